@@ -1,0 +1,33 @@
+# Shared by scripts/run and scripts/test: install what is missing, configure, build.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="${QV_BUILD_DIR:-$ROOT/build}"
+PACKAGES=(build-essential cmake ninja-build ccache pkg-config qt6-base-dev qt6-base-dev-tools
+  libqt6sql6-psql libqt6sql6-sqlite qt6-qpa-plugins libgl-dev postgresql libxlsxwriter-dev
+  libquazip1-qt6-dev libfreexl-dev libcurl4-openssl-dev libzxing-dev libsodium-dev libgtest-dev
+  libgmock-dev libbenchmark-dev fonts-noto-cjk)
+
+qv_install() {
+  local missing=()
+  for p in "${PACKAGES[@]}" "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+qv_build() {
+  if [ ! -f "$BUILD/build.ninja" ]; then
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  fi
+  local log="$BUILD/last-build.log"
+  if ! cmake --build "$BUILD" --parallel "$(nproc)" "$@" >"$log" 2>&1; then
+    grep -v '^\[' "$log" | tail -n 200
+    echo "Build failed (full log: $log)"
+    return 1
+  fi
+}

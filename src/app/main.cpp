@@ -1,0 +1,15 @@
+#include "scrambler/sp_public_cndj.h"
+#include "shell/sp_main.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    Tsp_main_frm w;
+    sp_main_frm = &w;
+    w.showMaximized();
+    const int rc = app.exec();
+    sp_main_frm = nullptr;
+    return rc;
+}

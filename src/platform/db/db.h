@@ -1,0 +1,107 @@
+#pragma once
+// The data layer: named connections, scoped transactions, queries with bound
+// parameters only, and the posting-function call contract. It never shows a
+// message box: failures are DbError / ProcError exceptions the caller turns
+// into operator messages.
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+#include <initializer_list>
+#include <stdexcept>
+#include <utility>
+
+namespace qv {
+
+// Connection names as the program knows them.
+inline const QString kConnAccountSet = QStringLiteral("ADOConnection1"); ///< the account set
+inline const QString kConnCatalogue = QStringLiteral("ADOConnection3");  ///< the server's maintenance db
+inline const QString kConnLocalPos = QStringLiteral("ADOConnection4");   ///< local POS database (SQLite)
+
+/// Where and how to reach a PostgreSQL server. host may be a socket folder.
+struct ConnParams {
+    QString host;
+    int port = 5432;
+    QString user;
+    QString password;
+    QString database;
+    int connectTimeout = 10;
+};
+
+/// A database failure, with the statement and SQLSTATE for the log/tests.
+class DbError : public std::runtime_error {
+public:
+    DbError(const QString &message, const QString &statement, const QString &sqlState);
+    QString message;   ///< the server's own text (first line, without "ERROR:")
+    QString statement;
+    QString sqlState;
+    bool connectionLost() const; ///< SQLSTATE class 08 or a dropped socket
+};
+
+/// A posting function answered ret != 0 or raised an error; message() is the
+/// operator text ("执行语句时出现错误,无返回值!" or the function's own).
+class ProcError : public std::runtime_error {
+public:
+    explicit ProcError(const QString &operatorText);
+    QString text;
+};
+
+inline const QString kProcNoReturn = QStringLiteral("执行语句时出现错误,无返回值!");
+
+/// Opens (or reopens) the named PostgreSQL connection; throws DbError.
+QSqlDatabase openPg(const QString &connectionName, const ConnParams &params);
+/// Opens the named SQLite connection on a file; throws DbError.
+QSqlDatabase openSqlite(const QString &connectionName, const QString &file);
+/// The named connection (must have been opened).
+QSqlDatabase conn(const QString &connectionName = kConnAccountSet);
+/// Closes and removes the named connection.
+void closeConnection(const QString &connectionName);
+
+using Params = std::initializer_list<std::pair<const char *, QVariant>>;
+
+/// Prepares and runs a statement with named bound parameters (":name").
+/// Throws DbError. The returned query is positioned before the first row.
+QSqlQuery exec(QSqlDatabase db, const QString &sql, Params params = {});
+QSqlQuery exec(QSqlDatabase db, const QString &sql, const QVariantMap &params);
+/// First column of the first row, or an invalid QVariant when there is no row.
+QVariant scalar(QSqlDatabase db, const QString &sql, Params params = {});
+/// Runs text with no parameters as-is (several statements allowed): scripts only.
+void execScript(QSqlDatabase db, const QString &script);
+
+/// Scoped transaction: rolls back unless commit() was called.
+class Transaction {
+public:
+    explicit Transaction(QSqlDatabase db);
+    ~Transaction();
+    void commit();
+    void rollback();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+private:
+    QSqlDatabase m_db;
+    bool m_open = false;
+};
+
+/// Calls a posting function "select name(:a, :b, …)" with string inputs and
+/// returns its ret. Inside the caller's transaction.
+int callProc(QSqlDatabase db, const QString &name, const QStringList &args);
+/// As callProc, but throws ProcError with the operator text on ret != 0 or a
+/// raised error. The caller rolls back (its Transaction guard does).
+void callPosting(QSqlDatabase db, const QString &name, const QStringList &args);
+
+/// Server time, advancing inside a transaction (clock_timestamp()).
+QDateTime serverNow(QSqlDatabase db);
+
+/// Checks the connection with a trivial query and reopens it when broken.
+/// Returns false when it cannot be reopened. A transaction that was open on the
+/// broken connection is gone (rolled back by the server).
+bool ensureConnected(const QString &connectionName = kConnAccountSet);
+
+/// Quotes an identifier taken from a definitions table ("zd0001" -> "zd0001"),
+/// after checking it is a plain name; throws DbError otherwise.
+QString quoteIdent(const QString &name);
+
+} // namespace qv

@@ -1,0 +1,48 @@
+#pragma once
+#include "platform/db/db.h"
+
+#include <QString>
+
+namespace qv {
+
+/// A private PostgreSQL instance in a folder of its own: initdb on first use,
+/// pg_ctl start on a Unix socket inside the folder (no TCP, no password). When
+/// the program runs as root the instance runs as the "postgres" system user,
+/// so its folder must be one that user can reach.
+class LocalCluster {
+public:
+    /// dir: the folder holding data/ and the socket. port names the socket file.
+    explicit LocalCluster(QString dir, int port = 5432);
+
+    /// Throw-away clusters (tests) skip fsync; never for an operator's data.
+    void setThrowAway(bool on) { m_throwAway = on; }
+
+    bool isInitialised() const;
+    /// initdb when needed, then start when not running. Returns false and sets
+    /// error() on failure.
+    bool start();
+    /// Fast stop (pg_ctl stop -m fast), waiting for it.
+    void stop();
+    bool isRunning() const;
+
+    QString dir() const { return m_dir; }
+    QString socketDir() const { return m_dir; }
+    int port() const { return m_port; }
+    QString superuser() const { return QStringLiteral("postgres"); }
+    ConnParams params(const QString &database) const;
+    QString error() const { return m_error; }
+
+    /// The folder of PostgreSQL's server programs (newest installed), or empty.
+    static QString binDir();
+    /// True when this process runs as root (the cluster then runs as postgres).
+    static bool runningAsRoot();
+
+private:
+    bool run(const QString &program, const QStringList &args, int timeoutMs, QString *output = nullptr) const;
+    QString m_dir;
+    int m_port;
+    QString m_error;
+    bool m_throwAway = false;
+};
+
+} // namespace qv

@@ -1,0 +1,20 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace qv {
+
+/// The folder of the numbered schema scripts (program folder + "/db").
+QString scriptsDir();
+
+/// Applies, in name order and inside one transaction, every script of `dir`
+/// ("NNNN_name.sql") that the database has not recorded in qv_schema_scripts,
+/// and records them. Returns the names applied. Throws DbError (nothing is
+/// applied then).
+QStringList applyScripts(QSqlDatabase db, const QString &dir = scriptsDir());
+
+/// The scripts a database has recorded, in order.
+QStringList appliedScripts(QSqlDatabase db);
+
+} // namespace qv

@@ -1,0 +1,153 @@
+#include "platform/db/db.h"
+#include "platform/db/scripts.h"
+#include "support/harness.h"
+
+#include <QThread>
+
+namespace {
+
+using qvtest::DbTest;
+
+class DbLayer : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        qv::execScript(db(), QStringLiteral(
+            "create table t (id int primary key, name citext, amount numeric);"
+            "create function ok_proc(a text) returns int language plpgsql as $$ begin insert into t values (1, a, 0); return 0; end $$;"
+            "create function one_proc(a text) returns int language plpgsql as $$ begin insert into t values (2, a, 0); return 1; end $$;"
+            "create function raising_proc(a text) returns int language plpgsql as $$ begin insert into t values (3, a, 0);"
+            " raise exception '此单据已经审核过了,不能再审核了!'; end $$;"));
+    }
+    qlonglong count() { return qv::scalar(db(), QStringLiteral("select count(*) from t")).toLongLong(); }
+};
+
+TEST_F(DbLayer, BoundParametersKeepQuotesAndNumericsExact)
+{
+    qv::exec(db(), QStringLiteral("insert into t values (:id, :n, :a)"),
+             {{"id", 1}, {"n", QStringLiteral("O'Brien; drop table t --")}, {"a", QStringLiteral("2.35")}});
+    EXPECT_EQ(qv::scalar(db(), QStringLiteral("select name from t where name = :n"), {{"n", QStringLiteral("o'brien; DROP TABLE T --")}}).toString(),
+              QStringLiteral("O'Brien; drop table t --"));
+    EXPECT_EQ(qv::scalar(db(), QStringLiteral("select (amount * 3)::text from t")).toString(), QStringLiteral("7.05"));
+}
+
+TEST_F(DbLayer, TransactionRollsBackUnlessCommitted)
+{
+    {
+        qv::Transaction tx(db());
+        qv::exec(db(), QStringLiteral("insert into t values (10, 'x', 1)"));
+    }
+    EXPECT_EQ(count(), 0);
+    {
+        qv::Transaction tx(db());
+        qv::exec(db(), QStringLiteral("insert into t values (10, 'x', 1)"));
+        tx.commit();
+    }
+    EXPECT_EQ(count(), 1);
+    try {
+        qv::exec(db(), QStringLiteral("insert into t values (10, 'dup', 1)"));
+        FAIL() << "duplicate key accepted";
+    } catch (const qv::DbError &e) {
+        EXPECT_EQ(e.sqlState, QStringLiteral("23505"));
+        EXPECT_FALSE(e.connectionLost());
+    }
+}
+
+TEST_F(DbLayer, PostingContract)
+{
+    {
+        qv::Transaction tx(db());
+        EXPECT_NO_THROW(qv::callPosting(db(), QStringLiteral("ok_proc"), {QStringLiteral("CJ2401150001")}));
+        tx.commit();
+    }
+    EXPECT_EQ(count(), 1);
+    struct Row {
+        const char *proc;
+        const char *text;
+    };
+    for (const Row r : {Row{"one_proc", "执行语句时出现错误,无返回值!"}, Row{"raising_proc", "此单据已经审核过了,不能再审核了!"}}) {
+        qv::Transaction tx(db());
+        try {
+            qv::callPosting(db(), QString::fromLatin1(r.proc), {QStringLiteral("x")});
+            FAIL() << r.proc << " reported success";
+        } catch (const qv::ProcError &e) {
+            EXPECT_EQ(e.text, QString::fromUtf8(r.text));
+        }
+    }
+    EXPECT_EQ(count(), 1); // both failed calls rolled back their writes
+}
+
+TEST_F(DbLayer, ServerTimeAdvancesInsideATransaction)
+{
+    qv::Transaction tx(db());
+    const QDateTime a = qv::serverNow(db());
+    QThread::msleep(20);
+    const QDateTime b = qv::serverNow(db());
+    EXPECT_TRUE(a.isValid());
+    EXPECT_GT(a.msecsTo(b), 10);
+}
+
+TEST_F(DbLayer, ReconnectAfterTheServerDropsTheConnection)
+{
+    QSqlDatabase other = openSecond(QStringLiteral("killer"));
+    const int pid = qv::scalar(db(), QStringLiteral("select pg_backend_pid()")).toInt();
+    {
+        qv::Transaction tx(db());
+        qv::exec(db(), QStringLiteral("insert into t values (5, 'lost', 0)"));
+        qv::exec(other, QStringLiteral("select pg_terminate_backend(:p)"), {{"p", pid}});
+        QThread::msleep(100);
+        try {
+            qv::exec(db(), QStringLiteral("select 1"));
+            FAIL() << "query on a dropped connection succeeded";
+        } catch (const qv::DbError &e) {
+            EXPECT_TRUE(e.connectionLost()) << e.message.toStdString() << " " << e.sqlState.toStdString();
+        }
+    }
+    ASSERT_TRUE(qv::ensureConnected(qv::kConnAccountSet));
+    EXPECT_EQ(count(), 0); // the open transaction counts as rolled back
+    EXPECT_NE(qv::scalar(db(), QStringLiteral("select pg_backend_pid()")).toInt(), pid);
+}
+
+TEST_F(DbLayer, ScriptRunnerRecordsAndSkipsAppliedScripts)
+{
+    const QStringList applied = qv::appliedScripts(db());
+    EXPECT_TRUE(applied.contains(QStringLiteral("0001_extensions.sql")));
+    EXPECT_TRUE(qv::applyScripts(db(), QStringLiteral(QV_SOURCE_DIR "/db")).isEmpty());
+    EXPECT_EQ(qv::scalar(db(), QStringLiteral("select xtbb from sp_xtbb")).toString(), QStringLiteral("V3.06.26"));
+}
+
+TEST_F(DbLayer, FailingScriptAppliesNothing)
+{
+    const QString dir = qvtest::tempDir();
+    QFile a(dir + QStringLiteral("/0001_a.sql")), b(dir + QStringLiteral("/0002_b.sql"));
+    ASSERT_TRUE(a.open(QIODevice::WriteOnly) && b.open(QIODevice::WriteOnly));
+    a.write("create table made_by_a (x int);");
+    b.write("create table made_by_b (x int); select * from no_such_table;");
+    a.close();
+    b.close();
+    qv::execScript(db(), QStringLiteral("drop table qv_schema_scripts"));
+    EXPECT_THROW(qv::applyScripts(db(), dir), qv::DbError);
+    EXPECT_FALSE(qv::scalar(db(), QStringLiteral("select to_regclass('made_by_a') is not null")).toBool());
+}
+
+TEST_F(DbLayer, QuoteIdentRefusesAnythingButPlainNames)
+{
+    EXPECT_EQ(qv::quoteIdent(QStringLiteral("zd0001")), QStringLiteral("\"zd0001\""));
+    EXPECT_THROW(qv::quoteIdent(QStringLiteral("x\"; drop table t; --")), qv::DbError);
+}
+
+class Harness : public DbTest {};
+
+TEST_F(Harness, EachTestHasItsOwnDatabaseA)
+{
+    qv::execScript(db(), QStringLiteral("create table only_in_a (x int)"));
+    EXPECT_TRUE(m_dbName.endsWith(QStringLiteral("_") + m_dbName.section(QLatin1Char('_'), -1)));
+}
+
+TEST_F(Harness, EachTestHasItsOwnDatabaseB)
+{
+    EXPECT_FALSE(qv::scalar(db(), QStringLiteral("select to_regclass('only_in_a') is not null")).toBool());
+}
+
+} // namespace

@@ -1,0 +1,172 @@
+#include "support/harness.h"
+
+#include "platform/db/localcluster.h"
+#include "platform/db/scripts.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <memory>
+#include <unistd.h>
+
+namespace qvtest {
+
+namespace {
+
+const QString kAdmin = QStringLiteral("qvtest_admin");
+
+struct State {
+    bool started = false;
+    qv::ConnParams base;
+    std::unique_ptr<qv::LocalCluster> cluster;
+    QString clusterDir;
+    QString templ;
+    int counter = 0;
+    QList<QString> temps;
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+QString prefix() { return QStringLiteral("qvt_%1").arg(::getpid()); }
+
+QSqlDatabase admin()
+{
+    if (!QSqlDatabase::contains(kAdmin) || !qv::conn(kAdmin).isOpen())
+        qv::openPg(kAdmin, server());
+    return qv::conn(kAdmin);
+}
+
+} // namespace
+
+qv::ConnParams server(const QString &database)
+{
+    State &s = state();
+    if (!s.started) {
+        const QString spec = qEnvironmentVariable("QV_TEST_PG");
+        if (!spec.isEmpty()) {
+            s.base.host = QStringLiteral("localhost");
+            s.base.user = QStringLiteral("postgres");
+            for (const QString &kv : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                const QString k = kv.section(QLatin1Char('='), 0, 0), v = kv.section(QLatin1Char('='), 1);
+                if (k == QLatin1String("host")) s.base.host = v;
+                else if (k == QLatin1String("port")) s.base.port = v.toInt();
+                else if (k == QLatin1String("user")) s.base.user = v;
+                else if (k == QLatin1String("password")) s.base.password = v;
+            }
+        } else {
+            QByteArray tmpl = QByteArrayLiteral("/tmp/qvpg-XXXXXX");
+            if (!::mkdtemp(tmpl.data())) {
+                std::fprintf(stderr, "cannot make a temporary folder for PostgreSQL\n");
+                std::abort();
+            }
+            s.clusterDir = QString::fromLocal8Bit(tmpl);
+            s.cluster = std::make_unique<qv::LocalCluster>(s.clusterDir, 5432);
+            s.cluster->setThrowAway(true);
+            if (!s.cluster->start()) {
+                std::fprintf(stderr, "cannot start the test PostgreSQL cluster: %s\n", qPrintable(s.cluster->error()));
+                std::abort();
+            }
+            s.base = s.cluster->params(QStringLiteral("postgres"));
+        }
+        s.started = true;
+    }
+    qv::ConnParams p = s.base;
+    p.database = database;
+    return p;
+}
+
+QString templateDatabase()
+{
+    State &s = state();
+    if (s.templ.isEmpty()) {
+        const QString name = prefix() + QStringLiteral("_tpl");
+        qv::exec(admin(), QStringLiteral("drop database if exists %1").arg(name));
+        qv::exec(admin(), QStringLiteral("create database %1").arg(name));
+        {
+            QSqlDatabase db = qv::openPg(QStringLiteral("qvtest_tpl"), server(name));
+            qv::applyScripts(db, QStringLiteral(QV_SOURCE_DIR "/db"));
+        }
+        qv::closeConnection(QStringLiteral("qvtest_tpl"));
+        s.templ = name;
+    }
+    return s.templ;
+}
+
+QString createDatabase()
+{
+    const QString tpl = templateDatabase();
+    const QString name = prefix() + QStringLiteral("_%1").arg(++state().counter);
+    qv::exec(admin(), QStringLiteral("create database %1 template %2").arg(name, tpl));
+    return name;
+}
+
+void dropDatabase(const QString &name)
+{
+    try {
+        qv::exec(admin(), QStringLiteral("drop database if exists %1 with (force)").arg(name));
+    } catch (const qv::DbError &) {
+    }
+}
+
+QString tempDir()
+{
+    auto *d = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/qvtest-XXXXXX"));
+    static std::vector<std::unique_ptr<QTemporaryDir>> keep;
+    keep.emplace_back(d);
+    return d->path();
+}
+
+void shutdown()
+{
+    State &s = state();
+    if (!s.started)
+        return;
+    if (!s.templ.isEmpty() && !s.cluster)
+        dropDatabase(s.templ);
+    qv::closeConnection(kAdmin);
+    if (s.cluster) {
+        s.cluster->stop();
+        QDir(s.clusterDir).removeRecursively();
+    }
+    s.started = false;
+}
+
+void DbTest::SetUp()
+{
+    m_home = tempDir();
+    qputenv("QUORVANE_HOME", m_home.toLocal8Bit());
+    m_dbName = createDatabase();
+    qv::openPg(qv::kConnAccountSet, server(m_dbName));
+    m_rec = std::make_unique<qv::RecorderGuard>();
+}
+
+void DbTest::TearDown()
+{
+    m_rec.reset();
+    for (const QString &c : m_extra)
+        qv::closeConnection(c);
+    qv::closeConnection(qv::kConnAccountSet);
+    dropDatabase(m_dbName);
+}
+
+QSqlDatabase DbTest::openSecond(const QString &name)
+{
+    m_extra << name;
+    return qv::openPg(name, server(m_dbName));
+}
+
+void UiTest::SetUp()
+{
+    m_home = tempDir();
+    qputenv("QUORVANE_HOME", m_home.toLocal8Bit());
+    m_rec = std::make_unique<qv::RecorderGuard>();
+}
+
+void UiTest::TearDown() { m_rec.reset(); }
+
+} // namespace qvtest

@@ -1,0 +1,66 @@
+#pragma once
+// Test harness: a private PostgreSQL cluster per test binary (or the server
+// named by QV_TEST_PG="host=… port=… user=… password=…"), a template database
+// built once from db/, and a fresh database per test.
+#include "platform/core/messages.h"
+#include "platform/db/db.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QString>
+
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QDate &d, std::ostream *os) { *os << d.toString(Qt::ISODate).toStdString(); }
+inline void PrintTo(const QDateTime &d, std::ostream *os) { *os << d.toString(Qt::ISODateWithMs).toStdString(); }
+inline void PrintTo(const QVariant &v, std::ostream *os) { *os << v.toString().toStdString(); }
+QT_END_NAMESPACE
+
+namespace qvtest {
+
+/// The server every test of this binary uses (started on first call).
+qv::ConnParams server(const QString &database = QStringLiteral("postgres"));
+/// The name of the template database built from db/ (built on first call).
+QString templateDatabase();
+/// Creates a fresh database copied from the template; returns its name.
+QString createDatabase();
+void dropDatabase(const QString &name);
+/// Stops the private cluster (called at exit and on fatal signals).
+void shutdown();
+/// A fresh temporary folder, removed at exit.
+QString tempDir();
+
+/// Fixture: a fresh account-set database opened as ADOConnection1 and a
+/// message recorder installed; QUORVANE_HOME points at a fresh folder.
+class DbTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    QSqlDatabase db() const { return qv::conn(qv::kConnAccountSet); }
+    /// Opens another connection to the same database (another workstation).
+    QSqlDatabase openSecond(const QString &connectionName);
+    qv::MessageRecorder &rec() { return **m_rec; }
+    QString m_dbName;
+    QString m_home;
+
+private:
+    std::unique_ptr<qv::RecorderGuard> m_rec;
+    QStringList m_extra;
+};
+
+/// Fixture without a database: only the recorder and a fresh QUORVANE_HOME.
+class UiTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    qv::MessageRecorder &rec() { return **m_rec; }
+    QString m_home;
+
+private:
+    std::unique_ptr<qv::RecorderGuard> m_rec;
+};
+
+} // namespace qvtest
