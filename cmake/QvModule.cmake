@@ -26,3 +26,31 @@ function(qv_add_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
 endfunction()
+
+# qv_glob_module(<name> DEPS ...): a module made of every .cpp/.h below the
+# current folder; nothing is declared while the folder has no source yet.
+# Every module is recorded in the global property QV_MODULES.
+function(qv_glob_module name)
+  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(FILTER srcs INCLUDE REGEX "\\.cpp$")
+  if(NOT srcs)
+    return()
+  endif()
+  file(GLOB_RECURSE hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(deps)
+  foreach(d IN LISTS M_DEPS)
+    if(TARGET ${d})
+      list(APPEND deps ${d})
+    endif()
+  endforeach()
+  qv_add_module(${name} SOURCES ${srcs} ${hdrs} DEPS ${deps})
+  set_property(GLOBAL APPEND PROPERTY QV_MODULES qv_${name})
+endfunction()
+
+# Links every module (in one rescanned group, so the order does not matter).
+function(qv_link_all target)
+  get_property(mods GLOBAL PROPERTY QV_MODULES)
+  string(JOIN "," modlist ${mods})
+  target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${modlist}>" ${QV_EXTERNAL_LIBS})
+endfunction()

@@ -3,9 +3,12 @@
 
 #include <QApplication>
 
+void qv_register_all_windows();
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    qv_register_all_windows();
     Tsp_main_frm w;
     sp_main_frm = &w;
     w.showMaximized();

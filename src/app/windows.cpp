@@ -1,0 +1,6 @@
+// Registers every subsystem's windows with the shell's action table. Each
+// business folder offers one registration function; the shell never includes
+// a business header itself.
+void qv_register_all_windows()
+{
+}
