@@ -5,7 +5,7 @@ BUILD="${QV_BUILD_DIR:-$ROOT/build}"
 PACKAGES=(build-essential cmake ninja-build ccache pkg-config qt6-base-dev qt6-base-dev-tools
   libqt6sql6-psql libqt6sql6-sqlite qt6-qpa-plugins libgl-dev postgresql libxlsxwriter-dev
   libquazip1-qt6-dev libfreexl-dev libcurl4-openssl-dev libzxing-dev libsodium-dev libgtest-dev
-  libgmock-dev libbenchmark-dev fonts-noto-cjk)
+  libgmock-dev libbenchmark-dev fonts-noto-cjk zlib1g-dev)
 
 qv_install() {
   local missing=()
@@ -25,7 +25,8 @@ qv_build() {
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   fi
   local log="$BUILD/last-build.log"
-  if ! cmake --build "$BUILD" --parallel "$(nproc)" "$@" >"$log" 2>&1; then
+  local jobs="${QV_JOBS:-$(nproc)}"
+  if ! cmake --build "$BUILD" --parallel "$jobs" "$@" >"$log" 2>&1; then
     grep -v '^\[' "$log" | tail -n 200
     echo "Build failed (full log: $log)"
     return 1

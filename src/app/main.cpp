@@ -1,18 +1,49 @@
-#include "scrambler/sp_public_cndj.h"
+// The program's main block: installation checks, the main window, the first
+// window, the message loop, and a fresh copy after 重新登录.
+#include "platform/core/paths.h"
+#include "shell/application.h"
 #include "shell/sp_main.h"
-
-#include <QApplication>
+#include "shell/sp_public_unit.h"
+#include "shell/startup.h"
 
 void qv_register_all_windows();
 
+namespace {
+
+// DEVELOPMENT PATH — stands in for choose_first_window until the login lands:
+// the main window opens at once for the administrator "00000", with the whole
+// menu. Replace the call in main() by choose_first_window().
+void openMainWindowForDevelopment(Tsp_main_frm &w)
+{
+    cur_user.czybh = QStringLiteral("00000");
+    cur_user.czyxm = QStringLiteral("系统管理员");
+    w.setStatusText(2, QStringLiteral("操作员:") + cur_user.czyxm);
+    w.MenuItem_show(5);
+    w.buildNavigationTree();
+    w.showMaximized();
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    qv::Application app(argc, argv);
+    qv::StartupResult started = qv::startUp(qv::programDir(), qv::dataDir());
+    if (!started.ok())
+        return 0;
+
     qv_register_all_windows();
     Tsp_main_frm w;
     sp_main_frm = &w;
-    w.showMaximized();
+    w.applyStartup(started);
+    w.Timer1Timer();
+
+    openMainWindowForDevelopment(w);
+
     const int rc = app.exec();
+    const bool restart = w.temp_restart;
     sp_main_frm = nullptr;
+    if (restart)
+        qv::restartProgram(started.instanceLock, QCoreApplication::applicationFilePath());
     return rc;
 }

@@ -93,7 +93,7 @@ bool LocalCluster::start()
     if (isRunning())
         return true;
     QString opts = QStringLiteral("-c listen_addresses='' -c unix_socket_directories='%1' -p %2 -c max_connections=100")
-                       .arg(m_dir)
+                       .arg(socketDir())
                        .arg(m_port);
     if (m_throwAway)
         opts += QStringLiteral(" -c fsync=off -c synchronous_commit=off -c full_page_writes=off");
@@ -121,7 +121,7 @@ void LocalCluster::stop()
 ConnParams LocalCluster::params(const QString &database) const
 {
     ConnParams p;
-    p.host = m_dir;
+    p.host = socketDir();
     p.port = m_port;
     p.user = superuser();
     p.database = database;

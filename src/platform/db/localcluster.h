@@ -25,8 +25,12 @@ public:
     void stop();
     bool isRunning() const;
 
+    /// Puts the socket in another folder than the instance folder (a socket
+    /// path may not exceed 107 bytes). Empty: the instance folder.
+    void setSocketDir(QString dir) { m_socketDir = std::move(dir); }
+
     QString dir() const { return m_dir; }
-    QString socketDir() const { return m_dir; }
+    QString socketDir() const { return m_socketDir.isEmpty() ? m_dir : m_socketDir; }
     int port() const { return m_port; }
     QString superuser() const { return QStringLiteral("postgres"); }
     ConnParams params(const QString &database) const;
@@ -40,6 +44,7 @@ public:
 private:
     bool run(const QString &program, const QStringList &args, int timeoutMs, QString *output = nullptr) const;
     QString m_dir;
+    QString m_socketDir;
     int m_port;
     QString m_error;
     bool m_throwAway = false;

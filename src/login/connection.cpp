@@ -1,0 +1,338 @@
+#include "login/connection.h"
+
+#include "platform/core/paths.h"
+#include "platform/core/settings.h"
+#include "platform/db/localcluster.h"
+#include "scrambler/sp_public_cndj.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace qv::login {
+
+namespace {
+
+bool g_throwAway = false;
+
+// sun_path holds 108 bytes with the terminating zero.
+constexpr int kMaxSocketPath = 107;
+
+QString scramble(const QString &plain) { return Tsp_public_cndj_frm().encrypt(plain); }
+QString unscramble(const QString &stored) { return Tsp_public_cndj_frm().decrypt(stored); }
+
+QString dataDirHash()
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(QFile::encodeName(dataDir()), QCryptographicHash::Sha1).toHex().left(16));
+}
+
+QString socketFile(const QString &dir) { return dir + QStringLiteral("/.s.PGSQL.%1").arg(kLocalInstancePort); }
+
+// A folder only its owner can enter, owned by `uid`. An existing one is
+// accepted only when it is a real folder of that owner with no access for
+// others (someone else's folder in /tmp could carry a fake socket).
+bool preparePrivateDir(const QString &dir, uid_t uid, gid_t gid, QString *error)
+{
+    const QByteArray path = QFile::encodeName(dir);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
+        *error = QStringLiteral("cannot create %1: %2").arg(dir, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    if (::geteuid() == 0 && uid != 0)
+        (void)::chown(path.constData(), uid, gid);
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != uid || (st.st_mode & 077) != 0) {
+        *error = QStringLiteral("%1 is not a private folder of this user").arg(dir);
+        return false;
+    }
+    return true;
+}
+
+Tserver serverOf(const ConnParams &p)
+{
+    Tserver s;
+    s.DataSource = p.host;
+    s.dlm = p.user;
+    s.Password = scramble(p.password);
+    s.dkh = QString::number(p.port);
+    return s;
+}
+
+// The scripts of `dir` that the database has not recorded yet.
+bool scriptsPending(QSqlDatabase db, const QString &dir)
+{
+    const QStringList files = QDir(dir).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    const QStringList done = appliedScripts(db);
+    for (const QString &f : files)
+        if (!done.contains(f))
+            return true;
+    return false;
+}
+
+// Makes the store file private before anything is written into it.
+void makeStorePrivate()
+{
+    const QString file = Registry::fileName();
+    if (!QFile::exists(file)) {
+        QFile f(file);
+        if (f.open(QIODevice::WriteOnly))
+            f.close();
+    }
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+StoredConnection readStoredConnection(const SystemNames &names)
+{
+    StoredConnection s;
+    const Registry reg(names.registryKey());
+    const std::pair<const QString *, QString *> values[] = {
+        {&kRegDataSource, &s.dataSource}, {&kRegLogin, &s.dlm},          {&kRegPassword, &s.password},
+        {&kRegPort, &s.dkh},              {&kRegMode, &s.dlfs},          {&kRegCatalog, &s.initialCatalog},
+        {&kRegShowing, &s.showing}};
+    for (const auto &[name, target] : values) {
+        if (!reg.valueExists(*name))
+            continue;
+        s.present << *name;
+        *target = reg.readString(*name);
+    }
+    s.keyExists = !s.present.isEmpty();
+    return s;
+}
+
+void storeConnection(const Tserver &server, const QString &mode, const SystemNames &names)
+{
+    makeStorePrivate();
+    Registry reg(names.registryKey());
+    reg.writeString(kRegDataSource, server.DataSource);
+    reg.writeString(kRegLogin, server.dlm);
+    reg.writeString(kRegPassword, server.Password);
+    reg.writeString(kRegPort, server.dkh);
+    reg.writeString(kRegMode, mode);
+}
+
+void storeAccountSetChoice(const QString &ztmc, bool skipNextTime, const SystemNames &names)
+{
+    makeStorePrivate();
+    Registry reg(names.registryKey());
+    reg.writeString(kRegCatalog, ztmc);
+    reg.writeString(kRegShowing, skipNextTime ? QStringLiteral("N") : QStringLiteral("Y"));
+}
+
+// ---------------------------------------------------------------------------
+
+QString localInstanceDir()
+{
+    if (LocalCluster::runningAsRoot())
+        return QStringLiteral("/var/lib/quorvane/") + dataDirHash();
+    return dataDir() + QStringLiteral("/pgsql");
+}
+
+QString socketDirFor(const QString &instanceDir)
+{
+    if (QFile::encodeName(socketFile(instanceDir)).size() <= kMaxSocketPath)
+        return instanceDir;
+    return QStringLiteral("/tmp/quorvane-%1-%2").arg(::geteuid()).arg(dataDirHash());
+}
+
+QString localSocketDir() { return socketDirFor(localInstanceDir()); }
+
+void setLocalInstanceThrowAway(bool on) { g_throwAway = on; }
+
+bool startLocalInstance(ConnParams *params, QString *error)
+{
+    const QString dir = localInstanceDir();
+    const QString socketDir = localSocketDir();
+    uid_t uid = ::geteuid();
+    gid_t gid = ::getegid();
+    if (LocalCluster::runningAsRoot()) {
+        // root's home is closed to the postgres user: the instance lives where it can reach it
+        QDir().mkpath(QStringLiteral("/var/lib/quorvane"));
+        QFile::setPermissions(QStringLiteral("/var/lib/quorvane"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                  | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                  | QFileDevice::ExeOther);
+        const struct passwd *pw = ::getpwnam("postgres");
+        if (!pw) {
+            *error = QStringLiteral("system user postgres not found");
+            return false;
+        }
+        uid = pw->pw_uid;
+        gid = pw->pw_gid;
+    }
+    LocalCluster cluster(dir, kLocalInstancePort);
+    cluster.setThrowAway(g_throwAway);
+    if (socketDir != dir) {
+        if (!preparePrivateDir(socketDir, uid, gid, error))
+            return false;
+        cluster.setSocketDir(socketDir);
+    }
+    if (!cluster.start()) {
+        *error = cluster.error();
+        return false;
+    }
+    *params = cluster.params(kMaintenanceDb);
+    return true;
+}
+
+void stopLocalInstance()
+{
+    LocalCluster cluster(localInstanceDir(), kLocalInstancePort);
+    cluster.stop();
+}
+
+// ---------------------------------------------------------------------------
+
+ConnParams paramsFor(const Tserver &server, const QString &database)
+{
+    ConnParams p;
+    p.host = server.DataSource;
+    bool ok = false;
+    const int port = server.dkh.trimmed().toInt(&ok);
+    p.port = ok && port > 0 && port <= 65535 ? port : kDefaultServerPort;
+    p.user = server.dlm;
+    p.password = unscramble(server.Password);
+    p.database = database;
+    return p;
+}
+
+MasterConnection connectMaster(const ServerChoice &choice, const Notify &notify, const SystemNames &names,
+                               const QString &scripts)
+{
+    MasterConnection r;
+    auto fail = [&r](const QString &text) {
+        closeConnection(kConnCatalogue);
+        r.outcome = Outcome::failure(text);
+        return r;
+    };
+    const bool automatic = choice.mode == kModeAutomatic;
+    ConnParams p;
+    if (automatic) {
+        QString error;
+        if (!startLocalInstance(&p, &error)) {
+            qWarning("local database instance in %s: %s", qPrintable(localInstanceDir()), qPrintable(error));
+            return fail(kMsgLocalNotStarted);
+        }
+        try {
+            openPg(kConnCatalogue, p);
+        } catch (const DbError &) {
+            if (notify)
+                notify(kMsgLocalRetry);
+            try {
+                openPg(kConnCatalogue, p);
+            } catch (const DbError &e) {
+                qWarning("local database instance: %s", qPrintable(e.message));
+                return fail(kMsgLocalRetryFailed);
+            }
+        }
+    } else {
+        const QString failure = choice.mode == kModeManualLocal ? kMsgManualFailed : kMsgOtherFailed;
+        p.host = choice.server;
+        p.user = choice.login;
+        p.password = choice.password;
+        p.database = kMaintenanceDb;
+        if (choice.mode == kModeManualLocal) {
+            p.port = kDefaultServerPort;
+        } else {
+            bool ok = false;
+            p.port = choice.port.trimmed().toInt(&ok);
+            if (!ok || p.port <= 0 || p.port > 65535)
+                return fail(failure);
+        }
+        try {
+            openPg(kConnCatalogue, p);
+        } catch (const DbError &e) {
+            qWarning("connecting to %s:%d: %s", qPrintable(p.host), p.port, qPrintable(e.message));
+            return fail(failure);
+        }
+    }
+
+    Outcome checked = Outcome::success();
+    {
+        QSqlDatabase master = conn(kConnCatalogue);
+        if (automatic)
+            checked = ensureFirstAccountSet(master, p, names, notify, scripts);
+        if (checked.ok) {
+            try {
+                if (!hasAccountSet(master, names))
+                    checked = Outcome::failure(kMsgNoAccountSet);
+            } catch (const DbError &e) {
+                qWarning("account-set catalogue: %s", qPrintable(e.message));
+                checked = Outcome::failure(kMsgCatalogueQueryFailed);
+            }
+        }
+    }
+    if (!checked.ok)
+        return fail(checked.message);
+    r.outcome = Outcome::success();
+    r.server = serverOf(p);
+    return r;
+}
+
+StoredResult connectStored(const SystemNames &names)
+{
+    StoredResult r;
+    r.stored = readStoredConnection(names);
+    if (!r.stored.keyExists)
+        return r;
+    cur_server.DataSource = r.stored.dataSource;
+    cur_server.dlm = r.stored.dlm;
+    cur_server.Password = r.stored.password;
+    cur_server.dkh = r.stored.dkh;
+    r.status = StoredResult::ConnectFailed;
+    if (r.stored.dlfs == kModeAutomatic) {
+        // after a reboot the instance is not running; it may also have moved with the data folder
+        ConnParams p;
+        if (!startLocalInstance(&p, &r.error))
+            return r;
+        cur_server.DataSource = p.host;
+        cur_server.dkh = QString::number(p.port);
+    }
+    try {
+        openPg(kConnCatalogue, paramsFor(cur_server, kMaintenanceDb));
+    } catch (const std::exception &e) {
+        closeConnection(kConnCatalogue);
+        r.error = QString::fromUtf8(e.what());
+        return r;
+    }
+    r.status = StoredResult::Connected;
+    return r;
+}
+
+Outcome openAccountSet(const Tserver &server, const QString &sjkmc, const QString &scripts)
+{
+    try {
+        openPg(kConnAccountSet, paramsFor(server, sjkmc));
+    } catch (const std::exception &e) {
+        qWarning("opening account set %s: %s", qPrintable(sjkmc), e.what());
+        closeConnection(kConnAccountSet);
+        return Outcome::failure(kMsgAccountSetConnectFailed);
+    }
+    QString failure;
+    try {
+        QSqlDatabase db = conn(kConnAccountSet);
+        // a user without rights to change the schema can still open an up-to-date account set
+        if (scriptsPending(db, scripts))
+            applyScripts(db, scripts);
+    } catch (const DbError &e) {
+        failure = kMsgAccountSetUpdateFailed + e.message;
+    }
+    if (!failure.isEmpty()) {
+        closeConnection(kConnAccountSet);
+        return Outcome::failure(failure);
+    }
+    return Outcome::success();
+}
+
+} // namespace qv::login

@@ -1,0 +1,140 @@
+#pragma once
+// The database server the program works with: the three ways to reach it
+// (the program's own local instance, a server of this computer, a server of
+// another computer), the stored connection in the registry stand-in, and the
+// connections ADOConnection3 (the server's maintenance database, with the
+// account-set catalogue) and ADOConnection1 (the chosen account set).
+// Nothing here shows a message: results carry the operator's text.
+#include "login/account_sets.h"
+#include "login/system_names.h"
+#include "platform/db/db.h"
+#include "platform/db/scripts.h"
+#include "shell/sp_public_unit.h"
+
+#include <QString>
+
+namespace qv::login {
+
+/// Connection modes as stored in "Dlfs".
+inline const QString kModeAutomatic = QStringLiteral("1");   ///< the program's own local instance
+inline const QString kModeManualLocal = QStringLiteral("2"); ///< a server of this computer
+inline const QString kModeOtherComputer = QStringLiteral("3");
+
+/// Port the local instance's socket is named after ("Dkh" of the automatic mode).
+constexpr int kLocalInstancePort = 7878;
+/// PostgreSQL's standard port, used for the servers of this computer.
+constexpr int kDefaultServerPort = 5432;
+/// Login of the local instance (it trusts its private socket: no password).
+inline const QString kLocalInstanceUser = QStringLiteral("postgres");
+
+// ---------------------------------------------------------------------------
+// The stored connection (registry stand-in, key systemNames().registryKey())
+
+inline const QString kRegDataSource = QStringLiteral("Data Source");
+inline const QString kRegLogin = QStringLiteral("dlm");
+inline const QString kRegPassword = QStringLiteral("Password");
+inline const QString kRegPort = QStringLiteral("Dkh");
+inline const QString kRegMode = QStringLiteral("Dlfs");
+inline const QString kRegCatalog = QStringLiteral("Initial Catalog");
+inline const QString kRegShowing = QStringLiteral("Showing");
+
+/// The values of the stored connection; a missing value reads as empty and
+/// is listed as missing.
+struct StoredConnection {
+    bool keyExists = false; ///< at least one value is stored
+    QString dataSource, dlm, password /*scrambled*/, dkh, dlfs, initialCatalog, showing;
+    QStringList present;    ///< names of the values that exist
+    bool has(const QString &valueName) const { return present.contains(valueName); }
+};
+StoredConnection readStoredConnection(const SystemNames &names = systemNames());
+/// Writes "Data Source", "dlm", "Password" (scrambled, as in the record),
+/// "Dkh" and "Dlfs". The store file is private to the user.
+void storeConnection(const Tserver &server, const QString &mode, const SystemNames &names = systemNames());
+/// Writes "Initial Catalog" (the display name) and "Showing" ("N" when the
+/// account-set window is to be skipped next time, else "Y").
+void storeAccountSetChoice(const QString &ztmc, bool skipNextTime, const SystemNames &names = systemNames());
+
+// ---------------------------------------------------------------------------
+// The program's own local instance
+
+/// The instance folder: under /var/lib/quorvane/ (owned by postgres) when the
+/// program runs as root, else "pgsql" in the data folder. One per data folder.
+QString localInstanceDir();
+/// The folder of its socket: the instance folder, or a private folder under
+/// /tmp when that path would be too long for a socket name.
+QString localSocketDir();
+/// The socket folder for an instance folder: itself, or /tmp/quorvane-<uid>-<hash
+/// of the data folder> when its socket path would pass 107 bytes.
+QString socketDirFor(const QString &instanceDir);
+/// initdb on first use, start when not running. Returns the parameters to reach
+/// its maintenance database, or sets *error (technical text) and returns false.
+bool startLocalInstance(ConnParams *params, QString *error);
+/// Stops the local instance when it runs (tests; the program leaves it running).
+void stopLocalInstance();
+/// Test clusters skip fsync (never for an operator's data).
+void setLocalInstanceThrowAway(bool on);
+
+// ---------------------------------------------------------------------------
+// Connecting
+
+/// What the connection window's boxes say.
+struct ServerChoice {
+    QString mode;     ///< kModeAutomatic, kModeManualLocal or kModeOtherComputer
+    QString server;   ///< host name, address or socket folder (modes 2 and 3)
+    QString login;
+    QString password; ///< in clear
+    QString port;     ///< mode 3 only; mode 2 uses kDefaultServerPort
+};
+
+/// Result of connectMaster: on success `server` is what cur_server receives
+/// (password scrambled).
+struct MasterConnection {
+    Outcome outcome;
+    Tserver server;
+};
+
+/// Opens ADOConnection3 on the chosen server's maintenance database, as the
+/// connect button does: starts the local instance in the automatic mode (with
+/// one retry after `notify` told the operator), runs ensureFirstAccountSet
+/// there, and requires a catalogued account set of this system and version.
+/// On failure ADOConnection3 is closed and nothing is stored.
+MasterConnection connectMaster(const ServerChoice &choice, const Notify &notify,
+                               const SystemNames &names = systemNames(), const QString &scripts = scriptsDir());
+
+/// Connection parameters for a database of the server in `server`.
+ConnParams paramsFor(const Tserver &server, const QString &database);
+
+/// Result of connectStored.
+struct StoredResult {
+    enum Status {
+        NoStoredConnection, ///< no registry key: the connection window comes first
+        ConnectFailed,      ///< server unreachable, login refused, local instance not started
+        Connected           ///< ADOConnection3 is open on the stored server
+    };
+    Status status = NoStoredConnection;
+    StoredConnection stored; ///< the values read (Initial Catalog, Showing …)
+    QString error;           ///< technical text when ConnectFailed
+};
+
+/// Start-up: reads the stored connection into cur_server and opens
+/// ADOConnection3 on that server's maintenance database; in the automatic mode
+/// it first starts the local instance when it is not running.
+StoredResult connectStored(const SystemNames &names = systemNames());
+
+/// Opens ADOConnection1 on the account set `sjkmc` of the server in `server`
+/// and brings it up to date with the scripts it has not had yet. On failure
+/// ADOConnection1 is closed and the outcome carries the message.
+Outcome openAccountSet(const Tserver &server, const QString &sjkmc, const QString &scripts = scriptsDir());
+
+// Operator texts of the connection steps.
+inline const QString kMsgLocalNotStarted =
+    QStringLiteral("连接失败,未开启<<迷你SQL2000>>,如不知道怎么处理,可以跟我们的客服联系!");
+inline const QString kMsgLocalRetry = QStringLiteral("接下来会自动连接数据库服务器!");
+inline const QString kMsgLocalRetryFailed =
+    QStringLiteral("连接失败,可能是登录名密码不正确,或未正常开启<<迷你SQL2000>>!");
+inline const QString kMsgManualFailed = QStringLiteral("连接失败,如不知道怎么处理,可以跟我们的客服联系!");
+inline const QString kMsgOtherFailed = QStringLiteral("连接失败,请输入正确的数据,确保与其它电脑的网络是连通的!");
+inline const QString kMsgAccountSetConnectFailed = QStringLiteral("数据库连接失败!");
+inline const QString kMsgAccountSetUpdateFailed = QStringLiteral("更新数据库时出现错误,");
+
+} // namespace qv::login

@@ -1,0 +1,159 @@
+#pragma once
+// Reading Excel workbooks (.xls and .xlsx) for the imports.
+//
+//   QString error;
+//   const qv::Workbook book = qv::Workbook::open(path, &error);
+//   const qv::Sheet sheet = book.sheet(0, &error);
+//   if (sheet.isNull()) { qv::showInfo(error); return; }
+//   for (int row = 1; row < sheet.rowCount(); ++row) ... sheet.cellText(row, col)
+//
+// Rows and columns count from 0: row 0 is the sheet's row 1 (the title row of
+// an import), so the row number an operator sees is row + 1. Counts run to the
+// last row and column that hold a value.
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+namespace qv {
+
+namespace xlread {
+struct SheetData;
+class WorkbookSource;
+} // namespace xlread
+
+/// One worksheet, read completely into memory. Cheap to copy.
+class Sheet {
+public:
+    Sheet() = default;
+    bool isNull() const { return !m_d; }
+    QString name() const;
+    int rowCount() const;
+    int columnCount() const;
+    /// The value as text, as the operator sees it: numbers in general format
+    /// with up to 15 significant digits and no trailing ".0" (12 -> "12",
+    /// 2.5 -> "2.5"), dates "yyyy-MM-dd", times "HH:mm:ss", date and time
+    /// "yyyy-MM-dd HH:mm:ss", booleans "TRUE"/"FALSE", error values as shown
+    /// ("#DIV/0!"), formulas by their last calculated value. Empty or outside
+    /// the sheet: "".
+    QString cellText(int row, int col) const;
+    /// The value: double, QString, bool, QDate, QTime or QDateTime (the time
+    /// as entered, in Qt::UTC so no time zone shifts it); an invalid QVariant
+    /// for an empty cell.
+    QVariant cellValue(int row, int col) const;
+
+private:
+    friend class Workbook;
+    explicit Sheet(std::shared_ptr<const xlread::SheetData> d) : m_d(std::move(d)) {}
+    std::shared_ptr<const xlread::SheetData> m_d;
+};
+
+/// An open workbook. Worksheets are read on first use and kept; copies share
+/// them. For one thread at a time.
+class Workbook {
+public:
+    Workbook();
+    ~Workbook();
+    Workbook(const Workbook &) = default;
+    Workbook &operator=(const Workbook &) = default;
+    Workbook(Workbook &&) noexcept = default;
+    Workbook &operator=(Workbook &&) noexcept = default;
+
+    /// Opens a ".xls" (BIFF) or ".xlsx" (Office Open XML) file; the extension
+    /// must be one of these, and a workbook saved under the other one still
+    /// opens. On failure returns a closed workbook and sets *error to an
+    /// operator message beginning "无法打开Excel文件:".
+    static Workbook open(const QString &path, QString *error);
+
+    bool isOpen() const { return bool(m_d); }
+    /// Names of the worksheets in tab order (chart sheets are not counted).
+    QStringList sheetNames() const;
+    int sheetCount() const { return int(sheetNames().size()); }
+    /// The worksheet at an index (0 = the first); null with *error set when it
+    /// is missing or cannot be read.
+    Sheet sheet(int index, QString *error = nullptr) const;
+
+private:
+    struct Data;
+    std::shared_ptr<Data> m_d;
+};
+
+// ---------------------------------------------------------------------------
+// Shared by the two file-format back ends (xls_reader.cpp, xlsx_reader.cpp).
+namespace xlread {
+
+/// Reasons shown after "无法打开Excel文件:".
+inline constexpr char16_t kErrorPrefix[] = u"无法打开Excel文件:";
+QString errorText(const QString &reason);
+QString reasonDamaged();   // "文件已损坏或不是Excel文件"
+QString reasonPassword();  // the file is encrypted with a password
+QString reasonTooLarge();
+QString reasonNoSheet();
+
+/// Largest part of a file read into memory (zip entry, compound stream).
+inline constexpr qint64 kMaxPartBytes = qint64(512) << 20;
+
+/// One value, kept small: large sheets hold hundreds of thousands of them.
+struct Cell {
+    enum Kind : quint8 { Number, Text, Boolean, Date, Time, DateTime };
+    quint32 row = 0;
+    quint16 col = 0;
+    Kind kind = Number;
+    union {
+        double number = 0; // Number; Boolean as 0/1
+        qint64 whole;      // Text: index into SheetData::strings; Date: Julian day;
+                           // Time: ms since midnight; DateTime: ms since the epoch, UTC
+    };
+};
+
+/// The cells of one sheet, sorted by row then column, with a row index.
+struct SheetData {
+    QString name;
+    QStringList strings;
+    std::vector<Cell> cells;
+    std::vector<quint32> rowBegin; // cells of row r: [rowBegin[r], rowBegin[r + 1])
+    int rows = 0;
+    int cols = 0;
+
+    /// Adds a value (ignored when empty); a later value for the same cell wins.
+    void add(quint32 row, quint32 col, const QVariant &value);
+    void addNumber(quint32 row, quint32 col, double value);
+    /// A text already in strings, by its index.
+    void addText(quint32 row, quint32 col, qsizetype index);
+    /// Sorts and indexes the cells; call once after the last add().
+    void finish();
+    const Cell *find(int row, int col) const;
+    QVariant value(const Cell &cell) const;
+};
+
+/// A file format's reader behind a Workbook.
+class WorkbookSource {
+public:
+    virtual ~WorkbookSource() = default;
+    virtual QStringList sheetNames() const = 0;
+    /// Reads a worksheet; on failure returns null and sets *reason.
+    virtual std::shared_ptr<SheetData> loadSheet(int index, QString *reason) = 0;
+};
+
+/// How a number format shows its value.
+enum class NumberKind { Plain, Date, Time, DateTime };
+/// Kind of a built-in number format id (14–22, 45–47 and the Chinese and
+/// Japanese date and time ids 27–36, 50–58).
+NumberKind builtinFormatKind(int id);
+/// Kind of a format code: dates when it shows years, months or days (y, m, d
+/// outside quotes, brackets and escapes), times when it shows h or s.
+NumberKind formatCodeKind(const QString &code);
+/// Converts a serial date of the kind to QDate/QTime/QDateTime; a serial
+/// outside Excel's range stays a double. A date-and-time at midnight gives
+/// the date alone.
+QVariant numberValue(double serial, NumberKind kind, bool date1904);
+/// General number text: 15 significant digits, no trailing zeros.
+QString generalNumberText(double value);
+
+} // namespace xlread
+} // namespace qv

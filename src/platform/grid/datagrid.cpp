@@ -1,0 +1,1147 @@
+#include "platform/grid/datagrid.h"
+
+#include "platform/core/format.h"
+#include "platform/core/messages.h"
+#include "platform/grid/gridfind.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+
+namespace qv {
+
+QColor delphiColor(int tcolor) { return QColor(tcolor & 0xFF, (tcolor >> 8) & 0xFF, (tcolor >> 16) & 0xFF); }
+
+namespace {
+
+QString upperTitle(const QString &t)
+{
+    const int bar = int(t.indexOf(QLatin1Char('|')));
+    return bar < 0 ? QString() : t.left(bar);
+}
+
+QString lowerTitle(const QString &t)
+{
+    const int bar = int(t.indexOf(QLatin1Char('|')));
+    return bar < 0 ? t : t.mid(bar + 1);
+}
+
+} // namespace
+
+// --- header ------------------------------------------------------------------
+
+/// Column titles: two-level captions with the upper part merged over
+/// neighbours that share it, title colours and sort markers.
+class GridHeader : public QHeaderView {
+public:
+    GridHeader(DataGrid *grid, QWidget *parent) : QHeaderView(Qt::Horizontal, parent), m_grid(grid)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(false);
+        setDefaultAlignment(Qt::AlignCenter);
+    }
+
+    /// The grid is going away: stop asking it anything.
+    void detach() { m_grid = nullptr; }
+
+    bool twoLevel() const
+    {
+        if (!m_grid)
+            return false;
+        for (DataGridColumn *c : m_grid->visibleColumns())
+            if (c->title().contains(QLatin1Char('|')))
+                return true;
+        return false;
+    }
+
+    QSize sizeHint() const override
+    {
+        QSize s = QHeaderView::sizeHint();
+        const int line = fontMetrics().height() + 6;
+        s.setHeight(twoLevel() ? 2 * line : line);
+        return s;
+    }
+
+protected:
+    void paintSection(QPainter *p, const QRect &rect, int logical) const override
+    {
+        if (!m_grid || logical < 0 || logical >= m_grid->columnCount())
+            return;
+        const DataGridColumn *c = m_grid->column(logical);
+        p->save();
+        QStyleOptionHeader opt;
+        initStyleOption(&opt);
+        opt.rect = rect;
+        opt.section = logical;
+        opt.text.clear();
+        opt.sortIndicator = QStyleOptionHeader::None;
+        style()->drawControl(QStyle::CE_HeaderSection, &opt, p, this);
+        QFont f = font();
+        p->setFont(f);
+        p->setPen(c->titleColor().isValid() ? c->titleColor() : palette().color(QPalette::ButtonText));
+        const QString title = c->title();
+        QRect textRect = rect.adjusted(2, 0, -2, 0);
+        if (twoLevel() && title.contains(QLatin1Char('|'))) {
+            const QString up = upperTitle(title);
+            const int half = rect.height() / 2;
+            // the upper caption spans the run of neighbours that share it
+            int first = logical, last = logical;
+            auto sameUpper = [&](int i) {
+                return i >= 0 && i < m_grid->columnCount() && !isSectionHidden(i)
+                       && upperTitle(m_grid->column(i)->title()) == up;
+            };
+            for (int i = logical - 1; i >= 0 && (isSectionHidden(i) || sameUpper(i)); --i)
+                if (sameUpper(i))
+                    first = i;
+            for (int i = logical + 1; i < m_grid->columnCount() && (isSectionHidden(i) || sameUpper(i)); ++i)
+                if (sameUpper(i))
+                    last = i;
+            const int x0 = sectionViewportPosition(first);
+            const int x1 = sectionViewportPosition(last) + sectionSize(last);
+            const QRect upRect(rect.left(), rect.top(), rect.width(), half);
+            const QRect groupRect(x0, rect.top(), x1 - x0, half);
+            p->fillRect(upRect.adjusted(0, 0, 0, -1), palette().color(QPalette::Button));
+            p->save();
+            p->setClipRect(upRect);
+            p->drawText(groupRect, Qt::AlignCenter, up);
+            p->setPen(palette().color(QPalette::Mid));
+            p->drawLine(upRect.bottomLeft(), upRect.bottomRight());
+            if (logical == last)
+                p->drawLine(upRect.topRight(), upRect.bottomRight());
+            p->restore();
+            textRect = QRect(rect.left() + 2, rect.top() + half, rect.width() - 4, rect.height() - half);
+        }
+        int markerSpace = 0;
+        if (c->sortMarker() != DataGridColumn::NoSort)
+            markerSpace = 10;
+        p->drawText(textRect.adjusted(0, 0, -markerSpace, 0), Qt::AlignCenter | Qt::TextSingleLine, lowerTitle(title));
+        if (markerSpace) {
+            const int cx = textRect.right() - 5, cy = textRect.center().y();
+            QPolygon tri;
+            if (c->sortMarker() == DataGridColumn::Ascending)
+                tri << QPoint(cx - 4, cy + 2) << QPoint(cx + 4, cy + 2) << QPoint(cx, cy - 3);
+            else
+                tri << QPoint(cx - 4, cy - 2) << QPoint(cx + 4, cy - 2) << QPoint(cx, cy + 3);
+            p->setRenderHint(QPainter::Antialiasing);
+            p->setBrush(palette().color(QPalette::Dark));
+            p->setPen(Qt::NoPen);
+            p->drawPolygon(tri);
+        }
+        p->restore();
+    }
+
+private:
+    DataGrid *m_grid;
+};
+
+// --- footer ------------------------------------------------------------------
+
+class GridFooter : public QWidget {
+public:
+    explicit GridFooter(DataGrid *grid) : QWidget(grid), m_grid(grid) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Button));
+        const int rows = m_grid->footerRowCount();
+        if (rows <= 0)
+            return;
+        const int h = m_grid->rowHeightPx() + 1;
+        QHeaderView *hh = m_grid->horizontalHeader();
+        const QList<DataGridColumn *> cols = m_grid->visibleColumns();
+        const int frozen = qMin(m_grid->frozenColumns(), int(cols.size()));
+        int frozenWidth = 0;
+        for (int i = 0; i < frozen; ++i)
+            frozenWidth += cols[i]->width();
+        auto paintCell = [&](DataGridColumn *c, int x, int k) {
+            const QRect r(x, k * h, c->width(), h);
+            p.setPen(palette().color(QPalette::Mid));
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+            if (k >= c->footers().size())
+                return;
+            const FooterCell &fc = c->footers().at(k);
+            QFont f = font();
+            f.setBold(fc.bold);
+            p.setFont(f);
+            p.setPen(fc.color);
+            p.drawText(r.adjusted(3, 0, -3, 0), int(fc.alignment | Qt::AlignVCenter),
+                       m_grid->footerText(c->index(), k, false));
+        };
+        for (int k = 0; k < rows; ++k) {
+            for (int i = frozen; i < cols.size(); ++i) {
+                const int x = hh->sectionViewportPosition(cols[i]->index());
+                if (x + cols[i]->width() < frozenWidth || x > width())
+                    continue;
+                paintCell(cols[i], x, k);
+            }
+        }
+        if (frozen > 0) {
+            p.fillRect(QRect(0, 0, frozenWidth, height()), palette().color(QPalette::Button));
+            int x = 0;
+            for (int i = 0; i < frozen; ++i) {
+                for (int k = 0; k < rows; ++k)
+                    paintCell(cols[i], x, k);
+                x += cols[i]->width();
+            }
+        }
+    }
+
+private:
+    DataGrid *m_grid;
+};
+
+// --- delegate ----------------------------------------------------------------
+
+class GridDelegate : public QStyledItemDelegate {
+public:
+    explicit GridDelegate(DataGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (index.column() < 0 || index.column() >= m_grid->columnCount())
+            return nullptr;
+        DataGridColumn *c = m_grid->column(index.column());
+        Field *f = c->field();
+        if (!f || (f->type() == FieldType::Boolean && !f->hasGetText()))
+            return nullptr;
+        if (!c->pickList().isEmpty()) {
+            auto *combo = new QComboBox(parent);
+            combo->setEditable(true);
+            combo->addItems(c->pickList());
+            combo->setMaxVisibleItems(qMax(1, c->dropDownRows()));
+            combo->setFrame(false);
+            if (c->autoDropDown())
+                QTimer::singleShot(0, combo, [combo] {
+                    if (combo->isVisible())
+                        combo->showPopup();
+                });
+            return combo;
+        }
+        auto *edit = new QLineEdit(parent);
+        edit->setFrame(false);
+        if (isNumeric(f->type()))
+            edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (f->size() > 0 && f->type() == FieldType::String)
+            edit->setMaxLength(f->size());
+        Q_UNUSED(option);
+        return edit;
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        const QString text = index.data(Qt::EditRole).toString();
+        if (auto *combo = qobject_cast<QComboBox *>(editor))
+            combo->setEditText(text);
+        else if (auto *edit = qobject_cast<QLineEdit *>(editor))
+            edit->setText(text);
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        QString text;
+        if (auto *combo = qobject_cast<QComboBox *>(editor))
+            text = combo->currentText();
+        else if (auto *edit = qobject_cast<QLineEdit *>(editor))
+            text = edit->text();
+        else
+            return;
+        if (text == index.data(Qt::EditRole).toString())
+            return;
+        if (!model->setData(index, text, Qt::EditRole)) {
+            const QString err = static_cast<DatasetModel *>(model)->lastError();
+            if (!err.isEmpty())
+                showInfo(err, m_grid);
+        }
+    }
+
+private:
+    DataGrid *m_grid;
+};
+
+// --- DataGridColumn --------------------------------------------------------------
+
+Field *DataGridColumn::field() const
+{
+    Dataset *ds = m_grid->dataset();
+    return ds ? ds->field(m_field) : nullptr;
+}
+
+int DataGridColumn::index() const
+{
+    for (int i = 0; i < m_grid->columnCount(); ++i)
+        if (m_grid->column(i) == this)
+            return i;
+    return -1;
+}
+
+void DataGridColumn::setTitle(const QString &t)
+{
+    m_title = t;
+    m_grid->columnChanged(this);
+}
+
+QString DataGridColumn::flatTitle() const
+{
+    QString t = m_title;
+    const int bar = int(t.indexOf(QLatin1Char('|')));
+    if (bar >= 0)
+        t.remove(bar, 1);
+    return t;
+}
+
+void DataGridColumn::setTitleColor(const QColor &c)
+{
+    m_titleColor = c;
+    m_grid->columnChanged(this);
+}
+
+void DataGridColumn::setWidth(int px)
+{
+    m_width = qMax(0, px);
+    m_grid->columnChanged(this);
+}
+
+void DataGridColumn::setVisible(bool on)
+{
+    m_visible = on;
+    m_grid->columnChanged(this);
+}
+
+void DataGridColumn::setColor(const QColor &c)
+{
+    m_color = c;
+    m_grid->viewport()->update();
+}
+
+void DataGridColumn::setDisplayFormat(const QString &mask)
+{
+    m_displayFormat = mask;
+    m_grid->viewport()->update();
+    m_grid->footersChanged();
+}
+
+void DataGridColumn::clearFooters()
+{
+    m_footers.clear();
+    m_grid->footersChanged();
+}
+
+void DataGridColumn::addFooter(const FooterCell &cell)
+{
+    m_footers.append(cell);
+    m_grid->footersChanged();
+}
+
+// --- GridModel ---------------------------------------------------------------
+
+GridModel::GridModel(DataGrid *grid, Dataset *ds) : DatasetModel(ds, grid), m_grid(grid) {}
+
+QVariant GridModel::data(const QModelIndex &index, int role) const
+{
+    const int col = index.column();
+    if (col < 0 || col >= m_grid->columnCount())
+        return {};
+    const DataGridColumn *c = m_grid->column(col);
+    if (role == Qt::DisplayRole && !c->displayFormat().isEmpty()) {
+        const int fi = fieldIndex(col);
+        if (fi >= 0) {
+            const Field *f = dataset()->fieldAt(fi);
+            if (isNumeric(f->type())) { // the column's mask wins over the field's handler
+                const QVariant v = dataset()->valueAt(index.row(), fi);
+                return v.isNull() ? QString() : formatFloat(c->displayFormat(), v.toDouble());
+            }
+        }
+    }
+    if (role == Qt::BackgroundRole && c->color().isValid())
+        return c->color();
+    if (role == Qt::ToolTipRole)
+        return {};
+    return DatasetModel::data(index, role);
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags fl = DatasetModel::flags(index);
+    const int col = index.column();
+    if (m_grid->isReadOnly() || (col >= 0 && col < m_grid->columnCount() && m_grid->column(col)->isReadOnly()))
+        fl &= ~(Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
+    return fl;
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_grid->columnCount())
+        return m_grid->column(section)->flatTitle();
+    return DatasetModel::headerData(section, orientation, role);
+}
+
+// --- DataGrid ----------------------------------------------------------------
+
+DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
+{
+    m_header = new GridHeader(this, this);
+    setHorizontalHeader(m_header);
+    m_footer = new GridFooter(this);
+    m_footer->hide();
+    setItemDelegate(new GridDelegate(this));
+    setHorizontalScrollMode(ScrollPerPixel);
+    setVerticalScrollMode(ScrollPerItem);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(8);
+    verticalHeader()->setDefaultSectionSize(m_rowHeight);
+    setSelectionMode(SingleSelection);
+    setEditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed | SelectedClicked);
+    setWordWrap(false);
+    m_fetchTimer.setSingleShot(true);
+    m_fetchTimer.setInterval(0);
+    connect(&m_fetchTimer, &QTimer::timeout, this, &DataGrid::backgroundFetch);
+    connect(m_header, &QHeaderView::sectionClicked, this, [this](int logical) {
+        if (logical >= 0 && logical < columnCount() && column(logical)->titleButton())
+            toggleSortMarker(logical, QApplication::keyboardModifiers() & Qt::ControlModifier);
+    });
+    connect(m_header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        if (m_rebuilding || logical < 0 || logical >= columnCount() || isColumnHidden(logical))
+            return;
+        m_columns[size_t(logical)]->m_width = size;
+        if (m_frozenView)
+            m_frozenView->setColumnWidth(logical, size);
+        layoutFrozen();
+        m_footer->update();
+    });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        auto inside = [this](QWidget *w) { return w && (w == this || isAncestorOf(w)); };
+        if (inside(old) && !inside(now))
+            emit exited();
+    });
+}
+
+DataGrid::~DataGrid()
+{
+    for (const auto &c : std::as_const(m_dsConnections))
+        disconnect(c);
+    m_fetchTimer.stop();
+    disconnect(m_focusConnection);
+    // the headers, the frozen view and the model call back into the grid:
+    // take them down while its members still exist
+    m_header->detach();
+    if (m_frozenView) {
+        static_cast<GridHeader *>(m_frozenView->horizontalHeader())->detach();
+        delete m_frozenView;
+        m_frozenView = nullptr;
+    }
+    setModel(nullptr);
+    delete m_model;
+    m_model = nullptr;
+}
+
+void DataGrid::setDataset(Dataset *ds)
+{
+    for (const auto &c : std::as_const(m_dsConnections))
+        disconnect(c);
+    m_dsConnections.clear();
+    m_ds = ds;
+    GridModel *old = m_model;
+    m_model = ds ? new GridModel(this, ds) : nullptr;
+    setModel(m_model);
+    if (m_frozenView) {
+        m_frozenView->setModel(m_model);
+        m_frozenView->setSelectionModel(selectionModel());
+    }
+    delete old;
+    if (!ds)
+        return;
+    m_dsConnections << connect(ds, &Dataset::reset, this, [this] {
+        ensureAutoColumns();
+        applyColumnGeometry();
+        syncFromDataset();
+        footersChanged();
+    });
+    m_dsConnections << connect(ds, &Dataset::currentChanged, this, [this] { syncFromDataset(); });
+    m_dsConnections << connect(ds, &Dataset::aggregatesChanged, this, [this] { footersChanged(); });
+    m_dsConnections << connect(ds, &Dataset::fieldsChanged, this, [this] { m_footer->update(); });
+    ensureAutoColumns();
+    rebuildModelColumns();
+    syncFromDataset();
+}
+
+DataGridColumn *DataGrid::addColumn(const QString &field, const QString &title, int width)
+{
+    if (m_autoColumns) {
+        m_columns.clear();
+        m_autoColumns = false;
+    }
+    m_columns.emplace_back(new DataGridColumn(this, field));
+    DataGridColumn *c = m_columns.back().get();
+    c->m_width = width;
+    if (!title.isEmpty())
+        c->m_title = title;
+    else if (m_ds && m_ds->field(field))
+        c->m_title = m_ds->field(field)->label();
+    else
+        c->m_title = field;
+    rebuildModelColumns();
+    return c;
+}
+
+DataGridColumn *DataGrid::columnByField(const QString &field) const
+{
+    const int i = columnOfField(field);
+    return i < 0 ? nullptr : m_columns[size_t(i)].get();
+}
+
+int DataGrid::columnOfField(const QString &field) const
+{
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i]->m_field.compare(field, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+void DataGrid::moveColumn(int from, int to)
+{
+    if (from < 0 || from >= columnCount() || to < 0 || to >= columnCount() || from == to)
+        return;
+    auto c = std::move(m_columns[size_t(from)]);
+    m_columns.erase(m_columns.begin() + from);
+    m_columns.insert(m_columns.begin() + to, std::move(c));
+    rebuildModelColumns();
+}
+
+QList<DataGridColumn *> DataGrid::visibleColumns() const
+{
+    QList<DataGridColumn *> out;
+    for (const auto &c : m_columns)
+        if (c->m_visible)
+            out.append(c.get());
+    return out;
+}
+
+void DataGrid::clearColumns()
+{
+    m_columns.clear();
+    m_sortOrder.clear();
+    m_autoColumns = false;
+    rebuildModelColumns();
+}
+
+void DataGrid::ensureAutoColumns()
+{
+    if (!m_ds || (!m_columns.empty() && !m_autoColumns))
+        return;
+    QStringList want;
+    for (int i = 0; i < m_ds->fieldCount(); ++i)
+        want << m_ds->fieldAt(i)->name();
+    QStringList have;
+    for (const auto &c : m_columns)
+        have << c->m_field;
+    if (want == have)
+        return;
+    m_columns.clear();
+    m_sortOrder.clear();
+    for (int i = 0; i < m_ds->fieldCount(); ++i) {
+        Field *f = m_ds->fieldAt(i);
+        m_columns.emplace_back(new DataGridColumn(this, f->name()));
+        DataGridColumn *c = m_columns.back().get();
+        c->m_title = f->label();
+        const int textWidth = fontMetrics().horizontalAdvance(c->m_title) + 16;
+        c->m_width = qBound(64, textWidth, 240);
+    }
+    m_autoColumns = true;
+    rebuildModelColumns();
+}
+
+void DataGrid::rebuildModelColumns()
+{
+    if (!m_model) {
+        updateHeaderHeight();
+        return;
+    }
+    QStringList names;
+    for (const auto &c : m_columns)
+        names << c->m_field;
+    m_rebuilding = true;
+    if (m_model->columns() != names || m_model->columnCount() != int(names.size()))
+        m_model->setColumns(names);
+    else
+        emit m_model->headerDataChanged(Qt::Horizontal, 0, qMax(0, int(names.size()) - 1));
+    m_rebuilding = false;
+    applyColumnGeometry();
+    syncFromDataset();
+}
+
+void DataGrid::applyColumnGeometry()
+{
+    m_rebuilding = true;
+    for (int i = 0; i < columnCount(); ++i) {
+        const DataGridColumn *c = m_columns[size_t(i)].get();
+        setColumnHidden(i, !c->m_visible);
+        if (c->m_visible)
+            setColumnWidth(i, c->m_width);
+    }
+    m_rebuilding = false;
+    updateHeaderHeight();
+    layoutFrozen();
+    m_footer->update();
+}
+
+void DataGrid::columnChanged(DataGridColumn *c)
+{
+    const int i = c->index();
+    if (i < 0)
+        return;
+    m_rebuilding = true;
+    if (m_model && i < m_model->columnCount()) {
+        setColumnHidden(i, !c->m_visible);
+        if (c->m_visible)
+            setColumnWidth(i, c->m_width);
+    }
+    m_rebuilding = false;
+    updateHeaderHeight();
+    layoutFrozen();
+    m_header->viewport()->update();
+    m_footer->update();
+}
+
+void DataGrid::updateHeaderHeight()
+{
+    const int h = m_header->sizeHint().height();
+    if (m_header->height() != h) {
+        m_header->setFixedHeight(h);
+        if (m_frozenView)
+            m_frozenView->horizontalHeader()->setFixedHeight(h);
+        updateGeometries();
+    }
+    m_header->viewport()->update();
+}
+
+void DataGrid::setRowHeight(int px)
+{
+    m_rowHeight = qMax(8, px);
+    verticalHeader()->setDefaultSectionSize(m_rowHeight);
+    if (m_frozenView)
+        m_frozenView->verticalHeader()->setDefaultSectionSize(m_rowHeight);
+    updateGeometries();
+}
+
+void DataGrid::setReadOnly(bool on)
+{
+    m_readOnly = on;
+    setEditTriggers(on ? NoEditTriggers : (DoubleClicked | EditKeyPressed | AnyKeyPressed | SelectedClicked));
+    if (m_frozenView)
+        m_frozenView->setEditTriggers(editTriggers());
+}
+
+void DataGrid::setRowSelect(bool on)
+{
+    setSelectionBehavior(on ? SelectRows : SelectItems);
+    if (m_frozenView)
+        m_frozenView->setSelectionBehavior(selectionBehavior());
+}
+
+// --- frozen columns -----------------------------------------------------------
+
+void DataGrid::setFrozenColumns(int n)
+{
+    m_frozen = qMax(0, n);
+    if (m_frozen > 0 && !m_frozenView) {
+        m_frozenView = new QTableView(this);
+        m_frozenView->setObjectName(QStringLiteral("frozenColumns"));
+        auto *fh = new GridHeader(this, m_frozenView);
+        m_frozenView->setHorizontalHeader(fh);
+        connect(fh, &QHeaderView::sectionClicked, this, [this](int logical) {
+            if (logical >= 0 && logical < columnCount() && column(logical)->titleButton())
+                toggleSortMarker(logical, QApplication::keyboardModifiers() & Qt::ControlModifier);
+        });
+        m_frozenView->setModel(m_model);
+        if (m_model)
+            m_frozenView->setSelectionModel(selectionModel());
+        m_frozenView->setItemDelegate(itemDelegate());
+        m_frozenView->setFocusPolicy(Qt::NoFocus);
+        m_frozenView->verticalHeader()->hide();
+        m_frozenView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        m_frozenView->verticalHeader()->setMinimumSectionSize(8);
+        m_frozenView->verticalHeader()->setDefaultSectionSize(m_rowHeight);
+        m_frozenView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_frozenView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_frozenView->setVerticalScrollMode(verticalScrollMode());
+        m_frozenView->setFrameShape(QFrame::NoFrame);
+        m_frozenView->setSelectionBehavior(selectionBehavior());
+        m_frozenView->setSelectionMode(selectionMode());
+        m_frozenView->setEditTriggers(editTriggers());
+        m_frozenView->setWordWrap(false);
+        m_frozenView->setStyleSheet(QStringLiteral("QTableView { border-right: 1px solid palette(mid); }"));
+        connect(m_frozenView->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(),
+                &QScrollBar::setValue);
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, m_frozenView->verticalScrollBar(),
+                &QScrollBar::setValue);
+        connect(m_frozenView, &QTableView::doubleClicked, this, [this](const QModelIndex &i) {
+            emit doubleClickedRow(i.row());
+        });
+    }
+    layoutFrozen();
+    m_footer->update();
+}
+
+void DataGrid::layoutFrozen()
+{
+    if (!m_frozenView)
+        return;
+    const QList<DataGridColumn *> vis = visibleColumns();
+    const int n = qMin(m_frozen, int(vis.size()));
+    if (n <= 0 || !m_model) {
+        m_frozenView->hide();
+        return;
+    }
+    int width = 0;
+    for (int i = 0; i < columnCount(); ++i) {
+        DataGridColumn *c = m_columns[size_t(i)].get();
+        const bool frozen = vis.indexOf(c) >= 0 && vis.indexOf(c) < n;
+        m_frozenView->setColumnHidden(i, !frozen);
+        if (frozen) {
+            m_frozenView->setColumnWidth(i, c->m_width);
+            width += c->m_width;
+        }
+    }
+    m_frozenView->horizontalHeader()->setFixedHeight(m_header->height());
+    const QRect vp = viewport()->geometry();
+    m_frozenView->setGeometry(vp.left(), frameWidth(), width, vp.height() + m_header->height());
+    m_frozenView->verticalScrollBar()->setRange(verticalScrollBar()->minimum(), verticalScrollBar()->maximum());
+    m_frozenView->verticalScrollBar()->setValue(verticalScrollBar()->value());
+    m_frozenView->show();
+    m_frozenView->raise();
+}
+
+QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    QModelIndex current = QTableView::moveCursor(action, modifiers);
+    if (m_frozenView && m_frozenView->isVisible() && action == MoveLeft && current.isValid()) {
+        const int fw = m_frozenView->width();
+        const int x = visualRect(current).topLeft().x();
+        const QList<DataGridColumn *> vis = visibleColumns();
+        const int pos = vis.indexOf(m_columns[size_t(current.column())].get());
+        if (pos >= m_frozen && x < fw)
+            horizontalScrollBar()->setValue(horizontalScrollBar()->value() + x - fw);
+    }
+    return current;
+}
+
+void DataGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    if (m_frozenView && m_frozenView->isVisible() && index.isValid()) {
+        const QList<DataGridColumn *> vis = visibleColumns();
+        const int pos = vis.indexOf(m_columns[size_t(index.column())].get());
+        if (pos >= 0 && pos < m_frozen) {
+            // only scroll vertically for a frozen cell
+            QTableView::scrollTo(model()->index(index.row(), vis.size() > m_frozen ? vis[m_frozen]->index() : index.column()),
+                                 hint);
+            return;
+        }
+        QTableView::scrollTo(index, hint);
+        const int fw = m_frozenView->width();
+        const int x = visualRect(index).left();
+        if (x < fw)
+            horizontalScrollBar()->setValue(horizontalScrollBar()->value() + x - fw);
+        return;
+    }
+    QTableView::scrollTo(index, hint);
+}
+
+// --- geometry ------------------------------------------------------------------
+
+int DataGrid::footerHeight() const { return m_footerRows > 0 ? m_footerRows * (m_rowHeight + 1) : 0; }
+
+void DataGrid::updateGeometries()
+{
+    // setting the margins resizes the viewport, which comes back here
+    if (m_inGeometry)
+        return;
+    m_inGeometry = true;
+    QTableView::updateGeometries();
+    const int fh = footerHeight();
+    const QMargins m = viewportMargins();
+    if (m.bottom() != fh)
+        setViewportMargins(m.left(), m.top(), m.right(), fh);
+    // the base computed the vertical range for the viewport without the
+    // footer; rows are all one height, so the range is a simple count
+    if (m_model && verticalScrollMode() == ScrollPerItem) {
+        const int fit = qMax(1, viewport()->height() / qMax(1, m_rowHeight));
+        const int rows = m_model->rowCount();
+        verticalScrollBar()->setRange(0, qMax(0, rows - fit));
+        verticalScrollBar()->setPageStep(fit);
+    }
+    const QRect vp = viewport()->geometry();
+    m_footer->setGeometry(vp.left(), vp.bottom() + 1, vp.width(), fh);
+    m_footer->setVisible(fh > 0);
+    layoutFrozen();
+    m_inGeometry = false;
+}
+
+void DataGrid::resizeEvent(QResizeEvent *e)
+{
+    QTableView::resizeEvent(e);
+    updateGeometries();
+}
+
+void DataGrid::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    if (dx)
+        m_footer->update();
+}
+
+// --- footers ------------------------------------------------------------------
+
+void DataGrid::setFooterRowCount(int n)
+{
+    m_footerRows = qMax(0, n);
+    updateGeometries();
+    footersChanged();
+}
+
+void DataGrid::footersChanged()
+{
+    m_footer->update();
+    if (!m_ds || !m_ds->canFetchMore())
+        return;
+    for (const auto &c : m_columns)
+        for (const FooterCell &fc : c->m_footers)
+            if (fc.kind == FooterCell::RecordCount || fc.kind == FooterCell::Sum) {
+                scheduleBackgroundFetch();
+                return;
+            }
+}
+
+void DataGrid::scheduleBackgroundFetch()
+{
+    if (!m_fetchTimer.isActive())
+        m_fetchTimer.start();
+}
+
+void DataGrid::backgroundFetch()
+{
+    if (!m_ds || !m_ds->canFetchMore())
+        return;
+    m_ds->fetchMore(5000); // a slice short enough to keep the window responsive
+    if (m_ds->canFetchMore())
+        m_fetchTimer.start();
+    m_footer->update();
+}
+
+void DataGrid::fetchAll()
+{
+    if (m_ds)
+        m_ds->fetchAll();
+}
+
+QString DataGrid::footerText(int col, int k) { return footerText(col, k, true); }
+
+QString DataGrid::footerText(int col, int k, bool complete)
+{
+    if (col < 0 || col >= columnCount() || k < 0 || k >= m_footerRows)
+        return {};
+    const DataGridColumn *c = m_columns[size_t(col)].get();
+    if (k >= c->m_footers.size())
+        return {};
+    const FooterCell &fc = c->m_footers.at(k);
+    switch (fc.kind) {
+    case FooterCell::None:
+        return {};
+    case FooterCell::StaticText:
+        return fc.text;
+    case FooterCell::RecordCount:
+    case FooterCell::Sum:
+        break;
+    }
+    if (!m_ds || !m_ds->isOpen())
+        return {};
+    if (m_ds->canFetchMore()) {
+        if (!complete) {
+            const_cast<DataGrid *>(this)->scheduleBackgroundFetch();
+            return {};
+        }
+        m_ds->fetchAll();
+    }
+    if (fc.kind == FooterCell::RecordCount)
+        return QString::number(m_ds->recordCount());
+    Field *f = m_ds->field(c->m_field);
+    if (!f)
+        return {};
+    const double total = m_ds->sum(c->m_field);
+    QString mask = fc.displayFormat;
+    if (mask.isEmpty())
+        mask = c->m_displayFormat;
+    if (mask.isEmpty())
+        mask = f->displayFormat();
+    if (mask.isEmpty())
+        return Field::plainNumber(total);
+    return formatFloat(mask, total);
+}
+
+// --- sorting ------------------------------------------------------------------
+
+void DataGrid::toggleSortMarker(int col, bool add)
+{
+    if (col < 0 || col >= columnCount())
+        return;
+    DataGridColumn *c = m_columns[size_t(col)].get();
+    const DataGridColumn::SortMarker next = c->m_sort == DataGridColumn::Ascending ? DataGridColumn::Descending : DataGridColumn::Ascending;
+    if (!add) {
+        for (const auto &o : m_columns)
+            if (o.get() != c)
+                o->m_sort = DataGridColumn::NoSort;
+        m_sortOrder.clear();
+    }
+    c->m_sort = next;
+    if (!m_sortOrder.contains(c))
+        m_sortOrder.append(c);
+    m_header->viewport()->update();
+    if (m_frozenView)
+        m_frozenView->horizontalHeader()->viewport()->update();
+    if (m_sortLocal)
+        applySort();
+    emit sortMarkingChanged();
+}
+
+void DataGrid::clearSortMarkers()
+{
+    for (const auto &o : m_columns)
+        o->m_sort = DataGridColumn::NoSort;
+    m_sortOrder.clear();
+    m_header->viewport()->update();
+}
+
+QList<DataGridColumn *> DataGrid::sortMarkedColumns() const
+{
+    QList<DataGridColumn *> out;
+    for (DataGridColumn *c : m_sortOrder)
+        if (c->m_sort != DataGridColumn::NoSort)
+            out.append(c);
+    return out;
+}
+
+QString DataGrid::sortText() const
+{
+    QStringList parts;
+    for (DataGridColumn *c : sortMarkedColumns())
+        parts << (c->m_sort == DataGridColumn::Descending ? c->m_field + QStringLiteral(" DESC") : c->m_field);
+    return parts.join(QStringLiteral(", "));
+}
+
+void DataGrid::applySort()
+{
+    if (!m_ds || !m_ds->isOpen())
+        return;
+    try {
+        m_ds->setSort(sortText());
+    } catch (const DatasetError &e) {
+        showInfo(e.message, this);
+    }
+}
+
+// --- cells and cursor -------------------------------------------------------------
+
+QString DataGrid::cellText(int row, int col) const
+{
+    if (!m_model)
+        return {};
+    const QModelIndex i = m_model->index(row, col);
+    if (i.isValid())
+        return m_model->data(i, Qt::DisplayRole).toString();
+    // rows beyond what the view was told about yet
+    if (!m_ds || col < 0 || col >= columnCount())
+        return {};
+    const DataGridColumn *c = m_columns[size_t(col)].get();
+    const int fi = m_ds->fieldIndex(c->m_field);
+    if (fi < 0)
+        return {};
+    const Field *f = m_ds->fieldAt(fi);
+    if (!c->m_displayFormat.isEmpty() && isNumeric(f->type())) {
+        const QVariant v = m_ds->valueAt(row, fi);
+        return v.isNull() ? QString() : formatFloat(c->m_displayFormat, v.toDouble());
+    }
+    return m_ds->textAt(row, fi);
+}
+
+int DataGrid::currentColumnIndex() const { return currentIndex().isValid() ? currentIndex().column() : -1; }
+
+void DataGrid::setCurrentColumn(int col)
+{
+    if (!m_model || !m_ds || col < 0 || col >= columnCount())
+        return;
+    const int row = qMax(0, m_ds->currentRow());
+    if (row < m_model->rowCount())
+        setCurrentIndex(m_model->index(row, col));
+}
+
+void DataGrid::syncFromDataset()
+{
+    if (!m_model || !m_ds || m_syncing)
+        return;
+    const int row = m_ds->currentRow();
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    int col = currentIndex().isValid() ? currentIndex().column() : -1;
+    if (col < 0 || col >= columnCount() || isColumnHidden(col)) {
+        const QList<DataGridColumn *> vis = visibleColumns();
+        col = vis.isEmpty() ? -1 : vis.first()->index();
+    }
+    if (col < 0)
+        return;
+    const QModelIndex want = m_model->index(row, col);
+    if (currentIndex() == want)
+        return;
+    m_syncing = true;
+    selectionModel()->setCurrentIndex(want, QItemSelectionModel::ClearAndSelect
+                                                | (selectionBehavior() == SelectRows ? QItemSelectionModel::Rows
+                                                                                     : QItemSelectionModel::NoUpdate));
+    m_syncing = false;
+}
+
+void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (m_syncing || !m_ds)
+        return;
+    if (current.isValid() && previous.isValid() && current.column() != previous.column())
+        emit columnExited(previous.column());
+    if (!current.isValid() || current.row() == m_ds->currentRow())
+        return;
+    try {
+        m_ds->moveTo(current.row());
+    } catch (const DatasetError &e) {
+        // the row could not be posted: stay on it
+        showInfo(e.message, this);
+        QTimer::singleShot(0, this, [this, previous] {
+            if (previous.isValid() && m_model && previous.row() < m_model->rowCount()) {
+                m_syncing = true;
+                setCurrentIndex(previous);
+                m_syncing = false;
+            }
+        });
+    }
+}
+
+// --- events -------------------------------------------------------------------
+
+void DataGrid::keyPressEvent(QKeyEvent *e)
+{
+    e->ignore();
+    emit keyDown(e);
+    if (e->isAccepted())
+        return;
+    e->accept();
+    if (e->matches(QKeySequence::Find)) {
+        showFindDialog();
+        return;
+    }
+    if (m_ds && e->key() == Qt::Key_Escape && state() != EditingState && m_ds->isEditing()) {
+        m_ds->cancel();
+        return;
+    }
+    if (m_ds && m_allowInsert && !m_readOnly && m_ds->isOpen()) {
+        try {
+            if (e->key() == Qt::Key_Insert && e->modifiers() == Qt::NoModifier) {
+                m_ds->insert();
+                return;
+            }
+            if (e->key() == Qt::Key_Down && e->modifiers() == Qt::NoModifier
+                && (m_ds->currentRow() < 0 || m_ds->currentRow() == m_ds->recordCount() - 1)
+                && m_ds->state() != Dataset::Insert) {
+                m_ds->append();
+                return;
+            }
+        } catch (const DatasetError &err) {
+            showInfo(err.message, this);
+            return;
+        }
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void DataGrid::focusOutEvent(QFocusEvent *e) { QTableView::focusOutEvent(e); }
+
+void DataGrid::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    QTableView::mouseDoubleClickEvent(e);
+    const QModelIndex i = indexAt(e->position().toPoint());
+    if (i.isValid())
+        emit doubleClickedRow(i.row());
+}
+
+bool DataGrid::viewportEvent(QEvent *e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        auto *he = static_cast<QHelpEvent *>(e);
+        const QModelIndex i = indexAt(he->pos());
+        if (i.isValid() && i.column() < columnCount() && m_columns[size_t(i.column())]->m_toolTips) {
+            const QString text = cellText(i.row(), i.column());
+            if (fontMetrics().horizontalAdvance(text) > columnWidth(i.column()) - 6) {
+                QToolTip::showText(he->globalPos(), text, viewport(), visualRect(i));
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        return true;
+    }
+    return QTableView::viewportEvent(e);
+}
+
+// --- find ---------------------------------------------------------------------
+
+void DataGrid::showFindDialog()
+{
+    GridFindDialog dlg(this);
+    showModal(&dlg);
+}
+
+bool DataGrid::findNext(const QString &text, int col, bool wholeCell, bool caseSensitive, bool forward)
+{
+    if (!m_ds || text.isEmpty())
+        return false;
+    fetchAll();
+    const int rows = m_ds->recordCount();
+    QList<int> cols;
+    if (col >= 0)
+        cols << col;
+    else
+        for (DataGridColumn *c : visibleColumns())
+            cols << c->index();
+    const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const int start = m_ds->currentRow();
+    const int curCol = currentColumnIndex();
+    // continue after the current cell in the current row, then row by row
+    for (int row = start, step = 0; row >= 0 && row < rows; row += forward ? 1 : -1, ++step) {
+        QList<int> order = cols;
+        if (!forward)
+            std::reverse(order.begin(), order.end());
+        for (int c : order) {
+            if (step == 0) {
+                const int pc = int(cols.indexOf(curCol));
+                const int pi = int(cols.indexOf(c));
+                if (pc >= 0 && (forward ? pi <= pc : pi >= pc))
+                    continue;
+            }
+            const QString cell = cellText(row, c);
+            const bool hit = wholeCell ? cell.compare(text, cs) == 0 : cell.contains(text, cs);
+            if (hit) {
+                m_ds->moveTo(row);
+                setCurrentColumn(c);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace qv

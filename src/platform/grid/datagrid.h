@@ -1,0 +1,279 @@
+#pragma once
+// qv::DataGrid — the data grid every window shows its rows in: a QTableView
+// bound to a qv::Dataset, whose current row is the dataset's cursor. It adds
+// what the business windows expect of a grid: declared columns with titles
+// (two-level "upper|lower"), widths, visibility and order (saved layouts),
+// footer rows (static text, record count, sums), title-click sorting with
+// markers, frozen left columns, pick lists, red titles for required columns,
+// a colour for editable cells, a find dialog (Ctrl+F) and tooltips for cut
+// texts. Sums and counts are cached by the dataset and recomputed once per
+// change; rows of a large query are pulled as the view scrolls, and footers
+// finish loading in slices so the window never freezes.
+//
+//   auto *grid = new qv::DataGrid(this);           // objectName "DBGridEh1"
+//   grid->setDataset(&m_ds);
+//   grid->addColumn("djbh", "单据编号", 100);       // design-time columns
+//   grid->addColumn("je", "金额", 80);
+//   m_ds.open(db, sql, params);
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/datasetmodel.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QTableView>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+namespace qv {
+
+class DataGrid;
+class GridModel;
+class GridHeader;
+class GridFooter;
+
+/// The background of editable cells (Delphi colour 13368570).
+inline const QColor kEditableColor = QColor(250, 252, 203);
+/// A Delphi TColor (0x00BBGGRR) as a QColor.
+QColor delphiColor(int tcolor);
+
+/// One footer cell of a column.
+struct FooterCell {
+    enum Kind { None, StaticText, RecordCount, Sum };
+    Kind kind = None;
+    QString text;                    ///< StaticText
+    QString displayFormat;           ///< Sum: FormatFloat mask
+    Qt::Alignment alignment = Qt::AlignRight;
+    QColor color = Qt::blue;
+    bool bold = true;
+};
+
+/// One column of a grid; owned by the grid.
+class DataGridColumn {
+public:
+    enum SortMarker { NoSort, Ascending, Descending };
+
+    QString fieldName() const { return m_field; }
+    /// The bound dataset field, or nullptr.
+    Field *field() const;
+    /// Position among the grid's columns (display order, hidden ones included).
+    int index() const;
+
+    /// Title caption; "upper|lower" draws a two-level title.
+    QString title() const { return m_title; }
+    void setTitle(const QString &title);
+    /// The title with its first "|" removed ("销售|数量" -> "销售数量").
+    QString flatTitle() const;
+    QColor titleColor() const { return m_titleColor; }
+    void setTitleColor(const QColor &c); ///< red marks a required column
+    int width() const { return m_width; }
+    void setWidth(int px);
+    bool isVisible() const { return m_visible; }
+    void setVisible(bool on);
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool on) { m_readOnly = on; }
+    /// Cell background; invalid: the grid's own.
+    QColor color() const { return m_color; }
+    void setColor(const QColor &c);
+    /// Overrides the field's format for this column's cells and sums.
+    QString displayFormat() const { return m_displayFormat; }
+    void setDisplayFormat(const QString &mask);
+
+    QStringList pickList() const { return m_pickList; }
+    void setPickList(const QStringList &items) { m_pickList = items; }
+    bool autoDropDown() const { return m_autoDropDown; }
+    void setAutoDropDown(bool on) { m_autoDropDown = on; }
+    int dropDownRows() const { return m_dropDownRows; }
+    void setDropDownRows(int n) { m_dropDownRows = n; }
+    bool alwaysShowEditButton() const { return m_alwaysShowEditButton; }
+    void setAlwaysShowEditButton(bool on) { m_alwaysShowEditButton = on; }
+
+    /// Whether a title click sorts by this column.
+    bool titleButton() const { return m_titleButton; }
+    void setTitleButton(bool on) { m_titleButton = on; }
+    bool toolTips() const { return m_toolTips; }
+    void setToolTips(bool on) { m_toolTips = on; }
+    SortMarker sortMarker() const { return m_sort; }
+
+    const QList<FooterCell> &footers() const { return m_footers; }
+    void clearFooters();
+    void addFooter(const FooterCell &cell);
+
+private:
+    friend class DataGrid;
+    explicit DataGridColumn(DataGrid *grid, QString field) : m_grid(grid), m_field(std::move(field)) {}
+    DataGrid *m_grid;
+    QString m_field;
+    QString m_title;
+    QColor m_titleColor;
+    int m_width = 80;
+    bool m_visible = true;
+    bool m_readOnly = false;
+    QColor m_color;
+    QString m_displayFormat;
+    QStringList m_pickList;
+    bool m_autoDropDown = false;
+    int m_dropDownRows = 7;
+    bool m_alwaysShowEditButton = false;
+    bool m_titleButton = false;
+    bool m_toolTips = false;
+    SortMarker m_sort = NoSort;
+    QList<FooterCell> m_footers;
+};
+
+class DataGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget *parent = nullptr);
+    ~DataGrid() override;
+
+    void setDataset(Dataset *ds);
+    Dataset *dataset() const { return m_ds; }
+
+    // --- columns ------------------------------------------------------------
+    /// Declares a column (the window's design-time columns). When a grid has
+    /// none, opening the dataset makes one column per field.
+    DataGridColumn *addColumn(const QString &field, const QString &title = {}, int width = 80);
+    int columnCount() const { return int(m_columns.size()); }
+    DataGridColumn *column(int index) const { return m_columns[size_t(index)].get(); }
+    /// The column bound to a field (case-insensitive), or nullptr.
+    DataGridColumn *columnByField(const QString &field) const;
+    /// Moves a column to a position (display order).
+    void moveColumn(int from, int to);
+    /// Columns shown, in display order.
+    QList<DataGridColumn *> visibleColumns() const;
+    int visibleColumnCount() const { return int(visibleColumns().size()); }
+    /// Removes every column (auto columns come back on the next open).
+    void clearColumns();
+
+    // --- look and behaviour -------------------------------------------------
+    void setRowHeight(int px);
+    int rowHeightPx() const { return m_rowHeight; }
+    /// Freezes the first n shown columns at the left.
+    void setFrozenColumns(int n);
+    int frozenColumns() const { return m_frozen; }
+    void setReadOnly(bool on);
+    bool isReadOnly() const { return m_readOnly; }
+    /// Whole-row selection (list windows) instead of single cells.
+    void setRowSelect(bool on);
+    /// Insert key and Down on the last row add rows.
+    void setAllowInsert(bool on) { m_allowInsert = on; }
+
+    // --- footers ------------------------------------------------------------
+    void setFooterRowCount(int n);
+    int footerRowCount() const { return m_footerRows; }
+    /// The text a footer cell shows (counts and sums over every row).
+    QString footerText(int column, int footerRow);
+
+    // --- sorting ------------------------------------------------------------
+    /// When on, a title click sorts the dataset itself; otherwise only the
+    /// markers change and sortMarkingChanged() lets the window sort.
+    void setSortLocal(bool on) { m_sortLocal = on; }
+    bool sortLocal() const { return m_sortLocal; }
+    /// Marks a column as a title click does (add: keep other markers, as
+    /// with Ctrl held).
+    void toggleSortMarker(int column, bool add = false);
+    void clearSortMarkers();
+    /// Marked columns in marking order.
+    QList<DataGridColumn *> sortMarkedColumns() const;
+    /// "f1 DESC, f2" from the markers.
+    QString sortText() const;
+
+    // --- cells ----------------------------------------------------------------
+    /// The text a cell shows (the column's format over the field's).
+    QString cellText(int row, int column) const;
+    /// The column index of a model index (columns are the model's columns).
+    int currentColumnIndex() const;
+    void setCurrentColumn(int column);
+
+    /// Opens the find dialog (modal through qv::showModal).
+    void showFindDialog();
+    /// Finds the next row whose cell text matches; used by the find dialog.
+    bool findNext(const QString &text, int column /* -1 all */, bool wholeCell, bool caseSensitive, bool forward);
+
+    GridModel *gridModel() const { return m_model; }
+    /// Pulls the rest of the rows now (sums, export).
+    void fetchAll();
+
+signals:
+    /// Every key press before the grid handles it; accept() the event to
+    /// stop the grid's own handling.
+    void keyDown(QKeyEvent *event);
+    /// The sort markers changed by a title click.
+    void sortMarkingChanged();
+    /// The current column changed (the previous one is left).
+    void columnExited(int oldColumn);
+    /// Focus left the grid (its editors included).
+    void exited();
+    void doubleClickedRow(int row);
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void updateGeometries() override;
+    bool viewportEvent(QEvent *e) override;
+    void scrollContentsBy(int dx, int dy) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+
+private:
+    friend class DataGridColumn;
+    friend class GridModel;
+    friend class GridHeader;
+    friend class GridFooter;
+    void rebuildModelColumns();
+    void applyColumnGeometry();
+    void columnChanged(DataGridColumn *c);
+    void footersChanged();
+    void ensureAutoColumns();
+    void syncFromDataset();
+    void layoutFrozen();
+    void updateHeaderHeight();
+    int columnOfField(const QString &field) const;
+    void scheduleBackgroundFetch();
+    void backgroundFetch();
+    int footerHeight() const;
+    void applySort();
+    QString footerText(int column, int footerRow, bool complete);
+
+    QPointer<Dataset> m_ds;
+    GridModel *m_model = nullptr;
+    GridHeader *m_header = nullptr;
+    GridFooter *m_footer = nullptr;
+    QTableView *m_frozenView = nullptr;
+    std::vector<std::unique_ptr<DataGridColumn>> m_columns;
+    QList<DataGridColumn *> m_sortOrder;
+    bool m_autoColumns = false;
+    int m_rowHeight = 17;
+    int m_frozen = 0;
+    int m_footerRows = 0;
+    bool m_readOnly = false;
+    bool m_sortLocal = false;
+    bool m_allowInsert = false;
+    bool m_syncing = false;
+    bool m_rebuilding = false;
+    bool m_inGeometry = false;
+    QTimer m_fetchTimer;
+    QList<QMetaObject::Connection> m_dsConnections;
+    QMetaObject::Connection m_focusConnection;
+};
+
+/// The grid's model: the dataset model with the columns' colours, formats
+/// and read-only flags.
+class GridModel : public DatasetModel {
+    Q_OBJECT
+public:
+    GridModel(DataGrid *grid, Dataset *ds);
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    DataGrid *m_grid;
+};
+
+} // namespace qv

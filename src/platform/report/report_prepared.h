@@ -1,0 +1,53 @@
+#pragma once
+// A prepared report: the pages a template makes from its datasets, each a list
+// of positioned items in millimetres from the paper's top-left corner. The
+// preview, the printer, the PDF, JPEG and spreadsheet exports all draw from it.
+#include "platform/report/report_template.h"
+
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QVariant>
+
+namespace qv {
+
+struct PreparedItem {
+    enum Kind { Text, Line, Rect, Image, Bars };
+    Kind kind = Text;
+    QString name;      ///< the template object's name
+    QRectF rect;       ///< mm on the page
+    QString text;      ///< the text as printed (Text; the content under Bars)
+    QVariant value;    ///< the one value a text shows (numbers, dates), else invalid
+    QString format;    ///< the object's mask
+    ReportFont font;
+    int halign = Qt::AlignLeft;
+    int valign = Qt::AlignVCenter;
+    int frame = 0;
+    double lineWidth = 0.2;
+    bool wordWrap = true;
+    QImage image;      ///< Image: the picture; Bars: one pixel per module, dark = bar
+    bool keepAspect = true;
+    bool matrix = false; ///< Bars: a two-dimensional code (square modules)
+    bool showText = false; ///< Bars: print `text` under the bars
+};
+
+struct PreparedPage {
+    QSizeF size; ///< mm
+    QList<PreparedItem> items;
+
+    /// The texts of the page, top to bottom and left to right.
+    QStringList texts() const;
+    /// The first item made from the object `name`, nullptr when none.
+    const PreparedItem *find(const QString &name) const;
+};
+
+struct PreparedReport {
+    QList<PreparedPage> pages;
+    int pageCount() const { return int(pages.size()); }
+    /// Every text of every page, in page order.
+    QStringList texts() const;
+};
+
+} // namespace qv

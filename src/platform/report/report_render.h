@@ -1,0 +1,42 @@
+#pragma once
+// Drawing prepared pages: on any QPainter (preview, printer), and the exports
+// to PDF, JPEG (one image per page) and .xlsx (values, no pictures).
+#include "platform/report/report_prepared.h"
+
+#include <QString>
+#include <QStringList>
+
+class QPainter;
+class QPrinter;
+
+namespace qv {
+
+/// The font family used when an object names none (covers Chinese text).
+QString defaultReportFont();
+
+/// Draws one page with its top-left paper corner at the painter's origin;
+/// `pixelsPerMm` is the device's resolution.
+void paintPage(QPainter &painter, const PreparedPage &page, double pixelsPerMm);
+
+/// Prints every page on `printer` (page size and orientation taken from the
+/// report; the printer's own margins are not added). False when the printer
+/// cannot be started.
+bool printReport(const PreparedReport &report, QPrinter &printer);
+
+/// Writes a PDF. False, with *error, when the file cannot be written.
+bool exportPdf(const PreparedReport &report, const QString &file, QString *error = nullptr);
+
+/// Writes one JPEG per page: the first page under `file`, the following ones
+/// under its base name + "_2", "_3" … Returns the files written (empty, with
+/// *error, on failure).
+QStringList exportJpeg(const PreparedReport &report, const QString &file, int dpi = 150, QString *error = nullptr);
+
+/// One page as an image at `dpi` (white paper).
+QImage pageImage(const PreparedPage &page, int dpi);
+
+/// Writes the texts of all pages into one worksheet, placed by position:
+/// numbers as numbers (with the object's mask as the cell format), texts as
+/// texts; pictures and lines are left out. False, with *error, on failure.
+bool exportXlsx(const PreparedReport &report, const QString &file, QString *error = nullptr);
+
+} // namespace qv

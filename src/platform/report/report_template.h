@@ -1,0 +1,132 @@
+#pragma once
+// The report template: one page description with bands of positioned objects.
+// Stored as versioned JSON text (UTF-8 bytes) in sp_reportb and in local
+// files with the extension kReportFileExt. All lengths are millimetres; object
+// rectangles are relative to their band's top-left corner inside the margins.
+//
+// Text objects hold plain text with bracketed expressions:
+//   [单价]            the alias (or field name) in the band's dataset
+//   [主."单据编号"]    a field of a named dataset (its current row)
+//   [SUM(金额)], [SUM(明细."金额")]   a sum over the band's rows (group,
+//                     page or whole report, depending on where it stands)
+//   [PAGE#] [TOTALPAGES#] [LINE#] [DATE] [TIME]
+#include <QByteArray>
+#include <QList>
+#include <QMarginsF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <stdexcept>
+
+namespace qv {
+
+/// A template that cannot be read or written.
+class ReportError : public std::runtime_error {
+public:
+    explicit ReportError(const QString &message);
+    QString message;
+};
+
+/// The extension of local template files (without the dot).
+inline const QString kReportFileExt = QStringLiteral("qvr");
+
+enum class BandType {
+    ReportTitle, ///< once, at the top of the first page
+    PageHeader,  ///< at the top of every page
+    GroupHeader, ///< before the next data band's rows whenever `condition` changes
+    Data,        ///< once per row of `dataset`
+    GroupFooter, ///< after a group of the preceding data band, with its sums
+    Summary,     ///< once, after all data
+    PageFooter,  ///< at the bottom of every page
+};
+
+enum class ObjectType { Text, Line, Rect, Picture, Barcode };
+enum class BarcodeKind { Ean13, Code128, QrCode };
+
+/// Which sides of a text or picture frame are drawn.
+enum FrameSide { FrameNone = 0, FrameLeft = 1, FrameTop = 2, FrameRight = 4, FrameBottom = 8, FrameAll = 15 };
+
+struct ReportFont {
+    QString family; ///< empty: the report's default CJK font
+    double size = 9; ///< points
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool operator==(const ReportFont &) const = default;
+};
+
+struct ReportObject {
+    ObjectType type = ObjectType::Text;
+    QString name;       ///< unique in the template; windows set texts by it
+    QRectF rect;        ///< mm, relative to the band
+    QString text;       ///< text with [expressions]; a barcode's content
+    QString field;      ///< data field printed instead of `text` ("金额", 明细."金额")
+    ReportFont font;
+    int halign = Qt::AlignLeft;    ///< Qt::AlignLeft, AlignHCenter or AlignRight
+    int valign = Qt::AlignVCenter; ///< Qt::AlignTop, AlignVCenter or AlignBottom
+    int frame = FrameNone;         ///< FrameSide bits
+    double lineWidth = 0.2;        ///< mm: frame, line and rectangle width
+    QString format;     ///< number mask (qv::formatFloat) or date mask ("yyyy-mm-dd")
+    bool visible = true;
+    bool wordWrap = true;
+    BarcodeKind barcode = BarcodeKind::Code128;
+    bool showText = true;  ///< barcode: print the content under the bars
+    QByteArray image;      ///< fixed picture (PNG bytes)
+    bool keepAspect = true;
+
+    bool operator==(const ReportObject &) const = default;
+};
+
+struct ReportBand {
+    BandType type = BandType::Data;
+    QString name;
+    double height = 6;  ///< mm
+    QString dataset;    ///< data band: "主", "明细" or "明细2"
+    QString condition;  ///< group header: the expression whose change starts a group
+    bool visible = true;
+    QList<ReportObject> objects;
+
+    bool operator==(const ReportBand &) const = default;
+};
+
+struct ReportPage {
+    QString paper = QStringLiteral("A4"); ///< A4, A5, B5, Letter, or Custom
+    double width = 210;   ///< portrait width, mm
+    double height = 297;  ///< portrait height, mm
+    bool landscape = false;
+    QMarginsF margins{10, 10, 10, 10};
+
+    /// The page size as printed (swapped when landscape).
+    QSizeF size() const { return landscape ? QSizeF(height, width) : QSizeF(width, height); }
+    /// Width between the left and right margins.
+    double printableWidth() const { return size().width() - margins.left() - margins.right(); }
+    bool operator==(const ReportPage &) const = default;
+};
+
+struct ReportTemplate {
+    static constexpr int kVersion = 1;
+
+    ReportPage page;
+    QList<ReportBand> bands;
+
+    /// JSON text of this template (UTF-8).
+    QByteArray toBytes() const;
+    /// Reads a template; throws ReportError for anything that is not one of
+    /// ours or comes from a newer version.
+    static ReportTemplate fromBytes(const QByteArray &bytes);
+
+    ReportObject *findObject(const QString &name);
+    const ReportObject *findObject(const QString &name) const;
+    ReportBand *findBand(const QString &name);
+    /// A name not used by any band or object: prefix + the first free number.
+    QString uniqueName(const QString &prefix) const;
+    bool operator==(const ReportTemplate &) const = default;
+};
+
+/// Caption of a band type as the designer shows it ("页眉", "数据区" …).
+QString bandTypeCaption(BandType type);
+/// Paper names the page setup offers, with their portrait size in mm.
+QList<QPair<QString, QSizeF>> paperSizes();
+
+} // namespace qv

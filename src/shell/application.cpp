@@ -1,0 +1,25 @@
+#include "shell/application.h"
+
+#include "shell/sp_main.h"
+
+#include <stdexcept>
+
+namespace qv {
+
+Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &e) {
+        if (sp_main_frm)
+            sp_main_frm->ApplicationEvents1Exception(e);
+    } catch (...) {
+        if (sp_main_frm)
+            sp_main_frm->ApplicationEvents1Exception(std::runtime_error("unknown error"));
+    }
+    return false;
+}
+
+} // namespace qv

@@ -1,0 +1,138 @@
+#include "shell/mdichild.h"
+
+#include "shell/sp_main.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QStyle>
+
+namespace {
+QList<MdiChild *> &liveChildren()
+{
+    static QList<MdiChild *> all;
+    return all;
+}
+} // namespace
+
+MdiChild::MdiChild(const QString &name, const QString &caption) : m_body(new QWidget)
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    m_body->setObjectName(name + QStringLiteral("_body"));
+    setWidget(m_body);
+    liveChildren().append(this);
+    connect(this, &QMdiSubWindow::windowStateChanged, this, &MdiChild::onWindowStateChanged);
+}
+
+MdiChild::~MdiChild()
+{
+    liveChildren().removeOne(this);
+    if (m_clearInstance)
+        m_clearInstance();
+}
+
+QString MdiChild::key() const
+{
+    return QString::fromLatin1(metaObject()->className()) + QLatin1Char('|') + objectName();
+}
+
+QString MdiChild::announcement() const { return windowTitle() + QLatin1Char('=') + key(); }
+
+QList<MdiChild *> MdiChild::openChildren() { return liveChildren(); }
+
+MdiChild *MdiChild::findByKey(const QString &key)
+{
+    for (MdiChild *c : liveChildren())
+        if (c->key() == key)
+            return c;
+    return nullptr;
+}
+
+void MdiChild::attachToMainWindow()
+{
+    if (sp_main_frm)
+        sp_main_frm->mdiArea()->addSubWindow(this);
+    show();
+}
+
+void MdiChild::activateChild()
+{
+    if (isMinimized())
+        showNormal();
+    if (QMdiArea *area = mdiArea()) {
+        if (area->activeSubWindow() == this && windowState().testFlag(Qt::WindowActive)) {
+            // already in front: re-announce so the tab strip follows
+            onWindowStateChanged(Qt::WindowNoState, windowState());
+            return;
+        }
+        area->setActiveSubWindow(this);
+    } else {
+        raise();
+        activateWindow();
+    }
+    raise();
+}
+
+void MdiChild::onWindowStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState)
+{
+    // a child being minimised stays minimised, even when the area keeps it active
+    if (!newState.testFlag(Qt::WindowActive) || oldState.testFlag(Qt::WindowActive) || m_closing
+        || newState.testFlag(Qt::WindowMinimized))
+        return;
+    if (mdiArea() && !newState.testFlag(Qt::WindowMaximized))
+        showMaximized();
+    announce(1);
+    activated();
+}
+
+void MdiChild::announce(int what)
+{
+    if (!sp_main_frm || !mdiArea() || mdiArea() != sp_main_frm->mdiArea())
+        return;
+    try {
+        sp_main_frm->wqxshowform(what, announcement());
+    } catch (...) {
+        // the tab strip is a convenience: a failure there never stops the window
+    }
+}
+
+void MdiChild::closeEvent(QCloseEvent *event)
+{
+    if (m_closing) {
+        QMdiSubWindow::closeEvent(event);
+        return;
+    }
+    if (!canClose()) {
+        event->ignore();
+        return;
+    }
+    m_closing = true;
+    announce(2);
+    closing();
+    if (m_clearInstance) {
+        m_clearInstance();
+        m_clearInstance = nullptr;
+    }
+    QMdiSubWindow::closeEvent(event);
+}
+
+void MdiChild::closeOnEscape(QWidget *w)
+{
+    if (!w)
+        return;
+    m_escapeWidgets.append(w);
+    w->installEventFilter(this);
+}
+
+bool MdiChild::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
+        && m_escapeWidgets.contains(watched)) {
+        close();
+        return true;
+    }
+    return QMdiSubWindow::eventFilter(watched, event);
+}

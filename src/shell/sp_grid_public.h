@@ -1,0 +1,123 @@
+#pragma once
+// Shared grid routines: every window gives its grids the same look and
+// behaviour through these — the saved column layout, title sorting, the
+// record-count and sum footers, number display by the account set's decimal
+// places (cur_sz), hiding the staff-performance columns, the read-only mode of
+// edit windows opened to look, small dataset tests, and the export button.
+//
+// Usual order in a window's showing:
+//   set_field_formats(&ds, "sl", "sl");   set_field_formats(&ds, "je", "je,ze");
+//   setup_grid(grid, "", "ado", true);
+//   add_count_footer(grid, false);
+//   set_footer_format(grid, "合计", "sl,je", cur_sz.je);
+//   hide_staff_columns(grid);             // windows with staff columns
+// and, when the window is created, applyGridLayout(this, grid) (or
+// load_grid_layout) before it is shown.
+#include "platform/dataset/dataset.h"
+#include "platform/grid/datagrid.h"
+
+#include <QString>
+
+#include <functional>
+
+class QFileDialog;
+class QWidget;
+
+// --- layouts (sp_jmwgxslb) ---------------------------------------------------
+
+/// Applies the stored layout of `jmbh` (the window's object name, "mx"
+/// appended for a lines grid) to the grid: widths, hidden columns, order;
+/// then freezes 2 columns when 4 or more are shown. True also when nothing is
+/// stored; false after a database error (the connection is repaired for the
+/// next try).
+bool load_grid_layout(const QString &jmbh, qv::DataGrid *grid, bool keep_visibility);
+
+/// The window convention around load_grid_layout: on failure shows
+/// "加载网格列时出现错误,可能是数据库连接中断引起的!" and answers false (the
+/// window then closes itself). jmbh defaults to window->objectName() + suffix.
+bool applyGridLayout(QWidget *window, qv::DataGrid *grid, const QString &suffix = {});
+
+/// The layout text of a grid: ";field/WWWWWV" per column in display order.
+QString grid_layout_text(qv::DataGrid *grid);
+
+/// Opens the grid-columns dialog for a window's grid (the "网格列&T" button).
+void show_grid_columns(qv::DataGrid *grid, const QString &jmbh, const QString &jmmc);
+
+inline const QString kGridLayoutLoadError = QStringLiteral("加载网格列时出现错误,可能是数据库连接中断引起的!");
+
+// --- setup, sorting, footers ---------------------------------------------------
+
+/// Row height 17; title buttons on every column but `fields` (title_buttons
+/// true) or only on `fields` (false); kind "ado" binds sort_grid_by_titles to
+/// the sort markers, "cli" lets the grid sort itself. Throws qv::DatasetError
+/// for a listed name without a column. Always true otherwise.
+bool setup_grid(qv::DataGrid *grid, const QString &fields, const QString &kind, bool title_buttons);
+/// Sorts the grid's dataset by its marked titles ("f1 DESC, f2"); errors ignored.
+void sort_grid_by_titles(qv::DataGrid *grid);
+/// The record count in the first shown column (or the first column of all).
+bool add_count_footer(qv::DataGrid *grid, bool first_column_of_all);
+/// mode "合计": sum footers (and thousands separators on float columns);
+/// "千分位": thousands separators only. fields comma-separated; fmt a mask.
+bool set_footer_format(qv::DataGrid *grid, const QString &mode, const QString &fields, const QString &fmt);
+/// Hides the staff-performance columns unless cur_sz.xsyj is 1.
+bool hide_staff_columns(qv::DataGrid *grid);
+
+// --- number display ------------------------------------------------------------
+
+/// "0.##" for 2 places …; "0" for anything but 1 to 9.
+QString decimals_mask(int places);
+/// "0.00" for 2 places …; "0" for anything but 1 to 9.
+QString fixed_decimals_mask(int places);
+/// Binds the display handler of kind "sl", "dj", "je", "common" or "int" to
+/// each listed field; false at the first missing field.
+bool set_field_formats(qv::Dataset *dataset, const QString &kind, const QString &fields);
+
+// Display handlers (empty text for null), reading cur_sz when called.
+QString get_text_common(const qv::Field &field, const QVariant &value);
+QString get_text_int(const qv::Field &field, const QVariant &value);
+QString get_text_sl(const qv::Field &field, const QVariant &value);
+QString get_text_dj(const qv::Field &field, const QVariant &value);
+QString get_text_je(const qv::Field &field, const QVariant &value);
+QString get_text_time(const qv::Field &field, const QVariant &value); ///< "hh:nn:ss"
+QString get_text_date(const qv::Field &field, const QVariant &value); ///< "yyyy-mm-dd"
+
+// --- read-only forms --------------------------------------------------------------
+
+/// Makes every input of the form read-only or disabled and drops its change
+/// handlers (edit windows opened to look); grids become read-only, datasets
+/// lose their after-scroll and before-post hooks. The caller re-enables the
+/// buttons it keeps.
+bool set_form_readonly(QWidget *form);
+
+// --- dataset tests (whole dataset, controls disabled) -------------------------------
+
+/// True at the first row whose field is below limit (cursor stays there);
+/// false and the cursor back where it was otherwise.
+bool ado_has_value_below(qv::Dataset *query, const QString &field, const QString &limit);
+bool cds_has_value_below(qv::Dataset *dataset, const QString &field, const QString &limit);
+/// True at the first row whose field text equals value ignoring case.
+bool cds_has_value(qv::Dataset *dataset, const QString &field, const QString &value);
+/// True when every row's field formatted with fmt equals the first row's.
+bool all_values_equal(qv::Dataset *dataset, const QString &field, const QString &fmt);
+/// Deletes the rows after the first n.
+void keep_first_rows(int n, qv::Dataset *dataset);
+
+// --- export ------------------------------------------------------------------------
+
+/// The export button: with_pictures "Y" asks first and offers only Excel
+/// with a picture per row; otherwise the operator picks Excel, text, HTML,
+/// CSV or RTF. The file name offered is name + today as yyyymmdd. dialog may
+/// be null (a dialog is made for the call); it is shown through qv::showModal.
+void export_grid(const QString &with_pictures, const QString &name, QFileDialog *dialog, qv::DataGrid *grid);
+/// Writes the workbook with the progress dialog; reports its own outcome.
+void export_grid_excel(const QString &with_pictures, const QString &file, qv::DataGrid *grid,
+                       const QString &with_header, const QString &with_footers);
+
+/// Fetches the goods picture of a goods number into images/<spbh>.jpg of the
+/// data folder; false when that failed. Installed by the goods-picture
+/// routines; until then the cache is used as it is.
+using GoodsPictureFetch = std::function<bool(const QString &spbh)>;
+void setGoodsPictureFetch(GoodsPictureFetch fetch);
+/// images/<spbh>.jpg in the data folder (goods numbers that could leave the
+/// folder give an empty path).
+QString goodsPictureCacheFile(const QString &spbh);

@@ -1,0 +1,111 @@
+#include "shell/sp_jdt.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+Tsp_jdt_frm *sp_jdt_frm = nullptr;
+
+Tsp_jdt_frm::Tsp_jdt_frm(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), Label1(new QLabel(this)),
+      Animate1(new QProgressBar(this)), ProgressBar1(new QProgressBar(this)), SpeedButton2(new QToolButton(this))
+{
+    setObjectName(QStringLiteral("sp_jdt_frm"));
+    setWindowTitle(QStringLiteral("进度"));
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setText(QStringLiteral("进度"));
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    Label1->setFont(bold);
+    Animate1->setObjectName(QStringLiteral("Animate1"));
+    Animate1->setRange(0, 0); // a busy indicator keeps moving while rows are written
+    Animate1->setTextVisible(false);
+    Animate1->setMaximumHeight(8);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    SpeedButton2->setText(QStringLiteral("中断&Q"));
+    SpeedButton2->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    connect(SpeedButton2, &QToolButton::clicked, this, &Tsp_jdt_frm::SpeedButton2Click);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(Animate1);
+    layout->addWidget(ProgressBar1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(SpeedButton2);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    setFixedSize(360, sizeHint().height());
+}
+
+void Tsp_jdt_frm::SpeedButton2Click() { temp_stop = QStringLiteral("Y"); }
+
+void Tsp_jdt_frm::closeEvent(QCloseEvent *event)
+{
+    // no close button: the loop owns the dialog's life
+    event->ignore();
+}
+
+void Tsp_jdt_frm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        return; // Esc would reject the dialog under the running loop
+    QDialog::keyPressEvent(event);
+}
+
+namespace qv {
+
+ProgressRun::ProgressRun(int maximum)
+{
+    delete sp_jdt_frm;
+    QWidget *active = QApplication::activeWindow();
+    // a window of its own: its owner is disabled below, which would disable a child
+    sp_jdt_frm = new Tsp_jdt_frm(nullptr);
+    if (active)
+        sp_jdt_frm->move(active->geometry().center() - sp_jdt_frm->rect().center());
+    sp_jdt_frm->ProgressBar1->setRange(0, qMax(1, maximum));
+    sp_jdt_frm->ProgressBar1->setValue(0);
+    const QList<QWidget *> tops = QApplication::topLevelWidgets();
+    for (QWidget *w : tops) {
+        if (w == sp_jdt_frm || !w->isEnabled() || w->isAncestorOf(sp_jdt_frm))
+            continue;
+        w->setEnabled(false);
+        m_disabled.append(w);
+    }
+    sp_jdt_frm->setModal(false);
+    sp_jdt_frm->show();
+    QCoreApplication::processEvents();
+}
+
+ProgressRun::~ProgressRun()
+{
+    for (const QPointer<QWidget> &w : std::as_const(m_disabled))
+        if (w)
+            w->setEnabled(true);
+    if (sp_jdt_frm) {
+        sp_jdt_frm->hide();
+        delete sp_jdt_frm;
+        sp_jdt_frm = nullptr;
+    }
+}
+
+bool ProgressRun::step()
+{
+    QCoreApplication::processEvents();
+    if (!sp_jdt_frm)
+        return false;
+    sp_jdt_frm->ProgressBar1->setValue(sp_jdt_frm->ProgressBar1->value() + 1);
+    return sp_jdt_frm->temp_stop != QLatin1String("Y");
+}
+
+bool ProgressRun::stopped() const { return !sp_jdt_frm || sp_jdt_frm->temp_stop == QLatin1String("Y"); }
+
+} // namespace qv

@@ -1,0 +1,57 @@
+#pragma once
+// Tsp_jdt_frm — the progress dialog ("进度") of long exports and imports: a
+// bar and the stop button "中断&Q". The running loop polls temp_stop. Loops
+// use it through qv::ProgressRun, which also keeps the rest of the program
+// disabled while the loop keeps the event loop turning.
+#include <QDialog>
+#include <QPointer>
+
+class QLabel;
+class QProgressBar;
+class QToolButton;
+
+class Tsp_jdt_frm : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tsp_jdt_frm(QWidget *parent = nullptr);
+
+    /// "N" when created; "Y" after the stop button was pressed.
+    QString temp_stop = QStringLiteral("N");
+
+    QLabel *Label1;
+    QProgressBar *Animate1; ///< the running animation
+    QProgressBar *ProgressBar1;
+    QToolButton *SpeedButton2;
+
+    void SpeedButton2Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
+/// The dialog while a loop runs (nullptr otherwise).
+extern Tsp_jdt_frm *sp_jdt_frm;
+
+namespace qv {
+
+/// One run of the progress protocol: creates the global dialog with the
+/// bar's maximum, disables every other window, shows it without modality;
+/// step() after each item processes pending events, advances the bar and
+/// answers false once the operator pressed "中断&Q"; the destructor
+/// re-enables the windows and frees the dialog.
+class ProgressRun {
+public:
+    explicit ProgressRun(int maximum);
+    ~ProgressRun();
+    ProgressRun(const ProgressRun &) = delete;
+    ProgressRun &operator=(const ProgressRun &) = delete;
+
+    bool step();
+    bool stopped() const;
+
+private:
+    QList<QPointer<QWidget>> m_disabled;
+};
+
+} // namespace qv

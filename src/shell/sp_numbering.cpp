@@ -1,0 +1,185 @@
+#include "shell/sp_numbering.h"
+
+#include <QSqlQuery>
+
+#include <limits>
+
+namespace qv {
+
+std::optional<SerialStep> nextSerial(SerialRestart restart, int width, const QString &prefix,
+                                     const QString &lastCounter, const QString &lastNumber, const QDate &date)
+{
+    bool ok = false;
+    const qlonglong last = lastCounter.trimmed().toLongLong(&ok);
+    if (!ok || last < 0 || last == std::numeric_limits<qlonglong>::max())
+        return std::nullopt;
+    QString day;
+    qlonglong n = last + 1;
+    switch (restart) {
+    case SerialRestart::Never:
+        break;
+    case SerialRestart::Monthly:
+        if (!date.isValid())
+            return std::nullopt;
+        day = date.toString(QStringLiteral("yyMMdd"));
+        // year and month of the last number stand right behind its prefix
+        if (lastNumber.mid(prefix.size(), 4) != day.left(4))
+            n = 1;
+        break;
+    case SerialRestart::Daily:
+        if (!date.isValid())
+            return std::nullopt;
+        day = date.toString(QStringLiteral("yyMMdd"));
+        if (!lastNumber.startsWith(prefix + day))
+            n = 1;
+        break;
+    }
+    return SerialStep{n, prefix + day + QString::number(n).rightJustified(width, QLatin1Char('0'))};
+}
+
+} // namespace qv
+
+namespace {
+
+/// The counter's own unit of work: a savepoint inside the caller's
+/// transaction, so a failure leaves the counter as it was and the caller's
+/// rollback still gives a drawn number back. PostgreSQL refuses a savepoint
+/// outside a transaction block; the scope then runs its own transaction, so
+/// the row lock still covers the read and the update. (SQLite opens a
+/// transaction for a savepoint by itself.)
+class CounterScope {
+public:
+    explicit CounterScope(QSqlDatabase db) : m_db(db)
+    {
+        try {
+            qv::exec(m_db, QStringLiteral("savepoint qv_next_number"));
+            m_savepoint = true;
+        } catch (const qv::DbError &e) {
+            if (e.sqlState != QLatin1String("25P01")) // no_active_sql_transaction
+                throw;
+            m_own.emplace(m_db);
+        }
+    }
+    ~CounterScope()
+    {
+        if (!m_savepoint || m_done)
+            return;
+        try {
+            qv::exec(m_db, QStringLiteral("rollback to savepoint qv_next_number"));
+            qv::exec(m_db, QStringLiteral("release savepoint qv_next_number"));
+        } catch (const qv::DbError &) {
+            // the connection is gone or the transaction aborted: the caller rolls back
+        }
+    }
+    void commit()
+    {
+        if (m_savepoint) {
+            qv::exec(m_db, QStringLiteral("release savepoint qv_next_number"));
+            m_done = true;
+        } else {
+            m_own->commit();
+        }
+    }
+    CounterScope(const CounterScope &) = delete;
+    CounterScope &operator=(const CounterScope &) = delete;
+
+private:
+    QSqlDatabase m_db;
+    bool m_savepoint = false;
+    bool m_done = false;
+    std::optional<qv::Transaction> m_own;
+};
+
+struct CounterRow {
+    QString lsh;
+    QString zhdh;
+};
+
+/// Reads the counter row of a series, creating it first when missing.
+/// `selectSql` returns lsh, zhdh of :dh (locking the row where the database
+/// can); `insertSql` adds (:dh, '0', :mc) unless the row exists.
+CounterRow counterRow(QSqlDatabase db, const QString &selectSql, const QString &insertSql, const QString &dh,
+                      const QString &mc)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        {
+            QSqlQuery q = qv::exec(db, selectSql, {{"dh", dh}});
+            if (q.next())
+                return {q.value(0).toString(), q.value(1).toString()};
+        }
+        // a row deleted by data clearing between the insert and the lock is made again
+        qv::exec(db, insertSql, {{"dh", dh}, {"mc", mc}});
+    }
+    throw qv::DbError(QStringLiteral("the counter row of %1 cannot be created").arg(dh), selectSql, QString());
+}
+
+qv::SerialStep checkedStep(std::optional<qv::SerialStep> step, const QString &dh)
+{
+    if (!step)
+        throw qv::DbError(QStringLiteral("the counter of %1 is not a number").arg(dh), QString(), QString());
+    return *step;
+}
+
+} // namespace
+
+QString next_doc_number(int kind, int width, const QString &dh, const QString &prefix, const QString &mc,
+                        const QString &table, const QString &column, const QDateTime &date, QSqlDatabase db)
+{
+    if ((kind != 1 && kind != 2) || dh.isEmpty())
+        return {};
+    try {
+        // writes the counter unless the target already holds the number
+        // (imported or typed numbers are passed over): one round trip while locked
+        const QString advanceSql =
+            QStringLiteral("update sp_lsh set lsh = :lsh, zhdh = :zhdh where dh = :dh"
+                           " and not exists (select 1 from %1 where %2 = :zhdh)")
+                .arg(qv::quoteIdent(table), qv::quoteIdent(column));
+        const QString takenSql = QStringLiteral("select 1 from %1 where %2 = :n limit 1")
+                                     .arg(qv::quoteIdent(table), qv::quoteIdent(column));
+        CounterScope scope(db);
+        // The row lock is held until the caller's transaction ends: the next
+        // saver waits here and then reads the counter this one wrote.
+        const CounterRow row =
+            counterRow(db, QStringLiteral("select lsh, zhdh from sp_lsh where dh = :dh for update"),
+                       QStringLiteral("insert into sp_lsh (dh, lsh, mc) values (:dh, '0', :mc) on conflict (dh) do nothing"),
+                       dh, mc);
+        const qv::SerialRestart restart = kind == 1 ? qv::SerialRestart::Never : qv::SerialRestart::Monthly;
+        QDate day;
+        if (kind == 2) // read the clock under the lock, so dates follow the order of the numbers
+            day = (date.isValid() ? date : qv::serverNow(db)).date();
+        qv::SerialStep step = checkedStep(qv::nextSerial(restart, width, prefix, row.lsh, row.zhdh, day), dh);
+        while (qv::exec(db, advanceSql, {{"lsh", QString::number(step.counter)}, {"zhdh", step.number}, {"dh", dh}})
+                   .numRowsAffected() != 1) {
+            if (!qv::scalar(db, takenSql, {{"n", step.number}}).isValid())
+                throw qv::DbError(QStringLiteral("the counter row of %1 is gone").arg(dh), advanceSql, QString());
+            step = checkedStep(qv::nextSerial(restart, width, prefix, QString::number(step.counter), step.number, day), dh);
+        }
+        scope.commit();
+        return step.number;
+    } catch (const qv::DbError &) {
+        return {};
+    }
+}
+
+QString next_pos_number(int width, const QString &dh, const QString &prefix, const QString &mc,
+                        const QDateTime &date, QSqlDatabase db)
+{
+    if (dh.isEmpty())
+        return {};
+    const QDate day = (date.isValid() ? date : QDateTime::currentDateTime()).date();
+    try {
+        CounterScope scope(db);
+        const CounterRow row =
+            counterRow(db, QStringLiteral("select lsh, zhdh from sp_pos_lshb where dh = :dh"),
+                       QStringLiteral("insert into sp_pos_lshb (dh, lsh, mc) values (:dh, '0', :mc) on conflict (dh) do nothing"),
+                       dh, mc);
+        const qv::SerialStep step =
+            checkedStep(qv::nextSerial(qv::SerialRestart::Daily, width, prefix, row.lsh, row.zhdh, day), dh);
+        qv::exec(db, QStringLiteral("update sp_pos_lshb set lsh = :lsh, zhdh = :zhdh where dh = :dh"),
+                 {{"lsh", QString::number(step.counter)}, {"zhdh", step.number}, {"dh", dh}});
+        scope.commit();
+        return step.number;
+    } catch (const qv::DbError &) {
+        return {};
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Document and series numbers. Every generated number (documents, staff,
+// partners, goods, goods structures, shops, special attributes) comes from a
+// counter row of sp_lsh in the account set; POS receipt numbers come from
+// sp_pos_lshb in the local POS database.
+#include "platform/db/db.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace qv {
+
+/// When a series starts again from 1.
+enum class SerialRestart {
+    Never,   ///< plain series: prefix + running number
+    Monthly, ///< dated document series: prefix + yymmdd + number, restarting each month
+    Daily,   ///< POS receipts: prefix + yymmdd + number, restarting each day (or new prefix)
+};
+
+/// One step of a series: the new counter value and the number it makes.
+struct SerialStep {
+    qlonglong counter = 0;
+    QString number;
+};
+
+/// The step that follows a counter row (`lastCounter` = lsh, `lastNumber` =
+/// zhdh). The running number gets at least `width` digits (more when it needs
+/// them). `date` is ignored by plain series. nullopt when `lastCounter` is not
+/// the text of a decimal integer.
+std::optional<SerialStep> nextSerial(SerialRestart restart, int width, const QString &prefix,
+                                     const QString &lastCounter, const QString &lastNumber, const QDate &date);
+
+} // namespace qv
+
+/// Draws the next number of a series of sp_lsh. kind 1: plain series; kind 2:
+/// dated document series. `width` is the minimum digit count of the running
+/// number; `dh` the series key (its row is created with `mc` on first use);
+/// `table`.`column` the target whose existing values are skipped (checked and
+/// quoted as identifiers). `date` is the saving time of a dated number; when
+/// not given, the server's clock is read once the counter row is locked.
+///
+/// Call it inside the save's transaction on `db`: the counter row stays locked
+/// until that transaction ends, so concurrent savers queue on it, and a
+/// rollback gives the number back. Without a transaction the routine commits
+/// the counter itself. Returns an empty string on any failure (the counter is
+/// then left as it was).
+QString next_doc_number(int kind, int width, const QString &dh, const QString &prefix, const QString &mc,
+                        const QString &table, const QString &column, const QDateTime &date = QDateTime(),
+                        QSqlDatabase db = qv::conn(qv::kConnAccountSet));
+
+/// Draws the next POS receipt number from sp_pos_lshb of the local POS
+/// database: `prefix` + yymmdd of `date` + a running number of at least
+/// `width` digits that restarts each day and whenever the prefix changes.
+/// `date` defaults to this computer's clock. Empty string on any failure.
+QString next_pos_number(int width, const QString &dh, const QString &prefix, const QString &mc,
+                        const QDateTime &date = QDateTime(), QSqlDatabase db = qv::conn(qv::kConnLocalPos));

@@ -1,0 +1,56 @@
+#include "shell/sp_public_unit.h"
+
+#include <QLineEdit>
+#include <QThread>
+
+Tsp_user cur_user;
+Tsp_gsxx cur_company;
+Tsp_sz cur_sz;
+Tserver cur_server;
+Taccess_pos access_pos;
+Tlszfc lszfc;
+
+Tsp_spbs goods_pick;
+QString goods_pick_ck;
+QString goods_pick_ck2;
+qv::Dataset *goods_pick_ds = nullptr;
+qv::Dataset *goods_pick_ds1 = nullptr;
+qv::Dataset *goods_pick_ds2 = nullptr;
+QPointer<QLineEdit> goods_pick_edit;
+QString pick_sptxm;
+QString stocktake_ck;
+Tgl_bs partner_filter;
+
+Tsp_dq pick_dq;
+Tsp_hy pick_hy;
+Tsp_jzfs pick_jzfs;
+Tsp_hydj pick_hydj;
+Tsp_zffs pick_zffs;
+Tsp_bcmc pick_bcmc;
+Tsp_zhxx pick_zhxx;
+Tsp_sdxx pick_sdxx;
+Tsp_wldwly pick_wldwly;
+Tsp_bbyhl pick_bbyhl;
+Tsp_spdwxx pick_spdwxx;
+Tsp_bm pick_bm;
+Tsp_fl pick_fl;
+Twldw_fl pick_wldw_fl;
+Tsp_ry pick_ry;
+Tsp_ck pick_ck;
+Tsp_cgdj pick_cgdj;
+Tsp_xsdj pick_xsdj;
+Tsp_rklb pick_rklb;
+Tsp_cklb pick_cklb;
+Tsp_kctzyy pick_kctzyy;
+Twldw pick_wldw;
+Tsp pick_sp;
+
+QString edit_mode;
+QString neg_stock_answer;
+QString design_report_id;
+QString design_report_caption;
+QString line_check_on = QStringLiteral("Y");
+QString held_prep_pending = QStringLiteral("Y");
+QPointer<QThread> picture_thread;
+
+std::array<QString, 8> tssx_sql;

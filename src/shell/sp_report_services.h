@@ -1,0 +1,121 @@
+#pragma once
+// The main window's report services: the shared report frxReport1 with its
+// three datasets ("明细", "主", "明细2"), loading a key's template from
+// sp_reportb, the named texts, the designer's save, and the flow every
+// printing window follows (打印 / 设计 / 设计(恢复初始报表)).
+//
+// A list window prints like this:
+//
+//   qv::ReportJob job;
+//   job.key = objectName();                  // "sp_jrdgl_frm"
+//   job.caption = windowTitle();
+//   job.window = this;
+//   job.refresh = [this] { reloadCurrent(); };
+//   job.header = qv::ReportBinding{"N", {headerModel, fields, labels}};
+//   job.lines = qv::ReportBinding{"Y", {linesModel, fields}, gridColumns};
+//   job.setMemos = [this](qv::ReportHost &h) {
+//       h.report_savetext(h.frxReport1, "YMemo18", cur_user.czyxm);
+//       h.report_savetext(h.frxReport1, "YMemo88", amount_in_words(total));
+//   };
+//   printButton->setMenu(host.printMenu(this, [=] { return job; }));
+#include "platform/report/report.h"
+#include "platform/report/report_dataset.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QMenu;
+class QWidget;
+
+namespace qv {
+
+class ReportHost;
+
+/// One dataset group of a printing window.
+struct ReportBinding {
+    /// "Y": aliases from the grid's column titles; otherwise from the fields'
+    /// display labels.
+    QString aliasMode = QStringLiteral("N");
+    ReportSource data;
+    GridColumns grid;
+};
+
+/// What a printing window hands to the print flow.
+struct ReportJob {
+    QString key;             ///< the report key: the window's name, suffixed for a second template
+    QString caption;         ///< the window's caption (the template's name when saved)
+    QWidget *window = nullptr;
+    std::function<void()> refresh;          ///< reloads the window's data before printing
+    std::optional<ReportBinding> lines;     ///< "明细"
+    std::optional<ReportBinding> header;    ///< "主"
+    std::optional<ReportBinding> lines2;    ///< "明细2"
+    std::function<void(ReportHost &)> setMemos; ///< the window's named objects
+};
+
+inline const QString kReportError = QStringLiteral("出现错误,可能是数据库连接中断引起的!");
+
+/// The report objects and services the main window owns.
+class ReportHost : public QObject {
+    Q_OBJECT
+public:
+    explicit ReportHost(QWidget *mainWindow);
+
+    Report *frxReport1;
+    ReportDataset *frxDBDataset1; ///< "明细"
+    ReportDataset *frxDBDataset2; ///< "主"
+    ReportDataset *frxDBDataset3; ///< "明细2"
+    /// Result of the report-save dialog.
+    bool bb_save = false;
+
+    /// Loads the template of `str_name` into `frxReport` (when the key has a
+    /// row) and binds up to three datasets; false after a message when the
+    /// template cannot be read, false without one on other errors.
+    bool report_LoadFromFile(Report *frxReport, ReportDataset *frxDBDataset01, const QString &str_name,
+                             const QString &str_data01, const ReportSource &DataSet_temp01,
+                             const GridColumns &DBGridEh01, ReportDataset *frxDBDataset02 = nullptr,
+                             const QString &str_data02 = QString(), const ReportSource &DataSet_temp02 = {},
+                             const GridColumns &DBGridEh02 = {}, ReportDataset *frxDBDataset03 = nullptr,
+                             const QString &str_data03 = QString(), const ReportSource &DataSet_temp03 = {},
+                             const GridColumns &DBGridEh03 = {});
+    /// Sets the text of a named object (and clears its data field); a missing
+    /// object is ignored.
+    void report_savetext(Report *frxReport, const QString &str_name, const QString &str_text);
+    /// Shows or hides a named object or band; a missing one is ignored.
+    void report_visibled(Report *frxReport, const QString &str_name, bool boo_true);
+    /// Puts the company name of the login into "YMemo100" of frxReport1.
+    void frxReport(Report *frxReport);
+    /// The designer's save: shows the save dialog for design_report_id.
+    bool frxDesigner1SaveReport(Report *Report, bool SaveAs);
+
+    /// Previews frxReport1 (a fresh preview of its current template and data).
+    void preview();
+    /// Opens the designer on frxReport1 (modal).
+    void designer();
+
+    /// 打印, 设计 and 设计(恢复初始报表) of a printing window.
+    void print(const ReportJob &job);
+    void design(const ReportJob &job);
+    void restoreInitial(const ReportJob &job);
+    /// The print button's menu with the three commands (actions
+    /// "ReportPrint", "ReportDesign", "ReportRestore").
+    QMenu *printMenu(QWidget *parent, std::function<ReportJob()> job);
+
+private:
+    bool loadJob(const ReportJob &job);
+    QPointer<QWidget> m_main;
+};
+
+/// The main window's report host (set by the main window when it creates
+/// its report objects).
+ReportHost *reportHost();
+void setReportHost(ReportHost *host);
+
+} // namespace qv
+
+/// Puts the initial template of `bbbh` back as its current one. True also for
+/// a key without a row; false after a message when the update fails.
+bool restore_report(const QString &bbbh);

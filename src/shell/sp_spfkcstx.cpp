@@ -1,0 +1,137 @@
+#include "shell/sp_spfkcstx.h"
+
+#include "platform/core/messages.h"
+#include "platform/db/db.h"
+#include "shell/sp_grid_public.h"
+#include "shell/sp_public_unit.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+Tsp_spfkcstx_frm *sp_spfkcstx_frm = nullptr;
+
+namespace {
+
+const QString kFormName = QStringLiteral("sp_spfkcstx_frm");
+const QString kCaption = QStringLiteral("商品负库存时提醒");
+const QString kQuantities = QStringLiteral("kcsl,sumsl,hkcsl");
+
+} // namespace
+
+Tsp_spfkcstx_frm::Tsp_spfkcstx_frm(QWidget *parent)
+    : QDialog(parent), ADOQuery1(new qv::Dataset(this)), Label1(new QLabel(this)),
+      SpeedButton3(new QToolButton(this)), SpeedButton_wgl(new QToolButton(this)), DBGridEh1(new qv::DataGrid(this)),
+      Button1(new QPushButton(this)), Button2(new QPushButton(this))
+{
+    setObjectName(kFormName);
+    setWindowTitle(kCaption);
+    ADOQuery1->setObjectName(QStringLiteral("ADOQuery1"));
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setText(QStringLiteral("本次操作将会产生下面的商品负库存,真的要继续吗?"));
+    SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
+    SpeedButton3->setText(QStringLiteral("导出&C"));
+    SpeedButton_wgl->setObjectName(QStringLiteral("SpeedButton_wgl"));
+    SpeedButton_wgl->setText(QStringLiteral("网格列&T"));
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setText(QStringLiteral("是(&Y)"));
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setText(QStringLiteral("否(&N)"));
+    connect(Button1, &QPushButton::clicked, this, &Tsp_spfkcstx_frm::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &Tsp_spfkcstx_frm::Button2Click);
+    connect(SpeedButton3, &QToolButton::clicked, this, &Tsp_spfkcstx_frm::SpeedButton3Click);
+    connect(SpeedButton_wgl, &QToolButton::clicked, this, &Tsp_spfkcstx_frm::SpeedButton_wglClick);
+
+    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
+    DBGridEh1->setDataset(ADOQuery1);
+    DBGridEh1->setReadOnly(true);
+    DBGridEh1->setRowSelect(true);
+    DBGridEh1->setFooterRowCount(2);
+    DBGridEh1->addColumn(QStringLiteral("ckmc"), QStringLiteral("仓库名称"), 80);
+    DBGridEh1->addColumn(QStringLiteral("spbh"), QStringLiteral("商品编号"), 80);
+    DBGridEh1->addColumn(QStringLiteral("spmc"), QStringLiteral("商品名称"), 180);
+    DBGridEh1->addColumn(QStringLiteral("spdwmc"), QStringLiteral("库存单位"), 60);
+    DBGridEh1->addColumn(QStringLiteral("kcsl"), QStringLiteral("操作前库存数量"), 90);
+    DBGridEh1->addColumn(QStringLiteral("sumsl"), QStringLiteral("商品数量"), 70);
+    DBGridEh1->addColumn(QStringLiteral("hkcsl"), QStringLiteral("操作后库存数量"), 90);
+    // Enter in the grid answers 是; Esc is the dialog's own reject (answer stays "Y").
+    connect(DBGridEh1, &qv::DataGrid::keyDown, this, [this](QKeyEvent *e) {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            e->accept();
+            Button1Click();
+        }
+    });
+
+    auto *tools = new QHBoxLayout;
+    tools->addWidget(SpeedButton3);
+    tools->addWidget(SpeedButton_wgl);
+    tools->addStretch();
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addLayout(tools);
+    layout->addWidget(DBGridEh1);
+    layout->addLayout(buttons);
+    resize(720, 420);
+    setFixedSize(size());
+
+    addAttributeColumns();
+    m_layoutFailed = !applyGridLayout(this, DBGridEh1);
+}
+
+void Tsp_spfkcstx_frm::addAttributeColumns()
+{
+    QSqlQuery q = qv::exec(qv::conn(qv::kConnAccountSet),
+                           QStringLiteral("select zdbh, zdmc, xskd from sp_sp_columnb"
+                                          " where sjlrfs = '在单据中录入(仓库要区分)' order by px nulls first, id"));
+    while (q.next()) {
+        qv::DataGridColumn *c = DBGridEh1->addColumn(q.value(0).toString(), q.value(1).toString(),
+                                                     q.value(2).isNull() ? 80 : q.value(2).toInt());
+        c->setReadOnly(true);
+    }
+}
+
+void Tsp_spfkcstx_frm::openRows(QSqlDatabase db, const QString &sql, const QVariantMap &params)
+{
+    ADOQuery1->close();
+    ADOQuery1->open(db, sql, params);
+    if (!set_field_formats(ADOQuery1, QStringLiteral("sl"), kQuantities))
+        throw qv::DatasetError(QStringLiteral("设置小数点位数时出现错误,可能是数据库连接中断引起的!"));
+    setup_grid(DBGridEh1, QString(), QStringLiteral("cli"), true);
+    add_count_footer(DBGridEh1, false);
+    set_footer_format(DBGridEh1, QStringLiteral("合计"), kQuantities, cur_sz.sl);
+}
+
+void Tsp_spfkcstx_frm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    Button1->setFocus();
+}
+
+void Tsp_spfkcstx_frm::Button1Click()
+{
+    neg_stock_answer = QStringLiteral("Y");
+    accept();
+}
+
+void Tsp_spfkcstx_frm::Button2Click()
+{
+    neg_stock_answer = QStringLiteral("N");
+    reject();
+}
+
+void Tsp_spfkcstx_frm::SpeedButton3Click()
+{
+    export_grid(QStringLiteral("N"), kCaption, nullptr, DBGridEh1);
+}
+
+void Tsp_spfkcstx_frm::SpeedButton_wglClick()
+{
+    show_grid_columns(DBGridEh1, kFormName, kCaption);
+}

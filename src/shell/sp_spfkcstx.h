@@ -1,0 +1,52 @@
+#pragma once
+// Tsp_spfkcstx_frm — the negative-stock warning ("商品负库存时提醒"): lists the
+// goods an operation would leave below zero and asks whether to go on. Its
+// answer goes to neg_stock_answer ("N" only from 否; any other close is "Y").
+// check_negative_stock creates it, fills it, shows it at most once and frees it.
+#include "platform/dataset/dataset.h"
+#include "platform/grid/datagrid.h"
+
+#include <QDialog>
+#include <QVariantMap>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+class Tsp_spfkcstx_frm : public QDialog {
+    Q_OBJECT
+public:
+    /// Builds the window with its design columns and the columns of the
+    /// warehouse-kept attributes, then applies the stored grid layout; when
+    /// that fails, `layoutFailed()` is true after its message. Throws DbError.
+    explicit Tsp_spfkcstx_frm(QWidget *parent = nullptr);
+    bool layoutFailed() const { return m_layoutFailed; }
+
+    /// Runs the listing statement into ADOQuery1 and prepares the grid:
+    /// quantities in cur_sz.sl, title sorting, the count and sum footers.
+    /// Throws DbError / DatasetError.
+    void openRows(QSqlDatabase db, const QString &sql, const QVariantMap &params);
+
+    void Button1Click();         ///< 是(&Y): go on
+    void Button2Click();         ///< 否(&N): stop
+    void SpeedButton3Click();    ///< 导出&C
+    void SpeedButton_wglClick(); ///< 网格列&T
+
+    qv::Dataset *ADOQuery1;
+    QLabel *Label1;
+    QToolButton *SpeedButton3;
+    QToolButton *SpeedButton_wgl;
+    qv::DataGrid *DBGridEh1;
+    QPushButton *Button1;
+    QPushButton *Button2;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void addAttributeColumns();
+    bool m_layoutFailed = false;
+};
+
+/// The one instance while a check runs (nullptr otherwise).
+extern Tsp_spfkcstx_frm *sp_spfkcstx_frm;

@@ -1,0 +1,115 @@
+#include "shell/sp_stock_public.h"
+
+#include "platform/core/messages.h"
+#include "shell/sp_main.h"
+#include "shell/sp_public_unit.h"
+#include "shell/sp_spfkcstx.h"
+
+#include <exception>
+
+namespace {
+
+const QString kCheckFailed = QStringLiteral("查询商品是否有负库存时出现错误,可能是数据库连接中断引起的!");
+
+// A tssx_sql fragment with its table alias "hh." put to `alias`.
+QString fragment(int index, const QString &alias)
+{
+    QString s = tssx_sql[size_t(index)];
+    return s.replace(QStringLiteral("hh."), alias, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QString negativeStockSql(const NegativeStockSource &src, bool hasGoods, bool hasUnits)
+{
+    if (src.sign != QLatin1String("+") && src.sign != QLatin1String("-"))
+        throw qv::DbError(QStringLiteral("invalid stock sign"), src.sign, QString());
+    const QString head = qv::quoteIdent(src.head_table);
+    const QString lines = qv::quoteIdent(src.line_table);
+    const QString ckCode = qv::quoteIdent(src.ck_code_col);
+    const QString ckName = qv::quoteIdent(src.ck_name_col);
+    const QString qty = qv::quoteIdent(src.qty_col);
+
+    // Stock row and document lines must agree on every warehouse-kept attribute.
+    QString match = tssx_sql[7];
+    match.replace(QStringLiteral("hh."), QStringLiteral("c."), Qt::CaseInsensitive);
+    match.replace(QStringLiteral("hi."), QStringLiteral("a."), Qt::CaseInsensitive);
+
+    const QString goodsCols = hasGoods ? QStringLiteral("hh.spmc,hh.spdwmc")
+                                       : QStringLiteral("a.spmc,null::citext as spdwmc");
+    const QString lineName = hasGoods ? QString() : QStringLiteral(",max(b.spmc) as spmc ");
+    const QString stockQty = hasUnits
+        ? QStringLiteral(" ,sum(b.%1*coalesce(d.sntwo,1)/coalesce(d.snone,1)) as sumsl ").arg(qty)
+        : QStringLiteral(" ,sum(b.%1) as sumsl ").arg(qty);
+    const QString unitJoin = hasUnits
+        ? QStringLiteral(" left join sp_sp_dwb as d on ((b.spbh=d.spbh)and(b.spdwmc=d.dwmc)) ")
+        : QString();
+    const QString goodsJoin = hasGoods ? QStringLiteral(" left join sp_spb as hh on hh.spbh=a.spbh ") : QString();
+
+    return QStringLiteral(" select a.* from ( select a.ckmc,a.spbh,") + goodsCols
+        + QStringLiteral(",coalesce(c.kcsl,0) as kcsl,coalesce(a.sumsl,0) as sumsl,(coalesce(c.kcsl,0)")
+        + src.sign + QStringLiteral("coalesce(a.sumsl,0)) as hkcsl ") + fragment(5, QStringLiteral("a."))
+        + QStringLiteral(" from ( select a.%1 as ckbh,a.%2 as ckmc,b.spbh ").arg(ckCode, ckName)
+        + fragment(5, QStringLiteral("b.")) + lineName + stockQty
+        + QStringLiteral(" from %1 as a inner join %2 as b on a.djbh=b.djbh ").arg(head, lines) + unitJoin
+        + QStringLiteral(" where a.djbh=:djbh ")
+        + QStringLiteral(" group by a.%1,a.%2,b.spbh ").arg(ckCode, ckName) + fragment(6, QStringLiteral("b."))
+        + QStringLiteral(" ) as a left join sp_spkcb as c on (c.ckbh=a.ckbh)and(c.spbh=a.spbh) ") + match
+        + goodsJoin + QStringLiteral(" ) as a where a.hkcsl<0 order by a.spbh ") + fragment(6, QStringLiteral("a."));
+}
+
+bool check_negative_stock(const QString &head_table, const QString &line_table, const QString &djbh,
+                          const QString &ck_code_col, const QString &ck_name_col, const QString &qty_col,
+                          const QString &sign)
+{
+    if (cur_sz.spfkcstx == 0)
+        return true;
+    // The warning window lives for this one check only.
+    struct WindowGuard {
+        ~WindowGuard()
+        {
+            delete sp_spfkcstx_frm;
+            sp_spfkcstx_frm = nullptr;
+        }
+    } guard;
+    try {
+        QSqlDatabase db = qv::conn(qv::kConnAccountSet);
+        QSqlQuery present = qv::exec(db, QStringLiteral("select to_regclass('sp_spb') is not null,"
+                                                        " to_regclass('sp_sp_dwb') is not null"));
+        present.next();
+        const QString sql = negativeStockSql({head_table, line_table, ck_code_col, ck_name_col, qty_col, sign},
+                                             present.value(0).toBool(), present.value(1).toBool());
+        if (!sp_spfkcstx_frm)
+            sp_spfkcstx_frm = new Tsp_spfkcstx_frm(sp_main_frm);
+        if (sp_spfkcstx_frm->layoutFailed())
+            return false; // the window has said so
+        sp_spfkcstx_frm->openRows(db, sql, {{QStringLiteral("djbh"), djbh}});
+        neg_stock_answer = QStringLiteral("Y");
+        if (!sp_spfkcstx_frm->ADOQuery1->isEmpty())
+            qv::showModal(sp_spfkcstx_frm);
+    } catch (const std::exception &) {
+        qv::showInfo(kCheckFailed);
+        return false;
+    }
+    return neg_stock_answer != QLatin1String("N");
+}
+
+void get_stock_price(const QString &warehouse, const QString &spbh, QString &result)
+{
+    try {
+        QSqlQuery q = qv::exec(qv::conn(qv::kConnAccountSet), QStringLiteral("select ret, result from get_kcdj(:a, :b)"),
+                               {{"a", warehouse}, {"b", spbh}});
+        if (!q.next() || q.value(0).isNull() || q.value(0).toInt() != 0) {
+            qv::showInfo(qv::kProcNoReturn);
+            result = QStringLiteral("N");
+            return;
+        }
+        result = q.value(1).toString();
+    } catch (const qv::DbError &e) {
+        qv::showInfo(e.message);
+        result = QStringLiteral("N");
+    } catch (const std::exception &e) {
+        qv::showInfo(QString::fromUtf8(e.what()));
+        result = QStringLiteral("N");
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Stock routines shared by the stock-moving document windows: the
+// negative-stock check before an approval, reversal or void, and the stock
+// cost price of goods in a warehouse (price source "8").
+#include "platform/db/db.h"
+
+#include <QString>
+
+/// The tables and columns of one document kind, as the check reads them.
+/// Every name is checked and quoted as an identifier; the document number is
+/// bound. `sign` is "+" when the operation raises stock, "-" when it lowers it.
+struct NegativeStockSource {
+    QString head_table;  ///< header table (joined to the lines on djbh)
+    QString line_table;  ///< lines table
+    QString ck_code_col; ///< header's warehouse code column
+    QString ck_name_col; ///< header's warehouse name column
+    QString qty_col;     ///< lines' quantity column (in the line's unit)
+    QString sign;        ///< "+" or "-"
+};
+
+/// The statement listing the goods whose stock in a warehouse would fall
+/// below zero: the document's (`:djbh`) quantities are summed per warehouse,
+/// goods and warehouse-kept attribute values (tssx_sql 5 to 7) in stock units,
+/// set against the matching stock row, and the rows below zero are listed by
+/// goods number. `hasGoods`/`hasUnits`: whether sp_spb and sp_sp_dwb exist
+/// (without the goods table the name comes from the lines and the unit stays
+/// empty; without units every factor is 1). Throws DbError for a bad name or sign.
+QString negativeStockSql(const NegativeStockSource &src, bool hasGoods, bool hasUnits);
+
+/// True means go on: the check is switched off (cur_sz.spfkcstx 0, nothing is
+/// queried), nothing would go negative, or the operator answered 是 in the
+/// warning window Tsp_spfkcstx_frm. False: the operator answered 否, or the
+/// check failed (after its message).
+bool check_negative_stock(const QString &head_table, const QString &line_table, const QString &djbh,
+                          const QString &ck_code_col, const QString &ck_name_col, const QString &qty_col,
+                          const QString &sign);
+
+/// Stock cost price of goods `spbh` in the warehouse named `warehouse`, as
+/// text, from the database function get_kcdj; "N" after a message when it
+/// cannot be had. Never throws. Runs in whatever transaction the caller has open.
+void get_stock_price(const QString &warehouse, const QString &spbh, QString &result);

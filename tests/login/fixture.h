@@ -1,0 +1,77 @@
+#pragma once
+// Shared pieces of the connection and account-set tests: unique system names
+// per test (so catalogue rows and database names never meet), the hooks of
+// the windows before the login, and clean-up of windows and connections.
+#include "login/account_sets.h"
+#include "login/connection.h"
+#include "login/login_flow.h"
+#include "login/sp_server.h"
+#include "login/sp_zt_select.h"
+#include "platform/core/settings.h"
+#include "scrambler/sp_public_cndj.h"
+#include "support/harness.h"
+#include "support/ui.h"
+
+#include <QFile>
+
+#include <unistd.h>
+
+namespace logintest {
+
+/// System names no other test (or test binary) uses.
+inline qv::login::SystemNames uniqueNames()
+{
+    static int counter = 0;
+    qv::login::SystemNames n;
+    n.xtmc = QStringLiteral("qvt%1n%2").arg(::getpid()).arg(++counter);
+    return n;
+}
+
+inline QString scrambled(const QString &plain) { return Tsp_public_cndj_frm().encrypt(plain); }
+
+inline QByteArray registryBytes()
+{
+    QFile f(qv::Registry::fileName());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+/// Drops the listed databases when the test ends, whatever happened.
+struct DropLater {
+    QStringList names;
+    ~DropLater()
+    {
+        for (const QString &n : names)
+            qvtest::dropDatabase(n);
+    }
+};
+
+/// Installs test hooks and names; removes windows and connections afterwards.
+class FlowGuard {
+public:
+    int loginShown = 0;
+    int programEnded = 0;
+    qv::login::SystemNames names = uniqueNames();
+
+    FlowGuard()
+    {
+        m_saved = qv::login::flow();
+        qv::login::flow().showLoginWindow = [this] { ++loginShown; };
+        qv::login::flow().endProgram = [this] { ++programEnded; };
+        qv::login::setSystemNames(names);
+        cur_server = Tserver{};
+    }
+    ~FlowGuard()
+    {
+        delete sp_server_frm;
+        delete sp_zt_select_frm;
+        qvtest::pump();
+        qv::closeConnection(qv::kConnCatalogue);
+        qv::closeConnection(qv::kConnAccountSet);
+        qv::login::flow() = m_saved;
+    }
+
+private:
+    qv::login::Flow m_saved;
+};
+
+} // namespace logintest

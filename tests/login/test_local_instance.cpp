@@ -1,0 +1,195 @@
+// The automatic mode: the program's own PostgreSQL instance for a data folder,
+// started by the connection window, holding the first account set; and a
+// password-checking login on it for the manual mode. One instance serves the
+// suite (initdb takes seconds); it is stopped and removed at the end.
+#include "fixture.h"
+
+#include "platform/core/paths.h"
+#include "platform/db/localcluster.h"
+
+#include <QTabWidget>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QThread>
+
+#include <pwd.h>
+#include <sys/stat.h>
+
+namespace {
+
+using namespace qv::login;
+using qvtest::child;
+
+const QString kFirstRun = QStringLiteral("本软件要存数据在电脑上,如遇到有杀毒软件提醒,请放心使用,允许通过!");
+
+class LocalInstance : public qvtest::UiTest {
+protected:
+    static QString &suiteHome()
+    {
+        static QString home;
+        return home;
+    }
+    static void SetUpTestSuite()
+    {
+        suiteHome() = qvtest::tempDir();
+        setLocalInstanceThrowAway(true);
+    }
+    static void TearDownTestSuite()
+    {
+        qputenv("QUORVANE_HOME", suiteHome().toLocal8Bit());
+        const QString dir = localInstanceDir();
+        const QString socket = localSocketDir();
+        stopLocalInstance();
+        QDir(dir).removeRecursively();
+        if (socket != dir)
+            QDir(socket).removeRecursively();
+        setLocalInstanceThrowAway(false);
+    }
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        // the instance belongs to the data folder: every test of the suite uses the same one
+        qputenv("QUORVANE_HOME", suiteHome().toLocal8Bit());
+        QFile::remove(qv::Registry::fileName());
+    }
+
+    QString stored(const QString &name) { return qv::Registry(names.registryKey()).readString(name); }
+    logintest::FlowGuard guard;
+    const SystemNames &names = guard.names;
+};
+
+TEST_F(LocalInstance, FirstStartCreatesTheAccountSetAndTheNextStartReusesIt)
+{
+    showConnectionWindow();
+    Tsp_server_frm *w = sp_server_frm;
+    ASSERT_TRUE(child<QRadioButton>(w, QStringLiteral("RadioButton1"))->isChecked());
+    w->SpeedButton1Click();
+    qvtest::pump();
+    ASSERT_EQ(rec().texts(), QStringList{kFirstRun});
+    ASSERT_EQ(sp_server_frm, nullptr);
+
+    // where the instance lives and who owns it
+    const QString dir = localInstanceDir();
+    EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/data/PG_VERSION")));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(dir).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u);
+    if (qv::LocalCluster::runningAsRoot()) {
+        EXPECT_TRUE(dir.startsWith(QStringLiteral("/var/lib/quorvane/")));
+        EXPECT_EQ(st.st_uid, ::getpwnam("postgres")->pw_uid);
+    } else {
+        EXPECT_EQ(dir, qv::dataDir() + QStringLiteral("/pgsql"));
+    }
+
+    // the stored connection: the local socket, no password
+    EXPECT_EQ(stored(kRegMode), QStringLiteral("1"));
+    EXPECT_EQ(stored(kRegDataSource), localSocketDir());
+    EXPECT_EQ(stored(kRegLogin), QStringLiteral("postgres"));
+    EXPECT_EQ(stored(kRegPassword), QString());
+    EXPECT_EQ(stored(kRegPort), QStringLiteral("7878"));
+
+    // the first account set is listed and opens
+    ASSERT_NE(sp_zt_select_frm, nullptr);
+    EXPECT_EQ(sp_zt_select_frm->currentRow(), 0);
+    sp_zt_select_frm->SpeedButton1Click();
+    qvtest::pump();
+    ASSERT_EQ(guard.loginShown, 1);
+    QSqlDatabase db = qv::conn(qv::kConnAccountSet);
+    EXPECT_EQ(qv::scalar(db, QStringLiteral("select current_database()")).toString(), names.firstAccountSetName());
+    EXPECT_EQ(qv::scalar(db, QStringLiteral("select czyxm from sp_czyb where czybh = '00000'")).toString(),
+              QStringLiteral("管理员"));
+    qv::exec(db, QStringLiteral("insert into sp_gsxxb (gsmc) values ('第一次启动')"));
+    db = QSqlDatabase();
+    qv::closeConnection(qv::kConnAccountSet);
+    qv::closeConnection(qv::kConnCatalogue);
+
+    // the next start finds the instance stopped (a reboot) and starts it again
+    stopLocalInstance();
+    cur_server = Tserver{};
+    const StoredResult again = connectStored();
+    ASSERT_EQ(again.status, StoredResult::Connected) << again.error.toStdString();
+    EXPECT_EQ(again.stored.initialCatalog, QStringLiteral("数据库(自动)"));
+    const QString sjkmc = findAccountSet(qv::conn(qv::kConnCatalogue), names, again.stored.initialCatalog);
+    ASSERT_EQ(sjkmc, names.firstAccountSetName());
+    ASSERT_TRUE(openAccountSet(cur_server, sjkmc).ok);
+    EXPECT_EQ(qv::scalar(qv::conn(qv::kConnAccountSet), QStringLiteral("select count(*) from sp_gsxxb")).toInt(), 1);
+
+    // connecting again in the automatic mode neither rebuilds nor re-catalogues it
+    rec().clear();
+    showConnectionWindow();
+    sp_server_frm->SpeedButton1Click();
+    qvtest::pump();
+    EXPECT_EQ(rec().texts(), QStringList{kFirstRun});
+    EXPECT_EQ(listAccountSets(qv::conn(qv::kConnCatalogue), names).size(), 1);
+    EXPECT_EQ(qv::scalar(qv::conn(qv::kConnAccountSet), QStringLiteral("select gsmc from sp_gsxxb")).toString(),
+              QStringLiteral("第一次启动"));
+}
+
+TEST_F(LocalInstance, WrongPasswordIsRefusedWithTheModesMessage)
+{
+    qv::ConnParams admin;
+    QString error;
+    ASSERT_TRUE(startLocalInstance(&admin, &error)) << error.toStdString();
+    {
+        QSqlDatabase a = qv::openPg(QStringLiteral("local_admin"), admin);
+        qv::execScript(a, QStringLiteral("drop role if exists qv_pwtest; create role qv_pwtest login password 'Right-pw1'"));
+        createCatalogue(a);
+        catalogueAccountSet(a, {names.xtmc + QStringLiteral("_set"), QStringLiteral("账套"), names.xtmc, names.xtbb,
+                                QString()});
+        // this role must give its password, even on the socket that trusts everyone else
+        QFile hba(localInstanceDir() + QStringLiteral("/data/pg_hba.conf"));
+        ASSERT_TRUE(hba.open(QIODevice::ReadOnly));
+        const QByteArray rules = hba.readAll();
+        hba.close();
+        if (!rules.startsWith("local all qv_pwtest")) {
+            ASSERT_TRUE(hba.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            hba.write("local all qv_pwtest scram-sha-256\n" + rules);
+            hba.close();
+        }
+        qv::exec(a, QStringLiteral("select pg_reload_conf()"));
+    }
+    qv::closeConnection(QStringLiteral("local_admin"));
+
+    // the reload is asynchronous: wait until the server asks for the password
+    qv::ConnParams probe = admin;
+    probe.user = QStringLiteral("qv_pwtest");
+    probe.password = QStringLiteral("wrong");
+    QElapsedTimer t;
+    t.start();
+    bool refused = false;
+    while (!refused && t.elapsed() < 5000) {
+        try {
+            qv::openPg(QStringLiteral("probe"), probe);
+            QThread::msleep(20);
+        } catch (const qv::DbError &) {
+            refused = true;
+        }
+        qv::closeConnection(QStringLiteral("probe"));
+    }
+    ASSERT_TRUE(refused);
+
+    // the port is typed on the "other computer" page (the manual local mode
+    // reaches the standard port only)
+    showConnectionWindow();
+    Tsp_server_frm *w = sp_server_frm;
+    child<QTabWidget>(w, QStringLiteral("PageControl1"))->setCurrentIndex(1);
+    child<QLineEdit>(w, QStringLiteral("Edit2"))->setText(admin.host);
+    child<QLineEdit>(w, QStringLiteral("Edit3"))->setText(QString::number(admin.port));
+    child<QLineEdit>(w, QStringLiteral("Edit21"))->setText(QStringLiteral("qv_pwtest"));
+    child<QLineEdit>(w, QStringLiteral("Edit4"))->setText(QStringLiteral("wrong"));
+    rec().clear();
+    w->SpeedButton1Click();
+    EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("连接失败,请输入正确的数据,确保与其它电脑的网络是连通的!")});
+    child<QLineEdit>(w, QStringLiteral("Edit4"))->setText(QStringLiteral("Right-pw1"));
+    rec().clear();
+    w->SpeedButton1Click();
+    qvtest::pump();
+    EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(stored(kRegLogin), QStringLiteral("qv_pwtest"));
+    EXPECT_EQ(stored(kRegPassword), logintest::scrambled(QStringLiteral("Right-pw1")));
+    EXPECT_FALSE(logintest::registryBytes().contains("Right-pw1"));
+}
+
+} // namespace

@@ -1,0 +1,342 @@
+// The report engine: template files, layout with groups and sums, the sample
+// page, and the exports (PDF, JPEG, .xlsx) read back.
+#include "platform/excel/workbook_reader.h"
+#include "platform/report/barcode.h"
+#include "platform/report/report.h"
+#include "platform/report/report_engine.h"
+#include "platform/report/report_render.h"
+#include "report_fixtures.h"
+#include "support/harness.h"
+
+#define ZX_USE_UTF8
+#include <ZXing/ReadBarcode.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+
+using namespace qv;
+using qvtest::band;
+using qvtest::text;
+
+namespace {
+
+/// A document with two groups of lines on a small page, so that the lines
+/// run onto a second page.
+class GroupedReport : public qvtest::UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        header = qvtest::makeModel(&owner, {"djbh"}, {{QStringLiteral("CG001")}});
+        lines = qvtest::makeModel(&owner, {"lb", "spmc", "je"},
+                                  {{"A", QStringLiteral("螺丝"), 1.5},
+                                   {"A", QStringLiteral("螺母"), 2.25},
+                                   {"A", QStringLiteral("垫圈"), 3},
+                                   {"B", QStringLiteral("扳手"), 10},
+                                   {"B", QStringLiteral("钳子"), 20},
+                                   {"B", QStringLiteral("锤子"), 30.125},
+                                   {"B", QStringLiteral("卷尺"), 40}});
+        master.bind({header, {"djbh"}, {QStringLiteral("单据编号")}});
+        master.addAlias("djbh", QStringLiteral("单据编号"));
+        detail.bind({lines, {}, {QStringLiteral("类别"), QStringLiteral("商品"), QStringLiteral("金额")}});
+        for (int i = 0; i < 3; ++i)
+            detail.addAlias(detail.fieldNames().at(i), detail.fieldLabels().at(i));
+        report.addDataset(&detail);
+        report.addDataset(&master);
+        report.setTemplate(groupedTemplate());
+    }
+
+    static ReportTemplate groupedTemplate()
+    {
+        ReportTemplate t;
+        t.page.paper = QStringLiteral("Custom");
+        t.page.width = 150;
+        t.page.height = 100;
+        ReportObject goods = text("Goods", {10, 0, 40, 8}, QString());
+        goods.field = QStringLiteral("商品");
+        t.bands = {
+            band(BandType::ReportTitle, "ReportTitle1", 8,
+                 {text("DocNo", {0, 0, 60, 8}, QStringLiteral("单号:[主.\"单据编号\"]")),
+                  text("YMemo18", {60, 0, 40, 8}, QStringLiteral("制单人")),
+                  text("Hidden", {100, 0, 30, 8}, QStringLiteral("不应出现"))}),
+            band(BandType::PageHeader, "PageHeader1", 6, {text("Head", {0, 0, 130, 6}, QStringLiteral("商品 金额"))}),
+            band(BandType::GroupHeader, "GroupHeader1", 5,
+                 {text("GroupTitle", {0, 0, 130, 5}, QStringLiteral("类别:[类别] 共[SUM(金额)]"), "0.00")}, {},
+                 QStringLiteral("[类别]")),
+            band(BandType::Data, "DetailData1", 8,
+                 {text("LineNo", {0, 0, 10, 8}, QStringLiteral("[LINE#]")), goods,
+                  text("Amount", {50, 0, 30, 8}, QStringLiteral("[金额]"), "#,##0.00")},
+                 QStringLiteral("明细")),
+            band(BandType::GroupFooter, "GroupFooter1", 5,
+                 {text("GroupSum", {0, 0, 130, 5}, QStringLiteral("小计:[SUM(金额)]"), "0.00")}),
+            band(BandType::Summary, "Summary1", 6,
+                 {text("Total", {50, 0, 30, 6}, QStringLiteral("[SUM(明细.\"金额\")]"), "0.00")}),
+            band(BandType::PageFooter, "PageFooter1", 6,
+                 {text("PageSum", {0, 0, 60, 6}, QStringLiteral("本页:[SUM(金额)]"), "0.00"),
+                  text("PageNo", {60, 0, 70, 6}, QStringLiteral("第[PAGE#]页 共[TOTALPAGES#]页"))}),
+        };
+        return t;
+    }
+
+    QObject owner;
+    QStandardItemModel *header = nullptr;
+    QStandardItemModel *lines = nullptr;
+    ReportDataset detail{QStringLiteral("明细")};
+    ReportDataset master{QStringLiteral("主")};
+    Report report;
+};
+
+TEST_F(GroupedReport, LaysOutGroupsSumsAndPagesAndWritesThePdf)
+{
+    EXPECT_TRUE(report.setObjectText("ymemo18", QStringLiteral("张三")));
+    EXPECT_TRUE(report.setObjectVisible("Hidden", false));
+    const PreparedReport r = report.prepare();
+    ASSERT_EQ(r.pageCount(), 2);
+
+    const QStringList p1 = r.pages.at(0).texts();
+    const QStringList p2 = r.pages.at(1).texts();
+    EXPECT_EQ(p1.mid(0, 6), (QStringList{QStringLiteral("单号:CG001"), QStringLiteral("张三"),
+                                         QStringLiteral("商品 金额"), QStringLiteral("类别:A 共6.75"),
+                                         QStringLiteral("1"), QStringLiteral("螺丝")}));
+    EXPECT_TRUE(p1.contains(QStringLiteral("小计:6.75")));
+    EXPECT_TRUE(p1.contains(QStringLiteral("类别:B 共100.13")));
+    EXPECT_TRUE(p1.contains(QStringLiteral("本页:36.75")));
+    EXPECT_TRUE(p1.contains(QStringLiteral("第1页 共2页")));
+    EXPECT_FALSE(p1.contains(QStringLiteral("不应出现")));
+    // the title is printed once; the page header on every page
+    EXPECT_FALSE(p2.contains(QStringLiteral("单号:CG001")));
+    EXPECT_EQ(p2.first(), QStringLiteral("商品 金额"));
+    EXPECT_TRUE(p2.contains(QStringLiteral("30.13")));
+    EXPECT_TRUE(p2.contains(QStringLiteral("小计:100.13")));
+    EXPECT_TRUE(p2.contains(QStringLiteral("106.88")));
+    EXPECT_TRUE(p2.contains(QStringLiteral("本页:70.13")));
+    EXPECT_TRUE(p2.contains(QStringLiteral("第2页 共2页")));
+    // line numbers run through the band across groups and pages
+    EXPECT_TRUE(p2.contains(QStringLiteral("7")));
+
+    // the single value of a text keeps its type for the spreadsheet export
+    const PreparedItem *total = r.pages.at(1).find("Total");
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->value.typeId(), QMetaType::Double);
+    EXPECT_DOUBLE_EQ(total->value.toDouble(), 106.875);
+    // the page footer stands at the foot of the page: 100 - 10 margin - 6
+    EXPECT_DOUBLE_EQ(r.pages.at(0).find("PageNo")->rect.top(), 84);
+
+    const QString pdf = QDir(m_home).filePath("grouped.pdf");
+    ASSERT_TRUE(exportPdf(r, pdf));
+    EXPECT_EQ(qvtest::pdfPageCount(pdf), 2);
+}
+
+TEST_F(GroupedReport, ExportsOneJpegPerPageAndValuesToXlsx)
+{
+    const PreparedReport r = report.prepare();
+    const QStringList files = exportJpeg(r, QDir(m_home).filePath("doc.jpg"), 100);
+    ASSERT_EQ(files, (QStringList{QDir(m_home).filePath("doc.jpg"), QDir(m_home).filePath("doc_2.jpg")}));
+    for (const QString &f : files) {
+        QImageReader reader(f);
+        EXPECT_EQ(reader.format(), QByteArray("jpeg"));
+        EXPECT_EQ(reader.size(), QSize(591, 394)); // 150 x 100 mm at 100 dpi
+    }
+
+    const QString xlsx = QDir(m_home).filePath("doc.xlsx");
+    ASSERT_TRUE(exportXlsx(r, xlsx));
+    QString error;
+    const Workbook book = Workbook::open(xlsx, &error);
+    ASSERT_TRUE(book.isOpen()) << error.toStdString();
+    const Sheet sheet = book.sheet(0, &error);
+    ASSERT_FALSE(sheet.isNull());
+    bool sawTotal = false, sawGoods = false, sawTitle = false;
+    for (int row = 0; row < sheet.rowCount(); ++row)
+        for (int col = 0; col < sheet.columnCount(); ++col) {
+            const QVariant v = sheet.cellValue(row, col);
+            if (v.typeId() == QMetaType::Double && qAbs(v.toDouble() - 106.88) < 1e-9)
+                sawTotal = true; // rounded by the object's mask, stored as a number
+            if (v.toString() == QStringLiteral("锤子"))
+                sawGoods = true;
+            if (v.toString() == QStringLiteral("单号:CG001"))
+                sawTitle = true;
+        }
+    EXPECT_TRUE(sawTotal);
+    EXPECT_TRUE(sawGoods);
+    EXPECT_TRUE(sawTitle);
+}
+
+TEST_F(GroupedReport, FieldReferencesResolveByAliasFieldNameAndDataset)
+{
+    ReportTemplate t;
+    t.bands = {band(BandType::Data, "D", 5,
+                    {text("ByAlias", {0, 0, 20, 5}, "[商品]"), text("ByField", {20, 0, 20, 5}, "[spmc]"),
+                     text("Qualified", {40, 0, 20, 5}, "[主.\"单据编号\"]"),
+                     text("Unknown", {60, 0, 20, 5}, "<[没有这个]>"),
+                     text("Unclosed", {80, 0, 20, 5}, "[商品")},
+                    QStringLiteral("明细"))};
+    report.setTemplate(t);
+    const PreparedPage page = report.prepare().pages.first();
+    EXPECT_EQ(page.find("ByAlias")->text, QStringLiteral("螺丝"));
+    EXPECT_EQ(page.find("ByField")->text, QStringLiteral("螺丝"));
+    EXPECT_EQ(page.find("Qualified")->text, QStringLiteral("CG001"));
+    EXPECT_EQ(page.find("Unknown")->text, QStringLiteral("<>"));
+    EXPECT_EQ(page.find("Unclosed")->text, QStringLiteral("[商品"));
+
+    // texts outside a dataset's band print the window's current record
+    auto *documents = qvtest::makeModel(&owner, {"djbh"}, {{QStringLiteral("CG001")}, {QStringLiteral("CG002")}});
+    master.bind({documents, {"djbh"}, {}, 1});
+    EXPECT_EQ(report.prepare().pages.first().find("Qualified")->text, QStringLiteral("CG002"));
+
+    // a disabled dataset offers nothing: its band prints no rows
+    detail.setEnabled(false);
+    EXPECT_EQ(report.prepare().pages.first().find("ByAlias"), nullptr);
+}
+
+TEST(ReportValueText, NumbersDatesAndNulls)
+{
+    const QList<std::tuple<QVariant, QString, QString>> cases = {
+        {2.345, "0.00", "2.35"},
+        {1234.5, "#,##0.00", "1,234.50"},
+        {0.1 + 0.2, "", "0.3"},
+        {qlonglong(12), "", "12"},
+        {QStringLiteral("7.125"), "0.00", "7.13"}, // numeric text from a query
+        {QStringLiteral("abc"), "0.00", "abc"},
+        {QDate(2024, 3, 9), "", "2024-03-09"},
+        {QDate(2024, 3, 9), "yyyy年mm月dd日", "2024年03月09日"},
+        {QDateTime(QDate(2024, 3, 9), QTime(0, 0)), "", "2024-03-09"},
+        {QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7)), "", "2024-03-09 14:05:07"},
+        {QDateTime(QDate(2024, 3, 9), QTime(14, 5, 7)), "hh:nn", "14:05"},
+        {QVariant(), "0.00", ""},
+    };
+    for (const auto &[value, mask, expected] : cases)
+        EXPECT_EQ(reportValueText(value, mask), expected) << mask.toStdString();
+}
+
+TEST(ReportTemplateFile, RoundTripsEveryKindOfObjectAndRefusesForeignFiles)
+{
+    ReportTemplate t = Report::sampleTemplate({QStringLiteral("编号"), QStringLiteral("名称")});
+    t.page.landscape = true;
+    t.page.margins = QMarginsF(5, 6, 7, 8);
+    ReportObject bar;
+    bar.type = ObjectType::Barcode;
+    bar.name = "Bar";
+    bar.rect = {1, 2, 40, 15};
+    bar.barcode = BarcodeKind::QrCode;
+    bar.text = "[编号]";
+    bar.showText = false;
+    ReportObject pic;
+    pic.type = ObjectType::Picture;
+    pic.name = "Pic";
+    pic.image = QByteArray("\x89PNG-bytes", 10);
+    pic.keepAspect = false;
+    pic.frame = FrameTop | FrameBottom;
+    ReportObject line;
+    line.type = ObjectType::Line;
+    line.name = "Line1";
+    line.lineWidth = 0.5;
+    ReportObject styled = text("Styled", {3, 4, 5, 6}, "x", "0.00");
+    styled.font = {QStringLiteral("Noto Serif CJK SC"), 12, true, true, true};
+    styled.halign = Qt::AlignRight;
+    styled.valign = Qt::AlignBottom;
+    styled.visible = false;
+    styled.wordWrap = false;
+    ReportBand group = band(BandType::GroupHeader, "G", 4, {bar, pic, line, styled}, {}, "[编号]");
+    group.visible = false;
+    t.bands.insert(1, group);
+
+    const ReportTemplate back = ReportTemplate::fromBytes(t.toBytes());
+    EXPECT_TRUE(back == t);
+
+    QByteArray newer = t.toBytes();
+    newer.replace("\"version\": 1", "\"version\": 99");
+    EXPECT_THROW(ReportTemplate::fromBytes(newer), ReportError);
+    EXPECT_THROW(ReportTemplate::fromBytes("<?xml version=\"1.0\"?><TfrxReport/>"), ReportError);
+    EXPECT_THROW(ReportTemplate::fromBytes(QByteArray()), ReportError);
+
+    // a failed load keeps the template the report held
+    Report report;
+    report.setTemplate(t);
+    EXPECT_THROW(report.loadFromBytes("garbage"), ReportError);
+    EXPECT_TRUE(report.tmpl() == t);
+}
+
+class SamplePage : public qvtest::UiTest {};
+
+TEST_F(SamplePage, TabulatesEveryNamedColumnOfTheLines)
+{
+    QObject owner;
+    auto *model = qvtest::makeModel(&owner, {"spbh", "spmc", "sl"},
+                                    {{"P01", QStringLiteral("螺丝"), 5.0}, {"P02", QStringLiteral("螺母"), 12.5}});
+    ReportDataset lines(QStringLiteral("明细"));
+    lines.bind({model});
+    lines.addAlias("spbh", QStringLiteral("编号"));
+    lines.addAlias("sl", QStringLiteral("数量"));
+    Report report;
+    report.addDataset(&lines);
+    EXPECT_TRUE(report.isSample());
+    report.refreshSample();
+    report.setObjectText("YMemo100", QStringLiteral("测试公司"));
+
+    const PreparedReport r = report.prepare();
+    ASSERT_EQ(r.pageCount(), 1);
+    EXPECT_EQ(r.pages.first().texts(),
+              (QStringList{QStringLiteral("测试公司"), QStringLiteral("编号"), QStringLiteral("数量"), "P01", "5",
+                           "P02", "12.5", QStringLiteral("第1页 共1页")}));
+    EXPECT_EQ(r.pages.first().size, QSizeF(210, 297));
+    // numbers are right-aligned
+    EXPECT_EQ(r.pages.first().find("Cell2")->halign, int(Qt::AlignRight));
+
+    // a loaded template is no sample: binding again leaves it alone
+    report.setTemplate(Report::sampleTemplate({QStringLiteral("编号")}));
+    report.refreshSample();
+    EXPECT_FALSE(report.isSample());
+    EXPECT_EQ(report.tmpl().findObject("Title2"), nullptr);
+
+    // many columns turn the page
+    QStringList many;
+    for (int i = 0; i < 16; ++i)
+        many << QStringLiteral("列%1").arg(i);
+    EXPECT_TRUE(Report::sampleTemplate(many).page.landscape);
+}
+
+class Barcodes : public qvtest::UiTest {};
+
+/// Renders a barcode object as printed and reads it back.
+QString readBack(BarcodeKind kind, const QString &content)
+{
+    ReportTemplate t;
+    ReportObject o;
+    o.type = ObjectType::Barcode;
+    o.name = "Bar";
+    o.barcode = kind;
+    o.text = content;
+    o.rect = kind == BarcodeKind::QrCode ? QRectF(10, 5, 30, 30) : QRectF(10, 5, 60, 20);
+    t.bands = {band(BandType::PageHeader, "H", 40, {o})};
+    t.page.height = 60;
+    const PreparedReport r = prepareReport(t, {});
+    const QImage img = pageImage(r.pages.first(), 300).convertToFormat(QImage::Format_Grayscale8);
+    ZXing::DecodeHints hints;
+    hints.setTryHarder(true);
+    const ZXing::Result res =
+        ZXing::ReadBarcode({img.constBits(), img.width(), img.height(), ZXing::ImageFormat::Lum,
+                            int(img.bytesPerLine())},
+                           hints);
+    return res.isValid() ? QString::fromStdString(res.text()) : QString();
+}
+
+TEST_F(Barcodes, PrintedSymbolsDecodeBack)
+{
+    EXPECT_EQ(readBack(BarcodeKind::Ean13, "690123456789"), "6901234567892"); // check digit added
+    EXPECT_EQ(readBack(BarcodeKind::Code128, "QV-2024/001"), "QV-2024/001");
+    EXPECT_EQ(readBack(BarcodeKind::QrCode, QStringLiteral("商品编号P01")), QStringLiteral("商品编号P01"));
+}
+
+TEST_F(Barcodes, RefusesContentTheSymbologyCannotHold)
+{
+    QString error;
+    EXPECT_TRUE(encodeBarcode(BarcodeKind::Ean13, "69012345678", &error).isNull()); // 11 digits
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(encodeBarcode(BarcodeKind::Ean13, "6901234567890").isNull()); // wrong check digit
+    EXPECT_TRUE(encodeBarcode(BarcodeKind::Code128, QStringLiteral("条码")).isNull());
+    EXPECT_FALSE(encodeBarcode(BarcodeKind::Ean13, "6901234567892").isNull());
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+#pragma once
+// A shown main window with a few MDI test windows registered on menu actions.
+#include "support/harness.h"
+#include "support/ui.h"
+
+#include "shell/actionregistry.h"
+#include "shell/mdichild.h"
+#include "shell/sp_main.h"
+#include "shell/sp_public_unit.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+/// Records the addresses handed to the desktop (no browser is started).
+class UrlSink : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+class Tsp_cgjhgl_frm : public MdiChild {
+    Q_OBJECT
+public:
+    Tsp_cgjhgl_frm() : MdiChild(QStringLiteral("sp_cgjhgl_frm"), QStringLiteral("采购进货管理")) {}
+};
+class Tsp_xschgl_frm : public MdiChild {
+    Q_OBJECT
+public:
+    Tsp_xschgl_frm() : MdiChild(QStringLiteral("sp_xschgl_frm"), QStringLiteral("销售出货管理")) {}
+};
+/// Another class with the caption of Tsp_cgjhgl_frm.
+class Tsp_cgjhmx_frm : public MdiChild {
+    Q_OBJECT
+public:
+    Tsp_cgjhmx_frm() : MdiChild(QStringLiteral("sp_cgjhmx_frm"), QStringLiteral("采购进货管理")) {}
+};
+class Tsp_fkdgl_frm : public MdiChild {
+    Q_OBJECT
+public:
+    Tsp_fkdgl_frm() : MdiChild(QStringLiteral("sp_fkdgl_frm"), QStringLiteral("付款单管理")) {}
+};
+
+extern Tsp_cgjhgl_frm *sp_cgjhgl_frm;
+extern Tsp_xschgl_frm *sp_xschgl_frm;
+extern Tsp_cgjhmx_frm *sp_cgjhmx_frm;
+extern Tsp_fkdgl_frm *sp_fkdgl_frm;
+
+/// Installs the test windows, a shown main window, and stand-ins for the
+/// desktop (programs, web addresses, the end of the message loop).
+template <class Base>
+class ShellFixture : public Base {
+protected:
+    void SetUp() override
+    {
+        Base::SetUp();
+        cur_user = {};
+        cur_user.czybh = QStringLiteral("00001");
+        qv::registerMdiWindow("cggl_cgjhgl", sp_cgjhgl_frm);
+        qv::registerMdiWindow("xsgl_xschgl", sp_xschgl_frm);
+        qv::registerMdiWindow("cggl_cgjhmx", sp_cgjhmx_frm);
+        qv::registerMdiWindow("cwgl_fkdgl", sp_fkdgl_frm);
+        m_launch = Tsp_main_frm::launchProgram;
+        m_end = Tsp_main_frm::endApplication;
+        Tsp_main_frm::launchProgram = [this](const QString &p, const QStringList &) {
+            launched << p;
+            return true;
+        };
+        Tsp_main_frm::endApplication = [this] { ++ended; };
+        for (const char *scheme : {"http", "https", "file"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &sink, "open");
+        main = new Tsp_main_frm;
+        sp_main_frm = main;
+    }
+    void TearDown() override
+    {
+        delete main;
+        sp_main_frm = nullptr;
+        qvtest::pump();
+        for (const char *a : {"cggl_cgjhgl", "xsgl_xschgl", "cggl_cgjhmx", "cwgl_fkdgl"})
+            qv::unregisterAction(QString::fromLatin1(a));
+        for (const char *scheme : {"http", "https", "file"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        Tsp_main_frm::launchProgram = m_launch;
+        Tsp_main_frm::endApplication = m_end;
+        cur_user = {};
+        Base::TearDown();
+    }
+    /// Shows the main window (its first showing opens the start page).
+    void showMain()
+    {
+        main->show();
+        qvtest::pump();
+    }
+    QStringList tabTexts() const
+    {
+        QStringList out;
+        for (int i = 0; i < main->tabStrip()->count(); ++i)
+            out << main->tabStrip()->tabText(i);
+        return out;
+    }
+    QString currentTab() const { return main->tabStrip()->tabText(main->tabStrip()->currentIndex()); }
+
+    Tsp_main_frm *main = nullptr;
+    UrlSink sink;
+    QStringList launched;
+    int ended = 0;
+
+private:
+    std::function<bool(const QString &, const QStringList &)> m_launch;
+    std::function<void()> m_end;
+};

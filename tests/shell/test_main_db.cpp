@@ -1,0 +1,136 @@
+// Main window services against an account set, and the smoke test that walks
+// the whole action table.
+#include "shell_fixture.h"
+
+#include "shell/menutable.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QThread>
+
+void qv_register_all_windows();
+
+namespace {
+
+using MainDbTest = ShellFixture<qvtest::DbTest>;
+
+int exitRows(QSqlDatabase db)
+{
+    return qv::scalar(db, "select count(*) from sp_czrzb where nrms = '退出系统'").toInt();
+}
+
+TEST_F(MainDbTest, ClosingAsksAndWritesOneExitRowOnlyOnYes)
+{
+    cur_user.czybh = "00007";
+    cur_user.czyxm = "O'Brien";
+    showMain();
+    main->cggl_cgjhglExecute();
+
+    rec().answers = {false};
+    EXPECT_FALSE(main->close());
+    EXPECT_EQ(rec().texts(), QStringList{"真的要退出本系统吗?"});
+    EXPECT_EQ(rec().messages.first().caption, "信息框");
+    EXPECT_EQ(exitRows(db()), 0);
+    EXPECT_NE(sp_cgjhgl_frm, nullptr);
+    EXPECT_EQ(main->tabStrip()->count(), 2);
+
+    rec().answers = {true};
+    EXPECT_TRUE(main->close());
+    QSqlQuery q = qv::exec(db(), "select czybh, czyxm, jsjmc, ipdz, czrq from sp_czrzb where nrms = '退出系统'");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), "00007");
+    EXPECT_EQ(q.value(1).toString(), "O'Brien");
+    EXPECT_FALSE(q.value(2).toString().isEmpty());
+    EXPECT_FALSE(q.value(3).toString().isEmpty());
+    EXPECT_FALSE(q.value(4).isNull());
+    EXPECT_FALSE(q.next());
+}
+
+TEST_F(MainDbTest, RestartWritesTheExitRowWithoutAsking)
+{
+    main->fzsz_zxdlExecute();
+    EXPECT_TRUE(main->temp_restart);
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(rec().messages.isEmpty());
+    EXPECT_EQ(exitRows(db()), 1);
+}
+
+TEST_F(MainDbTest, ExitRowIsSkippedWhenTheLogTableIsMissing)
+{
+    qv::execScript(db(), "drop table sp_czrzb");
+    main->end_soft();
+    EXPECT_TRUE(rec().messages.isEmpty());
+    EXPECT_FALSE(qv::scalar(db(), "select to_regclass('sp_czrzb') is not null").toBool());
+}
+
+TEST_F(MainDbTest, ServerTimeAdvancesInsideATransaction)
+{
+    qv::Transaction tx(db());
+    const QDateTime a = main->get_now();
+    QThread::msleep(15);
+    const QDateTime b = main->get_now();
+    EXPECT_GT(b, a);
+    EXPECT_LT(qAbs(a.secsTo(QDateTime::currentDateTime())), 120);
+}
+
+TEST_F(MainDbTest, ALostConnectionIsReopenedSilently)
+{
+    showMain();
+    QSqlDatabase other = openSecond("killer");
+    qv::exec(other, "select pg_terminate_backend(pid) from pg_stat_activity"
+                    " where datname = current_database() and pid <> pg_backend_pid()");
+    QDateTime now;
+    try {
+        now = main->get_now();
+        FAIL() << "the terminated connection still answered";
+    } catch (const qv::DbError &e) {
+        EXPECT_TRUE(e.connectionLost()) << e.message.toStdString();
+        main->ApplicationEvents1Exception(e);
+    }
+    EXPECT_TRUE(rec().messages.isEmpty());
+    EXPECT_TRUE(main->get_now().isValid()); // the next operation works
+}
+
+TEST_F(MainDbTest, EveryEnabledActionOpensItsWindow)
+{
+    qv_register_all_windows();
+    main->refreshActionStates();
+    rec().onModal = [](QDialog *) { return int(QDialog::Rejected); };
+    showMain();
+
+    QStringList opened, failed;
+    for (const qv::ActionInfo &info : qv::mainActions()) {
+        QAction *a = main->action(info.name);
+        ASSERT_NE(a, nullptr) << info.name.toStdString();
+        EXPECT_EQ(a->text(), info.caption);
+        if (!a->isEnabled())
+            continue;
+        const int modalBefore = rec().modalClasses.size();
+        a->trigger();
+        qvtest::pump();
+        const QString cls = qv::windowClassFor(info.name);
+        bool ok = true;
+        switch (info.kind) {
+        case qv::ActionKind::Mdi: {
+            const QMdiSubWindow *active = main->mdiArea()->activeSubWindow();
+            ok = active && QString::fromLatin1(active->metaObject()->className()) == cls;
+            break;
+        }
+        case qv::ActionKind::Modal:
+            ok = rec().modalClasses.size() == modalBefore + 1 && rec().modalClasses.last() == cls;
+            break;
+        case qv::ActionKind::Command:
+            break;
+        }
+        (ok ? opened : failed) << info.name;
+    }
+    EXPECT_TRUE(failed.isEmpty()) << failed.join(' ').toStdString();
+    EXPECT_TRUE(opened.contains("fzsz_lxwm"));
+    EXPECT_TRUE(opened.contains("cggl_cgjhgl"));
+    EXPECT_TRUE(main->temp_restart); // 重新登录 ran too
+    main->N4Click();
+    qvtest::pump();
+    EXPECT_EQ(main->tabStrip()->count(), 1);
+}
+
+} // namespace

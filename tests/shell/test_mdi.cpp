@@ -1,0 +1,231 @@
+// MDI children, the tab strip and the start page.
+#include "shell_fixture.h"
+
+#include "shell/sp_zjm.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QFile>
+#include <QGroupBox>
+#include <QMdiArea>
+#include <QPointer>
+#include <QTabBar>
+
+namespace {
+
+using MdiTest = ShellFixture<qvtest::UiTest>;
+
+QString readAll(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QStringLiteral("<missing>");
+}
+
+TEST_F(MdiTest, TabsFollowActivationInTheOrderWindowsWereFirstActivated)
+{
+    showMain();
+    ASSERT_NE(sp_zjm_frm, nullptr);
+    EXPECT_EQ(tabTexts(), QStringList{"主界面"});
+    EXPECT_EQ(main->str_con, "Y");
+
+    main->cggl_cgjhglExecute();
+    main->xsgl_xschglExecute();
+    main->cggl_cgjhglExecute(); // the second choice only brings it to the front
+    qvtest::pump();
+
+    EXPECT_EQ(tabTexts(), (QStringList{"主界面", "采购进货管理", "销售出货管理"}));
+    EXPECT_EQ(currentTab(), "采购进货管理");
+    EXPECT_EQ(main->mdiArea()->subWindowList().size(), 3);
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), sp_cgjhgl_frm);
+    EXPECT_TRUE(sp_cgjhgl_frm->isMaximized());
+    EXPECT_EQ(main->strlist_mdi, (QStringList{"主界面=Tsp_zjm_frm|sp_zjm_frm",
+                                              "采购进货管理=Tsp_cgjhgl_frm|sp_cgjhgl_frm",
+                                              "销售出货管理=Tsp_xschgl_frm|sp_xschgl_frm"}));
+}
+
+TEST_F(MdiTest, ClosingAChildRemovesItsTabAndLineAndFreesIt)
+{
+    showMain();
+    main->cggl_cgjhglExecute();
+    main->xsgl_xschglExecute();
+    main->cggl_cgjhglExecute();
+    QPointer<Tsp_cgjhgl_frm> closed = sp_cgjhgl_frm;
+    ASSERT_TRUE(closed);
+
+    closed->close();
+    qvtest::pump();
+
+    EXPECT_TRUE(closed.isNull());
+    EXPECT_EQ(sp_cgjhgl_frm, nullptr);
+    EXPECT_EQ(tabTexts(), (QStringList{"主界面", "销售出货管理"}));
+    EXPECT_EQ(main->strlist_mdi, (QStringList{"主界面=Tsp_zjm_frm|sp_zjm_frm", "销售出货管理=Tsp_xschgl_frm|sp_xschgl_frm"}));
+    // the next use creates it again, with a new tab at the end
+    main->cggl_cgjhglExecute();
+    ASSERT_NE(sp_cgjhgl_frm, nullptr);
+    EXPECT_EQ(tabTexts().last(), "采购进货管理");
+    EXPECT_EQ(currentTab(), "采购进货管理");
+}
+
+TEST_F(MdiTest, TwoWindowsWithOneCaptionKeepTheirOwnTabs)
+{
+    showMain();
+    main->cggl_cgjhglExecute();
+    main->cggl_cgjhmxExecute();
+    main->cggl_cgjhglExecute();
+    main->cggl_cgjhmxExecute();
+    qvtest::pump();
+    EXPECT_EQ(tabTexts(), (QStringList{"主界面", "采购进货管理", "采购进货管理"}));
+    EXPECT_EQ(main->tabStrip()->currentIndex(), 2);
+
+    main->TabControl1Change(1);
+    qvtest::pump();
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), sp_cgjhgl_frm);
+    EXPECT_EQ(main->tabStrip()->currentIndex(), 1);
+
+    sp_cgjhgl_frm->close();
+    qvtest::pump();
+    EXPECT_EQ(main->strlist_mdi, (QStringList{"主界面=Tsp_zjm_frm|sp_zjm_frm", "采购进货管理=Tsp_cgjhmx_frm|sp_cgjhmx_frm"}));
+}
+
+TEST_F(MdiTest, ClickingTheTabOfAMinimisedChildRestoresAndMaximisesIt)
+{
+    showMain();
+    main->xsgl_xschglExecute();
+    main->cggl_cgjhglExecute();
+    sp_cgjhgl_frm->showMinimized(); // the operator minimises the window in front
+    qvtest::pump();
+    ASSERT_TRUE(sp_cgjhgl_frm->isMinimized());
+
+    main->TabControl1Change(int(tabTexts().indexOf("采购进货管理")));
+    qvtest::pump();
+    EXPECT_FALSE(sp_cgjhgl_frm->isMinimized());
+    EXPECT_TRUE(sp_cgjhgl_frm->isMaximized());
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), sp_cgjhgl_frm);
+    EXPECT_EQ(currentTab(), "采购进货管理");
+    main->TabControl1Change(int(tabTexts().indexOf("销售出货管理")));
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), sp_xschgl_frm);
+    EXPECT_EQ(currentTab(), "销售出货管理");
+}
+
+TEST_F(MdiTest, CloseAllLeavesOnlyAFreshStartPage)
+{
+    cur_user.czybh = "00000";
+    showMain();
+    QPointer<Tsp_zjm_frm> firstStart = sp_zjm_frm;
+    for (auto open : {&Tsp_main_frm::cggl_cgjhglExecute, &Tsp_main_frm::xsgl_xschglExecute,
+                      &Tsp_main_frm::cggl_cgjhmxExecute, &Tsp_main_frm::cwgl_fkdglExecute})
+        (main->*open)(nullptr);
+    ASSERT_EQ(main->tabStrip()->count(), 5);
+
+    main->N4Click();
+    qvtest::pump();
+    EXPECT_EQ(tabTexts(), QStringList{"主界面"});
+    EXPECT_EQ(main->strlist_mdi, QStringList{"主界面=Tsp_zjm_frm|sp_zjm_frm"});
+    EXPECT_EQ(main->mdiArea()->subWindowList().size(), 1);
+    EXPECT_TRUE(firstStart.isNull());
+    EXPECT_NE(sp_zjm_frm, nullptr);
+    EXPECT_EQ(sp_cgjhgl_frm, nullptr);
+    EXPECT_EQ(sp_fkdgl_frm, nullptr);
+}
+
+TEST_F(MdiTest, AModalDialogAddsNoTab)
+{
+    showMain();
+    main->cggl_cgjhglExecute();
+    rec().onModal = [&](QDialog *d) {
+        d->show();
+        qvtest::pump();
+        EXPECT_EQ(tabTexts(), (QStringList{"主界面", "采购进货管理"}));
+        return int(QDialog::Accepted);
+    };
+    main->fzsz_lxwmExecute();
+    EXPECT_EQ(rec().modalClasses, QStringList{"Tsp_lxwm_frm"});
+    EXPECT_EQ(tabTexts(), (QStringList{"主界面", "采购进货管理"}));
+}
+
+TEST_F(MdiTest, EscapeClosesOnlyFromTheWidgetsAWindowNamesForIt)
+{
+    showMain();
+    MdiChild::showOrActivate(sp_cgjhgl_frm);
+    auto *grid = new QWidget(sp_cgjhgl_frm->body());
+    auto *edit = new QWidget(sp_cgjhgl_frm->body());
+    sp_cgjhgl_frm->closeOnEscape(grid);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit, &esc);
+    qvtest::pump();
+    ASSERT_NE(sp_cgjhgl_frm, nullptr);
+    QCoreApplication::sendEvent(grid, &esc);
+    qvtest::pump();
+    EXPECT_EQ(sp_cgjhgl_frm, nullptr);
+    EXPECT_EQ(tabTexts(), QStringList{"主界面"});
+}
+
+// ---------------------------------------------------------------------------
+// Start page reminder
+
+struct ReminderCase {
+    const char *name;
+    const char *czybh;
+    const char *tx; ///< content of tx.txt, null: no file
+    bool shown;
+};
+
+class StartPageReminder : public MdiTest, public ::testing::WithParamInterface<ReminderCase> {};
+
+TEST_P(StartPageReminder, FollowsOperatorAndTxFile)
+{
+    cur_user.czybh = QString::fromLatin1(GetParam().czybh);
+    if (GetParam().tx) {
+        QFile f(Tsp_zjm_frm::txFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(GetParam().tx);
+    }
+    showMain();
+    ASSERT_NE(sp_zjm_frm, nullptr);
+    auto *box = qvtest::child<QGroupBox>(sp_zjm_frm, "GroupBox1");
+    EXPECT_EQ(!box->isHidden(), GetParam().shown);
+    EXPECT_TRUE(qvtest::child<QCheckBox>(sp_zjm_frm, "CheckBox1")->isChecked());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StartPageReminder,
+                         ::testing::Values(ReminderCase{"AdminNoFile", "00000", nullptr, true},
+                                           ReminderCase{"AdminLowerYAmidBlanks", "00000", "  y  \r\nN\r\n", true},
+                                           ReminderCase{"AdminN", "00000", "N\n", false},
+                                           ReminderCase{"AdminEmptyFile", "00000", "", false},
+                                           ReminderCase{"AdminSecondLineIgnored", "00000", "\nY\n", false},
+                                           ReminderCase{"OtherOperatorNoFile", "00001", nullptr, false},
+                                           ReminderCase{"OtherOperatorY", "00001", "Y\n", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(MdiTest, UntickingTheReminderIsRememberedHidingIsNot)
+{
+    cur_user.czybh = "00000";
+    showMain();
+    auto *check = qvtest::child<QCheckBox>(sp_zjm_frm, "CheckBox1");
+    check->click(); // the operator unticks it
+    EXPECT_EQ(readAll(Tsp_zjm_frm::txFile()), "N\n");
+    check->click();
+    EXPECT_EQ(readAll(Tsp_zjm_frm::txFile()), "Y\n");
+
+    // hiding for now writes nothing: the fresh start page shows the box again
+    sp_zjm_frm->btnHideBarClick();
+    EXPECT_TRUE(qvtest::child<QGroupBox>(sp_zjm_frm, "GroupBox1")->isHidden());
+    main->N4Click();
+    EXPECT_FALSE(qvtest::child<QGroupBox>(sp_zjm_frm, "GroupBox1")->isHidden());
+
+    qvtest::child<QCheckBox>(sp_zjm_frm, "CheckBox1")->click();
+    main->N4Click();
+    EXPECT_TRUE(qvtest::child<QGroupBox>(sp_zjm_frm, "GroupBox1")->isHidden());
+}
+
+TEST_F(MdiTest, AnUnreadableTxFileKeepsTheStartPageClosed)
+{
+    cur_user.czybh = "00000";
+    QDir().mkpath(Tsp_zjm_frm::txFile()); // a folder where the file should be
+    showMain();
+    EXPECT_EQ(sp_zjm_frm, nullptr);
+    EXPECT_EQ(main->tabStrip()->count(), 0);
+    EXPECT_TRUE(rec().messages.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,285 @@
+// Start-up checks, the local POS database and the restart handover.
+#include "support/harness.h"
+
+#include "platform/db/db.h"
+#include "shell/localdb.h"
+#include "shell/startup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include <functional>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+}
+
+/// A program folder (sp_xtbb.dll and the local scripts) and an empty data folder.
+class StartupTest : public qvtest::UiTest {
+public:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        m_program = qvtest::tempDir();
+        m_data = qvtest::tempDir();
+        writeNames("[sp]\nxtmc=quorvane\nxtzwmc=quorvane进销存\n");
+        const QString src = QStringLiteral(QV_SOURCE_DIR "/db/local");
+        QDir().mkpath(scripts());
+        for (const QString &f : QDir(src).entryList({QStringLiteral("*.sql")}, QDir::Files))
+            QFile::copy(src + QLatin1Char('/') + f, scripts() + QLatin1Char('/') + f);
+    }
+    void TearDown() override
+    {
+        qv::closeConnection(qv::kConnLocalPos);
+        UiTest::TearDown();
+    }
+    void writeNames(const QByteArray &text) { writeFile(m_program + QStringLiteral("/sp_xtbb.dll"), text); }
+    QString scripts() const { return qv::localScriptsDir(m_program); }
+    QString pdb() const { return m_data + QStringLiteral("/sp_data.pdb"); }
+
+    /// A local database holding only the given version rows.
+    void makePdb(const QList<QPair<QString, QString>> &rows)
+    {
+        const QString name = QStringLiteral("pdb_fixture");
+        {
+            QSqlDatabase db = qv::openSqlite(name, pdb());
+            qv::execScript(db, QStringLiteral("create table sp_pos_xtbb (xtmc text, xtbb text)"));
+            for (const auto &r : rows)
+                qv::exec(db, QStringLiteral("insert into sp_pos_xtbb values (:a, :b)"), {{"a", r.first}, {"b", r.second}});
+        }
+        qv::closeConnection(name);
+    }
+
+    QString m_program, m_data;
+};
+
+TEST_F(StartupTest, FreshInstallationCreatesTheLocalDatabaseWithItsVersionRow)
+{
+    qv::StartupResult r = qv::startUp(m_program, m_data);
+    ASSERT_EQ(r.outcome, qv::StartupOutcome::Ok) << r.message.toStdString();
+    EXPECT_TRUE(rec().messages.isEmpty());
+    EXPECT_EQ(r.xtmc, "quorvane");
+    EXPECT_EQ(r.xtzwmc, "quorvane进销存");
+    EXPECT_EQ(r.applicationTitle, qv::applicationTitle("quorvane进销存"));
+    EXPECT_TRUE(r.applicationTitle.startsWith("quorvane进销存V3.06.26"));
+
+    QSqlDatabase db = qv::conn(qv::kConnLocalPos);
+    ASSERT_TRUE(db.isOpen());
+    QSqlQuery q = qv::exec(db, "select xtmc, xtbb from sp_pos_xtbb");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), "quorvane");
+    EXPECT_EQ(q.value(1).toString(), "V3.06.26");
+    EXPECT_FALSE(q.next());
+    // every local script is recorded, so a later start applies only new ones
+    const QStringList files = QDir(scripts()).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    EXPECT_EQ(qv::appliedLocalScripts(db), files);
+    EXPECT_FALSE(QFile::exists(pdb() + ".new"));
+}
+
+TEST_F(StartupTest, LaterScriptsAreAppliedToAnExistingDatabaseOnce)
+{
+    { ASSERT_TRUE(qv::startUp(m_program, m_data).ok()); }
+    qv::closeConnection(qv::kConnLocalPos);
+    writeFile(scripts() + "/9999_extra.sql",
+              "-- a later script; the ';' in 'a;b' is text\n"
+              "create table t_extra (v text);\n"
+              "insert into t_extra values ('a;b'); /* two */ insert into t_extra values ('it''s');\n");
+    { ASSERT_TRUE(qv::startUp(m_program, m_data).ok()); }
+    EXPECT_EQ(qv::scalar(qv::conn(qv::kConnLocalPos), "select group_concat(v, '|') from t_extra").toString(), "a;b|it's");
+    qv::closeConnection(qv::kConnLocalPos);
+    { ASSERT_TRUE(qv::startUp(m_program, m_data).ok()); }
+    EXPECT_EQ(qv::scalar(qv::conn(qv::kConnLocalPos), "select count(*) from t_extra").toInt(), 2);
+}
+
+struct CheckCase {
+    const char *name;
+    std::function<void(StartupTest &)> arrange;
+    qv::StartupOutcome outcome;
+    QString message;
+};
+
+class StartupChecks : public StartupTest, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(StartupChecks, EndWithTheirMessage)
+{
+    GetParam().arrange(*this);
+    const QByteArray before = QFile::exists(pdb()) ? [&] {
+        QFile f(pdb());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }() : QByteArray();
+
+    qv::StartupResult r = qv::startUp(m_program, m_data);
+    EXPECT_EQ(r.outcome, GetParam().outcome);
+    EXPECT_FALSE(r.instanceLock);
+    if (GetParam().message.isEmpty()) {
+        EXPECT_TRUE(rec().messages.isEmpty());
+    } else {
+        ASSERT_EQ(rec().texts(), QStringList{GetParam().message});
+        EXPECT_EQ(rec().messages.first().caption, qv::kInfoCaption);
+    }
+    EXPECT_FALSE(QSqlDatabase::contains(qv::kConnLocalPos) && qv::conn(qv::kConnLocalPos).isOpen());
+    // a failed check writes nothing: an existing local database stays as it was
+    if (!before.isEmpty()) {
+        QFile f(pdb());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before);
+    } else {
+        EXPECT_FALSE(QFile::exists(pdb()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StartupChecks,
+    ::testing::Values(
+        CheckCase{"ProgramUnderUsr",
+                  [](StartupTest &t) {
+                      t.m_program = "/usr/lib/quorvane";
+                  },
+                  qv::StartupOutcome::SystemFolder, qv::kMsgSystemFolder},
+        CheckCase{"DataUnderEtcEvenWithNoNamesFile",
+                  [](StartupTest &t) {
+                      QFile::remove(t.m_program + "/sp_xtbb.dll");
+                      t.m_data = "/etc/quorvane";
+                  },
+                  qv::StartupOutcome::SystemFolder, qv::kMsgSystemFolder},
+        CheckCase{"NamesFileMissing", [](StartupTest &t) { QFile::remove(t.m_program + "/sp_xtbb.dll"); },
+                  qv::StartupOutcome::NamesFileMissing, QStringLiteral("缺少文件sp_xtbb.dll")},
+        CheckCase{"EmptySystemName", [](StartupTest &t) { t.writeNames("[sp]\nxtmc=\nxtzwmc=名称\n"); },
+                  qv::StartupOutcome::NoSystemName, QStringLiteral("获取系统名称失败!")},
+        CheckCase{"NoSectionAtAll", [](StartupTest &t) { t.writeNames("xtmc=quorvane\n"); },
+                  qv::StartupOutcome::NoSystemName, QStringLiteral("获取系统名称失败!")},
+        CheckCase{"EmptyChineseName", [](StartupTest &t) { t.writeNames("[sp]\nxtmc=quorvane\nxtzwmc=  \n"); },
+                  qv::StartupOutcome::NoChineseName, QStringLiteral("获取系统中文名称失败!")},
+        CheckCase{"NamesFileUnreadable",
+                  [](StartupTest &t) {
+                      QFile::remove(t.m_program + "/sp_xtbb.dll");
+                      QDir().mkpath(t.m_program + "/sp_xtbb.dll");
+                  },
+                  qv::StartupOutcome::NamesUnreadable, QStringLiteral("读取版本名称时出现错误!")},
+        CheckCase{"LocalVersionOfAnotherRelease", [](StartupTest &t) { t.makePdb({{"quorvane", "V3.06.25"}}); },
+                  qv::StartupOutcome::PosVersion, QStringLiteral("pos数据库版本不符合,如不知道解决,请与供应商联系!")},
+        CheckCase{"LocalSystemNameDiffersInCase", [](StartupTest &t) { t.makePdb({{"Quorvane", "V3.06.26"}}); },
+                  qv::StartupOutcome::PosVersion, QStringLiteral("pos数据库版本不符合,如不知道解决,请与供应商联系!")},
+        CheckCase{"LocalVersionRowMissing", [](StartupTest &t) { t.makePdb({}); }, qv::StartupOutcome::PosVersion,
+                  QStringLiteral("pos数据库版本不符合,如不知道解决,请与供应商联系!")},
+        CheckCase{"LocalDatabaseIsNoDatabase", [](StartupTest &t) { writeFile(t.pdb(), "not a database at all\n"); },
+                  qv::StartupOutcome::PosFailed, QStringLiteral("启动sp_data.pdb出错,如不知道解决,请与供应商联系!")},
+        CheckCase{"LocalScriptsMissing",
+                  [](StartupTest &t) { QDir(t.scripts()).removeRecursively(); },
+                  qv::StartupOutcome::PosFailed, QStringLiteral("启动sp_data.pdb出错,如不知道解决,请与供应商联系!")}),
+    [](const ::testing::TestParamInfo<CheckCase> &info) { return std::string(info.param.name); });
+
+TEST_F(StartupTest, ASecondCopyEndsSilentlyAndTheFirstKeepsRunning)
+{
+    qv::StartupResult first = qv::startUp(m_program, m_data);
+    ASSERT_TRUE(first.ok());
+    qv::StartupResult second = qv::startUp(m_program, m_data);
+    EXPECT_EQ(second.outcome, qv::StartupOutcome::AlreadyRunning);
+    EXPECT_TRUE(rec().messages.isEmpty());
+    EXPECT_TRUE(first.instanceLock->isLocked());
+    EXPECT_TRUE(qv::conn(qv::kConnLocalPos).isOpen());
+
+    first.instanceLock.reset(); // the first copy ends
+    EXPECT_TRUE(qv::startUp(m_program, m_data).ok());
+}
+
+TEST_F(StartupTest, OnlyTheOperatingSystemsOwnFoldersCount)
+{
+    for (const char *p : {"/usr", "/usr/local/bin/quorvane", "/bin", "/sbin/x", "/lib", "/lib64/q", "/boot/q", "/etc"})
+        EXPECT_TRUE(qv::isSystemFolder(p)) << p;
+    for (const char *p : {"/work/main/build/bin", "/opt/quorvane", "/home/u/usr/bin", "/etcetera", "/srv/etc", "relative/dir"})
+        EXPECT_FALSE(qv::isSystemFolder(p)) << p;
+    // a link into a system folder is judged by where it leads
+    const QString link = qvtest::tempDir() + "/into-usr";
+    ASSERT_TRUE(QFile::link("/usr/share", link));
+    EXPECT_TRUE(qv::isSystemFolder(link));
+}
+
+TEST(LocalScripts, SplitOnSemicolonsOutsideTextAndComments)
+{
+    EXPECT_EQ(qv::splitSqlStatements("create table a (x text); -- c;omment\n"
+                                     "insert into a values ('x;y', \"q;\"); /* ; */ select 1;;  \n"),
+              (QStringList{"create table a (x text)", "insert into a values ('x;y', \"q;\")", "select 1"}));
+    EXPECT_EQ(qv::splitSqlStatements("insert into a values ('it''s;')"), QStringList{"insert into a values ('it''s;')"});
+    EXPECT_TRUE(qv::splitSqlStatements("-- only a comment;\n/* and ; another */").isEmpty());
+}
+
+// ---------------------------------------------------------------------------
+// Restart: the ending copy hands its instance lock over, so the one new copy
+// passes its own single-instance test. The new copy is this test binary again,
+// running only the probe below, which runs the real start-up checks.
+
+const char *kProbeEnv = "QV_RESTART_PROBE";
+
+TEST(RestartProbe, RunsTheStartupOfTheNewCopy)
+{
+    const QString result = qEnvironmentVariable(kProbeEnv);
+    if (result.isEmpty())
+        GTEST_SKIP() << "only run as the restarted copy of RestartTest";
+    qv::StartupResult r = qv::startUp(qEnvironmentVariable("QV_RESTART_PROGRAM"), qEnvironmentVariable("QV_RESTART_DATA"));
+    QFile f(result);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write(r.ok() ? "started\n" : r.outcome == qv::StartupOutcome::AlreadyRunning ? "refused\n" : "failed\n");
+}
+
+class RestartTest : public StartupTest {
+protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        m_result = qvtest::tempDir() + "/probe.txt";
+        qputenv(kProbeEnv, m_result.toLocal8Bit());
+        qputenv("QV_RESTART_PROGRAM", m_program.toLocal8Bit());
+        qputenv("QV_RESTART_DATA", m_data.toLocal8Bit());
+    }
+    void TearDown() override
+    {
+        qunsetenv(kProbeEnv);
+        StartupTest::TearDown();
+    }
+    QStringList probeArgs() const { return {"--gtest_filter=RestartProbe.*"}; }
+    /// The probe's lines once the new copy has written one (and had time for more).
+    QStringList waitForProbe()
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!QFile::exists(m_result) && t.elapsed() < 20000)
+            QThread::msleep(20);
+        QThread::msleep(150);
+        QFile f(m_result);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+    QString m_result;
+};
+
+TEST_F(RestartTest, ExactlyOneNewCopyStartsAndPassesItsSingleInstanceTest)
+{
+    qv::StartupResult running = qv::startUp(m_program, m_data);
+    ASSERT_TRUE(running.ok());
+    ASSERT_TRUE(qv::restartProgram(running.instanceLock, QCoreApplication::applicationFilePath(), probeArgs()));
+    EXPECT_FALSE(running.instanceLock);
+    EXPECT_EQ(waitForProbe(), QStringList{"started"});
+}
+
+TEST_F(RestartTest, WithoutTheHandoverTheNewCopyWouldBeRefused)
+{
+    qv::StartupResult running = qv::startUp(m_program, m_data);
+    ASSERT_TRUE(running.ok());
+    ASSERT_TRUE(QProcess::startDetached(QCoreApplication::applicationFilePath(), probeArgs()));
+    EXPECT_EQ(waitForProbe(), QStringList{"refused"});
+}
+
+} // namespace
