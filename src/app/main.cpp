@@ -1,5 +1,8 @@
 // The program's main block: installation checks, the main window, the first
 // window, the message loop, and a fresh copy after 重新登录.
+#include "login/account_sets.h"
+#include "login/connection.h"
+#include "login/login_flow.h"
 #include "platform/core/paths.h"
 #include "shell/application.h"
 #include "shell/sp_main.h"
@@ -23,6 +26,20 @@ void openMainWindowForDevelopment(Tsp_main_frm &w)
     w.showMaximized();
 }
 
+// Shows the first window before the main window: the account-set window when a
+// stored connection reaches its server, else the connection window (which
+// leads to the account-set window). Choosing an account set opens it and,
+// until the login window exists, the main window for "00000".
+void showFirstWindow(Tsp_main_frm &w)
+{
+    qv::login::flow().showLoginWindow = [&w] { openMainWindowForDevelopment(w); };
+    const qv::login::StoredResult stored = qv::login::connectStored();
+    if (stored.status == qv::login::StoredResult::Connected)
+        qv::login::showAccountSetWindow();
+    else
+        qv::login::showConnectionWindow();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -38,7 +55,7 @@ int main(int argc, char *argv[])
     w.applyStartup(started);
     w.Timer1Timer();
 
-    openMainWindowForDevelopment(w);
+    showFirstWindow(w);
 
     const int rc = app.exec();
     const bool restart = w.temp_restart;
