@@ -5,6 +5,8 @@
 //
 // Local scripts are plain SQLite statements separated by ";" (comments with
 // "--" allowed; no trigger bodies).
+#include "platform/db/scripts.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -17,16 +19,12 @@ inline const QString kLocalPosFile = QStringLiteral("sp_data.pdb");
 /// The folder of the local scripts: programDir + "/db/local".
 QString localScriptsDir(const QString &programDir);
 
-/// Splits a script into its statements (";" outside quotes and comments).
-QStringList splitSqlStatements(const QString &script);
-
-/// Applies, in name order and in one transaction, every "NNNN_name.sql" of
-/// `dir` the database has not recorded in qv_schema_scripts, and records them.
-/// Returns the names applied. Throws DbError (nothing applied then).
-QStringList applyLocalScripts(QSqlDatabase db, const QString &dir);
+/// Applies the local scripts of `dir` the database has not recorded (the
+/// shared script runner). Throws DbError (nothing applied then).
+inline QStringList applyLocalScripts(QSqlDatabase db, const QString &dir) { return applyScripts(db, dir); }
 
 /// The scripts a local database has recorded, in order.
-QStringList appliedLocalScripts(QSqlDatabase db);
+inline QStringList appliedLocalScripts(QSqlDatabase db) { return appliedScripts(db); }
 
 /// Creates a fresh local POS database at `file`: every local script, then the
 /// version row (xtmc, xtbb) of sp_pos_xtbb. Built beside the target and moved

@@ -14,10 +14,72 @@ QString scriptsDir()
     return env.isEmpty() ? programFile(QStringLiteral("db")) : env;
 }
 
+namespace {
+bool isSqlite(const QSqlDatabase &db) { return db.driverName() == QLatin1String("QSQLITE"); }
+} // namespace
+
+QStringList splitSqlStatements(const QString &script)
+{
+    // Comments are dropped, quoted text is kept as written.
+    QStringList out;
+    QString cur;
+    enum { Normal, Single, Double, Line, Block } state = Normal;
+    const qsizetype n = script.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = script.at(i);
+        const QChar next = i + 1 < n ? script.at(i + 1) : QChar();
+        switch (state) {
+        case Normal:
+            if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
+                state = Line;
+                ++i;
+            } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+                state = Block;
+                ++i;
+            } else if (c == QLatin1Char(';')) {
+                if (!cur.trimmed().isEmpty())
+                    out << cur.trimmed();
+                cur.clear();
+            } else {
+                if (c == QLatin1Char('\''))
+                    state = Single;
+                else if (c == QLatin1Char('"'))
+                    state = Double;
+                cur += c;
+            }
+            break;
+        case Single:
+        case Double:
+            cur += c;
+            if (c == (state == Single ? QLatin1Char('\'') : QLatin1Char('"')))
+                state = Normal; // a doubled quote re-enters the string at once
+            break;
+        case Line:
+            if (c == QLatin1Char('\n')) {
+                state = Normal;
+                cur += c;
+            }
+            break;
+        case Block:
+            if (c == QLatin1Char('*') && next == QLatin1Char('/')) {
+                state = Normal;
+                ++i;
+                cur += QLatin1Char(' ');
+            }
+            break;
+        }
+    }
+    if (!cur.trimmed().isEmpty())
+        out << cur.trimmed();
+    return out;
+}
+
 QStringList appliedScripts(QSqlDatabase db)
 {
     QStringList out;
-    const QVariant exists = scalar(db, QStringLiteral("select to_regclass('qv_schema_scripts') is not null"));
+    const QVariant exists = isSqlite(db)
+        ? scalar(db, QStringLiteral("select count(*) > 0 from sqlite_master where type = 'table' and name = 'qv_schema_scripts'"))
+        : scalar(db, QStringLiteral("select to_regclass('qv_schema_scripts') is not null"));
     if (!exists.toBool())
         return out;
     QSqlQuery q = exec(db, QStringLiteral("select script from qv_schema_scripts order by script"));
@@ -28,15 +90,22 @@ QStringList appliedScripts(QSqlDatabase db)
 
 QStringList applyScripts(QSqlDatabase db, const QString &dir)
 {
-    const QStringList files = QDir(dir).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    const QStringList files = QDir(dir).entryList({QStringLiteral("[0-9]*.sql")}, QDir::Files, QDir::Name);
     if (files.isEmpty())
         throw DbError(QStringLiteral("no database scripts in ") + dir, QString(), QString());
+    const bool sqlite = isSqlite(db);
     Transaction tx(db);
-    execScript(db, QStringLiteral("create table if not exists qv_schema_scripts ("
-                                  " script text primary key,"
-                                  " applied_at timestamp(3) not null default clock_timestamp())"));
-    // one runner at a time per database
-    exec(db, QStringLiteral("lock table qv_schema_scripts in exclusive mode"));
+    if (sqlite) {
+        execScript(db, QStringLiteral("create table if not exists qv_schema_scripts ("
+                                      " script text primary key,"
+                                      " applied_at text not null default (strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime')))"));
+    } else {
+        execScript(db, QStringLiteral("create table if not exists qv_schema_scripts ("
+                                      " script text primary key,"
+                                      " applied_at timestamp(3) not null default clock_timestamp())"));
+        // one runner at a time per database
+        exec(db, QStringLiteral("lock table qv_schema_scripts in exclusive mode"));
+    }
     const QStringList done = appliedScripts(db);
     QStringList applied;
     for (const QString &name : files) {
@@ -47,7 +116,14 @@ QStringList applyScripts(QSqlDatabase db, const QString &dir)
             throw DbError(QStringLiteral("cannot read ") + f.fileName(), QString(), QString());
         const QString text = QString::fromUtf8(f.readAll());
         try {
-            execScript(db, text);
+            // SQLite runs one statement per call; PostgreSQL takes the whole text
+            // (function bodies hold semicolons of their own).
+            if (sqlite) {
+                for (const QString &sql : splitSqlStatements(text))
+                    execScript(db, sql);
+            } else {
+                execScript(db, text);
+            }
         } catch (const DbError &e) {
             throw DbError(name + QStringLiteral(": ") + e.message, e.statement, e.sqlState);
         }

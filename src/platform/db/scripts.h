@@ -9,10 +9,15 @@ namespace qv {
 QString scriptsDir();
 
 /// Applies, in name order and inside one transaction, every script of `dir`
+/// (PostgreSQL account sets and the local SQLite POS database alike)
 /// ("NNNN_name.sql") that the database has not recorded in qv_schema_scripts,
 /// and records them. Returns the names applied. Throws DbError (nothing is
 /// applied then).
 QStringList applyScripts(QSqlDatabase db, const QString &dir = scriptsDir());
+
+/// Splits a script into statements at semicolons outside quotes and comments
+/// (comments dropped). For SQLite, which runs one statement per call.
+QStringList splitSqlStatements(const QString &script);
 
 /// The scripts a database has recorded, in order.
 QStringList appliedScripts(QSqlDatabase db);
