@@ -81,16 +81,8 @@ const FrameChoice kFrames[] = {
 /// How an object looks in the designer: its expressions shown as typed.
 PreparedItem designItem(const ReportObject &o)
 {
-    PreparedItem it;
-    it.name = o.name;
-    it.rect = o.rect;
-    it.font = o.font;
-    it.halign = o.halign;
-    it.valign = o.valign;
-    it.frame = o.frame;
-    it.lineWidth = o.lineWidth;
-    it.wordWrap = o.wordWrap;
-    it.keepAspect = o.keepAspect;
+    PreparedItem it = preparedLook(o);
+    it.format.clear(); // the designer shows expressions as typed
     const QString shown = o.field.isEmpty() ? o.text : QStringLiteral("[%1]").arg(o.field);
     switch (o.type) {
     case ObjectType::Text:

@@ -372,17 +372,7 @@ private:
 
     void makeItem(const ReportObject &o, const QPointF &origin, const Scope &s)
     {
-        PreparedItem it;
-        it.name = o.name;
-        it.rect = o.rect.translated(origin);
-        it.format = o.format;
-        it.font = o.font;
-        it.halign = o.halign;
-        it.valign = o.valign;
-        it.frame = o.frame;
-        it.lineWidth = o.lineWidth;
-        it.wordWrap = o.wordWrap;
-        it.keepAspect = o.keepAspect;
+        PreparedItem it = preparedLook(o, origin);
         PreparedPage &page = m_out.pages.last();
         switch (o.type) {
         case ObjectType::Text:

@@ -33,6 +33,24 @@ struct PreparedItem {
     bool showText = false; ///< Bars: print `text` under the bars
 };
 
+/// An item carrying a template object's name, place (moved by origin) and
+/// look; the caller sets its kind and content.
+inline PreparedItem preparedLook(const ReportObject &o, const QPointF &origin = QPointF())
+{
+    PreparedItem it;
+    it.name = o.name;
+    it.rect = o.rect.translated(origin);
+    it.format = o.format;
+    it.font = o.font;
+    it.halign = o.halign;
+    it.valign = o.valign;
+    it.frame = o.frame;
+    it.lineWidth = o.lineWidth;
+    it.wordWrap = o.wordWrap;
+    it.keepAspect = o.keepAspect;
+    return it;
+}
+
 struct PreparedPage {
     QSizeF size; ///< mm
     QList<PreparedItem> items;
