@@ -2,6 +2,7 @@
 // to the grid's first paint (footers with a count and sums, number formats,
 // two frozen columns), the time to the full sum over every row, and a jump to
 // the last row with its repaint.
+#include "bench_support.h"
 #include "platform/core/format.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/localcluster.h"
@@ -27,18 +28,10 @@ constexpr int kRows = 100000;
 
 bool setUpDatabase(const QString &folder)
 {
-    g_cluster = std::make_unique<qv::LocalCluster>(folder, 5432);
-    g_cluster->setThrowAway(true);
-    if (!g_cluster->start()) {
-        std::fprintf(stderr, "cannot start PostgreSQL: %s\n", qPrintable(g_cluster->error()));
+    g_cluster = qvbench::startDatabase(folder, kDatabase);
+    if (!g_cluster)
         return false;
-    }
     try {
-        {
-            QSqlDatabase admin = qv::openPg(QStringLiteral("admin"), g_cluster->params(QStringLiteral("postgres")));
-            qv::execScript(admin, QStringLiteral("create database ") + kDatabase);
-        }
-        qv::closeConnection(QStringLiteral("admin"));
         QSqlDatabase db = qv::openPg(kConn, g_cluster->params(kDatabase));
         qv::execScript(db, QStringLiteral(
             "create extension if not exists citext;"

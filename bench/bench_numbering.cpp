@@ -1,6 +1,7 @@
 // Document numbers drawn per second by concurrent savers: each thread is a
 // workstation with its own connection, saving one document per iteration
 // (begin, next_doc_number, insert the header row, commit) in the same series.
+#include "bench_support.h"
 #include "platform/db/localcluster.h"
 #include "platform/db/scripts.h"
 #include "shell/sp_numbering.h"
@@ -22,18 +23,10 @@ std::atomic<int> g_connections{0};
 
 bool setUpDatabase(const QString &folder)
 {
-    g_cluster = std::make_unique<qv::LocalCluster>(folder, 5432);
-    g_cluster->setThrowAway(true);
-    if (!g_cluster->start()) {
-        std::fprintf(stderr, "cannot start PostgreSQL: %s\n", qPrintable(g_cluster->error()));
+    g_cluster = qvbench::startDatabase(folder, kDatabase);
+    if (!g_cluster)
         return false;
-    }
     try {
-        {
-            QSqlDatabase admin = qv::openPg(QStringLiteral("admin"), g_cluster->params(QStringLiteral("postgres")));
-            qv::execScript(admin, QStringLiteral("create database ") + kDatabase);
-        }
-        qv::closeConnection(QStringLiteral("admin"));
         {
             QSqlDatabase db = qv::openPg(QStringLiteral("setup"), g_cluster->params(kDatabase));
             qv::applyScripts(db, QStringLiteral(QV_SOURCE_DIR "/db"));
