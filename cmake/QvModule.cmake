@@ -45,6 +45,18 @@ function(qv_glob_module name)
     endif()
   endforeach()
   qv_add_module(${name} SOURCES ${srcs} ${hdrs} DEPS ${deps})
+  # Moc reruns when the set of files changes: Ninja only knows the headers moc
+  # read last time, so an added header would link without its meta-object code.
+  string(JOIN "\n" filelist ${srcs} ${hdrs})
+  set(listfile ${CMAKE_CURRENT_BINARY_DIR}/qv_${name}_files.txt)
+  set(oldlist "")
+  if(EXISTS ${listfile})
+    file(READ ${listfile} oldlist)
+  endif()
+  if(NOT oldlist STREQUAL filelist)
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/qv_${name}_autogen/timestamp)
+    file(WRITE ${listfile} "${filelist}")
+  endif()
   set_property(GLOBAL APPEND PROPERTY QV_MODULES qv_${name})
 endfunction()
 

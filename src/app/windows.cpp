@@ -1,9 +1,19 @@
 // Registers every subsystem's windows with the shell's action table. Each
 // business folder offers one registration function; the shell never includes
 // a business header itself.
+#include "login/attribute_windows.h"
 #include "shell/shellwindows.h"
+
+void qv_register_login_windows();
+void qv_register_admin_windows();
+
+void qv_register_registers_windows();
 
 void qv_register_all_windows()
 {
     qv_register_shell_windows();
+    qv_register_attribute_windows();
+    qv_register_registers_windows();
+    qv_register_login_windows();
+    qv_register_admin_windows();
 }

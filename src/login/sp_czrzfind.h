@@ -1,0 +1,41 @@
+#pragma once
+// Tsp_czrzfind_frm — the operation log's query dialog ("查询"): exact operator
+// number and name, substring description, computer name and address, and a
+// date range whose last day is included whole.
+#include <QDialog>
+
+#include <functional>
+
+class QLineEdit;
+class QToolButton;
+class Tsp_czrz_frm;
+namespace qv::login {
+class CheckedDateEdit;
+}
+
+class Tsp_czrzfind_frm : public QDialog {
+  Q_OBJECT
+public:
+  explicit Tsp_czrzfind_frm(Tsp_czrz_frm *log, QWidget *parent = nullptr);
+
+  void SpeedButton1Click(); ///< 确定&Y: runs the query into the log window,
+                            ///< stays open
+  void SpeedButton4Click(); ///< ▼: the staff picker puts a person's number into
+                            ///< 操作员编号
+
+  /// Shows the staff picker (Tsp_ryselect_frm) modally and leaves its answer
+  /// in pick_ry; installed by the staff windows. Unset, ▼ does nothing.
+  static std::function<void()> staffPicker;
+
+  QLineEdit *Edit5, *Edit6, *Edit1, *Edit12, *Edit2;
+  qv::login::CheckedDateEdit *DateTimePicker1, *DateTimePicker2;
+  QToolButton *SpeedButton4, *SpeedButton1, *SpeedButton2;
+
+protected:
+  void showEvent(QShowEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
+
+private:
+  Tsp_czrz_frm *m_log;
+  bool m_shownOnce = false;
+};

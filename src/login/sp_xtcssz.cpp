@@ -1,0 +1,222 @@
+#include "login/sp_xtcssz.h"
+
+#include "login/admin_query.h"
+#include "login/settings_store.h"
+#include "login/sp_gsxx.h"
+#include "login/sp_spcbjsfs.h"
+#include "login/sp_tssx.h"
+#include "login/sp_xtcssz_xsws.h"
+#include "platform/core/messages.h"
+#include "platform/db/db.h"
+#include "shell/sp_main.h"
+#include "shell/sp_public_unit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+Tsp_xtcssz_frm *sp_xtcssz_frm = nullptr;
+
+namespace {
+
+const QString kCaption = QStringLiteral("系统初始设置");
+
+struct Switch {
+  const char *key;
+  const char *label; ///< mc of the row written when unticked
+  int Tsp_sz::*loaded;
+  bool restart;
+};
+const Switch kSwitches[] = {
+    {"bbmc", "多种交易币别", &Tsp_sz::bbmc, true},
+    {"spfkcstx", "商品负库存时提醒", &Tsp_sz::spfkcstx, false},
+    {"xsyj", "统计销售业绩", &Tsp_sz::xsyj, true},
+    {"posxs", "统计POS销售", &Tsp_sz::posxs, true},
+};
+
+/// Creates the window into its global, shows it modally and frees it; a
+/// failure while doing so is ignored.
+template <class T> void showSettingsWindow(T *&instance, QWidget *parent) {
+  try {
+    if (!instance)
+      instance = new T(parent);
+    qv::showModal(instance);
+  } catch (...) {
+  }
+  delete instance;
+  instance = nullptr;
+}
+
+} // namespace
+
+Tsp_xtcssz_frm::Tsp_xtcssz_frm(QWidget *parent) : QDialog(parent) {
+  using qv::login::toolButton;
+  setObjectName(QStringLiteral("sp_xtcssz_frm"));
+  setWindowTitle(kCaption);
+  auto box = [this](const char *name, const char *caption) {
+    auto *c = new QCheckBox(QString::fromUtf8(caption), this);
+    c->setObjectName(QString::fromLatin1(name));
+    return c;
+  };
+  CheckBox7 = box("CheckBox7", "多种交易币别");
+  CheckBox8 = box("CheckBox8", "商品负库存时提醒");
+  CheckBox9 = box("CheckBox9", "统计销售业绩");
+  CheckBox10 = box("CheckBox10", "含POS销售");
+  SpeedButton14 = toolButton(this, QStringLiteral("SpeedButton14"),
+                             QStringLiteral("商品小精灵"));
+  SpeedButton11 = toolButton(this, QStringLiteral("SpeedButton11"),
+                             QStringLiteral("公司信息"));
+  SpeedButton15 = toolButton(this, QStringLiteral("SpeedButton15"),
+                             QStringLiteral("特殊属性"));
+  SpeedButton12 = toolButton(this, QStringLiteral("SpeedButton12"),
+                             QStringLiteral("小数位数"));
+  SpeedButton16 = toolButton(this, QStringLiteral("SpeedButton16"),
+                             QStringLiteral("商品成本计算方式"));
+  SpeedButton13 = toolButton(this, QStringLiteral("SpeedButton13"),
+                             QStringLiteral("商品图片"));
+  SpeedButton1 = toolButton(this, QStringLiteral("SpeedButton1"),
+                            QStringLiteral("确定&Y"));
+  SpeedButton2 = toolButton(this, QStringLiteral("SpeedButton2"),
+                            QStringLiteral("退出&Q"));
+  SpeedButton_help = toolButton(this, QStringLiteral("SpeedButton_help"),
+                                QStringLiteral("帮助&K"));
+  // The goods-wizard and goods-picture windows come with the goods module.
+  SpeedButton14->setEnabled(false);
+  SpeedButton13->setEnabled(false);
+  connect(SpeedButton11, &QToolButton::clicked, this,
+          &Tsp_xtcssz_frm::SpeedButton11Click);
+  connect(SpeedButton12, &QToolButton::clicked, this,
+          &Tsp_xtcssz_frm::SpeedButton12Click);
+  connect(SpeedButton15, &QToolButton::clicked, this,
+          &Tsp_xtcssz_frm::SpeedButton15Click);
+  connect(SpeedButton16, &QToolButton::clicked, this,
+          &Tsp_xtcssz_frm::SpeedButton16Click);
+  connect(SpeedButton1, &QToolButton::clicked, this,
+          &Tsp_xtcssz_frm::SpeedButton1Click);
+  connect(SpeedButton2, &QToolButton::clicked, this, &QDialog::reject);
+  connect(SpeedButton_help, &QToolButton::clicked, this,
+          &Tsp_xtcssz_frm::SpeedButton_helpClick);
+
+  auto *switches = new QGroupBox(this);
+  auto *sl = new QVBoxLayout(switches);
+  for (QCheckBox *c : {CheckBox7, CheckBox8, CheckBox9, CheckBox10})
+    sl->addWidget(c);
+  auto *windows = new QGridLayout;
+  const QList<QToolButton *> openers{SpeedButton14, SpeedButton11,
+                                     SpeedButton15, SpeedButton12,
+                                     SpeedButton16, SpeedButton13};
+  for (int i = 0; i < openers.size(); ++i) {
+    openers[i]->setMinimumWidth(130);
+    windows->addWidget(openers[i], i / 3, i % 3);
+  }
+  auto *buttons = new QHBoxLayout;
+  buttons->addWidget(SpeedButton_help);
+  buttons->addStretch();
+  buttons->addWidget(SpeedButton1);
+  buttons->addWidget(SpeedButton2);
+  auto *lay = new QVBoxLayout(this);
+  lay->addWidget(switches);
+  lay->addLayout(windows);
+  lay->addLayout(buttons);
+  setFixedSize(sizeHint());
+
+  FormShow();
+}
+
+bool Tsp_xtcssz_frm::FormShow() {
+  const QList<QCheckBox *> boxes{CheckBox7, CheckBox8, CheckBox9, CheckBox10};
+  try {
+    QSqlDatabase db = qv::conn(qv::kConnAccountSet);
+    for (int i = 0; i < boxes.size(); ++i) {
+      const auto row = qv::login::readGlobalSetting(
+          db, QString::fromLatin1(kSwitches[i].key));
+      boxes[i]->setChecked(!row || row->sz == 1);
+    }
+  } catch (const std::exception &) {
+    qv::showInfo(QStringLiteral("出现错误,可能是数据库连接中断引起的!"), this);
+    QTimer::singleShot(0, this, &QDialog::reject);
+    return false;
+  }
+  str_change = QStringLiteral("N");
+  return true;
+}
+
+void Tsp_xtcssz_frm::SpeedButton1Click() {
+  const QList<QCheckBox *> boxes{CheckBox7, CheckBox8, CheckBox9, CheckBox10};
+  QList<qv::login::GlobalSetting> rows;
+  bool changed = false;
+  for (int i = 0; i < boxes.size(); ++i) {
+    const bool ticked = boxes[i]->isChecked();
+    // Unticked stores 0; ticked is the default, stored as no row.
+    rows.append({QString::fromLatin1(kSwitches[i].key), ticked ? 1 : 0,
+                 QString::fromUtf8(kSwitches[i].label), ticked});
+    // compared with what this login loaded (before the store reloads cur_sz)
+    if (kSwitches[i].restart &&
+        (ticked ? 1 : 0) != cur_sz.*(kSwitches[i].loaded))
+      changed = true;
+  }
+  const int loaded[4] = {cur_sz.bbmc, cur_sz.spfkcstx, cur_sz.xsyj,
+                         cur_sz.posxs};
+  try {
+    qv::login::saveGlobalSettings(qv::conn(qv::kConnAccountSet), rows);
+  } catch (const std::exception &) {
+    qv::showInfo(QStringLiteral("保存数据时出现错误!"), this);
+    return;
+  }
+  // The menus follow these three only after a restart: until then the
+  // running program keeps what its login loaded.
+  cur_sz.bbmc = loaded[0];
+  cur_sz.xsyj = loaded[2];
+  cur_sz.posxs = loaded[3];
+  cur_sz.spfkcstx = CheckBox8->isChecked() ? 1 : 0;
+  if (changed)
+    str_change = QStringLiteral("Y");
+  qv::showInfo(QStringLiteral("数据保存成功!"), this);
+  if (str_change == QLatin1String("N")) {
+    accept();
+    return;
+  }
+  qv::showInfo(QStringLiteral("由于设置了一些参数,本软件将会自动重新启动!"),
+               this);
+  accept();
+  try {
+    if (sp_main_frm)
+      sp_main_frm->fzsz_zxdlExecute();
+  } catch (...) {
+    QApplication::exit(0);
+  }
+}
+
+void Tsp_xtcssz_frm::SpeedButton11Click() {
+  showSettingsWindow(sp_gsxx_frm, this);
+}
+void Tsp_xtcssz_frm::SpeedButton12Click() {
+  showSettingsWindow(sp_xtcssz_xsws_frm, this);
+}
+void Tsp_xtcssz_frm::SpeedButton15Click() {
+  showSettingsWindow(sp_tssx_frm, this);
+}
+void Tsp_xtcssz_frm::SpeedButton16Click() {
+  showSettingsWindow(sp_spcbjsfs_frm, this);
+}
+
+void Tsp_xtcssz_frm::SpeedButton_helpClick() {
+  qv::login::openHelpTopic(QStringLiteral("系统设置\\系统初始设置\\") +
+                           kCaption);
+}
+
+void Tsp_xtcssz_frm::keyPressEvent(QKeyEvent *event) {
+  const bool enter =
+      event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && qobject_cast<QCheckBox *>(focusWidget())) {
+    SpeedButton1Click();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}

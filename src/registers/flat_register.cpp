@@ -1,0 +1,926 @@
+#include "registers/flat_register.h"
+
+#include "platform/core/messages.h"
+#include "registers/register_common.h"
+#include "shell/sp_grid_public.h"
+#include "shell/sp_public_unit.h"
+#include "shell/sp_rights.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSqlRecord>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+// The statements of a flat register; names come from its descriptor, values
+// are bound.
+QString sqlFirst100(const FlatRegisterConfig &s)
+{
+    return QStringLiteral("select * from %1 order by %2 limit 100").arg(s.table, s.nameColumn);
+}
+QString sqlAll(const FlatRegisterConfig &s) { return QStringLiteral("select * from %1 order by %2").arg(s.table, s.nameColumn); }
+QString sqlDuplicate(const FlatRegisterConfig &s)
+{
+    return QStringLiteral("select 1 from %1 where %2 = :name limit 1").arg(s.table, s.nameColumn);
+}
+QString sqlSuggestions(const FlatRegisterConfig &s)
+{
+    return QStringLiteral("select %1 from %2 where %1 like :pattern order by %1 limit 5").arg(s.nameColumn, s.table);
+}
+QString sqlDelete(const FlatRegisterConfig &s) { return QStringLiteral("delete from %1 where id = :id").arg(s.table); }
+
+QToolButton *speedButton(QWidget *parent, const char *name, const QString &text)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(text);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setAutoRaise(true);
+    b->setStyleSheet(QStringLiteral("color: blue"));
+    return b;
+}
+
+bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+/// Draws every cell of a flagged row in red.
+class RedRowDelegate : public QStyledItemDelegate {
+public:
+    RedRowDelegate(DataGrid *grid, QString field) : QStyledItemDelegate(grid), m_grid(grid), m_field(std::move(field)) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        Dataset *ds = m_grid->dataset();
+        const int f = ds ? ds->fieldIndex(m_field) : -1;
+        if (f >= 0 && ds->valueAt(index.row(), f).toString() == QLatin1String("Y")) {
+            option->palette.setColor(QPalette::Text, Qt::red);
+            option->palette.setColor(QPalette::HighlightedText, Qt::red);
+        }
+    }
+
+private:
+    DataGrid *m_grid;
+    QString m_field;
+};
+
+} // namespace
+
+void declareFlatFields(const FlatRegisterConfig &config, Dataset &ds)
+{
+    if (ds.field(QStringLiteral("id")))
+        return;
+    ds.addField(QStringLiteral("id"), FieldType::Integer);
+    for (const FlatColumn &c : config.columns)
+        ds.addField(c.field, c.type, c.title, 100);
+    if (!config.commonField.isEmpty())
+        set_field_formats(&ds, QStringLiteral("common"), config.commonField);
+}
+
+// --- panel --------------------------------------------------------------------------------
+
+FlatRegisterPanel::FlatRegisterPanel(const FlatRegisterConfig &config, bool picker, QWidget *parent)
+    : QWidget(parent), m_config(config), m_picker(picker)
+{
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    auto *barLay = new QHBoxLayout(bar);
+    SpeedButton1 = speedButton(bar, "SpeedButton1", QStringLiteral("全部&A"));
+    SpeedButton2 = speedButton(bar, "SpeedButton2", QStringLiteral("添加&N"));
+    SpeedButton3 = speedButton(bar, "SpeedButton3", QStringLiteral("修改&E"));
+    SpeedButton4 = speedButton(bar, "SpeedButton4", QStringLiteral("删除&D"));
+    if (picker)
+        SpeedButton10 = speedButton(bar, "SpeedButton10", QStringLiteral("选中&S"));
+    SpeedButton5 = speedButton(bar, "SpeedButton5", QStringLiteral("查询&F"));
+    SpeedButton82 = speedButton(bar, "SpeedButton82", QStringLiteral("查看&V"));
+    if (!picker && config.gridLayout)
+        SpeedButton_wgl = speedButton(bar, "SpeedButton_wgl", QStringLiteral("网格列&T"));
+    if (!picker || config.pickerHelp)
+        SpeedButton_help = speedButton(bar, "SpeedButton_help", QStringLiteral("帮助&K"));
+    SpeedButton7 = speedButton(bar, "SpeedButton7", QStringLiteral("退出&Q"));
+    for (QToolButton *b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton10, SpeedButton5,
+                           SpeedButton82, SpeedButton_wgl, SpeedButton_help, SpeedButton7})
+        if (b)
+            barLay->addWidget(b);
+    barLay->addStretch();
+    lay->addWidget(bar);
+
+    DBGridEh1 = new DataGrid(this);
+    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
+    DBGridEh1->setReadOnly(true);
+    DBGridEh1->setRowSelect(true);
+    DBGridEh1->setFooterRowCount(2);
+    declareFlatFields(m_config, ADOQuery1);
+    DBGridEh1->setDataset(&ADOQuery1);
+    for (const FlatColumn &c : m_config.columns)
+        if (c.shown)
+            DBGridEh1->addColumn(c.field, c.title, c.width);
+    if (!m_config.redFlagField.isEmpty())
+        DBGridEh1->setItemDelegate(new RedRowDelegate(DBGridEh1, m_config.redFlagField));
+    lay->addWidget(DBGridEh1, 1);
+
+    connect(SpeedButton1, &QToolButton::clicked, this, &FlatRegisterPanel::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &FlatRegisterPanel::SpeedButton2Click);
+    connect(SpeedButton3, &QToolButton::clicked, this, &FlatRegisterPanel::SpeedButton3Click);
+    connect(SpeedButton4, &QToolButton::clicked, this, &FlatRegisterPanel::SpeedButton4Click);
+    connect(SpeedButton5, &QToolButton::clicked, this, &FlatRegisterPanel::SpeedButton5Click);
+    connect(SpeedButton82, &QToolButton::clicked, this, &FlatRegisterPanel::SpeedButton82Click);
+    connect(SpeedButton7, &QToolButton::clicked, this, &FlatRegisterPanel::closeRequested);
+    if (SpeedButton10)
+        connect(SpeedButton10, &QToolButton::clicked, this, &FlatRegisterPanel::chooseRequested);
+    if (SpeedButton_help)
+        connect(SpeedButton_help, &QToolButton::clicked, this, &FlatRegisterPanel::SpeedButton_helpClick);
+    if (SpeedButton_wgl)
+        connect(SpeedButton_wgl, &QToolButton::clicked, this, &FlatRegisterPanel::SpeedButton_wglClick);
+    connect(DBGridEh1, &DataGrid::doubleClickedRow, this, [this](int) {
+        if (m_picker)
+            emit chooseRequested();
+        else if (!SpeedButton82->isHidden())
+            SpeedButton82Click();
+    });
+    connect(DBGridEh1, &DataGrid::keyDown, this, [this](QKeyEvent *e) {
+        if (e->key() == Qt::Key_Escape) {
+            e->accept();
+            emit closeRequested();
+        }
+    });
+}
+
+FlatRegisterPanel::~FlatRegisterPanel() { delete m_find; }
+
+bool FlatRegisterPanel::FormCreate()
+{
+    if (cur_user.czybh != kAdminOperator) {
+        const QString &r = cur_user.czyqx;
+        const QString &n = m_config.rightsNode;
+        SpeedButton2->setVisible(has_right(r, n + QStringLiteral("k1z")));
+        SpeedButton3->setVisible(has_right(r, n + QStringLiteral("k2z")));
+        SpeedButton4->setVisible(has_right(r, n + QStringLiteral("k3z")));
+        if (!m_picker) {
+            const bool browse = has_right(r, n + QStringLiteral("k4z"));
+            SpeedButton1->setVisible(browse);
+            SpeedButton5->setVisible(browse);
+            SpeedButton82->setVisible(browse);
+            if (SpeedButton_wgl)
+                SpeedButton_wgl->setVisible(has_right(r, n + QStringLiteral("k5z")));
+        }
+    }
+    if (m_config.gridLayout) {
+        const QString jmbh = m_config.unit + (m_picker ? QStringLiteral("select_frm") : QStringLiteral("_frm"));
+        if (!load_grid_layout(jmbh, DBGridEh1, false)) {
+            showInfo(kGridLayoutLoadError, this);
+            return false;
+        }
+    }
+    try {
+        ADOQuery1.open(conn(), sqlFirst100(m_config));
+        setup_grid(DBGridEh1, QString(), QStringLiteral("ado"), true);
+        add_count_footer(DBGridEh1, false);
+        return true;
+    } catch (const std::exception &) {
+        showInfo(reg::kConnectionError, this);
+        return false;
+    }
+}
+
+void FlatRegisterPanel::SpeedButton1Click() { ADOQuery1.open(conn(), sqlAll(m_config)); }
+
+void FlatRegisterPanel::openEdit(const QString &lx)
+{
+    if (!m_config.makeEdit)
+        return;
+    try {
+        FlatEditWindow *w = m_config.makeEdit(this);
+        w->lx = lx;
+        w->ADOQuery_gd_temp = &ADOQuery1;
+        w->FormShow();
+        showModal(w);
+        delete w;
+    } catch (const std::exception &) {
+        // failures while opening are ignored
+    }
+}
+
+void FlatRegisterPanel::SpeedButton2Click() { openEdit(QStringLiteral("add")); }
+
+void FlatRegisterPanel::SpeedButton3Click()
+{
+    if (ADOQuery1.isEmpty()) {
+        showInfo(QStringLiteral("没有要修改的数据!"), this);
+        return;
+    }
+    openEdit(QStringLiteral("update"));
+}
+
+void FlatRegisterPanel::SpeedButton4Click()
+{
+    if (ADOQuery1.isEmpty()) {
+        showInfo(QStringLiteral("没有要删除的数据!"), this);
+        return;
+    }
+    if (m_config.beforeDelete && !m_config.beforeDelete(this, ADOQuery1))
+        return;
+    if (!askYesNo(kFlatDeleteQuestion, this))
+        return;
+    exec(conn(), sqlDelete(m_config), {{"id", ADOQuery1.value(QStringLiteral("id"))}});
+    ADOQuery1.remove();
+    ADOQuery1.commitUpdates();
+}
+
+FlatQueryDialog *FlatRegisterPanel::queryDialog()
+{
+    if (!m_find && m_config.makeFind)
+        m_find = m_config.makeFind(window());
+    return m_find;
+}
+
+void FlatRegisterPanel::SpeedButton5Click()
+{
+    try {
+        if (FlatQueryDialog *f = queryDialog()) {
+            f->ADOQuery_gd_temp = &ADOQuery1;
+            f->FormShow();
+            showModal(f);
+        }
+    } catch (const std::exception &) {
+        // failures while opening are ignored
+    }
+}
+
+void FlatRegisterPanel::SpeedButton82Click()
+{
+    if (ADOQuery1.isEmpty()) {
+        showInfo(QStringLiteral("没有要查看的数据!"), this);
+        return;
+    }
+    openEdit(QStringLiteral("look"));
+}
+
+void FlatRegisterPanel::SpeedButton_helpClick()
+{
+    reg::openHelp(m_config.helpGroup, m_config.helpSub, m_config.title);
+}
+
+void FlatRegisterPanel::SpeedButton_wglClick()
+{
+    show_grid_columns(DBGridEh1, m_config.unit + QStringLiteral("_frm"), m_config.title);
+}
+
+FlatListWindow::FlatListWindow(const FlatRegisterConfig &config) : MdiChild(config.unit + QStringLiteral("_frm"), config.title)
+{
+    auto *lay = new QVBoxLayout(body());
+    lay->setContentsMargins(0, 0, 0, 0);
+    m_panel = new FlatRegisterPanel(config, false, body());
+    lay->addWidget(m_panel);
+    closeOnEscape(m_panel->DBGridEh1);
+    connect(m_panel, &FlatRegisterPanel::closeRequested, this, &QWidget::close, Qt::QueuedConnection);
+    if (!m_panel->FormCreate())
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+FlatPicker::FlatPicker(const FlatRegisterConfig &config, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(config.unit + QStringLiteral("select_frm"));
+    setWindowTitle(config.title);
+    resize(config.pickerWidth, 445);
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    m_panel = new FlatRegisterPanel(config, true, this);
+    lay->addWidget(m_panel);
+    connect(m_panel, &FlatRegisterPanel::closeRequested, this, &QDialog::reject);
+    connect(m_panel, &FlatRegisterPanel::chooseRequested, this, &FlatPicker::SpeedButton10Click);
+    if (!m_panel->FormCreate())
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+}
+
+void FlatPicker::FormShow()
+{
+    m_closed = false;
+    if (m_panel->config().efficient)
+        *m_panel->config().efficient = 0;
+}
+
+void FlatPicker::SpeedButton10Click()
+{
+    Dataset &ds = m_panel->ADOQuery1;
+    if (ds.isEmpty()) {
+        showInfo(kFlatNoChoice, this);
+        return;
+    }
+    if (m_panel->config().takeChoice)
+        m_panel->config().takeChoice(ds);
+    if (m_panel->config().efficient)
+        ++*m_panel->config().efficient;
+    accept();
+}
+
+void FlatPicker::done(int r)
+{
+    if (!m_closed) {
+        m_closed = true;
+        if (m_panel->config().efficient)
+            ++*m_panel->config().efficient;
+    }
+    QDialog::done(r);
+}
+
+int FlatPicker::run()
+{
+    FormShow();
+    const int r = showModal(this);
+    if (!m_closed)
+        done(QDialog::Rejected);
+    return r;
+}
+
+// --- edit window ----------------------------------------------------------------------------
+
+FlatEditWindow::FlatEditWindow(const FlatRegisterConfig &config, QWidget *parent) : QDialog(parent), m_config(config)
+{
+    setObjectName(config.unit + QStringLiteral("add_frm"));
+    resize(470, 259);
+    auto *lay = new QVBoxLayout(this);
+    m_fields = new QGridLayout;
+    Label6 = new QLabel(config.label, this);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    m_fields->addWidget(Label6, 0, 0);
+    m_fields->addWidget(Edit1, 0, 1);
+    lay->addLayout(m_fields);
+    lay->addStretch();
+
+    DBGridEh1 = new DataGrid(this);
+    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
+    DBGridEh1->setReadOnly(true);
+    DBGridEh1->setRowSelect(true);
+    DBGridEh1->setDataset(&m_suggestions);
+    DBGridEh1->addColumn(config.nameColumn, config.label, 90);
+    DBGridEh1->hide();
+
+    auto *bottom = new QHBoxLayout;
+    CheckBox33 = new QCheckBox(QStringLiteral("保存后保留数据"), this);
+    CheckBox33->setObjectName(QStringLiteral("CheckBox33"));
+    CheckBox34 = new QCheckBox(QStringLiteral("继续修改下一笔"), this);
+    CheckBox34->setObjectName(QStringLiteral("CheckBox34"));
+    SpeedButton57 = speedButton(this, "SpeedButton57", QStringLiteral("上一笔&F"));
+    SpeedButton58 = speedButton(this, "SpeedButton58", QStringLiteral("下一笔&N"));
+    SpeedButton_help = speedButton(this, "SpeedButton_help", QStringLiteral("帮助&K"));
+    SpeedButton1 = speedButton(this, "SpeedButton1", QStringLiteral("确定&Y"));
+    SpeedButton2 = speedButton(this, "SpeedButton2", QStringLiteral("退出&Q"));
+    for (QWidget *w : std::initializer_list<QWidget *>{CheckBox33, CheckBox34, SpeedButton57, SpeedButton58,
+                                                       SpeedButton_help, SpeedButton1, SpeedButton2})
+        bottom->addWidget(w);
+    lay->addLayout(bottom);
+
+    connect(SpeedButton1, &QToolButton::clicked, this, &FlatEditWindow::SpeedButton1Click);
+    connectLookButtons();
+    connect(DBGridEh1, &DataGrid::doubleClickedRow, this, [this](int) { DBGridEh1DblClick(); });
+    Edit1->installEventFilter(this);
+    saveOnEnter(CheckBox33);
+    saveOnEnter(CheckBox34);
+}
+
+void FlatEditWindow::connectLookButtons()
+{
+    for (QToolButton *b : {SpeedButton2, SpeedButton57, SpeedButton58, SpeedButton_help}) {
+        disconnect(b, &QToolButton::clicked, this, nullptr);
+        b->setEnabled(true);
+    }
+    connect(SpeedButton2, &QToolButton::clicked, this, &FlatEditWindow::closeWindow);
+    connect(SpeedButton57, &QToolButton::clicked, this, &FlatEditWindow::SpeedButton57Click);
+    connect(SpeedButton58, &QToolButton::clicked, this, &FlatEditWindow::SpeedButton58Click);
+    connect(SpeedButton_help, &QToolButton::clicked, this, &FlatEditWindow::SpeedButton_helpClick);
+}
+
+void FlatEditWindow::saveOnEnter(QWidget *w)
+{
+    m_saveOnEnter.append(w);
+    w->installEventFilter(this);
+}
+
+void FlatEditWindow::FormShow()
+{
+    try {
+        Label6->setText(m_config.label);
+        const bool add = lx == QLatin1String("add");
+        const bool update = lx == QLatin1String("update");
+        const bool look = lx == QLatin1String("look");
+        if (!add && ADOQuery_gd_temp) {
+            Edit1->setText(ADOQuery_gd_temp->str(m_config.nameColumn));
+            loadExtras();
+        }
+        const QString verb = add ? QStringLiteral("添加") : update ? QStringLiteral("修改") : QStringLiteral("查看");
+        setWindowTitle(verb + m_config.title);
+        SpeedButton1->setVisible(!look);
+        CheckBox33->setVisible(add);
+        CheckBox34->setVisible(update);
+        SpeedButton57->setVisible(look);
+        SpeedButton58->setVisible(look);
+        if (look) {
+            set_form_readonly(this);
+            connectLookButtons();
+            const int row = ADOQuery_gd_temp ? ADOQuery_gd_temp->currentRow() : 0;
+            const int count = ADOQuery_gd_temp ? ADOQuery_gd_temp->recordCount() : 0;
+            SpeedButton57->setEnabled(row > 0);
+            SpeedButton58->setEnabled(row < count - 1);
+        }
+        Edit1->setFocus();
+    } catch (const std::exception &) {
+        showInfo(reg::kConnectionError, this);
+        QMetaObject::invokeMethod(this, &FlatEditWindow::closeWindow, Qt::QueuedConnection);
+    }
+}
+
+void FlatEditWindow::codeFailed() { showInfo(reg::kSaveError, this); }
+
+void FlatEditWindow::SpeedButton1Click()
+{
+    if (lx == QLatin1String("look"))
+        return;
+    hideSuggestions();
+    if (lx == QLatin1String("add"))
+        saveAdd();
+    else
+        saveUpdate();
+}
+
+void FlatEditWindow::storeRow(const QVariantMap &row, bool append)
+{
+    Dataset *ds = ADOQuery_gd_temp;
+    if (!ds)
+        return;
+    if (append)
+        ds->append();
+    else
+        ds->edit();
+    for (auto it = row.cbegin(); it != row.cend(); ++it)
+        if (ds->field(it.key()))
+            ds->setValue(it.key(), it.value());
+    ds->post();
+    ds->commitUpdates();
+}
+
+bool FlatEditWindow::saveAdd()
+{
+    const QString name = Edit1->text();
+    if (name.isEmpty()) {
+        showInfo(m_config.emptyMessage(), this);
+        Edit1->setFocus();
+        return false;
+    }
+    if (!checkName(name))
+        return false;
+    QSqlDatabase db = conn();
+    if (scalar(db, sqlDuplicate(m_config), {{"name", name}}).isValid()) {
+        showInfo(m_config.duplicateMessage(), this);
+        Edit1->setFocus();
+        return false;
+    }
+    if (!checkExtras())
+        return false;
+    QVariantMap values;
+    writeExtras(values);
+    values.insert(m_config.nameColumn, name);
+    QVariantMap stored;
+    // A code another workstation drew meanwhile violates its key: draw again.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        try {
+            drawCode(values);
+        } catch (const std::exception &) {
+            codeFailed();
+            return false;
+        }
+        const QStringList cols = values.keys();
+        QStringList marks;
+        QVariantMap params;
+        for (int i = 0; i < cols.size(); ++i) {
+            marks << QStringLiteral(":v%1").arg(i);
+            params.insert(QStringLiteral("v%1").arg(i), values.value(cols[i]));
+        }
+        const QString sql = QStringLiteral("insert into %1 (%2) values (%3) returning *")
+                                .arg(m_config.table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        try {
+            QSqlQuery q = qv::exec(db, sql, params);
+            q.next();
+            const QSqlRecord rec = q.record();
+            for (int i = 0; i < rec.count(); ++i)
+                stored.insert(rec.fieldName(i), q.value(i));
+            break;
+        } catch (const DbError &e) {
+            if (reg::isUniqueViolation(e, m_config.nameConstraint())) {
+                showInfo(m_config.duplicateMessage(), this);
+                Edit1->setFocus();
+                return false;
+            }
+            if (!codeConstraint().isEmpty() && reg::isUniqueViolation(e, codeConstraint()))
+                continue;
+            if (!explainFailure(e))
+                showInfo(reg::kSaveError, this);
+            return false;
+        }
+    }
+    if (stored.isEmpty()) {
+        showInfo(reg::kSaveError, this);
+        return false;
+    }
+    storeRow(stored, true);
+    if (askYesNo(kFlatAddMore, this)) {
+        if (!CheckBox33->isChecked()) {
+            Edit1->clear();
+            clearExtras();
+        }
+        Edit1->setFocus();
+    } else {
+        closeWindow();
+    }
+    return true;
+}
+
+bool FlatEditWindow::saveUpdate()
+{
+    Dataset *ds = ADOQuery_gd_temp;
+    if (!ds || ds->isEmpty())
+        return false;
+    const QString name = Edit1->text();
+    if (name.isEmpty()) {
+        showInfo(m_config.emptyMessage(), this);
+        Edit1->setFocus();
+        return false;
+    }
+    if (!checkName(name))
+        return false;
+    QSqlDatabase db = conn();
+    if (reg::upperAscii(name) != reg::upperAscii(ds->str(m_config.nameColumn))
+        && scalar(db, sqlDuplicate(m_config), {{"name", name}}).isValid()) {
+        showInfo(m_config.duplicateMessage(), this);
+        Edit1->setFocus();
+        return false;
+    }
+    if (!checkExtras())
+        return false;
+    QVariantMap values;
+    writeExtras(values);
+    values.insert(m_config.nameColumn, name);
+    QStringList sets;
+    QVariantMap params;
+    int i = 0;
+    for (auto it = values.cbegin(); it != values.cend(); ++it, ++i) {
+        sets << QStringLiteral("%1 = :v%2").arg(it.key()).arg(i);
+        params.insert(QStringLiteral("v%1").arg(i), it.value());
+    }
+    params.insert(QStringLiteral("id"), ds->value(QStringLiteral("id")));
+    const QString sql = QStringLiteral("update %1 set %2 where id = :id").arg(m_config.table, sets.join(QStringLiteral(", ")));
+    try {
+        Transaction tx(db);
+        QSqlQuery q = qv::exec(db, sql, params);
+        if (q.numRowsAffected() != 1) // deleted at another workstation
+            throw DbError(QStringLiteral("row gone"), sql, QString());
+        tx.commit();
+    } catch (const DbError &e) {
+        if (reg::isUniqueViolation(e, m_config.nameConstraint())) {
+            showInfo(m_config.duplicateMessage(), this);
+            Edit1->setFocus();
+        } else if (!explainFailure(e)) {
+            showInfo(reg::kSaveError, this);
+        }
+        return false;
+    }
+    storeRow(values, false);
+    if (!CheckBox34->isChecked()) {
+        closeWindow();
+        return true;
+    }
+    showInfo(kFlatSaved, this);
+    if (ds->currentRow() >= ds->recordCount() - 1) {
+        showInfo(kFlatLastRow, this);
+        closeWindow();
+        return true;
+    }
+    ds->next();
+    FormShow();
+    return true;
+}
+
+void FlatEditWindow::SpeedButton57Click()
+{
+    if (ADOQuery_gd_temp && ADOQuery_gd_temp->currentRow() > 0) {
+        ADOQuery_gd_temp->prior();
+        FormShow();
+    }
+}
+
+void FlatEditWindow::SpeedButton58Click()
+{
+    if (ADOQuery_gd_temp && ADOQuery_gd_temp->currentRow() < ADOQuery_gd_temp->recordCount() - 1) {
+        ADOQuery_gd_temp->next();
+        FormShow();
+    }
+}
+
+void FlatEditWindow::SpeedButton_helpClick() { reg::openHelp(m_config.helpGroup, m_config.helpSub, m_config.title); }
+
+void FlatEditWindow::hideSuggestions() { DBGridEh1->hide(); }
+
+bool FlatEditWindow::Edit1KeyDown(int key)
+{
+    if (lx == QLatin1String("look"))
+        return false; // the read-only box has no key handling
+    if (DBGridEh1->isVisibleTo(this) && (isEnter(key) || key == Qt::Key_Up || key == Qt::Key_Down)) {
+        if (key == Qt::Key_Up)
+            m_suggestions.prior();
+        else if (key == Qt::Key_Down)
+            m_suggestions.next();
+        else
+            DBGridEh1DblClick();
+        return true;
+    }
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        SpeedButton1Click();
+        return true;
+    case Qt::Key_Escape:
+        closeWindow();
+        return true;
+    case Qt::Key_F1:
+        if (Edit1->text().isEmpty()) {
+            hideSuggestions();
+        } else {
+            m_suggestions.open(conn(), sqlSuggestions(m_config), {{"pattern", reg::containsPattern(Edit1->text())}});
+            DBGridEh1->setGeometry(Edit1->x(), Edit1->y() + Edit1->height(), Edit1->width(), 120);
+            DBGridEh1->setVisible(!m_suggestions.isEmpty());
+            DBGridEh1->raise();
+        }
+        return true;
+    case Qt::Key_F2:
+        hideSuggestions();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void FlatEditWindow::DBGridEh1DblClick()
+{
+    if (m_suggestions.isOpen() && !m_suggestions.isEmpty())
+        Edit1->setText(m_suggestions.str(m_config.nameColumn));
+    hideSuggestions();
+}
+
+bool FlatEditWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (watched == Edit1)
+            return Edit1KeyDown(key);
+        if (m_saveOnEnter.contains(static_cast<QWidget *>(watched)) && lx != QLatin1String("look")) {
+            if (isEnter(key)) {
+                SpeedButton1Click();
+                return true;
+            }
+            if (key == Qt::Key_Escape) {
+                closeWindow();
+                return true;
+            }
+        }
+    } else if (watched == Edit1 && event->type() == QEvent::FocusOut) {
+        if (QApplication::focusWidget() != DBGridEh1)
+            hideSuggestions();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// --- query dialog -----------------------------------------------------------------------------
+
+FlatQueryDialog::FlatQueryDialog(const FlatRegisterConfig &config, QWidget *parent) : QDialog(parent), m_config(config)
+{
+    setObjectName(config.unit + QStringLiteral("find_frm"));
+    resize(436, 259);
+    auto *lay = new QVBoxLayout(this);
+    m_fields = new QGridLayout;
+    Label6 = new QLabel(this);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    m_fields->addWidget(Label6, 0, 0);
+    m_fields->addWidget(Edit1, 0, 1);
+    lay->addLayout(m_fields);
+    lay->addStretch();
+    auto *bottom = new QHBoxLayout;
+    SpeedButton1 = speedButton(this, "SpeedButton1", QStringLiteral("确定&Y"));
+    SpeedButton2 = speedButton(this, "SpeedButton2", QStringLiteral("退出&Q"));
+    bottom->addStretch();
+    bottom->addWidget(SpeedButton1);
+    bottom->addWidget(SpeedButton2);
+    lay->addLayout(bottom);
+    connect(SpeedButton1, &QToolButton::clicked, this, &FlatQueryDialog::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &QDialog::reject);
+    searchOnEnter(Edit1);
+}
+
+void FlatQueryDialog::searchOnEnter(QWidget *w) { w->installEventFilter(this); }
+
+bool FlatQueryDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent *>(event)->key())) {
+        SpeedButton1Click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FlatQueryDialog::FormShow()
+{
+    Label6->setText(m_config.label + QLatin1Char('%'));
+    setWindowTitle(QStringLiteral("查询") + m_config.title);
+}
+
+bool FlatQueryDialog::buildCondition(QStringList &conditions, QVariantMap &params)
+{
+    if (!Edit1->text().isEmpty()) {
+        conditions << QStringLiteral("%1 like :name").arg(m_config.nameColumn);
+        params.insert(QStringLiteral("name"), reg::containsPattern(Edit1->text()));
+    }
+    return true;
+}
+
+void FlatQueryDialog::SpeedButton1Click()
+{
+    QStringList conditions;
+    QVariantMap params;
+    if (!buildCondition(conditions, params) || !ADOQuery_gd_temp)
+        return;
+    const QString where = conditions.isEmpty() ? QString() : QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
+    ADOQuery_gd_temp->open(conn(), QStringLiteral("select * from %1%2 order by %3").arg(m_config.table, where, m_config.nameColumn),
+                           params);
+}
+
+// --- chooser ----------------------------------------------------------------------------------
+
+QString chooserResult(const QStringList &names, bool include)
+{
+    if (names.isEmpty())
+        return {};
+    const QString sep = include ? QStringLiteral("/") : QStringLiteral("\\");
+    return sep + names.join(sep) + sep;
+}
+
+FlatChooser::FlatChooser(const QString &name, const QString &caption, const QString &table, const QString &nameColumn,
+                         const QString &label, QString *result, int *efficient, QWidget *parent)
+    : QDialog(parent), m_nameColumn(nameColumn), m_result(result), m_efficient(efficient)
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+    auto *lay = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    SpeedButton3 = speedButton(this, "SpeedButton3", QStringLiteral("全选"));
+    SpeedButton4 = speedButton(this, "SpeedButton4", QStringLiteral("全空"));
+    SpeedButton5 = speedButton(this, "SpeedButton5", QStringLiteral("反选"));
+    top->addWidget(SpeedButton3);
+    top->addWidget(SpeedButton4);
+    top->addWidget(SpeedButton5);
+    top->addStretch();
+    lay->addLayout(top);
+
+    ClientDataSet1.addField(QStringLiteral("checkbox"), FieldType::Boolean, QStringLiteral("选择"));
+    ClientDataSet1.addField(nameColumn, FieldType::String, label, 100);
+    ClientDataSet1.createDataset();
+    DBGridEh1 = new DataGrid(this);
+    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
+    DBGridEh1->setDataset(&ClientDataSet1);
+    DBGridEh1->setSortLocal(true);
+    DataGridColumn *nameCol = DBGridEh1->addColumn(nameColumn, label, 124);
+    nameCol->setReadOnly(true);
+    nameCol->setTitleButton(true);
+    DataGridColumn *tick = DBGridEh1->addColumn(QStringLiteral("checkbox"), QStringLiteral("选择"), 31);
+    tick->setColor(kEditableColor);
+    lay->addWidget(DBGridEh1, 1);
+
+    auto *group = new QGroupBox(this);
+    group->setObjectName(QStringLiteral("RadioGroup1"));
+    auto *glay = new QHBoxLayout(group);
+    include = new QRadioButton(QStringLiteral("包含"), group);
+    exclude = new QRadioButton(QStringLiteral("不包含"), group);
+    include->setChecked(true);
+    glay->addWidget(include);
+    glay->addWidget(exclude);
+    lay->addWidget(group);
+    auto *bottom = new QHBoxLayout;
+    SpeedButton1 = speedButton(this, "SpeedButton1", QStringLiteral("确定&Y"));
+    SpeedButton2 = speedButton(this, "SpeedButton2", QStringLiteral("退出&Q"));
+    bottom->addStretch();
+    bottom->addWidget(SpeedButton1);
+    bottom->addWidget(SpeedButton2);
+    lay->addLayout(bottom);
+
+    connect(SpeedButton1, &QToolButton::clicked, this, &FlatChooser::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &QDialog::reject);
+    connect(SpeedButton3, &QToolButton::clicked, this, &FlatChooser::SpeedButton3Click);
+    connect(SpeedButton4, &QToolButton::clicked, this, &FlatChooser::SpeedButton4Click);
+    connect(SpeedButton5, &QToolButton::clicked, this, &FlatChooser::SpeedButton5Click);
+    connect(DBGridEh1, &DataGrid::keyDown, this, [this](QKeyEvent *e) {
+        if (isEnter(e->key())) {
+            e->accept();
+            SpeedButton1Click();
+        } else if (e->key() == Qt::Key_Escape) {
+            e->accept();
+            reject();
+        }
+    });
+
+    // The list is read once; names added later show when the chooser is made anew.
+    try {
+        QSqlQuery q = qv::exec(conn(), QStringLiteral("select %1 from %2 order by %1").arg(nameColumn, table));
+        while (q.next()) {
+            ClientDataSet1.append();
+            ClientDataSet1.setValue(QStringLiteral("checkbox"), false);
+            ClientDataSet1.setValue(nameColumn, q.value(0).toString());
+            ClientDataSet1.post();
+        }
+    } catch (const std::exception &) {
+        // the list stays as far as it got
+    }
+    if (!ClientDataSet1.isEmpty())
+        ClientDataSet1.first();
+    try {
+        setup_grid(DBGridEh1, QStringLiteral("checkbox"), QStringLiteral("cli"), true);
+    } catch (const std::exception &) {
+        showInfo(QStringLiteral("设置排序时出现错误,可能是数据库连接中断引起的!"), this);
+    }
+}
+
+void FlatChooser::FormShow()
+{
+    m_closed = false;
+    if (!ClientDataSet1.isEmpty())
+        ClientDataSet1.first();
+    *m_efficient = 0;
+}
+
+void FlatChooser::setTicks(const std::function<bool(bool)> &f)
+{
+    ClientDataSet1.disableControls();
+    for (ClientDataSet1.first(); !ClientDataSet1.eof(); ClientDataSet1.next()) {
+        ClientDataSet1.setValue(QStringLiteral("checkbox"), f(ClientDataSet1.value(QStringLiteral("checkbox")).toBool()));
+        ClientDataSet1.post();
+    }
+    ClientDataSet1.enableControls();
+}
+
+void FlatChooser::SpeedButton3Click() { setTicks([](bool) { return true; }); }
+void FlatChooser::SpeedButton4Click() { setTicks([](bool) { return false; }); }
+void FlatChooser::SpeedButton5Click() { setTicks([](bool on) { return !on; }); }
+
+void FlatChooser::SpeedButton1Click()
+{
+    try {
+        ClientDataSet1.post();
+        QStringList names;
+        for (ClientDataSet1.first(); !ClientDataSet1.eof(); ClientDataSet1.next())
+            if (ClientDataSet1.value(QStringLiteral("checkbox")).toBool())
+                names << ClientDataSet1.str(m_nameColumn);
+        if (!ClientDataSet1.isEmpty())
+            ClientDataSet1.first();
+        *m_result = chooserResult(names, include->isChecked());
+        ++*m_efficient;
+        accept();
+    } catch (const std::exception &) {
+        showInfo(QStringLiteral("添加数据时发生错误!"), this);
+    }
+}
+
+void FlatChooser::done(int r)
+{
+    if (!m_closed) {
+        m_closed = true;
+        ++*m_efficient;
+    }
+    QDialog::done(r);
+}
+
+int FlatChooser::run()
+{
+    FormShow();
+    const int r = showModal(this);
+    if (!m_closed)
+        done(QDialog::Rejected);
+    return r;
+}
+
+} // namespace qv

@@ -1,0 +1,287 @@
+#pragma once
+// The flat-register frame: a register of names (and a few further columns)
+// kept in one table, shown by
+//  - FlatRegisterPanel: the grid over the register's rows with the buttons
+//    全部 添加 修改 删除 查询 查看 (and 选中 in a picker); hosted by the list
+//    window (FlatListWindow, an MDI child) and by the picker (FlatPicker);
+//  - FlatEditWindow: the modal edit window in the modes "add", "update", "look";
+//  - FlatQueryDialog: filters the opener's rows by a part of the name;
+//  - FlatChooser: ticks several names and answers "/A/B/" (包含) or "\A\B\" (不包含).
+// A register is a FlatRegisterConfig; registers with further columns derive
+// their edit window and query dialog and override the hooks.
+#include "platform/dataset/dataset.h"
+#include "platform/db/db.h"
+#include "platform/grid/datagrid.h"
+#include "shell/mdichild.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QCheckBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QToolButton;
+
+namespace qv {
+
+class FlatEditWindow;
+class FlatQueryDialog;
+
+/// One column of the register's table as the windows hold it.
+struct FlatColumn {
+    QString field;
+    QString title;
+    int width = 100;
+    FieldType type = FieldType::String;
+    bool shown = true; ///< a column of the list's and picker's grids
+};
+
+struct FlatRegisterConfig {
+    QString unit;       ///< "sp_zffs": window names unit+"_frm", unit+"add_frm", …
+    QString table;      ///< "sp_zffsb"
+    QString nameColumn; ///< "zffs"
+    QString label;      ///< edit box, column titles and messages ("单位名称")
+    QString title;      ///< captions and help page ("商品单位信息")
+    QString rightsNode; ///< "03a5f1": k1z add, k2z modify, k3z delete, k4z browse
+    QString helpGroup = QStringLiteral("基础信息");
+    QString helpSub;    ///< "财务"
+    QList<FlatColumn> columns; ///< every column but the key, the name first
+    QString commonField;       ///< shown in the general number format (cur_sz.common)
+    bool gridLayout = false;   ///< saved column layout and the 网格列 button (k5z)
+    bool pickerHelp = false;
+    int pickerWidth = 532;
+    QString redFlagField;      ///< rows whose field is "Y" are drawn in red
+
+    /// Before the delete question; shows its own message and answers false to refuse.
+    std::function<bool(QWidget *, Dataset &)> beforeDelete;
+    /// The edit window and the query dialog of the register.
+    std::function<FlatEditWindow *(QWidget *)> makeEdit;
+    std::function<FlatQueryDialog *(QWidget *)> makeFind;
+    /// Picker result: the record's counter and what a choice copies into it.
+    int *efficient = nullptr;
+    std::function<void(Dataset &)> takeChoice;
+
+    QString emptyMessage() const { return label + QStringLiteral("不能为空!"); }
+    QString duplicateMessage() const { return QStringLiteral("已经存在这个") + label + QStringLiteral(",请输入另外一个!"); }
+    /// The unique constraint on the name (named <table>_name by the schema).
+    QString nameConstraint() const { return table + QStringLiteral("_name"); }
+};
+
+inline const QString kFlatAddMore = QStringLiteral("还要添加数据吗?");
+inline const QString kFlatDeleteQuestion = QStringLiteral("真的要删除这条数据吗?");
+inline const QString kFlatSaved = QStringLiteral("数据保存成功!");
+inline const QString kFlatLastRow = QStringLiteral("已经是最后一笔数据了!");
+inline const QString kFlatNoChoice = QStringLiteral("没有选中数据!");
+
+/// Declares the register's fields on a dataset (key "id" and every column).
+void declareFlatFields(const FlatRegisterConfig &config, Dataset &ds);
+
+// --- list and picker body ------------------------------------------------------------
+
+class FlatRegisterPanel : public QWidget {
+    Q_OBJECT
+public:
+    FlatRegisterPanel(const FlatRegisterConfig &config, bool picker, QWidget *parent);
+    ~FlatRegisterPanel() override;
+
+    /// Rights, layout, first 100 rows, grid set-up. False after a failure
+    /// (the message has been shown; the host closes itself).
+    bool FormCreate();
+
+    void SpeedButton1Click();  ///< 全部
+    void SpeedButton2Click();  ///< 添加
+    void SpeedButton3Click();  ///< 修改
+    void SpeedButton4Click();  ///< 删除
+    void SpeedButton5Click();  ///< 查询
+    void SpeedButton82Click(); ///< 查看 (and a double click when 查看 is shown)
+    void SpeedButton_helpClick();
+    void SpeedButton_wglClick(); ///< 网格列
+
+    /// The query dialog, created on first use (kept until the panel goes).
+    FlatQueryDialog *queryDialog();
+
+    const FlatRegisterConfig &config() const { return m_config; }
+    Dataset ADOQuery1;
+    DataGrid *DBGridEh1;
+    QToolButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton5, *SpeedButton82;
+    QToolButton *SpeedButton7;
+    QToolButton *SpeedButton10 = nullptr;     ///< picker: 选中
+    QToolButton *SpeedButton_help = nullptr;
+    QToolButton *SpeedButton_wgl = nullptr;
+
+signals:
+    void closeRequested();
+    void chooseRequested();
+
+private:
+    void openEdit(const QString &lx);
+    FlatRegisterConfig m_config;
+    bool m_picker;
+    QPointer<FlatQueryDialog> m_find;
+};
+
+/// The list window (MDI child).
+class FlatListWindow : public MdiChild {
+    Q_OBJECT
+public:
+    explicit FlatListWindow(const FlatRegisterConfig &config);
+    FlatRegisterPanel *frame() const { return m_panel; }
+
+private:
+    FlatRegisterPanel *m_panel;
+};
+
+/// The picker: the panel with 选中; answers through config.efficient/takeChoice.
+class FlatPicker : public QDialog {
+    Q_OBJECT
+public:
+    FlatPicker(const FlatRegisterConfig &config, QWidget *parent);
+    FlatRegisterPanel *frame() const { return m_panel; }
+    void FormShow();
+    void SpeedButton10Click(); ///< 选中
+    /// Shows the picker modally (FormShow first); efficient is 2 after a choice.
+    int run();
+    void done(int r) override;
+
+private:
+    FlatRegisterPanel *m_panel;
+    bool m_closed = false;
+};
+
+// --- edit window --------------------------------------------------------------------------
+
+class FlatEditWindow : public QDialog {
+    Q_OBJECT
+public:
+    FlatEditWindow(const FlatRegisterConfig &config, QWidget *parent);
+
+    QString lx = QStringLiteral("add");       ///< "add", "update" or "look"
+    Dataset *ADOQuery_gd_temp = nullptr;      ///< the opener's rows
+
+    /// Showing: caption, controls and boxes by mode (run again on browsing).
+    void FormShow();
+    void SpeedButton1Click();  ///< 确定
+    void SpeedButton57Click(); ///< 上一笔
+    void SpeedButton58Click(); ///< 下一笔
+    void SpeedButton_helpClick();
+    bool Edit1KeyDown(int key);
+    void DBGridEh1DblClick();
+
+    QLabel *Label6;
+    QLineEdit *Edit1;
+    DataGrid *DBGridEh1;
+    QToolButton *SpeedButton1, *SpeedButton2, *SpeedButton57, *SpeedButton58, *SpeedButton_help;
+    QCheckBox *CheckBox33, *CheckBox34;
+
+protected:
+    // Hooks of registers with further columns; each check shows its message,
+    // focuses its box and answers false to stop the save.
+    /// Fills the further boxes from the current row (modes "update", "look").
+    virtual void loadExtras() {}
+    /// After the empty test, before the duplicate test.
+    virtual bool checkName(const QString &) { return true; }
+    /// After the duplicate test.
+    virtual bool checkExtras() { return true; }
+    /// The further columns to write, by column name.
+    virtual void writeExtras(QVariantMap &) {}
+    /// After a save in mode "add" without 保存后保留数据.
+    virtual void clearExtras() {}
+    /// Columns the insert draws (warehouse codes). May throw.
+    virtual void drawCode(QVariantMap &) {}
+    /// The message and stop when drawCode failed; default the save error.
+    virtual void codeFailed();
+    /// A failed insert or update the register explains itself (another
+    /// workstation's concurrent change); true when the message was shown.
+    virtual bool explainFailure(const DbError &) { return false; }
+    /// The constraint a concurrent code drawing violates (retry), if any.
+    virtual QString codeConstraint() const { return {}; }
+
+    /// The grid of boxes; further boxes go in rows 1 and on.
+    QGridLayout *fields() const { return m_fields; }
+    /// Enter in a further box saves, Esc closes.
+    void saveOnEnter(QWidget *w);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    const FlatRegisterConfig &config() const { return m_config; }
+    void closeWindow() { done(QDialog::Accepted); }
+
+private:
+    bool saveAdd();
+    bool saveUpdate();
+    void storeRow(const QVariantMap &row, bool append);
+    void connectLookButtons();
+    void hideSuggestions();
+    FlatRegisterConfig m_config;
+    QGridLayout *m_fields;
+    Dataset m_suggestions; // ADOQuery2
+    QList<QWidget *> m_saveOnEnter;
+};
+
+// --- query dialog ------------------------------------------------------------------------
+
+class FlatQueryDialog : public QDialog {
+    Q_OBJECT
+public:
+    FlatQueryDialog(const FlatRegisterConfig &config, QWidget *parent);
+    Dataset *ADOQuery_gd_temp = nullptr;
+
+    void FormShow();
+    /// 确定: reloads the opener's rows; the dialog stays open.
+    void SpeedButton1Click();
+
+    QLabel *Label6;
+    QLineEdit *Edit1;
+    QToolButton *SpeedButton1, *SpeedButton2;
+
+protected:
+    /// Appends "col like :p" style conditions with their bound values; false
+    /// stops the search (the message has been shown). Default: the name.
+    virtual bool buildCondition(QStringList &conditions, QVariantMap &params);
+    QGridLayout *fields() const { return m_fields; }
+    void searchOnEnter(QWidget *w);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    const FlatRegisterConfig &config() const { return m_config; }
+
+private:
+    FlatRegisterConfig m_config;
+    QGridLayout *m_fields;
+};
+
+// --- multi-choice chooser -------------------------------------------------------------------
+
+class FlatChooser : public QDialog {
+    Q_OBJECT
+public:
+    /// `result` and `efficient` are the caller's record fields.
+    FlatChooser(const QString &name, const QString &caption, const QString &table, const QString &nameColumn,
+                const QString &label, QString *result, int *efficient, QWidget *parent);
+
+    void FormShow();
+    void SpeedButton1Click(); ///< 确定
+    void SpeedButton3Click(); ///< 全选
+    void SpeedButton4Click(); ///< 全空
+    void SpeedButton5Click(); ///< 反选
+    int run();
+    void done(int r) override;
+
+    Dataset ClientDataSet1;
+    DataGrid *DBGridEh1;
+    QRadioButton *include, *exclude; ///< RadioGroup1: 包含, 不包含
+    QToolButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton5;
+
+private:
+    void setTicks(const std::function<bool(bool)> &f);
+    QString m_nameColumn;
+    QString *m_result;
+    int *m_efficient;
+    bool m_closed = false;
+};
+
+/// "/A/B/" (include) or "\A\B\" from the ticked names in order; empty when none.
+QString chooserResult(const QStringList &names, bool include);
+
+} // namespace qv

@@ -1,0 +1,34 @@
+#pragma once
+// The stock-in category register (入库类别): list window Tsp_rklb_frm, edit window
+// Tsp_rklbadd_frm, query dialog Tsp_rklbfind_frm and picker Tsp_rklbselect_frm
+// (answering in pick_rklb).
+#include "registers/flat_register.h"
+
+const qv::FlatRegisterConfig &rklbRegisterConfig();
+
+class Tsp_rklb_frm : public qv::FlatListWindow {
+    Q_OBJECT
+public:
+    Tsp_rklb_frm();
+};
+
+class Tsp_rklbadd_frm : public qv::FlatEditWindow {
+    Q_OBJECT
+public:
+    explicit Tsp_rklbadd_frm(QWidget *parent = nullptr);
+};
+
+class Tsp_rklbfind_frm : public qv::FlatQueryDialog {
+    Q_OBJECT
+public:
+    explicit Tsp_rklbfind_frm(QWidget *parent = nullptr);
+};
+
+class Tsp_rklbselect_frm : public qv::FlatPicker {
+    Q_OBJECT
+public:
+    explicit Tsp_rklbselect_frm(QWidget *parent = nullptr);
+};
+
+extern Tsp_rklb_frm *sp_rklb_frm;
+extern Tsp_rklbselect_frm *sp_rklbselect_frm;

@@ -1,0 +1,3 @@
+#pragma once
+/// Registers the windows of the master-data registers with the action table.
+void qv_register_registers_windows();

@@ -1,0 +1,291 @@
+#include "shell/sp_tssx_public.h"
+
+#include "platform/core/format.h"
+#include "shell/sp_grid_public.h"
+#include "shell/sp_main.h"
+#include "shell/sp_public_unit.h"
+
+#include <QDate>
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+
+/// Re-enables a dataset's views however the walk ends.
+struct ControlsDisabled {
+  qv::Dataset *ds;
+  explicit ControlsDisabled(qv::Dataset *d) : ds(d) { ds->disableControls(); }
+  ~ControlsDisabled() { ds->enableControls(); }
+};
+
+bool shownColumn(qv::DataGrid *grid, const QString &field,
+                 qv::DataGridColumn **out = nullptr) {
+  qv::DataGridColumn *c = grid ? grid->columnByField(field) : nullptr;
+  if (out)
+    *out = c;
+  return c && c->isVisible();
+}
+
+QString upper(const QString &s) { return s.toUpper(); }
+
+} // namespace
+
+QList<TssxDefinition> tssx_definitions() {
+  QList<TssxDefinition> defs;
+  qv::Dataset *all = sp_main_frm ? sp_main_frm->ClientDataSet_all : nullptr;
+  if (!all || !all->isOpen())
+    return defs;
+  const int n = all->recordCount();
+  const auto text = [all](int row, const char *name) {
+    const int i = all->fieldIndex(QString::fromLatin1(name));
+    return i < 0 ? QString() : all->valueAt(row, i).toString();
+  };
+  const auto number = [all](int row, const char *name) {
+    const int i = all->fieldIndex(QString::fromLatin1(name));
+    return i < 0 ? 0 : all->valueAt(row, i).toInt();
+  };
+  for (int row = 0; row < n; ++row) {
+    TssxDefinition d;
+    d.zdbh = text(row, "zdbh");
+    d.zdmc = text(row, "zdmc");
+    d.nx = text(row, "nx");
+    d.zdnx = text(row, "zdnx");
+    d.zdcd = number(row, "zdcd");
+    d.xskd = number(row, "xskd");
+    d.bt = text(row, "bt");
+    d.cyz = text(row, "cyz");
+    d.sjlrfs = text(row, "sjlrfs");
+    defs << d;
+  }
+  return defs;
+}
+
+bool tssx_selects(const QString &mode, const QString &sjlrfs) {
+  if (mode == QLatin1String("sp"))
+    return sjlrfs == kTssxGoods;
+  if (mode == QLatin1String("djmx"))
+    return true;
+  if (mode == QLatin1String("djhz"))
+    return sjlrfs != kTssxLine;
+  if (mode == QLatin1String("ck"))
+    return sjlrfs == kTssxWarehouse;
+  return false;
+}
+
+void copy_tssx_values(const QString &mode, qv::Dataset *source,
+                      qv::Dataset *target) {
+  for (const TssxDefinition &d : tssx_definitions()) {
+    if (!tssx_selects(mode, d.sjlrfs))
+      continue;
+    const QVariant v = source->fieldByName(d.zdbh)->value();
+    target->fieldByName(d.zdbh);
+    target->setValue(d.zdbh, v);
+  }
+}
+
+void add_tssx_field(const QString &nx, const QString &zdbh, const QString &zdnx,
+                    int length, qv::Dataset *dataset,
+                    const QString &flag_mode) {
+  try {
+    if (!dataset || zdbh.isEmpty() || dataset->field(zdbh))
+      return;
+    const QString type = upper(zdnx);
+    qv::FieldType ft = qv::FieldType::String;
+    if (type == QLatin1String("FLOAT"))
+      ft = qv::FieldType::Float;
+    else if (type == QLatin1String("DATETIME"))
+      ft = qv::FieldType::DateTime;
+    qv::Field *f = dataset->addField(zdbh, ft, zdbh,
+                                     ft == qv::FieldType::String ? length : 0);
+    // "Z": shown only, never written back; "N" and "Y" are written
+    f->setInUpdate(flag_mode != QLatin1String("Z"));
+    if (ft == qv::FieldType::Float)
+      f->setGetText(get_text_common);
+    else if (ft == qv::FieldType::DateTime && nx == kTssxDate)
+      f->setGetText(get_text_date);
+  } catch (...) {
+    // the field is left out; the window goes on without it
+  }
+}
+
+void fill_tssx_picklist(qv::DataGrid *grid, const QString &field,
+                        const QString &cyz) {
+  try {
+    qv::DataGridColumn *c = grid ? grid->columnByField(field) : nullptr;
+    if (!c)
+      return;
+    QStringList items{QString()};
+    const QStringList lines =
+        QString(cyz)
+            .replace(QLatin1String("\r\n"), QLatin1String("\n"))
+            .split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+      const QString t = line.trimmed();
+      if (!t.isEmpty())
+        items << t;
+    }
+    c->setPickList(items);
+  } catch (...) {
+  }
+}
+
+void add_tssx_column(const QString &zdbh, const QString &zdmc,
+                     const QString &cyz, int width, qv::DataGrid *grid,
+                     const QString &zdnx, const QString &editable) {
+  try {
+    if (!grid || zdbh.isEmpty() || grid_has_column(zdbh, grid))
+      return;
+    qv::DataGridColumn *c = grid->addColumn(zdbh, zdmc, width);
+    if (editable == QLatin1String("N")) {
+      c->setReadOnly(true);
+      return;
+    }
+    c->setReadOnly(false);
+    c->setColor(qv::kEditableColor);
+    fill_tssx_picklist(grid, zdbh, cyz);
+    if (c->pickList().size() <= 1) {
+      c->setPickList({});
+    } else {
+      c->setAlwaysShowEditButton(true);
+      c->setAutoDropDown(true);
+      c->setDropDownRows(20);
+    }
+    if (zdnx == QLatin1String("datetime"))
+      c->setAlwaysShowEditButton(true);
+  } catch (...) {
+  }
+}
+
+void add_tssx_columns(const QString &mode, qv::Dataset *dataset,
+                      qv::DataGrid *grid, const QString &editable,
+                      const QString &flag_mode, qv::Dataset *second) {
+  for (const TssxDefinition &d : tssx_definitions()) {
+    if (!tssx_selects(mode, d.sjlrfs))
+      continue;
+    add_tssx_field(d.nx, d.zdbh, d.zdnx, d.zdcd, dataset, flag_mode);
+    if (second)
+      add_tssx_field(d.nx, d.zdbh, d.zdnx, d.zdcd, second, flag_mode);
+    add_tssx_column(d.zdbh, d.zdmc, d.cyz, d.xskd, grid, d.zdnx, editable);
+    if (grid && upper(d.zdnx) == QLatin1String("FLOAT"))
+      set_footer_format(grid, QStringLiteral("合计"), d.zdbh, cur_sz.common);
+  }
+}
+
+bool grid_has_column(const QString &field, qv::DataGrid *grid) {
+  if (!grid)
+    return false;
+  const QString name = upper(field);
+  for (int i = 0; i < grid->columnCount(); ++i)
+    if (upper(grid->column(i)->fieldName()) == name)
+      return true;
+  return false;
+}
+
+void mark_tssx_required(qv::DataGrid *grid) {
+  for (const TssxDefinition &d : tssx_definitions()) {
+    qv::DataGridColumn *c = nullptr;
+    if (d.bt == QLatin1String("Y") && shownColumn(grid, d.zdbh, &c))
+      c->setTitleColor(Qt::red);
+  }
+}
+
+void check_tssx_required(qv::DataGrid *grid, qv::Dataset *lines,
+                         QString &message) {
+  message.clear();
+  try {
+    const QList<TssxDefinition> defs = tssx_definitions();
+    // only the columns the operator sees and the window marked required
+    QList<qv::DataGridColumn *> required;
+    for (const TssxDefinition &d : defs) {
+      qv::DataGridColumn *c = nullptr;
+      if (shownColumn(grid, d.zdbh, &c) && c->titleColor() == QColor(Qt::red) &&
+          lines->field(d.zdbh))
+        required << c;
+    }
+    ControlsDisabled guard(lines);
+    for (lines->first(); !lines->eof(); lines->next()) {
+      for (qv::DataGridColumn *c : required) {
+        if (lines->text(c->fieldName()).isEmpty()) {
+          message = QStringLiteral("商品编号") +
+                    lines->str(QStringLiteral("spbh")) + QStringLiteral("的") +
+                    c->flatTitle() + QStringLiteral("不能为空!");
+          lszfc.ls_str03 = message;
+          return;
+        }
+      }
+    }
+  } catch (...) {
+    message = kTssxCheckFailed;
+  }
+  lszfc.ls_str03 = message;
+}
+
+void normalize_tssx_values(qv::DataGrid *grid, qv::Dataset *lines,
+                           QString &message) {
+  try {
+    for (const TssxDefinition &d : tssx_definitions()) {
+      qv::Field *f = lines->field(d.zdbh);
+      const bool shown = shownColumn(grid, d.zdbh);
+      if (d.nx == kTssxNumber && shown && f && !f->text().isEmpty())
+        f->setValue(qv::roundByMask(f->num(), cur_sz.common));
+      if (d.sjlrfs != kTssxGoods && !shown && f && !f->isNull())
+        f->setValue(QVariant());
+    }
+    message.clear();
+  } catch (...) {
+    message = kTssxCheckFailed;
+  }
+}
+
+void check_tssx_value(const QString &nx, const QString &value,
+                      QString &result) {
+  try {
+    if (nx == kTssxNumber) {
+      bool ok = false;
+      const double d = QLocale::c().toDouble(value.trimmed(), &ok);
+      result = ok && std::isfinite(d)
+                   ? QStringLiteral("Y")
+                   : value + QStringLiteral(",请输入小数类型!");
+    } else if (nx == kTssxDate) {
+      const bool ok =
+          value.size() == 10 &&
+          QDate::fromString(value, QStringLiteral("yyyy-MM-dd")).isValid();
+      result =
+          ok ? QStringLiteral("Y") : value + QStringLiteral(",请输入日期类型!");
+    } else {
+      result = QStringLiteral("Y");
+    }
+  } catch (...) {
+    result = value + QStringLiteral(",判断数据时出现错误");
+  }
+}
+
+void format_tssx_value(const QString &nx, const QString &value,
+                       QString &result) {
+  if (value.isEmpty()) {
+    result.clear();
+    return;
+  }
+  if (nx == kTssxNumber) {
+    bool ok = false;
+    const double d = QLocale::c().toDouble(value.trimmed(), &ok);
+    if (!ok || !std::isfinite(d))
+      throw qv::DatasetError(
+          QStringLiteral("\"%1\"不是有效的数字!").arg(value));
+    result = qv::formatFloat(cur_sz.common, d);
+  } else if (nx == kTssxDate) {
+    QDateTime t = QDateTime::fromString(value.trimmed(), Qt::ISODate);
+    if (!t.isValid())
+      t = QDateTime(
+          QDate::fromString(value.trimmed().section(QLatin1Char(' '), 0, 0),
+                            QStringLiteral("yyyy-M-d")),
+          QTime(0, 0));
+    if (!t.isValid())
+      throw qv::DatasetError(
+          QStringLiteral("\"%1\"不是有效的日期!").arg(value));
+    result = t.date().toString(QStringLiteral("yyyy-MM-dd"));
+  } else {
+    result = value;
+  }
+}

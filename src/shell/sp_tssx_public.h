@@ -1,0 +1,103 @@
+#pragma once
+// Special-attribute columns in datasets and grids. The attributes (columns
+// zd0001, zd0002, … defined in sp_sp_columnb) are known only at run time; the
+// login copies their definitions into sp_main_frm->ClientDataSet_all, and
+// these routines turn them into dataset fields and grid columns, copy their
+// values between records, and check and format single values. Without a main
+// window or before a login the definitions are empty and the routines do
+// nothing.
+//
+// Mode words select the attributes a record type carries:
+//   "sp"    entered with the goods record                     (goods lists and
+//   pickers) "djmx"  every attribute (document lines) "djhz"  all but those
+//   entered per line, warehouse-blind   (summaries, stock lists) "ck" entered
+//   per line and kept per warehouse           (stock rows) other   none
+//
+// Calling order in a window: add_tssx_columns (edit windows also
+// mark_tssx_required) while it is built, before its datasets open;
+// copy_tssx_values when a line is filled from a goods item, a document or a
+// stock row; normalize_tssx_values in the lines' beforePost;
+// check_tssx_required when saving (an empty message lets the save go on).
+#include "platform/dataset/dataset.h"
+#include "platform/grid/datagrid.h"
+
+#include <QList>
+#include <QString>
+
+/// Entry modes of sp_sp_columnb.sjlrfs.
+inline const QString kTssxGoods = QStringLiteral("在商品信息中录入");
+inline const QString kTssxLine = QStringLiteral("在单据中录入(仓库不区分)");
+inline const QString kTssxWarehouse =
+    QStringLiteral("在单据中录入(仓库要区分)");
+
+/// Types of sp_sp_columnb.nx.
+inline const QString kTssxNumber = QStringLiteral("数字");
+inline const QString kTssxDate = QStringLiteral("日期");
+
+/// The message of check_tssx_required and normalize_tssx_values on an
+/// unexpected failure.
+inline const QString kTssxCheckFailed = QStringLiteral("验证必填值时出现错误!");
+
+/// One definition row of ClientDataSet_all.
+struct TssxDefinition {
+  QString zdbh; ///< column name
+  QString zdmc; ///< title
+  QString nx; ///< type as chosen ("数字", "文字(100以内)", "文字(1000以内)",
+              ///< "日期")
+  QString zdnx;   ///< column type ("float", "nvarchar", "datetime")
+  int zdcd = 0;   ///< length
+  int xskd = 0;   ///< display width
+  QString bt;     ///< "Y": required
+  QString cyz;    ///< common values, one per line
+  QString sjlrfs; ///< entry mode
+};
+
+/// The loaded definitions in their order (px, then id); empty without a main
+/// window.
+QList<TssxDefinition> tssx_definitions();
+/// Whether an attribute of entry mode `sjlrfs` belongs to the selection `mode`.
+bool tssx_selects(const QString &mode, const QString &sjlrfs);
+
+/// Copies each selected attribute's value from the source's current row to
+/// the target's. Throws qv::DatasetError when either lacks a field.
+void copy_tssx_values(const QString &mode, qv::Dataset *source,
+                      qv::Dataset *target);
+
+/// Adds a field per selected attribute to `dataset` (and `second`, when
+/// given) and a column to `grid`; a number column gets a sum footer.
+/// editable "N": read-only columns. flag_mode: "N" or "Y" the fields are
+/// written back by applyUpdates, "Z" they are only shown. Never throws.
+void add_tssx_columns(const QString &mode, qv::Dataset *dataset,
+                      qv::DataGrid *grid, const QString &editable,
+                      const QString &flag_mode, qv::Dataset *second = nullptr);
+/// One persistent field for an attribute, placed last. Never throws.
+void add_tssx_field(const QString &nx, const QString &zdbh, const QString &zdnx,
+                    int length, qv::Dataset *dataset, const QString &flag_mode);
+/// One grid column for an attribute, appended. Never throws.
+void add_tssx_column(const QString &zdbh, const QString &zdmc,
+                     const QString &cyz, int width, qv::DataGrid *grid,
+                     const QString &zdnx, const QString &editable);
+/// The pick list of the column bound to `field`: one empty item, then each
+/// non-empty trimmed line of the common values. Never throws.
+void fill_tssx_picklist(qv::DataGrid *grid, const QString &field,
+                        const QString &cyz);
+/// Whether the grid has a column bound to `field` (ignoring case).
+bool grid_has_column(const QString &field, qv::DataGrid *grid);
+
+/// Red titles on the shown columns of required attributes.
+void mark_tssx_required(qv::DataGrid *grid);
+/// Finds the first row with an empty shown red-titled attribute column:
+/// message "商品编号<spbh>的<title>不能为空!" (the dataset stays on that row),
+/// else empty. The message also goes to lszfc.ls_str03.
+void check_tssx_required(qv::DataGrid *grid, qv::Dataset *lines,
+                         QString &message);
+/// On the current row: numbers shown in the grid are rounded to
+/// cur_sz.common; document attributes not shown in the grid are cleared.
+void normalize_tssx_values(qv::DataGrid *grid, qv::Dataset *lines,
+                           QString &message);
+/// "Y" when `value` is valid for the type, else the error text.
+void check_tssx_value(const QString &nx, const QString &value, QString &result);
+/// A value as the type shows it. Throws qv::DatasetError when it does not
+/// convert.
+void format_tssx_value(const QString &nx, const QString &value,
+                       QString &result);

@@ -1,0 +1,155 @@
+#include "login/login_state.h"
+#include "platform/db/db.h"
+#include "shell/sp_main_menu.h"
+#include "support/harness.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlQuery>
+
+#include <vector>
+
+namespace {
+
+struct Node {
+    int px;
+    QString pxbh;
+    QString code;
+    QString caption;
+};
+
+class RightsTree : public qvtest::DbTest {
+protected:
+    std::vector<Node> load(const QString &sql)
+    {
+        std::vector<Node> nodes;
+        QSqlQuery q = qv::exec(db(), sql);
+        while (q.next())
+            nodes.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
+        return nodes;
+    }
+    std::vector<Node> all() { return load(QStringLiteral("select px, pxbh, qxbh, qxmc from sp_xtqxb order by px")); }
+    QHash<QString, QString> captions()
+    {
+        QHash<QString, QString> byCode;
+        for (const Node &n : all())
+            byCode.insert(n.code, n.caption);
+        return byCode;
+    }
+};
+
+// The code of the node one level up: the group's own code for a sub-menu,
+// otherwise the code without its last letter-digit pair.
+QString parentCode(const QString &code)
+{
+    const QString body = code.chopped(1);
+    return body.size() <= 2 ? QString() : body.chopped(2) + QLatin1Char('z');
+}
+
+TEST_F(RightsTree, EveryGuardedActionHasItsNodeCaptionedAsInTheMenu)
+{
+    QHash<QString, QString> menu;
+#define QV_A(path, act, cap, kind) menu.insert(QStringLiteral(#act), QStringLiteral(cap));
+#define QV_B(path, act)
+#define QV_S(path)
+#define QV_W(path)
+    QV_MAIN_MENU(QV_A, QV_B, QV_S, QV_W)
+#undef QV_A
+#undef QV_B
+#undef QV_S
+#undef QV_W
+
+    const QHash<QString, QString> tree = captions();
+    QSet<QString> seen;
+    for (const qv::login::GuardedAction &a : qv::login::guarded_actions()) {
+        const QString code = QString::fromLatin1(a.code);
+        const QString action = QString::fromLatin1(a.action);
+        EXPECT_FALSE(seen.contains(code)) << a.code << " guards two actions";
+        seen.insert(code);
+        ASSERT_TRUE(menu.contains(action)) << a.action << " is not in the main menu";
+        ASSERT_TRUE(tree.contains(code)) << a.code << " (" << a.action << ") has no row";
+        EXPECT_EQ(tree.value(code), menu.value(action)) << a.code;
+    }
+    EXPECT_EQ(seen.size(), 230);
+}
+
+TEST_F(RightsTree, CodesNestAndEveryRowFollowsItsParent)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(03|04|05|06|07|09)([a-z][1-9])*z$"));
+    const std::vector<Node> nodes = all();
+    ASSERT_GT(nodes.size(), 1000u);
+
+    QHash<QString, const Node *> byCode;
+    QHash<QString, const Node *> byPxbh;
+    int expectedPx = 1;
+    for (const Node &n : nodes) {
+        EXPECT_EQ(n.px, expectedPx++) << n.code.toStdString();
+        EXPECT_TRUE(pattern.match(n.code).hasMatch()) << n.code.toStdString();
+        EXPECT_FALSE(n.caption.trimmed().isEmpty()) << n.code.toStdString();
+        EXPECT_FALSE(byCode.contains(n.code)) << n.code.toStdString() << " twice";
+        EXPECT_FALSE(byPxbh.contains(n.pxbh)) << n.pxbh.toStdString() << " twice";
+        // one level per letter-digit pair, two pxbh characters per level
+        const int level = 1 + (n.code.size() - 3) / 2;
+        EXPECT_EQ(n.pxbh.size(), 2 * level) << n.code.toStdString();
+
+        if (level > 1) {
+            const Node *parent = byPxbh.value(n.pxbh.chopped(2));
+            ASSERT_NE(parent, nullptr) << n.code.toStdString() << ": no earlier row with pxbh " << n.pxbh.chopped(2).toStdString();
+            EXPECT_EQ(parent->code, parentCode(n.code)) << n.code.toStdString();
+        }
+        byCode.insert(n.code, &n);
+        byPxbh.insert(n.pxbh, &n);
+    }
+}
+
+struct Caption {
+    const char *code;
+    const char *caption;
+};
+
+TEST_F(RightsTree, NodesCarryTheirCaptions)
+{
+    static const Caption kCases[] = {
+        {"04z", "采购管理"}, {"04a3z", "采购进货"}, {"05b4f1z", "赠品"},
+        {"04a3f1k5z", "审核"}, // purchase receipt approve, also tested by its edit window and picker
+        {"04a3f1k8z", "打印"},
+        {"04a2f1k5z", "审核"}, {"04a1f1k5z", "审核"}, {"05a2f1k5z", "审核"}, {"05a3f1k5z", "审核"},
+        {"05a3f1l3z", "发邮件"}, {"05a3f1l6z", "网格列"},
+        {"03a3f8k8z", "导出(有默认图)"}, {"03a3f8k7z", "导出(无默认图)"},
+        {"06c5f6z", "批量删除"}, {"07a4f1k1z", "冲款"}, {"05b3f6k1z", "商品销售"},
+        {"05b4f1k1p5z", "审核"}, {"05b4f4k1q4z", "网格列"}, {"09a6f2z", "导出"},
+    };
+    const QHash<QString, QString> tree = captions();
+    for (const Caption &c : kCases)
+        EXPECT_EQ(tree.value(QString::fromLatin1(c.code)), QString::fromUtf8(c.caption)) << c.code;
+}
+
+// With goods pictures switched off the rights window reads the tree through
+// this filter: no picture export may remain, and no row may lose its parent.
+TEST_F(RightsTree, PicturesOffTreeStaysWhole)
+{
+    const std::vector<Node> nodes = load(QStringLiteral(
+        " select px, pxbh, qxbh, (case when qxmc like '%导出(无默认图)%' then '导出' else qxmc end) as qxmc"
+        " from sp_xtqxb where qxmc not like '%(有默认图)%' order by px "));
+    const std::vector<Node> full = all();
+    ASSERT_LT(nodes.size(), full.size());
+    QSet<QString> pxbhs;
+    for (const Node &n : nodes) {
+        EXPECT_FALSE(n.caption.contains(QStringLiteral("默认图"))) << n.code.toStdString();
+        if (n.pxbh.size() > 2) {
+            EXPECT_TRUE(pxbhs.contains(n.pxbh.chopped(2))) << n.code.toStdString() << " lost its parent";
+        }
+        pxbhs.insert(n.pxbh);
+    }
+    const QHash<QString, QString> off = [&] {
+        QHash<QString, QString> h;
+        for (const Node &n : nodes)
+            h.insert(n.code, n.caption);
+        return h;
+    }();
+    EXPECT_EQ(off.value(QStringLiteral("03a3f8k7z")), QStringLiteral("导出"));
+    EXPECT_FALSE(off.contains(QStringLiteral("03a3f8k8z")));
+}
+
+} // namespace
