@@ -1,6 +1,6 @@
 #include "login/sp_czrz.h"
 
-#include "login/admin_query.h"
+#include "shell/query_helpers.h"
 #include "login/sp_czrzfind.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
@@ -32,7 +32,7 @@ const QString kSqlAll =
 Tsp_czrz_frm::Tsp_czrz_frm()
     : MdiChild(kFormName, kCaption), ADOQuery1(new qv::Dataset(this)),
       DBGridEh1(new qv::DataGrid(body())) {
-  using qv::login::toolButton;
+  using qv::toolButton;
   ADOQuery1->setObjectName(QStringLiteral("ADOQuery1"));
   SpeedButton3 = toolButton(body(), QStringLiteral("SpeedButton3"),
                             QStringLiteral("全部&A"));
@@ -141,7 +141,7 @@ void Tsp_czrz_frm::SpeedButton_wglClick() {
 }
 
 void Tsp_czrz_frm::SpeedButton_helpClick() {
-  qv::login::openHelpTopic(QStringLiteral("系统设置\\") + kCaption);
+  qv::openHelpTopic(QStringLiteral("系统设置\\") + kCaption);
 }
 
 void Tsp_czrz_frm::closing() {

@@ -1,6 +1,6 @@
 #include "login/sp_czrzfind.h"
 
-#include "login/admin_query.h"
+#include "shell/query_helpers.h"
 #include "login/sp_czrz.h"
 #include "platform/core/messages.h"
 #include "shell/sp_public_unit.h"
@@ -16,7 +16,7 @@ std::function<void()> Tsp_czrzfind_frm::staffPicker;
 
 Tsp_czrzfind_frm::Tsp_czrzfind_frm(Tsp_czrz_frm *log, QWidget *parent)
     : QDialog(parent), m_log(log) {
-  using qv::login::toolButton;
+  using qv::toolButton;
   setObjectName(QStringLiteral("sp_czrzfind_frm"));
   setWindowTitle(QStringLiteral("查询"));
   auto edit = [this](const char *name) {
@@ -38,9 +38,9 @@ Tsp_czrzfind_frm::Tsp_czrzfind_frm(Tsp_czrz_frm *log, QWidget *parent)
     }
   });
   DateTimePicker1 =
-      new qv::login::CheckedDateEdit(QStringLiteral("DateTimePicker1"), this);
+      new qv::CheckedDateEdit(QStringLiteral("DateTimePicker1"), this);
   DateTimePicker2 =
-      new qv::login::CheckedDateEdit(QStringLiteral("DateTimePicker2"), this);
+      new qv::CheckedDateEdit(QStringLiteral("DateTimePicker2"), this);
   SpeedButton4 =
       toolButton(this, QStringLiteral("SpeedButton4"), QStringLiteral("▼"));
   SpeedButton4->setToolTip(QStringLiteral("选择"));
@@ -97,7 +97,7 @@ void Tsp_czrzfind_frm::keyPressEvent(QKeyEvent *event) {
 }
 
 void Tsp_czrzfind_frm::SpeedButton1Click() {
-  qv::login::SqlWhere where;
+  qv::SqlWhere where;
   where.equals(QStringLiteral("czybh"), Edit5->text());
   where.equals(QStringLiteral("czyxm"), Edit6->text());
   where.contains(QStringLiteral("nrms"), Edit1->text());

@@ -9,7 +9,7 @@
 class QLineEdit;
 class QToolButton;
 class Tsp_czrz_frm;
-namespace qv::login {
+namespace qv {
 class CheckedDateEdit;
 }
 
@@ -28,7 +28,7 @@ public:
   static std::function<void()> staffPicker;
 
   QLineEdit *Edit5, *Edit6, *Edit1, *Edit12, *Edit2;
-  qv::login::CheckedDateEdit *DateTimePicker1, *DateTimePicker2;
+  qv::CheckedDateEdit *DateTimePicker1, *DateTimePicker2;
   QToolButton *SpeedButton4, *SpeedButton1, *SpeedButton2;
 
 protected:

@@ -1,6 +1,6 @@
 #include "login/sp_gsxx.h"
 
-#include "login/admin_query.h"
+#include "shell/query_helpers.h"
 #include "login/sp_gsxxadd.h"
 #include "login/sp_gsxxfind.h"
 #include "platform/core/messages.h"
@@ -31,7 +31,7 @@ const QString kConnError =
 Tsp_gsxx_frm::Tsp_gsxx_frm(QWidget *parent)
     : QDialog(parent), ADOQuery1(new qv::Dataset(this)),
       DBGridEh1(new qv::DataGrid(this)) {
-  using qv::login::toolButton;
+  using qv::toolButton;
   setObjectName(kFormName);
   setWindowTitle(kCaption);
   ADOQuery1->setObjectName(QStringLiteral("ADOQuery1"));
@@ -194,6 +194,6 @@ void Tsp_gsxx_frm::SpeedButton_wglClick() {
 }
 
 void Tsp_gsxx_frm::SpeedButton_helpClick() {
-  qv::login::openHelpTopic(QStringLiteral("系统设置\\系统初始设置\\") +
+  qv::openHelpTopic(QStringLiteral("系统设置\\系统初始设置\\") +
                            kCaption);
 }

@@ -1,6 +1,6 @@
 #include "login/sp_gsxxadd.h"
 
-#include "login/admin_query.h"
+#include "shell/query_helpers.h"
 #include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
@@ -55,7 +55,7 @@ QString upperAscii(const QString &s) {
 } // namespace
 
 Tsp_gsxxadd_frm::Tsp_gsxxadd_frm(QWidget *parent) : QDialog(parent) {
-  using qv::login::toolButton;
+  using qv::toolButton;
   setObjectName(QStringLiteral("sp_gsxxadd_frm"));
   setWindowTitle(QStringLiteral("添加公司信息"));
   QLineEdit **edits[] = {&Edit1, &Edit2, &Edit3, &Edit4,
@@ -356,7 +356,7 @@ bool Tsp_gsxxadd_frm::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void Tsp_gsxxadd_frm::SpeedButton_helpClick() {
-  qv::login::openHelpTopic(QStringLiteral("系统设置\\系统初始设置\\公司信息"));
+  qv::openHelpTopic(QStringLiteral("系统设置\\系统初始设置\\公司信息"));
 }
 
 void Tsp_gsxxadd_frm::keyPressEvent(QKeyEvent *event) {

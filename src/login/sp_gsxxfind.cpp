@@ -1,6 +1,6 @@
 #include "login/sp_gsxxfind.h"
 
-#include "login/admin_query.h"
+#include "shell/query_helpers.h"
 #include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
@@ -26,7 +26,7 @@ const Box kBoxes[] = {
 } // namespace
 
 Tsp_gsxxfind_frm::Tsp_gsxxfind_frm(QWidget *parent) : QDialog(parent) {
-  using qv::login::toolButton;
+  using qv::toolButton;
   setObjectName(QStringLiteral("sp_gsxxfind_frm"));
   setWindowTitle(QStringLiteral("查询公司信息"));
   QLineEdit **edits[] = {&Edit1, &Edit2, &Edit3, &Edit4,
@@ -62,7 +62,7 @@ Tsp_gsxxfind_frm::Tsp_gsxxfind_frm(QWidget *parent) : QDialog(parent) {
 void Tsp_gsxxfind_frm::SpeedButton1Click() {
   const QLineEdit *edits[] = {Edit1, Edit2, Edit3, Edit4,
                               Edit5, Edit6, Edit7, Edit8};
-  qv::login::SqlWhere where;
+  qv::SqlWhere where;
   for (int i = 0; i < 8; ++i)
     where.contains(QString::fromLatin1(kBoxes[i].column), edits[i]->text());
   try {

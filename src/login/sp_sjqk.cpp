@@ -1,6 +1,6 @@
 #include "login/sp_sjqk.h"
 
-#include "login/admin_query.h"
+#include "shell/query_helpers.h"
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
 #include "platform/db/db.h"
@@ -228,7 +228,7 @@ constexpr int kItemRole = qv::kTreeCodeRole; // the node's bm
 Tsp_sjqk_frm::Tsp_sjqk_frm()
     : MdiChild(kFormName, kCaption), Memo1(new QPlainTextEdit(body())),
       TreeView2(new QTreeView(body())), model(new QStandardItemModel(this)) {
-  using qv::login::toolButton;
+  using qv::toolButton;
   SpeedButton7 = toolButton(body(), QStringLiteral("SpeedButton7"),
                             QStringLiteral("全选&T"));
   SpeedButton8 = toolButton(body(), QStringLiteral("SpeedButton8"),
@@ -429,5 +429,5 @@ void Tsp_sjqk_frm::SpeedButton4Click() {
 }
 
 void Tsp_sjqk_frm::SpeedButton_helpClick() {
-  qv::login::openHelpTopic(QStringLiteral("系统设置\\") + kCaption);
+  qv::openHelpTopic(QStringLiteral("系统设置\\") + kCaption);
 }

@@ -1,6 +1,6 @@
 #include "login/sp_spcbjsfs.h"
 
-#include "login/admin_query.h"
+#include "shell/query_helpers.h"
 #include "login/settings_store.h"
 #include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
@@ -44,7 +44,7 @@ bool isComputed(const QString &method) {
 Tsp_spcbjsfs_frm::Tsp_spcbjsfs_frm(QWidget *parent)
     : QDialog(parent), ComboBox1(new QComboBox(this)),
       ClientDataSet1(new qv::Dataset(this)), DBGridEh1(new qv::DataGrid(this)) {
-  using qv::login::toolButton;
+  using qv::toolButton;
   setObjectName(QStringLiteral("sp_spcbjsfs_frm"));
   setWindowTitle(kCaption);
   ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
@@ -185,7 +185,7 @@ void Tsp_spcbjsfs_frm::SpeedButton1Click() {
 }
 
 void Tsp_spcbjsfs_frm::SpeedButton_helpClick() {
-  qv::login::openHelpTopic(QStringLiteral("系统设置\\系统初始设置\\") +
+  qv::openHelpTopic(QStringLiteral("系统设置\\系统初始设置\\") +
                            kCaption);
 }
 

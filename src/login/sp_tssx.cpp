@@ -1,6 +1,6 @@
 #include "login/sp_tssx.h"
 
-#include "login/admin_query.h"
+#include "shell/query_helpers.h"
 #include "login/sp_tssxadd.h"
 #include "login/sp_tssxfind.h"
 #include "platform/core/messages.h"
@@ -54,23 +54,23 @@ void touch_tssx_marker(QSqlDatabase db) {
 Tsp_tssx_frm::Tsp_tssx_frm(QWidget *parent)
     : QDialog(parent), ADOQuery1(new qv::Dataset(this)),
       DBGridEh1(new qv::DataGrid(this)),
-      SpeedButton3(qv::login::toolButton(this, QStringLiteral("SpeedButton3"),
+      SpeedButton3(qv::toolButton(this, QStringLiteral("SpeedButton3"),
                                          QStringLiteral("全部&A"))),
-      SpeedButton4(qv::login::toolButton(this, QStringLiteral("SpeedButton4"),
+      SpeedButton4(qv::toolButton(this, QStringLiteral("SpeedButton4"),
                                          QStringLiteral("添加&N"))),
-      SpeedButton5(qv::login::toolButton(this, QStringLiteral("SpeedButton5"),
+      SpeedButton5(qv::toolButton(this, QStringLiteral("SpeedButton5"),
                                          QStringLiteral("修改&E"))),
-      SpeedButton6(qv::login::toolButton(this, QStringLiteral("SpeedButton6"),
+      SpeedButton6(qv::toolButton(this, QStringLiteral("SpeedButton6"),
                                          QStringLiteral("删除&D"))),
-      SpeedButton7(qv::login::toolButton(this, QStringLiteral("SpeedButton7"),
+      SpeedButton7(qv::toolButton(this, QStringLiteral("SpeedButton7"),
                                          QStringLiteral("查询&F"))),
-      SpeedButton82(qv::login::toolButton(this, QStringLiteral("SpeedButton82"),
+      SpeedButton82(qv::toolButton(this, QStringLiteral("SpeedButton82"),
                                           QStringLiteral("查看&V"))),
-      SpeedButton_wgl(qv::login::toolButton(
+      SpeedButton_wgl(qv::toolButton(
           this, QStringLiteral("SpeedButton_wgl"), QStringLiteral("网格列&T"))),
-      SpeedButton_help(qv::login::toolButton(
+      SpeedButton_help(qv::toolButton(
           this, QStringLiteral("SpeedButton_help"), QStringLiteral("帮助&K"))),
-      SpeedButton8(qv::login::toolButton(this, QStringLiteral("SpeedButton8"),
+      SpeedButton8(qv::toolButton(this, QStringLiteral("SpeedButton8"),
                                          QStringLiteral("退出&Q"))) {
   sp_tssx_frm = this;
   setObjectName(kFormName);

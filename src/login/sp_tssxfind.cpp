@@ -1,6 +1,6 @@
 #include "login/sp_tssxfind.h"
 
-#include "login/admin_query.h"
+#include "shell/query_helpers.h"
 #include "login/sp_tssx.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
@@ -76,7 +76,7 @@ Tsp_tssxfind_frm::Tsp_tssxfind_frm(Tsp_tssx_frm *list, QWidget *parent)
 
 void Tsp_tssxfind_frm::SpeedButton1Click() {
   // each filled field adds one condition; values are bound, never spliced
-  qv::login::SqlWhere where;
+  qv::SqlWhere where;
   where.contains(QStringLiteral("zdbh"), Edit20->text());
   where.contains(QStringLiteral("zdmc"), Edit21->text());
   where.equals(QStringLiteral("nx"), ComboBox1->currentText());

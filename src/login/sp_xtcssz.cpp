@@ -1,6 +1,6 @@
 #include "login/sp_xtcssz.h"
 
-#include "login/admin_query.h"
+#include "shell/query_helpers.h"
 #include "login/settings_store.h"
 #include "login/sp_gsxx.h"
 #include "login/sp_spcbjsfs.h"
@@ -56,7 +56,7 @@ template <class T> void showSettingsWindow(T *&instance, QWidget *parent) {
 } // namespace
 
 Tsp_xtcssz_frm::Tsp_xtcssz_frm(QWidget *parent) : QDialog(parent) {
-  using qv::login::toolButton;
+  using qv::toolButton;
   setObjectName(QStringLiteral("sp_xtcssz_frm"));
   setWindowTitle(kCaption);
   auto box = [this](const char *name, const char *caption) {
@@ -207,7 +207,7 @@ void Tsp_xtcssz_frm::SpeedButton16Click() {
 }
 
 void Tsp_xtcssz_frm::SpeedButton_helpClick() {
-  qv::login::openHelpTopic(QStringLiteral("系统设置\\系统初始设置\\") +
+  qv::openHelpTopic(QStringLiteral("系统设置\\系统初始设置\\") +
                            kCaption);
 }
 

@@ -1,6 +1,6 @@
 #include "login/sp_xtcssz_xsws.h"
 
-#include "login/admin_query.h"
+#include "shell/query_helpers.h"
 #include "login/settings_store.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
@@ -28,7 +28,7 @@ const Places kPlaces[] = {{"sn", "数量"}, {"dj", "单价"}, {"ze", "金额"}};
 } // namespace
 
 Tsp_xtcssz_xsws_frm::Tsp_xtcssz_xsws_frm(QWidget *parent) : QDialog(parent) {
-  using qv::login::toolButton;
+  using qv::toolButton;
   setObjectName(QStringLiteral("sp_xtcssz_xsws_frm"));
   setWindowTitle(kCaption);
   auto edit = [this](const char *name) {
@@ -122,7 +122,7 @@ void Tsp_xtcssz_xsws_frm::SpeedButton1Click() {
 }
 
 void Tsp_xtcssz_xsws_frm::SpeedButton_helpClick() {
-  qv::login::openHelpTopic(QStringLiteral("系统设置\\系统初始设置\\") +
+  qv::openHelpTopic(QStringLiteral("系统设置\\系统初始设置\\") +
                            kCaption);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Pieces the administration windows share: a WHERE builder whose values are
+// Pieces the query dialogs and tool bars share: a WHERE builder whose values are
 // always bound parameters (the column names are the windows' own literals),
 // and a date box with a tick box, as the query dialogs use it.
 #include "platform/core/paths.h"
@@ -15,7 +15,7 @@
 #include <QVariantMap>
 #include <QWidget>
 
-namespace qv::login {
+namespace qv {
 
 /// Builds " where a = :p1 and b like :p2 …" from the filled boxes; an empty
 /// box adds nothing. contains() matches the typed text literally (its % and _
@@ -108,4 +108,4 @@ inline QToolButton *toolButton(QWidget *parent, const QString &name,
   return b;
 }
 
-} // namespace qv::login
+} // namespace qv
