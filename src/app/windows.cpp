@@ -6,14 +6,20 @@
 
 void qv_register_login_windows();
 void qv_register_admin_windows();
+void qv_register_operator_picker();
 
 void qv_register_registers_windows();
+void qv_register_partners_windows();
+void qv_register_goods_windows();
 
 void qv_register_all_windows()
 {
     qv_register_shell_windows();
     qv_register_attribute_windows();
     qv_register_registers_windows();
+    qv_register_partners_windows();
+    qv_register_goods_windows();
     qv_register_login_windows();
     qv_register_admin_windows();
+    qv_register_operator_picker();
 }

@@ -1,12 +1,13 @@
 #include "login/sp_gsxx.h"
 
-#include "shell/query_helpers.h"
+#include "login/settings_dialog.h"
 #include "login/sp_gsxxadd.h"
 #include "login/sp_gsxxfind.h"
 #include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "shell/query_helpers.h"
 #include "shell/sp_grid_public.h"
 
 #include <QHBoxLayout>
@@ -194,6 +195,5 @@ void Tsp_gsxx_frm::SpeedButton_wglClick() {
 }
 
 void Tsp_gsxx_frm::SpeedButton_helpClick() {
-  qv::openHelpTopic(QStringLiteral("系统设置\\系统初始设置\\") +
-                           kCaption);
+  qv::login::openSettingsHelp(kCaption);
 }

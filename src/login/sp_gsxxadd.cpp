@@ -1,10 +1,12 @@
 #include "login/sp_gsxxadd.h"
 
-#include "shell/query_helpers.h"
+#include "login/settings_dialog.h"
 #include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "shell/name_suggestions.h"
+#include "shell/query_helpers.h"
 #include "shell/sp_grid_public.h"
 
 #include <QCheckBox>
@@ -31,6 +33,8 @@ const char *const kColumns[] = {"gsmc", "frdb", "lxdh", "gscz",
                                 "gsdz", "yzbm", "gswz", "bz"};
 
 // The window's statements.
+const QString kSqlSimilar = QStringLiteral(
+    "select gsmc from sp_gsxxb where gsmc like :pattern order by gsmc limit 5");
 const QString kSqlTaken =
     QStringLiteral("select 1 from sp_gsxxb where gsmc = :gsmc limit 1");
 const QString kSqlInsert = QStringLiteral(
@@ -77,20 +81,11 @@ Tsp_gsxxadd_frm::Tsp_gsxxadd_frm(QWidget *parent) : QDialog(parent) {
   ADOQuery2->setObjectName(QStringLiteral("ADOQuery2"));
   DBGridEh1 = new qv::DataGrid(this);
   DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
-  DBGridEh1->setDataset(ADOQuery2);
-  DBGridEh1->setReadOnly(true);
-  DBGridEh1->setRowSelect(true);
   DBGridEh1->addColumn(QStringLiteral("gsmc"), QStringLiteral("公司名称"), 200);
   DBGridEh1->setMaximumHeight(130);
-  DBGridEh1->hide();
-  connect(DBGridEh1, &QAbstractItemView::doubleClicked, this,
-          &Tsp_gsxxadd_frm::takeSimilarName);
-  connect(DBGridEh1, &qv::DataGrid::keyDown, this, [this](QKeyEvent *e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-      e->accept();
-      takeSimilarName();
-    }
-  });
+  m_names = new qv::NameSuggestions(Edit1, DBGridEh1, ADOQuery2,
+                                    QStringLiteral("gsmc"), kSqlSimilar);
+  m_names->setLiteral(true);
   Edit1->installEventFilter(this);
   grid->addWidget(DBGridEh1, 5, 1, 1, 3);
 
@@ -290,73 +285,20 @@ void Tsp_gsxxadd_frm::SpeedButton58Click() {
   updateBrowseButtons();
 }
 
-void Tsp_gsxxadd_frm::showSimilarNames() {
-  const QString text = Edit1->text();
-  if (text.isEmpty()) {
-    DBGridEh1->hide();
-    return;
-  }
-  QString pattern = text;
-  pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-      .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-      .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-  try {
-    ADOQuery2->close();
-    ADOQuery2->open(qv::conn(qv::kConnAccountSet),
-                    QStringLiteral("select gsmc from sp_gsxxb where gsmc like "
-                                   ":p order by gsmc limit 5"),
-                    {{"p", QLatin1Char('%') + pattern + QLatin1Char('%')}});
-    DBGridEh1->setVisible(!ADOQuery2->isEmpty());
-  } catch (const std::exception &) {
-    DBGridEh1->hide();
-  }
-}
+void Tsp_gsxxadd_frm::showSimilarNames() { m_names->show(); }
 
-void Tsp_gsxxadd_frm::takeSimilarName() {
-  if (DBGridEh1->isHidden() || ADOQuery2->isEmpty())
-    return;
-  Edit1->setText(ADOQuery2->str(QStringLiteral("gsmc")));
-  DBGridEh1->hide();
-  Edit1->setFocus();
-}
+void Tsp_gsxxadd_frm::takeSimilarName() { m_names->take(); }
 
 bool Tsp_gsxxadd_frm::eventFilter(QObject *watched, QEvent *event) {
-  if (watched == Edit1 && lx != QLatin1String("look")) {
-    if (event->type() == QEvent::KeyPress) {
-      auto *k = static_cast<QKeyEvent *>(event);
-      if (k->key() == Qt::Key_F1) {
-        showSimilarNames();
-        return true;
-      }
-      if (k->key() == Qt::Key_F2) {
-        DBGridEh1->hide();
-        return true;
-      }
-      if (!DBGridEh1->isHidden()) {
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-          takeSimilarName();
-          return true;
-        }
-        if (k->key() == Qt::Key_Up)
-          ADOQuery2->prior();
-        else if (k->key() == Qt::Key_Down)
-          ADOQuery2->next();
-        if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down)
-          return true;
-      }
-    } else if (event->type() == QEvent::FocusOut && !DBGridEh1->isHidden()) {
-      // leaving for anywhere but the drop-down hides it
-      QTimer::singleShot(0, this, [this] {
-        if (!DBGridEh1->hasFocus())
-          DBGridEh1->hide();
-      });
-    }
-  }
+  if (watched == Edit1 && lx != QLatin1String("look") &&
+      event->type() == QEvent::KeyPress &&
+      m_names->keyPressed(static_cast<QKeyEvent *>(event)->key()))
+    return true;
   return QDialog::eventFilter(watched, event);
 }
 
 void Tsp_gsxxadd_frm::SpeedButton_helpClick() {
-  qv::openHelpTopic(QStringLiteral("系统设置\\系统初始设置\\公司信息"));
+  qv::login::openSettingsHelp(QStringLiteral("公司信息"));
 }
 
 void Tsp_gsxxadd_frm::keyPressEvent(QKeyEvent *event) {

@@ -11,6 +11,7 @@ class QToolButton;
 namespace qv {
 class Dataset;
 class DataGrid;
+class NameSuggestions;
 } // namespace qv
 
 class Tsp_gsxxadd_frm : public QDialog {
@@ -48,6 +49,7 @@ protected:
 
 private:
   bool nameTaken(const QString &name);
+  qv::NameSuggestions *m_names;
   void updateBrowseButtons();
 };
 

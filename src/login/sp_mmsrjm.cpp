@@ -23,12 +23,6 @@ Tsp_mmsrjm_frm::~Tsp_mmsrjm_frm()
         sp_mmsrjm_frm = nullptr;
 }
 
-void Tsp_mmsrjm_frm::showEvent(QShowEvent *event)
-{
-    PasswordDialog::showEvent(event);
-    FormShow();
-}
-
 void Tsp_mmsrjm_frm::FormShow()
 {
     liv_h = 0;

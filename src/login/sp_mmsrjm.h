@@ -18,14 +18,13 @@ public:
     QString str;   ///< the confirmed password's stored form (hash)
     int liv_h = 0; ///< 0 when shown, +1 for a confirmed OK, +1 on closing
 
-    void FormShow();
+    void FormShow() override;
     void SpeedButton1Click() override;
     /// Counts the closing once per showing.
     void FormCloseQuery();
     void done(int result) override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

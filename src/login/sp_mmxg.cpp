@@ -13,7 +13,6 @@ using namespace qv::login;
 
 namespace {
 const QString kSqlRead = QStringLiteral("select czymm from sp_czyb where czybh = :czybh limit 1");
-const QString kSqlWrite = QStringLiteral("update sp_czyb set czymm = :czymm where czybh = :czybh");
 } // namespace
 
 Tsp_mmxg_frm::Tsp_mmxg_frm(QWidget *parent) : PasswordDialog(QStringLiteral("修改密码"), parent)
@@ -28,12 +27,6 @@ Tsp_mmxg_frm::~Tsp_mmxg_frm()
 {
     if (sp_mmxg_frm == this)
         sp_mmxg_frm = nullptr;
-}
-
-void Tsp_mmxg_frm::showEvent(QShowEvent *event)
-{
-    PasswordDialog::showEvent(event);
-    FormShow();
 }
 
 void Tsp_mmxg_frm::FormShow()
@@ -58,21 +51,8 @@ void Tsp_mmxg_frm::SpeedButton1Click()
         return;
     }
     const QString fresh = Edit3->text();
-    if (fresh != Edit2->text()) {
-        qv::showInfo(kMsgNewPasswordsDiffer, this);
+    const QString old = Edit1->text();
+    if (!acceptNewPassword(fresh, Edit2->text(), &old))
         return;
-    }
-    if (fresh.size() > kMaxLength) {
-        qv::showInfo(kMsgPasswordTooLong, this);
-        return;
-    }
-    if (fresh == Edit1->text()) {
-        qv::showInfo(kMsgPasswordUnchanged, this);
-        return;
-    }
-    if (fresh.isEmpty() && !qv::askYesNo(kAskNoPassword, this))
-        return;
-    qv::exec(db, kSqlWrite, {{"czymm", storedPassword(fresh)}, {"czybh", cur_user.czybh}});
-    qv::showInfo(kMsgPasswordChanged, this);
-    accept();
+    storeNewPassword(db, cur_user.czybh, fresh);
 }

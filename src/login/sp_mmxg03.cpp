@@ -12,8 +12,6 @@ using namespace qv::login;
 
 namespace {
 // The reset writes only a row that still exists; one deleted meanwhile closes silently.
-const QString kSqlWrite =
-    QStringLiteral("update sp_czyb set czymm = :czymm where czybh = :czybh");
 const QString kSqlExists = QStringLiteral("select 1 from sp_czyb where czybh = :czybh limit 1");
 } // namespace
 
@@ -30,12 +28,6 @@ Tsp_mmxg03_frm::~Tsp_mmxg03_frm()
         sp_mmxg03_frm = nullptr;
 }
 
-void Tsp_mmxg03_frm::showEvent(QShowEvent *event)
-{
-    PasswordDialog::showEvent(event);
-    FormShow();
-}
-
 void Tsp_mmxg03_frm::FormShow() { Edit3->setFocus(); }
 
 void Tsp_mmxg03_frm::SpeedButton1Click()
@@ -46,17 +38,7 @@ void Tsp_mmxg03_frm::SpeedButton1Click()
         return;
     }
     const QString fresh = Edit3->text();
-    if (fresh != Edit2->text()) {
-        qv::showInfo(kMsgNewPasswordsDiffer, this);
+    if (!acceptNewPassword(fresh, Edit2->text()))
         return;
-    }
-    if (fresh.size() > kMaxLength) {
-        qv::showInfo(kMsgPasswordTooLong, this);
-        return;
-    }
-    if (fresh.isEmpty() && !qv::askYesNo(kAskNoPassword, this))
-        return;
-    qv::exec(db, kSqlWrite, {{"czymm", storedPassword(fresh)}, {"czybh", Edit4->text()}});
-    qv::showInfo(kMsgPasswordChanged, this);
-    accept();
+    storeNewPassword(db, Edit4->text(), fresh);
 }

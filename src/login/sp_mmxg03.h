@@ -13,11 +13,8 @@ public:
     QLineEdit *Edit3; ///< 新密码
     QLineEdit *Edit2; ///< 确认新密码
 
-    void FormShow();
+    void FormShow() override;
     void SpeedButton1Click() override;
-
-protected:
-    void showEvent(QShowEvent *event) override;
 };
 
 extern Tsp_mmxg03_frm *sp_mmxg03_frm;

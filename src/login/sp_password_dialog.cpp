@@ -1,6 +1,8 @@
 #include "login/sp_password_dialog.h"
 
+#include "platform/core/messages.h"
 #include "platform/core/password.h"
+#include "platform/db/db.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -64,6 +66,37 @@ QLineEdit *PasswordDialog::addPasswordBox(const char *name, const QString &capti
     m_grid->addWidget(e, m_rows, 1);
     ++m_rows;
     return e;
+}
+
+bool PasswordDialog::acceptNewPassword(const QString &fresh, const QString &confirm, const QString *old)
+{
+    if (fresh != confirm) {
+        qv::showInfo(kMsgNewPasswordsDiffer, this);
+        return false;
+    }
+    if (fresh.size() > kMaxLength) {
+        qv::showInfo(kMsgPasswordTooLong, this);
+        return false;
+    }
+    if (old && fresh == *old) {
+        qv::showInfo(kMsgPasswordUnchanged, this);
+        return false;
+    }
+    return !fresh.isEmpty() || qv::askYesNo(kAskNoPassword, this);
+}
+
+void PasswordDialog::storeNewPassword(QSqlDatabase db, const QString &czybh, const QString &fresh)
+{
+    qv::exec(db, QStringLiteral("update sp_czyb set czymm = :czymm where czybh = :czybh"),
+             {{"czymm", storedPassword(fresh)}, {"czybh", czybh}});
+    qv::showInfo(kMsgPasswordChanged, this);
+    accept();
+}
+
+void PasswordDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
 }
 
 bool PasswordDialog::eventFilter(QObject *watched, QEvent *event)

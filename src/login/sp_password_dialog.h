@@ -4,6 +4,7 @@
 // 退出 (SpeedButton2). Enter in any box runs SpeedButton1Click, Esc closes.
 // Each dialog is created for one modal showing.
 #include <QDialog>
+#include <QSqlDatabase>
 
 class QLineEdit;
 class QPushButton;
@@ -22,6 +23,8 @@ public:
     QPushButton *SpeedButton1;
     QPushButton *SpeedButton2;
 
+    /// Showing: run each time the dialog is shown.
+    virtual void FormShow() {}
     /// 确定: the dialog's own work.
     virtual void SpeedButton1Click() = 0;
     void SpeedButton2Click() { close(); }
@@ -30,7 +33,14 @@ protected:
     PasswordDialog(const QString &caption, QWidget *parent);
     /// Adds a password box with its label (object name and caption as in the window).
     QLineEdit *addPasswordBox(const char *name, const QString &caption);
+    /// The checks of a changed password: both boxes alike, not too long, not
+    /// the old one (when `old` is given), and none only when confirmed. False
+    /// after the message.
+    bool acceptNewPassword(const QString &fresh, const QString &confirm, const QString *old = nullptr);
+    /// Stores the operator's new password, tells so and closes with accept.
+    void storeNewPassword(QSqlDatabase db, const QString &czybh, const QString &fresh);
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QGridLayout *m_grid;

@@ -1,6 +1,5 @@
 #include "login/sp_spcbjsfs.h"
 
-#include "shell/query_helpers.h"
 #include "login/settings_store.h"
 #include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
@@ -15,7 +14,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 Tsp_spcbjsfs_frm *sp_spcbjsfs_frm = nullptr;
@@ -42,11 +40,9 @@ bool isComputed(const QString &method) {
 } // namespace
 
 Tsp_spcbjsfs_frm::Tsp_spcbjsfs_frm(QWidget *parent)
-    : QDialog(parent), ComboBox1(new QComboBox(this)),
-      ClientDataSet1(new qv::Dataset(this)), DBGridEh1(new qv::DataGrid(this)) {
-  using qv::toolButton;
-  setObjectName(QStringLiteral("sp_spcbjsfs_frm"));
-  setWindowTitle(kCaption);
+    : SettingsDialog(QStringLiteral("sp_spcbjsfs_frm"), kCaption, parent),
+      ComboBox1(new QComboBox(this)), ClientDataSet1(new qv::Dataset(this)),
+      DBGridEh1(new qv::DataGrid(this)) {
   ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
   ComboBox1->setEditable(true);
   ComboBox1->addItems(kMethods);
@@ -75,25 +71,10 @@ Tsp_spcbjsfs_frm::Tsp_spcbjsfs_frm(QWidget *parent)
     }
   });
 
-  SpeedButton1 = toolButton(this, QStringLiteral("SpeedButton1"),
-                            QStringLiteral("确定&Y"));
-  SpeedButton2 = toolButton(this, QStringLiteral("SpeedButton2"),
-                            QStringLiteral("退出&Q"));
-  SpeedButton_help = toolButton(this, QStringLiteral("SpeedButton_help"),
-                                QStringLiteral("帮助&K"));
-  connect(SpeedButton1, &QToolButton::clicked, this,
-          &Tsp_spcbjsfs_frm::SpeedButton1Click);
-  connect(SpeedButton2, &QToolButton::clicked, this, &QDialog::reject);
-  connect(SpeedButton_help, &QToolButton::clicked, this,
-          &Tsp_spcbjsfs_frm::SpeedButton_helpClick);
+  QHBoxLayout *buttons = buttonRow();
 
   auto *form = new QFormLayout;
   form->addRow(QStringLiteral("商品成本计算方式"), ComboBox1);
-  auto *buttons = new QHBoxLayout;
-  buttons->addWidget(SpeedButton_help);
-  buttons->addStretch();
-  buttons->addWidget(SpeedButton1);
-  buttons->addWidget(SpeedButton2);
   auto *lay = new QVBoxLayout(this);
   lay->addLayout(form);
   lay->addWidget(DBGridEh1);
@@ -164,29 +145,19 @@ void Tsp_spcbjsfs_frm::SpeedButton1Click() {
            ClientDataSet1->value(QStringLiteral("checkbox")).toBool()});
     }
   }
-  try {
-    qv::login::saveGlobalSettings(
-        qv::conn(qv::kConnAccountSet),
-        {{QStringLiteral("spcbjsfs"), 0, method, method == kDefaultMethod}},
-        [&kinds](QSqlDatabase db) {
-          for (const auto &k : std::as_const(kinds))
-            qv::exec(
-                db, kSqlSetFlag,
-                {{"bs", k.second ? QStringLiteral("Y") : QStringLiteral("N")},
-                 {"djh", k.first}});
-        });
-  } catch (const std::exception &) {
-    qv::showInfo(QStringLiteral("保存数据时出现错误!"), this);
+  if (!saveSettings(
+          {{QStringLiteral("spcbjsfs"), 0, method, method == kDefaultMethod}},
+          [&kinds](QSqlDatabase db) {
+            for (const auto &k : std::as_const(kinds))
+              qv::exec(
+                  db, kSqlSetFlag,
+                  {{"bs", k.second ? QStringLiteral("Y") : QStringLiteral("N")},
+                   {"djh", k.first}});
+          }))
     return;
-  }
   cur_sz.spcbjsfs = method;
   qv::showInfo(QStringLiteral("数据保存成功!"), this);
   accept();
-}
-
-void Tsp_spcbjsfs_frm::SpeedButton_helpClick() {
-  qv::openHelpTopic(QStringLiteral("系统设置\\系统初始设置\\") +
-                           kCaption);
 }
 
 void Tsp_spcbjsfs_frm::keyPressEvent(QKeyEvent *event) {

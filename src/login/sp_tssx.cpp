@@ -34,7 +34,9 @@ const QString kTouchMarker =
     QStringLiteral("insert into sp_table01b (fllx, lxmc) values ('tssx', :t)"
                    " on conflict (fllx) do update set lxmc = excluded.lxmc");
 
-QString entryCode(const QString &sjlrfs) {
+} // namespace
+
+QString tssx_entry_code(const QString &sjlrfs) {
   if (sjlrfs == kTssxGoods)
     return QStringLiteral("sp");
   if (sjlrfs == kTssxWarehouse)
@@ -42,13 +44,38 @@ QString entryCode(const QString &sjlrfs) {
   return QString();
 }
 
-} // namespace
-
 void touch_tssx_marker(QSqlDatabase db) {
   // this computer's clock, as the POS compares it with its own copy
   qv::exec(db, kTouchMarker,
            {{"t", QDateTime::currentDateTime().toString(
                       QStringLiteral("yyyy-MM-dd HH:mm:ss"))}});
+}
+
+bool commit_tssx_change(QSqlDatabase db, QWidget *parent,
+                        const QString &failure, QString *changed,
+                        const std::function<std::optional<QString>()> &change) {
+  try {
+    qv::Transaction tx(db);
+    if (const std::optional<QString> refused = change()) {
+      tx.rollback();
+      qv::showInfo(*refused, parent);
+      return false;
+    }
+    if (changed)
+      *changed = QStringLiteral("Y");
+    try {
+      touch_tssx_marker(db);
+    } catch (const qv::DbError &e) {
+      tx.rollback();
+      qv::showInfo(QStringLiteral("更新出错,") + e.message, parent);
+      return false;
+    }
+    tx.commit();
+  } catch (...) {
+    qv::showInfo(failure, parent);
+    return false;
+  }
+  return true;
 }
 
 Tsp_tssx_frm::Tsp_tssx_frm(QWidget *parent)
@@ -226,38 +253,28 @@ void Tsp_tssx_frm::SpeedButton6Click() {
           this))
     return;
   QSqlDatabase db = qv::conn(qv::kConnAccountSet);
-  try {
-    qv::Transaction tx(db);
-    QSqlQuery q = qv::exec(db, kDeleteDefinition,
-                           {{"id", ADOQuery1->value(QStringLiteral("id"))}});
-    if (!q.next())
-      throw qv::DbError(QStringLiteral("definition gone"), kDeleteDefinition,
-                        QString());
-    const QString zdbh = q.value(0).toString();
-    const QString nx = q.value(1).toString();
-    const QString sjlrfs = q.value(2).toString();
-    try {
-      qv::callPosting(db, QStringLiteral("spsx_del"),
-                      {zdbh, nx, entryCode(sjlrfs)});
-    } catch (const qv::ProcError &e) {
-      tx.rollback();
-      qv::showInfo(e.text, this);
-      return;
-    }
-    str_change = QStringLiteral("Y");
-    try {
-      touch_tssx_marker(db);
-    } catch (const qv::DbError &e) {
-      tx.rollback();
-      qv::showInfo(QStringLiteral("更新出错,") + e.message, this);
-      return;
-    }
-    tx.commit();
-  } catch (...) {
-    qv::showInfo(QStringLiteral("删除数据时出现错误,请按全部按钮进行刷新!"),
-                 this);
+  const bool deleted = commit_tssx_change(
+      db, this, QStringLiteral("删除数据时出现错误,请按全部按钮进行刷新!"),
+      &str_change, [&] {
+        QSqlQuery q =
+            qv::exec(db, kDeleteDefinition,
+                     {{"id", ADOQuery1->value(QStringLiteral("id"))}});
+        if (!q.next())
+          throw qv::DbError(QStringLiteral("definition gone"),
+                            kDeleteDefinition, QString());
+        const QString zdbh = q.value(0).toString();
+        const QString nx = q.value(1).toString();
+        const QString sjlrfs = q.value(2).toString();
+        try {
+          qv::callPosting(db, QStringLiteral("spsx_del"),
+                          {zdbh, nx, tssx_entry_code(sjlrfs)});
+        } catch (const qv::ProcError &e) {
+          return std::optional<QString>(e.text);
+        }
+        return std::optional<QString>();
+      });
+  if (!deleted)
     return;
-  }
   // the columns are gone: show the list as the database has it
   try {
     const int row = ADOQuery1->currentRow();

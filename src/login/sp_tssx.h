@@ -11,6 +11,9 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
+#include <optional>
+
 class QToolButton;
 class Tsp_tssxfind_frm;
 
@@ -68,9 +71,21 @@ private:
   bool m_closing = false;
 };
 
+/// The entry code the attribute procedures take for a way of entry: "sp"
+/// (goods), "ck" (warehouse-distinct) or "" (documents).
+QString tssx_entry_code(const QString &sjlrfs);
+
 /// Records the time of the last definition change in sp_table01b (row
 /// "tssx"), inside the caller's transaction. Throws qv::DbError.
 void touch_tssx_marker(QSqlDatabase db);
+
+/// Runs a definition change and touch_tssx_marker in one transaction.
+/// `change` answers a refusal to roll back (shown after the rollback) or
+/// nothing; once it went in, `*changed` (when given) turns "Y". Any other
+/// failure shows `failure`. True when the change was committed.
+bool commit_tssx_change(QSqlDatabase db, QWidget *parent,
+                        const QString &failure, QString *changed,
+                        const std::function<std::optional<QString>()> &change);
 
 /// The list while it is open.
 extern Tsp_tssx_frm *sp_tssx_frm;

@@ -27,6 +27,7 @@ namespace {
 
 const QString kConnectionError =
     QStringLiteral("出现错误,可能是数据库连接中断引起的!");
+const QString kRecordError = QStringLiteral("保存记录时出现错误!");
 
 // ---- statements of the window
 const QString kNameTaken =
@@ -59,14 +60,6 @@ const TypeInfo *typeOf(const QString &nx) {
     if (t.nx == nx)
       return &t;
   return nullptr;
-}
-
-QString entryCode(const QString &sjlrfs) {
-  if (sjlrfs == kTssxGoods)
-    return QStringLiteral("sp");
-  if (sjlrfs == kTssxWarehouse)
-    return QStringLiteral("ck");
-  return QString();
 }
 
 QComboBox *combo(QWidget *parent, const char *name) {
@@ -378,63 +371,62 @@ void Tsp_tssxadd_frm::saveAdd() {
   Edit10->setText(zdbh);
   const TypeInfo *type = typeOf(nx);
   QVariant id;
-  try {
-    qv::Transaction tx(db);
+  const bool saved = saveDefinition(db, id, [&]() -> std::optional<QString> {
     try {
       qv::callPosting(db, QStringLiteral("spsx_cj"),
-                      {zdbh, nx, entryCode(sjlrfs)});
+                      {zdbh, nx, tssx_entry_code(sjlrfs)});
     } catch (const qv::ProcError &e) {
-      tx.rollback();
-      qv::showInfo(e.text, this);
-      return;
+      return e.text;
     }
     try {
-      const QString px = ComboBox3->currentText().trimmed();
-      QSqlQuery q =
-          qv::exec(db, kInsert,
-                   {{"zdbh", zdbh},
-                    {"zdmc", zdmc},
-                    {"sjlrfs", sjlrfs},
-                    {"nx", nx},
-                    {"zdnx", type->zdnx},
-                    {"zdcd", type->zdcd},
-                    {"xskd", *integerOf(ComboBox2->currentText())},
-                    {"px", px.isEmpty() ? QVariant(QMetaType(QMetaType::Int))
-                                        : QVariant(px.toInt())},
-                    {"bt", CheckBox11->isChecked() ? QStringLiteral("Y")
-                                                   : QStringLiteral("N")},
-                    {"cyz", Memo1->toPlainText()}});
+      QVariantMap row = editableValues();
+      row.insert(QStringLiteral("zdbh"), zdbh);
+      row.insert(QStringLiteral("zdmc"), zdmc);
+      row.insert(QStringLiteral("sjlrfs"), sjlrfs);
+      row.insert(QStringLiteral("nx"), nx);
+      row.insert(QStringLiteral("zdnx"), type->zdnx);
+      row.insert(QStringLiteral("zdcd"), type->zdcd);
+      QSqlQuery q = qv::exec(db, kInsert, row);
       if (q.next())
         id = q.value(0);
     } catch (const qv::DbError &) {
-      tx.rollback();
-      qv::showInfo(QStringLiteral("保存记录时出现错误!"), this);
-      return;
+      return kRecordError;
     }
-    if (list)
-      list->str_change = QStringLiteral("Y");
-    try {
-      touch_tssx_marker(db);
-    } catch (const qv::DbError &e) {
-      tx.rollback();
-      qv::showInfo(QStringLiteral("更新出错,") + e.message, this);
-      return;
-    }
-    tx.commit();
-  } catch (...) {
-    qv::showInfo(QStringLiteral("保存数据时出现错误!"), this);
+    return std::nullopt;
+  });
+  if (!saved)
     return;
-  }
+  if (qv::askYesNo(QStringLiteral("还要添加数据吗?"), this))
+    clearForNext();
+  else
+    accept();
+}
+
+bool Tsp_tssxadd_frm::saveDefinition(
+    QSqlDatabase db, const QVariant &id,
+    const std::function<std::optional<QString>()> &write) {
+  if (!commit_tssx_change(db, this, QStringLiteral("保存数据时出现错误!"),
+                          list ? &list->str_change : nullptr, write))
+    return false;
   if (list) {
     try {
       list->reloadAt(id);
     } catch (...) {
     }
   }
-  if (qv::askYesNo(QStringLiteral("还要添加数据吗?"), this))
-    clearForNext();
-  else
-    accept();
+  return true;
+}
+
+QVariantMap Tsp_tssxadd_frm::editableValues() const {
+  // checked by checkFields: the width is a whole number, the order one or empty
+  const QString px = ComboBox3->currentText().trimmed();
+  return {{QStringLiteral("xskd"), *integerOf(ComboBox2->currentText())},
+          {QStringLiteral("px"), px.isEmpty()
+                                     ? QVariant(QMetaType(QMetaType::Int))
+                                     : QVariant(px.toInt())},
+          {QStringLiteral("bt"),
+           CheckBox11->isChecked() ? QStringLiteral("Y") : QStringLiteral("N")},
+          {QStringLiteral("cyz"), Memo1->toPlainText()}};
 }
 
 void Tsp_tssxadd_frm::clearForNext() {
@@ -474,48 +466,21 @@ void Tsp_tssxadd_frm::saveUpdate() {
   if (!checkFields(false))
     return;
   const QVariant id = ds->value(QStringLiteral("id"));
-  try {
-    qv::Transaction tx(db);
+  const bool saved = saveDefinition(db, id, [&]() -> std::optional<QString> {
     try {
-      const QString px = ComboBox3->currentText().trimmed();
-      QSqlQuery q =
-          qv::exec(db, kUpdate,
-                   {{"zdmc", zdmc},
-                    {"xskd", *integerOf(ComboBox2->currentText())},
-                    {"px", px.isEmpty() ? QVariant(QMetaType(QMetaType::Int))
-                                        : QVariant(px.toInt())},
-                    {"bt", CheckBox11->isChecked() ? QStringLiteral("Y")
-                                                   : QStringLiteral("N")},
-                    {"cyz", Memo1->toPlainText()},
-                    {"id", id}});
+      QVariantMap row = editableValues();
+      row.insert(QStringLiteral("zdmc"), zdmc);
+      row.insert(QStringLiteral("id"), id);
+      QSqlQuery q = qv::exec(db, kUpdate, row);
       if (q.numRowsAffected() != 1)
-        throw qv::DbError(QStringLiteral("definition gone"), kUpdate,
-                          QString());
+        return kRecordError; // the definition is gone
     } catch (const qv::DbError &) {
-      tx.rollback();
-      qv::showInfo(QStringLiteral("保存记录时出现错误!"), this);
-      return;
+      return kRecordError;
     }
-    if (list)
-      list->str_change = QStringLiteral("Y");
-    try {
-      touch_tssx_marker(db);
-    } catch (const qv::DbError &e) {
-      tx.rollback();
-      qv::showInfo(QStringLiteral("更新出错,") + e.message, this);
-      return;
-    }
-    tx.commit();
-  } catch (...) {
-    qv::showInfo(QStringLiteral("保存数据时出现错误!"), this);
+    return std::nullopt;
+  });
+  if (!saved)
     return;
-  }
-  if (list) {
-    try {
-      list->reloadAt(id);
-    } catch (...) {
-    }
-  }
   if (!CheckBox34->isChecked()) {
     accept();
     return;

@@ -6,6 +6,10 @@
 #include "platform/dataset/dataset.h"
 
 #include <QDialog>
+#include <QSqlDatabase>
+
+#include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -69,5 +73,11 @@ private:
   bool checkFields(bool add);
   bool refuse(const QString &text, QWidget *field);
   void clearForNext();
+  /// Commits `write` with the change marker, then the list shows the row `id`
+  /// (read after `write` ran); false when nothing was saved.
+  bool saveDefinition(QSqlDatabase db, const QVariant &id,
+                      const std::function<std::optional<QString>()> &write);
+  /// The columns both saves write: xskd, px, bt and cyz.
+  QVariantMap editableValues() const;
   bool m_shown = false;
 };

@@ -1,13 +1,15 @@
 #include "login/sp_xtcssz.h"
 
-#include "shell/query_helpers.h"
 #include "login/settings_store.h"
 #include "login/sp_gsxx.h"
 #include "login/sp_spcbjsfs.h"
 #include "login/sp_tssx.h"
+#include "login/sp_xtcssz_sptp.h"
+#include "login/sp_xtcssz_spxjl.h"
 #include "login/sp_xtcssz_xsws.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "shell/query_helpers.h"
 #include "shell/sp_main.h"
 #include "shell/sp_public_unit.h"
 
@@ -55,10 +57,9 @@ template <class T> void showSettingsWindow(T *&instance, QWidget *parent) {
 
 } // namespace
 
-Tsp_xtcssz_frm::Tsp_xtcssz_frm(QWidget *parent) : QDialog(parent) {
+Tsp_xtcssz_frm::Tsp_xtcssz_frm(QWidget *parent)
+    : SettingsDialog(QStringLiteral("sp_xtcssz_frm"), kCaption, parent) {
   using qv::toolButton;
-  setObjectName(QStringLiteral("sp_xtcssz_frm"));
-  setWindowTitle(kCaption);
   auto box = [this](const char *name, const char *caption) {
     auto *c = new QCheckBox(QString::fromUtf8(caption), this);
     c->setObjectName(QString::fromLatin1(name));
@@ -80,15 +81,11 @@ Tsp_xtcssz_frm::Tsp_xtcssz_frm(QWidget *parent) : QDialog(parent) {
                              QStringLiteral("商品成本计算方式"));
   SpeedButton13 = toolButton(this, QStringLiteral("SpeedButton13"),
                              QStringLiteral("商品图片"));
-  SpeedButton1 = toolButton(this, QStringLiteral("SpeedButton1"),
-                            QStringLiteral("确定&Y"));
-  SpeedButton2 = toolButton(this, QStringLiteral("SpeedButton2"),
-                            QStringLiteral("退出&Q"));
-  SpeedButton_help = toolButton(this, QStringLiteral("SpeedButton_help"),
-                                QStringLiteral("帮助&K"));
-  // The goods-wizard and goods-picture windows come with the goods module.
-  SpeedButton14->setEnabled(false);
-  SpeedButton13->setEnabled(false);
+  QHBoxLayout *buttons = buttonRow();
+  connect(SpeedButton14, &QToolButton::clicked, this,
+          [this] { showSettingsWindow(sp_xtcssz_spxjl_frm, this); });
+  connect(SpeedButton13, &QToolButton::clicked, this,
+          [this] { showSettingsWindow(sp_xtcssz_sptp_frm, this); });
   connect(SpeedButton11, &QToolButton::clicked, this,
           &Tsp_xtcssz_frm::SpeedButton11Click);
   connect(SpeedButton12, &QToolButton::clicked, this,
@@ -97,11 +94,6 @@ Tsp_xtcssz_frm::Tsp_xtcssz_frm(QWidget *parent) : QDialog(parent) {
           &Tsp_xtcssz_frm::SpeedButton15Click);
   connect(SpeedButton16, &QToolButton::clicked, this,
           &Tsp_xtcssz_frm::SpeedButton16Click);
-  connect(SpeedButton1, &QToolButton::clicked, this,
-          &Tsp_xtcssz_frm::SpeedButton1Click);
-  connect(SpeedButton2, &QToolButton::clicked, this, &QDialog::reject);
-  connect(SpeedButton_help, &QToolButton::clicked, this,
-          &Tsp_xtcssz_frm::SpeedButton_helpClick);
 
   auto *switches = new QGroupBox(this);
   auto *sl = new QVBoxLayout(switches);
@@ -115,11 +107,6 @@ Tsp_xtcssz_frm::Tsp_xtcssz_frm(QWidget *parent) : QDialog(parent) {
     openers[i]->setMinimumWidth(130);
     windows->addWidget(openers[i], i / 3, i % 3);
   }
-  auto *buttons = new QHBoxLayout;
-  buttons->addWidget(SpeedButton_help);
-  buttons->addStretch();
-  buttons->addWidget(SpeedButton1);
-  buttons->addWidget(SpeedButton2);
   auto *lay = new QVBoxLayout(this);
   lay->addWidget(switches);
   lay->addLayout(windows);
@@ -163,12 +150,8 @@ void Tsp_xtcssz_frm::SpeedButton1Click() {
   }
   const int loaded[4] = {cur_sz.bbmc, cur_sz.spfkcstx, cur_sz.xsyj,
                          cur_sz.posxs};
-  try {
-    qv::login::saveGlobalSettings(qv::conn(qv::kConnAccountSet), rows);
-  } catch (const std::exception &) {
-    qv::showInfo(QStringLiteral("保存数据时出现错误!"), this);
+  if (!saveSettings(rows))
     return;
-  }
   // The menus follow these three only after a restart: until then the
   // running program keeps what its login loaded.
   cur_sz.bbmc = loaded[0];
@@ -204,11 +187,6 @@ void Tsp_xtcssz_frm::SpeedButton15Click() {
 }
 void Tsp_xtcssz_frm::SpeedButton16Click() {
   showSettingsWindow(sp_spcbjsfs_frm, this);
-}
-
-void Tsp_xtcssz_frm::SpeedButton_helpClick() {
-  qv::openHelpTopic(QStringLiteral("系统设置\\系统初始设置\\") +
-                           kCaption);
 }
 
 void Tsp_xtcssz_frm::keyPressEvent(QKeyEvent *event) {

@@ -3,12 +3,12 @@
 // switches of sp_szb and the buttons opening the other settings windows. A
 // change of the currency, staff-performance or POS switch restarts the
 // program, because those switches shape the menus at login.
-#include <QDialog>
+#include "login/settings_dialog.h"
 
 class QCheckBox;
 class QToolButton;
 
-class Tsp_xtcssz_frm : public QDialog {
+class Tsp_xtcssz_frm : public qv::login::SettingsDialog {
   Q_OBJECT
 public:
   explicit Tsp_xtcssz_frm(QWidget *parent = nullptr);
@@ -16,17 +16,15 @@ public:
   /// Loads the four switches; false (after its message, with a posted close) on
   /// a failure.
   bool FormShow();
-  void SpeedButton1Click();  ///< 确定&Y
+  void SpeedButton1Click() override; ///< 确定&Y
   void SpeedButton11Click(); ///< 公司信息
   void SpeedButton12Click(); ///< 小数位数
   void SpeedButton15Click(); ///< 特殊属性
   void SpeedButton16Click(); ///< 商品成本计算方式
-  void SpeedButton_helpClick();
 
   QCheckBox *CheckBox7, *CheckBox8, *CheckBox9, *CheckBox10;
   QToolButton *SpeedButton14, *SpeedButton11, *SpeedButton15, *SpeedButton12,
       *SpeedButton16, *SpeedButton13;
-  QToolButton *SpeedButton1, *SpeedButton2, *SpeedButton_help;
   QString str_change = QStringLiteral("N");
 
 protected:

@@ -1,6 +1,5 @@
 #include "login/sp_xtcssz_xsws.h"
 
-#include "shell/query_helpers.h"
 #include "login/settings_store.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
@@ -10,7 +9,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 Tsp_xtcssz_xsws_frm *sp_xtcssz_xsws_frm = nullptr;
@@ -27,10 +25,8 @@ const Places kPlaces[] = {{"sn", "数量"}, {"dj", "单价"}, {"ze", "金额"}};
 
 } // namespace
 
-Tsp_xtcssz_xsws_frm::Tsp_xtcssz_xsws_frm(QWidget *parent) : QDialog(parent) {
-  using qv::toolButton;
-  setObjectName(QStringLiteral("sp_xtcssz_xsws_frm"));
-  setWindowTitle(kCaption);
+Tsp_xtcssz_xsws_frm::Tsp_xtcssz_xsws_frm(QWidget *parent)
+    : SettingsDialog(QStringLiteral("sp_xtcssz_xsws_frm"), kCaption, parent) {
   auto edit = [this](const char *name) {
     auto *e = new QLineEdit(this);
     e->setObjectName(QString::fromLatin1(name));
@@ -39,27 +35,12 @@ Tsp_xtcssz_xsws_frm::Tsp_xtcssz_xsws_frm(QWidget *parent) : QDialog(parent) {
   Edit1 = edit("Edit1");
   Edit2 = edit("Edit2");
   Edit3 = edit("Edit3");
-  SpeedButton1 = toolButton(this, QStringLiteral("SpeedButton1"),
-                            QStringLiteral("确定&Y"));
-  SpeedButton2 = toolButton(this, QStringLiteral("SpeedButton2"),
-                            QStringLiteral("退出&Q"));
-  SpeedButton_help = toolButton(this, QStringLiteral("SpeedButton_help"),
-                                QStringLiteral("帮助&K"));
-  connect(SpeedButton1, &QToolButton::clicked, this,
-          &Tsp_xtcssz_xsws_frm::SpeedButton1Click);
-  connect(SpeedButton2, &QToolButton::clicked, this, &QDialog::reject);
-  connect(SpeedButton_help, &QToolButton::clicked, this,
-          &Tsp_xtcssz_xsws_frm::SpeedButton_helpClick);
+  QHBoxLayout *buttons = buttonRow();
 
   auto *form = new QFormLayout;
   form->addRow(QStringLiteral("数量"), Edit1);
   form->addRow(QStringLiteral("单价"), Edit2);
   form->addRow(QStringLiteral("金额"), Edit3);
-  auto *buttons = new QHBoxLayout;
-  buttons->addWidget(SpeedButton_help);
-  buttons->addStretch();
-  buttons->addWidget(SpeedButton1);
-  buttons->addWidget(SpeedButton2);
   auto *lay = new QVBoxLayout(this);
   lay->addLayout(form);
   lay->addLayout(buttons);
@@ -110,20 +91,11 @@ void Tsp_xtcssz_xsws_frm::SpeedButton1Click() {
     }
     rows.append({QString::fromLatin1(kPlaces[i].key), n, label, n == 2});
   }
-  try {
-    // the store reloads cur_sz: sl/z_sl, dj/z_dj, je/z_je follow at once
-    qv::login::saveGlobalSettings(qv::conn(qv::kConnAccountSet), rows);
-  } catch (const std::exception &) {
-    qv::showInfo(QStringLiteral("保存数据时出现错误!"), this);
+  // the store reloads cur_sz: sl/z_sl, dj/z_dj, je/z_je follow at once
+  if (!saveSettings(rows))
     return;
-  }
   qv::showInfo(QStringLiteral("数据保存成功!"), this);
   accept();
-}
-
-void Tsp_xtcssz_xsws_frm::SpeedButton_helpClick() {
-  qv::openHelpTopic(QStringLiteral("系统设置\\系统初始设置\\") +
-                           kCaption);
 }
 
 void Tsp_xtcssz_xsws_frm::keyPressEvent(QKeyEvent *event) {

@@ -42,16 +42,7 @@ QString sqlSuggestions(const FlatRegisterConfig &s)
 }
 QString sqlDelete(const FlatRegisterConfig &s) { return QStringLiteral("delete from %1 where id = :id").arg(s.table); }
 
-QToolButton *speedButton(QWidget *parent, const char *name, const QString &text)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    b->setStyleSheet(QStringLiteral("color: blue"));
-    return b;
-}
+using reg::speedButton;
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
@@ -293,7 +284,7 @@ FlatListWindow::FlatListWindow(const FlatRegisterConfig &config) : MdiChild(conf
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
-FlatPicker::FlatPicker(const FlatRegisterConfig &config, QWidget *parent) : QDialog(parent)
+FlatPicker::FlatPicker(const FlatRegisterConfig &config, QWidget *parent) : PickerDialog(config.efficient, parent)
 {
     setObjectName(config.unit + QStringLiteral("select_frm"));
     setWindowTitle(config.title);
@@ -308,13 +299,6 @@ FlatPicker::FlatPicker(const FlatRegisterConfig &config, QWidget *parent) : QDia
         QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
 }
 
-void FlatPicker::FormShow()
-{
-    m_closed = false;
-    if (m_panel->config().efficient)
-        *m_panel->config().efficient = 0;
-}
-
 void FlatPicker::SpeedButton10Click()
 {
     Dataset &ds = m_panel->ADOQuery1;
@@ -324,28 +308,7 @@ void FlatPicker::SpeedButton10Click()
     }
     if (m_panel->config().takeChoice)
         m_panel->config().takeChoice(ds);
-    if (m_panel->config().efficient)
-        ++*m_panel->config().efficient;
-    accept();
-}
-
-void FlatPicker::done(int r)
-{
-    if (!m_closed) {
-        m_closed = true;
-        if (m_panel->config().efficient)
-            ++*m_panel->config().efficient;
-    }
-    QDialog::done(r);
-}
-
-int FlatPicker::run()
-{
-    FormShow();
-    const int r = showModal(this);
-    if (!m_closed)
-        done(QDialog::Rejected);
-    return r;
+    acceptChoice();
 }
 
 // --- edit window ----------------------------------------------------------------------------
@@ -367,11 +330,9 @@ FlatEditWindow::FlatEditWindow(const FlatRegisterConfig &config, QWidget *parent
 
     DBGridEh1 = new DataGrid(this);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
-    DBGridEh1->setReadOnly(true);
-    DBGridEh1->setRowSelect(true);
-    DBGridEh1->setDataset(&m_suggestions);
     DBGridEh1->addColumn(config.nameColumn, config.label, 90);
-    DBGridEh1->hide();
+    m_names = new NameSuggestions(Edit1, DBGridEh1, &m_suggestions, config.nameColumn, sqlSuggestions(config));
+    m_names->setFloating(true);
 
     auto *bottom = new QHBoxLayout;
     CheckBox33 = new QCheckBox(QStringLiteral("保存后保留数据"), this);
@@ -390,7 +351,6 @@ FlatEditWindow::FlatEditWindow(const FlatRegisterConfig &config, QWidget *parent
 
     connect(SpeedButton1, &QToolButton::clicked, this, &FlatEditWindow::SpeedButton1Click);
     connectLookButtons();
-    connect(DBGridEh1, &DataGrid::doubleClickedRow, this, [this](int) { DBGridEh1DblClick(); });
     Edit1->installEventFilter(this);
     saveOnEnter(CheckBox33);
     saveOnEnter(CheckBox34);
@@ -635,21 +595,14 @@ void FlatEditWindow::SpeedButton58Click()
 
 void FlatEditWindow::SpeedButton_helpClick() { reg::openHelp(m_config.helpGroup, m_config.helpSub, m_config.title); }
 
-void FlatEditWindow::hideSuggestions() { DBGridEh1->hide(); }
+void FlatEditWindow::hideSuggestions() { m_names->hide(); }
 
 bool FlatEditWindow::Edit1KeyDown(int key)
 {
     if (lx == QLatin1String("look"))
         return false; // the read-only box has no key handling
-    if (DBGridEh1->isVisibleTo(this) && (isEnter(key) || key == Qt::Key_Up || key == Qt::Key_Down)) {
-        if (key == Qt::Key_Up)
-            m_suggestions.prior();
-        else if (key == Qt::Key_Down)
-            m_suggestions.next();
-        else
-            DBGridEh1DblClick();
+    if (m_names->keyPressed(key))
         return true;
-    }
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -658,30 +611,12 @@ bool FlatEditWindow::Edit1KeyDown(int key)
     case Qt::Key_Escape:
         closeWindow();
         return true;
-    case Qt::Key_F1:
-        if (Edit1->text().isEmpty()) {
-            hideSuggestions();
-        } else {
-            m_suggestions.open(conn(), sqlSuggestions(m_config), {{"pattern", reg::containsPattern(Edit1->text())}});
-            DBGridEh1->setGeometry(Edit1->x(), Edit1->y() + Edit1->height(), Edit1->width(), 120);
-            DBGridEh1->setVisible(!m_suggestions.isEmpty());
-            DBGridEh1->raise();
-        }
-        return true;
-    case Qt::Key_F2:
-        hideSuggestions();
-        return true;
     default:
         return false;
     }
 }
 
-void FlatEditWindow::DBGridEh1DblClick()
-{
-    if (m_suggestions.isOpen() && !m_suggestions.isEmpty())
-        Edit1->setText(m_suggestions.str(m_config.nameColumn));
-    hideSuggestions();
-}
+void FlatEditWindow::DBGridEh1DblClick() { m_names->take(); }
 
 bool FlatEditWindow::eventFilter(QObject *watched, QEvent *event)
 {
@@ -699,9 +634,6 @@ bool FlatEditWindow::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
         }
-    } else if (watched == Edit1 && event->type() == QEvent::FocusOut) {
-        if (QApplication::focusWidget() != DBGridEh1)
-            hideSuggestions();
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -783,7 +715,7 @@ QString chooserResult(const QStringList &names, bool include)
 
 FlatChooser::FlatChooser(const QString &name, const QString &caption, const QString &table, const QString &nameColumn,
                          const QString &label, QString *result, int *efficient, QWidget *parent)
-    : QDialog(parent), m_nameColumn(nameColumn), m_result(result), m_efficient(efficient)
+    : PickerDialog(efficient, parent), m_nameColumn(nameColumn), m_result(result)
 {
     setObjectName(name);
     setWindowTitle(caption);
@@ -867,10 +799,9 @@ FlatChooser::FlatChooser(const QString &name, const QString &caption, const QStr
 
 void FlatChooser::FormShow()
 {
-    m_closed = false;
+    resetCount();
     if (!ClientDataSet1.isEmpty())
         ClientDataSet1.first();
-    *m_efficient = 0;
 }
 
 void FlatChooser::setTicks(const std::function<bool(bool)> &f)
@@ -898,29 +829,10 @@ void FlatChooser::SpeedButton1Click()
         if (!ClientDataSet1.isEmpty())
             ClientDataSet1.first();
         *m_result = chooserResult(names, include->isChecked());
-        ++*m_efficient;
-        accept();
+        acceptChoice();
     } catch (const std::exception &) {
         showInfo(QStringLiteral("添加数据时发生错误!"), this);
     }
-}
-
-void FlatChooser::done(int r)
-{
-    if (!m_closed) {
-        m_closed = true;
-        ++*m_efficient;
-    }
-    QDialog::done(r);
-}
-
-int FlatChooser::run()
-{
-    FormShow();
-    const int r = showModal(this);
-    if (!m_closed)
-        done(QDialog::Rejected);
-    return r;
 }
 
 } // namespace qv

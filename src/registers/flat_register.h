@@ -13,6 +13,8 @@
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
 #include "shell/mdichild.h"
+#include "shell/name_suggestions.h"
+#include "shell/picker_dialog.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -137,20 +139,15 @@ private:
 };
 
 /// The picker: the panel with 选中; answers through config.efficient/takeChoice.
-class FlatPicker : public QDialog {
+class FlatPicker : public PickerDialog {
     Q_OBJECT
 public:
     FlatPicker(const FlatRegisterConfig &config, QWidget *parent);
     FlatRegisterPanel *frame() const { return m_panel; }
-    void FormShow();
     void SpeedButton10Click(); ///< 选中
-    /// Shows the picker modally (FormShow first); efficient is 2 after a choice.
-    int run();
-    void done(int r) override;
 
 private:
     FlatRegisterPanel *m_panel;
-    bool m_closed = false;
 };
 
 // --- edit window --------------------------------------------------------------------------
@@ -218,6 +215,7 @@ private:
     FlatRegisterConfig m_config;
     QGridLayout *m_fields;
     Dataset m_suggestions; // ADOQuery2
+    NameSuggestions *m_names;
     QList<QWidget *> m_saveOnEnter;
 };
 
@@ -253,20 +251,18 @@ private:
 
 // --- multi-choice chooser -------------------------------------------------------------------
 
-class FlatChooser : public QDialog {
+class FlatChooser : public PickerDialog {
     Q_OBJECT
 public:
     /// `result` and `efficient` are the caller's record fields.
     FlatChooser(const QString &name, const QString &caption, const QString &table, const QString &nameColumn,
                 const QString &label, QString *result, int *efficient, QWidget *parent);
 
-    void FormShow();
+    void FormShow() override;
     void SpeedButton1Click(); ///< 确定
     void SpeedButton3Click(); ///< 全选
     void SpeedButton4Click(); ///< 全空
     void SpeedButton5Click(); ///< 反选
-    int run();
-    void done(int r) override;
 
     Dataset ClientDataSet1;
     DataGrid *DBGridEh1;
@@ -277,8 +273,6 @@ private:
     void setTicks(const std::function<bool(bool)> &f);
     QString m_nameColumn;
     QString *m_result;
-    int *m_efficient;
-    bool m_closed = false;
 };
 
 /// "/A/B/" (include) or "\A\B\" from the ticked names in order; empty when none.

@@ -59,6 +59,18 @@ QComboBox *flagBox(QWidget *owner)
     return c;
 }
 
+/// The boxes both windows add under the name: 本位币 (ComboBox2) and 汇率 (Edit2).
+void addRateBoxes(QWidget *owner, QGridLayout *fields, QComboBox *&flag, QLineEdit *&rate)
+{
+    flag = flagBox(owner);
+    rate = new QLineEdit(owner);
+    rate->setObjectName(QStringLiteral("Edit2"));
+    fields->addWidget(new QLabel(QStringLiteral("本位币"), owner), 1, 0);
+    fields->addWidget(flag, 1, 1);
+    fields->addWidget(new QLabel(QStringLiteral("汇率"), owner), 2, 0);
+    fields->addWidget(rate, 2, 1);
+}
+
 /// Reads a rate or discount box: false with the message shown when it is
 /// not a number or out of range; the value in *out.
 bool readNumber(QWidget *owner, QLineEdit *box, double *out)
@@ -81,13 +93,7 @@ Tsp_bbyhl_frm::Tsp_bbyhl_frm() : qv::FlatListWindow(bbyhlRegisterConfig()) {}
 
 Tsp_bbyhladd_frm::Tsp_bbyhladd_frm(QWidget *parent) : qv::FlatEditWindow(bbyhlRegisterConfig(), parent)
 {
-    ComboBox2 = flagBox(this);
-    Edit2 = new QLineEdit(this);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    fields()->addWidget(new QLabel(QStringLiteral("本位币"), this), 1, 0);
-    fields()->addWidget(ComboBox2, 1, 1);
-    fields()->addWidget(new QLabel(QStringLiteral("汇率"), this), 2, 0);
-    fields()->addWidget(Edit2, 2, 1);
+    addRateBoxes(this, fields(), ComboBox2, Edit2);
     saveOnEnter(Edit2);
     saveOnEnter(ComboBox2);
 }
@@ -159,13 +165,7 @@ void Tsp_bbyhladd_frm::clearExtras()
 
 Tsp_bbyhlfind_frm::Tsp_bbyhlfind_frm(QWidget *parent) : qv::FlatQueryDialog(bbyhlRegisterConfig(), parent)
 {
-    ComboBox2 = flagBox(this);
-    Edit2 = new QLineEdit(this);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    fields()->addWidget(new QLabel(QStringLiteral("本位币"), this), 1, 0);
-    fields()->addWidget(ComboBox2, 1, 1);
-    fields()->addWidget(new QLabel(QStringLiteral("汇率"), this), 2, 0);
-    fields()->addWidget(Edit2, 2, 1);
+    addRateBoxes(this, fields(), ComboBox2, Edit2);
     searchOnEnter(Edit2);
     searchOnEnter(ComboBox2);
 }

@@ -57,12 +57,7 @@ QString segment(const QString &parent, int n) { return parent + QStringLiteral("
 
 QToolButton *speedButton(QWidget *parent, const char *name, const QString &text)
 {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    b->setStyleSheet(QStringLiteral("color: blue"));
+    QToolButton *b = reg::speedButton(parent, name, text);
     b->setMinimumHeight(45);
     return b;
 }
@@ -141,25 +136,15 @@ TreeRegisterBody::TreeRegisterBody(const TreeRegisterConfig &config, bool picker
     // The suggestions float under the name box.
     DBGridEh1 = new DataGrid(this);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
-    DBGridEh1->setDataset(&m_suggestions);
-    DBGridEh1->setReadOnly(true);
-    DBGridEh1->setRowSelect(true);
     DBGridEh1->addColumn(m_config.nameColumn, m_config.nameLabel, 90);
     DBGridEh1->setGeometry(8, 60, 139, 120);
-    DBGridEh1->hide();
+    m_names = new NameSuggestions(Edit1, DBGridEh1, &m_suggestions, m_config.nameColumn, treeSql(m_config).suggestions);
 
     connect(SpeedButton1, &QToolButton::clicked, this, &TreeRegisterBody::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TreeRegisterBody::SpeedButton2Click);
     connect(SpeedButton3, &QToolButton::clicked, this, &TreeRegisterBody::SpeedButton3Click);
     connect(SpeedButton4, &QToolButton::clicked, this, &TreeRegisterBody::SpeedButton4Click);
     connect(SpeedButton5, &QToolButton::clicked, this, &TreeRegisterBody::closeRequested);
-    connect(DBGridEh1, &DataGrid::doubleClickedRow, this, [this](int) { DBGridEh1DblClick(); });
-    connect(DBGridEh1, &DataGrid::keyDown, this, [this](QKeyEvent *e) {
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-            DBGridEh1DblClick();
-            e->accept();
-        }
-    });
     connect(TreeView1, &QTreeView::doubleClicked, this, [this] {
         if (m_picker)
             emit chooseRequested();
@@ -391,51 +376,18 @@ void TreeRegisterBody::SpeedButton_helpClick()
     reg::openHelp(QStringLiteral("基础信息"), m_config.helpSub, m_config.caption);
 }
 
-void TreeRegisterBody::hideSuggestions() { DBGridEh1->hide(); }
-
 bool TreeRegisterBody::Edit1KeyDown(int key)
 {
-    if (DBGridEh1->isVisibleTo(this)
-        && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Up || key == Qt::Key_Down)) {
-        if (key == Qt::Key_Up)
-            m_suggestions.prior();
-        else if (key == Qt::Key_Down)
-            m_suggestions.next();
-        else
-            DBGridEh1DblClick();
+    if (m_names->keyPressed(key))
         return true;
-    }
-    switch (key) {
-    case Qt::Key_Escape:
+    if (key == Qt::Key_Escape) {
         emit closeRequested();
         return true;
-    case Qt::Key_F1:
-        if (Edit1->text().isEmpty()) {
-            hideSuggestions();
-        } else {
-            m_suggestions.open(conn(), treeSql(m_config).suggestions,
-                               {{"pattern", reg::containsPattern(Edit1->text())}});
-            DBGridEh1->setVisible(!m_suggestions.isEmpty());
-            if (!m_suggestions.isEmpty()) {
-                DBGridEh1->raise();
-                m_suggestions.first();
-            }
-        }
-        return true;
-    case Qt::Key_F2:
-        hideSuggestions();
-        return true;
-    default:
-        return false;
     }
+    return false;
 }
 
-void TreeRegisterBody::DBGridEh1DblClick()
-{
-    if (m_suggestions.isOpen() && !m_suggestions.isEmpty())
-        Edit1->setText(m_suggestions.str(m_config.nameColumn));
-    hideSuggestions();
-}
+void TreeRegisterBody::DBGridEh1DblClick() { m_names->take(); }
 
 bool TreeRegisterBody::eventFilter(QObject *watched, QEvent *event)
 {
@@ -447,9 +399,6 @@ bool TreeRegisterBody::eventFilter(QObject *watched, QEvent *event)
             emit closeRequested();
             return true;
         }
-    } else if (watched == Edit1 && event->type() == QEvent::FocusOut) {
-        if (QApplication::focusWidget() != DBGridEh1)
-            hideSuggestions();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -472,7 +421,7 @@ void TreeRegisterWindow::activated() { m_body->Edit1->setFocus(); }
 
 TreeRegisterPicker::TreeRegisterPicker(const QString &name, const TreeRegisterConfig &config, QString *code,
                                        QString *name_, int *efficient, QWidget *parent)
-    : QDialog(parent), m_code(code), m_name(name_), m_efficient(efficient)
+    : PickerDialog(efficient, parent), m_code(code), m_name(name_)
 {
     setObjectName(name);
     setWindowTitle(config.caption);
@@ -490,8 +439,7 @@ TreeRegisterPicker::TreeRegisterPicker(const QString &name, const TreeRegisterCo
 
 void TreeRegisterPicker::FormShow()
 {
-    *m_efficient = 0;
-    m_closed = false;
+    resetCount();
     m_body->Edit1->setFocus();
     if (QScreen *screen = QApplication::primaryScreen())
         resize(width(), qMax(300, screen->availableGeometry().height() - 200));
@@ -507,26 +455,7 @@ void TreeRegisterPicker::SpeedButton6Click()
         *m_code = s;
         *m_name = m_body->selectedText();
     }
-    ++*m_efficient;
-    accept();
-}
-
-void TreeRegisterPicker::done(int r)
-{
-    if (!m_closed) {
-        m_closed = true;
-        ++*m_efficient; // the close query counts every close
-    }
-    QDialog::done(r);
-}
-
-int TreeRegisterPicker::run()
-{
-    FormShow();
-    const int r = showModal(this);
-    if (!m_closed)
-        done(QDialog::Rejected);
-    return r;
+    acceptChoice();
 }
 
 } // namespace qv

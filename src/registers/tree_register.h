@@ -10,6 +10,8 @@
 #include "platform/dataset/dataset.h"
 #include "platform/grid/datagrid.h"
 #include "shell/mdichild.h"
+#include "shell/name_suggestions.h"
+#include "shell/picker_dialog.h"
 
 #include <QDialog>
 #include <QSqlDatabase>
@@ -100,13 +102,13 @@ private:
     QStandardItem *selectedItem() const;
     QStandardItem *findItem(QStandardItem *from, const QString &code) const;
     bool entryExists(const QString &code);
-    void hideSuggestions();
     void focusName();
 
     TreeRegisterConfig m_config;
     bool m_picker;
     QStandardItemModel m_model;
     Dataset m_suggestions; // ADOQuery2
+    NameSuggestions *m_names;
 
 public:
     QTreeView *TreeView1;
@@ -134,26 +136,20 @@ private:
 
 /// The register's modal picker: the body plus "选中&S". `code`, `name` and
 /// `efficient` are the fields of the caller's result record (pick_bm …).
-class TreeRegisterPicker : public QDialog {
+class TreeRegisterPicker : public PickerDialog {
     Q_OBJECT
 public:
     TreeRegisterPicker(const QString &name, const TreeRegisterConfig &config, QString *code, QString *name_,
                        int *efficient, QWidget *parent = nullptr);
     TreeRegisterBody *frame() const { return m_body; }
 
-    void FormShow();
+    void FormShow() override;
     void SpeedButton6Click(); ///< choose the selected node (the root: empty code and name)
-    /// Caller protocol: shows the picker modally (FormShow first); the result
-    /// record's efficient is 2 after a choice.
-    int run();
-    void done(int r) override;
 
 private:
     TreeRegisterBody *m_body;
     QString *m_code;
     QString *m_name;
-    int *m_efficient;
-    bool m_closed = false;
 };
 
 } // namespace qv

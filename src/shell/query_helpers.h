@@ -15,6 +15,8 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include <utility>
+
 namespace qv {
 
 /// Builds " where a = :p1 and b like :p2 …" from the filled boxes; an empty
@@ -43,6 +45,51 @@ public:
   /// column < the day after `day`, so `day` is included whole
   void throughDay(const QString &column, const QDate &day) {
     add(column + QStringLiteral(" < "), day.addDays(1).startOfDay());
+  }
+
+  /// column like 'code%': a tree code selects its node and the nodes below.
+  void startsWith(const QString &column, const QString &code) {
+    if (code.isEmpty())
+      return;
+    QString escaped = code;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    add(column + QStringLiteral(" like "), escaped + QLatin1Char('%'));
+  }
+  /// column >= low and/or column <= high (bounds swapped when high < low);
+  /// an invalid QVariant leaves its side open.
+  void range(const QString &column, const QVariant &low, const QVariant &high) {
+    QVariant lo = low, hi = high;
+    if (lo.isValid() && hi.isValid() && hi.toDouble() <= lo.toDouble())
+      std::swap(lo, hi);
+    if (lo.isValid())
+      add(column + QStringLiteral(" >= "), lo);
+    if (hi.isValid())
+      add(column + QStringLiteral(" <= "), hi);
+  }
+  /// A condition of the caller's own text whose values are named ":%1",
+  /// ":%2" … in order; they become bound parameters.
+  void raw(QString condition, const QVariantList &values) {
+    for (int i = values.size(); i >= 1; --i) {
+      const QString name = QStringLiteral("p%1").arg(m_params.size() + i);
+      condition.replace(QStringLiteral(":%") + QString::number(i), QLatin1Char(':') + name);
+    }
+    for (int i = 0; i < values.size(); ++i)
+      m_params.insert(QStringLiteral("p%1").arg(m_params.size() + 1), values[i]);
+    m_parts << condition;
+  }
+  /// Birthdays (month and day of a date column, years ignored) from `from`
+  /// to `to` inclusive; a window that passes the year end (20 Dec to 5 Jan)
+  /// wraps round it.
+  void dayOfYearWindow(const QString &column, const QDate &from, const QDate &to) {
+    const QString key = QStringLiteral("(extract(month from %1) * 100 + extract(day from %1))").arg(column);
+    const int lo = from.month() * 100 + from.day();
+    const int hi = to.month() * 100 + to.day();
+    if (lo <= hi)
+      raw(key + QStringLiteral(" between :%1 and :%2"), {lo, hi});
+    else
+      raw(QStringLiteral("(") + key + QStringLiteral(" >= :%1 or ") + key + QStringLiteral(" <= :%2)"), {lo, hi});
   }
 
   /// Empty, or " where " followed by the conditions.

@@ -91,10 +91,8 @@ TEST_F(TreeRegisterTest, LevelLimitsAndEmptyNames)
 
 TEST_F(TreeRegisterTest, DuplicateNamesAskAndRenameRewritesOnlyTheExactUserRows)
 {
-    // The staff table arrives with a later issue; the register uses it once it exists.
-    run("create table sp_ryb (rybh citext, bmbh citext, rybm citext)");
     run("insert into sp_bmb values ('00000001', '销售部'), ('000000010001', '一组'), ('00000002', 'Office')");
-    run("insert into sp_ryb values ('1', '00000001', '销售部'), ('2', '000000010001', '一组')");
+    run("insert into sp_ryb (rybh, ryxm, bmbh, rybm) values ('1', 'a', '00000001', '销售部'), ('2', 'b', '000000010001', '一组')");
     auto w = open();
     auto *b = w->frame();
 
@@ -124,10 +122,9 @@ TEST_F(TreeRegisterTest, DuplicateNamesAskAndRenameRewritesOnlyTheExactUserRows)
 
 TEST_F(TreeRegisterTest, DeleteIsRefusedWhileAnyEntryOfTheSubtreeIsUsed)
 {
-    run("create table sp_ryb (rybh citext, bmbh citext, rybm citext)");
     run("insert into sp_bmb values ('00000001', 'A'), ('000000010001', 'A1'), ('0000000100010001', 'A11'), "
         "('00000002', 'B'), ('000000020001', 'B1')");
-    run("insert into sp_ryb values ('1', '0000000100010001', 'A11')");
+    run("insert into sp_ryb (rybh, ryxm, bmbh, rybm) values ('1', 'a', '0000000100010001', 'A11')");
     auto w = open();
     auto *b = w->frame();
 

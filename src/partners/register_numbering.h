@@ -1,0 +1,30 @@
+#pragma once
+// The numbering of the three registers (staff, partners, goods): one row of
+// sp_szb per register ("rybh", "wldwbh", "spbh") mirrored in cur_sz, and the
+// type-1 series of sp_lsh the automatic numbers are drawn from.
+#include "shell/sp_public_unit.h"
+
+#include <QString>
+
+namespace qv {
+
+struct RegisterNumbering {
+    QString key;    ///< sp_szb.gjz: "rybh"
+    QString series; ///< sp_lsh.dh: "RYBH"
+    QString name;   ///< series name: "人员编号"
+    QString table;  ///< "sp_ryb"
+    QString checkCaption; ///< "自动生成人员编号"
+    int Tsp_sz::*on;
+    QString Tsp_sz::*prefix;
+    int Tsp_sz::*width;
+
+    bool automatic() const { return cur_sz.*on == 1; }
+    /// The next number inside the caller's transaction; empty on failure.
+    QString draw() const;
+};
+
+const RegisterNumbering &staffNumbering();
+const RegisterNumbering &partnerNumbering();
+const RegisterNumbering &goodsNumbering();
+
+} // namespace qv

@@ -1,0 +1,197 @@
+#include "shell/sp_excel_import.h"
+
+#include "platform/core/messages.h"
+#include "platform/excel/workbook_reader.h"
+#include "shell/sp_jdt.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+const QString kCountRow = QStringLiteral("记录数");
+}
+
+ExcelImportDialog::ExcelImportDialog(const QString &caption, const QString &duplicateOption,
+                                     const QStringList &instructions, QWidget *parent)
+    : QDialog(parent)
+{
+    setWindowTitle(caption);
+    auto *lay = new QGridLayout(this);
+    Label1 = new QLabel(QStringLiteral("文件所在路径(Excel格式)"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Edit20 = new QLineEdit(this);
+    Edit20->setObjectName(QStringLiteral("Edit20"));
+    SpeedButton4 = new QToolButton(this);
+    SpeedButton4->setObjectName(QStringLiteral("SpeedButton4"));
+    SpeedButton4->setText(QStringLiteral("▼"));
+    SpeedButton4->setToolTip(QStringLiteral("选择"));
+    auto *options = new QGroupBox(QStringLiteral("选项"), this);
+    auto *optLay = new QVBoxLayout(options);
+    CheckBox2 = new QCheckBox(duplicateOption, options);
+    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+    CheckBox2->setChecked(true);
+    optLay->addWidget(CheckBox2);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setPlainText(instructions.join(QString()));
+    SpeedButton1 = new QToolButton(this);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setText(QStringLiteral("确定&Y"));
+    SpeedButton2 = new QToolButton(this);
+    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    SpeedButton2->setText(QStringLiteral("退出&Q"));
+    lay->addWidget(Label1, 0, 0, 1, 2);
+    lay->addWidget(Edit20, 1, 0);
+    lay->addWidget(SpeedButton4, 1, 1);
+    lay->addWidget(options, 2, 0, 1, 2);
+    lay->addWidget(Memo1, 3, 0, 1, 2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(SpeedButton1);
+    buttons->addWidget(SpeedButton2);
+    lay->addLayout(buttons, 4, 0, 1, 2);
+    connect(SpeedButton4, &QToolButton::clicked, this, &ExcelImportDialog::SpeedButton4Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, &ExcelImportDialog::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &ExcelImportDialog::SpeedButton2Click);
+    Edit20->installEventFilter(this);
+    CheckBox2->installEventFilter(this);
+}
+
+bool ExcelImportDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            SpeedButton1Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ExcelImportDialog::SpeedButton4Click()
+{
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("打开"), QStringLiteral("."),
+                                                      QStringLiteral("Microsoft Excel(*.xls *.xlsx)"));
+    if (!file.isEmpty())
+        Edit20->setText(file);
+}
+
+void ExcelImportDialog::SpeedButton2Click() { close(); }
+
+bool ExcelImportDialog::duplicateQuestionOn() const { return CheckBox2->isChecked(); }
+
+bool ExcelImportDialog::askSkipDuplicate(const QString &question) { return askYesNo(question, this); }
+
+void ExcelImportDialog::reopenTarget()
+{
+    if (!ADOQuery_gd_temp || ADOQuery_gd_temp->sql().isEmpty())
+        return;
+    try {
+        ADOQuery_gd_temp->refresh();
+    } catch (const std::exception &) {
+        // the list shows its error on its next use
+    }
+}
+
+void ExcelImportDialog::SpeedButton1Click()
+{
+    const QString path = Edit20->text().trimmed();
+    if (path.isEmpty()) {
+        showInfo(QStringLiteral("文件所在路径不能为空!"), this);
+        Edit20->setFocus();
+        return;
+    }
+    if (!QFileInfo::exists(path)) {
+        showInfo(QStringLiteral("路径所指向的文件不存在!"), this);
+        Edit20->setFocus();
+        return;
+    }
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QLatin1String("xls") && suffix != QLatin1String("xlsx")) {
+        showInfo(QStringLiteral("路径所指向的文件不是Excel表!"), this);
+        return;
+    }
+    QString error;
+    const Workbook book = Workbook::open(path, &error);
+    const Sheet sheet = book.isOpen() ? book.sheet(0, &error) : Sheet();
+    if (sheet.isNull()) {
+        showInfo(error, this);
+        return;
+    }
+    const int rows = sheet.rowCount();
+    const int cols = sheet.columnCount();
+    if (rows <= 1 || cols <= 1)
+        return;
+    // the rightmost column wins when a title repeats
+    QHash<QString, int> columnOf;
+    for (int c = 0; c < cols; ++c)
+        columnOf.insert(sheet.cellText(0, c).trimmed(), c);
+    const QStringList wanted = titles();
+    for (const QString &t : wanted) {
+        if (!columnOf.contains(t)) {
+            showInfo(QStringLiteral("Excel的列不规范!"), this);
+            return;
+        }
+    }
+
+    QSqlDatabase db = conn();
+    QString failure;
+    bool stopped = false;
+    {
+        ProgressRun progress(rows - 1);
+        if (ADOQuery_gd_temp)
+            ADOQuery_gd_temp->disableControls();
+        try {
+            Transaction tx(db);
+            beginRun(db);
+            for (int r = 1; r < rows; ++r) {
+                if (sheet.cellText(r, 0).trimmed() == kCountRow)
+                    break;
+                ImportRow row;
+                row.number = r + 1;
+                for (const QString &t : wanted)
+                    row.m_values.insert(t, sheet.cellText(r, columnOf.value(t)).trimmed());
+                try {
+                    importRow(db, row);
+                } catch (const ImportRefusal &refusal) {
+                    failure = QStringLiteral("Excel第%1行:").arg(row.number) + refusal.message;
+                    break;
+                }
+                if (afterRow)
+                    afterRow(row.number);
+                if (!progress.step()) {
+                    stopped = true;
+                    break;
+                }
+            }
+            if (failure.isEmpty() && !stopped)
+                tx.commit();
+        } catch (const std::exception &) {
+            failure = QStringLiteral("导入数据时出现错误!");
+        }
+        if (ADOQuery_gd_temp)
+            ADOQuery_gd_temp->enableControls();
+    }
+    if (!failure.isEmpty() || stopped) {
+        reopenTarget();
+        if (!failure.isEmpty())
+            showInfo(failure, this);
+        return;
+    }
+    showInfo(QStringLiteral("数据导入成功!"), this);
+}
+
+} // namespace qv

@@ -1,0 +1,84 @@
+#pragma once
+// The register import frame: a small dialog that reads the first worksheet of
+// an .xls or .xlsx workbook, finds the register's columns by their titles in
+// row 1, checks and writes each following row in one transaction and
+// commits only when every row passed ("记录数", the count row of a grid
+// export, ends the data). A refused row rolls the whole run back and names
+// its sheet row: "Excel第N行:…". The progress dialog's stop rolls back too.
+//
+// An instance derives and supplies its titles (titles()), a per-run start
+// (beginRun(), inside the transaction) and the row itself (importRow(), which
+// throws ImportRefusal with the message after "Excel第N行:").
+#include "platform/dataset/dataset.h"
+#include "platform/db/db.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QToolButton;
+
+namespace qv {
+
+/// A row's refusal: the message after "Excel第N行:".
+struct ImportRefusal {
+    QString message;
+};
+
+/// The values of one sheet row by column title (trimmed text).
+class ImportRow {
+public:
+    int number = 0; ///< the row number the operator sees (2 = first data row)
+    QString value(const QString &title) const { return m_values.value(title); }
+    QHash<QString, QString> m_values;
+};
+
+class ExcelImportDialog : public QDialog {
+    Q_OBJECT
+public:
+    /// `duplicateOption`: caption of CheckBox2 ("姓名重复提示"); `instructions`: Memo1's lines.
+    ExcelImportDialog(const QString &caption, const QString &duplicateOption, const QStringList &instructions,
+                      QWidget *parent = nullptr);
+
+    Dataset *ADOQuery_gd_temp = nullptr; ///< the list window's rows (reopened after a failed run)
+
+    QLabel *Label1;
+    QLineEdit *Edit20;
+    QToolButton *SpeedButton4;
+    QCheckBox *CheckBox2;
+    QPlainTextEdit *Memo1;
+    QToolButton *SpeedButton1, *SpeedButton2;
+
+    void SpeedButton4Click(); ///< ▼: choose the workbook
+    void SpeedButton1Click(); ///< 确定: run the import
+    void SpeedButton2Click(); ///< 退出
+
+    /// Test hook: called after each imported row (may press the stop button).
+    std::function<void(int rowNumber)> afterRow;
+
+protected:
+    /// The titles row 1 must hold (compared exactly after trimming).
+    virtual QStringList titles() const = 0;
+    /// Once per run, inside the transaction, before the first row.
+    virtual void beginRun(QSqlDatabase) {}
+    /// Checks and writes one row; false when the row was skipped. Throws
+    /// ImportRefusal for a refused row, DbError for a database failure.
+    virtual bool importRow(QSqlDatabase db, const ImportRow &row) = 0;
+    /// The duplicate-name question of a row (after CheckBox2); true = skip.
+    bool askSkipDuplicate(const QString &question);
+    bool duplicateQuestionOn() const;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void reopenTarget();
+};
+
+} // namespace qv

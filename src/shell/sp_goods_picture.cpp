@@ -1,0 +1,552 @@
+#include "shell/sp_goods_picture.h"
+
+#include "platform/core/messages.h"
+#include "platform/core/paths.h"
+#include "platform/db/db.h"
+#include "shell/sp_public_unit.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+#include <curl/curl.h>
+
+#include <stdexcept>
+
+namespace qv {
+
+namespace {
+const QString kNoPicture = QStringLiteral("无图");
+const QString kClickHint = QStringLiteral("单击查看清晰图片");
+
+QString sharedRoot()
+{
+    QString lj = cur_sz.lj;
+    if (lj.isEmpty())
+        lj = dataDir();
+    if (!lj.endsWith(QLatin1Char('/')))
+        lj += QLatin1Char('/');
+    return lj + QStringLiteral("sp_picture");
+}
+
+size_t collect(char *data, size_t size, size_t n, void *out)
+{
+    static_cast<QByteArray *>(out)->append(data, qsizetype(size * n));
+    return size * n;
+}
+} // namespace
+
+// --- picture boxes ----------------------------------------------------------
+
+PictureImage::PictureImage(QWidget *parent) : QLabel(parent)
+{
+    setAlignment(Qt::AlignCenter);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_TransparentForMouseEvents, false);
+}
+
+QByteArray PictureImage::jpegBytes() const
+{
+    if (m_image.isNull())
+        return {};
+    if (!m_original.isEmpty())
+        return m_original;
+    QByteArray out;
+    QBuffer buf(&out);
+    buf.open(QIODevice::WriteOnly);
+    m_image.save(&buf, "JPEG", 100);
+    return out;
+}
+
+void PictureImage::setPicture(const QImage &image, const QByteArray &original)
+{
+    m_image = image;
+    m_original = original;
+    repaintPixmap();
+}
+
+void PictureImage::clearPicture()
+{
+    m_image = QImage();
+    m_original.clear();
+    clear();
+}
+
+void PictureImage::repaintPixmap()
+{
+    if (m_image.isNull()) {
+        clear();
+        return;
+    }
+    setPixmap(QPixmap::fromImage(m_image).scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void PictureImage::mousePressEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton)
+        emit clicked();
+    QLabel::mousePressEvent(e);
+}
+
+void PictureImage::resizeEvent(QResizeEvent *e)
+{
+    QLabel::resizeEvent(e);
+    if (!m_image.isNull())
+        repaintPixmap();
+}
+
+PicturePanel::PicturePanel(const QString &panelName, const QString &imageName, QWidget *parent)
+    : QFrame(parent)
+{
+    setObjectName(panelName);
+    setFrameShape(QFrame::Panel);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    m_caption = new QLabel(this);
+    m_caption->setAlignment(Qt::AlignCenter);
+    m_image = new PictureImage(this);
+    m_image->setObjectName(imageName);
+    connect(m_image, &PictureImage::clicked, this, &PicturePanel::clicked);
+}
+
+QString PicturePanel::caption() const { return m_caption->text(); }
+void PicturePanel::setCaption(const QString &text) { m_caption->setText(text); }
+
+void PicturePanel::mousePressEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton)
+        emit clicked();
+    QFrame::mousePressEvent(e);
+}
+
+void PicturePanel::resizeEvent(QResizeEvent *e)
+{
+    QFrame::resizeEvent(e);
+    m_caption->setGeometry(rect());
+    fit_picture(m_image);
+}
+
+PicturePanel *panelOf(PictureImage *image)
+{
+    return image ? qobject_cast<PicturePanel *>(image->parentWidget()) : nullptr;
+}
+
+// --- paths --------------------------------------------------------------------
+
+bool goodsNumberIsSafePath(const QString &spbh)
+{
+    const QString t = spbh.trimmed();
+    if (t.isEmpty() || t == QLatin1String(".") || t == QLatin1String(".."))
+        return false;
+    for (QChar c : t)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20)
+            return false;
+    return true;
+}
+
+QString shared_picture_file(const QString &spbh, const QString &name)
+{
+    if (!goodsNumberIsSafePath(spbh) || !goodsNumberIsSafePath(name))
+        return {};
+    return sharedRoot() + QLatin1Char('/') + spbh + QLatin1Char('/') + name + QStringLiteral(".jpg");
+}
+
+QString picture_cache_dir() { return dataFile(QStringLiteral("images")); }
+
+void reset_picture_cache(int recreate)
+{
+    QDir dir(picture_cache_dir());
+    if (dir.exists())
+        dir.removeRecursively();
+    if (recreate == 1)
+        QDir().mkpath(picture_cache_dir());
+}
+
+bool cache_goods_picture(const QString &spbh)
+{
+    if (!goodsNumberIsSafePath(spbh))
+        return false;
+    const QString file = picture_cache_dir() + QLatin1Char('/') + spbh + QStringLiteral(".jpg");
+    if (QFileInfo::exists(file))
+        return true;
+    auto writeFile = [&](const QByteArray &bytes) {
+        QDir().mkpath(picture_cache_dir());
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
+        return f.write(bytes) == bytes.size();
+    };
+    try {
+        if (cur_sz.wz == 0 || cur_sz.wz == 1) {
+            const char *sql = cur_sz.wz == 0 ? "select t01 from sp_sp_gqtb where spbh = :spbh limit 1"
+                                             : "select wz01 from sp_sp_gqtb where spbh = :spbh limit 1";
+            QSqlQuery q = exec(conn(kConnAccountSet), QString::fromLatin1(sql), {{"spbh", spbh}});
+            if (!q.next() || q.value(0).isNull())
+                return true;
+            if (cur_sz.wz == 0)
+                return writeFile(q.value(0).toByteArray());
+            const QString url = q.value(0).toString().trimmed();
+            if (url.isEmpty())
+                return true;
+            QString error;
+            const QByteArray body = httpGet(url, &error);
+            if (!error.isEmpty())
+                return false;
+            return writeFile(body);
+        }
+        const QString source = shared_picture_file(spbh, spbh + QStringLiteral("-01"));
+        if (!QFileInfo::exists(source))
+            return true;
+        QFile::remove(file);
+        QDir().mkpath(picture_cache_dir());
+        return QFile::copy(source, file);
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+// --- routines on boxes ----------------------------------------------------------
+
+void fit_picture(PictureImage *image)
+{
+    if (!image)
+        return;
+    QWidget *parent = image->parentWidget();
+    if (!parent)
+        return;
+    const int pw = parent->width(), ph = parent->height();
+    if (image->isEmpty()) {
+        image->setGeometry(0, 0, pw, ph);
+        return;
+    }
+    const int iw = image->image().width(), ih = image->image().height();
+    int w = iw, h = ih;
+    if (iw > pw || ih > ph) {
+        // Proportional fit: the box's free dimension follows the picture's ratio.
+        if (double(pw) / ph > double(iw) / ih) {
+            h = ph;
+            w = int(double(iw) * ph / ih);
+        } else {
+            w = pw;
+            h = int(double(ih) * pw / iw);
+        }
+    }
+    image->setGeometry((pw - w) / 2, (ph - h) / 2, w, h);
+}
+
+bool load_picture_file(PictureImage *image, const QString &file)
+{
+    if (!image)
+        return false;
+    PicturePanel *panel = panelOf(image);
+    image->clearPicture();
+    image->setToolTip(QString());
+    if (panel) {
+        panel->setCaption(QString());
+        panel->setToolTip(QString());
+    }
+    try {
+        if (!file.isEmpty() && QFileInfo::exists(file)) {
+            QFile f(file);
+            if (!f.open(QIODevice::ReadOnly))
+                return false;
+            const QByteArray bytes = f.readAll();
+            QImage img = QImage::fromData(bytes);
+            if (img.isNull())
+                return false;
+            image->setPicture(img, bytes);
+            image->setToolTip(kClickHint);
+            if (panel)
+                panel->setToolTip(kClickHint);
+        } else if (panel) {
+            panel->setCaption(kNoPicture);
+        }
+        fit_picture(image);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void save_shared_picture(PictureImage *image, const QString &spbh, const QString &name)
+{
+    const QString file = shared_picture_file(spbh, name);
+    if (file.isEmpty())
+        throw std::runtime_error("unsafe goods number in a picture path");
+    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+        throw std::runtime_error("cannot create the picture folder");
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write the picture file");
+    const QByteArray bytes = image->jpegBytes();
+    if (f.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write the picture file");
+}
+
+void delete_shared_picture(const QString &spbh, const QString &name)
+{
+    const QString file = shared_picture_file(spbh, name);
+    if (!file.isEmpty() && QFileInfo::exists(file))
+        QFile::remove(file);
+}
+
+void delete_goods_picture_folder(const QString &spbh)
+{
+    if (!goodsNumberIsSafePath(spbh))
+        return;
+    const QString root = QDir(sharedRoot()).canonicalPath();
+    QDir dir(sharedRoot() + QLatin1Char('/') + spbh);
+    if (root.isEmpty() || !dir.exists())
+        return;
+    // A symbolic link could still lead elsewhere: only a real subfolder of the root goes.
+    const QString real = dir.canonicalPath();
+    if (QFileInfo(dir.absolutePath()).isSymLink() || QFileInfo(real).absolutePath() != root)
+        return;
+    dir.removeRecursively();
+}
+
+std::function<QString(QWidget *)> pictureOpenChooser = [](QWidget *parent) {
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("加载图片"), QString(),
+                                        QStringLiteral("JPEG Image File (*.jpg *.jpeg);;所有文件 (*)"));
+};
+std::function<QString(QWidget *, const QString &)> pictureSaveChooser = [](QWidget *parent, const QString &name) {
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("导出"), name, QStringLiteral("JPG (*.jpg)"),
+                                        nullptr, QFileDialog::DontConfirmOverwrite);
+};
+
+bool choose_picture(PictureImage *image)
+{
+    const QString file = pictureOpenChooser(image ? image->window() : nullptr);
+    if (file.isEmpty())
+        return false;
+    const QString suffix = QFileInfo(file).fileName().toLower();
+    if (!suffix.contains(QLatin1String(".jpg")) && !suffix.contains(QLatin1String(".jpeg"))) {
+        showInfo(QStringLiteral("请选择JPG或JPEG图!"));
+        return false;
+    }
+    if (cur_sz.wz == 0 && QFileInfo(file).size() > 204800 &&
+        !askYesNo(QStringLiteral("保存到数据库的图片超过了200KB,太大会变慢,建议图片控制在100KB以下,真的要添加吗?")))
+        return false;
+    QFile f(file);
+    QImage img;
+    QByteArray bytes;
+    if (f.open(QIODevice::ReadOnly)) {
+        bytes = f.readAll();
+        img = QImage::fromData(bytes);
+    }
+    if (img.isNull()) {
+        showInfo(QStringLiteral("发生如下异常：") + QStringLiteral("图片格式不正确!"));
+        return false;
+    }
+    image->setPicture(img, bytes);
+    fit_picture(image);
+    return true;
+}
+
+bool clear_picture(PictureImage *image)
+{
+    if (!image || image->isEmpty()) {
+        showInfo(QStringLiteral("没有图片可以删除!"));
+        return false;
+    }
+    if (!askYesNo(QStringLiteral("真的要删除这张图吗?")))
+        return false;
+    image->clearPicture();
+    return true;
+}
+
+void export_picture(PictureImage *image, const QString &name)
+{
+    if (!image || image->isEmpty()) {
+        showInfo(QStringLiteral("没有图片可以导出!"));
+        return;
+    }
+    QString file = pictureSaveChooser(image->window(), name);
+    if (file.isEmpty())
+        return;
+    if (!file.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive))
+        file += QStringLiteral(".jpg");
+    if (QFileInfo::exists(file) && !askConfirm(QStringLiteral("这张图片已经存在,要覆盖吗?")))
+        return;
+    if (image->image().save(file, "JPEG", 100))
+        showInfo(QStringLiteral("图片导出成功!"));
+    else
+        showInfo(QStringLiteral("图片导出时发生错误!"));
+}
+
+void show_picture_window(PictureImage *image, const QString &caption)
+{
+    if (!image || image->isEmpty())
+        return;
+    if (!sp_t008_frm) {
+        sp_t008_frm = new Tsp_t008_frm(nullptr);
+        sp_t008_frm->move(10, 20);
+    }
+    sp_t008_frm->setWindowTitle(caption);
+    sp_t008_frm->Image1->setPicture(image->image(), image->jpegBytes());
+    const QSize s = image->image().size();
+    sp_t008_frm->resize(s.width() + 6, s.height() + 25);
+    sp_t008_frm->Image1->setGeometry(0, 0, s.width(), s.height());
+    sp_t008_frm->hide();
+    sp_t008_frm->show();
+    sp_t008_frm->raise();
+}
+
+// --- HTTP ---------------------------------------------------------------------------
+
+QByteArray httpGet(const QString &url, QString *error, int readTimeoutMs)
+{
+    static const bool initialised = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
+    QByteArray body;
+    auto fail = [&](const QString &e) {
+        if (error)
+            *error = e;
+        return QByteArray();
+    };
+    if (!initialised)
+        return fail(QStringLiteral("curl"));
+    CURL *c = curl_easy_init();
+    if (!c)
+        return fail(QStringLiteral("curl"));
+    const QByteArray u = url.trimmed().toUtf8();
+    const long seconds = qMax(1, readTimeoutMs / 1000);
+    curl_easy_setopt(c, CURLOPT_URL, u.constData());
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, seconds);
+    // Read time-out: give up when no byte arrived for that long.
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, seconds);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &collect);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
+    const CURLcode rc = curl_easy_perform(c);
+    curl_easy_cleanup(c);
+    if (rc != CURLE_OK)
+        return fail(QString::fromUtf8(curl_easy_strerror(rc)));
+    if (error)
+        error->clear();
+    return body;
+}
+
+} // namespace qv
+
+// --- download thread ------------------------------------------------------------------
+
+Ttpthread::Ttpthread(qv::PictureImage *image, const QString &wz) : wz1(wz), image1(image) {}
+
+Ttpthread *Ttpthread::create(bool suspended, qv::PictureImage *image, const QString &wz)
+{
+    auto *t = new Ttpthread(image, wz);
+    QObject::connect(t, &QThread::finished, t, &QObject::deleteLater);
+    // Step 1 on the user-interface thread, before the worker runs.
+    if (image) {
+        image->clearPicture();
+        image->setToolTip(QString());
+        if (qv::PicturePanel *panel = qv::panelOf(image)) {
+            panel->setCaption(QStringLiteral("正在加载图片"));
+            panel->setToolTip(wz);
+        }
+    }
+    picture_thread = t;
+    if (wz.trimmed().isEmpty()) {
+        if (qv::PicturePanel *panel = qv::panelOf(image))
+            panel->setCaption(QStringLiteral("无图"));
+        qv::fit_picture(image);
+        t->deleteLater();
+        return t;
+    }
+    if (!suspended)
+        t->start();
+    return t;
+}
+
+void Ttpthread::run()
+{
+    QString error;
+    m_bytes = qv::httpGet(wz1, &error);
+    if (error.isEmpty())
+        m_decoded = QImage::fromData(m_bytes, "JPEG");
+    const QImage decoded = m_decoded;
+    const QByteArray bytes = m_bytes;
+    const QString wz = wz1;
+    QPointer<qv::PictureImage> image = image1;
+    QMetaObject::invokeMethod(
+        qApp,
+        [image, decoded, bytes, wz] {
+            if (!image)
+                return;
+            qv::PicturePanel *panel = qv::panelOf(image);
+            if (!panel || panel->toolTip() != wz)
+                return; // the box moved on to another goods
+            if (!decoded.isNull())
+                image->setPicture(decoded, bytes);
+            panel->setCaption(QString());
+            if (image->isEmpty()) {
+                panel->setCaption(QStringLiteral("加载图片失败"));
+                panel->setToolTip(QString());
+            } else {
+                image->setToolTip(QStringLiteral("单击查看清晰图片"));
+                panel->setToolTip(QStringLiteral("单击查看清晰图片"));
+            }
+            qv::fit_picture(image);
+        },
+        Qt::QueuedConnection);
+}
+
+// --- view window -------------------------------------------------------------------------
+
+Tsp_t008_frm *sp_t008_frm = nullptr;
+
+Tsp_t008_frm::Tsp_t008_frm(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("sp_t008_frm"));
+    setWindowTitle(QStringLiteral("图"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    Panel7 = new QFrame(this);
+    Panel7->setObjectName(QStringLiteral("Panel7"));
+    Panel7->setAutoFillBackground(true);
+    QPalette pal = Panel7->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    Panel7->setPalette(pal);
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(Panel7);
+    Image1 = new qv::PictureImage(Panel7);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Button1 = new QPushButton(QStringLiteral("导出"), Panel7);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->move(0, 0);
+    connect(Button1, &QPushButton::clicked, this, &Tsp_t008_frm::Button1Click);
+    connect(this, &QObject::destroyed, [] { sp_t008_frm = nullptr; });
+}
+
+void Tsp_t008_frm::Button1Click() { qv::export_picture(Image1, windowTitle()); }
+
+void Tsp_t008_frm::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void Tsp_t008_frm::changeEvent(QEvent *e)
+{
+    QDialog::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible())
+        hide();
+}

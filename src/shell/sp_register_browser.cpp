@@ -1,0 +1,492 @@
+#include "shell/sp_register_browser.h"
+
+#include "platform/core/messages.h"
+#include "platform/db/db.h"
+#include "shell/query_helpers.h"
+#include "shell/sp_code_tree.h"
+#include "shell/sp_excel_import.h"
+#include "shell/sp_grid_public.h"
+#include "shell/sp_main.h"
+#include "shell/sp_public_unit.h"
+#include "shell/sp_record_edit.h"
+#include "shell/sp_rights.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QSqlQuery>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+const QString kLoadError = QStringLiteral("出现错误,可能是数据库连接中断引起的!");
+
+class RowColorDelegate : public QStyledItemDelegate {
+public:
+    RowColorDelegate(DataGrid *grid, std::function<QColor(const Dataset &, int)> color)
+        : QStyledItemDelegate(grid), m_grid(grid), m_color(std::move(color))
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        Dataset *ds = m_grid->dataset();
+        if (!ds)
+            return;
+        try {
+            const QColor c = m_color(*ds, index.row());
+            if (c.isValid()) {
+                option->palette.setColor(QPalette::Text, c);
+                option->palette.setColor(QPalette::HighlightedText, c);
+            }
+        } catch (const std::exception &) {
+            // drawing never fails
+        }
+    }
+
+private:
+    DataGrid *m_grid;
+    std::function<QColor(const Dataset &, int)> m_color;
+};
+
+} // namespace
+
+// --- query dialog frame ------------------------------------------------------------
+
+RegisterQueryDialog::RegisterQueryDialog(const QString &table, QWidget *parent)
+    : QDialog(parent), m_table(table), m_buttons(new QWidget(this))
+{
+    auto *lay = new QHBoxLayout(m_buttons);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addStretch();
+    SpeedButton1 = toolButton(m_buttons, QStringLiteral("SpeedButton1"), QStringLiteral("确定&Y"));
+    SpeedButton2 = toolButton(m_buttons, QStringLiteral("SpeedButton2"), QStringLiteral("退出&Q"));
+    lay->addWidget(SpeedButton1);
+    lay->addWidget(SpeedButton2);
+    connect(SpeedButton1, &QToolButton::clicked, this, &RegisterQueryDialog::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &RegisterQueryDialog::SpeedButton2Click);
+}
+
+void RegisterQueryDialog::watchInputs()
+{
+    const QList<QWidget *> inputs = findChildren<QWidget *>();
+    for (QWidget *w : inputs)
+        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QCheckBox *>(w) || qobject_cast<QComboBox *>(w)
+            || qobject_cast<QAbstractSpinBox *>(w))
+            w->installEventFilter(this);
+}
+
+bool RegisterQueryDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        auto *combo = qobject_cast<QComboBox *>(watched);
+        if (key == Qt::Key_Escape) {
+            reject();
+            return true;
+        }
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(combo && combo->view()->isVisible())) {
+            SpeedButton1Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void RegisterQueryDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_first) {
+        m_first = false;
+        firstShow();
+    }
+}
+
+void RegisterQueryDialog::SpeedButton1Click()
+{
+    if (m_first) { // shown through the recorder without a show event
+        m_first = false;
+        firstShow();
+    }
+    SqlWhere where;
+    if (!buildConditions(where))
+        return;
+    if (ADOQuery_gd_temp)
+        ADOQuery_gd_temp->open(conn(), QStringLiteral("select * from %1%2 order by id desc").arg(m_table, where.text()),
+                               where.params());
+}
+
+void RegisterQueryDialog::SpeedButton2Click() { reject(); }
+
+// --- browser ---------------------------------------------------------------------------
+
+RegisterBrowser::RegisterBrowser(const RegisterBrowserConfig &config, bool picker, QWidget *parent)
+    : QWidget(parent), m_config(config), m_picker(picker), m_below(new QWidget(this))
+{
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    auto *barLay = new QHBoxLayout(bar);
+    auto button = [bar, barLay](const char *name, const char *caption) {
+        QToolButton *b = toolButton(bar, QString::fromUtf8(name), QString::fromUtf8(caption));
+        barLay->addWidget(b);
+        return b;
+    };
+    SpeedButton66 = button("SpeedButton66", "最近&U");
+    SpeedButton1 = button("SpeedButton1", "全部&A");
+    if (!picker)
+        SpeedButton25 = button("SpeedButton25", "导入&R");
+    SpeedButton2 = button("SpeedButton2", "添加&N");
+    SpeedButton3 = button("SpeedButton3", "修改&E");
+    SpeedButton4 = button("SpeedButton4", "删除&D");
+    if (picker)
+        SpeedButton10 = button("SpeedButton10", "选中&S");
+    SpeedButton5 = button("SpeedButton5", "查询&F");
+    if (!picker) {
+        SpeedButton82 = button("SpeedButton82", "查看&V");
+        SpeedButton78 = button("SpeedButton78", "导出&C");
+        SpeedButton12 = button("SpeedButton12", "设置&H");
+        SpeedButton_wgl = button("SpeedButton_wgl", "网格列&T");
+        SpeedButton_help = button("SpeedButton_help", "帮助&K");
+    }
+    SpeedButton7 = button("SpeedButton7", "退出&Q");
+    auto *panel = new QWidget(bar);
+    panel->setObjectName(QStringLiteral("Panel4"));
+    auto *panelLay = new QHBoxLayout(panel);
+    panelLay->setContentsMargins(0, 0, 0, 0);
+    Edit1 = new QLineEdit(panel);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit2 = new QLineEdit(panel);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    SpeedButton20 = toolButton(panel, QStringLiteral("SpeedButton20"), QStringLiteral("查询&Y"));
+    panelLay->addWidget(new QLabel(config.codeLabel, panel));
+    panelLay->addWidget(Edit1);
+    panelLay->addWidget(new QLabel(config.nameLabel, panel));
+    panelLay->addWidget(Edit2);
+    panelLay->addWidget(SpeedButton20);
+    barLay->addWidget(panel);
+    barLay->addStretch();
+    lay->addWidget(bar);
+
+    auto *split = new QSplitter(this);
+    TreeView1 = new QTreeView(split);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView1->setModel(&treeModel);
+    auto *right = new QWidget(split);
+    auto *rightLay = new QVBoxLayout(right);
+    rightLay->setContentsMargins(0, 0, 0, 0);
+    DBGridEh1 = new DataGrid(right);
+    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
+    DBGridEh1->setReadOnly(true);
+    DBGridEh1->setRowSelect(true);
+    DBGridEh1->setFooterRowCount(2);
+    if (config.declareFields)
+        config.declareFields(ADOQuery1);
+    DBGridEh1->setDataset(&ADOQuery1);
+    for (const BrowserColumn &c : config.columns)
+        DBGridEh1->addColumn(c.field, c.title, c.width);
+    DBGridEh1->setFrozenColumns(2);
+    if (config.rowColor)
+        DBGridEh1->setItemDelegate(new RowColorDelegate(DBGridEh1, config.rowColor));
+    rightLay->addWidget(DBGridEh1, 1);
+    m_below->setObjectName(QStringLiteral("PanelBelow"));
+    auto *belowLay = new QVBoxLayout(m_below);
+    belowLay->setContentsMargins(0, 0, 0, 0);
+    m_below->hide();
+    rightLay->addWidget(m_below);
+    split->addWidget(TreeView1);
+    split->addWidget(right);
+    split->setStretchFactor(1, 1);
+    lay->addWidget(split, 1);
+
+    connect(SpeedButton66, &QToolButton::clicked, this, &RegisterBrowser::SpeedButton66Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, &RegisterBrowser::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &RegisterBrowser::SpeedButton2Click);
+    connect(SpeedButton3, &QToolButton::clicked, this, &RegisterBrowser::SpeedButton3Click);
+    connect(SpeedButton4, &QToolButton::clicked, this, &RegisterBrowser::SpeedButton4Click);
+    connect(SpeedButton5, &QToolButton::clicked, this, &RegisterBrowser::SpeedButton5Click);
+    connect(SpeedButton7, &QToolButton::clicked, this, &RegisterBrowser::closeRequested);
+    connect(SpeedButton20, &QToolButton::clicked, this, &RegisterBrowser::SpeedButton20Click);
+    if (SpeedButton10)
+        connect(SpeedButton10, &QToolButton::clicked, this, &RegisterBrowser::chooseRequested);
+    if (!picker) {
+        connect(SpeedButton25, &QToolButton::clicked, this, &RegisterBrowser::SpeedButton25Click);
+        connect(SpeedButton82, &QToolButton::clicked, this, &RegisterBrowser::SpeedButton82Click);
+        connect(SpeedButton78, &QToolButton::clicked, this, &RegisterBrowser::SpeedButton78Click);
+        connect(SpeedButton12, &QToolButton::clicked, this, &RegisterBrowser::SpeedButton12Click);
+        connect(SpeedButton_wgl, &QToolButton::clicked, this, &RegisterBrowser::SpeedButton_wglClick);
+        connect(SpeedButton_help, &QToolButton::clicked, this, &RegisterBrowser::SpeedButton_helpClick);
+    }
+    connect(TreeView1, &QTreeView::doubleClicked, this, [this](const QModelIndex &) { TreeView1DblClick(); });
+    connect(DBGridEh1, &DataGrid::doubleClickedRow, this, [this](int) {
+        if (m_picker)
+            emit chooseRequested();
+        else if (!SpeedButton82->isHidden())
+            SpeedButton82Click();
+    });
+    connect(DBGridEh1, &DataGrid::keyDown, this, [this](QKeyEvent *e) {
+        if (e->key() == Qt::Key_Escape) {
+            e->accept();
+            emit closeRequested();
+        } else if (m_picker && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+            e->accept();
+            emit chooseRequested();
+        }
+    });
+    for (QLineEdit *e : {Edit1, Edit2})
+        connect(e, &QLineEdit::returnPressed, this, &RegisterBrowser::SpeedButton20Click);
+}
+
+RegisterBrowser::~RegisterBrowser() { delete m_find; }
+
+bool RegisterBrowser::FormCreate()
+{
+    if (cur_user.czybh != kAdminOperator) {
+        const QString &r = cur_user.czyqx;
+        auto right = [&r, this](const char *k) { return has_right(r, m_config.rightsNode + QString::fromUtf8(k)); };
+        SpeedButton2->setVisible(right("k1z"));
+        SpeedButton3->setVisible(right("k2z"));
+        SpeedButton4->setVisible(right("k3z"));
+        if (!m_picker) {
+            const bool browse = right("k4z");
+            for (QToolButton *b : {SpeedButton66, SpeedButton1, SpeedButton5, SpeedButton82})
+                b->setVisible(browse);
+            SpeedButton25->setVisible(right("k1z"));
+            SpeedButton78->setVisible(right("k7z"));
+            SpeedButton12->setVisible(right("k8z"));
+            SpeedButton_wgl->setVisible(right("k9z"));
+        }
+    }
+    if (!load_grid_layout(m_config.windowName, DBGridEh1, false)) {
+        showInfo(kGridLayoutLoadError, this);
+        return false;
+    }
+    try {
+        SpeedButton66Click();
+        QSqlQuery q = exec(conn(), m_config.treeSql);
+        load_code_tree(m_config.treeRoot, QList<CodeTreeRow>(), treeModel);
+        QList<CodeTreeRow> rows;
+        while (q.next())
+            rows.append({q.value(0).toString(), q.value(1).toString()});
+        load_code_tree(m_config.treeRoot, rows, treeModel);
+        TreeView1->expandAll();
+        if (treeModel.rowCount() > 0)
+            TreeView1->setCurrentIndex(treeModel.index(0, 0));
+        setup_grid(DBGridEh1, QString(), QStringLiteral("ado"), true);
+        add_count_footer(DBGridEh1, false);
+    } catch (const std::exception &) {
+        showInfo(kLoadError, this);
+        return false;
+    }
+    return true;
+}
+
+void RegisterBrowser::reload(const QString &sql, const QVariantMap &params) { ADOQuery1.open(conn(), sql, params); }
+
+void RegisterBrowser::SpeedButton66Click()
+{
+    reload(QStringLiteral("select * from %1 order by id desc limit 100").arg(m_config.table));
+}
+
+void RegisterBrowser::SpeedButton1Click()
+{
+    reload(QStringLiteral("select * from %1 order by id desc").arg(m_config.table));
+}
+
+void RegisterBrowser::SpeedButton20Click()
+{
+    SqlWhere where;
+    where.contains(m_config.codeColumn, Edit1->text());
+    where.contains(m_config.nameColumn, Edit2->text());
+    try {
+        reload(QStringLiteral("select * from %1%2 order by id desc").arg(m_config.table, where.text()), where.params());
+    } catch (const std::exception &) {
+        showInfo(QStringLiteral("查询过程中出现错误!"), this);
+    }
+}
+
+void RegisterBrowser::TreeView1DblClick()
+{
+    const QModelIndex index = TreeView1->currentIndex();
+    const QString code = index.isValid() ? index.data(kTreeCodeRole).toString() : QString();
+    SqlWhere where;
+    if (code != kTreeRootCode)
+        where.startsWith(m_config.treeColumn, code);
+    reload(QStringLiteral("select * from %1%2 order by id desc").arg(m_config.table, where.text()), where.params());
+}
+
+void RegisterBrowser::openEdit(const QString &lx)
+{
+    if (!m_config.makeEdit)
+        return;
+    RecordEditDialog *w = m_config.makeEdit(this);
+    w->lx = lx;
+    w->ADOQuery_gd_temp = &ADOQuery1;
+    if (lx == QLatin1String("look") && m_config.prepareLook)
+        m_config.prepareLook(w);
+    w->FormShow();
+    showModal(w);
+    delete w;
+}
+
+void RegisterBrowser::SpeedButton2Click() { openEdit(QStringLiteral("add")); }
+
+void RegisterBrowser::SpeedButton3Click()
+{
+    if (ADOQuery1.isEmpty()) {
+        showInfo(m_picker ? QStringLiteral("没有要修改的数据!") : m_config.noRowsToChange, this);
+        return;
+    }
+    openEdit(QStringLiteral("update"));
+}
+
+void RegisterBrowser::SpeedButton82Click()
+{
+    if (ADOQuery1.isEmpty()) {
+        showInfo(m_config.noRowsToLook, this);
+        return;
+    }
+    openEdit(QStringLiteral("look"));
+}
+
+void RegisterBrowser::SpeedButton4Click()
+{
+    if (ADOQuery1.isEmpty()) {
+        showInfo(QStringLiteral("没有要删除的数据!"), this);
+        return;
+    }
+    if (m_config.deleteCurrent)
+        m_config.deleteCurrent(this, ADOQuery1);
+}
+
+void RegisterBrowser::SpeedButton5Click()
+{
+    if (!m_find) {
+        if (!m_config.makeFind)
+            return;
+        m_find = m_config.makeFind(this);
+    }
+    m_find->ADOQuery_gd_temp = &ADOQuery1;
+    showModal(m_find);
+}
+
+void RegisterBrowser::SpeedButton25Click()
+{
+    if (!m_config.makeImport)
+        return;
+    ExcelImportDialog *d = m_config.makeImport(this);
+    d->ADOQuery_gd_temp = &ADOQuery1;
+    showModal(d);
+    delete d;
+}
+
+void RegisterBrowser::SpeedButton12Click()
+{
+    if (!m_config.makeSettings)
+        return;
+    QDialog *d = m_config.makeSettings(this);
+    showModal(d);
+    delete d;
+}
+
+void RegisterBrowser::SpeedButton78Click()
+{
+    export_grid(QStringLiteral("N"), m_config.caption, nullptr, DBGridEh1);
+}
+
+void RegisterBrowser::SpeedButton_wglClick() { show_grid_columns(DBGridEh1, m_config.windowName, m_config.caption); }
+
+void RegisterBrowser::SpeedButton_helpClick() { openHelpTopic(m_config.helpTopic); }
+
+// --- hosts ---------------------------------------------------------------------------
+
+RegisterListWindow::RegisterListWindow(const RegisterBrowserConfig &config) : MdiChild(config.windowName, config.caption)
+{
+    auto *lay = new QVBoxLayout(body());
+    lay->setContentsMargins(0, 0, 0, 0);
+    m_browser = new RegisterBrowser(config, false, body());
+    lay->addWidget(m_browser);
+    connect(m_browser, &RegisterBrowser::closeRequested, this, &QWidget::close);
+    closeOnEscape(m_browser->TreeView1);
+    if (!m_browser->FormCreate())
+        QTimer::singleShot(0, this, &QWidget::close);
+}
+
+RegisterPicker::RegisterPicker(const RegisterBrowserConfig &config, int *efficient, QWidget *parent)
+    : QDialog(parent), m_efficient(efficient)
+{
+    setObjectName(config.windowName.left(config.windowName.size() - 4) + QStringLiteral("select_frm"));
+    setWindowTitle(config.caption);
+    resize(900, 560);
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    m_browser = new RegisterBrowser(config, true, this);
+    lay->addWidget(m_browser);
+    connect(m_browser, &RegisterBrowser::closeRequested, this, &QDialog::reject);
+    connect(m_browser, &RegisterBrowser::chooseRequested, this, &RegisterPicker::SpeedButton10Click);
+    m_created = m_browser->FormCreate();
+    if (!m_created)
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+}
+
+void RegisterPicker::FormShow()
+{
+    if (m_efficient)
+        *m_efficient = 0;
+    m_browser->Edit2->setFocus();
+}
+
+void RegisterPicker::SpeedButton10Click()
+{
+    Dataset &ds = m_browser->ADOQuery1;
+    if (ds.isEmpty()) {
+        showInfo(QStringLiteral("没有选中数据!"), this);
+        return;
+    }
+    takeChoice(ds);
+    if (m_efficient)
+        ++*m_efficient;
+    accept();
+}
+
+void RegisterPicker::done(int r)
+{
+    // every close counts once: a choice answers 2, a cancel 1
+    if (!m_closing) {
+        m_closing = true;
+        if (m_efficient)
+            ++*m_efficient;
+    }
+    QDialog::done(r);
+}
+
+int RegisterPicker::run()
+{
+    m_closing = false;
+    FormShow();
+    const int r = showModal(this);
+    if (!m_closing)
+        done(QDialog::Rejected);
+    return r;
+}
+
+} // namespace qv

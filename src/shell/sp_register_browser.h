@@ -1,0 +1,180 @@
+#pragma once
+// The register browser frame of the staff and partner registers: the code
+// tree on the left (double click filters by the node and its subtree), the
+// search panel (two contains-boxes), the register's grid (latest 100 rows
+// first) and the tool bar. Hosted by the register's list window
+// (RegisterListWindow, an MDI child, with 导入, 查看, 导出, 设置, 网格列 and
+// 帮助) and by its picker (RegisterPicker, a modal window with 选中).
+//
+// Register specifics come from a RegisterBrowserConfig; the windows it opens
+// (edit, query, import, settings) come from its factories.
+#include "platform/dataset/dataset.h"
+#include "platform/grid/datagrid.h"
+#include "shell/mdichild.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QPointer>
+#include <QStandardItemModel>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QTreeView;
+class QToolButton;
+
+namespace qv {
+
+class RecordEditDialog;
+class ExcelImportDialog;
+class SqlWhere;
+
+/// The query dialog frame of the registers: rewrites the opener's rows.
+class RegisterQueryDialog : public QDialog {
+    Q_OBJECT
+public:
+    RegisterQueryDialog(const QString &table, QWidget *parent = nullptr);
+    Dataset *ADOQuery_gd_temp = nullptr;
+    /// 确定: builds the conditions (false after a refusal) and reopens the rows.
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    QToolButton *SpeedButton1, *SpeedButton2;
+
+protected:
+    /// Adds the filled boxes to `where`; false after a refusal (its message shown).
+    virtual bool buildConditions(SqlWhere &where) = 0;
+    /// First showing: start values of the boxes.
+    virtual void firstShow() {}
+    QWidget *buttonBar() const { return m_buttons; }
+    void watchInputs();
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QString m_table;
+    QWidget *m_buttons;
+    bool m_first = true;
+};
+
+struct BrowserColumn {
+    QString field, title;
+    int width = 80;
+};
+
+struct RegisterBrowserConfig {
+    QString windowName;  ///< "sp_ry_frm": grid layout and report key
+    QString caption;     ///< "人员信息"
+    QString table;       ///< "sp_ryb"
+    QString rightsNode;  ///< "03a1f1"
+    QString treeSql;     ///< "select bmbh, bmmc from sp_bmb order by bmbh"
+    QString treeRoot;    ///< "部门信息"
+    QString treeColumn;  ///< "bmbh": the register's column the tree filters
+    QString codeColumn, codeLabel; ///< "rybh", "人员编号%"
+    QString nameColumn, nameLabel; ///< "ryxm", "人员姓名%"
+    QString helpTopic;   ///< "基础信息\\人员\\人员信息"
+    QString noRowsToChange = QStringLiteral("没有要修改的数据!"); ///< 修改 on an empty list
+    QString noRowsToLook = QStringLiteral("没有要查看的数据!");   ///< 查看 on an empty list
+    QList<BrowserColumn> columns;
+    std::function<void(Dataset &)> declareFields;
+    /// Font colour of a row (invalid: the grid's own).
+    std::function<QColor(const Dataset &, int row)> rowColor;
+
+    std::function<RecordEditDialog *(QWidget *)> makeEdit;
+    std::function<RegisterQueryDialog *(QWidget *)> makeFind;
+    std::function<ExcelImportDialog *(QWidget *)> makeImport;
+    std::function<QDialog *(QWidget *)> makeSettings;
+    /// Deletes the current row after its own checks and question; shows its messages.
+    std::function<void(QWidget *, Dataset &)> deleteCurrent;
+    /// The edit window of mode "look" gets more than the rows (the contacts).
+    std::function<void(RecordEditDialog *)> prepareLook;
+};
+
+class RegisterBrowser : public QWidget {
+    Q_OBJECT
+public:
+    RegisterBrowser(const RegisterBrowserConfig &config, bool picker, QWidget *parent);
+    ~RegisterBrowser() override;
+
+    /// Rights, layout, latest rows, tree. False after a failure (message shown).
+    bool FormCreate();
+
+    void SpeedButton66Click(); ///< 最近
+    void SpeedButton1Click();  ///< 全部
+    void SpeedButton20Click(); ///< search panel 查询
+    void TreeView1DblClick();
+    void SpeedButton2Click();  ///< 添加
+    void SpeedButton3Click();  ///< 修改
+    void SpeedButton4Click();  ///< 删除
+    void SpeedButton5Click();  ///< 查询 (the query dialog, kept while the host lives)
+    void SpeedButton82Click(); ///< 查看
+    void SpeedButton25Click(); ///< 导入
+    void SpeedButton12Click(); ///< 设置
+    void SpeedButton78Click(); ///< 导出
+    void SpeedButton_wglClick();
+    void SpeedButton_helpClick();
+
+    RegisterQueryDialog *queryDialog() const { return m_find; }
+    const RegisterBrowserConfig &config() const { return m_config; }
+    /// Reopens the rows with a statement of the register table.
+    void reload(const QString &sql, const QVariantMap &params = {});
+
+    Dataset ADOQuery1;
+    DataGrid *DBGridEh1;
+    QTreeView *TreeView1;
+    QStandardItemModel treeModel;
+    QLineEdit *Edit1, *Edit2;
+    QToolButton *SpeedButton66, *SpeedButton1, *SpeedButton25 = nullptr, *SpeedButton2, *SpeedButton3, *SpeedButton4,
+        *SpeedButton10 = nullptr, *SpeedButton5, *SpeedButton82 = nullptr, *SpeedButton78 = nullptr,
+        *SpeedButton12 = nullptr, *SpeedButton_wgl = nullptr, *SpeedButton_help = nullptr, *SpeedButton7, *SpeedButton20;
+    /// Extra area under the grid (the partners' contacts).
+    QWidget *belowGrid() const { return m_below; }
+
+signals:
+    void closeRequested();
+    void chooseRequested();
+
+private:
+    void openEdit(const QString &lx);
+    RegisterBrowserConfig m_config;
+    bool m_picker;
+    QPointer<RegisterQueryDialog> m_find;
+    QWidget *m_below;
+};
+
+/// The list window of a register (MDI child).
+class RegisterListWindow : public MdiChild {
+    Q_OBJECT
+public:
+    explicit RegisterListWindow(const RegisterBrowserConfig &config);
+    RegisterBrowser *frame() const { return m_browser; }
+
+protected:
+    RegisterBrowser *m_browser;
+};
+
+/// The picker of a register: the browser with 选中. The host answers the
+/// choice through choose(); efficient counts as the pick records do (0 when
+/// shown, +1 on a choice, +1 on closing).
+class RegisterPicker : public QDialog {
+    Q_OBJECT
+public:
+    RegisterPicker(const RegisterBrowserConfig &config, int *efficient, QWidget *parent);
+    RegisterBrowser *frame() const { return m_browser; }
+    void FormShow();
+    /// 选中 (also a double click or Enter in the grid).
+    virtual void SpeedButton10Click();
+    /// Shows the picker modally (FormShow first); efficient is 2 after a choice.
+    int run();
+    void done(int r) override;
+
+protected:
+    /// Copies the current row into the pick record.
+    virtual void takeChoice(const Dataset &) {}
+    RegisterBrowser *m_browser;
+    int *m_efficient;
+    bool m_created = false;
+    bool m_closing = false;
+};
+
+} // namespace qv

@@ -1,0 +1,236 @@
+// Goods pictures: from the database, from web addresses (a local HTTP server),
+// from the shared folder; the cache; the operator's add/delete questions.
+#include "goods_fixture.h"
+
+#include "goods/sp_gqt.h"
+
+#include <QElapsedTimer>
+#include <QScrollArea>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QLineEdit>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace {
+
+/// A one-route HTTP server on the test's event loop: GET /<name> answers the
+/// body registered under that name, /redirect sends a 302 to /ok.jpg.
+class TinyHttp : public QTcpServer {
+public:
+    QHash<QString, QByteArray> bodies;
+    TinyHttp()
+    {
+        listen(QHostAddress::LocalHost);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *s = nextPendingConnection()) {
+                connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    const QByteArray req = s->readAll();
+                    const QString path = QString::fromLatin1(req.split(' ').value(1)).mid(1);
+                    QByteArray reply;
+                    if (path == QLatin1String("redirect"))
+                        reply = "HTTP/1.1 302 Found\r\nLocation: /ok.jpg\r\nContent-Length: 0\r\n\r\n";
+                    else if (bodies.contains(path))
+                        reply = "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(bodies[path].size()) +
+                                "\r\nConnection: close\r\n\r\n" + bodies[path];
+                    else
+                        reply = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+                    s->write(reply);
+                    s->disconnectFromHost();
+                });
+                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+    }
+    QString url(const QString &name) const { return QStringLiteral("http://127.0.0.1:%1/%2").arg(serverPort()).arg(name); }
+};
+
+/// Runs the event loop until `done` or `ms` passed.
+bool waitFor(const std::function<bool()> &done, int ms = 2000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+} // namespace
+
+class GoodsPictures : public GoodsFixture {};
+
+TEST_F(GoodsPictures, DownloadShowsThePictureAndDropsALateOne)
+{
+    TinyHttp http;
+    http.bodies[QStringLiteral("ok.jpg")] = jpeg(30, 20);
+    http.bodies[QStringLiteral("text")] = "not a picture";
+    qv::PicturePanel panel(QStringLiteral("Panel11"), QStringLiteral("Image11"));
+    panel.resize(100, 71);
+
+    Ttpthread::create(false, panel.image(), http.url(QStringLiteral("redirect")));
+    EXPECT_EQ(panel.caption(), QStringLiteral("正在加载图片"));
+    ASSERT_TRUE(waitFor([&] { return !panel.image()->isEmpty(); }));
+    EXPECT_EQ(panel.image()->image().size(), QSize(30, 20));
+    EXPECT_EQ(panel.caption(), QString());
+    EXPECT_EQ(panel.toolTip(), QStringLiteral("单击查看清晰图片"));
+
+    // A body that is no JPEG ends as a failure, not as an endless "loading".
+    Ttpthread::create(false, panel.image(), http.url(QStringLiteral("text")));
+    ASSERT_TRUE(waitFor([&] { return panel.caption() == QStringLiteral("加载图片失败"); }));
+
+    // The box moved on to another goods (empty address) before the download ended.
+    Ttpthread::create(false, panel.image(), http.url(QStringLiteral("ok.jpg")));
+    Ttpthread::create(false, panel.image(), QString());
+    EXPECT_EQ(panel.caption(), QStringLiteral("无图"));
+    waitFor([] { return false; }, 300); // let the first download arrive
+    EXPECT_TRUE(panel.image()->isEmpty());
+    EXPECT_EQ(panel.caption(), QStringLiteral("无图"));
+}
+
+TEST_F(GoodsPictures, CacheFollowsTheStorageSetting)
+{
+    TinyHttp http;
+    http.bodies[QStringLiteral("p.jpg")] = jpeg();
+    const QString cache = qv::picture_cache_dir();
+    qv::reset_picture_cache(1);
+    EXPECT_TRUE(qv::cache_goods_picture(QStringLiteral("NOROW"))) << "no picture is no error";
+    EXPECT_FALSE(QFileInfo::exists(cache + QStringLiteral("/NOROW.jpg")));
+
+    qv::exec(db(), QStringLiteral("insert into sp_sp_gqtb (spbh, t01, wz01) values ('A1', :t, :u)"),
+             {{"t", jpeg(5, 5)}, {"u", http.url(QStringLiteral("p.jpg"))}});
+    EXPECT_TRUE(qv::cache_goods_picture(QStringLiteral("A1")));
+    EXPECT_EQ(QFileInfo(cache + QStringLiteral("/A1.jpg")).size(), jpeg(5, 5).size());
+
+    cur_sz.wz = 1;
+    qv::reset_picture_cache(1);
+    // The download blocks this thread, so the server answers from a thread of its own.
+    QThread server;
+    http.moveToThread(&server);
+    server.start();
+    EXPECT_TRUE(qv::cache_goods_picture(QStringLiteral("A1")));
+    QMetaObject::invokeMethod(&http, [&] { http.moveToThread(qApp->thread()); }, Qt::BlockingQueuedConnection);
+    server.quit();
+    server.wait();
+    EXPECT_EQ(QFileInfo(cache + QStringLiteral("/A1.jpg")).size(), jpeg().size());
+
+    cur_sz.wz = 2;
+    qv::reset_picture_cache(0);
+    EXPECT_FALSE(QDir(cache).exists());
+    EXPECT_FALSE(qv::cache_goods_picture(QStringLiteral("../A1"))) << "never a path outside the cache";
+}
+
+TEST_F(GoodsPictures, SharedFolderIsWrittenAfterTheSaveAndReadByTheLoad)
+{
+    cur_sz.wz = 2;
+    const QString file = writeFile(QStringLiteral("p.jpg"), jpeg());
+    qv::pictureOpenChooser = [file](QWidget *) { return file; };
+    open(QStringLiteral("add"));
+    fillHeader();
+    win->addPicture(1);
+    win->addPicture(5);
+    rec().answers = {false};
+    win->SpeedButton1Click();
+    const QString dir = cur_sz.lj + QStringLiteral("sp_picture/SP0001/");
+    EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("SP0001-01.jpg")));
+    EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("SP0001-05.jpg")));
+    EXPECT_EQ(count(QStringLiteral("sp_sp_gqtb")), 0);
+
+    open(QStringLiteral("update"), goodsRows(QStringLiteral("SP0001")));
+    EXPECT_FALSE(win->slotImage(5)->isEmpty());
+    EXPECT_EQ(win->picturePanels[2]->caption(), QStringLiteral("无图"));
+    rec().clear();
+    rec().answers = {true};
+    win->deletePicture(5);
+    win->SpeedButton1Click();
+    EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("真的要删除这张图吗?")});
+    EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("SP0001-05.jpg")));
+    EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("SP0001-01.jpg")));
+    EXPECT_EQ(qv::shared_picture_file(QStringLiteral(".."), QStringLiteral("..-01")), QString());
+}
+
+TEST_F(GoodsPictures, AddressesAreStoredAndRewrittenOnEverySave)
+{
+    cur_sz.wz = 1;
+    open(QStringLiteral("add"));
+    EXPECT_FALSE(win->Panel55->isHidden());
+    EXPECT_TRUE(win->Panel111->isHidden());
+    fillHeader();
+    win->urls[0]->setText(QStringLiteral("http://x/1.jpg"));
+    win->urls[18]->setText(QStringLiteral("http://x/19.jpg"));
+    rec().answers = {false};
+    win->SpeedButton1Click();
+    EXPECT_EQ(value(QStringLiteral("select wz01 || wz19 from sp_sp_gqtb where spbh = 'SP0001'")),
+              QStringLiteral("http://x/1.jpghttp://x/19.jpg"));
+    qv::execScript(db(), QStringLiteral("delete from sp_sp_gqtb"));
+    open(QStringLiteral("update"), goodsRows(QStringLiteral("SP0001")));
+    EXPECT_EQ(win->urls[0]->text(), QString()) << "no row: empty addresses";
+    win->urls[1]->setText(QStringLiteral("http://x/2.jpg"));
+    win->SpeedButton1Click();
+    EXPECT_EQ(value(QStringLiteral("select wz02 from sp_sp_gqtb where spbh = 'SP0001'")), QStringLiteral("http://x/2.jpg"));
+}
+
+TEST_F(GoodsPictures, ChoosingAPictureChecksTypeAndSize)
+{
+    QString file;
+    qv::pictureOpenChooser = [&file](QWidget *) { return file; };
+    qv::PicturePanel panel(QStringLiteral("Panel12"), QStringLiteral("Image12"));
+    panel.resize(200, 200);
+    file = writeFile(QStringLiteral("a.png"), jpeg());
+    EXPECT_FALSE(qv::choose_picture(panel.image()));
+    QByteArray big = jpeg(1000, 500);
+    big.append(QByteArray(204801 - big.size(), '\0')); // trailing bytes after the JPEG end
+    file = writeFile(QStringLiteral("big.jpg"), big);
+    rec().answers = {false};
+    EXPECT_FALSE(qv::choose_picture(panel.image()));
+    cur_sz.wz = 2;
+    EXPECT_TRUE(qv::choose_picture(panel.image()));
+    EXPECT_EQ(rec().texts(), (QStringList{QStringLiteral("请选择JPG或JPEG图!"),
+                                          QStringLiteral("保存到数据库的图片超过了200KB,太大会变慢,建议图片控制在100KB以下,真的要添加吗?")}));
+    // 1000 x 500 in a 200 x 200 box: 200 x 100, centred vertically.
+    EXPECT_EQ(panel.image()->geometry(), QRect(0, 50, 200, 100));
+    rec().clear();
+    rec().answers = {true};
+    EXPECT_TRUE(qv::clear_picture(panel.image()));
+    EXPECT_FALSE(qv::clear_picture(panel.image()));
+    EXPECT_EQ(rec().texts(), (QStringList{QStringLiteral("真的要删除这张图吗?"), QStringLiteral("没有图片可以删除!")}));
+}
+
+TEST_F(GoodsPictures, PicturesOffHidesEveryPictureControl)
+{
+    cur_sz.sptp = 0;
+    open(QStringLiteral("add"));
+    EXPECT_FALSE(win->Ribsetpage->isTabVisible(win->Ribsetpage->indexOf(win->TabSheet3)));
+    EXPECT_TRUE(win->GroupBox1->isHidden());
+    fillHeader();
+    rec().answers = {false};
+    win->SpeedButton1Click();
+    EXPECT_EQ(count(QStringLiteral("sp_sp_gqtb")), 0);
+}
+
+TEST_F(GoodsPictures, HdViewerDownloadsThePageOfTheAddressesAsTyped)
+{
+    cur_sz.wz = 1;
+    TinyHttp http;
+    http.bodies[QStringLiteral("ok.jpg")] = jpeg(40, 30);
+    open(QStringLiteral("add"));
+    win->Edit1->setText(QStringLiteral("N1"));
+    win->urls[1]->setText(http.url(QStringLiteral("ok.jpg"))); // HD picture 1 (slot 02)
+    win->urls[8]->setText(http.url(QStringLiteral("ok.jpg"))); // HD picture 8, second page
+    bool shown = false;
+    rec().onModal = [&](QDialog *d) {
+        auto *v = qobject_cast<Tsp_gqt_frm *>(d);
+        EXPECT_NE(v, nullptr);
+        EXPECT_TRUE(waitFor([v] { return !v->thumbnails[0]->image()->isEmpty(); }));
+        EXPECT_EQ(v->thumbnails[1]->caption(), QStringLiteral("无图"));
+        EXPECT_TRUE(v->thumbnails[7]->image()->isEmpty()) << "the second page loads only when shown";
+        v->thumbnailHover(0);
+        EXPECT_EQ(v->Image88->image().size(), QSize(40, 30));
+        EXPECT_EQ(v->ScrollBox88->toolTip(), QStringLiteral("N1-02"));
+        shown = true;
+        return 0;
+    };
+    win->showHdViewer(0);
+    EXPECT_TRUE(shown);
+    delete sp_gqt_frm;
+    sp_gqt_frm = nullptr;
+}

@@ -1,0 +1,265 @@
+// The partner edit window and its save, the contacts, the list, the picker
+// and the query dialog.
+#include "partners_fixture.h"
+
+#include "partners/sp_wldw.h"
+#include "partners/sp_wldwadd.h"
+#include "shell/query_helpers.h"
+#include "shell/sp_detail_grid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+
+class PartnerTest : public PartnersTest {
+protected:
+    void SetUp() override
+    {
+        PartnersTest::SetUp();
+        run("insert into sp_ryb (rybh, ryxm, ryty) values ('R1', '业务甲', 'N'), ('R2', '业务乙', 'Y')");
+        run("insert into sp_wldwflb (flbh, flmc) values ('00000001', '批发'), ('000000010001', '一级批发'), ('00000002', '零售')");
+        run("insert into sp_hydjb (hydj, zk) values ('金卡', 0.85)");
+        rows_.open(db(), "select * from sp_wldwb order by id desc");
+    }
+    std::unique_ptr<Tsp_wldwadd_frm> edit(const QString &lx)
+    {
+        auto w = std::make_unique<Tsp_wldwadd_frm>();
+        w->lx = lx;
+        w->ADOQuery_gd_temp = &rows_;
+        w->FormShow();
+        return w;
+    }
+    void addContact(Tsp_wldwadd_frm &w, const QString &name, const QString &sex = {})
+    {
+        w.contacts->SpeedButton8Click();
+        w.DBEdit1->setText(name);
+        w.DBComboBox1->setCurrentText(sex);
+        w.contacts->SpeedButton11Click();
+    }
+    qv::Dataset rows_;
+};
+
+TEST_F(PartnerTest, AddNumbersAutomaticallyAndWritesContacts)
+{
+    run("insert into sp_wldwb (wldwbh, wldwmc) values ('00002', '手工')");
+    auto w = edit("add");
+    EXPECT_TRUE(w->Edit50->isReadOnly());
+    EXPECT_FALSE(w->DateTimePicker1->isChecked());
+    w->Edit51->setText("  甲公司 ");
+    w->Edit56->setText("12.3456789");
+    w->Edit68->setText("1000");
+    w->Edit78->setText("0");
+    w->salesCode[0]->setText("R1");
+    addContact(*w, "王工", "男");
+    addContact(*w, "李工");
+    w->CheckBox33->setChecked(true);
+    rec().answers = {true};
+    w->SpeedButton1Click();
+    EXPECT_EQ(rec().texts(), QStringList{"还要添加数据吗?"});
+    // kept entries and contacts go again under the next code; the name asks first
+    rec().clear();
+    rec().answers = {true, false};
+    w->SpeedButton1Click();
+    EXPECT_EQ(rec().texts(), (QStringList{"已经存在这个往来单位名称了,还要添加吗?", "还要添加数据吗?"}));
+    EXPECT_EQ(rows("select wldwbh, wldwmc, dgrs, hsl, zk, zrbh, zrxm, ty, cj_rbh, xg_rxm from sp_wldwb "
+                   "where wldwmc = '甲公司' order by wldwbh"),
+              (QStringList{"00001=甲公司=12.34568=1000=0=R1=业务甲=N=00000=管理员",
+                           "00003=甲公司=12.34568=1000=0=R1=业务甲=N=00000=管理员"}));
+    EXPECT_EQ(rows("select wldwbh || xm || xb from sp_wldw_lxrb order by wldwbh, xm"),
+              (QStringList{"00001李工", "00001王工男", "00003李工", "00003王工男"}));
+    EXPECT_EQ(rows("select zcrq is null from sp_wldwb where wldwbh = '00001'"), QStringList{"true"});
+}
+
+TEST_F(PartnerTest, SaveChecksInOrder)
+{
+    cur_sz.wldwbh = 0;
+    run("insert into sp_wldwb (wldwbh, wldwmc, hykh) values ('K1', '旧', 'M1')");
+    const struct {
+        std::function<void(Tsp_wldwadd_frm &)> set;
+        const char *message;
+    } cases[] = {
+        {[](Tsp_wldwadd_frm &w) { w.Edit50->setText("  "); }, "往来单位编号不能为空!"},
+        {[](Tsp_wldwadd_frm &w) { w.Edit50->setText("k1"); }, "已经存在这个往来单位编号,请输入另外一个!"},
+        {[](Tsp_wldwadd_frm &w) { w.Edit51->clear(); }, "往来单位名称不能为空!"},
+        {[](Tsp_wldwadd_frm &w) { w.Edit3->setText("无"); w.flbh = "00000009"; }, "没有这个分类名称!"},
+        {[](Tsp_wldwadd_frm &w) { w.Edit56->setText("abc"); }, "您输入的不是小数类型的大概人数!"},
+        {[](Tsp_wldwadd_frm &w) { w.Edit57->setText("-1"); }, "注册资金不能小于零!"},
+        {[](Tsp_wldwadd_frm &w) { w.ComboBox60->setCurrentText("月结"); }, "没有这个结帐方式,请从下拉框中选择!"},
+        {[](Tsp_wldwadd_frm &w) { w.Edit68->setText("1000.5"); }, "税率(%)不能大于1000!"},
+        {[](Tsp_wldwadd_frm &w) { w.salesCode[1]->setText("R9"); }, "人员信息中没有业务员2的人员编号!"},
+        {[](Tsp_wldwadd_frm &w) { w.salesCode[2]->setText("R2"); }, "业务员3的人员编号已经被停用,不能再用!"},
+        {[](Tsp_wldwadd_frm &w) { w.Edit77->setText("m1"); }, "已经存在这个会员卡号!"},
+        {[](Tsp_wldwadd_frm &w) { w.ComboBox77->setCurrentText("银卡"); }, "没有这个会员等级,请从下拉框中选择!"},
+        {[](Tsp_wldwadd_frm &w) { w.Edit78->setText("1.01"); }, "折扣(0到1)不能大于1!"},
+        {[](Tsp_wldwadd_frm &w) { w.contacts->SpeedButton8Click(); }, "联系人没有保存!"},
+    };
+    for (const auto &c : cases) {
+        auto w = edit("add");
+        w->Edit50->setText("K2");
+        w->Edit51->setText("新");
+        c.set(*w);
+        rec().clear();
+        w->SpeedButton1Click();
+        EXPECT_EQ(rec().texts(), QStringList{QString::fromUtf8(c.message)});
+    }
+    EXPECT_EQ(rows("select wldwbh from sp_wldwb"), QStringList{"K1"});
+}
+
+TEST_F(PartnerTest, ContactsAddedChangedAndDeletedInOneSave)
+{
+    run("insert into sp_wldwb (wldwbh, wldwmc, hykh, zk, ty) values ('K1', '甲', 'M1', 0.5, 'N')");
+    run("insert into sp_wldw_lxrb (wldwbh, xm, bm) values ('K1', '张', '采购'), ('K1', '王', '财务')");
+    rows_.refresh();
+    auto w = edit("update");
+    EXPECT_FALSE(w->Edit50->isEnabled());
+    EXPECT_EQ(w->Edit78->text(), "0.5");
+    EXPECT_FALSE(w->CheckBox1->isChecked());
+    qv::Dataset &c = w->contacts->ClientDataSet1;
+    ASSERT_EQ(c.recordCount(), 2);
+    // a bad contact is refused and keeps editing
+    w->contacts->SpeedButton8Click();
+    w->DBEdit1->setText("赵[1]");
+    w->contacts->SpeedButton11Click();
+    w->DBEdit1->setText("赵");
+    w->DBComboBox1->setCurrentText("男性");
+    w->contacts->SpeedButton11Click();
+    EXPECT_EQ(rec().texts(), (QStringList{"姓名不能有特殊字符[或]!", "没有这个性别,请从下拉框中选择!"}));
+    w->DBComboBox1->setCurrentText("女");
+    w->contacts->SpeedButton11Click();
+    c.locate("xm", {"张"});
+    w->contacts->SpeedButton9Click();
+    w->DBEdit3->setText("销售");
+    w->contacts->SpeedButton11Click();
+    c.locate("xm", {"王"});
+    rec().clear();
+    rec().answers = {true};
+    w->contacts->SpeedButton10Click();
+    EXPECT_EQ(rec().texts(), QStringList{"真的要删除这条数据吗?"});
+    EXPECT_EQ(rows("select count(*) from sp_wldw_lxrb"), QStringList{"2"}); // nothing written before the save
+    w->Edit77->setText("M1"); // its own card passes
+    rec().clear();
+    w->SpeedButton1Click();
+    EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
+    EXPECT_EQ(rows("select xm || '/' || bm || '/' || xb from sp_wldw_lxrb where wldwbh = 'K1' order by xm"),
+              (QStringList{"张/销售/", "赵//女"}));
+    EXPECT_EQ(rows("select xg_rbh, hykh from sp_wldwb"), QStringList{"00000=M1"});
+}
+
+TEST_F(PartnerTest, ListDeleteRefusalsAndContactsPanel)
+{
+    run("insert into sp_wldwb (wldwbh, wldwmc, flbh, jyzt, ty) values ('K1', '甲', '00000001', '成交', 'Y'), "
+        "('K2', '乙', '000000010001', '', 'N'), ('K3', '丙', '00000002', '', 'N')");
+    run("insert into sp_wldw_lxrb (wldwbh, xm) values ('K1', '张'), ('K3', '李')");
+    run("create table sp_wldw_hysyjeb (wldwbh citext, hysyje numeric)");
+    run("insert into sp_wldw_hysyjeb values ('K2', 10), ('K3', 0)");
+    Tsp_wldw_frm list;
+    qv::RegisterBrowser *b = list.frame();
+    EXPECT_EQ(b->ADOQuery1.recordCount(), 3);
+    b->ADOQuery1.locate("wldwbh", {"K1"});
+    EXPECT_EQ(list.contacts->ADOQuery3.str("xm"), "张");
+    const int reads = list.contacts->reads;
+    b->ADOQuery1.locate("wldwbh", {"K1"});
+    EXPECT_EQ(list.contacts->reads, reads); // same partner: no second read
+    // the category tree selects the subtree
+    const QModelIndex root = b->treeModel.index(0, 0);
+    b->TreeView1->setCurrentIndex(b->treeModel.index(0, 0, root));
+    b->TreeView1DblClick();
+    EXPECT_EQ(b->ADOQuery1.recordCount(), 2);
+    b->SpeedButton1Click();
+
+    b->ADOQuery1.locate("wldwbh", {"K2"});
+    b->SpeedButton4Click();
+    EXPECT_EQ(rec().texts(), QStringList{"此往来单位还有储值余额或积分,不能删除!"});
+    rec().clear();
+    b->ADOQuery1.locate("wldwbh", {"K3"});
+    rec().answers = {true};
+    b->SpeedButton4Click();
+    EXPECT_EQ(rows("select wldwbh from sp_wldwb order by wldwbh"), (QStringList{"K1", "K2"}));
+    EXPECT_EQ(rows("select xm from sp_wldw_lxrb"), QStringList{"张"});
+}
+
+TEST_F(PartnerTest, PickerAnswersThroughPickWldw)
+{
+    run("insert into sp_wldwb (wldwbh, wldwmc, hsl, zk, czkh) values ('K1', '甲', 13, 0.85, 'Y')");
+    Tsp_wldwselect_frm picker;
+    rec().onModal = [&picker](QDialog *d) {
+        if (d == &picker)
+            picker.SpeedButton10Click();
+        return d->result();
+    };
+    picker.run();
+    EXPECT_EQ(pick_wldw.efficient, 2);
+    EXPECT_EQ(pick_wldw.wldwbh + "|" + pick_wldw.hsl + "|" + pick_wldw.zk + "|" + pick_wldw.czkh, "K1|13|0.85|Y");
+}
+
+TEST_F(PartnerTest, QueryConditionsOnTheDatabase)
+{
+    run("insert into sp_wldwb (wldwbh, wldwmc, flbh, dgrs, zk, zrbh, ywyxm, zcrq, csrq) values "
+        "('K1', '甲''s', '00000001', 10, 0.5, 'R1', '', '2024-03-31', '1990-12-28'), "
+        "('K2', '乙', '000000010001', 50, 1, '', '业务甲', '2024-04-01', '1990-01-03'), "
+        "('K3', '丙', '00000002', null, null, '', '', null, '1990-06-15')");
+    Tsp_wldwfind_frm find;
+    qv::Dataset target;
+    find.ADOQuery_gd_temp = &target;
+    auto codes = [&target] {
+        QStringList out;
+        for (target.first(); !target.eof(); target.next())
+            out << target.str("wldwbh");
+        out.sort();
+        return out;
+    };
+    find.SpeedButton1Click();
+    EXPECT_EQ(codes(), (QStringList{"K1", "K2", "K3"}));
+    find.Edit51->setText("'s");
+    find.SpeedButton1Click();
+    EXPECT_EQ(codes(), QStringList{"K1"});
+    find.Edit51->clear();
+    find.Edit56->setText("50"); // bounds swapped
+    find.Edit57->setText("10");
+    find.SpeedButton1Click();
+    EXPECT_EQ(codes(), (QStringList{"K1", "K2"}));
+    find.Edit56->clear();
+    find.Edit57->clear();
+    find.Edit3->setText("批发");
+    find.flbh = "00000001";
+    find.SpeedButton1Click();
+    EXPECT_EQ(codes(), (QStringList{"K1", "K2"}));
+    find.Edit3->clear();
+    find.Edit66->setText("R1");
+    find.SpeedButton1Click();
+    EXPECT_EQ(codes(), QStringList{"K1"});
+    find.Edit66->clear();
+    find.Edit67->setText("业务");
+    find.SpeedButton1Click();
+    EXPECT_EQ(codes(), QStringList{"K2"});
+    find.Edit67->clear();
+    find.DateTimePicker7->setChecked(true);
+    find.DateTimePicker7->setDate(QDate(2024, 3, 1));
+    find.DateTimePicker8->setChecked(true);
+    find.DateTimePicker8->setDate(QDate(2024, 3, 31));
+    find.SpeedButton1Click();
+    EXPECT_EQ(codes(), QStringList{"K1"});
+    find.DateTimePicker7->setChecked(false);
+    find.DateTimePicker8->setChecked(false);
+    // birthdays across the year end, and within one month
+    find.CheckBox1->setChecked(true);
+    find.DateTimePicker1->setDate(QDate(2025, 12, 25));
+    find.DateTimePicker2->setDate(QDate(2026, 1, 5));
+    find.SpeedButton1Click();
+    EXPECT_EQ(codes(), (QStringList{"K1", "K2"}));
+    find.DateTimePicker1->setDate(QDate(2026, 6, 1));
+    find.DateTimePicker2->setDate(QDate(2026, 6, 20));
+    find.SpeedButton1Click();
+    EXPECT_EQ(codes(), QStringList{"K3"});
+    find.CheckBox1->setChecked(false);
+    find.Edit96->setText("1.5");
+    rec().clear();
+    find.SpeedButton1Click();
+    EXPECT_EQ(rec().texts(), QStringList{"折扣(0到1)不能大于1!"});
+    EXPECT_EQ(codes(), QStringList{"K3"}); // the opener's rows are untouched
+}
+
+} // namespace
