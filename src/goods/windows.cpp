@@ -1,7 +1,9 @@
 // The goods folder's hooks into the shell and the settings windows. The menu
 // action 商品信息 (jcxx_spxx) belongs to the goods list window, an MDI child;
 // it is registered with that window.
+#include "goods/sp_sp.h"
 #include "goods/sp_sp01.h"
+#include "shell/actionregistry.h"
 #include "login/goods_preview.h"
 
 #include <QTabWidget>
@@ -42,6 +44,7 @@ private:
 
 void qv_register_goods_windows()
 {
+    qv::registerMdiWindow(QStringLiteral("jcxx_spxx"), sp_sp_frm);
     qv::login::goodsPreviewFactory() = [](QWidget *parent) -> qv::login::GoodsPreview * {
         return new Sp01Preview(parent);
     };

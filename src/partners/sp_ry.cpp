@@ -36,6 +36,7 @@ const RegisterBrowserConfig &staffBrowserConfig()
         c.codeLabel = QStringLiteral("人员编号%");
         c.nameColumn = QStringLiteral("ryxm");
         c.nameLabel = QStringLiteral("人员姓名%");
+        c.printName = QStringLiteral("人员");
         c.helpTopic = QStringLiteral("基础信息\\人员\\人员信息");
         c.noRowsToChange = QStringLiteral("没有数据!");
         c.noRowsToLook = QStringLiteral("没有数据!");

@@ -126,6 +126,7 @@ const RegisterBrowserConfig &partnerBrowserConfig()
         c.codeLabel = QStringLiteral("往来单位编号%");
         c.nameColumn = QStringLiteral("wldwmc");
         c.nameLabel = QStringLiteral("往来单位名称%");
+        c.printName = QStringLiteral("往来单位");
         c.helpTopic = QStringLiteral("基础信息\\往来单位\\往来单位信息");
         for (const Col &col : kColumns)
             c.columns.append({QString::fromUtf8(col.field), QString::fromUtf8(col.title), col.width});

@@ -8,6 +8,7 @@
 #include "shell/sp_grid_public.h"
 #include "shell/sp_main.h"
 #include "shell/sp_public_unit.h"
+#include "shell/sp_report_services.h"
 #include "shell/sp_record_edit.h"
 #include "shell/sp_rights.h"
 
@@ -20,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QSqlQuery>
@@ -161,6 +163,18 @@ RegisterBrowser::RegisterBrowser(const RegisterBrowserConfig &config, bool picke
     SpeedButton5 = button("SpeedButton5", "查询&F");
     if (!picker) {
         SpeedButton82 = button("SpeedButton82", "查看&V");
+        SpeedButton6 = button("SpeedButton6", "打印&P");
+        PopupMenu1 = new QMenu(this);
+        PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+        auto item = [this](const char *name, const QString &text) {
+            QAction *a = PopupMenu1->addAction(text);
+            a->setObjectName(QString::fromUtf8(name));
+            return a;
+        };
+        N60 = item("N60", config.printName + QStringLiteral("打印"));
+        PopupMenu1->addSeparator();
+        N61 = item("N61", config.printName + QStringLiteral("设计"));
+        N611 = item("N611", config.printName + QStringLiteral("设计(恢复初始报表)"));
         SpeedButton78 = button("SpeedButton78", "导出&C");
         SpeedButton12 = button("SpeedButton12", "设置&H");
         SpeedButton_wgl = button("SpeedButton_wgl", "网格列&T");
@@ -231,6 +245,10 @@ RegisterBrowser::RegisterBrowser(const RegisterBrowserConfig &config, bool picke
     if (!picker) {
         connect(SpeedButton25, &QToolButton::clicked, this, &RegisterBrowser::SpeedButton25Click);
         connect(SpeedButton82, &QToolButton::clicked, this, &RegisterBrowser::SpeedButton82Click);
+        connect(SpeedButton6, &QToolButton::clicked, this, &RegisterBrowser::SpeedButton6Click);
+        connect(N60, &QAction::triggered, this, &RegisterBrowser::N60Click);
+        connect(N61, &QAction::triggered, this, &RegisterBrowser::N61Click);
+        connect(N611, &QAction::triggered, this, &RegisterBrowser::N611Click);
         connect(SpeedButton78, &QToolButton::clicked, this, &RegisterBrowser::SpeedButton78Click);
         connect(SpeedButton12, &QToolButton::clicked, this, &RegisterBrowser::SpeedButton12Click);
         connect(SpeedButton_wgl, &QToolButton::clicked, this, &RegisterBrowser::SpeedButton_wglClick);
@@ -271,6 +289,11 @@ bool RegisterBrowser::FormCreate()
             for (QToolButton *b : {SpeedButton66, SpeedButton1, SpeedButton5, SpeedButton82})
                 b->setVisible(browse);
             SpeedButton25->setVisible(right("k1z"));
+            const bool print = right("k5z"), design = right("k6z");
+            SpeedButton6->setVisible(print || design);
+            N60->setVisible(print);
+            N61->setVisible(design);
+            N611->setVisible(design);
             SpeedButton78->setVisible(right("k7z"));
             SpeedButton12->setVisible(right("k8z"));
             SpeedButton_wgl->setVisible(right("k9z"));
@@ -416,6 +439,51 @@ void RegisterBrowser::SpeedButton78Click()
 void RegisterBrowser::SpeedButton_wglClick() { show_grid_columns(DBGridEh1, m_config.windowName, m_config.caption); }
 
 void RegisterBrowser::SpeedButton_helpClick() { openHelpTopic(m_config.helpTopic); }
+
+void RegisterBrowser::SpeedButton6Click()
+{
+    PopupMenu1->popup(SpeedButton6->mapToGlobal(QPoint(0, SpeedButton6->height())));
+}
+
+ReportJob RegisterBrowser::printJob()
+{
+    ReportJob job;
+    job.key = m_config.windowName;
+    job.caption = m_config.caption;
+    job.window = this;
+    ReportSource src;
+    src.model = DBGridEh1->model();
+    GridColumns cols;
+    for (int i = 0; i < DBGridEh1->columnCount(); ++i) {
+        DataGridColumn *c = DBGridEh1->column(i);
+        src.fields << c->fieldName();
+        src.labels << c->flatTitle();
+        if (c->isVisible())
+            cols.append({c->fieldName(), c->flatTitle()});
+    }
+    src.currentRow = qMax(0, ADOQuery1.currentRow());
+    job.lines = ReportBinding{QStringLiteral("N"), src, cols};
+    job.setMemos = [](ReportHost &h) { h.report_savetext(h.frxReport1, QStringLiteral("YMemo18"), cur_user.czyxm); };
+    return job;
+}
+
+void RegisterBrowser::N60Click()
+{
+    if (ReportHost *h = reportHost())
+        h->print(printJob());
+}
+
+void RegisterBrowser::N61Click()
+{
+    if (ReportHost *h = reportHost())
+        h->design(printJob());
+}
+
+void RegisterBrowser::N611Click()
+{
+    if (ReportHost *h = reportHost())
+        h->restoreInitial(printJob());
+}
 
 // --- hosts ---------------------------------------------------------------------------
 

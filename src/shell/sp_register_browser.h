@@ -19,7 +19,9 @@
 
 #include <functional>
 
+class QAction;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QTreeView;
 class QToolButton;
@@ -29,6 +31,7 @@ namespace qv {
 class RecordEditDialog;
 class ExcelImportDialog;
 class SqlWhere;
+struct ReportJob;
 
 /// The query dialog frame of the registers: rewrites the opener's rows.
 class RegisterQueryDialog : public QDialog {
@@ -75,6 +78,7 @@ struct RegisterBrowserConfig {
     QString helpTopic;   ///< "基础信息\\人员\\人员信息"
     QString noRowsToChange = QStringLiteral("没有要修改的数据!"); ///< 修改 on an empty list
     QString noRowsToLook = QStringLiteral("没有要查看的数据!");   ///< 查看 on an empty list
+    QString printName;   ///< "人员": the print menu's "人员打印", "人员设计", …
     QList<BrowserColumn> columns;
     std::function<void(Dataset &)> declareFields;
     /// Font colour of a row (invalid: the grid's own).
@@ -113,6 +117,10 @@ public:
     void SpeedButton78Click(); ///< 导出
     void SpeedButton_wglClick();
     void SpeedButton_helpClick();
+    void SpeedButton6Click(); ///< 打印: drops down PopupMenu1
+    void N60Click();          ///< print
+    void N61Click();          ///< design
+    void N611Click();         ///< restore the initial template
 
     RegisterQueryDialog *queryDialog() const { return m_find; }
     const RegisterBrowserConfig &config() const { return m_config; }
@@ -126,7 +134,10 @@ public:
     QLineEdit *Edit1, *Edit2;
     QToolButton *SpeedButton66, *SpeedButton1, *SpeedButton25 = nullptr, *SpeedButton2, *SpeedButton3, *SpeedButton4,
         *SpeedButton10 = nullptr, *SpeedButton5, *SpeedButton82 = nullptr, *SpeedButton78 = nullptr,
-        *SpeedButton12 = nullptr, *SpeedButton_wgl = nullptr, *SpeedButton_help = nullptr, *SpeedButton7, *SpeedButton20;
+        *SpeedButton12 = nullptr, *SpeedButton_wgl = nullptr, *SpeedButton_help = nullptr, *SpeedButton7, *SpeedButton20,
+        *SpeedButton6 = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *N60 = nullptr, *N61 = nullptr, *N611 = nullptr;
     /// Extra area under the grid (the partners' contacts).
     QWidget *belowGrid() const { return m_below; }
 
@@ -136,6 +147,7 @@ signals:
 
 private:
     void openEdit(const QString &lx);
+    ReportJob printJob();
     RegisterBrowserConfig m_config;
     bool m_picker;
     QPointer<RegisterQueryDialog> m_find;

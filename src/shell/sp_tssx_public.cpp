@@ -238,12 +238,20 @@ void normalize_tssx_values(qv::DataGrid *grid, qv::Dataset *lines,
   }
 }
 
+// A number as the attribute columns store it: plain digits with an optional
+// sign, point and exponent; "1,000" is refused rather than read as 1000.
+static double plainNumber(const QString &value, bool *ok) {
+  QLocale c = QLocale::c();
+  c.setNumberOptions(QLocale::RejectGroupSeparator);
+  return c.toDouble(value.trimmed(), ok);
+}
+
 void check_tssx_value(const QString &nx, const QString &value,
                       QString &result) {
   try {
     if (nx == kTssxNumber) {
       bool ok = false;
-      const double d = QLocale::c().toDouble(value.trimmed(), &ok);
+      const double d = plainNumber(value, &ok);
       result = ok && std::isfinite(d)
                    ? QStringLiteral("Y")
                    : value + QStringLiteral(",请输入小数类型!");
@@ -269,7 +277,7 @@ void format_tssx_value(const QString &nx, const QString &value,
   }
   if (nx == kTssxNumber) {
     bool ok = false;
-    const double d = QLocale::c().toDouble(value.trimmed(), &ok);
+    const double d = plainNumber(value, &ok);
     if (!ok || !std::isfinite(d))
       throw qv::DatasetError(
           QStringLiteral("\"%1\"不是有效的数字!").arg(value));

@@ -197,13 +197,17 @@ TEST_F(StaffTest, ListSearchTreeQueryPickAndDelete)
 TEST_F(StaffTest, EmptyListMessagesAndRights)
 {
     cur_user.czybh = "00001";
-    cur_user.czyqx = "03a1f1k4z_2/03a1f1k1z_1/";
+    cur_user.czyqx = "03a1f1k4z_2/03a1f1k1z_1/03a1f1k6z_2/";
     Tsp_ry_frm list;
     qv::RegisterBrowser *b = list.frame();
     EXPECT_TRUE(b->SpeedButton82->isVisibleTo(&list));
     EXPECT_FALSE(b->SpeedButton2->isVisibleTo(&list));
     EXPECT_FALSE(b->SpeedButton25->isVisibleTo(&list));
     EXPECT_FALSE(b->SpeedButton12->isVisibleTo(&list));
+    // 打印 shows with the design right alone, and only the design entries
+    EXPECT_TRUE(b->SpeedButton6->isVisibleTo(&list));
+    EXPECT_FALSE(b->N60->isVisible());
+    EXPECT_TRUE(b->N61->isVisible());
     b->SpeedButton3Click();
     b->SpeedButton4Click();
     EXPECT_EQ(rec().texts(), (QStringList{"没有数据!", "没有要删除的数据!"}));

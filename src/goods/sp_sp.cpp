@@ -1,0 +1,482 @@
+#include "goods/sp_sp.h"
+
+#include "goods/goods_store.h"
+#include "goods/sp_sp01.h"
+#include "goods/sp_spadd.h"
+#include "goods/sp_spfind.h"
+#include "partners/sp_rysz.h"
+#include "platform/core/messages.h"
+#include "platform/db/db.h"
+#include "platform/grid/datagrid.h"
+#include "shell/query_helpers.h"
+#include "shell/sp_code_tree.h"
+#include "shell/sp_grid_public.h"
+#include "shell/sp_main.h"
+#include "shell/sp_public_unit.h"
+#include "shell/sp_report_services.h"
+#include "shell/sp_rights.h"
+#include "shell/sp_tssx_public.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSplitter>
+#include <QSqlQuery>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+Tsp_sp_frm *sp_sp_frm = nullptr;
+
+namespace {
+
+const QString kLoadError = QStringLiteral("出现错误,可能是数据库连接中断引起的!");
+const QString kWindowName = QStringLiteral("sp_sp_frm");
+const QString kCaption = QStringLiteral("商品信息");
+
+// Every statement of the window; values are always bound.
+const QString kSqlLatest = QStringLiteral("select * from sp_spb order by id desc limit 100");
+const QString kSqlAll = QStringLiteral("select * from sp_spb order by id desc");
+const QString kSqlWhere = QStringLiteral("select * from sp_spb%1 order by id desc");
+const QString kSqlCategories = QStringLiteral("select flbh, flmc from sp_flb order by flbh");
+// The goods' own barcode or any of its extra barcodes.
+const QString kBarcodeCondition = QStringLiteral(
+    "(sptxm like :%1 or exists (select 1 from sp_sp_sptxmb where spbh = sp_spb.spbh and sptxm like :%1))");
+
+struct Column {
+    const char *field, *title;
+    int width;
+};
+const Column kColumns[] = {
+    {"spbh", "商品编号", 60},      {"spmc", "商品名称", 150},        {"spgg", "商品规格", 80},
+    {"spflmc", "分类名称", 80},    {"spdwmc", "库存单位", 60},       {"spcbj", "成本价", 70},
+    {"spjj", "进价", 70},          {"spbj", "报价", 70},             {"spzdbj", "最低报价", 70},
+    {"sppfj", "批发价", 70},       {"spsj", "零售价", 70},           {"spkcxx", "库存下限", 70},
+    {"spkcsx", "库存上限", 70},    {"sphlkcl", "合理库存量", 70},    {"mrgysbh", "默认供应商编号", 85},
+    {"mrgysmc", "默认供应商名称", 120}, {"spzk", "折扣(0到1)", 60}, {"spbdz", "不打折", 40},
+    {"spbjf", "不积分", 40},       {"spty", "停用", 40},             {"sptxm", "条码", 100},
+    {"spms", "商品描述", 250},     {"spbz", "备注", 150},            {"cj_rxm", "创建人", 50},
+    {"cj_rq", "创建日期", 110},    {"xg_rxm", "修改人", 50},         {"xg_rq", "修改日期", 110},
+};
+
+/// Disabled goods (spty "Y") are drawn in red in every column.
+class DisabledGoodsDelegate : public QStyledItemDelegate {
+public:
+    explicit DisabledGoodsDelegate(qv::DataGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        qv::Dataset *ds = m_grid->dataset();
+        const int f = ds ? ds->fieldIndex(QStringLiteral("spty")) : -1;
+        if (f >= 0 && index.row() < ds->recordCount() && ds->valueAt(index.row(), f).toString() == QLatin1String("Y")) {
+            option->palette.setColor(QPalette::Text, Qt::red);
+            option->palette.setColor(QPalette::HighlightedText, Qt::red);
+        }
+    }
+
+private:
+    qv::DataGrid *m_grid;
+};
+
+} // namespace
+
+Tsp_sp_frm::Tsp_sp_frm() : MdiChild(kWindowName, kCaption)
+{
+    auto *lay = new QVBoxLayout(body());
+    lay->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new QWidget(body());
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    auto *barLay = new QHBoxLayout(bar);
+    auto button = [bar, barLay](const char *name, const char *caption) {
+        QToolButton *b = qv::toolButton(bar, QString::fromUtf8(name), QString::fromUtf8(caption));
+        barLay->addWidget(b);
+        return b;
+    };
+    SpeedButton66 = button("SpeedButton66", "最近&U");
+    SpeedButton1 = button("SpeedButton1", "全部&A");
+    SpeedButton25 = button("SpeedButton25", "导入&R");
+    SpeedButton2 = button("SpeedButton2", "添加&N");
+    SpeedButton3 = button("SpeedButton3", "修改&E");
+    SpeedButton4 = button("SpeedButton4", "删除&D");
+    SpeedButton5 = button("SpeedButton5", "查询&F");
+    SpeedButton82 = button("SpeedButton82", "查看&V");
+    SpeedButton6 = button("SpeedButton6", "打印&P");
+    SpeedButton78 = button("SpeedButton78", "导出&C");
+    SpeedButton12 = button("SpeedButton12", "设置&H");
+    SpeedButton_wgl = button("SpeedButton_wgl", "网格列&T");
+    SpeedButton_help = button("SpeedButton_help", "帮助&K");
+    SpeedButton7 = button("SpeedButton7", "退出&Q");
+
+    auto *panel = new QWidget(bar);
+    panel->setObjectName(QStringLiteral("Panel9"));
+    auto *panelLay = new QHBoxLayout(panel);
+    panelLay->setContentsMargins(0, 0, 0, 0);
+    auto edit = [panel, panelLay](const char *name, const char *label) {
+        auto *e = new QLineEdit(panel);
+        e->setObjectName(QString::fromUtf8(name));
+        panelLay->addWidget(new QLabel(QString::fromUtf8(label), panel));
+        panelLay->addWidget(e);
+        return e;
+    };
+    Edit1 = edit("Edit1", "商品编号%");
+    Edit2 = edit("Edit2", "商品名称%");
+    Edit3 = edit("Edit3", "条码%");
+    SpeedButton20 = qv::toolButton(panel, QStringLiteral("SpeedButton20"), QStringLiteral("查询&Y"));
+    panelLay->addWidget(SpeedButton20);
+    barLay->addWidget(panel);
+    barLay->addStretch();
+    lay->addWidget(bar);
+
+    auto menu = [this](const char *name) {
+        auto *m = new QMenu(this);
+        m->setObjectName(QString::fromUtf8(name));
+        return m;
+    };
+    auto item = [](QMenu *m, const char *name, const char *caption) {
+        QAction *a = m->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QString::fromUtf8(name));
+        return a;
+    };
+    PopupMenu1 = menu("PopupMenu1");
+    N60 = item(PopupMenu1, "N60", "商品打印");
+    N61 = item(PopupMenu1, "N61", "商品设计");
+    N611 = item(PopupMenu1, "N611", "商品设计(恢复初始报表)");
+    PopupMenu20 = menu("PopupMenu20");
+    N63 = item(PopupMenu20, "N63", "商品信息(无默认图)");
+    N64 = item(PopupMenu20, "N64", "商品信息(有默认图)");
+    PopupMenu3 = menu("PopupMenu3");
+    N7 = item(PopupMenu3, "N7", "商品信息");
+    N9 = item(PopupMenu3, "N9", "库存信息");
+    N4 = item(PopupMenu3, "N4", "条码信息");
+
+    auto *split = new QSplitter(body());
+    TreeView1 = new QTreeView(split);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView1->setModel(&treeModel);
+    auto *right = new QSplitter(Qt::Vertical, split);
+    DBGridEh1 = new qv::DataGrid(right);
+    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
+    DBGridEh1->setReadOnly(true);
+    DBGridEh1->setRowSelect(true);
+    DBGridEh1->setFooterRowCount(2);
+    DBGridEh1->setDataset(&ADOQuery1);
+    for (const Column &c : kColumns)
+        DBGridEh1->addColumn(QString::fromUtf8(c.field), QString::fromUtf8(c.title), c.width);
+    DBGridEh1->setFrozenColumns(2);
+    DBGridEh1->setItemDelegate(new DisabledGoodsDelegate(DBGridEh1));
+    detail = new Tsp_sp01_frm(right);
+    detail->setObjectName(QStringLiteral("sp_sp01_frm1"));
+    right->setStretchFactor(0, 3);
+    right->setStretchFactor(1, 2);
+    split->addWidget(TreeView1);
+    split->addWidget(right);
+    split->setStretchFactor(1, 1);
+    lay->addWidget(split, 1);
+
+    connect(SpeedButton66, &QToolButton::clicked, this, &Tsp_sp_frm::SpeedButton66Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, &Tsp_sp_frm::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &Tsp_sp_frm::SpeedButton2Click);
+    connect(SpeedButton3, &QToolButton::clicked, this, &Tsp_sp_frm::SpeedButton3Click);
+    connect(SpeedButton4, &QToolButton::clicked, this, &Tsp_sp_frm::SpeedButton4Click);
+    connect(SpeedButton5, &QToolButton::clicked, this, &Tsp_sp_frm::SpeedButton5Click);
+    connect(SpeedButton82, &QToolButton::clicked, this, &Tsp_sp_frm::SpeedButton82Click);
+    connect(SpeedButton6, &QToolButton::clicked, this,
+            [this] { PopupMenu1->popup(SpeedButton6->mapToGlobal(QPoint(0, SpeedButton6->height()))); });
+    connect(SpeedButton78, &QToolButton::clicked, this, &Tsp_sp_frm::SpeedButton78Click);
+    connect(SpeedButton12, &QToolButton::clicked, this, &Tsp_sp_frm::SpeedButton12Click);
+    connect(SpeedButton_wgl, &QToolButton::clicked, this,
+            [this] { PopupMenu3->popup(SpeedButton_wgl->mapToGlobal(QPoint(0, SpeedButton_wgl->height()))); });
+    connect(SpeedButton_help, &QToolButton::clicked, this, &Tsp_sp_frm::SpeedButton_helpClick);
+    connect(SpeedButton7, &QToolButton::clicked, this, &QWidget::close);
+    connect(SpeedButton20, &QToolButton::clicked, this, &Tsp_sp_frm::SpeedButton20Click);
+    connect(N60, &QAction::triggered, this, &Tsp_sp_frm::N60Click);
+    connect(N61, &QAction::triggered, this, &Tsp_sp_frm::N61Click);
+    connect(N611, &QAction::triggered, this, &Tsp_sp_frm::N611Click);
+    connect(N63, &QAction::triggered, this, [this] { export_grid(QStringLiteral("N"), N63->text(), nullptr, DBGridEh1); });
+    connect(N64, &QAction::triggered, this, [this] { export_grid(QStringLiteral("Y"), N64->text(), nullptr, DBGridEh1); });
+    connect(N7, &QAction::triggered, this, [this] { show_grid_columns(DBGridEh1, kWindowName, kCaption); });
+    connect(N9, &QAction::triggered, this,
+            [this] { show_grid_columns(detail->DBGridEh9, kWindowName + QStringLiteral("kcxx"), kCaption); });
+    connect(N4, &QAction::triggered, this,
+            [this] { show_grid_columns(detail->DBGridEh20, kWindowName + QStringLiteral("dtxm"), kCaption); });
+    connect(TreeView1, &QTreeView::doubleClicked, this, [this](const QModelIndex &) { TreeView1DblClick(); });
+    connect(DBGridEh1, &qv::DataGrid::doubleClickedRow, this, [this](int) {
+        if (!SpeedButton82->isHidden())
+            SpeedButton82Click();
+    });
+    for (QLineEdit *e : {Edit1, Edit2, Edit3}) {
+        connect(e, &QLineEdit::returnPressed, this, &Tsp_sp_frm::SpeedButton20Click);
+        closeOnEscape(e);
+    }
+    closeOnEscape(TreeView1);
+    closeOnEscape(DBGridEh1);
+
+    connect(&ADOQuery1, &qv::Dataset::currentChanged, this, [this](int) { currentGoodsChanged(); });
+    connect(&ADOQuery1, &qv::Dataset::reset, this, [this] {
+        forgetDetail();
+        currentGoodsChanged();
+    });
+    connect(&ADOQuery1, &qv::Dataset::stateChanged, this, [this](qv::Dataset::State s) {
+        if (s == qv::Dataset::Edit || s == qv::Dataset::Insert)
+            forgetDetail();
+    });
+
+    if (!FormCreate())
+        QTimer::singleShot(0, this, &QWidget::close);
+}
+
+Tsp_sp_frm::~Tsp_sp_frm()
+{
+    delete m_find;
+    if (sp_sp_frm == this)
+        sp_sp_frm = nullptr;
+}
+
+bool Tsp_sp_frm::FormCreate()
+{
+    if (cur_user.czybh != kAdminOperator) {
+        const QString &r = cur_user.czyqx;
+        auto right = [&r](const char *k) { return has_right(r, QStringLiteral("03a3f1") + QString::fromUtf8(k)); };
+        const bool browse = right("k4z");
+        for (QToolButton *b : {SpeedButton66, SpeedButton1, SpeedButton5, SpeedButton82})
+            b->setVisible(browse);
+        SpeedButton25->setVisible(right("k1z"));
+        SpeedButton2->setVisible(right("k1z"));
+        SpeedButton3->setVisible(right("k2z"));
+        SpeedButton4->setVisible(right("k3z"));
+        N60->setVisible(right("k5z"));
+        N61->setVisible(right("k6z"));
+        N611->setVisible(right("k6z"));
+        SpeedButton6->setVisible(N60->isVisible() || N61->isVisible());
+        N63->setVisible(right("k7z"));
+        N64->setVisible(right("k8z"));
+        SpeedButton78->setVisible(N63->isVisible() || N64->isVisible());
+        SpeedButton12->setVisible(right("k9z"));
+        SpeedButton_wgl->setVisible(right("l1z"));
+    }
+    // The goods Excel import window does not exist yet: no button that does nothing.
+    SpeedButton25->hide();
+    try {
+        // Opened before the columns are set up: the list's fields come from sp_spb.
+        reload(kSqlLatest);
+        add_tssx_columns(QStringLiteral("sp"), &ADOQuery1, DBGridEh1, QStringLiteral("N"), QStringLiteral("Z"));
+        set_field_formats(&ADOQuery1, QStringLiteral("sl"), QStringLiteral("spkcxx,spkcsx,sphlkcl"));
+        set_field_formats(&ADOQuery1, QStringLiteral("dj"), QStringLiteral("spcbj,spjj,spbj,spzdbj,sppfj,spsj"));
+        set_field_formats(&ADOQuery1, QStringLiteral("common"), QStringLiteral("spzk"));
+    } catch (const std::exception &) {
+        qv::showInfo(kLoadError, this);
+        return false;
+    }
+    if (!load_grid_layout(kWindowName, DBGridEh1, false)
+        || !load_grid_layout(kWindowName + QStringLiteral("kcxx"), detail->DBGridEh9, false)
+        || !load_grid_layout(kWindowName + QStringLiteral("dtxm"), detail->DBGridEh20, false)) {
+        qv::showInfo(kGridLayoutLoadError, this);
+        return false;
+    }
+    try {
+        QSqlQuery q = qv::exec(qv::conn(), kSqlCategories);
+        QList<qv::CodeTreeRow> rows;
+        while (q.next())
+            rows.append({q.value(0).toString(), q.value(1).toString()});
+        load_code_tree(QStringLiteral("商品分类信息"), rows, treeModel);
+        TreeView1->expandAll();
+        if (treeModel.rowCount() > 0)
+            TreeView1->setCurrentIndex(treeModel.index(0, 0));
+        for (qv::DataGrid *g : {DBGridEh1, detail->DBGridEh9, detail->DBGridEh20}) {
+            setup_grid(g, QString(), QStringLiteral("ado"), true);
+            add_count_footer(g, false);
+        }
+    } catch (const std::exception &) {
+        qv::showInfo(kLoadError, this);
+        return false;
+    }
+    return true;
+}
+
+void Tsp_sp_frm::showEvent(QShowEvent *event)
+{
+    MdiChild::showEvent(event);
+    Edit2->setFocus();
+}
+
+void Tsp_sp_frm::reload(const QString &sql, const QVariantMap &params) { ADOQuery1.open(qv::conn(), sql, params); }
+
+void Tsp_sp_frm::forgetDetail()
+{
+    detail->yd_kcxx.clear();
+    detail->yd_sptxm.clear();
+    detail->yd_spxx.clear();
+}
+
+void Tsp_sp_frm::currentGoodsChanged()
+{
+    if (ADOQuery1.isEditing())
+        return;
+    detail->setGoods(ADOQuery1.isEmpty() ? QString() : ADOQuery1.value(QStringLiteral("spbh")).toString());
+}
+
+void Tsp_sp_frm::SpeedButton66Click() { reload(kSqlLatest); }
+
+void Tsp_sp_frm::SpeedButton1Click() { reload(kSqlAll); }
+
+void Tsp_sp_frm::TreeView1DblClick()
+{
+    const QModelIndex index = TreeView1->currentIndex();
+    const QString code = index.isValid() ? index.data(qv::kTreeCodeRole).toString() : QString();
+    qv::SqlWhere where;
+    if (code != qv::kTreeRootCode)
+        where.startsWith(QStringLiteral("spflbh"), code);
+    reload(kSqlWhere.arg(where.text()), where.params());
+}
+
+void Tsp_sp_frm::SpeedButton20Click()
+{
+    qv::SqlWhere where;
+    where.contains(QStringLiteral("spbh"), Edit1->text());
+    where.contains(QStringLiteral("spmc"), Edit2->text());
+    if (!Edit3->text().isEmpty()) {
+        QString escaped = Edit3->text();
+        escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+            .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+            .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+        where.raw(kBarcodeCondition, {QLatin1Char('%') + escaped + QLatin1Char('%')});
+    }
+    try {
+        reload(kSqlWhere.arg(where.text()), where.params());
+    } catch (const std::exception &) {
+        qv::showInfo(QStringLiteral("查询过程中出现错误!"), this);
+    }
+}
+
+void Tsp_sp_frm::openEdit(const QString &lx)
+{
+    auto *w = new Tsp_spadd_frm(this);
+    sp_spadd_frm = w;
+    w->lx = lx;
+    w->ADOQuery_gd_temp = &ADOQuery1;
+    w->FormShow();
+    qv::showModal(w);
+    delete w;
+    sp_spadd_frm = nullptr;
+    currentGoodsChanged();
+}
+
+void Tsp_sp_frm::SpeedButton2Click() { openEdit(QStringLiteral("add")); }
+
+void Tsp_sp_frm::SpeedButton3Click()
+{
+    if (ADOQuery1.isEmpty()) {
+        qv::showInfo(QStringLiteral("没有要修改的数据!"), this);
+        return;
+    }
+    openEdit(QStringLiteral("update"));
+}
+
+void Tsp_sp_frm::SpeedButton82Click()
+{
+    if (ADOQuery1.isEmpty()) {
+        qv::showInfo(QStringLiteral("没有要查看的数据!"), this);
+        return;
+    }
+    openEdit(QStringLiteral("look"));
+}
+
+void Tsp_sp_frm::SpeedButton4Click()
+{
+    if (ADOQuery1.isEmpty()) {
+        qv::showInfo(QStringLiteral("没有要删除的数据!"), this);
+        return;
+    }
+    const QString spbh = ADOQuery1.value(QStringLiteral("spbh")).toString();
+    if (!qv::goods::deleteGoodsAsked(spbh, this))
+        return;
+    // The row is gone from the database: drop it from the list without tracking it.
+    ADOQuery1.remove();
+    ADOQuery1.commitUpdates();
+    currentGoodsChanged();
+}
+
+void Tsp_sp_frm::SpeedButton5Click()
+{
+    // The attribute rows read tssx_bs when the dialog is made.
+    if (sp_main_frm)
+        sp_main_frm->tssx_bs = QStringLiteral("sp");
+    if (!m_find)
+        m_find = new Tsp_spfind_frm(this);
+    m_find->ADOQuery_gd_temp = &ADOQuery1;
+    qv::showModal(m_find);
+}
+
+
+void Tsp_sp_frm::SpeedButton12Click()
+{
+    auto *d = new Tsp_spsz_frm(this);
+    d->FormShow();
+    qv::showModal(d);
+    delete d;
+}
+
+void Tsp_sp_frm::SpeedButton78Click()
+{
+    if (cur_sz.sptp == 1) {
+        PopupMenu20->popup(SpeedButton78->mapToGlobal(QPoint(0, SpeedButton78->height())));
+        return;
+    }
+    export_grid(QStringLiteral("N"), kCaption, nullptr, DBGridEh1);
+}
+
+void Tsp_sp_frm::SpeedButton_helpClick() { qv::openHelpTopic(QStringLiteral("基础信息\\商品\\") + kCaption); }
+
+namespace {
+
+qv::ReportJob goodsJob(Tsp_sp_frm *w)
+{
+    qv::ReportJob job;
+    job.key = kWindowName;
+    job.caption = kCaption;
+    job.window = w;
+    qv::ReportSource src;
+    src.model = w->DBGridEh1->model();
+    qv::GridColumns cols;
+    for (int i = 0; i < w->DBGridEh1->columnCount(); ++i) {
+        qv::DataGridColumn *c = w->DBGridEh1->column(i);
+        src.fields << c->fieldName();
+        src.labels << c->flatTitle();
+        if (c->isVisible())
+            cols.append({c->fieldName(), c->flatTitle()});
+    }
+    src.currentRow = qMax(0, w->ADOQuery1.currentRow());
+    job.lines = qv::ReportBinding{QStringLiteral("N"), src, cols};
+    job.setMemos = [](qv::ReportHost &h) { h.report_savetext(h.frxReport1, QStringLiteral("YMemo18"), cur_user.czyxm); };
+    return job;
+}
+
+} // namespace
+
+void Tsp_sp_frm::N60Click()
+{
+    if (qv::ReportHost *h = qv::reportHost())
+        h->print(goodsJob(this));
+}
+
+void Tsp_sp_frm::N61Click()
+{
+    if (qv::ReportHost *h = qv::reportHost())
+        h->design(goodsJob(this));
+}
+
+void Tsp_sp_frm::N611Click()
+{
+    if (qv::ReportHost *h = qv::reportHost())
+        h->restoreInitial(goodsJob(this));
+}
+
+Tsp_spfind_frm *Tsp_sp_frm::queryDialog() const { return m_find; }

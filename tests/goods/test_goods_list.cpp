@@ -1,0 +1,422 @@
+// The goods list window: listings, search, rights, the edit window and the
+// delete through it; the goods query dialog and its special-attribute rows.
+#include "goods_fixture.h"
+
+#include "goods/sp_sp.h"
+#include "goods/sp_sp_tssx_find.h"
+#include "goods/sp_spfind.h"
+#include "platform/grid/datagrid.h"
+#include "shell/query_helpers.h"
+#include "shell/sp_code_tree.h"
+#include "shell/sp_rights.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+
+namespace {
+
+QStringList goodsNumbers(qv::Dataset &ds)
+{
+    QStringList out;
+    const int f = ds.fieldIndex(QStringLiteral("spbh"));
+    for (int i = 0; i < ds.recordCount(); ++i)
+        out << ds.valueAt(i, f).toString();
+    return out;
+}
+
+} // namespace
+
+class GoodsList : public GoodsFixture {
+protected:
+    void TearDown() override
+    {
+        delete list;
+        list = nullptr;
+        GoodsFixture::TearDown();
+    }
+    void seed()
+    {
+        qv::execScript(db(), QStringLiteral(
+            "insert into sp_flb (flbh, flmc) values ('0000000100000001', '碳酸'), ('00000002', '零食');"
+            "insert into sp_spb (spbh, spmc, spflbh, sptxm, spzk, spty, cj_rq, xg_rq) values"
+            " ('A1', '可乐', '0000000100000001', '690001', 0.9, 'N', '2024-03-01 00:00', '2024-03-05'),"
+            " ('A2', '雪碧', '00000001', '690002', 0.5, 'N', '2024-03-31 23:59', '2024-04-02'),"
+            " ('B1', '薯片', '00000002', null, 1, 'Y', '2024-04-01 00:00', '2024-04-01'),"
+            " ('B2', '饼干_1', '00000002', '', null, 'N', '2024-02-29 23:59', null);"
+            "insert into sp_sp_sptxmb (spbh, sptxm) values ('B1', '777001');"
+            "insert into sp_sp_khb (spbh, khbh) values ('A1', 'K01'), ('B1', 'G01');"));
+    }
+    Tsp_sp_frm *openList()
+    {
+        delete list;
+        list = new Tsp_sp_frm;
+        sp_sp_frm = list;
+        return list;
+    }
+    Tsp_sp_frm *list = nullptr;
+};
+
+TEST_F(GoodsList, ListingsTreeAndSearchPanel)
+{
+    qv::execScript(db(), QStringLiteral(
+        "insert into sp_spb (spbh, spmc) select 'N' || lpad(g::text, 3, '0'), '批量' || g from generate_series(1, 105) g"));
+    openList();
+    EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
+    EXPECT_EQ(list->ADOQuery1.recordCount(), 100) << "the latest 100 first";
+    EXPECT_EQ(list->ADOQuery1.value(QStringLiteral("spbh")).toString(), QStringLiteral("N105"));
+    list->SpeedButton1Click();
+    EXPECT_EQ(list->ADOQuery1.recordCount(), 105);
+
+    qv::execScript(db(), QStringLiteral("delete from sp_spb"));
+    seed();
+    list->SpeedButton66Click();
+    EXPECT_EQ(goodsNumbers(list->ADOQuery1), (QStringList{"B2", "B1", "A2", "A1"}));
+
+    // The tree: a category lists itself and its sub-categories; the root lists all.
+    delete list;
+    list = nullptr;
+    openList();
+    QStandardItemModel &tree = list->treeModel;
+    QModelIndex drinks;
+    std::function<void(const QModelIndex &)> find = [&](const QModelIndex &parent) {
+        for (int r = 0; r < tree.rowCount(parent); ++r) {
+            const QModelIndex i = tree.index(r, 0, parent);
+            if (i.data(qv::kTreeCodeRole).toString() == QLatin1String("00000001"))
+                drinks = i;
+            find(i);
+        }
+    };
+    find({});
+    ASSERT_TRUE(drinks.isValid());
+    list->TreeView1->setCurrentIndex(drinks);
+    list->TreeView1DblClick();
+    EXPECT_EQ(goodsNumbers(list->ADOQuery1), (QStringList{"A2", "A1"}));
+    list->TreeView1->setCurrentIndex(tree.index(0, 0));
+    list->TreeView1DblClick();
+    EXPECT_EQ(list->ADOQuery1.recordCount(), 4);
+
+    struct Case {
+        const char *code, *name, *barcode;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"", "", "", {"B2", "B1", "A2", "A1"}},
+        {"a", "", "", {"A2", "A1"}},            // contains, case-insensitive
+        {"", "_", "", {"B2"}},                  // '_' is a character, not a wildcard
+        {"", "", "777", {"B1"}},                // an extra barcode
+        {"", "", "6900", {"A2", "A1"}},         // the goods' own barcode
+        {"A", "可", "69", {"A1"}},
+        {"", "x' or '1'='1", "", {}},
+    };
+    for (const Case &c : cases) {
+        list->Edit1->setText(QString::fromUtf8(c.code));
+        list->Edit2->setText(QString::fromUtf8(c.name));
+        list->Edit3->setText(QString::fromUtf8(c.barcode));
+        list->SpeedButton20Click();
+        EXPECT_EQ(goodsNumbers(list->ADOQuery1), c.expected) << c.code << "/" << c.name << "/" << c.barcode;
+    }
+    EXPECT_TRUE(rec().texts().isEmpty());
+}
+
+TEST_F(GoodsList, ButtonsFollowTheOperatorsRights)
+{
+    struct Case {
+        const char *rights;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"03a3f1k4z_2/03a3f1k5z_1/", {"SpeedButton66", "SpeedButton1", "SpeedButton5", "SpeedButton82"}},
+        {"03a3f1k5z_2/", {"SpeedButton6", "N60"}},
+        {"03a3f1k6z_2/", {"SpeedButton6", "N61", "N611"}},
+        {"03a3f1k1z_2/03a3f1k8z_2/", {"SpeedButton2", "SpeedButton78", "N64"}},
+        {"03a3f1k9z_2/03a3f1l1z_2/", {"SpeedButton12", "SpeedButton_wgl"}},
+    };
+    const QStringList governed = {"SpeedButton66", "SpeedButton1", "SpeedButton2", "SpeedButton3",
+                                  "SpeedButton4", "SpeedButton5", "SpeedButton82", "SpeedButton6", "SpeedButton78",
+                                  "SpeedButton12", "SpeedButton_wgl", "N60", "N61", "N611", "N63", "N64"};
+    for (const Case &c : cases) {
+        cur_user.czyqx = QString::fromUtf8(c.rights);
+        openList();
+        for (const QString &name : governed) {
+            bool shown;
+            if (auto *b = list->findChild<QToolButton *>(name))
+                shown = !b->isHidden();
+            else
+                shown = list->findChild<QAction *>(name)->isVisible();
+            EXPECT_EQ(shown, c.shown.contains(name)) << c.rights << " " << name.toStdString();
+        }
+        for (const char *always : {"SpeedButton_help", "SpeedButton7", "SpeedButton20"})
+            EXPECT_FALSE(list->findChild<QToolButton *>(QString::fromUtf8(always))->isHidden());
+    }
+    cur_user.czybh = kAdminOperator;
+    cur_user.czyqx.clear();
+    openList();
+    for (const QString &name : governed) {
+        if (auto *b = list->findChild<QToolButton *>(name)) {
+            EXPECT_FALSE(b->isHidden()) << name.toStdString();
+        }
+    }
+    EXPECT_TRUE(list->SpeedButton25->isHidden()) << "no import window yet";
+}
+
+TEST_F(GoodsList, AddChangeLookAndDeleteThroughTheEditWindow)
+{
+    cur_user.czybh = kAdminOperator;
+    seed();
+    openList();
+    QStringList modes;
+    rec().onModal = [&](QDialog *d) {
+        auto *w = qobject_cast<Tsp_spadd_frm *>(d);
+        if (!w)
+            return 0;
+        modes << w->lx;
+        if (w->lx == QLatin1String("add")) {
+            w->Edit2->setText(QStringLiteral("橙汁"));
+            w->ComboBox1->setCurrentText(QStringLiteral("个"));
+            w->SpeedButton1Click();
+        } else if (w->lx == QLatin1String("update")) {
+            EXPECT_EQ(w->Edit1->text(), QStringLiteral("SP0001"));
+            w->Edit2->setText(QStringLiteral("鲜橙汁"));
+            w->SpeedButton1Click();
+        } else {
+            EXPECT_EQ(w->Edit2->text(), QStringLiteral("鲜橙汁"));
+        }
+        return 0;
+    };
+    rec().answers = {false}; // 还要添加数据吗? No
+    list->SpeedButton2Click();
+    EXPECT_EQ(list->ADOQuery1.value(QStringLiteral("spbh")).toString(), QStringLiteral("SP0001"))
+        << "the new goods is the list's current row";
+    list->SpeedButton3Click();
+    list->SpeedButton82Click();
+    EXPECT_EQ(modes, (QStringList{"add", "update", "look"}));
+    EXPECT_EQ(value(QStringLiteral("select spmc from sp_spb where spbh = 'SP0001'")), QStringLiteral("鲜橙汁"));
+    EXPECT_EQ(list->ADOQuery1.value(QStringLiteral("spmc")).toString(), QStringLiteral("鲜橙汁"));
+
+    // Delete: refused while stock rows exist, otherwise the goods and its rows go.
+    qv::execScript(db(), QStringLiteral("insert into sp_spkcb (ckbh, spbh, kcsl) values ('01', 'A1', 0)"));
+    rec().messages.clear();
+    rec().answers = {false, true, true};
+    list->ADOQuery1.locate(QStringLiteral("spbh"), {QStringLiteral("B1")});
+    list->SpeedButton4Click(); // No
+    list->SpeedButton4Click(); // Yes
+    list->ADOQuery1.locate(QStringLiteral("spbh"), {QStringLiteral("A1")});
+    list->SpeedButton4Click(); // Yes, refused
+    EXPECT_EQ(rec().texts().mid(rec().texts().size() - 4),
+              (QStringList{QStringLiteral("真的要删除这条数据吗?"), QStringLiteral("真的要删除这条数据吗?"),
+                           QStringLiteral("真的要删除这条数据吗?"),
+                           QStringLiteral("这个商品已经有库存或单据记录,不能删除!")}));
+    EXPECT_EQ(value(QStringLiteral("select string_agg(spbh, ',' order by spbh) from sp_spb")),
+              QStringLiteral("A1,A2,B2,SP0001"));
+    EXPECT_EQ(count(QStringLiteral("sp_sp_sptxmb")), 0);
+    EXPECT_EQ(value(QStringLiteral("select string_agg(spbh, ',') from sp_sp_khb")), QStringLiteral("A1"));
+    EXPECT_EQ(goodsNumbers(list->ADOQuery1), (QStringList{"SP0001", "B2", "A2", "A1"}));
+    EXPECT_FALSE(list->ADOQuery1.hasChanges());
+
+    list->ADOQuery1.close();
+    list->ADOQuery1.createDataset();
+    const int before = rec().texts().size();
+    list->SpeedButton3Click();
+    list->SpeedButton82Click();
+    list->SpeedButton4Click();
+    EXPECT_EQ(rec().texts().mid(before), (QStringList{QStringLiteral("没有要修改的数据!"),
+                                                      QStringLiteral("没有要查看的数据!"),
+                                                      QStringLiteral("没有要删除的数据!")}));
+}
+
+// --- query dialog ----------------------------------------------------------------------
+
+class GoodsQuery : public GoodsList {
+protected:
+    Tsp_spfind_frm *query()
+    {
+        if (!list)
+            openList();
+        rec().onModal = [](QDialog *) { return 0; };
+        list->SpeedButton5Click();
+        return list->queryDialog();
+    }
+    QStringList run(Tsp_spfind_frm *q)
+    {
+        q->SpeedButton1Click();
+        return goodsNumbers(list->ADOQuery1);
+    }
+};
+
+TEST_F(GoodsQuery, CriteriaNarrowTheList)
+{
+    seed();
+    Tsp_spfind_frm *q = query();
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->windowTitle(), QStringLiteral("查询商品信息"));
+    EXPECT_TRUE(q->Panel_zdyl->isHidden()) << "no goods-entered attributes";
+    EXPECT_EQ(run(q), (QStringList{"B2", "B1", "A2", "A1"}));
+
+    q->Edit95->setText(QStringLiteral("0.9"));
+    q->Edit96->setText(QStringLiteral("0.5"));
+    EXPECT_EQ(run(q), (QStringList{"A2", "A1"})) << "bounds exchanged";
+    q->Edit96->clear();
+    EXPECT_EQ(run(q), (QStringList{"B1", "A1"}));
+    q->Edit95->clear();
+
+    q->DateTimePicker17->setChecked(true);
+    q->DateTimePicker17->setDate(QDate(2024, 3, 1));
+    q->DateTimePicker18->setChecked(true);
+    q->DateTimePicker18->setDate(QDate(2024, 3, 31));
+    EXPECT_EQ(run(q), (QStringList{"A2", "A1"})) << "the to-day included up to its end";
+    q->DateTimePicker17->setChecked(false);
+    q->DateTimePicker18->setChecked(false);
+
+    q->Edit25->setText(QStringLiteral("乙"));
+    EXPECT_EQ(run(q), (QStringList{"A1"})) << "customer name";
+    q->Edit25->clear();
+    q->Edit24->setText(QStringLiteral("g01"));
+    EXPECT_EQ(run(q), (QStringList{"B1"}));
+    q->Edit24->clear();
+
+    q->Edit32->setText(QStringLiteral("777"));
+    q->ComboBox27->setCurrentText(QStringLiteral("Y"));
+    EXPECT_EQ(run(q), (QStringList{"B1"}));
+    q->ComboBox27->setCurrentText(QStringLiteral("N"));
+    EXPECT_EQ(run(q), QStringList{});
+    q->Edit32->clear();
+    q->ComboBox27->setCurrentText(QString());
+
+    q->flbh = QStringLiteral("00000001");
+    q->Edit23->setText(QStringLiteral("饮料"));
+    q->Edit22->setText(QStringLiteral("碧"));
+    EXPECT_EQ(run(q), (QStringList{"A2"}));
+    EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
+
+    // The dialog keeps its entries between showings; Enter in a box queries.
+    list->SpeedButton5Click();
+    EXPECT_EQ(list->queryDialog(), q);
+    EXPECT_EQ(q->Edit22->text(), QStringLiteral("碧"));
+    q->Edit22->setText(QStringLiteral("可"));
+    QTest::keyClick(q->Edit22, Qt::Key_Return);
+    EXPECT_EQ(goodsNumbers(list->ADOQuery1), (QStringList{"A1"}));
+
+    // A statement the database refuses is reported, not thrown at the event loop.
+    qv::execScript(db(), QStringLiteral("alter table sp_spb rename column spms to spms_old"));
+    q->Edit30->setText(QStringLiteral("x"));
+    q->SpeedButton1->click();
+    EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("查询过程中出现错误!")});
+}
+
+TEST_F(GoodsQuery, DiscountBoxesAreChecked)
+{
+    seed();
+    Tsp_spfind_frm *q = query();
+    const struct {
+        const char *from, *to, *message;
+    } cases[] = {
+        {"a", "", "您输入的不是小数类型的折扣(0到1)!"},
+        {"1.5", "", "折扣(0到1)不能大于1!"},
+        {"", "-0.1", "折扣(0到1)不能小于零!"},
+        {"0.2", "x", "您输入的不是小数类型的折扣(0到1)!"},
+    };
+    for (const auto &c : cases) {
+        list->SpeedButton66Click();
+        q->Edit95->setText(QString::fromUtf8(c.from));
+        q->Edit96->setText(QString::fromUtf8(c.to));
+        rec().messages.clear();
+        EXPECT_EQ(run(q).size(), 4) << "nothing queried";
+        EXPECT_EQ(rec().texts(), QStringList{QString::fromUtf8(c.message)});
+    }
+}
+
+TEST_F(GoodsQuery, SpecialAttributeRows)
+{
+    define(QStringLiteral("zd0001"), QStringLiteral("颜色"), QStringLiteral("文字(100以内)"), kTssxGoods);
+    define(QStringLiteral("zd0002"), QStringLiteral("重量"), QStringLiteral("数字"), kTssxGoods);
+    define(QStringLiteral("zd0003"), QStringLiteral("批号"), QStringLiteral("文字(100以内)"), kTssxLine);
+    qv::execScript(db(), QStringLiteral("alter table sp_spb add column zd0001 citext, add column zd0002 numeric"));
+    login();
+    seed();
+    qv::execScript(db(), QStringLiteral("update sp_spb set zd0001 = '大红', zd0002 = 5 where spbh = 'A1';"
+                                        "update sp_spb set zd0001 = '蓝', zd0002 = 2.5 where spbh = 'A2';"));
+    Tsp_spfind_frm *q = query();
+    Tsp_sp_tssx_find_frm *f = q->sp_sp_tssx_find_frm1;
+    EXPECT_FALSE(q->Panel_zdyl->isHidden());
+    EXPECT_EQ(f->attributeNames(), (QStringList{"颜色", "重量"})) << "only goods-entered attributes";
+    qv::Dataset &rows = f->ClientDataSet1;
+    EXPECT_EQ(rows.recordCount(), 6);
+    auto setRow = [&](int row, const char *yh, const char *zdmc, const char *fh, const char *zdnr) {
+        rows.moveTo(row);
+        rows.edit();
+        rows.setValue(QStringLiteral("zdmc"), QString::fromUtf8(zdmc));
+        rows.setValue(QStringLiteral("yh"), QString::fromUtf8(yh));
+        rows.setValue(QStringLiteral("fh"), QString::fromUtf8(fh));
+        rows.setValue(QStringLiteral("zdnr"), QString::fromUtf8(zdnr));
+        return f->postPending();
+    };
+
+    // Choosing an attribute fills 与 and 等于.
+    rows.moveTo(0);
+    rows.edit();
+    rows.setValue(QStringLiteral("zdmc"), QStringLiteral("颜色"));
+    EXPECT_EQ(rows.value(QStringLiteral("yh")).toString(), QStringLiteral("与"));
+    EXPECT_EQ(rows.value(QStringLiteral("fh")).toString(), QStringLiteral("等于"));
+    rows.cancel();
+
+    // Refusals of the row check.
+    EXPECT_FALSE(setRow(0, "与", "重量", "包含", "5"));
+    EXPECT_EQ(rec().texts().last(), QStringLiteral("重量为小数类型,不能使用包含符号!"));
+    rows.cancel();
+    EXPECT_FALSE(setRow(0, "与", "重量", "等于", "abc"));
+    EXPECT_EQ(rec().texts().last(), QStringLiteral("重量必须为小数类型!"));
+    rows.cancel();
+    EXPECT_FALSE(setRow(0, "与", "批号", "等于", "x"));
+    EXPECT_EQ(rec().texts().last(), QStringLiteral("没有这个特殊属性名称,请从下拉框中选择!"));
+    rows.cancel();
+    ASSERT_TRUE(setRow(0, "与", "重量", "等于", "2.50"));
+    EXPECT_EQ(rows.value(QStringLiteral("zdnr")).toString(), QStringLiteral("2.5"));
+
+    rec().messages.clear();
+    EXPECT_EQ(run(q), (QStringList{"A2"}));
+    ASSERT_TRUE(setRow(0, "与", "颜色", "包含", "红"));
+    EXPECT_EQ(run(q), (QStringList{"A1"}));
+    ASSERT_TRUE(setRow(0, "与", "颜色", "不等于", "蓝"));
+    EXPECT_EQ(run(q), (QStringList{"B2", "B1", "A1"})) << "empty values match 不等于";
+    ASSERT_TRUE(setRow(0, "与", "重量", "不等于", "5"));
+    EXPECT_EQ(run(q), (QStringList{"B2", "B1", "A2"}));
+    // A first row joined by 或 does not make the whole condition true.
+    ASSERT_TRUE(setRow(0, "或", "颜色", "等于", "蓝"));
+    ASSERT_TRUE(setRow(1, "或", "重量", "大于", "4"));
+    EXPECT_EQ(run(q), (QStringList{"A2", "A1"}));
+    q->Edit21->setText(QStringLiteral("A1"));
+    EXPECT_EQ(run(q), (QStringList{"A1"})) << "the rows are one parenthesised condition";
+    q->Edit21->clear();
+    // Quotes in a value are data.
+    ASSERT_TRUE(setRow(1, "与", "颜色", "等于", "x' or '1'='1"));
+    EXPECT_EQ(run(q), QStringList{});
+    EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
+
+    // A row without a value stops the query.
+    list->SpeedButton66Click();
+    rows.moveTo(1);
+    rows.edit();
+    rows.setValue(QStringLiteral("zdnr"), QString());
+    rows.post();
+    q->Edit21->setText(QStringLiteral("A1"));
+    EXPECT_EQ(run(q).size(), 4) << "not queried";
+    EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("请输入特殊属性内容!")});
+
+    // Row buttons: at most 31 rows; 删行 on the last row clears it; 全清.
+    for (int i = 0; i < 40; ++i)
+        f->Button1Click();
+    EXPECT_EQ(rows.recordCount(), 31);
+    while (rows.recordCount() > 1)
+        f->Button2Click();
+    rows.first();
+    ASSERT_TRUE(setRow(0, "与", "颜色", "等于", "蓝"));
+    f->Button2Click();
+    EXPECT_EQ(rows.recordCount(), 1);
+    EXPECT_TRUE(rows.value(QStringLiteral("zdmc")).toString().isEmpty());
+    q->Edit21->clear();
+    EXPECT_EQ(run(q).size(), 4);
+}
