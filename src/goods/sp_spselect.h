@@ -1,0 +1,101 @@
+#pragma once
+// Tsp_spselect_frm — the goods picker ("商品信息"): the modal window through
+// which query dialogs and edit windows choose goods. It shows the goods
+// register as the goods list window does (category tree, goods list with the
+// search panel, detail panel) and answers through the shared records: mode 0
+// fills pick_sp, every other mode writes the chosen goods into the caller's
+// lines (goods_pick_ds) itself; see sp_spselect_pick.h.
+//
+// One instance at a time lives in sp_spselect_frm (made by spselectInstance()).
+// Closing only hides it, so the list, search texts and tree selection stay for
+// the next caller; line entry and line posting free it after use
+// (freeSpselect()).
+#include "platform/dataset/dataset.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QStandardItemModel>
+
+class QCheckBox;
+class QLineEdit;
+class QToolButton;
+class QTreeView;
+class Tsp_sp01_frm;
+class Tsp_spfind_frm;
+
+namespace qv {
+class DataGrid;
+}
+
+class Tsp_spselect_frm : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tsp_spselect_frm(QWidget *parent = nullptr);
+    ~Tsp_spselect_frm() override;
+
+    /// Rights, columns, "连续选择" from RedEZ.ini, layouts, the latest goods,
+    /// the category tree. False after a failure (its message shown); the
+    /// window then closes as soon as it is shown.
+    bool FormCreate();
+    /// Each showing: 连续选择 visibility, focus, pick_sp.efficient := 0.
+    void FormShow();
+
+    void SpeedButton66Click(); ///< 最近: the 100 goods created last
+    void SpeedButton1Click();  ///< 全部
+    void SpeedButton20Click(); ///< the search panel
+    void TreeView1DblClick();
+    void SpeedButton2Click();  ///< 添加
+    void SpeedButton3Click();  ///< 修改
+    void SpeedButton4Click();  ///< 删除
+    void SpeedButton5Click();  ///< 查询: the goods query dialog, kept until the picker closes
+    void SpeedButton55Click(); ///< 选中
+    void CheckBox1Click();     ///< remembers 连续选择 in RedEZ.ini
+
+    /// "Y": close after one choice (and hide 连续选择); set by the caller
+    /// before every showing except in mode 0, "N" again when the window closes.
+    QString str_close;
+
+    qv::Dataset ADOQuery1;
+    qv::DataGrid *DBGridEh1;
+    QTreeView *TreeView1;
+    QStandardItemModel treeModel;
+    Tsp_sp01_frm *detail;
+    QCheckBox *CheckBox1;
+    QLineEdit *Edit1, *Edit2, *Edit3;
+    QToolButton *SpeedButton66, *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton55,
+        *SpeedButton5, *SpeedButton7, *SpeedButton20;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void done(int r) override;
+
+private:
+    void reload(const QString &sql, const QVariantMap &params = {});
+    void openEdit(const QString &lx);
+    void currentGoodsChanged();
+    void closed();
+    QPointer<Tsp_spfind_frm> m_find;
+    bool m_closing = false;
+};
+
+extern QPointer<Tsp_spselect_frm> sp_spselect_frm;
+
+/// The picker instance, created (owned by no window) when there is none.
+Tsp_spselect_frm *spselectInstance();
+/// Frees the instance after line entry or line posting: the next caller gets
+/// a fresh picker with the latest goods.
+void freeSpselect();
+
+namespace qv::goods {
+
+/// The search of the goods list by number, name and barcode (the goods' own
+/// or an extra one), each a literal "contains" match; empty boxes add
+/// nothing. Written so the trigram indexes of sp_spb and sp_sp_sptxmb serve it.
+struct GoodsSearch {
+    QString where; ///< "" or " where …"
+    QVariantMap params;
+};
+GoodsSearch goodsSearch(const QString &spbh, const QString &spmc, const QString &barcode);
+
+} // namespace qv::goods

@@ -1,0 +1,329 @@
+#include "goods/sp_spselect_pick.h"
+
+#include "platform/core/format.h"
+#include "platform/core/messages.h"
+#include "platform/dataset/dataset.h"
+#include "platform/db/db.h"
+#include "shell/sp_public_unit.h"
+#include "shell/sp_stock_public.h"
+#include "shell/sp_tssx_public.h"
+
+#include <QLineEdit>
+#include <QSqlQuery>
+
+namespace {
+
+// The stock rows of one goods in the stocktake's warehouse, one per
+// combination of per-warehouse attribute values; the ordering list names
+// attribute columns checked when the definitions were loaded.
+const QString kSqlStockRows = QStringLiteral("select * from sp_spkcb where ckbh = :ckbh and spbh = :spbh order by spbh");
+
+enum class Handling { Append, Replace, Posting, None };
+enum class FieldSet { A, B, C, D, None };
+
+struct ModeRule {
+    int mode;
+    Handling handling;
+    FieldSet set;
+};
+const ModeRule kModes[] = {
+    {1, Handling::Append, FieldSet::A},    {2, Handling::Append, FieldSet::A},
+    {100, Handling::Replace, FieldSet::A}, {102, Handling::Replace, FieldSet::A},
+    {109, Handling::Posting, FieldSet::A}, {3, Handling::Append, FieldSet::B},
+    {103, Handling::Replace, FieldSet::B}, {4, Handling::Append, FieldSet::C},
+    {104, Handling::Replace, FieldSet::C}, {149, Handling::Posting, FieldSet::C},
+    {99, Handling::Append, FieldSet::D},   {121, Handling::Replace, FieldSet::D},
+    {122, Handling::Posting, FieldSet::D},
+};
+
+/// Raised when the stock-price lookup refused (its own message already shown).
+struct PriceRefused {};
+
+double rsl(const QString &t) { return qv::roundByMask(qv::parseNumber(t), cur_sz.sl); }
+double rdj(const QString &t) { return qv::roundByMask(qv::parseNumber(t), cur_sz.dj); }
+QString fje(double v) { return qv::formatFloat(cur_sz.je, v); }
+
+class LineWriter {
+public:
+    LineWriter(const qv::Dataset &goods, qv::Dataset *lines, int mode)
+        : m_goods(goods), m_lines(lines), m_mode(mode)
+    {
+    }
+
+    QString g(const char *f) const { return m_goods.text(QString::fromLatin1(f)); }
+    /// The goods column as stored (numbers without display format).
+    QString gv(const char *f) const
+    {
+        const QVariant v = m_goods.value(QString::fromLatin1(f));
+        return v.isNull() ? QString() : v.typeId() == QMetaType::Double ? qv::decimalText(v.toDouble()) : v.toString();
+    }
+    bool has(const char *f) const { return m_lines->fieldIndex(QString::fromLatin1(f)) >= 0; }
+    void set(const char *f, const QString &v) { m_lines->setValue(QString::fromLatin1(f), v); }
+    QString line(const char *f) const { return m_lines->str(QString::fromLatin1(f)); }
+
+    /// Puts the lines into the state the handling asks for; false: nothing to write into.
+    bool begin(Handling h)
+    {
+        switch (h) {
+        case Handling::Append:
+            m_lines->append();
+            return true;
+        case Handling::Posting:
+            if (!m_lines->isEditing())
+                m_lines->edit();
+            return true;
+        case Handling::Replace:
+            if (m_lines->isEditing())
+                return true;
+            if (m_lines->isEmpty()) {
+                if (m_mode == 122)
+                    return false;
+                m_lines->append();
+                return true;
+            }
+            m_lines->edit();
+            for (int i = 0; i < m_lines->fieldCount(); ++i) {
+                qv::Field *f = m_lines->fieldAt(i);
+                if (f->isReadOnly())
+                    continue;
+                try {
+                    m_lines->setValue(f->name(), QVariant());
+                } catch (const std::exception &) {
+                }
+            }
+            return true;
+        case Handling::None:
+            break;
+        }
+        return false;
+    }
+
+    /// The price of price source `source` for field sets A, C and D; empty
+    /// text: leave dj unchanged.
+    QString price(const QString &source) const
+    {
+        static const char *const cols[] = {"spcbj", "spjj", "spbj", "spzdbj", "sppfj", "spsj"};
+        bool ok = false;
+        const int n = source.toInt(&ok);
+        if (!ok || n < 1 || n > 7 || source.size() != 1)
+            return {};
+        return n == 7 ? QStringLiteral("0") : gv(cols[n - 1]);
+    }
+
+    void fieldSetA(qv::Dataset *stock)
+    {
+        set("spbh", g("spbh"));
+        set("spmc", g("spmc"));
+        set("spdwmc", g("spdwmc"));
+        set("spflbh", g("spflbh"));
+        set("spflmc", g("spflmc"));
+        set("spgg", g("spgg"));
+        set("sptxm", pick_sptxm.isEmpty() ? g("sptxm") : pick_sptxm);
+        if (has("sl"))
+            set("sl", goods_pick.sp_sl);
+        if (has("dj")) {
+            if (goods_pick.sp_dj == QLatin1String("8")) {
+                QString result;
+                get_stock_price(goods_pick_ck, line("spbh"), result);
+                bool ok = false;
+                qv::parseNumber(result, &ok);
+                if (!ok)
+                    throw PriceRefused{};
+                set("dj", result);
+            } else if (const QString p = price(goods_pick.sp_dj); !p.isEmpty()) {
+                set("dj", p);
+            }
+        }
+        if (has("zk"))
+            set("zk", discount());
+        if (has("je")) {
+            const double base = rdj(line("dj"));
+            const double amount = has("zk") ? base * (qv::parseNumber(line("zk")) * rsl(line("sl")))
+                                            : base * rsl(line("sl"));
+            set("je", fje(amount));
+        }
+        if (has("ydj"))
+            set("ydj", line("dj"));
+        copy_tssx_values(QStringLiteral("sp"), const_cast<qv::Dataset *>(&m_goods), m_lines);
+        if (stock)
+            copy_tssx_values(QStringLiteral("ck"), stock, m_lines);
+    }
+
+    QString discount() const
+    {
+        if (g("spbdz") == QLatin1String("Y"))
+            return QStringLiteral("1");
+        const QString header = goods_pick_edit ? goods_pick_edit->text().trimmed() : QString();
+        const QString own = gv("spzk");
+        const QString &rule = goods_pick.sp_zk;
+        if (rule == QLatin1String("2"))
+            return goods_pick.sp_zkcs;
+        if (rule == QLatin1String("3"))
+            return !own.isEmpty() ? own : !header.isEmpty() ? header : QStringLiteral("1");
+        if (rule == QLatin1String("4"))
+            return !header.isEmpty() ? header : !own.isEmpty() ? own : QStringLiteral("1");
+        return QStringLiteral("1");
+    }
+
+    void fieldSetB()
+    {
+        set("spbh", g("spbh"));
+        set("spmc", g("spmc"));
+        set("spdwmc", g("spdwmc"));
+        set("spflmc", g("spflmc"));
+        set("spgg", g("spgg"));
+        set("sptxm", g("sptxm"));
+        set("sl", QStringLiteral("0"));
+        copy_tssx_values(QStringLiteral("sp"), const_cast<qv::Dataset *>(&m_goods), m_lines);
+    }
+
+    /// One stocktake line from a stock row (null: no stock in the warehouse).
+    void fieldSetC(qv::Dataset *row)
+    {
+        auto stockValue = [row](const char *f) {
+            if (!row)
+                return QStringLiteral("0");
+            const QVariant v = row->value(QString::fromLatin1(f));
+            return v.isNull() ? QStringLiteral("0") : qv::decimalText(v.toDouble());
+        };
+        set("spbh", g("spbh"));
+        set("spmc", g("spmc"));
+        set("spgg", g("spgg"));
+        set("spdwmc", g("spdwmc"));
+        set("spflbh", g("spflbh"));
+        set("spflmc", g("spflmc"));
+        set("sptxm", g("sptxm"));
+        set("bz", QString());
+        if (const QString p = price(goods_pick.sp_dj); !p.isEmpty())
+            set("dj", p);
+        for (const char *f : {"kcsl", "qcsl", "qcdj", "rksl", "cksl", "kcdj"})
+            set(f, stockValue(f));
+        if (goods_pick.sp_dj == QLatin1String("8")) {
+            if (cur_sz.spcbjsfs == QLatin1String("商品成本价"))
+                set("dj", gv("spcbj"));
+            else if (cur_sz.spcbjsfs == QLatin1String("商品进价"))
+                set("dj", gv("spjj"));
+            else
+                set("dj", stockValue("kcdj"));
+        }
+        const double dj = rdj(line("dj"));
+        set("pdsl", line("kcsl"));
+        set("sysl", QStringLiteral("0"));
+        set("kcje", fje(dj * rsl(line("kcsl"))));
+        set("pdje", line("kcje"));
+        set("syje", QStringLiteral("0"));
+        set("qcje", fje(rdj(line("qcdj")) * rsl(line("qcsl"))));
+        set("rkje", fje(dj * rsl(line("rksl"))));
+        set("ckje", fje(dj * rsl(line("cksl"))));
+        copy_tssx_values(QStringLiteral("sp"), const_cast<qv::Dataset *>(&m_goods), m_lines);
+        if (row)
+            copy_tssx_values(QStringLiteral("ck"), row, m_lines);
+    }
+
+    void fieldSetD(qv::Dataset *stock)
+    {
+        set("spbh", g("spbh"));
+        set("spmc", g("spmc"));
+        set("spgg", g("spgg"));
+        set("spflmc", g("spflmc"));
+        set("spdwmc", g("spdwmc"));
+        set("sptxm", QString());
+        const QString p = price(goods_pick.sp_dj);
+        set("dj", p.isEmpty() ? gv("spsj") : p);
+        copy_tssx_values(QStringLiteral("sp"), const_cast<qv::Dataset *>(&m_goods), m_lines);
+        if (stock)
+            copy_tssx_values(QStringLiteral("ck"), stock, m_lines);
+    }
+
+private:
+    const qv::Dataset &m_goods;
+    qv::Dataset *m_lines;
+    int m_mode;
+};
+
+/// The per-warehouse attribute ordering of the stock rows (", zd0001, …"
+/// without the alias), from the fragments built and checked at login.
+QString stockOrder()
+{
+    QString order = tssx_sql[6];
+    return order.remove(QStringLiteral("hh."));
+}
+
+} // namespace
+
+namespace qv::goods {
+
+void fillPickSp(const qv::Dataset &goods)
+{
+    auto t = [&goods](const char *f) { return goods.text(QString::fromLatin1(f)); };
+    pick_sp.spbh = t("spbh");
+    pick_sp.spmc = t("spmc");
+    pick_sp.spflbh = t("spflbh");
+    pick_sp.spflmc = t("spflmc");
+    pick_sp.spgg = t("spgg");
+    pick_sp.sptxm = t("sptxm");
+    pick_sp.spdwmc = t("spdwmc");
+    pick_sp.spcbj = t("spcbj");
+    pick_sp.spjj = t("spjj");
+    pick_sp.spbj = t("spbj");
+    pick_sp.spzdbj = t("spzdbj");
+    pick_sp.sppfj = t("sppfj");
+    pick_sp.spsj = t("spsj");
+}
+
+bool writePickedGoods(int mode, const qv::Dataset &goods, qv::Dataset *stock, QWidget *parent)
+{
+    const ModeRule *rule = nullptr;
+    for (const ModeRule &r : kModes)
+        if (r.mode == mode)
+            rule = &r;
+    qv::Dataset *lines = goods_pick_ds;
+    if (!rule || !lines)
+        return true;
+    LineWriter w(goods, lines, mode);
+    const bool post = rule->handling != Handling::Posting;
+    try {
+        if (rule->set == FieldSet::C) {
+            qv::Dataset rows;
+            rows.open(qv::conn(), kSqlStockRows + stockOrder(),
+                      {{"ckbh", stocktake_ck}, {"spbh", goods.value(QStringLiteral("spbh"))}});
+            const int n = rows.recordCount();
+            for (int i = 0; i < qMax(1, n); ++i) {
+                if (!w.begin(rule->handling))
+                    return true;
+                if (n > 0)
+                    rows.moveTo(i);
+                w.fieldSetC(n > 0 ? &rows : nullptr);
+                if (post)
+                    lines->post();
+            }
+            return true;
+        }
+        if (!w.begin(rule->handling))
+            return true;
+        try {
+            switch (rule->set) {
+            case FieldSet::A: w.fieldSetA(stock); break;
+            case FieldSet::B: w.fieldSetB(); break;
+            case FieldSet::D: w.fieldSetD(stock); break;
+            default: break;
+            }
+        } catch (const PriceRefused &) {
+            // An appended line disappears, a replaced one returns to its posted values.
+            lines->cancel();
+            return false;
+        }
+        if (post)
+            lines->post();
+        return true;
+    } catch (const qv::DbError &e) {
+        qv::showInfo(e.message, parent);
+    } catch (const qv::DatasetError &e) {
+        qv::showInfo(e.message, parent);
+    } catch (const std::exception &e) {
+        qv::showInfo(QString::fromUtf8(e.what()), parent);
+    }
+    return false;
+}
+
+} // namespace qv::goods

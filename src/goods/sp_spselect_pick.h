@@ -1,0 +1,34 @@
+#pragma once
+// What the goods picker does with the chosen goods. Mode 0 (query dialogs)
+// answers in pick_sp; the other modes write the goods into the caller's lines
+// (goods_pick_ds) with price, discount, amount, stock quantities and special
+// attributes computed here, reading the caller's context from goods_pick,
+// goods_pick_edit, goods_pick_ck, stocktake_ck and pick_sptxm.
+//
+// Modes and what they do to the lines:
+//   1, 2      append a document line (field set A), posted
+//   100, 102  replace the current document line (A), posted
+//   109       fill the document line being posted (A), left unposted
+//   3, 103    append / replace a goods-structure line (B), posted
+//   4, 104    stocktake: append / replace, one line per stock row (C), posted
+//   149       stocktake: the line being posted (C), left unposted
+//   99, 121   barcode register: append / replace (D), posted
+//   122       barcode register: the line being posted (D), left unposted
+//   others    nothing is written
+class QWidget;
+namespace qv {
+class Dataset;
+}
+
+namespace qv::goods {
+
+/// Copies the 13 goods columns of the current row of `goods` into pick_sp.
+void fillPickSp(const qv::Dataset &goods);
+
+/// Writes the current goods of `goods` into goods_pick_ds by `mode`. `stock`
+/// is the detail panel's stock row the operator stands on (null when that
+/// list is not open). Shows its own messages; false when the line could not
+/// be written (the picker then stays open).
+bool writePickedGoods(int mode, const qv::Dataset &goods, qv::Dataset *stock, QWidget *parent = nullptr);
+
+} // namespace qv::goods
