@@ -16,12 +16,15 @@
 #include "shell/query_helpers.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_public_unit.h"
+#include "shell/sp_report_services.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSqlQuery>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -218,10 +221,90 @@ Tsp_wldw_frm::Tsp_wldw_frm() : RegisterListWindow(qv::partnerBrowserConfig())
     contacts = new PartnerContacts(m_browser);
     contacts->wldw_show();
     load_grid_layout(QStringLiteral("sp_wldw_frmlxr"), contacts->DBGridEh2, false);
+    applyColumnRules();
+
+    // The partner list prints two templates: the partners, and the partners
+    // with their contacts. The frame's print items become the first set.
+    qv::RegisterBrowser &b = *m_browser;
+    b.N60->setObjectName(QStringLiteral("N58"));
+    b.N61->setObjectName(QStringLiteral("N60"));
+    b.N611->setObjectName(QStringLiteral("N601"));
+    auto item = [&b](const char *name, const QString &text, QAction *before, bool visible) {
+        auto *a = new QAction(text, b.PopupMenu1);
+        a->setObjectName(QString::fromUtf8(name));
+        a->setVisible(visible);
+        b.PopupMenu1->insertAction(before, a);
+        return a;
+    };
+    const QList<QAction *> items = b.PopupMenu1->actions();
+    const int afterPrint = int(items.indexOf(b.N60)) + 1;
+    N59 = item("N59", QStringLiteral("往来单位-联系人打印"), items.value(afterPrint), b.N60->isVisible());
+    N61 = item("N61", QStringLiteral("往来单位-联系人设计"), nullptr, b.N61->isVisible());
+    N611 = item("N611", QStringLiteral("往来单位-联系人设计(恢复初始报表)"), nullptr, b.N611->isVisible());
+    connect(N59, &QAction::triggered, this, &Tsp_wldw_frm::N59Click);
+    connect(N61, &QAction::triggered, this, &Tsp_wldw_frm::N61Click);
+    connect(N611, &QAction::triggered, this, &Tsp_wldw_frm::N611Click);
+
+    // 网格列 offers both grids
+    PopupMenu3 = new QMenu(this);
+    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
+    N7 = PopupMenu3->addAction(QStringLiteral("往来单位信息"));
+    N7->setObjectName(QStringLiteral("N7"));
+    N9 = PopupMenu3->addAction(QStringLiteral("联系人"));
+    N9->setObjectName(QStringLiteral("N9"));
+    connect(N7, &QAction::triggered, this, &Tsp_wldw_frm::N7Click);
+    connect(N9, &QAction::triggered, this, &Tsp_wldw_frm::N9Click);
+    disconnect(b.SpeedButton_wgl, nullptr, &b, nullptr);
+    connect(b.SpeedButton_wgl, &QToolButton::clicked, this, [this] {
+        QToolButton *button = m_browser->SpeedButton_wgl;
+        PopupMenu3->popup(button->mapToGlobal(QPoint(0, button->height())));
+    });
+}
+
+// Currency and staff columns follow the settings, also after the grid-columns dialog.
+void Tsp_wldw_frm::applyColumnRules()
+{
     hide_staff_columns(m_browser->DBGridEh1);
     if (cur_sz.bbmc != 1)
         if (qv::DataGridColumn *c = m_browser->DBGridEh1->columnByField(QStringLiteral("bbmc")))
             c->setVisible(false);
+}
+
+qv::ReportJob Tsp_wldw_frm::contactPrintJob()
+{
+    qv::ReportJob job = m_browser->printJob();
+    job.key = QStringLiteral("sp_wldw_frmlxr");
+    job.header = qv::gridReportBinding(contacts->DBGridEh2, contacts->ADOQuery3);
+    return job;
+}
+
+void Tsp_wldw_frm::N59Click()
+{
+    if (qv::ReportHost *h = qv::reportHost())
+        h->print(contactPrintJob());
+}
+
+void Tsp_wldw_frm::N61Click()
+{
+    if (qv::ReportHost *h = qv::reportHost())
+        h->design(contactPrintJob());
+}
+
+void Tsp_wldw_frm::N611Click()
+{
+    if (qv::ReportHost *h = qv::reportHost())
+        h->restoreInitial(contactPrintJob());
+}
+
+void Tsp_wldw_frm::N7Click()
+{
+    show_grid_columns(m_browser->DBGridEh1, QStringLiteral("sp_wldw_frm"), m_browser->config().caption);
+    applyColumnRules();
+}
+
+void Tsp_wldw_frm::N9Click()
+{
+    show_grid_columns(contacts->DBGridEh2, QStringLiteral("sp_wldw_frmlxr"), m_browser->config().caption);
 }
 
 Tsp_wldwselect_frm::Tsp_wldwselect_frm(QWidget *parent) : RegisterPicker(qv::partnerBrowserConfig(), &pick_wldw.efficient, parent)

@@ -29,11 +29,29 @@ private:
     qv::RegisterBrowser *m_browser;
 };
 
+class QMenu;
+class QAction;
+namespace qv { struct ReportJob; }
+
 class Tsp_wldw_frm : public qv::RegisterListWindow {
     Q_OBJECT
 public:
     Tsp_wldw_frm();
     PartnerContacts *contacts;
+
+    void N59Click();  ///< 往来单位-联系人打印
+    void N61Click();  ///< 往来单位-联系人设计
+    void N611Click(); ///< 往来单位-联系人设计(恢复初始报表)
+    void N7Click();   ///< grid columns of the partner grid
+    void N9Click();   ///< grid columns of the contact grid
+    /// The partners as "明细" and the contacts as "主", under "sp_wldw_frmlxr".
+    qv::ReportJob contactPrintJob();
+
+    QMenu *PopupMenu3;
+    QAction *N59, *N61, *N611, *N7, *N9;
+
+private:
+    void applyColumnRules();
 };
 
 class Tsp_wldwselect_frm : public qv::RegisterPicker {

@@ -445,24 +445,29 @@ void RegisterBrowser::SpeedButton6Click()
     PopupMenu1->popup(SpeedButton6->mapToGlobal(QPoint(0, SpeedButton6->height())));
 }
 
+ReportBinding gridReportBinding(DataGrid *grid, const Dataset &rows)
+{
+    ReportSource src;
+    src.model = grid->model();
+    GridColumns cols;
+    for (int i = 0; i < grid->columnCount(); ++i) {
+        DataGridColumn *c = grid->column(i);
+        src.fields << c->fieldName();
+        src.labels << c->flatTitle();
+        if (c->isVisible())
+            cols.append({c->fieldName(), c->flatTitle()});
+    }
+    src.currentRow = qMax(0, rows.currentRow());
+    return ReportBinding{QStringLiteral("N"), src, cols};
+}
+
 ReportJob RegisterBrowser::printJob()
 {
     ReportJob job;
     job.key = m_config.windowName;
     job.caption = m_config.caption;
     job.window = this;
-    ReportSource src;
-    src.model = DBGridEh1->model();
-    GridColumns cols;
-    for (int i = 0; i < DBGridEh1->columnCount(); ++i) {
-        DataGridColumn *c = DBGridEh1->column(i);
-        src.fields << c->fieldName();
-        src.labels << c->flatTitle();
-        if (c->isVisible())
-            cols.append({c->fieldName(), c->flatTitle()});
-    }
-    src.currentRow = qMax(0, ADOQuery1.currentRow());
-    job.lines = ReportBinding{QStringLiteral("N"), src, cols};
+    job.lines = gridReportBinding(DBGridEh1, ADOQuery1);
     job.setMemos = [](ReportHost &h) { h.report_savetext(h.frxReport1, QStringLiteral("YMemo18"), cur_user.czyxm); };
     return job;
 }

@@ -32,6 +32,10 @@ class RecordEditDialog;
 class ExcelImportDialog;
 class SqlWhere;
 struct ReportJob;
+struct ReportBinding;
+
+/// A grid's rows and visible columns as a report dataset ("N" aliases).
+ReportBinding gridReportBinding(DataGrid *grid, const Dataset &rows);
 
 /// The query dialog frame of the registers: rewrites the opener's rows.
 class RegisterQueryDialog : public QDialog {
@@ -138,6 +142,8 @@ public:
         *SpeedButton6 = nullptr;
     QMenu *PopupMenu1 = nullptr;
     QAction *N60 = nullptr, *N61 = nullptr, *N611 = nullptr;
+    /// What 打印, 设计 and 恢复 hand to the report services: the grid's rows as "明细".
+    ReportJob printJob();
     /// Extra area under the grid (the partners' contacts).
     QWidget *belowGrid() const { return m_below; }
 
@@ -147,7 +153,6 @@ signals:
 
 private:
     void openEdit(const QString &lx);
-    ReportJob printJob();
     RegisterBrowserConfig m_config;
     bool m_picker;
     QPointer<RegisterQueryDialog> m_find;

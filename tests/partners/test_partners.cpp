@@ -6,6 +6,11 @@
 #include "partners/sp_wldwadd.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_detail_grid.h"
+#include "shell/sp_report_services.h"
+#include "shell/sp_xslsz.h"
+
+#include <QAction>
+#include <QMenu>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -179,6 +184,39 @@ TEST_F(PartnerTest, ListDeleteRefusalsAndContactsPanel)
     b->SpeedButton4Click();
     EXPECT_EQ(rows("select wldwbh from sp_wldwb order by wldwbh"), (QStringList{"K1", "K2"}));
     EXPECT_EQ(rows("select xm from sp_wldw_lxrb"), QStringList{"张"});
+}
+
+// The list prints two templates and offers the grid columns of both grids.
+TEST_F(PartnerTest, ContactReportAndGridColumnsOfBothGrids)
+{
+    run("insert into sp_wldwb (wldwbh, wldwmc) values ('K1', '甲')");
+    run("insert into sp_wldw_lxrb (wldwbh, xm) values ('K1', '张')");
+    Tsp_wldw_frm list;
+    QStringList items;
+    for (QAction *a : list.frame()->PopupMenu1->actions())
+        if (!a->isSeparator())
+            items << a->objectName() + QLatin1Char('=') + a->text();
+    EXPECT_EQ(items, (QStringList{"N58=往来单位打印", "N59=往来单位-联系人打印", "N60=往来单位设计",
+                                  "N601=往来单位设计(恢复初始报表)", "N61=往来单位-联系人设计",
+                                  "N611=往来单位-联系人设计(恢复初始报表)"}));
+
+    const qv::ReportJob job = list.contactPrintJob();
+    EXPECT_EQ(job.key, "sp_wldw_frmlxr");
+    ASSERT_TRUE(job.lines && job.header);
+    EXPECT_TRUE(job.lines->data.fields.contains("wldwmc"));
+    EXPECT_TRUE(job.header->data.fields.contains("xm"));
+    EXPECT_EQ(job.header->data.model, list.contacts->DBGridEh2->model());
+
+    QStringList opened;
+    rec().onModal = [&opened](QDialog *d) {
+        auto *w = qobject_cast<Tsp_xslsz_frm *>(d);
+        if (w)
+            opened << w->jmbh + QLatin1Char('/') + w->DBGridEh33->objectName();
+        return int(QDialog::Rejected);
+    };
+    list.N7Click();
+    list.N9Click();
+    EXPECT_EQ(opened, (QStringList{"sp_wldw_frm/DBGridEh1", "sp_wldw_frmlxr/DBGridEh2"}));
 }
 
 TEST_F(PartnerTest, PickerAnswersThroughPickWldw)
