@@ -307,11 +307,15 @@ void Tsp_spselect_frm::FormShow()
     }
 }
 
+int Tsp_spselect_frm::run()
+{
+    FormShow();
+    return qv::showModal(this);
+}
+
 void Tsp_spselect_frm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    m_closing = false;
-    FormShow();
     Edit2->setFocus();
 }
 

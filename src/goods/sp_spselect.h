@@ -39,6 +39,9 @@ public:
     bool FormCreate();
     /// Each showing: 连续选择 visibility, focus, pick_sp.efficient := 0.
     void FormShow();
+    /// FormShow, then shows the picker modally (through the message service, so tests can
+    /// script it) and returns the dialog's result.
+    int run();
 
     void SpeedButton66Click(); ///< 最近: the 100 goods created last
     void SpeedButton1Click();  ///< 全部

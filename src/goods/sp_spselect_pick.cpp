@@ -69,8 +69,12 @@ public:
             m_lines->append();
             return true;
         case Handling::Posting:
-            if (!m_lines->isEditing())
+            // Only a line the caller is posting is written; without one there is nothing to fill.
+            if (!m_lines->isEditing()) {
+                if (m_lines->isEmpty())
+                    return false;
                 m_lines->edit();
+            }
             return true;
         case Handling::Replace:
             if (m_lines->isEditing())
@@ -199,9 +203,9 @@ public:
         for (const char *f : {"kcsl", "qcsl", "qcdj", "rksl", "cksl", "kcdj"})
             set(f, stockValue(f));
         if (goods_pick.sp_dj == QLatin1String("8")) {
-            if (cur_sz.spcbjsfs == QLatin1String("商品成本价"))
+            if (cur_sz.spcbjsfs == QStringLiteral("商品成本价"))
                 set("dj", gv("spcbj"));
-            else if (cur_sz.spcbjsfs == QLatin1String("商品进价"))
+            else if (cur_sz.spcbjsfs == QStringLiteral("商品进价"))
                 set("dj", gv("spjj"));
             else
                 set("dj", stockValue("kcdj"));
