@@ -1,5 +1,7 @@
 #include "goods/sp_spselect.h"
 
+#include "goods/goods_grid.h"
+
 #include "goods/goods_store.h"
 #include "goods/sp_sp01.h"
 #include "goods/sp_spadd.h"
@@ -48,84 +50,14 @@ void freeSpselect() { delete sp_spselect_frm.data(); }
 
 namespace {
 
+using namespace qv::goods;
+
 const QString kLoadError = QStringLiteral("出现错误,可能是数据库连接中断引起的!");
 const QString kListKey = QStringLiteral("sp_sp_frm"); // layouts are those of the goods list window
 const QString kWindowName = QStringLiteral("sp_spselect_frm");
 const QString kOptionsFile = QStringLiteral("RedEZ.ini");
 
-// Every statement of the window; values are always bound.
-const QString kSqlLatest = QStringLiteral("select * from sp_spb order by id desc limit 100");
-const QString kSqlAll = QStringLiteral("select * from sp_spb order by id desc");
-const QString kSqlWhere = QStringLiteral("select * from sp_spb%1 order by id desc");
-const QString kSqlCategories = QStringLiteral("select flbh, flmc from sp_flb order by flbh");
-
-struct Column {
-    const char *field, *title;
-    int width;
-};
-const Column kColumns[] = {
-    {"spbh", "商品编号", 60},      {"spmc", "商品名称", 150},        {"spgg", "商品规格", 80},
-    {"spflmc", "分类名称", 80},    {"spdwmc", "库存单位", 60},       {"spcbj", "成本价", 70},
-    {"spjj", "进价", 70},          {"spbj", "报价", 70},             {"spzdbj", "最低报价", 70},
-    {"sppfj", "批发价", 70},       {"spsj", "零售价", 70},           {"spkcxx", "库存下限", 70},
-    {"spkcsx", "库存上限", 70},    {"sphlkcl", "合理库存量", 70},    {"mrgysbh", "默认供应商编号", 85},
-    {"mrgysmc", "默认供应商名称", 120}, {"spzk", "折扣(0到1)", 60}, {"spbdz", "不打折", 40},
-    {"spbjf", "不积分", 40},       {"spty", "停用", 40},             {"sptxm", "条码", 100},
-    {"spms", "商品描述", 250},     {"spbz", "备注", 150},            {"cj_rxm", "创建人", 50},
-    {"cj_rq", "创建日期", 110},    {"xg_rxm", "修改人", 50},         {"xg_rq", "修改日期", 110},
-};
-
-/// Disabled goods (spty "Y") are drawn in red in every column.
-class DisabledGoodsDelegate : public QStyledItemDelegate {
-public:
-    explicit DisabledGoodsDelegate(qv::DataGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        qv::Dataset *ds = m_grid->dataset();
-        const int f = ds ? ds->fieldIndex(QStringLiteral("spty")) : -1;
-        if (f >= 0 && index.row() < ds->loadedCount() && ds->valueAt(index.row(), f).toString() == QLatin1String("Y")) {
-            option->palette.setColor(QPalette::Text, Qt::red);
-            option->palette.setColor(QPalette::HighlightedText, Qt::red);
-        }
-    }
-
-private:
-    qv::DataGrid *m_grid;
-};
-
-QString likeContains(const QString &typed)
-{
-    QString escaped = typed;
-    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
-}
-
 } // namespace
-
-namespace qv::goods {
-
-GoodsSearch goodsSearch(const QString &spbh, const QString &spmc, const QString &barcode)
-{
-    // citext compares without case; "ilike" on the text form means the same
-    // and is what the trigram indexes (db/0071) answer.
-    qv::SqlWhere where;
-    if (!spbh.isEmpty())
-        where.raw(QStringLiteral("spbh::text ilike :%1"), {likeContains(spbh)});
-    if (!spmc.isEmpty())
-        where.raw(QStringLiteral("spmc::text ilike :%1"), {likeContains(spmc)});
-    if (!barcode.isEmpty())
-        where.raw(QStringLiteral("spbh in (select spbh from sp_spb where sptxm::text ilike :%1"
-                                 " union select spbh from sp_sp_sptxmb where sptxm::text ilike :%1)"),
-                  {likeContains(barcode)});
-    return {where.text(), where.params()};
-}
-
-} // namespace qv::goods
 
 Tsp_spselect_frm::Tsp_spselect_frm(QWidget *parent) : QDialog(parent)
 {
@@ -186,14 +118,7 @@ Tsp_spselect_frm::Tsp_spselect_frm(QWidget *parent) : QDialog(parent)
     auto *right = new QSplitter(Qt::Vertical, split);
     DBGridEh1 = new qv::DataGrid(right);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
-    DBGridEh1->setReadOnly(true);
-    DBGridEh1->setRowSelect(true);
-    DBGridEh1->setFooterRowCount(2);
-    DBGridEh1->setDataset(&ADOQuery1);
-    for (const Column &c : kColumns)
-        DBGridEh1->addColumn(QString::fromUtf8(c.field), QString::fromUtf8(c.title), c.width);
-    DBGridEh1->setFrozenColumns(2);
-    DBGridEh1->setItemDelegate(new DisabledGoodsDelegate(DBGridEh1));
+    qv::goods::setupGoodsGrid(DBGridEh1, &ADOQuery1);
     detail = new Tsp_sp01_frm(right);
     detail->setObjectName(QStringLiteral("sp_sp01_frm1"));
     right->setStretchFactor(0, 3);

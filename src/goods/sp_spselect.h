@@ -90,15 +90,3 @@ Tsp_spselect_frm *spselectInstance();
 /// a fresh picker with the latest goods.
 void freeSpselect();
 
-namespace qv::goods {
-
-/// The search of the goods list by number, name and barcode (the goods' own
-/// or an extra one), each a literal "contains" match; empty boxes add
-/// nothing. Written so the trigram indexes of sp_spb and sp_sp_sptxmb serve it.
-struct GoodsSearch {
-    QString where; ///< "" or " where …"
-    QVariantMap params;
-};
-GoodsSearch goodsSearch(const QString &spbh, const QString &spmc, const QString &barcode);
-
-} // namespace qv::goods
