@@ -153,13 +153,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir folder(QStringLiteral("/tmp/qvbench-XXXXXX"));
-    if (!folder.isValid() || !setUpDatabase(folder.path()))
-        return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    qv::closeConnection(kConn);
-    g_cluster->stop();
-    return 0;
+    return qvbench::runOnScratchDatabase(argc, argv, setUpDatabase, [] {
+        qv::closeConnection(kConn);
+        g_cluster->stop();
+    });
 }

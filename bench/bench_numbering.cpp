@@ -68,12 +68,5 @@ BENCHMARK(BM_ConcurrentSavers)->Threads(1)->Threads(8)->UseRealTime()->MinTime(2
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir folder(QStringLiteral("/tmp/qvbench-XXXXXX"));
-    if (!folder.isValid() || !setUpDatabase(folder.path()))
-        return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_cluster->stop();
-    return 0;
+    return qvbench::runOnScratchDatabase(argc, argv, setUpDatabase, [] { g_cluster->stop(); });
 }

@@ -4,7 +4,12 @@
 #include "platform/db/db.h"
 #include "platform/db/localcluster.h"
 
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace qvbench {
@@ -31,6 +36,22 @@ inline std::unique_ptr<qv::LocalCluster> startDatabase(const QString &folder, co
         return nullptr;
     }
     return cluster;
+}
+
+/// The main block of a benchmark program after its application object:
+/// `setUp` gets a scratch folder in /tmp for its instance (false ends the
+/// program with 1), the registered benchmarks run, then `tearDown`.
+inline int runOnScratchDatabase(int &argc, char **argv, const std::function<bool(const QString &)> &setUp,
+                                const std::function<void()> &tearDown)
+{
+    QTemporaryDir folder(QStringLiteral("/tmp/qvbench-XXXXXX"));
+    if (!folder.isValid() || !setUp(folder.path()))
+        return 1;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    tearDown();
+    return 0;
 }
 
 } // namespace qvbench
