@@ -47,11 +47,11 @@ qv::ConnParams server(const QString &database)
 {
     State &s = state();
     if (!s.started) {
-        const QString spec = qEnvironmentVariable("QV_TEST_PG");
-        if (!spec.isEmpty()) {
+        const QString pgSetting = qEnvironmentVariable("QV_TEST_PG");
+        if (!pgSetting.isEmpty()) {
             s.base.host = QStringLiteral("localhost");
             s.base.user = QStringLiteral("postgres");
-            for (const QString &kv : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            for (const QString &kv : pgSetting.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
                 const QString k = kv.section(QLatin1Char('='), 0, 0), v = kv.section(QLatin1Char('='), 1);
                 if (k == QLatin1String("host")) s.base.host = v;
                 else if (k == QLatin1String("port")) s.base.port = v.toInt();
