@@ -1,5 +1,8 @@
 #include "goods/goods_grid.h"
 
+#include "goods/goods_store.h"
+#include "goods/sp_spadd.h"
+#include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
 #include "platform/grid/datagrid.h"
 #include "shell/query_helpers.h"
@@ -84,6 +87,37 @@ GoodsSearch goodsSearch(const QString &spbh, const QString &spmc, const QString 
                                  " union select spbh from sp_sp_sptxmb where sptxm::text ilike :%1)"),
                   {likeContains(barcode)});
     return {where.text(), where.params()};
+}
+
+bool editGoodsRow(QWidget *parent, Dataset *rows, const QString &lx, const QString &emptyText)
+{
+    if (!emptyText.isEmpty() && rows->isEmpty()) {
+        showInfo(emptyText, parent);
+        return false;
+    }
+    auto *w = new Tsp_spadd_frm(parent);
+    sp_spadd_frm = w;
+    w->lx = lx;
+    w->ADOQuery_gd_temp = rows;
+    w->FormShow();
+    showModal(w);
+    delete w;
+    sp_spadd_frm = nullptr;
+    return true;
+}
+
+bool deleteGoodsRow(QWidget *parent, Dataset *rows)
+{
+    if (rows->isEmpty()) {
+        showInfo(QStringLiteral("没有要删除的数据!"), parent);
+        return false;
+    }
+    if (!deleteGoodsAsked(rows->value(QStringLiteral("spbh")).toString(), parent))
+        return false;
+    // The row is gone from the database: drop it from the list without tracking it.
+    rows->remove();
+    rows->commitUpdates();
+    return true;
 }
 
 } // namespace qv::goods

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariantMap>
 
+class QWidget;
+
 namespace qv {
 class DataGrid;
 class Dataset;
@@ -30,5 +32,14 @@ struct GoodsSearch {
     QVariantMap params;
 };
 GoodsSearch goodsSearch(const QString &spbh, const QString &spmc, const QString &barcode);
+
+/// Opens the goods edit window modally on `rows` in mode `lx` ("add",
+/// "update", "look"); an update or look of an empty list shows `emptyText`
+/// instead. True when the window was opened.
+bool editGoodsRow(QWidget *parent, Dataset *rows, const QString &lx, const QString &emptyText = {});
+
+/// 删除 on a goods list: "没有要删除的数据!" on an empty list, else the
+/// question and the delete; the deleted row leaves `rows`. True when deleted.
+bool deleteGoodsRow(QWidget *parent, Dataset *rows);
 
 } // namespace qv::goods

@@ -297,52 +297,22 @@ void Tsp_sp_frm::SpeedButton20Click()
     }
 }
 
-void Tsp_sp_frm::openEdit(const QString &lx)
+void Tsp_sp_frm::openEdit(const QString &lx, const QString &emptyText)
 {
-    auto *w = new Tsp_spadd_frm(this);
-    sp_spadd_frm = w;
-    w->lx = lx;
-    w->ADOQuery_gd_temp = &ADOQuery1;
-    w->FormShow();
-    qv::showModal(w);
-    delete w;
-    sp_spadd_frm = nullptr;
-    currentGoodsChanged();
+    if (qv::goods::editGoodsRow(this, &ADOQuery1, lx, emptyText))
+        currentGoodsChanged();
 }
 
 void Tsp_sp_frm::SpeedButton2Click() { openEdit(QStringLiteral("add")); }
 
-void Tsp_sp_frm::SpeedButton3Click()
-{
-    if (ADOQuery1.isEmpty()) {
-        qv::showInfo(QStringLiteral("没有要修改的数据!"), this);
-        return;
-    }
-    openEdit(QStringLiteral("update"));
-}
+void Tsp_sp_frm::SpeedButton3Click() { openEdit(QStringLiteral("update"), QStringLiteral("没有要修改的数据!")); }
 
-void Tsp_sp_frm::SpeedButton82Click()
-{
-    if (ADOQuery1.isEmpty()) {
-        qv::showInfo(QStringLiteral("没有要查看的数据!"), this);
-        return;
-    }
-    openEdit(QStringLiteral("look"));
-}
+void Tsp_sp_frm::SpeedButton82Click() { openEdit(QStringLiteral("look"), QStringLiteral("没有要查看的数据!")); }
 
 void Tsp_sp_frm::SpeedButton4Click()
 {
-    if (ADOQuery1.isEmpty()) {
-        qv::showInfo(QStringLiteral("没有要删除的数据!"), this);
-        return;
-    }
-    const QString spbh = ADOQuery1.value(QStringLiteral("spbh")).toString();
-    if (!qv::goods::deleteGoodsAsked(spbh, this))
-        return;
-    // The row is gone from the database: drop it from the list without tracking it.
-    ADOQuery1.remove();
-    ADOQuery1.commitUpdates();
-    currentGoodsChanged();
+    if (qv::goods::deleteGoodsRow(this, &ADOQuery1))
+        currentGoodsChanged();
 }
 
 void Tsp_sp_frm::SpeedButton5Click()

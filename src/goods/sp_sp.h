@@ -66,7 +66,7 @@ protected:
 
 private:
     void reload(const QString &sql, const QVariantMap &params = {});
-    void openEdit(const QString &lx);
+    void openEdit(const QString &lx, const QString &emptyText = {});
     void currentGoodsChanged();
     void forgetDetail();
     QPointer<Tsp_spfind_frm> m_find;

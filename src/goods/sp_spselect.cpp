@@ -301,41 +301,20 @@ void Tsp_spselect_frm::SpeedButton20Click()
     }
 }
 
-void Tsp_spselect_frm::openEdit(const QString &lx)
+void Tsp_spselect_frm::openEdit(const QString &lx, const QString &emptyText)
 {
-    auto *w = new Tsp_spadd_frm(this);
-    sp_spadd_frm = w;
-    w->lx = lx;
-    w->ADOQuery_gd_temp = &ADOQuery1;
-    w->FormShow();
-    qv::showModal(w);
-    delete w;
-    sp_spadd_frm = nullptr;
-    currentGoodsChanged();
+    if (qv::goods::editGoodsRow(this, &ADOQuery1, lx, emptyText))
+        currentGoodsChanged();
 }
 
 void Tsp_spselect_frm::SpeedButton2Click() { openEdit(QStringLiteral("add")); }
 
-void Tsp_spselect_frm::SpeedButton3Click()
-{
-    if (ADOQuery1.isEmpty()) {
-        qv::showInfo(QStringLiteral("没有要修改的数据!"), this);
-        return;
-    }
-    openEdit(QStringLiteral("update"));
-}
+void Tsp_spselect_frm::SpeedButton3Click() { openEdit(QStringLiteral("update"), QStringLiteral("没有要修改的数据!")); }
 
 void Tsp_spselect_frm::SpeedButton4Click()
 {
-    if (ADOQuery1.isEmpty()) {
-        qv::showInfo(QStringLiteral("没有要删除的数据!"), this);
-        return;
-    }
-    if (!qv::goods::deleteGoodsAsked(ADOQuery1.value(QStringLiteral("spbh")).toString(), this))
-        return;
-    ADOQuery1.remove();
-    ADOQuery1.commitUpdates();
-    currentGoodsChanged();
+    if (qv::goods::deleteGoodsRow(this, &ADOQuery1))
+        currentGoodsChanged();
 }
 
 void Tsp_spselect_frm::SpeedButton5Click()

@@ -75,7 +75,7 @@ protected:
 
 private:
     void reload(const QString &sql, const QVariantMap &params = {});
-    void openEdit(const QString &lx);
+    void openEdit(const QString &lx, const QString &emptyText = {});
     void currentGoodsChanged();
     void closed();
     QPointer<Tsp_spfind_frm> m_find;
