@@ -1,7 +1,7 @@
 #pragma once
 // An account set with the administrator logged in and the default register
 // numbering, and helpers to read rows and to make import workbooks.
-#include "support/harness.h"
+#include "support/admin_fixture.h"
 #include "support/ui.h"
 
 #include "platform/excel/xlsx_writer.h"
@@ -11,32 +11,8 @@
 #include <QSqlRecord>
 #include <QStringList>
 
-class PartnersTest : public qvtest::DbTest {
+class PartnersTest : public qvtest::AdminDbTest {
 protected:
-    void SetUp() override
-    {
-        qvtest::DbTest::SetUp();
-        cur_user = {};
-        cur_user.czybh = QStringLiteral("00000");
-        cur_user.czyxm = QStringLiteral("管理员");
-        cur_sz = Tsp_sz{};
-    }
-
-    /// Every row of a query, its cells joined by "=".
-    QStringList rows(const QString &sql)
-    {
-        QStringList out;
-        QSqlQuery q = qv::exec(db(), sql);
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.record().count(); ++i)
-                cells << q.value(i).toString();
-            out << cells.join(QLatin1Char('='));
-        }
-        return out;
-    }
-    void run(const QString &sql) { qv::exec(db(), sql); }
-
     /// An .xlsx workbook of text cells (row 0 the titles).
     QString xlsx(const QString &name, const QList<QStringList> &cells)
     {

@@ -1,0 +1,43 @@
+#pragma once
+// DbTest with the administrator "00000" logged in and the settings at their
+// defaults, and helpers to run statements and read rows.
+#include "support/harness.h"
+
+#include "platform/db/db.h"
+#include "shell/sp_public_unit.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+
+namespace qvtest {
+
+class AdminDbTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        cur_user = {};
+        cur_user.czybh = QStringLiteral("00000");
+        cur_user.czyxm = QStringLiteral("管理员");
+        cur_sz = Tsp_sz{};
+    }
+
+    /// Every row of a query, its cells joined by "=".
+    QStringList rows(const QString &sql)
+    {
+        QStringList out;
+        QSqlQuery q = qv::exec(db(), sql);
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.record().count(); ++i)
+                cells << q.value(i).toString();
+            out << cells.join(QLatin1Char('='));
+        }
+        return out;
+    }
+
+    void run(const QString &sql) { qv::exec(db(), sql); }
+};
+
+} // namespace qvtest
