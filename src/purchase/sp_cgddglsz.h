@@ -1,0 +1,10 @@
+#pragma once
+// Tsp_cgddglsz_frm — settings of the purchase orders (采购订单).
+#include "purchase/purchase_settings.h"
+
+class Tsp_cgddglsz_frm : public qv::PurchaseSettingsDialog {
+    Q_OBJECT
+public:
+    explicit Tsp_cgddglsz_frm(QWidget *parent = nullptr)
+        : PurchaseSettingsDialog(qv::orderSettingsKind(), parent) {}
+};

@@ -1,0 +1,10 @@
+#pragma once
+// Tsp_cgsqglsz_frm — settings of the purchase requisitions (采购申请).
+#include "purchase/purchase_settings.h"
+
+class Tsp_cgsqglsz_frm : public qv::PurchaseSettingsDialog {
+    Q_OBJECT
+public:
+    explicit Tsp_cgsqglsz_frm(QWidget *parent = nullptr)
+        : PurchaseSettingsDialog(qv::requisitionSettingsKind(), parent) {}
+};

@@ -1,0 +1,104 @@
+#include "shell/sp_doc_settings.h"
+
+#include "platform/db/db.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace qv {
+
+namespace {
+
+// The prefix as a LIKE pattern that matches itself literally (its "_" is
+// part of every window's prefix and must not act as a wildcard).
+QString prefixPattern(const QString &prefix)
+{
+    QString escaped = prefix;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return escaped + QLatin1Char('%');
+}
+
+QVariant textOrNull(const QString &s)
+{
+    return s.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s);
+}
+
+} // namespace
+
+DocSettings DocSettings::load(QSqlDatabase db, const QString &prefix)
+{
+    DocSettings s;
+    s.m_prefix = prefix;
+    QSqlQuery q = exec(db, QStringLiteral("select gjz, mc, bt, sz, cs from sp_kdszb where gjz like :p"),
+                       {{"p", prefixPattern(prefix)}});
+    while (q.next()) {
+        const QString key = q.value(0).toString();
+        if (key.size() <= prefix.size() || key.left(prefix.size()).compare(prefix, Qt::CaseInsensitive) != 0)
+            continue;
+        s.m_rows.insert(key.mid(prefix.size()).toLower(),
+                        {q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                         q.value(4).isNull() ? QString() : q.value(4).toString()});
+    }
+    return s;
+}
+
+bool DocSettings::required(const QString &item) const
+{
+    return row(item).bt.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
+}
+
+QString DocSettings::value(const QString &item, const QString &fallback) const
+{
+    auto it = m_rows.constFind(item);
+    return it == m_rows.constEnd() ? fallback : it->sz;
+}
+
+bool DocSettings::discountShown() const
+{
+    return !(has(QStringLiteral("zk")) && row(QStringLiteral("zk")).bt.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0);
+}
+
+QString DocSettings::discountRule() const
+{
+    if (!discountShown())
+        return QStringLiteral("1");
+    const QString rule = value(QStringLiteral("zk"), QStringLiteral("1"));
+    return rule == QLatin1String("2") || rule == QLatin1String("3") || rule == QLatin1String("4") ? rule
+                                                                                                   : QStringLiteral("1");
+}
+
+QString DocSettings::uniformDiscount() const
+{
+    if (discountRule() != QLatin1String("2"))
+        return QStringLiteral("1");
+    return row(QStringLiteral("zk")).cs;
+}
+
+bool DocSettings::paymentOn() const
+{
+    return !(has(QStringLiteral("cw")) && row(QStringLiteral("cw")).bt.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0);
+}
+
+void writeDocSettings(QSqlDatabase db, const QString &prefix, const QList<DocSettingWrite> &writes)
+{
+    for (const DocSettingWrite &w : writes) {
+        const QString key = prefix + w.item;
+        if (!w.keep) {
+            exec(db, QStringLiteral("delete from sp_kdszb where gjz = :k"), {{"k", key}});
+            continue;
+        }
+        exec(db,
+             QStringLiteral("insert into sp_kdszb (gjz, mc, bt, sz, cs) values (:k, :mc, :bt, :sz, :cs) "
+                            "on conflict (gjz) do update set mc = excluded.mc, bt = excluded.bt, "
+                            "sz = excluded.sz, cs = excluded.cs"),
+             {{"k", key},
+              {"mc", w.row.mc},
+              {"bt", w.row.bt},
+              {"sz", textOrNull(w.row.sz)},
+              {"cs", textOrNull(w.row.cs)}});
+    }
+}
+
+} // namespace qv

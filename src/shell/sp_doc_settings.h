@@ -1,0 +1,68 @@
+#pragma once
+// The options of the document windows, one row of sp_kdszb per option: the key
+// is the window's prefix ("cgjhgl_") followed by the item ("dj"). A missing row
+// means the option's default, so readers start from the defaults and override
+// them row by row, and writers delete the row of an option back at its default.
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+namespace qv {
+
+/// The columns of one option row, all text: `bt` a flag whose meaning depends on
+/// the item, `sz` the value as the window shows it, `cs` a second value (only
+/// the uniform discount; NULL elsewhere).
+struct DocSettingRow {
+    QString mc, bt, sz, cs;
+};
+
+class DocSettings {
+public:
+    DocSettings() = default;
+    /// Every row of `prefix` in one query; each row counts under its full key.
+    static DocSettings load(QSqlDatabase db, const QString &prefix);
+
+    QString prefix() const { return m_prefix; }
+    bool has(const QString &item) const { return m_rows.contains(item); }
+    DocSettingRow row(const QString &item) const { return m_rows.value(item); }
+    /// The row's flag is "Y" (a required header field, …).
+    bool required(const QString &item) const;
+    /// `sz` of the row, or `fallback` without one.
+    QString value(const QString &item, const QString &fallback = {}) const;
+
+    // The items every document window reads the same way.
+    QString defaultQuantity() const { return value(QStringLiteral("sl"), QStringLiteral("0")); }
+    /// Price source of new lines, "1" … "8"; "2" (purchase price) by default.
+    QString priceSource() const { return value(QStringLiteral("dj"), QStringLiteral("2")); }
+    /// False when the window hides its discount (zk with bt "N").
+    bool discountShown() const;
+    /// Discount rule "1" … "4"; "1" (none) while the discount is hidden.
+    QString discountRule() const;
+    /// The uniform discount of rule "2"; "1" otherwise.
+    QString uniformDiscount() const;
+    /// False while payment handling is closed (a cw row with bt "N").
+    bool paymentOn() const;
+    /// Where line entry starts: "1" goods-number box, "2" barcode box.
+    QString cursorStart() const { return value(QStringLiteral("gbwz"), QStringLiteral("1")); }
+    /// After a save: "1" new document, "2" print, "3" nothing.
+    QString afterSave() const { return value(QStringLiteral("bcwdjh"), QStringLiteral("3")); }
+
+private:
+    QString m_prefix;
+    QHash<QString, DocSettingRow> m_rows; // by item
+};
+
+/// One option as a settings window leaves it: kept (its row written with
+/// `row`) or dropped (its row deleted).
+struct DocSettingWrite {
+    QString item;
+    bool keep = false;
+    DocSettingRow row;
+};
+
+/// Writes the options in the given order inside the caller's transaction.
+/// Throws qv::DbError.
+void writeDocSettings(QSqlDatabase db, const QString &prefix, const QList<DocSettingWrite> &writes);
+
+} // namespace qv
