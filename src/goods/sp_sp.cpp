@@ -4,6 +4,7 @@
 #include "goods/goods_store.h"
 #include "goods/sp_sp01.h"
 #include "goods/sp_spadd.h"
+#include "goods/sp_spdr.h"
 #include "goods/sp_spfind.h"
 #include "partners/sp_rysz.h"
 #include "platform/core/messages.h"
@@ -110,6 +111,9 @@ Tsp_sp_frm::Tsp_sp_frm() : MdiChild(kWindowName, kCaption)
     PopupMenu3 = menu("PopupMenu3");
     N7 = item(PopupMenu3, "N7", "商品信息");
     N9 = item(PopupMenu3, "N9", "库存信息");
+    N1 = item(PopupMenu3, "N1", "客户--商品关联");
+    N3 = item(PopupMenu3, "N3", "供应商--商品关联");
+    N5 = item(PopupMenu3, "N5", "多单位");
     N4 = item(PopupMenu3, "N4", "条码信息");
 
     auto *split = new QSplitter(body());
@@ -122,8 +126,8 @@ Tsp_sp_frm::Tsp_sp_frm() : MdiChild(kWindowName, kCaption)
     DBGridEh1 = new qv::DataGrid(right);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     qv::goods::setupGoodsGrid(DBGridEh1, &ADOQuery1);
-    detail = new Tsp_sp01_frm(right);
-    detail->setObjectName(QStringLiteral("sp_sp01_frm1"));
+    detail = new qv::goods::GoodsListDetail(right);
+    detail->attachTo(&ADOQuery1, DBGridEh1);
     right->setStretchFactor(0, 3);
     right->setStretchFactor(1, 2);
     split->addWidget(TreeView1);
@@ -131,6 +135,7 @@ Tsp_sp_frm::Tsp_sp_frm() : MdiChild(kWindowName, kCaption)
     split->setStretchFactor(1, 1);
     lay->addWidget(split, 1);
 
+    connect(SpeedButton25, &QToolButton::clicked, this, [this] { Tsp_spdr_frm::execute(&ADOQuery1, this); });
     connect(SpeedButton66, &QToolButton::clicked, this, &Tsp_sp_frm::SpeedButton66Click);
     connect(SpeedButton1, &QToolButton::clicked, this, &Tsp_sp_frm::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &Tsp_sp_frm::SpeedButton2Click);
@@ -153,10 +158,16 @@ Tsp_sp_frm::Tsp_sp_frm() : MdiChild(kWindowName, kCaption)
     connect(N63, &QAction::triggered, this, [this] { export_grid(QStringLiteral("N"), N63->text(), nullptr, DBGridEh1); });
     connect(N64, &QAction::triggered, this, [this] { export_grid(QStringLiteral("Y"), N64->text(), nullptr, DBGridEh1); });
     connect(N7, &QAction::triggered, this, [this] { show_grid_columns(DBGridEh1, kWindowName, kCaption); });
-    connect(N9, &QAction::triggered, this,
-            [this] { show_grid_columns(detail->DBGridEh9, kWindowName + QStringLiteral("kcxx"), kCaption); });
-    connect(N4, &QAction::triggered, this,
-            [this] { show_grid_columns(detail->DBGridEh20, kWindowName + QStringLiteral("dtxm"), kCaption); });
+    const std::pair<QAction *, std::pair<qv::DataGrid *, const char *>> detailColumns[] = {
+        {N9, {detail->DBGridEh9, "kcxx"}},     {N1, {detail->DBGridEh5, "khspgl"}},
+        {N3, {detail->DBGridEh3, "gysspgl"}},  {N5, {detail->DBGridEh23, "ddw"}},
+        {N4, {detail->DBGridEh20, "dtxm"}}};
+    for (const auto &[action, target] : detailColumns) {
+        const auto [grid, suffix] = target;
+        connect(action, &QAction::triggered, this, [grid, suffix] {
+            show_grid_columns(grid, kWindowName + QString::fromLatin1(suffix), kCaption);
+        });
+    }
     connect(TreeView1, &QTreeView::doubleClicked, this, [this](const QModelIndex &) { TreeView1DblClick(); });
     connect(DBGridEh1, &qv::DataGrid::doubleClickedRow, this, [this](int) {
         if (!SpeedButton82->isHidden())
@@ -168,16 +179,6 @@ Tsp_sp_frm::Tsp_sp_frm() : MdiChild(kWindowName, kCaption)
     }
     closeOnEscape(TreeView1);
     closeOnEscape(DBGridEh1);
-
-    connect(&ADOQuery1, &qv::Dataset::currentChanged, this, [this](int) { currentGoodsChanged(); });
-    connect(&ADOQuery1, &qv::Dataset::reset, this, [this] {
-        forgetDetail();
-        currentGoodsChanged();
-    });
-    connect(&ADOQuery1, &qv::Dataset::stateChanged, this, [this](qv::Dataset::State s) {
-        if (s == qv::Dataset::Edit || s == qv::Dataset::Insert)
-            forgetDetail();
-    });
 
     if (!FormCreate())
         QTimer::singleShot(0, this, &QWidget::close);
@@ -212,9 +213,8 @@ bool Tsp_sp_frm::FormCreate()
         SpeedButton12->setVisible(right("k9z"));
         SpeedButton_wgl->setVisible(right("l1z"));
     }
-    // The goods Excel import window does not exist yet: no button that does nothing.
-    SpeedButton25->hide();
     try {
+        detail->setup();
         // Opened before the columns are set up: the list's fields come from sp_spb.
         reload(kSqlLatest);
         add_tssx_columns(QStringLiteral("sp"), &ADOQuery1, DBGridEh1, QStringLiteral("N"), QStringLiteral("Z"));
@@ -225,9 +225,7 @@ bool Tsp_sp_frm::FormCreate()
         qv::showInfo(kLoadError, this);
         return false;
     }
-    if (!load_grid_layout(kWindowName, DBGridEh1, false)
-        || !load_grid_layout(kWindowName + QStringLiteral("kcxx"), detail->DBGridEh9, false)
-        || !load_grid_layout(kWindowName + QStringLiteral("dtxm"), detail->DBGridEh20, false)) {
+    if (!load_grid_layout(kWindowName, DBGridEh1, false) || !detail->loadLayouts(kWindowName, kWindowName)) {
         qv::showInfo(kGridLayoutLoadError, this);
         return false;
     }
@@ -240,10 +238,9 @@ bool Tsp_sp_frm::FormCreate()
         TreeView1->expandAll();
         if (treeModel.rowCount() > 0)
             TreeView1->setCurrentIndex(treeModel.index(0, 0));
-        for (qv::DataGrid *g : {DBGridEh1, detail->DBGridEh9, detail->DBGridEh20}) {
-            setup_grid(g, QString(), QStringLiteral("ado"), true);
-            add_count_footer(g, false);
-        }
+        setup_grid(DBGridEh1, QString(), QStringLiteral("ado"), true);
+        add_count_footer(DBGridEh1, false);
+        detail->setupGrids();
     } catch (const std::exception &) {
         qv::showInfo(kLoadError, this);
         return false;
@@ -258,20 +255,6 @@ void Tsp_sp_frm::showEvent(QShowEvent *event)
 }
 
 void Tsp_sp_frm::reload(const QString &sql, const QVariantMap &params) { ADOQuery1.open(qv::conn(), sql, params); }
-
-void Tsp_sp_frm::forgetDetail()
-{
-    detail->yd_kcxx.clear();
-    detail->yd_sptxm.clear();
-    detail->yd_spxx.clear();
-}
-
-void Tsp_sp_frm::currentGoodsChanged()
-{
-    if (ADOQuery1.isEditing())
-        return;
-    detail->setGoods(ADOQuery1.isEmpty() ? QString() : ADOQuery1.value(QStringLiteral("spbh")).toString());
-}
 
 void Tsp_sp_frm::SpeedButton66Click() { reload(kSqlLatest); }
 
@@ -299,8 +282,7 @@ void Tsp_sp_frm::SpeedButton20Click()
 
 void Tsp_sp_frm::openEdit(const QString &lx, const QString &emptyText)
 {
-    if (qv::goods::editGoodsRow(this, &ADOQuery1, lx, emptyText))
-        currentGoodsChanged();
+    qv::goods::editGoodsRow(this, &ADOQuery1, lx, emptyText);
 }
 
 void Tsp_sp_frm::SpeedButton2Click() { openEdit(QStringLiteral("add")); }
@@ -309,11 +291,7 @@ void Tsp_sp_frm::SpeedButton3Click() { openEdit(QStringLiteral("update"), QStrin
 
 void Tsp_sp_frm::SpeedButton82Click() { openEdit(QStringLiteral("look"), QStringLiteral("没有要查看的数据!")); }
 
-void Tsp_sp_frm::SpeedButton4Click()
-{
-    if (qv::goods::deleteGoodsRow(this, &ADOQuery1))
-        currentGoodsChanged();
-}
+void Tsp_sp_frm::SpeedButton4Click() { qv::goods::deleteGoodsRow(this, &ADOQuery1); }
 
 void Tsp_sp_frm::SpeedButton5Click()
 {

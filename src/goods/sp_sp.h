@@ -14,11 +14,13 @@ class QMenu;
 class QAction;
 class QToolButton;
 class QTreeView;
-class Tsp_sp01_frm;
 class Tsp_spfind_frm;
 
 namespace qv {
 class DataGrid;
+}
+namespace qv::goods {
+class GoodsListDetail;
 }
 
 class Tsp_sp_frm : public MdiChild {
@@ -53,13 +55,13 @@ public:
     qv::DataGrid *DBGridEh1;
     QTreeView *TreeView1;
     QStandardItemModel treeModel;
-    Tsp_sp01_frm *detail;
+    qv::goods::GoodsListDetail *detail; ///< the detail area below the grid
     QLineEdit *Edit1, *Edit2, *Edit3;
     QToolButton *SpeedButton66, *SpeedButton1, *SpeedButton25, *SpeedButton2, *SpeedButton3, *SpeedButton4,
         *SpeedButton5, *SpeedButton82, *SpeedButton6, *SpeedButton78, *SpeedButton12, *SpeedButton_wgl,
         *SpeedButton_help, *SpeedButton7, *SpeedButton20;
     QMenu *PopupMenu1, *PopupMenu20, *PopupMenu3;
-    QAction *N60, *N61, *N611, *N63, *N64, *N7, *N9, *N4;
+    QAction *N60, *N61, *N611, *N63, *N64, *N7, *N9, *N1, *N3, *N5, *N4;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -67,8 +69,6 @@ protected:
 private:
     void reload(const QString &sql, const QVariantMap &params = {});
     void openEdit(const QString &lx, const QString &emptyText = {});
-    void currentGoodsChanged();
-    void forgetDetail();
     QPointer<Tsp_spfind_frm> m_find;
 };
 

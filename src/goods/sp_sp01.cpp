@@ -9,8 +9,12 @@
 #include "shell/sp_public_unit.h"
 #include "shell/sp_tssx_public.h"
 
+#include <QDesktopServices>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSqlQuery>
@@ -20,9 +24,25 @@
 
 namespace {
 
+// Every statement of the panel, with bound parameters.
 const QString kSqlGoods = QStringLiteral("select * from sp_spb where spbh = :spbh limit 1");
-const QString kSqlBarcodes = QStringLiteral("select * from sp_sp_sptxmb where spbh = :spbh order by sptxm");
 const QString kSqlPictureRow = QStringLiteral("select * from sp_sp_gqtb where spbh = :spbh limit 1");
+const QString kSqlBarcodes = QStringLiteral("select * from sp_sp_sptxmb where spbh = :spbh order by sptxm");
+const QString kSqlNoBarcodes = QStringLiteral("select * from sp_sp_sptxmb where 1 = 2 order by sptxm");
+const QString kSqlCustomerLinks = QStringLiteral(
+    "select a.*, b.wldwmc as khmc from sp_sp_khb as a left join sp_wldwb as b on a.khbh = b.wldwbh "
+    "where a.spbh = :spbh order by a.khbh");
+const QString kSqlNoCustomerLinks = QStringLiteral(
+    "select a.*, b.wldwmc as khmc from sp_sp_khb as a left join sp_wldwb as b on a.khbh = b.wldwbh "
+    "where 1 = 2 order by a.khbh");
+const QString kSqlSupplierLinks = QStringLiteral(
+    "select a.*, b.wldwmc as gysmc from sp_sp_gysb as a left join sp_wldwb as b on a.gysbh = b.wldwbh "
+    "where a.spbh = :spbh order by a.gysbh");
+const QString kSqlNoSupplierLinks = QStringLiteral(
+    "select a.*, b.wldwmc as gysmc from sp_sp_gysb as a left join sp_wldwb as b on a.gysbh = b.wldwbh "
+    "where 1 = 2 order by a.gysbh");
+const QString kSqlUnits = QStringLiteral("select * from sp_sp_dwb where spbh = :spbh order by dwmc");
+const QString kSqlNoUnits = QStringLiteral("select * from sp_sp_dwb where 1 = 2 order by dwmc");
 
 QString slotText(int slot) { return QStringLiteral("%1").arg(slot, 2, 10, QLatin1Char('0')); }
 
@@ -35,14 +55,481 @@ QLineEdit *greyEdit(QWidget *parent, const QString &name)
     return e;
 }
 
+QWidget *gridPage(const QString &pageName, qv::DataGrid *grid)
+{
+    auto *page = new QWidget;
+    page->setObjectName(pageName);
+    auto *lay = new QVBoxLayout(page);
+    lay->setContentsMargins(0, 0, 0, 0);
+    grid->setParent(page);
+    lay->addWidget(grid);
+    return page;
+}
+
+qv::DataGrid *readOnlyGrid(const QString &name, qv::Dataset *ds)
+{
+    auto *grid = new qv::DataGrid;
+    grid->setObjectName(name);
+    grid->setDataset(ds);
+    grid->setReadOnly(true);
+    return grid;
+}
+
+struct Column {
+    const char *field, *title;
+    int width;
+};
+
+void addColumns(qv::DataGrid *grid, std::initializer_list<Column> columns)
+{
+    for (const Column &c : columns)
+        grid->addColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.title), c.width);
+}
+
 } // namespace
 
-Tsp_sp01_frm::Tsp_sp01_frm(QWidget *parent) : QWidget(parent)
+namespace qv::goods {
+
+// --- shared base -------------------------------------------------------------------------------
+
+DetailPanelBase::DetailPanelBase(QWidget *parent) : QWidget(parent)
+{
+    ADOQuery9 = new qv::Dataset(this);
+    ADOQuery20 = new qv::Dataset(this);
+    DBGridEh9 = readOnlyGrid(QStringLiteral("DBGridEh9"), ADOQuery9);
+    DBGridEh20 = readOnlyGrid(QStringLiteral("DBGridEh20"), ADOQuery20);
+    addColumns(DBGridEh9, {{"ckmc", "仓库名称", 150}, {"sumkcsl", "库存数量", 100}});
+    addColumns(DBGridEh20, {{"sptxm", "条码", 100}});
+
+    PageControl3 = new QTabWidget;
+    PageControl3->setObjectName(QStringLiteral("PageControl3"));
+    auto *mrt = new qv::PicturePanel(QStringLiteral("Panel11"), QStringLiteral("Image11"), this);
+    mrt->setMinimumHeight(120);
+    picturePanels.append(mrt);
+    const char *titles[3] = {"01-06张图片", "07-12张图片", "13-18张图片"};
+    const int sheets[3] = {6, 9, 10};
+    for (int p = 0; p < 3; ++p) {
+        auto *sheet = new QWidget;
+        sheet->setObjectName(QStringLiteral("TabSheet%1").arg(sheets[p]));
+        auto *g = new QGridLayout(sheet);
+        for (int i = 0; i < 6; ++i) {
+            const int slot = 2 + p * 6 + i;
+            auto *panel = new qv::PicturePanel(QStringLiteral("Panel%1").arg(10 + slot),
+                                               QStringLiteral("Image%1").arg(10 + slot), sheet);
+            panel->setFixedSize(100, 71);
+            g->addWidget(panel, i / 3, i % 3);
+            picturePanels.append(panel);
+        }
+        PageControl3->addTab(sheet, QString::fromUtf8(titles[p]));
+        (p == 0 ? TabSheet6 : p == 1 ? TabSheet9 : TabSheet10) = sheet;
+    }
+    for (int slot = 1; slot <= 19; ++slot) {
+        connect(picturePanels[slot - 1], &qv::PicturePanel::clicked, this, [this, slot] {
+            qv::show_picture_window(slotImage(slot), currentGoods() + QLatin1Char('-') + slotText(slot));
+        });
+    }
+}
+
+qv::PictureImage *DetailPanelBase::slotImage(int slot) const { return picturePanels.at(slot - 1)->image(); }
+
+void DetailPanelBase::setupStockAndBarcodes()
+{
+    // Declared before the first opening so the quantity format sticks.
+    ADOQuery9->addField(QStringLiteral("sumkcsl"), qv::FieldType::Float);
+    set_field_formats(ADOQuery9, QStringLiteral("sl"), QStringLiteral("sumkcsl"));
+    add_tssx_columns(QStringLiteral("ck"), ADOQuery9, DBGridEh9, QStringLiteral("N"), QStringLiteral("Z"));
+    add_tssx_columns(QStringLiteral("ck"), ADOQuery20, DBGridEh20, QStringLiteral("N"), QStringLiteral("Z"));
+}
+
+void DetailPanelBase::emptySlot(int slot)
+{
+    qv::PicturePanel *p = picturePanels[slot - 1];
+    p->image()->clearPicture();
+    p->image()->setToolTip(QString());
+    p->setToolTip(QString());
+    p->setCaption(QString());
+}
+
+QString *DetailPanelBase::pageMark(int page)
+{
+    QString *marks[3] = {&yd_gqt0106, &yd_gqt0712, &yd_gqt1318};
+    return marks[qBound(0, page, 2)];
+}
+
+QString DetailPanelBase::stockSql(bool empty) const
+{
+    // Warehouse-distinguished attribute columns of the stock rows, checked and quoted.
+    QString select, order;
+    for (const TssxDefinition &d : tssx_definitions()) {
+        if (d.sjlrfs != kTssxWarehouse)
+            continue;
+        const QString col = qv::quoteIdent(d.zdbh);
+        const bool plain = d.nx == kTssxNumber || d.nx == kTssxDate;
+        select += plain ? QStringLiteral(", b.%1").arg(col) : QStringLiteral(", coalesce(b.%1, '') as %1").arg(col);
+        order += plain ? QStringLiteral(", b.%1").arg(col) : QStringLiteral(", coalesce(b.%1, '')").arg(col);
+    }
+    return QStringLiteral("select a.ckmc, b.kcsl as sumkcsl%1 from sp_ckb as a inner join sp_spkcb as b "
+                          "on a.ckbh = b.ckbh where %2 order by a.ckmc%3")
+        .arg(select, empty ? QStringLiteral("1 = 2") : QStringLiteral("b.spbh = :spbh"), order);
+}
+
+bool DetailPanelBase::reopen(qv::Dataset *ds, const QString &sql, const QString &spbh)
+{
+    try {
+        ++m_queries;
+        if (spbh.isEmpty())
+            ds->open(qv::conn(), sql);
+        else
+            ds->open(qv::conn(), sql, {{"spbh", spbh}});
+        return true;
+    } catch (const std::exception &) {
+        ds->close();
+        return false;
+    }
+}
+
+void DetailPanelBase::loadDefaultPicture(const QString &spbh)
+{
+    if (!yd_mrt.isEmpty() && yd_mrt == spbh)
+        return;
+    yd_mrt = spbh;
+    emptySlot(1);
+    if (spbh.isEmpty())
+        return;
+    try {
+        if (cur_sz.wz == 0 || cur_sz.wz == 1) {
+            ++m_queries;
+            QSqlQuery q = qv::exec(qv::conn(), kSqlPictureRow, {{"spbh", spbh}});
+            const bool found = q.next();
+            if (cur_sz.wz == 1) {
+                // The download shows "正在加载图片" on the panel until it ends.
+                Ttpthread::create(false, slotImage(1), found ? q.value(QStringLiteral("wz01")).toString() : QString());
+                return;
+            }
+            if (!found || q.value(QStringLiteral("t01")).isNull())
+                return;
+            const QByteArray bytes = q.value(QStringLiteral("t01")).toByteArray();
+            const QImage img = QImage::fromData(bytes, "JPEG");
+            if (img.isNull())
+                throw std::runtime_error("picture");
+            slotImage(1)->setPicture(img, bytes);
+            qv::fit_picture(slotImage(1));
+        } else {
+            qv::load_picture_file(slotImage(1), qv::shared_picture_file(spbh, spbh + QStringLiteral("-01")));
+        }
+    } catch (const std::exception &) {
+        yd_mrt.clear();
+    }
+}
+
+QStringList DetailPanelBase::readAddresses(const QString &spbh)
+{
+    ++m_queries;
+    QSqlQuery q = qv::exec(qv::conn(), kSqlPictureRow, {{"spbh", spbh}});
+    const bool found = q.next();
+    QStringList urls;
+    for (int slot = 1; slot <= 19; ++slot)
+        urls << (found ? q.value(QStringLiteral("wz") + slotText(slot)).toString() : QString());
+    return urls;
+}
+
+void DetailPanelBase::loadPicturePage(int page, const QString &spbh, const QStringList &urls)
+{
+    QString &mark = *pageMark(page);
+    if (!mark.isEmpty() && mark == spbh)
+        return;
+    mark = spbh;
+    const int first = 2 + page * 6;
+    for (int n = 0; n < 6; ++n)
+        emptySlot(first + n);
+    try {
+        if (cur_sz.wz == 0) {
+            ++m_queries;
+            QSqlQuery q = qv::exec(qv::conn(), kSqlPictureRow, {{"spbh", spbh}});
+            if (!q.next())
+                return;
+            for (int n = 0; n < 6; ++n) {
+                const QVariant v = q.value(QStringLiteral("t") + slotText(first + n));
+                if (v.isNull())
+                    continue;
+                const QImage img = QImage::fromData(v.toByteArray(), "JPEG");
+                if (img.isNull())
+                    throw std::runtime_error("picture");
+                slotImage(first + n)->setPicture(img, v.toByteArray());
+                qv::fit_picture(slotImage(first + n));
+            }
+        } else if (cur_sz.wz == 1) {
+            for (int n = 0; n < 6; ++n)
+                Ttpthread::create(false, slotImage(first + n), urls.value(first + n - 1));
+        } else {
+            for (int n = 0; n < 6; ++n)
+                qv::load_picture_file(slotImage(first + n),
+                                      qv::shared_picture_file(spbh, spbh + QLatin1Char('-') + slotText(first + n)));
+        }
+    } catch (const std::exception &) {
+        mark.clear();
+        for (int n = 0; n < 6; ++n)
+            emptySlot(first + n);
+    }
+}
+
+// --- the detail area of goods lists ---------------------------------------------------------------
+
+std::function<void(const QUrl &)> GoodsListDetail::urlOpener = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+
+GoodsListDetail::GoodsListDetail(QWidget *parent) : DetailPanelBase(parent)
+{
+    setObjectName(QStringLiteral("sp_sp01_frm1"));
+    ADOQuery5 = new qv::Dataset(this);
+    ADOQuery3 = new qv::Dataset(this);
+    ADOQuery23 = new qv::Dataset(this);
+    DBGridEh5 = readOnlyGrid(QStringLiteral("DBGridEh5"), ADOQuery5);
+    DBGridEh3 = readOnlyGrid(QStringLiteral("DBGridEh3"), ADOQuery3);
+    DBGridEh23 = readOnlyGrid(QStringLiteral("DBGridEh23"), ADOQuery23);
+    addColumns(DBGridEh5, {{"khbh", "客户编号", 60}, {"khmc", "客户名称", 120}, {"spdj", "单价", 50},
+                           {"jydw", "交易单位", 60}, {"khlh", "客户料号", 100}, {"bz", "备注", 120},
+                           {"czyxm", "操作员", 50}, {"czrq", "操作日期", 110}});
+    addColumns(DBGridEh3, {{"gysbh", "供应商编号", 60}, {"gysmc", "供应商名称", 120}, {"spdj", "单价", 50},
+                           {"jydw", "交易单位", 60}, {"gyslh", "供应商料号", 100}, {"bz", "备注", 120},
+                           {"czyxm", "操作员", 50}, {"czrq", "操作日期", 110}});
+    addColumns(DBGridEh23, {{"snone", "数量1", 60}, {"dwmc", "单位", 100}, {"sntwo", "数量2", 60}});
+
+    Ribsetpage = new QTabWidget(this);
+    Ribsetpage->setObjectName(QStringLiteral("Ribsetpage"));
+    TabSheet5 = gridPage(QStringLiteral("TabSheet5"), DBGridEh9);
+    Ribsetpage->addTab(TabSheet5, QStringLiteral("库存信息"));
+    TabSheet2 = gridPage(QStringLiteral("TabSheet2"), DBGridEh5);
+    Ribsetpage->addTab(TabSheet2, QStringLiteral("客户--商品关联"));
+    TabSheet4 = gridPage(QStringLiteral("TabSheet4"), DBGridEh3);
+    Ribsetpage->addTab(TabSheet4, QStringLiteral("供应商--商品关联"));
+    TabSheet23 = gridPage(QStringLiteral("TabSheet23"), DBGridEh23);
+    Ribsetpage->addTab(TabSheet23, QStringLiteral("多单位"));
+    TabSheet1 = gridPage(QStringLiteral("TabSheet1"), DBGridEh20);
+    Ribsetpage->addTab(TabSheet1, QStringLiteral("条码信息"));
+    TabSheet3 = new QWidget;
+    TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
+    (new QVBoxLayout(TabSheet3))->addWidget(PageControl3);
+    Ribsetpage->addTab(TabSheet3, QStringLiteral("高清图"));
+
+    // The address pages: six read-only addresses each, "网址01" … "网址18".
+    const char *titles[3] = {"01-06张网址", "07-12张网址", "13-18张网址"};
+    for (int p = 0; p < 3; ++p) {
+        auto *sheet = new QWidget;
+        sheet->setObjectName(QStringLiteral("TabSheet%1").arg(11 + p));
+        auto *form = new QFormLayout(sheet);
+        for (int i = 0; i < 6; ++i) {
+            const int n = p * 6 + i + 1;
+            QLineEdit *e = greyEdit(sheet, QStringLiteral("Edit%1").arg(60 + n));
+            e->installEventFilter(this);
+            form->addRow(QStringLiteral("网址%1").arg(n, 2, 10, QLatin1Char('0')), e);
+            urlEdits.append(e);
+        }
+        PageControl3->addTab(sheet, QString::fromUtf8(titles[p]));
+        (p == 0 ? TabSheet11 : p == 1 ? TabSheet12 : TabSheet13) = sheet;
+    }
+
+    auto *lay = new QHBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(Ribsetpage, 1);
+    picturePanels[0]->setFixedWidth(160);
+    lay->addWidget(picturePanels[0]);
+
+    Ribsetpage->setCurrentIndex(0);
+    PageControl3->setCurrentIndex(0);
+    connect(Ribsetpage, &QTabWidget::currentChanged, this, [this](int) {
+        if (!m_tabEvents)
+            return;
+        if (Ribsetpage->currentWidget() == TabSheet3)
+            gqt_show();
+        else
+            mx_show();
+    });
+    connect(PageControl3, &QTabWidget::currentChanged, this, [this](int) {
+        if (m_tabEvents)
+            gqt_show();
+    });
+}
+
+void GoodsListDetail::attachTo(qv::Dataset *goods, qv::DataGrid *grid)
+{
+    m_goods = goods;
+    connect(goods, &qv::Dataset::currentChanged, this, [this](int) {
+        mx_show();
+        resetPictures();
+    });
+    // Closing or reopening the list, or editing one of its rows, makes every detail tab read again.
+    connect(goods, &qv::Dataset::aboutToReset, this, &GoodsListDetail::forgetDetailTabs);
+    connect(goods, &qv::Dataset::stateChanged, this, [this](qv::Dataset::State s) {
+        if (s != qv::Dataset::Browse)
+            forgetDetailTabs();
+    });
+    // A click in the list shows the pictures; moving with the keyboard never loads them.
+    connect(grid, &QAbstractItemView::clicked, this, [this](const QModelIndex &) { gqt_show(); });
+}
+
+void GoodsListDetail::setup()
+{
+    setupStockAndBarcodes();
+    for (qv::Dataset *ds : {ADOQuery5, ADOQuery3}) {
+        ds->addField(QStringLiteral("spdj"), qv::FieldType::Float);
+        set_field_formats(ds, QStringLiteral("dj"), QStringLiteral("spdj"));
+    }
+    ADOQuery23->addField(QStringLiteral("snone"), qv::FieldType::Float);
+    ADOQuery23->addField(QStringLiteral("sntwo"), qv::FieldType::Float);
+    set_field_formats(ADOQuery23, QStringLiteral("sl"), QStringLiteral("snone,sntwo"));
+    for (QWidget *page : {TabSheet11, TabSheet12, TabSheet13})
+        PageControl3->setTabVisible(PageControl3->indexOf(page), cur_sz.wz == 1);
+    if (cur_sz.sptp == 0) {
+        Ribsetpage->setTabVisible(Ribsetpage->indexOf(TabSheet3), false);
+        picturePanels[0]->hide();
+    }
+}
+
+bool GoodsListDetail::loadLayouts(const QString &listKey, const QString &barcodeKey)
+{
+    return load_grid_layout(listKey + QStringLiteral("kcxx"), DBGridEh9, false)
+           && load_grid_layout(listKey + QStringLiteral("khspgl"), DBGridEh5, false)
+           && load_grid_layout(listKey + QStringLiteral("gysspgl"), DBGridEh3, false)
+           && load_grid_layout(listKey + QStringLiteral("ddw"), DBGridEh23, false)
+           && load_grid_layout(barcodeKey + QStringLiteral("dtxm"), DBGridEh20, false);
+}
+
+void GoodsListDetail::setupGrids()
+{
+    for (qv::DataGrid *g : {DBGridEh9, DBGridEh5, DBGridEh3, DBGridEh23, DBGridEh20}) {
+        setup_grid(g, QString(), QStringLiteral("ado"), true);
+        add_count_footer(g, false);
+    }
+    set_footer_format(DBGridEh9, QStringLiteral("合计"), QStringLiteral("sumkcsl"), cur_sz.sl);
+}
+
+void GoodsListDetail::setLinkTabsVisible(bool visible)
+{
+    for (QWidget *page : {TabSheet2, TabSheet4})
+        Ribsetpage->setTabVisible(Ribsetpage->indexOf(page), visible);
+}
+
+QString GoodsListDetail::currentGoods() const
+{
+    if (!m_goods || !m_goods->isOpen() || m_goods->isEmpty() || m_goods->currentRow() < 0)
+        return QString();
+    return m_goods->str(QStringLiteral("spbh"));
+}
+
+bool GoodsListDetail::onScreen(QWidget *page) const
+{
+    const int i = Ribsetpage->indexOf(page);
+    return i >= 0 && Ribsetpage->currentIndex() == i && Ribsetpage->isTabVisible(i);
+}
+
+void GoodsListDetail::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_tabEvents = true;
+}
+
+bool GoodsListDetail::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        // Only web addresses are handed to the desktop: the boxes hold picture addresses.
+        auto *e = qobject_cast<QLineEdit *>(watched);
+        const QUrl url = e ? QUrl(e->text().trimmed()) : QUrl();
+        if (e && urlEdits.contains(e) && url.isValid()
+            && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")))
+            urlOpener(url);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void GoodsListDetail::forgetDetailTabs()
+{
+    yd_kcxx.clear(), yd_khspgl.clear(), yd_gysspgl.clear(), yd_sptxm.clear(), yd_ddw.clear();
+}
+
+void GoodsListDetail::resetPictures()
+{
+    yd_mrt.clear(), yd_wz.clear(), yd_gqt0106.clear(), yd_gqt0712.clear(), yd_gqt1318.clear();
+    for (int slot = 1; slot <= 19; ++slot)
+        emptySlot(slot);
+    for (QLineEdit *e : urlEdits)
+        e->clear();
+}
+
+void GoodsListDetail::showTab(qv::Dataset *ds, QString &mark, const QString &sql, const QString &emptySql,
+                              const QString &spbh)
+{
+    if (spbh.isEmpty()) {
+        if (ds->isOpen() && ds->isEmpty())
+            return;
+        reopen(ds, emptySql, QString());
+        mark.clear();
+        return;
+    }
+    if (ds->isOpen() && mark == spbh)
+        return;
+    // The mark follows a successful read only: a failed tab is read again next time.
+    if (reopen(ds, sql, spbh))
+        mark = spbh;
+}
+
+void GoodsListDetail::mx_show()
+{
+    const QString spbh = currentGoods();
+    if (onScreen(TabSheet5))
+        showTab(ADOQuery9, yd_kcxx, stockSql(false), stockSql(true), spbh);
+    if (onScreen(TabSheet2))
+        showTab(ADOQuery5, yd_khspgl, kSqlCustomerLinks, kSqlNoCustomerLinks, spbh);
+    if (onScreen(TabSheet4))
+        showTab(ADOQuery3, yd_gysspgl, kSqlSupplierLinks, kSqlNoSupplierLinks, spbh);
+    if (onScreen(TabSheet1))
+        showTab(ADOQuery20, yd_sptxm, kSqlBarcodes, kSqlNoBarcodes, spbh);
+    if (onScreen(TabSheet23))
+        showTab(ADOQuery23, yd_ddw, kSqlUnits, kSqlNoUnits, spbh);
+}
+
+void GoodsListDetail::mrt_show()
+{
+    if (cur_sz.sptp == 1)
+        loadDefaultPicture(currentGoods());
+}
+
+void GoodsListDetail::gqt_show()
+{
+    const QString spbh = currentGoods();
+    if (spbh.isEmpty())
+        return;
+    mrt_show();
+    if (!onScreen(TabSheet3) || cur_sz.sptp != 1)
+        return;
+    if (cur_sz.wz == 1 && (yd_wz.isEmpty() || yd_wz != spbh)) {
+        yd_wz = spbh;
+        try {
+            const QStringList urls = readAddresses(spbh);
+            for (int i = 0; i < urlEdits.size(); ++i)
+                urlEdits[i]->setText(urls.value(i + 1));
+        } catch (const std::exception &) {
+            yd_wz.clear();
+            for (QLineEdit *e : urlEdits)
+                e->clear();
+        }
+    }
+    const int page = PageControl3->currentIndex();
+    if (page < 0 || page > 2)
+        return; // an address page
+    QStringList urls{QString()};
+    for (QLineEdit *e : urlEdits)
+        urls << e->text();
+    loadPicturePage(page, spbh, urls);
+}
+
+} // namespace qv::goods
+
+// --- the goods detail frame ---------------------------------------------------------------------
+
+Tsp_sp01_frm::Tsp_sp01_frm(QWidget *parent) : DetailPanelBase(parent)
 {
     setObjectName(QStringLiteral("sp_sp01_frm1"));
     ClientDataSet33 = new qv::Dataset(this);
-    ADOQuery9 = new qv::Dataset(this);
-    ADOQuery20 = new qv::Dataset(this);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -81,60 +568,17 @@ Tsp_sp01_frm::Tsp_sp01_frm(QWidget *parent) : QWidget(parent)
     PageControl2->addTab(TabSheet8, QStringLiteral("特殊属性"));
     PageControl1->addTab(TabSheet1, QStringLiteral("商品信息"));
 
-    auto gridPage = [this](const QString &pageName, const QString &gridName, qv::Dataset *ds, qv::DataGrid *&grid,
-                           const QString &title) {
-        auto *page = new QWidget;
-        page->setObjectName(pageName);
-        grid = new qv::DataGrid(page);
-        grid->setObjectName(gridName);
-        grid->setDataset(ds);
-        grid->setReadOnly(true);
-        (new QVBoxLayout(page))->addWidget(grid);
-        PageControl1->addTab(page, title);
-        return page;
-    };
-    TabSheet3 = gridPage(QStringLiteral("TabSheet3"), QStringLiteral("DBGridEh9"), ADOQuery9, DBGridEh9,
-                         QStringLiteral("库存信息"));
-    DBGridEh9->addColumn(QStringLiteral("ckmc"), QStringLiteral("仓库名称"), 150);
-    DBGridEh9->addColumn(QStringLiteral("sumkcsl"), QStringLiteral("库存数量"), 100);
-    TabSheet4 = gridPage(QStringLiteral("TabSheet4"), QStringLiteral("DBGridEh20"), ADOQuery20, DBGridEh20,
-                         QStringLiteral("条码信息"));
-    DBGridEh20->addColumn(QStringLiteral("sptxm"), QStringLiteral("条码"), 100);
-
+    TabSheet3 = gridPage(QStringLiteral("TabSheet3"), DBGridEh9);
+    PageControl1->addTab(TabSheet3, QStringLiteral("库存信息"));
+    TabSheet4 = gridPage(QStringLiteral("TabSheet4"), DBGridEh20);
+    PageControl1->addTab(TabSheet4, QStringLiteral("条码信息"));
     TabSheet2 = new QWidget;
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-    PageControl3 = new QTabWidget(TabSheet2);
-    PageControl3->setObjectName(QStringLiteral("PageControl3"));
     (new QVBoxLayout(TabSheet2))->addWidget(PageControl3);
     PageControl1->addTab(TabSheet2, QStringLiteral("高清图"));
 
     Panel11Area = new QWidget(this);
-    auto *mrt = new qv::PicturePanel(QStringLiteral("Panel11"), QStringLiteral("Image11"), Panel11Area);
-    mrt->setMinimumHeight(120);
-    (new QVBoxLayout(Panel11Area))->addWidget(mrt);
-    picturePanels.append(mrt);
-    const char *titles[3] = {"01-06张图片", "07-12张图片", "13-18张图片"};
-    const int sheets[3] = {6, 9, 10};
-    for (int p = 0; p < 3; ++p) {
-        auto *sheet = new QWidget;
-        sheet->setObjectName(QStringLiteral("TabSheet%1").arg(sheets[p]));
-        auto *g = new QGridLayout(sheet);
-        for (int i = 0; i < 6; ++i) {
-            const int slot = 2 + p * 6 + i;
-            auto *panel = new qv::PicturePanel(QStringLiteral("Panel%1").arg(10 + slot),
-                                               QStringLiteral("Image%1").arg(10 + slot), sheet);
-            panel->setFixedSize(100, 71);
-            g->addWidget(panel, i / 3, i % 3);
-            picturePanels.append(panel);
-        }
-        PageControl3->addTab(sheet, QString::fromUtf8(titles[p]));
-        (p == 0 ? TabSheet6 : p == 1 ? TabSheet9 : TabSheet10) = sheet;
-    }
-    for (int slot = 1; slot <= 19; ++slot) {
-        connect(picturePanels[slot - 1], &qv::PicturePanel::clicked, this, [this, slot] {
-            qv::show_picture_window(slotImage(slot), Edit1->text() + QLatin1Char('-') + slotText(slot));
-        });
-    }
+    (new QVBoxLayout(Panel11Area))->addWidget(picturePanels[0]);
     wz = QStringList(19, QString());
 
     auto *lay = new QVBoxLayout(this);
@@ -144,14 +588,13 @@ Tsp_sp01_frm::Tsp_sp01_frm(QWidget *parent) : QWidget(parent)
 
     // Set-up; a failure leaves the panel usable with what was done.
     try {
-        set_field_formats(ADOQuery9, QStringLiteral("sl"), QStringLiteral("sumkcsl"));
-        add_tssx_columns(QStringLiteral("ck"), ADOQuery9, DBGridEh9, QStringLiteral("N"), QStringLiteral("Z"));
-        add_tssx_columns(QStringLiteral("ck"), ADOQuery20, DBGridEh20, QStringLiteral("N"), QStringLiteral("Z"));
+        setupStockAndBarcodes();
         setup_grid(DBGridEh33, QString(), QStringLiteral("cli"), true);
         setup_grid(DBGridEh9, QString(), QStringLiteral("ado"), true);
         setup_grid(DBGridEh20, QString(), QStringLiteral("ado"), true);
         for (qv::DataGrid *g : {DBGridEh33, DBGridEh9, DBGridEh20})
             add_count_footer(g, false);
+        set_footer_format(DBGridEh9, QStringLiteral("合计"), QStringLiteral("sumkcsl"), cur_sz.sl);
         PageControl2->setCurrentIndex(0);
         PageControl3->setCurrentIndex(0);
         const QString first = cur_sz.spxjl_mrxsy;
@@ -202,7 +645,7 @@ Tsp_sp01_frm::Tsp_sp01_frm(QWidget *parent) : QWidget(parent)
     connect(PageControl3, &QTabWidget::currentChanged, this, [this] { spdow_mrt(); });
 }
 
-qv::PictureImage *Tsp_sp01_frm::slotImage(int slot) const { return picturePanels.at(slot - 1)->image(); }
+QString Tsp_sp01_frm::currentGoods() const { return Edit1->text(); }
 
 void Tsp_sp01_frm::setGoods(const QString &spbh)
 {
@@ -221,32 +664,6 @@ bool Tsp_sp01_frm::onScreen(QWidget *page) const
     return i >= 0 && PageControl1->currentIndex() == i && PageControl1->isTabVisible(i);
 }
 
-void Tsp_sp01_frm::emptySlot(int slot)
-{
-    qv::PicturePanel *p = picturePanels[slot - 1];
-    p->image()->clearPicture();
-    p->image()->setToolTip(QString());
-    p->setToolTip(QString());
-    p->setCaption(QString());
-}
-
-QString Tsp_sp01_frm::stockSql(bool empty) const
-{
-    // Warehouse-distinguished attribute columns of the stock rows, checked and quoted.
-    QString select, order;
-    for (const TssxDefinition &d : tssx_definitions()) {
-        if (d.sjlrfs != kTssxWarehouse)
-            continue;
-        const QString col = qv::quoteIdent(d.zdbh);
-        const bool plain = d.nx == kTssxNumber || d.nx == kTssxDate;
-        select += plain ? QStringLiteral(", b.%1").arg(col) : QStringLiteral(", coalesce(b.%1, '') as %1").arg(col);
-        order += plain ? QStringLiteral(", b.%1").arg(col) : QStringLiteral(", coalesce(b.%1, '')").arg(col);
-    }
-    return QStringLiteral("select a.ckmc, b.kcsl as sumkcsl%1 from sp_ckb as a inner join sp_spkcb as b "
-                          "on a.ckbh = b.ckbh where %2 order by a.ckmc%3")
-        .arg(select, empty ? QStringLiteral("1 = 2") : QStringLiteral("b.spbh = :spbh"), order);
-}
-
 void Tsp_sp01_frm::spdow_mrt()
 {
     if (cur_sz.spxjl == 0)
@@ -257,12 +674,26 @@ void Tsp_sp01_frm::spdow_mrt()
             loadDefaultPicture(spbh);
         if (onScreen(TabSheet1))
             loadBasic(spbh);
-        if (onScreen(TabSheet3))
-            loadGrid(ADOQuery9, yd_kcxx, spbh, true);
-        if (onScreen(TabSheet4))
-            loadGrid(ADOQuery20, yd_sptxm, spbh, false);
-        if (onScreen(TabSheet2) && cur_sz.sptp == 1)
-            loadHdPages(spbh);
+        if (onScreen(TabSheet3) && !(ADOQuery9->isOpen() && yd_kcxx == spbh)) {
+            yd_kcxx = spbh;
+            reopen(ADOQuery9, stockSql(false), spbh);
+        }
+        if (onScreen(TabSheet4) && !(ADOQuery20->isOpen() && yd_sptxm == spbh)) {
+            yd_sptxm = spbh;
+            reopen(ADOQuery20, kSqlBarcodes, spbh);
+        }
+        if (onScreen(TabSheet2) && cur_sz.sptp == 1) {
+            if (cur_sz.wz == 1 && (yd_wz.isEmpty() || yd_wz != spbh)) {
+                yd_wz = spbh;
+                try {
+                    wz = readAddresses(spbh);
+                } catch (const std::exception &) {
+                    yd_wz.clear();
+                    wz = QStringList(19, QString());
+                }
+            }
+            loadPicturePage(PageControl3->currentIndex(), spbh, wz);
+        }
         return;
     }
     emptySlot(1);
@@ -274,54 +705,13 @@ void Tsp_sp01_frm::spdow_mrt()
             for (int i = 0; i < ClientDataSet33->recordCount(); ++i)
                 ClientDataSet33->setValueAt(i, ClientDataSet33->fieldIndex(QStringLiteral("zdnr")), QString());
     }
-    auto emptyGrid = [this](qv::Dataset *ds, const QString &sql) {
-        if (ds->isOpen() && ds->isEmpty())
-            return;
-        try {
-            ++m_queries;
-            ds->open(qv::conn(), sql);
-        } catch (const std::exception &) {
-            ds->close();
-        }
-    };
-    if (onScreen(TabSheet3))
-        emptyGrid(ADOQuery9, stockSql(true));
-    if (onScreen(TabSheet4))
-        emptyGrid(ADOQuery20, QStringLiteral("select * from sp_sp_sptxmb where 1 = 2 order by sptxm"));
+    if (onScreen(TabSheet3) && !(ADOQuery9->isOpen() && ADOQuery9->isEmpty()))
+        reopen(ADOQuery9, stockSql(true), QString());
+    if (onScreen(TabSheet4) && !(ADOQuery20->isOpen() && ADOQuery20->isEmpty()))
+        reopen(ADOQuery20, kSqlNoBarcodes, QString());
     if (onScreen(TabSheet2))
         for (int slot = 2 + PageControl3->currentIndex() * 6, n = 0; n < 6; ++n)
             emptySlot(slot + n);
-}
-
-void Tsp_sp01_frm::loadDefaultPicture(const QString &spbh)
-{
-    if (!yd_mrt.isEmpty() && yd_mrt == spbh)
-        return;
-    yd_mrt = spbh;
-    emptySlot(1);
-    try {
-        if (cur_sz.wz == 0 || cur_sz.wz == 1) {
-            ++m_queries;
-            QSqlQuery q = qv::exec(qv::conn(), kSqlPictureRow, {{"spbh", spbh}});
-            const bool found = q.next();
-            if (cur_sz.wz == 1) {
-                Ttpthread::create(false, slotImage(1), found ? q.value(QStringLiteral("wz01")).toString() : QString());
-                return;
-            }
-            if (!found || q.value(QStringLiteral("t01")).isNull())
-                return;
-            const QByteArray bytes = q.value(QStringLiteral("t01")).toByteArray();
-            const QImage img = QImage::fromData(bytes, "JPEG");
-            if (img.isNull())
-                throw std::runtime_error("picture");
-            slotImage(1)->setPicture(img, bytes);
-            qv::fit_picture(slotImage(1));
-        } else {
-            qv::load_picture_file(slotImage(1), qv::shared_picture_file(spbh, spbh + QStringLiteral("-01")));
-        }
-    } catch (const std::exception &) {
-        yd_mrt.clear();
-    }
 }
 
 void Tsp_sp01_frm::loadBasic(const QString &spbh)
@@ -371,73 +761,5 @@ void Tsp_sp01_frm::loadBasic(const QString &spbh)
     } catch (const std::exception &) {
         if (ClientDataSet33->controlsDisabled())
             ClientDataSet33->enableControls();
-    }
-}
-
-void Tsp_sp01_frm::loadGrid(qv::Dataset *ds, QString &mark, const QString &spbh, bool stock)
-{
-    if (ds->isOpen() && mark == spbh)
-        return;
-    mark = spbh;
-    try {
-        ++m_queries;
-        ds->open(qv::conn(), stock ? stockSql(false) : kSqlBarcodes, {{"spbh", spbh}});
-    } catch (const std::exception &) {
-        ds->close();
-    }
-}
-
-void Tsp_sp01_frm::loadHdPages(const QString &spbh)
-{
-    if (cur_sz.wz == 1 && (yd_wz.isEmpty() || yd_wz != spbh)) {
-        yd_wz = spbh;
-        try {
-            ++m_queries;
-            QSqlQuery q = qv::exec(qv::conn(), kSqlPictureRow, {{"spbh", spbh}});
-            const bool found = q.next();
-            for (int slot = 1; slot <= 19; ++slot)
-                wz[slot - 1] = found ? q.value(QStringLiteral("wz") + slotText(slot)).toString() : QString();
-        } catch (const std::exception &) {
-            yd_wz.clear();
-            wz = QStringList(19, QString());
-        }
-    }
-    const int page = PageControl3->currentIndex();
-    QString *marks[3] = {&yd_gqt0106, &yd_gqt0712, &yd_gqt1318};
-    QString &mark = *marks[page];
-    if (!mark.isEmpty() && mark == spbh)
-        return;
-    mark = spbh;
-    const int first = 2 + page * 6;
-    for (int n = 0; n < 6; ++n)
-        emptySlot(first + n);
-    try {
-        if (cur_sz.wz == 0) {
-            ++m_queries;
-            QSqlQuery q = qv::exec(qv::conn(), kSqlPictureRow, {{"spbh", spbh}});
-            if (!q.next())
-                return;
-            for (int n = 0; n < 6; ++n) {
-                const QVariant v = q.value(QStringLiteral("t") + slotText(first + n));
-                if (v.isNull())
-                    continue;
-                const QImage img = QImage::fromData(v.toByteArray(), "JPEG");
-                if (img.isNull())
-                    throw std::runtime_error("picture");
-                slotImage(first + n)->setPicture(img, v.toByteArray());
-                qv::fit_picture(slotImage(first + n));
-            }
-        } else if (cur_sz.wz == 1) {
-            for (int n = 0; n < 6; ++n)
-                Ttpthread::create(false, slotImage(first + n), wz[first + n - 1]);
-        } else {
-            for (int n = 0; n < 6; ++n)
-                qv::load_picture_file(slotImage(first + n),
-                                      qv::shared_picture_file(spbh, spbh + QLatin1Char('-') + slotText(first + n)));
-        }
-    } catch (const std::exception &) {
-        mark.clear();
-        for (int n = 0; n < 6; ++n)
-            emptySlot(first + n);
     }
 }

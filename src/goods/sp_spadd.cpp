@@ -1,6 +1,7 @@
 #include "goods/sp_spadd.h"
 
 #include "goods/sp_gqt.h"
+#include "goods/sp_spselect02.h"
 
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
@@ -209,6 +210,7 @@ Tsp_spadd_frm::~Tsp_spadd_frm()
     qv::freePicker(sp_flselect_frm);
     qv::freePicker(sp_dwselect_frm);
     qv::freePicker(sp_wldwselect_frm);
+    freeSpselect02();
     if (sp_spadd_frm == this)
         sp_spadd_frm = nullptr;
 }
@@ -225,8 +227,7 @@ QWidget *Tsp_spadd_frm::buildHeader()
     };
     Button7 = new QPushButton(QStringLiteral("复制"), w);
     Button7->setObjectName(QStringLiteral("Button7"));
-    // The goods copy picker comes with the goods pickers; until then 复制 waits.
-    Button7->setEnabled(false);
+    connect(Button7, &QPushButton::clicked, this, &Tsp_spadd_frm::Button7Click);
     Label6 = label(QStringLiteral("商品编号"), true);
     Label6->setObjectName(QStringLiteral("Label6"));
     Edit1 = lineEdit(w, QStringLiteral("Edit1"));
@@ -648,6 +649,7 @@ void Tsp_spadd_frm::closeEvent(QCloseEvent *e)
     qv::freePicker(sp_flselect_frm);
     qv::freePicker(sp_dwselect_frm);
     qv::freePicker(sp_wldwselect_frm);
+    freeSpselect02();
     QDialog::closeEvent(e);
 }
 
@@ -859,40 +861,55 @@ void Tsp_spadd_frm::get_data()
         }
     }
     try {
-        Edit1->setText(spbh);
-        Edit2->setText(rows->str(QStringLiteral("spmc")));
-        ComboBox1->setCurrentText(rows->str(QStringLiteral("spdwmc")));
-        ComboBox1Change();
-        flbh = rows->str(QStringLiteral("spflbh"));
-        Edit12->setText(rows->str(QStringLiteral("spflmc")));
-        const std::pair<QLineEdit *, const char *> prices[] = {{Edit7, "spcbj"}, {Edit8, "spjj"},  {Edit15, "spbj"},
-                                                               {Edit16, "spzdbj"}, {Edit17, "sppfj"}, {Edit9, "spsj"}};
-        for (const auto &[box, col] : prices)
-            box->setText(qv::formatFloat(cur_sz.dj, rows->num(QString::fromLatin1(col))));
-        const std::pair<QLineEdit *, const char *> qty[] = {{Edit6, "spkcxx"}, {Edit5, "spkcsx"}, {Edit85, "sphlkcl"}};
-        for (const auto &[box, col] : qty)
-            box->setText(qv::formatFloat(cur_sz.sl, rows->num(QString::fromLatin1(col))));
-        Edit86->setText(rows->str(QStringLiteral("mrgysbh")));
-        Edit87->setText(rows->str(QStringLiteral("mrgysmc")));
-        Memo4->setPlainText(rows->str(QStringLiteral("spms")));
-        Memo1->setPlainText(rows->str(QStringLiteral("spbz")));
-        Edit89->setText(rows->str(QStringLiteral("sptxm")));
-        Edit3->setText(rows->str(QStringLiteral("spgg")));
-        Edit88->setText(rows->isNull(QStringLiteral("spzk")) ? QString()
-                                                              : qv::formatFloat(cur_sz.common, rows->num(QStringLiteral("spzk"))));
-        CheckBox2->setChecked(rows->str(QStringLiteral("spbdz")) == QLatin1String("Y"));
-        CheckBox3->setChecked(rows->str(QStringLiteral("spbjf")) == QLatin1String("Y"));
-        CheckBox1->setChecked(rows->str(QStringLiteral("spty")) == QLatin1String("Y"));
+        fillHeader(*rows, true);
     } catch (const std::exception &) {
         requestClose(QStringLiteral("加截商品信息时失败!"));
         return;
     }
+    try {
+        fillAttributes(*rows);
+    } catch (const std::exception &) {
+        requestClose(QStringLiteral("加载特殊属性的值时出现错误!"));
+    }
+}
+
+void Tsp_spadd_frm::fillHeader(const qv::Dataset &row, bool withNumber)
+{
+    if (withNumber)
+        Edit1->setText(row.str(QStringLiteral("spbh")));
+    Edit2->setText(row.str(QStringLiteral("spmc")));
+    ComboBox1->setCurrentText(row.str(QStringLiteral("spdwmc")));
+    ComboBox1Change();
+    flbh = row.str(QStringLiteral("spflbh"));
+    Edit12->setText(row.str(QStringLiteral("spflmc")));
+    const std::pair<QLineEdit *, const char *> prices[] = {{Edit7, "spcbj"}, {Edit8, "spjj"},  {Edit15, "spbj"},
+                                                           {Edit16, "spzdbj"}, {Edit17, "sppfj"}, {Edit9, "spsj"}};
+    for (const auto &[box, col] : prices)
+        box->setText(qv::formatFloat(cur_sz.dj, row.num(QString::fromLatin1(col))));
+    const std::pair<QLineEdit *, const char *> qty[] = {{Edit6, "spkcxx"}, {Edit5, "spkcsx"}, {Edit85, "sphlkcl"}};
+    for (const auto &[box, col] : qty)
+        box->setText(qv::formatFloat(cur_sz.sl, row.num(QString::fromLatin1(col))));
+    Edit86->setText(row.str(QStringLiteral("mrgysbh")));
+    Edit87->setText(row.str(QStringLiteral("mrgysmc")));
+    Memo4->setPlainText(row.str(QStringLiteral("spms")));
+    Memo1->setPlainText(row.str(QStringLiteral("spbz")));
+    Edit89->setText(row.str(QStringLiteral("sptxm")));
+    Edit3->setText(row.str(QStringLiteral("spgg")));
+    Edit88->setText(row.isNull(QStringLiteral("spzk")) ? QString()
+                                                       : qv::formatFloat(cur_sz.common, row.num(QStringLiteral("spzk"))));
+    CheckBox2->setChecked(row.str(QStringLiteral("spbdz")) == QLatin1String("Y"));
+    CheckBox3->setChecked(row.str(QStringLiteral("spbjf")) == QLatin1String("Y"));
+    CheckBox1->setChecked(row.str(QStringLiteral("spty")) == QLatin1String("Y"));
+}
+
+void Tsp_spadd_frm::fillAttributes(const qv::Dataset &row)
+{
     ClientDataSet44->disableControls();
     try {
         for (int i = 0; i < ClientDataSet44->recordCount(); ++i) {
             ClientDataSet44->moveTo(i);
             const QString zdbh = ClientDataSet44->str(QStringLiteral("zdbh"));
-            const QVariant v = rows->field(zdbh) ? rows->value(zdbh) : QVariant();
+            const QVariant v = row.field(zdbh) ? row.value(zdbh) : QVariant();
             QString text;
             if (v.metaType().id() == QMetaType::QDateTime || v.metaType().id() == QMetaType::QDate)
                 text = v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
@@ -908,11 +925,11 @@ void Tsp_spadd_frm::get_data()
         ClientDataSet44->commitUpdates();
         ClientDataSet44->first();
         ClientDataSet44->enableControls();
-    } catch (const std::exception &) {
+    } catch (...) {
         ClientDataSet44->cancel();
         ClientDataSet44->first();
         ClientDataSet44->enableControls();
-        requestClose(QStringLiteral("加载特殊属性的值时出现错误!"));
+        throw;
     }
 }
 
@@ -1756,6 +1773,30 @@ bool Tsp_spadd_frm::writeGoods()
     } catch (const std::exception &) {
     }
     return true;
+}
+
+void Tsp_spadd_frm::Button7Click()
+{
+    if (lx != kAdd)
+        return;
+    Tsp_spselect02_frm *picker = spselect02Instance();
+    picker->edit_frm = this;
+    goods_pick.sp_select_bs = 0;
+    picker->run();
+}
+
+void Tsp_spadd_frm::clearForCopy()
+{
+    // A tab row still being entered is dropped, as leaving its tab by 取消 would.
+    if (customerTab.editing())
+        linkCancel(true);
+    if (supplierTab.editing())
+        linkCancel(false);
+    if (unitTab.editing())
+        SpeedButton54Click();
+    if (ClientDataSet44->isEditing())
+        ClientDataSet44->cancel();
+    clearForNext();
 }
 
 void Tsp_spadd_frm::clearForNext()

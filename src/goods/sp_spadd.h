@@ -104,6 +104,21 @@ public:
 
     void FormShow();
     void get_data();
+    /// 复制 (mode "add"): the goods copy picker, made on first use and kept
+    /// until this window closes; its choice fills this window (nothing saved).
+    void Button7Click();
+
+    // What a load, and the copy picker's copy, write into the window.
+    /// Empties every box, tab and picture for a copy (pending tab rows cancelled).
+    void clearForCopy();
+    /// The header boxes from the current row of `row` (sp_spb columns); the
+    /// number box only when `withNumber`. Throws on a failure.
+    void fillHeader(const qv::Dataset &row, bool withNumber);
+    /// The special-attribute values from the current row of `row`, each
+    /// through the attribute check. Throws on a failure (rows before it stay filled).
+    void fillAttributes(const qv::Dataset &row);
+    /// The 19 pictures (or addresses) of goods `spbh`; throws qv::DbError.
+    void loadPictures(const QString &spbh);
     void SpeedButton1Click();
     void SpeedButton2Click();
     void SpeedButton3Click();
@@ -170,7 +185,6 @@ private:
     bool checkNumberBox(QLineEdit *box, const QString &mask, const QString &caption);
     bool writeGoods();
     void clearForNext();
-    void loadPictures(const QString &spbh);
     void requestClose(const QString &message);
     void updateNavigation();
     qv::Dataset *goodsRows();

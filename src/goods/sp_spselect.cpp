@@ -119,8 +119,8 @@ Tsp_spselect_frm::Tsp_spselect_frm(QWidget *parent) : QDialog(parent)
     DBGridEh1 = new qv::DataGrid(right);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     qv::goods::setupGoodsGrid(DBGridEh1, &ADOQuery1);
-    detail = new Tsp_sp01_frm(right);
-    detail->setObjectName(QStringLiteral("sp_sp01_frm1"));
+    detail = new qv::goods::GoodsListDetail(right);
+    detail->attachTo(&ADOQuery1, DBGridEh1);
     right->setStretchFactor(0, 3);
     right->setStretchFactor(1, 2);
     split->addWidget(TreeView1);
@@ -151,14 +151,6 @@ Tsp_spselect_frm::Tsp_spselect_frm(QWidget *parent) : QDialog(parent)
     for (QLineEdit *e : {Edit1, Edit2, Edit3})
         connect(e, &QLineEdit::returnPressed, this, &Tsp_spselect_frm::SpeedButton20Click);
 
-    connect(&ADOQuery1, &qv::Dataset::currentChanged, this, [this](int) { currentGoodsChanged(); });
-    connect(&ADOQuery1, &qv::Dataset::reset, this, [this] {
-        detail->yd_kcxx.clear();
-        detail->yd_sptxm.clear();
-        detail->yd_spxx.clear();
-        currentGoodsChanged();
-    });
-
     if (!FormCreate())
         QTimer::singleShot(0, this, &QDialog::reject);
 }
@@ -179,6 +171,7 @@ bool Tsp_spselect_frm::FormCreate()
                                    QStringLiteral("1"));
     CheckBox1->setChecked(bs == QLatin1String("1"));
     try {
+        detail->setup();
         reload(kSqlLatest);
         add_tssx_columns(QStringLiteral("sp"), &ADOQuery1, DBGridEh1, QStringLiteral("N"), QStringLiteral("Z"));
         set_field_formats(&ADOQuery1, QStringLiteral("sl"), QStringLiteral("spkcxx,spkcsx,sphlkcl"));
@@ -188,9 +181,7 @@ bool Tsp_spselect_frm::FormCreate()
         qv::showInfo(kLoadError, this);
         return false;
     }
-    if (!load_grid_layout(kListKey, DBGridEh1, false)
-        || !load_grid_layout(kListKey + QStringLiteral("kcxx"), detail->DBGridEh9, false)
-        || !load_grid_layout(kWindowName + QStringLiteral("dtxm"), detail->DBGridEh20, false)) {
+    if (!load_grid_layout(kListKey, DBGridEh1, false) || !detail->loadLayouts(kListKey, kWindowName)) {
         qv::showInfo(kGridLayoutLoadError, this);
         return false;
     }
@@ -208,11 +199,11 @@ bool Tsp_spselect_frm::FormCreate()
             for (const char *f : {"spcbj", "spjj"})
                 if (qv::DataGridColumn *c = DBGridEh1->columnByField(QString::fromUtf8(f)))
                     c->setVisible(false);
+            detail->setLinkTabsVisible(false);
         }
-        for (qv::DataGrid *g : {DBGridEh1, detail->DBGridEh9, detail->DBGridEh20}) {
-            setup_grid(g, QString(), QStringLiteral("ado"), true);
-            add_count_footer(g, false);
-        }
+        setup_grid(DBGridEh1, QString(), QStringLiteral("ado"), true);
+        add_count_footer(DBGridEh1, false);
+        detail->setupGrids();
     } catch (const std::exception &) {
         qv::showInfo(kLoadError, this);
         return false;
@@ -269,13 +260,6 @@ void Tsp_spselect_frm::done(int r)
 
 void Tsp_spselect_frm::reload(const QString &sql, const QVariantMap &params) { ADOQuery1.open(qv::conn(), sql, params); }
 
-void Tsp_spselect_frm::currentGoodsChanged()
-{
-    if (ADOQuery1.isEditing())
-        return;
-    detail->setGoods(ADOQuery1.isEmpty() ? QString() : ADOQuery1.value(QStringLiteral("spbh")).toString());
-}
-
 void Tsp_spselect_frm::SpeedButton66Click() { reload(kSqlLatest); }
 
 void Tsp_spselect_frm::SpeedButton1Click() { reload(kSqlAll); }
@@ -303,19 +287,14 @@ void Tsp_spselect_frm::SpeedButton20Click()
 
 void Tsp_spselect_frm::openEdit(const QString &lx, const QString &emptyText)
 {
-    if (qv::goods::editGoodsRow(this, &ADOQuery1, lx, emptyText))
-        currentGoodsChanged();
+    qv::goods::editGoodsRow(this, &ADOQuery1, lx, emptyText);
 }
 
 void Tsp_spselect_frm::SpeedButton2Click() { openEdit(QStringLiteral("add")); }
 
 void Tsp_spselect_frm::SpeedButton3Click() { openEdit(QStringLiteral("update"), QStringLiteral("没有要修改的数据!")); }
 
-void Tsp_spselect_frm::SpeedButton4Click()
-{
-    if (qv::goods::deleteGoodsRow(this, &ADOQuery1))
-        currentGoodsChanged();
-}
+void Tsp_spselect_frm::SpeedButton4Click() { qv::goods::deleteGoodsRow(this, &ADOQuery1); }
 
 void Tsp_spselect_frm::SpeedButton5Click()
 {

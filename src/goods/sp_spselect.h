@@ -20,11 +20,13 @@ class QCheckBox;
 class QLineEdit;
 class QToolButton;
 class QTreeView;
-class Tsp_sp01_frm;
 class Tsp_spfind_frm;
 
 namespace qv {
 class DataGrid;
+}
+namespace qv::goods {
+class GoodsListDetail;
 }
 
 class Tsp_spselect_frm : public QDialog {
@@ -62,7 +64,7 @@ public:
     qv::DataGrid *DBGridEh1;
     QTreeView *TreeView1;
     QStandardItemModel treeModel;
-    Tsp_sp01_frm *detail;
+    qv::goods::GoodsListDetail *detail; ///< the detail area below the list
     QCheckBox *CheckBox1;
     QLineEdit *Edit1, *Edit2, *Edit3;
     QToolButton *SpeedButton66, *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton55,
@@ -76,7 +78,6 @@ protected:
 private:
     void reload(const QString &sql, const QVariantMap &params = {});
     void openEdit(const QString &lx, const QString &emptyText = {});
-    void currentGoodsChanged();
     void closed();
     QPointer<Tsp_spfind_frm> m_find;
     bool m_closing = false;

@@ -331,3 +331,65 @@ bool writePickedGoods(int mode, const qv::Dataset &goods, qv::Dataset *stock, QW
 }
 
 } // namespace qv::goods
+
+namespace qv::goods {
+
+GoodsLineResult writeGoodsLine(int mode, const qv::Dataset &row, const GoodsLineRule &rule, QWidget *parent)
+{
+    qv::Dataset *lines = goods_pick_ds;
+    if (!lines || (mode != 1 && mode != 2 && mode != 4))
+        return GoodsLineResult::Skipped;
+    auto strict = [](const QString &text) {
+        bool ok = false;
+        const double v = qv::parseNumber(text, &ok);
+        if (!ok)
+            throw qv::DatasetError(QStringLiteral("not a number: ") + text);
+        return v;
+    };
+    LineWriter w(row, lines, mode);
+    try {
+        lines->append();
+        if (mode == 4) {
+            w.fieldSetC(const_cast<qv::Dataset *>(&row));
+        } else {
+            for (const char *f : {"spbh", "spmc", "spgg", "spdwmc", "spflbh", "spflmc", "sptxm"})
+                w.set(f, w.g(f));
+            w.set("sl", goods_pick.sp_sl);
+            copy_tssx_values(rule.attributes, const_cast<qv::Dataset *>(&row), lines);
+            if (goods_pick.sp_dj == QLatin1String("8")) {
+                // A caller without a warehouse prices the line from the warehouse of the row chosen.
+                QString warehouse = rule.stockWarehouse;
+                if (warehouse.isEmpty() && row.fieldIndex(QStringLiteral("ckmc")) >= 0)
+                    warehouse = row.str(QStringLiteral("ckmc"));
+                QString result;
+                get_stock_price(warehouse, w.line("spbh"), result);
+                bool ok = false;
+                qv::parseNumber(result, &ok);
+                if (!ok)
+                    throw PriceRefused{};
+                w.set("dj", result);
+            } else if (const QString &s = goods_pick.sp_dj; s.size() == 1 && s[0] >= u'1' && s[0] <= u'7') {
+                w.set("dj", w.price(s)); // an empty goods price gives an empty dj
+            }
+            const double dj = qv::roundByMask(strict(w.line("dj")), cur_sz.dj);
+            const double sl = qv::roundByMask(strict(w.line("sl")), cur_sz.sl);
+            if (mode == 1) {
+                w.set("zk", w.discount());
+                w.set("je", fje(dj * (strict(w.line("zk")) * sl)));
+            } else {
+                w.set("je", fje(dj * sl));
+            }
+        }
+        lines->post();
+        return GoodsLineResult::Written;
+    } catch (const PriceRefused &) {
+        lines->cancel();
+    } catch (const std::exception &) {
+        if (lines->isEditing())
+            lines->cancel();
+        qv::showInfo(QStringLiteral("添加商品信息时出现错误!"), parent);
+    }
+    return GoodsLineResult::Failed;
+}
+
+} // namespace qv::goods

@@ -32,3 +32,31 @@ void fillPickSp(const qv::Dataset &goods);
 bool writePickedGoods(int mode, const qv::Dataset &goods, qv::Dataset *stock, QWidget *parent = nullptr);
 
 } // namespace qv::goods
+
+#include <QString>
+
+namespace qv::goods {
+
+/// What a goods-line picker (stock picker, stock-alarm picker, …) needs to
+/// turn its chosen row into a line of goods_pick_ds. The row carries the goods
+/// columns (spbh … spsj, spbdz, spzk) and, for a stock row, ckmc and the stock
+/// quantities.
+struct GoodsLineRule {
+    QString attributes;     ///< attribute selection copied from the row ("djhz", "sp")
+    QString stockWarehouse; ///< warehouse of price source "8"; empty: the row's own ckmc
+};
+
+enum class GoodsLineResult { Written, Skipped, Failed };
+
+/// Appends and posts one line from the current row of `row` by `mode`:
+///   1  goods columns, sl, attributes, dj by goods_pick.sp_dj, zk by the
+///      discount rule, je = R(dj) × zk × R(sl)
+///   2  the same without touching zk, je = R(dj) × R(sl)
+///   4  a stocktake line from the stock row (book quantities, amounts)
+///   other modes: nothing (Skipped).
+/// Price source "8" refused by the lookup (its message shown): the line is
+/// cancelled silently. Any other failure: "添加商品信息时出现错误!" and the
+/// line is cancelled. Lines already written stay.
+GoodsLineResult writeGoodsLine(int mode, const qv::Dataset &row, const GoodsLineRule &rule, QWidget *parent = nullptr);
+
+} // namespace qv::goods

@@ -3,6 +3,8 @@
 // it is registered with that window.
 #include "goods/sp_sp.h"
 #include "goods/sp_sp01.h"
+#include "goods/sp_spkc.h"
+#include "goods/sp_txm.h"
 #include "shell/actionregistry.h"
 #include "login/goods_preview.h"
 
@@ -45,6 +47,8 @@ private:
 void qv_register_goods_windows()
 {
     qv::registerMdiWindow(QStringLiteral("jcxx_spxx"), sp_sp_frm);
+    qv::registerMdiWindow(QStringLiteral("kcgl_spkc"), sp_spkc_frm);
+    qv::registerMdiWindow(QStringLiteral("jcxx_txm"), sp_txm_frm);
     qv::login::goodsPreviewFactory() = [](QWidget *parent) -> qv::login::GoodsPreview * {
         return new Sp01Preview(parent);
     };

@@ -132,10 +132,10 @@ TEST_F(GoodsList, ButtonsFollowTheOperatorsRights)
         {"03a3f1k4z_2/03a3f1k5z_1/", {"SpeedButton66", "SpeedButton1", "SpeedButton5", "SpeedButton82"}},
         {"03a3f1k5z_2/", {"SpeedButton6", "N60"}},
         {"03a3f1k6z_2/", {"SpeedButton6", "N61", "N611"}},
-        {"03a3f1k1z_2/03a3f1k8z_2/", {"SpeedButton2", "SpeedButton78", "N64"}},
+        {"03a3f1k1z_2/03a3f1k8z_2/", {"SpeedButton2", "SpeedButton25", "SpeedButton78", "N64"}},
         {"03a3f1k9z_2/03a3f1l1z_2/", {"SpeedButton12", "SpeedButton_wgl"}},
     };
-    const QStringList governed = {"SpeedButton66", "SpeedButton1", "SpeedButton2", "SpeedButton3",
+    const QStringList governed = {"SpeedButton66", "SpeedButton1", "SpeedButton2", "SpeedButton25", "SpeedButton3",
                                   "SpeedButton4", "SpeedButton5", "SpeedButton82", "SpeedButton6", "SpeedButton78",
                                   "SpeedButton12", "SpeedButton_wgl", "N60", "N61", "N611", "N63", "N64"};
     for (const Case &c : cases) {
@@ -160,7 +160,6 @@ TEST_F(GoodsList, ButtonsFollowTheOperatorsRights)
             EXPECT_FALSE(b->isHidden()) << name.toStdString();
         }
     }
-    EXPECT_TRUE(list->SpeedButton25->isHidden()) << "no import window yet";
 }
 
 TEST_F(GoodsList, AddChangeLookAndDeleteThroughTheEditWindow)

@@ -1,11 +1,20 @@
-// The goods detail panel: lazy loading per tab, basic data and attributes,
-// stock per warehouse, barcodes, pictures.
+// The goods detail panel: the frame (lazy loading per tab, basic data and
+// attributes, stock per warehouse, barcodes, pictures) and the detail area of
+// the goods list window and the goods pickers (links, units, pictures and
+// addresses following the list's current row).
 #include "goods_fixture.h"
 
+#include "goods/sp_sp.h"
 #include "goods/sp_sp01.h"
+#include "goods/sp_spselect.h"
+#include "goods/sp_spselect02.h"
+#include "platform/grid/datagrid.h"
+#include "shell/sp_xslsz.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
 
 class GoodsPanel : public GoodsFixture {
 protected:
@@ -84,4 +93,225 @@ TEST_F(GoodsPanel, FollowsTheWizardSettings)
     off.setGoods(QStringLiteral("A1"));
     EXPECT_EQ(off.queryCount(), 0);
     EXPECT_TRUE(off.Edit2->text().isEmpty());
+}
+
+// --- the detail area of the goods list window and the pickers ---------------------------------------
+
+namespace {
+
+using qv::goods::GoodsListDetail;
+
+QStringList column(qv::Dataset *ds, const char *field)
+{
+    QStringList out;
+    const int f = ds->fieldIndex(QString::fromLatin1(field));
+    for (int i = 0; f >= 0 && i < ds->recordCount(); ++i)
+        out << ds->textAt(i, f);
+    return out;
+}
+
+} // namespace
+
+class GoodsListPanel : public GoodsFixture {
+protected:
+    void SetUp() override
+    {
+        GoodsFixture::SetUp();
+        cur_user.czybh = QStringLiteral("00000");
+        cur_sz.sl = QStringLiteral("0.##");
+        qv::execScript(db(), QStringLiteral(
+            "insert into sp_ckb (ckbh, ckmc) values ('01', '总仓');"
+            "insert into sp_spb (spbh, spmc, spdwmc) values ('A1', '可乐', '箱'), ('A2', '雪碧', '个');"
+            "insert into sp_spkcb (ckbh, spbh, kcsl) values ('01', 'A1', 7);"
+            "insert into sp_sp_khb (spbh, khbh, spdj, jydw, khlh, czyxm) values ('A1', 'K01', 2.5, '箱', 'KL-1', '李四');"
+            "insert into sp_sp_gysb (spbh, gysbh, spdj, jydw, gyslh) values ('A1', 'G01', 1.25, '个', 'GL-9');"
+            "insert into sp_sp_dwb (spbh, dwmc, snone, sntwo) values ('A1', '箱', 1, 12), ('A1', 'KG', 2, 3.5);"
+            "insert into sp_sp_sptxmb (spbh, sptxm) values ('A1', '690009');"
+            "insert into sp_jmwgxslb (jmbh, nr) values ('sp_sp_frmkhspgl', ';khlh/001001;bz/001200'),"
+            " ('sp_sp_frmdtxm', ';sptxm/000771'), ('sp_spselect_frmdtxm', ';sptxm/000881'),"
+            " ('sp_spselect02_frmdtxm', ';sptxm/000991');"));
+        qv::exec(db(), QStringLiteral("insert into sp_sp_gqtb (spbh, t01, t04, wz01, wz02, wz03) values"
+                                      " ('A1', :a, :b, '', 'http://127.0.0.1:9/a.jpg', 'file:///etc/hosts')"),
+                 {{"a", jpeg(10, 10)}, {"b", jpeg(12, 12)}});
+        login();
+    }
+    void TearDown() override
+    {
+        GoodsListDetail::urlOpener = m_opener;
+        GoodsFixture::TearDown();
+    }
+
+    /// Each host of the detail area, created and shown; `check` runs on it.
+    template <typename Check>
+    void forEachHost(Check check)
+    {
+        {
+            Tsp_sp_frm list;
+            list.show();
+            SCOPED_TRACE("goods list window");
+            check(list.ADOQuery1, list.DBGridEh1, list.detail, 77);
+        }
+        {
+            Tsp_spselect_frm picker;
+            picker.show();
+            SCOPED_TRACE("goods picker");
+            check(picker.ADOQuery1, picker.DBGridEh1, picker.detail, 88);
+        }
+        {
+            Tsp_spselect02_frm copier;
+            copier.show();
+            SCOPED_TRACE("goods copy picker");
+            check(copier.ADOQuery1, copier.DBGridEh1, copier.detail, 99);
+        }
+    }
+
+    std::function<void(const QUrl &)> m_opener = GoodsListDetail::urlOpener;
+};
+
+TEST_F(GoodsListPanel, DetailTabsFollowTheCurrentRowInEveryHost)
+{
+    forEachHost([&](qv::Dataset &goods, qv::DataGrid *, GoodsListDetail *d, int barcodeWidth) {
+        EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
+        // Each host reads the goods list window's layouts; the barcode grid its own.
+        EXPECT_FALSE(d->DBGridEh5->columnByField(QStringLiteral("bz"))->isVisible());
+        EXPECT_EQ(d->DBGridEh5->columnByField(QStringLiteral("khlh"))->width(), 100);
+        EXPECT_EQ(d->DBGridEh20->columnByField(QStringLiteral("sptxm"))->width(), barcodeWidth);
+
+        ASSERT_EQ(goods.str(QStringLiteral("spbh")), QStringLiteral("A2")) << "the latest goods first";
+        EXPECT_EQ(d->Ribsetpage->currentWidget(), d->TabSheet5);
+        EXPECT_TRUE(d->ADOQuery9->isEmpty());
+        ASSERT_TRUE(goods.locate(QStringLiteral("spbh"), {QStringLiteral("A1")}));
+        EXPECT_EQ(column(d->ADOQuery9, "sumkcsl"), QStringList{QStringLiteral("7")});
+
+        d->Ribsetpage->setCurrentWidget(d->TabSheet2);
+        EXPECT_EQ(column(d->ADOQuery5, "khbh"), QStringList{QStringLiteral("K01")});
+        EXPECT_EQ(column(d->ADOQuery5, "khmc"), QStringList{QStringLiteral("客户乙")});
+        EXPECT_EQ(column(d->ADOQuery5, "spdj"), QStringList{QStringLiteral("2.50")}) << "price format";
+        d->Ribsetpage->setCurrentWidget(d->TabSheet4);
+        EXPECT_EQ(column(d->ADOQuery3, "gysmc"), QStringList{QStringLiteral("供应商甲")});
+        EXPECT_EQ(column(d->ADOQuery3, "gyslh"), QStringList{QStringLiteral("GL-9")});
+        d->Ribsetpage->setCurrentWidget(d->TabSheet23);
+        EXPECT_EQ(column(d->ADOQuery23, "dwmc"), (QStringList{QStringLiteral("KG"), QStringLiteral("箱")}));
+        EXPECT_EQ(column(d->ADOQuery23, "sntwo"), (QStringList{QStringLiteral("3.5"), QStringLiteral("12")}));
+        d->Ribsetpage->setCurrentWidget(d->TabSheet1);
+        EXPECT_EQ(column(d->ADOQuery20, "sptxm"), QStringList{QStringLiteral("690009")});
+
+        // Back and forth on the same goods reads nothing again.
+        const int reads = d->queryCount();
+        d->Ribsetpage->setCurrentWidget(d->TabSheet2);
+        d->Ribsetpage->setCurrentWidget(d->TabSheet23);
+        EXPECT_EQ(d->queryCount(), reads);
+
+        // Another row: only the tab on screen is read; a goods without units shows none.
+        ASSERT_TRUE(goods.locate(QStringLiteral("spbh"), {QStringLiteral("A2")}));
+        EXPECT_TRUE(d->ADOQuery23->isEmpty());
+        EXPECT_EQ(d->queryCount(), reads + 1);
+        EXPECT_EQ(d->yd_ddw, QStringLiteral("A2"));
+        EXPECT_EQ(d->yd_khspgl, QStringLiteral("A1")) << "the customer tab waits until it is shown";
+        d->Ribsetpage->setCurrentWidget(d->TabSheet2);
+        EXPECT_TRUE(d->ADOQuery5->isEmpty());
+
+        // A changed link shows after the list is read again (closing forgets every tab).
+        qv::execScript(db(), QStringLiteral("insert into sp_sp_khb (spbh, khbh) values ('A2', 'K01')"));
+        goods.edit();
+        EXPECT_TRUE(d->yd_khspgl.isEmpty()) << "editing a row forgets the tabs";
+        goods.cancel();
+        goods.refresh();
+        EXPECT_EQ(column(d->ADOQuery5, "khbh"), QStringList{QStringLiteral("K01")});
+        qv::execScript(db(), QStringLiteral("delete from sp_sp_khb where spbh = 'A2'"));
+    });
+}
+
+TEST_F(GoodsListPanel, PicturesLoadOnClickNeverWhileScrolling)
+{
+    forEachHost([&](qv::Dataset &goods, qv::DataGrid *grid, GoodsListDetail *d, int) {
+        ASSERT_TRUE(goods.locate(QStringLiteral("spbh"), {QStringLiteral("A1")}));
+        EXPECT_TRUE(d->slotImage(1)->isEmpty()) << "moving to a row loads no picture";
+        const QModelIndex cell = grid->model()->index(goods.currentRow(), 1);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+        EXPECT_FALSE(d->slotImage(1)->isEmpty()) << "a click shows the default picture";
+        d->Ribsetpage->setCurrentWidget(d->TabSheet3);
+        EXPECT_TRUE(d->slotImage(2)->isEmpty());
+        EXPECT_FALSE(d->slotImage(4)->isEmpty());
+        EXPECT_EQ(d->yd_gqt0106, QStringLiteral("A1"));
+
+        ASSERT_TRUE(goods.locate(QStringLiteral("spbh"), {QStringLiteral("A2")}));
+        for (int slot : {1, 4})
+            EXPECT_TRUE(d->slotImage(slot)->isEmpty()) << "slot " << slot << " emptied by the row change";
+        EXPECT_TRUE(d->yd_mrt.isEmpty());
+        EXPECT_TRUE(d->yd_gqt0106.isEmpty());
+    });
+}
+
+TEST_F(GoodsListPanel, SwitchesHidePicturesAddressesAndLinks)
+{
+    // Addresses: pages only in address storage; a double click opens web addresses only.
+    cur_sz.wz = 1;
+    QList<QUrl> opened;
+    GoodsListDetail::urlOpener = [&](const QUrl &u) { opened << u; };
+    forEachHost([&](qv::Dataset &goods, qv::DataGrid *, GoodsListDetail *d, int) {
+        opened.clear();
+        EXPECT_TRUE(d->PageControl3->isTabVisible(d->PageControl3->indexOf(d->TabSheet11)));
+        ASSERT_TRUE(goods.locate(QStringLiteral("spbh"), {QStringLiteral("A1")}));
+        d->PageControl3->setCurrentWidget(d->TabSheet11);
+        d->Ribsetpage->setCurrentWidget(d->TabSheet3);
+        ASSERT_EQ(d->urlEdits.size(), 18);
+        EXPECT_EQ(d->urlEdits[0]->objectName(), QStringLiteral("Edit61"));
+        EXPECT_EQ(d->urlEdits[0]->text(), QStringLiteral("http://127.0.0.1:9/a.jpg")) << "Edit61 holds slot 02";
+        EXPECT_EQ(d->urlEdits[1]->text(), QStringLiteral("file:///etc/hosts"));
+        EXPECT_EQ(d->picturePanels[0]->caption(), QStringLiteral("无图")) << "empty default address";
+        QTest::mouseDClick(d->urlEdits[0], Qt::LeftButton);
+        QTest::mouseDClick(d->urlEdits[1], Qt::LeftButton);
+        QTest::mouseDClick(d->urlEdits[2], Qt::LeftButton);
+        EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.1:9/a.jpg"))});
+        ASSERT_TRUE(goods.locate(QStringLiteral("spbh"), {QStringLiteral("A2")}));
+        EXPECT_TRUE(d->urlEdits[0]->text().isEmpty()) << "addresses emptied by the row change";
+    });
+
+    cur_sz.wz = 0;
+    cur_sz.sptp = 0;
+    forEachHost([&](qv::Dataset &goods, qv::DataGrid *grid, GoodsListDetail *d, int) {
+        EXPECT_FALSE(d->PageControl3->isTabVisible(d->PageControl3->indexOf(d->TabSheet11)));
+        EXPECT_FALSE(d->Ribsetpage->isTabVisible(d->Ribsetpage->indexOf(d->TabSheet3)));
+        EXPECT_TRUE(d->picturePanels[0]->isHidden());
+        ASSERT_TRUE(goods.locate(QStringLiteral("spbh"), {QStringLiteral("A1")}));
+        const QModelIndex cell = grid->model()->index(goods.currentRow(), 1);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+        EXPECT_TRUE(d->slotImage(1)->isEmpty()) << "pictures off: nothing loads";
+    });
+
+    // A clerk without the maintenance rights sees no link tabs in the goods picker;
+    // the copy picker consults no rights.
+    cur_user.czybh = QStringLiteral("00001");
+    cur_user.czyqx = QStringLiteral("03a3f1k4z");
+    Tsp_spselect_frm picker;
+    EXPECT_FALSE(picker.detail->Ribsetpage->isTabVisible(picker.detail->Ribsetpage->indexOf(picker.detail->TabSheet2)));
+    EXPECT_FALSE(picker.detail->Ribsetpage->isTabVisible(picker.detail->Ribsetpage->indexOf(picker.detail->TabSheet4)));
+    Tsp_spselect02_frm copier;
+    EXPECT_TRUE(copier.detail->Ribsetpage->isTabVisible(copier.detail->Ribsetpage->indexOf(copier.detail->TabSheet2)));
+    EXPECT_TRUE(copier.DBGridEh1->columnByField(QStringLiteral("spjj"))->isVisible());
+}
+
+TEST_F(GoodsListPanel, GridColumnsMenuOffersEveryDetailGrid)
+{
+    Tsp_sp_frm list;
+    QStringList keys;
+    QList<qv::DataGrid *> grids;
+    rec().onModal = [&](QDialog *dlg) {
+        if (auto *x = qobject_cast<Tsp_xslsz_frm *>(dlg)) {
+            keys << x->jmbh;
+            grids << x->DBGridEh33.data();
+        }
+        return 0;
+    };
+    QStringList captions;
+    for (QAction *a : list.PopupMenu3->actions()) {
+        captions << a->text();
+        a->trigger();
+    }
+    EXPECT_EQ(captions, (QStringList{"商品信息", "库存信息", "客户--商品关联", "供应商--商品关联", "多单位", "条码信息"}));
+    EXPECT_EQ(keys, (QStringList{"sp_sp_frm", "sp_sp_frmkcxx", "sp_sp_frmkhspgl", "sp_sp_frmgysspgl", "sp_sp_frmddw",
+                                 "sp_sp_frmdtxm"}));
+    EXPECT_EQ(grids, (QList<qv::DataGrid *>{list.DBGridEh1, list.detail->DBGridEh9, list.detail->DBGridEh5,
+                                            list.detail->DBGridEh3, list.detail->DBGridEh23, list.detail->DBGridEh20}));
 }

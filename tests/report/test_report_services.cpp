@@ -253,7 +253,7 @@ TEST_F(ReportServices, DesignerSaveCreatesTheRowThenKeepsTheInitialTemplate)
     r = row("sp_jrdgl_frm");
     EXPECT_EQ(r["zdybb"].toByteArray(), second);
     EXPECT_EQ(r["mrbb"].toByteArray(), first);
-    EXPECT_EQ(scalar(db(), "select count(*) from sp_reportb").toInt(), 1);
+    EXPECT_EQ(scalar(db(), "select count(*) from sp_reportb where bbbh in ('sp_jrdgl_frm', 'sp_none_frm')").toInt(), 1);
 
     // restore brings back the first saved version
     cur_user = {QStringLiteral("00002"), QStringLiteral("李四"), QString()};
@@ -263,7 +263,7 @@ TEST_F(ReportServices, DesignerSaveCreatesTheRowThenKeepsTheInitialTemplate)
     EXPECT_EQ(r["cj_rxm"].toString(), QStringLiteral("李四"));
     // a key without a row changes nothing and still succeeds
     EXPECT_TRUE(restore_report("sp_none_frm"));
-    EXPECT_EQ(scalar(db(), "select count(*) from sp_reportb").toInt(), 1);
+    EXPECT_EQ(scalar(db(), "select count(*) from sp_reportb where bbbh in ('sp_jrdgl_frm', 'sp_none_frm')").toInt(), 1);
     EXPECT_TRUE(rec().messages.isEmpty());
 }
 

@@ -16,6 +16,7 @@ protected:
     Tsp_main_frm::endApplication = [this] { ++ended; };
     m_sz = cur_sz;
     m_lszfc = lszfc;
+    m_tssx_sql = tssx_sql;
     main = new Tsp_main_frm;
     sp_main_frm = main;
   }
@@ -26,6 +27,7 @@ protected:
     Tsp_main_frm::endApplication = m_end;
     cur_sz = m_sz;
     lszfc = m_lszfc;
+    tssx_sql = m_tssx_sql; // login() loads the attribute fragments of this test's database
     DbTest::TearDown();
   }
 
@@ -67,4 +69,5 @@ private:
   std::function<void()> m_end;
   Tsp_sz m_sz;
   Tlszfc m_lszfc;
+  std::array<QString, 8> m_tssx_sql;
 };

@@ -1,0 +1,378 @@
+#include "goods/goods_line_picker.h"
+
+#include "goods/sp_sp01.h"
+#include "platform/core/format.h"
+#include "platform/core/messages.h"
+#include "platform/core/paths.h"
+#include "platform/core/settings.h"
+#include "platform/db/db.h"
+#include "platform/grid/datagrid.h"
+#include "shell/query_helpers.h"
+#include "shell/sp_code_tree.h"
+#include "shell/sp_grid_public.h"
+#include "shell/sp_main.h"
+#include "shell/sp_public_unit.h"
+#include "shell/sp_tssx_public.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QSplitter>
+#include <QSqlQuery>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace qv::goods {
+
+namespace {
+
+const QString kLoadError = QStringLiteral("出现错误,可能是数据库连接中断引起的!");
+const QString kOptionsFile = QStringLiteral("RedEZ.ini");
+const QString kSqlCategories = QStringLiteral("select flbh, flmc from sp_flb order by flbh");
+
+class StockRowDelegate : public QStyledItemDelegate {
+public:
+    StockRowDelegate(DataGrid *grid, QString quantity, bool limits)
+        : QStyledItemDelegate(grid), m_grid(grid), m_quantity(std::move(quantity)), m_limits(limits)
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const Dataset *ds = m_grid->dataset();
+        if (!ds)
+            return;
+        try {
+            if (index.column() < m_grid->columnCount() && m_grid->column(index.column())->fieldName() == m_quantity)
+                option->font.setBold(true);
+            const QColor c = stockRowColor(*ds, index.row(), m_quantity, m_limits);
+            if (c.isValid()) {
+                option->palette.setColor(QPalette::Text, c);
+                option->palette.setColor(QPalette::HighlightedText, c);
+            }
+        } catch (const std::exception &) {
+            // the default colours stay
+        }
+    }
+
+private:
+    DataGrid *m_grid;
+    QString m_quantity;
+    bool m_limits;
+};
+
+} // namespace
+
+void declareStockFields(Dataset &rows, const QList<LinePickerColumn> &columns, const QStringList &hiddenNumbers)
+{
+    for (const LinePickerColumn &c : columns) {
+        const QString name = QString::fromUtf8(c.field);
+        if (rows.fieldIndex(name) < 0)
+            rows.addField(name, c.number ? FieldType::Float : FieldType::String, QString::fromUtf8(c.title));
+    }
+    for (const QString &name : hiddenNumbers)
+        if (rows.fieldIndex(name) < 0)
+            rows.addField(name, FieldType::Float);
+}
+
+QColor stockRowColor(const Dataset &rows, int row, const QString &quantityField, bool limits)
+{
+    if (row < 0 || row >= rows.loadedCount())
+        return {};
+    auto index = [&rows](const QString &f) { return rows.fieldIndex(f); };
+    const int spty = index(QStringLiteral("spty"));
+    if (spty >= 0 && rows.valueAt(row, spty).toString() == QLatin1String("Y"))
+        return QColor(Qt::red);
+    if (!limits)
+        return {};
+    // Compared as shown: the quantity format rounds each value first.
+    auto shown = [&](const QString &f, double &out) {
+        const int i = index(f);
+        if (i < 0)
+            return false;
+        const QVariant v = rows.valueAt(row, i);
+        if (v.isNull() || !v.isValid())
+            return false;
+        bool ok = false;
+        out = parseNumber(formatFloat(cur_sz.sl, v.toDouble()), &ok);
+        return ok;
+    };
+    double qty = 0, low = 0, high = 0;
+    if (!shown(quantityField, qty))
+        return {};
+    if (shown(QStringLiteral("spkcxx"), low) && qty < low)
+        return QColor(Qt::darkGreen);
+    if (shown(QStringLiteral("spkcsx"), high) && qty > high && high > 0)
+        return QColor(Qt::blue);
+    return {};
+}
+
+void colourStockRows(DataGrid *grid, const QString &quantityField, bool limits)
+{
+    grid->setItemDelegate(new StockRowDelegate(grid, quantityField, limits));
+}
+
+GoodsLinePicker::GoodsLinePicker(const GoodsLinePickerConfig &config, QWidget *parent)
+    : QDialog(parent), m_config(config)
+{
+    setObjectName(config.windowName);
+    setWindowTitle(config.caption);
+    resize(892, 623);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    QWidget *page = this;
+    if (!config.pageCaption.isEmpty()) {
+        PageControl1 = new QTabWidget(this);
+        PageControl1->setObjectName(QStringLiteral("PageControl1"));
+        page = new QWidget(PageControl1);
+        page->setObjectName(QStringLiteral("TabSheet1"));
+        PageControl1->addTab(page, config.pageCaption);
+        outer->addWidget(PageControl1);
+    }
+    auto *lay = new QVBoxLayout;
+    lay->setContentsMargins(0, 0, 0, 0);
+    if (PageControl1)
+        page->setLayout(lay);
+    else
+        outer->addLayout(lay);
+
+    auto *bar = new QWidget(page);
+    bar->setObjectName(QStringLiteral("Panel1"));
+    bar->setFocusPolicy(Qt::StrongFocus);
+    bar->setFixedHeight(45);
+    auto *barLay = new QHBoxLayout(bar);
+    auto button = [bar, barLay](const char *name, const char *caption) {
+        QToolButton *b = toolButton(bar, QString::fromUtf8(name), QString::fromUtf8(caption));
+        barLay->addWidget(b);
+        return b;
+    };
+    SpeedButton1 = button("SpeedButton1", "全部&A");
+    SpeedButton55 = button("SpeedButton55", "选中&S");
+    SpeedButton2 = button("SpeedButton2", "查询&F");
+    SpeedButton_wgl = button("SpeedButton_wgl", "网格列&T");
+    SpeedButton6 = button("SpeedButton6", "退出&Q");
+    CheckBox1 = new QCheckBox(QStringLiteral("连续选择"), bar);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setChecked(true);
+    barLay->addWidget(CheckBox1);
+    barLay->addStretch();
+    lay->addWidget(bar);
+
+    auto *split = new QSplitter(page);
+    TreeView1 = new QTreeView(split);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView1->setModel(&treeModel);
+    TreeView1->setFixedWidth(185);
+    grid = new DataGrid(split);
+    grid->setObjectName(config.gridName);
+    grid->setReadOnly(true);
+    grid->setFooterRowCount(2);
+    grid->setDataset(&rows);
+    Panel99 = new QWidget(split);
+    Panel99->setObjectName(QStringLiteral("Panel99"));
+    Panel99->setFixedWidth(315);
+    auto *panelLay = new QVBoxLayout(Panel99);
+    panelLay->setContentsMargins(0, 0, 0, 0);
+    sp_sp01_frm1 = new Tsp_sp01_frm(Panel99);
+    sp_sp01_frm1->setObjectName(QStringLiteral("sp_sp01_frm1"));
+    panelLay->addWidget(sp_sp01_frm1);
+    split->setStretchFactor(1, 1);
+    lay->addWidget(split, 1);
+
+    declareStockFields(rows, config.columns, config.hiddenNumbers);
+    for (const LinePickerColumn &c : config.columns) {
+        if (c.width <= 0)
+            continue;
+        grid->addColumn(QString::fromUtf8(c.field), QString::fromUtf8(c.title), c.width);
+    }
+    colourStockRows(grid, config.quantityField, false);
+    grid->setFrozenColumns(2);
+
+    connect(SpeedButton1, &QToolButton::clicked, this, &GoodsLinePicker::SpeedButton1Click);
+    connect(SpeedButton55, &QToolButton::clicked, this, &GoodsLinePicker::SpeedButton55Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &GoodsLinePicker::SpeedButton2Click);
+    connect(SpeedButton_wgl, &QToolButton::clicked, this, &GoodsLinePicker::SpeedButton_wglClick);
+    connect(SpeedButton6, &QToolButton::clicked, this, &QDialog::reject);
+    connect(CheckBox1, &QCheckBox::clicked, this, &GoodsLinePicker::CheckBox1Click);
+    connect(TreeView1, &QTreeView::doubleClicked, this, [this](const QModelIndex &) { TreeView1DblClick(); });
+    connect(grid, &DataGrid::doubleClickedRow, this, [this](int) { SpeedButton55Click(); });
+    connect(grid, &DataGrid::keyDown, this, [this](QKeyEvent *e) {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            e->accept();
+            SpeedButton55Click();
+        } else if (e->key() == Qt::Key_Escape) {
+            e->accept();
+            reject();
+        }
+    });
+    connect(&rows, &Dataset::currentChanged, this, [this](int) { followRow(); });
+    connect(&rows, &Dataset::reset, this, [this] { followRow(); });
+
+    if (!FormCreate())
+        QTimer::singleShot(0, this, &QDialog::reject);
+}
+
+GoodsLinePicker::~GoodsLinePicker() { delete m_find.data(); }
+
+bool GoodsLinePicker::FormCreate()
+{
+    // A missing file or key keeps the box ticked; anything but "1" unticks it.
+    CheckBox1->setChecked(readIni(dataFile(kOptionsFile), m_config.iniSection, QStringLiteral("bs"),
+                                  QStringLiteral("1"))
+                          == QLatin1String("1"));
+    add_tssx_columns(m_config.attributeMode, &rows, grid, QStringLiteral("N"), QStringLiteral("Z"));
+    set_field_formats(&rows, QStringLiteral("sl"),
+                      QStringLiteral("spkcxx,spkcsx,") + m_config.quantityField);
+    set_field_formats(&rows, QStringLiteral("dj"), QStringLiteral("spcbj,spjj,spbj,spzdbj,sppfj,spsj"));
+    set_field_formats(&rows, QStringLiteral("common"), QStringLiteral("spzk"));
+    if (!load_grid_layout(m_config.windowName, grid, false)) {
+        showInfo(kGridLayoutLoadError, this);
+        return false;
+    }
+    try {
+        Panel99->setVisible(cur_sz.spxjl != 0);
+        QSqlQuery q = qv::exec(qv::conn(), kSqlCategories);
+        QList<CodeTreeRow> tree;
+        while (q.next())
+            tree.append({q.value(0).toString(), q.value(1).toString()});
+        load_code_tree(QStringLiteral("商品分类信息"), tree, treeModel);
+        TreeView1->expandAll();
+        if (treeModel.rowCount() > 0)
+            TreeView1->setCurrentIndex(treeModel.index(0, 0));
+        setup_grid(grid, QString(), QStringLiteral("ado"), true);
+        add_count_footer(grid, false);
+        set_footer_format(grid, QStringLiteral("合计"), m_config.quantityField, cur_sz.sl);
+        set_footer_format(grid, QStringLiteral("千分位"), QStringLiteral("spkcxx,spkcsx"), cur_sz.sl);
+    } catch (const std::exception &) {
+        showInfo(kLoadError, this);
+        return false;
+    }
+    return true;
+}
+
+void GoodsLinePicker::FormShow()
+{
+    if (const QScreen *s = QGuiApplication::primaryScreen()) {
+        const QRect r = s->availableGeometry();
+        resize(qMax(400, r.width() - 100), qMax(300, r.height() - 100));
+        move(r.center() - rect().center());
+    }
+    // Every showing lists what the posting functions keep now.
+    try {
+        reload(true, SqlWhere());
+    } catch (const std::exception &) {
+        rows.close();
+        showInfo(kLoadError, this);
+    }
+}
+
+int GoodsLinePicker::run()
+{
+    FormShow();
+    return showModal(this);
+}
+
+void GoodsLinePicker::done(int r)
+{
+    // The query dialog lasts one opening.
+    delete m_find.data();
+    QDialog::done(r);
+}
+
+void GoodsLinePicker::reload(bool firstHundred, const SqlWhere &where)
+{
+    SqlWhere all;
+    fixedConditions(all);
+    const QString text = where.text();
+    // Both builders number their values from p1: the second one's are renumbered.
+    if (!text.isEmpty()) {
+        QVariantList values;
+        QString condition = text.mid(QStringLiteral(" where ").size());
+        const QVariantMap &own = where.params();
+        for (int i = own.size(); i >= 1; --i)
+            condition.replace(QStringLiteral(":p%1").arg(i), QStringLiteral(":%%1").arg(i));
+        for (int i = 1; i <= own.size(); ++i)
+            values << own.value(QStringLiteral("p%1").arg(i));
+        all.raw(condition, values);
+    }
+    rows.open(conn(), statement(firstHundred, all), all.params());
+}
+
+void GoodsLinePicker::SpeedButton1Click()
+{
+    try {
+        reload(false, SqlWhere());
+    } catch (const std::exception &) {
+        rows.close();
+        showInfo(kLoadError, this);
+    }
+}
+
+void GoodsLinePicker::TreeView1DblClick()
+{
+    const QModelIndex index = TreeView1->currentIndex();
+    const QString code = index.isValid() ? index.data(kTreeCodeRole).toString() : QString();
+    SqlWhere where;
+    if (code != kTreeRootCode)
+        where.startsWith(QStringLiteral("hh.spflbh"), code);
+    try {
+        reload(false, where);
+    } catch (const std::exception &) {
+        rows.close();
+        showInfo(kLoadError, this);
+    }
+}
+
+void GoodsLinePicker::SpeedButton55Click()
+{
+    if (!rows.isOpen() || rows.isEmpty()) {
+        showInfo(QStringLiteral("没有选中数据!"), this);
+        return;
+    }
+    if (rows.str(QStringLiteral("spty")) == QLatin1String("Y")) {
+        showInfo(QStringLiteral("此商品信息已停用!"), this);
+        return;
+    }
+    const int mode = goods_pick.sp_kd_select_bs;
+    if (writesMode(mode) && writeGoodsLine(mode, rows, lineRule(), this) == GoodsLineResult::Failed)
+        return;
+    if (!CheckBox1->isHidden() && !CheckBox1->isChecked())
+        accept();
+}
+
+void GoodsLinePicker::SpeedButton2Click()
+{
+    if (sp_main_frm)
+        sp_main_frm->tssx_bs = m_config.findMode;
+    if (!m_find)
+        m_find = makeQueryDialog();
+    showModal(m_find);
+}
+
+void GoodsLinePicker::SpeedButton_wglClick() { show_grid_columns(grid, m_config.windowName, windowTitle()); }
+
+void GoodsLinePicker::CheckBox1Click()
+{
+    writeIni(dataFile(kOptionsFile), m_config.iniSection, QStringLiteral("bs"),
+             CheckBox1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void GoodsLinePicker::followRow()
+{
+    if (cur_sz.spxjl == 0)
+        return;
+    const QString spbh = rows.isOpen() && !rows.isEmpty() ? rows.str(QStringLiteral("spbh")) : QString();
+    sp_sp01_frm1->setGoods(spbh);
+}
+
+} // namespace qv::goods

@@ -1,0 +1,577 @@
+#include "goods/sp_gys_spglselect.h"
+
+#include "goods/sp_gys_spglselectadd.h"
+#include "goods/sp_gys_spglselectfind.h"
+#include "goods/sp_sp01.h"
+#include "platform/core/format.h"
+#include "platform/core/messages.h"
+#include "platform/core/paths.h"
+#include "platform/core/settings.h"
+#include "platform/db/db.h"
+#include "platform/grid/datagrid.h"
+#include "shell/query_helpers.h"
+#include "shell/sp_code_tree.h"
+#include "shell/sp_grid_public.h"
+#include "shell/sp_main.h"
+#include "shell/sp_public_unit.h"
+#include "shell/sp_rights.h"
+#include "shell/sp_stock_public.h"
+#include "shell/sp_tssx_public.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSplitter>
+#include <QSqlQuery>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+QPointer<Tsp_gys_spglselect_frm> sp_gys_spglselect_frm;
+
+namespace {
+
+const QString kWindowName = QStringLiteral("sp_gys_spglselect_frm");
+const QString kLoadError = QStringLiteral("出现错误,可能是数据库连接中断引起的!");
+const QString kSearchError = QStringLiteral("查询过程中出现错误!");
+const QString kOptionsFile = QStringLiteral("RedEZ.ini");
+const QString kOptionsSection = QStringLiteral("gys_spgl");
+
+// The statements of this window and its dialogs. %1: the goods-entered
+// special-attribute columns, %2: the condition (" where …"), %3: the limit.
+const QString kSqlList = QStringLiteral(
+    "select hh.spbh, hh.spmc, hh.spgg, hh.spflbh, hh.spflmc, hh.spdwmc, hh.sptxm, hh.spty, hh.spms,"
+    " hh.spcbj, hh.spjj, hh.spbj, hh.spzdbj, hh.sppfj, hh.spsj, hh.spbdz, hh.spzk,"
+    " b.spdj, b.gyslh, b.jydw, b.bz, b.czrq, b.czyxm, b.id%1"
+    " from sp_sp_gysb as b left join sp_spb as hh on hh.spbh = b.spbh%2 order by hh.spbh, b.id%3");
+const QString kSqlCategories = QStringLiteral("select flbh, flmc from sp_flb order by flbh");
+const QString kBarcodeCondition = QStringLiteral(
+    "(hh.sptxm like :%1 or exists (select 1 from sp_sp_sptxmb where spbh = hh.spbh and sptxm like :%1))");
+
+struct Column {
+    const char *field, *title;
+    int width;
+};
+const Column kColumns[] = {
+    {"spbh", "商品编号", 60},  {"spmc", "商品名称", 150},  {"spgg", "商品规格", 80}, {"spflmc", "分类名称", 80},
+    {"jydw", "交易单位", 60},  {"spdj", "单价", 50},       {"gyslh", "供应商料号", 100}, {"sptxm", "条码", 120},
+    {"spty", "停用", 40},      {"spms", "商品描述", 150},  {"bz", "备注", 150},      {"czyxm", "操作员", 50},
+    {"czrq", "操作日期", 110},
+};
+
+/// Links of disabled goods (spty "Y") are drawn in red in every column.
+class DisabledGoodsDelegate : public QStyledItemDelegate {
+public:
+    explicit DisabledGoodsDelegate(qv::DataGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        qv::Dataset *ds = m_grid->dataset();
+        const int f = ds ? ds->fieldIndex(QStringLiteral("spty")) : -1;
+        if (f >= 0 && index.row() < ds->loadedCount() && ds->valueAt(index.row(), f).toString() == QLatin1String("Y")) {
+            option->palette.setColor(QPalette::Text, Qt::red);
+            option->palette.setColor(QPalette::HighlightedText, Qt::red);
+        }
+    }
+
+private:
+    qv::DataGrid *m_grid;
+};
+
+QString likeContains(QString s)
+{
+    s.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + s + QLatin1Char('%');
+}
+
+/// The price source refused (get_stock_price has shown its own message).
+struct PriceRefused {};
+/// A step of the line could not be completed.
+struct LineFailed {};
+
+/// A column of the list row as stored (numbers without their display format).
+QString stored(const qv::Dataset &row, const char *field)
+{
+    const QVariant v = row.value(QString::fromLatin1(field));
+    if (v.isNull())
+        return {};
+    return v.typeId() == QMetaType::Double ? qv::decimalText(v.toDouble()) : v.toString();
+}
+
+/// The discount of a purchase line priced from the document's price source.
+QString discountFor(const qv::Dataset &row)
+{
+    if (row.str(QStringLiteral("spbdz")) == QLatin1String("Y"))
+        return QStringLiteral("1");
+    const QString header = goods_pick_edit ? goods_pick_edit->text().trimmed() : QString();
+    const QString own = stored(row, "spzk");
+    const QString &rule = goods_pick.sp_zk;
+    if (rule == QLatin1String("2"))
+        return goods_pick.sp_zkcs;
+    if (rule == QLatin1String("3"))
+        return !own.isEmpty() ? own : !header.isEmpty() ? header : QStringLiteral("1");
+    if (rule == QLatin1String("4"))
+        return !header.isEmpty() ? header : !own.isEmpty() ? own : QStringLiteral("1");
+    return QStringLiteral("1");
+}
+
+/// Fills the appended line from the link row (mode 1 or 2).
+void fillLine(const qv::Dataset &row, qv::Dataset &lines, int mode)
+{
+    auto set = [&lines](const char *f, const QString &v) { lines.setValue(QString::fromLatin1(f), v); };
+    for (const char *f : {"spbh", "spmc", "spgg", "spflbh", "spflmc", "sptxm"})
+        set(f, row.str(QString::fromLatin1(f)));
+    // The line is in the unit the supplier trades in; a link without one
+    // falls back to the goods' stock unit rather than leaving the line without a unit.
+    const QString jydw = row.str(QStringLiteral("jydw"));
+    set("spdwmc", jydw.isEmpty() ? row.str(QStringLiteral("spdwmc")) : jydw);
+    set("sl", goods_pick.sp_sl);
+    copy_tssx_values(QStringLiteral("sp"), const_cast<qv::Dataset *>(&row), &lines);
+
+    const QString linkPrice = stored(row, "spdj");
+    bool linkPriced = false;
+    if (qv::parseNumber(linkPrice) != 0) {
+        set("dj", linkPrice);
+        linkPriced = true;
+    } else {
+        static const char *const cols[] = {"spcbj", "spjj", "spbj", "spzdbj", "sppfj", "spsj"};
+        const QString &source = goods_pick.sp_dj;
+        bool ok = false;
+        const int n = source.toInt(&ok);
+        if (!ok || source.size() != 1 || n < 1 || n > 8)
+            throw LineFailed{}; // no price source: the line cannot be priced
+        if (n == 8) {
+            QString result;
+            get_stock_price(goods_pick_ck, row.str(QStringLiteral("spbh")), result);
+            bool number = false;
+            qv::parseNumber(result, &number);
+            if (!number)
+                throw PriceRefused{};
+            set("dj", result);
+        } else if (n == 7) {
+            set("dj", QStringLiteral("0"));
+        } else {
+            const QString p = stored(row, cols[n - 1]);
+            set("dj", p.isEmpty() ? QStringLiteral("0") : p);
+        }
+    }
+    if (mode == 1)
+        set("zk", linkPriced ? QStringLiteral("1") : discountFor(row));
+
+    const double sl = qv::roundByMask(qv::parseNumber(lines.str(QStringLiteral("sl"))), cur_sz.sl);
+    bool ok = false;
+    const double dj = qv::roundByMask(qv::parseNumber(lines.str(QStringLiteral("dj")), &ok), cur_sz.dj);
+    if (!ok)
+        throw LineFailed{};
+    double amount = sl * dj;
+    if (mode == 1) {
+        const double zk = qv::parseNumber(lines.str(QStringLiteral("zk")), &ok);
+        if (!ok)
+            throw LineFailed{};
+        amount = sl * zk * dj;
+    }
+    set("je", qv::formatFloat(cur_sz.je, amount));
+    if (lines.fieldIndex(QStringLiteral("wldwlh")) >= 0)
+        set("wldwlh", row.str(QStringLiteral("gyslh")));
+}
+
+} // namespace
+
+namespace qv::goods {
+
+QString linkListSql(const SqlWhere &where, bool top100)
+{
+    return kSqlList.arg(tssx_sql[1], where.text(), top100 ? QStringLiteral(" limit 100") : QString());
+}
+
+SqlWhere supplierWhere(const QString &gysbh)
+{
+    SqlWhere where;
+    where.raw(QStringLiteral("b.gysbh = :%1"), {gysbh});
+    return where;
+}
+
+void barcodeContains(SqlWhere &where, const QString &typed)
+{
+    if (!typed.isEmpty())
+        where.raw(kBarcodeCondition, {likeContains(typed)});
+}
+
+} // namespace qv::goods
+
+Tsp_gys_spglselect_frm::Tsp_gys_spglselect_frm(const QString &supplier, QWidget *parent)
+    : QDialog(parent), gysbh(supplier)
+{
+    setObjectName(kWindowName);
+    setWindowTitle(QStringLiteral("供应商--商品关联"));
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("Panel1"));
+    bar->setFocusPolicy(Qt::StrongFocus);
+    auto *barLay = new QHBoxLayout(bar);
+    auto button = [bar, barLay](const char *name, const char *caption) {
+        QToolButton *b = qv::toolButton(bar, QString::fromUtf8(name), QString::fromUtf8(caption));
+        barLay->addWidget(b);
+        return b;
+    };
+    SpeedButton1 = button("SpeedButton1", "全部&A");
+    SpeedButton55 = button("SpeedButton55", "选中&S");
+    SpeedButton2 = button("SpeedButton2", "添加&B");
+    SpeedButton3 = button("SpeedButton3", "修改&E");
+    SpeedButton5 = button("SpeedButton5", "查询&F");
+    SpeedButton82 = button("SpeedButton82", "查看&V");
+    SpeedButton_wgl = button("SpeedButton_wgl", "网格列&T");
+    SpeedButton6 = button("SpeedButton6", "退出&Q");
+    CheckBox1 = new QCheckBox(QStringLiteral("连续选择"), bar);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setChecked(true);
+    barLay->addWidget(CheckBox1);
+    auto edit = [bar, barLay](const char *name, const char *label) {
+        auto *e = new QLineEdit(bar);
+        e->setObjectName(QString::fromUtf8(name));
+        barLay->addWidget(new QLabel(QString::fromUtf8(label), bar));
+        barLay->addWidget(e);
+        return e;
+    };
+    Edit1 = edit("Edit1", "商品编号%");
+    Edit2 = edit("Edit2", "商品名称%");
+    Edit3 = edit("Edit3", "条码%");
+    Edit4 = edit("Edit4", "供应商料号%");
+    SpeedButton20 = button("SpeedButton20", "查询&Y");
+    barLay->addStretch();
+    lay->addWidget(bar);
+
+    auto *split = new QSplitter(this);
+    auto *panel4 = new QWidget(split);
+    panel4->setObjectName(QStringLiteral("Panel4"));
+    panel4->setFixedWidth(185);
+    auto *treeLay = new QVBoxLayout(panel4);
+    treeLay->setContentsMargins(0, 0, 0, 0);
+    TreeView1 = new QTreeView(panel4);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView1->setModel(&treeModel);
+    treeLay->addWidget(TreeView1);
+    DBGridEh1 = new qv::DataGrid(split);
+    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
+    DBGridEh1->setReadOnly(true);
+    DBGridEh1->setRowSelect(true);
+    DBGridEh1->setFooterRowCount(2);
+    DBGridEh1->setDataset(&ADOQuery1);
+    for (const Column &c : kColumns)
+        DBGridEh1->addColumn(QString::fromUtf8(c.field), QString::fromUtf8(c.title), c.width);
+    DBGridEh1->setFrozenColumns(2);
+    DBGridEh1->setItemDelegate(new DisabledGoodsDelegate(DBGridEh1));
+    Panel99 = new QWidget(split);
+    Panel99->setObjectName(QStringLiteral("Panel99"));
+    Panel99->setFixedWidth(315);
+    auto *detailLay = new QVBoxLayout(Panel99);
+    detailLay->setContentsMargins(0, 0, 0, 0);
+    sp_sp01_frm1 = new Tsp_sp01_frm(Panel99);
+    sp_sp01_frm1->setObjectName(QStringLiteral("sp_sp01_frm1"));
+    detailLay->addWidget(sp_sp01_frm1);
+    split->setStretchFactor(1, 1);
+    lay->addWidget(split, 1);
+
+    connect(SpeedButton1, &QToolButton::clicked, this, &Tsp_gys_spglselect_frm::SpeedButton1Click);
+    connect(SpeedButton55, &QToolButton::clicked, this, &Tsp_gys_spglselect_frm::SpeedButton55Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &Tsp_gys_spglselect_frm::SpeedButton2Click);
+    connect(SpeedButton3, &QToolButton::clicked, this, &Tsp_gys_spglselect_frm::SpeedButton3Click);
+    connect(SpeedButton5, &QToolButton::clicked, this, &Tsp_gys_spglselect_frm::SpeedButton5Click);
+    connect(SpeedButton82, &QToolButton::clicked, this, &Tsp_gys_spglselect_frm::SpeedButton82Click);
+    connect(SpeedButton_wgl, &QToolButton::clicked, this, &Tsp_gys_spglselect_frm::SpeedButton_wglClick);
+    connect(SpeedButton6, &QToolButton::clicked, this, &Tsp_gys_spglselect_frm::SpeedButton6Click);
+    connect(SpeedButton20, &QToolButton::clicked, this, &Tsp_gys_spglselect_frm::SpeedButton20Click);
+    connect(CheckBox1, &QCheckBox::clicked, this, &Tsp_gys_spglselect_frm::CheckBox1Click);
+    connect(TreeView1, &QTreeView::doubleClicked, this, [this](const QModelIndex &) { TreeView1DblClick(); });
+    connect(DBGridEh1, &qv::DataGrid::doubleClickedRow, this, [this](int) { SpeedButton55Click(); });
+    connect(DBGridEh1, &qv::DataGrid::keyDown, this, [this](QKeyEvent *e) {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            e->accept();
+            SpeedButton55Click();
+        } else if (e->key() == Qt::Key_Escape) {
+            e->accept();
+            reject();
+        }
+    });
+    // Enter in a search box searches (and must not reach the dialog's default button).
+    for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit4})
+        connect(e, &QLineEdit::returnPressed, this, &Tsp_gys_spglselect_frm::SpeedButton20Click);
+    connect(&ADOQuery1, &qv::Dataset::currentChanged, this, [this](int) { currentGoodsChanged(); });
+    connect(&ADOQuery1, &qv::Dataset::reset, this, [this] { currentGoodsChanged(); });
+
+    if (!FormCreate())
+        QTimer::singleShot(0, this, &QDialog::reject);
+}
+
+Tsp_gys_spglselect_frm::~Tsp_gys_spglselect_frm() { delete m_find.data(); }
+
+bool Tsp_gys_spglselect_frm::FormCreate()
+{
+    if (cur_user.czybh != kAdminOperator) {
+        SpeedButton2->setVisible(has_right(cur_user.czyqx, QStringLiteral("03a3f1k1z")));
+        SpeedButton3->setVisible(has_right(cur_user.czyqx, QStringLiteral("03a3f1k2z")));
+    }
+    CheckBox1->setChecked(qv::readIni(qv::dataFile(kOptionsFile), kOptionsSection, QStringLiteral("bs"),
+                                      QStringLiteral("1"))
+                          == QLatin1String("1"));
+    add_tssx_columns(QStringLiteral("sp"), &ADOQuery1, DBGridEh1, QStringLiteral("N"), QStringLiteral("Z"));
+    set_field_formats(&ADOQuery1, QStringLiteral("dj"), QStringLiteral("spcbj,spjj,spbj,spzdbj,sppfj,spsj,spdj"));
+    set_field_formats(&ADOQuery1, QStringLiteral("common"), QStringLiteral("spzk"));
+    if (!load_grid_layout(kWindowName, DBGridEh1, false)) {
+        qv::showInfo(kGridLayoutLoadError, this);
+        return false;
+    }
+    Panel99->setVisible(cur_sz.spxjl != 0);
+    try {
+        reload(qv::goods::supplierWhere(gysbh), true);
+        QSqlQuery q = qv::exec(qv::conn(), kSqlCategories);
+        QList<qv::CodeTreeRow> rows;
+        while (q.next())
+            rows.append({q.value(0).toString(), q.value(1).toString()});
+        load_code_tree(QStringLiteral("商品分类信息"), rows, treeModel);
+        if (treeModel.rowCount() > 0)
+            TreeView1->setCurrentIndex(treeModel.index(0, 0));
+        TreeView1->expandAll();
+        setup_grid(DBGridEh1, QString(), QStringLiteral("ado"), true);
+        add_count_footer(DBGridEh1, false);
+    } catch (const std::exception &) {
+        qv::showInfo(kLoadError, this);
+        return false;
+    }
+    return true;
+}
+
+void Tsp_gys_spglselect_frm::FormShow()
+{
+    if (const QScreen *s = QGuiApplication::primaryScreen()) {
+        const QRect r = s->availableGeometry();
+        resize(qMax(400, r.width() - 100), qMax(300, r.height() - 100));
+        move(r.center() - rect().center());
+    }
+}
+
+int Tsp_gys_spglselect_frm::run()
+{
+    FormShow();
+    return qv::showModal(this);
+}
+
+void Tsp_gys_spglselect_frm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    Edit2->setFocus();
+}
+
+bool Tsp_gys_spglselect_frm::loadSupplier(const QString &supplier)
+{
+    if (supplier == gysbh && ADOQuery1.isOpen())
+        return false;
+    gysbh = supplier;
+    reload(qv::goods::supplierWhere(gysbh), true);
+    return true;
+}
+
+void Tsp_gys_spglselect_frm::reload(const qv::SqlWhere &where, bool top100)
+{
+    ADOQuery1.open(qv::conn(), qv::goods::linkListSql(where, top100), where.params());
+}
+
+void Tsp_gys_spglselect_frm::currentGoodsChanged()
+{
+    if (cur_sz.spxjl == 0)
+        return;
+    const QString spbh = ADOQuery1.isOpen() && !ADOQuery1.isEmpty() ? ADOQuery1.str(QStringLiteral("spbh")) : QString();
+    sp_sp01_frm1->setGoods(spbh);
+}
+
+void Tsp_gys_spglselect_frm::SpeedButton1Click()
+{
+    try {
+        reload(qv::goods::supplierWhere(gysbh), false);
+    } catch (const std::exception &) {
+        ADOQuery1.close();
+        qv::showInfo(kSearchError, this);
+    }
+}
+
+void Tsp_gys_spglselect_frm::SpeedButton20Click()
+{
+    qv::SqlWhere where = qv::goods::supplierWhere(gysbh);
+    where.contains(QStringLiteral("hh.spbh"), Edit1->text());
+    where.contains(QStringLiteral("hh.spmc"), Edit2->text());
+    qv::goods::barcodeContains(where, Edit3->text());
+    where.contains(QStringLiteral("b.gyslh"), Edit4->text());
+    try {
+        reload(where, false);
+    } catch (const std::exception &) {
+        ADOQuery1.close();
+        qv::showInfo(kSearchError, this);
+    }
+}
+
+void Tsp_gys_spglselect_frm::TreeView1DblClick()
+{
+    const QModelIndex index = TreeView1->currentIndex();
+    const QString code = index.isValid() ? index.data(qv::kTreeCodeRole).toString() : QString();
+    qv::SqlWhere where = qv::goods::supplierWhere(gysbh);
+    if (code != qv::kTreeRootCode)
+        where.startsWith(QStringLiteral("hh.spflbh"), code);
+    try {
+        reload(where, false);
+    } catch (const std::exception &) {
+        ADOQuery1.close();
+        qv::showInfo(kSearchError, this);
+    }
+}
+
+void Tsp_gys_spglselect_frm::SpeedButton5Click()
+{
+    if (sp_main_frm)
+        sp_main_frm->tssx_bs = QStringLiteral("sp");
+    if (!m_find)
+        m_find = new Tsp_gys_spglselectfind_frm(this);
+    m_find->gysbh = gysbh;
+    m_find->ADOQuery_gd_temp = &ADOQuery1;
+    qv::showModal(m_find);
+}
+
+void Tsp_gys_spglselect_frm::openEdit(const QString &lx)
+{
+    auto *w = new Tsp_gys_spglselectadd_frm(gysbh, this);
+    w->lx = lx;
+    w->ADOQuery_gd_temp = &ADOQuery1;
+    w->FormShow();
+    qv::showModal(w);
+    delete w;
+}
+
+void Tsp_gys_spglselect_frm::SpeedButton2Click()
+{
+    openEdit(QStringLiteral("add"));
+    try {
+        ADOQuery1.refresh();
+    } catch (const std::exception &) {
+        ADOQuery1.close();
+        qv::showInfo(kLoadError, this);
+    }
+}
+
+void Tsp_gys_spglselect_frm::SpeedButton3Click()
+{
+    if (ADOQuery1.isEmpty()) {
+        qv::showInfo(QStringLiteral("没有数据!"), this);
+        return;
+    }
+    openEdit(QStringLiteral("update"));
+    try {
+        ADOQuery1.refresh();
+    } catch (const std::exception &) {
+        ADOQuery1.close();
+        qv::showInfo(kLoadError, this);
+    }
+}
+
+void Tsp_gys_spglselect_frm::SpeedButton82Click()
+{
+    if (ADOQuery1.isEmpty()) {
+        qv::showInfo(QStringLiteral("没有数据!"), this);
+        return;
+    }
+    openEdit(QStringLiteral("look"));
+}
+
+void Tsp_gys_spglselect_frm::SpeedButton_wglClick() { show_grid_columns(DBGridEh1, kWindowName, windowTitle()); }
+
+void Tsp_gys_spglselect_frm::SpeedButton6Click() { reject(); }
+
+void Tsp_gys_spglselect_frm::CheckBox1Click()
+{
+    qv::writeIni(qv::dataFile(kOptionsFile), kOptionsSection, QStringLiteral("bs"),
+                 CheckBox1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void Tsp_gys_spglselect_frm::SpeedButton55Click()
+{
+    if (!ADOQuery1.isOpen() || ADOQuery1.isEmpty()) {
+        qv::showInfo(QStringLiteral("没有选中数据!"), this);
+        return;
+    }
+    if (ADOQuery1.str(QStringLiteral("spty")) == QLatin1String("Y")) {
+        qv::showInfo(QStringLiteral("此商品信息已停用!"), this);
+        return;
+    }
+    const int mode = partner_filter.wldw_bs_gys;
+    if ((mode == 1 || mode == 2) && goods_pick_ds) {
+        qv::Dataset &lines = *goods_pick_ds;
+        try {
+            lines.append();
+            fillLine(ADOQuery1, lines, mode);
+            lines.post();
+        } catch (const PriceRefused &) {
+            lines.cancel();
+            return;
+        } catch (...) {
+            try {
+                lines.cancel();
+            } catch (...) {
+            }
+            qv::showInfo(QStringLiteral("添加商品信息时出现错误!"), this);
+            return;
+        }
+    }
+    if (!CheckBox1->isHidden() && !CheckBox1->isChecked())
+        accept();
+}
+
+// --- the document windows' side ----------------------------------------------------
+
+int runLinkPicker(QPointer<Tsp_gys_spglselect_frm> &instance, const LinkPickerCall &call, QWidget *parent)
+{
+    if (call.lines && call.lines->isEditing())
+        call.lines->post();
+    if (call.supplier.isEmpty()) {
+        qv::showInfo(call.emptySupplierMessage, parent);
+        return 0;
+    }
+    int result = 0;
+    partner_filter.wldwlh = QStringLiteral("N");
+    try {
+        if (instance && instance->gysbh != call.supplier)
+            instance->loadSupplier(call.supplier);
+        if (call.warehouse)
+            goods_pick_ck = *call.warehouse;
+        partner_filter.wldwbh_gys = call.supplier;
+        partner_filter.wldw_bs_gys = call.mode;
+        goods_pick_ds = call.lines;
+        if (call.mode == 1)
+            goods_pick_edit = call.discount;
+        if (!instance)
+            instance = new Tsp_gys_spglselect_frm(call.supplier);
+        result = instance->run();
+    } catch (const qv::DbError &e) {
+        qv::showInfo(e.message, parent);
+    } catch (const std::exception &e) {
+        qv::showInfo(QString::fromUtf8(e.what()), parent);
+    }
+    partner_filter.wldwlh = QStringLiteral("Y");
+    return result;
+}
+
+void freeLinkPicker(QPointer<Tsp_gys_spglselect_frm> &instance)
+{
+    delete instance.data();
+    instance = nullptr;
+}

@@ -1,0 +1,346 @@
+#include "goods/sp_gys_spglselectadd.h"
+
+#include "goods/sp_spselect.h"
+#include "platform/core/format.h"
+#include "platform/core/messages.h"
+#include "platform/db/db.h"
+#include "registers/sp_dw.h"
+#include "shell/pickers.h"
+#include "shell/query_helpers.h"
+#include "shell/sp_public_unit.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The dialog's statements.
+const QString kSqlSupplier = QStringLiteral("select wldwbh, wldwmc, ty from sp_wldwb where wldwbh = :gys limit 1");
+const QString kSqlUnits = QStringLiteral("select dwmc from sp_dwb order by dwmc");
+const QString kSqlGoods =
+    QStringLiteral("select spmc, spflmc, spgg, spdwmc, spty from sp_spb where spbh = :spbh limit 1");
+const QString kSqlLinked =
+    QStringLiteral("select 1 from sp_sp_gysb where spbh = :spbh and gysbh = :gys limit 1");
+const QString kSqlInsert = QStringLiteral(
+    "insert into sp_sp_gysb (spbh, gysbh, spdj, jydw, gyslh, bz, czybh, czyxm, czrq)"
+    " values (:spbh, :gys, :spdj, :jydw, :gyslh, :bz, :czybh, :czyxm, clock_timestamp()::timestamp(3))");
+const QString kSqlLock =
+    QStringLiteral("select id from sp_sp_gysb where spbh = :spbh and gysbh = :gys and id = :id for update");
+const QString kSqlUpdate = QStringLiteral(
+    "update sp_sp_gysb set spbh = :spbh, gysbh = :gys, spdj = :spdj, jydw = :jydw, gyslh = :gyslh, bz = :bz,"
+    " czybh = :czybh, czyxm = :czyxm, czrq = clock_timestamp()::timestamp(3) where id = :id");
+
+const QString kSaveError = QStringLiteral("保存数据时出现错误!");
+
+QLineEdit *aquaBox(QLineEdit *e)
+{
+    e->setReadOnly(true);
+    e->setStyleSheet(QStringLiteral("background-color: aqua;"));
+    return e;
+}
+
+} // namespace
+
+Tsp_gys_spglselectadd_frm::Tsp_gys_spglselectadd_frm(const QString &supplier, QWidget *parent)
+    : RecordEditDialog({QStringLiteral("添加供应商--商品关联"), QStringLiteral("修改供应商--商品关联"),
+                        QStringLiteral("查看供应商--商品关联"), QString()},
+                       parent)
+{
+    setObjectName(QStringLiteral("sp_gys_spglselectadd_frm"));
+    SpeedButton_help->hide();
+    auto edit = [this](const char *name) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QString::fromUtf8(name));
+        return e;
+    };
+    Edit3 = aquaBox(edit("Edit3"));
+    Edit4 = aquaBox(edit("Edit4"));
+    Edit50 = edit("Edit50");
+    SpeedButton6 = qv::toolButton(this, QStringLiteral("SpeedButton6"), QStringLiteral("▼"));
+    Edit51 = aquaBox(edit("Edit51"));
+    Edit52 = aquaBox(edit("Edit52"));
+    Edit53 = aquaBox(edit("Edit53"));
+    Edit54 = aquaBox(edit("Edit54"));
+    SpeedButton3 = qv::toolButton(this, QStringLiteral("SpeedButton3"), QStringLiteral("▼"));
+    ComboBox71 = new QComboBox(this);
+    ComboBox71->setObjectName(QStringLiteral("ComboBox71"));
+    ComboBox71->setEditable(true);
+    SpeedButton71 = qv::toolButton(this, QStringLiteral("SpeedButton71"), QStringLiteral("▼"));
+    Edit81 = edit("Edit81");
+    Edit82 = edit("Edit82");
+    Memo3 = new QPlainTextEdit(this);
+    Memo3->setObjectName(QStringLiteral("Memo3"));
+    Memo3->setMaximumHeight(80);
+
+    auto *grid = new QGridLayout;
+    int row = 0;
+    auto add = [&](const char *label, QWidget *w, QWidget *extra = nullptr) {
+        grid->addWidget(new QLabel(QString::fromUtf8(label), this), row, 0);
+        grid->addWidget(w, row, 1);
+        if (extra)
+            grid->addWidget(extra, row, 2);
+        ++row;
+    };
+    add("供应商编号", Edit3);
+    add("供应商名称", Edit4);
+    add("商品编号", Edit50, SpeedButton6);
+    add("商品名称%", Edit51);
+    add("分类名称", Edit52);
+    add("商品规格", Edit53);
+    add("库存单位", Edit54, SpeedButton3);
+    add("交易单位", ComboBox71, SpeedButton71);
+    add("单价", Edit81);
+    add("供应商料号", Edit82);
+    add("備注", Memo3);
+    auto *lay = new QVBoxLayout(this);
+    lay->addLayout(grid);
+    lay->addWidget(buttonBar());
+
+    connect(SpeedButton6, &QToolButton::clicked, this, &Tsp_gys_spglselectadd_frm::SpeedButton6Click);
+    connect(SpeedButton71, &QToolButton::clicked, this, &Tsp_gys_spglselectadd_frm::SpeedButton71Click);
+    watchInputs();
+
+    // The supplier the links are entered for.
+    try {
+        QSqlQuery q = qv::exec(qv::conn(), kSqlSupplier, {{"gys", supplier}});
+        if (!q.next())
+            qv::showInfo(QStringLiteral("供应商信息中没有这个供应商编号!"), this);
+        else if (q.value(2).toString() == QLatin1String("Y"))
+            qv::showInfo(QStringLiteral("这个供应商编号已经被停用,不能再用!"), this);
+        else {
+            Edit3->setText(q.value(0).toString());
+            Edit4->setText(q.value(1).toString());
+        }
+    } catch (const std::exception &) {
+        qv::showInfo(QStringLiteral("查询供应商时出现错误!"), this);
+        QTimer::singleShot(0, this, &QDialog::reject);
+        return;
+    }
+    if (!fillUnits()) {
+        qv::showInfo(QStringLiteral("添加单位时出现错误!"), this);
+        QTimer::singleShot(0, this, &QDialog::reject);
+    }
+}
+
+Tsp_gys_spglselectadd_frm::~Tsp_gys_spglselectadd_frm()
+{
+    qv::freePicker(sp_dwselect_frm);
+    if (m_usedGoodsPicker)
+        freeSpselect();
+}
+
+bool Tsp_gys_spglselectadd_frm::fillUnits()
+{
+    const QString typed = ComboBox71->currentText();
+    try {
+        QSqlQuery q = qv::exec(qv::conn(), kSqlUnits);
+        ComboBox71->clear();
+        while (q.next())
+            ComboBox71->addItem(q.value(0).toString());
+    } catch (const std::exception &) {
+        ComboBox71->setCurrentText(typed);
+        return false;
+    }
+    ComboBox71->setCurrentText(typed);
+    return true;
+}
+
+bool Tsp_gys_spglselectadd_frm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Edit50 && event->type() == QEvent::FocusOut && !Edit50->isReadOnly())
+        Edit50Exit();
+    return RecordEditDialog::eventFilter(watched, event);
+}
+
+void Tsp_gys_spglselectadd_frm::fillGoods(const QString &spmc, const QString &spflmc, const QString &spgg,
+                                           const QString &spdwmc)
+{
+    Edit51->setText(spmc);
+    Edit52->setText(spflmc);
+    Edit53->setText(spgg);
+    Edit54->setText(spdwmc);
+}
+
+void Tsp_gys_spglselectadd_frm::Edit50Exit()
+{
+    const QString spbh = Edit50->text();
+    try {
+        if (!spbh.isEmpty()) {
+            QSqlQuery q = qv::exec(qv::conn(), kSqlGoods, {{"spbh", spbh}});
+            if (q.next()) {
+                fillGoods(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString());
+                ComboBox71->setCurrentText(q.value(3).toString());
+                return;
+            }
+        }
+    } catch (const std::exception &) {
+        // an unreadable goods counts as none
+    }
+    fillGoods({}, {}, {}, {});
+    ComboBox71->setCurrentText(QString());
+}
+
+void Tsp_gys_spglselectadd_frm::SpeedButton6Click()
+{
+    goods_pick.sp_select_bs = 0;
+    m_usedGoodsPicker = true;
+    try {
+        spselectInstance()->run();
+    } catch (const std::exception &) {
+        return;
+    }
+    if (pick_sp.efficient != 2)
+        return;
+    Edit50->setText(pick_sp.spbh);
+    fillGoods(pick_sp.spmc, pick_sp.spflmc, pick_sp.spgg, pick_sp.spdwmc);
+    ComboBox71->setCurrentText(pick_sp.spdwmc);
+    Edit81->setFocus();
+}
+
+void Tsp_gys_spglselectadd_frm::SpeedButton71Click()
+{
+    if (qv::runPicker(sp_dwselect_frm) && pick_spdwxx.efficient == 2)
+        ComboBox71->setCurrentText(pick_spdwxx.dwmc);
+    if (!fillUnits())
+        qv::showInfo(QStringLiteral("查询数据时出现错误!"), this);
+}
+
+void Tsp_gys_spglselectadd_frm::loadRecord()
+{
+    qv::Dataset &r = *ADOQuery_gd_temp;
+    auto s = [&r](const char *f) { return r.str(QString::fromLatin1(f)); };
+    m_spbh = s("spbh");
+    m_id = r.value(QStringLiteral("id")).toLongLong();
+    Edit50->setText(m_spbh);
+    fillGoods(s("spmc"), s("spflmc"), s("spgg"), s("spdwmc"));
+    ComboBox71->setCurrentText(s("jydw"));
+    Edit81->setText(qv::formatFloat(cur_sz.dj, qv::parseNumber(s("spdj"))));
+    Edit82->setText(s("gyslh"));
+    Memo3->setPlainText(s("bz"));
+    Edit81->setFocus();
+}
+
+void Tsp_gys_spglselectadd_frm::startNew(bool keep)
+{
+    Edit50->clear();
+    fillGoods({}, {}, {}, {});
+    ComboBox71->setCurrentText(QString());
+    if (!keep) {
+        Edit81->clear();
+        Edit82->clear();
+        Memo3->clear();
+    }
+}
+
+void Tsp_gys_spglselectadd_frm::focusFirst() { Edit81->setFocus(); }
+
+bool Tsp_gys_spglselectadd_frm::checkEntries(double &price)
+{
+    auto refuse = [this](const QString &text, QWidget *box) {
+        qv::showInfo(text, this);
+        box->setFocus();
+        return false;
+    };
+    if (Edit3->text().isEmpty())
+        return refuse(QStringLiteral("供应商编号不能为空!"), Edit50);
+    const QString spbh = Edit50->text();
+    if (spbh.isEmpty())
+        return refuse(QStringLiteral("商品编号不能为空!"), Edit50);
+    QSqlQuery q = qv::exec(qv::conn(), kSqlGoods, {{"spbh", spbh}});
+    if (!q.next())
+        return refuse(QStringLiteral("没有这个商品编号的商品信息!"), Edit50);
+    if (q.value(4).toString() == QLatin1String("Y"))
+        return refuse(QStringLiteral("此商品信息已停用!"), Edit50);
+    fillGoods(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString());
+
+    const QString unit = ComboBox71->currentText();
+    if (unit.isEmpty())
+        return refuse(QStringLiteral("交易单位不能为空!"), ComboBox71);
+    const int item = ComboBox71->findText(unit, Qt::MatchFixedString); // letter case ignored
+    if (item < 0)
+        return refuse(QStringLiteral("没有这个交易单位,请从下拉框中选择!"), ComboBox71);
+    ComboBox71->setCurrentText(ComboBox71->itemText(item));
+
+    QString text = Edit81->text().trimmed();
+    if (text.isEmpty())
+        text = QStringLiteral("0");
+    bool ok = false;
+    const double typed = qv::parseNumber(text, &ok);
+    if (!ok)
+        return refuse(QStringLiteral("您输入的不是小数类型的单价!"), Edit81);
+    price = qv::roundByMask(typed, cur_sz.dj);
+    Edit81->setText(qv::formatFloat(cur_sz.dj, price));
+    if (price < 0)
+        return refuse(QStringLiteral("单价不能小于零!"), Edit81);
+    return true;
+}
+
+bool Tsp_gys_spglselectadd_frm::askDuplicate()
+{
+    const bool linked =
+        qv::scalar(qv::conn(), kSqlLinked, {{"spbh", Edit50->text()}, {"gys", Edit3->text()}}).isValid();
+    return !linked || qv::askYesNo(QStringLiteral("此供应商已经与这个商品关联过了,是否还要关联?"), this);
+}
+
+bool Tsp_gys_spglselectadd_frm::saveAdd()
+{
+    double price = 0;
+    try {
+        if (!checkEntries(price) || !askDuplicate())
+            return false;
+    } catch (const std::exception &) {
+        qv::showInfo(QStringLiteral("出现错误,可能是数据库连接中断引起的!"), this);
+        return false;
+    }
+    try {
+        qv::Transaction t(qv::conn());
+        qv::exec(qv::conn(), kSqlInsert,
+                 {{"spbh", Edit50->text()}, {"gys", Edit3->text()}, {"spdj", qv::decimalText(price)},
+                  {"jydw", ComboBox71->currentText()}, {"gyslh", Edit82->text()}, {"bz", Memo3->toPlainText()},
+                  {"czybh", cur_user.czybh}, {"czyxm", cur_user.czyxm}});
+        t.commit();
+    } catch (const std::exception &) {
+        qv::showInfo(kSaveError, this);
+        return false;
+    }
+    return true;
+}
+
+bool Tsp_gys_spglselectadd_frm::saveUpdate()
+{
+    double price = 0;
+    try {
+        if (!checkEntries(price))
+            return false;
+        if (Edit50->text().compare(m_spbh, Qt::CaseInsensitive) != 0 && !askDuplicate())
+            return false;
+    } catch (const std::exception &) {
+        qv::showInfo(QStringLiteral("出现错误,可能是数据库连接中断引起的!"), this);
+        return false;
+    }
+    try {
+        qv::Transaction t(qv::conn());
+        // The link as it was shown: gone or moved elsewhere meanwhile, nothing is overwritten.
+        QSqlQuery lock = qv::exec(qv::conn(), kSqlLock, {{"spbh", m_spbh}, {"gys", Edit3->text()}, {"id", m_id}});
+        if (!lock.next())
+            throw std::runtime_error("link changed elsewhere");
+        qv::exec(qv::conn(), kSqlUpdate,
+                 {{"spbh", Edit50->text()}, {"gys", Edit3->text()}, {"spdj", qv::decimalText(price)},
+                  {"jydw", ComboBox71->currentText()}, {"gyslh", Edit82->text()}, {"bz", Memo3->toPlainText()},
+                  {"czybh", cur_user.czybh}, {"czyxm", cur_user.czyxm}, {"id", m_id}});
+        t.commit();
+    } catch (const std::exception &) {
+        qv::showInfo(kSaveError, this);
+        return false;
+    }
+    m_spbh = Edit50->text();
+    return true;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Tsp_kcbjselect_frm — the stock-alarm picker ("库存报警信息"): the goods whose
+// stock summed over all warehouses (0 without a stock row) is below their
+// lower stock limit; a choice becomes a new priced line (mode 1 only) of the
+// purchase document being edited, through goods_pick_ds.
+//
+// One instance lives in sp_kcbjselect_frm (kcbjselectInstance()); closing
+// only hides it, and each showing lists the first hundred goods afresh, so
+// stock posted meanwhile is seen.
+#include "goods/goods_line_picker.h"
+
+class Tsp_kcbjselect_frm : public qv::goods::GoodsLinePicker {
+    Q_OBJECT
+public:
+    explicit Tsp_kcbjselect_frm(QWidget *parent = nullptr);
+
+    QString statement(bool firstHundred, const qv::SqlWhere &where) const override;
+
+    qv::Dataset &ADOQuery1 = rows;
+    qv::DataGrid *&DBGridEh1 = grid;
+
+protected:
+    bool writesMode(int mode) const override { return mode == 1; }
+    qv::goods::GoodsLineRule lineRule() const override;
+    QDialog *makeQueryDialog() override;
+};
+
+extern QPointer<Tsp_kcbjselect_frm> sp_kcbjselect_frm;
+
+/// The picker instance, created (owned by no window) when there is none.
+Tsp_kcbjselect_frm *kcbjselectInstance();

@@ -1,0 +1,219 @@
+#include "goods/sp_spdr.h"
+
+#include "partners/register_numbering.h"
+#include "platform/core/format.h"
+#include "platform/core/messages.h"
+#include "shell/sp_goods_picture.h"
+#include "shell/sp_public_unit.h"
+#include "shell/sp_register_rows.h"
+
+#include <QSqlQuery>
+
+Tsp_spdr_frm *sp_spdr_frm = nullptr;
+
+using qv::ImportRefusal;
+using qv::ImportRow;
+
+namespace {
+
+// The look-ups of a row; each answers its first row or none.
+const QString kSqlGoodsByNumber = QStringLiteral("select 1 from sp_spb where spbh = :v limit 1");
+const QString kSqlGoodsByName = QStringLiteral("select 1 from sp_spb where spmc = :v limit 1");
+const QString kSqlCategory = QStringLiteral("select flbh from sp_flb where flmc = :v order by flbh limit 1");
+const QString kSqlUnit = QStringLiteral("select dwmc from sp_dwb where dwmc = :v limit 1");
+const QString kSqlSupplier = QStringLiteral("select wldwmc from sp_wldwb where wldwbh = :v limit 1");
+
+const QString kNumberFailed = QStringLiteral("生成编号时出现错误!");
+
+/// The first column of the look-up's first row; *ok false when there is none.
+QString lookup(QSqlDatabase db, const QString &sql, const QString &value, bool *ok)
+{
+    QSqlQuery q = qv::exec(db, sql, {{"v", value}});
+    *ok = q.next();
+    return *ok ? q.value(0).toString() : QString();
+}
+
+bool found(QSqlDatabase db, const QString &sql, const QString &value)
+{
+    bool ok = false;
+    lookup(db, sql, value, &ok);
+    return ok;
+}
+
+/// A price or stock quantity of the sheet: empty counts as 0, else a number
+/// not below zero; the value as the mask rounds it (bound as its decimal text,
+/// as the goods edit window stores it).
+double amount(const QString &text, const QString &n, const QString &what, const QString &mask)
+{
+    if (text.isEmpty())
+        return 0;
+    bool ok = false;
+    const double v = qv::parseNumber(text, &ok);
+    if (!ok)
+        throw ImportRefusal{n + QStringLiteral("的") + what + QStringLiteral("不是小数类型!")};
+    if (v < 0)
+        throw ImportRefusal{n + QStringLiteral("的") + what + QStringLiteral("不能小于零!")};
+    return qv::roundByMask(v, mask);
+}
+
+QString flagValue(const QString &text, const QString &n, const QString &what)
+{
+    const QString up = text.toUpper();
+    if (up.isEmpty())
+        return QStringLiteral("N");
+    if (up != QLatin1String("Y") && up != QLatin1String("N"))
+        throw ImportRefusal{n + QStringLiteral("的") + what + QStringLiteral("不正确,只能填写Y或N!")};
+    return up;
+}
+
+} // namespace
+
+Tsp_spdr_frm::Tsp_spdr_frm(QWidget *parent)
+    : ExcelImportDialog(QStringLiteral("导入商品信息"), QStringLiteral("名称重复提示"),
+                        {QStringLiteral("1.标准的Excel格式在本系统目录的excel文件夹里面,名"),
+                         QStringLiteral("称为:商品信息.xlsx,请按里面格式填写相关信息。"),
+                         QStringLiteral("2.选择名称重复提示,本系统已经存在相同名称时将提"), QStringLiteral("示是否导入。"),
+                         QStringLiteral("3.部分没有导入进来的资料可以用系统的修改功能来修"), QStringLiteral("改。")},
+                        parent)
+{
+}
+
+void Tsp_spdr_frm::execute(qv::Dataset *goods, QWidget *parent)
+{
+    if (!sp_spdr_frm)
+        sp_spdr_frm = new Tsp_spdr_frm(parent);
+    struct Free {
+        ~Free()
+        {
+            delete sp_spdr_frm;
+            sp_spdr_frm = nullptr;
+        }
+    } free;
+    sp_spdr_frm->ADOQuery_gd_temp = goods;
+    qv::showModal(sp_spdr_frm);
+}
+
+QStringList Tsp_spdr_frm::titles() const
+{
+    return {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("商品规格"), QStringLiteral("分类名称"),
+            QStringLiteral("库存单位"), QStringLiteral("成本价"), QStringLiteral("进价"), QStringLiteral("报价"),
+            QStringLiteral("最低报价"), QStringLiteral("批发价"), QStringLiteral("零售价"), QStringLiteral("折扣(0到1)"),
+            QStringLiteral("不打折"), QStringLiteral("不积分"), QStringLiteral("条码"), QStringLiteral("商品描述"),
+            QStringLiteral("备注"), QStringLiteral("库存上限"), QStringLiteral("库存下限"), QStringLiteral("合理库存量"),
+            QStringLiteral("默认供应商编号"), QStringLiteral("默认供应商名称")};
+}
+
+void Tsp_spdr_frm::beginRun(QSqlDatabase db) { m_now = qv::serverNow(db); }
+
+bool Tsp_spdr_frm::importRow(QSqlDatabase db, const ImportRow &row)
+{
+    auto v = [&row](const char *title) { return row.value(QString::fromUtf8(title)); };
+    QString number = v("商品编号");
+    const QString name = v("商品名称");
+    if (number.isEmpty() && name.isEmpty())
+        return false;
+    const QString n = QStringLiteral("商品名称为:") + name;
+    const qv::RegisterNumbering &numbering = qv::goodsNumbering();
+    if (!numbering.automatic()) {
+        if (number.isEmpty())
+            throw ImportRefusal{n + QStringLiteral("的商品编号不能为空!")};
+        if (found(db, kSqlGoodsByNumber, number))
+            throw ImportRefusal{QStringLiteral("系统已经存在一个商品编号为:") + number + QStringLiteral("的信息了!")};
+        // The number names the goods' picture folder, as in the goods edit window.
+        if (!qv::goodsNumberIsSafePath(number))
+            throw ImportRefusal{n + QStringLiteral("的商品编号不能含有/或\\,也不能是.或..!")};
+    }
+    if (name.isEmpty())
+        throw ImportRefusal{QStringLiteral("商品编号为:") + number + QStringLiteral("的商品名称不能为空!")};
+    if (duplicateQuestionOn() && found(db, kSqlGoodsByName, name)
+        && askSkipDuplicate(QStringLiteral("系统已经存在一个商品名称为:") + name +
+                            QStringLiteral("的信息了,系统将省略这条商品信息,确定吗?")))
+        return false;
+    if (numbering.automatic()) {
+        number = numbering.draw();
+        if (number.isEmpty() || !qv::goodsNumberIsSafePath(number))
+            throw ImportRefusal{kNumberFailed};
+    }
+
+    const QString flmc = v("分类名称");
+    QString flbh;
+    if (!flmc.isEmpty()) {
+        bool ok = false;
+        flbh = lookup(db, kSqlCategory, flmc, &ok);
+        if (!ok)
+            throw ImportRefusal{n + QStringLiteral("的分类名称:") + flmc +
+                                QStringLiteral("不存在,请先将此分类名称加到商品分类信息界面中去!")};
+    }
+    const QString unit = v("库存单位");
+    if (unit.isEmpty())
+        throw ImportRefusal{n + QStringLiteral("的库存单位不能为空!")};
+    if (!found(db, kSqlUnit, unit))
+        throw ImportRefusal{n + QStringLiteral("的库存单位:") + unit +
+                            QStringLiteral("不存在,请先将此库存单位加到商品单位信息界面中去!")};
+
+    QVariantMap values;
+    const std::pair<const char *, const char *> prices[] = {{"成本价", "spcbj"}, {"进价", "spjj"},   {"报价", "spbj"},
+                                                            {"最低报价", "spzdbj"}, {"批发价", "sppfj"}, {"零售价", "spsj"}};
+    for (const auto &[title, col] : prices)
+        values.insert(QString::fromLatin1(col),
+                      qv::decimalText(amount(v(title), n, QString::fromUtf8(title), cur_sz.dj)));
+    const double upper = amount(v("库存上限"), n, QStringLiteral("库存上限"), cur_sz.sl);
+    const double lower = amount(v("库存下限"), n, QStringLiteral("库存下限"), cur_sz.sl);
+    // An upper limit of 0 means the goods has none.
+    if (lower > upper && upper > 0)
+        throw ImportRefusal{n + QStringLiteral("的库存下限不能大于库存上限!")};
+    const double reasonable = amount(v("合理库存量"), n, QStringLiteral("合理库存量"), cur_sz.sl);
+
+    const QString mrgysbh = v("默认供应商编号");
+    QString mrgysmc;
+    if (!mrgysbh.isEmpty()) {
+        bool ok = false;
+        mrgysmc = lookup(db, kSqlSupplier, mrgysbh, &ok);
+        if (!ok)
+            throw ImportRefusal{n + QStringLiteral("的默认供应商编号:") + mrgysbh +
+                                QStringLiteral("不存在,请先将此供应商编号加到往来单位信息界面中去!")};
+    }
+    QVariant spzk;
+    const QString discount = v("折扣(0到1)");
+    if (!discount.isEmpty()) {
+        bool ok = false;
+        const double z = qv::parseNumber(discount, &ok);
+        if (!ok)
+            throw ImportRefusal{n + QStringLiteral("的折扣(0到1)不是小数类型!")};
+        if (z < 0)
+            throw ImportRefusal{n + QStringLiteral("的折扣(0到1)不能小于零!")};
+        if (z > 1)
+            throw ImportRefusal{n + QStringLiteral("的折扣(0到1)不能大于1!")};
+        spzk = qv::decimalText(z); // as typed, not rounded by a mask
+    }
+    const QString spbdz = flagValue(v("不打折"), n, QStringLiteral("不打折"));
+    const QString spbjf = flagValue(v("不积分"), n, QStringLiteral("不积分"));
+
+    values.insert(QStringLiteral("spkcsx"), qv::decimalText(upper));
+    values.insert(QStringLiteral("spkcxx"), qv::decimalText(lower));
+    values.insert(QStringLiteral("sphlkcl"), qv::decimalText(reasonable));
+    values.insert(QStringLiteral("spbh"), number);
+    values.insert(QStringLiteral("spmc"), name);
+    values.insert(QStringLiteral("spgg"), v("商品规格"));
+    values.insert(QStringLiteral("spflbh"), flbh);
+    values.insert(QStringLiteral("spflmc"), flmc);
+    values.insert(QStringLiteral("spdwmc"), unit);
+    values.insert(QStringLiteral("spzk"), spzk);
+    values.insert(QStringLiteral("spbdz"), spbdz);
+    values.insert(QStringLiteral("spbjf"), spbjf);
+    values.insert(QStringLiteral("sptxm"), v("条码"));
+    values.insert(QStringLiteral("spms"), v("商品描述"));
+    values.insert(QStringLiteral("spbz"), v("备注"));
+    values.insert(QStringLiteral("mrgysbh"), mrgysbh);
+    values.insert(QStringLiteral("mrgysmc"), mrgysmc);
+    values.insert(QStringLiteral("spty"), QStringLiteral("N"));
+    values.insert(QStringLiteral("cj_rbh"), cur_user.czybh);
+    values.insert(QStringLiteral("cj_rxm"), cur_user.czyxm);
+    values.insert(QStringLiteral("cj_rq"), m_now);
+    values.insert(QStringLiteral("xg_rbh"), cur_user.czybh);
+    values.insert(QStringLiteral("xg_rxm"), cur_user.czyxm);
+    values.insert(QStringLiteral("xg_rq"), m_now);
+    const QVariantMap stored = qv::insertRow(db, QStringLiteral("sp_spb"), values);
+    qv::showStoredRow(ADOQuery_gd_temp, stored, true);
+    return true;
+}

@@ -1,0 +1,93 @@
+#pragma once
+// Tsp_spselect02_frm — the goods copy picker ("商品信息"): the goods edit
+// window's 复制 opens it while a new goods is being entered. It browses and
+// searches the goods register as the goods picker does (category tree, goods
+// list with the search panel, detail area), without 添加/修改/删除, without
+// 连续选择 and without rights; 选中 empties the edit window and fills it from
+// the chosen goods: header, customer and supplier links, units, pictures and
+// special-attribute values. Nothing is written to the database: the copy
+// becomes a goods only when the edit window saves it.
+//
+// Not copied: the number under automatic numbering, the creator and modifier,
+// the extra barcodes, the operator and time of the link rows, stock rows and
+// the attributes entered in documents.
+//
+// One instance at a time lives in sp_spselect02_frm (made by
+// spselect02Instance()); closing only hides it, so list, search texts, tree
+// selection and tabs stay for the next 复制 of the same edit window, which
+// frees it when it closes (freeSpselect02()).
+#include "platform/dataset/dataset.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QStandardItemModel>
+
+class QLineEdit;
+class QToolButton;
+class QTreeView;
+class Tsp_spadd_frm;
+class Tsp_spfind_frm;
+
+namespace qv {
+class DataGrid;
+}
+namespace qv::goods {
+class GoodsListDetail;
+}
+
+class Tsp_spselect02_frm : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tsp_spselect02_frm(QWidget *parent = nullptr);
+    ~Tsp_spselect02_frm() override;
+
+    /// Columns, layouts, the latest goods, the category tree. False after a
+    /// failure (its message shown); the window then closes as soon as it is shown.
+    bool FormCreate();
+    /// Each showing: size and focus; the list is not read again.
+    void FormShow();
+    /// FormShow, then the modal showing (through the message service).
+    int run();
+
+    void SpeedButton66Click(); ///< 最近: the 100 goods created last
+    void SpeedButton1Click();  ///< 全部
+    void SpeedButton20Click(); ///< the search panel
+    void TreeView1DblClick();
+    void SpeedButton5Click();  ///< 查询: the goods query dialog, kept until the picker closes
+    void SpeedButton55Click(); ///< 选中: the copy into edit_frm
+
+    /// The goods edit window the copy fills; set by its 复制.
+    QPointer<Tsp_spadd_frm> edit_frm;
+
+    qv::Dataset ADOQuery1;
+    qv::DataGrid *DBGridEh1;
+    QTreeView *TreeView1;
+    QStandardItemModel treeModel;
+    qv::goods::GoodsListDetail *detail;
+    QLineEdit *Edit1, *Edit2, *Edit3;
+    QToolButton *SpeedButton66, *SpeedButton1, *SpeedButton55, *SpeedButton5, *SpeedButton7, *SpeedButton20;
+
+    Tsp_spfind_frm *queryDialog() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void done(int r) override;
+
+private:
+    void reload(const QString &sql, const QVariantMap &params = {});
+    void closed();
+    /// Appends the chosen goods' rows of one side tab; false after its message.
+    bool copyRows(qv::Dataset *target, const QString &sql, const QStringList &fields, const QString &spbh,
+                  const QString &failure);
+    QPointer<Tsp_spfind_frm> m_find;
+    QWidget *m_panel9 = nullptr;
+    bool m_closing = false;
+};
+
+extern QPointer<Tsp_spselect02_frm> sp_spselect02_frm;
+
+/// The copy picker, created (owned by no window) when there is none.
+Tsp_spselect02_frm *spselect02Instance();
+/// Frees the copy picker (its edit window closes).
+void freeSpselect02();

@@ -1,0 +1,264 @@
+// The goods import: workbooks in, sp_spb rows out, all or nothing.
+#include "goods_fixture.h"
+
+#include "goods/sp_spdr.h"
+#include "platform/excel/workbook_reader.h"
+#include "platform/excel/xlsx_writer.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QSqlRecord>
+
+namespace {
+
+const QStringList kTitles{"商品编号", "商品名称", "商品规格", "分类名称", "库存单位", "成本价", "进价", "报价",
+                          "最低报价", "批发价", "零售价", "折扣(0到1)", "不打折", "不积分", "条码", "商品描述",
+                          "备注", "库存上限", "库存下限", "合理库存量", "默认供应商编号", "默认供应商名称"};
+
+using Cells = QMap<QString, QString>;
+
+/// A sheet row in template column order from "title=value" pairs.
+QStringList sheetRow(const Cells &cells)
+{
+    QStringList row;
+    for (const QString &t : kTitles)
+        row << cells.value(t);
+    return row;
+}
+
+class GoodsImportTest : public GoodsFixture {
+protected:
+    void SetUp() override
+    {
+        GoodsFixture::SetUp();
+        goodsRows();
+    }
+
+    QString xlsx(const QList<QStringList> &cells, const QString &name = QStringLiteral("goods.xlsx"))
+    {
+        const QString path = m_home + QLatin1Char('/') + name;
+        qv::XlsxWriter w(path);
+        for (int r = 0; r < cells.size(); ++r)
+            for (int c = 0; c < cells[r].size(); ++c)
+                if (!cells[r][c].isEmpty())
+                    w.writeString(r, c, cells[r][c]);
+        EXPECT_TRUE(w.save()) << w.error().toStdString();
+        return path;
+    }
+
+    /// Runs the import of `path` into the list rows with the duplicate option as given.
+    void import(const QString &path, bool duplicateOption = true)
+    {
+        Tsp_spdr_frm dlg;
+        dlg.ADOQuery_gd_temp = &rows;
+        dlg.CheckBox2->setChecked(duplicateOption);
+        dlg.Edit20->setText(path);
+        dlg.SpeedButton1Click();
+    }
+
+    QStringList select(const QString &sql)
+    {
+        QStringList out;
+        QSqlQuery q = qv::exec(db(), sql);
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.record().count(); ++i)
+                cells << q.value(i).toString();
+            out << cells.join(QLatin1Char('='));
+        }
+        return out;
+    }
+};
+
+TEST_F(GoodsImportTest, WritesTheGoodsRowsWithLookupsRoundingAndFixedValues)
+{
+    // columns in another order, an extra column, and the count row of a grid export ending the data
+    QStringList titles = kTitles;
+    std::reverse(titles.begin(), titles.end());
+    titles.insert(3, "多余");
+    auto row = [&titles](const Cells &cells) {
+        QStringList out;
+        for (const QString &t : titles)
+            out << cells.value(t);
+        return out;
+    };
+    const QString path = xlsx(
+        {titles,
+         row({{"商品编号", "X1"}, {"商品名称", "可乐"}, {"商品规格", "330ml"}, {"分类名称", "饮料"}, {"库存单位", "个"},
+              {"成本价", "1.005"}, {"进价", "2"}, {"零售价", "3.456"}, {"折扣(0到1)", "0.855"}, {"不打折", "y"},
+              {"不积分", "n"}, {"条码", "690001"}, {"商品描述", "罐装"}, {"备注", "夏季"}, {"库存上限", "0"},
+              {"库存下限", "50"}, {"合理库存量", "12.345"}, {"默认供应商编号", "G01"}, {"默认供应商名称", "别的名字"},
+              {"多余", "x"}}),
+         row({}),
+         row({{"商品名称", "雪碧"}, {"库存单位", "箱"}, {"条码", "690001"}, {"库存上限", "100"}, {"库存下限", "100"},
+              {"默认供应商名称", "别的名字"}})});
+    import(path);
+    EXPECT_EQ(rec().texts(), QStringList{"数据导入成功!"});
+    // automatic numbering ignores the sheet's numbers; same barcode twice is allowed
+    EXPECT_EQ(select("select spbh, spmc, spgg, spflbh, spflmc, spdwmc, spcbj::text, spjj::text, spbj::text, spzdbj::text, "
+                     "sppfj::text, spsj::text, coalesce(spzk::text, '-'), spbdz, spbjf, sptxm, spms, spbz, spkcsx::text, "
+                     "spkcxx::text, sphlkcl::text, mrgysbh, "
+                     "mrgysmc, spty, cj_rbh, cj_rxm, xg_rbh, xg_rxm, cj_rq = xg_rq from sp_spb order by spbh"),
+              (QStringList{"SP0001=可乐=330ml=00000001=饮料=个=1.01=2=0=0=0=3.46=0.855=Y=N=690001=罐装=夏季=0=50=12.35=G01="
+                           "供应商甲=N=00001=张三=00001=张三=true",
+                           "SP0002=雪碧====箱=0=0=0=0=0=0=-=N=N=690001===100=100=0===N=00001=张三=00001=张三=true"}));
+    EXPECT_EQ(select("select count(distinct cj_rq) from sp_spb"), QStringList{"1"});
+    EXPECT_EQ(select("select lsh from sp_lsh where dh = 'SPBH'"), QStringList{"2"});
+    // only the goods row: no units, barcodes or links
+    EXPECT_EQ(count("sp_sp_dwb") + count("sp_sp_sptxmb") + count("sp_sp_khb") + count("sp_sp_gysb"), 0);
+    // the list shows the new goods at once
+    EXPECT_EQ(rows.recordCount(), 2);
+
+    // a sheet's count row in column 1 ends the data
+    rec().clear();
+    cur_sz.spbh = 0;
+    import(xlsx({kTitles, sheetRow({{"商品编号", "M1"}, {"商品名称", "芬达"}, {"库存单位", "KG"}}),
+                 sheetRow({{"商品编号", "记录数"}, {"商品名称", "1"}}),
+                 sheetRow({{"商品编号", "M2"}, {"商品名称", "不读"}})}));
+    EXPECT_EQ(rec().texts(), QStringList{"数据导入成功!"});
+    EXPECT_EQ(select("select spbh, spdwmc from sp_spb where spbh like 'M%'"), QStringList{"M1=KG"});
+}
+
+TEST_F(GoodsImportTest, RefusedRowNamesItsSheetRowAndStoresNothing)
+{
+    qv::execScript(db(), "insert into sp_spb (spbh, spmc, spdwmc) values ('OLD1', '旧货', '个')");
+    const QString n = "Excel第3行:商品名称为:乙";
+    const struct {
+        bool manual;
+        Cells cells;
+        QString message;
+    } cases[] = {
+        {true, {{"商品编号", ""}}, n + "的商品编号不能为空!"},
+        {true, {{"商品编号", "old1"}}, "Excel第3行:系统已经存在一个商品编号为:old1的信息了!"},
+        {true, {{"商品编号", "A1"}}, "Excel第3行:系统已经存在一个商品编号为:A1的信息了!"}, // the sheet's first row
+        {true, {{"商品编号", "a/b"}}, n + "的商品编号不能含有/或\\,也不能是.或..!"},
+        {true, {{"商品编号", "B1"}, {"商品名称", ""}, {"条码", "1"}}, "Excel第3行:商品编号为:B1的商品名称不能为空!"},
+        {false, {{"分类名称", "零食"}, {"库存单位", ""}}, n + "的分类名称:零食不存在,请先将此分类名称加到商品分类信息界面中去!"},
+        {false, {{"库存单位", ""}, {"成本价", "-1"}}, n + "的库存单位不能为空!"},
+        {false, {{"库存单位", "瓶"}}, n + "的库存单位:瓶不存在,请先将此库存单位加到商品单位信息界面中去!"},
+        {false, {{"成本价", "-0.01"}}, n + "的成本价不能小于零!"},
+        {false, {{"进价", "abc"}, {"成本价", "1"}}, n + "的进价不是小数类型!"},
+        {false, {{"报价", "-1"}}, n + "的报价不能小于零!"},
+        {false, {{"最低报价", "1元"}}, n + "的最低报价不是小数类型!"},
+        {false, {{"批发价", "-2"}, {"零售价", "x"}}, n + "的批发价不能小于零!"},
+        {false, {{"零售价", "x"}, {"库存上限", "-1"}}, n + "的零售价不是小数类型!"},
+        {false, {{"库存上限", "-1"}}, n + "的库存上限不能小于零!"},
+        {false, {{"库存下限", "多"}}, n + "的库存下限不是小数类型!"},
+        {false, {{"库存上限", "10"}, {"库存下限", "50"}}, n + "的库存下限不能大于库存上限!"},
+        {false, {{"合理库存量", "-0.5"}}, n + "的合理库存量不能小于零!"},
+        {false, {{"合理库存量", "?"}}, n + "的合理库存量不是小数类型!"},
+        {false, {{"默认供应商编号", "G99"}}, n + "的默认供应商编号:G99不存在,请先将此供应商编号加到往来单位信息界面中去!"},
+        {false, {{"折扣(0到1)", "-0.1"}}, n + "的折扣(0到1)不能小于零!"},
+        {false, {{"折扣(0到1)", "1.5"}}, n + "的折扣(0到1)不能大于1!"},
+        {false, {{"折扣(0到1)", "九折"}}, n + "的折扣(0到1)不是小数类型!"},
+        {false, {{"不打折", "是"}, {"不积分", "x"}}, n + "的不打折不正确,只能填写Y或N!"},
+        {false, {{"不积分", "x"}}, n + "的不积分不正确,只能填写Y或N!"},
+    };
+    for (const auto &c : cases) {
+        rec().clear();
+        cur_sz.spbh = c.manual ? 0 : 1;
+        Cells bad{{"商品编号", "B1"}, {"商品名称", "乙"}, {"库存单位", "个"}};
+        for (auto it = c.cells.cbegin(); it != c.cells.cend(); ++it)
+            bad.insert(it.key(), it.value());
+        import(xlsx({kTitles, sheetRow({{"商品编号", "A1"}, {"商品名称", "甲"}, {"库存单位", "个"}}), sheetRow(bad)}));
+        EXPECT_EQ(rec().texts(), QStringList{c.message}) << c.message.toStdString();
+        EXPECT_EQ(select("select spbh from sp_spb"), QStringList{"OLD1"});
+        EXPECT_EQ(rows.recordCount(), 1) << c.message.toStdString();
+    }
+    // the first row drew a number in automatic runs; the rollback took it back
+    EXPECT_EQ(select("select count(*) from sp_lsh where dh = 'SPBH' and lsh <> '0'"), QStringList{"0"});
+}
+
+TEST_F(GoodsImportTest, DuplicateNameQuestion)
+{
+    qv::execScript(db(), "insert into sp_spb (spbh, spmc, spdwmc) values ('OLD1', '可乐', '个')");
+    const QString question = "系统已经存在一个商品名称为:可乐的信息了,系统将省略这条商品信息,确定吗?";
+    const QString sheet = xlsx({kTitles, sheetRow({{"商品名称", "可乐"}, {"库存单位", "个"}}),
+                                sheetRow({{"商品名称", "可乐"}, {"库存单位", "箱"}})});
+    // Yes skips the row, No imports it under the same name
+    rec().answers = {true, false};
+    import(sheet);
+    EXPECT_EQ(rec().texts(), (QStringList{question, question, "数据导入成功!"}));
+    EXPECT_EQ(select("select spbh, spdwmc from sp_spb where spmc = '可乐' order by spbh"),
+              (QStringList{"OLD1=个", "SP0001=箱"}));
+
+    // without the option nothing is asked; the sheet's own repeat is no question either
+    rec().clear();
+    import(sheet, false);
+    EXPECT_EQ(rec().texts(), QStringList{"数据导入成功!"});
+    EXPECT_EQ(select("select count(*) from sp_spb where spmc = '可乐'"), QStringList{"4"});
+
+    // within one sheet the second row sees the first, already written in the run
+    rec().clear();
+    rec().answers = {true};
+    import(xlsx({kTitles, sheetRow({{"商品名称", "新品"}, {"库存单位", "个"}}),
+                 sheetRow({{"商品名称", "新品"}, {"库存单位", "个"}})}));
+    EXPECT_EQ(rec().texts(), (QStringList{"系统已经存在一个商品名称为:新品的信息了,系统将省略这条商品信息,确定吗?",
+                                          "数据导入成功!"}));
+    EXPECT_EQ(select("select count(*) from sp_spb where spmc = '新品'"), QStringList{"1"});
+}
+
+TEST_F(GoodsImportTest, ListButtonOpensTheDialogOnTheListRowsAndFreesIt)
+{
+    const QString path = xlsx({kTitles, sheetRow({{"商品名称", "雪碧"}, {"库存单位", "个"}})});
+    QString caption, memo;
+    rec().onModal = [&](QDialog *d) {
+        auto *dlg = qobject_cast<Tsp_spdr_frm *>(d);
+        if (!dlg) {
+            ADD_FAILURE() << "not the goods import";
+            return 0;
+        }
+        EXPECT_EQ(dlg, sp_spdr_frm);
+        caption = dlg->windowTitle();
+        memo = dlg->Memo1->toPlainText();
+        EXPECT_TRUE(dlg->CheckBox2->isChecked());
+        EXPECT_EQ(dlg->CheckBox2->text(), QStringLiteral("名称重复提示"));
+        dlg->Edit20->setText(path);
+        dlg->SpeedButton1->click();
+        return 0;
+    };
+    Tsp_spdr_frm::execute(&rows, nullptr);
+    EXPECT_EQ(sp_spdr_frm, nullptr);
+    EXPECT_EQ(caption, QStringLiteral("导入商品信息"));
+    EXPECT_TRUE(memo.contains("商品信息.xlsx")) << memo.toStdString();
+    EXPECT_EQ(rec().texts(), QStringList{"数据导入成功!"});
+    ASSERT_EQ(rows.recordCount(), 1);
+    EXPECT_EQ(rows.str("spmc"), QStringLiteral("雪碧"));
+}
+
+TEST_F(GoodsImportTest, ReadsXlsWorkbooksWithNumberCells)
+{
+    const QString path = m_home + "/goods.xls";
+    const QString script = QStringLiteral(
+        "import sys, xlwt\n"
+        "wb = xlwt.Workbook(encoding='utf-8')\n"
+        "ws = wb.add_sheet('Sheet1')\n"
+        "for c, t in enumerate(sys.argv[2].split(',')): ws.write(0, c, t)\n"
+        "ws.write(1, 0, 1001); ws.write(1, 1, '橙汁'); ws.write(1, 4, '箱'); ws.write(1, 5, 12.345)\n"
+        "ws.write(1, 11, 0.9); ws.write(1, 14, 6901234567890)\n"
+        "wb.save(sys.argv[1])\n");
+    QProcess p;
+    p.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3", {"-c", script, path, kTitles.join(',')});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        GTEST_SKIP() << "python3-xlwt missing: " << p.readAllStandardError().toStdString();
+    cur_sz.spbh = 0;
+    import(path);
+    EXPECT_EQ(rec().texts(), QStringList{"数据导入成功!"});
+    EXPECT_EQ(select("select spbh, spmc, spdwmc, spcbj::text, spzk::text, sptxm from sp_spb"),
+              QStringList{"1001=橙汁=箱=12.35=0.9=6901234567890"});
+}
+
+TEST(GoodsImportTemplate, CarriesTheTitlesTheImportRequires)
+{
+    QString error;
+    const qv::Sheet sheet =
+        qv::Workbook::open(QStringLiteral(QV_SOURCE_DIR) + "/program/files/excel/商品信息.xlsx", &error).sheet(0, &error);
+    ASSERT_FALSE(sheet.isNull()) << error.toStdString();
+    QStringList titles;
+    for (int col = 0; col < sheet.columnCount(); ++col)
+        titles << sheet.cellText(0, col);
+    EXPECT_EQ(titles, kTitles);
+}
+
+} // namespace
