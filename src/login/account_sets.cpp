@@ -89,7 +89,8 @@ void createDatabaseFromScripts(QSqlDatabase master, const ConnParams &server, co
     try {
         ConnParams p = server;
         p.database = sjkmc;
-        applyScripts(openPg(kSetupConnection, p), scripts);
+        // a new account set starts with the demo records shipped beside the scripts
+        buildNewDatabase(openPg(kSetupConnection, p), scripts, demoScriptsDir(scripts));
         closeConnection(kSetupConnection);
     } catch (const DbError &) {
         closeConnection(kSetupConnection);

@@ -55,7 +55,8 @@ QString findAccountSet(QSqlDatabase master, const SystemNames &names, const QStr
 bool databaseExists(QSqlDatabase master, const QString &sjkmc);
 
 /// Creates the database `sjkmc` on the server of `master` and builds it from
-/// the numbered scripts of `scripts`. When the scripts fail the half-made
+/// the numbered scripts of `scripts`, followed by the demo records of
+/// `scripts`/demo (operators can try a purchase at once). When the scripts fail the half-made
 /// database is dropped again and the error is rethrown. `server` says how to
 /// reach that server (its database field is ignored). Throws DbError.
 void createDatabaseFromScripts(QSqlDatabase master, const ConnParams &server, const QString &sjkmc,

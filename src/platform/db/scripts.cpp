@@ -88,14 +88,42 @@ QStringList appliedScripts(QSqlDatabase db)
     return out;
 }
 
-QStringList applyScripts(QSqlDatabase db, const QString &dir)
+namespace {
+
+QStringList numberedScripts(const QString &dir)
 {
-    const QStringList files = QDir(dir).entryList({QStringLiteral("[0-9]*.sql")}, QDir::Files, QDir::Name);
+    return QDir(dir).entryList({QStringLiteral("[0-9]*.sql")}, QDir::Files, QDir::Name);
+}
+
+void runScript(QSqlDatabase db, const QString &dir, const QString &name, const QString &shownName)
+{
+    QFile f(dir + QLatin1Char('/') + name);
+    if (!f.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("cannot read ") + f.fileName(), QString(), QString());
+    const QString text = QString::fromUtf8(f.readAll());
+    try {
+        // SQLite runs one statement per call; PostgreSQL takes the whole text
+        // (function bodies hold semicolons of their own).
+        if (isSqlite(db)) {
+            for (const QString &sql : splitSqlStatements(text))
+                execScript(db, sql);
+        } else {
+            execScript(db, text);
+        }
+    } catch (const DbError &e) {
+        throw DbError(shownName + QStringLiteral(": ") + e.message, e.statement, e.sqlState);
+    }
+}
+
+/// The schema scripts of `dir` not yet recorded, then (for an empty database)
+/// the seed scripts of `seedDir`, all in one transaction.
+QStringList applyAll(QSqlDatabase db, const QString &dir, const QString &seedDir)
+{
+    const QStringList files = numberedScripts(dir);
     if (files.isEmpty())
         throw DbError(QStringLiteral("no database scripts in ") + dir, QString(), QString());
-    const bool sqlite = isSqlite(db);
     Transaction tx(db);
-    if (sqlite) {
+    if (isSqlite(db)) {
         execScript(db, QStringLiteral("create table if not exists qv_schema_scripts ("
                                       " script text primary key,"
                                       " applied_at text not null default (strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime')))"));
@@ -111,27 +139,29 @@ QStringList applyScripts(QSqlDatabase db, const QString &dir)
     for (const QString &name : files) {
         if (done.contains(name))
             continue;
-        QFile f(dir + QLatin1Char('/') + name);
-        if (!f.open(QIODevice::ReadOnly))
-            throw DbError(QStringLiteral("cannot read ") + f.fileName(), QString(), QString());
-        const QString text = QString::fromUtf8(f.readAll());
-        try {
-            // SQLite runs one statement per call; PostgreSQL takes the whole text
-            // (function bodies hold semicolons of their own).
-            if (sqlite) {
-                for (const QString &sql : splitSqlStatements(text))
-                    execScript(db, sql);
-            } else {
-                execScript(db, text);
-            }
-        } catch (const DbError &e) {
-            throw DbError(name + QStringLiteral(": ") + e.message, e.statement, e.sqlState);
-        }
+        runScript(db, dir, name, name);
         exec(db, QStringLiteral("insert into qv_schema_scripts(script) values (:s)"), {{"s", name}});
         applied << name;
     }
+    // seeds only go into a database that had no schema before this run
+    if (!seedDir.isEmpty() && done.isEmpty()) {
+        const QString folder = QDir(seedDir).dirName();
+        for (const QString &name : numberedScripts(seedDir))
+            runScript(db, seedDir, name, folder + QLatin1Char('/') + name);
+    }
     tx.commit();
     return applied;
+}
+
+} // namespace
+
+QStringList applyScripts(QSqlDatabase db, const QString &dir) { return applyAll(db, dir, QString()); }
+
+QString demoScriptsDir(const QString &dir) { return dir + QStringLiteral("/demo"); }
+
+QStringList buildNewDatabase(QSqlDatabase db, const QString &dir, const QString &seedDir)
+{
+    return applyAll(db, dir, seedDir);
 }
 
 } // namespace qv

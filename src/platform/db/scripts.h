@@ -15,6 +15,17 @@ QString scriptsDir();
 /// applied then).
 QStringList applyScripts(QSqlDatabase db, const QString &dir = scriptsDir());
 
+/// The folder of the demo records a new account set starts with (`dir` + "/demo").
+QString demoScriptsDir(const QString &dir = scriptsDir());
+
+/// Builds a database that was just created: applyScripts(db, dir) and then, in
+/// the same transaction, every "NNNN_name.sql" of `seedDir` in name order.
+/// Seed scripts hold rows, not schema: they are not recorded, so updating the
+/// database later never runs them again; nor are they run into a database
+/// that has schema scripts recorded already. A missing `seedDir` adds nothing.
+/// Returns the schema scripts applied. Throws DbError (nothing is applied then).
+QStringList buildNewDatabase(QSqlDatabase db, const QString &dir, const QString &seedDir);
+
 /// Splits a script into statements at semicolons outside quotes and comments
 /// (comments dropped). For SQLite, which runs one statement per call.
 QStringList splitSqlStatements(const QString &script);
