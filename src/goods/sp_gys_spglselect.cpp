@@ -1,8 +1,10 @@
 #include "goods/sp_gys_spglselect.h"
 
 #include "goods/sp_gys_spglselectadd.h"
+#include "goods/goods_conditions.h"
 #include "goods/sp_gys_spglselectfind.h"
 #include "goods/sp_sp01.h"
+#include "goods/sp_spselect_pick.h"
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
@@ -51,8 +53,6 @@ const QString kSqlList = QStringLiteral(
     " b.spdj, b.gyslh, b.jydw, b.bz, b.czrq, b.czyxm, b.id%1"
     " from sp_sp_gysb as b left join sp_spb as hh on hh.spbh = b.spbh%2 order by hh.spbh, b.id%3");
 const QString kSqlCategories = QStringLiteral("select flbh, flmc from sp_flb order by flbh");
-const QString kBarcodeCondition = QStringLiteral(
-    "(hh.sptxm like :%1 or exists (select 1 from sp_sp_sptxmb where spbh = hh.spbh and sptxm like :%1))");
 
 struct Column {
     const char *field, *title;
@@ -86,105 +86,6 @@ private:
     qv::DataGrid *m_grid;
 };
 
-QString likeContains(QString s)
-{
-    s.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + s + QLatin1Char('%');
-}
-
-/// The price source refused (get_stock_price has shown its own message).
-struct PriceRefused {};
-/// A step of the line could not be completed.
-struct LineFailed {};
-
-/// A column of the list row as stored (numbers without their display format).
-QString stored(const qv::Dataset &row, const char *field)
-{
-    const QVariant v = row.value(QString::fromLatin1(field));
-    if (v.isNull())
-        return {};
-    return v.typeId() == QMetaType::Double ? qv::decimalText(v.toDouble()) : v.toString();
-}
-
-/// The discount of a purchase line priced from the document's price source.
-QString discountFor(const qv::Dataset &row)
-{
-    if (row.str(QStringLiteral("spbdz")) == QLatin1String("Y"))
-        return QStringLiteral("1");
-    const QString header = goods_pick_edit ? goods_pick_edit->text().trimmed() : QString();
-    const QString own = stored(row, "spzk");
-    const QString &rule = goods_pick.sp_zk;
-    if (rule == QLatin1String("2"))
-        return goods_pick.sp_zkcs;
-    if (rule == QLatin1String("3"))
-        return !own.isEmpty() ? own : !header.isEmpty() ? header : QStringLiteral("1");
-    if (rule == QLatin1String("4"))
-        return !header.isEmpty() ? header : !own.isEmpty() ? own : QStringLiteral("1");
-    return QStringLiteral("1");
-}
-
-/// Fills the appended line from the link row (mode 1 or 2).
-void fillLine(const qv::Dataset &row, qv::Dataset &lines, int mode)
-{
-    auto set = [&lines](const char *f, const QString &v) { lines.setValue(QString::fromLatin1(f), v); };
-    for (const char *f : {"spbh", "spmc", "spgg", "spflbh", "spflmc", "sptxm"})
-        set(f, row.str(QString::fromLatin1(f)));
-    // The line is in the unit the supplier trades in; a link without one
-    // falls back to the goods' stock unit rather than leaving the line without a unit.
-    const QString jydw = row.str(QStringLiteral("jydw"));
-    set("spdwmc", jydw.isEmpty() ? row.str(QStringLiteral("spdwmc")) : jydw);
-    set("sl", goods_pick.sp_sl);
-    copy_tssx_values(QStringLiteral("sp"), const_cast<qv::Dataset *>(&row), &lines);
-
-    const QString linkPrice = stored(row, "spdj");
-    bool linkPriced = false;
-    if (qv::parseNumber(linkPrice) != 0) {
-        set("dj", linkPrice);
-        linkPriced = true;
-    } else {
-        static const char *const cols[] = {"spcbj", "spjj", "spbj", "spzdbj", "sppfj", "spsj"};
-        const QString &source = goods_pick.sp_dj;
-        bool ok = false;
-        const int n = source.toInt(&ok);
-        if (!ok || source.size() != 1 || n < 1 || n > 8)
-            throw LineFailed{}; // no price source: the line cannot be priced
-        if (n == 8) {
-            QString result;
-            get_stock_price(goods_pick_ck, row.str(QStringLiteral("spbh")), result);
-            bool number = false;
-            qv::parseNumber(result, &number);
-            if (!number)
-                throw PriceRefused{};
-            set("dj", result);
-        } else if (n == 7) {
-            set("dj", QStringLiteral("0"));
-        } else {
-            const QString p = stored(row, cols[n - 1]);
-            set("dj", p.isEmpty() ? QStringLiteral("0") : p);
-        }
-    }
-    if (mode == 1)
-        set("zk", linkPriced ? QStringLiteral("1") : discountFor(row));
-
-    const double sl = qv::roundByMask(qv::parseNumber(lines.str(QStringLiteral("sl"))), cur_sz.sl);
-    bool ok = false;
-    const double dj = qv::roundByMask(qv::parseNumber(lines.str(QStringLiteral("dj")), &ok), cur_sz.dj);
-    if (!ok)
-        throw LineFailed{};
-    double amount = sl * dj;
-    if (mode == 1) {
-        const double zk = qv::parseNumber(lines.str(QStringLiteral("zk")), &ok);
-        if (!ok)
-            throw LineFailed{};
-        amount = sl * zk * dj;
-    }
-    set("je", qv::formatFloat(cur_sz.je, amount));
-    if (lines.fieldIndex(QStringLiteral("wldwlh")) >= 0)
-        set("wldwlh", row.str(QStringLiteral("gyslh")));
-}
-
 } // namespace
 
 namespace qv::goods {
@@ -199,12 +100,6 @@ SqlWhere supplierWhere(const QString &gysbh)
     SqlWhere where;
     where.raw(QStringLiteral("b.gysbh = :%1"), {gysbh});
     return where;
-}
-
-void barcodeContains(SqlWhere &where, const QString &typed)
-{
-    if (!typed.isEmpty())
-        where.raw(kBarcodeCondition, {likeContains(typed)});
 }
 
 } // namespace qv::goods
@@ -412,7 +307,7 @@ void Tsp_gys_spglselect_frm::SpeedButton20Click()
     qv::SqlWhere where = qv::goods::supplierWhere(gysbh);
     where.contains(QStringLiteral("hh.spbh"), Edit1->text());
     where.contains(QStringLiteral("hh.spmc"), Edit2->text());
-    qv::goods::barcodeContains(where, Edit3->text());
+    qv::goods::barcodeCondition(where, QStringLiteral("hh."), Edit3->text());
     where.contains(QStringLiteral("b.gyslh"), Edit4->text());
     try {
         reload(where, false);
@@ -514,23 +409,16 @@ void Tsp_gys_spglselect_frm::SpeedButton55Click()
         return;
     }
     const int mode = partner_filter.wldw_bs_gys;
-    if ((mode == 1 || mode == 2) && goods_pick_ds) {
-        qv::Dataset &lines = *goods_pick_ds;
-        try {
-            lines.append();
-            fillLine(ADOQuery1, lines, mode);
-            lines.post();
-        } catch (const PriceRefused &) {
-            lines.cancel();
+    if (mode == 1 || mode == 2) {
+        // A link's own price (discount 1) and trading unit go before the goods' own.
+        qv::goods::GoodsLineRule rule;
+        rule.attributes = QStringLiteral("sp");
+        rule.stockWarehouse = goods_pick_ck;
+        rule.ownPriceField = QStringLiteral("spdj");
+        rule.unitField = QStringLiteral("jydw");
+        rule.itemNoField = QStringLiteral("gyslh");
+        if (qv::goods::writeGoodsLine(mode, ADOQuery1, rule, this) == qv::goods::GoodsLineResult::Failed)
             return;
-        } catch (...) {
-            try {
-                lines.cancel();
-            } catch (...) {
-            }
-            qv::showInfo(QStringLiteral("添加商品信息时出现错误!"), this);
-            return;
-        }
     }
     if (!CheckBox1->isHidden() && !CheckBox1->isChecked())
         accept();

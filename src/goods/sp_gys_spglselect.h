@@ -37,9 +37,6 @@ namespace qv::goods {
 QString linkListSql(const SqlWhere &where, bool top100);
 /// A condition that always holds the supplier (also an empty one).
 SqlWhere supplierWhere(const QString &gysbh);
-/// The goods' own barcode or one of its extra barcodes contains `typed`
-/// (literally); an empty text adds nothing.
-void barcodeContains(SqlWhere &where, const QString &typed);
 
 } // namespace qv::goods
 

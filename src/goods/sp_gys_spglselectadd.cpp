@@ -1,5 +1,6 @@
 #include "goods/sp_gys_spglselectadd.h"
 
+#include "goods/goods_conditions.h"
 #include "goods/sp_spselect.h"
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
@@ -11,8 +12,6 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSqlQuery>
@@ -56,11 +55,7 @@ Tsp_gys_spglselectadd_frm::Tsp_gys_spglselectadd_frm(const QString &supplier, QW
 {
     setObjectName(QStringLiteral("sp_gys_spglselectadd_frm"));
     SpeedButton_help->hide();
-    auto edit = [this](const char *name) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromUtf8(name));
-        return e;
-    };
+    auto edit = [this](const char *name) { return qv::goods::newEdit(this, name); };
     Edit3 = aquaBox(edit("Edit3"));
     Edit4 = aquaBox(edit("Edit4"));
     Edit50 = edit("Edit50");
@@ -70,9 +65,7 @@ Tsp_gys_spglselectadd_frm::Tsp_gys_spglselectadd_frm(const QString &supplier, QW
     Edit53 = aquaBox(edit("Edit53"));
     Edit54 = aquaBox(edit("Edit54"));
     SpeedButton3 = qv::toolButton(this, QStringLiteral("SpeedButton3"), QStringLiteral("▼"));
-    ComboBox71 = new QComboBox(this);
-    ComboBox71->setObjectName(QStringLiteral("ComboBox71"));
-    ComboBox71->setEditable(true);
+    ComboBox71 = qv::goods::newCombo(this, "ComboBox71");
     SpeedButton71 = qv::toolButton(this, QStringLiteral("SpeedButton71"), QStringLiteral("▼"));
     Edit81 = edit("Edit81");
     Edit82 = edit("Edit82");
@@ -80,15 +73,8 @@ Tsp_gys_spglselectadd_frm::Tsp_gys_spglselectadd_frm(const QString &supplier, QW
     Memo3->setObjectName(QStringLiteral("Memo3"));
     Memo3->setMaximumHeight(80);
 
-    auto *grid = new QGridLayout;
-    int row = 0;
-    auto add = [&](const char *label, QWidget *w, QWidget *extra = nullptr) {
-        grid->addWidget(new QLabel(QString::fromUtf8(label), this), row, 0);
-        grid->addWidget(w, row, 1);
-        if (extra)
-            grid->addWidget(extra, row, 2);
-        ++row;
-    };
+    qv::goods::FormGrid grid(this);
+    auto add = [&grid](const char *label, QWidget *w, QWidget *extra = nullptr) { grid.add(label, w, extra); };
     add("供应商编号", Edit3);
     add("供应商名称", Edit4);
     add("商品编号", Edit50, SpeedButton6);
@@ -101,7 +87,7 @@ Tsp_gys_spglselectadd_frm::Tsp_gys_spglselectadd_frm(const QString &supplier, QW
     add("供应商料号", Edit82);
     add("備注", Memo3);
     auto *lay = new QVBoxLayout(this);
-    lay->addLayout(grid);
+    lay->addLayout(grid.layout());
     lay->addWidget(buttonBar());
 
     connect(SpeedButton6, &QToolButton::clicked, this, &Tsp_gys_spglselectadd_frm::SpeedButton6Click);

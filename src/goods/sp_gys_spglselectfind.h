@@ -3,15 +3,9 @@
 // register ("查询"): goods fields, link fields and special-attribute rows;
 // 确定 reopens the register's list for its supplier and the dialog stays open
 // with its entries.
-#include "shell/sp_register_browser.h"
+#include "goods/goods_conditions.h"
 
-class QComboBox;
-class QLineEdit;
-class QToolButton;
-class QWidget;
-class Tsp_sp_tssx_find_frm;
-
-class Tsp_gys_spglselectfind_frm : public qv::RegisterQueryDialog {
+class Tsp_gys_spglselectfind_frm : public qv::goods::GoodsQueryDialog {
     Q_OBJECT
 public:
     explicit Tsp_gys_spglselectfind_frm(QWidget *parent = nullptr);
@@ -23,18 +17,11 @@ public:
     void SpeedButton6Click(); ///< ▼ goods
 
     QString gysbh; ///< the register's supplier (set by the register)
-    QString flbh;  ///< the category chosen with ▼
 
     QLineEdit *Edit21, *Edit22, *Edit23, *Edit1, *Edit32, *Edit29, *Edit30;
     QComboBox *ComboBox22;
     QToolButton *SpeedButton4, *SpeedButton6;
-    QWidget *Panel_zdyl;
-    Tsp_sp_tssx_find_frm *sp_sp_tssx_find_frm1;
 
 protected:
     bool buildConditions(qv::SqlWhere &where) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    bool m_usedGoodsPicker = false;
 };

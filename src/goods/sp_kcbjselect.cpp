@@ -67,7 +67,10 @@ QString Tsp_kcbjselect_frm::statement(bool firstHundred, const qv::SqlWhere &whe
 
 qv::goods::GoodsLineRule Tsp_kcbjselect_frm::lineRule() const
 {
-    return {QStringLiteral("sp"), goods_pick_ck};
+    qv::goods::GoodsLineRule rule;
+    rule.attributes = QStringLiteral("sp");
+    rule.stockWarehouse = goods_pick_ck;
+    return rule;
 }
 
 QDialog *Tsp_kcbjselect_frm::makeQueryDialog()

@@ -5,28 +5,18 @@
 #include "goods/sp_sp01.h"
 #include "goods/sp_spadd.h"
 #include "goods/sp_spdr.h"
-#include "goods/sp_spfind.h"
 #include "partners/sp_rysz.h"
 #include "platform/core/messages.h"
-#include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
 #include "shell/query_helpers.h"
-#include "shell/sp_code_tree.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_main.h"
 #include "shell/sp_public_unit.h"
 #include "shell/sp_report_services.h"
 #include "shell/sp_rights.h"
-#include "shell/sp_tssx_public.h"
 
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QSplitter>
-#include <QSqlQuery>
-#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -38,58 +28,19 @@ namespace {
 
 using namespace qv::goods;
 
-const QString kLoadError = QStringLiteral("出现错误,可能是数据库连接中断引起的!");
 const QString kWindowName = QStringLiteral("sp_sp_frm");
 const QString kCaption = QStringLiteral("商品信息");
 
 } // namespace
 
-Tsp_sp_frm::Tsp_sp_frm() : MdiChild(kWindowName, kCaption)
+Tsp_sp_frm::Tsp_sp_frm() : MdiChild(kWindowName, kCaption), GoodsBrowser(this, false)
 {
     auto *lay = new QVBoxLayout(body());
     lay->setContentsMargins(0, 0, 0, 0);
-    auto *bar = new QWidget(body());
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    auto *barLay = new QHBoxLayout(bar);
-    auto button = [bar, barLay](const char *name, const char *caption) {
-        QToolButton *b = qv::toolButton(bar, QString::fromUtf8(name), QString::fromUtf8(caption));
-        barLay->addWidget(b);
-        return b;
-    };
-    SpeedButton66 = button("SpeedButton66", "最近&U");
-    SpeedButton1 = button("SpeedButton1", "全部&A");
-    SpeedButton25 = button("SpeedButton25", "导入&R");
-    SpeedButton2 = button("SpeedButton2", "添加&N");
-    SpeedButton3 = button("SpeedButton3", "修改&E");
-    SpeedButton4 = button("SpeedButton4", "删除&D");
-    SpeedButton5 = button("SpeedButton5", "查询&F");
-    SpeedButton82 = button("SpeedButton82", "查看&V");
-    SpeedButton6 = button("SpeedButton6", "打印&P");
-    SpeedButton78 = button("SpeedButton78", "导出&C");
-    SpeedButton12 = button("SpeedButton12", "设置&H");
-    SpeedButton_wgl = button("SpeedButton_wgl", "网格列&T");
-    SpeedButton_help = button("SpeedButton_help", "帮助&K");
-    SpeedButton7 = button("SpeedButton7", "退出&Q");
-
-    auto *panel = new QWidget(bar);
-    panel->setObjectName(QStringLiteral("Panel9"));
-    auto *panelLay = new QHBoxLayout(panel);
-    panelLay->setContentsMargins(0, 0, 0, 0);
-    auto edit = [panel, panelLay](const char *name, const char *label) {
-        auto *e = new QLineEdit(panel);
-        e->setObjectName(QString::fromUtf8(name));
-        panelLay->addWidget(new QLabel(QString::fromUtf8(label), panel));
-        panelLay->addWidget(e);
-        return e;
-    };
-    Edit1 = edit("Edit1", "商品编号%");
-    Edit2 = edit("Edit2", "商品名称%");
-    Edit3 = edit("Edit3", "条码%");
-    SpeedButton20 = qv::toolButton(panel, QStringLiteral("SpeedButton20"), QStringLiteral("查询&Y"));
-    panelLay->addWidget(SpeedButton20);
-    barLay->addWidget(panel);
-    barLay->addStretch();
-    lay->addWidget(bar);
+    BrowserToolBar bar(body());
+    bar.addRegisterButtons(*this, [this, &bar] { SpeedButton25 = bar.button("SpeedButton25", "导入&R"); });
+    bar.addSearchPanel(Edit1, Edit2, Edit3, SpeedButton20);
+    lay->addWidget(bar.bar);
 
     auto menu = [this](const char *name) {
         auto *m = new QMenu(this);
@@ -116,32 +67,15 @@ Tsp_sp_frm::Tsp_sp_frm() : MdiChild(kWindowName, kCaption)
     N5 = item(PopupMenu3, "N5", "多单位");
     N4 = item(PopupMenu3, "N4", "条码信息");
 
-    auto *split = new QSplitter(body());
-    TreeView1 = new QTreeView(split);
-    TreeView1->setObjectName(QStringLiteral("TreeView1"));
-    TreeView1->setHeaderHidden(true);
-    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TreeView1->setModel(&treeModel);
-    auto *right = new QSplitter(Qt::Vertical, split);
-    DBGridEh1 = new qv::DataGrid(right);
-    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
-    qv::goods::setupGoodsGrid(DBGridEh1, &ADOQuery1);
-    detail = new qv::goods::GoodsListDetail(right);
-    detail->attachTo(&ADOQuery1, DBGridEh1);
-    right->setStretchFactor(0, 3);
-    right->setStretchFactor(1, 2);
-    split->addWidget(TreeView1);
-    split->addWidget(right);
-    split->setStretchFactor(1, 1);
-    lay->addWidget(split, 1);
+    buildBrowser(body(), lay);
 
     connect(SpeedButton25, &QToolButton::clicked, this, [this] { Tsp_spdr_frm::execute(&ADOQuery1, this); });
-    connect(SpeedButton66, &QToolButton::clicked, this, &Tsp_sp_frm::SpeedButton66Click);
-    connect(SpeedButton1, &QToolButton::clicked, this, &Tsp_sp_frm::SpeedButton1Click);
+    connect(SpeedButton66, &QToolButton::clicked, this, [this] { SpeedButton66Click(); });
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(SpeedButton2, &QToolButton::clicked, this, &Tsp_sp_frm::SpeedButton2Click);
     connect(SpeedButton3, &QToolButton::clicked, this, &Tsp_sp_frm::SpeedButton3Click);
     connect(SpeedButton4, &QToolButton::clicked, this, &Tsp_sp_frm::SpeedButton4Click);
-    connect(SpeedButton5, &QToolButton::clicked, this, &Tsp_sp_frm::SpeedButton5Click);
+    connect(SpeedButton5, &QToolButton::clicked, this, [this] { SpeedButton5Click(); });
     connect(SpeedButton82, &QToolButton::clicked, this, &Tsp_sp_frm::SpeedButton82Click);
     connect(SpeedButton6, &QToolButton::clicked, this,
             [this] { PopupMenu1->popup(SpeedButton6->mapToGlobal(QPoint(0, SpeedButton6->height()))); });
@@ -151,7 +85,7 @@ Tsp_sp_frm::Tsp_sp_frm() : MdiChild(kWindowName, kCaption)
             [this] { PopupMenu3->popup(SpeedButton_wgl->mapToGlobal(QPoint(0, SpeedButton_wgl->height()))); });
     connect(SpeedButton_help, &QToolButton::clicked, this, &Tsp_sp_frm::SpeedButton_helpClick);
     connect(SpeedButton7, &QToolButton::clicked, this, &QWidget::close);
-    connect(SpeedButton20, &QToolButton::clicked, this, &Tsp_sp_frm::SpeedButton20Click);
+    connect(SpeedButton20, &QToolButton::clicked, this, [this] { SpeedButton20Click(); });
     connect(N60, &QAction::triggered, this, &Tsp_sp_frm::N60Click);
     connect(N61, &QAction::triggered, this, &Tsp_sp_frm::N61Click);
     connect(N611, &QAction::triggered, this, &Tsp_sp_frm::N611Click);
@@ -168,15 +102,12 @@ Tsp_sp_frm::Tsp_sp_frm() : MdiChild(kWindowName, kCaption)
             show_grid_columns(grid, kWindowName + QString::fromLatin1(suffix), kCaption);
         });
     }
-    connect(TreeView1, &QTreeView::doubleClicked, this, [this](const QModelIndex &) { TreeView1DblClick(); });
     connect(DBGridEh1, &qv::DataGrid::doubleClickedRow, this, [this](int) {
         if (!SpeedButton82->isHidden())
             SpeedButton82Click();
     });
-    for (QLineEdit *e : {Edit1, Edit2, Edit3}) {
-        connect(e, &QLineEdit::returnPressed, this, &Tsp_sp_frm::SpeedButton20Click);
+    for (QLineEdit *e : {Edit1, Edit2, Edit3})
         closeOnEscape(e);
-    }
     closeOnEscape(TreeView1);
     closeOnEscape(DBGridEh1);
 
@@ -186,7 +117,6 @@ Tsp_sp_frm::Tsp_sp_frm() : MdiChild(kWindowName, kCaption)
 
 Tsp_sp_frm::~Tsp_sp_frm()
 {
-    delete m_find;
     if (sp_sp_frm == this)
         sp_sp_frm = nullptr;
 }
@@ -213,71 +143,13 @@ bool Tsp_sp_frm::FormCreate()
         SpeedButton12->setVisible(right("k9z"));
         SpeedButton_wgl->setVisible(right("l1z"));
     }
-    try {
-        detail->setup();
-        // Opened before the columns are set up: the list's fields come from sp_spb.
-        reload(kSqlLatest);
-        add_tssx_columns(QStringLiteral("sp"), &ADOQuery1, DBGridEh1, QStringLiteral("N"), QStringLiteral("Z"));
-        set_field_formats(&ADOQuery1, QStringLiteral("sl"), QStringLiteral("spkcxx,spkcsx,sphlkcl"));
-        set_field_formats(&ADOQuery1, QStringLiteral("dj"), QStringLiteral("spcbj,spjj,spbj,spzdbj,sppfj,spsj"));
-        set_field_formats(&ADOQuery1, QStringLiteral("common"), QStringLiteral("spzk"));
-    } catch (const std::exception &) {
-        qv::showInfo(kLoadError, this);
-        return false;
-    }
-    if (!load_grid_layout(kWindowName, DBGridEh1, false) || !detail->loadLayouts(kWindowName, kWindowName)) {
-        qv::showInfo(kGridLayoutLoadError, this);
-        return false;
-    }
-    try {
-        QSqlQuery q = qv::exec(qv::conn(), kSqlCategories);
-        QList<qv::CodeTreeRow> rows;
-        while (q.next())
-            rows.append({q.value(0).toString(), q.value(1).toString()});
-        load_code_tree(QStringLiteral("商品分类信息"), rows, treeModel);
-        TreeView1->expandAll();
-        if (treeModel.rowCount() > 0)
-            TreeView1->setCurrentIndex(treeModel.index(0, 0));
-        setup_grid(DBGridEh1, QString(), QStringLiteral("ado"), true);
-        add_count_footer(DBGridEh1, false);
-        detail->setupGrids();
-    } catch (const std::exception &) {
-        qv::showInfo(kLoadError, this);
-        return false;
-    }
-    return true;
+    return loadBrowser(kWindowName, kWindowName);
 }
 
 void Tsp_sp_frm::showEvent(QShowEvent *event)
 {
     MdiChild::showEvent(event);
     Edit2->setFocus();
-}
-
-void Tsp_sp_frm::reload(const QString &sql, const QVariantMap &params) { ADOQuery1.open(qv::conn(), sql, params); }
-
-void Tsp_sp_frm::SpeedButton66Click() { reload(kSqlLatest); }
-
-void Tsp_sp_frm::SpeedButton1Click() { reload(kSqlAll); }
-
-void Tsp_sp_frm::TreeView1DblClick()
-{
-    const QModelIndex index = TreeView1->currentIndex();
-    const QString code = index.isValid() ? index.data(qv::kTreeCodeRole).toString() : QString();
-    qv::SqlWhere where;
-    if (code != qv::kTreeRootCode)
-        where.startsWith(QStringLiteral("spflbh"), code);
-    reload(kSqlWhere.arg(where.text()), where.params());
-}
-
-void Tsp_sp_frm::SpeedButton20Click()
-{
-    const qv::goods::GoodsSearch search = qv::goods::goodsSearch(Edit1->text(), Edit2->text(), Edit3->text());
-    try {
-        reload(kSqlWhere.arg(search.where), search.params);
-    } catch (const std::exception &) {
-        qv::showInfo(QStringLiteral("查询过程中出现错误!"), this);
-    }
 }
 
 void Tsp_sp_frm::openEdit(const QString &lx, const QString &emptyText)
@@ -292,17 +164,6 @@ void Tsp_sp_frm::SpeedButton3Click() { openEdit(QStringLiteral("update"), QStrin
 void Tsp_sp_frm::SpeedButton82Click() { openEdit(QStringLiteral("look"), QStringLiteral("没有要查看的数据!")); }
 
 void Tsp_sp_frm::SpeedButton4Click() { qv::goods::deleteGoodsRow(this, &ADOQuery1); }
-
-void Tsp_sp_frm::SpeedButton5Click()
-{
-    // The attribute rows read tssx_bs when the dialog is made.
-    if (sp_main_frm)
-        sp_main_frm->tssx_bs = QStringLiteral("sp");
-    if (!m_find)
-        m_find = new Tsp_spfind_frm(this);
-    m_find->ADOQuery_gd_temp = &ADOQuery1;
-    qv::showModal(m_find);
-}
 
 void Tsp_sp_frm::SpeedButton12Click()
 {
@@ -366,5 +227,3 @@ void Tsp_sp_frm::N611Click()
     if (qv::ReportHost *h = qv::reportHost())
         h->restoreInitial(goodsJob(this));
 }
-
-Tsp_spfind_frm *Tsp_sp_frm::queryDialog() const { return m_find; }

@@ -10,57 +10,29 @@
 #include "shell/query_helpers.h"
 #include "shell/sp_public_unit.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
-#include <QKeyEvent>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSqlQuery>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
-
-QString likeText(QString s)
-{
-    s.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + s + QLatin1Char('%');
-}
 
 // Goods linked to a matching customer resp. supplier; %1 link table, %2 its
 // partner column, then the sub-conditions.
 const QString kLinkCondition = QStringLiteral(
     "exists (select 1 from %1 a left join sp_wldwb b on a.%2 = b.wldwbh where a.spbh = sp_spb.spbh%3)");
-const QString kBarcodeCondition = QStringLiteral(
-    "(sptxm like :%1 or exists (select 1 from sp_sp_sptxmb where spbh = sp_spb.spbh and sptxm like :%1))");
-const QString kUnitsSql = QStringLiteral("select dwmc from sp_dwb order by dwmc");
 
 } // namespace
 
-Tsp_spfind_frm::Tsp_spfind_frm(QWidget *parent) : RegisterQueryDialog(QStringLiteral("sp_spb"), parent)
+Tsp_spfind_frm::Tsp_spfind_frm(QWidget *parent) : GoodsQueryDialog(QStringLiteral("sp_spb"), parent, 3, 4)
 {
     setObjectName(QStringLiteral("sp_spfind_frm"));
     setWindowTitle(QStringLiteral("查询商品信息"));
-    auto edit = [this](const char *name) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromUtf8(name));
-        return e;
-    };
-    auto combo = [this](const char *name, bool yn) {
-        auto *c = new QComboBox(this);
-        c->setObjectName(QString::fromUtf8(name));
-        c->setEditable(true);
-        if (yn)
-            c->addItems({QString(), QStringLiteral("Y"), QStringLiteral("N")});
-        return c;
-    };
-    auto picker = [this](const char *name) {
-        QToolButton *b = qv::toolButton(this, QString::fromUtf8(name), QStringLiteral("▼"));
-        return b;
-    };
+    using namespace qv::goods;
+    const QStringList yesNo{QString(), QStringLiteral("Y"), QStringLiteral("N")};
+    auto edit = [this](const char *name) { return newEdit(this, name); };
+    auto combo = [this, &yesNo](const char *name, bool yn) { return newCombo(this, name, yn ? yesNo : QStringList()); };
+    auto picker = [this](const char *name) { return qv::toolButton(this, QString::fromUtf8(name), QStringLiteral("▼")); };
     auto date = [this](const char *name) { return new qv::CheckedDateEdit(QString::fromUtf8(name), this); };
     Edit21 = edit("Edit21");
     Edit22 = edit("Edit22");
@@ -96,80 +68,41 @@ Tsp_spfind_frm::Tsp_spfind_frm(QWidget *parent) : RegisterQueryDialog(QStringLit
     SpeedButton6 = picker("SpeedButton6");
     Edit43 = edit("Edit43");
 
-    auto *grid = new QGridLayout;
-    int cell = 0;
-    auto add = [&](const char *label, QWidget *w, QWidget *extra = nullptr, QWidget *extra2 = nullptr) {
-        const int row = cell / 3, col = (cell % 3) * 4;
-        grid->addWidget(new QLabel(QString::fromUtf8(label), this), row, col);
-        grid->addWidget(w, row, col + 1);
-        if (extra)
-            grid->addWidget(extra, row, col + 2);
-        if (extra2)
-            grid->addWidget(extra2, row, col + 3);
-        ++cell;
-    };
     auto *to1 = new QLabel(QStringLiteral("到"), this);
     auto *to2 = new QLabel(QStringLiteral("到"), this);
     auto *to3 = new QLabel(QStringLiteral("到"), this);
-    add("商品编号%", Edit21);
-    add("商品名称%", Edit22);
-    add("分类名称", Edit23, SpeedButton4);
-    add("库存单位", ComboBox22);
-    add("条码%", Edit32);
-    add("商品规格%", Edit1);
-    add("客户编号", Edit24, SpeedButton3);
-    add("客户名称%", Edit25);
-    add("客户料号%", Edit26);
-    add("供应商编号", Edit27, SpeedButton7);
-    add("供应商名称%", Edit28);
-    add("供应商料号%", Edit29);
-    add("折扣(0到1)", Edit95, to1, Edit96);
-    add("不打折", ComboBox1);
-    add("不积分", ComboBox2);
-    add("停用", ComboBox27);
-    add("商品描述%", Edit30);
-    add("备注%", Edit31);
-    add("创建日期", DateTimePicker17, to2, DateTimePicker18);
-    add("创建人编号", Edit40, SpeedButton5);
-    add("创建人姓名%", Edit41);
-    add("修改日期", DateTimePicker19, to3, DateTimePicker20);
-    add("修改人编号", Edit42, SpeedButton6);
-    add("修改人姓名%", Edit43);
+    grid().add("商品编号%", Edit21);
+    grid().add("商品名称%", Edit22);
+    grid().add("分类名称", Edit23, SpeedButton4);
+    grid().add("库存单位", ComboBox22);
+    grid().add("条码%", Edit32);
+    grid().add("商品规格%", Edit1);
+    grid().add("客户编号", Edit24, SpeedButton3);
+    grid().add("客户名称%", Edit25);
+    grid().add("客户料号%", Edit26);
+    grid().add("供应商编号", Edit27, SpeedButton7);
+    grid().add("供应商名称%", Edit28);
+    grid().add("供应商料号%", Edit29);
+    grid().add("折扣(0到1)", Edit95, to1, Edit96);
+    grid().add("不打折", ComboBox1);
+    grid().add("不积分", ComboBox2);
+    grid().add("停用", ComboBox27);
+    grid().add("商品描述%", Edit30);
+    grid().add("备注%", Edit31);
+    grid().add("创建日期", DateTimePicker17, to2, DateTimePicker18);
+    grid().add("创建人编号", Edit40, SpeedButton5);
+    grid().add("创建人姓名%", Edit41);
+    grid().add("修改日期", DateTimePicker19, to3, DateTimePicker20);
+    grid().add("修改人编号", Edit42, SpeedButton6);
+    grid().add("修改人姓名%", Edit43);
 
-    Panel_zdyl = new QWidget(this);
-    Panel_zdyl->setObjectName(QStringLiteral("Panel_zdyl"));
-    auto *panelLay = new QVBoxLayout(Panel_zdyl);
-    panelLay->setContentsMargins(0, 0, 0, 0);
-    sp_sp_tssx_find_frm1 = new Tsp_sp_tssx_find_frm(Panel_zdyl);
-    panelLay->addWidget(sp_sp_tssx_find_frm1);
-
-    auto *lay = new QVBoxLayout(this);
-    lay->addLayout(grid);
-    lay->addWidget(Panel_zdyl);
-    lay->addWidget(buttonBar());
-
-    disconnect(SpeedButton1, &QToolButton::clicked, nullptr, nullptr);
-    connect(SpeedButton1, &QToolButton::clicked, this, &Tsp_spfind_frm::SpeedButton1Click);
+    finishLayout([this] { SpeedButton1Click(); });
     connect(SpeedButton4, &QToolButton::clicked, this, &Tsp_spfind_frm::SpeedButton4Click);
     connect(SpeedButton3, &QToolButton::clicked, this, &Tsp_spfind_frm::SpeedButton3Click);
     connect(SpeedButton7, &QToolButton::clicked, this, &Tsp_spfind_frm::SpeedButton7Click);
     connect(SpeedButton5, &QToolButton::clicked, this, &Tsp_spfind_frm::SpeedButton5Click);
     connect(SpeedButton6, &QToolButton::clicked, this, &Tsp_spfind_frm::SpeedButton6Click);
-    watchInputs();
-    // Without goods-entered attributes the rows are hidden and the dialog is shorter.
-    if (sp_sp_tssx_find_frm1->attributeNames().isEmpty()) {
-        Panel_zdyl->hide();
-        adjustSize();
-    }
-
-    try {
-        QSqlQuery q = qv::exec(qv::conn(), kUnitsSql);
-        while (q.next())
-            ComboBox22->addItem(q.value(0).toString());
-    } catch (const std::exception &) {
-        // the unit list stays empty; the box still takes typed text
-    }
-    ComboBox22->setCurrentText(QString());
+    fillUnits(ComboBox22);
 }
 
 Tsp_spfind_frm::~Tsp_spfind_frm()
@@ -203,27 +136,7 @@ void Tsp_spfind_frm::SpeedButton1Click()
     }
 }
 
-bool Tsp_spfind_frm::eventFilter(QObject *watched, QEvent *event)
-{
-    // Enter in a box runs the guarded 确定 (not inside an open combo list).
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        auto *combo = qobject_cast<QComboBox *>(watched);
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(combo && combo->view()->isVisible())) {
-            SpeedButton1Click();
-            return true;
-        }
-    }
-    return RegisterQueryDialog::eventFilter(watched, event);
-}
-
-void Tsp_spfind_frm::SpeedButton4Click()
-{
-    if (qv::runPicker(sp_flselect_frm) && pick_fl.efficient == 2) {
-        flbh = pick_fl.flbh;
-        Edit23->setText(pick_fl.flmc);
-    }
-}
+void Tsp_spfind_frm::SpeedButton4Click() { pickCategory(Edit23); }
 
 void Tsp_spfind_frm::SpeedButton3Click()
 {
@@ -277,21 +190,15 @@ bool Tsp_spfind_frm::buildConditions(qv::SqlWhere &where)
 
     QString attributes;
     QVariantList attributeValues;
-    if (!Panel_zdyl->isHidden()) {
-        if (!sp_sp_tssx_find_frm1->postPending())
-            return false;
-        // The goods table holds the attribute columns itself: no alias.
-        if (!sp_sp_tssx_find_frm1->condition(attributes, attributeValues, [](const QString &) { return QString(); }))
-            return false;
-    }
+    // The goods table holds the attribute columns itself: no alias.
+    if (!attributeCondition([](const QString &) { return QString(); }, attributes, attributeValues))
+        return false;
 
     where.contains(QStringLiteral("spbh"), Edit21->text());
     where.contains(QStringLiteral("spmc"), Edit22->text());
-    if (!Edit23->text().isEmpty())
-        where.startsWith(QStringLiteral("spflbh"), flbh);
+    categoryCondition(where, QStringLiteral("spflbh"), Edit23);
     where.equals(QStringLiteral("spdwmc"), ComboBox22->currentText());
-    if (!Edit32->text().isEmpty())
-        where.raw(kBarcodeCondition, {likeText(Edit32->text())});
+    qv::goods::barcodeCondition(where, QString(), Edit32->text());
     where.contains(QStringLiteral("spgg"), Edit1->text());
 
     auto link = [&where](const QString &table, const QString &partner, const QString &itemNo, QLineEdit *no,
@@ -305,9 +212,9 @@ bool Tsp_spfind_frm::buildConditions(qv::SqlWhere &where)
         if (!no->text().isEmpty())
             part(QStringLiteral("a.") + partner + QStringLiteral(" = :%"), no->text());
         if (!name->text().isEmpty())
-            part(QStringLiteral("b.wldwmc like :%"), likeText(name->text()));
+            part(QStringLiteral("b.wldwmc like :%"), qv::goods::containsPattern(name->text()));
         if (!item->text().isEmpty())
-            part(QStringLiteral("a.") + itemNo + QStringLiteral(" like :%"), likeText(item->text()));
+            part(QStringLiteral("a.") + itemNo + QStringLiteral(" like :%"), qv::goods::containsPattern(item->text()));
         if (!values.isEmpty())
             where.raw(kLinkCondition.arg(table, partner, sub), values);
     };

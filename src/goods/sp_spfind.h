@@ -3,19 +3,13 @@
 // criteria on the goods, their customers and suppliers, and the
 // special-attribute rows; 确定 reopens the opener's goods list and the dialog
 // stays open with its entries.
-#include "shell/sp_register_browser.h"
-
-class QComboBox;
-class QLineEdit;
-class QToolButton;
-class QWidget;
-class Tsp_sp_tssx_find_frm;
+#include "goods/goods_conditions.h"
 
 namespace qv {
 class CheckedDateEdit;
 }
 
-class Tsp_spfind_frm : public qv::RegisterQueryDialog {
+class Tsp_spfind_frm : public qv::goods::GoodsQueryDialog {
     Q_OBJECT
 public:
     explicit Tsp_spfind_frm(QWidget *parent = nullptr);
@@ -34,12 +28,8 @@ public:
     QComboBox *ComboBox22, *ComboBox1, *ComboBox2, *ComboBox27;
     qv::CheckedDateEdit *DateTimePicker17, *DateTimePicker18, *DateTimePicker19, *DateTimePicker20;
     QToolButton *SpeedButton3, *SpeedButton4, *SpeedButton5, *SpeedButton6, *SpeedButton7;
-    QWidget *Panel_zdyl;
-    Tsp_sp_tssx_find_frm *sp_sp_tssx_find_frm1;
-    QString flbh; ///< the category chosen with ▼
 
 protected:
     bool buildConditions(qv::SqlWhere &where) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void firstShow() override;
 };

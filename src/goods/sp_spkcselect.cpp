@@ -83,7 +83,10 @@ void Tsp_spkcselect_frm::fixedConditions(qv::SqlWhere &where) const
 
 qv::goods::GoodsLineRule Tsp_spkcselect_frm::lineRule() const
 {
-    return {QStringLiteral("djhz"), goods_pick_ck};
+    qv::goods::GoodsLineRule rule;
+    rule.attributes = QStringLiteral("djhz");
+    rule.stockWarehouse = goods_pick_ck;
+    return rule;
 }
 
 QDialog *Tsp_spkcselect_frm::makeQueryDialog()

@@ -10,49 +10,27 @@
 // Closing only hides it, so the list, search texts and tree selection stay for
 // the next caller; line entry and line posting free it after use
 // (freeSpselect()).
-#include "platform/dataset/dataset.h"
+#include "goods/goods_browser.h"
 
-#include <QDialog>
 #include <QPointer>
-#include <QStandardItemModel>
 
 class QCheckBox;
-class QLineEdit;
-class QToolButton;
-class QTreeView;
-class Tsp_spfind_frm;
 
-namespace qv {
-class DataGrid;
-}
-namespace qv::goods {
-class GoodsListDetail;
-}
-
-class Tsp_spselect_frm : public QDialog {
+class Tsp_spselect_frm : public qv::goods::GoodsPickerDialog {
     Q_OBJECT
 public:
     explicit Tsp_spselect_frm(QWidget *parent = nullptr);
-    ~Tsp_spselect_frm() override;
 
     /// Rights, columns, "连续选择" from RedEZ.ini, layouts, the latest goods,
     /// the category tree. False after a failure (its message shown); the
     /// window then closes as soon as it is shown.
     bool FormCreate();
     /// Each showing: 连续选择 visibility, focus, pick_sp.efficient := 0.
-    void FormShow();
-    /// FormShow, then shows the picker modally (through the message service, so tests can
-    /// script it) and returns the dialog's result.
-    int run();
+    void FormShow() override;
 
-    void SpeedButton66Click(); ///< 最近: the 100 goods created last
-    void SpeedButton1Click();  ///< 全部
-    void SpeedButton20Click(); ///< the search panel
-    void TreeView1DblClick();
     void SpeedButton2Click();  ///< 添加
     void SpeedButton3Click();  ///< 修改
     void SpeedButton4Click();  ///< 删除
-    void SpeedButton5Click();  ///< 查询: the goods query dialog, kept until the picker closes
     void SpeedButton55Click(); ///< 选中
     void CheckBox1Click();     ///< remembers 连续选择 in RedEZ.ini
 
@@ -60,27 +38,15 @@ public:
     /// before every showing except in mode 0, "N" again when the window closes.
     QString str_close;
 
-    qv::Dataset ADOQuery1;
-    qv::DataGrid *DBGridEh1;
-    QTreeView *TreeView1;
-    QStandardItemModel treeModel;
-    qv::goods::GoodsListDetail *detail; ///< the detail area below the list
     QCheckBox *CheckBox1;
-    QLineEdit *Edit1, *Edit2, *Edit3;
-    QToolButton *SpeedButton66, *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton55,
-        *SpeedButton5, *SpeedButton7, *SpeedButton20;
+    QToolButton *SpeedButton2, *SpeedButton3, *SpeedButton4;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void done(int r) override;
+    void choose() override { SpeedButton55Click(); }
+    void pickerClosed() override;
 
 private:
-    void reload(const QString &sql, const QVariantMap &params = {});
     void openEdit(const QString &lx, const QString &emptyText = {});
-    void closed();
-    QPointer<Tsp_spfind_frm> m_find;
-    bool m_closing = false;
 };
 
 extern QPointer<Tsp_spselect_frm> sp_spselect_frm;
@@ -90,4 +56,3 @@ Tsp_spselect_frm *spselectInstance();
 /// Frees the instance after line entry or line posting: the next caller gets
 /// a fresh picker with the latest goods.
 void freeSpselect();
-

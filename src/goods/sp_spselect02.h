@@ -16,73 +16,34 @@
 // spselect02Instance()); closing only hides it, so list, search texts, tree
 // selection and tabs stay for the next 复制 of the same edit window, which
 // frees it when it closes (freeSpselect02()).
-#include "platform/dataset/dataset.h"
+#include "goods/goods_browser.h"
 
-#include <QDialog>
 #include <QPointer>
-#include <QStandardItemModel>
 
-class QLineEdit;
-class QToolButton;
-class QTreeView;
 class Tsp_spadd_frm;
-class Tsp_spfind_frm;
 
-namespace qv {
-class DataGrid;
-}
-namespace qv::goods {
-class GoodsListDetail;
-}
-
-class Tsp_spselect02_frm : public QDialog {
+class Tsp_spselect02_frm : public qv::goods::GoodsPickerDialog {
     Q_OBJECT
 public:
     explicit Tsp_spselect02_frm(QWidget *parent = nullptr);
-    ~Tsp_spselect02_frm() override;
 
     /// Columns, layouts, the latest goods, the category tree. False after a
     /// failure (its message shown); the window then closes as soon as it is shown.
     bool FormCreate();
-    /// Each showing: size and focus; the list is not read again.
-    void FormShow();
-    /// FormShow, then the modal showing (through the message service).
-    int run();
 
-    void SpeedButton66Click(); ///< 最近: the 100 goods created last
-    void SpeedButton1Click();  ///< 全部
-    void SpeedButton20Click(); ///< the search panel
-    void TreeView1DblClick();
-    void SpeedButton5Click();  ///< 查询: the goods query dialog, kept until the picker closes
     void SpeedButton55Click(); ///< 选中: the copy into edit_frm
 
     /// The goods edit window the copy fills; set by its 复制.
     QPointer<Tsp_spadd_frm> edit_frm;
 
-    qv::Dataset ADOQuery1;
-    qv::DataGrid *DBGridEh1;
-    QTreeView *TreeView1;
-    QStandardItemModel treeModel;
-    qv::goods::GoodsListDetail *detail;
-    QLineEdit *Edit1, *Edit2, *Edit3;
-    QToolButton *SpeedButton66, *SpeedButton1, *SpeedButton55, *SpeedButton5, *SpeedButton7, *SpeedButton20;
-
-    Tsp_spfind_frm *queryDialog() const;
-
 protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void done(int r) override;
+    void choose() override { SpeedButton55Click(); }
+    void pickerClosed() override;
 
 private:
-    void reload(const QString &sql, const QVariantMap &params = {});
-    void closed();
     /// Appends the chosen goods' rows of one side tab; false after its message.
     bool copyRows(qv::Dataset *target, const QString &sql, const QStringList &fields, const QString &spbh,
                   const QString &failure);
-    QPointer<Tsp_spfind_frm> m_find;
-    QWidget *m_panel9 = nullptr;
-    bool m_closing = false;
 };
 
 extern QPointer<Tsp_spselect02_frm> sp_spselect02_frm;

@@ -52,9 +52,10 @@ public:
 
     QString g(const char *f) const { return m_goods.text(QString::fromLatin1(f)); }
     /// The goods column as stored (numbers without display format).
-    QString gv(const char *f) const
+    QString gv(const char *f) const { return gv(QString::fromLatin1(f)); }
+    QString gv(const QString &f) const
     {
-        const QVariant v = m_goods.value(QString::fromLatin1(f));
+        const QVariant v = m_goods.value(f);
         return v.isNull() ? QString() : v.typeId() == QMetaType::Double ? qv::decimalText(v.toDouble()) : v.toString();
     }
     bool has(const char *f) const { return m_lines->fieldIndex(QString::fromLatin1(f)) >= 0; }
@@ -354,9 +355,23 @@ GoodsLineResult writeGoodsLine(int mode, const qv::Dataset &row, const GoodsLine
         } else {
             for (const char *f : {"spbh", "spmc", "spgg", "spdwmc", "spflbh", "spflmc", "sptxm"})
                 w.set(f, w.g(f));
+            if (!rule.unitField.isEmpty()) {
+                if (const QString unit = row.str(rule.unitField); !unit.isEmpty())
+                    w.set("spdwmc", unit);
+            }
             w.set("sl", goods_pick.sp_sl);
             copy_tssx_values(rule.attributes, const_cast<qv::Dataset *>(&row), lines);
-            if (goods_pick.sp_dj == QLatin1String("8")) {
+            bool ownPriced = false;
+            if (!rule.ownPriceField.isEmpty()) {
+                const QString own = w.gv(rule.ownPriceField);
+                if (qv::parseNumber(own) != 0) {
+                    w.set("dj", own);
+                    ownPriced = true;
+                }
+            }
+            if (ownPriced) {
+                // the caller's own price stands
+            } else if (goods_pick.sp_dj == QLatin1String("8")) {
                 // A caller without a warehouse prices the line from the warehouse of the row chosen.
                 QString warehouse = rule.stockWarehouse;
                 if (warehouse.isEmpty() && row.fieldIndex(QStringLiteral("ckmc")) >= 0)
@@ -374,11 +389,13 @@ GoodsLineResult writeGoodsLine(int mode, const qv::Dataset &row, const GoodsLine
             const double dj = qv::roundByMask(strict(w.line("dj")), cur_sz.dj);
             const double sl = qv::roundByMask(strict(w.line("sl")), cur_sz.sl);
             if (mode == 1) {
-                w.set("zk", w.discount());
+                w.set("zk", ownPriced ? QStringLiteral("1") : w.discount());
                 w.set("je", fje(dj * (strict(w.line("zk")) * sl)));
             } else {
                 w.set("je", fje(dj * sl));
             }
+            if (!rule.itemNoField.isEmpty() && w.has("wldwlh"))
+                w.set("wldwlh", row.str(rule.itemNoField));
         }
         lines->post();
         return GoodsLineResult::Written;

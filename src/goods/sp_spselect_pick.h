@@ -44,6 +44,14 @@ namespace qv::goods {
 struct GoodsLineRule {
     QString attributes;     ///< attribute selection copied from the row ("djhz", "sp")
     QString stockWarehouse; ///< warehouse of price source "8"; empty: the row's own ckmc
+    /// A row column with the caller's own price (a supplier link's): a non-zero
+    /// value prices the line ahead of the price source, at discount 1.
+    QString ownPriceField;
+    /// A row column with the unit the line is in (a link's trading unit); an
+    /// empty value there keeps the goods' stock unit.
+    QString unitField;
+    /// A row column copied into the line's wldwlh when the lines have one.
+    QString itemNoField;
 };
 
 enum class GoodsLineResult { Written, Skipped, Failed };

@@ -16,8 +16,6 @@
 #include "shell/sp_rights.h"
 #include "shell/sp_tssx_public.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSplitter>
@@ -98,46 +96,10 @@ Tsp_txm_frm::Tsp_txm_frm() : MdiChild(kWindowName, kCaption)
 {
     auto *lay = new QVBoxLayout(body());
     lay->setContentsMargins(0, 0, 0, 0);
-    auto *bar = new QWidget(body());
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    auto *barLay = new QHBoxLayout(bar);
-    auto button = [bar, barLay](const char *name, const char *caption) {
-        QToolButton *b = qv::toolButton(bar, QString::fromUtf8(name), QString::fromUtf8(caption));
-        barLay->addWidget(b);
-        return b;
-    };
-    SpeedButton66 = button("SpeedButton66", "最近&U");
-    SpeedButton1 = button("SpeedButton1", "全部&A");
-    SpeedButton2 = button("SpeedButton2", "添加&N");
-    SpeedButton3 = button("SpeedButton3", "修改&E");
-    SpeedButton4 = button("SpeedButton4", "删除&D");
-    SpeedButton5 = button("SpeedButton5", "查询&F");
-    SpeedButton82 = button("SpeedButton82", "查看&V");
-    SpeedButton6 = button("SpeedButton6", "打印&P");
-    SpeedButton78 = button("SpeedButton78", "导出&C");
-    SpeedButton12 = button("SpeedButton12", "设置&H");
-    SpeedButton_wgl = button("SpeedButton_wgl", "网格列&T");
-    SpeedButton_help = button("SpeedButton_help", "帮助&K");
-    SpeedButton7 = button("SpeedButton7", "退出&Q");
-    auto *panel = new QWidget(bar);
-    panel->setObjectName(QStringLiteral("Panel9"));
-    auto *panelLay = new QHBoxLayout(panel);
-    panelLay->setContentsMargins(0, 0, 0, 0);
-    auto edit = [panel, panelLay](const char *name, const char *label) {
-        auto *e = new QLineEdit(panel);
-        e->setObjectName(QString::fromUtf8(name));
-        panelLay->addWidget(new QLabel(QString::fromUtf8(label), panel));
-        panelLay->addWidget(e);
-        return e;
-    };
-    Edit1 = edit("Edit1", "商品编号%");
-    Edit2 = edit("Edit2", "商品名称%");
-    Edit3 = edit("Edit3", "条码%");
-    SpeedButton20 = qv::toolButton(panel, QStringLiteral("SpeedButton20"), QStringLiteral("查询&Y"));
-    panelLay->addWidget(SpeedButton20);
-    barLay->addWidget(panel);
-    barLay->addStretch();
-    lay->addWidget(bar);
+    qv::goods::BrowserToolBar bar(body());
+    bar.addRegisterButtons(*this);
+    bar.addSearchPanel(Edit1, Edit2, Edit3, SpeedButton20);
+    lay->addWidget(bar.bar);
 
     auto menu = [this](const char *name) {
         auto *m = new QMenu(this);

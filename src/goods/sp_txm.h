@@ -5,6 +5,7 @@
 // values. Lists, adds, edits, deletes, queries, exports and prints the
 // barcodes and their labels; the label price comes from goods_pick.sp_dj,
 // which the register sets from the "txm_dj" settings row when it is created.
+#include "goods/goods_browser.h"
 #include "platform/dataset/dataset.h"
 #include "shell/mdichild.h"
 
@@ -39,7 +40,7 @@ void loadLabelPriceSource();
 
 } // namespace qv::goods
 
-class Tsp_txm_frm : public MdiChild {
+class Tsp_txm_frm : public MdiChild, public qv::goods::RegisterButtons {
     Q_OBJECT
 public:
     Tsp_txm_frm();
@@ -78,9 +79,7 @@ public:
     QWidget *Panel99;
     Tsp_sp01_frm *sp_sp01_frm1;
     QLineEdit *Edit1, *Edit2, *Edit3;
-    QToolButton *SpeedButton66, *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton5,
-        *SpeedButton82, *SpeedButton6, *SpeedButton78, *SpeedButton12, *SpeedButton_wgl, *SpeedButton_help,
-        *SpeedButton7, *SpeedButton20;
+    QToolButton *SpeedButton20;
     QMenu *PopupMenu1, *PopupMenu20;
     QAction *N601, *N602, *N604, *N605, *N6041, *N6051, *N63, *N64;
 

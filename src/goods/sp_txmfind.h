@@ -3,15 +3,9 @@
 // goods number, name, specification, category, unit, barcode and the
 // special-attribute rows; 确定 reopens the register's list and the dialog
 // stays open with its entries.
-#include "shell/sp_register_browser.h"
+#include "goods/goods_conditions.h"
 
-class QComboBox;
-class QLineEdit;
-class QToolButton;
-class QWidget;
-class Tsp_sp_tssx_find_frm;
-
-class Tsp_txmfind_frm : public qv::RegisterQueryDialog {
+class Tsp_txmfind_frm : public qv::goods::GoodsQueryDialog {
     Q_OBJECT
 public:
     explicit Tsp_txmfind_frm(QWidget *parent = nullptr);
@@ -25,12 +19,8 @@ public:
     QLineEdit *Edit50, *Edit51, *Edit54, *Edit1, *Edit52;
     QComboBox *ComboBox50;
     QToolButton *SpeedButton6, *SpeedButton8;
-    QWidget *Panel_zdyl;
-    Tsp_sp_tssx_find_frm *sp_sp_tssx_find_frm1;
-    QString flbh; ///< the category chosen with ▼
 
 protected:
     bool buildConditions(qv::SqlWhere &where) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void firstShow() override;
 };

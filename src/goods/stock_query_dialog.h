@@ -9,15 +9,7 @@
 //   Tsp_spkc1_find_frm, Tsp_spkc2_find_frm  the stock information window's tabs
 //   Tsp_spkcselect2_find_frm               the stock picker (starts with the caller's warehouse)
 //   Tsp_kcbjselect_find_frm                the stock-alarm picker (no warehouse, goods attributes only)
-#include "shell/sp_register_browser.h"
-
-#include <functional>
-
-class QComboBox;
-class QLineEdit;
-class QToolButton;
-class QWidget;
-class Tsp_sp_tssx_find_frm;
+#include "goods/goods_conditions.h"
 
 namespace qv::goods {
 
@@ -28,7 +20,7 @@ struct StockQueryConfig {
     std::function<void(const SqlWhere &)> run;    ///< reloads the owner's rows; throws on failure
 };
 
-class StockQueryDialog : public RegisterQueryDialog {
+class StockQueryDialog : public GoodsQueryDialog {
     Q_OBJECT
 public:
     StockQueryDialog(const StockQueryConfig &config, QWidget *parent = nullptr);
@@ -47,19 +39,14 @@ public:
     QLineEdit *Edit21, *Edit22, *Edit23, *Edit1, *Edit32, *Edit30;
     QComboBox *ComboBox22, *ComboBox120 = nullptr;
     QToolButton *SpeedButton6, *SpeedButton4, *SpeedButton81 = nullptr;
-    QWidget *Panel_zdyl;
-    Tsp_sp_tssx_find_frm *sp_sp_tssx_find_frm1;
-    QString flbh; ///< the category chosen with ▼
 
 protected:
     bool buildConditions(SqlWhere &where) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void firstShow() override;
     void done(int r) override;
 
 private:
     StockQueryConfig m_config;
-    bool m_usedGoodsPicker = false;
 };
 
 } // namespace qv::goods
