@@ -1,6 +1,6 @@
 #pragma once
 // Tsp_txmfind_frm — the query dialog of the extra barcode register ("查询"):
-// goods number, name, specification, category, unit, barcode and the
+// goods number, name, model (spgg), category, unit, barcode and the
 // special-attribute rows; 确定 reopens the register's list and the dialog
 // stays open with its entries.
 #include "goods/goods_conditions.h"
