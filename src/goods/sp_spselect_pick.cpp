@@ -359,10 +359,17 @@ GoodsLineResult writeGoodsLine(int mode, const qv::Dataset &row, const GoodsLine
                 if (const QString unit = row.str(rule.unitField); !unit.isEmpty())
                     w.set("spdwmc", unit);
             }
-            w.set("sl", goods_pick.sp_sl);
+            if (rule.quantityField.isEmpty())
+                w.set("sl", goods_pick.sp_sl);
+            else
+                w.set("sl", qv::decimalText(qv::roundByMask(strict(w.gv(rule.quantityField)), cur_sz.sl)));
             copy_tssx_values(rule.attributes, const_cast<qv::Dataset *>(&row), lines);
             bool ownPriced = false;
-            if (!rule.ownPriceField.isEmpty()) {
+            if (!rule.priceField.isEmpty()) {
+                const QString own = w.gv(rule.priceField);
+                w.set("dj", own.isEmpty() ? QStringLiteral("0") : own);
+                ownPriced = true;
+            } else if (!rule.ownPriceField.isEmpty()) {
                 const QString own = w.gv(rule.ownPriceField);
                 if (qv::parseNumber(own) != 0) {
                     w.set("dj", own);
@@ -389,7 +396,14 @@ GoodsLineResult writeGoodsLine(int mode, const qv::Dataset &row, const GoodsLine
             const double dj = qv::roundByMask(strict(w.line("dj")), cur_sz.dj);
             const double sl = qv::roundByMask(strict(w.line("sl")), cur_sz.sl);
             if (mode == 1) {
-                w.set("zk", ownPriced ? QStringLiteral("1") : w.discount());
+                QString zk;
+                if (rule.noDiscount)
+                    zk = QStringLiteral("1");
+                else if (!rule.discountField.isEmpty())
+                    zk = w.gv(rule.discountField);
+                else
+                    zk = ownPriced ? QStringLiteral("1") : w.discount();
+                w.set("zk", zk.isEmpty() ? QStringLiteral("1") : zk);
                 w.set("je", fje(dj * (strict(w.line("zk")) * sl)));
             } else {
                 w.set("je", fje(dj * sl));
@@ -404,7 +418,8 @@ GoodsLineResult writeGoodsLine(int mode, const qv::Dataset &row, const GoodsLine
     } catch (const std::exception &) {
         if (lines->isEditing())
             lines->cancel();
-        qv::showInfo(QStringLiteral("添加商品信息时出现错误!"), parent);
+        qv::showInfo(rule.failureMessage.isEmpty() ? QStringLiteral("添加商品信息时出现错误!") : rule.failureMessage,
+                     parent);
     }
     return GoodsLineResult::Failed;
 }

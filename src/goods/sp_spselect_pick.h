@@ -52,6 +52,19 @@ struct GoodsLineRule {
     QString unitField;
     /// A row column copied into the line's wldwlh when the lines have one.
     QString itemNoField;
+    /// A row column giving the line's quantity (rounded to the quantity
+    /// format); empty: the default quantity goods_pick.sp_sl.
+    QString quantityField;
+    /// A row column whose value is the line's price as it stands, zero
+    /// included (an empty value gives 0); no price source applies.
+    QString priceField;
+    /// Mode 1: a row column whose value is the line's discount as it stands
+    /// (an empty value gives 1); no discount rule applies.
+    QString discountField;
+    /// Mode 1: the line's discount is 1; no discount rule applies.
+    bool noDiscount = false;
+    /// The message of a line that could not be written; empty: "添加商品信息时出现错误!".
+    QString failureMessage;
 };
 
 enum class GoodsLineResult { Written, Skipped, Failed };

@@ -91,6 +91,11 @@ void ExcelImportDialog::SpeedButton4Click()
 
 void ExcelImportDialog::SpeedButton2Click() { close(); }
 
+QString ExcelImportDialog::refusalText(int rowNumber, const QString &message) const
+{
+    return QStringLiteral("Excel第%1行:").arg(rowNumber) + message;
+}
+
 bool ExcelImportDialog::duplicateQuestionOn() const { return CheckBox2->isChecked(); }
 
 bool ExcelImportDialog::askSkipDuplicate(const QString &question) { return askYesNo(question, this); }
@@ -167,7 +172,7 @@ void ExcelImportDialog::SpeedButton1Click()
                 try {
                     importRow(db, row);
                 } catch (const ImportRefusal &refusal) {
-                    failure = QStringLiteral("Excel第%1行:").arg(row.number) + refusal.message;
+                    failure = refusalText(row.number, refusal.message);
                     break;
                 }
                 if (afterRow)
@@ -185,6 +190,7 @@ void ExcelImportDialog::SpeedButton1Click()
         if (ADOQuery_gd_temp)
             ADOQuery_gd_temp->enableControls();
     }
+    runEnded(failure.isEmpty() && !stopped);
     if (!failure.isEmpty() || stopped) {
         reopenTarget();
         if (!failure.isEmpty())

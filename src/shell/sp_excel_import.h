@@ -71,6 +71,11 @@ protected:
     /// Checks and writes one row; false when the row was skipped. Throws
     /// ImportRefusal for a refused row, DbError for a database failure.
     virtual bool importRow(QSqlDatabase db, const ImportRow &row) = 0;
+    /// The operator's text of a refused row; by default "Excel第N行:" + message.
+    virtual QString refusalText(int rowNumber, const QString &message) const;
+    /// After every run, once the rows ended: `kept` false when the run was
+    /// refused, stopped or failed (its transaction is rolled back by then).
+    virtual void runEnded(bool kept) { Q_UNUSED(kept) }
     /// The duplicate-name question of a row (after CheckBox2); true = skip.
     bool askSkipDuplicate(const QString &question);
     bool duplicateQuestionOn() const;

@@ -126,3 +126,22 @@ private:
         return out;
     }
 };
+
+/// Documents as the list windows show them: supplier, payment and total on the
+/// header.
+class PurchaseListDb : public PurchaseDb {
+protected:
+    /// Sets the header's supplier, payment data, total `ze` and the money paid
+    /// on entry `cxyje` (table "sp_cgjhb", "sp_cgddb" or "sp_cgsqb").
+    void setPayment(const QString &table, const QString &djbh, const QString &ze, const QString &cxyje)
+    {
+        const bool paid = table != QLatin1String("sp_cgsqb");
+        qv::exec(db(),
+                 QStringLiteral("update %1 set ze = cast(:ze as numeric), wldwbh = 'S01', wldwmc = '东方批发',"
+                                " dz = '河西路1号', shouji = '13800000000', lxr_xm = '王五', bbmc = '人民币'%2"
+                                " where djbh = :d")
+                     .arg(table, paid ? QStringLiteral(", cxyje = cast(:x as numeric), zffs = '现金', zhmc = '基本户'")
+                                      : QString()),
+                 {{"ze", ze}, {"x", cxyje}, {"d", djbh}});
+    }
+};

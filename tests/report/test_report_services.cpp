@@ -110,6 +110,8 @@ protected:
 
     void storeTemplate(const QString &key, const QByteArray &current, const QByteArray &initial)
     {
+        // replaces a shipped template of the same key
+        exec(db(), "delete from sp_reportb where bbbh = :k", {{"k", key}});
         exec(db(),
              "insert into sp_reportb (bbbh, bbmc, zdybb, mrbb) values (:k, :k, :z, :m)",
              {{"k", key}, {"z", current}, {"m", initial}});

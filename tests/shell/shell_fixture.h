@@ -20,17 +20,17 @@ public slots:
     void open(const QUrl &url) { urls << url; }
 };
 
-class Tsp_cgjhgl_frm : public MdiChild {
+class Tsp_cgjhgl_stub_frm : public MdiChild {
     Q_OBJECT
 public:
-    Tsp_cgjhgl_frm() : MdiChild(QStringLiteral("sp_cgjhgl_frm"), QStringLiteral("采购进货管理")) {}
+    Tsp_cgjhgl_stub_frm() : MdiChild(QStringLiteral("sp_cgjhgl_frm"), QStringLiteral("采购进货管理")) {}
 };
 class Tsp_xschgl_frm : public MdiChild {
     Q_OBJECT
 public:
     Tsp_xschgl_frm() : MdiChild(QStringLiteral("sp_xschgl_frm"), QStringLiteral("销售出货管理")) {}
 };
-/// Another class with the caption of Tsp_cgjhgl_frm.
+/// Another class with the caption of Tsp_cgjhgl_stub_frm.
 class Tsp_cgjhmx_frm : public MdiChild {
     Q_OBJECT
 public:
@@ -42,7 +42,7 @@ public:
     Tsp_fkdgl_frm() : MdiChild(QStringLiteral("sp_fkdgl_frm"), QStringLiteral("付款单管理")) {}
 };
 
-extern Tsp_cgjhgl_frm *sp_cgjhgl_frm;
+extern Tsp_cgjhgl_stub_frm *sp_cgjhgl_stub_frm;
 extern Tsp_xschgl_frm *sp_xschgl_frm;
 extern Tsp_cgjhmx_frm *sp_cgjhmx_frm;
 extern Tsp_fkdgl_frm *sp_fkdgl_frm;
@@ -57,7 +57,7 @@ protected:
         Base::SetUp();
         cur_user = {};
         cur_user.czybh = QStringLiteral("00001");
-        qv::registerMdiWindow("cggl_cgjhgl", sp_cgjhgl_frm);
+        qv::registerMdiWindow("cggl_cgjhgl", sp_cgjhgl_stub_frm);
         qv::registerMdiWindow("xsgl_xschgl", sp_xschgl_frm);
         qv::registerMdiWindow("cggl_cgjhmx", sp_cgjhmx_frm);
         qv::registerMdiWindow("cwgl_fkdgl", sp_fkdgl_frm);

@@ -31,7 +31,7 @@ TEST_F(MainDbTest, ClosingAsksAndWritesOneExitRowOnlyOnYes)
     EXPECT_EQ(rec().texts(), QStringList{"真的要退出本系统吗?"});
     EXPECT_EQ(rec().messages.first().caption, "信息框");
     EXPECT_EQ(exitRows(db()), 0);
-    EXPECT_NE(sp_cgjhgl_frm, nullptr);
+    EXPECT_NE(sp_cgjhgl_stub_frm, nullptr);
     EXPECT_EQ(main->tabStrip()->count(), 2);
 
     rec().answers = {true};

@@ -36,10 +36,10 @@ TEST_F(MdiTest, TabsFollowActivationInTheOrderWindowsWereFirstActivated)
     EXPECT_EQ(tabTexts(), (QStringList{"主界面", "采购进货管理", "销售出货管理"}));
     EXPECT_EQ(currentTab(), "采购进货管理");
     EXPECT_EQ(main->mdiArea()->subWindowList().size(), 3);
-    EXPECT_EQ(main->mdiArea()->activeSubWindow(), sp_cgjhgl_frm);
-    EXPECT_TRUE(sp_cgjhgl_frm->isMaximized());
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), sp_cgjhgl_stub_frm);
+    EXPECT_TRUE(sp_cgjhgl_stub_frm->isMaximized());
     EXPECT_EQ(main->strlist_mdi, (QStringList{"主界面=Tsp_zjm_frm|sp_zjm_frm",
-                                              "采购进货管理=Tsp_cgjhgl_frm|sp_cgjhgl_frm",
+                                              "采购进货管理=Tsp_cgjhgl_stub_frm|sp_cgjhgl_frm",
                                               "销售出货管理=Tsp_xschgl_frm|sp_xschgl_frm"}));
 }
 
@@ -49,19 +49,19 @@ TEST_F(MdiTest, ClosingAChildRemovesItsTabAndLineAndFreesIt)
     main->cggl_cgjhglExecute();
     main->xsgl_xschglExecute();
     main->cggl_cgjhglExecute();
-    QPointer<Tsp_cgjhgl_frm> closed = sp_cgjhgl_frm;
+    QPointer<Tsp_cgjhgl_stub_frm> closed = sp_cgjhgl_stub_frm;
     ASSERT_TRUE(closed);
 
     closed->close();
     qvtest::pump();
 
     EXPECT_TRUE(closed.isNull());
-    EXPECT_EQ(sp_cgjhgl_frm, nullptr);
+    EXPECT_EQ(sp_cgjhgl_stub_frm, nullptr);
     EXPECT_EQ(tabTexts(), (QStringList{"主界面", "销售出货管理"}));
     EXPECT_EQ(main->strlist_mdi, (QStringList{"主界面=Tsp_zjm_frm|sp_zjm_frm", "销售出货管理=Tsp_xschgl_frm|sp_xschgl_frm"}));
     // the next use creates it again, with a new tab at the end
     main->cggl_cgjhglExecute();
-    ASSERT_NE(sp_cgjhgl_frm, nullptr);
+    ASSERT_NE(sp_cgjhgl_stub_frm, nullptr);
     EXPECT_EQ(tabTexts().last(), "采购进货管理");
     EXPECT_EQ(currentTab(), "采购进货管理");
 }
@@ -79,10 +79,10 @@ TEST_F(MdiTest, TwoWindowsWithOneCaptionKeepTheirOwnTabs)
 
     main->TabControl1Change(1);
     qvtest::pump();
-    EXPECT_EQ(main->mdiArea()->activeSubWindow(), sp_cgjhgl_frm);
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), sp_cgjhgl_stub_frm);
     EXPECT_EQ(main->tabStrip()->currentIndex(), 1);
 
-    sp_cgjhgl_frm->close();
+    sp_cgjhgl_stub_frm->close();
     qvtest::pump();
     EXPECT_EQ(main->strlist_mdi, (QStringList{"主界面=Tsp_zjm_frm|sp_zjm_frm", "采购进货管理=Tsp_cgjhmx_frm|sp_cgjhmx_frm"}));
 }
@@ -92,15 +92,15 @@ TEST_F(MdiTest, ClickingTheTabOfAMinimisedChildRestoresAndMaximisesIt)
     showMain();
     main->xsgl_xschglExecute();
     main->cggl_cgjhglExecute();
-    sp_cgjhgl_frm->showMinimized(); // the operator minimises the window in front
+    sp_cgjhgl_stub_frm->showMinimized(); // the operator minimises the window in front
     qvtest::pump();
-    ASSERT_TRUE(sp_cgjhgl_frm->isMinimized());
+    ASSERT_TRUE(sp_cgjhgl_stub_frm->isMinimized());
 
     main->TabControl1Change(int(tabTexts().indexOf("采购进货管理")));
     qvtest::pump();
-    EXPECT_FALSE(sp_cgjhgl_frm->isMinimized());
-    EXPECT_TRUE(sp_cgjhgl_frm->isMaximized());
-    EXPECT_EQ(main->mdiArea()->activeSubWindow(), sp_cgjhgl_frm);
+    EXPECT_FALSE(sp_cgjhgl_stub_frm->isMinimized());
+    EXPECT_TRUE(sp_cgjhgl_stub_frm->isMaximized());
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), sp_cgjhgl_stub_frm);
     EXPECT_EQ(currentTab(), "采购进货管理");
     main->TabControl1Change(int(tabTexts().indexOf("销售出货管理")));
     EXPECT_EQ(main->mdiArea()->activeSubWindow(), sp_xschgl_frm);
@@ -124,7 +124,7 @@ TEST_F(MdiTest, CloseAllLeavesOnlyAFreshStartPage)
     EXPECT_EQ(main->mdiArea()->subWindowList().size(), 1);
     EXPECT_TRUE(firstStart.isNull());
     EXPECT_NE(sp_zjm_frm, nullptr);
-    EXPECT_EQ(sp_cgjhgl_frm, nullptr);
+    EXPECT_EQ(sp_cgjhgl_stub_frm, nullptr);
     EXPECT_EQ(sp_fkdgl_frm, nullptr);
 }
 
@@ -146,17 +146,17 @@ TEST_F(MdiTest, AModalDialogAddsNoTab)
 TEST_F(MdiTest, EscapeClosesOnlyFromTheWidgetsAWindowNamesForIt)
 {
     showMain();
-    MdiChild::showOrActivate(sp_cgjhgl_frm);
-    auto *grid = new QWidget(sp_cgjhgl_frm->body());
-    auto *edit = new QWidget(sp_cgjhgl_frm->body());
-    sp_cgjhgl_frm->closeOnEscape(grid);
+    MdiChild::showOrActivate(sp_cgjhgl_stub_frm);
+    auto *grid = new QWidget(sp_cgjhgl_stub_frm->body());
+    auto *edit = new QWidget(sp_cgjhgl_stub_frm->body());
+    sp_cgjhgl_stub_frm->closeOnEscape(grid);
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(edit, &esc);
     qvtest::pump();
-    ASSERT_NE(sp_cgjhgl_frm, nullptr);
+    ASSERT_NE(sp_cgjhgl_stub_frm, nullptr);
     QCoreApplication::sendEvent(grid, &esc);
     qvtest::pump();
-    EXPECT_EQ(sp_cgjhgl_frm, nullptr);
+    EXPECT_EQ(sp_cgjhgl_stub_frm, nullptr);
     EXPECT_EQ(tabTexts(), QStringList{"主界面"});
 }
 

@@ -1,0 +1,1448 @@
+#include "documents/doc_edit_window.h"
+
+#include "documents/doc_lines.h"
+#include "documents/doc_list_window.h"
+#include "goods/sp_gys_spglselectfind.h"
+#include "goods/sp_gys_spglselect.h"
+#include "goods/sp_kcbjselect.h"
+#include "goods/sp_sp01.h"
+#include "goods/sp_spkcselect.h"
+#include "goods/sp_spselect.h"
+#include "partners/sp_ry.h"
+#include "partners/sp_wldw.h"
+#include "platform/core/format.h"
+#include "platform/core/messages.h"
+#include "platform/dataset/dataset.h"
+#include "platform/db/db.h"
+#include "platform/grid/datagrid.h"
+#include "registers/sp_bbyhl.h"
+#include "registers/sp_bm.h"
+#include "registers/sp_ck.h"
+#include "registers/sp_jzfs.h"
+#include "registers/sp_zffs.h"
+#include "registers/sp_zhxx.h"
+#include "shell/pickers.h"
+#include "shell/query_helpers.h"
+#include "shell/sp_doc_settings.h"
+#include "shell/sp_grid_public.h"
+#include "shell/sp_public_unit.h"
+#include "shell/sp_rights.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace qv::docs {
+
+namespace {
+
+const QString kLoadFailTail = QStringLiteral(",可能是数据库连接中断引起的!");
+
+/// A refusal inside the save's transaction: its text is the operator message.
+struct Refusal {
+    QString text;
+};
+
+QString numberText(const QVariant &v, const QString &mask)
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    return qv::formatFloat(mask, v.toDouble());
+}
+
+/// Replaces the items of an editable drop-down and keeps its text.
+void setItemsKeepingText(QComboBox *box, const QStringList &items)
+{
+    const QSignalBlocker block(box);
+    const QString text = box->currentText();
+    box->clear();
+    box->addItems(items);
+    box->setCurrentIndex(-1);
+    box->setEditText(text);
+}
+
+QStringList comboItems(const QComboBox *box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+QString maskOf(const HeaderField &f)
+{
+    return f.kind == FieldKind::Money ? cur_sz.je : cur_sz.common;
+}
+
+} // namespace
+
+struct DocEditWindow::Private {
+    DocEditConfig config;
+    DocLines *lines = nullptr;
+    QHash<QString, QLabel *> captions;
+    QHash<QString, QWidget *> boxes;
+    QHash<QString, QToolButton *> buttons; // picker buttons by name
+    QWidget *toolBar = nullptr, *navPanel = nullptr, *goodsPanel = nullptr;
+    QGroupBox *payment = nullptr;
+    Tsp_sp01_frm *goodsView = nullptr;
+    QToolButton *btnNew, *btnSave, *btnApprove, *btnPrint, *btnHelp, *btnQuit;
+    QToolButton *btnPrior, *btnNext, *btnLookQuit, *btnSources = nullptr;
+    QString afterSave = QStringLiteral("3");
+    QString deptCode;
+    bool saved = false;
+    bool loading = false;
+
+    QLineEdit *edit(const QString &name) const { return qobject_cast<QLineEdit *>(boxes.value(name)); }
+    QComboBox *combo(const QString &name) const { return qobject_cast<QComboBox *>(boxes.value(name)); }
+    QString text(const HeaderField &f) const
+    {
+        QWidget *w = boxes.value(f.name);
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            return e->text().trimmed();
+        if (auto *c = qobject_cast<QComboBox *>(w))
+            return c->currentText().trimmed();
+        return {};
+    }
+    void setText(const HeaderField &f, const QString &value) const
+    {
+        QWidget *w = boxes.value(f.name);
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            e->setText(value);
+        else if (auto *c = qobject_cast<QComboBox *>(w))
+            c->setEditText(value);
+    }
+    const HeaderField *byKind(FieldKind kind) const
+    {
+        for (const HeaderField &f : config.fields)
+            if (f.kind == kind)
+                return &f;
+        return nullptr;
+    }
+    const HeaderField *byColumn(const QString &column) const
+    {
+        for (const HeaderField &f : config.fields)
+            if (f.column == column)
+                return &f;
+        return nullptr;
+    }
+    bool paymentShown() const { return payment && !payment->isHidden(); }
+    bool inPayment(const HeaderField &f) const { return f.row == 0; }
+};
+
+DocEditWindow::DocEditWindow(const qv::DocKind &kind, QWidget *parent)
+    : DocEditWindow(DocEditConfig::standard(kind), parent)
+{
+}
+
+DocEditWindow::DocEditWindow(const DocEditConfig &config, QWidget *parent) : QDialog(parent), d(new Private)
+{
+    d->config = config;
+    if (d->config.lines.kind.code.isEmpty())
+        d->config.lines.kind = config.kind;
+    setObjectName(config.kind.editWindow.mid(1)); // "sp_cgjhgladd_frm"
+    lx = edit_mode;
+    build();
+}
+
+DocEditWindow::~DocEditWindow() { delete d; }
+
+const qv::DocKind &DocEditWindow::kind() const { return d->config.kind; }
+const DocEditConfig &DocEditWindow::config() const { return d->config; }
+DocLines *DocEditWindow::lines() const { return d->lines; }
+QLabel *DocEditWindow::captionOf(const QString &field) const { return d->captions.value(field); }
+bool DocEditWindow::isRequired(const QString &field) const
+{
+    QLabel *l = d->captions.value(field);
+    return l && l->property("required").toBool();
+}
+QString DocEditWindow::afterSaveAction() const { return d->afterSave; }
+QString DocEditWindow::deptCode() const { return d->deptCode; }
+void DocEditWindow::setDeptCode(const QString &code) { d->deptCode = code; }
+
+// --- building --------------------------------------------------------------------
+
+void DocEditWindow::build()
+{
+    auto *main = new QVBoxLayout(this);
+
+    // Tool bar (add, update) and navigation panel (look).
+    d->toolBar = new QWidget(this);
+    d->toolBar->setObjectName(QStringLiteral("ToolBar22"));
+    auto *tl = new QHBoxLayout(d->toolBar);
+    tl->setContentsMargins(0, 0, 0, 0);
+    d->btnNew = qv::toolButton(d->toolBar, QStringLiteral("SpeedButton1"), QStringLiteral("开新单&N"));
+    d->btnSave = qv::toolButton(d->toolBar, QStringLiteral("SpeedButton2"), QStringLiteral("保存&S"));
+    d->btnApprove = qv::toolButton(d->toolBar, QStringLiteral("SpeedButton60"), QStringLiteral("审核&W"));
+    d->btnPrint = qv::toolButton(d->toolBar, QStringLiteral("SpeedButton9"), QStringLiteral("打印&P"));
+    d->btnHelp = qv::toolButton(d->toolBar, QStringLiteral("SpeedButton_help"), QStringLiteral("帮助&K"));
+    d->btnQuit = qv::toolButton(d->toolBar, QStringLiteral("SpeedButton4"), QStringLiteral("退出&Q"));
+    for (QToolButton *b : {d->btnNew, d->btnSave, d->btnApprove, d->btnPrint, d->btnHelp, d->btnQuit})
+        tl->addWidget(b);
+    tl->addStretch();
+    d->btnSave->setEnabled(false);
+    d->btnApprove->setEnabled(false);
+    d->btnPrint->setEnabled(false);
+    connect(d->btnNew, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+    connect(d->btnSave, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
+    connect(d->btnApprove, &QToolButton::clicked, this, [this] { SpeedButton60Click(); });
+    connect(d->btnPrint, &QToolButton::clicked, this, [this] { SpeedButton9Click(); });
+    connect(d->btnHelp, &QToolButton::clicked, this, [this] { SpeedButton_helpClick(); });
+    connect(d->btnQuit, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
+    main->addWidget(d->toolBar);
+
+    d->navPanel = new QWidget(this);
+    d->navPanel->setObjectName(QStringLiteral("Panel23"));
+    auto *nl = new QHBoxLayout(d->navPanel);
+    nl->setContentsMargins(0, 0, 0, 0);
+    d->btnPrior = qv::toolButton(d->navPanel, QStringLiteral("SpeedButton57"), QStringLiteral("上一笔&F"));
+    d->btnNext = qv::toolButton(d->navPanel, QStringLiteral("SpeedButton58"), QStringLiteral("下一笔&N"));
+    d->btnLookQuit = qv::toolButton(d->navPanel, QStringLiteral("SpeedButton59"), QStringLiteral("退出&Q"));
+    for (QToolButton *b : {d->btnPrior, d->btnNext, d->btnLookQuit})
+        nl->addWidget(b);
+    nl->addStretch();
+    connect(d->btnPrior, &QToolButton::clicked, this, [this] { SpeedButton57Click(); });
+    connect(d->btnNext, &QToolButton::clicked, this, [this] { SpeedButton58Click(); });
+    connect(d->btnLookQuit, &QToolButton::clicked, this, [this] { SpeedButton59Click(); });
+    main->addWidget(d->navPanel);
+
+    // Header rows: the boxes are direct children of the window, so a look-up
+    // by name finds them before the goods view's own boxes of the same names.
+    QHBoxLayout *rows[5] = {};
+    d->payment = nullptr;
+    for (const HeaderField &f : d->config.fields)
+        if (f.row == 0 && !d->payment) {
+            d->payment = new QGroupBox(QStringLiteral("付款管理"), this);
+            d->payment->setObjectName(QStringLiteral("GroupBox53"));
+            rows[0] = new QHBoxLayout(d->payment);
+        }
+    for (int r = 1; r <= 4; ++r) {
+        rows[r] = new QHBoxLayout;
+        main->addLayout(rows[r]);
+    }
+    for (const HeaderField &f : d->config.fields) {
+        QWidget *host = f.row == 0 ? static_cast<QWidget *>(d->payment) : this;
+        auto *cell = new QVBoxLayout;
+        cell->setSpacing(1);
+        auto *label = new QLabel(f.caption, host);
+        label->setObjectName(QStringLiteral("Label_") + f.name);
+        d->captions.insert(f.name, label);
+        cell->addWidget(label);
+        auto *line = new QHBoxLayout;
+        QWidget *box = nullptr;
+        switch (f.kind) {
+        case FieldKind::Date: {
+            auto *de = new QDateEdit(host);
+            de->setCalendarPopup(true);
+            de->setDisplayFormat(QStringLiteral("yyyy'年'M'月'd'日'"));
+            box = de;
+            break;
+        }
+        case FieldKind::CheckedDate:
+            box = new qv::CheckedDateEdit(f.name, host);
+            break;
+        case FieldKind::Contact:
+        case FieldKind::Register: {
+            auto *c = new QComboBox(host);
+            c->setEditable(true);
+            c->setInsertPolicy(QComboBox::NoInsert);
+            box = c;
+            break;
+        }
+        default: {
+            auto *e = new QLineEdit(host);
+            const bool readOnly = f.kind == FieldKind::Number || f.kind == FieldKind::StaffName ||
+                                  f.kind == FieldKind::SupplierCopy || f.kind == FieldKind::ContactCopy ||
+                                  f.kind == FieldKind::Department;
+            e->setReadOnly(readOnly);
+            if (f.kind == FieldKind::Number)
+                e->setStyleSheet(QStringLiteral("QLineEdit { color: blue; font-weight: bold; }"));
+            else if (readOnly)
+                e->setStyleSheet(QStringLiteral("QLineEdit { background: aqua; }"));
+            if (f.kind == FieldKind::Staff || f.kind == FieldKind::Supplier)
+                e->installEventFilter(this);
+            box = e;
+            break;
+        }
+        }
+        box->setObjectName(f.name);
+        box->setMinimumWidth(f.width);
+        d->boxes.insert(f.name, box);
+        line->addWidget(box, 1);
+        if (!f.button.isEmpty()) {
+            auto *b = new QToolButton(host);
+            b->setObjectName(f.button);
+            b->setText(QStringLiteral("▼"));
+            b->setToolTip(QStringLiteral("选择"));
+            d->buttons.insert(f.button, b);
+            line->addWidget(b);
+            const QString name = f.button;
+            if (f.kind == FieldKind::Staff)
+                connect(b, &QToolButton::clicked, this, [this] { SpeedButton5Click(); });
+            else if (f.kind == FieldKind::Supplier)
+                connect(b, &QToolButton::clicked, this, [this] { SpeedButton6Click(); });
+            else
+                connect(b, &QToolButton::clicked, this, [this, name] { pickerClick(name); });
+        }
+        cell->addLayout(line);
+        rows[qBound(0, f.row, 4)]->addLayout(cell);
+        if (f.alwaysRequired)
+            setCaptionColour(f.name, Qt::red);
+    }
+    for (int r = 1; r <= 4; ++r)
+        rows[r]->addStretch();
+    if (QComboBox *contact = d->combo(QStringLiteral("ComboBox51")))
+        connect(contact, &QComboBox::currentTextChanged, this, [this] {
+            if (!d->loading)
+                ComboBox51Change();
+        });
+
+    // Lines with the goods view beside them.
+    d->lines = new DocLines(d->config.lines, this);
+    auto *middle = new QHBoxLayout;
+    auto *linesBox = new QVBoxLayout;
+    linesBox->addWidget(d->lines->lineBar());
+    linesBox->addWidget(d->lines->grid(), 1);
+    middle->addLayout(linesBox, 1);
+    d->goodsPanel = new QWidget(this);
+    d->goodsPanel->setObjectName(QStringLiteral("Panel99"));
+    if (cur_sz.spxjl != 0) {
+        auto *gl = new QVBoxLayout(d->goodsPanel);
+        gl->setContentsMargins(0, 0, 0, 0);
+        d->goodsView = new Tsp_sp01_frm(d->goodsPanel);
+        d->goodsView->setObjectName(QStringLiteral("sp_sp01_frm1"));
+        gl->addWidget(d->goodsView);
+    }
+    middle->addWidget(d->goodsPanel);
+    main->addLayout(middle, 1);
+    if (d->payment)
+        main->addWidget(d->payment);
+
+    // the line bar drops PopupMenu4 itself; SpeedButton111Click does the same for callers
+    d->btnSources = d->lines->lineBar()->findChild<QToolButton *>(QStringLiteral("SpeedButton111"));
+
+    DocLinesContext ctx;
+    ctx.warehouse = [this] {
+        for (const HeaderField &f : d->config.fields)
+            if (f.kind == FieldKind::Register && !f.codeColumn.isEmpty())
+                return d->text(f);
+        return QString();
+    };
+    ctx.supplierCode = [this] {
+        const HeaderField *f = d->byKind(FieldKind::Supplier);
+        return f ? d->text(*f) : QString();
+    };
+    ctx.documentNumber = [this] {
+        const HeaderField *f = d->byKind(FieldKind::Number);
+        return f ? d->text(*f) : QString();
+    };
+    ctx.headerDiscount = d->edit(QStringLiteral("Edit35"));
+    ctx.goodsView = d->goodsView;
+    d->lines->setContext(ctx);
+    connect(d->lines, &DocLines::lineCountChanged, this, [this](bool any) {
+        if (!d->saved && lx != QLatin1String("look"))
+            d->btnSave->setEnabled(any);
+    });
+    connect(d->lines, &DocLines::closeRequested, this, [this] { reject(); });
+
+    // FormCreate: rights, tool bar by mode, attribute columns, layout.
+    if ((edit_mode == QLatin1String("add") || edit_mode == QLatin1String("update")) &&
+        cur_user.czybh != QLatin1String("00000")) {
+        d->btnApprove->setVisible(has_right(cur_user.czyqx, d->config.kind.approveRight));
+        d->btnPrint->setVisible(has_right(cur_user.czyqx, d->config.kind.printRight));
+    }
+    d->toolBar->setVisible(edit_mode != QLatin1String("look"));
+    d->navPanel->setVisible(edit_mode == QLatin1String("look"));
+    d->btnNew->setVisible(edit_mode == QLatin1String("add"));
+    if (!d->lines->addAttributeColumns()) {
+        qv::showInfo(QStringLiteral("加载商品列时出现错误") + kLoadFailTail, this);
+        return;
+    }
+    if (!d->lines->markRequired()) {
+        qv::showInfo(QStringLiteral("加载必填标红色时出现错误") + kLoadFailTail, this);
+        return;
+    }
+    if (!d->lines->loadLayout())
+        qv::showInfo(QStringLiteral("加载网格列时出现错误") + kLoadFailTail, this);
+}
+
+void DocEditWindow::setCaptionColour(const QString &field, const QColor &colour)
+{
+    QLabel *l = d->captions.value(field);
+    if (!l)
+        return;
+    l->setProperty("required", colour == QColor(Qt::red));
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, colour);
+    l->setPalette(p);
+}
+
+// --- showing ------------------------------------------------------------------------
+
+int DocEditWindow::run()
+{
+    if (!FormShow())
+        return QDialog::Rejected;
+    if (lx != QLatin1String("look"))
+        setWindowState(windowState() | Qt::WindowMaximized);
+    return qv::showModal(this);
+}
+
+bool DocEditWindow::fillRegister(const HeaderField &f)
+{
+    QStringList items;
+    QSqlQuery q = qv::exec(qv::conn(), QStringLiteral("select %1 from %2 order by %1")
+                                           .arg(qv::quoteIdent(f.tableColumn), qv::quoteIdent(f.table)));
+    while (q.next())
+        items << q.value(0).toString();
+    setItemsKeepingText(d->combo(f.name), items);
+    return true;
+}
+
+bool DocEditWindow::FormShow()
+{
+    const bool look = lx == QLatin1String("look");
+    QString step = QStringLiteral("打开时出现错误");
+    auto fail = [this](const QString &text) {
+        qv::showInfo(text + kLoadFailTail, this);
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        return false;
+    };
+    try {
+        d->goodsPanel->setVisible(cur_sz.spxjl != 0);
+        if (!d->lines->setFormats())
+            return fail(QStringLiteral("设置小数点位数时出现错误"));
+        if (!look) {
+            // settlement, currency, units, then the payment group's lists
+            for (const HeaderField &f : d->config.fields)
+                if (f.kind == FieldKind::Register && f.codeColumn.isEmpty() && !d->inPayment(f)) {
+                    step = QStringLiteral("添加") + f.caption + QStringLiteral("时出现错误");
+                    fillRegister(f);
+                }
+            if (!d->lines->fillUnitList())
+                return fail(QStringLiteral("添加单位时出现错误"));
+            for (const HeaderField &f : d->config.fields)
+                if (f.kind == FieldKind::Register && f.codeColumn.isEmpty() && d->inPayment(f)) {
+                    step = QStringLiteral("添加") + f.caption + QStringLiteral("时出现错误");
+                    fillRegister(f);
+                }
+        }
+        step = QStringLiteral("出现错误");
+        for (const HeaderField &f : d->config.fields)
+            if (f.kind == FieldKind::Register && !f.codeColumn.isEmpty())
+                fillRegister(f);
+    } catch (const qv::DbError &) {
+        return fail(step);
+    }
+
+    if (lx == QLatin1String("add")) {
+        try {
+            clear_dj_data();
+        } catch (const qv::DbError &) {
+            return fail(QStringLiteral("加载单据信息时出现错误"));
+        }
+        try {
+            get_dj_sz();
+        } catch (const qv::DbError &) {
+            return fail(QStringLiteral("加载默认信息时出现错误"));
+        }
+    } else {
+        try {
+            get_dj_sz();
+        } catch (const qv::DbError &) {
+            return fail(QStringLiteral("加载默认信息时出现错误"));
+        }
+        try {
+            get_data();
+        } catch (const qv::DbError &) {
+            return fail(QStringLiteral("加载单据信息时出现错误"));
+        }
+    }
+
+    if (lx == QLatin1String("add")) {
+        setWindowTitle(d->config.captionAdd);
+        d->btnNew->setEnabled(false);
+        d->btnSave->setEnabled(false);
+        d->btnApprove->setEnabled(false);
+        d->btnPrint->setEnabled(false);
+    } else if (lx == QLatin1String("update")) {
+        setWindowTitle(d->config.captionUpdate);
+        d->btnSave->setEnabled(true);
+        d->btnApprove->setEnabled(false);
+        d->btnPrint->setEnabled(false);
+    } else {
+        setWindowTitle(d->config.captionLook);
+        set_form_readonly(this);
+        d->lines->setLookMode();
+        d->btnLookQuit->setEnabled(true);
+        d->btnPrior->setEnabled(ADOQuery_gd_temp && ADOQuery_gd_temp->currentRow() > 0);
+        d->btnNext->setEnabled(ADOQuery_gd_temp &&
+                               ADOQuery_gd_temp->currentRow() + 1 < ADOQuery_gd_temp->recordCount());
+    }
+    if (!d->lines->setupGrid())
+        return fail(QStringLiteral("设置排序时出现错误"));
+    if (!d->lines->setupFooters())
+        return fail(QStringLiteral("设置合计时出现错误"));
+    if (cur_sz.bbmc != 1)
+        for (const HeaderField &f : d->config.fields)
+            if (f.currency) {
+                d->captions.value(f.name)->hide();
+                d->boxes.value(f.name)->hide();
+                if (QToolButton *b = d->buttons.value(f.button))
+                    b->hide();
+            }
+    return true;
+}
+
+// --- settings, empty document, stored document -------------------------------------
+
+void DocEditWindow::get_dj_sz()
+{
+    const bool add = lx == QLatin1String("add");
+    for (const HeaderField &f : d->config.fields)
+        if (!f.item.isEmpty() && !f.alwaysRequired)
+            setCaptionColour(f.name, Qt::blue);
+    if (d->lines->codeBox()->isEnabled())
+        d->lines->codeBox()->setFocus();
+    d->afterSave = QStringLiteral("3");
+    if (d->payment)
+        d->payment->show();
+
+    const qv::DocSettings settings = qv::DocSettings::load(qv::conn(), d->config.kind.settingsPrefix);
+    for (const HeaderField &f : d->config.fields)
+        if (!f.item.isEmpty() && settings.required(f.item))
+            setCaptionColour(f.name, Qt::red);
+
+    if (add) {
+        // The supplier first: its look-up fills tax rate, settlement method and
+        // currency, and their own defaults, applied after it, win.
+        QList<const HeaderField *> order;
+        for (const QString &item : {QStringLiteral("wldw"), QStringLiteral("hsl"), QStringLiteral("jzfs"),
+                                    QStringLiteral("bbmc")})
+            for (const HeaderField &f : d->config.fields)
+                if (f.item == item)
+                    order << &f;
+        for (const HeaderField &f : d->config.fields)
+            if (!f.item.isEmpty() && !order.contains(&f))
+                order << &f;
+        for (const HeaderField *f : order) {
+            const QString value = settings.value(f->item);
+            if (value.isEmpty())
+                continue;
+            switch (f->kind) {
+            case FieldKind::Staff:
+                d->setText(*f, value);
+                Edit1Exit();
+                break;
+            case FieldKind::Supplier:
+                d->setText(*f, value);
+                Edit3Exit();
+                break;
+            case FieldKind::Rate:
+            case FieldKind::Register:
+                d->setText(*f, value);
+                break;
+            case FieldKind::Department: {
+                QSqlQuery q = qv::exec(qv::conn(), QStringLiteral("select bmbh, bmmc from sp_bmb where bmbh = :b limit 1"),
+                                       {{"b", value}});
+                if (q.next()) {
+                    d->deptCode = q.value(0).toString();
+                    d->setText(*f, q.value(1).toString());
+                }
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+
+    d->lines->applySettings(settings);
+    const bool discount = settings.discountShown();
+    if (const HeaderField *f = findField(d->config.fields, QStringLiteral("Edit35"))) {
+        d->captions.value(f->name)->setVisible(discount);
+        d->boxes.value(f->name)->setVisible(discount);
+    }
+    if (settings.cursorStart() == QLatin1String("2")) {
+        if (d->lines->barcodeBox()->isEnabled())
+            d->lines->barcodeBox()->setFocus();
+    } else if (d->lines->codeBox()->isEnabled()) {
+        d->lines->codeBox()->setFocus();
+    }
+    d->afterSave = settings.afterSave();
+    if (d->payment)
+        d->payment->setVisible(settings.paymentOn());
+}
+
+void DocEditWindow::clear_dj_data()
+{
+    d->loading = true;
+    d->lines->openEmpty();
+    const QDate today = QDate::currentDate();
+    for (const HeaderField &f : d->config.fields) {
+        QWidget *w = d->boxes.value(f.name);
+        if (auto *de = qobject_cast<QDateEdit *>(w)) {
+            de->setDate(today);
+        } else if (auto *cd = dynamic_cast<qv::CheckedDateEdit *>(w)) {
+            cd->setDate(today);
+            cd->setChecked(false);
+        } else if (auto *c = qobject_cast<QComboBox *>(w)) {
+            c->setEditText(QString());
+            if (f.kind == FieldKind::Contact)
+                c->clear();
+        } else if (auto *e = qobject_cast<QLineEdit *>(w)) {
+            e->clear();
+        }
+    }
+    d->deptCode.clear();
+    d->lines->codeBox()->clear();
+    d->lines->barcodeBox()->clear();
+    d->loading = false;
+    d->saved = false;
+    d->btnNew->setEnabled(false);
+    d->btnSave->setEnabled(false);
+    d->btnApprove->setEnabled(false);
+    d->btnPrint->setEnabled(false);
+    setHeaderEnabled(true);
+    d->lines->setEditable(true);
+}
+
+void DocEditWindow::get_data()
+{
+    const QString djbh = ADOQuery_gd_temp ? ADOQuery_gd_temp->str(QStringLiteral("djbh")) : QString();
+    QSqlQuery q = qv::exec(qv::conn(),
+                           QStringLiteral("select * from %1 where djbh = :djbh limit 1")
+                               .arg(qv::quoteIdent(d->config.kind.headerTable)),
+                           {{"djbh", djbh}});
+    const bool found = q.next();
+    const QSqlRecord r = q.record();
+    auto value = [&](const QString &column) { return found ? r.value(column) : QVariant(); };
+
+    if (lx == QLatin1String("look") && ADOQuery_mx_temp) {
+        ADOQuery_mx_temp->first();
+        d->lines->openFrom(ADOQuery_mx_temp);
+    } else {
+        d->lines->openDocument(value(QStringLiteral("djbh")).toString());
+    }
+
+    d->loading = true;
+    const QDate today = QDate::currentDate();
+    for (const HeaderField &f : d->config.fields) {
+        QWidget *w = d->boxes.value(f.name);
+        const QVariant v = f.column.isEmpty() ? QVariant() : value(f.column);
+        switch (f.kind) {
+        case FieldKind::Date:
+            static_cast<QDateEdit *>(w)->setDate(v.isNull() ? today : v.toDateTime().date());
+            break;
+        case FieldKind::CheckedDate: {
+            auto *cd = static_cast<qv::CheckedDateEdit *>(w);
+            cd->setDate(v.isNull() ? today : v.toDateTime().date());
+            cd->setChecked(!v.isNull());
+            break;
+        }
+        case FieldKind::Contact:
+            break; // below, after the list
+        case FieldKind::Department:
+            d->deptCode = value(f.codeColumn).toString();
+            d->setText(f, v.toString());
+            break;
+        case FieldKind::Money:
+        case FieldKind::Rate:
+            d->setText(f, numberText(v, maskOf(f)));
+            break;
+        default:
+            d->setText(f, f.numeric ? numberText(v, cur_sz.common) : v.toString());
+            break;
+        }
+    }
+    if (const HeaderField *c = d->byKind(FieldKind::Contact)) {
+        QComboBox *box = d->combo(c->name);
+        box->clear();
+        d->loading = false;
+        if (lx == QLatin1String("update"))
+            fillContacts();
+        d->loading = true;
+        const QString name = value(c->column).toString();
+        box->setEditText(name.isEmpty() ? QString()
+                                        : name + QLatin1Char('[') + value(c->codeColumn).toString() +
+                                              QLatin1Char(']'));
+        for (const HeaderField &f : d->config.fields)
+            if (f.kind == FieldKind::ContactCopy)
+                d->setText(f, name.isEmpty() ? QString() : value(f.column).toString());
+    }
+    d->loading = false;
+}
+
+void DocEditWindow::setHeaderEnabled(bool on)
+{
+    for (const HeaderField &f : d->config.fields) {
+        const bool input = f.kind != FieldKind::Number && f.kind != FieldKind::StaffName &&
+                           f.kind != FieldKind::SupplierCopy && f.kind != FieldKind::ContactCopy &&
+                           f.kind != FieldKind::Department;
+        if (input)
+            d->boxes.value(f.name)->setEnabled(on);
+        if (QToolButton *b = d->buttons.value(f.button))
+            b->setEnabled(on);
+    }
+}
+
+// --- look-ups -----------------------------------------------------------------------
+
+bool DocEditWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == d->boxes.value(QStringLiteral("Edit1")))
+            Edit1Exit();
+        else if (watched == d->boxes.value(QStringLiteral("Edit3")))
+            Edit3Exit();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void DocEditWindow::Edit1Exit()
+{
+    const HeaderField *staff = d->byKind(FieldKind::Staff);
+    const HeaderField *name = d->byKind(FieldKind::StaffName);
+    if (!staff || !name)
+        return;
+    QLineEdit *box = d->edit(staff->name);
+    if (!box->isEnabled() || box->isReadOnly())
+        return;
+    if (box->text().trimmed().isEmpty()) {
+        d->setText(*name, QString());
+        return;
+    }
+    try {
+        const QVariant v = qv::scalar(qv::conn(), QStringLiteral("select ryxm from sp_ryb where rybh = :b limit 1"),
+                                      {{"b", box->text().trimmed()}});
+        d->setText(*name, v.toString());
+    } catch (const qv::DbError &e) {
+        qv::showInfo(e.message, this);
+    }
+}
+
+void DocEditWindow::Edit3Exit()
+{
+    const HeaderField *supplier = d->byKind(FieldKind::Supplier);
+    if (!supplier)
+        return;
+    QLineEdit *box = d->edit(supplier->name);
+    if (!box->isEnabled() || box->isReadOnly())
+        return;
+    try {
+        supplierLookup();
+    } catch (const qv::DbError &e) {
+        qv::showInfo(e.message, this);
+    }
+}
+
+void DocEditWindow::supplierLookup()
+{
+    const HeaderField *supplier = d->byKind(FieldKind::Supplier);
+    const QString code = d->text(*supplier);
+    QSqlRecord row;
+    bool found = false;
+    if (!code.isEmpty()) {
+        QSqlQuery q = qv::exec(qv::conn(), QStringLiteral("select * from sp_wldwb where wldwbh = :b limit 1"),
+                               {{"b", code}});
+        found = q.next();
+        if (found)
+            row = q.record();
+    }
+    const qv::DocSettings settings = qv::DocSettings::load(qv::conn(), d->config.kind.settingsPrefix);
+    d->loading = true;
+    for (const HeaderField &f : d->config.fields) {
+        if (f.kind == FieldKind::SupplierCopy) {
+            const QVariant v = found ? row.value(f.source) : QVariant();
+            d->setText(f, f.numeric ? numberText(v, cur_sz.common) : v.toString());
+        }
+    }
+    d->loading = false;
+    if (found) {
+        fillContacts();
+    } else if (const HeaderField *c = d->byKind(FieldKind::Contact)) {
+        d->loading = true;
+        d->combo(c->name)->clear();
+        d->combo(c->name)->setEditText(QString());
+        for (const HeaderField &f : d->config.fields)
+            if (f.kind == FieldKind::ContactCopy)
+                d->setText(f, QString());
+        d->loading = false;
+    }
+    for (const HeaderField &f : d->config.fields) {
+        if (!f.fromSupplier)
+            continue;
+        QString v;
+        if (found && !row.value(f.column).isNull())
+            v = f.numeric ? numberText(row.value(f.column), cur_sz.common) : row.value(f.column).toString();
+        if (v.isEmpty())
+            v = settings.value(f.item);
+        d->setText(f, v);
+    }
+}
+
+void DocEditWindow::fillContacts()
+{
+    const HeaderField *c = d->byKind(FieldKind::Contact);
+    const HeaderField *supplier = d->byKind(FieldKind::Supplier);
+    if (!c || !supplier)
+        return;
+    QStringList items;
+    QSqlQuery q = qv::exec(qv::conn(), QStringLiteral("select id, xm from sp_wldw_lxrb where wldwbh = :b order by xm"),
+                           {{"b", d->text(*supplier)}});
+    while (q.next())
+        items << q.value(1).toString() + QLatin1Char('[') + q.value(0).toString() + QLatin1Char(']');
+    QComboBox *box = d->combo(c->name);
+    setItemsKeepingText(box, items);
+    if (!box->currentText().isEmpty() && !items.contains(box->currentText())) {
+        d->loading = true;
+        box->setEditText(QString());
+        for (const HeaderField &f : d->config.fields)
+            if (f.kind == FieldKind::ContactCopy)
+                d->setText(f, QString());
+        d->loading = false;
+    }
+}
+
+void DocEditWindow::ComboBox51Change()
+{
+    const HeaderField *c = d->byKind(FieldKind::Contact);
+    if (!c)
+        return;
+    QComboBox *box = d->combo(c->name);
+    const QString text = box->currentText();
+    auto clearCopies = [this] {
+        for (const HeaderField &f : d->config.fields)
+            if (f.kind == FieldKind::ContactCopy)
+                d->setText(f, QString());
+    };
+    if (!comboItems(box).contains(text)) {
+        clearCopies();
+        return;
+    }
+    const int open = text.indexOf(QLatin1Char('['));
+    const int close = text.indexOf(QLatin1Char(']'));
+    bool ok = false;
+    const qlonglong id = open >= 0 && close > open ? text.mid(open + 1, close - open - 1).toLongLong(&ok) : 0;
+    if (!ok) {
+        qv::showInfo(QStringLiteral("分解联系人编号时出现错误!"), this);
+        return;
+    }
+    try {
+        QSqlQuery q = qv::exec(qv::conn(), QStringLiteral("select * from sp_wldw_lxrb where id = :id limit 1"),
+                               {{"id", id}});
+        const bool found = q.next();
+        for (const HeaderField &f : d->config.fields)
+            if (f.kind == FieldKind::ContactCopy)
+                d->setText(f, found ? q.record().value(f.source).toString() : QString());
+    } catch (const qv::DbError &e) {
+        qv::showInfo(e.message, this);
+    }
+}
+
+// --- pickers --------------------------------------------------------------------------
+
+void DocEditWindow::SpeedButton5Click()
+{
+    const HeaderField *staff = d->byKind(FieldKind::Staff);
+    const HeaderField *name = d->byKind(FieldKind::StaffName);
+    if (!staff)
+        return;
+    try {
+        qv::runPicker(sp_ryselect_frm);
+        if (pick_ry.efficient == 2) {
+            d->setText(*staff, pick_ry.rybh);
+            if (name)
+                d->setText(*name, pick_ry.ryxm);
+        }
+    } catch (...) {
+    }
+}
+
+void DocEditWindow::SpeedButton6Click()
+{
+    const HeaderField *supplier = d->byKind(FieldKind::Supplier);
+    if (!supplier)
+        return;
+    try {
+        qv::runPicker(sp_wldwselect_frm);
+        if (pick_wldw.efficient != 2)
+            return;
+        d->setText(*supplier, pick_wldw.wldwbh);
+        supplierLookup();
+    } catch (...) {
+    }
+}
+
+void DocEditWindow::pickerClick(const QString &button)
+{
+    const HeaderField *field = nullptr;
+    for (const HeaderField &f : d->config.fields)
+        if (f.button == button)
+            field = &f;
+    if (!field || !field->pick)
+        return;
+    QString name, code;
+    try {
+        if (field->pick(name, code)) {
+            if (field->kind == FieldKind::Department)
+                d->deptCode = code;
+            d->setText(*field, name);
+        }
+    } catch (...) {
+    }
+    if (field->kind != FieldKind::Register)
+        return;
+    try {
+        fillRegister(*field);
+    } catch (const qv::DbError &) {
+        qv::showInfo(QStringLiteral("查询数据时出现错误!"), this);
+    }
+}
+
+// --- tool bar ---------------------------------------------------------------------------
+
+void DocEditWindow::SpeedButton1Click()
+{
+    try {
+        clear_dj_data();
+        get_dj_sz();
+    } catch (const qv::DbError &) {
+        qv::showInfo(QStringLiteral("出现错误") + kLoadFailTail, this);
+    }
+}
+
+void DocEditWindow::SpeedButton2Click()
+{
+    if (lx != QLatin1String("add") && lx != QLatin1String("update"))
+        return;
+    if (!d->lines->postPending())
+        return;
+    const double total = d->lines->total();
+    if (!saveChecks(total))
+        return;
+    // a date being typed is taken over before the values are read
+    for (QDateEdit *de : findChildren<QDateEdit *>())
+        de->interpretText();
+    if (!saveTransaction(total))
+        return;
+    afterSaved();
+}
+
+bool DocEditWindow::saveChecks(double total)
+{
+    auto refuse = [this](const QString &text, const QString &field) {
+        qv::showInfo(text, this);
+        if (QWidget *w = d->boxes.value(field))
+            w->setFocus();
+        return false;
+    };
+    QSqlDatabase db = qv::conn();
+    const QList<HeaderField> &fields = d->config.fields;
+    try {
+        // 3. required fields, in a fixed order
+        for (FieldKind kind : {FieldKind::Staff, FieldKind::Department, FieldKind::Supplier, FieldKind::Contact,
+                               FieldKind::Rate, FieldKind::Register}) {
+            for (const HeaderField &f : fields) {
+                if (f.kind != kind || f.alwaysRequired || d->inPayment(f) || !isRequired(f.name))
+                    continue;
+                if (f.currency && cur_sz.bbmc != 1)
+                    continue;
+                if (d->text(f).isEmpty())
+                    return refuse(f.caption + QStringLiteral("不能为空!"), f.name);
+            }
+        }
+        // 4. staff
+        if (const HeaderField *staff = d->byKind(FieldKind::Staff)) {
+            const HeaderField *name = d->byKind(FieldKind::StaffName);
+            const QString code = d->text(*staff);
+            if (code.isEmpty()) {
+                if (name)
+                    d->setText(*name, QString());
+            } else {
+                QSqlQuery q = qv::exec(db, QStringLiteral("select ryxm, ryty from sp_ryb where rybh = :b limit 1"),
+                                       {{"b", code}});
+                if (!q.next())
+                    return refuse(QStringLiteral("人员信息中没有这个人员编号!"), staff->name);
+                if (q.value(1).toString() == QLatin1String("Y"))
+                    return refuse(QStringLiteral("这个人员信息已经被停用,不能再用!"), staff->name);
+                if (name)
+                    d->setText(*name, q.value(0).toString());
+            }
+        }
+        // amounts outside the payment group (the order's deposit), then the group
+        auto checkMoney = [&](const HeaderField &f) {
+            QString text = d->text(f);
+            if (text.isEmpty()) {
+                d->setText(f, QStringLiteral("0"));
+                return true;
+            }
+            bool ok = false;
+            const double v = qv::parseNumber(text, &ok);
+            if (!ok)
+                return refuse(QStringLiteral("您输入的不是小数类型的") + f.caption + QStringLiteral("!"), f.name);
+            const double rounded = qv::roundByMask(v, cur_sz.je);
+            d->setText(f, qv::formatFloat(cur_sz.je, rounded));
+            if (f.money == MoneyRule::NotAboveTotal) {
+                if (rounded < 0)
+                    return refuse(f.caption + QStringLiteral("不能小于零!"), f.name);
+            } else {
+                const QString t = qv::formatFloat(cur_sz.je, total);
+                if (total >= 0 && (rounded < 0 || rounded > total))
+                    return refuse(f.caption + QStringLiteral("不正常,") + f.caption + QStringLiteral("应为不大于") + t +
+                                      QStringLiteral("的正数或零!"),
+                                  f.name);
+                if (total < 0 && (rounded > 0 || rounded < total))
+                    return refuse(f.caption + QStringLiteral("不正常,") + f.caption + QStringLiteral("应为不小于") + t +
+                                      QStringLiteral("的负数或零!"),
+                                  f.name);
+            }
+            return true;
+        };
+        for (const HeaderField &f : fields)
+            if (f.kind == FieldKind::Money && !d->inPayment(f) && !checkMoney(f))
+                return false;
+        for (const HeaderField &f : fields) {
+            if (!d->inPayment(f))
+                continue;
+            if (!d->paymentShown()) {
+                d->setText(f, f.kind == FieldKind::Money ? QStringLiteral("0") : QString());
+                continue;
+            }
+            if (f.kind == FieldKind::Register) {
+                const QString text = d->text(f);
+                if (!text.isEmpty() && !comboItems(d->combo(f.name)).contains(text))
+                    return refuse(QStringLiteral("没有这个") + f.caption + QStringLiteral(",请从下拉框中选择!"),
+                                  f.name);
+            } else if (f.kind == FieldKind::Money && !checkMoney(f)) {
+                return false;
+            }
+        }
+        // 6. warehouse
+        for (const HeaderField &f : fields) {
+            if (f.kind != FieldKind::Register || f.codeColumn.isEmpty())
+                continue;
+            const QString text = d->text(f);
+            if (text.isEmpty())
+                return refuse(f.caption + QStringLiteral("不能为空!"), f.name);
+            const QVariant code = qv::scalar(db, QStringLiteral("select %1 from %2 where %3 = :n limit 1")
+                                                     .arg(qv::quoteIdent(f.codeColumn), qv::quoteIdent(f.table),
+                                                          qv::quoteIdent(f.tableColumn)),
+                                             {{"n", text}});
+            if (!code.isValid())
+                return refuse(f.caption + QStringLiteral("不存在!"), f.name);
+        }
+        // 7. supplier, refreshed from the register
+        if (const HeaderField *supplier = d->byKind(FieldKind::Supplier)) {
+            const QString code = d->text(*supplier);
+            QSqlRecord row;
+            if (!code.isEmpty()) {
+                QSqlQuery q = qv::exec(db, QStringLiteral("select * from sp_wldwb where wldwbh = :b limit 1"),
+                                       {{"b", code}});
+                if (!q.next())
+                    return refuse(QStringLiteral("供应商信息中没有这个供应商编号!"), supplier->name);
+                if (q.record().value(QStringLiteral("ty")).toString() == QLatin1String("Y"))
+                    return refuse(QStringLiteral("这个供应商编号已经被停用,不能再用!"), supplier->name);
+                row = q.record();
+            }
+            for (const HeaderField &f : fields)
+                if (f.kind == FieldKind::SupplierCopy) {
+                    const QVariant v = code.isEmpty() ? QVariant() : row.value(f.source);
+                    d->setText(f, f.numeric ? numberText(v, cur_sz.common) : v.toString());
+                }
+        }
+        // 8. contact: one of the list, and of this supplier
+        if (const HeaderField *c = d->byKind(FieldKind::Contact)) {
+            QComboBox *box = d->combo(c->name);
+            const QString text = d->text(*c);
+            if (!text.isEmpty()) {
+                const QString missing = QStringLiteral("没有这个联系人,请从下拉框中选择!");
+                if (!comboItems(box).contains(text))
+                    return refuse(missing, c->name);
+                const int open = text.indexOf(QLatin1Char('['));
+                const int close = text.indexOf(QLatin1Char(']'));
+                bool ok = false;
+                const qlonglong id =
+                    open >= 0 && close > open ? text.mid(open + 1, close - open - 1).toLongLong(&ok) : 0;
+                if (!ok)
+                    return refuse(QStringLiteral("分解联系人编号时出现错误!"), c->name);
+                const HeaderField *supplier = d->byKind(FieldKind::Supplier);
+                const QVariant owner = qv::scalar(
+                    db, QStringLiteral("select wldwbh from sp_wldw_lxrb where id = :id limit 1"), {{"id", id}});
+                if (!owner.isValid() || !supplier ||
+                    owner.toString().compare(d->text(*supplier), Qt::CaseInsensitive) != 0)
+                    return refuse(missing, c->name);
+            }
+        }
+        // 9. tax rate
+        for (const HeaderField &f : fields) {
+            if (f.kind != FieldKind::Rate || d->text(f).isEmpty())
+                continue;
+            bool ok = false;
+            const double v = qv::parseNumber(d->text(f), &ok);
+            if (!ok)
+                return refuse(QStringLiteral("您输入的不是小数类型的") + f.caption + QStringLiteral("!"), f.name);
+            if (v < 0)
+                return refuse(f.caption + QStringLiteral("不能小于零!"), f.name);
+            if (v > 1000)
+                return refuse(f.caption + QStringLiteral("不能大于1000!"), f.name);
+        }
+        // 10, 11. settlement method and currency
+        for (const HeaderField &f : fields) {
+            if (f.kind != FieldKind::Register || !f.codeColumn.isEmpty() || d->inPayment(f))
+                continue;
+            if (f.currency && cur_sz.bbmc != 1) {
+                d->setText(f, QString());
+                continue;
+            }
+            const QString text = d->text(f);
+            if (!text.isEmpty() && !comboItems(d->combo(f.name)).contains(text))
+                return refuse(QStringLiteral("没有这个") + f.caption + QStringLiteral(",请从下拉框中选择!"), f.name);
+        }
+    } catch (const qv::DbError &e) {
+        qv::showInfo(e.message, this);
+        return false;
+    }
+
+    // 12. lines, then the amounts held against the total, then the questions
+    const QString lineRefusal = d->lines->checkLines();
+    if (!lineRefusal.isEmpty()) {
+        qv::showInfo(lineRefusal, this);
+        return false;
+    }
+    for (const HeaderField &f : fields) {
+        if (f.kind != FieldKind::Money || f.money != MoneyRule::NotAboveTotal)
+            continue;
+        if (d->inPayment(f) && !d->paymentShown())
+            continue;
+        if (qv::parseNumber(d->text(f)) > qv::roundByMask(total, cur_sz.je))
+            return refuse(f.caption + QStringLiteral("不正常,") + f.caption +
+                              QStringLiteral("应为不大于单据总额的正数或零!"),
+                          f.name);
+    }
+    if (d->lines->anyQuantityZero() &&
+        !qv::askYesNo(QStringLiteral("存在着一些商品的数量等于零,是否真的要保存?"), this))
+        return false;
+    if (d->config.askNegative) {
+        if (d->lines->anyQuantityNegative() &&
+            !qv::askYesNo(QStringLiteral("存在着一些商品的数量为负数,代表商品出库的意思,是否真的要保存?"), this))
+            return false;
+        if (d->lines->anyAmountNegative() &&
+            !qv::askYesNo(QStringLiteral("存在着一些商品的金额为负数,代表收款的意思,是否真的要保存?"), this))
+            return false;
+    }
+    return true;
+}
+
+void DocEditWindow::extraColumns(QSqlDatabase, QVariantMap &) {}
+
+bool DocEditWindow::saveTransaction(double total)
+{
+    const bool add = lx == QLatin1String("add");
+    const QString table = d->config.kind.headerTable;
+    const HeaderField *numberField = d->byKind(FieldKind::Number);
+    QString djbh = numberField ? d->text(*numberField) : QString();
+    QString message;
+    try {
+        if (!qv::ensureConnected())
+            throw Refusal{QStringLiteral("保存数据时出现错误!")};
+        QSqlDatabase db = qv::conn();
+        qv::Transaction tx(db);
+        const QDateTime now = qv::serverNow(db);
+        if (add) {
+            djbh = d->config.kind.drawNumber(db, now);
+            if (djbh.isEmpty())
+                throw Refusal{QStringLiteral("生成编号时出现错误!")};
+            if (numberField)
+                d->setText(*numberField, djbh);
+        } else {
+            // the document may have been approved or deleted since it was opened
+            QSqlQuery lock = qv::exec(
+                db, QStringLiteral("select sfsh, sfzf from %1 where djbh = :djbh for update").arg(qv::quoteIdent(table)),
+                {{"djbh", djbh}});
+            if (!lock.next())
+                throw Refusal{QStringLiteral("此单据已经删除了,不能修改!")};
+            if (lock.value(0).toString() == QLatin1String("Y") || lock.value(1).toString() == QLatin1String("Y"))
+                throw Refusal{QStringLiteral("此单据已经审核了,不能修改!")};
+        }
+
+        if (add) {
+            try {
+                d->lines->insertAll(db, djbh);
+            } catch (const LineWriteError &e) {
+                throw Refusal{QStringLiteral("保存商品编号") + e.spbh + QStringLiteral("时出现错误!")};
+            }
+        } else {
+            try {
+                d->lines->applyChanges(db);
+            } catch (const qv::DbError &) {
+                throw Refusal{QStringLiteral("保存明细时出现错误!")};
+            }
+        }
+
+        QVariantMap cols;
+        for (const HeaderField &f : d->config.fields) {
+            if (f.column.isEmpty())
+                continue;
+            QWidget *w = d->boxes.value(f.name);
+            const QString text = d->text(f);
+            switch (f.kind) {
+            case FieldKind::Date:
+                cols.insert(f.column, static_cast<QDateEdit *>(w)->date().startOfDay());
+                break;
+            case FieldKind::CheckedDate: {
+                auto *cd = static_cast<qv::CheckedDateEdit *>(w);
+                cols.insert(f.column, cd->isChecked() ? QVariant(cd->date().startOfDay())
+                                                      : QVariant(QMetaType(QMetaType::QDateTime)));
+                break;
+            }
+            case FieldKind::Number:
+                cols.insert(f.column, djbh);
+                break;
+            case FieldKind::Money:
+                cols.insert(f.column, qv::decimalText(qv::parseNumber(text), cur_sz.je));
+                break;
+            case FieldKind::Contact: {
+                const int open = text.indexOf(QLatin1Char('['));
+                const int close = text.indexOf(QLatin1Char(']'));
+                cols.insert(f.column, open >= 0 ? text.left(open) : text);
+                cols.insert(f.codeColumn, open >= 0 && close > open ? text.mid(open + 1, close - open - 1) : QString());
+                break;
+            }
+            case FieldKind::Department:
+                cols.insert(f.column, text);
+                cols.insert(f.codeColumn, d->deptCode);
+                break;
+            case FieldKind::Register:
+                cols.insert(f.column, text);
+                if (!f.codeColumn.isEmpty())
+                    cols.insert(f.codeColumn,
+                                qv::scalar(db, QStringLiteral("select %1 from %2 where %3 = :n limit 1")
+                                                   .arg(qv::quoteIdent(f.codeColumn), qv::quoteIdent(f.table),
+                                                        qv::quoteIdent(f.tableColumn)),
+                                           {{"n", text}})
+                                    .toString());
+                break;
+            default:
+                if (f.numeric)
+                    cols.insert(f.column, text.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
+                                                         : QVariant(qv::decimalText(qv::parseNumber(text),
+                                                                                    cur_sz.common)));
+                else
+                    cols.insert(f.column, text);
+                break;
+            }
+        }
+        cols.insert(QStringLiteral("czrq"), now);
+        cols.insert(QStringLiteral("czybh"), cur_user.czybh);
+        cols.insert(QStringLiteral("czyxm"), cur_user.czyxm);
+        cols.insert(QStringLiteral("ze"), qv::decimalText(total, cur_sz.je));
+        for (auto it = d->config.fixedColumns.cbegin(); it != d->config.fixedColumns.cend(); ++it)
+            cols.insert(it.key(), it.value());
+        extraColumns(db, cols);
+
+        QStringList names, values, sets;
+        for (auto it = cols.cbegin(); it != cols.cend(); ++it) {
+            const QString column = qv::quoteIdent(it.key());
+            names << column;
+            values << QLatin1Char(':') + it.key();
+            sets << column + QStringLiteral(" = :") + it.key();
+        }
+        if (add) {
+            qv::exec(db, QStringLiteral("insert into %1 (%2) values (%3)")
+                             .arg(qv::quoteIdent(table), names.join(QStringLiteral(", ")),
+                                  values.join(QStringLiteral(", "))),
+                     cols);
+        } else {
+            cols.insert(QStringLiteral("key_djbh"), djbh);
+            qv::exec(db, QStringLiteral("update %1 set %2 where djbh = :key_djbh")
+                             .arg(qv::quoteIdent(table), sets.join(QStringLiteral(", "))),
+                     cols);
+        }
+        tx.commit();
+    } catch (const Refusal &r) {
+        message = r.text;
+    } catch (const qv::DbError &) {
+        message = QStringLiteral("保存数据时出现错误!");
+    }
+    if (!message.isEmpty()) {
+        if (add && numberField)
+            d->setText(*numberField, QString()); // drawn again by the next attempt
+        qv::showInfo(message, this);
+        return false;
+    }
+    d->lines->commitChanges();
+    if (list)
+        list->showSaved(djbh);
+    return true;
+}
+
+void DocEditWindow::afterSaved()
+{
+    d->saved = true;
+    if (lx == QLatin1String("add"))
+        d->btnNew->setEnabled(true);
+    d->btnSave->setEnabled(false);
+    d->btnApprove->setEnabled(bool(list));
+    d->btnPrint->setEnabled(bool(list));
+    setHeaderEnabled(false);
+    d->lines->setEditable(false);
+    if (d->afterSave == QLatin1String("1") && lx == QLatin1String("add"))
+        SpeedButton1Click();
+    else if (d->afterSave == QLatin1String("2") && d->btnPrint->isEnabled())
+        SpeedButton9Click();
+}
+
+void DocEditWindow::SpeedButton60Click()
+{
+    if (!list)
+        return;
+    list->SpeedButton60Click();
+    qv::Dataset *header = list ? list->headerQuery() : nullptr;
+    if (header && header->isOpen() && !header->isEmpty() &&
+        header->str(QStringLiteral("sfsh")) == QLatin1String("Y"))
+        d->btnApprove->setEnabled(false);
+}
+
+void DocEditWindow::SpeedButton9Click()
+{
+    if (!list)
+        return;
+    const HeaderField *numberField = d->byKind(FieldKind::Number);
+    const QString djbh = numberField ? d->text(*numberField) : QString();
+    try {
+        qv::Dataset *header = list->headerQuery();
+        const bool standing = header && header->isOpen() && !header->isEmpty() &&
+                              header->str(QStringLiteral("djbh")).toUpper() == djbh.toUpper();
+        if (!standing) {
+            list->reopenHeader(QStringLiteral("select * from %1 where djbh = :djbh limit 1")
+                                   .arg(qv::quoteIdent(d->config.kind.headerTable)),
+                               {{QStringLiteral("djbh"), djbh}});
+            header = list->headerQuery();
+            if (!header || header->isEmpty()) {
+                qv::showInfo(QStringLiteral("无此单据,可能已被删除,请重新打开试试!"), this);
+                return;
+            }
+        }
+    } catch (const qv::DbError &) {
+        qv::showInfo(QStringLiteral("查询出现错误,可能是数据库连接中断引起的!"), this);
+        return;
+    }
+    list->N60Click();
+}
+
+void DocEditWindow::SpeedButton111Click()
+{
+    QToolButton *b = d->btnSources;
+    if (!b)
+        return;
+    d->lines->sourceMenu()->popup(b->mapToGlobal(QPoint(0, b->height())));
+}
+
+void DocEditWindow::SpeedButton_helpClick() { qv::openHelpTopic(d->config.kind.helpTopic); }
+
+void DocEditWindow::SpeedButton4Click() { reject(); }
+void DocEditWindow::SpeedButton59Click() { reject(); }
+
+void DocEditWindow::SpeedButton57Click()
+{
+    if (!ADOQuery_gd_temp)
+        return;
+    d->btnPrior->setEnabled(true);
+    d->btnNext->setEnabled(true);
+    try {
+        if (ADOQuery_gd_temp->currentRow() > 0) {
+            ADOQuery_gd_temp->prior();
+            if (!ADOQuery_gd_temp->str(QStringLiteral("djbh")).left(2).toUpper().startsWith(d->config.kind.prefix)) {
+                qv::showInfo(QStringLiteral("上一笔不是") + d->config.kind.documentWord + QStringLiteral("!"), this);
+                reject();
+                return;
+            }
+            get_data();
+        }
+    } catch (const qv::DbError &) {
+        qv::showInfo(QStringLiteral("出现错误") + kLoadFailTail, this);
+        reject();
+        return;
+    }
+    d->btnPrior->setEnabled(ADOQuery_gd_temp->currentRow() > 0);
+    d->btnNext->setEnabled(ADOQuery_gd_temp->currentRow() + 1 < ADOQuery_gd_temp->recordCount());
+}
+
+void DocEditWindow::SpeedButton58Click()
+{
+    if (!ADOQuery_gd_temp)
+        return;
+    d->btnPrior->setEnabled(true);
+    d->btnNext->setEnabled(true);
+    try {
+        if (ADOQuery_gd_temp->currentRow() + 1 < ADOQuery_gd_temp->recordCount()) {
+            ADOQuery_gd_temp->next();
+            if (!ADOQuery_gd_temp->str(QStringLiteral("djbh")).left(2).toUpper().startsWith(d->config.kind.prefix)) {
+                qv::showInfo(QStringLiteral("下一笔不是") + d->config.kind.documentWord + QStringLiteral("!"), this);
+                reject();
+                return;
+            }
+            get_data();
+        }
+    } catch (const qv::DbError &) {
+        qv::showInfo(QStringLiteral("出现错误") + kLoadFailTail, this);
+        reject();
+        return;
+    }
+    d->btnPrior->setEnabled(ADOQuery_gd_temp->currentRow() > 0);
+    d->btnNext->setEnabled(ADOQuery_gd_temp->currentRow() + 1 < ADOQuery_gd_temp->recordCount());
+}
+
+void DocEditWindow::done(int result)
+{
+    if (lx == QLatin1String("add") || lx == QLatin1String("update")) {
+        if (d->btnSave->isEnabled() && d->btnSave->isVisibleTo(this) &&
+            !qv::askYesNo(QStringLiteral("数据没有保存,真的要退出吗?"), this))
+            return;
+        qv::freePicker(sp_ryselect_frm);
+        qv::freePicker(sp_wldwselect_frm);
+        qv::freePicker(sp_jzfsselect_frm);
+        qv::freePicker(sp_bbyhlselect_frm);
+        qv::freePicker(sp_zffsselect_frm);
+        qv::freePicker(sp_zhxxselect_frm);
+        qv::freePicker(sp_ckselect_frm);
+        qv::freePicker(sp_bmselect_frm);
+        freeSpselect();
+        freeLinkPicker(sp_gys_spglselect_frm);
+        delete sp_kcbjselect_frm.data();
+        delete sp_spkcselect_frm.data();
+        freeFamilyPickers();
+    }
+    QDialog::done(result);
+}
+
+void runDocEditWindow(DocEditWindow *window, const QString &mode, qv::Dataset *header, qv::Dataset *lines,
+                      DocListWindow *list)
+{
+    window->lx = mode;
+    window->ADOQuery_gd_temp = header;
+    window->ADOQuery_mx_temp = mode == QLatin1String("look") ? lines : nullptr;
+    window->list = list;
+    if (mode == QLatin1String("look")) {
+        if (QScreen *screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->geometry();
+            window->resize(area.width() - 100, area.height() - 50);
+            window->move(area.center() - window->rect().center());
+        }
+    }
+    window->run();
+    delete window;
+}
+
+} // namespace qv::docs

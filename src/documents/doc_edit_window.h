@@ -1,0 +1,128 @@
+#pragma once
+// DocEditWindow — the edit window frame of every document family: header
+// fields above (declared by the family), the goods lines below (DocLines),
+// tool bar 开新单/保存/审核/打印/帮助/退出 in add and update modes, navigation
+// 上一笔/下一笔/退出 in look mode. A family derives from it (Tsp_cgjhgladd_frm …)
+// and declares its header fields, its settings items and its save steps.
+//
+// Opening (every opener): edit_mode := mode; create; lx := mode;
+// ADOQuery_gd_temp := the opener's header dataset positioned on the document
+// (the list window's header query, also in add mode); in look mode
+// ADOQuery_mx_temp := the opener's lines of it or null; list := the family's
+// list window when the opener is one (save, approval and print work through
+// it); run(); delete. openDocEditWindow() does exactly this.
+#include "documents/doc_edit_fields.h"
+#include "shell/doc_kind.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QSqlDatabase>
+#include <QVariantMap>
+
+class QColor;
+class QLabel;
+class QToolButton;
+class QWidget;
+
+namespace qv {
+class Dataset;
+}
+
+namespace qv::docs {
+
+class DocLines;
+class DocListWindow;
+
+class DocEditWindow : public QDialog {
+    Q_OBJECT
+public:
+    DocEditWindow(const qv::DocKind &kind, QWidget *parent = nullptr);
+    /// A family's window: its header fields and options.
+    DocEditWindow(const DocEditConfig &config, QWidget *parent = nullptr);
+    ~DocEditWindow() override;
+
+    const DocEditConfig &config() const;
+
+    const qv::DocKind &kind() const;
+
+    QString lx;                                  ///< "add", "update" or "look"
+    qv::Dataset *ADOQuery_gd_temp = nullptr;     ///< opener's header dataset
+    qv::Dataset *ADOQuery_mx_temp = nullptr;     ///< opener's lines (look mode) or null
+    QPointer<DocListWindow> list;                ///< the family's list window, or null
+
+    DocLines *lines() const;
+
+    /// Shows the window modally (FormShow runs first); returns the dialog result.
+    int run();
+
+    // --- handlers the pickers and tests call ----------------------------------
+    /// Supplier look-up on leaving Edit3 (only while Edit3 is enabled).
+    void Edit3Exit();
+    /// Staff look-up on leaving Edit1.
+    void Edit1Exit();
+    /// Contact block from the text of ComboBox51.
+    void ComboBox51Change();
+    void SpeedButton1Click();  ///< 开新单
+    void SpeedButton2Click();  ///< 保存
+    void SpeedButton60Click(); ///< 审核
+    void SpeedButton9Click();  ///< 打印
+
+    // --- the rest of the window (public so tests drive them) ------------------
+    /// Lists, the document by lx, captions, grid set-up. False after a
+    /// failure (its message shown); the window then closes itself.
+    bool FormShow();
+    void get_dj_sz();      ///< applies the settings rows; throws qv::DbError
+    void clear_dj_data();  ///< an empty document
+    void get_data();       ///< the document of ADOQuery_gd_temp's current row; throws qv::DbError
+    void SpeedButton4Click();  ///< 退出
+    void SpeedButton59Click(); ///< 退出 (look mode)
+    void SpeedButton57Click(); ///< 上一笔
+    void SpeedButton58Click(); ///< 下一笔
+    void SpeedButton111Click(); ///< 其它信息: drops PopupMenu4
+    void SpeedButton_helpClick();
+    void SpeedButton5Click();  ///< staff picker
+    void SpeedButton6Click();  ///< supplier picker
+    /// The picker button of a register drop-down or of the department
+    /// ("SpeedButton92", "SpeedButton11" …).
+    void pickerClick(const QString &button);
+
+    /// The widget of a header field (or any child) by object name.
+    template <class T>
+    T *widget(const QString &name) const { return findChild<T *>(name); }
+    QLabel *captionOf(const QString &field) const;
+    /// The caption is red: the field is required.
+    bool isRequired(const QString &field) const;
+    QString afterSaveAction() const; ///< "1" new document, "2" print, "3" nothing
+    QString deptCode() const;        ///< the requesting department's code
+    void setDeptCode(const QString &code);
+
+protected:
+    /// More columns of the header row, inside the save's transaction (the
+    /// order's supplier e-mail). Throws qv::DbError.
+    virtual void extraColumns(QSqlDatabase db, QVariantMap &columns);
+    /// Frees the family's own pickers at close.
+    virtual void freeFamilyPickers() {}
+    void done(int result) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void build();
+    bool saveChecks(double total);
+    bool saveTransaction(double total);
+    void supplierLookup();
+    void fillContacts();
+    void setHeaderEnabled(bool on);
+    void setCaptionColour(const QString &field, const QColor &colour);
+    bool fillRegister(const HeaderField &f);
+    void afterSaved();
+
+    struct Private;
+    Private *d;
+};
+
+/// Opens `window` (already created with edit_mode set) the way every opener
+/// does, shows it modally and deletes it. `header` stands on the document.
+void runDocEditWindow(DocEditWindow *window, const QString &mode, qv::Dataset *header,
+                      qv::Dataset *lines = nullptr, DocListWindow *list = nullptr);
+
+} // namespace qv::docs

@@ -1,0 +1,323 @@
+#include "documents/doc_import.h"
+
+#include "platform/core/format.h"
+#include "platform/core/messages.h"
+#include "platform/core/paths.h"
+#include "platform/core/settings.h"
+#include "platform/dataset/dataset.h"
+#include "shell/sp_grid_public.h"
+#include "shell/sp_public_unit.h"
+#include "shell/sp_stock_public.h"
+#include "shell/sp_tssx_public.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace qv::docs {
+
+namespace {
+
+const QString kOptionsFile = QStringLiteral("RedEZ.ini");
+const QString kSection = QStringLiteral("DR");
+
+// The goods of a row, by number or by name (the first the database returns).
+const QString kSqlGoodsByNumber = QStringLiteral("select * from sp_spb where spbh = :v limit 1");
+const QString kSqlGoodsByName = QStringLiteral("select * from sp_spb where spmc = :v limit 1");
+
+const QString kNumber = QStringLiteral("商品编号");
+const QString kName = QStringLiteral("商品名称");
+const QString kUnit = QStringLiteral("单位");
+const QString kQuantity = QStringLiteral("数量");
+const QString kPrice = QStringLiteral("单价");
+const QString kDiscount = QStringLiteral("折扣");
+const QString kRemark = QStringLiteral("备注");
+const QString kBarcode = QStringLiteral("条码");
+
+/// "Excel表的第N行" — every row message starts with it.
+QString rowText(int row) { return QStringLiteral("Excel表的第%1行").arg(row); }
+
+/// A goods column as stored; an empty price counts as 0.
+QString stored(const qv::Dataset &goods, const QString &field)
+{
+    const QVariant v = goods.value(field);
+    if (v.isNull())
+        return {};
+    return v.typeId() == QMetaType::Double ? qv::decimalText(v.toDouble()) : v.toString();
+}
+
+QStringList instructions(const QString &templateFile)
+{
+    return {QStringLiteral("1.标准的Excel格式在本系统目录的excel文件夹里面,名"),
+            QStringLiteral("称为:%1,请按里面格式填写相关信息。").arg(templateFile),
+            QStringLiteral("2.选择以商品编号导入,Excel表里面的商品编号栏必须"),
+            QStringLiteral("填写,商品名称栏可以不用填写。"),
+            QStringLiteral("3.选择以商品名称导入,Excel表里面的商品名称栏必须"),
+            QStringLiteral("填写,商品编号栏可以不用填写。"),
+            QStringLiteral("4.选择单价从Excel表导入,将从Excel表里面读取单价栏,"),
+            QStringLiteral("否则,将从系统中直接读取。"),
+            QStringLiteral("5.选择折扣从Excel表导入,将从Excel表里面读取折扣栏,"),
+            QStringLiteral("否则,将从系统中直接读取。")};
+}
+
+} // namespace
+
+DocImportDialog::DocImportDialog(const DocImportConfig &config, QWidget *parent)
+    : ExcelImportDialog(QStringLiteral("导入"), QStringLiteral("单价从Excel表导入"), instructions(config.templateFile),
+                        parent),
+      m_config(config)
+{
+    setObjectName(config.windowName);
+    Label1->setStyleSheet(QStringLiteral("color: red"));
+    // Memo1 shows one instruction a line.
+    Memo1->setPlainText(instructions(config.templateFile).join(QLatin1Char('\n')));
+    auto *options = findChild<QGroupBox *>();
+    auto *lay = qobject_cast<QVBoxLayout *>(options->layout());
+    RadioButton1 = new QRadioButton(QStringLiteral("以商品编号导入"), options);
+    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
+    RadioButton2 = new QRadioButton(QStringLiteral("以商品名称导入"), options);
+    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
+    CheckBox3 = new QCheckBox(QStringLiteral("折扣从Excel表导入"), options);
+    CheckBox3->setObjectName(QStringLiteral("CheckBox3"));
+    lay->insertWidget(0, RadioButton1);
+    lay->insertWidget(1, RadioButton2);
+    lay->addWidget(CheckBox3);
+    RadioButton1->setChecked(true);
+    CheckBox3->setChecked(true);
+    // Enter in the path box or on a radio button runs 确定 (the runner's filter).
+    RadioButton1->installEventFilter(this);
+    RadioButton2->installEventFilter(this);
+    setFixedSize(sizeHint());
+}
+
+QStringList DocImportDialog::columnTitles()
+{
+    return {kNumber, kName, kUnit, kQuantity, kPrice, kDiscount, kRemark, kBarcode};
+}
+
+QStringList DocImportDialog::titles() const { return columnTitles(); }
+
+void DocImportDialog::FormShow()
+{
+    const QString file = dataFile(kOptionsFile);
+    // Radio buttons exclude each other: check the chosen one.
+    if (readIni(file, kSection, QStringLiteral("SPBH"), QStringLiteral("1")) == QLatin1String("1"))
+        RadioButton1->setChecked(true);
+    else
+        RadioButton2->setChecked(true);
+    CheckBox2->setChecked(readIni(file, kSection, QStringLiteral("DJ"), QStringLiteral("1")) != QLatin1String("0"));
+    CheckBox3->setChecked(readIni(file, kSection, QStringLiteral("ZK"), QStringLiteral("1")) != QLatin1String("0"));
+    m_saved = false;
+}
+
+void DocImportDialog::FormCloseQuery()
+{
+    const QString file = dataFile(kOptionsFile);
+    auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+    writeIni(file, kSection, QStringLiteral("SPBH"), RadioButton1->isChecked() ? QStringLiteral("1") : QStringLiteral("2"));
+    writeIni(file, kSection, QStringLiteral("DJ"), flag(CheckBox2->isChecked()));
+    writeIni(file, kSection, QStringLiteral("ZK"), flag(CheckBox3->isChecked()));
+    m_saved = true;
+}
+
+int DocImportDialog::run()
+{
+    FormShow();
+    return showModal(this);
+}
+
+void DocImportDialog::done(int r)
+{
+    if (!m_saved)
+        FormCloseQuery();
+    ExcelImportDialog::done(r);
+}
+
+void DocImportDialog::closeEvent(QCloseEvent *event)
+{
+    if (!m_saved)
+        FormCloseQuery();
+    ExcelImportDialog::closeEvent(event);
+}
+
+void DocImportDialog::beginRun(QSqlDatabase)
+{
+    qv::Dataset *lines = goods_pick_ds;
+    if (!lines)
+        throw qv::DatasetError(QStringLiteral("no lines to import into"));
+    if (lines->isEditing())
+        lines->post();
+    m_startCount = lines->recordCount();
+}
+
+bool DocImportDialog::importRow(QSqlDatabase db, const qv::ImportRow &row)
+{
+    qv::Dataset *lines = goods_pick_ds;
+    const QString number = row.value(kNumber);
+    const QString name = row.value(kName);
+    if (number.isEmpty() && name.isEmpty())
+        return false;
+    const QString r = rowText(row.number);
+    const bool byNumber = RadioButton1->isChecked();
+
+    qv::Dataset goods;
+    if (byNumber) {
+        if (number.isEmpty())
+            throw qv::ImportRefusal{r + QStringLiteral("的商品编号不能为空!")};
+        goods.open(db, kSqlGoodsByNumber, {{"v", number}});
+        if (goods.isEmpty())
+            throw qv::ImportRefusal{r + QStringLiteral(":商品信息中没有商品编号为:") + number
+                                    + QStringLiteral("的信息,请先将它加入到商品信息界面中!")};
+    } else {
+        if (name.isEmpty())
+            throw qv::ImportRefusal{r + QStringLiteral("的商品名称不能为空!")};
+        goods.open(db, kSqlGoodsByName, {{"v", name}});
+        if (goods.isEmpty())
+            throw qv::ImportRefusal{r + QStringLiteral(":商品信息中没有商品名称为:") + name
+                                    + QStringLiteral("的信息,请先将它加入到商品信息界面中!")};
+    }
+    const QString spbh = goods.str(QStringLiteral("spbh"));
+
+    // The system's price, worked out also when the sheet's replaces it.
+    QString price = QStringLiteral("0");
+    const QString &source = goods_pick.sp_dj;
+    static const char *const priceColumns[] = {"spcbj", "spjj", "spbj", "spzdbj", "sppfj", "spsj"};
+    if (source.size() == 1 && source[0] >= u'1' && source[0] <= u'6') {
+        price = stored(goods, QString::fromLatin1(priceColumns[source[0].unicode() - u'1']));
+    } else if (source == QLatin1String("8") && m_config.stockPrice) {
+        QString result;
+        get_stock_price(goods_pick_ck, spbh, result);
+        bool ok = false;
+        qv::parseNumber(result, &ok);
+        if (!ok)
+            throw qv::ImportRefusal{r + QStringLiteral(":取单价时出现错误!")};
+        price = result;
+    }
+    if (price.isEmpty())
+        price = QStringLiteral("0");
+
+    // The system's discount by the caller's rule.
+    QString discount = QStringLiteral("1");
+    if (goods.str(QStringLiteral("spbdz")) != QLatin1String("Y")) {
+        const QString header = goods_pick_edit ? goods_pick_edit->text().trimmed() : QString();
+        const QString own = stored(goods, QStringLiteral("spzk"));
+        const QString &rule = goods_pick.sp_zk;
+        if (rule == QLatin1String("2"))
+            discount = goods_pick.sp_zkcs;
+        else if (rule == QLatin1String("3"))
+            discount = !own.isEmpty() ? own : !header.isEmpty() ? header : QStringLiteral("1");
+        else if (rule == QLatin1String("4"))
+            discount = !header.isEmpty() ? header : !own.isEmpty() ? own : QStringLiteral("1");
+    }
+
+    if (discount.isEmpty())
+        discount = QStringLiteral("1");
+
+    QString unit = goods.str(QStringLiteral("spdwmc"));
+    if (!row.value(kUnit).isEmpty())
+        unit = row.value(kUnit);
+
+    bool ok = false;
+    double quantity = 0;
+    if (const QString q = row.value(kQuantity); !q.isEmpty()) {
+        quantity = qv::parseNumber(q, &ok);
+        if (!ok)
+            throw qv::ImportRefusal{r + QStringLiteral(":数量不是小数类型!")};
+        if (quantity < 0 && !m_config.negativeQuantity)
+            throw qv::ImportRefusal{r + QStringLiteral(":数量不能小于零!")};
+    } else {
+        quantity = qv::parseNumber(goods_pick.sp_sl);
+    }
+
+    double unitPrice = qv::parseNumber(price);
+    if (CheckBox2->isChecked()) {
+        unitPrice = 0;
+        if (const QString p = row.value(kPrice); !p.isEmpty()) {
+            unitPrice = qv::parseNumber(p, &ok);
+            if (!ok)
+                throw qv::ImportRefusal{r + QStringLiteral(":单价不是小数类型!")};
+            if (unitPrice < 0)
+                throw qv::ImportRefusal{r + QStringLiteral(":单价不能小于零!")};
+        }
+    }
+
+    if (CheckBox3->isChecked()) {
+        discount = QStringLiteral("1");
+        if (const QString z = row.value(kDiscount); !z.isEmpty()) {
+            const double v = qv::parseNumber(z, &ok);
+            if (!ok)
+                throw qv::ImportRefusal{r + QStringLiteral(":折扣不是小数类型!")};
+            if (v < 0)
+                throw qv::ImportRefusal{r + QStringLiteral(":折扣不能小于零!")};
+            if (v > 1)
+                throw qv::ImportRefusal{r + QStringLiteral(":折扣不能大于1!")};
+            discount = z;
+        }
+    }
+    const double zk = qv::parseNumber(discount, &ok);
+    if (!ok)
+        throw qv::ImportRefusal{r + QStringLiteral(":折扣不是小数类型!")};
+
+    QString barcode = goods.str(QStringLiteral("sptxm"));
+    if (!row.value(kBarcode).isEmpty())
+        barcode = row.value(kBarcode);
+
+    const double sl = qv::roundByMask(quantity, cur_sz.sl);
+    const double dj = qv::roundByMask(unitPrice, cur_sz.dj);
+    lines->append();
+    auto set = [lines](const char *field, const QString &value) {
+        lines->setValue(QString::fromLatin1(field), value);
+    };
+    set("spbh", spbh);
+    set("spmc", goods.str(QStringLiteral("spmc")));
+    set("sptxm", barcode);
+    set("spgg", goods.str(QStringLiteral("spgg")));
+    set("spdwmc", unit);
+    set("spflbh", goods.str(QStringLiteral("spflbh")));
+    set("spflmc", goods.str(QStringLiteral("spflmc")));
+    set("sl", qv::formatFloat(cur_sz.sl, sl));
+    set("dj", qv::formatFloat(cur_sz.dj, dj));
+    set("zk", discount);
+    set("je", qv::formatFloat(cur_sz.je, dj * (sl * zk)));
+    set("bz", row.value(kRemark));
+    copy_tssx_values(QStringLiteral("sp"), &goods, lines);
+    lines->post();
+    return true;
+}
+
+QString DocImportDialog::refusalText(int, const QString &message) const
+{
+    // The row messages carry their own "Excel表的第N行" (some without a colon).
+    return message;
+}
+
+void DocImportDialog::runEnded(bool kept)
+{
+    qv::Dataset *lines = goods_pick_ds;
+    if (kept || !lines)
+        return;
+    try {
+        if (lines->isEditing())
+            lines->cancel();
+        keep_first_rows(m_startCount, lines);
+    } catch (const std::exception &) {
+        // the lines dataset reports its own state on its next use
+    }
+}
+
+void runDocImport(DocImportDialog *dialog, qv::Dataset *lines, QLineEdit *discount)
+{
+    goods_pick_ds = lines;
+    goods_pick_edit = discount;
+    try {
+        dialog->run();
+    } catch (const std::exception &) {
+        // the import shows its own messages; a failed window only closes
+    }
+    delete dialog;
+}
+
+} // namespace qv::docs

@@ -1,0 +1,67 @@
+#pragma once
+// DocImportDialog — the document-line import ("导入"): goods lines read from
+// the first worksheet of a workbook are appended to the lines of the document
+// being entered (goods_pick_ds), each posted through that dataset so the
+// document's own line rules run on it. Rows are matched to goods by number or
+// by name; price and discount come from the sheet or from the caller's price
+// source and discount rule (goods_pick). A refused row, the stop button or an
+// unexpected failure removes every line this run appended, so the document
+// keeps exactly the lines it had.
+//
+// The options (match by, price and discount from the sheet) live in RedEZ.ini,
+// section DR, shared by the import windows of every family; a family
+// configures the frame with its template name and quantity/price rules.
+#include "shell/sp_excel_import.h"
+
+class QRadioButton;
+class QLineEdit;
+
+namespace qv::docs {
+
+struct DocImportConfig {
+    QString windowName;       ///< object name ("sp_djdr_cgjh_frm")
+    QString templateFile;     ///< the template workbook named in the instructions ("采购进货.xls")
+    bool negativeQuantity = true; ///< false: "数量不能小于零!" for a negative quantity
+    bool stockPrice = true;       ///< price source "8" (stock cost of goods_pick_ck) offered
+};
+
+class DocImportDialog : public qv::ExcelImportDialog {
+    Q_OBJECT
+public:
+    explicit DocImportDialog(const DocImportConfig &config, QWidget *parent = nullptr);
+
+    QRadioButton *RadioButton1, *RadioButton2;
+    QCheckBox *CheckBox3; ///< 折扣从Excel表导入 (CheckBox2 is 单价从Excel表导入)
+
+    /// Reads the options from RedEZ.ini (a missing file or key: number, both ticked).
+    void FormShow();
+    /// Writes the options to RedEZ.ini; runs whenever the window closes.
+    void FormCloseQuery();
+
+    /// Shows the dialog modally (FormShow first) and writes the options when it closes.
+    int run();
+
+    /// The eight column titles every sheet must carry.
+    static QStringList columnTitles();
+
+protected:
+    QStringList titles() const override;
+    void beginRun(QSqlDatabase db) override;
+    bool importRow(QSqlDatabase db, const qv::ImportRow &row) override;
+    QString refusalText(int rowNumber, const QString &message) const override;
+    void runEnded(bool kept) override;
+    void done(int r) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    DocImportConfig m_config;
+    int m_startCount = 0;
+    bool m_saved = false;
+};
+
+/// Posts a pending line of `lines`, points goods_pick_ds / goods_pick_edit at
+/// the caller's lines and discount box, shows `dialog` modally and deletes it.
+/// The caller's price source, default quantity and discount rule stay in goods_pick.
+void runDocImport(DocImportDialog *dialog, qv::Dataset *lines, QLineEdit *discount);
+
+} // namespace qv::docs

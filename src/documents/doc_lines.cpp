@@ -1,0 +1,1183 @@
+#include "documents/doc_lines.h"
+
+#include "documents/doc_lines_sql.h"
+#include "goods/sp_gys_spglselect.h"
+#include "goods/sp_gys_spglselectfind.h"
+#include "goods/sp_kcbjselect.h"
+#include "goods/sp_sp01.h"
+#include "goods/sp_spkcselect.h"
+#include "goods/sp_spselect.h"
+#include "goods/sp_spselect_pick.h"
+#include "platform/core/format.h"
+#include "platform/core/messages.h"
+#include "platform/dataset/dataset.h"
+#include "platform/db/db.h"
+#include "platform/grid/datagrid.h"
+#include "shell/query_helpers.h"
+#include "shell/sp_doc_settings.h"
+#include "shell/sp_grid_public.h"
+#include "shell/sp_public_unit.h"
+#include "shell/sp_tssx_public.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSqlQuery>
+#include <QToolButton>
+#include <QWidget>
+
+namespace qv::docs {
+
+namespace {
+
+const QString kRefusalPrefix = QStringLiteral("发生如下异常：\n");
+
+struct LineField {
+    const char *name;
+    qv::FieldType type;
+    const char *label;
+    int size;
+    bool sourceLink; ///< only in families whose lines come from source documents
+};
+
+// The persistent fields of the lines, in their order.
+const LineField kLineFields[] = {
+    {"id", qv::FieldType::Integer, "", 0, false},
+    {"djbh", qv::FieldType::String, "单据编号", 100, false},
+    {"spbh", qv::FieldType::String, "商品编号", 100, false},
+    {"spmc", qv::FieldType::String, "商品名称", 100, false},
+    {"sptxm", qv::FieldType::String, "条码", 100, false},
+    {"spdwmc", qv::FieldType::String, "单位", 100, false},
+    {"spflbh", qv::FieldType::String, "分类编号", 250, false},
+    {"spflmc", qv::FieldType::String, "分类名称", 100, false},
+    {"sl", qv::FieldType::Float, "数量", 0, false},
+    {"dj", qv::FieldType::Float, "单价", 0, false},
+    {"je", qv::FieldType::Float, "金额", 0, false},
+    {"bz", qv::FieldType::String, "备注", 250, false},
+    {"zk", qv::FieldType::Float, "折扣", 0, false},
+    {"spgg", qv::FieldType::String, "商品规格", 100, false},
+    {"yddh", qv::FieldType::String, "源单单号", 100, true},
+    {"wldwlh", qv::FieldType::String, "供应商料号", 100, false},
+    {"ydid", qv::FieldType::Integer, "", 0, true},
+};
+
+struct LineColumn {
+    const char *field;
+    const char *title;
+    int width;
+    bool sourceLink;
+};
+
+// The design-time columns of the lines grid.
+const LineColumn kLineColumns[] = {
+    {"spbh", "商品编号", 90, false},  {"spmc", "商品名称", 150, false}, {"spgg", "商品规格", 80, false},
+    {"spflmc", "分类名称", 80, false}, {"sl", "数量", 70, false},       {"dj", "单价", 70, false},
+    {"zk", "折扣", 50, false},        {"je", "金额", 80, false},        {"spdwmc", "单位", 50, false},
+    {"bz", "备注", 120, false},       {"sptxm", "条码", 110, false},    {"wldwlh", "供应商料号", 90, false},
+    {"yddh", "源单单号", 110, true},
+};
+
+/// The price of a post was refused by the stock-price lookup (its message shown).
+struct PriceRefused {};
+
+bool isEmptyText(const QVariant &v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
+
+/// A value of a line field as it is bound: numbers as their decimal text.
+QVariant boundValue(const qv::Field *f, const QVariant &v)
+{
+    if (v.isNull()) {
+        switch (f->type()) {
+        case qv::FieldType::Integer: return QVariant(QMetaType(QMetaType::LongLong));
+        case qv::FieldType::DateTime:
+        case qv::FieldType::Date: return QVariant(QMetaType(QMetaType::QDateTime));
+        default: return QVariant(QMetaType(QMetaType::QString));
+        }
+    }
+    if (f->type() == qv::FieldType::Float || f->type() == qv::FieldType::Currency)
+        return qv::decimalText(v.toDouble());
+    return v;
+}
+
+/// Sets the empty fields of `to` like those of `from`, for a scratch line.
+void copyStructure(const qv::Dataset &from, qv::Dataset &to)
+{
+    for (int i = 0; i < from.fieldCount(); ++i) {
+        const qv::Field *f = from.fieldAt(i);
+        qv::Field *n = to.addField(f->name(), f->type(), f->label(), f->size());
+        n->setReadOnly(f->isReadOnly());
+    }
+    to.createDataset();
+}
+
+/// Enter runs the add step, Esc asks to close (the two entry boxes).
+class BoxKeys : public QObject {
+public:
+    BoxKeys(std::function<void()> enter, std::function<void()> escape, QObject *parent)
+        : QObject(parent), m_enter(std::move(enter)), m_escape(std::move(escape))
+    {
+    }
+    bool enabled = true;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (enabled && event->type() == QEvent::KeyPress) {
+            auto *k = static_cast<QKeyEvent *>(event);
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                m_enter();
+                return true;
+            }
+            if (k->key() == Qt::Key_Escape) {
+                m_escape();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_enter, m_escape;
+};
+
+} // namespace
+
+struct DocLines::Private {
+    DocLinesConfig config;
+    DocLinesContext context;
+    QWidget *parent = nullptr;
+    QWidget *bar = nullptr;
+    qv::DataGrid *grid = nullptr;
+    qv::Dataset *lines = nullptr;
+    QMenu *menu = nullptr;
+    QLineEdit *code = nullptr;
+    QLineEdit *barcode = nullptr;
+    QToolButton *add = nullptr, *del = nullptr, *delAll = nullptr, *goods = nullptr, *import = nullptr,
+                *more = nullptr;
+    BoxKeys *boxKeys = nullptr;
+    std::function<void()> importer;
+
+    // line-entry state (see the post rules)
+    bool codeChanged = false;
+    bool valuesChanged = false;
+    QString oldSpbh;
+    bool navKey = false;
+    qv::RowValues beforeEdit; ///< the row's values when editing began
+    bool dropAfterPost = false; ///< the line being posted disappears once posted
+    bool loading = false;       ///< rows copied in: no post rules
+    bool look = false;
+    bool editable = false;
+    bool discountShown = true;
+
+    QString warehouse() const { return context.warehouse ? context.warehouse() : QString(); }
+    QString supplier() const { return context.supplierCode ? context.supplierCode().trimmed() : QString(); }
+    QString number() const { return context.documentNumber ? context.documentNumber() : QString(); }
+
+    /// The shared pick context of a line source: the lines, the header
+    /// discount and, with a warehouse, its name.
+    void setPickContext()
+    {
+        goods_pick_ds = lines;
+        goods_pick_edit = context.headerDiscount;
+        if (context.warehouse)
+            goods_pick_ck = context.warehouse();
+    }
+};
+
+DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : QObject(parent), d(new Private)
+{
+    d->config = config;
+    d->parent = parent;
+
+    d->bar = new QWidget(parent);
+    d->bar->setObjectName(QStringLiteral("Panel3"));
+    auto *bar = new QHBoxLayout(d->bar);
+    bar->setContentsMargins(0, 0, 0, 0);
+    auto *codeLabel = new QLabel(QStringLiteral("商品编号%"), d->bar);
+    d->code = new QLineEdit(d->bar);
+    d->code->setObjectName(QStringLiteral("Edit5"));
+    auto *barcodeLabel = new QLabel(QStringLiteral("条码"), d->bar);
+    d->barcode = new QLineEdit(d->bar);
+    d->barcode->setObjectName(QStringLiteral("Edit7"));
+    d->add = qv::toolButton(d->bar, QStringLiteral("SpeedButton7"), QStringLiteral("增行&Y"));
+    d->del = qv::toolButton(d->bar, QStringLiteral("SpeedButton10"), QStringLiteral("删行&D"));
+    d->delAll = qv::toolButton(d->bar, QStringLiteral("SpeedButton_delall"), QStringLiteral("删除全部&C"));
+    d->goods = qv::toolButton(d->bar, QStringLiteral("SpeedButton8"), QStringLiteral("商品信息&A"));
+    d->import = qv::toolButton(d->bar, QStringLiteral("SpeedButton34"), QStringLiteral("导入&R"));
+    d->more = qv::toolButton(d->bar, QStringLiteral("SpeedButton111"), QStringLiteral("其它信息&B"));
+    bar->addWidget(codeLabel);
+    bar->addWidget(d->code);
+    bar->addWidget(barcodeLabel);
+    bar->addWidget(d->barcode);
+    for (QToolButton *b : {d->add, d->del, d->delAll, d->goods, d->import, d->more})
+        bar->addWidget(b);
+    bar->addStretch();
+
+    d->menu = new QMenu(parent);
+    d->menu->setObjectName(QStringLiteral("PopupMenu4"));
+
+    d->lines = new qv::Dataset(this);
+    d->lines->setObjectName(QStringLiteral("ClientDataSet1"));
+    for (const LineField &f : kLineFields) {
+        if (f.sourceLink && !config.sourceLink)
+            continue;
+        qv::Field *field = d->lines->addField(QString::fromLatin1(f.name), f.type, QString::fromUtf8(f.label), f.size);
+        if (QLatin1String(f.name) == QLatin1String("id")) {
+            field->setReadOnly(true);
+            field->setInUpdate(false);
+        }
+    }
+
+    d->grid = new qv::DataGrid(parent);
+    d->grid->setObjectName(QStringLiteral("DBGridEh1"));
+    d->grid->setFooterRowCount(2);
+    d->grid->setDataset(d->lines);
+    for (const LineColumn &c : kLineColumns) {
+        if (c.sourceLink && !config.sourceLink)
+            continue;
+        qv::DataGridColumn *col =
+            d->grid->addColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.title), c.width);
+        const QLatin1String name(c.field);
+        if (name == QLatin1String("yddh")) {
+            col->setReadOnly(true);
+            continue;
+        }
+        col->setColor(qv::kEditableColor);
+        if (name == QLatin1String("spbh")) {
+            col->setTitleColor(Qt::red);
+            col->setAlwaysShowEditButton(true);
+        } else if (name == QLatin1String("spdwmc")) {
+            col->setTitleColor(Qt::red);
+            col->setAutoDropDown(true);
+            col->setDropDownRows(20);
+        }
+    }
+    d->grid->setFrozenColumns(2);
+    d->grid->setAllowInsert(true);
+
+    // the rules of a line
+    d->lines->beforePost = [this](qv::Dataset &) { ClientDataSet1BeforePost(); };
+    d->lines->afterPost = [this](qv::Dataset &) { ClientDataSet1AfterPost(); };
+    d->lines->field(QStringLiteral("spbh"))->setOnChange([this](qv::Dataset &, qv::Field &) {
+        d->codeChanged = true;
+    });
+    for (const char *f : {"sl", "dj", "zk"})
+        d->lines->field(QString::fromLatin1(f))->setOnChange([this](qv::Dataset &, qv::Field &) {
+            d->valuesChanged = true;
+        });
+    connect(d->lines, &qv::Dataset::stateChanged, this, [this](qv::Dataset::State s) {
+        if (s == qv::Dataset::Edit) {
+            d->oldSpbh = d->lines->str(QStringLiteral("spbh"));
+            d->beforeEdit.clear();
+            for (int i = 0; i < d->lines->fieldCount(); ++i)
+                d->beforeEdit << d->lines->fieldAt(i)->value();
+        } else if (s == qv::Dataset::Insert) {
+            d->oldSpbh.clear();
+            d->beforeEdit.clear();
+        }
+    });
+    connect(d->lines, &qv::Dataset::currentChanged, this, [this](int) { DataSource2DataChange(); });
+    connect(d->lines, &qv::Dataset::rowChanged, this, [this](int) { DataSource2DataChange(); });
+    connect(d->lines, &qv::Dataset::rowsRemoved, this, [this] { ClientDataSet1AfterDelete(); });
+    connect(d->lines, &qv::Dataset::reset, this, [this] { updateButtons(); });
+
+    // the grid: posts on column exit and focus loss, navigation keys, Esc, the ellipsis
+    auto postFromGrid = [this] {
+        if (!d->look && d->lines->isEditing())
+            postPending(true);
+    };
+    connect(d->grid, &qv::DataGrid::columnExited, this, [this, postFromGrid] {
+        // when the row changes too, the grid's own move posts the line (and shows a refusal)
+        const QModelIndex now = d->grid->currentIndex();
+        if (!now.isValid() || now.row() == d->lines->currentRow())
+            postFromGrid();
+    });
+    connect(d->grid, &qv::DataGrid::exited, this, postFromGrid);
+    connect(d->grid, &qv::DataGrid::keyDown, this, [this](QKeyEvent *e) {
+        if (d->look)
+            return;
+        switch (e->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            d->navKey = true;
+            break;
+        case Qt::Key_Escape:
+            e->accept();
+            emit closeRequested();
+            break;
+        default:
+            break;
+        }
+    });
+    connect(d->grid, &QAbstractItemView::pressed, this, [this](const QModelIndex &) { followCurrentLine(); });
+    // The grid draws no ellipsis buttons: a double click on the goods-number
+    // column (wherever the layout put it) stands for the button.
+    connect(d->grid, &qv::DataGrid::doubleClickedRow, this, [this](int) {
+        const int col = d->grid->currentColumnIndex();
+        if (col >= 0 && col < d->grid->columnCount()
+            && d->grid->column(col)->fieldName().compare(QLatin1String("spbh"), Qt::CaseInsensitive) == 0)
+            DBGridEh1Columns0EditButtonClick();
+    });
+
+    // the line bar
+    d->boxKeys = new BoxKeys([this] { SpeedButton7Click(); }, [this] { emit closeRequested(); }, this);
+    d->code->installEventFilter(d->boxKeys);
+    d->barcode->installEventFilter(d->boxKeys);
+    connect(d->add, &QToolButton::clicked, this, &DocLines::SpeedButton7Click);
+    connect(d->del, &QToolButton::clicked, this, &DocLines::SpeedButton10Click);
+    connect(d->delAll, &QToolButton::clicked, this, &DocLines::SpeedButton_delallClick);
+    connect(d->goods, &QToolButton::clicked, this, &DocLines::SpeedButton8Click);
+    connect(d->import, &QToolButton::clicked, this, &DocLines::SpeedButton34Click);
+    connect(d->more, &QToolButton::clicked, this, [this] {
+        d->menu->popup(d->more->mapToGlobal(d->more->rect().bottomLeft()));
+    });
+    setEditable(false);
+}
+
+DocLines::~DocLines()
+{
+    if (goods_pick_ds == d->lines)
+        goods_pick_ds = nullptr;
+    // the lines go first: their hooks and signals reach into d
+    disconnect(d->lines, nullptr, this, nullptr);
+    d->lines->beforePost = nullptr;
+    d->lines->afterPost = nullptr;
+    delete d->lines;
+    delete d;
+}
+
+const DocLinesConfig &DocLines::config() const { return d->config; }
+void DocLines::setContext(const DocLinesContext &context) { d->context = context; }
+QWidget *DocLines::lineBar() const { return d->bar; }
+qv::DataGrid *DocLines::grid() const { return d->grid; }
+qv::Dataset *DocLines::lines() const { return d->lines; }
+QMenu *DocLines::sourceMenu() const { return d->menu; }
+QLineEdit *DocLines::codeBox() const { return d->code; }
+QLineEdit *DocLines::barcodeBox() const { return d->barcode; }
+
+// --- line sources ------------------------------------------------------------------------
+
+void DocLines::addSource(const QString &caption, const QString &objectName, std::function<void()> handler,
+                         bool showRefusal)
+{
+    QAction *a = d->menu->addAction(caption);
+    a->setObjectName(objectName);
+    connect(a, &QAction::triggered, this, [this, handler, showRefusal] {
+        if (!postPending(showRefusal))
+            return;
+        if (d->context.warehouse)
+            goods_pick_ck = d->context.warehouse();
+        try {
+            handler();
+        } catch (const std::exception &) {
+            // a source that fails is dropped without a message
+        }
+    });
+}
+
+void DocLines::addLinkPickerSource(const QString &objectName)
+{
+    addSource(QStringLiteral("供应商--商品关联"), objectName, [this] {
+        QString warehouse = d->warehouse();
+        LinkPickerCall call;
+        call.supplier = d->supplier();
+        call.mode = 1;
+        call.lines = d->lines;
+        call.discount = d->context.headerDiscount;
+        call.warehouse = d->context.warehouse ? &warehouse : nullptr;
+        runLinkPicker(sp_gys_spglselect_frm, call, d->parent);
+    });
+}
+
+void DocLines::addAlarmPickerSource(const QString &objectName)
+{
+    addSource(QStringLiteral("库存报警信息"), objectName, [this] {
+        goods_pick.sp_kd_select_bs = 1;
+        d->setPickContext();
+        kcbjselectInstance()->run();
+    });
+}
+
+void DocLines::addStockPickerSource(const QString &objectName)
+{
+    addSource(QStringLiteral("商品库存信息"), objectName, [this] {
+        goods_pick.sp_kd_select_bs = 1;
+        d->setPickContext();
+        spkcselectInstance()->run();
+    });
+}
+
+void DocLines::setImporter(std::function<void()> importer) { d->importer = std::move(importer); }
+
+// --- creation and showing ------------------------------------------------------------------
+
+bool DocLines::addAttributeColumns()
+{
+    try {
+        add_tssx_columns(QStringLiteral("djmx"), d->lines, d->grid, QStringLiteral("Y"), QStringLiteral("Y"));
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool DocLines::markRequired()
+{
+    try {
+        mark_tssx_required(d->grid);
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool DocLines::loadLayout() { return load_grid_layout(d->config.kind.linesLayoutKey, d->grid, false); }
+
+bool DocLines::setFormats()
+{
+    return set_field_formats(d->lines, QStringLiteral("sl"), QStringLiteral("sl"))
+           && set_field_formats(d->lines, QStringLiteral("dj"), QStringLiteral("dj"))
+           && set_field_formats(d->lines, QStringLiteral("je"), QStringLiteral("je"))
+           && set_field_formats(d->lines, QStringLiteral("common"), QStringLiteral("zk"));
+}
+
+bool DocLines::fillUnitList()
+{
+    try {
+        QStringList units;
+        QSqlQuery q = qv::exec(qv::conn(), lines_sql::units());
+        while (q.next())
+            units << q.value(0).toString();
+        if (qv::DataGridColumn *c = d->grid->columnByField(QStringLiteral("spdwmc")))
+            c->setPickList(units);
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool DocLines::setupGrid()
+{
+    try {
+        return setup_grid(d->grid, QString(), QStringLiteral("cli"), true);
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool DocLines::setupFooters()
+{
+    if (d->grid->footerRowCount() != 2)
+        d->grid->setFooterRowCount(2);
+    return add_count_footer(d->grid, false)
+           && set_footer_format(d->grid, QStringLiteral("合计"), QStringLiteral("sl"), cur_sz.sl)
+           && set_footer_format(d->grid, QStringLiteral("合计"), QStringLiteral("je"), cur_sz.je)
+           && set_footer_format(d->grid, QStringLiteral("千分位"), QStringLiteral("dj"), cur_sz.dj)
+           && set_footer_format(d->grid, QStringLiteral("千分位"), QStringLiteral("zk"), cur_sz.common);
+}
+
+void DocLines::applySettings(const qv::DocSettings &settings)
+{
+    goods_pick.sp_dj = QStringLiteral("2");
+    goods_pick.sp_sl = QStringLiteral("0");
+    goods_pick.sp_zk = QStringLiteral("1");
+    goods_pick.sp_zkcs = QStringLiteral("1");
+    if (settings.has(QStringLiteral("dj")))
+        goods_pick.sp_dj = settings.value(QStringLiteral("dj"));
+    if (settings.has(QStringLiteral("sl")))
+        goods_pick.sp_sl = settings.value(QStringLiteral("sl"));
+    if (settings.has(QStringLiteral("zk"))) {
+        goods_pick.sp_zk = settings.value(QStringLiteral("zk"));
+        goods_pick.sp_zkcs = settings.row(QStringLiteral("zk")).cs;
+    }
+    d->discountShown = settings.discountShown();
+    if (!d->discountShown) {
+        goods_pick.sp_zk = QStringLiteral("1");
+        goods_pick.sp_zkcs = QStringLiteral("1");
+        d->grid->setFrozenColumns(0);
+        if (qv::DataGridColumn *c = d->grid->columnByField(QStringLiteral("zk")))
+            c->setVisible(false);
+        if (d->grid->visibleColumnCount() > 3)
+            d->grid->setFrozenColumns(2);
+    }
+}
+
+bool DocLines::discountShown() const { return d->discountShown; }
+
+// --- loading -------------------------------------------------------------------------------
+
+void DocLines::openEmpty()
+{
+    d->lines->createDataset();
+    d->lines->commitUpdates();
+    d->codeChanged = d->valuesChanged = false;
+}
+
+void DocLines::openDocument(const QString &djbh)
+{
+    QStringList columns;
+    for (int i = 0; i < d->lines->fieldCount(); ++i)
+        columns << QStringLiteral("a.") + qv::quoteIdent(d->lines->fieldAt(i)->name());
+    d->lines->open(qv::conn(), lines_sql::documentLines(d->config.kind.lineTable, columns), {{"djbh", djbh}});
+    d->lines->fetchAll();
+    d->lines->first();
+    d->codeChanged = d->valuesChanged = false;
+}
+
+void DocLines::openFrom(qv::Dataset *source)
+{
+    d->lines->createDataset();
+    if (!source || !source->isOpen())
+        return;
+    d->loading = true;
+    d->lines->disableControls();
+    try {
+        const int n = source->recordCount();
+        for (int row = 0; row < n; ++row) {
+            d->lines->append();
+            for (int i = 0; i < d->lines->fieldCount(); ++i) {
+                const qv::Field *f = d->lines->fieldAt(i);
+                const int si = source->fieldIndex(f->name());
+                if (si >= 0)
+                    d->lines->setValue(f->name(), source->valueAt(row, si));
+            }
+            d->lines->post();
+        }
+        d->lines->commitUpdates();
+    } catch (...) {
+        d->loading = false;
+        d->lines->enableControls();
+        throw;
+    }
+    d->loading = false;
+    d->lines->enableControls();
+    d->lines->first();
+    d->codeChanged = d->valuesChanged = false;
+}
+
+// --- states --------------------------------------------------------------------------------
+
+void DocLines::setEditable(bool on)
+{
+    d->editable = on && !d->look;
+    for (QWidget *w : std::initializer_list<QWidget *>{d->code, d->barcode, d->add, d->goods, d->more, d->import})
+        w->setEnabled(d->editable);
+    d->grid->setReadOnly(!d->editable);
+    d->grid->setAllowInsert(d->editable);
+    updateButtons();
+}
+
+void DocLines::setLookMode()
+{
+    d->look = true;
+    d->boxKeys->enabled = false;
+    d->lines->beforePost = nullptr;
+    setEditable(false);
+    d->code->setReadOnly(true);
+    d->barcode->setReadOnly(true);
+}
+
+bool DocLines::postPending(bool showRefusal)
+{
+    if (!d->lines->isEditing())
+        return true;
+    QString message;
+    try {
+        d->lines->post();
+        return true;
+    } catch (const qv::DatasetError &e) {
+        message = e.message;
+    } catch (const qv::DbError &e) {
+        message = e.message;
+    } catch (const std::exception &e) {
+        message = QString::fromUtf8(e.what());
+    }
+    if (showRefusal)
+        qv::showInfo(kRefusalPrefix + message, d->parent);
+    return false;
+}
+
+void DocLines::updateButtons()
+{
+    const bool any = d->lines->isOpen() && !d->lines->isEmpty();
+    d->del->setEnabled(d->editable && any);
+    d->delAll->setEnabled(d->editable && any);
+}
+
+// --- the post rules --------------------------------------------------------------------------
+
+void DocLines::ClientDataSet1BeforePost()
+{
+    if (d->loading)
+        return;
+    // a failed lookup refuses the post like any rule (grids catch only refusals)
+    try {
+        postRules();
+    } catch (const qv::DbError &e) {
+        throw qv::DatasetError(e.message);
+    }
+}
+
+void DocLines::postRules()
+{
+    qv::Dataset &ds = *d->lines;
+    const bool inserting = ds.state() == qv::Dataset::Insert;
+    d->dropAfterPost = false;
+    // Only a new last line can be dropped after its post: a row removed above
+    // the one the cursor is moving to would shift the cursor.
+    const bool lastLine = ds.currentRow() == ds.loadedCount() - 1;
+
+    // A new line nothing was typed into is dropped when the cursor leaves it.
+    if (inserting && lastLine) {
+        bool untouched = true;
+        for (int i = 0; i < ds.fieldCount() && untouched; ++i)
+            untouched = ds.fieldAt(i)->isNull();
+        if (untouched) {
+            d->dropAfterPost = true;
+            return;
+        }
+    }
+
+    const QString spbhField = QStringLiteral("spbh");
+    // 1. goods lookup
+    if (line_check_on == QLatin1String("Y")
+        && (isEmptyText(ds.value(QStringLiteral("spmc"))) || (d->codeChanged && !inserting))) {
+        const QString code = ds.str(spbhField).trimmed();
+        ds.setValue(spbhField, code);
+        if (code != d->oldSpbh.trimmed()) {
+            for (int i = 0; i < ds.fieldCount(); ++i) {
+                qv::Field *f = ds.fieldAt(i);
+                if (f->isReadOnly())
+                    continue;
+                try {
+                    ds.setValue(f->name(), QVariant());
+                } catch (const std::exception &) {
+                }
+            }
+            ds.setValue(spbhField, code);
+            if (!code.isEmpty()) {
+                qv::Dataset goods;
+                goods.open(qv::conn(), lines_sql::goodsByNumber(), {{"spbh", code}});
+                if (goods.isEmpty())
+                    throw qv::DatasetError(QStringLiteral("没有这个商品编号的商品信息!"));
+                if (goods.str(QStringLiteral("spty")) == QLatin1String("Y"))
+                    throw qv::DatasetError(QStringLiteral("此商品信息已停用!"));
+                try {
+                    if (!warehouseAttributes().isEmpty())
+                        fillFromPicker(lines_sql::goodsExactly(), {{"spbh", code}});
+                    else
+                        fillLine(goods, nullptr, QString());
+                } catch (const PriceRefused &) {
+                    // the stock price could not be had (its message shown): the line is cancelled
+                    if (inserting) {
+                        d->dropAfterPost = lastLine;
+                    } else {
+                        for (int i = 0; i < ds.fieldCount() && i < d->beforeEdit.size(); ++i)
+                            if (!ds.fieldAt(i)->isReadOnly())
+                                ds.setValue(ds.fieldAt(i)->name(), d->beforeEdit.at(i));
+                        d->codeChanged = false;
+                        d->valuesChanged = false;
+                    }
+                    return;
+                }
+            }
+        }
+    }
+
+    // 2. supplier item number
+    const QString code = ds.str(spbhField);
+    const QString supplier = d->supplier();
+    if (((inserting && partner_filter.wldwlh != QLatin1String("N")) || (!inserting && d->codeChanged))
+        && !supplier.isEmpty() && !code.isEmpty() && ds.field(QStringLiteral("wldwlh"))) {
+        QSqlQuery q = qv::exec(qv::conn(), lines_sql::supplierItemNumber(), {{"spbh", code}, {"gysbh", supplier}});
+        if (q.next())
+            ds.setValue(QStringLiteral("wldwlh"), q.value(0));
+    }
+
+    // 3.
+    d->codeChanged = false;
+
+    // 4. values
+    if (d->valuesChanged) {
+        const QVariant sl = ds.value(QStringLiteral("sl"));
+        const double quantity = isEmptyText(sl) ? 0.0 : qv::roundByMask(sl.toDouble(), cur_sz.sl);
+        ds.setValue(QStringLiteral("sl"), quantity);
+        if (!d->config.negativeAllowed && quantity < 0)
+            throw qv::DatasetError(QStringLiteral("必须为不能小于零的小数类型的数量!"));
+        const QVariant dj = ds.value(QStringLiteral("dj"));
+        const double price = isEmptyText(dj) ? 0.0 : qv::roundByMask(dj.toDouble(), cur_sz.dj);
+        ds.setValue(QStringLiteral("dj"), price);
+        if (price < 0)
+            throw qv::DatasetError(QStringLiteral("必须为不能小于零的小数类型的单价!"));
+        if (isEmptyText(ds.value(QStringLiteral("zk"))))
+            ds.setValue(QStringLiteral("zk"), 1.0);
+        const double discount = ds.num(QStringLiteral("zk"));
+        if (discount < 0)
+            throw qv::DatasetError(QStringLiteral("必须为不能小于零的小数类型的折扣!"));
+        if (discount > 1)
+            throw qv::DatasetError(QStringLiteral("必须为不能大于1的小数类型的折扣!"));
+        if (!inserting)
+            ds.setValue(QStringLiteral("je"), lineAmount(quantity, price, discount));
+    }
+    // 5.
+    d->valuesChanged = false;
+
+    // 6. amount
+    const QVariant je = ds.value(QStringLiteral("je"));
+    const double amount = isEmptyText(je) ? 0.0 : qv::roundByMask(je.toDouble(), cur_sz.je);
+    ds.setValue(QStringLiteral("je"), amount);
+    if (!d->config.negativeAllowed && amount < 0)
+        throw qv::DatasetError(QStringLiteral("必须为不能小于零的小数类型的金额!"));
+
+    // 7. attribute values (a failure here is not the post's business)
+    QString message;
+    normalize_tssx_values(d->grid, &ds, message);
+
+    // 8.
+    ds.setValue(QStringLiteral("djbh"), d->number());
+}
+
+void DocLines::ClientDataSet1AfterPost()
+{
+    if (d->dropAfterPost) {
+        d->dropAfterPost = false;
+        // only a new line is dropped; remove() erases it without a trace
+        d->lines->remove();
+    }
+    updateButtons();
+    emit lineCountChanged(!d->lines->isEmpty());
+}
+
+void DocLines::ClientDataSet1AfterDelete()
+{
+    if (d->loading)
+        return;
+    updateButtons();
+    emit lineCountChanged(d->lines->isOpen() && !d->lines->isEmpty());
+}
+
+double DocLines::lineAmount(double quantity, double price, double discount)
+{
+    const double sl = qv::roundByMask(quantity, cur_sz.sl);
+    const double dj = qv::roundByMask(price, cur_sz.dj);
+    return qv::roundByMask(dj * (discount * sl), cur_sz.je);
+}
+
+QStringList DocLines::warehouseAttributes()
+{
+    QStringList out;
+    const QList<TssxDefinition> defs = tssx_definitions();
+    for (const TssxDefinition &def : defs)
+        if (def.sjlrfs == kTssxWarehouse)
+            out << def.zdbh;
+    return out;
+}
+
+// --- filling lines from goods ------------------------------------------------------------------
+
+// Lines are filled from a goods row by the goods picker's own line writer
+// (field set A: price source, discount rule, amount, attributes), run on a
+// scratch line of the same fields and copied over. The writer cancels its
+// line when the stock price cannot be had; done on the line being posted
+// that cancel would pull the row out from under the post.
+bool DocLines::fillScratch(const qv::Dataset &goods, qv::Dataset *stock, const QString &barcode,
+                           qv::Dataset &scratch)
+{
+    copyStructure(*d->lines, scratch);
+    scratch.append();
+    qv::Dataset *saved = goods_pick_ds;
+    const QString savedBarcode = pick_sptxm;
+    goods_pick_ds = &scratch;
+    goods_pick_edit = d->context.headerDiscount;
+    if (d->context.warehouse)
+        goods_pick_ck = d->context.warehouse();
+    pick_sptxm = barcode;
+    bool ok = false;
+    try {
+        ok = qv::goods::writePickedGoods(109, goods, stock, d->parent);
+    } catch (...) {
+        goods_pick_ds = saved;
+        pick_sptxm = savedBarcode;
+        throw;
+    }
+    goods_pick_ds = saved;
+    pick_sptxm = savedBarcode;
+    return ok && scratch.isEditing();
+}
+
+void DocLines::copyLine(const qv::Dataset &scratch)
+{
+    for (int i = 0; i < d->lines->fieldCount(); ++i) {
+        const qv::Field *f = d->lines->fieldAt(i);
+        if (f->isReadOnly())
+            continue;
+        const int si = scratch.fieldIndex(f->name());
+        if (si >= 0)
+            d->lines->setValue(f->name(), scratch.fieldAt(si)->value());
+    }
+}
+
+void DocLines::fillLine(const qv::Dataset &goods, qv::Dataset *stock, const QString &barcode)
+{
+    qv::Dataset scratch;
+    if (!fillScratch(goods, stock, barcode, scratch))
+        throw PriceRefused{};
+    copyLine(scratch);
+}
+
+void DocLines::fillFromPicker(const QString &sql, const QVariantMap &params)
+{
+    // The picker writes the chosen goods (with the attribute values of the
+    // stock row chosen on its stock tab) into a scratch line that stands for
+    // the line being posted; a closed picker writes nothing.
+    qv::Dataset scratch;
+    copyStructure(*d->lines, scratch);
+    scratch.append();
+    qv::Dataset *saved = goods_pick_ds;
+    goods_pick_ds = &scratch;
+    goods_pick_edit = d->context.headerDiscount;
+    if (d->context.warehouse)
+        goods_pick_ck = d->context.warehouse();
+    goods_pick.sp_select_bs = 109;
+    pick_sptxm.clear();
+    try {
+        Tsp_spselect_frm *p = spselectInstance();
+        p->str_close = QStringLiteral("Y");
+        p->ADOQuery1.open(qv::conn(), sql, params);
+        p->run();
+    } catch (...) {
+        freeSpselect();
+        goods_pick_ds = saved;
+        throw;
+    }
+    freeSpselect();
+    goods_pick_ds = saved;
+    if (scratch.isEditing() && !isEmptyText(scratch.value(QStringLiteral("spmc"))))
+        copyLine(scratch);
+}
+
+void DocLines::openSinglePicker(const QString &sql, const QVariantMap &params, const QString &barcode)
+{
+    goods_pick.sp_select_bs = 1;
+    d->setPickContext();
+    pick_sptxm = barcode;
+    try {
+        Tsp_spselect_frm *p = spselectInstance();
+        p->str_close = QStringLiteral("Y");
+        p->ADOQuery1.open(qv::conn(), sql, params);
+        p->run();
+    } catch (...) {
+        freeSpselect();
+        pick_sptxm.clear();
+        throw;
+    }
+    freeSpselect();
+    pick_sptxm.clear();
+}
+
+void DocLines::appendFromGoods(const qv::Dataset &goods, qv::Dataset *stock, const QString &barcode)
+{
+    qv::Dataset scratch;
+    if (!fillScratch(goods, stock, barcode, scratch))
+        return; // the stock price could not be had: nothing is added
+    d->lines->append();
+    copyLine(scratch);
+    postPending(true);
+}
+
+// --- handlers -----------------------------------------------------------------------------------
+
+void DocLines::SpeedButton7Click()
+{
+    if (d->look || !postPending(true))
+        return;
+    const QString code = d->code->text().trimmed();
+    const QString barcode = d->barcode->text().trimmed();
+    if (code.isEmpty() && barcode.isEmpty()) {
+        qv::showInfo(QStringLiteral("请输入商品编号或条码!"), d->parent);
+        d->code->setFocus();
+        return;
+    }
+    const bool perWarehouse = !warehouseAttributes().isEmpty();
+    QLineEdit *box = code.isEmpty() ? d->barcode : d->code;
+    try {
+        if (!code.isEmpty()) {
+            qv::SqlWhere like;
+            like.contains(QStringLiteral("spbh"), code);
+            qv::Dataset goods;
+            goods.open(qv::conn(), lines_sql::goodsContaining(like.text(), 2), like.params());
+            const int n = goods.recordCount();
+            if (n == 0) {
+                qv::showInfo(QStringLiteral("没有这个商品编号!"), d->parent);
+            } else if (n == 1) {
+                if (goods.str(QStringLiteral("spty")) == QLatin1String("Y")) {
+                    qv::showInfo(QStringLiteral("此商品信息已停用!"), d->parent);
+                } else if (perWarehouse) {
+                    openSinglePicker(lines_sql::goodsExactly(), {{QStringLiteral("spbh"), goods.value(QStringLiteral("spbh"))}},
+                                     QString());
+                } else {
+                    appendFromGoods(goods, nullptr, QString());
+                }
+            } else {
+                openSinglePicker(lines_sql::goodsContaining(like.text(), 0), like.params(), QString());
+            }
+        } else {
+            qv::Dataset extra;
+            extra.open(qv::conn(), lines_sql::extraBarcode(tssx_sql[5]), {{"sptxm", barcode}});
+            if (!extra.isEmpty()) {
+                if (extra.str(QStringLiteral("spty")) == QLatin1String("Y"))
+                    qv::showInfo(QStringLiteral("此条码的商品信息已停用!"), d->parent);
+                else
+                    appendFromGoods(extra, &extra, barcode);
+            } else {
+                qv::Dataset goods;
+                goods.open(qv::conn(), lines_sql::ownBarcode(2), {{"sptxm", barcode}});
+                const int n = goods.recordCount();
+                if (n == 0) {
+                    qv::showInfo(QStringLiteral("没有这个条码的商品信息!"), d->parent);
+                } else if (n == 1) {
+                    if (goods.str(QStringLiteral("spty")) == QLatin1String("Y"))
+                        qv::showInfo(QStringLiteral("此条码的商品信息已停用!"), d->parent);
+                    else if (perWarehouse)
+                        openSinglePicker(lines_sql::goodsExactly(),
+                                         {{QStringLiteral("spbh"), goods.value(QStringLiteral("spbh"))}}, barcode);
+                    else
+                        appendFromGoods(goods, nullptr, barcode);
+                } else {
+                    openSinglePicker(lines_sql::ownBarcode(0), {{QStringLiteral("sptxm"), barcode}}, barcode);
+                }
+            }
+        }
+    } catch (const qv::DbError &e) {
+        qv::showInfo(kRefusalPrefix + e.message, d->parent);
+    } catch (const qv::DatasetError &e) {
+        qv::showInfo(kRefusalPrefix + e.message, d->parent);
+    }
+    // the box keeps the focus with its text selected: the next scan replaces it
+    box->setFocus();
+    box->selectAll();
+}
+
+void DocLines::SpeedButton10Click()
+{
+    if (!postPending(true))
+        return;
+    if (!d->lines->isOpen() || d->lines->isEmpty()) {
+        qv::showInfo(QStringLiteral("没有要删除的数据!"), d->parent);
+        return;
+    }
+    if (qv::askYesNo(QStringLiteral("真的要删除这条数据吗?"), d->parent))
+        d->lines->remove();
+    updateButtons();
+}
+
+void DocLines::SpeedButton_delallClick()
+{
+    if (!d->lines->isOpen() || d->lines->isEmpty()) {
+        qv::showInfo(QStringLiteral("没有要删除的数据!"), d->parent);
+        return;
+    }
+    if (!qv::askYesNo(QStringLiteral("真的要删除全部数据吗?"), d->parent))
+        return;
+    // the line being edited goes with the others, unposted
+    d->lines->cancel();
+    d->lines->removeAll();
+    ClientDataSet1AfterDelete();
+}
+
+void DocLines::SpeedButton8Click()
+{
+    if (d->look || !postPending(true))
+        return;
+    try {
+        goods_pick.sp_select_bs = 1;
+        d->setPickContext();
+        pick_sptxm.clear();
+        Tsp_spselect_frm *p = spselectInstance();
+        p->str_close = QStringLiteral("N");
+        p->run();
+    } catch (const std::exception &) {
+        // dropped without a message
+    }
+}
+
+void DocLines::SpeedButton34Click()
+{
+    if (d->look || !postPending(true))
+        return;
+    goods_pick_ds = d->lines;
+    goods_pick_edit = d->context.headerDiscount;
+    try {
+        if (d->importer)
+            d->importer();
+    } catch (const std::exception &) {
+        // dropped without a message
+    }
+}
+
+void DocLines::DBGridEh1Columns0EditButtonClick()
+{
+    if (!postPending(false) || d->look || d->grid->isReadOnly())
+        return;
+    line_check_on = QStringLiteral("N");
+    try {
+        goods_pick.sp_select_bs = 100;
+        d->setPickContext();
+        pick_sptxm.clear();
+        Tsp_spselect_frm *p = spselectInstance();
+        p->str_close = QStringLiteral("Y");
+        p->run();
+    } catch (const std::exception &) {
+        // dropped without a message
+    }
+    line_check_on = QStringLiteral("Y");
+}
+
+void DocLines::DataSource2DataChange()
+{
+    if (d->navKey)
+        followCurrentLine();
+    d->navKey = false;
+}
+
+void DocLines::followCurrentLine()
+{
+    if (!d->context.goodsView || cur_sz.spxjl == 0)
+        return;
+    try {
+        const QString spbh = d->lines->isOpen() ? d->lines->str(QStringLiteral("spbh")) : QString();
+        d->context.goodsView->setGoods(spbh);
+    } catch (const std::exception &) {
+    }
+}
+
+// --- saving ---------------------------------------------------------------------------------------
+
+QString DocLines::checkLines() const
+{
+    qv::Dataset &ds = *d->lines;
+    if (!ds.isOpen())
+        return {};
+    const int n = ds.recordCount();
+    const int spbh = ds.fieldIndex(QStringLiteral("spbh"));
+    const int unit = ds.fieldIndex(QStringLiteral("spdwmc"));
+    for (int row = 0; row < n; ++row)
+        if (isEmptyText(ds.valueAt(row, spbh))) {
+            ds.moveTo(row);
+            return QStringLiteral("网格中的商品编号不能为空!");
+        }
+    for (int row = 0; row < n; ++row)
+        if (isEmptyText(ds.valueAt(row, unit))) {
+            ds.moveTo(row);
+            return QStringLiteral("商品编号") + ds.valueAt(row, spbh).toString() + QStringLiteral("的单位不能为空!");
+        }
+    QString message;
+    check_tssx_required(d->grid, &ds, message);
+    return message;
+}
+
+namespace {
+bool anyValue(qv::Dataset &ds, const char *field, const std::function<bool(double)> &test)
+{
+    if (!ds.isOpen())
+        return false;
+    const int fi = ds.fieldIndex(QString::fromLatin1(field));
+    const int n = ds.recordCount();
+    for (int row = 0; row < n; ++row)
+        if (test(ds.valueAt(row, fi).toDouble()))
+            return true;
+    return false;
+}
+} // namespace
+
+bool DocLines::anyQuantityZero() const
+{
+    return anyValue(*d->lines, "sl", [](double v) { return v == 0; });
+}
+
+bool DocLines::anyQuantityNegative() const
+{
+    return anyValue(*d->lines, "sl", [](double v) { return v < 0; });
+}
+
+bool DocLines::anyAmountNegative() const
+{
+    return anyValue(*d->lines, "je", [](double v) { return v < 0; });
+}
+
+double DocLines::total() const
+{
+    if (!d->lines->isOpen())
+        return 0;
+    return qv::roundByMask(d->lines->sum(QStringLiteral("je")), cur_sz.je);
+}
+
+void DocLines::insertAll(QSqlDatabase db, const QString &djbh)
+{
+    qv::Dataset &ds = *d->lines;
+    QString spbh;
+    try {
+        ds.post();
+        // the columns written: every line field but the identity, in field order
+        QList<const qv::Field *> fields;
+        QStringList columns, values;
+        for (int i = 0; i < ds.fieldCount(); ++i) {
+            const qv::Field *f = ds.fieldAt(i);
+            if (f->isReadOnly() || !f->inUpdate())
+                continue;
+            fields << f;
+            columns << qv::quoteIdent(f->name());
+            values << QStringLiteral(":v%1").arg(fields.size());
+        }
+        const QString sql = lines_sql::insertLine(d->config.kind.lineTable, columns, values);
+        const int n = ds.recordCount();
+        const int spbhIndex = ds.fieldIndex(QStringLiteral("spbh"));
+        for (int row = 0; row < n; ++row) {
+            spbh = ds.valueAt(row, spbhIndex).toString();
+            QVariantMap params;
+            for (int k = 0; k < fields.size(); ++k) {
+                const qv::Field *f = fields.at(k);
+                QVariant v = ds.valueAt(row, f->index());
+                const QString name = f->name();
+                if (name == QLatin1String("djbh"))
+                    v = djbh;
+                else if (name == QLatin1String("sl") && !v.isNull())
+                    v = qv::roundByMask(v.toDouble(), cur_sz.sl);
+                else if (name == QLatin1String("dj") && !v.isNull())
+                    v = qv::roundByMask(v.toDouble(), cur_sz.dj);
+                else if (name == QLatin1String("je") && !v.isNull())
+                    v = qv::roundByMask(v.toDouble(), cur_sz.je);
+                else if (name == QLatin1String("zk") && !isEmptyText(v))
+                    v = qv::roundByMask(v.toDouble(), cur_sz.common);
+                else if (name == QLatin1String("zk"))
+                    v = QVariant();
+                params.insert(QStringLiteral("v%1").arg(k + 1), boundValue(f, v));
+            }
+            qv::exec(db, sql, params);
+        }
+    } catch (const qv::DbError &e) {
+        throw LineWriteError{spbh, e.message};
+    } catch (const std::exception &e) {
+        throw LineWriteError{spbh, QString::fromUtf8(e.what())};
+    }
+}
+
+void DocLines::applyChanges(QSqlDatabase db)
+{
+    try {
+        d->lines->applyUpdates(db, d->config.kind.lineTable, {QStringLiteral("id")});
+    } catch (const qv::DatasetError &e) {
+        throw qv::DbError(e.message, QString(), QString());
+    }
+}
+
+void DocLines::commitChanges() { d->lines->commitUpdates(); }
+
+} // namespace qv::docs

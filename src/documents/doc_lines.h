@@ -1,0 +1,179 @@
+#pragma once
+// DocLines — the goods-line editor of every document edit window: the line bar
+// (goods-number box Edit5, barcode box Edit7, the line buttons, the 其它信息
+// button with its menu), the lines grid DBGridEh1 and the in-memory lines
+// ClientDataSet1 with their post rules (goods lookup, supplier item number,
+// value checks, amounts), deletion, button states and the goods view frame.
+//
+// A document family configures it with DocLinesConfig; the edit window hands
+// it the header values it reads (DocLinesContext) and saves its rows through
+// insertAll() / applyChanges(). Nothing here writes the database except those
+// two calls, which run inside the caller's transaction.
+#include "shell/doc_kind.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+
+class QLineEdit;
+class QMenu;
+class QToolButton;
+class QWidget;
+class Tsp_sp01_frm;
+
+namespace qv {
+class Dataset;
+class DataGrid;
+class DocSettings;
+} // namespace qv
+
+namespace qv::docs {
+
+struct DocLinesConfig {
+    qv::DocKind kind;            ///< line table, grid layout key
+    bool sourceLink = true;      ///< lines carry yddh/ydid; the yddh column is shown read-only
+    bool negativeAllowed = true; ///< false: negative quantity and amount are refused at post
+    bool stockPrice = true;      ///< price source "8" (stock cost of the document's warehouse)
+};
+
+/// What the lines read of the edit window's header, asked at the moment of use.
+struct DocLinesContext {
+    std::function<QString()> warehouse;      ///< warehouse name (ComboBox120); empty without one
+    std::function<QString()> supplierCode;   ///< supplier number box (Edit3)
+    std::function<QString()> documentNumber; ///< document number box (Edit6)
+    QLineEdit *headerDiscount = nullptr;     ///< supplier discount box (Edit35)
+    Tsp_sp01_frm *goodsView = nullptr;       ///< goods view frame following the current line; may be null
+};
+
+/// Raised by insertAll() when one line cannot be written; `spbh` names it.
+struct LineWriteError {
+    QString spbh;
+    QString detail;
+};
+
+class DocLines : public QObject {
+    Q_OBJECT
+public:
+    DocLines(const DocLinesConfig &config, QWidget *parent);
+    ~DocLines() override;
+
+    const DocLinesConfig &config() const;
+    void setContext(const DocLinesContext &context);
+
+    // --- widgets (owned by the parent widget) ---------------------------------
+    QWidget *lineBar() const;       ///< Panel3 with Edit5, Edit7, SpeedButton7, SpeedButton10, SpeedButton_delall, SpeedButton8, SpeedButton34, SpeedButton111
+    qv::DataGrid *grid() const;     ///< DBGridEh1
+    qv::Dataset *lines() const;     ///< ClientDataSet1
+    QMenu *sourceMenu() const;      ///< PopupMenu4, dropped by SpeedButton111 (其它信息)
+    QLineEdit *codeBox() const;     ///< Edit5
+    QLineEdit *barcodeBox() const;  ///< Edit7
+
+    /// Adds an item to PopupMenu4 (object name `objectName`, e.g. "N2"). Before
+    /// `handler` runs the pending line is posted (a refusal is shown when
+    /// `showRefusal`, and ends it) and, with a warehouse, goods_pick_ck is set.
+    void addSource(const QString &caption, const QString &objectName, std::function<void()> handler,
+                   bool showRefusal = true);
+    /// The built-in sources of every family, as menu items: 供应商--商品关联
+    /// (MenuItem2), 库存报警信息 (N1), 商品库存信息 (N3); the caller adds them in
+    /// its menu order with these.
+    void addLinkPickerSource(const QString &objectName = QStringLiteral("MenuItem2"));
+    void addAlarmPickerSource(const QString &objectName = QStringLiteral("N1"));
+    void addStockPickerSource(const QString &objectName = QStringLiteral("N3"));
+    /// 导入&R (SpeedButton34) runs this after posting the pending line and
+    /// pointing goods_pick_ds / goods_pick_edit at these lines.
+    void setImporter(std::function<void()> importer);
+
+    // --- creation and showing (each returns false on a database failure; the
+    //     window shows its own message) ----------------------------------------
+    bool addAttributeColumns(); ///< add_tssx_columns "djmx" on lines and grid
+    bool markRequired();        ///< mark_tssx_required on the grid
+    bool loadLayout();          ///< load_grid_layout with the kind's lines layout key
+    bool setFormats();          ///< sl/dj/je/zk display formats
+    bool fillUnitList();        ///< pick list of the spdwmc column from sp_dwb
+    bool setupGrid();           ///< setup_grid (title sorting)
+    bool setupFooters();        ///< count footer, sums of sl/je, 千分位 dj/zk
+
+    /// The pricing context of new lines from the settings (goods_pick: sp_dj,
+    /// sp_sl, sp_zk, sp_zkcs reset to their defaults, then the rows dj, zk, sl);
+    /// a hidden discount hides the zk column with the frozen-column rule.
+    void applySettings(const qv::DocSettings &settings);
+    bool discountShown() const;
+
+    // --- loading --------------------------------------------------------------
+    void openEmpty();                           ///< no lines (a new document)
+    void openDocument(const QString &djbh);     ///< the stored lines of one document, by id
+    void openFrom(qv::Dataset *source);         ///< look mode: a copy of the opener's lines
+
+    // --- states ---------------------------------------------------------------
+    /// Add/update before a save: boxes and 增行/商品信息/其它信息/导入 enabled,
+    /// 删行/删除全部 by the line count, grid editable.
+    void setEditable(bool on);
+    /// Look mode: read-only grid, every line control disabled, post rules off.
+    void setLookMode();
+    /// Posts the line being edited or inserted. A refusal is shown as
+    /// "发生如下异常：\n<message>" when `showRefusal`; false when refused.
+    bool postPending(bool showRefusal = true);
+
+    // --- handlers (public so tests drive them) --------------------------------
+    void SpeedButton7Click();       ///< 增行: add from Edit5 / Edit7
+    void SpeedButton10Click();      ///< 删行
+    void SpeedButton_delallClick(); ///< 删除全部
+    void SpeedButton8Click();       ///< 商品信息: goods picker, continuous choice
+    void SpeedButton34Click();      ///< 导入
+    void DBGridEh1Columns0EditButtonClick(); ///< ellipsis of spbh: the picker replaces the line
+
+    // --- saving (inside the caller's transaction) -----------------------------
+    /// The first refusal of the save's line checks (empty goods number, empty
+    /// unit, a required attribute left empty), or empty.
+    QString checkLines() const;
+    bool anyQuantityZero() const;
+    bool anyQuantityNegative() const;
+    bool anyAmountNegative() const;
+    /// The document total: the sum of je in the amount format's rounding.
+    double total() const;
+    /// Mode add: every line as a new row of the line table with `djbh`.
+    /// Throws LineWriteError.
+    void insertAll(QSqlDatabase db, const QString &djbh);
+    /// Mode update: added, changed and deleted lines since loading. Throws qv::DbError.
+    void applyChanges(QSqlDatabase db);
+    /// After the commit: forget the change log.
+    void commitChanges();
+
+signals:
+    /// After every post and delete: whether at least one line remains (the
+    /// window enables 保存 with it).
+    void lineCountChanged(bool anyLine);
+    /// Esc in the boxes or the grid: the window closes.
+    void closeRequested();
+
+public:
+    /// The amount rule: quantity and price rounded to their formats, times
+    /// the unrounded discount, rounded to the amount format.
+    static double lineAmount(double quantity, double price, double discount);
+
+private:
+    void ClientDataSet1BeforePost();
+    void postRules();
+    void ClientDataSet1AfterPost();
+    void ClientDataSet1AfterDelete();
+    void DataSource2DataChange();
+    void followCurrentLine();
+    void updateButtons();
+    static QStringList warehouseAttributes();
+    bool fillScratch(const qv::Dataset &goods, qv::Dataset *stock, const QString &barcode, qv::Dataset &scratch);
+    void copyLine(const qv::Dataset &scratch);
+    void fillLine(const qv::Dataset &goods, qv::Dataset *stock, const QString &barcode);
+    void fillFromPicker(const QString &sql, const QVariantMap &params);
+    void openSinglePicker(const QString &sql, const QVariantMap &params, const QString &barcode);
+    void appendFromGoods(const qv::Dataset &goods, qv::Dataset *stock, const QString &barcode);
+
+    struct Private;
+    Private *d;
+};
+
+} // namespace qv::docs

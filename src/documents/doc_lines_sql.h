@@ -1,0 +1,66 @@
+#pragma once
+// The statements of the goods-line editor, in one place. Values are always
+// bound; table and column names come from the document kind and the line
+// fields (attribute columns from their checked definitions) and are quoted.
+#include "platform/db/db.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace qv::docs::lines_sql {
+
+/// The units of the unit column's pick list.
+inline QString units() { return QStringLiteral("select dwmc from sp_dwb order by dwmc"); }
+
+/// The goods whose number contains the typed code (`where` binds it as a
+/// literal pattern); `limit` 0: every such goods, by number.
+inline QString goodsContaining(const QString &where, int limit)
+{
+    return QStringLiteral("select * from sp_spb") + where
+           + (limit > 0 ? QStringLiteral(" limit %1").arg(limit) : QStringLiteral(" order by spbh"));
+}
+
+/// One goods by its number (:spbh), for the picker.
+inline QString goodsExactly() { return QStringLiteral("select * from sp_spb where spbh = :spbh order by spbh"); }
+
+/// The goods row of the post lookup (:spbh).
+inline QString goodsByNumber() { return QStringLiteral("select * from sp_spb where spbh = :spbh limit 1"); }
+
+/// The goods of an extra barcode (:sptxm) with the per-warehouse attribute
+/// values of that barcode row. `warehouseColumns` is the login's fragment of
+/// those attributes for the alias "hh." (built from checked definitions).
+inline QString extraBarcode(QString warehouseColumns)
+{
+    return QStringLiteral("select hh.*") + warehouseColumns.replace(QStringLiteral("hh."), QStringLiteral("b."))
+           + QStringLiteral(" from sp_spb as hh inner join sp_sp_sptxmb as b on b.spbh = hh.spbh"
+                            " where b.sptxm = :sptxm limit 1");
+}
+
+/// The goods whose own barcode is :sptxm; `limit` 0: all of them, by number.
+inline QString ownBarcode(int limit)
+{
+    return limit > 0 ? QStringLiteral("select hh.* from sp_spb as hh where hh.sptxm = :sptxm limit %1").arg(limit)
+                     : QStringLiteral("select * from sp_spb where sptxm = :sptxm order by spbh");
+}
+
+/// The supplier's own item number of a goods (:spbh, :gysbh).
+inline QString supplierItemNumber()
+{
+    return QStringLiteral("select gyslh from sp_sp_gysb where spbh = :spbh and gysbh = :gysbh order by id limit 1");
+}
+
+/// The stored lines of one document (:djbh) with the given (quoted) columns.
+inline QString documentLines(const QString &table, const QStringList &columns)
+{
+    return QStringLiteral("select %1 from %2 as a where a.djbh = :djbh order by a.id")
+        .arg(columns.join(QStringLiteral(", ")), qv::quoteIdent(table));
+}
+
+/// One new line row; `columns` quoted, `values` their parameter names.
+inline QString insertLine(const QString &table, const QStringList &columns, const QStringList &values)
+{
+    return QStringLiteral("insert into %1 (%2) values (%3)")
+        .arg(qv::quoteIdent(table), columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+}
+
+} // namespace qv::docs::lines_sql

@@ -1,0 +1,717 @@
+#include "documents/doc_list_window.h"
+
+#include "documents/doc_state.h"
+#include "goods/sp_sp01.h"
+#include "platform/core/format.h"
+#include "platform/core/messages.h"
+#include "platform/dataset/dataset.h"
+#include "platform/db/db.h"
+#include "platform/grid/datagrid.h"
+#include "shell/query_helpers.h"
+#include "shell/sp_amount_words.h"
+#include "shell/sp_grid_public.h"
+#include "shell/sp_public_unit.h"
+#include "shell/sp_register_browser.h"
+#include "shell/sp_report_services.h"
+#include "shell/sp_rights.h"
+#include "shell/sp_tssx_public.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSqlQuery>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace qv::docs {
+
+namespace {
+
+const QString kLoadError = QStringLiteral("出现错误,可能是数据库连接中断引起的!");
+const QColor kGreen(0, 128, 0);
+
+/// Draws the rows of a grid in the colour its window gives them.
+class RowColourDelegate : public QStyledItemDelegate {
+public:
+    RowColourDelegate(QObject *parent, std::function<QColor(int)> colour)
+        : QStyledItemDelegate(parent), m_colour(std::move(colour))
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        try {
+            const QColor c = m_colour(index.row());
+            if (c.isValid()) {
+                option->palette.setColor(QPalette::Text, c);
+                option->palette.setColor(QPalette::HighlightedText, c);
+            }
+        } catch (const std::exception &) {
+            // drawing never fails
+        }
+    }
+
+private:
+    std::function<QColor(int)> m_colour;
+};
+
+bool isYes(const QVariant &v) { return v.toString().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0; }
+
+QStringList fieldList(const QString &fields) { return fields.split(QLatin1Char(','), Qt::SkipEmptyParts); }
+
+/// Freezes two columns again when more than three are shown.
+void frozenRule(DataGrid *grid)
+{
+    if (grid->visibleColumnCount() > 3)
+        grid->setFrozenColumns(2);
+}
+
+} // namespace
+
+struct DocListWindow::Private {
+    qv::DocKind kind;
+    qv::Dataset *header = nullptr;
+    qv::Dataset *lines = nullptr;
+    DocListConfig config;
+    QString headerSql;
+    QVariantMap headerParams;
+};
+
+DocListWindow::DocListWindow(const qv::DocKind &kind, const QString &name, const QString &caption)
+    : MdiChild(name, caption), d(new Private)
+{
+    d->kind = kind;
+    d->header = new qv::Dataset(this);
+    d->header->setObjectName(QStringLiteral("ADOQuery1"));
+    d->lines = new qv::Dataset(this);
+    d->lines->setObjectName(QStringLiteral("ClientDataSet1"));
+
+    auto *lay = new QVBoxLayout(body());
+    lay->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new QWidget(body());
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    auto *barLay = new QHBoxLayout(bar);
+    barLay->setContentsMargins(0, 0, 0, 0);
+    auto button = [bar, barLay](const char *objectName, const char *caption) {
+        QToolButton *b = toolButton(bar, QString::fromUtf8(objectName), QString::fromUtf8(caption));
+        barLay->addWidget(b);
+        return b;
+    };
+    SpeedButton66 = button("SpeedButton66", "最近&U");
+    SpeedButton1 = button("SpeedButton1", "全部&A");
+    SpeedButton2 = button("SpeedButton2", "添加&N");
+    SpeedButton3 = button("SpeedButton3", "修改&E");
+    SpeedButton4 = button("SpeedButton4", "删除&D");
+    SpeedButton5 = button("SpeedButton5", "查询&F");
+    SpeedButton82 = button("SpeedButton82", "查看&V");
+    SpeedButton60 = button("SpeedButton60", "审核&W");
+    SpeedButton7 = button("SpeedButton7", "反审&X");
+    SpeedButton8 = button("SpeedButton8", "作废&R");
+    SpeedButton9 = button("SpeedButton9", "打印&P");
+    SpeedButton78 = button("SpeedButton78", "导出&C");
+    SpeedButton12 = button("SpeedButton12", "设置&H");
+    SpeedButton_wgl = button("SpeedButton_wgl", "网格列&T");
+    SpeedButton_help = button("SpeedButton_help", "帮助&K");
+    SpeedButton13 = button("SpeedButton13", "退出&Q");
+    barLay->addStretch();
+    lay->addWidget(bar);
+
+    auto menu = [this](const char *objectName) {
+        auto *m = new QMenu(this);
+        m->setObjectName(QString::fromUtf8(objectName));
+        return m;
+    };
+    auto item = [](QMenu *m, const char *objectName, const QString &caption) {
+        QAction *a = m->addAction(caption);
+        a->setObjectName(QString::fromUtf8(objectName));
+        return a;
+    };
+    PopupMenu1 = menu("PopupMenu1");
+    N60 = item(PopupMenu1, "N60", kind.name + QStringLiteral("打印"));
+    N61 = item(PopupMenu1, "N61", kind.name + QStringLiteral("设计"));
+    N611 = item(PopupMenu1, "N611", kind.name + QStringLiteral("设计(恢复初始报表)"));
+    PopupMenu2 = menu("PopupMenu2");
+    N62 = item(PopupMenu2, "N62", kind.name + QStringLiteral("列表"));
+    N63 = item(PopupMenu2, "N63", kind.name + QStringLiteral("商品信息(无默认图)"));
+    N64 = item(PopupMenu2, "N64", kind.name + QStringLiteral("商品信息(有默认图)"));
+    PopupMenu3 = menu("PopupMenu3");
+    N7 = item(PopupMenu3, "N7", QStringLiteral("上面网格"));
+    N9 = item(PopupMenu3, "N9", QStringLiteral("下面网格"));
+
+    auto *area = new QWidget(body());
+    auto *areaLay = new QHBoxLayout(area);
+    areaLay->setContentsMargins(0, 0, 0, 0);
+    auto *grids = new QWidget(area);
+    auto *gridsLay = new QVBoxLayout(grids);
+    gridsLay->setContentsMargins(0, 0, 0, 0);
+    auto makeGrid = [grids, gridsLay](const char *objectName, qv::Dataset *ds) {
+        auto *g = new DataGrid(grids);
+        g->setObjectName(QString::fromUtf8(objectName));
+        g->setReadOnly(true);
+        g->setRowSelect(true);
+        g->setFooterRowCount(2);
+        g->setDataset(ds);
+        gridsLay->addWidget(g);
+        return g;
+    };
+    DBGridEh1 = makeGrid("DBGridEh1", d->header);
+    DBGridEh2 = makeGrid("DBGridEh2", d->lines);
+    DBGridEh2->setFixedHeight(248);
+    gridsLay->setStretchFactor(DBGridEh1, 1);
+    areaLay->addWidget(grids, 1);
+    Panel99 = new QWidget(area);
+    Panel99->setObjectName(QStringLiteral("Panel99"));
+    Panel99->setFixedWidth(315);
+    auto *panelLay = new QVBoxLayout(Panel99);
+    panelLay->setContentsMargins(0, 0, 0, 0);
+    sp_sp01_frm1 = new Tsp_sp01_frm(Panel99);
+    sp_sp01_frm1->setObjectName(QStringLiteral("sp_sp01_frm1"));
+    panelLay->addWidget(sp_sp01_frm1);
+    areaLay->addWidget(Panel99);
+    lay->addWidget(area, 1);
+
+    DBGridEh1->setItemDelegate(new RowColourDelegate(DBGridEh1, [this](int row) { return headerRowColor(row); }));
+    DBGridEh2->setItemDelegate(new RowColourDelegate(DBGridEh2, [this](int row) { return lineRowColor(row); }));
+
+    // the lines follow the header row; a header that was reopened or written
+    // loads its lines again
+    auto follow = [this] {
+        try {
+            get_mx();
+        } catch (const std::exception &) {
+            // the lines stay as they were; printing reports a failure
+        }
+    };
+    connect(d->header, &qv::Dataset::reset, this, [this, follow] {
+        last_mx_djbh.clear();
+        follow();
+    });
+    connect(d->header, &qv::Dataset::currentChanged, this, follow);
+    connect(d->header, &qv::Dataset::rowsRemoved, this, follow);
+    connect(d->header, &qv::Dataset::stateChanged, this, [this](qv::Dataset::State s) {
+        if (s != qv::Dataset::Browse)
+            last_mx_djbh.clear();
+    });
+
+    auto guarded = [this](void (DocListWindow::*handler)()) {
+        return [this, handler] {
+            try {
+                (this->*handler)();
+            } catch (const std::exception &) {
+                // a handler's failure leaves the window usable
+            }
+        };
+    };
+    connect(SpeedButton66, &QToolButton::clicked, this, guarded(&DocListWindow::SpeedButton66Click));
+    connect(SpeedButton1, &QToolButton::clicked, this, guarded(&DocListWindow::SpeedButton1Click));
+    connect(SpeedButton2, &QToolButton::clicked, this, guarded(&DocListWindow::SpeedButton2Click));
+    connect(SpeedButton3, &QToolButton::clicked, this, guarded(&DocListWindow::SpeedButton3Click));
+    connect(SpeedButton4, &QToolButton::clicked, this, guarded(&DocListWindow::SpeedButton4Click));
+    connect(SpeedButton5, &QToolButton::clicked, this, guarded(&DocListWindow::SpeedButton5Click));
+    connect(SpeedButton82, &QToolButton::clicked, this, guarded(&DocListWindow::SpeedButton82Click));
+    connect(SpeedButton60, &QToolButton::clicked, this, guarded(&DocListWindow::SpeedButton60Click));
+    connect(SpeedButton7, &QToolButton::clicked, this, guarded(&DocListWindow::SpeedButton7Click));
+    connect(SpeedButton8, &QToolButton::clicked, this, guarded(&DocListWindow::SpeedButton8Click));
+    connect(SpeedButton9, &QToolButton::clicked, this, [this] { popupUnder(PopupMenu1, SpeedButton9); });
+    connect(SpeedButton78, &QToolButton::clicked, this, [this] { popupUnder(PopupMenu2, SpeedButton78); });
+    connect(SpeedButton_wgl, &QToolButton::clicked, this, [this] { popupUnder(PopupMenu3, SpeedButton_wgl); });
+    connect(SpeedButton12, &QToolButton::clicked, this, guarded(&DocListWindow::SpeedButton12Click));
+    connect(SpeedButton_help, &QToolButton::clicked, this, guarded(&DocListWindow::SpeedButton_helpClick));
+    connect(SpeedButton13, &QToolButton::clicked, this, &QWidget::close);
+    connect(N60, &QAction::triggered, this, guarded(&DocListWindow::N60Click));
+    connect(N61, &QAction::triggered, this, guarded(&DocListWindow::N61Click));
+    connect(N611, &QAction::triggered, this, guarded(&DocListWindow::N611Click));
+    connect(N62, &QAction::triggered, this, guarded(&DocListWindow::N62Click));
+    connect(N63, &QAction::triggered, this, guarded(&DocListWindow::N63Click));
+    connect(N64, &QAction::triggered, this, guarded(&DocListWindow::N64Click));
+    connect(N7, &QAction::triggered, this, guarded(&DocListWindow::N7Click));
+    connect(N9, &QAction::triggered, this, guarded(&DocListWindow::N9Click));
+    connect(DBGridEh1, &DataGrid::doubleClickedRow, this, [this](int) { DBGridEh1DblClick(); });
+    connect(DBGridEh2, &QAbstractItemView::clicked, this, [this](const QModelIndex &) { DBGridEh2CellClick(); });
+    closeOnEscape(DBGridEh1);
+    closeOnEscape(DBGridEh2);
+}
+
+DocListWindow::~DocListWindow()
+{
+    // the datasets go before the grids and the panel that watch them
+    disconnect(d->header, nullptr, this, nullptr);
+    delete d;
+}
+
+const qv::DocKind &DocListWindow::kind() const { return d->kind; }
+qv::Dataset *DocListWindow::headerQuery() const { return d->header; }
+qv::Dataset *DocListWindow::lineQuery() const { return d->lines; }
+const DocListConfig &DocListWindow::config() const { return d->config; }
+
+void DocListWindow::popupUnder(QMenu *menu, QToolButton *button)
+{
+    menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+}
+
+// --- creation ------------------------------------------------------------------------
+
+bool DocListWindow::FormCreate(const DocListConfig &config)
+{
+    d->config = config;
+    const QString name = objectName();
+
+    // 1. rights: the administrator keeps everything
+    if (cur_user.czybh != kAdminOperator) {
+        const QString node = d->kind.approveRight.left(d->kind.approveRight.size() - 3); // "04a3f1"
+        auto right = [&node](const QString &pair) {
+            return has_right(cur_user.czyqx, node + pair + QLatin1Char('z'));
+        };
+        SpeedButton2->setVisible(right(QStringLiteral("k1")));
+        SpeedButton3->setVisible(right(QStringLiteral("k2")));
+        SpeedButton4->setVisible(right(QStringLiteral("k3")));
+        const bool browse = right(QStringLiteral("k4"));
+        for (QToolButton *b : {SpeedButton66, SpeedButton1, SpeedButton5, SpeedButton82})
+            b->setVisible(browse);
+        SpeedButton60->setVisible(right(QStringLiteral("k5")));
+        SpeedButton7->setVisible(right(QStringLiteral("k6")));
+        SpeedButton8->setVisible(right(QStringLiteral("k7")));
+        const bool print = right(QStringLiteral("k8")), design = right(QStringLiteral("k9"));
+        N60->setVisible(print);
+        N61->setVisible(design);
+        N611->setVisible(design);
+        SpeedButton9->setVisible(print || design);
+        const bool list = right(QStringLiteral("l1")), pictures = right(QStringLiteral("l2"));
+        N62->setVisible(list);
+        N63->setVisible(list);
+        N64->setVisible(pictures);
+        SpeedButton78->setVisible(list || pictures);
+        SpeedButton12->setVisible(right(config.settingsPair));
+        SpeedButton_wgl->setVisible(right(config.gridPair));
+    }
+    // 3. the goods panel, 4. the picture export
+    if (cur_sz.spxjl == 0)
+        Panel99->hide();
+    if (cur_sz.sptp == 0) {
+        N63->setText(d->kind.name + QStringLiteral("商品信息"));
+        N64->setVisible(false);
+    }
+
+    for (const DocListColumn &c : config.headerColumns)
+        DBGridEh1->addColumn(c.field, c.title, c.width);
+    for (const DocListColumn &c : config.lineColumns)
+        DBGridEh2->addColumn(c.field, c.title, c.width);
+    DBGridEh1->setFrozenColumns(2);
+    DBGridEh2->setFrozenColumns(2);
+
+    // 5. attribute columns, 6. display formats (the fields exist before the first open)
+    add_tssx_columns(QStringLiteral("djmx"), d->lines, DBGridEh2, QStringLiteral("N"), QStringLiteral("N"));
+    auto declare = [](qv::Dataset *ds, const QString &fields) {
+        for (const QString &f : fieldList(fields))
+            if (!ds->field(f))
+                ds->addField(f, FieldType::Float);
+    };
+    declare(d->header, config.headerAmountFields + QLatin1Char(',') + config.headerCommonFields);
+    declare(d->lines, config.lineQuantityFields + QStringLiteral(",dj,je,zk"));
+    set_field_formats(d->header, QStringLiteral("je"), config.headerAmountFields);
+    set_field_formats(d->header, QStringLiteral("common"), config.headerCommonFields);
+    set_field_formats(d->lines, QStringLiteral("sl"), config.lineQuantityFields);
+    set_field_formats(d->lines, QStringLiteral("dj"), QStringLiteral("dj"));
+    set_field_formats(d->lines, QStringLiteral("je"), QStringLiteral("je"));
+    set_field_formats(d->lines, QStringLiteral("common"), QStringLiteral("zk"));
+
+    // 7. layouts
+    if (!load_grid_layout(name, DBGridEh1, false) || !load_grid_layout(name + QStringLiteral("mx"), DBGridEh2, false)) {
+        showInfo(kGridLayoutLoadError, this);
+        return false;
+    }
+    try {
+        // 8. the first rows; their lines follow
+        reopenHeader(config.recentSql);
+        // 9., 10. discount and currency columns
+        applyColumnRules(true);
+        // 11. grid set-up and footers
+        for (DataGrid *g : {DBGridEh1, DBGridEh2}) {
+            setup_grid(g, QString(), QStringLiteral("ado"), true);
+            add_count_footer(g, false);
+        }
+        set_footer_format(DBGridEh1, QStringLiteral("合计"), config.headerSumFields, cur_sz.je);
+        set_footer_format(DBGridEh1, QStringLiteral("千分位"), config.headerCommonFields, cur_sz.common);
+        set_footer_format(DBGridEh2, QStringLiteral("合计"), config.lineQuantityFields, cur_sz.sl);
+        set_footer_format(DBGridEh2, QStringLiteral("合计"), QStringLiteral("je"), cur_sz.je);
+        set_footer_format(DBGridEh2, QStringLiteral("千分位"), QStringLiteral("dj"), cur_sz.dj);
+        set_footer_format(DBGridEh2, QStringLiteral("千分位"), QStringLiteral("zk"), cur_sz.common);
+    } catch (const std::exception &) {
+        ensureConnected();
+        showInfo(kLoadError, this);
+        return false;
+    }
+    return true;
+}
+
+void DocListWindow::applyColumnRules(bool currency)
+{
+    const QVariant bt = scalar(conn(), QStringLiteral("select bt from sp_kdszb where gjz = :gjz limit 1"),
+                               {{"gjz", d->kind.settingsPrefix + QStringLiteral("zk")}});
+    if (bt.isValid() && bt.toString() == QLatin1String("N")) {
+        for (DataGrid *g : {DBGridEh1, DBGridEh2}) {
+            g->setFrozenColumns(0);
+            if (DataGridColumn *zk = g->columnByField(QStringLiteral("zk")))
+                zk->setVisible(false);
+            frozenRule(g);
+        }
+    }
+    if (currency && cur_sz.bbmc != 1) {
+        DBGridEh1->setFrozenColumns(0);
+        if (DataGridColumn *bb = DBGridEh1->columnByField(QStringLiteral("bbmc")))
+            bb->setVisible(false);
+        frozenRule(DBGridEh1);
+    }
+}
+
+// --- reading ---------------------------------------------------------------------------
+
+void DocListWindow::reopenHeader(const QString &sql, const QVariantMap &params)
+{
+    d->header->open(conn(), sql, params);
+    d->headerSql = sql;
+    d->headerParams = params;
+}
+
+bool DocListWindow::showSaved(const QString &djbh)
+{
+    try {
+        if (!d->headerSql.isEmpty())
+            d->header->open(conn(), d->headerSql, d->headerParams);
+        else
+            d->header->refresh();
+        if (d->header->locate(QStringLiteral("djbh"), {djbh}, true))
+            return true;
+        reopenHeader(QStringLiteral("select * from %1 where djbh = :djbh").arg(quoteIdent(d->kind.headerTable)),
+                     {{QStringLiteral("djbh"), djbh}});
+        return d->header->locate(QStringLiteral("djbh"), {djbh}, true);
+    } catch (const std::exception &) {
+        ensureConnected();
+        return false;
+    }
+}
+
+bool DocListWindow::reloadLinesNeeded(const QString &djbh) const
+{
+    if (djbh.isEmpty())
+        return !(d->lines->isOpen() && d->lines->isEmpty());
+    return !(d->lines->isOpen() && !last_mx_djbh.isEmpty() && last_mx_djbh == djbh);
+}
+
+void DocListWindow::get_mx()
+{
+    const bool onRow = d->header->isOpen() && d->header->currentRow() >= 0;
+    const QString djbh = onRow ? d->header->str(QStringLiteral("djbh")) : QString();
+    if (!reloadLinesNeeded(djbh))
+        return;
+    if (djbh.isEmpty()) {
+        last_mx_djbh.clear();
+        d->lines->open(conn(), d->config.emptyLinesSql);
+        return;
+    }
+    last_mx_djbh.clear();
+    d->lines->open(conn(), d->config.linesSql, {{"djbh", djbh}});
+    last_mx_djbh = djbh;
+}
+
+void DocListWindow::SpeedButton66Click()
+{
+    try {
+        reopenHeader(d->config.recentSql);
+    } catch (const std::exception &) {
+        ensureConnected();
+        showInfo(kLoadError, this);
+    }
+}
+
+void DocListWindow::SpeedButton1Click()
+{
+    try {
+        reopenHeader(d->config.allSql);
+    } catch (const std::exception &) {
+        ensureConnected();
+    }
+}
+
+void DocListWindow::SpeedButton5Click() { openQueryDialog(); }
+
+// --- adding, changing, viewing, deleting -------------------------------------------------
+
+void DocListWindow::SpeedButton2Click() { openEditWindow(QStringLiteral("add")); }
+
+void DocListWindow::SpeedButton3Click()
+{
+    const QString none = QStringLiteral("没有要修改的数据!");
+    const QString approved = QStringLiteral("审核过的单据不能修改!");
+    if (d->header->isEmpty() || d->header->currentRow() < 0) {
+        showInfo(none, this);
+        return;
+    }
+    if (isYes(d->header->value(QStringLiteral("sfsh")))) {
+        showInfo(approved, this);
+        return;
+    }
+    QVariantMap row;
+    try {
+        row = readHeaderRow(conn(), d->kind.headerTable, d->header->str(QStringLiteral("djbh")));
+    } catch (const std::exception &) {
+        ensureConnected();
+        return;
+    }
+    if (row.isEmpty()) {
+        showInfo(none, this);
+        return;
+    }
+    if (isYes(row.value(QStringLiteral("sfsh")))) {
+        showInfo(approved, this);
+        return;
+    }
+    openEditWindow(QStringLiteral("update"));
+}
+
+void DocListWindow::SpeedButton82Click()
+{
+    if (d->header->isEmpty() || d->header->currentRow() < 0) {
+        showInfo(QStringLiteral("没有要查看的数据!"), this);
+        return;
+    }
+    try {
+        get_mx();
+    } catch (const std::exception &) {
+        ensureConnected();
+    }
+    openEditWindow(QStringLiteral("look"));
+}
+
+void DocListWindow::DBGridEh1DblClick()
+{
+    if (!SpeedButton82->isHidden())
+        SpeedButton82Click();
+}
+
+void DocListWindow::SpeedButton4Click()
+{
+    const QString none = QStringLiteral("没有要删除的数据!");
+    const QString approved = QStringLiteral("审核过的单据不能删除!");
+    if (d->header->isEmpty() || d->header->currentRow() < 0) {
+        showInfo(none, this);
+        return;
+    }
+    if (isYes(d->header->value(QStringLiteral("sfsh")))) {
+        showInfo(approved, this);
+        return;
+    }
+    if (!askYesNo(QStringLiteral("真的要删除这条数据吗?"), this))
+        return;
+    const QString djbh = d->header->str(QStringLiteral("djbh"));
+    QSqlDatabase db = conn();
+    QString refusal;
+    try {
+        Transaction tx(db);
+        // the row is locked and its state tested where it is deleted
+        const QVariantMap row = readHeaderRow(db, d->kind.headerTable, djbh, true);
+        if (row.isEmpty())
+            refusal = none;
+        else if (isYes(row.value(QStringLiteral("sfsh"))))
+            refusal = approved;
+        if (!refusal.isEmpty())
+            throw DocStepError(refusal);
+        exec(db, QStringLiteral("delete from %1 where djbh = :djbh").arg(quoteIdent(d->kind.lineTable)),
+             {{"djbh", djbh}});
+        exec(db, QStringLiteral("delete from %1 where djbh = :djbh").arg(quoteIdent(d->kind.headerTable)),
+             {{"djbh", djbh}});
+        tx.commit();
+    } catch (const DocStepError &e) {
+        showInfo(e.text, this);
+        return;
+    } catch (const std::exception &) {
+        ensureConnected();
+        showInfo(QStringLiteral("删除数据时出现错误!"), this);
+        return;
+    }
+    d->header->remove();
+    d->header->commitUpdates();
+}
+
+// --- approval, reversal, void --------------------------------------------------------------
+
+void DocListWindow::SpeedButton60Click()
+{
+    if (d->config.approve)
+        d->config.approve(d->kind, d->header, this);
+    else
+        runDocStep(d->kind, DocStep::Approve, d->header, this,
+                   {{}, QStringLiteral("审核过后,单据将不能修改与删除,真的要审核吗?"), {}, {}});
+}
+
+void DocListWindow::SpeedButton7Click()
+{
+    if (d->config.reverse)
+        d->config.reverse(d->kind, d->header, this);
+    else
+        runDocStep(d->kind, DocStep::Reverse, d->header, this,
+                   {{}, QStringLiteral("反审过后,单据将可以修改与删除,真的要反审吗?"), {}, {}});
+}
+
+void DocListWindow::SpeedButton8Click()
+{
+    if (d->config.voidDocument)
+        d->config.voidDocument(d->kind, d->header, this);
+    else
+        runDocStep(d->kind, DocStep::Void, d->header, this,
+                   {{}, QStringLiteral("作废过后,单据将不能反审与删除,真的要作废吗?"), {}, {}});
+}
+
+// --- printing and export -----------------------------------------------------------------
+
+qv::ReportJob DocListWindow::printJob()
+{
+    qv::ReportJob job;
+    job.key = objectName();
+    job.caption = windowTitle();
+    job.window = this;
+    job.lines = gridReportBinding(DBGridEh2, *d->lines);
+    job.header = gridReportBinding(DBGridEh1, *d->header);
+    const double total = d->lines->isOpen() ? d->lines->sum(QStringLiteral("je")) : 0.0;
+    const std::function<void(ReportHost &)> extra = d->config.extraMemos;
+    job.setMemos = [total, extra](ReportHost &h) {
+        if (extra)
+            extra(h);
+        const double shown = parseNumber(formatFloat(cur_sz.je, total));
+        h.report_savetext(h.frxReport1, QStringLiteral("YMemo88"), amount_in_words(shown));
+    };
+    return job;
+}
+
+void DocListWindow::N60Click()
+{
+    try {
+        get_mx();
+    } catch (const std::exception &) {
+        ensureConnected();
+        showInfo(QStringLiteral("查询出现错误,可能是数据库连接中断引起的!"), this);
+        return;
+    }
+    if (ReportHost *h = reportHost())
+        h->print(printJob());
+}
+
+void DocListWindow::N61Click()
+{
+    try {
+        get_mx();
+    } catch (const std::exception &) {
+        ensureConnected();
+        return;
+    }
+    if (ReportHost *h = reportHost())
+        h->design(printJob());
+}
+
+void DocListWindow::N611Click()
+{
+    if (ReportHost *h = reportHost())
+        h->restoreInitial(printJob());
+}
+
+void DocListWindow::N62Click()
+{
+    export_grid(QStringLiteral("N"), d->kind.name + QStringLiteral("列表"), nullptr, DBGridEh1);
+}
+
+void DocListWindow::N63Click()
+{
+    try {
+        get_mx();
+        export_grid(QStringLiteral("N"),
+                    d->kind.name + (cur_sz.sptp != 0 ? QStringLiteral("商品信息(无默认图)") : QStringLiteral("商品信息")),
+                    nullptr, DBGridEh2);
+    } catch (const std::exception &) {
+        ensureConnected();
+    }
+}
+
+void DocListWindow::N64Click()
+{
+    try {
+        get_mx();
+        export_grid(QStringLiteral("Y"), d->kind.name + QStringLiteral("商品信息(有默认图)"), nullptr, DBGridEh2);
+    } catch (const std::exception &) {
+        ensureConnected();
+        showInfo(QStringLiteral("数据导出时发生错误!"), this);
+    }
+}
+
+// --- grid columns, settings, help -------------------------------------------------------
+
+void DocListWindow::N7Click()
+{
+    show_grid_columns(DBGridEh1, objectName(), windowTitle());
+    try {
+        applyColumnRules(true);
+    } catch (const std::exception &) {
+        ensureConnected();
+    }
+}
+
+void DocListWindow::N9Click()
+{
+    show_grid_columns(DBGridEh2, objectName() + QStringLiteral("mx"), windowTitle());
+    try {
+        applyColumnRules(false);
+    } catch (const std::exception &) {
+        ensureConnected();
+    }
+}
+
+void DocListWindow::SpeedButton12Click() { openSettings(); }
+
+void DocListWindow::SpeedButton_helpClick() { openHelpTopic(d->kind.helpTopic); }
+
+// --- goods panel and colours -------------------------------------------------------------
+
+void DocListWindow::DBGridEh2CellClick()
+{
+    if (cur_sz.spxjl == 0)
+        return;
+    const QString spbh = d->lines->isOpen() && d->lines->currentRow() >= 0 ? d->lines->str(QStringLiteral("spbh"))
+                                                                          : QString();
+    if (sp_sp01_frm1->Edit1->text() != spbh)
+        sp_sp01_frm1->setGoods(spbh);
+}
+
+QColor DocListWindow::headerRowColor(int row) const
+{
+    const qv::Dataset *ds = d->header;
+    auto flag = [ds, row](const char *name) {
+        const int i = ds->fieldIndex(QString::fromLatin1(name));
+        return i >= 0 && isYes(ds->valueAt(row, i));
+    };
+    QColor c;
+    if (flag("sfsh"))
+        c = Qt::blue;
+    if (flag("sfzf"))
+        c = Qt::red;
+    if (d->config.doneColours && flag("sfone"))
+        c = kGreen;
+    return c;
+}
+
+QColor DocListWindow::lineRowColor(int row) const
+{
+    if (!d->config.doneColours)
+        return {};
+    const int i = d->lines->fieldIndex(QStringLiteral("hssl"));
+    if (i < 0)
+        return {};
+    const QString text = d->lines->textAt(row, i);
+    bool ok = false;
+    const double left = parseNumber(text, &ok);
+    return ok && left <= 0 ? kGreen : QColor();
+}
+
+} // namespace qv::docs

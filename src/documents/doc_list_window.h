@@ -1,0 +1,171 @@
+#pragma once
+// DocListWindow — the list window of one document family (the frame of
+// 采购进货管理, 采购订单管理, 采购申请管理 and the later families): header grid
+// over ADOQuery1, lines grid of the current header, goods view panel, and the
+// tool bar (最近, 全部, 添加, 修改, 删除, 查询, 查看, 审核, 反审, 作废, 打印, 导出,
+// 设置, 网格列, 帮助, 退出). A family derives from it (Tsp_cgjhgl_frm …) and
+// configures it with its DocKind and the hooks below.
+//
+// The edit windows work through it: they save the header and then ask the list
+// to stand on the saved document (showSaved), approve through
+// SpeedButton60Click and print through N60Click.
+//
+// A family's constructor hands its DocListConfig to FormCreate() (columns,
+// queries, formats, rights pairs, state steps); the frame builds the rest.
+#include "shell/doc_kind.h"
+#include "shell/mdichild.h"
+
+#include <QColor>
+#include <QVariantMap>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QToolButton;
+class QWidget;
+class Tsp_sp01_frm;
+
+namespace qv {
+class Dataset;
+class DataGrid;
+class ReportHost;
+struct ReportJob;
+}
+
+namespace qv::docs {
+
+struct DocListColumn {
+    QString field;
+    QString title;
+    int width = 80;
+};
+
+/// What differs between the families' list windows.
+struct DocListConfig {
+    QString recentSql;      ///< 最近 (also the query opened at creation)
+    QString allSql;         ///< 全部
+    /// Lines of one document, bound :djbh, ordered by id.
+    QString linesSql;
+    /// The same statement returning no rows (no current header).
+    QString emptyLinesSql;
+    QList<DocListColumn> headerColumns;
+    QList<DocListColumn> lineColumns;
+    QString headerAmountFields;  ///< amount format ("ze,cxyje,yje")
+    QString headerCommonFields = QStringLiteral("zk,hsl");
+    QString headerSumFields;     ///< footer sums in the amount format ("ze,cxyje")
+    QString lineQuantityFields = QStringLiteral("sl"); ///< quantity format and footer sums
+    /// Done documents (sfone "Y") green, and lines whose remaining quantity
+    /// hssl is not above 0 green.
+    bool doneColours = false;
+    /// Rights pairs of 设置 and 网格列 (they move in the families with mailing buttons).
+    QString settingsPair = QStringLiteral("l3");
+    QString gridPair = QStringLiteral("l4");
+    /// Further named texts of the print template (company telephone, fax …).
+    std::function<void(qv::ReportHost &)> extraMemos;
+    /// The state steps of the family (审核, 反审, 作废) on the header dataset;
+    /// unset: the plain state service (posting function and flags only).
+    std::function<bool(const qv::DocKind &, qv::Dataset *, QWidget *)> approve, reverse, voidDocument;
+};
+
+class DocListWindow : public MdiChild {
+    Q_OBJECT
+public:
+    /// `name` is the component name ("sp_cgjhgl_frm"): key of the print
+    /// template and of the grid layouts (name, name + "mx").
+    DocListWindow(const qv::DocKind &kind, const QString &name, const QString &caption);
+    ~DocListWindow() override;
+
+    const qv::DocKind &kind() const;
+
+    /// ADOQuery1: the header rows the list shows.
+    qv::Dataset *headerQuery() const;
+    /// ClientDataSet1: the lines of the current header.
+    qv::Dataset *lineQuery() const;
+
+    /// Replaces the header query (query dialogs, 最近, 全部, the edit window's
+    /// print re-read) and opens it; the lines follow the current row.
+    void reopenHeader(const QString &sql, const QVariantMap &params = {});
+    /// After an edit window saved `djbh`: the header query is read again and
+    /// stands on that document as stored (a document outside the query's
+    /// conditions is shown alone). False when the document is not found.
+    bool showSaved(const QString &djbh);
+
+    // --- handlers (public: the edit windows and tests call them) ------------
+    void SpeedButton66Click(); ///< 最近
+    void SpeedButton1Click();  ///< 全部
+    void SpeedButton2Click();  ///< 添加
+    void SpeedButton3Click();  ///< 修改
+    void SpeedButton4Click();  ///< 删除
+    void SpeedButton5Click();  ///< 查询
+    void SpeedButton82Click(); ///< 查看
+    /// 审核 of the current header row, with the checks and the question; the
+    /// row shows sfsh "Y" afterwards when the approval went through.
+    void SpeedButton60Click();
+    void SpeedButton7Click();  ///< 反审
+    void SpeedButton8Click();  ///< 作废
+    /// 打印: the current header row with its lines through the print template.
+    void N60Click();
+
+    // --- further handlers -----------------------------------------------------
+    /// Loads the lines of the current header into ClientDataSet1 (not again
+    /// while the number is unchanged and the header was not written). Throws
+    /// on a database error.
+    void get_mx();
+    void N61Click();  ///< 设计
+    void N611Click(); ///< 设计(恢复初始报表)
+    void N62Click();  ///< export the header grid
+    void N63Click();  ///< export the lines grid without pictures
+    void N64Click();  ///< export the lines grid with pictures
+    void N7Click();   ///< grid columns of the upper grid
+    void N9Click();   ///< grid columns of the lower grid
+    void SpeedButton12Click(); ///< 设置
+    void SpeedButton_helpClick();
+    void DBGridEh1DblClick();
+    void DBGridEh2CellClick();
+    /// What 打印, 设计 and 恢复 hand to the report services.
+    qv::ReportJob printJob();
+
+    /// The number whose lines ClientDataSet1 holds (empty: none).
+    QString last_mx_djbh;
+
+    qv::DataGrid *DBGridEh1 = nullptr;
+    qv::DataGrid *DBGridEh2 = nullptr;
+    QWidget *Panel99 = nullptr;
+    Tsp_sp01_frm *sp_sp01_frm1 = nullptr;
+    QToolButton *SpeedButton66, *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton5,
+        *SpeedButton82, *SpeedButton60, *SpeedButton7, *SpeedButton8, *SpeedButton9, *SpeedButton78,
+        *SpeedButton12, *SpeedButton_wgl, *SpeedButton_help, *SpeedButton13;
+    QMenu *PopupMenu1, *PopupMenu2, *PopupMenu3;
+    QAction *N60, *N61, *N611, *N62, *N63, *N64, *N7, *N9;
+
+    /// Font colour of a header row / a line (invalid: the grid's own).
+    QColor headerRowColor(int row) const;
+    QColor lineRowColor(int row) const;
+
+protected:
+    /// Opens the family's edit window in `mode` ("add", "update", "look") on
+    /// this list's header query (and, in look mode, its lines).
+    virtual void openEditWindow(const QString &mode) = 0;
+    /// Opens the family's query dialog; it calls reopenHeader() on 确定.
+    virtual void openQueryDialog() = 0;
+    /// Opens the family's settings window.
+    virtual void openSettings() = 0;
+
+    /// Creation: rights, captions, columns, formats, layouts, first query,
+    /// footers. The family's constructor calls it once with its configuration;
+    /// after a failure (message shown) the window closes itself.
+    bool FormCreate(const DocListConfig &config);
+    /// Hides the zk columns when the family's discount setting says so and
+    /// (with `currency`) the currency column when currencies are off.
+    void applyColumnRules(bool currency);
+    const DocListConfig &config() const;
+
+private:
+    bool reloadLinesNeeded(const QString &djbh) const;
+    void popupUnder(QMenu *menu, QToolButton *button);
+    struct Private;
+    Private *d;
+};
+
+} // namespace qv::docs

@@ -1,0 +1,723 @@
+#include "documents/doc_source_picker.h"
+
+#include "documents/doc_edit_window.h"
+#include "documents/doc_lines.h"
+#include "goods/sp_sp01.h"
+#include "platform/core/format.h"
+#include "platform/core/messages.h"
+#include "platform/core/paths.h"
+#include "platform/core/settings.h"
+#include "platform/db/db.h"
+#include "platform/grid/datagrid.h"
+#include "shell/query_helpers.h"
+#include "shell/sp_doc_settings.h"
+#include "shell/sp_grid_public.h"
+#include "shell/sp_main.h"
+#include "shell/sp_public_unit.h"
+#include "shell/sp_rights.h"
+#include "shell/sp_tssx_public.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace qv::docs {
+
+namespace {
+
+const QString kOptionsFile = QStringLiteral("RedEZ.ini");
+const QString kLoadError = QStringLiteral("出现错误,可能是数据库连接中断引起的!");
+const QString kNoLines = QStringLiteral("没有选中商品信息!");
+const QString kNoRows = QStringLiteral("没有选中数据!");
+const QString kNotApproved = QStringLiteral("此单据还没有审核!");
+const QString kVoid = QStringLiteral("此单据已经被作废!");
+const QString kAlreadyDone = QStringLiteral("此单据已经处于完成状态了!");
+const QString kAskDone = QStringLiteral("真的要标识此单据为完成状态吗?");
+const QString kDoneFailed = QStringLiteral("处理数据时出现错误!");
+const QString kDoneError = QStringLiteral("处理完成时出现错误,可能是数据库连接中断引起的!");
+const QString kNothingToLook = QStringLiteral("没有要查看的数据!");
+const QString kUncaught = QStringLiteral("发生如下异常：");
+
+// Header fields copied into an empty supplier: widget name, header column.
+struct HeaderCopy {
+    const char *widget;
+    const char *field;
+};
+const HeaderCopy kContactCopies[] = {{"Edit56", "lxr_bm"}, {"Edit58", "lxr_lxdh"}, {"Edit36", "lxr_shouji"}};
+const HeaderCopy kTermCopies[] = {{"Edit91", "hsl"}, {"ComboBox92", "jzfs"}, {"ComboBox93", "bbmc"}};
+
+// Line columns copied as they are from the source line.
+const char *const kLineCopies[] = {"spbh", "spmc", "spgg", "sptxm", "spdwmc", "spflbh", "spflmc", "dj", "zk"};
+
+class ColourDelegate : public QStyledItemDelegate {
+public:
+    ColourDelegate(DataGrid *grid, std::function<QColor(const Dataset &, int)> colour)
+        : QStyledItemDelegate(grid), m_grid(grid), m_colour(std::move(colour))
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const Dataset *ds = m_grid->dataset();
+        if (!ds || index.row() >= ds->loadedCount())
+            return;
+        try {
+            const QColor c = m_colour(*ds, index.row());
+            if (c.isValid()) {
+                option->palette.setColor(QPalette::Text, c);
+                option->palette.setColor(QPalette::HighlightedText, c);
+            }
+        } catch (const std::exception &) {
+            // drawing never fails
+        }
+    }
+
+private:
+    DataGrid *m_grid;
+    std::function<QColor(const Dataset &, int)> m_colour;
+};
+
+QString textAt(const Dataset &ds, int row, const char *field)
+{
+    const int i = ds.fieldIndex(QString::fromLatin1(field));
+    return i < 0 ? QString() : ds.valueAt(row, i).toString();
+}
+
+/// Sets the text of a header box of the edit window, whatever kind of box it is.
+void setBoxText(QWidget *window, const char *name, const QString &text)
+{
+    QWidget *w = window->findChild<QWidget *>(QString::fromLatin1(name));
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        edit->setText(text);
+    else if (auto *combo = qobject_cast<QComboBox *>(w))
+        combo->setCurrentText(text);
+    else if (w)
+        w->setProperty("text", text);
+}
+
+QString boxText(QWidget *window, const char *name)
+{
+    QWidget *w = window->findChild<QWidget *>(QString::fromLatin1(name));
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        return edit->text();
+    if (auto *combo = qobject_cast<QComboBox *>(w))
+        return combo->currentText();
+    return w ? w->property("text").toString() : QString();
+}
+
+/// The application's general handling of an error raised while a line is filled or posted.
+void reportError(const std::exception &e, QWidget *parent)
+{
+    if (sp_main_frm && sp_main_frm->str_con == QLatin1String("Y")) {
+        sp_main_frm->ApplicationEvents1Exception(e);
+        return;
+    }
+    QString text;
+    if (const auto *ds = dynamic_cast<const DatasetError *>(&e))
+        text = ds->message;
+    else if (const auto *db = dynamic_cast<const DbError *>(&e))
+        text = db->message;
+    else
+        text = QString::fromUtf8(e.what());
+    showInfo(kUncaught + QLatin1Char('\n') + text, parent);
+}
+
+double rounded(const QString &mask, double v) { return parseNumber(formatFloat(mask, v)); }
+
+void hideColumn(DataGrid *grid, const QString &field)
+{
+    DataGridColumn *c = grid->columnByField(field);
+    if (!c)
+        return;
+    grid->setFrozenColumns(0);
+    c->setVisible(false);
+    if (grid->visibleColumnCount() > 3)
+        grid->setFrozenColumns(2);
+}
+
+} // namespace
+
+TakenQuantity takenQuantity(const QVariant &sl, const QVariant &hssl, const QVariant &je, const QVariant &zk,
+                            const QVariant &dj)
+{
+    const double s = sl.toDouble(), h = hssl.toDouble();
+    if (formatFloat(cur_sz.z_sl, h) == formatFloat(cur_sz.z_sl, s))
+        return {sl, je};
+    const double hr = rounded(cur_sz.sl, h), sr = rounded(cur_sz.sl, s);
+    if (hr >= 0 && hr <= sr) {
+        const double amount = rounded(cur_sz.sl, hr) * zk.toDouble() * rounded(cur_sz.dj, dj.toDouble());
+        return {hr, rounded(cur_sz.je, amount)};
+    }
+    if (hr > sr)
+        return {sl, je};
+    return {0.0, 0.0};
+}
+
+SourcePicker::SourcePicker(const SourcePickerConfig &config, QWidget *parent) : QDialog(parent), m_config(config)
+{
+    setObjectName(config.windowName);
+    setWindowTitle(config.caption);
+    resize(1000, 680);
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("Panel1"));
+    bar->setFixedHeight(45);
+    auto *barLay = new QHBoxLayout(bar);
+    auto button = [bar, barLay](const char *name, const char *caption) {
+        QToolButton *b = toolButton(bar, QString::fromUtf8(name), QString::fromUtf8(caption));
+        barLay->addWidget(b);
+        return b;
+    };
+    SpeedButton66 = button("SpeedButton66", "最近&U");
+    SpeedButton1 = button("SpeedButton1", "全部&A");
+    if (!config.copy)
+        SpeedButton10 = button("SpeedButton10", "未完成&B");
+    SpeedButton55 = button("SpeedButton55", "选中&S");
+    SpeedButton2 = button("SpeedButton2", "选中全部&C");
+    SpeedButton5 = button("SpeedButton5", "查询&F");
+    if (!config.copy) {
+        SpeedButton60 = button("SpeedButton60", "审核&W");
+        SpeedButton12 = button("SpeedButton12", "完成&H");
+        SpeedButton82 = button("SpeedButton82", "查看&V");
+    }
+    SpeedButton13 = button("SpeedButton13", "退出&Q");
+    CheckBox1 = new QCheckBox(QStringLiteral("连续选择"), bar);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setChecked(true);
+    barLay->addWidget(CheckBox1);
+    if (!config.copy) {
+        CheckBox2 = new QCheckBox(QStringLiteral("省略已完成"), bar);
+        CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+        CheckBox2->setChecked(true);
+        barLay->addWidget(CheckBox2);
+    }
+    barLay->addStretch();
+    lay->addWidget(bar);
+
+    auto *body = new QSplitter(Qt::Horizontal, this);
+    auto *grids = new QSplitter(Qt::Vertical, body);
+    DBGridEh1 = new DataGrid(grids);
+    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
+    DBGridEh2 = new DataGrid(grids);
+    DBGridEh2->setObjectName(QStringLiteral("DBGridEh2"));
+    DBGridEh2->setMinimumHeight(248);
+    for (DataGrid *g : {DBGridEh1, DBGridEh2}) {
+        g->setReadOnly(true);
+        g->setRowSelect(false);
+    }
+    DBGridEh1->setFooterRowCount(1);
+    DBGridEh2->setFooterRowCount(2);
+    Panel99 = new QWidget(body);
+    Panel99->setObjectName(QStringLiteral("Panel99"));
+    Panel99->setFixedWidth(315);
+    auto *panelLay = new QVBoxLayout(Panel99);
+    panelLay->setContentsMargins(0, 0, 0, 0);
+    sp_sp01_frm1 = new Tsp_sp01_frm(Panel99);
+    sp_sp01_frm1->setObjectName(QStringLiteral("sp_sp01_frm1"));
+    panelLay->addWidget(sp_sp01_frm1);
+    body->setStretchFactor(0, 1);
+    lay->addWidget(body, 1);
+
+    ADOQuery1.setObjectName(QStringLiteral("ADOQuery1"));
+    ClientDataSet1.setObjectName(QStringLiteral("ClientDataSet1"));
+    DBGridEh1->setDataset(&ADOQuery1);
+    DBGridEh2->setDataset(&ClientDataSet1);
+    for (const SourcePickerColumn &c : config.headerColumns)
+        DBGridEh1->addColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.title), c.width);
+    for (const SourcePickerColumn &c : config.lineColumns)
+        DBGridEh2->addColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.title), c.width);
+
+    // Header rows: blue approved, red void, green done; a later rule wins.
+    const bool doneColour = config.doneColour;
+    DBGridEh1->setItemDelegate(new ColourDelegate(DBGridEh1, [doneColour](const Dataset &ds, int row) {
+        QColor c;
+        if (textAt(ds, row, "sfsh") == QLatin1String("Y"))
+            c = Qt::blue;
+        if (textAt(ds, row, "sfzf") == QLatin1String("Y"))
+            c = Qt::red;
+        if (doneColour && textAt(ds, row, "sfone") == QLatin1String("Y"))
+            c = Qt::darkGreen;
+        return c;
+    }));
+    if (!config.executedColumn.isEmpty())
+        DBGridEh2->setItemDelegate(new ColourDelegate(DBGridEh2, [](const Dataset &ds, int row) {
+            const int i = ds.fieldIndex(QStringLiteral("hssl"));
+            if (i < 0)
+                return QColor();
+            return parseNumber(ds.textAt(row, i)) > 0 ? QColor() : QColor(Qt::darkGreen);
+        }));
+
+    connect(SpeedButton66, &QToolButton::clicked, this, &SourcePicker::SpeedButton66Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, &SourcePicker::SpeedButton1Click);
+    connect(SpeedButton55, &QToolButton::clicked, this, &SourcePicker::SpeedButton55Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &SourcePicker::SpeedButton2Click);
+    connect(SpeedButton5, &QToolButton::clicked, this, &SourcePicker::SpeedButton5Click);
+    connect(SpeedButton13, &QToolButton::clicked, this, &SourcePicker::SpeedButton13Click);
+    connect(CheckBox1, &QCheckBox::clicked, this, &SourcePicker::CheckBox1Click);
+    if (!config.copy) {
+        connect(SpeedButton10, &QToolButton::clicked, this, &SourcePicker::SpeedButton10Click);
+        connect(SpeedButton60, &QToolButton::clicked, this, &SourcePicker::SpeedButton60Click);
+        connect(SpeedButton12, &QToolButton::clicked, this, &SourcePicker::SpeedButton12Click);
+        connect(SpeedButton82, &QToolButton::clicked, this, &SourcePicker::SpeedButton82Click);
+        connect(CheckBox2, &QCheckBox::clicked, this, &SourcePicker::CheckBox2Click);
+    }
+    connect(DBGridEh2, &DataGrid::doubleClickedRow, this, [this](int) { SpeedButton55Click(); });
+    for (DataGrid *g : {DBGridEh1, DBGridEh2})
+        connect(g, &DataGrid::keyDown, this, [this](QKeyEvent *e) {
+            if (e->key() == Qt::Key_Escape) {
+                e->accept();
+                reject();
+            }
+        });
+    // The lines follow the current header; a failure leaves the old lines.
+    auto follow = [this] {
+        try {
+            get_mx();
+        } catch (const std::exception &) {
+        }
+    };
+    connect(&ADOQuery1, &Dataset::currentChanged, this, follow);
+    connect(&ADOQuery1, &Dataset::reset, this, follow);
+    // Editing a header row (审核, 完成) makes the next row change reload the lines.
+    connect(&ADOQuery1, &Dataset::stateChanged, this, [this](Dataset::State s) {
+        if (s != Dataset::Browse)
+            last_mx_djbh.clear();
+    });
+    connect(&ClientDataSet1, &Dataset::currentChanged, this, [this](int) { followLine(); });
+    connect(&ClientDataSet1, &Dataset::reset, this, [this] { followLine(); });
+
+    if (!FormCreate())
+        QTimer::singleShot(0, this, &QDialog::reject);
+}
+
+SourcePicker::~SourcePicker() { delete m_find.data(); }
+
+bool SourcePicker::FormCreate()
+{
+    if (SpeedButton60 && cur_user.czybh != kAdminOperator)
+        SpeedButton60->setVisible(has_right(cur_user.czyqx, m_config.approveRight));
+    setWindowTitle(m_config.caption);
+    Panel99->setVisible(cur_sz.spxjl != 0);
+    add_tssx_columns(QStringLiteral("djmx"), &ClientDataSet1, DBGridEh2, QStringLiteral("N"), QStringLiteral("N"));
+    try {
+        // The fields with their database types, so formats hold from the start.
+        ADOQuery1.open(conn(), QStringLiteral("select * from %1 where 1 = 2").arg(m_config.headerTable));
+        ClientDataSet1.open(conn(), QStringLiteral("select a.*%2 from %1 as a where 1 = 2")
+                                        .arg(m_config.lineTable,
+                                             m_config.executedColumn.isEmpty()
+                                                 ? QString()
+                                                 : QStringLiteral(", a.sl - a.%1 as hssl").arg(m_config.executedColumn)));
+        set_field_formats(&ADOQuery1, QStringLiteral("je"), m_config.headerAmounts);
+        set_field_formats(&ADOQuery1, QStringLiteral("common"), m_config.headerCommon);
+        set_field_formats(&ClientDataSet1, QStringLiteral("sl"), m_config.lineQuantities);
+        set_field_formats(&ClientDataSet1, QStringLiteral("dj"), QStringLiteral("dj"));
+        set_field_formats(&ClientDataSet1, QStringLiteral("je"), QStringLiteral("je"));
+        set_field_formats(&ClientDataSet1, QStringLiteral("common"), QStringLiteral("zk"));
+    } catch (const std::exception &) {
+        showInfo(kLoadError, this);
+        return false;
+    }
+    if (!load_grid_layout(m_config.layoutKey, DBGridEh1, false)
+        || !load_grid_layout(m_config.layoutKey + QStringLiteral("mx"), DBGridEh2, false)) {
+        showInfo(kGridLayoutLoadError, this);
+        return false;
+    }
+    try {
+        if (!DocSettings::load(conn(), m_config.settingsPrefix).discountShown())
+            hideDiscount();
+        if (cur_sz.bbmc != 1)
+            hideColumn(DBGridEh1, QStringLiteral("bbmc"));
+        for (DataGrid *g : {DBGridEh1, DBGridEh2}) {
+            setup_grid(g, QString(), QStringLiteral("ado"), true);
+            add_count_footer(g, false);
+        }
+        set_footer_format(DBGridEh1, QStringLiteral("合计"), m_config.headerSums, cur_sz.je);
+        set_footer_format(DBGridEh1, QStringLiteral("千分位"), m_config.headerCommon, cur_sz.common);
+        set_footer_format(DBGridEh2, QStringLiteral("合计"), m_config.lineQuantities, cur_sz.sl);
+        set_footer_format(DBGridEh2, QStringLiteral("合计"), QStringLiteral("je"), cur_sz.je);
+        set_footer_format(DBGridEh2, QStringLiteral("千分位"), QStringLiteral("dj"), cur_sz.dj);
+        set_footer_format(DBGridEh2, QStringLiteral("千分位"), QStringLiteral("zk"), cur_sz.common);
+    } catch (const std::exception &) {
+        showInfo(kLoadError, this);
+        return false;
+    }
+    // A missing file or key keeps a box ticked; anything but "1" unticks it.
+    const QString file = dataFile(kOptionsFile);
+    CheckBox1->setChecked(readIni(file, m_config.iniSection, QStringLiteral("bs"), QStringLiteral("1"))
+                          == QLatin1String("1"));
+    if (CheckBox2)
+        CheckBox2->setChecked(readIni(file, m_config.iniSection, QStringLiteral("slywc"), QStringLiteral("1"))
+                              == QLatin1String("1"));
+    return true;
+}
+
+void SourcePicker::hideDiscount()
+{
+    hideColumn(DBGridEh1, QStringLiteral("zk"));
+    hideColumn(DBGridEh2, QStringLiteral("zk"));
+}
+
+QString SourcePicker::openCondition()
+{
+    return QStringLiteral(" where sfone = 'N' and sfzf = 'N' and sfsh = 'Y'");
+}
+
+QString SourcePicker::headerStatement(const QString &condition, bool recent) const
+{
+    QString where = condition;
+    if (!m_config.numberPattern.isEmpty())
+        where = where.isEmpty() ? QStringLiteral(" where djbh like :djbh_pattern")
+                                : where + QStringLiteral(" and djbh like :djbh_pattern");
+    return QStringLiteral("select * from %1%2 order by id desc%3")
+        .arg(m_config.headerTable, where, recent ? QStringLiteral(" limit 100") : QString());
+}
+
+void SourcePicker::reopenHeaders(const QString &sql, const QVariantMap &params)
+{
+    QVariantMap all = params;
+    if (sql.contains(QLatin1String(":djbh_pattern")))
+        all.insert(QStringLiteral("djbh_pattern"), m_config.numberPattern);
+    last_mx_djbh.clear();
+    try {
+        ADOQuery1.open(conn(), sql, all);
+    } catch (...) {
+        ADOQuery1.close();
+        throw;
+    }
+    get_mx();
+}
+
+void SourcePicker::showHeaders(const QString &sql, const QVariantMap &params)
+{
+    try {
+        reopenHeaders(sql, params);
+    } catch (const std::exception &) {
+        showInfo(kLoadError, this);
+    }
+}
+
+void SourcePicker::setTarget(DocEditWindow *window) { m_target = window; }
+
+DocEditWindow *SourcePicker::target() const { return m_target; }
+
+int SourcePicker::open(DocEditWindow *window)
+{
+    m_target = window;
+    reopenHeaders(headerStatement(m_config.copy ? QString() : openCondition(), true));
+    if (const QScreen *s = QGuiApplication::primaryScreen()) {
+        const QRect r = s->availableGeometry();
+        resize(qMax(600, r.width() - 100), qMax(400, r.height() - 100));
+        move(r.center() - rect().center());
+    }
+    return showModal(this);
+}
+
+void SourcePicker::get_mx()
+{
+    const QString hssl = m_config.executedColumn.isEmpty()
+                             ? QString()
+                             : QStringLiteral(", a.sl - a.%1 as hssl").arg(m_config.executedColumn);
+    const QString djbh = ADOQuery1.isOpen() && !ADOQuery1.isEmpty() ? ADOQuery1.str(QStringLiteral("djbh")) : QString();
+    if (djbh.isEmpty()) {
+        if (ClientDataSet1.isOpen() && ClientDataSet1.isEmpty())
+            return;
+        ClientDataSet1.open(conn(), QStringLiteral("select a.*%2 from %1 as a where 1 = 2 order by a.id")
+                                        .arg(m_config.lineTable, hssl));
+        last_mx_djbh.clear();
+        return;
+    }
+    if (ClientDataSet1.isOpen() && !last_mx_djbh.isEmpty() && last_mx_djbh == djbh)
+        return;
+    ClientDataSet1.open(conn(),
+                        QStringLiteral("select a.*%2 from %1 as a where a.djbh = :djbh order by a.id")
+                            .arg(m_config.lineTable, hssl),
+                        {{"djbh", djbh}});
+    last_mx_djbh = djbh;
+}
+
+void SourcePicker::followLine()
+{
+    if (cur_sz.spxjl == 0)
+        return;
+    const QString spbh = ClientDataSet1.isOpen() && !ClientDataSet1.isEmpty()
+                             ? ClientDataSet1.str(QStringLiteral("spbh"))
+                             : QString();
+    sp_sp01_frm1->setGoods(spbh);
+}
+
+void SourcePicker::SpeedButton66Click() { showHeaders(headerStatement(QString(), true), {}); }
+
+void SourcePicker::SpeedButton1Click() { showHeaders(headerStatement(QString(), false), {}); }
+
+void SourcePicker::SpeedButton10Click() { showHeaders(headerStatement(openCondition(), false), {}); }
+
+bool SourcePicker::checkTake()
+{
+    if (!ClientDataSet1.isOpen()) {
+        showInfo(kNoLines, this);
+        return false;
+    }
+    if (!ADOQuery1.isOpen() || ADOQuery1.isEmpty()) {
+        showInfo(kNoRows, this);
+        return false;
+    }
+    if (!m_config.copy) {
+        if (ADOQuery1.str(QStringLiteral("sfsh")) == QLatin1String("N")) {
+            showInfo(kNotApproved, this);
+            return false;
+        }
+        if (ADOQuery1.str(QStringLiteral("sfzf")) == QLatin1String("Y")) {
+            showInfo(kVoid, this);
+            return false;
+        }
+    }
+    if (ClientDataSet1.isEmpty()) {
+        showInfo(kNoRows, this);
+        return false;
+    }
+    return true;
+}
+
+void SourcePicker::fillHeader()
+{
+    DocEditWindow *w = m_target;
+    setBoxText(w, "Edit3", ADOQuery1.str(QStringLiteral("wldwbh")));
+    w->Edit3Exit();
+    const QString contact = ADOQuery1.str(QStringLiteral("lxr_xm"));
+    if (!contact.isEmpty()) {
+        setBoxText(w, "ComboBox51",
+                   contact + QLatin1Char('[') + ADOQuery1.str(QStringLiteral("lxr_bh")) + QLatin1Char(']'));
+        for (const HeaderCopy &c : kContactCopies)
+            setBoxText(w, c.widget, ADOQuery1.str(QString::fromLatin1(c.field)));
+    }
+    for (const HeaderCopy &c : kTermCopies)
+        setBoxText(w, c.widget, ADOQuery1.str(QString::fromLatin1(c.field)));
+}
+
+bool SourcePicker::takeLine()
+{
+    DocEditWindow *w = m_target;
+    Dataset *lines = w->lines()->lines();
+    try {
+        if (boxText(w, "Edit3").isEmpty())
+            fillHeader();
+        lines->append();
+        for (const char *name : kLineCopies) {
+            const QString f = QString::fromLatin1(name);
+            if (lines->field(f) && ClientDataSet1.field(f))
+                lines->setValue(f, ClientDataSet1.value(f));
+        }
+        auto source = [this](const char *f) {
+            const QString name = QString::fromLatin1(f);
+            return ClientDataSet1.field(name) ? ClientDataSet1.value(name) : QVariant();
+        };
+        TakenQuantity q{source("sl"), source("je")};
+        if (!m_config.copy && !m_config.executedColumn.isEmpty())
+            q = takenQuantity(source("sl"), source("hssl"), source("je"), lines->value(QStringLiteral("zk")),
+                              lines->value(QStringLiteral("dj")));
+        lines->setValue(QStringLiteral("sl"), q.sl);
+        lines->setValue(QStringLiteral("je"), q.je);
+        lines->setValue(QStringLiteral("bz"), source("bz"));
+        if (lines->field(QStringLiteral("ydid"))) {
+            // A copied line names no source, even when the line it copies had one.
+            lines->setValue(QStringLiteral("ydid"), m_config.copy ? QVariant() : source("id"));
+            lines->setValue(QStringLiteral("yddh"),
+                            m_config.copy ? QVariant() : QVariant(ADOQuery1.str(QStringLiteral("djbh"))));
+        }
+        if (lines->field(QStringLiteral("wldwlh")))
+            lines->setValue(QStringLiteral("wldwlh"), source("wldwlh"));
+        copy_tssx_values(QStringLiteral("djmx"), &ClientDataSet1, lines);
+        lines->post();
+    } catch (const std::exception &e) {
+        // The refused line is dropped; the lines posted before it stay.
+        if (lines->state() == Dataset::Insert)
+            lines->cancel();
+        reportError(e, this);
+        return false;
+    }
+    return true;
+}
+
+void SourcePicker::SpeedButton55Click()
+{
+    if (!checkTake())
+        return;
+    if (!m_config.copy && CheckBox2 && CheckBox2->isChecked()
+        && parseNumber(ClientDataSet1.text(QStringLiteral("hssl"))) <= 0) {
+        showInfo(QStringLiteral("选中的商品编号为") + ClientDataSet1.str(QStringLiteral("spbh"))
+                     + QStringLiteral("的商品已经完成了,如要选择这条数据,请去掉省略已完成选择框!"),
+                 this);
+        return;
+    }
+    if (m_target && goods_pick.sp_kd_select_bs == 1 && !takeLine())
+        return;
+    if (!CheckBox1->isChecked())
+        accept();
+}
+
+void SourcePicker::SpeedButton2Click()
+{
+    if (!checkTake())
+        return;
+    if (m_target && goods_pick.sp_kd_select_bs == 1) {
+        const int count = ClientDataSet1.recordCount();
+        for (int row = 0; row < count; ++row) {
+            ClientDataSet1.moveTo(row);
+            if (!m_config.copy && CheckBox2 && CheckBox2->isChecked()
+                && parseNumber(ClientDataSet1.text(QStringLiteral("hssl"))) <= 0)
+                continue;
+            if (!takeLine())
+                return;
+        }
+    }
+    if (!CheckBox1->isChecked())
+        accept();
+}
+
+void SourcePicker::SpeedButton5Click()
+{
+    try {
+        if (!m_find && m_config.makeQueryDialog)
+            m_find = m_config.makeQueryDialog(this);
+        if (m_find)
+            showModal(m_find);
+    } catch (const std::exception &) {
+        // the picker keeps its rows
+    }
+}
+
+void SourcePicker::SpeedButton60Click()
+{
+    if (!m_config.approve)
+        return;
+    last_mx_djbh.clear();
+    m_config.approve(&ADOQuery1, this);
+    try {
+        get_mx();
+    } catch (const std::exception &) {
+    }
+}
+
+void SourcePicker::SpeedButton12Click()
+{
+    if (!ADOQuery1.isOpen() || ADOQuery1.isEmpty()) {
+        showInfo(kNoRows, this);
+        return;
+    }
+    // Tests on the flags as they stand: first the row shown, then the stored
+    // row, finally the locked row inside the transaction.
+    auto refused = [this](const QString &sfsh, const QString &sfzf, const QString &sfone) {
+        if (sfsh == QLatin1String("N")) {
+            showInfo(kNotApproved, this);
+            return true;
+        }
+        if (sfzf == QLatin1String("Y")) {
+            showInfo(kVoid, this);
+            return true;
+        }
+        if (sfone == QLatin1String("Y")) {
+            showInfo(kAlreadyDone, this);
+            return true;
+        }
+        return false;
+    };
+    if (refused(ADOQuery1.str(QStringLiteral("sfsh")), ADOQuery1.str(QStringLiteral("sfzf")),
+                ADOQuery1.str(QStringLiteral("sfone"))))
+        return;
+    const QString djbh = ADOQuery1.str(QStringLiteral("djbh"));
+    const QString reread = QStringLiteral("select sfsh, sfzf, sfone from %1 where djbh = :djbh%2")
+                               .arg(m_config.headerTable);
+    try {
+        QSqlQuery q = qv::exec(conn(), reread.arg(QString()), {{"djbh", djbh}});
+        if (!q.next()) {
+            showInfo(kNoRows, this);
+            return;
+        }
+        if (refused(q.value(0).toString(), q.value(1).toString(), q.value(2).toString()))
+            return;
+        if (!askYesNo(kAskDone, this))
+            return;
+        QSqlDatabase db = conn();
+        QString refusal;
+        try {
+            Transaction tx(db);
+            QSqlQuery locked = qv::exec(db, reread.arg(QStringLiteral(" for update")), {{"djbh", djbh}});
+            if (!locked.next()) {
+                refusal = kNoRows;
+            } else if (locked.value(0).toString() == QLatin1String("N")) {
+                refusal = kNotApproved;
+            } else if (locked.value(1).toString() == QLatin1String("Y")) {
+                refusal = kVoid;
+            } else if (locked.value(2).toString() == QLatin1String("Y")) {
+                refusal = kAlreadyDone;
+            } else {
+                qv::exec(db, QStringLiteral("update %1 set sfone = 'Y' where djbh = :djbh").arg(m_config.headerTable),
+                     {{"djbh", djbh}});
+                tx.commit();
+            }
+        } catch (const std::exception &) {
+            showInfo(kDoneFailed, this);
+            return;
+        }
+        if (!refusal.isEmpty()) {
+            showInfo(refusal, this);
+            return;
+        }
+        // The row stays in the list, now shown as done.
+        ADOQuery1.setValue(QStringLiteral("sfone"), QStringLiteral("Y"));
+        ADOQuery1.post();
+        ADOQuery1.commitUpdates();
+    } catch (const std::exception &) {
+        showInfo(kDoneError, this);
+    }
+}
+
+void SourcePicker::SpeedButton82Click()
+{
+    if (!ADOQuery1.isOpen() || ADOQuery1.isEmpty()) {
+        showInfo(kNothingToLook, this);
+        return;
+    }
+    try {
+        if (m_config.look)
+            m_config.look(&ADOQuery1, &ClientDataSet1);
+    } catch (const std::exception &) {
+    }
+}
+
+void SourcePicker::SpeedButton13Click() { reject(); }
+
+void SourcePicker::CheckBox1Click()
+{
+    writeIni(dataFile(kOptionsFile), m_config.iniSection, QStringLiteral("bs"),
+             CheckBox1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void SourcePicker::CheckBox2Click()
+{
+    if (CheckBox2)
+        writeIni(dataFile(kOptionsFile), m_config.iniSection, QStringLiteral("slywc"),
+                 CheckBox2->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void SourcePicker::done(int r)
+{
+    // The query dialog lives while the picker is shown.
+    delete m_find.data();
+    QDialog::done(r);
+}
+
+} // namespace qv::docs

@@ -1,0 +1,162 @@
+#pragma once
+// SourcePicker — the frame of the pickers that take lines of earlier
+// documents into an open edit window: document headers in the upper grid
+// (DBGridEh1 over ADOQuery1), the lines of the current header in the lower
+// grid (DBGridEh2 over ClientDataSet1) with their remaining quantity hssl,
+// the goods view panel on the right, and the tool bar 最近/全部/未完成/选中/
+// 选中全部/查询/审核/完成/查看/退出 with 连续选择 and 省略已完成.
+//
+// Two uses, chosen by SourcePickerConfig::copy:
+//   source lines  a chosen line becomes a new line linked to its source
+//                 (yddh = source number, ydid = source line id) with the
+//                 remaining quantity; only approved, not void documents
+//   copy          any document; a line is copied with its own quantity and
+//                 amount and no link; no 未完成/审核/完成/查看/省略已完成
+// In both the first line taken while the window's supplier box Edit3 is
+// empty fills the window's supplier, contact, tax rate, settlement method and
+// currency from the source header, then runs the window's Edit3Exit.
+//
+// The picker writes only into the edit window (its lines dataset, whose own
+// post rules run at each post); it writes the database only for 审核 (through
+// the config's hook) and 完成 (a conditional update of the locked header).
+#include "platform/dataset/dataset.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QVariantMap>
+
+#include <functional>
+
+class QCheckBox;
+class QToolButton;
+class Tsp_sp01_frm;
+
+namespace qv {
+class DataGrid;
+}
+
+namespace qv::docs {
+
+class DocEditWindow;
+
+struct SourcePickerColumn {
+    const char *field;
+    const char *title;
+    int width;
+};
+
+struct SourcePickerConfig {
+    QString windowName;     ///< "sp_cgddglselect_frm": object name
+    QString caption;        ///< "采购订单管理"
+    QString headerTable;    ///< "sp_cgddb"
+    QString lineTable;      ///< "sp_cgddjlb"
+    QString numberPattern;  ///< headers restricted to this number pattern ("CJ%"); empty: all rows
+    QString executedColumn; ///< "jhsl": hssl = sl - jhsl; empty: no remaining quantity
+    bool copy = false;      ///< a copy picker (see above)
+    QString layoutKey;      ///< grid layouts of the family's list: key, key + "mx"
+    QString settingsPrefix; ///< "cgddgl_": its zk row hides the discount columns
+    QString iniSection;     ///< RedEZ.ini section of 连续选择 / 省略已完成
+    QString approveRight;   ///< right code showing 审核 (operator 00000 always sees it)
+    QList<SourcePickerColumn> headerColumns, lineColumns;
+    QString headerAmounts;    ///< amount-format header fields
+    QString headerSums;       ///< summed header fields (amount format)
+    QString headerCommon;     ///< common-format header fields (zk, hsl)
+    QString lineQuantities;   ///< quantity-format line fields, summed
+    bool doneColour = true;   ///< header rows green when sfone is "Y"
+    /// 审核 of the current header row; true when it went through.
+    std::function<bool(qv::Dataset *header, QWidget *parent)> approve;
+    /// 查看: the current header in its edit window, mode "look".
+    std::function<void(qv::Dataset *header, qv::Dataset *lines)> look;
+    /// 查询: the picker's query dialog, made on first use, kept while shown.
+    std::function<QDialog *(class SourcePicker *picker)> makeQueryDialog;
+};
+
+/// What a source line gives the new line: quantity and amount.
+struct TakenQuantity {
+    QVariant sl;
+    QVariant je;
+};
+/// The quantity and amount a source line gives: its own when nothing was
+/// executed or the remainder exceeds the quantity, else the remainder with
+/// je = R(sl) × zk × R(dj) in the amount format; 0 and 0 when more than
+/// the quantity was executed.
+TakenQuantity takenQuantity(const QVariant &sl, const QVariant &hssl, const QVariant &je, const QVariant &zk,
+                            const QVariant &dj);
+
+class SourcePicker : public QDialog {
+    Q_OBJECT
+public:
+    SourcePicker(const SourcePickerConfig &config, QWidget *parent = nullptr);
+    ~SourcePicker() override;
+
+    const SourcePickerConfig &config() const { return m_config; }
+
+    /// Rights, caption, attribute columns, formats, layouts, discount and
+    /// currency columns, footers, check boxes. False after a failure (its
+    /// message shown); the picker then closes as soon as it is shown.
+    bool FormCreate();
+
+    /// One opening by an edit window: the window receives the lines; the
+    /// header list gets the opening rows (approved, not void, not done, the
+    /// newest hundred; copy pickers: the newest hundred); the picker is shown
+    /// modally.
+    int open(DocEditWindow *window);
+    /// The edit window the lines go to (null: 选中 writes nothing).
+    void setTarget(DocEditWindow *window);
+    DocEditWindow *target() const;
+
+    /// Replaces the header rows (buttons, query dialogs) and loads the lines
+    /// of the first one. Throws qv::DbError.
+    void reopenHeaders(const QString &sql, const QVariantMap &params = {});
+    /// The header statement: where-text (" where …" or empty) added to the
+    /// kind's number restriction, newest first, the hundred newest when `recent`.
+    QString headerStatement(const QString &condition, bool recent) const;
+    /// " where sfone = 'N' and sfzf = 'N' and sfsh = 'Y'": the open documents.
+    static QString openCondition();
+
+    /// Loads the lines of the current header (kept while its number is unchanged).
+    void get_mx();
+
+    // --- handlers -------------------------------------------------------------
+    void SpeedButton66Click(); ///< 最近
+    void SpeedButton1Click();  ///< 全部
+    void SpeedButton10Click(); ///< 未完成
+    void SpeedButton55Click(); ///< 选中 (also a double click on a line)
+    void SpeedButton2Click();  ///< 选中全部
+    void SpeedButton5Click();  ///< 查询
+    void SpeedButton60Click(); ///< 审核
+    void SpeedButton12Click(); ///< 完成
+    void SpeedButton82Click(); ///< 查看
+    void SpeedButton13Click(); ///< 退出
+    void CheckBox1Click();     ///< 连续选择 into RedEZ.ini
+    void CheckBox2Click();     ///< 省略已完成 into RedEZ.ini
+
+    QDialog *queryDialog() const { return m_find; }
+
+    qv::Dataset ADOQuery1;      ///< headers
+    qv::Dataset ClientDataSet1; ///< lines of the current header
+    QString last_mx_djbh;       ///< the number whose lines ClientDataSet1 holds
+    qv::DataGrid *DBGridEh1, *DBGridEh2;
+    QWidget *Panel99;
+    Tsp_sp01_frm *sp_sp01_frm1;
+    QCheckBox *CheckBox1, *CheckBox2 = nullptr;
+    QToolButton *SpeedButton66, *SpeedButton1, *SpeedButton10 = nullptr, *SpeedButton55, *SpeedButton2,
+        *SpeedButton5, *SpeedButton60 = nullptr, *SpeedButton12 = nullptr, *SpeedButton82 = nullptr,
+        *SpeedButton13;
+
+protected:
+    void done(int r) override;
+
+private:
+    void showHeaders(const QString &sql, const QVariantMap &params);
+    bool checkTake();
+    bool takeLine();
+    void fillHeader();
+    void followLine();
+    void hideDiscount();
+    SourcePickerConfig m_config;
+    QPointer<DocEditWindow> m_target;
+    QPointer<QDialog> m_find;
+};
+
+} // namespace qv::docs

@@ -1,0 +1,236 @@
+#include "documents/doc_state.h"
+
+#include "platform/core/messages.h"
+#include "platform/dataset/dataset.h"
+#include "platform/db/db.h"
+#include "shell/sp_public_unit.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace qv::docs {
+
+DocStepError::DocStepError(const QString &operatorText)
+    : std::runtime_error(operatorText.toStdString()), text(operatorText)
+{
+}
+
+QString noDataText(DocStep step)
+{
+    switch (step) {
+    case DocStep::Approve:
+        return QStringLiteral("没有要审核的数据!");
+    case DocStep::Reverse:
+        return QStringLiteral("没有要反审的数据!");
+    case DocStep::Void:
+        break;
+    }
+    return QStringLiteral("没有要作废的数据!");
+}
+
+QString failureText(DocStep step)
+{
+    switch (step) {
+    case DocStep::Approve:
+        return QStringLiteral("审核数据时出现错误,可能是数据库连接中断引起的!");
+    case DocStep::Reverse:
+        return QStringLiteral("反审数据时出现错误,可能是数据库连接中断引起的!");
+    case DocStep::Void:
+        break;
+    }
+    return QStringLiteral("作废数据时出现错误,可能是数据库连接中断引起的!");
+}
+
+QString stateRefusal(DocStep step, const QString &sfsh, const QString &sfzf)
+{
+    const bool approved = sfsh.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
+    const bool saved = sfsh.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0 || sfsh.isEmpty();
+    const bool isVoid = sfzf.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
+    switch (step) {
+    case DocStep::Approve:
+        if (approved)
+            return QStringLiteral("此单据已经审核过了,不能再审核了!");
+        if (isVoid)
+            return QStringLiteral("此单据已经作废过了,不能再作废了!");
+        return {};
+    case DocStep::Reverse:
+        if (saved)
+            return QStringLiteral("此单据还没有审核,不能进行反审操作!");
+        if (isVoid)
+            return QStringLiteral("此单据已经作废,不能进行反审操作!");
+        return {};
+    case DocStep::Void:
+        if (saved)
+            return QStringLiteral("此单据还没有审核,不能作废,如不需要请直接删除!");
+        if (isVoid)
+            return QStringLiteral("此单据已经作废过了,不能再作废了!");
+        return {};
+    }
+    return {};
+}
+
+QVariantMap readHeaderRow(QSqlDatabase db, const QString &table, const QString &djbh, bool lock)
+{
+    QSqlQuery q = exec(db,
+                       QStringLiteral("select * from %1 where djbh = :djbh limit 1%2")
+                           .arg(quoteIdent(table), lock ? QStringLiteral(" for update") : QString()),
+                       {{"djbh", djbh}});
+    QVariantMap row;
+    if (!q.next())
+        return row;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i)
+        row.insert(rec.fieldName(i).toLower(), q.value(i));
+    return row;
+}
+
+bool reloadCurrentRow(Dataset *header, const QString &table, const QString &djbh)
+{
+    if (!header || !header->isOpen() || header->currentRow() < 0)
+        return false;
+    const QVariantMap row = readHeaderRow(conn(), table, djbh);
+    if (row.isEmpty())
+        return false;
+    header->edit();
+    for (auto it = row.cbegin(); it != row.cend(); ++it)
+        if (header->field(it.key()))
+            header->setValue(it.key(), it.value());
+    header->post();
+    // the stored values are the row's own now: nothing of it is an edit to save
+    header->commitUpdates();
+    return true;
+}
+
+namespace {
+
+QString procOf(const DocKind &kind, DocStep step)
+{
+    switch (step) {
+    case DocStep::Approve:
+        return kind.approveProc;
+    case DocStep::Reverse:
+        return kind.reverseProc;
+    case DocStep::Void:
+        break;
+    }
+    return kind.voidProc;
+}
+
+/// The approver or voider columns. With `guarded` the flag itself is set here
+/// on the condition of the state the step needs (kinds without a posting
+/// function); the row count then tells whether the step went through.
+QString stateUpdateSql(const QString &table, DocStep step, bool guarded)
+{
+    QString set;
+    QString guard;
+    switch (step) {
+    case DocStep::Approve:
+        set = QStringLiteral("shrbh = :czybh, shrxm = :czyxm, shrq = :now");
+        if (guarded) {
+            set.prepend(QStringLiteral("sfsh = 'Y', "));
+            guard = QStringLiteral(" and sfsh = 'N' and sfzf = 'N'");
+        }
+        break;
+    case DocStep::Reverse:
+        set = QStringLiteral("shrbh = null, shrxm = null, shrq = null");
+        if (guarded) {
+            set.prepend(QStringLiteral("sfsh = 'N', "));
+            guard = QStringLiteral(" and sfsh = 'Y' and sfzf = 'N'");
+        }
+        break;
+    case DocStep::Void:
+        set = QStringLiteral("zfrbh = :czybh, zfrxm = :czyxm, zfrq = :now");
+        if (guarded) {
+            set.prepend(QStringLiteral("sfzf = 'Y', "));
+            guard = QStringLiteral(" and sfsh = 'Y' and sfzf = 'N'");
+        }
+        break;
+    }
+    return QStringLiteral("update %1 set %2 where djbh = :djbh%3").arg(quoteIdent(table), set, guard);
+}
+
+} // namespace
+
+bool runDocStep(const DocKind &kind, DocStep step, Dataset *header, QWidget *parent, const DocStepHooks &hooks)
+{
+    if (!header || !header->isOpen() || header->isEmpty() || header->currentRow() < 0) {
+        showInfo(noDataText(step), parent);
+        return false;
+    }
+    QString refusal = stateRefusal(step, header->str(QStringLiteral("sfsh")), header->str(QStringLiteral("sfzf")));
+    if (!refusal.isEmpty()) {
+        showInfo(refusal, parent);
+        return false;
+    }
+    DocStepContext ctx;
+    ctx.kind = &kind;
+    ctx.step = step;
+    ctx.djbh = header->str(QStringLiteral("djbh"));
+    ctx.parent = parent;
+    ctx.db = conn();
+    try {
+        ctx.row = readHeaderRow(ctx.db, kind.headerTable, ctx.djbh);
+    } catch (const std::exception &) {
+        ensureConnected();
+        showInfo(failureText(step), parent);
+        return false;
+    }
+    if (ctx.row.isEmpty()) {
+        showInfo(noDataText(step), parent);
+        return false;
+    }
+    refusal = stateRefusal(step, ctx.row.value(QStringLiteral("sfsh")).toString(),
+                           ctx.row.value(QStringLiteral("sfzf")).toString());
+    if (!refusal.isEmpty()) {
+        showInfo(refusal, parent);
+        return false;
+    }
+    if (hooks.beforeQuestion && !hooks.beforeQuestion(ctx))
+        return false;
+    if (!hooks.question.isEmpty() && !askYesNo(hooks.question, parent))
+        return false;
+    if (hooks.afterQuestion && !hooks.afterQuestion(ctx))
+        return false;
+
+    const QString proc = procOf(kind, step);
+    try {
+        Transaction tx(ctx.db);
+        ctx.now = serverNow(ctx.db);
+        if (!proc.isEmpty())
+            callPosting(ctx.db, proc, {ctx.djbh}); // locks the header, checks its state, sets the flag
+        QSqlQuery q = exec(ctx.db, stateUpdateSql(kind.headerTable, step, proc.isEmpty()),
+                           {{"czybh", cur_user.czybh}, {"czyxm", cur_user.czyxm}, {"now", ctx.now},
+                            {"djbh", ctx.djbh}});
+        if (q.numRowsAffected() != 1) {
+            // changed or deleted on another workstation since it was read
+            const QVariantMap now = readHeaderRow(ctx.db, kind.headerTable, ctx.djbh);
+            if (now.isEmpty())
+                throw DocStepError(noDataText(step));
+            const QString why = stateRefusal(step, now.value(QStringLiteral("sfsh")).toString(),
+                                             now.value(QStringLiteral("sfzf")).toString());
+            throw DocStepError(why.isEmpty() ? failureText(step) : why);
+        }
+        ctx.row = readHeaderRow(ctx.db, kind.headerTable, ctx.djbh, true);
+        if (hooks.inTransaction)
+            hooks.inTransaction(ctx);
+        tx.commit();
+    } catch (const ProcError &e) {
+        showInfo(e.text, parent);
+        return false;
+    } catch (const DocStepError &e) {
+        showInfo(e.text, parent);
+        return false;
+    } catch (const std::exception &) {
+        ensureConnected();
+        showInfo(failureText(step), parent);
+        return false;
+    }
+    try {
+        reloadCurrentRow(header, kind.headerTable, ctx.djbh);
+    } catch (const std::exception &) {
+        // the step is stored; the list shows it after its next reading
+    }
+    return true;
+}
+
+} // namespace qv::docs

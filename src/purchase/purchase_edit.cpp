@@ -1,0 +1,193 @@
+#include "purchase/purchase_edit.h"
+
+#include "documents/doc_edit_window.h"
+#include "purchase/purchase_kinds.h"
+#include "purchase/sp_cgddgladd.h"
+#include "purchase/sp_cgjhgladd.h"
+#include "purchase/sp_cgsqgladd.h"
+#include "registers/sp_bm.h"
+#include "registers/sp_ck.h"
+#include "registers/sp_zffs.h"
+#include "registers/sp_zhxx.h"
+#include "shell/pickers.h"
+#include "shell/sp_public_unit.h"
+
+namespace qv::purchase {
+
+using qv::docs::DocEditConfig;
+using qv::docs::FieldKind;
+using qv::docs::HeaderField;
+using qv::docs::MoneyRule;
+
+namespace {
+
+HeaderField field(const QString &name, const QString &caption, const QString &column, FieldKind kind, int row)
+{
+    HeaderField f;
+    f.name = name;
+    f.caption = caption;
+    f.column = column;
+    f.kind = kind;
+    f.row = row;
+    return f;
+}
+
+HeaderField warehouse()
+{
+    HeaderField f = field(QStringLiteral("ComboBox120"), QStringLiteral("入库仓库"), QStringLiteral("ckmc"),
+                          FieldKind::Register, 1);
+    f.button = QStringLiteral("SpeedButton120");
+    f.item = QStringLiteral("ckmc");
+    f.alwaysRequired = true;
+    f.table = QStringLiteral("sp_ckb");
+    f.tableColumn = QStringLiteral("ckmc");
+    f.codeColumn = QStringLiteral("ckbh");
+    f.pick = [](QString &name, QString &) {
+        qv::runPicker(sp_ckselect_frm);
+        if (pick_ck.efficient != 2)
+            return false;
+        name = pick_ck.ckmc;
+        return true;
+    };
+    return f;
+}
+
+HeaderField department()
+{
+    HeaderField f = field(QStringLiteral("Edit25"), QStringLiteral("申请部门"), QStringLiteral("bmmc"),
+                          FieldKind::Department, 1);
+    f.button = QStringLiteral("SpeedButton11");
+    f.item = QStringLiteral("sqbm");
+    f.codeColumn = QStringLiteral("bmbh");
+    f.pick = [](QString &name, QString &code) {
+        qv::runPicker(sp_bmselect_frm);
+        if (pick_bm.efficient != 2)
+            return false;
+        name = pick_bm.bmmc; // the root answers empty: no department
+        code = pick_bm.bmbh;
+        return true;
+    };
+    return f;
+}
+
+QList<HeaderField> paymentGroup(MoneyRule rule)
+{
+    HeaderField method = field(QStringLiteral("ComboBox67"), QStringLiteral("支付方式"), QStringLiteral("zffs"),
+                               FieldKind::Register, 0);
+    method.button = QStringLiteral("SpeedButton67");
+    method.table = QStringLiteral("sp_zffsb");
+    method.tableColumn = QStringLiteral("zffs");
+    method.pick = [](QString &name, QString &) {
+        qv::runPicker(sp_zffsselect_frm);
+        if (pick_zffs.efficient != 2)
+            return false;
+        name = pick_zffs.zffs;
+        return true;
+    };
+    HeaderField account = field(QStringLiteral("ComboBox68"), QStringLiteral("帐户名称"), QStringLiteral("zhmc"),
+                                FieldKind::Register, 0);
+    account.button = QStringLiteral("SpeedButton68");
+    account.table = QStringLiteral("sp_zhxxb");
+    account.tableColumn = QStringLiteral("zhmc");
+    account.pick = [](QString &name, QString &) {
+        qv::runPicker(sp_zhxxselect_frm);
+        if (pick_zhxx.efficient != 2)
+            return false;
+        name = pick_zhxx.zhmc;
+        return true;
+    };
+    HeaderField paid = field(QStringLiteral("Edit70"), QStringLiteral("付款金额"), QStringLiteral("cxyje"),
+                             FieldKind::Money, 0);
+    paid.money = rule;
+    return {method, account, paid};
+}
+
+/// Inserts `extra` into `fields` right after the field named `after`.
+void insertAfter(QList<HeaderField> &fields, const QString &after, const QList<HeaderField> &extra)
+{
+    int at = 0;
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].name == after)
+            at = i + 1;
+    for (int i = 0; i < extra.size(); ++i)
+        fields.insert(at + i, extra[i]);
+}
+
+HeaderField paymentTerm()
+{
+    return field(QStringLiteral("DateTimePicker3"), QStringLiteral("付款期限"), QStringLiteral("fkqx"),
+                 FieldKind::CheckedDate, 1);
+}
+
+HeaderField plannedArrival()
+{
+    HeaderField f = field(QStringLiteral("DateTimePicker61"), QStringLiteral("计划到货日期"),
+                          QStringLiteral("jhdhrq"), FieldKind::CheckedDate, 1);
+    f.width = 150;
+    return f;
+}
+
+} // namespace
+
+DocEditConfig purchaseEditConfig(const qv::DocKind &kind)
+{
+    DocEditConfig c = DocEditConfig::standard(kind);
+    const QString n = QStringLiteral("N");
+    if (kind.code == QLatin1String("cgjh")) {
+        c.fields = DocEditConfig::standardFields(QStringLiteral("进货日期"));
+        insertAfter(c.fields, QStringLiteral("Edit2"),
+                    {warehouse(), field(QStringLiteral("Edit77"), QStringLiteral("供应商单号"), QStringLiteral("wldwdh"),
+                                        FieldKind::Text, 1),
+                     paymentTerm()});
+        c.fields << paymentGroup(MoneyRule::WithinTotal);
+        c.lines.stockPrice = true;
+        c.fixedColumns.insert(QStringLiteral("sftwo"), n);
+        c.fixedColumns.insert(QStringLiteral("cwdh"), QString());
+        c.fixedColumns.insert(QStringLiteral("yje"), QStringLiteral("0"));
+        c.fixedColumns.insert(QStringLiteral("sfcw"), n);
+        c.askNegative = true;
+    } else if (kind.code == QLatin1String("cgdd")) {
+        c.fields = DocEditConfig::standardFields(QStringLiteral("订单日期"));
+        HeaderField deposit = field(QStringLiteral("Edit77"), QStringLiteral("所需订金"), QStringLiteral("sxdj"),
+                                    FieldKind::Money, 1);
+        deposit.money = MoneyRule::NotAboveTotal;
+        insertAfter(c.fields, QStringLiteral("Edit2"), {deposit, paymentTerm(), plannedArrival()});
+        c.fields << paymentGroup(MoneyRule::NotAboveTotal);
+        c.lines.stockPrice = false;
+        c.lines.negativeAllowed = false;
+        c.fixedColumns.insert(QStringLiteral("cwdh"), QString());
+        c.fixedColumns.insert(QStringLiteral("cwyje"), QStringLiteral("0"));
+        c.askNegative = false;
+    } else {
+        c.fields = DocEditConfig::standardFields(QStringLiteral("申请日期"));
+        insertAfter(c.fields, QStringLiteral("Edit2"), {department(), plannedArrival()});
+        c.lines.sourceLink = false;
+        c.lines.stockPrice = false;
+        c.lines.negativeAllowed = false;
+        c.askNegative = false;
+    }
+    c.lines.kind = kind;
+    c.captionAdd = QStringLiteral("添加") + kind.name;
+    c.captionUpdate = QStringLiteral("修改") + kind.name;
+    c.captionLook = QStringLiteral("查看") + kind.name;
+    return c;
+}
+
+void openPurchaseEditWindow(const qv::DocKind &kind, const QString &mode, qv::Dataset *header, qv::Dataset *lines,
+                            qv::docs::DocListWindow *list)
+{
+    edit_mode = mode;
+    qv::docs::DocEditWindow *window = nullptr;
+    if (kind.code == QLatin1String("cgjh"))
+        window = sp_cgjhgladd_frm = new Tsp_cgjhgladd_frm(qv::modalParent());
+    else if (kind.code == QLatin1String("cgdd"))
+        window = sp_cgddgladd_frm = new Tsp_cgddgladd_frm(qv::modalParent());
+    else
+        window = sp_cgsqgladd_frm = new Tsp_cgsqgladd_frm(qv::modalParent());
+    qv::docs::runDocEditWindow(window, mode, header, lines, list);
+    sp_cgjhgladd_frm = nullptr;
+    sp_cgddgladd_frm = nullptr;
+    sp_cgsqgladd_frm = nullptr;
+}
+
+} // namespace qv::purchase

@@ -1,0 +1,39 @@
+#pragma once
+// The line sources of the purchase edit windows beyond the goods pickers: the
+// source-document line pickers, the copy pickers, the purchase-plan picker,
+// the supplier's recent receipts and the Excel line import. The edit window
+// posts its pending line first (and sets goods_pick_ck for a receipt), then
+// calls one of these; each sets the shared context (goods_pick_ds,
+// goods_pick_edit, partner_filter …), prepares or refills its picker, shows it
+// modally and restores the flags, also after an error.
+#include "shell/doc_kind.h"
+
+namespace qv::docs {
+class DocEditWindow;
+}
+
+namespace qv::purchase {
+
+// --- source-document lines and copies (pickers Tsp_cgddglselect_frm,
+//     Tsp_cgsqglselect_frm, Tsp_cgjhglselect_cgjh_frm, Tsp_cgddglselect_cgdd_frm)
+/// 采购订单 of the receipt window, 采购申请 of the order window: the approved,
+/// not void, not done source documents; chosen lines go into `window`.
+void openSourceLines(qv::docs::DocEditWindow *window);
+/// 采购进货 of the receipt window, 采购订单 of the order window: copy lines of
+/// an earlier document of the same kind.
+void openCopyPicker(qv::docs::DocEditWindow *window);
+
+// --- plan, recent receipts, import (Tsp_spcgjhfxbselect_frm,
+//     Tsp_gysspzjjhjlselect_frm, Tsp_djdr_cgjh_frm / _cgdd_ / _cgsq_)
+/// 采购计划分析表: goods below their reasonable stock, for `window`'s supplier (or any).
+void openPlanPicker(qv::docs::DocEditWindow *window);
+/// 供应商--商品最近进货记录 (receipt): the caller has checked the supplier box.
+void openRecentReceipts(qv::docs::DocEditWindow *window);
+/// 导入&R: the family's Excel line import into goods_pick_ds.
+void runLineImport(qv::docs::DocEditWindow *window);
+
+/// Frees the pickers above that exist (the edit window's close).
+void freeSourcePickers();
+void freeLineSourcePickers();
+
+} // namespace qv::purchase

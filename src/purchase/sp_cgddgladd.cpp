@@ -1,0 +1,35 @@
+#include "purchase/sp_cgddgladd.h"
+
+#include "documents/doc_lines.h"
+#include "platform/db/db.h"
+#include "purchase/purchase_edit.h"
+#include "purchase/purchase_kinds.h"
+#include "purchase/purchase_sources.h"
+
+Tsp_cgddgladd_frm *sp_cgddgladd_frm = nullptr;
+
+Tsp_cgddgladd_frm::Tsp_cgddgladd_frm(QWidget *parent)
+    : DocEditWindow(qv::purchase::purchaseEditConfig(qv::purchase::orderKind()), parent)
+{
+    using namespace qv::purchase;
+    qv::docs::DocLines *l = lines();
+    l->addSource(QStringLiteral("采购申请"), QStringLiteral("N2"), [this] { openSourceLines(this); });
+    l->addSource(QStringLiteral("采购订单"), QStringLiteral("N4"), [this] { openCopyPicker(this); });
+    l->addLinkPickerSource();
+    l->addAlarmPickerSource();
+    l->addSource(QStringLiteral("采购计划分析表"), QStringLiteral("N3"), [this] { openPlanPicker(this); });
+    l->setImporter([this] { runLineImport(this); });
+}
+
+void Tsp_cgddgladd_frm::extraColumns(QSqlDatabase db, QVariantMap &columns)
+{
+    const QVariant mail = qv::scalar(db, QStringLiteral("select e_mail from sp_wldwb where wldwbh = :b limit 1"),
+                                     {{"b", columns.value(QStringLiteral("wldwbh"))}});
+    columns.insert(QStringLiteral("e_mail"), mail.toString());
+}
+
+void Tsp_cgddgladd_frm::freeFamilyPickers()
+{
+    qv::purchase::freeSourcePickers();
+    qv::purchase::freeLineSourcePickers();
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Tsp_cgddgladd_frm — Purchase order (采购订单) edit window: the document edit frame configured with the
+// family's header fields and line sources.
+#include "documents/doc_edit_window.h"
+
+class Tsp_cgddgladd_frm : public qv::docs::DocEditWindow {
+    Q_OBJECT
+public:
+    explicit Tsp_cgddgladd_frm(QWidget *parent = nullptr);
+
+protected:
+    void freeFamilyPickers() override;
+    /// The supplier's e-mail address goes with the order.
+    void extraColumns(QSqlDatabase db, QVariantMap &columns) override;
+};
+
+extern Tsp_cgddgladd_frm *sp_cgddgladd_frm;

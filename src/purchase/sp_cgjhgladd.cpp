@@ -1,0 +1,39 @@
+#include "purchase/sp_cgjhgladd.h"
+
+#include "documents/doc_lines.h"
+#include "platform/core/messages.h"
+#include "purchase/purchase_edit.h"
+#include "purchase/purchase_kinds.h"
+#include "purchase/purchase_sources.h"
+
+#include <QLineEdit>
+
+Tsp_cgjhgladd_frm *sp_cgjhgladd_frm = nullptr;
+
+Tsp_cgjhgladd_frm::Tsp_cgjhgladd_frm(QWidget *parent)
+    : DocEditWindow(qv::purchase::purchaseEditConfig(qv::purchase::receiptKind()), parent)
+{
+    using namespace qv::purchase;
+    qv::docs::DocLines *l = lines();
+    l->addSource(QStringLiteral("采购订单"), QStringLiteral("N2"), [this] { openSourceLines(this); });
+    l->addSource(QStringLiteral("采购进货"), QStringLiteral("N6"), [this] { openCopyPicker(this); });
+    l->addLinkPickerSource();
+    l->addSource(QStringLiteral("供应商--商品最近进货记录"), QStringLiteral("N4"), [this] {
+        QLineEdit *supplier = widget<QLineEdit>(QStringLiteral("Edit3"));
+        if (supplier->text().trimmed().isEmpty()) {
+            qv::showInfo(QStringLiteral("供应商编号不能为空!"), this);
+            return;
+        }
+        openRecentReceipts(this);
+    });
+    l->addAlarmPickerSource();
+    l->addSource(QStringLiteral("采购计划分析表"), QStringLiteral("N5"), [this] { openPlanPicker(this); });
+    l->addStockPickerSource();
+    l->setImporter([this] { runLineImport(this); });
+}
+
+void Tsp_cgjhgladd_frm::freeFamilyPickers()
+{
+    qv::purchase::freeSourcePickers();
+    qv::purchase::freeLineSourcePickers();
+}

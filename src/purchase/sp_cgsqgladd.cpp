@@ -1,0 +1,25 @@
+#include "purchase/sp_cgsqgladd.h"
+
+#include "documents/doc_lines.h"
+#include "purchase/purchase_edit.h"
+#include "purchase/purchase_kinds.h"
+#include "purchase/purchase_sources.h"
+
+Tsp_cgsqgladd_frm *sp_cgsqgladd_frm = nullptr;
+
+Tsp_cgsqgladd_frm::Tsp_cgsqgladd_frm(QWidget *parent)
+    : DocEditWindow(qv::purchase::purchaseEditConfig(qv::purchase::requisitionKind()), parent)
+{
+    using namespace qv::purchase;
+    qv::docs::DocLines *l = lines();
+    l->addLinkPickerSource();
+    l->addAlarmPickerSource();
+    l->addSource(QStringLiteral("采购计划分析表"), QStringLiteral("N2"), [this] { openPlanPicker(this); });
+    l->setImporter([this] { runLineImport(this); });
+}
+
+void Tsp_cgsqgladd_frm::freeFamilyPickers()
+{
+    qv::purchase::freeSourcePickers();
+    qv::purchase::freeLineSourcePickers();
+}

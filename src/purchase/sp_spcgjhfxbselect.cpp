@@ -1,0 +1,279 @@
+#include "purchase/sp_spcgjhfxbselect.h"
+
+#include "goods/sp_spkcselect.h"
+#include "partners/sp_wldw.h"
+#include "platform/core/messages.h"
+#include "platform/db/db.h"
+#include "platform/grid/datagrid.h"
+#include "shell/pickers.h"
+#include "shell/query_helpers.h"
+#include "shell/sp_grid_public.h"
+#include "shell/sp_public_unit.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QScreen>
+#include <QToolButton>
+
+QPointer<Tsp_spcgjhfxbselect_frm> sp_spcgjhfxbselect_frm;
+
+namespace {
+
+qv::goods::GoodsLinePickerConfig pickerConfig()
+{
+    qv::goods::GoodsLinePickerConfig c;
+    c.windowName = QStringLiteral("sp_spcgjhfxbselect_frm");
+    c.caption = QStringLiteral("商品采购计划分析表");
+    c.iniSection = QStringLiteral("cgjhfxb");
+    c.gridName = QStringLiteral("DBGridEh1");
+    c.attributeMode = QStringLiteral("sp");
+    c.findMode = QStringLiteral("sp");
+    c.quantityField = QStringLiteral("cysl");
+    // Width 0: a field without a column.
+    c.columns = {
+        {"spbh", "商品编号", 60},
+        {"spmc", "商品名称", 150},
+        {"spgg", "商品规格", 80},
+        {"spflmc", "分类名称", 80},
+        {"spdwmc", "库存单位", 60},
+        {"cysl", "应采购数量", 70, true, true},
+        {"sphlkcl", "合理库存量", 70, false, true},
+        {"sumkcsl", "库存数量", 70, false, true},
+        {"sptxm", "条码", 96},
+        {"spty", "停用", 40},
+        {"mrgysbh", "默认供应商|编号", 85},
+        {"mrgysmc", "默认供应商|名称", 120},
+        {"gyslh", "默认供应商|供应商料号", 100},
+        {"jydw", "默认供应商|交易单位", 60},
+        {"gyssumsl", "默认供应商|应采购数量", 70, false, true},
+        {"spdj", "默认供应商|单价", 70, false, true},
+        {"gysje", "默认供应商|金额", 70, false, true},
+        {"gysbz", "默认供应商|备注", 100},
+        {"spflbh", "商品分类编号", 0},
+        {"spcbj", "成本价", 0, false, true},
+        {"spjj", "进价", 0, false, true},
+        {"spbj", "报价", 0, false, true},
+        {"spzdbj", "最低报价", 0, false, true},
+        {"sppfj", "批发价", 0, false, true},
+        {"spsj", "零售价", 0, false, true},
+        {"spbdz", "不打折", 0},
+        {"spzk", "折扣", 0, false, true},
+    };
+    // The link row's id: set when the default supplier holds a link for the goods.
+    c.hiddenNumbers = {QStringLiteral("gysid")};
+    return c;
+}
+
+// The goods below their reasonable stock with the default supplier's first
+// link (smallest id) and the quantity to buy in its trading unit; %1 the goods
+// attribute columns, %2 more conditions (each beginning with " and").
+const QString kSqlPlan = QStringLiteral(
+    "select hh.spbh,hh.spmc,hh.spgg,hh.spflmc,hh.spdwmc,hh.sptxm,hh.spty,hh.sphlkcl,hh.mrgysbh,hh.mrgysmc,"
+    "hh.spflbh,hh.spcbj,hh.spjj,hh.spbj,hh.spzdbj,hh.sppfj,hh.spsj,hh.spbdz,hh.spzk,"
+    "c.id as gysid,c.gyslh,c.jydw,coalesce(c.spdj,0) as spdj,c.bz as gysbz,"
+    "(hh.sphlkcl-coalesce(b.sumkcsl,0))*coalesce(d.snone,1)/coalesce(d.sntwo,1) as gyssumsl,"
+    "coalesce(c.spdj,0)*(hh.sphlkcl-coalesce(b.sumkcsl,0))*coalesce(d.snone,1)/coalesce(d.sntwo,1) as gysje,"
+    "coalesce(b.sumkcsl,0) as sumkcsl,(hh.sphlkcl-coalesce(b.sumkcsl,0)) as cysl %1"
+    " from sp_spb as hh"
+    " left join (select spbh,sum(kcsl) as sumkcsl from sp_spkcb group by spbh) as b on hh.spbh=b.spbh"
+    " left join (select gysbh,spbh,min(id) as id from sp_sp_gysb group by gysbh,spbh) as bb"
+    " on bb.spbh=hh.spbh and bb.gysbh=hh.mrgysbh"
+    " left join sp_sp_gysb as c on c.id=bb.id"
+    " left join sp_sp_dwb as d on hh.spbh=d.spbh and c.jydw=d.dwmc"
+    " where coalesce(b.sumkcsl,0)<hh.sphlkcl and hh.sphlkcl>0%2 order by hh.spbh");
+
+QString andConditions(const qv::SqlWhere &where)
+{
+    const QString text = where.text();
+    return text.isEmpty() ? QString() : QStringLiteral(" and ") + text.mid(QStringLiteral(" where ").size());
+}
+
+const QString kLoadError = QStringLiteral("出现错误,可能是数据库连接中断引起的!");
+
+} // namespace
+
+Tsp_spcgjhfxbselect_frm::Tsp_spcgjhfxbselect_frm(const QString &supplier, QWidget *parent)
+    : GoodsLinePicker(pickerConfig(), parent)
+{
+    SpeedButton3 = qv::toolButton(SpeedButton55->parentWidget(), QStringLiteral("SpeedButton3"),
+                                  QStringLiteral("选中全部&C"));
+    if (auto *bar = qobject_cast<QHBoxLayout *>(SpeedButton55->parentWidget()->layout()))
+        bar->insertWidget(bar->indexOf(SpeedButton55) + 1, SpeedButton3);
+    connect(SpeedButton3, &QToolButton::clicked, this, &Tsp_spcgjhfxbselect_frm::SpeedButton3Click);
+
+    set_field_formats(&rows, QStringLiteral("sl"), QStringLiteral("sphlkcl,sumkcsl,cysl,gyssumsl"));
+    set_field_formats(&rows, QStringLiteral("dj"), QStringLiteral("spdj"));
+    set_field_formats(&rows, QStringLiteral("je"), QStringLiteral("gysje"));
+    set_footer_format(grid, QStringLiteral("合计"), QStringLiteral("sphlkcl,sumkcsl,cysl,gyssumsl"), cur_sz.sl);
+    set_footer_format(grid, QStringLiteral("合计"), QStringLiteral("gysje"), cur_sz.je);
+    set_footer_format(grid, QStringLiteral("千分位"), QStringLiteral("spdj"), cur_sz.dj);
+    try {
+        loadSupplier(supplier);
+    } catch (const std::exception &) {
+        rows.close();
+        qv::showInfo(kLoadError, this);
+    }
+}
+
+QString Tsp_spcgjhfxbselect_frm::statement(bool firstHundred, const qv::SqlWhere &where) const
+{
+    return kSqlPlan.arg(qv::goods::attributeList(1), andConditions(where))
+        + (firstHundred ? QStringLiteral(" limit 100") : QString());
+}
+
+void Tsp_spcgjhfxbselect_frm::fixedConditions(qv::SqlWhere &where) const
+{
+    where.equals(QStringLiteral("hh.mrgysbh"), gysbh);
+}
+
+void Tsp_spcgjhfxbselect_frm::loadSupplier(const QString &supplier)
+{
+    gysbh = supplier;
+    // A supplier's list is whole; without one the first hundred goods of any supplier.
+    reload(supplier.isEmpty(), qv::SqlWhere());
+}
+
+int Tsp_spcgjhfxbselect_frm::execute()
+{
+    if (const QScreen *s = QGuiApplication::primaryScreen()) {
+        const QRect r = s->availableGeometry();
+        resize(qMax(400, r.width() - 100), qMax(300, r.height() - 100));
+        move(r.center() - rect().center());
+    }
+    return qv::showModal(this);
+}
+
+bool Tsp_spcgjhfxbselect_frm::writesMode(int mode) const
+{
+    return mode == 1 && partner_filter.wldw_bs_gys == 1;
+}
+
+qv::goods::GoodsLineRule Tsp_spcgjhfxbselect_frm::lineRule() const
+{
+    qv::goods::GoodsLineRule rule;
+    rule.attributes = QStringLiteral("sp");
+    rule.stockWarehouse = goods_pick_ck;
+    const bool defaultSupplier = !gysbh.isEmpty()
+        && rows.str(QStringLiteral("mrgysbh")).compare(gysbh, Qt::CaseInsensitive) == 0
+        && !rows.value(QStringLiteral("gysid")).isNull();
+    if (defaultSupplier) {
+        // Bought from its default supplier: the link's trading unit, quantity and price.
+        rule.unitField = QStringLiteral("jydw");
+        rule.quantityField = QStringLiteral("gyssumsl");
+        rule.priceField = QStringLiteral("spdj");
+        rule.noDiscount = true;
+    } else {
+        rule.quantityField = QStringLiteral("cysl");
+    }
+    return rule;
+}
+
+void Tsp_spcgjhfxbselect_frm::SpeedButton3Click()
+{
+    if (!rows.isOpen() || rows.isEmpty()) {
+        qv::showInfo(QStringLiteral("没有选中数据!"), this);
+        return;
+    }
+    const int mode = goods_pick.sp_kd_select_bs;
+    for (int i = 0; i < rows.recordCount(); ++i) {
+        rows.moveTo(i);
+        if (rows.str(QStringLiteral("spty")) == QLatin1String("Y") || !writesMode(mode))
+            continue;
+        qv::goods::GoodsLineRule rule = lineRule();
+        rule.failureMessage
+            = QStringLiteral("添加商品编号") + rows.str(QStringLiteral("spbh")) + QStringLiteral("时出现错误!");
+        // The lines added before a failure stay; the picker stays open.
+        if (qv::goods::writeGoodsLine(mode, rows, rule, this) == qv::goods::GoodsLineResult::Failed)
+            return;
+    }
+    if (!CheckBox1->isChecked())
+        accept();
+}
+
+QDialog *Tsp_spcgjhfxbselect_frm::makeQueryDialog()
+{
+    // The dialog's own supplier boxes filter the list; the picker's supplier stays.
+    return new Tsp_spcgjhfxbselectfind_frm(
+        gysbh, [this](const qv::SqlWhere &where) { rows.open(qv::conn(), statement(false, where), where.params()); },
+        this);
+}
+
+// --- query dialog ------------------------------------------------------------------
+
+Tsp_spcgjhfxbselectfind_frm::Tsp_spcgjhfxbselectfind_frm(const QString &supplier,
+                                                         std::function<void(const qv::SqlWhere &)> run,
+                                                         QWidget *parent)
+    : StockQueryDialog(qv::goods::StockQueryConfig{false, QStringLiteral("hh.spbh"), true, std::move(run)}, parent)
+{
+    setObjectName(QStringLiteral("sp_spcgjhfxbselectfind_frm"));
+    Edit3 = qv::goods::newEdit(this, "Edit3");
+    SpeedButton3 = qv::toolButton(this, QStringLiteral("SpeedButton3"), QStringLiteral("▼"));
+    Edit4 = qv::goods::newEdit(this, "Edit4");
+    grid().add("默认供应商编号", Edit3, SpeedButton3);
+    grid().add("默认供应商名称%", Edit4);
+    Edit3->installEventFilter(this);
+    Edit4->installEventFilter(this);
+    Edit3->setText(supplier);
+    connect(SpeedButton3, &QToolButton::clicked, this, &Tsp_spcgjhfxbselectfind_frm::SpeedButton3Click);
+}
+
+void Tsp_spcgjhfxbselectfind_frm::SpeedButton3Click()
+{
+    m_ownsPartnerPicker = m_ownsPartnerPicker || !sp_wldwselect_frm;
+    if (qv::runPicker(sp_wldwselect_frm) && pick_wldw.efficient == 2)
+        Edit3->setText(pick_wldw.wldwbh);
+}
+
+bool Tsp_spcgjhfxbselectfind_frm::buildConditions(qv::SqlWhere &where)
+{
+    if (!StockQueryDialog::buildConditions(where))
+        return false;
+    where.equals(QStringLiteral("hh.mrgysbh"), Edit3->text().trimmed());
+    where.contains(QStringLiteral("hh.mrgysmc"), Edit4->text().trimmed());
+    return true;
+}
+
+void Tsp_spcgjhfxbselectfind_frm::done(int r)
+{
+    // The partner picker this dialog created is read afresh next time.
+    if (m_ownsPartnerPicker) {
+        m_ownsPartnerPicker = false;
+        qv::freePicker(sp_wldwselect_frm);
+    }
+    StockQueryDialog::done(r);
+}
+
+// --- the edit windows' side ----------------------------------------------------------
+
+namespace qv::purchase {
+
+int runPlanPicker(const PlanPickerCall &call)
+{
+    int result = 0;
+    try {
+        if (sp_spcgjhfxbselect_frm && sp_spcgjhfxbselect_frm->gysbh != call.supplier)
+            sp_spcgjhfxbselect_frm->loadSupplier(call.supplier);
+        partner_filter.wldwbh_gys = call.supplier;
+        partner_filter.wldw_bs_gys = 1;
+        // A purchase document takes priced lines.
+        goods_pick.sp_kd_select_bs = 1;
+        goods_pick_ds = call.lines;
+        goods_pick_edit = call.discount;
+        if (!sp_spcgjhfxbselect_frm)
+            sp_spcgjhfxbselect_frm = new Tsp_spcgjhfxbselect_frm(call.supplier);
+        result = sp_spcgjhfxbselect_frm->execute();
+    } catch (const std::exception &) {
+        // the picker shows its own failures
+    }
+    return result;
+}
+
+void freePlanPicker()
+{
+    delete sp_spcgjhfxbselect_frm.data();
+    sp_spcgjhfxbselect_frm = nullptr;
+}
+
+} // namespace qv::purchase

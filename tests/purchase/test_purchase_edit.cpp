@@ -1,0 +1,607 @@
+// The purchase edit windows: header entry and look-ups, the settings applied to
+// a new document, the save's checks and what it writes, update and look modes.
+#include "purchase/purchase_fixture.h"
+#include "support/ui.h"
+
+#include "documents/doc_lines.h"
+#include "platform/dataset/dataset.h"
+#include "purchase/sp_cgddgladd.h"
+#include "purchase/sp_cgjhgl.h"
+#include "purchase/sp_cgjhgladd.h"
+#include "purchase/sp_cgsqgladd.h"
+#include "shell/query_helpers.h"
+#include "shell/sp_public_unit.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+class PurchaseEditTest : public PurchaseDb {
+protected:
+    void SetUp() override
+    {
+        PurchaseDb::SetUp();
+        cur_sz.spxjl = 0; // no goods view beside the lines: faster windows
+        run("insert into sp_ryb (rybh, ryxm, ryty) values ('R01', '李四', 'N'), ('R02', '王五', 'Y');"
+            "insert into sp_jzfsb (jzfs) values ('月结'), ('现金');"
+            "insert into sp_bbyhlb (bbmc, bwb, hl) values ('人民币', 'Y', 1), ('美元', 'N', 7);"
+            "insert into sp_zffsb (zffs) values ('现金');"
+            "insert into sp_zhxxb (zhmc) values ('工行');"
+            "insert into sp_bmb (bmbh, bmmc) values ('00000001', '采购部');"
+            "insert into sp_wldwb (wldwbh, wldwmc, dz, yb, dh, shouji, cz, zk, hsl, jzfs, bbmc, e_mail, ty) values"
+            " ('S01', '大华公司', '北京路1号', '100000', '010-1', '139', '010-2', 0.9, 13, '月结', '人民币', 'dh@x.cn', 'N'),"
+            " ('S02', '停用公司', '', '', '', '', '', null, null, '', '', '', 'Y'),"
+            " ('S03', '远方公司', '', '', '', '', '', null, null, '', '', '', 'N');"
+            "insert into sp_wldw_lxrb (wldwbh, xm, bm, lxdh, shouji) values"
+            " ('S01', '张三', '采购', '88', '137'), ('S03', '赵六', '销售', '77', '136');");
+        contactS01 = value("select id from sp_wldw_lxrb where xm = '张三'");
+        contactS03 = value("select id from sp_wldw_lxrb where xm = '赵六'");
+    }
+
+    template <class W>
+    std::unique_ptr<W> open(const QString &mode, qv::Dataset *header = nullptr, qv::Dataset *lines = nullptr)
+    {
+        edit_mode = mode;
+        auto w = std::make_unique<W>();
+        w->lx = mode;
+        w->ADOQuery_gd_temp = header;
+        w->ADOQuery_mx_temp = lines;
+        EXPECT_TRUE(w->FormShow()) << rec().texts().join('|').toStdString();
+        return w;
+    }
+
+    static QLineEdit *edit(QWidget *w, const QString &name) { return qvtest::child<QLineEdit>(w, name); }
+    static QComboBox *combo(QWidget *w, const QString &name) { return qvtest::child<QComboBox>(w, name); }
+
+    /// Types a goods number into the line bar, adds the line and sets its
+    /// quantity and price.
+    static void addLine(qv::docs::DocEditWindow &w, const QString &spbh, double sl, double dj)
+    {
+        qv::docs::DocLines *l = w.lines();
+        l->codeBox()->setText(spbh);
+        l->SpeedButton7Click();
+        qv::Dataset *ds = l->lines();
+        ASSERT_EQ(ds->str("spbh"), spbh);
+        ds->edit();
+        ds->setValue("sl", sl);
+        ds->setValue("dj", dj);
+        ds->post();
+    }
+
+    /// A complete receipt header: staff, warehouse, supplier S01 with its contact.
+    void fillReceipt(qv::docs::DocEditWindow &w)
+    {
+        edit(&w, "Edit1")->setText("R01");
+        w.Edit1Exit();
+        combo(&w, "ComboBox120")->setEditText("主仓库");
+        edit(&w, "Edit3")->setText("S01");
+        w.Edit3Exit();
+        combo(&w, "ComboBox51")->setEditText("张三[" + contactS01 + "]");
+    }
+
+public:
+    QString contactS01, contactS03;
+};
+
+TEST_F(PurchaseEditTest, ReceiptAddLooksUpHeaderAndSavesTheDocument)
+{
+    cur_sz.spxjl = 1; // with the goods view
+    auto w = open<Tsp_cgjhgladd_frm>("add");
+    EXPECT_EQ(w->windowTitle(), "添加采购进货");
+    EXPECT_FALSE(qvtest::child<QToolButton>(w.get(), "SpeedButton2")->isEnabled());
+    EXPECT_TRUE(w->isRequired("ComboBox120"));
+    // pickers find the header's boxes by name, not the goods view's boxes of the same names
+    EXPECT_EQ(w->findChild<QLineEdit *>("Edit3")->parentWidget(), w.get());
+    fillReceipt(*w);
+    EXPECT_EQ(edit(w.get(), "Edit2")->text(), "李四");
+    EXPECT_EQ(edit(w.get(), "Edit4")->text(), "大华公司");
+    EXPECT_EQ(edit(w.get(), "Edit35")->text(), "0.9");
+    EXPECT_EQ(edit(w.get(), "Edit91")->text(), "13");
+    EXPECT_EQ(combo(w.get(), "ComboBox92")->currentText(), "月结");
+    EXPECT_EQ(edit(w.get(), "Edit56")->text(), "采购");
+    EXPECT_EQ(edit(w.get(), "Edit36")->text(), "137");
+    edit(w.get(), "Edit77")->setText("GYS-9");
+    edit(w.get(), "Edit10")->setText("首批");
+    combo(w.get(), "ComboBox67")->setEditText("现金");
+    combo(w.get(), "ComboBox68")->setEditText("工行");
+    edit(w.get(), "Edit70")->setText("20");
+    addLine(*w, "G1", 10, 2.5);
+    EXPECT_TRUE(qvtest::child<QToolButton>(w.get(), "SpeedButton2")->isEnabled());
+
+    w->SpeedButton2Click();
+    ASSERT_EQ(rec().texts(), QStringList{});
+    const QString djbh = edit(w.get(), "Edit6")->text();
+    EXPECT_TRUE(djbh.startsWith("CJ" + QDate::currentDate().toString("yyMMdd"))) << djbh.toStdString();
+    EXPECT_EQ(rows("select djbh, ckbh, ckmc, jbrbh, jbrxm, wldwbh, wldwmc, dz, trim_scale(zk)::text, lxr_xm, lxr_bh,"
+                   " lxr_bm, trim_scale(hsl)::text, jzfs, bbmc, bz, wldwdh, zffs, zhmc, trim_scale(cxyje)::text,"
+                   " trim_scale(ze)::text, trim_scale(yje)::text, sfsh, sfzf, sfcw, sftwo, czybh, fkqx is null,"
+                   " kdrq::date = current_date from sp_cgjhb"),
+              QStringList{djbh + "=01=主仓库=R01=李四=S01=大华公司=北京路1号=0.9=张三=" + contactS01 +
+                          "=采购=13=月结=人民币=首批=GYS-9=现金=工行=20=25=0=N=N=N=N=00000=true=true"});
+    EXPECT_EQ(rows("select djbh, spbh, trim_scale(sl)::text, trim_scale(dj)::text, trim_scale(je)::text from sp_cgjhjlb"),
+              QStringList{djbh + "=G1=10=2.5=25"});
+    // saved: header and lines closed, 开新单 offered
+    EXPECT_FALSE(qvtest::child<QToolButton>(w.get(), "SpeedButton2")->isEnabled());
+    EXPECT_TRUE(qvtest::child<QToolButton>(w.get(), "SpeedButton1")->isEnabled());
+    EXPECT_FALSE(edit(w.get(), "Edit3")->isEnabled());
+    EXPECT_FALSE(qvtest::child<QToolButton>(w.get(), "SpeedButton6")->isEnabled());
+
+    // 开新单: an empty document again, the next save draws the next number
+    w->SpeedButton1Click();
+    EXPECT_EQ(edit(w.get(), "Edit6")->text(), "");
+    EXPECT_EQ(edit(w.get(), "Edit3")->text(), "");
+    EXPECT_TRUE(edit(w.get(), "Edit3")->isEnabled());
+    fillReceipt(*w);
+    addLine(*w, "G2", 1, 1);
+    w->SpeedButton2Click();
+    ASSERT_EQ(rec().texts(), QStringList{});
+    EXPECT_EQ(value("select count(*) from sp_cgjhb"), "2");
+    EXPECT_NE(edit(w.get(), "Edit6")->text(), djbh);
+}
+
+TEST_F(PurchaseEditTest, UpdateModeLoadsTheStoredDocumentAndRewritesIt)
+{
+    saveDoc("sp_cgjh", "CJ2612010001", {{"G1", "瓶", "4", "10"}, {"G2", "瓶", "2", "3"}});
+    run("update sp_cgjhb set wldwbh = 'S01', wldwmc = '旧名称', jbrbh = 'R01', jbrxm = '李四', hsl = 6,"
+        " lxr_xm = '张三', lxr_bh = '" + contactS01 + "', lxr_bm = '旧部门', bz = '原备注', fkqx = '2026-12-31'");
+    const QString keptId = value("select min(id) from sp_cgjhjlb");
+    qv::Dataset header;
+    header.open(db(), "select * from sp_cgjhb order by djbh");
+    auto w = open<Tsp_cgjhgladd_frm>("update", &header);
+    EXPECT_EQ(w->windowTitle(), "修改采购进货");
+    EXPECT_EQ(edit(w.get(), "Edit6")->text(), "CJ2612010001");
+    EXPECT_EQ(edit(w.get(), "Edit4")->text(), "旧名称"); // the stored copy, not the register's
+    EXPECT_EQ(combo(w.get(), "ComboBox51")->currentText(), "张三[" + contactS01 + "]");
+    EXPECT_EQ(edit(w.get(), "Edit56")->text(), "旧部门");
+    EXPECT_EQ(combo(w.get(), "ComboBox51")->count(), 1); // the supplier's contacts listed
+    EXPECT_EQ(edit(w.get(), "Edit91")->text(), "6");
+    EXPECT_EQ(combo(w.get(), "ComboBox120")->currentText(), "主仓库");
+    auto *term = qvtest::child<qv::CheckedDateEdit>(w.get(), "DateTimePicker3");
+    EXPECT_TRUE(term->isChecked());
+    EXPECT_EQ(term->date(), QDate(2026, 12, 31));
+    EXPECT_EQ(w->lines()->lines()->recordCount(), 2);
+    EXPECT_TRUE(qvtest::child<QToolButton>(w.get(), "SpeedButton2")->isEnabled());
+    EXPECT_TRUE(qvtest::child<QToolButton>(w.get(), "SpeedButton1")->isHidden());
+
+    edit(w.get(), "Edit10")->setText("改过");
+    term->setChecked(false);
+    qv::Dataset *ds = w->lines()->lines();
+    ds->last();
+    ds->edit();
+    ds->setValue("sl", 3);
+    ds->post();
+    w->SpeedButton2Click();
+    ASSERT_EQ(rec().texts(), QStringList{});
+    // the supplier block is refreshed from the register; the number stays
+    EXPECT_EQ(rows("select djbh, wldwmc, bz, fkqx is null, czybh from sp_cgjhb"),
+              QStringList{"CJ2612010001=大华公司=改过=true=00000"});
+    EXPECT_EQ(rows("select spbh, trim_scale(sl)::text from sp_cgjhjlb order by id"),
+              (QStringList{"G1=4", "G2=3"}));
+    EXPECT_EQ(value("select min(id) from sp_cgjhjlb"), keptId);
+}
+
+TEST_F(PurchaseEditTest, UpdateRefusedWhenTheDocumentChangedElsewhere)
+{
+    struct Case {
+        const char *sql;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"update sp_cgjhb set sfsh = 'Y' where djbh = 'CJ2612010001'", "此单据已经审核了,不能修改!"},
+        {"delete from sp_cgjhb where djbh = 'CJ2612010001'", "此单据已经删除了,不能修改!"},
+    };
+    for (const Case &c : cases) {
+        run("delete from sp_cgjhb; delete from sp_cgjhjlb;");
+        saveDoc("sp_cgjh", "CJ2612010001", {{"G1", "瓶", "4", "10"}});
+        qv::Dataset header;
+        header.open(db(), "select * from sp_cgjhb");
+        auto w = open<Tsp_cgjhgladd_frm>("update", &header);
+        edit(w.get(), "Edit10")->setText("不该写入");
+        qv::Dataset *ds = w->lines()->lines();
+        ds->edit();
+        ds->setValue("sl", 9);
+        ds->post();
+        // another workstation between opening and saving
+        qv::exec(openSecond("other"), c.sql);
+        rec().clear();
+        w->SpeedButton2Click();
+        EXPECT_EQ(rec().texts(), QStringList{c.message});
+        EXPECT_EQ(value("select count(*) from sp_cgjhb where bz = '不该写入'"), "0");
+        EXPECT_EQ(value("select trim_scale(sl)::text from sp_cgjhjlb"), "4");
+        EXPECT_TRUE(qvtest::child<QToolButton>(w.get(), "SpeedButton2")->isEnabled());
+    }
+}
+
+TEST_F(PurchaseEditTest, ReceiptSaveChecksRefuseWithTheirMessages)
+{
+    struct Case {
+        QString name;
+        double sl, dj;
+        std::function<void(PurchaseEditTest &, qv::docs::DocEditWindow &)> change;
+        QString message; ///< empty: the document is saved
+        const char *settings = "";
+    };
+    auto set = [](const char *name, const char *text) {
+        return [=](PurchaseEditTest &, qv::docs::DocEditWindow &w) {
+            if (auto *e = w.findChild<QLineEdit *>(name))
+                e->setText(text);
+            else
+                w.findChild<QComboBox *>(name)->setEditText(text);
+        };
+    };
+    const QList<Case> cases = {
+        {"paid equals total", 10, 10, set("Edit70", "100"), ""},
+        {"paid zero", 10, 10, set("Edit70", "0"), ""},
+        {"paid above total", 10, 10, set("Edit70", "100.01"), "付款金额不正常,付款金额应为不大于100的正数或零!"},
+        {"paid negative", 10, 10, set("Edit70", "-1"), "付款金额不正常,付款金额应为不大于100的正数或零!"},
+        {"paid not a number", 10, 10, set("Edit70", "abc"), "您输入的不是小数类型的付款金额!"},
+        {"negative total, paid equal", -5, 10, set("Edit70", "-50"), ""},
+        {"negative total, paid below", -5, 10, set("Edit70", "-51"),
+         "付款金额不正常,付款金额应为不小于-50的负数或零!"},
+        {"negative total, paid positive", -5, 10, set("Edit70", "1"),
+         "付款金额不正常,付款金额应为不小于-50的负数或零!"},
+        {"unknown payment method", 1, 1, set("ComboBox67", "支票"), "没有这个支付方式,请从下拉框中选择!"},
+        {"tax rate 1000", 1, 1, set("Edit91", "1000"), ""},
+        {"tax rate 1000.5", 1, 1, set("Edit91", "1000.5"), "税率(%)不能大于1000!"},
+        {"tax rate negative", 1, 1, set("Edit91", "-1"), "税率(%)不能小于零!"},
+        {"tax rate text", 1, 1, set("Edit91", "十三"), "您输入的不是小数类型的税率(%)!"},
+        {"stopped supplier", 1, 1, set("Edit3", "S02"), "这个供应商编号已经被停用,不能再用!"},
+        {"unknown supplier", 1, 1, set("Edit3", "S99"), "供应商信息中没有这个供应商编号!"},
+        {"stopped staff", 1, 1, set("Edit1", "R02"), "这个人员信息已经被停用,不能再用!"},
+        {"unknown staff", 1, 1, set("Edit1", "R99"), "人员信息中没有这个人员编号!"},
+        {"warehouse empty", 1, 1, set("ComboBox120", ""), "入库仓库不能为空!"},
+        {"warehouse unknown", 1, 1, set("ComboBox120", "外仓"), "入库仓库不存在!"},
+        {"settlement not listed", 1, 1, set("ComboBox92", "赊账"), "没有这个结帐方式,请从下拉框中选择!"},
+        {"currency not listed", 1, 1, set("ComboBox93", "日元"), "没有这个交易币别,请从下拉框中选择!"},
+        {"contact typed by hand", 1, 1, set("ComboBox51", "张三"), "没有这个联系人,请从下拉框中选择!"},
+        {"contact of another supplier", 1, 1,
+         [](PurchaseEditTest &t, qv::docs::DocEditWindow &w) {
+             QComboBox *c = w.findChild<QComboBox *>("ComboBox51");
+             c->addItem("赵六[" + t.contactS03 + "]");
+             c->setEditText("赵六[" + t.contactS03 + "]");
+         },
+         "没有这个联系人,请从下拉框中选择!"},
+        {"staff required", 1, 1, set("Edit1", ""), "经办人编号不能为空!",
+         "insert into sp_kdszb (gjz, mc, bt, sz) values ('cgjhgl_jbr', '经办人', 'Y', '')"},
+        {"contact required", 1, 1, set("ComboBox51", ""), "联系人不能为空!",
+         "insert into sp_kdszb (gjz, mc, bt, sz) values ('cgjhgl_lxr', '联系人', 'Y', '')"},
+        {"tax rate required", 1, 1, set("Edit91", ""), "税率(%)不能为空!",
+         "insert into sp_kdszb (gjz, mc, bt, sz) values ('cgjhgl_hsl', '税率', 'Y', '')"},
+        {"tax rate not required", 1, 1, set("Edit91", ""), ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        run("delete from sp_cgjhb; delete from sp_cgjhjlb; delete from sp_kdszb;");
+        if (*c.settings)
+            run(c.settings);
+        rec().clear();
+        auto w = open<Tsp_cgjhgladd_frm>("add");
+        fillReceipt(*w);
+        addLine(*w, "G1", c.sl, c.dj);
+        c.change(*this, *w);
+        rec().clear();
+        w->SpeedButton2Click();
+        const QStringList infos = [&] {
+            QStringList out;
+            for (const qv::Message &m : rec().messages)
+                if (m.kind == qv::Message::Info)
+                    out << m.text;
+            return out;
+        }();
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(infos, QStringList{});
+            EXPECT_EQ(value("select count(*) from sp_cgjhb"), "1");
+        } else {
+            EXPECT_EQ(infos, QStringList{c.message});
+            EXPECT_EQ(value("select count(*) from sp_cgjhb"), "0");
+            EXPECT_EQ(value("select count(*) from sp_cgjhjlb"), "0");
+            EXPECT_EQ(edit(w.get(), "Edit6")->text(), "");
+        }
+    }
+}
+
+TEST_F(PurchaseEditTest, QuestionsOnZeroAndNegativeLinesEndTheSaveOnNo)
+{
+    auto w = open<Tsp_cgjhgladd_frm>("add");
+    fillReceipt(*w);
+    addLine(*w, "G1", 0, 1);
+    addLine(*w, "G2", -1, 2);
+    rec().answers = {true, false};
+    w->SpeedButton2Click();
+    EXPECT_EQ(rec().texts(), (QStringList{"存在着一些商品的数量等于零,是否真的要保存?",
+                                          "存在着一些商品的数量为负数,代表商品出库的意思,是否真的要保存?"}));
+    EXPECT_EQ(value("select count(*) from sp_cgjhb"), "0");
+    rec().clear();
+    rec().answers = {true, true, true};
+    w->SpeedButton2Click();
+    EXPECT_EQ(rec().texts().size(), 3);
+    EXPECT_EQ(value("select count(*) from sp_cgjhjlb"), "2");
+}
+
+TEST_F(PurchaseEditTest, DefaultSupplierComesFirstAndItsFallbackSettingsWin)
+{
+    // rows stored so that the table would return the tax-rate row first
+    run("insert into sp_kdszb (gjz, mc, bt, sz) values ('cgjhgl_hsl', '税率', 'N', '17'),"
+        " ('cgjhgl_wldw', '供应商', 'Y', 'S01'), ('cgjhgl_jbr', '经办人', 'N', 'R01'),"
+        " ('cgjhgl_ckmc', '入库仓库', 'N', '门店仓'), ('cgjhgl_bcwdjh', '保存完单据后', 'N', '1'),"
+        " ('cgjhgl_cw', '付款', 'N', '1')");
+    auto w = open<Tsp_cgjhgladd_frm>("add");
+    EXPECT_EQ(edit(w.get(), "Edit3")->text(), "S01");
+    EXPECT_EQ(edit(w.get(), "Edit4")->text(), "大华公司");
+    EXPECT_EQ(edit(w.get(), "Edit91")->text(), "17");               // the setting's own default wins
+    EXPECT_EQ(combo(w.get(), "ComboBox92")->currentText(), "月结"); // no setting: the supplier's
+    EXPECT_EQ(combo(w.get(), "ComboBox51")->count(), 1);
+    EXPECT_EQ(edit(w.get(), "Edit2")->text(), "李四");
+    EXPECT_EQ(combo(w.get(), "ComboBox120")->currentText(), "门店仓");
+    EXPECT_TRUE(w->isRequired("Edit3"));
+    EXPECT_FALSE(w->isRequired("Edit91"));
+    EXPECT_EQ(w->afterSaveAction(), "1");
+    EXPECT_TRUE(qvtest::child<QGroupBox>(w.get(), "GroupBox53")->isHidden());
+
+    // after the save the next document starts with the defaults again
+    addLine(*w, "G1", 1, 1);
+    w->SpeedButton2Click();
+    ASSERT_EQ(rec().texts(), QStringList{});
+    EXPECT_EQ(rows("select wldwbh, trim_scale(hsl)::text, ckbh, zffs, trim_scale(cxyje)::text from sp_cgjhb"),
+              QStringList{"S01=17=02==0"});
+    EXPECT_EQ(edit(w.get(), "Edit6")->text(), "");
+    EXPECT_EQ(edit(w.get(), "Edit3")->text(), "S01");
+    EXPECT_TRUE(edit(w.get(), "Edit3")->isEnabled());
+}
+
+TEST_F(PurchaseEditTest, SupplierLookupEmptiesTheBlockForAnUnknownNumber)
+{
+    run("insert into sp_kdszb (gjz, mc, bt, sz) values ('cgjhgl_jzfs', '结帐方式', 'N', '现金')");
+    auto w = open<Tsp_cgjhgladd_frm>("add");
+    fillReceipt(*w);
+    edit(w.get(), "Edit91")->setText("5");
+    edit(w.get(), "Edit3")->setText("S77");
+    w->Edit3Exit();
+    EXPECT_EQ(edit(w.get(), "Edit3")->text(), "S77");
+    for (const char *name : {"Edit4", "Edit50", "Edit35", "Edit56", "Edit36", "Edit91"})
+        EXPECT_EQ(edit(w.get(), name)->text(), "") << name;
+    EXPECT_EQ(combo(w.get(), "ComboBox51")->currentText(), "");
+    EXPECT_EQ(combo(w.get(), "ComboBox51")->count(), 0);
+    EXPECT_EQ(combo(w.get(), "ComboBox92")->currentText(), "现金");
+}
+
+TEST_F(PurchaseEditTest, OrderDepositAndPaymentAreHeldAgainstTheTotal)
+{
+    auto setField = [](qv::docs::DocEditWindow &w, const char *name, const QString &text) {
+        w.findChild<QLineEdit *>(name)->setText(text);
+    };
+    struct Case {
+        const char *deposit, *paid, *message;
+    };
+    const Case cases[] = {
+        {"100", "100", ""},
+        {"100.01", "0", "所需订金不正常,所需订金应为不大于单据总额的正数或零!"},
+        {"-1", "0", "所需订金不能小于零!"},
+        {"abc", "0", "您输入的不是小数类型的所需订金!"},
+        {"0", "-1", "付款金额不能小于零!"},
+        {"0", "100.01", "付款金额不正常,付款金额应为不大于单据总额的正数或零!"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.deposit + std::string("/") + c.paid);
+        run("delete from sp_cgddb; delete from sp_cgddjlb;");
+        auto w = open<Tsp_cgddgladd_frm>("add");
+        EXPECT_EQ(w->windowTitle(), "添加采购订单");
+        EXPECT_EQ(w->findChild<QLabel *>("Label_DateTimePicker1")->text(), "订单日期");
+        EXPECT_EQ(w->findChild<QComboBox *>("ComboBox120"), nullptr);
+        edit(w.get(), "Edit3")->setText("S01");
+        w->Edit3Exit();
+        addLine(*w, "G1", 10, 10);
+        setField(*w, "Edit77", c.deposit);
+        setField(*w, "Edit70", c.paid);
+        rec().clear();
+        w->SpeedButton2Click();
+        if (!*c.message) {
+            ASSERT_EQ(rec().texts(), QStringList{});
+            EXPECT_EQ(rows("select left(djbh, 2), trim_scale(sxdj)::text, trim_scale(cxyje)::text,"
+                           " trim_scale(cwyje)::text, e_mail, trim_scale(ze)::text, jhdhrq is null from sp_cgddb"),
+                      QStringList{"CD=100=100=0=dh@x.cn=100=true"});
+        } else {
+            EXPECT_EQ(rec().texts(), QStringList{c.message});
+            EXPECT_EQ(value("select count(*) from sp_cgddb"), "0");
+        }
+    }
+}
+
+TEST_F(PurchaseEditTest, OrderWithThePaymentGroupHiddenStoresNoPayment)
+{
+    run("insert into sp_kdszb (gjz, mc, bt, sz) values ('cgddgl_cw', '付款', 'N', '1')");
+    auto w = open<Tsp_cgddgladd_frm>("add");
+    edit(w.get(), "Edit70")->setText("999");
+    addLine(*w, "G1", 1, 5);
+    edit(w.get(), "Edit77")->setText("5");
+    w->SpeedButton2Click();
+    ASSERT_EQ(rec().texts(), QStringList{});
+    EXPECT_EQ(rows("select trim_scale(sxdj)::text, trim_scale(cxyje)::text, zffs from sp_cgddb"),
+              QStringList{"5=0="});
+}
+
+TEST_F(PurchaseEditTest, RequisitionStoresItsDepartment)
+{
+    run("insert into sp_kdszb (gjz, mc, bt, sz) values ('cgsqgl_sqbm', '申请部门', 'Y', '00000001')");
+    auto w = open<Tsp_cgsqgladd_frm>("add");
+    EXPECT_EQ(w->findChild<QGroupBox *>("GroupBox53"), nullptr);
+    EXPECT_EQ(edit(w.get(), "Edit25")->text(), "采购部");
+    EXPECT_TRUE(w->isRequired("Edit25"));
+    addLine(*w, "G1", 2, 3);
+    auto *arrival = qvtest::child<qv::CheckedDateEdit>(w.get(), "DateTimePicker61");
+    arrival->setChecked(true);
+    arrival->setDate(QDate(2027, 1, 5));
+    w->SpeedButton2Click();
+    ASSERT_EQ(rec().texts(), QStringList{});
+    EXPECT_EQ(rows("select left(djbh, 2), bmbh, bmmc, jhdhrq::date::text, trim_scale(ze)::text from sp_cgsqb"),
+              QStringList{"CS=00000001=采购部=2027-01-05=6"});
+
+    // the department left empty while required
+    w->SpeedButton1Click();
+    w->setDeptCode({});
+    edit(w.get(), "Edit25")->clear();
+    addLine(*w, "G1", 1, 1);
+    rec().clear();
+    w->SpeedButton2Click();
+    EXPECT_EQ(rec().texts(), QStringList{"申请部门不能为空!"});
+    EXPECT_EQ(value("select count(*) from sp_cgsqb"), "1");
+}
+
+TEST_F(PurchaseEditTest, LookModeReadsLinesByNumberAndStopsAtAnotherKind)
+{
+    saveDoc("sp_cgjh", "CJ2612010001", {{"G1", "瓶", "1", "2"}});
+    saveDoc("sp_cgjh", "CJ2612010002", {{"G1", "瓶", "1", "2"}, {"G2", "瓶", "2", "4"}});
+    saveDoc("sp_cgjh", "CT2612010001", {{"G1", "瓶", "-1", "-2"}});
+    qv::Dataset header;
+    header.open(db(), "select * from sp_cgjhb order by djbh");
+    auto w = open<Tsp_cgjhgladd_frm>("look", &header);
+    EXPECT_EQ(w->windowTitle(), "查看采购进货");
+    EXPECT_TRUE(qvtest::child<QWidget>(w.get(), "ToolBar22")->isHidden());
+    EXPECT_FALSE(qvtest::child<QToolButton>(w.get(), "SpeedButton57")->isEnabled());
+    EXPECT_TRUE(qvtest::child<QToolButton>(w.get(), "SpeedButton58")->isEnabled());
+    EXPECT_TRUE(edit(w.get(), "Edit3")->isReadOnly());
+    EXPECT_EQ(w->lines()->lines()->recordCount(), 1);
+    w->SpeedButton58Click();
+    EXPECT_EQ(edit(w.get(), "Edit6")->text(), "CJ2612010002");
+    EXPECT_EQ(w->lines()->lines()->recordCount(), 2);
+    EXPECT_TRUE(qvtest::child<QToolButton>(w.get(), "SpeedButton57")->isEnabled());
+    w->SpeedButton58Click();
+    EXPECT_EQ(rec().texts(), QStringList{"下一笔不是采购进货单!"});
+    EXPECT_EQ(value("select count(*) from sp_cgjhb"), "3");
+}
+
+TEST_F(PurchaseEditTest, ClosingWithUnsavedWorkAsksFirst)
+{
+    saveDoc("sp_cgjh", "CJ2612010001", {{"G1", "瓶", "1", "2"}});
+    qv::Dataset header;
+    header.open(db(), "select * from sp_cgjhb");
+    auto w = open<Tsp_cgjhgladd_frm>("update", &header);
+    int finished = 0;
+    QObject::connect(w.get(), &QDialog::finished, [&] { ++finished; });
+    rec().answers = {false};
+    w->SpeedButton4Click();
+    EXPECT_EQ(rec().texts(), QStringList{"数据没有保存,真的要退出吗?"});
+    EXPECT_EQ(finished, 0);
+    rec().answers = {true};
+    w->SpeedButton4Click();
+    EXPECT_EQ(finished, 1);
+
+    // a new document without lines closes without a question
+    rec().clear();
+    auto fresh = open<Tsp_cgjhgladd_frm>("add");
+    edit(fresh.get(), "Edit3")->setText("S01");
+    fresh->SpeedButton4Click();
+    EXPECT_EQ(rec().texts(), QStringList{});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PurchaseEditTest, ApprovalAndPrintingGoThroughTheListWindow)
+{
+    Tsp_cgjhgl_frm list;
+    list.reopenHeader("select * from sp_cgjhb where djbh like 'CJ%' order by djbh");
+    auto w = open<Tsp_cgjhgladd_frm>("add", list.headerQuery());
+    w->list = &list;
+    fillReceipt(*w);
+    addLine(*w, "G1", 2, 3);
+    w->SpeedButton2Click();
+    ASSERT_EQ(rec().texts(), QStringList{});
+    const QString djbh = edit(w.get(), "Edit6")->text();
+    EXPECT_EQ(list.headerQuery()->str("djbh"), djbh); // the list stands on the saved document
+    auto *approve = qvtest::child<QToolButton>(w.get(), "SpeedButton60");
+    ASSERT_TRUE(approve->isEnabled());
+    EXPECT_TRUE(qvtest::child<QToolButton>(w.get(), "SpeedButton9")->isEnabled());
+
+    rec().answers = {false}; // declined: 审核 stays enabled
+    w->SpeedButton60Click();
+    EXPECT_TRUE(approve->isEnabled());
+    EXPECT_EQ(value("select sfsh from sp_cgjhb"), "N");
+    rec().answers = {true};
+    w->SpeedButton60Click();
+    EXPECT_EQ(value("select sfsh from sp_cgjhb"), "Y");
+    EXPECT_FALSE(approve->isEnabled());
+
+    // printing while the list stands elsewhere reloads it with this document alone
+    list.reopenHeader("select * from sp_cgjhb where 1 = 0");
+    rec().clear();
+    w->SpeedButton9Click();
+    EXPECT_EQ(list.headerQuery()->recordCount(), 1);
+    EXPECT_EQ(list.headerQuery()->str("djbh"), djbh);
+
+    // a document deleted meanwhile is not printed
+    run("delete from sp_cgjhjlb; delete from sp_cgjhb;");
+    list.reopenHeader("select * from sp_cgjhb where 1 = 0");
+    rec().clear();
+    w->SpeedButton9Click();
+    EXPECT_EQ(rec().texts(), QStringList{"无此单据,可能已被删除,请重新打开试试!"});
+}
+
+TEST_F(PurchaseEditTest, RightsCurrencyAndDiscountSettingsShapeTheWindow)
+{
+    cur_user.czybh = "00001";
+    cur_user.czyqx = "";
+    cur_sz.bbmc = 0;
+    run("insert into sp_kdszb (gjz, mc, bt, sz, cs) values ('cgjhgl_zk', '折扣', 'N', '3', '1')");
+    auto w = open<Tsp_cgjhgladd_frm>("add");
+    EXPECT_TRUE(qvtest::child<QToolButton>(w.get(), "SpeedButton60")->isHidden());
+    EXPECT_TRUE(qvtest::child<QToolButton>(w.get(), "SpeedButton9")->isHidden());
+    EXPECT_TRUE(combo(w.get(), "ComboBox93")->isHidden());
+    EXPECT_TRUE(edit(w.get(), "Edit35")->isHidden());
+    EXPECT_EQ(goods_pick.sp_zk, "1");
+    fillReceipt(*w);
+    EXPECT_EQ(combo(w.get(), "ComboBox93")->currentText(), "人民币");
+    addLine(*w, "G1", 1, 1);
+    w->SpeedButton2Click();
+    ASSERT_EQ(rec().texts(), QStringList{});
+    EXPECT_EQ(value("select coalesce(bbmc, '~') from sp_cgjhb"), ""); // currencies off: cleared
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PurchaseEditTest, RegisterPickerWithoutChoiceKeepsTheTextAndRereadsTheList)
+{
+    auto w = open<Tsp_cgjhgladd_frm>("add");
+    QComboBox *settlement = combo(w.get(), "ComboBox92");
+    EXPECT_EQ(settlement->count(), 2);
+    settlement->setEditText("自填");
+    run("insert into sp_jzfsb (jzfs) values ('季结')");
+    rec().onModal = [](QDialog *) { return int(QDialog::Rejected); };
+    w->pickerClick("SpeedButton92");
+    EXPECT_EQ(settlement->currentText(), "自填");
+    EXPECT_EQ(settlement->count(), 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PurchaseEditTest, LookModeShowsTheOpenersLinesWhenGiven)
+{
+    saveDoc("sp_cgjh", "CJ2612010001", {{"G1", "瓶", "1", "2"}, {"G2", "瓶", "2", "4"}});
+    qv::Dataset header, lines;
+    header.open(db(), "select * from sp_cgjhb");
+    lines.open(db(), "select * from sp_cgjhjlb where spbh = 'G2'");
+    auto w = open<Tsp_cgjhgladd_frm>("look", &header, &lines);
+    ASSERT_EQ(w->lines()->lines()->recordCount(), 1);
+    EXPECT_EQ(w->lines()->lines()->str("spbh"), "G2");
+    EXPECT_FALSE(qvtest::child<QToolButton>(w.get(), "SpeedButton57")->isEnabled());
+    EXPECT_FALSE(qvtest::child<QToolButton>(w.get(), "SpeedButton58")->isEnabled());
+    EXPECT_TRUE(qvtest::child<QToolButton>(w.get(), "SpeedButton59")->isEnabled());
+    // closing a look window asks nothing and writes nothing
+    w->SpeedButton59Click();
+    EXPECT_EQ(rec().texts(), QStringList{});
+}
+
+} // namespace

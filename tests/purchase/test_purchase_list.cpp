@@ -1,0 +1,346 @@
+// The purchase document lists: 最近 and 全部, the lines following the current
+// header, rights, changing and deleting against the stored row, standing on a
+// saved document, the discount column, printing a document, and the menu actions.
+#include "purchase_fixture.h"
+
+#include "documents/doc_edit_window.h"
+#include "platform/dataset/dataset.h"
+#include "platform/grid/datagrid.h"
+#include "platform/report/report.h"
+#include "purchase/sp_cgddgl.h"
+#include "purchase/sp_cgjhgl.h"
+#include "purchase/sp_cgsqgl.h"
+#include "shell/actionregistry.h"
+#include "shell/sp_report_services.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QToolButton>
+
+void qv_register_purchase_windows();
+
+namespace {
+
+QStringList column(qv::Dataset *ds, const char *field)
+{
+    QStringList out;
+    const int f = ds->fieldIndex(QString::fromLatin1(field));
+    for (int i = 0; i < ds->recordCount(); ++i)
+        out << ds->valueAt(i, f).toString();
+    return out;
+}
+
+} // namespace
+
+class PurchaseList : public PurchaseListDb {
+protected:
+    void TearDown() override
+    {
+        delete receipts;
+        delete orders;
+        delete requisitions;
+        cur_sz = Tsp_sz{};
+        PurchaseListDb::TearDown();
+    }
+    Tsp_cgjhgl_frm *openReceipts()
+    {
+        delete receipts;
+        receipts = new Tsp_cgjhgl_frm;
+        return receipts;
+    }
+    Tsp_cgjhgl_frm *receipts = nullptr;
+    Tsp_cgddgl_frm *orders = nullptr;
+    Tsp_cgsqgl_frm *requisitions = nullptr;
+};
+
+TEST_F(PurchaseList, RecentAllAndTheLinesOfTheCurrentHeader)
+{
+    qv::execScript(db(), QStringLiteral(
+        "insert into sp_cgjhb (djbh, kdrq) select 'CJ261201' || lpad(g::text, 4, '0'), '2026-12-01'"
+        " from generate_series(1, 104) g;"
+        "insert into sp_cgjhb (djbh, kdrq) values ('CT2612010001', '2026-12-01');"));
+    saveDoc(QStringLiteral("sp_cgjh"), QStringLiteral("CJ2612010105"), {{"G1", "瓶", "2", "5"}, {"G2", "半打", "1", "9"}});
+    saveDoc(QStringLiteral("sp_cgjh"), QStringLiteral("CJ2612010106"), {{"G2", "瓶", "4", "8"}});
+    Tsp_cgjhgl_frm *w = openReceipts();
+    EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
+    qv::Dataset *h = w->headerQuery();
+    qv::Dataset *l = w->lineQuery();
+    const QStringList recent = column(h, "djbh");
+    ASSERT_EQ(recent.size(), 100);
+    EXPECT_EQ(recent.first(), QStringLiteral("CJ2612010106")) << "newest first";
+    EXPECT_FALSE(recent.contains(QStringLiteral("CT2612010001"))) << "returns share the table";
+    EXPECT_EQ(column(l, "spbh"), QStringList{QStringLiteral("G2")});
+    EXPECT_EQ(w->last_mx_djbh, QStringLiteral("CJ2612010106"));
+
+    h->next();
+    EXPECT_EQ(column(l, "spbh"), (QStringList{QStringLiteral("G1"), QStringLiteral("G2")}));
+    EXPECT_EQ(w->DBGridEh2->footerText(w->DBGridEh2->columnByField(QStringLiteral("je"))->index(), 1),
+              QStringLiteral("14"));
+    h->next();
+    EXPECT_TRUE(l->isOpen());
+    EXPECT_EQ(l->recordCount(), 0);
+
+    // writing the header row makes the lines load again, even for the same number
+    h->prior();
+    EXPECT_EQ(w->last_mx_djbh, QStringLiteral("CJ2612010105"));
+    run(QStringLiteral("delete from sp_cgjhjlb where djbh = 'CJ2612010105' and spbh = 'G2'"));
+    w->get_mx();
+    EXPECT_EQ(l->recordCount(), 2) << "unchanged number: no reload";
+    h->setValue(QStringLiteral("bz"), QStringLiteral("x"));
+    h->post();
+    EXPECT_TRUE(w->last_mx_djbh.isEmpty());
+    w->get_mx();
+    EXPECT_EQ(column(l, "spbh"), QStringList{QStringLiteral("G1")});
+
+    w->SpeedButton1Click();
+    EXPECT_EQ(h->recordCount(), 106);
+    w->SpeedButton66Click();
+    EXPECT_EQ(h->recordCount(), 100);
+
+    // an empty list: the lines are open and empty; nothing to change, delete or view
+    w->reopenHeader(QStringLiteral("select * from sp_cgjhb where 1 = 2"));
+    EXPECT_TRUE(l->isOpen());
+    EXPECT_EQ(l->recordCount(), 0);
+    rec().clear();
+    w->SpeedButton3Click();
+    w->SpeedButton4Click();
+    w->SpeedButton82Click();
+    EXPECT_EQ(rec().texts(), (QStringList{QStringLiteral("没有要修改的数据!"), QStringLiteral("没有要删除的数据!"),
+                                          QStringLiteral("没有要查看的数据!")}));
+}
+
+TEST_F(PurchaseList, OrderLinesShowWhatIsLeftAndDoneRowsAreGreen)
+{
+    saveDoc(QStringLiteral("sp_cgdd"), QStringLiteral("CD2612010001"), {{"G1", "瓶", "10", "20"}, {"G2", "瓶", "4", "8"}});
+    run(QStringLiteral("update sp_cgddjlb set jhsl = 4 where spbh = 'G2';"
+                       "update sp_cgddb set sfsh = 'Y', sfone = 'Y'"));
+    orders = new Tsp_cgddgl_frm;
+    qv::Dataset *l = orders->lineQuery();
+    EXPECT_EQ(column(l, "hssl"), (QStringList{QStringLiteral("10"), QStringLiteral("0")}));
+    EXPECT_FALSE(orders->lineRowColor(0).isValid());
+    EXPECT_EQ(orders->lineRowColor(1), QColor(0, 128, 0));
+    EXPECT_EQ(orders->headerRowColor(0), QColor(0, 128, 0)) << "done overrides approved";
+    run(QStringLiteral("update sp_cgddb set sfone = 'N'"));
+    orders->SpeedButton66Click();
+    EXPECT_EQ(orders->headerRowColor(0), QColor(Qt::blue));
+}
+
+// The administrator sees every button; another operator what his rights allow.
+TEST_F(PurchaseList, RightsHideButtons)
+{
+    cur_user.czybh = QStringLiteral("00001");
+    cur_user.czyqx = QStringLiteral("04a3f1k1z_2/04a3f1k4z_2/04a3f1k5z_1/04a3f1k6z_2/04a3f1k8z_2/04a3f1l2z_2/"
+                                    "04a2f1l5z_2/04a2f1l3z_2/");
+    Tsp_cgjhgl_frm *w = openReceipts();
+    struct Expect {
+        QToolButton *button;
+        bool hidden;
+    } receiptButtons[] = {
+        {w->SpeedButton2, false},  {w->SpeedButton3, true},  {w->SpeedButton4, true},   {w->SpeedButton66, false},
+        {w->SpeedButton1, false},  {w->SpeedButton5, false}, {w->SpeedButton82, false}, {w->SpeedButton60, true},
+        {w->SpeedButton7, false},  {w->SpeedButton8, true},  {w->SpeedButton9, false},  {w->SpeedButton78, false},
+        {w->SpeedButton12, true},  {w->SpeedButton_wgl, true}, {w->SpeedButton_help, false}, {w->SpeedButton13, false},
+    };
+    for (const Expect &e : receiptButtons)
+        EXPECT_EQ(e.button->isHidden(), e.hidden) << e.button->objectName().toStdString();
+    EXPECT_TRUE(w->N60->isVisible());
+    EXPECT_FALSE(w->N61->isVisible());
+    EXPECT_FALSE(w->N62->isVisible());
+    EXPECT_TRUE(w->N64->isVisible());
+
+    // the order list's settings come after its mailing pairs
+    orders = new Tsp_cgddgl_frm;
+    EXPECT_FALSE(orders->SpeedButton12->isHidden());
+    EXPECT_TRUE(orders->SpeedButton66->isHidden());
+
+    // without the browsing right a double click views nothing
+    rec().clear();
+    orders->DBGridEh1DblClick();
+    EXPECT_TRUE(rec().texts().isEmpty());
+
+    cur_user.czybh = QStringLiteral("00000");
+    cur_user.czyqx.clear();
+    w = openReceipts();
+    for (QToolButton *b : w->findChildren<QToolButton *>())
+        EXPECT_FALSE(b->isHidden()) << b->objectName().toStdString();
+}
+
+// 修改 and 删除 test the stored row; 删除 removes the lines with the header.
+TEST_F(PurchaseList, ChangeAndDeleteCheckTheStoredRow)
+{
+    saveDoc(QStringLiteral("sp_cgsq"), QStringLiteral("CS2612010001"), {{"G1", "瓶", "1", "2"}});
+    saveDoc(QStringLiteral("sp_cgsq"), QStringLiteral("CS2612010002"), {{"G1", "瓶", "1", "2"}, {"G2", "瓶", "1", "2"}});
+    requisitions = new Tsp_cgsqgl_frm;
+    qv::Dataset *h = requisitions->headerQuery();
+    ASSERT_EQ(h->str(QStringLiteral("djbh")), QStringLiteral("CS2612010002"));
+
+    // approved on another workstation after the list was read
+    run(QStringLiteral("update sp_cgsqb set sfsh = 'Y' where djbh = 'CS2612010002'"));
+    requisitions->SpeedButton3Click();
+    requisitions->SpeedButton4Click();
+    EXPECT_EQ(rec().texts(), (QStringList{QStringLiteral("审核过的单据不能修改!"), QStringLiteral("真的要删除这条数据吗?"),
+                                          QStringLiteral("审核过的单据不能删除!")}));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from sp_cgsqjlb where djbh = 'CS2612010002'")), QStringLiteral("2"));
+
+    // the list's own approved row is refused before the question
+    requisitions->SpeedButton66Click();
+    rec().clear();
+    requisitions->SpeedButton4Click();
+    EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("审核过的单据不能删除!")});
+
+    // deleted elsewhere
+    h->next();
+    run(QStringLiteral("delete from sp_cgsqb where djbh = 'CS2612010001'"));
+    rec().clear();
+    requisitions->SpeedButton3Click();
+    requisitions->SpeedButton4Click();
+    EXPECT_EQ(rec().texts(), (QStringList{QStringLiteral("没有要修改的数据!"), QStringLiteral("真的要删除这条数据吗?"),
+                                          QStringLiteral("没有要删除的数据!")}));
+
+    // a saved one goes with its lines; No keeps it
+    run(QStringLiteral("update sp_cgsqb set sfsh = 'N'"));
+    requisitions->SpeedButton66Click();
+    rec().clear();
+    rec().answers = {false};
+    requisitions->SpeedButton4Click();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from sp_cgsqb")), QStringLiteral("1"));
+    requisitions->SpeedButton4Click();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from sp_cgsqb")), QStringLiteral("0"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from sp_cgsqjlb where djbh = 'CS2612010002'")), QStringLiteral("0"));
+    EXPECT_EQ(h->recordCount(), 0);
+    EXPECT_EQ(requisitions->lineQuery()->recordCount(), 0);
+}
+
+TEST_F(PurchaseList, ShowSavedStandsOnTheDocument)
+{
+    saveDoc(QStringLiteral("sp_cgjh"), QStringLiteral("CJ2612010001"), {{"G1", "瓶", "1", "2"}});
+    saveDoc(QStringLiteral("sp_cgjh"), QStringLiteral("CJ2612010002"), {{"G1", "瓶", "3", "6"}});
+    Tsp_cgjhgl_frm *w = openReceipts();
+    w->reopenHeader(QStringLiteral("select * from sp_cgjhb where djbh like :p order by id desc"), {{"p", "CJ%"}});
+    // a save stores a new document and changes an old one
+    saveDoc(QStringLiteral("sp_cgjh"), QStringLiteral("CJ2612010003"), {{"G2", "瓶", "7", "14"}});
+    run(QStringLiteral("update sp_cgjhb set bz = '改过' where djbh = 'CJ2612010001'"));
+    ASSERT_TRUE(w->showSaved(QStringLiteral("CJ2612010001")));
+    qv::Dataset *h = w->headerQuery();
+    EXPECT_EQ(h->recordCount(), 3) << "the query's own conditions again";
+    EXPECT_EQ(h->str(QStringLiteral("bz")), QStringLiteral("改过"));
+    ASSERT_TRUE(w->showSaved(QStringLiteral("CJ2612010003")));
+    EXPECT_EQ(column(w->lineQuery(), "spbh"), QStringList{QStringLiteral("G2")});
+
+    // outside the query's conditions the document is shown alone
+    w->reopenHeader(QStringLiteral("select * from sp_cgjhb where djbh = :d"), {{"d", "CJ2612010002"}});
+    ASSERT_TRUE(w->showSaved(QStringLiteral("CJ2612010001")));
+    EXPECT_EQ(column(h, "djbh"), QStringList{QStringLiteral("CJ2612010001")});
+    EXPECT_FALSE(w->showSaved(QStringLiteral("CJ2612019999")));
+}
+
+TEST_F(PurchaseList, DiscountAndCurrencyColumns)
+{
+    run(QStringLiteral("insert into sp_kdszb (gjz, bt) values ('cgjhgl_zk', 'N')"));
+    cur_sz.bbmc = 0;
+    Tsp_cgjhgl_frm *w = openReceipts();
+    EXPECT_FALSE(w->DBGridEh1->columnByField(QStringLiteral("zk"))->isVisible());
+    EXPECT_FALSE(w->DBGridEh2->columnByField(QStringLiteral("zk"))->isVisible());
+    EXPECT_FALSE(w->DBGridEh1->columnByField(QStringLiteral("bbmc"))->isVisible());
+    EXPECT_EQ(w->DBGridEh1->frozenColumns(), 2);
+    run(QStringLiteral("update sp_kdszb set bt = 'Y'"));
+    cur_sz.bbmc = 1;
+    w = openReceipts();
+    EXPECT_TRUE(w->DBGridEh2->columnByField(QStringLiteral("zk"))->isVisible());
+    EXPECT_TRUE(w->DBGridEh1->columnByField(QStringLiteral("bbmc"))->isVisible());
+}
+
+// 打印 lays the current document out with its lines and the total in words.
+TEST_F(PurchaseList, PrintShowsTheDocumentWithItsTotalInWords)
+{
+    qv::ReportHost host(nullptr);
+    qv::setReportHost(&host);
+    cur_company.gsmc = QStringLiteral("示例商行");
+    cur_company.lxdh = QStringLiteral("0571-1234567");
+    saveDoc(QStringLiteral("sp_cgdd"), QStringLiteral("CD2612010001"), {{"G1", "瓶", "10", "100.5"}, {"G2", "瓶", "2", "4"}});
+    setPayment(QStringLiteral("sp_cgddb"), QStringLiteral("CD2612010001"), QStringLiteral("104.5"), QStringLiteral("0"));
+    saveDoc(QStringLiteral("sp_cgdd"), QStringLiteral("CD2612010002"), {{"G2", "瓶", "1", "2"}});
+    orders = new Tsp_cgddgl_frm;
+    ASSERT_TRUE(orders->headerQuery()->locate(QStringLiteral("djbh"), {QStringLiteral("CD2612010001")}));
+    QStringList texts;
+    rec().onModal = [&](QDialog *) {
+        texts = host.frxReport1->prepare().texts();
+        return 0;
+    };
+    orders->N60Click();
+    rec().onModal = nullptr;
+    qv::setReportHost(nullptr);
+    for (const char *t : {"示例商行", "采购订单", "CD2612010001", "东方批发", "G1", "10.05", "G2", "壹佰零肆元伍角",
+                          "0571-1234567", "104.50"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t << " in " << texts.join('|').toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("CD2612010002")));
+}
+
+TEST_F(PurchaseList, MenuActionsOpenOneWindowEach)
+{
+    qv_register_purchase_windows();
+    for (const char *action : {"cggl_cgjhgl", "cggl_cgddgl", "cggl_cgsqgl"})
+        ASSERT_TRUE(qv::isActionRegistered(QString::fromLatin1(action))) << action;
+    qv::actionOpener(QStringLiteral("cggl_cgjhgl"))();
+    Tsp_cgjhgl_frm *first = sp_cgjhgl_frm;
+    ASSERT_NE(first, nullptr);
+    qv::actionOpener(QStringLiteral("cggl_cgjhgl"))();
+    EXPECT_EQ(sp_cgjhgl_frm, first);
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("采购进货管理"));
+    EXPECT_EQ(first->N60->text(), QStringLiteral("采购进货打印"));
+    EXPECT_EQ(first->N64->text(), QStringLiteral("采购进货商品信息(有默认图)"));
+    delete first;
+    EXPECT_EQ(sp_cgjhgl_frm, nullptr);
+}
+
+// 添加, 修改 and 查看 hand the edit window the list's rows (the lines in look
+// mode only); 查询 and 设置 show the family's dialogs.
+TEST_F(PurchaseList, OpenersHandTheEditWindowTheListsRows)
+{
+    saveDoc(QStringLiteral("sp_cgjh"), QStringLiteral("CJ2612010001"), {{"G1", "瓶", "1", "2"}});
+    Tsp_cgjhgl_frm *w = openReceipts();
+    struct Seen {
+        QString cls, lx;
+        qv::Dataset *header = nullptr, *lines = nullptr;
+        qv::docs::DocListWindow *list = nullptr;
+    };
+    QList<Seen> seen;
+    rec().onModal = [&seen](QDialog *d) {
+        Seen s{QString::fromLatin1(d->metaObject()->className())};
+        if (auto *e = qobject_cast<qv::docs::DocEditWindow *>(d))
+            s = {s.cls, e->lx, e->ADOQuery_gd_temp, e->ADOQuery_mx_temp, e->list};
+        seen << s;
+        return 0;
+    };
+    w->SpeedButton2Click();
+    w->SpeedButton3Click();
+    w->SpeedButton82Click();
+    w->SpeedButton5Click();
+    w->SpeedButton12Click();
+    rec().onModal = nullptr;
+    ASSERT_EQ(seen.size(), 5) << rec().texts().join('|').toStdString();
+    const char *modes[] = {"add", "update", "look"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(modes[i]);
+        EXPECT_EQ(seen[i].cls, QStringLiteral("Tsp_cgjhgladd_frm"));
+        EXPECT_EQ(seen[i].lx, QString::fromLatin1(modes[i]));
+        EXPECT_EQ(seen[i].header, w->headerQuery());
+        EXPECT_EQ(seen[i].lines, i == 2 ? w->lineQuery() : nullptr);
+        EXPECT_EQ(seen[i].list, w);
+    }
+    EXPECT_EQ(seen[3].cls, QStringLiteral("Tsp_cgjhglfind_frm"));
+    EXPECT_EQ(seen[4].cls, QStringLiteral("Tsp_cgjhglsz_frm"));
+}
+
+// A list that cannot load its layouts says so and closes itself.
+TEST_F(PurchaseList, ALayoutFailureClosesTheWindow)
+{
+    run(QStringLiteral("alter table sp_jmwgxslb rename to sp_jmwgxslb_gone"));
+    QPointer<Tsp_cgddgl_frm> w = new Tsp_cgddgl_frm;
+    EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("加载网格列时出现错误,可能是数据库连接中断引起的!")});
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    delete w.data();
+}
