@@ -9,7 +9,17 @@ namespace qv::docs {
 
 namespace {
 
-HeaderField field(const QString &name, const QString &caption, const QString &column, FieldKind kind, int row)
+HeaderField copyOf(FieldKind kind, const QString &name, const QString &caption, const QString &column,
+                   const QString &source, int row)
+{
+    HeaderField f = headerField(name, caption, column, kind, row);
+    f.source = source;
+    return f;
+}
+
+} // namespace
+
+HeaderField headerField(const QString &name, const QString &caption, const QString &column, FieldKind kind, int row)
 {
     HeaderField f;
     f.name = name;
@@ -20,39 +30,41 @@ HeaderField field(const QString &name, const QString &caption, const QString &co
     return f;
 }
 
-HeaderField copyOf(FieldKind kind, const QString &name, const QString &caption, const QString &column,
-                   const QString &source, int row)
+HeaderField registerField(const QString &name, const QString &caption, const QString &column, int row,
+                          const QString &button, const QString &table,
+                          std::function<bool(QString &name, QString &code)> pick)
 {
-    HeaderField f = field(name, caption, column, kind, row);
-    f.source = source;
+    HeaderField f = headerField(name, caption, column, FieldKind::Register, row);
+    f.button = button;
+    f.table = table;
+    f.tableColumn = column;
+    f.pick = std::move(pick);
     return f;
 }
-
-} // namespace
 
 QList<HeaderField> DocEditConfig::standardFields(const QString &dateCaption)
 {
     QList<HeaderField> out;
-    out << field(QStringLiteral("DateTimePicker1"), dateCaption, QStringLiteral("kdrq"), FieldKind::Date, 1);
+    out << headerField(QStringLiteral("DateTimePicker1"), dateCaption, QStringLiteral("kdrq"), FieldKind::Date, 1);
 
-    HeaderField staff = field(QStringLiteral("Edit1"), QStringLiteral("经办人编号"), QStringLiteral("jbrbh"),
+    HeaderField staff = headerField(QStringLiteral("Edit1"), QStringLiteral("经办人编号"), QStringLiteral("jbrbh"),
                               FieldKind::Staff, 1);
     staff.button = QStringLiteral("SpeedButton5");
     staff.item = QStringLiteral("jbr");
     staff.width = 90;
     out << staff;
-    HeaderField staffName = field(QStringLiteral("Edit2"), QStringLiteral("经办人姓名"), QStringLiteral("jbrxm"),
+    HeaderField staffName = headerField(QStringLiteral("Edit2"), QStringLiteral("经办人姓名"), QStringLiteral("jbrxm"),
                                   FieldKind::StaffName, 1);
     staffName.item = QStringLiteral("jbr");
     staffName.width = 90;
     out << staffName;
 
-    HeaderField number = field(QStringLiteral("Edit6"), QStringLiteral("单据编号"), QStringLiteral("djbh"),
+    HeaderField number = headerField(QStringLiteral("Edit6"), QStringLiteral("单据编号"), QStringLiteral("djbh"),
                                FieldKind::Number, 1);
     number.width = 130;
     out << number;
 
-    HeaderField supplier = field(QStringLiteral("Edit3"), QStringLiteral("供应商编号"), QStringLiteral("wldwbh"),
+    HeaderField supplier = headerField(QStringLiteral("Edit3"), QStringLiteral("供应商编号"), QStringLiteral("wldwbh"),
                                  FieldKind::Supplier, 2);
     supplier.button = QStringLiteral("SpeedButton6");
     supplier.item = QStringLiteral("wldw");
@@ -80,7 +92,7 @@ QList<HeaderField> DocEditConfig::standardFields(const QString &dateCaption)
     discount.width = 60;
     out << discount;
 
-    HeaderField contact = field(QStringLiteral("ComboBox51"), QStringLiteral("联系人"), QStringLiteral("lxr_xm"),
+    HeaderField contact = headerField(QStringLiteral("ComboBox51"), QStringLiteral("联系人"), QStringLiteral("lxr_xm"),
                                 FieldKind::Contact, 4);
     contact.codeColumn = QStringLiteral("lxr_bh");
     contact.item = QStringLiteral("lxr");
@@ -92,7 +104,7 @@ QList<HeaderField> DocEditConfig::standardFields(const QString &dateCaption)
     out << copyOf(FieldKind::ContactCopy, QStringLiteral("Edit36"), QStringLiteral("联系人手机"),
                   QStringLiteral("lxr_shouji"), QStringLiteral("shouji"), 4);
 
-    HeaderField rate = field(QStringLiteral("Edit91"), QStringLiteral("税率(%)"), QStringLiteral("hsl"),
+    HeaderField rate = headerField(QStringLiteral("Edit91"), QStringLiteral("税率(%)"), QStringLiteral("hsl"),
                              FieldKind::Rate, 4);
     rate.item = QStringLiteral("hsl");
     rate.numeric = true;
@@ -100,40 +112,34 @@ QList<HeaderField> DocEditConfig::standardFields(const QString &dateCaption)
     rate.width = 60;
     out << rate;
 
-    HeaderField settlement = field(QStringLiteral("ComboBox92"), QStringLiteral("结帐方式"), QStringLiteral("jzfs"),
-                                   FieldKind::Register, 4);
-    settlement.button = QStringLiteral("SpeedButton92");
+    HeaderField settlement = registerField(QStringLiteral("ComboBox92"), QStringLiteral("结帐方式"),
+                                           QStringLiteral("jzfs"), 4, QStringLiteral("SpeedButton92"),
+                                           QStringLiteral("sp_jzfsb"), [](QString &name, QString &) {
+                                               if (qv::runPicker(sp_jzfsselect_frm) >= 0 && pick_jzfs.efficient == 2) {
+                                                   name = pick_jzfs.jzfs;
+                                                   return true;
+                                               }
+                                               return false;
+                                           });
     settlement.item = QStringLiteral("jzfs");
-    settlement.table = QStringLiteral("sp_jzfsb");
-    settlement.tableColumn = QStringLiteral("jzfs");
     settlement.fromSupplier = true;
-    settlement.pick = [](QString &name, QString &) {
-        if (qv::runPicker(sp_jzfsselect_frm) >= 0 && pick_jzfs.efficient == 2) {
-            name = pick_jzfs.jzfs;
-            return true;
-        }
-        return false;
-    };
     out << settlement;
 
-    HeaderField currency = field(QStringLiteral("ComboBox93"), QStringLiteral("交易币别"), QStringLiteral("bbmc"),
-                                 FieldKind::Register, 4);
-    currency.button = QStringLiteral("SpeedButton93");
+    HeaderField currency = registerField(QStringLiteral("ComboBox93"), QStringLiteral("交易币别"),
+                                         QStringLiteral("bbmc"), 4, QStringLiteral("SpeedButton93"),
+                                         QStringLiteral("sp_bbyhlb"), [](QString &name, QString &) {
+                                             if (qv::runPicker(sp_bbyhlselect_frm) >= 0 && pick_bbyhl.efficient == 2) {
+                                                 name = pick_bbyhl.bbmc;
+                                                 return true;
+                                             }
+                                             return false;
+                                         });
     currency.item = QStringLiteral("bbmc");
-    currency.table = QStringLiteral("sp_bbyhlb");
-    currency.tableColumn = QStringLiteral("bbmc");
     currency.currency = true;
     currency.fromSupplier = true;
-    currency.pick = [](QString &name, QString &) {
-        if (qv::runPicker(sp_bbyhlselect_frm) >= 0 && pick_bbyhl.efficient == 2) {
-            name = pick_bbyhl.bbmc;
-            return true;
-        }
-        return false;
-    };
     out << currency;
 
-    HeaderField remark = field(QStringLiteral("Edit10"), QStringLiteral("备注"), QStringLiteral("bz"),
+    HeaderField remark = headerField(QStringLiteral("Edit10"), QStringLiteral("备注"), QStringLiteral("bz"),
                                FieldKind::Text, 4);
     remark.width = 200;
     out << remark;

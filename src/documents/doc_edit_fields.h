@@ -62,6 +62,15 @@ struct HeaderField {
     int width = 110;
 };
 
+/// A field of `kind` on header row `row`, the rest as HeaderField's defaults.
+HeaderField headerField(const QString &name, const QString &caption, const QString &column, FieldKind kind,
+                        int row);
+/// A register drop-down whose stored name is the register's `column` in
+/// `table`, chosen with `button`'s picker.
+HeaderField registerField(const QString &name, const QString &caption, const QString &column, int row,
+                          const QString &button, const QString &table,
+                          std::function<bool(QString &name, QString &code)> pick);
+
 /// What a family declares: its kind, captions, header fields, line options
 /// and the columns the save writes with fixed values.
 struct DocEditConfig {

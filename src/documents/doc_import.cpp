@@ -9,6 +9,7 @@
 #include "shell/sp_public_unit.h"
 #include "shell/sp_stock_public.h"
 #include "shell/sp_tssx_public.h"
+#include "shell/option_flags.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -21,7 +22,6 @@ namespace qv::docs {
 
 namespace {
 
-const QString kOptionsFile = QStringLiteral("RedEZ.ini");
 const QString kSection = QStringLiteral("DR");
 
 // The goods of a row, by number or by name (the first the database returns).
@@ -102,7 +102,7 @@ QStringList DocImportDialog::titles() const { return columnTitles(); }
 
 void DocImportDialog::FormShow()
 {
-    const QString file = dataFile(kOptionsFile);
+    const QString file = optionsFile();
     // Radio buttons exclude each other: check the chosen one.
     if (readIni(file, kSection, QStringLiteral("SPBH"), QStringLiteral("1")) == QLatin1String("1"))
         RadioButton1->setChecked(true);
@@ -115,11 +115,10 @@ void DocImportDialog::FormShow()
 
 void DocImportDialog::FormCloseQuery()
 {
-    const QString file = dataFile(kOptionsFile);
-    auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
-    writeIni(file, kSection, QStringLiteral("SPBH"), RadioButton1->isChecked() ? QStringLiteral("1") : QStringLiteral("2"));
-    writeIni(file, kSection, QStringLiteral("DJ"), flag(CheckBox2->isChecked()));
-    writeIni(file, kSection, QStringLiteral("ZK"), flag(CheckBox3->isChecked()));
+    writeIni(optionsFile(), kSection, QStringLiteral("SPBH"),
+             RadioButton1->isChecked() ? QStringLiteral("1") : QStringLiteral("2"));
+    writeOptionFlag(kSection, QStringLiteral("DJ"), CheckBox2->isChecked());
+    writeOptionFlag(kSection, QStringLiteral("ZK"), CheckBox3->isChecked());
     m_saved = true;
 }
 

@@ -15,6 +15,7 @@
 #include "shell/sp_report_services.h"
 #include "shell/sp_rights.h"
 #include "shell/sp_tssx_public.h"
+#include "shell/tool_bar.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -81,6 +82,21 @@ struct DocListWindow::Private {
     QVariantMap headerParams;
 };
 
+void setupDocGrids(DataGrid *headers, DataGrid *lines, const QString &headerSums, const QString &headerCommon,
+                   const QString &lineQuantities)
+{
+    for (DataGrid *g : {headers, lines}) {
+        setup_grid(g, QString(), QStringLiteral("ado"), true);
+        add_count_footer(g, false);
+    }
+    set_footer_format(headers, QStringLiteral("合计"), headerSums, cur_sz.je);
+    set_footer_format(headers, QStringLiteral("千分位"), headerCommon, cur_sz.common);
+    set_footer_format(lines, QStringLiteral("合计"), lineQuantities, cur_sz.sl);
+    set_footer_format(lines, QStringLiteral("合计"), QStringLiteral("je"), cur_sz.je);
+    set_footer_format(lines, QStringLiteral("千分位"), QStringLiteral("dj"), cur_sz.dj);
+    set_footer_format(lines, QStringLiteral("千分位"), QStringLiteral("zk"), cur_sz.common);
+}
+
 DocListWindow::DocListWindow(const qv::DocKind &kind, const QString &name, const QString &caption)
     : MdiChild(name, caption), d(new Private)
 {
@@ -96,27 +112,22 @@ DocListWindow::DocListWindow(const qv::DocKind &kind, const QString &name, const
     bar->setObjectName(QStringLiteral("ToolBar1"));
     auto *barLay = new QHBoxLayout(bar);
     barLay->setContentsMargins(0, 0, 0, 0);
-    auto button = [bar, barLay](const char *objectName, const char *caption) {
-        QToolButton *b = toolButton(bar, QString::fromUtf8(objectName), QString::fromUtf8(caption));
-        barLay->addWidget(b);
-        return b;
-    };
-    SpeedButton66 = button("SpeedButton66", "最近&U");
-    SpeedButton1 = button("SpeedButton1", "全部&A");
-    SpeedButton2 = button("SpeedButton2", "添加&N");
-    SpeedButton3 = button("SpeedButton3", "修改&E");
-    SpeedButton4 = button("SpeedButton4", "删除&D");
-    SpeedButton5 = button("SpeedButton5", "查询&F");
-    SpeedButton82 = button("SpeedButton82", "查看&V");
-    SpeedButton60 = button("SpeedButton60", "审核&W");
-    SpeedButton7 = button("SpeedButton7", "反审&X");
-    SpeedButton8 = button("SpeedButton8", "作废&R");
-    SpeedButton9 = button("SpeedButton9", "打印&P");
-    SpeedButton78 = button("SpeedButton78", "导出&C");
-    SpeedButton12 = button("SpeedButton12", "设置&H");
-    SpeedButton_wgl = button("SpeedButton_wgl", "网格列&T");
-    SpeedButton_help = button("SpeedButton_help", "帮助&K");
-    SpeedButton13 = button("SpeedButton13", "退出&Q");
+    SpeedButton66 = addToolButton(bar, "SpeedButton66", "最近&U");
+    SpeedButton1 = addToolButton(bar, "SpeedButton1", "全部&A");
+    SpeedButton2 = addToolButton(bar, "SpeedButton2", "添加&N");
+    SpeedButton3 = addToolButton(bar, "SpeedButton3", "修改&E");
+    SpeedButton4 = addToolButton(bar, "SpeedButton4", "删除&D");
+    SpeedButton5 = addToolButton(bar, "SpeedButton5", "查询&F");
+    SpeedButton82 = addToolButton(bar, "SpeedButton82", "查看&V");
+    SpeedButton60 = addToolButton(bar, "SpeedButton60", "审核&W");
+    SpeedButton7 = addToolButton(bar, "SpeedButton7", "反审&X");
+    SpeedButton8 = addToolButton(bar, "SpeedButton8", "作废&R");
+    SpeedButton9 = addToolButton(bar, "SpeedButton9", "打印&P");
+    SpeedButton78 = addToolButton(bar, "SpeedButton78", "导出&C");
+    SpeedButton12 = addToolButton(bar, "SpeedButton12", "设置&H");
+    SpeedButton_wgl = addToolButton(bar, "SpeedButton_wgl", "网格列&T");
+    SpeedButton_help = addToolButton(bar, "SpeedButton_help", "帮助&K");
+    SpeedButton13 = addToolButton(bar, "SpeedButton13", "退出&Q");
     barLay->addStretch();
     lay->addWidget(bar);
 
@@ -330,16 +341,8 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
         // 9., 10. discount and currency columns
         applyColumnRules(true);
         // 11. grid set-up and footers
-        for (DataGrid *g : {DBGridEh1, DBGridEh2}) {
-            setup_grid(g, QString(), QStringLiteral("ado"), true);
-            add_count_footer(g, false);
-        }
-        set_footer_format(DBGridEh1, QStringLiteral("合计"), config.headerSumFields, cur_sz.je);
-        set_footer_format(DBGridEh1, QStringLiteral("千分位"), config.headerCommonFields, cur_sz.common);
-        set_footer_format(DBGridEh2, QStringLiteral("合计"), config.lineQuantityFields, cur_sz.sl);
-        set_footer_format(DBGridEh2, QStringLiteral("合计"), QStringLiteral("je"), cur_sz.je);
-        set_footer_format(DBGridEh2, QStringLiteral("千分位"), QStringLiteral("dj"), cur_sz.dj);
-        set_footer_format(DBGridEh2, QStringLiteral("千分位"), QStringLiteral("zk"), cur_sz.common);
+        setupDocGrids(DBGridEh1, DBGridEh2, config.headerSumFields, config.headerCommonFields,
+                      config.lineQuantityFields);
     } catch (const std::exception &) {
         ensureConnected();
         showInfo(kLoadError, this);
@@ -539,31 +542,27 @@ void DocListWindow::SpeedButton4Click()
 
 // --- approval, reversal, void --------------------------------------------------------------
 
-void DocListWindow::SpeedButton60Click()
+namespace {
+
+// The family's own step when it has one, else the plain step.
+void runListStep(const DocListConfig::StepHook &own, const qv::DocKind &kind, DocStep step, qv::Dataset *header,
+                 QWidget *parent)
 {
-    if (d->config.approve)
-        d->config.approve(d->kind, d->header, this);
+    if (own)
+        own(kind, header, parent);
     else
-        runDocStep(d->kind, DocStep::Approve, d->header, this,
-                   {{}, QStringLiteral("审核过后,单据将不能修改与删除,真的要审核吗?"), {}, {}});
+        runDocStep(kind, step, header, parent, {{}, plainQuestion(step), {}, {}});
 }
 
-void DocListWindow::SpeedButton7Click()
-{
-    if (d->config.reverse)
-        d->config.reverse(d->kind, d->header, this);
-    else
-        runDocStep(d->kind, DocStep::Reverse, d->header, this,
-                   {{}, QStringLiteral("反审过后,单据将可以修改与删除,真的要反审吗?"), {}, {}});
-}
+} // namespace
+
+void DocListWindow::SpeedButton60Click() { runListStep(d->config.approve, d->kind, DocStep::Approve, d->header, this); }
+
+void DocListWindow::SpeedButton7Click() { runListStep(d->config.reverse, d->kind, DocStep::Reverse, d->header, this); }
 
 void DocListWindow::SpeedButton8Click()
 {
-    if (d->config.voidDocument)
-        d->config.voidDocument(d->kind, d->header, this);
-    else
-        runDocStep(d->kind, DocStep::Void, d->header, this,
-                   {{}, QStringLiteral("作废过后,单据将不能反审与删除,真的要作废吗?"), {}, {}});
+    runListStep(d->config.voidDocument, d->kind, DocStep::Void, d->header, this);
 }
 
 // --- printing and export -----------------------------------------------------------------

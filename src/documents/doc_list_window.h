@@ -65,7 +65,8 @@ struct DocListConfig {
     std::function<void(qv::ReportHost &)> extraMemos;
     /// The state steps of the family (审核, 反审, 作废) on the header dataset;
     /// unset: the plain state service (posting function and flags only).
-    std::function<bool(const qv::DocKind &, qv::Dataset *, QWidget *)> approve, reverse, voidDocument;
+    using StepHook = std::function<bool(const qv::DocKind &, qv::Dataset *, QWidget *)>;
+    StepHook approve, reverse, voidDocument;
 };
 
 class DocListWindow : public MdiChild {
@@ -167,5 +168,10 @@ private:
     struct Private;
     Private *d;
 };
+
+/// Grid set-up, count footers and sum footers of a document list's header
+/// grid and line grid (list windows and pickers over documents alike).
+void setupDocGrids(qv::DataGrid *headers, qv::DataGrid *lines, const QString &headerSums,
+                   const QString &headerCommon, const QString &lineQuantities);
 
 } // namespace qv::docs

@@ -2,6 +2,7 @@
 
 #include "documents/doc_edit_window.h"
 #include "documents/doc_lines.h"
+#include "documents/doc_list_window.h"
 #include "goods/sp_sp01.h"
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
@@ -10,12 +11,15 @@
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
 #include "shell/query_helpers.h"
+#include "shell/row_color_delegate.h"
 #include "shell/sp_doc_settings.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_main.h"
 #include "shell/sp_public_unit.h"
 #include "shell/sp_rights.h"
 #include "shell/sp_tssx_public.h"
+#include "shell/tool_bar.h"
+#include "shell/option_flags.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,7 +29,6 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QSplitter>
-#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -34,7 +37,6 @@ namespace qv::docs {
 
 namespace {
 
-const QString kOptionsFile = QStringLiteral("RedEZ.ini");
 const QString kLoadError = QStringLiteral("出现错误,可能是数据库连接中断引起的!");
 const QString kNoLines = QStringLiteral("没有选中商品信息!");
 const QString kNoRows = QStringLiteral("没有选中数据!");
@@ -57,36 +59,6 @@ const HeaderCopy kTermCopies[] = {{"Edit91", "hsl"}, {"ComboBox92", "jzfs"}, {"C
 
 // Line columns copied as they are from the source line.
 const char *const kLineCopies[] = {"spbh", "spmc", "spgg", "sptxm", "spdwmc", "spflbh", "spflmc", "dj", "zk"};
-
-class ColourDelegate : public QStyledItemDelegate {
-public:
-    ColourDelegate(DataGrid *grid, std::function<QColor(const Dataset &, int)> colour)
-        : QStyledItemDelegate(grid), m_grid(grid), m_colour(std::move(colour))
-    {
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const Dataset *ds = m_grid->dataset();
-        if (!ds || index.row() >= ds->loadedCount())
-            return;
-        try {
-            const QColor c = m_colour(*ds, index.row());
-            if (c.isValid()) {
-                option->palette.setColor(QPalette::Text, c);
-                option->palette.setColor(QPalette::HighlightedText, c);
-            }
-        } catch (const std::exception &) {
-            // drawing never fails
-        }
-    }
-
-private:
-    DataGrid *m_grid;
-    std::function<QColor(const Dataset &, int)> m_colour;
-};
 
 QString textAt(const Dataset &ds, int row, const char *field)
 {
@@ -176,24 +148,19 @@ SourcePicker::SourcePicker(const SourcePickerConfig &config, QWidget *parent) : 
     bar->setObjectName(QStringLiteral("Panel1"));
     bar->setFixedHeight(45);
     auto *barLay = new QHBoxLayout(bar);
-    auto button = [bar, barLay](const char *name, const char *caption) {
-        QToolButton *b = toolButton(bar, QString::fromUtf8(name), QString::fromUtf8(caption));
-        barLay->addWidget(b);
-        return b;
-    };
-    SpeedButton66 = button("SpeedButton66", "最近&U");
-    SpeedButton1 = button("SpeedButton1", "全部&A");
+    SpeedButton66 = addToolButton(bar, "SpeedButton66", "最近&U");
+    SpeedButton1 = addToolButton(bar, "SpeedButton1", "全部&A");
     if (!config.copy)
-        SpeedButton10 = button("SpeedButton10", "未完成&B");
-    SpeedButton55 = button("SpeedButton55", "选中&S");
-    SpeedButton2 = button("SpeedButton2", "选中全部&C");
-    SpeedButton5 = button("SpeedButton5", "查询&F");
+        SpeedButton10 = addToolButton(bar, "SpeedButton10", "未完成&B");
+    SpeedButton55 = addToolButton(bar, "SpeedButton55", "选中&S");
+    SpeedButton2 = addToolButton(bar, "SpeedButton2", "选中全部&C");
+    SpeedButton5 = addToolButton(bar, "SpeedButton5", "查询&F");
     if (!config.copy) {
-        SpeedButton60 = button("SpeedButton60", "审核&W");
-        SpeedButton12 = button("SpeedButton12", "完成&H");
-        SpeedButton82 = button("SpeedButton82", "查看&V");
+        SpeedButton60 = addToolButton(bar, "SpeedButton60", "审核&W");
+        SpeedButton12 = addToolButton(bar, "SpeedButton12", "完成&H");
+        SpeedButton82 = addToolButton(bar, "SpeedButton82", "查看&V");
     }
-    SpeedButton13 = button("SpeedButton13", "退出&Q");
+    SpeedButton13 = addToolButton(bar, "SpeedButton13", "退出&Q");
     CheckBox1 = new QCheckBox(QStringLiteral("连续选择"), bar);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setChecked(true);
@@ -242,7 +209,7 @@ SourcePicker::SourcePicker(const SourcePickerConfig &config, QWidget *parent) : 
 
     // Header rows: blue approved, red void, green done; a later rule wins.
     const bool doneColour = config.doneColour;
-    DBGridEh1->setItemDelegate(new ColourDelegate(DBGridEh1, [doneColour](const Dataset &ds, int row) {
+    DBGridEh1->setItemDelegate(new RowColorDelegate(DBGridEh1, [doneColour](const Dataset &ds, int row) {
         QColor c;
         if (textAt(ds, row, "sfsh") == QLatin1String("Y"))
             c = Qt::blue;
@@ -253,7 +220,7 @@ SourcePicker::SourcePicker(const SourcePickerConfig &config, QWidget *parent) : 
         return c;
     }));
     if (!config.executedColumn.isEmpty())
-        DBGridEh2->setItemDelegate(new ColourDelegate(DBGridEh2, [](const Dataset &ds, int row) {
+        DBGridEh2->setItemDelegate(new RowColorDelegate(DBGridEh2, [](const Dataset &ds, int row) {
             const int i = ds.fieldIndex(QStringLiteral("hssl"));
             if (i < 0)
                 return QColor();
@@ -340,27 +307,15 @@ bool SourcePicker::FormCreate()
             hideDiscount();
         if (cur_sz.bbmc != 1)
             hideColumn(DBGridEh1, QStringLiteral("bbmc"));
-        for (DataGrid *g : {DBGridEh1, DBGridEh2}) {
-            setup_grid(g, QString(), QStringLiteral("ado"), true);
-            add_count_footer(g, false);
-        }
-        set_footer_format(DBGridEh1, QStringLiteral("合计"), m_config.headerSums, cur_sz.je);
-        set_footer_format(DBGridEh1, QStringLiteral("千分位"), m_config.headerCommon, cur_sz.common);
-        set_footer_format(DBGridEh2, QStringLiteral("合计"), m_config.lineQuantities, cur_sz.sl);
-        set_footer_format(DBGridEh2, QStringLiteral("合计"), QStringLiteral("je"), cur_sz.je);
-        set_footer_format(DBGridEh2, QStringLiteral("千分位"), QStringLiteral("dj"), cur_sz.dj);
-        set_footer_format(DBGridEh2, QStringLiteral("千分位"), QStringLiteral("zk"), cur_sz.common);
+        setupDocGrids(DBGridEh1, DBGridEh2, m_config.headerSums, m_config.headerCommon, m_config.lineQuantities);
     } catch (const std::exception &) {
         showInfo(kLoadError, this);
         return false;
     }
     // A missing file or key keeps a box ticked; anything but "1" unticks it.
-    const QString file = dataFile(kOptionsFile);
-    CheckBox1->setChecked(readIni(file, m_config.iniSection, QStringLiteral("bs"), QStringLiteral("1"))
-                          == QLatin1String("1"));
+    CheckBox1->setChecked(readOptionFlag(m_config.iniSection, QStringLiteral("bs")));
     if (CheckBox2)
-        CheckBox2->setChecked(readIni(file, m_config.iniSection, QStringLiteral("slywc"), QStringLiteral("1"))
-                              == QLatin1String("1"));
+        CheckBox2->setChecked(readOptionFlag(m_config.iniSection, QStringLiteral("slywc")));
     return true;
 }
 
@@ -702,15 +657,13 @@ void SourcePicker::SpeedButton13Click() { reject(); }
 
 void SourcePicker::CheckBox1Click()
 {
-    writeIni(dataFile(kOptionsFile), m_config.iniSection, QStringLiteral("bs"),
-             CheckBox1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    writeOptionFlag(m_config.iniSection, QStringLiteral("bs"), CheckBox1->isChecked());
 }
 
 void SourcePicker::CheckBox2Click()
 {
     if (CheckBox2)
-        writeIni(dataFile(kOptionsFile), m_config.iniSection, QStringLiteral("slywc"),
-                 CheckBox2->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        writeOptionFlag(m_config.iniSection, QStringLiteral("slywc"), CheckBox2->isChecked());
 }
 
 void SourcePicker::done(int r)

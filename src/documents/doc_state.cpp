@@ -15,6 +15,19 @@ DocStepError::DocStepError(const QString &operatorText)
 {
 }
 
+QString plainQuestion(DocStep step)
+{
+    switch (step) {
+    case DocStep::Approve:
+        return QStringLiteral("审核过后,单据将不能修改与删除,真的要审核吗?");
+    case DocStep::Reverse:
+        return QStringLiteral("反审过后,单据将可以修改与删除,真的要反审吗?");
+    case DocStep::Void:
+        break;
+    }
+    return QStringLiteral("作废过后,单据将不能反审与删除,真的要作废吗?");
+}
+
 QString noDataText(DocStep step)
 {
     switch (step) {

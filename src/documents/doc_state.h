@@ -72,6 +72,9 @@ struct DocStepHooks {
 QString noDataText(DocStep step);
 /// "审核数据时出现错误,可能是数据库连接中断引起的!" and the like.
 QString failureText(DocStep step);
+/// The confirmation question of a step on a document that moves no stock:
+/// "审核过后,单据将不能修改与删除,真的要审核吗?" and the like.
+QString plainQuestion(DocStep step);
 /// The refusal for a document in this state, empty when the step may run.
 QString stateRefusal(DocStep step, const QString &sfsh, const QString &sfzf);
 

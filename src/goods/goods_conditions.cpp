@@ -146,12 +146,11 @@ void GoodsQueryDialog::pickCategory(QLineEdit *box)
     }
 }
 
-void GoodsQueryDialog::pickGoods(QLineEdit *box)
+void pickGoodsNumber(QLineEdit *box)
 {
     // The goods picker answers in pick_sp; the caller's line mode is kept for its own use.
     const int mode = goods_pick.sp_select_bs;
     goods_pick.sp_select_bs = 0;
-    m_usedGoodsPicker = true;
     try {
         spselectInstance()->run();
         if (pick_sp.efficient == 2)
@@ -160,6 +159,12 @@ void GoodsQueryDialog::pickGoods(QLineEdit *box)
         // the box keeps what it held
     }
     goods_pick.sp_select_bs = mode;
+}
+
+void GoodsQueryDialog::pickGoods(QLineEdit *box)
+{
+    m_usedGoodsPicker = true;
+    pickGoodsNumber(box);
 }
 
 void GoodsQueryDialog::categoryCondition(SqlWhere &where, const QString &column, const QLineEdit *box) const

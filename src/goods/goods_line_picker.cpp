@@ -8,11 +8,14 @@
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
 #include "shell/query_helpers.h"
+#include "shell/row_color_delegate.h"
 #include "shell/sp_code_tree.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_main.h"
 #include "shell/sp_public_unit.h"
 #include "shell/sp_tssx_public.h"
+#include "shell/tool_bar.h"
+#include "shell/option_flags.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -21,7 +24,6 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QSqlQuery>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -33,41 +35,7 @@ namespace qv::goods {
 namespace {
 
 const QString kLoadError = QStringLiteral("出现错误,可能是数据库连接中断引起的!");
-const QString kOptionsFile = QStringLiteral("RedEZ.ini");
 const QString kSqlCategories = QStringLiteral("select flbh, flmc from sp_flb order by flbh");
-
-class StockRowDelegate : public QStyledItemDelegate {
-public:
-    StockRowDelegate(DataGrid *grid, QString quantity, bool limits)
-        : QStyledItemDelegate(grid), m_grid(grid), m_quantity(std::move(quantity)), m_limits(limits)
-    {
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const Dataset *ds = m_grid->dataset();
-        if (!ds)
-            return;
-        try {
-            if (index.column() < m_grid->columnCount() && m_grid->column(index.column())->fieldName() == m_quantity)
-                option->font.setBold(true);
-            const QColor c = stockRowColor(*ds, index.row(), m_quantity, m_limits);
-            if (c.isValid()) {
-                option->palette.setColor(QPalette::Text, c);
-                option->palette.setColor(QPalette::HighlightedText, c);
-            }
-        } catch (const std::exception &) {
-            // the default colours stay
-        }
-    }
-
-private:
-    DataGrid *m_grid;
-    QString m_quantity;
-    bool m_limits;
-};
 
 } // namespace
 
@@ -117,7 +85,12 @@ QColor stockRowColor(const Dataset &rows, int row, const QString &quantityField,
 
 void colourStockRows(DataGrid *grid, const QString &quantityField, bool limits)
 {
-    grid->setItemDelegate(new StockRowDelegate(grid, quantityField, limits));
+    grid->setItemDelegate(new RowColorDelegate(
+        grid,
+        [quantityField, limits](const Dataset &rows, int row) {
+            return stockRowColor(rows, row, quantityField, limits);
+        },
+        quantityField));
 }
 
 GoodsLinePicker::GoodsLinePicker(const GoodsLinePickerConfig &config, QWidget *parent)
@@ -149,16 +122,11 @@ GoodsLinePicker::GoodsLinePicker(const GoodsLinePickerConfig &config, QWidget *p
     bar->setFocusPolicy(Qt::StrongFocus);
     bar->setFixedHeight(45);
     auto *barLay = new QHBoxLayout(bar);
-    auto button = [bar, barLay](const char *name, const char *caption) {
-        QToolButton *b = toolButton(bar, QString::fromUtf8(name), QString::fromUtf8(caption));
-        barLay->addWidget(b);
-        return b;
-    };
-    SpeedButton1 = button("SpeedButton1", "全部&A");
-    SpeedButton55 = button("SpeedButton55", "选中&S");
-    SpeedButton2 = button("SpeedButton2", "查询&F");
-    SpeedButton_wgl = button("SpeedButton_wgl", "网格列&T");
-    SpeedButton6 = button("SpeedButton6", "退出&Q");
+    SpeedButton1 = addToolButton(bar, "SpeedButton1", "全部&A");
+    SpeedButton55 = addToolButton(bar, "SpeedButton55", "选中&S");
+    SpeedButton2 = addToolButton(bar, "SpeedButton2", "查询&F");
+    SpeedButton_wgl = addToolButton(bar, "SpeedButton_wgl", "网格列&T");
+    SpeedButton6 = addToolButton(bar, "SpeedButton6", "退出&Q");
     CheckBox1 = new QCheckBox(QStringLiteral("连续选择"), bar);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setChecked(true);
@@ -227,9 +195,7 @@ GoodsLinePicker::~GoodsLinePicker() { delete m_find.data(); }
 bool GoodsLinePicker::FormCreate()
 {
     // A missing file or key keeps the box ticked; anything but "1" unticks it.
-    CheckBox1->setChecked(readIni(dataFile(kOptionsFile), m_config.iniSection, QStringLiteral("bs"),
-                                  QStringLiteral("1"))
-                          == QLatin1String("1"));
+    CheckBox1->setChecked(readOptionFlag(m_config.iniSection, QStringLiteral("bs")));
     add_tssx_columns(m_config.attributeMode, &rows, grid, QStringLiteral("N"), QStringLiteral("Z"));
     set_field_formats(&rows, QStringLiteral("sl"),
                       QStringLiteral("spkcxx,spkcsx,") + m_config.quantityField);
@@ -363,8 +329,7 @@ void GoodsLinePicker::SpeedButton_wglClick() { show_grid_columns(grid, m_config.
 
 void GoodsLinePicker::CheckBox1Click()
 {
-    writeIni(dataFile(kOptionsFile), m_config.iniSection, QStringLiteral("bs"),
-             CheckBox1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    writeOptionFlag(m_config.iniSection, QStringLiteral("bs"), CheckBox1->isChecked());
 }
 
 void GoodsLinePicker::followRow()

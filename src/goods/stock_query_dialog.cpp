@@ -6,6 +6,7 @@
 #include "platform/db/db.h"
 #include "registers/sp_ck.h"
 #include "registers/sp_fl.h"
+#include "shell/name_list_condition.h"
 #include "shell/pickers.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_public_unit.h"
@@ -107,36 +108,7 @@ void StockQueryDialog::SpeedButton81Click()
 
 bool StockQueryDialog::warehouseCondition(const QString &text, SqlWhere &where)
 {
-    if (text.isEmpty())
-        return true;
-    QString separator, compare, join;
-    if (text.contains(QLatin1Char('/'))) {
-        separator = QStringLiteral("/");
-        compare = QStringLiteral("d.ckmc = :%");
-        join = QStringLiteral(" or ");
-    } else if (text.contains(QLatin1Char('\\'))) {
-        separator = QStringLiteral("\\");
-        compare = QStringLiteral("d.ckmc <> :%");
-        join = QStringLiteral(" and ");
-    } else {
-        where.raw(QStringLiteral("d.ckmc = :%1"), {text});
-        return true;
-    }
-    if (!text.startsWith(separator) || !text.endsWith(separator))
-        return false;
-    const QStringList names = text.split(separator, Qt::SkipEmptyParts);
-    if (names.isEmpty()) {
-        where.raw(QStringLiteral("d.ckmc = :%1"), {QString()}); // matches no warehouse
-        return true;
-    }
-    QStringList parts;
-    QVariantList values;
-    for (const QString &name : names) {
-        values << name;
-        parts << compare + QString::number(values.size());
-    }
-    where.raw(QLatin1Char('(') + parts.join(join) + QLatin1Char(')'), values);
-    return true;
+    return nameListCondition(where, QStringLiteral("d.ckmc"), text);
 }
 
 bool StockQueryDialog::buildConditions(SqlWhere &where)

@@ -17,44 +17,32 @@ namespace qv::purchase {
 using qv::docs::DocEditConfig;
 using qv::docs::FieldKind;
 using qv::docs::HeaderField;
+using qv::docs::headerField;
+using qv::docs::registerField;
 using qv::docs::MoneyRule;
 
 namespace {
 
-HeaderField field(const QString &name, const QString &caption, const QString &column, FieldKind kind, int row)
-{
-    HeaderField f;
-    f.name = name;
-    f.caption = caption;
-    f.column = column;
-    f.kind = kind;
-    f.row = row;
-    return f;
-}
-
 HeaderField warehouse()
 {
-    HeaderField f = field(QStringLiteral("ComboBox120"), QStringLiteral("入库仓库"), QStringLiteral("ckmc"),
-                          FieldKind::Register, 1);
-    f.button = QStringLiteral("SpeedButton120");
+    HeaderField f = registerField(QStringLiteral("ComboBox120"), QStringLiteral("入库仓库"),
+                                            QStringLiteral("ckmc"), 1, QStringLiteral("SpeedButton120"),
+                                            QStringLiteral("sp_ckb"), [](QString &name, QString &) {
+                                                qv::runPicker(sp_ckselect_frm);
+                                                if (pick_ck.efficient != 2)
+                                                    return false;
+                                                name = pick_ck.ckmc;
+                                                return true;
+                                            });
     f.item = QStringLiteral("ckmc");
     f.alwaysRequired = true;
-    f.table = QStringLiteral("sp_ckb");
-    f.tableColumn = QStringLiteral("ckmc");
     f.codeColumn = QStringLiteral("ckbh");
-    f.pick = [](QString &name, QString &) {
-        qv::runPicker(sp_ckselect_frm);
-        if (pick_ck.efficient != 2)
-            return false;
-        name = pick_ck.ckmc;
-        return true;
-    };
     return f;
 }
 
 HeaderField department()
 {
-    HeaderField f = field(QStringLiteral("Edit25"), QStringLiteral("申请部门"), QStringLiteral("bmmc"),
+    HeaderField f = headerField(QStringLiteral("Edit25"), QStringLiteral("申请部门"), QStringLiteral("bmmc"),
                           FieldKind::Department, 1);
     f.button = QStringLiteral("SpeedButton11");
     f.item = QStringLiteral("sqbm");
@@ -72,31 +60,25 @@ HeaderField department()
 
 QList<HeaderField> paymentGroup(MoneyRule rule)
 {
-    HeaderField method = field(QStringLiteral("ComboBox67"), QStringLiteral("支付方式"), QStringLiteral("zffs"),
-                               FieldKind::Register, 0);
-    method.button = QStringLiteral("SpeedButton67");
-    method.table = QStringLiteral("sp_zffsb");
-    method.tableColumn = QStringLiteral("zffs");
-    method.pick = [](QString &name, QString &) {
-        qv::runPicker(sp_zffsselect_frm);
-        if (pick_zffs.efficient != 2)
-            return false;
-        name = pick_zffs.zffs;
-        return true;
-    };
-    HeaderField account = field(QStringLiteral("ComboBox68"), QStringLiteral("帐户名称"), QStringLiteral("zhmc"),
-                                FieldKind::Register, 0);
-    account.button = QStringLiteral("SpeedButton68");
-    account.table = QStringLiteral("sp_zhxxb");
-    account.tableColumn = QStringLiteral("zhmc");
-    account.pick = [](QString &name, QString &) {
-        qv::runPicker(sp_zhxxselect_frm);
-        if (pick_zhxx.efficient != 2)
-            return false;
-        name = pick_zhxx.zhmc;
-        return true;
-    };
-    HeaderField paid = field(QStringLiteral("Edit70"), QStringLiteral("付款金额"), QStringLiteral("cxyje"),
+    HeaderField method = registerField(QStringLiteral("ComboBox67"), QStringLiteral("支付方式"),
+                                                 QStringLiteral("zffs"), 0, QStringLiteral("SpeedButton67"),
+                                                 QStringLiteral("sp_zffsb"), [](QString &name, QString &) {
+                                                     qv::runPicker(sp_zffsselect_frm);
+                                                     if (pick_zffs.efficient != 2)
+                                                         return false;
+                                                     name = pick_zffs.zffs;
+                                                     return true;
+                                                 });
+    HeaderField account = registerField(QStringLiteral("ComboBox68"), QStringLiteral("帐户名称"),
+                                                  QStringLiteral("zhmc"), 0, QStringLiteral("SpeedButton68"),
+                                                  QStringLiteral("sp_zhxxb"), [](QString &name, QString &) {
+                                                      qv::runPicker(sp_zhxxselect_frm);
+                                                      if (pick_zhxx.efficient != 2)
+                                                          return false;
+                                                      name = pick_zhxx.zhmc;
+                                                      return true;
+                                                  });
+    HeaderField paid = headerField(QStringLiteral("Edit70"), QStringLiteral("付款金额"), QStringLiteral("cxyje"),
                              FieldKind::Money, 0);
     paid.money = rule;
     return {method, account, paid};
@@ -115,13 +97,13 @@ void insertAfter(QList<HeaderField> &fields, const QString &after, const QList<H
 
 HeaderField paymentTerm()
 {
-    return field(QStringLiteral("DateTimePicker3"), QStringLiteral("付款期限"), QStringLiteral("fkqx"),
+    return headerField(QStringLiteral("DateTimePicker3"), QStringLiteral("付款期限"), QStringLiteral("fkqx"),
                  FieldKind::CheckedDate, 1);
 }
 
 HeaderField plannedArrival()
 {
-    HeaderField f = field(QStringLiteral("DateTimePicker61"), QStringLiteral("计划到货日期"),
+    HeaderField f = headerField(QStringLiteral("DateTimePicker61"), QStringLiteral("计划到货日期"),
                           QStringLiteral("jhdhrq"), FieldKind::CheckedDate, 1);
     f.width = 150;
     return f;
@@ -136,8 +118,8 @@ DocEditConfig purchaseEditConfig(const qv::DocKind &kind)
     if (kind.code == QLatin1String("cgjh")) {
         c.fields = DocEditConfig::standardFields(QStringLiteral("进货日期"));
         insertAfter(c.fields, QStringLiteral("Edit2"),
-                    {warehouse(), field(QStringLiteral("Edit77"), QStringLiteral("供应商单号"), QStringLiteral("wldwdh"),
-                                        FieldKind::Text, 1),
+                    {warehouse(), headerField(QStringLiteral("Edit77"), QStringLiteral("供应商单号"),
+                                              QStringLiteral("wldwdh"), FieldKind::Text, 1),
                      paymentTerm()});
         c.fields << paymentGroup(MoneyRule::WithinTotal);
         c.lines.stockPrice = true;
@@ -148,7 +130,7 @@ DocEditConfig purchaseEditConfig(const qv::DocKind &kind)
         c.askNegative = true;
     } else if (kind.code == QLatin1String("cgdd")) {
         c.fields = DocEditConfig::standardFields(QStringLiteral("订单日期"));
-        HeaderField deposit = field(QStringLiteral("Edit77"), QStringLiteral("所需订金"), QStringLiteral("sxdj"),
+        HeaderField deposit = headerField(QStringLiteral("Edit77"), QStringLiteral("所需订金"), QStringLiteral("sxdj"),
                                     FieldKind::Money, 1);
         deposit.money = MoneyRule::NotAboveTotal;
         insertAfter(c.fields, QStringLiteral("Edit2"), {deposit, paymentTerm(), plannedArrival()});

@@ -12,6 +12,7 @@
 #include "purchase/sp_cgsqglfind.h"
 #include "registers/sp_bm.h"
 #include "registers/sp_ck.h"
+#include "shell/name_list_condition.h"
 #include "shell/pickers.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_public_unit.h"
@@ -263,36 +264,7 @@ bool PurchaseQueryDialog::eventFilter(QObject *watched, QEvent *event)
 
 bool PurchaseQueryDialog::warehouseCondition(const QString &text, SqlWhere &where)
 {
-    if (text.isEmpty())
-        return true;
-    QString separator, compare, join;
-    if (text.contains(QLatin1Char('/'))) {
-        separator = QStringLiteral("/");
-        compare = QStringLiteral("ckmc = :%");
-        join = QStringLiteral(" or ");
-    } else if (text.contains(QLatin1Char('\\'))) {
-        separator = QStringLiteral("\\");
-        compare = QStringLiteral("ckmc <> :%");
-        join = QStringLiteral(" and ");
-    } else {
-        where.equals(QStringLiteral("ckmc"), text);
-        return true;
-    }
-    if (!text.startsWith(separator) || !text.endsWith(separator))
-        return false;
-    const QStringList names = text.split(separator, Qt::SkipEmptyParts);
-    if (names.isEmpty()) {
-        where.raw(QStringLiteral("ckmc = :%1"), {QString()}); // matches no receipt
-        return true;
-    }
-    QStringList parts;
-    QVariantList values;
-    for (const QString &name : names) {
-        values << name;
-        parts << compare + QString::number(values.size());
-    }
-    where.raw(QLatin1Char('(') + parts.join(join) + QLatin1Char(')'), values);
-    return true;
+    return nameListCondition(where, QStringLiteral("ckmc"), text);
 }
 
 bool PurchaseQueryDialog::buildConditions(SqlWhere &where)
@@ -409,17 +381,8 @@ void PurchaseQueryDialog::SpeedButton81Click()
 
 void PurchaseQueryDialog::SpeedButtona01Click()
 {
-    // The goods picker answers in pick_sp; the caller's line mode is kept.
-    const int mode = goods_pick.sp_select_bs;
-    goods_pick.sp_select_bs = 0;
     m_usedGoodsPicker = true;
-    try {
-        spselectInstance()->run();
-        if (pick_sp.efficient == 2)
-            Edita01->setText(pick_sp.spbh);
-    } catch (const std::exception &) {
-    }
-    goods_pick.sp_select_bs = mode;
+    goods::pickGoodsNumber(Edita01);
 }
 
 void PurchaseQueryDialog::SpeedButton7Click()

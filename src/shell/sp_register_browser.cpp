@@ -4,6 +4,7 @@
 #include "platform/db/db.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_code_tree.h"
+#include "shell/row_color_delegate.h"
 #include "shell/sp_excel_import.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_main.h"
@@ -25,7 +26,6 @@
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QSqlQuery>
-#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -36,36 +36,6 @@ namespace qv {
 namespace {
 
 const QString kLoadError = QStringLiteral("出现错误,可能是数据库连接中断引起的!");
-
-class RowColorDelegate : public QStyledItemDelegate {
-public:
-    RowColorDelegate(DataGrid *grid, std::function<QColor(const Dataset &, int)> color)
-        : QStyledItemDelegate(grid), m_grid(grid), m_color(std::move(color))
-    {
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        Dataset *ds = m_grid->dataset();
-        if (!ds)
-            return;
-        try {
-            const QColor c = m_color(*ds, index.row());
-            if (c.isValid()) {
-                option->palette.setColor(QPalette::Text, c);
-                option->palette.setColor(QPalette::HighlightedText, c);
-            }
-        } catch (const std::exception &) {
-            // drawing never fails
-        }
-    }
-
-private:
-    DataGrid *m_grid;
-    std::function<QColor(const Dataset &, int)> m_color;
-};
 
 } // namespace
 

@@ -1,0 +1,224 @@
+// Purchase receipts on an account set with 10 000 goods and 100 000 receipts
+// (one line each): (a) a 20-line receipt entered, saved and approved through
+// the program's own edit window, list window and approval; (b) the same row
+// changes written by hand in one transaction, the floor for (a); (c) opening
+// the receipt list (newest 100) and 全部.
+#include "bench_support.h"
+
+#include "documents/doc_edit_window.h"
+#include "documents/doc_lines.h"
+#include "login/login_state.h"
+#include "platform/core/messages.h"
+#include "platform/dataset/dataset.h"
+#include "platform/db/localcluster.h"
+#include "platform/db/scripts.h"
+#include "purchase/purchase_approval.h"
+#include "purchase/purchase_kinds.h"
+#include "purchase/sp_cgjhgl.h"
+#include "purchase/sp_cgjhgladd.h"
+#include "shell/sp_public_unit.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+/// The operator of the benchmark: reads every message, answers Yes, never
+/// waits on a window.
+class Operator : public qv::MessageService {
+public:
+    void info(const QString &text, QWidget *) override { lastInfo += text + QLatin1Char(' '); }
+    bool question(const QString &, const QString &, QWidget *) override { return true; }
+    int exec(QDialog *) override { return 0; }
+    QString lastInfo;
+};
+Operator *g_operator = nullptr;
+
+std::unique_ptr<qv::LocalCluster> g_cluster;
+const QString kDatabase = QStringLiteral("qv_bench_purchase");
+constexpr int kLines = 20;
+
+QSqlDatabase db() { return qv::conn(qv::kConnAccountSet); }
+
+bool setUpDatabase(const QString &folder)
+{
+    g_cluster = qvbench::startDatabase(folder, kDatabase);
+    if (!g_cluster)
+        return false;
+    try {
+        QSqlDatabase c = qv::openPg(qv::kConnAccountSet, g_cluster->params(kDatabase));
+        qv::applyScripts(c, QStringLiteral(QV_SOURCE_DIR "/db"));
+        const QString seed = QStringLiteral(
+            "insert into sp_ckb (ckbh, ckmc) values ('01', '主仓库');"
+            "insert into sp_wldwb (wldwbh, wldwmc) values ('S1', '供应商一');"
+            "insert into sp_spb (spbh, spmc, spdwmc, spjj, spcbj)"
+            " select 'SP' || lpad(g::text, 5, '0'), '商品' || g, '个', (g % 300) / 10.0 + 1, (g % 300) / 10.0 + 1"
+            " from generate_series(1, 10000) g;"
+            "insert into sp_cgjhb (djbh, kdrq, czrq, ckbh, ckmc, wldwbh, wldwmc, ze, sfsh, sfzf)"
+            " select 'CJ' || to_char(date '2026-01-01' + g / 400, 'YYMMDD') || lpad((g % 400)::text, 4, '0'),"
+            "  date '2026-01-01' + g / 400, date '2026-01-01' + g / 400, '01', '主仓库', 'S1', '供应商一', g % 97,"
+            "  'N', 'N'"
+            " from generate_series(1, 100000) g;"
+            "insert into sp_cgjhjlb (djbh, spbh, spmc, spdwmc, sl, dj, zk, je)"
+            " select 'CJ' || to_char(date '2026-01-01' + g / 400, 'YYMMDD') || lpad((g % 400)::text, 4, '0'),"
+            "  'SP' || lpad((g % 10000 + 1)::text, 5, '0'), '商品' || (g % 10000 + 1), '个', 1, g % 97, 1, g % 97"
+            " from generate_series(1, 100000) g;"
+            "insert into sp_kdszb (gjz, mc, sz) values ('cgjhgl_sl', '默认数量', '1');"
+            "analyze;");
+        // one statement at a time: a multi-statement text reports only its first result
+        for (const QString &statement : seed.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            qv::execScript(c, statement);
+        qv::login::load_global_settings(c);
+        cur_user.czybh = QStringLiteral("00000");
+        cur_user.czyxm = QStringLiteral("系统管理员");
+    } catch (const qv::DbError &e) {
+        std::fprintf(stderr, "cannot prepare the database: %s\n", qPrintable(e.message));
+        return false;
+    }
+    return true;
+}
+
+/// Goods of the i-th benchmark receipt: twenty goods spread over the register.
+QString goodsOf(int iteration, int line)
+{
+    return QStringLiteral("SP%1").arg((iteration * 37 + line * 491) % 10000 + 1, 5, 10, QLatin1Char('0'));
+}
+
+// (a) the program's path: a receipt entered in the edit window (header and
+// twenty goods typed into the goods box, not timed), then 保存 and 审核 as the
+// edit window and the list window's approval run them.
+void BM_SaveApproveWindow(benchmark::State &state)
+{
+    edit_mode = QStringLiteral("add");
+    auto *list = new Tsp_cgjhgl_frm();
+    int iteration = 0;
+    for (auto _ : state) {
+        state.PauseTiming(); // the window and the typing are the operator's time
+        auto window = std::make_unique<Tsp_cgjhgladd_frm>();
+        window->lx = QStringLiteral("add");
+        window->ADOQuery_gd_temp = list->headerQuery();
+        window->list = list;
+        if (!window->FormShow()) {
+            state.SkipWithError(qPrintable(QStringLiteral("the window did not open: ") + g_operator->lastInfo));
+            break;
+        }
+        window->findChild<QLineEdit *>(QStringLiteral("Edit3"))->setText(QStringLiteral("S1"));
+        window->Edit3Exit();
+        window->findChild<QComboBox *>(QStringLiteral("ComboBox120"))->setEditText(QStringLiteral("主仓库"));
+        qv::docs::DocLines *lines = window->lines();
+        for (int i = 0; i < kLines; ++i) {
+            lines->codeBox()->setText(goodsOf(iteration, i));
+            lines->SpeedButton7Click();
+        }
+        state.ResumeTiming();
+        window->SpeedButton2Click();
+        const bool ok = qv::purchase::approveCurrent(qv::purchase::receiptKind(), list->headerQuery());
+        if (!ok || lines->lines()->recordCount() != kLines) {
+            state.SkipWithError(qPrintable(QStringLiteral("the receipt was not saved and approved: ") + g_operator->lastInfo));
+            break;
+        }
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+        ++iteration;
+    }
+    delete list;
+}
+BENCHMARK(BM_SaveApproveWindow)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+
+// (b) the floor: the rows (a) leaves behind, written by hand in one
+// transaction: number, header, lines, stock, history, approval flags.
+void BM_SaveApproveSql(benchmark::State &state)
+{
+    int iteration = 0;
+    for (auto _ : state) {
+        QSqlDatabase c = db();
+        qv::Transaction tx(c);
+        const QString djbh = qv::purchase::receiptKind().drawNumber(c);
+        qv::exec(c, QStringLiteral(
+                        "insert into sp_cgjhb (djbh, kdrq, czrq, ckbh, ckmc, wldwbh, wldwmc, ze, czybh, czyxm,"
+                        " sfsh, sfzf, sfone, sftwo, yje, sfcw)"
+                        " values (:d, current_date, clock_timestamp(), '01', '主仓库', 'S1', '供应商一', 0, '00000',"
+                        " '系统管理员', 'N', 'N', 'N', 'N', 0, 'N')"),
+                 {{"d", djbh}});
+        QStringList goods;
+        for (int i = 0; i < kLines; ++i)
+            goods << goodsOf(iteration + 100000, i);
+        const QString list = goods.join(QLatin1Char(','));
+        qv::exec(c, QStringLiteral(
+                        "insert into sp_cgjhjlb (djbh, spbh, spmc, spgg, sptxm, spdwmc, spflbh, spflmc, sl, dj, zk, je)"
+                        " select :d, s.spbh, s.spmc, s.spgg, s.sptxm, s.spdwmc, s.spflbh, s.spflmc, 1, s.spjj, 1, s.spjj"
+                        " from sp_spb as s where s.spbh = any(string_to_array(:g, ',')::citext[])"),
+                 {{"d", djbh}, {"g", list}});
+        qv::exec(c, QStringLiteral("update sp_cgjhb set ze = (select sum(je) from sp_cgjhjlb where djbh = :d)"
+                                   " where djbh = :d"),
+                 {{"d", djbh}});
+        qv::exec(c, QStringLiteral(
+                        "insert into sp_spkcb (ckbh, spbh, kcsl, kcdj, rksl)"
+                        " select '01', l.spbh, l.sl, l.dj, l.sl from sp_cgjhjlb as l where l.djbh = :d"
+                        " on conflict (ckbh, spbh) do update set kcsl = sp_spkcb.kcsl + excluded.kcsl,"
+                        " rksl = sp_spkcb.rksl + excluded.rksl"),
+                 {{"d", djbh}});
+        qv::exec(c, QStringLiteral(
+                        "insert into sp_spkclslsb (ckbh, ckmc, djlx, djbh, kdrq, cz, spbh, ykcsl, hkcsl, rksl, cksl)"
+                        " select '01', '主仓库', '采购进货', :d, current_date, '审核', l.spbh, 0, l.sl, l.sl, 0"
+                        " from sp_cgjhjlb as l where l.djbh = :d"),
+                 {{"d", djbh}});
+        qv::exec(c, QStringLiteral("update sp_cgjhb set sfsh = 'Y', shrbh = '00000', shrxm = '系统管理员',"
+                                   " shrq = clock_timestamp() where djbh = :d"),
+                 {{"d", djbh}});
+        tx.commit();
+        ++iteration;
+    }
+}
+BENCHMARK(BM_SaveApproveSql)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+
+// (c) opening the receipt list: the newest 100 headers with the lines of the
+// first, painted; then 全部 over 100 000 headers.
+void BM_OpenList(benchmark::State &state)
+{
+    for (auto _ : state) {
+        auto list = std::make_unique<Tsp_cgjhgl_frm>();
+        list->resize(1400, 900);
+        list->show();
+        list->SpeedButton66Click();
+        const QPixmap shot = list->grab();
+        benchmark::DoNotOptimize(shot.cacheKey());
+    }
+}
+BENCHMARK(BM_OpenList)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+void BM_ListAll(benchmark::State &state)
+{
+    auto list = std::make_unique<Tsp_cgjhgl_frm>();
+    list->resize(1400, 900);
+    list->show();
+    for (auto _ : state) {
+        list->SpeedButton1Click();
+        const QPixmap shot = list->grab();
+        benchmark::DoNotOptimize(shot.cacheKey());
+    }
+}
+BENCHMARK(BM_ListAll)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    auto op = std::make_unique<Operator>();
+    g_operator = op.get();
+    qv::installMessageService(std::move(op));
+    return qvbench::runOnScratchDatabase(argc, argv, setUpDatabase, [] {
+        qv::closeConnection(qv::kConnAccountSet);
+        g_cluster->stop();
+    });
+}
