@@ -1354,42 +1354,30 @@ void DocEditWindow::SpeedButton_helpClick() { qv::openHelpTopic(d->config.kind.h
 void DocEditWindow::SpeedButton4Click() { reject(); }
 void DocEditWindow::SpeedButton59Click() { reject(); }
 
-void DocEditWindow::SpeedButton57Click()
-{
-    if (!ADOQuery_gd_temp)
-        return;
-    d->btnPrior->setEnabled(true);
-    d->btnNext->setEnabled(true);
-    try {
-        if (ADOQuery_gd_temp->currentRow() > 0) {
-            ADOQuery_gd_temp->prior();
-            if (!ADOQuery_gd_temp->str(QStringLiteral("djbh")).left(2).toUpper().startsWith(d->config.kind.prefix)) {
-                qv::showInfo(QStringLiteral("上一笔不是") + d->config.kind.documentWord + QStringLiteral("!"), this);
-                reject();
-                return;
-            }
-            get_data();
-        }
-    } catch (const qv::DbError &) {
-        qv::showInfo(QStringLiteral("出现错误") + kLoadFailTail, this);
-        reject();
-        return;
-    }
-    d->btnPrior->setEnabled(ADOQuery_gd_temp->currentRow() > 0);
-    d->btnNext->setEnabled(ADOQuery_gd_temp->currentRow() + 1 < ADOQuery_gd_temp->recordCount());
-}
+void DocEditWindow::SpeedButton57Click() { stepDocument(false); }
 
-void DocEditWindow::SpeedButton58Click()
+void DocEditWindow::SpeedButton58Click() { stepDocument(true); }
+
+/// 上一笔 / 下一笔: moves the opener's header dataset and shows its document;
+/// a row of another family sharing the tables closes the window.
+void DocEditWindow::stepDocument(bool forward)
 {
     if (!ADOQuery_gd_temp)
         return;
     d->btnPrior->setEnabled(true);
     d->btnNext->setEnabled(true);
     try {
-        if (ADOQuery_gd_temp->currentRow() + 1 < ADOQuery_gd_temp->recordCount()) {
-            ADOQuery_gd_temp->next();
+        const bool canMove = forward ? ADOQuery_gd_temp->currentRow() + 1 < ADOQuery_gd_temp->recordCount()
+                                     : ADOQuery_gd_temp->currentRow() > 0;
+        if (canMove) {
+            if (forward)
+                ADOQuery_gd_temp->next();
+            else
+                ADOQuery_gd_temp->prior();
             if (!ADOQuery_gd_temp->str(QStringLiteral("djbh")).left(2).toUpper().startsWith(d->config.kind.prefix)) {
-                qv::showInfo(QStringLiteral("下一笔不是") + d->config.kind.documentWord + QStringLiteral("!"), this);
+                qv::showInfo((forward ? QStringLiteral("下一笔不是") : QStringLiteral("上一笔不是")) +
+                                 d->config.kind.documentWord + QStringLiteral("!"),
+                             this);
                 reject();
                 return;
             }

@@ -115,6 +115,7 @@ private:
     void setCaptionColour(const QString &field, const QColor &colour);
     bool fillRegister(const HeaderField &f);
     void afterSaved();
+    void stepDocument(bool forward);
 
     struct Private;
     Private *d;
