@@ -95,7 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
         PostingCase{"StockUnitPostsAtFactorOne", RECEIPT LINE("'G1'", "'瓶'", "5", "15"),
                     {"select cgjh_sh('CJ2612010001')"}, "", STOCK, {"01=5=2.1=5=0"}},
         // a source line deleted after the receipt was saved is passed over
-        PostingCase{"SourceLineDeletedMeanwhile", ORDER_AND_RECEIPT "delete from sp_cgddjlb;",
+        PostingCase{"SourceLineDeletedMeanwhile",
+                    ORDER_AND_RECEIPT "insert into sp_cgddjlb (djbh, spbh, spdwmc, sl) values ('CD2612010001', 'G2',"
+                                      " '瓶', 6);"
+                                      "delete from sp_cgddjlb where spbh = 'G1';",
                     {"select cgjh_sh('CJ2612010001')"}, "",
                     "select trim_scale(gz_kcsl) || '=' || trim_scale(gz_ydsl) || '=' || (select sfone from sp_cgddb)"
                     " from sp_cgjhjlb",
