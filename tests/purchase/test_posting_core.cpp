@@ -40,8 +40,9 @@ TEST_P(PostingCore, Case)
     QString last;
     for (size_t i = 0; i < c.calls.size(); ++i) {
         last = call(QString::fromUtf8(c.calls[i]));
-        if (i + 1 < c.calls.size())
+        if (i + 1 < c.calls.size()) {
             ASSERT_EQ(last, "") << c.calls[i];
+        }
     }
     EXPECT_EQ(last, QString::fromUtf8(c.message));
     EXPECT_EQ(rows(QString::fromUtf8(c.query)), c.expected);
