@@ -1,5 +1,6 @@
 #include "documents/doc_edit_window.h"
 
+#include "documents/doc_goods_lock.h"
 #include "documents/doc_lines.h"
 #include "documents/doc_list_window.h"
 #include "goods/sp_gys_spglselectfind.h"
@@ -1175,6 +1176,10 @@ bool DocEditWindow::saveTransaction(double total)
             if (lock.value(0).toString() == QLatin1String("Y") || lock.value(1).toString() == QLatin1String("Y"))
                 throw Refusal{QStringLiteral("此单据已经审核了,不能修改!")};
         }
+
+        // the goods of the lines stay until the commit: a deletion waits for the save
+        if (const QString gone = lockLineGoods(db, d->lines->goodsNumbers()); !gone.isEmpty())
+            throw Refusal{gone};
 
         if (add) {
             try {

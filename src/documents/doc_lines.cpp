@@ -1060,6 +1060,19 @@ void DocLines::followCurrentLine()
 
 // --- saving ---------------------------------------------------------------------------------------
 
+QStringList DocLines::goodsNumbers() const
+{
+    QStringList out;
+    qv::Dataset &ds = *d->lines;
+    if (!ds.isOpen())
+        return out;
+    const int n = ds.recordCount();
+    const int spbh = ds.fieldIndex(QStringLiteral("spbh"));
+    for (int row = 0; row < n; ++row)
+        out << ds.valueAt(row, spbh).toString();
+    return out;
+}
+
 QString DocLines::checkLines() const
 {
     qv::Dataset &ds = *d->lines;

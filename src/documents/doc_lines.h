@@ -131,6 +131,8 @@ public:
     /// The first refusal of the save's line checks (empty goods number, empty
     /// unit, a required attribute left empty), or empty.
     QString checkLines() const;
+    /// The goods numbers of the lines, in line order.
+    QStringList goodsNumbers() const;
     bool anyQuantityZero() const;
     bool anyQuantityNegative() const;
     bool anyAmountNegative() const;

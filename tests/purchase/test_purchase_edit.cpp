@@ -147,6 +147,24 @@ TEST_F(PurchaseEditTest, ReceiptAddLooksUpHeaderAndSavesTheDocument)
     EXPECT_NE(edit(w.get(), "Edit6")->text(), djbh);
 }
 
+// The goods of a line deleted on another workstation after the line was
+// entered: the save refuses it by number and writes nothing.
+TEST_F(PurchaseEditTest, SaveRefusesALineWhoseGoodsWereDeletedMeanwhile)
+{
+    auto w = open<Tsp_cgjhgladd_frm>("add");
+    fillReceipt(*w);
+    addLine(*w, "G1", 2, 2.5);
+    addLine(*w, "G2", 1, 1.5);
+    qv::callPosting(openSecond("other"), "sp_goods_delete", {"G2"});
+    rec().clear();
+    w->SpeedButton2Click();
+    EXPECT_EQ(rec().texts(), QStringList{"商品编号G2的商品信息已经被删除了,不能保存!"});
+    EXPECT_EQ(value("select count(*) from sp_cgjhb"), "0");
+    EXPECT_EQ(value("select count(*) from sp_cgjhjlb"), "0");
+    EXPECT_EQ(edit(w.get(), "Edit6")->text(), "");
+    EXPECT_TRUE(qvtest::child<QToolButton>(w.get(), "SpeedButton2")->isEnabled());
+}
+
 TEST_F(PurchaseEditTest, UpdateModeLoadsTheStoredDocumentAndRewritesIt)
 {
     saveDoc("sp_cgjh", "CJ2612010001", {{"G1", "瓶", "4", "10"}, {"G2", "瓶", "2", "3"}});
