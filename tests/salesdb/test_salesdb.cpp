@@ -211,9 +211,10 @@ TEST_F(SalesDb, MemberRoutinesRefuseAnEmptyCustomerOrChange)
               "0");
 }
 
-// Two workstations changing one customer's account at once, the first of them
-// creating the row: the second waits for the first to commit and starts from
-// its result, so neither change is lost and the history chains.
+// Two workstations changing one customer's account at once: the second waits
+// for the first to commit and starts from its result, so neither change is
+// lost and the history chains; first while the first workstation creates the
+// account row, then on the row that exists.
 TEST_F(SalesDb, ConcurrentChangesOfOneAccountSerialise)
 {
     const qv::ConnParams params = qvtest::server(m_dbName);
@@ -221,43 +222,47 @@ TEST_F(SalesDb, ConcurrentChangesOfOneAccountSerialise)
     for (const bool points : {true, false}) {
         SCOPED_TRACE(points ? "points" : "stored value");
         const QString routine = points ? QStringLiteral("member_points_add") : QStringLiteral("member_balance_add");
-        QString secondResult = QStringLiteral("not run");
-        std::atomic<bool> done{false};
-        std::thread other;
-        {
-            qv::Transaction tx(first);
-            EXPECT_EQ(addMember(first, routine, "K9", "10", false, "XC2612010001", "2026-12-01", "审核"), "10");
-            other = std::thread([&] {
-                {
-                    QSqlDatabase c = qv::openPg(QStringLiteral("workstation2"), params);
-                    try {
-                        secondResult = addMember(c, routine, "k9", "-4", false, "XC2612010002", "2026-12-01", "审核");
-                    } catch (const qv::DbError &e) {
-                        secondResult = e.message;
+        for (const char *expected : {"6", "12"}) {
+            SCOPED_TRACE(expected);
+            QString secondResult = QStringLiteral("not run");
+            std::atomic<bool> done{false};
+            std::thread other;
+            {
+                qv::Transaction tx(first);
+                addMember(first, routine, "K9", "10", false, "XC2612010001", "2026-12-01", "审核");
+                other = std::thread([&] {
+                    {
+                        QSqlDatabase c = qv::openPg(QStringLiteral("workstation2"), params);
+                        try {
+                            secondResult =
+                                addMember(c, routine, "k9", "-4", false, "XC2612010002", "2026-12-01", "审核");
+                        } catch (const qv::DbError &e) {
+                            secondResult = e.message;
+                        }
                     }
+                    qv::closeConnection(QStringLiteral("workstation2"));
+                    done = true;
+                });
+                bool waiting = false;
+                for (int i = 0; i < 250 && !waiting && !done; ++i) {
+                    waiting = value("select count(*) from pg_stat_activity where datname = current_database()"
+                                    " and wait_event_type = 'Lock'") != QLatin1String("0");
+                    if (!waiting)
+                        QThread::msleep(20);
                 }
-                qv::closeConnection(QStringLiteral("workstation2"));
-                done = true;
-            });
-            bool waiting = false;
-            for (int i = 0; i < 250 && !waiting && !done; ++i) {
-                waiting = value("select count(*) from pg_stat_activity where datname = current_database()"
-                                " and wait_event_type = 'Lock'") != QLatin1String("0");
-                if (!waiting)
-                    QThread::msleep(20);
+                EXPECT_TRUE(waiting) << "the second change did not wait for the first";
+                tx.commit();
             }
-            EXPECT_TRUE(waiting) << "the second change did not wait for the first";
-            tx.commit();
+            other.join();
+            EXPECT_EQ(secondResult, QLatin1String(expected));
         }
-        other.join();
-        EXPECT_EQ(secondResult, "6");
         const QString history =
             points ? QStringLiteral("select trim_scale(yjf)::text || '=' || trim_scale(bcjf)::text || '='"
                                     " || trim_scale(hjf)::text from sp_wldw_jflslsb order by id")
                    : QStringLiteral("select trim_scale(y)::text || '=' || trim_scale(bc)::text || '='"
                                     " || trim_scale(h)::text from sp_wldw_hyczyxflsb order by id");
-        EXPECT_EQ(rows(history), (QStringList{"0=10=10", "10=-4=6"}));
-        EXPECT_EQ(accountOf(db(), points, "K9").section(QLatin1Char('='), 0, 0), "6");
+        EXPECT_EQ(rows(history), (QStringList{"0=10=10", "10=-4=6", "6=10=16", "16=-4=12"}));
+        EXPECT_EQ(accountOf(db(), points, "K9").section(QLatin1Char('='), 0, 0), "12");
     }
 }
 
