@@ -91,11 +91,10 @@ void deletePartner(QWidget *parent, Dataset &rows)
         showInfo(inUse, parent);
         return;
     }
-    // a member's stored value and points would be lost with the partner
-    if ((reg::tableExists(db, QStringLiteral("sp_wldw_hysyjeb"))
-         && found(db, QStringLiteral("select 1 from sp_wldw_hysyjeb where wldwbh = :v and coalesce(hysyje, 0) <> 0 limit 1"), code))
-        || (reg::tableExists(db, QStringLiteral("sp_wldw_jfb"))
-            && found(db, QStringLiteral("select 1 from sp_wldw_jfb where wldwbh = :v and coalesce(kyjf, 0) <> 0 limit 1"), code))) {
+    // a member's stored value (also an overdrawn one) and points would be lost with the partner
+    if (found(db, QStringLiteral("select 1 from sp_wldw_hysyjeb where wldwbh = :v and hysyje <> 0"
+                                 " union all select 1 from sp_wldw_jfb where wldwbh = :v and kyjf <> 0 limit 1"),
+              code)) {
         showInfo(QStringLiteral("此往来单位还有储值余额或积分,不能删除!"), parent);
         return;
     }

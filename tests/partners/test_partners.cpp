@@ -158,8 +158,12 @@ TEST_F(PartnerTest, ListDeleteRefusalsAndContactsPanel)
     run("insert into sp_wldwb (wldwbh, wldwmc, flbh, jyzt, ty) values ('K1', '甲', '00000001', '成交', 'Y'), "
         "('K2', '乙', '000000010001', '', 'N'), ('K3', '丙', '00000002', '', 'N')");
     run("insert into sp_wldw_lxrb (wldwbh, xm) values ('K1', '张'), ('K3', '李')");
-    run("create table sp_wldw_hysyjeb (wldwbh citext, hysyje numeric)");
-    run("insert into sp_wldw_hysyjeb values ('K2', 10), ('K3', 0)");
+    // K3's stored value and points went back to zero: its account rows do not hold it
+    run("select member_balance_add('K2', 10, '客户充值', 'C1', '2026-12-01', '审核', true),"
+        " member_balance_add('K3', 5, '客户充值', 'C2', '2026-12-01', '审核', true),"
+        " member_balance_add('K3', -5, '销售出货', 'XC2612010001', '2026-12-02', '审核'),"
+        " member_points_add('K3', 8, '销售出货', 'XC2612010001', '2026-12-02', '审核'),"
+        " member_points_add('K3', -8, '积分调整', '', '2026-12-03', '审核')");
     Tsp_wldw_frm list;
     qv::RegisterBrowser *b = list.frame();
     EXPECT_EQ(b->ADOQuery1.recordCount(), 3);
@@ -175,10 +179,25 @@ TEST_F(PartnerTest, ListDeleteRefusalsAndContactsPanel)
     EXPECT_EQ(b->ADOQuery1.recordCount(), 2);
     b->SpeedButton1Click();
 
-    b->ADOQuery1.locate("wldwbh", {"K2"});
-    b->SpeedButton4Click();
-    EXPECT_EQ(rec().texts(), QStringList{"此往来单位还有储值余额或积分,不能删除!"});
-    rec().clear();
+    // stored value, an overdrawn balance and points each keep the partner
+    const struct {
+        const char *wldwbh;
+        const char *change; // run before the delete, nullptr: none
+    } holders[] = {
+        {"K2", nullptr}, // the recharge above
+        {"K1", "select member_balance_add('K1', -3, '销售出货', 'XC2612010002', '2026-12-04', '审核')"},
+        {"K1", "select member_balance_add('K1', 3, '销售出货', 'XC2612010002', '2026-12-05', '反审'),"
+               " member_points_add('K1', 0.5, '积分调整', '', '2026-12-05', '审核')"},
+    };
+    for (const auto &h : holders) {
+        SCOPED_TRACE(h.change ? h.change : h.wldwbh);
+        if (h.change)
+            run(QString::fromUtf8(h.change));
+        b->ADOQuery1.locate("wldwbh", {QString::fromLatin1(h.wldwbh)});
+        b->SpeedButton4Click();
+        EXPECT_EQ(rec().texts(), QStringList{"此往来单位还有储值余额或积分,不能删除!"});
+        rec().clear();
+    }
     b->ADOQuery1.locate("wldwbh", {"K3"});
     rec().answers = {true};
     b->SpeedButton4Click();
