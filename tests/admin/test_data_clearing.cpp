@@ -167,21 +167,21 @@ TEST_F(DataClearing, AMissingTableFailsTheRunAndClearsNothing) {
 
 TEST_F(DataClearing, EveryShippedItemNamesTablesTheAccountSetHas) {
   // every table of every catalogue row of a new account set exists
-  QSqlQuery q = qv::exec(
-      db(), QStringLiteral("select qkmc, bm from sp_sjqkb order by px, id"));
-  int items = 0;
-  while (q.next()) {
-    ++items;
-    const QString caption = q.value(0).toString();
-    const QStringList tables =
-        q.value(1).toString().split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    for (const QString &t : tables)
+  QList<std::pair<QString, QString>> rows;
+  {
+    QSqlQuery q = qv::exec(
+        db(), QStringLiteral("select qkmc, bm from sp_sjqkb order by px, id"));
+    while (q.next())
+      rows.append({q.value(0).toString(), q.value(1).toString()});
+  }
+  const int items = int(rows.size());
+  for (const auto &[caption, bm] : rows)
+    for (const QString &t : bm.split(QLatin1Char('/'), Qt::SkipEmptyParts))
       EXPECT_TRUE(qv::scalar(db(), QStringLiteral("select to_regclass(:t) is "
                                                    "not null"),
                              {{"t", t.trimmed()}})
                       .toBool())
           << caption.toStdString() << ": " << t.toStdString();
-  }
   EXPECT_GT(items, 0);
   // and every item, with its captions' own statements, clears
   Tsp_sjqk_frm *w = open();
