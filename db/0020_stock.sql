@@ -68,3 +68,8 @@ begin
   result := trim_scale(round(coalesce(v_price, 0), 6))::text;
 end;
 $$;
+
+-- Data-clearing items of the stock tables.
+insert into sp_sjqkb (px, pxbh, bm, qkmc) values
+  (500, '05', '', '库存管理'),
+  (521, '0521', 'sp_spkcb/sp_spkclslsb', '商品库存信息');

@@ -92,3 +92,22 @@ create table sp_hydjb (
   hydj citext not null constraint sp_hydjb_name unique, -- level name
   zk numeric check (zk >= 0 and zk <= 1)                 -- level discount, null: none
 );
+
+-- Data-clearing items of the registers.
+insert into sp_sjqkb (px, pxbh, bm, qkmc) values
+  (100, '01', '', '基础信息'),
+  (102, '0102', 'sp_bmb', '部门信息'),
+  (104, '0104', 'sp_dqb', '地区信息'),
+  (105, '0105', 'sp_hyb', '行业信息'),
+  (106, '0106', 'sp_jzfsb', '结帐方式'),
+  (107, '0107', 'sp_bbyhlb', '币别与汇率'),
+  (108, '0108', 'sp_wldwlyb', '往来单位来源'),
+  (109, '0109', 'sp_wldwflb', '往来单位分类'),
+  (110, '0110', 'sp_hydjb', '会员等级'),
+  (112, '0112', 'sp_flb', '商品分类信息'),
+  (114, '0114', 'sp_ckb', '仓库信息'),
+  (115, '0115', 'sp_zffsb', '支付方式'),
+  (116, '0116', 'sp_zhxxb', '帐户信息'),
+  (117, '0117', 'sp_kctzyyb', '库存调整原因'),
+  (118, '0118', 'sp_rklbb', '入库类别'),
+  (119, '0119', 'sp_cklbb', '出库类别');

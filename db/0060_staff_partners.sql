@@ -90,3 +90,9 @@ create table sp_wldw_lxrb (             -- contact persons of a partner
   bz citext default '' check (length(bz) <= 250)
 );
 create index sp_wldw_lxrb_wldwbh on sp_wldw_lxrb (wldwbh, xm);
+
+-- Data-clearing items of staff and partners (the points and member-card
+-- tables of partners join 往来单位信息 with their module).
+insert into sp_sjqkb (px, pxbh, bm, qkmc) values
+  (101, '0101', 'sp_ryb', '人员信息'),
+  (103, '0103', 'sp_wldwb/sp_wldw_lxrb', '往来单位信息');

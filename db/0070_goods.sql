@@ -135,3 +135,8 @@ begin
   perform spsx_register_table('sp_sp_sptxmb', 'ck');
 end;
 $$;
+
+-- Data-clearing items of the goods tables.
+insert into sp_sjqkb (px, pxbh, bm, qkmc) values
+  (111, '0111', 'sp_spb/sp_sp_sptxmb/sp_sp_gysb/sp_sp_khb/sp_sp_gqtb', '商品信息'),
+  (113, '0113', 'sp_dwb/sp_sp_dwb', '商品单位信息');

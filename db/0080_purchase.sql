@@ -700,3 +700,15 @@ begin
   return 0;
 end;
 $$;
+
+-- Data-clearing items of the purchase documents. The receipt, return and
+-- exchange kinds share sp_cgjhb/sp_cgjhjlb, so those items name no table:
+-- their rows go by document prefix.
+insert into sp_sjqkb (px, pxbh, bm, qkmc) values
+  (200, '02', '', '采购管理'),
+  (201, '0201', 'sp_cgsqb/sp_cgsqjlb', '采购申请'),
+  (202, '0202', 'sp_cgddb/sp_cgddjlb', '采购订单'),
+  (203, '0203', '', '采购进货'),
+  (204, '0204', '', '采购退货'),
+  (205, '0205', '', '采购换货'),
+  (206, '0206', 'sp_fkdb/sp_fkdjlb', '付款单');

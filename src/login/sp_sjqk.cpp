@@ -67,48 +67,26 @@ const SeriesRule kSeriesRules[] = {
 const char *const kFamilyTables[3][2] = {
     {nullptr, nullptr}, {"sp_cgjhb", "sp_cgjhjlb"}, {"sp_xschb", "sp_xschjlb"}};
 
+/// The statements of one run. Every table, named by the catalogue or by the
+/// captions' own statements, must exist: a missing one is a fault of the
+/// catalogue and fails the run like any other error (all of it rolled back).
 class Clearer {
 public:
   explicit Clearer(QSqlDatabase db) : m_db(db) {}
 
-  bool exists(const QString &table) {
-    auto it = m_exists.constFind(table);
-    if (it != m_exists.cend())
-      return *it;
-    const bool found =
-        qv::scalar(
-            m_db,
-            QStringLiteral(
-                "select exists (select 1 from pg_catalog.pg_tables"
-                " where schemaname = current_schema() and tablename = :t)"),
-            {{"t", table}})
-            .toBool();
-    m_exists.insert(table, found);
-    return found;
-  }
-  /// Runs `sql` when `table` exists (a statement of a later module's table).
-  void onTable(const QString &table, const QString &sql,
-               qv::Params params = {}) {
-    if (exists(table))
-      qv::exec(m_db, sql, params);
-  }
   void truncate(const QString &table) {
-    const QString quoted =
-        qv::quoteIdent(table); // refuses anything but a plain name
-    if (exists(table.toLower()))
-      qv::exec(m_db, QStringLiteral("truncate table ") + quoted);
+    // refuses anything but a plain name
+    qv::exec(m_db, QStringLiteral("truncate table ") + qv::quoteIdent(table));
   }
   void deleteByPrefix(const QString &table, const QString &prefix) {
-    if (exists(table))
-      qv::exec(m_db,
-               QStringLiteral("delete from ") + qv::quoteIdent(table) +
-                   QStringLiteral(" where djbh like :p"),
-               {{"p", prefix + QLatin1Char('%')}});
+    qv::exec(m_db,
+             QStringLiteral("delete from ") + qv::quoteIdent(table) +
+                 QStringLiteral(" where djbh like :p"),
+             {{"p", prefix + QLatin1Char('%')}});
   }
 
 private:
   QSqlDatabase m_db;
-  QHash<QString, bool> m_exists;
 };
 
 } // namespace
@@ -168,23 +146,17 @@ ClearFollowUp clearServerData(QSqlDatabase db, const QList<ClearItem> &items,
     if (cap == QStringLiteral("商品信息"))
       follow.deletePictureFolder = true;
     if (cap == QStringLiteral("POS设置")) {
-      const QString kd = QStringLiteral("sp_pos_kdszb");
-      const QString an = QStringLiteral("sp_pos_anszb");
-      const QString sk = QStringLiteral("sp_pos_sklbb");
-      c.onTable(kd, QStringLiteral(
-                        "delete from sp_pos_kdszb where gjz like 'pos_%'"));
-      c.onTable(an, QStringLiteral("update sp_pos_anszb set ty = 'N'"));
-      c.onTable(kd,
-                QStringLiteral(
-                    "delete from sp_pos_kdszb where gjz like 'pos_ansz_%'"));
-      c.onTable(
-          sk, QStringLiteral(
-                  "delete from sp_pos_sklbb where sklb not in"
-                  " ('更多收款', '购物卷', '会员卡', '积分', '减免', '现金')"));
-      c.onTable(sk, QStringLiteral("update sp_pos_sklbb set ty = 'N'"));
-      c.onTable(kd,
-                QStringLiteral(
-                    "delete from sp_pos_kdszb where gjz like 'pos_sklb_%'"));
+      qv::exec(db, QStringLiteral(
+                       "delete from sp_pos_kdszb where gjz like 'pos_%'"));
+      qv::exec(db, QStringLiteral("update sp_pos_anszb set ty = 'N'"));
+      qv::exec(db, QStringLiteral(
+                       "delete from sp_pos_kdszb where gjz like 'pos_ansz_%'"));
+      qv::exec(db, QStringLiteral(
+                       "delete from sp_pos_sklbb where sklb not in"
+                       " ('更多收款', '购物卷', '会员卡', '积分', '减免', '现金')"));
+      qv::exec(db, QStringLiteral("update sp_pos_sklbb set ty = 'N'"));
+      qv::exec(db, QStringLiteral(
+                       "delete from sp_pos_kdszb where gjz like 'pos_sklb_%'"));
     }
     if (cap == QStringLiteral("本机POS设置"))
       follow.clearLocalPos = true;

@@ -7,8 +7,9 @@
 // Every server statement of one run goes into one transaction, so a failure
 // clears nothing; only after the commit are files removed and the local POS
 // database of this computer cleared. Table names come from the catalogue
-// only, are checked and quoted as identifiers, and a table the account set
-// does not have (yet) is skipped.
+// only and are checked and quoted as identifiers. A table the account set
+// does not have fails the run: every catalogue row ships with the script that
+// creates its tables, so a missing one is a misnamed table, not a later one.
 #include "shell/mdichild.h"
 
 #include <QList>
@@ -44,7 +45,8 @@ struct ClearFollowUp {
 
 /// Runs the server statements of `items` (in order) in one transaction on
 /// `db`; `step` runs after each item. Throws qv::DbError (everything rolled
-/// back) on any failure, including a malformed table name in the catalogue.
+/// back) on any failure, including a malformed or missing table in the
+/// catalogue.
 ClearFollowUp clearServerData(QSqlDatabase db, const QList<ClearItem> &items,
                               const std::function<void()> &step = {});
 

@@ -1,6 +1,7 @@
 #include "shell/sp_tssx_public.h"
 
 #include "platform/core/format.h"
+#include "platform/core/typed_number.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_main.h"
 #include "shell/sp_public_unit.h"
@@ -238,12 +239,10 @@ void normalize_tssx_values(qv::DataGrid *grid, qv::Dataset *lines,
   }
 }
 
-// A number as the attribute columns store it: plain digits with an optional
-// sign, point and exponent; "1,000" is refused rather than read as 1000.
+// A number as the attribute columns store it: the typed-number rules of every
+// number cell; "1,000" is refused rather than read as 1000.
 static double plainNumber(const QString &value, bool *ok) {
-  QLocale c = QLocale::c();
-  c.setNumberOptions(QLocale::RejectGroupSeparator);
-  return c.toDouble(value.trimmed(), ok);
+  return qv::parseTypedNumber(value, ok);
 }
 
 void check_tssx_value(const QString &nx, const QString &value,

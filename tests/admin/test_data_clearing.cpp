@@ -148,17 +148,84 @@ TEST_F(DataClearing, AFailureInTheMiddleLeavesEverything) {
   EXPECT_EQ(count(QStringLiteral("select count(*) from sp_czyb")), 1);
 }
 
-TEST_F(DataClearing, TablesTheAccountSetDoesNotHaveYetAreSkipped) {
+TEST_F(DataClearing, AMissingTableFailsTheRunAndClearsNothing) {
+  // a misnamed table among the items ticked, after others that succeed: the
+  // run fails as a whole and nothing is cleared
   qv::execScript(
       db(),
       QStringLiteral(
           "insert into sp_sjqkb (px, pxbh, bm, qkmc)"
-          " values (9999, '0699', 'sp_not_yet_there/sp_czrzb', '后来的表')"));
+          " values (9999, '0699', 'sp_czrzb/sp_not_there', '后来的表')"));
   Tsp_sjqk_frm *w = open();
-  tickOnly(w, {QStringLiteral("后来的表")});
+  tickOnly(w, {QStringLiteral("采购进货"), QStringLiteral("后来的表")});
+  w->SpeedButton4Click();
+  EXPECT_EQ(rec().last(), QStringLiteral("数据清空时出现错误!"));
+  EXPECT_EQ(count(QStringLiteral("select count(*) from sp_czrzb")), 1);
+  EXPECT_EQ(receipts("sp_cgjhb").size(), 4);
+  EXPECT_EQ(series().size(), 4);
+}
+
+TEST_F(DataClearing, EveryShippedItemNamesTablesTheAccountSetHas) {
+  // every table of every catalogue row of a new account set exists
+  QList<std::pair<QString, QString>> rows;
+  {
+    QSqlQuery q = qv::exec(
+        db(), QStringLiteral("select qkmc, bm from sp_sjqkb order by px, id"));
+    while (q.next())
+      rows.append({q.value(0).toString(), q.value(1).toString()});
+  }
+  const int items = int(rows.size());
+  for (const auto &[caption, bm] : rows)
+    for (const QString &t : bm.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+      EXPECT_TRUE(qv::scalar(db(), QStringLiteral("select to_regclass(:t) is "
+                                                   "not null"),
+                             {{"t", t.trimmed()}})
+                      .toBool())
+          << caption.toStdString() << ": " << t.toStdString();
+  EXPECT_GT(items, 0);
+  // and every item, with its captions' own statements, clears
+  Tsp_sjqk_frm *w = open();
+  w->SpeedButton7Click();
+  EXPECT_EQ(w->tickedNodes().size(), items);
   w->SpeedButton4Click();
   EXPECT_EQ(rec().last(), QStringLiteral("数据清空完毕!"));
-  EXPECT_EQ(count(QStringLiteral("select count(*) from sp_czrzb")), 0);
+}
+
+TEST_F(DataClearing, AnOlderCatalogueLosesTheItemsOfTablesNotThereYet) {
+  // the catalogue an account set got before its rows came with their tables
+  qv::execScript(
+      db(),
+      QStringLiteral(
+          "delete from sp_sjqkb where pxbh in ('0103', '0206');"
+          "insert into sp_sjqkb (px, pxbh, bm, qkmc) values"
+          " (103, '0103', 'sp_wldwb/sp_wldw_lxrb/sp_wldw_jfb', '往来单位信息'),"
+          " (206, '0206', 'sp_fkdb/sp_fkdjlb/sp_fkdjl02b', '付款单'),"
+          " (300, '03', '', '销售管理'),"
+          " (301, '0301', 'sp_xsbjb/sp_xsbjjlb', '销售报价'),"
+          " (303, '0303', '', '销售出货'),"
+          " (403, '0403', '', 'POS设置'),"
+          " (501, '0501', 'sp_lldb/sp_lldjlb', '领料单')"));
+  const int before = count(QStringLiteral("select count(*) from sp_sjqkb"));
+  QFile script(QStringLiteral(QV_SOURCE_DIR
+                              "/db/0086_clearing_catalogue.sql"));
+  ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+  qv::execScript(db(), QString::fromUtf8(script.readAll()));
+
+  auto bm = [this](const char *pxbh) {
+    return qv::scalar(db(),
+                      QStringLiteral("select bm from sp_sjqkb where pxbh = :p"),
+                      {{"p", QString::fromLatin1(pxbh)}});
+  };
+  EXPECT_EQ(bm("0103").toString(), QStringLiteral("sp_wldwb/sp_wldw_lxrb"));
+  EXPECT_EQ(bm("0206").toString(), QStringLiteral("sp_fkdb/sp_fkdjlb"));
+  for (const char *gone : {"03", "0301", "0303", "0403", "0501"})
+    EXPECT_FALSE(bm(gone).isValid()) << gone;
+  // the rest stays: 库存管理 keeps its stock item, 本机POS设置 its group
+  EXPECT_EQ(count(QStringLiteral("select count(*) from sp_sjqkb")),
+            before - 5);
+  EXPECT_EQ(count(QStringLiteral(
+                "select count(*) from sp_sjqkb where pxbh in ('04', '05')")),
+            2);
 }
 
 TEST_F(DataClearing, RightsClearingKeepsTheAdministratorWhoCanStillLogIn) {

@@ -744,3 +744,37 @@ TEST_F(DocLinesTest, LookModeShowsACopyOfTheOpenersLines)
     emit dl->grid()->doubleClickedRow(0);
     EXPECT_EQ(codes(), QStringList{QStringLiteral("G3")});
 }
+
+TEST_F(DocLinesTest, TypedQuantitiesAndPricesAreNumbersOrRefused)
+{
+    struct Case {
+        const char *typed;
+        double stored;       // 0: refused, the line keeps its value
+        const char *message; // empty: taken
+    };
+    const Case cases[] = {
+        {"1.5", 1.5, ""},
+        {" 3 ", 3, ""},
+        {"1,5", 0, "\"1,5\"不是有效的数字!"},
+        {"2,000.5", 0, "\"2,000.5\"不是有效的数字!"},
+        {"abc", 0, "\"abc\"不是有效的数字!"},
+    };
+    make();
+    add(QStringLiteral("G1"));
+    ASSERT_EQ(ds().recordCount(), 1);
+    qv::DataGrid *g = dl->grid();
+    for (const char *field : {"sl", "dj"}) {
+        const qv::DataGridColumn *col = g->columnByField(QString::fromLatin1(field));
+        ASSERT_NE(col, nullptr) << field;
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(field) + " " + c.typed);
+            const double before = n(field);
+            rec().clear();
+            QLineEdit editor;
+            editor.setText(QString::fromUtf8(c.typed));
+            g->itemDelegate()->setModelData(&editor, g->gridModel(), g->gridModel()->index(0, col->index()));
+            EXPECT_EQ(rec().texts().join(QLatin1Char('|')), QString::fromUtf8(c.message));
+            EXPECT_DOUBLE_EQ(n(field), *c.message ? before : c.stored);
+        }
+    }
+}

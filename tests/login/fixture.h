@@ -12,7 +12,9 @@
 #include "support/harness.h"
 #include "support/ui.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <unistd.h>
 
@@ -43,6 +45,32 @@ struct DropLater {
         for (const QString &n : names)
             qvtest::dropDatabase(n);
     }
+};
+
+/// Makes the folder that holds the local instances (/var/lib/quorvane when
+/// running as root, the data folder otherwise) exist for a test that needs it
+/// before the program has made it, and takes it away again at the end when
+/// it was not there before (and nothing else is left in it), so that no run
+/// depends on, or leaves, a folder outside its own temporary ones.
+class InstanceParentFolder {
+public:
+    InstanceParentFolder() : m_path(QFileInfo(qv::login::localInstanceDir()).absolutePath())
+    {
+        m_made = !QDir(m_path).exists();
+        if (m_made)
+            QDir().mkpath(m_path);
+    }
+    ~InstanceParentFolder()
+    {
+        if (m_made)
+            QDir().rmdir(m_path); // only when empty: another run may use it
+    }
+    InstanceParentFolder(const InstanceParentFolder &) = delete;
+    InstanceParentFolder &operator=(const InstanceParentFolder &) = delete;
+
+private:
+    QString m_path;
+    bool m_made = false;
 };
 
 /// Installs test hooks and names; removes windows and connections afterwards.

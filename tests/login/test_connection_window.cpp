@@ -350,6 +350,7 @@ TEST_F(LocalPlace, SocketMovesToAShortPrivateFolderWhenThePathIsTooLong)
 TEST_F(LocalPlace, InstanceThatCannotStartIsReported)
 {
     // a file where the instance folder should be: initdb cannot run there
+    const logintest::InstanceParentFolder parent; // also where the program never ran
     const QString dir = localInstanceDir();
     ASSERT_FALSE(QFile::exists(dir));
     {

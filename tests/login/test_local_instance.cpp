@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QThread>
 
+#include <memory>
+
 #include <pwd.h>
 #include <sys/stat.h>
 
@@ -31,9 +33,16 @@ protected:
         static QString home;
         return home;
     }
+    static std::unique_ptr<logintest::InstanceParentFolder> &parentFolder()
+    {
+        static std::unique_ptr<logintest::InstanceParentFolder> folder;
+        return folder;
+    }
     static void SetUpTestSuite()
     {
         suiteHome() = qvtest::tempDir();
+        qputenv("QUORVANE_HOME", suiteHome().toLocal8Bit());
+        parentFolder() = std::make_unique<logintest::InstanceParentFolder>();
         setLocalInstanceThrowAway(true);
     }
     static void TearDownTestSuite()
@@ -45,6 +54,7 @@ protected:
         QDir(dir).removeRecursively();
         if (socket != dir)
             QDir(socket).removeRecursively();
+        parentFolder().reset();
         setLocalInstanceThrowAway(false);
     }
     void SetUp() override

@@ -344,3 +344,24 @@ TEST_F(PurchaseList, ALayoutFailureClosesTheWindow)
     EXPECT_TRUE(w.isNull());
     delete w.data();
 }
+
+TEST_F(PurchaseList, DocumentNumbersAndDatesShowWholeUnlessALayoutSaysOtherwise)
+{
+    saveDoc(QStringLiteral("sp_cgjh"), QStringLiteral("CJ2612140001"), {{"G1", "瓶", "2", "5"}});
+    saveDoc(QStringLiteral("sp_cgjh"), QStringLiteral("CJ2612140002"), {{"G1", "瓶", "1", "5"}});
+    Tsp_cgjhgl_frm *w = openReceipts();
+    qv::DataGrid *g = w->DBGridEh1;
+    for (const char *field : {"djbh", "kdrq"}) {
+        const qv::DataGridColumn *c = g->columnByField(QString::fromLatin1(field));
+        ASSERT_NE(c, nullptr) << field;
+        const int shown = g->fontMetrics().horizontalAdvance(g->cellText(0, c->index()));
+        EXPECT_GE(c->width(), shown) << field << " " << g->cellText(0, c->index()).toStdString();
+        EXPECT_EQ(g->columnWidth(c->index()), c->width()) << field;
+    }
+    EXPECT_EQ(g->cellText(0, g->columnByField(QStringLiteral("djbh"))->index()), QStringLiteral("CJ2612140002"));
+
+    // the width an operator saved stays, however narrow
+    run(QStringLiteral("insert into sp_jmwgxslb (jmbh, nr) values ('sp_cgjhgl_frm', ';djbh/000401')"));
+    w = openReceipts();
+    EXPECT_EQ(w->DBGridEh1->columnByField(QStringLiteral("djbh"))->width(), 40);
+}

@@ -1,6 +1,7 @@
 #include "platform/dataset/dataset.h"
 
 #include "platform/core/format.h"
+#include "platform/core/typed_number.h"
 #include "platform/db/db.h"
 
 #include <QCollator>
@@ -188,7 +189,7 @@ QVariant Field::convert(const QVariant &v) const
     case FieldType::Integer: {
         qint64 n = 0;
         if (isText) {
-            const double d = parseNumber(s, &ok);
+            const double d = parseTypedNumber(s, &ok);
             ok = ok && d == double(qint64(d));
             n = qint64(d);
         } else if (v.typeId() == QMetaType::Double) {
@@ -204,7 +205,9 @@ QVariant Field::convert(const QVariant &v) const
     }
     case FieldType::Float:
     case FieldType::Currency: {
-        const double d = isText ? parseNumber(s, &ok) : v.toDouble(&ok);
+        // text comes from a cell the operator typed in: "1,5" is refused
+        // rather than read as 15
+        const double d = isText ? parseTypedNumber(s, &ok) : v.toDouble(&ok);
         if (!ok)
             throw DatasetError(QStringLiteral("\"%1\"不是有效的数字!").arg(v.toString()));
         return d;

@@ -69,7 +69,18 @@ QSqlDatabase openPg(const QString &name, const ConnParams &p)
     db.setUserName(p.user);
     db.setPassword(p.password);
     db.setDatabaseName(p.database);
-    db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(p.connectTimeout));
+    // A workstation that dies (killed, powered off, cable pulled) must not keep
+    // its locks for long: the server looks at the client's socket every 2 s
+    // while a statement runs, and TCP keepalives on both ends find a silent
+    // peer in about 11 s (5 s idle, then 3 probes 2 s apart). The server-side
+    // settings travel as session options, so they hold for any server, not
+    // only the program's own instance; Unix-socket connections ignore the
+    // keepalive ones.
+    db.setConnectOptions(QStringLiteral("connect_timeout=%1 keepalives=1 keepalives_idle=5 keepalives_interval=2"
+                                        " keepalives_count=3 options='-c client_connection_check_interval=2000"
+                                        " -c tcp_keepalives_idle=5 -c tcp_keepalives_interval=2"
+                                        " -c tcp_keepalives_count=3'")
+                             .arg(p.connectTimeout));
     if (!db.open())
         throw makeError(db.lastError(), QStringLiteral("connect"));
     return db;

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -256,11 +257,7 @@ public:
             return;
         if (text == index.data(Qt::EditRole).toString())
             return;
-        if (!model->setData(index, text, Qt::EditRole)) {
-            const QString err = static_cast<DatasetModel *>(model)->lastError();
-            if (!err.isEmpty())
-                showInfo(err, m_grid);
-        }
+        model->setData(index, text, Qt::EditRole); // the grid's model tells a refusal
     }
 
 private:
@@ -307,6 +304,7 @@ void DataGridColumn::setTitleColor(const QColor &c)
 void DataGridColumn::setWidth(int px)
 {
     m_width = qMax(0, px);
+    m_fitContent = false;
     m_grid->columnChanged(this);
 }
 
@@ -368,6 +366,15 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     return DatasetModel::data(index, role);
 }
 
+bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (DatasetModel::setData(index, value, role))
+        return true;
+    if (role == Qt::EditRole && !lastError().isEmpty())
+        showInfo(lastError(), m_grid);
+    return false;
+}
+
 Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags fl = DatasetModel::flags(index);
@@ -413,6 +420,7 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
         if (m_rebuilding || logical < 0 || logical >= columnCount() || isColumnHidden(logical))
             return;
         m_columns[size_t(logical)]->m_width = size;
+        m_columns[size_t(logical)]->m_fitContent = false; // the operator's width
         if (m_frozenView)
             m_frozenView->setColumnWidth(logical, size);
         layoutFrozen();
@@ -464,14 +472,19 @@ void DataGrid::setDataset(Dataset *ds)
     m_dsConnections << connect(ds, &Dataset::reset, this, [this] {
         ensureAutoColumns();
         applyColumnGeometry();
+        fitColumnsToContent();
         syncFromDataset();
         footersChanged();
     });
     m_dsConnections << connect(ds, &Dataset::currentChanged, this, [this] { syncFromDataset(); });
     m_dsConnections << connect(ds, &Dataset::aggregatesChanged, this, [this] { footersChanged(); });
-    m_dsConnections << connect(ds, &Dataset::fieldsChanged, this, [this] { m_footer->update(); });
+    m_dsConnections << connect(ds, &Dataset::fieldsChanged, this, [this] {
+        fitColumnsToContent();
+        m_footer->update();
+    });
     ensureAutoColumns();
     rebuildModelColumns();
+    fitColumnsToContent();
     syncFromDataset();
 }
 
@@ -491,6 +504,8 @@ DataGridColumn *DataGrid::addColumn(const QString &field, const QString &title, 
     else
         c->m_title = field;
     rebuildModelColumns();
+    if (m_ds && m_model && fitColumn(columnCount() - 1))
+        applyColumnGeometry();
     return c;
 }
 
@@ -593,6 +608,60 @@ void DataGrid::applyColumnGeometry()
     updateHeaderHeight();
     layoutFrozen();
     m_footer->update();
+}
+
+bool DataGrid::fitsContent(const Field &field)
+{
+    switch (field.type()) {
+    case FieldType::Integer:
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::Date:
+    case FieldType::DateTime:
+    case FieldType::Time:
+        return true;
+    case FieldType::String:
+        return field.name().endsWith(QLatin1String("bh"), Qt::CaseInsensitive)
+            || field.name().endsWith(QLatin1String("dh"), Qt::CaseInsensitive);
+    default:
+        return false;
+    }
+}
+
+bool DataGrid::fitColumn(int i)
+{
+    constexpr int kRowsMeasured = 200; // the first page tells the widths
+    constexpr int kPadding = 12;       // the cell's margins and grid line
+    constexpr int kMaxWidth = 320;
+    DataGridColumn *c = m_columns[size_t(i)].get();
+    if (!c->m_fitContent || !c->m_visible)
+        return false;
+    const Field *f = c->field();
+    if (!f || !fitsContent(*f))
+        return false;
+    // a two-level title shares its upper part: the lower one is the column's
+    const int bar = int(c->m_title.indexOf(QLatin1Char('|')));
+    int need = m_header->fontMetrics().horizontalAdvance(bar >= 0 ? c->m_title.mid(bar + 1) : c->m_title);
+    const QFontMetrics cells(font());
+    const int rows = qMin(m_ds->loadedCount(), kRowsMeasured);
+    for (int r = 0; r < rows; ++r)
+        need = qMax(need, cells.horizontalAdvance(cellText(r, i)));
+    need = qMin(need + kPadding, kMaxWidth);
+    if (need <= c->m_width)
+        return false;
+    c->m_width = need;
+    return true;
+}
+
+void DataGrid::fitColumnsToContent()
+{
+    if (!m_ds || !m_model)
+        return;
+    bool widened = false;
+    for (int i = 0; i < columnCount(); ++i)
+        widened = fitColumn(i) || widened;
+    if (widened)
+        applyColumnGeometry();
 }
 
 void DataGrid::columnChanged(DataGridColumn *c)

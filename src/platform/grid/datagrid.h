@@ -68,7 +68,12 @@ public:
     QColor titleColor() const { return m_titleColor; }
     void setTitleColor(const QColor &c); ///< red marks a required column
     int width() const { return m_width; }
+    /// A width chosen for the column (a saved layout, the operator): from
+    /// now on it stays, whatever the content.
     void setWidth(int px);
+    /// Whether the grid still widens the column to its content: number,
+    /// code and date columns whose width nobody chose (see fitsContent()).
+    bool fitsToContent() const { return m_fitContent; }
     bool isVisible() const { return m_visible; }
     void setVisible(bool on);
     bool isReadOnly() const { return m_readOnly; }
@@ -108,6 +113,7 @@ private:
     QString m_title;
     QColor m_titleColor;
     int m_width = 80;
+    bool m_fitContent = true;
     bool m_visible = true;
     bool m_readOnly = false;
     QColor m_color;
@@ -192,6 +198,16 @@ public:
     /// Finds the next row whose cell text matches; used by the find dialog.
     bool findNext(const QString &text, int column /* -1 all */, bool wholeCell, bool caseSensitive, bool forward);
 
+    /// Whether a field's column is sized to its content by default: numbers,
+    /// dates and times, and codes and document numbers (fields named …bh or
+    /// …dh), whose texts are useless when cut ("CJ2612140…").
+    static bool fitsContent(const Field &field);
+    /// Widens the columns that fit their content to show their titles and
+    /// the texts of the first rows whole (never narrower than declared, at
+    /// most a few hundred pixels). Runs whenever the rows or their texts
+    /// change; a width set by a layout or the operator is left alone.
+    void fitColumnsToContent();
+
     GridModel *gridModel() const { return m_model; }
     /// Pulls the rest of the rows now (sums, export).
     void fetchAll();
@@ -227,6 +243,7 @@ private:
     friend class GridFooter;
     void rebuildModelColumns();
     void applyColumnGeometry();
+    bool fitColumn(int index); ///< true when the column was widened
     void columnChanged(DataGridColumn *c);
     void footersChanged();
     void ensureAutoColumns();
@@ -263,12 +280,15 @@ private:
 };
 
 /// The grid's model: the dataset model with the columns' colours, formats
-/// and read-only flags.
+/// and read-only flags. A typed value the dataset refuses ("1,5" in a number
+/// cell) is told to the operator with the field's message, whatever delegate
+/// a window gives the grid.
 class GridModel : public DatasetModel {
     Q_OBJECT
 public:
     GridModel(DataGrid *grid, Dataset *ds);
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 

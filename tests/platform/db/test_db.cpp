@@ -32,6 +32,24 @@ TEST_F(DbLayer, BoundParametersKeepQuotesAndNumericsExact)
     EXPECT_EQ(qv::scalar(db(), QStringLiteral("select (amount * 3)::text from t")).toString(), QStringLiteral("7.05"));
 }
 
+TEST_F(DbLayer, EveryConnectionAsksTheServerToWatchForADeadClient)
+{
+    // the program's connections carry the settings that free a dead
+    // workstation's locks, whatever server they reach
+    QSqlDatabase second = openSecond(QStringLiteral("second"));
+    for (QSqlDatabase c : {db(), second}) {
+        EXPECT_EQ(qv::scalar(c, QStringLiteral("show client_connection_check_interval")).toString(),
+                  QStringLiteral("2s"));
+        // a Unix socket reads the keepalive settings as 0; where they come
+        // from shows they reached the server
+        EXPECT_EQ(qv::scalar(c, QStringLiteral("select string_agg(name || '=' || source, ',' order by name)"
+                                               " from pg_settings where name like 'tcp_keepalives_%'"))
+                      .toString(),
+                  QStringLiteral("tcp_keepalives_count=client,tcp_keepalives_idle=client,"
+                                 "tcp_keepalives_interval=client"));
+    }
+}
+
 TEST_F(DbLayer, TransactionRollsBackUnlessCommitted)
 {
     {

@@ -14,7 +14,9 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -288,6 +290,42 @@ TEST_F(GridTest, EditingPostsWhenTheRowChangesAndARefusalKeepsTheRow)
 
     grid.setReadOnly(true);
     EXPECT_FALSE(grid.gridModel()->flags(grid.gridModel()->index(0, 1)) & Qt::ItemIsEditable);
+}
+
+TEST_F(GridTest, TypedNumbersAreTakenWholeOrRefusedWithTheCellsMessage)
+{
+    struct Case {
+        const char *typed;
+        double stored;       // the value kept (the old one when refused)
+        const char *message; // empty: taken without a word
+    };
+    const Case cases[] = {
+        {"1.5", 1.5, ""},
+        {"-2", -2, ""},
+        {" 3 ", 3, ""},
+        {"1e2", 100, ""},
+        {"1,5", 3.5, "\"1,5\"不是有效的数字!"},
+        {"1,000", 3.5, "\"1,000\"不是有效的数字!"},
+        {"abc", 3.5, "\"abc\"不是有效的数字!"},
+        {"1.2.3", 3.5, "\"1.2.3\"不是有效的数字!"},
+    };
+    // the grid's own delegate and one a window puts in its place (row colours)
+    auto *plain = new QStyledItemDelegate(&grid);
+    for (QAbstractItemDelegate *delegate : {grid.itemDelegate(), static_cast<QAbstractItemDelegate *>(plain)}) {
+        grid.setItemDelegate(delegate);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.typed);
+            rec().clear();
+            const QModelIndex cell = grid.gridModel()->index(1, 2); // sl of XC002, 3.5
+            QLineEdit editor;
+            editor.setText(QString::fromUtf8(c.typed));
+            delegate->setModelData(&editor, grid.gridModel(), cell);
+            EXPECT_EQ(rec().texts().join(QLatin1Char('|')), QString::fromUtf8(c.message));
+            EXPECT_EQ(ds.currentRow(), 1);
+            EXPECT_DOUBLE_EQ(ds.num("sl"), c.stored);
+            ds.cancel();
+        }
+    }
 }
 
 TEST_F(GridTest, FindMovesToTheNextMatchingCell)

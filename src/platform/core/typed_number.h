@@ -1,0 +1,13 @@
+#pragma once
+#include <QString>
+
+namespace qv {
+
+/// Parses a number the operator typed into a number cell or box: an optional
+/// sign, digits, a point and an exponent, surrounded by spaces at most. A
+/// group separator is refused ("1,5" is no number, not 15), as is anything
+/// that is not finite. Sets *ok to false on anything else. (Texts a mask
+/// formatted, with their thousands separators, go through parseNumber.)
+double parseTypedNumber(const QString &text, bool *ok = nullptr);
+
+} // namespace qv
