@@ -109,7 +109,7 @@ TEST_F(DocWriteTest, SaveWritesAddAndUpdateInAConstantNumberOfRoundTrips)
     }
     EXPECT_EQ(trips[1], trips[20]);
     EXPECT_EQ(trips[20], trips[200]);
-    EXPECT_LE(trips[20], 8u) << "begin, time, number, goods lock, lines, header, commit";
+    EXPECT_LE(trips[20], 10u) << "begin, time, the number's series, goods lock, lines, header, commit";
 
     // the lines keep their order and their values exactly
     const QString twenty = numbers[20];
@@ -133,7 +133,7 @@ TEST_F(DocWriteTest, SaveWritesAddAndUpdateInAConstantNumberOfRoundTrips)
     }
     u.lines << QVariantMap{{"spbh", "G150"}, {"spmc", "新"}, {"spdwmc", "瓶"}, {"sl", "2"}, {"dj", "1"}, {"je", "2"}};
     const quint64 updateTrips = tripsOf(u, EditMode::Update);
-    EXPECT_LE(updateTrips, 9u);
+    EXPECT_LE(updateTrips, 14u) << "the session's first update also prepares its four statements";
     EXPECT_EQ(value(QStringLiteral("select count(*) from sp_cgjhjlb where djbh = '%1'").arg(twenty)),
               QStringLiteral("20"));
     EXPECT_EQ(rows(QStringLiteral("select id, trim_scale(sl)::text from sp_cgjhjlb where djbh = '%1' order by id limit 2")
