@@ -1,8 +1,10 @@
 // Purchase receipts on an account set with 10 000 goods and 100 000 receipts
-// (one line each): (a) a 20-line receipt entered, saved and approved through
-// the program's own edit window, list window and approval; (b) the same row
+// (one line each): (a) a receipt of 1, 20 or 200 lines (the benchmark's
+// argument) entered, saved and approved through the program's own edit window,
+// list window and approval, with the list on 最近 and on 全部; (b) the same row
 // changes written by hand in one transaction, the floor for (a); (c) opening
-// the receipt list (newest 100) and 全部.
+// the receipt list (newest 100) and 全部. (a) reports the round trips of a
+// save and of an approval as counters.
 #include "bench_support.h"
 
 #include "documents/doc_edit_window.h"
@@ -11,6 +13,7 @@
 #include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/localcluster.h"
+#include "platform/db/prepared.h"
 #include "platform/db/scripts.h"
 #include "purchase/purchase_approval.h"
 #include "purchase/purchase_kinds.h"
@@ -42,7 +45,6 @@ Operator *g_operator = nullptr;
 
 std::unique_ptr<qv::LocalCluster> g_cluster;
 const QString kDatabase = QStringLiteral("qv_bench_purchase");
-constexpr int kLines = 20;
 
 QSqlDatabase db() { return qv::conn(qv::kConnAccountSet); }
 
@@ -91,13 +93,20 @@ QString goodsOf(int iteration, int line)
 }
 
 // (a) the program's path: a receipt entered in the edit window (header and
-// twenty goods typed into the goods box, not timed), then 保存 and 审核 as the
-// edit window and the list window's approval run them.
-void BM_SaveApproveWindow(benchmark::State &state)
+// the goods typed into the goods box, not timed), then 保存 and 审核 as the
+// edit window and the list window's approval run them. The list shows 最近
+// (`all` false) or 全部 over every receipt.
+void saveApprove(benchmark::State &state, bool all)
 {
+    const int lineCount = int(state.range(0));
     edit_mode = QStringLiteral("add");
     auto *list = new Tsp_cgjhgl_frm();
-    int iteration = 0;
+    if (all)
+        list->SpeedButton1Click();
+    else
+        list->SpeedButton66Click();
+    static int iteration = 0; // distinct goods across the runs
+    quint64 saveTrips = 0, approveTrips = 0;
     for (auto _ : state) {
         state.PauseTiming(); // the window and the typing are the operator's time
         auto window = std::make_unique<Tsp_cgjhgladd_frm>();
@@ -112,14 +121,18 @@ void BM_SaveApproveWindow(benchmark::State &state)
         window->Edit3Exit();
         window->findChild<QComboBox *>(QStringLiteral("ComboBox120"))->setEditText(QStringLiteral("主仓库"));
         qv::docs::DocLines *lines = window->lines();
-        for (int i = 0; i < kLines; ++i) {
+        for (int i = 0; i < lineCount; ++i) {
             lines->codeBox()->setText(goodsOf(iteration, i));
             lines->SpeedButton7Click();
         }
         state.ResumeTiming();
+        const quint64 t0 = qv::roundTrips();
         window->SpeedButton2Click();
+        const quint64 t1 = qv::roundTrips();
         const bool ok = qv::purchase::approveCurrent(qv::purchase::receiptKind(), list->headerQuery());
-        if (!ok || lines->lines()->recordCount() != kLines) {
+        saveTrips = t1 - t0;
+        approveTrips = qv::roundTrips() - t1;
+        if (!ok || lines->lines()->recordCount() != lineCount) {
             state.SkipWithError(qPrintable(QStringLiteral("the receipt was not saved and approved: ") + g_operator->lastInfo));
             break;
         }
@@ -128,15 +141,21 @@ void BM_SaveApproveWindow(benchmark::State &state)
         state.ResumeTiming();
         ++iteration;
     }
+    state.counters["trips_save"] = double(saveTrips);
+    state.counters["trips_approve"] = double(approveTrips);
     delete list;
 }
-BENCHMARK(BM_SaveApproveWindow)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+void BM_SaveApproveRecent(benchmark::State &state) { saveApprove(state, false); }
+void BM_SaveApproveAll(benchmark::State &state) { saveApprove(state, true); }
+BENCHMARK(BM_SaveApproveRecent)->Arg(1)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
+BENCHMARK(BM_SaveApproveAll)->Arg(1)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
 
 // (b) the floor: the rows (a) leaves behind, written by hand in one
 // transaction: number, header, lines, stock, history, approval flags.
 void BM_SaveApproveSql(benchmark::State &state)
 {
-    int iteration = 0;
+    const int lineCount = int(state.range(0));
+    static int iteration = 0;
     for (auto _ : state) {
         QSqlDatabase c = db();
         qv::Transaction tx(c);
@@ -148,7 +167,7 @@ void BM_SaveApproveSql(benchmark::State &state)
                         " '系统管理员', 'N', 'N', 'N', 'N', 0, 'N')"),
                  {{"d", djbh}});
         QStringList goods;
-        for (int i = 0; i < kLines; ++i)
+        for (int i = 0; i < lineCount; ++i)
             goods << goodsOf(iteration + 100000, i);
         const QString list = goods.join(QLatin1Char(','));
         qv::exec(c, QStringLiteral(
@@ -177,7 +196,7 @@ void BM_SaveApproveSql(benchmark::State &state)
         ++iteration;
     }
 }
-BENCHMARK(BM_SaveApproveSql)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_SaveApproveSql)->Arg(1)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
 
 // (c) opening the receipt list: the newest 100 headers with the lines of the
 // first, painted; then 全部 over 100 000 headers.

@@ -7,6 +7,7 @@
 #include "shell/doc_kind.h"
 
 #include <QList>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariantMap>
 
@@ -23,9 +24,9 @@ enum class FieldKind {
     Number,       ///< the document number, read-only
     Staff,        ///< staff number: looked up on leaving, picker
     StaffName,    ///< read-only, from the staff register
-    Supplier,     ///< supplier number: looked up on leaving, picker
-    SupplierCopy, ///< read-only copy of the supplier's column `source`
-    Contact,      ///< the supplier's contacts as "name[id]" (column: name, code column: id)
+    Party,        ///< the partner's number (supplier, customer … by DocEditConfig::party): looked up on leaving, picker
+    PartyCopy,    ///< read-only copy of the partner's column `source`
+    Contact,      ///< the partner's contacts as "name[id]" (column: name, code column: id)
     ContactCopy,  ///< read-only copy of the contact's column `source`
     Register,     ///< drop-down of a register's names, typing allowed, picker
     Department,   ///< read-only department name; its code goes to `codeColumn`
@@ -47,12 +48,12 @@ struct HeaderField {
     QString item;        ///< settings item: bt "Y" marks it required, sz is its default ("jbr")
     bool alwaysRequired = false; ///< caption red whatever the settings (the warehouse)
     bool numeric = false;  ///< bound as a number (zk of the supplier)
-    QString source;        ///< SupplierCopy / ContactCopy: the register's column
+    QString source;        ///< PartyCopy / ContactCopy: the register's column
     QString codeColumn;    ///< Register: the code stored beside the name ("ckbh"); Contact: "lxr_bh"; Department: "bmbh"
     QString table;         ///< Register: the register table ("sp_jzfsb")
     QString tableColumn;   ///< Register: its name column ("jzfs"); with codeColumn the code column has the same name
     bool currency = false; ///< Register: hidden and cleared while currencies are off
-    /// Filled from the supplier's same-named column when a supplier is chosen,
+    /// Filled from the partner's same-named column when a partner is chosen,
     /// else from the settings row of `item` (tax rate, settlement, currency).
     bool fromSupplier = false;
     MoneyRule money = MoneyRule::WithinTotal;
@@ -71,25 +72,60 @@ HeaderField registerField(const QString &name, const QString &caption, const QSt
                           const QString &button, const QString &table,
                           std::function<bool(QString &name, QString &code)> pick);
 
+/// The partner a document names, by its role: the register it is looked up
+/// in and the messages of the look-up and the save. The header fields of
+/// kinds Party / PartyCopy / Contact work on it.
+struct PartyRole {
+    QString table = QStringLiteral("sp_wldwb");   ///< the partner register
+    QString keyColumn = QStringLiteral("wldwbh"); ///< its number column
+    QString stoppedColumn = QStringLiteral("ty"); ///< "Y": stopped
+    QString notFound = QStringLiteral("供应商信息中没有这个供应商编号!");
+    QString stopped = QStringLiteral("这个供应商编号已经被停用,不能再用!");
+    /// The partner's own article numbers of the lines (wldwlh), and the
+    /// caption of that line column.
+    QString itemTable = QStringLiteral("sp_sp_gysb");
+    QString itemKey = QStringLiteral("gysbh");
+    QString itemColumn = QStringLiteral("gyslh");
+    QString itemCaption = QStringLiteral("供应商料号");
+    /// After every look-up that found the partner (its row): the family's own
+    /// work (a customer's stored-value balance …).
+    std::function<void(const QSqlRecord &row)> afterLookup;
+
+    static PartyRole supplier();
+    static PartyRole customer();
+};
+
 /// What a family declares: its kind, captions, header fields, line options
 /// and the columns the save writes with fixed values.
 struct DocEditConfig {
     qv::DocKind kind;
     QString captionAdd, captionUpdate, captionLook; ///< "添加采购进货" …
     QList<HeaderField> fields;
+    PartyRole party = PartyRole::supplier();
+    /// The caption of the payment group GroupBox53 ("付款管理" / "收款管理").
+    QString paymentCaption = QStringLiteral("付款管理");
+    /// The header column that takes the document total.
+    QString totalColumn = QStringLiteral("ze");
     DocLinesConfig lines;
     /// Columns every save writes as given (sfsh "N", yje "0" …).
     QVariantMap fixedColumns;
+    /// Header column -> column of the party's row, copied at every save from
+    /// the row the window looked up (the order's e_mail).
+    QMap<QString, QString> partyCopies;
     /// The save asks about negative quantities and amounts too (not only zero ones).
     bool askNegative = true;
-
-    /// The fields every purchase-like document has: date, staff, number,
-    /// supplier block, contact block, tax rate, settlement method, currency,
-    /// remark. `dateCaption` is the caption of the document date.
-    static QList<HeaderField> standardFields(const QString &dateCaption);
-    /// The kind with the standard fields and fixed columns.
-    static DocEditConfig standard(const qv::DocKind &kind);
 };
+
+/// The columns a save of `config` writes: the header's (fields, party copies,
+/// operator, total, fixed columns; djbh and czrq come from the save) and the
+/// lines' (without id and djbh; attribute columns are added at run time).
+QStringList headerColumnsOf(const DocEditConfig &config);
+QStringList lineColumnsOf(const DocLinesConfig &lines);
+
+/// The families whose edit windows exist: each registers its configuration
+/// once (with its windows); the statement check walks them.
+void registerDocFamily(std::function<DocEditConfig()> config);
+QList<DocEditConfig> registeredDocFamilies();
 
 /// A field of `fields` by widget name, or null.
 const HeaderField *findField(const QList<HeaderField> &fields, const QString &name);

@@ -1,8 +1,9 @@
 #include "documents/doc_edit_window.h"
 
-#include "documents/doc_goods_lock.h"
 #include "documents/doc_lines.h"
 #include "documents/doc_list_window.h"
+#include "documents/doc_pickers.h"
+#include "documents/doc_save.h"
 #include "goods/sp_gys_spglselectfind.h"
 #include "goods/sp_gys_spglselect.h"
 #include "goods/sp_kcbjselect.h"
@@ -22,6 +23,7 @@
 #include "registers/sp_jzfs.h"
 #include "registers/sp_zffs.h"
 #include "registers/sp_zhxx.h"
+#include "shell/handler_guard.h"
 #include "shell/pickers.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_doc_settings.h"
@@ -42,18 +44,16 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QToolButton>
+#include <QSet>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace qv::docs {
 
 namespace {
 
 const QString kLoadFailTail = QStringLiteral(",可能是数据库连接中断引起的!");
-
-/// A refusal inside the save's transaction: its text is the operator message.
-struct Refusal {
-    QString text;
-};
 
 QString numberText(const QVariant &v, const QString &mask)
 {
@@ -104,6 +104,24 @@ struct DocEditWindow::Private {
     bool saved = false;
     bool loading = false;
 
+    // Look-ups the window made already; the save reuses them instead of
+    // reading the registers again.
+    struct Staff {
+        QString code, name;
+        bool found = false, stopped = false;
+    };
+    std::optional<Staff> staff;
+    struct Supplier {
+        QString code;
+        QSqlRecord row;
+        bool found = false;
+    };
+    std::optional<Supplier> supplier;
+    QString contactsOf;       ///< the supplier whose contacts fill the contact list
+    QSet<qlonglong> contactIds; ///< their ids
+    QHash<QString, QHash<QString, QString>> registerCodes; ///< field -> lower-case name -> code
+    std::optional<qv::DocSettings> settings;
+
     QLineEdit *edit(const QString &name) const { return qobject_cast<QLineEdit *>(boxes.value(name)); }
     QComboBox *combo(const QString &name) const { return qobject_cast<QComboBox *>(boxes.value(name)); }
     QString text(const HeaderField &f) const
@@ -137,20 +155,42 @@ struct DocEditWindow::Private {
                 return &f;
         return nullptr;
     }
+    /// The code beside a register name (the warehouse's ckbh): from the list
+    /// the window filled, else from the register; none when it is not there.
+    std::optional<QString> registerCode(const HeaderField &f, const QString &name) const
+    {
+        const auto codes = registerCodes.constFind(f.name);
+        if (codes != registerCodes.cend()) {
+            const auto it = codes->constFind(name.toLower());
+            if (it != codes->cend())
+                return it.value();
+        }
+        const QVariant v = qv::scalar(qv::conn(), QStringLiteral("select %1 from %2 where %3 = :n limit 1")
+                                                      .arg(qv::quoteIdent(f.codeColumn), qv::quoteIdent(f.table),
+                                                           qv::quoteIdent(f.tableColumn)),
+                                      {{"n", name}});
+        if (!v.isValid())
+            return std::nullopt;
+        return v.toString();
+    }
+    QString partySql() const
+    {
+        return QStringLiteral("select * from %1 where %2 = :b limit 1")
+            .arg(qv::quoteIdent(config.party.table), qv::quoteIdent(config.party.keyColumn));
+    }
     bool paymentShown() const { return payment && !payment->isHidden(); }
     bool inPayment(const HeaderField &f) const { return f.row == 0; }
 };
 
-DocEditWindow::DocEditWindow(const qv::DocKind &kind, QWidget *parent)
-    : DocEditWindow(DocEditConfig::standard(kind), parent)
-{
-}
-
 DocEditWindow::DocEditWindow(const DocEditConfig &config, QWidget *parent) : QDialog(parent), d(new Private)
 {
     d->config = config;
-    if (d->config.lines.kind.code.isEmpty())
+    if (d->config.lines.kind.lineTable.isEmpty())
         d->config.lines.kind = config.kind;
+    d->config.lines.itemTable = config.party.itemTable;
+    d->config.lines.itemKey = config.party.itemKey;
+    d->config.lines.itemColumn = config.party.itemColumn;
+    d->config.lines.itemCaption = config.party.itemCaption;
     setObjectName(config.kind.editWindow.mid(1)); // "sp_cgjhgladd_frm"
     lx = edit_mode;
     build();
@@ -159,9 +199,48 @@ DocEditWindow::DocEditWindow(const DocEditConfig &config, QWidget *parent) : QDi
 DocEditWindow::~DocEditWindow() { delete d; }
 
 const qv::DocKind &DocEditWindow::kind() const { return d->config.kind; }
+EditMode DocEditWindow::mode() const { return editModeFrom(lx); }
 const DocEditConfig &DocEditWindow::config() const { return d->config; }
 DocLines *DocEditWindow::lines() const { return d->lines; }
 QLabel *DocEditWindow::captionOf(const QString &field) const { return d->captions.value(field); }
+
+QWidget *DocEditWindow::headerWidget(const QString &column) const
+{
+    const HeaderField *f = d->byColumn(column);
+    return f ? d->boxes.value(f->name) : nullptr;
+}
+
+QString DocEditWindow::headerValue(const QString &column) const
+{
+    const HeaderField *f = d->byColumn(column);
+    if (!f)
+        return {};
+    QWidget *w = d->boxes.value(f->name);
+    if (auto *cd = dynamic_cast<qv::CheckedDateEdit *>(w))
+        return cd->isChecked() ? cd->date().toString(Qt::ISODate) : QString();
+    if (auto *de = qobject_cast<QDateEdit *>(w))
+        return de->date().toString(Qt::ISODate);
+    return d->text(*f);
+}
+
+bool DocEditWindow::setHeaderValue(const QString &column, const QString &value)
+{
+    const HeaderField *f = d->byColumn(column);
+    if (!f)
+        return false;
+    QWidget *w = d->boxes.value(f->name);
+    if (auto *cd = dynamic_cast<qv::CheckedDateEdit *>(w)) {
+        const QDate date = QDate::fromString(value.left(10), Qt::ISODate);
+        cd->setChecked(date.isValid());
+        if (date.isValid())
+            cd->setDate(date);
+    } else if (auto *de = qobject_cast<QDateEdit *>(w)) {
+        de->setDate(QDate::fromString(value.left(10), Qt::ISODate));
+    } else {
+        d->setText(*f, value);
+    }
+    return true;
+}
 bool DocEditWindow::isRequired(const QString &field) const
 {
     QLabel *l = d->captions.value(field);
@@ -223,7 +302,7 @@ void DocEditWindow::build()
     d->payment = nullptr;
     for (const HeaderField &f : d->config.fields)
         if (f.row == 0 && !d->payment) {
-            d->payment = new QGroupBox(QStringLiteral("付款管理"), this);
+            d->payment = new QGroupBox(d->config.paymentCaption, this);
             d->payment->setObjectName(QStringLiteral("GroupBox53"));
             rows[0] = new QHBoxLayout(d->payment);
         }
@@ -263,14 +342,14 @@ void DocEditWindow::build()
         default: {
             auto *e = new QLineEdit(host);
             const bool readOnly = f.kind == FieldKind::Number || f.kind == FieldKind::StaffName ||
-                                  f.kind == FieldKind::SupplierCopy || f.kind == FieldKind::ContactCopy ||
+                                  f.kind == FieldKind::PartyCopy || f.kind == FieldKind::ContactCopy ||
                                   f.kind == FieldKind::Department;
             e->setReadOnly(readOnly);
             if (f.kind == FieldKind::Number)
                 e->setStyleSheet(QStringLiteral("QLineEdit { color: blue; font-weight: bold; }"));
             else if (readOnly)
                 e->setStyleSheet(QStringLiteral("QLineEdit { background: aqua; }"));
-            if (f.kind == FieldKind::Staff || f.kind == FieldKind::Supplier)
+            if (f.kind == FieldKind::Staff || f.kind == FieldKind::Party)
                 e->installEventFilter(this);
             box = e;
             break;
@@ -290,7 +369,7 @@ void DocEditWindow::build()
             const QString name = f.button;
             if (f.kind == FieldKind::Staff)
                 connect(b, &QToolButton::clicked, this, [this] { SpeedButton5Click(); });
-            else if (f.kind == FieldKind::Supplier)
+            else if (f.kind == FieldKind::Party)
                 connect(b, &QToolButton::clicked, this, [this] { SpeedButton6Click(); });
             else
                 connect(b, &QToolButton::clicked, this, [this, name] { pickerClick(name); });
@@ -339,32 +418,32 @@ void DocEditWindow::build()
                 return d->text(f);
         return QString();
     };
-    ctx.supplierCode = [this] {
-        const HeaderField *f = d->byKind(FieldKind::Supplier);
+    ctx.partyCode = [this] {
+        const HeaderField *f = d->byKind(FieldKind::Party);
         return f ? d->text(*f) : QString();
     };
     ctx.documentNumber = [this] {
         const HeaderField *f = d->byKind(FieldKind::Number);
         return f ? d->text(*f) : QString();
     };
-    ctx.headerDiscount = d->edit(QStringLiteral("Edit35"));
+    ctx.headerDiscount = qobject_cast<QLineEdit *>(headerWidget(QStringLiteral("zk")));
     ctx.goodsView = d->goodsView;
     d->lines->setContext(ctx);
     connect(d->lines, &DocLines::lineCountChanged, this, [this](bool any) {
-        if (!d->saved && lx != QLatin1String("look"))
+        if (!d->saved && mode() != EditMode::Look)
             d->btnSave->setEnabled(any);
     });
     connect(d->lines, &DocLines::closeRequested, this, [this] { reject(); });
 
     // FormCreate: rights, tool bar by mode, attribute columns, layout.
-    if ((edit_mode == QLatin1String("add") || edit_mode == QLatin1String("update")) &&
+    if ((editModeFrom(edit_mode) == EditMode::Add || editModeFrom(edit_mode) == EditMode::Update) &&
         cur_user.czybh != QLatin1String("00000")) {
         d->btnApprove->setVisible(has_right(cur_user.czyqx, d->config.kind.approveRight));
         d->btnPrint->setVisible(has_right(cur_user.czyqx, d->config.kind.printRight));
     }
-    d->toolBar->setVisible(edit_mode != QLatin1String("look"));
-    d->navPanel->setVisible(edit_mode == QLatin1String("look"));
-    d->btnNew->setVisible(edit_mode == QLatin1String("add"));
+    d->toolBar->setVisible(editModeFrom(edit_mode) != EditMode::Look);
+    d->navPanel->setVisible(editModeFrom(edit_mode) == EditMode::Look);
+    d->btnNew->setVisible(editModeFrom(edit_mode) == EditMode::Add);
     if (!d->lines->addAttributeColumns()) {
         qv::showInfo(QStringLiteral("加载商品列时出现错误") + kLoadFailTail, this);
         return;
@@ -394,7 +473,7 @@ int DocEditWindow::run()
 {
     if (!FormShow())
         return QDialog::Rejected;
-    if (lx != QLatin1String("look"))
+    if (mode() != EditMode::Look)
         setWindowState(windowState() | Qt::WindowMaximized);
     return qv::showModal(this);
 }
@@ -402,17 +481,24 @@ int DocEditWindow::run()
 bool DocEditWindow::fillRegister(const HeaderField &f)
 {
     QStringList items;
-    QSqlQuery q = qv::exec(qv::conn(), QStringLiteral("select %1 from %2 order by %1")
-                                           .arg(qv::quoteIdent(f.tableColumn), qv::quoteIdent(f.table)));
-    while (q.next())
+    const QString code = f.codeColumn.isEmpty() ? QStringLiteral("null") : qv::quoteIdent(f.codeColumn);
+    QSqlQuery q = qv::exec(qv::conn(), QStringLiteral("select %1, %3 from %2 order by %1")
+                                           .arg(qv::quoteIdent(f.tableColumn), qv::quoteIdent(f.table), code));
+    QHash<QString, QString> codes;
+    while (q.next()) {
         items << q.value(0).toString();
+        if (!f.codeColumn.isEmpty() && !codes.contains(q.value(0).toString().toLower()))
+            codes.insert(q.value(0).toString().toLower(), q.value(1).toString());
+    }
+    if (!f.codeColumn.isEmpty())
+        d->registerCodes.insert(f.name, codes);
     setItemsKeepingText(d->combo(f.name), items);
     return true;
 }
 
 bool DocEditWindow::FormShow()
 {
-    const bool look = lx == QLatin1String("look");
+    const bool look = mode() == EditMode::Look;
     QString step = QStringLiteral("打开时出现错误");
     auto fail = [this](const QString &text) {
         qv::showInfo(text + kLoadFailTail, this);
@@ -446,7 +532,7 @@ bool DocEditWindow::FormShow()
         return fail(step);
     }
 
-    if (lx == QLatin1String("add")) {
+    if (mode() == EditMode::Add) {
         try {
             clear_dj_data();
         } catch (const qv::DbError &) {
@@ -470,13 +556,13 @@ bool DocEditWindow::FormShow()
         }
     }
 
-    if (lx == QLatin1String("add")) {
+    if (mode() == EditMode::Add) {
         setWindowTitle(d->config.captionAdd);
         d->btnNew->setEnabled(false);
         d->btnSave->setEnabled(false);
         d->btnApprove->setEnabled(false);
         d->btnPrint->setEnabled(false);
-    } else if (lx == QLatin1String("update")) {
+    } else if (mode() == EditMode::Update) {
         setWindowTitle(d->config.captionUpdate);
         d->btnSave->setEnabled(true);
         d->btnApprove->setEnabled(false);
@@ -509,7 +595,7 @@ bool DocEditWindow::FormShow()
 
 void DocEditWindow::get_dj_sz()
 {
-    const bool add = lx == QLatin1String("add");
+    const bool add = mode() == EditMode::Add;
     for (const HeaderField &f : d->config.fields)
         if (!f.item.isEmpty() && !f.alwaysRequired)
             setCaptionColour(f.name, Qt::blue);
@@ -519,7 +605,8 @@ void DocEditWindow::get_dj_sz()
     if (d->payment)
         d->payment->show();
 
-    const qv::DocSettings settings = qv::DocSettings::load(qv::conn(), d->config.kind.settingsPrefix);
+    d->settings = qv::DocSettings::load(qv::conn(), d->config.kind.settingsPrefix);
+    const qv::DocSettings &settings = *d->settings;
     for (const HeaderField &f : d->config.fields)
         if (!f.item.isEmpty() && settings.required(f.item))
             setCaptionColour(f.name, Qt::red);
@@ -545,7 +632,7 @@ void DocEditWindow::get_dj_sz()
                 d->setText(*f, value);
                 Edit1Exit();
                 break;
-            case FieldKind::Supplier:
+            case FieldKind::Party:
                 d->setText(*f, value);
                 Edit3Exit();
                 break;
@@ -629,7 +716,7 @@ void DocEditWindow::get_data()
     const QSqlRecord r = q.record();
     auto value = [&](const QString &column) { return found ? r.value(column) : QVariant(); };
 
-    if (lx == QLatin1String("look") && ADOQuery_mx_temp) {
+    if (mode() == EditMode::Look && ADOQuery_mx_temp) {
         ADOQuery_mx_temp->first();
         d->lines->openFrom(ADOQuery_mx_temp);
     } else {
@@ -670,7 +757,7 @@ void DocEditWindow::get_data()
         QComboBox *box = d->combo(c->name);
         box->clear();
         d->loading = false;
-        if (lx == QLatin1String("update"))
+        if (mode() == EditMode::Update)
             fillContacts();
         d->loading = true;
         const QString name = value(c->column).toString();
@@ -688,7 +775,7 @@ void DocEditWindow::setHeaderEnabled(bool on)
 {
     for (const HeaderField &f : d->config.fields) {
         const bool input = f.kind != FieldKind::Number && f.kind != FieldKind::StaffName &&
-                           f.kind != FieldKind::SupplierCopy && f.kind != FieldKind::ContactCopy &&
+                           f.kind != FieldKind::PartyCopy && f.kind != FieldKind::ContactCopy &&
                            f.kind != FieldKind::Department;
         if (input)
             d->boxes.value(f.name)->setEnabled(on);
@@ -724,9 +811,16 @@ void DocEditWindow::Edit1Exit()
         return;
     }
     try {
-        const QVariant v = qv::scalar(qv::conn(), QStringLiteral("select ryxm from sp_ryb where rybh = :b limit 1"),
-                                      {{"b", box->text().trimmed()}});
-        d->setText(*name, v.toString());
+        const QString code = box->text().trimmed();
+        QSqlQuery q = qv::exec(qv::conn(), QStringLiteral("select ryxm, ryty from sp_ryb where rybh = :b limit 1"),
+                               {{"b", code}});
+        Private::Staff found{code, {}, q.next(), false};
+        if (found.found) {
+            found.name = q.value(0).toString();
+            found.stopped = q.value(1).toString() == QLatin1String("Y");
+        }
+        d->staff = found;
+        d->setText(*name, found.name);
     } catch (const qv::DbError &e) {
         qv::showInfo(e.message, this);
     }
@@ -734,7 +828,7 @@ void DocEditWindow::Edit1Exit()
 
 void DocEditWindow::Edit3Exit()
 {
-    const HeaderField *supplier = d->byKind(FieldKind::Supplier);
+    const HeaderField *supplier = d->byKind(FieldKind::Party);
     if (!supplier)
         return;
     QLineEdit *box = d->edit(supplier->name);
@@ -749,21 +843,25 @@ void DocEditWindow::Edit3Exit()
 
 void DocEditWindow::supplierLookup()
 {
-    const HeaderField *supplier = d->byKind(FieldKind::Supplier);
+    const HeaderField *supplier = d->byKind(FieldKind::Party);
     const QString code = d->text(*supplier);
     QSqlRecord row;
     bool found = false;
     if (!code.isEmpty()) {
-        QSqlQuery q = qv::exec(qv::conn(), QStringLiteral("select * from sp_wldwb where wldwbh = :b limit 1"),
-                               {{"b", code}});
+        QSqlQuery q = qv::exec(qv::conn(), d->partySql(), {{"b", code}});
         found = q.next();
         if (found)
             row = q.record();
+        d->supplier = Private::Supplier{code, row, found};
+        if (found && d->config.party.afterLookup)
+            d->config.party.afterLookup(row);
     }
-    const qv::DocSettings settings = qv::DocSettings::load(qv::conn(), d->config.kind.settingsPrefix);
+    if (!d->settings)
+        d->settings = qv::DocSettings::load(qv::conn(), d->config.kind.settingsPrefix);
+    const qv::DocSettings &settings = *d->settings;
     d->loading = true;
     for (const HeaderField &f : d->config.fields) {
-        if (f.kind == FieldKind::SupplierCopy) {
+        if (f.kind == FieldKind::PartyCopy) {
             const QVariant v = found ? row.value(f.source) : QVariant();
             d->setText(f, f.numeric ? numberText(v, cur_sz.common) : v.toString());
         }
@@ -795,14 +893,18 @@ void DocEditWindow::supplierLookup()
 void DocEditWindow::fillContacts()
 {
     const HeaderField *c = d->byKind(FieldKind::Contact);
-    const HeaderField *supplier = d->byKind(FieldKind::Supplier);
+    const HeaderField *supplier = d->byKind(FieldKind::Party);
     if (!c || !supplier)
         return;
     QStringList items;
     QSqlQuery q = qv::exec(qv::conn(), QStringLiteral("select id, xm from sp_wldw_lxrb where wldwbh = :b order by xm"),
                            {{"b", d->text(*supplier)}});
-    while (q.next())
+    d->contactsOf = d->text(*supplier);
+    d->contactIds.clear();
+    while (q.next()) {
+        d->contactIds.insert(q.value(0).toLongLong());
         items << q.value(1).toString() + QLatin1Char('[') + q.value(0).toString() + QLatin1Char(']');
+    }
     QComboBox *box = d->combo(c->name);
     setItemsKeepingText(box, items);
     if (!box->currentText().isEmpty() && !items.contains(box->currentText())) {
@@ -859,30 +961,26 @@ void DocEditWindow::SpeedButton5Click()
     const HeaderField *name = d->byKind(FieldKind::StaffName);
     if (!staff)
         return;
-    try {
-        qv::runPicker(sp_ryselect_frm);
-        if (pick_ry.efficient == 2) {
-            d->setText(*staff, pick_ry.rybh);
+    qv::runGuarded(this, [&] {
+        if (const std::optional<Tsp_ry> chosen = pickStaff()) {
+            d->setText(*staff, chosen->rybh);
             if (name)
-                d->setText(*name, pick_ry.ryxm);
+                d->setText(*name, chosen->ryxm);
         }
-    } catch (...) {
-    }
+    });
 }
 
 void DocEditWindow::SpeedButton6Click()
 {
-    const HeaderField *supplier = d->byKind(FieldKind::Supplier);
+    const HeaderField *supplier = d->byKind(FieldKind::Party);
     if (!supplier)
         return;
-    try {
-        qv::runPicker(sp_wldwselect_frm);
-        if (pick_wldw.efficient != 2)
-            return;
-        d->setText(*supplier, pick_wldw.wldwbh);
-        supplierLookup();
-    } catch (...) {
-    }
+    qv::runGuarded(this, [&] {
+        if (const std::optional<Twldw> chosen = pickPartner()) {
+            d->setText(*supplier, chosen->wldwbh);
+            supplierLookup();
+        }
+    });
 }
 
 void DocEditWindow::pickerClick(const QString &button)
@@ -925,7 +1023,7 @@ void DocEditWindow::SpeedButton1Click()
 
 void DocEditWindow::SpeedButton2Click()
 {
-    if (lx != QLatin1String("add") && lx != QLatin1String("update"))
+    if (mode() != EditMode::Add && mode() != EditMode::Update)
         return;
     if (!d->lines->postPending())
         return;
@@ -951,8 +1049,8 @@ bool DocEditWindow::saveChecks(double total)
     QSqlDatabase db = qv::conn();
     const QList<HeaderField> &fields = d->config.fields;
     try {
-        // 3. required fields, in a fixed order
-        for (FieldKind kind : {FieldKind::Staff, FieldKind::Department, FieldKind::Supplier, FieldKind::Contact,
+        // required fields, in a fixed order
+        for (FieldKind kind : {FieldKind::Staff, FieldKind::Department, FieldKind::Party, FieldKind::Contact,
                                FieldKind::Rate, FieldKind::Register}) {
             for (const HeaderField &f : fields) {
                 if (f.kind != kind || f.alwaysRequired || d->inPayment(f) || !isRequired(f.name))
@@ -963,7 +1061,7 @@ bool DocEditWindow::saveChecks(double total)
                     return refuse(f.caption + QStringLiteral("不能为空!"), f.name);
             }
         }
-        // 4. staff
+        // the staff member: known and not stopped
         if (const HeaderField *staff = d->byKind(FieldKind::Staff)) {
             const HeaderField *name = d->byKind(FieldKind::StaffName);
             const QString code = d->text(*staff);
@@ -971,14 +1069,22 @@ bool DocEditWindow::saveChecks(double total)
                 if (name)
                     d->setText(*name, QString());
             } else {
-                QSqlQuery q = qv::exec(db, QStringLiteral("select ryxm, ryty from sp_ryb where rybh = :b limit 1"),
-                                       {{"b", code}});
-                if (!q.next())
+                if (!d->staff || d->staff->code.compare(code, Qt::CaseInsensitive) != 0) {
+                    QSqlQuery q = qv::exec(db, QStringLiteral("select ryxm, ryty from sp_ryb where rybh = :b limit 1"),
+                                           {{"b", code}});
+                    Private::Staff found{code, {}, q.next(), false};
+                    if (found.found) {
+                        found.name = q.value(0).toString();
+                        found.stopped = q.value(1).toString() == QLatin1String("Y");
+                    }
+                    d->staff = found;
+                }
+                if (!d->staff->found)
                     return refuse(QStringLiteral("人员信息中没有这个人员编号!"), staff->name);
-                if (q.value(1).toString() == QLatin1String("Y"))
+                if (d->staff->stopped)
                     return refuse(QStringLiteral("这个人员信息已经被停用,不能再用!"), staff->name);
                 if (name)
-                    d->setText(*name, q.value(0).toString());
+                    d->setText(*name, d->staff->name);
             }
         }
         // amounts outside the payment group (the order's deposit), then the group
@@ -1029,40 +1135,39 @@ bool DocEditWindow::saveChecks(double total)
                 return false;
             }
         }
-        // 6. warehouse
+        // the warehouse: named and known
         for (const HeaderField &f : fields) {
             if (f.kind != FieldKind::Register || f.codeColumn.isEmpty())
                 continue;
             const QString text = d->text(f);
             if (text.isEmpty())
                 return refuse(f.caption + QStringLiteral("不能为空!"), f.name);
-            const QVariant code = qv::scalar(db, QStringLiteral("select %1 from %2 where %3 = :n limit 1")
-                                                     .arg(qv::quoteIdent(f.codeColumn), qv::quoteIdent(f.table),
-                                                          qv::quoteIdent(f.tableColumn)),
-                                             {{"n", text}});
-            if (!code.isValid())
+            if (!d->registerCode(f, text))
                 return refuse(f.caption + QStringLiteral("不存在!"), f.name);
         }
-        // 7. supplier, refreshed from the register
-        if (const HeaderField *supplier = d->byKind(FieldKind::Supplier)) {
+        // the partner: known and not stopped; its copies refreshed
+        if (const HeaderField *supplier = d->byKind(FieldKind::Party)) {
             const QString code = d->text(*supplier);
             QSqlRecord row;
             if (!code.isEmpty()) {
-                QSqlQuery q = qv::exec(db, QStringLiteral("select * from sp_wldwb where wldwbh = :b limit 1"),
-                                       {{"b", code}});
-                if (!q.next())
-                    return refuse(QStringLiteral("供应商信息中没有这个供应商编号!"), supplier->name);
-                if (q.record().value(QStringLiteral("ty")).toString() == QLatin1String("Y"))
-                    return refuse(QStringLiteral("这个供应商编号已经被停用,不能再用!"), supplier->name);
-                row = q.record();
+                if (!d->supplier || d->supplier->code.compare(code, Qt::CaseInsensitive) != 0) {
+                    QSqlQuery q = qv::exec(db, d->partySql(), {{"b", code}});
+                    const bool found = q.next();
+                    d->supplier = Private::Supplier{code, found ? q.record() : QSqlRecord(), found};
+                }
+                if (!d->supplier->found)
+                    return refuse(d->config.party.notFound, supplier->name);
+                if (d->supplier->row.value(d->config.party.stoppedColumn).toString() == QLatin1String("Y"))
+                    return refuse(d->config.party.stopped, supplier->name);
+                row = d->supplier->row;
             }
             for (const HeaderField &f : fields)
-                if (f.kind == FieldKind::SupplierCopy) {
+                if (f.kind == FieldKind::PartyCopy) {
                     const QVariant v = code.isEmpty() ? QVariant() : row.value(f.source);
                     d->setText(f, f.numeric ? numberText(v, cur_sz.common) : v.toString());
                 }
         }
-        // 8. contact: one of the list, and of this supplier
+        // the contact: one of the list, and of this partner
         if (const HeaderField *c = d->byKind(FieldKind::Contact)) {
             QComboBox *box = d->combo(c->name);
             const QString text = d->text(*c);
@@ -1077,15 +1182,21 @@ bool DocEditWindow::saveChecks(double total)
                     open >= 0 && close > open ? text.mid(open + 1, close - open - 1).toLongLong(&ok) : 0;
                 if (!ok)
                     return refuse(QStringLiteral("分解联系人编号时出现错误!"), c->name);
-                const HeaderField *supplier = d->byKind(FieldKind::Supplier);
-                const QVariant owner = qv::scalar(
-                    db, QStringLiteral("select wldwbh from sp_wldw_lxrb where id = :id limit 1"), {{"id", id}});
-                if (!owner.isValid() || !supplier ||
-                    owner.toString().compare(d->text(*supplier), Qt::CaseInsensitive) != 0)
-                    return refuse(missing, c->name);
+                const HeaderField *supplier = d->byKind(FieldKind::Party);
+                // the list holds this supplier's contacts already: no need to ask again
+                const bool listed = supplier && !d->contactsOf.isEmpty() &&
+                                    d->contactsOf.compare(d->text(*supplier), Qt::CaseInsensitive) == 0 &&
+                                    d->contactIds.contains(id);
+                if (!listed) {
+                    const QVariant owner = qv::scalar(
+                        db, QStringLiteral("select wldwbh from sp_wldw_lxrb where id = :id limit 1"), {{"id", id}});
+                    if (!owner.isValid() || !supplier ||
+                        owner.toString().compare(d->text(*supplier), Qt::CaseInsensitive) != 0)
+                        return refuse(missing, c->name);
+                }
             }
         }
-        // 9. tax rate
+        // the tax rate: a number from 0 to 1000
         for (const HeaderField &f : fields) {
             if (f.kind != FieldKind::Rate || d->text(f).isEmpty())
                 continue;
@@ -1098,7 +1209,7 @@ bool DocEditWindow::saveChecks(double total)
             if (v > 1000)
                 return refuse(f.caption + QStringLiteral("不能大于1000!"), f.name);
         }
-        // 10, 11. settlement method and currency
+        // settlement method and currency: one of their lists
         for (const HeaderField &f : fields) {
             if (f.kind != FieldKind::Register || !f.codeColumn.isEmpty() || d->inPayment(f))
                 continue;
@@ -1115,7 +1226,7 @@ bool DocEditWindow::saveChecks(double total)
         return false;
     }
 
-    // 12. lines, then the amounts held against the total, then the questions
+    // the lines, then the amounts held against the total, then the questions
     const QString lineRefusal = d->lines->checkLines();
     if (!lineRefusal.isEmpty()) {
         qv::showInfo(lineRefusal, this);
@@ -1145,164 +1256,113 @@ bool DocEditWindow::saveChecks(double total)
     return true;
 }
 
-void DocEditWindow::extraColumns(QSqlDatabase, QVariantMap &) {}
+DocRecord DocEditWindow::documentRecord(double total) const
+{
+    DocRecord record;
+    const HeaderField *numberField = d->byKind(FieldKind::Number);
+    record.djbh = mode() == EditMode::Add || !numberField ? QString() : d->text(*numberField);
+    QVariantMap &cols = record.header;
+    for (const HeaderField &f : d->config.fields) {
+        if (f.column.isEmpty() || f.kind == FieldKind::Number)
+            continue;
+        QWidget *w = d->boxes.value(f.name);
+        const QString text = d->text(f);
+        switch (f.kind) {
+        case FieldKind::Date:
+            cols.insert(f.column, static_cast<QDateEdit *>(w)->date().startOfDay());
+            break;
+        case FieldKind::CheckedDate: {
+            auto *cd = static_cast<qv::CheckedDateEdit *>(w);
+            cols.insert(f.column, cd->isChecked() ? QVariant(cd->date().startOfDay())
+                                                  : QVariant(QMetaType(QMetaType::QDateTime)));
+            break;
+        }
+        case FieldKind::Money:
+            cols.insert(f.column, qv::decimalText(qv::parseNumber(text), cur_sz.je));
+            break;
+        case FieldKind::Contact: {
+            const int open = text.indexOf(QLatin1Char('['));
+            const int close = text.indexOf(QLatin1Char(']'));
+            cols.insert(f.column, open >= 0 ? text.left(open) : text);
+            cols.insert(f.codeColumn, open >= 0 && close > open ? text.mid(open + 1, close - open - 1) : QString());
+            break;
+        }
+        case FieldKind::Department:
+            cols.insert(f.column, text);
+            cols.insert(f.codeColumn, d->deptCode);
+            break;
+        case FieldKind::Register:
+            cols.insert(f.column, text);
+            if (!f.codeColumn.isEmpty())
+                cols.insert(f.codeColumn, d->registerCode(f, text).value_or(QString()));
+            break;
+        default:
+            if (f.numeric)
+                cols.insert(f.column, text.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
+                                                     : QVariant(qv::decimalText(qv::parseNumber(text), cur_sz.common)));
+            else
+                cols.insert(f.column, text);
+            break;
+        }
+    }
+    // columns copied from the party's row the window holds (the order's e-mail)
+    const HeaderField *party = d->byKind(FieldKind::Party);
+    const QString partyCode = party ? d->text(*party) : QString();
+    const bool held = !partyCode.isEmpty() && d->supplier && d->supplier->found &&
+                      d->supplier->code.compare(partyCode, Qt::CaseInsensitive) == 0;
+    for (auto it = d->config.partyCopies.cbegin(); it != d->config.partyCopies.cend(); ++it) {
+        cols.insert(it.key(), held ? d->supplier->row.value(it.value()).toString() : QString());
+    }
+    cols.insert(QStringLiteral("czybh"), cur_user.czybh);
+    cols.insert(QStringLiteral("czyxm"), cur_user.czyxm);
+    cols.insert(d->config.totalColumn, qv::decimalText(total, cur_sz.je));
+    for (auto it = d->config.fixedColumns.cbegin(); it != d->config.fixedColumns.cend(); ++it)
+        cols.insert(it.key(), it.value());
+    record.lines = d->lines->lineRows();
+    return record;
+}
 
 bool DocEditWindow::saveTransaction(double total)
 {
-    const bool add = lx == QLatin1String("add");
-    const QString table = d->config.kind.headerTable;
+    const EditMode editMode = mode();
     const HeaderField *numberField = d->byKind(FieldKind::Number);
-    QString djbh = numberField ? d->text(*numberField) : QString();
+    DocRecord record = documentRecord(total);
     QString message;
     try {
         if (!qv::ensureConnected())
-            throw Refusal{QStringLiteral("保存数据时出现错误!")};
-        QSqlDatabase db = qv::conn();
-        qv::Transaction tx(db);
-        const QDateTime now = qv::serverNow(db);
-        if (add) {
-            djbh = d->config.kind.drawNumber(db, now);
-            if (djbh.isEmpty())
-                throw Refusal{QStringLiteral("生成编号时出现错误!")};
-            if (numberField)
-                d->setText(*numberField, djbh);
-        } else {
-            // the document may have been approved or deleted since it was opened
-            QSqlQuery lock = qv::exec(
-                db, QStringLiteral("select sfsh, sfzf from %1 where djbh = :djbh for update").arg(qv::quoteIdent(table)),
-                {{"djbh", djbh}});
-            if (!lock.next())
-                throw Refusal{QStringLiteral("此单据已经删除了,不能修改!")};
-            if (lock.value(0).toString() == QLatin1String("Y") || lock.value(1).toString() == QLatin1String("Y"))
-                throw Refusal{QStringLiteral("此单据已经审核了,不能修改!")};
-        }
-
-        // the goods of the lines stay until the commit: a deletion waits for the save
-        if (const QString gone = lockLineGoods(db, d->lines->goodsNumbers()); !gone.isEmpty())
-            throw Refusal{gone};
-
-        if (add) {
-            try {
-                d->lines->insertAll(db, djbh);
-            } catch (const LineWriteError &e) {
-                throw Refusal{QStringLiteral("保存商品编号") + e.spbh + QStringLiteral("时出现错误!")};
-            }
-        } else {
-            try {
-                d->lines->applyChanges(db);
-            } catch (const qv::DbError &) {
-                throw Refusal{QStringLiteral("保存明细时出现错误!")};
-            }
-        }
-
-        QVariantMap cols;
-        for (const HeaderField &f : d->config.fields) {
-            if (f.column.isEmpty())
-                continue;
-            QWidget *w = d->boxes.value(f.name);
-            const QString text = d->text(f);
-            switch (f.kind) {
-            case FieldKind::Date:
-                cols.insert(f.column, static_cast<QDateEdit *>(w)->date().startOfDay());
-                break;
-            case FieldKind::CheckedDate: {
-                auto *cd = static_cast<qv::CheckedDateEdit *>(w);
-                cols.insert(f.column, cd->isChecked() ? QVariant(cd->date().startOfDay())
-                                                      : QVariant(QMetaType(QMetaType::QDateTime)));
-                break;
-            }
-            case FieldKind::Number:
-                cols.insert(f.column, djbh);
-                break;
-            case FieldKind::Money:
-                cols.insert(f.column, qv::decimalText(qv::parseNumber(text), cur_sz.je));
-                break;
-            case FieldKind::Contact: {
-                const int open = text.indexOf(QLatin1Char('['));
-                const int close = text.indexOf(QLatin1Char(']'));
-                cols.insert(f.column, open >= 0 ? text.left(open) : text);
-                cols.insert(f.codeColumn, open >= 0 && close > open ? text.mid(open + 1, close - open - 1) : QString());
-                break;
-            }
-            case FieldKind::Department:
-                cols.insert(f.column, text);
-                cols.insert(f.codeColumn, d->deptCode);
-                break;
-            case FieldKind::Register:
-                cols.insert(f.column, text);
-                if (!f.codeColumn.isEmpty())
-                    cols.insert(f.codeColumn,
-                                qv::scalar(db, QStringLiteral("select %1 from %2 where %3 = :n limit 1")
-                                                   .arg(qv::quoteIdent(f.codeColumn), qv::quoteIdent(f.table),
-                                                        qv::quoteIdent(f.tableColumn)),
-                                           {{"n", text}})
-                                    .toString());
-                break;
-            default:
-                if (f.numeric)
-                    cols.insert(f.column, text.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
-                                                         : QVariant(qv::decimalText(qv::parseNumber(text),
-                                                                                    cur_sz.common)));
-                else
-                    cols.insert(f.column, text);
-                break;
-            }
-        }
-        cols.insert(QStringLiteral("czrq"), now);
-        cols.insert(QStringLiteral("czybh"), cur_user.czybh);
-        cols.insert(QStringLiteral("czyxm"), cur_user.czyxm);
-        cols.insert(QStringLiteral("ze"), qv::decimalText(total, cur_sz.je));
-        for (auto it = d->config.fixedColumns.cbegin(); it != d->config.fixedColumns.cend(); ++it)
-            cols.insert(it.key(), it.value());
-        extraColumns(db, cols);
-
-        QStringList names, values, sets;
-        for (auto it = cols.cbegin(); it != cols.cend(); ++it) {
-            const QString column = qv::quoteIdent(it.key());
-            names << column;
-            values << QLatin1Char(':') + it.key();
-            sets << column + QStringLiteral(" = :") + it.key();
-        }
-        if (add) {
-            qv::exec(db, QStringLiteral("insert into %1 (%2) values (%3)")
-                             .arg(qv::quoteIdent(table), names.join(QStringLiteral(", ")),
-                                  values.join(QStringLiteral(", "))),
-                     cols);
-        } else {
-            cols.insert(QStringLiteral("key_djbh"), djbh);
-            qv::exec(db, QStringLiteral("update %1 set %2 where djbh = :key_djbh")
-                             .arg(qv::quoteIdent(table), sets.join(QStringLiteral(", "))),
-                     cols);
-        }
-        tx.commit();
-    } catch (const Refusal &r) {
+            throw qv::Refusal(QStringLiteral("保存数据时出现错误!"));
+        saveDocument(qv::conn(), d->config.kind, record, editMode);
+    } catch (const qv::Refusal &r) {
         message = r.text;
     } catch (const qv::DbError &) {
         message = QStringLiteral("保存数据时出现错误!");
     }
+    // the transaction has ended: the message waits on nothing
     if (!message.isEmpty()) {
-        if (add && numberField)
+        if (editMode == EditMode::Add && numberField)
             d->setText(*numberField, QString()); // drawn again by the next attempt
         qv::showInfo(message, this);
         return false;
     }
+    if (numberField)
+        d->setText(*numberField, record.djbh);
     d->lines->commitChanges();
     if (list)
-        list->showSaved(djbh);
+        list->showSaved(record.djbh);
     return true;
 }
 
 void DocEditWindow::afterSaved()
 {
     d->saved = true;
-    if (lx == QLatin1String("add"))
+    if (mode() == EditMode::Add)
         d->btnNew->setEnabled(true);
     d->btnSave->setEnabled(false);
     d->btnApprove->setEnabled(bool(list));
     d->btnPrint->setEnabled(bool(list));
     setHeaderEnabled(false);
     d->lines->setEditable(false);
-    if (d->afterSave == QLatin1String("1") && lx == QLatin1String("add"))
+    if (d->afterSave == QLatin1String("1") && mode() == EditMode::Add)
         SpeedButton1Click();
     else if (d->afterSave == QLatin1String("2") && d->btnPrint->isEnabled())
         SpeedButton9Click();
@@ -1399,7 +1459,7 @@ void DocEditWindow::stepDocument(bool forward)
 
 void DocEditWindow::done(int result)
 {
-    if (lx == QLatin1String("add") || lx == QLatin1String("update")) {
+    if (mode() == EditMode::Add || mode() == EditMode::Update) {
         if (d->btnSave->isEnabled() && d->btnSave->isVisibleTo(this) &&
             !qv::askYesNo(QStringLiteral("数据没有保存,真的要退出吗?"), this))
             return;
@@ -1425,9 +1485,9 @@ void runDocEditWindow(DocEditWindow *window, const QString &mode, qv::Dataset *h
 {
     window->lx = mode;
     window->ADOQuery_gd_temp = header;
-    window->ADOQuery_mx_temp = mode == QLatin1String("look") ? lines : nullptr;
+    window->ADOQuery_mx_temp = editModeFrom(mode) == EditMode::Look ? lines : nullptr;
     window->list = list;
-    if (mode == QLatin1String("look")) {
+    if (editModeFrom(mode) == EditMode::Look) {
         if (QScreen *screen = QGuiApplication::primaryScreen()) {
             const QRect area = screen->geometry();
             window->resize(area.width() - 100, area.height() - 50);

@@ -12,6 +12,7 @@
 // list window when the opener is one (save, approval and print work through
 // it); run(); delete. openDocEditWindow() does exactly this.
 #include "documents/doc_edit_fields.h"
+#include "documents/doc_save.h"
 #include "shell/doc_kind.h"
 
 #include <QDialog>
@@ -36,7 +37,6 @@ class DocListWindow;
 class DocEditWindow : public QDialog {
     Q_OBJECT
 public:
-    DocEditWindow(const qv::DocKind &kind, QWidget *parent = nullptr);
     /// A family's window: its header fields and options.
     DocEditWindow(const DocEditConfig &config, QWidget *parent = nullptr);
     ~DocEditWindow() override;
@@ -45,7 +45,8 @@ public:
 
     const qv::DocKind &kind() const;
 
-    QString lx;                                  ///< "add", "update" or "look"
+    QString lx;                                  ///< "add", "update" or "look", as the opener sets it
+    EditMode mode() const;                       ///< lx as a mode
     qv::Dataset *ADOQuery_gd_temp = nullptr;     ///< opener's header dataset
     qv::Dataset *ADOQuery_mx_temp = nullptr;     ///< opener's lines (look mode) or null
     QPointer<DocListWindow> list;                ///< the family's list window, or null
@@ -86,6 +87,18 @@ public:
     /// ("SpeedButton92", "SpeedButton11" …).
     void pickerClick(const QString &button);
 
+    /// The value of the header field that writes `column` ("wldwbh", "hsl",
+    /// "lxr_xm" …) as its box shows it (a contact as "name[id]", a date as
+    /// yyyy-MM-dd); empty when the family has no such field. Pickers, imports
+    /// and line sources read and fill the header through these two.
+    QString headerValue(const QString &column) const;
+    /// Puts `value` into the box of the field writing `column` (no look-up
+    /// runs: call the field's exit handler, e.g. Edit3Exit, where one is due).
+    /// False when the family has no such field.
+    bool setHeaderValue(const QString &column, const QString &value);
+    /// The box of the field writing `column`, or null.
+    QWidget *headerWidget(const QString &column) const;
+
     /// The widget of a header field (or any child) by object name.
     template <class T>
     T *widget(const QString &name) const { return findChild<T *>(name); }
@@ -96,10 +109,11 @@ public:
     QString deptCode() const;        ///< the requesting department's code
     void setDeptCode(const QString &code);
 
+    /// The document as the save writes it (header columns, lines), from the
+    /// boxes and the grid as they stand; `total` is the document total.
+    DocRecord documentRecord(double total) const;
+
 protected:
-    /// More columns of the header row, inside the save's transaction (the
-    /// order's supplier e-mail). Throws qv::DbError.
-    virtual void extraColumns(QSqlDatabase db, QVariantMap &columns);
     /// Frees the family's own pickers at close.
     virtual void freeFamilyPickers() {}
     void done(int result) override;

@@ -1,6 +1,7 @@
 #include "documents/doc_lines.h"
 
 #include "documents/doc_lines_sql.h"
+#include "documents/doc_save.h"
 #include "goods/sp_gys_spglselect.h"
 #include "goods/sp_gys_spglselectfind.h"
 #include "goods/sp_kcbjselect.h"
@@ -36,50 +37,52 @@ namespace {
 
 const QString kRefusalPrefix = QStringLiteral("发生如下异常：\n");
 
-struct LineField {
-    const char *name;
-    qv::FieldType type;
-    const char *label;
-    int size;
-    bool sourceLink; ///< only in families whose lines come from source documents
-};
+} // namespace
 
-// The persistent fields of the lines, in their order.
-const LineField kLineFields[] = {
-    {"id", qv::FieldType::Integer, "", 0, false},
-    {"djbh", qv::FieldType::String, "单据编号", 100, false},
-    {"spbh", qv::FieldType::String, "商品编号", 100, false},
-    {"spmc", qv::FieldType::String, "商品名称", 100, false},
-    {"sptxm", qv::FieldType::String, "条码", 100, false},
-    {"spdwmc", qv::FieldType::String, "单位", 100, false},
-    {"spflbh", qv::FieldType::String, "分类编号", 250, false},
-    {"spflmc", qv::FieldType::String, "分类名称", 100, false},
-    {"sl", qv::FieldType::Float, "数量", 0, false},
-    {"dj", qv::FieldType::Float, "单价", 0, false},
-    {"je", qv::FieldType::Float, "金额", 0, false},
-    {"bz", qv::FieldType::String, "备注", 250, false},
-    {"zk", qv::FieldType::Float, "折扣", 0, false},
-    {"spgg", qv::FieldType::String, "商品规格", 100, false},
-    {"yddh", qv::FieldType::String, "源单单号", 100, true},
-    {"wldwlh", qv::FieldType::String, "供应商料号", 100, false},
-    {"ydid", qv::FieldType::Integer, "", 0, true},
-};
+QList<DocLineField> DocLinesConfig::standardFields()
+{
+    using T = qv::FieldType;
+    return {
+        {QStringLiteral("id"), T::Integer, QString(), 0, false},
+        {QStringLiteral("djbh"), T::String, QStringLiteral("单据编号"), 100, false},
+        {QStringLiteral("spbh"), T::String, QStringLiteral("商品编号"), 100, false},
+        {QStringLiteral("spmc"), T::String, QStringLiteral("商品名称"), 100, false},
+        {QStringLiteral("sptxm"), T::String, QStringLiteral("条码"), 100, false},
+        {QStringLiteral("spdwmc"), T::String, QStringLiteral("单位"), 100, false},
+        {QStringLiteral("spflbh"), T::String, QStringLiteral("分类编号"), 250, false},
+        {QStringLiteral("spflmc"), T::String, QStringLiteral("分类名称"), 100, false},
+        {QStringLiteral("sl"), T::Float, QStringLiteral("数量"), 0, false},
+        {QStringLiteral("dj"), T::Float, QStringLiteral("单价"), 0, false},
+        {QStringLiteral("je"), T::Float, QStringLiteral("金额"), 0, false},
+        {QStringLiteral("bz"), T::String, QStringLiteral("备注"), 250, false},
+        {QStringLiteral("zk"), T::Float, QStringLiteral("折扣"), 0, false},
+        {QStringLiteral("spgg"), T::String, QStringLiteral("商品规格"), 100, false},
+        {QStringLiteral("yddh"), T::String, QStringLiteral("源单单号"), 100, true},
+        {QStringLiteral("wldwlh"), T::String, QStringLiteral("供应商料号"), 100, false},
+        {QStringLiteral("ydid"), T::Integer, QString(), 0, true},
+    };
+}
 
-struct LineColumn {
-    const char *field;
-    const char *title;
-    int width;
-    bool sourceLink;
-};
+QList<DocLineColumn> DocLinesConfig::standardColumns()
+{
+    return {
+        {QStringLiteral("spbh"), QStringLiteral("商品编号"), 90, false},
+        {QStringLiteral("spmc"), QStringLiteral("商品名称"), 150, false},
+        {QStringLiteral("spgg"), QStringLiteral("商品规格"), 80, false},
+        {QStringLiteral("spflmc"), QStringLiteral("分类名称"), 80, false},
+        {QStringLiteral("sl"), QStringLiteral("数量"), 70, false},
+        {QStringLiteral("dj"), QStringLiteral("单价"), 70, false},
+        {QStringLiteral("zk"), QStringLiteral("折扣"), 50, false},
+        {QStringLiteral("je"), QStringLiteral("金额"), 80, false},
+        {QStringLiteral("spdwmc"), QStringLiteral("单位"), 50, false},
+        {QStringLiteral("bz"), QStringLiteral("备注"), 120, false},
+        {QStringLiteral("sptxm"), QStringLiteral("条码"), 110, false},
+        {QStringLiteral("wldwlh"), QStringLiteral("供应商料号"), 90, false},
+        {QStringLiteral("yddh"), QStringLiteral("源单单号"), 110, true},
+    };
+}
 
-// The design-time columns of the lines grid.
-const LineColumn kLineColumns[] = {
-    {"spbh", "商品编号", 90, false},  {"spmc", "商品名称", 150, false}, {"spgg", "商品规格", 80, false},
-    {"spflmc", "分类名称", 80, false}, {"sl", "数量", 70, false},       {"dj", "单价", 70, false},
-    {"zk", "折扣", 50, false},        {"je", "金额", 80, false},        {"spdwmc", "单位", 50, false},
-    {"bz", "备注", 120, false},       {"sptxm", "条码", 110, false},    {"wldwlh", "供应商料号", 90, false},
-    {"yddh", "源单单号", 110, true},
-};
+namespace {
 
 /// The price of a post was refused by the stock-price lookup (its message shown).
 struct PriceRefused {};
@@ -171,9 +174,10 @@ struct DocLines::Private {
     bool look = false;
     bool editable = false;
     bool discountShown = true;
+    QString opened; ///< the document openDocument() read
 
     QString warehouse() const { return context.warehouse ? context.warehouse() : QString(); }
-    QString supplier() const { return context.supplierCode ? context.supplierCode().trimmed() : QString(); }
+    QString supplier() const { return context.partyCode ? context.partyCode().trimmed() : QString(); }
     QString number() const { return context.documentNumber ? context.documentNumber() : QString(); }
 
     /// The shared pick context of a line source: the lines, the header
@@ -221,11 +225,12 @@ DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : QObject(pare
 
     d->lines = new qv::Dataset(this);
     d->lines->setObjectName(QStringLiteral("ClientDataSet1"));
-    for (const LineField &f : kLineFields) {
-        if (f.sourceLink && !config.sourceLink)
+    for (const DocLineField &f : config.fields) {
+        if ((f.sourceLink && !config.sourceLink) || (f.name == QLatin1String("zk") && !config.discountColumn))
             continue;
-        qv::Field *field = d->lines->addField(QString::fromLatin1(f.name), f.type, QString::fromUtf8(f.label), f.size);
-        if (QLatin1String(f.name) == QLatin1String("id")) {
+        const QString label = f.name == QLatin1String("wldwlh") ? config.itemCaption : f.label;
+        qv::Field *field = d->lines->addField(f.name, f.type, label, f.size);
+        if (f.name == QLatin1String("id")) {
             field->setReadOnly(true);
             field->setInUpdate(false);
         }
@@ -235,12 +240,12 @@ DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : QObject(pare
     d->grid->setObjectName(QStringLiteral("DBGridEh1"));
     d->grid->setFooterRowCount(2);
     d->grid->setDataset(d->lines);
-    for (const LineColumn &c : kLineColumns) {
-        if (c.sourceLink && !config.sourceLink)
+    for (const DocLineColumn &c : config.columns) {
+        if ((c.sourceLink && !config.sourceLink) || (c.field == QLatin1String("zk") && !config.discountColumn))
             continue;
-        qv::DataGridColumn *col =
-            d->grid->addColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.title), c.width);
-        const QLatin1String name(c.field);
+        const QString title = c.field == QLatin1String("wldwlh") ? config.itemCaption : c.title;
+        qv::DataGridColumn *col = d->grid->addColumn(c.field, title, c.width);
+        const QString &name = c.field;
         if (name == QLatin1String("yddh")) {
             col->setReadOnly(true);
             continue;
@@ -515,6 +520,7 @@ bool DocLines::discountShown() const { return d->discountShown; }
 
 void DocLines::openEmpty()
 {
+    d->opened.clear();
     d->lines->createDataset();
     d->lines->commitUpdates();
     d->codeChanged = d->valuesChanged = false;
@@ -526,6 +532,7 @@ void DocLines::openDocument(const QString &djbh)
     for (int i = 0; i < d->lines->fieldCount(); ++i)
         columns << QStringLiteral("a.") + qv::quoteIdent(d->lines->fieldAt(i)->name());
     d->lines->open(qv::conn(), lines_sql::documentLines(d->config.kind.lineTable, columns), {{"djbh", djbh}});
+    d->opened = djbh;
     d->lines->fetchAll();
     d->lines->first();
     d->codeChanged = d->valuesChanged = false;
@@ -646,7 +653,7 @@ void DocLines::postRules()
     }
 
     const QString spbhField = QStringLiteral("spbh");
-    // 1. goods lookup
+    // the goods of the line, looked up by its number
     if (line_check_on == QLatin1String("Y")
         && (isEmptyText(ds.value(QStringLiteral("spmc"))) || (d->codeChanged && !inserting))) {
         const QString code = ds.str(spbhField).trimmed();
@@ -691,20 +698,22 @@ void DocLines::postRules()
         }
     }
 
-    // 2. supplier item number
+    // the partner's own article number of the goods
     const QString code = ds.str(spbhField);
     const QString supplier = d->supplier();
     if (((inserting && partner_filter.wldwlh != QLatin1String("N")) || (!inserting && d->codeChanged))
         && !supplier.isEmpty() && !code.isEmpty() && ds.field(QStringLiteral("wldwlh"))) {
-        QSqlQuery q = qv::exec(qv::conn(), lines_sql::supplierItemNumber(), {{"spbh", code}, {"gysbh", supplier}});
+        QSqlQuery q = qv::exec(qv::conn(),
+                               lines_sql::partnerItemNumber(d->config.itemTable, d->config.itemKey, d->config.itemColumn),
+                               {{"spbh", code}, {"party", supplier}});
         if (q.next())
             ds.setValue(QStringLiteral("wldwlh"), q.value(0));
     }
 
-    // 3.
+    // the goods number is handled
     d->codeChanged = false;
 
-    // 4. values
+    // quantity, price and discount rounded and checked; the amount follows them
     if (d->valuesChanged) {
         const QVariant sl = ds.value(QStringLiteral("sl"));
         const double quantity = isEmptyText(sl) ? 0.0 : qv::roundByMask(sl.toDouble(), cur_sz.sl);
@@ -716,9 +725,10 @@ void DocLines::postRules()
         ds.setValue(QStringLiteral("dj"), price);
         if (price < 0)
             throw qv::DatasetError(QStringLiteral("必须为不能小于零的小数类型的单价!"));
-        if (isEmptyText(ds.value(QStringLiteral("zk"))))
+        const bool hasDiscount = ds.field(QStringLiteral("zk")) != nullptr;
+        if (hasDiscount && isEmptyText(ds.value(QStringLiteral("zk"))))
             ds.setValue(QStringLiteral("zk"), 1.0);
-        const double discount = ds.num(QStringLiteral("zk"));
+        const double discount = hasDiscount ? ds.num(QStringLiteral("zk")) : 1.0;
         if (discount < 0)
             throw qv::DatasetError(QStringLiteral("必须为不能小于零的小数类型的折扣!"));
         if (discount > 1)
@@ -726,21 +736,21 @@ void DocLines::postRules()
         if (!inserting)
             ds.setValue(QStringLiteral("je"), lineAmount(quantity, price, discount));
     }
-    // 5.
+    // the values are handled
     d->valuesChanged = false;
 
-    // 6. amount
+    // the amount, rounded and checked
     const QVariant je = ds.value(QStringLiteral("je"));
     const double amount = isEmptyText(je) ? 0.0 : qv::roundByMask(je.toDouble(), cur_sz.je);
     ds.setValue(QStringLiteral("je"), amount);
     if (!d->config.negativeAllowed && amount < 0)
         throw qv::DatasetError(QStringLiteral("必须为不能小于零的小数类型的金额!"));
 
-    // 7. attribute values (a failure here is not the post's business)
+    // the attribute values (a failure here is not the post's business)
     QString message;
     normalize_tssx_values(d->grid, &ds, message);
 
-    // 8.
+    // the line belongs to the document shown
     ds.setValue(QStringLiteral("djbh"), d->number());
 }
 
@@ -1060,19 +1070,6 @@ void DocLines::followCurrentLine()
 
 // --- saving ---------------------------------------------------------------------------------------
 
-QStringList DocLines::goodsNumbers() const
-{
-    QStringList out;
-    qv::Dataset &ds = *d->lines;
-    if (!ds.isOpen())
-        return out;
-    const int n = ds.recordCount();
-    const int spbh = ds.fieldIndex(QStringLiteral("spbh"));
-    for (int row = 0; row < n; ++row)
-        out << ds.valueAt(row, spbh).toString();
-    return out;
-}
-
 QString DocLines::checkLines() const
 {
     qv::Dataset &ds = *d->lines;
@@ -1132,63 +1129,54 @@ double DocLines::total() const
     return qv::roundByMask(d->lines->sum(QStringLiteral("je")), cur_sz.je);
 }
 
-void DocLines::insertAll(QSqlDatabase db, const QString &djbh)
+QList<QVariantMap> DocLines::lineRows() const
 {
     qv::Dataset &ds = *d->lines;
-    QString spbh;
-    try {
-        ds.post();
-        // the columns written: every line field but the identity, in field order
-        QList<const qv::Field *> fields;
-        QStringList columns, values;
-        for (int i = 0; i < ds.fieldCount(); ++i) {
-            const qv::Field *f = ds.fieldAt(i);
-            if (f->isReadOnly() || !f->inUpdate())
-                continue;
-            fields << f;
-            columns << qv::quoteIdent(f->name());
-            values << QStringLiteral(":v%1").arg(fields.size());
-        }
-        const QString sql = lines_sql::insertLine(d->config.kind.lineTable, columns, values);
-        const int n = ds.recordCount();
-        const int spbhIndex = ds.fieldIndex(QStringLiteral("spbh"));
-        for (int row = 0; row < n; ++row) {
-            spbh = ds.valueAt(row, spbhIndex).toString();
-            QVariantMap params;
-            for (int k = 0; k < fields.size(); ++k) {
-                const qv::Field *f = fields.at(k);
-                QVariant v = ds.valueAt(row, f->index());
-                const QString name = f->name();
-                if (name == QLatin1String("djbh"))
-                    v = djbh;
-                else if (name == QLatin1String("sl") && !v.isNull())
-                    v = qv::roundByMask(v.toDouble(), cur_sz.sl);
-                else if (name == QLatin1String("dj") && !v.isNull())
-                    v = qv::roundByMask(v.toDouble(), cur_sz.dj);
-                else if (name == QLatin1String("je") && !v.isNull())
-                    v = qv::roundByMask(v.toDouble(), cur_sz.je);
-                else if (name == QLatin1String("zk") && !isEmptyText(v))
-                    v = qv::roundByMask(v.toDouble(), cur_sz.common);
-                else if (name == QLatin1String("zk"))
-                    v = QVariant();
-                params.insert(QStringLiteral("v%1").arg(k + 1), boundValue(f, v));
-            }
-            qv::exec(db, sql, params);
-        }
-    } catch (const qv::DbError &e) {
-        throw LineWriteError{spbh, e.message};
-    } catch (const std::exception &e) {
-        throw LineWriteError{spbh, QString::fromUtf8(e.what())};
+    ds.post();
+    // every line field but the read-only ones; the identity of a stored line
+    QList<const qv::Field *> fields;
+    for (int i = 0; i < ds.fieldCount(); ++i) {
+        const qv::Field *f = ds.fieldAt(i);
+        if (f->isReadOnly() || !f->inUpdate() || f->name() == QLatin1String("djbh"))
+            continue;
+        fields << f;
     }
+    const qv::Field *idField = ds.field(QStringLiteral("id"));
+    QList<QVariantMap> out;
+    const int n = ds.recordCount();
+    out.reserve(n);
+    for (int row = 0; row < n; ++row) {
+        QVariantMap line;
+        for (const qv::Field *f : std::as_const(fields)) {
+            QVariant v = ds.valueAt(row, f->index());
+            const QString name = f->name();
+            if (name == QLatin1String("sl") && !v.isNull())
+                v = qv::roundByMask(v.toDouble(), cur_sz.sl);
+            else if (name == QLatin1String("dj") && !v.isNull())
+                v = qv::roundByMask(v.toDouble(), cur_sz.dj);
+            else if (name == QLatin1String("je") && !v.isNull())
+                v = qv::roundByMask(v.toDouble(), cur_sz.je);
+            else if (name == QLatin1String("zk") && !isEmptyText(v))
+                v = qv::roundByMask(v.toDouble(), cur_sz.common);
+            else if (name == QLatin1String("zk"))
+                v = QVariant();
+            line.insert(name, boundValue(f, v));
+        }
+        if (idField && !ds.valueAt(row, idField->index()).isNull())
+            line.insert(QStringLiteral("id"), ds.valueAt(row, idField->index()));
+        out << line;
+    }
+    return out;
+}
+
+void DocLines::insertAll(QSqlDatabase db, const QString &djbh)
+{
+    writeDocLines(db, d->config.kind, djbh, lineRows(), EditMode::Add);
 }
 
 void DocLines::applyChanges(QSqlDatabase db)
 {
-    try {
-        d->lines->applyUpdates(db, d->config.kind.lineTable, {QStringLiteral("id")});
-    } catch (const qv::DatasetError &e) {
-        throw qv::DbError(e.message, QString(), QString());
-    }
+    writeDocLines(db, d->config.kind, d->opened.isEmpty() ? d->number() : d->opened, lineRows(), EditMode::Update);
 }
 
 void DocLines::commitChanges() { d->lines->commitUpdates(); }

@@ -7,10 +7,12 @@
 //
 // A document family configures it with DocLinesConfig; the edit window hands
 // it the header values it reads (DocLinesContext) and saves its rows through
-// insertAll() / applyChanges(). Nothing here writes the database except those
-// two calls, which run inside the caller's transaction.
+// lineRows() (a widget-free save writes them with writeDocLines / saveDocument).
+// insertAll() / applyChanges() write them inside the caller's transaction.
+#include "platform/dataset/dataset.h"
 #include "shell/doc_kind.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QSqlDatabase>
@@ -34,26 +36,53 @@ class DocSettings;
 
 namespace qv::docs {
 
+/// A persistent field of the lines (a column of the line table).
+struct DocLineField {
+    QString name;
+    qv::FieldType type;
+    QString label;
+    int size = 0;
+    bool sourceLink = false; ///< only in families whose lines come from source documents
+};
+
+/// A design-time column of the lines grid.
+struct DocLineColumn {
+    QString field;
+    QString title;
+    int width = 80;
+    bool sourceLink = false;
+};
+
 struct DocLinesConfig {
     qv::DocKind kind;            ///< line table, grid layout key
     bool sourceLink = true;      ///< lines carry yddh/ydid; the yddh column is shown read-only
     bool negativeAllowed = true; ///< false: negative quantity and amount are refused at post
     bool stockPrice = true;      ///< price source "8" (stock cost of the document's warehouse)
+    bool discountColumn = true;  ///< false: lines without a discount (no zk field or column)
+    /// The fields of the lines in their order, and the grid's columns.
+    QList<DocLineField> fields = standardFields();
+    QList<DocLineColumn> columns = standardColumns();
+    /// The partner's own article number of a goods (wldwlh): the link table,
+    /// its partner column and number column (the lowest id wins), and the
+    /// caption of the wldwlh column.
+    QString itemTable = QStringLiteral("sp_sp_gysb");
+    QString itemKey = QStringLiteral("gysbh");
+    QString itemColumn = QStringLiteral("gyslh");
+    QString itemCaption = QStringLiteral("供应商料号");
+
+    /// The goods lines every trading document has (id, djbh, goods, unit,
+    /// quantity, price, amount, discount, remark, source document, wldwlh).
+    static QList<DocLineField> standardFields();
+    static QList<DocLineColumn> standardColumns();
 };
 
 /// What the lines read of the edit window's header, asked at the moment of use.
 struct DocLinesContext {
     std::function<QString()> warehouse;      ///< warehouse name (ComboBox120); empty without one
-    std::function<QString()> supplierCode;   ///< supplier number box (Edit3)
+    std::function<QString()> partyCode;      ///< the partner's number box (Edit3)
     std::function<QString()> documentNumber; ///< document number box (Edit6)
     QLineEdit *headerDiscount = nullptr;     ///< supplier discount box (Edit35)
     Tsp_sp01_frm *goodsView = nullptr;       ///< goods view frame following the current line; may be null
-};
-
-/// Raised by insertAll() when one line cannot be written; `spbh` names it.
-struct LineWriteError {
-    QString spbh;
-    QString detail;
 };
 
 class DocLines : public QObject {
@@ -131,17 +160,19 @@ public:
     /// The first refusal of the save's line checks (empty goods number, empty
     /// unit, a required attribute left empty), or empty.
     QString checkLines() const;
-    /// The goods numbers of the lines, in line order.
-    QStringList goodsNumbers() const;
     bool anyQuantityZero() const;
     bool anyQuantityNegative() const;
     bool anyAmountNegative() const;
     /// The document total: the sum of je in the amount format's rounding.
     double total() const;
-    /// Mode add: every line as a new row of the line table with `djbh`.
-    /// Throws LineWriteError.
+    /// The lines as the save writes them: column -> bound value (amounts
+    /// rounded to their formats, numbers as decimal text), "id" for a stored line.
+    QList<QVariantMap> lineRows() const;
+    /// Mode add: every line as a new row of the line table with `djbh`, in one
+    /// statement (writeDocLines). Throws qv::Refusal naming the goods.
     void insertAll(QSqlDatabase db, const QString &djbh);
-    /// Mode update: added, changed and deleted lines since loading. Throws qv::DbError.
+    /// Mode update: the lines of the opened document as they stand now (changed,
+    /// added, deleted), in a fixed number of statements. Throws qv::Refusal.
     void applyChanges(QSqlDatabase db);
     /// After the commit: forget the change log.
     void commitChanges();

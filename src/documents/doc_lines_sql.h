@@ -43,10 +43,12 @@ inline QString ownBarcode(int limit)
                      : QStringLiteral("select * from sp_spb where sptxm = :sptxm order by spbh");
 }
 
-/// The supplier's own item number of a goods (:spbh, :gysbh).
-inline QString supplierItemNumber()
+/// The partner's own item number of a goods (:spbh, :party) from the link
+/// table of the role (sp_sp_gysb/gysbh/gyslh or sp_sp_khb/khbh/khlh).
+inline QString partnerItemNumber(const QString &table, const QString &key, const QString &column)
 {
-    return QStringLiteral("select gyslh from sp_sp_gysb where spbh = :spbh and gysbh = :gysbh order by id limit 1");
+    return QStringLiteral("select %3 from %1 where spbh = :spbh and %2 = :party order by id limit 1")
+        .arg(qv::quoteIdent(table), qv::quoteIdent(key), qv::quoteIdent(column));
 }
 
 /// The stored lines of one document (:djbh) with the given (quoted) columns.
@@ -54,13 +56,6 @@ inline QString documentLines(const QString &table, const QStringList &columns)
 {
     return QStringLiteral("select %1 from %2 as a where a.djbh = :djbh order by a.id")
         .arg(columns.join(QStringLiteral(", ")), qv::quoteIdent(table));
-}
-
-/// One new line row; `columns` quoted, `values` their parameter names.
-inline QString insertLine(const QString &table, const QStringList &columns, const QStringList &values)
-{
-    return QStringLiteral("insert into %1 (%2) values (%3)")
-        .arg(qv::quoteIdent(table), columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
 }
 
 } // namespace qv::docs::lines_sql

@@ -7,6 +7,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "shell/handler_guard.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_amount_words.h"
 #include "shell/sp_grid_public.h"
@@ -20,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -208,14 +210,9 @@ DocListWindow::DocListWindow(const qv::DocKind &kind, const QString &name, const
             last_mx_djbh.clear();
     });
 
+    // a handler's failure leaves the window usable and tells the operator
     auto guarded = [this](void (DocListWindow::*handler)()) {
-        return [this, handler] {
-            try {
-                (this->*handler)();
-            } catch (const std::exception &) {
-                // a handler's failure leaves the window usable
-            }
-        };
+        return qv::guarded(this, [this, handler] { (this->*handler)(); });
     };
     connect(SpeedButton66, &QToolButton::clicked, this, guarded(&DocListWindow::SpeedButton66Click));
     connect(SpeedButton1, &QToolButton::clicked, this, guarded(&DocListWindow::SpeedButton1Click));
@@ -271,7 +268,7 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
     d->config = config;
     const QString name = objectName();
 
-    // 1. rights: the administrator keeps everything
+    // rights: the administrator keeps everything
     if (cur_user.czybh != kAdminOperator) {
         const QString node = d->kind.approveRight.left(d->kind.approveRight.size() - 3); // "04a3f1"
         auto right = [&node](const QString &pair) {
@@ -299,7 +296,7 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
         SpeedButton12->setVisible(right(config.settingsPair));
         SpeedButton_wgl->setVisible(right(config.gridPair));
     }
-    // 3. the goods panel, 4. the picture export
+    // the goods panel and the picture export
     if (cur_sz.spxjl == 0)
         Panel99->hide();
     if (cur_sz.sptp == 0) {
@@ -314,7 +311,7 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
     DBGridEh1->setFrozenColumns(2);
     DBGridEh2->setFrozenColumns(2);
 
-    // 5. attribute columns, 6. display formats (the fields exist before the first open)
+    // attribute columns and display formats (the fields exist before the first open)
     add_tssx_columns(QStringLiteral("djmx"), d->lines, DBGridEh2, QStringLiteral("N"), QStringLiteral("N"));
     auto declare = [](qv::Dataset *ds, const QString &fields) {
         for (const QString &f : fieldList(fields))
@@ -330,17 +327,17 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
     set_field_formats(d->lines, QStringLiteral("je"), QStringLiteral("je"));
     set_field_formats(d->lines, QStringLiteral("common"), QStringLiteral("zk"));
 
-    // 7. layouts
+    // grid layouts
     if (!load_grid_layout(name, DBGridEh1, false) || !load_grid_layout(name + QStringLiteral("mx"), DBGridEh2, false)) {
         showInfo(kGridLayoutLoadError, this);
         return false;
     }
     try {
-        // 8. the first rows; their lines follow
+        // the first rows; their lines follow
         reopenHeader(config.recentSql);
-        // 9., 10. discount and currency columns
+        // discount and currency columns
         applyColumnRules(true);
-        // 11. grid set-up and footers
+        // grid set-up and footers
         setupDocGrids(DBGridEh1, DBGridEh2, config.headerSumFields, config.headerCommonFields,
                       config.lineQuantityFields);
     } catch (const std::exception &) {
@@ -380,19 +377,57 @@ void DocListWindow::reopenHeader(const QString &sql, const QVariantMap &params)
     d->headerParams = params;
 }
 
+void deriveListStatements(DocListConfig &c, const qv::DocKind &kind)
+{
+    // the prefix is the program's own constant; checked before it enters a pattern
+    static const QRegularExpression plain(QStringLiteral("^[A-Z]{1,8}$"));
+    const bool filtered = kind.sharedTables && plain.match(kind.prefix).hasMatch();
+    const QString header = quoteIdent(kind.headerTable);
+    const QString where = filtered ? QStringLiteral(" where djbh like '%1%'").arg(kind.prefix) : QString();
+    c.allSql = QStringLiteral("select * from %1%2 order by id desc").arg(header, where);
+    c.recentSql = c.allSql + QStringLiteral(" limit 100");
+    const QString columns = kind.executedColumn.isEmpty()
+                                ? QStringLiteral("a.*")
+                                : QStringLiteral("a.*, a.sl - a.%1 as hssl").arg(quoteIdent(kind.executedColumn));
+    const QString lines = QStringLiteral("select %1 from %2 as a where ").arg(columns, quoteIdent(kind.lineTable));
+    c.linesSql = lines + QStringLiteral("a.djbh = :djbh order by a.id");
+    c.emptyLinesSql = lines + QStringLiteral("1 = 2 order by a.id");
+}
+
 bool DocListWindow::showSaved(const QString &djbh)
 {
+    // Only the saved row is read again, whatever the list shows (全部 over
+    // many documents costs the same as 最近); a new document joins the list
+    // at its top.
     try {
-        if (!d->headerSql.isEmpty())
-            d->header->open(conn(), d->headerSql, d->headerParams);
-        else
-            d->header->refresh();
-        if (d->header->locate(QStringLiteral("djbh"), {djbh}, true))
-            return true;
-        reopenHeader(QStringLiteral("select * from %1 where djbh = :djbh").arg(quoteIdent(d->kind.headerTable)),
-                     {{QStringLiteral("djbh"), djbh}});
-        return d->header->locate(QStringLiteral("djbh"), {djbh}, true);
+        const QVariantMap row = readHeaderRow(conn(), d->kind.headerTable, djbh);
+        if (row.isEmpty())
+            return false;
+        qv::Dataset *h = d->header;
+        if (!h->isOpen()) {
+            reopenHeader(QStringLiteral("select * from %1 where djbh = :djbh").arg(quoteIdent(d->kind.headerTable)),
+                         {{QStringLiteral("djbh"), djbh}});
+            return h->locate(QStringLiteral("djbh"), {djbh}, true);
+        }
+        const bool listed = h->locate(QStringLiteral("djbh"), {djbh}, true);
+        if (listed) {
+            h->edit();
+        } else {
+            h->first();
+            h->insert();
+        }
+        for (auto it = row.cbegin(); it != row.cend(); ++it)
+            if (h->field(it.key()))
+                h->setValue(it.key(), it.value());
+        h->post();
+        // the stored values are the row's own: nothing of it is an edit to save
+        h->commitUpdates();
+        last_mx_djbh.clear();
+        get_mx();
+        return true;
     } catch (const std::exception &) {
+        if (d->header->isEditing())
+            d->header->cancel();
         ensureConnected();
         return false;
     }
@@ -522,13 +557,13 @@ void DocListWindow::SpeedButton4Click()
         else if (isYes(row.value(QStringLiteral("sfsh"))))
             refusal = approved;
         if (!refusal.isEmpty())
-            throw DocStepError(refusal);
+            throw Refusal(refusal);
         exec(db, QStringLiteral("delete from %1 where djbh = :djbh").arg(quoteIdent(d->kind.lineTable)),
              {{"djbh", djbh}});
         exec(db, QStringLiteral("delete from %1 where djbh = :djbh").arg(quoteIdent(d->kind.headerTable)),
              {{"djbh", djbh}});
         tx.commit();
-    } catch (const DocStepError &e) {
+    } catch (const Refusal &e) {
         showInfo(e.text, this);
         return;
     } catch (const std::exception &) {

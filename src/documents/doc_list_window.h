@@ -69,6 +69,12 @@ struct DocListConfig {
     StepHook approve, reverse, voidDocument;
 };
 
+/// Sets the list's statements of `config` from the family's descriptor: the
+/// header table (filtered by the number prefix where tables are shared),
+/// newest first, 最近 the newest 100; the lines of one document with hssl =
+/// sl minus the executed column when the family has one.
+void deriveListStatements(DocListConfig &config, const qv::DocKind &kind);
+
 class DocListWindow : public MdiChild {
     Q_OBJECT
 public:
@@ -87,9 +93,9 @@ public:
     /// Replaces the header query (query dialogs, 最近, 全部, the edit window's
     /// print re-read) and opens it; the lines follow the current row.
     void reopenHeader(const QString &sql, const QVariantMap &params = {});
-    /// After an edit window saved `djbh`: the header query is read again and
-    /// stands on that document as stored (a document outside the query's
-    /// conditions is shown alone). False when the document is not found.
+    /// After an edit window saved `djbh`: only that row is read again and the
+    /// list stands on it as stored (a new document joins the list at its top);
+    /// the lines follow. False when the document is not found.
     bool showSaved(const QString &djbh);
 
     // --- handlers (public: the edit windows and tests call them) ------------

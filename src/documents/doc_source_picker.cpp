@@ -49,13 +49,9 @@ const QString kDoneError = QStringLiteral("处理完成时出现错误,可能是
 const QString kNothingToLook = QStringLiteral("没有要查看的数据!");
 const QString kUncaught = QStringLiteral("发生如下异常：");
 
-// Header fields copied into an empty supplier: widget name, header column.
-struct HeaderCopy {
-    const char *widget;
-    const char *field;
-};
-const HeaderCopy kContactCopies[] = {{"Edit56", "lxr_bm"}, {"Edit58", "lxr_lxdh"}, {"Edit36", "lxr_shouji"}};
-const HeaderCopy kTermCopies[] = {{"Edit91", "hsl"}, {"ComboBox92", "jzfs"}, {"ComboBox93", "bbmc"}};
+// Header columns copied into an empty partner: the contact's, then the terms.
+const char *const kContactCopies[] = {"lxr_bm", "lxr_lxdh", "lxr_shouji"};
+const char *const kTermCopies[] = {"hsl", "jzfs", "bbmc"};
 
 // Line columns copied as they are from the source line.
 const char *const kLineCopies[] = {"spbh", "spmc", "spgg", "sptxm", "spdwmc", "spflbh", "spflmc", "dj", "zk"};
@@ -64,28 +60,6 @@ QString textAt(const Dataset &ds, int row, const char *field)
 {
     const int i = ds.fieldIndex(QString::fromLatin1(field));
     return i < 0 ? QString() : ds.valueAt(row, i).toString();
-}
-
-/// Sets the text of a header box of the edit window, whatever kind of box it is.
-void setBoxText(QWidget *window, const char *name, const QString &text)
-{
-    QWidget *w = window->findChild<QWidget *>(QString::fromLatin1(name));
-    if (auto *edit = qobject_cast<QLineEdit *>(w))
-        edit->setText(text);
-    else if (auto *combo = qobject_cast<QComboBox *>(w))
-        combo->setCurrentText(text);
-    else if (w)
-        w->setProperty("text", text);
-}
-
-QString boxText(QWidget *window, const char *name)
-{
-    QWidget *w = window->findChild<QWidget *>(QString::fromLatin1(name));
-    if (auto *edit = qobject_cast<QLineEdit *>(w))
-        return edit->text();
-    if (auto *combo = qobject_cast<QComboBox *>(w))
-        return combo->currentText();
-    return w ? w->property("text").toString() : QString();
 }
 
 /// The application's general handling of an error raised while a line is filled or posted.
@@ -449,17 +423,17 @@ bool SourcePicker::checkTake()
 void SourcePicker::fillHeader()
 {
     DocEditWindow *w = m_target;
-    setBoxText(w, "Edit3", ADOQuery1.str(QStringLiteral("wldwbh")));
+    w->setHeaderValue(QStringLiteral("wldwbh"), ADOQuery1.str(QStringLiteral("wldwbh")));
     w->Edit3Exit();
     const QString contact = ADOQuery1.str(QStringLiteral("lxr_xm"));
     if (!contact.isEmpty()) {
-        setBoxText(w, "ComboBox51",
-                   contact + QLatin1Char('[') + ADOQuery1.str(QStringLiteral("lxr_bh")) + QLatin1Char(']'));
-        for (const HeaderCopy &c : kContactCopies)
-            setBoxText(w, c.widget, ADOQuery1.str(QString::fromLatin1(c.field)));
+        w->setHeaderValue(QStringLiteral("lxr_xm"),
+                          contact + QLatin1Char('[') + ADOQuery1.str(QStringLiteral("lxr_bh")) + QLatin1Char(']'));
+        for (const char *c : kContactCopies)
+            w->setHeaderValue(QString::fromLatin1(c), ADOQuery1.str(QString::fromLatin1(c)));
     }
-    for (const HeaderCopy &c : kTermCopies)
-        setBoxText(w, c.widget, ADOQuery1.str(QString::fromLatin1(c.field)));
+    for (const char *c : kTermCopies)
+        w->setHeaderValue(QString::fromLatin1(c), ADOQuery1.str(QString::fromLatin1(c)));
 }
 
 bool SourcePicker::takeLine()
@@ -467,7 +441,7 @@ bool SourcePicker::takeLine()
     DocEditWindow *w = m_target;
     Dataset *lines = w->lines()->lines();
     try {
-        if (boxText(w, "Edit3").isEmpty())
+        if (w->headerValue(QStringLiteral("wldwbh")).isEmpty())
             fillHeader();
         lines->append();
         for (const char *name : kLineCopies) {

@@ -10,11 +10,6 @@
 
 namespace qv::docs {
 
-DocStepError::DocStepError(const QString &operatorText)
-    : std::runtime_error(operatorText.toStdString()), text(operatorText)
-{
-}
-
 QString plainQuestion(DocStep step)
 {
     switch (step) {
@@ -218,10 +213,10 @@ bool runDocStep(const DocKind &kind, DocStep step, Dataset *header, QWidget *par
             // changed or deleted on another workstation since it was read
             const QVariantMap now = readHeaderRow(ctx.db, kind.headerTable, ctx.djbh);
             if (now.isEmpty())
-                throw DocStepError(noDataText(step));
+                throw Refusal(noDataText(step));
             const QString why = stateRefusal(step, now.value(QStringLiteral("sfsh")).toString(),
                                              now.value(QStringLiteral("sfzf")).toString());
-            throw DocStepError(why.isEmpty() ? failureText(step) : why);
+            throw Refusal(why.isEmpty() ? failureText(step) : why);
         }
         ctx.row = readHeaderRow(ctx.db, kind.headerTable, ctx.djbh, true);
         if (hooks.inTransaction)
@@ -230,7 +225,7 @@ bool runDocStep(const DocKind &kind, DocStep step, Dataset *header, QWidget *par
     } catch (const ProcError &e) {
         showInfo(e.text, parent);
         return false;
-    } catch (const DocStepError &e) {
+    } catch (const Refusal &e) {
         showInfo(e.text, parent);
         return false;
     } catch (const std::exception &) {

@@ -13,6 +13,7 @@
 //   4. the dataset row is read again from the database.
 // Nothing stays open while a question waits. A family adds its own steps
 // through DocStepHooks; the messages are the same for every family.
+#include "platform/db/refusal.h"
 #include "shell/doc_kind.h"
 
 #include <QDateTime>
@@ -46,14 +47,6 @@ struct DocStepContext {
     QWidget *parent = nullptr;
 };
 
-/// A failure inside the transaction with its own operator message; the
-/// transaction is rolled back and the message shown.
-class DocStepError : public std::runtime_error {
-public:
-    explicit DocStepError(const QString &operatorText);
-    QString text;
-};
-
 struct DocStepHooks {
     /// After the state checks, before the question: the family's checks and
     /// their questions. False ends the step (any message already shown).
@@ -63,7 +56,7 @@ struct DocStepHooks {
     /// After the question, before the transaction (a second question). False ends the step.
     std::function<bool(DocStepContext &)> afterQuestion;
     /// Inside the transaction, after the flags and the approver or voider are
-    /// written; `row` is the locked row. Throw DocStepError to roll back with
+    /// written; `row` is the locked row. Throw qv::Refusal to roll back with
     /// its message; any other exception rolls back with the step's general message.
     std::function<void(DocStepContext &)> inTransaction;
 };

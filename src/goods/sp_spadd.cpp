@@ -7,6 +7,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
 #include "platform/db/db.h"
+#include "platform/db/refusal.h"
 #include "platform/grid/datagrid.h"
 #include "partners/sp_wldw.h"
 #include "registers/sp_dw.h"
@@ -1579,16 +1580,12 @@ bool Tsp_spadd_frm::writeGoods()
         if (add && cur_sz.spbh == 1) {
             spbh = next_doc_number(1, cur_sz.sp_lshws, QStringLiteral("SPBH"), cur_sz.sp_qz, QStringLiteral("商品编号"),
                                    QStringLiteral("sp_spb"), QStringLiteral("spbh"), QDateTime(), db);
-            if (spbh.isEmpty() || !qv::goodsNumberIsSafePath(spbh)) {
-                qv::showInfo(QStringLiteral("生成编号时出现错误!"), this);
-                return false;
-            }
+            if (spbh.isEmpty() || !qv::goodsNumberIsSafePath(spbh))
+                throw qv::Refusal(QStringLiteral("生成编号时出现错误!"));
         }
         if (!add) {
-            if (!qv::exec(db, kSqlLockGoods, {{"spbh", spbh}}).next()) {
-                qv::showInfo(QStringLiteral("这个商品已经被删除了,不能再修改!"), this);
-                return false;
-            }
+            if (!qv::exec(db, kSqlLockGoods, {{"spbh", spbh}}).next())
+                throw qv::Refusal(QStringLiteral("这个商品已经被删除了,不能再修改!"));
         }
         // Side tables: new goods insert every tab row; a changed goods applies the tab's changes by id.
         const std::tuple<GoodsSubTab *, QString, QString, QString> links[] = {
@@ -1732,6 +1729,10 @@ bool Tsp_spadd_frm::writeGoods()
                      pp);
         }
         tx.commit();
+    } catch (const qv::Refusal &r) {
+        // the transaction has ended: nothing waits on the operator
+        qv::showInfo(r.text, this);
+        return false;
     } catch (const qv::DbError &e) {
         // Another workstation saved the same number meanwhile: the unique index answers.
         if (e.sqlState == QLatin1String("23505") && e.message.contains(QLatin1String("sp_spb_spbh")))

@@ -5,8 +5,10 @@
 #include "purchase/sp_cgddgladd.h"
 #include "purchase/sp_cgjhgladd.h"
 #include "purchase/sp_cgsqgladd.h"
+#include "registers/sp_bbyhl.h"
 #include "registers/sp_bm.h"
 #include "registers/sp_ck.h"
+#include "registers/sp_jzfs.h"
 #include "registers/sp_zffs.h"
 #include "registers/sp_zhxx.h"
 #include "shell/pickers.h"
@@ -20,6 +22,137 @@ using qv::docs::HeaderField;
 using qv::docs::headerField;
 using qv::docs::registerField;
 using qv::docs::MoneyRule;
+
+namespace {
+
+HeaderField copyOf(FieldKind kind, const QString &name, const QString &caption, const QString &column,
+                   const QString &source, int row)
+{
+    HeaderField f = headerField(name, caption, column, kind, row);
+    f.source = source;
+    return f;
+}
+
+} // namespace
+
+QList<HeaderField> purchaseHeaderFields(const QString &dateCaption)
+{
+    QList<HeaderField> out;
+    out << headerField(QStringLiteral("DateTimePicker1"), dateCaption, QStringLiteral("kdrq"), FieldKind::Date, 1);
+
+    HeaderField staff = headerField(QStringLiteral("Edit1"), QStringLiteral("经办人编号"), QStringLiteral("jbrbh"),
+                              FieldKind::Staff, 1);
+    staff.button = QStringLiteral("SpeedButton5");
+    staff.item = QStringLiteral("jbr");
+    staff.width = 90;
+    out << staff;
+    HeaderField staffName = headerField(QStringLiteral("Edit2"), QStringLiteral("经办人姓名"), QStringLiteral("jbrxm"),
+                                  FieldKind::StaffName, 1);
+    staffName.item = QStringLiteral("jbr");
+    staffName.width = 90;
+    out << staffName;
+
+    HeaderField number = headerField(QStringLiteral("Edit6"), QStringLiteral("单据编号"), QStringLiteral("djbh"),
+                               FieldKind::Number, 1);
+    number.width = 130;
+    out << number;
+
+    HeaderField supplier = headerField(QStringLiteral("Edit3"), QStringLiteral("供应商编号"), QStringLiteral("wldwbh"),
+                                 FieldKind::Party, 2);
+    supplier.button = QStringLiteral("SpeedButton6");
+    supplier.item = QStringLiteral("wldw");
+    out << supplier;
+    HeaderField supplierName = copyOf(FieldKind::PartyCopy, QStringLiteral("Edit4"), QStringLiteral("供应商名称"),
+                                      QStringLiteral("wldwmc"), QStringLiteral("wldwmc"), 2);
+    supplierName.item = QStringLiteral("wldw");
+    supplierName.width = 200;
+    out << supplierName;
+    HeaderField address = copyOf(FieldKind::PartyCopy, QStringLiteral("Edit50"), QStringLiteral("地址"),
+                                 QStringLiteral("dz"), QStringLiteral("dz"), 2);
+    address.width = 260;
+    out << address;
+    out << copyOf(FieldKind::PartyCopy, QStringLiteral("Edit31"), QStringLiteral("邮编"), QStringLiteral("yb"),
+                  QStringLiteral("yb"), 2);
+    out << copyOf(FieldKind::PartyCopy, QStringLiteral("Edit51"), QStringLiteral("座机"), QStringLiteral("dh"),
+                  QStringLiteral("dh"), 3);
+    out << copyOf(FieldKind::PartyCopy, QStringLiteral("Edit32"), QStringLiteral("手机"), QStringLiteral("shouji"),
+                  QStringLiteral("shouji"), 3);
+    out << copyOf(FieldKind::PartyCopy, QStringLiteral("Edit52"), QStringLiteral("传真"), QStringLiteral("cz"),
+                  QStringLiteral("cz"), 3);
+    HeaderField discount = copyOf(FieldKind::PartyCopy, QStringLiteral("Edit35"), QStringLiteral("折扣"),
+                                  QStringLiteral("zk"), QStringLiteral("zk"), 3);
+    discount.numeric = true;
+    discount.width = 60;
+    out << discount;
+
+    HeaderField contact = headerField(QStringLiteral("ComboBox51"), QStringLiteral("联系人"), QStringLiteral("lxr_xm"),
+                                FieldKind::Contact, 4);
+    contact.codeColumn = QStringLiteral("lxr_bh");
+    contact.item = QStringLiteral("lxr");
+    out << contact;
+    out << copyOf(FieldKind::ContactCopy, QStringLiteral("Edit56"), QStringLiteral("联系人部门"),
+                  QStringLiteral("lxr_bm"), QStringLiteral("bm"), 4);
+    out << copyOf(FieldKind::ContactCopy, QStringLiteral("Edit58"), QStringLiteral("联系人座机"),
+                  QStringLiteral("lxr_lxdh"), QStringLiteral("lxdh"), 4);
+    out << copyOf(FieldKind::ContactCopy, QStringLiteral("Edit36"), QStringLiteral("联系人手机"),
+                  QStringLiteral("lxr_shouji"), QStringLiteral("shouji"), 4);
+
+    HeaderField rate = headerField(QStringLiteral("Edit91"), QStringLiteral("税率(%)"), QStringLiteral("hsl"),
+                             FieldKind::Rate, 4);
+    rate.item = QStringLiteral("hsl");
+    rate.numeric = true;
+    rate.fromSupplier = true;
+    rate.width = 60;
+    out << rate;
+
+    HeaderField settlement = registerField(QStringLiteral("ComboBox92"), QStringLiteral("结帐方式"),
+                                           QStringLiteral("jzfs"), 4, QStringLiteral("SpeedButton92"),
+                                           QStringLiteral("sp_jzfsb"), [](QString &name, QString &) {
+                                               if (qv::runPicker(sp_jzfsselect_frm) >= 0 && pick_jzfs.efficient == 2) {
+                                                   name = pick_jzfs.jzfs;
+                                                   return true;
+                                               }
+                                               return false;
+                                           });
+    settlement.item = QStringLiteral("jzfs");
+    settlement.fromSupplier = true;
+    out << settlement;
+
+    HeaderField currency = registerField(QStringLiteral("ComboBox93"), QStringLiteral("交易币别"),
+                                         QStringLiteral("bbmc"), 4, QStringLiteral("SpeedButton93"),
+                                         QStringLiteral("sp_bbyhlb"), [](QString &name, QString &) {
+                                             if (qv::runPicker(sp_bbyhlselect_frm) >= 0 && pick_bbyhl.efficient == 2) {
+                                                 name = pick_bbyhl.bbmc;
+                                                 return true;
+                                             }
+                                             return false;
+                                         });
+    currency.item = QStringLiteral("bbmc");
+    currency.currency = true;
+    currency.fromSupplier = true;
+    out << currency;
+
+    HeaderField remark = headerField(QStringLiteral("Edit10"), QStringLiteral("备注"), QStringLiteral("bz"),
+                               FieldKind::Text, 4);
+    remark.width = 200;
+    out << remark;
+    return out;
+}
+
+DocEditConfig purchaseConfig(const qv::DocKind &kind, const QString &dateCaption)
+{
+    DocEditConfig c;
+    c.kind = kind;
+    c.captionAdd = QStringLiteral("添加") + kind.name;
+    c.captionUpdate = QStringLiteral("修改") + kind.name;
+    c.captionLook = QStringLiteral("查看") + kind.name;
+    c.fields = purchaseHeaderFields(dateCaption);
+    c.lines.kind = kind;
+    c.fixedColumns = {{QStringLiteral("sfsh"), QStringLiteral("N")},
+                      {QStringLiteral("sfzf"), QStringLiteral("N")},
+                      {QStringLiteral("sfone"), QStringLiteral("N")}};
+    return c;
+}
 
 namespace {
 
@@ -111,65 +244,88 @@ HeaderField plannedArrival()
 
 } // namespace
 
-DocEditConfig purchaseEditConfig(const qv::DocKind &kind)
+DocEditConfig receiptEditConfig()
 {
-    DocEditConfig c = DocEditConfig::standard(kind);
+    DocEditConfig c = purchaseConfig(receiptKind(), QStringLiteral("进货日期"));
+    insertAfter(c.fields, QStringLiteral("Edit2"),
+                {warehouse(), headerField(QStringLiteral("Edit77"), QStringLiteral("供应商单号"),
+                                          QStringLiteral("wldwdh"), FieldKind::Text, 1),
+                 paymentTerm()});
+    c.fields << paymentGroup(MoneyRule::WithinTotal);
+    c.lines.stockPrice = true;
     const QString n = QStringLiteral("N");
-    if (kind.code == QLatin1String("cgjh")) {
-        c.fields = DocEditConfig::standardFields(QStringLiteral("进货日期"));
-        insertAfter(c.fields, QStringLiteral("Edit2"),
-                    {warehouse(), headerField(QStringLiteral("Edit77"), QStringLiteral("供应商单号"),
-                                              QStringLiteral("wldwdh"), FieldKind::Text, 1),
-                     paymentTerm()});
-        c.fields << paymentGroup(MoneyRule::WithinTotal);
-        c.lines.stockPrice = true;
-        c.fixedColumns.insert(QStringLiteral("sftwo"), n);
-        c.fixedColumns.insert(QStringLiteral("cwdh"), QString());
-        c.fixedColumns.insert(QStringLiteral("yje"), QStringLiteral("0"));
-        c.fixedColumns.insert(QStringLiteral("sfcw"), n);
-        c.askNegative = true;
-    } else if (kind.code == QLatin1String("cgdd")) {
-        c.fields = DocEditConfig::standardFields(QStringLiteral("订单日期"));
-        HeaderField deposit = headerField(QStringLiteral("Edit77"), QStringLiteral("所需订金"), QStringLiteral("sxdj"),
-                                    FieldKind::Money, 1);
-        deposit.money = MoneyRule::NotAboveTotal;
-        insertAfter(c.fields, QStringLiteral("Edit2"), {deposit, paymentTerm(), plannedArrival()});
-        c.fields << paymentGroup(MoneyRule::NotAboveTotal);
-        c.lines.stockPrice = false;
-        c.lines.negativeAllowed = false;
-        c.fixedColumns.insert(QStringLiteral("cwdh"), QString());
-        c.fixedColumns.insert(QStringLiteral("cwyje"), QStringLiteral("0"));
-        c.askNegative = false;
-    } else {
-        c.fields = DocEditConfig::standardFields(QStringLiteral("申请日期"));
-        insertAfter(c.fields, QStringLiteral("Edit2"), {department(), plannedArrival()});
-        c.lines.sourceLink = false;
-        c.lines.stockPrice = false;
-        c.lines.negativeAllowed = false;
-        c.askNegative = false;
-    }
-    c.lines.kind = kind;
-    c.captionAdd = QStringLiteral("添加") + kind.name;
-    c.captionUpdate = QStringLiteral("修改") + kind.name;
-    c.captionLook = QStringLiteral("查看") + kind.name;
+    c.fixedColumns.insert(QStringLiteral("sftwo"), n);
+    c.fixedColumns.insert(QStringLiteral("cwdh"), QString());
+    c.fixedColumns.insert(QStringLiteral("yje"), QStringLiteral("0"));
+    c.fixedColumns.insert(QStringLiteral("sfcw"), n);
+    c.askNegative = true;
     return c;
+}
+
+DocEditConfig orderEditConfig()
+{
+    DocEditConfig c = purchaseConfig(orderKind(), QStringLiteral("订单日期"));
+    HeaderField deposit = headerField(QStringLiteral("Edit77"), QStringLiteral("所需订金"), QStringLiteral("sxdj"),
+                                      FieldKind::Money, 1);
+    deposit.money = MoneyRule::NotAboveTotal;
+    insertAfter(c.fields, QStringLiteral("Edit2"), {deposit, paymentTerm(), plannedArrival()});
+    c.fields << paymentGroup(MoneyRule::NotAboveTotal);
+    c.lines.stockPrice = false;
+    c.lines.negativeAllowed = false;
+    c.fixedColumns.insert(QStringLiteral("cwdh"), QString());
+    c.fixedColumns.insert(QStringLiteral("cwyje"), QStringLiteral("0"));
+    c.partyCopies.insert(QStringLiteral("e_mail"), QStringLiteral("e_mail")); // the supplier's address goes with the order
+    c.askNegative = false;
+    return c;
+}
+
+DocEditConfig requisitionEditConfig()
+{
+    DocEditConfig c = purchaseConfig(requisitionKind(), QStringLiteral("申请日期"));
+    insertAfter(c.fields, QStringLiteral("Edit2"), {department(), plannedArrival()});
+    c.lines.sourceLink = false;
+    c.lines.stockPrice = false;
+    c.lines.negativeAllowed = false;
+    c.askNegative = false;
+    return c;
+}
+
+QList<DocEditConfig> purchaseEditConfigs() { return {receiptEditConfig(), orderEditConfig(), requisitionEditConfig()}; }
+
+namespace {
+/// Runs `window` (its global instance set while it is open) and forgets it.
+template <class W>
+void runWindow(W *&instance, const QString &mode, qv::Dataset *header, qv::Dataset *lines,
+               qv::docs::DocListWindow *list)
+{
+    edit_mode = mode;
+    instance = new W(qv::modalParent());
+    qv::docs::runDocEditWindow(instance, mode, header, lines, list);
+    instance = nullptr;
+}
+} // namespace
+
+void openReceiptEditWindow(const QString &mode, qv::Dataset *header, qv::Dataset *lines, qv::docs::DocListWindow *list)
+{
+    runWindow(sp_cgjhgladd_frm, mode, header, lines, list);
+}
+
+void openOrderEditWindow(const QString &mode, qv::Dataset *header, qv::Dataset *lines, qv::docs::DocListWindow *list)
+{
+    runWindow(sp_cgddgladd_frm, mode, header, lines, list);
+}
+
+void openRequisitionEditWindow(const QString &mode, qv::Dataset *header, qv::Dataset *lines,
+                               qv::docs::DocListWindow *list)
+{
+    runWindow(sp_cgsqgladd_frm, mode, header, lines, list);
 }
 
 void openPurchaseEditWindow(const qv::DocKind &kind, const QString &mode, qv::Dataset *header, qv::Dataset *lines,
                             qv::docs::DocListWindow *list)
 {
-    edit_mode = mode;
-    qv::docs::DocEditWindow *window = nullptr;
-    if (kind.code == QLatin1String("cgjh"))
-        window = sp_cgjhgladd_frm = new Tsp_cgjhgladd_frm(qv::modalParent());
-    else if (kind.code == QLatin1String("cgdd"))
-        window = sp_cgddgladd_frm = new Tsp_cgddgladd_frm(qv::modalParent());
-    else
-        window = sp_cgsqgladd_frm = new Tsp_cgsqgladd_frm(qv::modalParent());
-    qv::docs::runDocEditWindow(window, mode, header, lines, list);
-    sp_cgjhgladd_frm = nullptr;
-    sp_cgddgladd_frm = nullptr;
-    sp_cgsqgladd_frm = nullptr;
+    if (kind.openEditWindow)
+        kind.openEditWindow(mode, header, lines, list);
 }
 
 } // namespace qv::purchase

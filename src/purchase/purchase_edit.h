@@ -13,13 +13,27 @@ class DocListWindow;
 
 namespace qv::purchase {
 
-/// Opens the edit window of `kind` ("cgjh", "cgdd", "cgsq") in `mode` on the
+/// Opens the edit window of `kind` (its openEditWindow) in `mode` on the
 /// current row of `header`; in look mode `lines` may hold that document's lines.
 void openPurchaseEditWindow(const qv::DocKind &kind, const QString &mode, qv::Dataset *header,
                             qv::Dataset *lines = nullptr, qv::docs::DocListWindow *list = nullptr);
+void openReceiptEditWindow(const QString &mode, qv::Dataset *header, qv::Dataset *lines,
+                           qv::docs::DocListWindow *list);
+void openOrderEditWindow(const QString &mode, qv::Dataset *header, qv::Dataset *lines, qv::docs::DocListWindow *list);
+void openRequisitionEditWindow(const QString &mode, qv::Dataset *header, qv::Dataset *lines,
+                               qv::docs::DocListWindow *list);
 
-/// The header fields, line options and fixed columns of a purchase family's
-/// edit window (receipt, order or requisition by `kind.code`).
-qv::docs::DocEditConfig purchaseEditConfig(const qv::DocKind &kind);
+/// The header every purchase document has: date (`dateCaption`), staff,
+/// number, supplier block, contact block, tax rate, settlement method,
+/// currency, remark.
+QList<qv::docs::HeaderField> purchaseHeaderFields(const QString &dateCaption);
+/// A purchase family's edit window with those fields and the fixed flags.
+qv::docs::DocEditConfig purchaseConfig(const qv::DocKind &kind, const QString &dateCaption);
+/// The header fields, line options and fixed columns of each purchase family.
+qv::docs::DocEditConfig receiptEditConfig();
+qv::docs::DocEditConfig orderEditConfig();
+qv::docs::DocEditConfig requisitionEditConfig();
+/// Every purchase family's edit configuration (the statement check walks them).
+QList<qv::docs::DocEditConfig> purchaseEditConfigs();
 
 } // namespace qv::purchase

@@ -1,45 +1,97 @@
 #include "purchase/purchase_kinds.h"
 
+#include "documents/doc_voucher.h"
+#include "purchase/purchase_edit.h"
+#include "purchase/purchase_sources.h"
+
 namespace qv::purchase {
+
+namespace {
+
+/// The names every purchase family fills the same way from its code, word and prefix.
+DocKind purchaseKind(const QString &code, const QString &name, const QString &prefix, const QString &rightStem,
+                     const QString &documentWord)
+{
+    DocKind k;
+    k.code = code;
+    k.name = name;
+    k.prefix = prefix;
+    k.headerTable = QStringLiteral("sp_%1b").arg(code);
+    k.lineTable = QStringLiteral("sp_%1jlb").arg(code);
+    k.settingsPrefix = code + QStringLiteral("gl_");
+    k.listWindow = QStringLiteral("Tsp_%1gl_frm").arg(code);
+    k.editWindow = QStringLiteral("Tsp_%1gladd_frm").arg(code);
+    k.importWindow = QStringLiteral("Tsp_djdr_%1_frm").arg(code);
+    k.approveRight = rightStem + QStringLiteral("k5z");
+    k.printRight = rightStem + QStringLiteral("k8z");
+    k.linesLayoutKey = QStringLiteral("sp_%1gl_frmmx").arg(code);
+    k.helpTopic = QStringLiteral("采购管理\\%1\\%1管理").arg(name);
+    k.documentWord = documentWord;
+    return k;
+}
+
+void postedBy(DocKind &k, const QString &code)
+{
+    k.approveProc = code + QStringLiteral("_sh");
+    k.reverseProc = code + QStringLiteral("_fs");
+    k.voidProc = code + QStringLiteral("_zf");
+}
+
+} // namespace
 
 // Approving an order or a requisition is guarded by its list window's code:
 // the edit windows' own approval codes are not part of the rights tree.
 const DocKind &requisitionKind()
 {
-    static const DocKind k{
-        QStringLiteral("cgsq"), QStringLiteral("采购申请"), QStringLiteral("CS"),
-        QStringLiteral("sp_cgsqb"), QStringLiteral("sp_cgsqjlb"),
-        {}, {}, {},
-        QStringLiteral("cgsqgl_"), QStringLiteral("Tsp_cgsqgl_frm"), QStringLiteral("Tsp_cgsqgladd_frm"),
-        QStringLiteral("Tsp_djdr_cgsq_frm"), QStringLiteral("04a1f1k5z"), QStringLiteral("04a1f1k8z"),
-        QStringLiteral("sp_cgsqgl_frmmx"), QStringLiteral("采购管理\\采购申请\\采购申请管理"),
-        QStringLiteral("采购申请单")};
+    static const DocKind k = [] {
+        DocKind k = purchaseKind(QStringLiteral("cgsq"), QStringLiteral("采购申请"), QStringLiteral("CS"),
+                                 QStringLiteral("04a1f1"), QStringLiteral("采购申请单"));
+        k.executedColumn = QStringLiteral("ddsl");
+        k.openEditWindow = [](const QString &mode, Dataset *header, Dataset *lines, docs::DocListWindow *list) {
+            openRequisitionEditWindow(mode, header, lines, list);
+        };
+        k.importLines = runRequisitionImport;
+        return k;
+    }();
     return k;
 }
 
 const DocKind &orderKind()
 {
-    static const DocKind k{
-        QStringLiteral("cgdd"), QStringLiteral("采购订单"), QStringLiteral("CD"),
-        QStringLiteral("sp_cgddb"), QStringLiteral("sp_cgddjlb"),
-        QStringLiteral("cgdd_sh"), QStringLiteral("cgdd_fs"), QStringLiteral("cgdd_zf"),
-        QStringLiteral("cgddgl_"), QStringLiteral("Tsp_cgddgl_frm"), QStringLiteral("Tsp_cgddgladd_frm"),
-        QStringLiteral("Tsp_djdr_cgdd_frm"), QStringLiteral("04a2f1k5z"), QStringLiteral("04a2f1k8z"),
-        QStringLiteral("sp_cgddgl_frmmx"), QStringLiteral("采购管理\\采购订单\\采购订单管理"),
-        QStringLiteral("采购订单")};
+    static const DocKind k = [] {
+        DocKind k = purchaseKind(QStringLiteral("cgdd"), QStringLiteral("采购订单"), QStringLiteral("CD"),
+                                 QStringLiteral("04a2f1"), QStringLiteral("采购订单"));
+        postedBy(k, QStringLiteral("cgdd"));
+        k.executedColumn = QStringLiteral("jhsl");
+        k.voucher = std::make_shared<docs::VoucherPolicy>(docs::VoucherPolicy::advanceOfOrder());
+        k.openEditWindow = [](const QString &mode, Dataset *header, Dataset *lines, docs::DocListWindow *list) {
+            openOrderEditWindow(mode, header, lines, list);
+        };
+        k.sourceLines = openRequisitionLines;
+        k.copyLines = openOrderCopy;
+        k.importLines = runOrderImport;
+        return k;
+    }();
     return k;
 }
 
 const DocKind &receiptKind()
 {
-    static const DocKind k{
-        QStringLiteral("cgjh"), QStringLiteral("采购进货"), QStringLiteral("CJ"),
-        QStringLiteral("sp_cgjhb"), QStringLiteral("sp_cgjhjlb"),
-        QStringLiteral("cgjh_sh"), QStringLiteral("cgjh_fs"), QStringLiteral("cgjh_zf"),
-        QStringLiteral("cgjhgl_"), QStringLiteral("Tsp_cgjhgl_frm"), QStringLiteral("Tsp_cgjhgladd_frm"),
-        QStringLiteral("Tsp_djdr_cgjh_frm"), QStringLiteral("04a3f1k5z"), QStringLiteral("04a3f1k8z"),
-        QStringLiteral("sp_cgjhgl_frmmx"), QStringLiteral("采购管理\\采购进货\\采购进货管理"),
-        QStringLiteral("采购进货单")};
+    static const DocKind k = [] {
+        DocKind k = purchaseKind(QStringLiteral("cgjh"), QStringLiteral("采购进货"), QStringLiteral("CJ"),
+                                 QStringLiteral("04a3f1"), QStringLiteral("采购进货单"));
+        postedBy(k, QStringLiteral("cgjh"));
+        k.sharedTables = true; // the receipt tables also hold the returns (CT) and exchanges (CH)
+        k.movesStock = true;
+        k.voucher = std::make_shared<docs::VoucherPolicy>(docs::VoucherPolicy::payableOfReceipt());
+        k.openEditWindow = [](const QString &mode, Dataset *header, Dataset *lines, docs::DocListWindow *list) {
+            openReceiptEditWindow(mode, header, lines, list);
+        };
+        k.sourceLines = openOrderLines;
+        k.copyLines = openReceiptCopy;
+        k.importLines = runReceiptImport;
+        return k;
+    }();
     return k;
 }
 

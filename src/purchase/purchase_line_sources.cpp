@@ -14,15 +14,12 @@ namespace qv::purchase {
 
 namespace {
 
-QString boxText(qv::docs::DocEditWindow *window, const char *name)
-{
-    const auto *box = window->findChild<QLineEdit *>(QString::fromLatin1(name));
-    return box ? box->text().trimmed() : QString();
-}
+QString partner(qv::docs::DocEditWindow *window) { return window->headerValue(QStringLiteral("wldwbh")); }
 
+/// The partner's discount box the pickers price with.
 QLineEdit *discountBox(qv::docs::DocEditWindow *window)
 {
-    return window->findChild<QLineEdit *>(QStringLiteral("Edit35"));
+    return qobject_cast<QLineEdit *>(window->headerWidget(QStringLiteral("zk")));
 }
 
 } // namespace
@@ -30,7 +27,7 @@ QLineEdit *discountBox(qv::docs::DocEditWindow *window)
 void openPlanPicker(qv::docs::DocEditWindow *window)
 {
     PlanPickerCall call;
-    call.supplier = boxText(window, "Edit3");
+    call.supplier = partner(window);
     call.lines = window->lines()->lines();
     call.discount = discountBox(window);
     runPlanPicker(call);
@@ -39,7 +36,7 @@ void openPlanPicker(qv::docs::DocEditWindow *window)
 void openRecentReceipts(qv::docs::DocEditWindow *window)
 {
     RecentReceiptsCall call;
-    call.supplier = boxText(window, "Edit3");
+    call.supplier = partner(window);
     call.lines = window->lines()->lines();
     call.discount = discountBox(window);
     call.discountShown = window->lines()->discountShown();
@@ -48,18 +45,21 @@ void openRecentReceipts(qv::docs::DocEditWindow *window)
 
 void runLineImport(qv::docs::DocEditWindow *window)
 {
-    const QString code = window->kind().code;
-    qv::docs::DocImportDialog *dialog = nullptr;
-    if (code == QLatin1String("cgjh"))
-        dialog = new Tsp_djdr_cgjh_frm(window);
-    else if (code == QLatin1String("cgdd"))
-        dialog = new Tsp_djdr_cgdd_frm(window);
-    else if (code == QLatin1String("cgsq"))
-        dialog = new Tsp_djdr_cgsq_frm(window);
-    if (!dialog)
-        return;
-    qv::docs::runDocImport(dialog, window->lines()->lines(), discountBox(window));
+    if (window && window->kind().importLines)
+        window->kind().importLines(window);
 }
+
+namespace {
+template <class Dialog>
+void runImport(qv::docs::DocEditWindow *window)
+{
+    qv::docs::runDocImport(new Dialog(window), window->lines()->lines(), discountBox(window));
+}
+} // namespace
+
+void runReceiptImport(qv::docs::DocEditWindow *window) { runImport<Tsp_djdr_cgjh_frm>(window); }
+void runOrderImport(qv::docs::DocEditWindow *window) { runImport<Tsp_djdr_cgdd_frm>(window); }
+void runRequisitionImport(qv::docs::DocEditWindow *window) { runImport<Tsp_djdr_cgsq_frm>(window); }
 
 void freeLineSourcePickers()
 {

@@ -6,6 +6,8 @@
 #include "purchase/sp_cgjhglselect_cgjh.h"
 #include "purchase/sp_cgsqglselect.h"
 #include "shell/actionregistry.h"
+#include "shell/handler_guard.h"
+#include "shell/scoped_context.h"
 #include "shell/sp_public_unit.h"
 
 namespace qv::purchase {
@@ -23,18 +25,15 @@ T *instanceOf(QPointer<T> &instance)
 }
 
 /// Shows `picker` for `window` while lines keep the supplier item numbers
-/// the picker copies; the flag comes back also after an error, which is
-/// dropped (the edit window's handlers show nothing for these).
+/// the picker copies; the flags come back when it closes, also after an
+/// error (which the one handler wrapper reports).
 template <class T>
 void showFor(QPointer<T> &instance, qv::docs::DocEditWindow *window)
 {
-    goods_pick.sp_kd_select_bs = 1;
-    partner_filter.wldwlh = QStringLiteral("N");
-    try {
-        instanceOf(instance)->open(window);
-    } catch (const std::exception &) {
-    }
-    partner_filter.wldwlh = QStringLiteral("Y");
+    qv::ScopedContext context;
+    context.set(goods_pick.sp_kd_select_bs, 1);
+    context.set(partner_filter.wldwlh, QStringLiteral("N"));
+    qv::runGuarded(window, [&] { instanceOf(instance)->open(window); });
 }
 
 template <class T>
@@ -48,25 +47,20 @@ void freeInstance(QPointer<T> &instance)
 
 void openSourceLines(qv::docs::DocEditWindow *window)
 {
-    if (!window)
-        return;
-    const QString code = window->kind().code;
-    if (code == QLatin1String("cgjh"))
-        showFor(sp_cgddglselect_frm, window);
-    else if (code == QLatin1String("cgdd"))
-        showFor(sp_cgsqglselect_frm, window);
+    if (window && window->kind().sourceLines)
+        window->kind().sourceLines(window);
 }
 
 void openCopyPicker(qv::docs::DocEditWindow *window)
 {
-    if (!window)
-        return;
-    const QString code = window->kind().code;
-    if (code == QLatin1String("cgjh"))
-        showFor(sp_cgjhglselect_cgjh_frm, window);
-    else if (code == QLatin1String("cgdd"))
-        showFor(sp_cgddglselect_cgdd_frm, window);
+    if (window && window->kind().copyLines)
+        window->kind().copyLines(window);
 }
+
+void openOrderLines(qv::docs::DocEditWindow *window) { showFor(sp_cgddglselect_frm, window); }
+void openRequisitionLines(qv::docs::DocEditWindow *window) { showFor(sp_cgsqglselect_frm, window); }
+void openReceiptCopy(qv::docs::DocEditWindow *window) { showFor(sp_cgjhglselect_cgjh_frm, window); }
+void openOrderCopy(qv::docs::DocEditWindow *window) { showFor(sp_cgddglselect_cgdd_frm, window); }
 
 void freeSourcePickers()
 {

@@ -16,12 +16,18 @@ namespace qv::purchase {
 
 // --- source-document lines and copies (pickers Tsp_cgddglselect_frm,
 //     Tsp_cgsqglselect_frm, Tsp_cgjhglselect_cgjh_frm, Tsp_cgddglselect_cgdd_frm)
-/// 采购订单 of the receipt window, 采购申请 of the order window: the approved,
+/// The source-document lines of `window`'s family (its kind's sourceLines:
+/// 采购订单 of the receipt window, 采购申请 of the order window): the approved,
 /// not void, not done source documents; chosen lines go into `window`.
 void openSourceLines(qv::docs::DocEditWindow *window);
-/// 采购进货 of the receipt window, 采购订单 of the order window: copy lines of
-/// an earlier document of the same kind.
+/// The copy picker of `window`'s family (its kind's copyLines): lines of an
+/// earlier document of the same kind.
 void openCopyPicker(qv::docs::DocEditWindow *window);
+/// The pickers behind those hooks.
+void openOrderLines(qv::docs::DocEditWindow *window);       ///< Tsp_cgddglselect_frm
+void openRequisitionLines(qv::docs::DocEditWindow *window); ///< Tsp_cgsqglselect_frm
+void openReceiptCopy(qv::docs::DocEditWindow *window);      ///< Tsp_cgjhglselect_cgjh_frm
+void openOrderCopy(qv::docs::DocEditWindow *window);        ///< Tsp_cgddglselect_cgdd_frm
 
 // --- plan, recent receipts, import (Tsp_spcgjhfxbselect_frm,
 //     Tsp_gysspzjjhjlselect_frm, Tsp_djdr_cgjh_frm / _cgdd_ / _cgsq_)
@@ -29,8 +35,11 @@ void openCopyPicker(qv::docs::DocEditWindow *window);
 void openPlanPicker(qv::docs::DocEditWindow *window);
 /// 供应商--商品最近进货记录 (receipt): the caller has checked the supplier box.
 void openRecentReceipts(qv::docs::DocEditWindow *window);
-/// 导入&R: the family's Excel line import into goods_pick_ds.
+/// 导入&R: the family's Excel line import into goods_pick_ds (its kind's importLines).
 void runLineImport(qv::docs::DocEditWindow *window);
+void runReceiptImport(qv::docs::DocEditWindow *window);     ///< Tsp_djdr_cgjh_frm
+void runOrderImport(qv::docs::DocEditWindow *window);       ///< Tsp_djdr_cgdd_frm
+void runRequisitionImport(qv::docs::DocEditWindow *window); ///< Tsp_djdr_cgsq_frm
 
 /// Frees the pickers above that exist (the edit window's close).
 void freeSourcePickers();

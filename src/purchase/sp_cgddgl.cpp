@@ -19,10 +19,7 @@ namespace {
 qv::docs::DocListConfig orderListConfig()
 {
     qv::docs::DocListConfig c;
-    c.recentSql = QStringLiteral("select * from sp_cgddb order by id desc limit 100");
-    c.allSql = QStringLiteral("select * from sp_cgddb order by id desc");
-    c.linesSql = QStringLiteral("select a.*, a.sl - a.jhsl as hssl from sp_cgddjlb as a where a.djbh = :djbh order by a.id");
-    c.emptyLinesSql = QStringLiteral("select a.*, a.sl - a.jhsl as hssl from sp_cgddjlb as a where 1 = 2 order by a.id");
+    qv::docs::deriveListStatements(c, qv::purchase::orderKind());
     c.headerColumns = qv::purchase::listColumns(qv::purchase::orderHeaderColumns());
     c.lineColumns = qv::purchase::listColumns(qv::purchase::orderLineColumns());
     c.headerAmountFields = QStringLiteral("ze,sxdj,cxyje,cwyje");

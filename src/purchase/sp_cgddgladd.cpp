@@ -9,7 +9,7 @@
 Tsp_cgddgladd_frm *sp_cgddgladd_frm = nullptr;
 
 Tsp_cgddgladd_frm::Tsp_cgddgladd_frm(QWidget *parent)
-    : DocEditWindow(qv::purchase::purchaseEditConfig(qv::purchase::orderKind()), parent)
+    : DocEditWindow(qv::purchase::orderEditConfig(), parent)
 {
     using namespace qv::purchase;
     qv::docs::DocLines *l = lines();
@@ -19,13 +19,6 @@ Tsp_cgddgladd_frm::Tsp_cgddgladd_frm(QWidget *parent)
     l->addAlarmPickerSource();
     l->addSource(QStringLiteral("采购计划分析表"), QStringLiteral("N3"), [this] { openPlanPicker(this); });
     l->setImporter([this] { runLineImport(this); });
-}
-
-void Tsp_cgddgladd_frm::extraColumns(QSqlDatabase db, QVariantMap &columns)
-{
-    const QVariant mail = qv::scalar(db, QStringLiteral("select e_mail from sp_wldwb where wldwbh = :b limit 1"),
-                                     {{"b", columns.value(QStringLiteral("wldwbh"))}});
-    columns.insert(QStringLiteral("e_mail"), mail.toString());
 }
 
 void Tsp_cgddgladd_frm::freeFamilyPickers()

@@ -10,8 +10,6 @@ public:
 
 protected:
     void freeFamilyPickers() override;
-    /// The supplier's e-mail address goes with the order.
-    void extraColumns(QSqlDatabase db, QVariantMap &columns) override;
 };
 
 extern Tsp_cgddgladd_frm *sp_cgddgladd_frm;

@@ -17,11 +17,7 @@ namespace {
 qv::docs::DocListConfig receiptListConfig()
 {
     qv::docs::DocListConfig c;
-    // the receipt tables also hold the returns (CT) and exchanges (CH)
-    c.recentSql = QStringLiteral("select * from sp_cgjhb where djbh like 'CJ%' order by id desc limit 100");
-    c.allSql = QStringLiteral("select * from sp_cgjhb where djbh like 'CJ%' order by id desc");
-    c.linesSql = QStringLiteral("select a.* from sp_cgjhjlb as a where a.djbh = :djbh order by a.id");
-    c.emptyLinesSql = QStringLiteral("select a.* from sp_cgjhjlb as a where 1 = 2 order by a.id");
+    qv::docs::deriveListStatements(c, qv::purchase::receiptKind());
     c.headerColumns = qv::purchase::listColumns(qv::purchase::receiptHeaderColumns());
     c.lineColumns = qv::purchase::listColumns(qv::purchase::receiptLineColumns());
     c.headerAmountFields = QStringLiteral("ze,cxyje,yje");

@@ -11,7 +11,7 @@
 Tsp_cgjhgladd_frm *sp_cgjhgladd_frm = nullptr;
 
 Tsp_cgjhgladd_frm::Tsp_cgjhgladd_frm(QWidget *parent)
-    : DocEditWindow(qv::purchase::purchaseEditConfig(qv::purchase::receiptKind()), parent)
+    : DocEditWindow(qv::purchase::receiptEditConfig(), parent)
 {
     using namespace qv::purchase;
     qv::docs::DocLines *l = lines();
@@ -19,8 +19,7 @@ Tsp_cgjhgladd_frm::Tsp_cgjhgladd_frm(QWidget *parent)
     l->addSource(QStringLiteral("采购进货"), QStringLiteral("N6"), [this] { openCopyPicker(this); });
     l->addLinkPickerSource();
     l->addSource(QStringLiteral("供应商--商品最近进货记录"), QStringLiteral("N4"), [this] {
-        QLineEdit *supplier = widget<QLineEdit>(QStringLiteral("Edit3"));
-        if (supplier->text().trimmed().isEmpty()) {
+        if (headerValue(QStringLiteral("wldwbh")).isEmpty()) {
             qv::showInfo(QStringLiteral("供应商编号不能为空!"), this);
             return;
         }

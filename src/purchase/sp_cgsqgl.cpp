@@ -17,10 +17,7 @@ namespace {
 qv::docs::DocListConfig requisitionListConfig()
 {
     qv::docs::DocListConfig c;
-    c.recentSql = QStringLiteral("select * from sp_cgsqb order by id desc limit 100");
-    c.allSql = QStringLiteral("select * from sp_cgsqb order by id desc");
-    c.linesSql = QStringLiteral("select a.*, a.sl - a.ddsl as hssl from sp_cgsqjlb as a where a.djbh = :djbh order by a.id");
-    c.emptyLinesSql = QStringLiteral("select a.*, a.sl - a.ddsl as hssl from sp_cgsqjlb as a where 1 = 2 order by a.id");
+    qv::docs::deriveListStatements(c, qv::purchase::requisitionKind());
     c.headerColumns = qv::purchase::listColumns(qv::purchase::requisitionHeaderColumns());
     c.lineColumns = qv::purchase::listColumns(qv::purchase::requisitionLineColumns());
     c.headerAmountFields = QStringLiteral("ze");

@@ -8,7 +8,7 @@
 Tsp_cgsqgladd_frm *sp_cgsqgladd_frm = nullptr;
 
 Tsp_cgsqgladd_frm::Tsp_cgsqgladd_frm(QWidget *parent)
-    : DocEditWindow(qv::purchase::purchaseEditConfig(qv::purchase::requisitionKind()), parent)
+    : DocEditWindow(qv::purchase::requisitionEditConfig(), parent)
 {
     using namespace qv::purchase;
     qv::docs::DocLines *l = lines();

@@ -1,16 +1,30 @@
 #pragma once
 // A document family described once: its number prefix and series, its header
 // and line tables, its posting functions, the prefix of its option rows, its
-// rights and window names. The document frames (edit window, list window,
-// approval, pickers) read these instead of carrying the family in code.
+// rights and window names, and the hooks through which the frames reach the
+// family's own pickers, import, edit window and automatic voucher. The
+// document frames (edit window, list window, approval, pickers) read these
+// instead of carrying the family in code: nothing compares family codes.
 #include "shell/sp_numbering.h"
 
 #include <QString>
 
+#include <functional>
+#include <memory>
+
+namespace qv {
+class Dataset;
+}
+namespace qv::docs {
+class DocEditWindow;
+class DocListWindow;
+struct VoucherPolicy;
+} // namespace qv::docs
+
 namespace qv {
 
 struct DocKind {
-    QString code;          ///< "cgjh"
+    QString code;          ///< "cgjh": names the family in logs and layouts, never chooses behaviour
     QString name;          ///< "采购进货": also the series name in sp_lsh
     QString prefix;        ///< "CJ": document numbers and reads of shared tables
     QString headerTable;   ///< "sp_cgjhb"
@@ -27,6 +41,31 @@ struct DocKind {
     QString linesLayoutKey; ///< grid layout key of the edit window's lines
     QString helpTopic;     ///< "采购管理\采购进货\采购进货管理"
     QString documentWord;  ///< "采购进货单": "上一笔不是采购进货单!"
+
+    /// The line column that counts what later documents executed of a line
+    /// ("jhsl" of order lines); the list shows sl minus it as hssl. Empty: none.
+    QString executedColumn;
+    /// The tables hold other families too (receipts with returns and
+    /// exchanges): reads select this family's rows by its number prefix.
+    bool sharedTables = false;
+
+    // --- behaviour, declared by the family (empty: the family has none) ------
+    /// Approval moves stock: the questions name the stock, the lines' signs
+    /// are asked about and the negative-stock check runs.
+    bool movesStock = false;
+    /// The automatic voucher the approval writes for money paid or received
+    /// with the document; null: none.
+    std::shared_ptr<const qv::docs::VoucherPolicy> voucher;
+    /// Opens the family's edit window in mode "add"/"update"/"look" on the
+    /// current row of `header` (look mode: `lines` may hold its lines).
+    std::function<void(const QString &mode, qv::Dataset *header, qv::Dataset *lines, qv::docs::DocListWindow *list)>
+        openEditWindow;
+    /// The source-document line picker of the edit window (订单 of a receipt).
+    std::function<void(qv::docs::DocEditWindow *)> sourceLines;
+    /// The copy picker: lines of an earlier document of the same family.
+    std::function<void(qv::docs::DocEditWindow *)> copyLines;
+    /// 导入: the family's Excel line import.
+    std::function<void(qv::docs::DocEditWindow *)> importLines;
 
     /// A LIKE pattern that selects this family's rows in shared tables ("CJ%").
     QString numberPattern() const { return prefix + QLatin1Char('%'); }

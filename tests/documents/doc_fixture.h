@@ -87,7 +87,7 @@ protected:
         qv::docs::DocLinesContext context;
         if (receipt)
             context.warehouse = [this] { return warehouse; };
-        context.supplierCode = [this] { return supplier; };
+        context.partyCode = [this] { return supplier; };
         context.documentNumber = [this] { return number; };
         context.headerDiscount = discount;
         dl->setContext(context);

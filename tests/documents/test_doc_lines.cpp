@@ -7,6 +7,7 @@
 #include "goods/sp_spselect.h"
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
+#include "platform/db/refusal.h"
 #include "platform/grid/datagrid.h"
 #include "shell/sp_doc_settings.h"
 #include "shell/sp_tssx_public.h"
@@ -432,7 +433,20 @@ TEST_F(DocLinesTest, LinesAreWrittenAndChangedInTheLineTable)
                                + QStringLiteral("=G4=3=3=CJ261201")}));
     EXPECT_FALSE(ds().hasChanges());
 
-    // a line that cannot be written names its goods
+    // lines that cannot be written name their (first) goods, and a goods
+    // deleted under the document is refused by its number before any line
+    {
+        qv::exec(db(), QStringLiteral("delete from sp_spb where spbh = 'G4'"));
+        make();
+        dl->openDocument(number);
+        qv::Transaction tx(db());
+        try {
+            dl->applyChanges(db());
+            ADD_FAILURE() << "no refusal";
+        } catch (const qv::Refusal &e) {
+            EXPECT_EQ(e.text, QStringLiteral("商品编号G4的商品信息已经被删除了,不能保存!"));
+        }
+    }
     qv::DocKind broken = qv::purchase::receiptKind();
     broken.lineTable = QStringLiteral("sp_no_such_lines");
     qv::docs::DocLines other({broken}, host.get());
@@ -444,8 +458,8 @@ TEST_F(DocLinesTest, LinesAreWrittenAndChangedInTheLineTable)
     try {
         other.insertAll(db(), number);
         ADD_FAILURE() << "no error";
-    } catch (const qv::docs::LineWriteError &e) {
-        EXPECT_EQ(e.spbh, QStringLiteral("G1"));
+    } catch (const qv::Refusal &e) {
+        EXPECT_EQ(e.text, QStringLiteral("保存商品编号G1时出现错误!"));
     }
 }
 

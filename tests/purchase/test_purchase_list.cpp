@@ -223,15 +223,22 @@ TEST_F(PurchaseList, ShowSavedStandsOnTheDocument)
     run(QStringLiteral("update sp_cgjhb set bz = '改过' where djbh = 'CJ2612010001'"));
     ASSERT_TRUE(w->showSaved(QStringLiteral("CJ2612010001")));
     qv::Dataset *h = w->headerQuery();
-    EXPECT_EQ(h->recordCount(), 3) << "the query's own conditions again";
+    EXPECT_EQ(h->recordCount(), 2) << "only the saved row is read again";
+    EXPECT_EQ(h->str(QStringLiteral("djbh")), QStringLiteral("CJ2612010001"));
     EXPECT_EQ(h->str(QStringLiteral("bz")), QStringLiteral("改过"));
+    EXPECT_EQ(column(w->lineQuery(), "spbh"), QStringList{QStringLiteral("G1")});
     ASSERT_TRUE(w->showSaved(QStringLiteral("CJ2612010003")));
+    EXPECT_EQ(column(h, "djbh"), (QStringList{QStringLiteral("CJ2612010003"), QStringLiteral("CJ2612010002"),
+                                              QStringLiteral("CJ2612010001")}))
+        << "a new document joins the list at its top";
+    EXPECT_EQ(h->str(QStringLiteral("djbh")), QStringLiteral("CJ2612010003"));
     EXPECT_EQ(column(w->lineQuery(), "spbh"), QStringList{QStringLiteral("G2")});
+    EXPECT_FALSE(h->hasChanges());
 
-    // outside the query's conditions the document is shown alone
+    // outside the query's conditions the document joins the rows shown
     w->reopenHeader(QStringLiteral("select * from sp_cgjhb where djbh = :d"), {{"d", "CJ2612010002"}});
     ASSERT_TRUE(w->showSaved(QStringLiteral("CJ2612010001")));
-    EXPECT_EQ(column(h, "djbh"), QStringList{QStringLiteral("CJ2612010001")});
+    EXPECT_EQ(column(h, "djbh"), (QStringList{QStringLiteral("CJ2612010001"), QStringLiteral("CJ2612010002")}));
     EXPECT_FALSE(w->showSaved(QStringLiteral("CJ2612019999")));
 }
 

@@ -1,8 +1,16 @@
 #include "platform/db/db.h"
 
+#include "platform/db/prepared.h"
+
+#include <QHash>
+
+#include <atomic>
+#include <QMutex>
+#include <QQueue>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlRecord>
 
 namespace qv {
@@ -41,6 +49,185 @@ void bindAll(QSqlQuery &q, const QString &sql, const QVariantMap &params)
     }
 }
 
+
+// --- the session's prepared statements --------------------------------------
+//
+// Qt's PostgreSQL driver sends PREPARE, EXECUTE and DEALLOCATE for every
+// prepared query, three round trips per statement. exec() instead prepares a
+// statement text once per session (PREPARE qv_N), then sends only EXECUTE with
+// the values formatted by the driver exactly as Qt formats them for its own
+// EXECUTE, so the statement's text never carries a value.
+
+constexpr int kMaxStatements = 400;
+
+std::atomic<quint64> g_roundTrips{0};
+void sent(int n = 1) { g_roundTrips += quint64(n); }
+
+struct SessionStatements {
+    QHash<QString, QString> names; ///< statement text -> prepared name
+    QQueue<QString> order;         ///< texts, oldest first
+};
+
+QMutex g_statementsLock;
+QHash<QString, SessionStatements> g_statements; ///< by connection name
+/// Names never repeat in a process: a forgotten statement may still be
+/// prepared in its session.
+quint64 g_nextStatement = 0;
+
+bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+
+/// ":name" placeholders to "$1", "$2" … (one number per occurrence, as Qt
+/// binds them); quoted text and "::" casts are left alone.
+QString positional(const QString &sql, QStringList &names)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    QChar closing;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar ch = sql.at(i);
+        if (!closing.isNull()) {
+            if (ch == closing)
+                closing = QChar();
+            out += ch;
+            ++i;
+            continue;
+        }
+        if (ch == QLatin1Char(':') && (i == 0 || sql.at(i - 1) != QLatin1Char(':')) && i + 1 < n
+            && isNameChar(sql.at(i + 1))) {
+            qsizetype end = i + 2;
+            while (end < n && isNameChar(sql.at(end)))
+                ++end;
+            names << sql.mid(i + 1, end - i - 1);
+            out += QLatin1Char('$') + QString::number(names.size());
+            i = end;
+            continue;
+        }
+        if (ch == QLatin1Char('\'') || ch == QLatin1Char('"'))
+            closing = ch;
+        out += ch;
+        ++i;
+    }
+    return out;
+}
+
+bool changesSchema(const QString &sql)
+{
+    static const QRegularExpression ddl(QStringLiteral("^\\s*(alter|create|drop|deallocate|discard)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    return ddl.match(sql).hasMatch();
+}
+
+QVariant paramValue(const QVariantMap &params, const QString &name)
+{
+    auto it = params.constFind(name);
+    if (it == params.cend())
+        it = params.constFind(QLatin1Char(':') + name);
+    return it == params.cend() ? QVariant() : it.value();
+}
+
+/// The values as Qt's driver writes them into its own EXECUTE.
+QString valueList(const QSqlDriver *driver, const QStringList &names, const QVariantMap &params)
+{
+    QStringList out;
+    out.reserve(names.size());
+    for (const QString &name : names) {
+        const QVariant v = paramValue(params, name);
+        QSqlField f;
+        f.setMetaType(v.metaType());
+        if (!v.isValid() || v.isNull())
+            f.clear();
+        else
+            f.setValue(v);
+        out << driver->formatValue(f);
+    }
+    return out.join(QStringLiteral(", "));
+}
+
+QSqlQuery execPreparedByQt(QSqlDatabase db, const QString &sql, const QVariantMap &params)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    sent(3); // Qt's driver: prepare, execute, deallocate
+    if (!q.prepare(sql))
+        throw makeError(q.lastError(), sql);
+    bindAll(q, sql, params);
+    if (!q.exec())
+        throw makeError(q.lastError(), sql);
+    return q;
+}
+
+void forgetStatement(const QString &conn, const QString &sql)
+{
+    QMutexLocker lock(&g_statementsLock);
+    auto it = g_statements.find(conn);
+    if (it == g_statements.end())
+        return;
+    it->names.remove(sql);
+    it->order.removeAll(sql);
+}
+
+QSqlQuery execCached(QSqlDatabase db, const QString &sql, const QVariantMap &params)
+{
+    const QString conn = db.connectionName();
+    QString name;
+    QString evicted;
+    QStringList names;
+    QString text = positional(sql, names);
+    {
+        QMutexLocker lock(&g_statementsLock);
+        SessionStatements &s = g_statements[conn];
+        name = s.names.value(sql);
+        if (name.isEmpty() && s.order.size() >= kMaxStatements) {
+            evicted = s.names.take(s.order.dequeue());
+        }
+    }
+    if (!evicted.isEmpty()) {
+        QSqlQuery drop(db);
+        sent();
+        drop.exec(QStringLiteral("deallocate ") + evicted); // a failure only leaves it to the session's end
+    }
+    if (name.isEmpty()) {
+        {
+            QMutexLocker lock(&g_statementsLock);
+            name = QStringLiteral("qv_%1").arg(++g_nextStatement);
+        }
+        QSqlQuery prep(db);
+        sent();
+        if (!prep.exec(QStringLiteral("prepare %1 as %2").arg(name, text)))
+            throw makeError(prep.lastError(), sql);
+        QMutexLocker lock(&g_statementsLock);
+        SessionStatements &s = g_statements[conn];
+        s.names.insert(sql, name);
+        s.order.enqueue(sql);
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    const QString call = names.isEmpty() ? QStringLiteral("execute ") + name
+                                         : QStringLiteral("execute %1 (%2)").arg(
+                                               name, valueList(db.driver(), names, params));
+    sent();
+    if (!q.exec(call)) {
+        const DbError e = makeError(q.lastError(), sql);
+        if (e.sqlState == QLatin1String("26000") || e.sqlState == QLatin1String("0A000"))
+            forgetStatement(conn, sql);
+        throw e;
+    }
+    return q;
+}
+
+} // namespace
+
+quint64 roundTrips() { return g_roundTrips.load(); }
+
+void forgetStatements(const QString &connectionName)
+{
+    QMutexLocker lock(&g_statementsLock);
+    g_statements.remove(connectionName);
+}
+
+namespace {
 } // namespace
 
 DbError::DbError(const QString &msg, const QString &stmt, const QString &state)
@@ -64,6 +251,7 @@ QSqlDatabase openPg(const QString &name, const ConnParams &p)
                                                    : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
     if (db.isOpen())
         db.close();
+    forgetStatements(name);
     db.setHostName(p.host);
     db.setPort(p.port);
     db.setUserName(p.user);
@@ -108,25 +296,51 @@ void closeConnection(const QString &name)
         QSqlDatabase db = QSqlDatabase::database(name, false);
         db.close();
     }
+    forgetStatements(name);
     QSqlDatabase::removeDatabase(name);
 }
 
 QSqlQuery exec(QSqlDatabase db, const QString &sql, const QVariantMap &params)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
     if (params.isEmpty()) {
         // nothing to bind: run the text as it stands (utility statements cannot be prepared)
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        sent();
         if (!q.exec(sql))
             throw makeError(q.lastError(), sql);
+        if (changesSchema(sql))
+            forgetStatements(db.connectionName());
         return q;
     }
-    if (!q.prepare(sql))
+    if (db.driverName() != QLatin1String("QPSQL"))
+        return execPreparedByQt(db, sql, params);
+    // One round trip: the statement is prepared once per session and then
+    // run by name with its values. A session that lost the statement (the
+    // connection was reopened) or whose plan no longer fits the table (a
+    // column added elsewhere) prepares it again, when the transaction allows.
+    try {
+        return execCached(db, sql, params);
+    } catch (const DbError &e) {
+        if (e.sqlState != QLatin1String("26000") && e.sqlState != QLatin1String("0A000"))
+            throw;
+        forgetStatements(db.connectionName());
+        try {
+            return execCached(db, sql, params);
+        } catch (const DbError &) {
+            throw e;
+        }
+    }
+}
+
+void prepareOnly(QSqlDatabase db, const QString &sql)
+{
+    QStringList names;
+    const QString text = positional(sql, names);
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("prepare qv_check as ") + text))
         throw makeError(q.lastError(), sql);
-    bindAll(q, sql, params);
-    if (!q.exec())
-        throw makeError(q.lastError(), sql);
-    return q;
+    q.exec(QStringLiteral("deallocate qv_check"));
 }
 
 QSqlQuery exec(QSqlDatabase db, const QString &sql, Params params)
@@ -146,12 +360,17 @@ QVariant scalar(QSqlDatabase db, const QString &sql, Params params)
 void execScript(QSqlDatabase db, const QString &script)
 {
     QSqlQuery q(db);
-    if (!q.exec(script))
+    sent();
+    const bool ok = q.exec(script);
+    // a script may change tables whose plans the session holds
+    forgetStatements(db.connectionName());
+    if (!ok)
         throw makeError(q.lastError(), script.left(200));
 }
 
 Transaction::Transaction(QSqlDatabase db) : m_db(db)
 {
+    sent();
     if (!m_db.transaction())
         throw makeError(m_db.lastError(), QStringLiteral("begin"));
     m_open = true;
@@ -159,8 +378,10 @@ Transaction::Transaction(QSqlDatabase db) : m_db(db)
 
 Transaction::~Transaction()
 {
-    if (m_open)
+    if (m_open) {
+        sent();
         m_db.rollback();
+    }
 }
 
 void Transaction::commit()
@@ -168,6 +389,7 @@ void Transaction::commit()
     if (!m_open)
         return;
     m_open = false;
+    sent();
     if (!m_db.commit()) {
         const QSqlError e = m_db.lastError();
         m_db.rollback();
@@ -179,6 +401,7 @@ void Transaction::rollback()
 {
     if (m_open) {
         m_open = false;
+        sent();
         m_db.rollback();
     }
 }
@@ -231,10 +454,12 @@ bool ensureConnected(const QString &name)
     QSqlDatabase db = QSqlDatabase::database(name, false);
     if (db.isOpen()) {
         QSqlQuery q(db);
+        sent();
         if (q.exec(QStringLiteral("select 1")))
             return true;
     }
     db.close();
+    forgetStatements(name);
     return db.open();
 }
 

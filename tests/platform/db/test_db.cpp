@@ -2,6 +2,7 @@
 #include "platform/db/scripts.h"
 #include "support/harness.h"
 
+#include <QSqlRecord>
 #include <QThread>
 
 namespace {
@@ -94,6 +95,47 @@ TEST_F(DbLayer, PostingContract)
         }
     }
     EXPECT_EQ(count(), 1); // both failed calls rolled back their writes
+}
+
+// A statement is prepared once per session and then sent as one EXECUTE:
+// repeated calls return their own values, placeholders inside quotes and
+// "::" casts are left alone, a reopened session or a changed table prepares
+// it again.
+TEST_F(DbLayer, StatementsArePreparedOncePerSession)
+{
+    const QString insert = QStringLiteral("insert into t values (:id, :n, :a::numeric)");
+    for (int i = 1; i <= 3; ++i)
+        qv::exec(db(), insert, {{"id", i}, {"n", QStringLiteral("n%1 ':x'").arg(i)}, {"a", QStringLiteral("1.5")}});
+    auto prepared = [this](const QString &text) {
+        return qv::scalar(db(), QStringLiteral("select count(*) from pg_prepared_statements where statement like :s"),
+                          {{"s", text}})
+            .toInt();
+    };
+    EXPECT_EQ(prepared(QStringLiteral("%insert into t values%")), 1);
+    const QString select = QStringLiteral("select name || ':n', amount::text, :n::text from t where id = :id");
+    for (int i = 1; i <= 3; ++i) {
+        QSqlQuery q = qv::exec(db(), select, {{"id", i}, {"n", QStringLiteral("v%1").arg(i)}});
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("n%1 ':x':n").arg(i));
+        EXPECT_EQ(q.value(1).toString(), QStringLiteral("1.5"));
+        EXPECT_EQ(q.value(2).toString(), QStringLiteral("v%1").arg(i));
+    }
+    // a missing value is NULL, a value of another statement's name is ignored
+    EXPECT_TRUE(qv::scalar(db(), QStringLiteral("select :missing::text is null"), {{"other", 1}}).toBool());
+
+    // a select * whose table grew, and a session opened again
+    const QString star = QStringLiteral("select * from t where id = :id");
+    EXPECT_EQ(qv::exec(db(), star, {{"id", 1}}).record().count(), 3);
+    qv::execScript(db(), QStringLiteral("alter table t add column extra int"));
+    EXPECT_EQ(qv::exec(db(), star, {{"id", 1}}).record().count(), 4);
+    QSqlDatabase other = openSecond(QStringLiteral("second"));
+    qv::exec(other, QStringLiteral("alter table t add column more int"));
+    EXPECT_EQ(qv::exec(db(), star, {{"id", 1}}).record().count(), 5);
+    ASSERT_TRUE(qv::ensureConnected());
+    qv::execScript(db(), QStringLiteral("deallocate all"));
+    QSqlQuery q = qv::exec(db(), star, {{"id", 2}});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(QStringLiteral("name")).toString(), QStringLiteral("n2 ':x'"));
 }
 
 TEST_F(DbLayer, ServerTimeAdvancesInsideATransaction)

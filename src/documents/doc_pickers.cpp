@@ -1,0 +1,25 @@
+#include "documents/doc_pickers.h"
+
+#include "partners/sp_ry.h"
+#include "partners/sp_wldw.h"
+#include "shell/pickers.h"
+
+namespace qv::docs {
+
+std::optional<Twldw> pickPartner()
+{
+    qv::runPicker(sp_wldwselect_frm);
+    if (pick_wldw.efficient != 2)
+        return std::nullopt;
+    return pick_wldw;
+}
+
+std::optional<Tsp_ry> pickStaff()
+{
+    qv::runPicker(sp_ryselect_frm);
+    if (pick_ry.efficient != 2)
+        return std::nullopt;
+    return pick_ry;
+}
+
+} // namespace qv::docs

@@ -1,0 +1,83 @@
+#pragma once
+// The write path of every document family, free of widgets: a document
+// record (header values by column, the lines as rows of column values) and
+// saveDocument(), which writes a new document or changes a stored one with the
+// same statements, in a number of round trips that does not grow with the
+// lines. The edit window fills a record from its boxes and grid; imports, the
+// point of sale and tests can fill one themselves.
+//
+// The statements are built once per family and column set from the kind's
+// tables and kept; qv::exec prepares each once per session.
+#include "platform/db/refusal.h"
+#include "shell/doc_kind.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+namespace qv::docs {
+
+/// How an edit window (and a save) treats its document.
+enum class EditMode {
+    Add,    ///< a new document: the save draws its number
+    Update, ///< a stored, unapproved document
+    Look,   ///< read only
+};
+/// "add" / "update" / "look" (the opener's edit_mode) as a mode; anything else is Look.
+EditMode editModeFrom(const QString &text);
+QString editModeText(EditMode mode);
+
+/// One document as the save writes it.
+struct DocRecord {
+    /// Mode Update: the stored document. Mode Add: empty before the save, the
+    /// drawn number after it.
+    QString djbh;
+    /// Header columns and their bound values (numbers as decimal text). The
+    /// save adds djbh and czrq (server time of the save).
+    QVariantMap header;
+    /// The lines in their order, each as column -> bound value. A line read
+    /// from the database carries its "id"; lines without one are new. Mode
+    /// Update: stored lines missing here are deleted.
+    QList<QVariantMap> lines;
+    /// The goods number column of the lines, locked and checked before writing.
+    QString goodsColumn = QStringLiteral("spbh");
+};
+
+/// The statements of one family and column set.
+struct DocStatements {
+    QString lockHeader;   ///< :djbh -> sfsh, sfzf, for update
+    QString insertHeader; ///< the header columns as :name
+    QString updateHeader; ///< the header columns as :name, where djbh = :key_djbh
+    QString insertLines;  ///< :djbh, :rows (json array of line objects)
+    QString updateLines;  ///< :djbh, :rows (lines with id)
+    QString deleteLines;  ///< :djbh, :keep (bigint array of the ids kept)
+};
+
+/// The statements of `kind` writing `headerColumns` and `lineColumns`, built
+/// on first use and kept.
+const DocStatements &docStatements(const qv::DocKind &kind, QStringList headerColumns, QStringList lineColumns);
+
+/// Writes `record` as a document of `kind` inside the caller's transaction:
+/// mode Add draws the number (record.djbh), Update locks the header and
+/// refuses a document approved or deleted meanwhile. The goods of the lines are
+/// locked for share and a missing goods refused before any line is written.
+/// Throws qv::Refusal with the operator's message, qv::DbError otherwise.
+void writeDocument(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, EditMode mode);
+
+/// writeDocument in its own transaction, committed when it went through.
+void saveDocument(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, EditMode mode);
+
+/// The lines part of writeDocument alone (the lines of document `djbh`):
+/// Add inserts every line, Update also changes the stored ones and deletes
+/// those no longer present. Throws qv::Refusal / qv::DbError.
+void writeDocLines(QSqlDatabase db, const qv::DocKind &kind, const QString &djbh, const QList<QVariantMap> &lines,
+                   EditMode mode, const QString &goodsColumn = QStringLiteral("spbh"));
+
+/// Prepares (without running) every statement `kind` writes with these
+/// columns; throws qv::DbError naming a statement that does not fit the tables.
+void prepareDocStatements(QSqlDatabase db, const qv::DocKind &kind, const QStringList &headerColumns,
+                          const QStringList &lineColumns);
+
+} // namespace qv::docs

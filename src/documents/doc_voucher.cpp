@@ -1,0 +1,230 @@
+#include "documents/doc_voucher.h"
+
+#include "platform/core/format.h"
+#include "platform/core/messages.h"
+#include "platform/db/db.h"
+#include "platform/db/refusal.h"
+#include "shell/sp_numbering.h"
+#include "shell/sp_public_unit.h"
+#include "shell/sp_stock_public.h"
+
+#include <QSqlQuery>
+
+namespace qv::docs {
+
+VoucherPolicy VoucherPolicy::payableOfReceipt()
+{
+    VoucherPolicy p;
+    p.lx = QStringLiteral("应付款");
+    p.lineNamingDocument = true;
+    p.moneyColumn = QStringLiteral("yje");
+    p.settledFlag = true;
+    return p;
+}
+
+VoucherPolicy VoucherPolicy::advanceOfOrder()
+{
+    VoucherPolicy p;
+    p.lx = QStringLiteral("预付款");
+    p.moneyColumn = QStringLiteral("cwyje");
+    return p;
+}
+
+namespace {
+
+// Statements of the voucher step; tables and columns come from the policy
+// and the kind and are checked as identifiers.
+const QString kLinesBelowZero = QStringLiteral(
+    "select coalesce(bool_or(sl < 0), false), coalesce(bool_or(je < 0), false) from %1 where djbh = :djbh");
+const QString kVoucherSwitch = QStringLiteral("select bt from sp_kdszb where gjz = :gjz limit 1");
+const QString kVoucherHeader = QStringLiteral(
+    "insert into %2 (djbh, kdrq, czrq, jbrbh, jbrxm, ysdh, wldwbh, wldwmc, dz, yb, shouji, zk, dh, cz,"
+    " lxr_bh, lxr_xm, lxr_bm, lxr_lxdh, lxr_shouji, czybh, czyxm, sfsh, shrbh, shrxm, shrq, sfzf,"
+    " zffs, zhmc, bbmc, lx, ze, dddh, djlx, yddh)"
+    " select :yf, date_trunc('day', cast(:now as timestamp)), :now, '', '', '', h.wldwbh, h.wldwmc, h.dz, h.yb,"
+    " h.shouji, h.zk, h.dh, h.cz, h.lxr_bh, h.lxr_xm, h.lxr_bm, h.lxr_lxdh, h.lxr_shouji, :czybh, :czyxm,"
+    " 'Y', :czybh, :czyxm, :now, 'N', h.zffs, h.zhmc, h.bbmc, :lx, cast(:ze as numeric), :dddh, '自动生成', h.djbh"
+    " from %1 as h where h.djbh = :djbh");
+const QString kVoucherLine = QStringLiteral(
+    "insert into %1 (djbh, dh, rq, ze, yje, wje, bckje, hsje, bz)"
+    " values (:yf, :dh, :rq, cast(:ze as numeric), cast(:yje as numeric), cast(:wje as numeric),"
+    " cast(:bckje as numeric), cast(:hsje as numeric), '')");
+const QString kBookSettled = QStringLiteral(
+    "update %1 set cwdh = :cwdh, %2 = %2 + cast(:x as numeric), sfcw = :sfcw where djbh = :djbh");
+const QString kBook = QStringLiteral("update %1 set cwdh = :cwdh, %2 = %2 + cast(:x as numeric) where djbh = :djbh");
+const QString kDeleteVoucherLines = QStringLiteral("delete from %1 where djbh = :cwdh");
+const QString kDeleteVoucher = QStringLiteral("delete from %1 where djbh = :cwdh");
+
+double rounded(double v) { return roundByMask(v, cur_sz.je); }
+double amount(const QVariantMap &row, const QString &column) { return rounded(row.value(column).toDouble()); }
+QString text(double v) { return decimalText(rounded(v), cur_sz.je); }
+
+/// Money counts as paid when it does not show as 0 in the amount format.
+bool paid(double cxyje) { return formatFloat(cur_sz.je, cxyje) != formatFloat(cur_sz.je, 0); }
+
+/// "Y" when the booked money reaches the total (the other way for a negative total).
+QString settled(double ze, double booked)
+{
+    return (ze >= 0 && booked >= ze) || (ze < 0 && booked <= ze) ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+/// Books `x` on the document (and its settled flag) and names the voucher.
+void book(DocStepContext &ctx, const VoucherPolicy &p, const QVariant &cwdh, double x, double bookedAfter)
+{
+    const QString table = quoteIdent(ctx.kind->headerTable);
+    const QString money = quoteIdent(p.moneyColumn);
+    if (p.settledFlag)
+        exec(ctx.db, kBookSettled.arg(table, money),
+             {{"cwdh", cwdh}, {"x", text(x)}, {"sfcw", settled(amount(ctx.row, QStringLiteral("ze")), bookedAfter)},
+              {"djbh", ctx.djbh}});
+    else
+        exec(ctx.db, kBook.arg(table, money), {{"cwdh", cwdh}, {"x", text(x)}, {"djbh", ctx.djbh}});
+}
+
+/// A document that moves stock: lines going out or money coming in ask first;
+/// then the stock check.
+bool stockChecks(DocStepContext &ctx, const QString &sign)
+{
+    if (ctx.step == DocStep::Approve) {
+        bool negQty = false, negAmount = false;
+        try {
+            QSqlQuery q = exec(ctx.db, kLinesBelowZero.arg(quoteIdent(ctx.kind->lineTable)), {{"djbh", ctx.djbh}});
+            if (q.next()) {
+                negQty = q.value(0).toBool();
+                negAmount = q.value(1).toBool();
+            }
+        } catch (const std::exception &) {
+            ensureConnected();
+            showInfo(QStringLiteral("查询明细信息时出现错误!"), ctx.parent);
+            return false;
+        }
+        if (negQty
+            && !askYesNo(QStringLiteral("存在着一些商品的数量为负数,代表商品出库的意思,是否真的要审核?"), ctx.parent))
+            return false;
+        if (negAmount
+            && !askYesNo(QStringLiteral("存在着一些商品的金额为负数,代表收款的意思,是否真的要审核?"), ctx.parent))
+            return false;
+    }
+    return check_negative_stock(ctx.kind->headerTable, ctx.kind->lineTable, ctx.djbh, QStringLiteral("ckbh"),
+                                QStringLiteral("ckmc"), QStringLiteral("sl"), sign);
+}
+
+} // namespace
+
+void writeAutoVoucher(DocStepContext &ctx, const VoucherPolicy &p)
+{
+    const QVariantMap &row = ctx.row;
+    const double x = p.sign * amount(row, QStringLiteral("cxyje"));
+    if (!paid(x))
+        return;
+    try {
+        const QVariant bt = scalar(ctx.db, kVoucherSwitch, {{"gjz", ctx.kind->settingsPrefix + p.switchItem}});
+        if (bt.isValid() && bt.toString() == QLatin1String("N"))
+            return;
+    } catch (const DbError &e) {
+        if (e.connectionLost())
+            throw;
+        throw Refusal(p.writeFailed);
+    }
+    const QString number = next_doc_number(2, 4, p.prefix, p.prefix, p.series, p.headerTable, QStringLiteral("djbh"),
+                                           ctx.now, ctx.db);
+    if (number.isEmpty())
+        throw Refusal(QStringLiteral("生成编号时出现错误!"));
+    const double ze = amount(row, QStringLiteral("ze"));
+    const double booked = amount(row, p.moneyColumn);
+    try {
+        exec(ctx.db, kVoucherHeader.arg(quoteIdent(ctx.kind->headerTable), quoteIdent(p.headerTable)),
+             {{"yf", number},
+              {"now", ctx.now},
+              {"czybh", cur_user.czybh},
+              {"czyxm", cur_user.czyxm},
+              {"lx", p.lx},
+              {"ze", text(x)},
+              {"dddh", p.lineNamingDocument ? QString() : ctx.djbh},
+              {"djbh", ctx.djbh}});
+        if (p.lineNamingDocument) {
+            const double wje = rounded(ze - booked);
+            exec(ctx.db, kVoucherLine.arg(quoteIdent(p.lineTable)),
+                 {{"yf", number},
+                  {"dh", ctx.djbh},
+                  {"rq", row.value(QStringLiteral("kdrq"))},
+                  {"ze", text(ze)},
+                  {"yje", text(booked)},
+                  {"wje", text(wje)},
+                  {"bckje", text(x)},
+                  {"hsje", text(wje - x)}});
+        }
+        book(ctx, p, number, x, rounded(booked + x));
+    } catch (const DbError &e) {
+        if (e.connectionLost())
+            throw;
+        throw Refusal(p.writeFailed);
+    }
+}
+
+void removeAutoVoucher(DocStepContext &ctx, const VoucherPolicy &p)
+{
+    const QVariantMap &row = ctx.row;
+    const QString cwdh = row.value(QStringLiteral("cwdh")).toString();
+    if (cwdh.isEmpty())
+        return;
+    const double x = p.sign * amount(row, QStringLiteral("cxyje"));
+    try {
+        if (p.lineNamingDocument)
+            exec(ctx.db, kDeleteVoucherLines.arg(quoteIdent(p.lineTable)), {{"cwdh", cwdh}});
+        exec(ctx.db, kDeleteVoucher.arg(quoteIdent(p.headerTable)), {{"cwdh", cwdh}});
+        book(ctx, p, QVariant(), -x, rounded(amount(row, p.moneyColumn) - x));
+    } catch (const DbError &e) {
+        if (e.connectionLost())
+            throw;
+        throw Refusal(p.removeFailed);
+    }
+}
+
+bool askAutoVoucher(DocStepContext &ctx, const VoucherPolicy &p, DocStep step)
+{
+    const QString cwdh = ctx.row.value(QStringLiteral("cwdh")).toString();
+    if (cwdh.isEmpty())
+        return true;
+    const QString tail = step == DocStep::Reverse
+                             ? QStringLiteral(",反审将会自动删除掉此") + p.series + QStringLiteral(",真的要反审吗")
+                             : QStringLiteral(",作废将会自动删除掉此") + p.series + QStringLiteral(",真的要作废吗");
+    return askYesNo(QStringLiteral("由于此单据自动生成了已审核的") + p.series + cwdh + tail + QStringLiteral("?"),
+                    ctx.parent);
+}
+
+DocStepHooks docStepHooks(const qv::DocKind &kind, DocStep step)
+{
+    DocStepHooks h;
+    const bool stock = kind.movesStock;
+    std::shared_ptr<const VoucherPolicy> voucher = kind.voucher;
+    switch (step) {
+    case DocStep::Approve:
+        h.question = stock ? QStringLiteral("审核过后,商品的库存数量将会相应的增加,单据将不能修改与删除,真的要审核吗?")
+                           : plainQuestion(step);
+        if (stock)
+            h.beforeQuestion = [](DocStepContext &ctx) { return stockChecks(ctx, QStringLiteral("+")); };
+        if (voucher)
+            h.inTransaction = [voucher](DocStepContext &ctx) { writeAutoVoucher(ctx, *voucher); };
+        break;
+    case DocStep::Reverse:
+    case DocStep::Void: {
+        const bool rev = step == DocStep::Reverse;
+        if (stock) {
+            h.question = rev ? QStringLiteral("反审过后,商品的库存数量将会相应的减少,单据将可以修改与删除,真的要反审吗?")
+                             : QStringLiteral("作废过后,商品的库存数量将会相应的减少,单据将不能反审与删除,真的要作废吗?");
+            h.beforeQuestion = [](DocStepContext &ctx) { return stockChecks(ctx, QStringLiteral("-")); };
+        } else {
+            h.question = plainQuestion(step);
+        }
+        if (voucher) {
+            h.afterQuestion = [voucher, step](DocStepContext &ctx) { return askAutoVoucher(ctx, *voucher, step); };
+            h.inTransaction = [voucher](DocStepContext &ctx) { removeAutoVoucher(ctx, *voucher); };
+        }
+        break;
+    }
+    }
+    return h;
+}
+
+} // namespace qv::docs

@@ -1,0 +1,55 @@
+#pragma once
+// The automatic voucher of an approval: money paid or received with a
+// document (cxyje) becomes an approved voucher of its own (付款单 YF, 收款单 YS),
+// its number kept in the document's cwdh and the money added to the
+// document; reversal and void remove it again. One step for every family,
+// configured by a VoucherPolicy; it runs inside the step's transaction on the
+// locked header row (DocStepHooks::inTransaction).
+#include "documents/doc_state.h"
+
+#include <QString>
+
+namespace qv::docs {
+
+struct VoucherPolicy {
+    QString headerTable = QStringLiteral("sp_fkdb"); ///< voucher headers (sp_fkdb / sp_skdb)
+    QString lineTable = QStringLiteral("sp_fkdjlb"); ///< voucher lines (sp_fkdjlb / sp_skdjlb)
+    QString prefix = QStringLiteral("YF");           ///< number prefix (YF / YS)
+    QString series = QStringLiteral("付款单");        ///< series name in sp_lsh; also the word of the texts
+    QString lx;                                      ///< the voucher's lx ("应付款", "预付款", "预收款")
+    /// true: one voucher line naming the document (a receipt settles itself);
+    /// false: the header alone, with dddh = the document (an order's advance).
+    bool lineNamingDocument = false;
+    /// The document's column that holds the money booked ("yje" or "cwyje").
+    QString moneyColumn = QStringLiteral("cwyje");
+    /// The document's settled flag (sfcw) follows the money against its total.
+    bool settledFlag = false;
+    /// 1, or -1 for a document whose money flows the other way (returns).
+    int sign = 1;
+    /// The switch row's key after the family's settings prefix (<prefix>cw);
+    /// bt "N" turns the voucher off.
+    QString switchItem = QStringLiteral("cw");
+    QString writeFailed = QStringLiteral("保存到付款单中时出现错误!");
+    QString removeFailed = QStringLiteral("处理付款单时出现错误!");
+
+    /// The purchase receipt's voucher: YF 应付款 with one line naming it.
+    static VoucherPolicy payableOfReceipt();
+    /// The purchase order's advance: YF 预付款, header only.
+    static VoucherPolicy advanceOfOrder();
+};
+
+/// Approval: writes the approved voucher for cxyje of the locked row and
+/// books it on the document. Throws qv::Refusal with the policy's text.
+void writeAutoVoucher(DocStepContext &ctx, const VoucherPolicy &policy);
+/// Reversal and void: removes the voucher named in cwdh and takes its money
+/// back from the document. Throws qv::Refusal with the policy's text.
+void removeAutoVoucher(DocStepContext &ctx, const VoucherPolicy &policy);
+/// The question before a reversal or void removes the voucher ("由于此单据
+/// 自动生成了已审核的付款单…"); true without a voucher.
+bool askAutoVoucher(DocStepContext &ctx, const VoucherPolicy &policy, DocStep step);
+
+/// The family's step hooks from its descriptor: the questions, the checks of
+/// a document that moves stock, and the automatic voucher.
+DocStepHooks docStepHooks(const qv::DocKind &kind, DocStep step);
+
+} // namespace qv::docs

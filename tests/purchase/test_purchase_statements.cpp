@@ -1,0 +1,182 @@
+// The write path of the document families without a window: every registered
+// family's statements fit the tables of a fresh account set, and a save writes
+// a new or a changed document in a number of round trips that does not grow
+// with its lines.
+#include "support/admin_fixture.h"
+
+#include "documents/doc_edit_fields.h"
+#include "documents/doc_save.h"
+#include "platform/db/db.h"
+#include "platform/db/prepared.h"
+#include "platform/db/refusal.h"
+#include "purchase/purchase_kinds.h"
+
+#include <functional>
+#include <map>
+#include <vector>
+
+void qv_register_purchase_windows();
+
+namespace {
+
+using qv::docs::DocRecord;
+using qv::docs::EditMode;
+
+class DocWriteTest : public qvtest::AdminDbTest {
+protected:
+    void SetUp() override
+    {
+        AdminDbTest::SetUp();
+        run("insert into sp_ckb (ckbh, ckmc) values ('01', '主仓库');"
+            "insert into sp_spb (spbh, spmc, spdwmc) select 'G' || g, '商品' || g, '瓶' from generate_series(1, 200) g;");
+    }
+
+    static DocRecord receipt(int lines, const QString &remark = QStringLiteral("甲"))
+    {
+        DocRecord r;
+        r.header = {{"kdrq", QDateTime(QDate(2026, 12, 14), QTime())},
+                    {"ckbh", "01"},
+                    {"ckmc", "主仓库"},
+                    {"bz", remark},
+                    {"ze", QString::number(lines * 2)},
+                    {"sfsh", "N"},
+                    {"sfzf", "N"},
+                    {"czybh", "00000"}};
+        for (int i = 1; i <= lines; ++i)
+            r.lines << QVariantMap{{"spbh", QStringLiteral("G%1").arg(i)},
+                                   {"spmc", QStringLiteral("商品%1").arg(i)},
+                                   {"spdwmc", "瓶"},
+                                   {"sl", "1"},
+                                   {"dj", "2.35"},
+                                   {"je", "2.35"},
+                                   {"zk", QVariant()},
+                                   {"bz", QStringLiteral("it's \"%1\"").arg(i)}};
+        return r;
+    }
+
+    QString value(const QString &sql) { return rows(sql).value(0); }
+
+    /// Round trips of one save of `record`.
+    quint64 tripsOf(DocRecord &record, EditMode mode)
+    {
+        const quint64 before = qv::roundTrips();
+        qv::docs::saveDocument(db(), qv::purchase::receiptKind(), record, mode);
+        return qv::roundTrips() - before;
+    }
+};
+
+TEST_F(DocWriteTest, EveryRegisteredFamilyPreparesItsWriteStatements)
+{
+    qv_register_purchase_windows();
+    const QList<qv::docs::DocEditConfig> families = qv::docs::registeredDocFamilies();
+    ASSERT_GE(families.size(), 3);
+    for (const qv::docs::DocEditConfig &c : families) {
+        SCOPED_TRACE(c.kind.name.toStdString());
+        const QStringList header = qv::docs::headerColumnsOf(c);
+        const QStringList lines = qv::docs::lineColumnsOf(c.lines);
+        EXPECT_TRUE(header.contains(QStringLiteral("kdrq")));
+        EXPECT_TRUE(lines.contains(QStringLiteral("spbh")));
+        try {
+            qv::docs::prepareDocStatements(db(), c.kind, header, lines);
+        } catch (const qv::DbError &e) {
+            ADD_FAILURE() << e.message.toStdString() << "\n" << e.statement.toStdString();
+        }
+    }
+    // a misspelt column fails here, not at an operator's save
+    const qv::docs::DocEditConfig &c = families.first();
+    EXPECT_THROW(qv::docs::prepareDocStatements(db(), c.kind, qv::docs::headerColumnsOf(c) << "kdrqq",
+                                                qv::docs::lineColumnsOf(c.lines)),
+                 qv::DbError);
+    EXPECT_THROW(qv::docs::prepareDocStatements(db(), c.kind, qv::docs::headerColumnsOf(c),
+                                                qv::docs::lineColumnsOf(c.lines) << "spbhh"),
+                 qv::DbError);
+}
+
+TEST_F(DocWriteTest, SaveWritesAddAndUpdateInAConstantNumberOfRoundTrips)
+{
+    DocRecord warmUp = receipt(1);
+    tripsOf(warmUp, EditMode::Add); // prepares the statements of the session
+
+    std::map<int, quint64> trips;
+    std::map<int, QString> numbers;
+    for (int n : {1, 20, 200}) {
+        DocRecord r = receipt(n);
+        trips[n] = tripsOf(r, EditMode::Add);
+        numbers[n] = r.djbh;
+        EXPECT_TRUE(r.djbh.startsWith(QStringLiteral("CJ"))) << r.djbh.toStdString();
+        EXPECT_EQ(value(QStringLiteral("select count(*) from sp_cgjhjlb where djbh = '%1'").arg(r.djbh)),
+                  QString::number(n));
+    }
+    EXPECT_EQ(trips[1], trips[20]);
+    EXPECT_EQ(trips[20], trips[200]);
+    EXPECT_LE(trips[20], 10u) << "begin, time, the number's series, goods lock, lines, header, commit";
+
+    // the lines keep their order and their values exactly
+    const QString twenty = numbers[20];
+    EXPECT_EQ(rows(QStringLiteral("select spbh, trim_scale(dj)::text, coalesce(zk::text, 'null'), bz from sp_cgjhjlb"
+                                  " where djbh = '%1' order by id limit 2")
+                       .arg(twenty)),
+              (QStringList{QStringLiteral("G1=2.35=null=it's \"1\""), QStringLiteral("G2=2.35=null=it's \"2\"")}));
+    EXPECT_EQ(rows(QStringLiteral("select bz, ckbh, sfsh from sp_cgjhb where djbh = '%1'").arg(twenty)),
+              QStringList{QStringLiteral("甲=01=N")});
+
+    // an update: the first line changed, the second deleted, the rest kept, one added
+    DocRecord u = receipt(0, QStringLiteral("乙"));
+    u.djbh = twenty;
+    const QStringList ids = rows(QStringLiteral("select id from sp_cgjhjlb where djbh = '%1' order by id").arg(twenty));
+    for (int i = 0; i < ids.size(); ++i) {
+        if (i == 1)
+            continue;
+        QVariantMap line{{"id", ids[i]}, {"spbh", QStringLiteral("G%1").arg(i + 1)}, {"spmc", "x"}, {"spdwmc", "瓶"},
+                         {"sl", i == 0 ? "5" : "1"}, {"dj", "2.35"}, {"je", i == 0 ? "11.75" : "2.35"}};
+        u.lines << line;
+    }
+    u.lines << QVariantMap{{"spbh", "G150"}, {"spmc", "新"}, {"spdwmc", "瓶"}, {"sl", "2"}, {"dj", "1"}, {"je", "2"}};
+    const quint64 updateTrips = tripsOf(u, EditMode::Update);
+    EXPECT_LE(updateTrips, 14u) << "the session's first update also prepares its four statements";
+    EXPECT_EQ(value(QStringLiteral("select count(*) from sp_cgjhjlb where djbh = '%1'").arg(twenty)),
+              QStringLiteral("20"));
+    EXPECT_EQ(rows(QStringLiteral("select id, trim_scale(sl)::text from sp_cgjhjlb where djbh = '%1' order by id limit 2")
+                       .arg(twenty)),
+              (QStringList{ids[0] + QStringLiteral("=5"), ids[2] + QStringLiteral("=1")}));
+    EXPECT_EQ(value(QStringLiteral("select spmc from sp_cgjhjlb where djbh = '%1' order by id desc limit 1").arg(twenty)),
+              QStringLiteral("新"));
+    EXPECT_EQ(value(QStringLiteral("select bz from sp_cgjhb where djbh = '%1'").arg(twenty)), QStringLiteral("乙"));
+
+    // refusals roll everything back and name the cause
+    struct Case {
+        const char *name;
+        std::function<void(DocRecord &)> change;
+        EditMode mode;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {"goods deleted meanwhile", [](DocRecord &r) { r.lines[0]["spbh"] = QStringLiteral("NOPE"); }, EditMode::Add,
+         QStringLiteral("商品编号NOPE的商品信息已经被删除了,不能保存!")},
+        {"approved meanwhile", [&](DocRecord &r) {
+             r.djbh = numbers[1];
+             run(QStringLiteral("update sp_cgjhb set sfsh = 'Y' where djbh = '%1'").arg(numbers[1]));
+         },
+         EditMode::Update, QStringLiteral("此单据已经审核了,不能修改!")},
+        {"deleted meanwhile", [](DocRecord &r) { r.djbh = QStringLiteral("CJ0000000000"); }, EditMode::Update,
+         QStringLiteral("此单据已经删除了,不能修改!")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString headers = value(QStringLiteral("select count(*) from sp_cgjhb"));
+        const QString lines = value(QStringLiteral("select count(*) from sp_cgjhjlb"));
+        DocRecord r = receipt(3, QStringLiteral("丙"));
+        c.change(r);
+        try {
+            qv::docs::saveDocument(db(), qv::purchase::receiptKind(), r, c.mode);
+            ADD_FAILURE() << "saved";
+        } catch (const qv::Refusal &e) {
+            EXPECT_EQ(e.text, c.message);
+        }
+        EXPECT_EQ(value(QStringLiteral("select count(*) from sp_cgjhb")), headers);
+        EXPECT_EQ(value(QStringLiteral("select count(*) from sp_cgjhjlb")), lines);
+        EXPECT_EQ(value(QStringLiteral("select count(*) from sp_cgjhb where bz = '丙'")), QStringLiteral("0"));
+    }
+}
+
+} // namespace
