@@ -1,5 +1,6 @@
 #include "documents/doc_edit_window.h"
 
+#include "documents/doc_checks.h"
 #include "documents/doc_lines.h"
 #include "documents/doc_list_window.h"
 #include "goods/sp_gys_spglselectfind.h"
@@ -22,6 +23,7 @@
 #include "registers/sp_zffs.h"
 #include "registers/sp_zhxx.h"
 #include "shell/pickers.h"
+#include "shell/checked_date_edit.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_doc_settings.h"
 #include "shell/sp_grid_public.h"
@@ -970,14 +972,12 @@ bool DocEditWindow::saveChecks(double total)
                 if (name)
                     d->setText(*name, QString());
             } else {
-                QSqlQuery q = qv::exec(db, QStringLiteral("select ryxm, ryty from sp_ryb where rybh = :b limit 1"),
-                                       {{"b", code}});
-                if (!q.next())
-                    return refuse(QStringLiteral("人员信息中没有这个人员编号!"), staff->name);
-                if (q.value(1).toString() == QLatin1String("Y"))
-                    return refuse(QStringLiteral("这个人员信息已经被停用,不能再用!"), staff->name);
+                QString staffName;
+                const QString refusal = checkStaff(db, code, &staffName);
+                if (!refusal.isEmpty())
+                    return refuse(refusal, staff->name);
                 if (name)
-                    d->setText(*name, q.value(0).toString());
+                    d->setText(*name, staffName);
             }
         }
         // amounts outside the payment group (the order's deposit), then the group
@@ -1020,10 +1020,9 @@ bool DocEditWindow::saveChecks(double total)
                 continue;
             }
             if (f.kind == FieldKind::Register) {
-                const QString text = d->text(f);
-                if (!text.isEmpty() && !comboItems(d->combo(f.name)).contains(text))
-                    return refuse(QStringLiteral("没有这个") + f.caption + QStringLiteral(",请从下拉框中选择!"),
-                                  f.name);
+                const QString refusal = checkListItem(d->text(f), comboItems(d->combo(f.name)), f.caption);
+                if (!refusal.isEmpty())
+                    return refuse(refusal, f.name);
             } else if (f.kind == FieldKind::Money && !checkMoney(f)) {
                 return false;
             }
@@ -1047,13 +1046,9 @@ bool DocEditWindow::saveChecks(double total)
             const QString code = d->text(*supplier);
             QSqlRecord row;
             if (!code.isEmpty()) {
-                QSqlQuery q = qv::exec(db, QStringLiteral("select * from sp_wldwb where wldwbh = :b limit 1"),
-                                       {{"b", code}});
-                if (!q.next())
-                    return refuse(QStringLiteral("供应商信息中没有这个供应商编号!"), supplier->name);
-                if (q.record().value(QStringLiteral("ty")).toString() == QLatin1String("Y"))
-                    return refuse(QStringLiteral("这个供应商编号已经被停用,不能再用!"), supplier->name);
-                row = q.record();
+                const QString refusal = checkPartner(db, code, supplierCheckTexts(), &row);
+                if (!refusal.isEmpty())
+                    return refuse(refusal, supplier->name);
             }
             for (const HeaderField &f : fields)
                 if (f.kind == FieldKind::SupplierCopy) {
@@ -1088,14 +1083,9 @@ bool DocEditWindow::saveChecks(double total)
         for (const HeaderField &f : fields) {
             if (f.kind != FieldKind::Rate || d->text(f).isEmpty())
                 continue;
-            bool ok = false;
-            const double v = qv::parseNumber(d->text(f), &ok);
-            if (!ok)
-                return refuse(QStringLiteral("您输入的不是小数类型的") + f.caption + QStringLiteral("!"), f.name);
-            if (v < 0)
-                return refuse(f.caption + QStringLiteral("不能小于零!"), f.name);
-            if (v > 1000)
-                return refuse(f.caption + QStringLiteral("不能大于1000!"), f.name);
+            const QString refusal = checkRate(d->text(f), f.caption);
+            if (!refusal.isEmpty())
+                return refuse(refusal, f.name);
         }
         // 10, 11. settlement method and currency
         for (const HeaderField &f : fields) {
@@ -1105,9 +1095,9 @@ bool DocEditWindow::saveChecks(double total)
                 d->setText(f, QString());
                 continue;
             }
-            const QString text = d->text(f);
-            if (!text.isEmpty() && !comboItems(d->combo(f.name)).contains(text))
-                return refuse(QStringLiteral("没有这个") + f.caption + QStringLiteral(",请从下拉框中选择!"), f.name);
+            const QString refusal = checkListItem(d->text(f), comboItems(d->combo(f.name)), f.caption);
+            if (!refusal.isEmpty())
+                return refuse(refusal, f.name);
         }
     } catch (const qv::DbError &e) {
         qv::showInfo(e.message, this);

@@ -2,7 +2,6 @@
 // first 100 and 全部, the rights on its buttons, and the query dialog's
 // conditions (exact, substring, the date range whose last day counts whole).
 #include "admin_fixture.h"
-#include "shell/query_helpers.h"
 #include "login/sp_czrz.h"
 #include "login/sp_czrzfind.h"
 #include "platform/dataset/dataset.h"

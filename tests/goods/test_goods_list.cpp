@@ -6,7 +6,6 @@
 #include "goods/sp_sp_tssx_find.h"
 #include "goods/sp_spfind.h"
 #include "platform/grid/datagrid.h"
-#include "shell/query_helpers.h"
 #include "shell/sp_code_tree.h"
 #include "shell/sp_rights.h"
 
