@@ -5,6 +5,7 @@
 #include "login/sp_czrz.h"
 #include "login/sp_czrzfind.h"
 #include "platform/dataset/dataset.h"
+#include "shell/checked_date_edit.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -8,6 +8,7 @@
 #include "platform/grid/datagrid.h"
 #include "shell/sp_code_tree.h"
 #include "shell/sp_rights.h"
+#include "shell/checked_date_edit.h"
 
 #include <QComboBox>
 #include <QLineEdit>

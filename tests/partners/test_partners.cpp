@@ -7,6 +7,7 @@
 #include "shell/sp_detail_grid.h"
 #include "shell/sp_report_services.h"
 #include "shell/sp_xslsz.h"
+#include "shell/checked_date_edit.h"
 
 #include <QAction>
 #include <QMenu>
