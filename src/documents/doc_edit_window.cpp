@@ -1,5 +1,6 @@
 #include "documents/doc_edit_window.h"
 
+#include "documents/doc_checks.h"
 #include "documents/doc_lines.h"
 #include "documents/doc_list_window.h"
 #include "documents/doc_pickers.h"
@@ -25,6 +26,7 @@
 #include "registers/sp_zhxx.h"
 #include "shell/handler_guard.h"
 #include "shell/pickers.h"
+#include "shell/checked_date_edit.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_doc_settings.h"
 #include "shell/sp_grid_public.h"
@@ -1127,10 +1129,9 @@ bool DocEditWindow::saveChecks(double total)
                 continue;
             }
             if (f.kind == FieldKind::Register) {
-                const QString text = d->text(f);
-                if (!text.isEmpty() && !comboItems(d->combo(f.name)).contains(text))
-                    return refuse(QStringLiteral("没有这个") + f.caption + QStringLiteral(",请从下拉框中选择!"),
-                                  f.name);
+                const QString refusal = checkListItem(d->text(f), comboItems(d->combo(f.name)), f.caption);
+                if (!refusal.isEmpty())
+                    return refuse(refusal, f.name);
             } else if (f.kind == FieldKind::Money && !checkMoney(f)) {
                 return false;
             }
@@ -1200,14 +1201,9 @@ bool DocEditWindow::saveChecks(double total)
         for (const HeaderField &f : fields) {
             if (f.kind != FieldKind::Rate || d->text(f).isEmpty())
                 continue;
-            bool ok = false;
-            const double v = qv::parseNumber(d->text(f), &ok);
-            if (!ok)
-                return refuse(QStringLiteral("您输入的不是小数类型的") + f.caption + QStringLiteral("!"), f.name);
-            if (v < 0)
-                return refuse(f.caption + QStringLiteral("不能小于零!"), f.name);
-            if (v > 1000)
-                return refuse(f.caption + QStringLiteral("不能大于1000!"), f.name);
+            const QString refusal = checkRate(d->text(f), f.caption);
+            if (!refusal.isEmpty())
+                return refuse(refusal, f.name);
         }
         // settlement method and currency: one of their lists
         for (const HeaderField &f : fields) {
@@ -1217,9 +1213,9 @@ bool DocEditWindow::saveChecks(double total)
                 d->setText(f, QString());
                 continue;
             }
-            const QString text = d->text(f);
-            if (!text.isEmpty() && !comboItems(d->combo(f.name)).contains(text))
-                return refuse(QStringLiteral("没有这个") + f.caption + QStringLiteral(",请从下拉框中选择!"), f.name);
+            const QString refusal = checkListItem(d->text(f), comboItems(d->combo(f.name)), f.caption);
+            if (!refusal.isEmpty())
+                return refuse(refusal, f.name);
         }
     } catch (const qv::DbError &e) {
         qv::showInfo(e.message, this);

@@ -14,6 +14,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "shell/sql_where.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_doc_settings.h"
 #include "shell/sp_grid_public.h"
@@ -490,12 +491,10 @@ bool DocLines::setupFooters()
 
 void DocLines::applySettings(const qv::DocSettings &settings)
 {
-    goods_pick.sp_dj = QStringLiteral("2");
+    goods_pick.sp_dj = settings.priceSource();
     goods_pick.sp_sl = QStringLiteral("0");
     goods_pick.sp_zk = QStringLiteral("1");
     goods_pick.sp_zkcs = QStringLiteral("1");
-    if (settings.has(QStringLiteral("dj")))
-        goods_pick.sp_dj = settings.value(QStringLiteral("dj"));
     if (settings.has(QStringLiteral("sl")))
         goods_pick.sp_sl = settings.value(QStringLiteral("sl"));
     if (settings.has(QStringLiteral("zk"))) {

@@ -10,7 +10,6 @@
 #include "platform/core/settings.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
-#include "shell/query_helpers.h"
 #include "shell/row_color_delegate.h"
 #include "shell/sp_doc_settings.h"
 #include "shell/sp_grid_public.h"

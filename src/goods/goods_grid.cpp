@@ -5,7 +5,7 @@
 #include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
 #include "platform/grid/datagrid.h"
-#include "shell/query_helpers.h"
+#include "shell/sql_where.h"
 
 #include <QStyledItemDelegate>
 

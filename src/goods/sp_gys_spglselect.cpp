@@ -11,6 +11,7 @@
 #include "platform/core/settings.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "shell/sql_where.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_code_tree.h"
 #include "shell/sp_grid_public.h"

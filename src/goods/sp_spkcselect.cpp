@@ -2,7 +2,7 @@
 
 #include "goods/stock_query_dialog.h"
 #include "platform/db/db.h"
-#include "shell/query_helpers.h"
+#include "shell/sql_where.h"
 #include "shell/sp_public_unit.h"
 
 QPointer<Tsp_spkcselect_frm> sp_spkcselect_frm;

@@ -6,6 +6,7 @@
 #include "platform/db/db.h"
 #include "registers/sp_fl.h"
 #include "shell/pickers.h"
+#include "shell/sql_where.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_public_unit.h"
 #include "shell/sp_tssx_public.h"

@@ -8,6 +8,7 @@
 #include "registers/sp_fl.h"
 #include "shell/name_list_condition.h"
 #include "shell/pickers.h"
+#include "shell/sql_where.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_public_unit.h"
 #include "shell/sp_tssx_public.h"

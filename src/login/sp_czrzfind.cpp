@@ -1,5 +1,7 @@
 #include "login/sp_czrzfind.h"
 
+#include "shell/sql_where.h"
+#include "shell/checked_date_edit.h"
 #include "shell/query_helpers.h"
 #include "login/sp_czrz.h"
 #include "platform/core/messages.h"

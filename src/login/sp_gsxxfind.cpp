@@ -1,5 +1,6 @@
 #include "login/sp_gsxxfind.h"
 
+#include "shell/sql_where.h"
 #include "shell/query_helpers.h"
 #include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"

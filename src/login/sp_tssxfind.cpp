@@ -1,6 +1,6 @@
 #include "login/sp_tssxfind.h"
 
-#include "shell/query_helpers.h"
+#include "shell/sql_where.h"
 #include "login/sp_tssx.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"

@@ -7,6 +7,7 @@
 #include "platform/db/db.h"
 #include "registers/sp_bm.h"
 #include "shell/pickers.h"
+#include "shell/sql_where.h"
 #include "shell/query_helpers.h"
 
 #include <QComboBox>

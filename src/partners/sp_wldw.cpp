@@ -13,6 +13,8 @@
 #include "registers/sp_hy.h"
 #include "registers/sp_wldwfl.h"
 #include "shell/pickers.h"
+#include "shell/sql_where.h"
+#include "shell/checked_date_edit.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_public_unit.h"

@@ -14,6 +14,7 @@
 #include "registers/sp_wldwfl.h"
 #include "registers/sp_wldwly.h"
 #include "shell/pickers.h"
+#include "shell/checked_date_edit.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_detail_grid.h"
 #include "shell/sp_grid_public.h"

@@ -5,7 +5,7 @@
 #include "purchase/purchase_columns.h"
 #include "purchase/purchase_edit.h"
 #include "purchase/purchase_kinds.h"
-#include "purchase/purchase_queries.h"
+#include "purchase/sp_cgddglfind.h"
 #include "purchase/sp_cgddglsz.h"
 #include "shell/sp_public_unit.h"
 #include "shell/sp_report_services.h"
@@ -60,7 +60,7 @@ void Tsp_cgddgl_frm::openEditWindow(const QString &mode)
                                          mode == QLatin1String("look") ? lineQuery() : nullptr, this);
 }
 
-void Tsp_cgddgl_frm::openQueryDialog() { qv::purchase::runListQuery(kind(), this); }
+void Tsp_cgddgl_frm::openQueryDialog() { qv::docs::runListQuery<Tsp_cgddglfind_frm>(this); }
 
 void Tsp_cgddgl_frm::openSettings()
 {

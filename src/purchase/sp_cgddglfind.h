@@ -2,8 +2,11 @@
 // Tsp_cgddglfind_frm — the query dialog of the purchase order list.
 #include "purchase/purchase_queries.h"
 
-class Tsp_cgddglfind_frm : public qv::purchase::PurchaseQueryDialog {
+class Tsp_cgddglfind_frm : public qv::docs::DocQueryDialog {
     Q_OBJECT
 public:
-    explicit Tsp_cgddglfind_frm(std::function<void(const QString &, const QVariantMap &)> run, QWidget *parent = nullptr);
+    explicit Tsp_cgddglfind_frm(Run run, QWidget *parent = nullptr)
+        : DocQueryDialog(QStringLiteral("sp_cgddglfind_frm"), qv::purchase::orderQuery(), std::move(run), parent)
+    {
+    }
 };

@@ -9,10 +9,3 @@ Tsp_cgddglselect_cgdd_frm::Tsp_cgddglselect_cgdd_frm(QWidget *parent)
     : SourcePicker(qv::purchase::orderPickerConfig(true), parent)
 {
 }
-
-Tsp_cgddglselect_cgddfind_frm::Tsp_cgddglselect_cgddfind_frm(
-    std::function<void(const QString &, const QVariantMap &)> run, QWidget *parent)
-    : PurchaseQueryDialog(QStringLiteral("sp_cgddglselect_cgddfind_frm"),
-                          {&qv::purchase::orderKind(), false, std::move(run)}, parent)
-{
-}

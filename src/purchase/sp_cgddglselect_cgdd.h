@@ -13,11 +13,14 @@ public:
     explicit Tsp_cgddglselect_cgdd_frm(QWidget *parent = nullptr);
 };
 
-class Tsp_cgddglselect_cgddfind_frm : public qv::purchase::PurchaseQueryDialog {
+class Tsp_cgddglselect_cgddfind_frm : public qv::docs::DocQueryDialog {
     Q_OBJECT
 public:
-    explicit Tsp_cgddglselect_cgddfind_frm(std::function<void(const QString &, const QVariantMap &)> run,
-                                           QWidget *parent = nullptr);
+    explicit Tsp_cgddglselect_cgddfind_frm(Run run, QWidget *parent = nullptr)
+        : DocQueryDialog(QStringLiteral("sp_cgddglselect_cgddfind_frm"), qv::purchase::orderQuery(), std::move(run),
+                         parent)
+    {
+    }
 };
 
 extern QPointer<Tsp_cgddglselect_cgdd_frm> sp_cgddglselect_cgdd_frm;

@@ -2,9 +2,8 @@
 // Tsp_cgddglsz_frm — settings of the purchase orders (采购订单).
 #include "purchase/purchase_settings.h"
 
-class Tsp_cgddglsz_frm : public qv::PurchaseSettingsDialog {
+class Tsp_cgddglsz_frm : public qv::docs::DocSettingsDialog {
     Q_OBJECT
 public:
-    explicit Tsp_cgddglsz_frm(QWidget *parent = nullptr)
-        : PurchaseSettingsDialog(qv::orderSettingsKind(), parent) {}
+    explicit Tsp_cgddglsz_frm(QWidget *parent = nullptr) : DocSettingsDialog(qv::purchase::orderSettings(), parent) {}
 };

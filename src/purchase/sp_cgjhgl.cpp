@@ -5,7 +5,7 @@
 #include "purchase/purchase_columns.h"
 #include "purchase/purchase_edit.h"
 #include "purchase/purchase_kinds.h"
-#include "purchase/purchase_queries.h"
+#include "purchase/sp_cgjhglfind.h"
 #include "purchase/sp_cgjhglsz.h"
 
 #include <QTimer>
@@ -50,7 +50,7 @@ void Tsp_cgjhgl_frm::openEditWindow(const QString &mode)
                                          mode == QLatin1String("look") ? lineQuery() : nullptr, this);
 }
 
-void Tsp_cgjhgl_frm::openQueryDialog() { qv::purchase::runListQuery(kind(), this); }
+void Tsp_cgjhgl_frm::openQueryDialog() { qv::docs::runListQuery<Tsp_cgjhglfind_frm>(this); }
 
 void Tsp_cgjhgl_frm::openSettings()
 {

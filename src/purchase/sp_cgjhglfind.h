@@ -2,8 +2,11 @@
 // Tsp_cgjhglfind_frm — the query dialog of the purchase receipt list.
 #include "purchase/purchase_queries.h"
 
-class Tsp_cgjhglfind_frm : public qv::purchase::PurchaseQueryDialog {
+class Tsp_cgjhglfind_frm : public qv::docs::DocQueryDialog {
     Q_OBJECT
 public:
-    explicit Tsp_cgjhglfind_frm(std::function<void(const QString &, const QVariantMap &)> run, QWidget *parent = nullptr);
+    explicit Tsp_cgjhglfind_frm(Run run, QWidget *parent = nullptr)
+        : DocQueryDialog(QStringLiteral("sp_cgjhglfind_frm"), qv::purchase::receiptQuery(), std::move(run), parent)
+    {
+    }
 };

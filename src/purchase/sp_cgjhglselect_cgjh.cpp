@@ -38,10 +38,3 @@ qv::docs::SourcePickerConfig receiptCopyConfig()
 } // namespace
 
 Tsp_cgjhglselect_cgjh_frm::Tsp_cgjhglselect_cgjh_frm(QWidget *parent) : SourcePicker(receiptCopyConfig(), parent) {}
-
-Tsp_cgjhglselect_cgjhfind_frm::Tsp_cgjhglselect_cgjhfind_frm(
-    std::function<void(const QString &, const QVariantMap &)> run, QWidget *parent)
-    : PurchaseQueryDialog(QStringLiteral("sp_cgjhglselect_cgjhfind_frm"),
-                          {&qv::purchase::receiptKind(), false, std::move(run)}, parent)
-{
-}

@@ -14,11 +14,14 @@ public:
     explicit Tsp_cgjhglselect_cgjh_frm(QWidget *parent = nullptr);
 };
 
-class Tsp_cgjhglselect_cgjhfind_frm : public qv::purchase::PurchaseQueryDialog {
+class Tsp_cgjhglselect_cgjhfind_frm : public qv::docs::DocQueryDialog {
     Q_OBJECT
 public:
-    explicit Tsp_cgjhglselect_cgjhfind_frm(std::function<void(const QString &, const QVariantMap &)> run,
-                                           QWidget *parent = nullptr);
+    explicit Tsp_cgjhglselect_cgjhfind_frm(Run run, QWidget *parent = nullptr)
+        : DocQueryDialog(QStringLiteral("sp_cgjhglselect_cgjhfind_frm"), qv::purchase::receiptQuery(), std::move(run),
+                         parent)
+    {
+    }
 };
 
 extern QPointer<Tsp_cgjhglselect_cgjh_frm> sp_cgjhglselect_cgjh_frm;

@@ -5,7 +5,7 @@
 #include "purchase/purchase_columns.h"
 #include "purchase/purchase_edit.h"
 #include "purchase/purchase_kinds.h"
-#include "purchase/purchase_queries.h"
+#include "purchase/sp_cgsqglfind.h"
 #include "purchase/sp_cgsqglsz.h"
 
 #include <QTimer>
@@ -51,7 +51,7 @@ void Tsp_cgsqgl_frm::openEditWindow(const QString &mode)
                                          mode == QLatin1String("look") ? lineQuery() : nullptr, this);
 }
 
-void Tsp_cgsqgl_frm::openQueryDialog() { qv::purchase::runListQuery(kind(), this); }
+void Tsp_cgsqgl_frm::openQueryDialog() { qv::docs::runListQuery<Tsp_cgsqglfind_frm>(this); }
 
 void Tsp_cgsqgl_frm::openSettings()
 {

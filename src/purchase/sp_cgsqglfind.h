@@ -2,8 +2,11 @@
 // Tsp_cgsqglfind_frm — the query dialog of the purchase requisition list.
 #include "purchase/purchase_queries.h"
 
-class Tsp_cgsqglfind_frm : public qv::purchase::PurchaseQueryDialog {
+class Tsp_cgsqglfind_frm : public qv::docs::DocQueryDialog {
     Q_OBJECT
 public:
-    explicit Tsp_cgsqglfind_frm(std::function<void(const QString &, const QVariantMap &)> run, QWidget *parent = nullptr);
+    explicit Tsp_cgsqglfind_frm(Run run, QWidget *parent = nullptr)
+        : DocQueryDialog(QStringLiteral("sp_cgsqglfind_frm"), qv::purchase::requisitionQuery(), std::move(run), parent)
+    {
+    }
 };

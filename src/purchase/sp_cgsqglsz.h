@@ -2,9 +2,8 @@
 // Tsp_cgsqglsz_frm — settings of the purchase requisitions (采购申请).
 #include "purchase/purchase_settings.h"
 
-class Tsp_cgsqglsz_frm : public qv::PurchaseSettingsDialog {
+class Tsp_cgsqglsz_frm : public qv::docs::DocSettingsDialog {
     Q_OBJECT
 public:
-    explicit Tsp_cgsqglsz_frm(QWidget *parent = nullptr)
-        : PurchaseSettingsDialog(qv::requisitionSettingsKind(), parent) {}
+    explicit Tsp_cgsqglsz_frm(QWidget *parent = nullptr) : DocSettingsDialog(qv::purchase::requisitionSettings(), parent) {}
 };

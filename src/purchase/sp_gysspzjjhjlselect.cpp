@@ -4,7 +4,7 @@
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
-#include "shell/query_helpers.h"
+#include "shell/sql_where.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_public_unit.h"
 

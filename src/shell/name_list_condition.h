@@ -1,7 +1,7 @@
 #pragma once
 // A typed list of names as a query condition: one name ("总仓"), any of
 // several ("/总仓/分仓/") or none of several ("\总仓\分仓\").
-#include "shell/query_helpers.h"
+#include "shell/sql_where.h"
 
 namespace qv {
 

@@ -1,6 +1,7 @@
 #include "shell/sp_doc_settings.h"
 
 #include "platform/db/db.h"
+#include "shell/sql_where.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -11,14 +12,7 @@ namespace {
 
 // The prefix as a LIKE pattern that matches itself literally (its "_" is
 // part of every window's prefix and must not act as a wildcard).
-QString prefixPattern(const QString &prefix)
-{
-    QString escaped = prefix;
-    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return escaped + QLatin1Char('%');
-}
+QString prefixPattern(const QString &prefix) { return likeLiteral(prefix) + QLatin1Char('%'); }
 
 QVariant textOrNull(const QString &s)
 {
@@ -27,10 +21,11 @@ QVariant textOrNull(const QString &s)
 
 } // namespace
 
-DocSettings DocSettings::load(QSqlDatabase db, const QString &prefix)
+DocSettings DocSettings::load(QSqlDatabase db, const QString &prefix, const QString &defaultPriceSource)
 {
     DocSettings s;
     s.m_prefix = prefix;
+    s.m_defaultPriceSource = defaultPriceSource;
     QSqlQuery q = exec(db, QStringLiteral("select gjz, mc, bt, sz, cs from sp_kdszb where gjz like :p"),
                        {{"p", prefixPattern(prefix)}});
     while (q.next()) {

@@ -21,7 +21,11 @@ class DocSettings {
 public:
     DocSettings() = default;
     /// Every row of `prefix` in one query; each row counts under its full key.
-    static DocSettings load(QSqlDatabase db, const QString &prefix);
+    /// `defaultPriceSource` is the family's price source of new lines when no
+    /// row names one ("2" purchase price, "6" retail price for sales orders,
+    /// "3" quoted price for quotations).
+    static DocSettings load(QSqlDatabase db, const QString &prefix,
+                            const QString &defaultPriceSource = QStringLiteral("2"));
 
     QString prefix() const { return m_prefix; }
     bool has(const QString &item) const { return m_rows.contains(item); }
@@ -33,8 +37,8 @@ public:
 
     // The items every document window reads the same way.
     QString defaultQuantity() const { return value(QStringLiteral("sl"), QStringLiteral("0")); }
-    /// Price source of new lines, "1" … "8"; "2" (purchase price) by default.
-    QString priceSource() const { return value(QStringLiteral("dj"), QStringLiteral("2")); }
+    /// Price source of new lines, "1" … "8"; the family's default without a row.
+    QString priceSource() const { return value(QStringLiteral("dj"), m_defaultPriceSource); }
     /// False when the window hides its discount (zk with bt "N").
     bool discountShown() const;
     /// Discount rule "1" … "4"; "1" (none) while the discount is hidden.
@@ -50,6 +54,7 @@ public:
 
 private:
     QString m_prefix;
+    QString m_defaultPriceSource = QStringLiteral("2");
     QHash<QString, DocSettingRow> m_rows; // by item
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "shell/sql_where.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_code_tree.h"
 #include "shell/row_color_delegate.h"

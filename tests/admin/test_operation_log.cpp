@@ -2,10 +2,10 @@
 // first 100 and 全部, the rights on its buttons, and the query dialog's
 // conditions (exact, substring, the date range whose last day counts whole).
 #include "admin_fixture.h"
-#include "shell/query_helpers.h"
 #include "login/sp_czrz.h"
 #include "login/sp_czrzfind.h"
 #include "platform/dataset/dataset.h"
+#include "shell/checked_date_edit.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -147,9 +147,9 @@ TEST_F(OperationLog, QueryConditions) {
       {"description is a substring",
        [f] { f->Edit1->setText(QStringLiteral("退出")); },
        {"李四", "张三丰"}},
-      {"computer name, _ typed literally",
+      {"computer name, a typed _ stands for any one character",
        [f] { f->Edit12->setText(QStringLiteral("e_p")); },
-       {"李四"}},
+       {"李四", "李四"}},
       {"address substring",
        [f] { f->Edit2->setText(QStringLiteral("168.1")); },
        {"张三丰"}},

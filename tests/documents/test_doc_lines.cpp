@@ -154,8 +154,8 @@ TEST_F(DocLinesTest, AddingByCode)
     EXPECT_EQ(rec().last(), QStringLiteral("没有这个商品编号!"));
     add(QStringLiteral("X1"));
     EXPECT_EQ(rec().last(), QStringLiteral("此商品信息已停用!"));
-    // "_" is no wildcard: X1 does not match "X_"… only X_1 does
-    add(QStringLiteral("X_"));
+    // a typed "_" keeps its LIKE meaning: "X__" finds X_1 (X1 is one character short)
+    add(QStringLiteral("X__"));
     EXPECT_EQ(codes(), QStringList{QStringLiteral("X_1")});
     EXPECT_TRUE(rec().modalClasses.isEmpty());
 

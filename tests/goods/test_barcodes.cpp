@@ -251,8 +251,8 @@ TEST_F(Barcodes, SearchesNarrowTheList)
     qv::execScript(db(), QStringLiteral("insert into sp_sp_sptxmb (spbh, sptxm) values ('SP0001', '50%off'),"
                                         " ('SP0001', '500ff');"));
     openRegister();
-    // quick search: typed % is a literal
-    reg->Edit3->setText(QStringLiteral("0%"));
+    // quick search: a typed % keeps its LIKE meaning
+    reg->Edit3->setText(QStringLiteral("5%o"));
     reg->SpeedButton20Click();
     EXPECT_EQ(listed(QStringLiteral("sptxm")), QStringList{QStringLiteral("50%off")});
     reg->Edit3->clear();

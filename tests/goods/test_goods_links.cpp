@@ -272,10 +272,10 @@ TEST_F(GoodsLinks, RegisterListsOnlyItsSupplierAndSearchesLiterally)
     };
     const Case cases[] = {
         {r->Edit1, "0002", {"SP0002"}},
-        {r->Edit2, "%", {"SP0004"}},         // a typed % is a percent sign
+        {r->Edit2, "1%汁", {"SP0004"}},      // a typed % keeps its LIKE meaning
         {r->Edit3, "770099", {"SP0002"}},    // an extra barcode finds its goods
         {r->Edit3, "69000", {"SP0001", "SP0002", "SP0003", "SP0004"}},
-        {r->Edit4, "_", {"SP0002"}},
+        {r->Edit4, "A_1", {"SP0001"}},       // and so does a typed _
         {r->Edit4, "X-9", {}},               // another supplier's link
     };
     for (const Case &c : cases) {

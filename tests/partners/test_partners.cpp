@@ -4,10 +4,10 @@
 
 #include "partners/sp_wldw.h"
 #include "partners/sp_wldwadd.h"
-#include "shell/query_helpers.h"
 #include "shell/sp_detail_grid.h"
 #include "shell/sp_report_services.h"
 #include "shell/sp_xslsz.h"
+#include "shell/checked_date_edit.h"
 
 #include <QAction>
 #include <QMenu>

@@ -144,9 +144,9 @@ TEST_F(StaffTest, ListSearchTreeQueryPickAndDelete)
     b->Edit2->setText("王");
     b->SpeedButton20Click();
     EXPECT_EQ(b->ADOQuery1.recordCount(), 2);
-    b->Edit2->setText("%");
+    b->Edit2->setText("王%s");
     b->SpeedButton20Click();
-    EXPECT_EQ(b->ADOQuery1.recordCount(), 0); // typed text matches literally
+    EXPECT_EQ(b->ADOQuery1.recordCount(), 1); // a typed % keeps its LIKE meaning: 老王's
     // the tree: a department shows its own staff and its sub-departments'
     const QModelIndex root = b->treeModel.index(0, 0);
     b->TreeView1->setCurrentIndex(b->treeModel.index(0, 0, root));

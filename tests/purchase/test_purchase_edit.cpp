@@ -9,7 +9,7 @@
 #include "purchase/sp_cgjhgl.h"
 #include "purchase/sp_cgjhgladd.h"
 #include "purchase/sp_cgsqgladd.h"
-#include "shell/query_helpers.h"
+#include "shell/checked_date_edit.h"
 #include "shell/sp_public_unit.h"
 
 #include <QComboBox>

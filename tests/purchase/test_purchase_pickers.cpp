@@ -23,7 +23,8 @@
 #include "purchase/sp_cgjhglselect_cgjh.h"
 #include "purchase/sp_cgsqglfind.h"
 #include "purchase/sp_cgsqglselect.h"
-#include "shell/query_helpers.h"
+#include "shell/checked_date_edit.h"
+#include "documents/doc_query_dialog.h"
 #include "shell/sp_public_unit.h"
 
 #include <QCheckBox>
@@ -38,7 +39,7 @@
 
 namespace {
 
-using qv::purchase::PurchaseQueryDialog;
+using qv::docs::DocQueryDialog;
 using Run = std::function<void(const QString &, const QVariantMap &)>;
 
 // --- query dialogs ---------------------------------------------------------------
@@ -52,7 +53,7 @@ protected:
         run("insert into sp_cgjhb (djbh, kdrq, wldwbh, wldwmc, jbrbh, jbrxm, ckmc, bz, sfsh, sfzf, wldwdh, fkqx, jzfs)"
             " values ('CJ2403310001', timestamp '2024-03-31' + interval '18 hours', 'S1', '大华公司', 'R01', '李四', '主仓库', '100% 纯',"
             " 'Y', 'N', 'D-1', '2024-04-10', '月结'),"
-            " ('CJ2404010002', '2024-04-01', 'S2', '小明商店', 'R02', '王五', '门店仓', 'it''s', 'N', 'N',"
+            " ('CJ2404010002', '2024-04-01', 'S2', '小明商店', 'R02', '王五', '门店仓', 'it''s 1203', 'N', 'N',"
             " 'E_2', '2024-05-01', '现金'),"
             " ('CJ2402150003', '2024-02-15', 'S1', '大华公司', 'R01', '李四', '外仓', 'abc', 'Y', 'Y', null, null,"
             " null),"
@@ -93,11 +94,11 @@ void tick(qv::CheckedDateEdit *box, const QDate &d)
 struct QueryCase {
     const char *name;
     const char *family; // "cgjh", "cgdd", "cgsq", "cgddselect"
-    std::function<void(PurchaseQueryDialog &)> fill;
+    std::function<void(DocQueryDialog &)> fill;
     QStringList expected;
 };
 
-std::unique_ptr<PurchaseQueryDialog> makeDialog(const QString &family, Run run)
+std::unique_ptr<DocQueryDialog> makeDialog(const QString &family, Run run)
 {
     if (family == "cgjh")
         return std::make_unique<Tsp_cgjhglfind_frm>(run);
@@ -115,49 +116,55 @@ TEST_F(PurchaseQueryTest, EachBoxFiltersItsColumnWithBoundValues)
         {"nothing: receipts only, newest first", "cgjh", [](auto &) {},
          {"CJ2402150003", "CJ2404010002", "CJ2403310001"}},
         {"whole last day of the range", "cgjh",
-         [&](auto &d) { tick(d.DateTimePicker1, mar1), tick(d.DateTimePicker2, mar31); }, {"CJ2403310001"}},
-        {"open range", "cgjh", [&](auto &d) { tick(d.DateTimePicker1, mar1); }, {"CJ2404010002", "CJ2403310001"}},
-        {"payment due", "cgjh", [&](auto &d) { tick(d.DateTimePicker4, apr30); }, {"CJ2403310001"}},
-        {"typed % is literal", "cgjh", [](auto &d) { d.Edit2->setText("%"); }, {"CJ2403310001"}},
-        {"typed _ is literal", "cgjh", [](auto &d) { d.Edit77->setText("_"); }, {"CJ2404010002"}},
-        {"quote matched as typed", "cgjh", [](auto &d) { d.Edit2->setText("'"); }, {"CJ2404010002"}},
-        {"supplier", "cgjh", [](auto &d) { d.Edit3->setText("S1"); }, {"CJ2402150003", "CJ2403310001"}},
-        {"supplier name contains", "cgjh", [](auto &d) { d.Edit4->setText("大华"); },
-         {"CJ2402150003", "CJ2403310001"}},
-        {"staff number and name", "cgjh", [](auto &d) { d.Edit5->setText("R02"), d.Edit6->setText("王五"); },
-         {"CJ2404010002"}},
-        {"settlement", "cgjh", [](auto &d) { d.ComboBox92->setCurrentText("现金"); }, {"CJ2404010002"}},
-        {"approved typed small", "cgjh", [](auto &d) { d.ComboBox51->setCurrentText("y"); },
-         {"CJ2402150003", "CJ2403310001"}},
-        {"void", "cgjh", [](auto &d) { d.ComboBox2->setCurrentText("Y"); }, {"CJ2402150003"}},
-        {"flag other than Y/N", "cgjh", [](auto &d) { d.ComboBox51->setCurrentText("X"); }, {}},
-        {"warehouse list include", "cgjh", [](auto &d) { d.ComboBox120->setCurrentText("/主仓库/门店仓/"); },
+         [&](auto &d) { tick(d.dateBox("DateTimePicker1"), mar1), tick(d.dateBox("DateTimePicker2"), mar31); }, {"CJ2403310001"}},
+        {"open range", "cgjh", [&](auto &d) { tick(d.dateBox("DateTimePicker1"), mar1); }, {"CJ2404010002", "CJ2403310001"}},
+        {"payment due", "cgjh", [&](auto &d) { tick(d.dateBox("DateTimePicker4"), apr30); }, {"CJ2403310001"}},
+        // typed % and _ keep their LIKE meaning in the boxes matching part of the text
+        {"typed % is a wildcard", "cgjh", [](auto &d) { d.lineEdit("Edit2")->setText("%"); },
+         {"CJ2402150003", "CJ2404010002", "CJ2403310001"}},
+        {"1%3 finds 1203", "cgjh", [](auto &d) { d.lineEdit("Edit2")->setText("1%3"); }, {"CJ2404010002"}},
+        {"typed _ is a wildcard", "cgjh", [](auto &d) { d.lineEdit("Edit77")->setText("_"); },
          {"CJ2404010002", "CJ2403310001"}},
-        {"warehouse list exclude", "cgjh", [](auto &d) { d.ComboBox120->setCurrentText("\\主仓库\\门店仓\\"); },
+        {"wildcards in a goods box", "cgjh", [](auto &d) { d.lineEdit("Edita04")->setText("L_9"); },
+         {"CJ2403310001"}},
+        {"quote matched as typed", "cgjh", [](auto &d) { d.lineEdit("Edit2")->setText("'"); }, {"CJ2404010002"}},
+        {"supplier", "cgjh", [](auto &d) { d.lineEdit("Edit3")->setText("S1"); }, {"CJ2402150003", "CJ2403310001"}},
+        {"supplier name contains", "cgjh", [](auto &d) { d.lineEdit("Edit4")->setText("大华"); },
+         {"CJ2402150003", "CJ2403310001"}},
+        {"staff number and name", "cgjh", [](auto &d) { d.lineEdit("Edit5")->setText("R02"), d.lineEdit("Edit6")->setText("王五"); },
+         {"CJ2404010002"}},
+        {"settlement", "cgjh", [](auto &d) { d.comboBox("ComboBox92")->setCurrentText("现金"); }, {"CJ2404010002"}},
+        {"approved typed small", "cgjh", [](auto &d) { d.comboBox("ComboBox51")->setCurrentText("y"); },
+         {"CJ2402150003", "CJ2403310001"}},
+        {"void", "cgjh", [](auto &d) { d.comboBox("ComboBox2")->setCurrentText("Y"); }, {"CJ2402150003"}},
+        {"flag other than Y/N", "cgjh", [](auto &d) { d.comboBox("ComboBox51")->setCurrentText("X"); }, {}},
+        {"warehouse list include", "cgjh", [](auto &d) { d.comboBox("ComboBox120")->setCurrentText("/主仓库/门店仓/"); },
+         {"CJ2404010002", "CJ2403310001"}},
+        {"warehouse list exclude", "cgjh", [](auto &d) { d.comboBox("ComboBox120")->setCurrentText("\\主仓库\\门店仓\\"); },
          {"CJ2402150003"}},
-        {"one warehouse", "cgjh", [](auto &d) { d.ComboBox120->setCurrentText("主仓库"); }, {"CJ2403310001"}},
-        {"list without a name", "cgjh", [](auto &d) { d.ComboBox120->setCurrentText("//"); }, {}},
+        {"one warehouse", "cgjh", [](auto &d) { d.comboBox("ComboBox120")->setCurrentText("主仓库"); }, {"CJ2403310001"}},
+        {"list without a name", "cgjh", [](auto &d) { d.comboBox("ComboBox120")->setCurrentText("//"); }, {}},
         {"goods tests met by different lines", "cgjh",
-         [](auto &d) { d.Edita01->setText("G1"), d.Edita02->setText("雪碧"); }, {"CJ2403310001"}},
-        {"goods size and supplier item", "cgjh", [](auto &d) { d.Edita03->setText("330"), d.Edita04->setText("L-"); },
+         [](auto &d) { d.lineEdit("Edita01")->setText("G1"), d.lineEdit("Edita02")->setText("雪碧"); }, {"CJ2403310001"}},
+        {"goods size and supplier item", "cgjh", [](auto &d) { d.lineEdit("Edita03")->setText("330"), d.lineEdit("Edita04")->setText("L-"); },
          {"CJ2403310001"}},
         {"order planned arrival", "cgdd",
-         [&](auto &d) { tick(d.DateTimePicker5, mar1), tick(d.DateTimePicker6, mar31); }, {"CD0001"}},
-        {"order payment due", "cgdd", [&](auto &d) { tick(d.DateTimePicker3, mar1); }, {"CD0002"}},
+         [&](auto &d) { tick(d.dateBox("DateTimePicker5"), mar1), tick(d.dateBox("DateTimePicker6"), mar31); }, {"CD0001"}},
+        {"order payment due", "cgdd", [&](auto &d) { tick(d.dateBox("DateTimePicker3"), mar1); }, {"CD0002"}},
         {"order nothing: the whole table", "cgdd", [](auto &) {}, {"CD0003", "CD0002", "CD0001"}},
-        {"picker: not done", "cgddselect", [](auto &d) { d.RadioButton3->setChecked(true); }, {"CD0003", "CD0001"}},
+        {"picker: not done", "cgddselect", [](auto &d) { d.executionButton(2)->setChecked(true); }, {"CD0003", "CD0001"}},
         {"picker: done and approved", "cgddselect",
-         [](auto &d) { d.RadioButton2->setChecked(true), d.ComboBox51->setCurrentText("Y"); }, {"CD0002"}},
-        {"department and those below it", "cgsq", [](auto &d) { d.bmbh = "01", d.Edit25->setText("采购部"); },
+         [](auto &d) { d.executionButton(1)->setChecked(true), d.comboBox("ComboBox51")->setCurrentText("Y"); }, {"CD0002"}},
+        {"department and those below it", "cgsq", [](auto &d) { d.setCode("Edit25", "01"), d.lineEdit("Edit25")->setText("采购部"); },
          {"CS0002", "CS0001"}},
-        {"department shown empty: no condition", "cgsq", [](auto &d) { d.bmbh = "01"; },
+        {"department shown empty: no condition", "cgsq", [](auto &d) { d.setCode("Edit25", "01"); },
          {"CS0003", "CS0002", "CS0001"}},
-        {"requisition goods", "cgsq", [](auto &d) { d.Edita01->setText("G1"); }, {}},
+        {"requisition goods", "cgsq", [](auto &d) { d.lineEdit("Edita01")->setText("G1"); }, {}},
     };
     // One dialog per family, its boxes emptied before each case.
     QStringList got;
     bool ran = false;
-    std::map<QString, std::unique_ptr<PurchaseQueryDialog>> dialogs;
+    std::map<QString, std::unique_ptr<DocQueryDialog>> dialogs;
     for (const QueryCase &c : cases) {
         SCOPED_TRACE(c.name);
         auto &dialog = dialogs[QString::fromLatin1(c.family)];
@@ -166,17 +173,7 @@ TEST_F(PurchaseQueryTest, EachBoxFiltersItsColumnWithBoundValues)
                 ran = true;
                 got = numbers(sql, params);
             });
-        for (QLineEdit *e : dialog->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly))
-            e->clear();
-        for (QComboBox *e : dialog->findChildren<QComboBox *>(Qt::FindDirectChildrenOnly))
-            e->setCurrentText(QString());
-        for (qv::CheckedDateEdit *d : {dialog->DateTimePicker1, dialog->DateTimePicker2, dialog->DateTimePicker3,
-                                       dialog->DateTimePicker4, dialog->DateTimePicker5, dialog->DateTimePicker6})
-            if (d)
-                d->setChecked(false);
-        if (dialog->RadioButton1)
-            dialog->RadioButton1->setChecked(true);
-        dialog->bmbh.clear();
+        dialog->clearBoxes();
         ran = false;
         c.fill(*dialog);
         EXPECT_TRUE(dialog->SpeedButton1Click());
@@ -193,7 +190,7 @@ TEST_F(PurchaseQueryTest, MalformedWarehouseListsAndFailuresAreRefused)
         rec().clear();
         bool ran = false;
         Tsp_cgjhglfind_frm dialog([&](const QString &, const QVariantMap &) { ran = true; });
-        dialog.ComboBox120->setCurrentText(QString::fromUtf8(text));
+        dialog.comboBox("ComboBox120")->setCurrentText(QString::fromUtf8(text));
         EXPECT_FALSE(dialog.SpeedButton1Click());
         EXPECT_FALSE(ran);
         EXPECT_EQ(rec().texts(), QStringList{"入库仓库不规范!"});
@@ -210,28 +207,28 @@ TEST_F(PurchaseQueryTest, MalformedWarehouseListsAndFailuresAreRefused)
 TEST_F(PurchaseQueryTest, BoxesForEachFamilyAndTheyStayBetweenQueries)
 {
     Tsp_cgjhglfind_frm receipt({});
-    EXPECT_NE(receipt.ComboBox120, nullptr);
-    EXPECT_NE(receipt.Edit77, nullptr);
-    EXPECT_EQ(receipt.DateTimePicker5, nullptr);
-    EXPECT_EQ(receipt.RadioButton1, nullptr);
+    EXPECT_NE(receipt.comboBox("ComboBox120"), nullptr);
+    EXPECT_NE(receipt.lineEdit("Edit77"), nullptr);
+    EXPECT_EQ(receipt.dateBox("DateTimePicker5"), nullptr);
+    EXPECT_EQ(receipt.executionButton(0), nullptr);
     // the combo lists come from their registers
-    EXPECT_EQ(receipt.ComboBox120->count(), 2);
+    EXPECT_EQ(receipt.comboBox("ComboBox120")->count(), 2);
     Tsp_cgsqglfind_frm requisition({});
-    EXPECT_NE(requisition.Edit25, nullptr);
-    EXPECT_EQ(requisition.DateTimePicker3, nullptr);
-    EXPECT_TRUE(requisition.Edit25->isReadOnly());
+    EXPECT_NE(requisition.lineEdit("Edit25"), nullptr);
+    EXPECT_EQ(requisition.dateBox("DateTimePicker3"), nullptr);
+    EXPECT_TRUE(requisition.lineEdit("Edit25")->isReadOnly());
 
     QStringList got;
     Tsp_cgjhglfind_frm dialog([&](const QString &sql, const QVariantMap &params) { got = numbers(sql, params); });
-    EXPECT_FALSE(dialog.DateTimePicker1->isChecked());
-    EXPECT_EQ(dialog.DateTimePicker1->date().day(), 1);
-    dialog.Edit3->setText("S1");
+    EXPECT_FALSE(dialog.dateBox("DateTimePicker1")->isChecked());
+    EXPECT_EQ(dialog.dateBox("DateTimePicker1")->date().day(), 1);
+    dialog.lineEdit("Edit3")->setText("S1");
     dialog.SpeedButton1Click();
-    dialog.Edit5->setText("R01");
-    dialog.ComboBox2->setCurrentText("N");
+    dialog.lineEdit("Edit5")->setText("R01");
+    dialog.comboBox("ComboBox2")->setCurrentText("N");
     dialog.SpeedButton1Click();
     EXPECT_EQ(got, QStringList{"CJ2403310001"});
-    EXPECT_EQ(dialog.Edit3->text(), "S1");
+    EXPECT_EQ(dialog.lineEdit("Edit3")->text(), "S1");
     EXPECT_EQ(dialog.runs(), 2);
 }
 
@@ -241,29 +238,29 @@ TEST_F(PurchaseQueryTest, ListQueryReopensTheListAndKeepsItsDialog)
     std::unique_ptr<Tsp_cgjhgl_frm> owner(list);
     int shown = 0;
     rec().onModal = [&](QDialog *d) {
-        auto *find = qobject_cast<PurchaseQueryDialog *>(d);
+        auto *find = qobject_cast<DocQueryDialog *>(d);
         if (!find)
             return 0;
         ++shown;
         EXPECT_EQ(find->windowTitle(), "查询");
         if (shown == 1)
-            find->Edit3->setText("S1");
+            find->lineEdit("Edit3")->setText("S1");
         else
-            EXPECT_EQ(find->Edit3->text(), "S1"); // the same dialog, as it was left
+            EXPECT_EQ(find->lineEdit("Edit3")->text(), "S1"); // the same dialog, as it was left
         find->SpeedButton1Click();
         return 0;
     };
-    EXPECT_TRUE(qv::purchase::runListQuery(qv::purchase::receiptKind(), list));
+    EXPECT_TRUE(qv::docs::runListQuery<Tsp_cgjhglfind_frm>(list));
     QStringList listed;
     for (int i = 0; i < list->headerQuery()->recordCount(); ++i)
         listed << list->headerQuery()->valueAt(i, list->headerQuery()->fieldIndex("djbh")).toString();
     EXPECT_EQ(listed, (QStringList{"CJ2402150003", "CJ2403310001"}));
-    EXPECT_TRUE(qv::purchase::runListQuery(qv::purchase::receiptKind(), list));
+    EXPECT_TRUE(qv::docs::runListQuery<Tsp_cgjhglfind_frm>(list));
     EXPECT_EQ(shown, 2);
-    EXPECT_EQ(list->findChildren<PurchaseQueryDialog *>().size(), 1);
+    EXPECT_EQ(list->findChildren<DocQueryDialog *>().size(), 1);
     rec().onModal = nullptr;
     // closing without a query leaves the list as it was
-    EXPECT_FALSE(qv::purchase::runListQuery(qv::purchase::receiptKind(), list));
+    EXPECT_FALSE(qv::docs::runListQuery<Tsp_cgjhglfind_frm>(list));
 }
 
 // --- source-line pickers -----------------------------------------------------------
@@ -505,9 +502,9 @@ TEST_F(SourcePickerTest, CopyPickerCopiesOwnQuantitiesWithoutLinksAndNeverOffers
         p.SpeedButton2Click();
         // its query dialog keeps to receipts whatever is asked
         p.SpeedButton5Click();
-        auto *find = qobject_cast<PurchaseQueryDialog *>(p.queryDialog());
+        auto *find = qobject_cast<DocQueryDialog *>(p.queryDialog());
         ASSERT_NE(find, nullptr);
-        find->Edit1->setText("CT2612010001");
+        find->lineEdit("Edit1")->setText("CT2612010001");
         find->SpeedButton1Click();
         EXPECT_EQ(p.ADOQuery1.recordCount(), 0);
     });

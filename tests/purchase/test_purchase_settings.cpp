@@ -40,10 +40,10 @@ TEST_F(PurchaseSettingsTest, DefaultsWriteNoRowAndDropTheFamilysOldRows)
         "('cgddgl_dj', '单价', 'N', '6'), ('txm_dj', '单价', 'N', '1')");
     Tsp_cgjhglsz_frm dlg;
     dlg.FormShow();
-    EXPECT_TRUE(dlg.RadioButton5->isChecked());
-    dlg.RadioButton2->setChecked(true);
-    EXPECT_TRUE(dlg.RadioButton21->isChecked());
-    EXPECT_EQ(dlg.Edit92->text(), "0");
+    EXPECT_TRUE(dlg.radioButton("RadioButton5")->isChecked());
+    dlg.radioButton("RadioButton2")->setChecked(true);
+    EXPECT_TRUE(dlg.radioButton("RadioButton21")->isChecked());
+    EXPECT_EQ(dlg.lineEdit("Edit92")->text(), "0");
     dlg.SpeedButton1Click();
     EXPECT_EQ(rec().texts(), QStringList{"数据保存成功!"});
     EXPECT_EQ(family("cgjhgl_"), QStringList{});
@@ -56,23 +56,23 @@ TEST_F(PurchaseSettingsTest, EveryOptionRoundTripsThroughRowsAndReader)
 {
     Tsp_cgjhglsz_frm dlg;
     dlg.FormShow();
-    dlg.CheckBox1->setChecked(true);
-    dlg.Edit1->setText("R01");
-    dlg.ComboBox120->setEditText("总仓");
-    dlg.Edit3->setText("G01");
-    dlg.CheckBox4->setChecked(true);
-    dlg.Edit91->setText("1000");
-    dlg.CheckBox6->setChecked(true);
-    dlg.Edit92->setText("3");
-    dlg.RadioButton20->setChecked(true);
-    dlg.RadioButton22->setChecked(true);
-    dlg.Edit22->setText("0.5");
-    dlg.CheckBox53->setChecked(true);
-    dlg.RadioButton9->setChecked(true);
-    dlg.RadioButton11->setChecked(true);
+    dlg.checkBox("CheckBox1")->setChecked(true);
+    dlg.lineEdit("Edit1")->setText("R01");
+    dlg.comboBox("ComboBox120")->setEditText("总仓");
+    dlg.lineEdit("Edit3")->setText("G01");
+    dlg.checkBox("CheckBox4")->setChecked(true);
+    dlg.lineEdit("Edit91")->setText("1000");
+    dlg.checkBox("CheckBox6")->setChecked(true);
+    dlg.lineEdit("Edit92")->setText("3");
+    dlg.radioButton("RadioButton20")->setChecked(true);
+    dlg.radioButton("RadioButton22")->setChecked(true);
+    dlg.lineEdit("Edit22")->setText("0.5");
+    dlg.checkBox("CheckBox53")->setChecked(true);
+    dlg.radioButton("RadioButton9")->setChecked(true);
+    dlg.radioButton("RadioButton11")->setChecked(true);
     dlg.SpeedButton1Click();
     ASSERT_EQ(rec().texts(), QStringList{"数据保存成功!"});
-    EXPECT_EQ(dlg.Edit2->text(), "李四");
+    EXPECT_EQ(dlg.lineEdit("Edit2")->text(), "李四");
     EXPECT_EQ(family("cgjhgl_"), (QStringList{
                                      "cgjhgl_bcwdjh=保存完单据后=N=2=~",
                                      "cgjhgl_ckmc=入库仓库=N=总仓=~",
@@ -102,50 +102,50 @@ TEST_F(PurchaseSettingsTest, EveryOptionRoundTripsThroughRowsAndReader)
 
     Tsp_cgjhglsz_frm again;
     again.FormShow();
-    EXPECT_TRUE(again.CheckBox1->isChecked());
-    EXPECT_EQ(again.Edit2->text(), "李四");
-    EXPECT_EQ(again.Edit4->text(), "大华公司");
-    EXPECT_EQ(again.ComboBox120->currentText(), "总仓");
-    EXPECT_TRUE(again.CheckBox6->isChecked());
-    EXPECT_TRUE(again.RadioButton20->isChecked());
-    EXPECT_TRUE(again.RadioButton22->isChecked());
-    EXPECT_TRUE(again.Edit22->isEnabled());
-    EXPECT_EQ(again.Edit22->text(), "0.5");
-    EXPECT_TRUE(again.CheckBox53->isChecked());
-    EXPECT_TRUE(again.RadioButton9->isChecked());
-    EXPECT_TRUE(again.RadioButton11->isChecked());
+    EXPECT_TRUE(again.checkBox("CheckBox1")->isChecked());
+    EXPECT_EQ(again.lineEdit("Edit2")->text(), "李四");
+    EXPECT_EQ(again.lineEdit("Edit4")->text(), "大华公司");
+    EXPECT_EQ(again.comboBox("ComboBox120")->currentText(), "总仓");
+    EXPECT_TRUE(again.checkBox("CheckBox6")->isChecked());
+    EXPECT_TRUE(again.radioButton("RadioButton20")->isChecked());
+    EXPECT_TRUE(again.radioButton("RadioButton22")->isChecked());
+    EXPECT_TRUE(again.lineEdit("Edit22")->isEnabled());
+    EXPECT_EQ(again.lineEdit("Edit22")->text(), "0.5");
+    EXPECT_TRUE(again.checkBox("CheckBox53")->isChecked());
+    EXPECT_TRUE(again.radioButton("RadioButton9")->isChecked());
+    EXPECT_TRUE(again.radioButton("RadioButton11")->isChecked());
 }
 
 TEST_F(PurchaseSettingsTest, RefusalsWriteNothing)
 {
     struct Case {
         const char *what;
-        std::function<void(qv::PurchaseSettingsDialog &)> set;
+        std::function<void(qv::docs::DocSettingsDialog &)> set;
         QString message;
     };
     const QList<Case> cases{
-        {"stopped handler", [](auto &d) { d.Edit1->setText("R02"); }, "这个人员信息已经被停用,不能再用!"},
-        {"unknown handler", [](auto &d) { d.Edit1->setText("R99"); }, "人员信息中没有这个人员编号!"},
-        {"unknown supplier", [](auto &d) { d.Edit3->setText("G99"); }, "供应商信息中没有这个供应商编号!"},
-        {"tax rate", [](auto &d) { d.Edit91->setText("1000.01"); }, "税率(%)不能大于1000!"},
-        {"tax text", [](auto &d) { d.Edit91->setText("abc"); }, "您输入的不是小数类型的税率(%)!"},
-        {"settlement", [](auto &d) { d.ComboBox2->setEditText("季结"); }, "没有这个结帐方式,请从下拉框中选择!"},
-        {"order quantity", [](auto &d) { d.Edit92->setText("-1"); }, "数量不能小于零!"},
-        {"too many", [](auto &d) { d.Edit92->setText("1000001"); }, "输入的数量太大了!"},
-        {"discount high", [](auto &d) { d.RadioButton22->setChecked(true); d.Edit22->setText("1.5"); },
+        {"stopped handler", [](auto &d) { d.lineEdit("Edit1")->setText("R02"); }, "这个人员信息已经被停用,不能再用!"},
+        {"unknown handler", [](auto &d) { d.lineEdit("Edit1")->setText("R99"); }, "人员信息中没有这个人员编号!"},
+        {"unknown supplier", [](auto &d) { d.lineEdit("Edit3")->setText("G99"); }, "供应商信息中没有这个供应商编号!"},
+        {"tax rate", [](auto &d) { d.lineEdit("Edit91")->setText("1000.01"); }, "税率(%)不能大于1000!"},
+        {"tax text", [](auto &d) { d.lineEdit("Edit91")->setText("abc"); }, "您输入的不是小数类型的税率(%)!"},
+        {"settlement", [](auto &d) { d.comboBox("ComboBox2")->setEditText("季结"); }, "没有这个结帐方式,请从下拉框中选择!"},
+        {"order quantity", [](auto &d) { d.lineEdit("Edit92")->setText("-1"); }, "数量不能小于零!"},
+        {"too many", [](auto &d) { d.lineEdit("Edit92")->setText("1000001"); }, "输入的数量太大了!"},
+        {"discount high", [](auto &d) { d.radioButton("RadioButton22")->setChecked(true); d.lineEdit("Edit22")->setText("1.5"); },
          "折扣应在0到1之间,不能大于1!"},
-        {"discount low", [](auto &d) { d.RadioButton22->setChecked(true); d.Edit22->setText("-0.1"); },
+        {"discount low", [](auto &d) { d.radioButton("RadioButton22")->setChecked(true); d.lineEdit("Edit22")->setText("-0.1"); },
          "折扣应在0到1之间,不能小于零!"},
-        {"discount text", [](auto &d) { d.RadioButton22->setChecked(true); d.Edit22->setText("x"); },
+        {"discount text", [](auto &d) { d.radioButton("RadioButton22")->setChecked(true); d.lineEdit("Edit22")->setText("x"); },
          "折扣应在0到1之间,您输入的不是小数类型的折扣!"},
-        {"discount empty", [](auto &d) { d.RadioButton22->setChecked(true); d.Edit22->clear(); }, "折扣不能为空!"},
+        {"discount empty", [](auto &d) { d.radioButton("RadioButton22")->setChecked(true); d.lineEdit("Edit22")->clear(); }, "折扣不能为空!"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         rec().messages.clear();
         Tsp_cgddglsz_frm dlg;
         dlg.FormShow();
-        dlg.RadioButton5->setChecked(true); // would be written if the check passed
+        dlg.radioButton("RadioButton5")->setChecked(true); // would be written if the check passed
         c.set(dlg);
         dlg.SpeedButton1Click();
         EXPECT_EQ(rec().texts(), QStringList{c.message});
@@ -159,7 +159,7 @@ TEST_F(PurchaseSettingsTest, ReceiptNegativeQuantityAsksFirst)
     cur_sz.sl = QStringLiteral("0.00");
     Tsp_cgjhglsz_frm dlg;
     dlg.FormShow();
-    dlg.Edit92->setText("-5");
+    dlg.lineEdit("Edit92")->setText("-5");
     rec().answers = {false};
     dlg.SpeedButton1Click();
     EXPECT_EQ(rec().texts(), QStringList{"输入的数量为负数,代表商品出库,是否真的要保存?"});
@@ -172,7 +172,7 @@ TEST_F(PurchaseSettingsTest, ReceiptNegativeQuantityAsksFirst)
     // "0" is the default; "0.00" (the same number, formatted) is kept as a row
     Tsp_cgsqglsz_frm req;
     req.FormShow();
-    req.Edit92->setText("0.00");
+    req.lineEdit("Edit92")->setText("0.00");
     req.SpeedButton1Click();
     EXPECT_EQ(family("cgsqgl_"), QStringList{"cgsqgl_sl=数量=N=0.00=~"});
 }
@@ -192,11 +192,11 @@ TEST_F(PurchaseSettingsTest, HiddenDiscountStoresNoRuleAndAdjustsTheListGrids)
     Tsp_cgjhglsz_frm dlg;
     dlg.setListGrids(&headers, nullptr);
     dlg.FormShow();
-    dlg.RadioButton24->setChecked(true);
-    dlg.CheckBox33->setChecked(true);
+    dlg.radioButton("RadioButton24")->setChecked(true);
+    dlg.checkBox("CheckBox33")->setChecked(true);
     dlg.CheckBox33Click();
-    EXPECT_FALSE(dlg.RadioButton24->isEnabled());
-    EXPECT_FALSE(dlg.Edit22->isEnabled());
+    EXPECT_FALSE(dlg.radioButton("RadioButton24")->isEnabled());
+    EXPECT_FALSE(dlg.lineEdit("Edit22")->isEnabled());
     dlg.SpeedButton1Click();
     EXPECT_EQ(family("cgjhgl_zk"), QStringList{"cgjhgl_zk=折扣=N=1=1"});
     EXPECT_FALSE(headers.columnByField("zk")->isVisible());
@@ -207,9 +207,9 @@ TEST_F(PurchaseSettingsTest, HiddenDiscountStoresNoRuleAndAdjustsTheListGrids)
 
     Tsp_cgjhglsz_frm again;
     again.FormShow();
-    EXPECT_TRUE(again.CheckBox33->isChecked());
-    EXPECT_TRUE(again.RadioButton21->isChecked());
-    EXPECT_FALSE(again.RadioButton21->isEnabled());
+    EXPECT_TRUE(again.checkBox("CheckBox33")->isChecked());
+    EXPECT_TRUE(again.radioButton("RadioButton21")->isChecked());
+    EXPECT_FALSE(again.radioButton("RadioButton21")->isEnabled());
 }
 
 TEST_F(PurchaseSettingsTest, RequisitionDepartmentDefault)
@@ -218,10 +218,10 @@ TEST_F(PurchaseSettingsTest, RequisitionDepartmentDefault)
     run("insert into sp_kdszb (gjz, mc, bt, sz) values ('cgsqgl_sqbm', '申请部门', 'N', '00000001')");
     Tsp_cgsqglsz_frm dlg;
     dlg.FormShow();
-    EXPECT_EQ(dlg.Edit25->text(), "采购部");
-    EXPECT_EQ(dlg.departmentCode, "00000001");
-    EXPECT_EQ(dlg.CheckBox53, nullptr);
-    EXPECT_EQ(dlg.ComboBox120, nullptr);
+    EXPECT_EQ(dlg.lineEdit("Edit25")->text(), "采购部");
+    EXPECT_EQ(dlg.code("sqbm"), "00000001");
+    EXPECT_EQ(dlg.checkBox("CheckBox53"), nullptr);
+    EXPECT_EQ(dlg.comboBox("ComboBox120"), nullptr);
     dlg.SpeedButton1Click();
     EXPECT_EQ(family("cgsqgl_"), QStringList{"cgsqgl_sqbm=申请部门=N=00000001=~"});
 
@@ -229,7 +229,7 @@ TEST_F(PurchaseSettingsTest, RequisitionDepartmentDefault)
     run("delete from sp_bmb");
     Tsp_cgsqglsz_frm again;
     again.FormShow();
-    EXPECT_EQ(again.Edit25->text(), "");
+    EXPECT_EQ(again.lineEdit("Edit25")->text(), "");
     again.SpeedButton1Click();
     EXPECT_EQ(family("cgsqgl_"), QStringList{});
 }

@@ -1,0 +1,501 @@
+#include "documents/doc_query_dialog.h"
+
+#include "documents/doc_list_window.h"
+#include "goods/goods_conditions.h"
+#include "goods/sp_sp_tssx_find.h"
+#include "goods/sp_spselect.h"
+#include "partners/sp_ry.h"
+#include "partners/sp_wldw.h"
+#include "platform/core/messages.h"
+#include "platform/db/db.h"
+#include "registers/sp_bm.h"
+#include "registers/sp_ck.h"
+#include "shell/checked_date_edit.h"
+#include "shell/name_list_condition.h"
+#include "shell/pickers.h"
+#include "shell/query_helpers.h"
+#include "shell/sp_main.h"
+#include "shell/sp_public_unit.h"
+#include "shell/sql_where.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace qv::docs {
+
+namespace {
+
+const QString kQueryFailed = QStringLiteral("查询过程中出现错误!");
+// A line of the document meets the test: %1 lines, %2 header table, %3 the test.
+const QString kLineTest = QStringLiteral("exists (select 1 from %1 as l where l.djbh = %2.djbh and %3)");
+// The attribute rows over the lines and their goods: %1 lines, %2 header table, %3 the rows' condition.
+const QString kAttributeTest = QStringLiteral("exists (select 1 from %1 as l left join sp_spb as g on g.spbh = l.spbh"
+                                              " where l.djbh = %2.djbh and %3)");
+
+/// Typed letters become capitals (document numbers, the Y/N flags).
+void upperCase(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+        const QString upper = text.toUpper();
+        if (upper != text) {
+            const int pos = edit->cursorPosition();
+            edit->setText(upper);
+            edit->setCursorPosition(pos);
+        }
+    });
+}
+
+/// Label/box pairs, four to a row.
+class Cells {
+public:
+    explicit Cells(QWidget *owner) : m_owner(owner), m_grid(new QGridLayout) {}
+    QLabel *add(const QString &label, QWidget *box, QWidget *extra = nullptr)
+    {
+        const int row = m_cell / 4, col = (m_cell % 4) * 3;
+        auto *l = new QLabel(label, m_owner);
+        m_grid->addWidget(l, row, col);
+        m_grid->addWidget(box, row, col + 1);
+        if (extra)
+            m_grid->addWidget(extra, row, col + 2);
+        ++m_cell;
+        return l;
+    }
+    QGridLayout *layout() const { return m_grid; }
+
+private:
+    QWidget *m_owner;
+    QGridLayout *m_grid;
+    int m_cell = 0;
+};
+
+bool isCombo(const DocQueryRow &row)
+{
+    return row.match == QueryMatch::NameList || !row.listSql.isEmpty() || !row.items.isEmpty();
+}
+
+} // namespace
+
+DocQueryDialog::DocQueryDialog(const QString &name, const DocQueryConfig &config, Run run, QWidget *parent)
+    : RegisterQueryDialog(config.headerTable, parent), m_config(config), m_run(std::move(run))
+{
+    setObjectName(name);
+    setWindowTitle(QStringLiteral("查询"));
+    Cells cells(this);
+    for (const DocQueryRow &row : std::as_const(m_config.rows)) {
+        if (row.match == QueryMatch::Attributes) {
+            // The rows offer the attributes of the mode the main window names when they are made.
+            if (sp_main_frm)
+                sp_main_frm->tssx_bs = row.column;
+            m_attributePanel = new QWidget(this);
+            m_attributePanel->setObjectName(QStringLiteral("Panel_zdyl"));
+            auto *panelLay = new QVBoxLayout(m_attributePanel);
+            panelLay->setContentsMargins(0, 0, 0, 0);
+            m_attributes = new Tsp_sp_tssx_find_frm(m_attributePanel);
+            m_attributes->setObjectName(row.name);
+            panelLay->addWidget(m_attributes);
+            continue;
+        }
+        if (row.match == QueryMatch::DateRange) {
+            auto *from = new CheckedDateEdit(row.name, this);
+            auto *to = new CheckedDateEdit(row.toName, this);
+            m_boxes.insert(row.name, from);
+            m_boxes.insert(row.toName, to);
+            cells.add(row.caption, from);
+            cells.add(row.toCaption, to);
+            continue;
+        }
+        QWidget *box = nullptr;
+        if (isCombo(row)) {
+            QComboBox *combo = goods::newCombo(this, row.name.toUtf8().constData(), row.items);
+            if (!row.items.isEmpty()) {
+                combo->setCurrentIndex(-1);
+                combo->setCurrentText(QString());
+            }
+            if (row.upperCase)
+                upperCase(combo->lineEdit());
+            if (!row.listSql.isEmpty())
+                goods::fillList(combo, row.listSql);
+            box = combo;
+        } else {
+            QLineEdit *edit = goods::newEdit(this, row.name.toUtf8().constData());
+            if (row.upperCase)
+                upperCase(edit);
+            edit->setReadOnly(row.readOnly);
+            box = edit;
+        }
+        m_boxes.insert(row.name, box);
+        QToolButton *button = nullptr;
+        if (row.picker != QueryPicker::None) {
+            button = toolButton(this, row.pickerName, row.pickerCaption);
+            button->setToolTip(QStringLiteral("选择"));
+            m_pickers.insert(row.name, button);
+            const QString rowName = row.name;
+            connect(button, &QToolButton::clicked, this, [this, rowName] { pickerClick(rowName); });
+        }
+        QLabel *label = cells.add(row.caption, box, button);
+        if (!row.labelName.isEmpty())
+            label->setObjectName(row.labelName);
+        if (row.currency && cur_sz.bbmc != 1) {
+            label->hide();
+            box->hide();
+            if (button)
+                button->hide();
+        }
+    }
+
+    auto *lay = new QVBoxLayout(this);
+    lay->addLayout(cells.layout());
+    if (m_attributePanel) {
+        lay->addWidget(m_attributePanel);
+        // Without attributes on offer the rows are hidden.
+        if (m_attributes->attributeNames().isEmpty())
+            m_attributePanel->hide();
+    }
+    if (!m_config.executionColumn.isEmpty()) {
+        auto *group = new QGroupBox(QStringLiteral("执行情况"), this);
+        group->setObjectName(QStringLiteral("GroupBox1"));
+        auto *groupLay = new QHBoxLayout(group);
+        const char *captions[] = {"全部", "已完成", "未完成"};
+        for (int i = 0; i < 3; ++i) {
+            auto *b = new QRadioButton(QString::fromUtf8(captions[i]), group);
+            b->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
+            groupLay->addWidget(b);
+            m_execution << b;
+        }
+        m_execution[0]->setChecked(true);
+        lay->addWidget(group);
+    }
+    lay->addWidget(buttonBar());
+
+    // 确定 is this dialog's own (the base runs its own statement).
+    disconnect(SpeedButton1, &QToolButton::clicked, nullptr, nullptr);
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+    watchInputs();
+    initialiseDates();
+}
+
+DocQueryDialog::~DocQueryDialog()
+{
+    if (m_usedGoodsPicker)
+        freeSpselect();
+}
+
+QLineEdit *DocQueryDialog::lineEdit(const QString &name) const
+{
+    return qobject_cast<QLineEdit *>(m_boxes.value(name));
+}
+
+QComboBox *DocQueryDialog::comboBox(const QString &name) const
+{
+    return qobject_cast<QComboBox *>(m_boxes.value(name));
+}
+
+CheckedDateEdit *DocQueryDialog::dateBox(const QString &name) const
+{
+    return dynamic_cast<CheckedDateEdit *>(m_boxes.value(name));
+}
+
+QToolButton *DocQueryDialog::pickerButton(const QString &name) const { return m_pickers.value(name); }
+
+QRadioButton *DocQueryDialog::executionButton(int index) const
+{
+    return index >= 0 && index < m_execution.size() ? m_execution[index] : nullptr;
+}
+
+void DocQueryDialog::clearBoxes()
+{
+    for (QWidget *box : std::as_const(m_boxes)) {
+        if (auto *e = qobject_cast<QLineEdit *>(box))
+            e->clear();
+        else if (auto *c = qobject_cast<QComboBox *>(box))
+            c->setCurrentText(QString());
+        else if (auto *d = dynamic_cast<CheckedDateEdit *>(box))
+            d->setChecked(false);
+    }
+    m_codes.clear();
+    if (!m_execution.isEmpty())
+        m_execution[0]->setChecked(true);
+}
+
+void DocQueryDialog::initialiseDates()
+{
+    // From the first to the last day of this month, every box unticked.
+    const QDate today = QDate::currentDate();
+    const QDate first(today.year(), today.month(), 1);
+    const QDate last = first.addMonths(1).addDays(-1);
+    for (const DocQueryRow &row : std::as_const(m_config.rows)) {
+        if (row.match != QueryMatch::DateRange)
+            continue;
+        dateBox(row.name)->setDate(first);
+        dateBox(row.name)->setChecked(false);
+        dateBox(row.toName)->setDate(last);
+        dateBox(row.toName)->setChecked(false);
+    }
+}
+
+void DocQueryDialog::firstShow()
+{
+    initialiseDates();
+    m_codes.clear();
+}
+
+bool DocQueryDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        auto *combo = qobject_cast<QComboBox *>(watched);
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(combo && combo->view()->isVisible())) {
+            SpeedButton1Click();
+            return true;
+        }
+    }
+    return RegisterQueryDialog::eventFilter(watched, event);
+}
+
+QString DocQueryDialog::text(const DocQueryRow &row) const
+{
+    QWidget *box = m_boxes.value(row.name);
+    QString t;
+    if (auto *e = qobject_cast<QLineEdit *>(box))
+        t = e->text();
+    else if (auto *c = qobject_cast<QComboBox *>(box))
+        t = c->currentText();
+    return row.upperCase ? t.toUpper() : t;
+}
+
+bool DocQueryDialog::rowCondition(const DocQueryRow &row, SqlWhere &where)
+{
+    if (row.match == QueryMatch::Attributes) {
+        if (!m_attributes || m_attributePanel->isHidden())
+            return true;
+        if (!m_attributes->postPending())
+            return false;
+        QString condition;
+        QVariantList values;
+        const QString header = m_config.headerTable + QLatin1Char('.');
+        auto alias = [&header](const QString &sjlrfs) {
+            if (sjlrfs == QLatin1String("sp"))
+                return QStringLiteral("g.");
+            return sjlrfs == QLatin1String("djhz") ? header : QStringLiteral("l.");
+        };
+        if (!m_attributes->condition(condition, values, alias))
+            return false;
+        if (!condition.isEmpty())
+            where.raw(kAttributeTest.arg(m_config.lineTable, m_config.headerTable, condition), values);
+        return true;
+    }
+    if (row.match == QueryMatch::DateRange) {
+        CheckedDateEdit *from = dateBox(row.name);
+        CheckedDateEdit *to = dateBox(row.toName);
+        if (from->isChecked())
+            where.fromDay(row.column, from->date());
+        if (to->isChecked())
+            where.throughDay(row.column, to->date());
+        return true;
+    }
+    const QString value = text(row);
+    if (value.isEmpty())
+        return true;
+    if (row.match == QueryMatch::NameList) {
+        if (nameListCondition(where, row.column, value))
+            return true;
+        showInfo(row.refusal, this);
+        return false;
+    }
+    if (row.onLines) {
+        QString test;
+        QString bound = value;
+        switch (row.match) {
+        case QueryMatch::Contains:
+            test = QStringLiteral("l.%1 like :%2");
+            bound = QLatin1Char('%') + value + QLatin1Char('%');
+            break;
+        case QueryMatch::Prefix:
+            test = QStringLiteral("l.%1 like :%2");
+            bound = value + QLatin1Char('%');
+            break;
+        default:
+            test = QStringLiteral("l.%1 = :%2");
+            break;
+        }
+        test = test.arg(row.column, QStringLiteral("%1"));
+        where.raw(kLineTest.arg(m_config.lineTable, m_config.headerTable, test), {bound});
+        return true;
+    }
+    switch (row.match) {
+    case QueryMatch::Contains:
+        where.contains(row.column, value);
+        break;
+    case QueryMatch::Prefix:
+        // A picked code selects its node and the nodes below; a typed prefix keeps its wildcards.
+        if (row.picker == QueryPicker::Department)
+            where.startsWith(row.column, code(row.name));
+        else
+            where.prefix(row.column, value);
+        break;
+    default:
+        where.equals(row.column, value);
+        break;
+    }
+    return true;
+}
+
+bool DocQueryDialog::buildConditions(SqlWhere &where)
+{
+    if (!m_config.fixedCondition.isEmpty())
+        where.raw(m_config.fixedCondition, m_config.fixedValues);
+    for (const DocQueryRow &row : std::as_const(m_config.rows))
+        if (!rowCondition(row, where))
+            return false;
+    if (m_execution.size() == 3) {
+        const QString flag = m_execution[1]->isChecked() ? QStringLiteral("Y")
+                             : m_execution[2]->isChecked() ? QStringLiteral("N")
+                                                           : QString();
+        if (!flag.isEmpty())
+            where.raw(quoteIdent(m_config.executionColumn) + QStringLiteral(" = :%1"), {flag});
+    }
+    return true;
+}
+
+bool DocQueryDialog::statement(QString &sql, QVariantMap &params)
+{
+    // A date being typed counts.
+    for (QWidget *box : std::as_const(m_boxes))
+        if (auto *d = dynamic_cast<CheckedDateEdit *>(box))
+            d->dateEdit()->interpretText();
+    SqlWhere where;
+    if (!buildConditions(where))
+        return false;
+    sql = QStringLiteral("select * from %1%2 order by id desc").arg(m_config.headerTable, where.text());
+    params = where.params();
+    return true;
+}
+
+bool DocQueryDialog::SpeedButton1Click()
+{
+    QString sql;
+    QVariantMap params;
+    try {
+        if (!statement(sql, params))
+            return false;
+        if (m_run)
+            m_run(sql, params);
+        ++m_runs;
+    } catch (const std::exception &) {
+        showInfo(kQueryFailed, this);
+        return false;
+    }
+    return true;
+}
+
+void DocQueryDialog::pickerClick(const QString &name)
+{
+    auto it = std::find_if(m_config.rows.cbegin(), m_config.rows.cend(),
+                           [&name](const DocQueryRow &r) { return r.name == name; });
+    if (it == m_config.rows.cend())
+        return;
+    QLineEdit *edit = lineEdit(name);
+    QComboBox *combo = comboBox(name);
+    auto put = [edit, combo](const QString &value) {
+        if (edit)
+            edit->setText(value);
+        else if (combo)
+            combo->setCurrentText(value);
+    };
+    try {
+        switch (it->picker) {
+        case QueryPicker::Partner:
+            if (runPicker(sp_wldwselect_frm) && pick_wldw.efficient == 2)
+                put(pick_wldw.wldwbh);
+            break;
+        case QueryPicker::Staff:
+            if (runPicker(sp_ryselect_frm) && pick_ry.efficient == 2)
+                put(pick_ry.rybh);
+            break;
+        case QueryPicker::Warehouses:
+            if (runPicker(sp_find_ck_select_frm) && pick_ck.efficient == 2)
+                put(pick_ck.ckmc);
+            break;
+        case QueryPicker::Department:
+            // The root of the tree answers both empty: no department condition.
+            if (runPicker(sp_bmselect_frm) && pick_bm.efficient == 2) {
+                m_codes.insert(name, pick_bm.bmbh);
+                put(pick_bm.bmmc);
+            }
+            break;
+        case QueryPicker::Goods:
+            m_usedGoodsPicker = true;
+            if (edit)
+                goods::pickGoodsNumber(edit);
+            break;
+        case QueryPicker::None:
+            break;
+        }
+    } catch (const std::exception &) {
+        // a failing picker leaves the box as it was
+    }
+}
+
+void DocQueryDialog::done(int r)
+{
+    // The pickers opened here read their lists afresh next time.
+    for (const DocQueryRow &row : std::as_const(m_config.rows)) {
+        switch (row.picker) {
+        case QueryPicker::Partner:
+            freePicker(sp_wldwselect_frm);
+            break;
+        case QueryPicker::Staff:
+            freePicker(sp_ryselect_frm);
+            break;
+        case QueryPicker::Warehouses:
+            freePicker(sp_find_ck_select_frm);
+            break;
+        case QueryPicker::Department:
+            freePicker(sp_bmselect_frm);
+            break;
+        case QueryPicker::Goods:
+        case QueryPicker::None:
+            break;
+        }
+    }
+    if (m_usedGoodsPicker) {
+        m_usedGoodsPicker = false;
+        freeSpselect();
+    }
+    RegisterQueryDialog::done(r);
+}
+
+bool runListQuery(DocListWindow *list,
+                  const std::function<DocQueryDialog *(DocQueryDialog::Run run, QWidget *parent)> &make)
+{
+    if (!list)
+        return false;
+    // One dialog per list window, kept with its boxes until the list closes.
+    auto *dialog = list->findChild<DocQueryDialog *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!dialog) {
+        QPointer<DocListWindow> target(list);
+        dialog = make(
+            [target](const QString &sql, const QVariantMap &params) {
+                if (target)
+                    target->reopenHeader(sql, params);
+            },
+            list);
+    }
+    const int before = dialog->runs();
+    showModal(dialog);
+    return dialog->runs() != before;
+}
+
+} // namespace qv::docs

@@ -1,0 +1,686 @@
+#include "documents/doc_settings_dialog.h"
+
+#include "partners/sp_ry.h"
+#include "partners/sp_wldw.h"
+#include "platform/core/format.h"
+#include "platform/core/messages.h"
+#include "platform/db/db.h"
+#include "platform/grid/datagrid.h"
+#include "registers/sp_bm.h"
+#include "shell/dialog_keys.h"
+#include "shell/pickers.h"
+#include "shell/query_helpers.h"
+#include "shell/sp_doc_settings.h"
+#include "shell/sp_public_unit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace qv::docs {
+
+namespace {
+
+const QString kSqlDepartment = QStringLiteral("select bmbh, bmmc from sp_bmb where bmbh = :v limit 1");
+// The discount group's own widgets; its rule buttons come from the row.
+const QString kHideDiscount = QStringLiteral("CheckBox33");
+const QString kRules = QStringLiteral("GroupBox33");
+const QString kUniform = QStringLiteral("Edit22");
+
+template <class T>
+T *named(T *w, const QString &name)
+{
+    w->setObjectName(name);
+    return w;
+}
+
+QString flag(bool on) { return on ? QStringLiteral("Y") : QStringLiteral("N"); }
+
+bool isNo(const QString &bt) { return bt.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0; }
+
+void fillCombo(QComboBox *box, const QString &sql)
+{
+    box->clear();
+    QSqlQuery q = qv::exec(conn(), sql);
+    while (q.next())
+        box->addItem(q.value(0).toString());
+    box->setCurrentIndex(-1);
+    box->setEditText(QString());
+}
+
+QStringList items(const QComboBox *box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+bool hasDefaultBox(SettingKind kind)
+{
+    switch (kind) {
+    case SettingKind::Staff:
+    case SettingKind::Partner:
+    case SettingKind::Department:
+    case SettingKind::Register:
+    case SettingKind::Rate:
+    case SettingKind::Quantity:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+DocSettingsDialog::DocSettingsDialog(const DocSettingsConfig &config, QWidget *parent)
+    : QDialog(parent), m_config(config)
+{
+    setWindowTitle(QStringLiteral("设置"));
+    auto *root = new QVBoxLayout(this);
+
+    auto *requiredGroup = named(new QGroupBox(QStringLiteral("必填项"), this), QStringLiteral("GroupBox1"));
+    auto *required = new QGridLayout(requiredGroup);
+    auto *defaultsGroup = named(new QGroupBox(QStringLiteral("默认项"), this), QStringLiteral("GroupBox3"));
+    auto *defaults = new QGridLayout(defaultsGroup);
+    root->addWidget(requiredGroup);
+    root->addWidget(defaultsGroup);
+    int requiredCount = 0, defaultRow = 0;
+
+    for (const DocSettingsRow &r : std::as_const(m_config.rows)) {
+        QCheckBox *requiredBox = nullptr;
+        if (!r.requiredName.isEmpty()) {
+            requiredBox = named(new QCheckBox(r.requiredCaption, requiredGroup), r.requiredName);
+            required->addWidget(requiredBox, requiredCount / 4, requiredCount % 4);
+            ++requiredCount;
+        }
+        if (hasDefaultBox(r.kind)) {
+            QWidget *box = nullptr;
+            if (r.kind == SettingKind::Register) {
+                auto *c = named(new QComboBox(defaultsGroup), r.widget);
+                c->setEditable(true);
+                c->setInsertPolicy(QComboBox::NoInsert);
+                box = c;
+            } else {
+                auto *e = named(new QLineEdit(defaultsGroup), r.widget);
+                e->setReadOnly(r.kind == SettingKind::Department);
+                box = e;
+                if (r.kind == SettingKind::Staff || r.kind == SettingKind::Partner) {
+                    const QString item = r.item;
+                    connect(e, &QLineEdit::editingFinished, this, [this, item] { nameLookUp(item); });
+                }
+            }
+            auto *label = new QLabel(r.label, defaultsGroup);
+            if (!r.labelName.isEmpty())
+                label->setObjectName(r.labelName);
+            defaults->addWidget(label, defaultRow, 0);
+            defaults->addWidget(box, defaultRow, 1);
+            if (!r.pickerName.isEmpty()) {
+                QToolButton *b = toolButton(defaultsGroup, r.pickerName, QStringLiteral("▼"));
+                b->setToolTip(QStringLiteral("选择"));
+                const QString item = r.item;
+                connect(b, &QToolButton::clicked, this, [this, item] { pickerClick(item); });
+                defaults->addWidget(b, defaultRow, 2);
+            }
+            if (!r.nameBox.isEmpty()) {
+                auto *name = named(new QLineEdit(defaultsGroup), r.nameBox);
+                name->setReadOnly(true);
+                defaults->addWidget(name, defaultRow, 3);
+            }
+            ++defaultRow;
+            continue;
+        }
+        if (r.kind == SettingKind::Choice) {
+            auto *group = named(new QGroupBox(r.label, this), r.widget);
+            auto *grid = new QGridLayout(group);
+            int n = 0;
+            for (const SettingOption &o : r.options) {
+                grid->addWidget(named(new QRadioButton(o.caption, group), o.name), n / 4, n % 4);
+                ++n;
+            }
+            root->addWidget(group);
+        } else if (r.kind == SettingKind::Discount) {
+            auto *group = named(new QGroupBox(r.label, this), r.widget);
+            auto *lay = new QVBoxLayout(group);
+            auto *hide = named(new QCheckBox(QStringLiteral("不显示折扣"), group), kHideDiscount);
+            lay->addWidget(hide);
+            auto *rules = named(new QGroupBox(QStringLiteral("折扣规则"), group), kRules);
+            auto *grid = new QGridLayout(rules);
+            for (int i = 0; i < r.options.size(); ++i) {
+                auto *b = named(new QRadioButton(r.options[i].caption, rules), r.options[i].name);
+                grid->addWidget(b, i, 0);
+                if (r.options[i].code == QLatin1String("2")) {
+                    grid->addWidget(named(new QLineEdit(rules), kUniform), i, 1);
+                    connect(b, &QRadioButton::clicked, this, &DocSettingsDialog::RadioButton22Click);
+                } else {
+                    connect(b, &QRadioButton::clicked, this, &DocSettingsDialog::set_discount_rule_state);
+                }
+            }
+            lay->addWidget(rules);
+            connect(hide, &QCheckBox::clicked, this, &DocSettingsDialog::CheckBox33Click);
+            root->addWidget(group);
+        } else if (r.kind == SettingKind::Switch && !r.options.isEmpty()) {
+            auto *group = named(new QGroupBox(r.label, this), r.widget);
+            (new QVBoxLayout(group))->addWidget(named(new QCheckBox(r.options[0].caption, group), r.options[0].name));
+            root->addWidget(group);
+        }
+    }
+
+    auto *buttons = new QHBoxLayout;
+    QToolButton *help = toolButton(this, QStringLiteral("SpeedButton_help"), QStringLiteral("帮助&K"));
+    QToolButton *ok = toolButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("确定&Y"));
+    QToolButton *quit = toolButton(this, QStringLiteral("SpeedButton2"), QStringLiteral("退出&Q"));
+    buttons->addWidget(help);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(quit);
+    root->addLayout(buttons);
+    connect(ok, &QToolButton::clicked, this, &DocSettingsDialog::SpeedButton1Click);
+    connect(quit, &QToolButton::clicked, this, &DocSettingsDialog::SpeedButton2Click);
+    connect(help, &QToolButton::clicked, this, &DocSettingsDialog::SpeedButton_helpClick);
+    new DialogKeys(this, [this] { SpeedButton1Click(); }, [this] { reject(); });
+}
+
+DocSettingsDialog::~DocSettingsDialog() { freePickers(); }
+
+// An empty name would match any child: a row without that widget has none.
+QCheckBox *DocSettingsDialog::checkBox(const QString &name) const
+{
+    return name.isEmpty() ? nullptr : findChild<QCheckBox *>(name);
+}
+QLineEdit *DocSettingsDialog::lineEdit(const QString &name) const
+{
+    return name.isEmpty() ? nullptr : findChild<QLineEdit *>(name);
+}
+QComboBox *DocSettingsDialog::comboBox(const QString &name) const
+{
+    return name.isEmpty() ? nullptr : findChild<QComboBox *>(name);
+}
+QRadioButton *DocSettingsDialog::radioButton(const QString &name) const
+{
+    return name.isEmpty() ? nullptr : findChild<QRadioButton *>(name);
+}
+QGroupBox *DocSettingsDialog::groupBox(const QString &name) const
+{
+    return name.isEmpty() ? nullptr : findChild<QGroupBox *>(name);
+}
+
+const DocSettingsRow *DocSettingsDialog::row(SettingKind kind) const
+{
+    for (const DocSettingsRow &r : m_config.rows)
+        if (r.kind == kind)
+            return &r;
+    return nullptr;
+}
+
+void DocSettingsDialog::setListGrids(DataGrid *headers, DataGrid *lines) { m_listGrids = {headers, lines}; }
+
+void DocSettingsDialog::adjustListGrid(DataGrid *grid, bool hideDiscount)
+{
+    if (!grid)
+        return;
+    grid->setFrozenColumns(0);
+    if (DataGridColumn *zk = grid->columnByField(QStringLiteral("zk")))
+        zk->setVisible(!hideDiscount);
+    if (grid->visibleColumnCount() > 3)
+        grid->setFrozenColumns(2);
+}
+
+void DocSettingsDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void DocSettingsDialog::done(int result)
+{
+    freePickers();
+    QDialog::done(result);
+}
+
+void DocSettingsDialog::freePickers()
+{
+    for (const DocSettingsRow &r : std::as_const(m_config.rows)) {
+        if (r.kind == SettingKind::Staff)
+            freePicker(sp_ryselect_frm);
+        else if (r.kind == SettingKind::Partner)
+            freePicker(sp_wldwselect_frm);
+        else if (r.kind == SettingKind::Department)
+            freePicker(sp_bmselect_frm);
+    }
+}
+
+QString DocSettingsDialog::boxText(const DocSettingsRow &r) const
+{
+    if (QComboBox *c = comboBox(r.widget))
+        return c->currentText();
+    if (QLineEdit *e = lineEdit(r.widget))
+        return e->text();
+    return {};
+}
+
+void DocSettingsDialog::setBoxText(const DocSettingsRow &r, const QString &text)
+{
+    if (QComboBox *c = comboBox(r.widget))
+        c->setEditText(text);
+    else if (QLineEdit *e = lineEdit(r.widget))
+        e->setText(text);
+}
+
+QString DocSettingsDialog::chosen(const DocSettingsRow &r) const
+{
+    for (const SettingOption &o : r.options)
+        if (QRadioButton *b = radioButton(o.name); b && b->isChecked())
+            return o.code;
+    return {};
+}
+
+void DocSettingsDialog::choose(const DocSettingsRow &r, const QString &code)
+{
+    for (const SettingOption &o : r.options)
+        if (o.code == code) {
+            radioButton(o.name)->setChecked(true);
+            return;
+        }
+}
+
+void DocSettingsDialog::FormShow()
+{
+    m_shown = true;
+    try {
+        // Lists and hidden currency boxes, then every control at its default.
+        for (const DocSettingsRow &r : std::as_const(m_config.rows)) {
+            if (r.currency && cur_sz.bbmc != 1) {
+                for (QWidget *w : {static_cast<QWidget *>(comboBox(r.widget)), static_cast<QWidget *>(lineEdit(r.widget)),
+                                   static_cast<QWidget *>(checkBox(r.requiredName)),
+                                   r.labelName.isEmpty() ? nullptr : findChild<QWidget *>(r.labelName)})
+                    if (w)
+                        w->setVisible(false);
+            }
+            if (r.kind == SettingKind::Register) {
+                try {
+                    fillCombo(comboBox(r.widget), r.listSql);
+                } catch (const DbError &) {
+                    if (!r.optionalList)
+                        throw;
+                }
+            }
+        }
+        m_codes.clear();
+        for (const DocSettingsRow &r : std::as_const(m_config.rows)) {
+            if (QCheckBox *b = checkBox(r.requiredName))
+                b->setChecked(false);
+            switch (r.kind) {
+            case SettingKind::Quantity:
+                setBoxText(r, r.defaultValue);
+                break;
+            case SettingKind::Choice:
+                choose(r, r.defaultValue);
+                break;
+            case SettingKind::Discount:
+                checkBox(kHideDiscount)->setChecked(false);
+                if (!r.options.isEmpty())
+                    radioButton(r.options[0].name)->setChecked(true);
+                lineEdit(kUniform)->clear();
+                break;
+            case SettingKind::Switch:
+                for (const SettingOption &o : r.options)
+                    checkBox(o.name)->setChecked(false);
+                break;
+            default:
+                setBoxText(r, QString());
+                if (QLineEdit *name = lineEdit(r.nameBox))
+                    name->clear();
+                break;
+            }
+        }
+
+        const DocSettings s = DocSettings::load(conn(), m_config.prefix);
+        for (const DocSettingsRow &r : std::as_const(m_config.rows)) {
+            if (!s.has(r.item))
+                continue;
+            const DocSettingRow stored = s.row(r.item);
+            if (QCheckBox *b = checkBox(r.requiredName))
+                b->setChecked(s.required(r.item));
+            switch (r.kind) {
+            case SettingKind::Staff:
+            case SettingKind::Partner:
+                setBoxText(r, stored.sz);
+                nameLookUp(r.item);
+                break;
+            case SettingKind::Department:
+                if (!stored.sz.isEmpty()) {
+                    QSqlQuery q = qv::exec(conn(), kSqlDepartment, {{"v", stored.sz}});
+                    if (q.next()) {
+                        m_codes.insert(r.item, q.value(0).toString());
+                        setBoxText(r, q.value(1).toString());
+                    }
+                }
+                break;
+            case SettingKind::Register:
+            case SettingKind::Rate:
+            case SettingKind::Quantity:
+                setBoxText(r, stored.sz);
+                break;
+            case SettingKind::Choice:
+                choose(r, r.defaultValue);
+                choose(r, stored.sz);
+                break;
+            case SettingKind::Discount:
+                if (isNo(stored.bt)) {
+                    checkBox(kHideDiscount)->setChecked(true);
+                } else {
+                    checkBox(kHideDiscount)->setChecked(false);
+                    if (!r.options.isEmpty())
+                        choose(r, r.options[0].code);
+                    choose(r, stored.sz);
+                    if (stored.sz == QLatin1String("2"))
+                        lineEdit(kUniform)->setText(stored.cs);
+                }
+                break;
+            case SettingKind::Switch:
+                for (const SettingOption &o : r.options)
+                    checkBox(o.name)->setChecked(isNo(stored.bt));
+                break;
+            case SettingKind::Flag:
+                break;
+            }
+        }
+        if (row(SettingKind::Discount))
+            set_discount_rule_state();
+        for (const DocSettingsRow &r : std::as_const(m_config.rows))
+            if (QCheckBox *b = checkBox(r.requiredName)) {
+                b->setFocus();
+                break;
+            }
+    } catch (const DbError &) {
+        showInfo(QStringLiteral("出现错误,可能是数据库连接中断引起的!"), this);
+        reject();
+    }
+}
+
+void DocSettingsDialog::nameLookUp(const QString &item)
+{
+    auto it = std::find_if(m_config.rows.cbegin(), m_config.rows.cend(),
+                           [&item](const DocSettingsRow &r) { return r.item == item; });
+    if (it == m_config.rows.cend())
+        return;
+    QLineEdit *name = lineEdit(it->nameBox);
+    if (!name)
+        return;
+    const QString code = boxText(*it);
+    QString found;
+    try {
+        if (!code.isEmpty()) {
+            const bool staff = it->kind == SettingKind::Staff;
+            QSqlQuery q = qv::exec(conn(),
+                                   staff ? QStringLiteral("select ryxm from sp_ryb where rybh = :v limit 1")
+                                         : QStringLiteral("select wldwmc from sp_wldwb where wldwbh = :v limit 1"),
+                                   {{"v", code}});
+            if (q.next())
+                found = q.value(0).toString();
+        }
+    } catch (const DbError &) {
+        found.clear();
+    }
+    name->setText(found);
+}
+
+void DocSettingsDialog::pickerClick(const QString &item)
+{
+    auto it = std::find_if(m_config.rows.cbegin(), m_config.rows.cend(),
+                           [&item](const DocSettingsRow &r) { return r.item == item; });
+    if (it == m_config.rows.cend())
+        return;
+    const DocSettingsRow &r = *it;
+    QLineEdit *name = lineEdit(r.nameBox);
+    try {
+        switch (r.kind) {
+        case SettingKind::Staff:
+            if (runPicker(sp_ryselect_frm) && pick_ry.efficient == 2) {
+                setBoxText(r, pick_ry.rybh);
+                if (name)
+                    name->setText(pick_ry.ryxm);
+            }
+            break;
+        case SettingKind::Partner:
+            if (runPicker(sp_wldwselect_frm) && pick_wldw.efficient == 2) {
+                setBoxText(r, pick_wldw.wldwbh);
+                if (name)
+                    name->setText(pick_wldw.wldwmc);
+            }
+            break;
+        case SettingKind::Department:
+            // The tree's root answers empty: no default.
+            if (runPicker(sp_bmselect_frm) && pick_bm.efficient == 2) {
+                m_codes.insert(r.item, pick_bm.bmbh);
+                setBoxText(r, pick_bm.bmmc);
+            }
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception &) {
+        // a failing picker leaves the boxes as they were
+    }
+}
+
+void DocSettingsDialog::CheckBox33Click() { set_discount_rule_state(); }
+
+void DocSettingsDialog::RadioButton22Click()
+{
+    set_discount_rule_state();
+    if (QLineEdit *uniform = lineEdit(kUniform); uniform && uniform->isEnabled())
+        uniform->setFocus();
+}
+
+void DocSettingsDialog::set_discount_rule_state()
+{
+    const DocSettingsRow *r = row(SettingKind::Discount);
+    QGroupBox *rules = groupBox(kRules);
+    if (!r || !rules)
+        return;
+    const bool hidden = checkBox(kHideDiscount)->isChecked();
+    QPalette pal = rules->palette();
+    pal.setColor(QPalette::WindowText, hidden ? QColor(Qt::gray) : QColor(Qt::blue));
+    rules->setPalette(pal);
+    for (const SettingOption &o : r->options)
+        radioButton(o.name)->setEnabled(!hidden);
+    lineEdit(kUniform)->setEnabled(!hidden && chosen(*r) == QLatin1String("2"));
+}
+
+void DocSettingsDialog::SpeedButton2Click() { reject(); }
+
+void DocSettingsDialog::SpeedButton_helpClick() { openHelpTopic(m_config.helpTopic); }
+
+bool DocSettingsDialog::validate()
+{
+    auto refuse = [this](const QString &text, QWidget *focus) {
+        showInfo(text, this);
+        if (focus)
+            focus->setFocus();
+        return false;
+    };
+    for (const DocSettingsRow &r : std::as_const(m_config.rows)) {
+        QWidget *box = comboBox(r.widget) ? static_cast<QWidget *>(comboBox(r.widget)) : lineEdit(r.widget);
+        switch (r.kind) {
+        case SettingKind::Staff:
+        case SettingKind::Partner: {
+            const QString code = boxText(r);
+            QString name;
+            if (!code.isEmpty()) {
+                QSqlRecord partner;
+                const QString refusal = r.kind == SettingKind::Staff
+                                            ? checkStaff(conn(), code, &name)
+                                            : checkPartner(conn(), code, m_config.partner, &partner);
+                if (!refusal.isEmpty())
+                    return refuse(refusal, box);
+                if (r.kind == SettingKind::Partner)
+                    name = partner.value(QStringLiteral("wldwmc")).toString();
+            }
+            if (QLineEdit *nameBox = lineEdit(r.nameBox))
+                nameBox->setText(name);
+            break;
+        }
+        case SettingKind::Register: {
+            if (r.currency && cur_sz.bbmc != 1)
+                setBoxText(r, QString());
+            const QString refusal = checkListItem(boxText(r), items(comboBox(r.widget)), r.label);
+            if (!refusal.isEmpty())
+                return refuse(refusal, box);
+            break;
+        }
+        case SettingKind::Rate:
+            if (!boxText(r).isEmpty()) {
+                const QString refusal = checkRate(boxText(r), r.caption);
+                if (!refusal.isEmpty())
+                    return refuse(refusal, box);
+            }
+            break;
+        case SettingKind::Quantity: {
+            QLineEdit *edit = lineEdit(r.widget);
+            if (edit->text().isEmpty()) {
+                edit->setText(r.defaultValue);
+                break;
+            }
+            bool ok = false;
+            const double value = parseNumber(edit->text(), &ok);
+            if (!ok)
+                return refuse(QStringLiteral("您输入的不是小数类型的数量!"), edit);
+            edit->setText(formatFloat(cur_sz.sl, value));
+            const double quantity = roundByMask(value, cur_sz.sl);
+            if (r.negativeAsks) {
+                if (quantity < -1000000)
+                    return refuse(QStringLiteral("输入的数量太小了!"), edit);
+                if (quantity < 0
+                    && !askYesNo(QStringLiteral("输入的数量为负数,代表商品出库,是否真的要保存?"), this))
+                    return false;
+            } else if (quantity < 0) {
+                return refuse(QStringLiteral("数量不能小于零!"), edit);
+            }
+            if (quantity > 1000000)
+                return refuse(QStringLiteral("输入的数量太大了!"), edit);
+            break;
+        }
+        case SettingKind::Discount: {
+            if (checkBox(kHideDiscount)->isChecked())
+                break;
+            const QString rule = chosen(r);
+            if (rule.isEmpty())
+                return refuse(QStringLiteral("请选择一种折扣规则!"), nullptr);
+            if (rule == QLatin1String("2")) {
+                QLineEdit *uniform = lineEdit(kUniform);
+                if (uniform->text().isEmpty())
+                    return refuse(QStringLiteral("折扣不能为空!"), uniform);
+                bool ok = false;
+                const double d = parseNumber(uniform->text(), &ok);
+                if (!ok)
+                    return refuse(QStringLiteral("折扣应在0到1之间,您输入的不是小数类型的折扣!"), uniform);
+                if (d < 0)
+                    return refuse(QStringLiteral("折扣应在0到1之间,不能小于零!"), uniform);
+                if (d > 1)
+                    return refuse(QStringLiteral("折扣应在0到1之间,不能大于1!"), uniform);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+void DocSettingsDialog::SpeedButton1Click()
+{
+    try {
+        if (!validate())
+            return;
+    } catch (const DbError &) {
+        showInfo(QStringLiteral("保存数据时出现错误!"), this);
+        return;
+    }
+
+    const QString no = QStringLiteral("N");
+    bool hideDiscount = false;
+    QList<DocSettingWrite> writes;
+    for (const DocSettingsRow &r : std::as_const(m_config.rows)) {
+        QCheckBox *requiredBox = checkBox(r.requiredName);
+        const bool ticked = requiredBox && requiredBox->isChecked();
+        const QString bt = requiredBox ? flag(ticked) : no;
+        DocSettingWrite w{r.item, false, {r.caption, bt, {}, {}}};
+        switch (r.kind) {
+        case SettingKind::Staff:
+        case SettingKind::Partner:
+        case SettingKind::Register:
+        case SettingKind::Rate:
+            w.row.sz = boxText(r);
+            w.keep = ticked || !w.row.sz.isEmpty();
+            break;
+        case SettingKind::Department: {
+            const QString picked = m_codes.value(r.item);
+            w.row.sz = picked.isNull() ? QStringLiteral("") : picked;
+            w.keep = ticked || !picked.isEmpty();
+            break;
+        }
+        case SettingKind::Flag:
+            w.row.bt = QStringLiteral("Y");
+            w.keep = ticked;
+            break;
+        case SettingKind::Quantity:
+            w.row.sz = boxText(r);
+            w.keep = w.row.sz != r.defaultValue;
+            break;
+        case SettingKind::Choice:
+            w.row.sz = chosen(r);
+            w.keep = w.row.sz != r.defaultValue;
+            break;
+        case SettingKind::Discount:
+            hideDiscount = checkBox(kHideDiscount)->isChecked();
+            if (hideDiscount) {
+                w.keep = true;
+                w.row.sz = w.row.cs = QStringLiteral("1");
+            } else {
+                const QString rule = chosen(r);
+                w.row.bt = QStringLiteral("Y");
+                w.row.sz = rule;
+                w.row.cs = rule == QLatin1String("2") ? lineEdit(kUniform)->text() : QStringLiteral("1");
+                w.keep = rule != QLatin1String("1");
+            }
+            break;
+        case SettingKind::Switch:
+            w.keep = !r.options.isEmpty() && checkBox(r.options[0].name)->isChecked();
+            if (!r.options.isEmpty())
+                w.row.sz = r.options[0].code;
+            break;
+        }
+        writes << w;
+    }
+
+    try {
+        Transaction tx(conn());
+        writeDocSettings(conn(), m_config.prefix, writes);
+        if (row(SettingKind::Discount))
+            for (DataGrid *grid : std::as_const(m_listGrids))
+                adjustListGrid(grid, hideDiscount);
+        tx.commit();
+    } catch (const DbError &) {
+        showInfo(QStringLiteral("保存数据时出现错误!"), this);
+        return;
+    }
+    showInfo(QStringLiteral("数据保存成功!"), this);
+    accept();
+}
+
+} // namespace qv::docs
