@@ -1,5 +1,6 @@
 // The program's main block: installation checks, the main window (hidden),
 // the first window, the message loop, and a fresh copy after 重新登录.
+#include "app/program.h"
 #include "login/login_flow.h"
 #include "login/sp_userenter.h"
 #include "platform/core/paths.h"
@@ -8,8 +9,6 @@
 #include "shell/sp_public_unit.h"
 #include "shell/startup.h"
 
-void qv_register_all_windows();
-
 int main(int argc, char *argv[])
 {
     qv::Application app(argc, argv);
@@ -17,11 +16,8 @@ int main(int argc, char *argv[])
     if (!started.ok())
         return 0;
 
-    qv_register_all_windows();
-    Tsp_main_frm w;
-    sp_main_frm = &w;
-    w.applyStartup(started);
-    w.Timer1Timer();
+    std::unique_ptr<Tsp_main_frm> mainWindow = qv::createMainWindow(started);
+    Tsp_main_frm &w = *mainWindow;
 
     // the main window stays hidden until an operator has logged in
     qv::login::flow().showLoginWindow = qv::login::showLoginWindow;
@@ -30,7 +26,7 @@ int main(int argc, char *argv[])
     const int rc = app.exec();
     const bool restart = w.temp_restart;
     delete sp_userenter_frm;
-    sp_main_frm = nullptr;
+    mainWindow.reset();
     if (restart)
         qv::restartProgram(started.instanceLock, QCoreApplication::applicationFilePath());
     return rc;

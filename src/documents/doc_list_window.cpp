@@ -630,7 +630,7 @@ void DocListWindow::N60Click()
         showInfo(QStringLiteral("查询出现错误,可能是数据库连接中断引起的!"), this);
         return;
     }
-    if (ReportHost *h = reportHost())
+    if (ReportHost *h = reportHostFor(this))
         h->print(printJob());
 }
 
@@ -642,13 +642,13 @@ void DocListWindow::N61Click()
         ensureConnected();
         return;
     }
-    if (ReportHost *h = reportHost())
+    if (ReportHost *h = reportHostFor(this))
         h->design(printJob());
 }
 
 void DocListWindow::N611Click()
 {
-    if (ReportHost *h = reportHost())
+    if (ReportHost *h = reportHostFor(this))
         h->restoreInitial(printJob());
 }
 

@@ -212,18 +212,18 @@ qv::ReportJob goodsJob(Tsp_sp_frm *w)
 
 void Tsp_sp_frm::N60Click()
 {
-    if (qv::ReportHost *h = qv::reportHost())
+    if (qv::ReportHost *h = qv::reportHostFor(this))
         h->print(goodsJob(this));
 }
 
 void Tsp_sp_frm::N61Click()
 {
-    if (qv::ReportHost *h = qv::reportHost())
+    if (qv::ReportHost *h = qv::reportHostFor(this))
         h->design(goodsJob(this));
 }
 
 void Tsp_sp_frm::N611Click()
 {
-    if (qv::ReportHost *h = qv::reportHost())
+    if (qv::ReportHost *h = qv::reportHostFor(this))
         h->restoreInitial(goodsJob(this));
 }

@@ -537,36 +537,36 @@ qv::ReportJob Tsp_spkc_frm::printJob(bool second)
 
 void Tsp_spkc_frm::N201Click()
 {
-    if (qv::ReportHost *h = qv::reportHost())
+    if (qv::ReportHost *h = qv::reportHostFor(this))
         h->print(printJob(false));
 }
 
 void Tsp_spkc_frm::N202Click()
 {
-    if (qv::ReportHost *h = qv::reportHost())
+    if (qv::ReportHost *h = qv::reportHostFor(this))
         h->design(printJob(false));
 }
 
 void Tsp_spkc_frm::N2021Click()
 {
-    if (qv::ReportHost *h = qv::reportHost())
+    if (qv::ReportHost *h = qv::reportHostFor(this))
         h->restoreInitial(printJob(false));
 }
 
 void Tsp_spkc_frm::N211Click()
 {
-    if (qv::ReportHost *h = qv::reportHost())
+    if (qv::ReportHost *h = qv::reportHostFor(this))
         h->print(printJob(true));
 }
 
 void Tsp_spkc_frm::N212Click()
 {
-    if (qv::ReportHost *h = qv::reportHost())
+    if (qv::ReportHost *h = qv::reportHostFor(this))
         h->design(printJob(true));
 }
 
 void Tsp_spkc_frm::N2121Click()
 {
-    if (qv::ReportHost *h = qv::reportHost())
+    if (qv::ReportHost *h = qv::reportHostFor(this))
         h->restoreInitial(printJob(true));
 }

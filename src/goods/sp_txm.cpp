@@ -378,36 +378,36 @@ qv::ReportJob Tsp_txm_frm::printJob(const QString &key)
 
 void Tsp_txm_frm::N601Click()
 {
-    if (qv::ReportHost *h = qv::reportHost())
+    if (qv::ReportHost *h = qv::reportHostFor(this))
         h->print(printJob(kWindowName));
 }
 
 void Tsp_txm_frm::N602Click()
 {
-    if (qv::ReportHost *h = qv::reportHost())
+    if (qv::ReportHost *h = qv::reportHostFor(this))
         h->print(printJob(kLabelKey));
 }
 
 void Tsp_txm_frm::N604Click()
 {
-    if (qv::ReportHost *h = qv::reportHost())
+    if (qv::ReportHost *h = qv::reportHostFor(this))
         h->design(printJob(kWindowName));
 }
 
 void Tsp_txm_frm::N605Click()
 {
-    if (qv::ReportHost *h = qv::reportHost())
+    if (qv::ReportHost *h = qv::reportHostFor(this))
         h->design(printJob(kLabelKey));
 }
 
 void Tsp_txm_frm::N6041Click()
 {
-    if (qv::ReportHost *h = qv::reportHost())
+    if (qv::ReportHost *h = qv::reportHostFor(this))
         h->restoreInitial(printJob(kWindowName));
 }
 
 void Tsp_txm_frm::N6051Click()
 {
-    if (qv::ReportHost *h = qv::reportHost())
+    if (qv::ReportHost *h = qv::reportHostFor(this))
         h->restoreInitial(printJob(kLabelKey));
 }

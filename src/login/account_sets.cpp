@@ -119,7 +119,7 @@ void createAccountSet(QSqlDatabase master, const ConnParams &server, const Accou
 }
 
 Outcome ensureFirstAccountSet(QSqlDatabase master, const ConnParams &server, const SystemNames &names,
-                              const Notify &notify, const QString &scripts)
+                              const Notify &notify, const QString &scripts, const Notify &step)
 {
     bool needed = false;
     try {
@@ -142,6 +142,8 @@ Outcome ensureFirstAccountSet(QSqlDatabase master, const ConnParams &server, con
             if (notify)
                 notify(kMsgDatabaseExists);
         } else {
+            if (step)
+                step(kStepCreate);
             createDatabaseFromScripts(master, server, row.sjkmc, scripts);
         }
         catalogueAccountSet(master, row);

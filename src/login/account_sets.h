@@ -74,9 +74,19 @@ void createAccountSet(QSqlDatabase master, const ConnParams &server, const Accou
 /// lists an account set of this system and version, creating the first one
 /// ("数据库(自动)", database xtmc + sjkbb) from the scripts when none is
 /// listed. A database of that name that exists already is not rebuilt:
-/// "已经存在这个数据库了!" is notified and it is catalogued again.
+/// "已经存在这个数据库了!" is notified and it is catalogued again. `step`
+/// (optional) hears kStepCreate before the account set is built.
 Outcome ensureFirstAccountSet(QSqlDatabase master, const ConnParams &server, const SystemNames &names,
-                              const Notify &notify, const QString &scripts = scriptsDir());
+                              const Notify &notify, const QString &scripts = scriptsDir(),
+                              const Notify &step = {});
+
+// The steps the progress window names while the local instance comes up and
+// its first account set is built.
+inline const QString kProgressCaption = QStringLiteral("连接数据库");
+inline const QString kStepConnect = QStringLiteral("连接数据库");
+inline const QString kStepInitialise = QStringLiteral("初始化数据库");
+inline const QString kStepStart = QStringLiteral("启动数据库");
+inline const QString kStepCreate = QStringLiteral("创建帐套");
 
 // Operator texts of the catalogue steps.
 inline const QString kMsgCatalogueCreateFailed =

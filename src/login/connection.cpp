@@ -4,6 +4,7 @@
 #include "platform/core/settings.h"
 #include "platform/db/localcluster.h"
 #include "scrambler/sp_public_cndj.h"
+#include "shell/sp_jdt.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -15,6 +16,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace qv::login {
 
@@ -150,7 +152,7 @@ QString localSocketDir() { return socketDirFor(localInstanceDir()); }
 
 void setLocalInstanceThrowAway(bool on) { g_throwAway = on; }
 
-bool startLocalInstance(ConnParams *params, QString *error)
+bool startLocalInstance(ConnParams *params, QString *error, const Notify &step)
 {
     const QString dir = localInstanceDir();
     const QString socketDir = localSocketDir();
@@ -178,7 +180,11 @@ bool startLocalInstance(ConnParams *params, QString *error)
             return false;
         cluster.setSocketDir(socketDir);
     }
-    if (!cluster.start()) {
+    const LocalCluster::StageReport stage = [&step](LocalCluster::Stage s) {
+        if (step)
+            step(s == LocalCluster::Stage::Initialising ? kStepInitialise : kStepStart);
+    };
+    if (!cluster.start(stage)) {
         *error = cluster.error();
         return false;
     }
@@ -218,9 +224,32 @@ MasterConnection connectMaster(const ServerChoice &choice, const Notify &notify,
     };
     const bool automatic = choice.mode == kModeAutomatic;
     ConnParams p;
+    // the automatic mode's first account set, when the worker could build or check it
+    std::optional<Outcome> ensured;
     if (automatic) {
+        // initdb, the server's start and the account set's build take seconds:
+        // a worker does them on connections of its own while the window stays live
+        bool started = false;
         QString error;
-        if (!startLocalInstance(&p, &error)) {
+        const Notify notifyHere = [&notify](const QString &text) {
+            if (notify)
+                qv::runOnInterfaceThread([&] { notify(text); });
+        };
+        qv::runWithProgress(kProgressCaption, kStepConnect, [&](const qv::ProgressStep &step) {
+            started = startLocalInstance(&p, &error, step);
+            if (!started)
+                return;
+            const QString name = QStringLiteral("qv_first_start");
+            try {
+                QSqlDatabase master = openPg(name, p);
+                ensured = ensureFirstAccountSet(master, p, names, notifyHere, scripts, step);
+            } catch (const DbError &e) {
+                // not up yet: the interface thread tries again below, with the operator's click between
+                qWarning("local database instance: %s", qPrintable(e.message));
+            }
+            closeConnection(name);
+        });
+        if (!started) {
             qWarning("local database instance in %s: %s", qPrintable(localInstanceDir()), qPrintable(error));
             return fail(kMsgLocalNotStarted);
         }
@@ -261,7 +290,9 @@ MasterConnection connectMaster(const ServerChoice &choice, const Notify &notify,
     Outcome checked = Outcome::success();
     {
         QSqlDatabase master = conn(kConnCatalogue);
-        if (automatic)
+        if (ensured)
+            checked = *ensured;
+        else if (automatic)
             checked = ensureFirstAccountSet(master, p, names, notify, scripts);
         if (checked.ok) {
             try {
@@ -294,7 +325,15 @@ StoredResult connectStored(const SystemNames &names)
     if (r.stored.dlfs == kModeAutomatic) {
         // after a reboot the instance is not running; it may also have moved with the data folder
         ConnParams p;
-        if (!startLocalInstance(&p, &r.error))
+        bool started = true;
+        if (LocalCluster(localInstanceDir(), kLocalInstancePort).isRunning()) {
+            started = startLocalInstance(&p, &r.error);
+        } else {
+            qv::runWithProgress(kProgressCaption, kStepStart, [&](const qv::ProgressStep &step) {
+                started = startLocalInstance(&p, &r.error, step);
+            });
+        }
+        if (!started)
             return r;
         cur_server.DataSource = p.host;
         cur_server.dkh = QString::number(p.port);

@@ -68,7 +68,9 @@ QString localSocketDir();
 QString socketDirFor(const QString &instanceDir);
 /// initdb on first use, start when not running. Returns the parameters to reach
 /// its maintenance database, or sets *error (technical text) and returns false.
-bool startLocalInstance(ConnParams *params, QString *error);
+/// `step` (optional, any thread) hears kStepInitialise / kStepStart before
+/// those steps run. Blocks: the windows call it through runWithProgress.
+bool startLocalInstance(ConnParams *params, QString *error, const Notify &step = {});
 /// Stops the local instance when it runs (tests; the program leaves it running).
 void stopLocalInstance();
 /// Test clusters skip fsync (never for an operator's data).

@@ -1,5 +1,6 @@
 #include "login/sp_xtcssz_sptp.h"
 
+#include "platform/core/desktop.h"
 #include "login/settings_store.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
@@ -24,7 +25,8 @@
 Tsp_xtcssz_sptp_frm *sp_xtcssz_sptp_frm = nullptr;
 
 std::function<QString(QWidget *)> Tsp_xtcssz_sptp_frm::folderChooser = [](QWidget *parent) {
-    return QFileDialog::getExistingDirectory(parent, QStringLiteral("请选择一个文件夹用于存放商品图片!"));
+    return QFileDialog::getExistingDirectory(parent, QStringLiteral("请选择一个文件夹用于存放商品图片!"),
+                                             qv::dialogDir());
 };
 
 namespace {

@@ -281,19 +281,19 @@ qv::ReportJob Tsp_wldw_frm::contactPrintJob()
 
 void Tsp_wldw_frm::N59Click()
 {
-    if (qv::ReportHost *h = qv::reportHost())
+    if (qv::ReportHost *h = qv::reportHostFor(this))
         h->print(contactPrintJob());
 }
 
 void Tsp_wldw_frm::N61Click()
 {
-    if (qv::ReportHost *h = qv::reportHost())
+    if (qv::ReportHost *h = qv::reportHostFor(this))
         h->design(contactPrintJob());
 }
 
 void Tsp_wldw_frm::N611Click()
 {
-    if (qv::ReportHost *h = qv::reportHost())
+    if (qv::ReportHost *h = qv::reportHostFor(this))
         h->restoreInitial(contactPrintJob());
 }
 

@@ -1,12 +1,17 @@
 #include "shell/application.h"
 
+#include "platform/core/desktop.h"
 #include "shell/sp_main.h"
 
 #include <stdexcept>
 
 namespace qv {
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{
+    // standard buttons, file dialogs and context menus in Chinese
+    loadChineseTranslations();
+}
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {

@@ -1,5 +1,6 @@
 #include "shell/sp_excel_import.h"
 
+#include "platform/core/desktop.h"
 #include "platform/core/messages.h"
 #include "platform/excel/workbook_reader.h"
 #include "shell/sp_jdt.h"
@@ -83,7 +84,7 @@ bool ExcelImportDialog::eventFilter(QObject *watched, QEvent *event)
 
 void ExcelImportDialog::SpeedButton4Click()
 {
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("打开"), QStringLiteral("."),
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("打开"), qv::dialogDir(),
                                                       QStringLiteral("Microsoft Excel(*.xls *.xlsx)"));
     if (!file.isEmpty())
         Edit20->setText(file);

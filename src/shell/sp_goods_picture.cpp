@@ -1,6 +1,7 @@
 #include "shell/sp_goods_picture.h"
 
 #include "platform/core/messages.h"
+#include "platform/core/desktop.h"
 #include "platform/core/paths.h"
 #include "platform/db/db.h"
 #include "shell/sp_public_unit.h"
@@ -315,11 +316,12 @@ void delete_goods_picture_folder(const QString &spbh)
 }
 
 std::function<QString(QWidget *)> pictureOpenChooser = [](QWidget *parent) {
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("加载图片"), QString(),
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("加载图片"), qv::dialogDir(),
                                         QStringLiteral("JPEG Image File (*.jpg *.jpeg);;所有文件 (*)"));
 };
 std::function<QString(QWidget *, const QString &)> pictureSaveChooser = [](QWidget *parent, const QString &name) {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("导出"), name, QStringLiteral("JPG (*.jpg)"),
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("导出"), QDir(qv::dialogDir()).filePath(name),
+                                        QStringLiteral("JPG (*.jpg)"),
                                         nullptr, QFileDialog::DontConfirmOverwrite);
 };
 

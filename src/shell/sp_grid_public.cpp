@@ -2,6 +2,7 @@
 
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
+#include "platform/core/desktop.h"
 #include "platform/core/paths.h"
 #include "platform/db/db.h"
 #include "platform/grid/gridexport.h"
@@ -541,6 +542,7 @@ void export_grid(const QString &with_pictures, const QString &name, QFileDialog 
         std::unique_ptr<QFileDialog> own;
         if (!dialog) {
             own = std::make_unique<QFileDialog>(grid->window());
+            own->setDirectory(qv::dialogDir());
             dialog = own.get();
         }
         dialog->setOption(QFileDialog::DontUseNativeDialog, true);

@@ -2,12 +2,16 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <exception>
 
 Tsp_jdt_frm *sp_jdt_frm = nullptr;
 
@@ -107,5 +111,61 @@ bool ProgressRun::step()
 }
 
 bool ProgressRun::stopped() const { return !sp_jdt_frm || sp_jdt_frm->temp_stop == QLatin1String("Y"); }
+
+void runOnInterfaceThread(const std::function<void()> &fn)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        fn();
+        return;
+    }
+    QMetaObject::invokeMethod(app, [&fn] { fn(); }, Qt::BlockingQueuedConnection);
+}
+
+void runWithProgress(const QString &caption, const QString &firstStep, const std::function<void(const ProgressStep &)> &work)
+{
+    // the dialog of a run stays its own: a loop's dialog (sp_jdt_frm) may be open under it
+    QPointer<Tsp_jdt_frm> dialog = new Tsp_jdt_frm(nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    dialog->setWindowTitle(caption);
+    dialog->Label1->setText(firstStep);
+    dialog->ProgressBar1->hide();
+    dialog->SpeedButton2->hide();
+    dialog->setFixedSize(360, dialog->sizeHint().height());
+    if (QWidget *active = QApplication::activeWindow())
+        dialog->move(active->geometry().center() - dialog->rect().center());
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->show();
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+
+    const ProgressStep step = [dialog](const QString &text) {
+        if (dialog)
+            QMetaObject::invokeMethod(
+                dialog.data(), [dialog, text] {
+                    if (dialog)
+                        dialog->Label1->setText(text);
+                },
+                Qt::QueuedConnection);
+    };
+    std::exception_ptr failure;
+    QThread *worker = QThread::create([&] {
+        try {
+            work(step);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    QEventLoop loop;
+    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    // the worker may already be done before the loop runs: finished() is queued here, not lost
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker->wait();
+    delete worker;
+    QGuiApplication::restoreOverrideCursor();
+    delete dialog.data();
+    if (failure)
+        std::rethrow_exception(failure);
+}
 
 } // namespace qv

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
+
 class QLabel;
 class QProgressBar;
 class QToolButton;
@@ -53,5 +55,20 @@ public:
 private:
     QList<QPointer<QWidget>> m_disabled;
 };
+
+/// Names the step a background run is on; callable from any thread.
+using ProgressStep = std::function<void(const QString &step)>;
+
+/// Runs `work` on a worker thread while the progress dialog (caption
+/// `caption`, no stop button, no bar) shows the step `work` names in Label1
+/// over its busy indicator. The dialog is application-modal and the event
+/// loop keeps turning, so the program repaints and timers fire. Returns
+/// when `work` has finished; an exception it threw is rethrown here.
+/// `work` must not touch widgets or the interface thread's database
+/// connections; it reaches the interface thread through runOnInterfaceThread.
+void runWithProgress(const QString &caption, const QString &firstStep, const std::function<void(const ProgressStep &)> &work);
+
+/// Runs `fn` on the interface thread and waits for it (at once when called there).
+void runOnInterfaceThread(const std::function<void()> &fn);
 
 } // namespace qv

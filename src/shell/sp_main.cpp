@@ -9,6 +9,7 @@
 #include "shell/menutable.h"
 #include "shell/sp_lxwm.h"
 #include "shell/sp_public_unit.h"
+#include "shell/sp_report_services.h"
 #include "shell/sp_zjm.h"
 #include "shell/startup.h"
 
@@ -36,6 +37,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -44,6 +46,7 @@ Tsp_main_frm *sp_main_frm = nullptr;
 std::function<bool(const QString &, const QStringList &)> Tsp_main_frm::launchProgram =
     [](const QString &program, const QStringList &arguments) { return QProcess::startDetached(program, arguments); };
 std::function<void()> Tsp_main_frm::endApplication = [] { QCoreApplication::exit(0); };
+std::function<bool(const QUrl &)> Tsp_main_frm::openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
 
 const QStringList Tsp_main_frm::calculatorPrograms = {
     QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),   QStringLiteral("mate-calc"),
@@ -122,6 +125,10 @@ Tsp_main_frm::Tsp_main_frm(QWidget *parent)
     ClientDataSet_all->addField(QStringLiteral("sjlrfs"), FT::String, {}, 100);
     ClientDataSet_all->createDataset();
 
+    // the report objects live as long as the main window: every print menu reaches them
+    m_reportHost = new qv::ReportHost(this);
+    qv::setReportHost(m_reportHost);
+
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(1000);
@@ -134,6 +141,8 @@ Tsp_main_frm::~Tsp_main_frm()
     // children are destroyed without their close handlers (they only clear their globals)
     if (sp_main_frm == this)
         sp_main_frm = nullptr;
+    if (qv::reportHost() == m_reportHost)
+        qv::setReportHost(nullptr);
 }
 
 void Tsp_main_frm::applyStartup(const qv::StartupResult &started)
@@ -299,6 +308,21 @@ void Tsp_main_frm::refreshActionStates()
             continue;
         if (QAction *a = m_actions.value(info.name))
             a->setEnabled(qv::isActionRegistered(info.name));
+    }
+    syncNavigationTreeStates();
+}
+
+void Tsp_main_frm::syncNavigationTreeStates()
+{
+    if (!m_tree)
+        return;
+    // a node of a window not built yet looks and behaves as its menu item does: greyed, inert
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
+        const int slot = (*it)->data(0, Qt::UserRole).toInt();
+        if (slot < 1 || slot > tree_action_names.size())
+            continue;
+        if (const QAction *a = m_actions.value(tree_action_names.at(slot - 1)); a && !a->menu())
+            (*it)->setDisabled(!a->isEnabled());
     }
 }
 
@@ -618,6 +642,8 @@ void Tsp_main_frm::AddAMenuItem(QAction *AMenuItem, QTreeWidgetItem *aNode)
     if (!name.isEmpty() && m_actions.value(name) == AMenuItem) {
         tree_action_names << name;
         node->setData(0, Qt::UserRole, int(tree_action_names.size())); // slots count from 1
+        if (!AMenuItem->menu())
+            node->setDisabled(!AMenuItem->isEnabled());
     }
     if (QMenu *m = AMenuItem->menu())
         for (QAction *child : m->actions())
@@ -690,26 +716,33 @@ void Tsp_main_frm::fzsz_zxdlExecute(QObject *)
     }
 }
 
-void Tsp_main_frm::launchFirstOf(const QStringList &programs)
+void Tsp_main_frm::launchFirstOf(const QStringList &programs, const QString &tool)
 {
     for (const QString &p : programs) {
         const QString path = QStandardPaths::findExecutable(p);
-        if (!path.isEmpty()) {
-            launchProgram(path, {});
-            return;
-        }
+        if (path.isEmpty())
+            continue;
+        if (!launchProgram(path, {}))
+            qv::showInfo(QStringLiteral("%1(%2)启动失败!").arg(tool, p), this);
+        return;
     }
+    qv::showInfo(QStringLiteral("没有找到%1程序,请先安装以下程序之一:%2").arg(tool, programs.join(QStringLiteral("、"))),
+                 this);
 }
 
-void Tsp_main_frm::fzsz_jsqExecute(QObject *) { launchFirstOf(calculatorPrograms); }
+void Tsp_main_frm::fzsz_jsqExecute(QObject *) { launchFirstOf(calculatorPrograms, QStringLiteral("计算器")); }
 
-void Tsp_main_frm::fzsz_jsbExecute(QObject *) { launchFirstOf(textEditorPrograms); }
+void Tsp_main_frm::fzsz_jsbExecute(QObject *) { launchFirstOf(textEditorPrograms, QStringLiteral("记事本")); }
 
 void Tsp_main_frm::fzsz_helpExecute(QObject *) { open_help(QString()); }
 
 void Tsp_main_frm::fzsz_xtwzExecute(QObject *)
 {
     const QString url = vendorInfo().website;
-    if (!url.isEmpty())
-        QDesktopServices::openUrl(QUrl(url));
+    if (url.isEmpty()) {
+        qv::showInfo(QStringLiteral("没有设置系统网站的地址!"), this);
+        return;
+    }
+    if (!openUrl(QUrl(url)))
+        qv::showInfo(QStringLiteral("没有找到网页浏览器,不能打开系统网站%1!").arg(url), this);
 }

@@ -22,8 +22,11 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+class QUrl;
+
 namespace qv {
 class Dataset;
+class ReportHost;
 struct StartupResult;
 }
 
@@ -37,6 +40,9 @@ public:
     void applyStartup(const qv::StartupResult &started);
 
     QMdiArea *mdiArea() const { return m_mdi; }
+    /// The report objects every printing window uses (frxReport1 and its
+    /// datasets): created with the window and installed as qv::reportHost().
+    qv::ReportHost *reportServices() const { return m_reportHost; }
 
     // ---- fields (set by the program, never by the operator)
     /// One line "tab text=Class|name" per tab of TabControl1, in tab order.
@@ -122,6 +128,8 @@ public:
 
     /// Starts a desktop program (calculator, text editor); tests replace it.
     static std::function<bool(const QString &program, const QStringList &arguments)> launchProgram;
+    /// Opens an address in the desktop's browser; false when none takes it. Tests replace it.
+    static std::function<bool(const QUrl &url)> openUrl;
     /// Ends the message loop without the closing question; tests replace it.
     static std::function<void()> endApplication;
     /// The programs tried, in order, for 计算器 and 记事本.
@@ -137,10 +145,12 @@ private:
     void buildMenu();
     void openWindowAction(const QString &name);
     void rebuildWindowMenu();
-    void launchFirstOf(const QStringList &programs);
+    void launchFirstOf(const QStringList &programs, const QString &tool);
+    void syncNavigationTreeStates();
     QString tabKey(int index) const;
 
     QMdiArea *m_mdi;
+    qv::ReportHost *m_reportHost = nullptr;
     QWidget *m_panel1 = nullptr;
     QTreeWidget *m_tree = nullptr;
     QToolButton *m_ycdhl = nullptr;

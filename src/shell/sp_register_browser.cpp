@@ -445,19 +445,19 @@ ReportJob RegisterBrowser::printJob()
 
 void RegisterBrowser::N60Click()
 {
-    if (ReportHost *h = reportHost())
+    if (ReportHost *h = reportHostFor(this))
         h->print(printJob());
 }
 
 void RegisterBrowser::N61Click()
 {
-    if (ReportHost *h = reportHost())
+    if (ReportHost *h = reportHostFor(this))
         h->design(printJob());
 }
 
 void RegisterBrowser::N611Click()
 {
-    if (ReportHost *h = reportHost())
+    if (ReportHost *h = reportHostFor(this))
         h->restoreInitial(printJob());
 }
 

@@ -60,6 +60,14 @@ public:
 ReportHost *reportHost() { return hostRef(); }
 void setReportHost(ReportHost *host) { hostRef() = host; }
 
+ReportHost *reportHostFor(QWidget *parent)
+{
+    ReportHost *host = hostRef();
+    if (!host)
+        showInfo(kMsgNoReportHost, parent);
+    return host;
+}
+
 ReportHost::ReportHost(QWidget *mainWindow) : QObject(mainWindow), m_main(mainWindow)
 {
     setObjectName(QStringLiteral("reportHost"));

@@ -114,6 +114,11 @@ private:
 ReportHost *reportHost();
 void setReportHost(ReportHost *host);
 
+inline const QString kMsgNoReportHost = QStringLiteral("报表服务没有启动,不能打印或设计报表!");
+/// The report host for a print or design command: when there is none the
+/// operator is told (kMsgNoReportHost, over `parent`) and null is returned.
+ReportHost *reportHostFor(QWidget *parent);
+
 } // namespace qv
 
 /// Puts the initial template of `bbbh` back as its current one. True also for

@@ -1,5 +1,6 @@
 #include "shell/sp_reportsave.h"
 
+#include "platform/core/desktop.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/report/report.h"
@@ -39,6 +40,7 @@ Tsp_reportsave_frm::Tsp_reportsave_frm(QWidget *owner, bool &bb_save) : QDialog(
     SaveDialog1->setOption(QFileDialog::DontUseNativeDialog, true);
     SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
     SaveDialog1->setFileMode(QFileDialog::AnyFile);
+    SaveDialog1->setDirectory(qv::dialogDir());
 
     auto make = [this](const char *name, const QString &caption) {
         auto *b = new QPushButton(caption, this);

@@ -7,8 +7,11 @@
 #include "platform/core/paths.h"
 #include "platform/db/localcluster.h"
 
-#include <QTabWidget>
+#include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -75,8 +78,37 @@ TEST_F(LocalInstance, FirstStartCreatesTheAccountSetAndTheNextStartReusesIt)
     showConnectionWindow();
     Tsp_server_frm *w = sp_server_frm;
     ASSERT_TRUE(child<QRadioButton>(w, QStringLiteral("RadioButton1"))->isChecked());
+
+    // the interface thread stays live while the instance and the account set
+    // are made: a timer keeps firing and the progress window names each step
+    int ticks = 0;
+    QStringList steps;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++ticks;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible() || top->objectName() != QLatin1String("sp_jdt_frm"))
+                continue;
+            const QString text = child<QLabel>(top, QStringLiteral("Label1"))->text();
+            if (steps.isEmpty() || steps.last() != text)
+                steps << text;
+        }
+    });
+    timer.start();
+    QElapsedTimer clock;
+    clock.start();
     w->SpeedButton1Click();
+    const qint64 took = clock.elapsed();
+    timer.stop();
+    EXPECT_GT(ticks, took / 10 / 4) << ticks << " ticks in " << took << " ms";
+    const qsizetype init = steps.indexOf(kStepInitialise);
+    const qsizetype create = steps.indexOf(kStepCreate);
+    EXPECT_GE(init, 0) << steps.join('|').toStdString();
+    EXPECT_GT(create, init) << steps.join('|').toStdString();
     qvtest::pump();
+    for (QWidget *top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(top->isVisible() && top->objectName() == QLatin1String("sp_jdt_frm")) << "progress window left open";
     ASSERT_EQ(rec().texts(), QStringList{kFirstRun});
     ASSERT_EQ(sp_server_frm, nullptr);
 

@@ -3,18 +3,24 @@
 // saved document, the discount column, printing a document, and the menu actions.
 #include "purchase_fixture.h"
 
+#include "app/program.h"
 #include "documents/doc_edit_window.h"
 #include "platform/dataset/dataset.h"
 #include "platform/grid/datagrid.h"
 #include "platform/report/report.h"
+#include "platform/report/report_designer.h"
+#include "platform/report/report_preview.h"
 #include "purchase/sp_cgddgl.h"
 #include "purchase/sp_cgjhgl.h"
 #include "purchase/sp_cgsqgl.h"
 #include "shell/actionregistry.h"
+#include "shell/sp_main.h"
 #include "shell/sp_report_services.h"
+#include "shell/startup.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
 #include <QPointer>
 #include <QToolButton>
 
@@ -282,6 +288,58 @@ TEST_F(PurchaseList, PrintShowsTheDocumentWithItsTotalInWords)
                           "0571-1234567", "104.50"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t << " in " << texts.join('|').toStdString();
     EXPECT_FALSE(texts.contains(QStringLiteral("CD2612010002")));
+}
+
+// The program's own start-up (not a host made by the test) gives every print
+// menu its report services: 打印 previews the receipt and exports it as PDF,
+// 设计 opens the designer. Without them the operator is told, never ignored.
+TEST_F(PurchaseList, PrintAndDesignWorkAfterTheProgramsOwnStartUp)
+{
+    saveDoc(QStringLiteral("sp_cgjh"), QStringLiteral("CJ2612010001"), {{"G1", "瓶", "2", "5"}});
+    ASSERT_EQ(qv::reportHost(), nullptr);
+    openReceipts()->N60Click();
+    EXPECT_EQ(rec().texts(), QStringList{qv::kMsgNoReportHost});
+    receipts->N61Click();
+    EXPECT_EQ(rec().texts(), (QStringList{qv::kMsgNoReportHost, qv::kMsgNoReportHost}));
+    EXPECT_TRUE(rec().modalClasses.isEmpty());
+    delete receipts;
+    receipts = nullptr;
+    rec().clear();
+
+    qv::StartupResult started;
+    started.outcome = qv::StartupOutcome::Ok;
+    std::unique_ptr<Tsp_main_frm> main = qv::createMainWindow(started);
+    ASSERT_NE(qv::reportHost(), nullptr);
+    main->action(QStringLiteral("cggl_cgjhgl"))->trigger();
+    QPointer<Tsp_cgjhgl_frm> list = sp_cgjhgl_frm;
+    ASSERT_FALSE(list.isNull());
+    ASSERT_TRUE(list->headerQuery()->locate(QStringLiteral("djbh"), {QStringLiteral("CJ2612010001")}));
+
+    const QString pdf = qvtest::tempDir() + QStringLiteral("/receipt.pdf");
+    QStringList shown;
+    QStringList printed;
+    rec().onModal = [&](QDialog *d) {
+        shown << QString::fromLatin1(d->metaObject()->className());
+        if (auto *preview = qobject_cast<qv::ReportPreview *>(d)) {
+            printed = main->reportServices()->frxReport1->prepare().texts();
+            EXPECT_TRUE(preview->exportPdf(pdf));
+        }
+        return 0;
+    };
+    list->N60Click();
+    list->N61Click();
+    rec().onModal = nullptr;
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("qv::ReportPreview"), QStringLiteral("qv::ReportDesigner")}));
+    EXPECT_TRUE(printed.contains(QStringLiteral("CJ2612010001"))) << printed.join('|').toStdString();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.read(5), QByteArray("%PDF-"));
+    EXPECT_GT(file.size(), 1000);
+    EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
+
+    main.reset();
+    EXPECT_EQ(qv::reportHost(), nullptr);
+    EXPECT_TRUE(list.isNull());
 }
 
 TEST_F(PurchaseList, MenuActionsOpenOneWindowEach)

@@ -266,6 +266,44 @@ TEST_F(MenuTest, DoubleClickRunsTheNodesActionAndSharedNodesOpenOneWindow)
     EXPECT_EQ(rec().modalClasses, QStringList{"Tsp_lxwm_frm"});
 }
 
+// Nodes of windows not built yet are greyed and inert, as their menu items;
+// they follow when a window is registered later.
+TEST_F(MenuTest, TreeNodesOfWindowsNotBuiltAreDisabledLikeTheirMenuItems)
+{
+    showMain();
+    main->buildNavigationTree();
+    QTreeWidget *tree = main->navigationTree();
+    struct Node {
+        QStringList path;
+        const char *action;
+    };
+    const Node nodes[] = {{{"采购管理", "采购进货", "采购进货管理"}, "cggl_cgjhgl"}, // registered by the fixture
+                          {{"销售管理", "销售出货", "销售出货明细表"}, "xsgl_xschmx"}}; // not built
+    for (const Node &n : nodes) {
+        QTreeWidgetItem *item = findNode(tree, n.path);
+        ASSERT_NE(item, nullptr) << n.path.join('/').toStdString();
+        const bool built = qv::isActionRegistered(n.action);
+        EXPECT_EQ(main->action(n.action)->isEnabled(), built) << n.action;
+        EXPECT_EQ(item->isDisabled(), !built) << n.path.join('/').toStdString();
+        EXPECT_EQ(bool(item->flags() & Qt::ItemIsEnabled), built) << n.action;
+    }
+    // groups stay enabled whatever their items are
+    EXPECT_FALSE(findNode(tree, {"销售管理", "销售出货"})->isDisabled());
+
+    // a double click on a greyed node opens nothing
+    const qsizetype before = main->mdiArea()->subWindowList().size();
+    tree->setCurrentItem(findNode(tree, nodes[1].path));
+    main->TreeView1DblClick();
+    EXPECT_EQ(main->mdiArea()->subWindowList().size(), before);
+    EXPECT_TRUE(rec().messages.isEmpty());
+
+    // registering the window later enables its node too
+    qv::registerMdiWindow("xsgl_xschmx", sp_xschgl_frm);
+    EXPECT_FALSE(findNode(tree, nodes[1].path)->isDisabled());
+    qv::unregisterAction(QStringLiteral("xsgl_xschmx"));
+    EXPECT_TRUE(findNode(tree, nodes[1].path)->isDisabled());
+}
+
 // ---------------------------------------------------------------------------
 // Small commands
 
@@ -290,10 +328,24 @@ TEST_F(MenuTest, CalculatorAndTextEditorStartTheFirstDesktopProgramFound)
     qputenv("PATH", bin.toLocal8Bit());
     main->fzsz_jsqExecute();
     main->fzsz_jsbExecute();
+    EXPECT_TRUE(rec().messages.isEmpty());
     qputenv("PATH", QByteArray("/nonexistent"));
-    main->fzsz_jsqExecute(); // none present: nothing starts
+    main->fzsz_jsqExecute(); // none present: nothing starts, the operator is told which tool is missing
+    main->fzsz_jsbExecute();
     qputenv("PATH", path);
     EXPECT_EQ(launched, (QStringList{bin + "/mate-calc", bin + "/mousepad"}));
+    ASSERT_EQ(rec().texts().size(), 2);
+    EXPECT_TRUE(rec().texts().at(0).startsWith("没有找到计算器程序")) << rec().texts().at(0).toStdString();
+    EXPECT_TRUE(rec().texts().at(0).contains("gnome-calculator"));
+    EXPECT_TRUE(rec().texts().at(1).startsWith("没有找到记事本程序")) << rec().texts().at(1).toStdString();
+
+    // a program found but refusing to start is named too
+    qputenv("PATH", bin.toLocal8Bit());
+    Tsp_main_frm::launchProgram = [](const QString &, const QStringList &) { return false; };
+    rec().clear();
+    main->fzsz_jsqExecute();
+    qputenv("PATH", path);
+    EXPECT_EQ(rec().texts(), QStringList{"计算器(mate-calc)启动失败!"});
 }
 
 TEST_F(MenuTest, WebSiteAndHelpOpenThroughTheDesktop)
@@ -303,6 +355,14 @@ TEST_F(MenuTest, WebSiteAndHelpOpenThroughTheDesktop)
     ASSERT_EQ(sink.urls.size(), 2);
     EXPECT_EQ(sink.urls.at(0), QUrl(vendorInfo().website));
     EXPECT_EQ(sink.urls.at(1), QUrl::fromLocalFile(qv::programDir() + "/help/index.htm"));
+    EXPECT_TRUE(rec().messages.isEmpty());
+
+    // no browser takes the address: the operator is told instead of nothing happening
+    const auto saved = Tsp_main_frm::openUrl;
+    Tsp_main_frm::openUrl = [](const QUrl &) { return false; };
+    main->fzsz_xtwzExecute();
+    Tsp_main_frm::openUrl = saved;
+    EXPECT_EQ(rec().texts(), QStringList{"没有找到网页浏览器,不能打开系统网站" + vendorInfo().website + "!"});
 }
 
 TEST_F(MenuTest, HelpTopicsMapIntoTheHelpFolderOnly)

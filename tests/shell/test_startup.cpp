@@ -1,16 +1,23 @@
 // Start-up checks, the local POS database and the restart handover.
 #include "support/harness.h"
 
+#include "platform/core/desktop.h"
+#include "platform/core/messages.h"
+#include "platform/core/paths.h"
 #include "platform/db/db.h"
 #include "shell/localdb.h"
 #include "shell/startup.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMessageBox>
 #include <QProcess>
 #include <QThread>
+#include <QTimer>
 
 #include <functional>
 
@@ -283,3 +290,47 @@ TEST_F(RestartTest, WithoutTheHandoverTheNewCopyWouldBeRefused)
 }
 
 } // namespace
+
+// The Chinese interface: Qt's own texts come from its zh_CN translations
+// (installed by the start-up), and our information box says 确定, our
+// question 是/否 — checked on the real boxes, not the test recorder.
+TEST(ChineseInterface, QtTextsAndOurBoxesSpeakChinese)
+{
+    ASSERT_TRUE(qv::loadChineseTranslations());
+    EXPECT_TRUE(qv::loadChineseTranslations()) << "a second call keeps the one translator";
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "OK"), QStringLiteral("确定"));
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Paste"), QStringLiteral("粘贴(&P)"));
+
+    // the default message service, answered by a timer that reads the box's buttons
+    auto recorder = qv::installMessageService(nullptr);
+    QStringList buttons;
+    auto answer = [&](QMessageBox::StandardButton press) {
+        QTimer::singleShot(0, [&buttons, press] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton *b : box->buttons())
+                buttons << b->text();
+            box->button(press)->click();
+        });
+    };
+    answer(QMessageBox::Ok);
+    qv::showInfo(QStringLiteral("已保存"));
+    EXPECT_EQ(buttons, QStringList{QStringLiteral("确定")});
+    buttons.clear();
+    answer(QMessageBox::No);
+    EXPECT_FALSE(qv::askYesNo(QStringLiteral("真的要删除吗?")));
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{QStringLiteral("否"), QStringLiteral("是")}));
+    qv::installMessageService(std::move(recorder));
+}
+
+// File dialogs start in the user's home (or the data folder), never in the
+// read-only program folder.
+TEST(ChineseInterface, FileDialogsStartOutsideTheProgramFolder)
+{
+    const QString dir = qv::dialogDir();
+    EXPECT_TRUE(QFileInfo(dir).isDir() && QFileInfo(dir).isWritable()) << dir.toStdString();
+    EXPECT_TRUE(dir == QDir::homePath() || dir == qv::dataDir()) << dir.toStdString();
+    EXPECT_NE(dir, qv::programDir());
+}

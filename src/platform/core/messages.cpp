@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace qv {
 
@@ -12,13 +13,14 @@ public:
     void info(const QString &text, QWidget *parent) override
     {
         QMessageBox box(QMessageBox::Information, kInfoCaption, text, QMessageBox::Ok, parent);
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
         box.exec();
     }
     bool question(const QString &text, const QString &caption, QWidget *parent) override
     {
         QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
-        box.setButtonText(QMessageBox::Yes, QStringLiteral("是"));
-        box.setButtonText(QMessageBox::No, QStringLiteral("否"));
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("否"));
         return box.exec() == QMessageBox::Yes;
     }
     int exec(QDialog *dialog) override { return dialog->exec(); }

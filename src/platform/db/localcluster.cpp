@@ -4,8 +4,13 @@
 #include <QFile>
 #include <QProcess>
 
-#include <unistd.h>
+#include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <thread>
 
 namespace qv {
 
@@ -49,15 +54,54 @@ bool LocalCluster::run(const QString &program, const QStringList &args, int time
     return finished && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-bool LocalCluster::isRunning() const
+namespace {
+
+// The lines of a running instance's postmaster.pid: its pid first, its state
+// ("starting", "ready", "stopping") last.
+QStringList pidFileLines(const QString &dataDir)
 {
-    if (!isInitialised())
-        return false;
-    const QString bin = binDir();
-    return run(bin + QStringLiteral("/pg_ctl"), {QStringLiteral("status"), QStringLiteral("-D"), m_dir + QStringLiteral("/data")}, 10000);
+    QFile f(dataDir + QStringLiteral("/postmaster.pid"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLocal8Bit(f.readAll()).split(QLatin1Char('\n'));
 }
 
-bool LocalCluster::start()
+// True when `pid` is alive and is the postmaster of `dataDir` (a stale pid
+// file may name a number that another program uses now).
+bool isPostmasterOf(qint64 pid, const QString &dataDir)
+{
+    if (pid <= 0 || (::kill(pid_t(pid), 0) != 0 && errno != EPERM))
+        return false;
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!cmdline.open(QIODevice::ReadOnly))
+        return true; // no /proc to ask: the signal test has to do
+    return cmdline.readAll().contains(QFile::encodeName(dataDir));
+}
+
+// Flushes the file system holding `dir` to disk. initdb runs without its
+// own per-file syncs (they cost seconds); the new files reach the disk here,
+// off the start-up path, well before anything depends on them surviving a crash.
+void syncInBackground(const QString &dir)
+{
+    std::thread([path = QFile::encodeName(dir)] {
+        const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        ::syncfs(fd);
+        ::close(fd);
+    }).detach();
+}
+
+} // namespace
+
+bool LocalCluster::isRunning() const
+{
+    const QString data = m_dir + QStringLiteral("/data");
+    const QStringList lines = pidFileLines(data);
+    return !lines.isEmpty() && isPostmasterOf(lines.first().trimmed().toLongLong(), data);
+}
+
+bool LocalCluster::start(const StageReport &stage)
 {
     m_error.clear();
     const QString bin = binDir();
@@ -80,18 +124,24 @@ bool LocalCluster::start()
     QFile::setPermissions(m_dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QString out;
     if (!isInitialised()) {
-        QStringList args{QStringLiteral("-D"), m_dir + QStringLiteral("/data"), QStringLiteral("-U"), QStringLiteral("postgres"),
-                  QStringLiteral("-A"), QStringLiteral("trust"), QStringLiteral("-E"), QStringLiteral("UTF8"),
-                         QStringLiteral("--locale=C.UTF-8")};
-        if (m_throwAway)
-            args << QStringLiteral("--no-sync");
+        if (stage)
+            stage(Stage::Initialising);
+        // --no-sync: the files are flushed by syncInBackground below instead
+        const QStringList args{QStringLiteral("-D"), m_dir + QStringLiteral("/data"), QStringLiteral("-U"),
+                               QStringLiteral("postgres"), QStringLiteral("-A"), QStringLiteral("trust"),
+                               QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C.UTF-8"),
+                               QStringLiteral("--no-sync"), QStringLiteral("--no-instructions")};
         if (!run(bin + QStringLiteral("/initdb"), args, 180000, &out)) {
             m_error = QStringLiteral("initdb failed: ") + out;
             return false;
         }
+        if (!m_throwAway)
+            syncInBackground(m_dir);
     }
     if (isRunning())
         return true;
+    if (stage)
+        stage(Stage::Starting);
     QString opts = QStringLiteral("-c listen_addresses='' -c unix_socket_directories='%1' -p %2 -c max_connections=100")
                        .arg(socketDir())
                        .arg(m_port);
@@ -110,7 +160,7 @@ bool LocalCluster::start()
 void LocalCluster::stop()
 {
     const QString bin = binDir();
-    if (bin.isEmpty() || !isInitialised())
+    if (bin.isEmpty() || !isRunning())
         return;
     run(bin + QStringLiteral("/pg_ctl"),
         {QStringLiteral("stop"), QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("-w"), QStringLiteral("-D"),

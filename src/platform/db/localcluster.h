@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace qv {
 
 /// A private PostgreSQL instance in a folder of its own: initdb on first use,
@@ -17,12 +19,19 @@ public:
     /// Throw-away clusters (tests) skip fsync; never for an operator's data.
     void setThrowAway(bool on) { m_throwAway = on; }
 
+    /// What start() is doing, for a progress display.
+    enum class Stage { Initialising, Starting };
+    using StageReport = std::function<void(Stage)>;
+
     bool isInitialised() const;
     /// initdb when needed, then start when not running. Returns false and sets
-    /// error() on failure.
-    bool start();
+    /// error() on failure. `stage` (optional) hears each step before it runs;
+    /// an instance that is up already reports nothing.
+    bool start(const StageReport &stage = {});
     /// Fast stop (pg_ctl stop -m fast), waiting for it.
     void stop();
+    /// True when the postmaster named in the instance's postmaster.pid is alive
+    /// and serves this instance's data folder (no program is started to ask).
     bool isRunning() const;
 
     /// Puts the socket in another folder than the instance folder (a socket

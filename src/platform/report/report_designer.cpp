@@ -1,5 +1,6 @@
 #include "platform/report/report_designer.h"
 
+#include "platform/core/desktop.h"
 #include "platform/core/messages.h"
 #include "platform/report/barcode.h"
 #include "platform/report/report_preview.h"
@@ -791,7 +792,7 @@ void ReportDesigner::fieldActivated(QTreeWidgetItem *item)
 
 void ReportDesigner::pickImage()
 {
-    QFileDialog dialog(this, QStringLiteral("图片"), QString(),
+    QFileDialog dialog(this, QStringLiteral("图片"), dialogDir(),
                        QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp *.gif)"));
     dialog.setObjectName(QStringLiteral("ImageDialog"));
     dialog.setFileMode(QFileDialog::ExistingFile);

@@ -1,5 +1,6 @@
 #include "platform/report/report_preview.h"
 
+#include "platform/core/desktop.h"
 #include "platform/core/messages.h"
 #include "platform/report/report_render.h"
 
@@ -310,8 +311,7 @@ void ReportPreview::pageSetupClick()
 
 QString ReportPreview::askFile(const QString &filter, const QString &suffix)
 {
-    QFileDialog dialog(this, QStringLiteral("导出"),
-                       QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), filter);
+    QFileDialog dialog(this, QStringLiteral("导出"), dialogDir(), filter);
     dialog.setObjectName(QStringLiteral("ExportDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -1,0 +1,40 @@
+#include "platform/core/desktop.h"
+
+#include "platform/core/paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace qv {
+
+bool loadChineseTranslations()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return false;
+    static QTranslator *installed = nullptr;
+    if (installed)
+        return true;
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    auto *translator = new QTranslator(app);
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"), folder) || !QCoreApplication::installTranslator(translator)) {
+        qWarning("Qt's Chinese translations (qtbase_zh_CN.qm) not found in %s", qPrintable(folder));
+        delete translator;
+        return false;
+    }
+    installed = translator;
+    return true;
+}
+
+QString dialogDir()
+{
+    const QFileInfo home(QDir::homePath());
+    if (home.isDir() && home.isWritable())
+        return home.absoluteFilePath();
+    return dataDir();
+}
+
+} // namespace qv

@@ -1,0 +1,19 @@
+#pragma once
+// How the program fits the desktop it runs on: Qt's own texts in Chinese,
+// and the folder file dialogs start in.
+#include <QString>
+
+namespace qv {
+
+/// Loads Qt's own Chinese translations (qtbase_zh_CN from Qt's translations
+/// folder) into the application, so standard buttons, file dialogs and the
+/// text boxes' context menus speak Chinese. Once per application; true when
+/// they are installed.
+bool loadChineseTranslations();
+
+/// The folder file dialogs (export, import, pictures) open in: the user's
+/// home when it can be written, else the data folder; never the read-only
+/// program folder or whatever folder the program was started from.
+QString dialogDir();
+
+} // namespace qv
