@@ -59,7 +59,8 @@ begin
       v := v * v_hl;
     end if;
   end if;
-  return trim_scale(round(v, 8));
+  -- rounded as the general number format of the window's check (5 decimals)
+  return trim_scale(round(v, 5));
 end;
 $$;
 
@@ -114,9 +115,9 @@ begin
 
   if v_sign > 0 then
     -- points: the payment with points plus the points-exchange lines
-    v_jf := v_dir * (sales_points_for_payment((h->>'jfzfje')::numeric, h->>'bbmc')
-                     + coalesce((select sum(coalesce(l.jf, 0)) from sp_xschjlb as l
-                                  where l.djbh = p_djbh::citext), 0));
+    v_jf := v_dir * trim_scale(round(sales_points_for_payment((h->>'jfzfje')::numeric, h->>'bbmc')
+                                     + coalesce((select sum(coalesce(l.jf, 0)) from sp_xschjlb as l
+                                                  where l.djbh = p_djbh::citext), 0), 5));
     if v_jf <> 0 then
       if v_wldwbh is null then
         raise exception '客户编号不能为空!';
