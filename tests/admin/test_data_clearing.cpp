@@ -198,11 +198,10 @@ TEST_F(DataClearing, AnOlderCatalogueLosesTheItemsOfTablesNotThereYet) {
       QStringLiteral(
           "delete from sp_sjqkb where pxbh in ('0103', '0206');"
           "insert into sp_sjqkb (px, pxbh, bm, qkmc) values"
-          " (103, '0103', 'sp_wldwb/sp_wldw_lxrb/sp_wldw_jfb', '往来单位信息'),"
+          " (103, '0103', 'sp_wldwb/sp_wldw_lxrb/sp_hyczdb', '往来单位信息'),"
           " (206, '0206', 'sp_fkdb/sp_fkdjlb/sp_fkdjl02b', '付款单'),"
-          " (300, '03', '', '销售管理'),"
-          " (301, '0301', 'sp_xsbjb/sp_xsbjjlb', '销售报价'),"
-          " (303, '0303', '', '销售出货'),"
+          " (900, '09', '', '测试管理'),"
+          " (901, '0901', 'sp_no_such_head/sp_no_such_lines', '测试单'),"
           " (403, '0403', '', 'POS设置'),"
           " (501, '0501', 'sp_lldb/sp_lldjlb', '领料单')"));
   const int before = count(QStringLiteral("select count(*) from sp_sjqkb"));
@@ -218,11 +217,11 @@ TEST_F(DataClearing, AnOlderCatalogueLosesTheItemsOfTablesNotThereYet) {
   };
   EXPECT_EQ(bm("0103").toString(), QStringLiteral("sp_wldwb/sp_wldw_lxrb"));
   EXPECT_EQ(bm("0206").toString(), QStringLiteral("sp_fkdb/sp_fkdjlb"));
-  for (const char *gone : {"03", "0301", "0303", "0403", "0501"})
+  for (const char *gone : {"09", "0901", "0403", "0501"})
     EXPECT_FALSE(bm(gone).isValid()) << gone;
   // the rest stays: 库存管理 keeps its stock item, 本机POS设置 its group
   EXPECT_EQ(count(QStringLiteral("select count(*) from sp_sjqkb")),
-            before - 5);
+            before - 4);
   EXPECT_EQ(count(QStringLiteral(
                 "select count(*) from sp_sjqkb where pxbh in ('04', '05')")),
             2);

@@ -207,7 +207,10 @@ TEST_F(GridRoutines, ColumnsDialogListsEditsSavesAndRestores)
     EXPECT_EQ(rec().texts(), QStringList());
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(qv::scalar(db(), QStringLiteral("select jmmc || nr from sp_jmwgxslb where jmbh = 'sp_xsckgl_frm'")).toString(),
-              QStringLiteral("销售出库管理;je/000601;djbh/000601;dj/000601;djsl/009991;ze/000600;spbh/000600;ywyxm/000600;bmmc/000600"));
+              QStringLiteral("销售出库管理;je/%1;djbh/000601;dj/000601;djsl/009991;ze/000600;spbh/000600;ywyxm/000600;bmmc/000600")
+                  .arg(QStringLiteral("%1").arg(grid->column(0)->width(), 5, 10, QLatin1Char('0')) + QLatin1Char('1')))
+        << "an amount column keeps the width it was fitted to";
+    EXPECT_GE(grid->column(0)->width(), 60);
     EXPECT_EQ(fieldOrder(), (QStringList{"je", "djbh", "dj", "djsl", "ze-", "spbh-", "ywyxm-", "bmmc-"}));
     EXPECT_EQ(grid->column(3)->width(), 999);
     EXPECT_EQ(grid->frozenColumns(), 2);

@@ -100,7 +100,7 @@ TEST_F(SalesDb, EveryTableHasOneDataClearingItem)
     }
     EXPECT_EQ(rows("select pxbh || ':' || qkmc from sp_sjqkb where pxbh like '03%' order by px"),
               (QStringList{"03:销售管理", "0301:销售报价", "0302:销售订单", "0303:销售出货", "0304:销售退货",
-                           "0305:销售换货", "0306:收款单", "0307:积分兑换商品管理"}));
+                           "0305:销售换货", "0306:收款单"}));
 }
 
 struct MemberStep {

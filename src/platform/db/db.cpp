@@ -127,6 +127,28 @@ QVariant paramValue(const QVariantMap &params, const QString &name)
     return it == params.cend() ? QVariant() : it.value();
 }
 
+/// NULL as Qt's driver binds it: an invalid or null variant, and a null
+/// string, byte array, date or time (QVariant::isNull() no longer says so).
+bool boundAsNull(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return true;
+    switch (v.metaType().id()) {
+    case QMetaType::QString:
+        return v.toString().isNull();
+    case QMetaType::QByteArray:
+        return v.toByteArray().isNull();
+    case QMetaType::QDate:
+        return v.toDate().isNull();
+    case QMetaType::QTime:
+        return v.toTime().isNull();
+    case QMetaType::QDateTime:
+        return v.toDateTime().isNull();
+    default:
+        return false;
+    }
+}
+
 /// The values as Qt's driver writes them into its own EXECUTE.
 QString valueList(const QSqlDriver *driver, const QStringList &names, const QVariantMap &params)
 {
@@ -136,7 +158,7 @@ QString valueList(const QSqlDriver *driver, const QStringList &names, const QVar
         const QVariant v = paramValue(params, name);
         QSqlField f;
         f.setMetaType(v.metaType());
-        if (!v.isValid() || v.isNull())
+        if (boundAsNull(v))
             f.clear();
         else
             f.setValue(v);

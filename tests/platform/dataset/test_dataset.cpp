@@ -272,7 +272,8 @@ TEST_F(DatasetTest, ModelShowsFormattedTextsAndRefusedEditsReportTheirText)
     EXPECT_EQ(model.index(1, 2).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
     EXPECT_TRUE(model.index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
 
-    EXPECT_TRUE(model.setData(model.index(1, 1), QStringLiteral("1,234.5")));
+    EXPECT_FALSE(model.setData(model.index(1, 1), QStringLiteral("1,234.5"))) << "no group separators typed";
+    EXPECT_TRUE(model.setData(model.index(1, 1), QStringLiteral("1234.5")));
     EXPECT_EQ(ds.currentRow(), 1);
     EXPECT_EQ(model.index(1, 1).data().toString(), QStringLiteral("1,234.50")) << "the edit buffer shows";
     EXPECT_FALSE(model.setData(model.index(1, 1), QStringLiteral("x")));
