@@ -4,48 +4,16 @@
 // G2 (半打 = 6 瓶) in warehouses 01 and 02 come from the fixture.
 #include "purchase_fixture.h"
 
-#include <vector>
+#include "support/posting_cases.h"
 
 namespace {
 
-struct PostingCase {
-    const char *name;
-    const char *seed;
-    std::vector<const char *> calls;
-    const char *message; ///< of the last call; "" when it succeeds
-    const char *query;
-    QStringList expected;
-};
-
-class PostingCore : public PurchaseDb, public ::testing::WithParamInterface<PostingCase> {
-protected:
-    /// Runs one statement in its own transaction; "" or the database's message.
-    QString call(const QString &sql)
-    {
-        qv::Transaction tx(db());
-        try {
-            qv::exec(db(), sql);
-        } catch (const qv::DbError &e) {
-            return e.message;
-        }
-        tx.commit();
-        return {};
-    }
+class PostingCore : public qvtest::PostingCaseTest<PurchaseDb> {
 };
 
 TEST_P(PostingCore, Case)
 {
-    const PostingCase &c = GetParam();
-    run(QString::fromUtf8(c.seed));
-    QString last;
-    for (size_t i = 0; i < c.calls.size(); ++i) {
-        last = call(QString::fromUtf8(c.calls[i]));
-        if (i + 1 < c.calls.size()) {
-            ASSERT_EQ(last, "") << c.calls[i];
-        }
-    }
-    EXPECT_EQ(last, QString::fromUtf8(c.message));
-    EXPECT_EQ(rows(QString::fromUtf8(c.query)), c.expected);
+    runCase();
 }
 
 // A receipt CJ2612010001 into warehouse 01; its lines are added by each case.
@@ -73,17 +41,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PostingCore,
     ::testing::Values(
         // a line left behind by goods or a unit deleted is refused, not posted at factor 1
-        PostingCase{"GoodsNoLongerThere", RECEIPT LINE("'G1'", "'瓶'", "2", "5") LINE("'G2'", "'瓶'", "3", "6")
+        qvtest::PostingCase{"GoodsNoLongerThere", RECEIPT LINE("'G1'", "'瓶'", "2", "5") LINE("'G2'", "'瓶'", "3", "6")
                     "delete from sp_spb where spbh = 'G2';",
                     {"select cgjh_sh('CJ2612010001')"}, "商品编号G2的商品信息不存在!",
                     "select (select count(*) from sp_spkcb)::text || sfsh from sp_cgjhb", {"0N"}},
-        PostingCase{"UnitNoLongerThere", RECEIPT LINE("'G1'", "'箱'", "1", "30") "delete from sp_sp_dwb where dwmc = '箱';",
+        qvtest::PostingCase{"UnitNoLongerThere", RECEIPT LINE("'G1'", "'箱'", "1", "30") "delete from sp_sp_dwb where dwmc = '箱';",
                     {"select cgjh_sh('CJ2612010001')"}, "商品编号G1的单位箱不存在!", STOCK, {}},
-        PostingCase{"UnitThatIsNoneOfTheGoods", RECEIPT LINE("'G1'", "'半打'", "1", "30"),
+        qvtest::PostingCase{"UnitThatIsNoneOfTheGoods", RECEIPT LINE("'G1'", "'半打'", "1", "30"),
                     {"select cgjh_sh('CJ2612010001')"}, "商品编号G1的单位半打不存在!", STOCK, {}},
-        PostingCase{"EmptyGoodsNumber", RECEIPT LINE("'G1'", "'瓶'", "1", "3") LINE("''", "'瓶'", "1", "3"),
+        qvtest::PostingCase{"EmptyGoodsNumber", RECEIPT LINE("'G1'", "'瓶'", "1", "3") LINE("''", "'瓶'", "1", "3"),
                     {"select cgjh_sh('CJ2612010001')"}, "商品编号不能为空!", STOCK, {}},
-        PostingCase{"OrderUnitNoLongerThere",
+        qvtest::PostingCase{"OrderUnitNoLongerThere",
                     "insert into sp_cgsqb (djbh, kdrq) values ('CS2612010001', '2026-12-01');"
                     "insert into sp_cgsqjlb (djbh, spbh, spdwmc, sl) values ('CS2612010001', 'G1', '瓶', 24);"
                     "insert into sp_cgddb (djbh, kdrq) values ('CD2612010001', '2026-12-01');"
@@ -93,10 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {"select cgdd_sh('CD2612010001')"}, "商品编号G1的单位箱不存在!",
                     "select trim_scale(ddsl)::text from sp_cgsqjlb", {"0"}},
         // the stock unit itself needs no unit row
-        PostingCase{"StockUnitPostsAtFactorOne", RECEIPT LINE("'G1'", "'瓶'", "5", "15"),
+        qvtest::PostingCase{"StockUnitPostsAtFactorOne", RECEIPT LINE("'G1'", "'瓶'", "5", "15"),
                     {"select cgjh_sh('CJ2612010001')"}, "", STOCK, {"01=5=2.1=5=0"}},
         // a source line deleted after the receipt was saved is passed over
-        PostingCase{"SourceLineDeletedMeanwhile",
+        qvtest::PostingCase{"SourceLineDeletedMeanwhile",
                     ORDER_AND_RECEIPT "insert into sp_cgddjlb (djbh, spbh, spdwmc, sl) values ('CD2612010001', 'G2',"
                                       " '瓶', 6);"
                                       "delete from sp_cgddjlb where spbh = 'G1';",
@@ -105,43 +73,43 @@ INSTANTIATE_TEST_SUITE_P(
                     " from sp_cgjhjlb",
                     {"12=0=N"}},
         // reversal takes back what approval recorded, whatever the unit says now
-        PostingCase{"ReversalAfterTheUnitChanged", ORDER_AND_RECEIPT,
+        qvtest::PostingCase{"ReversalAfterTheUnitChanged", ORDER_AND_RECEIPT,
                     {"select cgjh_sh('CJ2612010001')", "update sp_sp_dwb set sntwo = 24 where dwmc = '箱'",
                      "select cgjh_fs('CJ2612010001')"},
                     "",
                     "select trim_scale(k.kcsl) || '=' || trim_scale(d.jhsl) || '=' || coalesce(l.gz_kcsl::text, '-')"
                     " || '=' || coalesce(l.gz_ydsl::text, '-') from sp_spkcb as k, sp_cgddjlb as d, sp_cgjhjlb as l",
                     {"0=0=-=-"}},
-        PostingCase{"ApprovalBooksInTheSourceUnit", ORDER_AND_RECEIPT, {"select cgjh_sh('CJ2612010001')"}, "",
+        qvtest::PostingCase{"ApprovalBooksInTheSourceUnit", ORDER_AND_RECEIPT, {"select cgjh_sh('CJ2612010001')"}, "",
                     "select trim_scale(jhsl)::text from sp_cgddjlb", {"12"}},
         // two legs: out of 01, into 02; a new row starts at the cost price
-        PostingCase{"TransferLegs",
+        qvtest::PostingCase{"TransferLegs",
                     RECEIPT LINE("'G1'", "'箱'", "1", "36")
                     "insert into sp_spkcb (ckbh, spbh, kcsl, kcdj, rksl) values ('01', 'G1', 30, 2, 30);",
                     {TRANSFER "'sh', 'cgjh', '调拨', null)"}, "", "(" STOCK ") union all (" HISTORY ")",
                     {"01=18=2.1=30=12", "02=12=2.1=12=0", "01=主仓库=调拨=审核=30=18=0=12", "02=门店仓=调拨=审核=0=12=12=0"}},
-        PostingCase{"TransferLegsTakenBack",
+        qvtest::PostingCase{"TransferLegsTakenBack",
                     RECEIPT LINE("'G1'", "'箱'", "1", "36")
                     "insert into sp_spkcb (ckbh, spbh, kcsl, kcdj, rksl) values ('01', 'G1', 30, 2, 30);",
                     {TRANSFER "'sh', 'cgjh', '调拨', null)", TRANSFER "'fs', 'cgjh', '调拨', null)"}, "",
                     STOCK " limit 2", {"01=30=2=30=0", "02=0=2.1=0=0"}},
-        PostingCase{"LegWithoutWarehouse", RECEIPT LINE("'G1'", "'箱'", "1", "36"),
+        qvtest::PostingCase{"LegWithoutWarehouse", RECEIPT LINE("'G1'", "'箱'", "1", "36"),
                     {"select stock_post_document('sp_cgjhjlb', 'CJ2612010001', '[{\"ckbh\": \"\", \"sign\": 1}]',"
                      " 'sh', 'cgjh', '采购进货', null)"},
                     "仓库不能为空!", STOCK, {}},
         // only listed tables and columns reach the routines' statements
-        PostingCase{"TableNotListed", RECEIPT,
+        qvtest::PostingCase{"TableNotListed", RECEIPT,
                     {"select stock_post_document('sp_spb', 'CJ2612010001', '[{\"ckbh\": \"01\", \"sign\": 1}]',"
                      " 'sh', 'cgjh', '采购进货', null)"},
                     "表名\"sp_spb\"不正确!", STOCK, {}},
-        PostingCase{"HeaderTableNotListed", RECEIPT, {"select doc_lock_header('sp_cgjhjlb', 'CJ2612010001', 'sh')"},
+        qvtest::PostingCase{"HeaderTableNotListed", RECEIPT, {"select doc_lock_header('sp_cgjhjlb', 'CJ2612010001', 'sh')"},
                     "表名\"sp_cgjhjlb\"不正确!", STOCK, {}},
-        PostingCase{"ColumnNotListed", RECEIPT,
+        qvtest::PostingCase{"ColumnNotListed", RECEIPT,
                     {"select doc_book_sources('sp_cgjhjlb', 'CJ2612010001', 'sp_cgddb', 'sp_cgddjlb', 'sl', 1)"},
                     "列名\"sl\"不正确!", STOCK, {}},
-        PostingCase{"FlagNotListed", RECEIPT,
+        qvtest::PostingCase{"FlagNotListed", RECEIPT,
                     {"select doc_book_sources('sp_cgjhjlb', 'CJ2612010001', 'sp_cgddb', 'sp_cgddjlb', 'jhsl', 1, 'sfsh')"},
                     "列名\"sfsh\"不正确!", STOCK, {}}),
-    [](const ::testing::TestParamInfo<PostingCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<qvtest::PostingCase> &info) { return std::string(info.param.name); });
 
 } // namespace

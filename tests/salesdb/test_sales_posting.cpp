@@ -6,20 +6,11 @@
 // points payment, and currency USD at rate 2.
 #include "support/admin_fixture.h"
 
-#include <vector>
+#include "support/posting_cases.h"
 
 namespace {
 
-struct SalesPostingCase {
-    const char *name;
-    const char *seed;
-    std::vector<const char *> calls;
-    const char *message; ///< of the last call; "" when it succeeds
-    const char *query;
-    QStringList expected;
-};
-
-class SalesPosting : public qvtest::AdminDbTest, public ::testing::WithParamInterface<SalesPostingCase> {
+class SalesPosting : public qvtest::PostingCaseTest<qvtest::AdminDbTest> {
 protected:
     void SetUp() override
     {
@@ -35,34 +26,11 @@ protected:
             "insert into sp_szb (gjz, sz, mc) values ('jf_kyyzf', 1, '111100;1');"
             "insert into sp_bbyhlb (bbmc, hl) values ('USD', 2);");
     }
-
-    /// Runs one statement in its own transaction; "" or the database's message.
-    QString call(const QString &sql)
-    {
-        qv::Transaction tx(db());
-        try {
-            qv::exec(db(), sql);
-        } catch (const qv::DbError &e) {
-            return e.message;
-        }
-        tx.commit();
-        return {};
-    }
 };
 
 TEST_P(SalesPosting, Case)
 {
-    const SalesPostingCase &c = GetParam();
-    run(QString::fromUtf8(c.seed));
-    QString last;
-    for (size_t i = 0; i < c.calls.size(); ++i) {
-        last = call(QString::fromUtf8(c.calls[i]));
-        if (i + 1 < c.calls.size()) {
-            ASSERT_EQ(last, "") << c.calls[i];
-        }
-    }
-    EXPECT_EQ(last, QString::fromUtf8(c.message));
-    EXPECT_EQ(rows(QString::fromUtf8(c.query)), c.expected);
+    runCase();
 }
 
 // A quotation XB1 with one line of 24 个, and an order XD1 whose line orders
@@ -95,58 +63,58 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SalesPosting,
     ::testing::Values(
         // orders keep the ordered quantity on the quotation, in its unit
-        SalesPostingCase{"OrderCompletesQuotation", QUOTED_ORDER("2"), {"select xsdd_sh('XD1')"}, "",
+        qvtest::PostingCase{"OrderCompletesQuotation", QUOTED_ORDER("2"), {"select xsdd_sh('XD1')"}, "",
                          QUOTATION " union all select trim_scale(gz_ydsl) || '=' || h.sfsh from sp_xsddjlb"
                                    " join sp_xsddb as h using (djbh)",
                          {"24=Y", "24=Y"}},
-        SalesPostingCase{"OrderPartlyOrders", QUOTED_ORDER("1"), {"select xsdd_sh('XD1')"}, "", QUOTATION, {"12=N"}},
-        SalesPostingCase{"OrderReversalRestores", QUOTED_ORDER("2"), {"select xsdd_sh('XD1')", "select xsdd_fs('XD1')"},
+        qvtest::PostingCase{"OrderPartlyOrders", QUOTED_ORDER("1"), {"select xsdd_sh('XD1')"}, "", QUOTATION, {"12=N"}},
+        qvtest::PostingCase{"OrderReversalRestores", QUOTED_ORDER("2"), {"select xsdd_sh('XD1')", "select xsdd_fs('XD1')"},
                          "", QUOTATION " union all select coalesce(gz_ydsl::text, '-') from sp_xsddjlb", {"0=N", "-"}},
-        SalesPostingCase{"OrderVoidRestores", QUOTED_ORDER("2"), {"select xsdd_sh('XD1')", "select xsdd_zf('XD1')"},
+        qvtest::PostingCase{"OrderVoidRestores", QUOTED_ORDER("2"), {"select xsdd_sh('XD1')", "select xsdd_zf('XD1')"},
                          "", QUOTATION " union all select sfsh || sfzf from sp_xsddb", {"0=N", "YY"}},
-        SalesPostingCase{"OrderApprovedTwice", QUOTED_ORDER("1"), {"select xsdd_sh('XD1')", "select xsdd_sh('XD1')"},
+        qvtest::PostingCase{"OrderApprovedTwice", QUOTED_ORDER("1"), {"select xsdd_sh('XD1')", "select xsdd_sh('XD1')"},
                          "此单据已经审核过了,不能再审核了!", QUOTATION, {"12=N"}},
-        SalesPostingCase{"OrderWrongPrefix", QUOTED_ORDER("1") HEAD("XC1", "C1", "N", "0", "0"),
+        qvtest::PostingCase{"OrderWrongPrefix", QUOTED_ORDER("1") HEAD("XC1", "C1", "N", "0", "0"),
                          {"select xsdd_sh('XC1')"}, "没有要审核的数据!", QUOTATION, {"0=N"}},
 
         // stock in stock units: shipments and exchanges issue, returns receive
-        SalesPostingCase{"ShipmentIssues", HEAD("XC1", "C1", "N", "10", "0") LINE("XC1", "箱", "2"),
+        qvtest::PostingCase{"ShipmentIssues", HEAD("XC1", "C1", "N", "10", "0") LINE("XC1", "箱", "2"),
                          {"select xsch_sh('XC1')"}, "",
                          STOCK " union all select djlx || cz || trim_scale(cksl) from sp_spkclslsb"
                                " union all select trim_scale(gz_kcsl) || '=' || trim_scale(cbj) from sp_xschjlb",
                          {"76", "销售出货审核24", "24=2"}},
-        SalesPostingCase{"NegativeShipmentLineReceives", HEAD("XC1", "C1", "N", "-10", "0") LINE("XC1", "箱", "-1"),
+        qvtest::PostingCase{"NegativeShipmentLineReceives", HEAD("XC1", "C1", "N", "-10", "0") LINE("XC1", "箱", "-1"),
                          {"select xsch_sh('XC1')"}, "", STOCK, {"112"}},
-        SalesPostingCase{"ShipmentReversalRestores", HEAD("XC1", "C1", "N", "10", "0") LINE("XC1", "箱", "2"),
+        qvtest::PostingCase{"ShipmentReversalRestores", HEAD("XC1", "C1", "N", "10", "0") LINE("XC1", "箱", "2"),
                          {"select xsch_sh('XC1')", "select xsch_fs('XC1')"}, "",
                          STOCK " union all (select djlx || cz from sp_spkclslsb order by id)"
                                " union all select coalesce(cbj::text, '-') || sfsh from sp_xschjlb join sp_xschb using (djbh)",
                          {"100", "销售出货审核", "销售出货反审", "-N"}},
-        SalesPostingCase{"ReturnReceives", HEAD("XT1", "C1", "N", "10", "0") LINE("XT1", "箱", "2"),
+        qvtest::PostingCase{"ReturnReceives", HEAD("XT1", "C1", "N", "10", "0") LINE("XT1", "箱", "2"),
                          {"select xsth_sh('XT1')"}, "",
                          STOCK " union all select djlx || cz || trim_scale(rksl) from sp_spkclslsb", {"124", "销售退货审核24"}},
-        SalesPostingCase{"ExchangeIssues", HEAD("XH1", "C1", "N", "10", "0") LINE("XH1", "箱", "2"),
+        qvtest::PostingCase{"ExchangeIssues", HEAD("XH1", "C1", "N", "10", "0") LINE("XH1", "箱", "2"),
                          {"select xshh_sh('XH1')", "select xshh_zf('XH1')", "select xshh_sh('XH1')"},
                          "此单据已经审核过了,不能再审核了!",
                          STOCK " union all (select djlx || cz || trim_scale(cksl) from sp_spkclslsb order by id)",
                          {"100", "销售换货审核24", "销售换货作废0"}},
-        SalesPostingCase{"ShipmentWithoutWarehouse",
+        qvtest::PostingCase{"ShipmentWithoutWarehouse",
                          HEAD("XC1", "C1", "N", "10", "0") LINE("XC1", "箱", "1") "update sp_xschb set ckbh = null;",
                          {"select xsch_sh('XC1')"}, "出库仓库不能为空!", STOCK, {"100"}},
-        SalesPostingCase{"ReturnWithoutWarehouse",
+        qvtest::PostingCase{"ReturnWithoutWarehouse",
                          HEAD("XT1", "C1", "N", "10", "0") LINE("XT1", "箱", "1") "update sp_xschb set ckbh = '';",
                          {"select xsth_sh('XT1')"}, "入库仓库不能为空!", STOCK, {"100"}},
-        SalesPostingCase{"LineWithoutGoods",
+        qvtest::PostingCase{"LineWithoutGoods",
                          HEAD("XC1", "C1", "N", "10", "0") LINE("XC1", "箱", "1") "update sp_xschjlb set spbh = '';",
                          {"select xsch_sh('XC1')"}, "商品编号不能为空!", STOCK, {"100"}},
-        SalesPostingCase{"ShipmentApprovedTwice", HEAD("XC1", "C1", "N", "10", "0") LINE("XC1", "箱", "1"),
+        qvtest::PostingCase{"ShipmentApprovedTwice", HEAD("XC1", "C1", "N", "10", "0") LINE("XC1", "箱", "1"),
                          {"select xsch_sh('XC1')", "select xsch_sh('XC1')"}, "此单据已经审核过了,不能再审核了!", STOCK,
                          {"88"}},
-        SalesPostingCase{"ReturnThroughShipmentFunction", HEAD("XT1", "C1", "N", "10", "0") LINE("XT1", "箱", "1"),
+        qvtest::PostingCase{"ReturnThroughShipmentFunction", HEAD("XT1", "C1", "N", "10", "0") LINE("XT1", "箱", "1"),
                          {"select xsch_sh('XT1')"}, "没有要审核的数据!", STOCK, {"100"}},
 
         // executed quantities on the sources, converted into their units
-        SalesPostingCase{"ShipmentBooksOrder",
+        qvtest::PostingCase{"ShipmentBooksOrder",
                          "insert into sp_xsddb (djbh, sfsh) values ('XD1', 'Y');"
                          "insert into sp_xsddjlb (djbh, spbh, spdwmc, sl) values ('XD1', 'G1', '个', 24);" HEAD(
                              "XC1", "C1", "N", "10", "0") "insert into sp_xschjlb (djbh, spbh, spdwmc, sl, yddh, ydid)"
@@ -154,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                          {"select xsch_sh('XC1')"}, "",
                          "select trim_scale(chsl) || '=' || sfone from sp_xsddjlb join sp_xsddb using (djbh)",
                          {"24=Y"}},
-        SalesPostingCase{"ShipmentReversalUnbooksOrder",
+        qvtest::PostingCase{"ShipmentReversalUnbooksOrder",
                          "insert into sp_xsddb (djbh, sfsh) values ('XD1', 'Y');"
                          "insert into sp_xsddjlb (djbh, spbh, spdwmc, sl) values ('XD1', 'G1', '个', 24);" HEAD(
                              "XC1", "C1", "N", "10", "0") "insert into sp_xschjlb (djbh, spbh, spdwmc, sl, yddh, ydid)"
@@ -162,58 +130,58 @@ INSTANTIATE_TEST_SUITE_P(
                          {"select xsch_sh('XC1')", "select xsch_fs('XC1')"}, "",
                          "select trim_scale(chsl) || '=' || sfone from sp_xsddjlb join sp_xsddb using (djbh)",
                          {"0=N"}},
-        SalesPostingCase{"ReturnBooksShipment", HEAD("XT1", "C1", "N", "10", "0") SHIPPED("XT1", "2"),
+        qvtest::PostingCase{"ReturnBooksShipment", HEAD("XT1", "C1", "N", "10", "0") SHIPPED("XT1", "2"),
                          {"select xsth_sh('XT1')"}, "",
                          "select trim_scale(thsl) || '=' || trim_scale(hhsl) || '=' || sfone || sftwo from sp_xschjlb"
                          " join sp_xschb using (djbh) where djbh = 'XC0'",
                          {"2=0=YN"}},
-        SalesPostingCase{"ExchangeBooksShipment", HEAD("XH1", "C1", "N", "10", "0") SHIPPED("XH1", "1"),
+        qvtest::PostingCase{"ExchangeBooksShipment", HEAD("XH1", "C1", "N", "10", "0") SHIPPED("XH1", "1"),
                          {"select xshh_sh('XH1')"}, "",
                          "select trim_scale(thsl) || '=' || trim_scale(hhsl) || '=' || sfone || sftwo from sp_xschjlb"
                          " join sp_xschb using (djbh) where djbh = 'XC0'",
                          {"0=1=NN"}},
 
         // stored value
-        SalesPostingCase{"ShipmentTakesStoredValue", HEAD("XC1", "C1", "Y", "60", "0") LINE("XC1", "个", "1"),
+        qvtest::PostingCase{"ShipmentTakesStoredValue", HEAD("XC1", "C1", "Y", "60", "0") LINE("XC1", "个", "1"),
                          {"select xsch_sh('XC1')"}, "",
                          BALANCE " union all select djlx || cz || trim_scale(y) || '=' || trim_scale(bc) || '='"
                                  " || trim_scale(h) from sp_wldw_hyczyxflsb union all select trim_scale(gz_hysyje)::text"
                                  " from sp_xschb",
                          {"40", "销售出货审核100=-60=40", "-60"}},
-        SalesPostingCase{"ShipmentVoidRestoresStoredValue", HEAD("XC1", "C1", "Y", "60", "0") LINE("XC1", "个", "1"),
+        qvtest::PostingCase{"ShipmentVoidRestoresStoredValue", HEAD("XC1", "C1", "Y", "60", "0") LINE("XC1", "个", "1"),
                          {"select xsch_sh('XC1')", "select xsch_zf('XC1')"}, "",
                          BALANCE " union all select coalesce(gz_hysyje::text, '-') from sp_xschb", {"100", "-"}},
-        SalesPostingCase{"OverdrawRefused", HEAD("XC1", "C1", "Y", "150", "0") LINE("XC1", "个", "1"),
+        qvtest::PostingCase{"OverdrawRefused", HEAD("XC1", "C1", "Y", "150", "0") LINE("XC1", "个", "1"),
                          {"select xsch_sh('XC1')"}, "客户余额小于本次出货的金额,操作后客户余额为-50,不能审核!",
                          BALANCE " union all " STOCK, {"100", "100"}},
-        SalesPostingCase{"OverdrawAllowed", HEAD("XC1", "C2", "Y", "30", "0") LINE("XC1", "个", "1"),
+        qvtest::PostingCase{"OverdrawAllowed", HEAD("XC1", "C2", "Y", "30", "0") LINE("XC1", "个", "1"),
                          {"select xsch_sh('XC1')"}, "", BALANCE, {"100", "-30"}},
-        SalesPostingCase{"NegativeShipmentAddsStoredValue", HEAD("XC1", "C1", "Y", "-30", "0") LINE("XC1", "个", "-1"),
+        qvtest::PostingCase{"NegativeShipmentAddsStoredValue", HEAD("XC1", "C1", "Y", "-30", "0") LINE("XC1", "个", "-1"),
                          {"select xsch_sh('XC1')"}, "", BALANCE, {"130"}},
-        SalesPostingCase{"ReturnCreditsStoredValue", HEAD("XT1", "C1", "Y", "30", "0") LINE("XT1", "个", "1"),
+        qvtest::PostingCase{"ReturnCreditsStoredValue", HEAD("XT1", "C1", "Y", "30", "0") LINE("XT1", "个", "1"),
                          {"select xsth_sh('XT1')"}, "", BALANCE, {"130"}},
 
         // points: 2 of money in USD are 2 x 100 x 2 points, plus the lines' jf
-        SalesPostingCase{"ShipmentSpendsPoints",
+        qvtest::PostingCase{"ShipmentSpendsPoints",
                          HEAD("XC1", "C1", "N", "10", "2") LINE("XC1", "个", "1")
                          "update sp_xschb set bbmc = 'USD'; update sp_xschjlb set jf = 50;",
                          {"select xsch_sh('XC1')"}, "",
                          POINTS " union all select trim_scale(gz_kyjf)::text from sp_xschb"
                                 " union all select djlx || cz || trim_scale(bcjf) from sp_wldw_jflslsb",
                          {"50=450", "-450", "销售出货审核-450"}},
-        SalesPostingCase{"PointsShortageRefused",
+        qvtest::PostingCase{"PointsShortageRefused",
                          HEAD("XC1", "C1", "N", "10", "3") LINE("XC1", "个", "1") "update sp_xschjlb set jf = 250;",
                          {"select xsch_sh('XC1')"}, "此单目前积分500,本次消费积分550\r,还差积分50",
                          POINTS " union all " STOCK, {"500=0", "100"}},
-        SalesPostingCase{"ShipmentReversalRestoresPoints",
+        qvtest::PostingCase{"ShipmentReversalRestoresPoints",
                          HEAD("XC1", "C1", "N", "10", "3") LINE("XC1", "个", "1"),
                          {"select xsch_sh('XC1')", "select xsch_fs('XC1')"}, "",
                          POINTS " union all select coalesce(gz_kyjf::text, '-') from sp_xschb", {"500=0", "-"}},
-        SalesPostingCase{"ReturnGivesPointsBack", HEAD("XT1", "C1", "N", "10", "1") LINE("XT1", "个", "1"),
+        qvtest::PostingCase{"ReturnGivesPointsBack", HEAD("XT1", "C1", "N", "10", "1") LINE("XT1", "个", "1"),
                          {"select xsth_sh('XT1')"}, "", POINTS, {"600=-100"}},
-        SalesPostingCase{"PointsPaymentNotSetUp",
+        qvtest::PostingCase{"PointsPaymentNotSetUp",
                          HEAD("XC1", "C1", "N", "10", "1") LINE("XC1", "个", "1") "delete from sp_szb where gjz = 'jf_kyyzf';",
                          {"select xsch_sh('XC1')"}, "积分支付没有设置,积分支付金额应为0!", POINTS, {"500=0"}}),
-    [](const ::testing::TestParamInfo<SalesPostingCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<qvtest::PostingCase> &info) { return std::string(info.param.name); });
 
 } // namespace
