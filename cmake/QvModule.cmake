@@ -1,17 +1,33 @@
 # qv_add_module(<name> SOURCES ... DEPS ...)
 # Declares one static library per source folder: target qv_<name>, with the
-# project's warnings, Qt defines and the shared precompiled Qt headers.
+# project's warnings and Qt defines (target qv_pch), optionally with the
+# precompiled Qt headers.
+#
+# The precompiled header is off by default: it holds every Qt umbrella header
+# with debug information (about 370 MB), and every compilation that uses it
+# spends seconds of system time mapping it, more than it saves in parsing,
+# since the sources include only the Qt headers they use.
+option(QV_PCH "Precompile the Qt umbrella headers" OFF)
 add_library(qv_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(qv_pch PUBLIC Qt6::Widgets Qt6::Sql Qt6::PrintSupport Qt6::Network)
 target_compile_definitions(qv_pch PUBLIC QT_NO_FOREACH)
 target_compile_options(qv_pch PUBLIC -Wall -Wextra -Wno-unused-parameter)
-target_precompile_headers(qv_pch PUBLIC ${CMAKE_SOURCE_DIR}/cmake/qv_pch.h)
+if(QV_PCH)
+  target_precompile_headers(qv_pch PUBLIC ${CMAKE_SOURCE_DIR}/cmake/qv_pch.h)
+endif()
+
+# qv_use_pch(<target>): the shared precompiled header, when it is on.
+function(qv_use_pch target)
+  if(QV_PCH)
+    target_precompile_headers(${target} REUSE_FROM qv_pch)
+  endif()
+endfunction()
 
 function(qv_add_module name)
   cmake_parse_arguments(M "" "" "SOURCES;DEPS" ${ARGN})
   add_library(qv_${name} STATIC ${M_SOURCES})
   target_link_libraries(qv_${name} PUBLIC qv_pch ${M_DEPS})
-  target_precompile_headers(qv_${name} REUSE_FROM qv_pch)
+  qv_use_pch(qv_${name})
   target_include_directories(qv_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
 endfunction()
 
@@ -22,7 +38,7 @@ function(qv_add_test name)
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE qv_test_support ${T_DEPS})
-  target_precompile_headers(${name} REUSE_FROM qv_pch)
+  qv_use_pch(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
 endfunction()

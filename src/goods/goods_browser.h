@@ -8,13 +8,13 @@
 #include "platform/dataset/dataset.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QStandardItemModel>
 
 #include <functional>
 
 class QHBoxLayout;
-class QLineEdit;
 class QToolButton;
 class QTreeView;
 class QVBoxLayout;

@@ -19,6 +19,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QStandardItemModel>
 

@@ -6,6 +6,7 @@
 #include "shell/sp_main.h"
 #include "shell/sp_public_unit.h"
 
+#include <QLineEdit>
 #include <QSqlQuery>
 #include <QTimer>
 

@@ -13,6 +13,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QToolButton>

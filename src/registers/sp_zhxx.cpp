@@ -3,6 +3,7 @@
 #include "registers/register_common.h"
 #include "shell/sp_public_unit.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>

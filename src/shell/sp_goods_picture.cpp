@@ -6,6 +6,7 @@
 #include "platform/db/db.h"
 #include "shell/sp_public_unit.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>

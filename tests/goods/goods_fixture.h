@@ -10,9 +10,11 @@
 #include "shell/sp_tssx_public.h"
 
 #include <QBuffer>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QSqlQuery>
 
 class GoodsFixture : public AttributeFixture {

@@ -5,10 +5,13 @@
 #include "platform/excel/workbook_reader.h"
 #include "platform/excel/xlsx_writer.h"
 
+#include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QSqlRecord>
+#include <QToolButton>
 
 namespace {
 

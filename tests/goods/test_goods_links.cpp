@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
+#include <QTreeView>
 
 class GoodsLinks : public GoodsFixture {
 protected:

@@ -4,11 +4,15 @@
 
 #include "goods/sp_gqt.h"
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QScrollArea>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QHostAddress>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTcpServer>
 #include <QTcpSocket>
 

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTreeView>
 
 class StockPickers : public StockFixture {
 protected:

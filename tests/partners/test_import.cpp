@@ -6,6 +6,7 @@
 #include "shell/sp_jdt.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 
 namespace {

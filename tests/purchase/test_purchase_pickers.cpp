@@ -32,6 +32,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QToolButton>
 
 #include <functional>
 #include <map>

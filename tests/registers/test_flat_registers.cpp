@@ -240,7 +240,9 @@ TEST_F(FlatRegisterTest, ChooserAnswersIncludeOrExcludeLists)
 
 #include "registers/sp_zhxx.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 
 namespace {
 

@@ -14,12 +14,15 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QStandardItemModel>
+#include <QToolButton>
 
 using namespace qv;
 

@@ -4,9 +4,13 @@
 #include "shell/sp_zjm.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QPointer>
 #include <QTabBar>

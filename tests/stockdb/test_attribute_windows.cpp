@@ -16,6 +16,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSqlRecord>
+#include <QToolButton>
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "shell/sp_spfkcstx.h"
 #include "shell/sp_stock_public.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>

@@ -1,5 +1,6 @@
 #pragma once
 // Finding widgets by object name, as the windows name them.
+#include <QToolButton>
 #include <QWidget>
 #include <gtest/gtest.h>
 

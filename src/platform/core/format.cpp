@@ -1,5 +1,6 @@
 #include "platform/core/format.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <cmath>

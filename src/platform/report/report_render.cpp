@@ -1,5 +1,6 @@
 #include "platform/report/report_render.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QPageLayout>

@@ -2,6 +2,8 @@
 #include "platform/db/scripts.h"
 #include "support/harness.h"
 
+#include <QFile>
+#include <QIODevice>
 #include <QSqlRecord>
 #include <QThread>
 
