@@ -1,0 +1,12 @@
+#pragma once
+// Tsp_xsbjglfind_frm — the query dialog of the sales quotation list.
+#include "sales/quotation_kind.h"
+
+class Tsp_xsbjglfind_frm : public qv::docs::DocQueryDialog {
+    Q_OBJECT
+public:
+    explicit Tsp_xsbjglfind_frm(Run run, QWidget *parent = nullptr)
+        : DocQueryDialog(QStringLiteral("sp_xsbjglfind_frm"), qv::sales::quotationQuery(), std::move(run), parent)
+    {
+    }
+};
