@@ -1,6 +1,11 @@
 #include "sales/quotation_kind.h"
 
 #include "documents/doc_checks.h"
+#include "documents/doc_voucher.h"
+#include "sales/sp_xsbjgl.h"
+#include "sales/sp_xsbjglfind.h"
+#include "sales/sp_xsbjglsz.h"
+#include "shell/sp_report_services.h"
 
 namespace qv::sales {
 
@@ -17,6 +22,19 @@ namespace {
 const QString kSettlementSql = QStringLiteral("select jzfs from sp_jzfsb order by jzfs");
 const QString kCurrencySql = QStringLiteral("select bbmc from sp_bbyhlb order by bbmc");
 const QStringList kFlags{QStringLiteral("Y"), QStringLiteral("N")};
+constexpr auto A = docs::ColumnFormat::Amount;
+constexpr auto Q = docs::ColumnFormat::Quantity;
+constexpr auto P = docs::ColumnFormat::Price;
+constexpr auto C = docs::ColumnFormat::Common;
+
+/// A flag step of a quotation: the state service's conditional update of the
+/// locked row (a quotation has no posting function).
+docs::DocListConfig::StepHook step(docs::DocStep s)
+{
+    return [s](const DocKind &kind, Dataset *header, QWidget *parent) {
+        return docs::runDocStep(kind, s, header, parent, docs::docStepHooks(kind, s));
+    };
+}
 
 } // namespace
 
@@ -44,14 +62,14 @@ const DocKind &quotationKind()
     return k;
 }
 
-const QList<docs::SourcePickerColumn> &quotationHeaderColumns()
+const docs::DocColumns &quotationHeaderColumns()
 {
-    static const QList<docs::SourcePickerColumn> c = {
+    static const docs::DocColumns c = {
         {"djbh", "单据编号", 88},      {"kdrq", "报价日期", 70},      {"wldwbh", "客户编号", 85},
-        {"wldwmc", "客户名称", 120},   {"ze", "总额", 70},            {"bbmc", "交易币别", 60},
-        {"sfone", "已完成", 40},       {"hsl", "税率(%)", 50},        {"jzfs", "结帐方式", 60},
+        {"wldwmc", "客户名称", 120},   {"ze", "总额", 70, A, true},            {"bbmc", "交易币别", 60},
+        {"sfone", "已完成", 40},       {"hsl", "税率(%)", 50, C},        {"jzfs", "结帐方式", 60},
         {"dz", "地址", 120},           {"yb", "邮编", 40},            {"dh", "座机", 100},
-        {"shouji", "手机", 100},       {"zk", "折扣", 40},            {"cz", "传真", 100},
+        {"shouji", "手机", 100},       {"zk", "折扣", 40, C},            {"cz", "传真", 100},
         {"zrxm", "业务员1", 60},       {"kfyxm", "业务员2", 60},      {"gdyxm", "业务员3", 60},
         {"ywyxm", "业务员4", 60},      {"bmmc", "所属部门", 60},      {"lxr_xm", "联系人", 60},
         {"lxr_bm", "联系人部门", 60},  {"lxr_lxdh", "联系人座机", 100}, {"lxr_shouji", "联系人手机", 100},
@@ -62,12 +80,12 @@ const QList<docs::SourcePickerColumn> &quotationHeaderColumns()
     return c;
 }
 
-const QList<docs::SourcePickerColumn> &quotationLineColumns()
+const docs::DocColumns &quotationLineColumns()
 {
-    static const QList<docs::SourcePickerColumn> c = {
+    static const docs::DocColumns c = {
         {"spbh", "商品编号", 60}, {"spmc", "商品名称", 150}, {"spgg", "商品规格", 80}, {"spflmc", "分类名称", 80},
-        {"spdwmc", "单位", 40},   {"sl", "数量", 70},        {"ddsl", "已订数量", 70}, {"hssl", "还剩数量", 70},
-        {"dj", "单价", 70},       {"zk", "折扣", 60},        {"je", "金额", 70},       {"sptxm", "条码", 90},
+        {"spdwmc", "单位", 40},   {"sl", "数量", 70, Q, true},        {"ddsl", "已订数量", 70, Q, true}, {"hssl", "还剩数量", 70, Q, true},
+        {"dj", "单价", 70, P},       {"zk", "折扣", 60, C},        {"je", "金额", 70, A, true},       {"sptxm", "条码", 90},
         {"wldwlh", "客户料号", 100}, {"bz", "备注", 150}};
     return c;
 }
@@ -156,6 +174,35 @@ DocSettingsConfig quotationSettings()
          .options = {{"RadioButton10", "开新单", "1"}, {"RadioButton11", "打印", "2"}, {"RadioButton12", "无操作", "3"}}},
     };
     return c;
+}
+
+const docs::DocFamily &quotationFamily()
+{
+    static const docs::DocFamily f = [] {
+        docs::DocFamily f;
+        f.kind = quotationKind();
+        f.listName = QStringLiteral("sp_xsbjgl_frm");
+        f.listCaption = QStringLiteral("销售报价管理");
+        f.menuAction = QStringLiteral("xsgl_xsbjgl");
+        f.headerColumns = quotationHeaderColumns();
+        f.lineColumns = quotationLineColumns();
+        f.list.doneColours = true;
+        f.list.extraMemos = [](ReportHost &h) {
+            h.report_savetext(h.frxReport1, QStringLiteral("YMemo38"), cur_company.lxdh);
+            h.report_savetext(h.frxReport1, QStringLiteral("YMemo62"), cur_company.gscz);
+        };
+        f.list.approve = step(docs::DocStep::Approve);
+        f.list.reverse = step(docs::DocStep::Reverse);
+        f.list.voidDocument = step(docs::DocStep::Void);
+        f.queryName = QStringLiteral("sp_xsbjglfind_frm");
+        f.query = quotationQuery();
+        f.settings = quotationSettings();
+        f.openList = docs::mdiWindowOf(sp_xsbjgl_frm);
+        f.makeQueryDialog = docs::queryDialogOf<Tsp_xsbjglfind_frm>();
+        f.makeSettingsDialog = docs::settingsDialogOf<Tsp_xsbjglsz_frm>();
+        return f;
+    }();
+    return f;
 }
 
 } // namespace qv::sales

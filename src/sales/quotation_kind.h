@@ -5,10 +5,7 @@
 // marks it done by hand. Sales orders take its lines through the quotation
 // picker, and the order's posting keeps what was ordered in ddsl of the
 // quotation lines.
-#include "documents/doc_query_dialog.h"
-#include "documents/doc_settings_dialog.h"
-#include "documents/doc_source_picker.h"
-#include "shell/doc_kind.h"
+#include "documents/doc_family.h"
 
 namespace qv::sales {
 
@@ -16,9 +13,12 @@ namespace qv::sales {
 /// "05a1f1…", ddsl as the executed column.
 const DocKind &quotationKind();
 
+/// 销售报价管理 (Tsp_xsbjgl_frm, menu action xsgl_xsbjgl) and its dialogs.
+const qv::docs::DocFamily &quotationFamily();
+
 /// The columns of the quotation list and of the quotation picker.
-const QList<qv::docs::SourcePickerColumn> &quotationHeaderColumns();
-const QList<qv::docs::SourcePickerColumn> &quotationLineColumns();
+const qv::docs::DocColumns &quotationHeaderColumns();
+const qv::docs::DocColumns &quotationLineColumns();
 
 /// Tsp_xsbjglfind_frm: customer, handler, settlement, currency, flags, goods
 /// on the lines, 报价日期.

@@ -29,10 +29,6 @@ qv::docs::SourcePickerConfig quotationPickerConfig()
     c.approveRight = kind.approveRight;
     c.headerColumns = quotationHeaderColumns();
     c.lineColumns = quotationLineColumns();
-    c.headerAmounts = QStringLiteral("ze");
-    c.headerSums = QStringLiteral("ze");
-    c.headerCommon = QStringLiteral("zk,hsl");
-    c.lineQuantities = QStringLiteral("sl,ddsl,hssl");
     // The same flag approval as the list's.
     c.approve = [](qv::Dataset *header, QWidget *parent) {
         using namespace qv::docs;
