@@ -115,12 +115,16 @@ void writeAutoVoucher(DocStepContext &ctx, const VoucherPolicy &p)
 {
     const QVariantMap &row = ctx.row;
     const double x = p.sign * amount(row, QStringLiteral("cxyje"));
-    if (!paid(x))
+    if (!paid(x)) {
+        ctx.headerWritten = false;
         return;
+    }
     try {
         const QVariant bt = scalar(ctx.db, kVoucherSwitch, {{"gjz", ctx.kind->settingsPrefix + p.switchItem}});
-        if (bt.isValid() && bt.toString() == QLatin1String("N"))
+        if (bt.isValid() && bt.toString() == QLatin1String("N")) {
+            ctx.headerWritten = false;
             return;
+        }
     } catch (const DbError &e) {
         if (e.connectionLost())
             throw;
@@ -166,8 +170,10 @@ void removeAutoVoucher(DocStepContext &ctx, const VoucherPolicy &p)
 {
     const QVariantMap &row = ctx.row;
     const QString cwdh = row.value(QStringLiteral("cwdh")).toString();
-    if (cwdh.isEmpty())
+    if (cwdh.isEmpty()) {
+        ctx.headerWritten = false;
         return;
+    }
     const double x = p.sign * amount(row, QStringLiteral("cxyje"));
     try {
         if (p.lineNamingDocument)
