@@ -6,6 +6,8 @@
 #include "support/ui.h"
 
 #include "documents/doc_lines.h"
+#include "documents/doc_save.h"
+#include "sales/sales_edit.h"
 #include "platform/dataset/dataset.h"
 #include "sales/sp_xsddgladd.h"
 #include "shell/sp_public_unit.h"
@@ -271,6 +273,20 @@ TEST_F(SalesOrderEditTest, UpdateKeepsWhatVouchersBookedAndRefusesAStaleOrder)
         w->SpeedButton2Click();
         EXPECT_EQ(rec().texts(), QStringList{c.message}) << c.sql;
         EXPECT_EQ(value("select count(*) from sp_xsddb where bz = '不该写入'"), "0");
+    }
+}
+
+// The order's header and line statements fit the tables of a fresh account set.
+TEST_F(SalesOrderEditTest, OrderStatementsFitTheTables)
+{
+    const qv::docs::DocEditConfig c = qv::sales::orderEditConfig();
+    const QStringList header = qv::docs::headerColumnsOf(c);
+    for (const char *column : {"zrbh", "zrxm", "bmbh", "bmmc", "cwyje", "cwdh", "fkqx", "sxdj", "cxyje", "lxr_bh"})
+        EXPECT_TRUE(header.contains(QString::fromLatin1(column))) << column;
+    try {
+        qv::docs::prepareDocStatements(db(), c.kind, header, qv::docs::lineColumnsOf(c.lines));
+    } catch (const qv::DbError &e) {
+        ADD_FAILURE() << e.message.toStdString() << "\n" << e.statement.toStdString();
     }
 }
 
