@@ -12,6 +12,7 @@
 #include "sales/sp_xsddgladd.h"
 #include "shell/sp_public_unit.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -273,6 +274,46 @@ TEST_F(SalesOrderEditTest, UpdateKeepsWhatVouchersBookedAndRefusesAStaleOrder)
         w->SpeedButton2Click();
         EXPECT_EQ(rec().texts(), QStringList{c.message}) << c.sql;
         EXPECT_EQ(value("select count(*) from sp_xsddb where bz = '不该写入'"), "0");
+    }
+}
+
+// A line takes the customer's article number of its goods (the lowest link),
+// and refuses negative values with the lines' own texts.
+TEST_F(SalesOrderEditTest, LinesTakeTheCustomerArticleNumberAndRefuseNegativeValues)
+{
+    run("insert into sp_sp_khb (spbh, khbh, khlh) values ('G1', 'K01', 'KL-1'), ('G1', 'K01', 'KL-2'),"
+        " ('G1', 'K03', 'KL-3')");
+    auto w = open("add");
+    customer(*w, "K01");
+    EXPECT_EQ(qvtest::child<QAction>(w.get(), "N2")->isEnabled(), true);
+    EXPECT_EQ(qvtest::child<QAction>(w.get(), "N1")->isEnabled(), false);
+    EXPECT_EQ(qvtest::child<QAction>(w.get(), "MenuItem2")->isEnabled(), false);
+    qv::docs::DocLines *l = w->lines();
+    l->codeBox()->setText("G1");
+    l->SpeedButton7Click();
+    qv::Dataset *ds = l->lines();
+    EXPECT_EQ(ds->str("wldwlh"), "KL-1");
+    struct Case {
+        const char *field;
+        double value;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"sl", -1, "必须为不能小于零的小数类型的数量!"},
+        {"dj", -0.5, "必须为不能小于零的小数类型的单价!"},
+        {"zk", -0.1, "必须为不能小于零的小数类型的折扣!"},
+        {"zk", 1.1, "必须为不能大于1的小数类型的折扣!"},
+    };
+    for (const Case &c : cases) {
+        rec().clear();
+        ds->edit();
+        ds->setValue("sl", 2);
+        ds->setValue("dj", 3);
+        ds->setValue("zk", 1);
+        ds->setValue(c.field, c.value);
+        EXPECT_FALSE(l->postPending()) << c.message;
+        EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("发生如下异常：\n") + QString::fromUtf8(c.message)});
+        ds->cancel();
     }
 }
 
