@@ -112,7 +112,6 @@ PartyRole PartyRole::supplier() { return {}; }
 PartyRole PartyRole::customer()
 {
     PartyRole r;
-    r.word = QStringLiteral("客户");
     r.notFound = QStringLiteral("客户信息中没有这个客户编号!");
     r.stopped = QStringLiteral("这个客户编号已经被停用,不能再用!");
     r.itemTable = QStringLiteral("sp_sp_khb");

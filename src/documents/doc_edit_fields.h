@@ -104,9 +104,6 @@ struct PartyRole {
     /// work (a customer's stored-value balance …).
     std::function<void(const QSqlRecord &row)> afterLookup;
 
-    /// The partner's word in captions ("供应商" / "客户").
-    QString word = QStringLiteral("供应商");
-
     static PartyRole supplier();
     static PartyRole customer();
 };
