@@ -1,19 +1,11 @@
 #pragma once
-// The grid columns of the sales families, declared once: the list window and
-// the pickers over the same documents show the same columns.
-#include "documents/doc_list_window.h"
-#include "documents/doc_source_picker.h"
-
-#include <QStringList>
+// The grid columns of the sales families, declared once: the list window, the
+// pickers over the same documents and the print bindings read the same table.
+#include "documents/doc_columns.h"
 
 namespace qv::sales {
 
-using Columns = QList<qv::docs::SourcePickerColumn>;
-
-const Columns &orderHeaderColumns();
-const Columns &orderLineColumns();
-
-/// The same columns as the list window takes them.
-QList<qv::docs::DocListColumn> listColumns(const Columns &columns);
+const qv::docs::DocColumns &orderHeaderColumns();
+const qv::docs::DocColumns &orderLineColumns();
 
 } // namespace qv::sales

@@ -6,8 +6,6 @@
 #include "registers/sp_zffs.h"
 #include "registers/sp_zhxx.h"
 #include "sales/sales_kinds.h"
-#include "sales/sp_xsddgladd.h"
-#include "shell/actionregistry.h"
 #include "shell/pickers.h"
 #include "shell/sp_public_unit.h"
 
@@ -208,14 +206,6 @@ DocEditConfig orderEditConfig()
     c.addOnlyColumns = {{QStringLiteral("cwdh"), QString()}, {QStringLiteral("cwyje"), QStringLiteral("0")}};
     c.askNegative = false;
     return c;
-}
-
-void openOrderEditWindow(const QString &mode, qv::Dataset *header, qv::Dataset *lines, qv::docs::DocListWindow *list)
-{
-    edit_mode = mode;
-    sp_xsddgladd_frm = new Tsp_xsddgladd_frm(qv::modalParent());
-    qv::docs::runDocEditWindow(sp_xsddgladd_frm, mode, header, lines, list);
-    sp_xsddgladd_frm = nullptr;
 }
 
 } // namespace qv::sales

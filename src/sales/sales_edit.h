@@ -2,13 +2,6 @@
 // The edit-window configurations of the sales families and their openers.
 #include "documents/doc_edit_fields.h"
 
-namespace qv {
-class Dataset;
-}
-namespace qv::docs {
-class DocListWindow;
-}
-
 namespace qv::sales {
 
 /// The customer header every sales document shows: date, handler, customer
@@ -20,9 +13,5 @@ QList<qv::docs::HeaderField> receiptGroup(qv::docs::MoneyRule rule);
 
 /// Tsp_xsddgladd_frm.
 qv::docs::DocEditConfig orderEditConfig();
-
-/// Opens the order edit window as every opener does (the list, pickers, reports).
-void openOrderEditWindow(const QString &mode, qv::Dataset *header, qv::Dataset *lines,
-                         qv::docs::DocListWindow *list);
 
 } // namespace qv::sales

@@ -1,8 +1,9 @@
 #include "sales/sales_kinds.h"
 
 #include "documents/doc_voucher.h"
-#include "sales/sales_edit.h"
-#include "sales/sp_djdr_xsdd.h"
+#include "documents/doc_family.h"
+#include "sales/sales_families.h"
+#include "sales/sp_xsddgladd.h"
 #include "sales/sp_xsddglselect_xsdd.h"
 
 namespace qv::sales {
@@ -31,11 +32,9 @@ const DocKind &orderKind()
         k.documentWord = QStringLiteral("销售订单");
         k.executedColumn = QStringLiteral("chsl");
         k.voucher = std::make_shared<docs::VoucherPolicy>(docs::VoucherPolicy::advanceReceiptOfOrder());
-        k.openEditWindow = [](const QString &mode, Dataset *header, Dataset *lines, docs::DocListWindow *list) {
-            openOrderEditWindow(mode, header, lines, list);
-        };
+        k.openEditWindow = docs::editWindowOf(sp_xsddgladd_frm);
         k.copyLines = openOrderCopy;
-        k.importLines = runOrderImport;
+        k.importLines = [](docs::DocEditWindow *w) { docs::runFamilyImport(orderFamily(), w); };
         return k;
     }();
     return k;

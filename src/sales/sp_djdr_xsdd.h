@@ -22,8 +22,6 @@ public:
 };
 
 namespace qv::sales {
-/// 导入 of the sales order edit window.
-void runOrderImport(qv::docs::DocEditWindow *window);
-/// 导入 of the quotation edit window.
+/// 导入 of the quotation edit window (the order's goes through its family).
 void runQuotationImport(qv::docs::DocEditWindow *window);
 } // namespace qv::sales

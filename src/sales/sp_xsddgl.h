@@ -1,18 +1,12 @@
 #pragma once
-// Tsp_xsddgl_frm — 销售订单管理: the list window of the sales orders, a
-// configuration of the document list frame.
-#include "documents/doc_list_window.h"
+// Tsp_xsddgl_frm — 销售订单管理: the document list window over the sales orders;
+// all of it comes from the family's descriptor (sales_families.cpp).
+#include "sales/sales_families.h"
 
 class Tsp_xsddgl_frm : public qv::docs::DocListWindow {
     Q_OBJECT
 public:
-    Tsp_xsddgl_frm();
-    ~Tsp_xsddgl_frm() override;
-
-protected:
-    void openEditWindow(const QString &mode) override;
-    void openQueryDialog() override;
-    void openSettings() override;
+    Tsp_xsddgl_frm() : DocListWindow(qv::sales::orderFamily()) {}
 };
 
-extern Tsp_xsddgl_frm *sp_xsddgl_frm;
+inline Tsp_xsddgl_frm *sp_xsddgl_frm = nullptr;

@@ -2,13 +2,14 @@
 // The query dialogs over the sales orders: Tsp_xsddglfind_frm (the list),
 // Tsp_xsddglselect_xsddfind_frm (the order-copy picker) and
 // Tsp_xsddglselectfind_frm (the order picker of the shipments, with 执行情况).
+#include "sales/sales_families.h"
 #include "sales/sales_queries.h"
 
 class Tsp_xsddglfind_frm : public qv::docs::DocQueryDialog {
     Q_OBJECT
 public:
     explicit Tsp_xsddglfind_frm(Run run, QWidget *parent = nullptr)
-        : DocQueryDialog(QStringLiteral("sp_xsddglfind_frm"), qv::sales::orderQuery(), std::move(run), parent)
+        : DocQueryDialog(qv::sales::orderFamily().queryName, qv::sales::orderFamily().query, std::move(run), parent)
     {
     }
 };

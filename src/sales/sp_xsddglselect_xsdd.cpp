@@ -33,10 +33,7 @@ docs::SourcePickerConfig orderPickerConfig(bool copy)
     c.approveRight = kind.approveRight;
     c.headerColumns = orderHeaderColumns();
     c.lineColumns = orderLineColumns();
-    c.headerAmounts = QStringLiteral("ze,sxdj,cxyje,cwyje");
-    c.headerSums = QStringLiteral("ze,sxdj,cxyje");
-    c.headerCommon = QStringLiteral("zk,hsl");
-    c.lineQuantities = QStringLiteral("sl,chsl,hssl");
+    c.headerAmounts = QStringLiteral("cwyje"); // formatted, not shown
     c.approve = [](Dataset *header, QWidget *parent) {
         return runDocStep(orderKind(), DocStep::Approve, header, parent, docStepHooks(orderKind(), DocStep::Approve));
     };
