@@ -69,6 +69,9 @@ struct DocLinesConfig {
     QString itemKey = QStringLiteral("gysbh");
     QString itemColumn = QStringLiteral("gyslh");
     QString itemCaption = QStringLiteral("供应商料号");
+    /// The price source of new lines while no settings row names one ("2"
+    /// purchase price, "6" for sales orders, "3" for quotations).
+    QString defaultPriceSource = QStringLiteral("2");
 
     /// The goods lines every trading document has (id, djbh, goods, unit,
     /// quantity, price, amount, discount, remark, source document, wldwlh).

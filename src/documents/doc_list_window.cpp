@@ -394,6 +394,8 @@ void DocListWindow::applyColumnRules(bool currency)
             bb->setVisible(false);
         frozenRule(DBGridEh1);
     }
+    if (currency && d->config.headerColumnRules)
+        d->config.headerColumnRules(DBGridEh1);
 }
 
 // --- reading ---------------------------------------------------------------------------
