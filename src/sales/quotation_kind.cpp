@@ -2,7 +2,10 @@
 
 #include "documents/doc_checks.h"
 #include "documents/doc_voucher.h"
+#include "sales/quotation_edit.h"
+#include "sales/sp_djdr_xsdd.h"
 #include "sales/sp_xsbjgl.h"
+#include "sales/sp_xsbjgladd.h"
 #include "sales/sp_xsbjglfind.h"
 #include "sales/sp_xsbjglsz.h"
 #include "shell/sp_report_services.h"
@@ -57,6 +60,8 @@ const DocKind &quotationKind()
         k.helpTopic = QStringLiteral("销售管理\\销售报价\\销售报价管理");
         k.documentWord = QStringLiteral("销售报价单");
         k.executedColumn = QStringLiteral("ddsl");
+        k.openEditWindow = docs::editWindowOf(sp_xsbjgladd_frm);
+        k.importLines = runQuotationImport;
         return k;
     }();
     return k;
@@ -194,12 +199,15 @@ const docs::DocFamily &quotationFamily()
         f.list.approve = step(docs::DocStep::Approve);
         f.list.reverse = step(docs::DocStep::Reverse);
         f.list.voidDocument = step(docs::DocStep::Void);
+        f.edit = quotationEditConfig;
         f.queryName = QStringLiteral("sp_xsbjglfind_frm");
         f.query = quotationQuery();
         f.settings = quotationSettings();
         f.openList = docs::mdiWindowOf(sp_xsbjgl_frm);
         f.makeQueryDialog = docs::queryDialogOf<Tsp_xsbjglfind_frm>();
         f.makeSettingsDialog = docs::settingsDialogOf<Tsp_xsbjglsz_frm>();
+        f.import = {QStringLiteral("sp_djdr_xsbj_frm"), QStringLiteral("销售报价单.xls"), false, false};
+        f.makeImportDialog = docs::importDialogOf<Tsp_djdr_xsbj_frm>();
         return f;
     }();
     return f;

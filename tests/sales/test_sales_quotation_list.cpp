@@ -69,6 +69,7 @@ TEST_F(QuotationList, StepsByState)
         {"NNN", Approve, {kApprove}, "YN"},
         {"NNN", Reverse, {"此单据还没有审核,不能进行反审操作!"}, "NN"},
         {"NNN", Void, {"此单据还没有审核,不能作废,如不需要请直接删除!"}, "NN"},
+        {"NNN", Change, {"modal:Tsp_xsbjgladd_frm"}, "NN"},
         {"NNN", Delete, {kDelete}, "-"},
         {"YNN", Approve, {"此单据已经审核过了,不能再审核了!"}, "YN"},
         {"YNN", Reverse, {kReverse}, "NN"},
