@@ -161,6 +161,7 @@ TEST_F(ShipmentEditTest, SaveChecksMoneyPointsAndStoredValueInOrder)
         QStringList messages;   ///< every message and question, in order
         QString saved;          ///< "cxyje=jfzfje" as written; empty: nothing written
         double exchangePoints = 0; ///< a points-exchange group costing this
+        const char *settings = "";
     };
     const QList<Case> cases = {
         {"points above the total", "K01", 10, 10, "120", "", {},
@@ -198,10 +199,17 @@ TEST_F(ShipmentEditTest, SaveChecksMoneyPointsAndStoredValueInOrder)
          "-10=0"},
         {"zero quantity: No ends the save", "K01", 0, 10, "", "", {false},
          {"存在着一些商品的数量等于零,是否真的要保存?"}, ""},
+        {"money group closed", "K01", 2, 10, "1", "5", {}, {}, "0=0", 0,
+         "insert into sp_kdszb (gjz, mc, bt) values ('xschgl_cw', '收款管理', 'N')"},
+        {"money group closed, stored value still due", "K02", 2, 10, "", "", {true},
+         {"审核单据后,将直接从客户余额中扣除金额20,是否真的要保存?"}, "20=0", 0,
+         "insert into sp_kdszb (gjz, mc, bt) values ('xschgl_cw', '收款管理', 'N')"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        run("delete from sp_xschb; delete from sp_xschjlb;");
+        run("delete from sp_xschb; delete from sp_xschjlb; delete from sp_kdszb;");
+        if (*c.settings)
+            run(c.settings);
         auto w = open("add");
         fill(*w, c.customer);
         addLine(*w, "G1", c.sl, c.dj);
