@@ -379,3 +379,26 @@ TEST_F(ShipmentEditTest, UpdateKeepsMoneyReceivedAndRefusesAStaleDocument)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ShipmentEditTest, LookModeShowsTheShipmentAndStopsAtAReturn)
+{
+    run("insert into sp_xschb (djbh, kdrq, ckbh, ckmc, wldwbh, wldwmc, hysyje, czkh, jfzfje, cxyje, ze) values"
+        " ('XC2612010001', '2026-12-01', '01', '主仓库', 'K01', '华联超市', 12.5, 'N', 1, 9, 10),"
+        " ('XT2612010001', '2026-12-01', '01', '主仓库', 'K01', '华联超市', 0, 'N', 0, 0, -10);"
+        "insert into sp_xschjlb (djbh, spbh, spmc, spdwmc, sl, dj, je, jf, xslb) values"
+        " ('XC2612010001', 'G1', '可乐', '瓶', 1, 10, 10, 0, 0);");
+    qv::Dataset header;
+    header.open(db(), "select * from sp_xschb order by djbh");
+    auto w = open("look", &header);
+    EXPECT_EQ(w->windowTitle(), "查看销售出货");
+    EXPECT_EQ(edit(w.get(), "Edit316")->text(), "12.5");
+    EXPECT_EQ(edit(w.get(), "Edit30")->text(), "1");
+    EXPECT_EQ(edit(w.get(), "Edit70")->text(), "9");
+    EXPECT_EQ(w->lines()->lines()->recordCount(), 1);
+    w->SpeedButton58Click();
+    EXPECT_EQ(rec().last(), "下一笔不是销售出货!");
+}
+
+} // namespace
