@@ -3,6 +3,7 @@
 // caption, header column and kind, and the frame (DocEditWindow) builds the
 // panel, loads a stored document, empties it for a new one, applies the
 // settings rows and writes the header row from this list alone.
+#include "documents/doc_checks.h"
 #include "documents/doc_lines.h"
 #include "shell/doc_kind.h"
 
@@ -99,6 +100,9 @@ struct PartyRole {
     /// After every look-up that found the partner (its row): the family's own
     /// work (a customer's stored-value balance …).
     std::function<void(const QSqlRecord &row)> afterLookup;
+
+    /// The look-up's messages (the settings page checks with the same texts).
+    PartnerCheckTexts texts() const { return {notFound, stopped}; }
 
     static PartyRole supplier();
     static PartyRole customer();

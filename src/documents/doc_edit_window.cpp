@@ -110,17 +110,8 @@ struct DocEditWindow::Private {
 
     // Look-ups the window made already; the save reuses them instead of
     // reading the registers again.
-    struct Staff {
-        QString code, name;
-        bool found = false, stopped = false;
-    };
-    std::optional<Staff> staff;
-    struct Supplier {
-        QString code;
-        QSqlRecord row;
-        bool found = false;
-    };
-    std::optional<Supplier> supplier;
+    std::optional<StaffLookup> staff;
+    std::optional<PartnerLookup> supplier;
     QString contactsOf;       ///< the supplier whose contacts fill the contact list
     QSet<qlonglong> contactIds; ///< their ids
     QHash<QString, QHash<QString, QString>> registerCodes; ///< field -> lower-case name -> code
@@ -178,10 +169,9 @@ struct DocEditWindow::Private {
             return std::nullopt;
         return v.toString();
     }
-    QString partySql() const
+    PartnerLookup lookUpParty(QSqlDatabase db, const QString &code) const
     {
-        return QStringLiteral("select * from %1 where %2 = :b limit 1")
-            .arg(qv::quoteIdent(config.party.table), qv::quoteIdent(config.party.keyColumn));
+        return lookUpPartner(db, code, config.party.table, config.party.keyColumn);
     }
     /// The field of the points payment, or null.
     const HeaderField *pointsField() const
@@ -849,15 +839,8 @@ void DocEditWindow::Edit1Exit()
     }
     try {
         const QString code = box->text().trimmed();
-        QSqlQuery q = qv::exec(qv::conn(), QStringLiteral("select ryxm, ryty from sp_ryb where rybh = :b limit 1"),
-                               {{"b", code}});
-        Private::Staff found{code, {}, q.next(), false};
-        if (found.found) {
-            found.name = q.value(0).toString();
-            found.stopped = q.value(1).toString() == QLatin1String("Y");
-        }
-        d->staff = found;
-        d->setText(*name, found.name);
+        d->staff = lookUpStaff(qv::conn(), code);
+        d->setText(*name, d->staff->name);
     } catch (const qv::DbError &e) {
         qv::showInfo(e.message, this);
     }
@@ -885,11 +868,9 @@ void DocEditWindow::supplierLookup()
     QSqlRecord row;
     bool found = false;
     if (!code.isEmpty()) {
-        QSqlQuery q = qv::exec(qv::conn(), d->partySql(), {{"b", code}});
-        found = q.next();
-        if (found)
-            row = q.record();
-        d->supplier = Private::Supplier{code, row, found};
+        d->supplier = d->lookUpParty(qv::conn(), code);
+        found = d->supplier->found;
+        row = d->supplier->row;
         if (found && d->config.party.afterLookup)
             d->config.party.afterLookup(row);
     }
@@ -1004,7 +985,7 @@ void DocEditWindow::SpeedButton5Click()
     if (!staff)
         return;
     qv::runGuarded(this, [&] {
-        if (const std::optional<Tsp_ry> chosen = pickStaff()) {
+        if (const std::optional<Tsp_ry> chosen = pickStaff(this)) {
             d->setText(*staff, chosen->rybh);
             if (name)
                 d->setText(*name, chosen->ryxm);
@@ -1018,7 +999,7 @@ void DocEditWindow::SpeedButton6Click()
     if (!supplier)
         return;
     qv::runGuarded(this, [&] {
-        if (const std::optional<Twldw> chosen = pickPartner()) {
+        if (const std::optional<Twldw> chosen = pickPartner(this)) {
             d->setText(*supplier, chosen->wldwbh);
             supplierLookup();
         }
@@ -1111,20 +1092,10 @@ bool DocEditWindow::saveChecks(double total)
                 if (name)
                     d->setText(*name, QString());
             } else {
-                if (!d->staff || d->staff->code.compare(code, Qt::CaseInsensitive) != 0) {
-                    QSqlQuery q = qv::exec(db, QStringLiteral("select ryxm, ryty from sp_ryb where rybh = :b limit 1"),
-                                           {{"b", code}});
-                    Private::Staff found{code, {}, q.next(), false};
-                    if (found.found) {
-                        found.name = q.value(0).toString();
-                        found.stopped = q.value(1).toString() == QLatin1String("Y");
-                    }
-                    d->staff = found;
-                }
-                if (!d->staff->found)
-                    return refuse(QStringLiteral("人员信息中没有这个人员编号!"), staff->name);
-                if (d->staff->stopped)
-                    return refuse(QStringLiteral("这个人员信息已经被停用,不能再用!"), staff->name);
+                if (!d->staff || d->staff->code.compare(code, Qt::CaseInsensitive) != 0)
+                    d->staff = lookUpStaff(db, code);
+                if (const QString refusal = staffRefusal(*d->staff); !refusal.isEmpty())
+                    return refuse(refusal, staff->name);
                 if (name)
                     d->setText(*name, d->staff->name);
             }
@@ -1227,15 +1198,12 @@ bool DocEditWindow::saveChecks(double total)
             const QString code = d->text(*supplier);
             QSqlRecord row;
             if (!code.isEmpty()) {
-                if (!d->supplier || d->supplier->code.compare(code, Qt::CaseInsensitive) != 0) {
-                    QSqlQuery q = qv::exec(db, d->partySql(), {{"b", code}});
-                    const bool found = q.next();
-                    d->supplier = Private::Supplier{code, found ? q.record() : QSqlRecord(), found};
-                }
-                if (!d->supplier->found)
-                    return refuse(d->config.party.notFound, supplier->name);
-                if (d->supplier->row.value(d->config.party.stoppedColumn).toString() == QLatin1String("Y"))
-                    return refuse(d->config.party.stopped, supplier->name);
+                if (!d->supplier || d->supplier->code.compare(code, Qt::CaseInsensitive) != 0)
+                    d->supplier = d->lookUpParty(db, code);
+                if (const QString refusal = partnerRefusal(*d->supplier, d->config.party.texts(),
+                                                           d->config.party.stoppedColumn);
+                    !refusal.isEmpty())
+                    return refuse(refusal, supplier->name);
                 row = d->supplier->row;
             }
             for (const HeaderField &f : fields)

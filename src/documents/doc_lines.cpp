@@ -281,9 +281,8 @@ DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : QObject(pare
         d->codeChanged = true;
     });
     for (const char *f : {"sl", "dj", "zk"})
-        d->lines->field(QString::fromLatin1(f))->setOnChange([this](qv::Dataset &, qv::Field &) {
-            d->valuesChanged = true;
-        });
+        if (qv::Field *field = d->lines->field(QString::fromLatin1(f))) // lines may have no discount
+            field->setOnChange([this](qv::Dataset &, qv::Field &) { d->valuesChanged = true; });
     connect(d->lines, &qv::Dataset::stateChanged, this, [this](qv::Dataset::State s) {
         if (s == qv::Dataset::Edit) {
             d->oldSpbh = d->lines->str(QStringLiteral("spbh"));
@@ -461,7 +460,8 @@ bool DocLines::setFormats()
     return set_field_formats(d->lines, QStringLiteral("sl"), QStringLiteral("sl"))
            && set_field_formats(d->lines, QStringLiteral("dj"), QStringLiteral("dj"))
            && set_field_formats(d->lines, QStringLiteral("je"), QStringLiteral("je"))
-           && set_field_formats(d->lines, QStringLiteral("common"), QStringLiteral("zk"))
+           && (!d->lines->field(QStringLiteral("zk"))
+               || set_field_formats(d->lines, QStringLiteral("common"), QStringLiteral("zk")))
            && (!d->lines->field(QStringLiteral("jf"))
                || set_field_formats(d->lines, QStringLiteral("common"), QStringLiteral("jf")));
 }

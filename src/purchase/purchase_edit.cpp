@@ -2,9 +2,6 @@
 
 #include "documents/doc_edit_window.h"
 #include "purchase/purchase_kinds.h"
-#include "purchase/sp_cgddgladd.h"
-#include "purchase/sp_cgjhgladd.h"
-#include "purchase/sp_cgsqgladd.h"
 #include "registers/sp_bbyhl.h"
 #include "registers/sp_bm.h"
 #include "registers/sp_ck.h"
@@ -291,35 +288,6 @@ DocEditConfig requisitionEditConfig()
 }
 
 QList<DocEditConfig> purchaseEditConfigs() { return {receiptEditConfig(), orderEditConfig(), requisitionEditConfig()}; }
-
-namespace {
-/// Runs `window` (its global instance set while it is open) and forgets it.
-template <class W>
-void runWindow(W *&instance, const QString &mode, qv::Dataset *header, qv::Dataset *lines,
-               qv::docs::DocListWindow *list)
-{
-    edit_mode = mode;
-    instance = new W(qv::modalParent());
-    qv::docs::runDocEditWindow(instance, mode, header, lines, list);
-    instance = nullptr;
-}
-} // namespace
-
-void openReceiptEditWindow(const QString &mode, qv::Dataset *header, qv::Dataset *lines, qv::docs::DocListWindow *list)
-{
-    runWindow(sp_cgjhgladd_frm, mode, header, lines, list);
-}
-
-void openOrderEditWindow(const QString &mode, qv::Dataset *header, qv::Dataset *lines, qv::docs::DocListWindow *list)
-{
-    runWindow(sp_cgddgladd_frm, mode, header, lines, list);
-}
-
-void openRequisitionEditWindow(const QString &mode, qv::Dataset *header, qv::Dataset *lines,
-                               qv::docs::DocListWindow *list)
-{
-    runWindow(sp_cgsqgladd_frm, mode, header, lines, list);
-}
 
 void openPurchaseEditWindow(const qv::DocKind &kind, const QString &mode, qv::Dataset *header, qv::Dataset *lines,
                             qv::docs::DocListWindow *list)

@@ -3,6 +3,8 @@
 // writing of the lines into the real line tables.
 #include "documents/doc_fixture.h"
 
+#include "documents/doc_edit_fields.h"
+
 #include "goods/sp_sp01.h"
 #include "goods/sp_spselect.h"
 #include "platform/core/format.h"
@@ -109,6 +111,28 @@ TEST_F(DocLinesTest, DiscountRulesTakeTheGoodsOrTheHeaderDiscount)
         EXPECT_DOUBLE_EQ(n("zk"), c.zk);
         EXPECT_DOUBLE_EQ(n("je"), qv::roundByMask(3 * n("dj") * c.zk, cur_sz.je));
     }
+}
+
+// A family whose lines have no discount (transfers, stocktaking): no zk field
+// or column, no discount rule applies, and the lines are written without it.
+TEST_F(DocLinesTest, LinesWithoutADiscountColumn)
+{
+    goods_pick.sp_sl = QStringLiteral("3");
+    goods_pick.sp_zk = QStringLiteral("3"); // the goods' own discount first, were there one
+    make(QStringLiteral("cgjh"), false);
+    discount->setText(QStringLiteral("0.8"));
+    add(QStringLiteral("G1"));
+    ASSERT_EQ(ds().recordCount(), 1) << rec().texts().join('|').toStdString();
+    EXPECT_EQ(ds().field(QStringLiteral("zk")), nullptr);
+    EXPECT_EQ(dl->grid()->columnByField(QStringLiteral("zk")), nullptr);
+    EXPECT_DOUBLE_EQ(n("je"), qv::roundByMask(3 * 2.6, cur_sz.je));
+    EXPECT_FALSE(qv::docs::lineColumnsOf(dl->config()).contains(QStringLiteral("zk")));
+
+    number = QStringLiteral("CJ2612310001");
+    dl->insertAll(db(), number);
+    EXPECT_EQ(rows(QStringLiteral("select spbh, sl, je, coalesce(zk::text, 'null') from sp_cgjhjlb"
+                                   " where djbh = 'CJ2612310001'")),
+              QStringList{QStringLiteral("G1=3=7.8=null")});
 }
 
 TEST_F(DocLinesTest, AmountRoundsQuantityAndPriceBeforeTheProduct)
