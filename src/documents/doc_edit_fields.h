@@ -31,12 +31,19 @@ enum class FieldKind {
     ContactCopy,  ///< read-only copy of the contact's column `source`
     Register,     ///< drop-down of a register's names, typing allowed, picker
     Department,   ///< read-only department name; its code goes to `codeColumn`
+    Balance,      ///< read-only: the partner's stored value (sp_wldw_hysyjeb.hysyje), "0" without a row
 };
 
 /// How a Money field is held against the document total T.
 enum class MoneyRule {
     WithinTotal,       ///< between 0 and T (T below 0: between T and 0), checked with the payment group
     NotAboveTotal,     ///< never negative; above T refused after the line checks
+    /// The part of T paid with points: between 0 and T (T below 0: between T
+    /// and 0), its messages naming 单据总额; hidden it is 0.
+    PointsPayment,
+    /// Money received beside the points payment P: between 0 and T - P (T below
+    /// 0: between T - P and 0), the limit named in the messages.
+    WithinTotalLessPoints,
 };
 
 struct HeaderField {
@@ -69,6 +76,8 @@ struct HeaderField {
     /// `name` (and `code` for a department).
     std::function<bool(QString &name, QString &code)> pick;
     int width = 110;
+    /// The caption's object name when it differs from "Label_" + name ("Label30").
+    QString label{};
 };
 
 /// A field of `kind` on header row `row`, the rest as HeaderField's defaults.
@@ -112,6 +121,19 @@ struct PartyRole {
     static PartyRole customer();
 };
 
+/// The customer's stored value and points, for the families that take them
+/// (shipments, returns, exchanges). The fields of kind Balance show the
+/// stored value; the PointsPayment field is the points payment, whose caption
+/// jf_k() writes with the customer's points and their worth. The save checks
+/// the points (lines with xslb 3 and their jf, the points payment) and runs
+/// the stored-value step when the party copy of column czkh reads "Y".
+struct MemberOptions {
+    bool on = false;
+    /// True while points may not pay for the family's documents: the points
+    /// box is hidden and its value 0.
+    std::function<bool()> pointsBarred{};
+};
+
 /// What a family declares: its kind, captions, header fields, line options
 /// and the columns the save writes with fixed values.
 struct DocEditConfig {
@@ -134,6 +156,11 @@ struct DocEditConfig {
     QMap<QString, QString> partyCopies;
     /// The save asks about negative quantities and amounts too (not only zero ones).
     bool askNegative = true;
+    /// The texts of those two questions (what a negative line means for the family).
+    QString negativeQuantityQuestion = QStringLiteral("存在着一些商品的数量为负数,代表商品出库的意思,是否真的要保存?");
+    QString negativeAmountQuestion = QStringLiteral("存在着一些商品的金额为负数,代表收款的意思,是否真的要保存?");
+    /// Stored value and points of the customer.
+    MemberOptions member;
 };
 
 /// The columns a save of `config` writes: the header's (fields, party copies,

@@ -3,6 +3,7 @@
 #include "documents/doc_checks.h"
 #include "documents/doc_lines.h"
 #include "documents/doc_list_window.h"
+#include "documents/doc_member.h"
 #include "documents/doc_pickers.h"
 #include "documents/doc_save.h"
 #include "goods/link_register.h"
@@ -49,6 +50,7 @@
 #include <QVBoxLayout>
 
 #include <optional>
+#include <stdexcept>
 
 namespace qv::docs {
 
@@ -84,7 +86,7 @@ QStringList comboItems(const QComboBox *box)
 
 QString maskOf(const HeaderField &f)
 {
-    return f.kind == FieldKind::Money ? cur_sz.je : cur_sz.common;
+    return f.kind == FieldKind::Money || f.kind == FieldKind::Balance ? cur_sz.je : cur_sz.common;
 }
 
 } // namespace
@@ -114,6 +116,7 @@ struct DocEditWindow::Private {
     QHash<QString, QHash<QString, QString>> registerCodes; ///< field -> lower-case name -> code
     QHash<QString, QString> partyCodes; ///< PartyCopy field -> its hidden number (salesman, department)
     std::optional<qv::DocSettings> settings;
+    QString availablePoints = QStringLiteral("0"); ///< the customer's points as jf_k last read them
 
     QLineEdit *edit(const QString &name) const { return qobject_cast<QLineEdit *>(boxes.value(name)); }
     QComboBox *combo(const QString &name) const { return qobject_cast<QComboBox *>(boxes.value(name)); }
@@ -182,6 +185,20 @@ struct DocEditWindow::Private {
             if (!f.codeColumn.isEmpty())
                 partyCodes.insert(f.name, found ? row.value(f.codeColumn).toString() : QString());
         }
+    }
+    /// The field of the points payment, or null.
+    const HeaderField *pointsField() const
+    {
+        for (const HeaderField &f : config.fields)
+            if (f.kind == FieldKind::Money && f.money == MoneyRule::PointsPayment)
+                return &f;
+        return nullptr;
+    }
+    /// The points payment box is in use: shown (its group too) and not barred.
+    bool pointsShown(const HeaderField &f) const
+    {
+        QWidget *box = boxes.value(f.name);
+        return box && !box->isHidden() && (!inPayment(f) || paymentShown());
     }
     bool paymentShown() const { return payment && !payment->isHidden(); }
     bool inPayment(const HeaderField &f) const { return f.row == 0; }
@@ -320,7 +337,7 @@ void DocEditWindow::build()
         auto *cell = new QVBoxLayout;
         cell->setSpacing(1);
         auto *label = new QLabel(f.caption, host);
-        label->setObjectName(QStringLiteral("Label_") + f.name);
+        label->setObjectName(f.label.isEmpty() ? QStringLiteral("Label_") + f.name : f.label);
         d->captions.insert(f.name, label);
         cell->addWidget(label);
         auto *line = new QHBoxLayout;
@@ -348,7 +365,7 @@ void DocEditWindow::build()
             auto *e = new QLineEdit(host);
             const bool readOnly = f.kind == FieldKind::Number || f.kind == FieldKind::StaffName ||
                                   f.kind == FieldKind::PartyCopy || f.kind == FieldKind::ContactCopy ||
-                                  f.kind == FieldKind::Department;
+                                  f.kind == FieldKind::Department || f.kind == FieldKind::Balance;
             e->setReadOnly(readOnly);
             if (f.kind == FieldKind::Number)
                 e->setStyleSheet(QStringLiteral("QLineEdit { color: blue; font-weight: bold; }"));
@@ -391,6 +408,15 @@ void DocEditWindow::build()
             if (!d->loading)
                 ComboBox51Change();
         });
+    // the worth of the customer's points is shown in the document's currency
+    if (d->config.member.on)
+        for (const HeaderField &f : d->config.fields)
+            if (f.currency)
+                if (QComboBox *box = d->combo(f.name))
+                    connect(box, &QComboBox::currentTextChanged, this, [this] {
+                        if (!d->loading)
+                            jf_k();
+                    });
 
     // Lines with the goods view beside them.
     d->lines = new DocLines(d->config.lines, this);
@@ -598,6 +624,11 @@ bool DocEditWindow::FormShow()
                 if (QToolButton *b = d->buttons.value(f.button))
                     b->hide();
             }
+    if (const HeaderField *points = d->pointsField()) {
+        const bool barred = d->config.member.pointsBarred && d->config.member.pointsBarred();
+        d->captions.value(points->name)->setVisible(!barred);
+        d->boxes.value(points->name)->setVisible(!barred);
+    }
     return true;
 }
 
@@ -703,6 +734,8 @@ void DocEditWindow::clear_dj_data()
         }
     }
     d->deptCode.clear();
+    if (const HeaderField *points = d->pointsField())
+        d->captions.value(points->name)->setText(points->caption);
     d->partyCodes.clear();
     d->lines->codeBox()->clear();
     d->lines->barcodeBox()->clear();
@@ -757,6 +790,7 @@ void DocEditWindow::get_data()
             break;
         case FieldKind::Money:
         case FieldKind::Rate:
+        case FieldKind::Balance:
             d->setText(f, numberText(v, maskOf(f)));
             break;
         case FieldKind::PartyCopy:
@@ -785,6 +819,7 @@ void DocEditWindow::get_data()
                 d->setText(f, name.isEmpty() ? QString() : value(f.column).toString());
     }
     d->loading = false;
+    jf_k();
 }
 
 void DocEditWindow::setHeaderEnabled(bool on)
@@ -792,7 +827,7 @@ void DocEditWindow::setHeaderEnabled(bool on)
     for (const HeaderField &f : d->config.fields) {
         const bool input = f.kind != FieldKind::Number && f.kind != FieldKind::StaffName &&
                            f.kind != FieldKind::PartyCopy && f.kind != FieldKind::ContactCopy &&
-                           f.kind != FieldKind::Department;
+                           f.kind != FieldKind::Department && f.kind != FieldKind::Balance;
         if (input)
             d->boxes.value(f.name)->setEnabled(on);
         if (QToolButton *b = d->buttons.value(f.button))
@@ -868,6 +903,9 @@ void DocEditWindow::supplierLookup()
     const qv::DocSettings &settings = *d->settings;
     d->loading = true;
     d->setPartyCopies(row, found);
+    for (const HeaderField &f : d->config.fields)
+        if (f.kind == FieldKind::Balance)
+            d->setText(f, found ? memberBalanceText(qv::conn(), code) : QString());
     d->loading = false;
     if (found) {
         fillContacts();
@@ -880,6 +918,7 @@ void DocEditWindow::supplierLookup()
                 d->setText(f, QString());
         d->loading = false;
     }
+    d->loading = true;
     for (const HeaderField &f : d->config.fields) {
         if (!f.fromSupplier)
             continue;
@@ -890,6 +929,8 @@ void DocEditWindow::supplierLookup()
             v = settings.value(f.item);
         d->setText(f, v);
     }
+    d->loading = false;
+    jf_k();
 }
 
 void DocEditWindow::fillContacts()
@@ -1079,9 +1120,18 @@ bool DocEditWindow::saveChecks(double total)
                     d->setText(*name, d->staff->name);
             }
         }
+        // the points payment as its check left it (0 without one)
+        auto pointsPaid = [&]() -> double {
+            const HeaderField *p = d->pointsField();
+            return p ? qv::roundByMask(qv::parseNumber(d->text(*p)), cur_sz.je) : 0.0;
+        };
         // amounts outside the payment group (the order's deposit), then the group
         auto checkMoney = [&](const HeaderField &f) {
             QString text = d->text(f);
+            if (f.money == MoneyRule::PointsPayment && !d->pointsShown(f)) {
+                d->setText(f, QStringLiteral("0")); // hidden, or points may not pay
+                return true;
+            }
             if (text.isEmpty()) {
                 d->setText(f, QStringLiteral("0"));
                 return true;
@@ -1095,6 +1145,27 @@ bool DocEditWindow::saveChecks(double total)
             if (f.money == MoneyRule::NotAboveTotal) {
                 if (rounded < 0)
                     return refuse(f.caption + QStringLiteral("不能小于零!"), f.name);
+            } else if (f.money == MoneyRule::PointsPayment) {
+                if (total >= 0 && (rounded < 0 || rounded > total))
+                    return refuse(f.caption + QStringLiteral("不正常,") + f.caption +
+                                      QStringLiteral("应为不大于单据总额的正数或零!"),
+                                  f.name);
+                if (total < 0 && (rounded > 0 || rounded < total))
+                    return refuse(f.caption + QStringLiteral("不正常,") + f.caption +
+                                      QStringLiteral("应为不小于单据总额的负数或零!"),
+                                  f.name);
+            } else if (f.money == MoneyRule::WithinTotalLessPoints) {
+                // the points payment, checked before, leaves this much to pay
+                const double limit = qv::roundByMask(total - pointsPaid(), cur_sz.je);
+                const QString t = qv::formatFloat(cur_sz.je, limit);
+                if (total >= 0 && (rounded < 0 || rounded > limit))
+                    return refuse(f.caption + QStringLiteral("不正常,") + f.caption + QStringLiteral("应为不大于") + t +
+                                      QStringLiteral("的正数或零!"),
+                                  f.name);
+                if (total < 0 && (rounded > 0 || rounded < limit))
+                    return refuse(f.caption + QStringLiteral("不正常,") + f.caption + QStringLiteral("应为不小于") + t +
+                                      QStringLiteral("的负数或零!"),
+                                  f.name);
             } else {
                 const QString t = qv::formatFloat(cur_sz.je, total);
                 if (total >= 0 && (rounded < 0 || rounded > total))
@@ -1111,9 +1182,15 @@ bool DocEditWindow::saveChecks(double total)
         for (const HeaderField &f : fields)
             if (f.kind == FieldKind::Money && !d->inPayment(f) && !checkMoney(f))
                 return false;
-        for (const HeaderField &f : fields) {
-            if (!d->inPayment(f))
-                continue;
+        QList<const HeaderField *> group;
+        for (const HeaderField &f : fields)
+            if (d->inPayment(f) && !(f.kind == FieldKind::Money && f.money == MoneyRule::WithinTotalLessPoints))
+                group << &f;
+        for (const HeaderField &f : fields)
+            if (d->inPayment(f) && f.kind == FieldKind::Money && f.money == MoneyRule::WithinTotalLessPoints)
+                group << &f; // after the points payment it is held against
+        for (const HeaderField *gf : std::as_const(group)) {
+            const HeaderField &f = *gf;
             if (!d->paymentShown()) {
                 d->setText(f, f.kind == FieldKind::Money ? QStringLiteral("0") : QString());
                 continue;
@@ -1150,6 +1227,9 @@ bool DocEditWindow::saveChecks(double total)
                 row = d->supplier->row;
             }
             d->setPartyCopies(row, !code.isEmpty());
+            for (const HeaderField &f : fields)
+                if (f.kind == FieldKind::Balance)
+                    d->setText(f, code.isEmpty() ? QString() : memberBalanceText(db, code));
         }
         // the contact: one of the list, and of this partner
         if (const HeaderField *c = d->byKind(FieldKind::Contact)) {
@@ -1221,15 +1301,15 @@ bool DocEditWindow::saveChecks(double total)
                               QStringLiteral("应为不大于单据总额的正数或零!"),
                           f.name);
     }
+    if (d->config.member.on && !(checkPoints() && storedValueStep(total)))
+        return false;
     if (d->lines->anyQuantityZero() &&
         !qv::askYesNo(QStringLiteral("存在着一些商品的数量等于零,是否真的要保存?"), this))
         return false;
     if (d->config.askNegative) {
-        if (d->lines->anyQuantityNegative() &&
-            !qv::askYesNo(QStringLiteral("存在着一些商品的数量为负数,代表商品出库的意思,是否真的要保存?"), this))
+        if (d->lines->anyQuantityNegative() && !qv::askYesNo(d->config.negativeQuantityQuestion, this))
             return false;
-        if (d->lines->anyAmountNegative() &&
-            !qv::askYesNo(QStringLiteral("存在着一些商品的金额为负数,代表收款的意思,是否真的要保存?"), this))
+        if (d->lines->anyAmountNegative() && !qv::askYesNo(d->config.negativeAmountQuestion, this))
             return false;
     }
     return true;
@@ -1258,6 +1338,10 @@ DocRecord DocEditWindow::documentRecord(double total) const
         }
         case FieldKind::Money:
             cols.insert(f.column, qv::decimalText(qv::parseNumber(text), cur_sz.je));
+            break;
+        case FieldKind::Balance:
+            cols.insert(f.column, text.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
+                                                 : QVariant(qv::decimalText(qv::parseNumber(text), cur_sz.je)));
             break;
         case FieldKind::Contact: {
             // the contact's id is a number: a text that is none names no contact
@@ -1470,6 +1554,119 @@ void DocEditWindow::done(int result)
         freeFamilyPickers();
     }
     QDialog::done(result);
+}
+
+// --- stored value and points ------------------------------------------------------------
+
+bool DocEditWindow::jf_k()
+{
+    const HeaderField *points = d->pointsField();
+    if (!d->config.member.on || !points)
+        return true;
+    QLabel *label = d->captions.value(points->name);
+    label->setText(points->caption);
+    d->availablePoints = QStringLiteral("0");
+    const HeaderField *party = d->byKind(FieldKind::Party);
+    QString currency;
+    for (const HeaderField &f : d->config.fields)
+        if (f.currency)
+            currency = d->text(f);
+    try {
+        const MemberPoints shown = memberPoints(qv::conn(), points->caption, party ? d->text(*party) : QString(), currency);
+        d->availablePoints = shown.available;
+        label->setText(shown.caption);
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+/// Points-exchange lines (xslb 3) and a points payment need a customer
+/// holding their points: the payment's points plus the lines' jf.
+bool DocEditWindow::checkPoints()
+{
+    const HeaderField *points = d->pointsField();
+    const HeaderField *party = d->byKind(FieldKind::Party);
+    qv::Dataset &ds = *d->lines->lines();
+    const int kindField = ds.fieldIndex(QStringLiteral("xslb"));
+    const int pointsField = ds.fieldIndex(QStringLiteral("jf"));
+    const int n = ds.isOpen() ? ds.recordCount() : 0;
+    bool exchanged = false;
+    for (int row = 0; kindField >= 0 && row < n && !exchanged; ++row)
+        exchanged = ds.valueAt(row, kindField).toInt() == 3;
+    const bool paying = points && d->pointsShown(*points) && d->text(*points) != QLatin1String("0");
+    if (!exchanged && !paying)
+        return true;
+    if (!party || d->text(*party).isEmpty()) {
+        qv::showInfo(QStringLiteral("本单使用积分,需要选择客户进行交易!"), this);
+        if (party)
+            d->boxes.value(party->name)->setFocus();
+        return false;
+    }
+    QString refusal;
+    try {
+        if (!jf_k())
+            throw std::runtime_error("points");
+        QString currency;
+        for (const HeaderField &f : d->config.fields)
+            if (f.currency)
+                currency = d->text(f);
+        const double paid = points ? qv::parseNumber(d->text(*points)) : 0.0;
+        double needed = qv::parseNumber(pointsForPayment(qv::conn(), paid, currency));
+        for (int row = 0; pointsField >= 0 && row < n; ++row)
+            needed += ds.valueAt(row, pointsField).toDouble();
+        refusal = pointsShortage(d->availablePoints, qv::formatFloat(cur_sz.common, needed));
+    } catch (const std::exception &) {
+        refusal = QStringLiteral("判断是否消费积分时出现错误!");
+    }
+    if (refusal.isEmpty())
+        return true;
+    qv::showInfo(refusal, this);
+    return false;
+}
+
+/// A customer paying from its stored value (czkh "Y"): the operator confirms
+/// what approval will take or give back, an overdraft is refused unless the
+/// customer may overdraw, and the money received becomes what is due.
+bool DocEditWindow::storedValueStep(double total)
+{
+    const HeaderField *fromBalance = d->byColumn(QStringLiteral("czkh"));
+    if (!fromBalance || d->text(*fromBalance) != QLatin1String("Y"))
+        return true;
+    const HeaderField *points = d->pointsField();
+    const double paid = points ? qv::roundByMask(qv::parseNumber(d->text(*points)), cur_sz.je) : 0.0;
+    const double due = qv::roundByMask(total - paid, cur_sz.je);
+    if (total >= 0) {
+        if (!qv::askYesNo(QStringLiteral("审核单据后,将直接从客户余额中扣除金额") + qv::formatFloat(cur_sz.je, due) +
+                              QStringLiteral(",是否真的要保存?"),
+                          this))
+            return false;
+        const HeaderField *balanceField = nullptr;
+        for (const HeaderField &f : d->config.fields)
+            if (f.kind == FieldKind::Balance)
+                balanceField = &f;
+        const double balance =
+            balanceField ? qv::roundByMask(qv::parseNumber(d->text(*balanceField)), cur_sz.je) : 0.0;
+        if (balance < due) {
+            const QString text = QStringLiteral("客户余额小于本次出货的金额,操作后客户余额为") +
+                                 qv::formatFloat(cur_sz.je, qv::roundByMask(balance - due, cur_sz.je));
+            const HeaderField *overdraw = d->byColumn(QStringLiteral("xsch_y"));
+            if (overdraw && d->text(*overdraw) == QLatin1String("Y")) {
+                qv::showInfo(text + QStringLiteral(",请及时提醒客户充值!"), this);
+            } else {
+                qv::showInfo(text + QStringLiteral(",不能保存!"), this);
+                return false;
+            }
+        }
+    } else if (!qv::askYesNo(QStringLiteral("审核单据后,客户余额将会增加") + qv::formatFloat(cur_sz.je, -due) +
+                                 QStringLiteral(",是否真的要保存?"),
+                             this)) {
+        return false;
+    }
+    for (const HeaderField &f : d->config.fields)
+        if (f.kind == FieldKind::Money && f.money == MoneyRule::WithinTotalLessPoints)
+            d->setText(f, qv::formatFloat(cur_sz.je, due));
+    return true;
 }
 
 void runDocEditWindow(DocEditWindow *window, const QString &mode, qv::Dataset *header, qv::Dataset *lines,

@@ -63,6 +63,16 @@ QList<DocLineField> DocLinesConfig::standardFields()
     };
 }
 
+QList<DocLineField> DocLinesConfig::memberFields()
+{
+    using T = qv::FieldType;
+    return {
+        {QStringLiteral("jf"), T::Float, QStringLiteral("积分"), 0, false},
+        {QStringLiteral("str_time"), T::String, QStringLiteral("兑换时间"), 100, false},
+        {QStringLiteral("xslb"), T::Integer, QStringLiteral("销售类别"), 0, false},
+    };
+}
+
 QList<DocLineColumn> DocLinesConfig::standardColumns()
 {
     return {
@@ -454,7 +464,9 @@ bool DocLines::setFormats()
            && set_field_formats(d->lines, QStringLiteral("dj"), QStringLiteral("dj"))
            && set_field_formats(d->lines, QStringLiteral("je"), QStringLiteral("je"))
            && (!d->lines->field(QStringLiteral("zk"))
-               || set_field_formats(d->lines, QStringLiteral("common"), QStringLiteral("zk")));
+               || set_field_formats(d->lines, QStringLiteral("common"), QStringLiteral("zk")))
+           && (!d->lines->field(QStringLiteral("jf"))
+               || set_field_formats(d->lines, QStringLiteral("common"), QStringLiteral("jf")));
 }
 
 bool DocLines::fillUnitList()
@@ -654,6 +666,14 @@ void DocLines::postRules()
         }
     }
 
+    // a line the family locks (points-exchange goods) is put back as it was
+    if (!inserting && !d->config.lockedSourcePrefix.isEmpty() && ds.field(QStringLiteral("yddh"))
+        && ds.str(QStringLiteral("yddh")).startsWith(d->config.lockedSourcePrefix, Qt::CaseInsensitive)) {
+        ds.cancel();
+        d->codeChanged = d->valuesChanged = false;
+        throw qv::DatasetError(d->config.lockedSourceMessage);
+    }
+
     const QString spbhField = QStringLiteral("spbh");
     // the goods of the line, looked up by its number
     if (line_check_on == QLatin1String("Y")
@@ -747,6 +767,11 @@ void DocLines::postRules()
     ds.setValue(QStringLiteral("je"), amount);
     if (!d->config.negativeAllowed && amount < 0)
         throw qv::DatasetError(QStringLiteral("必须为不能小于零的小数类型的金额!"));
+
+    // the kind and points of a line (shipment-table lines) are never empty
+    for (const QString &name : {QStringLiteral("xslb"), QStringLiteral("jf")})
+        if (ds.field(name) && isEmptyText(ds.value(name)))
+            ds.setValue(name, 0);
 
     // the attribute values (a failure here is not the post's business)
     QString message;
@@ -985,8 +1010,20 @@ void DocLines::SpeedButton10Click()
         qv::showInfo(QStringLiteral("没有要删除的数据!"), d->parent);
         return;
     }
-    if (qv::askYesNo(QStringLiteral("真的要删除这条数据吗?"), d->parent))
-        d->lines->remove();
+    if (qv::askYesNo(QStringLiteral("真的要删除这条数据吗?"), d->parent)) {
+        // a line of a points-exchange group goes with the whole group
+        const int stamp = d->lines->fieldIndex(QStringLiteral("str_time"));
+        const QString group = stamp >= 0 ? d->lines->str(QStringLiteral("str_time")) : QString();
+        if (group.isEmpty()) {
+            d->lines->remove();
+        } else {
+            for (int row = d->lines->recordCount() - 1; row >= 0; --row)
+                if (d->lines->valueAt(row, stamp).toString() == group) {
+                    d->lines->moveTo(row);
+                    d->lines->remove();
+                }
+        }
+    }
     updateButtons();
 }
 
