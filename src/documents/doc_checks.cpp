@@ -17,28 +17,66 @@ PartnerCheckTexts customerCheckTexts()
     return {QStringLiteral("客户信息中没有这个客户编号!"), QStringLiteral("这个客户编号已经被停用,不能再用!")};
 }
 
-QString checkStaff(QSqlDatabase db, const QString &code, QString *name)
+namespace {
+bool isYes(const QVariant &v) { return v.toString().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0; }
+} // namespace
+
+StaffLookup lookUpStaff(QSqlDatabase db, const QString &code)
 {
     QSqlQuery q = qv::exec(db, QStringLiteral("select ryxm, ryty from sp_ryb where rybh = :b limit 1"), {{"b", code}});
-    if (!q.next())
+    StaffLookup s{code, {}, q.next(), false};
+    if (s.found) {
+        s.name = q.value(0).toString();
+        s.stopped = isYes(q.value(1));
+    }
+    return s;
+}
+
+QString staffRefusal(const StaffLookup &staff)
+{
+    if (!staff.found)
         return QStringLiteral("人员信息中没有这个人员编号!");
-    if (q.value(1).toString().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0)
+    if (staff.stopped)
         return QStringLiteral("这个人员信息已经被停用,不能再用!");
-    if (name)
-        *name = q.value(0).toString();
+    return {};
+}
+
+QString checkStaff(QSqlDatabase db, const QString &code, QString *name)
+{
+    const StaffLookup staff = lookUpStaff(db, code);
+    const QString refusal = staffRefusal(staff);
+    if (refusal.isEmpty() && name)
+        *name = staff.name;
+    return refusal;
+}
+
+PartnerLookup lookUpPartner(QSqlDatabase db, const QString &code, const QString &table, const QString &keyColumn)
+{
+    QSqlQuery q = qv::exec(db, QStringLiteral("select * from %1 where %2 = :b limit 1")
+                                   .arg(qv::quoteIdent(table), qv::quoteIdent(keyColumn)),
+                           {{"b", code}});
+    PartnerLookup p{code, {}, q.next()};
+    if (p.found)
+        p.row = q.record();
+    return p;
+}
+
+QString partnerRefusal(const PartnerLookup &partner, const PartnerCheckTexts &texts, const QString &stoppedColumn)
+{
+    if (!partner.found)
+        return texts.notFound;
+    if (isYes(partner.row.value(stoppedColumn)))
+        return texts.stopped;
     return {};
 }
 
 QString checkPartner(QSqlDatabase db, const QString &code, const PartnerCheckTexts &texts, QSqlRecord *row)
 {
-    QSqlQuery q = qv::exec(db, QStringLiteral("select * from sp_wldwb where wldwbh = :b limit 1"), {{"b", code}});
-    if (!q.next())
-        return texts.notFound;
-    if (q.record().value(QStringLiteral("ty")).toString().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0)
-        return texts.stopped;
-    if (row)
-        *row = q.record();
-    return {};
+    const PartnerLookup partner = lookUpPartner(db, code);
+    const QString refusal = partnerRefusal(partner, texts);
+    if (refusal.isEmpty() && row)
+        *row = partner.row;
+    return refusal;
 }
 
 QString checkRate(const QString &text, const QString &caption)

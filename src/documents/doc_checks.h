@@ -18,6 +18,34 @@ struct PartnerCheckTexts {
 PartnerCheckTexts supplierCheckTexts();
 PartnerCheckTexts customerCheckTexts();
 
+/// A staff member as the staff register holds it (the edit window keeps the
+/// last look-up so a save does not read it again).
+struct StaffLookup {
+    QString code{};
+    QString name{};
+    bool found = false;
+    bool stopped = false;
+};
+/// Reads staff number `code` from sp_ryb. Throws qv::DbError.
+StaffLookup lookUpStaff(QSqlDatabase db, const QString &code);
+/// The refusal of a looked-up staff member; empty when it may be used.
+QString staffRefusal(const StaffLookup &staff);
+
+/// A partner as its register holds it.
+struct PartnerLookup {
+    QString code{};
+    QSqlRecord row{};
+    bool found = false;
+};
+/// Reads partner `code` from `table` by `keyColumn` (the family's party
+/// register; names from the family's declaration). Throws qv::DbError.
+PartnerLookup lookUpPartner(QSqlDatabase db, const QString &code, const QString &table = QStringLiteral("sp_wldwb"),
+                            const QString &keyColumn = QStringLiteral("wldwbh"));
+/// The refusal of a looked-up partner with `texts`; `stoppedColumn` "Y"
+/// marks a stopped partner. Empty when it may be used.
+QString partnerRefusal(const PartnerLookup &partner, const PartnerCheckTexts &texts,
+                       const QString &stoppedColumn = QStringLiteral("ty"));
+
 /// Staff number `code` (not empty) in sp_ryb: unknown or stopped staff are
 /// refused; otherwise `name` (when given) receives ryxm. Throws qv::DbError.
 QString checkStaff(QSqlDatabase db, const QString &code, QString *name = nullptr);

@@ -3,6 +3,7 @@
 // caption, header column and kind, and the frame (DocEditWindow) builds the
 // panel, loads a stored document, empties it for a new one, applies the
 // settings rows and writes the header row from this list alone.
+#include "documents/doc_checks.h"
 #include "documents/doc_lines.h"
 #include "shell/doc_kind.h"
 
@@ -30,12 +31,19 @@ enum class FieldKind {
     ContactCopy,  ///< read-only copy of the contact's column `source`
     Register,     ///< drop-down of a register's names, typing allowed, picker
     Department,   ///< read-only department name; its code goes to `codeColumn`
+    Balance,      ///< read-only: the partner's stored value (sp_wldw_hysyjeb.hysyje), "0" without a row
 };
 
 /// How a Money field is held against the document total T.
 enum class MoneyRule {
     WithinTotal,       ///< between 0 and T (T below 0: between T and 0), checked with the payment group
     NotAboveTotal,     ///< never negative; above T refused after the line checks
+    /// The part of T paid with points: between 0 and T (T below 0: between T
+    /// and 0), its messages naming 单据总额; hidden it is 0.
+    PointsPayment,
+    /// Money received beside the points payment P: between 0 and T - P (T below
+    /// 0: between T - P and 0), the limit named in the messages.
+    WithinTotalLessPoints,
 };
 
 struct HeaderField {
@@ -49,7 +57,11 @@ struct HeaderField {
     bool alwaysRequired = false; ///< caption red whatever the settings (the warehouse)
     bool numeric = false;  ///< bound as a number (zk of the supplier)
     QString source;        ///< PartyCopy / ContactCopy: the register's column
-    QString codeColumn;    ///< Register: the code stored beside the name ("ckbh"); Contact: "lxr_bh"; Department: "bmbh"
+    /// Register: the code stored beside the name ("ckbh"); Contact: "lxr_bh";
+    /// Department: "bmbh"; PartyCopy: a hidden number kept beside the name,
+    /// copied from the partner's same-named column (the customer's salesman
+    /// "zrbh" beside "zrxm").
+    QString codeColumn;
     QString table;         ///< Register: the register table ("sp_jzfsb")
     QString tableColumn;   ///< Register: its name column ("jzfs"); with codeColumn the code column has the same name
     bool currency = false; ///< Register: hidden and cleared while currencies are off
@@ -57,10 +69,15 @@ struct HeaderField {
     /// else from the settings row of `item` (tax rate, settlement, currency).
     bool fromSupplier = false;
     MoneyRule money = MoneyRule::WithinTotal;
+    /// A staff-performance field (salesmen, the customer's department): hidden
+    /// while cur_sz.xsyj is not 1; still copied and saved.
+    bool staffPerformance = false;
     /// Register / Department: runs the picker; true with a choice, filling
     /// `name` (and `code` for a department).
     std::function<bool(QString &name, QString &code)> pick;
     int width = 110;
+    /// The caption's object name when it differs from "Label_" + name ("Label30").
+    QString label{};
 };
 
 /// A field of `kind` on header row `row`, the rest as HeaderField's defaults.
@@ -71,6 +88,12 @@ HeaderField headerField(const QString &name, const QString &caption, const QStri
 HeaderField registerField(const QString &name, const QString &caption, const QString &column, int row,
                           const QString &button, const QString &table,
                           std::function<bool(QString &name, QString &code)> pick);
+
+/// The customer's salesmen 1 to 4 and department as a customer document
+/// shows them: Edit311 … Edit315 (zrxm, kfyxm, gdyxm, ywyxm, bmmc) with
+/// their numbers (zrbh, kfybh, gdybh, ywybh, bmbh) kept hidden, copied from
+/// the customer at every look-up and save, hidden without staff performance.
+QList<HeaderField> customerStaffFields(int row);
 
 /// The partner a document names, by its role: the register it is looked up
 /// in and the messages of the look-up and the save. The header fields of
@@ -91,8 +114,24 @@ struct PartyRole {
     /// work (a customer's stored-value balance …).
     std::function<void(const QSqlRecord &row)> afterLookup;
 
+    /// The look-up's messages (the settings page checks with the same texts).
+    PartnerCheckTexts texts() const { return {notFound, stopped}; }
+
     static PartyRole supplier();
     static PartyRole customer();
+};
+
+/// The customer's stored value and points, for the families that take them
+/// (shipments, returns, exchanges). The fields of kind Balance show the
+/// stored value; the PointsPayment field is the points payment, whose caption
+/// jf_k() writes with the customer's points and their worth. The save checks
+/// the points (lines with xslb 3 and their jf, the points payment) and runs
+/// the stored-value step when the party copy of column czkh reads "Y".
+struct MemberOptions {
+    bool on = false;
+    /// True while points may not pay for the family's documents: the points
+    /// box is hidden and its value 0.
+    std::function<bool()> pointsBarred{};
 };
 
 /// What a family declares: its kind, captions, header fields, line options
@@ -107,17 +146,25 @@ struct DocEditConfig {
     /// The header column that takes the document total.
     QString totalColumn = QStringLiteral("ze");
     DocLinesConfig lines;
-    /// Columns every save writes as given (sfsh "N", yje "0" …).
+    /// Columns every save writes as given (sfsh "N", sfone "N" …).
     QVariantMap fixedColumns;
+    /// Columns only a new document writes (money booked by vouchers: cwdh, cwyje,
+    /// yje, sfcw); an update leaves what approvals and vouchers put there.
+    QVariantMap addOnlyColumns;
     /// Header column -> column of the party's row, copied at every save from
     /// the row the window looked up (the order's e_mail).
     QMap<QString, QString> partyCopies;
     /// The save asks about negative quantities and amounts too (not only zero ones).
     bool askNegative = true;
+    /// The texts of those two questions (what a negative line means for the family).
+    QString negativeQuantityQuestion = QStringLiteral("存在着一些商品的数量为负数,代表商品出库的意思,是否真的要保存?");
+    QString negativeAmountQuestion = QStringLiteral("存在着一些商品的金额为负数,代表收款的意思,是否真的要保存?");
+    /// Stored value and points of the customer.
+    MemberOptions member;
 };
 
 /// The columns a save of `config` writes: the header's (fields, party copies,
-/// operator, total, fixed columns; djbh and czrq come from the save) and the
+/// operator, total, fixed and add-only columns; djbh and czrq come from the save) and the
 /// lines' (without id and djbh; attribute columns are added at run time).
 QStringList headerColumnsOf(const DocEditConfig &config);
 QStringList lineColumnsOf(const DocLinesConfig &lines);

@@ -3,10 +3,10 @@
 #include "documents/doc_checks.h"
 #include "documents/doc_lines.h"
 #include "documents/doc_list_window.h"
+#include "documents/doc_member.h"
 #include "documents/doc_pickers.h"
 #include "documents/doc_save.h"
-#include "goods/sp_gys_spglselectfind.h"
-#include "goods/sp_gys_spglselect.h"
+#include "goods/link_register.h"
 #include "goods/sp_kcbjselect.h"
 #include "goods/sp_sp01.h"
 #include "goods/sp_spkcselect.h"
@@ -50,6 +50,7 @@
 #include <QVBoxLayout>
 
 #include <optional>
+#include <stdexcept>
 
 namespace qv::docs {
 
@@ -85,7 +86,7 @@ QStringList comboItems(const QComboBox *box)
 
 QString maskOf(const HeaderField &f)
 {
-    return f.kind == FieldKind::Money ? cur_sz.je : cur_sz.common;
+    return f.kind == FieldKind::Money || f.kind == FieldKind::Balance ? cur_sz.je : cur_sz.common;
 }
 
 } // namespace
@@ -108,21 +109,14 @@ struct DocEditWindow::Private {
 
     // Look-ups the window made already; the save reuses them instead of
     // reading the registers again.
-    struct Staff {
-        QString code, name;
-        bool found = false, stopped = false;
-    };
-    std::optional<Staff> staff;
-    struct Supplier {
-        QString code;
-        QSqlRecord row;
-        bool found = false;
-    };
-    std::optional<Supplier> supplier;
+    std::optional<StaffLookup> staff;
+    std::optional<PartnerLookup> supplier;
     QString contactsOf;       ///< the supplier whose contacts fill the contact list
     QSet<qlonglong> contactIds; ///< their ids
     QHash<QString, QHash<QString, QString>> registerCodes; ///< field -> lower-case name -> code
+    QHash<QString, QString> partyCodes; ///< PartyCopy field -> its hidden number (salesman, department)
     std::optional<qv::DocSettings> settings;
+    QString availablePoints = QStringLiteral("0"); ///< the customer's points as jf_k last read them
 
     QLineEdit *edit(const QString &name) const { return qobject_cast<QLineEdit *>(boxes.value(name)); }
     QComboBox *combo(const QString &name) const { return qobject_cast<QComboBox *>(boxes.value(name)); }
@@ -175,10 +169,36 @@ struct DocEditWindow::Private {
             return std::nullopt;
         return v.toString();
     }
-    QString partySql() const
+    PartnerLookup lookUpParty(QSqlDatabase db, const QString &code) const
     {
-        return QStringLiteral("select * from %1 where %2 = :b limit 1")
-            .arg(qv::quoteIdent(config.party.table), qv::quoteIdent(config.party.keyColumn));
+        return lookUpPartner(db, code, config.party.table, config.party.keyColumn);
+    }
+    /// The partner's copies (names, address, salesmen with their numbers …)
+    /// from its row; an empty row empties them.
+    void setPartyCopies(const QSqlRecord &row, bool found)
+    {
+        for (const HeaderField &f : config.fields) {
+            if (f.kind != FieldKind::PartyCopy)
+                continue;
+            const QVariant v = found ? row.value(f.source) : QVariant();
+            setText(f, f.numeric ? numberText(v, cur_sz.common) : v.toString());
+            if (!f.codeColumn.isEmpty())
+                partyCodes.insert(f.name, found ? row.value(f.codeColumn).toString() : QString());
+        }
+    }
+    /// The field of the points payment, or null.
+    const HeaderField *pointsField() const
+    {
+        for (const HeaderField &f : config.fields)
+            if (f.kind == FieldKind::Money && f.money == MoneyRule::PointsPayment)
+                return &f;
+        return nullptr;
+    }
+    /// The points payment box is in use: shown (its group too) and not barred.
+    bool pointsShown(const HeaderField &f) const
+    {
+        QWidget *box = boxes.value(f.name);
+        return box && !box->isHidden() && (!inPayment(f) || paymentShown());
     }
     bool paymentShown() const { return payment && !payment->isHidden(); }
     bool inPayment(const HeaderField &f) const { return f.row == 0; }
@@ -317,7 +337,7 @@ void DocEditWindow::build()
         auto *cell = new QVBoxLayout;
         cell->setSpacing(1);
         auto *label = new QLabel(f.caption, host);
-        label->setObjectName(QStringLiteral("Label_") + f.name);
+        label->setObjectName(f.label.isEmpty() ? QStringLiteral("Label_") + f.name : f.label);
         d->captions.insert(f.name, label);
         cell->addWidget(label);
         auto *line = new QHBoxLayout;
@@ -345,7 +365,7 @@ void DocEditWindow::build()
             auto *e = new QLineEdit(host);
             const bool readOnly = f.kind == FieldKind::Number || f.kind == FieldKind::StaffName ||
                                   f.kind == FieldKind::PartyCopy || f.kind == FieldKind::ContactCopy ||
-                                  f.kind == FieldKind::Department;
+                                  f.kind == FieldKind::Department || f.kind == FieldKind::Balance;
             e->setReadOnly(readOnly);
             if (f.kind == FieldKind::Number)
                 e->setStyleSheet(QStringLiteral("QLineEdit { color: blue; font-weight: bold; }"));
@@ -388,6 +408,15 @@ void DocEditWindow::build()
             if (!d->loading)
                 ComboBox51Change();
         });
+    // the worth of the customer's points is shown in the document's currency
+    if (d->config.member.on)
+        for (const HeaderField &f : d->config.fields)
+            if (f.currency)
+                if (QComboBox *box = d->combo(f.name))
+                    connect(box, &QComboBox::currentTextChanged, this, [this] {
+                        if (!d->loading)
+                            jf_k();
+                    });
 
     // Lines with the goods view beside them.
     d->lines = new DocLines(d->config.lines, this);
@@ -582,6 +611,11 @@ bool DocEditWindow::FormShow()
         return fail(QStringLiteral("设置排序时出现错误"));
     if (!d->lines->setupFooters())
         return fail(QStringLiteral("设置合计时出现错误"));
+    for (const HeaderField &f : d->config.fields)
+        if (f.staffPerformance) {
+            d->captions.value(f.name)->setVisible(cur_sz.xsyj == 1);
+            d->boxes.value(f.name)->setVisible(cur_sz.xsyj == 1);
+        }
     if (cur_sz.bbmc != 1)
         for (const HeaderField &f : d->config.fields)
             if (f.currency) {
@@ -590,6 +624,11 @@ bool DocEditWindow::FormShow()
                 if (QToolButton *b = d->buttons.value(f.button))
                     b->hide();
             }
+    if (const HeaderField *points = d->pointsField()) {
+        const bool barred = d->config.member.pointsBarred && d->config.member.pointsBarred();
+        d->captions.value(points->name)->setVisible(!barred);
+        d->boxes.value(points->name)->setVisible(!barred);
+    }
     return true;
 }
 
@@ -607,7 +646,7 @@ void DocEditWindow::get_dj_sz()
     if (d->payment)
         d->payment->show();
 
-    d->settings = qv::DocSettings::load(qv::conn(), d->config.kind.settingsPrefix);
+    d->settings = qv::DocSettings::load(qv::conn(), d->config.kind.settingsPrefix, d->config.lines.defaultPriceSource);
     const qv::DocSettings &settings = *d->settings;
     for (const HeaderField &f : d->config.fields)
         if (!f.item.isEmpty() && settings.required(f.item))
@@ -695,6 +734,9 @@ void DocEditWindow::clear_dj_data()
         }
     }
     d->deptCode.clear();
+    if (const HeaderField *points = d->pointsField())
+        d->captions.value(points->name)->setText(points->caption);
+    d->partyCodes.clear();
     d->lines->codeBox()->clear();
     d->lines->barcodeBox()->clear();
     d->loading = false;
@@ -748,7 +790,13 @@ void DocEditWindow::get_data()
             break;
         case FieldKind::Money:
         case FieldKind::Rate:
+        case FieldKind::Balance:
             d->setText(f, numberText(v, maskOf(f)));
+            break;
+        case FieldKind::PartyCopy:
+            if (!f.codeColumn.isEmpty())
+                d->partyCodes.insert(f.name, value(f.codeColumn).toString());
+            d->setText(f, f.numeric ? numberText(v, cur_sz.common) : v.toString());
             break;
         default:
             d->setText(f, f.numeric ? numberText(v, cur_sz.common) : v.toString());
@@ -771,6 +819,7 @@ void DocEditWindow::get_data()
                 d->setText(f, name.isEmpty() ? QString() : value(f.column).toString());
     }
     d->loading = false;
+    jf_k();
 }
 
 void DocEditWindow::setHeaderEnabled(bool on)
@@ -778,7 +827,7 @@ void DocEditWindow::setHeaderEnabled(bool on)
     for (const HeaderField &f : d->config.fields) {
         const bool input = f.kind != FieldKind::Number && f.kind != FieldKind::StaffName &&
                            f.kind != FieldKind::PartyCopy && f.kind != FieldKind::ContactCopy &&
-                           f.kind != FieldKind::Department;
+                           f.kind != FieldKind::Department && f.kind != FieldKind::Balance;
         if (input)
             d->boxes.value(f.name)->setEnabled(on);
         if (QToolButton *b = d->buttons.value(f.button))
@@ -814,15 +863,8 @@ void DocEditWindow::Edit1Exit()
     }
     try {
         const QString code = box->text().trimmed();
-        QSqlQuery q = qv::exec(qv::conn(), QStringLiteral("select ryxm, ryty from sp_ryb where rybh = :b limit 1"),
-                               {{"b", code}});
-        Private::Staff found{code, {}, q.next(), false};
-        if (found.found) {
-            found.name = q.value(0).toString();
-            found.stopped = q.value(1).toString() == QLatin1String("Y");
-        }
-        d->staff = found;
-        d->setText(*name, found.name);
+        d->staff = lookUpStaff(qv::conn(), code);
+        d->setText(*name, d->staff->name);
     } catch (const qv::DbError &e) {
         qv::showInfo(e.message, this);
     }
@@ -850,24 +892,20 @@ void DocEditWindow::supplierLookup()
     QSqlRecord row;
     bool found = false;
     if (!code.isEmpty()) {
-        QSqlQuery q = qv::exec(qv::conn(), d->partySql(), {{"b", code}});
-        found = q.next();
-        if (found)
-            row = q.record();
-        d->supplier = Private::Supplier{code, row, found};
+        d->supplier = d->lookUpParty(qv::conn(), code);
+        found = d->supplier->found;
+        row = d->supplier->row;
         if (found && d->config.party.afterLookup)
             d->config.party.afterLookup(row);
     }
     if (!d->settings)
-        d->settings = qv::DocSettings::load(qv::conn(), d->config.kind.settingsPrefix);
+        d->settings = qv::DocSettings::load(qv::conn(), d->config.kind.settingsPrefix, d->config.lines.defaultPriceSource);
     const qv::DocSettings &settings = *d->settings;
     d->loading = true;
-    for (const HeaderField &f : d->config.fields) {
-        if (f.kind == FieldKind::PartyCopy) {
-            const QVariant v = found ? row.value(f.source) : QVariant();
-            d->setText(f, f.numeric ? numberText(v, cur_sz.common) : v.toString());
-        }
-    }
+    d->setPartyCopies(row, found);
+    for (const HeaderField &f : d->config.fields)
+        if (f.kind == FieldKind::Balance)
+            d->setText(f, found ? memberBalanceText(qv::conn(), code) : QString());
     d->loading = false;
     if (found) {
         fillContacts();
@@ -880,6 +918,7 @@ void DocEditWindow::supplierLookup()
                 d->setText(f, QString());
         d->loading = false;
     }
+    d->loading = true;
     for (const HeaderField &f : d->config.fields) {
         if (!f.fromSupplier)
             continue;
@@ -890,6 +929,8 @@ void DocEditWindow::supplierLookup()
             v = settings.value(f.item);
         d->setText(f, v);
     }
+    d->loading = false;
+    jf_k();
 }
 
 void DocEditWindow::fillContacts()
@@ -964,7 +1005,7 @@ void DocEditWindow::SpeedButton5Click()
     if (!staff)
         return;
     qv::runGuarded(this, [&] {
-        if (const std::optional<Tsp_ry> chosen = pickStaff()) {
+        if (const std::optional<Tsp_ry> chosen = pickStaff(this)) {
             d->setText(*staff, chosen->rybh);
             if (name)
                 d->setText(*name, chosen->ryxm);
@@ -978,7 +1019,7 @@ void DocEditWindow::SpeedButton6Click()
     if (!supplier)
         return;
     qv::runGuarded(this, [&] {
-        if (const std::optional<Twldw> chosen = pickPartner()) {
+        if (const std::optional<Twldw> chosen = pickPartner(this)) {
             d->setText(*supplier, chosen->wldwbh);
             supplierLookup();
         }
@@ -1071,27 +1112,26 @@ bool DocEditWindow::saveChecks(double total)
                 if (name)
                     d->setText(*name, QString());
             } else {
-                if (!d->staff || d->staff->code.compare(code, Qt::CaseInsensitive) != 0) {
-                    QSqlQuery q = qv::exec(db, QStringLiteral("select ryxm, ryty from sp_ryb where rybh = :b limit 1"),
-                                           {{"b", code}});
-                    Private::Staff found{code, {}, q.next(), false};
-                    if (found.found) {
-                        found.name = q.value(0).toString();
-                        found.stopped = q.value(1).toString() == QLatin1String("Y");
-                    }
-                    d->staff = found;
-                }
-                if (!d->staff->found)
-                    return refuse(QStringLiteral("人员信息中没有这个人员编号!"), staff->name);
-                if (d->staff->stopped)
-                    return refuse(QStringLiteral("这个人员信息已经被停用,不能再用!"), staff->name);
+                if (!d->staff || d->staff->code.compare(code, Qt::CaseInsensitive) != 0)
+                    d->staff = lookUpStaff(db, code);
+                if (const QString refusal = staffRefusal(*d->staff); !refusal.isEmpty())
+                    return refuse(refusal, staff->name);
                 if (name)
                     d->setText(*name, d->staff->name);
             }
         }
+        // the points payment as its check left it (0 without one)
+        auto pointsPaid = [&]() -> double {
+            const HeaderField *p = d->pointsField();
+            return p ? qv::roundByMask(qv::parseNumber(d->text(*p)), cur_sz.je) : 0.0;
+        };
         // amounts outside the payment group (the order's deposit), then the group
         auto checkMoney = [&](const HeaderField &f) {
             QString text = d->text(f);
+            if (f.money == MoneyRule::PointsPayment && !d->pointsShown(f)) {
+                d->setText(f, QStringLiteral("0")); // hidden, or points may not pay
+                return true;
+            }
             if (text.isEmpty()) {
                 d->setText(f, QStringLiteral("0"));
                 return true;
@@ -1105,6 +1145,27 @@ bool DocEditWindow::saveChecks(double total)
             if (f.money == MoneyRule::NotAboveTotal) {
                 if (rounded < 0)
                     return refuse(f.caption + QStringLiteral("不能小于零!"), f.name);
+            } else if (f.money == MoneyRule::PointsPayment) {
+                if (total >= 0 && (rounded < 0 || rounded > total))
+                    return refuse(f.caption + QStringLiteral("不正常,") + f.caption +
+                                      QStringLiteral("应为不大于单据总额的正数或零!"),
+                                  f.name);
+                if (total < 0 && (rounded > 0 || rounded < total))
+                    return refuse(f.caption + QStringLiteral("不正常,") + f.caption +
+                                      QStringLiteral("应为不小于单据总额的负数或零!"),
+                                  f.name);
+            } else if (f.money == MoneyRule::WithinTotalLessPoints) {
+                // the points payment, checked before, leaves this much to pay
+                const double limit = qv::roundByMask(total - pointsPaid(), cur_sz.je);
+                const QString t = qv::formatFloat(cur_sz.je, limit);
+                if (total >= 0 && (rounded < 0 || rounded > limit))
+                    return refuse(f.caption + QStringLiteral("不正常,") + f.caption + QStringLiteral("应为不大于") + t +
+                                      QStringLiteral("的正数或零!"),
+                                  f.name);
+                if (total < 0 && (rounded > 0 || rounded < limit))
+                    return refuse(f.caption + QStringLiteral("不正常,") + f.caption + QStringLiteral("应为不小于") + t +
+                                      QStringLiteral("的负数或零!"),
+                                  f.name);
             } else {
                 const QString t = qv::formatFloat(cur_sz.je, total);
                 if (total >= 0 && (rounded < 0 || rounded > total))
@@ -1121,9 +1182,15 @@ bool DocEditWindow::saveChecks(double total)
         for (const HeaderField &f : fields)
             if (f.kind == FieldKind::Money && !d->inPayment(f) && !checkMoney(f))
                 return false;
-        for (const HeaderField &f : fields) {
-            if (!d->inPayment(f))
-                continue;
+        QList<const HeaderField *> group;
+        for (const HeaderField &f : fields)
+            if (d->inPayment(f) && !(f.kind == FieldKind::Money && f.money == MoneyRule::WithinTotalLessPoints))
+                group << &f;
+        for (const HeaderField &f : fields)
+            if (d->inPayment(f) && f.kind == FieldKind::Money && f.money == MoneyRule::WithinTotalLessPoints)
+                group << &f; // after the points payment it is held against
+        for (const HeaderField *gf : std::as_const(group)) {
+            const HeaderField &f = *gf;
             if (!d->paymentShown()) {
                 d->setText(f, f.kind == FieldKind::Money ? QStringLiteral("0") : QString());
                 continue;
@@ -1151,22 +1218,18 @@ bool DocEditWindow::saveChecks(double total)
             const QString code = d->text(*supplier);
             QSqlRecord row;
             if (!code.isEmpty()) {
-                if (!d->supplier || d->supplier->code.compare(code, Qt::CaseInsensitive) != 0) {
-                    QSqlQuery q = qv::exec(db, d->partySql(), {{"b", code}});
-                    const bool found = q.next();
-                    d->supplier = Private::Supplier{code, found ? q.record() : QSqlRecord(), found};
-                }
-                if (!d->supplier->found)
-                    return refuse(d->config.party.notFound, supplier->name);
-                if (d->supplier->row.value(d->config.party.stoppedColumn).toString() == QLatin1String("Y"))
-                    return refuse(d->config.party.stopped, supplier->name);
+                if (!d->supplier || d->supplier->code.compare(code, Qt::CaseInsensitive) != 0)
+                    d->supplier = d->lookUpParty(db, code);
+                if (const QString refusal = partnerRefusal(*d->supplier, d->config.party.texts(),
+                                                           d->config.party.stoppedColumn);
+                    !refusal.isEmpty())
+                    return refuse(refusal, supplier->name);
                 row = d->supplier->row;
             }
+            d->setPartyCopies(row, !code.isEmpty());
             for (const HeaderField &f : fields)
-                if (f.kind == FieldKind::PartyCopy) {
-                    const QVariant v = code.isEmpty() ? QVariant() : row.value(f.source);
-                    d->setText(f, f.numeric ? numberText(v, cur_sz.common) : v.toString());
-                }
+                if (f.kind == FieldKind::Balance)
+                    d->setText(f, code.isEmpty() ? QString() : memberBalanceText(db, code));
         }
         // the contact: one of the list, and of this partner
         if (const HeaderField *c = d->byKind(FieldKind::Contact)) {
@@ -1238,15 +1301,15 @@ bool DocEditWindow::saveChecks(double total)
                               QStringLiteral("应为不大于单据总额的正数或零!"),
                           f.name);
     }
+    if (d->config.member.on && !(checkPoints() && storedValueStep(total)))
+        return false;
     if (d->lines->anyQuantityZero() &&
         !qv::askYesNo(QStringLiteral("存在着一些商品的数量等于零,是否真的要保存?"), this))
         return false;
     if (d->config.askNegative) {
-        if (d->lines->anyQuantityNegative() &&
-            !qv::askYesNo(QStringLiteral("存在着一些商品的数量为负数,代表商品出库的意思,是否真的要保存?"), this))
+        if (d->lines->anyQuantityNegative() && !qv::askYesNo(d->config.negativeQuantityQuestion, this))
             return false;
-        if (d->lines->anyAmountNegative() &&
-            !qv::askYesNo(QStringLiteral("存在着一些商品的金额为负数,代表收款的意思,是否真的要保存?"), this))
+        if (d->lines->anyAmountNegative() && !qv::askYesNo(d->config.negativeAmountQuestion, this))
             return false;
     }
     return true;
@@ -1276,13 +1339,27 @@ DocRecord DocEditWindow::documentRecord(double total) const
         case FieldKind::Money:
             cols.insert(f.column, qv::decimalText(qv::parseNumber(text), cur_sz.je));
             break;
+        case FieldKind::Balance:
+            cols.insert(f.column, text.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
+                                                 : QVariant(qv::decimalText(qv::parseNumber(text), cur_sz.je)));
+            break;
         case FieldKind::Contact: {
+            // the contact's id is a number: a text that is none names no contact
             const int open = text.indexOf(QLatin1Char('['));
             const int close = text.indexOf(QLatin1Char(']'));
-            cols.insert(f.column, open >= 0 ? text.left(open) : text);
-            cols.insert(f.codeColumn, open >= 0 && close > open ? text.mid(open + 1, close - open - 1) : QString());
+            bool ok = false;
+            const qlonglong id = open >= 0 && close > open ? text.mid(open + 1, close - open - 1).toLongLong(&ok) : 0;
+            cols.insert(f.column, ok ? text.left(open) : QString());
+            cols.insert(f.codeColumn, ok ? QString::number(id) : QString());
             break;
         }
+        case FieldKind::PartyCopy:
+            cols.insert(f.column, f.numeric && text.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
+                                  : f.numeric ? QVariant(qv::decimalText(qv::parseNumber(text), cur_sz.common))
+                                              : QVariant(text));
+            if (!f.codeColumn.isEmpty())
+                cols.insert(f.codeColumn, d->partyCodes.value(f.name));
+            break;
         case FieldKind::Department:
             cols.insert(f.column, text);
             cols.insert(f.codeColumn, d->deptCode);
@@ -1314,6 +1391,9 @@ DocRecord DocEditWindow::documentRecord(double total) const
     cols.insert(d->config.totalColumn, qv::decimalText(total, cur_sz.je));
     for (auto it = d->config.fixedColumns.cbegin(); it != d->config.fixedColumns.cend(); ++it)
         cols.insert(it.key(), it.value());
+    if (mode() == EditMode::Add)
+        for (auto it = d->config.addOnlyColumns.cbegin(); it != d->config.addOnlyColumns.cend(); ++it)
+            cols.insert(it.key(), it.value());
     record.lines = d->lines->lineRows();
     return record;
 }
@@ -1468,12 +1548,125 @@ void DocEditWindow::done(int result)
         qv::freePicker(sp_ckselect_frm);
         qv::freePicker(sp_bmselect_frm);
         freeSpselect();
-        freeLinkPicker(sp_gys_spglselect_frm);
+        qv::goods::freeLinkPickers();
         delete sp_kcbjselect_frm.data();
         delete sp_spkcselect_frm.data();
         freeFamilyPickers();
     }
     QDialog::done(result);
+}
+
+// --- stored value and points ------------------------------------------------------------
+
+bool DocEditWindow::jf_k()
+{
+    const HeaderField *points = d->pointsField();
+    if (!d->config.member.on || !points)
+        return true;
+    QLabel *label = d->captions.value(points->name);
+    label->setText(points->caption);
+    d->availablePoints = QStringLiteral("0");
+    const HeaderField *party = d->byKind(FieldKind::Party);
+    QString currency;
+    for (const HeaderField &f : d->config.fields)
+        if (f.currency)
+            currency = d->text(f);
+    try {
+        const MemberPoints shown = memberPoints(qv::conn(), points->caption, party ? d->text(*party) : QString(), currency);
+        d->availablePoints = shown.available;
+        label->setText(shown.caption);
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+/// Points-exchange lines (xslb 3) and a points payment need a customer
+/// holding their points: the payment's points plus the lines' jf.
+bool DocEditWindow::checkPoints()
+{
+    const HeaderField *points = d->pointsField();
+    const HeaderField *party = d->byKind(FieldKind::Party);
+    qv::Dataset &ds = *d->lines->lines();
+    const int kindField = ds.fieldIndex(QStringLiteral("xslb"));
+    const int pointsField = ds.fieldIndex(QStringLiteral("jf"));
+    const int n = ds.isOpen() ? ds.recordCount() : 0;
+    bool exchanged = false;
+    for (int row = 0; kindField >= 0 && row < n && !exchanged; ++row)
+        exchanged = ds.valueAt(row, kindField).toInt() == 3;
+    const bool paying = points && d->pointsShown(*points) && d->text(*points) != QLatin1String("0");
+    if (!exchanged && !paying)
+        return true;
+    if (!party || d->text(*party).isEmpty()) {
+        qv::showInfo(QStringLiteral("本单使用积分,需要选择客户进行交易!"), this);
+        if (party)
+            d->boxes.value(party->name)->setFocus();
+        return false;
+    }
+    QString refusal;
+    try {
+        if (!jf_k())
+            throw std::runtime_error("points");
+        QString currency;
+        for (const HeaderField &f : d->config.fields)
+            if (f.currency)
+                currency = d->text(f);
+        const double paid = points ? qv::parseNumber(d->text(*points)) : 0.0;
+        double needed = qv::parseNumber(pointsForPayment(qv::conn(), paid, currency));
+        for (int row = 0; pointsField >= 0 && row < n; ++row)
+            needed += ds.valueAt(row, pointsField).toDouble();
+        refusal = pointsShortage(d->availablePoints, qv::formatFloat(cur_sz.common, needed));
+    } catch (const std::exception &) {
+        refusal = QStringLiteral("判断是否消费积分时出现错误!");
+    }
+    if (refusal.isEmpty())
+        return true;
+    qv::showInfo(refusal, this);
+    return false;
+}
+
+/// A customer paying from its stored value (czkh "Y"): the operator confirms
+/// what approval will take or give back, an overdraft is refused unless the
+/// customer may overdraw, and the money received becomes what is due.
+bool DocEditWindow::storedValueStep(double total)
+{
+    const HeaderField *fromBalance = d->byColumn(QStringLiteral("czkh"));
+    if (!fromBalance || d->text(*fromBalance) != QLatin1String("Y"))
+        return true;
+    const HeaderField *points = d->pointsField();
+    const double paid = points ? qv::roundByMask(qv::parseNumber(d->text(*points)), cur_sz.je) : 0.0;
+    const double due = qv::roundByMask(total - paid, cur_sz.je);
+    if (total >= 0) {
+        if (!qv::askYesNo(QStringLiteral("审核单据后,将直接从客户余额中扣除金额") + qv::formatFloat(cur_sz.je, due) +
+                              QStringLiteral(",是否真的要保存?"),
+                          this))
+            return false;
+        const HeaderField *balanceField = nullptr;
+        for (const HeaderField &f : d->config.fields)
+            if (f.kind == FieldKind::Balance)
+                balanceField = &f;
+        const double balance =
+            balanceField ? qv::roundByMask(qv::parseNumber(d->text(*balanceField)), cur_sz.je) : 0.0;
+        if (balance < due) {
+            const QString text = QStringLiteral("客户余额小于本次出货的金额,操作后客户余额为") +
+                                 qv::formatFloat(cur_sz.je, qv::roundByMask(balance - due, cur_sz.je));
+            const HeaderField *overdraw = d->byColumn(QStringLiteral("xsch_y"));
+            if (overdraw && d->text(*overdraw) == QLatin1String("Y")) {
+                qv::showInfo(text + QStringLiteral(",请及时提醒客户充值!"), this);
+            } else {
+                qv::showInfo(text + QStringLiteral(",不能保存!"), this);
+                return false;
+            }
+        }
+    } else if (!qv::askYesNo(QStringLiteral("审核单据后,客户余额将会增加") + qv::formatFloat(cur_sz.je, -due) +
+                                 QStringLiteral(",是否真的要保存?"),
+                             this)) {
+        return false;
+    }
+    for (const HeaderField &f : d->config.fields)
+        if (f.kind == FieldKind::Money && f.money == MoneyRule::WithinTotalLessPoints)
+            d->setText(f, qv::formatFloat(cur_sz.je, due));
+    return true;
 }
 
 void runDocEditWindow(DocEditWindow *window, const QString &mode, qv::Dataset *header, qv::Dataset *lines,

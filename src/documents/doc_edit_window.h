@@ -63,6 +63,11 @@ public:
     void Edit1Exit();
     /// Contact block from the text of ComboBox51.
     void ComboBox51Change();
+    /// The caption of the points payment with the customer's points and their
+    /// worth in the document's currency (after loading, after the customer or
+    /// the currency changed, and in the save); false after a failure, the
+    /// caption left as far as it got. Does nothing without member options.
+    bool jf_k();
     void SpeedButton1Click();  ///< 开新单
     void SpeedButton2Click();  ///< 保存
     void SpeedButton60Click(); ///< 审核
@@ -122,6 +127,8 @@ protected:
 private:
     void build();
     bool saveChecks(double total);
+    bool checkPoints();                ///< the save's points check
+    bool storedValueStep(double total); ///< the save's stored-value questions
     bool saveTransaction(double total);
     void supplierLookup();
     void fillContacts();

@@ -167,18 +167,18 @@ bool DocImportDialog::importRow(QSqlDatabase db, const qv::ImportRow &row)
     qv::Dataset goods;
     if (byNumber) {
         if (number.isEmpty())
-            throw qv::ImportRefusal{r + QStringLiteral("的商品编号不能为空!")};
+            throw qv::Refusal(r + QStringLiteral("的商品编号不能为空!"));
         goods.open(db, kSqlGoodsByNumber, {{"v", number}});
         if (goods.isEmpty())
-            throw qv::ImportRefusal{r + QStringLiteral(":商品信息中没有商品编号为:") + number
-                                    + QStringLiteral("的信息,请先将它加入到商品信息界面中!")};
+            throw qv::Refusal(r + QStringLiteral(":商品信息中没有商品编号为:") + number
+                                    + QStringLiteral("的信息,请先将它加入到商品信息界面中!"));
     } else {
         if (name.isEmpty())
-            throw qv::ImportRefusal{r + QStringLiteral("的商品名称不能为空!")};
+            throw qv::Refusal(r + QStringLiteral("的商品名称不能为空!"));
         goods.open(db, kSqlGoodsByName, {{"v", name}});
         if (goods.isEmpty())
-            throw qv::ImportRefusal{r + QStringLiteral(":商品信息中没有商品名称为:") + name
-                                    + QStringLiteral("的信息,请先将它加入到商品信息界面中!")};
+            throw qv::Refusal(r + QStringLiteral(":商品信息中没有商品名称为:") + name
+                                    + QStringLiteral("的信息,请先将它加入到商品信息界面中!"));
     }
     const QString spbh = goods.str(QStringLiteral("spbh"));
 
@@ -194,7 +194,7 @@ bool DocImportDialog::importRow(QSqlDatabase db, const qv::ImportRow &row)
         bool ok = false;
         qv::parseNumber(result, &ok);
         if (!ok)
-            throw qv::ImportRefusal{r + QStringLiteral(":取单价时出现错误!")};
+            throw qv::Refusal(r + QStringLiteral(":取单价时出现错误!"));
         price = result;
     }
     if (price.isEmpty())
@@ -226,9 +226,9 @@ bool DocImportDialog::importRow(QSqlDatabase db, const qv::ImportRow &row)
     if (const QString q = row.value(kQuantity); !q.isEmpty()) {
         quantity = qv::parseNumber(q, &ok);
         if (!ok)
-            throw qv::ImportRefusal{r + QStringLiteral(":数量不是小数类型!")};
+            throw qv::Refusal(r + QStringLiteral(":数量不是小数类型!"));
         if (quantity < 0 && !m_config.negativeQuantity)
-            throw qv::ImportRefusal{r + QStringLiteral(":数量不能小于零!")};
+            throw qv::Refusal(r + QStringLiteral(":数量不能小于零!"));
     } else {
         quantity = qv::parseNumber(goods_pick.sp_sl);
     }
@@ -239,9 +239,9 @@ bool DocImportDialog::importRow(QSqlDatabase db, const qv::ImportRow &row)
         if (const QString p = row.value(kPrice); !p.isEmpty()) {
             unitPrice = qv::parseNumber(p, &ok);
             if (!ok)
-                throw qv::ImportRefusal{r + QStringLiteral(":单价不是小数类型!")};
+                throw qv::Refusal(r + QStringLiteral(":单价不是小数类型!"));
             if (unitPrice < 0)
-                throw qv::ImportRefusal{r + QStringLiteral(":单价不能小于零!")};
+                throw qv::Refusal(r + QStringLiteral(":单价不能小于零!"));
         }
     }
 
@@ -250,17 +250,17 @@ bool DocImportDialog::importRow(QSqlDatabase db, const qv::ImportRow &row)
         if (const QString z = row.value(kDiscount); !z.isEmpty()) {
             const double v = qv::parseNumber(z, &ok);
             if (!ok)
-                throw qv::ImportRefusal{r + QStringLiteral(":折扣不是小数类型!")};
+                throw qv::Refusal(r + QStringLiteral(":折扣不是小数类型!"));
             if (v < 0)
-                throw qv::ImportRefusal{r + QStringLiteral(":折扣不能小于零!")};
+                throw qv::Refusal(r + QStringLiteral(":折扣不能小于零!"));
             if (v > 1)
-                throw qv::ImportRefusal{r + QStringLiteral(":折扣不能大于1!")};
+                throw qv::Refusal(r + QStringLiteral(":折扣不能大于1!"));
             discount = z;
         }
     }
     const double zk = qv::parseNumber(discount, &ok);
     if (!ok)
-        throw qv::ImportRefusal{r + QStringLiteral(":折扣不是小数类型!")};
+        throw qv::Refusal(r + QStringLiteral(":折扣不是小数类型!"));
 
     QString barcode = goods.str(QStringLiteral("sptxm"));
     if (!row.value(kBarcode).isEmpty())

@@ -2,8 +2,7 @@
 
 #include "documents/doc_lines_sql.h"
 #include "documents/doc_save.h"
-#include "goods/sp_gys_spglselect.h"
-#include "goods/sp_gys_spglselectfind.h"
+#include "goods/link_register.h"
 #include "goods/sp_kcbjselect.h"
 #include "goods/sp_sp01.h"
 #include "goods/sp_spkcselect.h"
@@ -61,6 +60,16 @@ QList<DocLineField> DocLinesConfig::standardFields()
         {QStringLiteral("yddh"), T::String, QStringLiteral("源单单号"), 100, true},
         {QStringLiteral("wldwlh"), T::String, QStringLiteral("供应商料号"), 100, false},
         {QStringLiteral("ydid"), T::Integer, QString(), 0, true},
+    };
+}
+
+QList<DocLineField> DocLinesConfig::memberFields()
+{
+    using T = qv::FieldType;
+    return {
+        {QStringLiteral("jf"), T::Float, QStringLiteral("积分"), 0, false},
+        {QStringLiteral("str_time"), T::String, QStringLiteral("兑换时间"), 100, false},
+        {QStringLiteral("xslb"), T::Integer, QStringLiteral("销售类别"), 0, false},
     };
 }
 
@@ -271,9 +280,8 @@ DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : QObject(pare
         d->codeChanged = true;
     });
     for (const char *f : {"sl", "dj", "zk"})
-        d->lines->field(QString::fromLatin1(f))->setOnChange([this](qv::Dataset &, qv::Field &) {
-            d->valuesChanged = true;
-        });
+        if (qv::Field *field = d->lines->field(QString::fromLatin1(f))) // lines may have no discount
+            field->setOnChange([this](qv::Dataset &, qv::Field &) { d->valuesChanged = true; });
     connect(d->lines, &qv::Dataset::stateChanged, this, [this](qv::Dataset::State s) {
         if (s == qv::Dataset::Edit) {
             d->oldSpbh = d->lines->str(QStringLiteral("spbh"));
@@ -390,15 +398,19 @@ void DocLines::addSource(const QString &caption, const QString &objectName, std:
 
 void DocLines::addLinkPickerSource(const QString &objectName)
 {
-    addSource(QStringLiteral("供应商--商品关联"), objectName, [this] {
+    // The register of the partner role whose article numbers the lines carry.
+    const qv::goods::LinkRegisterConfig *links = qv::goods::LinkRegisterConfig::ofTable(d->config.itemTable);
+    if (!links)
+        links = &qv::goods::LinkRegisterConfig::supplier();
+    addSource(links->caption, objectName, [this, links] {
         QString warehouse = d->warehouse();
-        LinkPickerCall call;
-        call.supplier = d->supplier();
+        qv::goods::LinkPickerCall call;
+        call.partner = d->supplier();
         call.mode = 1;
         call.lines = d->lines;
         call.discount = d->context.headerDiscount;
         call.warehouse = d->context.warehouse ? &warehouse : nullptr;
-        runLinkPicker(sp_gys_spglselect_frm, call, d->parent);
+        qv::goods::runLinkPicker(*links, call, d->parent);
     });
 }
 
@@ -451,7 +463,10 @@ bool DocLines::setFormats()
     return set_field_formats(d->lines, QStringLiteral("sl"), QStringLiteral("sl"))
            && set_field_formats(d->lines, QStringLiteral("dj"), QStringLiteral("dj"))
            && set_field_formats(d->lines, QStringLiteral("je"), QStringLiteral("je"))
-           && set_field_formats(d->lines, QStringLiteral("common"), QStringLiteral("zk"));
+           && (!d->lines->field(QStringLiteral("zk"))
+               || set_field_formats(d->lines, QStringLiteral("common"), QStringLiteral("zk")))
+           && (!d->lines->field(QStringLiteral("jf"))
+               || set_field_formats(d->lines, QStringLiteral("common"), QStringLiteral("jf")));
 }
 
 bool DocLines::fillUnitList()
@@ -651,6 +666,14 @@ void DocLines::postRules()
         }
     }
 
+    // a line the family locks (points-exchange goods) is put back as it was
+    if (!inserting && !d->config.lockedSourcePrefix.isEmpty() && ds.field(QStringLiteral("yddh"))
+        && ds.str(QStringLiteral("yddh")).startsWith(d->config.lockedSourcePrefix, Qt::CaseInsensitive)) {
+        ds.cancel();
+        d->codeChanged = d->valuesChanged = false;
+        throw qv::DatasetError(d->config.lockedSourceMessage);
+    }
+
     const QString spbhField = QStringLiteral("spbh");
     // the goods of the line, looked up by its number
     if (line_check_on == QLatin1String("Y")
@@ -744,6 +767,11 @@ void DocLines::postRules()
     ds.setValue(QStringLiteral("je"), amount);
     if (!d->config.negativeAllowed && amount < 0)
         throw qv::DatasetError(QStringLiteral("必须为不能小于零的小数类型的金额!"));
+
+    // the kind and points of a line (shipment-table lines) are never empty
+    for (const QString &name : {QStringLiteral("xslb"), QStringLiteral("jf")})
+        if (ds.field(name) && isEmptyText(ds.value(name)))
+            ds.setValue(name, 0);
 
     // the attribute values (a failure here is not the post's business)
     QString message;
@@ -982,8 +1010,20 @@ void DocLines::SpeedButton10Click()
         qv::showInfo(QStringLiteral("没有要删除的数据!"), d->parent);
         return;
     }
-    if (qv::askYesNo(QStringLiteral("真的要删除这条数据吗?"), d->parent))
-        d->lines->remove();
+    if (qv::askYesNo(QStringLiteral("真的要删除这条数据吗?"), d->parent)) {
+        // a line of a points-exchange group goes with the whole group
+        const int stamp = d->lines->fieldIndex(QStringLiteral("str_time"));
+        const QString group = stamp >= 0 ? d->lines->str(QStringLiteral("str_time")) : QString();
+        if (group.isEmpty()) {
+            d->lines->remove();
+        } else {
+            for (int row = d->lines->recordCount() - 1; row >= 0; --row)
+                if (d->lines->valueAt(row, stamp).toString() == group) {
+                    d->lines->moveTo(row);
+                    d->lines->remove();
+                }
+        }
+    }
     updateButtons();
 }
 

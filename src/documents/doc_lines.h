@@ -59,6 +59,11 @@ struct DocLinesConfig {
     bool negativeAllowed = true; ///< false: negative quantity and amount are refused at post
     bool stockPrice = true;      ///< price source "8" (stock cost of the document's warehouse)
     bool discountColumn = true;  ///< false: lines without a discount (no zk field or column)
+    /// Lines whose source number (yddh) begins with this prefix may not be
+    /// edited: such an edit is cancelled with `lockedSourceMessage` (the
+    /// points-exchange lines "PJ…" of a shipment). Empty: every line may be.
+    QString lockedSourcePrefix{};
+    QString lockedSourceMessage{};
     /// The fields of the lines in their order, and the grid's columns.
     QList<DocLineField> fields = standardFields();
     QList<DocLineColumn> columns = standardColumns();
@@ -69,11 +74,20 @@ struct DocLinesConfig {
     QString itemKey = QStringLiteral("gysbh");
     QString itemColumn = QStringLiteral("gyslh");
     QString itemCaption = QStringLiteral("供应商料号");
+    /// The price source of new lines while no settings row names one ("2"
+    /// purchase price, "6" for sales orders, "3" for quotations).
+    QString defaultPriceSource = QStringLiteral("2");
 
     /// The goods lines every trading document has (id, djbh, goods, unit,
     /// quantity, price, amount, discount, remark, source document, wldwlh).
     static QList<DocLineField> standardFields();
     static QList<DocLineColumn> standardColumns();
+    /// The fields of the shipment-table lines beside the standard ones: jf
+    /// (points a points-exchange group costs, on its first line), str_time
+    /// (the stamp shared by the lines of one group) and xslb (3: points-exchange
+    /// goods). An empty jf or xslb is posted as 0; 删行 deletes a line together
+    /// with every line of the same str_time.
+    static QList<DocLineField> memberFields();
 };
 
 /// What the lines read of the edit window's header, asked at the moment of use.

@@ -1,5 +1,6 @@
 #include "documents/doc_list_window.h"
 
+#include "documents/doc_family.h"
 #include "documents/doc_state.h"
 #include "goods/sp_sp01.h"
 #include "platform/core/format.h"
@@ -66,6 +67,19 @@ bool isYes(const QVariant &v) { return v.toString().compare(QLatin1String("Y"), 
 
 QStringList fieldList(const QString &fields) { return fields.split(QLatin1Char(','), Qt::SkipEmptyParts); }
 
+GridFormats formatsOf(const DocListConfig &c)
+{
+    GridFormats f;
+    f.headerAmounts = c.headerAmountFields;
+    f.headerSums = c.headerSumFields;
+    f.headerCommon = c.headerCommonFields;
+    f.lineQuantities = c.lineQuantityFields;
+    f.linePrices = c.linePriceFields;
+    f.lineAmounts = c.lineAmountFields;
+    f.lineCommon = c.lineCommonFields;
+    return f;
+}
+
 /// Freezes two columns again when more than three are shown.
 void frozenRule(DataGrid *grid)
 {
@@ -76,33 +90,45 @@ void frozenRule(DataGrid *grid)
 } // namespace
 
 struct DocListWindow::Private {
-    qv::DocKind kind;
+    DocFamily family;
     qv::Dataset *header = nullptr;
     qv::Dataset *lines = nullptr;
     DocListConfig config;
     QString headerSql;
     QVariantMap headerParams;
+    /// While showSaved writes a row into the list the lines wait for it.
+    bool holdLines = false;
 };
 
-void setupDocGrids(DataGrid *headers, DataGrid *lines, const QString &headerSums, const QString &headerCommon,
-                   const QString &lineQuantities)
+void setupDocGrids(DataGrid *headers, DataGrid *lines, const GridFormats &f)
 {
     for (DataGrid *g : {headers, lines}) {
         setup_grid(g, QString(), QStringLiteral("ado"), true);
         add_count_footer(g, false);
     }
-    set_footer_format(headers, QStringLiteral("合计"), headerSums, cur_sz.je);
-    set_footer_format(headers, QStringLiteral("千分位"), headerCommon, cur_sz.common);
-    set_footer_format(lines, QStringLiteral("合计"), lineQuantities, cur_sz.sl);
-    set_footer_format(lines, QStringLiteral("合计"), QStringLiteral("je"), cur_sz.je);
-    set_footer_format(lines, QStringLiteral("千分位"), QStringLiteral("dj"), cur_sz.dj);
-    set_footer_format(lines, QStringLiteral("千分位"), QStringLiteral("zk"), cur_sz.common);
+    set_footer_format(headers, QStringLiteral("合计"), f.headerSums, cur_sz.je);
+    set_footer_format(headers, QStringLiteral("千分位"), f.headerCommon, cur_sz.common);
+    set_footer_format(lines, QStringLiteral("合计"), f.lineQuantities, cur_sz.sl);
+    set_footer_format(lines, QStringLiteral("合计"), f.lineAmounts, cur_sz.je);
+    set_footer_format(lines, QStringLiteral("千分位"), f.linePrices, cur_sz.dj);
+    set_footer_format(lines, QStringLiteral("千分位"), f.lineCommon, cur_sz.common);
 }
 
-DocListWindow::DocListWindow(const qv::DocKind &kind, const QString &name, const QString &caption)
-    : MdiChild(name, caption), d(new Private)
+void setDocFieldFormats(qv::Dataset *headers, qv::Dataset *lines, const GridFormats &f)
 {
-    d->kind = kind;
+    set_field_formats(headers, QStringLiteral("je"), f.headerAmounts);
+    set_field_formats(headers, QStringLiteral("common"), f.headerCommon);
+    set_field_formats(lines, QStringLiteral("sl"), f.lineQuantities);
+    set_field_formats(lines, QStringLiteral("dj"), f.linePrices);
+    set_field_formats(lines, QStringLiteral("je"), f.lineAmounts);
+    set_field_formats(lines, QStringLiteral("common"), f.lineCommon);
+}
+
+DocListWindow::DocListWindow(const DocFamily &family)
+    : MdiChild(family.listName, family.listCaption), d(new Private)
+{
+    d->family = family;
+    const qv::DocKind &kind = family.kind;
     d->header = new qv::Dataset(this);
     d->header->setObjectName(QStringLiteral("ADOQuery1"));
     d->lines = new qv::Dataset(this);
@@ -193,6 +219,8 @@ DocListWindow::DocListWindow(const qv::DocKind &kind, const QString &name, const
     // the lines follow the header row; a header that was reopened or written
     // loads its lines again
     auto follow = [this] {
+        if (d->holdLines)
+            return;
         try {
             get_mx();
         } catch (const std::exception &) {
@@ -242,6 +270,9 @@ DocListWindow::DocListWindow(const qv::DocKind &kind, const QString &name, const
     connect(DBGridEh2, &QAbstractItemView::clicked, this, [this](const QModelIndex &) { DBGridEh2CellClick(); });
     closeOnEscape(DBGridEh1);
     closeOnEscape(DBGridEh2);
+
+    if (!FormCreate(listConfigOf(family)))
+        QTimer::singleShot(0, this, &QWidget::close);
 }
 
 DocListWindow::~DocListWindow()
@@ -251,7 +282,8 @@ DocListWindow::~DocListWindow()
     delete d;
 }
 
-const qv::DocKind &DocListWindow::kind() const { return d->kind; }
+const qv::DocKind &DocListWindow::kind() const { return d->family.kind; }
+const DocFamily &DocListWindow::family() const { return d->family; }
 qv::Dataset *DocListWindow::headerQuery() const { return d->header; }
 qv::Dataset *DocListWindow::lineQuery() const { return d->lines; }
 const DocListConfig &DocListWindow::config() const { return d->config; }
@@ -270,7 +302,7 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
 
     // rights: the administrator keeps everything
     if (cur_user.czybh != kAdminOperator) {
-        const QString node = d->kind.approveRight.left(d->kind.approveRight.size() - 3); // "04a3f1"
+        const QString node = d->family.kind.approveRight.left(d->family.kind.approveRight.size() - 3); // "04a3f1"
         auto right = [&node](const QString &pair) {
             return has_right(cur_user.czyqx, node + pair + QLatin1Char('z'));
         };
@@ -300,14 +332,14 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
     if (cur_sz.spxjl == 0)
         Panel99->hide();
     if (cur_sz.sptp == 0) {
-        N63->setText(d->kind.name + QStringLiteral("商品信息"));
+        N63->setText(d->family.kind.name + QStringLiteral("商品信息"));
         N64->setVisible(false);
     }
 
-    for (const DocListColumn &c : config.headerColumns)
-        DBGridEh1->addColumn(c.field, c.title, c.width);
-    for (const DocListColumn &c : config.lineColumns)
-        DBGridEh2->addColumn(c.field, c.title, c.width);
+    for (const DocColumn &c : d->family.headerColumns)
+        DBGridEh1->addColumn(QString::fromUtf8(c.field), QString::fromUtf8(c.title), c.width);
+    for (const DocColumn &c : d->family.lineColumns)
+        DBGridEh2->addColumn(QString::fromUtf8(c.field), QString::fromUtf8(c.title), c.width);
     DBGridEh1->setFrozenColumns(2);
     DBGridEh2->setFrozenColumns(2);
 
@@ -318,14 +350,11 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
             if (!ds->field(f))
                 ds->addField(f, FieldType::Float);
     };
-    declare(d->header, config.headerAmountFields + QLatin1Char(',') + config.headerCommonFields);
-    declare(d->lines, config.lineQuantityFields + QStringLiteral(",dj,je,zk"));
-    set_field_formats(d->header, QStringLiteral("je"), config.headerAmountFields);
-    set_field_formats(d->header, QStringLiteral("common"), config.headerCommonFields);
-    set_field_formats(d->lines, QStringLiteral("sl"), config.lineQuantityFields);
-    set_field_formats(d->lines, QStringLiteral("dj"), QStringLiteral("dj"));
-    set_field_formats(d->lines, QStringLiteral("je"), QStringLiteral("je"));
-    set_field_formats(d->lines, QStringLiteral("common"), QStringLiteral("zk"));
+    const GridFormats formats = formatsOf(config);
+    declare(d->header, joinFields(formats.headerAmounts, formats.headerCommon));
+    declare(d->lines, joinFields(joinFields(formats.lineQuantities, formats.linePrices),
+                                 joinFields(formats.lineAmounts, formats.lineCommon)));
+    setDocFieldFormats(d->header, d->lines, formats);
 
     // grid layouts
     if (!load_grid_layout(name, DBGridEh1, false) || !load_grid_layout(name + QStringLiteral("mx"), DBGridEh2, false)) {
@@ -338,8 +367,7 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
         // discount and currency columns
         applyColumnRules(true);
         // grid set-up and footers
-        setupDocGrids(DBGridEh1, DBGridEh2, config.headerSumFields, config.headerCommonFields,
-                      config.lineQuantityFields);
+        setupDocGrids(DBGridEh1, DBGridEh2, formats);
     } catch (const std::exception &) {
         ensureConnected();
         showInfo(kLoadError, this);
@@ -351,7 +379,7 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
 void DocListWindow::applyColumnRules(bool currency)
 {
     const QVariant bt = scalar(conn(), QStringLiteral("select bt from sp_kdszb where gjz = :gjz limit 1"),
-                               {{"gjz", d->kind.settingsPrefix + QStringLiteral("zk")}});
+                               {{"gjz", d->family.kind.settingsPrefix + QStringLiteral("zk")}});
     if (bt.isValid() && bt.toString() == QLatin1String("N")) {
         for (DataGrid *g : {DBGridEh1, DBGridEh2}) {
             g->setFrozenColumns(0);
@@ -366,6 +394,8 @@ void DocListWindow::applyColumnRules(bool currency)
             bb->setVisible(false);
         frozenRule(DBGridEh1);
     }
+    if (currency && d->config.headerColumnRules)
+        d->config.headerColumnRules(DBGridEh1);
 }
 
 // --- reading ---------------------------------------------------------------------------
@@ -400,15 +430,18 @@ bool DocListWindow::showSaved(const QString &djbh)
     // many documents costs the same as 最近); a new document joins the list
     // at its top.
     try {
-        const QVariantMap row = readHeaderRow(conn(), d->kind.headerTable, djbh);
+        const QVariantMap row = readHeaderRow(conn(), d->family.kind.headerTable, djbh);
         if (row.isEmpty())
             return false;
         qv::Dataset *h = d->header;
         if (!h->isOpen()) {
-            reopenHeader(QStringLiteral("select * from %1 where djbh = :djbh").arg(quoteIdent(d->kind.headerTable)),
+            reopenHeader(QStringLiteral("select * from %1 where djbh = :djbh").arg(quoteIdent(d->family.kind.headerTable)),
                          {{QStringLiteral("djbh"), djbh}});
             return h->locate(QStringLiteral("djbh"), {djbh}, true);
         }
+        // the row passes through other rows and an empty new one: its own
+        // lines are read once, at the end
+        d->holdLines = true;
         const bool listed = h->locate(QStringLiteral("djbh"), {djbh}, true);
         if (listed) {
             h->edit();
@@ -422,10 +455,12 @@ bool DocListWindow::showSaved(const QString &djbh)
         h->post();
         // the stored values are the row's own: nothing of it is an edit to save
         h->commitUpdates();
+        d->holdLines = false;
         last_mx_djbh.clear();
         get_mx();
         return true;
     } catch (const std::exception &) {
+        d->holdLines = false;
         if (d->header->isEditing())
             d->header->cancel();
         ensureConnected();
@@ -495,7 +530,7 @@ void DocListWindow::SpeedButton3Click()
     }
     QVariantMap row;
     try {
-        row = readHeaderRow(conn(), d->kind.headerTable, d->header->str(QStringLiteral("djbh")));
+        row = readHeaderRow(conn(), d->family.kind.headerTable, d->header->str(QStringLiteral("djbh")));
     } catch (const std::exception &) {
         ensureConnected();
         return;
@@ -551,16 +586,16 @@ void DocListWindow::SpeedButton4Click()
     try {
         Transaction tx(db);
         // the row is locked and its state tested where it is deleted
-        const QVariantMap row = readHeaderRow(db, d->kind.headerTable, djbh, true);
+        const QVariantMap row = readHeaderRow(db, d->family.kind.headerTable, djbh, true);
         if (row.isEmpty())
             refusal = none;
         else if (isYes(row.value(QStringLiteral("sfsh"))))
             refusal = approved;
         if (!refusal.isEmpty())
             throw Refusal(refusal);
-        exec(db, QStringLiteral("delete from %1 where djbh = :djbh").arg(quoteIdent(d->kind.lineTable)),
+        exec(db, QStringLiteral("delete from %1 where djbh = :djbh").arg(quoteIdent(d->family.kind.lineTable)),
              {{"djbh", djbh}});
-        exec(db, QStringLiteral("delete from %1 where djbh = :djbh").arg(quoteIdent(d->kind.headerTable)),
+        exec(db, QStringLiteral("delete from %1 where djbh = :djbh").arg(quoteIdent(d->family.kind.headerTable)),
              {{"djbh", djbh}});
         tx.commit();
     } catch (const Refusal &e) {
@@ -591,13 +626,13 @@ void runListStep(const DocListConfig::StepHook &own, const qv::DocKind &kind, Do
 
 } // namespace
 
-void DocListWindow::SpeedButton60Click() { runListStep(d->config.approve, d->kind, DocStep::Approve, d->header, this); }
+void DocListWindow::SpeedButton60Click() { runListStep(d->config.approve, d->family.kind, DocStep::Approve, d->header, this); }
 
-void DocListWindow::SpeedButton7Click() { runListStep(d->config.reverse, d->kind, DocStep::Reverse, d->header, this); }
+void DocListWindow::SpeedButton7Click() { runListStep(d->config.reverse, d->family.kind, DocStep::Reverse, d->header, this); }
 
 void DocListWindow::SpeedButton8Click()
 {
-    runListStep(d->config.voidDocument, d->kind, DocStep::Void, d->header, this);
+    runListStep(d->config.voidDocument, d->family.kind, DocStep::Void, d->header, this);
 }
 
 // --- printing and export -----------------------------------------------------------------
@@ -654,7 +689,7 @@ void DocListWindow::N611Click()
 
 void DocListWindow::N62Click()
 {
-    export_grid(QStringLiteral("N"), d->kind.name + QStringLiteral("列表"), nullptr, DBGridEh1);
+    export_grid(QStringLiteral("N"), d->family.kind.name + QStringLiteral("列表"), nullptr, DBGridEh1);
 }
 
 void DocListWindow::N63Click()
@@ -662,7 +697,7 @@ void DocListWindow::N63Click()
     try {
         get_mx();
         export_grid(QStringLiteral("N"),
-                    d->kind.name + (cur_sz.sptp != 0 ? QStringLiteral("商品信息(无默认图)") : QStringLiteral("商品信息")),
+                    d->family.kind.name + (cur_sz.sptp != 0 ? QStringLiteral("商品信息(无默认图)") : QStringLiteral("商品信息")),
                     nullptr, DBGridEh2);
     } catch (const std::exception &) {
         ensureConnected();
@@ -673,7 +708,7 @@ void DocListWindow::N64Click()
 {
     try {
         get_mx();
-        export_grid(QStringLiteral("Y"), d->kind.name + QStringLiteral("商品信息(有默认图)"), nullptr, DBGridEh2);
+        export_grid(QStringLiteral("Y"), d->family.kind.name + QStringLiteral("商品信息(有默认图)"), nullptr, DBGridEh2);
     } catch (const std::exception &) {
         ensureConnected();
         showInfo(QStringLiteral("数据导出时发生错误!"), this);
@@ -704,7 +739,36 @@ void DocListWindow::N9Click()
 
 void DocListWindow::SpeedButton12Click() { openSettings(); }
 
-void DocListWindow::SpeedButton_helpClick() { openHelpTopic(d->kind.helpTopic); }
+void DocListWindow::openEditWindow(const QString &mode)
+{
+    qv::Dataset *lines = editModeFrom(mode) == EditMode::Look ? d->lines : nullptr;
+    if (d->family.kind.openEditWindow) {
+        d->family.kind.openEditWindow(mode, d->header, lines, this);
+        return;
+    }
+    if (!d->family.edit)
+        return;
+    edit_mode = mode;
+    runDocEditWindow(new DocEditWindow(d->family.edit(), qv::modalParent()), mode, d->header, lines, this);
+}
+
+void DocListWindow::openQueryDialog()
+{
+    const DocFamily &family = d->family;
+    runListQuery(this, [&family](DocQueryDialog::Run run, QWidget *parent) {
+        return makeQueryDialog(family, std::move(run), parent);
+    });
+}
+
+void DocListWindow::openSettings()
+{
+    DocSettingsDialog *w = makeSettingsDialog(d->family, this);
+    w->setListGrids(DBGridEh1, DBGridEh2);
+    qv::showModal(w);
+    delete w;
+}
+
+void DocListWindow::SpeedButton_helpClick() { openHelpTopic(d->family.kind.helpTopic); }
 
 // --- goods panel and colours -------------------------------------------------------------
 

@@ -1,17 +1,18 @@
 #pragma once
-// DocListWindow — the list window of one document family (the frame of
-// 采购进货管理, 采购订单管理, 采购申请管理 and the later families): header grid
-// over ADOQuery1, lines grid of the current header, goods view panel, and the
-// tool bar (最近, 全部, 添加, 修改, 删除, 查询, 查看, 审核, 反审, 作废, 打印, 导出,
-// 设置, 网格列, 帮助, 退出). A family derives from it (Tsp_cgjhgl_frm …) and
-// configures it with its DocKind and the hooks below.
+// DocListWindow — the list window of every document family (采购进货管理,
+// 采购订单管理, 采购申请管理 and the later families): header grid over
+// ADOQuery1, lines grid of the current header, goods view panel, and the tool
+// bar (最近, 全部, 添加, 修改, 删除, 查询, 查看, 审核, 反审, 作废, 打印, 导出,
+// 设置, 网格列, 帮助, 退出). It is built from the family's descriptor alone
+// (DocFamily, documents/doc_family.h): columns, queries, formats, rights
+// pairs, state steps, the edit window, the query and settings dialogs. The
+// classes named after a family's list (Tsp_cgjhgl_frm …) only hand it their
+// family.
 //
 // The edit windows work through it: they save the header and then ask the list
 // to stand on the saved document (showSaved), approve through
 // SpeedButton60Click and print through N60Click.
-//
-// A family's constructor hands its DocListConfig to FormCreate() (columns,
-// queries, formats, rights pairs, state steps); the frame builds the rest.
+#include "documents/doc_columns.h"
 #include "shell/doc_kind.h"
 #include "shell/mdichild.h"
 
@@ -35,13 +36,12 @@ struct ReportJob;
 
 namespace qv::docs {
 
-struct DocListColumn {
-    QString field;
-    QString title;
-    int width = 80;
-};
+struct DocFamily;
 
-/// What differs between the families' list windows.
+/// The options of a family's list window (DocFamily::list). The statements
+/// are derived from the family's kind (deriveListStatements); the field lists
+/// below name fields formatted beyond the family's columns, which bring
+/// their own formats and sums (listConfigOf joins both).
 struct DocListConfig {
     QString recentSql;      ///< 最近 (also the query opened at creation)
     QString allSql;         ///< 全部
@@ -49,18 +49,22 @@ struct DocListConfig {
     QString linesSql;
     /// The same statement returning no rows (no current header).
     QString emptyLinesSql;
-    QList<DocListColumn> headerColumns;
-    QList<DocListColumn> lineColumns;
-    QString headerAmountFields;  ///< amount format ("ze,cxyje,yje")
-    QString headerCommonFields = QStringLiteral("zk,hsl");
-    QString headerSumFields;     ///< footer sums in the amount format ("ze,cxyje")
-    QString lineQuantityFields = QStringLiteral("sl"); ///< quantity format and footer sums
+    QString headerAmountFields;  ///< amount format ("yje" of receipts, not shown)
+    QString headerCommonFields;  ///< common format (zk, hsl)
+    QString headerSumFields;     ///< footer sums in the amount format
+    QString lineQuantityFields;  ///< quantity format and footer sums
+    /// Price, amount and common formats of the lines (from the line columns).
+    QString linePriceFields, lineAmountFields, lineCommonFields;
     /// Done documents (sfone "Y") green, and lines whose remaining quantity
     /// hssl is not above 0 green.
     bool doneColours = false;
     /// Rights pairs of 设置 and 网格列 (they move in the families with mailing buttons).
     QString settingsPair = QStringLiteral("l3");
     QString gridPair = QStringLiteral("l4");
+    /// The family's own rules on the header grid (hide_staff_columns …), applied
+    /// at creation and again after 网格列 of the upper grid, after the discount
+    /// and currency rules.
+    std::function<void(qv::DataGrid *headers)> headerColumnRules;
     /// Further named texts of the print template (company telephone, fax …).
     std::function<void(qv::ReportHost &)> extraMemos;
     /// The state steps of the family (审核, 反审, 作废) on the header dataset;
@@ -78,12 +82,14 @@ void deriveListStatements(DocListConfig &config, const qv::DocKind &kind);
 class DocListWindow : public MdiChild {
     Q_OBJECT
 public:
-    /// `name` is the component name ("sp_cgjhgl_frm"): key of the print
-    /// template and of the grid layouts (name, name + "mx").
-    DocListWindow(const qv::DocKind &kind, const QString &name, const QString &caption);
+    /// The list of `family`: its listName ("sp_cgjhgl_frm") is the key of
+    /// the print template and of the grid layouts (name, name + "mx"). After
+    /// a failure to load (message shown) the window closes itself.
+    explicit DocListWindow(const DocFamily &family);
     ~DocListWindow() override;
 
     const qv::DocKind &kind() const;
+    const DocFamily &family() const;
 
     /// ADOQuery1: the header rows the list shows.
     qv::Dataset *headerQuery() const;
@@ -150,25 +156,22 @@ public:
     QColor headerRowColor(int row) const;
     QColor lineRowColor(int row) const;
 
-protected:
-    /// Opens the family's edit window in `mode` ("add", "update", "look") on
-    /// this list's header query (and, in look mode, its lines).
-    virtual void openEditWindow(const QString &mode) = 0;
-    /// Opens the family's query dialog; it calls reopenHeader() on 确定.
-    virtual void openQueryDialog() = 0;
-    /// Opens the family's settings window.
-    virtual void openSettings() = 0;
-
-    /// Creation: rights, captions, columns, formats, layouts, first query,
-    /// footers. The family's constructor calls it once with its configuration;
-    /// after a failure (message shown) the window closes itself.
-    bool FormCreate(const DocListConfig &config);
     /// Hides the zk columns when the family's discount setting says so and
     /// (with `currency`) the currency column when currencies are off.
     void applyColumnRules(bool currency);
     const DocListConfig &config() const;
 
 private:
+    /// Opens the family's edit window in `mode` ("add", "update", "look") on
+    /// this list's header query (and, in look mode, its lines); a family
+    /// without an opener of its own gets the edit frame with its configuration.
+    void openEditWindow(const QString &mode);
+    /// Opens the family's query dialog; it calls reopenHeader() on 确定.
+    void openQueryDialog();
+    /// Opens the family's settings window.
+    void openSettings();
+    /// Creation: rights, captions, columns, formats, layouts, first query, footers.
+    bool FormCreate(const DocListConfig &config);
     bool reloadLinesNeeded(const QString &djbh) const;
     void popupUnder(QMenu *menu, QToolButton *button);
     struct Private;
@@ -177,7 +180,8 @@ private:
 
 /// Grid set-up, count footers and sum footers of a document list's header
 /// grid and line grid (list windows and pickers over documents alike).
-void setupDocGrids(qv::DataGrid *headers, qv::DataGrid *lines, const QString &headerSums,
-                   const QString &headerCommon, const QString &lineQuantities);
+void setupDocGrids(qv::DataGrid *headers, qv::DataGrid *lines, const GridFormats &formats);
+/// The display formats of the header and line fields.
+void setDocFieldFormats(qv::Dataset *headers, qv::Dataset *lines, const GridFormats &formats);
 
 } // namespace qv::docs

@@ -6,17 +6,17 @@
 
 namespace qv::docs {
 
-std::optional<Twldw> pickPartner()
+std::optional<Twldw> pickPartner(QWidget *owner)
 {
-    qv::runPicker(sp_wldwselect_frm);
+    qv::runPicker(sp_wldwselect_frm, owner);
     if (pick_wldw.efficient != 2)
         return std::nullopt;
     return pick_wldw;
 }
 
-std::optional<Tsp_ry> pickStaff()
+std::optional<Tsp_ry> pickStaff(QWidget *owner)
 {
-    qv::runPicker(sp_ryselect_frm);
+    qv::runPicker(sp_ryselect_frm, owner);
     if (pick_ry.efficient != 2)
         return std::nullopt;
     return pick_ry;

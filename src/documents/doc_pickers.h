@@ -6,11 +6,14 @@
 
 #include <optional>
 
+class QWidget;
+
 namespace qv::docs {
 
-/// The partner chosen in the partner picker (Tsp_wldwselect_frm).
-std::optional<Twldw> pickPartner();
+/// The partner chosen in the partner picker (Tsp_wldwselect_frm), owned by
+/// `owner` (freed with it) when one is given.
+std::optional<Twldw> pickPartner(QWidget *owner = nullptr);
 /// The staff member chosen in the staff picker (Tsp_ryselect_frm).
-std::optional<Tsp_ry> pickStaff();
+std::optional<Tsp_ry> pickStaff(QWidget *owner = nullptr);
 
 } // namespace qv::docs

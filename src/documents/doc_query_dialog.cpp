@@ -417,20 +417,20 @@ void DocQueryDialog::pickerClick(const QString &name)
     try {
         switch (it->picker) {
         case QueryPicker::Partner:
-            if (runPicker(sp_wldwselect_frm) && pick_wldw.efficient == 2)
+            if (runPicker(sp_wldwselect_frm, this) && pick_wldw.efficient == 2)
                 put(pick_wldw.wldwbh);
             break;
         case QueryPicker::Staff:
-            if (runPicker(sp_ryselect_frm) && pick_ry.efficient == 2)
+            if (runPicker(sp_ryselect_frm, this) && pick_ry.efficient == 2)
                 put(pick_ry.rybh);
             break;
         case QueryPicker::Warehouses:
-            if (runPicker(sp_find_ck_select_frm) && pick_ck.efficient == 2)
+            if (runPicker(sp_find_ck_select_frm, this) && pick_ck.efficient == 2)
                 put(pick_ck.ckmc);
             break;
         case QueryPicker::Department:
             // The root of the tree answers both empty: no department condition.
-            if (runPicker(sp_bmselect_frm) && pick_bm.efficient == 2) {
+            if (runPicker(sp_bmselect_frm, this) && pick_bm.efficient == 2) {
                 m_codes.insert(name, pick_bm.bmbh);
                 put(pick_bm.bmmc);
             }

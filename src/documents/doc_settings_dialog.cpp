@@ -449,14 +449,14 @@ void DocSettingsDialog::pickerClick(const QString &item)
     try {
         switch (r.kind) {
         case SettingKind::Staff:
-            if (runPicker(sp_ryselect_frm) && pick_ry.efficient == 2) {
+            if (runPicker(sp_ryselect_frm, this) && pick_ry.efficient == 2) {
                 setBoxText(r, pick_ry.rybh);
                 if (name)
                     name->setText(pick_ry.ryxm);
             }
             break;
         case SettingKind::Partner:
-            if (runPicker(sp_wldwselect_frm) && pick_wldw.efficient == 2) {
+            if (runPicker(sp_wldwselect_frm, this) && pick_wldw.efficient == 2) {
                 setBoxText(r, pick_wldw.wldwbh);
                 if (name)
                     name->setText(pick_wldw.wldwmc);
@@ -464,7 +464,7 @@ void DocSettingsDialog::pickerClick(const QString &item)
             break;
         case SettingKind::Department:
             // The tree's root answers empty: no default.
-            if (runPicker(sp_bmselect_frm) && pick_bm.efficient == 2) {
+            if (runPicker(sp_bmselect_frm, this) && pick_bm.efficient == 2) {
                 m_codes.insert(r.item, pick_bm.bmbh);
                 setBoxText(r, pick_bm.bmmc);
             }

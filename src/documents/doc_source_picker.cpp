@@ -252,6 +252,8 @@ bool SourcePicker::FormCreate()
     setWindowTitle(m_config.caption);
     Panel99->setVisible(cur_sz.spxjl != 0);
     add_tssx_columns(QStringLiteral("djmx"), &ClientDataSet1, DBGridEh2, QStringLiteral("N"), QStringLiteral("N"));
+    GridFormats formats = gridFormatsOf(m_config.headerColumns, m_config.lineColumns);
+    formats.headerAmounts = joinFields(formats.headerAmounts, m_config.headerAmounts);
     try {
         // The fields with their database types, so formats hold from the start.
         ADOQuery1.open(conn(), QStringLiteral("select * from %1 where 1 = 2").arg(m_config.headerTable));
@@ -260,12 +262,7 @@ bool SourcePicker::FormCreate()
                                              m_config.executedColumn.isEmpty()
                                                  ? QString()
                                                  : QStringLiteral(", a.sl - a.%1 as hssl").arg(m_config.executedColumn)));
-        set_field_formats(&ADOQuery1, QStringLiteral("je"), m_config.headerAmounts);
-        set_field_formats(&ADOQuery1, QStringLiteral("common"), m_config.headerCommon);
-        set_field_formats(&ClientDataSet1, QStringLiteral("sl"), m_config.lineQuantities);
-        set_field_formats(&ClientDataSet1, QStringLiteral("dj"), QStringLiteral("dj"));
-        set_field_formats(&ClientDataSet1, QStringLiteral("je"), QStringLiteral("je"));
-        set_field_formats(&ClientDataSet1, QStringLiteral("common"), QStringLiteral("zk"));
+        setDocFieldFormats(&ADOQuery1, &ClientDataSet1, formats);
     } catch (const std::exception &) {
         showInfo(kLoadError, this);
         return false;
@@ -280,7 +277,7 @@ bool SourcePicker::FormCreate()
             hideDiscount();
         if (cur_sz.bbmc != 1)
             hideColumn(DBGridEh1, QStringLiteral("bbmc"));
-        setupDocGrids(DBGridEh1, DBGridEh2, m_config.headerSums, m_config.headerCommon, m_config.lineQuantities);
+        setupDocGrids(DBGridEh1, DBGridEh2, formats);
     } catch (const std::exception &) {
         showInfo(kLoadError, this);
         return false;

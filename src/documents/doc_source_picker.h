@@ -19,6 +19,7 @@
 // The picker writes only into the edit window (its lines dataset, whose own
 // post rules run at each post); it writes the database only for 审核 (through
 // the config's hook) and 完成 (a conditional update of the locked header).
+#include "documents/doc_columns.h"
 #include "platform/dataset/dataset.h"
 
 #include <QDialog>
@@ -39,11 +40,7 @@ namespace qv::docs {
 
 class DocEditWindow;
 
-struct SourcePickerColumn {
-    const char *field;
-    const char *title;
-    int width;
-};
+using SourcePickerColumn = DocColumn;
 
 struct SourcePickerConfig {
     QString windowName;     ///< "sp_cgddglselect_frm": object name
@@ -57,11 +54,10 @@ struct SourcePickerConfig {
     QString settingsPrefix; ///< "cgddgl_": its zk row hides the discount columns
     QString iniSection;     ///< RedEZ.ini section of 连续选择 / 省略已完成
     QString approveRight;   ///< right code showing 审核 (operator 00000 always sees it)
-    QList<SourcePickerColumn> headerColumns, lineColumns;
-    QString headerAmounts;    ///< amount-format header fields
-    QString headerSums;       ///< summed header fields (amount format)
-    QString headerCommon;     ///< common-format header fields (zk, hsl)
-    QString lineQuantities;   ///< quantity-format line fields, summed
+    /// The family's columns (their formats and sums come with them).
+    DocColumns headerColumns, lineColumns;
+    /// Header fields in the amount format beyond the columns (not shown).
+    QString headerAmounts;
     bool doneColour = true;   ///< header rows green when sfone is "Y"
     /// 审核 of the current header row; true when it went through.
     std::function<bool(qv::Dataset *header, QWidget *parent)> approve;

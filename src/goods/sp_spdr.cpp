@@ -11,7 +11,6 @@
 
 Tsp_spdr_frm *sp_spdr_frm = nullptr;
 
-using qv::ImportRefusal;
 using qv::ImportRow;
 
 namespace {
@@ -50,9 +49,9 @@ double amount(const QString &text, const QString &n, const QString &what, const 
     bool ok = false;
     const double v = qv::parseNumber(text, &ok);
     if (!ok)
-        throw ImportRefusal{n + QStringLiteral("的") + what + QStringLiteral("不是小数类型!")};
+        throw qv::Refusal(n + QStringLiteral("的") + what + QStringLiteral("不是小数类型!"));
     if (v < 0)
-        throw ImportRefusal{n + QStringLiteral("的") + what + QStringLiteral("不能小于零!")};
+        throw qv::Refusal(n + QStringLiteral("的") + what + QStringLiteral("不能小于零!"));
     return qv::roundByMask(v, mask);
 }
 
@@ -62,7 +61,7 @@ QString flagValue(const QString &text, const QString &n, const QString &what)
     if (up.isEmpty())
         return QStringLiteral("N");
     if (up != QLatin1String("Y") && up != QLatin1String("N"))
-        throw ImportRefusal{n + QStringLiteral("的") + what + QStringLiteral("不正确,只能填写Y或N!")};
+        throw qv::Refusal(n + QStringLiteral("的") + what + QStringLiteral("不正确,只能填写Y或N!"));
     return up;
 }
 
@@ -116,15 +115,15 @@ bool Tsp_spdr_frm::importRow(QSqlDatabase db, const ImportRow &row)
     const qv::RegisterNumbering &numbering = qv::goodsNumbering();
     if (!numbering.automatic()) {
         if (number.isEmpty())
-            throw ImportRefusal{n + QStringLiteral("的商品编号不能为空!")};
+            throw qv::Refusal(n + QStringLiteral("的商品编号不能为空!"));
         if (found(db, kSqlGoodsByNumber, number))
-            throw ImportRefusal{QStringLiteral("系统已经存在一个商品编号为:") + number + QStringLiteral("的信息了!")};
+            throw qv::Refusal(QStringLiteral("系统已经存在一个商品编号为:") + number + QStringLiteral("的信息了!"));
         // The number names the goods' picture folder, as in the goods edit window.
         if (!qv::goodsNumberIsSafePath(number))
-            throw ImportRefusal{n + QStringLiteral("的商品编号不能含有/或\\,也不能是.或..!")};
+            throw qv::Refusal(n + QStringLiteral("的商品编号不能含有/或\\,也不能是.或..!"));
     }
     if (name.isEmpty())
-        throw ImportRefusal{QStringLiteral("商品编号为:") + number + QStringLiteral("的商品名称不能为空!")};
+        throw qv::Refusal(QStringLiteral("商品编号为:") + number + QStringLiteral("的商品名称不能为空!"));
     if (duplicateQuestionOn() && found(db, kSqlGoodsByName, name)
         && askSkipDuplicate(QStringLiteral("系统已经存在一个商品名称为:") + name +
                             QStringLiteral("的信息了,系统将省略这条商品信息,确定吗?")))
@@ -132,7 +131,7 @@ bool Tsp_spdr_frm::importRow(QSqlDatabase db, const ImportRow &row)
     if (numbering.automatic()) {
         number = numbering.draw();
         if (number.isEmpty() || !qv::goodsNumberIsSafePath(number))
-            throw ImportRefusal{kNumberFailed};
+            throw qv::Refusal(kNumberFailed);
     }
 
     const QString flmc = v("分类名称");
@@ -141,15 +140,15 @@ bool Tsp_spdr_frm::importRow(QSqlDatabase db, const ImportRow &row)
         bool ok = false;
         flbh = lookup(db, kSqlCategory, flmc, &ok);
         if (!ok)
-            throw ImportRefusal{n + QStringLiteral("的分类名称:") + flmc +
-                                QStringLiteral("不存在,请先将此分类名称加到商品分类信息界面中去!")};
+            throw qv::Refusal(n + QStringLiteral("的分类名称:") + flmc +
+                                QStringLiteral("不存在,请先将此分类名称加到商品分类信息界面中去!"));
     }
     const QString unit = v("库存单位");
     if (unit.isEmpty())
-        throw ImportRefusal{n + QStringLiteral("的库存单位不能为空!")};
+        throw qv::Refusal(n + QStringLiteral("的库存单位不能为空!"));
     if (!found(db, kSqlUnit, unit))
-        throw ImportRefusal{n + QStringLiteral("的库存单位:") + unit +
-                            QStringLiteral("不存在,请先将此库存单位加到商品单位信息界面中去!")};
+        throw qv::Refusal(n + QStringLiteral("的库存单位:") + unit +
+                            QStringLiteral("不存在,请先将此库存单位加到商品单位信息界面中去!"));
 
     QVariantMap values;
     const std::pair<const char *, const char *> prices[] = {{"成本价", "spcbj"}, {"进价", "spjj"},   {"报价", "spbj"},
@@ -161,7 +160,7 @@ bool Tsp_spdr_frm::importRow(QSqlDatabase db, const ImportRow &row)
     const double lower = amount(v("库存下限"), n, QStringLiteral("库存下限"), cur_sz.sl);
     // An upper limit of 0 means the goods has none.
     if (lower > upper && upper > 0)
-        throw ImportRefusal{n + QStringLiteral("的库存下限不能大于库存上限!")};
+        throw qv::Refusal(n + QStringLiteral("的库存下限不能大于库存上限!"));
     const double reasonable = amount(v("合理库存量"), n, QStringLiteral("合理库存量"), cur_sz.sl);
 
     const QString mrgysbh = v("默认供应商编号");
@@ -170,8 +169,8 @@ bool Tsp_spdr_frm::importRow(QSqlDatabase db, const ImportRow &row)
         bool ok = false;
         mrgysmc = lookup(db, kSqlSupplier, mrgysbh, &ok);
         if (!ok)
-            throw ImportRefusal{n + QStringLiteral("的默认供应商编号:") + mrgysbh +
-                                QStringLiteral("不存在,请先将此供应商编号加到往来单位信息界面中去!")};
+            throw qv::Refusal(n + QStringLiteral("的默认供应商编号:") + mrgysbh +
+                                QStringLiteral("不存在,请先将此供应商编号加到往来单位信息界面中去!"));
     }
     QVariant spzk;
     const QString discount = v("折扣(0到1)");
@@ -179,11 +178,11 @@ bool Tsp_spdr_frm::importRow(QSqlDatabase db, const ImportRow &row)
         bool ok = false;
         const double z = qv::parseNumber(discount, &ok);
         if (!ok)
-            throw ImportRefusal{n + QStringLiteral("的折扣(0到1)不是小数类型!")};
+            throw qv::Refusal(n + QStringLiteral("的折扣(0到1)不是小数类型!"));
         if (z < 0)
-            throw ImportRefusal{n + QStringLiteral("的折扣(0到1)不能小于零!")};
+            throw qv::Refusal(n + QStringLiteral("的折扣(0到1)不能小于零!"));
         if (z > 1)
-            throw ImportRefusal{n + QStringLiteral("的折扣(0到1)不能大于1!")};
+            throw qv::Refusal(n + QStringLiteral("的折扣(0到1)不能大于1!"));
         spzk = qv::decimalText(z); // as typed, not rounded by a mask
     }
     const QString spbdz = flagValue(v("不打折"), n, QStringLiteral("不打折"));

@@ -4,6 +4,7 @@
 #include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
+#include "platform/db/refusal.h"
 #include "shell/sp_public_unit.h"
 #include "shell/sp_stock_public.h"
 #include "shell/sp_tssx_public.h"
@@ -36,8 +37,26 @@ const ModeRule kModes[] = {
     {122, Handling::Posting, FieldSet::D},
 };
 
-/// Raised when the stock-price lookup refused (its own message already shown).
-struct PriceRefused {};
+/// The stock cost price of `spbh` in `warehouse` for a line; a price that
+/// cannot be had refuses the line (qv::Refusal with the operator's message,
+/// shown by the caller after the line is cancelled; an answer that is no
+/// number refuses it without one).
+QString stockPriceForLine(const QString &warehouse, const QString &spbh)
+{
+    const QString result = stock_price(warehouse, spbh);
+    bool ok = false;
+    qv::parseNumber(result, &ok);
+    if (!ok)
+        throw qv::Refusal(QString());
+    return result;
+}
+
+/// Shows a refusal's message when it carries one.
+void tell(const qv::Refusal &r, QWidget *parent)
+{
+    if (!r.text.isEmpty())
+        qv::showInfo(r.text, parent);
+}
 
 double rsl(const QString &t) { return qv::roundByMask(qv::parseNumber(t), cur_sz.sl); }
 double rdj(const QString &t) { return qv::roundByMask(qv::parseNumber(t), cur_sz.dj); }
@@ -128,13 +147,7 @@ public:
             set("sl", goods_pick.sp_sl);
         if (has("dj")) {
             if (goods_pick.sp_dj == QLatin1String("8")) {
-                QString result;
-                get_stock_price(goods_pick_ck, line("spbh"), result);
-                bool ok = false;
-                qv::parseNumber(result, &ok);
-                if (!ok)
-                    throw PriceRefused{};
-                set("dj", result);
+                set("dj", stockPriceForLine(goods_pick_ck, line("spbh")));
             } else if (const QString p = price(goods_pick.sp_dj); !p.isEmpty()) {
                 set("dj", p);
             }
@@ -313,9 +326,10 @@ bool writePickedGoods(int mode, const qv::Dataset &goods, qv::Dataset *stock, QW
             case FieldSet::D: w.fieldSetD(stock); break;
             default: break;
             }
-        } catch (const PriceRefused &) {
+        } catch (const qv::Refusal &r) {
             // An appended line disappears, a replaced one returns to its posted values.
             lines->cancel();
+            tell(r, parent);
             return false;
         }
         if (post)
@@ -383,13 +397,7 @@ GoodsLineResult writeGoodsLine(int mode, const qv::Dataset &row, const GoodsLine
                 QString warehouse = rule.stockWarehouse;
                 if (warehouse.isEmpty() && row.fieldIndex(QStringLiteral("ckmc")) >= 0)
                     warehouse = row.str(QStringLiteral("ckmc"));
-                QString result;
-                get_stock_price(warehouse, w.line("spbh"), result);
-                bool ok = false;
-                qv::parseNumber(result, &ok);
-                if (!ok)
-                    throw PriceRefused{};
-                w.set("dj", result);
+                w.set("dj", stockPriceForLine(warehouse, w.line("spbh")));
             } else if (const QString &s = goods_pick.sp_dj; s.size() == 1 && s[0] >= u'1' && s[0] <= u'7') {
                 w.set("dj", w.price(s)); // an empty goods price gives an empty dj
             }
@@ -413,8 +421,9 @@ GoodsLineResult writeGoodsLine(int mode, const qv::Dataset &row, const GoodsLine
         }
         lines->post();
         return GoodsLineResult::Written;
-    } catch (const PriceRefused &) {
+    } catch (const qv::Refusal &r) {
         lines->cancel();
+        tell(r, parent);
     } catch (const std::exception &) {
         if (lines->isEditing())
             lines->cancel();

@@ -11,7 +11,6 @@
 Tsp_rydr_frm *sp_rydr_frm = nullptr;
 Tsp_wldwdr_frm *sp_wldwdr_frm = nullptr;
 
-using qv::ImportRefusal;
 using qv::ImportRow;
 
 namespace {
@@ -41,11 +40,11 @@ QVariant numberValue(const QString &text, const QString &n, const QString &what,
     bool ok = false;
     const double v = qv::parseNumber(text, &ok);
     if (!ok)
-        throw ImportRefusal{n + QStringLiteral("的") + what + QStringLiteral("不是小数类型!")};
+        throw qv::Refusal(n + QStringLiteral("的") + what + QStringLiteral("不是小数类型!"));
     if (v < 0)
-        throw ImportRefusal{n + QStringLiteral("的") + what + QStringLiteral("不能小于零!")};
+        throw qv::Refusal(n + QStringLiteral("的") + what + QStringLiteral("不能小于零!"));
     if (max >= 0 && v > max)
-        throw ImportRefusal{n + QStringLiteral("的") + what + QStringLiteral("不能大于") + qv::formatFloat(QStringLiteral("0.#####"), max) + QLatin1Char('!')};
+        throw qv::Refusal(n + QStringLiteral("的") + what + QStringLiteral("不能大于") + qv::formatFloat(QStringLiteral("0.#####"), max) + QLatin1Char('!'));
     return qv::decimalText(v, cur_sz.common);
 }
 
@@ -55,7 +54,7 @@ QString flagValue(const QString &text, const QString &n, const QString &what)
     if (up.isEmpty())
         return QStringLiteral("N");
     if (up != QLatin1String("Y") && up != QLatin1String("N"))
-        throw ImportRefusal{n + QStringLiteral("的") + what + QStringLiteral("不正确,只能填写Y或N!")};
+        throw qv::Refusal(n + QStringLiteral("的") + what + QStringLiteral("不正确,只能填写Y或N!"));
     return up;
 }
 
@@ -87,14 +86,14 @@ bool Tsp_rydr_frm::importRow(QSqlDatabase db, const ImportRow &row)
     const qv::RegisterNumbering &numbering = qv::staffNumbering();
     if (!numbering.automatic()) {
         if (number.isEmpty())
-            throw ImportRefusal{QStringLiteral("人员姓名为:") + name + QStringLiteral("的人员编号不能为空!")};
+            throw qv::Refusal(QStringLiteral("人员姓名为:") + name + QStringLiteral("的人员编号不能为空!"));
         if (found(db, QStringLiteral("select 1 from sp_ryb where rybh = :v limit 1"), number))
-            throw ImportRefusal{QStringLiteral("系统已经存在一个人员编号为:") + number + QStringLiteral("的信息了!")};
+            throw qv::Refusal(QStringLiteral("系统已经存在一个人员编号为:") + number + QStringLiteral("的信息了!"));
         if (number == QLatin1String("00000"))
-            throw ImportRefusal{kAdminNumber};
+            throw qv::Refusal(kAdminNumber);
     }
     if (name.isEmpty())
-        throw ImportRefusal{QStringLiteral("人员编号为:") + number + QStringLiteral("的人员姓名不能为空!")};
+        throw qv::Refusal(QStringLiteral("人员编号为:") + number + QStringLiteral("的人员姓名不能为空!"));
     if (duplicateQuestionOn() && found(db, QStringLiteral("select 1 from sp_ryb where ryxm = :v limit 1"), name)
         && askSkipDuplicate(QStringLiteral("系统已经存在一个人员姓名为:") + name +
                             QStringLiteral("的信息了,系统将省略这条人员信息,确定吗?")))
@@ -102,7 +101,7 @@ bool Tsp_rydr_frm::importRow(QSqlDatabase db, const ImportRow &row)
     if (numbering.automatic()) {
         number = numbering.draw();
         if (number.isEmpty())
-            throw ImportRefusal{kNumberFailed};
+            throw qv::Refusal(kNumberFailed);
     }
     const QString department = row.value(QStringLiteral("所在部门"));
     QString bmbh;
@@ -110,8 +109,8 @@ bool Tsp_rydr_frm::importRow(QSqlDatabase db, const ImportRow &row)
         bool ok = false;
         bmbh = lookup(db, QStringLiteral("select bmbh from sp_bmb where bmmc = :v order by bmbh limit 1"), department, &ok);
         if (!ok)
-            throw ImportRefusal{QStringLiteral("人员姓名为:") + name + QStringLiteral("的所在部门:") + department +
-                                QStringLiteral("不存在,请先将此部门加到部门信息中去!")};
+            throw qv::Refusal(QStringLiteral("人员姓名为:") + name + QStringLiteral("的所在部门:") + department +
+                                QStringLiteral("不存在,请先将此部门加到部门信息中去!"));
     }
     const QVariantMap stored = qv::insertRow(db, QStringLiteral("sp_ryb"),
                                              {{QStringLiteral("rybh"), number},
@@ -165,12 +164,12 @@ bool Tsp_wldwdr_frm::importRow(QSqlDatabase db, const ImportRow &row)
     const qv::RegisterNumbering &numbering = qv::partnerNumbering();
     if (!numbering.automatic()) {
         if (number.isEmpty())
-            throw ImportRefusal{n + QStringLiteral("的往来单位编号不能为空!")};
+            throw qv::Refusal(n + QStringLiteral("的往来单位编号不能为空!"));
         if (found(db, QStringLiteral("select 1 from sp_wldwb where wldwbh = :v limit 1"), number))
-            throw ImportRefusal{QStringLiteral("系统已经存在一个往来单位编号为:") + number + QStringLiteral("的信息了!")};
+            throw qv::Refusal(QStringLiteral("系统已经存在一个往来单位编号为:") + number + QStringLiteral("的信息了!"));
     }
     if (name.isEmpty())
-        throw ImportRefusal{QStringLiteral("往来单位编号为:") + number + QStringLiteral("的往来单位名称不能为空!")};
+        throw qv::Refusal(QStringLiteral("往来单位编号为:") + number + QStringLiteral("的往来单位名称不能为空!"));
     if (duplicateQuestionOn() && found(db, QStringLiteral("select 1 from sp_wldwb where wldwmc = :v limit 1"), name)
         && askSkipDuplicate(QStringLiteral("系统已经存在一个往来单位名称为:") + name +
                             QStringLiteral("的信息了,系统将省略这条往来单位信息,确定吗?")))
@@ -178,7 +177,7 @@ bool Tsp_wldwdr_frm::importRow(QSqlDatabase db, const ImportRow &row)
     if (numbering.automatic()) {
         number = numbering.draw();
         if (number.isEmpty())
-            throw ImportRefusal{kNumberFailed};
+            throw qv::Refusal(kNumberFailed);
     }
     // a register entry named in the sheet must exist; the code comes with it
     auto mustExist = [&](const QString &value, const QString &sql, const QString &what, const QString &window) {
@@ -187,9 +186,9 @@ bool Tsp_wldwdr_frm::importRow(QSqlDatabase db, const ImportRow &row)
         bool ok = false;
         const QString code = lookup(db, sql, value, &ok);
         if (!ok)
-            throw ImportRefusal{n + QStringLiteral("的") + what + QLatin1Char(':') + value +
+            throw qv::Refusal(n + QStringLiteral("的") + what + QLatin1Char(':') + value +
                                 QStringLiteral("不存在,请先将此") + what + QStringLiteral("加到") + window +
-                                QStringLiteral("界面中去!")};
+                                QStringLiteral("界面中去!"));
         return code;
     };
     const QString flmc = v("分类名称");
@@ -218,7 +217,7 @@ bool Tsp_wldwdr_frm::importRow(QSqlDatabase db, const ImportRow &row)
     }
     const QString hykh = v("会员卡号");
     if (!hykh.isEmpty() && found(db, QStringLiteral("select 1 from sp_wldwb where hykh = :v limit 1"), hykh))
-        throw ImportRefusal{QStringLiteral("已经存在这个会员卡号!")};
+        throw qv::Refusal(QStringLiteral("已经存在这个会员卡号!"));
     const QString hydj = v("会员等级");
     mustExist(hydj, QStringLiteral("select hydj from sp_hydjb where hydj = :v limit 1"), QStringLiteral("会员等级"),
               QStringLiteral("会员等级"));
@@ -236,16 +235,16 @@ bool Tsp_wldwdr_frm::importRow(QSqlDatabase db, const ImportRow &row)
         if (!d.isValid())
             d = QDate::fromString(birthday, QStringLiteral("yyyy/M/d"));
         if (!d.isValid())
-            throw ImportRefusal{n + QStringLiteral("的出生日期格式不对!")};
+            throw qv::Refusal(n + QStringLiteral("的出生日期格式不对!"));
         csrq = d;
     }
     const QString contact = v("联系人姓名");
     if (!contact.isEmpty()) {
         if (contact.contains(QLatin1Char('[')) || contact.contains(QLatin1Char(']')))
-            throw ImportRefusal{n + QStringLiteral("的联系人姓名不能有特殊字符[或]!")};
+            throw qv::Refusal(n + QStringLiteral("的联系人姓名不能有特殊字符[或]!"));
         const QString xb = v("联系人性别");
         if (!xb.isEmpty() && xb != QStringLiteral("男") && xb != QStringLiteral("女"))
-            throw ImportRefusal{n + QStringLiteral("的联系人性别不正确!")};
+            throw qv::Refusal(n + QStringLiteral("的联系人性别不正确!"));
     }
     const QVariantMap stored = qv::insertRow(
         db, QStringLiteral("sp_wldwb"),

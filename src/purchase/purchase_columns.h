@@ -1,14 +1,12 @@
 #pragma once
-// The grid columns of the three purchase families, declared once: the list
-// window and the pickers over the same documents show the same columns.
-#include "documents/doc_list_window.h"
-#include "documents/doc_source_picker.h"
-
-#include <QStringList>
+// The grid columns of the three purchase families, declared once with their
+// formats and sums: the list windows, the pickers over the same documents
+// and the print bindings show the same columns.
+#include "documents/doc_columns.h"
 
 namespace qv::purchase {
 
-using Columns = QList<qv::docs::SourcePickerColumn>;
+using Columns = qv::docs::DocColumns;
 
 const Columns &requisitionHeaderColumns();
 const Columns &requisitionLineColumns();
@@ -17,10 +15,5 @@ const Columns &orderHeaderColumns();
 const Columns &orderLineColumns();
 const Columns &receiptHeaderColumns();
 const Columns &receiptLineColumns();
-
-/// `columns` less the fields named in `left`.
-Columns without(const Columns &columns, const QStringList &left);
-/// The same columns as the list window takes them.
-QList<qv::docs::DocListColumn> listColumns(const Columns &columns);
 
 } // namespace qv::purchase

@@ -2,9 +2,6 @@
 
 #include "documents/doc_edit_window.h"
 #include "purchase/purchase_kinds.h"
-#include "purchase/sp_cgddgladd.h"
-#include "purchase/sp_cgjhgladd.h"
-#include "purchase/sp_cgsqgladd.h"
 #include "registers/sp_bbyhl.h"
 #include "registers/sp_bm.h"
 #include "registers/sp_ck.h"
@@ -256,8 +253,9 @@ DocEditConfig receiptEditConfig()
     const QString n = QStringLiteral("N");
     c.fixedColumns.insert(QStringLiteral("sftwo"), n);
     c.fixedColumns.insert(QStringLiteral("cwdh"), QString());
-    c.fixedColumns.insert(QStringLiteral("yje"), QStringLiteral("0"));
-    c.fixedColumns.insert(QStringLiteral("sfcw"), n);
+    // what payment vouchers booked stays through an update
+    c.addOnlyColumns.insert(QStringLiteral("yje"), QStringLiteral("0"));
+    c.addOnlyColumns.insert(QStringLiteral("sfcw"), n);
     c.askNegative = true;
     return c;
 }
@@ -273,7 +271,7 @@ DocEditConfig orderEditConfig()
     c.lines.stockPrice = false;
     c.lines.negativeAllowed = false;
     c.fixedColumns.insert(QStringLiteral("cwdh"), QString());
-    c.fixedColumns.insert(QStringLiteral("cwyje"), QStringLiteral("0"));
+    c.addOnlyColumns.insert(QStringLiteral("cwyje"), QStringLiteral("0")); // advances booked stay through an update
     c.partyCopies.insert(QStringLiteral("e_mail"), QStringLiteral("e_mail")); // the supplier's address goes with the order
     c.askNegative = false;
     return c;
@@ -291,35 +289,6 @@ DocEditConfig requisitionEditConfig()
 }
 
 QList<DocEditConfig> purchaseEditConfigs() { return {receiptEditConfig(), orderEditConfig(), requisitionEditConfig()}; }
-
-namespace {
-/// Runs `window` (its global instance set while it is open) and forgets it.
-template <class W>
-void runWindow(W *&instance, const QString &mode, qv::Dataset *header, qv::Dataset *lines,
-               qv::docs::DocListWindow *list)
-{
-    edit_mode = mode;
-    instance = new W(qv::modalParent());
-    qv::docs::runDocEditWindow(instance, mode, header, lines, list);
-    instance = nullptr;
-}
-} // namespace
-
-void openReceiptEditWindow(const QString &mode, qv::Dataset *header, qv::Dataset *lines, qv::docs::DocListWindow *list)
-{
-    runWindow(sp_cgjhgladd_frm, mode, header, lines, list);
-}
-
-void openOrderEditWindow(const QString &mode, qv::Dataset *header, qv::Dataset *lines, qv::docs::DocListWindow *list)
-{
-    runWindow(sp_cgddgladd_frm, mode, header, lines, list);
-}
-
-void openRequisitionEditWindow(const QString &mode, qv::Dataset *header, qv::Dataset *lines,
-                               qv::docs::DocListWindow *list)
-{
-    runWindow(sp_cgsqgladd_frm, mode, header, lines, list);
-}
 
 void openPurchaseEditWindow(const qv::DocKind &kind, const QString &mode, qv::Dataset *header, qv::Dataset *lines,
                             qv::docs::DocListWindow *list)

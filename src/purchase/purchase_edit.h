@@ -17,11 +17,6 @@ namespace qv::purchase {
 /// current row of `header`; in look mode `lines` may hold that document's lines.
 void openPurchaseEditWindow(const qv::DocKind &kind, const QString &mode, qv::Dataset *header,
                             qv::Dataset *lines = nullptr, qv::docs::DocListWindow *list = nullptr);
-void openReceiptEditWindow(const QString &mode, qv::Dataset *header, qv::Dataset *lines,
-                           qv::docs::DocListWindow *list);
-void openOrderEditWindow(const QString &mode, qv::Dataset *header, qv::Dataset *lines, qv::docs::DocListWindow *list);
-void openRequisitionEditWindow(const QString &mode, qv::Dataset *header, qv::Dataset *lines,
-                               qv::docs::DocListWindow *list);
 
 /// The header every purchase document has: date (`dateCaption`), staff,
 /// number, supplier block, contact block, tax rate, settlement method,

@@ -1,7 +1,10 @@
 #include "purchase/purchase_kinds.h"
 
 #include "documents/doc_voucher.h"
-#include "purchase/purchase_edit.h"
+#include "purchase/purchase_families.h"
+#include "purchase/sp_cgddgladd.h"
+#include "purchase/sp_cgjhgladd.h"
+#include "purchase/sp_cgsqgladd.h"
 #include "purchase/purchase_sources.h"
 
 namespace qv::purchase {
@@ -47,10 +50,8 @@ const DocKind &requisitionKind()
         DocKind k = purchaseKind(QStringLiteral("cgsq"), QStringLiteral("采购申请"), QStringLiteral("CS"),
                                  QStringLiteral("04a1f1"), QStringLiteral("采购申请单"));
         k.executedColumn = QStringLiteral("ddsl");
-        k.openEditWindow = [](const QString &mode, Dataset *header, Dataset *lines, docs::DocListWindow *list) {
-            openRequisitionEditWindow(mode, header, lines, list);
-        };
-        k.importLines = runRequisitionImport;
+        k.openEditWindow = docs::editWindowOf(sp_cgsqgladd_frm);
+        k.importLines = [](docs::DocEditWindow *w) { docs::runFamilyImport(requisitionFamily(), w); };
         return k;
     }();
     return k;
@@ -64,12 +65,10 @@ const DocKind &orderKind()
         postedBy(k, QStringLiteral("cgdd"));
         k.executedColumn = QStringLiteral("jhsl");
         k.voucher = std::make_shared<docs::VoucherPolicy>(docs::VoucherPolicy::advanceOfOrder());
-        k.openEditWindow = [](const QString &mode, Dataset *header, Dataset *lines, docs::DocListWindow *list) {
-            openOrderEditWindow(mode, header, lines, list);
-        };
+        k.openEditWindow = docs::editWindowOf(sp_cgddgladd_frm);
         k.sourceLines = openRequisitionLines;
         k.copyLines = openOrderCopy;
-        k.importLines = runOrderImport;
+        k.importLines = [](docs::DocEditWindow *w) { docs::runFamilyImport(orderFamily(), w); };
         return k;
     }();
     return k;
@@ -84,12 +83,10 @@ const DocKind &receiptKind()
         k.sharedTables = true; // the receipt tables also hold the returns (CT) and exchanges (CH)
         k.movesStock = true;
         k.voucher = std::make_shared<docs::VoucherPolicy>(docs::VoucherPolicy::payableOfReceipt());
-        k.openEditWindow = [](const QString &mode, Dataset *header, Dataset *lines, docs::DocListWindow *list) {
-            openReceiptEditWindow(mode, header, lines, list);
-        };
+        k.openEditWindow = docs::editWindowOf(sp_cgjhgladd_frm);
         k.sourceLines = openOrderLines;
         k.copyLines = openReceiptCopy;
-        k.importLines = runReceiptImport;
+        k.importLines = [](docs::DocEditWindow *w) { docs::runFamilyImport(receiptFamily(), w); };
         return k;
     }();
     return k;

@@ -2,9 +2,6 @@
 
 #include "documents/doc_edit_window.h"
 #include "documents/doc_lines.h"
-#include "purchase/sp_djdr_cgdd.h"
-#include "purchase/sp_djdr_cgjh.h"
-#include "purchase/sp_djdr_cgsq.h"
 #include "purchase/sp_gysspzjjhjlselect.h"
 #include "purchase/sp_spcgjhfxbselect.h"
 
@@ -48,18 +45,6 @@ void runLineImport(qv::docs::DocEditWindow *window)
     if (window && window->kind().importLines)
         window->kind().importLines(window);
 }
-
-namespace {
-template <class Dialog>
-void runImport(qv::docs::DocEditWindow *window)
-{
-    qv::docs::runDocImport(new Dialog(window), window->lines()->lines(), discountBox(window));
-}
-} // namespace
-
-void runReceiptImport(qv::docs::DocEditWindow *window) { runImport<Tsp_djdr_cgjh_frm>(window); }
-void runOrderImport(qv::docs::DocEditWindow *window) { runImport<Tsp_djdr_cgdd_frm>(window); }
-void runRequisitionImport(qv::docs::DocEditWindow *window) { runImport<Tsp_djdr_cgsq_frm>(window); }
 
 void freeLineSourcePickers()
 {

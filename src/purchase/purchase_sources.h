@@ -37,9 +37,6 @@ void openPlanPicker(qv::docs::DocEditWindow *window);
 void openRecentReceipts(qv::docs::DocEditWindow *window);
 /// 导入&R: the family's Excel line import into goods_pick_ds (its kind's importLines).
 void runLineImport(qv::docs::DocEditWindow *window);
-void runReceiptImport(qv::docs::DocEditWindow *window);     ///< Tsp_djdr_cgjh_frm
-void runOrderImport(qv::docs::DocEditWindow *window);       ///< Tsp_djdr_cgdd_frm
-void runRequisitionImport(qv::docs::DocEditWindow *window); ///< Tsp_djdr_cgsq_frm
 
 /// Frees the pickers above that exist (the edit window's close).
 void freeSourcePickers();

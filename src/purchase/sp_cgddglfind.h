@@ -1,12 +1,12 @@
 #pragma once
 // Tsp_cgddglfind_frm — the query dialog of the purchase order list.
-#include "purchase/purchase_queries.h"
+#include "purchase/purchase_families.h"
 
 class Tsp_cgddglfind_frm : public qv::docs::DocQueryDialog {
     Q_OBJECT
 public:
     explicit Tsp_cgddglfind_frm(Run run, QWidget *parent = nullptr)
-        : DocQueryDialog(QStringLiteral("sp_cgddglfind_frm"), qv::purchase::orderQuery(), std::move(run), parent)
-    {
-    }
+        : DocQueryDialog(qv::purchase::orderFamily().queryName, qv::purchase::orderFamily().query, std::move(run),
+                         parent)
+    {}
 };

@@ -27,13 +27,10 @@ docs::SourcePickerConfig orderPickerConfig(bool copy)
     c.iniSection = QStringLiteral("cgddgl");
     c.approveRight = kind.approveRight;
     // the mailing columns belong to the list window alone
-    c.headerColumns = qv::purchase::without(qv::purchase::orderHeaderColumns(),
+    c.headerColumns = qv::docs::withoutColumns(qv::purchase::orderHeaderColumns(),
                                             {QStringLiteral("E_mail"), QStringLiteral("fyj"), QStringLiteral("fdx")});
     c.lineColumns = qv::purchase::orderLineColumns();
-    c.headerAmounts = QStringLiteral("ze,sxdj,cxyje,cwyje");
-    c.headerSums = QStringLiteral("ze,sxdj,cxyje");
-    c.headerCommon = QStringLiteral("zk,hsl");
-    c.lineQuantities = QStringLiteral("sl,jhsl,hssl");
+    c.headerAmounts = QStringLiteral("cwyje"); // formatted, not shown
     c.approve = [](Dataset *header, QWidget *parent) { return approveCurrent(orderKind(), header, parent); };
     c.look = [](Dataset *header, Dataset *lines) {
         openPurchaseEditWindow(orderKind(), QStringLiteral("look"), header, lines);

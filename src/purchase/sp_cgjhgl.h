@@ -1,18 +1,12 @@
 #pragma once
-// Tsp_cgjhgl_frm — 采购进货管理: the list window of the purchase receipts, a configuration
-// of the document list frame.
-#include "documents/doc_list_window.h"
+// Tsp_cgjhgl_frm — 采购进货管理: the document list window over the purchase receipts; all of it
+// comes from the family's descriptor (purchase_families.cpp).
+#include "purchase/purchase_families.h"
 
 class Tsp_cgjhgl_frm : public qv::docs::DocListWindow {
     Q_OBJECT
 public:
-    Tsp_cgjhgl_frm();
-    ~Tsp_cgjhgl_frm() override;
-
-protected:
-    void openEditWindow(const QString &mode) override;
-    void openQueryDialog() override;
-    void openSettings() override;
+    Tsp_cgjhgl_frm() : DocListWindow(qv::purchase::receiptFamily()) {}
 };
 
-extern Tsp_cgjhgl_frm *sp_cgjhgl_frm;
+inline Tsp_cgjhgl_frm *sp_cgjhgl_frm = nullptr;

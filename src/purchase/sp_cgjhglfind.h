@@ -1,12 +1,12 @@
 #pragma once
 // Tsp_cgjhglfind_frm — the query dialog of the purchase receipt list.
-#include "purchase/purchase_queries.h"
+#include "purchase/purchase_families.h"
 
 class Tsp_cgjhglfind_frm : public qv::docs::DocQueryDialog {
     Q_OBJECT
 public:
     explicit Tsp_cgjhglfind_frm(Run run, QWidget *parent = nullptr)
-        : DocQueryDialog(QStringLiteral("sp_cgjhglfind_frm"), qv::purchase::receiptQuery(), std::move(run), parent)
-    {
-    }
+        : DocQueryDialog(qv::purchase::receiptFamily().queryName, qv::purchase::receiptFamily().query, std::move(run),
+                         parent)
+    {}
 };

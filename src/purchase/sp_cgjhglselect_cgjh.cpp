@@ -23,10 +23,7 @@ qv::docs::SourcePickerConfig receiptCopyConfig()
     c.iniSection = QStringLiteral("cgjhgl");
     c.headerColumns = qv::purchase::receiptHeaderColumns();
     c.lineColumns = qv::purchase::receiptLineColumns();
-    c.headerAmounts = QStringLiteral("ze,cxyje,yje");
-    c.headerSums = QStringLiteral("ze,cxyje");
-    c.headerCommon = QStringLiteral("zk,hsl");
-    c.lineQuantities = QStringLiteral("sl");
+    c.headerAmounts = QStringLiteral("yje"); // formatted, not shown
     c.doneColour = false;
     c.makeQueryDialog = [](qv::docs::SourcePicker *picker) -> QDialog * {
         return new Tsp_cgjhglselect_cgjhfind_frm(

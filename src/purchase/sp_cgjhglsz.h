@@ -1,9 +1,11 @@
 #pragma once
 // Tsp_cgjhglsz_frm — settings of the purchase receipts (采购进货).
-#include "purchase/purchase_settings.h"
+#include "purchase/purchase_families.h"
 
 class Tsp_cgjhglsz_frm : public qv::docs::DocSettingsDialog {
     Q_OBJECT
 public:
-    explicit Tsp_cgjhglsz_frm(QWidget *parent = nullptr) : DocSettingsDialog(qv::purchase::receiptSettings(), parent) {}
+    explicit Tsp_cgjhglsz_frm(QWidget *parent = nullptr)
+        : DocSettingsDialog(qv::purchase::receiptFamily().settings, parent)
+    {}
 };

@@ -1,12 +1,12 @@
 #pragma once
 // Tsp_cgsqglfind_frm — the query dialog of the purchase requisition list.
-#include "purchase/purchase_queries.h"
+#include "purchase/purchase_families.h"
 
 class Tsp_cgsqglfind_frm : public qv::docs::DocQueryDialog {
     Q_OBJECT
 public:
     explicit Tsp_cgsqglfind_frm(Run run, QWidget *parent = nullptr)
-        : DocQueryDialog(QStringLiteral("sp_cgsqglfind_frm"), qv::purchase::requisitionQuery(), std::move(run), parent)
-    {
-    }
+        : DocQueryDialog(qv::purchase::requisitionFamily().queryName, qv::purchase::requisitionFamily().query,
+                         std::move(run), parent)
+    {}
 };

@@ -26,10 +26,6 @@ qv::docs::SourcePickerConfig requisitionPickerConfig()
     c.approveRight = kind.approveRight;
     c.headerColumns = qv::purchase::requisitionHeaderColumns();
     c.lineColumns = qv::purchase::requisitionLineColumns();
-    c.headerAmounts = QStringLiteral("ze");
-    c.headerSums = QStringLiteral("ze");
-    c.headerCommon = QStringLiteral("zk,hsl");
-    c.lineQuantities = QStringLiteral("sl,ddsl,hssl");
     c.approve = [](qv::Dataset *header, QWidget *parent) {
         return approveCurrent(requisitionKind(), header, parent);
     };

@@ -20,6 +20,28 @@ int runPicker(T *&instance)
     return instance->run();
 }
 
+/// The same, with the picker owned by the window `owner` that opens it: made
+/// as its child on first use (or handed to it when another window made it),
+/// so it is freed with `owner` at the latest, and the global forgets it then.
+template <class T>
+int runPicker(T *&instance, QWidget *owner)
+{
+    if (!owner)
+        return runPicker(instance);
+    if (!instance || instance->parentWidget() != owner) {
+        if (!instance)
+            instance = new T(owner);
+        else
+            instance->setParent(owner, instance->windowFlags());
+        T *const picker = instance;
+        QObject::connect(picker, &QObject::destroyed, [&instance, picker] {
+            if (instance == picker)
+                instance = nullptr;
+        });
+    }
+    return instance->run();
+}
+
 template <class T>
 void freePicker(T *&instance)
 {

@@ -172,8 +172,8 @@ void ExcelImportDialog::SpeedButton1Click()
                     row.m_values.insert(t, sheet.cellText(r, columnOf.value(t)).trimmed());
                 try {
                     importRow(db, row);
-                } catch (const ImportRefusal &refusal) {
-                    failure = refusalText(row.number, refusal.message);
+                } catch (const Refusal &refusal) {
+                    failure = refusalText(row.number, refusal.text);
                     break;
                 }
                 if (afterRow)

@@ -8,9 +8,10 @@
 //
 // An instance derives and supplies its titles (titles()), a per-run start
 // (beginRun(), inside the transaction) and the row itself (importRow(), which
-// throws ImportRefusal with the message after "Excel第N行:").
+// throws qv::Refusal with the message after "Excel第N行:").
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
+#include "platform/db/refusal.h"
 
 #include <QDialog>
 #include <QHash>
@@ -26,11 +27,6 @@ class QPlainTextEdit;
 class QToolButton;
 
 namespace qv {
-
-/// A row's refusal: the message after "Excel第N行:".
-struct ImportRefusal {
-    QString message;
-};
 
 /// The values of one sheet row by column title (trimmed text).
 class ImportRow {
@@ -69,7 +65,7 @@ protected:
     /// Once per run, inside the transaction, before the first row.
     virtual void beginRun(QSqlDatabase) {}
     /// Checks and writes one row; false when the row was skipped. Throws
-    /// ImportRefusal for a refused row, DbError for a database failure.
+    /// qv::Refusal for a refused row, DbError for a database failure.
     virtual bool importRow(QSqlDatabase db, const ImportRow &row) = 0;
     /// The operator's text of a refused row; by default "Excel第N行:" + message.
     virtual QString refusalText(int rowNumber, const QString &message) const;

@@ -1,6 +1,7 @@
 #include "shell/sp_stock_public.h"
 
 #include "platform/core/messages.h"
+#include "platform/db/refusal.h"
 #include "shell/sp_main.h"
 #include "shell/sp_public_unit.h"
 #include "shell/sp_spfkcstx.h"
@@ -94,22 +95,29 @@ bool check_negative_stock(const QString &head_table, const QString &line_table, 
     return neg_stock_answer != QLatin1String("N");
 }
 
-void get_stock_price(const QString &warehouse, const QString &spbh, QString &result)
+QString stock_price(const QString &warehouse, const QString &spbh)
 {
     try {
         QSqlQuery q = qv::exec(qv::conn(qv::kConnAccountSet), QStringLiteral("select ret, result from get_kcdj(:a, :b)"),
                                {{"a", warehouse}, {"b", spbh}});
-        if (!q.next() || q.value(0).isNull() || q.value(0).toInt() != 0) {
-            qv::showInfo(qv::kProcNoReturn);
-            result = QStringLiteral("N");
-            return;
-        }
-        result = q.value(1).toString();
+        if (!q.next() || q.value(0).isNull() || q.value(0).toInt() != 0)
+            throw qv::Refusal(qv::kProcNoReturn);
+        return q.value(1).toString();
+    } catch (const qv::Refusal &) {
+        throw;
     } catch (const qv::DbError &e) {
-        qv::showInfo(e.message);
-        result = QStringLiteral("N");
+        throw qv::Refusal(e.message);
     } catch (const std::exception &e) {
-        qv::showInfo(QString::fromUtf8(e.what()));
+        throw qv::Refusal(QString::fromUtf8(e.what()));
+    }
+}
+
+void get_stock_price(const QString &warehouse, const QString &spbh, QString &result)
+{
+    try {
+        result = stock_price(warehouse, spbh);
+    } catch (const qv::Refusal &r) {
+        qv::showInfo(r.text);
         result = QStringLiteral("N");
     }
 }

@@ -39,3 +39,7 @@ bool check_negative_stock(const QString &head_table, const QString &line_table, 
 /// text, from the database function get_kcdj; "N" after a message when it
 /// cannot be had. Never throws. Runs in whatever transaction the caller has open.
 void get_stock_price(const QString &warehouse, const QString &spbh, QString &result);
+/// The same without a message: the price as text, or qv::Refusal carrying the
+/// operator's message when it cannot be had (the caller shows it once its
+/// own state is restored).
+QString stock_price(const QString &warehouse, const QString &spbh);

@@ -67,7 +67,7 @@ protected:
 
     /// A line editor of the family `kind` ("cgjh", "cgdd", "cgsq"), shown
     /// for a new document and editable.
-    qv::docs::DocLines *make(const QString &kind = QStringLiteral("cgjh"))
+    qv::docs::DocLines *make(const QString &kind = QStringLiteral("cgjh"), bool discountColumn = true)
     {
         delete dl;
         dl = nullptr;
@@ -83,6 +83,7 @@ protected:
         config.sourceLink = kind != QLatin1String("cgsq");
         config.negativeAllowed = receipt;
         config.stockPrice = receipt;
+        config.discountColumn = discountColumn;
         dl = new qv::docs::DocLines(config, host.get());
         qv::docs::DocLinesContext context;
         if (receipt)

@@ -6,6 +6,7 @@
 #include "documents/doc_checks.h"
 #include "documents/doc_query_dialog.h"
 #include "documents/doc_settings_dialog.h"
+#include "partners/sp_ry.h"
 #include "platform/dataset/dataset.h"
 #include "shell/sp_doc_settings.h"
 
@@ -14,6 +15,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSqlRecord>
 
 #include <functional>
 
@@ -138,6 +140,72 @@ TEST(DocChecks, RateAndListRefusals)
     EXPECT_EQ(checkListItem("月结", items, "结帐方式"), "");
     EXPECT_EQ(checkListItem("cash", items, "结帐方式"), ""); // names compare without case, as in the database
     EXPECT_EQ(checkListItem("季结", items, "结帐方式"), "没有这个结帐方式,请从下拉框中选择!");
+}
+
+// The look-ups the edit window and the settings page share: a staff member or
+// partner that is unknown or stopped ("y" as well as "Y") is refused with the
+// role's texts; a usable one comes back with its row.
+TEST_F(DocDialogsTest, StaffAndPartnerLookUpsAreSharedByWindowAndSettings)
+{
+    run("insert into sp_ryb (rybh, ryxm, ryty) values ('R1', '张三', 'N'), ('R2', '李四', 'y');"
+        "insert into sp_wldwb (wldwbh, wldwmc, ty) values ('K03', '小写停用', 'y')");
+    struct Case {
+        const char *code, *refusal;
+    };
+    const Case staff[] = {{"R1", ""}, {"r1", ""}, {"R2", "这个人员信息已经被停用,不能再用!"},
+                          {"R9", "人员信息中没有这个人员编号!"}};
+    for (const Case &c : staff) {
+        const StaffLookup found = lookUpStaff(db(), QString::fromUtf8(c.code));
+        EXPECT_EQ(staffRefusal(found), QString::fromUtf8(c.refusal)) << c.code;
+        QString name;
+        EXPECT_EQ(checkStaff(db(), QString::fromUtf8(c.code), &name), QString::fromUtf8(c.refusal)) << c.code;
+        EXPECT_EQ(name, *c.refusal ? QString() : QStringLiteral("张三")) << c.code;
+    }
+    const Case partners[] = {{"K01", ""}, {"K02", "这个客户编号已经被停用,不能再用!"},
+                             {"K03", "这个客户编号已经被停用,不能再用!"}, {"K09", "客户信息中没有这个客户编号!"}};
+    for (const Case &c : partners) {
+        const PartnerLookup found = lookUpPartner(db(), QString::fromUtf8(c.code));
+        EXPECT_EQ(partnerRefusal(found, customerCheckTexts()), QString::fromUtf8(c.refusal)) << c.code;
+        QSqlRecord row;
+        EXPECT_EQ(checkPartner(db(), QString::fromUtf8(c.code), customerCheckTexts(), &row),
+                  QString::fromUtf8(c.refusal))
+            << c.code;
+        EXPECT_EQ(row.value("wldwmc").toString(), *c.refusal ? QString() : QStringLiteral("客户甲")) << c.code;
+    }
+}
+
+// A picker opened from a window belongs to it: it goes with the window (even
+// one deleted without closing) and its global forgets it; a window taking a
+// picker another one made takes it over.
+TEST_F(DocDialogsTest, PickersBelongToTheWindowThatOpenedThem)
+{
+    DocQueryConfig config;
+    config.headerTable = "sp_cgjhb";
+    config.lineTable = "sp_cgjhjlb";
+    config.rows = {{.name = "Edit5", .caption = "经办人编号", .column = "jbrbh", .picker = QueryPicker::Staff,
+                    .pickerName = "SpeedButton4"}};
+    int shown = 0;
+    rec().onModal = [&shown](QDialog *d) {
+        shown += qobject_cast<Tsp_ryselect_frm *>(d) ? 1 : 0;
+        return 0;
+    };
+    auto *first = new DocQueryDialog("first_frm", config, {});
+    first->pickerClick("Edit5");
+    ASSERT_EQ(shown, 1);
+    Tsp_ryselect_frm *picker = sp_ryselect_frm;
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->parentWidget(), first);
+
+    auto *second = new DocQueryDialog("second_frm", config, {});
+    second->pickerClick("Edit5");
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(sp_ryselect_frm, picker);
+    EXPECT_EQ(picker->parentWidget(), second);
+    delete first;
+    EXPECT_EQ(sp_ryselect_frm, picker);
+    delete second;
+    EXPECT_EQ(sp_ryselect_frm, nullptr);
+    rec().onModal = nullptr;
 }
 
 TEST_F(DocDialogsTest, QueryFrameWithTypedPrefixAndASecondFlagColumn)

@@ -5,6 +5,7 @@
 
 #include "app/program.h"
 #include "documents/doc_edit_window.h"
+#include "documents/doc_family.h"
 #include "platform/dataset/dataset.h"
 #include "platform/grid/datagrid.h"
 #include "platform/report/report.h"
@@ -12,6 +13,10 @@
 #include "platform/report/report_preview.h"
 #include "purchase/sp_cgddgl.h"
 #include "purchase/sp_cgjhgl.h"
+#include "purchase/purchase_edit.h"
+#include "purchase/purchase_kinds.h"
+#include "purchase/purchase_queries.h"
+#include "purchase/purchase_settings.h"
 #include "purchase/sp_cgsqgl.h"
 #include "shell/actionregistry.h"
 #include "shell/sp_main.h"
@@ -19,6 +24,7 @@
 #include "shell/startup.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
@@ -429,4 +435,82 @@ TEST_F(PurchaseList, DocumentNumbersAndDatesShowWholeUnlessALayoutSaysOtherwise)
     run(QStringLiteral("insert into sp_jmwgxslb (jmbh, nr) values ('sp_cgjhgl_frm', ';djbh/000401')"));
     w = openReceipts();
     EXPECT_EQ(w->DBGridEh1->columnByField(QStringLiteral("djbh"))->width(), 40);
+}
+
+// A family that names no window classes is served by the frames themselves:
+// its menu action opens one generic list window built from the descriptor
+// (columns, formats and sums, statements, dialogs), and registering it again
+// replaces it without a second edit configuration.
+TEST_F(PurchaseList, AFamilyWithoutClassesOfItsOwnGetsTheFrames)
+{
+    saveDoc(QStringLiteral("sp_cgsq"), QStringLiteral("CS2612010001"), {{"G1", "瓶", "3", "6"}, {"G2", "瓶", "2", "4"}});
+    qv::docs::DocFamily f;
+    f.kind = qv::purchase::requisitionKind();
+    f.kind.code = QStringLiteral("framecheck");
+    f.kind.openEditWindow = nullptr; // the edit frame itself
+    f.listName = QStringLiteral("framecheck_frm");
+    f.listCaption = QStringLiteral("框架检查");
+    f.menuAction = QStringLiteral("test_framecheck");
+    using qv::docs::ColumnFormat;
+    f.headerColumns = {{"djbh", "单据编号", 88}, {"ze", "总额", 70, ColumnFormat::Amount, true},
+                       {"hsl", "税率(%)", 50, ColumnFormat::Common}};
+    f.lineColumns = {{"spbh", "商品编号", 60},
+                     {"sl", "数量", 70, ColumnFormat::Quantity, true},
+                     {"ddsl", "已订数量", 70, ColumnFormat::Quantity},
+                     {"dj", "单价", 70, ColumnFormat::Price},
+                     {"je", "金额", 70, ColumnFormat::Amount, true}};
+    f.edit = [] {
+        qv::docs::DocEditConfig c = qv::purchase::requisitionEditConfig();
+        c.kind.code = QStringLiteral("framecheck");
+        return c;
+    };
+    f.queryName = QStringLiteral("framecheckfind_frm");
+    f.query = qv::purchase::requisitionQuery();
+    f.settings = qv::purchase::requisitionSettings();
+
+    const int before = qv::docs::registeredDocFamilies().size();
+    qv::docs::registerFamily(f);
+    qv::docs::registerFamily(f);
+    EXPECT_EQ(qv::docs::registeredDocFamilies().size(), before + 1);
+    ASSERT_NE(qv::docs::findFamily(QStringLiteral("framecheck")), nullptr);
+
+    qv::actionOpener(QStringLiteral("test_framecheck"))();
+    auto *w = qobject_cast<qv::docs::DocListWindow *>(MdiChild::findByKey(
+        QStringLiteral("qv::docs::DocListWindow|framecheck_frm")));
+    if (!w) // no main window: find the top-level list
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *l = qobject_cast<qv::docs::DocListWindow *>(top); l && l->objectName() == f.listName)
+                w = l;
+    ASSERT_NE(w, nullptr);
+    std::unique_ptr<qv::docs::DocListWindow> owner(w);
+    qv::actionOpener(QStringLiteral("test_framecheck"))(); // one window per family
+    int lists = 0;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        lists += top->objectName() == f.listName ? 1 : 0;
+    EXPECT_EQ(lists, 1);
+
+    EXPECT_STREQ(w->metaObject()->className(), "qv::docs::DocListWindow");
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("框架检查"));
+    EXPECT_EQ(w->DBGridEh1->columnCount(), 3);
+    EXPECT_EQ(w->config().headerSumFields, QStringLiteral("ze"));
+    EXPECT_EQ(w->config().headerCommonFields, QStringLiteral("hsl"));
+    EXPECT_EQ(w->config().lineQuantityFields, QStringLiteral("sl,ddsl"));
+    EXPECT_EQ(column(w->headerQuery(), "djbh"), QStringList{QStringLiteral("CS2612010001")});
+    EXPECT_EQ(w->DBGridEh2->footerText(w->DBGridEh2->columnByField(QStringLiteral("sl"))->index(), 1),
+              QStringLiteral("5"));
+
+    QStringList shown;
+    rec().onModal = [&shown](QDialog *d) {
+        shown << QString::fromLatin1(d->metaObject()->className()) + QLatin1Char('|') + d->objectName();
+        return 0;
+    };
+    w->SpeedButton2Click();
+    w->SpeedButton5Click();
+    w->SpeedButton12Click();
+    rec().onModal = nullptr;
+    ASSERT_EQ(shown.size(), 3) << rec().texts().join('|').toStdString();
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("qv::docs::DocEditWindow|"))) << shown[0].toStdString();
+    EXPECT_EQ(shown[1], QStringLiteral("qv::docs::DocQueryDialog|framecheckfind_frm"));
+    EXPECT_TRUE(shown[2].startsWith(QStringLiteral("qv::docs::DocSettingsDialog|"))) << shown[2].toStdString();
+    qv::unregisterAction(QStringLiteral("test_framecheck"));
 }

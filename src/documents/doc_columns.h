@@ -1,0 +1,47 @@
+#pragma once
+// The grid columns of a document family, declared once: the list window, the
+// pickers over the same documents and the print bindings all read the same
+// table. Each column says how its values are formatted and whether the grid
+// sums it in its footer, so the formats and sums follow from the columns.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace qv::docs {
+
+/// The number mask a column's values take (cur_sz's formats).
+enum class ColumnFormat {
+    Text,     ///< as stored
+    Amount,   ///< cur_sz.je (ze, je, cxyje)
+    Quantity, ///< cur_sz.sl (sl, jhsl, hssl)
+    Price,    ///< cur_sz.dj (dj)
+    Common,   ///< cur_sz.common (zk, hsl)
+};
+
+struct DocColumn {
+    const char *field;
+    const char *title;
+    int width = 80;
+    ColumnFormat format = ColumnFormat::Text;
+    /// Summed in the footer (合计); other numeric columns show 千分位.
+    bool summed = false;
+};
+
+using DocColumns = QList<DocColumn>;
+
+/// "ze,cxyje": the fields of `columns` with `format` (only the summed ones
+/// with `summedOnly`), in their order.
+QString fieldsOf(const DocColumns &columns, ColumnFormat format, bool summedOnly = false);
+/// `columns` less the fields named in `left`.
+DocColumns withoutColumns(const DocColumns &columns, const QStringList &left);
+/// "a,b" and "b,c" joined without repeats: "a,b,c".
+QString joinFields(const QString &a, const QString &b);
+
+/// The formats and footer sums of a family's two grids, from its columns.
+struct GridFormats {
+    QString headerAmounts, headerSums, headerCommon;
+    QString lineQuantities, linePrices, lineAmounts, lineCommon;
+};
+GridFormats gridFormatsOf(const DocColumns &headers, const DocColumns &lines);
+
+} // namespace qv::docs

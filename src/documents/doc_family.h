@@ -1,0 +1,131 @@
+#pragma once
+// DocFamily — everything a document family declares, in one value, and the
+// one call that registers it.
+//
+// A family (采购进货, 采购订单, 销售订单 …) is a configuration of the document
+// frames, not code: its kind (tables, number prefix, posting functions,
+// rights, hooks), the columns of its list (declared once and read by the
+// list, its pickers and its print bindings), the options of its list window,
+// its header fields (the edit configuration), its query-dialog rows, its
+// settings rows, its line import, and which classes stand for its windows.
+// registerFamily() hands all of it to the frames: the statement check learns
+// the edit configuration, the menu action opens the family's list window
+// (one instance), and that window — one generic DocListWindow — builds its
+// grids, queries, dialogs and steps from the descriptor alone.
+//
+// The windows keep the class names other code and the tests know them by
+// (Tsp_cgjhgl_frm, Tsp_cgjhglfind_frm, Tsp_cgjhglsz_frm …): such a class is
+// a thin declaration whose constructor hands over its family; the factories
+// below (mdiWindowOf, queryDialogOf, settingsDialogOf, importDialogOf,
+// editWindowOf) let the descriptor make them. A family that needs no named
+// class leaves a factory empty and gets the frame class itself.
+//
+// docs/document-families.md shows a family declared and registered.
+#include "documents/doc_columns.h"
+#include "documents/doc_edit_fields.h"
+#include "documents/doc_edit_window.h"
+#include "documents/doc_import.h"
+#include "documents/doc_list_window.h"
+#include "documents/doc_query_dialog.h"
+#include "documents/doc_settings_dialog.h"
+#include "platform/core/messages.h"
+#include "shell/actionregistry.h"
+#include "shell/sp_public_unit.h"
+
+#include <functional>
+
+namespace qv::docs {
+
+struct DocFamily {
+    /// Tables, prefix, posting functions, rights, help, the edit-window
+    /// opener and the line-source and import hooks.
+    qv::DocKind kind;
+
+    // --- the list window ---------------------------------------------------------
+    QString listName;         ///< component name "sp_cgjhgl_frm": print template and grid layouts
+    QString listCaption;      ///< "采购进货管理"
+    QString menuAction;       ///< "cggl_cgjhgl"; empty: no menu action
+    DocColumns headerColumns; ///< the upper grid (and the pickers over the same documents)
+    DocColumns lineColumns;   ///< the lower grid
+    /// The list's options: further formatted fields that are not shown,
+    /// colours, rights pairs, print memos and the state steps. Its statements
+    /// are derived from `kind` when the window opens.
+    DocListConfig list;
+
+    // --- the dialogs -------------------------------------------------------------
+    /// The edit window's header fields, line options and fixed columns.
+    std::function<DocEditConfig()> edit;
+    QString queryName; ///< component name of the query dialog ("sp_cgjhglfind_frm")
+    DocQueryConfig query;
+    DocSettingsConfig settings;
+    DocImportConfig import;
+
+    // --- the classes that stand for the windows (empty: the frame classes) ---------
+    /// Shows (or activates) the list window; set with mdiWindowOf().
+    std::function<void()> openList;
+    std::function<DocQueryDialog *(DocQueryDialog::Run run, QWidget *parent)> makeQueryDialog;
+    std::function<DocSettingsDialog *(QWidget *parent)> makeSettingsDialog;
+    std::function<DocImportDialog *(QWidget *parent)> makeImportDialog;
+};
+
+/// Registers `family` (again: replaces it): its edit configuration for the
+/// statement check, its menu action and the list window behind it.
+void registerFamily(const DocFamily &family);
+/// The registered family of `code` ("cgjh"), or null.
+const DocFamily *findFamily(const QString &code);
+/// Every registered family, in the order of registration.
+QList<const DocFamily *> registeredFamilies();
+
+/// The list window's configuration of `family`: its options with the
+/// statements derived from its kind and the formats from its columns.
+DocListConfig listConfigOf(const DocFamily &family);
+
+/// The family's query dialog (its class when it names one), parent `parent`.
+DocQueryDialog *makeQueryDialog(const DocFamily &family, DocQueryDialog::Run run, QWidget *parent);
+/// The family's settings window.
+DocSettingsDialog *makeSettingsDialog(const DocFamily &family, QWidget *parent);
+/// The family's line import.
+DocImportDialog *makeImportDialog(const DocFamily &family, QWidget *parent);
+/// 导入 of `window`: the family's line import into the window's lines, priced
+/// with the window's discount box (the family's DocKind::importLines).
+void runFamilyImport(const DocFamily &family, DocEditWindow *window);
+
+// --- factories of the classes that carry the Parts' names ------------------------------
+
+/// Opens the MDI list window class `W` kept in `instance` (one per class).
+template <class W> std::function<void()> mdiWindowOf(W *&instance)
+{
+    return [&instance] { MdiChild::showOrActivate(instance); };
+}
+
+/// Makes the query dialog class `D` (constructor (run, parent)).
+template <class D> std::function<DocQueryDialog *(DocQueryDialog::Run, QWidget *)> queryDialogOf()
+{
+    return [](DocQueryDialog::Run run, QWidget *parent) -> DocQueryDialog * { return new D(std::move(run), parent); };
+}
+
+/// Makes the settings window class `D` (constructor (parent)).
+template <class D> std::function<DocSettingsDialog *(QWidget *)> settingsDialogOf()
+{
+    return [](QWidget *parent) -> DocSettingsDialog * { return new D(parent); };
+}
+
+/// Makes the import window class `D` (constructor (parent)).
+template <class D> std::function<DocImportDialog *(QWidget *)> importDialogOf()
+{
+    return [](QWidget *parent) -> DocImportDialog * { return new D(parent); };
+}
+
+/// The edit-window opener of DocKind for the class `W` (constructor
+/// (parent)), kept in `instance` while it is open.
+template <class W> auto editWindowOf(W *&instance)
+{
+    return [&instance](const QString &mode, qv::Dataset *header, qv::Dataset *lines, DocListWindow *list) {
+        edit_mode = mode;
+        instance = new W(qv::modalParent());
+        runDocEditWindow(instance, mode, header, lines, list);
+        instance = nullptr;
+    };
+}
+
+} // namespace qv::docs

@@ -1,0 +1,116 @@
+#include "purchase/purchase_families.h"
+
+#include "purchase/purchase_approval.h"
+#include "purchase/purchase_columns.h"
+#include "purchase/purchase_edit.h"
+#include "purchase/purchase_kinds.h"
+#include "purchase/purchase_queries.h"
+#include "purchase/purchase_settings.h"
+#include "purchase/sp_cgddgl.h"
+#include "purchase/sp_cgddglfind.h"
+#include "purchase/sp_cgddglsz.h"
+#include "purchase/sp_cgjhgl.h"
+#include "purchase/sp_cgjhglfind.h"
+#include "purchase/sp_cgjhglsz.h"
+#include "purchase/sp_cgsqgl.h"
+#include "purchase/sp_cgsqglfind.h"
+#include "purchase/sp_cgsqglsz.h"
+#include "purchase/sp_djdr_cgdd.h"
+#include "purchase/sp_djdr_cgjh.h"
+#include "purchase/sp_djdr_cgsq.h"
+#include "shell/sp_public_unit.h"
+#include "shell/sp_report_services.h"
+
+namespace qv::purchase {
+
+using docs::DocFamily;
+
+namespace {
+
+/// What every purchase list shares: the three state steps of the purchase
+/// documents (with their voucher and stock questions).
+DocFamily purchaseFamily(const DocKind &kind, const QString &action, const QString &caption)
+{
+    DocFamily f;
+    f.kind = kind;
+    f.listName = QStringLiteral("sp_%1gl_frm").arg(kind.code);
+    f.listCaption = caption;
+    f.menuAction = action;
+    f.queryName = QStringLiteral("sp_%1glfind_frm").arg(kind.code);
+    f.list.approve = approveCurrent;
+    f.list.reverse = reverseCurrent;
+    f.list.voidDocument = voidCurrent;
+    return f;
+}
+
+} // namespace
+
+const DocFamily &receiptFamily()
+{
+    static const DocFamily f = [] {
+        DocFamily f = purchaseFamily(receiptKind(), QStringLiteral("cggl_cgjhgl"), QStringLiteral("采购进货管理"));
+        f.headerColumns = receiptHeaderColumns();
+        f.lineColumns = receiptLineColumns();
+        f.list.headerAmountFields = QStringLiteral("yje"); // paid so far: printed, not shown
+        f.edit = receiptEditConfig;
+        f.query = receiptQuery();
+        f.settings = receiptSettings();
+        f.import = {QStringLiteral("sp_djdr_cgjh_frm"), QStringLiteral("采购进货.xls"), true, true};
+        f.openList = docs::mdiWindowOf(sp_cgjhgl_frm);
+        f.makeQueryDialog = docs::queryDialogOf<Tsp_cgjhglfind_frm>();
+        f.makeSettingsDialog = docs::settingsDialogOf<Tsp_cgjhglsz_frm>();
+        f.makeImportDialog = docs::importDialogOf<Tsp_djdr_cgjh_frm>();
+        return f;
+    }();
+    return f;
+}
+
+const DocFamily &orderFamily()
+{
+    static const DocFamily f = [] {
+        DocFamily f = purchaseFamily(orderKind(), QStringLiteral("cggl_cgddgl"), QStringLiteral("采购订单管理"));
+        f.headerColumns = orderHeaderColumns();
+        f.lineColumns = orderLineColumns();
+        f.list.headerAmountFields = QStringLiteral("cwyje"); // paid through vouchers: printed, not shown
+        f.list.doneColours = true;
+        // the order list's l3 and l4 belong to its mailing buttons
+        f.list.settingsPair = QStringLiteral("l5");
+        f.list.gridPair = QStringLiteral("l6");
+        f.list.extraMemos = [](qv::ReportHost &h) {
+            h.report_savetext(h.frxReport1, QStringLiteral("YMemo38"), cur_company.lxdh);
+            h.report_savetext(h.frxReport1, QStringLiteral("YMemo62"), cur_company.gscz);
+        };
+        f.edit = orderEditConfig;
+        f.query = orderQuery();
+        f.settings = orderSettings();
+        f.import = {QStringLiteral("sp_djdr_cgdd_frm"), QStringLiteral("采购订单.xls"), false, false};
+        f.openList = docs::mdiWindowOf(sp_cgddgl_frm);
+        f.makeQueryDialog = docs::queryDialogOf<Tsp_cgddglfind_frm>();
+        f.makeSettingsDialog = docs::settingsDialogOf<Tsp_cgddglsz_frm>();
+        f.makeImportDialog = docs::importDialogOf<Tsp_djdr_cgdd_frm>();
+        return f;
+    }();
+    return f;
+}
+
+const DocFamily &requisitionFamily()
+{
+    static const DocFamily f = [] {
+        DocFamily f = purchaseFamily(requisitionKind(), QStringLiteral("cggl_cgsqgl"), QStringLiteral("采购申请管理"));
+        f.headerColumns = requisitionHeaderColumns();
+        f.lineColumns = requisitionLineColumns();
+        f.list.doneColours = true;
+        f.edit = requisitionEditConfig;
+        f.query = requisitionQuery();
+        f.settings = requisitionSettings();
+        f.import = {QStringLiteral("sp_djdr_cgsq_frm"), QStringLiteral("采购申请单.xls"), false, false};
+        f.openList = docs::mdiWindowOf(sp_cgsqgl_frm);
+        f.makeQueryDialog = docs::queryDialogOf<Tsp_cgsqglfind_frm>();
+        f.makeSettingsDialog = docs::settingsDialogOf<Tsp_cgsqglsz_frm>();
+        f.makeImportDialog = docs::importDialogOf<Tsp_djdr_cgsq_frm>();
+        return f;
+    }();
+    return f;
+}
+
+} // namespace qv::purchase
