@@ -7,7 +7,9 @@
 #include "registers/sp_zffs.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QToolButton>
 
 #include <memory>
@@ -240,9 +242,7 @@ TEST_F(FlatRegisterTest, ChooserAnswersIncludeOrExcludeLists)
 
 #include "registers/sp_zhxx.h"
 
-#include <QLabel>
 #include <QPlainTextEdit>
-#include <QRadioButton>
 
 namespace {
 
