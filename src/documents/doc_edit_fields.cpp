@@ -26,6 +26,29 @@ HeaderField registerField(const QString &name, const QString &caption, const QSt
     return f;
 }
 
+QList<HeaderField> customerStaffFields(int row)
+{
+    struct Copy {
+        const char *name, *caption, *column, *code;
+    };
+    static const Copy copies[] = {{"Edit311", "业务员1", "zrxm", "zrbh"},
+                                  {"Edit312", "业务员2", "kfyxm", "kfybh"},
+                                  {"Edit313", "业务员3", "gdyxm", "gdybh"},
+                                  {"Edit314", "业务员4", "ywyxm", "ywybh"},
+                                  {"Edit315", "所属部门", "bmmc", "bmbh"}};
+    QList<HeaderField> out;
+    for (const Copy &c : copies) {
+        HeaderField f = headerField(QString::fromLatin1(c.name), QString::fromUtf8(c.caption),
+                                    QString::fromLatin1(c.column), FieldKind::PartyCopy, row);
+        f.source = f.column;
+        f.codeColumn = QString::fromLatin1(c.code);
+        f.staffPerformance = true;
+        f.width = 70;
+        out << f;
+    }
+    return out;
+}
+
 QStringList headerColumnsOf(const DocEditConfig &config)
 {
     QStringList out;
@@ -38,7 +61,7 @@ QStringList headerColumnsOf(const DocEditConfig &config)
             continue;
         add(f.column);
         if (f.kind == FieldKind::Contact || f.kind == FieldKind::Department
-            || (f.kind == FieldKind::Register && !f.codeColumn.isEmpty()))
+            || ((f.kind == FieldKind::Register || f.kind == FieldKind::PartyCopy) && !f.codeColumn.isEmpty()))
             add(f.codeColumn);
     }
     for (auto it = config.partyCopies.cbegin(); it != config.partyCopies.cend(); ++it)
@@ -47,6 +70,8 @@ QStringList headerColumnsOf(const DocEditConfig &config)
     add(QStringLiteral("czyxm"));
     add(config.totalColumn);
     for (auto it = config.fixedColumns.cbegin(); it != config.fixedColumns.cend(); ++it)
+        add(it.key());
+    for (auto it = config.addOnlyColumns.cbegin(); it != config.addOnlyColumns.cend(); ++it)
         add(it.key());
     return out;
 }

@@ -57,7 +57,11 @@ struct HeaderField {
     bool alwaysRequired = false; ///< caption red whatever the settings (the warehouse)
     bool numeric = false;  ///< bound as a number (zk of the supplier)
     QString source;        ///< PartyCopy / ContactCopy: the register's column
-    QString codeColumn;    ///< Register: the code stored beside the name ("ckbh"); Contact: "lxr_bh"; Department: "bmbh"
+    /// Register: the code stored beside the name ("ckbh"); Contact: "lxr_bh";
+    /// Department: "bmbh"; PartyCopy: a hidden number kept beside the name,
+    /// copied from the partner's same-named column (the customer's salesman
+    /// "zrbh" beside "zrxm").
+    QString codeColumn;
     QString table;         ///< Register: the register table ("sp_jzfsb")
     QString tableColumn;   ///< Register: its name column ("jzfs"); with codeColumn the code column has the same name
     bool currency = false; ///< Register: hidden and cleared while currencies are off
@@ -65,6 +69,9 @@ struct HeaderField {
     /// else from the settings row of `item` (tax rate, settlement, currency).
     bool fromSupplier = false;
     MoneyRule money = MoneyRule::WithinTotal;
+    /// A staff-performance field (salesmen, the customer's department): hidden
+    /// while cur_sz.xsyj is not 1; still copied and saved.
+    bool staffPerformance = false;
     /// Register / Department: runs the picker; true with a choice, filling
     /// `name` (and `code` for a department).
     std::function<bool(QString &name, QString &code)> pick;
@@ -81,6 +88,12 @@ HeaderField headerField(const QString &name, const QString &caption, const QStri
 HeaderField registerField(const QString &name, const QString &caption, const QString &column, int row,
                           const QString &button, const QString &table,
                           std::function<bool(QString &name, QString &code)> pick);
+
+/// The customer's salesmen 1 to 4 and department as a customer document
+/// shows them: Edit311 … Edit315 (zrxm, kfyxm, gdyxm, ywyxm, bmmc) with
+/// their numbers (zrbh, kfybh, gdybh, ywybh, bmbh) kept hidden, copied from
+/// the customer at every look-up and save, hidden without staff performance.
+QList<HeaderField> customerStaffFields(int row);
 
 /// The partner a document names, by its role: the register it is looked up
 /// in and the messages of the look-up and the save. The header fields of
@@ -133,8 +146,11 @@ struct DocEditConfig {
     /// The header column that takes the document total.
     QString totalColumn = QStringLiteral("ze");
     DocLinesConfig lines;
-    /// Columns every save writes as given (sfsh "N", yje "0" …).
+    /// Columns every save writes as given (sfsh "N", sfone "N" …).
     QVariantMap fixedColumns;
+    /// Columns only a new document writes (money booked by vouchers: cwdh, cwyje,
+    /// yje, sfcw); an update leaves what approvals and vouchers put there.
+    QVariantMap addOnlyColumns;
     /// Header column -> column of the party's row, copied at every save from
     /// the row the window looked up (the order's e_mail).
     QMap<QString, QString> partyCopies;
@@ -148,7 +164,7 @@ struct DocEditConfig {
 };
 
 /// The columns a save of `config` writes: the header's (fields, party copies,
-/// operator, total, fixed columns; djbh and czrq come from the save) and the
+/// operator, total, fixed and add-only columns; djbh and czrq come from the save) and the
 /// lines' (without id and djbh; attribute columns are added at run time).
 QStringList headerColumnsOf(const DocEditConfig &config);
 QStringList lineColumnsOf(const DocLinesConfig &lines);

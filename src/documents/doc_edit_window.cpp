@@ -115,6 +115,7 @@ struct DocEditWindow::Private {
     QString contactsOf;       ///< the supplier whose contacts fill the contact list
     QSet<qlonglong> contactIds; ///< their ids
     QHash<QString, QHash<QString, QString>> registerCodes; ///< field -> lower-case name -> code
+    QHash<QString, QString> partyCodes; ///< PartyCopy field -> its hidden number (salesman, department)
     std::optional<qv::DocSettings> settings;
     QString availablePoints = QStringLiteral("0"); ///< the customer's points as jf_k last read them
 
@@ -172,6 +173,19 @@ struct DocEditWindow::Private {
     PartnerLookup lookUpParty(QSqlDatabase db, const QString &code) const
     {
         return lookUpPartner(db, code, config.party.table, config.party.keyColumn);
+    }
+    /// The partner's copies (names, address, salesmen with their numbers …)
+    /// from its row; an empty row empties them.
+    void setPartyCopies(const QSqlRecord &row, bool found)
+    {
+        for (const HeaderField &f : config.fields) {
+            if (f.kind != FieldKind::PartyCopy)
+                continue;
+            const QVariant v = found ? row.value(f.source) : QVariant();
+            setText(f, f.numeric ? numberText(v, cur_sz.common) : v.toString());
+            if (!f.codeColumn.isEmpty())
+                partyCodes.insert(f.name, found ? row.value(f.codeColumn).toString() : QString());
+        }
     }
     /// The field of the points payment, or null.
     const HeaderField *pointsField() const
@@ -598,6 +612,11 @@ bool DocEditWindow::FormShow()
         return fail(QStringLiteral("设置排序时出现错误"));
     if (!d->lines->setupFooters())
         return fail(QStringLiteral("设置合计时出现错误"));
+    for (const HeaderField &f : d->config.fields)
+        if (f.staffPerformance) {
+            d->captions.value(f.name)->setVisible(cur_sz.xsyj == 1);
+            d->boxes.value(f.name)->setVisible(cur_sz.xsyj == 1);
+        }
     if (cur_sz.bbmc != 1)
         for (const HeaderField &f : d->config.fields)
             if (f.currency) {
@@ -718,6 +737,7 @@ void DocEditWindow::clear_dj_data()
     d->deptCode.clear();
     if (const HeaderField *points = d->pointsField())
         d->captions.value(points->name)->setText(points->caption);
+    d->partyCodes.clear();
     d->lines->codeBox()->clear();
     d->lines->barcodeBox()->clear();
     d->loading = false;
@@ -773,6 +793,11 @@ void DocEditWindow::get_data()
         case FieldKind::Rate:
         case FieldKind::Balance:
             d->setText(f, numberText(v, maskOf(f)));
+            break;
+        case FieldKind::PartyCopy:
+            if (!f.codeColumn.isEmpty())
+                d->partyCodes.insert(f.name, value(f.codeColumn).toString());
+            d->setText(f, f.numeric ? numberText(v, cur_sz.common) : v.toString());
             break;
         default:
             d->setText(f, f.numeric ? numberText(v, cur_sz.common) : v.toString());
@@ -878,14 +903,10 @@ void DocEditWindow::supplierLookup()
         d->settings = qv::DocSettings::load(qv::conn(), d->config.kind.settingsPrefix, d->config.lines.defaultPriceSource);
     const qv::DocSettings &settings = *d->settings;
     d->loading = true;
-    for (const HeaderField &f : d->config.fields) {
-        if (f.kind == FieldKind::PartyCopy) {
-            const QVariant v = found ? row.value(f.source) : QVariant();
-            d->setText(f, f.numeric ? numberText(v, cur_sz.common) : v.toString());
-        } else if (f.kind == FieldKind::Balance) {
+    d->setPartyCopies(row, found);
+    for (const HeaderField &f : d->config.fields)
+        if (f.kind == FieldKind::Balance)
             d->setText(f, found ? memberBalanceText(qv::conn(), code) : QString());
-        }
-    }
     d->loading = false;
     if (found) {
         fillContacts();
@@ -1206,13 +1227,10 @@ bool DocEditWindow::saveChecks(double total)
                     return refuse(refusal, supplier->name);
                 row = d->supplier->row;
             }
+            d->setPartyCopies(row, !code.isEmpty());
             for (const HeaderField &f : fields)
-                if (f.kind == FieldKind::PartyCopy) {
-                    const QVariant v = code.isEmpty() ? QVariant() : row.value(f.source);
-                    d->setText(f, f.numeric ? numberText(v, cur_sz.common) : v.toString());
-                } else if (f.kind == FieldKind::Balance) {
+                if (f.kind == FieldKind::Balance)
                     d->setText(f, code.isEmpty() ? QString() : memberBalanceText(db, code));
-                }
         }
         // the contact: one of the list, and of this partner
         if (const HeaderField *c = d->byKind(FieldKind::Contact)) {
@@ -1327,12 +1345,22 @@ DocRecord DocEditWindow::documentRecord(double total) const
                                                  : QVariant(qv::decimalText(qv::parseNumber(text), cur_sz.je)));
             break;
         case FieldKind::Contact: {
+            // the contact's id is a number: a text that is none names no contact
             const int open = text.indexOf(QLatin1Char('['));
             const int close = text.indexOf(QLatin1Char(']'));
-            cols.insert(f.column, open >= 0 ? text.left(open) : text);
-            cols.insert(f.codeColumn, open >= 0 && close > open ? text.mid(open + 1, close - open - 1) : QString());
+            bool ok = false;
+            const qlonglong id = open >= 0 && close > open ? text.mid(open + 1, close - open - 1).toLongLong(&ok) : 0;
+            cols.insert(f.column, ok ? text.left(open) : QString());
+            cols.insert(f.codeColumn, ok ? QString::number(id) : QString());
             break;
         }
+        case FieldKind::PartyCopy:
+            cols.insert(f.column, f.numeric && text.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
+                                  : f.numeric ? QVariant(qv::decimalText(qv::parseNumber(text), cur_sz.common))
+                                              : QVariant(text));
+            if (!f.codeColumn.isEmpty())
+                cols.insert(f.codeColumn, d->partyCodes.value(f.name));
+            break;
         case FieldKind::Department:
             cols.insert(f.column, text);
             cols.insert(f.codeColumn, d->deptCode);
@@ -1364,6 +1392,9 @@ DocRecord DocEditWindow::documentRecord(double total) const
     cols.insert(d->config.totalColumn, qv::decimalText(total, cur_sz.je));
     for (auto it = d->config.fixedColumns.cbegin(); it != d->config.fixedColumns.cend(); ++it)
         cols.insert(it.key(), it.value());
+    if (mode() == EditMode::Add)
+        for (auto it = d->config.addOnlyColumns.cbegin(); it != d->config.addOnlyColumns.cend(); ++it)
+            cols.insert(it.key(), it.value());
     record.lines = d->lines->lineRows();
     return record;
 }

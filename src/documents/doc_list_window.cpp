@@ -96,6 +96,8 @@ struct DocListWindow::Private {
     DocListConfig config;
     QString headerSql;
     QVariantMap headerParams;
+    /// While showSaved writes a row into the list the lines wait for it.
+    bool holdLines = false;
 };
 
 void setupDocGrids(DataGrid *headers, DataGrid *lines, const GridFormats &f)
@@ -217,6 +219,8 @@ DocListWindow::DocListWindow(const DocFamily &family)
     // the lines follow the header row; a header that was reopened or written
     // loads its lines again
     auto follow = [this] {
+        if (d->holdLines)
+            return;
         try {
             get_mx();
         } catch (const std::exception &) {
@@ -390,6 +394,8 @@ void DocListWindow::applyColumnRules(bool currency)
             bb->setVisible(false);
         frozenRule(DBGridEh1);
     }
+    if (currency && d->config.headerColumnRules)
+        d->config.headerColumnRules(DBGridEh1);
 }
 
 // --- reading ---------------------------------------------------------------------------
@@ -433,6 +439,9 @@ bool DocListWindow::showSaved(const QString &djbh)
                          {{QStringLiteral("djbh"), djbh}});
             return h->locate(QStringLiteral("djbh"), {djbh}, true);
         }
+        // the row passes through other rows and an empty new one: its own
+        // lines are read once, at the end
+        d->holdLines = true;
         const bool listed = h->locate(QStringLiteral("djbh"), {djbh}, true);
         if (listed) {
             h->edit();
@@ -446,10 +455,12 @@ bool DocListWindow::showSaved(const QString &djbh)
         h->post();
         // the stored values are the row's own: nothing of it is an edit to save
         h->commitUpdates();
+        d->holdLines = false;
         last_mx_djbh.clear();
         get_mx();
         return true;
     } catch (const std::exception &) {
+        d->holdLines = false;
         if (d->header->isEditing())
             d->header->cancel();
         ensureConnected();

@@ -61,6 +61,10 @@ struct DocListConfig {
     /// Rights pairs of 设置 and 网格列 (they move in the families with mailing buttons).
     QString settingsPair = QStringLiteral("l3");
     QString gridPair = QStringLiteral("l4");
+    /// The family's own rules on the header grid (hide_staff_columns …), applied
+    /// at creation and again after 网格列 of the upper grid, after the discount
+    /// and currency rules.
+    std::function<void(qv::DataGrid *headers)> headerColumnRules;
     /// Further named texts of the print template (company telephone, fax …).
     std::function<void(qv::ReportHost &)> extraMemos;
     /// The state steps of the family (审核, 反审, 作废) on the header dataset;

@@ -77,27 +77,22 @@ QString stateRefusal(DocStep step, const QString &sfsh, const QString &sfzf)
     return {};
 }
 
-QVariantMap readHeaderRow(QSqlDatabase db, const QString &table, const QString &djbh, bool lock)
+namespace {
+
+/// The current row of `q` by lower-case column name.
+QVariantMap rowOf(const QSqlQuery &q)
 {
-    QSqlQuery q = exec(db,
-                       QStringLiteral("select * from %1 where djbh = :djbh limit 1%2")
-                           .arg(quoteIdent(table), lock ? QStringLiteral(" for update") : QString()),
-                       {{"djbh", djbh}});
     QVariantMap row;
-    if (!q.next())
-        return row;
     const QSqlRecord rec = q.record();
     for (int i = 0; i < rec.count(); ++i)
         row.insert(rec.fieldName(i).toLower(), q.value(i));
     return row;
 }
 
-bool reloadCurrentRow(Dataset *header, const QString &table, const QString &djbh)
+/// Writes the stored `row` into the current row of `header`.
+bool showRow(Dataset *header, const QVariantMap &row)
 {
-    if (!header || !header->isOpen() || header->currentRow() < 0)
-        return false;
-    const QVariantMap row = readHeaderRow(conn(), table, djbh);
-    if (row.isEmpty())
+    if (!header || !header->isOpen() || header->currentRow() < 0 || row.isEmpty())
         return false;
     header->edit();
     for (auto it = row.cbegin(); it != row.cend(); ++it)
@@ -107,6 +102,26 @@ bool reloadCurrentRow(Dataset *header, const QString &table, const QString &djbh
     // the stored values are the row's own now: nothing of it is an edit to save
     header->commitUpdates();
     return true;
+}
+
+} // namespace
+
+QVariantMap readHeaderRow(QSqlDatabase db, const QString &table, const QString &djbh, bool lock)
+{
+    QSqlQuery q = exec(db,
+                       QStringLiteral("select * from %1 where djbh = :djbh limit 1%2")
+                           .arg(quoteIdent(table), lock ? QStringLiteral(" for update") : QString()),
+                       {{"djbh", djbh}});
+    if (!q.next())
+        return {};
+    return rowOf(q);
+}
+
+bool reloadCurrentRow(Dataset *header, const QString &table, const QString &djbh)
+{
+    if (!header || !header->isOpen() || header->currentRow() < 0)
+        return false;
+    return showRow(header, readHeaderRow(conn(), table, djbh));
 }
 
 namespace {
@@ -154,7 +169,8 @@ QString stateUpdateSql(const QString &table, DocStep step, bool guarded)
         }
         break;
     }
-    return QStringLiteral("update %1 set %2 where djbh = :djbh%3").arg(quoteIdent(table), set, guard);
+    // the updated row comes back (locked by the update): no second read
+    return QStringLiteral("update %1 set %2 where djbh = :djbh%3 returning *").arg(quoteIdent(table), set, guard);
 }
 
 } // namespace
@@ -209,7 +225,7 @@ bool runDocStep(const DocKind &kind, DocStep step, Dataset *header, QWidget *par
         QSqlQuery q = exec(ctx.db, stateUpdateSql(kind.headerTable, step, proc.isEmpty()),
                            {{"czybh", cur_user.czybh}, {"czyxm", cur_user.czyxm}, {"now", ctx.now},
                             {"djbh", ctx.djbh}});
-        if (q.numRowsAffected() != 1) {
+        if (!q.next()) {
             // changed or deleted on another workstation since it was read
             const QVariantMap now = readHeaderRow(ctx.db, kind.headerTable, ctx.djbh);
             if (now.isEmpty())
@@ -218,7 +234,8 @@ bool runDocStep(const DocKind &kind, DocStep step, Dataset *header, QWidget *par
                                              now.value(QStringLiteral("sfzf")).toString());
             throw Refusal(why.isEmpty() ? failureText(step) : why);
         }
-        ctx.row = readHeaderRow(ctx.db, kind.headerTable, ctx.djbh, true);
+        ctx.row = rowOf(q);
+        ctx.headerWritten = bool(hooks.inTransaction);
         if (hooks.inTransaction)
             hooks.inTransaction(ctx);
         tx.commit();
@@ -234,7 +251,12 @@ bool runDocStep(const DocKind &kind, DocStep step, Dataset *header, QWidget *par
         return false;
     }
     try {
-        reloadCurrentRow(header, kind.headerTable, ctx.djbh);
+        // a hook that wrote into the header (a voucher number) is read back;
+        // otherwise the row as the update returned it is the stored row
+        if (ctx.headerWritten)
+            reloadCurrentRow(header, kind.headerTable, ctx.djbh);
+        else
+            showRow(header, ctx.row);
     } catch (const std::exception &) {
         // the step is stored; the list shows it after its next reading
     }

@@ -45,6 +45,11 @@ struct DocStepContext {
     QDateTime now;
     QSqlDatabase db;
     QWidget *parent = nullptr;
+    /// Whether the header row may differ from `row` after the transaction's
+    /// hook: set before inTransaction runs; a hook that wrote nothing into
+    /// the header clears it, and the list then shows `row` without reading
+    /// the row again.
+    bool headerWritten = false;
 };
 
 struct DocStepHooks {

@@ -30,6 +30,21 @@ VoucherPolicy VoucherPolicy::advanceOfOrder()
     return p;
 }
 
+VoucherPolicy VoucherPolicy::advanceReceiptOfOrder()
+{
+    VoucherPolicy p;
+    p.headerTable = QStringLiteral("sp_skdb");
+    p.lineTable = QStringLiteral("sp_skdjlb");
+    p.prefix = QStringLiteral("YS");
+    p.series = QStringLiteral("收款单");
+    p.lx = QStringLiteral("预收款");
+    p.moneyColumn = QStringLiteral("cwyje");
+    p.writeFailed = QStringLiteral("保存到收款单中时出现错误!");
+    p.removeFailed = QStringLiteral("处理收款单时出现错误!");
+    p.removeRoutine = QStringLiteral("skd_remove_auto");
+    return p;
+}
+
 namespace {
 
 // Statements of the voucher step; tables and columns come from the policy
@@ -54,6 +69,7 @@ const QString kBookSettled = QStringLiteral(
 const QString kBook = QStringLiteral("update %1 set cwdh = :cwdh, %2 = %2 + cast(:x as numeric) where djbh = :djbh");
 const QString kDeleteVoucherLines = QStringLiteral("delete from %1 where djbh = :cwdh");
 const QString kDeleteVoucher = QStringLiteral("delete from %1 where djbh = :cwdh");
+const QString kForgetVoucher = QStringLiteral("update %1 set cwdh = null where djbh = :djbh");
 
 double rounded(double v) { return roundByMask(v, cur_sz.je); }
 double amount(const QVariantMap &row, const QString &column) { return rounded(row.value(column).toDouble()); }
@@ -115,12 +131,16 @@ void writeAutoVoucher(DocStepContext &ctx, const VoucherPolicy &p)
 {
     const QVariantMap &row = ctx.row;
     const double x = p.sign * amount(row, QStringLiteral("cxyje"));
-    if (!paid(x))
+    if (!paid(x)) {
+        ctx.headerWritten = false;
         return;
+    }
     try {
         const QVariant bt = scalar(ctx.db, kVoucherSwitch, {{"gjz", ctx.kind->settingsPrefix + p.switchItem}});
-        if (bt.isValid() && bt.toString() == QLatin1String("N"))
+        if (bt.isValid() && bt.toString() == QLatin1String("N")) {
+            ctx.headerWritten = false;
             return;
+        }
     } catch (const DbError &e) {
         if (e.connectionLost())
             throw;
@@ -166,8 +186,24 @@ void removeAutoVoucher(DocStepContext &ctx, const VoucherPolicy &p)
 {
     const QVariantMap &row = ctx.row;
     const QString cwdh = row.value(QStringLiteral("cwdh")).toString();
-    if (cwdh.isEmpty())
+    if (cwdh.isEmpty()) {
+        ctx.headerWritten = false;
         return;
+    }
+    if (!p.removeRoutine.isEmpty()) {
+        // the routine books back on the document (locked by this step) what the voucher still holds
+        try {
+            callPosting(ctx.db, p.removeRoutine, {cwdh});
+            exec(ctx.db, kForgetVoucher.arg(quoteIdent(ctx.kind->headerTable)), {{"djbh", ctx.djbh}});
+        } catch (const ProcError &e) {
+            throw Refusal(e.text);
+        } catch (const DbError &e) {
+            if (e.connectionLost())
+                throw;
+            throw Refusal(p.removeFailed);
+        }
+        return;
+    }
     const double x = p.sign * amount(row, QStringLiteral("cxyje"));
     try {
         if (p.lineNamingDocument)

@@ -31,11 +31,20 @@ struct VoucherPolicy {
     QString switchItem = QStringLiteral("cw");
     QString writeFailed = QStringLiteral("保存到付款单中时出现错误!");
     QString removeFailed = QStringLiteral("处理付款单时出现错误!");
+    /// The database routine that removes the voucher named in cwdh by the
+    /// vouchers' own rule ("skd_remove_auto"): it takes back only what the
+    /// voucher still books (nothing after the voucher list reversed or voided
+    /// it), refuses a voucher used by advance offsets, deletes it, and does
+    /// nothing when it is gone already. Empty: the voucher is deleted and
+    /// cxyje taken back from the document unconditionally.
+    QString removeRoutine;
 
     /// The purchase receipt's voucher: YF 应付款 with one line naming it.
     static VoucherPolicy payableOfReceipt();
     /// The purchase order's advance: YF 预付款, header only.
     static VoucherPolicy advanceOfOrder();
+    /// The sales order's advance: YS 预收款, header only, removed by skd_remove_auto.
+    static VoucherPolicy advanceReceiptOfOrder();
 };
 
 /// Approval: writes the approved voucher for cxyje of the locked row and

@@ -253,8 +253,9 @@ DocEditConfig receiptEditConfig()
     const QString n = QStringLiteral("N");
     c.fixedColumns.insert(QStringLiteral("sftwo"), n);
     c.fixedColumns.insert(QStringLiteral("cwdh"), QString());
-    c.fixedColumns.insert(QStringLiteral("yje"), QStringLiteral("0"));
-    c.fixedColumns.insert(QStringLiteral("sfcw"), n);
+    // what payment vouchers booked stays through an update
+    c.addOnlyColumns.insert(QStringLiteral("yje"), QStringLiteral("0"));
+    c.addOnlyColumns.insert(QStringLiteral("sfcw"), n);
     c.askNegative = true;
     return c;
 }
@@ -270,7 +271,7 @@ DocEditConfig orderEditConfig()
     c.lines.stockPrice = false;
     c.lines.negativeAllowed = false;
     c.fixedColumns.insert(QStringLiteral("cwdh"), QString());
-    c.fixedColumns.insert(QStringLiteral("cwyje"), QStringLiteral("0"));
+    c.addOnlyColumns.insert(QStringLiteral("cwyje"), QStringLiteral("0")); // advances booked stay through an update
     c.partyCopies.insert(QStringLiteral("e_mail"), QStringLiteral("e_mail")); // the supplier's address goes with the order
     c.askNegative = false;
     return c;

@@ -238,6 +238,31 @@ TEST_F(PurchaseEditTest, UpdateRefusedWhenTheDocumentChangedElsewhere)
     }
 }
 
+// Money that payment vouchers booked on a saved document (after a reversal)
+// survives an update save.
+TEST_F(PurchaseEditTest, UpdateKeepsWhatVouchersBooked)
+{
+    saveDoc("sp_cgjh", "CJ2612010001", {{"G1", "瓶", "4", "10"}});
+    saveDoc("sp_cgdd", "CD2612010001", {{"G1", "瓶", "4", "10"}});
+    run("update sp_cgjhb set yje = 4, sfcw = 'N'; update sp_cgddb set cwyje = 6");
+    {
+        qv::Dataset header;
+        header.open(db(), "select * from sp_cgjhb");
+        auto w = open<Tsp_cgjhgladd_frm>("update", &header);
+        w->SpeedButton2Click();
+        ASSERT_EQ(rec().texts(), QStringList{});
+    }
+    {
+        qv::Dataset header;
+        header.open(db(), "select * from sp_cgddb");
+        auto w = open<Tsp_cgddgladd_frm>("update", &header);
+        w->SpeedButton2Click();
+        ASSERT_EQ(rec().texts(), QStringList{});
+    }
+    EXPECT_EQ(value("select trim_scale(yje) || sfcw from sp_cgjhb"), "4N");
+    EXPECT_EQ(value("select trim_scale(cwyje)::text from sp_cgddb"), "6");
+}
+
 TEST_F(PurchaseEditTest, ReceiptSaveChecksRefuseWithTheirMessages)
 {
     struct Case {

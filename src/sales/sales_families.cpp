@@ -1,0 +1,63 @@
+#include "sales/sales_families.h"
+
+#include "documents/doc_state.h"
+#include "documents/doc_voucher.h"
+#include "sales/sales_columns.h"
+#include "sales/sales_edit.h"
+#include "sales/sales_kinds.h"
+#include "sales/sales_queries.h"
+#include "sales/sales_settings.h"
+#include "sales/sp_djdr_xsdd.h"
+#include "sales/sp_xsddgl.h"
+#include "sales/sp_xsddglfind.h"
+#include "sales/sp_xsddglsz.h"
+#include "shell/sp_grid_public.h"
+
+namespace qv::sales {
+
+using docs::DocFamily;
+using docs::DocStep;
+
+namespace {
+
+/// The state steps of the descriptor: its questions and automatic voucher.
+docs::DocListConfig::StepHook step(DocStep s)
+{
+    return [s](const DocKind &kind, Dataset *header, QWidget *parent) {
+        return docs::runDocStep(kind, s, header, parent, docs::docStepHooks(kind, s));
+    };
+}
+
+} // namespace
+
+const DocFamily &orderFamily()
+{
+    static const DocFamily f = [] {
+        DocFamily f;
+        f.kind = orderKind();
+        f.listName = QStringLiteral("sp_xsddgl_frm");
+        f.listCaption = QStringLiteral("销售订单管理");
+        f.menuAction = QStringLiteral("xsgl_xsddgl");
+        f.headerColumns = orderHeaderColumns();
+        f.lineColumns = orderLineColumns();
+        f.list.headerAmountFields = QStringLiteral("cwyje"); // received through vouchers: printed, not shown
+        f.list.doneColours = true;
+        f.list.headerColumnRules = [](DataGrid *headers) { hide_staff_columns(headers); };
+        f.list.approve = step(DocStep::Approve);
+        f.list.reverse = step(DocStep::Reverse);
+        f.list.voidDocument = step(DocStep::Void);
+        f.edit = orderEditConfig;
+        f.queryName = QStringLiteral("sp_xsddglfind_frm");
+        f.query = orderQuery();
+        f.settings = orderSettings();
+        f.import = {QStringLiteral("sp_djdr_xsdd_frm"), QStringLiteral("销售订单.xls"), false, false};
+        f.openList = docs::mdiWindowOf(sp_xsddgl_frm);
+        f.makeQueryDialog = docs::queryDialogOf<Tsp_xsddglfind_frm>();
+        f.makeSettingsDialog = docs::settingsDialogOf<Tsp_xsddglsz_frm>();
+        f.makeImportDialog = docs::importDialogOf<Tsp_djdr_xsdd_frm>();
+        return f;
+    }();
+    return f;
+}
+
+} // namespace qv::sales

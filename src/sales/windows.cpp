@@ -1,0 +1,9 @@
+// The sales folder's hooks into the shell: the sales document families, each
+// registered with its list window, menu action and edit configuration. Each
+// family adds its own line here.
+#include "sales/sales_families.h"
+
+void qv_register_sales_windows()
+{
+    qv::docs::registerFamily(qv::sales::orderFamily());
+}

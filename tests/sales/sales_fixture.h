@@ -1,0 +1,116 @@
+#pragma once
+// An account set for the sales documents: goods sold by the bottle and by
+// the case of 12, staff, the registers of the header, customers with their
+// salesmen, department and contacts, and helpers that write quotations and
+// orders the way the save does and post them through the posting functions.
+#include "support/admin_fixture.h"
+
+#include "platform/db/db.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <vector>
+
+class SalesDb : public qvtest::AdminDbTest {
+protected:
+    void SetUp() override
+    {
+        AdminDbTest::SetUp();
+        run(QStringLiteral(
+            "insert into sp_ckb (ckbh, ckmc) values ('01', '主仓库');"
+            "insert into sp_spb (spbh, spmc, spdwmc, spcbj, spjj, spsj, spzk, spbdz) values"
+            " ('G1', '可乐', '瓶', 2.1, 2.6, 3.5, 0.9, 'N'), ('G2', '雪碧', '瓶', 1.5, 1.8, 2.5, 0.8, 'Y');"
+            "insert into sp_sp_dwb (spbh, dwmc, snone, sntwo) values ('G1', '箱', 1, 12);"
+            "insert into sp_ryb (rybh, ryxm, ryty) values ('R01', '李四', 'N'), ('R02', '王五', 'Y'),"
+            " ('Y1', '业务甲', 'N'), ('Y2', '业务乙', 'N');"
+            "insert into sp_jzfsb (jzfs) values ('月结'), ('现金');"
+            "insert into sp_bbyhlb (bbmc, bwb, hl) values ('人民币', 'Y', 1), ('美元', 'N', 7);"
+            "insert into sp_zffsb (zffs) values ('现金');"
+            "insert into sp_zhxxb (zhmc) values ('工行');"
+            "insert into sp_bmb (bmbh, bmmc) values ('00000001', '销售部');"
+            "insert into sp_wldwb (wldwbh, wldwmc, dz, yb, dh, shouji, cz, zk, hsl, jzfs, bbmc, ty,"
+            " zrbh, zrxm, kfybh, kfyxm, gdybh, gdyxm, ywybh, ywyxm, bmbh, bmmc) values"
+            " ('K01', '大华商店', '北京路1号', '100000', '010-1', '139', '010-2', 0.95, 13, '月结', '人民币', 'N',"
+            "  'Y1', '业务甲', 'Y2', '业务乙', '', '', '', '', '00000001', '销售部'),"
+            " ('K02', '停用客户', '', '', '', '', '', null, null, '', '', 'Y', '', '', '', '', '', '', '', '', '', ''),"
+            " ('K03', '远方客户', '', '', '', '', '', null, null, '', '', 'N', '', '', '', '', '', '', '', '', '', '');"
+            "insert into sp_wldw_lxrb (wldwbh, xm, bm, lxdh, shouji) values"
+            " ('K01', '张三', '采购', '88', '137'), ('K03', '赵六', '仓库', '77', '136');"));
+    }
+
+    struct Line {
+        QString spbh;
+        QString unit;
+        QString sl;
+        QString je;
+        QString yddh = {};
+        QVariant ydid = {};
+    };
+
+    /// A saved document of `table` ("sp_xsbj", "sp_xsdd"): header row with
+    /// total `ze` and lines; returns the ids of the lines in order.
+    std::vector<qint64> saveDoc(const QString &table, const QString &djbh, const std::vector<Line> &lines,
+                                const QString &wldwbh = QStringLiteral("K01"))
+    {
+        double ze = 0;
+        for (const Line &l : lines)
+            ze += l.je.toDouble();
+        qv::exec(db(),
+                 QStringLiteral("insert into %1b (djbh, kdrq, wldwbh, wldwmc, ze) values"
+                                " (:d, '2026-12-01', :w, (select wldwmc from sp_wldwb where wldwbh = :w),"
+                                " cast(:ze as numeric))")
+                     .arg(table),
+                 {{"d", djbh}, {"w", wldwbh}, {"ze", QString::number(ze)}});
+        std::vector<qint64> ids;
+        const bool linked = table == QLatin1String("sp_xsdd");
+        for (const Line &l : lines) {
+            QSqlQuery q = qv::exec(
+                db(),
+                QStringLiteral("insert into %1jlb (djbh, spbh, spmc, spdwmc, sl, dj, zk, je%2)"
+                               " values (:d, :s, (select spmc from sp_spb where spbh = :s), :u, cast(:sl as numeric),"
+                               " cast(:je as numeric) / nullif(cast(:sl as numeric), 0), 1, cast(:je as numeric)%3)"
+                               " returning id")
+                    .arg(table, linked ? QStringLiteral(", yddh, ydid") : QString(),
+                         linked ? QStringLiteral(", :yddh, :ydid") : QString()),
+                {{"d", djbh},
+                 {"s", l.spbh},
+                 {"u", l.unit},
+                 {"sl", l.sl},
+                 {"je", l.je},
+                 {"yddh", l.yddh},
+                 {"ydid", l.ydid.isValid() ? l.ydid : QVariant(QMetaType(QMetaType::LongLong))}});
+            q.next();
+            ids.push_back(q.value(0).toLongLong());
+        }
+        return ids;
+    }
+
+    /// Runs one posting function in its own transaction; returns "" on success,
+    /// else the operator's message (the transaction is then rolled back).
+    QString post(const QString &proc, const QString &djbh, QSqlDatabase on = {})
+    {
+        QSqlDatabase c = on.isValid() ? on : db();
+        qv::Transaction tx(c);
+        try {
+            qv::callPosting(c, proc, {djbh});
+        } catch (const qv::ProcError &e) {
+            return e.text;
+        }
+        tx.commit();
+        return {};
+    }
+
+    QString value(const QString &sql) { return qv::scalar(db(), sql).toString(); }
+
+    /// A settings row of the sales order (gjz xsddgl_<item>).
+    void setting(const QString &item, const QString &bt, const QString &sz, const QVariant &cs = {})
+    {
+        qv::exec(db(), QStringLiteral("delete from sp_kdszb where gjz = :g"), {{"g", QStringLiteral("xsddgl_") + item}});
+        qv::exec(db(), QStringLiteral("insert into sp_kdszb (gjz, mc, bt, sz, cs) values (:g, :g, :bt, :sz, :cs)"),
+                 {{"g", QStringLiteral("xsddgl_") + item},
+                  {"bt", bt},
+                  {"sz", sz},
+                  {"cs", cs.isValid() ? cs : QVariant(QMetaType(QMetaType::QString))}});
+    }
+};
