@@ -2,8 +2,10 @@
 // registered with its list window, menu action and edit configuration. Each
 // family adds its own line here.
 #include "sales/sales_families.h"
+#include "sales/shipment_families.h"
 
 void qv_register_sales_windows()
 {
     qv::docs::registerFamily(qv::sales::orderFamily());
+    qv::docs::registerFamily(qv::sales::shipmentFamily());
 }
