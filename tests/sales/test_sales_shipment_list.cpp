@@ -215,6 +215,7 @@ TEST_F(ShipmentList, FailingVoucherAndSecondWorkstation)
     const QString last = racer->last();
     qv::installMessageService(std::move(previous));
     EXPECT_EQ(last, "此单据已经审核过了,不能再审核了!");
+    EXPECT_EQ(w->headerQuery()->str("sfsh"), "Y") << "the row is read again after the rollback";
     EXPECT_EQ(value("select trim_scale(kcsl) from sp_spkcb"), "90");
     EXPECT_EQ(value("select count(*) from sp_skdb"), "0");
     EXPECT_EQ(value("select trim_scale(yje) from sp_xschb"), "0");
