@@ -6,8 +6,7 @@
 #include "documents/doc_member.h"
 #include "documents/doc_pickers.h"
 #include "documents/doc_save.h"
-#include "goods/sp_gys_spglselectfind.h"
-#include "goods/sp_gys_spglselect.h"
+#include "goods/link_register.h"
 #include "goods/sp_kcbjselect.h"
 #include "goods/sp_sp01.h"
 #include "goods/sp_spkcselect.h"
@@ -1549,7 +1548,7 @@ void DocEditWindow::done(int result)
         qv::freePicker(sp_ckselect_frm);
         qv::freePicker(sp_bmselect_frm);
         freeSpselect();
-        freeLinkPicker(sp_gys_spglselect_frm);
+        qv::goods::freeLinkPickers();
         delete sp_kcbjselect_frm.data();
         delete sp_spkcselect_frm.data();
         freeFamilyPickers();

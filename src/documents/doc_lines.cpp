@@ -2,8 +2,7 @@
 
 #include "documents/doc_lines_sql.h"
 #include "documents/doc_save.h"
-#include "goods/sp_gys_spglselect.h"
-#include "goods/sp_gys_spglselectfind.h"
+#include "goods/link_register.h"
 #include "goods/sp_kcbjselect.h"
 #include "goods/sp_sp01.h"
 #include "goods/sp_spkcselect.h"
@@ -399,15 +398,19 @@ void DocLines::addSource(const QString &caption, const QString &objectName, std:
 
 void DocLines::addLinkPickerSource(const QString &objectName)
 {
-    addSource(QStringLiteral("供应商--商品关联"), objectName, [this] {
+    // The register of the partner role whose article numbers the lines carry.
+    const qv::goods::LinkRegisterConfig *links = qv::goods::LinkRegisterConfig::ofTable(d->config.itemTable);
+    if (!links)
+        links = &qv::goods::LinkRegisterConfig::supplier();
+    addSource(links->caption, objectName, [this, links] {
         QString warehouse = d->warehouse();
-        LinkPickerCall call;
-        call.supplier = d->supplier();
+        qv::goods::LinkPickerCall call;
+        call.partner = d->supplier();
         call.mode = 1;
         call.lines = d->lines;
         call.discount = d->context.headerDiscount;
         call.warehouse = d->context.warehouse ? &warehouse : nullptr;
-        runLinkPicker(sp_gys_spglselect_frm, call, d->parent);
+        qv::goods::runLinkPicker(*links, call, d->parent);
     });
 }
 

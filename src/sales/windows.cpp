@@ -1,11 +1,13 @@
 // The sales folder's hooks into the shell: the sales document families, each
 // registered with its list window, menu action and edit configuration. Each
 // family adds its own line here.
+#include "sales/quotation_kind.h"
 #include "sales/sales_families.h"
 #include "sales/shipment_families.h"
 
 void qv_register_sales_windows()
 {
     qv::docs::registerFamily(qv::sales::orderFamily());
+    qv::docs::registerFamily(qv::sales::quotationFamily());
     qv::docs::registerFamily(qv::sales::shipmentFamily());
 }

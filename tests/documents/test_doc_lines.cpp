@@ -5,6 +5,7 @@
 
 #include "documents/doc_edit_fields.h"
 
+#include "goods/link_register.h"
 #include "goods/sp_sp01.h"
 #include "goods/sp_spselect.h"
 #include "platform/core/format.h"
@@ -622,6 +623,49 @@ TEST_F(DocLinesTest, SourcesPostThePendingLineFirst)
     dl->setImporter([&seen] { seen = goods_pick_ds; });
     dl->SpeedButton34Click();
     EXPECT_EQ(seen, dl->lines());
+}
+
+TEST_F(DocLinesTest, CustomerLinesPickThroughTheCustomerLinkRegister)
+{
+    // Lines whose article numbers come from the customer links offer that register as 客户--商品关联.
+    host = std::make_unique<QWidget>();
+    qv::docs::DocLinesConfig config{qv::purchase::orderKind()};
+    config.itemTable = QStringLiteral("sp_sp_khb");
+    config.itemKey = QStringLiteral("khbh");
+    config.itemColumn = QStringLiteral("khlh");
+    config.itemCaption = QStringLiteral("客户料号");
+    dl = new qv::docs::DocLines(config, host.get());
+    QString customer;
+    qv::docs::DocLinesContext context;
+    context.partyCode = [&customer] { return customer; };
+    dl->setContext(context);
+    dl->openEmpty();
+    dl->setEditable(true);
+    dl->addLinkPickerSource();
+    QAction *link = dl->sourceMenu()->findChild<QAction *>(QStringLiteral("MenuItem2"));
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->text(), QStringLiteral("客户--商品关联"));
+
+    rec().clear();
+    link->trigger();
+    EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("客户编号不能为空!")});
+
+    qv::execScript(db(), QStringLiteral("insert into sp_wldwb (wldwbh, wldwmc, ty) values ('K01', '客户甲', 'N');"
+                                        "insert into sp_sp_khb (khbh, spbh, spdj, jydw, khlh) values"
+                                        " ('K01', 'G2', 0, '箱', 'K-G2');"));
+    customer = QStringLiteral("K01");
+    QString shownFor;
+    rec().onModal = [&shownFor](QDialog *d) {
+        auto *w = qobject_cast<qv::goods::LinkRegisterWindow *>(d);
+        shownFor = w ? w->objectName() + QLatin1Char('/') + w->wldwbh : QString();
+        return int(QDialog::Rejected);
+    };
+    link->trigger();
+    EXPECT_EQ(shownFor, QStringLiteral("sp_kh_spglselect_frm/K01"));
+    EXPECT_EQ(partner_filter.wldwbh_kh, QStringLiteral("K01"));
+    EXPECT_EQ(partner_filter.wldw_bs_kh, 1);
+    EXPECT_EQ(partner_filter.wldwlh, QStringLiteral("Y"));
+    qv::goods::freeLinkPickers();
 }
 
 TEST_F(DocLinesTest, PerWarehouseAttributesGoThroughThePicker)

@@ -1,12 +1,16 @@
-// Supplier-goods links: the link edit dialog (checks in order, the duplicate
-// question, add and change on the database), the query dialog's conditions,
-// the register's search, and the line picker writing chosen goods into a
-// document's lines; two callers with different suppliers never share a list.
+// Partner-goods links, run for both registers (suppliers in sp_sp_gysb,
+// customers in sp_sp_khb): the link edit dialog (checks in order, the
+// duplicate question, add and change on the database), the query dialog's
+// conditions, the register's search, and the line picker writing chosen goods
+// into a document's lines; two callers with different partners never share a list.
 #include "goods_fixture.h"
 
 #include "goods/sp_gys_spglselect.h"
 #include "goods/sp_gys_spglselectadd.h"
 #include "goods/sp_gys_spglselectfind.h"
+#include "goods/sp_kh_spglselect.h"
+#include "goods/sp_kh_spglselectadd.h"
+#include "goods/sp_kh_spglselectfind.h"
 #include "goods/sp_sp_tssx_find.h"
 #include "platform/core/paths.h"
 #include "platform/core/settings.h"
@@ -17,8 +21,24 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
-class GoodsLinks : public GoodsFixture {
+using qv::goods::LinkEditDialog;
+using qv::goods::LinkPickerCall;
+using qv::goods::LinkQueryDialog;
+using qv::goods::LinkRegisterConfig;
+using qv::goods::LinkRegisterWindow;
+
+class GoodsLinks : public GoodsFixture, public ::testing::WithParamInterface<const LinkRegisterConfig *> {
 protected:
+    static const LinkRegisterConfig &cfg() { return *GetParam(); }
+    /// The text with the register's table and columns in place of the supplier's.
+    static QString forRole(QString sql)
+    {
+        return sql.replace(QStringLiteral("sp_sp_gysb"), cfg().table)
+            .replace(QStringLiteral("gysbh"), cfg().partnerColumn)
+            .replace(QStringLiteral("gyslh"), cfg().itemNoColumn);
+    }
+    static QPointer<LinkRegisterWindow> &shared() { return *cfg().shared; }
+
     void SetUp() override
     {
         GoodsFixture::SetUp();
@@ -32,7 +52,7 @@ protected:
         goods_pick.sp_zk = QStringLiteral("3");
         goods_pick_ck.clear();
         goods_pick_edit = &header;
-        qv::execScript(db(), QStringLiteral(
+        qv::execScript(db(), forRole(QStringLiteral(
             "insert into sp_wldwb (wldwbh, wldwmc, ty) values ('G02', '供应商丙', 'N');"
             "insert into sp_spb (spbh, spmc, spgg, sptxm, spdwmc, spflbh, spflmc, spcbj, spjj, spbj, spzdbj,"
             " sppfj, spsj, spzk, spbdz, spty, spms) values"
@@ -47,7 +67,7 @@ protected:
             " ('G01', 'SP0002', 0, '个', 'B_2', '', '李四'),"
             " ('G01', 'SP0003', 0, '箱', 'C-3', '', '李四'),"
             " ('G01', 'SP0004', 0, '', 'D-4', '', '李四'),"
-            " ('G02', 'SP0002', 1.1, 'KG', 'X-9', '', '李四');"));
+            " ('G02', 'SP0002', 1.1, 'KG', 'X-9', '', '李四');")));
         for (const char *f : {"spbh", "spmc", "spgg", "spdwmc", "spflbh", "spflmc", "sptxm", "sl", "dj", "zk", "je",
                               "wldwlh"})
             lines.addField(QString::fromLatin1(f), qv::FieldType::String);
@@ -55,7 +75,7 @@ protected:
     }
     void TearDown() override
     {
-        freeLinkPicker(sp_gys_spglselect_frm);
+        qv::goods::freeLinkPickers();
         freeLinkPicker(other);
         goods_pick_ds = nullptr;
         goods_pick_edit = nullptr;
@@ -64,25 +84,26 @@ protected:
         GoodsFixture::TearDown();
     }
 
-    /// The register of supplier `gys` standing on goods `spbh` (empty: first row).
-    Tsp_gys_spglselect_frm *reg(const QString &gys = QStringLiteral("G01"), const QString &spbh = {})
+    /// The register of partner `gys` standing on goods `spbh` (empty: first row).
+    LinkRegisterWindow *reg(const QString &gys = QStringLiteral("G01"), const QString &spbh = {})
     {
-        freeLinkPicker(sp_gys_spglselect_frm);
-        sp_gys_spglselect_frm = new Tsp_gys_spglselect_frm(gys);
-        if (!spbh.isEmpty())
-            EXPECT_TRUE(sp_gys_spglselect_frm->ADOQuery1.locate(QStringLiteral("spbh"), {spbh}));
-        return sp_gys_spglselect_frm;
+        freeLinkPicker(shared());
+        shared() = cfg().newWindow(gys);
+        if (!spbh.isEmpty()) {
+            EXPECT_TRUE(shared()->ADOQuery1.locate(QStringLiteral("spbh"), {spbh}));
+        }
+        return shared();
     }
     /// The edit dialog in `lx` over the register's list.
-    std::unique_ptr<Tsp_gys_spglselectadd_frm> dialog(const QString &lx, Tsp_gys_spglselect_frm *r)
+    std::unique_ptr<LinkEditDialog> dialog(const QString &lx, LinkRegisterWindow *r)
     {
-        auto d = std::make_unique<Tsp_gys_spglselectadd_frm>(r->gysbh);
+        std::unique_ptr<LinkEditDialog> d(cfg().newEditDialog(r->wldwbh, nullptr));
         d->lx = lx;
         d->ADOQuery_gd_temp = &r->ADOQuery1;
         d->FormShow();
         return d;
     }
-    QStringList listed(Tsp_gys_spglselect_frm *r)
+    QStringList listed(LinkRegisterWindow *r)
     {
         QStringList out;
         qv::Dataset &ds = r->ADOQuery1;
@@ -93,8 +114,8 @@ protected:
     QStringList links(const QString &gys)
     {
         QStringList out;
-        QSqlQuery q = qv::exec(db(), QStringLiteral("select spbh || '/' || spdj::text || '/' || jydw || '/' || gyslh"
-                                                    " from sp_sp_gysb where gysbh = :g order by id"),
+        QSqlQuery q = qv::exec(db(), forRole(QStringLiteral("select spbh || '/' || spdj::text || '/' || jydw || '/' || gyslh"
+                                                            " from sp_sp_gysb where gysbh = :g order by id")),
                                {{"g", gys}});
         while (q.next())
             out << q.value(0).toString();
@@ -104,12 +125,12 @@ protected:
 
     qv::Dataset lines;
     QLineEdit header;
-    QPointer<Tsp_gys_spglselect_frm> other;
+    QPointer<LinkRegisterWindow> other;
     Tsp_spbs m_pick;
     Tgl_bs m_filter;
 };
 
-TEST_F(GoodsLinks, AddRefusesInOrderAndAsksBeforeASecondLinkOfTheSameGoods)
+TEST_P(GoodsLinks, AddRefusesInOrderAndAsksBeforeASecondLinkOfTheSameGoods)
 {
     struct Case {
         const char *spbh, *unit, *price, *message;
@@ -123,7 +144,7 @@ TEST_F(GoodsLinks, AddRefusesInOrderAndAsksBeforeASecondLinkOfTheSameGoods)
         {"SP0002", "箱", "1.2.3", "您输入的不是小数类型的单价!"},
         {"SP0002", "箱", "-1", "单价不能小于零!"},
     };
-    Tsp_gys_spglselect_frm *r = reg(QStringLiteral("G02"));
+    LinkRegisterWindow *r = reg(QStringLiteral("G02"));
     for (const Case &c : cases) {
         auto d = dialog(QStringLiteral("add"), r);
         rec().clear();
@@ -138,7 +159,7 @@ TEST_F(GoodsLinks, AddRefusesInOrderAndAsksBeforeASecondLinkOfTheSameGoods)
     // Already linked: No keeps the dialog as it is, Yes stores a second link;
     // an empty price is 0, a typed one is rounded to the price format, the unit takes the list's spelling.
     auto d = dialog(QStringLiteral("add"), r);
-    EXPECT_EQ(d->windowTitle(), QStringLiteral("添加供应商--商品关联"));
+    EXPECT_EQ(d->windowTitle(), "添加" + cfg().caption);
     EXPECT_EQ(d->Edit3->text(), QStringLiteral("G02"));
     EXPECT_EQ(d->Edit4->text(), QStringLiteral("供应商丙"));
     d->Edit50->setText(QStringLiteral("SP0002"));
@@ -148,7 +169,7 @@ TEST_F(GoodsLinks, AddRefusesInOrderAndAsksBeforeASecondLinkOfTheSameGoods)
     rec().clear();
     rec().answers = {false};
     d->SpeedButton1Click();
-    EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("此供应商已经与这个商品关联过了,是否还要关联?")});
+    EXPECT_EQ(rec().texts(), QStringList{cfg().duplicateQuestion});
     EXPECT_EQ(links(QStringLiteral("G02")).size(), 1);
     EXPECT_EQ(d->Edit51->text(), QStringLiteral("雪碧"));
 
@@ -156,11 +177,11 @@ TEST_F(GoodsLinks, AddRefusesInOrderAndAsksBeforeASecondLinkOfTheSameGoods)
     rec().answers = {true, true}; // link again, then 还要添加数据吗? yes
     d->CheckBox33->setChecked(true);
     d->SpeedButton1Click();
-    EXPECT_EQ(rec().texts(), (QStringList{QStringLiteral("此供应商已经与这个商品关联过了,是否还要关联?"),
+    EXPECT_EQ(rec().texts(), (QStringList{cfg().duplicateQuestion,
                                           QStringLiteral("还要添加数据吗?")}));
     EXPECT_EQ(links(QStringLiteral("G02")),
               (QStringList{QStringLiteral("SP0002/1.1/KG/X-9"), QStringLiteral("SP0002/2.35/KG/Z-1")}));
-    EXPECT_EQ(value(QStringLiteral("select czyxm || czybh from sp_sp_gysb where gyslh = 'Z-1'")).toString(),
+    EXPECT_EQ(value(forRole(QStringLiteral("select czyxm || czybh from sp_sp_gysb where gyslh = 'Z-1'"))).toString(),
               QStringLiteral("张三00000"));
     // 保存后保留数据 keeps price, article number and remark; the goods boxes start empty.
     EXPECT_EQ(d->Edit50->text(), QString());
@@ -180,29 +201,27 @@ TEST_F(GoodsLinks, AddRefusesInOrderAndAsksBeforeASecondLinkOfTheSameGoods)
     EXPECT_EQ(links(QStringLiteral("G02")).last(), QStringLiteral("SP0001/0/个/Z-1"));
 }
 
-TEST_F(GoodsLinks, AnUnknownOrDisabledSupplierGetsNoLink)
+TEST_P(GoodsLinks, AnUnknownOrDisabledSupplierGetsNoLink)
 {
     for (const char *gys : {"X01", "NOPE"}) {
-        Tsp_gys_spglselect_frm *r = reg(QString::fromLatin1(gys));
+        LinkRegisterWindow *r = reg(QString::fromLatin1(gys));
         rec().clear();
         auto d = dialog(QStringLiteral("add"), r);
-        EXPECT_EQ(rec().texts(), QStringList{QString::fromUtf8(qstrcmp(gys, "X01") == 0
-                                                                    ? "这个供应商编号已经被停用,不能再用!"
-                                                                    : "供应商信息中没有这个供应商编号!")});
+        EXPECT_EQ(rec().texts(), QStringList{qstrcmp(gys, "X01") == 0 ? cfg().stopped : cfg().notFound});
         d->Edit50->setText(QStringLiteral("SP0001"));
         d->ComboBox71->setCurrentText(QStringLiteral("个"));
         rec().clear();
         d->SpeedButton1Click();
-        EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("供应商编号不能为空!")});
+        EXPECT_EQ(rec().texts(), QStringList{cfg().emptyPartner});
     }
-    EXPECT_EQ(count(QStringLiteral("sp_sp_gysb")), 5);
+    EXPECT_EQ(count(cfg().table), 5);
 }
 
-TEST_F(GoodsLinks, UpdateAsksOnlyWhenTheGoodsMovesToAnotherLinkedGoods)
+TEST_P(GoodsLinks, UpdateAsksOnlyWhenTheGoodsMovesToAnotherLinkedGoods)
 {
-    Tsp_gys_spglselect_frm *r = reg(QStringLiteral("G01"), QStringLiteral("SP0001"));
+    LinkRegisterWindow *r = reg(QStringLiteral("G01"), QStringLiteral("SP0001"));
     auto d = dialog(QStringLiteral("update"), r);
-    EXPECT_EQ(d->windowTitle(), QStringLiteral("修改供应商--商品关联"));
+    EXPECT_EQ(d->windowTitle(), "修改" + cfg().caption);
     EXPECT_EQ(d->Edit81->text(), QStringLiteral("12.50"));
     EXPECT_EQ(d->ComboBox71->currentText(), QStringLiteral("箱"));
     d->Edit50->setText(QStringLiteral("sp0001")); // same goods, other case
@@ -211,7 +230,7 @@ TEST_F(GoodsLinks, UpdateAsksOnlyWhenTheGoodsMovesToAnotherLinkedGoods)
     d->SpeedButton1Click();
     EXPECT_EQ(rec().texts(), QStringList());
     EXPECT_EQ(links(QStringLiteral("G01")).first(), QStringLiteral("sp0001/13/箱/A-1"));
-    EXPECT_EQ(value(QStringLiteral("select czyxm from sp_sp_gysb where gyslh = 'A-1'")).toString(),
+    EXPECT_EQ(value(forRole(QStringLiteral("select czyxm from sp_sp_gysb where gyslh = 'A-1'"))).toString(),
               QStringLiteral("张三"));
 
     // Moving the link to goods the supplier already has asks; No changes nothing.
@@ -224,16 +243,16 @@ TEST_F(GoodsLinks, UpdateAsksOnlyWhenTheGoodsMovesToAnotherLinkedGoods)
     rec().clear();
     rec().answers = {false};
     d->SpeedButton1Click();
-    EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("此供应商已经与这个商品关联过了,是否还要关联?")});
+    EXPECT_EQ(rec().texts(), QStringList{cfg().duplicateQuestion});
     EXPECT_EQ(links(QStringLiteral("G01")).first(), QStringLiteral("sp0001/13/箱/A-1"));
 
     // A link deleted elsewhere meanwhile is not written back.
-    qv::exec(db(), QStringLiteral("delete from sp_sp_gysb where gyslh = 'A-1'"));
+    qv::exec(db(), forRole(QStringLiteral("delete from sp_sp_gysb where gyslh = 'A-1'")));
     rec().clear();
     rec().answers = {true};
     d->SpeedButton1Click();
     EXPECT_EQ(rec().last(), QStringLiteral("保存数据时出现错误!"));
-    EXPECT_EQ(count(QStringLiteral("sp_sp_gysb")), 4);
+    EXPECT_EQ(count(cfg().table), 4);
 
     // 继续修改下一笔 on the last row of the list.
     r->ADOQuery1.refresh();
@@ -246,11 +265,11 @@ TEST_F(GoodsLinks, UpdateAsksOnlyWhenTheGoodsMovesToAnotherLinkedGoods)
     EXPECT_EQ(rec().texts(), (QStringList{QStringLiteral("数据保存成功!"), QStringLiteral("已经是最后一笔数据了!")}));
 }
 
-TEST_F(GoodsLinks, LookWalksTheListReadOnly)
+TEST_P(GoodsLinks, LookWalksTheListReadOnly)
 {
-    Tsp_gys_spglselect_frm *r = reg();
+    LinkRegisterWindow *r = reg();
     auto d = dialog(QStringLiteral("look"), r);
-    EXPECT_EQ(d->windowTitle(), QStringLiteral("查看供应商--商品关联"));
+    EXPECT_EQ(d->windowTitle(), "查看" + cfg().caption);
     EXPECT_TRUE(d->SpeedButton1->isHidden());
     EXPECT_TRUE(d->Edit81->isReadOnly());
     EXPECT_FALSE(d->SpeedButton57->isEnabled());
@@ -261,9 +280,9 @@ TEST_F(GoodsLinks, LookWalksTheListReadOnly)
     EXPECT_EQ(links(QStringLiteral("G01")).size(), 4);
 }
 
-TEST_F(GoodsLinks, RegisterListsOnlyItsSupplierAndSearchesLiterally)
+TEST_P(GoodsLinks, RegisterListsOnlyItsSupplierAndSearchesLiterally)
 {
-    Tsp_gys_spglselect_frm *r = reg();
+    LinkRegisterWindow *r = reg();
     EXPECT_EQ(listed(r), (QStringList{"SP0001", "SP0002", "SP0003", "SP0004"}));
     struct Case {
         QLineEdit *box;
@@ -291,7 +310,7 @@ TEST_F(GoodsLinks, RegisterListsOnlyItsSupplierAndSearchesLiterally)
     EXPECT_EQ(listed(r), (QStringList{"SP0001", "SP0002"}));
 
     // An empty list: 选中, 修改 and 查看 say so.
-    Tsp_gys_spglselect_frm *empty = reg(QStringLiteral("K01"));
+    LinkRegisterWindow *empty = reg(QStringLiteral("K01"));
     rec().clear();
     empty->SpeedButton55Click();
     empty->SpeedButton3Click();
@@ -299,11 +318,11 @@ TEST_F(GoodsLinks, RegisterListsOnlyItsSupplierAndSearchesLiterally)
     EXPECT_EQ(rec().texts(), (QStringList{"没有选中数据!", "没有数据!", "没有数据!"}));
 }
 
-TEST_F(GoodsLinks, QueryDialogConditions)
+TEST_P(GoodsLinks, QueryDialogConditions)
 {
-    Tsp_gys_spglselect_frm *r = reg();
+    LinkRegisterWindow *r = reg();
     r->SpeedButton5Click();
-    Tsp_gys_spglselectfind_frm *f = r->queryDialog();
+    LinkQueryDialog *f = r->queryDialog();
     ASSERT_TRUE(f);
     EXPECT_TRUE(f->Panel_zdyl->isHidden()); // no goods-entered attributes
     struct Case {
@@ -337,9 +356,9 @@ TEST_F(GoodsLinks, QueryDialogConditions)
     EXPECT_EQ(listed(r), QStringList{"SP0003"});
 }
 
-TEST_F(GoodsLinks, ChosenLinksBecomeDocumentLines)
+TEST_P(GoodsLinks, ChosenLinksBecomeDocumentLines)
 {
-    Tsp_gys_spglselect_frm *r = reg();
+    LinkRegisterWindow *r = reg();
     goods_pick_ds = &lines;
     header.setText(QStringLiteral("0.8"));
     r->CheckBox1->setChecked(true);
@@ -359,7 +378,7 @@ TEST_F(GoodsLinks, ChosenLinksBecomeDocumentLines)
         {2, "SP0002", "个", "4", "", "8.00", "B_2"},
     };
     for (const Case &c : cases) {
-        partner_filter.wldw_bs_gys = c.mode;
+        partner_filter.*cfg().filterMode = c.mode;
         ASSERT_TRUE(r->ADOQuery1.locate(QStringLiteral("spbh"), {QString::fromLatin1(c.spbh)}));
         rec().clear();
         r->SpeedButton55Click();
@@ -382,82 +401,84 @@ TEST_F(GoodsLinks, ChosenLinksBecomeDocumentLines)
     ASSERT_TRUE(r->ADOQuery1.locate(QStringLiteral("spbh"), {QStringLiteral("SP0002")}));
     goods_pick.sp_dj = QStringLiteral("9");
     r->SpeedButton55Click();
-    partner_filter.wldw_bs_gys = 0;
+    partner_filter.*cfg().filterMode = 0;
     r->SpeedButton55Click();
     EXPECT_EQ(rec().texts(), (QStringList{"此商品信息已停用!", "添加商品信息时出现错误!"}));
     EXPECT_EQ(lines.recordCount(), 4);
     EXPECT_EQ(lines.state(), qv::Dataset::Browse);
 }
 
-TEST_F(GoodsLinks, ContinuousChoiceIsRememberedAndDecidesClosing)
+TEST_P(GoodsLinks, ContinuousChoiceIsRememberedAndDecidesClosing)
 {
     const QString ini = qv::dataFile(QStringLiteral("RedEZ.ini"));
-    qv::writeIni(ini, QStringLiteral("gys_spgl"), QStringLiteral("bs"), QStringLiteral("0"));
-    Tsp_gys_spglselect_frm *r = reg();
+    qv::writeIni(ini, cfg().iniSection, QStringLiteral("bs"), QStringLiteral("0"));
+    LinkRegisterWindow *r = reg();
     EXPECT_FALSE(r->CheckBox1->isChecked());
     r->CheckBox1->setChecked(true);
     r->CheckBox1Click();
-    EXPECT_EQ(qv::readIni(ini, QStringLiteral("gys_spgl"), QStringLiteral("bs"), {}), QStringLiteral("1"));
+    EXPECT_EQ(qv::readIni(ini, cfg().iniSection, QStringLiteral("bs"), {}), QStringLiteral("1"));
 
     // Through a caller: with the box unticked one choice closes the picker.
     int chosen = 0;
     rec().onModal = [&](QDialog *d) {
-        auto *p = static_cast<Tsp_gys_spglselect_frm *>(d);
+        auto *p = static_cast<LinkRegisterWindow *>(d);
         p->CheckBox1->setChecked(false);
         p->SpeedButton55Click();
         chosen += p->result() == QDialog::Accepted;
         return p->result();
     };
     LinkPickerCall call{QStringLiteral("G01"), 2, &lines};
-    EXPECT_EQ(runLinkPicker(sp_gys_spglselect_frm, call), int(QDialog::Accepted));
+    EXPECT_EQ(runLinkPicker(cfg(), call), int(QDialog::Accepted));
     EXPECT_EQ(chosen, 1);
     EXPECT_EQ(lines.recordCount(), 1);
     EXPECT_EQ(partner_filter.wldwlh, QStringLiteral("Y"));
 }
 
-TEST_F(GoodsLinks, EachCallerSeesItsOwnSuppliersLinks)
+TEST_P(GoodsLinks, EachCallerSeesItsOwnSuppliersLinks)
 {
     QStringList seen;
     rec().onModal = [&](QDialog *d) {
-        if (auto *p = qobject_cast<Tsp_gys_spglselect_frm *>(d))
+        if (auto *p = qobject_cast<LinkRegisterWindow *>(d))
             seen = listed(p);
         return int(QDialog::Rejected);
     };
     // An empty partner number stops before the picker.
     LinkPickerCall none{QString(), 2, &lines};
-    none.emptySupplierMessage = QStringLiteral("往来单位编号不能为空!");
-    EXPECT_EQ(runLinkPicker(sp_gys_spglselect_frm, none), 0);
-    EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("往来单位编号不能为空!")});
+    EXPECT_EQ(runLinkPicker(cfg(), none), 0);
+    none.emptyPartnerMessage = QStringLiteral("往来单位编号不能为空!");
+    EXPECT_EQ(runLinkPicker(cfg(), none), 0);
+    EXPECT_EQ(rec().texts(), (QStringList{cfg().emptyPartner, QStringLiteral("往来单位编号不能为空!")}));
+    EXPECT_FALSE(shared());
 
     LinkPickerCall g01{QStringLiteral("G01"), 1, &lines, &header};
     LinkPickerCall g02{QStringLiteral("G02"), 2, &lines};
-    runLinkPicker(sp_gys_spglselect_frm, g01);
+    runLinkPicker(cfg(), g01);
     EXPECT_EQ(seen, (QStringList{"SP0001", "SP0002", "SP0003", "SP0004"}));
     // The same supplier again keeps the last search.
-    sp_gys_spglselect_frm->Edit1->setText(QStringLiteral("0001"));
-    sp_gys_spglselect_frm->SpeedButton20Click();
-    runLinkPicker(sp_gys_spglselect_frm, g01);
+    shared()->Edit1->setText(QStringLiteral("0001"));
+    shared()->SpeedButton20Click();
+    runLinkPicker(cfg(), g01);
     EXPECT_EQ(seen, QStringList{"SP0001"});
 
     // A second document window with its own picker for another supplier.
-    runLinkPicker(other, g02);
+    runLinkPicker(cfg(), other, g02);
     EXPECT_EQ(seen, QStringList{"SP0002"});
-    EXPECT_EQ(partner_filter.wldwbh_gys, QStringLiteral("G02"));
+    EXPECT_EQ(partner_filter.*cfg().filterPartner, QStringLiteral("G02"));
     // The first picker's own queries stay with its supplier.
-    sp_gys_spglselect_frm->SpeedButton1Click();
-    EXPECT_EQ(listed(sp_gys_spglselect_frm), (QStringList{"SP0001", "SP0002", "SP0003", "SP0004"}));
-    sp_gys_spglselect_frm->SpeedButton5Click();
-    sp_gys_spglselect_frm->queryDialog()->SpeedButton1Click();
-    EXPECT_EQ(listed(sp_gys_spglselect_frm).size(), 4);
+    shared()->SpeedButton1Click();
+    EXPECT_EQ(listed(shared()), (QStringList{"SP0001", "SP0002", "SP0003", "SP0004"}));
+    shared()->SpeedButton5Click();
+    shared()->queryDialog()->SpeedButton1Click();
+    EXPECT_EQ(listed(shared()).size(), 4);
     EXPECT_EQ(listed(other), QStringList{"SP0002"});
 
     // The shared picker opened for another supplier shows that supplier's links.
-    runLinkPicker(sp_gys_spglselect_frm, g02);
+    runLinkPicker(cfg(), g02);
     EXPECT_EQ(seen, QStringList{"SP0002"});
-    EXPECT_EQ(sp_gys_spglselect_frm->gysbh, QStringLiteral("G02"));
+    EXPECT_EQ(shared()->wldwbh, QStringLiteral("G02"));
 }
 
-TEST_F(GoodsLinks, GoodsAttributesAreListedQueriedAndCopiedIntoLines)
+TEST_P(GoodsLinks, GoodsAttributesAreListedQueriedAndCopiedIntoLines)
 {
     define(QStringLiteral("zd0001"), QStringLiteral("颜色"), QStringLiteral("文字(100以内)"), kTssxGoods);
     define(QStringLiteral("zd0002"), QStringLiteral("批号"), QStringLiteral("文字(100以内)"), kTssxLine);
@@ -465,12 +486,12 @@ TEST_F(GoodsLinks, GoodsAttributesAreListedQueriedAndCopiedIntoLines)
                                         "update sp_spb set zd0001 = '红' where spbh = 'SP0001';"
                                         "update sp_spb set zd0001 = '绿' where spbh = 'SP0002';"));
     login();
-    Tsp_gys_spglselect_frm *r = reg();
+    LinkRegisterWindow *r = reg();
     ASSERT_GE(r->ADOQuery1.fieldIndex(QStringLiteral("zd0001")), 0);
     EXPECT_LT(r->ADOQuery1.fieldIndex(QStringLiteral("zd0002")), 0) << "only goods-entered attributes";
 
     r->SpeedButton5Click();
-    Tsp_gys_spglselectfind_frm *f = r->queryDialog();
+    LinkQueryDialog *f = r->queryDialog();
     ASSERT_FALSE(f->Panel_zdyl->isHidden());
     qv::Dataset &rows = f->sp_sp_tssx_find_frm1->ClientDataSet1;
     auto setRow = [&](const char *fh, const char *zdnr) {
@@ -505,13 +526,13 @@ TEST_F(GoodsLinks, GoodsAttributesAreListedQueriedAndCopiedIntoLines)
     lines.addField(QStringLiteral("zd0001"), qv::FieldType::String);
     lines.createDataset();
     goods_pick_ds = &lines;
-    partner_filter.wldw_bs_gys = 2;
+    partner_filter.*cfg().filterMode = 2;
     r->SpeedButton55Click();
     ASSERT_EQ(lines.recordCount(), 1);
     EXPECT_EQ(at(0, "zd0001"), QStringLiteral("绿"));
 }
 
-TEST_F(GoodsLinks, AddAndChangeFollowTheGoodsRights)
+TEST_P(GoodsLinks, AddAndChangeFollowTheGoodsRights)
 {
     struct Case {
         const char *czybh, *rights;
@@ -527,10 +548,16 @@ TEST_F(GoodsLinks, AddAndChangeFollowTheGoodsRights)
         SCOPED_TRACE(c.rights);
         cur_user.czybh = QString::fromLatin1(c.czybh);
         cur_user.czyqx = QString::fromLatin1(c.rights);
-        Tsp_gys_spglselect_frm *r = reg();
+        LinkRegisterWindow *r = reg();
         EXPECT_EQ(!r->SpeedButton2->isHidden(), c.add);
         EXPECT_EQ(!r->SpeedButton3->isHidden(), c.change);
         EXPECT_FALSE(r->SpeedButton55->isHidden());
         EXPECT_FALSE(r->SpeedButton82->isHidden());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Roles, GoodsLinks,
+                         ::testing::Values(&LinkRegisterConfig::supplier(), &LinkRegisterConfig::customer()),
+                         [](const ::testing::TestParamInfo<const LinkRegisterConfig *> &info) {
+                             return info.param->partnerColumn.toStdString();
+                         });

@@ -286,8 +286,9 @@ TEST_F(SalesOrderEditTest, LinesTakeTheCustomerArticleNumberAndRefuseNegativeVal
     auto w = open("add");
     customer(*w, "K01");
     EXPECT_EQ(qvtest::child<QAction>(w.get(), "N2")->isEnabled(), true);
-    EXPECT_EQ(qvtest::child<QAction>(w.get(), "N1")->isEnabled(), false);
-    EXPECT_EQ(qvtest::child<QAction>(w.get(), "MenuItem2")->isEnabled(), false);
+    // the quotation picker and the customer-goods links
+    EXPECT_EQ(qvtest::child<QAction>(w.get(), "N1")->isEnabled(), true);
+    EXPECT_EQ(qvtest::child<QAction>(w.get(), "MenuItem2")->text(), "客户--商品关联");
     qv::docs::DocLines *l = w->lines();
     l->codeBox()->setText("G1");
     l->SpeedButton7Click();

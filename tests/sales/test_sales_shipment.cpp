@@ -41,10 +41,10 @@ protected:
             "insert into sp_bbyhlb (bbmc, bwb, hl) values ('人民币', 'Y', 1), ('美元', 'N', 2);"
             "insert into sp_zffsb (zffs) values ('现金');"
             "insert into sp_zhxxb (zhmc) values ('工行');"
-            "insert into sp_wldwb (wldwbh, wldwmc, dz, zk, hsl, jzfs, bbmc, e_mail, czkh, xsch_y, ty) values"
-            " ('K01', '华联超市', '南京路2号', 0.9, 13, '月结', '人民币', 'hl@x.cn', 'N', 'N', 'N'),"
-            " ('K02', '储值客户', '', null, null, '', '', '', 'Y', 'N', 'N'),"
-            " ('K03', '透支客户', '', null, null, '', '', '', 'Y', 'Y', 'N');"
+            "insert into sp_wldwb (wldwbh, wldwmc, dz, zk, hsl, jzfs, bbmc, e_mail, czkh, xsch_y, ty, zrbh, zrxm) values"
+            " ('K01', '华联超市', '南京路2号', 0.9, 13, '月结', '人民币', 'hl@x.cn', 'N', 'N', 'N', 'Y1', '业务甲'),"
+            " ('K02', '储值客户', '', null, null, '', '', '', 'Y', 'N', 'N', '', ''),"
+            " ('K03', '透支客户', '', null, null, '', '', '', 'Y', 'Y', 'N', '', '');"
             "insert into sp_wldw_hysyjeb (wldwbh, hysyje) values ('K02', 30), ('K03', 30);"
             "insert into sp_wldw_jfb (wldwbh, kyjf) values ('K01', 450);"
             "insert into sp_spb (spbh, spmc, spdwmc, spcbj, spjj, spbj, spzdbj, sppfj, spsj, spzk, spbdz, spty) values"
@@ -129,6 +129,7 @@ TEST_F(ShipmentEditTest, CustomerBringsBalanceAndPointsAndTheSaveWritesThem)
     fill(*w, "K01");
     EXPECT_EQ(edit(w.get(), "Edit316")->text(), "0"); // no stored-value row
     EXPECT_EQ(edit(w.get(), "Edit317")->text(), "N");
+    EXPECT_EQ(edit(w.get(), "Edit311")->text(), "业务甲");
     EXPECT_EQ(qvtest::child<QLabel>(w.get(), "Label30")->text(), "积分支付金额   目前积分450,相当于4.5金额人民币");
     combo(w.get(), "ComboBox93")->setEditText("美元"); // worth shown in the currency of rate 2
     EXPECT_EQ(qvtest::child<QLabel>(w.get(), "Label30")->text(), "积分支付金额   目前积分450,相当于2.25金额美元");
@@ -142,9 +143,9 @@ TEST_F(ShipmentEditTest, CustomerBringsBalanceAndPointsAndTheSaveWritesThem)
     const QString djbh = edit(w.get(), "Edit6")->text();
     EXPECT_TRUE(djbh.startsWith("XC" + QDate::currentDate().toString("yyMMdd"))) << djbh.toStdString();
     EXPECT_EQ(rows("select ckbh, ckmc, wldwbh, trim_scale(hysyje)::text, czkh, xsch_y, e_mail, trim_scale(ze)::text,"
-                   " trim_scale(jfzfje)::text, trim_scale(cxyje)::text, trim_scale(yje)::text, sfcw, sfone, sftwo"
-                   " from sp_xschb"),
-              QStringList{"01=主仓库=K01=0=N=N=hl@x.cn=100=2=98=0=N=N=N"});
+                   " trim_scale(jfzfje)::text, trim_scale(cxyje)::text, trim_scale(yje)::text, sfcw, sfone, sftwo,"
+                   " zrbh, zrxm from sp_xschb"),
+              QStringList{"01=主仓库=K01=0=N=N=hl@x.cn=100=2=98=0=N=N=N=Y1=业务甲"});
     EXPECT_EQ(rows("select spbh, trim_scale(sl)::text, trim_scale(je)::text, trim_scale(jf)::text, xslb, str_time is null"
                    " from sp_xschjlb"),
               QStringList{"G1=10=100=0=0=true"});

@@ -1,6 +1,6 @@
-#include "goods/sp_gys_spglselectfind.h"
+#include "goods/link_register_query.h"
 
-#include "goods/sp_gys_spglselect.h"
+#include "goods/link_register.h"
 #include "goods/sp_spselect.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
@@ -14,11 +14,12 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-Tsp_gys_spglselectfind_frm::Tsp_gys_spglselectfind_frm(QWidget *parent)
-    : GoodsQueryDialog(QStringLiteral("sp_sp_gysb"), parent, 2)
+namespace qv::goods {
+
+LinkQueryDialog::LinkQueryDialog(const LinkRegisterConfig &config, QWidget *parent)
+    : GoodsQueryDialog(config.table, parent, 2), m_config(config)
 {
-    using namespace qv::goods;
-    setObjectName(QStringLiteral("sp_gys_spglselectfind_frm"));
+    setObjectName(config.queryName);
     setWindowTitle(QStringLiteral("查询"));
     Edit21 = newEdit(this, "Edit21");
     SpeedButton6 = qv::toolButton(this, QStringLiteral("SpeedButton6"), QStringLiteral("▼"));
@@ -39,26 +40,27 @@ Tsp_gys_spglselectfind_frm::Tsp_gys_spglselectfind_frm(QWidget *parent)
     grid().add("交易单位", ComboBox22);
     grid().add("商品规格%", Edit1);
     grid().add("条码%", Edit32);
-    grid().add("供应商料号%", Edit29);
+    const QByteArray itemNoCaption = (config.itemNoCaption + QLatin1Char('%')).toUtf8();
+    grid().add(itemNoCaption.constData(), Edit29);
     grid().add("商品描述%", Edit30);
     finishLayout([this] { SpeedButton1Click(); });
-    connect(SpeedButton4, &QToolButton::clicked, this, &Tsp_gys_spglselectfind_frm::SpeedButton4Click);
-    connect(SpeedButton6, &QToolButton::clicked, this, &Tsp_gys_spglselectfind_frm::SpeedButton6Click);
+    connect(SpeedButton4, &QToolButton::clicked, this, &LinkQueryDialog::SpeedButton4Click);
+    connect(SpeedButton6, &QToolButton::clicked, this, &LinkQueryDialog::SpeedButton6Click);
     fillUnits(ComboBox22);
 }
 
-Tsp_gys_spglselectfind_frm::~Tsp_gys_spglselectfind_frm()
+LinkQueryDialog::~LinkQueryDialog()
 {
     qv::freePicker(sp_flselect_frm);
     if (m_usedGoodsPicker)
         freeSpselect();
 }
 
-void Tsp_gys_spglselectfind_frm::SpeedButton4Click() { pickCategory(Edit23); }
+void LinkQueryDialog::SpeedButton4Click() { pickCategory(Edit23); }
 
-void Tsp_gys_spglselectfind_frm::SpeedButton6Click() { pickGoods(Edit21); }
+void LinkQueryDialog::SpeedButton6Click() { pickGoods(Edit21); }
 
-bool Tsp_gys_spglselectfind_frm::buildConditions(qv::SqlWhere &where)
+bool LinkQueryDialog::buildConditions(qv::SqlWhere &where)
 {
     QString attributes;
     QVariantList attributeValues;
@@ -70,25 +72,27 @@ bool Tsp_gys_spglselectfind_frm::buildConditions(qv::SqlWhere &where)
     categoryCondition(where, QStringLiteral("hh.spflbh"), Edit23);
     where.equals(QStringLiteral("b.jydw"), ComboBox22->currentText());
     where.contains(QStringLiteral("hh.spgg"), Edit1->text());
-    qv::goods::barcodeCondition(where, QStringLiteral("hh."), Edit32->text());
-    where.contains(QStringLiteral("b.gyslh"), Edit29->text());
+    barcodeCondition(where, QStringLiteral("hh."), Edit32->text());
+    where.contains(QStringLiteral("b.") + m_config.itemNoColumn, Edit29->text());
     where.contains(QStringLiteral("hh.spms"), Edit30->text());
     if (!attributes.isEmpty())
         where.raw(attributes, attributeValues);
     return true;
 }
 
-void Tsp_gys_spglselectfind_frm::SpeedButton1Click()
+void LinkQueryDialog::SpeedButton1Click()
 {
     try {
-        qv::SqlWhere where = qv::goods::supplierWhere(gysbh);
+        qv::SqlWhere where = partnerWhere(m_config, wldwbh);
         if (!buildConditions(where))
             return;
         if (ADOQuery_gd_temp)
-            ADOQuery_gd_temp->open(qv::conn(), qv::goods::linkListSql(where, false), where.params());
+            ADOQuery_gd_temp->open(qv::conn(), linkListSql(m_config, where, false), where.params());
     } catch (const std::exception &) {
         if (ADOQuery_gd_temp)
             ADOQuery_gd_temp->close();
         qv::showInfo(QStringLiteral("查询过程中出现错误!"), this);
     }
 }
+
+} // namespace qv::goods

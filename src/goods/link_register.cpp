@@ -1,8 +1,8 @@
-#include "goods/sp_gys_spglselect.h"
+#include "goods/link_register.h"
 
-#include "goods/sp_gys_spglselectadd.h"
 #include "goods/goods_conditions.h"
-#include "goods/sp_gys_spglselectfind.h"
+#include "goods/link_register_edit.h"
+#include "goods/link_register_query.h"
 #include "goods/sp_sp01.h"
 #include "goods/sp_spselect_pick.h"
 #include "platform/core/format.h"
@@ -36,23 +36,20 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-QPointer<Tsp_gys_spglselect_frm> sp_gys_spglselect_frm;
-
 namespace {
 
-const QString kWindowName = QStringLiteral("sp_gys_spglselect_frm");
 const QString kLoadError = QStringLiteral("出现错误,可能是数据库连接中断引起的!");
 const QString kSearchError = QStringLiteral("查询过程中出现错误!");
 const QString kOptionsFile = QStringLiteral("RedEZ.ini");
-const QString kOptionsSection = QStringLiteral("gys_spgl");
 
-// The statements of this window and its dialogs. %1: the goods-entered
-// special-attribute columns, %2: the condition (" where …"), %3: the limit.
+// The statements of this window and its dialogs. %1: the article-number
+// column, %2: the goods-entered special-attribute columns, %3: the link
+// table, %4: the condition (" where …"), %5: the limit.
 const QString kSqlList = QStringLiteral(
     "select hh.spbh, hh.spmc, hh.spgg, hh.spflbh, hh.spflmc, hh.spdwmc, hh.sptxm, hh.spty, hh.spms,"
     " hh.spcbj, hh.spjj, hh.spbj, hh.spzdbj, hh.sppfj, hh.spsj, hh.spbdz, hh.spzk,"
-    " b.spdj, b.gyslh, b.jydw, b.bz, b.czrq, b.czyxm, b.id%1"
-    " from sp_sp_gysb as b left join sp_spb as hh on hh.spbh = b.spbh%2 order by hh.spbh, b.id%3");
+    " b.spdj, b.%1, b.jydw, b.bz, b.czrq, b.czyxm, b.id%2"
+    " from %3 as b left join sp_spb as hh on hh.spbh = b.spbh%4 order by hh.spbh, b.id%5");
 const QString kSqlCategories = QStringLiteral("select flbh, flmc from sp_flb order by flbh");
 
 struct Column {
@@ -61,7 +58,7 @@ struct Column {
 };
 const Column kColumns[] = {
     {"spbh", "商品编号", 60},  {"spmc", "商品名称", 150},  {"spgg", "商品规格", 80}, {"spflmc", "分类名称", 80},
-    {"jydw", "交易单位", 60},  {"spdj", "单价", 50},       {"gyslh", "供应商料号", 100}, {"sptxm", "条码", 120},
+    {"jydw", "交易单位", 60},  {"spdj", "单价", 50},       {nullptr, nullptr, 100},  {"sptxm", "条码", 120},
     {"spty", "停用", 40},      {"spms", "商品描述", 150},  {"bz", "备注", 150},      {"czyxm", "操作员", 50},
     {"czrq", "操作日期", 110},
 };
@@ -91,25 +88,24 @@ private:
 
 namespace qv::goods {
 
-QString linkListSql(const SqlWhere &where, bool top100)
+QString linkListSql(const LinkRegisterConfig &config, const SqlWhere &where, bool top100)
 {
-    return kSqlList.arg(tssx_sql[1], where.text(), top100 ? QStringLiteral(" limit 100") : QString());
+    return kSqlList.arg(config.itemNoColumn, tssx_sql[1], config.table, where.text(),
+                        top100 ? QStringLiteral(" limit 100") : QString());
 }
 
-SqlWhere supplierWhere(const QString &gysbh)
+SqlWhere partnerWhere(const LinkRegisterConfig &config, const QString &wldwbh)
 {
     SqlWhere where;
-    where.raw(QStringLiteral("b.gysbh = :%1"), {gysbh});
+    where.raw(QStringLiteral("b.") + config.partnerColumn + QStringLiteral(" = :%1"), {wldwbh});
     return where;
 }
 
-} // namespace qv::goods
-
-Tsp_gys_spglselect_frm::Tsp_gys_spglselect_frm(const QString &supplier, QWidget *parent)
-    : QDialog(parent), gysbh(supplier)
+LinkRegisterWindow::LinkRegisterWindow(const LinkRegisterConfig &config, const QString &partner, QWidget *parent)
+    : QDialog(parent), wldwbh(partner), m_config(config)
 {
-    setObjectName(kWindowName);
-    setWindowTitle(QStringLiteral("供应商--商品关联"));
+    setObjectName(config.windowName);
+    setWindowTitle(config.caption);
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     auto *bar = new QWidget(this);
@@ -133,17 +129,17 @@ Tsp_gys_spglselect_frm::Tsp_gys_spglselect_frm(const QString &supplier, QWidget 
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setChecked(true);
     barLay->addWidget(CheckBox1);
-    auto edit = [bar, barLay](const char *name, const char *label) {
+    auto edit = [bar, barLay](const char *name, const QString &label) {
         auto *e = new QLineEdit(bar);
         e->setObjectName(QString::fromUtf8(name));
-        barLay->addWidget(new QLabel(QString::fromUtf8(label), bar));
+        barLay->addWidget(new QLabel(label, bar));
         barLay->addWidget(e);
         return e;
     };
-    Edit1 = edit("Edit1", "商品编号%");
-    Edit2 = edit("Edit2", "商品名称%");
-    Edit3 = edit("Edit3", "条码%");
-    Edit4 = edit("Edit4", "供应商料号%");
+    Edit1 = edit("Edit1", QStringLiteral("商品编号%"));
+    Edit2 = edit("Edit2", QStringLiteral("商品名称%"));
+    Edit3 = edit("Edit3", QStringLiteral("条码%"));
+    Edit4 = edit("Edit4", config.itemNoCaption + QLatin1Char('%'));
     SpeedButton20 = button("SpeedButton20", "查询&Y");
     barLay->addStretch();
     lay->addWidget(bar);
@@ -166,8 +162,12 @@ Tsp_gys_spglselect_frm::Tsp_gys_spglselect_frm(const QString &supplier, QWidget 
     DBGridEh1->setRowSelect(true);
     DBGridEh1->setFooterRowCount(2);
     DBGridEh1->setDataset(&ADOQuery1);
-    for (const Column &c : kColumns)
-        DBGridEh1->addColumn(QString::fromUtf8(c.field), QString::fromUtf8(c.title), c.width);
+    for (const Column &c : kColumns) {
+        if (c.field)
+            DBGridEh1->addColumn(QString::fromUtf8(c.field), QString::fromUtf8(c.title), c.width);
+        else // the partner's article number
+            DBGridEh1->addColumn(config.itemNoColumn, config.itemNoCaption, c.width);
+    }
     DBGridEh1->setFrozenColumns(2);
     DBGridEh1->setItemDelegate(new DisabledGoodsDelegate(DBGridEh1));
     Panel99 = new QWidget(split);
@@ -181,16 +181,16 @@ Tsp_gys_spglselect_frm::Tsp_gys_spglselect_frm(const QString &supplier, QWidget 
     split->setStretchFactor(1, 1);
     lay->addWidget(split, 1);
 
-    connect(SpeedButton1, &QToolButton::clicked, this, &Tsp_gys_spglselect_frm::SpeedButton1Click);
-    connect(SpeedButton55, &QToolButton::clicked, this, &Tsp_gys_spglselect_frm::SpeedButton55Click);
-    connect(SpeedButton2, &QToolButton::clicked, this, &Tsp_gys_spglselect_frm::SpeedButton2Click);
-    connect(SpeedButton3, &QToolButton::clicked, this, &Tsp_gys_spglselect_frm::SpeedButton3Click);
-    connect(SpeedButton5, &QToolButton::clicked, this, &Tsp_gys_spglselect_frm::SpeedButton5Click);
-    connect(SpeedButton82, &QToolButton::clicked, this, &Tsp_gys_spglselect_frm::SpeedButton82Click);
-    connect(SpeedButton_wgl, &QToolButton::clicked, this, &Tsp_gys_spglselect_frm::SpeedButton_wglClick);
-    connect(SpeedButton6, &QToolButton::clicked, this, &Tsp_gys_spglselect_frm::SpeedButton6Click);
-    connect(SpeedButton20, &QToolButton::clicked, this, &Tsp_gys_spglselect_frm::SpeedButton20Click);
-    connect(CheckBox1, &QCheckBox::clicked, this, &Tsp_gys_spglselect_frm::CheckBox1Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, &LinkRegisterWindow::SpeedButton1Click);
+    connect(SpeedButton55, &QToolButton::clicked, this, &LinkRegisterWindow::SpeedButton55Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &LinkRegisterWindow::SpeedButton2Click);
+    connect(SpeedButton3, &QToolButton::clicked, this, &LinkRegisterWindow::SpeedButton3Click);
+    connect(SpeedButton5, &QToolButton::clicked, this, &LinkRegisterWindow::SpeedButton5Click);
+    connect(SpeedButton82, &QToolButton::clicked, this, &LinkRegisterWindow::SpeedButton82Click);
+    connect(SpeedButton_wgl, &QToolButton::clicked, this, &LinkRegisterWindow::SpeedButton_wglClick);
+    connect(SpeedButton6, &QToolButton::clicked, this, &LinkRegisterWindow::SpeedButton6Click);
+    connect(SpeedButton20, &QToolButton::clicked, this, &LinkRegisterWindow::SpeedButton20Click);
+    connect(CheckBox1, &QCheckBox::clicked, this, &LinkRegisterWindow::CheckBox1Click);
     connect(TreeView1, &QTreeView::doubleClicked, this, [this](const QModelIndex &) { TreeView1DblClick(); });
     connect(DBGridEh1, &qv::DataGrid::doubleClickedRow, this, [this](int) { SpeedButton55Click(); });
     connect(DBGridEh1, &qv::DataGrid::keyDown, this, [this](QKeyEvent *e) {
@@ -204,7 +204,7 @@ Tsp_gys_spglselect_frm::Tsp_gys_spglselect_frm(const QString &supplier, QWidget 
     });
     // Enter in a search box searches (and must not reach the dialog's default button).
     for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit4})
-        connect(e, &QLineEdit::returnPressed, this, &Tsp_gys_spglselect_frm::SpeedButton20Click);
+        connect(e, &QLineEdit::returnPressed, this, &LinkRegisterWindow::SpeedButton20Click);
     connect(&ADOQuery1, &qv::Dataset::currentChanged, this, [this](int) { currentGoodsChanged(); });
     connect(&ADOQuery1, &qv::Dataset::reset, this, [this] { currentGoodsChanged(); });
 
@@ -212,27 +212,29 @@ Tsp_gys_spglselect_frm::Tsp_gys_spglselect_frm(const QString &supplier, QWidget 
         QTimer::singleShot(0, this, &QDialog::reject);
 }
 
-Tsp_gys_spglselect_frm::~Tsp_gys_spglselect_frm() { delete m_find.data(); }
+LinkRegisterWindow::~LinkRegisterWindow() { delete m_find.data(); }
 
-bool Tsp_gys_spglselect_frm::FormCreate()
+LinkQueryDialog *LinkRegisterWindow::queryDialog() const { return m_find; }
+
+bool LinkRegisterWindow::FormCreate()
 {
     if (cur_user.czybh != kAdminOperator) {
-        SpeedButton2->setVisible(has_right(cur_user.czyqx, QStringLiteral("03a3f1k1z")));
-        SpeedButton3->setVisible(has_right(cur_user.czyqx, QStringLiteral("03a3f1k2z")));
+        SpeedButton2->setVisible(has_right(cur_user.czyqx, m_config.addRight));
+        SpeedButton3->setVisible(has_right(cur_user.czyqx, m_config.changeRight));
     }
-    CheckBox1->setChecked(qv::readIni(qv::dataFile(kOptionsFile), kOptionsSection, QStringLiteral("bs"),
+    CheckBox1->setChecked(qv::readIni(qv::dataFile(kOptionsFile), m_config.iniSection, QStringLiteral("bs"),
                                       QStringLiteral("1"))
                           == QLatin1String("1"));
     add_tssx_columns(QStringLiteral("sp"), &ADOQuery1, DBGridEh1, QStringLiteral("N"), QStringLiteral("Z"));
     set_field_formats(&ADOQuery1, QStringLiteral("dj"), QStringLiteral("spcbj,spjj,spbj,spzdbj,sppfj,spsj,spdj"));
     set_field_formats(&ADOQuery1, QStringLiteral("common"), QStringLiteral("spzk"));
-    if (!load_grid_layout(kWindowName, DBGridEh1, false)) {
+    if (!load_grid_layout(m_config.windowName, DBGridEh1, false)) {
         qv::showInfo(kGridLayoutLoadError, this);
         return false;
     }
     Panel99->setVisible(cur_sz.spxjl != 0);
     try {
-        reload(qv::goods::supplierWhere(gysbh), true);
+        reload(partnerWhere(m_config, wldwbh), true);
         QSqlQuery q = qv::exec(qv::conn(), kSqlCategories);
         QList<qv::CodeTreeRow> rows;
         while (q.next())
@@ -250,7 +252,7 @@ bool Tsp_gys_spglselect_frm::FormCreate()
     return true;
 }
 
-void Tsp_gys_spglselect_frm::FormShow()
+void LinkRegisterWindow::FormShow()
 {
     if (const QScreen *s = QGuiApplication::primaryScreen()) {
         const QRect r = s->availableGeometry();
@@ -259,33 +261,33 @@ void Tsp_gys_spglselect_frm::FormShow()
     }
 }
 
-int Tsp_gys_spglselect_frm::run()
+int LinkRegisterWindow::run()
 {
     FormShow();
     return qv::showModal(this);
 }
 
-void Tsp_gys_spglselect_frm::showEvent(QShowEvent *event)
+void LinkRegisterWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     Edit2->setFocus();
 }
 
-bool Tsp_gys_spglselect_frm::loadSupplier(const QString &supplier)
+bool LinkRegisterWindow::loadPartner(const QString &partner)
 {
-    if (supplier == gysbh && ADOQuery1.isOpen())
+    if (partner == wldwbh && ADOQuery1.isOpen())
         return false;
-    gysbh = supplier;
-    reload(qv::goods::supplierWhere(gysbh), true);
+    wldwbh = partner;
+    reload(partnerWhere(m_config, wldwbh), true);
     return true;
 }
 
-void Tsp_gys_spglselect_frm::reload(const qv::SqlWhere &where, bool top100)
+void LinkRegisterWindow::reload(const qv::SqlWhere &where, bool top100)
 {
-    ADOQuery1.open(qv::conn(), qv::goods::linkListSql(where, top100), where.params());
+    ADOQuery1.open(qv::conn(), linkListSql(m_config, where, top100), where.params());
 }
 
-void Tsp_gys_spglselect_frm::currentGoodsChanged()
+void LinkRegisterWindow::currentGoodsChanged()
 {
     if (cur_sz.spxjl == 0)
         return;
@@ -293,23 +295,23 @@ void Tsp_gys_spglselect_frm::currentGoodsChanged()
     sp_sp01_frm1->setGoods(spbh);
 }
 
-void Tsp_gys_spglselect_frm::SpeedButton1Click()
+void LinkRegisterWindow::SpeedButton1Click()
 {
     try {
-        reload(qv::goods::supplierWhere(gysbh), false);
+        reload(partnerWhere(m_config, wldwbh), false);
     } catch (const std::exception &) {
         ADOQuery1.close();
         qv::showInfo(kSearchError, this);
     }
 }
 
-void Tsp_gys_spglselect_frm::SpeedButton20Click()
+void LinkRegisterWindow::SpeedButton20Click()
 {
-    qv::SqlWhere where = qv::goods::supplierWhere(gysbh);
+    qv::SqlWhere where = partnerWhere(m_config, wldwbh);
     where.contains(QStringLiteral("hh.spbh"), Edit1->text());
     where.contains(QStringLiteral("hh.spmc"), Edit2->text());
-    qv::goods::barcodeCondition(where, QStringLiteral("hh."), Edit3->text());
-    where.contains(QStringLiteral("b.gyslh"), Edit4->text());
+    barcodeCondition(where, QStringLiteral("hh."), Edit3->text());
+    where.contains(QStringLiteral("b.") + m_config.itemNoColumn, Edit4->text());
     try {
         reload(where, false);
     } catch (const std::exception &) {
@@ -318,11 +320,11 @@ void Tsp_gys_spglselect_frm::SpeedButton20Click()
     }
 }
 
-void Tsp_gys_spglselect_frm::TreeView1DblClick()
+void LinkRegisterWindow::TreeView1DblClick()
 {
     const QModelIndex index = TreeView1->currentIndex();
     const QString code = index.isValid() ? index.data(qv::kTreeCodeRole).toString() : QString();
-    qv::SqlWhere where = qv::goods::supplierWhere(gysbh);
+    qv::SqlWhere where = partnerWhere(m_config, wldwbh);
     if (code != qv::kTreeRootCode)
         where.startsWith(QStringLiteral("hh.spflbh"), code);
     try {
@@ -333,20 +335,20 @@ void Tsp_gys_spglselect_frm::TreeView1DblClick()
     }
 }
 
-void Tsp_gys_spglselect_frm::SpeedButton5Click()
+void LinkRegisterWindow::SpeedButton5Click()
 {
     if (sp_main_frm)
         sp_main_frm->tssx_bs = QStringLiteral("sp");
     if (!m_find)
-        m_find = new Tsp_gys_spglselectfind_frm(this);
-    m_find->gysbh = gysbh;
+        m_find = m_config.newQueryDialog(this);
+    m_find->wldwbh = wldwbh;
     m_find->ADOQuery_gd_temp = &ADOQuery1;
     qv::showModal(m_find);
 }
 
-void Tsp_gys_spglselect_frm::openEdit(const QString &lx)
+void LinkRegisterWindow::openEdit(const QString &lx)
 {
-    auto *w = new Tsp_gys_spglselectadd_frm(gysbh, this);
+    LinkEditDialog *w = m_config.newEditDialog(wldwbh, this);
     w->lx = lx;
     w->ADOQuery_gd_temp = &ADOQuery1;
     w->FormShow();
@@ -354,7 +356,7 @@ void Tsp_gys_spglselect_frm::openEdit(const QString &lx)
     delete w;
 }
 
-void Tsp_gys_spglselect_frm::SpeedButton2Click()
+void LinkRegisterWindow::SpeedButton2Click()
 {
     openEdit(QStringLiteral("add"));
     try {
@@ -365,7 +367,7 @@ void Tsp_gys_spglselect_frm::SpeedButton2Click()
     }
 }
 
-void Tsp_gys_spglselect_frm::SpeedButton3Click()
+void LinkRegisterWindow::SpeedButton3Click()
 {
     if (ADOQuery1.isEmpty()) {
         qv::showInfo(QStringLiteral("没有数据!"), this);
@@ -380,7 +382,7 @@ void Tsp_gys_spglselect_frm::SpeedButton3Click()
     }
 }
 
-void Tsp_gys_spglselect_frm::SpeedButton82Click()
+void LinkRegisterWindow::SpeedButton82Click()
 {
     if (ADOQuery1.isEmpty()) {
         qv::showInfo(QStringLiteral("没有数据!"), this);
@@ -389,17 +391,17 @@ void Tsp_gys_spglselect_frm::SpeedButton82Click()
     openEdit(QStringLiteral("look"));
 }
 
-void Tsp_gys_spglselect_frm::SpeedButton_wglClick() { show_grid_columns(DBGridEh1, kWindowName, windowTitle()); }
+void LinkRegisterWindow::SpeedButton_wglClick() { show_grid_columns(DBGridEh1, m_config.windowName, windowTitle()); }
 
-void Tsp_gys_spglselect_frm::SpeedButton6Click() { reject(); }
+void LinkRegisterWindow::SpeedButton6Click() { reject(); }
 
-void Tsp_gys_spglselect_frm::CheckBox1Click()
+void LinkRegisterWindow::CheckBox1Click()
 {
-    qv::writeIni(qv::dataFile(kOptionsFile), kOptionsSection, QStringLiteral("bs"),
+    qv::writeIni(qv::dataFile(kOptionsFile), m_config.iniSection, QStringLiteral("bs"),
                  CheckBox1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void Tsp_gys_spglselect_frm::SpeedButton55Click()
+void LinkRegisterWindow::SpeedButton55Click()
 {
     if (!ADOQuery1.isOpen() || ADOQuery1.isEmpty()) {
         qv::showInfo(QStringLiteral("没有选中数据!"), this);
@@ -409,7 +411,7 @@ void Tsp_gys_spglselect_frm::SpeedButton55Click()
         qv::showInfo(QStringLiteral("此商品信息已停用!"), this);
         return;
     }
-    const int mode = partner_filter.wldw_bs_gys;
+    const int mode = partner_filter.*m_config.filterMode;
     if (mode == 1 || mode == 2) {
         // A link's own price (discount 1) and trading unit go before the goods' own.
         qv::goods::GoodsLineRule rule;
@@ -417,8 +419,8 @@ void Tsp_gys_spglselect_frm::SpeedButton55Click()
         rule.stockWarehouse = goods_pick_ck;
         rule.ownPriceField = QStringLiteral("spdj");
         rule.unitField = QStringLiteral("jydw");
-        rule.itemNoField = QStringLiteral("gyslh");
-        if (qv::goods::writeGoodsLine(mode, ADOQuery1, rule, this) == qv::goods::GoodsLineResult::Failed)
+        rule.itemNoField = m_config.itemNoColumn;
+        if (writeGoodsLine(mode, ADOQuery1, rule, this) == qv::goods::GoodsLineResult::Failed)
             return;
     }
     if (!CheckBox1->isHidden() && !CheckBox1->isChecked())
@@ -427,28 +429,29 @@ void Tsp_gys_spglselect_frm::SpeedButton55Click()
 
 // --- the document windows' side ----------------------------------------------------
 
-int runLinkPicker(QPointer<Tsp_gys_spglselect_frm> &instance, const LinkPickerCall &call, QWidget *parent)
+int runLinkPicker(const LinkRegisterConfig &config, QPointer<LinkRegisterWindow> &instance,
+                  const LinkPickerCall &call, QWidget *parent)
 {
     if (call.lines && call.lines->isEditing())
         call.lines->post();
-    if (call.supplier.isEmpty()) {
-        qv::showInfo(call.emptySupplierMessage, parent);
+    if (call.partner.isEmpty()) {
+        qv::showInfo(call.emptyPartnerMessage.isEmpty() ? config.emptyPartner : call.emptyPartnerMessage, parent);
         return 0;
     }
     int result = 0;
     partner_filter.wldwlh = QStringLiteral("N");
     try {
-        if (instance && instance->gysbh != call.supplier)
-            instance->loadSupplier(call.supplier);
+        if (instance && instance->wldwbh != call.partner)
+            instance->loadPartner(call.partner);
         if (call.warehouse)
             goods_pick_ck = *call.warehouse;
-        partner_filter.wldwbh_gys = call.supplier;
-        partner_filter.wldw_bs_gys = call.mode;
+        partner_filter.*config.filterPartner = call.partner;
+        partner_filter.*config.filterMode = call.mode;
         goods_pick_ds = call.lines;
         if (call.mode == 1)
             goods_pick_edit = call.discount;
         if (!instance)
-            instance = new Tsp_gys_spglselect_frm(call.supplier);
+            instance = config.newWindow(call.partner);
         result = instance->run();
     } catch (const qv::DbError &e) {
         qv::showInfo(e.message, parent);
@@ -459,8 +462,21 @@ int runLinkPicker(QPointer<Tsp_gys_spglselect_frm> &instance, const LinkPickerCa
     return result;
 }
 
-void freeLinkPicker(QPointer<Tsp_gys_spglselect_frm> &instance)
+int runLinkPicker(const LinkRegisterConfig &config, const LinkPickerCall &call, QWidget *parent)
+{
+    return runLinkPicker(config, *config.shared, call, parent);
+}
+
+void freeLinkPicker(QPointer<LinkRegisterWindow> &instance)
 {
     delete instance.data();
     instance = nullptr;
 }
+
+void freeLinkPickers()
+{
+    freeLinkPicker(*LinkRegisterConfig::supplier().shared);
+    freeLinkPicker(*LinkRegisterConfig::customer().shared);
+}
+
+} // namespace qv::goods

@@ -1,6 +1,7 @@
-#include "goods/sp_gys_spglselectadd.h"
+#include "goods/link_register_edit.h"
 
 #include "goods/goods_conditions.h"
+#include "goods/link_register.h"
 #include "goods/sp_spselect.h"
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
@@ -21,20 +22,20 @@
 
 namespace {
 
-// The dialog's statements.
-const QString kSqlSupplier = QStringLiteral("select wldwbh, wldwmc, ty from sp_wldwb where wldwbh = :gys limit 1");
+// The dialog's statements; those of the link table are built from the
+// register's definition (%1 table, %2 partner column, %3 article-number column).
+const QString kSqlPartner = QStringLiteral("select wldwbh, wldwmc, ty from sp_wldwb where wldwbh = :wldwbh limit 1");
 const QString kSqlUnits = QStringLiteral("select dwmc from sp_dwb order by dwmc");
 const QString kSqlGoods =
     QStringLiteral("select spmc, spflmc, spgg, spdwmc, spty from sp_spb where spbh = :spbh limit 1");
-const QString kSqlLinked =
-    QStringLiteral("select 1 from sp_sp_gysb where spbh = :spbh and gysbh = :gys limit 1");
+const QString kSqlLinked = QStringLiteral("select 1 from %1 where spbh = :spbh and %2 = :wldwbh limit 1");
 const QString kSqlInsert = QStringLiteral(
-    "insert into sp_sp_gysb (spbh, gysbh, spdj, jydw, gyslh, bz, czybh, czyxm, czrq)"
-    " values (:spbh, :gys, :spdj, :jydw, :gyslh, :bz, :czybh, :czyxm, clock_timestamp()::timestamp(3))");
+    "insert into %1 (spbh, %2, spdj, jydw, %3, bz, czybh, czyxm, czrq)"
+    " values (:spbh, :wldwbh, :spdj, :jydw, :lh, :bz, :czybh, :czyxm, clock_timestamp()::timestamp(3))");
 const QString kSqlLock =
-    QStringLiteral("select id from sp_sp_gysb where spbh = :spbh and gysbh = :gys and id = :id for update");
+    QStringLiteral("select id from %1 where spbh = :spbh and %2 = :wldwbh and id = :id for update");
 const QString kSqlUpdate = QStringLiteral(
-    "update sp_sp_gysb set spbh = :spbh, gysbh = :gys, spdj = :spdj, jydw = :jydw, gyslh = :gyslh, bz = :bz,"
+    "update %1 set spbh = :spbh, %2 = :wldwbh, spdj = :spdj, jydw = :jydw, %3 = :lh, bz = :bz,"
     " czybh = :czybh, czyxm = :czyxm, czrq = clock_timestamp()::timestamp(3) where id = :id");
 
 const QString kSaveError = QStringLiteral("保存数据时出现错误!");
@@ -48,12 +49,21 @@ QLineEdit *aquaBox(QLineEdit *e)
 
 } // namespace
 
-Tsp_gys_spglselectadd_frm::Tsp_gys_spglselectadd_frm(const QString &supplier, QWidget *parent)
-    : RecordEditDialog({QStringLiteral("添加供应商--商品关联"), QStringLiteral("修改供应商--商品关联"),
-                        QStringLiteral("查看供应商--商品关联"), QString()},
-                       parent)
+namespace qv::goods {
+
+LinkEditDialog::LinkEditDialog(const LinkRegisterConfig &config, const QString &partner, QWidget *parent)
+    : RecordEditDialog({QStringLiteral("添加") + config.caption, QStringLiteral("修改") + config.caption,
+                        QStringLiteral("查看") + config.caption, QString()},
+                       parent),
+      m_config(config)
 {
-    setObjectName(QStringLiteral("sp_gys_spglselectadd_frm"));
+    setObjectName(config.editName);
+    for (auto [sql, text] : {std::pair{&m_sqlLinked, &kSqlLinked}, std::pair{&m_sqlInsert, &kSqlInsert},
+                             std::pair{&m_sqlLock, &kSqlLock}, std::pair{&m_sqlUpdate, &kSqlUpdate}})
+        *sql = QString(*text)
+                   .replace(QLatin1String("%1"), config.table)
+                   .replace(QLatin1String("%2"), config.partnerColumn)
+                   .replace(QLatin1String("%3"), config.itemNoColumn);
     SpeedButton_help->hide();
     auto edit = [this](const char *name) { return qv::goods::newEdit(this, name); };
     Edit3 = aquaBox(edit("Edit3"));
@@ -75,8 +85,10 @@ Tsp_gys_spglselectadd_frm::Tsp_gys_spglselectadd_frm(const QString &supplier, QW
 
     qv::goods::FormGrid grid(this);
     auto add = [&grid](const char *label, QWidget *w, QWidget *extra = nullptr) { grid.add(label, w, extra); };
-    add("供应商编号", Edit3);
-    add("供应商名称", Edit4);
+    const QByteArray partnerCaption = config.partnerCaption.toUtf8(), nameCaption = config.partnerNameCaption.toUtf8(),
+                     itemNoCaption = config.itemNoCaption.toUtf8();
+    add(partnerCaption.constData(), Edit3);
+    add(nameCaption.constData(), Edit4);
     add("商品编号", Edit50, SpeedButton6);
     add("商品名称%", Edit51);
     add("分类名称", Edit52);
@@ -84,29 +96,29 @@ Tsp_gys_spglselectadd_frm::Tsp_gys_spglselectadd_frm(const QString &supplier, QW
     add("库存单位", Edit54, SpeedButton3);
     add("交易单位", ComboBox71, SpeedButton71);
     add("单价", Edit81);
-    add("供应商料号", Edit82);
+    add(itemNoCaption.constData(), Edit82);
     add("備注", Memo3);
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(grid.layout());
     lay->addWidget(buttonBar());
 
-    connect(SpeedButton6, &QToolButton::clicked, this, &Tsp_gys_spglselectadd_frm::SpeedButton6Click);
-    connect(SpeedButton71, &QToolButton::clicked, this, &Tsp_gys_spglselectadd_frm::SpeedButton71Click);
+    connect(SpeedButton6, &QToolButton::clicked, this, &LinkEditDialog::SpeedButton6Click);
+    connect(SpeedButton71, &QToolButton::clicked, this, &LinkEditDialog::SpeedButton71Click);
     watchInputs();
 
-    // The supplier the links are entered for.
+    // The partner the links are entered for.
     try {
-        QSqlQuery q = qv::exec(qv::conn(), kSqlSupplier, {{"gys", supplier}});
+        QSqlQuery q = qv::exec(qv::conn(), kSqlPartner, {{"wldwbh", partner}});
         if (!q.next())
-            qv::showInfo(QStringLiteral("供应商信息中没有这个供应商编号!"), this);
+            qv::showInfo(config.notFound, this);
         else if (q.value(2).toString() == QLatin1String("Y"))
-            qv::showInfo(QStringLiteral("这个供应商编号已经被停用,不能再用!"), this);
+            qv::showInfo(config.stopped, this);
         else {
             Edit3->setText(q.value(0).toString());
             Edit4->setText(q.value(1).toString());
         }
     } catch (const std::exception &) {
-        qv::showInfo(QStringLiteral("查询供应商时出现错误!"), this);
+        qv::showInfo(config.lookupError, this);
         QTimer::singleShot(0, this, &QDialog::reject);
         return;
     }
@@ -116,14 +128,14 @@ Tsp_gys_spglselectadd_frm::Tsp_gys_spglselectadd_frm(const QString &supplier, QW
     }
 }
 
-Tsp_gys_spglselectadd_frm::~Tsp_gys_spglselectadd_frm()
+LinkEditDialog::~LinkEditDialog()
 {
     qv::freePicker(sp_dwselect_frm);
     if (m_usedGoodsPicker)
         freeSpselect();
 }
 
-bool Tsp_gys_spglselectadd_frm::fillUnits()
+bool LinkEditDialog::fillUnits()
 {
     const QString typed = ComboBox71->currentText();
     try {
@@ -139,14 +151,14 @@ bool Tsp_gys_spglselectadd_frm::fillUnits()
     return true;
 }
 
-bool Tsp_gys_spglselectadd_frm::eventFilter(QObject *watched, QEvent *event)
+bool LinkEditDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Edit50 && event->type() == QEvent::FocusOut && !Edit50->isReadOnly())
         Edit50Exit();
     return RecordEditDialog::eventFilter(watched, event);
 }
 
-void Tsp_gys_spglselectadd_frm::fillGoods(const QString &spmc, const QString &spflmc, const QString &spgg,
+void LinkEditDialog::fillGoods(const QString &spmc, const QString &spflmc, const QString &spgg,
                                            const QString &spdwmc)
 {
     Edit51->setText(spmc);
@@ -155,7 +167,7 @@ void Tsp_gys_spglselectadd_frm::fillGoods(const QString &spmc, const QString &sp
     Edit54->setText(spdwmc);
 }
 
-void Tsp_gys_spglselectadd_frm::Edit50Exit()
+void LinkEditDialog::Edit50Exit()
 {
     const QString spbh = Edit50->text();
     try {
@@ -174,7 +186,7 @@ void Tsp_gys_spglselectadd_frm::Edit50Exit()
     ComboBox71->setCurrentText(QString());
 }
 
-void Tsp_gys_spglselectadd_frm::SpeedButton6Click()
+void LinkEditDialog::SpeedButton6Click()
 {
     goods_pick.sp_select_bs = 0;
     m_usedGoodsPicker = true;
@@ -191,7 +203,7 @@ void Tsp_gys_spglselectadd_frm::SpeedButton6Click()
     Edit81->setFocus();
 }
 
-void Tsp_gys_spglselectadd_frm::SpeedButton71Click()
+void LinkEditDialog::SpeedButton71Click()
 {
     if (qv::runPicker(sp_dwselect_frm) && pick_spdwxx.efficient == 2)
         ComboBox71->setCurrentText(pick_spdwxx.dwmc);
@@ -199,7 +211,7 @@ void Tsp_gys_spglselectadd_frm::SpeedButton71Click()
         qv::showInfo(QStringLiteral("查询数据时出现错误!"), this);
 }
 
-void Tsp_gys_spglselectadd_frm::loadRecord()
+void LinkEditDialog::loadRecord()
 {
     qv::Dataset &r = *ADOQuery_gd_temp;
     auto s = [&r](const char *f) { return r.str(QString::fromLatin1(f)); };
@@ -209,12 +221,12 @@ void Tsp_gys_spglselectadd_frm::loadRecord()
     fillGoods(s("spmc"), s("spflmc"), s("spgg"), s("spdwmc"));
     ComboBox71->setCurrentText(s("jydw"));
     Edit81->setText(qv::formatFloat(cur_sz.dj, qv::parseNumber(s("spdj"))));
-    Edit82->setText(s("gyslh"));
+    Edit82->setText(r.str(m_config.itemNoColumn));
     Memo3->setPlainText(s("bz"));
     Edit81->setFocus();
 }
 
-void Tsp_gys_spglselectadd_frm::startNew(bool keep)
+void LinkEditDialog::startNew(bool keep)
 {
     Edit50->clear();
     fillGoods({}, {}, {}, {});
@@ -226,9 +238,9 @@ void Tsp_gys_spglselectadd_frm::startNew(bool keep)
     }
 }
 
-void Tsp_gys_spglselectadd_frm::focusFirst() { Edit81->setFocus(); }
+void LinkEditDialog::focusFirst() { Edit81->setFocus(); }
 
-bool Tsp_gys_spglselectadd_frm::checkEntries(double &price)
+bool LinkEditDialog::checkEntries(double &price)
 {
     auto refuse = [this](const QString &text, QWidget *box) {
         qv::showInfo(text, this);
@@ -236,7 +248,7 @@ bool Tsp_gys_spglselectadd_frm::checkEntries(double &price)
         return false;
     };
     if (Edit3->text().isEmpty())
-        return refuse(QStringLiteral("供应商编号不能为空!"), Edit50);
+        return refuse(m_config.emptyPartner, Edit50);
     const QString spbh = Edit50->text();
     if (spbh.isEmpty())
         return refuse(QStringLiteral("商品编号不能为空!"), Edit50);
@@ -269,14 +281,21 @@ bool Tsp_gys_spglselectadd_frm::checkEntries(double &price)
     return true;
 }
 
-bool Tsp_gys_spglselectadd_frm::askDuplicate()
+bool LinkEditDialog::askDuplicate()
 {
     const bool linked =
-        qv::scalar(qv::conn(), kSqlLinked, {{"spbh", Edit50->text()}, {"gys", Edit3->text()}}).isValid();
-    return !linked || qv::askYesNo(QStringLiteral("此供应商已经与这个商品关联过了,是否还要关联?"), this);
+        qv::scalar(qv::conn(), m_sqlLinked, {{"spbh", Edit50->text()}, {"wldwbh", Edit3->text()}}).isValid();
+    return !linked || qv::askYesNo(m_config.duplicateQuestion, this);
 }
 
-bool Tsp_gys_spglselectadd_frm::saveAdd()
+QVariantMap LinkEditDialog::values(double price) const
+{
+    return {{"spbh", Edit50->text()},          {"wldwbh", Edit3->text()},       {"spdj", qv::decimalText(price)},
+            {"jydw", ComboBox71->currentText()}, {"lh", Edit82->text()},        {"bz", Memo3->toPlainText()},
+            {"czybh", cur_user.czybh},          {"czyxm", cur_user.czyxm}};
+}
+
+bool LinkEditDialog::saveAdd()
 {
     double price = 0;
     try {
@@ -288,10 +307,7 @@ bool Tsp_gys_spglselectadd_frm::saveAdd()
     }
     try {
         qv::Transaction t(qv::conn());
-        qv::exec(qv::conn(), kSqlInsert,
-                 {{"spbh", Edit50->text()}, {"gys", Edit3->text()}, {"spdj", qv::decimalText(price)},
-                  {"jydw", ComboBox71->currentText()}, {"gyslh", Edit82->text()}, {"bz", Memo3->toPlainText()},
-                  {"czybh", cur_user.czybh}, {"czyxm", cur_user.czyxm}});
+        qv::exec(qv::conn(), m_sqlInsert, values(price));
         t.commit();
     } catch (const std::exception &) {
         qv::showInfo(kSaveError, this);
@@ -300,7 +316,7 @@ bool Tsp_gys_spglselectadd_frm::saveAdd()
     return true;
 }
 
-bool Tsp_gys_spglselectadd_frm::saveUpdate()
+bool LinkEditDialog::saveUpdate()
 {
     double price = 0;
     try {
@@ -315,13 +331,13 @@ bool Tsp_gys_spglselectadd_frm::saveUpdate()
     try {
         qv::Transaction t(qv::conn());
         // The link as it was shown: gone or moved elsewhere meanwhile, nothing is overwritten.
-        QSqlQuery lock = qv::exec(qv::conn(), kSqlLock, {{"spbh", m_spbh}, {"gys", Edit3->text()}, {"id", m_id}});
+        QSqlQuery lock =
+            qv::exec(qv::conn(), m_sqlLock, {{"spbh", m_spbh}, {"wldwbh", Edit3->text()}, {"id", m_id}});
         if (!lock.next())
             throw std::runtime_error("link changed elsewhere");
-        qv::exec(qv::conn(), kSqlUpdate,
-                 {{"spbh", Edit50->text()}, {"gys", Edit3->text()}, {"spdj", qv::decimalText(price)},
-                  {"jydw", ComboBox71->currentText()}, {"gyslh", Edit82->text()}, {"bz", Memo3->toPlainText()},
-                  {"czybh", cur_user.czybh}, {"czyxm", cur_user.czyxm}, {"id", m_id}});
+        QVariantMap update = values(price);
+        update.insert(QStringLiteral("id"), m_id);
+        qv::exec(qv::conn(), m_sqlUpdate, update);
         t.commit();
     } catch (const std::exception &) {
         qv::showInfo(kSaveError, this);
@@ -330,3 +346,5 @@ bool Tsp_gys_spglselectadd_frm::saveUpdate()
     m_spbh = Edit50->text();
     return true;
 }
+
+} // namespace qv::goods

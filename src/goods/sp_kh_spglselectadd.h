@@ -1,0 +1,10 @@
+#pragma once
+// Tsp_kh_spglselectadd_frm — adds, changes or shows one link of the
+// "客户--商品关联" register's partner.
+#include "goods/link_register_edit.h"
+
+class Tsp_kh_spglselectadd_frm : public qv::goods::LinkEditDialog {
+    Q_OBJECT
+public:
+    explicit Tsp_kh_spglselectadd_frm(const QString &partner, QWidget *parent = nullptr);
+};

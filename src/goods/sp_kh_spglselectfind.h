@@ -1,0 +1,9 @@
+#pragma once
+// Tsp_kh_spglselectfind_frm — the query dialog of the "客户--商品关联" register.
+#include "goods/link_register_query.h"
+
+class Tsp_kh_spglselectfind_frm : public qv::goods::LinkQueryDialog {
+    Q_OBJECT
+public:
+    explicit Tsp_kh_spglselectfind_frm(QWidget *parent = nullptr);
+};

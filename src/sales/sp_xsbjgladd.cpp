@@ -1,0 +1,17 @@
+#include "sales/sp_xsbjgladd.h"
+
+#include "documents/doc_lines.h"
+#include "sales/quotation_edit.h"
+#include "sales/quotation_kind.h"
+
+Tsp_xsbjgladd_frm *sp_xsbjgladd_frm = nullptr;
+
+Tsp_xsbjgladd_frm::Tsp_xsbjgladd_frm(QWidget *parent) : DocEditWindow(qv::sales::quotationEditConfig(), parent)
+{
+    qv::docs::DocLines *l = lines();
+    l->addLinkPickerSource();
+    l->setImporter([this] {
+        if (kind().importLines)
+            kind().importLines(this);
+    });
+}

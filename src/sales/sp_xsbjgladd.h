@@ -1,0 +1,13 @@
+#pragma once
+// Tsp_xsbjgladd_frm — 添加/修改/查看销售报价: the quotation edit window, a
+// configuration of the document edit frame; 其它信息 offers only the
+// customer-goods links, 导入 the quotation import.
+#include "documents/doc_edit_window.h"
+
+class Tsp_xsbjgladd_frm : public qv::docs::DocEditWindow {
+    Q_OBJECT
+public:
+    explicit Tsp_xsbjgladd_frm(QWidget *parent = nullptr);
+};
+
+extern Tsp_xsbjgladd_frm *sp_xsbjgladd_frm;

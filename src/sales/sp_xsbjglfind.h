@@ -1,0 +1,13 @@
+#pragma once
+// Tsp_xsbjglfind_frm — the query dialog of the sales quotation list.
+#include "sales/quotation_kind.h"
+
+class Tsp_xsbjglfind_frm : public qv::docs::DocQueryDialog {
+    Q_OBJECT
+public:
+    explicit Tsp_xsbjglfind_frm(Run run, QWidget *parent = nullptr)
+        : DocQueryDialog(qv::sales::quotationFamily().queryName, qv::sales::quotationFamily().query, std::move(run),
+                         parent)
+    {
+    }
+};

@@ -1,0 +1,73 @@
+#include "sales/sp_xsbjglselect.h"
+
+#include "documents/doc_edit_window.h"
+#include "documents/doc_voucher.h"
+#include "sales/quotation_kind.h"
+#include "sales/sp_xsbjglselectfind.h"
+#include "shell/actionregistry.h"
+#include "shell/handler_guard.h"
+#include "shell/scoped_context.h"
+#include "shell/sp_public_unit.h"
+
+QPointer<Tsp_xsbjglselect_frm> sp_xsbjglselect_frm;
+
+namespace {
+
+qv::docs::SourcePickerConfig quotationPickerConfig()
+{
+    using namespace qv::sales;
+    qv::docs::SourcePickerConfig c;
+    const qv::DocKind &kind = quotationKind();
+    c.windowName = QStringLiteral("sp_xsbjglselect_frm");
+    c.caption = QStringLiteral("销售报价管理");
+    c.headerTable = kind.headerTable;
+    c.lineTable = kind.lineTable;
+    c.executedColumn = kind.executedColumn;
+    c.layoutKey = QStringLiteral("sp_xsbjgl_frm");
+    c.settingsPrefix = kind.settingsPrefix;
+    c.iniSection = QStringLiteral("xsbjgl");
+    c.approveRight = kind.approveRight;
+    c.headerColumns = quotationHeaderColumns();
+    c.lineColumns = quotationLineColumns();
+    // The same flag approval as the list's.
+    c.approve = [](qv::Dataset *header, QWidget *parent) {
+        using namespace qv::docs;
+        return runDocStep(quotationKind(), DocStep::Approve, header, parent,
+                          docStepHooks(quotationKind(), DocStep::Approve));
+    };
+    c.look = [](qv::Dataset *header, qv::Dataset *lines) {
+        if (quotationKind().openEditWindow)
+            quotationKind().openEditWindow(QStringLiteral("look"), header, lines, nullptr);
+    };
+    c.makeQueryDialog = [](qv::docs::SourcePicker *picker) -> QDialog * {
+        return new Tsp_xsbjglselectfind_frm(
+            [picker](const QString &sql, const QVariantMap &params) { picker->reopenHeaders(sql, params); }, picker);
+    };
+    return c;
+}
+
+} // namespace
+
+Tsp_xsbjglselect_frm::Tsp_xsbjglselect_frm(QWidget *parent) : SourcePicker(quotationPickerConfig(), parent) {}
+
+namespace qv::sales {
+
+void openQuotationLines(qv::docs::DocEditWindow *window)
+{
+    qv::ScopedContext context;
+    context.set(goods_pick.sp_kd_select_bs, 1);
+    context.set(partner_filter.wldwlh, QStringLiteral("N"));
+    qv::runGuarded(window, [&] {
+        if (!sp_xsbjglselect_frm)
+            sp_xsbjglselect_frm = new Tsp_xsbjglselect_frm(modalParent());
+        sp_xsbjglselect_frm->open(window);
+    });
+}
+
+void freeQuotationPicker()
+{
+    delete sp_xsbjglselect_frm.data();
+    sp_xsbjglselect_frm = nullptr;
+}
+
+} // namespace qv::sales

@@ -1,0 +1,250 @@
+// The quotation picker of the sales order: the quantity a quotation line
+// gives (its own, the remainder, or nothing), refusals by state, the header
+// filled only while the order has no customer, and the whole cycle through
+// the windows: an order takes part of a line, its approval books ddsl, the
+// picker offers the rest, 完成 closes the quotation, the reversal gives the
+// quantity back.
+#include "sales/sales_fixture.h"
+
+#include "documents/doc_lines.h"
+#include "platform/dataset/dataset.h"
+#include "sales/sp_xsbjglselect.h"
+#include "sales/sp_xsddgl.h"
+#include "sales/sp_xsddgladd.h"
+#include "shell/sp_public_unit.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+
+#include <functional>
+
+namespace {
+
+class QuotationPicker : public SalesDb {
+protected:
+    void SetUp() override
+    {
+        SalesDb::SetUp();
+        cur_sz.spxjl = 0;
+        cur_sz.sl = QStringLiteral("0.##");
+        cur_sz.z_sl = QStringLiteral("0.00");
+        cur_sz.dj = QStringLiteral("0.00");
+        cur_sz.je = QStringLiteral("0.00");
+        cur_sz.common = QStringLiteral("0.##");
+    }
+    void TearDown() override
+    {
+        qv::sales::freeQuotationPicker();
+        SalesDb::TearDown();
+    }
+
+    /// An approved quotation of K01 with lines (goods, sl, dj, zk, ddsl); the
+    /// header carries a contact and terms. Returns the line ids.
+    std::vector<qint64> quotation(const QString &djbh, const QString &flags,
+                                  const std::vector<std::array<const char *, 5>> &lines)
+    {
+        std::vector<Line> rows;
+        for (const auto &l : lines) {
+            const double je = QString::fromLatin1(l[1]).toDouble() * QString::fromLatin1(l[2]).toDouble()
+                * QString::fromLatin1(l[3]).toDouble();
+            rows.push_back({QString::fromLatin1(l[0]), QStringLiteral("瓶"), QString::fromLatin1(l[1]),
+                            QString::number(je, 'f', 2)});
+        }
+        const auto ids = saveDoc(QStringLiteral("sp_xsbj"), djbh, rows);
+        for (size_t i = 0; i < ids.size(); ++i)
+            qv::exec(db(),
+                     QStringLiteral("update sp_xsbjjlb set dj = cast(:dj as numeric), zk = cast(:zk as numeric),"
+                                    " ddsl = cast(:dd as numeric), wldwlh = 'KH-' || spbh, bz = '报价' where id = :id"),
+                     {{"dj", QString::fromLatin1(lines[i][2])},
+                      {"zk", QString::fromLatin1(lines[i][3])},
+                      {"dd", QString::fromLatin1(lines[i][4])},
+                      {"id", ids[i]}});
+        qv::exec(db(),
+                 QStringLiteral("update sp_xsbjb set sfsh = :h, sfzf = :z, sfone = 'N', hsl = 9, jzfs = '现金',"
+                                " bbmc = '美元', lxr_bh = '7', lxr_xm = '钱七', lxr_bm = '财务', lxr_lxdh = '66',"
+                                " lxr_shouji = '135' where djbh = :d"),
+                 {{"h", flags.left(1)}, {"z", flags.mid(1, 1)}, {"d", djbh}});
+        return ids;
+    }
+
+    static QString box(QWidget &window, const char *name)
+    {
+        QWidget *w = window.findChild<QWidget *>(QString::fromLatin1(name));
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            return e->text();
+        if (auto *c = qobject_cast<QComboBox *>(w))
+            return c->currentText();
+        return QStringLiteral("<missing %1>").arg(QString::fromLatin1(name));
+    }
+
+    /// Runs the order window's 销售报价 (N1) with `script` in the picker.
+    void inPicker(Tsp_xsddgladd_frm &window, const std::function<void(Tsp_xsbjglselect_frm &)> &script)
+    {
+        bool shown = false;
+        rec().onModal = [&](QDialog *d) {
+            auto *picker = qobject_cast<Tsp_xsbjglselect_frm *>(d);
+            if (!picker)
+                return 0;
+            shown = true;
+            EXPECT_EQ(partner_filter.wldwlh, QStringLiteral("N"));
+            script(*picker);
+            return 0;
+        };
+        QAction *n1 = window.lines()->sourceMenu()->findChild<QAction *>(QStringLiteral("N1"));
+        EXPECT_TRUE(n1 && n1->isEnabled());
+        if (n1)
+            n1->trigger();
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(partner_filter.wldwlh, QStringLiteral("Y"));
+        rec().onModal = nullptr;
+    }
+
+    std::unique_ptr<Tsp_xsddgladd_frm> orderWindow()
+    {
+        edit_mode = QStringLiteral("add");
+        auto w = std::make_unique<Tsp_xsddgladd_frm>();
+        w->lx = QStringLiteral("add");
+        EXPECT_TRUE(w->FormShow()) << rec().texts().join('|').toStdString();
+        return w;
+    }
+};
+
+} // namespace
+
+// What one quotation line gives the order: nothing ordered yet its own sl and
+// je, partly ordered the rest with je recomputed, more ordered than quoted 0
+// and 0 (refused while 省略已完成 is ticked).
+TEST_F(QuotationPicker, QuantityRule)
+{
+    struct Case {
+        const char *sl, *dj, *zk, *ddsl;
+        bool skipDone;
+        QString taken; // "sl/je", or the refusal
+    };
+    const QString refusedG1 =
+        QStringLiteral("选中的商品编号为G1的商品已经完成了,如要选择这条数据,请去掉省略已完成选择框!");
+    const Case cases[] = {
+        {"10", "3.33", "0.9", "0", true, "10/29.97"},
+        {"10", "3.33", "0.9", "4", true, "6/17.98"},
+        {"10", "3.33", "0.9", "10", true, refusedG1},
+        {"10", "3.33", "0.9", "12", true, refusedG1},
+        {"10", "3.33", "0.9", "12", false, "0/0.00"},
+    };
+    auto w = orderWindow();
+    qv::Dataset *lines = w->lines()->lines();
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.ddsl) + (c.skipDone ? " skip" : ""));
+        const QString djbh = QStringLiteral("XB261201%1").arg(++n, 4, 10, QLatin1Char('0'));
+        quotation(djbh, QStringLiteral("YN"), {{"G1", c.sl, c.dj, c.zk, c.ddsl}});
+        const int before = lines->recordCount();
+        rec().clear();
+        inPicker(*w, [&](Tsp_xsbjglselect_frm &p) {
+            ASSERT_TRUE(p.ADOQuery1.locate(QStringLiteral("djbh"), {djbh}));
+            p.CheckBox2->setChecked(c.skipDone);
+            p.SpeedButton55Click();
+        });
+        if (c.taken.contains(QLatin1Char('/'))) {
+            ASSERT_EQ(lines->recordCount(), before + 1) << rec().texts().join('|').toStdString();
+            lines->last();
+            EXPECT_EQ(lines->text(QStringLiteral("sl")) + QLatin1Char('/') + lines->text(QStringLiteral("je")),
+                      c.taken);
+            EXPECT_EQ(lines->str(QStringLiteral("yddh")), djbh);
+            EXPECT_EQ(lines->str(QStringLiteral("wldwlh")), QStringLiteral("KH-G1"));
+        } else {
+            EXPECT_EQ(lines->recordCount(), before);
+            EXPECT_EQ(rec().texts(), QStringList{c.taken});
+        }
+    }
+}
+
+// A saved or void quotation gives nothing; the first quotation fills the
+// empty customer and its terms, a later one of another customer changes none.
+TEST_F(QuotationPicker, StateRefusalsAndTheHeaderFilledOnce)
+{
+    quotation(QStringLiteral("XB2612010001"), QStringLiteral("NN"), {{"G1", "1", "3", "1", "0"}});
+    quotation(QStringLiteral("XB2612010002"), QStringLiteral("YY"), {{"G1", "1", "3", "1", "0"}});
+    quotation(QStringLiteral("XB2612010003"), QStringLiteral("YN"), {{"G1", "2", "3", "1", "0"}});
+    quotation(QStringLiteral("XB2612010004"), QStringLiteral("YN"), {{"G2", "1", "2", "1", "0"}});
+    run(QStringLiteral("update sp_xsbjb set wldwbh = 'K03', wldwmc = '远方客户', hsl = 5, jzfs = '月结'"
+                       " where djbh = 'XB2612010004'"));
+    auto w = orderWindow();
+    inPicker(*w, [&](Tsp_xsbjglselect_frm &p) {
+        EXPECT_EQ(p.ADOQuery1.recordCount(), 2) << "approved, not void, not done";
+        p.SpeedButton1Click(); // 全部
+        for (const char *refused : {"XB2612010001", "XB2612010002"}) {
+            ASSERT_TRUE(p.ADOQuery1.locate(QStringLiteral("djbh"), {QString::fromLatin1(refused)}));
+            p.SpeedButton55Click();
+            p.SpeedButton2Click();
+        }
+        ASSERT_TRUE(p.ADOQuery1.locate(QStringLiteral("djbh"), {QStringLiteral("XB2612010003")}));
+        p.SpeedButton2Click();
+        ASSERT_TRUE(p.ADOQuery1.locate(QStringLiteral("djbh"), {QStringLiteral("XB2612010004")}));
+        p.SpeedButton2Click();
+    });
+    EXPECT_EQ(rec().texts(), (QStringList{"此单据还没有审核!", "此单据还没有审核!", "此单据已经被作废!",
+                                          "此单据已经被作废!"}));
+    EXPECT_EQ(w->lines()->lines()->recordCount(), 2);
+    EXPECT_EQ(box(*w, "Edit3"), QStringLiteral("K01"));
+    EXPECT_EQ(box(*w, "Edit4"), QStringLiteral("大华商店"));
+    EXPECT_EQ(box(*w, "Edit91"), QStringLiteral("9"));
+    EXPECT_EQ(box(*w, "ComboBox92"), QStringLiteral("现金"));
+    EXPECT_EQ(box(*w, "ComboBox51"), QStringLiteral("钱七[7]"));
+    EXPECT_EQ(box(*w, "Edit58"), QStringLiteral("66"));
+}
+
+// Through the windows: the order takes 4 of 10, its approval books ddsl 4,
+// the picker then offers 6; 完成 takes the quotation off the open list; the
+// order's reversal gives the 4 back.
+TEST_F(QuotationPicker, QuotationToOrderAndBack)
+{
+    const auto ids = quotation(QStringLiteral("XB2612010001"), QStringLiteral("YN"), {{"G1", "10", "3", "1", "0"}});
+    run(QStringLiteral("update sp_xsbjb set lxr_xm = '', lxr_bh = ''")); // no contact of K01 to copy
+    auto w = orderWindow();
+    inPicker(*w, [&](Tsp_xsbjglselect_frm &p) {
+        EXPECT_EQ(p.ClientDataSet1.text(QStringLiteral("hssl")), QStringLiteral("10"));
+        p.SpeedButton55Click();
+    });
+    qv::Dataset *lines = w->lines()->lines();
+    ASSERT_EQ(lines->recordCount(), 1);
+    lines->first();
+    lines->edit();
+    lines->setValue(QStringLiteral("sl"), 4);
+    lines->post();
+    EXPECT_EQ(lines->text(QStringLiteral("je")), QStringLiteral("12.00"));
+    rec().clear();
+    w->SpeedButton2Click();
+    ASSERT_EQ(rec().texts(), QStringList{});
+    const QString order = value(QStringLiteral("select djbh from sp_xsddb"));
+    EXPECT_EQ(value(QStringLiteral("select ydid from sp_xsddjlb")), QString::number(ids[0]));
+    EXPECT_EQ(value(QStringLiteral("select yddh from sp_xsddjlb")), QStringLiteral("XB2612010001"));
+
+    // 审核 in the order list books the ordered quantity on the quotation line
+    auto orders = std::make_unique<Tsp_xsddgl_frm>();
+    ASSERT_TRUE(orders->headerQuery()->locate(QStringLiteral("djbh"), {order}));
+    orders->SpeedButton60Click();
+    EXPECT_EQ(value(QStringLiteral("select sfsh from sp_xsddb")), QStringLiteral("Y"));
+    EXPECT_EQ(value(QStringLiteral("select trim_scale(ddsl) from sp_xsbjjlb")), QStringLiteral("4"));
+
+    auto second = orderWindow();
+    inPicker(*second, [&](Tsp_xsbjglselect_frm &p) {
+        ASSERT_EQ(p.ADOQuery1.recordCount(), 1);
+        EXPECT_EQ(p.ClientDataSet1.text(QStringLiteral("hssl")), QStringLiteral("6"));
+        p.SpeedButton55Click();
+        rec().answers = {true};
+        p.SpeedButton12Click(); // 完成
+        p.SpeedButton10Click(); // 未完成
+        EXPECT_EQ(p.ADOQuery1.recordCount(), 0);
+    });
+    second->lines()->lines()->first();
+    EXPECT_EQ(second->lines()->lines()->text(QStringLiteral("sl")), QStringLiteral("6"));
+    EXPECT_EQ(value(QStringLiteral("select sfone from sp_xsbjb")), QStringLiteral("Y"));
+
+    // 反审 of the order gives the quantity back
+    orders->SpeedButton7Click();
+    EXPECT_EQ(value(QStringLiteral("select sfsh from sp_xsddb")), QStringLiteral("N"));
+    EXPECT_EQ(value(QStringLiteral("select trim_scale(ddsl) from sp_xsbjjlb")), QStringLiteral("0"));
+}
