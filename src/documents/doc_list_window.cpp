@@ -665,8 +665,26 @@ void DocListWindow::N60Click()
         showInfo(QStringLiteral("查询出现错误,可能是数据库连接中断引起的!"), this);
         return;
     }
+    qv::ReportJob job = printJob();
+    if (d->config.emptiedMemos) {
+        QStringList emptied;
+        try {
+            emptied = d->config.emptiedMemos(d->header);
+        } catch (const std::exception &) {
+            ensureConnected();
+            showInfo(QStringLiteral("打印时出现错误,可能是数据库连接中断引起的!"), this);
+            return;
+        }
+        if (!emptied.isEmpty())
+            job.setMemos = [memos = job.setMemos, emptied](ReportHost &h) {
+                if (memos)
+                    memos(h);
+                for (const QString &name : emptied)
+                    h.report_savetext(h.frxReport1, name, QString());
+            };
+    }
     if (ReportHost *h = reportHostFor(this))
-        h->print(printJob());
+        h->print(job);
 }
 
 void DocListWindow::N61Click()

@@ -17,6 +17,7 @@
 #include "shell/mdichild.h"
 
 #include <QColor>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -67,6 +68,9 @@ struct DocListConfig {
     std::function<void(qv::DataGrid *headers)> headerColumnRules;
     /// Further named texts of the print template (company telephone, fax …).
     std::function<void(qv::ReportHost &)> extraMemos;
+    /// Memos printed empty for the current header row (a customer who gets
+    /// notes without prices); read when 打印 runs, may throw on a database error.
+    std::function<QStringList(qv::Dataset *header)> emptiedMemos;
     /// The state steps of the family (审核, 反审, 作废) on the header dataset;
     /// unset: the plain state service (posting function and flags only).
     using StepHook = std::function<bool(const qv::DocKind &, qv::Dataset *, QWidget *)>;

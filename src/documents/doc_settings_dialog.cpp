@@ -565,7 +565,10 @@ bool DocSettingsDialog::validate()
                 if (quantity < -1000000)
                     return refuse(QStringLiteral("输入的数量太小了!"), edit);
                 if (quantity < 0
-                    && !askYesNo(QStringLiteral("输入的数量为负数,代表商品出库,是否真的要保存?"), this))
+                    && !askYesNo(r.negativeQuestion.isEmpty()
+                                     ? QStringLiteral("输入的数量为负数,代表商品出库,是否真的要保存?")
+                                     : r.negativeQuestion,
+                                 this))
                     return false;
             } else if (quantity < 0) {
                 return refuse(QStringLiteral("数量不能小于零!"), edit);

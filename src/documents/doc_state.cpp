@@ -175,6 +175,20 @@ QString stateUpdateSql(const QString &table, DocStep step, bool guarded)
 
 } // namespace
 
+namespace {
+
+/// After a rolled-back step the list shows the row as stored (another
+/// workstation may have changed it); a failing read leaves the row as it was.
+void reloadAfterFailure(Dataset *header, const qv::DocKind &kind, const QString &djbh)
+{
+    try {
+        reloadCurrentRow(header, kind.headerTable, djbh);
+    } catch (const std::exception &) {
+    }
+}
+
+} // namespace
+
 bool runDocStep(const DocKind &kind, DocStep step, Dataset *header, QWidget *parent, const DocStepHooks &hooks)
 {
     if (!header || !header->isOpen() || header->isEmpty() || header->currentRow() < 0) {
@@ -241,13 +255,16 @@ bool runDocStep(const DocKind &kind, DocStep step, Dataset *header, QWidget *par
         tx.commit();
     } catch (const ProcError &e) {
         showInfo(e.text, parent);
+        reloadAfterFailure(header, kind, ctx.djbh);
         return false;
     } catch (const Refusal &e) {
         showInfo(e.text, parent);
+        reloadAfterFailure(header, kind, ctx.djbh);
         return false;
     } catch (const std::exception &) {
         ensureConnected();
         showInfo(failureText(step), parent);
+        reloadAfterFailure(header, kind, ctx.djbh);
         return false;
     }
     try {

@@ -1,0 +1,15 @@
+#pragma once
+// The query dialog and the settings rows of the sales shipments.
+#include "documents/doc_query_dialog.h"
+#include "documents/doc_settings_dialog.h"
+
+namespace qv::sales {
+
+/// 查询 of the shipment list: XC shipments only, the issuing warehouse as one
+/// name or a list, the payment-due range and the goods conditions.
+docs::DocQueryConfig shipmentQuery();
+/// 设置 of the shipment list (xschgl_): the issuing warehouse, price sources
+/// "1"–"8", 收款管理, and a negative default quantity after a question.
+docs::DocSettingsConfig shipmentSettings();
+
+} // namespace qv::sales

@@ -1,0 +1,156 @@
+#include "sales/shipment_families.h"
+
+#include "platform/dataset/dataset.h"
+#include "platform/db/db.h"
+#include "platform/grid/datagrid.h"
+#include "sales/shipment_approval.h"
+#include "sales/shipment_dialogs.h"
+#include "sales/shipment_edit.h"
+#include "sales/shipment_kinds.h"
+#include "sales/sp_xschgl.h"
+#include "sales/sp_xschglfind.h"
+#include "sales/sp_xschglsz.h"
+#include "shell/sp_grid_public.h"
+#include "shell/sp_public_unit.h"
+#include "shell/sp_report_services.h"
+
+namespace qv::sales {
+
+using docs::ColumnFormat;
+using docs::DocFamily;
+using docs::DocStep;
+
+namespace {
+
+const QString kCustomerNoPrices = QStringLiteral("select bdr from sp_wldwb where wldwbh = :wldwbh limit 1");
+
+docs::DocListConfig::StepHook step(DocStep s)
+{
+    return [s](const DocKind &, Dataset *header, QWidget *parent) { return runShipmentStep(s, header, parent); };
+}
+
+} // namespace
+
+const docs::DocColumns &shipmentHeaderColumns()
+{
+    static const docs::DocColumns c = {
+        {"djbh", "单据编号", 88},
+        {"kdrq", "出货日期", 70},
+        {"ckmc", "出库仓库", 80},
+        {"wldwbh", "客户编号", 85},
+        {"wldwmc", "客户名称", 120},
+        {"ze", "总额", 70, ColumnFormat::Amount, true},
+        {"bbmc", "交易币别", 60},
+        {"hsl", "税率(%)", 50, ColumnFormat::Common},
+        {"jzfs", "结帐方式", 60},
+        {"wldwdh", "客户单号", 88},
+        {"fkqx", "收款期限", 70},
+        {"zffs", "支付方式", 60},
+        {"zhmc", "帐户名称", 60},
+        {"cxyje", "收款金额", 70, ColumnFormat::Amount, true},
+        {"jfzfje", "积分支付金额", 70, ColumnFormat::Amount, true},
+        {"cwdh", "收款单号", 88},
+        {"hysyje", "客户余额", 90, ColumnFormat::Amount, true},
+        {"czkh", "从客户余额扣除", 90},
+        {"xsch_y", "允许透支交易", 90},
+        {"dz", "地址", 120},
+        {"yb", "邮编", 40},
+        {"dh", "座机", 100},
+        {"shouji", "手机", 100},
+        {"e_mail", "E_mail", 80},
+        {"zk", "折扣", 40, ColumnFormat::Common},
+        {"cz", "传真", 100},
+        {"zrxm", "业务员1", 60},
+        {"kfyxm", "业务员2", 60},
+        {"gdyxm", "业务员3", 60},
+        {"ywyxm", "业务员4", 60},
+        {"bmmc", "所属部门", 60},
+        {"lxr_xm", "联系人", 60},
+        {"lxr_bm", "联系人部门", 60},
+        {"lxr_lxdh", "联系人座机", 100},
+        {"lxr_shouji", "联系人手机", 100},
+        {"fyj", "发邮件", 40},
+        {"fdx", "发短信", 40},
+        {"sfsh", "审核", 40},
+        {"shrxm", "审核人", 50},
+        {"sfzf", "作废", 40},
+        {"zfrxm", "作废人", 50},
+        {"jbrxm", "经办人", 50},
+        {"czyxm", "操作员", 50},
+        {"czrq", "操作日期", 110},
+        {"shrq", "审核日期", 110},
+        {"zfrq", "作废日期", 110},
+        {"bz", "备注", 150}};
+    return c;
+}
+
+const docs::DocColumns &shipmentLineColumns()
+{
+    static const docs::DocColumns c = {
+        {"spbh", "商品编号", 60},
+        {"spmc", "商品名称", 150},
+        {"spgg", "商品规格", 80},
+        {"spflmc", "分类名称", 80},
+        {"spdwmc", "单位", 40},
+        {"sl", "数量", 70, ColumnFormat::Quantity, true},
+        {"dj", "单价", 70, ColumnFormat::Price},
+        {"zk", "折扣", 60, ColumnFormat::Common},
+        {"je", "金额", 70, ColumnFormat::Amount, true},
+        {"sptxm", "条码", 90},
+        {"wldwlh", "客户料号", 100},
+        {"yddh", "源单单号", 88},
+        {"bz", "备注", 150}};
+    return c;
+}
+
+const DocFamily &shipmentFamily()
+{
+    static const DocFamily f = [] {
+        DocFamily f;
+        f.kind = shipmentKind();
+        f.listName = QStringLiteral("sp_xschgl_frm");
+        f.listCaption = QStringLiteral("销售出货管理");
+        f.menuAction = QStringLiteral("xsgl_xschgl");
+        f.headerColumns = shipmentHeaderColumns();
+        f.lineColumns = shipmentLineColumns();
+        f.list.headerAmountFields = QStringLiteral("yje");
+        f.list.lineCommonFields = QStringLiteral("jf");
+        f.list.settingsPair = QStringLiteral("l5");
+        f.list.gridPair = QStringLiteral("l6");
+        f.list.headerColumnRules = [](DataGrid *headers) {
+            if (cur_sz.jf_kyyzf_xschb == QLatin1String("Y"))
+                if (DataGridColumn *c = headers->columnByField(QStringLiteral("jfzfje")))
+                    c->setVisible(false);
+            hide_staff_columns(headers);
+        };
+        f.list.extraMemos = [](qv::ReportHost &h) {
+            h.report_savetext(h.frxReport1, QStringLiteral("YMemo38"), cur_company.lxdh);
+            h.report_savetext(h.frxReport1, QStringLiteral("YMemo62"), cur_company.gscz);
+        };
+        // a customer who gets delivery notes without prices
+        f.list.emptiedMemos = [](qv::Dataset *header) {
+            const QString wldwbh = header->value(QStringLiteral("wldwbh")).toString();
+            if (wldwbh.isEmpty())
+                return QStringList();
+            const QVariant bdr = scalar(qv::conn(), kCustomerNoPrices, {{"wldwbh", wldwbh}});
+            if (bdr.toString() != QLatin1String("Y"))
+                return QStringList();
+            return QStringList{QStringLiteral("YMemo30"), QStringLiteral("YMemo31"), QStringLiteral("YMemo41"),
+                               QStringLiteral("YMemo88")};
+        };
+        f.list.approve = step(DocStep::Approve);
+        f.list.reverse = step(DocStep::Reverse);
+        f.list.voidDocument = step(DocStep::Void);
+        f.edit = shipmentEditConfig;
+        f.queryName = QStringLiteral("sp_xschglfind_frm");
+        f.query = shipmentQuery();
+        f.settings = shipmentSettings();
+        f.openList = docs::mdiWindowOf(sp_xschgl_frm);
+        f.makeQueryDialog = docs::queryDialogOf<Tsp_xschglfind_frm>();
+        f.makeSettingsDialog = docs::settingsDialogOf<Tsp_xschglsz_frm>();
+        return f;
+    }();
+    return f;
+}
+
+} // namespace qv::sales

@@ -1,0 +1,126 @@
+// The shipment list's query dialog and settings window on a real database.
+#include "sales/sales_fixture.h"
+
+#include "platform/dataset/dataset.h"
+#include "sales/sp_xschglfind.h"
+#include "sales/sp_xschglsz.h"
+#include "shell/checked_date_edit.h"
+#include "shell/sp_public_unit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <functional>
+
+namespace {
+
+class ShipmentListDialogs : public SalesDb {
+protected:
+    void SetUp() override
+    {
+        SalesDb::SetUp();
+        run("insert into sp_ckb (ckbh, ckmc) values ('02', '二仓库'), ('03', '三仓库');"
+            "update sp_wldwb set wldwmc = 'O''Brien' where wldwbh = 'K03';"
+            "insert into sp_xschb (djbh, kdrq, ckbh, ckmc, wldwbh, wldwmc, fkqx) values"
+            " ('XC2612010001', '2026-12-01 08:00', '01', '主仓库', 'K01', '大华商店', '2027-01-15'),"
+            " ('XT2612010001', '2026-12-02', '01', '主仓库', 'K01', '大华商店', null),"
+            " ('XC2612310001', '2026-12-31 23:30', '02', '二仓库', 'K03', 'O''Brien', '2027-02-15'),"
+            " ('XC2701010001', '2027-01-01', '03', '三仓库', 'K01', '大华商店', null);"
+            "insert into sp_xschjlb (djbh, spbh, spmc, spdwmc, sl) values ('XC2612010001', 'G1', '可乐', '瓶', 1),"
+            " ('XT2612010001', 'G1', '可乐', '瓶', 1), ('XC2701010001', 'G2', '雪碧', '瓶', 1);");
+    }
+    QStringList numbers(const QString &sql, const QVariantMap &params)
+    {
+        qv::Dataset ds;
+        ds.open(db(), sql, params);
+        QStringList out;
+        for (ds.first(); !ds.eof(); ds.next())
+            out << ds.str("djbh");
+        return out;
+    }
+};
+
+void tick(qv::CheckedDateEdit *box, const QDate &d)
+{
+    box->setDate(d);
+    box->setChecked(true);
+}
+
+struct QueryCase {
+    const char *name;
+    std::function<void(qv::docs::DocQueryDialog &)> fill;
+    QStringList expected;
+};
+
+} // namespace
+
+TEST_F(ShipmentListDialogs, QueryConditions)
+{
+    const QDate dec1(2026, 12, 1), dec31(2026, 12, 31), jan31(2027, 1, 31);
+    const QList<QueryCase> cases = {
+        {"nothing: XC shipments only, newest first", [](auto &) {},
+         {"XC2701010001", "XC2612310001", "XC2612010001"}},
+        {"one warehouse", [](auto &d) { d.comboBox("ComboBox120")->setCurrentText("主仓库"); }, {"XC2612010001"}},
+        {"any of a list", [](auto &d) { d.comboBox("ComboBox120")->setCurrentText("/主仓库/二仓库/"); },
+         {"XC2612310001", "XC2612010001"}},
+        {"none of a list", [](auto &d) { d.comboBox("ComboBox120")->setCurrentText("\\主仓库\\"); },
+         {"XC2701010001", "XC2612310001"}},
+        {"the whole last day",
+         [&](auto &d) { tick(d.dateBox("DateTimePicker1"), dec1), tick(d.dateBox("DateTimePicker2"), dec31); },
+         {"XC2612310001", "XC2612010001"}},
+        {"payment due up to a day", [&](auto &d) { tick(d.dateBox("DateTimePicker4"), jan31); }, {"XC2612010001"}},
+        {"goods number", [](auto &d) { d.lineEdit("Edita01")->setText("G1"); }, {"XC2612010001"}},
+        {"apostrophe in a customer name", [](auto &d) { d.lineEdit("Edit4")->setText("O'B"); }, {"XC2612310001"}},
+    };
+    QStringList got;
+    Tsp_xschglfind_frm dialog([&](const QString &sql, const QVariantMap &params) { got = numbers(sql, params); });
+    for (const QueryCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        dialog.clearBoxes();
+        got.clear();
+        c.fill(dialog);
+        EXPECT_TRUE(dialog.SpeedButton1Click());
+        EXPECT_EQ(got, c.expected);
+    }
+    EXPECT_EQ(rec().texts(), QStringList{});
+    for (const char *text : {"/主仓库", "主仓库\\"}) {
+        rec().clear();
+        dialog.clearBoxes();
+        dialog.comboBox("ComboBox120")->setCurrentText(QString::fromUtf8(text));
+        EXPECT_FALSE(dialog.SpeedButton1Click());
+        EXPECT_EQ(rec().texts(), QStringList{"出库仓库不规范!"}) << text;
+    }
+}
+
+TEST_F(ShipmentListDialogs, SettingsWarehouseStockPriceReceiptsAndNegativeQuantity)
+{
+    cur_sz.sl = QStringLiteral("0.00");
+    Tsp_xschglsz_frm dlg;
+    dlg.FormShow();
+    EXPECT_EQ(dlg.radioButton("RadioButton20")->text(), "库存成本价");
+    EXPECT_TRUE(dlg.radioButton("RadioButton6")->isChecked());
+    dlg.comboBox("ComboBox120")->setCurrentText("二仓库");
+    dlg.radioButton("RadioButton20")->setChecked(true);
+    dlg.checkBox("CheckBox53")->setChecked(true);
+    dlg.lineEdit("Edit92")->setText("-5");
+    rec().answers = {false};
+    dlg.SpeedButton1Click();
+    EXPECT_EQ(rec().texts(), QStringList{"输入的数量为负数,代表商品入库,是否真的要保存?"});
+    EXPECT_EQ(rows("select gjz from sp_kdszb where gjz like 'xschgl%'"), QStringList{});
+    rec().clear();
+    dlg.SpeedButton1Click();
+    EXPECT_EQ(rows("select gjz, mc, bt, coalesce(sz, '~') from sp_kdszb where gjz like 'xschgl%' order by gjz"),
+              (QStringList{"xschgl_ckmc=出库仓库=N=二仓库", "xschgl_cw=收款=N=1", "xschgl_dj=单价=N=8",
+                           "xschgl_sl=数量=N=-5.00"}));
+
+    Tsp_xschglsz_frm small;
+    small.FormShow();
+    EXPECT_TRUE(small.radioButton("RadioButton20")->isChecked());
+    EXPECT_TRUE(small.checkBox("CheckBox53")->isChecked());
+    small.lineEdit("Edit92")->setText("-1000001");
+    rec().clear();
+    small.SpeedButton1Click();
+    EXPECT_EQ(rec().texts(), QStringList{"输入的数量太小了!"});
+}
