@@ -9,6 +9,7 @@
 #include "shell/sp_public_unit.h"
 
 #include <QDesktopServices>
+#include <QTabBar>
 #include <QUrl>
 
 /// Records the addresses handed to the desktop (no browser is started).
@@ -25,10 +26,10 @@ class Tsp_cgjhgl_stub_frm : public MdiChild {
 public:
     Tsp_cgjhgl_stub_frm() : MdiChild(QStringLiteral("sp_cgjhgl_frm"), QStringLiteral("采购进货管理")) {}
 };
-class Tsp_xschgl_frm : public MdiChild {
+class Tsp_xsthgl_frm : public MdiChild {
     Q_OBJECT
 public:
-    Tsp_xschgl_frm() : MdiChild(QStringLiteral("sp_xschgl_frm"), QStringLiteral("销售出货管理")) {}
+    Tsp_xsthgl_frm() : MdiChild(QStringLiteral("sp_xsthgl_frm"), QStringLiteral("销售退货管理")) {}
 };
 /// Another class with the caption of Tsp_cgjhgl_stub_frm.
 class Tsp_cgjhmx_frm : public MdiChild {
@@ -43,7 +44,7 @@ public:
 };
 
 extern Tsp_cgjhgl_stub_frm *sp_cgjhgl_stub_frm;
-extern Tsp_xschgl_frm *sp_xschgl_frm;
+extern Tsp_xsthgl_frm *sp_xsthgl_frm;
 extern Tsp_cgjhmx_frm *sp_cgjhmx_frm;
 extern Tsp_fkdgl_frm *sp_fkdgl_frm;
 
@@ -58,7 +59,7 @@ protected:
         cur_user = {};
         cur_user.czybh = QStringLiteral("00001");
         qv::registerMdiWindow("cggl_cgjhgl", sp_cgjhgl_stub_frm);
-        qv::registerMdiWindow("xsgl_xschgl", sp_xschgl_frm);
+        qv::registerMdiWindow("xsgl_xsthgl", sp_xsthgl_frm);
         qv::registerMdiWindow("cggl_cgjhmx", sp_cgjhmx_frm);
         qv::registerMdiWindow("cwgl_fkdgl", sp_fkdgl_frm);
         m_launch = Tsp_main_frm::launchProgram;
@@ -78,7 +79,7 @@ protected:
         delete main;
         sp_main_frm = nullptr;
         qvtest::pump();
-        for (const char *a : {"cggl_cgjhgl", "xsgl_xschgl", "cggl_cgjhmx", "cwgl_fkdgl"})
+        for (const char *a : {"cggl_cgjhgl", "xsgl_xsthgl", "cggl_cgjhmx", "cwgl_fkdgl"})
             qv::unregisterAction(QString::fromLatin1(a));
         for (const char *scheme : {"http", "https", "file"})
             QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));

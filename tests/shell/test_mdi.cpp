@@ -33,25 +33,25 @@ TEST_F(MdiTest, TabsFollowActivationInTheOrderWindowsWereFirstActivated)
     EXPECT_EQ(main->str_con, "Y");
 
     main->cggl_cgjhglExecute();
-    main->xsgl_xschglExecute();
+    main->xsgl_xsthglExecute();
     main->cggl_cgjhglExecute(); // the second choice only brings it to the front
     qvtest::pump();
 
-    EXPECT_EQ(tabTexts(), (QStringList{"主界面", "采购进货管理", "销售出货管理"}));
+    EXPECT_EQ(tabTexts(), (QStringList{"主界面", "采购进货管理", "销售退货管理"}));
     EXPECT_EQ(currentTab(), "采购进货管理");
     EXPECT_EQ(main->mdiArea()->subWindowList().size(), 3);
     EXPECT_EQ(main->mdiArea()->activeSubWindow(), sp_cgjhgl_stub_frm);
     EXPECT_TRUE(sp_cgjhgl_stub_frm->isMaximized());
     EXPECT_EQ(main->strlist_mdi, (QStringList{"主界面=Tsp_zjm_frm|sp_zjm_frm",
                                               "采购进货管理=Tsp_cgjhgl_stub_frm|sp_cgjhgl_frm",
-                                              "销售出货管理=Tsp_xschgl_frm|sp_xschgl_frm"}));
+                                              "销售退货管理=Tsp_xsthgl_frm|sp_xsthgl_frm"}));
 }
 
 TEST_F(MdiTest, ClosingAChildRemovesItsTabAndLineAndFreesIt)
 {
     showMain();
     main->cggl_cgjhglExecute();
-    main->xsgl_xschglExecute();
+    main->xsgl_xsthglExecute();
     main->cggl_cgjhglExecute();
     QPointer<Tsp_cgjhgl_stub_frm> closed = sp_cgjhgl_stub_frm;
     ASSERT_TRUE(closed);
@@ -61,8 +61,8 @@ TEST_F(MdiTest, ClosingAChildRemovesItsTabAndLineAndFreesIt)
 
     EXPECT_TRUE(closed.isNull());
     EXPECT_EQ(sp_cgjhgl_stub_frm, nullptr);
-    EXPECT_EQ(tabTexts(), (QStringList{"主界面", "销售出货管理"}));
-    EXPECT_EQ(main->strlist_mdi, (QStringList{"主界面=Tsp_zjm_frm|sp_zjm_frm", "销售出货管理=Tsp_xschgl_frm|sp_xschgl_frm"}));
+    EXPECT_EQ(tabTexts(), (QStringList{"主界面", "销售退货管理"}));
+    EXPECT_EQ(main->strlist_mdi, (QStringList{"主界面=Tsp_zjm_frm|sp_zjm_frm", "销售退货管理=Tsp_xsthgl_frm|sp_xsthgl_frm"}));
     // the next use creates it again, with a new tab at the end
     main->cggl_cgjhglExecute();
     ASSERT_NE(sp_cgjhgl_stub_frm, nullptr);
@@ -94,7 +94,7 @@ TEST_F(MdiTest, TwoWindowsWithOneCaptionKeepTheirOwnTabs)
 TEST_F(MdiTest, ClickingTheTabOfAMinimisedChildRestoresAndMaximisesIt)
 {
     showMain();
-    main->xsgl_xschglExecute();
+    main->xsgl_xsthglExecute();
     main->cggl_cgjhglExecute();
     sp_cgjhgl_stub_frm->showMinimized(); // the operator minimises the window in front
     qvtest::pump();
@@ -106,9 +106,9 @@ TEST_F(MdiTest, ClickingTheTabOfAMinimisedChildRestoresAndMaximisesIt)
     EXPECT_TRUE(sp_cgjhgl_stub_frm->isMaximized());
     EXPECT_EQ(main->mdiArea()->activeSubWindow(), sp_cgjhgl_stub_frm);
     EXPECT_EQ(currentTab(), "采购进货管理");
-    main->TabControl1Change(int(tabTexts().indexOf("销售出货管理")));
-    EXPECT_EQ(main->mdiArea()->activeSubWindow(), sp_xschgl_frm);
-    EXPECT_EQ(currentTab(), "销售出货管理");
+    main->TabControl1Change(int(tabTexts().indexOf("销售退货管理")));
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), sp_xsthgl_frm);
+    EXPECT_EQ(currentTab(), "销售退货管理");
 }
 
 TEST_F(MdiTest, CloseAllLeavesOnlyAFreshStartPage)
@@ -116,7 +116,7 @@ TEST_F(MdiTest, CloseAllLeavesOnlyAFreshStartPage)
     cur_user.czybh = "00000";
     showMain();
     QPointer<Tsp_zjm_frm> firstStart = sp_zjm_frm;
-    for (auto open : {&Tsp_main_frm::cggl_cgjhglExecute, &Tsp_main_frm::xsgl_xschglExecute,
+    for (auto open : {&Tsp_main_frm::cggl_cgjhglExecute, &Tsp_main_frm::xsgl_xsthglExecute,
                       &Tsp_main_frm::cggl_cgjhmxExecute, &Tsp_main_frm::cwgl_fkdglExecute})
         (main->*open)(nullptr);
     ASSERT_EQ(main->tabStrip()->count(), 5);
