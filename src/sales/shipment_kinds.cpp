@@ -1,6 +1,7 @@
 #include "sales/shipment_kinds.h"
 
 #include "sales/shipment_edit.h"
+#include "sales/sp_xschglselect_xsch.h"
 
 namespace qv::sales {
 
@@ -43,6 +44,7 @@ const DocKind &shipmentKind()
         k.openEditWindow = [](const QString &mode, Dataset *header, Dataset *lines, docs::DocListWindow *list) {
             openShipmentEditWindow(mode, header, lines, list);
         };
+        k.copyLines = openShipmentCopy;
         return k;
     }();
     return k;

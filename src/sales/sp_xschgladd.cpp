@@ -2,6 +2,7 @@
 
 #include "documents/doc_lines.h"
 #include "sales/shipment_edit.h"
+#include "sales/sp_xschglselect_xsch.h"
 
 #include <QAction>
 #include <QMenu>
@@ -39,4 +40,9 @@ Tsp_xschgladd_frm::Tsp_xschgladd_frm(QWidget *parent) : DocEditWindow(qv::sales:
     addWaitingSource(l, QStringLiteral("积分兑换"), QStringLiteral("N5"));
     if (k.importLines)
         l->setImporter([this] { kind().importLines(this); });
+}
+
+void Tsp_xschgladd_frm::freeFamilyPickers()
+{
+    qv::sales::freeShipmentPickers();
 }

@@ -8,6 +8,9 @@ class Tsp_xschgladd_frm : public qv::docs::DocEditWindow {
     Q_OBJECT
 public:
     explicit Tsp_xschgladd_frm(QWidget *parent = nullptr);
+
+protected:
+    void freeFamilyPickers() override;
 };
 
 extern Tsp_xschgladd_frm *sp_xschgladd_frm;

@@ -5,10 +5,9 @@
 #include "documents/doc_voucher.h"
 #include "sales/sales_columns.h"
 #include "sales/sales_kinds.h"
+#include "sales/sales_pickers.h"
 #include "sales/sp_xsddglfind.h"
 #include "shell/actionregistry.h"
-#include "shell/handler_guard.h"
-#include "shell/scoped_context.h"
 #include "shell/sp_public_unit.h"
 
 QPointer<Tsp_xsddglselect_xsdd_frm> sp_xsddglselect_xsdd_frm;
@@ -52,16 +51,7 @@ docs::SourcePickerConfig orderPickerConfig(bool copy)
 
 void openOrderCopy(qv::docs::DocEditWindow *window)
 {
-    // lines keep the customer article numbers the picker copies; the flags
-    // come back when it closes, also after an error
-    qv::ScopedContext context;
-    context.set(goods_pick.sp_kd_select_bs, 1);
-    context.set(partner_filter.wldwlh, QStringLiteral("N"));
-    qv::runGuarded(window, [&] {
-        if (!sp_xsddglselect_xsdd_frm)
-            sp_xsddglselect_xsdd_frm = new Tsp_xsddglselect_xsdd_frm(modalParent());
-        sp_xsddglselect_xsdd_frm->open(window);
-    });
+    openCopyPicker(sp_xsddglselect_xsdd_frm, window);
 }
 
 void freeOrderPickers()

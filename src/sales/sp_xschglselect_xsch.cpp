@@ -1,0 +1,60 @@
+#include "sales/sp_xschglselect_xsch.h"
+
+#include "sales/sales_pickers.h"
+#include "sales/shipment_families.h"
+#include "sales/shipment_kinds.h"
+
+QPointer<Tsp_xschglselect_xsch_frm> sp_xschglselect_xsch_frm;
+
+namespace {
+
+qv::docs::SourcePickerConfig shipmentCopyConfig()
+{
+    using namespace qv::docs;
+    SourcePickerConfig c;
+    const qv::DocKind &kind = qv::sales::shipmentKind();
+    c.windowName = QStringLiteral("sp_xschglselect_xsch_frm");
+    c.caption = QStringLiteral("销售出货管理");
+    c.headerTable = kind.headerTable;
+    c.lineTable = kind.lineTable;
+    // returns and exchanges share the table and are never offered
+    c.numberPattern = kind.numberPattern();
+    c.copy = true;
+    c.layoutKey = QStringLiteral("sp_xschgl_frm");
+    c.settingsPrefix = kind.settingsPrefix;
+    c.iniSection = QStringLiteral("xschgl");
+    DocColumns header = qv::sales::shipmentHeaderColumns();
+    // the picker also shows the done flag, after the currency
+    int at = 0;
+    while (at < header.size() && qstrcmp(header.at(at).field, "bbmc") != 0)
+        ++at;
+    header.insert(qMin(at + 1, int(header.size())), DocColumn{"sfone", "已完成", 50});
+    c.headerColumns = header;
+    c.lineColumns = qv::sales::shipmentLineColumns();
+    c.headerAmounts = QStringLiteral("yje"); // formatted, not shown
+    c.doneColour = false;
+    c.makeQueryDialog = [](SourcePicker *picker) -> QDialog * {
+        return new Tsp_xschglselect_xschfind_frm(
+            [picker](const QString &sql, const QVariantMap &params) { picker->reopenHeaders(sql, params); }, picker);
+    };
+    return c;
+}
+
+} // namespace
+
+namespace qv::sales {
+
+void openShipmentCopy(qv::docs::DocEditWindow *window)
+{
+    openCopyPicker(sp_xschglselect_xsch_frm, window);
+}
+
+void freeShipmentPickers()
+{
+    delete sp_xschglselect_xsch_frm.data();
+    sp_xschglselect_xsch_frm = nullptr;
+}
+
+} // namespace qv::sales
+
+Tsp_xschglselect_xsch_frm::Tsp_xschglselect_xsch_frm(QWidget *parent) : SourcePicker(shipmentCopyConfig(), parent) {}
