@@ -4,7 +4,7 @@
 
 #include <QLineEdit>
 
-#include <deque>
+#include <map>
 
 namespace qv::docs {
 
@@ -17,19 +17,18 @@ struct Registered {
     DocListWindow *window = nullptr;
 };
 
-// A deque keeps the entries in place: the menu actions hold references.
-std::deque<Registered> &registry()
+// Keyed by the family's code; a map keeps the entries in place, since the
+// menu actions hold references.
+std::map<QString, Registered> &registry()
 {
-    static std::deque<Registered> r;
+    static std::map<QString, Registered> r;
     return r;
 }
 
 Registered *find(const QString &code)
 {
-    for (Registered &r : registry())
-        if (r.family.kind.code == code)
-            return &r;
-    return nullptr;
+    const auto it = registry().find(code);
+    return it == registry().end() ? nullptr : &it->second;
 }
 
 } // namespace
@@ -40,8 +39,7 @@ void registerFamily(const DocFamily &family)
     if (r) {
         r->family = family;
     } else {
-        registry().push_back({family, nullptr});
-        r = &registry().back();
+        r = &registry().emplace(family.kind.code, Registered{family, nullptr}).first->second;
         // the statement check reads the configuration registered at the time it runs
         const QString code = family.kind.code;
         registerDocFamily([code]() -> DocEditConfig {
@@ -71,7 +69,7 @@ const DocFamily *findFamily(const QString &code)
 QList<const DocFamily *> registeredFamilies()
 {
     QList<const DocFamily *> out;
-    for (const Registered &r : registry())
+    for (const auto &[code, r] : registry())
         out << &r.family;
     return out;
 }
