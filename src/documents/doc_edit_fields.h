@@ -95,6 +95,13 @@ HeaderField registerField(const QString &name, const QString &caption, const QSt
 /// the customer at every look-up and save, hidden without staff performance.
 QList<HeaderField> customerStaffFields(int row);
 
+/// The header every partner document shares: date (captioned `dateCaption`),
+/// handler, number, the partner ("供应商" / "客户" + 编号, 名称) with its
+/// address, phones and discount, then `afterDiscount` (a customer's salesmen),
+/// the contact, tax rate, settlement, currency and remark.
+QList<HeaderField> partnerHeaderFields(const QString &dateCaption, const QString &partnerWord,
+                                       const QList<HeaderField> &afterDiscount = {});
+
 /// The partner a document names, by its role: the register it is looked up
 /// in and the messages of the look-up and the save. The header fields of
 /// kinds Party / PartyCopy / Contact work on it.
