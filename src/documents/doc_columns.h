@@ -47,6 +47,13 @@ const DocColumns &contactColumns();
 /// 审核 … 备注: the document's state, who did what when, and the remark.
 const DocColumns &stateColumns();
 
+/// A document line's columns: the goods, 数量, the executed quantity
+/// (`executedField` titled `executedTitle`) with 还剩数量 when given, 单价,
+/// 折扣, 金额, 条码, the partner's item number (`itemNumberTitle`), 源单单号
+/// when the lines come from source documents, 备注.
+DocColumns lineColumns(const char *itemNumberTitle, const char *executedField = nullptr,
+                       const char *executedTitle = nullptr, bool sourceNumber = false);
+
 /// The formats and footer sums of a family's two grids, from its columns.
 struct GridFormats {
     QString headerAmounts, headerSums, headerCommon;

@@ -4,8 +4,6 @@ namespace qv::purchase {
 
 namespace {
 constexpr auto A = docs::ColumnFormat::Amount;
-constexpr auto Q = docs::ColumnFormat::Quantity;
-constexpr auto P = docs::ColumnFormat::Price;
 constexpr auto C = docs::ColumnFormat::Common;
 } // namespace
 
@@ -23,16 +21,7 @@ const Columns &requisitionHeaderColumns()
 
 const Columns &requisitionLineColumns()
 {
-    static const Columns c = docs::goodsColumns()
-                             + Columns{{"sl", "数量", 70, Q, true},
-                                       {"ddsl", "已订数量", 70, Q, true},
-                                       {"hssl", "还剩数量", 70, Q, true},
-                                       {"dj", "单价", 70, P},
-                                       {"zk", "折扣", 60, C},
-                                       {"je", "金额", 70, A, true},
-                                       {"sptxm", "条码", 90},
-                                       {"wldwlh", "供应商料号", 100},
-                                       {"bz", "备注", 150}};
+    static const Columns c = docs::lineColumns("供应商料号", "ddsl", "已订数量");
     return c;
 }
 
@@ -52,17 +41,7 @@ const Columns &orderHeaderColumns()
 
 const Columns &orderLineColumns()
 {
-    static const Columns c = docs::goodsColumns()
-                             + Columns{{"sl", "数量", 70, Q, true},
-                                       {"jhsl", "已进数量", 70, Q, true},
-                                       {"hssl", "还剩数量", 70, Q, true},
-                                       {"dj", "单价", 70, P},
-                                       {"zk", "折扣", 60, C},
-                                       {"je", "金额", 70, A, true},
-                                       {"sptxm", "条码", 90},
-                                       {"wldwlh", "供应商料号", 100},
-                                       {"yddh", "源单单号", 88},
-                                       {"bz", "备注", 150}};
+    static const Columns c = docs::lineColumns("供应商料号", "jhsl", "已进数量", true);
     return c;
 }
 
@@ -81,10 +60,7 @@ const Columns &receiptHeaderColumns()
 
 const Columns &receiptLineColumns()
 {
-    static const Columns c = docs::goodsColumns() + Columns{{"sl", "数量", 70, Q, true}, {"dj", "单价", 70, P},
-                                                            {"zk", "折扣", 60, C},       {"je", "金额", 70, A, true},
-                                                            {"sptxm", "条码", 90},       {"wldwlh", "供应商料号", 100},
-                                                            {"yddh", "源单单号", 88},    {"bz", "备注", 150}};
+    static const Columns c = docs::lineColumns("供应商料号", nullptr, nullptr, true);
     return c;
 }
 

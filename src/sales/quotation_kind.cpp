@@ -19,8 +19,6 @@ using docs::DocSettingsConfig;
 namespace {
 
 constexpr auto A = docs::ColumnFormat::Amount;
-constexpr auto Q = docs::ColumnFormat::Quantity;
-constexpr auto P = docs::ColumnFormat::Price;
 constexpr auto C = docs::ColumnFormat::Common;
 
 /// A flag step of a quotation: the state service's conditional update of the
@@ -76,16 +74,7 @@ const docs::DocColumns &quotationHeaderColumns()
 
 const docs::DocColumns &quotationLineColumns()
 {
-    static const docs::DocColumns c = docs::goodsColumns()
-                                      + docs::DocColumns{{"sl", "数量", 70, Q, true},
-                                                         {"ddsl", "已订数量", 70, Q, true},
-                                                         {"hssl", "还剩数量", 70, Q, true},
-                                                         {"dj", "单价", 70, P},
-                                                         {"zk", "折扣", 60, C},
-                                                         {"je", "金额", 70, A, true},
-                                                         {"sptxm", "条码", 90},
-                                                         {"wldwlh", "客户料号", 100},
-                                                         {"bz", "备注", 150}};
+    static const docs::DocColumns c = docs::lineColumns("客户料号", "ddsl", "已订数量");
     return c;
 }
 

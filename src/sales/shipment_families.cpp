@@ -64,15 +64,7 @@ const docs::DocColumns &shipmentHeaderColumns()
 
 const docs::DocColumns &shipmentLineColumns()
 {
-    static const docs::DocColumns c = docs::goodsColumns()
-                                      + docs::DocColumns{{"sl", "数量", 70, ColumnFormat::Quantity, true},
-                                                         {"dj", "单价", 70, ColumnFormat::Price},
-                                                         {"zk", "折扣", 60, ColumnFormat::Common},
-                                                         {"je", "金额", 70, ColumnFormat::Amount, true},
-                                                         {"sptxm", "条码", 90},
-                                                         {"wldwlh", "客户料号", 100},
-                                                         {"yddh", "源单单号", 88},
-                                                         {"bz", "备注", 150}};
+    static const docs::DocColumns c = docs::lineColumns("客户料号", nullptr, nullptr, true);
     return c;
 }
 
