@@ -51,7 +51,7 @@ docs::SourcePickerConfig orderPickerConfig(bool copy)
 
 void openOrderCopy(qv::docs::DocEditWindow *window)
 {
-    openCopyPicker(sp_xsddglselect_xsdd_frm, window);
+    openLinePicker(sp_xsddglselect_xsdd_frm, window);
 }
 
 void freeOrderPickers()
