@@ -14,6 +14,7 @@
 #include "platform/dataset/dataset.h"
 #include "sales/sales_columns.h"
 #include "sales/sp_xschgl.h"
+#include "sales/sp_xsddgl.h"
 #include "sales/sp_xschgladd.h"
 #include "sales/sp_xschglselect_xsch.h"
 #include "sales/sp_xsddglselect.h"
@@ -301,6 +302,39 @@ TEST_F(ShipmentOrders, DoneOnAnOrderCompletedElsewhereAndTheOptions)
     cur_user.czyqx.clear();
 }
 
+// 审核 in the picker is the order list's approval: the money received with
+// the order becomes a YS deposit voucher, which the list's reversal removes;
+// 查看 shows the order in its edit window.
+TEST_F(ShipmentOrders, ApproveAndLookAreTheOrderListsOwn)
+{
+    order(QStringLiteral("XD2612010001"), QStringLiteral("NN"), {{"G1", "2", "3", "1", "0"}});
+    run(QStringLiteral("update sp_xsddb set cxyje = 5, zffs = '现金', zhmc = '工行'"));
+    auto w = shipmentWindow();
+    inPicker(*w, [&](Tsp_xsddglselect_frm &p) {
+        EXPECT_EQ(p.ADOQuery1.recordCount(), 0);
+        p.SpeedButton66Click(); // 最近
+        ASSERT_EQ(p.ADOQuery1.recordCount(), 1);
+        p.SpeedButton55Click();
+        p.SpeedButton60Click();
+        EXPECT_EQ(p.ADOQuery1.str(QStringLiteral("sfsh")), QStringLiteral("Y"));
+        p.SpeedButton55Click();
+        p.SpeedButton82Click();
+    });
+    EXPECT_EQ(rec().texts(), (QStringList{"此单据还没有审核!", "审核过后,单据将不能修改与删除,真的要审核吗?"}));
+    EXPECT_TRUE(rec().modalClasses.contains(QStringLiteral("Tsp_xsddgladd_frm")))
+        << rec().modalClasses.join(',').toStdString();
+    EXPECT_EQ(w->lines()->lines()->recordCount(), 1);
+    EXPECT_EQ(rows(QStringLiteral("select v.lx, trim_scale(v.ze), h.sfsh, trim_scale(h.cwyje), h.cwdh = v.djbh"
+                                  " from sp_skdb as v cross join sp_xsddb as h")),
+              QStringList{QStringLiteral("预收款=5=Y=5=true")});
+
+    auto list = std::make_unique<Tsp_xsddgl_frm>();
+    ASSERT_TRUE(list->headerQuery()->locate(QStringLiteral("djbh"), {QStringLiteral("XD2612010001")}));
+    list->SpeedButton7Click(); // 反审
+    EXPECT_EQ(value(QStringLiteral("select sfsh || (select count(*) from sp_skdb) from sp_xsddb")),
+              QStringLiteral("N0"));
+}
+
 // The frame's options as a family of the shipment tables declares them: the
 // done flag sftwo drives 未完成, 完成 and the colour; lines with a negative
 // quantity or amount are refused by 选中 (before 省略已完成) and skipped by 选中全部.
@@ -423,4 +457,10 @@ TEST_F(ShipmentOrders, OrderToShipmentAndBack)
     rec().clear();
     list->SpeedButton7Click(); // 反审
     EXPECT_EQ(state(), QStringLiteral("N|100|0|Y|0||0")) << rec().texts().join('|').toStdString();
+
+    // the picker lives until the shipment window closes
+    ASSERT_TRUE(sp_xsddglselect_frm);
+    rec().answers = {true};
+    second->reject();
+    EXPECT_FALSE(sp_xsddglselect_frm);
 }
