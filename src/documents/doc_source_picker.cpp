@@ -280,6 +280,8 @@ bool SourcePicker::FormCreate()
             hideDiscount();
         if (cur_sz.bbmc != 1)
             hideColumn(DBGridEh1, QStringLiteral("bbmc"));
+        if (m_config.headerColumnRules)
+            m_config.headerColumnRules(DBGridEh1);
         setupDocGrids(DBGridEh1, DBGridEh2, formats);
     } catch (const std::exception &) {
         showInfo(kLoadError, this);

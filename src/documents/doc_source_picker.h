@@ -70,6 +70,10 @@ struct SourcePickerConfig {
         Refuse, ///< 选中 refuses such a line with a message, 选中全部 skips it silently
     };
     NegativeLines negativeLines = NegativeLines::Take;
+    /// The family's own rules on the header grid (hide_staff_columns …), as its
+    /// list window applies them; run at creation after the discount and
+    /// currency rules.
+    std::function<void(qv::DataGrid *headers)> headerColumnRules;
     /// 审核 of the current header row; true when it went through.
     std::function<bool(qv::Dataset *header, QWidget *parent)> approve;
     /// 查看: the current header in its edit window, mode "look".

@@ -34,6 +34,7 @@ qv::docs::SourcePickerConfig shipmentCopyConfig()
     c.lineColumns = qv::sales::shipmentLineColumns();
     c.headerAmounts = QStringLiteral("yje"); // formatted, not shown
     c.doneColumn.clear(); // never green
+    c.headerColumnRules = qv::sales::shipmentFamily().list.headerColumnRules;
     c.makeQueryDialog = [](SourcePicker *picker) -> QDialog * {
         return new Tsp_xschglselect_xschfind_frm(
             [picker](const QString &sql, const QVariantMap &params) { picker->reopenHeaders(sql, params); }, picker);

@@ -12,6 +12,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/settings.h"
 #include "platform/dataset/dataset.h"
+#include "platform/grid/datagrid.h"
 #include "sales/sales_columns.h"
 #include "sales/sp_xschgl.h"
 #include "sales/sp_xsddgl.h"
@@ -47,6 +48,7 @@ protected:
         cur_sz.dj = QStringLiteral("0.00");
         cur_sz.je = QStringLiteral("0.00");
         cur_sz.common = QStringLiteral("0.##");
+        cur_sz.xsyj = 0; // no staff columns in the grids
         partner_filter = Tgl_bs{};
         goods_pick.sp_kd_select_bs = 0;
         run(QStringLiteral("insert into sp_spkcb (ckbh, spbh, kcsl, kcdj) values ('01', 'G1', 100, 2), ('01', 'G2', 50, 1)"));
@@ -220,6 +222,8 @@ TEST_F(ShipmentOrders, RefusalsSkipsAndTheHeaderFilledOnce)
     auto w = shipmentWindow();
     inPicker(*w, [&](Tsp_xsddglselect_frm &p) {
         EXPECT_EQ(p.windowTitle(), QStringLiteral("销售订单管理"));
+        // the order list's column rules: staff columns hidden with xsyj 0
+        EXPECT_FALSE(p.DBGridEh1->columnByField(QStringLiteral("zrxm"))->isVisible());
         EXPECT_EQ(p.ADOQuery1.recordCount(), 2) << "approved, not void, not done";
         p.SpeedButton1Click(); // 全部
         EXPECT_EQ(p.ADOQuery1.recordCount(), 4);
