@@ -5,13 +5,14 @@
 
 QPointer<Tsp_xsddglselect_frm> sp_xsddglselect_frm;
 
-Tsp_xsddglselect_frm::Tsp_xsddglselect_frm(QWidget *parent)
-    : SourcePicker(qv::sales::orderPickerConfig(false), parent)
-{
-}
+Tsp_xsddglselect_frm::Tsp_xsddglselect_frm(QWidget *parent) : SourcePicker(qv::sales::orderPickerConfig(false), parent)
+{}
 
 namespace qv::sales {
 
-void openOrderLines(qv::docs::DocEditWindow *window) { openLinePicker(sp_xsddglselect_frm, window); }
+void openOrderLines(qv::docs::DocEditWindow *window)
+{
+    openLinePicker(sp_xsddglselect_frm, window);
+}
 
 } // namespace qv::sales

@@ -15,9 +15,9 @@
 #include "platform/grid/datagrid.h"
 #include "sales/sales_columns.h"
 #include "sales/sp_xschgl.h"
-#include "sales/sp_xsddgl.h"
 #include "sales/sp_xschgladd.h"
 #include "sales/sp_xschglselect_xsch.h"
+#include "sales/sp_xsddgl.h"
 #include "sales/sp_xsddglselect.h"
 #include "sales/sp_xsddglselect_xsdd.h"
 #include "shell/sp_public_unit.h"
@@ -51,7 +51,8 @@ protected:
         cur_sz.xsyj = 0; // no staff columns in the grids
         partner_filter = Tgl_bs{};
         goods_pick.sp_kd_select_bs = 0;
-        run(QStringLiteral("insert into sp_spkcb (ckbh, spbh, kcsl, kcdj) values ('01', 'G1', 100, 2), ('01', 'G2', 50, 1)"));
+        run(QStringLiteral(
+            "insert into sp_spkcb (ckbh, spbh, kcsl, kcdj) values ('01', 'G1', 100, 2), ('01', 'G2', 50, 1)"));
     }
     void TearDown() override
     {
@@ -68,7 +69,7 @@ protected:
         std::vector<Line> rows;
         for (const auto &l : lines) {
             const double je = QString::fromLatin1(l[1]).toDouble() * QString::fromLatin1(l[2]).toDouble()
-                * QString::fromLatin1(l[3]).toDouble();
+                              * QString::fromLatin1(l[3]).toDouble();
             rows.push_back({QString::fromLatin1(l[0]), QStringLiteral("瓶"), QString::fromLatin1(l[1]),
                             QString::number(je, 'f', 2)});
         }
@@ -168,13 +169,10 @@ TEST_F(ShipmentOrders, QuantityRule)
         QString taken; // "sl/je", or the refusal
     };
     const Case cases[] = {
-        {"10", "3.33", "0.9", "0", true, "10/29.97"},
-        {"10", "3.33", "0.9", "4", true, "6/17.98"},
-        {"10", "3.33", "0.9", "9.996", true, kDoneG1},    // 0.004 left shows as 0: done
-        {"10", "3.33", "0.9", "9.996", false, "0/0.00"},
-        {"10", "3.33", "0.9", "10", true, kDoneG1},
-        {"10", "3.33", "0.9", "12", true, kDoneG1},
-        {"10", "3.33", "0.9", "12", false, "0/0.00"},
+        {"10", "3.33", "0.9", "0", true, "10/29.97"},    {"10", "3.33", "0.9", "4", true, "6/17.98"},
+        {"10", "3.33", "0.9", "9.996", true, kDoneG1}, // 0.004 left shows as 0: done
+        {"10", "3.33", "0.9", "9.996", false, "0/0.00"}, {"10", "3.33", "0.9", "10", true, kDoneG1},
+        {"10", "3.33", "0.9", "12", true, kDoneG1},      {"10", "3.33", "0.9", "12", false, "0/0.00"},
         {"10", "3.33", "0.9", "-2", true, "10/29.97"}, // more left than ordered
         {"-3", "2", "1", "0", false, "-3/-6.00"},
     };
@@ -215,7 +213,8 @@ TEST_F(ShipmentOrders, RefusalsSkipsAndTheHeaderFilledOnce)
 {
     order(QStringLiteral("XD2612010001"), QStringLiteral("NN"), {{"G1", "1", "3", "1", "0"}});
     order(QStringLiteral("XD2612010002"), QStringLiteral("YY"), {{"G1", "1", "3", "1", "0"}});
-    order(QStringLiteral("XD2612010003"), QStringLiteral("YN"), {{"G1", "2", "3", "1", "0"}, {"G2", "5", "2", "1", "5"}});
+    order(QStringLiteral("XD2612010003"), QStringLiteral("YN"),
+          {{"G1", "2", "3", "1", "0"}, {"G2", "5", "2", "1", "5"}});
     order(QStringLiteral("XD2612010004"), QStringLiteral("YN"), {{"G2", "1", "2", "1", "0"}});
     run(QStringLiteral("update sp_xsddb set wldwbh = 'K03', wldwmc = '远方客户', hsl = 5, jzfs = '月结',"
                        " bbmc = '人民币', lxr_xm = '赵六' where djbh = 'XD2612010004'"));
@@ -237,8 +236,8 @@ TEST_F(ShipmentOrders, RefusalsSkipsAndTheHeaderFilledOnce)
         ASSERT_TRUE(p.ADOQuery1.locate(QStringLiteral("djbh"), {QStringLiteral("XD2612010004")}));
         p.SpeedButton2Click();
     });
-    EXPECT_EQ(rec().texts(), (QStringList{"此单据还没有审核!", "此单据还没有审核!", "此单据已经被作废!",
-                                          "此单据已经被作废!"}));
+    EXPECT_EQ(rec().texts(),
+              (QStringList{"此单据还没有审核!", "此单据还没有审核!", "此单据已经被作废!", "此单据已经被作废!"}));
     qv::Dataset *lines = w->lines()->lines();
     ASSERT_EQ(lines->recordCount(), 2);
     lines->first();
@@ -344,9 +343,9 @@ TEST_F(ShipmentOrders, ApproveAndLookAreTheOrderListsOwn)
 // quantity or amount are refused by 选中 (before 省略已完成) and skipped by 选中全部.
 TEST_F(ShipmentOrders, DoneFlagAndNegativeLinesAreTheFamilysOptions)
 {
-    const auto ids = saveDoc(QStringLiteral("sp_xsch"), QStringLiteral("XC2612010001"),
-                             {{"G1", "瓶", "-2", "-5"}, {"G2", "瓶", "3", "-6"}, {"G1", "瓶", "4", "10"},
-                              {"G2", "瓶", "1", "2"}});
+    const auto ids =
+        saveDoc(QStringLiteral("sp_xsch"), QStringLiteral("XC2612010001"),
+                {{"G1", "瓶", "-2", "-5"}, {"G2", "瓶", "3", "-6"}, {"G1", "瓶", "4", "10"}, {"G2", "瓶", "1", "2"}});
     saveDoc(QStringLiteral("sp_xsch"), QStringLiteral("XC2612010002"), {{"G1", "瓶", "1", "2"}});
     run(QStringLiteral("update sp_xschb set sfsh = 'Y', sfone = 'Y', sftwo = 'N';"
                        "update sp_xschb set sftwo = 'Y' where djbh = 'XC2612010002';"));
