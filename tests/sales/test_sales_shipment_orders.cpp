@@ -18,6 +18,7 @@
 #include "sales/sp_xschgladd.h"
 #include "sales/sp_xschglselect_xsch.h"
 #include "sales/sp_xsddgl.h"
+#include "sales/sp_xsddglfind.h"
 #include "sales/sp_xsddglselect.h"
 #include "sales/sp_xsddglselect_xsdd.h"
 #include "shell/sp_public_unit.h"
@@ -276,6 +277,14 @@ TEST_F(ShipmentOrders, DoneOnAnOrderCompletedElsewhereAndTheOptions)
         p.SpeedButton12Click(); // now refused from the row shown
         p.SpeedButton10Click(); // 未完成
         EXPECT_EQ(p.ADOQuery1.recordCount(), 0);
+        // 查询: the order query with 执行情况 fills the picker's list
+        p.SpeedButton5Click();
+        auto *find = qobject_cast<Tsp_xsddglselectfind_frm *>(p.queryDialog());
+        ASSERT_NE(find, nullptr);
+        find->lineEdit(QStringLiteral("Edit1"))->setText(QStringLiteral("XD2612010002"));
+        find->SpeedButton1Click();
+        ASSERT_EQ(p.ADOQuery1.recordCount(), 1);
+        EXPECT_EQ(p.ADOQuery1.str(QStringLiteral("djbh")), QStringLiteral("XD2612010002"));
         p.CheckBox1->setChecked(false);
         p.CheckBox1Click();
     });
