@@ -97,10 +97,12 @@ void book(DocStepContext &ctx, const VoucherPolicy &p, const QVariant &cwdh, dou
         exec(ctx.db, kBook.arg(table, money), {{"cwdh", cwdh}, {"x", text(x)}, {"djbh", ctx.djbh}});
 }
 
-/// A document that moves stock: lines going out or money coming in ask first;
-/// then the stock check.
-bool stockChecks(DocStepContext &ctx, const QString &sign)
+/// A document that moves stock: lines moving the other way than the document
+/// (goods and money) ask first on approval; then the negative-stock check in
+/// the direction the step moves the stock.
+bool stockChecks(DocStepContext &ctx)
 {
+    const bool issues = ctx.kind->stockSign < 0;
     if (ctx.step == DocStep::Approve) {
         bool negQty = false, negAmount = false;
         try {
@@ -115,14 +117,36 @@ bool stockChecks(DocStepContext &ctx, const QString &sign)
             return false;
         }
         if (negQty
-            && !askYesNo(QStringLiteral("存在着一些商品的数量为负数,代表商品出库的意思,是否真的要审核?"), ctx.parent))
+            && !askYesNo(QStringLiteral("存在着一些商品的数量为负数,代表商品%1的意思,是否真的要审核?")
+                             .arg(issues ? QStringLiteral("入库") : QStringLiteral("出库")),
+                         ctx.parent))
             return false;
         if (negAmount
-            && !askYesNo(QStringLiteral("存在着一些商品的金额为负数,代表收款的意思,是否真的要审核?"), ctx.parent))
+            && !askYesNo(QStringLiteral("存在着一些商品的金额为负数,代表%1的意思,是否真的要审核?")
+                             .arg(issues ? QStringLiteral("付款") : QStringLiteral("收款")),
+                         ctx.parent))
             return false;
     }
+    const bool rises = (ctx.step == DocStep::Approve) != issues;
     return check_negative_stock(ctx.kind->headerTable, ctx.kind->lineTable, ctx.djbh, QStringLiteral("ckbh"),
-                                QStringLiteral("ckmc"), QStringLiteral("sl"), sign);
+                                QStringLiteral("ckmc"), QStringLiteral("sl"),
+                                rises ? QStringLiteral("+") : QStringLiteral("-"));
+}
+
+/// The question of a step of a document that moves stock.
+QString stockQuestion(const qv::DocKind &kind, DocStep step)
+{
+    const bool rises = (step == DocStep::Approve) != (kind.stockSign < 0);
+    const QString way = rises ? QStringLiteral("增加") : QStringLiteral("减少");
+    switch (step) {
+    case DocStep::Approve:
+        return QStringLiteral("审核过后,商品的库存数量将会相应的%1,单据将不能修改与删除,真的要审核吗?").arg(way);
+    case DocStep::Reverse:
+        return QStringLiteral("反审过后,商品的库存数量将会相应的%1,单据将可以修改与删除,真的要反审吗?").arg(way);
+    case DocStep::Void:
+        break;
+    }
+    return QStringLiteral("作废过后,商品的库存数量将会相应的%1,单据将不能反审与删除,真的要作废吗?").arg(way);
 }
 
 } // namespace
@@ -232,33 +256,20 @@ bool askAutoVoucher(DocStepContext &ctx, const VoucherPolicy &p, DocStep step)
 DocStepHooks docStepHooks(const qv::DocKind &kind, DocStep step)
 {
     DocStepHooks h;
-    const bool stock = kind.movesStock;
     std::shared_ptr<const VoucherPolicy> voucher = kind.voucher;
-    switch (step) {
-    case DocStep::Approve:
-        h.question = stock ? QStringLiteral("审核过后,商品的库存数量将会相应的增加,单据将不能修改与删除,真的要审核吗?")
-                           : plainQuestion(step);
-        if (stock)
-            h.beforeQuestion = [](DocStepContext &ctx) { return stockChecks(ctx, QStringLiteral("+")); };
-        if (voucher)
+    if (kind.movesStock) {
+        h.question = stockQuestion(kind, step);
+        h.beforeQuestion = stockChecks;
+    } else {
+        h.question = plainQuestion(step);
+    }
+    if (voucher) {
+        if (step == DocStep::Approve) {
             h.inTransaction = [voucher](DocStepContext &ctx) { writeAutoVoucher(ctx, *voucher); };
-        break;
-    case DocStep::Reverse:
-    case DocStep::Void: {
-        const bool rev = step == DocStep::Reverse;
-        if (stock) {
-            h.question = rev ? QStringLiteral("反审过后,商品的库存数量将会相应的减少,单据将可以修改与删除,真的要反审吗?")
-                             : QStringLiteral("作废过后,商品的库存数量将会相应的减少,单据将不能反审与删除,真的要作废吗?");
-            h.beforeQuestion = [](DocStepContext &ctx) { return stockChecks(ctx, QStringLiteral("-")); };
         } else {
-            h.question = plainQuestion(step);
-        }
-        if (voucher) {
             h.afterQuestion = [voucher, step](DocStepContext &ctx) { return askAutoVoucher(ctx, *voucher, step); };
             h.inTransaction = [voucher](DocStepContext &ctx) { removeAutoVoucher(ctx, *voucher); };
         }
-        break;
-    }
     }
     return h;
 }

@@ -1,8 +1,11 @@
 #include "sales/shipment_kinds.h"
 
+#include "sales/shipment_approval.h"
 #include "sales/shipment_edit.h"
 #include "sales/sp_xschglselect_xsch.h"
 #include "sales/sp_xsddglselect.h"
+
+#include <memory>
 
 namespace qv::sales {
 
@@ -45,6 +48,8 @@ const DocKind &shipmentKind()
         k.openEditWindow = [](const QString &mode, Dataset *header, Dataset *lines, docs::DocListWindow *list) {
             openShipmentEditWindow(mode, header, lines, list);
         };
+        k.stockSign = -1;
+        k.voucher = std::make_shared<docs::VoucherPolicy>(shipmentReceiptPolicy());
         k.sourceLines = openOrderLines;
         k.copyLines = openShipmentCopy;
         return k;

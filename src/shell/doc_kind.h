@@ -53,6 +53,9 @@ struct DocKind {
     /// Approval moves stock: the questions name the stock, the lines' signs
     /// are asked about and the negative-stock check runs.
     bool movesStock = false;
+    /// The way approval moves the stock: 1 in (receipts), -1 out (shipments);
+    /// reversal and void move it back. The questions and checks follow it.
+    int stockSign = 1;
     /// The automatic voucher the approval writes for money paid or received
     /// with the document; null: none.
     std::shared_ptr<const qv::docs::VoucherPolicy> voucher;
