@@ -1,6 +1,9 @@
 #include "sales/shipment_kinds.h"
 
+#include "documents/doc_family.h"
 #include "sales/shipment_edit.h"
+#include "sales/shipment_families.h"
+#include "sales/sp_djdr_xsch.h"
 #include "sales/sp_xschglselect_xsch.h"
 
 namespace qv::sales {
@@ -45,6 +48,7 @@ const DocKind &shipmentKind()
             openShipmentEditWindow(mode, header, lines, list);
         };
         k.copyLines = openShipmentCopy;
+        k.importLines = [](docs::DocEditWindow *w) { docs::runFamilyImport(shipmentFamily(), w); };
         return k;
     }();
     return k;
@@ -52,8 +56,12 @@ const DocKind &shipmentKind()
 
 const DocKind &returnKind()
 {
-    static const DocKind k = shipmentTableKind(QStringLiteral("xsth"), QStringLiteral("销售退货"), QStringLiteral("XT"),
-                                               QStringLiteral("05a4f1"));
+    static const DocKind k = [] {
+        DocKind k = shipmentTableKind(QStringLiteral("xsth"), QStringLiteral("销售退货"), QStringLiteral("XT"),
+                                      QStringLiteral("05a4f1"));
+        k.importLines = runReturnImport;
+        return k;
+    }();
     return k;
 }
 
