@@ -5,6 +5,7 @@
 #include "sales/sales_fixture.h"
 
 #include "platform/dataset/dataset.h"
+#include "documents/doc_family.h"
 #include "platform/grid/datagrid.h"
 #include "platform/report/report.h"
 #include "sales/sp_xschgl.h"
@@ -228,24 +229,36 @@ TEST_F(ShipmentList, MenuColumnsAndRights)
     qv_register_sales_windows();
     ASSERT_TRUE(qv::isActionRegistered("xsgl_xschgl"));
     saveShipment("10", "500", "0", "20");
-    run("insert into sp_xschb (djbh, kdrq, ckbh, wldwbh, sfsh, sfzf) values ('XT2612010001', '2026-12-01', '01', 'K01',"
-        " 'N', 'N'), ('XC2612010002', '2026-12-02', '01', 'K01', 'Y', 'Y'), ('XC2612010003', '2026-12-03', '01',"
-        " 'K01', 'Y', 'N')");
+    run("insert into sp_xschb (djbh, kdrq, ckbh, wldwbh, sfsh, sfzf, sfone, sfcw) values ('XT2612010001', '2026-12-01',"
+        " '01', 'K01', 'N', 'N', 'N', 'N'), ('XC2612010002', '2026-12-02', '01', 'K01', 'Y', 'Y', 'N', 'N'),"
+        " ('XC2612010003', '2026-12-03', '01', 'K01', 'Y', 'N', 'Y', 'Y'), ('XC2612010004', '2026-12-04', '01', 'K01',"
+        " 'Y', 'N', 'N', 'Y')");
     const QString pointsBarred = cur_sz.jf_kyyzf_xschb;
     cur_sz.jf_kyyzf_xschb = QStringLiteral("Y");
     qv::actionOpener("xsgl_xschgl")();
     Tsp_xschgl_frm *w = sp_xschgl_frm;
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), "销售出货管理");
-    EXPECT_EQ(w->headerQuery()->recordCount(), 3) << "only XC shipments";
+    EXPECT_EQ(w->headerQuery()->recordCount(), 4) << "only XC shipments";
     EXPECT_FALSE(w->DBGridEh1->columnByField("jfzfje")->isVisible());
     EXPECT_EQ(w->DBGridEh1->columnByField("hysyje")->title(), "客户余额");
     ASSERT_TRUE(w->headerQuery()->locate("djbh", {"XC2612010002"}));
     EXPECT_EQ(w->headerRowColor(w->headerQuery()->currentRow()), QColor(Qt::red));
     ASSERT_TRUE(w->headerQuery()->locate("djbh", {"XC2612010003"}));
-    EXPECT_EQ(w->headerRowColor(w->headerQuery()->currentRow()), QColor(Qt::blue));
+    EXPECT_EQ(w->headerRowColor(w->headerQuery()->currentRow()), QColor(Qt::blue)) << "no done colour";
     delete w;
     cur_sz.jf_kyyzf_xschb = pointsBarred;
+    {
+        // a list coloured by another done flag
+        qv::docs::DocFamily settled = qv::sales::shipmentFamily();
+        settled.list.doneColumn = QStringLiteral("sfcw");
+        qv::docs::DocListWindow l(settled);
+        QStringList green;
+        for (int row = 0; row < l.headerQuery()->recordCount(); ++row)
+            if (l.headerRowColor(row) == QColor(0, 128, 0))
+                green << l.headerQuery()->textAt(row, l.headerQuery()->fieldIndex("djbh"));
+        EXPECT_EQ(green, (QStringList{"XC2612010004", "XC2612010003"}));
+    }
 
     cur_user.czybh = QStringLiteral("00001");
     cur_user.czyqx = QStringLiteral("05a3f1k4z_2/");
