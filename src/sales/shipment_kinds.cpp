@@ -5,6 +5,7 @@
 #include "sales/shipment_families.h"
 #include "sales/sp_djdr_xsch.h"
 #include "sales/sp_xschglselect_xsch.h"
+#include "sales/sp_xsddglselect.h"
 
 namespace qv::sales {
 
@@ -47,6 +48,7 @@ const DocKind &shipmentKind()
         k.openEditWindow = [](const QString &mode, Dataset *header, Dataset *lines, docs::DocListWindow *list) {
             openShipmentEditWindow(mode, header, lines, list);
         };
+        k.sourceLines = openOrderLines;
         k.copyLines = openShipmentCopy;
         k.importLines = [](docs::DocEditWindow *w) { docs::runFamilyImport(shipmentFamily(), w); };
         return k;
