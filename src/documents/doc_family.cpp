@@ -115,7 +115,12 @@ void runFamilyImport(const DocFamily &family, DocEditWindow *window)
 {
     if (!window)
         return;
-    runDocImport(makeImportDialog(family, window), window->lines()->lines(),
+    runWindowImport(makeImportDialog(family, window), window);
+}
+
+void runWindowImport(DocImportDialog *dialog, DocEditWindow *window)
+{
+    runDocImport(dialog, window->lines()->lines(),
                  qobject_cast<QLineEdit *>(window->headerWidget(QStringLiteral("zk"))));
 }
 

@@ -89,6 +89,9 @@ DocImportDialog *makeImportDialog(const DocFamily &family, QWidget *parent);
 /// 导入 of `window`: the family's line import into the window's lines, priced
 /// with the window's discount box (the family's DocKind::importLines).
 void runFamilyImport(const DocFamily &family, DocEditWindow *window);
+/// 导入 of `window` through `dialog` (deleted when it closes): the lines of
+/// the window, priced with its discount box.
+void runWindowImport(DocImportDialog *dialog, DocEditWindow *window);
 
 // --- factories of the classes that carry the Parts' names ------------------------------
 

@@ -1061,8 +1061,8 @@ void DocLines::SpeedButton34Click()
 {
     if (d->look || !postPending(true))
         return;
-    goods_pick_ds = d->lines;
-    goods_pick_edit = d->context.headerDiscount;
+    // the import prices from the document's warehouse as it stands now (source "8")
+    d->setPickContext();
     try {
         if (d->importer)
             d->importer();

@@ -128,7 +128,8 @@ public:
     void addAlarmPickerSource(const QString &objectName = QStringLiteral("N1"));
     void addStockPickerSource(const QString &objectName = QStringLiteral("N3"));
     /// 导入&R (SpeedButton34) runs this after posting the pending line and
-    /// pointing goods_pick_ds / goods_pick_edit at these lines.
+    /// pointing goods_pick_ds / goods_pick_edit at these lines (and, with a
+    /// warehouse, goods_pick_ck at its name).
     void setImporter(std::function<void()> importer);
 
     // --- creation and showing (each returns false on a database failure; the

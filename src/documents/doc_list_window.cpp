@@ -8,6 +8,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "shell/actionregistry.h"
 #include "shell/handler_guard.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_amount_words.h"
@@ -152,6 +153,8 @@ DocListWindow::DocListWindow(const DocFamily &family)
     SpeedButton8 = addToolButton(bar, "SpeedButton8", "作废&R");
     SpeedButton9 = addToolButton(bar, "SpeedButton9", "打印&P");
     SpeedButton78 = addToolButton(bar, "SpeedButton78", "导出&C");
+    SpeedButton_fyj = addToolButton(bar, "SpeedButton_fyj", "发邮件&M");
+    SpeedButton_fdx = addToolButton(bar, "SpeedButton_fdx", "发短信&S");
     SpeedButton12 = addToolButton(bar, "SpeedButton12", "设置&H");
     SpeedButton_wgl = addToolButton(bar, "SpeedButton_wgl", "网格列&T");
     SpeedButton_help = addToolButton(bar, "SpeedButton_help", "帮助&K");
@@ -256,6 +259,9 @@ DocListWindow::DocListWindow(const DocFamily &family)
     connect(SpeedButton78, &QToolButton::clicked, this, [this] { popupUnder(PopupMenu2, SpeedButton78); });
     connect(SpeedButton_wgl, &QToolButton::clicked, this, [this] { popupUnder(PopupMenu3, SpeedButton_wgl); });
     connect(SpeedButton12, &QToolButton::clicked, this, guarded(&DocListWindow::SpeedButton12Click));
+    connect(SpeedButton_fyj, &QToolButton::clicked, this, &DocListWindow::SpeedButton_fyjClick);
+    connect(SpeedButton_fdx, &QToolButton::clicked, this, &DocListWindow::SpeedButton_fdxClick);
+    connect(actionRegistryWatcher(), &ActionRegistryWatcher::changed, this, &DocListWindow::updateMailButtons);
     connect(SpeedButton_help, &QToolButton::clicked, this, guarded(&DocListWindow::SpeedButton_helpClick));
     connect(SpeedButton13, &QToolButton::clicked, this, &QWidget::close);
     connect(N60, &QAction::triggered, this, guarded(&DocListWindow::N60Click));
@@ -325,9 +331,17 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
         N63->setVisible(list);
         N64->setVisible(pictures);
         SpeedButton78->setVisible(list || pictures);
+        SpeedButton_fyj->setVisible(right(config.mailPair));
+        SpeedButton_fdx->setVisible(right(config.smsPair));
         SpeedButton12->setVisible(right(config.settingsPair));
         SpeedButton_wgl->setVisible(right(config.gridPair));
     }
+    // a list without mailing windows has no such buttons, for anyone
+    if (config.mailAction.isEmpty())
+        SpeedButton_fyj->setVisible(false);
+    if (config.smsAction.isEmpty())
+        SpeedButton_fdx->setVisible(false);
+    updateMailButtons();
     // the goods panel and the picture export
     if (cur_sz.spxjl == 0)
         Panel99->hide();
@@ -757,6 +771,34 @@ void DocListWindow::N9Click()
 
 void DocListWindow::SpeedButton12Click() { openSettings(); }
 
+namespace {
+
+void openRegistered(const QString &action)
+{
+    if (action.isEmpty())
+        return;
+    const ActionOpener open = actionOpener(action);
+    if (!open)
+        return;
+    try {
+        open();
+    } catch (const std::exception &) {
+        // the mailing windows report their own failures; the list stays as it is
+    }
+}
+
+} // namespace
+
+void DocListWindow::SpeedButton_fyjClick() { openRegistered(d->config.mailAction); }
+
+void DocListWindow::SpeedButton_fdxClick() { openRegistered(d->config.smsAction); }
+
+void DocListWindow::updateMailButtons()
+{
+    SpeedButton_fyj->setEnabled(!d->config.mailAction.isEmpty() && isActionRegistered(d->config.mailAction));
+    SpeedButton_fdx->setEnabled(!d->config.smsAction.isEmpty() && isActionRegistered(d->config.smsAction));
+}
+
 void DocListWindow::openEditWindow(const QString &mode)
 {
     qv::Dataset *lines = editModeFrom(mode) == EditMode::Look ? d->lines : nullptr;
@@ -803,23 +845,23 @@ void DocListWindow::DBGridEh2CellClick()
 QColor DocListWindow::headerRowColor(int row) const
 {
     const qv::Dataset *ds = d->header;
-    auto flag = [ds, row](const char *name) {
-        const int i = ds->fieldIndex(QString::fromLatin1(name));
+    auto flag = [ds, row](const QString &name) {
+        const int i = ds->fieldIndex(name);
         return i >= 0 && isYes(ds->valueAt(row, i));
     };
     QColor c;
-    if (flag("sfsh"))
+    if (flag(QStringLiteral("sfsh")))
         c = Qt::blue;
-    if (flag("sfzf"))
+    if (flag(QStringLiteral("sfzf")))
         c = Qt::red;
-    if (d->config.doneColours && flag("sfone"))
+    if (!d->config.doneColumn.isEmpty() && flag(d->config.doneColumn))
         c = kGreen;
     return c;
 }
 
 QColor DocListWindow::lineRowColor(int row) const
 {
-    if (!d->config.doneColours)
+    if (d->config.doneColumn.isEmpty())
         return {};
     const int i = d->lines->fieldIndex(QStringLiteral("hssl"));
     if (i < 0)

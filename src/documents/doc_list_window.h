@@ -3,7 +3,8 @@
 // 采购订单管理, 采购申请管理 and the later families): header grid over
 // ADOQuery1, lines grid of the current header, goods view panel, and the tool
 // bar (最近, 全部, 添加, 修改, 删除, 查询, 查看, 审核, 反审, 作废, 打印, 导出,
-// 设置, 网格列, 帮助, 退出). It is built from the family's descriptor alone
+// the optional 发邮件 and 发短信, 设置, 网格列, 帮助, 退出). It is built from
+// the family's descriptor alone
 // (DocFamily, documents/doc_family.h): columns, queries, formats, rights
 // pairs, state steps, the edit window, the query and settings dialogs. The
 // classes named after a family's list (Tsp_cgjhgl_frm …) only hand it their
@@ -56,10 +57,20 @@ struct DocListConfig {
     QString lineQuantityFields;  ///< quantity format and footer sums
     /// Price, amount and common formats of the lines (from the line columns).
     QString linePriceFields, lineAmountFields, lineCommonFields;
-    /// Done documents (sfone "Y") green, and lines whose remaining quantity
-    /// hssl is not above 0 green.
-    bool doneColours = false;
-    /// Rights pairs of 设置 and 网格列 (they move in the families with mailing buttons).
+    /// The header flag of done documents ("sfone", "sftwo", "sfcw"): rows
+    /// whose flag is "Y" green, and lines whose remaining quantity hssl is not
+    /// above 0 green. Empty: neither colour.
+    QString doneColumn;
+    /// 发邮件 (SpeedButton_fyj) and 发短信 (SpeedButton_fdx): the names under
+    /// which the mailing windows of this list are registered in the action
+    /// registry ("Tsp_xschgl_fyj_frm"). Empty: the list has no such button.
+    /// A button stays disabled while nothing is registered under its name;
+    /// the window it opens reaches the list through its global instance.
+    QString mailAction, smsAction;
+    /// Rights pairs of 发邮件, 发短信, 设置 and 网格列 (设置 and 网格列 move
+    /// to l5/l6 in the families with mailing buttons).
+    QString mailPair = QStringLiteral("l3");
+    QString smsPair = QStringLiteral("l4");
     QString settingsPair = QStringLiteral("l3");
     QString gridPair = QStringLiteral("l4");
     /// The family's own rules on the header grid (hide_staff_columns …), applied
@@ -137,6 +148,10 @@ public:
     void N7Click();   ///< grid columns of the upper grid
     void N9Click();   ///< grid columns of the lower grid
     void SpeedButton12Click(); ///< 设置
+    /// 发邮件, 发短信: the window registered under the list's mailing name;
+    /// nothing without one, and its errors are dropped.
+    void SpeedButton_fyjClick();
+    void SpeedButton_fdxClick();
     void SpeedButton_helpClick();
     void DBGridEh1DblClick();
     void DBGridEh2CellClick();
@@ -152,7 +167,7 @@ public:
     Tsp_sp01_frm *sp_sp01_frm1 = nullptr;
     QToolButton *SpeedButton66, *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton5,
         *SpeedButton82, *SpeedButton60, *SpeedButton7, *SpeedButton8, *SpeedButton9, *SpeedButton78,
-        *SpeedButton12, *SpeedButton_wgl, *SpeedButton_help, *SpeedButton13;
+        *SpeedButton_fyj, *SpeedButton_fdx, *SpeedButton12, *SpeedButton_wgl, *SpeedButton_help, *SpeedButton13;
     QMenu *PopupMenu1, *PopupMenu2, *PopupMenu3;
     QAction *N60, *N61, *N611, *N62, *N63, *N64, *N7, *N9;
 
@@ -177,6 +192,8 @@ private:
     /// Creation: rights, captions, columns, formats, layouts, first query, footers.
     bool FormCreate(const DocListConfig &config);
     bool reloadLinesNeeded(const QString &djbh) const;
+    /// Enables each mailing button while a window is registered under its name.
+    void updateMailButtons();
     void popupUnder(QMenu *menu, QToolButton *button);
     struct Private;
     Private *d;

@@ -72,8 +72,10 @@ const DocFamily &orderFamily()
         f.headerColumns = orderHeaderColumns();
         f.lineColumns = orderLineColumns();
         f.list.headerAmountFields = QStringLiteral("cwyje"); // paid through vouchers: printed, not shown
-        f.list.doneColours = true;
+        f.list.doneColumn = QStringLiteral("sfone");
         // the order list's l3 and l4 belong to its mailing buttons
+        f.list.mailAction = QStringLiteral("Tsp_cgddgl_fyj_frm");
+        f.list.smsAction = QStringLiteral("Tsp_cgddgl_fdx_frm");
         f.list.settingsPair = QStringLiteral("l5");
         f.list.gridPair = QStringLiteral("l6");
         f.list.extraMemos = [](qv::ReportHost &h) {
@@ -99,7 +101,7 @@ const DocFamily &requisitionFamily()
         DocFamily f = purchaseFamily(requisitionKind(), QStringLiteral("cggl_cgsqgl"), QStringLiteral("采购申请管理"));
         f.headerColumns = requisitionHeaderColumns();
         f.lineColumns = requisitionLineColumns();
-        f.list.doneColours = true;
+        f.list.doneColumn = QStringLiteral("sfone");
         f.edit = requisitionEditConfig;
         f.query = requisitionQuery();
         f.settings = requisitionSettings();

@@ -113,7 +113,7 @@ const docs::DocFamily &quotationFamily()
         f.menuAction = QStringLiteral("xsgl_xsbjgl");
         f.headerColumns = quotationHeaderColumns();
         f.lineColumns = quotationLineColumns();
-        f.list.doneColours = true;
+        f.list.doneColumn = QStringLiteral("sfone");
         f.list.extraMemos = [](ReportHost &h) {
             h.report_savetext(h.frxReport1, QStringLiteral("YMemo38"), cur_company.lxdh);
             h.report_savetext(h.frxReport1, QStringLiteral("YMemo62"), cur_company.gscz);

@@ -41,7 +41,7 @@ const DocFamily &orderFamily()
         f.headerColumns = orderHeaderColumns();
         f.lineColumns = orderLineColumns();
         f.list.headerAmountFields = QStringLiteral("cwyje"); // received through vouchers: printed, not shown
-        f.list.doneColours = true;
+        f.list.doneColumn = QStringLiteral("sfone");
         f.list.headerColumnRules = [](DataGrid *headers) { hide_staff_columns(headers); };
         f.list.approve = step(DocStep::Approve);
         f.list.reverse = step(DocStep::Reverse);

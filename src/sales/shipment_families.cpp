@@ -10,6 +10,7 @@
 #include "sales/sp_xschgl.h"
 #include "sales/sp_xschglfind.h"
 #include "sales/sp_xschglsz.h"
+#include "sales/sp_djdr_xsch.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_public_unit.h"
 #include "shell/sp_report_services.h"
@@ -80,6 +81,9 @@ const DocFamily &shipmentFamily()
         f.lineColumns = shipmentLineColumns();
         f.list.headerAmountFields = QStringLiteral("yje");
         f.list.lineCommonFields = QStringLiteral("jf");
+        // l3 and l4 belong to the mailing buttons
+        f.list.mailAction = QStringLiteral("Tsp_xschgl_fyj_frm");
+        f.list.smsAction = QStringLiteral("Tsp_xschgl_fdx_frm");
         f.list.settingsPair = QStringLiteral("l5");
         f.list.gridPair = QStringLiteral("l6");
         f.list.headerColumnRules = [](DataGrid *headers) {
@@ -110,9 +114,11 @@ const DocFamily &shipmentFamily()
         f.queryName = QStringLiteral("sp_xschglfind_frm");
         f.query = shipmentQuery();
         f.settings = shipmentSettings();
+        f.import = shipmentImportConfig();
         f.openList = docs::mdiWindowOf(sp_xschgl_frm);
         f.makeQueryDialog = docs::queryDialogOf<Tsp_xschglfind_frm>();
         f.makeSettingsDialog = docs::settingsDialogOf<Tsp_xschglsz_frm>();
+        f.makeImportDialog = docs::importDialogOf<Tsp_djdr_xsch_frm>();
         return f;
     }();
     return f;

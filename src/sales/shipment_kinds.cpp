@@ -1,7 +1,10 @@
 #include "sales/shipment_kinds.h"
 
+#include "documents/doc_family.h"
 #include "sales/shipment_approval.h"
 #include "sales/shipment_edit.h"
+#include "sales/shipment_families.h"
+#include "sales/sp_djdr_xsch.h"
 #include "sales/sp_xschglselect_xsch.h"
 #include "sales/sp_xsddglselect.h"
 
@@ -52,6 +55,7 @@ const DocKind &shipmentKind()
         k.voucher = std::make_shared<docs::VoucherPolicy>(shipmentReceiptPolicy());
         k.sourceLines = openOrderLines;
         k.copyLines = openShipmentCopy;
+        k.importLines = [](docs::DocEditWindow *w) { docs::runFamilyImport(shipmentFamily(), w); };
         return k;
     }();
     return k;
@@ -59,8 +63,12 @@ const DocKind &shipmentKind()
 
 const DocKind &returnKind()
 {
-    static const DocKind k = shipmentTableKind(QStringLiteral("xsth"), QStringLiteral("销售退货"), QStringLiteral("XT"),
-                                               QStringLiteral("05a4f1"));
+    static const DocKind k = [] {
+        DocKind k = shipmentTableKind(QStringLiteral("xsth"), QStringLiteral("销售退货"), QStringLiteral("XT"),
+                                      QStringLiteral("05a4f1"));
+        k.importLines = runReturnImport;
+        return k;
+    }();
     return k;
 }
 

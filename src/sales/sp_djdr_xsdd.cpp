@@ -1,10 +1,7 @@
 #include "sales/sp_djdr_xsdd.h"
 
-#include "documents/doc_edit_window.h"
-#include "documents/doc_lines.h"
+#include "documents/doc_family.h"
 #include "sales/sales_families.h"
-
-#include <QLineEdit>
 
 Tsp_djdr_xsdd_frm::Tsp_djdr_xsdd_frm(QWidget *parent) : DocImportDialog(qv::sales::orderFamily().import, parent)
 {
@@ -20,8 +17,8 @@ namespace qv::sales {
 void runQuotationImport(qv::docs::DocEditWindow *window)
 {
     // lines are priced with the customer's discount box
-    qv::docs::runDocImport(new Tsp_djdr_xsbj_frm(window), window->lines()->lines(),
-                           qobject_cast<QLineEdit *>(window->headerWidget(QStringLiteral("zk"))));
+    if (window)
+        qv::docs::runWindowImport(new Tsp_djdr_xsbj_frm(window), window);
 }
 
 } // namespace qv::sales

@@ -17,6 +17,7 @@ void refreshMenu()
 {
     if (sp_main_frm)
         sp_main_frm->refreshActionStates();
+    emit actionRegistryWatcher()->changed();
 }
 } // namespace
 
@@ -41,6 +42,12 @@ QStringList registeredActions()
     QStringList names = registry().keys();
     names.sort();
     return names;
+}
+
+ActionRegistryWatcher *actionRegistryWatcher()
+{
+    static ActionRegistryWatcher w;
+    return &w;
 }
 
 QWidget *modalParent() { return sp_main_frm; }

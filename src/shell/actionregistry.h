@@ -18,6 +18,7 @@
 #include "shell/mdichild.h"
 
 #include <QDialog>
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -35,6 +36,16 @@ bool isActionRegistered(const QString &action);
 ActionOpener actionOpener(const QString &action);
 /// The registered action names.
 QStringList registeredActions();
+
+/// Tells windows that show a registered action's state (the mailing buttons
+/// of the document lists) that a registration came or went.
+class ActionRegistryWatcher : public QObject {
+    Q_OBJECT
+signals:
+    void changed();
+};
+/// The one watcher, living as long as the program.
+ActionRegistryWatcher *actionRegistryWatcher();
 
 /// The parent of modal windows opened by the menu (the main window, when there is one).
 QWidget *modalParent();

@@ -153,6 +153,7 @@ TEST_F(PurchaseList, RightsHideButtons)
         {w->SpeedButton1, false},  {w->SpeedButton5, false}, {w->SpeedButton82, false}, {w->SpeedButton60, true},
         {w->SpeedButton7, false},  {w->SpeedButton8, true},  {w->SpeedButton9, false},  {w->SpeedButton78, false},
         {w->SpeedButton12, true},  {w->SpeedButton_wgl, true}, {w->SpeedButton_help, false}, {w->SpeedButton13, false},
+        {w->SpeedButton_fyj, true}, {w->SpeedButton_fdx, true},
     };
     for (const Expect &e : receiptButtons)
         EXPECT_EQ(e.button->isHidden(), e.hidden) << e.button->objectName().toStdString();
@@ -165,6 +166,8 @@ TEST_F(PurchaseList, RightsHideButtons)
     orders = new Tsp_cgddgl_frm;
     EXPECT_FALSE(orders->SpeedButton12->isHidden());
     EXPECT_TRUE(orders->SpeedButton66->isHidden());
+    EXPECT_FALSE(orders->SpeedButton_fyj->isHidden());
+    EXPECT_TRUE(orders->SpeedButton_fdx->isHidden());
 
     // without the browsing right a double click views nothing
     rec().clear();
@@ -174,8 +177,9 @@ TEST_F(PurchaseList, RightsHideButtons)
     cur_user.czybh = QStringLiteral("00000");
     cur_user.czyqx.clear();
     w = openReceipts();
+    // the receipt list has no mailing buttons, for anyone
     for (QToolButton *b : w->findChildren<QToolButton *>())
-        EXPECT_FALSE(b->isHidden()) << b->objectName().toStdString();
+        EXPECT_EQ(b->isHidden(), b == w->SpeedButton_fyj || b == w->SpeedButton_fdx) << b->objectName().toStdString();
 }
 
 // 修改 and 删除 test the stored row; 删除 removes the lines with the header.

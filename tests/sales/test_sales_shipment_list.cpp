@@ -5,6 +5,7 @@
 #include "sales/sales_fixture.h"
 
 #include "platform/dataset/dataset.h"
+#include "documents/doc_family.h"
 #include "platform/grid/datagrid.h"
 #include "platform/report/report.h"
 #include "sales/sp_xschgl.h"
@@ -14,6 +15,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <stdexcept>
 
 void qv_register_sales_windows();
 
@@ -227,24 +229,36 @@ TEST_F(ShipmentList, MenuColumnsAndRights)
     qv_register_sales_windows();
     ASSERT_TRUE(qv::isActionRegistered("xsgl_xschgl"));
     saveShipment("10", "500", "0", "20");
-    run("insert into sp_xschb (djbh, kdrq, ckbh, wldwbh, sfsh, sfzf) values ('XT2612010001', '2026-12-01', '01', 'K01',"
-        " 'N', 'N'), ('XC2612010002', '2026-12-02', '01', 'K01', 'Y', 'Y'), ('XC2612010003', '2026-12-03', '01',"
-        " 'K01', 'Y', 'N')");
+    run("insert into sp_xschb (djbh, kdrq, ckbh, wldwbh, sfsh, sfzf, sfone, sfcw) values ('XT2612010001', '2026-12-01',"
+        " '01', 'K01', 'N', 'N', 'N', 'N'), ('XC2612010002', '2026-12-02', '01', 'K01', 'Y', 'Y', 'N', 'N'),"
+        " ('XC2612010003', '2026-12-03', '01', 'K01', 'Y', 'N', 'Y', 'Y'), ('XC2612010004', '2026-12-04', '01', 'K01',"
+        " 'Y', 'N', 'N', 'Y')");
     const QString pointsBarred = cur_sz.jf_kyyzf_xschb;
     cur_sz.jf_kyyzf_xschb = QStringLiteral("Y");
     qv::actionOpener("xsgl_xschgl")();
     Tsp_xschgl_frm *w = sp_xschgl_frm;
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), "销售出货管理");
-    EXPECT_EQ(w->headerQuery()->recordCount(), 3) << "only XC shipments";
+    EXPECT_EQ(w->headerQuery()->recordCount(), 4) << "only XC shipments";
     EXPECT_FALSE(w->DBGridEh1->columnByField("jfzfje")->isVisible());
     EXPECT_EQ(w->DBGridEh1->columnByField("hysyje")->title(), "客户余额");
     ASSERT_TRUE(w->headerQuery()->locate("djbh", {"XC2612010002"}));
     EXPECT_EQ(w->headerRowColor(w->headerQuery()->currentRow()), QColor(Qt::red));
     ASSERT_TRUE(w->headerQuery()->locate("djbh", {"XC2612010003"}));
-    EXPECT_EQ(w->headerRowColor(w->headerQuery()->currentRow()), QColor(Qt::blue));
+    EXPECT_EQ(w->headerRowColor(w->headerQuery()->currentRow()), QColor(Qt::blue)) << "no done colour";
     delete w;
     cur_sz.jf_kyyzf_xschb = pointsBarred;
+    {
+        // a list coloured by another done flag
+        qv::docs::DocFamily settled = qv::sales::shipmentFamily();
+        settled.list.doneColumn = QStringLiteral("sfcw");
+        qv::docs::DocListWindow l(settled);
+        QStringList green;
+        for (int row = 0; row < l.headerQuery()->recordCount(); ++row)
+            if (l.headerRowColor(row) == QColor(0, 128, 0))
+                green << l.headerQuery()->textAt(row, l.headerQuery()->fieldIndex("djbh"));
+        EXPECT_EQ(green, (QStringList{"XC2612010004", "XC2612010003"}));
+    }
 
     cur_user.czybh = QStringLiteral("00001");
     cur_user.czyqx = QStringLiteral("05a3f1k4z_2/");
@@ -253,18 +267,69 @@ TEST_F(ShipmentList, MenuColumnsAndRights)
                                          w->SpeedButton_help, w->SpeedButton13};
     for (QToolButton *b : {w->SpeedButton66, w->SpeedButton1, w->SpeedButton2, w->SpeedButton3, w->SpeedButton4,
                            w->SpeedButton5, w->SpeedButton82, w->SpeedButton60, w->SpeedButton7, w->SpeedButton8,
-                           w->SpeedButton9, w->SpeedButton78, w->SpeedButton12, w->SpeedButton_wgl,
-                           w->SpeedButton_help, w->SpeedButton13})
+                           w->SpeedButton9, w->SpeedButton78, w->SpeedButton_fyj, w->SpeedButton_fdx,
+                           w->SpeedButton12, w->SpeedButton_wgl, w->SpeedButton_help, w->SpeedButton13})
         EXPECT_EQ(b->isHidden(), !browse.contains(b)) << b->objectName().toStdString();
     EXPECT_TRUE(w->SpeedButton12->isHidden());
-    cur_user.czyqx = QStringLiteral("05a3f1l5z_2/05a3f1l6z_2/05a3f1k5z_2/");
+    // l3 and l4 are the mailing buttons', l5 and l6 settings' and grid columns'
+    struct Grant {
+        const char *rights;
+        QStringList shown; ///< of 发邮件, 发短信, 设置, 网格列
+    };
+    const Grant grants[] = {
+        {"05a3f1l3z_2/05a3f1l4z_2/05a3f1l5z_2/05a3f1l6z_2/",
+         {"SpeedButton_fyj", "SpeedButton_fdx", "SpeedButton12", "SpeedButton_wgl"}},
+        {"05a3f1l3z_2/05a3f1l6z_2/", {"SpeedButton_fyj", "SpeedButton_wgl"}},
+        {"05a3f1l4z_2/05a3f1l5z_2/", {"SpeedButton_fdx", "SpeedButton12"}},
+    };
+    for (const Grant &g : grants) {
+        SCOPED_TRACE(g.rights);
+        cur_user.czyqx = QString::fromUtf8(g.rights);
+        w = open();
+        QStringList shown;
+        for (QToolButton *b : {w->SpeedButton_fyj, w->SpeedButton_fdx, w->SpeedButton12, w->SpeedButton_wgl})
+            if (!b->isHidden())
+                shown << b->objectName();
+        EXPECT_EQ(shown, g.shown);
+        EXPECT_TRUE(w->SpeedButton66->isHidden());
+    }
+    cur_user.czyqx = QStringLiteral("05a3f1k5z_2/");
     w = open();
-    EXPECT_FALSE(w->SpeedButton12->isHidden());
-    EXPECT_FALSE(w->SpeedButton_wgl->isHidden());
-    EXPECT_FALSE(w->SpeedButton60->isHidden());
-    EXPECT_TRUE(w->SpeedButton66->isHidden());
+    EXPECT_FALSE(w->SpeedButton60->isHidden()) << "approval is 05a3f1k5z";
     cur_user.czybh = QStringLiteral("00000");
     cur_user.czyqx.clear();
+
+    // The mailing buttons wait for their windows, which work on the list's
+    // current row through its instance.
+    rec().clear();
+    qv::actionOpener("xsgl_xschgl")();
+    w = sp_xschgl_frm;
+    ASSERT_NE(w, nullptr);
+    for (QToolButton *b : {w->SpeedButton_fyj, w->SpeedButton_fdx}) {
+        EXPECT_FALSE(b->isHidden()) << b->objectName().toStdString();
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    }
+    QStringList opened;
+    w->SpeedButton_fyjClick(); // nothing registered: nothing opens
+    qv::registerAction("Tsp_xschgl_fyj_frm",
+                       [&opened] { opened << "fyj " + sp_xschgl_frm->headerQuery()->str("djbh"); });
+    EXPECT_TRUE(w->SpeedButton_fyj->isEnabled());
+    EXPECT_FALSE(w->SpeedButton_fdx->isEnabled());
+    qv::registerAction("Tsp_xschgl_fdx_frm", [&opened] {
+        opened << "fdx " + sp_xschgl_frm->headerQuery()->str("djbh");
+        throw std::runtime_error("sending failed");
+    });
+    EXPECT_TRUE(w->SpeedButton_fdx->isEnabled());
+    ASSERT_TRUE(w->headerQuery()->locate("djbh", {"XC2612010002"}));
+    w->SpeedButton_fyj->click();
+    w->SpeedButton_fdx->click(); // its failure is dropped
+    EXPECT_EQ(opened, (QStringList{"fyj XC2612010002", "fdx XC2612010002"}));
+    EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
+    qv::unregisterAction("Tsp_xschgl_fyj_frm");
+    qv::unregisterAction("Tsp_xschgl_fdx_frm");
+    EXPECT_FALSE(w->SpeedButton_fyj->isEnabled());
+    EXPECT_FALSE(w->SpeedButton_fdx->isEnabled());
+    delete w;
 }
 
 // A customer who gets delivery notes without prices: prices, amounts and
