@@ -2,6 +2,57 @@
 
 namespace qv::docs {
 
+const DocColumns &goodsColumns()
+{
+    static const DocColumns c = {{"spbh", "商品编号", 60},
+                                 {"spmc", "商品名称", 150},
+                                 {"spgg", "商品规格", 80},
+                                 {"spflmc", "分类名称", 80},
+                                 {"spdwmc", "单位", 40}};
+    return c;
+}
+
+const DocColumns &addressColumns()
+{
+    static const DocColumns c = {{"dz", "地址", 120}, {"yb", "邮编", 40}, {"dh", "座机", 100}, {"shouji", "手机", 100}};
+    return c;
+}
+
+const DocColumns &contactColumns()
+{
+    static const DocColumns c = {{"lxr_xm", "联系人", 60},
+                                 {"lxr_bm", "联系人部门", 60},
+                                 {"lxr_lxdh", "联系人座机", 100},
+                                 {"lxr_shouji", "联系人手机", 100}};
+    return c;
+}
+
+const DocColumns &stateColumns()
+{
+    static const DocColumns c = {{"sfsh", "审核", 40},      {"shrxm", "审核人", 50},   {"sfzf", "作废", 40},
+                                 {"zfrxm", "作废人", 50},   {"jbrxm", "经办人", 50},   {"czyxm", "操作员", 50},
+                                 {"czrq", "操作日期", 110}, {"shrq", "审核日期", 110}, {"zfrq", "作废日期", 110},
+                                 {"bz", "备注", 150}};
+    return c;
+}
+
+DocColumns lineColumns(const char *itemNumberTitle, const char *executedField, const char *executedTitle,
+                       bool sourceNumber)
+{
+    DocColumns c = goodsColumns();
+    c << DocColumn{"sl", "数量", 70, ColumnFormat::Quantity, true};
+    if (executedField)
+        c << DocColumn{executedField, executedTitle, 70, ColumnFormat::Quantity, true}
+          << DocColumn{"hssl", "还剩数量", 70, ColumnFormat::Quantity, true};
+    c << DocColumn{"dj", "单价", 70, ColumnFormat::Price} << DocColumn{"zk", "折扣", 60, ColumnFormat::Common}
+      << DocColumn{"je", "金额", 70, ColumnFormat::Amount, true} << DocColumn{"sptxm", "条码", 90}
+      << DocColumn{"wldwlh", itemNumberTitle, 100};
+    if (sourceNumber)
+        c << DocColumn{"yddh", "源单单号", 88};
+    c << DocColumn{"bz", "备注", 150};
+    return c;
+}
+
 QString fieldsOf(const DocColumns &columns, ColumnFormat format, bool summedOnly)
 {
     QStringList out;

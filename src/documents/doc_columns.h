@@ -37,6 +37,23 @@ DocColumns withoutColumns(const DocColumns &columns, const QStringList &left);
 /// "a,b" and "b,c" joined without repeats: "a,b,c".
 QString joinFields(const QString &a, const QString &b);
 
+// Runs of columns every family's grids have in the same order.
+/// 商品编号, 商品名称, 商品规格, 分类名称, 单位: a line's goods.
+const DocColumns &goodsColumns();
+/// 地址, 邮编, 座机, 手机: the partner's address.
+const DocColumns &addressColumns();
+/// 联系人, 联系人部门, 联系人座机, 联系人手机: the partner's contact.
+const DocColumns &contactColumns();
+/// 审核 … 备注: the document's state, who did what when, and the remark.
+const DocColumns &stateColumns();
+
+/// A document line's columns: the goods, 数量, the executed quantity
+/// (`executedField` titled `executedTitle`) with 还剩数量 when given, 单价,
+/// 折扣, 金额, 条码, the partner's item number (`itemNumberTitle`), 源单单号
+/// when the lines come from source documents, 备注.
+DocColumns lineColumns(const char *itemNumberTitle, const char *executedField = nullptr,
+                       const char *executedTitle = nullptr, bool sourceNumber = false);
+
 /// The formats and footer sums of a family's two grids, from its columns.
 struct GridFormats {
     QString headerAmounts, headerSums, headerCommon;

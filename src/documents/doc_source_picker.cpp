@@ -130,7 +130,8 @@ SourcePicker::SourcePicker(const SourcePickerConfig &config, QWidget *parent) : 
     SpeedButton5 = addToolButton(bar, "SpeedButton5", "查询&F");
     if (!config.copy) {
         SpeedButton60 = addToolButton(bar, "SpeedButton60", "审核&W");
-        SpeedButton12 = addToolButton(bar, "SpeedButton12", "完成&H");
+        if (!config.doneColumn.isEmpty())
+            SpeedButton12 = addToolButton(bar, "SpeedButton12", "完成&H");
         SpeedButton82 = addToolButton(bar, "SpeedButton82", "查看&V");
     }
     SpeedButton13 = addToolButton(bar, "SpeedButton13", "退出&Q");
@@ -181,14 +182,15 @@ SourcePicker::SourcePicker(const SourcePickerConfig &config, QWidget *parent) : 
         DBGridEh2->addColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.title), c.width);
 
     // Header rows: blue approved, red void, green done; a later rule wins.
-    const bool doneColour = config.doneColour;
-    DBGridEh1->setItemDelegate(new RowColorDelegate(DBGridEh1, [doneColour](const Dataset &ds, int row) {
+    const QString done = config.doneColumn;
+    DBGridEh1->setItemDelegate(new RowColorDelegate(DBGridEh1, [done](const Dataset &ds, int row) {
         QColor c;
         if (textAt(ds, row, "sfsh") == QLatin1String("Y"))
             c = Qt::blue;
         if (textAt(ds, row, "sfzf") == QLatin1String("Y"))
             c = Qt::red;
-        if (doneColour && textAt(ds, row, "sfone") == QLatin1String("Y"))
+        if (!done.isEmpty() && ds.fieldIndex(done) >= 0
+            && ds.valueAt(row, ds.fieldIndex(done)).toString() == QLatin1String("Y"))
             c = Qt::darkGreen;
         return c;
     }));
@@ -210,7 +212,8 @@ SourcePicker::SourcePicker(const SourcePickerConfig &config, QWidget *parent) : 
     if (!config.copy) {
         connect(SpeedButton10, &QToolButton::clicked, this, &SourcePicker::SpeedButton10Click);
         connect(SpeedButton60, &QToolButton::clicked, this, &SourcePicker::SpeedButton60Click);
-        connect(SpeedButton12, &QToolButton::clicked, this, &SourcePicker::SpeedButton12Click);
+        if (SpeedButton12)
+            connect(SpeedButton12, &QToolButton::clicked, this, &SourcePicker::SpeedButton12Click);
         connect(SpeedButton82, &QToolButton::clicked, this, &SourcePicker::SpeedButton82Click);
         connect(CheckBox2, &QCheckBox::clicked, this, &SourcePicker::CheckBox2Click);
     }
@@ -277,6 +280,8 @@ bool SourcePicker::FormCreate()
             hideDiscount();
         if (cur_sz.bbmc != 1)
             hideColumn(DBGridEh1, QStringLiteral("bbmc"));
+        if (m_config.headerColumnRules)
+            m_config.headerColumnRules(DBGridEh1);
         setupDocGrids(DBGridEh1, DBGridEh2, formats);
     } catch (const std::exception &) {
         showInfo(kLoadError, this);
@@ -295,9 +300,12 @@ void SourcePicker::hideDiscount()
     hideColumn(DBGridEh2, QStringLiteral("zk"));
 }
 
-QString SourcePicker::openCondition()
+QString SourcePicker::openCondition() const
 {
-    return QStringLiteral(" where sfone = 'N' and sfzf = 'N' and sfsh = 'Y'");
+    const QString approved = QStringLiteral("sfzf = 'N' and sfsh = 'Y'");
+    if (m_config.doneColumn.isEmpty())
+        return QStringLiteral(" where ") + approved;
+    return QStringLiteral(" where %1 = 'N' and %2").arg(quoteIdent(m_config.doneColumn), approved);
 }
 
 QString SourcePicker::headerStatement(const QString &condition, bool recent) const
@@ -387,7 +395,14 @@ void SourcePicker::SpeedButton66Click() { showHeaders(headerStatement(QString(),
 
 void SourcePicker::SpeedButton1Click() { showHeaders(headerStatement(QString(), false), {}); }
 
-void SourcePicker::SpeedButton10Click() { showHeaders(headerStatement(openCondition(), false), {}); }
+void SourcePicker::SpeedButton10Click()
+{
+    try {
+        showHeaders(headerStatement(openCondition(), false), {});
+    } catch (const std::exception &) {
+        showInfo(kLoadError, this);
+    }
+}
 
 bool SourcePicker::checkTake()
 {
@@ -414,6 +429,23 @@ bool SourcePicker::checkTake()
         return false;
     }
     return true;
+}
+
+QString SourcePicker::lineRefusal() const
+{
+    if (m_config.copy)
+        return {};
+    const QString spbh = ClientDataSet1.str(QStringLiteral("spbh"));
+    const QString lead = QStringLiteral("选中的商品编号为") + spbh;
+    if (m_config.negativeLines == SourcePickerConfig::NegativeLines::Refuse) {
+        if (ClientDataSet1.num(QStringLiteral("sl")) < 0)
+            return lead + QStringLiteral("的商品的数量为负数,代表商品入库的意思,不能选择!");
+        if (ClientDataSet1.num(QStringLiteral("je")) < 0)
+            return lead + QStringLiteral("的商品的金额为负数,代表付款的意思,不能选择!");
+    }
+    if (CheckBox2 && CheckBox2->isChecked() && parseNumber(ClientDataSet1.text(QStringLiteral("hssl"))) <= 0)
+        return lead + QStringLiteral("的商品已经完成了,如要选择这条数据,请去掉省略已完成选择框!");
+    return {};
 }
 
 void SourcePicker::fillHeader()
@@ -480,11 +512,8 @@ void SourcePicker::SpeedButton55Click()
 {
     if (!checkTake())
         return;
-    if (!m_config.copy && CheckBox2 && CheckBox2->isChecked()
-        && parseNumber(ClientDataSet1.text(QStringLiteral("hssl"))) <= 0) {
-        showInfo(QStringLiteral("选中的商品编号为") + ClientDataSet1.str(QStringLiteral("spbh"))
-                     + QStringLiteral("的商品已经完成了,如要选择这条数据,请去掉省略已完成选择框!"),
-                 this);
+    if (const QString refusal = lineRefusal(); !refusal.isEmpty()) {
+        showInfo(refusal, this);
         return;
     }
     if (m_target && goods_pick.sp_kd_select_bs == 1 && !takeLine())
@@ -501,8 +530,7 @@ void SourcePicker::SpeedButton2Click()
         const int count = ClientDataSet1.recordCount();
         for (int row = 0; row < count; ++row) {
             ClientDataSet1.moveTo(row);
-            if (!m_config.copy && CheckBox2 && CheckBox2->isChecked()
-                && parseNumber(ClientDataSet1.text(QStringLiteral("hssl"))) <= 0)
+            if (!lineRefusal().isEmpty())
                 continue;
             if (!takeLine())
                 return;
@@ -538,13 +566,15 @@ void SourcePicker::SpeedButton60Click()
 
 void SourcePicker::SpeedButton12Click()
 {
+    if (m_config.doneColumn.isEmpty())
+        return;
     if (!ADOQuery1.isOpen() || ADOQuery1.isEmpty()) {
         showInfo(kNoRows, this);
         return;
     }
     // Tests on the flags as they stand: first the row shown, then the stored
     // row, finally the locked row inside the transaction.
-    auto refused = [this](const QString &sfsh, const QString &sfzf, const QString &sfone) {
+    auto refused = [this](const QString &sfsh, const QString &sfzf, const QString &done) {
         if (sfsh == QLatin1String("N")) {
             showInfo(kNotApproved, this);
             return true;
@@ -553,19 +583,20 @@ void SourcePicker::SpeedButton12Click()
             showInfo(kVoid, this);
             return true;
         }
-        if (sfone == QLatin1String("Y")) {
+        if (done == QLatin1String("Y")) {
             showInfo(kAlreadyDone, this);
             return true;
         }
         return false;
     };
     if (refused(ADOQuery1.str(QStringLiteral("sfsh")), ADOQuery1.str(QStringLiteral("sfzf")),
-                ADOQuery1.str(QStringLiteral("sfone"))))
+                ADOQuery1.str(m_config.doneColumn)))
         return;
     const QString djbh = ADOQuery1.str(QStringLiteral("djbh"));
-    const QString reread = QStringLiteral("select sfsh, sfzf, sfone from %1 where djbh = :djbh%2")
-                               .arg(m_config.headerTable);
     try {
+        const QString table = quoteIdent(m_config.headerTable), done = quoteIdent(m_config.doneColumn);
+        const QString reread =
+            QStringLiteral("select sfsh, sfzf, %2 from %1 where djbh = :djbh%3").arg(table, done);
         QSqlQuery q = qv::exec(conn(), reread.arg(QString()), {{"djbh", djbh}});
         if (!q.next()) {
             showInfo(kNoRows, this);
@@ -589,8 +620,11 @@ void SourcePicker::SpeedButton12Click()
             } else if (locked.value(2).toString() == QLatin1String("Y")) {
                 refusal = kAlreadyDone;
             } else {
-                qv::exec(db, QStringLiteral("update %1 set sfone = 'Y' where djbh = :djbh").arg(m_config.headerTable),
-                     {{"djbh", djbh}});
+                qv::exec(db,
+                         QStringLiteral("update %1 set %2 = 'Y' where djbh = :djbh and sfsh = 'Y' and sfzf = 'N'"
+                                        " and %2 is distinct from 'Y'")
+                             .arg(table, done),
+                         {{"djbh", djbh}});
                 tx.commit();
             }
         } catch (const std::exception &) {
@@ -602,7 +636,7 @@ void SourcePicker::SpeedButton12Click()
             return;
         }
         // The row stays in the list, now shown as done.
-        ADOQuery1.setValue(QStringLiteral("sfone"), QStringLiteral("Y"));
+        ADOQuery1.setValue(m_config.doneColumn, QStringLiteral("Y"));
         ADOQuery1.post();
         ADOQuery1.commitUpdates();
     } catch (const std::exception &) {

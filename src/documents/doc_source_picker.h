@@ -12,6 +12,9 @@
 //                 remaining quantity; only approved, not void documents
 //   copy          any document; a line is copied with its own quantity and
 //                 amount and no link; no 未完成/审核/完成/查看/省略已完成
+// A source family names its done flag (doneColumn: sfone, or sftwo where a
+// document is a source twice): 未完成 lists the documents whose flag is "N",
+// 完成 sets it, the header rows of done documents are green.
 // In both the first line taken while the window's supplier box Edit3 is
 // empty fills the window's supplier, contact, tax rate, settlement method and
 // currency from the source header, then runs the window's Edit3Exit.
@@ -58,7 +61,19 @@ struct SourcePickerConfig {
     DocColumns headerColumns, lineColumns;
     /// Header fields in the amount format beyond the columns (not shown).
     QString headerAmounts;
-    bool doneColour = true;   ///< header rows green when sfone is "Y"
+    /// The header's done flag ("sfone", "sftwo"): 未完成, 完成 and the green
+    /// rows go by it; empty: none of them (no 完成 button, rows never green).
+    QString doneColumn = QStringLiteral("sfone");
+    /// Source lines with a negative quantity or amount.
+    enum class NegativeLines {
+        Take,   ///< taken like any other line
+        Refuse, ///< 选中 refuses such a line with a message, 选中全部 skips it silently
+    };
+    NegativeLines negativeLines = NegativeLines::Take;
+    /// The family's own rules on the header grid (hide_staff_columns …), as its
+    /// list window applies them; run at creation after the discount and
+    /// currency rules.
+    std::function<void(qv::DataGrid *headers)> headerColumnRules;
     /// 审核 of the current header row; true when it went through.
     std::function<bool(qv::Dataset *header, QWidget *parent)> approve;
     /// 查看: the current header in its edit window, mode "look".
@@ -107,8 +122,9 @@ public:
     /// The header statement: where-text (" where …" or empty) added to the
     /// kind's number restriction, newest first, the hundred newest when `recent`.
     QString headerStatement(const QString &condition, bool recent) const;
-    /// " where sfone = 'N' and sfzf = 'N' and sfsh = 'Y'": the open documents.
-    static QString openCondition();
+    /// " where <done> = 'N' and sfzf = 'N' and sfsh = 'Y'": the open documents
+    /// (without the done test when the family has no done flag).
+    QString openCondition() const;
 
     /// Loads the lines of the current header (kept while its number is unchanged).
     void get_mx();
@@ -146,6 +162,9 @@ protected:
 private:
     void showHeaders(const QString &sql, const QVariantMap &params);
     bool checkTake();
+    /// Why the current line may not be taken by 选中 (empty: it may);
+    /// 选中全部 skips such lines silently.
+    QString lineRefusal() const;
     bool takeLine();
     void fillHeader();
     void followLine();

@@ -4,92 +4,63 @@ namespace qv::purchase {
 
 namespace {
 constexpr auto A = docs::ColumnFormat::Amount;
-constexpr auto Q = docs::ColumnFormat::Quantity;
-constexpr auto P = docs::ColumnFormat::Price;
 constexpr auto C = docs::ColumnFormat::Common;
 } // namespace
 
 const Columns &requisitionHeaderColumns()
 {
-    static const Columns c = {
-        {"djbh", "单据编号", 88},      {"kdrq", "申请日期", 70},      {"wldwbh", "供应商编号", 85},
-        {"wldwmc", "供应商名称", 120}, {"ze", "总额", 70, A, true},            {"bbmc", "交易币别", 60},
-        {"sfone", "已完成", 40},       {"hsl", "税率(%)", 50, C},        {"jzfs", "结帐方式", 60},
-        {"bmmc", "申请部门", 60},      {"jhdhrq", "计划到货日期", 80}, {"dz", "地址", 120},
-        {"yb", "邮编", 40},            {"dh", "座机", 100},           {"shouji", "手机", 100},
-        {"zk", "折扣", 40, C},            {"cz", "传真", 100},           {"lxr_xm", "联系人", 60},
-        {"lxr_bm", "联系人部门", 60},  {"lxr_lxdh", "联系人座机", 100}, {"lxr_shouji", "联系人手机", 100},
-        {"sfsh", "审核", 40},          {"shrxm", "审核人", 50},       {"sfzf", "作废", 40},
-        {"zfrxm", "作废人", 50},       {"jbrxm", "经办人", 50},       {"czyxm", "操作员", 50},
-        {"czrq", "操作日期", 110},     {"shrq", "审核日期", 110},     {"zfrq", "作废日期", 110},
-        {"bz", "备注", 150}};
+    static const Columns c =
+        Columns{{"djbh", "单据编号", 88},      {"kdrq", "申请日期", 70},      {"wldwbh", "供应商编号", 85},
+                {"wldwmc", "供应商名称", 120}, {"ze", "总额", 70, A, true},   {"bbmc", "交易币别", 60},
+                {"sfone", "已完成", 40},       {"hsl", "税率(%)", 50, C},     {"jzfs", "结帐方式", 60},
+                {"bmmc", "申请部门", 60},      {"jhdhrq", "计划到货日期", 80}}
+        + docs::addressColumns() + Columns{{"zk", "折扣", 40, C}, {"cz", "传真", 100}} + docs::contactColumns()
+        + docs::stateColumns();
     return c;
 }
 
 const Columns &requisitionLineColumns()
 {
-    static const Columns c = {
-        {"spbh", "商品编号", 60}, {"spmc", "商品名称", 150}, {"spgg", "商品规格", 80}, {"spflmc", "分类名称", 80},
-        {"spdwmc", "单位", 40},   {"sl", "数量", 70, Q, true},        {"ddsl", "已订数量", 70, Q, true}, {"hssl", "还剩数量", 70, Q, true},
-        {"dj", "单价", 70, P},       {"zk", "折扣", 60, C},        {"je", "金额", 70, A, true},       {"sptxm", "条码", 90},
-        {"wldwlh", "供应商料号", 100}, {"bz", "备注", 150}};
+    static const Columns c = docs::lineColumns("供应商料号", "ddsl", "已订数量");
     return c;
 }
 
 const Columns &orderHeaderColumns()
 {
-    static const Columns c = {
-        {"djbh", "单据编号", 88},      {"kdrq", "订单日期", 70},      {"wldwbh", "供应商编号", 85},
-        {"wldwmc", "供应商名称", 120}, {"ze", "总额", 70, A, true},            {"bbmc", "交易币别", 60},
-        {"sfone", "已完成", 40},       {"hsl", "税率(%)", 50, C},        {"jzfs", "结帐方式", 60},
-        {"jhdhrq", "计划到货日期", 80}, {"fkqx", "付款期限", 70},     {"sxdj", "所需订金", 70, A, true},
-        {"zffs", "支付方式", 60},      {"zhmc", "帐户名称", 60},      {"cxyje", "付款金额", 70, A, true},
-        {"cwdh", "付款单号", 88},      {"dz", "地址", 120},           {"yb", "邮编", 40},
-        {"dh", "座机", 100},           {"shouji", "手机", 100},       {"E_mail", "E_mail", 80},
-        {"zk", "折扣", 40, C},            {"cz", "传真", 100},           {"lxr_xm", "联系人", 60},
-        {"lxr_bm", "联系人部门", 60},  {"lxr_lxdh", "联系人座机", 100}, {"lxr_shouji", "联系人手机", 100},
-        {"fyj", "发邮件", 40},         {"fdx", "发短信", 40},         {"sfsh", "审核", 40},
-        {"shrxm", "审核人", 50},       {"sfzf", "作废", 40},          {"zfrxm", "作废人", 50},
-        {"jbrxm", "经办人", 50},       {"czyxm", "操作员", 50},       {"czrq", "操作日期", 110},
-        {"shrq", "审核日期", 110},     {"zfrq", "作废日期", 110},     {"bz", "备注", 150}};
+    static const Columns c =
+        Columns{{"djbh", "单据编号", 88},       {"kdrq", "订单日期", 70},    {"wldwbh", "供应商编号", 85},
+                {"wldwmc", "供应商名称", 120},  {"ze", "总额", 70, A, true}, {"bbmc", "交易币别", 60},
+                {"sfone", "已完成", 40},        {"hsl", "税率(%)", 50, C},   {"jzfs", "结帐方式", 60},
+                {"jhdhrq", "计划到货日期", 80}, {"fkqx", "付款期限", 70},    {"sxdj", "所需订金", 70, A, true},
+                {"zffs", "支付方式", 60},       {"zhmc", "帐户名称", 60},    {"cxyje", "付款金额", 70, A, true},
+                {"cwdh", "付款单号", 88}}
+        + docs::addressColumns() + Columns{{"E_mail", "E_mail", 80}, {"zk", "折扣", 40, C}, {"cz", "传真", 100}}
+        + docs::contactColumns() + Columns{{"fyj", "发邮件", 40}, {"fdx", "发短信", 40}} + docs::stateColumns();
     return c;
 }
 
 const Columns &orderLineColumns()
 {
-    static const Columns c = {
-        {"spbh", "商品编号", 60}, {"spmc", "商品名称", 150}, {"spgg", "商品规格", 80}, {"spflmc", "分类名称", 80},
-        {"spdwmc", "单位", 40},   {"sl", "数量", 70, Q, true},        {"jhsl", "已进数量", 70, Q, true}, {"hssl", "还剩数量", 70, Q, true},
-        {"dj", "单价", 70, P},       {"zk", "折扣", 60, C},        {"je", "金额", 70, A, true},       {"sptxm", "条码", 90},
-        {"wldwlh", "供应商料号", 100}, {"yddh", "源单单号", 88}, {"bz", "备注", 150}};
+    static const Columns c = docs::lineColumns("供应商料号", "jhsl", "已进数量", true);
     return c;
 }
 
 const Columns &receiptHeaderColumns()
 {
-    static const Columns c = {
-        {"djbh", "单据编号", 88},      {"kdrq", "进货日期", 70},      {"ckmc", "入库仓库", 80},
-        {"wldwbh", "供应商编号", 85},  {"wldwmc", "供应商名称", 120}, {"ze", "总额", 70, A, true},
-        {"bbmc", "交易币别", 60},      {"hsl", "税率(%)", 50, C},        {"jzfs", "结帐方式", 60},
-        {"fkqx", "付款期限", 70},      {"zffs", "支付方式", 60},      {"zhmc", "帐户名称", 60},
-        {"cxyje", "付款金额", 70, A, true},     {"cwdh", "付款单号", 88},      {"wldwdh", "供应商单号", 88},
-        {"dz", "地址", 120},           {"yb", "邮编", 40},            {"dh", "座机", 100},
-        {"shouji", "手机", 100},       {"zk", "折扣", 40, C},            {"cz", "传真", 100},
-        {"lxr_xm", "联系人", 60},      {"lxr_bm", "联系人部门", 60},  {"lxr_lxdh", "联系人座机", 100},
-        {"lxr_shouji", "联系人手机", 100}, {"sfsh", "审核", 40},      {"shrxm", "审核人", 50},
-        {"sfzf", "作废", 40},          {"zfrxm", "作废人", 50},       {"jbrxm", "经办人", 50},
-        {"czyxm", "操作员", 50},       {"czrq", "操作日期", 110},     {"shrq", "审核日期", 110},
-        {"zfrq", "作废日期", 110},     {"bz", "备注", 150}};
+    static const Columns c =
+        Columns{{"djbh", "单据编号", 88},           {"kdrq", "进货日期", 70},      {"ckmc", "入库仓库", 80},
+                {"wldwbh", "供应商编号", 85},       {"wldwmc", "供应商名称", 120}, {"ze", "总额", 70, A, true},
+                {"bbmc", "交易币别", 60},           {"hsl", "税率(%)", 50, C},     {"jzfs", "结帐方式", 60},
+                {"fkqx", "付款期限", 70},           {"zffs", "支付方式", 60},      {"zhmc", "帐户名称", 60},
+                {"cxyje", "付款金额", 70, A, true}, {"cwdh", "付款单号", 88},      {"wldwdh", "供应商单号", 88}}
+        + docs::addressColumns() + Columns{{"zk", "折扣", 40, C}, {"cz", "传真", 100}} + docs::contactColumns()
+        + docs::stateColumns();
     return c;
 }
 
 const Columns &receiptLineColumns()
 {
-    static const Columns c = {
-        {"spbh", "商品编号", 60}, {"spmc", "商品名称", 150}, {"spgg", "商品规格", 80}, {"spflmc", "分类名称", 80},
-        {"spdwmc", "单位", 40},   {"sl", "数量", 70, Q, true},        {"dj", "单价", 70, P},       {"zk", "折扣", 60, C},
-        {"je", "金额", 70, A, true},       {"sptxm", "条码", 90},     {"wldwlh", "供应商料号", 100},
-        {"yddh", "源单单号", 88}, {"bz", "备注", 150}};
+    static const Columns c = docs::lineColumns("供应商料号", nullptr, nullptr, true);
     return c;
 }
 

@@ -3,7 +3,7 @@
 // dialog frame: the list dialogs Tsp_cgjhglfind_frm, Tsp_cgddglfind_frm and
 // Tsp_cgsqglfind_frm, and the same tables with the 执行情况 group for the
 // source-line pickers (Tsp_cgddglselectfind_frm, Tsp_cgsqglselectfind_frm).
-#include "documents/doc_query_dialog.h"
+#include "documents/doc_standard_rows.h"
 
 namespace qv::purchase {
 
@@ -14,7 +14,6 @@ qv::docs::DocQueryConfig receiptQuery();
 qv::docs::DocQueryConfig orderQuery();
 /// 采购申请: 申请部门 (the department and those below it), 申请日期 and 计划到货日期.
 qv::docs::DocQueryConfig requisitionQuery();
-/// `config` with the group 执行情况 on sfone (the source-line pickers).
-qv::docs::DocQueryConfig withExecution(qv::docs::DocQueryConfig config);
+using qv::docs::withExecution;
 
 } // namespace qv::purchase

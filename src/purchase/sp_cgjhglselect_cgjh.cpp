@@ -24,7 +24,7 @@ qv::docs::SourcePickerConfig receiptCopyConfig()
     c.headerColumns = qv::purchase::receiptHeaderColumns();
     c.lineColumns = qv::purchase::receiptLineColumns();
     c.headerAmounts = QStringLiteral("yje"); // formatted, not shown
-    c.doneColour = false;
+    c.doneColumn.clear(); // never green
     c.makeQueryDialog = [](qv::docs::SourcePicker *picker) -> QDialog * {
         return new Tsp_cgjhglselect_cgjhfind_frm(
             [picker](const QString &sql, const QVariantMap &params) { picker->reopenHeaders(sql, params); }, picker);

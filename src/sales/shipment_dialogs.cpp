@@ -1,126 +1,41 @@
 #include "sales/shipment_dialogs.h"
 
-#include "documents/doc_checks.h"
+#include "documents/doc_standard_rows.h"
 #include "sales/shipment_kinds.h"
 
 namespace qv::sales {
 
+using docs::dateRangeRow;
 using docs::DocQueryConfig;
-using docs::DocQueryRow;
-using docs::DocSettingsConfig;
-using docs::DocSettingsRow;
 using docs::QueryMatch;
-using docs::QueryPicker;
-using docs::SettingKind;
-
-namespace {
-
-const QString kSettlementSql = QStringLiteral("select jzfs from sp_jzfsb order by jzfs");
-const QString kCurrencySql = QStringLiteral("select bbmc from sp_bbyhlb order by bbmc");
-const QString kWarehouseSql = QStringLiteral("select ckmc from sp_ckb order by ckmc");
-const QStringList kFlags{QStringLiteral("Y"), QStringLiteral("N")};
-
-DocQueryRow dates(const char *from, const char *to, const char *caption, const char *column)
-{
-    return {.name = from, .caption = caption, .column = column, .match = QueryMatch::DateRange, .toName = to};
-}
-
-} // namespace
 
 DocQueryConfig shipmentQuery()
 {
-    const DocKind &kind = shipmentKind();
-    DocQueryConfig c;
-    c.headerTable = kind.headerTable;
-    c.lineTable = kind.lineTable;
-    // returns and exchanges share the table
-    c.fixedCondition = QStringLiteral("djbh like :%1");
-    c.fixedValues = {kind.numberPattern()};
-    c.rows = {
-        {.name = "Edit1", .caption = "单据编号", .column = "djbh", .upperCase = true},
-        {.name = "Edit2", .caption = "备注%", .column = "bz", .match = QueryMatch::Contains},
-        {.name = "Edit3", .caption = "客户编号", .column = "wldwbh", .picker = QueryPicker::Partner,
-         .pickerName = "SpeedButton3"},
-        {.name = "Edit4", .caption = "客户名称%", .column = "wldwmc", .match = QueryMatch::Contains},
-        {.name = "Edit5", .caption = "经办人编号", .column = "jbrbh", .picker = QueryPicker::Staff,
-         .pickerName = "SpeedButton4"},
-        {.name = "Edit6", .caption = "经办人姓名", .column = "jbrxm"},
-        {.name = "ComboBox92", .caption = "结帐方式", .column = "jzfs", .listSql = kSettlementSql},
-        {.name = "ComboBox93", .caption = "交易币别", .column = "bbmc", .listSql = kCurrencySql, .currency = true,
-         .labelName = "Label93"},
-        {.name = "ComboBox120", .caption = "出库仓库", .column = "ckmc", .match = QueryMatch::NameList,
-         .picker = QueryPicker::Warehouses, .pickerName = "SpeedButton81", .pickerCaption = "多仓库",
-         .listSql = kWarehouseSql, .refusal = "出库仓库不规范!"},
-        {.name = "Edit67", .caption = "客户单号%", .column = "wldwdh", .match = QueryMatch::Contains},
-        {.name = "ComboBox51", .caption = "审核", .column = "sfsh", .items = kFlags, .upperCase = true},
-        {.name = "ComboBox2", .caption = "作废", .column = "sfzf", .items = kFlags, .upperCase = true},
-        dates("DateTimePicker1", "DateTimePicker2", "出货日期", "kdrq"),
-        dates("DateTimePicker3", "DateTimePicker4", "收款期限", "fkqx"),
-        {.name = "Edita01", .caption = "商品编号", .column = "spbh", .onLines = true, .picker = QueryPicker::Goods,
-         .pickerName = "SpeedButtona01"},
-        {.name = "Edita02", .caption = "商品名称%", .column = "spmc", .match = QueryMatch::Contains, .onLines = true},
-        {.name = "Edita03", .caption = "商品规格%", .column = "spgg", .match = QueryMatch::Contains, .onLines = true},
-        {.name = "Edita04", .caption = "客户料号%", .column = "wldwlh", .match = QueryMatch::Contains,
-         .onLines = true},
-    };
+    const docs::PartnerWords words = docs::customerWords();
+    // returns and exchanges share the table: the kind restricts to XC
+    DocQueryConfig c = docs::queryOver(shipmentKind());
+    c.rows = docs::partnerQueryRows(words);
+    c.rows << docs::warehouseQueryRow(QStringLiteral("出库仓库"))
+           << docs::DocQueryRow{.name = "Edit67", .caption = "客户单号%", .column = "wldwdh",
+                                .match = QueryMatch::Contains}
+           << docs::flagQueryRows() << dateRangeRow("DateTimePicker1", "DateTimePicker2", "出货日期", "kdrq")
+           << dateRangeRow("DateTimePicker3", "DateTimePicker4", "收款期限", "fkqx") << docs::goodsQueryRows(words);
     return c;
 }
 
-DocSettingsConfig shipmentSettings()
+docs::DocSettingsConfig shipmentSettings()
 {
-    DocSettingsConfig c;
-    c.prefix = shipmentKind().settingsPrefix;
-    c.helpTopic = shipmentKind().helpTopic;
-    c.partner = docs::customerCheckTexts();
-    QList<DocSettingsRow> &r = c.rows;
-    r << DocSettingsRow{.item = "jbr", .kind = SettingKind::Staff, .caption = "经办人", .requiredName = "CheckBox1",
-                        .requiredCaption = "经办人", .widget = "Edit1", .label = "经办人编号",
-                        .pickerName = "SpeedButton5", .nameBox = "Edit2"}
-      << DocSettingsRow{.item = "ckmc", .kind = SettingKind::Register, .caption = "出库仓库", .widget = "ComboBox120",
-                        .label = "出库仓库", .listSql = kWarehouseSql, .optionalList = true}
-      << DocSettingsRow{.item = "wldw", .kind = SettingKind::Partner, .caption = "客户", .requiredName = "CheckBox3",
-                        .requiredCaption = "客户", .widget = "Edit3", .label = "客户编号",
-                        .pickerName = "SpeedButton6", .nameBox = "Edit4"}
-      << DocSettingsRow{.item = "lxr", .kind = SettingKind::Flag, .caption = "联系人", .requiredName = "CheckBox4",
-                        .requiredCaption = "联系人"}
-      << DocSettingsRow{.item = "hsl", .kind = SettingKind::Rate, .caption = "税率(%)", .requiredName = "CheckBox5",
-                        .requiredCaption = "税率(%)", .widget = "Edit91", .label = "税率%"}
-      << DocSettingsRow{.item = "jzfs", .kind = SettingKind::Register, .caption = "结帐方式",
-                        .requiredName = "CheckBox6", .requiredCaption = "结帐方式", .widget = "ComboBox2",
-                        .label = "结帐方式", .listSql = kSettlementSql}
-      << DocSettingsRow{.item = "bbmc", .kind = SettingKind::Register, .caption = "交易币别",
-                        .requiredName = "CheckBox7", .requiredCaption = "交易币别", .widget = "ComboBox93",
-                        .label = "交易币别", .listSql = kCurrencySql, .currency = true, .labelName = "Label93"}
-      << DocSettingsRow{.item = "sl", .kind = SettingKind::Quantity, .caption = "数量", .widget = "Edit92",
-                        .label = "数量", .defaultValue = "0", .negativeAsks = true,
-                        .negativeQuestion = "输入的数量为负数,代表商品入库,是否真的要保存?"}
-      << DocSettingsRow{.item = "dj", .kind = SettingKind::Choice, .caption = "单价", .widget = "GroupBox4",
-                        .label = "单价", .defaultValue = "6",
-                        .options = {{"RadioButton1", "商品成本价", "1"},
-                                    {"RadioButton2", "商品进价", "2"},
-                                    {"RadioButton3", "商品报价", "3"},
-                                    {"RadioButton4", "商品最低报价", "4"},
-                                    {"RadioButton5", "商品批发价", "5"},
-                                    {"RadioButton6", "商品零售价", "6"},
-                                    {"RadioButton7", "0", "7"},
-                                    {"RadioButton20", "库存成本价", "8"}}}
-      << DocSettingsRow{.item = "zk", .kind = SettingKind::Discount, .caption = "折扣", .widget = "GroupBox6",
-                        .label = "折扣",
-                        .options = {{"RadioButton21", "不打折", "1"},
-                                    {"RadioButton22", "统一折扣为", "2"},
-                                    {"RadioButton23", "优先使用商品折扣", "3"},
-                                    {"RadioButton24", "优先使用客户折扣", "4"}}}
-      << DocSettingsRow{.item = "cw", .kind = SettingKind::Switch, .caption = "收款", .widget = "GroupBox7",
-                        .label = "收款管理", .options = {{"CheckBox53", "关闭收款管理", "1"}}}
-      << DocSettingsRow{.item = "gbwz", .kind = SettingKind::Choice, .caption = "光标位置", .widget = "GroupBox2",
-                        .label = "光标位置", .defaultValue = "1",
-                        .options = {{"RadioButton8", "商品编号框", "1"}, {"RadioButton9", "条码框", "2"}}}
-      << DocSettingsRow{.item = "bcwdjh", .kind = SettingKind::Choice, .caption = "保存完单据后", .widget = "GroupBox5",
-                        .label = "保存完单据后", .defaultValue = "3",
-                        .options = {{"RadioButton10", "开新单", "1"},
-                                    {"RadioButton11", "打印", "2"},
-                                    {"RadioButton12", "无操作", "3"}}};
-    return c;
+    docs::StandardSettings s;
+    s.prefix = shipmentKind().settingsPrefix;
+    s.helpTopic = shipmentKind().helpTopic;
+    s.words = docs::customerWords();
+    s.warehouseCaption = QStringLiteral("出库仓库");
+    s.defaultPrice = QStringLiteral("6");
+    s.stockCost = true;
+    s.moneySwitch = true;
+    s.negativeAsks = true;
+    s.negativeQuestion = QStringLiteral("输入的数量为负数,代表商品入库,是否真的要保存?");
+    return docs::standardSettings(s);
 }
 
 } // namespace qv::sales

@@ -2,6 +2,7 @@
 
 #include "sales/shipment_edit.h"
 #include "sales/sp_xschglselect_xsch.h"
+#include "sales/sp_xsddglselect.h"
 
 namespace qv::sales {
 
@@ -44,6 +45,7 @@ const DocKind &shipmentKind()
         k.openEditWindow = [](const QString &mode, Dataset *header, Dataset *lines, docs::DocListWindow *list) {
             openShipmentEditWindow(mode, header, lines, list);
         };
+        k.sourceLines = openOrderLines;
         k.copyLines = openShipmentCopy;
         return k;
     }();

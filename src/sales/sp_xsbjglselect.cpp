@@ -3,11 +3,8 @@
 #include "documents/doc_edit_window.h"
 #include "documents/doc_voucher.h"
 #include "sales/quotation_kind.h"
+#include "sales/sales_pickers.h"
 #include "sales/sp_xsbjglselectfind.h"
-#include "shell/actionregistry.h"
-#include "shell/handler_guard.h"
-#include "shell/scoped_context.h"
-#include "shell/sp_public_unit.h"
 
 QPointer<Tsp_xsbjglselect_frm> sp_xsbjglselect_frm;
 
@@ -52,17 +49,7 @@ Tsp_xsbjglselect_frm::Tsp_xsbjglselect_frm(QWidget *parent) : SourcePicker(quota
 
 namespace qv::sales {
 
-void openQuotationLines(qv::docs::DocEditWindow *window)
-{
-    qv::ScopedContext context;
-    context.set(goods_pick.sp_kd_select_bs, 1);
-    context.set(partner_filter.wldwlh, QStringLiteral("N"));
-    qv::runGuarded(window, [&] {
-        if (!sp_xsbjglselect_frm)
-            sp_xsbjglselect_frm = new Tsp_xsbjglselect_frm(modalParent());
-        sp_xsbjglselect_frm->open(window);
-    });
-}
+void openQuotationLines(qv::docs::DocEditWindow *window) { openLinePicker(sp_xsbjglselect_frm, window); }
 
 void freeQuotationPicker()
 {

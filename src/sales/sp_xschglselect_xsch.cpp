@@ -4,6 +4,7 @@
 #include "sales/sales_pickers.h"
 #include "sales/shipment_families.h"
 #include "sales/shipment_kinds.h"
+#include "sales/sp_xsddglselect.h"
 
 QPointer<Tsp_xschglselect_xsch_frm> sp_xschglselect_xsch_frm;
 
@@ -33,7 +34,8 @@ qv::docs::SourcePickerConfig shipmentCopyConfig()
     c.headerColumns = header;
     c.lineColumns = qv::sales::shipmentLineColumns();
     c.headerAmounts = QStringLiteral("yje"); // formatted, not shown
-    c.doneColour = false;
+    c.doneColumn.clear(); // never green
+    c.headerColumnRules = qv::sales::shipmentFamily().list.headerColumnRules;
     c.makeQueryDialog = [](SourcePicker *picker) -> QDialog * {
         return new Tsp_xschglselect_xschfind_frm(
             [picker](const QString &sql, const QVariantMap &params) { picker->reopenHeaders(sql, params); }, picker);
@@ -47,11 +49,13 @@ namespace qv::sales {
 
 void openShipmentCopy(qv::docs::DocEditWindow *window)
 {
-    openCopyPicker(sp_xschglselect_xsch_frm, window);
+    openLinePicker(sp_xschglselect_xsch_frm, window);
 }
 
 void freeShipmentPickers()
 {
+    delete sp_xsddglselect_frm.data();
+    sp_xsddglselect_frm = nullptr;
     delete sp_xschglselect_xsch_frm.data();
     sp_xschglselect_xsch_frm = nullptr;
     qv::goods::freeRecentLines(qv::goods::RecentLinesConfig::customer());

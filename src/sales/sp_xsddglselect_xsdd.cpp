@@ -4,6 +4,7 @@
 #include "documents/doc_state.h"
 #include "documents/doc_voucher.h"
 #include "sales/sales_columns.h"
+#include "sales/sales_families.h"
 #include "sales/sales_kinds.h"
 #include "sales/sales_pickers.h"
 #include "sales/sp_xsddglfind.h"
@@ -33,6 +34,7 @@ docs::SourcePickerConfig orderPickerConfig(bool copy)
     c.headerColumns = orderHeaderColumns();
     c.lineColumns = orderLineColumns();
     c.headerAmounts = QStringLiteral("cwyje"); // formatted, not shown
+    c.headerColumnRules = orderFamily().list.headerColumnRules;
     c.approve = [](Dataset *header, QWidget *parent) {
         return runDocStep(orderKind(), DocStep::Approve, header, parent, docStepHooks(orderKind(), DocStep::Approve));
     };
@@ -51,7 +53,7 @@ docs::SourcePickerConfig orderPickerConfig(bool copy)
 
 void openOrderCopy(qv::docs::DocEditWindow *window)
 {
-    openCopyPicker(sp_xsddglselect_xsdd_frm, window);
+    openLinePicker(sp_xsddglselect_xsdd_frm, window);
 }
 
 void freeOrderPickers()

@@ -372,7 +372,7 @@ TEST_F(PurchaseList, OpenersHandTheEditWindowTheListsRows)
     saveDoc(QStringLiteral("sp_cgjh"), QStringLiteral("CJ2612010001"), {{"G1", "瓶", "1", "2"}});
     Tsp_cgjhgl_frm *w = openReceipts();
     struct Seen {
-        QString cls, lx;
+        QString cls{}, lx{};
         qv::Dataset *header = nullptr, *lines = nullptr;
         qv::docs::DocListWindow *list = nullptr;
     };

@@ -6,6 +6,7 @@
 
 #include "documents/doc_lines.h"
 #include "platform/dataset/dataset.h"
+#include "platform/grid/datagrid.h"
 #include "sales/sp_xschgladd.h"
 #include "sales/sp_xschglselect_xsch.h"
 #include "shell/sp_public_unit.h"
@@ -23,6 +24,8 @@ protected:
     {
         SalesDb::SetUp();
         cur_sz.spxjl = 0;
+        cur_sz.jf_kyyzf_xschb = QStringLiteral("Y"); // points never pay for shipments
+        cur_sz.xsyj = 0;                              // no staff columns in the grids
     }
 };
 
@@ -53,6 +56,9 @@ TEST_F(ShipmentCopy, CopiesOwnLinesOfShipmentsOnlyAndFillsAnEmptyCustomerOnce)
         EXPECT_EQ(partner_filter.wldwlh, "N");
         EXPECT_EQ(p->windowTitle(), "销售出货管理");
         EXPECT_EQ(p->ADOQuery1.recordCount(), 1);
+        // the shipment list's column rules
+        EXPECT_FALSE(p->DBGridEh1->columnByField("zrxm")->isVisible());
+        EXPECT_FALSE(p->DBGridEh1->columnByField("jfzfje")->isVisible());
         p->SpeedButton2Click(); // 选中全部
         return 0;
     };
