@@ -181,6 +181,8 @@ TEST_P(RecentPrices, TheHighestLineIdOfApprovedPositiveKindLinesWins)
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->objectName(), config().windowName);
     EXPECT_EQ(p->windowTitle(), config().caption);
+    EXPECT_EQ(p->DBGridEh1->columnByField("wldwlh")->title(), QString::fromUtf8(config().itemNoTitle));
+    EXPECT_EQ(p->DBGridEh1->columnByField("zjkdrq")->title(), QString::fromUtf8(config().dateTitle));
     EXPECT_EQ(m_flagWhileShown, "N");
     EXPECT_EQ(partner_filter.wldwlh, "Y");
     EXPECT_EQ(partner_filter.*config().filterPartner, "K01");
@@ -220,6 +222,7 @@ TEST_P(RecentPrices, AnotherPartnerRefillsTheSamePartnerKeepsTheFilter)
         p->SpeedButton2Click();
         auto *find = qobject_cast<qv::goods::RecentLinesQueryDialog *>(p->queryDialog());
         ASSERT_NE(find, nullptr);
+        EXPECT_EQ(find->objectName(), p->recentConfig().queryName);
         // typed _ keeps its LIKE meaning: any one character
         find->Edit22->setText(QStringLiteral("_"));
         find->SpeedButton1Click();
