@@ -3,6 +3,7 @@
 #include "documents/doc_lines_sql.h"
 #include "documents/doc_save.h"
 #include "goods/link_register.h"
+#include "goods/recent_lines_picker.h"
 #include "goods/sp_kcbjselect.h"
 #include "goods/sp_sp01.h"
 #include "goods/sp_spkcselect.h"
@@ -429,6 +430,21 @@ void DocLines::addStockPickerSource(const QString &objectName)
         goods_pick.sp_kd_select_bs = 1;
         d->setPickContext();
         spkcselectInstance()->run();
+    });
+}
+
+void DocLines::addRecentLinesSource(const QString &objectName)
+{
+    const qv::goods::RecentLinesConfig *recent = qv::goods::RecentLinesConfig::ofLineTable(d->config.kind.lineTable);
+    if (!recent)
+        return;
+    addSource(recent->caption, objectName, [this, recent] {
+        qv::goods::RecentLinesCall call;
+        call.partner = d->supplier();
+        call.lines = d->lines;
+        call.discount = d->context.headerDiscount;
+        call.discountShown = d->discountShown;
+        qv::goods::runRecentLines(*recent, call, d->parent);
     });
 }
 

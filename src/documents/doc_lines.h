@@ -127,6 +127,10 @@ public:
     void addLinkPickerSource(const QString &objectName = QStringLiteral("MenuItem2"));
     void addAlarmPickerSource(const QString &objectName = QStringLiteral("N1"));
     void addStockPickerSource(const QString &objectName = QStringLiteral("N3"));
+    /// The partner's recent prices of the family's line table (供应商--商品最近进货记录
+    /// of the purchase documents, 客户--商品最近出货记录 of the shipment-table
+    /// documents); nothing for a line table without one.
+    void addRecentLinesSource(const QString &objectName);
     /// 导入&R (SpeedButton34) runs this after posting the pending line and
     /// pointing goods_pick_ds / goods_pick_edit at these lines (and, with a
     /// warehouse, goods_pick_ck at its name).

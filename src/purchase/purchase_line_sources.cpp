@@ -2,7 +2,7 @@
 
 #include "documents/doc_edit_window.h"
 #include "documents/doc_lines.h"
-#include "purchase/sp_gysspzjjhjlselect.h"
+#include "goods/sp_gysspzjjhjlselect.h"
 #include "purchase/sp_spcgjhfxbselect.h"
 
 #include <QLineEdit>
@@ -30,16 +30,6 @@ void openPlanPicker(qv::docs::DocEditWindow *window)
     runPlanPicker(call);
 }
 
-void openRecentReceipts(qv::docs::DocEditWindow *window)
-{
-    RecentReceiptsCall call;
-    call.supplier = partner(window);
-    call.lines = window->lines()->lines();
-    call.discount = discountBox(window);
-    call.discountShown = window->lines()->discountShown();
-    runRecentReceipts(call, window);
-}
-
 void runLineImport(qv::docs::DocEditWindow *window)
 {
     if (window && window->kind().importLines)
@@ -49,7 +39,7 @@ void runLineImport(qv::docs::DocEditWindow *window)
 void freeLineSourcePickers()
 {
     freePlanPicker();
-    freeRecentReceipts();
+    qv::goods::freeRecentLines(qv::goods::RecentLinesConfig::supplier());
 }
 
 } // namespace qv::purchase

@@ -29,16 +29,14 @@ void openRequisitionLines(qv::docs::DocEditWindow *window); ///< Tsp_cgsqglselec
 void openReceiptCopy(qv::docs::DocEditWindow *window);      ///< Tsp_cgjhglselect_cgjh_frm
 void openOrderCopy(qv::docs::DocEditWindow *window);        ///< Tsp_cgddglselect_cgdd_frm
 
-// --- plan, recent receipts, import (Tsp_spcgjhfxbselect_frm,
-//     Tsp_gysspzjjhjlselect_frm, Tsp_djdr_cgjh_frm / _cgdd_ / _cgsq_)
+// --- plan, import (Tsp_spcgjhfxbselect_frm, Tsp_djdr_cgjh_frm / _cgdd_ / _cgsq_);
+//     the recent receipts are DocLines::addRecentLinesSource
 /// 采购计划分析表: goods below their reasonable stock, for `window`'s supplier (or any).
 void openPlanPicker(qv::docs::DocEditWindow *window);
-/// 供应商--商品最近进货记录 (receipt): the caller has checked the supplier box.
-void openRecentReceipts(qv::docs::DocEditWindow *window);
 /// 导入&R: the family's Excel line import into goods_pick_ds (its kind's importLines).
 void runLineImport(qv::docs::DocEditWindow *window);
 
-/// Frees the pickers above that exist (the edit window's close).
+/// Frees the pickers above that exist, and the recent receipts (the edit window's close).
 void freeSourcePickers();
 void freeLineSourcePickers();
 

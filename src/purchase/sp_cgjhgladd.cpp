@@ -18,13 +18,7 @@ Tsp_cgjhgladd_frm::Tsp_cgjhgladd_frm(QWidget *parent)
     l->addSource(QStringLiteral("采购订单"), QStringLiteral("N2"), [this] { openSourceLines(this); });
     l->addSource(QStringLiteral("采购进货"), QStringLiteral("N6"), [this] { openCopyPicker(this); });
     l->addLinkPickerSource();
-    l->addSource(QStringLiteral("供应商--商品最近进货记录"), QStringLiteral("N4"), [this] {
-        if (headerValue(QStringLiteral("wldwbh")).isEmpty()) {
-            qv::showInfo(QStringLiteral("供应商编号不能为空!"), this);
-            return;
-        }
-        openRecentReceipts(this);
-    });
+    l->addRecentLinesSource(QStringLiteral("N4"));
     l->addAlarmPickerSource();
     l->addSource(QStringLiteral("采购计划分析表"), QStringLiteral("N5"), [this] { openPlanPicker(this); });
     l->addStockPickerSource();

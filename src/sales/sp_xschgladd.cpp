@@ -35,7 +35,7 @@ Tsp_xschgladd_frm::Tsp_xschgladd_frm(QWidget *parent) : DocEditWindow(qv::sales:
     else
         addWaitingSource(l, QStringLiteral("销售出货"), QStringLiteral("N4"));
     addWaitingSource(l, QStringLiteral("客户--商品关联"), QStringLiteral("MenuItem2"));
-    addWaitingSource(l, QStringLiteral("客户--商品最近出货记录"), QStringLiteral("N2"));
+    l->addRecentLinesSource(QStringLiteral("N2"));
     l->addStockPickerSource(QStringLiteral("N3"));
     addWaitingSource(l, QStringLiteral("积分兑换"), QStringLiteral("N5"));
     if (k.importLines)

@@ -1,5 +1,6 @@
 #include "sales/sp_xschglselect_xsch.h"
 
+#include "goods/recent_lines_picker.h"
 #include "sales/sales_pickers.h"
 #include "sales/shipment_families.h"
 #include "sales/shipment_kinds.h"
@@ -57,6 +58,7 @@ void freeShipmentPickers()
     sp_xsddglselect_frm = nullptr;
     delete sp_xschglselect_xsch_frm.data();
     sp_xschglselect_xsch_frm = nullptr;
+    qv::goods::freeRecentLines(qv::goods::RecentLinesConfig::customer());
 }
 
 } // namespace qv::sales

@@ -4,6 +4,7 @@
 #include "support/ui.h"
 
 #include "documents/doc_lines.h"
+#include "goods/sp_gysspzjjhjlselect.h"
 #include "platform/dataset/dataset.h"
 #include "purchase/sp_cgddgladd.h"
 #include "purchase/sp_cgjhgl.h"
@@ -12,11 +13,13 @@
 #include "shell/checked_date_edit.h"
 #include "shell/sp_public_unit.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QToolButton>
 
 #include <functional>
@@ -645,6 +648,49 @@ TEST_F(PurchaseEditTest, LookModeShowsTheOpenersLinesWhenGiven)
     // closing a look window asks nothing and writes nothing
     w->SpeedButton59Click();
     EXPECT_EQ(rec().texts(), QStringList{});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PurchaseEditTest, ReceiptN4TakesTheSuppliersRecentPriceInItsUnitAndTheWindowFreesThePicker)
+{
+    run("insert into sp_cgjhb (djbh, kdrq, wldwbh, sfsh, sfzf) values ('CJ1', '2026-12-01', 'S01', 'Y', 'N');"
+        "insert into sp_cgjhjlb (djbh, spbh, spmc, spdwmc, sl, dj, zk, je, wldwlh) values"
+        " ('CJ1', 'G1', '可乐', '箱', 2, 30, 0.9, 54, 'DH-1')");
+    auto w = open<Tsp_cgjhgladd_frm>("add");
+    QAction *n4 = w->lines()->sourceMenu()->findChild<QAction *>("N4");
+    ASSERT_NE(n4, nullptr);
+    EXPECT_EQ(n4->text(), "供应商--商品最近进货记录");
+    n4->trigger();
+    EXPECT_EQ(rec().texts(), QStringList{"供应商编号不能为空!"});
+    EXPECT_TRUE(rec().modalClasses.isEmpty());
+    rec().clear();
+
+    fillReceipt(*w);
+    int shown = 0;
+    rec().onModal = [&](QDialog *d) {
+        auto *p = qobject_cast<Tsp_gysspzjjhjlselect_frm *>(d);
+        if (!p)
+            return 0;
+        ++shown;
+        EXPECT_EQ(partner_filter.wldwbh_two_gys, "S01");
+        p->SpeedButton55Click();
+        return 0;
+    };
+    n4->trigger();
+    rec().onModal = nullptr;
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
+    qv::Dataset *lines = w->lines()->lines();
+    ASSERT_EQ(lines->recordCount(), 1);
+    EXPECT_EQ(lines->str("spdwmc"), "箱");
+    EXPECT_EQ(lines->num("dj"), 30);
+    EXPECT_EQ(lines->str("wldwlh"), "DH-1");
+    ASSERT_TRUE(sp_gysspzjjhjlselect_frm);
+    w->reject();
+    EXPECT_FALSE(sp_gysspzjjhjlselect_frm);
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 #include "purchase/sp_djdr_cgdd.h"
 #include "purchase/sp_djdr_cgjh.h"
 #include "purchase/sp_djdr_cgsq.h"
-#include "purchase/sp_gysspzjjhjlselect.h"
+#include "goods/sp_gysspzjjhjlselect.h"
 #include "purchase/sp_spcgjhfxbselect.h"
 #include "shell/sp_jdt.h"
 #include "shell/sp_public_unit.h"
@@ -55,7 +55,7 @@ protected:
     void TearDown() override
     {
         qv::purchase::freePlanPicker();
-        qv::purchase::freeRecentReceipts();
+        qv::goods::freeRecentLines(qv::goods::RecentLinesConfig::supplier());
         goods_pick_ds = nullptr;
         goods_pick_edit = nullptr;
         goods_pick = m_pick;
@@ -404,85 +404,38 @@ TEST_F(PlanPicker, ChoosingAllSkipsDisabledGoodsSilently)
 }
 
 // --- supplier's recent receipts -----------------------------------------------------------
+// The cases both recent-prices pickers share are one table in tests/sales
+// (test_sales_recent_prices); here the supplier's query dialog and the
+// receipt window's menu item.
 
 class RecentReceipts : public PurchaseSources {
 protected:
     void SetUp() override
     {
         PurchaseSources::SetUp();
-        // Line ids follow the order of insertion: CJ2's G1 line is saved after CJ1's though dated earlier.
         run(QStringLiteral(
             "insert into sp_cgjhb (djbh, kdrq, wldwbh, sfsh, sfzf) values"
             " ('CJ1', '2026-12-05', 'S1', 'Y', 'N'), ('CJ2', '2026-12-01', 'S1', 'Y', 'N'),"
-            " ('CJ3', '2026-12-06', 'S1', 'Y', 'Y'), ('CJ4', '2026-12-06', 'S1', 'N', 'N'),"
-            " ('CT1', '2026-12-06', 'S1', 'Y', 'N'), ('CJ5', '2026-12-06', 'S2', 'Y', 'N');"
+            " ('CJ5', '2026-12-06', 'S2', 'Y', 'N');"
             "insert into sp_cgjhjlb (djbh, spbh, spdwmc, sl, dj, zk, je, wldwlh) values"
             " ('CJ1', 'G1', '瓶', 10, 5, 0.9, 45, 'L1'), ('CJ2', 'G1', '箱', 1, 5.5, 0.95, 5.23, 'L2'),"
-            " ('CJ1', 'G2', '瓶', 0, 9, 1, 0, ''), ('CJ3', 'G2', '瓶', 1, 6, 1, 6, ''),"
-            " ('CJ4', 'G2', '瓶', 1, 7, 1, 7, ''), ('CT1', 'G2', '瓶', 1, 8, 1, 8, ''),"
             " ('CJ5', 'G2', '瓶', 1, 9, 1, 9, '');"));
         goods_pick.sp_sl = QStringLiteral("2");
     }
-    Tsp_gysspzjjhjlselect_frm *picker(const QString &supplier, bool discountShown = true)
+    qv::goods::RecentLinesPicker *picker(const QString &supplier)
     {
-        qv::purchase::RecentReceiptsCall call{supplier, &lines, &header, discountShown};
-        rec().onModal = [this](QDialog *) {
-            m_flagWhileShown = partner_filter.wldwlh;
-            return int(QDialog::Rejected);
-        };
-        qv::purchase::runRecentReceipts(call);
+        qv::goods::RecentLinesCall call{supplier, &lines, &header, true};
+        qv::goods::runRecentLines(qv::goods::RecentLinesConfig::supplier(), call);
         return sp_gysspzjjhjlselect_frm;
     }
-    QString m_flagWhileShown;
 };
-
-TEST_F(RecentReceipts, ListsTheNewestPositiveLineOfApprovedReceipts)
-{
-    Tsp_gysspzjjhjlselect_frm *p = picker("S1");
-    ASSERT_NE(p, nullptr);
-    EXPECT_EQ(m_flagWhileShown, QStringLiteral("N"));
-    EXPECT_EQ(partner_filter.wldwlh, QStringLiteral("Y"));
-    ASSERT_EQ(p->ADOQuery1.recordCount(), 1);
-    EXPECT_EQ(p->ADOQuery1.str("spbh"), QStringLiteral("G1"));
-    EXPECT_EQ(p->ADOQuery1.text("avgwqszjdj"), QStringLiteral("5.5"));
-    EXPECT_EQ(p->ADOQuery1.value("zjkdrq").toDate(), QDate(2026, 12, 1));
-    // Once the later receipt is voided the earlier price is back on reload.
-    run(QStringLiteral("update sp_cgjhb set sfzf = 'Y' where djbh = 'CJ2'"));
-    p->SpeedButton1Click();
-    EXPECT_EQ(p->ADOQuery1.text("avgwqszjdj"), QStringLiteral("5"));
-    // Another supplier: the picker refills for it.
-    p = picker("S2");
-    ASSERT_EQ(p->ADOQuery1.recordCount(), 1);
-    EXPECT_EQ(p->ADOQuery1.text("avgwqszjdj"), QStringLiteral("9"));
-}
-
-TEST_F(RecentReceipts, ChosenLineIsPricedAsLastTimeInTheStockUnit)
-{
-    Tsp_gysspzjjhjlselect_frm *p = picker("S1");
-    p->SpeedButton55Click();
-    EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
-    EXPECT_EQ(listing(), QStringList{"G1/瓶 2×5.5×0.95=10.45"});
-    EXPECT_EQ(at(0, "wldwlh"), QStringLiteral("L2"));
-    // A caller without discounts hides the column, and its lines get discount 1.
-    p = picker("S1", false);
-    EXPECT_FALSE(p->DBGridEh1->columnByField("zk")->isVisible());
-    p->SpeedButton55Click();
-    EXPECT_EQ(listing(), QStringList({"G1/瓶 2×5.5×0.95=10.45", "G1/瓶 2×5.5×1=11.00"}));
-}
-
-TEST_F(RecentReceipts, NeedsTheDocumentsSupplier)
-{
-    EXPECT_EQ(picker(QString()), nullptr);
-    EXPECT_EQ(rec().texts(), QStringList{"供应商编号不能为空!"});
-    EXPECT_TRUE(rec().modalClasses.isEmpty());
-}
 
 TEST_F(RecentReceipts, QueryDialogFiltersWithinTheSuppliersReceipts)
 {
     run(QStringLiteral("insert into sp_cgjhjlb (djbh, spbh, spdwmc, sl, dj, zk, je) values"
                        " ('CJ1', 'G2', '瓶', 3, 4.2, 1, 12.6);"
                        "update sp_spb set spflbh = '0002' where spbh = 'G2'"));
-    Tsp_gysspzjjhjlselect_frm *p = picker("S1");
+    qv::goods::RecentLinesPicker *p = picker("S1");
     ASSERT_EQ(p->ADOQuery1.recordCount(), 2);
     p->SpeedButton2Click();
     auto *find = qobject_cast<Tsp_gysspzjjhjlselect_find_frm *>(p->queryDialog());

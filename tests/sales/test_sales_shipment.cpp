@@ -341,7 +341,7 @@ TEST_F(ShipmentEditTest, MenuOffersTheShipmentSourcesInOrder)
     for (QAction *a : w->lines()->sourceMenu()->actions())
         items << a->objectName() + ":" + a->text() + (a->isEnabled() ? "" : "(off)");
     EXPECT_EQ(items, (QStringList{"N1:销售订单", "N4:销售出货", "MenuItem2:客户--商品关联(off)",
-                                  "N2:客户--商品最近出货记录(off)", "N3:商品库存信息", "N5:积分兑换(off)"}));
+                                  "N2:客户--商品最近出货记录", "N3:商品库存信息", "N5:积分兑换(off)"}));
 }
 
 TEST_F(ShipmentEditTest, UpdateKeepsMoneyReceivedAndRefusesAStaleDocument)
