@@ -773,25 +773,21 @@ void DocListWindow::SpeedButton12Click() { openSettings(); }
 
 namespace {
 
-void openRegistered(const QString &action)
+/// Opens the window registered under `action`; what it throws is shown
+/// and the list stays as it is.
+void openRegistered(const QString &action, QWidget *parent)
 {
     if (action.isEmpty())
         return;
-    const ActionOpener open = actionOpener(action);
-    if (!open)
-        return;
-    try {
-        open();
-    } catch (const std::exception &) {
-        // the mailing windows report their own failures; the list stays as it is
-    }
+    if (const ActionOpener open = actionOpener(action))
+        runGuarded(parent, open);
 }
 
 } // namespace
 
-void DocListWindow::SpeedButton_fyjClick() { openRegistered(d->config.mailAction); }
+void DocListWindow::SpeedButton_fyjClick() { openRegistered(d->config.mailAction, this); }
 
-void DocListWindow::SpeedButton_fdxClick() { openRegistered(d->config.smsAction); }
+void DocListWindow::SpeedButton_fdxClick() { openRegistered(d->config.smsAction, this); }
 
 void DocListWindow::updateMailButtons()
 {

@@ -6,6 +6,7 @@
 
 #include "platform/dataset/dataset.h"
 #include "documents/doc_family.h"
+#include "platform/db/refusal.h"
 #include "platform/grid/datagrid.h"
 #include "platform/report/report.h"
 #include "sales/sp_xschgl.h"
@@ -317,14 +318,14 @@ TEST_F(ShipmentList, MenuColumnsAndRights)
     EXPECT_FALSE(w->SpeedButton_fdx->isEnabled());
     qv::registerAction("Tsp_xschgl_fdx_frm", [&opened] {
         opened << "fdx " + sp_xschgl_frm->headerQuery()->str("djbh");
-        throw std::runtime_error("sending failed");
+        throw qv::Refusal(QStringLiteral("短信发送失败!"));
     });
     EXPECT_TRUE(w->SpeedButton_fdx->isEnabled());
     ASSERT_TRUE(w->headerQuery()->locate("djbh", {"XC2612010002"}));
     w->SpeedButton_fyj->click();
-    w->SpeedButton_fdx->click(); // its failure is dropped
+    w->SpeedButton_fdx->click(); // its failure is shown, the list stays
     EXPECT_EQ(opened, (QStringList{"fyj XC2612010002", "fdx XC2612010002"}));
-    EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
+    EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("短信发送失败!")});
     qv::unregisterAction("Tsp_xschgl_fyj_frm");
     qv::unregisterAction("Tsp_xschgl_fdx_frm");
     EXPECT_FALSE(w->SpeedButton_fyj->isEnabled());
