@@ -33,14 +33,14 @@ GoodsLinePickerConfig frameConfig(const RecentLinesConfig &recent)
         {"spflmc", "分类名称", 80},
         {"avgwqszjdj", "最近单价", 60, false, true},
         {"zk", "最近折扣", 50, false, true},
+        // the unit the recent line was entered in: the recent price is its price
+        {"zjdwmc", "最近单位", 60},
         {"spdwmc", "库存单位", 60},
         {"sptxm", "条码", 96},
         {"wldwlh", recent.itemNoTitle, 100},
         {"spty", "停用", 40},
         {"spms", "商品描述", 150},
         {"spflbh", "商品分类编号", 0},
-        // the unit the recent line was entered in: its price belongs to it
-        {"zjdwmc", "最近单位", 0},
     };
     return c;
 }

@@ -183,6 +183,9 @@ TEST_P(RecentPrices, TheHighestLineIdOfApprovedPositiveKindLinesWins)
     EXPECT_EQ(p->windowTitle(), config().caption);
     EXPECT_EQ(p->DBGridEh1->columnByField("wldwlh")->title(), QString::fromUtf8(config().itemNoTitle));
     EXPECT_EQ(p->DBGridEh1->columnByField("zjkdrq")->title(), QString::fromUtf8(config().dateTitle));
+    // the recent price is shown beside the unit it belongs to
+    ASSERT_NE(p->DBGridEh1->columnByField("zjdwmc"), nullptr);
+    EXPECT_TRUE(p->DBGridEh1->columnByField("zjdwmc")->isVisible());
     EXPECT_EQ(m_flagWhileShown, "N");
     EXPECT_EQ(partner_filter.wldwlh, "Y");
     EXPECT_EQ(partner_filter.*config().filterPartner, "K01");
