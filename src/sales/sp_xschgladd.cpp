@@ -34,7 +34,7 @@ Tsp_xschgladd_frm::Tsp_xschgladd_frm(QWidget *parent) : DocEditWindow(qv::sales:
         l->addSource(QStringLiteral("销售出货"), QStringLiteral("N4"), [this] { kind().copyLines(this); });
     else
         addWaitingSource(l, QStringLiteral("销售出货"), QStringLiteral("N4"));
-    addWaitingSource(l, QStringLiteral("客户--商品关联"), QStringLiteral("MenuItem2"));
+    l->addLinkPickerSource();
     l->addRecentLinesSource(QStringLiteral("N2"));
     l->addStockPickerSource(QStringLiteral("N3"));
     addWaitingSource(l, QStringLiteral("积分兑换"), QStringLiteral("N5"));

@@ -5,6 +5,7 @@
 #include "support/ui.h"
 
 #include "documents/doc_lines.h"
+#include "goods/link_register.h"
 #include "platform/core/format.h"
 #include "platform/dataset/dataset.h"
 #include "sales/sp_xschgladd.h"
@@ -340,8 +341,30 @@ TEST_F(ShipmentEditTest, MenuOffersTheShipmentSourcesInOrder)
     QStringList items;
     for (QAction *a : w->lines()->sourceMenu()->actions())
         items << a->objectName() + ":" + a->text() + (a->isEnabled() ? "" : "(off)");
-    EXPECT_EQ(items, (QStringList{"N1:销售订单", "N4:销售出货", "MenuItem2:客户--商品关联(off)",
+    EXPECT_EQ(items, (QStringList{"N1:销售订单", "N4:销售出货", "MenuItem2:客户--商品关联",
                                   "N2:客户--商品最近出货记录", "N3:商品库存信息", "N5:积分兑换(off)"}));
+
+    // 客户--商品关联 lists the customer's links and writes the link's article
+    // number into the shipment's lines
+    run("insert into sp_sp_khb (spbh, khbh, khlh, spdj) values ('G1', 'K01', 'KL-9', 3.5), ('G1', 'K02', 'KL-0', 1)");
+    fill(*w, "K01");
+    int shown = 0;
+    rec().onModal = [&](QDialog *d) {
+        auto *p = qobject_cast<qv::goods::LinkRegisterWindow *>(d);
+        if (!p)
+            return 0;
+        ++shown;
+        EXPECT_EQ(goods_pick_ck, "主仓库");
+        p->SpeedButton55Click();
+        return 0;
+    };
+    w->lines()->sourceMenu()->findChild<QAction *>("MenuItem2")->trigger();
+    rec().onModal = nullptr;
+    EXPECT_EQ(shown, 1);
+    qv::Dataset *ds = w->lines()->lines();
+    ASSERT_EQ(ds->recordCount(), 1);
+    EXPECT_EQ(ds->str("spbh"), "G1");
+    EXPECT_EQ(ds->str("wldwlh"), "KL-9");
 }
 
 TEST_F(ShipmentEditTest, UpdateKeepsMoneyReceivedAndRefusesAStaleDocument)
