@@ -6,10 +6,14 @@
 #include "support/admin_fixture.h"
 
 #include "platform/db/db.h"
+#include "shell/sp_public_unit.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QString>
 #include <QVariant>
 
+#include <array>
 #include <vector>
 
 class SalesDb : public qvtest::AdminDbTest {
@@ -84,6 +88,64 @@ protected:
             ids.push_back(q.value(0).toLongLong());
         }
         return ids;
+    }
+
+    /// The number formats the picker tests read their figures in; no goods panel.
+    static void pickerFormats()
+    {
+        cur_sz.spxjl = 0;
+        cur_sz.sl = QStringLiteral("0.##");
+        cur_sz.z_sl = QStringLiteral("0.00");
+        cur_sz.dj = QStringLiteral("0.00");
+        cur_sz.je = QStringLiteral("0.00");
+        cur_sz.common = QStringLiteral("0.##");
+    }
+
+    /// A source document for the line pickers: `table` ("sp_xsbj", "sp_xsdd")
+    /// of K01 in state `flags` (sfsh, sfzf) with lines {goods, sl, dj, zk,
+    /// executed}, the executed quantity in `executedColumn`, the customer's
+    /// article number "KH-" + goods and remark `remark` on every line; the
+    /// header carries a contact and terms. Returns the line ids.
+    std::vector<qint64> sourceDoc(const QString &table, const QString &executedColumn, const QString &remark,
+                                  const QString &djbh, const QString &flags,
+                                  const std::vector<std::array<const char *, 5>> &lines)
+    {
+        std::vector<Line> rows;
+        for (const auto &l : lines) {
+            const double je = QString::fromLatin1(l[1]).toDouble() * QString::fromLatin1(l[2]).toDouble()
+                              * QString::fromLatin1(l[3]).toDouble();
+            rows.push_back({QString::fromLatin1(l[0]), QStringLiteral("瓶"), QString::fromLatin1(l[1]),
+                            QString::number(je, 'f', 2)});
+        }
+        const auto ids = saveDoc(table, djbh, rows);
+        for (size_t i = 0; i < ids.size(); ++i)
+            qv::exec(db(),
+                     QStringLiteral("update %1jlb set dj = cast(:dj as numeric), zk = cast(:zk as numeric),"
+                                    " %2 = cast(:ex as numeric), wldwlh = 'KH-' || spbh, bz = :bz where id = :id")
+                         .arg(table, executedColumn),
+                     {{"dj", QString::fromLatin1(lines[i][2])},
+                      {"zk", QString::fromLatin1(lines[i][3])},
+                      {"ex", QString::fromLatin1(lines[i][4])},
+                      {"bz", remark},
+                      {"id", ids[i]}});
+        qv::exec(db(),
+                 QStringLiteral("update %1b set sfsh = :h, sfzf = :z, sfone = 'N', hsl = 9, jzfs = '现金',"
+                                " bbmc = '美元', lxr_bh = '7', lxr_xm = '钱七', lxr_bm = '财务', lxr_lxdh = '66',"
+                                " lxr_shouji = '135' where djbh = :d")
+                     .arg(table),
+                 {{"h", flags.left(1)}, {"z", flags.mid(1, 1)}, {"d", djbh}});
+        return ids;
+    }
+
+    /// The text of box `name` of `window` (a line edit or a combo box).
+    static QString box(QWidget &window, const char *name)
+    {
+        QWidget *w = window.findChild<QWidget *>(QString::fromLatin1(name));
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            return e->text();
+        if (auto *c = qobject_cast<QComboBox *>(w))
+            return c->currentText();
+        return QStringLiteral("<missing %1>").arg(QString::fromLatin1(name));
     }
 
     /// Runs one posting function in its own transaction; returns "" on success,

@@ -28,12 +28,7 @@ protected:
     void SetUp() override
     {
         SalesDb::SetUp();
-        cur_sz.spxjl = 0;
-        cur_sz.sl = QStringLiteral("0.##");
-        cur_sz.z_sl = QStringLiteral("0.00");
-        cur_sz.dj = QStringLiteral("0.00");
-        cur_sz.je = QStringLiteral("0.00");
-        cur_sz.common = QStringLiteral("0.##");
+        pickerFormats();
     }
     void TearDown() override
     {
@@ -41,43 +36,10 @@ protected:
         SalesDb::TearDown();
     }
 
-    /// An approved quotation of K01 with lines (goods, sl, dj, zk, ddsl); the
-    /// header carries a contact and terms. Returns the line ids.
     std::vector<qint64> quotation(const QString &djbh, const QString &flags,
                                   const std::vector<std::array<const char *, 5>> &lines)
     {
-        std::vector<Line> rows;
-        for (const auto &l : lines) {
-            const double je = QString::fromLatin1(l[1]).toDouble() * QString::fromLatin1(l[2]).toDouble()
-                * QString::fromLatin1(l[3]).toDouble();
-            rows.push_back({QString::fromLatin1(l[0]), QStringLiteral("瓶"), QString::fromLatin1(l[1]),
-                            QString::number(je, 'f', 2)});
-        }
-        const auto ids = saveDoc(QStringLiteral("sp_xsbj"), djbh, rows);
-        for (size_t i = 0; i < ids.size(); ++i)
-            qv::exec(db(),
-                     QStringLiteral("update sp_xsbjjlb set dj = cast(:dj as numeric), zk = cast(:zk as numeric),"
-                                    " ddsl = cast(:dd as numeric), wldwlh = 'KH-' || spbh, bz = '报价' where id = :id"),
-                     {{"dj", QString::fromLatin1(lines[i][2])},
-                      {"zk", QString::fromLatin1(lines[i][3])},
-                      {"dd", QString::fromLatin1(lines[i][4])},
-                      {"id", ids[i]}});
-        qv::exec(db(),
-                 QStringLiteral("update sp_xsbjb set sfsh = :h, sfzf = :z, sfone = 'N', hsl = 9, jzfs = '现金',"
-                                " bbmc = '美元', lxr_bh = '7', lxr_xm = '钱七', lxr_bm = '财务', lxr_lxdh = '66',"
-                                " lxr_shouji = '135' where djbh = :d"),
-                 {{"h", flags.left(1)}, {"z", flags.mid(1, 1)}, {"d", djbh}});
-        return ids;
-    }
-
-    static QString box(QWidget &window, const char *name)
-    {
-        QWidget *w = window.findChild<QWidget *>(QString::fromLatin1(name));
-        if (auto *e = qobject_cast<QLineEdit *>(w))
-            return e->text();
-        if (auto *c = qobject_cast<QComboBox *>(w))
-            return c->currentText();
-        return QStringLiteral("<missing %1>").arg(QString::fromLatin1(name));
+        return sourceDoc(QStringLiteral("sp_xsbj"), QStringLiteral("ddsl"), QStringLiteral("报价"), djbh, flags, lines);
     }
 
     /// Runs the order window's 销售报价 (N1) with `script` in the picker.

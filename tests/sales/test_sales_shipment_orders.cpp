@@ -43,12 +43,7 @@ protected:
     void SetUp() override
     {
         SalesDb::SetUp();
-        cur_sz.spxjl = 0;
-        cur_sz.sl = QStringLiteral("0.##");
-        cur_sz.z_sl = QStringLiteral("0.00");
-        cur_sz.dj = QStringLiteral("0.00");
-        cur_sz.je = QStringLiteral("0.00");
-        cur_sz.common = QStringLiteral("0.##");
+        pickerFormats();
         cur_sz.xsyj = 0; // no staff columns in the grids
         partner_filter = Tgl_bs{};
         goods_pick.sp_kd_select_bs = 0;
@@ -62,43 +57,10 @@ protected:
         SalesDb::TearDown();
     }
 
-    /// An order of K01 in state `flags` (sfsh, sfzf) with lines {goods, sl,
-    /// dj, zk, chsl}; the header carries a contact and terms. Returns the line ids.
     std::vector<qint64> order(const QString &djbh, const QString &flags,
                               const std::vector<std::array<const char *, 5>> &lines)
     {
-        std::vector<Line> rows;
-        for (const auto &l : lines) {
-            const double je = QString::fromLatin1(l[1]).toDouble() * QString::fromLatin1(l[2]).toDouble()
-                              * QString::fromLatin1(l[3]).toDouble();
-            rows.push_back({QString::fromLatin1(l[0]), QStringLiteral("瓶"), QString::fromLatin1(l[1]),
-                            QString::number(je, 'f', 2)});
-        }
-        const auto ids = saveDoc(QStringLiteral("sp_xsdd"), djbh, rows);
-        for (size_t i = 0; i < ids.size(); ++i)
-            qv::exec(db(),
-                     QStringLiteral("update sp_xsddjlb set dj = cast(:dj as numeric), zk = cast(:zk as numeric),"
-                                    " chsl = cast(:ch as numeric), wldwlh = 'KH-' || spbh, bz = '订单' where id = :id"),
-                     {{"dj", QString::fromLatin1(lines[i][2])},
-                      {"zk", QString::fromLatin1(lines[i][3])},
-                      {"ch", QString::fromLatin1(lines[i][4])},
-                      {"id", ids[i]}});
-        qv::exec(db(),
-                 QStringLiteral("update sp_xsddb set sfsh = :h, sfzf = :z, sfone = 'N', hsl = 9, jzfs = '现金',"
-                                " bbmc = '美元', lxr_bh = '7', lxr_xm = '钱七', lxr_bm = '财务', lxr_lxdh = '66',"
-                                " lxr_shouji = '135' where djbh = :d"),
-                 {{"h", flags.left(1)}, {"z", flags.mid(1, 1)}, {"d", djbh}});
-        return ids;
-    }
-
-    static QString box(QWidget &window, const char *name)
-    {
-        QWidget *w = window.findChild<QWidget *>(QString::fromLatin1(name));
-        if (auto *e = qobject_cast<QLineEdit *>(w))
-            return e->text();
-        if (auto *c = qobject_cast<QComboBox *>(w))
-            return c->currentText();
-        return QStringLiteral("<missing %1>").arg(QString::fromLatin1(name));
+        return sourceDoc(QStringLiteral("sp_xsdd"), QStringLiteral("chsl"), QStringLiteral("订单"), djbh, flags, lines);
     }
 
     std::unique_ptr<Tsp_xschgladd_frm> shipmentWindow()
