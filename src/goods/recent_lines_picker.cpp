@@ -4,6 +4,7 @@
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "shell/handler_guard.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sql_where.h"
 
@@ -176,7 +177,8 @@ int runRecentLines(const RecentLinesConfig &config, const RecentLinesCall &call,
     }
     QPointer<RecentLinesPicker> &picker = *config.shared;
     int result = 0;
-    try {
+    // what the picker does not show itself is shown here; the flag is set back
+    qv::runGuarded(parent, [&] {
         if (picker && picker->partner() != call.partner)
             picker->loadPartner(call.partner);
         partner_filter.*config.filterPartner = call.partner;
@@ -191,9 +193,7 @@ int runRecentLines(const RecentLinesConfig &config, const RecentLinesCall &call,
         // Each opening follows the caller: a document with discounts shows the column again.
         picker->setDiscountShown(call.discountShown);
         result = picker->execute();
-    } catch (const std::exception &) {
-        // the picker shows its own failures
-    }
+    });
     partner_filter.wldwlh = QStringLiteral("Y");
     return result;
 }
