@@ -530,18 +530,31 @@ void DocListWindow::SpeedButton5Click() { openQueryDialog(); }
 
 void DocListWindow::SpeedButton2Click() { openEditWindow(QStringLiteral("add")); }
 
+namespace {
+
+/// The current header row may still be changed or deleted: `none` without a
+/// row, `approved` for an approved one.
+bool editableRow(Dataset *header, const QString &none, const QString &approved, QWidget *parent)
+{
+    if (header->isEmpty() || header->currentRow() < 0) {
+        showInfo(none, parent);
+        return false;
+    }
+    if (isYes(header->value(QStringLiteral("sfsh")))) {
+        showInfo(approved, parent);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void DocListWindow::SpeedButton3Click()
 {
     const QString none = QStringLiteral("没有要修改的数据!");
     const QString approved = QStringLiteral("审核过的单据不能修改!");
-    if (d->header->isEmpty() || d->header->currentRow() < 0) {
-        showInfo(none, this);
+    if (!editableRow(d->header, none, approved, this))
         return;
-    }
-    if (isYes(d->header->value(QStringLiteral("sfsh")))) {
-        showInfo(approved, this);
-        return;
-    }
     QVariantMap row;
     try {
         row = readHeaderRow(conn(), d->family.kind.headerTable, d->header->str(QStringLiteral("djbh")));
@@ -584,14 +597,8 @@ void DocListWindow::SpeedButton4Click()
 {
     const QString none = QStringLiteral("没有要删除的数据!");
     const QString approved = QStringLiteral("审核过的单据不能删除!");
-    if (d->header->isEmpty() || d->header->currentRow() < 0) {
-        showInfo(none, this);
+    if (!editableRow(d->header, none, approved, this))
         return;
-    }
-    if (isYes(d->header->value(QStringLiteral("sfsh")))) {
-        showInfo(approved, this);
-        return;
-    }
     if (!askYesNo(QStringLiteral("真的要删除这条数据吗?"), this))
         return;
     const QString djbh = d->header->str(QStringLiteral("djbh"));
