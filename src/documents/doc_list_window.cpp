@@ -205,14 +205,7 @@ DocListWindow::DocListWindow(const DocFamily &family)
     DBGridEh2->setFixedHeight(248);
     gridsLay->setStretchFactor(DBGridEh1, 1);
     areaLay->addWidget(grids, 1);
-    Panel99 = new QWidget(area);
-    Panel99->setObjectName(QStringLiteral("Panel99"));
-    Panel99->setFixedWidth(315);
-    auto *panelLay = new QVBoxLayout(Panel99);
-    panelLay->setContentsMargins(0, 0, 0, 0);
-    sp_sp01_frm1 = new Tsp_sp01_frm(Panel99);
-    sp_sp01_frm1->setObjectName(QStringLiteral("sp_sp01_frm1"));
-    panelLay->addWidget(sp_sp01_frm1);
+    sp_sp01_frm1 = qv::goods::addGoodsView(area, Panel99);
     areaLay->addWidget(Panel99);
     lay->addWidget(area, 1);
 

@@ -4,12 +4,14 @@
 #include "documents/doc_lines.h"
 #include "documents/doc_list_window.h"
 #include "goods/sp_sp01.h"
+#include "platform/core/desktop.h"
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
 #include "platform/core/settings.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "shell/option_flags.h"
 #include "shell/row_color_delegate.h"
 #include "shell/sp_doc_settings.h"
 #include "shell/sp_grid_public.h"
@@ -18,15 +20,12 @@
 #include "shell/sp_rights.h"
 #include "shell/sp_tssx_public.h"
 #include "shell/tool_bar.h"
-#include "shell/option_flags.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QScreen>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
@@ -161,14 +160,7 @@ SourcePicker::SourcePicker(const SourcePickerConfig &config, QWidget *parent) : 
     }
     DBGridEh1->setFooterRowCount(1);
     DBGridEh2->setFooterRowCount(2);
-    Panel99 = new QWidget(body);
-    Panel99->setObjectName(QStringLiteral("Panel99"));
-    Panel99->setFixedWidth(315);
-    auto *panelLay = new QVBoxLayout(Panel99);
-    panelLay->setContentsMargins(0, 0, 0, 0);
-    sp_sp01_frm1 = new Tsp_sp01_frm(Panel99);
-    sp_sp01_frm1->setObjectName(QStringLiteral("sp_sp01_frm1"));
-    panelLay->addWidget(sp_sp01_frm1);
+    sp_sp01_frm1 = qv::goods::addGoodsView(body, Panel99);
     body->setStretchFactor(0, 1);
     lay->addWidget(body, 1);
 
@@ -350,11 +342,7 @@ int SourcePicker::open(DocEditWindow *window)
 {
     m_target = window;
     reopenHeaders(headerStatement(m_config.copy ? QString() : openCondition(), true));
-    if (const QScreen *s = QGuiApplication::primaryScreen()) {
-        const QRect r = s->availableGeometry();
-        resize(qMax(600, r.width() - 100), qMax(400, r.height() - 100));
-        move(r.center() - rect().center());
-    }
+    qv::fitToScreen(this, 600, 400);
     return showModal(this);
 }
 

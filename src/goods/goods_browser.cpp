@@ -3,23 +3,22 @@
 #include "goods/goods_grid.h"
 #include "goods/sp_sp01.h"
 #include "goods/sp_spfind.h"
+#include "platform/core/desktop.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
-#include "shell/sql_where.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_code_tree.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_main.h"
 #include "shell/sp_tssx_public.h"
+#include "shell/sql_where.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 #include <QSplitter>
 #include <QSqlQuery>
 #include <QTimer>
@@ -250,11 +249,7 @@ void GoodsPickerDialog::buildPicker(const std::function<void(BrowserToolBar &)> 
 void GoodsPickerDialog::FormShow()
 {
     m_closing = false;
-    if (const QScreen *s = QGuiApplication::primaryScreen()) {
-        const QRect r = s->availableGeometry();
-        resize(qMax(400, r.width() - 100), qMax(300, r.height() - 100));
-        move(r.center() - rect().center());
-    }
+    qv::fitToScreen(this);
 }
 
 int GoodsPickerDialog::run()

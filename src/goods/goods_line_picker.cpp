@@ -1,27 +1,26 @@
 #include "goods/goods_line_picker.h"
 
 #include "goods/sp_sp01.h"
+#include "platform/core/desktop.h"
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
 #include "platform/core/settings.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
-#include "shell/sql_where.h"
+#include "shell/option_flags.h"
 #include "shell/row_color_delegate.h"
 #include "shell/sp_code_tree.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_main.h"
 #include "shell/sp_public_unit.h"
 #include "shell/sp_tssx_public.h"
+#include "shell/sql_where.h"
 #include "shell/tool_bar.h"
-#include "shell/option_flags.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QScreen>
 #include <QSplitter>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -146,14 +145,7 @@ GoodsLinePicker::GoodsLinePicker(const GoodsLinePickerConfig &config, QWidget *p
     grid->setReadOnly(true);
     grid->setFooterRowCount(2);
     grid->setDataset(&rows);
-    Panel99 = new QWidget(split);
-    Panel99->setObjectName(QStringLiteral("Panel99"));
-    Panel99->setFixedWidth(315);
-    auto *panelLay = new QVBoxLayout(Panel99);
-    panelLay->setContentsMargins(0, 0, 0, 0);
-    sp_sp01_frm1 = new Tsp_sp01_frm(Panel99);
-    sp_sp01_frm1->setObjectName(QStringLiteral("sp_sp01_frm1"));
-    panelLay->addWidget(sp_sp01_frm1);
+    sp_sp01_frm1 = addGoodsView(split, Panel99);
     split->setStretchFactor(1, 1);
     lay->addWidget(split, 1);
 
@@ -228,11 +220,7 @@ bool GoodsLinePicker::FormCreate()
 
 void GoodsLinePicker::FormShow()
 {
-    if (const QScreen *s = QGuiApplication::primaryScreen()) {
-        const QRect r = s->availableGeometry();
-        resize(qMax(400, r.width() - 100), qMax(300, r.height() - 100));
-        move(r.center() - rect().center());
-    }
+    qv::fitToScreen(this);
     // Every showing lists what the posting functions keep now.
     try {
         reload(true, SqlWhere());

@@ -5,13 +5,13 @@
 #include "goods/link_register_query.h"
 #include "goods/sp_sp01.h"
 #include "goods/sp_spselect_pick.h"
+#include "platform/core/desktop.h"
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
 #include "platform/core/settings.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
-#include "shell/sql_where.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_code_tree.h"
 #include "shell/sp_grid_public.h"
@@ -20,14 +20,13 @@
 #include "shell/sp_rights.h"
 #include "shell/sp_stock_public.h"
 #include "shell/sp_tssx_public.h"
+#include "shell/sql_where.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 #include <QSplitter>
 #include <QSqlQuery>
 #include <QStyledItemDelegate>
@@ -170,14 +169,7 @@ LinkRegisterWindow::LinkRegisterWindow(const LinkRegisterConfig &config, const Q
     }
     DBGridEh1->setFrozenColumns(2);
     DBGridEh1->setItemDelegate(new DisabledGoodsDelegate(DBGridEh1));
-    Panel99 = new QWidget(split);
-    Panel99->setObjectName(QStringLiteral("Panel99"));
-    Panel99->setFixedWidth(315);
-    auto *detailLay = new QVBoxLayout(Panel99);
-    detailLay->setContentsMargins(0, 0, 0, 0);
-    sp_sp01_frm1 = new Tsp_sp01_frm(Panel99);
-    sp_sp01_frm1->setObjectName(QStringLiteral("sp_sp01_frm1"));
-    detailLay->addWidget(sp_sp01_frm1);
+    sp_sp01_frm1 = addGoodsView(split, Panel99);
     split->setStretchFactor(1, 1);
     lay->addWidget(split, 1);
 
@@ -254,11 +246,7 @@ bool LinkRegisterWindow::FormCreate()
 
 void LinkRegisterWindow::FormShow()
 {
-    if (const QScreen *s = QGuiApplication::primaryScreen()) {
-        const QRect r = s->availableGeometry();
-        resize(qMax(400, r.width() - 100), qMax(300, r.height() - 100));
-        move(r.center() - rect().center());
-    }
+    qv::fitToScreen(this);
 }
 
 int LinkRegisterWindow::run()

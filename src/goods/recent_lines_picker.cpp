@@ -1,15 +1,13 @@
 #include "goods/recent_lines_picker.h"
 
 #include "goods/sp_spkcselect.h"
+#include "platform/core/desktop.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
 #include "shell/handler_guard.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sql_where.h"
-
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace qv::goods {
 
@@ -125,11 +123,7 @@ bool RecentLinesPicker::discountShown() const
 
 int RecentLinesPicker::execute()
 {
-    if (const QScreen *s = QGuiApplication::primaryScreen()) {
-        const QRect r = s->availableGeometry();
-        resize(qMax(400, r.width() - 100), qMax(300, r.height() - 100));
-        move(r.center() - rect().center());
-    }
+    qv::fitToScreen(this);
     return qv::showModal(this);
 }
 

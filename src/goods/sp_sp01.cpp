@@ -763,3 +763,20 @@ void Tsp_sp01_frm::loadBasic(const QString &spbh)
             ClientDataSet33->enableControls();
     }
 }
+
+namespace qv::goods {
+
+Tsp_sp01_frm *addGoodsView(QWidget *parent, QWidget *&panel, const QString &panelName, const QString &viewName)
+{
+    panel = new QWidget(parent);
+    panel->setObjectName(panelName);
+    panel->setFixedWidth(315);
+    auto *lay = new QVBoxLayout(panel);
+    lay->setContentsMargins(0, 0, 0, 0);
+    auto *view = new Tsp_sp01_frm(panel);
+    view->setObjectName(viewName);
+    lay->addWidget(view);
+    return view;
+}
+
+} // namespace qv::goods

@@ -171,3 +171,13 @@ private:
     void loadBasic(const QString &spbh);
     bool onScreen(QWidget *page) const;
 };
+
+namespace qv::goods {
+
+/// The goods view beside a list: a panel 315 wide (`panelName`, "Panel99")
+/// holding a Tsp_sp01_frm (`viewName`, "sp_sp01_frm1"). The caller adds the
+/// panel to its layout or splitter; `panel` receives it.
+Tsp_sp01_frm *addGoodsView(QWidget *parent, QWidget *&panel, const QString &panelName = QStringLiteral("Panel99"),
+                           const QString &viewName = QStringLiteral("sp_sp01_frm1"));
+
+} // namespace qv::goods

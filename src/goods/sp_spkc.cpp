@@ -95,14 +95,7 @@ TabParts buildTab(QWidget *page, const QString &gridName, const QString &panelNa
     t.grid->setReadOnly(true);
     t.grid->setFooterRowCount(2);
     t.grid->setDataset(rows);
-    t.viewPanel = new QWidget(split);
-    t.viewPanel->setObjectName(panelName);
-    t.viewPanel->setFixedWidth(315);
-    auto *viewLay = new QVBoxLayout(t.viewPanel);
-    viewLay->setContentsMargins(0, 0, 0, 0);
-    t.view = new Tsp_sp01_frm(t.viewPanel);
-    t.view->setObjectName(viewName);
-    viewLay->addWidget(t.view);
+    t.view = qv::goods::addGoodsView(split, t.viewPanel, panelName, viewName);
     split->setStretchFactor(1, 1);
     lay->addWidget(split, 1);
     return t;

@@ -2,20 +2,19 @@
 
 #include "goods/sp_spkcselect.h"
 #include "partners/sp_wldw.h"
+#include "platform/core/desktop.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
 #include "shell/pickers.h"
-#include "shell/sql_where.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_public_unit.h"
+#include "shell/sql_where.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QScreen>
 #include <QToolButton>
 
 QPointer<Tsp_spcgjhfxbselect_frm> sp_spcgjhfxbselect_frm;
@@ -138,11 +137,7 @@ void Tsp_spcgjhfxbselect_frm::loadSupplier(const QString &supplier)
 
 int Tsp_spcgjhfxbselect_frm::execute()
 {
-    if (const QScreen *s = QGuiApplication::primaryScreen()) {
-        const QRect r = s->availableGeometry();
-        resize(qMax(400, r.width() - 100), qMax(300, r.height() - 100));
-        move(r.center() - rect().center());
-    }
+    qv::fitToScreen(this);
     return qv::showModal(this);
 }
 

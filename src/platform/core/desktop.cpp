@@ -5,8 +5,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QScreen>
 #include <QTranslator>
+#include <QWidget>
 
 namespace qv {
 
@@ -35,6 +38,15 @@ QString dialogDir()
     if (home.isDir() && home.isWritable())
         return home.absoluteFilePath();
     return dataDir();
+}
+
+void fitToScreen(QWidget *window, int minWidth, int minHeight)
+{
+    if (const QScreen *s = QGuiApplication::primaryScreen()) {
+        const QRect r = s->availableGeometry();
+        window->resize(qMax(minWidth, r.width() - 100), qMax(minHeight, r.height() - 100));
+        window->move(r.center() - window->rect().center());
+    }
 }
 
 } // namespace qv

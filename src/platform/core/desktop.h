@@ -3,6 +3,8 @@
 // and the folder file dialogs start in.
 #include <QString>
 
+class QWidget;
+
 namespace qv {
 
 /// Loads Qt's own Chinese translations (qtbase_zh_CN from Qt's translations
@@ -15,5 +17,9 @@ bool loadChineseTranslations();
 /// home when it can be written, else the data folder; never the read-only
 /// program folder or whatever folder the program was started from.
 QString dialogDir();
+
+/// Sizes a picker or browser window to the screen less 100 pixels each way
+/// (at least `minWidth` × `minHeight`) and centres it.
+void fitToScreen(QWidget *window, int minWidth = 400, int minHeight = 300);
 
 } // namespace qv
