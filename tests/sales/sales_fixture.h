@@ -5,15 +5,22 @@
 // orders the way the save does and post them through the posting functions.
 #include "support/admin_fixture.h"
 
+#include "documents/doc_edit_window.h"
+#include "documents/doc_lines.h"
 #include "platform/db/db.h"
 #include "shell/sp_public_unit.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QDialog>
+#include <QMenu>
 #include <QLineEdit>
 #include <QString>
 #include <QVariant>
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <vector>
 
 class SalesDb : public qvtest::AdminDbTest {
@@ -146,6 +153,43 @@ protected:
         if (auto *c = qobject_cast<QComboBox *>(w))
             return c->currentText();
         return QStringLiteral("<missing %1>").arg(QString::fromLatin1(name));
+    }
+
+    /// A new edit window of class `Window` in mode "add", shown.
+    template <class Window> std::unique_ptr<Window> addWindow()
+    {
+        edit_mode = QStringLiteral("add");
+        auto w = std::make_unique<Window>();
+        w->lx = QStringLiteral("add");
+        EXPECT_TRUE(w->FormShow()) << rec().texts().join('|').toStdString();
+        return w;
+    }
+
+    /// Runs the line source `action` of `window` with `script` in its picker
+    /// of class `Picker`; the lines' article-number look-up is off while the
+    /// picker is shown and on again afterwards.
+    template <class Picker>
+    void inSourcePicker(qv::docs::DocEditWindow &window, const char *action,
+                        const std::function<void(Picker &)> &script)
+    {
+        bool shown = false;
+        rec().onModal = [&](QDialog *d) {
+            auto *picker = qobject_cast<Picker *>(d);
+            if (!picker)
+                return 0;
+            shown = true;
+            EXPECT_EQ(partner_filter.wldwlh, QStringLiteral("N"));
+            EXPECT_EQ(goods_pick.sp_kd_select_bs, 1);
+            script(*picker);
+            return 0;
+        };
+        QAction *a = window.lines()->sourceMenu()->findChild<QAction *>(QString::fromLatin1(action));
+        EXPECT_TRUE(a && a->isEnabled()) << action;
+        if (a)
+            a->trigger();
+        EXPECT_TRUE(shown) << action;
+        EXPECT_EQ(partner_filter.wldwlh, QStringLiteral("Y"));
+        rec().onModal = nullptr;
     }
 
     /// Runs one posting function in its own transaction; returns "" on success,

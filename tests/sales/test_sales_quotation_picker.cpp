@@ -45,33 +45,10 @@ protected:
     /// Runs the order window's 销售报价 (N1) with `script` in the picker.
     void inPicker(Tsp_xsddgladd_frm &window, const std::function<void(Tsp_xsbjglselect_frm &)> &script)
     {
-        bool shown = false;
-        rec().onModal = [&](QDialog *d) {
-            auto *picker = qobject_cast<Tsp_xsbjglselect_frm *>(d);
-            if (!picker)
-                return 0;
-            shown = true;
-            EXPECT_EQ(partner_filter.wldwlh, QStringLiteral("N"));
-            script(*picker);
-            return 0;
-        };
-        QAction *n1 = window.lines()->sourceMenu()->findChild<QAction *>(QStringLiteral("N1"));
-        EXPECT_TRUE(n1 && n1->isEnabled());
-        if (n1)
-            n1->trigger();
-        EXPECT_TRUE(shown);
-        EXPECT_EQ(partner_filter.wldwlh, QStringLiteral("Y"));
-        rec().onModal = nullptr;
+        inSourcePicker<Tsp_xsbjglselect_frm>(window, "N1", script);
     }
 
-    std::unique_ptr<Tsp_xsddgladd_frm> orderWindow()
-    {
-        edit_mode = QStringLiteral("add");
-        auto w = std::make_unique<Tsp_xsddgladd_frm>();
-        w->lx = QStringLiteral("add");
-        EXPECT_TRUE(w->FormShow()) << rec().texts().join('|').toStdString();
-        return w;
-    }
+    std::unique_ptr<Tsp_xsddgladd_frm> orderWindow() { return addWindow<Tsp_xsddgladd_frm>(); }
 };
 
 } // namespace

@@ -65,10 +65,7 @@ protected:
 
     std::unique_ptr<Tsp_xschgladd_frm> shipmentWindow()
     {
-        edit_mode = QStringLiteral("add");
-        auto w = std::make_unique<Tsp_xschgladd_frm>();
-        w->lx = QStringLiteral("add");
-        EXPECT_TRUE(w->FormShow()) << rec().texts().join('|').toStdString();
+        auto w = addWindow<Tsp_xschgladd_frm>();
         w->lines()->openEmpty();
         return w;
     }
@@ -76,24 +73,7 @@ protected:
     /// Runs the shipment window's 销售订单 (N1) with `script` in the picker.
     void inPicker(Tsp_xschgladd_frm &window, const std::function<void(Tsp_xsddglselect_frm &)> &script)
     {
-        bool shown = false;
-        rec().onModal = [&](QDialog *d) {
-            auto *picker = qobject_cast<Tsp_xsddglselect_frm *>(d);
-            if (!picker)
-                return 0;
-            shown = true;
-            EXPECT_EQ(partner_filter.wldwlh, QStringLiteral("N"));
-            EXPECT_EQ(goods_pick.sp_kd_select_bs, 1);
-            script(*picker);
-            return 0;
-        };
-        QAction *n1 = window.lines()->sourceMenu()->findChild<QAction *>(QStringLiteral("N1"));
-        EXPECT_TRUE(n1 && n1->isEnabled());
-        if (n1)
-            n1->trigger();
-        EXPECT_TRUE(shown);
-        EXPECT_EQ(partner_filter.wldwlh, QStringLiteral("Y"));
-        rec().onModal = nullptr;
+        inSourcePicker<Tsp_xsddglselect_frm>(window, "N1", script);
     }
 
     /// A picker of the shipment tables as a family with another done flag
