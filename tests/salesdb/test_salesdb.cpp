@@ -84,6 +84,36 @@ TEST_F(SalesDb, LineTablesCarryTheSpecialAttributes)
               (QStringList{"sp_xsbjjlb:zd0001,zd0002", "sp_xschjlb:zd0001,zd0002", "sp_xsddjlb:zd0001,zd0002"}));
 }
 
+// Lines are found by document number in line order: every document's line
+// table has an index on (djbh, id), so that a new document's first line is
+// not searched for by walking the whole table in id order. A new document
+// of 200 lines among 20 000 older lines is approved within the lines it has.
+TEST_F(SalesDb, LineTablesAreIndexedByNumberInLineOrder)
+{
+    EXPECT_EQ(rows("select t.tablename from doc_tables as t where t.role = 'lines' and not exists ("
+                   " select 1 from pg_index as i where i.indrelid = to_regclass(t.tablename)"
+                   "  and (select array_agg(a.attname::text order by k.o) from unnest(i.indkey::int2[])"
+                   "       with ordinality as k(n, o) join pg_attribute as a"
+                   "       on a.attrelid = i.indrelid and a.attnum = k.n) = '{djbh,id}')"
+                   " order by 1"),
+              QStringList{});
+    EXPECT_GE(value("select count(*) from doc_tables where role = 'lines'").toInt(), 6);
+    // the posting functions' search for a line that cannot be posted
+    run("insert into sp_xschjlb (djbh, spbh, spdwmc, sl) select 'XC' || lpad((g / 10)::text, 10, '0'), 'G', '瓶', 1"
+        " from generate_series(1, 20000) as g;"
+        "insert into sp_xschjlb (djbh, spbh, spdwmc, sl) select 'XC9999999999', 'G', '瓶', 1"
+        " from generate_series(1, 200);"
+        "analyze sp_xschjlb");
+    const QString plan = rows("explain select true from sp_xschjlb as l left join sp_spb as g on g.spbh = l.spbh"
+                              " where l.djbh = 'XC9999999999'::citext and (coalesce(l.spbh, '') = ''"
+                              " or g.id is null or (coalesce(g.spdwmc, '') <> coalesce(l.spdwmc, '')"
+                              " and not exists (select 1 from sp_sp_dwb as u where u.spbh = l.spbh"
+                              " and u.dwmc = l.spdwmc))) order by l.id limit 1")
+                             .join('\n');
+    EXPECT_TRUE(plan.contains("sp_xschjlb_djbh")) << plan.toStdString();
+    EXPECT_FALSE(plan.contains("sp_xschjlb_pkey")) << plan.toStdString();
+}
+
 // Every table of these scripts is emptied by exactly one data-clearing item
 // (the shipment kinds go by prefix, so their items name no table).
 TEST_F(SalesDb, EveryTableHasOneDataClearingItem)
