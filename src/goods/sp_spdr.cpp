@@ -24,21 +24,6 @@ const QString kSqlSupplier = QStringLiteral("select wldwmc from sp_wldwb where w
 
 const QString kNumberFailed = QStringLiteral("生成编号时出现错误!");
 
-/// The first column of the look-up's first row; *ok false when there is none.
-QString lookup(QSqlDatabase db, const QString &sql, const QString &value, bool *ok)
-{
-    QSqlQuery q = qv::exec(db, sql, {{"v", value}});
-    *ok = q.next();
-    return *ok ? q.value(0).toString() : QString();
-}
-
-bool found(QSqlDatabase db, const QString &sql, const QString &value)
-{
-    bool ok = false;
-    lookup(db, sql, value, &ok);
-    return ok;
-}
-
 /// A price or stock quantity of the sheet: empty counts as 0, else a number
 /// not below zero; the value as the mask rounds it (bound as its decimal text,
 /// as the goods edit window stores it).
@@ -46,23 +31,7 @@ double amount(const QString &text, const QString &n, const QString &what, const 
 {
     if (text.isEmpty())
         return 0;
-    bool ok = false;
-    const double v = qv::parseNumber(text, &ok);
-    if (!ok)
-        throw qv::Refusal(n + QStringLiteral("的") + what + QStringLiteral("不是小数类型!"));
-    if (v < 0)
-        throw qv::Refusal(n + QStringLiteral("的") + what + QStringLiteral("不能小于零!"));
-    return qv::roundByMask(v, mask);
-}
-
-QString flagValue(const QString &text, const QString &n, const QString &what)
-{
-    const QString up = text.toUpper();
-    if (up.isEmpty())
-        return QStringLiteral("N");
-    if (up != QLatin1String("Y") && up != QLatin1String("N"))
-        throw qv::Refusal(n + QStringLiteral("的") + what + QStringLiteral("不正确,只能填写Y或N!"));
-    return up;
+    return qv::roundByMask(qv::importNumber(text, n, what), mask);
 }
 
 } // namespace
@@ -116,7 +85,7 @@ bool Tsp_spdr_frm::importRow(QSqlDatabase db, const ImportRow &row)
     if (!numbering.automatic()) {
         if (number.isEmpty())
             throw qv::Refusal(n + QStringLiteral("的商品编号不能为空!"));
-        if (found(db, kSqlGoodsByNumber, number))
+        if (qv::importFound(db, kSqlGoodsByNumber, number))
             throw qv::Refusal(QStringLiteral("系统已经存在一个商品编号为:") + number + QStringLiteral("的信息了!"));
         // The number names the goods' picture folder, as in the goods edit window.
         if (!qv::goodsNumberIsSafePath(number))
@@ -124,9 +93,9 @@ bool Tsp_spdr_frm::importRow(QSqlDatabase db, const ImportRow &row)
     }
     if (name.isEmpty())
         throw qv::Refusal(QStringLiteral("商品编号为:") + number + QStringLiteral("的商品名称不能为空!"));
-    if (duplicateQuestionOn() && found(db, kSqlGoodsByName, name)
-        && askSkipDuplicate(QStringLiteral("系统已经存在一个商品名称为:") + name +
-                            QStringLiteral("的信息了,系统将省略这条商品信息,确定吗?")))
+    if (duplicateQuestionOn() && qv::importFound(db, kSqlGoodsByName, name)
+        && askSkipDuplicate(QStringLiteral("系统已经存在一个商品名称为:") + name
+                            + QStringLiteral("的信息了,系统将省略这条商品信息,确定吗?")))
         return false;
     if (numbering.automatic()) {
         number = numbering.draw();
@@ -138,7 +107,7 @@ bool Tsp_spdr_frm::importRow(QSqlDatabase db, const ImportRow &row)
     QString flbh;
     if (!flmc.isEmpty()) {
         bool ok = false;
-        flbh = lookup(db, kSqlCategory, flmc, &ok);
+        flbh = qv::importLookup(db, kSqlCategory, flmc, &ok);
         if (!ok)
             throw qv::Refusal(n + QStringLiteral("的分类名称:") + flmc +
                                 QStringLiteral("不存在,请先将此分类名称加到商品分类信息界面中去!"));
@@ -146,7 +115,7 @@ bool Tsp_spdr_frm::importRow(QSqlDatabase db, const ImportRow &row)
     const QString unit = v("库存单位");
     if (unit.isEmpty())
         throw qv::Refusal(n + QStringLiteral("的库存单位不能为空!"));
-    if (!found(db, kSqlUnit, unit))
+    if (!qv::importFound(db, kSqlUnit, unit))
         throw qv::Refusal(n + QStringLiteral("的库存单位:") + unit +
                             QStringLiteral("不存在,请先将此库存单位加到商品单位信息界面中去!"));
 
@@ -167,7 +136,7 @@ bool Tsp_spdr_frm::importRow(QSqlDatabase db, const ImportRow &row)
     QString mrgysmc;
     if (!mrgysbh.isEmpty()) {
         bool ok = false;
-        mrgysmc = lookup(db, kSqlSupplier, mrgysbh, &ok);
+        mrgysmc = qv::importLookup(db, kSqlSupplier, mrgysbh, &ok);
         if (!ok)
             throw qv::Refusal(n + QStringLiteral("的默认供应商编号:") + mrgysbh +
                                 QStringLiteral("不存在,请先将此供应商编号加到往来单位信息界面中去!"));
@@ -185,8 +154,8 @@ bool Tsp_spdr_frm::importRow(QSqlDatabase db, const ImportRow &row)
             throw qv::Refusal(n + QStringLiteral("的折扣(0到1)不能大于1!"));
         spzk = qv::decimalText(z); // as typed, not rounded by a mask
     }
-    const QString spbdz = flagValue(v("不打折"), n, QStringLiteral("不打折"));
-    const QString spbjf = flagValue(v("不积分"), n, QStringLiteral("不积分"));
+    const QString spbdz = qv::importFlag(v("不打折"), n, QStringLiteral("不打折"));
+    const QString spbjf = qv::importFlag(v("不积分"), n, QStringLiteral("不积分"));
 
     values.insert(QStringLiteral("spkcsx"), qv::decimalText(upper));
     values.insert(QStringLiteral("spkcxx"), qv::decimalText(lower));

@@ -18,44 +18,12 @@ namespace {
 const QString kNumberFailed = QStringLiteral("生成编号时出现错误!");
 const QString kAdminNumber = QStringLiteral("管理员的编号为00000,为了不重复,人员编号不能为00000!");
 
-bool found(QSqlDatabase db, const QString &sql, const QString &value)
-{
-    QSqlQuery q = qv::exec(db, sql, {{"v", value}});
-    return q.next();
-}
-
-/// A register column's code looked up by its name, or nullopt-like empty.
-QString lookup(QSqlDatabase db, const QString &sql, const QString &value, bool *ok)
-{
-    QSqlQuery q = qv::exec(db, sql, {{"v", value}});
-    *ok = q.next();
-    return *ok ? q.value(0).toString() : QString();
-}
-
 /// An optional number of a partner row: empty stays NULL; else bounded.
 QVariant numberValue(const QString &text, const QString &n, const QString &what, double max = -1)
 {
     if (text.isEmpty())
         return QVariant();
-    bool ok = false;
-    const double v = qv::parseNumber(text, &ok);
-    if (!ok)
-        throw qv::Refusal(n + QStringLiteral("的") + what + QStringLiteral("不是小数类型!"));
-    if (v < 0)
-        throw qv::Refusal(n + QStringLiteral("的") + what + QStringLiteral("不能小于零!"));
-    if (max >= 0 && v > max)
-        throw qv::Refusal(n + QStringLiteral("的") + what + QStringLiteral("不能大于") + qv::formatFloat(QStringLiteral("0.#####"), max) + QLatin1Char('!'));
-    return qv::decimalText(v, cur_sz.common);
-}
-
-QString flagValue(const QString &text, const QString &n, const QString &what)
-{
-    const QString up = text.toUpper();
-    if (up.isEmpty())
-        return QStringLiteral("N");
-    if (up != QLatin1String("Y") && up != QLatin1String("N"))
-        throw qv::Refusal(n + QStringLiteral("的") + what + QStringLiteral("不正确,只能填写Y或N!"));
-    return up;
+    return qv::decimalText(qv::importNumber(text, n, what, max), cur_sz.common);
 }
 
 } // namespace
@@ -87,16 +55,17 @@ bool Tsp_rydr_frm::importRow(QSqlDatabase db, const ImportRow &row)
     if (!numbering.automatic()) {
         if (number.isEmpty())
             throw qv::Refusal(QStringLiteral("人员姓名为:") + name + QStringLiteral("的人员编号不能为空!"));
-        if (found(db, QStringLiteral("select 1 from sp_ryb where rybh = :v limit 1"), number))
+        if (qv::importFound(db, QStringLiteral("select 1 from sp_ryb where rybh = :v limit 1"), number))
             throw qv::Refusal(QStringLiteral("系统已经存在一个人员编号为:") + number + QStringLiteral("的信息了!"));
         if (number == QLatin1String("00000"))
             throw qv::Refusal(kAdminNumber);
     }
     if (name.isEmpty())
         throw qv::Refusal(QStringLiteral("人员编号为:") + number + QStringLiteral("的人员姓名不能为空!"));
-    if (duplicateQuestionOn() && found(db, QStringLiteral("select 1 from sp_ryb where ryxm = :v limit 1"), name)
-        && askSkipDuplicate(QStringLiteral("系统已经存在一个人员姓名为:") + name +
-                            QStringLiteral("的信息了,系统将省略这条人员信息,确定吗?")))
+    if (duplicateQuestionOn()
+        && qv::importFound(db, QStringLiteral("select 1 from sp_ryb where ryxm = :v limit 1"), name)
+        && askSkipDuplicate(QStringLiteral("系统已经存在一个人员姓名为:") + name
+                            + QStringLiteral("的信息了,系统将省略这条人员信息,确定吗?")))
         return false;
     if (numbering.automatic()) {
         number = numbering.draw();
@@ -107,7 +76,8 @@ bool Tsp_rydr_frm::importRow(QSqlDatabase db, const ImportRow &row)
     QString bmbh;
     if (!department.isEmpty()) {
         bool ok = false;
-        bmbh = lookup(db, QStringLiteral("select bmbh from sp_bmb where bmmc = :v order by bmbh limit 1"), department, &ok);
+        bmbh = qv::importLookup(db, QStringLiteral("select bmbh from sp_bmb where bmmc = :v order by bmbh limit 1"),
+                                department, &ok);
         if (!ok)
             throw qv::Refusal(QStringLiteral("人员姓名为:") + name + QStringLiteral("的所在部门:") + department +
                                 QStringLiteral("不存在,请先将此部门加到部门信息中去!"));
@@ -165,14 +135,15 @@ bool Tsp_wldwdr_frm::importRow(QSqlDatabase db, const ImportRow &row)
     if (!numbering.automatic()) {
         if (number.isEmpty())
             throw qv::Refusal(n + QStringLiteral("的往来单位编号不能为空!"));
-        if (found(db, QStringLiteral("select 1 from sp_wldwb where wldwbh = :v limit 1"), number))
+        if (qv::importFound(db, QStringLiteral("select 1 from sp_wldwb where wldwbh = :v limit 1"), number))
             throw qv::Refusal(QStringLiteral("系统已经存在一个往来单位编号为:") + number + QStringLiteral("的信息了!"));
     }
     if (name.isEmpty())
         throw qv::Refusal(QStringLiteral("往来单位编号为:") + number + QStringLiteral("的往来单位名称不能为空!"));
-    if (duplicateQuestionOn() && found(db, QStringLiteral("select 1 from sp_wldwb where wldwmc = :v limit 1"), name)
-        && askSkipDuplicate(QStringLiteral("系统已经存在一个往来单位名称为:") + name +
-                            QStringLiteral("的信息了,系统将省略这条往来单位信息,确定吗?")))
+    if (duplicateQuestionOn()
+        && qv::importFound(db, QStringLiteral("select 1 from sp_wldwb where wldwmc = :v limit 1"), name)
+        && askSkipDuplicate(QStringLiteral("系统已经存在一个往来单位名称为:") + name
+                            + QStringLiteral("的信息了,系统将省略这条往来单位信息,确定吗?")))
         return false;
     if (numbering.automatic()) {
         number = numbering.draw();
@@ -184,7 +155,7 @@ bool Tsp_wldwdr_frm::importRow(QSqlDatabase db, const ImportRow &row)
         if (value.isEmpty())
             return QString();
         bool ok = false;
-        const QString code = lookup(db, sql, value, &ok);
+        const QString code = qv::importLookup(db, sql, value, &ok);
         if (!ok)
             throw qv::Refusal(n + QStringLiteral("的") + what + QLatin1Char(':') + value +
                                 QStringLiteral("不存在,请先将此") + what + QStringLiteral("加到") + window +
@@ -216,16 +187,16 @@ bool Tsp_wldwdr_frm::importRow(QSqlDatabase db, const ImportRow &row)
                   QStringLiteral("币别与汇率"));
     }
     const QString hykh = v("会员卡号");
-    if (!hykh.isEmpty() && found(db, QStringLiteral("select 1 from sp_wldwb where hykh = :v limit 1"), hykh))
+    if (!hykh.isEmpty() && qv::importFound(db, QStringLiteral("select 1 from sp_wldwb where hykh = :v limit 1"), hykh))
         throw qv::Refusal(QStringLiteral("已经存在这个会员卡号!"));
     const QString hydj = v("会员等级");
     mustExist(hydj, QStringLiteral("select hydj from sp_hydjb where hydj = :v limit 1"), QStringLiteral("会员等级"),
               QStringLiteral("会员等级"));
     const QVariant zk = numberValue(v("折扣(0到1)"), n, QStringLiteral("折扣(0到1)"), 1);
-    const QString czkh = flagValue(v("销售出货从客户余额扣除"), n, QStringLiteral("销售出货从客户余额扣除"));
-    const QString xsch = flagValue(v("销售出货允许透支交易"), n, QStringLiteral("销售出货允许透支交易"));
-    const QString pos = flagValue(v("POS销售允许透支交易"), n, QStringLiteral("POS销售允许透支交易"));
-    const QString bdr = flagValue(v("出货单不打印单价与金额"), n, QStringLiteral("出货单不打印单价与金额"));
+    const QString czkh = qv::importFlag(v("销售出货从客户余额扣除"), n, QStringLiteral("销售出货从客户余额扣除"));
+    const QString xsch = qv::importFlag(v("销售出货允许透支交易"), n, QStringLiteral("销售出货允许透支交易"));
+    const QString pos = qv::importFlag(v("POS销售允许透支交易"), n, QStringLiteral("POS销售允许透支交易"));
+    const QString bdr = qv::importFlag(v("出货单不打印单价与金额"), n, QStringLiteral("出货单不打印单价与金额"));
     QVariant csrq;
     const QString birthday = v("出生日期");
     if (!birthday.isEmpty()) {

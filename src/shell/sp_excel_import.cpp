@@ -1,6 +1,7 @@
 #include "shell/sp_excel_import.h"
 
 #include "platform/core/desktop.h"
+#include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/excel/workbook_reader.h"
 #include "shell/sp_jdt.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSqlQuery>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -199,6 +201,44 @@ void ExcelImportDialog::SpeedButton1Click()
         return;
     }
     showInfo(QStringLiteral("数据导入成功!"), this);
+}
+
+QString importLookup(QSqlDatabase db, const QString &sql, const QString &value, bool *ok)
+{
+    QSqlQuery q = exec(db, sql, {{"v", value}});
+    *ok = q.next();
+    return *ok ? q.value(0).toString() : QString();
+}
+
+bool importFound(QSqlDatabase db, const QString &sql, const QString &value)
+{
+    bool ok = false;
+    importLookup(db, sql, value, &ok);
+    return ok;
+}
+
+QString importFlag(const QString &text, const QString &n, const QString &what)
+{
+    const QString up = text.toUpper();
+    if (up.isEmpty())
+        return QStringLiteral("N");
+    if (up != QLatin1String("Y") && up != QLatin1String("N"))
+        throw Refusal(n + QStringLiteral("的") + what + QStringLiteral("不正确,只能填写Y或N!"));
+    return up;
+}
+
+double importNumber(const QString &text, const QString &n, const QString &what, double max)
+{
+    bool ok = false;
+    const double v = parseNumber(text, &ok);
+    if (!ok)
+        throw Refusal(n + QStringLiteral("的") + what + QStringLiteral("不是小数类型!"));
+    if (v < 0)
+        throw Refusal(n + QStringLiteral("的") + what + QStringLiteral("不能小于零!"));
+    if (max >= 0 && v > max)
+        throw Refusal(n + QStringLiteral("的") + what + QStringLiteral("不能大于")
+                      + formatFloat(QStringLiteral("0.#####"), max) + QLatin1Char('!'));
+    return v;
 }
 
 } // namespace qv

@@ -36,6 +36,19 @@ public:
     QHash<QString, QString> m_values;
 };
 
+// Checks of a sheet row's cells. `n` leads the refusal (the row's name or
+// number), `what` is the column's title.
+/// The first column of the look-up `sql` (one bound value :v); *ok false
+/// when it has no row.
+QString importLookup(QSqlDatabase db, const QString &sql, const QString &value, bool *ok);
+/// Whether the look-up `sql` (one bound value :v) has a row.
+bool importFound(QSqlDatabase db, const QString &sql, const QString &value);
+/// A Y/N cell: empty is "N", letters in either case; anything else refused.
+QString importFlag(const QString &text, const QString &n, const QString &what);
+/// A number cell that may not be below zero (nor above `max` when it is not
+/// negative); refused when it is no number.
+double importNumber(const QString &text, const QString &n, const QString &what, double max = -1);
+
 class ExcelImportDialog : public QDialog {
     Q_OBJECT
 public:
