@@ -7,14 +7,16 @@
 
 #include "documents/doc_edit_window.h"
 #include "documents/doc_lines.h"
+#include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "shell/sp_public_unit.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
 #include <QString>
 #include <QVariant>
 
@@ -190,6 +192,30 @@ protected:
         EXPECT_TRUE(shown) << action;
         EXPECT_EQ(partner_filter.wldwlh, QStringLiteral("Y"));
         rec().onModal = nullptr;
+    }
+
+    /// Takes the first line of source document `djbh` through the picker of
+    /// line source `action`, 省略已完成 set to `skipDone`: "sl/je" of the new
+    /// line (which names its source and carries the article number), or the
+    /// refusal shown when no line came.
+    template <class Picker>
+    QString takeFirstLine(qv::docs::DocEditWindow &window, const char *action, const QString &djbh, bool skipDone)
+    {
+        qv::Dataset *lines = window.lines()->lines();
+        const int before = lines->recordCount();
+        rec().clear();
+        inSourcePicker<Picker>(window, action, [&](Picker &p) {
+            ASSERT_TRUE(p.ADOQuery1.locate(QStringLiteral("djbh"), {djbh}));
+            p.CheckBox2->setChecked(skipDone);
+            p.SpeedButton55Click();
+        });
+        if (lines->recordCount() == before)
+            return rec().texts().join(QLatin1Char('|'));
+        EXPECT_EQ(lines->recordCount(), before + 1) << rec().texts().join('|').toStdString();
+        lines->last();
+        EXPECT_EQ(lines->str(QStringLiteral("yddh")), djbh);
+        EXPECT_EQ(lines->str(QStringLiteral("wldwlh")), QStringLiteral("KH-") + lines->str(QStringLiteral("spbh")));
+        return lines->text(QStringLiteral("sl")) + QLatin1Char('/') + lines->text(QStringLiteral("je"));
     }
 
     /// Runs one posting function in its own transaction; returns "" on success,

@@ -73,30 +73,12 @@ TEST_F(QuotationPicker, QuantityRule)
         {"10", "3.33", "0.9", "12", false, "0/0.00"},
     };
     auto w = orderWindow();
-    qv::Dataset *lines = w->lines()->lines();
     int n = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.ddsl) + (c.skipDone ? " skip" : ""));
         const QString djbh = QStringLiteral("XB261201%1").arg(++n, 4, 10, QLatin1Char('0'));
         quotation(djbh, QStringLiteral("YN"), {{"G1", c.sl, c.dj, c.zk, c.ddsl}});
-        const int before = lines->recordCount();
-        rec().clear();
-        inPicker(*w, [&](Tsp_xsbjglselect_frm &p) {
-            ASSERT_TRUE(p.ADOQuery1.locate(QStringLiteral("djbh"), {djbh}));
-            p.CheckBox2->setChecked(c.skipDone);
-            p.SpeedButton55Click();
-        });
-        if (c.taken.contains(QLatin1Char('/'))) {
-            ASSERT_EQ(lines->recordCount(), before + 1) << rec().texts().join('|').toStdString();
-            lines->last();
-            EXPECT_EQ(lines->text(QStringLiteral("sl")) + QLatin1Char('/') + lines->text(QStringLiteral("je")),
-                      c.taken);
-            EXPECT_EQ(lines->str(QStringLiteral("yddh")), djbh);
-            EXPECT_EQ(lines->str(QStringLiteral("wldwlh")), QStringLiteral("KH-G1"));
-        } else {
-            EXPECT_EQ(lines->recordCount(), before);
-            EXPECT_EQ(rec().texts(), QStringList{c.taken});
-        }
+        EXPECT_EQ(takeFirstLine<Tsp_xsbjglselect_frm>(*w, "N1", djbh, c.skipDone), c.taken);
     }
 }
 

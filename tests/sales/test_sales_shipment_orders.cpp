@@ -126,25 +126,10 @@ TEST_F(ShipmentOrders, QuantityRule)
         SCOPED_TRACE(std::string(c.sl) + " " + c.chsl + (c.skipDone ? " skip" : ""));
         const QString djbh = QStringLiteral("XD261201%1").arg(++n, 4, 10, QLatin1Char('0'));
         const auto ids = order(djbh, QStringLiteral("YN"), {{"G1", c.sl, c.dj, c.zk, c.chsl}});
-        const int before = lines->recordCount();
-        rec().clear();
-        inPicker(*w, [&](Tsp_xsddglselect_frm &p) {
-            ASSERT_TRUE(p.ADOQuery1.locate(QStringLiteral("djbh"), {djbh}));
-            p.CheckBox2->setChecked(c.skipDone);
-            p.SpeedButton55Click();
-        });
+        EXPECT_EQ(takeFirstLine<Tsp_xsddglselect_frm>(*w, "N1", djbh, c.skipDone), c.taken);
         if (c.taken.contains(QLatin1Char('/'))) {
-            ASSERT_EQ(lines->recordCount(), before + 1) << rec().texts().join('|').toStdString();
-            lines->last();
-            EXPECT_EQ(lines->text(QStringLiteral("sl")) + QLatin1Char('/') + lines->text(QStringLiteral("je")),
-                      c.taken);
-            EXPECT_EQ(lines->str(QStringLiteral("yddh")), djbh);
             EXPECT_EQ(lines->value(QStringLiteral("ydid")).toLongLong(), ids[0]);
-            EXPECT_EQ(lines->str(QStringLiteral("wldwlh")), QStringLiteral("KH-G1"));
             EXPECT_EQ(lines->str(QStringLiteral("bz")), QStringLiteral("订单"));
-        } else {
-            EXPECT_EQ(lines->recordCount(), before);
-            EXPECT_EQ(rec().texts(), QStringList{c.taken});
         }
     }
 }
