@@ -9,12 +9,8 @@
 
 #include "documents/doc_edit_window.h"
 #include "documents/doc_lines.h"
-#include "login/login_state.h"
-#include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
-#include "platform/db/localcluster.h"
 #include "platform/db/prepared.h"
-#include "platform/db/scripts.h"
 #include "purchase/purchase_approval.h"
 #include "purchase/purchase_kinds.h"
 #include "purchase/sp_cgjhgl.h"
@@ -23,68 +19,36 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
 
-/// The operator of the benchmark: reads every message, answers Yes, never
-/// waits on a window.
-class Operator : public qv::MessageService {
-public:
-    void info(const QString &text, QWidget *) override { lastInfo += text + QLatin1Char(' '); }
-    bool question(const QString &, const QString &, QWidget *) override { return true; }
-    int exec(QDialog *) override { return 0; }
-    QString lastInfo;
-};
-Operator *g_operator = nullptr;
+using qvbench::db;
+using qvbench::g_operator;
 
-std::unique_ptr<qv::LocalCluster> g_cluster;
 const QString kDatabase = QStringLiteral("qv_bench_purchase");
 
-QSqlDatabase db() { return qv::conn(qv::kConnAccountSet); }
-
-bool setUpDatabase(const QString &folder)
-{
-    g_cluster = qvbench::startDatabase(folder, kDatabase);
-    if (!g_cluster)
-        return false;
-    try {
-        QSqlDatabase c = qv::openPg(qv::kConnAccountSet, g_cluster->params(kDatabase));
-        qv::applyScripts(c, QStringLiteral(QV_SOURCE_DIR "/db"));
-        const QString seed = QStringLiteral(
-            "insert into sp_ckb (ckbh, ckmc) values ('01', '主仓库');"
-            "insert into sp_wldwb (wldwbh, wldwmc) values ('S1', '供应商一');"
-            "insert into sp_spb (spbh, spmc, spdwmc, spjj, spcbj)"
-            " select 'SP' || lpad(g::text, 5, '0'), '商品' || g, '个', (g % 300) / 10.0 + 1, (g % 300) / 10.0 + 1"
-            " from generate_series(1, 10000) g;"
-            "insert into sp_cgjhb (djbh, kdrq, czrq, ckbh, ckmc, wldwbh, wldwmc, ze, sfsh, sfzf)"
-            " select 'CJ' || to_char(date '2026-01-01' + g / 400, 'YYMMDD') || lpad((g % 400)::text, 4, '0'),"
-            "  date '2026-01-01' + g / 400, date '2026-01-01' + g / 400, '01', '主仓库', 'S1', '供应商一', g % 97,"
-            "  'N', 'N'"
-            " from generate_series(1, 100000) g;"
-            "insert into sp_cgjhjlb (djbh, spbh, spmc, spdwmc, sl, dj, zk, je)"
-            " select 'CJ' || to_char(date '2026-01-01' + g / 400, 'YYMMDD') || lpad((g % 400)::text, 4, '0'),"
-            "  'SP' || lpad((g % 10000 + 1)::text, 5, '0'), '商品' || (g % 10000 + 1), '个', 1, g % 97, 1, g % 97"
-            " from generate_series(1, 100000) g;"
-            "insert into sp_kdszb (gjz, mc, sz) values ('cgjhgl_sl', '默认数量', '1');"
-            "analyze;");
-        // one statement at a time: a multi-statement text reports only its first result
-        for (const QString &statement : seed.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            qv::execScript(c, statement);
-        qv::login::load_global_settings(c);
-        cur_user.czybh = QStringLiteral("00000");
-        cur_user.czyxm = QStringLiteral("系统管理员");
-    } catch (const qv::DbError &e) {
-        std::fprintf(stderr, "cannot prepare the database: %s\n", qPrintable(e.message));
-        return false;
-    }
-    return true;
-}
+// 10 000 goods, supplier S1, 100 000 receipts of one line each.
+const QString kSeed = QStringLiteral(
+    "insert into sp_ckb (ckbh, ckmc) values ('01', '主仓库');"
+    "insert into sp_wldwb (wldwbh, wldwmc) values ('S1', '供应商一');"
+    "insert into sp_spb (spbh, spmc, spdwmc, spjj, spcbj)"
+    " select 'SP' || lpad(g::text, 5, '0'), '商品' || g, '个', (g % 300) / 10.0 + 1, (g % 300) / 10.0 + 1"
+    " from generate_series(1, 10000) g;"
+    "insert into sp_cgjhb (djbh, kdrq, czrq, ckbh, ckmc, wldwbh, wldwmc, ze, sfsh, sfzf)"
+    " select 'CJ' || to_char(date '2026-01-01' + g / 400, 'YYMMDD') || lpad((g % 400)::text, 4, '0'),"
+    "  date '2026-01-01' + g / 400, date '2026-01-01' + g / 400, '01', '主仓库', 'S1', '供应商一', g % 97,"
+    "  'N', 'N'"
+    " from generate_series(1, 100000) g;"
+    "insert into sp_cgjhjlb (djbh, spbh, spmc, spdwmc, sl, dj, zk, je)"
+    " select 'CJ' || to_char(date '2026-01-01' + g / 400, 'YYMMDD') || lpad((g % 400)::text, 4, '0'),"
+    "  'SP' || lpad((g % 10000 + 1)::text, 5, '0'), '商品' || (g % 10000 + 1), '个', 1, g % 97, 1, g % 97"
+    " from generate_series(1, 100000) g;"
+    "insert into sp_kdszb (gjz, mc, sz) values ('cgjhgl_sl', '默认数量', '1');"
+    "analyze;");
 
 /// Goods of the i-th benchmark receipt: twenty goods spread over the register.
 QString goodsOf(int iteration, int line)
@@ -107,6 +71,7 @@ void saveApprove(benchmark::State &state, bool all)
         list->SpeedButton66Click();
     static int iteration = 0; // distinct goods across the runs
     quint64 saveTrips = 0, approveTrips = 0;
+    qvbench::RoundTrips trips;
     for (auto _ : state) {
         state.PauseTiming(); // the window and the typing are the operator's time
         auto window = std::make_unique<Tsp_cgjhgladd_frm>();
@@ -126,12 +91,11 @@ void saveApprove(benchmark::State &state, bool all)
             lines->SpeedButton7Click();
         }
         state.ResumeTiming();
-        const quint64 t0 = qv::roundTrips();
+        trips.lap();
         window->SpeedButton2Click();
-        const quint64 t1 = qv::roundTrips();
+        saveTrips = trips.lap();
         const bool ok = qv::purchase::approveCurrent(qv::purchase::receiptKind(), list->headerQuery());
-        saveTrips = t1 - t0;
-        approveTrips = qv::roundTrips() - t1;
+        approveTrips = trips.lap();
         if (!ok || lines->lines()->recordCount() != lineCount) {
             state.SkipWithError(qPrintable(QStringLiteral("the receipt was not saved and approved: ") + g_operator->lastInfo));
             break;
@@ -230,14 +194,5 @@ BENCHMARK(BM_ListAll)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    auto op = std::make_unique<Operator>();
-    g_operator = op.get();
-    qv::installMessageService(std::move(op));
-    return qvbench::runOnScratchDatabase(argc, argv, setUpDatabase, [] {
-        qv::closeConnection(qv::kConnAccountSet);
-        g_cluster->stop();
-    });
+    return qvbench::runAccountSetBenchmarks(argc, argv, kDatabase, kSeed);
 }

@@ -1,11 +1,19 @@
 #pragma once
 // Shared by the benchmark programs: a throw-away PostgreSQL instance in a
-// folder with one empty database on it.
+// folder with one empty database on it; for the programs that drive the
+// document windows, an account set seeded by set-based SQL, an operator who
+// answers every question and round-trip counting.
+#include "login/login_state.h"
+#include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/db/localcluster.h"
+#include "platform/db/prepared.h"
+#include "platform/db/scripts.h"
+#include "shell/sp_public_unit.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -53,5 +61,82 @@ inline int runOnScratchDatabase(int &argc, char **argv, const std::function<bool
     tearDown();
     return 0;
 }
+
+/// The operator of the window benchmarks: reads every message, answers Yes,
+/// never waits on a window.
+class Operator : public qv::MessageService {
+public:
+    void info(const QString &text, QWidget *) override { lastInfo += text + QLatin1Char(' '); }
+    bool question(const QString &, const QString &, QWidget *) override { return true; }
+    int exec(QDialog *) override { return 0; }
+    QString lastInfo;
+};
+inline Operator *g_operator = nullptr;
+
+/// The instance of an account-set benchmark.
+inline std::unique_ptr<qv::LocalCluster> g_cluster;
+
+/// The account set's connection.
+inline QSqlDatabase db() { return qv::conn(qv::kConnAccountSet); }
+
+/// Starts an instance in `folder`, creates `database` as an account set (every
+/// script of db/), runs `seed` (statements separated by ';'), then loads the
+/// settings and logs in as 00000 the way the login does. False after a line on
+/// stderr.
+inline bool prepareAccountSet(const QString &folder, const QString &database, const QString &seed)
+{
+    g_cluster = startDatabase(folder, database);
+    if (!g_cluster)
+        return false;
+    try {
+        QSqlDatabase c = qv::openPg(qv::kConnAccountSet, g_cluster->params(database));
+        qv::applyScripts(c, QStringLiteral(QV_SOURCE_DIR "/db"));
+        // one statement at a time: a multi-statement text reports only its first result
+        for (const QString &statement : seed.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            qv::execScript(c, statement);
+        qv::login::load_global_settings(c);
+        cur_user.czybh = QStringLiteral("00000");
+        cur_user.czyxm = QStringLiteral("系统管理员");
+    } catch (const qv::DbError &e) {
+        std::fprintf(stderr, "cannot prepare the database: %s\n", qPrintable(e.message));
+        return false;
+    }
+    return true;
+}
+
+/// The whole main of a window benchmark on account set `database` seeded by
+/// `seed`: an offscreen application (unless a platform is set), the operator,
+/// the registered benchmarks, then the instance stopped.
+inline int runAccountSetBenchmarks(int argc, char **argv, const QString &database, const QString &seed)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    auto op = std::make_unique<Operator>();
+    g_operator = op.get();
+    qv::installMessageService(std::move(op));
+    return runOnScratchDatabase(
+        argc, argv, [&](const QString &folder) { return prepareAccountSet(folder, database, seed); },
+        [] {
+            qv::closeConnection(qv::kConnAccountSet);
+            g_cluster->stop();
+        });
+}
+
+/// Round trips to the server counted in laps: lap() gives those since the
+/// last lap (or since construction).
+class RoundTrips {
+public:
+    quint64 lap()
+    {
+        const quint64 now = qv::roundTrips();
+        const quint64 n = now - m_start;
+        m_start = now;
+        return n;
+    }
+
+private:
+    quint64 m_start = qv::roundTrips();
+};
 
 } // namespace qvbench

@@ -1,0 +1,221 @@
+// Sales shipments on an account set with 10 000 goods in stock and 100 000
+// shipments (one line each): (a) a shipment of 1, 20 or 200 lines (the
+// benchmark's argument) entered, saved and approved through the program's own
+// edit window, list window and approval, with part of the total received (so
+// the approval writes the receipt voucher) and a points payment, the list on
+// 最近 and on 全部; (b) the same row changes written by hand in one
+// transaction, the floor for (a). (a) reports the round trips of a save and of
+// an approval as counters.
+#include "bench_support.h"
+
+#include "documents/doc_edit_window.h"
+#include "documents/doc_lines.h"
+#include "platform/dataset/dataset.h"
+#include "sales/shipment_approval.h"
+#include "sales/shipment_kinds.h"
+#include "sales/sp_xschgl.h"
+#include "sales/sp_xschgladd.h"
+#include "shell/sp_numbering.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <memory>
+
+namespace {
+
+using qvbench::db;
+using qvbench::g_operator;
+
+const QString kDatabase = QStringLiteral("qv_bench_sales");
+
+// Money of every benchmark shipment: received with it, paid with points (100
+// points are worth 1). Every goods item sells at 3 or more, so both stay
+// below the total of a one-line shipment.
+const QString kReceived = QStringLiteral("1");
+const QString kPointsPaid = QStringLiteral("0.5");
+
+// 10 000 goods with stock in warehouse 01, customer K1 with points, points
+// payment set up, 100 000 shipments of one line each.
+const QString kSeed = QStringLiteral(
+    "insert into sp_ckb (ckbh, ckmc) values ('01', '主仓库');"
+    "insert into sp_wldwb (wldwbh, wldwmc, czkh, xsch_y, ty) values ('K1', '客户一', 'N', 'N', 'N');"
+    "insert into sp_wldw_jfb (wldwbh, kyjf) values ('K1', 100000000);"
+    "delete from sp_szb where gjz = 'jf_kyyzf';"
+    // mc "111100;1": 100 points are worth 1 (chr(59): the seed is split at semicolons)
+    "insert into sp_szb (gjz, sz, mc) values ('jf_kyyzf', 1, '111100' || chr(59) || '1');"
+    "insert into sp_spb (spbh, spmc, spdwmc, spjj, spcbj, spsj, sppfj, spbj, spzdbj)"
+    " select 'SP' || lpad(g::text, 5, '0'), '商品' || g, '个', (g % 300) / 10.0 + 1, (g % 300) / 10.0 + 1,"
+    "  (g % 300) / 10.0 + 3, (g % 300) / 10.0 + 3, (g % 300) / 10.0 + 3, (g % 300) / 10.0 + 3"
+    " from generate_series(1, 10000) g;"
+    "insert into sp_spkcb (ckbh, spbh, kcsl, kcdj)"
+    " select '01', 'SP' || lpad(g::text, 5, '0'), 1000000, (g % 300) / 10.0 + 1 from generate_series(1, 10000) g;"
+    "insert into sp_xschb (djbh, kdrq, czrq, ckbh, ckmc, wldwbh, wldwmc, ze, sfsh, sfzf)"
+    " select 'XC' || to_char(date '2026-01-01' + g / 400, 'YYMMDD') || lpad((g % 400)::text, 4, '0'),"
+    "  date '2026-01-01' + g / 400, date '2026-01-01' + g / 400, '01', '主仓库', 'K1', '客户一', g % 97 + 3,"
+    "  'N', 'N'"
+    " from generate_series(1, 100000) g;"
+    "insert into sp_xschjlb (djbh, spbh, spmc, spdwmc, sl, dj, zk, je)"
+    " select 'XC' || to_char(date '2026-01-01' + g / 400, 'YYMMDD') || lpad((g % 400)::text, 4, '0'),"
+    "  'SP' || lpad((g % 10000 + 1)::text, 5, '0'), '商品' || (g % 10000 + 1), '个', 1, g % 97 + 3, 1, g % 97 + 3"
+    " from generate_series(1, 100000) g;"
+    "insert into sp_kdszb (gjz, mc, sz) values ('xschgl_sl', '默认数量', '1');"
+    "analyze;");
+
+/// Goods of the i-th benchmark shipment: goods spread over the register.
+QString goodsOf(int iteration, int line)
+{
+    return QStringLiteral("SP%1").arg((iteration * 37 + line * 491) % 10000 + 1, 5, 10, QLatin1Char('0'));
+}
+
+// (a) the program's path: a shipment entered in the edit window (customer,
+// warehouse, the goods typed into the goods box, the money received and the
+// points payment; not timed), then 保存 and 审核 as the edit window and the
+// list window's approval run them. The list shows 最近 (`all` false) or 全部.
+void saveApprove(benchmark::State &state, bool all)
+{
+    const int lineCount = int(state.range(0));
+    edit_mode = QStringLiteral("add");
+    auto *list = new Tsp_xschgl_frm();
+    if (all)
+        list->SpeedButton1Click();
+    else
+        list->SpeedButton66Click();
+    static int iteration = 0; // distinct goods across the runs
+    quint64 saveTrips = 0, approveTrips = 0;
+    qvbench::RoundTrips trips;
+    for (auto _ : state) {
+        state.PauseTiming(); // the window and the typing are the operator's time
+        auto window = std::make_unique<Tsp_xschgladd_frm>();
+        window->lx = QStringLiteral("add");
+        window->ADOQuery_gd_temp = list->headerQuery();
+        window->list = list;
+        if (!window->FormShow()) {
+            state.SkipWithError(qPrintable(QStringLiteral("the window did not open: ") + g_operator->lastInfo));
+            break;
+        }
+        window->findChild<QComboBox *>(QStringLiteral("ComboBox120"))->setEditText(QStringLiteral("主仓库"));
+        window->findChild<QLineEdit *>(QStringLiteral("Edit3"))->setText(QStringLiteral("K1"));
+        window->Edit3Exit();
+        qv::docs::DocLines *lines = window->lines();
+        for (int i = 0; i < lineCount; ++i) {
+            lines->codeBox()->setText(goodsOf(iteration, i));
+            lines->SpeedButton7Click();
+        }
+        window->findChild<QLineEdit *>(QStringLiteral("Edit70"))->setText(kReceived);
+        window->findChild<QLineEdit *>(QStringLiteral("Edit30"))->setText(kPointsPaid);
+        state.ResumeTiming();
+        trips.lap();
+        window->SpeedButton2Click();
+        saveTrips = trips.lap();
+        const bool ok = qv::sales::runShipmentStep(qv::docs::DocStep::Approve, list->headerQuery(), list);
+        approveTrips = trips.lap();
+        if (!ok || lines->lines()->recordCount() != lineCount
+            || list->headerQuery()->str(QStringLiteral("sfsh")) != QLatin1String("Y")
+            || list->headerQuery()->str(QStringLiteral("cwdh")).isEmpty()
+            || qAbs(list->headerQuery()->value(QStringLiteral("yje")).toDouble() - kReceived.toDouble()
+                    - kPointsPaid.toDouble())
+                   > 0.001) {
+            state.SkipWithError(
+                qPrintable(QStringLiteral("the shipment was not saved and approved: ") + g_operator->lastInfo));
+            break;
+        }
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+        ++iteration;
+    }
+    state.counters["trips_save"] = double(saveTrips);
+    state.counters["trips_approve"] = double(approveTrips);
+    delete list;
+}
+void BM_SaveApproveRecent(benchmark::State &state) { saveApprove(state, false); }
+void BM_SaveApproveAll(benchmark::State &state) { saveApprove(state, true); }
+BENCHMARK(BM_SaveApproveRecent)->Arg(1)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
+BENCHMARK(BM_SaveApproveAll)->Arg(1)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
+
+// (b) the floor: the rows (a) leaves behind, written by hand in one
+// transaction: number, header, lines, stock with the lines' cost, history,
+// the points spent with their history row, the receipt voucher with its line
+// and the shipment's received money, voucher number and approval flags.
+void BM_SaveApproveSql(benchmark::State &state)
+{
+    const int lineCount = int(state.range(0));
+    static int iteration = 0;
+    for (auto _ : state) {
+        QSqlDatabase c = db();
+        qv::Transaction tx(c);
+        const QString djbh = qv::sales::shipmentKind().drawNumber(c);
+        qv::exec(c, QStringLiteral(
+                        "insert into sp_xschb (djbh, kdrq, czrq, ckbh, ckmc, wldwbh, wldwmc, ze, czybh, czyxm,"
+                        " sfsh, sfzf, sfone, sftwo, czkh, xsch_y, cxyje, jfzfje, yje, sfcw)"
+                        " values (:d, current_date, clock_timestamp(), '01', '主仓库', 'K1', '客户一', 0, '00000',"
+                        " '系统管理员', 'N', 'N', 'N', 'N', 'N', 'N', cast(:cx as numeric), cast(:jf as numeric), 0,"
+                        " 'N')"),
+                 {{"d", djbh}, {"cx", kReceived}, {"jf", kPointsPaid}});
+        QStringList goods;
+        for (int i = 0; i < lineCount; ++i)
+            goods << goodsOf(iteration + 100000, i);
+        qv::exec(c, QStringLiteral(
+                        "insert into sp_xschjlb (djbh, spbh, spmc, spgg, sptxm, spdwmc, spflbh, spflmc, sl, dj, zk, je)"
+                        " select :d, s.spbh, s.spmc, s.spgg, s.sptxm, s.spdwmc, s.spflbh, s.spflmc, 1, s.spsj, 1, s.spsj"
+                        " from sp_spb as s where s.spbh = any(string_to_array(:g, ',')::citext[])"),
+                 {{"d", djbh}, {"g", goods.join(QLatin1Char(','))}});
+        qv::exec(c, QStringLiteral("update sp_xschb set ze = (select sum(je) from sp_xschjlb where djbh = :d)"
+                                   " where djbh = :d"),
+                 {{"d", djbh}});
+        qv::exec(c, QStringLiteral("update sp_spkcb as k set kcsl = k.kcsl - l.sl"
+                                   " from sp_xschjlb as l where l.djbh = :d and k.ckbh = '01' and k.spbh = l.spbh"),
+                 {{"d", djbh}});
+        qv::exec(c, QStringLiteral(
+                        "insert into sp_spkclslsb (ckbh, ckmc, djlx, djbh, kdrq, cz, spbh, ykcsl, hkcsl, rksl, cksl,"
+                        " ykcdj, hkcdj)"
+                        " select '01', '主仓库', '销售出货', :d, current_date, '审核', l.spbh, k.kcsl + l.sl, k.kcsl,"
+                        " 0, l.sl, k.kcdj, k.kcdj"
+                        " from sp_xschjlb as l join sp_spkcb as k on k.ckbh = '01' and k.spbh = l.spbh"
+                        " where l.djbh = :d"),
+                 {{"d", djbh}});
+        qv::exec(c, QStringLiteral("update sp_xschjlb as l set cbj = k.kcdj, gz_kcsl = l.sl, gz_ykcdj = k.kcdj, gz_hkcdj = k.kcdj,"
+                                   " gz_hkcsl = k.kcsl from sp_spkcb as k"
+                                   " where l.djbh = :d and k.ckbh = '01' and k.spbh = l.spbh"),
+                 {{"d", djbh}});
+        // 100 points are worth 1
+        qv::exec(c, QStringLiteral(
+                        "with j as (update sp_wldw_jfb set kyjf = kyjf - cast(:jf as numeric) * 100,"
+                        "  yyjf = yyjf + cast(:jf as numeric) * 100 where wldwbh = 'K1' returning kyjf)"
+                        " insert into sp_wldw_jflslsb (wldwbh, czrq, djlx, djbh, kdrq, cz, yjf, bcjf, hjf)"
+                        " select 'K1', clock_timestamp(), '销售出货', :d, current_date, '审核',"
+                        "  j.kyjf + cast(:jf as numeric) * 100, -cast(:jf as numeric) * 100, j.kyjf from j"),
+                 {{"d", djbh}, {"jf", kPointsPaid}});
+        const QString ys = next_doc_number(2, 4, QStringLiteral("YS"), QStringLiteral("YS"), QStringLiteral("收款单"),
+                                           QStringLiteral("sp_skdb"), QStringLiteral("djbh"), QDateTime(), c);
+        qv::exec(c, QStringLiteral(
+                        "insert into sp_skdb (djbh, kdrq, czrq, wldwbh, wldwmc, czybh, czyxm, sfsh, shrbh, shrxm,"
+                        " shrq, sfzf, lx, ze, djlx, yddh)"
+                        " values (:ys, current_date, clock_timestamp(), 'K1', '客户一', '00000', '系统管理员', 'Y',"
+                        " '00000', '系统管理员', clock_timestamp(), 'N', '应收款', cast(:cx as numeric), '自动生成', :d)"),
+                 {{"ys", ys}, {"d", djbh}, {"cx", kReceived}});
+        qv::exec(c, QStringLiteral(
+                        "insert into sp_skdjlb (djbh, dh, rq, ze, yje, wje, bckje, hsje, bz)"
+                        " select :ys, h.djbh, h.kdrq, h.ze, h.jfzfje, h.ze - h.jfzfje, h.cxyje,"
+                        "  h.ze - h.jfzfje - h.cxyje, '' from sp_xschb as h where h.djbh = :d"),
+                 {{"ys", ys}, {"d", djbh}});
+        qv::exec(c, QStringLiteral("update sp_xschb set sfsh = 'Y', shrbh = '00000', shrxm = '系统管理员',"
+                                   " shrq = clock_timestamp(), gz_kyjf = -cast(:jf as numeric) * 100,"
+                                   " yje = jfzfje + cxyje, cwdh = :ys,"
+                                   " sfcw = case when jfzfje + cxyje >= ze then 'Y' else 'N' end where djbh = :d"),
+                 {{"d", djbh}, {"ys", ys}, {"jf", kPointsPaid}});
+        tx.commit();
+        ++iteration;
+    }
+}
+BENCHMARK(BM_SaveApproveSql)->Arg(1)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return qvbench::runAccountSetBenchmarks(argc, argv, kDatabase, kSeed);
+}
