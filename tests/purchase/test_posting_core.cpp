@@ -80,6 +80,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "select trim_scale(k.kcsl) || '=' || trim_scale(d.jhsl) || '=' || coalesce(l.gz_kcsl::text, '-')"
                     " || '=' || coalesce(l.gz_ydsl::text, '-') from sp_spkcb as k, sp_cgddjlb as d, sp_cgjhjlb as l",
                     {"0=0=-=-"}},
+        // a booking whose source link was cleared is still cleared on reversal,
+        // and the source it can no longer name keeps its quantity
+        qvtest::PostingCase{"ReversalClearsABookingWithoutItsLink", ORDER_AND_RECEIPT,
+                    {"select cgjh_sh('CJ2612010001')", "update sp_cgjhjlb set ydid = null, yddh = null",
+                     "select cgjh_fs('CJ2612010001')"},
+                    "",
+                    "select trim_scale(d.jhsl) || '=' || coalesce(l.gz_ydsl::text, '-') || '=' || l.sfsh"
+                    " from sp_cgddjlb as d, (select gz_ydsl, (select sfsh from sp_cgjhb) as sfsh from sp_cgjhjlb) as l",
+                    {"12=-=N"}},
         qvtest::PostingCase{"ApprovalBooksInTheSourceUnit", ORDER_AND_RECEIPT, {"select cgjh_sh('CJ2612010001')"}, "",
                     "select trim_scale(jhsl)::text from sp_cgddjlb", {"12"}},
         // two legs: out of 01, into 02; a new row starts at the cost price
