@@ -50,64 +50,23 @@ const QString kSeed = QStringLiteral(
     "insert into sp_kdszb (gjz, mc, sz) values ('cgjhgl_sl', '默认数量', '1');"
     "analyze;");
 
-/// Goods of the i-th benchmark receipt: twenty goods spread over the register.
-QString goodsOf(int iteration, int line)
-{
-    return QStringLiteral("SP%1").arg((iteration * 37 + line * 491) % 10000 + 1, 5, 10, QLatin1Char('0'));
-}
+using qvbench::goodsOf;
 
-// (a) the program's path: a receipt entered in the edit window (header and
-// the goods typed into the goods box, not timed), then 保存 and 审核 as the
-// edit window and the list window's approval run them. The list shows 最近
-// (`all` false) or 全部 over every receipt.
+// (a) the program's path through the receipt windows.
+const qvbench::SaveApprove<Tsp_cgjhgl_frm, Tsp_cgjhgladd_frm> kReceipt{
+    QStringLiteral("receipt"),
+    [](Tsp_cgjhgladd_frm &w) {
+        w.findChild<QLineEdit *>(QStringLiteral("Edit3"))->setText(QStringLiteral("S1"));
+        w.Edit3Exit();
+        w.findChild<QComboBox *>(QStringLiteral("ComboBox120"))->setEditText(QStringLiteral("主仓库"));
+    },
+    {},
+    [](Tsp_cgjhgl_frm &list) { return qv::purchase::approveCurrent(qv::purchase::receiptKind(), list.headerQuery()); },
+    {}};
+
 void saveApprove(benchmark::State &state, bool all)
 {
-    const int lineCount = int(state.range(0));
-    edit_mode = QStringLiteral("add");
-    auto *list = new Tsp_cgjhgl_frm();
-    if (all)
-        list->SpeedButton1Click();
-    else
-        list->SpeedButton66Click();
-    static int iteration = 0; // distinct goods across the runs
-    quint64 saveTrips = 0, approveTrips = 0;
-    qvbench::RoundTrips trips;
-    for (auto _ : state) {
-        state.PauseTiming(); // the window and the typing are the operator's time
-        auto window = std::make_unique<Tsp_cgjhgladd_frm>();
-        window->lx = QStringLiteral("add");
-        window->ADOQuery_gd_temp = list->headerQuery();
-        window->list = list;
-        if (!window->FormShow()) {
-            state.SkipWithError(qPrintable(QStringLiteral("the window did not open: ") + g_operator->lastInfo));
-            break;
-        }
-        window->findChild<QLineEdit *>(QStringLiteral("Edit3"))->setText(QStringLiteral("S1"));
-        window->Edit3Exit();
-        window->findChild<QComboBox *>(QStringLiteral("ComboBox120"))->setEditText(QStringLiteral("主仓库"));
-        qv::docs::DocLines *lines = window->lines();
-        for (int i = 0; i < lineCount; ++i) {
-            lines->codeBox()->setText(goodsOf(iteration, i));
-            lines->SpeedButton7Click();
-        }
-        state.ResumeTiming();
-        trips.lap();
-        window->SpeedButton2Click();
-        saveTrips = trips.lap();
-        const bool ok = qv::purchase::approveCurrent(qv::purchase::receiptKind(), list->headerQuery());
-        approveTrips = trips.lap();
-        if (!ok || lines->lines()->recordCount() != lineCount) {
-            state.SkipWithError(qPrintable(QStringLiteral("the receipt was not saved and approved: ") + g_operator->lastInfo));
-            break;
-        }
-        state.PauseTiming();
-        window.reset();
-        state.ResumeTiming();
-        ++iteration;
-    }
-    state.counters["trips_save"] = double(saveTrips);
-    state.counters["trips_approve"] = double(approveTrips);
-    delete list;
+    qvbench::saveApprove(state, all, kReceipt);
 }
 void BM_SaveApproveRecent(benchmark::State &state) { saveApprove(state, false); }
 void BM_SaveApproveAll(benchmark::State &state) { saveApprove(state, true); }

@@ -64,72 +64,35 @@ const QString kSeed = QStringLiteral(
     "insert into sp_kdszb (gjz, mc, sz) values ('xschgl_sl', '默认数量', '1');"
     "analyze;");
 
-/// Goods of the i-th benchmark shipment: goods spread over the register.
-QString goodsOf(int iteration, int line)
-{
-    return QStringLiteral("SP%1").arg((iteration * 37 + line * 491) % 10000 + 1, 5, 10, QLatin1Char('0'));
-}
+using qvbench::goodsOf;
 
-// (a) the program's path: a shipment entered in the edit window (customer,
-// warehouse, the goods typed into the goods box, the money received and the
-// points payment; not timed), then 保存 and 审核 as the edit window and the
-// list window's approval run them. The list shows 最近 (`all` false) or 全部.
+// (a) the program's path through the shipment windows, with the money
+// received and the points payment typed after the lines.
+const qvbench::SaveApprove<Tsp_xschgl_frm, Tsp_xschgladd_frm> kShipment{
+    QStringLiteral("shipment"),
+    [](Tsp_xschgladd_frm &w) {
+        w.findChild<QComboBox *>(QStringLiteral("ComboBox120"))->setEditText(QStringLiteral("主仓库"));
+        w.findChild<QLineEdit *>(QStringLiteral("Edit3"))->setText(QStringLiteral("K1"));
+        w.Edit3Exit();
+    },
+    [](Tsp_xschgladd_frm &w) {
+        w.findChild<QLineEdit *>(QStringLiteral("Edit70"))->setText(kReceived);
+        w.findChild<QLineEdit *>(QStringLiteral("Edit30"))->setText(kPointsPaid);
+    },
+    [](Tsp_xschgl_frm &list) {
+        return qv::sales::runShipmentStep(qv::docs::DocStep::Approve, list.headerQuery(), &list);
+    },
+    // approved, with its receipt voucher and the money received and paid with points
+    [](Tsp_xschgl_frm &list) {
+        qv::Dataset *h = list.headerQuery();
+        return h->str(QStringLiteral("sfsh")) == QLatin1String("Y") && !h->str(QStringLiteral("cwdh")).isEmpty()
+               && qAbs(h->value(QStringLiteral("yje")).toDouble() - kReceived.toDouble() - kPointsPaid.toDouble())
+                      <= 0.001;
+    }};
+
 void saveApprove(benchmark::State &state, bool all)
 {
-    const int lineCount = int(state.range(0));
-    edit_mode = QStringLiteral("add");
-    auto *list = new Tsp_xschgl_frm();
-    if (all)
-        list->SpeedButton1Click();
-    else
-        list->SpeedButton66Click();
-    static int iteration = 0; // distinct goods across the runs
-    quint64 saveTrips = 0, approveTrips = 0;
-    qvbench::RoundTrips trips;
-    for (auto _ : state) {
-        state.PauseTiming(); // the window and the typing are the operator's time
-        auto window = std::make_unique<Tsp_xschgladd_frm>();
-        window->lx = QStringLiteral("add");
-        window->ADOQuery_gd_temp = list->headerQuery();
-        window->list = list;
-        if (!window->FormShow()) {
-            state.SkipWithError(qPrintable(QStringLiteral("the window did not open: ") + g_operator->lastInfo));
-            break;
-        }
-        window->findChild<QComboBox *>(QStringLiteral("ComboBox120"))->setEditText(QStringLiteral("主仓库"));
-        window->findChild<QLineEdit *>(QStringLiteral("Edit3"))->setText(QStringLiteral("K1"));
-        window->Edit3Exit();
-        qv::docs::DocLines *lines = window->lines();
-        for (int i = 0; i < lineCount; ++i) {
-            lines->codeBox()->setText(goodsOf(iteration, i));
-            lines->SpeedButton7Click();
-        }
-        window->findChild<QLineEdit *>(QStringLiteral("Edit70"))->setText(kReceived);
-        window->findChild<QLineEdit *>(QStringLiteral("Edit30"))->setText(kPointsPaid);
-        state.ResumeTiming();
-        trips.lap();
-        window->SpeedButton2Click();
-        saveTrips = trips.lap();
-        const bool ok = qv::sales::runShipmentStep(qv::docs::DocStep::Approve, list->headerQuery(), list);
-        approveTrips = trips.lap();
-        if (!ok || lines->lines()->recordCount() != lineCount
-            || list->headerQuery()->str(QStringLiteral("sfsh")) != QLatin1String("Y")
-            || list->headerQuery()->str(QStringLiteral("cwdh")).isEmpty()
-            || qAbs(list->headerQuery()->value(QStringLiteral("yje")).toDouble() - kReceived.toDouble()
-                    - kPointsPaid.toDouble())
-                   > 0.001) {
-            state.SkipWithError(
-                qPrintable(QStringLiteral("the shipment was not saved and approved: ") + g_operator->lastInfo));
-            break;
-        }
-        state.PauseTiming();
-        window.reset();
-        state.ResumeTiming();
-        ++iteration;
-    }
-    state.counters["trips_save"] = double(saveTrips);
-    state.counters["trips_approve"] = double(approveTrips);
-    delete list;
+    qvbench::saveApprove(state, all, kShipment);
 }
 void BM_SaveApproveRecent(benchmark::State &state) { saveApprove(state, false); }
 void BM_SaveApproveAll(benchmark::State &state) { saveApprove(state, true); }

@@ -3,6 +3,7 @@
 // folder with one empty database on it; for the programs that drive the
 // document windows, an account set seeded by set-based SQL, an operator who
 // answers every question and round-trip counting.
+#include "documents/doc_lines.h"
 #include "login/login_state.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
@@ -14,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -138,5 +140,76 @@ public:
 private:
     quint64 m_start = qv::roundTrips();
 };
+
+/// Goods of the i-th benchmark document: goods spread over the register.
+inline QString goodsOf(int iteration, int line)
+{
+    return QStringLiteral("SP%1").arg((iteration * 37 + line * 491) % 10000 + 1, 5, 10, QLatin1Char('0'));
+}
+
+/// What a family's save-and-approve benchmark declares around the loop.
+template <class List, class Edit> struct SaveApprove {
+    QString word;                             ///< "receipt": the error's word
+    std::function<void(Edit &)> fillHeader;   ///< partner and warehouse, before the lines
+    std::function<void(Edit &)> fillMoney;    ///< after the lines (money boxes); may be empty
+    std::function<bool(List &)> approve;      ///< the list's approval of its current row
+    std::function<bool(List &)> approvedWell; ///< what the approval must have left; may be empty
+};
+
+/// (a) the program's path: a document entered in the edit window (header and
+/// the goods typed into the goods box, not timed), then 保存 and 审核 as the
+/// edit window and the list window's approval run them, with the list on
+/// 最近 (`all` false) or 全部. Round trips of the last save and approval are
+/// reported as counters.
+template <class List, class Edit> void saveApprove(benchmark::State &state, bool all, const SaveApprove<List, Edit> &f)
+{
+    const int lineCount = int(state.range(0));
+    edit_mode = QStringLiteral("add");
+    auto *list = new List();
+    if (all)
+        list->SpeedButton1Click();
+    else
+        list->SpeedButton66Click();
+    static int iteration = 0; // distinct goods across the runs
+    quint64 saveTrips = 0, approveTrips = 0;
+    RoundTrips trips;
+    for (auto _ : state) {
+        state.PauseTiming(); // the window and the typing are the operator's time
+        auto window = std::make_unique<Edit>();
+        window->lx = QStringLiteral("add");
+        window->ADOQuery_gd_temp = list->headerQuery();
+        window->list = list;
+        if (!window->FormShow()) {
+            state.SkipWithError(qPrintable(QStringLiteral("the window did not open: ") + g_operator->lastInfo));
+            break;
+        }
+        f.fillHeader(*window);
+        qv::docs::DocLines *lines = window->lines();
+        for (int i = 0; i < lineCount; ++i) {
+            lines->codeBox()->setText(goodsOf(iteration, i));
+            lines->SpeedButton7Click();
+        }
+        if (f.fillMoney)
+            f.fillMoney(*window);
+        state.ResumeTiming();
+        trips.lap();
+        window->SpeedButton2Click();
+        saveTrips = trips.lap();
+        const bool ok = f.approve(*list);
+        approveTrips = trips.lap();
+        if (!ok || lines->lines()->recordCount() != lineCount || (f.approvedWell && !f.approvedWell(*list))) {
+            state.SkipWithError(
+                qPrintable(QStringLiteral("the %1 was not saved and approved: ").arg(f.word) + g_operator->lastInfo));
+            break;
+        }
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+        ++iteration;
+    }
+    state.counters["trips_save"] = double(saveTrips);
+    state.counters["trips_approve"] = double(approveTrips);
+    delete list;
+}
 
 } // namespace qvbench
