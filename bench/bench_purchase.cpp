@@ -50,8 +50,6 @@ const QString kSeed = QStringLiteral(
     "insert into sp_kdszb (gjz, mc, sz) values ('cgjhgl_sl', '默认数量', '1');"
     "analyze;");
 
-using qvbench::goodsOf;
-
 // (a) the program's path through the receipt windows.
 const qvbench::SaveApprove<Tsp_cgjhgl_frm, Tsp_cgjhgladd_frm> kReceipt{
     QStringLiteral("receipt"),
@@ -64,14 +62,7 @@ const qvbench::SaveApprove<Tsp_cgjhgl_frm, Tsp_cgjhgladd_frm> kReceipt{
     [](Tsp_cgjhgl_frm &list) { return qv::purchase::approveCurrent(qv::purchase::receiptKind(), list.headerQuery()); },
     {}};
 
-void saveApprove(benchmark::State &state, bool all)
-{
-    qvbench::saveApprove(state, all, kReceipt);
-}
-void BM_SaveApproveRecent(benchmark::State &state) { saveApprove(state, false); }
-void BM_SaveApproveAll(benchmark::State &state) { saveApprove(state, true); }
-BENCHMARK(BM_SaveApproveRecent)->Arg(1)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
-BENCHMARK(BM_SaveApproveAll)->Arg(1)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
+QVBENCH_SAVE_APPROVE(kReceipt);
 
 // (b) the floor: the rows (a) leaves behind, written by hand in one
 // transaction: number, header, lines, stock, history, approval flags.
@@ -89,15 +80,13 @@ void BM_SaveApproveSql(benchmark::State &state)
                         " values (:d, current_date, clock_timestamp(), '01', '主仓库', 'S1', '供应商一', 0, '00000',"
                         " '系统管理员', 'N', 'N', 'N', 'N', 0, 'N')"),
                  {{"d", djbh}});
-        QStringList goods;
-        for (int i = 0; i < lineCount; ++i)
-            goods << goodsOf(iteration + 100000, i);
-        const QString list = goods.join(QLatin1Char(','));
-        qv::exec(c, QStringLiteral(
-                        "insert into sp_cgjhjlb (djbh, spbh, spmc, spgg, sptxm, spdwmc, spflbh, spflmc, sl, dj, zk, je)"
-                        " select :d, s.spbh, s.spmc, s.spgg, s.sptxm, s.spdwmc, s.spflbh, s.spflmc, 1, s.spjj, 1, s.spjj"
-                        " from sp_spb as s where s.spbh = any(string_to_array(:g, ',')::citext[])"),
-                 {{"d", djbh}, {"g", list}});
+        const QString goods = qvbench::floorGoods(iteration, lineCount);
+        qv::exec(c,
+                 QStringLiteral(
+                     "insert into sp_cgjhjlb (djbh, spbh, spmc, spgg, sptxm, spdwmc, spflbh, spflmc, sl, dj, zk, je)"
+                     " select :d, s.spbh, s.spmc, s.spgg, s.sptxm, s.spdwmc, s.spflbh, s.spflmc, 1, s.spjj, 1, s.spjj"
+                     " from sp_spb as s where s.spbh = any(string_to_array(:g, ',')::citext[])"),
+                 {{"d", djbh}, {"g", goods}});
         qv::exec(c, QStringLiteral("update sp_cgjhb set ze = (select sum(je) from sp_cgjhjlb where djbh = :d)"
                                    " where djbh = :d"),
                  {{"d", djbh}});

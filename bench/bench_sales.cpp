@@ -64,8 +64,6 @@ const QString kSeed = QStringLiteral(
     "insert into sp_kdszb (gjz, mc, sz) values ('xschgl_sl', '默认数量', '1');"
     "analyze;");
 
-using qvbench::goodsOf;
-
 // (a) the program's path through the shipment windows, with the money
 // received and the points payment typed after the lines.
 const qvbench::SaveApprove<Tsp_xschgl_frm, Tsp_xschgladd_frm> kShipment{
@@ -90,14 +88,7 @@ const qvbench::SaveApprove<Tsp_xschgl_frm, Tsp_xschgladd_frm> kShipment{
                       <= 0.001;
     }};
 
-void saveApprove(benchmark::State &state, bool all)
-{
-    qvbench::saveApprove(state, all, kShipment);
-}
-void BM_SaveApproveRecent(benchmark::State &state) { saveApprove(state, false); }
-void BM_SaveApproveAll(benchmark::State &state) { saveApprove(state, true); }
-BENCHMARK(BM_SaveApproveRecent)->Arg(1)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
-BENCHMARK(BM_SaveApproveAll)->Arg(1)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
+QVBENCH_SAVE_APPROVE(kShipment);
 
 // (b) the floor: the rows (a) leaves behind, written by hand in one
 // transaction: number, header, lines, stock with the lines' cost, history,
@@ -118,14 +109,13 @@ void BM_SaveApproveSql(benchmark::State &state)
                         " '系统管理员', 'N', 'N', 'N', 'N', 'N', 'N', cast(:cx as numeric), cast(:jf as numeric), 0,"
                         " 'N')"),
                  {{"d", djbh}, {"cx", kReceived}, {"jf", kPointsPaid}});
-        QStringList goods;
-        for (int i = 0; i < lineCount; ++i)
-            goods << goodsOf(iteration + 100000, i);
-        qv::exec(c, QStringLiteral(
-                        "insert into sp_xschjlb (djbh, spbh, spmc, spgg, sptxm, spdwmc, spflbh, spflmc, sl, dj, zk, je)"
-                        " select :d, s.spbh, s.spmc, s.spgg, s.sptxm, s.spdwmc, s.spflbh, s.spflmc, 1, s.spsj, 1, s.spsj"
-                        " from sp_spb as s where s.spbh = any(string_to_array(:g, ',')::citext[])"),
-                 {{"d", djbh}, {"g", goods.join(QLatin1Char(','))}});
+        const QString goods = qvbench::floorGoods(iteration, lineCount);
+        qv::exec(c,
+                 QStringLiteral(
+                     "insert into sp_xschjlb (djbh, spbh, spmc, spgg, sptxm, spdwmc, spflbh, spflmc, sl, dj, zk, je)"
+                     " select :d, s.spbh, s.spmc, s.spgg, s.sptxm, s.spdwmc, s.spflbh, s.spflmc, 1, s.spsj, 1, s.spsj"
+                     " from sp_spb as s where s.spbh = any(string_to_array(:g, ',')::citext[])"),
+                 {{"d", djbh}, {"g", goods}});
         qv::exec(c, QStringLiteral("update sp_xschb set ze = (select sum(je) from sp_xschjlb where djbh = :d)"
                                    " where djbh = :d"),
                  {{"d", djbh}});

@@ -147,6 +147,16 @@ inline QString goodsOf(int iteration, int line)
     return QStringLiteral("SP%1").arg((iteration * 37 + line * 491) % 10000 + 1, 5, 10, QLatin1Char('0'));
 }
 
+/// The goods of the floor's i-th document of `lineCount` lines, joined by
+/// commas (other goods than the window runs take).
+inline QString floorGoods(int iteration, int lineCount)
+{
+    QStringList goods;
+    for (int i = 0; i < lineCount; ++i)
+        goods << goodsOf(iteration + 100000, i);
+    return goods.join(QLatin1Char(','));
+}
+
 /// What a family's save-and-approve benchmark declares around the loop.
 template <class List, class Edit> struct SaveApprove {
     QString word;                             ///< "receipt": the error's word
@@ -213,3 +223,29 @@ template <class List, class Edit> void saveApprove(benchmark::State &state, bool
 }
 
 } // namespace qvbench
+
+/// Registers (a) of `spec` (a qvbench::SaveApprove) at 1, 20 and 200 lines,
+/// with the list on 最近 (BM_SaveApproveRecent) and on 全部 (BM_SaveApproveAll).
+#define QVBENCH_SAVE_APPROVE(spec)                                                                                     \
+    void BM_SaveApproveRecent(benchmark::State &state)                                                                 \
+    {                                                                                                                  \
+        qvbench::saveApprove(state, false, spec);                                                                      \
+    }                                                                                                                  \
+    void BM_SaveApproveAll(benchmark::State &state)                                                                    \
+    {                                                                                                                  \
+        qvbench::saveApprove(state, true, spec);                                                                       \
+    }                                                                                                                  \
+    BENCHMARK(BM_SaveApproveRecent)                                                                                    \
+        ->Arg(1)                                                                                                       \
+        ->Arg(20)                                                                                                      \
+        ->Arg(200)                                                                                                     \
+        ->Unit(benchmark::kMillisecond)                                                                                \
+        ->Iterations(15)                                                                                               \
+        ->UseRealTime();                                                                                               \
+    BENCHMARK(BM_SaveApproveAll)                                                                                       \
+        ->Arg(1)                                                                                                       \
+        ->Arg(20)                                                                                                      \
+        ->Arg(200)                                                                                                     \
+        ->Unit(benchmark::kMillisecond)                                                                                \
+        ->Iterations(15)                                                                                               \
+        ->UseRealTime()
