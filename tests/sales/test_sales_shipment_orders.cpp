@@ -8,11 +8,14 @@
 #include "sales/sales_fixture.h"
 #include "support/ui.h"
 
+#include "app/program.h"
 #include "documents/doc_lines.h"
 #include "platform/core/paths.h"
 #include "platform/core/settings.h"
 #include "platform/dataset/dataset.h"
 #include "platform/grid/datagrid.h"
+#include "platform/report/report.h"
+#include "platform/report/report_preview.h"
 #include "sales/sales_columns.h"
 #include "sales/sp_xschgl.h"
 #include "sales/sp_xschgladd.h"
@@ -21,13 +24,17 @@
 #include "sales/sp_xsddglfind.h"
 #include "sales/sp_xsddglselect.h"
 #include "sales/sp_xsddglselect_xsdd.h"
+#include "shell/sp_main.h"
 #include "shell/sp_public_unit.h"
+#include "shell/sp_report_services.h"
+#include "shell/startup.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QToolButton>
 
 #include <array>
@@ -402,4 +409,58 @@ TEST_F(ShipmentOrders, OrderToShipmentAndBack)
     rec().answers = {true};
     second->reject();
     EXPECT_FALSE(sp_xsddglselect_frm);
+}
+
+// The program's own start-up and menu, as an operator uses them: 销售出货管理
+// from the menu, 添加 opens the shipment window, 销售订单 takes the order's
+// line, 保存; the list approves it and 打印 previews the delivery note with
+// the report services the program installed itself.
+TEST_F(ShipmentOrders, ThroughTheProgramsMenu)
+{
+    order(QStringLiteral("XD2612010001"), QStringLiteral("YN"), {{"G1", "10", "3", "1", "0"}});
+    run(QStringLiteral("update sp_xsddb set bbmc = '人民币', lxr_xm = '', lxr_bh = ''"));
+    qv::StartupResult started;
+    started.outcome = qv::StartupOutcome::Ok;
+    std::unique_ptr<Tsp_main_frm> main = qv::createMainWindow(started);
+    main->action(QStringLiteral("xsgl_xschgl"))->trigger();
+    QPointer<Tsp_xschgl_frm> list = sp_xschgl_frm;
+    ASSERT_FALSE(list.isNull());
+
+    QStringList shown;
+    QStringList printed;
+    rec().onModal = [&](QDialog *d) {
+        shown << QString::fromLatin1(d->metaObject()->className());
+        if (auto *w = qobject_cast<Tsp_xschgladd_frm *>(d)) {
+            qvtest::child<QComboBox>(w, "ComboBox120")->setEditText(QStringLiteral("主仓库"));
+            w->lines()->sourceMenu()->findChild<QAction *>(QStringLiteral("N1"))->trigger();
+            qvtest::child<QLineEdit>(w, "Edit70")->setText(QStringLiteral("5"));
+            w->SpeedButton2Click(); // 保存
+        } else if (auto *p = qobject_cast<Tsp_xsddglselect_frm *>(d)) {
+            p->CheckBox1->setChecked(false);
+            p->SpeedButton55Click();
+        } else if (auto *preview = qobject_cast<qv::ReportPreview *>(d)) {
+            printed = main->reportServices()->frxReport1->prepare().texts();
+            (void)preview;
+        }
+        return 0;
+    };
+    list->SpeedButton2Click(); // 添加
+    const QString shipment = value(QStringLiteral("select djbh from sp_xschb"));
+    ASSERT_TRUE(shipment.startsWith(QStringLiteral("XC")))
+        << rec().texts().join('|').toStdString() << " shown " << shown.join('|').toStdString();
+    ASSERT_TRUE(list->headerQuery()->locate(QStringLiteral("djbh"), {shipment}));
+    rec().answers = {true, true};
+    list->SpeedButton60Click(); // 审核
+    list->N60Click();           // 打印
+    rec().onModal = nullptr;
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Tsp_xschgladd_frm"), QStringLiteral("Tsp_xsddglselect_frm"),
+                                  QStringLiteral("qv::ReportPreview")}));
+    EXPECT_EQ(value(QStringLiteral("select sfsh || '|' || trim_scale(yje) || '|' || (cwdh like 'YS%') from sp_xschb")),
+              QStringLiteral("Y|5|true"))
+        << rec().texts().join('|').toStdString();
+    EXPECT_EQ(value(QStringLiteral("select trim_scale(chsl) from sp_xsddjlb")), QStringLiteral("10"));
+    for (const QString &t : {shipment, QStringLiteral("大华商店"), QStringLiteral("可乐")})
+        EXPECT_TRUE(printed.contains(t)) << t.toStdString() << " in " << printed.join('|').toStdString();
+    main.reset();
+    EXPECT_TRUE(list.isNull());
 }
