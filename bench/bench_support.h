@@ -174,7 +174,6 @@ template <class List, class Edit> struct SaveApprove {
 template <class List, class Edit> void saveApprove(benchmark::State &state, bool all, const SaveApprove<List, Edit> &f)
 {
     const int lineCount = int(state.range(0));
-    edit_mode = QStringLiteral("add");
     auto *list = new List();
     if (all)
         list->SpeedButton1Click();
@@ -185,8 +184,7 @@ template <class List, class Edit> void saveApprove(benchmark::State &state, bool
     RoundTrips trips;
     for (auto _ : state) {
         state.PauseTiming(); // the window and the typing are the operator's time
-        auto window = std::make_unique<Edit>();
-        window->lx = QStringLiteral("add");
+        auto window = std::make_unique<Edit>(QStringLiteral("add"));
         window->ADOQuery_gd_temp = list->headerQuery();
         window->list = list;
         if (!window->FormShow()) {

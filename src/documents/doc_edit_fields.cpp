@@ -2,6 +2,8 @@
 
 #include "registers/sp_bbyhl.h"
 #include "registers/sp_jzfs.h"
+#include "registers/sp_zffs.h"
+#include "registers/sp_zhxx.h"
 #include "shell/pickers.h"
 #include "shell/sp_public_unit.h"
 
@@ -21,7 +23,7 @@ HeaderField headerField(const QString &name, const QString &caption, const QStri
 
 HeaderField registerField(const QString &name, const QString &caption, const QString &column, int row,
                           const QString &button, const QString &table,
-                          std::function<bool(QString &name, QString &code)> pick)
+                          std::function<bool(qv::PickerRegistry &pickers, QString &name, QString &code)> pick)
 {
     HeaderField f = headerField(name, caption, column, FieldKind::Register, row);
     f.button = button;
@@ -29,6 +31,19 @@ HeaderField registerField(const QString &name, const QString &caption, const QSt
     f.tableColumn = column;
     f.pick = std::move(pick);
     return f;
+}
+
+QList<HeaderField> moneyGroup(const QString &amountCaption, MoneyRule rule)
+{
+    HeaderField method = registerField(QStringLiteral("ComboBox67"), QStringLiteral("支付方式"), QStringLiteral("zffs"),
+                                       0, QStringLiteral("SpeedButton67"), QStringLiteral("sp_zffsb"),
+                                       registerPick(sp_zffsselect_frm, pick_zffs, &Tsp_zffs::zffs));
+    HeaderField account = registerField(QStringLiteral("ComboBox68"), QStringLiteral("帐户名称"), QStringLiteral("zhmc"),
+                                        0, QStringLiteral("SpeedButton68"), QStringLiteral("sp_zhxxb"),
+                                        registerPick(sp_zhxxselect_frm, pick_zhxx, &Tsp_zhxx::zhmc));
+    HeaderField amount = headerField(QStringLiteral("Edit70"), amountCaption, QStringLiteral("cxyje"), FieldKind::Money, 0);
+    amount.money = rule;
+    return {method, account, amount};
 }
 
 QList<HeaderField> customerStaffFields(int row)
@@ -134,6 +149,14 @@ const HeaderField *findField(const QList<HeaderField> &fields, const QString &na
     return nullptr;
 }
 
+const HeaderField *findRole(const QList<HeaderField> &fields, FieldRole role)
+{
+    for (const HeaderField &f : fields)
+        if (f.role == role)
+            return &f;
+    return nullptr;
+}
+
 namespace {
 
 HeaderField copyOf(FieldKind kind, const QString &name, const QString &caption, const QString &column,
@@ -193,6 +216,7 @@ QList<HeaderField> partnerHeaderFields(const QString &dateCaption, const QString
                   QStringLiteral("cz"), 3);
     HeaderField discount = copyOf(FieldKind::PartyCopy, QStringLiteral("Edit35"), QStringLiteral("折扣"),
                                   QStringLiteral("zk"), QStringLiteral("zk"), 3);
+    discount.role = FieldRole::PartnerDiscount;
     discount.numeric = true;
     discount.width = 60;
     out << discount;
@@ -218,28 +242,18 @@ QList<HeaderField> partnerHeaderFields(const QString &dateCaption, const QString
     rate.width = 60;
     out << rate;
 
-    HeaderField settlement = registerField(QStringLiteral("ComboBox92"), QStringLiteral("结帐方式"),
-                                           QStringLiteral("jzfs"), 4, QStringLiteral("SpeedButton92"),
-                                           QStringLiteral("sp_jzfsb"), [](QString &name, QString &) {
-                                               if (qv::runPicker(sp_jzfsselect_frm) >= 0 && pick_jzfs.efficient == 2) {
-                                                   name = pick_jzfs.jzfs;
-                                                   return true;
-                                               }
-                                               return false;
-                                           });
+    HeaderField settlement =
+        registerField(QStringLiteral("ComboBox92"), QStringLiteral("结帐方式"), QStringLiteral("jzfs"), 4,
+                      QStringLiteral("SpeedButton92"), QStringLiteral("sp_jzfsb"),
+                      registerPick(sp_jzfsselect_frm, pick_jzfs, &Tsp_jzfs::jzfs));
     settlement.item = QStringLiteral("jzfs");
     settlement.fromSupplier = true;
     out << settlement;
 
-    HeaderField currency = registerField(QStringLiteral("ComboBox93"), QStringLiteral("交易币别"),
-                                         QStringLiteral("bbmc"), 4, QStringLiteral("SpeedButton93"),
-                                         QStringLiteral("sp_bbyhlb"), [](QString &name, QString &) {
-                                             if (qv::runPicker(sp_bbyhlselect_frm) >= 0 && pick_bbyhl.efficient == 2) {
-                                                 name = pick_bbyhl.bbmc;
-                                                 return true;
-                                             }
-                                             return false;
-                                         });
+    HeaderField currency =
+        registerField(QStringLiteral("ComboBox93"), QStringLiteral("交易币别"), QStringLiteral("bbmc"), 4,
+                      QStringLiteral("SpeedButton93"), QStringLiteral("sp_bbyhlb"),
+                      registerPick(sp_bbyhlselect_frm, pick_bbyhl, &Tsp_bbyhl::bbmc));
     currency.item = QStringLiteral("bbmc");
     currency.currency = true;
     currency.fromSupplier = true;

@@ -6,6 +6,7 @@
 #include "documents/doc_checks.h"
 #include "documents/doc_lines.h"
 #include "shell/doc_kind.h"
+#include "shell/pickers.h"
 
 #include <QList>
 #include <QSqlRecord>
@@ -34,6 +35,16 @@ enum class FieldKind {
     Balance,      ///< read-only: the partner's stored value (sp_wldw_hysyjeb.hysyje), "0" without a row
 };
 
+/// What the frame does with a field beyond its kind: the frame finds the
+/// field by its role, never by its widget name.
+enum class FieldRole {
+    None,
+    /// The partner's discount (a PartyCopy of its zk): shown only while the
+    /// family's settings show discounts; the lines' discount rules read it as
+    /// the header discount of the pick target.
+    PartnerDiscount,
+};
+
 /// How a Money field is held against the document total T.
 enum class MoneyRule {
     WithinTotal,       ///< between 0 and T (T below 0: between T and 0), checked with the payment group
@@ -51,6 +62,7 @@ struct HeaderField {
     QString caption;     ///< caption above the box ("经办人编号"); also the message texts
     QString column;      ///< header column ("jbrbh"); empty: not stored
     FieldKind kind = FieldKind::Text;
+    FieldRole role = FieldRole::None;
     int row = 1;         ///< header row 1 … 4; 0: the payment group GroupBox53
     QString button;      ///< picker button ("SpeedButton5"), empty without one
     QString item;        ///< settings item: bt "Y" marks it required, sz is its default ("jbr")
@@ -72,9 +84,10 @@ struct HeaderField {
     /// A staff-performance field (salesmen, the customer's department): hidden
     /// while cur_sz.xsyj is not 1; still copied and saved.
     bool staffPerformance = false;
-    /// Register / Department: runs the picker; true with a choice, filling
-    /// `name` (and `code` for a department).
-    std::function<bool(QString &name, QString &code)> pick;
+    /// Register / Department: runs the picker (registered with `pickers`, the
+    /// window's, which frees it when the window closes); true with a choice,
+    /// filling `name` (and `code` for a department).
+    std::function<bool(qv::PickerRegistry &pickers, QString &name, QString &code)> pick;
     int width = 110;
     /// The caption's object name when it differs from "Label_" + name ("Label30").
     QString label{};
@@ -87,7 +100,22 @@ HeaderField headerField(const QString &name, const QString &caption, const QStri
 /// `table`, chosen with `button`'s picker.
 HeaderField registerField(const QString &name, const QString &caption, const QString &column, int row,
                           const QString &button, const QString &table,
-                          std::function<bool(QString &name, QString &code)> pick);
+                          std::function<bool(qv::PickerRegistry &pickers, QString &name, QString &code)> pick);
+
+/// The `pick` of a register field whose picker is kept in `instance` and
+/// answers `result.*value` when `result.efficient` is 2.
+template <class Picker, class Result>
+std::function<bool(qv::PickerRegistry &, QString &, QString &)> registerPick(Picker *&instance, Result &result,
+                                                                             QString Result::*value)
+{
+    return [&instance, &result, value](qv::PickerRegistry &pickers, QString &name, QString &) {
+        qv::runPicker(instance, pickers);
+        if (result.efficient != 2)
+            return false;
+        name = result.*value;
+        return true;
+    };
+}
 
 /// The customer's salesmen 1 to 4 and department as a customer document
 /// shows them: Edit311 … Edit315 (zrxm, kfyxm, gdyxm, ywyxm, bmmc) with
@@ -101,6 +129,11 @@ QList<HeaderField> customerStaffFields(int row);
 /// the contact, tax rate, settlement, currency and remark.
 QList<HeaderField> partnerHeaderFields(const QString &dateCaption, const QString &partnerWord,
                                        const QList<HeaderField> &afterDiscount = {});
+
+/// The money group GroupBox53 (row 0): payment method ComboBox67 and account
+/// ComboBox68 (register drop-downs with their pickers) and the amount Edit70
+/// (cxyje) captioned `amountCaption` ("付款金额", "收款金额") and held by `rule`.
+QList<HeaderField> moneyGroup(const QString &amountCaption, MoneyRule rule);
 
 /// The partner a document names, by its role: the register it is looked up
 /// in and the messages of the look-up and the save. The header fields of
@@ -183,5 +216,7 @@ QList<DocEditConfig> registeredDocFamilies();
 
 /// A field of `fields` by widget name, or null.
 const HeaderField *findField(const QList<HeaderField> &fields, const QString &name);
+/// The first field of `fields` with `role`, or null.
+const HeaderField *findRole(const QList<HeaderField> &fields, FieldRole role);
 
 } // namespace qv::docs

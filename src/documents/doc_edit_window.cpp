@@ -6,27 +6,15 @@
 #include "documents/doc_member.h"
 #include "documents/doc_pickers.h"
 #include "documents/doc_save.h"
-#include "goods/link_register.h"
-#include "goods/sp_kcbjselect.h"
 #include "goods/sp_sp01.h"
-#include "goods/sp_spkcselect.h"
-#include "goods/sp_spselect.h"
-#include "partners/sp_ry.h"
-#include "partners/sp_wldw.h"
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
-#include "registers/sp_bbyhl.h"
-#include "registers/sp_bm.h"
-#include "registers/sp_ck.h"
-#include "registers/sp_jzfs.h"
-#include "registers/sp_zffs.h"
-#include "registers/sp_zhxx.h"
+#include "shell/checked_date_edit.h"
 #include "shell/handler_guard.h"
 #include "shell/pickers.h"
-#include "shell/checked_date_edit.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_doc_settings.h"
 #include "shell/sp_grid_public.h"
@@ -117,6 +105,7 @@ struct DocEditWindow::Private {
     QHash<QString, QString> partyCodes; ///< PartyCopy field -> its hidden number (salesman, department)
     std::optional<qv::DocSettings> settings;
     QString availablePoints = QStringLiteral("0"); ///< the customer's points as jf_k last read them
+    qv::PickerRegistry pickers;                    ///< every picker the window opened, freed when it closes
 
     QLineEdit *edit(const QString &name) const { return qobject_cast<QLineEdit *>(boxes.value(name)); }
     QComboBox *combo(const QString &name) const { return qobject_cast<QComboBox *>(boxes.value(name)); }
@@ -141,6 +130,15 @@ struct DocEditWindow::Private {
     {
         for (const HeaderField &f : config.fields)
             if (f.kind == kind)
+                return &f;
+        return nullptr;
+    }
+    const HeaderField *byRole(FieldRole role) const { return findRole(config.fields, role); }
+    /// The field whose box is `box`, or null.
+    const HeaderField *byBox(const QObject *box) const
+    {
+        for (const HeaderField &f : config.fields)
+            if (boxes.value(f.name) == box)
                 return &f;
         return nullptr;
     }
@@ -204,7 +202,8 @@ struct DocEditWindow::Private {
     bool inPayment(const HeaderField &f) const { return f.row == 0; }
 };
 
-DocEditWindow::DocEditWindow(const DocEditConfig &config, QWidget *parent) : QDialog(parent), d(new Private)
+DocEditWindow::DocEditWindow(const DocEditConfig &config, const QString &mode, QWidget *parent)
+    : QDialog(parent), d(new Private)
 {
     d->config = config;
     if (d->config.lines.kind.lineTable.isEmpty())
@@ -214,7 +213,7 @@ DocEditWindow::DocEditWindow(const DocEditConfig &config, QWidget *parent) : QDi
     d->config.lines.itemColumn = config.party.itemColumn;
     d->config.lines.itemCaption = config.party.itemCaption;
     setObjectName(config.kind.editWindow.mid(1)); // "sp_cgjhgladd_frm"
-    lx = edit_mode;
+    lx = mode;
     build();
 }
 
@@ -224,6 +223,7 @@ const qv::DocKind &DocEditWindow::kind() const { return d->config.kind; }
 EditMode DocEditWindow::mode() const { return editModeFrom(lx); }
 const DocEditConfig &DocEditWindow::config() const { return d->config; }
 DocLines *DocEditWindow::lines() const { return d->lines; }
+qv::PickerRegistry &DocEditWindow::pickers() const { return d->pickers; }
 QLabel *DocEditWindow::captionOf(const QString &field) const { return d->captions.value(field); }
 
 QWidget *DocEditWindow::headerWidget(const QString &column) const
@@ -403,8 +403,8 @@ void DocEditWindow::build()
     }
     for (int r = 1; r <= 4; ++r)
         rows[r]->addStretch();
-    if (QComboBox *contact = d->combo(QStringLiteral("ComboBox51")))
-        connect(contact, &QComboBox::currentTextChanged, this, [this] {
+    if (const HeaderField *contact = d->byKind(FieldKind::Contact))
+        connect(d->combo(contact->name), &QComboBox::currentTextChanged, this, [this] {
             if (!d->loading)
                 ComboBox51Change();
         });
@@ -457,8 +457,10 @@ void DocEditWindow::build()
         const HeaderField *f = d->byKind(FieldKind::Number);
         return f ? d->text(*f) : QString();
     };
-    ctx.headerDiscount = qobject_cast<QLineEdit *>(headerWidget(QStringLiteral("zk")));
+    if (const HeaderField *discount = d->byRole(FieldRole::PartnerDiscount))
+        ctx.headerDiscount = d->edit(discount->name);
     ctx.goodsView = d->goodsView;
+    ctx.pickers = &d->pickers;
     d->lines->setContext(ctx);
     connect(d->lines, &DocLines::lineCountChanged, this, [this](bool any) {
         if (!d->saved && mode() != EditMode::Look)
@@ -467,14 +469,13 @@ void DocEditWindow::build()
     connect(d->lines, &DocLines::closeRequested, this, [this] { reject(); });
 
     // FormCreate: rights, tool bar by mode, attribute columns, layout.
-    if ((editModeFrom(edit_mode) == EditMode::Add || editModeFrom(edit_mode) == EditMode::Update) &&
-        cur_user.czybh != QLatin1String("00000")) {
+    if ((mode() == EditMode::Add || mode() == EditMode::Update) && cur_user.czybh != QLatin1String("00000")) {
         d->btnApprove->setVisible(has_right(cur_user.czyqx, d->config.kind.approveRight));
         d->btnPrint->setVisible(has_right(cur_user.czyqx, d->config.kind.printRight));
     }
-    d->toolBar->setVisible(editModeFrom(edit_mode) != EditMode::Look);
-    d->navPanel->setVisible(editModeFrom(edit_mode) == EditMode::Look);
-    d->btnNew->setVisible(editModeFrom(edit_mode) == EditMode::Add);
+    d->toolBar->setVisible(mode() != EditMode::Look);
+    d->navPanel->setVisible(mode() == EditMode::Look);
+    d->btnNew->setVisible(mode() == EditMode::Add);
     if (!d->lines->addAttributeColumns()) {
         qv::showInfo(QStringLiteral("加载商品列时出现错误") + kLoadFailTail, this);
         return;
@@ -698,7 +699,7 @@ void DocEditWindow::get_dj_sz()
 
     d->lines->applySettings(settings);
     const bool discount = settings.discountShown();
-    if (const HeaderField *f = findField(d->config.fields, QStringLiteral("Edit35"))) {
+    if (const HeaderField *f = d->byRole(FieldRole::PartnerDiscount)) {
         d->captions.value(f->name)->setVisible(discount);
         d->boxes.value(f->name)->setVisible(discount);
     }
@@ -840,10 +841,13 @@ void DocEditWindow::setHeaderEnabled(bool on)
 bool DocEditWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut) {
-        if (watched == d->boxes.value(QStringLiteral("Edit1")))
-            Edit1Exit();
-        else if (watched == d->boxes.value(QStringLiteral("Edit3")))
-            Edit3Exit();
+        // the staff and partner numbers are looked up when their box is left
+        if (const HeaderField *f = d->byBox(watched)) {
+            if (f->kind == FieldKind::Staff)
+                Edit1Exit();
+            else if (f->kind == FieldKind::Party)
+                Edit3Exit();
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -1005,7 +1009,7 @@ void DocEditWindow::SpeedButton5Click()
     if (!staff)
         return;
     qv::runGuarded(this, [&] {
-        if (const std::optional<Tsp_ry> chosen = pickStaff(this)) {
+        if (const std::optional<Tsp_ry> chosen = pickStaff(this, &d->pickers)) {
             d->setText(*staff, chosen->rybh);
             if (name)
                 d->setText(*name, chosen->ryxm);
@@ -1019,7 +1023,7 @@ void DocEditWindow::SpeedButton6Click()
     if (!supplier)
         return;
     qv::runGuarded(this, [&] {
-        if (const std::optional<Twldw> chosen = pickPartner(this)) {
+        if (const std::optional<Twldw> chosen = pickPartner(this, &d->pickers)) {
             d->setText(*supplier, chosen->wldwbh);
             supplierLookup();
         }
@@ -1036,7 +1040,7 @@ void DocEditWindow::pickerClick(const QString &button)
         return;
     QString name, code;
     try {
-        if (field->pick(name, code)) {
+        if (field->pick(d->pickers, name, code)) {
             if (field->kind == FieldKind::Department)
                 d->deptCode = code;
             d->setText(*field, name);
@@ -1539,20 +1543,8 @@ void DocEditWindow::done(int result)
         if (d->btnSave->isEnabled() && d->btnSave->isVisibleTo(this) &&
             !qv::askYesNo(QStringLiteral("数据没有保存,真的要退出吗?"), this))
             return;
-        qv::freePicker(sp_ryselect_frm);
-        qv::freePicker(sp_wldwselect_frm);
-        qv::freePicker(sp_jzfsselect_frm);
-        qv::freePicker(sp_bbyhlselect_frm);
-        qv::freePicker(sp_zffsselect_frm);
-        qv::freePicker(sp_zhxxselect_frm);
-        qv::freePicker(sp_ckselect_frm);
-        qv::freePicker(sp_bmselect_frm);
-        freeSpselect();
-        qv::goods::freeLinkPickers();
-        delete sp_kcbjselect_frm.data();
-        delete sp_spkcselect_frm.data();
-        freeFamilyPickers();
     }
+    d->pickers.freeAll();
     QDialog::done(result);
 }
 

@@ -5,7 +5,7 @@
 // 上一笔/下一笔/退出 in look mode. A family derives from it (Tsp_cgjhgladd_frm …)
 // and declares its header fields, its settings items and its save steps.
 //
-// Opening (every opener): edit_mode := mode; create; lx := mode;
+// Opening (every opener): create in mode; lx := mode;
 // ADOQuery_gd_temp := the opener's header dataset positioned on the document
 // (the list window's header query, also in add mode); in look mode
 // ADOQuery_mx_temp := the opener's lines of it or null; list := the family's
@@ -14,6 +14,7 @@
 #include "documents/doc_edit_fields.h"
 #include "documents/doc_save.h"
 #include "shell/doc_kind.h"
+#include "shell/pickers.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -37,8 +38,9 @@ class DocListWindow;
 class DocEditWindow : public QDialog {
     Q_OBJECT
 public:
-    /// A family's window: its header fields and options.
-    DocEditWindow(const DocEditConfig &config, QWidget *parent = nullptr);
+    /// A family's window in `mode` ("add", "update" or "look"): its header
+    /// fields and options; the mode decides the tool bar and rights it builds.
+    DocEditWindow(const DocEditConfig &config, const QString &mode, QWidget *parent = nullptr);
     ~DocEditWindow() override;
 
     const DocEditConfig &config() const;
@@ -52,6 +54,9 @@ public:
     QPointer<DocListWindow> list;                ///< the family's list window, or null
 
     DocLines *lines() const;
+    /// The pickers this window opened (header pickers, line pickers, the
+    /// family's source pickers): freed together when the window closes.
+    qv::PickerRegistry &pickers() const;
 
     /// Shows the window modally (FormShow runs first); returns the dialog result.
     int run();
@@ -119,8 +124,6 @@ public:
     DocRecord documentRecord(double total) const;
 
 protected:
-    /// Frees the family's own pickers at close.
-    virtual void freeFamilyPickers() {}
     void done(int result) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -142,8 +145,8 @@ private:
     Private *d;
 };
 
-/// Opens `window` (already created with edit_mode set) the way every opener
-/// does, shows it modally and deletes it. `header` stands on the document.
+/// Opens `window` (already created in `mode`) the way every opener does,
+/// shows it modally and deletes it. `header` stands on the document.
 void runDocEditWindow(DocEditWindow *window, const QString &mode, qv::Dataset *header,
                       qv::Dataset *lines = nullptr, DocListWindow *list = nullptr);
 

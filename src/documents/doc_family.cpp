@@ -2,8 +2,6 @@
 
 #include "documents/doc_lines.h"
 
-#include <QLineEdit>
-
 #include <map>
 
 namespace qv::docs {
@@ -120,8 +118,7 @@ void runFamilyImport(const DocFamily &family, DocEditWindow *window)
 
 void runWindowImport(DocImportDialog *dialog, DocEditWindow *window)
 {
-    runDocImport(dialog, window->lines()->lines(),
-                 qobject_cast<QLineEdit *>(window->headerWidget(QStringLiteral("zk"))));
+    runDocImport(dialog, window->lines()->pickTarget(1));
 }
 
 } // namespace qv::docs

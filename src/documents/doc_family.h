@@ -90,7 +90,7 @@ DocImportDialog *makeImportDialog(const DocFamily &family, QWidget *parent);
 /// with the window's discount box (the family's DocKind::importLines).
 void runFamilyImport(const DocFamily &family, DocEditWindow *window);
 /// 导入 of `window` through `dialog` (deleted when it closes): the lines of
-/// the window, priced with its discount box.
+/// the window, priced by their pick target.
 void runWindowImport(DocImportDialog *dialog, DocEditWindow *window);
 
 // --- factories of the classes that carry the Parts' names ------------------------------
@@ -120,12 +120,11 @@ template <class D> std::function<DocImportDialog *(QWidget *)> importDialogOf()
 }
 
 /// The edit-window opener of DocKind for the class `W` (constructor
-/// (parent)), kept in `instance` while it is open.
+/// (mode, parent)), kept in `instance` while it is open.
 template <class W> auto editWindowOf(W *&instance)
 {
     return [&instance](const QString &mode, qv::Dataset *header, qv::Dataset *lines, DocListWindow *list) {
-        edit_mode = mode;
-        instance = new W(qv::modalParent());
+        instance = new W(mode, qv::modalParent());
         runDocEditWindow(instance, mode, header, lines, list);
         instance = nullptr;
     };

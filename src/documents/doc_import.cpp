@@ -5,11 +5,11 @@
 #include "platform/core/paths.h"
 #include "platform/core/settings.h"
 #include "platform/dataset/dataset.h"
+#include "shell/doc_line_pricer.h"
+#include "shell/option_flags.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_public_unit.h"
-#include "shell/sp_stock_public.h"
 #include "shell/sp_tssx_public.h"
-#include "shell/option_flags.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -41,15 +41,6 @@ const QString kBarcode = QStringLiteral("条码");
 
 /// "Excel表的第N行" — every row message starts with it.
 QString rowText(int row) { return QStringLiteral("Excel表的第%1行").arg(row); }
-
-/// A goods column as stored; an empty price counts as 0.
-QString stored(const qv::Dataset &goods, const QString &field)
-{
-    const QVariant v = goods.value(field);
-    if (v.isNull())
-        return {};
-    return v.typeId() == QMetaType::Double ? qv::decimalText(v.toDouble()) : v.toString();
-}
 
 QStringList instructions(const QString &templateFile)
 {
@@ -146,7 +137,7 @@ void DocImportDialog::closeEvent(QCloseEvent *event)
 
 void DocImportDialog::beginRun(QSqlDatabase)
 {
-    qv::Dataset *lines = goods_pick_ds;
+    qv::Dataset *lines = m_target.lines;
     if (!lines)
         throw qv::DatasetError(QStringLiteral("no lines to import into"));
     if (lines->isEditing())
@@ -156,7 +147,7 @@ void DocImportDialog::beginRun(QSqlDatabase)
 
 bool DocImportDialog::importRow(QSqlDatabase db, const qv::ImportRow &row)
 {
-    qv::Dataset *lines = goods_pick_ds;
+    qv::Dataset *lines = m_target.lines;
     const QString number = row.value(kNumber);
     const QString name = row.value(kName);
     if (number.isEmpty() && name.isEmpty())
@@ -182,40 +173,20 @@ bool DocImportDialog::importRow(QSqlDatabase db, const qv::ImportRow &row)
     }
     const QString spbh = goods.str(QStringLiteral("spbh"));
 
-    // The system's price, worked out also when the sheet's replaces it.
-    QString price = QStringLiteral("0");
-    const QString &source = goods_pick.sp_dj;
-    static const char *const priceColumns[] = {"spcbj", "spjj", "spbj", "spzdbj", "sppfj", "spsj"};
-    if (source.size() == 1 && source[0] >= u'1' && source[0] <= u'6') {
-        price = stored(goods, QString::fromLatin1(priceColumns[source[0].unicode() - u'1']));
-    } else if (source == QLatin1String("8") && m_config.stockPrice) {
-        QString result;
-        get_stock_price(goods_pick_ck, spbh, result);
-        bool ok = false;
-        qv::parseNumber(result, &ok);
-        if (!ok)
-            throw qv::Refusal(r + QStringLiteral(":取单价时出现错误!"));
-        price = result;
+    // The system's price and discount, worked out also when the sheet's replace them.
+    PickTarget priced = m_target;
+    if (!m_config.stockPrice && priced.pricing.priceSource == QLatin1String("8"))
+        priced.pricing.priceSource.clear(); // a family without stock prices imports at 0
+    LinePrice system;
+    try {
+        system = priceLine(goods, priced);
+    } catch (const qv::Refusal &e) {
+        if (!e.text.isEmpty())
+            qv::showInfo(e.text);
+        throw qv::Refusal(r + QStringLiteral(":取单价时出现错误!"));
     }
-    if (price.isEmpty())
-        price = QStringLiteral("0");
-
-    // The system's discount by the caller's rule.
-    QString discount = QStringLiteral("1");
-    if (goods.str(QStringLiteral("spbdz")) != QLatin1String("Y")) {
-        const QString header = goods_pick_edit ? goods_pick_edit->text().trimmed() : QString();
-        const QString own = stored(goods, QStringLiteral("spzk"));
-        const QString &rule = goods_pick.sp_zk;
-        if (rule == QLatin1String("2"))
-            discount = goods_pick.sp_zkcs;
-        else if (rule == QLatin1String("3"))
-            discount = !own.isEmpty() ? own : !header.isEmpty() ? header : QStringLiteral("1");
-        else if (rule == QLatin1String("4"))
-            discount = !header.isEmpty() ? header : !own.isEmpty() ? own : QStringLiteral("1");
-    }
-
-    if (discount.isEmpty())
-        discount = QStringLiteral("1");
+    QString price = system.price.isEmpty() ? QStringLiteral("0") : system.price;
+    QString discount = system.discount.isEmpty() ? QStringLiteral("1") : system.discount;
 
     QString unit = goods.str(QStringLiteral("spdwmc"));
     if (!row.value(kUnit).isEmpty())
@@ -230,7 +201,7 @@ bool DocImportDialog::importRow(QSqlDatabase db, const qv::ImportRow &row)
         if (quantity < 0 && !m_config.negativeQuantity)
             throw qv::Refusal(r + QStringLiteral(":数量不能小于零!"));
     } else {
-        quantity = qv::parseNumber(goods_pick.sp_sl);
+        quantity = qv::parseNumber(m_target.pricing.quantity);
     }
 
     double unitPrice = qv::parseNumber(price);
@@ -282,7 +253,7 @@ bool DocImportDialog::importRow(QSqlDatabase db, const qv::ImportRow &row)
     set("sl", qv::formatFloat(cur_sz.sl, sl));
     set("dj", qv::formatFloat(cur_sz.dj, dj));
     set("zk", discount);
-    set("je", qv::formatFloat(cur_sz.je, dj * (sl * zk)));
+    set("je", qv::formatFloat(cur_sz.je, lineAmount(sl, dj, zk)));
     set("bz", row.value(kRemark));
     copy_tssx_values(QStringLiteral("sp"), &goods, lines);
     lines->post();
@@ -297,7 +268,7 @@ QString DocImportDialog::refusalText(int, const QString &message) const
 
 void DocImportDialog::runEnded(bool kept)
 {
-    qv::Dataset *lines = goods_pick_ds;
+    qv::Dataset *lines = m_target.lines;
     if (kept || !lines)
         return;
     try {
@@ -309,10 +280,9 @@ void DocImportDialog::runEnded(bool kept)
     }
 }
 
-void runDocImport(DocImportDialog *dialog, qv::Dataset *lines, QLineEdit *discount)
+void runDocImport(DocImportDialog *dialog, const PickTarget &target)
 {
-    goods_pick_ds = lines;
-    goods_pick_edit = discount;
+    dialog->setTarget(target);
     try {
         dialog->run();
     } catch (const std::exception &) {

@@ -1,16 +1,18 @@
 #pragma once
 // DocImportDialog — the document-line import ("导入"): goods lines read from
 // the first worksheet of a workbook are appended to the lines of the document
-// being entered (goods_pick_ds), each posted through that dataset so the
-// document's own line rules run on it. Rows are matched to goods by number or
-// by name; price and discount come from the sheet or from the caller's price
-// source and discount rule (goods_pick). A refused row, the stop button or an
-// unexpected failure removes every line this run appended, so the document
-// keeps exactly the lines it had.
+// being entered (its PickTarget's lines), each posted through that dataset so
+// the document's own line rules run on it. Rows are matched to goods by number
+// or by name; price and discount come from the sheet or from the target's
+// price source and discount rule, priced by the one line pricer
+// (doc_line_pricer.h) as a picked line is. A refused row, the stop button or
+// an unexpected failure removes every line this run appended, so the
+// document keeps exactly the lines it had.
 //
 // The options (match by, price and discount from the sheet) live in RedEZ.ini,
 // section DR, shared by the import windows of every family; a family
 // configures the frame with its template name and quantity/price rules.
+#include "shell/doc_pick_target.h"
 #include "shell/sp_excel_import.h"
 
 class QRadioButton;
@@ -22,7 +24,7 @@ struct DocImportConfig {
     QString windowName;       ///< object name ("sp_djdr_cgjh_frm")
     QString templateFile;     ///< the template workbook named in the instructions ("采购进货.xls")
     bool negativeQuantity = true; ///< false: "数量不能小于零!" for a negative quantity
-    bool stockPrice = true;       ///< price source "8" (stock cost of goods_pick_ck) offered
+    bool stockPrice = true;       ///< price source "8" (stock cost of the target's warehouse) offered
 };
 
 class DocImportDialog : public qv::ExcelImportDialog {
@@ -44,6 +46,10 @@ public:
     /// The eight column titles every sheet must carry.
     static QStringList columnTitles();
 
+    /// The document the rows go to (its lines, warehouse, header discount and pricing).
+    void setTarget(const PickTarget &target) { m_target = target; }
+    const PickTarget &target() const { return m_target; }
+
 protected:
     QStringList titles() const override;
     void beginRun(QSqlDatabase db) override;
@@ -55,13 +61,12 @@ protected:
 
 private:
     DocImportConfig m_config;
+    PickTarget m_target;
     int m_startCount = 0;
     bool m_saved = false;
 };
 
-/// Posts a pending line of `lines`, points goods_pick_ds / goods_pick_edit at
-/// the caller's lines and discount box, shows `dialog` modally and deletes it.
-/// The caller's price source, default quantity and discount rule stay in goods_pick.
-void runDocImport(DocImportDialog *dialog, qv::Dataset *lines, QLineEdit *discount);
+/// Shows `dialog` modally for the document `target` and deletes it.
+void runDocImport(DocImportDialog *dialog, const PickTarget &target);
 
 } // namespace qv::docs

@@ -14,12 +14,14 @@
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
-#include "shell/sql_where.h"
+#include "shell/doc_line_pricer.h"
+#include "shell/pickers.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_doc_settings.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_public_unit.h"
 #include "shell/sp_tssx_public.h"
+#include "shell/sql_where.h"
 
 #include <QAction>
 #include <QEvent>
@@ -186,26 +188,21 @@ struct DocLines::Private {
     bool editable = false;
     bool discountShown = true;
     QString opened; ///< the document openDocument() read
+    LinePricing pricing;
+    qv::PickerRegistry ownPickers; ///< without a window's registry
 
     QString warehouse() const { return context.warehouse ? context.warehouse() : QString(); }
     QString supplier() const { return context.partyCode ? context.partyCode().trimmed() : QString(); }
     QString number() const { return context.documentNumber ? context.documentNumber() : QString(); }
-
-    /// The shared pick context of a line source: the lines, the header
-    /// discount and, with a warehouse, its name.
-    void setPickContext()
-    {
-        goods_pick_ds = lines;
-        goods_pick_edit = context.headerDiscount;
-        if (context.warehouse)
-            goods_pick_ck = context.warehouse();
-    }
+    qv::PickerRegistry &pickers() { return context.pickers ? *context.pickers : ownPickers; }
 };
 
 DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : QObject(parent), d(new Private)
 {
     d->config = config;
     d->parent = parent;
+    // as the settings without rows give them
+    d->pricing = {config.defaultPriceSource, QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("1")};
 
     d->bar = new QWidget(parent);
     d->bar->setObjectName(QStringLiteral("Panel3"));
@@ -358,8 +355,6 @@ DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : QObject(pare
 
 DocLines::~DocLines()
 {
-    if (goods_pick_ds == d->lines)
-        goods_pick_ds = nullptr;
     // the lines go first: their hooks and signals reach into d
     disconnect(d->lines, nullptr, this, nullptr);
     d->lines->beforePost = nullptr;
@@ -376,6 +371,22 @@ qv::Dataset *DocLines::lines() const { return d->lines; }
 QMenu *DocLines::sourceMenu() const { return d->menu; }
 QLineEdit *DocLines::codeBox() const { return d->code; }
 QLineEdit *DocLines::barcodeBox() const { return d->barcode; }
+const LinePricing &DocLines::pricing() const { return d->pricing; }
+void DocLines::setPricing(const LinePricing &pricing) { d->pricing = pricing; }
+qv::PickerRegistry &DocLines::pickers() const { return d->pickers(); }
+
+PickTarget DocLines::pickTarget(int mode) const
+{
+    PickTarget t;
+    t.lines = d->lines;
+    t.mode = mode;
+    t.warehouse = d->warehouse();
+    t.partner = d->supplier();
+    if (d->context.headerDiscount)
+        t.headerDiscount = d->context.headerDiscount->text().trimmed();
+    t.pricing = d->pricing;
+    return t;
+}
 
 // --- line sources ------------------------------------------------------------------------
 
@@ -387,8 +398,6 @@ void DocLines::addSource(const QString &caption, const QString &objectName, std:
     connect(a, &QAction::triggered, this, [this, handler, showRefusal] {
         if (!postPending(showRefusal))
             return;
-        if (d->context.warehouse)
-            goods_pick_ck = d->context.warehouse();
         try {
             handler();
         } catch (const std::exception &) {
@@ -404,13 +413,9 @@ void DocLines::addLinkPickerSource(const QString &objectName)
     if (!links)
         links = &qv::goods::LinkRegisterConfig::supplier();
     addSource(links->caption, objectName, [this, links] {
-        QString warehouse = d->warehouse();
         qv::goods::LinkPickerCall call;
-        call.partner = d->supplier();
-        call.mode = 1;
-        call.lines = d->lines;
-        call.discount = d->context.headerDiscount;
-        call.warehouse = d->context.warehouse ? &warehouse : nullptr;
+        call.target = pickTarget(1);
+        d->pickers().own(*links->shared);
         qv::goods::runLinkPicker(*links, call, d->parent);
     });
 }
@@ -418,18 +423,16 @@ void DocLines::addLinkPickerSource(const QString &objectName)
 void DocLines::addAlarmPickerSource(const QString &objectName)
 {
     addSource(QStringLiteral("库存报警信息"), objectName, [this] {
-        goods_pick.sp_kd_select_bs = 1;
-        d->setPickContext();
-        kcbjselectInstance()->run();
+        d->pickers().own(sp_kcbjselect_frm);
+        kcbjselectInstance()->run(pickTarget(1));
     });
 }
 
 void DocLines::addStockPickerSource(const QString &objectName)
 {
     addSource(QStringLiteral("商品库存信息"), objectName, [this] {
-        goods_pick.sp_kd_select_bs = 1;
-        d->setPickContext();
-        spkcselectInstance()->run();
+        d->pickers().own(sp_spkcselect_frm);
+        spkcselectInstance()->run(pickTarget(1));
     });
 }
 
@@ -440,10 +443,9 @@ void DocLines::addRecentLinesSource(const QString &objectName)
         return;
     addSource(recent->caption, objectName, [this, recent] {
         qv::goods::RecentLinesCall call;
-        call.partner = d->supplier();
-        call.lines = d->lines;
-        call.discount = d->context.headerDiscount;
+        call.target = pickTarget(1);
         call.discountShown = d->discountShown;
+        d->pickers().own(*recent->shared);
         qv::goods::runRecentLines(*recent, call, d->parent);
     });
 }
@@ -522,20 +524,21 @@ bool DocLines::setupFooters()
 
 void DocLines::applySettings(const qv::DocSettings &settings)
 {
-    goods_pick.sp_dj = settings.priceSource();
-    goods_pick.sp_sl = QStringLiteral("0");
-    goods_pick.sp_zk = QStringLiteral("1");
-    goods_pick.sp_zkcs = QStringLiteral("1");
+    LinePricing &p = d->pricing;
+    p.priceSource = settings.priceSource();
+    p.quantity = QStringLiteral("0");
+    p.discountRule = QStringLiteral("1");
+    p.discountParam = QStringLiteral("1");
     if (settings.has(QStringLiteral("sl")))
-        goods_pick.sp_sl = settings.value(QStringLiteral("sl"));
+        p.quantity = settings.value(QStringLiteral("sl"));
     if (settings.has(QStringLiteral("zk"))) {
-        goods_pick.sp_zk = settings.value(QStringLiteral("zk"));
-        goods_pick.sp_zkcs = settings.row(QStringLiteral("zk")).cs;
+        p.discountRule = settings.value(QStringLiteral("zk"));
+        p.discountParam = settings.row(QStringLiteral("zk")).cs;
     }
     d->discountShown = settings.discountShown();
     if (!d->discountShown) {
-        goods_pick.sp_zk = QStringLiteral("1");
-        goods_pick.sp_zkcs = QStringLiteral("1");
+        p.discountRule = QStringLiteral("1");
+        p.discountParam = QStringLiteral("1");
         d->grid->setFrozenColumns(0);
         if (qv::DataGridColumn *c = d->grid->columnByField(QStringLiteral("zk")))
             c->setVisible(false);
@@ -818,9 +821,7 @@ void DocLines::ClientDataSet1AfterDelete()
 
 double DocLines::lineAmount(double quantity, double price, double discount)
 {
-    const double sl = qv::roundByMask(quantity, cur_sz.sl);
-    const double dj = qv::roundByMask(price, cur_sz.dj);
-    return qv::roundByMask(dj * (discount * sl), cur_sz.je);
+    return qv::docs::lineAmount(quantity, price, discount);
 }
 
 QStringList DocLines::warehouseAttributes()
@@ -845,23 +846,10 @@ bool DocLines::fillScratch(const qv::Dataset &goods, qv::Dataset *stock, const Q
 {
     copyStructure(*d->lines, scratch);
     scratch.append();
-    qv::Dataset *saved = goods_pick_ds;
-    const QString savedBarcode = pick_sptxm;
-    goods_pick_ds = &scratch;
-    goods_pick_edit = d->context.headerDiscount;
-    if (d->context.warehouse)
-        goods_pick_ck = d->context.warehouse();
-    pick_sptxm = barcode;
-    bool ok = false;
-    try {
-        ok = qv::goods::writePickedGoods(109, goods, stock, d->parent);
-    } catch (...) {
-        goods_pick_ds = saved;
-        pick_sptxm = savedBarcode;
-        throw;
-    }
-    goods_pick_ds = saved;
-    pick_sptxm = savedBarcode;
+    PickTarget target = pickTarget(109);
+    target.lines = &scratch;
+    target.barcode = barcode;
+    const bool ok = qv::goods::writePickedGoods(target, goods, stock, d->parent);
     return ok && scratch.isEditing();
 }
 
@@ -893,46 +881,36 @@ void DocLines::fillFromPicker(const QString &sql, const QVariantMap &params)
     qv::Dataset scratch;
     copyStructure(*d->lines, scratch);
     scratch.append();
-    qv::Dataset *saved = goods_pick_ds;
-    goods_pick_ds = &scratch;
-    goods_pick_edit = d->context.headerDiscount;
-    if (d->context.warehouse)
-        goods_pick_ck = d->context.warehouse();
-    goods_pick.sp_select_bs = 109;
-    pick_sptxm.clear();
+    PickTarget target = pickTarget(109);
+    target.lines = &scratch;
     try {
         Tsp_spselect_frm *p = spselectInstance();
         p->str_close = QStringLiteral("Y");
         p->ADOQuery1.open(qv::conn(), sql, params);
-        p->run();
+        p->run(target);
     } catch (...) {
         freeSpselect();
-        goods_pick_ds = saved;
         throw;
     }
     freeSpselect();
-    goods_pick_ds = saved;
     if (scratch.isEditing() && !isEmptyText(scratch.value(QStringLiteral("spmc"))))
         copyLine(scratch);
 }
 
 void DocLines::openSinglePicker(const QString &sql, const QVariantMap &params, const QString &barcode)
 {
-    goods_pick.sp_select_bs = 1;
-    d->setPickContext();
-    pick_sptxm = barcode;
+    PickTarget target = pickTarget(1);
+    target.barcode = barcode;
     try {
         Tsp_spselect_frm *p = spselectInstance();
         p->str_close = QStringLiteral("Y");
         p->ADOQuery1.open(qv::conn(), sql, params);
-        p->run();
+        p->run(target);
     } catch (...) {
         freeSpselect();
-        pick_sptxm.clear();
         throw;
     }
     freeSpselect();
-    pick_sptxm.clear();
 }
 
 void DocLines::appendFromGoods(const qv::Dataset &goods, qv::Dataset *stock, const QString &barcode)
@@ -1062,12 +1040,10 @@ void DocLines::SpeedButton8Click()
     if (d->look || !postPending(true))
         return;
     try {
-        goods_pick.sp_select_bs = 1;
-        d->setPickContext();
-        pick_sptxm.clear();
+        d->pickers().own(sp_spselect_frm);
         Tsp_spselect_frm *p = spselectInstance();
         p->str_close = QStringLiteral("N");
-        p->run();
+        p->run(pickTarget(1));
     } catch (const std::exception &) {
         // dropped without a message
     }
@@ -1077,8 +1053,7 @@ void DocLines::SpeedButton34Click()
 {
     if (d->look || !postPending(true))
         return;
-    // the import prices from the document's warehouse as it stands now (source "8")
-    d->setPickContext();
+    // the import takes pickTarget(): the document's warehouse as it stands now (source "8")
     try {
         if (d->importer)
             d->importer();
@@ -1093,12 +1068,10 @@ void DocLines::DBGridEh1Columns0EditButtonClick()
         return;
     line_check_on = QStringLiteral("N");
     try {
-        goods_pick.sp_select_bs = 100;
-        d->setPickContext();
-        pick_sptxm.clear();
+        d->pickers().own(sp_spselect_frm);
         Tsp_spselect_frm *p = spselectInstance();
         p->str_close = QStringLiteral("Y");
-        p->run();
+        p->run(pickTarget(100));
     } catch (const std::exception &) {
         // dropped without a message
     }

@@ -9,8 +9,14 @@
 // it the header values it reads (DocLinesContext) and saves its rows through
 // lineRows() (a widget-free save writes them with writeDocLines / saveDocument).
 // insertAll() / applyChanges() write them inside the caller's transaction.
+//
+// Every picker and import the lines open gets the lines' PickTarget
+// (pickTarget()): these lines, the header's warehouse, partner and discount
+// as they stand, and the pricing the settings gave these lines (applySettings);
+// nothing of it passes through process-wide records.
 #include "platform/dataset/dataset.h"
 #include "shell/doc_kind.h"
+#include "shell/doc_pick_target.h"
 
 #include <QList>
 #include <QObject>
@@ -32,6 +38,7 @@ namespace qv {
 class Dataset;
 class DataGrid;
 class DocSettings;
+class PickerRegistry;
 } // namespace qv
 
 namespace qv::docs {
@@ -95,8 +102,11 @@ struct DocLinesContext {
     std::function<QString()> warehouse;      ///< warehouse name (ComboBox120); empty without one
     std::function<QString()> partyCode;      ///< the partner's number box (Edit3)
     std::function<QString()> documentNumber; ///< document number box (Edit6)
-    QLineEdit *headerDiscount = nullptr;     ///< supplier discount box (Edit35)
+    QLineEdit *headerDiscount = nullptr;     ///< the partner's discount box (the header field of that role)
     Tsp_sp01_frm *goodsView = nullptr;       ///< goods view frame following the current line; may be null
+    /// The window's registry of the pickers it opened; null: the lines' own,
+    /// freed with the lines.
+    qv::PickerRegistry *pickers = nullptr;
 };
 
 class DocLines : public QObject {
@@ -118,7 +128,7 @@ public:
 
     /// Adds an item to PopupMenu4 (object name `objectName`, e.g. "N2"). Before
     /// `handler` runs the pending line is posted (a refusal is shown when
-    /// `showRefusal`, and ends it) and, with a warehouse, goods_pick_ck is set.
+    /// `showRefusal`, and ends it); the handler opens its picker with pickTarget().
     void addSource(const QString &caption, const QString &objectName, std::function<void()> handler,
                    bool showRefusal = true);
     /// The built-in sources of every family, as menu items: 供应商--商品关联
@@ -131,10 +141,19 @@ public:
     /// of the purchase documents, 客户--商品最近出货记录 of the shipment-table
     /// documents); nothing for a line table without one.
     void addRecentLinesSource(const QString &objectName);
-    /// 导入&R (SpeedButton34) runs this after posting the pending line and
-    /// pointing goods_pick_ds / goods_pick_edit at these lines (and, with a
-    /// warehouse, goods_pick_ck at its name).
+    /// 导入&R (SpeedButton34) runs this after posting the pending line; the
+    /// import takes pickTarget() as the document it imports into.
     void setImporter(std::function<void()> importer);
+
+    /// What a picker or import opened for these lines is handed: these lines,
+    /// `mode`, the warehouse, partner and header discount as the header shows
+    /// them now, and the lines' pricing.
+    PickTarget pickTarget(int mode) const;
+    /// How new lines are priced (applySettings sets it).
+    const LinePricing &pricing() const;
+    void setPricing(const LinePricing &pricing);
+    /// The registry the pickers these lines open are owned by.
+    qv::PickerRegistry &pickers() const;
 
     // --- creation and showing (each returns false on a database failure; the
     //     window shows its own message) ----------------------------------------
@@ -146,9 +165,10 @@ public:
     bool setupGrid();           ///< setup_grid (title sorting)
     bool setupFooters();        ///< count footer, sums of sl/je, 千分位 dj/zk
 
-    /// The pricing context of new lines from the settings (goods_pick: sp_dj,
-    /// sp_sl, sp_zk, sp_zkcs reset to their defaults, then the rows dj, zk, sl);
-    /// a hidden discount hides the zk column with the frozen-column rule.
+    /// The pricing of new lines from the settings (price source, quantity "0",
+    /// discount rule and uniform discount "1", then the rows dj, zk, sl); a
+    /// hidden discount hides the zk column with the frozen-column rule and
+    /// leaves the discount rule and uniform discount at "1".
     void applySettings(const qv::DocSettings &settings);
     bool discountShown() const;
 

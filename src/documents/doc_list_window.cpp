@@ -804,8 +804,7 @@ void DocListWindow::openEditWindow(const QString &mode)
     }
     if (!d->family.edit)
         return;
-    edit_mode = mode;
-    runDocEditWindow(new DocEditWindow(d->family.edit(), qv::modalParent()), mode, d->header, lines, this);
+    runDocEditWindow(new DocEditWindow(d->family.edit(), mode, qv::modalParent()), mode, d->header, lines, this);
 }
 
 void DocListWindow::openQueryDialog()

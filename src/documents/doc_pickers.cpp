@@ -6,16 +6,20 @@
 
 namespace qv::docs {
 
-std::optional<Twldw> pickPartner(QWidget *owner)
+std::optional<Twldw> pickPartner(QWidget *owner, qv::PickerRegistry *pickers)
 {
+    if (pickers)
+        pickers->own(sp_wldwselect_frm);
     qv::runPicker(sp_wldwselect_frm, owner);
     if (pick_wldw.efficient != 2)
         return std::nullopt;
     return pick_wldw;
 }
 
-std::optional<Tsp_ry> pickStaff(QWidget *owner)
+std::optional<Tsp_ry> pickStaff(QWidget *owner, qv::PickerRegistry *pickers)
 {
+    if (pickers)
+        pickers->own(sp_ryselect_frm);
     qv::runPicker(sp_ryselect_frm, owner);
     if (pick_ry.efficient != 2)
         return std::nullopt;

@@ -25,7 +25,7 @@ enum class EditMode {
     Update, ///< a stored, unapproved document
     Look,   ///< read only
 };
-/// "add" / "update" / "look" (the opener's edit_mode) as a mode; anything else is Look.
+/// "add" / "update" / "look" (the mode the opener gave the window) as a mode; anything else is Look.
 EditMode editModeFrom(const QString &text);
 QString editModeText(EditMode mode);
 

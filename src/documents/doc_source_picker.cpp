@@ -340,6 +340,11 @@ DocEditWindow *SourcePicker::target() const { return m_target; }
 
 int SourcePicker::open(DocEditWindow *window)
 {
+    // lines are taken only while the window waits for them
+    struct Target {
+        QPointer<DocEditWindow> &target;
+        ~Target() { target = nullptr; }
+    } waiting{m_target};
     m_target = window;
     reopenHeaders(headerStatement(m_config.copy ? QString() : openCondition(), true));
     qv::fitToScreen(this, 600, 400);
@@ -504,7 +509,7 @@ void SourcePicker::SpeedButton55Click()
         showInfo(refusal, this);
         return;
     }
-    if (m_target && goods_pick.sp_kd_select_bs == 1 && !takeLine())
+    if (m_target && !takeLine())
         return;
     if (!CheckBox1->isChecked())
         accept();
@@ -514,7 +519,7 @@ void SourcePicker::SpeedButton2Click()
 {
     if (!checkTake())
         return;
-    if (m_target && goods_pick.sp_kd_select_bs == 1) {
+    if (m_target) {
         const int count = ClientDataSet1.recordCount();
         for (int row = 0; row < count; ++row) {
             ClientDataSet1.moveTo(row);

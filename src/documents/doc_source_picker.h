@@ -107,10 +107,10 @@ public:
     /// message shown); the picker then closes as soon as it is shown.
     bool FormCreate();
 
-    /// One opening by an edit window: the window receives the lines; the
-    /// header list gets the opening rows (approved, not void, not done, the
-    /// newest hundred; copy pickers: the newest hundred); the picker is shown
-    /// modally.
+    /// One opening by an edit window: the window receives the lines while the
+    /// picker is shown (its target until it closes); the header list gets the
+    /// opening rows (approved, not void, not done, the newest hundred; copy
+    /// pickers: the newest hundred); the picker is shown modally.
     int open(DocEditWindow *window);
     /// The edit window the lines go to (null: 选中 writes nothing).
     void setTarget(DocEditWindow *window);

@@ -148,9 +148,7 @@ void GoodsQueryDialog::pickCategory(QLineEdit *box)
 
 void pickGoodsNumber(QLineEdit *box)
 {
-    // The goods picker answers in pick_sp; the caller's line mode is kept for its own use.
-    const int mode = goods_pick.sp_select_bs;
-    goods_pick.sp_select_bs = 0;
+    // Opened without a target, the goods picker answers in pick_sp.
     try {
         spselectInstance()->run();
         if (pick_sp.efficient == 2)
@@ -158,7 +156,6 @@ void pickGoodsNumber(QLineEdit *box)
     } catch (const std::exception &) {
         // the box keeps what it held
     }
-    goods_pick.sp_select_bs = mode;
 }
 
 void GoodsQueryDialog::pickGoods(QLineEdit *box)

@@ -29,8 +29,8 @@ void fillList(QComboBox *box, const QString &sql);
 /// Fills `box` with the units of sp_dwb.
 void fillUnits(QComboBox *box);
 
-/// Runs the goods picker for a query box: the chosen goods number goes into
-/// `box`; the caller's line mode (goods_pick.sp_select_bs) is kept.
+/// Runs the goods picker without a target for a query box: the chosen goods
+/// number goes into `box`.
 void pickGoodsNumber(QLineEdit *box);
 
 /// Label/box pairs in a grid, `perRow` pairs a row, each pair taking `stride`

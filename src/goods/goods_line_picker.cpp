@@ -297,8 +297,7 @@ void GoodsLinePicker::SpeedButton55Click()
         showInfo(QStringLiteral("此商品信息已停用!"), this);
         return;
     }
-    const int mode = goods_pick.sp_kd_select_bs;
-    if (writesMode(mode) && writeGoodsLine(mode, rows, lineRule(), this) == GoodsLineResult::Failed)
+    if (writesMode(m_target.mode) && writeGoodsLine(m_target, rows, lineRule(), this) == GoodsLineResult::Failed)
         return;
     if (!CheckBox1->isHidden() && !CheckBox1->isChecked())
         accept();

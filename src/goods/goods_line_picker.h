@@ -4,14 +4,14 @@
 // window with its tool bar (全部, 选中, 查询, 网格列, 退出, 连续选择), the
 // category tree, a read-only grid over the picker's source query and the
 // goods detail panel. Pickers answer through no pick record: a choice appends
-// and posts a line through the caller's goods_pick_ds (writeGoodsLine), so
-// the caller's own line rules apply to it.
+// and posts a line into the lines of the caller's PickTarget (writeGoodsLine),
+// so the caller's own line rules apply to it.
 //
 // A picker configures the frame with a GoodsLinePickerConfig and implements
 //   statement(firstHundred, where)  its source query, with the conditions of
 //                                    the tree or the query dialog in `where`
 //   fixedConditions(where)          conditions every reload keeps (default none)
-//   writesMode(mode), lineRule()    which modes write and how (default: 1, 2, 4)
+//   writesMode(mode), lineRule()    which of the target's modes write and how (default: 1, 2, 4)
 //   makeQueryDialog()               its 查询 dialog, kept until the picker closes
 // The frame reloads the first hundred rows at every showing.
 #include "goods/sp_spselect_pick.h"
@@ -84,6 +84,18 @@ public:
     void FormShow();
     /// FormShow, then the picker modally (through the message service).
     int run();
+    /// The same for `target`.
+    int run(const qv::docs::PickTarget &target)
+    {
+        setTarget(target);
+        return run();
+    }
+
+    /// The caller the choices go to: the target of the last opening (no
+    /// target: choices write nothing). Its lines are watched, so lines freed
+    /// meanwhile receive nothing.
+    void setTarget(const qv::docs::PickTarget &target) { m_target = target; }
+    const qv::docs::PickTarget &target() const { return m_target; }
 
     void SpeedButton1Click();  ///< 全部
     void SpeedButton55Click(); ///< 选中 (also Enter and a double click in the grid)
@@ -122,6 +134,7 @@ private:
     void followRow();
     GoodsLinePickerConfig m_config;
     QPointer<QDialog> m_find;
+    qv::docs::PickTarget m_target;
 };
 
 } // namespace qv::goods

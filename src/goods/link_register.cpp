@@ -255,6 +255,12 @@ int LinkRegisterWindow::run()
     return qv::showModal(this);
 }
 
+int LinkRegisterWindow::run(const qv::docs::PickTarget &target)
+{
+    m_target = target;
+    return run();
+}
+
 void LinkRegisterWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -399,16 +405,15 @@ void LinkRegisterWindow::SpeedButton55Click()
         qv::showInfo(QStringLiteral("此商品信息已停用!"), this);
         return;
     }
-    const int mode = partner_filter.*m_config.filterMode;
+    const int mode = m_target.mode;
     if (mode == 1 || mode == 2) {
         // A link's own price (discount 1) and trading unit go before the goods' own.
         qv::goods::GoodsLineRule rule;
         rule.attributes = QStringLiteral("sp");
-        rule.stockWarehouse = goods_pick_ck;
         rule.ownPriceField = QStringLiteral("spdj");
         rule.unitField = QStringLiteral("jydw");
         rule.itemNoField = m_config.itemNoColumn;
-        if (writeGoodsLine(mode, ADOQuery1, rule, this) == qv::goods::GoodsLineResult::Failed)
+        if (writeGoodsLine(m_target, ADOQuery1, rule, this) == qv::goods::GoodsLineResult::Failed)
             return;
     }
     if (!CheckBox1->isHidden() && !CheckBox1->isChecked())
@@ -420,27 +425,22 @@ void LinkRegisterWindow::SpeedButton55Click()
 int runLinkPicker(const LinkRegisterConfig &config, QPointer<LinkRegisterWindow> &instance,
                   const LinkPickerCall &call, QWidget *parent)
 {
-    if (call.lines && call.lines->isEditing())
-        call.lines->post();
-    if (call.partner.isEmpty()) {
+    const qv::docs::PickTarget &target = call.target;
+    if (target.lines && target.lines->isEditing())
+        target.lines->post();
+    if (target.partner.isEmpty()) {
         qv::showInfo(call.emptyPartnerMessage.isEmpty() ? config.emptyPartner : call.emptyPartnerMessage, parent);
         return 0;
     }
     int result = 0;
+    // the picker writes the partner's article numbers itself
     partner_filter.wldwlh = QStringLiteral("N");
     try {
-        if (instance && instance->wldwbh != call.partner)
-            instance->loadPartner(call.partner);
-        if (call.warehouse)
-            goods_pick_ck = *call.warehouse;
-        partner_filter.*config.filterPartner = call.partner;
-        partner_filter.*config.filterMode = call.mode;
-        goods_pick_ds = call.lines;
-        if (call.mode == 1)
-            goods_pick_edit = call.discount;
+        if (instance && instance->wldwbh != target.partner)
+            instance->loadPartner(target.partner);
         if (!instance)
-            instance = config.newWindow(call.partner);
-        result = instance->run();
+            instance = config.newWindow(target.partner);
+        result = instance->run(target);
     } catch (const qv::DbError &e) {
         qv::showInfo(e.message, parent);
     } catch (const std::exception &e) {

@@ -12,11 +12,12 @@
 // Tsp_kh_spglselect_frm and their dialogs) are configurations of these frames.
 //
 // The window remembers the partner whose links it holds (wldwbh): every list
-// query of the window and of its dialogs filters on it, never on whatever
-// partner_filter another caller left behind. A caller opens it through
-// runLinkPicker(), which refills the list only when the caller's partner
-// differs from the one the window last loaded.
+// query of the window and of its dialogs filters on it. A document opens it
+// through runLinkPicker() with its PickTarget, which refills the list only
+// when the target's partner differs from the one the window last loaded; 选中
+// writes into that target's lines and nowhere else.
 #include "platform/dataset/dataset.h"
+#include "shell/doc_pick_target.h"
 #include "shell/sp_public_unit.h"
 
 #include <QDialog>
@@ -61,9 +62,6 @@ struct LinkRegisterConfig {
     QString iniSection;         ///< RedEZ.ini section of 连续选择 ("kh_spgl")
     QString addRight = QStringLiteral("03a3f1k1z");    ///< 添加 (the goods register's)
     QString changeRight = QStringLiteral("03a3f1k2z"); ///< 修改
-    /// The shared pick context of this role: the caller's partner and mode.
-    QString Tgl_bs::*filterPartner = nullptr;
-    int Tgl_bs::*filterMode = nullptr;
     /// The instance the document windows share.
     QPointer<LinkRegisterWindow> *shared = nullptr;
     /// The role's own window classes.
@@ -102,6 +100,13 @@ public:
     void FormShow();
     /// FormShow, then the modal showing (through the message service).
     int run();
+    /// The same for `target` (its mode 1 appends priced lines, 2 stock lines).
+    int run(const qv::docs::PickTarget &target);
+    /// The caller 选中 writes into: the target of the last opening (no target
+    /// or mode 0: nothing). Its lines are watched, so lines freed meanwhile
+    /// receive nothing.
+    void setTarget(const qv::docs::PickTarget &target) { m_target = target; }
+    const qv::docs::PickTarget &target() const { return m_target; }
 
     /// Makes the list that of `partner` (its first 100 links) unless it
     /// already is. True when the list was reloaded.
@@ -144,15 +149,14 @@ private:
     void currentGoodsChanged();
     const LinkRegisterConfig &m_config;
     QPointer<LinkQueryDialog> m_find;
+    qv::docs::PickTarget m_target;
 };
 
 /// What a document edit window hands the link picker.
 struct LinkPickerCall {
-    QString partner;               ///< the document's partner number (Edit3)
-    int mode = 0;                  ///< 1 priced document, 2 stock document
-    qv::Dataset *lines = nullptr;  ///< the document's line dataset
-    QLineEdit *discount = nullptr; ///< mode 1: the header discount box (折扣)
-    const QString *warehouse = nullptr; ///< the warehouse name (null: the document has none)
+    /// The document: its lines, partner (Edit3), mode (1 priced document, 2
+    /// stock document), warehouse, header discount and pricing.
+    qv::docs::PickTarget target;
     /// The message for an empty partner; empty: the register's own
     /// ("供应商编号不能为空!", "客户编号不能为空!"); stock documents say "往来单位编号不能为空!".
     QString emptyPartnerMessage{};
@@ -160,9 +164,9 @@ struct LinkPickerCall {
 
 /// The document window's partner--商品关联: posts a pending line, requires the
 /// partner, creates the window into `instance` on first use, refills its list
-/// when the partner differs from the one it holds, sets the shared pick
-/// context and shows it modally. Returns the dialog's result (0 when refused
-/// before showing).
+/// when the partner differs from the one it holds and shows it modally for
+/// the call's target. Returns the dialog's result (0 when refused before
+/// showing).
 int runLinkPicker(const LinkRegisterConfig &config, QPointer<LinkRegisterWindow> &instance,
                   const LinkPickerCall &call, QWidget *parent = nullptr);
 /// The same with the instance the document windows share.

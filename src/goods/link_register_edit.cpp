@@ -188,7 +188,6 @@ void LinkEditDialog::Edit50Exit()
 
 void LinkEditDialog::SpeedButton6Click()
 {
-    goods_pick.sp_select_bs = 0;
     m_usedGoodsPicker = true;
     try {
         spselectInstance()->run();

@@ -32,8 +32,6 @@ const LinkRegisterConfig &LinkRegisterConfig::supplier()
         r.stopped = QStringLiteral("这个供应商编号已经被停用,不能再用!");
         r.lookupError = QStringLiteral("查询供应商时出现错误!");
         r.iniSection = QStringLiteral("gys_spgl");
-        r.filterPartner = &Tgl_bs::wldwbh_gys;
-        r.filterMode = &Tgl_bs::wldw_bs_gys;
         r.shared = &sp_gys_spglselect_frm;
         r.newWindow = [](const QString &partner) -> LinkRegisterWindow * {
             return new Tsp_gys_spglselect_frm(partner);
@@ -67,8 +65,6 @@ const LinkRegisterConfig &LinkRegisterConfig::customer()
         r.stopped = QStringLiteral("这个客户编号已经被停用,不能再用!");
         r.lookupError = QStringLiteral("查询客户时出现错误!");
         r.iniSection = QStringLiteral("kh_spgl");
-        r.filterPartner = &Tgl_bs::wldwbh_kh;
-        r.filterMode = &Tgl_bs::wldw_bs_kh;
         r.shared = &sp_kh_spglselect_frm;
         r.newWindow = [](const QString &partner) -> LinkRegisterWindow * { return new Tsp_kh_spglselect_frm(partner); };
         r.newEditDialog = [](const QString &partner, QWidget *parent) -> LinkEditDialog * {

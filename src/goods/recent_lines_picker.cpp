@@ -129,7 +129,7 @@ int RecentLinesPicker::execute()
 
 bool RecentLinesPicker::writesMode(int mode) const
 {
-    return mode == 1 && partner_filter.*m_recent.filterMode == 1;
+    return mode == 1;
 }
 
 GoodsLineRule RecentLinesPicker::lineRule() const
@@ -165,7 +165,8 @@ RecentLinesQueryDialog::RecentLinesQueryDialog(const RecentLinesConfig &config,
 
 int runRecentLines(const RecentLinesConfig &config, const RecentLinesCall &call, QWidget *parent)
 {
-    if (call.partner.isEmpty()) {
+    const QString &partner = call.target.partner;
+    if (partner.isEmpty()) {
         qv::showInfo(config.emptyPartner, parent);
         return 0;
     }
@@ -173,19 +174,17 @@ int runRecentLines(const RecentLinesConfig &config, const RecentLinesCall &call,
     int result = 0;
     // what the picker does not show itself is shown here; the flag is set back
     qv::runGuarded(parent, [&] {
-        if (picker && picker->partner() != call.partner)
-            picker->loadPartner(call.partner);
-        partner_filter.*config.filterPartner = call.partner;
-        partner_filter.*config.filterMode = 1;
-        goods_pick.sp_kd_select_bs = 1;
-        goods_pick_ds = call.lines;
-        goods_pick_edit = call.discount;
+        if (picker && picker->partner() != partner)
+            picker->loadPartner(partner);
         // The picker writes the partner's article numbers itself.
         partner_filter.wldwlh = QStringLiteral("N");
         if (!picker)
-            picker = config.newWindow(call.partner);
+            picker = config.newWindow(partner);
         // Each opening follows the caller: a document with discounts shows the column again.
         picker->setDiscountShown(call.discountShown);
+        qv::docs::PickTarget target = call.target;
+        target.mode = 1;
+        picker->setTarget(target);
         result = picker->execute();
     });
     partner_filter.wldwlh = QStringLiteral("Y");

@@ -43,10 +43,6 @@ struct RecentLinesConfig {
     QString emptyPartner;         ///< "客户编号不能为空!"
     const char *itemNoTitle = ""; ///< grid title of wldwlh ("客户料号")
     const char *dateTitle = "";   ///< grid title of zjkdrq ("最近出货日期")
-    /// The shared pick context of this role: the partner the caller opened
-    /// the picker for and its mode (1 appends lines).
-    QString Tgl_bs::*filterPartner = nullptr;
-    int Tgl_bs::*filterMode = nullptr;
     /// The instance the document windows share.
     QPointer<RecentLinesPicker> *shared = nullptr;
     /// The role's own window classes.
@@ -107,17 +103,17 @@ public:
 
 /// What a document edit window hands the recent-prices picker.
 struct RecentLinesCall {
-    QString partner;               ///< the document's partner (Edit3)
-    qv::Dataset *lines = nullptr;  ///< the document's lines
-    QLineEdit *discount = nullptr; ///< the header discount box (Edit35)
-    bool discountShown = true;     ///< the document's zk column is visible
+    /// The document: its lines and partner (Edit3); the picker appends priced
+    /// lines (mode 1) whatever the target's mode.
+    qv::docs::PickTarget target;
+    bool discountShown = true; ///< the document's zk column is visible
 };
 
 /// The document window's recent prices: the role's empty-partner message
 /// without a partner; else refills an existing picker for another partner,
-/// sets the shared context, creates the picker on first use, follows the
-/// caller's discount column and shows it while partner_filter.wldwlh is "N"
-/// (set back to "Y" also after a failure). Returns the dialog's result.
+/// creates the picker on first use, follows the caller's discount column and
+/// shows it for the call's target while partner_filter.wldwlh is "N" (set
+/// back to "Y" also after a failure). Returns the dialog's result.
 int runRecentLines(const RecentLinesConfig &config, const RecentLinesCall &call, QWidget *parent = nullptr);
 /// Frees the role's shared picker (the calling window's close).
 void freeRecentLines(const RecentLinesConfig &config);

@@ -23,8 +23,6 @@ const RecentLinesConfig &RecentLinesConfig::supplier()
         r.emptyPartner = QStringLiteral("供应商编号不能为空!");
         r.itemNoTitle = "供应商料号";
         r.dateTitle = "最近进货日期";
-        r.filterPartner = &Tgl_bs::wldwbh_two_gys;
-        r.filterMode = &Tgl_bs::wldw_bs_two_gys;
         r.shared = &sp_gysspzjjhjlselect_frm;
         r.newWindow = [](const QString &partner) -> RecentLinesPicker * {
             return new Tsp_gysspzjjhjlselect_frm(partner);
@@ -53,8 +51,6 @@ const RecentLinesConfig &RecentLinesConfig::customer()
         r.emptyPartner = QStringLiteral("客户编号不能为空!");
         r.itemNoTitle = "客户料号";
         r.dateTitle = "最近出货日期";
-        r.filterPartner = &Tgl_bs::wldwbh_two_kh;
-        r.filterMode = &Tgl_bs::wldw_bs_two_kh;
         r.shared = &sp_khspzjjhjlselect_frm;
         r.newWindow = [](const QString &partner) -> RecentLinesPicker * {
             return new Tsp_khspzjjhjlselect_frm(partner);

@@ -69,7 +69,6 @@ qv::goods::GoodsLineRule Tsp_kcbjselect_frm::lineRule() const
 {
     qv::goods::GoodsLineRule rule;
     rule.attributes = QStringLiteral("sp");
-    rule.stockWarehouse = goods_pick_ck;
     return rule;
 }
 

@@ -2,7 +2,7 @@
 // Tsp_kcbjselect_frm — the stock-alarm picker ("库存报警信息"): the goods whose
 // stock summed over all warehouses (0 without a stock row) is below their
 // lower stock limit; a choice becomes a new priced line (mode 1 only) of the
-// purchase document being edited, through goods_pick_ds.
+// purchase document being edited, its PickTarget's lines.
 //
 // One instance lives in sp_kcbjselect_frm (kcbjselectInstance()); closing
 // only hides it, and each showing lists the first hundred goods afresh, so

@@ -78,14 +78,13 @@ QString Tsp_spkcselect_frm::statement(bool firstHundred, const qv::SqlWhere &whe
 
 void Tsp_spkcselect_frm::fixedConditions(qv::SqlWhere &where) const
 {
-    where.equals(QStringLiteral("d.ckmc"), goods_pick_ck);
+    where.equals(QStringLiteral("d.ckmc"), target().warehouse);
 }
 
 qv::goods::GoodsLineRule Tsp_spkcselect_frm::lineRule() const
 {
     qv::goods::GoodsLineRule rule;
     rule.attributes = QStringLiteral("djhz");
-    rule.stockWarehouse = goods_pick_ck;
     return rule;
 }
 
@@ -93,8 +92,6 @@ QDialog *Tsp_spkcselect_frm::makeQueryDialog()
 {
     // The dialog's conditions replace the caller's warehouse: it starts with that name in its box.
     return new Tsp_spkcselect2_find_frm(
-        [this](const qv::SqlWhere &where) {
-            rows.open(qv::conn(), statement(false, where), where.params());
-        },
-        this);
+        [this](const qv::SqlWhere &where) { rows.open(qv::conn(), statement(false, where), where.params()); },
+        target().warehouse, this);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Tsp_spkcselect_frm — the stock picker ("商品库存信息"): the stock rows (one
 // per warehouse, goods and combination of per-warehouse attribute values) of
-// the calling document's warehouse, or of every warehouse when the caller has
-// none; a choice becomes a new line of the caller's goods_pick_ds by the mode
-// goods_pick.sp_kd_select_bs (1 priced line, 2 stock line, 4 stocktake line).
+// the calling document's warehouse (its PickTarget's), or of every warehouse
+// when the caller has none; a choice becomes a new line of the target's lines
+// by the target's mode (1 priced line, 2 stock line, 4 stocktake line).
 //
 // One instance lives in sp_spkcselect_frm (spkcselectInstance()); closing
 // only hides it, and each showing lists the first hundred rows afresh.

@@ -83,8 +83,14 @@ bool Tsp_spselect_frm::FormCreate()
 void Tsp_spselect_frm::FormShow()
 {
     GoodsPickerDialog::FormShow();
-    CheckBox1->setVisible(!(goods_pick.sp_select_bs == 0 || str_close == QLatin1String("Y")));
+    CheckBox1->setVisible(!(m_target.mode == 0 || str_close == QLatin1String("Y")));
     pick_sp.efficient = 0;
+}
+
+int Tsp_spselect_frm::run(const qv::docs::PickTarget &target)
+{
+    m_target = target;
+    return GoodsPickerDialog::run();
 }
 
 void Tsp_spselect_frm::pickerClosed()
@@ -117,7 +123,7 @@ void Tsp_spselect_frm::SpeedButton55Click()
         qv::showInfo(QStringLiteral("没有选中数据!"), this);
         return;
     }
-    if (goods_pick.sp_select_bs == 0) {
+    if (m_target.mode == 0) {
         qv::goods::fillPickSp(ADOQuery1);
         ++pick_sp.efficient;
         accept();
@@ -129,7 +135,7 @@ void Tsp_spselect_frm::SpeedButton55Click()
     }
     qv::Dataset *stock = detail->ADOQuery9 && detail->ADOQuery9->isOpen() && !detail->ADOQuery9->isEmpty()
                              ? detail->ADOQuery9 : nullptr;
-    if (!qv::goods::writePickedGoods(goods_pick.sp_select_bs, ADOQuery1, stock, this))
+    if (!qv::goods::writePickedGoods(m_target, ADOQuery1, stock, this))
         return;
     const bool close = CheckBox1->isHidden() ? str_close == QLatin1String("Y") : !CheckBox1->isChecked();
     if (close)

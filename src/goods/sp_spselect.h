@@ -2,15 +2,16 @@
 // Tsp_spselect_frm — the goods picker ("商品信息"): the modal window through
 // which query dialogs and edit windows choose goods. It shows the goods
 // register as the goods list window does (category tree, goods list with the
-// search panel, detail panel) and answers through the shared records: mode 0
-// fills pick_sp, every other mode writes the chosen goods into the caller's
-// lines (goods_pick_ds) itself; see sp_spselect_pick.h.
+// search panel, detail panel). Opened without a target (mode 0) it answers in
+// pick_sp; opened with a caller's PickTarget it writes the chosen goods into
+// the target's lines itself by the target's mode; see sp_spselect_pick.h.
 //
 // One instance at a time lives in sp_spselect_frm (made by spselectInstance()).
 // Closing only hides it, so the list, search texts and tree selection stay for
 // the next caller; line entry and line posting free it after use
 // (freeSpselect()).
 #include "goods/goods_browser.h"
+#include "shell/doc_pick_target.h"
 
 #include <QPointer>
 
@@ -27,6 +28,16 @@ public:
     bool FormCreate();
     /// Each showing: 连续选择 visibility, focus, pick_sp.efficient := 0.
     void FormShow() override;
+
+    /// Shows the picker for `target` (mode 0: a query dialog's choice into
+    /// pick_sp). Returns the dialog's result.
+    int run(const qv::docs::PickTarget &target);
+    /// Mode 0: the choice goes into pick_sp.
+    int run() { return run(qv::docs::PickTarget{}); }
+    /// The caller the choices go to: the target of the last opening. Its
+    /// lines are watched, so lines freed meanwhile receive nothing.
+    void setTarget(const qv::docs::PickTarget &target) { m_target = target; }
+    const qv::docs::PickTarget &target() const { return m_target; }
 
     void SpeedButton2Click();  ///< 添加
     void SpeedButton3Click();  ///< 修改
@@ -47,6 +58,7 @@ protected:
 
 private:
     void openEdit(const QString &lx, const QString &emptyText = {});
+    qv::docs::PickTarget m_target;
 };
 
 extern QPointer<Tsp_spselect_frm> sp_spselect_frm;

@@ -5,11 +5,10 @@
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "platform/db/refusal.h"
+#include "shell/doc_line_pricer.h"
 #include "shell/sp_public_unit.h"
-#include "shell/sp_stock_public.h"
 #include "shell/sp_tssx_public.h"
 
-#include <QLineEdit>
 #include <QSqlQuery>
 
 namespace {
@@ -37,20 +36,6 @@ const ModeRule kModes[] = {
     {122, Handling::Posting, FieldSet::D},
 };
 
-/// The stock cost price of `spbh` in `warehouse` for a line; a price that
-/// cannot be had refuses the line (qv::Refusal with the operator's message,
-/// shown by the caller after the line is cancelled; an answer that is no
-/// number refuses it without one).
-QString stockPriceForLine(const QString &warehouse, const QString &spbh)
-{
-    const QString result = stock_price(warehouse, spbh);
-    bool ok = false;
-    qv::parseNumber(result, &ok);
-    if (!ok)
-        throw qv::Refusal(QString());
-    return result;
-}
-
 /// Shows a refusal's message when it carries one.
 void tell(const qv::Refusal &r, QWidget *parent)
 {
@@ -64,8 +49,8 @@ QString fje(double v) { return qv::formatFloat(cur_sz.je, v); }
 
 class LineWriter {
 public:
-    LineWriter(const qv::Dataset &goods, qv::Dataset *lines, int mode)
-        : m_goods(goods), m_lines(lines), m_mode(mode)
+    LineWriter(const qv::Dataset &goods, const qv::docs::PickTarget &target)
+        : m_goods(goods), m_target(target), m_lines(target.lines), m_mode(target.mode)
     {
     }
 
@@ -122,16 +107,14 @@ public:
         return false;
     }
 
-    /// The price of price source `source` for field sets A, C and D; empty
-    /// text: leave dj unchanged.
+    /// The goods' price of price source "1" … "7" for field sets C and D;
+    /// empty text: leave dj unchanged.
     QString price(const QString &source) const
     {
-        static const char *const cols[] = {"spcbj", "spjj", "spbj", "spzdbj", "sppfj", "spsj"};
-        bool ok = false;
-        const int n = source.toInt(&ok);
-        if (!ok || n < 1 || n > 7 || source.size() != 1)
-            return {};
-        return n == 7 ? QStringLiteral("0") : gv(cols[n - 1]);
+        if (source == QLatin1String("7"))
+            return QStringLiteral("0");
+        const QString column = qv::docs::priceColumn(source);
+        return column.isEmpty() ? QString() : gv(column);
     }
 
     void fieldSetA(qv::Dataset *stock)
@@ -142,45 +125,25 @@ public:
         set("spflbh", g("spflbh"));
         set("spflmc", g("spflmc"));
         set("spgg", g("spgg"));
-        set("sptxm", pick_sptxm.isEmpty() ? g("sptxm") : pick_sptxm);
+        set("sptxm", m_target.barcode.isEmpty() ? g("sptxm") : m_target.barcode);
         if (has("sl"))
-            set("sl", goods_pick.sp_sl);
-        if (has("dj")) {
-            if (goods_pick.sp_dj == QLatin1String("8")) {
-                set("dj", stockPriceForLine(goods_pick_ck, line("spbh")));
-            } else if (const QString p = price(goods_pick.sp_dj); !p.isEmpty()) {
-                set("dj", p);
-            }
+            set("sl", m_target.pricing.quantity);
+        if (has("dj") || has("zk")) {
+            const qv::docs::LinePrice p = qv::docs::priceLine(m_goods, m_target);
+            if (has("dj") && !p.price.isEmpty())
+                set("dj", p.price);
+            if (has("zk"))
+                set("zk", p.discount);
         }
-        if (has("zk"))
-            set("zk", discount());
         if (has("je")) {
-            const double base = rdj(line("dj"));
-            const double amount = has("zk") ? base * (qv::parseNumber(line("zk")) * rsl(line("sl")))
-                                            : base * rsl(line("sl"));
-            set("je", fje(amount));
+            const double zk = has("zk") ? qv::parseNumber(line("zk")) : 1.0;
+            set("je", fje(qv::docs::lineAmount(qv::parseNumber(line("sl")), qv::parseNumber(line("dj")), zk)));
         }
         if (has("ydj"))
             set("ydj", line("dj"));
         copy_tssx_values(QStringLiteral("sp"), const_cast<qv::Dataset *>(&m_goods), m_lines);
         if (stock)
             copy_tssx_values(QStringLiteral("ck"), stock, m_lines);
-    }
-
-    QString discount() const
-    {
-        if (g("spbdz") == QLatin1String("Y"))
-            return QStringLiteral("1");
-        const QString header = goods_pick_edit ? goods_pick_edit->text().trimmed() : QString();
-        const QString own = gv("spzk");
-        const QString &rule = goods_pick.sp_zk;
-        if (rule == QLatin1String("2"))
-            return goods_pick.sp_zkcs;
-        if (rule == QLatin1String("3"))
-            return !own.isEmpty() ? own : !header.isEmpty() ? header : QStringLiteral("1");
-        if (rule == QLatin1String("4"))
-            return !header.isEmpty() ? header : !own.isEmpty() ? own : QStringLiteral("1");
-        return QStringLiteral("1");
     }
 
     void fieldSetB()
@@ -212,11 +175,11 @@ public:
         set("spflmc", g("spflmc"));
         set("sptxm", g("sptxm"));
         set("bz", QString());
-        if (const QString p = price(goods_pick.sp_dj); !p.isEmpty())
+        if (const QString p = price(m_target.pricing.priceSource); !p.isEmpty())
             set("dj", p);
         for (const char *f : {"kcsl", "qcsl", "qcdj", "rksl", "cksl", "kcdj"})
             set(f, stockValue(f));
-        if (goods_pick.sp_dj == QLatin1String("8")) {
+        if (m_target.pricing.priceSource == QLatin1String("8")) {
             if (cur_sz.spcbjsfs == QStringLiteral("商品成本价"))
                 set("dj", gv("spcbj"));
             else if (cur_sz.spcbjsfs == QStringLiteral("商品进价"))
@@ -246,7 +209,7 @@ public:
         set("spflmc", g("spflmc"));
         set("spdwmc", g("spdwmc"));
         set("sptxm", QString());
-        const QString p = price(goods_pick.sp_dj);
+        const QString p = price(m_target.pricing.priceSource);
         set("dj", p.isEmpty() ? gv("spsj") : p);
         copy_tssx_values(QStringLiteral("sp"), const_cast<qv::Dataset *>(&m_goods), m_lines);
         if (stock)
@@ -255,6 +218,7 @@ public:
 
 private:
     const qv::Dataset &m_goods;
+    const qv::docs::PickTarget &m_target;
     qv::Dataset *m_lines;
     int m_mode;
 };
@@ -289,22 +253,22 @@ void fillPickSp(const qv::Dataset &goods)
     pick_sp.spsj = t("spsj");
 }
 
-bool writePickedGoods(int mode, const qv::Dataset &goods, qv::Dataset *stock, QWidget *parent)
+bool writePickedGoods(const qv::docs::PickTarget &target, const qv::Dataset &goods, qv::Dataset *stock, QWidget *parent)
 {
     const ModeRule *rule = nullptr;
     for (const ModeRule &r : kModes)
-        if (r.mode == mode)
+        if (r.mode == target.mode)
             rule = &r;
-    qv::Dataset *lines = goods_pick_ds;
+    qv::Dataset *lines = target.lines;
     if (!rule || !lines)
         return true;
-    LineWriter w(goods, lines, mode);
+    LineWriter w(goods, target);
     const bool post = rule->handling != Handling::Posting;
     try {
         if (rule->set == FieldSet::C) {
             qv::Dataset rows;
             rows.open(qv::conn(), kSqlStockRows + stockOrder(),
-                      {{"ckbh", stocktake_ck}, {"spbh", goods.value(QStringLiteral("spbh"))}});
+                      {{"ckbh", target.stocktakeWarehouse}, {"spbh", goods.value(QStringLiteral("spbh"))}});
             const int n = rows.recordCount();
             for (int i = 0; i < qMax(1, n); ++i) {
                 if (!w.begin(rule->handling))
@@ -349,9 +313,11 @@ bool writePickedGoods(int mode, const qv::Dataset &goods, qv::Dataset *stock, QW
 
 namespace qv::goods {
 
-GoodsLineResult writeGoodsLine(int mode, const qv::Dataset &row, const GoodsLineRule &rule, QWidget *parent)
+GoodsLineResult writeGoodsLine(const qv::docs::PickTarget &target, const qv::Dataset &row, const GoodsLineRule &rule,
+                               QWidget *parent)
 {
-    qv::Dataset *lines = goods_pick_ds;
+    qv::Dataset *lines = target.lines;
+    const int mode = target.mode;
     if (!lines || (mode != 1 && mode != 2 && mode != 4))
         return GoodsLineResult::Skipped;
     auto strict = [](const QString &text) {
@@ -361,7 +327,7 @@ GoodsLineResult writeGoodsLine(int mode, const qv::Dataset &row, const GoodsLine
             throw qv::DatasetError(QStringLiteral("not a number: ") + text);
         return v;
     };
-    LineWriter w(row, lines, mode);
+    LineWriter w(row, target);
     try {
         lines->append();
         if (mode == 4) {
@@ -374,7 +340,7 @@ GoodsLineResult writeGoodsLine(int mode, const qv::Dataset &row, const GoodsLine
                     w.set("spdwmc", unit);
             }
             if (rule.quantityField.isEmpty())
-                w.set("sl", goods_pick.sp_sl);
+                w.set("sl", target.pricing.quantity);
             else
                 w.set("sl", qv::decimalText(qv::roundByMask(strict(w.gv(rule.quantityField)), cur_sz.sl)));
             copy_tssx_values(rule.attributes, const_cast<qv::Dataset *>(&row), lines);
@@ -390,19 +356,18 @@ GoodsLineResult writeGoodsLine(int mode, const qv::Dataset &row, const GoodsLine
                     ownPriced = true;
                 }
             }
-            if (ownPriced) {
-                // the caller's own price stands
-            } else if (goods_pick.sp_dj == QLatin1String("8")) {
+            qv::docs::LinePrice system;
+            if (!ownPriced) {
                 // A caller without a warehouse prices the line from the warehouse of the row chosen.
-                QString warehouse = rule.stockWarehouse;
-                if (warehouse.isEmpty() && row.fieldIndex(QStringLiteral("ckmc")) >= 0)
-                    warehouse = row.str(QStringLiteral("ckmc"));
-                w.set("dj", stockPriceForLine(warehouse, w.line("spbh")));
-            } else if (const QString &s = goods_pick.sp_dj; s.size() == 1 && s[0] >= u'1' && s[0] <= u'7') {
-                w.set("dj", w.price(s)); // an empty goods price gives an empty dj
+                qv::docs::PickTarget priced = target;
+                if (priced.warehouse.isEmpty() && row.fieldIndex(QStringLiteral("ckmc")) >= 0)
+                    priced.warehouse = row.str(QStringLiteral("ckmc"));
+                system = qv::docs::priceLine(row, priced);
+                // an empty goods price (or no price source) leaves dj empty, which refuses the line
+                w.set("dj", system.price);
             }
-            const double dj = qv::roundByMask(strict(w.line("dj")), cur_sz.dj);
-            const double sl = qv::roundByMask(strict(w.line("sl")), cur_sz.sl);
+            const double dj = strict(w.line("dj"));
+            const double sl = strict(w.line("sl"));
             if (mode == 1) {
                 QString zk;
                 if (rule.noDiscount)
@@ -410,11 +375,11 @@ GoodsLineResult writeGoodsLine(int mode, const qv::Dataset &row, const GoodsLine
                 else if (!rule.discountField.isEmpty())
                     zk = w.gv(rule.discountField);
                 else
-                    zk = ownPriced ? QStringLiteral("1") : w.discount();
+                    zk = ownPriced ? QStringLiteral("1") : system.discount;
                 w.set("zk", zk.isEmpty() ? QStringLiteral("1") : zk);
-                w.set("je", fje(dj * (strict(w.line("zk")) * sl)));
+                w.set("je", fje(qv::docs::lineAmount(sl, dj, strict(w.line("zk")))));
             } else {
-                w.set("je", fje(dj * sl));
+                w.set("je", fje(qv::docs::lineAmount(sl, dj, 1.0)));
             }
             if (!rule.itemNoField.isEmpty() && w.has("wldwlh"))
                 w.set("wldwlh", row.str(rule.itemNoField));

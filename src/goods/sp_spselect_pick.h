@@ -1,20 +1,25 @@
 #pragma once
 // What the goods picker does with the chosen goods. Mode 0 (query dialogs)
-// answers in pick_sp; the other modes write the goods into the caller's lines
-// (goods_pick_ds) with price, discount, amount, stock quantities and special
-// attributes computed here, reading the caller's context from goods_pick,
-// goods_pick_edit, goods_pick_ck, stocktake_ck and pick_sptxm.
+// answers in pick_sp; the other modes write the goods into the lines of the
+// caller's PickTarget with price, discount, amount, stock quantities and
+// special attributes computed here (prices by the one line pricer,
+// doc_line_pricer.h), reading nothing of the caller but the target.
 //
 // Modes and what they do to the lines:
 //   1, 2      append a document line (field set A), posted
 //   100, 102  replace the current document line (A), posted
 //   109       fill the document line being posted (A), left unposted
 //   3, 103    append / replace a goods-structure line (B), posted
-//   4, 104    stocktake: append / replace, one line per stock row (C), posted
+//   4, 104    stocktake: append / replace, one line per stock row of the
+//             target's stocktake warehouse (C), posted
 //   149       stocktake: the line being posted (C), left unposted
 //   99, 121   barcode register: append / replace (D), posted
 //   122       barcode register: the line being posted (D), left unposted
 //   others    nothing is written
+#include "shell/doc_pick_target.h"
+
+#include <QString>
+
 class QWidget;
 namespace qv {
 class Dataset;
@@ -25,25 +30,23 @@ namespace qv::goods {
 /// Copies the 13 goods columns of the current row of `goods` into pick_sp.
 void fillPickSp(const qv::Dataset &goods);
 
-/// Writes the current goods of `goods` into goods_pick_ds by `mode`. `stock`
-/// is the detail panel's stock row the operator stands on (null when that
-/// list is not open). Shows its own messages; false when the line could not
-/// be written (the picker then stays open).
-bool writePickedGoods(int mode, const qv::Dataset &goods, qv::Dataset *stock, QWidget *parent = nullptr);
+/// Writes the current goods of `goods` into target.lines by target.mode.
+/// `stock` is the detail panel's stock row the operator stands on (null when
+/// that list is not open). Shows its own messages; false when the line could
+/// not be written (the picker then stays open).
+bool writePickedGoods(const qv::docs::PickTarget &target, const qv::Dataset &goods, qv::Dataset *stock,
+                      QWidget *parent = nullptr);
 
 } // namespace qv::goods
-
-#include <QString>
 
 namespace qv::goods {
 
 /// What a goods-line picker (stock picker, stock-alarm picker, …) needs to
-/// turn its chosen row into a line of goods_pick_ds. The row carries the goods
+/// turn its chosen row into a line of its target. The row carries the goods
 /// columns (spbh … spsj, spbdz, spzk) and, for a stock row, ckmc and the stock
 /// quantities.
 struct GoodsLineRule {
-    QString attributes;     ///< attribute selection copied from the row ("djhz", "sp")
-    QString stockWarehouse; ///< warehouse of price source "8"; empty: the row's own ckmc
+    QString attributes; ///< attribute selection copied from the row ("djhz", "sp")
     /// A row column with the caller's own price (a supplier link's): a non-zero
     /// value prices the line ahead of the price source, at discount 1.
     QString ownPriceField;
@@ -53,7 +56,7 @@ struct GoodsLineRule {
     /// A row column copied into the line's wldwlh when the lines have one.
     QString itemNoField;
     /// A row column giving the line's quantity (rounded to the quantity
-    /// format); empty: the default quantity goods_pick.sp_sl.
+    /// format); empty: the target's default quantity.
     QString quantityField;
     /// A row column whose value is the line's price as it stands, zero
     /// included (an empty value gives 0); no price source applies.
@@ -69,15 +72,18 @@ struct GoodsLineRule {
 
 enum class GoodsLineResult { Written, Skipped, Failed };
 
-/// Appends and posts one line from the current row of `row` by `mode`:
-///   1  goods columns, sl, attributes, dj by goods_pick.sp_dj, zk by the
-///      discount rule, je = R(dj) × zk × R(sl)
+/// Appends and posts one line from the current row of `row` into
+/// target.lines by target.mode:
+///   1  goods columns, sl, attributes, dj by the target's price source, zk by
+///      its discount rule, je = R(dj) × zk × R(sl)
 ///   2  the same without touching zk, je = R(dj) × R(sl)
 ///   4  a stocktake line from the stock row (book quantities, amounts)
 ///   other modes: nothing (Skipped).
-/// Price source "8" refused by the lookup (its message shown): the line is
+/// Price source "8" prices in the target's warehouse, without one in the
+/// row's own (ckmc). Refused by the lookup (its message shown): the line is
 /// cancelled silently. Any other failure: "添加商品信息时出现错误!" and the
 /// line is cancelled. Lines already written stay.
-GoodsLineResult writeGoodsLine(int mode, const qv::Dataset &row, const GoodsLineRule &rule, QWidget *parent = nullptr);
+GoodsLineResult writeGoodsLine(const qv::docs::PickTarget &target, const qv::Dataset &row, const GoodsLineRule &rule,
+                               QWidget *parent = nullptr);
 
 } // namespace qv::goods

@@ -39,6 +39,17 @@ public:
     ~LineCheckOff() { line_check_on = QStringLiteral("Y"); }
 };
 
+/// The goods picker's target: barcode lines of `lines`, priced at the
+/// register's label price (goods_pick.sp_dj, read from its settings row).
+qv::docs::PickTarget pickTarget(qv::Dataset *lines, int mode)
+{
+    qv::docs::PickTarget t;
+    t.lines = lines;
+    t.mode = mode;
+    t.pricing.priceSource = goods_pick.sp_dj;
+    return t;
+}
+
 /// The per-warehouse attributes: the values a barcode row stores.
 QList<TssxDefinition> warehouseAttributes()
 {
@@ -121,8 +132,6 @@ Tsp_txmadd_frm::Tsp_txmadd_frm(QWidget *parent)
 Tsp_txmadd_frm::~Tsp_txmadd_frm()
 {
     freeSpselect();
-    if (goods_pick_ds == &ClientDataSet1)
-        goods_pick_ds = nullptr;
 }
 
 bool Tsp_txmadd_frm::FormCreate()
@@ -265,12 +274,9 @@ void Tsp_txmadd_frm::ClientDataSet1BeforePost(qv::Dataset &ds)
                     if (!warehouseAttributes().isEmpty()) {
                         // The operator picks the goods row with the attribute values it stands for.
                         Tsp_spselect_frm *p = spselectInstance();
-                        goods_pick.sp_select_bs = 122;
-                        goods_pick_ds = &ds;
-                        pick_sptxm.clear();
                         p->str_close = QStringLiteral("Y");
                         p->ADOQuery1.open(qv::conn(), kSqlPickerGoods, {{"spbh", spbh}});
-                        p->run();
+                        p->run(pickTarget(&ds, 122));
                         freeSpselect();
                     }
                     if (ds.str(QStringLiteral("spmc")).isEmpty()) {
@@ -305,12 +311,8 @@ void Tsp_txmadd_frm::SpeedButton8Click()
     if (!postLine())
         return;
     Tsp_spselect_frm *p = spselectInstance();
-    goods_pick.sp_select_bs = 99;
-    goods_pick_ds = &ClientDataSet1;
-    goods_pick_edit = nullptr;
-    pick_sptxm.clear();
     p->str_close = QStringLiteral("N");
-    p->run();
+    p->run(pickTarget(&ClientDataSet1, 99));
 }
 
 void Tsp_txmadd_frm::DBGridEh1Columns0EditButtonClick()
@@ -320,12 +322,8 @@ void Tsp_txmadd_frm::DBGridEh1Columns0EditButtonClick()
     LineCheckOff off;
     try {
         Tsp_spselect_frm *p = spselectInstance();
-        goods_pick.sp_select_bs = 121;
-        goods_pick_ds = &ClientDataSet1;
-        goods_pick_edit = nullptr;
-        pick_sptxm.clear();
         p->str_close = QStringLiteral("Y");
-        p->run();
+        p->run(pickTarget(&ClientDataSet1, 121));
     } catch (const std::exception &) {
         // the picker reports its own failures
     }

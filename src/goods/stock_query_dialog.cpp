@@ -160,12 +160,12 @@ Tsp_spkc2_find_frm::Tsp_spkc2_find_frm(std::function<void(const qv::SqlWhere &)>
     setObjectName(QStringLiteral("sp_spkc2_find_frm"));
 }
 
-Tsp_spkcselect2_find_frm::Tsp_spkcselect2_find_frm(std::function<void(const qv::SqlWhere &)> run, QWidget *parent)
+Tsp_spkcselect2_find_frm::Tsp_spkcselect2_find_frm(std::function<void(const qv::SqlWhere &)> run,
+                                                   const QString &warehouse, QWidget *parent)
     : StockQueryDialog(StockQueryConfig{true, QStringLiteral("b.spbh"), false, std::move(run)}, parent)
 {
     setObjectName(QStringLiteral("sp_spkcselect2_find_frm"));
-    // The first query keeps the caller's warehouse unless the operator changes it.
-    ComboBox120->setCurrentText(goods_pick_ck);
+    ComboBox120->setCurrentText(warehouse);
 }
 
 Tsp_kcbjselect_find_frm::Tsp_kcbjselect_find_frm(std::function<void(const qv::SqlWhere &)> run, QWidget *parent)

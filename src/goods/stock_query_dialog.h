@@ -66,7 +66,9 @@ public:
 class Tsp_spkcselect2_find_frm : public qv::goods::StockQueryDialog {
     Q_OBJECT
 public:
-    explicit Tsp_spkcselect2_find_frm(std::function<void(const qv::SqlWhere &)> run, QWidget *parent = nullptr);
+    /// The first query keeps the caller's `warehouse` unless the operator changes it.
+    Tsp_spkcselect2_find_frm(std::function<void(const qv::SqlWhere &)> run, const QString &warehouse,
+                             QWidget *parent = nullptr);
 };
 
 class Tsp_kcbjselect_find_frm : public qv::goods::StockQueryDialog {

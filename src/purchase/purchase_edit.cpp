@@ -2,12 +2,8 @@
 
 #include "documents/doc_edit_window.h"
 #include "purchase/purchase_kinds.h"
-#include "registers/sp_bbyhl.h"
 #include "registers/sp_bm.h"
 #include "registers/sp_ck.h"
-#include "registers/sp_jzfs.h"
-#include "registers/sp_zffs.h"
-#include "registers/sp_zhxx.h"
 #include "shell/pickers.h"
 #include "shell/sp_public_unit.h"
 
@@ -44,15 +40,9 @@ namespace {
 
 HeaderField warehouse()
 {
-    HeaderField f = registerField(QStringLiteral("ComboBox120"), QStringLiteral("入库仓库"),
-                                            QStringLiteral("ckmc"), 1, QStringLiteral("SpeedButton120"),
-                                            QStringLiteral("sp_ckb"), [](QString &name, QString &) {
-                                                qv::runPicker(sp_ckselect_frm);
-                                                if (pick_ck.efficient != 2)
-                                                    return false;
-                                                name = pick_ck.ckmc;
-                                                return true;
-                                            });
+    HeaderField f = registerField(QStringLiteral("ComboBox120"), QStringLiteral("入库仓库"), QStringLiteral("ckmc"), 1,
+                                  QStringLiteral("SpeedButton120"), QStringLiteral("sp_ckb"),
+                                  qv::docs::registerPick(sp_ckselect_frm, pick_ck, &Tsp_ck::ckmc));
     f.item = QStringLiteral("ckmc");
     f.alwaysRequired = true;
     f.codeColumn = QStringLiteral("ckbh");
@@ -66,8 +56,8 @@ HeaderField department()
     f.button = QStringLiteral("SpeedButton11");
     f.item = QStringLiteral("sqbm");
     f.codeColumn = QStringLiteral("bmbh");
-    f.pick = [](QString &name, QString &code) {
-        qv::runPicker(sp_bmselect_frm);
+    f.pick = [](qv::PickerRegistry &pickers, QString &name, QString &code) {
+        qv::runPicker(sp_bmselect_frm, pickers);
         if (pick_bm.efficient != 2)
             return false;
         name = pick_bm.bmmc; // the root answers empty: no department
@@ -77,31 +67,7 @@ HeaderField department()
     return f;
 }
 
-QList<HeaderField> paymentGroup(MoneyRule rule)
-{
-    HeaderField method = registerField(QStringLiteral("ComboBox67"), QStringLiteral("支付方式"),
-                                                 QStringLiteral("zffs"), 0, QStringLiteral("SpeedButton67"),
-                                                 QStringLiteral("sp_zffsb"), [](QString &name, QString &) {
-                                                     qv::runPicker(sp_zffsselect_frm);
-                                                     if (pick_zffs.efficient != 2)
-                                                         return false;
-                                                     name = pick_zffs.zffs;
-                                                     return true;
-                                                 });
-    HeaderField account = registerField(QStringLiteral("ComboBox68"), QStringLiteral("帐户名称"),
-                                                  QStringLiteral("zhmc"), 0, QStringLiteral("SpeedButton68"),
-                                                  QStringLiteral("sp_zhxxb"), [](QString &name, QString &) {
-                                                      qv::runPicker(sp_zhxxselect_frm);
-                                                      if (pick_zhxx.efficient != 2)
-                                                          return false;
-                                                      name = pick_zhxx.zhmc;
-                                                      return true;
-                                                  });
-    HeaderField paid = headerField(QStringLiteral("Edit70"), QStringLiteral("付款金额"), QStringLiteral("cxyje"),
-                             FieldKind::Money, 0);
-    paid.money = rule;
-    return {method, account, paid};
-}
+QList<HeaderField> paymentGroup(MoneyRule rule) { return qv::docs::moneyGroup(QStringLiteral("付款金额"), rule); }
 
 /// Inserts `extra` into `fields` right after the field named `after`.
 void insertAfter(QList<HeaderField> &fields, const QString &after, const QList<HeaderField> &extra)

@@ -24,16 +24,19 @@ T *instanceOf(QPointer<T> &instance)
     return instance;
 }
 
-/// Shows `picker` for `window` while lines keep the supplier item numbers
-/// the picker copies; the flags come back when it closes, also after an
-/// error (which the one handler wrapper reports).
+/// Shows `picker` for `window` (owned by the window's picker registry) while
+/// lines keep the supplier item numbers the picker copies; the flag comes
+/// back when it closes, also after an error (which the one handler wrapper
+/// reports).
 template <class T>
 void showFor(QPointer<T> &instance, qv::docs::DocEditWindow *window)
 {
     qv::ScopedContext context;
-    context.set(goods_pick.sp_kd_select_bs, 1);
     context.set(partner_filter.wldwlh, QStringLiteral("N"));
-    qv::runGuarded(window, [&] { instanceOf(instance)->open(window); });
+    qv::runGuarded(window, [&] {
+        window->pickers().own(instance);
+        instanceOf(instance)->open(window);
+    });
 }
 
 template <class T>

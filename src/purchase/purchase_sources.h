@@ -2,10 +2,10 @@
 // The line sources of the purchase edit windows beyond the goods pickers: the
 // source-document line pickers, the copy pickers, the purchase-plan picker,
 // the supplier's recent receipts and the Excel line import. The edit window
-// posts its pending line first (and sets goods_pick_ck for a receipt), then
-// calls one of these; each sets the shared context (goods_pick_ds,
-// goods_pick_edit, partner_filter …), prepares or refills its picker, shows it
-// modally and restores the flags, also after an error.
+// posts its pending line first, then calls one of these; each hands its
+// picker the window (or the window's lines' PickTarget), prepares or refills
+// the picker, registers it with the window's picker registry, shows it
+// modally and restores the lines' flag, also after an error.
 #include "shell/doc_kind.h"
 
 namespace qv::docs {
@@ -33,11 +33,11 @@ void openOrderCopy(qv::docs::DocEditWindow *window);        ///< Tsp_cgddglselec
 //     the recent receipts are DocLines::addRecentLinesSource
 /// 采购计划分析表: goods below their reasonable stock, for `window`'s supplier (or any).
 void openPlanPicker(qv::docs::DocEditWindow *window);
-/// 导入&R: the family's Excel line import into goods_pick_ds (its kind's importLines).
+/// 导入&R: the family's Excel line import into the window's lines (its kind's importLines).
 void runLineImport(qv::docs::DocEditWindow *window);
 
-/// Frees the pickers above that exist, and the recent receipts (the edit window's close).
+/// Frees the source and copy pickers that exist (an edit window frees those
+/// it opened through its picker registry).
 void freeSourcePickers();
-void freeLineSourcePickers();
 
 } // namespace qv::purchase

@@ -8,8 +8,8 @@
 
 Tsp_cgddgladd_frm *sp_cgddgladd_frm = nullptr;
 
-Tsp_cgddgladd_frm::Tsp_cgddgladd_frm(QWidget *parent)
-    : DocEditWindow(qv::purchase::orderEditConfig(), parent)
+Tsp_cgddgladd_frm::Tsp_cgddgladd_frm(const QString &mode, QWidget *parent)
+    : DocEditWindow(qv::purchase::orderEditConfig(), mode, parent)
 {
     using namespace qv::purchase;
     qv::docs::DocLines *l = lines();
@@ -19,10 +19,4 @@ Tsp_cgddgladd_frm::Tsp_cgddgladd_frm(QWidget *parent)
     l->addAlarmPickerSource();
     l->addSource(QStringLiteral("采购计划分析表"), QStringLiteral("N3"), [this] { openPlanPicker(this); });
     l->setImporter([this] { runLineImport(this); });
-}
-
-void Tsp_cgddgladd_frm::freeFamilyPickers()
-{
-    qv::purchase::freeSourcePickers();
-    qv::purchase::freeLineSourcePickers();
 }

@@ -6,10 +6,8 @@
 class Tsp_cgddgladd_frm : public qv::docs::DocEditWindow {
     Q_OBJECT
 public:
-    explicit Tsp_cgddgladd_frm(QWidget *parent = nullptr);
-
-protected:
-    void freeFamilyPickers() override;
+    /// The window in `mode` ("add", "update" or "look").
+    explicit Tsp_cgddgladd_frm(const QString &mode, QWidget *parent = nullptr);
 };
 
 extern Tsp_cgddgladd_frm *sp_cgddgladd_frm;

@@ -10,8 +10,8 @@
 
 Tsp_cgjhgladd_frm *sp_cgjhgladd_frm = nullptr;
 
-Tsp_cgjhgladd_frm::Tsp_cgjhgladd_frm(QWidget *parent)
-    : DocEditWindow(qv::purchase::receiptEditConfig(), parent)
+Tsp_cgjhgladd_frm::Tsp_cgjhgladd_frm(const QString &mode, QWidget *parent)
+    : DocEditWindow(qv::purchase::receiptEditConfig(), mode, parent)
 {
     using namespace qv::purchase;
     qv::docs::DocLines *l = lines();
@@ -23,10 +23,4 @@ Tsp_cgjhgladd_frm::Tsp_cgjhgladd_frm(QWidget *parent)
     l->addSource(QStringLiteral("采购计划分析表"), QStringLiteral("N5"), [this] { openPlanPicker(this); });
     l->addStockPickerSource();
     l->setImporter([this] { runLineImport(this); });
-}
-
-void Tsp_cgjhgladd_frm::freeFamilyPickers()
-{
-    qv::purchase::freeSourcePickers();
-    qv::purchase::freeLineSourcePickers();
 }

@@ -7,8 +7,8 @@
 
 Tsp_cgsqgladd_frm *sp_cgsqgladd_frm = nullptr;
 
-Tsp_cgsqgladd_frm::Tsp_cgsqgladd_frm(QWidget *parent)
-    : DocEditWindow(qv::purchase::requisitionEditConfig(), parent)
+Tsp_cgsqgladd_frm::Tsp_cgsqgladd_frm(const QString &mode, QWidget *parent)
+    : DocEditWindow(qv::purchase::requisitionEditConfig(), mode, parent)
 {
     using namespace qv::purchase;
     qv::docs::DocLines *l = lines();
@@ -16,10 +16,4 @@ Tsp_cgsqgladd_frm::Tsp_cgsqgladd_frm(QWidget *parent)
     l->addAlarmPickerSource();
     l->addSource(QStringLiteral("采购计划分析表"), QStringLiteral("N2"), [this] { openPlanPicker(this); });
     l->setImporter([this] { runLineImport(this); });
-}
-
-void Tsp_cgsqgladd_frm::freeFamilyPickers()
-{
-    qv::purchase::freeSourcePickers();
-    qv::purchase::freeLineSourcePickers();
 }

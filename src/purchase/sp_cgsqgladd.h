@@ -6,10 +6,8 @@
 class Tsp_cgsqgladd_frm : public qv::docs::DocEditWindow {
     Q_OBJECT
 public:
-    explicit Tsp_cgsqgladd_frm(QWidget *parent = nullptr);
-
-protected:
-    void freeFamilyPickers() override;
+    /// The window in `mode` ("add", "update" or "look").
+    explicit Tsp_cgsqgladd_frm(const QString &mode, QWidget *parent = nullptr);
 };
 
 extern Tsp_cgsqgladd_frm *sp_cgsqgladd_frm;

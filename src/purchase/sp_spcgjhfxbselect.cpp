@@ -143,14 +143,13 @@ int Tsp_spcgjhfxbselect_frm::execute()
 
 bool Tsp_spcgjhfxbselect_frm::writesMode(int mode) const
 {
-    return mode == 1 && partner_filter.wldw_bs_gys == 1;
+    return mode == 1;
 }
 
 qv::goods::GoodsLineRule Tsp_spcgjhfxbselect_frm::lineRule() const
 {
     qv::goods::GoodsLineRule rule;
     rule.attributes = QStringLiteral("sp");
-    rule.stockWarehouse = goods_pick_ck;
     const bool defaultSupplier = !gysbh.isEmpty()
         && rows.str(QStringLiteral("mrgysbh")).compare(gysbh, Qt::CaseInsensitive) == 0
         && !rows.value(QStringLiteral("gysid")).isNull();
@@ -172,16 +171,15 @@ void Tsp_spcgjhfxbselect_frm::SpeedButton3Click()
         qv::showInfo(QStringLiteral("没有选中数据!"), this);
         return;
     }
-    const int mode = goods_pick.sp_kd_select_bs;
     for (int i = 0; i < rows.recordCount(); ++i) {
         rows.moveTo(i);
-        if (rows.str(QStringLiteral("spty")) == QLatin1String("Y") || !writesMode(mode))
+        if (rows.str(QStringLiteral("spty")) == QLatin1String("Y") || !writesMode(target().mode))
             continue;
         qv::goods::GoodsLineRule rule = lineRule();
         rule.failureMessage
             = QStringLiteral("添加商品编号") + rows.str(QStringLiteral("spbh")) + QStringLiteral("时出现错误!");
         // The lines added before a failure stay; the picker stays open.
-        if (qv::goods::writeGoodsLine(mode, rows, rule, this) == qv::goods::GoodsLineResult::Failed)
+        if (qv::goods::writeGoodsLine(target(), rows, rule, this) == qv::goods::GoodsLineResult::Failed)
             return;
     }
     if (!CheckBox1->isChecked())
@@ -245,21 +243,19 @@ void Tsp_spcgjhfxbselectfind_frm::done(int r)
 
 namespace qv::purchase {
 
-int runPlanPicker(const PlanPickerCall &call)
+int runPlanPicker(const qv::docs::PickTarget &target)
 {
     int result = 0;
     try {
-        if (sp_spcgjhfxbselect_frm && sp_spcgjhfxbselect_frm->gysbh != call.supplier)
-            sp_spcgjhfxbselect_frm->loadSupplier(call.supplier);
-        partner_filter.wldwbh_gys = call.supplier;
-        partner_filter.wldw_bs_gys = 1;
-        // A purchase document takes priced lines.
-        goods_pick.sp_kd_select_bs = 1;
-        goods_pick_ds = call.lines;
-        goods_pick_edit = call.discount;
+        const QString &supplier = target.partner;
+        if (sp_spcgjhfxbselect_frm && sp_spcgjhfxbselect_frm->gysbh != supplier)
+            sp_spcgjhfxbselect_frm->loadSupplier(supplier);
         if (!sp_spcgjhfxbselect_frm)
-            sp_spcgjhfxbselect_frm = new Tsp_spcgjhfxbselect_frm(call.supplier);
-        result = sp_spcgjhfxbselect_frm->execute();
+            sp_spcgjhfxbselect_frm = new Tsp_spcgjhfxbselect_frm(supplier);
+        // A purchase document takes priced lines.
+        qv::docs::PickTarget priced = target;
+        priced.mode = 1;
+        result = sp_spcgjhfxbselect_frm->execute(priced);
     } catch (const std::exception &) {
         // the picker shows its own failures
     }

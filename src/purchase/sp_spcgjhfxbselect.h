@@ -3,7 +3,7 @@
 // the goods whose stock summed over all warehouses is below their reasonable
 // stock, with the quantity to buy and their default supplier's link (item
 // number, trading unit, price). 选中 / 选中全部 append priced lines to the
-// purchase document being edited (goods_pick_ds); when the document's
+// purchase document being edited (its PickTarget's lines); when the document's
 // supplier is the goods' default supplier and holds a link for it, the line
 // is in the link's trading unit and price at discount 1.
 //
@@ -28,6 +28,12 @@ public:
     void loadSupplier(const QString &supplier);
     /// Size, then the picker modally; the list stays as it is.
     int execute();
+    /// The same for `target`.
+    int execute(const qv::docs::PickTarget &target)
+    {
+        setTarget(target);
+        return execute();
+    }
 
     void SpeedButton3Click(); ///< 选中全部
 
@@ -68,17 +74,13 @@ extern QPointer<Tsp_spcgjhfxbselect_frm> sp_spcgjhfxbselect_frm;
 
 namespace qv::purchase {
 
-/// What a purchase edit window hands the plan picker.
-struct PlanPickerCall {
-    QString supplier;              ///< the document's supplier (Edit3), may be empty
-    qv::Dataset *lines = nullptr;  ///< the document's lines
-    QLineEdit *discount = nullptr; ///< the header discount box (Edit35)
-};
-
-/// 采购计划分析表: refills an existing picker when the supplier differs from
-/// the one it was filled for, sets the shared context, creates the picker on
-/// first use and shows it. Failures are dropped (the picker shows its own).
-int runPlanPicker(const PlanPickerCall &call);
+/// 采购计划分析表 for the document `target` (its lines, its supplier — may be
+/// empty —, warehouse, header discount and pricing): refills an existing
+/// picker when the supplier differs from the one it was filled for, creates
+/// the picker on first use and shows it; the picker appends priced lines
+/// (mode 1) whatever the target's mode. Failures are dropped (the picker
+/// shows its own).
+int runPlanPicker(const qv::docs::PickTarget &target);
 void freePlanPicker();
 
 } // namespace qv::purchase

@@ -1,12 +1,7 @@
 #include "sales/sales_edit.h"
 
 #include "documents/doc_edit_window.h"
-#include "registers/sp_bbyhl.h"
-#include "registers/sp_jzfs.h"
-#include "registers/sp_zffs.h"
-#include "registers/sp_zhxx.h"
 #include "sales/sales_kinds.h"
-#include "shell/pickers.h"
 #include "shell/sp_public_unit.h"
 
 namespace qv::sales {
@@ -16,52 +11,13 @@ using qv::docs::FieldKind;
 using qv::docs::HeaderField;
 using qv::docs::headerField;
 using qv::docs::MoneyRule;
-using qv::docs::registerField;
-
-namespace {
-
-/// A register drop-down whose picker answers through `record.efficient`.
-template <class Pick>
-HeaderField pickedRegister(const QString &name, const QString &caption, const QString &column, int row,
-                           const QString &button, const QString &table, Pick pick)
-{
-    return registerField(name, caption, column, row, button, table, [pick](QString &value, QString &) {
-        return pick(value);
-    });
-}
-
-} // namespace
 
 QList<HeaderField> customerHeaderFields(const QString &dateCaption)
 {
     return qv::docs::partnerHeaderFields(dateCaption, QStringLiteral("客户"), qv::docs::customerStaffFields(3));
 }
 
-QList<HeaderField> receiptGroup(MoneyRule rule)
-{
-    HeaderField method = pickedRegister(QStringLiteral("ComboBox67"), QStringLiteral("支付方式"),
-                                        QStringLiteral("zffs"), 0, QStringLiteral("SpeedButton67"),
-                                        QStringLiteral("sp_zffsb"), [](QString &name) {
-                                            qv::runPicker(sp_zffsselect_frm);
-                                            if (pick_zffs.efficient != 2)
-                                                return false;
-                                            name = pick_zffs.zffs;
-                                            return true;
-                                        });
-    HeaderField account = pickedRegister(QStringLiteral("ComboBox68"), QStringLiteral("帐户名称"),
-                                         QStringLiteral("zhmc"), 0, QStringLiteral("SpeedButton68"),
-                                         QStringLiteral("sp_zhxxb"), [](QString &name) {
-                                             qv::runPicker(sp_zhxxselect_frm);
-                                             if (pick_zhxx.efficient != 2)
-                                                 return false;
-                                             name = pick_zhxx.zhmc;
-                                             return true;
-                                         });
-    HeaderField received = headerField(QStringLiteral("Edit70"), QStringLiteral("收款金额"), QStringLiteral("cxyje"),
-                                       FieldKind::Money, 0);
-    received.money = rule;
-    return {method, account, received};
-}
+QList<HeaderField> receiptGroup(MoneyRule rule) { return qv::docs::moneyGroup(QStringLiteral("收款金额"), rule); }
 
 DocEditConfig orderEditConfig()
 {

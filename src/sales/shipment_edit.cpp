@@ -1,15 +1,9 @@
 #include "sales/shipment_edit.h"
 
 #include "documents/doc_edit_window.h"
-#include "registers/sp_bbyhl.h"
 #include "registers/sp_ck.h"
-#include "registers/sp_jzfs.h"
-#include "registers/sp_zffs.h"
-#include "registers/sp_zhxx.h"
 #include "sales/sales_edit.h"
 #include "sales/shipment_kinds.h"
-#include "sales/sp_xschgladd.h"
-#include "shell/pickers.h"
 #include "shell/sp_public_unit.h"
 
 namespace qv::sales {
@@ -32,21 +26,6 @@ HeaderField copyOf(FieldKind kind, const QString &name, const QString &caption, 
     return f;
 }
 
-/// A register drop-down whose picker answers `pick`.
-template <class Picker, class Result>
-HeaderField pickedRegister(const QString &name, const QString &caption, const QString &column, int row,
-                           const QString &button, const QString &table, Picker *&instance, Result &result,
-                           QString Result::*value)
-{
-    return registerField(name, caption, column, row, button, table, [&instance, &result, value](QString &n, QString &) {
-        qv::runPicker(instance);
-        if (result.efficient != 2)
-            return false;
-        n = result.*value;
-        return true;
-    });
-}
-
 /// Inserts `extra` into `fields` right after the field named `after`.
 void insertAfter(QList<HeaderField> &fields, const QString &after, const QList<HeaderField> &extra)
 {
@@ -61,9 +40,10 @@ void insertAfter(QList<HeaderField> &fields, const QString &after, const QList<H
 QList<HeaderField> shipmentHeader()
 {
     QList<HeaderField> out = customerHeaderFields(QStringLiteral("出货日期"));
-    HeaderField warehouse = pickedRegister(QStringLiteral("ComboBox120"), QStringLiteral("出库仓库"),
-                                           QStringLiteral("ckmc"), 1, QStringLiteral("SpeedButton120"),
-                                           QStringLiteral("sp_ckb"), sp_ckselect_frm, pick_ck, &Tsp_ck::ckmc);
+    HeaderField warehouse =
+        registerField(QStringLiteral("ComboBox120"), QStringLiteral("出库仓库"), QStringLiteral("ckmc"), 1,
+                      QStringLiteral("SpeedButton120"), QStringLiteral("sp_ckb"),
+                      qv::docs::registerPick(sp_ckselect_frm, pick_ck, &Tsp_ck::ckmc));
     warehouse.item = QStringLiteral("ckmc");
     warehouse.alwaysRequired = true;
     warehouse.codeColumn = QStringLiteral("ckbh");
@@ -126,15 +106,6 @@ DocEditConfig shipmentEditConfig()
     c.member.on = true;
     c.member.pointsBarred = [] { return cur_sz.jf_kyyzf_xschb == QLatin1String("Y"); };
     return c;
-}
-
-void openShipmentEditWindow(const QString &mode, qv::Dataset *header, qv::Dataset *lines,
-                            qv::docs::DocListWindow *list)
-{
-    edit_mode = mode;
-    sp_xschgladd_frm = new Tsp_xschgladd_frm(qv::modalParent());
-    qv::docs::runDocEditWindow(sp_xschgladd_frm, mode, header, lines, list);
-    sp_xschgladd_frm = nullptr;
 }
 
 void openSalesEditWindow(const qv::DocKind &kind, const QString &mode, qv::Dataset *header, qv::Dataset *lines,

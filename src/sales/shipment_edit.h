@@ -17,8 +17,6 @@ namespace qv::sales {
 /// current row of `header`; in look mode `lines` may hold that document's lines.
 void openSalesEditWindow(const qv::DocKind &kind, const QString &mode, qv::Dataset *header,
                          qv::Dataset *lines = nullptr, qv::docs::DocListWindow *list = nullptr);
-void openShipmentEditWindow(const QString &mode, qv::Dataset *header, qv::Dataset *lines,
-                            qv::docs::DocListWindow *list);
 
 /// 销售出货: the customer with its stored value and points, the issuing
 /// warehouse, the money group with the points payment, and lines that may

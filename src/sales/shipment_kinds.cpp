@@ -5,6 +5,7 @@
 #include "sales/shipment_edit.h"
 #include "sales/shipment_families.h"
 #include "sales/sp_djdr_xsch.h"
+#include "sales/sp_xschgladd.h"
 #include "sales/sp_xschglselect_xsch.h"
 #include "sales/sp_xsddglselect.h"
 
@@ -48,9 +49,7 @@ const DocKind &shipmentKind()
     static const DocKind k = [] {
         DocKind k = shipmentTableKind(QStringLiteral("xsch"), QStringLiteral("销售出货"), QStringLiteral("XC"),
                                       QStringLiteral("05a3f1"));
-        k.openEditWindow = [](const QString &mode, Dataset *header, Dataset *lines, docs::DocListWindow *list) {
-            openShipmentEditWindow(mode, header, lines, list);
-        };
+        k.openEditWindow = docs::editWindowOf(sp_xschgladd_frm);
         k.stockSign = -1;
         k.voucher = std::make_shared<docs::VoucherPolicy>(shipmentReceiptPolicy());
         k.sourceLines = openOrderLines;

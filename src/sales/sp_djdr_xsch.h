@@ -1,7 +1,7 @@
 #pragma once
 // The line imports ("导入") of the shipment tables: the document line import
 // with the templates 销售出货 and 销售退货, price sources "1"–"8" (the eighth
-// the stock cost of the document's warehouse, goods_pick_ck), negative
+// the stock cost of the document's warehouse, its pick target's), negative
 // quantities refused. Tsp_djdr_xsch_frm serves the shipment window,
 // Tsp_djdr_xsth_frm the return window.
 #include "documents/doc_import.h"

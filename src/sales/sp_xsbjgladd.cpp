@@ -6,7 +6,8 @@
 
 Tsp_xsbjgladd_frm *sp_xsbjgladd_frm = nullptr;
 
-Tsp_xsbjgladd_frm::Tsp_xsbjgladd_frm(QWidget *parent) : DocEditWindow(qv::sales::quotationEditConfig(), parent)
+Tsp_xsbjgladd_frm::Tsp_xsbjgladd_frm(const QString &mode, QWidget *parent)
+    : DocEditWindow(qv::sales::quotationEditConfig(), mode, parent)
 {
     qv::docs::DocLines *l = lines();
     l->addLinkPickerSource();

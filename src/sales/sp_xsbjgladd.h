@@ -7,7 +7,8 @@
 class Tsp_xsbjgladd_frm : public qv::docs::DocEditWindow {
     Q_OBJECT
 public:
-    explicit Tsp_xsbjgladd_frm(QWidget *parent = nullptr);
+    /// The window in `mode` ("add", "update" or "look").
+    explicit Tsp_xsbjgladd_frm(const QString &mode, QWidget *parent = nullptr);
 };
 
 extern Tsp_xsbjgladd_frm *sp_xsbjgladd_frm;

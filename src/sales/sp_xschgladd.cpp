@@ -22,7 +22,8 @@ void addWaitingSource(qv::docs::DocLines *lines, const QString &caption, const Q
 
 } // namespace
 
-Tsp_xschgladd_frm::Tsp_xschgladd_frm(QWidget *parent) : DocEditWindow(qv::sales::shipmentEditConfig(), parent)
+Tsp_xschgladd_frm::Tsp_xschgladd_frm(const QString &mode, QWidget *parent)
+    : DocEditWindow(qv::sales::shipmentEditConfig(), mode, parent)
 {
     qv::docs::DocLines *l = lines();
     const qv::DocKind &k = kind();
@@ -40,9 +41,4 @@ Tsp_xschgladd_frm::Tsp_xschgladd_frm(QWidget *parent) : DocEditWindow(qv::sales:
     addWaitingSource(l, QStringLiteral("积分兑换"), QStringLiteral("N5"));
     if (k.importLines)
         l->setImporter([this] { kind().importLines(this); });
-}
-
-void Tsp_xschgladd_frm::freeFamilyPickers()
-{
-    qv::sales::freeShipmentPickers();
 }

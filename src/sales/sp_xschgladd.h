@@ -7,10 +7,8 @@
 class Tsp_xschgladd_frm : public qv::docs::DocEditWindow {
     Q_OBJECT
 public:
-    explicit Tsp_xschgladd_frm(QWidget *parent = nullptr);
-
-protected:
-    void freeFamilyPickers() override;
+    /// The window in `mode` ("add", "update" or "look").
+    explicit Tsp_xschgladd_frm(const QString &mode, QWidget *parent = nullptr);
 };
 
 extern Tsp_xschgladd_frm *sp_xschgladd_frm;

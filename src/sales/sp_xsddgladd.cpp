@@ -11,7 +11,8 @@
 
 Tsp_xsddgladd_frm *sp_xsddgladd_frm = nullptr;
 
-Tsp_xsddgladd_frm::Tsp_xsddgladd_frm(QWidget *parent) : DocEditWindow(qv::sales::orderEditConfig(), parent)
+Tsp_xsddgladd_frm::Tsp_xsddgladd_frm(const QString &mode, QWidget *parent)
+    : DocEditWindow(qv::sales::orderEditConfig(), mode, parent)
 {
     qv::docs::DocLines *l = lines();
     const qv::DocKind &k = qv::sales::orderKind();
@@ -25,10 +26,4 @@ Tsp_xsddgladd_frm::Tsp_xsddgladd_frm(QWidget *parent) : DocEditWindow(qv::sales:
         if (k.importLines)
             k.importLines(this);
     });
-}
-
-void Tsp_xsddgladd_frm::freeFamilyPickers()
-{
-    qv::sales::freeOrderPickers();
-    qv::sales::freeQuotationPicker();
 }

@@ -6,10 +6,8 @@
 class Tsp_xsddgladd_frm : public qv::docs::DocEditWindow {
     Q_OBJECT
 public:
-    explicit Tsp_xsddgladd_frm(QWidget *parent = nullptr);
-
-protected:
-    void freeFamilyPickers() override;
+    /// The window in `mode` ("add", "update" or "look").
+    explicit Tsp_xsddgladd_frm(const QString &mode, QWidget *parent = nullptr);
 };
 
 extern Tsp_xsddgladd_frm *sp_xsddgladd_frm;

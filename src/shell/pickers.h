@@ -1,14 +1,76 @@
 #pragma once
 // The caller side of every register picker and chooser: one instance per
 // class in its global, created by the first caller that needs it, shown
-// modally as often as needed, freed when a calling window closes.
+// modally as often as needed, freed when a calling window closes (by hand, or
+// through the window's PickerRegistry).
 //
 //    if (qv::runPicker(sp_ckselect_frm) && pick_ck.efficient == 2) edit->setText(pick_ck.ckmc);
 //    ...
 //    qv::freePicker(sp_ckselect_frm);    // in the caller's close
 #include "shell/actionregistry.h"
 
+#include <QPointer>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace qv {
+
+/// The pickers one window opened, freed together when that window closes
+/// (its done()) or goes: whoever opens a picker for the window registers the
+/// picker's instance here, once, instead of the window listing every picker
+/// it might have opened. Freeing deletes the picker and empties its global,
+/// so the next opener makes a fresh one.
+class PickerRegistry {
+public:
+    PickerRegistry() = default;
+    PickerRegistry(const PickerRegistry &) = delete;
+    PickerRegistry &operator=(const PickerRegistry &) = delete;
+    ~PickerRegistry() { freeAll(); }
+
+    /// The picker kept in `instance` (a global or shared pointer) is freed by freeAll().
+    template <class T> void own(T *&instance)
+    {
+        add(&instance, [&instance] {
+            delete instance;
+            instance = nullptr;
+        });
+    }
+    template <class T> void own(QPointer<T> &instance)
+    {
+        add(&instance, [&instance] {
+            delete instance.data();
+            instance = nullptr;
+        });
+    }
+    /// Runs `free` at freeAll(); a second registration of `key` is ignored.
+    void add(const void *key, std::function<void()> free)
+    {
+        for (const auto &entry : m_free)
+            if (entry.first == key)
+                return;
+        m_free.emplace_back(key, std::move(free));
+    }
+    bool owns(const void *key) const
+    {
+        for (const auto &entry : m_free)
+            if (entry.first == key)
+                return true;
+        return false;
+    }
+    /// Frees every registered picker, the last registered first, and forgets them.
+    void freeAll()
+    {
+        std::vector<std::pair<const void *, std::function<void()>>> pending;
+        pending.swap(m_free);
+        for (auto it = pending.rbegin(); it != pending.rend(); ++it)
+            it->second();
+    }
+
+private:
+    std::vector<std::pair<const void *, std::function<void()>>> m_free;
+};
 
 /// Creates the picker when its global is empty and shows it (its run()
 /// resets the counter first). Returns the dialog's result.
@@ -40,6 +102,13 @@ int runPicker(T *&instance, QWidget *owner)
         });
     }
     return instance->run();
+}
+
+/// The same, the picker registered with `owner`, which frees it when its window closes.
+template <class T> int runPicker(T *&instance, PickerRegistry &owner)
+{
+    owner.own(instance);
+    return runPicker(instance);
 }
 
 template <class T>

@@ -4,7 +4,6 @@
 // also after an exception:
 //
 //    qv::ScopedContext ctx;
-//    ctx.set(goods_pick.sp_kd_select_bs, 1);
 //    ctx.set(partner_filter.wldwlh, QStringLiteral("N"));
 //    picker->open(window);   // the fields are back afterwards
 #include <functional>

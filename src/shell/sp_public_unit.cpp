@@ -1,6 +1,5 @@
 #include "shell/sp_public_unit.h"
 
-#include <QLineEdit>
 #include <QThread>
 
 Tsp_user cur_user;
@@ -11,14 +10,6 @@ Taccess_pos access_pos;
 Tlszfc lszfc;
 
 Tsp_spbs goods_pick;
-QString goods_pick_ck;
-QString goods_pick_ck2;
-qv::Dataset *goods_pick_ds = nullptr;
-qv::Dataset *goods_pick_ds1 = nullptr;
-qv::Dataset *goods_pick_ds2 = nullptr;
-QPointer<QLineEdit> goods_pick_edit;
-QString pick_sptxm;
-QString stocktake_ck;
 Tgl_bs partner_filter;
 
 Tsp_dq pick_dq;
@@ -45,7 +36,6 @@ Tsp_kctzyy pick_kctzyy;
 Twldw pick_wldw;
 Tsp pick_sp;
 
-QString edit_mode;
 QString neg_stock_answer;
 QString design_report_id;
 QString design_report_caption;

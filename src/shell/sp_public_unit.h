@@ -6,16 +6,17 @@
 // nothing locks them. A restart of the program starts again from these initial
 // values.
 //
-// Picker protocol: the caller sets the context it needs, shows the picker
-// modally, and reads the picker's record only when its `efficient` is 2 (the
-// picker sets it to 0 when shown, adds 1 for a choice and 1 on close).
+// Picker protocol: the caller shows the picker modally and reads the
+// picker's record only when its `efficient` is 2 (the picker sets it to 0
+// when shown, adds 1 for a choice and 1 on close). Pickers that write lines
+// into a document get the document as one value (qv::docs::PickTarget,
+// shell/doc_pick_target.h), not through these records.
 #include <QDateTime>
 #include <QPointer>
 #include <QString>
 
 #include <array>
 
-class QLineEdit;
 class QThread;
 namespace qv {
 class Dataset;
@@ -128,28 +129,24 @@ struct Tlszfc {
 // ---------------------------------------------------------------------------
 // Goods, stock and partner picker context
 
-/// Tsp_spbs — how a caller opens the goods / stock / stock-alarm pickers.
+/// Tsp_spbs — what windows outside the documents keep for their pickers (a
+/// document hands its pickers a PickTarget instead).
 struct Tsp_spbs {
-    int sp_select_bs = 0;    ///< goods picker mode (0 query dialog, 1 priced document, 2 stock document, …)
-    int sp_kd_select_bs = 0; ///< stock picker mode
+    int sp_select_bs = 0;    ///< the goods-copy picker (Tsp_spselect02_frm) answers only in mode 0
+    int sp_kd_select_bs = 0; ///< not used
     int sp_spmx = 0;         ///< not used
-    QString sp_dj;           ///< price source for new lines, "1" to "8"
-    QString sp_sl;           ///< default quantity of a new line
-    QString sp_zk;           ///< discount rule code
-    QString sp_zkcs;         ///< discount rule parameter
+    QString sp_dj;           ///< the barcode register's label price source, "1" to "7"
+    QString sp_sl;           ///< not used
+    QString sp_zk;           ///< not used
+    QString sp_zkcs;         ///< not used
 };
 
-/// Tgl_bs — state of the partner-goods pickers (refilled only when the partner changed).
+/// Tgl_bs — what the document lines learn from the partner-goods pickers
+/// (the partner and mode those pickers work for come in their PickTarget).
 struct Tgl_bs {
-    QString wldwbh_kh;
-    int wldw_bs_kh = 0;
-    QString wldwbh_two_kh;
-    int wldw_bs_two_kh = 0;
-    QString wldwbh_gys;
-    int wldw_bs_gys = 0;
-    QString wldwbh_two_gys;
-    int wldw_bs_two_gys = 0;
-    QString wldwlh = QStringLiteral("Y"); ///< "N" while a partner-goods picker is open from a document window
+    /// "N" while a picker that writes the partner's article numbers itself is
+    /// open from a document window: the lines look none up for the lines it adds.
+    QString wldwlh = QStringLiteral("Y");
 };
 
 // ---------------------------------------------------------------------------
@@ -217,15 +214,6 @@ extern Taccess_pos access_pos;
 extern Tlszfc lszfc;
 
 extern Tsp_spbs goods_pick;
-extern QString goods_pick_ck;   ///< warehouse name of the calling document
-extern QString goods_pick_ck2;  ///< second warehouse of an assembly document
-extern qv::Dataset *goods_pick_ds;  ///< the caller's line dataset the pickers fill
-extern qv::Dataset *goods_pick_ds1; ///< assembly document: first line dataset
-extern qv::Dataset *goods_pick_ds2; ///< assembly document: second line dataset
-/// Documents: the header discount box; query dialogs: the box that receives the goods number.
-extern QPointer<QLineEdit> goods_pick_edit;
-extern QString pick_sptxm;      ///< barcode typed that matched no goods
-extern QString stocktake_ck;    ///< warehouse number of the stocktake opening the goods picker
 extern Tgl_bs partner_filter;
 
 extern Tsp_dq pick_dq;
@@ -253,7 +241,6 @@ extern Twldw pick_wldw;
 extern Tsp pick_sp;
 
 // Window handshakes
-extern QString edit_mode;             ///< "add", "update" or "look", set before a document edit window opens
 extern QString neg_stock_answer;      ///< negative-stock warning answer: "Y" go on, "N" stop
 extern QString design_report_id;      ///< Name of the window whose report template is being designed
 extern QString design_report_caption; ///< that window's caption

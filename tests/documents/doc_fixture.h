@@ -27,13 +27,7 @@ protected:
         cur_sz.dj = QStringLiteral("0.00");
         cur_sz.je = QStringLiteral("0.00");
         cur_sz.common = QStringLiteral("0.#####");
-        goods_pick = Tsp_spbs{};
-        goods_pick.sp_dj = QStringLiteral("2");
-        goods_pick.sp_sl = QStringLiteral("1");
-        goods_pick.sp_zk = QStringLiteral("1");
-        goods_pick.sp_zkcs = QStringLiteral("1");
-        goods_pick_ck.clear();
-        pick_sptxm.clear();
+        pricing = {QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")};
         partner_filter = Tgl_bs{};
         line_check_on = QStringLiteral("Y");
         qv::execScript(db(), QStringLiteral(
@@ -61,12 +55,11 @@ protected:
         dl = nullptr;
         host.reset();
         freeSpselect();
-        goods_pick_ds = nullptr;
         AttributeFixture::TearDown();
     }
 
     /// A line editor of the family `kind` ("cgjh", "cgdd", "cgsq"), shown
-    /// for a new document and editable.
+    /// for a new document and editable, pricing new lines by `pricing`.
     qv::docs::DocLines *make(const QString &kind = QStringLiteral("cgjh"), bool discountColumn = true)
     {
         delete dl;
@@ -92,6 +85,7 @@ protected:
         context.documentNumber = [this] { return number; };
         context.headerDiscount = discount;
         dl->setContext(context);
+        dl->setPricing(pricing);
         EXPECT_TRUE(dl->addAttributeColumns());
         EXPECT_TRUE(dl->markRequired());
         EXPECT_TRUE(dl->setFormats());
@@ -142,5 +136,6 @@ protected:
     QString warehouse = QStringLiteral("主仓库");
     QString supplier;
     QString number = QStringLiteral("CJ-T");
+    qv::docs::LinePricing pricing;
     qv::docs::DocLines *dl = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "documents/doc_fixture.h"
 
 #include "documents/doc_edit_fields.h"
+#include "documents/doc_import.h"
 
 #include "goods/link_register.h"
 #include "goods/sp_sp01.h"
@@ -11,12 +12,15 @@
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/refusal.h"
+#include "platform/excel/xlsx_writer.h"
 #include "platform/grid/datagrid.h"
 #include "shell/sp_doc_settings.h"
 #include "shell/sp_tssx_public.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QMenu>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -63,11 +67,11 @@ TEST_F(DocLinesTest, PriceSourcesFillThePriceAndTheAmount)
         {"7", "G1", "主仓库", 0},   {"8", "G1", "主仓库", 2.25}, // the stock row's cost price
         {"8", "G2", "主仓库", 0},   // no stock row in the warehouse
     };
-    goods_pick.sp_sl = QStringLiteral("2");
+    pricing.quantity = QStringLiteral("2");
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.source) + " " + c.spbh);
+        pricing.priceSource = QString::fromLatin1(c.source);
         make();
-        goods_pick.sp_dj = QString::fromLatin1(c.source);
         warehouse = QString::fromUtf8(c.warehouse);
         add(QString::fromLatin1(c.spbh));
         ASSERT_EQ(codes(), QStringList{QString::fromLatin1(c.spbh)}) << rec().last().toStdString();
@@ -79,13 +83,68 @@ TEST_F(DocLinesTest, PriceSourcesFillThePriceAndTheAmount)
     }
 
     // a warehouse the stock price cannot be had for: its message, no line
+    pricing.priceSource = QStringLiteral("8");
     make();
-    goods_pick.sp_dj = QStringLiteral("8");
     warehouse = QStringLiteral("无此仓");
     rec().clear();
     add(QStringLiteral("G1"));
     EXPECT_TRUE(ds().isEmpty());
     EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("没有这个仓库:无此仓,取不到库存成本价!")});
+}
+
+// A line added from the line bar and a line imported from a workbook (price
+// and discount from the system, not the sheet) are priced by the one line
+// pricer: for every price source the same goods gets the same price, discount
+// and amount both ways.
+TEST_F(DocLinesTest, PickedAndImportedLinesArePricedAlike)
+{
+    struct Case {
+        const char *source, *rule, *uniform;
+        double dj, zk;
+    };
+    const Case cases[] = {
+        {"1", "1", "1", 2.1, 1},   {"2", "2", "0.85", 2.6, 0.85}, {"3", "3", "1", 3, 0.9}, {"4", "4", "1", 2.8, 0.8},
+        {"5", "3", "1", 3.2, 0.9}, {"6", "4", "1", 3.5, 0.8},     {"7", "1", "1", 0, 1},   {"8", "3", "1", 2.25, 0.9},
+    };
+    const QString path = m_home + QStringLiteral("/lines.xlsx");
+    {
+        qv::XlsxWriter w(path);
+        const QStringList titles = qv::docs::DocImportDialog::columnTitles();
+        for (int c = 0; c < titles.size(); ++c)
+            w.writeString(0, c, titles[c]);
+        w.writeString(1, 0, QStringLiteral("G1")); // no quantity: the default one
+        ASSERT_TRUE(w.save()) << w.error().toStdString();
+    }
+    pricing.quantity = QStringLiteral("2");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.source) + " " + c.rule);
+        pricing.priceSource = QString::fromLatin1(c.source);
+        pricing.discountRule = QString::fromLatin1(c.rule);
+        pricing.discountParam = QString::fromLatin1(c.uniform);
+        make();
+        discount->setText(QStringLiteral("0.8"));
+        add(QStringLiteral("G1"));
+
+        qv::docs::DocImportDialog dlg({QStringLiteral("sp_djdr_test_frm"), QStringLiteral("采购进货.xls")});
+        dlg.setTarget(dl->pickTarget(1));
+        dlg.FormShow();
+        dlg.RadioButton1->setChecked(true);
+        dlg.CheckBox2->setChecked(false);
+        dlg.CheckBox3->setChecked(false);
+        dlg.Edit20->setText(path);
+        rec().clear();
+        dlg.SpeedButton1Click();
+        EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("数据导入成功!")});
+        ASSERT_EQ(codes(), (QStringList{QStringLiteral("G1"), QStringLiteral("G1")}));
+        for (int row = 0; row < 2; ++row) {
+            SCOPED_TRACE(row == 0 ? "picked" : "imported");
+            ds().moveTo(row);
+            EXPECT_DOUBLE_EQ(n("dj"), c.dj);
+            EXPECT_DOUBLE_EQ(n("zk"), c.zk);
+            EXPECT_DOUBLE_EQ(n("sl"), 2);
+            EXPECT_DOUBLE_EQ(n("je"), DocLines::lineAmount(2, c.dj, c.zk));
+        }
+    }
 }
 
 TEST_F(DocLinesTest, DiscountRulesTakeTheGoodsOrTheHeaderDiscount)
@@ -100,12 +159,12 @@ TEST_F(DocLinesTest, DiscountRulesTakeTheGoodsOrTheHeaderDiscount)
         {"4", "1", "", "G1", 0.9},      {"4", "1", "", "G2", 1},          {"9", "1", "0.8", "G1", 1},
         {"2", "0.85", "0.8", "N1", 1},  {"3", "1", "0.8", "N1", 1},       {"4", "1", "0.8", "N1", 1},
     };
-    goods_pick.sp_sl = QStringLiteral("3");
+    pricing.quantity = QStringLiteral("3");
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.rule) + " " + c.header + " " + c.spbh);
+        pricing.discountRule = QString::fromLatin1(c.rule);
+        pricing.discountParam = QString::fromLatin1(c.uniform);
         make();
-        goods_pick.sp_zk = QString::fromLatin1(c.rule);
-        goods_pick.sp_zkcs = QString::fromLatin1(c.uniform);
         discount->setText(QString::fromLatin1(c.header));
         add(QString::fromLatin1(c.spbh));
         ASSERT_EQ(ds().recordCount(), 1) << rec().last().toStdString();
@@ -118,8 +177,8 @@ TEST_F(DocLinesTest, DiscountRulesTakeTheGoodsOrTheHeaderDiscount)
 // or column, no discount rule applies, and the lines are written without it.
 TEST_F(DocLinesTest, LinesWithoutADiscountColumn)
 {
-    goods_pick.sp_sl = QStringLiteral("3");
-    goods_pick.sp_zk = QStringLiteral("3"); // the goods' own discount first, were there one
+    pricing.quantity = QStringLiteral("3");
+    pricing.discountRule = QStringLiteral("3"); // the goods' own discount first, were there one
     make(QStringLiteral("cgjh"), false);
     discount->setText(QStringLiteral("0.8"));
     add(QStringLiteral("G1"));
@@ -237,7 +296,11 @@ TEST_F(DocLinesTest, AddingByBarcode)
     EXPECT_EQ(offered, (QStringList{QStringLiteral("G4"), QStringLiteral("G5")}));
     EXPECT_EQ(codes().last(), QStringLiteral("G5"));
     EXPECT_EQ(s("sptxm"), QStringLiteral("690055"));
-    EXPECT_TRUE(pick_sptxm.isEmpty());
+    // the typed barcode went with that pick: the next goods chosen keeps its own
+    rec().onModal = chooseGoods(QStringLiteral("G3"));
+    add(QStringLiteral("G"));
+    EXPECT_EQ(codes().last(), QStringLiteral("G3"));
+    EXPECT_EQ(s("sptxm"), QStringLiteral("690003"));
 }
 
 TEST_F(DocLinesTest, PostRefusesValuesOutOfRange)
@@ -405,9 +468,9 @@ TEST_F(DocLinesTest, LinesAreWrittenAndChangedInTheLineTable)
 {
     number = QStringLiteral("CJ261201");
     supplier = QStringLiteral("S01");
+    pricing.quantity = QStringLiteral("3");
+    pricing.discountRule = QStringLiteral("3");
     make();
-    goods_pick.sp_sl = QStringLiteral("3");
-    goods_pick.sp_zk = QStringLiteral("3");
     add(QStringLiteral("G1"));
     add(QStringLiteral("G2"));
     add(QStringLiteral("G3"));
@@ -521,10 +584,10 @@ TEST_F(DocLinesTest, SettingsGiveThePricingContext)
                                         " ('cgjhgl_sl', null, '3', null), ('cgjhgl_zk', 'Y', '2', '0.7')"));
     make();
     dl->applySettings(qv::DocSettings::load(db(), QStringLiteral("cgjhgl_")));
-    EXPECT_EQ(goods_pick.sp_dj, QStringLiteral("5"));
-    EXPECT_EQ(goods_pick.sp_sl, QStringLiteral("3"));
-    EXPECT_EQ(goods_pick.sp_zk, QStringLiteral("2"));
-    EXPECT_EQ(goods_pick.sp_zkcs, QStringLiteral("0.7"));
+    EXPECT_EQ(dl->pricing().priceSource, QStringLiteral("5"));
+    EXPECT_EQ(dl->pricing().quantity, QStringLiteral("3"));
+    EXPECT_EQ(dl->pricing().discountRule, QStringLiteral("2"));
+    EXPECT_EQ(dl->pricing().discountParam, QStringLiteral("0.7"));
     EXPECT_TRUE(dl->discountShown());
     add(QStringLiteral("G1"));
     EXPECT_DOUBLE_EQ(n("dj"), 3.2);
@@ -536,17 +599,17 @@ TEST_F(DocLinesTest, SettingsGiveThePricingContext)
     make();
     dl->applySettings(qv::DocSettings::load(db(), QStringLiteral("cgjhgl_")));
     EXPECT_FALSE(dl->discountShown());
-    EXPECT_EQ(goods_pick.sp_zk, QStringLiteral("1"));
-    EXPECT_EQ(goods_pick.sp_zkcs, QStringLiteral("1"));
+    EXPECT_EQ(dl->pricing().discountRule, QStringLiteral("1"));
+    EXPECT_EQ(dl->pricing().discountParam, QStringLiteral("1"));
     EXPECT_FALSE(dl->grid()->columnByField(QStringLiteral("zk"))->isVisible());
     EXPECT_EQ(dl->grid()->frozenColumns(), 2);
 
     // no rows: the defaults
     qv::execScript(db(), QStringLiteral("delete from sp_kdszb"));
     dl->applySettings(qv::DocSettings::load(db(), QStringLiteral("cgjhgl_")));
-    EXPECT_EQ(goods_pick.sp_dj, QStringLiteral("2"));
-    EXPECT_EQ(goods_pick.sp_sl, QStringLiteral("0"));
-    EXPECT_EQ(goods_pick.sp_zk, QStringLiteral("1"));
+    EXPECT_EQ(dl->pricing().priceSource, QStringLiteral("2"));
+    EXPECT_EQ(dl->pricing().quantity, QStringLiteral("0"));
+    EXPECT_EQ(dl->pricing().discountRule, QStringLiteral("1"));
 }
 
 TEST_F(DocLinesTest, TheEllipsisReplacesTheCurrentLine)
@@ -587,8 +650,10 @@ TEST_F(DocLinesTest, SourcesPostThePendingLineFirst)
 {
     make();
     int ran = 0;
-    dl->addSource(QStringLiteral("测试来源"), QStringLiteral("N9"), [&ran] {
+    QString targetWarehouse; // the warehouse of the target the source would open its picker with
+    dl->addSource(QStringLiteral("测试来源"), QStringLiteral("N9"), [this, &ran, &targetWarehouse] {
         ++ran;
+        targetWarehouse = dl->pickTarget(1).warehouse;
         throw std::runtime_error("dropped");
     });
     dl->addLinkPickerSource();
@@ -608,19 +673,18 @@ TEST_F(DocLinesTest, SourcesPostThePendingLineFirst)
     ds().cancel();
 
     warehouse = QStringLiteral("主仓库");
-    goods_pick_ck.clear();
     rec().clear();
     source->trigger();
     EXPECT_EQ(ran, 1);
-    EXPECT_EQ(goods_pick_ck, QStringLiteral("主仓库"));
+    EXPECT_EQ(targetWarehouse, QStringLiteral("主仓库"));
     EXPECT_TRUE(rec().texts().isEmpty()); // the handler's error is dropped
 
     link->trigger();
     EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("供应商编号不能为空!")});
 
-    // the importer runs with the pick context pointed at these lines
+    // the importer runs with the pick target pointed at these lines
     qv::Dataset *seen = nullptr;
-    dl->setImporter([&seen] { seen = goods_pick_ds; });
+    dl->setImporter([this, &seen] { seen = dl->pickTarget(1).lines; });
     dl->SpeedButton34Click();
     EXPECT_EQ(seen, dl->lines());
 }
@@ -655,15 +719,19 @@ TEST_F(DocLinesTest, CustomerLinesPickThroughTheCustomerLinkRegister)
                                         " ('K01', 'G2', 0, '箱', 'K-G2');"));
     customer = QStringLiteral("K01");
     QString shownFor;
-    rec().onModal = [&shownFor](QDialog *d) {
+    qv::docs::PickTarget target;
+    rec().onModal = [&shownFor, &target](QDialog *d) {
         auto *w = qobject_cast<qv::goods::LinkRegisterWindow *>(d);
         shownFor = w ? w->objectName() + QLatin1Char('/') + w->wldwbh : QString();
+        if (w)
+            target = w->target();
         return int(QDialog::Rejected);
     };
     link->trigger();
     EXPECT_EQ(shownFor, QStringLiteral("sp_kh_spglselect_frm/K01"));
-    EXPECT_EQ(partner_filter.wldwbh_kh, QStringLiteral("K01"));
-    EXPECT_EQ(partner_filter.wldw_bs_kh, 1);
+    EXPECT_EQ(target.partner, QStringLiteral("K01"));
+    EXPECT_EQ(target.mode, 1);
+    EXPECT_EQ(target.lines, dl->lines());
     EXPECT_EQ(partner_filter.wldwlh, QStringLiteral("Y"));
     qv::goods::freeLinkPickers();
 }
@@ -717,7 +785,7 @@ TEST_F(DocLinesTest, PerWarehouseAttributesGoThroughThePicker)
 
 TEST_F(DocLinesTest, AStockPriceThatCannotBeHadCancelsThePostedLine)
 {
-    goods_pick.sp_dj = QStringLiteral("8");
+    pricing.priceSource = QStringLiteral("8");
     make();
     add(QStringLiteral("G1"));
     ds().edit();

@@ -36,7 +36,6 @@ protected:
         delete reg;
         reg = nullptr;
         freeSpselect();
-        goods_pick_ds = nullptr;
         goods_pick = m_pick;
         tssx_sql = m_sql;
         GoodsFixture::TearDown();

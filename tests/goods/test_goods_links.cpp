@@ -45,14 +45,11 @@ protected:
         GoodsFixture::SetUp();
         cur_user.czybh = QStringLiteral("00000");
         cur_sz.je = QStringLiteral("0.00");
-        m_pick = goods_pick;
         m_filter = partner_filter;
-        goods_pick = {};
-        goods_pick.sp_dj = QStringLiteral("6");
-        goods_pick.sp_sl = QStringLiteral("2");
-        goods_pick.sp_zk = QStringLiteral("3");
-        goods_pick_ck.clear();
-        goods_pick_edit = &header;
+        target.pricing.priceSource = QStringLiteral("6");
+        target.pricing.quantity = QStringLiteral("2");
+        target.pricing.discountRule = QStringLiteral("3");
+        target.lines = &lines;
         qv::execScript(db(), forRole(QStringLiteral(
             "insert into sp_wldwb (wldwbh, wldwmc, ty) values ('G02', '供应商丙', 'N');"
             "insert into sp_spb (spbh, spmc, spgg, sptxm, spdwmc, spflbh, spflmc, spcbj, spjj, spbj, spzdbj,"
@@ -78,9 +75,6 @@ protected:
     {
         qv::goods::freeLinkPickers();
         freeLinkPicker(other);
-        goods_pick_ds = nullptr;
-        goods_pick_edit = nullptr;
-        goods_pick = m_pick;
         partner_filter = m_filter;
         GoodsFixture::TearDown();
     }
@@ -127,8 +121,25 @@ protected:
     qv::Dataset lines;
     QLineEdit header;
     QPointer<LinkRegisterWindow> other;
-    Tsp_spbs m_pick;
+    qv::docs::PickTarget target; ///< the calling document's, its header discount from `header`
     Tgl_bs m_filter;
+
+    /// The calling document's target in `mode`.
+    qv::docs::PickTarget callerTarget(int mode)
+    {
+        qv::docs::PickTarget t = target;
+        t.mode = mode;
+        t.headerDiscount = header.text().trimmed();
+        return t;
+    }
+    /// A document's call of the picker: partner `gys`, `mode`, the lines `lines`.
+    LinkPickerCall callFor(const QString &gys, int mode)
+    {
+        LinkPickerCall call;
+        call.target = callerTarget(mode);
+        call.target.partner = gys;
+        return call;
+    }
 };
 
 TEST_P(GoodsLinks, AddRefusesInOrderAndAsksBeforeASecondLinkOfTheSameGoods)
@@ -360,7 +371,6 @@ TEST_P(GoodsLinks, QueryDialogConditions)
 TEST_P(GoodsLinks, ChosenLinksBecomeDocumentLines)
 {
     LinkRegisterWindow *r = reg();
-    goods_pick_ds = &lines;
     header.setText(QStringLiteral("0.8"));
     r->CheckBox1->setChecked(true);
     struct Case {
@@ -379,7 +389,7 @@ TEST_P(GoodsLinks, ChosenLinksBecomeDocumentLines)
         {2, "SP0002", "个", "4", "", "8.00", "B_2"},
     };
     for (const Case &c : cases) {
-        partner_filter.*cfg().filterMode = c.mode;
+        r->setTarget(callerTarget(c.mode));
         ASSERT_TRUE(r->ADOQuery1.locate(QStringLiteral("spbh"), {QString::fromLatin1(c.spbh)}));
         rec().clear();
         r->SpeedButton55Click();
@@ -400,9 +410,10 @@ TEST_P(GoodsLinks, ChosenLinksBecomeDocumentLines)
     rec().clear();
     r->SpeedButton55Click();
     ASSERT_TRUE(r->ADOQuery1.locate(QStringLiteral("spbh"), {QStringLiteral("SP0002")}));
-    goods_pick.sp_dj = QStringLiteral("9");
+    target.pricing.priceSource = QStringLiteral("9");
+    r->setTarget(callerTarget(2));
     r->SpeedButton55Click();
-    partner_filter.*cfg().filterMode = 0;
+    r->setTarget(callerTarget(0));
     r->SpeedButton55Click();
     EXPECT_EQ(rec().texts(), (QStringList{"此商品信息已停用!", "添加商品信息时出现错误!"}));
     EXPECT_EQ(lines.recordCount(), 4);
@@ -428,7 +439,7 @@ TEST_P(GoodsLinks, ContinuousChoiceIsRememberedAndDecidesClosing)
         chosen += p->result() == QDialog::Accepted;
         return p->result();
     };
-    LinkPickerCall call{QStringLiteral("G01"), 2, &lines};
+    LinkPickerCall call = callFor(QStringLiteral("G01"), 2);
     EXPECT_EQ(runLinkPicker(cfg(), call), int(QDialog::Accepted));
     EXPECT_EQ(chosen, 1);
     EXPECT_EQ(lines.recordCount(), 1);
@@ -438,21 +449,24 @@ TEST_P(GoodsLinks, ContinuousChoiceIsRememberedAndDecidesClosing)
 TEST_P(GoodsLinks, EachCallerSeesItsOwnSuppliersLinks)
 {
     QStringList seen;
+    QString shownFor; // the partner of the target the picker was shown for
     rec().onModal = [&](QDialog *d) {
-        if (auto *p = qobject_cast<LinkRegisterWindow *>(d))
+        if (auto *p = qobject_cast<LinkRegisterWindow *>(d)) {
             seen = listed(p);
+            shownFor = p->target().partner;
+        }
         return int(QDialog::Rejected);
     };
     // An empty partner number stops before the picker.
-    LinkPickerCall none{QString(), 2, &lines};
+    LinkPickerCall none = callFor(QString(), 2);
     EXPECT_EQ(runLinkPicker(cfg(), none), 0);
     none.emptyPartnerMessage = QStringLiteral("往来单位编号不能为空!");
     EXPECT_EQ(runLinkPicker(cfg(), none), 0);
     EXPECT_EQ(rec().texts(), (QStringList{cfg().emptyPartner, QStringLiteral("往来单位编号不能为空!")}));
     EXPECT_FALSE(shared());
 
-    LinkPickerCall g01{QStringLiteral("G01"), 1, &lines, &header};
-    LinkPickerCall g02{QStringLiteral("G02"), 2, &lines};
+    LinkPickerCall g01 = callFor(QStringLiteral("G01"), 1);
+    LinkPickerCall g02 = callFor(QStringLiteral("G02"), 2);
     runLinkPicker(cfg(), g01);
     EXPECT_EQ(seen, (QStringList{"SP0001", "SP0002", "SP0003", "SP0004"}));
     // The same supplier again keeps the last search.
@@ -464,7 +478,7 @@ TEST_P(GoodsLinks, EachCallerSeesItsOwnSuppliersLinks)
     // A second document window with its own picker for another supplier.
     runLinkPicker(cfg(), other, g02);
     EXPECT_EQ(seen, QStringList{"SP0002"});
-    EXPECT_EQ(partner_filter.*cfg().filterPartner, QStringLiteral("G02"));
+    EXPECT_EQ(shownFor, QStringLiteral("G02"));
     // The first picker's own queries stay with its supplier.
     shared()->SpeedButton1Click();
     EXPECT_EQ(listed(shared()), (QStringList{"SP0001", "SP0002", "SP0003", "SP0004"}));
@@ -526,8 +540,7 @@ TEST_P(GoodsLinks, GoodsAttributesAreListedQueriedAndCopiedIntoLines)
     lines.close();
     lines.addField(QStringLiteral("zd0001"), qv::FieldType::String);
     lines.createDataset();
-    goods_pick_ds = &lines;
-    partner_filter.*cfg().filterMode = 2;
+    r->setTarget(callerTarget(2));
     r->SpeedButton55Click();
     ASSERT_EQ(lines.recordCount(), 1);
     EXPECT_EQ(at(0, "zd0001"), QStringLiteral("绿"));

@@ -31,16 +31,10 @@ protected:
         GoodsFixture::SetUp();
         cur_user.czybh = QStringLiteral("00000");
         cur_sz.je = QStringLiteral("0.00");
-        m_pick = goods_pick;
-        goods_pick = {};
-        goods_pick.sp_dj = QStringLiteral("6");
-        goods_pick.sp_sl = QStringLiteral("1");
-        goods_pick.sp_zk = QStringLiteral("1");
-        pick_sptxm.clear();
+        target.pricing.priceSource = QStringLiteral("6");
+        target.pricing.quantity = QStringLiteral("1");
+        target.pricing.discountRule = QStringLiteral("1");
         pick_sp = {};
-        goods_pick_ck.clear();
-        stocktake_ck.clear();
-        goods_pick_edit = &header;
         qv::execScript(db(), QStringLiteral(
             "insert into sp_spb (spbh, spmc, spgg, sptxm, spdwmc, spflbh, spflmc, spcbj, spjj, spbj, spzdbj,"
             " sppfj, spsj, spzk, spbdz, spty) values"
@@ -56,22 +50,22 @@ protected:
         for (const char *f : kStocktakeFields)
             lines.addField(QString::fromLatin1(f), qv::FieldType::String);
         lines.createDataset();
-        goods_pick_ds = &lines;
     }
     void TearDown() override
     {
         freeSpselect();
-        goods_pick_ds = nullptr;
-        goods_pick_edit = nullptr;
-        goods_pick = m_pick;
         GoodsFixture::TearDown();
     }
 
-    /// The picker over sp_spb standing on goods `spbh`, opened by a caller in `mode`.
+    /// The picker over sp_spb standing on goods `spbh`, opened by a caller in
+    /// `mode` with `target` (its lines `lines`, its header discount `header`).
     Tsp_spselect_frm *picker(int mode, const QString &spbh, const QString &strClose = QStringLiteral("N"))
     {
         Tsp_spselect_frm *p = spselectInstance();
-        goods_pick.sp_select_bs = mode;
+        target.lines = &lines;
+        target.mode = mode;
+        target.headerDiscount = header.text().trimmed();
+        p->setTarget(target);
         p->str_close = strClose;
         p->ADOQuery1.open(db(), QStringLiteral("select * from sp_spb order by spbh"));
         EXPECT_TRUE(p->ADOQuery1.locate(QStringLiteral("spbh"), {spbh}));
@@ -91,7 +85,7 @@ protected:
 
     qv::Dataset lines;
     QLineEdit header;
-    Tsp_spbs m_pick;
+    qv::docs::PickTarget target;
 };
 
 TEST_F(GoodsPicker, EachModeWritesTheCallersLinesItsOwnWay)
@@ -222,10 +216,10 @@ TEST_F(GoodsPicker, PriceDiscountAndAmountOfADocumentLine)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.spbh) + " " + c.source + " " + c.rule);
         lines.removeAll();
-        goods_pick.sp_dj = QString::fromUtf8(c.source);
-        goods_pick.sp_zk = QString::fromUtf8(c.rule);
-        goods_pick.sp_zkcs = QString::fromUtf8(c.zkcs);
-        goods_pick.sp_sl = QString::fromUtf8(c.sl);
+        target.pricing.priceSource = QString::fromUtf8(c.source);
+        target.pricing.discountRule = QString::fromUtf8(c.rule);
+        target.pricing.discountParam = QString::fromUtf8(c.zkcs);
+        target.pricing.quantity = QString::fromUtf8(c.sl);
         header.setText(QString::fromUtf8(c.header));
         picker(1, QString::fromUtf8(c.spbh))->SpeedButton55Click();
         ASSERT_EQ(lines.recordCount(), 1);
@@ -239,9 +233,9 @@ TEST_F(GoodsPicker, PriceDiscountAndAmountOfADocumentLine)
 TEST_F(GoodsPicker, TypedBarcodeAndStockPriceOfADocumentLine)
 {
     qv::execScript(db(), QStringLiteral("insert into sp_ckb (ckbh, ckmc) values ('01', '总仓')"));
-    pick_sptxm = QStringLiteral("770099");
-    goods_pick.sp_dj = QStringLiteral("8");
-    goods_pick_ck = QStringLiteral("总仓");
+    target.barcode = QStringLiteral("770099");
+    target.pricing.priceSource = QStringLiteral("8");
+    target.warehouse = QStringLiteral("总仓");
     picker(1, QStringLiteral("SP0001"))->SpeedButton55Click();
     ASSERT_EQ(lines.recordCount(), 1);
     EXPECT_EQ(at(0, "sptxm"), QStringLiteral("770099"));
@@ -250,7 +244,7 @@ TEST_F(GoodsPicker, TypedBarcodeAndStockPriceOfADocumentLine)
 
 TEST_F(GoodsPicker, StocktakeLinesCarryTheBookQuantities)
 {
-    stocktake_ck = QStringLiteral("01");
+    target.stocktakeWarehouse = QStringLiteral("01");
     struct Case {
         const char *spbh, *source, *method;
         const char *dj, *kcsl, *kcje, *qcje, *rkje, *ckje;
@@ -264,7 +258,7 @@ TEST_F(GoodsPicker, StocktakeLinesCarryTheBookQuantities)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.spbh) + " " + c.method);
         lines.removeAll();
-        goods_pick.sp_dj = QString::fromUtf8(c.source);
+        target.pricing.priceSource = QString::fromUtf8(c.source);
         cur_sz.spcbjsfs = QString::fromUtf8(c.method);
         picker(4, QString::fromUtf8(c.spbh))->SpeedButton55Click();
         ASSERT_EQ(lines.recordCount(), 1);

@@ -1,10 +1,11 @@
 #pragma once
 // Stock rows for the stock windows and pickers: two warehouses, goods with
 // limits and prices, a per-warehouse attribute 颜色 (zd0001) on the stock
-// rows, and a caller's line dataset the pickers write into.
+// rows, and a caller's line dataset and pick target the pickers write into.
 #include "goods_fixture.h"
 
 #include "platform/core/format.h"
+#include "shell/doc_pick_target.h"
 #include "shell/sp_public_unit.h"
 
 #include <QLineEdit>
@@ -16,15 +17,10 @@ protected:
         GoodsFixture::SetUp();
         cur_user.czybh = QStringLiteral("00000");
         cur_sz.je = QStringLiteral("0.00");
-        m_pick = goods_pick;
-        m_ck = goods_pick_ck;
         m_sql = tssx_sql;
-        goods_pick = {};
-        goods_pick.sp_dj = QStringLiteral("6");
-        goods_pick.sp_sl = QStringLiteral("1");
-        goods_pick.sp_zk = QStringLiteral("1");
-        goods_pick_ck.clear();
-        goods_pick_edit = &header;
+        target.pricing.priceSource = QStringLiteral("6");
+        target.pricing.quantity = QStringLiteral("1");
+        target.pricing.discountRule = QStringLiteral("1");
         qv::callPosting(db(), QStringLiteral("spsx_cj"),
                         {QStringLiteral("zd0001"), QStringLiteral("文字(100以内)"), QStringLiteral("ck")});
         define(QStringLiteral("zd0001"), QStringLiteral("颜色"), QStringLiteral("文字(100以内)"), kTssxWarehouse);
@@ -56,16 +52,18 @@ protected:
                               "pdje", "syje", "qcje", "rkje", "ckje"})
             lines.addField(QString::fromLatin1(f), qv::FieldType::String);
         lines.createDataset();
-        goods_pick_ds = &lines;
+        target.lines = &lines;
     }
     void TearDown() override
     {
-        goods_pick_ds = nullptr;
-        goods_pick_edit = nullptr;
-        goods_pick = m_pick;
-        goods_pick_ck = m_ck;
         tssx_sql = m_sql;
         GoodsFixture::TearDown();
+    }
+    /// The caller's target as it stands, its header discount from `header`.
+    qv::docs::PickTarget callerTarget()
+    {
+        target.headerDiscount = header.text().trimmed();
+        return target;
     }
     QString at(int row, const char *f) { return lines.textAt(row, lines.fieldIndex(QString::fromLatin1(f))); }
     /// The rows of `rows` as "spbh/zd0001=quantity", in their order.
@@ -86,9 +84,8 @@ protected:
 
     qv::Dataset lines;
     QLineEdit header;
+    qv::docs::PickTarget target;
 
 private:
-    Tsp_spbs m_pick;
-    QString m_ck;
     std::array<QString, 8> m_sql;
 };

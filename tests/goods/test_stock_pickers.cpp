@@ -25,9 +25,10 @@ protected:
     /// The stock picker as a caller in `mode` with warehouse `ck` opens it.
     Tsp_spkcselect_frm *stockPicker(int mode, const QString &ck)
     {
-        goods_pick_ck = ck;
-        goods_pick.sp_kd_select_bs = mode;
+        target.warehouse = ck;
+        target.mode = mode;
         Tsp_spkcselect_frm *p = spkcselectInstance();
+        p->setTarget(callerTarget());
         p->FormShow();
         return p;
     }
@@ -91,8 +92,8 @@ TEST_F(StockPickers, EachModeWritesItsLineIntoTheCallersDataset)
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.mode << " " << c.spbh << " " << c.colour);
         lines.removeAll();
-        goods_pick.sp_zk = QString::fromUtf8(c.rule);
-        goods_pick.sp_sl = QString::fromUtf8(c.sl);
+        target.pricing.discountRule = QString::fromUtf8(c.rule);
+        target.pricing.quantity = QString::fromUtf8(c.sl);
         header.setText(QString::fromUtf8(c.headerZk));
         Tsp_spkcselect_frm *p = stockPicker(c.mode, QStringLiteral("总仓"));
         ASSERT_TRUE(standOn(p->ADOQuery4, QStringLiteral("总仓"), QString::fromUtf8(c.spbh), QString::fromUtf8(c.colour)));
@@ -115,7 +116,7 @@ TEST_F(StockPickers, EachModeWritesItsLineIntoTheCallersDataset)
 
 TEST_F(StockPickers, StocktakeLineTakesTheChosenStockRow)
 {
-    goods_pick.sp_dj = QStringLiteral("6");
+    target.pricing.priceSource = QStringLiteral("6");
     Tsp_spkcselect_frm *p = stockPicker(4, QStringLiteral("总仓"));
     ASSERT_TRUE(standOn(p->ADOQuery4, QStringLiteral("总仓"), QStringLiteral("SP0001"), QStringLiteral("红")));
     p->SpeedButton55Click();
@@ -131,7 +132,7 @@ TEST_F(StockPickers, StocktakeLineTakesTheChosenStockRow)
 
 TEST_F(StockPickers, StockPriceComesFromTheCallersWarehouseElseTheRows)
 {
-    goods_pick.sp_dj = QStringLiteral("8");
+    target.pricing.priceSource = QStringLiteral("8");
     struct Case {
         const char *callerCk, *rowCk, *colour, *dj;
     };
@@ -169,7 +170,8 @@ TEST_F(StockPickers, RefusalsFailuresAndContinuousChoice)
     EXPECT_EQ(lines.recordCount(), 0);
 
     // A quantity that is no number: the line goes, the picker stays open.
-    goods_pick.sp_sl = QStringLiteral("abc");
+    target.pricing.quantity = QStringLiteral("abc");
+    p->setTarget(callerTarget());
     ASSERT_TRUE(standOn(p->ADOQuery4, QStringLiteral("分仓"), QStringLiteral("SP0002")));
     p->SpeedButton55Click();
     EXPECT_EQ(rec().texts().value(1), QStringLiteral("添加商品信息时出现错误!"));
@@ -177,7 +179,8 @@ TEST_F(StockPickers, RefusalsFailuresAndContinuousChoice)
     EXPECT_EQ(lines.state(), qv::Dataset::Browse);
 
     // Ticked: lines accumulate and the picker stays; unticked: it closes after the line.
-    goods_pick.sp_sl = QStringLiteral("1");
+    target.pricing.quantity = QStringLiteral("1");
+    p->setTarget(callerTarget());
     p->CheckBox1->setChecked(true);
     p->SpeedButton55Click();
     p->SpeedButton55Click();
@@ -227,16 +230,18 @@ TEST_F(StockPickers, AlarmPickerListsGoodsBelowTheirLowerLimit)
         "insert into sp_spb (spbh, spmc, spdwmc, spflbh, spflmc, spkcxx, spsj) values"
         " ('SP0005', '无库存', '个', '00000001', '饮料', 5, 2), ('SP0006', '刚好', '个', '00000001', '饮料', 3, 2);"
         "insert into sp_spkcb (ckbh, spbh, kcsl) values ('01', 'SP0006', 3);"));
-    goods_pick.sp_kd_select_bs = 1;
-    goods_pick_ck.clear();
+    target.mode = 1;
+    target.warehouse.clear();
     Tsp_kcbjselect_frm *p = kcbjselectInstance();
+    p->setTarget(callerTarget());
     p->FormShow();
     // 9 of 10 is listed, 11 of 10 is not, none of 5 is, 3 of 3 is not; the disabled goods is listed.
     EXPECT_EQ(listing(p->ADOQuery1, "sumkcsl"), QStringList({"SP0001=9", "SP0003=1", "SP0005=0"}));
 
     ASSERT_TRUE(p->ADOQuery1.locate(QStringLiteral("spbh"), {QStringLiteral("SP0001")}));
-    goods_pick.sp_sl = QStringLiteral("0");
-    goods_pick.sp_zk = QStringLiteral("3");
+    target.pricing.quantity = QStringLiteral("0");
+    target.pricing.discountRule = QStringLiteral("3");
+    p->setTarget(callerTarget());
     p->SpeedButton55Click();
     ASSERT_EQ(lines.recordCount(), 1);
     EXPECT_EQ(at(0, "sl"), QStringLiteral("0")); // the caller's default, not the shortfall
@@ -247,7 +252,8 @@ TEST_F(StockPickers, AlarmPickerListsGoodsBelowTheirLowerLimit)
     p->SpeedButton55Click();
     EXPECT_EQ(rec().texts(), QStringList({"此商品信息已停用!"}));
     // Only mode 1 writes.
-    goods_pick.sp_kd_select_bs = 2;
+    target.mode = 2;
+    p->setTarget(callerTarget());
     ASSERT_TRUE(p->ADOQuery1.locate(QStringLiteral("spbh"), {QStringLiteral("SP0005")}));
     p->SpeedButton55Click();
     EXPECT_EQ(lines.recordCount(), 1);

@@ -5,6 +5,7 @@
 
 #include "documents/doc_lines.h"
 #include "goods/sp_gysspzjjhjlselect.h"
+#include "goods/sp_spselect.h"
 #include "platform/dataset/dataset.h"
 #include "purchase/sp_cgddgladd.h"
 #include "purchase/sp_cgjhgl.h"
@@ -52,8 +53,7 @@ protected:
     template <class W>
     std::unique_ptr<W> open(const QString &mode, qv::Dataset *header = nullptr, qv::Dataset *lines = nullptr)
     {
-        edit_mode = mode;
-        auto w = std::make_unique<W>();
+        auto w = std::make_unique<W>(mode);
         w->lx = mode;
         w->ADOQuery_gd_temp = header;
         w->ADOQuery_mx_temp = lines;
@@ -603,7 +603,7 @@ TEST_F(PurchaseEditTest, RightsCurrencyAndDiscountSettingsShapeTheWindow)
     EXPECT_TRUE(qvtest::child<QToolButton>(w.get(), "SpeedButton9")->isHidden());
     EXPECT_TRUE(combo(w.get(), "ComboBox93")->isHidden());
     EXPECT_TRUE(edit(w.get(), "Edit35")->isHidden());
-    EXPECT_EQ(goods_pick.sp_zk, "1");
+    EXPECT_EQ(w->lines()->pricing().discountRule, "1");
     fillReceipt(*w);
     EXPECT_EQ(combo(w.get(), "ComboBox93")->currentText(), "人民币");
     addLine(*w, "G1", 1, 1);
@@ -675,7 +675,7 @@ TEST_F(PurchaseEditTest, ReceiptN4TakesTheSuppliersRecentPriceInItsUnitAndTheWin
         if (!p)
             return 0;
         ++shown;
-        EXPECT_EQ(partner_filter.wldwbh_two_gys, "S01");
+        EXPECT_EQ(p->target().partner, "S01");
         p->SpeedButton55Click();
         return 0;
     };
@@ -691,6 +691,63 @@ TEST_F(PurchaseEditTest, ReceiptN4TakesTheSuppliersRecentPriceInItsUnitAndTheWin
     ASSERT_TRUE(sp_gysspzjjhjlselect_frm);
     w->reject();
     EXPECT_FALSE(sp_gysspzjjhjlselect_frm);
+}
+
+} // namespace
+
+namespace {
+
+/// The lines of `w` as "spbh=dj", in order.
+QStringList pricedLines(qv::docs::DocEditWindow &w)
+{
+    QStringList out;
+    qv::Dataset *ds = w.lines()->lines();
+    for (int i = 0; i < ds->recordCount(); ++i) {
+        ds->moveTo(i);
+        out << ds->str("spbh") + "=" + ds->text("dj");
+    }
+    return out;
+}
+
+/// Chooses `spbh` in the goods picker when it is shown.
+std::function<int(QDialog *)> chooseGoods(const QString &spbh)
+{
+    return [spbh](QDialog *d) {
+        auto *p = qobject_cast<Tsp_spselect_frm *>(d);
+        if (p && p->ADOQuery1.locate("spbh", {spbh}))
+            p->SpeedButton55Click();
+        return 0;
+    };
+}
+
+// Two edit windows at once (an order opened while a receipt is still on
+// screen): each window's pickers price by that window's settings, whichever
+// window applied its settings last, and write into that window's lines only;
+// closing a window frees the pickers it opened.
+TEST_F(PurchaseEditTest, EachWindowsPickersPriceByItsOwnSettingsAndFillOnlyItsLines)
+{
+    run("insert into sp_kdszb (gjz, mc, bt, sz) values ('cgddgl_dj', '单价', 'N', '1')"); // orders: cost price
+    auto receipt = open<Tsp_cgjhgladd_frm>("add");                                        // no row: the purchase price
+    auto order = open<Tsp_cgddgladd_frm>("add");
+
+    rec().onModal = chooseGoods("G1");
+    receipt->lines()->SpeedButton8Click(); // 商品信息
+    receipt->lines()->codeBox()->setText("G2");
+    receipt->lines()->SpeedButton7Click();
+    rec().onModal = chooseGoods("G2");
+    order->lines()->SpeedButton8Click();
+    rec().onModal = nullptr;
+    order->lines()->codeBox()->setText("G1");
+    order->lines()->SpeedButton7Click();
+    EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
+    EXPECT_EQ(pricedLines(*receipt), (QStringList{"G1=2.6", "G2=1.8"}));
+    EXPECT_EQ(pricedLines(*order), (QStringList{"G2=1.5", "G1=2.1"}));
+
+    ASSERT_TRUE(sp_spselect_frm);
+    rec().answers = {true}; // 数据没有保存,真的要退出吗?
+    receipt->reject();
+    EXPECT_FALSE(sp_spselect_frm);
+    EXPECT_EQ(pricedLines(*order), (QStringList{"G2=1.5", "G1=2.1"}));
 }
 
 } // namespace

@@ -274,7 +274,6 @@ protected:
         cur_sz.spxjl = 0; // no goods view panel
         QFile::remove(qv::dataFile("RedEZ.ini"));
         run("insert into sp_wldwb (wldwbh, wldwmc) values ('S1', '大华公司'), ('S9', '九号供应商')");
-        goods_pick.sp_kd_select_bs = 0;
     }
     void TearDown() override
     {
@@ -355,7 +354,7 @@ TEST_F(SourcePickerTest, RemainingQuantityOfAPartlyReceivedOrderBecomesALinkedLi
     const qint64 line = approvedOrder("CD2612010001");
     receive("CJ2612010001", "CD2612010001", line, "6");
 
-    Tsp_cgjhgladd_frm window;
+    Tsp_cgjhgladd_frm window("add");
     qv::Dataset *lines = openLines(window);
     ASSERT_TRUE(lines->isOpen());
     inPicker<Tsp_cgddglselect_frm>(window, qv::purchase::openSourceLines, [&](Tsp_cgddglselect_frm &p) {
@@ -413,7 +412,7 @@ TEST_F(SourcePickerTest, TakeAllSkipsFinishedLinesAndKeepsAFilledSupplier)
     saveDoc("sp_cgdd", "CD2612010002", {{"G1", "瓶", "1", "1"}}); // saved, not approved
     nameLines();
 
-    Tsp_cgjhgladd_frm window;
+    Tsp_cgjhgladd_frm window("add");
     qv::Dataset *lines = openLines(window);
     window.findChild<QLineEdit *>("Edit3")->setText("S9");
     inPicker<Tsp_cgddglselect_frm>(window, qv::purchase::openSourceLines, [&](Tsp_cgddglselect_frm &p) {
@@ -447,7 +446,7 @@ TEST_F(SourcePickerTest, DoneMarksTheLockedRowOnlyWhenItIsStillOpen)
 {
     approvedOrder("CD2612010001");
     approvedOrder("CD2612010002");
-    Tsp_cgjhgladd_frm window;
+    Tsp_cgjhgladd_frm window("add");
     openLines(window);
     QSqlDatabase other = openSecond("other");
     inPicker<Tsp_cgddglselect_frm>(window, qv::purchase::openSourceLines, [&](Tsp_cgddglselect_frm &p) {
@@ -491,7 +490,7 @@ TEST_F(SourcePickerTest, CopyPickerCopiesOwnQuantitiesWithoutLinksAndNeverOffers
     run("update sp_cgjhb set wldwbh = 'S1', jzfs = '现金' where djbh = 'CJ2612010001'");
     nameLines();
 
-    Tsp_cgjhgladd_frm window;
+    Tsp_cgjhgladd_frm window("add");
     qv::Dataset *lines = openLines(window);
     inPicker<Tsp_cgjhglselect_cgjh_frm>(window, qv::purchase::openCopyPicker, [&](Tsp_cgjhglselect_cgjh_frm &p) {
         EXPECT_EQ(p.windowTitle(), "采购进货管理");
@@ -526,7 +525,7 @@ TEST_F(SourcePickerTest, RequisitionLinesGoIntoTheOrderAndTheCopyOrderPickerShar
     run("update sp_cgsqjlb set zk = 1, ddsl = 2");
     nameLines();
 
-    Tsp_cgddgladd_frm window;
+    Tsp_cgddgladd_frm window("add");
     qv::Dataset *lines = openLines(window);
     inPicker<qv::docs::SourcePicker>(window, qv::purchase::openSourceLines, [&](qv::docs::SourcePicker &p) {
         EXPECT_EQ(p.windowTitle(), "采购申请管理");
@@ -559,7 +558,7 @@ TEST_F(SourcePickerTest, ApproveLookAndTheRightBehindApprove)
 {
     saveDoc("sp_cgdd", "CD2612010001", {{"G1", "瓶", "2", "5"}});
     nameLines();
-    Tsp_cgjhgladd_frm window;
+    Tsp_cgjhgladd_frm window("add");
     openLines(window);
     inPicker<Tsp_cgddglselect_frm>(window, qv::purchase::openSourceLines, [&](Tsp_cgddglselect_frm &p) {
         EXPECT_TRUE(p.SpeedButton60->isVisibleTo(&p)); // operator 00000

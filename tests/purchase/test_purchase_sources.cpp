@@ -35,13 +35,10 @@ protected:
     void SetUp() override
     {
         PurchaseDb::SetUp();
-        m_pick = goods_pick;
         m_filter = partner_filter;
-        goods_pick = {};
-        goods_pick.sp_dj = QStringLiteral("2");
-        goods_pick.sp_sl = QStringLiteral("1");
-        goods_pick.sp_zk = QStringLiteral("1");
-        goods_pick_ck.clear();
+        target.pricing.priceSource = QStringLiteral("2");
+        target.pricing.quantity = QStringLiteral("1");
+        target.pricing.discountRule = QStringLiteral("1");
         partner_filter = {};
         cur_sz.je = QStringLiteral("0.00");
         run(QStringLiteral("update sp_spb set sptxm = '690' || spbh, spflbh = '0001', spflmc = '饮料'"));
@@ -49,16 +46,13 @@ protected:
              {"spbh", "spmc", "spgg", "sptxm", "spdwmc", "spflbh", "spflmc", "sl", "dj", "zk", "je", "bz", "wldwlh"})
             lines.addField(QString::fromLatin1(f), qv::FieldType::String);
         lines.createDataset();
-        goods_pick_ds = &lines;
-        goods_pick_edit = &header;
+        target.lines = &lines;
+        target.mode = 1;
     }
     void TearDown() override
     {
         qv::purchase::freePlanPicker();
         qv::goods::freeRecentLines(qv::goods::RecentLinesConfig::supplier());
-        goods_pick_ds = nullptr;
-        goods_pick_edit = nullptr;
-        goods_pick = m_pick;
         partner_filter = m_filter;
         PurchaseDb::TearDown();
     }
@@ -103,6 +97,7 @@ protected:
     void import(const QString &path, bool byNumber = true, bool price = true, bool discount = true)
     {
         Dialog dlg;
+        dlg.setTarget(callerTarget());
         dlg.FormShow();
         (byNumber ? dlg.RadioButton1 : dlg.RadioButton2)->setChecked(true);
         dlg.CheckBox2->setChecked(price);
@@ -111,11 +106,19 @@ protected:
         dlg.SpeedButton1Click();
     }
 
+    /// The document's target as it stands: `lines`, its header discount from `header`.
+    qv::docs::PickTarget callerTarget()
+    {
+        qv::docs::PickTarget t = target;
+        t.headerDiscount = header.text().trimmed();
+        return t;
+    }
+
     qv::Dataset lines;
     QLineEdit header;
+    qv::docs::PickTarget target;
 
 private:
-    Tsp_spbs m_pick;
     Tgl_bs m_filter;
 };
 
@@ -205,8 +208,8 @@ TEST_F(PurchaseSources, ImportChecksThePathAndTheTitles)
 TEST_F(PurchaseSources, ImportByNameWithSystemPriceAndDiscount)
 {
     // Price source 2 (purchase price), rule 4: the header's discount first; never-discounted goods get 1.
-    goods_pick.sp_zk = QStringLiteral("4");
-    goods_pick.sp_sl = QStringLiteral("3");
+    target.pricing.discountRule = QStringLiteral("4");
+    target.pricing.quantity = QStringLiteral("3");
     header.setText(QStringLiteral("0.9"));
     run(QStringLiteral("update sp_spb set spbdz = 'Y' where spbh = 'G2'"));
     const QString path = xlsx(kTitles, {
@@ -223,6 +226,7 @@ TEST_F(PurchaseSources, ImportStopRemovesTheLinesOfTheRun)
     existingLine();
     const QString path = xlsx(kTitles, {{"G1", "", "", "1", "", "", "", ""}, {"G2", "", "", "1", "", "", "", ""}});
     Tsp_djdr_cgsq_frm dlg;
+    dlg.setTarget(callerTarget());
     dlg.Edit20->setText(path);
     dlg.afterRow = [](int row) {
         if (row == 3 && sp_jdt_frm)
@@ -310,13 +314,12 @@ protected:
             "insert into sp_spkcb (ckbh, spbh, kcsl, kcdj) values ('01', 'G1', 30, 2), ('02', 'G1', 40, 2);"
             "insert into sp_sp_gysb (spbh, gysbh, spdj, jydw, gyslh) values"
             " ('G1', 'S1', 60, '箱', 'L-60'), ('G1', 'S1', 70, '瓶', 'L-70'), ('G1', 'S2', 50, '瓶', '');"));
-        goods_pick.sp_kd_select_bs = 1;
-        partner_filter.wldw_bs_gys = 1;
     }
     Tsp_spcgjhfxbselect_frm *picker(const QString &supplier)
     {
-        qv::purchase::PlanPickerCall call{supplier, &lines, &header};
-        qv::purchase::runPlanPicker(call);
+        qv::docs::PickTarget t = callerTarget();
+        t.partner = supplier;
+        qv::purchase::runPlanPicker(t);
         return sp_spcgjhfxbselect_frm;
     }
     static bool standOn(qv::Dataset &rows, const QString &spbh)
@@ -420,11 +423,13 @@ protected:
             "insert into sp_cgjhjlb (djbh, spbh, spdwmc, sl, dj, zk, je, wldwlh) values"
             " ('CJ1', 'G1', '瓶', 10, 5, 0.9, 45, 'L1'), ('CJ2', 'G1', '箱', 1, 5.5, 0.95, 5.23, 'L2'),"
             " ('CJ5', 'G2', '瓶', 1, 9, 1, 9, '');"));
-        goods_pick.sp_sl = QStringLiteral("2");
+        target.pricing.quantity = QStringLiteral("2");
     }
     qv::goods::RecentLinesPicker *picker(const QString &supplier)
     {
-        qv::goods::RecentLinesCall call{supplier, &lines, &header, true};
+        qv::goods::RecentLinesCall call;
+        call.target = callerTarget();
+        call.target.partner = supplier;
         qv::goods::runRecentLines(qv::goods::RecentLinesConfig::supplier(), call);
         return sp_gysspzjjhjlselect_frm;
     }

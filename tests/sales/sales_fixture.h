@@ -160,8 +160,7 @@ protected:
     /// A new edit window of class `Window` in mode "add", shown.
     template <class Window> std::unique_ptr<Window> addWindow()
     {
-        edit_mode = QStringLiteral("add");
-        auto w = std::make_unique<Window>();
+        auto w = std::make_unique<Window>(QStringLiteral("add"));
         w->lx = QStringLiteral("add");
         EXPECT_TRUE(w->FormShow()) << rec().texts().join('|').toStdString();
         return w;
@@ -181,7 +180,7 @@ protected:
                 return 0;
             shown = true;
             EXPECT_EQ(partner_filter.wldwlh, QStringLiteral("N"));
-            EXPECT_EQ(goods_pick.sp_kd_select_bs, 1);
+            EXPECT_EQ(picker->target(), &window); // the lines go to this window while it waits
             script(*picker);
             return 0;
         };

@@ -35,8 +35,7 @@ protected:
                                           " where gjz like 'xsddgl%' order by gjz"); }
     std::unique_ptr<Tsp_xsddgladd_frm> window()
     {
-        edit_mode = "add";
-        auto w = std::make_unique<Tsp_xsddgladd_frm>();
+        auto w = std::make_unique<Tsp_xsddgladd_frm>("add");
         w->lx = "add";
         EXPECT_TRUE(w->FormShow());
         return w;
@@ -203,8 +202,6 @@ TEST_F(SalesOrderDialogs, OrderImportIsAllOrNothing)
     qv::Dataset *lines = w->lines()->lines();
     w->lines()->codeBox()->setText("G2");
     w->lines()->SpeedButton7Click();
-    goods_pick_ds = lines;
-    goods_pick_edit = qobject_cast<QLineEdit *>(w->headerWidget("zk"));
     const QStringList titles{"商品编号", "商品名称", "单位", "数量", "单价", "折扣", "备注", "条码"};
     auto sheet = [&](const QList<QStringList> &rows) {
         const QString path = m_home + "/lines.xlsx";
@@ -220,6 +217,7 @@ TEST_F(SalesOrderDialogs, OrderImportIsAllOrNothing)
     };
     auto import = [&](const QString &path) {
         Tsp_djdr_xsdd_frm dlg;
+        dlg.setTarget(w->lines()->pickTarget(1)); // the window's lines, priced as the window prices
         dlg.FormShow();
         dlg.RadioButton1->setChecked(true);
         dlg.CheckBox2->setChecked(false); // prices from the order's price source
@@ -237,8 +235,6 @@ TEST_F(SalesOrderDialogs, OrderImportIsAllOrNothing)
     lines->first();
     lines->next();
     EXPECT_EQ(lines->str("spbh") + "=" + lines->str("dj"), "G1=3.5"); // the retail price, source 6
-    goods_pick_ds = nullptr;
-    goods_pick_edit = nullptr;
 }
 
 } // namespace

@@ -36,8 +36,7 @@ public:
 
     std::unique_ptr<Tsp_xsddgladd_frm> open(const QString &mode, qv::Dataset *header = nullptr)
     {
-        edit_mode = mode;
-        auto w = std::make_unique<Tsp_xsddgladd_frm>();
+        auto w = std::make_unique<Tsp_xsddgladd_frm>(mode);
         w->lx = mode;
         w->ADOQuery_gd_temp = header;
         EXPECT_TRUE(w->FormShow()) << rec().texts().join('|').toStdString();

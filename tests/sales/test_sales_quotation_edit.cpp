@@ -30,8 +30,7 @@ protected:
     }
     std::unique_ptr<Tsp_xsbjgladd_frm> open(const QString &mode, qv::Dataset *header = nullptr)
     {
-        edit_mode = mode;
-        auto w = std::make_unique<Tsp_xsbjgladd_frm>();
+        auto w = std::make_unique<Tsp_xsbjgladd_frm>(mode);
         w->lx = mode;
         w->ADOQuery_gd_temp = header;
         EXPECT_TRUE(w->FormShow()) << rec().texts().join('|').toStdString();

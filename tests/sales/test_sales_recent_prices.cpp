@@ -53,12 +53,10 @@ protected:
         SalesDb::SetUp();
         cur_sz.spxjl = 0;
         cur_sz.je = QStringLiteral("0.00");
-        m_pick = goods_pick;
         m_filter = partner_filter;
-        goods_pick = {};
-        goods_pick.sp_dj = QStringLiteral("2");
-        goods_pick.sp_sl = QStringLiteral("2");
-        goods_pick.sp_zk = QStringLiteral("1");
+        m_pricing.priceSource = QStringLiteral("2");
+        m_pricing.quantity = QStringLiteral("2");
+        m_pricing.discountRule = QStringLiteral("1");
         partner_filter = {};
         for (const char *f :
              {"spbh", "spmc", "spgg", "sptxm", "spdwmc", "spflbh", "spflmc", "sl", "dj", "zk", "je", "bz", "wldwlh"})
@@ -90,9 +88,6 @@ protected:
     void TearDown() override
     {
         qv::goods::freeRecentLines(config());
-        goods_pick_ds = nullptr;
-        goods_pick_edit = nullptr;
-        goods_pick = m_pick;
         partner_filter = m_filter;
         SalesDb::TearDown();
     }
@@ -129,10 +124,18 @@ protected:
     RecentLinesPicker *open(const QString &partner, bool discountShown = true,
                             std::function<void(RecentLinesPicker *)> whileShown = {})
     {
-        qv::goods::RecentLinesCall call{partner, &lines, &header, discountShown};
+        qv::goods::RecentLinesCall call;
+        call.target.lines = &lines;
+        call.target.partner = partner;
+        call.target.headerDiscount = header.text().trimmed();
+        call.target.pricing = m_pricing;
+        call.discountShown = discountShown;
         rec().onModal = [this, whileShown](QDialog *d) {
             m_flagWhileShown = partner_filter.wldwlh;
-            if (auto *p = qobject_cast<RecentLinesPicker *>(d); p && whileShown)
+            auto *p = qobject_cast<RecentLinesPicker *>(d);
+            if (p)
+                m_partnerWhileShown = p->target().partner;
+            if (p && whileShown)
                 whileShown(p);
             return int(QDialog::Rejected);
         };
@@ -169,9 +172,10 @@ protected:
     qv::Dataset lines;
     QLineEdit header;
     QString m_flagWhileShown;
+    QString m_partnerWhileShown; ///< the partner of the target the picker was shown for
 
 private:
-    Tsp_spbs m_pick;
+    qv::docs::LinePricing m_pricing;
     Tgl_bs m_filter;
 };
 
@@ -188,7 +192,7 @@ TEST_P(RecentPrices, TheHighestLineIdOfApprovedPositiveKindLinesWins)
     EXPECT_TRUE(p->DBGridEh1->columnByField("zjdwmc")->isVisible());
     EXPECT_EQ(m_flagWhileShown, "N");
     EXPECT_EQ(partner_filter.wldwlh, "Y");
-    EXPECT_EQ(partner_filter.*config().filterPartner, "K01");
+    EXPECT_EQ(m_partnerWhileShown, "K01");
     // G2's lines are void, unapproved, returns, exchanges, non-positive or another partner's
     EXPECT_EQ(rowsOf(p), QStringList{"G1 60 箱 2026-12-01"});
     // Once the recent document is voided the earlier line is back on reload.
@@ -242,7 +246,7 @@ TEST_P(RecentPrices, AnotherPartnerRefillsTheSamePartnerKeepsTheFilter)
     // another partner: its own first hundred
     open("K03");
     EXPECT_EQ(p->partner(), "K03");
-    EXPECT_EQ(partner_filter.*config().filterPartner, "K03");
+    EXPECT_EQ(m_partnerWhileShown, "K03");
     EXPECT_EQ(rowsOf(p), QStringList{"G2 9 瓶 2026-12-06"});
     EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
 }
@@ -281,18 +285,11 @@ protected:
             "insert into sp_xschjlb (djbh, spbh, spmc, spdwmc, sl, dj, zk, je, wldwlh) values"
             " ('XC1', 'G1', '可乐', '箱', 2, 36, 0.9, 64.8, 'KL-1')");
     }
-    void TearDown() override
-    {
-        goods_pick_ds = nullptr;
-        goods_pick_edit = nullptr;
-        SalesDb::TearDown();
-    }
 };
 
 TEST_F(ShipmentRecentPrices, N2OpensTheCustomersPickerAndTheWindowFreesIt)
 {
-    edit_mode = "add";
-    auto w = std::make_unique<Tsp_xschgladd_frm>();
+    auto w = std::make_unique<Tsp_xschgladd_frm>("add");
     w->lx = "add";
     ASSERT_TRUE(w->FormShow()) << rec().texts().join('|').toStdString();
     QAction *n2 = w->lines()->sourceMenu()->findChild<QAction *>("N2");
@@ -316,8 +313,9 @@ TEST_F(ShipmentRecentPrices, N2OpensTheCustomersPickerAndTheWindowFreesIt)
             return 0;
         ++shown;
         EXPECT_EQ(partner_filter.wldwlh, "N");
-        EXPECT_EQ(partner_filter.wldwbh_two_kh, "K01");
-        EXPECT_EQ(goods_pick_ck, "主仓库");
+        EXPECT_EQ(p->target().partner, "K01");
+        EXPECT_EQ(p->target().warehouse, "主仓库");
+        EXPECT_EQ(p->target().lines, w->lines()->lines());
         p->SpeedButton55Click();
         return 0;
     };

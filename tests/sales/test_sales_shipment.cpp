@@ -53,16 +53,10 @@ protected:
             " ('G2', '特价米', '瓶', 1, 1, 1, 1, 1, 10.567, 0.8, 'Y', 'N');"
             "insert into sp_spkcb (ckbh, spbh, kcsl, kcdj) values ('01', 'G1', 10, 2.25);");
     }
-    void TearDown() override
-    {
-        goods_pick_ds = nullptr;
-        AdminDbTest::TearDown();
-    }
 
     std::unique_ptr<Tsp_xschgladd_frm> open(const QString &mode, qv::Dataset *header = nullptr)
     {
-        edit_mode = mode;
-        auto w = std::make_unique<Tsp_xschgladd_frm>();
+        auto w = std::make_unique<Tsp_xschgladd_frm>(mode);
         w->lx = mode;
         w->ADOQuery_gd_temp = header;
         EXPECT_TRUE(w->FormShow()) << rec().texts().join('|').toStdString();
@@ -354,7 +348,7 @@ TEST_F(ShipmentEditTest, MenuOffersTheShipmentSourcesInOrder)
         if (!p)
             return 0;
         ++shown;
-        EXPECT_EQ(goods_pick_ck, "主仓库");
+        EXPECT_EQ(p->target().warehouse, "主仓库");
         p->SpeedButton55Click();
         return 0;
     };

@@ -38,8 +38,7 @@ TEST_F(ShipmentCopy, CopiesOwnLinesOfShipmentsOnlyAndFillsAnEmptyCustomerOnce)
     // a later return in the same tables is never offered
     saveDoc("sp_xsch", "XT2612010001", {{"G2", "瓶", "1", "2.5"}}, "K01");
 
-    edit_mode = "add";
-    auto w = std::make_unique<Tsp_xschgladd_frm>();
+    auto w = std::make_unique<Tsp_xschgladd_frm>("add");
     w->lx = "add";
     ASSERT_TRUE(w->FormShow()) << rec().texts().join('|').toStdString();
     QAction *n4 = w->lines()->sourceMenu()->findChild<QAction *>("N4");

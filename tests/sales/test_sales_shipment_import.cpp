@@ -31,7 +31,6 @@ protected:
     void SetUp() override
     {
         SalesDb::SetUp();
-        m_pick = goods_pick;
         cur_sz.spxjl = 0;
         cur_sz.jf_kyyzf_xschb = QStringLiteral("N");
         line_check_on = QStringLiteral("Y");
@@ -46,10 +45,6 @@ protected:
     void TearDown() override
     {
         rec().onModal = nullptr;
-        goods_pick_ds = nullptr;
-        goods_pick_edit = nullptr;
-        goods_pick_ck.clear();
-        goods_pick = m_pick;
         SalesDb::TearDown();
     }
 
@@ -72,9 +67,7 @@ protected:
     /// warehouse; then the warehouse box is changed to `warehouse`.
     std::unique_ptr<Tsp_xschgladd_frm> shipment(const QString &warehouse)
     {
-        edit_mode = QStringLiteral("add");
-        auto w = std::make_unique<Tsp_xschgladd_frm>();
-        w->lx = edit_mode;
+        auto w = std::make_unique<Tsp_xschgladd_frm>(QStringLiteral("add"));
         EXPECT_TRUE(w->FormShow()) << rec().texts().join('|').toStdString();
         auto *box = qvtest::child<QComboBox>(w.get(), "ComboBox120");
         box->setEditText(QStringLiteral("主仓库"));
@@ -119,9 +112,6 @@ protected:
         }
         return out;
     }
-
-private:
-    Tsp_spbs m_pick;
 };
 
 TEST_F(ShipmentImport, PricesComeFromTheStockOfTheWindowsWarehouseOrTheWorkbook)
@@ -189,17 +179,18 @@ TEST_F(ShipmentImport, TheReturnImportTakesTheSameLinesAsTheShipments)
     for (const char *f : {"spbh", "spmc", "spgg", "sptxm", "spdwmc", "spflbh", "spflmc", "sl", "dj", "zk", "je", "bz"})
         lines.addField(QString::fromLatin1(f), qv::FieldType::String);
     lines.createDataset();
-    goods_pick = {};
-    goods_pick.sp_dj = QStringLiteral("8");
-    goods_pick.sp_sl = QStringLiteral("3");
-    goods_pick.sp_zk = QStringLiteral("3");
-    goods_pick_ck = QStringLiteral("副仓库");
-    QLineEdit discount(QStringLiteral("0.95"));
-    goods_pick_ds = &lines;
-    goods_pick_edit = &discount;
+    qv::docs::PickTarget target;
+    target.lines = &lines;
+    target.mode = 1;
+    target.pricing.priceSource = QStringLiteral("8");
+    target.pricing.quantity = QStringLiteral("3");
+    target.pricing.discountRule = QStringLiteral("3");
+    target.warehouse = QStringLiteral("副仓库");
+    target.headerDiscount = QStringLiteral("0.95");
 
-    auto import = [&lines](qv::docs::DocImportDialog &&dlg, const QString &path) {
+    auto import = [&lines, &target](qv::docs::DocImportDialog &&dlg, const QString &path) {
         lines.removeAll();
+        dlg.setTarget(target);
         dlg.FormShow();
         dlg.RadioButton2->setChecked(true); // by name
         dlg.CheckBox2->setChecked(false);

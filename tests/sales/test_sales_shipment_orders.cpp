@@ -53,7 +53,6 @@ protected:
         pickerFormats();
         cur_sz.xsyj = 0; // no staff columns in the grids
         partner_filter = Tgl_bs{};
-        goods_pick.sp_kd_select_bs = 0;
         run(QStringLiteral(
             "insert into sp_spkcb (ckbh, spbh, kcsl, kcdj) values ('01', 'G1', 100, 2), ('01', 'G2', 50, 1)"));
     }
@@ -294,7 +293,6 @@ TEST_F(ShipmentOrders, DoneFlagAndNegativeLinesAreTheFamilysOptions)
                        "update sp_xschb set sftwo = 'Y' where djbh = 'XC2612010002';"));
     qv::exec(db(), QStringLiteral("update sp_xschjlb set hhsl = 1 where id = :id"), {{"id", ids[3]}});
     auto w = shipmentWindow();
-    goods_pick.sp_kd_select_bs = 1;
     qv::docs::SourcePicker p(shipmentSourceConfig(QStringLiteral("sftwo"), QStringLiteral("hhsl")));
     p.setTarget(w.get());
     p.SpeedButton10Click(); // 未完成: by sftwo, whatever sfone says
@@ -322,7 +320,6 @@ TEST_F(ShipmentOrders, DoneFlagAndNegativeLinesAreTheFamilysOptions)
     EXPECT_EQ(value(QStringLiteral("select sfone || sftwo from sp_xschb where djbh = 'XC2612010001'")),
               QStringLiteral("YY"));
     EXPECT_EQ(p.ADOQuery1.str(QStringLiteral("sftwo")), QStringLiteral("Y"));
-    goods_pick.sp_kd_select_bs = 0;
 
     // without a done flag there is no 完成 and 未完成 lists every approved document
     qv::docs::SourcePicker plain(shipmentSourceConfig(QString(), QStringLiteral("thsl")));
