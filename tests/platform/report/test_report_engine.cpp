@@ -341,6 +341,32 @@ TEST_F(Barcodes, RefusesContentTheSymbologyCannotHold)
     EXPECT_FALSE(encodeBarcode(BarcodeKind::Ean13, "6901234567892").isNull());
 }
 
+// The designer names bands in Chinese; the stored names stay as they are.
+TEST(BandNames, DesignerShowsChineseNamesForTheGivenOnes)
+{
+    const struct {
+        BandType type;
+        const char *name;
+        const char *shown;
+    } cases[] = {
+        {BandType::PageHeader, "PageHeader1", "页头"},
+        {BandType::Data, "DetailData1", "主项数据"},
+        {BandType::Data, "masterdata2", "主项数据2"},
+        {BandType::Summary, "ReportSummary1", "报表合计"},
+        {BandType::PageFooter, "PageFooter1", "页脚"},
+        {BandType::GroupHeader, "GroupHeader3", "分组头3"},
+        {BandType::ReportTitle, "ReportTitle", "报表标题"},
+        {BandType::Data, "商品行", "主项数据: 商品行"},
+        {BandType::Summary, "Totals", "报表合计: Totals"},
+    };
+    for (const auto &c : cases) {
+        ReportBand b;
+        b.type = c.type;
+        b.name = QString::fromUtf8(c.name);
+        EXPECT_EQ(bandDisplayName(b), QString::fromUtf8(c.shown)) << c.name;
+    }
+}
+
 // A PDF's text layer reads back what its page shows: document numbers with
 // their digits, ideographs the font shares with radical forms (入, 日, 车, 门,
 // 页 …), specifications like "1L", spaces as spaces; whether exported or
