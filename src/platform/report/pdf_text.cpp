@@ -140,8 +140,8 @@ QByteArray writeCMap(const CMapEntries &entries, const QByteArray &codespace)
         out += QByteArray::number(count) + " beginbfchar\n";
         for (qsizetype k = from; k < from + count; ++k) {
             const quint32 code = codes.at(k);
-            out += '<' + QByteArray::number(code, 16).rightJustified(4, '0').toUpper() + "> <" +
-                   hexOfUtf16(entries.value(code)) + ">\n";
+            out += '<' + QByteArray::number(code, 16).rightJustified(4, '0').toUpper() + "> <"
+                   + hexOfUtf16(entries.value(code)) + ">\n";
         }
         out += "endbfchar\n";
     }
@@ -220,7 +220,7 @@ bool repairPdfText(QByteArray &pdf, const QList<QFont> &fonts, const QSet<char32
     if (!ok || xref <= 0 || xref >= startxref || !pdf.mid(xref).startsWith("xref"))
         return false;
     qsizetype pos = pdf.indexOf('\n', xref) + 1;
-    QHash<int, qsizetype> offsets;        // object number -> offset
+    QHash<int, qsizetype> offsets;                  // object number -> offset
     QList<std::pair<qsizetype, qsizetype>> entries; // entry position, offset (objects in use)
     while (pos > 0 && pos < startxref && !pdf.mid(pos, 7).startsWith("trailer")) {
         const qsizetype eol = pdf.indexOf('\n', pos);
