@@ -1,6 +1,7 @@
 // The data grid over a real query: columns, footers, title sorting, frozen
 // columns, two-level titles, editing through the view, find, and every
 // export format written and read back.
+#include "platform/core/desktop.h"
 #include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
 #include "platform/grid/datagrid.h"
@@ -16,6 +17,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStyledItemDelegate>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -309,12 +311,24 @@ TEST_F(GridTest, TypedNumbersAreTakenWholeOrRefusedWithTheCellsMessage)
         {"abc", 3.5, "\"abc\"不是有效的数字!"},
         {"1.2.3", 3.5, "\"1.2.3\"不是有效的数字!"},
     };
-    // the grid's own delegate and one a window puts in its place (row colours)
+    // the grid's own delegate and one a window puts in its place (row colours),
+    // under a system's English locale and under the program's Chinese one
     auto *plain = new QStyledItemDelegate(&grid);
-    for (QAbstractItemDelegate *delegate : {grid.itemDelegate(), static_cast<QAbstractItemDelegate *>(plain)}) {
+    const QLocale before;
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QList<std::pair<QLocale, QAbstractItemDelegate *>> runs;
+    for (bool chinese : {false, true}) {
+        if (chinese)
+            qv::useChineseLocale();
+        for (QAbstractItemDelegate *delegate : {grid.itemDelegate(), static_cast<QAbstractItemDelegate *>(plain)})
+            runs.append({QLocale(), delegate});
+    }
+    for (const auto &[locale, delegate] : runs) {
+        QLocale::setDefault(locale);
         grid.setItemDelegate(delegate);
         for (const Case &c : cases) {
-            SCOPED_TRACE(c.typed);
+            SCOPED_TRACE(QLocale().name().toStdString() + " " + c.typed);
             rec().clear();
             const QModelIndex cell = grid.gridModel()->index(1, 2); // sl of XC002, 3.5
             QLineEdit editor;
