@@ -1061,8 +1061,6 @@ void DocLines::SpeedButton10Click()
 
 void DocLines::SpeedButton_delallClick()
 {
-    if (!commitPendingEdit(true))
-        return;
     if (!d->lines->isOpen() || d->lines->isEmpty()) {
         qv::showInfo(QStringLiteral("没有要删除的数据!"), d->parent);
         return;

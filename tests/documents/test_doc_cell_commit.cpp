@@ -217,8 +217,8 @@ TEST_F(CellCommit, EveryFamilysActionsTakeTheCellBeingTyped)
 }
 
 // A value the cell refuses stops the action with the cell's own message and
-// writes nothing; 退出 and the line bar's buttons take the cell before their
-// questions.
+// writes nothing; 退出 and 删行 take the cell before their questions; 删除全部
+// drops it.
 TEST_F(CellCommit, ARefusedCellStopsTheActionAndQuestionsSeeTheTypedValue)
 {
     for (const DocFamily *f : qv::docs::registeredFamilies()) {
@@ -258,7 +258,15 @@ TEST_F(CellCommit, ARefusedCellStopsTheActionAndQuestionsSeeTheTypedValue)
             w.lines()->SpeedButton10Click(); // 删行, answered 否
             EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("真的要删除这条数据吗?")});
             EXPECT_DOUBLE_EQ(ds->num(QStringLiteral("je")), 15);
+
+            // 删除全部 drops the line being edited with the rest, and the cell's text with it
+            QPointer<QLineEdit> editor = typeInto(w, QStringLiteral("sl"), QStringLiteral("ss"));
+            rec().clear();
             rec().answers = {true};
+            w.lines()->SpeedButton_delallClick();
+            EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("真的要删除全部数据吗?")});
+            EXPECT_TRUE(ds->isEmpty());
+            EXPECT_TRUE(editor.isNull() || editor->isHidden());
         });
     }
 }
