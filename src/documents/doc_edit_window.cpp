@@ -1081,8 +1081,6 @@ void DocEditWindow::SpeedButton2Click()
         return;
     if (!beginAction())
         return;
-    if (!d->lines->postPending())
-        return;
     const double total = d->lines->total();
     if (!saveChecks(total))
         return;
