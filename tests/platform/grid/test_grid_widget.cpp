@@ -342,6 +342,59 @@ TEST_F(GridTest, TypedNumbersAreTakenWholeOrRefusedWithTheCellsMessage)
     }
 }
 
+// An action that reads the rows takes the cell being typed in first, wherever
+// its editor is open (the grid or its frozen columns); a read-only grid keeps
+// no editor open.
+TEST_F(GridTest, CommitEditorTakesTheOpenCellAsLeavingItWould)
+{
+    struct Case {
+        bool frozenView;     // the editor opened in the frozen columns
+        int column;
+        const char *typed;
+        bool taken;
+        const char *stored;  // the field's text afterwards
+        const char *message; // empty: taken without a word
+    };
+    const Case cases[] = {
+        {false, 2, "5", true, "5", ""},
+        {false, 2, "abc", false, "3.5", "\"abc\"不是有效的数字!"},
+        {true, 1, "pear", true, "pear", ""},
+    };
+    grid.setFrozenColumns(2);
+    auto *frozen = grid.findChild<QTableView *>(QStringLiteral("frozenColumns"));
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_TRUE(grid.commitEditor()) << "no editor open";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        rec().clear();
+        const QModelIndex cell = grid.gridModel()->index(1, c.column); // XC002
+        grid.setCurrentIndex(cell);
+        QAbstractItemView *view = c.frozenView ? static_cast<QAbstractItemView *>(frozen) : &grid;
+        view->edit(cell);
+        auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(cell));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(grid.openEditor(), editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromUtf8(c.typed));
+        EXPECT_EQ(grid.commitEditor(), c.taken);
+        EXPECT_EQ(grid.openEditor(), nullptr);
+        EXPECT_EQ(rec().texts().join(QLatin1Char('|')), QString::fromUtf8(c.message));
+        EXPECT_EQ(ds.text(grid.column(c.column)->fieldName()), QString::fromUtf8(c.stored));
+        ds.cancel();
+    }
+
+    // a grid turned read-only closes its editor without taking the text
+    const QModelIndex cell = grid.gridModel()->index(1, 2);
+    grid.edit(cell);
+    auto *editor = qobject_cast<QLineEdit *>(grid.indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("9"));
+    grid.setReadOnly(true);
+    EXPECT_EQ(grid.openEditor(), nullptr);
+    EXPECT_DOUBLE_EQ(ds.num("sl"), 3.5);
+    EXPECT_FALSE(ds.isEditing());
+}
+
 TEST_F(GridTest, FindMovesToTheNextMatchingCell)
 {
     ds.first();
