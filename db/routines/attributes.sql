@@ -123,6 +123,19 @@ begin
 end;
 $$;
 
+-- After attribute columns were added or dropped: the stock key rebuilt when
+-- the stock table's columns changed (p_stock_key), and the posting functions,
+-- which name the columns, made again.
+create or replace function spsx_columns_changed(p_stock_key boolean) returns void
+language plpgsql as $$
+begin
+  if p_stock_key then
+    perform spsx_rebuild_stock_key();
+  end if;
+  perform doc_posting_generate();
+end;
+$$;
+
 -- Before an attribute kept per warehouse is dropped, stock rows that differ
 -- only in it become one row: quantities are added, cost prices averaged by
 -- quantity (the plain average when every quantity is 0).
@@ -178,10 +191,7 @@ begin
             order by r.tablename loop
     execute format('alter table %I add column %s', t.tablename, def);
   end loop;
-  if code = 'ck' then
-    perform spsx_rebuild_stock_key();
-  end if;
-  perform doc_posting_generate();
+  perform spsx_columns_changed(code = 'ck');
   return 0;
 end;
 $$;
@@ -204,10 +214,7 @@ begin
       execute format('alter table %I drop column %I', t.tablename, a);
     end if;
   end loop;
-  if stock_key then
-    perform spsx_rebuild_stock_key();
-  end if;
-  perform doc_posting_generate();
+  perform spsx_columns_changed(stock_key);
   return 0;
 end;
 $$;
@@ -242,10 +249,7 @@ begin
       execute format('alter table %I add column if not exists %s', p_table, spsx_column_def(d.zdbh, d.nx));
     end if;
   end loop;
-  if p_table = 'sp_spkcb' then
-    perform spsx_rebuild_stock_key();
-  end if;
-  perform doc_posting_generate();
+  perform spsx_columns_changed(p_table = 'sp_spkcb');
   return 0;
 end;
 $$;
