@@ -210,6 +210,10 @@ QVariant Field::convert(const QVariant &v) const
         const double d = isText ? parseTypedNumber(s, &ok) : v.toDouble(&ok);
         if (!ok)
             throw DatasetError(QStringLiteral("\"%1\"不是有效的数字!").arg(v.toString()));
+        // a typed number past the limit is refused at its cell; values the
+        // program sets or reads (stored stock) are taken as they are
+        if (isText && !withinNumberLimit(d))
+            throw DatasetError(numberTooLargeMessage(QStringLiteral("输入的") + (m_label.isEmpty() ? QStringLiteral("数值") : m_label)));
         return d;
     }
     case FieldType::Boolean:
