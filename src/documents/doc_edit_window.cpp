@@ -1141,6 +1141,8 @@ bool DocEditWindow::saveChecks(double total)
             if (!ok)
                 return refuse(QStringLiteral("您输入的不是小数类型的") + f.caption + QStringLiteral("!"), f.name);
             const double rounded = qv::roundByMask(v, cur_sz.je);
+            if (!qv::withinNumberLimit(rounded))
+                return refuse(qv::numberTooLargeMessage(f.caption), f.name);
             d->setText(f, qv::formatFloat(cur_sz.je, rounded));
             if (f.money == MoneyRule::NotAboveTotal) {
                 if (rounded < 0)

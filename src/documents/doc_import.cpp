@@ -1,4 +1,5 @@
 #include "documents/doc_import.h"
+#include "documents/doc_checks.h"
 
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
@@ -268,6 +269,14 @@ bool DocImportDialog::importRow(QSqlDatabase db, const qv::ImportRow &row)
 
     const double sl = qv::roundByMask(quantity, cur_sz.sl);
     const double dj = qv::roundByMask(unitPrice, cur_sz.dj);
+    const double je = qv::roundByMask(dj * (sl * zk), cur_sz.je);
+    // no number of the row, nor the document's total with it, reaches the number limit
+    if (const QString refusal = lineNumberRefusal({{QStringLiteral("sl"), sl}, {QStringLiteral("dj"), dj},
+                                                   {QStringLiteral("zk"), zk}, {QStringLiteral("je"), je}});
+        !refusal.isEmpty())
+        throw qv::Refusal(r + QLatin1Char(':') + refusal);
+    if (const QString refusal = totalNumberRefusal(lines->sum(QStringLiteral("je")) + je); !refusal.isEmpty())
+        throw qv::Refusal(r + QLatin1Char(':') + refusal);
     lines->append();
     auto set = [lines](const char *field, const QString &value) {
         lines->setValue(QString::fromLatin1(field), value);
@@ -282,7 +291,7 @@ bool DocImportDialog::importRow(QSqlDatabase db, const qv::ImportRow &row)
     set("sl", qv::formatFloat(cur_sz.sl, sl));
     set("dj", qv::formatFloat(cur_sz.dj, dj));
     set("zk", discount);
-    set("je", qv::formatFloat(cur_sz.je, dj * (sl * zk)));
+    set("je", qv::formatFloat(cur_sz.je, je));
     set("bz", row.value(kRemark));
     copy_tssx_values(QStringLiteral("sp"), &goods, lines);
     lines->post();

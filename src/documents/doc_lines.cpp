@@ -1,5 +1,6 @@
 #include "documents/doc_lines.h"
 
+#include "documents/doc_checks.h"
 #include "documents/doc_lines_sql.h"
 #include "documents/doc_save.h"
 #include "goods/link_register.h"
@@ -783,6 +784,7 @@ void DocLines::postRules()
     ds.setValue(QStringLiteral("je"), amount);
     if (!d->config.negativeAllowed && amount < 0)
         throw qv::DatasetError(QStringLiteral("必须为不能小于零的小数类型的金额!"));
+    checkNumberLimit(amount);
 
     // the kind and points of a line (shipment-table lines) are never empty
     for (const QString &name : {QStringLiteral("xslb"), QStringLiteral("jf")})
@@ -795,6 +797,25 @@ void DocLines::postRules()
 
     // the line belongs to the document shown
     ds.setValue(QStringLiteral("djbh"), d->number());
+}
+
+void DocLines::checkNumberLimit(double amount) const
+{
+    qv::Dataset &ds = *d->lines;
+    QVariantMap line{{QStringLiteral("je"), amount}};
+    for (const QString &name : {QStringLiteral("sl"), QStringLiteral("dj"), QStringLiteral("zk")})
+        if (ds.field(name))
+            line.insert(name, ds.value(name));
+    if (const QString refusal = lineNumberRefusal(line); !refusal.isEmpty())
+        throw qv::DatasetError(refusal);
+    // the document total with this line as it now stands
+    const int je = ds.fieldIndex(QStringLiteral("je"));
+    double total = amount;
+    for (int row = 0; row < ds.recordCount(); ++row)
+        if (row != ds.currentRow())
+            total += ds.valueAt(row, je).toDouble();
+    if (const QString refusal = totalNumberRefusal(qv::roundByMask(total, cur_sz.je)); !refusal.isEmpty())
+        throw qv::DatasetError(refusal);
 }
 
 void DocLines::ClientDataSet1AfterPost()

@@ -211,6 +211,9 @@ public:
 private:
     void ClientDataSet1BeforePost();
     void postRules();
+    /// Refuses a line whose quantity, price, discount or `amount`, or the
+    /// document total with it, reaches the number limit.
+    void checkNumberLimit(double amount) const;
     void ClientDataSet1AfterPost();
     void ClientDataSet1AfterDelete();
     void DataSource2DataChange();

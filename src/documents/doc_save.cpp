@@ -1,6 +1,8 @@
 #include "documents/doc_save.h"
+#include "documents/doc_checks.h"
 #include "documents/doc_goods_lock.h"
 
+#include "platform/core/format.h"
 #include "platform/db/db.h"
 #include "platform/db/prepared.h"
 #include "platform/db/refusal.h"
@@ -137,6 +139,21 @@ QString rowsJson(const QList<const QVariantMap *> &lines, const QStringList &col
     return QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
 }
 
+/// Refuses a record whose line numbers or total reach the number limit
+/// (imports and other callers without a window come this way too).
+void checkNumberLimit(const DocRecord &record)
+{
+    double total = 0;
+    for (const QVariantMap &line : record.lines) {
+        if (const QString refusal = lineNumberRefusal(line); !refusal.isEmpty())
+            throw qv::Refusal(QStringLiteral("商品编号") + line.value(record.goodsColumn).toString()
+                              + QStringLiteral("的") + refusal);
+        total += line.value(QStringLiteral("je")).toDouble();
+    }
+    if (const QString refusal = totalNumberRefusal(qv::roundTo(total, 4)); !refusal.isEmpty())
+        throw qv::Refusal(refusal);
+}
+
 bool hasId(const QVariantMap &line)
 {
     const QVariant id = line.value(QStringLiteral("id"));
@@ -215,6 +232,7 @@ void writeDocument(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, 
 {
     if (mode == EditMode::Look)
         throw qv::Refusal(kSaveFailed);
+    checkNumberLimit(record);
     const QDateTime now = qv::serverNow(db);
     if (mode == EditMode::Add) {
         record.djbh = kind.drawNumber(db, now);

@@ -160,6 +160,13 @@ TEST_F(DocWriteTest, SaveWritesAddAndUpdateInAConstantNumberOfRoundTrips)
          EditMode::Update, QStringLiteral("此单据已经审核了,不能修改!")},
         {"deleted meanwhile", [](DocRecord &r) { r.djbh = QStringLiteral("CJ0000000000"); }, EditMode::Update,
          QStringLiteral("此单据已经删除了,不能修改!")},
+        {"a quantity of one trillion", [](DocRecord &r) { r.lines[1]["sl"] = "1e12"; }, EditMode::Add,
+         QStringLiteral("商品编号G2的数量太大了,绝对值不能达到一万亿(1,000,000,000,000)!")},
+        {"a total reaching one trillion from lines under it", [](DocRecord &r) {
+             r.lines[0]["je"] = "999999999999.99";
+             r.lines[1]["je"] = 0.01;
+         },
+         EditMode::Add, QStringLiteral("单据总额太大了,绝对值不能达到一万亿(1,000,000,000,000)!")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
