@@ -595,6 +595,7 @@ bool DocEditWindow::FormShow()
         d->btnPrint->setEnabled(false);
     } else if (mode() == EditMode::Update) {
         setWindowTitle(d->config.captionUpdate);
+        d->lines->setEditable(true); // the lines start read-only until a mode opens them
         d->btnSave->setEnabled(true);
         d->btnApprove->setEnabled(false);
         d->btnPrint->setEnabled(false);
@@ -1000,6 +1001,8 @@ void DocEditWindow::ComboBox51Change()
 
 void DocEditWindow::SpeedButton5Click()
 {
+    if (!beginAction())
+        return;
     const HeaderField *staff = d->byKind(FieldKind::Staff);
     const HeaderField *name = d->byKind(FieldKind::StaffName);
     if (!staff)
@@ -1015,6 +1018,8 @@ void DocEditWindow::SpeedButton5Click()
 
 void DocEditWindow::SpeedButton6Click()
 {
+    if (!beginAction())
+        return;
     const HeaderField *supplier = d->byKind(FieldKind::Party);
     if (!supplier)
         return;
@@ -1028,6 +1033,8 @@ void DocEditWindow::SpeedButton6Click()
 
 void DocEditWindow::pickerClick(const QString &button)
 {
+    if (!beginAction())
+        return;
     const HeaderField *field = nullptr;
     for (const HeaderField &f : d->config.fields)
         if (f.button == button)
@@ -1054,8 +1061,12 @@ void DocEditWindow::pickerClick(const QString &button)
 
 // --- tool bar ---------------------------------------------------------------------------
 
+bool DocEditWindow::beginAction() { return d->lines->commitPendingEdit(); }
+
 void DocEditWindow::SpeedButton1Click()
 {
+    if (!beginAction())
+        return;
     try {
         clear_dj_data();
         get_dj_sz();
@@ -1068,7 +1079,7 @@ void DocEditWindow::SpeedButton2Click()
 {
     if (mode() != EditMode::Add && mode() != EditMode::Update)
         return;
-    if (!d->lines->postPending())
+    if (!beginAction())
         return;
     const double total = d->lines->total();
     if (!saveChecks(total))
@@ -1448,7 +1459,7 @@ void DocEditWindow::afterSaved()
 
 void DocEditWindow::SpeedButton60Click()
 {
-    if (!list)
+    if (!list || !beginAction())
         return;
     list->SpeedButton60Click();
     qv::Dataset *header = list ? list->headerQuery() : nullptr;
@@ -1459,7 +1470,7 @@ void DocEditWindow::SpeedButton60Click()
 
 void DocEditWindow::SpeedButton9Click()
 {
-    if (!list)
+    if (!list || !beginAction())
         return;
     const HeaderField *numberField = d->byKind(FieldKind::Number);
     const QString djbh = numberField ? d->text(*numberField) : QString();
@@ -1487,12 +1498,16 @@ void DocEditWindow::SpeedButton9Click()
 void DocEditWindow::SpeedButton111Click()
 {
     QToolButton *b = d->btnSources;
-    if (!b)
+    if (!b || !beginAction())
         return;
     d->lines->sourceMenu()->popup(b->mapToGlobal(QPoint(0, b->height())));
 }
 
-void DocEditWindow::SpeedButton_helpClick() { qv::openHelpTopic(d->config.kind.helpTopic); }
+void DocEditWindow::SpeedButton_helpClick()
+{
+    if (beginAction())
+        qv::openHelpTopic(d->config.kind.helpTopic);
+}
 
 void DocEditWindow::SpeedButton4Click() { reject(); }
 void DocEditWindow::SpeedButton59Click() { reject(); }
@@ -1505,7 +1520,7 @@ void DocEditWindow::SpeedButton58Click() { stepDocument(true); }
 /// a row of another family sharing the tables closes the window.
 void DocEditWindow::stepDocument(bool forward)
 {
-    if (!ADOQuery_gd_temp)
+    if (!ADOQuery_gd_temp || !beginAction())
         return;
     d->btnPrior->setEnabled(true);
     d->btnNext->setEnabled(true);
@@ -1538,6 +1553,9 @@ void DocEditWindow::stepDocument(bool forward)
 void DocEditWindow::done(int result)
 {
     if (mode() == EditMode::Add || mode() == EditMode::Update) {
+        // 退出, Esc and the window's close: the typed cell counts for the question
+        if (!beginAction())
+            return;
         if (d->btnSave->isEnabled() && d->btnSave->isVisibleTo(this) &&
             !qv::askYesNo(QStringLiteral("数据没有保存,真的要退出吗?"), this))
             return;

@@ -214,6 +214,16 @@ public:
     /// Pulls the rest of the rows now (sums, export).
     void fetchAll();
 
+    // --- the cell editor --------------------------------------------------------
+    /// The editor open on the current cell (in the grid or its frozen
+    /// columns, whatever delegate made it), or null.
+    QWidget *openEditor() const;
+    /// Takes the open editor's text into the dataset as leaving the cell does
+    /// and closes the editor. A text the field refuses is told (as on leaving)
+    /// and gives false; true when it was taken or no editor was open. Buttons
+    /// take no focus, so an action that reads the rows commits this first.
+    bool commitEditor();
+
 signals:
     /// Every key press before the grid handles it; accept() the event to
     /// stop the grid's own handling.
@@ -260,6 +270,10 @@ private:
     QString footerText(int column, int footerRow, bool complete);
     /// Whether the cell's `text` is drawn cut or as "###" and so belongs in its tooltip.
     bool cellTextCut(const QModelIndex &index, const QString &text) const;
+    /// The view (the grid or its frozen columns) whose editor is open, or null.
+    QAbstractItemView *editingView() const;
+    /// Closes the open editor; with `commit` its text is taken first.
+    void endEditor(bool commit);
 
     QPointer<Dataset> m_ds;
     GridModel *m_model = nullptr;
@@ -278,6 +292,7 @@ private:
     bool m_syncing = false;
     bool m_rebuilding = false;
     bool m_inGeometry = false;
+    bool m_cellRefused = false; ///< the model refused a typed text since commitEditor began
     QTimer m_fetchTimer;
     QList<QMetaObject::Connection> m_dsConnections;
     QMetaObject::Connection m_focusConnection;
