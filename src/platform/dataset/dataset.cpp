@@ -388,6 +388,43 @@ void Dataset::open(QSqlDatabase db, const QString &sql, const QVariantMap &param
     fireScroll();
 }
 
+void Dataset::openRecords(const QList<QSqlRecord> &records)
+{
+    beginReset();
+    clearRows();
+    m_sql.clear();
+    m_params.clear();
+    QVector<int> map;
+    if (!records.isEmpty()) {
+        const QSqlRecord &shape = records.first();
+        map.fill(-1, shape.count());
+        for (int c = 0; c < shape.count(); ++c) {
+            const QSqlField sf = shape.field(c);
+            int i = fieldIndex(sf.name());
+            if (i < 0) {
+                m_fields.emplace_back(new Field(this, sf.name(), typeOf(sf), int(m_fields.size())));
+                i = int(m_fields.size()) - 1;
+            }
+            map[c] = i;
+        }
+    }
+    for (const QSqlRecord &r : records)
+        loadValues([&r](int c) { return r.value(c); }, map);
+    for (const auto &row : m_store)
+        if (accepts(*row))
+            m_view.append(row.get());
+    m_state = Browse;
+    m_cur = m_view.isEmpty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_view.isEmpty();
+    invalidateAggregates();
+    endReset();
+    emit stateChanged(m_state);
+    if (afterOpen)
+        afterOpen(*this);
+    fireScroll();
+}
+
 void Dataset::createDataset()
 {
     beginReset();
@@ -423,10 +460,15 @@ void Dataset::close()
 
 void Dataset::loadRow(const QSqlQuery &q, const QVector<int> &map)
 {
+    loadValues([&q](int c) { return q.value(c); }, map);
+}
+
+void Dataset::loadValues(const std::function<QVariant(int)> &value, const QVector<int> &map)
+{
     auto row = std::make_unique<Row>();
     row->values.resize(int(m_fields.size()));
     for (int c = 0; c < map.size(); ++c) {
-        const QVariant v = q.value(c);
+        const QVariant v = value(c);
         if (v.isNull())
             continue;
         Field *f = m_fields[size_t(map[c])].get();
