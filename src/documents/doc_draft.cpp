@@ -81,20 +81,8 @@ private:
     // --- the draft ---------------------------------------------------------------
     QString text(const HeaderField &f) const { return m_draft.value(f.name); }
     void set(const HeaderField &f, const QString &v) { m_draft.values.insert(f.name, v); }
-    const HeaderField *byKind(FieldKind kind) const
-    {
-        for (const HeaderField &f : c.fields)
-            if (f.kind == kind)
-                return &f;
-        return nullptr;
-    }
-    const HeaderField *byColumn(const QString &column) const
-    {
-        for (const HeaderField &f : c.fields)
-            if (f.column == column)
-                return &f;
-        return nullptr;
-    }
+    const HeaderField *byKind(FieldKind kind) const { return fieldOfKind(c.fields, kind); }
+    const HeaderField *byColumn(const QString &column) const { return fieldOfColumn(c.fields, column); }
     [[noreturn]] void refuse(const QString &message, const QString &field = {}, int line = -1) const
     {
         throw qv::Refusal(message, field, line);
@@ -118,13 +106,7 @@ private:
                 return m_look.settings->paymentOn();
         return false;
     }
-    const HeaderField *pointsField() const
-    {
-        for (const HeaderField &f : c.fields)
-            if (f.kind == FieldKind::Money && f.money == MoneyRule::PointsPayment)
-                return &f;
-        return nullptr;
-    }
+    const HeaderField *pointsField() const { return pointsPaymentField(c.fields); }
     /// The points payment is in use: not barred, and its group shown.
     bool pointsShown(const HeaderField &f) const
     {
@@ -637,12 +619,8 @@ DocRecord recordOf(QSqlDatabase db, const DocEditConfig &config, const DocDraft 
         }
     }
     // columns copied from the party's row looked up (the order's e-mail)
-    QString partyCode;
-    for (const HeaderField &f : config.fields)
-        if (f.kind == FieldKind::Party) {
-            partyCode = draft.value(f.name);
-            break;
-        }
+    const HeaderField *party = fieldOfKind(config.fields, FieldKind::Party);
+    const QString partyCode = party ? draft.value(party->name) : QString();
     const bool held = !partyCode.isEmpty() && lookups.partner && lookups.partner->found
                       && lookups.partner->code.compare(partyCode, Qt::CaseInsensitive) == 0;
     for (auto it = config.partyCopies.cbegin(); it != config.partyCopies.cend(); ++it)

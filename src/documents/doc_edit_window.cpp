@@ -138,20 +138,8 @@ struct DocEditWindow::Private {
         else if (auto *c = qobject_cast<QComboBox *>(w))
             c->setEditText(value);
     }
-    const HeaderField *byKind(FieldKind kind) const
-    {
-        for (const HeaderField &f : config.fields)
-            if (f.kind == kind)
-                return &f;
-        return nullptr;
-    }
-    const HeaderField *byColumn(const QString &column) const
-    {
-        for (const HeaderField &f : config.fields)
-            if (f.column == column)
-                return &f;
-        return nullptr;
-    }
+    const HeaderField *byKind(FieldKind kind) const { return fieldOfKind(config.fields, kind); }
+    const HeaderField *byColumn(const QString &column) const { return fieldOfColumn(config.fields, column); }
     std::optional<QString> registerCode(const HeaderField &f, const QString &name) const
     {
         return qv::docs::registerCode(qv::conn(), f, name, look);
@@ -174,13 +162,7 @@ struct DocEditWindow::Private {
         }
     }
     /// The field of the points payment, or null.
-    const HeaderField *pointsField() const
-    {
-        for (const HeaderField &f : config.fields)
-            if (f.kind == FieldKind::Money && f.money == MoneyRule::PointsPayment)
-                return &f;
-        return nullptr;
-    }
+    const HeaderField *pointsField() const { return pointsPaymentField(config.fields); }
     /// The points payment box is in use: shown (its group too) and not barred.
     bool pointsShown(const HeaderField &f) const
     {

@@ -354,15 +354,8 @@ void Dataset::open(QSqlDatabase db, const QString &sql, std::initializer_list<st
     open(db, sql, map);
 }
 
-void Dataset::open(QSqlDatabase db, const QString &sql, const QVariantMap &params)
+QVector<int> Dataset::fieldsOf(const QSqlRecord &rec)
 {
-    QSqlQuery q = qv::exec(db, sql, params); // throws DbError before anything changes
-    beginReset();
-    clearRows();
-    m_sql = sql;
-    m_params = params;
-    m_connection = db.connectionName();
-    const QSqlRecord rec = q.record();
     QVector<int> map(rec.count(), -1);
     for (int c = 0; c < rec.count(); ++c) {
         const QSqlField sf = rec.field(c);
@@ -373,10 +366,12 @@ void Dataset::open(QSqlDatabase db, const QString &sql, const QVariantMap &param
         }
         map[c] = i;
     }
-    m_pending = std::make_unique<QSqlQuery>(std::move(q));
-    m_pendingMap = map;
+    return map;
+}
+
+void Dataset::opened()
+{
     m_state = Browse;
-    fetchInternal(m_fetchBlock, false);
     if (!m_view.isEmpty())
         m_cur = 0;
     m_bof = true;
@@ -388,41 +383,34 @@ void Dataset::open(QSqlDatabase db, const QString &sql, const QVariantMap &param
     fireScroll();
 }
 
+void Dataset::open(QSqlDatabase db, const QString &sql, const QVariantMap &params)
+{
+    QSqlQuery q = qv::exec(db, sql, params); // throws DbError before anything changes
+    beginReset();
+    clearRows();
+    m_sql = sql;
+    m_params = params;
+    m_connection = db.connectionName();
+    m_pendingMap = fieldsOf(q.record());
+    m_pending = std::make_unique<QSqlQuery>(std::move(q));
+    m_state = Browse;
+    fetchInternal(m_fetchBlock, false);
+    opened();
+}
+
 void Dataset::openRecords(const QList<QSqlRecord> &records)
 {
     beginReset();
     clearRows();
     m_sql.clear();
     m_params.clear();
-    QVector<int> map;
-    if (!records.isEmpty()) {
-        const QSqlRecord &shape = records.first();
-        map.fill(-1, shape.count());
-        for (int c = 0; c < shape.count(); ++c) {
-            const QSqlField sf = shape.field(c);
-            int i = fieldIndex(sf.name());
-            if (i < 0) {
-                m_fields.emplace_back(new Field(this, sf.name(), typeOf(sf), int(m_fields.size())));
-                i = int(m_fields.size()) - 1;
-            }
-            map[c] = i;
-        }
-    }
+    const QVector<int> map = records.isEmpty() ? QVector<int>() : fieldsOf(records.first());
     for (const QSqlRecord &r : records)
         loadValues([&r](int c) { return r.value(c); }, map);
     for (const auto &row : m_store)
         if (accepts(*row))
             m_view.append(row.get());
-    m_state = Browse;
-    m_cur = m_view.isEmpty() ? -1 : 0;
-    m_bof = true;
-    m_eof = m_view.isEmpty();
-    invalidateAggregates();
-    endReset();
-    emit stateChanged(m_state);
-    if (afterOpen)
-        afterOpen(*this);
-    fireScroll();
+    opened();
 }
 
 void Dataset::createDataset()

@@ -323,6 +323,10 @@ private:
     friend class RowRef;
 
     void clearRows();
+    /// The fields of a statement's columns (made where missing): column -> field index.
+    QVector<int> fieldsOf(const QSqlRecord &rec);
+    /// After the rows of an opening are loaded: the cursor on the first, the views told.
+    void opened();
     void loadRow(const QSqlQuery &q, const QVector<int> &map);
     void loadValues(const std::function<QVariant(int)> &value, const QVector<int> &map);
     int fetchInternal(int rows, bool notify);
