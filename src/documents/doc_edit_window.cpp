@@ -557,6 +557,7 @@ bool DocEditWindow::FormShow()
         d->btnPrint->setEnabled(false);
     } else if (mode() == EditMode::Update) {
         setWindowTitle(d->config.captionUpdate);
+        d->lines->setEditable(true); // the lines start read-only until a mode opens them
         d->btnSave->setEnabled(true);
         d->btnApprove->setEnabled(false);
         d->btnPrint->setEnabled(false);
@@ -964,6 +965,8 @@ void DocEditWindow::ComboBox51Change()
 
 void DocEditWindow::SpeedButton5Click()
 {
+    if (!beginAction())
+        return;
     const HeaderField *staff = d->byKind(FieldKind::Staff);
     const HeaderField *name = d->byKind(FieldKind::StaffName);
     if (!staff)
@@ -979,6 +982,8 @@ void DocEditWindow::SpeedButton5Click()
 
 void DocEditWindow::SpeedButton6Click()
 {
+    if (!beginAction())
+        return;
     const HeaderField *supplier = d->byKind(FieldKind::Party);
     if (!supplier)
         return;
@@ -992,6 +997,8 @@ void DocEditWindow::SpeedButton6Click()
 
 void DocEditWindow::pickerClick(const QString &button)
 {
+    if (!beginAction())
+        return;
     const HeaderField *field = nullptr;
     for (const HeaderField &f : d->config.fields)
         if (f.button == button)
@@ -1017,8 +1024,12 @@ void DocEditWindow::pickerClick(const QString &button)
 
 // --- tool bar ---------------------------------------------------------------------------
 
+bool DocEditWindow::beginAction() { return d->lines->commitPendingEdit(); }
+
 void DocEditWindow::SpeedButton1Click()
 {
+    if (!beginAction())
+        return;
     try {
         clear_dj_data();
         get_dj_sz();
@@ -1031,7 +1042,7 @@ void DocEditWindow::SpeedButton2Click()
 {
     if (mode() != EditMode::Add && mode() != EditMode::Update)
         return;
-    if (!d->lines->postPending())
+    if (!beginAction())
         return;
     const double total = d->lines->total();
     // a date being typed is taken over before the values are read
@@ -1181,6 +1192,8 @@ void DocEditWindow::afterSaved()
 
 void DocEditWindow::SpeedButton60Click()
 {
+    if (!beginAction())
+        return;
     // the state service on the saved document, asking through this window;
     // the list (when the window has one) shows the row as stored
     const HeaderField *numberField = d->byKind(FieldKind::Number);
@@ -1200,7 +1213,7 @@ void DocEditWindow::SpeedButton60Click()
 
 void DocEditWindow::SpeedButton9Click()
 {
-    if (!list)
+    if (!list || !beginAction())
         return;
     const HeaderField *numberField = d->byKind(FieldKind::Number);
     const QString djbh = numberField ? d->text(*numberField) : QString();
@@ -1228,12 +1241,16 @@ void DocEditWindow::SpeedButton9Click()
 void DocEditWindow::SpeedButton111Click()
 {
     QToolButton *b = d->btnSources;
-    if (!b)
+    if (!b || !beginAction())
         return;
     d->lines->sourceMenu()->popup(b->mapToGlobal(QPoint(0, b->height())));
 }
 
-void DocEditWindow::SpeedButton_helpClick() { qv::openHelpTopic(d->config.kind.helpTopic); }
+void DocEditWindow::SpeedButton_helpClick()
+{
+    if (beginAction())
+        qv::openHelpTopic(d->config.kind.helpTopic);
+}
 
 void DocEditWindow::SpeedButton4Click() { reject(); }
 void DocEditWindow::SpeedButton59Click() { reject(); }
@@ -1246,7 +1263,7 @@ void DocEditWindow::SpeedButton58Click() { stepDocument(true); }
 /// a row of another family sharing the tables closes the window.
 void DocEditWindow::stepDocument(bool forward)
 {
-    if (!ADOQuery_gd_temp)
+    if (!ADOQuery_gd_temp || !beginAction())
         return;
     d->btnPrior->setEnabled(true);
     d->btnNext->setEnabled(true);
@@ -1279,6 +1296,9 @@ void DocEditWindow::stepDocument(bool forward)
 void DocEditWindow::done(int result)
 {
     if (mode() == EditMode::Add || mode() == EditMode::Update) {
+        // 退出, Esc and the window's close: the typed cell counts for the question
+        if (!beginAction())
+            return;
         if (d->btnSave->isEnabled() && d->btnSave->isVisibleTo(this) &&
             !qv::askYesNo(QStringLiteral("数据没有保存,真的要退出吗?"), this))
             return;

@@ -128,6 +128,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /// Every action of the window (tool bar, navigation, pickers, PopupMenu4,
+    /// closing) begins here: the cell being typed in the lines is taken as
+    /// leaving it would take it (DocLines::commitPendingEdit); false, its
+    /// refusal shown, ends the action.
+    bool beginAction();
     void build();
     /// The save's checks (checkDocument) on `draft` with what the window
     /// holds; writes back what they settled, shows a refusal and puts the

@@ -23,6 +23,7 @@
 #include "shell/sp_tssx_public.h"
 #include "shell/sql_where.h"
 
+#include <QAbstractItemDelegate>
 #include <QAction>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -310,6 +311,14 @@ DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : QObject(pare
             postFromGrid();
     });
     connect(d->grid, &qv::DataGrid::exited, this, postFromGrid);
+    // Enter ends the cell as leaving it does: the line is posted at once and
+    // its amount follows the quantity or price typed (the delegate says
+    // SubmitModelCache only for Enter)
+    connect(d->grid->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [postFromGrid](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint == QAbstractItemDelegate::SubmitModelCache)
+                    postFromGrid();
+            });
     connect(d->grid, &qv::DataGrid::keyDown, this, [this](QKeyEvent *e) {
         if (d->look)
             return;
@@ -350,7 +359,8 @@ DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : QObject(pare
     connect(d->goods, &QToolButton::clicked, this, &DocLines::SpeedButton8Click);
     connect(d->import, &QToolButton::clicked, this, &DocLines::SpeedButton34Click);
     connect(d->more, &QToolButton::clicked, this, [this] {
-        d->menu->popup(d->more->mapToGlobal(d->more->rect().bottomLeft()));
+        if (commitPendingEdit())
+            d->menu->popup(d->more->mapToGlobal(d->more->rect().bottomLeft()));
     });
     setEditable(false);
 }
@@ -384,7 +394,7 @@ void DocLines::addSource(const QString &caption, const QString &objectName, std:
     QAction *a = d->menu->addAction(caption);
     a->setObjectName(objectName);
     connect(a, &QAction::triggered, this, [this, handler, showRefusal] {
-        if (!postPending(showRefusal))
+        if (!commitPendingEdit(showRefusal))
             return;
         if (d->context.warehouse)
             goods_pick_ck = d->context.warehouse();
@@ -618,6 +628,12 @@ void DocLines::setLookMode()
     setEditable(false);
     d->code->setReadOnly(true);
     d->barcode->setReadOnly(true);
+}
+
+bool DocLines::commitPendingEdit(bool showRefusal)
+{
+    // a text the field refuses was told by the grid, as when leaving the cell
+    return d->grid->commitEditor() && postPending(showRefusal);
 }
 
 bool DocLines::postPending(bool showRefusal)
@@ -950,7 +966,7 @@ void DocLines::appendFromGoods(const qv::Dataset &goods, qv::Dataset *stock, con
 
 void DocLines::SpeedButton7Click()
 {
-    if (d->look || !postPending(true))
+    if (d->look || !commitPendingEdit(true))
         return;
     const QString code = d->code->text().trimmed();
     const QString barcode = d->barcode->text().trimmed();
@@ -1021,7 +1037,7 @@ void DocLines::SpeedButton7Click()
 
 void DocLines::SpeedButton10Click()
 {
-    if (!postPending(true))
+    if (!commitPendingEdit(true))
         return;
     if (!d->lines->isOpen() || d->lines->isEmpty()) {
         qv::showInfo(QStringLiteral("没有要删除的数据!"), d->parent);
@@ -1060,7 +1076,7 @@ void DocLines::SpeedButton_delallClick()
 
 void DocLines::SpeedButton8Click()
 {
-    if (d->look || !postPending(true))
+    if (d->look || !commitPendingEdit(true))
         return;
     try {
         goods_pick.sp_select_bs = 1;
@@ -1076,7 +1092,7 @@ void DocLines::SpeedButton8Click()
 
 void DocLines::SpeedButton34Click()
 {
-    if (d->look || !postPending(true))
+    if (d->look || !commitPendingEdit(true))
         return;
     // the import prices from the document's warehouse as it stands now (source "8")
     d->setPickContext();
@@ -1090,7 +1106,7 @@ void DocLines::SpeedButton34Click()
 
 void DocLines::DBGridEh1Columns0EditButtonClick()
 {
-    if (!postPending(false) || d->look || d->grid->isReadOnly())
+    if (!commitPendingEdit(false) || d->look || d->grid->isReadOnly())
         return;
     line_check_on = QStringLiteral("N");
     try {

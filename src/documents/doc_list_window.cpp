@@ -676,6 +676,29 @@ qv::ReportJob DocListWindow::printJob()
     return job;
 }
 
+std::optional<qv::ReportJob> DocListWindow::documentPrintJob()
+{
+    qv::ReportJob job = printJob();
+    if (!d->config.emptiedMemos)
+        return job;
+    QStringList emptied;
+    try {
+        emptied = d->config.emptiedMemos(d->header);
+    } catch (const std::exception &) {
+        ensureConnected();
+        showInfo(QStringLiteral("打印时出现错误,可能是数据库连接中断引起的!"), this);
+        return std::nullopt;
+    }
+    if (!emptied.isEmpty())
+        job.setMemos = [memos = job.setMemos, emptied](ReportHost &h) {
+            if (memos)
+                memos(h);
+            for (const QString &name : emptied)
+                h.report_savetext(h.frxReport1, name, QString());
+        };
+    return job;
+}
+
 void DocListWindow::N60Click()
 {
     try {
@@ -685,26 +708,11 @@ void DocListWindow::N60Click()
         showInfo(QStringLiteral("查询出现错误,可能是数据库连接中断引起的!"), this);
         return;
     }
-    qv::ReportJob job = printJob();
-    if (d->config.emptiedMemos) {
-        QStringList emptied;
-        try {
-            emptied = d->config.emptiedMemos(d->header);
-        } catch (const std::exception &) {
-            ensureConnected();
-            showInfo(QStringLiteral("打印时出现错误,可能是数据库连接中断引起的!"), this);
-            return;
-        }
-        if (!emptied.isEmpty())
-            job.setMemos = [memos = job.setMemos, emptied](ReportHost &h) {
-                if (memos)
-                    memos(h);
-                for (const QString &name : emptied)
-                    h.report_savetext(h.frxReport1, name, QString());
-            };
-    }
+    const std::optional<qv::ReportJob> job = documentPrintJob();
+    if (!job)
+        return;
     if (ReportHost *h = reportHostFor(this))
-        h->print(job);
+        h->print(*job);
 }
 
 void DocListWindow::N61Click()
@@ -715,8 +723,11 @@ void DocListWindow::N61Click()
         ensureConnected();
         return;
     }
+    const std::optional<qv::ReportJob> job = documentPrintJob();
+    if (!job)
+        return;
     if (ReportHost *h = reportHostFor(this))
-        h->design(printJob());
+        h->design(*job);
 }
 
 void DocListWindow::N611Click()

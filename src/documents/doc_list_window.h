@@ -22,6 +22,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -157,6 +158,10 @@ public:
     void DBGridEh2CellClick();
     /// What 打印, 设计 and 恢复 hand to the report services.
     qv::ReportJob printJob();
+    /// printJob() with the memos the current document prints empty (the
+    /// family's emptiedMemos): what 打印 prints and the designer previews.
+    /// Nothing, after the message, when they cannot be read.
+    std::optional<qv::ReportJob> documentPrintJob();
 
     /// The number whose lines ClientDataSet1 holds (empty: none).
     QString last_mx_djbh;

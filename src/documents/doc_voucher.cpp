@@ -63,8 +63,9 @@ const QString kVoucherLine = QStringLiteral(
     "insert into %1 (djbh, dh, rq, ze, yje, wje, bckje, hsje, bz)"
     " values (:yf, :dh, :rq, cast(:ze as numeric), cast(:yje as numeric), cast(:wje as numeric),"
     " cast(:bckje as numeric), cast(:hsje as numeric), '')");
-const QString kBookSettled = QStringLiteral(
-    "update %1 set cwdh = :cwdh, %2 = %2 + cast(:x as numeric), sfcw = :sfcw where djbh = :djbh");
+// the settled flag follows the money by the database's one rule (doc_settled)
+const QString kBookSettled = QStringLiteral("update %1 set cwdh = :cwdh, %2 = %2 + cast(:x as numeric),"
+                                            " sfcw = doc_settled(ze, %2 + cast(:x as numeric)) where djbh = :djbh");
 const QString kBook = QStringLiteral("update %1 set cwdh = :cwdh, %2 = %2 + cast(:x as numeric) where djbh = :djbh");
 const QString kDeleteVoucherLines = QStringLiteral("delete from %1 where djbh = :cwdh");
 const QString kDeleteVoucher = QStringLiteral("delete from %1 where djbh = :cwdh");
@@ -77,23 +78,13 @@ QString text(double v) { return decimalText(rounded(v), cur_sz.je); }
 /// Money counts as paid when it does not show as 0 in the amount format.
 bool paid(double cxyje) { return formatFloat(cur_sz.je, cxyje) != formatFloat(cur_sz.je, 0); }
 
-/// "Y" when the booked money reaches the total (the other way for a negative total).
-QString settled(double ze, double booked)
-{
-    return (ze >= 0 && booked >= ze) || (ze < 0 && booked <= ze) ? QStringLiteral("Y") : QStringLiteral("N");
-}
-
 /// Books `x` on the document (and its settled flag) and names the voucher.
-void book(DocStepContext &ctx, const VoucherPolicy &p, const QVariant &cwdh, double x, double bookedAfter)
+void book(DocStepContext &ctx, const VoucherPolicy &p, const QVariant &cwdh, double x)
 {
     const QString table = quoteIdent(ctx.kind->headerTable);
     const QString money = quoteIdent(p.moneyColumn);
-    if (p.settledFlag)
-        exec(ctx.db, kBookSettled.arg(table, money),
-             {{"cwdh", cwdh}, {"x", text(x)}, {"sfcw", settled(amount(ctx.row, QStringLiteral("ze")), bookedAfter)},
-              {"djbh", ctx.djbh}});
-    else
-        exec(ctx.db, kBook.arg(table, money), {{"cwdh", cwdh}, {"x", text(x)}, {"djbh", ctx.djbh}});
+    exec(ctx.db, (p.settledFlag ? kBookSettled : kBook).arg(table, money),
+         {{"cwdh", cwdh}, {"x", text(x)}, {"djbh", ctx.djbh}});
 }
 
 /// A document that moves stock: lines moving the other way than the document
@@ -199,7 +190,7 @@ void writeAutoVoucher(DocStepContext &ctx, const VoucherPolicy &p)
                   {"bckje", text(x)},
                   {"hsje", text(wje - x)}});
         }
-        book(ctx, p, number, x, rounded(booked + x));
+        book(ctx, p, number, x);
     } catch (const DbError &e) {
         if (e.connectionLost())
             throw;
@@ -234,7 +225,7 @@ void removeAutoVoucher(DocStepContext &ctx, const VoucherPolicy &p)
         if (p.lineNamingDocument)
             exec(ctx.db, kDeleteVoucherLines.arg(quoteIdent(p.lineTable)), {{"cwdh", cwdh}});
         exec(ctx.db, kDeleteVoucher.arg(quoteIdent(p.headerTable)), {{"cwdh", cwdh}});
-        book(ctx, p, QVariant(), -x, rounded(amount(row, p.moneyColumn) - x));
+        book(ctx, p, QVariant(), -x);
     } catch (const DbError &e) {
         if (e.connectionLost())
             throw;

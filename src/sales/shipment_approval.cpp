@@ -17,27 +17,30 @@ using docs::VoucherPolicy;
 
 namespace {
 
-const QString kPointsPaid = QStringLiteral("update %1 set yje = cast(:yje as numeric) where djbh = :djbh");
+// the settled flag follows yje by the database's one rule (doc_settled)
+const QString kPointsPaid = QStringLiteral("update %1 set yje = yje + cast(:x as numeric),"
+                                           " sfcw = doc_settled(ze, yje + cast(:x as numeric)) where djbh = :djbh");
 
 double rounded(const QVariant &v) { return roundByMask(v.toDouble(), cur_sz.je); }
 
 /// The money paid with points joins the received amount on approval and
-/// leaves it on reversal and void; computed from the locked row.
+/// leaves it on reversal and void, the settled flag following; `row` is the
+/// locked row.
 void pointsStep(DocStepContext &ctx)
 {
     const int sign = ctx.step == DocStep::Approve ? 1 : -1;
-    const double yje = roundByMask(rounded(ctx.row.value(QStringLiteral("yje")))
-                                       + sign * rounded(ctx.row.value(QStringLiteral("jfzfje"))),
-                                   cur_sz.je);
+    const double x = sign * rounded(ctx.row.value(QStringLiteral("jfzfje")));
+    if (formatFloat(cur_sz.je, x) == formatFloat(cur_sz.je, 0))
+        return;
     try {
         exec(ctx.db, kPointsPaid.arg(quoteIdent(ctx.kind->headerTable)),
-             {{"yje", decimalText(yje, cur_sz.je)}, {"djbh", ctx.djbh}});
+             {{"x", decimalText(x, cur_sz.je)}, {"djbh", ctx.djbh}});
     } catch (const DbError &e) {
         if (e.connectionLost())
             throw;
         throw Refusal(QStringLiteral("保存已收款时出现错误!"));
     }
-    ctx.row.insert(QStringLiteral("yje"), yje);
+    ctx.row.insert(QStringLiteral("yje"), roundByMask(rounded(ctx.row.value(QStringLiteral("yje"))) + x, cur_sz.je));
 }
 
 } // namespace

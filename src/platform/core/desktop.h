@@ -1,6 +1,6 @@
 #pragma once
-// How the program fits the desktop it runs on: Qt's own texts in Chinese,
-// and the folder file dialogs start in.
+// How the program fits the desktop it runs on: Qt's own texts and the locale
+// in Chinese, and the folder file dialogs start in.
 #include <QString>
 
 class QWidget;
@@ -12,6 +12,12 @@ namespace qv {
 /// text boxes' context menus speak Chinese. Once per application; true when
 /// they are installed.
 bool loadChineseTranslations();
+
+/// Makes Chinese (China) the program's locale whatever the system's, before
+/// any widget exists: calendars name months and weekdays in Chinese. Typed
+/// numbers do not depend on it: they are read by the program's own rules
+/// (qv::parseTypedNumber).
+void useChineseLocale();
 
 /// The folder file dialogs (export, import, pictures) open in: the user's
 /// home when it can be written, else the data folder; never the read-only

@@ -370,8 +370,10 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
 {
     if (DatasetModel::setData(index, value, role))
         return true;
-    if (role == Qt::EditRole && !lastError().isEmpty())
+    if (role == Qt::EditRole && !lastError().isEmpty()) {
+        m_grid->m_cellRefused = true;
         showInfo(lastError(), m_grid);
+    }
     return false;
 }
 
@@ -705,6 +707,9 @@ void DataGrid::setRowHeight(int px)
 
 void DataGrid::setReadOnly(bool on)
 {
+    // an editor left open would take keys into rows that may no longer change
+    if (on)
+        endEditor(false);
     m_readOnly = on;
     setEditTriggers(on ? NoEditTriggers : (DoubleClicked | EditKeyPressed | AnyKeyPressed | SelectedClicked));
     if (m_frozenView)
@@ -716,6 +721,48 @@ void DataGrid::setRowSelect(bool on)
     setSelectionBehavior(on ? SelectRows : SelectItems);
     if (m_frozenView)
         m_frozenView->setSelectionBehavior(selectionBehavior());
+}
+
+// --- the cell editor -----------------------------------------------------------
+
+QAbstractItemView *DataGrid::editingView() const
+{
+    const QModelIndex cell = currentIndex();
+    if (!cell.isValid())
+        return nullptr;
+    // indexWidget() answers the editor a delegate opened on the cell too
+    if (indexWidget(cell))
+        return const_cast<DataGrid *>(this);
+    if (m_frozenView && m_frozenView->indexWidget(cell))
+        return m_frozenView;
+    return nullptr;
+}
+
+QWidget *DataGrid::openEditor() const
+{
+    QAbstractItemView *view = editingView();
+    return view ? view->indexWidget(currentIndex()) : nullptr;
+}
+
+void DataGrid::endEditor(bool commit)
+{
+    QAbstractItemView *view = editingView();
+    if (!view)
+        return;
+    QPointer<QWidget> editor = view->indexWidget(currentIndex());
+    // the view's own slots, as its delegate calls them when the cell is left
+    if (commit)
+        QMetaObject::invokeMethod(view, "commitData", Qt::DirectConnection, Q_ARG(QWidget *, editor.data()));
+    if (editor)
+        QMetaObject::invokeMethod(view, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget *, editor.data()),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+}
+
+bool DataGrid::commitEditor()
+{
+    m_cellRefused = false;
+    endEditor(true);
+    return !m_cellRefused;
 }
 
 // --- frozen columns -----------------------------------------------------------

@@ -212,6 +212,16 @@ public:
     /// Pulls the rest of the rows now (sums, export).
     void fetchAll();
 
+    // --- the cell editor --------------------------------------------------------
+    /// The editor open on the current cell (in the grid or its frozen
+    /// columns, whatever delegate made it), or null.
+    QWidget *openEditor() const;
+    /// Takes the open editor's text into the dataset as leaving the cell does
+    /// and closes the editor. A text the field refuses is told (as on leaving)
+    /// and gives false; true when it was taken or no editor was open. Buttons
+    /// take no focus, so an action that reads the rows commits this first.
+    bool commitEditor();
+
 signals:
     /// Every key press before the grid handles it; accept() the event to
     /// stop the grid's own handling.
@@ -256,6 +266,10 @@ private:
     int footerHeight() const;
     void applySort();
     QString footerText(int column, int footerRow, bool complete);
+    /// The view (the grid or its frozen columns) whose editor is open, or null.
+    QAbstractItemView *editingView() const;
+    /// Closes the open editor; with `commit` its text is taken first.
+    void endEditor(bool commit);
 
     QPointer<Dataset> m_ds;
     GridModel *m_model = nullptr;
@@ -274,6 +288,7 @@ private:
     bool m_syncing = false;
     bool m_rebuilding = false;
     bool m_inGeometry = false;
+    bool m_cellRefused = false; ///< the model refused a typed text since commitEditor began
     QTimer m_fetchTimer;
     QList<QMetaObject::Connection> m_dsConnections;
     QMetaObject::Connection m_focusConnection;

@@ -1,6 +1,7 @@
 // The data grid over a real query: columns, footers, title sorting, frozen
 // columns, two-level titles, editing through the view, find, and every
 // export format written and read back.
+#include "platform/core/desktop.h"
 #include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
 #include "platform/grid/datagrid.h"
@@ -16,6 +17,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStyledItemDelegate>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -309,12 +311,24 @@ TEST_F(GridTest, TypedNumbersAreTakenWholeOrRefusedWithTheCellsMessage)
         {"abc", 3.5, "\"abc\"不是有效的数字!"},
         {"1.2.3", 3.5, "\"1.2.3\"不是有效的数字!"},
     };
-    // the grid's own delegate and one a window puts in its place (row colours)
+    // the grid's own delegate and one a window puts in its place (row colours),
+    // under a system's English locale and under the program's Chinese one
     auto *plain = new QStyledItemDelegate(&grid);
-    for (QAbstractItemDelegate *delegate : {grid.itemDelegate(), static_cast<QAbstractItemDelegate *>(plain)}) {
+    const QLocale before;
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QList<std::pair<QLocale, QAbstractItemDelegate *>> runs;
+    for (bool chinese : {false, true}) {
+        if (chinese)
+            qv::useChineseLocale();
+        for (QAbstractItemDelegate *delegate : {grid.itemDelegate(), static_cast<QAbstractItemDelegate *>(plain)})
+            runs.append({QLocale(), delegate});
+    }
+    for (const auto &[locale, delegate] : runs) {
+        QLocale::setDefault(locale);
         grid.setItemDelegate(delegate);
         for (const Case &c : cases) {
-            SCOPED_TRACE(c.typed);
+            SCOPED_TRACE(QLocale().name().toStdString() + " " + c.typed);
             rec().clear();
             const QModelIndex cell = grid.gridModel()->index(1, 2); // sl of XC002, 3.5
             QLineEdit editor;
@@ -326,6 +340,59 @@ TEST_F(GridTest, TypedNumbersAreTakenWholeOrRefusedWithTheCellsMessage)
             ds.cancel();
         }
     }
+}
+
+// An action that reads the rows takes the cell being typed in first, wherever
+// its editor is open (the grid or its frozen columns); a read-only grid keeps
+// no editor open.
+TEST_F(GridTest, CommitEditorTakesTheOpenCellAsLeavingItWould)
+{
+    struct Case {
+        bool frozenView;     // the editor opened in the frozen columns
+        int column;
+        const char *typed;
+        bool taken;
+        const char *stored;  // the field's text afterwards
+        const char *message; // empty: taken without a word
+    };
+    const Case cases[] = {
+        {false, 2, "5", true, "5", ""},
+        {false, 2, "abc", false, "3.5", "\"abc\"不是有效的数字!"},
+        {true, 1, "pear", true, "pear", ""},
+    };
+    grid.setFrozenColumns(2);
+    auto *frozen = grid.findChild<QTableView *>(QStringLiteral("frozenColumns"));
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_TRUE(grid.commitEditor()) << "no editor open";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        rec().clear();
+        const QModelIndex cell = grid.gridModel()->index(1, c.column); // XC002
+        grid.setCurrentIndex(cell);
+        QAbstractItemView *view = c.frozenView ? static_cast<QAbstractItemView *>(frozen) : &grid;
+        view->edit(cell);
+        auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(cell));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(grid.openEditor(), editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromUtf8(c.typed));
+        EXPECT_EQ(grid.commitEditor(), c.taken);
+        EXPECT_EQ(grid.openEditor(), nullptr);
+        EXPECT_EQ(rec().texts().join(QLatin1Char('|')), QString::fromUtf8(c.message));
+        EXPECT_EQ(ds.text(grid.column(c.column)->fieldName()), QString::fromUtf8(c.stored));
+        ds.cancel();
+    }
+
+    // a grid turned read-only closes its editor without taking the text
+    const QModelIndex cell = grid.gridModel()->index(1, 2);
+    grid.edit(cell);
+    auto *editor = qobject_cast<QLineEdit *>(grid.indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("9"));
+    grid.setReadOnly(true);
+    EXPECT_EQ(grid.openEditor(), nullptr);
+    EXPECT_DOUBLE_EQ(ds.num("sl"), 3.5);
+    EXPECT_FALSE(ds.isEditing());
 }
 
 TEST_F(GridTest, FindMovesToTheNextMatchingCell)
