@@ -6,11 +6,12 @@
 #include "platform/core/paths.h"
 #include "platform/core/settings.h"
 #include "platform/dataset/dataset.h"
+#include "shell/handler_guard.h"
+#include "shell/option_flags.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_public_unit.h"
 #include "shell/sp_stock_public.h"
 #include "shell/sp_tssx_public.h"
-#include "shell/option_flags.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -322,11 +323,8 @@ void runDocImport(DocImportDialog *dialog, qv::Dataset *lines, QLineEdit *discou
 {
     goods_pick_ds = lines;
     goods_pick_edit = discount;
-    try {
-        dialog->run();
-    } catch (const std::exception &) {
-        // the import shows its own messages; a failed window only closes
-    }
+    // the import shows its own messages; what it does not know is shown or logged here
+    qv::runGuarded(dialog->parentWidget(), [dialog] { dialog->run(); });
     delete dialog;
 }
 

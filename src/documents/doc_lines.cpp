@@ -1,4 +1,5 @@
 #include "documents/doc_lines.h"
+#include "documents/doc_draft.h"
 
 #include "documents/doc_checks.h"
 #include "documents/doc_lines_sql.h"
@@ -14,13 +15,14 @@
 #include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
+#include "platform/db/refusal.h"
 #include "platform/grid/datagrid.h"
-#include "shell/sql_where.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_doc_settings.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_public_unit.h"
 #include "shell/sp_tssx_public.h"
+#include "shell/sql_where.h"
 
 #include <QAbstractItemDelegate>
 #include <QAction>
@@ -96,9 +98,6 @@ QList<DocLineColumn> DocLinesConfig::standardColumns()
 }
 
 namespace {
-
-/// The price of a post was refused by the stock-price lookup (its message shown).
-struct PriceRefused {};
 
 bool isEmptyText(const QVariant &v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
 
@@ -736,7 +735,9 @@ void DocLines::postRules()
                         fillFromPicker(lines_sql::goodsExactly(), {{"spbh", code}});
                     else
                         fillLine(goods, nullptr, QString());
-                } catch (const PriceRefused &) {
+                } catch (const qv::Refusal &r) {
+                    if (!r.text.isEmpty())
+                        throw; // a refusal to show: the post's own message
                     // the stock price could not be had (its message shown): the line is cancelled
                     if (inserting) {
                         d->dropAfterPost = lastLine;
@@ -918,7 +919,7 @@ void DocLines::fillLine(const qv::Dataset &goods, qv::Dataset *stock, const QStr
 {
     qv::Dataset scratch;
     if (!fillScratch(goods, stock, barcode, scratch))
-        throw PriceRefused{};
+        throw qv::Refusal(QString()); // the stock price could not be had (its message shown)
     copyLine(scratch);
 }
 
@@ -1164,54 +1165,32 @@ void DocLines::followCurrentLine()
 
 QString DocLines::checkLines() const
 {
-    qv::Dataset &ds = *d->lines;
-    if (!ds.isOpen())
+    if (!d->lines->isOpen())
         return {};
-    const int n = ds.recordCount();
-    const int spbh = ds.fieldIndex(QStringLiteral("spbh"));
-    const int unit = ds.fieldIndex(QStringLiteral("spdwmc"));
-    for (int row = 0; row < n; ++row)
-        if (isEmptyText(ds.valueAt(row, spbh))) {
-            ds.moveTo(row);
-            return QStringLiteral("网格中的商品编号不能为空!");
-        }
-    for (int row = 0; row < n; ++row)
-        if (isEmptyText(ds.valueAt(row, unit))) {
-            ds.moveTo(row);
-            return QStringLiteral("商品编号") + ds.valueAt(row, spbh).toString() + QStringLiteral("的单位不能为空!");
-        }
-    QString message;
-    check_tssx_required(d->grid, &ds, message);
-    return message;
+    const std::optional<qv::Refusal> r = checkLineRows(lineRows(), requiredAttributes());
+    if (!r)
+        return {};
+    if (r->line >= 0)
+        d->lines->moveTo(r->line);
+    return r->text;
 }
 
-namespace {
-bool anyValue(qv::Dataset &ds, const char *field, const std::function<bool(double)> &test)
+QList<std::pair<QString, QString>> DocLines::requiredAttributes() const
 {
-    if (!ds.isOpen())
-        return false;
-    const int fi = ds.fieldIndex(QString::fromLatin1(field));
-    const int n = ds.recordCount();
-    for (int row = 0; row < n; ++row)
-        if (test(ds.valueAt(row, fi).toDouble()))
-            return true;
-    return false;
+    return tssx_required_columns(d->grid, d->lines);
 }
-} // namespace
 
 bool DocLines::anyQuantityZero() const
 {
-    return anyValue(*d->lines, "sl", [](double v) { return v == 0; });
+    return d->lines->isOpen() && lineSigns(lineRows()).zeroQuantity;
 }
-
 bool DocLines::anyQuantityNegative() const
 {
-    return anyValue(*d->lines, "sl", [](double v) { return v < 0; });
+    return d->lines->isOpen() && lineSigns(lineRows()).negativeQuantity;
 }
-
 bool DocLines::anyAmountNegative() const
 {
-    return anyValue(*d->lines, "je", [](double v) { return v < 0; });
+    return d->lines->isOpen() && lineSigns(lineRows()).negativeAmount;
 }
 
 double DocLines::total() const

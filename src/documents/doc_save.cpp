@@ -8,6 +8,7 @@
 #include "platform/db/refusal.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -154,6 +155,16 @@ void checkNumberLimit(const DocRecord &record)
         throw qv::Refusal(refusal);
 }
 
+/// A failed write of the lines: the operator's message with the server's
+/// text (logged with its statement); a lost connection goes on as itself.
+qv::Refusal linesFailed(const QString &message, const qv::DbError &e)
+{
+    if (e.connectionLost())
+        throw e;
+    qWarning().noquote() << "writing document lines failed:" << e.message << e.sqlState << e.statement;
+    return qv::Refusal(message + QLatin1Char('\n') + e.message);
+}
+
 bool hasId(const QVariantMap &line)
 {
     const QVariant id = line.value(QStringLiteral("id"));
@@ -202,18 +213,17 @@ void writeDocLines(QSqlDatabase db, const qv::DocKind &kind, const QString &djbh
             fresh << &line;
         }
     }
+    const QString failed = QStringLiteral("保存明细时出现错误!");
     if (mode == EditMode::Add) {
         try {
             if (!fresh.isEmpty())
                 qv::exec(db, s.insertLines, {{"djbh", djbh}, {"rows", rowsJson(fresh, columns, false)}});
-        } catch (const qv::DbError &) {
-            // one statement wrote them all: the first line stands for them
-            throw qv::Refusal(QStringLiteral("保存商品编号") + fresh.first()->value(goodsColumn).toString()
-                              + QStringLiteral("时出现错误!"));
+        } catch (const qv::DbError &e) {
+            // one statement wrote them all: no line stands for the others, the server's text says why
+            throw linesFailed(failed, e);
         }
         return;
     }
-    const QString failed = QStringLiteral("保存明细时出现错误!");
     try {
         qv::exec(db, s.deleteLines, {{"djbh", djbh}, {"keep", QLatin1Char('{') + keep.join(QLatin1Char(',')) + QLatin1Char('}')}});
         if (!stored.isEmpty() && !s.updateLines.isEmpty()) {
@@ -223,8 +233,8 @@ void writeDocLines(QSqlDatabase db, const qv::DocKind &kind, const QString &djbh
         }
         if (!fresh.isEmpty())
             qv::exec(db, s.insertLines, {{"djbh", djbh}, {"rows", rowsJson(fresh, columns, false)}});
-    } catch (const qv::DbError &) {
-        throw qv::Refusal(failed);
+    } catch (const qv::DbError &e) {
+        throw linesFailed(failed, e);
     }
 }
 

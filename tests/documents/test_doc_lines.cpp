@@ -458,7 +458,7 @@ TEST_F(DocLinesTest, LinesAreWrittenAndChangedInTheLineTable)
                                + QStringLiteral("=G4=3=3=CJ261201")}));
     EXPECT_FALSE(ds().hasChanges());
 
-    // lines that cannot be written name their (first) goods, and a goods
+    // lines that cannot be written say why in the server's words, and a goods
     // deleted under the document is refused by its number before any line
     {
         qv::exec(db(), QStringLiteral("delete from sp_spb where spbh = 'G4'"));
@@ -484,7 +484,10 @@ TEST_F(DocLinesTest, LinesAreWrittenAndChangedInTheLineTable)
         other.insertAll(db(), number);
         ADD_FAILURE() << "no error";
     } catch (const qv::Refusal &e) {
-        EXPECT_EQ(e.text, QStringLiteral("保存商品编号G1时出现错误!"));
+        // one statement wrote every line: the message blames no line's goods and carries the server's text
+        EXPECT_TRUE(e.text.startsWith(QStringLiteral("保存明细时出现错误!\n"))) << e.text.toStdString();
+        EXPECT_TRUE(e.text.contains(QStringLiteral("sp_no_such_lines"))) << e.text.toStdString();
+        EXPECT_FALSE(e.text.contains(QStringLiteral("G1"))) << e.text.toStdString();
     }
 }
 

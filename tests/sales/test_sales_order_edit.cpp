@@ -319,18 +319,14 @@ TEST_F(SalesOrderEditTest, LinesTakeTheCustomerArticleNumberAndRefuseNegativeVal
     }
 }
 
-// The order's header and line statements fit the tables of a fresh account set.
-TEST_F(SalesOrderEditTest, OrderStatementsFitTheTables)
+// The order writes its own columns beside the frame's (the conformance table
+// in tests/documents prepares them against a fresh account set).
+TEST_F(SalesOrderEditTest, OrderWritesItsOwnColumns)
 {
     const qv::docs::DocEditConfig c = qv::sales::orderEditConfig();
     const QStringList header = qv::docs::headerColumnsOf(c);
     for (const char *column : {"zrbh", "zrxm", "bmbh", "bmmc", "cwyje", "cwdh", "fkqx", "sxdj", "cxyje", "lxr_bh"})
         EXPECT_TRUE(header.contains(QString::fromLatin1(column))) << column;
-    try {
-        qv::docs::prepareDocStatements(db(), c.kind, header, qv::docs::lineColumnsOf(c.lines));
-    } catch (const qv::DbError &e) {
-        ADD_FAILURE() << e.message.toStdString() << "\n" << e.statement.toStdString();
-    }
 }
 
 } // namespace
