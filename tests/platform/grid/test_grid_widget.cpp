@@ -446,6 +446,7 @@ TEST_F(GridTest, ANumberTooWideForItsCellShowsAsHashesWithTheWholeValueInItsTool
     const QStringList wide = painted();
     EXPECT_EQ(wide.count(whole), 2);
     EXPECT_TRUE(wide.filter(QRegularExpression(QStringLiteral("^#+$"))).isEmpty());
+}
 
 // An action that reads the rows takes the cell being typed in first, wherever
 // its editor is open (the grid or its frozen columns); a read-only grid keeps
