@@ -218,5 +218,11 @@ QList<DocEditConfig> registeredDocFamilies();
 const HeaderField *findField(const QList<HeaderField> &fields, const QString &name);
 /// The first field of `fields` with `role`, or null.
 const HeaderField *findRole(const QList<HeaderField> &fields, FieldRole role);
+/// The first field of `kind` (the staff box, the partner's number …), or null.
+const HeaderField *fieldOfKind(const QList<HeaderField> &fields, FieldKind kind);
+/// The field writing `column`, or null.
+const HeaderField *fieldOfColumn(const QList<HeaderField> &fields, const QString &column);
+/// The points payment (the Money field of rule PointsPayment), or null.
+const HeaderField *pointsPaymentField(const QList<HeaderField> &fields);
 
 } // namespace qv::docs

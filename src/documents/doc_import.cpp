@@ -1,4 +1,5 @@
 #include "documents/doc_import.h"
+#include "documents/doc_checks.h"
 
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
@@ -6,6 +7,7 @@
 #include "platform/core/settings.h"
 #include "platform/dataset/dataset.h"
 #include "shell/doc_line_pricer.h"
+#include "shell/handler_guard.h"
 #include "shell/option_flags.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_public_unit.h"
@@ -239,6 +241,14 @@ bool DocImportDialog::importRow(QSqlDatabase db, const qv::ImportRow &row)
 
     const double sl = qv::roundByMask(quantity, cur_sz.sl);
     const double dj = qv::roundByMask(unitPrice, cur_sz.dj);
+    const double je = lineAmount(sl, dj, zk);
+    // no number of the row, nor the document's total with it, reaches the number limit
+    if (const QString refusal = lineNumberRefusal({{QStringLiteral("sl"), sl}, {QStringLiteral("dj"), dj},
+                                                   {QStringLiteral("zk"), zk}, {QStringLiteral("je"), je}});
+        !refusal.isEmpty())
+        throw qv::Refusal(r + QLatin1Char(':') + refusal);
+    if (const QString refusal = totalNumberRefusal(lines->sum(QStringLiteral("je")) + je); !refusal.isEmpty())
+        throw qv::Refusal(r + QLatin1Char(':') + refusal);
     lines->append();
     auto set = [lines](const char *field, const QString &value) {
         lines->setValue(QString::fromLatin1(field), value);
@@ -253,7 +263,7 @@ bool DocImportDialog::importRow(QSqlDatabase db, const qv::ImportRow &row)
     set("sl", qv::formatFloat(cur_sz.sl, sl));
     set("dj", qv::formatFloat(cur_sz.dj, dj));
     set("zk", discount);
-    set("je", qv::formatFloat(cur_sz.je, lineAmount(sl, dj, zk)));
+    set("je", qv::formatFloat(cur_sz.je, je));
     set("bz", row.value(kRemark));
     copy_tssx_values(QStringLiteral("sp"), &goods, lines);
     lines->post();
@@ -283,11 +293,8 @@ void DocImportDialog::runEnded(bool kept)
 void runDocImport(DocImportDialog *dialog, const PickTarget &target)
 {
     dialog->setTarget(target);
-    try {
-        dialog->run();
-    } catch (const std::exception &) {
-        // the import shows its own messages; a failed window only closes
-    }
+    // the import shows its own messages; what it does not know is shown or logged here
+    qv::runGuarded(dialog->parentWidget(), [dialog] { dialog->run(); });
     delete dialog;
 }
 

@@ -1,5 +1,7 @@
 #include "documents/doc_lines.h"
+#include "documents/doc_draft.h"
 
+#include "documents/doc_checks.h"
 #include "documents/doc_lines_sql.h"
 #include "documents/doc_save.h"
 #include "goods/link_register.h"
@@ -13,6 +15,7 @@
 #include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
+#include "platform/db/refusal.h"
 #include "platform/grid/datagrid.h"
 #include "shell/doc_line_pricer.h"
 #include "shell/pickers.h"
@@ -97,9 +100,6 @@ QList<DocLineColumn> DocLinesConfig::standardColumns()
 }
 
 namespace {
-
-/// The price of a post was refused by the stock-price lookup (its message shown).
-struct PriceRefused {};
 
 bool isEmptyText(const QVariant &v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
 
@@ -738,7 +738,9 @@ void DocLines::postRules()
                         fillFromPicker(lines_sql::goodsExactly(), {{"spbh", code}});
                     else
                         fillLine(goods, nullptr, QString());
-                } catch (const PriceRefused &) {
+                } catch (const qv::Refusal &r) {
+                    if (!r.text.isEmpty())
+                        throw; // a refusal to show: the post's own message
                     // the stock price could not be had (its message shown): the line is cancelled
                     if (inserting) {
                         d->dropAfterPost = lastLine;
@@ -802,6 +804,7 @@ void DocLines::postRules()
     ds.setValue(QStringLiteral("je"), amount);
     if (!d->config.negativeAllowed && amount < 0)
         throw qv::DatasetError(QStringLiteral("必须为不能小于零的小数类型的金额!"));
+    checkNumberLimit(amount);
 
     // the kind and points of a line (shipment-table lines) are never empty
     for (const QString &name : {QStringLiteral("xslb"), QStringLiteral("jf")})
@@ -814,6 +817,25 @@ void DocLines::postRules()
 
     // the line belongs to the document shown
     ds.setValue(QStringLiteral("djbh"), d->number());
+}
+
+void DocLines::checkNumberLimit(double amount) const
+{
+    qv::Dataset &ds = *d->lines;
+    QVariantMap line{{QStringLiteral("je"), amount}};
+    for (const QString &name : {QStringLiteral("sl"), QStringLiteral("dj"), QStringLiteral("zk")})
+        if (ds.field(name))
+            line.insert(name, ds.value(name));
+    if (const QString refusal = lineNumberRefusal(line); !refusal.isEmpty())
+        throw qv::DatasetError(refusal);
+    // the document total with this line as it now stands
+    const int je = ds.fieldIndex(QStringLiteral("je"));
+    double total = amount;
+    for (int row = 0; row < ds.recordCount(); ++row)
+        if (row != ds.currentRow())
+            total += ds.valueAt(row, je).toDouble();
+    if (const QString refusal = totalNumberRefusal(qv::roundByMask(total, cur_sz.je)); !refusal.isEmpty())
+        throw qv::DatasetError(refusal);
 }
 
 void DocLines::ClientDataSet1AfterPost()
@@ -885,7 +907,7 @@ void DocLines::fillLine(const qv::Dataset &goods, qv::Dataset *stock, const QStr
 {
     qv::Dataset scratch;
     if (!fillScratch(goods, stock, barcode, scratch))
-        throw PriceRefused{};
+        throw qv::Refusal(QString()); // the stock price could not be had (its message shown)
     copyLine(scratch);
 }
 
@@ -1116,54 +1138,32 @@ void DocLines::followCurrentLine()
 
 QString DocLines::checkLines() const
 {
-    qv::Dataset &ds = *d->lines;
-    if (!ds.isOpen())
+    if (!d->lines->isOpen())
         return {};
-    const int n = ds.recordCount();
-    const int spbh = ds.fieldIndex(QStringLiteral("spbh"));
-    const int unit = ds.fieldIndex(QStringLiteral("spdwmc"));
-    for (int row = 0; row < n; ++row)
-        if (isEmptyText(ds.valueAt(row, spbh))) {
-            ds.moveTo(row);
-            return QStringLiteral("网格中的商品编号不能为空!");
-        }
-    for (int row = 0; row < n; ++row)
-        if (isEmptyText(ds.valueAt(row, unit))) {
-            ds.moveTo(row);
-            return QStringLiteral("商品编号") + ds.valueAt(row, spbh).toString() + QStringLiteral("的单位不能为空!");
-        }
-    QString message;
-    check_tssx_required(d->grid, &ds, message);
-    return message;
+    const std::optional<qv::Refusal> r = checkLineRows(lineRows(), requiredAttributes());
+    if (!r)
+        return {};
+    if (r->line >= 0)
+        d->lines->moveTo(r->line);
+    return r->text;
 }
 
-namespace {
-bool anyValue(qv::Dataset &ds, const char *field, const std::function<bool(double)> &test)
+QList<std::pair<QString, QString>> DocLines::requiredAttributes() const
 {
-    if (!ds.isOpen())
-        return false;
-    const int fi = ds.fieldIndex(QString::fromLatin1(field));
-    const int n = ds.recordCount();
-    for (int row = 0; row < n; ++row)
-        if (test(ds.valueAt(row, fi).toDouble()))
-            return true;
-    return false;
+    return tssx_required_columns(d->grid, d->lines);
 }
-} // namespace
 
 bool DocLines::anyQuantityZero() const
 {
-    return anyValue(*d->lines, "sl", [](double v) { return v == 0; });
+    return d->lines->isOpen() && lineSigns(lineRows()).zeroQuantity;
 }
-
 bool DocLines::anyQuantityNegative() const
 {
-    return anyValue(*d->lines, "sl", [](double v) { return v < 0; });
+    return d->lines->isOpen() && lineSigns(lineRows()).negativeQuantity;
 }
-
 bool DocLines::anyAmountNegative() const
 {
-    return anyValue(*d->lines, "je", [](double v) { return v < 0; });
+    return d->lines->isOpen() && lineSigns(lineRows()).negativeAmount;
 }
 
 double DocLines::total() const

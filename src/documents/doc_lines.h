@@ -206,6 +206,9 @@ public:
     /// The first refusal of the save's line checks (empty goods number, empty
     /// unit, a required attribute left empty), or empty.
     QString checkLines() const;
+    /// The attribute columns the grid shows and marks required, as (field, title).
+    QList<std::pair<QString, QString>> requiredAttributes() const;
+    /// Whether some line has a quantity of 0, a negative quantity, a negative amount.
     bool anyQuantityZero() const;
     bool anyQuantityNegative() const;
     bool anyAmountNegative() const;
@@ -238,6 +241,9 @@ public:
 private:
     void ClientDataSet1BeforePost();
     void postRules();
+    /// Refuses a line whose quantity, price, discount or `amount`, or the
+    /// document total with it, reaches the number limit.
+    void checkNumberLimit(double amount) const;
     void ClientDataSet1AfterPost();
     void ClientDataSet1AfterDelete();
     void DataSource2DataChange();

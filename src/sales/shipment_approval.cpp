@@ -1,12 +1,9 @@
 #include "sales/shipment_approval.h"
 
 #include "platform/core/format.h"
-#include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/db/refusal.h"
-#include "sales/shipment_kinds.h"
 #include "shell/sp_public_unit.h"
-#include "shell/sp_stock_public.h"
 
 #include <QSqlQuery>
 
@@ -16,7 +13,6 @@ namespace qv::sales {
 
 using docs::DocStep;
 using docs::DocStepContext;
-using docs::DocStepHooks;
 using docs::VoucherPolicy;
 
 namespace {
@@ -59,24 +55,10 @@ VoucherPolicy shipmentReceiptPolicy()
     return p;
 }
 
-DocStepHooks shipmentStepHooks(const qv::DocKind &kind, DocStep step)
+std::shared_ptr<const docs::DocStepExtension> shipmentPointsStep()
 {
-    // the family's questions, stock checks and voucher, with the points paid
-    // joining (approval) or leaving (reversal, void) yje before the voucher
-    DocStepHooks h = docs::docStepHooks(kind, step);
-    h.inTransaction = [voucherStep = h.inTransaction](DocStepContext &ctx) {
-        pointsStep(ctx);
-        if (voucherStep)
-            voucherStep(ctx);
-        ctx.headerWritten = true;
-    };
-    return h;
-}
-
-bool runShipmentStep(DocStep step, qv::Dataset *header, QWidget *parent)
-{
-    const qv::DocKind &kind = shipmentKind();
-    return docs::runDocStep(kind, step, header, parent, shipmentStepHooks(kind, step));
+    static const auto step = std::make_shared<const docs::DocStepExtension>(docs::DocStepExtension{{}, pointsStep});
+    return step;
 }
 
 } // namespace qv::sales

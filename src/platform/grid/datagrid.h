@@ -6,7 +6,9 @@
 // footer rows (static text, record count, sums), title-click sorting with
 // markers, frozen left columns, pick lists, red titles for required columns,
 // a colour for editable cells, a find dialog (Ctrl+F) and tooltips for cut
-// texts. Sums and counts are cached by the dataset and recomputed once per
+// texts. A number too wide for its cell or footer cell is never cut: it shows
+// as "###" (whatever delegate draws the cell) with the whole value in the
+// tooltip. Sums and counts are cached by the dataset and recomputed once per
 // change; rows of a large query are pulled as the view scrolls, and footers
 // finish loading in slices so the window never freezes.
 //
@@ -266,6 +268,8 @@ private:
     int footerHeight() const;
     void applySort();
     QString footerText(int column, int footerRow, bool complete);
+    /// Whether the cell's `text` is drawn cut or as "###" and so belongs in its tooltip.
+    bool cellTextCut(const QModelIndex &index, const QString &text) const;
     /// The view (the grid or its frozen columns) whose editor is open, or null.
     QAbstractItemView *editingView() const;
     /// Closes the open editor; with `commit` its text is taken first.

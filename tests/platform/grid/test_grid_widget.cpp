@@ -12,14 +12,18 @@
 
 #include <zlib.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLineEdit>
+#include <QPaintEngine>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStyledItemDelegate>
 #include <QTest>
+#include <QToolTip>
 #include <QXmlStreamReader>
 
 using qv::DataGrid;
@@ -105,6 +109,53 @@ Sheet readSheet(const QString &file)
     }
     return s;
 }
+
+/// A paint device that keeps the texts drawn on it: what the cells and
+/// footers of a grid rendered on it show.
+class TextRecorder : public QPaintDevice {
+public:
+    QStringList texts;
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth:
+            return 2000;
+        case PdmHeight:
+            return 1000;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 1;
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        explicit Engine(TextRecorder *device) : QPaintEngine(AllFeatures), device(device) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawTextItem(const QPointF &, const QTextItem &item) override { device->texts << item.text(); }
+        Type type() const override { return User; }
+        TextRecorder *device;
+    };
+    mutable Engine m_engine{this};
+};
 
 class GridTest : public qvtest::DbTest {
 protected:
@@ -340,6 +391,61 @@ TEST_F(GridTest, TypedNumbersAreTakenWholeOrRefusedWithTheCellsMessage)
             ds.cancel();
         }
     }
+}
+
+TEST_F(GridTest, ANumberTooWideForItsCellShowsAsHashesWithTheWholeValueInItsTooltip)
+{
+    // a window's own delegate drawing the column bold, as the stock lists do
+    struct BoldDelegate : QStyledItemDelegate {
+        using QStyledItemDelegate::QStyledItemDelegate;
+        void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+        {
+            QStyledItemDelegate::initStyleOption(option, index);
+            option->font.setBold(true);
+        }
+    };
+    addFooters();
+    grid.setItemDelegate(new BoldDelegate(&grid));
+    grid.column(3)->setDisplayFormat(QStringLiteral("###,##0.00"));
+    ds.first();
+    ds.setValue("je", -1e20);
+    ds.post();
+    grid.show();
+    const QString whole = QStringLiteral("-100,000,000,000,000,000,000.00");
+    ASSERT_EQ(grid.cellText(0, 3), whole);
+    ASSERT_EQ(grid.footerText(3, 1), whole);
+
+    auto painted = [&] {
+        TextRecorder device;
+        grid.render(&device);
+        return device.texts;
+    };
+    const QStringList narrow = painted();
+    EXPECT_EQ(narrow.filter(QStringLiteral("000,000")), QStringList{}) << "no part of the number is drawn";
+    EXPECT_EQ(narrow.filter(QRegularExpression(QStringLiteral("^#+$"))).size(), 2) << "the cell and the footer sum";
+    EXPECT_FALSE(narrow.contains(whole));
+
+    // the whole value in the tooltips of the cell and of the footer sum
+    auto tipAt = [](QWidget *w, QPoint at) {
+        QToolTip::showText(w->mapToGlobal(at), QStringLiteral("?"), w); // stays unless the widget shows its own
+        QHelpEvent tip(QEvent::ToolTip, at, w->mapToGlobal(at));
+        QApplication::sendEvent(w, &tip);
+        return QToolTip::text();
+    };
+    EXPECT_EQ(tipAt(grid.viewport(), grid.visualRect(grid.gridModel()->index(0, 3)).center()), whole);
+    QWidget *footer = grid.findChild<QWidget *>(QStringLiteral("gridFooter"));
+    ASSERT_NE(footer, nullptr);
+    const int footerRow = grid.rowHeightPx() + 1;
+    const QPoint sumCell(grid.horizontalHeader()->sectionViewportPosition(3) + 10, footerRow + footerRow / 2);
+    EXPECT_EQ(tipAt(footer, sumCell), whole);
+    EXPECT_EQ(tipAt(grid.viewport(), grid.visualRect(grid.gridModel()->index(1, 3)).center()), QStringLiteral("?"))
+        << "a number that fits has no tooltip";
+
+    // wide enough, the number is drawn whole
+    grid.column(3)->setWidth(400);
+    const QStringList wide = painted();
+    EXPECT_EQ(wide.count(whole), 2);
+    EXPECT_TRUE(wide.filter(QRegularExpression(QStringLiteral("^#+$"))).isEmpty());
 }
 
 // An action that reads the rows takes the cell being typed in first, wherever
