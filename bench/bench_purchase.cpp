@@ -9,9 +9,9 @@
 
 #include "documents/doc_edit_window.h"
 #include "documents/doc_lines.h"
+#include "documents/doc_state.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/prepared.h"
-#include "purchase/purchase_approval.h"
 #include "purchase/purchase_kinds.h"
 #include "purchase/sp_cgjhgl.h"
 #include "purchase/sp_cgjhgladd.h"
@@ -59,7 +59,9 @@ const qvbench::SaveApprove<Tsp_cgjhgl_frm, Tsp_cgjhgladd_frm> kReceipt{
         w.findChild<QComboBox *>(QStringLiteral("ComboBox120"))->setEditText(QStringLiteral("主仓库"));
     },
     {},
-    [](Tsp_cgjhgl_frm &list) { return qv::purchase::approveCurrent(qv::purchase::receiptKind(), list.headerQuery()); },
+    [](Tsp_cgjhgl_frm &list) {
+        return qv::docs::runDocStep(qv::purchase::receiptKind(), qv::docs::DocStep::Approve, list.headerQuery(), &list);
+    },
     {}};
 
 QVBENCH_SAVE_APPROVE(kReceipt);

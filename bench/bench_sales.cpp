@@ -78,7 +78,7 @@ const qvbench::SaveApprove<Tsp_xschgl_frm, Tsp_xschgladd_frm> kShipment{
         w.findChild<QLineEdit *>(QStringLiteral("Edit30"))->setText(kPointsPaid);
     },
     [](Tsp_xschgl_frm &list) {
-        return qv::sales::runShipmentStep(qv::docs::DocStep::Approve, list.headerQuery(), &list);
+        return qv::docs::runDocStep(qv::sales::shipmentKind(), qv::docs::DocStep::Approve, list.headerQuery(), &list);
     },
     // approved, with its receipt voucher and the money received and paid with points
     [](Tsp_xschgl_frm &list) {

@@ -43,32 +43,6 @@ create index sp_spkclslsb_czrq on sp_spkclslsb (czrq);
 create index sp_spkclslsb_spbh on sp_spkclslsb (spbh);
 create index sp_spkclslsb_djbh on sp_spkclslsb (djbh);
 
--- Stock cost price of a goods item in a warehouse named by its name (price
--- source "8" of the document windows): the stock rows' cost prices weighted by
--- their quantities (one row per attribute combination); the plain average of
--- the prices when every quantity is 0; 0 when the warehouse holds no row of the
--- goods. A name that matches no warehouse is refused with its own message.
--- Called as: select ret, result from get_kcdj(:a, :b)
-create function get_kcdj(a text, b text, out ret integer, out result text)
-language plpgsql stable as $$
-declare
-  v_ckbh citext;
-  v_price numeric;
-begin
-  select c.ckbh into v_ckbh from sp_ckb as c where c.ckmc = a::citext order by c.ckbh limit 1;
-  if v_ckbh is null then
-    raise exception '没有这个仓库:%,取不到库存成本价!', coalesce(a, '');
-  end if;
-  select case when sum(abs(k.kcsl)) > 0 then sum(abs(k.kcsl) * k.kcdj) / sum(abs(k.kcsl))
-              else avg(k.kcdj) end
-    into v_price
-    from sp_spkcb as k
-   where k.ckbh = v_ckbh and k.spbh = b::citext;
-  ret := 0;
-  result := trim_scale(round(coalesce(v_price, 0), 6))::text;
-end;
-$$;
-
 -- Data-clearing items of the stock tables.
 insert into sp_sjqkb (px, pxbh, bm, qkmc) values
   (500, '05', '', '库存管理'),

@@ -5,6 +5,8 @@
 
 #include <QSqlQuery>
 
+#include <utility>
+
 namespace qv::docs {
 
 PartnerCheckTexts supplierCheckTexts()
@@ -97,6 +99,28 @@ QString checkListItem(const QString &text, const QStringList &items, const QStri
     if (text.isEmpty() || items.contains(text, Qt::CaseInsensitive))
         return {};
     return QStringLiteral("没有这个") + caption + QStringLiteral(",请从下拉框中选择!");
+}
+
+QString lineNumberRefusal(const QVariantMap &line)
+{
+    static const std::pair<QString, QString> numbers[] = {
+        {QStringLiteral("sl"), QStringLiteral("数量")},
+        {QStringLiteral("dj"), QStringLiteral("单价")},
+        {QStringLiteral("zk"), QStringLiteral("折扣")},
+        {QStringLiteral("je"), QStringLiteral("金额")},
+    };
+    for (const auto &[column, caption] : numbers) {
+        bool ok = false;
+        const double v = line.value(column).toDouble(&ok);
+        if (ok && !qv::withinNumberLimit(v))
+            return qv::numberTooLargeMessage(caption);
+    }
+    return {};
+}
+
+QString totalNumberRefusal(double total)
+{
+    return qv::withinNumberLimit(total) ? QString() : qv::numberTooLargeMessage(QStringLiteral("单据总额"));
 }
 
 } // namespace qv::docs

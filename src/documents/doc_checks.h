@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 namespace qv::docs {
 
@@ -63,5 +64,14 @@ QString checkRate(const QString &text, const QString &caption);
 /// A box of a register list: empty, or one of `items` (compared without
 /// case, as the database compares names).
 QString checkListItem(const QString &text, const QStringList &items, const QString &caption);
+
+/// The refusal of the first number of a goods line (quantity sl, price dj,
+/// discount zk, amount je, as numbers or decimal text) at or past the number
+/// limit ("数量太大了,…"); empty when every one stays below it.
+QString lineNumberRefusal(const QVariantMap &line);
+
+/// The refusal of a document total (the lines' amounts summed) at or past
+/// the number limit ("单据总额太大了,…"); empty below it.
+QString totalNumberRefusal(double total);
 
 } // namespace qv::docs

@@ -126,12 +126,36 @@ PartyRole PartyRole::customer()
     return r;
 }
 
-const HeaderField *findField(const QList<HeaderField> &fields, const QString &name)
+namespace {
+const HeaderField *firstField(const QList<HeaderField> &fields, const std::function<bool(const HeaderField &)> &test)
 {
     for (const HeaderField &f : fields)
-        if (f.name == name)
+        if (test(f))
             return &f;
     return nullptr;
+}
+} // namespace
+
+const HeaderField *findField(const QList<HeaderField> &fields, const QString &name)
+{
+    return firstField(fields, [&name](const HeaderField &f) { return f.name == name; });
+}
+
+const HeaderField *fieldOfKind(const QList<HeaderField> &fields, FieldKind kind)
+{
+    return firstField(fields, [kind](const HeaderField &f) { return f.kind == kind; });
+}
+
+const HeaderField *fieldOfColumn(const QList<HeaderField> &fields, const QString &column)
+{
+    return firstField(fields, [&column](const HeaderField &f) { return f.column == column; });
+}
+
+const HeaderField *pointsPaymentField(const QList<HeaderField> &fields)
+{
+    return firstField(fields, [](const HeaderField &f) {
+        return f.kind == FieldKind::Money && f.money == MoneyRule::PointsPayment;
+    });
 }
 
 namespace {

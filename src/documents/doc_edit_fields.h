@@ -183,5 +183,11 @@ QList<DocEditConfig> registeredDocFamilies();
 
 /// A field of `fields` by widget name, or null.
 const HeaderField *findField(const QList<HeaderField> &fields, const QString &name);
+/// The first field of `kind` (the staff box, the partner's number …), or null.
+const HeaderField *fieldOfKind(const QList<HeaderField> &fields, FieldKind kind);
+/// The field writing `column`, or null.
+const HeaderField *fieldOfColumn(const QList<HeaderField> &fields, const QString &column);
+/// The points payment (the Money field of rule PointsPayment), or null.
+const HeaderField *pointsPaymentField(const QList<HeaderField> &fields);
 
 } // namespace qv::docs

@@ -1,11 +1,14 @@
 #include "documents/doc_edit_window.h"
 
 #include "documents/doc_checks.h"
+#include "documents/doc_draft.h"
 #include "documents/doc_lines.h"
 #include "documents/doc_list_window.h"
 #include "documents/doc_member.h"
 #include "documents/doc_pickers.h"
 #include "documents/doc_save.h"
+#include "documents/doc_state.h"
+#include "documents/doc_window_answers.h"
 #include "goods/link_register.h"
 #include "goods/sp_kcbjselect.h"
 #include "goods/sp_sp01.h"
@@ -24,9 +27,9 @@
 #include "registers/sp_jzfs.h"
 #include "registers/sp_zffs.h"
 #include "registers/sp_zhxx.h"
+#include "shell/checked_date_edit.h"
 #include "shell/handler_guard.h"
 #include "shell/pickers.h"
-#include "shell/checked_date_edit.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_doc_settings.h"
 #include "shell/sp_grid_public.h"
@@ -35,6 +38,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDebug>
 #include <QEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -43,10 +47,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QToolButton>
-#include <QSet>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -107,17 +111,14 @@ struct DocEditWindow::Private {
     bool saved = false;
     bool loading = false;
 
-    // Look-ups the window made already; the save reuses them instead of
-    // reading the registers again.
-    std::optional<StaffLookup> staff;
-    std::optional<PartnerLookup> supplier;
-    QString contactsOf;       ///< the supplier whose contacts fill the contact list
-    QSet<qlonglong> contactIds; ///< their ids
-    QHash<QString, QHash<QString, QString>> registerCodes; ///< field -> lower-case name -> code
+    // Look-ups the window made already (settings, staff, partner, contacts,
+    // register codes); the save's checks reuse them instead of reading the
+    // registers again.
+    DocLookups look;
     QHash<QString, QString> partyCodes; ///< PartyCopy field -> its hidden number (salesman, department)
-    std::optional<qv::DocSettings> settings;
-    QString availablePoints = QStringLiteral("0"); ///< the customer's points as jf_k last read them
 
+    /// A field's box as the draft takes it: dates yyyy-MM-dd (unticked: empty), texts as typed.
+    QString fieldValue(const HeaderField &f) const;
     QLineEdit *edit(const QString &name) const { return qobject_cast<QLineEdit *>(boxes.value(name)); }
     QComboBox *combo(const QString &name) const { return qobject_cast<QComboBox *>(boxes.value(name)); }
     QString text(const HeaderField &f) const
@@ -137,37 +138,11 @@ struct DocEditWindow::Private {
         else if (auto *c = qobject_cast<QComboBox *>(w))
             c->setEditText(value);
     }
-    const HeaderField *byKind(FieldKind kind) const
-    {
-        for (const HeaderField &f : config.fields)
-            if (f.kind == kind)
-                return &f;
-        return nullptr;
-    }
-    const HeaderField *byColumn(const QString &column) const
-    {
-        for (const HeaderField &f : config.fields)
-            if (f.column == column)
-                return &f;
-        return nullptr;
-    }
-    /// The code beside a register name (the warehouse's ckbh): from the list
-    /// the window filled, else from the register; none when it is not there.
+    const HeaderField *byKind(FieldKind kind) const { return fieldOfKind(config.fields, kind); }
+    const HeaderField *byColumn(const QString &column) const { return fieldOfColumn(config.fields, column); }
     std::optional<QString> registerCode(const HeaderField &f, const QString &name) const
     {
-        const auto codes = registerCodes.constFind(f.name);
-        if (codes != registerCodes.cend()) {
-            const auto it = codes->constFind(name.toLower());
-            if (it != codes->cend())
-                return it.value();
-        }
-        const QVariant v = qv::scalar(qv::conn(), QStringLiteral("select %1 from %2 where %3 = :n limit 1")
-                                                      .arg(qv::quoteIdent(f.codeColumn), qv::quoteIdent(f.table),
-                                                           qv::quoteIdent(f.tableColumn)),
-                                      {{"n", name}});
-        if (!v.isValid())
-            return std::nullopt;
-        return v.toString();
+        return qv::docs::registerCode(qv::conn(), f, name, look);
     }
     PartnerLookup lookUpParty(QSqlDatabase db, const QString &code) const
     {
@@ -187,13 +162,7 @@ struct DocEditWindow::Private {
         }
     }
     /// The field of the points payment, or null.
-    const HeaderField *pointsField() const
-    {
-        for (const HeaderField &f : config.fields)
-            if (f.kind == FieldKind::Money && f.money == MoneyRule::PointsPayment)
-                return &f;
-        return nullptr;
-    }
+    const HeaderField *pointsField() const { return pointsPaymentField(config.fields); }
     /// The points payment box is in use: shown (its group too) and not barred.
     bool pointsShown(const HeaderField &f) const
     {
@@ -235,14 +204,7 @@ QWidget *DocEditWindow::headerWidget(const QString &column) const
 QString DocEditWindow::headerValue(const QString &column) const
 {
     const HeaderField *f = d->byColumn(column);
-    if (!f)
-        return {};
-    QWidget *w = d->boxes.value(f->name);
-    if (auto *cd = dynamic_cast<qv::CheckedDateEdit *>(w))
-        return cd->isChecked() ? cd->date().toString(Qt::ISODate) : QString();
-    if (auto *de = qobject_cast<QDateEdit *>(w))
-        return de->date().toString(Qt::ISODate);
-    return d->text(*f);
+    return f ? d->fieldValue(*f).trimmed() : QString();
 }
 
 bool DocEditWindow::setHeaderValue(const QString &column, const QString &value)
@@ -522,7 +484,7 @@ bool DocEditWindow::fillRegister(const HeaderField &f)
             codes.insert(q.value(0).toString().toLower(), q.value(1).toString());
     }
     if (!f.codeColumn.isEmpty())
-        d->registerCodes.insert(f.name, codes);
+        d->look.registerCodes.insert(f.name, codes);
     setItemsKeepingText(d->combo(f.name), items);
     return true;
 }
@@ -595,6 +557,7 @@ bool DocEditWindow::FormShow()
         d->btnPrint->setEnabled(false);
     } else if (mode() == EditMode::Update) {
         setWindowTitle(d->config.captionUpdate);
+        d->lines->setEditable(true); // the lines start read-only until a mode opens them
         d->btnSave->setEnabled(true);
         d->btnApprove->setEnabled(false);
         d->btnPrint->setEnabled(false);
@@ -646,8 +609,9 @@ void DocEditWindow::get_dj_sz()
     if (d->payment)
         d->payment->show();
 
-    d->settings = qv::DocSettings::load(qv::conn(), d->config.kind.settingsPrefix, d->config.lines.defaultPriceSource);
-    const qv::DocSettings &settings = *d->settings;
+    d->look.settings =
+        qv::DocSettings::load(qv::conn(), d->config.kind.settingsPrefix, d->config.lines.defaultPriceSource);
+    const qv::DocSettings &settings = *d->look.settings;
     for (const HeaderField &f : d->config.fields)
         if (!f.item.isEmpty() && settings.required(f.item))
             setCaptionColour(f.name, Qt::red);
@@ -863,8 +827,8 @@ void DocEditWindow::Edit1Exit()
     }
     try {
         const QString code = box->text().trimmed();
-        d->staff = lookUpStaff(qv::conn(), code);
-        d->setText(*name, d->staff->name);
+        d->look.staff = lookUpStaff(qv::conn(), code);
+        d->setText(*name, d->look.staff->name);
     } catch (const qv::DbError &e) {
         qv::showInfo(e.message, this);
     }
@@ -892,15 +856,16 @@ void DocEditWindow::supplierLookup()
     QSqlRecord row;
     bool found = false;
     if (!code.isEmpty()) {
-        d->supplier = d->lookUpParty(qv::conn(), code);
-        found = d->supplier->found;
-        row = d->supplier->row;
+        d->look.partner = d->lookUpParty(qv::conn(), code);
+        found = d->look.partner->found;
+        row = d->look.partner->row;
         if (found && d->config.party.afterLookup)
             d->config.party.afterLookup(row);
     }
-    if (!d->settings)
-        d->settings = qv::DocSettings::load(qv::conn(), d->config.kind.settingsPrefix, d->config.lines.defaultPriceSource);
-    const qv::DocSettings &settings = *d->settings;
+    if (!d->look.settings)
+        d->look.settings =
+            qv::DocSettings::load(qv::conn(), d->config.kind.settingsPrefix, d->config.lines.defaultPriceSource);
+    const qv::DocSettings &settings = *d->look.settings;
     d->loading = true;
     d->setPartyCopies(row, found);
     for (const HeaderField &f : d->config.fields)
@@ -942,10 +907,10 @@ void DocEditWindow::fillContacts()
     QStringList items;
     QSqlQuery q = qv::exec(qv::conn(), QStringLiteral("select id, xm from sp_wldw_lxrb where wldwbh = :b order by xm"),
                            {{"b", d->text(*supplier)}});
-    d->contactsOf = d->text(*supplier);
-    d->contactIds.clear();
+    d->look.contactsOf = d->text(*supplier);
+    d->look.contactIds.clear();
     while (q.next()) {
-        d->contactIds.insert(q.value(0).toLongLong());
+        d->look.contactIds.insert(q.value(0).toLongLong());
         items << q.value(1).toString() + QLatin1Char('[') + q.value(0).toString() + QLatin1Char(']');
     }
     QComboBox *box = d->combo(c->name);
@@ -1000,6 +965,8 @@ void DocEditWindow::ComboBox51Change()
 
 void DocEditWindow::SpeedButton5Click()
 {
+    if (!beginAction())
+        return;
     const HeaderField *staff = d->byKind(FieldKind::Staff);
     const HeaderField *name = d->byKind(FieldKind::StaffName);
     if (!staff)
@@ -1015,6 +982,8 @@ void DocEditWindow::SpeedButton5Click()
 
 void DocEditWindow::SpeedButton6Click()
 {
+    if (!beginAction())
+        return;
     const HeaderField *supplier = d->byKind(FieldKind::Party);
     if (!supplier)
         return;
@@ -1028,6 +997,8 @@ void DocEditWindow::SpeedButton6Click()
 
 void DocEditWindow::pickerClick(const QString &button)
 {
+    if (!beginAction())
+        return;
     const HeaderField *field = nullptr;
     for (const HeaderField &f : d->config.fields)
         if (f.button == button)
@@ -1035,14 +1006,13 @@ void DocEditWindow::pickerClick(const QString &button)
     if (!field || !field->pick)
         return;
     QString name, code;
-    try {
+    qv::runGuarded(this, [&] {
         if (field->pick(name, code)) {
             if (field->kind == FieldKind::Department)
                 d->deptCode = code;
             d->setText(*field, name);
         }
-    } catch (...) {
-    }
+    });
     if (field->kind != FieldKind::Register)
         return;
     try {
@@ -1054,8 +1024,12 @@ void DocEditWindow::pickerClick(const QString &button)
 
 // --- tool bar ---------------------------------------------------------------------------
 
+bool DocEditWindow::beginAction() { return d->lines->commitPendingEdit(); }
+
 void DocEditWindow::SpeedButton1Click()
 {
+    if (!beginAction())
+        return;
     try {
         clear_dj_data();
         get_dj_sz();
@@ -1068,349 +1042,121 @@ void DocEditWindow::SpeedButton2Click()
 {
     if (mode() != EditMode::Add && mode() != EditMode::Update)
         return;
-    if (!d->lines->postPending())
+    if (!beginAction())
         return;
     const double total = d->lines->total();
-    if (!saveChecks(total))
-        return;
     // a date being typed is taken over before the values are read
     for (QDateEdit *de : findChildren<QDateEdit *>())
         de->interpretText();
-    if (!saveTransaction(total))
+    DocDraft draft = this->draft();
+    if (!saveChecks(draft, total))
+        return;
+    if (!saveTransaction(draft, total))
         return;
     afterSaved();
 }
 
-bool DocEditWindow::saveChecks(double total)
+QString DocEditWindow::Private::fieldValue(const HeaderField &f) const
 {
-    auto refuse = [this](const QString &text, const QString &field) {
-        qv::showInfo(text, this);
-        if (QWidget *w = d->boxes.value(field))
-            w->setFocus();
-        return false;
-    };
-    QSqlDatabase db = qv::conn();
-    const QList<HeaderField> &fields = d->config.fields;
+    QWidget *w = boxes.value(f.name);
+    if (auto *cd = dynamic_cast<qv::CheckedDateEdit *>(w))
+        return cd->isChecked() ? cd->date().toString(Qt::ISODate) : QString();
+    if (auto *de = qobject_cast<QDateEdit *>(w))
+        return de->date().toString(Qt::ISODate);
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        return e->text();
+    if (auto *c = qobject_cast<QComboBox *>(w))
+        return c->currentText();
+    return {};
+}
+
+DocDraft DocEditWindow::draft() const
+{
+    DocDraft out;
+    out.mode = mode();
+    const HeaderField *numberField = d->byKind(FieldKind::Number);
+    out.djbh = mode() == EditMode::Add || !numberField ? QString() : d->text(*numberField);
+    for (const HeaderField &f : d->config.fields) {
+        out.values.insert(f.name, d->fieldValue(f));
+        if (f.kind == FieldKind::Department)
+            out.codes.insert(f.name, d->deptCode);
+        else if (f.kind == FieldKind::PartyCopy && !f.codeColumn.isEmpty())
+            out.codes.insert(f.name, d->partyCodes.value(f.name));
+    }
+    out.lines = d->lines->lineRows();
+    return out;
+}
+
+/// Writes into the boxes what the checks settled in `after` (the values
+/// that differ from `before`) and the hidden numbers of the partner's copies.
+void DocEditWindow::applyDraft(const DocDraft &before, const DocDraft &after)
+{
+    for (const HeaderField &f : d->config.fields) {
+        const QString v = after.values.value(f.name);
+        if (v != before.values.value(f.name))
+            d->setText(f, v);
+        if (f.kind == FieldKind::PartyCopy && !f.codeColumn.isEmpty())
+            d->partyCodes.insert(f.name, after.codes.value(f.name));
+    }
+}
+
+bool DocEditWindow::saveChecks(DocDraft &draft, double total)
+{
+    // what the window shows: the drop-downs, the contact list, the required attribute columns
+    d->look.lists.clear();
+    for (const HeaderField &f : d->config.fields)
+        if (f.kind == FieldKind::Register)
+            if (QComboBox *box = d->combo(f.name))
+                d->look.lists.insert(f.name, comboItems(box));
+    d->look.contactItems.reset();
+    if (const HeaderField *c = d->byKind(FieldKind::Contact))
+        d->look.contactItems = comboItems(d->combo(c->name));
+    d->look.requiredAttributes = d->lines->requiredAttributes();
+    d->look.points.reset();
+
+    const DocDraft before = draft;
+    std::optional<qv::Refusal> refusal;
     try {
-        // required fields, in a fixed order
-        for (FieldKind kind : {FieldKind::Staff, FieldKind::Department, FieldKind::Party, FieldKind::Contact,
-                               FieldKind::Rate, FieldKind::Register}) {
-            for (const HeaderField &f : fields) {
-                if (f.kind != kind || f.alwaysRequired || d->inPayment(f) || !isRequired(f.name))
-                    continue;
-                if (f.currency && cur_sz.bbmc != 1)
-                    continue;
-                if (d->text(f).isEmpty())
-                    return refuse(f.caption + QStringLiteral("不能为空!"), f.name);
-            }
-        }
-        // the staff member: known and not stopped
-        if (const HeaderField *staff = d->byKind(FieldKind::Staff)) {
-            const HeaderField *name = d->byKind(FieldKind::StaffName);
-            const QString code = d->text(*staff);
-            if (code.isEmpty()) {
-                if (name)
-                    d->setText(*name, QString());
-            } else {
-                if (!d->staff || d->staff->code.compare(code, Qt::CaseInsensitive) != 0)
-                    d->staff = lookUpStaff(db, code);
-                if (const QString refusal = staffRefusal(*d->staff); !refusal.isEmpty())
-                    return refuse(refusal, staff->name);
-                if (name)
-                    d->setText(*name, d->staff->name);
-            }
-        }
-        // the points payment as its check left it (0 without one)
-        auto pointsPaid = [&]() -> double {
-            const HeaderField *p = d->pointsField();
-            return p ? qv::roundByMask(qv::parseNumber(d->text(*p)), cur_sz.je) : 0.0;
-        };
-        // amounts outside the payment group (the order's deposit), then the group
-        auto checkMoney = [&](const HeaderField &f) {
-            QString text = d->text(f);
-            if (f.money == MoneyRule::PointsPayment && !d->pointsShown(f)) {
-                d->setText(f, QStringLiteral("0")); // hidden, or points may not pay
-                return true;
-            }
-            if (text.isEmpty()) {
-                d->setText(f, QStringLiteral("0"));
-                return true;
-            }
-            bool ok = false;
-            const double v = qv::parseNumber(text, &ok);
-            if (!ok)
-                return refuse(QStringLiteral("您输入的不是小数类型的") + f.caption + QStringLiteral("!"), f.name);
-            const double rounded = qv::roundByMask(v, cur_sz.je);
-            d->setText(f, qv::formatFloat(cur_sz.je, rounded));
-            if (f.money == MoneyRule::NotAboveTotal) {
-                if (rounded < 0)
-                    return refuse(f.caption + QStringLiteral("不能小于零!"), f.name);
-            } else if (f.money == MoneyRule::PointsPayment) {
-                if (total >= 0 && (rounded < 0 || rounded > total))
-                    return refuse(f.caption + QStringLiteral("不正常,") + f.caption +
-                                      QStringLiteral("应为不大于单据总额的正数或零!"),
-                                  f.name);
-                if (total < 0 && (rounded > 0 || rounded < total))
-                    return refuse(f.caption + QStringLiteral("不正常,") + f.caption +
-                                      QStringLiteral("应为不小于单据总额的负数或零!"),
-                                  f.name);
-            } else if (f.money == MoneyRule::WithinTotalLessPoints) {
-                // the points payment, checked before, leaves this much to pay
-                const double limit = qv::roundByMask(total - pointsPaid(), cur_sz.je);
-                const QString t = qv::formatFloat(cur_sz.je, limit);
-                if (total >= 0 && (rounded < 0 || rounded > limit))
-                    return refuse(f.caption + QStringLiteral("不正常,") + f.caption + QStringLiteral("应为不大于") + t +
-                                      QStringLiteral("的正数或零!"),
-                                  f.name);
-                if (total < 0 && (rounded > 0 || rounded < limit))
-                    return refuse(f.caption + QStringLiteral("不正常,") + f.caption + QStringLiteral("应为不小于") + t +
-                                      QStringLiteral("的负数或零!"),
-                                  f.name);
-            } else {
-                const QString t = qv::formatFloat(cur_sz.je, total);
-                if (total >= 0 && (rounded < 0 || rounded > total))
-                    return refuse(f.caption + QStringLiteral("不正常,") + f.caption + QStringLiteral("应为不大于") + t +
-                                      QStringLiteral("的正数或零!"),
-                                  f.name);
-                if (total < 0 && (rounded > 0 || rounded < total))
-                    return refuse(f.caption + QStringLiteral("不正常,") + f.caption + QStringLiteral("应为不小于") + t +
-                                      QStringLiteral("的负数或零!"),
-                                  f.name);
-            }
-            return true;
-        };
-        for (const HeaderField &f : fields)
-            if (f.kind == FieldKind::Money && !d->inPayment(f) && !checkMoney(f))
-                return false;
-        QList<const HeaderField *> group;
-        for (const HeaderField &f : fields)
-            if (d->inPayment(f) && !(f.kind == FieldKind::Money && f.money == MoneyRule::WithinTotalLessPoints))
-                group << &f;
-        for (const HeaderField &f : fields)
-            if (d->inPayment(f) && f.kind == FieldKind::Money && f.money == MoneyRule::WithinTotalLessPoints)
-                group << &f; // after the points payment it is held against
-        for (const HeaderField *gf : std::as_const(group)) {
-            const HeaderField &f = *gf;
-            if (!d->paymentShown()) {
-                d->setText(f, f.kind == FieldKind::Money ? QStringLiteral("0") : QString());
-                continue;
-            }
-            if (f.kind == FieldKind::Register) {
-                const QString refusal = checkListItem(d->text(f), comboItems(d->combo(f.name)), f.caption);
-                if (!refusal.isEmpty())
-                    return refuse(refusal, f.name);
-            } else if (f.kind == FieldKind::Money && !checkMoney(f)) {
-                return false;
-            }
-        }
-        // the warehouse: named and known
-        for (const HeaderField &f : fields) {
-            if (f.kind != FieldKind::Register || f.codeColumn.isEmpty())
-                continue;
-            const QString text = d->text(f);
-            if (text.isEmpty())
-                return refuse(f.caption + QStringLiteral("不能为空!"), f.name);
-            if (!d->registerCode(f, text))
-                return refuse(f.caption + QStringLiteral("不存在!"), f.name);
-        }
-        // the partner: known and not stopped; its copies refreshed
-        if (const HeaderField *supplier = d->byKind(FieldKind::Party)) {
-            const QString code = d->text(*supplier);
-            QSqlRecord row;
-            if (!code.isEmpty()) {
-                if (!d->supplier || d->supplier->code.compare(code, Qt::CaseInsensitive) != 0)
-                    d->supplier = d->lookUpParty(db, code);
-                if (const QString refusal = partnerRefusal(*d->supplier, d->config.party.texts(),
-                                                           d->config.party.stoppedColumn);
-                    !refusal.isEmpty())
-                    return refuse(refusal, supplier->name);
-                row = d->supplier->row;
-            }
-            d->setPartyCopies(row, !code.isEmpty());
-            for (const HeaderField &f : fields)
-                if (f.kind == FieldKind::Balance)
-                    d->setText(f, code.isEmpty() ? QString() : memberBalanceText(db, code));
-        }
-        // the contact: one of the list, and of this partner
-        if (const HeaderField *c = d->byKind(FieldKind::Contact)) {
-            QComboBox *box = d->combo(c->name);
-            const QString text = d->text(*c);
-            if (!text.isEmpty()) {
-                const QString missing = QStringLiteral("没有这个联系人,请从下拉框中选择!");
-                if (!comboItems(box).contains(text))
-                    return refuse(missing, c->name);
-                const int open = text.indexOf(QLatin1Char('['));
-                const int close = text.indexOf(QLatin1Char(']'));
-                bool ok = false;
-                const qlonglong id =
-                    open >= 0 && close > open ? text.mid(open + 1, close - open - 1).toLongLong(&ok) : 0;
-                if (!ok)
-                    return refuse(QStringLiteral("分解联系人编号时出现错误!"), c->name);
-                const HeaderField *supplier = d->byKind(FieldKind::Party);
-                // the list holds this supplier's contacts already: no need to ask again
-                const bool listed = supplier && !d->contactsOf.isEmpty() &&
-                                    d->contactsOf.compare(d->text(*supplier), Qt::CaseInsensitive) == 0 &&
-                                    d->contactIds.contains(id);
-                if (!listed) {
-                    const QVariant owner = qv::scalar(
-                        db, QStringLiteral("select wldwbh from sp_wldw_lxrb where id = :id limit 1"), {{"id", id}});
-                    if (!owner.isValid() || !supplier ||
-                        owner.toString().compare(d->text(*supplier), Qt::CaseInsensitive) != 0)
-                        return refuse(missing, c->name);
-                }
-            }
-        }
-        // the tax rate: a number from 0 to 1000
-        for (const HeaderField &f : fields) {
-            if (f.kind != FieldKind::Rate || d->text(f).isEmpty())
-                continue;
-            const QString refusal = checkRate(d->text(f), f.caption);
-            if (!refusal.isEmpty())
-                return refuse(refusal, f.name);
-        }
-        // settlement method and currency: one of their lists
-        for (const HeaderField &f : fields) {
-            if (f.kind != FieldKind::Register || !f.codeColumn.isEmpty() || d->inPayment(f))
-                continue;
-            if (f.currency && cur_sz.bbmc != 1) {
-                d->setText(f, QString());
-                continue;
-            }
-            const QString refusal = checkListItem(d->text(f), comboItems(d->combo(f.name)), f.caption);
-            if (!refusal.isEmpty())
-                return refuse(refusal, f.name);
-        }
+        refusal = checkDocument(qv::conn(), d->config, draft, total, windowAnswerer(this), d->look);
     } catch (const qv::DbError &e) {
+        applyDraft(before, draft);
         qv::showInfo(e.message, this);
         return false;
     }
-
-    // the lines, then the amounts held against the total, then the questions
-    const QString lineRefusal = d->lines->checkLines();
-    if (!lineRefusal.isEmpty()) {
-        qv::showInfo(lineRefusal, this);
-        return false;
-    }
-    for (const HeaderField &f : fields) {
-        if (f.kind != FieldKind::Money || f.money != MoneyRule::NotAboveTotal)
-            continue;
-        if (d->inPayment(f) && !d->paymentShown())
-            continue;
-        if (qv::parseNumber(d->text(f)) > qv::roundByMask(total, cur_sz.je))
-            return refuse(f.caption + QStringLiteral("不正常,") + f.caption +
-                              QStringLiteral("应为不大于单据总额的正数或零!"),
-                          f.name);
-    }
-    if (d->config.member.on && !(checkPoints() && storedValueStep(total)))
-        return false;
-    if (d->lines->anyQuantityZero() &&
-        !qv::askYesNo(QStringLiteral("存在着一些商品的数量等于零,是否真的要保存?"), this))
-        return false;
-    if (d->config.askNegative) {
-        if (d->lines->anyQuantityNegative() && !qv::askYesNo(d->config.negativeQuantityQuestion, this))
-            return false;
-        if (d->lines->anyAmountNegative() && !qv::askYesNo(d->config.negativeAmountQuestion, this))
-            return false;
-    }
-    return true;
+    applyDraft(before, draft);
+    if (const HeaderField *points = d->pointsField(); points && d->look.points)
+        d->captions.value(points->name)->setText(d->look.points->caption);
+    if (!refusal)
+        return true;
+    if (!refusal->text.isEmpty())
+        qv::showInfo(refusal->text, this);
+    if (QWidget *w = d->boxes.value(refusal->field))
+        w->setFocus();
+    if (refusal->line >= 0)
+        d->lines->lines()->moveTo(refusal->line);
+    return false;
 }
 
 DocRecord DocEditWindow::documentRecord(double total) const
 {
-    DocRecord record;
-    const HeaderField *numberField = d->byKind(FieldKind::Number);
-    record.djbh = mode() == EditMode::Add || !numberField ? QString() : d->text(*numberField);
-    QVariantMap &cols = record.header;
-    for (const HeaderField &f : d->config.fields) {
-        if (f.column.isEmpty() || f.kind == FieldKind::Number)
-            continue;
-        QWidget *w = d->boxes.value(f.name);
-        const QString text = d->text(f);
-        switch (f.kind) {
-        case FieldKind::Date:
-            cols.insert(f.column, static_cast<QDateEdit *>(w)->date().startOfDay());
-            break;
-        case FieldKind::CheckedDate: {
-            auto *cd = static_cast<qv::CheckedDateEdit *>(w);
-            cols.insert(f.column, cd->isChecked() ? QVariant(cd->date().startOfDay())
-                                                  : QVariant(QMetaType(QMetaType::QDateTime)));
-            break;
-        }
-        case FieldKind::Money:
-            cols.insert(f.column, qv::decimalText(qv::parseNumber(text), cur_sz.je));
-            break;
-        case FieldKind::Balance:
-            cols.insert(f.column, text.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
-                                                 : QVariant(qv::decimalText(qv::parseNumber(text), cur_sz.je)));
-            break;
-        case FieldKind::Contact: {
-            // the contact's id is a number: a text that is none names no contact
-            const int open = text.indexOf(QLatin1Char('['));
-            const int close = text.indexOf(QLatin1Char(']'));
-            bool ok = false;
-            const qlonglong id = open >= 0 && close > open ? text.mid(open + 1, close - open - 1).toLongLong(&ok) : 0;
-            cols.insert(f.column, ok ? text.left(open) : QString());
-            cols.insert(f.codeColumn, ok ? QString::number(id) : QString());
-            break;
-        }
-        case FieldKind::PartyCopy:
-            cols.insert(f.column, f.numeric && text.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
-                                  : f.numeric ? QVariant(qv::decimalText(qv::parseNumber(text), cur_sz.common))
-                                              : QVariant(text));
-            if (!f.codeColumn.isEmpty())
-                cols.insert(f.codeColumn, d->partyCodes.value(f.name));
-            break;
-        case FieldKind::Department:
-            cols.insert(f.column, text);
-            cols.insert(f.codeColumn, d->deptCode);
-            break;
-        case FieldKind::Register:
-            cols.insert(f.column, text);
-            if (!f.codeColumn.isEmpty())
-                cols.insert(f.codeColumn, d->registerCode(f, text).value_or(QString()));
-            break;
-        default:
-            if (f.numeric)
-                cols.insert(f.column, text.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
-                                                     : QVariant(qv::decimalText(qv::parseNumber(text), cur_sz.common)));
-            else
-                cols.insert(f.column, text);
-            break;
-        }
-    }
-    // columns copied from the party's row the window holds (the order's e-mail)
-    const HeaderField *party = d->byKind(FieldKind::Party);
-    const QString partyCode = party ? d->text(*party) : QString();
-    const bool held = !partyCode.isEmpty() && d->supplier && d->supplier->found &&
-                      d->supplier->code.compare(partyCode, Qt::CaseInsensitive) == 0;
-    for (auto it = d->config.partyCopies.cbegin(); it != d->config.partyCopies.cend(); ++it) {
-        cols.insert(it.key(), held ? d->supplier->row.value(it.value()).toString() : QString());
-    }
-    cols.insert(QStringLiteral("czybh"), cur_user.czybh);
-    cols.insert(QStringLiteral("czyxm"), cur_user.czyxm);
-    cols.insert(d->config.totalColumn, qv::decimalText(total, cur_sz.je));
-    for (auto it = d->config.fixedColumns.cbegin(); it != d->config.fixedColumns.cend(); ++it)
-        cols.insert(it.key(), it.value());
-    if (mode() == EditMode::Add)
-        for (auto it = d->config.addOnlyColumns.cbegin(); it != d->config.addOnlyColumns.cend(); ++it)
-            cols.insert(it.key(), it.value());
-    record.lines = d->lines->lineRows();
-    return record;
+    return recordOf(qv::conn(), d->config, draft(), total, d->look);
 }
 
-bool DocEditWindow::saveTransaction(double total)
+bool DocEditWindow::saveTransaction(const DocDraft &draft, double total)
 {
     const EditMode editMode = mode();
     const HeaderField *numberField = d->byKind(FieldKind::Number);
-    DocRecord record = documentRecord(total);
+    DocRecord record;
     QString message;
     try {
         if (!qv::ensureConnected())
             throw qv::Refusal(QStringLiteral("保存数据时出现错误!"));
+        record = recordOf(qv::conn(), d->config, draft, total, d->look);
         saveDocument(qv::conn(), d->config.kind, record, editMode);
     } catch (const qv::Refusal &r) {
         message = r.text;
-    } catch (const qv::DbError &) {
+    } catch (const qv::DbError &e) {
+        qWarning().noquote() << "save failed:" << e.message << e.sqlState << e.statement;
         message = QStringLiteral("保存数据时出现错误!");
     }
     // the transaction has ended: the message waits on nothing
@@ -1434,7 +1180,7 @@ void DocEditWindow::afterSaved()
     if (mode() == EditMode::Add)
         d->btnNew->setEnabled(true);
     d->btnSave->setEnabled(false);
-    d->btnApprove->setEnabled(bool(list));
+    d->btnApprove->setEnabled(true); // the state service needs only the number
     d->btnPrint->setEnabled(bool(list));
     setHeaderEnabled(false);
     d->lines->setEditable(false);
@@ -1446,18 +1192,28 @@ void DocEditWindow::afterSaved()
 
 void DocEditWindow::SpeedButton60Click()
 {
-    if (!list)
+    if (!beginAction())
         return;
-    list->SpeedButton60Click();
-    qv::Dataset *header = list ? list->headerQuery() : nullptr;
-    if (header && header->isOpen() && !header->isEmpty() &&
-        header->str(QStringLiteral("sfsh")) == QLatin1String("Y"))
+    // the state service on the saved document, asking through this window;
+    // the list (when the window has one) shows the row as stored
+    const HeaderField *numberField = d->byKind(FieldKind::Number);
+    const QString djbh = numberField ? d->text(*numberField) : QString();
+    if (djbh.isEmpty()) {
+        qv::showInfo(noDataText(DocStep::Approve), this);
+        return;
+    }
+    const DocStepResult r = runStep(qv::conn(), d->config.kind, DocStep::Approve, djbh, windowAnswerer(this));
+    if (!r.message.isEmpty())
+        qv::showInfo(r.message, this);
+    if (list && (r.done || r.rolledBack))
+        list->showStepped(djbh, r.done ? r.row : QVariantMap());
+    if (r.row.value(QStringLiteral("sfsh")).toString() == QLatin1String("Y"))
         d->btnApprove->setEnabled(false);
 }
 
 void DocEditWindow::SpeedButton9Click()
 {
-    if (!list)
+    if (!list || !beginAction())
         return;
     const HeaderField *numberField = d->byKind(FieldKind::Number);
     const QString djbh = numberField ? d->text(*numberField) : QString();
@@ -1485,12 +1241,16 @@ void DocEditWindow::SpeedButton9Click()
 void DocEditWindow::SpeedButton111Click()
 {
     QToolButton *b = d->btnSources;
-    if (!b)
+    if (!b || !beginAction())
         return;
     d->lines->sourceMenu()->popup(b->mapToGlobal(QPoint(0, b->height())));
 }
 
-void DocEditWindow::SpeedButton_helpClick() { qv::openHelpTopic(d->config.kind.helpTopic); }
+void DocEditWindow::SpeedButton_helpClick()
+{
+    if (beginAction())
+        qv::openHelpTopic(d->config.kind.helpTopic);
+}
 
 void DocEditWindow::SpeedButton4Click() { reject(); }
 void DocEditWindow::SpeedButton59Click() { reject(); }
@@ -1503,7 +1263,7 @@ void DocEditWindow::SpeedButton58Click() { stepDocument(true); }
 /// a row of another family sharing the tables closes the window.
 void DocEditWindow::stepDocument(bool forward)
 {
-    if (!ADOQuery_gd_temp)
+    if (!ADOQuery_gd_temp || !beginAction())
         return;
     d->btnPrior->setEnabled(true);
     d->btnNext->setEnabled(true);
@@ -1536,6 +1296,9 @@ void DocEditWindow::stepDocument(bool forward)
 void DocEditWindow::done(int result)
 {
     if (mode() == EditMode::Add || mode() == EditMode::Update) {
+        // 退出, Esc and the window's close: the typed cell counts for the question
+        if (!beginAction())
+            return;
         if (d->btnSave->isEnabled() && d->btnSave->isVisibleTo(this) &&
             !qv::askYesNo(QStringLiteral("数据没有保存,真的要退出吗?"), this))
             return;
@@ -1565,108 +1328,19 @@ bool DocEditWindow::jf_k()
         return true;
     QLabel *label = d->captions.value(points->name);
     label->setText(points->caption);
-    d->availablePoints = QStringLiteral("0");
     const HeaderField *party = d->byKind(FieldKind::Party);
     QString currency;
     for (const HeaderField &f : d->config.fields)
         if (f.currency)
             currency = d->text(f);
     try {
-        const MemberPoints shown = memberPoints(qv::conn(), points->caption, party ? d->text(*party) : QString(), currency);
-        d->availablePoints = shown.available;
+        const MemberPoints shown =
+            memberPoints(qv::conn(), points->caption, party ? d->text(*party) : QString(), currency);
         label->setText(shown.caption);
         return true;
     } catch (const std::exception &) {
         return false;
     }
-}
-
-/// Points-exchange lines (xslb 3) and a points payment need a customer
-/// holding their points: the payment's points plus the lines' jf.
-bool DocEditWindow::checkPoints()
-{
-    const HeaderField *points = d->pointsField();
-    const HeaderField *party = d->byKind(FieldKind::Party);
-    qv::Dataset &ds = *d->lines->lines();
-    const int kindField = ds.fieldIndex(QStringLiteral("xslb"));
-    const int pointsField = ds.fieldIndex(QStringLiteral("jf"));
-    const int n = ds.isOpen() ? ds.recordCount() : 0;
-    bool exchanged = false;
-    for (int row = 0; kindField >= 0 && row < n && !exchanged; ++row)
-        exchanged = ds.valueAt(row, kindField).toInt() == 3;
-    const bool paying = points && d->pointsShown(*points) && d->text(*points) != QLatin1String("0");
-    if (!exchanged && !paying)
-        return true;
-    if (!party || d->text(*party).isEmpty()) {
-        qv::showInfo(QStringLiteral("本单使用积分,需要选择客户进行交易!"), this);
-        if (party)
-            d->boxes.value(party->name)->setFocus();
-        return false;
-    }
-    QString refusal;
-    try {
-        if (!jf_k())
-            throw std::runtime_error("points");
-        QString currency;
-        for (const HeaderField &f : d->config.fields)
-            if (f.currency)
-                currency = d->text(f);
-        const double paid = points ? qv::parseNumber(d->text(*points)) : 0.0;
-        double needed = qv::parseNumber(pointsForPayment(qv::conn(), paid, currency));
-        for (int row = 0; pointsField >= 0 && row < n; ++row)
-            needed += ds.valueAt(row, pointsField).toDouble();
-        refusal = pointsShortage(d->availablePoints, qv::formatFloat(cur_sz.common, needed));
-    } catch (const std::exception &) {
-        refusal = QStringLiteral("判断是否消费积分时出现错误!");
-    }
-    if (refusal.isEmpty())
-        return true;
-    qv::showInfo(refusal, this);
-    return false;
-}
-
-/// A customer paying from its stored value (czkh "Y"): the operator confirms
-/// what approval will take or give back, an overdraft is refused unless the
-/// customer may overdraw, and the money received becomes what is due.
-bool DocEditWindow::storedValueStep(double total)
-{
-    const HeaderField *fromBalance = d->byColumn(QStringLiteral("czkh"));
-    if (!fromBalance || d->text(*fromBalance) != QLatin1String("Y"))
-        return true;
-    const HeaderField *points = d->pointsField();
-    const double paid = points ? qv::roundByMask(qv::parseNumber(d->text(*points)), cur_sz.je) : 0.0;
-    const double due = qv::roundByMask(total - paid, cur_sz.je);
-    if (total >= 0) {
-        if (!qv::askYesNo(QStringLiteral("审核单据后,将直接从客户余额中扣除金额") + qv::formatFloat(cur_sz.je, due) +
-                              QStringLiteral(",是否真的要保存?"),
-                          this))
-            return false;
-        const HeaderField *balanceField = nullptr;
-        for (const HeaderField &f : d->config.fields)
-            if (f.kind == FieldKind::Balance)
-                balanceField = &f;
-        const double balance =
-            balanceField ? qv::roundByMask(qv::parseNumber(d->text(*balanceField)), cur_sz.je) : 0.0;
-        if (balance < due) {
-            const QString text = QStringLiteral("客户余额小于本次出货的金额,操作后客户余额为") +
-                                 qv::formatFloat(cur_sz.je, qv::roundByMask(balance - due, cur_sz.je));
-            const HeaderField *overdraw = d->byColumn(QStringLiteral("xsch_y"));
-            if (overdraw && d->text(*overdraw) == QLatin1String("Y")) {
-                qv::showInfo(text + QStringLiteral(",请及时提醒客户充值!"), this);
-            } else {
-                qv::showInfo(text + QStringLiteral(",不能保存!"), this);
-                return false;
-            }
-        }
-    } else if (!qv::askYesNo(QStringLiteral("审核单据后,客户余额将会增加") + qv::formatFloat(cur_sz.je, -due) +
-                                 QStringLiteral(",是否真的要保存?"),
-                             this)) {
-        return false;
-    }
-    for (const HeaderField &f : d->config.fields)
-        if (f.kind == FieldKind::Money && f.money == MoneyRule::WithinTotalLessPoints)
-            d->setText(f, qv::formatFloat(cur_sz.je, due));
-    return true;
 }
 
 void runDocEditWindow(DocEditWindow *window, const QString &mode, qv::Dataset *header, qv::Dataset *lines,

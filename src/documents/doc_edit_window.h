@@ -11,6 +11,7 @@
 // ADOQuery_mx_temp := the opener's lines of it or null; list := the family's
 // list window when the opener is one (save, approval and print work through
 // it); run(); delete. openDocEditWindow() does exactly this.
+#include "documents/doc_draft.h"
 #include "documents/doc_edit_fields.h"
 #include "documents/doc_save.h"
 #include "shell/doc_kind.h"
@@ -114,6 +115,8 @@ public:
     QString deptCode() const;        ///< the requesting department's code
     void setDeptCode(const QString &code);
 
+    /// The document as the boxes and the grid hold it (what the save checks).
+    DocDraft draft() const;
     /// The document as the save writes it (header columns, lines), from the
     /// boxes and the grid as they stand; `total` is the document total.
     DocRecord documentRecord(double total) const;
@@ -125,11 +128,18 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /// Every action of the window (tool bar, navigation, pickers, PopupMenu4,
+    /// closing) begins here: the cell being typed in the lines is taken as
+    /// leaving it would take it (DocLines::commitPendingEdit); false, its
+    /// refusal shown, ends the action.
+    bool beginAction();
     void build();
-    bool saveChecks(double total);
-    bool checkPoints();                ///< the save's points check
-    bool storedValueStep(double total); ///< the save's stored-value questions
-    bool saveTransaction(double total);
+    /// The save's checks (checkDocument) on `draft` with what the window
+    /// holds; writes back what they settled, shows a refusal and puts the
+    /// focus on its box or line. False: the save stops.
+    bool saveChecks(DocDraft &draft, double total);
+    void applyDraft(const DocDraft &before, const DocDraft &after);
+    bool saveTransaction(const DocDraft &draft, double total);
     void supplierLookup();
     void fillContacts();
     void setHeaderEnabled(bool on);

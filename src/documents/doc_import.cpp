@@ -1,15 +1,17 @@
 #include "documents/doc_import.h"
+#include "documents/doc_checks.h"
 
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
 #include "platform/core/settings.h"
 #include "platform/dataset/dataset.h"
+#include "shell/handler_guard.h"
+#include "shell/option_flags.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_public_unit.h"
 #include "shell/sp_stock_public.h"
 #include "shell/sp_tssx_public.h"
-#include "shell/option_flags.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -266,6 +268,14 @@ bool DocImportDialog::importRow(QSqlDatabase db, const qv::ImportRow &row)
 
     const double sl = qv::roundByMask(quantity, cur_sz.sl);
     const double dj = qv::roundByMask(unitPrice, cur_sz.dj);
+    const double je = qv::roundByMask(dj * (sl * zk), cur_sz.je);
+    // no number of the row, nor the document's total with it, reaches the number limit
+    if (const QString refusal = lineNumberRefusal({{QStringLiteral("sl"), sl}, {QStringLiteral("dj"), dj},
+                                                   {QStringLiteral("zk"), zk}, {QStringLiteral("je"), je}});
+        !refusal.isEmpty())
+        throw qv::Refusal(r + QLatin1Char(':') + refusal);
+    if (const QString refusal = totalNumberRefusal(lines->sum(QStringLiteral("je")) + je); !refusal.isEmpty())
+        throw qv::Refusal(r + QLatin1Char(':') + refusal);
     lines->append();
     auto set = [lines](const char *field, const QString &value) {
         lines->setValue(QString::fromLatin1(field), value);
@@ -280,7 +290,7 @@ bool DocImportDialog::importRow(QSqlDatabase db, const qv::ImportRow &row)
     set("sl", qv::formatFloat(cur_sz.sl, sl));
     set("dj", qv::formatFloat(cur_sz.dj, dj));
     set("zk", discount);
-    set("je", qv::formatFloat(cur_sz.je, dj * (sl * zk)));
+    set("je", qv::formatFloat(cur_sz.je, je));
     set("bz", row.value(kRemark));
     copy_tssx_values(QStringLiteral("sp"), &goods, lines);
     lines->post();
@@ -311,11 +321,8 @@ void runDocImport(DocImportDialog *dialog, qv::Dataset *lines, QLineEdit *discou
 {
     goods_pick_ds = lines;
     goods_pick_edit = discount;
-    try {
-        dialog->run();
-    } catch (const std::exception &) {
-        // the import shows its own messages; a failed window only closes
-    }
+    // the import shows its own messages; what it does not know is shown or logged here
+    qv::runGuarded(dialog->parentWidget(), [dialog] { dialog->run(); });
     delete dialog;
 }
 

@@ -1,5 +1,7 @@
 #include "documents/doc_lines.h"
+#include "documents/doc_draft.h"
 
+#include "documents/doc_checks.h"
 #include "documents/doc_lines_sql.h"
 #include "documents/doc_save.h"
 #include "goods/link_register.h"
@@ -13,14 +15,16 @@
 #include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
+#include "platform/db/refusal.h"
 #include "platform/grid/datagrid.h"
-#include "shell/sql_where.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_doc_settings.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_public_unit.h"
 #include "shell/sp_tssx_public.h"
+#include "shell/sql_where.h"
 
+#include <QAbstractItemDelegate>
 #include <QAction>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -94,9 +98,6 @@ QList<DocLineColumn> DocLinesConfig::standardColumns()
 }
 
 namespace {
-
-/// The price of a post was refused by the stock-price lookup (its message shown).
-struct PriceRefused {};
 
 bool isEmptyText(const QVariant &v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
 
@@ -311,6 +312,14 @@ DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : QObject(pare
             postFromGrid();
     });
     connect(d->grid, &qv::DataGrid::exited, this, postFromGrid);
+    // Enter ends the cell as leaving it does: the line is posted at once and
+    // its amount follows the quantity or price typed (the delegate says
+    // SubmitModelCache only for Enter)
+    connect(d->grid->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [postFromGrid](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint == QAbstractItemDelegate::SubmitModelCache)
+                    postFromGrid();
+            });
     connect(d->grid, &qv::DataGrid::keyDown, this, [this](QKeyEvent *e) {
         if (d->look)
             return;
@@ -351,7 +360,8 @@ DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : QObject(pare
     connect(d->goods, &QToolButton::clicked, this, &DocLines::SpeedButton8Click);
     connect(d->import, &QToolButton::clicked, this, &DocLines::SpeedButton34Click);
     connect(d->more, &QToolButton::clicked, this, [this] {
-        d->menu->popup(d->more->mapToGlobal(d->more->rect().bottomLeft()));
+        if (commitPendingEdit())
+            d->menu->popup(d->more->mapToGlobal(d->more->rect().bottomLeft()));
     });
     setEditable(false);
 }
@@ -385,7 +395,7 @@ void DocLines::addSource(const QString &caption, const QString &objectName, std:
     QAction *a = d->menu->addAction(caption);
     a->setObjectName(objectName);
     connect(a, &QAction::triggered, this, [this, handler, showRefusal] {
-        if (!postPending(showRefusal))
+        if (!commitPendingEdit(showRefusal))
             return;
         if (d->context.warehouse)
             goods_pick_ck = d->context.warehouse();
@@ -621,6 +631,12 @@ void DocLines::setLookMode()
     d->barcode->setReadOnly(true);
 }
 
+bool DocLines::commitPendingEdit(bool showRefusal)
+{
+    // a text the field refuses was told by the grid, as when leaving the cell
+    return d->grid->commitEditor() && postPending(showRefusal);
+}
+
 bool DocLines::postPending(bool showRefusal)
 {
     if (!d->lines->isEditing())
@@ -719,7 +735,9 @@ void DocLines::postRules()
                         fillFromPicker(lines_sql::goodsExactly(), {{"spbh", code}});
                     else
                         fillLine(goods, nullptr, QString());
-                } catch (const PriceRefused &) {
+                } catch (const qv::Refusal &r) {
+                    if (!r.text.isEmpty())
+                        throw; // a refusal to show: the post's own message
                     // the stock price could not be had (its message shown): the line is cancelled
                     if (inserting) {
                         d->dropAfterPost = lastLine;
@@ -783,6 +801,7 @@ void DocLines::postRules()
     ds.setValue(QStringLiteral("je"), amount);
     if (!d->config.negativeAllowed && amount < 0)
         throw qv::DatasetError(QStringLiteral("必须为不能小于零的小数类型的金额!"));
+    checkNumberLimit(amount);
 
     // the kind and points of a line (shipment-table lines) are never empty
     for (const QString &name : {QStringLiteral("xslb"), QStringLiteral("jf")})
@@ -795,6 +814,25 @@ void DocLines::postRules()
 
     // the line belongs to the document shown
     ds.setValue(QStringLiteral("djbh"), d->number());
+}
+
+void DocLines::checkNumberLimit(double amount) const
+{
+    qv::Dataset &ds = *d->lines;
+    QVariantMap line{{QStringLiteral("je"), amount}};
+    for (const QString &name : {QStringLiteral("sl"), QStringLiteral("dj"), QStringLiteral("zk")})
+        if (ds.field(name))
+            line.insert(name, ds.value(name));
+    if (const QString refusal = lineNumberRefusal(line); !refusal.isEmpty())
+        throw qv::DatasetError(refusal);
+    // the document total with this line as it now stands
+    const int je = ds.fieldIndex(QStringLiteral("je"));
+    double total = amount;
+    for (int row = 0; row < ds.recordCount(); ++row)
+        if (row != ds.currentRow())
+            total += ds.valueAt(row, je).toDouble();
+    if (const QString refusal = totalNumberRefusal(qv::roundByMask(total, cur_sz.je)); !refusal.isEmpty())
+        throw qv::DatasetError(refusal);
 }
 
 void DocLines::ClientDataSet1AfterPost()
@@ -881,7 +919,7 @@ void DocLines::fillLine(const qv::Dataset &goods, qv::Dataset *stock, const QStr
 {
     qv::Dataset scratch;
     if (!fillScratch(goods, stock, barcode, scratch))
-        throw PriceRefused{};
+        throw qv::Refusal(QString()); // the stock price could not be had (its message shown)
     copyLine(scratch);
 }
 
@@ -949,7 +987,7 @@ void DocLines::appendFromGoods(const qv::Dataset &goods, qv::Dataset *stock, con
 
 void DocLines::SpeedButton7Click()
 {
-    if (d->look || !postPending(true))
+    if (d->look || !commitPendingEdit(true))
         return;
     const QString code = d->code->text().trimmed();
     const QString barcode = d->barcode->text().trimmed();
@@ -1020,7 +1058,7 @@ void DocLines::SpeedButton7Click()
 
 void DocLines::SpeedButton10Click()
 {
-    if (!postPending(true))
+    if (!commitPendingEdit(true))
         return;
     if (!d->lines->isOpen() || d->lines->isEmpty()) {
         qv::showInfo(QStringLiteral("没有要删除的数据!"), d->parent);
@@ -1059,7 +1097,7 @@ void DocLines::SpeedButton_delallClick()
 
 void DocLines::SpeedButton8Click()
 {
-    if (d->look || !postPending(true))
+    if (d->look || !commitPendingEdit(true))
         return;
     try {
         goods_pick.sp_select_bs = 1;
@@ -1075,7 +1113,7 @@ void DocLines::SpeedButton8Click()
 
 void DocLines::SpeedButton34Click()
 {
-    if (d->look || !postPending(true))
+    if (d->look || !commitPendingEdit(true))
         return;
     // the import prices from the document's warehouse as it stands now (source "8")
     d->setPickContext();
@@ -1089,7 +1127,7 @@ void DocLines::SpeedButton34Click()
 
 void DocLines::DBGridEh1Columns0EditButtonClick()
 {
-    if (!postPending(false) || d->look || d->grid->isReadOnly())
+    if (!commitPendingEdit(false) || d->look || d->grid->isReadOnly())
         return;
     line_check_on = QStringLiteral("N");
     try {
@@ -1127,54 +1165,32 @@ void DocLines::followCurrentLine()
 
 QString DocLines::checkLines() const
 {
-    qv::Dataset &ds = *d->lines;
-    if (!ds.isOpen())
+    if (!d->lines->isOpen())
         return {};
-    const int n = ds.recordCount();
-    const int spbh = ds.fieldIndex(QStringLiteral("spbh"));
-    const int unit = ds.fieldIndex(QStringLiteral("spdwmc"));
-    for (int row = 0; row < n; ++row)
-        if (isEmptyText(ds.valueAt(row, spbh))) {
-            ds.moveTo(row);
-            return QStringLiteral("网格中的商品编号不能为空!");
-        }
-    for (int row = 0; row < n; ++row)
-        if (isEmptyText(ds.valueAt(row, unit))) {
-            ds.moveTo(row);
-            return QStringLiteral("商品编号") + ds.valueAt(row, spbh).toString() + QStringLiteral("的单位不能为空!");
-        }
-    QString message;
-    check_tssx_required(d->grid, &ds, message);
-    return message;
+    const std::optional<qv::Refusal> r = checkLineRows(lineRows(), requiredAttributes());
+    if (!r)
+        return {};
+    if (r->line >= 0)
+        d->lines->moveTo(r->line);
+    return r->text;
 }
 
-namespace {
-bool anyValue(qv::Dataset &ds, const char *field, const std::function<bool(double)> &test)
+QList<std::pair<QString, QString>> DocLines::requiredAttributes() const
 {
-    if (!ds.isOpen())
-        return false;
-    const int fi = ds.fieldIndex(QString::fromLatin1(field));
-    const int n = ds.recordCount();
-    for (int row = 0; row < n; ++row)
-        if (test(ds.valueAt(row, fi).toDouble()))
-            return true;
-    return false;
+    return tssx_required_columns(d->grid, d->lines);
 }
-} // namespace
 
 bool DocLines::anyQuantityZero() const
 {
-    return anyValue(*d->lines, "sl", [](double v) { return v == 0; });
+    return d->lines->isOpen() && lineSigns(lineRows()).zeroQuantity;
 }
-
 bool DocLines::anyQuantityNegative() const
 {
-    return anyValue(*d->lines, "sl", [](double v) { return v < 0; });
+    return d->lines->isOpen() && lineSigns(lineRows()).negativeQuantity;
 }
-
 bool DocLines::anyAmountNegative() const
 {
-    return anyValue(*d->lines, "je", [](double v) { return v < 0; });
+    return d->lines->isOpen() && lineSigns(lineRows()).negativeAmount;
 }
 
 double DocLines::total() const

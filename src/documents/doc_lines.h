@@ -166,6 +166,13 @@ public:
     /// Posts the line being edited or inserted. A refusal is shown as
     /// "发生如下异常：\n<message>" when `showRefusal`; false when refused.
     bool postPending(bool showRefusal = true);
+    /// What leaving the cell being typed in does, done now: the open cell
+    /// editor's text goes into its line (a text the field refuses is told)
+    /// and the line is posted through its rules (amount, checks) as by
+    /// postPending. Every action of the line bar, of PopupMenu4 and of the
+    /// edit window begins with this (the buttons take no focus, so the cell
+    /// is never left by a click on them); false when refused: the action stops.
+    bool commitPendingEdit(bool showRefusal = true);
 
     // --- handlers (public so tests drive them) --------------------------------
     void SpeedButton7Click();       ///< 增行: add from Edit5 / Edit7
@@ -179,6 +186,9 @@ public:
     /// The first refusal of the save's line checks (empty goods number, empty
     /// unit, a required attribute left empty), or empty.
     QString checkLines() const;
+    /// The attribute columns the grid shows and marks required, as (field, title).
+    QList<std::pair<QString, QString>> requiredAttributes() const;
+    /// Whether some line has a quantity of 0, a negative quantity, a negative amount.
     bool anyQuantityZero() const;
     bool anyQuantityNegative() const;
     bool anyAmountNegative() const;
@@ -211,6 +221,9 @@ public:
 private:
     void ClientDataSet1BeforePost();
     void postRules();
+    /// Refuses a line whose quantity, price, discount or `amount`, or the
+    /// document total with it, reaches the number limit.
+    void checkNumberLimit(double amount) const;
     void ClientDataSet1AfterPost();
     void ClientDataSet1AfterDelete();
     void DataSource2DataChange();

@@ -431,6 +431,19 @@ void deriveListStatements(DocListConfig &c, const qv::DocKind &kind)
     c.emptyLinesSql = lines + QStringLiteral("1 = 2 order by a.id");
 }
 
+void DocListWindow::showStepped(const QString &djbh, const QVariantMap &row)
+{
+    qv::Dataset *h = d->header;
+    const bool standing = h->isOpen() && !h->isEmpty() && h->currentRow() >= 0
+                          && h->str(QStringLiteral("djbh")).compare(djbh, Qt::CaseInsensitive) == 0;
+    try {
+        if (!standing || !showStoredRow(h, row))
+            showSaved(djbh);
+    } catch (const std::exception &) {
+        // the list shows the document after its next reading
+    }
+}
+
 bool DocListWindow::showSaved(const QString &djbh)
 {
     // Only the saved row is read again, whatever the list shows (全部 over
@@ -626,27 +639,20 @@ void DocListWindow::SpeedButton4Click()
 
 // --- approval, reversal, void --------------------------------------------------------------
 
-namespace {
-
-// The family's own step when it has one, else the plain step.
-void runListStep(const DocListConfig::StepHook &own, const qv::DocKind &kind, DocStep step, qv::Dataset *header,
-                 QWidget *parent)
+// The state service with the kind's declared steps; the questions as this window's message boxes.
+void DocListWindow::SpeedButton60Click()
 {
-    if (own)
-        own(kind, header, parent);
-    else
-        runDocStep(kind, step, header, parent, {{}, plainQuestion(step), {}, {}});
+    runDocStep(d->family.kind, DocStep::Approve, d->header, this);
 }
 
-} // namespace
-
-void DocListWindow::SpeedButton60Click() { runListStep(d->config.approve, d->family.kind, DocStep::Approve, d->header, this); }
-
-void DocListWindow::SpeedButton7Click() { runListStep(d->config.reverse, d->family.kind, DocStep::Reverse, d->header, this); }
+void DocListWindow::SpeedButton7Click()
+{
+    runDocStep(d->family.kind, DocStep::Reverse, d->header, this);
+}
 
 void DocListWindow::SpeedButton8Click()
 {
-    runListStep(d->config.voidDocument, d->family.kind, DocStep::Void, d->header, this);
+    runDocStep(d->family.kind, DocStep::Void, d->header, this);
 }
 
 // --- printing and export -----------------------------------------------------------------
@@ -670,6 +676,29 @@ qv::ReportJob DocListWindow::printJob()
     return job;
 }
 
+std::optional<qv::ReportJob> DocListWindow::documentPrintJob()
+{
+    qv::ReportJob job = printJob();
+    if (!d->config.emptiedMemos)
+        return job;
+    QStringList emptied;
+    try {
+        emptied = d->config.emptiedMemos(d->header);
+    } catch (const std::exception &) {
+        ensureConnected();
+        showInfo(QStringLiteral("打印时出现错误,可能是数据库连接中断引起的!"), this);
+        return std::nullopt;
+    }
+    if (!emptied.isEmpty())
+        job.setMemos = [memos = job.setMemos, emptied](ReportHost &h) {
+            if (memos)
+                memos(h);
+            for (const QString &name : emptied)
+                h.report_savetext(h.frxReport1, name, QString());
+        };
+    return job;
+}
+
 void DocListWindow::N60Click()
 {
     try {
@@ -679,26 +708,11 @@ void DocListWindow::N60Click()
         showInfo(QStringLiteral("查询出现错误,可能是数据库连接中断引起的!"), this);
         return;
     }
-    qv::ReportJob job = printJob();
-    if (d->config.emptiedMemos) {
-        QStringList emptied;
-        try {
-            emptied = d->config.emptiedMemos(d->header);
-        } catch (const std::exception &) {
-            ensureConnected();
-            showInfo(QStringLiteral("打印时出现错误,可能是数据库连接中断引起的!"), this);
-            return;
-        }
-        if (!emptied.isEmpty())
-            job.setMemos = [memos = job.setMemos, emptied](ReportHost &h) {
-                if (memos)
-                    memos(h);
-                for (const QString &name : emptied)
-                    h.report_savetext(h.frxReport1, name, QString());
-            };
-    }
+    const std::optional<qv::ReportJob> job = documentPrintJob();
+    if (!job)
+        return;
     if (ReportHost *h = reportHostFor(this))
-        h->print(job);
+        h->print(*job);
 }
 
 void DocListWindow::N61Click()
@@ -709,8 +723,11 @@ void DocListWindow::N61Click()
         ensureConnected();
         return;
     }
+    const std::optional<qv::ReportJob> job = documentPrintJob();
+    if (!job)
+        return;
     if (ReportHost *h = reportHostFor(this))
-        h->design(printJob());
+        h->design(*job);
 }
 
 void DocListWindow::N611Click()

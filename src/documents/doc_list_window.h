@@ -22,6 +22,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -82,10 +83,6 @@ struct DocListConfig {
     /// Memos printed empty for the current header row (a customer who gets
     /// notes without prices); read when 打印 runs, may throw on a database error.
     std::function<QStringList(qv::Dataset *header)> emptiedMemos;
-    /// The state steps of the family (审核, 反审, 作废) on the header dataset;
-    /// unset: the plain state service (posting function and flags only).
-    using StepHook = std::function<bool(const qv::DocKind &, qv::Dataset *, QWidget *)>;
-    StepHook approve, reverse, voidDocument;
 };
 
 /// Sets the list's statements of `config` from the family's descriptor: the
@@ -118,6 +115,10 @@ public:
     /// list stands on it as stored (a new document joins the list at its top);
     /// the lines follow. False when the document is not found.
     bool showSaved(const QString &djbh);
+    /// After a step on `djbh` outside the list (the edit window's 审核): the
+    /// stored `row` goes into the list where it stands on the document;
+    /// otherwise (or with an empty row) the document is read again as after a save.
+    void showStepped(const QString &djbh, const QVariantMap &row);
 
     // --- handlers (public: the edit windows and tests call them) ------------
     void SpeedButton66Click(); ///< 最近
@@ -157,6 +158,10 @@ public:
     void DBGridEh2CellClick();
     /// What 打印, 设计 and 恢复 hand to the report services.
     qv::ReportJob printJob();
+    /// printJob() with the memos the current document prints empty (the
+    /// family's emptiedMemos): what 打印 prints and the designer previews.
+    /// Nothing, after the message, when they cannot be read.
+    std::optional<qv::ReportJob> documentPrintJob();
 
     /// The number whose lines ClientDataSet1 holds (empty: none).
     QString last_mx_djbh;

@@ -1,11 +1,14 @@
 #include "documents/doc_save.h"
+#include "documents/doc_checks.h"
 #include "documents/doc_goods_lock.h"
 
+#include "platform/core/format.h"
 #include "platform/db/db.h"
 #include "platform/db/prepared.h"
 #include "platform/db/refusal.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -137,6 +140,31 @@ QString rowsJson(const QList<const QVariantMap *> &lines, const QStringList &col
     return QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
 }
 
+/// Refuses a record whose line numbers or total reach the number limit
+/// (imports and other callers without a window come this way too).
+void checkNumberLimit(const DocRecord &record)
+{
+    double total = 0;
+    for (const QVariantMap &line : record.lines) {
+        if (const QString refusal = lineNumberRefusal(line); !refusal.isEmpty())
+            throw qv::Refusal(QStringLiteral("商品编号") + line.value(record.goodsColumn).toString()
+                              + QStringLiteral("的") + refusal);
+        total += line.value(QStringLiteral("je")).toDouble();
+    }
+    if (const QString refusal = totalNumberRefusal(qv::roundTo(total, 4)); !refusal.isEmpty())
+        throw qv::Refusal(refusal);
+}
+
+/// A failed write of the lines: the operator's message with the server's
+/// text (logged with its statement); a lost connection goes on as itself.
+qv::Refusal linesFailed(const QString &message, const qv::DbError &e)
+{
+    if (e.connectionLost())
+        throw e;
+    qWarning().noquote() << "writing document lines failed:" << e.message << e.sqlState << e.statement;
+    return qv::Refusal(message + QLatin1Char('\n') + e.message);
+}
+
 bool hasId(const QVariantMap &line)
 {
     const QVariant id = line.value(QStringLiteral("id"));
@@ -185,18 +213,17 @@ void writeDocLines(QSqlDatabase db, const qv::DocKind &kind, const QString &djbh
             fresh << &line;
         }
     }
+    const QString failed = QStringLiteral("保存明细时出现错误!");
     if (mode == EditMode::Add) {
         try {
             if (!fresh.isEmpty())
                 qv::exec(db, s.insertLines, {{"djbh", djbh}, {"rows", rowsJson(fresh, columns, false)}});
-        } catch (const qv::DbError &) {
-            // one statement wrote them all: the first line stands for them
-            throw qv::Refusal(QStringLiteral("保存商品编号") + fresh.first()->value(goodsColumn).toString()
-                              + QStringLiteral("时出现错误!"));
+        } catch (const qv::DbError &e) {
+            // one statement wrote them all: no line stands for the others, the server's text says why
+            throw linesFailed(failed, e);
         }
         return;
     }
-    const QString failed = QStringLiteral("保存明细时出现错误!");
     try {
         qv::exec(db, s.deleteLines, {{"djbh", djbh}, {"keep", QLatin1Char('{') + keep.join(QLatin1Char(',')) + QLatin1Char('}')}});
         if (!stored.isEmpty() && !s.updateLines.isEmpty()) {
@@ -206,8 +233,8 @@ void writeDocLines(QSqlDatabase db, const qv::DocKind &kind, const QString &djbh
         }
         if (!fresh.isEmpty())
             qv::exec(db, s.insertLines, {{"djbh", djbh}, {"rows", rowsJson(fresh, columns, false)}});
-    } catch (const qv::DbError &) {
-        throw qv::Refusal(failed);
+    } catch (const qv::DbError &e) {
+        throw linesFailed(failed, e);
     }
 }
 
@@ -215,6 +242,7 @@ void writeDocument(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, 
 {
     if (mode == EditMode::Look)
         throw qv::Refusal(kSaveFailed);
+    checkNumberLimit(record);
     const QDateTime now = qv::serverNow(db);
     if (mode == EditMode::Add) {
         record.djbh = kind.drawNumber(db, now);

@@ -63,6 +63,8 @@ const DocStatements &docStatements(const qv::DocKind &kind, QStringList headerCo
 /// mode Add draws the number (record.djbh), Update locks the header and
 /// refuses a document approved or deleted meanwhile. The goods of the lines are
 /// locked for share and a missing goods refused before any line is written.
+/// A line number (sl, dj, zk, je) or the lines' total at or past the number
+/// limit is refused before anything is drawn or written.
 /// Throws qv::Refusal with the operator's message, qv::DbError otherwise.
 void writeDocument(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, EditMode mode);
 

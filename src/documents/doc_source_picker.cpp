@@ -3,6 +3,7 @@
 #include "documents/doc_edit_window.h"
 #include "documents/doc_lines.h"
 #include "documents/doc_list_window.h"
+#include "documents/doc_state.h"
 #include "goods/sp_sp01.h"
 #include "platform/core/desktop.h"
 #include "platform/core/format.h"
@@ -11,6 +12,7 @@
 #include "platform/core/settings.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "shell/handler_guard.h"
 #include "shell/option_flags.h"
 #include "shell/row_color_delegate.h"
 #include "shell/sp_doc_settings.h"
@@ -542,10 +544,10 @@ void SourcePicker::SpeedButton5Click()
 
 void SourcePicker::SpeedButton60Click()
 {
-    if (!m_config.approve)
+    if (!m_config.stepKind)
         return;
     last_mx_djbh.clear();
-    m_config.approve(&ADOQuery1, this);
+    runDocStep(*m_config.stepKind, DocStep::Approve, &ADOQuery1, this);
     try {
         get_mx();
     } catch (const std::exception &) {
@@ -638,11 +640,10 @@ void SourcePicker::SpeedButton82Click()
         showInfo(kNothingToLook, this);
         return;
     }
-    try {
+    runGuarded(this, [this] {
         if (m_config.look)
             m_config.look(&ADOQuery1, &ClientDataSet1);
-    } catch (const std::exception &) {
-    }
+    });
 }
 
 void SourcePicker::SpeedButton13Click() { reject(); }

@@ -24,6 +24,7 @@
 // the config's hook) and 完成 (a conditional update of the locked header).
 #include "documents/doc_columns.h"
 #include "platform/dataset/dataset.h"
+#include "shell/doc_kind.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -74,8 +75,9 @@ struct SourcePickerConfig {
     /// list window applies them; run at creation after the discount and
     /// currency rules.
     std::function<void(qv::DataGrid *headers)> headerColumnRules;
-    /// 审核 of the current header row; true when it went through.
-    std::function<bool(qv::Dataset *header, QWidget *parent)> approve;
+    /// The kind of the listed documents: 审核 runs the state service on the
+    /// current header row with the kind's declared steps; null: no 审核.
+    const qv::DocKind *stepKind = nullptr;
     /// 查看: the current header in its edit window, mode "look".
     std::function<void(qv::Dataset *header, qv::Dataset *lines)> look;
     /// 查询: the picker's query dialog, made on first use, kept while shown.

@@ -1,10 +1,13 @@
 #include "documents/doc_state.h"
 
+#include "documents/doc_voucher.h"
+#include "documents/doc_window_answers.h"
 #include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "shell/sp_public_unit.h"
 
+#include <QDebug>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -89,8 +92,9 @@ QVariantMap rowOf(const QSqlQuery &q)
     return row;
 }
 
-/// Writes the stored `row` into the current row of `header`.
-bool showRow(Dataset *header, const QVariantMap &row)
+} // namespace
+
+bool showStoredRow(Dataset *header, const QVariantMap &row)
 {
     if (!header || !header->isOpen() || header->currentRow() < 0 || row.isEmpty())
         return false;
@@ -103,8 +107,6 @@ bool showRow(Dataset *header, const QVariantMap &row)
     header->commitUpdates();
     return true;
 }
-
-} // namespace
 
 QVariantMap readHeaderRow(QSqlDatabase db, const QString &table, const QString &djbh, bool lock)
 {
@@ -121,7 +123,7 @@ bool reloadCurrentRow(Dataset *header, const QString &table, const QString &djbh
 {
     if (!header || !header->isOpen() || header->currentRow() < 0)
         return false;
-    return showRow(header, readHeaderRow(conn(), table, djbh));
+    return showStoredRow(header, readHeaderRow(conn(), table, djbh));
 }
 
 namespace {
@@ -177,60 +179,105 @@ QString stateUpdateSql(const QString &table, DocStep step, bool guarded)
 
 namespace {
 
-/// After a rolled-back step the list shows the row as stored (another
-/// workstation may have changed it); a failing read leaves the row as it was.
-void reloadAfterFailure(Dataset *header, const qv::DocKind &kind, const QString &djbh)
+/// The stored row read before the questions; an approval of a kind that
+/// moves stock reads the signs of its lines with it (the negative-line
+/// questions cost no statement of their own).
+QVariantMap readStepRow(DocStepContext &ctx)
 {
-    try {
-        reloadCurrentRow(header, kind.headerTable, djbh);
-    } catch (const std::exception &) {
-    }
+    const DocKind &kind = *ctx.kind;
+    if (!kind.movesStock || ctx.step != DocStep::Approve)
+        return readHeaderRow(ctx.db, kind.headerTable, ctx.djbh);
+    QSqlQuery q = exec(ctx.db,
+                       QStringLiteral("select h.*, coalesce(l.neg_sl, false) as qv_neg_sl,"
+                                      " coalesce(l.neg_je, false) as qv_neg_je from %1 as h"
+                                      " left join (select bool_or(sl < 0) as neg_sl, bool_or(je < 0) as neg_je"
+                                      " from %2 where djbh = :djbh) as l on true where h.djbh = :djbh limit 1")
+                           .arg(quoteIdent(kind.headerTable), quoteIdent(kind.lineTable)),
+                       {{"djbh", ctx.djbh}});
+    if (!q.next())
+        return {};
+    QVariantMap row = rowOf(q);
+    ctx.negativeQuantity = row.take(QStringLiteral("qv_neg_sl")).toBool();
+    ctx.negativeAmount = row.take(QStringLiteral("qv_neg_je")).toBool();
+    return row;
+}
+
+/// Ends a step with the operator's message.
+DocStepResult refused(DocStepContext &ctx, const QString &message)
+{
+    DocStepResult r;
+    r.message = message;
+    r.row = ctx.row;
+    r.shortStock = ctx.shortStock;
+    return r;
+}
+
+/// Ends a step at a declined question.
+DocStepResult declined(DocStepContext &ctx, const QString &key)
+{
+    DocStepResult r = refused(ctx, QString());
+    r.declined = key;
+    return r;
 }
 
 } // namespace
 
-bool runDocStep(const DocKind &kind, DocStep step, Dataset *header, QWidget *parent, const DocStepHooks &hooks)
+DocStepResult runStep(QSqlDatabase db, const DocKind &kind, DocStep step, const QString &djbh,
+                      const DocAnswerer &answer)
 {
-    if (!header || !header->isOpen() || header->isEmpty() || header->currentRow() < 0) {
-        showInfo(noDataText(step), parent);
-        return false;
-    }
-    QString refusal = stateRefusal(step, header->str(QStringLiteral("sfsh")), header->str(QStringLiteral("sfzf")));
-    if (!refusal.isEmpty()) {
-        showInfo(refusal, parent);
-        return false;
-    }
+    return runStep(db, kind, step, djbh, answer, docStepHooks(kind, step));
+}
+
+DocStepResult runStep(QSqlDatabase db, const DocKind &kind, DocStep step, const QString &djbh,
+                      const DocAnswerer &answer, const DocStepHooks &hooks)
+{
     DocStepContext ctx;
     ctx.kind = &kind;
     ctx.step = step;
-    ctx.djbh = header->str(QStringLiteral("djbh"));
-    ctx.parent = parent;
-    ctx.db = conn();
+    ctx.djbh = djbh;
+    ctx.db = db;
+    ctx.answer = answer;
     try {
-        ctx.row = readHeaderRow(ctx.db, kind.headerTable, ctx.djbh);
-    } catch (const std::exception &) {
+        ctx.row = readStepRow(ctx);
+    } catch (const DbError &e) {
+        qWarning().noquote() << "step failed:" << e.message << e.sqlState << e.statement;
         ensureConnected();
-        showInfo(failureText(step), parent);
-        return false;
+        return refused(ctx, failureText(step));
     }
-    if (ctx.row.isEmpty()) {
-        showInfo(noDataText(step), parent);
-        return false;
+    if (ctx.row.isEmpty())
+        return refused(ctx, noDataText(step));
+    if (const QString why = stateRefusal(step, ctx.row.value(QStringLiteral("sfsh")).toString(),
+                                         ctx.row.value(QStringLiteral("sfzf")).toString());
+        !why.isEmpty())
+        return refused(ctx, why);
+
+    // the questions: a declined one is remembered by the answerer's caller through its key
+    QString lastAsked;
+    ctx.answer = [&lastAsked, answer](const DocQuestion &q) {
+        lastAsked = q.key;
+        return answer && answer(q);
+    };
+    try {
+        if (hooks.beforeQuestion && !hooks.beforeQuestion(ctx))
+            return declined(ctx, lastAsked);
+        if (!hooks.question.isEmpty() && !ctx.ask({questions::confirm, hooks.question}))
+            return declined(ctx, questions::confirm);
+        if (hooks.afterQuestion && !hooks.afterQuestion(ctx))
+            return declined(ctx, lastAsked);
+    } catch (const Refusal &e) {
+        return refused(ctx, e.text);
+    } catch (const DbError &e) {
+        qWarning().noquote() << "step failed:" << e.message << e.sqlState << e.statement;
+        ensureConnected();
+        return refused(ctx, failureText(step));
     }
-    refusal = stateRefusal(step, ctx.row.value(QStringLiteral("sfsh")).toString(),
-                           ctx.row.value(QStringLiteral("sfzf")).toString());
-    if (!refusal.isEmpty()) {
-        showInfo(refusal, parent);
-        return false;
-    }
-    if (hooks.beforeQuestion && !hooks.beforeQuestion(ctx))
-        return false;
-    if (!hooks.question.isEmpty() && !askYesNo(hooks.question, parent))
-        return false;
-    if (hooks.afterQuestion && !hooks.afterQuestion(ctx))
-        return false;
 
     const QString proc = procOf(kind, step);
+    auto rolledBack = [&ctx](const QString &message) {
+        DocStepResult r = refused(ctx, message);
+        r.rolledBack = true;
+        return r;
+    };
     try {
         Transaction tx(ctx.db);
         ctx.now = serverNow(ctx.db);
@@ -254,26 +301,73 @@ bool runDocStep(const DocKind &kind, DocStep step, Dataset *header, QWidget *par
             hooks.inTransaction(ctx);
         tx.commit();
     } catch (const ProcError &e) {
-        showInfo(e.text, parent);
-        reloadAfterFailure(header, kind, ctx.djbh);
-        return false;
+        return rolledBack(e.text);
     } catch (const Refusal &e) {
-        showInfo(e.text, parent);
-        reloadAfterFailure(header, kind, ctx.djbh);
-        return false;
-    } catch (const std::exception &) {
+        return rolledBack(e.text);
+    } catch (const DbError &e) {
+        qWarning().noquote() << "step failed:" << e.message << e.sqlState << e.statement;
         ensureConnected();
-        showInfo(failureText(step), parent);
-        reloadAfterFailure(header, kind, ctx.djbh);
+        return rolledBack(failureText(step));
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "step failed:" << e.what();
+        ensureConnected();
+        return rolledBack(failureText(step));
+    }
+    DocStepResult r;
+    r.done = true;
+    r.shortStock = ctx.shortStock;
+    r.row = ctx.row;
+    // a hook that wrote into the header (a voucher number) is read back;
+    // otherwise the row as the update returned it is the stored row
+    if (ctx.headerWritten) {
+        try {
+            r.row = readHeaderRow(ctx.db, kind.headerTable, ctx.djbh);
+        } catch (const DbError &e) {
+            // the step is stored; its readers show it after their next reading
+            qWarning().noquote() << "reading the stepped row failed:" << e.message;
+        }
+    }
+    return r;
+}
+
+namespace {
+
+/// After a rolled-back step the list shows the row as stored (another
+/// workstation may have changed it); a failing read leaves the row as it was.
+void reloadAfterFailure(Dataset *header, const qv::DocKind &kind, const QString &djbh)
+{
+    try {
+        reloadCurrentRow(header, kind.headerTable, djbh);
+    } catch (const std::exception &) {
+    }
+}
+
+} // namespace
+
+bool runDocStep(const DocKind &kind, DocStep step, Dataset *header, QWidget *parent)
+{
+    if (!header || !header->isOpen() || header->isEmpty() || header->currentRow() < 0) {
+        showInfo(noDataText(step), parent);
+        return false;
+    }
+    const QString refusal =
+        stateRefusal(step, header->str(QStringLiteral("sfsh")), header->str(QStringLiteral("sfzf")));
+    if (!refusal.isEmpty()) {
+        showInfo(refusal, parent);
+        return false;
+    }
+    const QString djbh = header->str(QStringLiteral("djbh"));
+    const DocStepResult r = runStep(conn(), kind, step, djbh, windowAnswerer(parent));
+    if (!r.message.isEmpty())
+        showInfo(r.message, parent);
+    if (!r.done) {
+        // a refusal inside the transaction: the list shows the row as stored now
+        if (r.rolledBack)
+            reloadAfterFailure(header, kind, djbh);
         return false;
     }
     try {
-        // a hook that wrote into the header (a voucher number) is read back;
-        // otherwise the row as the update returned it is the stored row
-        if (ctx.headerWritten)
-            reloadCurrentRow(header, kind.headerTable, ctx.djbh);
-        else
-            showRow(header, ctx.row);
+        showStoredRow(header, r.row);
     } catch (const std::exception &) {
         // the step is stored; the list shows it after its next reading
     }

@@ -1,23 +1,37 @@
 #pragma once
 // The state service of the document families: 审核 (approve), 反审 (reverse)
-// and 作废 (void) of the current row of a header dataset.
+// and 作废 (void) of one document, by its number, without a window.
 //
 // Every step runs the same way:
-//   1. checks on the dataset row, then on the row as stored (its state);
-//   2. the family's checks (lines, stock) and the confirmation question;
-//   3. one transaction: the kind's posting function (which locks the header,
+//   1. the row as stored is read and its state checked;
+//   2. the checks and questions before the confirmation: for a kind that
+//      moves stock the negative-line questions (approval) and the
+//      negative-stock check (its rows are asked about only when some come
+//      back), then the family's own (DocKind::ownStep);
+//   3. the confirmation, then the voucher question (reversal, void);
+//   4. one transaction: the kind's posting function (which locks the header,
 //      checks its state and sets the flag) or, for a kind without one, a
 //      conditional update of the flags whose row count is checked; then the
 //      approver or voider and the server time; then the family's own work
-//      (payment vouchers) on the locked row;
-//   4. the dataset row is read again from the database.
-// Nothing stays open while a question waits. A family adds its own steps
-// through DocStepHooks; the messages are the same for every family.
+//      and the automatic voucher on the locked row;
+//   5. the stored row comes back in the result.
+// The questions are values (doc_questions.h) answered by the caller: a window
+// with its message boxes, a test or a batch job from a table. Nothing stays
+// open while a question waits. Two callers stepping one document post once:
+// the posting function and the conditional update refuse a row whose state
+// changed after it was read.
+//
+// The stock checks and the kind's voucher run for every kind that moves
+// stock or declares one (docStepHooks); a family adds its own part through
+// DocKind::ownStep (DocStepExtension) and nothing else.
+#include "documents/doc_questions.h"
 #include "platform/db/refusal.h"
 #include "shell/doc_kind.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariantMap>
 
@@ -38,32 +52,71 @@ struct DocStepContext {
     const qv::DocKind *kind = nullptr;
     DocStep step = DocStep::Approve;
     QString djbh;
-    /// The header row as stored: re-read before the question, the locked row
+    /// The header row as stored: re-read before the questions, the locked row
     /// (after the posting function) inside the transaction.
     QVariantMap row;
     /// Server time of the step (set when the transaction begins).
     QDateTime now;
     QSqlDatabase db;
-    QWidget *parent = nullptr;
+    /// The caller's answers to the step's questions.
+    DocAnswerer answer;
     /// Whether the header row may differ from `row` after the transaction's
     /// hook: set before inTransaction runs; a hook that wrote nothing into
-    /// the header clears it, and the list then shows `row` without reading
-    /// the row again.
+    /// the header clears it, and the stored row is then `row` without a
+    /// second reading.
     bool headerWritten = false;
+    /// The goods the step leaves below zero (the negative-stock check).
+    QList<QSqlRecord> shortStock;
+    /// Flags the step read with the row: lines with a negative quantity / amount.
+    bool negativeQuantity = false;
+    bool negativeAmount = false;
+
+    /// Asks `question` through the caller's answerer; false: declined.
+    bool ask(const DocQuestion &question) const { return answer && answer(question); }
 };
 
 struct DocStepHooks {
-    /// After the state checks, before the question: the family's checks and
-    /// their questions. False ends the step (any message already shown).
+    /// After the state checks, before the confirmation: checks and their
+    /// questions. False ends the step (declined); throw qv::Refusal to end it
+    /// with a message.
     std::function<bool(DocStepContext &)> beforeQuestion;
-    /// The confirmation question (Yes goes on).
+    /// The confirmation question (key questions::confirm; Yes goes on).
     QString question;
-    /// After the question, before the transaction (a second question). False ends the step.
+    /// After the confirmation, before the transaction (a second question). False ends the step.
     std::function<bool(DocStepContext &)> afterQuestion;
     /// Inside the transaction, after the flags and the approver or voider are
     /// written; `row` is the locked row. Throw qv::Refusal to roll back with
     /// its message; any other exception rolls back with the step's general message.
     std::function<void(DocStepContext &)> inTransaction;
+};
+
+/// A family's own part of its steps, declared once on its kind
+/// (DocKind::ownStep); the frame's checks, questions and voucher run anyway.
+struct DocStepExtension {
+    /// Before the confirmation, after the frame's checks: the family's
+    /// checks and questions (ctx.ask). False ends the step; throw
+    /// qv::Refusal to end it with a message.
+    std::function<bool(DocStepContext &)> beforeQuestion;
+    /// Inside the transaction on the locked row, after the posting and the
+    /// approver, before the automatic voucher (the shipment's points).
+    std::function<void(DocStepContext &)> inTransaction;
+};
+
+/// How a step ended.
+struct DocStepResult {
+    bool done = false;
+    /// The operator's message of a refusal or failure; empty when the step
+    /// went through or a question was declined.
+    QString message;
+    /// The question answered No (its key), or empty.
+    QString declined;
+    /// The stored header row: after the step when done, else as last read
+    /// (empty when the document is gone).
+    QVariantMap row;
+    /// The goods the step leaves (or would have left) below zero.
+    QList<QSqlRecord> shortStock;
+    /// The transaction ran and was rolled back (the row may have changed meanwhile).
+    bool rolledBack = false;
 };
 
 /// "没有要审核的数据!" / "没有要反审的数据!" / "没有要作废的数据!"
@@ -76,14 +129,27 @@ QString plainQuestion(DocStep step);
 /// The refusal for a document in this state, empty when the step may run.
 QString stateRefusal(DocStep step, const QString &sfsh, const QString &sfzf);
 
-/// Runs a step on the current row of `header` (rows of kind.headerTable).
-/// True when it went through; the row then shows the stored state.
-bool runDocStep(const qv::DocKind &kind, DocStep step, qv::Dataset *header, QWidget *parent,
-                const DocStepHooks &hooks = {});
+/// Runs `step` on document `djbh` of `kind` on `db`: the kind's hooks
+/// (docStepHooks), questions answered by `answer`.
+DocStepResult runStep(QSqlDatabase db, const qv::DocKind &kind, DocStep step, const QString &djbh,
+                      const DocAnswerer &answer);
+/// The same with hooks of the caller's own.
+DocStepResult runStep(QSqlDatabase db, const qv::DocKind &kind, DocStep step, const QString &djbh,
+                      const DocAnswerer &answer, const DocStepHooks &hooks);
+
+/// Runs a step on the current row of `header` (rows of kind.headerTable) as
+/// the windows do: the questions as message boxes of `parent`, a refusal
+/// shown, the row read again. True when it went through; the row then shows
+/// the stored state.
+bool runDocStep(const qv::DocKind &kind, DocStep step, qv::Dataset *header, QWidget *parent);
 
 /// The stored header row `djbh` of `table` (column names in lower case);
 /// empty when there is none. `lock`: select … for update (inside a transaction).
 QVariantMap readHeaderRow(QSqlDatabase db, const QString &table, const QString &djbh, bool lock = false);
+
+/// Writes the stored `row` into the current row of `header` (not tracked as
+/// an edit to save). False when there is no current row or `row` is empty.
+bool showStoredRow(qv::Dataset *header, const QVariantMap &row);
 
 /// Writes the stored values of document `djbh` into the current row of
 /// `header` (the change is not tracked as an edit to save). False when the

@@ -8,6 +8,7 @@
 #include "shell/sp_public_unit.h"
 #include "shell/sp_stock_public.h"
 
+#include <QDebug>
 #include <QSqlQuery>
 
 namespace qv::docs {
@@ -49,8 +50,6 @@ namespace {
 
 // Statements of the voucher step; tables and columns come from the policy
 // and the kind and are checked as identifiers.
-const QString kLinesBelowZero = QStringLiteral(
-    "select coalesce(bool_or(sl < 0), false), coalesce(bool_or(je < 0), false) from %1 where djbh = :djbh");
 const QString kVoucherSwitch = QStringLiteral("select bt from sp_kdszb where gjz = :gjz limit 1");
 const QString kVoucherHeader = QStringLiteral(
     "insert into %2 (djbh, kdrq, czrq, jbrbh, jbrxm, ysdh, wldwbh, wldwmc, dz, yb, shouji, zk, dh, cz,"
@@ -64,8 +63,9 @@ const QString kVoucherLine = QStringLiteral(
     "insert into %1 (djbh, dh, rq, ze, yje, wje, bckje, hsje, bz)"
     " values (:yf, :dh, :rq, cast(:ze as numeric), cast(:yje as numeric), cast(:wje as numeric),"
     " cast(:bckje as numeric), cast(:hsje as numeric), '')");
-const QString kBookSettled = QStringLiteral(
-    "update %1 set cwdh = :cwdh, %2 = %2 + cast(:x as numeric), sfcw = :sfcw where djbh = :djbh");
+// the settled flag follows the money by the database's one rule (doc_settled)
+const QString kBookSettled = QStringLiteral("update %1 set cwdh = :cwdh, %2 = %2 + cast(:x as numeric),"
+                                            " sfcw = doc_settled(ze, %2 + cast(:x as numeric)) where djbh = :djbh");
 const QString kBook = QStringLiteral("update %1 set cwdh = :cwdh, %2 = %2 + cast(:x as numeric) where djbh = :djbh");
 const QString kDeleteVoucherLines = QStringLiteral("delete from %1 where djbh = :cwdh");
 const QString kDeleteVoucher = QStringLiteral("delete from %1 where djbh = :cwdh");
@@ -78,59 +78,51 @@ QString text(double v) { return decimalText(rounded(v), cur_sz.je); }
 /// Money counts as paid when it does not show as 0 in the amount format.
 bool paid(double cxyje) { return formatFloat(cur_sz.je, cxyje) != formatFloat(cur_sz.je, 0); }
 
-/// "Y" when the booked money reaches the total (the other way for a negative total).
-QString settled(double ze, double booked)
-{
-    return (ze >= 0 && booked >= ze) || (ze < 0 && booked <= ze) ? QStringLiteral("Y") : QStringLiteral("N");
-}
-
 /// Books `x` on the document (and its settled flag) and names the voucher.
-void book(DocStepContext &ctx, const VoucherPolicy &p, const QVariant &cwdh, double x, double bookedAfter)
+void book(DocStepContext &ctx, const VoucherPolicy &p, const QVariant &cwdh, double x)
 {
     const QString table = quoteIdent(ctx.kind->headerTable);
     const QString money = quoteIdent(p.moneyColumn);
-    if (p.settledFlag)
-        exec(ctx.db, kBookSettled.arg(table, money),
-             {{"cwdh", cwdh}, {"x", text(x)}, {"sfcw", settled(amount(ctx.row, QStringLiteral("ze")), bookedAfter)},
-              {"djbh", ctx.djbh}});
-    else
-        exec(ctx.db, kBook.arg(table, money), {{"cwdh", cwdh}, {"x", text(x)}, {"djbh", ctx.djbh}});
+    exec(ctx.db, (p.settledFlag ? kBookSettled : kBook).arg(table, money),
+         {{"cwdh", cwdh}, {"x", text(x)}, {"djbh", ctx.djbh}});
 }
 
 /// A document that moves stock: lines moving the other way than the document
-/// (goods and money) ask first on approval; then the negative-stock check in
-/// the direction the step moves the stock.
+/// (goods and money) ask first on approval (their signs were read with the
+/// row); then the negative-stock check in the direction the step moves the
+/// stock: one statement, and a question only when goods come back.
 bool stockChecks(DocStepContext &ctx)
 {
     const bool issues = ctx.kind->stockSign < 0;
     if (ctx.step == DocStep::Approve) {
-        bool negQty = false, negAmount = false;
-        try {
-            QSqlQuery q = exec(ctx.db, kLinesBelowZero.arg(quoteIdent(ctx.kind->lineTable)), {{"djbh", ctx.djbh}});
-            if (q.next()) {
-                negQty = q.value(0).toBool();
-                negAmount = q.value(1).toBool();
-            }
-        } catch (const std::exception &) {
-            ensureConnected();
-            showInfo(QStringLiteral("查询明细信息时出现错误!"), ctx.parent);
+        if (ctx.negativeQuantity
+            && !ctx.ask({questions::negativeQuantity,
+                         QStringLiteral("存在着一些商品的数量为负数,代表商品%1的意思,是否真的要审核?")
+                             .arg(issues ? QStringLiteral("入库") : QStringLiteral("出库"))}))
             return false;
-        }
-        if (negQty
-            && !askYesNo(QStringLiteral("存在着一些商品的数量为负数,代表商品%1的意思,是否真的要审核?")
-                             .arg(issues ? QStringLiteral("入库") : QStringLiteral("出库")),
-                         ctx.parent))
-            return false;
-        if (negAmount
-            && !askYesNo(QStringLiteral("存在着一些商品的金额为负数,代表%1的意思,是否真的要审核?")
-                             .arg(issues ? QStringLiteral("付款") : QStringLiteral("收款")),
-                         ctx.parent))
+        if (ctx.negativeAmount
+            && !ctx.ask(
+                {questions::negativeAmount, QStringLiteral("存在着一些商品的金额为负数,代表%1的意思,是否真的要审核?")
+                                                .arg(issues ? QStringLiteral("付款") : QStringLiteral("收款"))}))
             return false;
     }
+    if (cur_sz.spfkcstx == 0)
+        return true;
     const bool rises = (ctx.step == DocStep::Approve) != issues;
-    return check_negative_stock(ctx.kind->headerTable, ctx.kind->lineTable, ctx.djbh, QStringLiteral("ckbh"),
-                                QStringLiteral("ckmc"), QStringLiteral("sl"),
-                                rises ? QStringLiteral("+") : QStringLiteral("-"));
+    try {
+        ctx.shortStock = negative_stock_rows(ctx.db,
+                                             {ctx.kind->headerTable, ctx.kind->lineTable, QStringLiteral("ckbh"),
+                                              QStringLiteral("ckmc"), QStringLiteral("sl"),
+                                              rises ? QStringLiteral("+") : QStringLiteral("-")},
+                                             ctx.djbh);
+    } catch (const DbError &e) {
+        qWarning().noquote() << "negative-stock check failed:" << e.message << e.sqlState;
+        ensureConnected();
+        throw Refusal(QStringLiteral("查询商品是否有负库存时出现错误,可能是数据库连接中断引起的!"));
+    }
+    return ctx.shortStock.isEmpty()
+           || ctx.ask({questions::negativeStock, QStringLiteral("本次操作将会产生下面的商品负库存,真的要继续吗?"),
+                       ctx.shortStock});
 }
 
 /// The question of a step of a document that moves stock.
@@ -198,7 +190,7 @@ void writeAutoVoucher(DocStepContext &ctx, const VoucherPolicy &p)
                   {"bckje", text(x)},
                   {"hsje", text(wje - x)}});
         }
-        book(ctx, p, number, x, rounded(booked + x));
+        book(ctx, p, number, x);
     } catch (const DbError &e) {
         if (e.connectionLost())
             throw;
@@ -233,7 +225,7 @@ void removeAutoVoucher(DocStepContext &ctx, const VoucherPolicy &p)
         if (p.lineNamingDocument)
             exec(ctx.db, kDeleteVoucherLines.arg(quoteIdent(p.lineTable)), {{"cwdh", cwdh}});
         exec(ctx.db, kDeleteVoucher.arg(quoteIdent(p.headerTable)), {{"cwdh", cwdh}});
-        book(ctx, p, QVariant(), -x, rounded(amount(row, p.moneyColumn) - x));
+        book(ctx, p, QVariant(), -x);
     } catch (const DbError &e) {
         if (e.connectionLost())
             throw;
@@ -249,28 +241,42 @@ bool askAutoVoucher(DocStepContext &ctx, const VoucherPolicy &p, DocStep step)
     const QString tail = step == DocStep::Reverse
                              ? QStringLiteral(",反审将会自动删除掉此") + p.series + QStringLiteral(",真的要反审吗")
                              : QStringLiteral(",作废将会自动删除掉此") + p.series + QStringLiteral(",真的要作废吗");
-    return askYesNo(QStringLiteral("由于此单据自动生成了已审核的") + p.series + cwdh + tail + QStringLiteral("?"),
-                    ctx.parent);
+    return ctx.ask({questions::voucher,
+                    QStringLiteral("由于此单据自动生成了已审核的") + p.series + cwdh + tail + QStringLiteral("?")});
 }
 
 DocStepHooks docStepHooks(const qv::DocKind &kind, DocStep step)
 {
     DocStepHooks h;
     std::shared_ptr<const VoucherPolicy> voucher = kind.voucher;
-    if (kind.movesStock) {
-        h.question = stockQuestion(kind, step);
-        h.beforeQuestion = stockChecks;
-    } else {
-        h.question = plainQuestion(step);
-    }
-    if (voucher) {
-        if (step == DocStep::Approve) {
-            h.inTransaction = [voucher](DocStepContext &ctx) { writeAutoVoucher(ctx, *voucher); };
-        } else {
-            h.afterQuestion = [voucher, step](DocStepContext &ctx) { return askAutoVoucher(ctx, *voucher, step); };
-            h.inTransaction = [voucher](DocStepContext &ctx) { removeAutoVoucher(ctx, *voucher); };
-        }
-    }
+    std::shared_ptr<const DocStepExtension> own = kind.ownStep;
+    h.question = kind.movesStock ? stockQuestion(kind, step) : plainQuestion(step);
+    const bool stock = kind.movesStock;
+    if (stock || (own && own->beforeQuestion))
+        h.beforeQuestion = [stock, own](DocStepContext &ctx) {
+            if (stock && !stockChecks(ctx))
+                return false;
+            return !own || !own->beforeQuestion || own->beforeQuestion(ctx);
+        };
+    if (voucher && step != DocStep::Approve)
+        h.afterQuestion = [voucher, step](DocStepContext &ctx) { return askAutoVoucher(ctx, *voucher, step); };
+    if (voucher || (own && own->inTransaction))
+        h.inTransaction = [voucher, own, step](DocStepContext &ctx) {
+            bool written = false;
+            if (own && own->inTransaction) {
+                own->inTransaction(ctx);
+                written = true; // the family's work wrote into the header
+            }
+            if (voucher) {
+                ctx.headerWritten = true;
+                if (step == DocStep::Approve)
+                    writeAutoVoucher(ctx, *voucher);
+                else
+                    removeAutoVoucher(ctx, *voucher);
+                written = written || ctx.headerWritten;
+            }
+            ctx.headerWritten = written;
+        };
     return h;
 }
 

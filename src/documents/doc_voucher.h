@@ -54,11 +54,14 @@ void writeAutoVoucher(DocStepContext &ctx, const VoucherPolicy &policy);
 /// back from the document. Throws qv::Refusal with the policy's text.
 void removeAutoVoucher(DocStepContext &ctx, const VoucherPolicy &policy);
 /// The question before a reversal or void removes the voucher ("由于此单据
-/// 自动生成了已审核的付款单…"); true without a voucher.
+/// 自动生成了已审核的付款单…", key questions::voucher); true without a voucher.
 bool askAutoVoucher(DocStepContext &ctx, const VoucherPolicy &policy, DocStep step);
 
-/// The family's step hooks from its descriptor: the questions, the checks of
-/// a document that moves stock, and the automatic voucher.
+/// The step hooks of `kind` from its declaration: the confirmation; for a
+/// kind that moves stock its stock question, the negative-line questions and
+/// the negative-stock check; the family's own part (kind.ownStep); the
+/// automatic voucher (kind.voucher) with its question. runStep uses them
+/// for every kind.
 DocStepHooks docStepHooks(const qv::DocKind &kind, DocStep step);
 
 } // namespace qv::docs

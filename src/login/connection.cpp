@@ -68,17 +68,6 @@ Tserver serverOf(const ConnParams &p)
     return s;
 }
 
-// The scripts of `dir` that the database has not recorded yet.
-bool scriptsPending(QSqlDatabase db, const QString &dir)
-{
-    const QStringList files = QDir(dir).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
-    const QStringList done = appliedScripts(db);
-    for (const QString &f : files)
-        if (!done.contains(f))
-            return true;
-    return false;
-}
-
 // Makes the store file private before anything is written into it.
 void makeStorePrivate()
 {

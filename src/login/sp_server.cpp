@@ -5,12 +5,12 @@
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
 #include "scrambler/sp_public_cndj.h"
+#include "shell/query_helpers.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFormLayout>
 #include <QFrame>
@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 Tsp_server_frm *sp_server_frm = nullptr;
@@ -363,8 +362,7 @@ void Tsp_server_frm::SpeedButton2Click() { close(); }
 
 void Tsp_server_frm::SpeedButton_helpClick()
 {
-    QDesktopServices::openUrl(
-        QUrl::fromLocalFile(qv::programFile(QStringLiteral("help/软件介绍/连接数据库.htm"))));
+    qv::openHelpTopic(QStringLiteral("软件介绍\\连接数据库"));
 }
 
 void Tsp_server_frm::closeEvent(QCloseEvent *event)

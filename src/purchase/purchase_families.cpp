@@ -1,6 +1,5 @@
 #include "purchase/purchase_families.h"
 
-#include "purchase/purchase_approval.h"
 #include "purchase/purchase_columns.h"
 #include "purchase/purchase_edit.h"
 #include "purchase/purchase_kinds.h"
@@ -37,9 +36,6 @@ DocFamily purchaseFamily(const DocKind &kind, const QString &action, const QStri
     f.listCaption = caption;
     f.menuAction = action;
     f.queryName = QStringLiteral("sp_%1glfind_frm").arg(kind.code);
-    f.list.approve = approveCurrent;
-    f.list.reverse = reverseCurrent;
-    f.list.voidDocument = voidCurrent;
     return f;
 }
 

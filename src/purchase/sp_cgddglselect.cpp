@@ -1,6 +1,5 @@
 #include "purchase/sp_cgddglselect.h"
 
-#include "purchase/purchase_approval.h"
 #include "purchase/purchase_columns.h"
 #include "purchase/purchase_edit.h"
 #include "purchase/purchase_kinds.h"
@@ -31,7 +30,7 @@ docs::SourcePickerConfig orderPickerConfig(bool copy)
                                             {QStringLiteral("E_mail"), QStringLiteral("fyj"), QStringLiteral("fdx")});
     c.lineColumns = qv::purchase::orderLineColumns();
     c.headerAmounts = QStringLiteral("cwyje"); // formatted, not shown
-    c.approve = [](Dataset *header, QWidget *parent) { return approveCurrent(orderKind(), header, parent); };
+    c.stepKind = &kind;
     c.look = [](Dataset *header, Dataset *lines) {
         openPurchaseEditWindow(orderKind(), QStringLiteral("look"), header, lines);
     };

@@ -1,6 +1,5 @@
 #include "purchase/sp_cgsqglselect.h"
 
-#include "purchase/purchase_approval.h"
 #include "purchase/purchase_columns.h"
 #include "purchase/purchase_edit.h"
 #include "purchase/purchase_kinds.h"
@@ -26,9 +25,7 @@ qv::docs::SourcePickerConfig requisitionPickerConfig()
     c.approveRight = kind.approveRight;
     c.headerColumns = qv::purchase::requisitionHeaderColumns();
     c.lineColumns = qv::purchase::requisitionLineColumns();
-    c.approve = [](qv::Dataset *header, QWidget *parent) {
-        return approveCurrent(requisitionKind(), header, parent);
-    };
+    c.stepKind = &kind;
     c.look = [](qv::Dataset *header, qv::Dataset *lines) {
         openPurchaseEditWindow(requisitionKind(), QStringLiteral("look"), header, lines);
     };

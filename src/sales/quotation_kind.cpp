@@ -2,7 +2,6 @@
 
 #include "documents/doc_checks.h"
 #include "documents/doc_standard_rows.h"
-#include "documents/doc_voucher.h"
 #include "sales/quotation_edit.h"
 #include "sales/sp_djdr_xsdd.h"
 #include "sales/sp_xsbjgl.h"
@@ -20,15 +19,6 @@ namespace {
 
 constexpr auto A = docs::ColumnFormat::Amount;
 constexpr auto C = docs::ColumnFormat::Common;
-
-/// A flag step of a quotation: the state service's conditional update of the
-/// locked row (a quotation has no posting function).
-docs::DocListConfig::StepHook step(docs::DocStep s)
-{
-    return [s](const DocKind &kind, Dataset *header, QWidget *parent) {
-        return docs::runDocStep(kind, s, header, parent, docs::docStepHooks(kind, s));
-    };
-}
 
 } // namespace
 
@@ -118,9 +108,6 @@ const docs::DocFamily &quotationFamily()
             h.report_savetext(h.frxReport1, QStringLiteral("YMemo38"), cur_company.lxdh);
             h.report_savetext(h.frxReport1, QStringLiteral("YMemo62"), cur_company.gscz);
         };
-        f.list.approve = step(docs::DocStep::Approve);
-        f.list.reverse = step(docs::DocStep::Reverse);
-        f.list.voidDocument = step(docs::DocStep::Void);
         f.edit = quotationEditConfig;
         f.queryName = QStringLiteral("sp_xsbjglfind_frm");
         f.query = quotationQuery();

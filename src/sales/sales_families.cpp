@@ -1,7 +1,5 @@
 #include "sales/sales_families.h"
 
-#include "documents/doc_state.h"
-#include "documents/doc_voucher.h"
 #include "sales/sales_columns.h"
 #include "sales/sales_edit.h"
 #include "sales/sales_kinds.h"
@@ -16,19 +14,6 @@
 namespace qv::sales {
 
 using docs::DocFamily;
-using docs::DocStep;
-
-namespace {
-
-/// The state steps of the descriptor: its questions and automatic voucher.
-docs::DocListConfig::StepHook step(DocStep s)
-{
-    return [s](const DocKind &kind, Dataset *header, QWidget *parent) {
-        return docs::runDocStep(kind, s, header, parent, docs::docStepHooks(kind, s));
-    };
-}
-
-} // namespace
 
 const DocFamily &orderFamily()
 {
@@ -43,9 +28,6 @@ const DocFamily &orderFamily()
         f.list.headerAmountFields = QStringLiteral("cwyje"); // received through vouchers: printed, not shown
         f.list.doneColumn = QStringLiteral("sfone");
         f.list.headerColumnRules = [](DataGrid *headers) { hide_staff_columns(headers); };
-        f.list.approve = step(DocStep::Approve);
-        f.list.reverse = step(DocStep::Reverse);
-        f.list.voidDocument = step(DocStep::Void);
         f.edit = orderEditConfig;
         f.queryName = QStringLiteral("sp_xsddglfind_frm");
         f.query = orderQuery();

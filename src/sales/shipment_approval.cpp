@@ -1,12 +1,9 @@
 #include "sales/shipment_approval.h"
 
 #include "platform/core/format.h"
-#include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/db/refusal.h"
-#include "sales/shipment_kinds.h"
 #include "shell/sp_public_unit.h"
-#include "shell/sp_stock_public.h"
 
 #include <QSqlQuery>
 
@@ -16,32 +13,34 @@ namespace qv::sales {
 
 using docs::DocStep;
 using docs::DocStepContext;
-using docs::DocStepHooks;
 using docs::VoucherPolicy;
 
 namespace {
 
-const QString kPointsPaid = QStringLiteral("update %1 set yje = cast(:yje as numeric) where djbh = :djbh");
+// the settled flag follows yje by the database's one rule (doc_settled)
+const QString kPointsPaid = QStringLiteral("update %1 set yje = yje + cast(:x as numeric),"
+                                           " sfcw = doc_settled(ze, yje + cast(:x as numeric)) where djbh = :djbh");
 
 double rounded(const QVariant &v) { return roundByMask(v.toDouble(), cur_sz.je); }
 
 /// The money paid with points joins the received amount on approval and
-/// leaves it on reversal and void; computed from the locked row.
+/// leaves it on reversal and void, the settled flag following; `row` is the
+/// locked row.
 void pointsStep(DocStepContext &ctx)
 {
     const int sign = ctx.step == DocStep::Approve ? 1 : -1;
-    const double yje = roundByMask(rounded(ctx.row.value(QStringLiteral("yje")))
-                                       + sign * rounded(ctx.row.value(QStringLiteral("jfzfje"))),
-                                   cur_sz.je);
+    const double x = sign * rounded(ctx.row.value(QStringLiteral("jfzfje")));
+    if (formatFloat(cur_sz.je, x) == formatFloat(cur_sz.je, 0))
+        return;
     try {
         exec(ctx.db, kPointsPaid.arg(quoteIdent(ctx.kind->headerTable)),
-             {{"yje", decimalText(yje, cur_sz.je)}, {"djbh", ctx.djbh}});
+             {{"x", decimalText(x, cur_sz.je)}, {"djbh", ctx.djbh}});
     } catch (const DbError &e) {
         if (e.connectionLost())
             throw;
         throw Refusal(QStringLiteral("保存已收款时出现错误!"));
     }
-    ctx.row.insert(QStringLiteral("yje"), yje);
+    ctx.row.insert(QStringLiteral("yje"), roundByMask(rounded(ctx.row.value(QStringLiteral("yje"))) + x, cur_sz.je));
 }
 
 } // namespace
@@ -56,24 +55,10 @@ VoucherPolicy shipmentReceiptPolicy()
     return p;
 }
 
-DocStepHooks shipmentStepHooks(const qv::DocKind &kind, DocStep step)
+std::shared_ptr<const docs::DocStepExtension> shipmentPointsStep()
 {
-    // the family's questions, stock checks and voucher, with the points paid
-    // joining (approval) or leaving (reversal, void) yje before the voucher
-    DocStepHooks h = docs::docStepHooks(kind, step);
-    h.inTransaction = [voucherStep = h.inTransaction](DocStepContext &ctx) {
-        pointsStep(ctx);
-        if (voucherStep)
-            voucherStep(ctx);
-        ctx.headerWritten = true;
-    };
-    return h;
-}
-
-bool runShipmentStep(DocStep step, qv::Dataset *header, QWidget *parent)
-{
-    const qv::DocKind &kind = shipmentKind();
-    return docs::runDocStep(kind, step, header, parent, shipmentStepHooks(kind, step));
+    static const auto step = std::make_shared<const docs::DocStepExtension>(docs::DocStepExtension{{}, pointsStep});
+    return step;
 }
 
 } // namespace qv::sales

@@ -3,14 +3,13 @@
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
-#include "sales/shipment_approval.h"
 #include "sales/shipment_dialogs.h"
 #include "sales/shipment_edit.h"
 #include "sales/shipment_kinds.h"
+#include "sales/sp_djdr_xsch.h"
 #include "sales/sp_xschgl.h"
 #include "sales/sp_xschglfind.h"
 #include "sales/sp_xschglsz.h"
-#include "sales/sp_djdr_xsch.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_public_unit.h"
 #include "shell/sp_report_services.h"
@@ -19,16 +18,10 @@ namespace qv::sales {
 
 using docs::ColumnFormat;
 using docs::DocFamily;
-using docs::DocStep;
 
 namespace {
 
 const QString kCustomerNoPrices = QStringLiteral("select bdr from sp_wldwb where wldwbh = :wldwbh limit 1");
-
-docs::DocListConfig::StepHook step(DocStep s)
-{
-    return [s](const DocKind &, Dataset *header, QWidget *parent) { return runShipmentStep(s, header, parent); };
-}
 
 } // namespace
 
@@ -107,9 +100,6 @@ const DocFamily &shipmentFamily()
             return QStringList{QStringLiteral("YMemo30"), QStringLiteral("YMemo31"), QStringLiteral("YMemo41"),
                                QStringLiteral("YMemo88")};
         };
-        f.list.approve = step(DocStep::Approve);
-        f.list.reverse = step(DocStep::Reverse);
-        f.list.voidDocument = step(DocStep::Void);
         f.edit = shipmentEditConfig;
         f.queryName = QStringLiteral("sp_xschglfind_frm");
         f.query = shipmentQuery();

@@ -53,6 +53,7 @@ const DocKind &shipmentKind()
         };
         k.stockSign = -1;
         k.voucher = std::make_shared<docs::VoucherPolicy>(shipmentReceiptPolicy());
+        k.ownStep = shipmentPointsStep();
         k.sourceLines = openOrderLines;
         k.copyLines = openShipmentCopy;
         k.importLines = [](docs::DocEditWindow *w) { docs::runFamilyImport(shipmentFamily(), w); };

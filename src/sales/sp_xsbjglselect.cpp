@@ -27,11 +27,7 @@ qv::docs::SourcePickerConfig quotationPickerConfig()
     c.headerColumns = quotationHeaderColumns();
     c.lineColumns = quotationLineColumns();
     // The same flag approval as the list's.
-    c.approve = [](qv::Dataset *header, QWidget *parent) {
-        using namespace qv::docs;
-        return runDocStep(quotationKind(), DocStep::Approve, header, parent,
-                          docStepHooks(quotationKind(), DocStep::Approve));
-    };
+    c.stepKind = &kind;
     c.look = [](qv::Dataset *header, qv::Dataset *lines) {
         if (quotationKind().openEditWindow)
             quotationKind().openEditWindow(QStringLiteral("look"), header, lines, nullptr);

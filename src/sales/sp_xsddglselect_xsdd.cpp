@@ -35,9 +35,7 @@ docs::SourcePickerConfig orderPickerConfig(bool copy)
     c.lineColumns = orderLineColumns();
     c.headerAmounts = QStringLiteral("cwyje"); // formatted, not shown
     c.headerColumnRules = orderFamily().list.headerColumnRules;
-    c.approve = [](Dataset *header, QWidget *parent) {
-        return runDocStep(orderKind(), DocStep::Approve, header, parent, docStepHooks(orderKind(), DocStep::Approve));
-    };
+    c.stepKind = &kind;
     c.look = [](Dataset *header, Dataset *lines) {
         if (orderKind().openEditWindow)
             orderKind().openEditWindow(QStringLiteral("look"), header, lines, nullptr);

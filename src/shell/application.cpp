@@ -9,8 +9,9 @@ namespace qv {
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
-    // standard buttons, file dialogs and context menus in Chinese
+    // standard buttons, file dialogs, context menus and calendars in Chinese
     loadChineseTranslations();
+    useChineseLocale();
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

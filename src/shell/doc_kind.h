@@ -19,6 +19,7 @@ namespace qv::docs {
 class DocEditWindow;
 class DocListWindow;
 struct VoucherPolicy;
+struct DocStepExtension;
 } // namespace qv::docs
 
 namespace qv {
@@ -59,6 +60,10 @@ struct DocKind {
     /// The automatic voucher the approval writes for money paid or received
     /// with the document; null: none.
     std::shared_ptr<const qv::docs::VoucherPolicy> voucher;
+    /// The family's own part of 审核, 反审 and 作废 (checks, questions, work on
+    /// the locked row before the voucher: the shipment's points); null: none.
+    /// The stock checks and the voucher above run without it.
+    std::shared_ptr<const qv::docs::DocStepExtension> ownStep;
     /// Opens the family's edit window in mode "add"/"update"/"look" on the
     /// current row of `header` (look mode: `lines` may hold its lines).
     std::function<void(const QString &mode, qv::Dataset *header, qv::Dataset *lines, qv::docs::DocListWindow *list)>

@@ -8,8 +8,8 @@
 
 namespace qv {
 
-/// Opens the help page "<program folder>/help.CHM::" + topic (topic like
-/// "系统设置\\操作日志") through the main window.
+/// Opens the help window on the page of `topic` (like "系统设置\\操作日志"),
+/// its workflow's page when it has none of its own (see shell/help_window.h).
 void openHelpTopic(const QString &topic);
 
 /// A tool-bar button with its component name and caption.

@@ -73,7 +73,7 @@ QString amount_in_words(double amount)
     const double fenValue = std::round(qv::roundTo(std::fabs(amount), 2) * 100.0);
     if (fenValue == 0)
         return QStringLiteral("零元");
-    if (fenValue >= 1e14)
+    if (!qv::withinNumberLimit(fenValue / 100.0)) // the number limit: no unit words beyond it
         return {};
     const auto fen = static_cast<qlonglong>(fenValue);
     const qlonglong yuan = fen / 100;

@@ -5,6 +5,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "shell/actionregistry.h"
+#include "shell/help_window.h"
 #include "shell/mdichild.h"
 #include "shell/menutable.h"
 #include "shell/sp_lxwm.h"
@@ -454,25 +455,11 @@ QString Tsp_main_frm::helpTopic(const QString &group, const QString &sub, const 
         + caption + QStringLiteral(".htm");
 }
 
-QString Tsp_main_frm::helpFileFor(const QString &str)
-{
-    const QString helpDir = qv::programDir() + QStringLiteral("/help");
-    const QString index = helpDir + QStringLiteral("/index.htm");
-    const QString marker = QStringLiteral("help.CHM::");
-    const qsizetype at = str.indexOf(marker, 0, Qt::CaseInsensitive);
-    if (at < 0)
-        return index;
-    QString topic = str.mid(at + marker.size());
-    topic.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QStringList parts = topic.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    // a topic never leaves the help folder
-    if (parts.isEmpty() || parts.contains(QStringLiteral("..")) || parts.contains(QStringLiteral(".")))
-        return index;
-    const QString file = helpDir + QLatin1Char('/') + parts.join(QLatin1Char('/'));
-    return QFileInfo(file).isFile() ? file : index;
-}
+QUrl Tsp_main_frm::helpPageFor(const QString &str) { return qv::help::pageForHelpArgument(str); }
 
-void Tsp_main_frm::open_help(const QString &str) { QDesktopServices::openUrl(QUrl::fromLocalFile(helpFileFor(str))); }
+QString Tsp_main_frm::helpFileFor(const QString &str) { return helpPageFor(str).toLocalFile(); }
+
+void Tsp_main_frm::open_help(const QString &str) { qv::help::showHelp(helpPageFor(str)); }
 
 void Tsp_main_frm::ApplicationEvents1Exception(const std::exception &e)
 {

@@ -72,12 +72,16 @@ public:
     /// The folder chooser: true and `Directory` set on OK. A `Directory` that
     /// does not exist is cleared first.
     static bool SelectDirectoryA(const QString &Caption, const QString &Root, QString &Directory);
-    /// Opens a help topic: `str` is "<program folder>/help.CHM::group\sub\caption.htm";
-    /// the page is program folder/help/group/sub/caption.htm (the help index when absent).
+    /// Opens a help topic in the program's help window (HelpWindow): `str` is
+    /// "<program folder>/help.CHM::group\sub\caption.htm"; the page is the
+    /// topic's own page, else its workflow's page, else the contents
+    /// (qv::help::topicPage). No outside program is started.
     void open_help(const QString &str);
     /// The argument every help button passes to open_help.
     static QString helpTopic(const QString &group, const QString &sub, const QString &caption);
-    /// The file open_help opens for `str`.
+    /// The page open_help shows for `str` (a file URL, with the anchor of its section).
+    static QUrl helpPageFor(const QString &str);
+    /// The file open_help shows for `str`.
     static QString helpFileFor(const QString &str);
     /// The handler of errors no window caught (reconnects after a lost connection).
     void ApplicationEvents1Exception(const std::exception &e);

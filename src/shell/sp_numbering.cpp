@@ -1,5 +1,6 @@
 #include "shell/sp_numbering.h"
 
+#include <QDebug>
 #include <QSqlQuery>
 
 #include <limits>
@@ -156,7 +157,11 @@ QString next_doc_number(int kind, int width, const QString &dh, const QString &p
         }
         scope.commit();
         return step.number;
-    } catch (const qv::DbError &) {
+    } catch (const qv::DbError &e) {
+        // a lost connection is no numbering fault: the caller says so
+        if (e.connectionLost())
+            throw;
+        qWarning().noquote() << "drawing a number of" << dh << "failed:" << e.message << e.sqlState << e.statement;
         return {};
     }
 }

@@ -45,8 +45,10 @@ std::optional<SerialStep> nextSerial(SerialRestart restart, int width, const QSt
 /// Call it inside the save's transaction on `db`: the counter row stays locked
 /// until that transaction ends, so concurrent savers queue on it, and a
 /// rollback gives the number back. Without a transaction the routine commits
-/// the counter itself. Returns an empty string on any failure (the counter is
-/// then left as it was).
+/// the counter itself. Returns an empty string when the number cannot be
+/// drawn (the counter is then left as it was; the server's text is logged);
+/// throws qv::DbError when the connection is lost, so the caller reports the
+/// connection and not the numbering.
 QString next_doc_number(int kind, int width, const QString &dh, const QString &prefix, const QString &mc,
                         const QString &table, const QString &column, const QDateTime &date = QDateTime(),
                         QSqlDatabase db = qv::conn(qv::kConnAccountSet));

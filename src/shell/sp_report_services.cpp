@@ -8,6 +8,7 @@
 #include "shell/sp_reportsave.h"
 
 #include <QMenu>
+#include <QScopeGuard>
 #include <QWidget>
 
 namespace qv {
@@ -176,17 +177,39 @@ bool ReportHost::frxDesigner1SaveReport(Report *Report, bool)
     }
 }
 
-void ReportHost::preview()
+void ReportHost::preview(QWidget *parent)
 {
-    ReportPreview dialog(frxReport1, m_main);
+    ReportPreview dialog(frxReport1, parent ? parent : m_main.data());
     showModal(&dialog);
 }
 
-void ReportHost::designer()
+void ReportHost::designer(std::function<void(QWidget *parent)> preview)
 {
     ReportDesigner dialog(frxReport1, [this](Report *r, bool saveAs) { return frxDesigner1SaveReport(r, saveAs); },
-                          m_main);
+                          m_main, std::move(preview));
     showModal(&dialog);
+}
+
+void ReportHost::bindValues(const ReportJob &job)
+{
+    frxReport(frxReport1);
+    if (job.setMemos)
+        job.setMemos(*this);
+}
+
+void ReportHost::previewDesigned(const ReportJob &job, QWidget *parent)
+{
+    const ReportTemplate designed = frxReport1->tmpl();
+    const bool modified = frxReport1->isModified();
+    const auto restore = qScopeGuard([&] {
+        // keep a page set up in the preview, as a preview from printing does
+        ReportTemplate back = designed;
+        back.page = frxReport1->tmpl().page;
+        frxReport1->tmpl() = back;
+        frxReport1->setModified(modified || !(back.page == designed.page));
+    });
+    bindValues(job);
+    preview(parent);
 }
 
 bool ReportHost::loadJob(const ReportJob &job)
@@ -208,9 +231,7 @@ void ReportHost::print(const ReportJob &job)
         showInfo(kReportError, job.window);
         return;
     }
-    frxReport(frxReport1);
-    if (job.setMemos)
-        job.setMemos(*this);
+    bindValues(job);
     preview();
 }
 
@@ -224,7 +245,7 @@ void ReportHost::design(const ReportJob &job)
     }
     DesignScope scope(job.key, job.caption);
     try {
-        designer();
+        designer([this, job](QWidget *parent) { previewDesigned(job, parent); });
     } catch (const std::exception &) {
         // the variables are emptied by the scope; the designer reports its own errors
     }

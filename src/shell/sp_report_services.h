@@ -91,10 +91,16 @@ public:
     /// The designer's save: shows the save dialog for design_report_id.
     bool frxDesigner1SaveReport(Report *Report, bool SaveAs);
 
-    /// Previews frxReport1 (a fresh preview of its current template and data).
-    void preview();
-    /// Opens the designer on frxReport1 (modal).
-    void designer();
+    /// Previews frxReport1 (a fresh preview of its current template and data)
+    /// over `parent` (the main window when null).
+    void preview(QWidget *parent = nullptr);
+    /// Opens the designer on frxReport1 (modal); its 预览 calls `preview`
+    /// when set.
+    void designer(std::function<void(QWidget *parent)> preview = {});
+    /// Puts what a print of `job` shows into frxReport1's named texts: the
+    /// company name (YMemo100), then the job's own (amount in words …). The
+    /// one routine for printing and for the designer's preview.
+    void bindValues(const ReportJob &job);
 
     /// 打印, 设计 and 设计(恢复初始报表) of a printing window.
     void print(const ReportJob &job);
@@ -106,6 +112,9 @@ public:
 
 private:
     bool loadJob(const ReportJob &job);
+    /// The designer's 预览 of `job`: binds the values for the preview only, so
+    /// that the template being designed keeps its own texts.
+    void previewDesigned(const ReportJob &job, QWidget *parent);
     QPointer<QWidget> m_main;
 };
 

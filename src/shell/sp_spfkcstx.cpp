@@ -97,10 +97,10 @@ void Tsp_spfkcstx_frm::addAttributeColumns()
     }
 }
 
-void Tsp_spfkcstx_frm::openRows(QSqlDatabase db, const QString &sql, const QVariantMap &params)
+void Tsp_spfkcstx_frm::showRows(const QList<QSqlRecord> &rows)
 {
     ADOQuery1->close();
-    ADOQuery1->open(db, sql, params);
+    ADOQuery1->openRecords(rows);
     if (!set_field_formats(ADOQuery1, QStringLiteral("sl"), kQuantities))
         throw qv::DatasetError(QStringLiteral("设置小数点位数时出现错误,可能是数据库连接中断引起的!"));
     setup_grid(DBGridEh1, QString(), QStringLiteral("cli"), true);

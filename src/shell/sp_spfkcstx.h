@@ -2,7 +2,8 @@
 // Tsp_spfkcstx_frm — the negative-stock warning ("商品负库存时提醒"): lists the
 // goods an operation would leave below zero and asks whether to go on. Its
 // answer goes to neg_stock_answer ("N" only from 否; any other close is "Y").
-// check_negative_stock creates it, fills it, shows it at most once and frees it.
+// confirm_negative_stock creates it only when rows come back, fills it, shows
+// it once and frees it.
 #include "platform/dataset/dataset.h"
 #include "platform/grid/datagrid.h"
 
@@ -22,10 +23,10 @@ public:
     explicit Tsp_spfkcstx_frm(QWidget *parent = nullptr);
     bool layoutFailed() const { return m_layoutFailed; }
 
-    /// Runs the listing statement into ADOQuery1 and prepares the grid:
+    /// Puts the rows of the check into ADOQuery1 and prepares the grid:
     /// quantities in cur_sz.sl, title sorting, the count and sum footers.
-    /// Throws DbError / DatasetError.
-    void openRows(QSqlDatabase db, const QString &sql, const QVariantMap &params);
+    /// Throws DatasetError.
+    void showRows(const QList<QSqlRecord> &rows);
 
     void Button1Click();         ///< 是(&Y): go on
     void Button2Click();         ///< 否(&N): stop

@@ -6,7 +6,13 @@
 #include "shell/sp_public_unit.h"
 #include "shell/sp_spfkcstx.h"
 
+#include <QHash>
+#include <QMutex>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -59,13 +65,51 @@ QString negativeStockSql(const NegativeStockSource &src, bool hasGoods, bool has
         + goodsJoin + QStringLiteral(" ) as a where a.hkcsl<0 order by a.spbh ") + fragment(6, QStringLiteral("a."));
 }
 
-bool check_negative_stock(const QString &head_table, const QString &line_table, const QString &djbh,
-                          const QString &ck_code_col, const QString &ck_name_col, const QString &qty_col,
-                          const QString &sign)
+namespace {
+
+/// Whether sp_spb and sp_sp_dwb exist in the account set of `db`: read once
+/// per database (every account set has both; a bare test database may not).
+std::pair<bool, bool> goodsTablesOf(QSqlDatabase db)
 {
-    if (cur_sz.spfkcstx == 0)
-        return true;
-    // The warning window lives for this one check only.
+    static QMutex lock;
+    static QHash<QString, std::pair<bool, bool>> known;
+    const QString key =
+        db.hostName() + QLatin1Char(':') + QString::number(db.port()) + QLatin1Char('/') + db.databaseName();
+    {
+        QMutexLocker locked(&lock);
+        const auto it = known.constFind(key);
+        if (it != known.cend())
+            return *it;
+    }
+    QSqlQuery present = qv::exec(db, QStringLiteral("select to_regclass('sp_spb') is not null,"
+                                                    " to_regclass('sp_sp_dwb') is not null"));
+    present.next();
+    const std::pair<bool, bool> tables{present.value(0).toBool(), present.value(1).toBool()};
+    QMutexLocker locked(&lock);
+    known.insert(key, tables);
+    return tables;
+}
+
+} // namespace
+
+QString negativeStockSql(QSqlDatabase db, const NegativeStockSource &src)
+{
+    const auto [hasGoods, hasUnits] = goodsTablesOf(db);
+    return negativeStockSql(src, hasGoods, hasUnits);
+}
+
+QList<QSqlRecord> negative_stock_rows(QSqlDatabase db, const NegativeStockSource &src, const QString &djbh)
+{
+    QSqlQuery q = qv::exec(db, negativeStockSql(db, src), {{"djbh", djbh}});
+    QList<QSqlRecord> rows;
+    while (q.next())
+        rows << q.record();
+    return rows;
+}
+
+bool confirm_negative_stock(const QList<QSqlRecord> &rows)
+{
+    // The warning window lives for this one question only.
     struct WindowGuard {
         ~WindowGuard()
         {
@@ -74,25 +118,37 @@ bool check_negative_stock(const QString &head_table, const QString &line_table, 
         }
     } guard;
     try {
-        QSqlDatabase db = qv::conn(qv::kConnAccountSet);
-        QSqlQuery present = qv::exec(db, QStringLiteral("select to_regclass('sp_spb') is not null,"
-                                                        " to_regclass('sp_sp_dwb') is not null"));
-        present.next();
-        const QString sql = negativeStockSql({head_table, line_table, ck_code_col, ck_name_col, qty_col, sign},
-                                             present.value(0).toBool(), present.value(1).toBool());
         if (!sp_spfkcstx_frm)
             sp_spfkcstx_frm = new Tsp_spfkcstx_frm(sp_main_frm);
         if (sp_spfkcstx_frm->layoutFailed())
             return false; // the window has said so
-        sp_spfkcstx_frm->openRows(db, sql, {{QStringLiteral("djbh"), djbh}});
+        sp_spfkcstx_frm->showRows(rows);
         neg_stock_answer = QStringLiteral("Y");
-        if (!sp_spfkcstx_frm->ADOQuery1->isEmpty())
-            qv::showModal(sp_spfkcstx_frm);
+        qv::showModal(sp_spfkcstx_frm);
     } catch (const std::exception &) {
         qv::showInfo(kCheckFailed);
         return false;
     }
     return neg_stock_answer != QLatin1String("N");
+}
+
+bool check_negative_stock(const QString &head_table, const QString &line_table, const QString &djbh,
+                          const QString &ck_code_col, const QString &ck_name_col, const QString &qty_col,
+                          const QString &sign)
+{
+    if (cur_sz.spfkcstx == 0)
+        return true;
+    QList<QSqlRecord> rows;
+    try {
+        rows = negative_stock_rows(qv::conn(qv::kConnAccountSet),
+                                   {head_table, line_table, ck_code_col, ck_name_col, qty_col, sign}, djbh);
+    } catch (const std::exception &) {
+        qv::showInfo(kCheckFailed);
+        return false;
+    }
+    neg_stock_answer = QStringLiteral("Y");
+    // nothing short: no window is built
+    return rows.isEmpty() || confirm_negative_stock(rows);
 }
 
 QString stock_price(const QString &warehouse, const QString &spbh)

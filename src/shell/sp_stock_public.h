@@ -4,6 +4,8 @@
 // cost price of goods in a warehouse (price source "8").
 #include "platform/db/db.h"
 
+#include <QList>
+#include <QSqlRecord>
 #include <QString>
 
 /// The tables and columns of one document kind, as the check reads them.
@@ -26,6 +28,19 @@ struct NegativeStockSource {
 /// (without the goods table the name comes from the lines and the unit stays
 /// empty; without units every factor is 1). Throws DbError for a bad name or sign.
 QString negativeStockSql(const NegativeStockSource &src, bool hasGoods, bool hasUnits);
+
+/// The same statement for the account set of `db` (whether its goods and
+/// unit tables exist is read once per database).
+QString negativeStockSql(QSqlDatabase db, const NegativeStockSource &src);
+
+/// The goods `djbh` would leave below zero: one statement, no window.
+/// Throws DbError.
+QList<QSqlRecord> negative_stock_rows(QSqlDatabase db, const NegativeStockSource &src, const QString &djbh);
+
+/// Shows `rows` (not empty) in the warning window Tsp_spfkcstx_frm, built
+/// for this question and freed after it. True: go on (是, Enter, Esc); false:
+/// 否, or the window failed (after its message).
+bool confirm_negative_stock(const QList<QSqlRecord> &rows);
 
 /// True means go on: the check is switched off (cur_sz.spfkcstx 0, nothing is
 /// queried), nothing would go negative, or the operator answered 是 in the

@@ -191,26 +191,32 @@ void mark_tssx_required(qv::DataGrid *grid) {
   }
 }
 
+QList<std::pair<QString, QString>> tssx_required_columns(qv::DataGrid *grid,
+                                                        qv::Dataset *lines) {
+  // only the columns the operator sees and the window marked required
+  QList<std::pair<QString, QString>> required;
+  for (const TssxDefinition &d : tssx_definitions()) {
+    qv::DataGridColumn *c = nullptr;
+    if (shownColumn(grid, d.zdbh, &c) && c->titleColor() == QColor(Qt::red) &&
+        lines->field(d.zdbh))
+      required.append({c->fieldName(), c->flatTitle()});
+  }
+  return required;
+}
+
 void check_tssx_required(qv::DataGrid *grid, qv::Dataset *lines,
                          QString &message) {
   message.clear();
   try {
-    const QList<TssxDefinition> defs = tssx_definitions();
-    // only the columns the operator sees and the window marked required
-    QList<qv::DataGridColumn *> required;
-    for (const TssxDefinition &d : defs) {
-      qv::DataGridColumn *c = nullptr;
-      if (shownColumn(grid, d.zdbh, &c) && c->titleColor() == QColor(Qt::red) &&
-          lines->field(d.zdbh))
-        required << c;
-    }
+    const QList<std::pair<QString, QString>> required =
+        tssx_required_columns(grid, lines);
     ControlsDisabled guard(lines);
     for (lines->first(); !lines->eof(); lines->next()) {
-      for (qv::DataGridColumn *c : required) {
-        if (lines->text(c->fieldName()).isEmpty()) {
+      for (const auto &[field, title] : required) {
+        if (lines->text(field).isEmpty()) {
           message = QStringLiteral("商品编号") +
                     lines->str(QStringLiteral("spbh")) + QStringLiteral("的") +
-                    c->flatTitle() + QStringLiteral("不能为空!");
+                    title + QStringLiteral("不能为空!");
           lszfc.ls_str03 = message;
           return;
         }

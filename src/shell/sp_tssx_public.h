@@ -24,6 +24,8 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
+
 /// Entry modes of sp_sp_columnb.sjlrfs.
 inline const QString kTssxGoods = QStringLiteral("在商品信息中录入");
 inline const QString kTssxLine = QStringLiteral("在单据中录入(仓库不区分)");
@@ -86,6 +88,9 @@ bool grid_has_column(const QString &field, qv::DataGrid *grid);
 
 /// Red titles on the shown columns of required attributes.
 void mark_tssx_required(qv::DataGrid *grid);
+/// The shown red-titled attribute columns the lines carry, as (field, title).
+QList<std::pair<QString, QString>> tssx_required_columns(qv::DataGrid *grid,
+                                                        qv::Dataset *lines);
 /// Finds the first row with an empty shown red-titled attribute column:
 /// message "商品编号<spbh>的<title>不能为空!" (the dataset stays on that row),
 /// else empty. The message also goes to lszfc.ls_str03.

@@ -458,7 +458,7 @@ TEST_F(DocLinesTest, LinesAreWrittenAndChangedInTheLineTable)
                                + QStringLiteral("=G4=3=3=CJ261201")}));
     EXPECT_FALSE(ds().hasChanges());
 
-    // lines that cannot be written name their (first) goods, and a goods
+    // lines that cannot be written say why in the server's words, and a goods
     // deleted under the document is refused by its number before any line
     {
         qv::exec(db(), QStringLiteral("delete from sp_spb where spbh = 'G4'"));
@@ -484,7 +484,10 @@ TEST_F(DocLinesTest, LinesAreWrittenAndChangedInTheLineTable)
         other.insertAll(db(), number);
         ADD_FAILURE() << "no error";
     } catch (const qv::Refusal &e) {
-        EXPECT_EQ(e.text, QStringLiteral("保存商品编号G1时出现错误!"));
+        // one statement wrote every line: the message blames no line's goods and carries the server's text
+        EXPECT_TRUE(e.text.startsWith(QStringLiteral("保存明细时出现错误!\n"))) << e.text.toStdString();
+        EXPECT_TRUE(e.text.contains(QStringLiteral("sp_no_such_lines"))) << e.text.toStdString();
+        EXPECT_FALSE(e.text.contains(QStringLiteral("G1"))) << e.text.toStdString();
     }
 }
 
@@ -858,5 +861,73 @@ TEST_F(DocLinesTest, TypedQuantitiesAndPricesAreNumbersOrRefused)
             EXPECT_EQ(rec().texts().join(QLatin1Char('|')), QString::fromUtf8(c.message));
             EXPECT_DOUBLE_EQ(n(field), *c.message ? before : c.stored);
         }
+    }
+}
+
+TEST_F(DocLinesTest, NumbersReachingOneTrillionAreRefusedAtTheCell)
+{
+    const QString tooLarge = QStringLiteral("太大了,绝对值不能达到一万亿(1,000,000,000,000)!");
+    make();
+    add(QStringLiteral("G1"));
+    qv::DataGrid *g = dl->grid();
+    auto type = [&](const char *field, const char *text) {
+        QLineEdit editor;
+        editor.setText(QString::fromLatin1(text));
+        const QModelIndex cell = g->gridModel()->index(0, g->columnByField(QString::fromLatin1(field))->index());
+        g->itemDelegate()->setModelData(&editor, g->gridModel(), cell);
+    };
+    // typed into a cell: refused there with nothing taken, or taken
+    struct Typed {
+        const char *field, *text;
+        const char *refusal; // null: taken
+    };
+    const Typed typed[] = {
+        {"sl", "1e12", "输入的数量"},     {"sl", "-1000000000000", "输入的数量"}, {"dj", "1e20", "输入的单价"},
+        {"zk", "1e12", "输入的折扣"},     {"je", "-1e12", "输入的金额"},         {"dj", "999999999999.99", nullptr},
+    };
+    for (const Typed &t : typed) {
+        SCOPED_TRACE(std::string(t.field) + " " + t.text);
+        const double before = n(t.field);
+        rec().clear();
+        type(t.field, t.text);
+        ASSERT_TRUE(dl->postPending());
+        if (t.refusal) {
+            EXPECT_EQ(rec().texts(), QStringList{QString::fromUtf8(t.refusal) + tooLarge});
+            EXPECT_DOUBLE_EQ(n(t.field), before);
+        } else {
+            EXPECT_EQ(rec().texts(), QStringList{});
+            EXPECT_DOUBLE_EQ(n("je"), 999999999999.99);
+        }
+    }
+
+    // values under the limit whose amount, or the document total, reaches it:
+    // the line is refused when it posts and keeps what was stored
+    ds().edit();
+    ds().setValue(QStringLiteral("dj"), 500000000000.0);
+    ASSERT_TRUE(dl->postPending());
+    add(QStringLiteral("G2"));
+    ASSERT_EQ(ds().recordCount(), 2);
+    struct Posted {
+        double quantity, price;
+        const char *refusal; // null: posted
+    };
+    const Posted posted[] = {
+        {1000000, 1000000, "金额"},
+        {1, 500000000000.0, "单据总额"},
+        {1, 499999999999.99, nullptr},
+    };
+    for (const Posted &p : posted) {
+        SCOPED_TRACE(p.price);
+        rec().clear();
+        ds().edit();
+        ds().setValue(QStringLiteral("sl"), p.quantity);
+        ds().setValue(QStringLiteral("dj"), p.price);
+        EXPECT_EQ(dl->postPending(true), p.refusal == nullptr);
+        if (p.refusal) {
+            EXPECT_EQ(rec().texts(), QStringList{kRefused + QString::fromUtf8(p.refusal) + tooLarge});
+            ds().cancel();
+        }
+        EXPECT_DOUBLE_EQ(dl->total(), 500000000000.0 + n("je"));
+        EXPECT_LT(dl->total(), qv::kNumberLimit);
     }
 }

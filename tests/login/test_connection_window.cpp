@@ -4,6 +4,9 @@
 // for this test's system name.
 #include "fixture.h"
 
+#include "platform/core/paths.h"
+#include "shell/help_window.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -14,6 +17,7 @@
 #include <QTableView>
 #include <QTcpServer>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <sys/stat.h>
 
@@ -174,6 +178,22 @@ TEST_F(Windows, ShowingTheWindowRestoresTheStoredMode)
     instances = child<QComboBox>(w, QStringLiteral("ComboBox1"));
     EXPECT_EQ(instances->count(), 1);
     EXPECT_EQ(instances->currentText(), QStringLiteral("localhost"));
+}
+
+// Before any login there is no main window: 帮助 still shows the page on
+// connecting, in the program's own help window.
+TEST_F(Windows, HelpShowsTheConnectionPageWithoutAMainWindow)
+{
+    Tsp_server_frm *w = openConnectionWindow();
+    child<QPushButton>(w, QStringLiteral("SpeedButton_help"))->click();
+    ASSERT_NE(help_window, nullptr);
+    EXPECT_TRUE(help_window->isVisible());
+    QUrl page = QUrl::fromLocalFile(qv::programDir() + QStringLiteral("/help/start.htm"));
+    page.setFragment(QStringLiteral("connect"));
+    EXPECT_EQ(help_window->browser()->source(), page);
+    EXPECT_TRUE(rec().messages.isEmpty());
+    delete help_window;
+    delete w;
 }
 
 TEST_F(Windows, RefusalsAndFailuresLeaveNothingStored)

@@ -6,54 +6,21 @@
 #include "purchase_fixture.h"
 
 #include "documents/doc_goods_lock.h"
-
-#include <QThread>
-
-#include <atomic>
-#include <functional>
-#include <thread>
+#include "support/workstations.h"
 
 namespace {
 
 class TwoWorkstations : public PurchaseDb {
 protected:
-    /// Work running on a connection of its own, on a thread.
-    struct Workstation {
-        std::thread thread;
-        QString result = QStringLiteral("not run");
-        std::atomic<bool> done{false};
-        ~Workstation()
-        {
-            if (thread.joinable())
-                thread.join();
-        }
-    };
+    using Workstation = qvtest::Workstation;
 
     void start(Workstation &w, const QString &name, std::function<QString(QSqlDatabase)> work)
     {
-        const qv::ConnParams params = qvtest::server(m_dbName);
-        w.thread = std::thread([&w, name, params, work = std::move(work)] {
-            {
-                QSqlDatabase c = qv::openPg(name, params);
-                w.result = work(c);
-            }
-            qv::closeConnection(name);
-            w.done = true;
-        });
+        w.start(m_dbName, name, std::move(work));
     }
 
     /// Waits until `n` sessions of this database wait for a lock (at most 5 s).
-    bool lockWaiters(int n)
-    {
-        for (int i = 0; i < 250; ++i) {
-            if (value("select count(*) from pg_stat_activity where datname = current_database()"
-                      " and wait_event_type = 'Lock'")
-                    .toInt() >= n)
-                return true;
-            QThread::msleep(20);
-        }
-        return false;
-    }
+    bool lockWaiters(int n) { return qvtest::lockWaiters(db(), n); }
 
     void defineBatch()
     {

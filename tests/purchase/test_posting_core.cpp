@@ -16,6 +16,44 @@ TEST_P(PostingCore, Case)
     runCase();
 }
 
+// The step functions the program calls are made from the kinds' rows: each
+// declared kind has them, the account set holds exactly the texts the
+// generator makes from the rows and the columns as they are now, and none of
+// them (nor the parts they run) builds a statement at run time, so the server
+// keeps their plans.
+class PostingKinds : public PurchaseDb {
+};
+
+TEST_F(PostingKinds, EveryKindsStepsAreStaticSqlMadeFromItsRow)
+{
+    EXPECT_EQ(rows("select kind from doc_postings order by kind"),
+              (QStringList{"cgdd", "cgjh", "xsch", "xsdd", "xshh", "xsth"}));
+    // name of each function the rows make = whether its text is the generator's
+    const QString made =
+        "select p.proname::text || '=' || (strpos(g.text, p.prosrc) > 0)::text"
+        " from (select k.kind || s.step as name, doc_posting_kind_sql(k.kind) as text from doc_postings as k,"
+        "       unnest(array['_sh', '_fs', '_zf', '_post']) as s(step)"
+        "       union all select 'doc_book_sources__' || k.kind, doc_posting_sources_sql(k.kind) from doc_postings as k"
+        "        where k.src_head is not null"
+        "       union all select 'stock_post_document__' || t.tablename, doc_posting_stock_sql(t.tablename)"
+        "         from doc_tables as t where t.role = 'lines' and 'gz_kcsl' = any (doc_table_columns(t.tablename))) as g"
+        " join pg_proc as p on p.proname = g.name and p.pronamespace = current_schema()::regnamespace"
+        " order by 1";
+    const QStringList before = rows(made);
+    EXPECT_EQ(before.size(), 6 * 4 + 6 + 2);
+    EXPECT_TRUE(before.filter("=false").isEmpty()) << before.join(' ').toStdString();
+    EXPECT_EQ(rows("select p.proname from pg_proc as p where p.pronamespace = current_schema()::regnamespace"
+                   " and (p.proname ~ '^[a-z]+_(sh|fs|zf|post)$' or p.proname ~ '__')"
+                   " and p.prosrc ~* '\\mexecute\\M'"),
+              QStringList{});
+    // a special attribute kept per warehouse makes the stock postings again with it
+    run("select spsx_cj('zd0001', '文字(100以内)', 'ck')");
+    EXPECT_EQ(rows(made), before);
+    EXPECT_EQ(value("select count(*) from pg_proc where proname = 'stock_post_document__sp_cgjhjlb'"
+                    " and prosrc like '%zd0001%'"),
+              "1");
+}
+
 // A receipt CJ2612010001 into warehouse 01; its lines are added by each case.
 #define RECEIPT "insert into sp_cgjhb (djbh, kdrq, ckbh, ckmc) values ('CJ2612010001', '2026-12-01', '01', '主仓库');"
 #define LINE(spbh, unit, sl, je)                                                                                    \

@@ -5,7 +5,6 @@
 
 #include "documents/doc_state.h"
 #include "platform/dataset/dataset.h"
-#include "purchase/purchase_approval.h"
 #include "purchase/purchase_kinds.h"
 #include "purchase/sp_cgddgl.h"
 #include "purchase/sp_cgjhgl.h"
@@ -170,7 +169,7 @@ TEST_F(PurchaseApproval, VoucherSwitchRoundingAndSettledFlag)
         setPayment(QStringLiteral("sp_cgjhb"), djbh, QString::fromLatin1(c.ze), QString::fromLatin1(c.cxyje));
         qv::Dataset ds;
         ds.open(db(), QStringLiteral("select * from sp_cgjhb where djbh = :d"), {{"d", djbh}});
-        ASSERT_TRUE(qv::purchase::approveCurrent(qv::purchase::receiptKind(), &ds, nullptr))
+        ASSERT_TRUE(qv::docs::runDocStep(qv::purchase::receiptKind(), qv::docs::DocStep::Approve, &ds, nullptr))
             << rec().texts().join('|').toStdString();
         expected << QStringList{djbh, c.voucher ? "true" : "false", c.yje, c.sfcw}.join(QLatin1Char('='));
     }
@@ -186,7 +185,7 @@ TEST_F(PurchaseApproval, VoucherSwitchRoundingAndSettledFlag)
     qv::Dataset ds;
     ds.open(db(), QStringLiteral("select * from sp_cgjhb where djbh = :d"), {{"d", djbh}});
     rec().clear();
-    ASSERT_TRUE(qv::purchase::reverseCurrent(qv::purchase::receiptKind(), &ds, nullptr));
+    ASSERT_TRUE(qv::docs::runDocStep(qv::purchase::receiptKind(), qv::docs::DocStep::Reverse, &ds, nullptr));
     EXPECT_TRUE(rec().texts().contains(QStringLiteral("由于此单据自动生成了已审核的付款单") + cwdh
                                        + QStringLiteral(",反审将会自动删除掉此付款单,真的要反审吗?")));
     EXPECT_EQ(value(QStringLiteral("select count(*) from sp_fkdb")), QStringLiteral("2"));

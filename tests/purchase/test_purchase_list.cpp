@@ -28,6 +28,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QToolButton>
 
 void qv_register_purchase_windows();
@@ -302,10 +303,17 @@ TEST_F(PurchaseList, PrintShowsTheDocumentWithItsTotalInWords)
 
 // The program's own start-up (not a host made by the test) gives every print
 // menu its report services: 打印 previews the receipt and exports it as PDF,
-// 设计 opens the designer. Without them the operator is told, never ignored.
+// whose text reads back as the page shows it; 设计 opens the designer, whose
+// bands carry Chinese names and whose 预览 shows what printing shows (company
+// name, amount in words) while the template being designed keeps its own
+// texts. Without the services the operator is told, never ignored.
 TEST_F(PurchaseList, PrintAndDesignWorkAfterTheProgramsOwnStartUp)
 {
-    saveDoc(QStringLiteral("sp_cgjh"), QStringLiteral("CJ2612010001"), {{"G1", "瓶", "2", "5"}});
+    const QString company = cur_company.gsmc;
+    const auto restoreCompany = qScopeGuard([&] { cur_company.gsmc = company; });
+    cur_company.gsmc = QStringLiteral("示例商行");
+    saveDoc(QStringLiteral("sp_cgjh"), QStringLiteral("CJ2612010001"), {{"G1", "瓶", "2", "5.5"}});
+    run(QStringLiteral("update sp_cgjhjlb set spmc = '日用入门装', spgg = '1L'"));
     ASSERT_EQ(qv::reportHost(), nullptr);
     openReceipts()->N60Click();
     EXPECT_EQ(rec().texts(), QStringList{qv::kMsgNoReportHost});
@@ -328,19 +336,43 @@ TEST_F(PurchaseList, PrintAndDesignWorkAfterTheProgramsOwnStartUp)
     const QString pdf = qvtest::tempDir() + QStringLiteral("/receipt.pdf");
     QStringList shown;
     QStringList printed;
+    QStringList previewedInDesigner;
+    QStringList bandTitles;
+    QString pageNumber;
+    bool keptOwnTexts = false;
     rec().onModal = [&](QDialog *d) {
         shown << QString::fromLatin1(d->metaObject()->className());
-        if (auto *preview = qobject_cast<qv::ReportPreview *>(d)) {
-            printed = main->reportServices()->frxReport1->prepare().texts();
-            EXPECT_TRUE(preview->exportPdf(pdf));
+        if (auto *designer = qobject_cast<qv::ReportDesigner *>(d)) {
+            for (int b = 0; b < designer->report()->tmpl().bands.size(); ++b)
+                bandTitles << designer->bandTitle(b);
+            if (designer->selectByName(QStringLiteral("PageNumber")))
+                pageNumber = designer->shownText(designer->selectedBand(), designer->selectedObject());
+            designer->previewClick();
+            const qv::ReportObject *memo = designer->report()->findObject(QStringLiteral("YMemo100"));
+            keptOwnTexts = memo && memo->text.isEmpty() && !designer->report()->isModified();
+        } else if (auto *preview = qobject_cast<qv::ReportPreview *>(d)) {
+            if (shown.contains(QStringLiteral("qv::ReportDesigner"))) {
+                previewedInDesigner = preview->prepared().texts();
+            } else {
+                printed = preview->prepared().texts();
+                EXPECT_TRUE(preview->exportPdf(pdf));
+            }
         }
         return 0;
     };
     list->N60Click();
     list->N61Click();
     rec().onModal = nullptr;
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("qv::ReportPreview"), QStringLiteral("qv::ReportDesigner")}));
-    EXPECT_TRUE(printed.contains(QStringLiteral("CJ2612010001"))) << printed.join('|').toStdString();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("qv::ReportPreview"), QStringLiteral("qv::ReportDesigner"),
+                                  QStringLiteral("qv::ReportPreview")}));
+    for (const QString &t : {QStringLiteral("示例商行"), QStringLiteral("CJ2612010001"), QStringLiteral("日用入门装"),
+                             QStringLiteral("1L"), QStringLiteral("伍元伍角")})
+        EXPECT_TRUE(printed.contains(t)) << t.toStdString() << " in " << printed.join('|').toStdString();
+    EXPECT_EQ(previewedInDesigner, printed);
+    EXPECT_TRUE(keptOwnTexts);
+    EXPECT_EQ(bandTitles, (QStringList{QStringLiteral("页头"), QStringLiteral("主项数据  [明细]"),
+                                       QStringLiteral("报表合计"), QStringLiteral("页脚")}));
+    EXPECT_EQ(pageNumber, QStringLiteral("第[页码]页 共[总页数]页"));
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.read(5), QByteArray("%PDF-"));
@@ -350,6 +382,15 @@ TEST_F(PurchaseList, PrintAndDesignWorkAfterTheProgramsOwnStartUp)
     main.reset();
     EXPECT_EQ(qv::reportHost(), nullptr);
     EXPECT_TRUE(list.isNull());
+
+    // the PDF sent to a supplier reads back as printed: number, goods, "1L", 入, 日
+    const QString text = qvtest::pdfText(pdf);
+    if (text.isNull())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    for (const QString &t : {QStringLiteral("示例商行"), QStringLiteral("CJ2612010001"), QStringLiteral("日用入门装"),
+                             QStringLiteral("1L"), QStringLiteral("入库仓库"), QStringLiteral("进货日期"),
+                             QStringLiteral("伍元伍角")})
+        EXPECT_TRUE(text.contains(t)) << t.toStdString() << " in\n" << text.toStdString();
 }
 
 TEST_F(PurchaseList, MenuActionsOpenOneWindowEach)

@@ -1,7 +1,7 @@
-// The write path of the document families without a window: every registered
-// family's statements fit the tables of a fresh account set, and a save writes
-// a new or a changed document in a number of round trips that does not grow
-// with its lines.
+// The write path of the document families without a window: a save writes a
+// new or a changed document in a number of round trips that does not grow with
+// its lines (every registered family's statements are checked by the
+// conformance table in tests/documents).
 #include "support/admin_fixture.h"
 
 #include "documents/doc_edit_fields.h"
@@ -14,8 +14,6 @@
 #include <functional>
 #include <map>
 #include <vector>
-
-void qv_register_purchase_windows();
 
 namespace {
 
@@ -64,33 +62,6 @@ protected:
         return qv::roundTrips() - before;
     }
 };
-
-TEST_F(DocWriteTest, EveryRegisteredFamilyPreparesItsWriteStatements)
-{
-    qv_register_purchase_windows();
-    const QList<qv::docs::DocEditConfig> families = qv::docs::registeredDocFamilies();
-    ASSERT_GE(families.size(), 3);
-    for (const qv::docs::DocEditConfig &c : families) {
-        SCOPED_TRACE(c.kind.name.toStdString());
-        const QStringList header = qv::docs::headerColumnsOf(c);
-        const QStringList lines = qv::docs::lineColumnsOf(c.lines);
-        EXPECT_TRUE(header.contains(QStringLiteral("kdrq")));
-        EXPECT_TRUE(lines.contains(QStringLiteral("spbh")));
-        try {
-            qv::docs::prepareDocStatements(db(), c.kind, header, lines);
-        } catch (const qv::DbError &e) {
-            ADD_FAILURE() << e.message.toStdString() << "\n" << e.statement.toStdString();
-        }
-    }
-    // a misspelt column fails here, not at an operator's save
-    const qv::docs::DocEditConfig &c = families.first();
-    EXPECT_THROW(qv::docs::prepareDocStatements(db(), c.kind, qv::docs::headerColumnsOf(c) << "kdrqq",
-                                                qv::docs::lineColumnsOf(c.lines)),
-                 qv::DbError);
-    EXPECT_THROW(qv::docs::prepareDocStatements(db(), c.kind, qv::docs::headerColumnsOf(c),
-                                                qv::docs::lineColumnsOf(c.lines) << "spbhh"),
-                 qv::DbError);
-}
 
 TEST_F(DocWriteTest, SaveWritesAddAndUpdateInAConstantNumberOfRoundTrips)
 {
@@ -160,6 +131,13 @@ TEST_F(DocWriteTest, SaveWritesAddAndUpdateInAConstantNumberOfRoundTrips)
          EditMode::Update, QStringLiteral("此单据已经审核了,不能修改!")},
         {"deleted meanwhile", [](DocRecord &r) { r.djbh = QStringLiteral("CJ0000000000"); }, EditMode::Update,
          QStringLiteral("此单据已经删除了,不能修改!")},
+        {"a quantity of one trillion", [](DocRecord &r) { r.lines[1]["sl"] = "1e12"; }, EditMode::Add,
+         QStringLiteral("商品编号G2的数量太大了,绝对值不能达到一万亿(1,000,000,000,000)!")},
+        {"a total reaching one trillion from lines under it", [](DocRecord &r) {
+             r.lines[0]["je"] = "999999999999.99";
+             r.lines[1]["je"] = 0.01;
+         },
+         EditMode::Add, QStringLiteral("单据总额太大了,绝对值不能达到一万亿(1,000,000,000,000)!")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

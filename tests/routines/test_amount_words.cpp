@@ -43,6 +43,7 @@ TEST(AmountInWords, CapitalNumerals)
         {2.675, QStringLiteral("贰元陆角捌分")},
         // out of range: no unit words
         {1e12, QString()},
+        {-999999999999.995, QString()}, // rounds to the number limit
         {std::numeric_limits<double>::quiet_NaN(), QString()},
     };
     for (const auto &[amount, words] : cases)

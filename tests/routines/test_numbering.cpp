@@ -187,6 +187,25 @@ TEST_F(Numbering, FailureInsideASaveLeavesItsTransactionUsable)
     EXPECT_EQ(counterRow(QStringLiteral("CJ")).mid(0, 2), (QStringList{QStringLiteral("1"), first}));
 }
 
+// A number that cannot be drawn because the connection is gone says so: the
+// caller gets the connection's error, not an empty number read as a numbering fault.
+TEST_F(Numbering, ALostConnectionIsReportedAsSuch)
+{
+    QSqlDatabase other = openSecond(QStringLiteral("killer"));
+    const int pid = qv::scalar(db(), QStringLiteral("select pg_backend_pid()")).toInt();
+    qv::exec(other, QStringLiteral("select pg_terminate_backend(:p, 5000)"), {{"p", pid}}); // waits until it is gone
+    const Draw d = receipt(QStringLiteral("CJ"), at(2024, 1, 15));
+    try {
+        const QString n = next_doc_number(d.kind, d.width, d.dh, d.prefix, d.mc, d.table, d.column, d.date, db());
+        ADD_FAILURE() << "drew " << n.toStdString() << " on a dropped connection";
+    } catch (const qv::DbError &e) {
+        EXPECT_TRUE(e.connectionLost()) << e.message.toStdString();
+    }
+    ASSERT_TRUE(qv::ensureConnected(qv::kConnAccountSet));
+    EXPECT_EQ(next_doc_number(d.kind, d.width, d.dh, d.prefix, d.mc, d.table, d.column, d.date, db()),
+              QStringLiteral("CJ2401150001"));
+}
+
 TEST_F(Numbering, TargetNamesAreCheckedIdentifiers)
 {
     const QStringList badTables = {QStringLiteral("qvt_cgjhb; drop table qvt_ryb"), QStringLiteral("qvt_cgjhb where 1=1 --"),

@@ -176,6 +176,7 @@ TEST_F(SalesOrderEditTest, SaveChecksRefuseWithTheirMessages)
         {"deposit above total", set("Edit77", "100.01"), "所需订金不正常,所需订金应为不大于单据总额的正数或零!"},
         {"deposit negative", set("Edit77", "-1"), "所需订金不能小于零!"},
         {"deposit no number", set("Edit77", "x"), "您输入的不是小数类型的所需订金!"},
+        {"deposit of one trillion", set("Edit77", "-1e12"), "所需订金太大了,绝对值不能达到一万亿(1,000,000,000,000)!"},
         {"received equals total", set("Edit70", "100"), ""},
         {"received above total", set("Edit70", "101"), "收款金额不正常,收款金额应为不大于单据总额的正数或零!"},
         {"deposit and received both up to total", [](SalesOrderEditTest &t, qv::docs::DocEditWindow &w) {
@@ -318,18 +319,14 @@ TEST_F(SalesOrderEditTest, LinesTakeTheCustomerArticleNumberAndRefuseNegativeVal
     }
 }
 
-// The order's header and line statements fit the tables of a fresh account set.
-TEST_F(SalesOrderEditTest, OrderStatementsFitTheTables)
+// The order writes its own columns beside the frame's (the conformance table
+// in tests/documents prepares them against a fresh account set).
+TEST_F(SalesOrderEditTest, OrderWritesItsOwnColumns)
 {
     const qv::docs::DocEditConfig c = qv::sales::orderEditConfig();
     const QStringList header = qv::docs::headerColumnsOf(c);
     for (const char *column : {"zrbh", "zrxm", "bmbh", "bmmc", "cwyje", "cwdh", "fkqx", "sxdj", "cxyje", "lxr_bh"})
         EXPECT_TRUE(header.contains(QString::fromLatin1(column))) << column;
-    try {
-        qv::docs::prepareDocStatements(db(), c.kind, header, qv::docs::lineColumnsOf(c.lines));
-    } catch (const qv::DbError &e) {
-        ADD_FAILURE() << e.message.toStdString() << "\n" << e.statement.toStdString();
-    }
 }
 
 } // namespace

@@ -115,13 +115,19 @@ const MoneyCase kMoneyCases[] = {
      "应收款=自动生成=300=Y=XC2612010001==K01=现金=XC2612010001=2026-12-01=500=20=480=300=180=true"},
     {"NegativeTotal", "-10", "-100", "-100", "0", false, "YN|-100|Y|true|110",
      "应收款=自动生成=-100=Y=XC2612010001==K01=现金=XC2612010001=2026-12-01=-100=0=-100=-100=0=true"},
-    {"PointsOnly", "10", "20", "0", "20", false, "YN|20|N|false|90", ""},
+    // points alone settle a shipment as a voucher does, with or without the voucher switch
+    {"PointsOnly", "10", "20", "0", "20", false, "YN|20|Y|false|90", ""},
+    {"PaidInFullWithPoints", "10", "8", "0", "8", false, "YN|8|Y|false|90", ""},
+    {"PointsOnlySwitchOff", "10", "8", "0", "8", true, "YN|8|Y|false|90", ""},
+    {"PointsPlusVoucher", "10", "500", "480", "20", false, "YN|500|Y|true|90",
+     "应收款=自动生成=480=Y=XC2612010001==K01=现金=XC2612010001=2026-12-01=500=20=480=480=0=true"},
+    {"PointsInPartSwitchOff", "10", "500", "480", "20", true, "YN|20|N|false|90", ""},
 };
 
 } // namespace
 
-// Each case: approve, then reverse (all back), approve again and void (the
-// money back, the void kept).
+// Each case: approve, then reverse (all back, the settled flag with it),
+// approve again and void (the money back, the void kept).
 TEST_F(ShipmentList, ApprovalBooksPointsAndReceiptAndReversalAndVoidRestore)
 {
     for (const MoneyCase &c : kMoneyCases) {

@@ -2,6 +2,7 @@
 #include "shell_fixture.h"
 
 #include "platform/core/paths.h"
+#include "shell/help_window.h"
 #include "shell/menutable.h"
 #include "platform/dataset/dataset.h"
 #include "shell/sp_lxwm.h"
@@ -15,6 +16,7 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QSet>
+#include <QTextBrowser>
 #include <QTreeWidget>
 #include <QToolButton>
 
@@ -348,13 +350,15 @@ TEST_F(MenuTest, CalculatorAndTextEditorStartTheFirstDesktopProgramFound)
     EXPECT_EQ(rec().texts(), QStringList{"计算器(mate-calc)启动失败!"});
 }
 
-TEST_F(MenuTest, WebSiteAndHelpOpenThroughTheDesktop)
+TEST_F(MenuTest, WebSiteOpensThroughTheDesktopAndHelpInTheProgram)
 {
     main->fzsz_xtwzExecute();
     main->fzsz_helpExecute();
-    ASSERT_EQ(sink.urls.size(), 2);
-    EXPECT_EQ(sink.urls.at(0), QUrl(vendorInfo().website));
-    EXPECT_EQ(sink.urls.at(1), QUrl::fromLocalFile(qv::programDir() + "/help/index.htm"));
+    // help needs no browser: the contents open in the program's help window
+    EXPECT_EQ(sink.urls, QList<QUrl>{QUrl(vendorInfo().website)});
+    ASSERT_NE(help_window, nullptr);
+    EXPECT_TRUE(help_window->isVisible());
+    EXPECT_EQ(help_window->browser()->source(), QUrl::fromLocalFile(qv::programDir() + "/help/index.htm"));
     EXPECT_TRUE(rec().messages.isEmpty());
 
     // no browser takes the address: the operator is told instead of nothing happening
@@ -385,7 +389,9 @@ TEST_F(MenuTest, HelpTopicsMapIntoTheHelpFolderOnly)
 
     main->open_help(topic);
     qputenv("QUORVANE_PROGRAM_DIR", saved);
-    EXPECT_EQ(sink.urls, QList<QUrl>{QUrl::fromLocalFile(page)});
+    ASSERT_NE(help_window, nullptr);
+    EXPECT_EQ(help_window->browser()->source(), QUrl::fromLocalFile(page));
+    EXPECT_TRUE(sink.urls.isEmpty());
 }
 
 TEST_F(MenuTest, ContactDialogShowsTheVersion)

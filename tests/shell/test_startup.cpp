@@ -5,18 +5,23 @@
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
 #include "platform/db/db.h"
+#include "shell/checked_date_edit.h"
 #include "shell/localdb.h"
 #include "shell/startup.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QTableView>
 #include <QThread>
+#include <QToolButton>
 #include <QTimer>
 
 #include <functional>
@@ -333,4 +338,36 @@ TEST(ChineseInterface, FileDialogsStartOutsideTheProgramFolder)
     EXPECT_TRUE(QFileInfo(dir).isDir() && QFileInfo(dir).isWritable()) << dir.toStdString();
     EXPECT_TRUE(dir == QDir::homePath() || dir == qv::dataDir()) << dir.toStdString();
     EXPECT_NE(dir, qv::programDir());
+}
+
+// Calendars speak Chinese on a system set to English (or C): the month in the
+// pop-up's title, the weekdays over its columns.
+TEST(ChineseInterface, CalendarsSpeakChineseWhateverTheSystemLocale)
+{
+    const QLocale before;
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    for (const QLocale &system : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        SCOPED_TRACE(system.name().toStdString());
+        QLocale::setDefault(system);
+        qv::useChineseLocale();
+        qv::CheckedDateEdit box(QStringLiteral("Date"));
+        box.setDate(QDate(2026, 12, 14));
+        QCalendarWidget *calendar = box.dateEdit()->calendarWidget();
+        ASSERT_NE(calendar, nullptr);
+        auto *month = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
+        ASSERT_NE(month, nullptr);
+        EXPECT_EQ(month->text(), QStringLiteral("十二月"));
+        auto *days = calendar->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+        ASSERT_NE(days, nullptr);
+        QStringList header;
+        for (int c = 0; c < days->model()->columnCount(); ++c)
+            header << days->model()->index(0, c).data().toString();
+        header.removeAll(QString()); // the week-number column
+        header.sort();
+        QStringList weekdays{QStringLiteral("周一"), QStringLiteral("周二"), QStringLiteral("周三"),
+                             QStringLiteral("周四"), QStringLiteral("周五"), QStringLiteral("周六"),
+                             QStringLiteral("周日")};
+        weekdays.sort();
+        EXPECT_EQ(header, weekdays);
+    }
 }

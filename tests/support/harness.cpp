@@ -4,6 +4,8 @@
 #include "platform/db/scripts.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -119,6 +121,21 @@ QString tempDir()
     static std::vector<std::unique_ptr<QTemporaryDir>> keep;
     keep.emplace_back(d);
     return d->path();
+}
+
+QString pdfText(const QString &file)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty())
+        return QString();
+    QProcess p;
+    p.start(tool, {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
+    const bool done = p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    const QString complaints = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+    // a damaged file (cross-reference offsets, streams) is reported, even when read
+    if (!done || !complaints.isEmpty())
+        return QStringLiteral("(pdftotext: %1)").arg(done ? complaints : QStringLiteral("failed ") + complaints);
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 void shutdown()

@@ -32,6 +32,9 @@ void dropDatabase(const QString &name);
 void shutdown();
 /// A fresh temporary folder, removed at exit.
 QString tempDir();
+/// The text of a PDF file as a reader extracts it (poppler's pdftotext, page
+/// layout kept); a null string when pdftotext is not installed.
+QString pdfText(const QString &file);
 
 /// Fixture: a fresh account-set database opened as ADOConnection1 and a
 /// message recorder installed; QUORVANE_HOME points at a fresh folder.

@@ -1,6 +1,7 @@
 #pragma once
-// How the program fits the desktop it runs on: Qt's own texts in Chinese,
-// and the folder file dialogs start in.
+// How the program fits the desktop it runs on: Qt's own texts and the locale
+// in Chinese, the folder file dialogs start in, and how windows and their
+// panes take the screen.
 #include <QList>
 #include <QString>
 
@@ -16,6 +17,12 @@ namespace qv {
 /// text boxes' context menus speak Chinese. Once per application; true when
 /// they are installed.
 bool loadChineseTranslations();
+
+/// Makes Chinese (China) the program's locale whatever the system's, before
+/// any widget exists: calendars name months and weekdays in Chinese. Typed
+/// numbers do not depend on it: they are read by the program's own rules
+/// (qv::parseTypedNumber).
+void useChineseLocale();
 
 /// The folder file dialogs (export, import, pictures) open in: the folder
 /// the operator last chose a file in on this workstation (see

@@ -289,6 +289,13 @@ QString decimalText(double value, const QString &mask)
     return formatFloat(m.isEmpty() ? QStringLiteral("0.##########") : m, value);
 }
 
+bool withinNumberLimit(double value) { return std::isfinite(value) && std::fabs(value) < kNumberLimit; }
+
+QString numberTooLargeMessage(const QString &what)
+{
+    return what + QStringLiteral("太大了,绝对值不能达到一万亿(1,000,000,000,000)!");
+}
+
 double parseNumber(const QString &text, bool *ok)
 {
     QString t = text.trimmed();

@@ -23,6 +23,18 @@ QString decimalText(double value, const QString &mask = QStringLiteral("0.######
 /// surrounding spaces allowed). Sets *ok to false on anything else.
 double parseNumber(const QString &text, bool *ok = nullptr);
 
+/// The magnitude no quantity, price, discount, amount or total reaches: one
+/// trillion, where amounts in words (and so the printed documents) end.
+inline constexpr double kNumberLimit = 1e12;
+
+/// Whether `value` is finite and its magnitude below kNumberLimit
+/// (999999999999.99 is, 1e12 and -1e12 are not).
+bool withinNumberLimit(double value);
+
+/// The refusal of a number at or past the limit, naming it by `what`
+/// ("数量", "输入的单价", "单据总额"): "数量太大了,绝对值不能达到一万亿(1,000,000,000,000)!".
+QString numberTooLargeMessage(const QString &what);
+
 /// Number of decimals a mask shows at most ("0.00" -> 2, "#,##0.##" -> 2, "0" -> 0).
 int maskDecimals(const QString &mask);
 

@@ -210,6 +210,10 @@ QVariant Field::convert(const QVariant &v) const
         const double d = isText ? parseTypedNumber(s, &ok) : v.toDouble(&ok);
         if (!ok)
             throw DatasetError(QStringLiteral("\"%1\"不是有效的数字!").arg(v.toString()));
+        // a typed number past the limit is refused at its cell; values the
+        // program sets or reads (stored stock) are taken as they are
+        if (isText && !withinNumberLimit(d))
+            throw DatasetError(numberTooLargeMessage(QStringLiteral("输入的") + (m_label.isEmpty() ? QStringLiteral("数值") : m_label)));
         return d;
     }
     case FieldType::Boolean:
@@ -354,15 +358,8 @@ void Dataset::open(QSqlDatabase db, const QString &sql, std::initializer_list<st
     open(db, sql, map);
 }
 
-void Dataset::open(QSqlDatabase db, const QString &sql, const QVariantMap &params)
+QVector<int> Dataset::fieldsOf(const QSqlRecord &rec)
 {
-    QSqlQuery q = qv::exec(db, sql, params); // throws DbError before anything changes
-    beginReset();
-    clearRows();
-    m_sql = sql;
-    m_params = params;
-    m_connection = db.connectionName();
-    const QSqlRecord rec = q.record();
     QVector<int> map(rec.count(), -1);
     for (int c = 0; c < rec.count(); ++c) {
         const QSqlField sf = rec.field(c);
@@ -373,10 +370,12 @@ void Dataset::open(QSqlDatabase db, const QString &sql, const QVariantMap &param
         }
         map[c] = i;
     }
-    m_pending = std::make_unique<QSqlQuery>(std::move(q));
-    m_pendingMap = map;
+    return map;
+}
+
+void Dataset::opened()
+{
     m_state = Browse;
-    fetchInternal(m_fetchBlock, false);
     if (!m_view.isEmpty())
         m_cur = 0;
     m_bof = true;
@@ -386,6 +385,36 @@ void Dataset::open(QSqlDatabase db, const QString &sql, const QVariantMap &param
     if (afterOpen)
         afterOpen(*this);
     fireScroll();
+}
+
+void Dataset::open(QSqlDatabase db, const QString &sql, const QVariantMap &params)
+{
+    QSqlQuery q = qv::exec(db, sql, params); // throws DbError before anything changes
+    beginReset();
+    clearRows();
+    m_sql = sql;
+    m_params = params;
+    m_connection = db.connectionName();
+    m_pendingMap = fieldsOf(q.record());
+    m_pending = std::make_unique<QSqlQuery>(std::move(q));
+    m_state = Browse;
+    fetchInternal(m_fetchBlock, false);
+    opened();
+}
+
+void Dataset::openRecords(const QList<QSqlRecord> &records)
+{
+    beginReset();
+    clearRows();
+    m_sql.clear();
+    m_params.clear();
+    const QVector<int> map = records.isEmpty() ? QVector<int>() : fieldsOf(records.first());
+    for (const QSqlRecord &r : records)
+        loadValues([&r](int c) { return r.value(c); }, map);
+    for (const auto &row : m_store)
+        if (accepts(*row))
+            m_view.append(row.get());
+    opened();
 }
 
 void Dataset::createDataset()
@@ -423,10 +452,15 @@ void Dataset::close()
 
 void Dataset::loadRow(const QSqlQuery &q, const QVector<int> &map)
 {
+    loadValues([&q](int c) { return q.value(c); }, map);
+}
+
+void Dataset::loadValues(const std::function<QVariant(int)> &value, const QVector<int> &map)
+{
     auto row = std::make_unique<Row>();
     row->values.resize(int(m_fields.size()));
     for (int c = 0; c < map.size(); ++c) {
-        const QVariant v = q.value(c);
+        const QVariant v = value(c);
         if (v.isNull())
             continue;
         Field *f = m_fields[size_t(map[c])].get();

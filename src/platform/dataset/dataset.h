@@ -26,9 +26,11 @@
 // The dataset never shows a message box: failures are exceptions.
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -177,6 +179,9 @@ public:
     /// fields. Throws DbError. Clears the change log.
     void open(QSqlDatabase db, const QString &sql, const QVariantMap &params = {});
     void open(QSqlDatabase db, const QString &sql, std::initializer_list<std::pair<const char *, QVariant>> params);
+    /// Opens on rows read already (a statement's records): their columns
+    /// become fields as open() makes them; no statement of its own.
+    void openRecords(const QList<QSqlRecord> &records);
     /// Opens empty with the declared fields (an in-memory table).
     void createDataset();
     /// Reruns the last query with the same parameters, keeping the row
@@ -318,7 +323,12 @@ private:
     friend class RowRef;
 
     void clearRows();
+    /// The fields of a statement's columns (made where missing): column -> field index.
+    QVector<int> fieldsOf(const QSqlRecord &rec);
+    /// After the rows of an opening are loaded: the cursor on the first, the views told.
+    void opened();
     void loadRow(const QSqlQuery &q, const QVector<int> &map);
+    void loadValues(const std::function<QVariant(int)> &value, const QVector<int> &map);
     int fetchInternal(int rows, bool notify);
     void rebuildView();
     bool accepts(const Row &r) const;

@@ -3,8 +3,10 @@
 #include "platform/core/paths.h"
 #include "platform/db/db.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 
 namespace qv {
 
@@ -95,12 +97,24 @@ QStringList numberedScripts(const QString &dir)
     return QDir(dir).entryList({QStringLiteral("[0-9]*.sql")}, QDir::Files, QDir::Name);
 }
 
-void runScript(QSqlDatabase db, const QString &dir, const QString &name, const QString &shownName)
+QString routinesDir(const QString &dir) { return dir + QStringLiteral("/routines"); }
+
+QByteArray readScript(const QString &file)
 {
-    QFile f(dir + QLatin1Char('/') + name);
+    QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         throw DbError(QStringLiteral("cannot read ") + f.fileName(), QString(), QString());
-    const QString text = QString::fromUtf8(f.readAll());
+    return f.readAll();
+}
+
+QString hashOf(const QByteArray &text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex());
+}
+
+void runScript(QSqlDatabase db, const QString &dir, const QString &name, const QString &shownName)
+{
+    const QString text = QString::fromUtf8(readScript(dir + QLatin1Char('/') + name));
     try {
         // SQLite runs one statement per call; PostgreSQL takes the whole text
         // (function bodies hold semicolons of their own).
@@ -115,8 +129,46 @@ void runScript(QSqlDatabase db, const QString &dir, const QString &name, const Q
     }
 }
 
-/// The schema scripts of `dir` not yet recorded, then (for an empty database)
-/// the seed scripts of `seedDir`, all in one transaction.
+/// The routine files of `dir` (PostgreSQL) with the hash of their text.
+QList<std::pair<QString, QString>> routineFiles(const QSqlDatabase &db, const QString &dir)
+{
+    QList<std::pair<QString, QString>> out;
+    if (isSqlite(db))
+        return out;
+    const QString folder = routinesDir(dir);
+    for (const QString &name : QDir(folder).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+        out.append({name, hashOf(readScript(folder + QLatin1Char('/') + name))});
+    return out;
+}
+
+/// The hashes of the routine files the database recorded.
+QHash<QString, QString> recordedRoutines(QSqlDatabase db)
+{
+    QHash<QString, QString> out;
+    if (isSqlite(db) || !scalar(db, QStringLiteral("select to_regclass('qv_schema_routines') is not null")).toBool())
+        return out;
+    QSqlQuery q = exec(db, QStringLiteral("select file, hash from qv_schema_routines"));
+    while (q.next())
+        out.insert(q.value(0).toString(), q.value(1).toString());
+    return out;
+}
+
+/// Every PL/pgSQL and SQL function of the schema checked as its creation
+/// checks it when function bodies are checked.
+void checkFunctions(QSqlDatabase db)
+{
+    exec(db, QStringLiteral("set local check_function_bodies to on"));
+    exec(db, QStringLiteral(
+                 "select case l.lanname when 'plpgsql' then plpgsql_validator(p.oid)::text"
+                 " else fmgr_sql_validator(p.oid)::text end"
+                 " from pg_proc as p join pg_language as l on l.oid = p.prolang"
+                 " where p.pronamespace = current_schema()::regnamespace and l.lanname in ('plpgsql', 'sql')"
+                 " order by p.oid"));
+}
+
+/// The changed routine files of `dir`, the numbered scripts not yet recorded,
+/// then (for an empty database) the seed scripts of `seedDir`, all in one
+/// transaction.
 QStringList applyAll(QSqlDatabase db, const QString &dir, const QString &seedDir)
 {
     const QStringList files = numberedScripts(dir);
@@ -134,8 +186,30 @@ QStringList applyAll(QSqlDatabase db, const QString &dir, const QString &seedDir
         // one runner at a time per database
         exec(db, QStringLiteral("lock table qv_schema_scripts in exclusive mode"));
     }
-    const QStringList done = appliedScripts(db);
     QStringList applied;
+    const auto routines = routineFiles(db, dir);
+    if (!routines.isEmpty()) {
+        execScript(db, QStringLiteral("create table if not exists qv_schema_routines ("
+                                      " file text primary key,"
+                                      " hash text not null,"
+                                      " applied_at timestamp(3) not null default clock_timestamp())"));
+        const QHash<QString, QString> recorded = recordedRoutines(db);
+        // a routine may name tables the numbered scripts create later in this run
+        exec(db, QStringLiteral("set local check_function_bodies to off"));
+        for (const auto &[name, hash] : routines) {
+            if (recorded.value(name) == hash)
+                continue;
+            const QString shown = QStringLiteral("routines/") + name;
+            runScript(db, routinesDir(dir), name, shown);
+            exec(db,
+                 QStringLiteral("insert into qv_schema_routines (file, hash) values (:f, :h)"
+                                " on conflict (file) do update set hash = excluded.hash, applied_at = clock_timestamp()"),
+                 {{"f", name}, {"h", hash}});
+            applied << shown;
+        }
+        exec(db, QStringLiteral("set local check_function_bodies to default"));
+    }
+    const QStringList done = appliedScripts(db);
     for (const QString &name : files) {
         if (done.contains(name))
             continue;
@@ -149,11 +223,29 @@ QStringList applyAll(QSqlDatabase db, const QString &dir, const QString &seedDir
         for (const QString &name : numberedScripts(seedDir))
             runScript(db, seedDir, name, folder + QLatin1Char('/') + name);
     }
+    if (!applied.isEmpty() && !isSqlite(db)) {
+        if (scalar(db, QStringLiteral("select to_regprocedure('qv_scripts_applied()') is not null")).toBool())
+            exec(db, QStringLiteral("select qv_scripts_applied()"));
+        checkFunctions(db);
+    }
     tx.commit();
     return applied;
 }
 
 } // namespace
+
+bool scriptsPending(QSqlDatabase db, const QString &dir)
+{
+    const QStringList done = appliedScripts(db);
+    for (const QString &f : numberedScripts(dir))
+        if (!done.contains(f))
+            return true;
+    const QHash<QString, QString> recorded = recordedRoutines(db);
+    for (const auto &[name, hash] : routineFiles(db, dir))
+        if (recorded.value(name) != hash)
+            return true;
+    return false;
+}
 
 QStringList applyScripts(QSqlDatabase db, const QString &dir) { return applyAll(db, dir, QString()); }
 

@@ -12,6 +12,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QToolTip>
@@ -144,61 +146,174 @@ private:
     DataGrid *m_grid;
 };
 
+// --- texts wider than their cells -------------------------------------------------
+
+namespace {
+
+/// What a cell `width` pixels wide shows of `text`: the text when it fits; a
+/// number that does not fit becomes "###…" filling the cell, as spreadsheets
+/// show it (cut at either end it would read as another number, and a
+/// right-aligned one would lose its sign); other text is cut at its right end.
+QString fittedText(const QString &text, const QFontMetrics &fm, int width, bool number)
+{
+    if (fm.horizontalAdvance(text) <= width)
+        return text;
+    if (!number)
+        return fm.elidedText(text, Qt::ElideRight, width);
+    return QString(qMax(1, width / qMax(1, fm.horizontalAdvance(QLatin1Char('#')))), QLatin1Char('#'));
+}
+
+/// Whether a cell's text is a number as the formats write it.
+bool isNumberText(const QString &text)
+{
+    bool ok = false;
+    parseNumber(text, &ok);
+    return ok;
+}
+
+/// The room for the text of an item view cell, as the style lays it out.
+int cellTextWidth(const QStyle *style, const QStyleOptionViewItem &item, const QWidget *w)
+{
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+    return style->subElementRect(QStyle::SE_ItemViewItemText, &item, w).width() - 2 * margin;
+}
+
+/// The style of the grids' cells: a right-aligned number that does not fit
+/// its cell is drawn as fittedText() shows it, whatever delegate draws the
+/// cell (windows give their grids their own, for row colours and bold
+/// columns); everything else is the application's style.
+class GridCellStyle : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *p, const QWidget *w) const override
+    {
+        const auto *item = qstyleoption_cast<const QStyleOptionViewItem *>(option);
+        if (element == CE_ItemViewItem && item && (item->displayAlignment & Qt::AlignRight) && !item->text.isEmpty()
+            && isNumberText(item->text)) {
+            QStyleOptionViewItem fitted(*item);
+            fitted.text = fittedText(item->text, QFontMetrics(item->font), cellTextWidth(this, *item, w), true);
+            QProxyStyle::drawControl(element, &fitted, p, w);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, p, w);
+    }
+};
+
+/// The one GridCellStyle every grid draws its cells with.
+QStyle *gridCellStyle()
+{
+    static QPointer<GridCellStyle> style;
+    if (!style) {
+        style = new GridCellStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+} // namespace
+
 // --- footer ------------------------------------------------------------------
 
+/// The footer rows under the grid's columns, scrolled with them; the frozen
+/// columns' cells stay at the left. A text that does not fit its cell shows
+/// as fittedText() makes it and whole in the cell's tooltip.
 class GridFooter : public QWidget {
 public:
-    explicit GridFooter(DataGrid *grid) : QWidget(grid), m_grid(grid) {}
+    explicit GridFooter(DataGrid *grid) : QWidget(grid), m_grid(grid) { setObjectName(QStringLiteral("gridFooter")); }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
         p.fillRect(rect(), palette().color(QPalette::Button));
+        bool frozenCleared = false;
+        for (const Cell &cell : cells()) {
+            if (cell.frozen && !frozenCleared) {
+                // the frozen cells lie over the scrolled ones
+                p.fillRect(QRect(0, 0, frozenWidth(), height()), palette().color(QPalette::Button));
+                frozenCleared = true;
+            }
+            p.setPen(palette().color(QPalette::Mid));
+            p.drawRect(cell.rect.adjusted(0, 0, -1, -1));
+            if (!cell.footer)
+                continue;
+            const QFont f = fontOf(*cell.footer);
+            p.setFont(f);
+            p.setPen(cell.footer->color);
+            p.drawText(textRect(cell), int(cell.footer->alignment | Qt::AlignVCenter),
+                       fittedText(text(cell), QFontMetrics(f), textRect(cell).width(), isNumber(cell)));
+        }
+    }
+
+    bool event(QEvent *e) override
+    {
+        if (e->type() != QEvent::ToolTip)
+            return QWidget::event(e);
+        auto *he = static_cast<QHelpEvent *>(e);
+        const QList<Cell> all = cells();
+        for (auto it = all.crbegin(); it != all.crend(); ++it) { // frozen cells first: they lie on top
+            if (!it->rect.contains(he->pos()))
+                continue;
+            const QString full = it->footer ? text(*it) : QString();
+            if (!full.isEmpty() && QFontMetrics(fontOf(*it->footer)).horizontalAdvance(full) > textRect(*it).width()) {
+                QToolTip::showText(he->globalPos(), full, this, it->rect);
+                return true;
+            }
+            break;
+        }
+        QToolTip::hideText();
+        e->ignore();
+        return true;
+    }
+
+private:
+    struct Cell {
+        DataGridColumn *column;
+        const FooterCell *footer; ///< null: an empty cell
+        QRect rect;
+        bool frozen;
+        int row;
+    };
+
+    int frozenWidth() const { return m_grid->frozenWidth(); }
+
+    /// The cells shown: the scrolled ones, then the frozen ones drawn over them.
+    QList<Cell> cells() const
+    {
+        QList<Cell> out;
         const int rows = m_grid->footerRowCount();
-        if (rows <= 0)
-            return;
         const int h = m_grid->rowHeightPx() + 1;
         QHeaderView *hh = m_grid->horizontalHeader();
         const QList<DataGridColumn *> cols = m_grid->visibleColumns();
         const int frozen = qMin(m_grid->frozenColumns(), int(cols.size()));
-        int frozenWidth = 0;
-        for (int i = 0; i < frozen; ++i)
-            frozenWidth += cols[i]->width();
-        auto paintCell = [&](DataGridColumn *c, int x, int k) {
-            const QRect r(x, k * h, c->width(), h);
-            p.setPen(palette().color(QPalette::Mid));
-            p.drawRect(r.adjusted(0, 0, -1, -1));
-            if (k >= c->footers().size())
-                return;
-            const FooterCell &fc = c->footers().at(k);
-            QFont f = font();
-            f.setBold(fc.bold);
-            p.setFont(f);
-            p.setPen(fc.color);
-            p.drawText(r.adjusted(3, 0, -3, 0), int(fc.alignment | Qt::AlignVCenter),
-                       m_grid->footerText(c->index(), k, false));
+        const int fw = frozenWidth();
+        auto add = [&](DataGridColumn *c, int x, bool isFrozen) {
+            for (int k = 0; k < rows; ++k)
+                out.append({c, k < c->footers().size() ? &c->footers().at(k) : nullptr, QRect(x, k * h, c->width(), h),
+                            isFrozen, k});
         };
-        for (int k = 0; k < rows; ++k) {
-            for (int i = frozen; i < cols.size(); ++i) {
-                const int x = hh->sectionViewportPosition(cols[i]->index());
-                if (hh->isSectionHidden(cols[i]->index()) || x + cols[i]->width() < frozenWidth || x > width())
-                    continue;
-                paintCell(cols[i], x, k);
-            }
+        for (int i = frozen; i < cols.size(); ++i) {
+            const int x = hh->sectionViewportPosition(cols[i]->index());
+            if (!hh->isSectionHidden(cols[i]->index()) && x + cols[i]->width() >= fw && x <= width())
+                add(cols[i], x, false);
         }
-        if (frozen > 0) {
-            p.fillRect(QRect(0, 0, frozenWidth, height()), palette().color(QPalette::Button));
-            int x = 0;
-            for (int i = 0; i < frozen; ++i) {
-                for (int k = 0; k < rows; ++k)
-                    paintCell(cols[i], x, k);
-                x += cols[i]->width();
-            }
-        }
+        for (int i = 0, x = 0; i < frozen; x += cols[i]->width(), ++i)
+            add(cols[i], x, true);
+        return out;
     }
 
-private:
+    QFont fontOf(const FooterCell &fc) const
+    {
+        QFont f = font();
+        f.setBold(fc.bold);
+        return f;
+    }
+    static QRect textRect(const Cell &cell) { return cell.rect.adjusted(3, 0, -3, 0); }
+    QString text(const Cell &cell) const { return m_grid->footerText(cell.column->index(), cell.row, false); }
+    static bool isNumber(const Cell &cell)
+    {
+        return cell.footer->kind == FooterCell::Sum || cell.footer->kind == FooterCell::RecordCount;
+    }
+
     DataGrid *m_grid;
 };
 
@@ -372,8 +487,10 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
 {
     if (DatasetModel::setData(index, value, role))
         return true;
-    if (role == Qt::EditRole && !lastError().isEmpty())
+    if (role == Qt::EditRole && !lastError().isEmpty()) {
+        m_grid->m_cellRefused = true;
         showInfo(lastError(), m_grid);
+    }
     return false;
 }
 
@@ -412,6 +529,7 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
     setHorizontalHeader(m_header);
     m_footer = new GridFooter(this);
     m_footer->hide();
+    setStyle(gridCellStyle());
     setItemDelegate(new GridDelegate(this));
     setHorizontalScrollMode(ScrollPerPixel);
     setVerticalScrollMode(ScrollPerItem);
@@ -729,6 +847,9 @@ void DataGrid::setRowHeight(int px)
 
 void DataGrid::setReadOnly(bool on)
 {
+    // an editor left open would take keys into rows that may no longer change
+    if (on)
+        endEditor(false);
     m_readOnly = on;
     setEditTriggers(on ? NoEditTriggers : (DoubleClicked | EditKeyPressed | AnyKeyPressed | SelectedClicked));
 }
@@ -736,6 +857,46 @@ void DataGrid::setReadOnly(bool on)
 void DataGrid::setRowSelect(bool on)
 {
     setSelectionBehavior(on ? SelectRows : SelectItems);
+}
+
+// --- the cell editor -----------------------------------------------------------
+
+QAbstractItemView *DataGrid::editingView() const
+{
+    const QModelIndex cell = currentIndex();
+    if (!cell.isValid())
+        return nullptr;
+    // indexWidget() answers the editor a delegate opened on the cell too
+    if (indexWidget(cell))
+        return const_cast<DataGrid *>(this);
+    return nullptr;
+}
+
+QWidget *DataGrid::openEditor() const
+{
+    QAbstractItemView *view = editingView();
+    return view ? view->indexWidget(currentIndex()) : nullptr;
+}
+
+void DataGrid::endEditor(bool commit)
+{
+    QAbstractItemView *view = editingView();
+    if (!view)
+        return;
+    QPointer<QWidget> editor = view->indexWidget(currentIndex());
+    // the view's own slots, as its delegate calls them when the cell is left
+    if (commit)
+        QMetaObject::invokeMethod(view, "commitData", Qt::DirectConnection, Q_ARG(QWidget *, editor.data()));
+    if (editor)
+        QMetaObject::invokeMethod(view, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget *, editor.data()),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+}
+
+bool DataGrid::commitEditor()
+{
+    m_cellRefused = false;
+    endEditor(true);
+    return !m_cellRefused;
 }
 
 // --- frozen columns -----------------------------------------------------------
@@ -1250,9 +1411,9 @@ bool DataGrid::viewportEvent(QEvent *e)
     if (e->type() == QEvent::ToolTip) {
         auto *he = static_cast<QHelpEvent *>(e);
         const QModelIndex i = indexAt(he->pos());
-        if (i.isValid() && i.column() < columnCount() && m_columns[size_t(i.column())]->m_toolTips) {
+        if (i.isValid() && i.column() < columnCount()) {
             const QString text = cellText(i.row(), i.column());
-            if (fontMetrics().horizontalAdvance(text) > columnWidth(i.column()) - 6) {
+            if (cellTextCut(i, text)) {
                 QToolTip::showText(he->globalPos(), text, viewport(), visualRect(i));
                 return true;
             }
@@ -1261,6 +1422,27 @@ bool DataGrid::viewportEvent(QEvent *e)
         return true;
     }
     return QTableView::viewportEvent(e);
+}
+
+bool DataGrid::cellTextCut(const QModelIndex &index, const QString &text) const
+{
+    if (text.isEmpty())
+        return false;
+    const bool number = (m_model->data(index, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight)
+                        && isNumberText(text);
+    if (!number) // a cut text tells itself only in columns that ask for it
+        return m_columns[size_t(index.column())]->m_toolTips
+               && fontMetrics().horizontalAdvance(text) > columnWidth(index.column()) - 6;
+    QStyleOptionViewItem item;
+    initViewItemOption(&item);
+    item.rect = visualRect(index);
+    item.text = text;
+    item.features |= QStyleOptionViewItem::HasDisplay;
+    item.displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    // a window's delegate may draw the cell bold: measure the wider of the two
+    QFont bold = font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(text) > cellTextWidth(style(), item, this);
 }
 
 // --- find ---------------------------------------------------------------------

@@ -6,7 +6,9 @@
 // footer rows (static text, record count, sums), title-click sorting with
 // markers, frozen left columns, pick lists, red titles for required columns,
 // a colour for editable cells, a find dialog (Ctrl+F) and tooltips for cut
-// texts. Sums and counts are cached by the dataset and recomputed once per
+// texts. A number too wide for its cell or footer cell is never cut: it shows
+// as "###" (whatever delegate draws the cell) with the whole value in the
+// tooltip. Sums and counts are cached by the dataset and recomputed once per
 // change; rows of a large query are pulled as the view scrolls, and footers
 // finish loading in slices so the window never freezes.
 //
@@ -223,6 +225,15 @@ public:
     /// Pulls the rest of the rows now (sums, export).
     void fetchAll();
 
+    // --- the cell editor --------------------------------------------------------
+    /// The editor open on the current cell (whatever delegate made it), or null.
+    QWidget *openEditor() const;
+    /// Takes the open editor's text into the dataset as leaving the cell does
+    /// and closes the editor. A text the field refuses is told (as on leaving)
+    /// and gives false; true when it was taken or no editor was open. Buttons
+    /// take no focus, so an action that reads the rows commits this first.
+    bool commitEditor();
+
 signals:
     /// Every key press before the grid handles it; accept() the event to
     /// stop the grid's own handling.
@@ -275,6 +286,12 @@ private:
     int footerHeight() const;
     void applySort();
     QString footerText(int column, int footerRow, bool complete);
+    /// Whether the cell's `text` is drawn cut or as "###" and so belongs in its tooltip.
+    bool cellTextCut(const QModelIndex &index, const QString &text) const;
+    /// The view whose editor is open (the grid), or null.
+    QAbstractItemView *editingView() const;
+    /// Closes the open editor; with `commit` its text is taken first.
+    void endEditor(bool commit);
 
     QPointer<Dataset> m_ds;
     GridModel *m_model = nullptr;
@@ -296,6 +313,7 @@ private:
     bool m_syncing = false;
     bool m_rebuilding = false;
     bool m_inGeometry = false;
+    bool m_cellRefused = false; ///< the model refused a typed text since commitEditor began
     QTimer m_fetchTimer;
     QList<QMetaObject::Connection> m_dsConnections;
     QMetaObject::Connection m_focusConnection;

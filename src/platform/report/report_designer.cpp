@@ -79,12 +79,35 @@ const FrameChoice kFrames[] = {
     {u"上", FrameTop},        {u"下", FrameBottom}, {u"左右", FrameLeft | FrameRight},
 };
 
-/// How an object looks in the designer: its expressions shown as typed.
+/// The system variables a text may hold, by the names the designer shows.
+struct SystemVariable {
+    const char16_t *label;
+    const char *expression;
+};
+const SystemVariable kVariables[] = {{u"页码", "[PAGE#]"},
+                                     {u"总页数", "[TOTALPAGES#]"},
+                                     {u"行号", "[LINE#]"},
+                                     {u"日期", "[DATE]"},
+                                     {u"时间", "[TIME]"}};
+
+/// A text as the canvas shows it: system variables by their Chinese names
+/// ("第[PAGE#]页" shows as "第[页码]页"); the template keeps the expressions.
+QString withVariableLabels(QString text)
+{
+    for (const SystemVariable &v : kVariables)
+        text.replace(QLatin1String(v.expression), QLatin1Char('[') + QString::fromUtf16(v.label) + QLatin1Char(']'),
+                     Qt::CaseInsensitive);
+    return text;
+}
+
+/// How an object looks in the designer: its expressions shown as typed, the
+/// system variables by name.
 PreparedItem designItem(const ReportObject &o)
 {
     PreparedItem it = preparedLook(o);
     it.format.clear(); // the designer shows expressions as typed
-    const QString shown = o.field.isEmpty() ? o.text : QStringLiteral("[%1]").arg(o.field);
+    const QString shown =
+        withVariableLabels(o.field.isEmpty() ? o.text : QStringLiteral("[%1]").arg(o.field));
     switch (o.type) {
     case ObjectType::Text:
         it.kind = PreparedItem::Text;
@@ -221,17 +244,10 @@ protected:
             const bool current = i == m_d->m_band;
             p.fillRect(caption, current ? QColor(170, 200, 240) : QColor(220, 228, 240));
             p.setPen(Qt::black);
-            QString title = bandTypeCaption(b.type) + QStringLiteral(": ") + b.name;
-            if (b.type == BandType::Data)
-                title += QStringLiteral("  [%1]").arg(b.dataset);
-            if (b.type == BandType::GroupHeader)
-                title += QStringLiteral("  %1").arg(b.condition);
-            if (!b.visible)
-                title += QStringLiteral("  (隐藏)");
             QFont f = font();
             f.setPixelSize(11);
             p.setFont(f);
-            p.drawText(caption.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, title);
+            p.drawText(caption.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, m_d->bandTitle(i));
             p.setPen(QPen(QColor(180, 180, 180), 1, Qt::DotLine));
             p.drawLine(area.bottomLeft(), area.bottomRight());
 
@@ -375,8 +391,8 @@ private:
 // ---------------------------------------------------------------------------
 // The window
 
-ReportDesigner::ReportDesigner(Report *report, SaveFunction save, QWidget *parent)
-    : QDialog(parent), m_report(report), m_save(std::move(save))
+ReportDesigner::ReportDesigner(Report *report, SaveFunction save, QWidget *parent, PreviewFunction preview)
+    : QDialog(parent), m_report(report), m_save(std::move(save)), m_preview(std::move(preview))
 {
     setObjectName(QStringLiteral("ReportDesigner"));
     setWindowTitle(QStringLiteral("报表设计"));
@@ -488,6 +504,24 @@ QString ReportDesigner::defaultName(ObjectType type) const
     case ObjectType::Barcode: return m_report->tmpl().uniqueName(QStringLiteral("Barcode"));
     }
     return QString();
+}
+
+QString ReportDesigner::bandTitle(int band) const
+{
+    const ReportBand &b = m_report->tmpl().bands.at(band);
+    QString title = bandDisplayName(b);
+    if (b.type == BandType::Data)
+        title += QStringLiteral("  [%1]").arg(b.dataset);
+    if (b.type == BandType::GroupHeader)
+        title += QStringLiteral("  %1").arg(b.condition);
+    if (!b.visible)
+        title += QStringLiteral("  (隐藏)");
+    return title;
+}
+
+QString ReportDesigner::shownText(int band, int object) const
+{
+    return designItem(m_report->tmpl().bands.at(band).objects.at(object)).text;
 }
 
 void ReportDesigner::select(int band, int object)
@@ -759,12 +793,9 @@ void ReportDesigner::rebuildFields()
         top->setExpanded(true);
     }
     auto *vars = new QTreeWidgetItem(m_fields, {QStringLiteral("系统变量")});
-    const std::pair<const char16_t *, const char *> variables[] = {
-        {u"页码", "[PAGE#]"}, {u"总页数", "[TOTALPAGES#]"}, {u"行号", "[LINE#]"},
-        {u"日期", "[DATE]"},  {u"时间", "[TIME]"}};
-    for (const auto &v : variables) {
-        auto *it = new QTreeWidgetItem(vars, {QString::fromUtf16(v.first)});
-        it->setData(0, Qt::UserRole, QString::fromLatin1(v.second));
+    for (const SystemVariable &v : kVariables) {
+        auto *it = new QTreeWidgetItem(vars, {QString::fromUtf16(v.label)});
+        it->setData(0, Qt::UserRole, QString::fromLatin1(v.expression));
     }
     vars->setExpanded(true);
 }
@@ -967,6 +998,11 @@ bool ReportDesigner::saveClick()
 
 void ReportDesigner::previewClick()
 {
+    if (m_preview) {
+        m_preview(this);
+        m_canvas->relayout(); // a page set up in the preview
+        return;
+    }
     ReportPreview preview(m_report, this);
     showModal(&preview);
 }

@@ -38,8 +38,12 @@ public:
     /// `save` is called with the report when the operator saves; it answers
     /// whether the template was saved.
     using SaveFunction = std::function<bool(Report *report, bool saveAs)>;
+    /// Shows the report as printing shows it (with the values and named texts
+    /// a print binds), over `parent`.
+    using PreviewFunction = std::function<void(QWidget *parent)>;
 
-    ReportDesigner(Report *report, SaveFunction save, QWidget *parent = nullptr);
+    /// Without `preview`, 预览 shows the template over its datasets as they are.
+    ReportDesigner(Report *report, SaveFunction save, QWidget *parent = nullptr, PreviewFunction preview = {});
 
     Report *report() const { return m_report; }
     int selectedBand() const { return m_band; }
@@ -48,6 +52,12 @@ public:
     void select(int band, int object);
     /// Selects the object of that name; false when there is none.
     bool selectByName(const QString &name);
+    /// The caption strip of a band: its Chinese name (bandDisplayName), the
+    /// dataset or group condition, "(隐藏)" when hidden.
+    QString bandTitle(int band) const;
+    /// The text an object shows on the canvas (expressions as typed, system
+    /// variables by their Chinese names).
+    QString shownText(int band, int object) const;
 
     /// Adds an object at a point (mm) of a band, selects it; its index.
     int addObject(ObjectType type, int band, const QPointF &posMm);
@@ -84,6 +94,7 @@ private:
 
     QPointer<Report> m_report;
     SaveFunction m_save;
+    PreviewFunction m_preview;
     int m_band = -1;
     int m_object = -1;
     DesignCanvas *m_canvas;

@@ -467,7 +467,7 @@ QStringList PreparedPage::texts() const
 {
     QList<const PreparedItem *> sorted;
     for (const PreparedItem &it : items)
-        if (it.kind == PreparedItem::Text || (it.kind == PreparedItem::Bars && it.showText))
+        if (it.printsText())
             sorted << &it;
     std::stable_sort(sorted.begin(), sorted.end(), [](const PreparedItem *a, const PreparedItem *b) {
         if (qAbs(a->rect.top() - b->rect.top()) > 0.01)

@@ -31,6 +31,9 @@ struct PreparedItem {
     bool keepAspect = true;
     bool matrix = false; ///< Bars: a two-dimensional code (square modules)
     bool showText = false; ///< Bars: print `text` under the bars
+
+    /// True when the item puts its `text` on the page.
+    bool printsText() const { return kind == Text || (kind == Bars && showText); }
 };
 
 /// An item carrying a template object's name, place (moved by origin) and

@@ -1,5 +1,7 @@
 #include "platform/report/report_render.h"
 
+#include "platform/report/pdf_text.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -28,7 +30,34 @@ QFont itemFont(const ReportFont &f)
     font.setItalic(f.italic);
     font.setUnderline(f.underline);
     font.setHintingPreference(QFont::PreferNoHinting);
+    // Each character drawn with the glyph the font's character map gives it:
+    // shaping put other glyphs on digits next to Latin letters, glyphs a PDF's
+    // text layer cannot name ("CJ2612140001" read back as "CJ").
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
     return font;
+}
+
+/// Gives a PDF written from `report` the characters its pages show (see
+/// pdf_text.h).
+void repairTextLayer(const PreparedReport &report, const QString &file)
+{
+    QList<QFont> fonts;
+    QSet<QString> seen;
+    QSet<char32_t> printed;
+    for (const PreparedPage &page : report.pages)
+        for (const PreparedItem &it : page.items) {
+            if (!it.printsText())
+                continue;
+            for (char32_t c : it.text.toUcs4())
+                printed.insert(c);
+            const QFont font = itemFont(it.font);
+            const QString face = QStringLiteral("%1|%2|%3").arg(font.family()).arg(font.weight()).arg(font.italic());
+            if (!seen.contains(face)) {
+                seen.insert(face);
+                fonts << font;
+            }
+        }
+    repairPdfTextFile(file, fonts, printed);
 }
 
 void drawFrame(QPainter &p, const QRectF &r, int frame, double widthMm)
@@ -201,7 +230,11 @@ bool printReport(const PreparedReport &report, QPrinter &printer)
         }
         paintPage(p, report.pages.at(i), ppm);
     }
-    return p.end();
+    if (!p.end())
+        return false;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        repairTextLayer(report, printer.outputFileName());
+    return true;
 }
 
 bool exportPdf(const PreparedReport &report, const QString &file, QString *error)
@@ -230,6 +263,7 @@ bool exportPdf(const PreparedReport &report, const QString &file, QString *error
             *error = QStringLiteral("不能写入文件 %1").arg(file);
         return false;
     }
+    repairTextLayer(report, file);
     return true;
 }
 

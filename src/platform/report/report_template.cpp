@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 namespace qv {
 
@@ -294,14 +295,28 @@ QString bandTypeCaption(BandType type)
 {
     switch (type) {
     case BandType::ReportTitle: return QStringLiteral("报表标题");
-    case BandType::PageHeader: return QStringLiteral("页眉");
+    case BandType::PageHeader: return QStringLiteral("页头");
     case BandType::GroupHeader: return QStringLiteral("分组头");
-    case BandType::Data: return QStringLiteral("数据区");
+    case BandType::Data: return QStringLiteral("主项数据");
     case BandType::GroupFooter: return QStringLiteral("分组尾");
-    case BandType::Summary: return QStringLiteral("汇总");
+    case BandType::Summary: return QStringLiteral("报表合计");
     case BandType::PageFooter: return QStringLiteral("页脚");
     }
     return QString();
+}
+
+QString bandDisplayName(const ReportBand &band)
+{
+    static const QRegularExpression given(
+        QStringLiteral("^(?:ReportTitle|PageHeader|GroupHeader|MasterData|DetailData|Data|GroupFooter|"
+                       "ReportSummary|Summary|PageFooter)(\\d*)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString caption = bandTypeCaption(band.type);
+    const QRegularExpressionMatch m = given.match(band.name);
+    if (!m.hasMatch())
+        return band.name.isEmpty() ? caption : caption + QStringLiteral(": ") + band.name;
+    const int number = m.captured(1).toInt();
+    return number > 1 ? caption + QString::number(number) : caption;
 }
 
 QList<QPair<QString, QSizeF>> paperSizes()

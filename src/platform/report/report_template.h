@@ -124,8 +124,14 @@ struct ReportTemplate {
     bool operator==(const ReportTemplate &) const = default;
 };
 
-/// Caption of a band type as the designer shows it ("页眉", "数据区" …).
+/// Caption of a band type as the designer shows it ("页头", "主项数据" …).
 QString bandTypeCaption(BandType type);
+/// How the designer names a band. A band with the name the designer or the
+/// shipped templates gave it (an English band word and a number: PageHeader1,
+/// DetailData1, ReportSummary1) shows its type's caption, numbered from the
+/// second on ("页头", "分组头2"); a band with a name of its own shows the
+/// caption and that name ("主项数据: 商品行"). The stored name stays as it is.
+QString bandDisplayName(const ReportBand &band);
 /// Paper names the page setup offers, with their portrait size in mm.
 QList<QPair<QString, QSizeF>> paperSizes();
 

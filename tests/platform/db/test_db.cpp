@@ -2,6 +2,7 @@
 #include "platform/db/scripts.h"
 #include "support/harness.h"
 
+#include <QDir>
 #include <QFile>
 #include <QIODevice>
 #include <QSqlRecord>
@@ -191,6 +192,45 @@ TEST_F(DbLayer, FailingScriptAppliesNothing)
     qv::execScript(db(), QStringLiteral("drop table qv_schema_scripts"));
     EXPECT_THROW(qv::applyScripts(db(), dir), qv::DbError);
     EXPECT_FALSE(qv::scalar(db(), QStringLiteral("select to_regclass('made_by_a') is not null")).toBool());
+}
+
+// Routine files: applied before the numbered scripts (a routine may name a
+// table a numbered script creates), again whenever their text changes, never
+// when it does not; a broken routine text fails the run and applies nothing.
+TEST_F(DbLayer, RoutineFilesAreAppliedAgainWhenTheirTextChanges)
+{
+    const QString dir = qvtest::tempDir();
+    ASSERT_TRUE(QDir(dir).mkpath(QStringLiteral("routines")));
+    auto write = [&](const QString &name, const QByteArray &text) {
+        QFile f(dir + QLatin1Char('/') + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    };
+    auto value = [&] { return qv::scalar(db(), QStringLiteral("select rt_value()")).toInt(); };
+    write(QStringLiteral("9001_rt_table.sql"), "create table rt_seen (n int); insert into rt_seen values (7);");
+    write(QStringLiteral("routines/rt.sql"),
+          "create or replace function rt_value() returns bigint language sql as $$ select sum(n) from rt_seen $$;");
+
+    EXPECT_TRUE(qv::scriptsPending(db(), dir));
+    EXPECT_EQ(qv::applyScripts(db(), dir), (QStringList{"routines/rt.sql", "9001_rt_table.sql"}));
+    EXPECT_EQ(value(), 7);
+    EXPECT_FALSE(qv::scriptsPending(db(), dir));
+    EXPECT_TRUE(qv::applyScripts(db(), dir).isEmpty());
+
+    write(QStringLiteral("routines/rt.sql"),
+          "create or replace function rt_value() returns bigint language sql as $$ select sum(n) * 2 from rt_seen $$;");
+    EXPECT_TRUE(qv::scriptsPending(db(), dir));
+    EXPECT_EQ(qv::applyScripts(db(), dir), QStringList{"routines/rt.sql"});
+    EXPECT_EQ(value(), 14);
+
+    // created without its body checked, then checked with every function of the schema
+    write(QStringLiteral("routines/rt.sql"),
+          "create or replace function rt_value() returns bigint language sql as $$ select 3 $$;"
+          "create or replace function rt_broken() returns int language plpgsql as $$ begin retur 1; end $$;");
+    EXPECT_THROW(qv::applyScripts(db(), dir), qv::DbError);
+    EXPECT_EQ(value(), 14);
+    EXPECT_FALSE(qv::scalar(db(), QStringLiteral("select to_regproc('rt_broken') is not null")).toBool());
+    EXPECT_TRUE(qv::scriptsPending(db(), dir));
 }
 
 TEST_F(DbLayer, QuoteIdentRefusesAnythingButPlainNames)

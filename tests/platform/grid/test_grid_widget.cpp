@@ -1,6 +1,7 @@
 // The data grid over a real query: columns, footers, title sorting, frozen
 // columns, two-level titles, editing through the view, find, and every
 // export format written and read back.
+#include "platform/core/desktop.h"
 #include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
 #include "platform/grid/datagrid.h"
@@ -11,14 +12,19 @@
 
 #include <zlib.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLineEdit>
+#include <QPaintEngine>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QXmlStreamReader>
 
@@ -106,6 +112,53 @@ Sheet readSheet(const QString &file)
     }
     return s;
 }
+
+/// A paint device that keeps the texts drawn on it: what the cells and
+/// footers of a grid rendered on it show.
+class TextRecorder : public QPaintDevice {
+public:
+    QStringList texts;
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth:
+            return 2000;
+        case PdmHeight:
+            return 1000;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 1;
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        explicit Engine(TextRecorder *device) : QPaintEngine(AllFeatures), device(device) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawTextItem(const QPointF &, const QTextItem &item) override { device->texts << item.text(); }
+        Type type() const override { return User; }
+        TextRecorder *device;
+    };
+    mutable Engine m_engine{this};
+};
 
 class GridTest : public qvtest::DbTest {
 protected:
@@ -427,12 +480,24 @@ TEST_F(GridTest, TypedNumbersAreTakenWholeOrRefusedWithTheCellsMessage)
         {"abc", 3.5, "\"abc\"不是有效的数字!"},
         {"1.2.3", 3.5, "\"1.2.3\"不是有效的数字!"},
     };
-    // the grid's own delegate and one a window puts in its place (row colours)
+    // the grid's own delegate and one a window puts in its place (row colours),
+    // under a system's English locale and under the program's Chinese one
     auto *plain = new QStyledItemDelegate(&grid);
-    for (QAbstractItemDelegate *delegate : {grid.itemDelegate(), static_cast<QAbstractItemDelegate *>(plain)}) {
+    const QLocale before;
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QList<std::pair<QLocale, QAbstractItemDelegate *>> runs;
+    for (bool chinese : {false, true}) {
+        if (chinese)
+            qv::useChineseLocale();
+        for (QAbstractItemDelegate *delegate : {grid.itemDelegate(), static_cast<QAbstractItemDelegate *>(plain)})
+            runs.append({QLocale(), delegate});
+    }
+    for (const auto &[locale, delegate] : runs) {
+        QLocale::setDefault(locale);
         grid.setItemDelegate(delegate);
         for (const Case &c : cases) {
-            SCOPED_TRACE(c.typed);
+            SCOPED_TRACE(QLocale().name().toStdString() + " " + c.typed);
             rec().clear();
             const QModelIndex cell = grid.gridModel()->index(1, 2); // sl of XC002, 3.5
             QLineEdit editor;
@@ -444,6 +509,110 @@ TEST_F(GridTest, TypedNumbersAreTakenWholeOrRefusedWithTheCellsMessage)
             ds.cancel();
         }
     }
+}
+
+TEST_F(GridTest, ANumberTooWideForItsCellShowsAsHashesWithTheWholeValueInItsTooltip)
+{
+    // a window's own delegate drawing the column bold, as the stock lists do
+    struct BoldDelegate : QStyledItemDelegate {
+        using QStyledItemDelegate::QStyledItemDelegate;
+        void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+        {
+            QStyledItemDelegate::initStyleOption(option, index);
+            option->font.setBold(true);
+        }
+    };
+    addFooters();
+    grid.setItemDelegate(new BoldDelegate(&grid));
+    grid.column(3)->setDisplayFormat(QStringLiteral("###,##0.00"));
+    ds.first();
+    ds.setValue("je", -1e20);
+    ds.post();
+    grid.show();
+    const QString whole = QStringLiteral("-100,000,000,000,000,000,000.00");
+    ASSERT_EQ(grid.cellText(0, 3), whole);
+    ASSERT_EQ(grid.footerText(3, 1), whole);
+
+    auto painted = [&] {
+        TextRecorder device;
+        grid.render(&device);
+        return device.texts;
+    };
+    const QStringList narrow = painted();
+    EXPECT_EQ(narrow.filter(QStringLiteral("000,000")), QStringList{}) << "no part of the number is drawn";
+    EXPECT_EQ(narrow.filter(QRegularExpression(QStringLiteral("^#+$"))).size(), 2) << "the cell and the footer sum";
+    EXPECT_FALSE(narrow.contains(whole));
+
+    // the whole value in the tooltips of the cell and of the footer sum
+    auto tipAt = [](QWidget *w, QPoint at) {
+        QToolTip::showText(w->mapToGlobal(at), QStringLiteral("?"), w); // stays unless the widget shows its own
+        QHelpEvent tip(QEvent::ToolTip, at, w->mapToGlobal(at));
+        QApplication::sendEvent(w, &tip);
+        return QToolTip::text();
+    };
+    EXPECT_EQ(tipAt(grid.viewport(), grid.visualRect(grid.gridModel()->index(0, 3)).center()), whole);
+    QWidget *footer = grid.findChild<QWidget *>(QStringLiteral("gridFooter"));
+    ASSERT_NE(footer, nullptr);
+    const int footerRow = grid.rowHeightPx() + 1;
+    const QPoint sumCell(grid.horizontalHeader()->sectionViewportPosition(3) + 10, footerRow + footerRow / 2);
+    EXPECT_EQ(tipAt(footer, sumCell), whole);
+    EXPECT_EQ(tipAt(grid.viewport(), grid.visualRect(grid.gridModel()->index(1, 3)).center()), QStringLiteral("?"))
+        << "a number that fits has no tooltip";
+
+    // wide enough, the number is drawn whole
+    grid.column(3)->setWidth(400);
+    const QStringList wide = painted();
+    EXPECT_EQ(wide.count(whole), 2);
+    EXPECT_TRUE(wide.filter(QRegularExpression(QStringLiteral("^#+$"))).isEmpty());
+}
+
+// An action that reads the rows takes the cell being typed in first, wherever
+// its editor is open (a frozen column's cell too); a read-only grid keeps no
+// editor open.
+TEST_F(GridTest, CommitEditorTakesTheOpenCellAsLeavingItWould)
+{
+    struct Case {
+        int column;          // 1: a frozen column
+        const char *typed;
+        bool taken;
+        const char *stored;  // the field's text afterwards
+        const char *message; // empty: taken without a word
+    };
+    const Case cases[] = {
+        {2, "5", true, "5", ""},
+        {2, "abc", false, "3.5", "\"abc\"不是有效的数字!"},
+        {1, "pear", true, "pear", ""},
+    };
+    grid.setFrozenColumns(2);
+    EXPECT_TRUE(grid.commitEditor()) << "no editor open";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        rec().clear();
+        const QModelIndex cell = grid.gridModel()->index(1, c.column); // XC002
+        grid.setCurrentIndex(cell);
+        grid.edit(cell);
+        auto *editor = qobject_cast<QLineEdit *>(grid.indexWidget(cell));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(grid.openEditor(), editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromUtf8(c.typed));
+        EXPECT_EQ(grid.commitEditor(), c.taken);
+        EXPECT_EQ(grid.openEditor(), nullptr);
+        EXPECT_EQ(rec().texts().join(QLatin1Char('|')), QString::fromUtf8(c.message));
+        EXPECT_EQ(ds.text(grid.column(c.column)->fieldName()), QString::fromUtf8(c.stored));
+        ds.cancel();
+    }
+
+    // a grid turned read-only closes its editor without taking the text
+    const QModelIndex cell = grid.gridModel()->index(1, 2);
+    grid.edit(cell);
+    auto *editor = qobject_cast<QLineEdit *>(grid.indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("9"));
+    grid.setReadOnly(true);
+    EXPECT_EQ(grid.openEditor(), nullptr);
+    EXPECT_DOUBLE_EQ(ds.num("sl"), 3.5);
+    EXPECT_FALSE(ds.isEditing());
 }
 
 TEST_F(GridTest, FindMovesToTheNextMatchingCell)

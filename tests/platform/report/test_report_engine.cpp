@@ -2,6 +2,7 @@
 // page, and the exports (PDF, JPEG, .xlsx) read back.
 #include "platform/excel/workbook_reader.h"
 #include "platform/report/barcode.h"
+#include "platform/report/pdf_text.h"
 #include "platform/report/report.h"
 #include "platform/report/report_engine.h"
 #include "platform/report/report_render.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPrinter>
 
 using namespace qv;
 using qvtest::band;
@@ -337,6 +339,93 @@ TEST_F(Barcodes, RefusesContentTheSymbologyCannotHold)
     EXPECT_TRUE(encodeBarcode(BarcodeKind::Ean13, "6901234567890").isNull()); // wrong check digit
     EXPECT_TRUE(encodeBarcode(BarcodeKind::Code128, QStringLiteral("条码")).isNull());
     EXPECT_FALSE(encodeBarcode(BarcodeKind::Ean13, "6901234567892").isNull());
+}
+
+// The designer names bands in Chinese; the stored names stay as they are.
+TEST(BandNames, DesignerShowsChineseNamesForTheGivenOnes)
+{
+    const struct {
+        BandType type;
+        const char *name;
+        const char *shown;
+    } cases[] = {
+        {BandType::PageHeader, "PageHeader1", "页头"},
+        {BandType::Data, "DetailData1", "主项数据"},
+        {BandType::Data, "masterdata2", "主项数据2"},
+        {BandType::Summary, "ReportSummary1", "报表合计"},
+        {BandType::PageFooter, "PageFooter1", "页脚"},
+        {BandType::GroupHeader, "GroupHeader3", "分组头3"},
+        {BandType::ReportTitle, "ReportTitle", "报表标题"},
+        {BandType::Data, "商品行", "主项数据: 商品行"},
+        {BandType::Summary, "Totals", "报表合计: Totals"},
+    };
+    for (const auto &c : cases) {
+        ReportBand b;
+        b.type = c.type;
+        b.name = QString::fromUtf8(c.name);
+        EXPECT_EQ(bandDisplayName(b), QString::fromUtf8(c.shown)) << c.name;
+    }
+}
+
+// A PDF's text layer reads back what its page shows: document numbers with
+// their digits, ideographs the font shares with radical forms (入, 日, 车, 门,
+// 页 …), specifications like "1L", spaces as spaces; whether exported or
+// printed to a PDF file, in the regular and the bold face.
+TEST(PdfText, ExportedAndPrintedPdfsReadBackWhatThePagesShow)
+{
+    const QStringList shown = {QStringLiteral("单据编号：CJ2612140001"), QStringLiteral("入库日期：2026-12-14"),
+                               QStringLiteral("可乐 1L 400g"), QStringLiteral("车门 页 长风 马 鱼 鸟 见 贝 龙"),
+                               QStringLiteral("ABC 0123456789")};
+    PreparedReport report;
+    PreparedPage page;
+    page.size = QSizeF(210, 297);
+    for (int i = 0; i < shown.size(); ++i) {
+        PreparedItem it;
+        it.rect = QRectF(10, 10 + 10 * i, 190, 8);
+        it.text = shown.at(i);
+        it.font.bold = i % 2 == 1;
+        it.wordWrap = false;
+        page.items << it;
+    }
+    report.pages << page;
+
+    const QString dir = qvtest::tempDir();
+    const QString exported = dir + QStringLiteral("/exported.pdf");
+    ASSERT_TRUE(exportPdf(report, exported));
+    const QString printed = dir + QStringLiteral("/printed.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printed);
+    ASSERT_TRUE(printReport(report, printer));
+
+    for (const QString &file : {exported, printed}) {
+        SCOPED_TRACE(file.toStdString());
+        const QString text = qvtest::pdfText(file);
+        if (text.isNull())
+            GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+        for (const QString &line : shown)
+            EXPECT_TRUE(text.contains(line)) << line.toStdString() << " in\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(QLatin1Char('\t')));
+        for (char32_t c : text.toUcs4())
+            EXPECT_FALSE(c >= 0x2E80 && c <= 0x2FDF) << "a radical form U+" << std::hex << uint(c);
+
+        // a repaired file needs nothing more
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray pdf = f.readAll();
+        const QByteArray before = pdf;
+        QSet<char32_t> chars;
+        for (const QString &line : shown)
+            for (char32_t c : line.toUcs4())
+                chars.insert(c);
+        EXPECT_FALSE(repairPdfText(pdf, {QFont(defaultReportFont())}, chars));
+        EXPECT_EQ(pdf, before);
+    }
+    // what is not laid out as Qt writes it is left alone
+    QByteArray foreign("%PDF-1.4\n1 0 obj\n<< /ToUnicode 2 0 R >>\nendobj\nstartxref\n9\n%%EOF\n");
+    const QByteArray kept = foreign;
+    EXPECT_FALSE(repairPdfText(foreign, {QFont(defaultReportFont())}, {U'入'}));
+    EXPECT_EQ(foreign, kept);
 }
 
 } // namespace

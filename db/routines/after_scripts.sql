@@ -1,0 +1,10 @@
+-- Run by the script runner after it applied any numbered script or routine
+-- file to an account set, in the same transaction: what follows from the
+-- schema and the declarations as they are now.
+create or replace function qv_scripts_applied() returns void
+language plpgsql as $$
+begin
+  -- the kinds' step functions, made from their declarations
+  perform doc_posting_generate();
+end;
+$$;

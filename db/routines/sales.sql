@@ -1,0 +1,302 @@
+-- Sales money: the customers' member accounts (points and stored value),
+-- the points a payment with points stands for, the member step of the
+-- shipment tables' postings, and the receipt vouchers (YS) that book money on
+-- sales documents.
+--
+-- Lock order, with the documents' postings: a document's own header, its
+-- sources, its stock rows, then the customer's points row and stored-value
+-- row; a receipt voucher comes after every document it books (skd_lock).
+
+-- member_points_add(p_wldwbh, p_bcjf, p_djlx, p_djbh, p_kdrq, p_cz, p_used)
+-- Adds p_bcjf (signed) to the available points kyjf of customer p_wldwbh and
+-- returns the new kyjf. With p_used the change is a spending of points (or
+-- its taking back): yyjf, the points used, moves the other way (-p_bcjf).
+-- p_djlx, p_djbh, p_kdrq and p_cz (document kind, number, date and the
+-- operation 审核 / 反审 / 作废) go into the one history row written, with the
+-- points before, the change and the points after. The account row is created
+-- when missing and locked for the rest of the caller's transaction; the
+-- routine refuses nothing else: checking that enough points remain is the
+-- caller's, with its own message.
+create or replace function member_points_add(p_wldwbh text, p_bcjf numeric, p_djlx text, p_djbh text,
+                                  p_kdrq timestamp, p_cz text, p_used boolean default false)
+returns numeric
+language plpgsql as $$
+declare
+  acc record;
+  after numeric;
+begin
+  if coalesce(p_wldwbh, '') = '' then
+    raise exception '客户编号不能为空!';
+  end if;
+  if p_bcjf is null then
+    raise exception '积分变动不能为空!';
+  end if;
+  insert into sp_wldw_jfb (wldwbh) values (p_wldwbh) on conflict (wldwbh) do nothing;
+  select j.id, j.wldwbh, j.kyjf into acc
+    from sp_wldw_jfb as j where j.wldwbh = p_wldwbh::citext for update;
+  update sp_wldw_jfb
+     set kyjf = kyjf + p_bcjf,
+         yyjf = yyjf - case when p_used then p_bcjf else 0 end
+   where id = acc.id
+  returning kyjf into after;
+  insert into sp_wldw_jflslsb (wldwbh, czrq, djlx, djbh, kdrq, cz, yjf, bcjf, hjf)
+  values (acc.wldwbh, clock_timestamp()::timestamp(3), p_djlx, p_djbh, p_kdrq, p_cz,
+          acc.kyjf, p_bcjf, after);
+  return after;
+end;
+$$;
+
+-- member_balance_add(p_wldwbh, p_bc, p_djlx, p_djbh, p_kdrq, p_cz, p_recharge)
+-- Adds p_bc (signed) to the stored value hysyje of customer p_wldwbh and
+-- returns the new hysyje. With p_recharge the change is a recharge (positive)
+-- or its taking back (negative): the total recharged hyljczje moves by p_bc,
+-- the number of recharges hyljczcs by one in the same direction, and a
+-- recharge moves the latest recharge date zjczrq forward to p_kdrq (taking a
+-- recharge back leaves it). p_djlx, p_djbh, p_kdrq and p_cz go into the one
+-- history row written, with the balance before, the change and the balance
+-- after. The account row is created when missing and locked for the rest of
+-- the caller's transaction; whether the balance may go below zero is the
+-- caller's decision.
+create or replace function member_balance_add(p_wldwbh text, p_bc numeric, p_djlx text, p_djbh text,
+                                   p_kdrq timestamp, p_cz text, p_recharge boolean default false)
+returns numeric
+language plpgsql as $$
+declare
+  acc record;
+  after numeric;
+begin
+  if coalesce(p_wldwbh, '') = '' then
+    raise exception '客户编号不能为空!';
+  end if;
+  if p_bc is null then
+    raise exception '客户余额变动不能为空!';
+  end if;
+  insert into sp_wldw_hysyjeb (wldwbh) values (p_wldwbh) on conflict (wldwbh) do nothing;
+  select h.id, h.wldwbh, h.hysyje into acc
+    from sp_wldw_hysyjeb as h where h.wldwbh = p_wldwbh::citext for update;
+  update sp_wldw_hysyjeb
+     set hysyje = hysyje + p_bc,
+         hyljczje = hyljczje + case when p_recharge then p_bc else 0 end,
+         hyljczcs = hyljczcs + case when p_recharge then sign(p_bc) else 0 end,
+         zjczrq = case when p_recharge and p_bc > 0 then greatest(zjczrq, p_kdrq) else zjczrq end
+   where id = acc.id
+  returning hysyje into after;
+  insert into sp_wldw_hyczyxflsb (wldwbh, czrq, djlx, djbh, kdrq, cz, y, bc, h)
+  values (acc.wldwbh, clock_timestamp()::timestamp(3), p_djlx, p_djbh, p_kdrq, p_cz,
+          acc.hysyje, p_bc, after);
+  return after;
+end;
+$$;
+
+-- Points the payment p_je with points stands for: p_je x jf_kyyzf_jf /
+-- jf_kyyzf_je of the points payment settings, times the rate of currency
+-- p_bbmc when it is a known one. Refuses a points payment when points payment
+-- is not set up.
+create or replace function sales_points_for_payment(p_je numeric, p_bbmc text) returns numeric
+language plpgsql stable as $$
+declare
+  s record;
+  v_jf numeric;
+  v_je numeric;
+  v_hl numeric;
+  v numeric;
+begin
+  if coalesce(p_je, 0) = 0 then
+    return 0;
+  end if;
+  select z.sz, z.mc::text as mc into s from sp_szb as z where z.gjz = 'jf_kyyzf' limit 1;
+  -- mc: three flag characters, then "<points>;<money>"
+  if found and s.sz = 1 then
+    v_jf := case when split_part(substr(s.mc, 4), ';', 1) ~ '^[0-9]+(\.[0-9]+)?$'
+                 then split_part(substr(s.mc, 4), ';', 1)::numeric end;
+    v_je := case when split_part(substr(s.mc, 4), ';', 2) ~ '^[0-9]+(\.[0-9]+)?$'
+                 then split_part(substr(s.mc, 4), ';', 2)::numeric end;
+  end if;
+  if v_jf is null or v_je is null or v_je = 0 then
+    raise exception '积分支付没有设置,积分支付金额应为0!';
+  end if;
+  v := p_je * v_jf / v_je;
+  if coalesce(p_bbmc, '') <> '' then
+    select b.hl into v_hl from sp_bbyhlb as b where b.bbmc = p_bbmc::citext;
+    if found then
+      v := v * v_hl;
+    end if;
+  end if;
+  -- rounded as the general number format of the window's check (5 decimals)
+  return trim_scale(round(v, 5));
+end;
+$$;
+
+-- The customer's points and stored value moved by a document of the shipment
+-- tables (XC, XT, XH), after its stock; p_sign +1 when goods and money come
+-- back to the company (XT), -1 when they go out (XC, XH); `h` is the
+-- document's locked header row. Approval:
+--   points  the points jfzfje stands for plus the lines' jf are spent (or
+--           given back), refused when the customer has fewer;
+--   stored  with czkh 'Y', ze - jfzfje is taken from the customer's stored
+--   value   value (or given back); a balance left below zero is refused unless
+--           the customer may overdraw (xsch_y 'Y').
+-- The changes are recorded in gz_kyjf and gz_hysyje; reversal and void take
+-- back exactly what approval recorded.
+create or replace function sales_member_step(p_djbh text, h jsonb, p_step text, p_djlx text, p_sign integer)
+returns void
+language plpgsql as $$
+declare
+  v_step integer := case p_step when 'sh' then 1 else -1 end;
+  v_cz text := case p_step when 'sh' then '审核' when 'fs' then '反审' else '作废' end;
+  v_wldwbh text := nullif(h->>'wldwbh', '');
+  v_kdrq timestamp := (h->>'kdrq')::timestamp;
+  v_jf numeric;
+  v_je numeric;
+  v_after numeric;
+  v_xsch_y text;
+begin
+  if v_step > 0 then
+    -- points: the payment with points plus the points-exchange lines
+    v_jf := p_sign * trim_scale(round(sales_points_for_payment((h->>'jfzfje')::numeric, h->>'bbmc')
+                                      + coalesce((select sum(coalesce(l.jf, 0)) from sp_xschjlb as l
+                                                   where l.djbh = p_djbh::citext), 0), 5));
+    if v_jf <> 0 then
+      if v_wldwbh is null then
+        raise exception '客户编号不能为空!';
+      end if;
+      v_after := member_points_add(v_wldwbh, v_jf, p_djlx, p_djbh, v_kdrq, v_cz, true);
+      if v_jf < 0 and v_after < 0 then
+        raise exception '%', '此单目前积分' || trim_scale(v_after - v_jf) || ',本次消费积分' || trim_scale(-v_jf)
+                             || chr(13) || ',还差积分' || trim_scale(-v_after);
+      end if;
+    end if;
+    -- stored value
+    v_je := 0;
+    if h->>'czkh' = 'Y' then
+      v_je := p_sign * (coalesce((h->>'ze')::numeric, 0) - coalesce((h->>'jfzfje')::numeric, 0));
+    end if;
+    if v_je <> 0 then
+      if v_wldwbh is null then
+        raise exception '客户编号不能为空!';
+      end if;
+      v_after := member_balance_add(v_wldwbh, v_je, p_djlx, p_djbh, v_kdrq, v_cz);
+      if v_je < 0 and v_after < 0 then
+        select w.xsch_y into v_xsch_y from sp_wldwb as w where w.wldwbh = v_wldwbh::citext;
+        if coalesce(v_xsch_y, 'N') <> 'Y' then
+          raise exception '客户余额小于本次出货的金额,操作后客户余额为%,不能审核!', trim_scale(v_after);
+        end if;
+      end if;
+    end if;
+    update sp_xschb set gz_kyjf = nullif(v_jf, 0), gz_hysyje = nullif(v_je, 0) where djbh = p_djbh::citext;
+  else
+    if coalesce((h->>'gz_kyjf')::numeric, 0) <> 0 then
+      perform member_points_add(v_wldwbh, -(h->>'gz_kyjf')::numeric, p_djlx, p_djbh, v_kdrq, v_cz, true);
+    end if;
+    if coalesce((h->>'gz_hysyje')::numeric, 0) <> 0 then
+      perform member_balance_add(v_wldwbh, -(h->>'gz_hysyje')::numeric, p_djlx, p_djbh, v_kdrq, v_cz);
+    end if;
+    update sp_xschb set gz_kyjf = null, gz_hysyje = null where djbh = p_djbh::citext;
+  end if;
+end;
+$$;
+
+-- The documents receipt voucher p_djbh books, in number order: the sales
+-- order its advance names (dddh, kind 'o') and the sales documents its lines
+-- name (dh, kind 's').
+create or replace function skd_booked_documents(p_djbh text) returns table (kind text, djbh text)
+language sql stable as $$
+  select d.kind, d.djbh from (
+    select 'o' as kind, v.dddh::text as djbh from sp_skdb as v
+     where v.djbh = p_djbh::citext and coalesce(v.dddh, '') <> ''
+    union
+    select 's', l.dh::text from sp_skdjlb as l where l.djbh = p_djbh::citext and coalesce(l.dh, '') <> ''
+  ) as d
+  order by d.djbh::citext, d.kind
+$$;
+
+-- Locks the documents receipt voucher p_djbh books, one by one in number order.
+create or replace function skd_lock_documents(p_djbh text) returns void
+language plpgsql as $$
+declare
+  d record;
+begin
+  for d in select * from skd_booked_documents(p_djbh) loop
+    if d.kind = 'o' then
+      perform 1 from sp_xsddb as h where h.djbh = d.djbh::citext for update;
+    else
+      perform 1 from sp_xschb as h where h.djbh = d.djbh::citext for update;
+    end if;
+  end loop;
+end;
+$$;
+
+-- Locks receipt voucher p_djbh for a step that books or takes back its money:
+-- first the documents it books, then the voucher row. This is the one order of
+-- every path that touches a voucher and the documents it books: a document's
+-- reversal holds its own document and reaches the voucher it wrote through
+-- skd_remove_auto; a step on the voucher itself goes through skd_take_back (or
+-- skd_lock first) before it touches the voucher row. So the two never wait on
+-- each other crosswise. Returns the voucher row as json; NULL when there is
+-- none.
+create or replace function skd_lock(p_djbh text) returns jsonb
+language plpgsql as $$
+declare
+  v jsonb;
+begin
+  perform skd_lock_documents(p_djbh);
+  select to_jsonb(v0) into v from sp_skdb as v0 where v0.djbh = p_djbh::citext for update;
+  -- a line added before the voucher row was locked (its lines only change
+  -- under that lock): its document is locked now
+  perform skd_lock_documents(p_djbh);
+  return v;
+end;
+$$;
+
+-- What an approved, not void receipt voucher booked, taken back: an advance
+-- naming an order (dddh) lowers the order's cwyje by its total; each line
+-- lowers the received amount of the sales document it names by its bckje (a
+-- return's line carries the amount negated, so the sign is undone) and the
+-- settled flag follows. A voucher that is not approved, void or gone books
+-- nothing, so taking back twice takes back once. The voucher's own reversal
+-- and void share this; they set the voucher's flag afterwards.
+create or replace function skd_take_back(p_djbh text) returns void
+language plpgsql as $$
+declare
+  v jsonb := skd_lock(p_djbh);
+begin
+  if v is null or v->>'sfsh' <> 'Y' or v->>'sfzf' = 'Y' then
+    return;
+  end if;
+  if coalesce(v->>'dddh', '') <> '' then
+    update sp_xsddb set cwyje = cwyje - coalesce((v->>'ze')::numeric, 0) where djbh = (v->>'dddh')::citext;
+  end if;
+  update sp_xschb as h
+     set yje = h.yje - l.x,
+         sfcw = doc_settled(h.ze, h.yje - l.x)
+    from (select dh, sum(case when dh ilike 'XT%' then -coalesce(bckje, 0) else coalesce(bckje, 0) end) as x
+            from sp_skdjlb where djbh = p_djbh::citext group by dh) as l
+   where h.djbh = l.dh;
+end;
+$$;
+
+-- Removing an automatic receipt voucher (YS) when the sales document whose
+-- approval wrote it is reversed or voided. The voucher may have been reversed,
+-- voided, changed or deleted in the voucher list meanwhile, so the document
+-- takes back exactly what the voucher still books, once:
+--   approved, not void  its booking undone (skd_take_back), then deleted;
+--   reversed or void    the voucher list took the money back: only deleted;
+--   gone                nothing (the caller clears cwdh).
+-- A voucher that advance offsets (sp_skdjl02b) use is refused: the offset
+-- lines would be left on a voucher that no longer exists.
+-- select skd_remove_auto(:cwdh) inside the document's transaction; 0 is success.
+create or replace function skd_remove_auto(p_djbh text) returns integer
+language plpgsql as $$
+begin
+  if coalesce(p_djbh, '') = '' or skd_lock(p_djbh) is null then
+    return 0;
+  end if;
+  if exists (select 1 from sp_skdjl02b where djbh = p_djbh::citext) then
+    raise exception '此单据已经在预收冲应收冲了单据,请先到预收冲应收界面删除掉再操作!';
+  end if;
+  perform skd_take_back(p_djbh);
+  delete from sp_skdjlb where djbh = p_djbh::citext;
+  delete from sp_skdb where djbh = p_djbh::citext;
+  return 0;
+end;
+$$;

@@ -1,0 +1,660 @@
+#include "documents/doc_draft.h"
+
+#include "platform/core/format.h"
+#include "platform/db/db.h"
+#include "shell/sp_public_unit.h"
+#include "shell/sp_tssx_public.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlQuery>
+
+#include <stdexcept>
+
+namespace qv::docs {
+
+namespace {
+
+bool isEmptyValue(const QVariant &v)
+{
+    return v.isNull() || !v.isValid() || v.toString().isEmpty();
+}
+bool isBlank(const QVariant &v)
+{
+    return v.isNull() || !v.isValid() || v.toString().trimmed().isEmpty();
+}
+
+QString numberText(const QVariant &v, const QString &mask)
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    return qv::formatFloat(mask, v.toDouble());
+}
+
+/// The contact's id in "name[id]", or nullopt when the text holds none.
+std::optional<qlonglong> contactId(const QString &text)
+{
+    const int open = text.indexOf(QLatin1Char('['));
+    const int close = text.indexOf(QLatin1Char(']'));
+    bool ok = false;
+    const qlonglong id = open >= 0 && close > open ? text.mid(open + 1, close - open - 1).toLongLong(&ok) : 0;
+    if (!ok)
+        return std::nullopt;
+    return id;
+}
+
+/// The checks of one draft: the declaration, the draft and what is known.
+class Checker {
+public:
+    Checker(QSqlDatabase db, const DocEditConfig &config, DocDraft &draft, double total, const DocAnswerer &answer,
+            DocLookups &lookups)
+        : m_db(db), c(config), m_draft(draft), m_total(total), m_answer(answer), m_look(lookups)
+    {
+        if (!m_look.settings)
+            m_look.settings = qv::DocSettings::load(m_db, c.kind.settingsPrefix, c.lines.defaultPriceSource);
+    }
+
+    std::optional<qv::Refusal> run()
+    {
+        requiredFields();
+        staff();
+        for (const HeaderField &f : c.fields)
+            if (f.kind == FieldKind::Money && !inPayment(f))
+                money(f);
+        paymentGroup();
+        warehouses();
+        partner();
+        contact();
+        rates();
+        lists();
+        lines();
+        notAboveTotal();
+        if (c.member.on) {
+            points();
+            storedValue();
+        }
+        questions();
+        return std::nullopt;
+    }
+
+private:
+    // --- the draft ---------------------------------------------------------------
+    QString text(const HeaderField &f) const { return m_draft.value(f.name); }
+    void set(const HeaderField &f, const QString &v) { m_draft.values.insert(f.name, v); }
+    const HeaderField *byKind(FieldKind kind) const { return fieldOfKind(c.fields, kind); }
+    const HeaderField *byColumn(const QString &column) const { return fieldOfColumn(c.fields, column); }
+    [[noreturn]] void refuse(const QString &message, const QString &field = {}, int line = -1) const
+    {
+        throw qv::Refusal(message, field, line);
+    }
+    void ask(const QString &key, const QString &question)
+    {
+        if (!m_answer || !m_answer({key, question}))
+            throw qv::Refusal(QString());
+    }
+
+    // --- what the window shows --------------------------------------------------------
+    static bool inPayment(const HeaderField &f) { return f.row == 0; }
+    bool required(const HeaderField &f) const
+    {
+        return f.alwaysRequired || (!f.item.isEmpty() && m_look.settings->required(f.item));
+    }
+    bool paymentShown() const
+    {
+        for (const HeaderField &f : c.fields)
+            if (inPayment(f))
+                return m_look.settings->paymentOn();
+        return false;
+    }
+    const HeaderField *pointsField() const { return pointsPaymentField(c.fields); }
+    /// The points payment is in use: not barred, and its group shown.
+    bool pointsShown(const HeaderField &f) const
+    {
+        const bool barred = c.member.pointsBarred && c.member.pointsBarred();
+        return !barred && (!inPayment(f) || paymentShown());
+    }
+    double pointsPaid() const
+    {
+        const HeaderField *p = pointsField();
+        return p ? qv::roundByMask(qv::parseNumber(text(*p)), cur_sz.je) : 0.0;
+    }
+
+    /// A register name is one of the field's list (or of its register).
+    QString listRefusal(const HeaderField &f) const
+    {
+        const QString t = text(f);
+        const auto list = m_look.lists.constFind(f.name);
+        if (list != m_look.lists.cend())
+            return checkListItem(t, *list, f.caption);
+        if (t.isEmpty())
+            return {};
+        const QVariant known = qv::scalar(m_db,
+                                          QStringLiteral("select 1 from %1 where %2 = :n limit 1")
+                                              .arg(qv::quoteIdent(f.table), qv::quoteIdent(f.tableColumn)),
+                                          {{"n", t}});
+        return known.isValid() ? QString() : checkListItem(t, {}, f.caption);
+    }
+
+    // --- the checks, in their order -------------------------------------------------------
+    void requiredFields()
+    {
+        for (FieldKind kind : {FieldKind::Staff, FieldKind::Department, FieldKind::Party, FieldKind::Contact,
+                               FieldKind::Rate, FieldKind::Register}) {
+            for (const HeaderField &f : c.fields) {
+                if (f.kind != kind || f.alwaysRequired || inPayment(f) || !required(f))
+                    continue;
+                if (f.currency && cur_sz.bbmc != 1)
+                    continue;
+                if (text(f).isEmpty())
+                    refuse(f.caption + QStringLiteral("不能为空!"), f.name);
+            }
+        }
+    }
+
+    /// The staff member: known and not stopped; the name box follows.
+    void staff()
+    {
+        const HeaderField *staff = byKind(FieldKind::Staff);
+        if (!staff)
+            return;
+        const HeaderField *name = byKind(FieldKind::StaffName);
+        const QString code = text(*staff);
+        if (code.isEmpty()) {
+            if (name)
+                set(*name, QString());
+            return;
+        }
+        if (!m_look.staff || m_look.staff->code.compare(code, Qt::CaseInsensitive) != 0)
+            m_look.staff = lookUpStaff(m_db, code);
+        if (const QString refusal = staffRefusal(*m_look.staff); !refusal.isEmpty())
+            refuse(refusal, staff->name);
+        if (name)
+            set(*name, m_look.staff->name);
+    }
+
+    /// An amount as its rule holds it against the total (and the points paid).
+    void money(const HeaderField &f)
+    {
+        const QString t = text(f);
+        if (f.money == MoneyRule::PointsPayment && !pointsShown(f)) {
+            set(f, QStringLiteral("0")); // hidden, or points may not pay
+            return;
+        }
+        if (t.isEmpty()) {
+            set(f, QStringLiteral("0"));
+            return;
+        }
+        bool ok = false;
+        const double v = qv::parseNumber(t, &ok);
+        if (!ok)
+            refuse(QStringLiteral("您输入的不是小数类型的") + f.caption + QStringLiteral("!"), f.name);
+        const double rounded = qv::roundByMask(v, cur_sz.je);
+        if (!qv::withinNumberLimit(rounded))
+            refuse(qv::numberTooLargeMessage(f.caption), f.name);
+        set(f, qv::formatFloat(cur_sz.je, rounded));
+        const double total = m_total;
+        const QString wrong = f.caption + QStringLiteral("不正常,") + f.caption;
+        switch (f.money) {
+        case MoneyRule::NotAboveTotal:
+            if (rounded < 0)
+                refuse(f.caption + QStringLiteral("不能小于零!"), f.name);
+            return;
+        case MoneyRule::PointsPayment:
+            if (total >= 0 && (rounded < 0 || rounded > total))
+                refuse(wrong + QStringLiteral("应为不大于单据总额的正数或零!"), f.name);
+            if (total < 0 && (rounded > 0 || rounded < total))
+                refuse(wrong + QStringLiteral("应为不小于单据总额的负数或零!"), f.name);
+            return;
+        case MoneyRule::WithinTotalLessPoints: {
+            // the points payment, checked before, leaves this much to pay
+            const double limit = qv::roundByMask(total - pointsPaid(), cur_sz.je);
+            const QString l = qv::formatFloat(cur_sz.je, limit);
+            if (total >= 0 && (rounded < 0 || rounded > limit))
+                refuse(wrong + QStringLiteral("应为不大于") + l + QStringLiteral("的正数或零!"), f.name);
+            if (total < 0 && (rounded > 0 || rounded < limit))
+                refuse(wrong + QStringLiteral("应为不小于") + l + QStringLiteral("的负数或零!"), f.name);
+            return;
+        }
+        case MoneyRule::WithinTotal: {
+            const QString l = qv::formatFloat(cur_sz.je, total);
+            if (total >= 0 && (rounded < 0 || rounded > total))
+                refuse(wrong + QStringLiteral("应为不大于") + l + QStringLiteral("的正数或零!"), f.name);
+            if (total < 0 && (rounded > 0 || rounded < total))
+                refuse(wrong + QStringLiteral("应为不小于") + l + QStringLiteral("的负数或零!"), f.name);
+            return;
+        }
+        }
+    }
+
+    /// The payment group: emptied while hidden, else its lists and amounts
+    /// (the money received beside points after the points payment).
+    void paymentGroup()
+    {
+        QList<const HeaderField *> group;
+        for (const HeaderField &f : c.fields)
+            if (inPayment(f) && !(f.kind == FieldKind::Money && f.money == MoneyRule::WithinTotalLessPoints))
+                group << &f;
+        for (const HeaderField &f : c.fields)
+            if (inPayment(f) && f.kind == FieldKind::Money && f.money == MoneyRule::WithinTotalLessPoints)
+                group << &f;
+        const bool shown = paymentShown();
+        for (const HeaderField *gf : std::as_const(group)) {
+            const HeaderField &f = *gf;
+            if (!shown) {
+                set(f, f.kind == FieldKind::Money ? QStringLiteral("0") : QString());
+                continue;
+            }
+            if (f.kind == FieldKind::Register) {
+                if (const QString refusal = listRefusal(f); !refusal.isEmpty())
+                    refuse(refusal, f.name);
+            } else if (f.kind == FieldKind::Money) {
+                money(f);
+            }
+        }
+    }
+
+    /// The warehouse: named and known.
+    void warehouses()
+    {
+        for (const HeaderField &f : c.fields) {
+            if (f.kind != FieldKind::Register || f.codeColumn.isEmpty())
+                continue;
+            const QString t = text(f);
+            if (t.isEmpty())
+                refuse(f.caption + QStringLiteral("不能为空!"), f.name);
+            if (!registerCode(m_db, f, t, m_look))
+                refuse(f.caption + QStringLiteral("不存在!"), f.name);
+        }
+    }
+
+    /// The partner's copies (names, address, salesmen and their numbers) from its row.
+    void partyCopies(const QSqlRecord &row, bool found)
+    {
+        for (const HeaderField &f : c.fields) {
+            if (f.kind != FieldKind::PartyCopy)
+                continue;
+            const QVariant v = found ? row.value(f.source) : QVariant();
+            set(f, f.numeric ? numberText(v, cur_sz.common) : v.toString());
+            if (!f.codeColumn.isEmpty())
+                m_draft.codes.insert(f.name, found ? row.value(f.codeColumn).toString() : QString());
+        }
+    }
+
+    /// The partner: known and not stopped; its copies refreshed.
+    void partner()
+    {
+        const HeaderField *party = byKind(FieldKind::Party);
+        if (!party)
+            return;
+        const QString code = text(*party);
+        QSqlRecord row;
+        if (!code.isEmpty()) {
+            if (!m_look.partner || m_look.partner->code.compare(code, Qt::CaseInsensitive) != 0)
+                m_look.partner = lookUpPartner(m_db, code, c.party.table, c.party.keyColumn);
+            if (const QString refusal = partnerRefusal(*m_look.partner, c.party.texts(), c.party.stoppedColumn);
+                !refusal.isEmpty())
+                refuse(refusal, party->name);
+            row = m_look.partner->row;
+        }
+        partyCopies(row, !code.isEmpty());
+        for (const HeaderField &f : c.fields)
+            if (f.kind == FieldKind::Balance)
+                set(f, code.isEmpty() ? QString() : memberBalanceText(m_db, code));
+    }
+
+    /// The contact: one of the list, and of this partner.
+    void contact()
+    {
+        const HeaderField *f = byKind(FieldKind::Contact);
+        if (!f)
+            return;
+        const QString t = text(*f);
+        if (t.isEmpty())
+            return;
+        const QString missing = QStringLiteral("没有这个联系人,请从下拉框中选择!");
+        if (m_look.contactItems && !m_look.contactItems->contains(t))
+            refuse(missing, f->name);
+        const std::optional<qlonglong> id = contactId(t);
+        if (!id)
+            refuse(QStringLiteral("分解联系人编号时出现错误!"), f->name);
+        const HeaderField *party = byKind(FieldKind::Party);
+        const QString partnerCode = party ? text(*party) : QString();
+        // the list holds this partner's contacts already: no need to ask again
+        const bool listed = m_look.contactItems && party && !m_look.contactsOf.isEmpty()
+                            && m_look.contactsOf.compare(partnerCode, Qt::CaseInsensitive) == 0
+                            && m_look.contactIds.contains(*id);
+        if (listed)
+            return;
+        QSqlQuery q =
+            qv::exec(m_db, QStringLiteral("select wldwbh, xm from sp_wldw_lxrb where id = :id limit 1"), {{"id", *id}});
+        if (!q.next() || !party || q.value(0).toString().compare(partnerCode, Qt::CaseInsensitive) != 0)
+            refuse(missing, f->name);
+        // without the list the text must be the contact as a list shows it
+        if (!m_look.contactItems
+            && t != q.value(1).toString() + QLatin1Char('[') + QString::number(*id) + QLatin1Char(']'))
+            refuse(missing, f->name);
+    }
+
+    /// The tax rate: a number from 0 to 1000.
+    void rates()
+    {
+        for (const HeaderField &f : c.fields) {
+            if (f.kind != FieldKind::Rate || text(f).isEmpty())
+                continue;
+            if (const QString refusal = checkRate(text(f), f.caption); !refusal.isEmpty())
+                refuse(refusal, f.name);
+        }
+    }
+
+    /// Settlement method and currency: one of their lists (currency cleared while off).
+    void lists()
+    {
+        for (const HeaderField &f : c.fields) {
+            if (f.kind != FieldKind::Register || !f.codeColumn.isEmpty() || inPayment(f))
+                continue;
+            if (f.currency && cur_sz.bbmc != 1) {
+                set(f, QString());
+                continue;
+            }
+            if (const QString refusal = listRefusal(f); !refusal.isEmpty())
+                refuse(refusal, f.name);
+        }
+    }
+
+    void lines()
+    {
+        if (std::optional<qv::Refusal> r = checkLineRows(
+                m_draft.lines, m_look.requiredAttributes ? *m_look.requiredAttributes : requiredLineAttributes()))
+            throw *r;
+    }
+
+    void notAboveTotal()
+    {
+        for (const HeaderField &f : c.fields) {
+            if (f.kind != FieldKind::Money || f.money != MoneyRule::NotAboveTotal)
+                continue;
+            if (inPayment(f) && !paymentShown())
+                continue;
+            if (qv::parseNumber(text(f)) > qv::roundByMask(m_total, cur_sz.je))
+                refuse(f.caption + QStringLiteral("不正常,") + f.caption
+                           + QStringLiteral("应为不大于单据总额的正数或零!"),
+                       f.name);
+        }
+    }
+
+    QString currency() const
+    {
+        QString out;
+        for (const HeaderField &f : c.fields)
+            if (f.currency)
+                out = text(f);
+        return out;
+    }
+
+    /// Points-exchange lines (xslb 3) and a points payment need a customer
+    /// holding their points: the payment's points plus the lines' jf.
+    void points()
+    {
+        const HeaderField *p = pointsField();
+        const HeaderField *party = byKind(FieldKind::Party);
+        bool exchanged = false;
+        for (const QVariantMap &line : std::as_const(m_draft.lines))
+            exchanged = exchanged || line.value(QStringLiteral("xslb")).toInt() == 3;
+        const bool paying = p && pointsShown(*p) && text(*p) != QLatin1String("0");
+        if (!exchanged && !paying)
+            return;
+        if (!party || text(*party).isEmpty())
+            refuse(QStringLiteral("本单使用积分,需要选择客户进行交易!"), party ? party->name : QString());
+        QString refusal;
+        try {
+            MemberPoints shown;
+            shown.caption = p ? p->caption : QString();
+            m_look.points = shown; // what the caption shows while the points cannot be read
+            if (p)
+                m_look.points = memberPoints(m_db, p->caption, text(*party), currency());
+            const double paid = p ? qv::parseNumber(text(*p)) : 0.0;
+            double needed = qv::parseNumber(pointsForPayment(m_db, paid, currency()));
+            for (const QVariantMap &line : std::as_const(m_draft.lines))
+                needed += line.value(QStringLiteral("jf")).toDouble();
+            refusal = pointsShortage(m_look.points->available, qv::formatFloat(cur_sz.common, needed));
+        } catch (const std::exception &) {
+            refusal = QStringLiteral("判断是否消费积分时出现错误!");
+        }
+        if (!refusal.isEmpty())
+            refuse(refusal);
+    }
+
+    /// A customer paying from its stored value (czkh "Y"): the operator
+    /// confirms what approval will take or give back, an overdraft is refused
+    /// unless the customer may overdraw, and the money received becomes what is due.
+    void storedValue()
+    {
+        const HeaderField *fromBalance = byColumn(QStringLiteral("czkh"));
+        if (!fromBalance || text(*fromBalance) != QLatin1String("Y"))
+            return;
+        const double due = qv::roundByMask(m_total - pointsPaid(), cur_sz.je);
+        if (m_total >= 0) {
+            ask(questions::storedValue, QStringLiteral("审核单据后,将直接从客户余额中扣除金额")
+                                            + qv::formatFloat(cur_sz.je, due) + QStringLiteral(",是否真的要保存?"));
+            const HeaderField *balanceField = nullptr;
+            for (const HeaderField &f : c.fields)
+                if (f.kind == FieldKind::Balance)
+                    balanceField = &f;
+            const double balance =
+                balanceField ? qv::roundByMask(qv::parseNumber(text(*balanceField)), cur_sz.je) : 0.0;
+            if (balance < due) {
+                const QString t = QStringLiteral("客户余额小于本次出货的金额,操作后客户余额为")
+                                  + qv::formatFloat(cur_sz.je, qv::roundByMask(balance - due, cur_sz.je));
+                const HeaderField *overdraw = byColumn(QStringLiteral("xsch_y"));
+                if (!overdraw || text(*overdraw) != QLatin1String("Y"))
+                    refuse(t + QStringLiteral(",不能保存!"));
+                if (m_answer)
+                    m_answer({questions::overdraft, t + QStringLiteral(",请及时提醒客户充值!"), {}, true});
+            }
+        } else {
+            ask(questions::storedValue, QStringLiteral("审核单据后,客户余额将会增加") + qv::formatFloat(cur_sz.je, -due)
+                                            + QStringLiteral(",是否真的要保存?"));
+        }
+        for (const HeaderField &f : c.fields)
+            if (f.kind == FieldKind::Money && f.money == MoneyRule::WithinTotalLessPoints)
+                set(f, qv::formatFloat(cur_sz.je, due));
+    }
+
+    void questions()
+    {
+        const LineSigns signs = lineSigns(m_draft.lines);
+        if (signs.zeroQuantity)
+            ask(questions::zeroQuantity, QStringLiteral("存在着一些商品的数量等于零,是否真的要保存?"));
+        if (!c.askNegative)
+            return;
+        if (signs.negativeQuantity)
+            ask(questions::negativeQuantity, c.negativeQuantityQuestion);
+        if (signs.negativeAmount)
+            ask(questions::negativeAmount, c.negativeAmountQuestion);
+    }
+
+    QSqlDatabase m_db;
+    const DocEditConfig &c;
+    DocDraft &m_draft;
+    double m_total;
+    const DocAnswerer &m_answer;
+    DocLookups &m_look;
+};
+
+} // namespace
+
+std::optional<qv::Refusal> checkLineRows(const QList<QVariantMap> &rows,
+                                         const QList<std::pair<QString, QString>> &required)
+{
+    for (int i = 0; i < rows.size(); ++i)
+        if (isBlank(rows[i].value(QStringLiteral("spbh"))))
+            return qv::Refusal(QStringLiteral("网格中的商品编号不能为空!"), {}, i);
+    for (int i = 0; i < rows.size(); ++i)
+        if (isBlank(rows[i].value(QStringLiteral("spdwmc"))))
+            return qv::Refusal(QStringLiteral("商品编号") + rows[i].value(QStringLiteral("spbh")).toString()
+                                   + QStringLiteral("的单位不能为空!"),
+                               {}, i);
+    for (int i = 0; i < rows.size(); ++i)
+        for (const auto &[field, title] : required)
+            if (isEmptyValue(rows[i].value(field)))
+                return qv::Refusal(QStringLiteral("商品编号") + rows[i].value(QStringLiteral("spbh")).toString()
+                                       + QStringLiteral("的") + title + QStringLiteral("不能为空!"),
+                                   {}, i);
+    return std::nullopt;
+}
+
+QList<std::pair<QString, QString>> requiredLineAttributes()
+{
+    QList<std::pair<QString, QString>> out;
+    for (const TssxDefinition &d : tssx_definitions())
+        if (d.bt == QLatin1String("Y") && tssx_selects(QStringLiteral("djmx"), d.sjlrfs))
+            out.append({d.zdbh, d.zdmc});
+    return out;
+}
+
+std::optional<QString> registerCode(QSqlDatabase db, const HeaderField &f, const QString &name,
+                                    const DocLookups &lookups)
+{
+    const auto codes = lookups.registerCodes.constFind(f.name);
+    if (codes != lookups.registerCodes.cend()) {
+        const auto it = codes->constFind(name.toLower());
+        if (it != codes->cend())
+            return it.value();
+    }
+    const QVariant v =
+        qv::scalar(db,
+                   QStringLiteral("select %1 from %2 where %3 = :n limit 1")
+                       .arg(qv::quoteIdent(f.codeColumn), qv::quoteIdent(f.table), qv::quoteIdent(f.tableColumn)),
+                   {{"n", name}});
+    if (!v.isValid())
+        return std::nullopt;
+    return v.toString();
+}
+
+std::optional<qv::Refusal> checkDocument(QSqlDatabase db, const DocEditConfig &config, DocDraft &draft, double total,
+                                         const DocAnswerer &answer, DocLookups &lookups)
+{
+    try {
+        Checker(db, config, draft, total, answer, lookups).run();
+    } catch (const qv::Refusal &r) {
+        return r;
+    }
+    return std::nullopt;
+}
+
+LineSigns lineSigns(const QList<QVariantMap> &lines)
+{
+    LineSigns s;
+    for (const QVariantMap &line : lines) {
+        const double sl = line.value(QStringLiteral("sl")).toDouble();
+        s.zeroQuantity = s.zeroQuantity || sl == 0;
+        s.negativeQuantity = s.negativeQuantity || sl < 0;
+        s.negativeAmount = s.negativeAmount || line.value(QStringLiteral("je")).toDouble() < 0;
+    }
+    return s;
+}
+
+double draftTotal(const QList<QVariantMap> &lines)
+{
+    double sum = 0;
+    for (const QVariantMap &line : lines)
+        sum += line.value(QStringLiteral("je")).toDouble();
+    return qv::roundByMask(sum, cur_sz.je);
+}
+
+DocRecord recordOf(QSqlDatabase db, const DocEditConfig &config, const DocDraft &draft, double total,
+                   DocLookups &lookups)
+{
+    DocRecord record;
+    record.djbh = draft.mode == EditMode::Add ? QString() : draft.djbh;
+    QVariantMap &cols = record.header;
+    const QVariant nullText(QMetaType(QMetaType::QString));
+    for (const HeaderField &f : config.fields) {
+        if (f.column.isEmpty() || f.kind == FieldKind::Number)
+            continue;
+        const QString text = draft.value(f.name);
+        switch (f.kind) {
+        case FieldKind::Date:
+        case FieldKind::CheckedDate: {
+            const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+            cols.insert(f.column,
+                        date.isValid() ? QVariant(date.startOfDay()) : QVariant(QMetaType(QMetaType::QDateTime)));
+            break;
+        }
+        case FieldKind::Money:
+            cols.insert(f.column, qv::decimalText(qv::parseNumber(text), cur_sz.je));
+            break;
+        case FieldKind::Balance:
+            cols.insert(f.column,
+                        text.isEmpty() ? nullText : QVariant(qv::decimalText(qv::parseNumber(text), cur_sz.je)));
+            break;
+        case FieldKind::Contact: {
+            // the contact's id is a number: a text that is none names no contact
+            const std::optional<qlonglong> id = contactId(text);
+            cols.insert(f.column, id ? text.left(text.indexOf(QLatin1Char('['))) : QString());
+            cols.insert(f.codeColumn, id ? QString::number(*id) : QString());
+            break;
+        }
+        case FieldKind::PartyCopy:
+            cols.insert(f.column, f.numeric && text.isEmpty() ? nullText
+                                  : f.numeric ? QVariant(qv::decimalText(qv::parseNumber(text), cur_sz.common))
+                                              : QVariant(text));
+            if (!f.codeColumn.isEmpty())
+                cols.insert(f.codeColumn, draft.codes.value(f.name));
+            break;
+        case FieldKind::Department:
+            cols.insert(f.column, text);
+            cols.insert(f.codeColumn, draft.codes.value(f.name));
+            break;
+        case FieldKind::Register:
+            cols.insert(f.column, text);
+            if (!f.codeColumn.isEmpty())
+                cols.insert(f.codeColumn, registerCode(db, f, text, lookups).value_or(QString()));
+            break;
+        default:
+            if (f.numeric)
+                cols.insert(f.column, text.isEmpty() ? nullText
+                                                     : QVariant(qv::decimalText(qv::parseNumber(text), cur_sz.common)));
+            else
+                cols.insert(f.column, text);
+            break;
+        }
+    }
+    // columns copied from the party's row looked up (the order's e-mail)
+    const HeaderField *party = fieldOfKind(config.fields, FieldKind::Party);
+    const QString partyCode = party ? draft.value(party->name) : QString();
+    const bool held = !partyCode.isEmpty() && lookups.partner && lookups.partner->found
+                      && lookups.partner->code.compare(partyCode, Qt::CaseInsensitive) == 0;
+    for (auto it = config.partyCopies.cbegin(); it != config.partyCopies.cend(); ++it)
+        cols.insert(it.key(), held ? lookups.partner->row.value(it.value()).toString() : QString());
+    cols.insert(QStringLiteral("czybh"), cur_user.czybh);
+    cols.insert(QStringLiteral("czyxm"), cur_user.czyxm);
+    cols.insert(config.totalColumn, qv::decimalText(total, cur_sz.je));
+    for (auto it = config.fixedColumns.cbegin(); it != config.fixedColumns.cend(); ++it)
+        cols.insert(it.key(), it.value());
+    if (draft.mode == EditMode::Add)
+        for (auto it = config.addOnlyColumns.cbegin(); it != config.addOnlyColumns.cend(); ++it)
+            cols.insert(it.key(), it.value());
+    record.lines = draft.lines;
+    return record;
+}
+
+std::optional<qv::Refusal> saveDraft(QSqlDatabase db, const DocEditConfig &config, DocDraft &draft,
+                                     const DocAnswerer &answer, DocLookups *lookups)
+{
+    DocLookups own;
+    DocLookups &look = lookups ? *lookups : own;
+    const double total = draftTotal(draft.lines);
+    if (std::optional<qv::Refusal> r = checkDocument(db, config, draft, total, answer, look))
+        return r;
+    DocRecord record = recordOf(db, config, draft, total, look);
+    try {
+        saveDocument(db, config.kind, record, draft.mode);
+    } catch (const qv::Refusal &r) {
+        return r;
+    }
+    draft.djbh = record.djbh;
+    return std::nullopt;
+}
+
+} // namespace qv::docs

@@ -1,0 +1,127 @@
+#pragma once
+// A document as typed, free of widgets: the header fields' texts, the hidden
+// numbers kept beside names, and the lines. The save's checks run on it
+// (checkDocument) and the record the save writes is made from it (recordOf),
+// so a save without a window (an import, the point of sale, a batch job, a
+// test) is checked exactly as the edit window's: saveDraft() does all three.
+//
+// The edit window fills a draft from its boxes and grid, hands it the
+// look-ups it holds already (DocLookups: no register is read twice), calls
+// checkDocument, writes back what the checks settled (rounded amounts, the
+// partner's copies …), and shows a refusal and puts the focus where it points.
+#include "documents/doc_checks.h"
+#include "documents/doc_edit_fields.h"
+#include "documents/doc_member.h"
+#include "documents/doc_questions.h"
+#include "documents/doc_save.h"
+#include "platform/db/refusal.h"
+#include "shell/sp_doc_settings.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <optional>
+#include <utility>
+
+namespace qv::docs {
+
+struct DocDraft {
+    EditMode mode = EditMode::Add;
+    /// Update: the stored document. Add: empty, the drawn number after saveDraft.
+    QString djbh;
+    /// Each header field's text by its object name ("Edit1"), as its box
+    /// shows it: dates yyyy-MM-dd (an unticked CheckedDate empty), a contact
+    /// "name[id]", amounts in the amount format.
+    QHash<QString, QString> values;
+    /// The numbers kept hidden beside a name, by field: a Department's code,
+    /// a PartyCopy's `codeColumn` value (the customer's salesman number).
+    QHash<QString, QString> codes;
+    /// The lines as the save writes them (DocLines::lineRows()).
+    QList<QVariantMap> lines;
+
+    /// The field's text, trimmed; never null (an empty box stores '', not NULL).
+    QString value(const QString &field) const
+    {
+        const QString v = values.value(field).trimmed();
+        return v.isNull() ? QStringLiteral("") : v;
+    }
+};
+
+/// What the caller knows already. Every member may stay unset: the checks
+/// then read the database, and keep what they read here.
+struct DocLookups {
+    std::optional<qv::DocSettings> settings; ///< the family's settings rows
+    std::optional<StaffLookup> staff;        ///< the staff member last looked up
+    std::optional<PartnerLookup> partner;    ///< the partner last looked up
+    /// A Register field's names as its drop-down holds them; a field not here
+    /// is looked up in its register table.
+    QHash<QString, QStringList> lists;
+    /// A Register field with a code column: lower-case name -> code.
+    QHash<QString, QHash<QString, QString>> registerCodes;
+    /// The contact list shown ("name[id]"); unset: a contact is read by its id.
+    std::optional<QStringList> contactItems;
+    QString contactsOf;         ///< the partner whose contacts the list holds
+    QSet<qlonglong> contactIds; ///< their ids
+    /// The line attributes that must not be empty, as (field, title); unset:
+    /// every required attribute of the document lines.
+    std::optional<QList<std::pair<QString, QString>>> requiredAttributes;
+    /// Set by the points check: the customer's points as read (caption, available).
+    std::optional<MemberPoints> points;
+};
+
+/// The save's checks of `draft` as a document of `config`, in the edit
+/// window's order: required fields, the staff member, amounts outside and
+/// inside the payment group, the warehouse, the partner, the contact, the
+/// tax rate, the register lists, the lines, amounts held against `total`,
+/// points and stored value, then the questions (zero and negative lines).
+/// `draft` receives what the checks settle (amounts rounded, empty ones 0,
+/// the partner's copies and hidden numbers, the staff name, the fields of a
+/// hidden payment group, the money due of a stored-value payment).
+/// Returns the first refusal — its text, the field it points at, the line —
+/// or nothing. A question answered No gives a refusal without text.
+/// Throws qv::DbError when a look-up fails.
+std::optional<qv::Refusal> checkDocument(QSqlDatabase db, const DocEditConfig &config, DocDraft &draft, double total,
+                                         const DocAnswerer &answer, DocLookups &lookups);
+
+/// The lines' own checks: a goods number and a unit on every line, then
+/// the attributes `required` (field, title) filled. The refusal names the
+/// line it points at, or nothing.
+std::optional<qv::Refusal> checkLineRows(const QList<QVariantMap> &lines,
+                                         const QList<std::pair<QString, QString>> &required);
+/// Every required attribute of the document lines, as (field, title).
+QList<std::pair<QString, QString>> requiredLineAttributes();
+
+/// Which lines the save asks about: a quantity of 0, a negative quantity or amount.
+struct LineSigns {
+    bool zeroQuantity = false;
+    bool negativeQuantity = false;
+    bool negativeAmount = false;
+};
+LineSigns lineSigns(const QList<QVariantMap> &lines);
+
+/// The document total of `lines`: their amounts summed, in the amount format.
+double draftTotal(const QList<QVariantMap> &lines);
+
+/// The record a save of `draft` writes (header columns of the fields, party
+/// copies, operator, total, fixed and add-only columns; the lines).
+DocRecord recordOf(QSqlDatabase db, const DocEditConfig &config, const DocDraft &draft, double total,
+                   DocLookups &lookups);
+
+/// Checks `draft`, then saves it in its own transaction; `draft.djbh` holds
+/// the number afterwards. The refusal of a check or of the save, or nothing.
+/// Throws qv::DbError.
+std::optional<qv::Refusal> saveDraft(QSqlDatabase db, const DocEditConfig &config, DocDraft &draft,
+                                     const DocAnswerer &answer, DocLookups *lookups = nullptr);
+
+/// The code beside register name `name` of field `f` (the warehouse's
+/// ckbh): from the window's list, else from the register; none when the
+/// register has no such name. Throws qv::DbError.
+std::optional<QString> registerCode(QSqlDatabase db, const HeaderField &f, const QString &name,
+                                    const DocLookups &lookups);
+
+} // namespace qv::docs

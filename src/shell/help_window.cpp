@@ -1,0 +1,273 @@
+#include "shell/help_window.h"
+
+#include "platform/core/messages.h"
+#include "platform/core/paths.h"
+#include "shell/query_helpers.h"
+#include "shell/sp_main.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QKeySequence>
+#include <QShortcut>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+HelpWindow *help_window = nullptr;
+
+namespace {
+
+const QString kCaption = QStringLiteral("帮助");
+const QString kMarker = QStringLiteral("help.CHM::");
+const QString kTopicFile = QStringLiteral("topics.txt");
+
+/// The parts of a topic or a relative page path; empty when it would leave the folder.
+QStringList pathParts(QString text)
+{
+    text.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QStringList parts = text.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString &p : parts)
+        if (p.trimmed() == QLatin1String("..") || p.trimmed() == QLatin1String("."))
+            return {};
+    QStringList out;
+    for (const QString &p : parts)
+        out << p.trimmed();
+    return out;
+}
+
+/// A page inside the help folder: "purchase.htm#receipt" → file URL with its
+/// anchor; an invalid URL when the page would leave the folder or is missing.
+QUrl folderPage(const QString &relative)
+{
+    const qsizetype hash = relative.indexOf(QLatin1Char('#'));
+    const QStringList parts = pathParts(hash < 0 ? relative : relative.left(hash));
+    if (parts.isEmpty())
+        return {};
+    const QString file = qv::help::helpFolder() + QLatin1Char('/') + parts.join(QLatin1Char('/'));
+    if (!QFileInfo(file).isFile())
+        return {};
+    QUrl url = QUrl::fromLocalFile(file);
+    if (hash >= 0 && hash + 1 < relative.size())
+        url.setFragment(relative.mid(hash + 1).trimmed());
+    return url;
+}
+
+/// help/topics.txt: "topic = page" per line, '#' starts a comment line.
+/// Read at every look-up: it is small, and the folder may be updated while
+/// the program runs.
+QHash<QString, QString> topicMap()
+{
+    QHash<QString, QString> map;
+    QFile f(qv::help::helpFolder() + QLatin1Char('/') + kTopicFile);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return map;
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    for (const QString &raw : lines) {
+        const QString line = raw.trimmed();
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || eq <= 0)
+            continue;
+        const QStringList key = pathParts(line.left(eq));
+        if (!key.isEmpty())
+            map.insert(key.join(QLatin1Char('\\')), line.mid(eq + 1).trimmed());
+    }
+    return map;
+}
+
+QWidget *helpOwner()
+{
+    // a child of the running modal dialog is not blocked by it
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return sp_main_frm;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The window
+
+HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("HelpWindow"));
+    setWindowTitle(kCaption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(820, 640);
+
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    auto *barLay = new QHBoxLayout(bar);
+    barLay->setContentsMargins(4, 2, 4, 2);
+    m_contents = qv::toolButton(bar, QStringLiteral("ContentsButton"), QStringLiteral("目录&M"));
+    m_back = qv::toolButton(bar, QStringLiteral("BackButton"), QStringLiteral("后退&B"));
+    m_forward = qv::toolButton(bar, QStringLiteral("ForwardButton"), QStringLiteral("前进&F"));
+    m_close = qv::toolButton(bar, QStringLiteral("CloseButton"), QStringLiteral("关闭&Q"));
+    for (QToolButton *b : {m_contents, m_back, m_forward, m_close}) {
+        b->setAutoRaise(true);
+        barLay->addWidget(b);
+    }
+    barLay->addStretch();
+    lay->addWidget(bar);
+
+    m_browser = new QTextBrowser(this);
+    m_browser->setObjectName(QStringLiteral("HelpBrowser"));
+    // links are followed here only: nothing is handed to the desktop
+    m_browser->setOpenLinks(false);
+    m_browser->setOpenExternalLinks(false);
+    m_browser->setSearchPaths({qv::help::helpFolder()});
+    m_browser->document()->setDocumentMargin(12);
+    lay->addWidget(m_browser, 1);
+
+    connect(m_contents, &QToolButton::clicked, this, &HelpWindow::ContentsClick);
+    connect(m_back, &QToolButton::clicked, this, &HelpWindow::BackClick);
+    connect(m_forward, &QToolButton::clicked, this, &HelpWindow::ForwardClick);
+    connect(m_close, &QToolButton::clicked, this, &QWidget::close);
+    connect(m_browser, &QTextBrowser::anchorClicked, this, &HelpWindow::linkClicked);
+    connect(m_browser, &QTextBrowser::historyChanged, this, &HelpWindow::updateButtons);
+    connect(m_browser, &QTextBrowser::sourceChanged, this, [this] {
+        const QString title = m_browser->documentTitle();
+        setWindowTitle(title.isEmpty() ? kCaption : kCaption + QStringLiteral(" - ") + title);
+    });
+    new QShortcut(QKeySequence::Back, this, this, &HelpWindow::BackClick);
+    new QShortcut(QKeySequence::Forward, this, this, &HelpWindow::ForwardClick);
+    new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
+    updateButtons();
+}
+
+HelpWindow::~HelpWindow()
+{
+    if (help_window == this)
+        help_window = nullptr;
+}
+
+void HelpWindow::showPage(const QUrl &page)
+{
+    m_browser->setSource(page);
+    updateButtons();
+}
+
+void HelpWindow::ContentsClick()
+{
+    showPage(qv::help::contentsPage());
+}
+
+void HelpWindow::BackClick()
+{
+    m_browser->backward();
+}
+
+void HelpWindow::ForwardClick()
+{
+    m_browser->forward();
+}
+
+void HelpWindow::linkClicked(const QUrl &link)
+{
+    const QUrl target = m_browser->source().resolved(link);
+    if (target.isLocalFile() && qv::help::isHelpPage(target)) {
+        showPage(target);
+        return;
+    }
+    if (target.isLocalFile())
+        qv::showInfo(QStringLiteral("没有找到帮助页面%1!").arg(QDir::toNativeSeparators(target.toLocalFile())), this);
+    else
+        qv::showInfo(QStringLiteral("帮助窗口只打开本软件的帮助页面,不能打开%1!").arg(link.toString()), this);
+}
+
+void HelpWindow::updateButtons()
+{
+    m_back->setEnabled(m_browser->isBackwardAvailable());
+    m_forward->setEnabled(m_browser->isForwardAvailable());
+}
+
+// ---------------------------------------------------------------------------
+// Topics and pages
+
+namespace qv::help {
+
+QString helpFolder()
+{
+    return qv::programDir() + QStringLiteral("/help");
+}
+
+QUrl contentsPage()
+{
+    return QUrl::fromLocalFile(helpFolder() + QStringLiteral("/index.htm"));
+}
+
+QUrl topicPage(const QString &topic)
+{
+    QString text = topic.trimmed();
+    if (text.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive))
+        text.chop(4);
+    QStringList parts = pathParts(text);
+    if (parts.isEmpty())
+        return contentsPage();
+    // a page written for this very window
+    if (const QUrl own = folderPage(parts.join(QLatin1Char('/')) + QStringLiteral(".htm")); own.isValid())
+        return own;
+    // the longest entry of the map that begins the topic: its workflow at least
+    const QHash<QString, QString> map = topicMap();
+    for (; !parts.isEmpty(); parts.removeLast()) {
+        const auto it = map.constFind(parts.join(QLatin1Char('\\')));
+        if (it == map.constEnd())
+            continue;
+        if (const QUrl page = folderPage(*it); page.isValid())
+            return page;
+    }
+    return contentsPage();
+}
+
+QUrl pageForHelpArgument(const QString &argument)
+{
+    const qsizetype at = argument.indexOf(kMarker, 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return contentsPage();
+    return topicPage(argument.mid(at + kMarker.size()));
+}
+
+bool isHelpPage(const QUrl &page)
+{
+    if (!page.isLocalFile())
+        return false;
+    const QFileInfo file(page.toLocalFile());
+    const QString folder = QFileInfo(helpFolder()).canonicalFilePath();
+    return file.isFile() && !folder.isEmpty() && file.canonicalFilePath().startsWith(folder + QLatin1Char('/'));
+}
+
+HelpWindow *showHelp(const QUrl &page)
+{
+    if (!isHelpPage(page)) {
+        qv::showInfo(QStringLiteral("没有找到帮助文件%1!").arg(QDir::toNativeSeparators(page.toLocalFile())),
+                     QApplication::activeModalWidget());
+        return nullptr;
+    }
+    QWidget *owner = helpOwner();
+    if (!help_window) {
+        help_window = new HelpWindow(owner);
+    } else if (help_window->parentWidget() != owner) {
+        const QRect where = help_window->geometry();
+        help_window->setParent(owner, help_window->windowFlags());
+        help_window->setGeometry(where);
+    }
+    help_window->showPage(page);
+    help_window->show();
+    help_window->raise();
+    help_window->activateWindow();
+    return help_window;
+}
+
+HelpWindow *showTopic(const QString &topic)
+{
+    return showHelp(topicPage(topic));
+}
+
+} // namespace qv::help

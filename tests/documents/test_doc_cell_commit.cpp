@@ -1,0 +1,274 @@
+// The cell being typed in when an action of a document edit window runs: the
+// tool buttons take no focus, so the cell is never left by a click on them.
+// Every action takes the cell first as leaving it would (the amount follows,
+// the cell's checks run), in the edit window of every registered family;
+// Enter does the same at once; after a save no cell editor stays open.
+#include "support/admin_fixture.h"
+#include "support/ui.h"
+
+#include "documents/doc_edit_window.h"
+#include "documents/doc_family.h"
+#include "documents/doc_lines.h"
+#include "documents/doc_list_window.h"
+#include "platform/dataset/dataset.h"
+#include "platform/grid/datagrid.h"
+#include "shell/sp_public_unit.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+#include <functional>
+
+void qv_register_purchase_windows();
+void qv_register_sales_windows();
+
+namespace {
+
+using qv::docs::DocEditWindow;
+using qv::docs::DocFamily;
+
+class CellCommit : public qvtest::AdminDbTest {
+protected:
+    void SetUp() override
+    {
+        AdminDbTest::SetUp();
+        cur_sz.spxjl = 0; // no goods view beside the lines
+        cur_sz.sl = QStringLiteral("0.##");
+        cur_sz.dj = QStringLiteral("0.00");
+        cur_sz.je = QStringLiteral("0.00");
+        cur_sz.common = QStringLiteral("0.#####");
+        line_check_on = QStringLiteral("Y");
+        partner_filter = Tgl_bs{};
+        goods_pick = Tsp_spbs{};
+        run("insert into sp_dwb (dwmc) values ('瓶');"
+            "insert into sp_ckb (ckbh, ckmc) values ('01', '主仓库');"
+            "insert into sp_spb (spbh, spmc, spdwmc, spcbj, spjj, spbj, spzdbj, sppfj, spsj, spbdz, spty) values"
+            " ('G1', '可乐', '瓶', 2, 2, 2, 2, 2, 2, 'N', 'N');"
+            "insert into sp_spkcb (ckbh, spbh, kcsl, kcdj) values ('01', 'G1', 100, 2);");
+        qv_register_purchase_windows();
+        qv_register_sales_windows();
+    }
+    void TearDown() override
+    {
+        rec().onModal = nullptr;
+        goods_pick_ds = nullptr;
+        AdminDbTest::TearDown();
+    }
+
+    /// Runs `script` in the edit window the list opens with 添加 (`update`
+    /// false) or 修改 on its current row.
+    void inEditWindow(qv::docs::DocListWindow &list, bool update, const std::function<void(DocEditWindow &)> &script)
+    {
+        bool shown = false;
+        rec().onModal = [&](QDialog *d) {
+            if (auto *w = qobject_cast<DocEditWindow *>(d)) {
+                shown = true;
+                script(*w);
+            }
+            return 0;
+        };
+        if (update)
+            list.SpeedButton3Click();
+        else
+            list.SpeedButton2Click();
+        rec().onModal = nullptr;
+        EXPECT_TRUE(shown) << rec().texts().join('|').toStdString();
+    }
+
+    /// A new document's warehouse (where the family has one) and one line of
+    /// G1 with quantity `sl` and price `dj`, posted.
+    static void startDocument(DocEditWindow &w, double sl, double dj)
+    {
+        w.setHeaderValue(QStringLiteral("ckmc"), QStringLiteral("主仓库"));
+        w.lines()->codeBox()->setText(QStringLiteral("G1"));
+        w.lines()->SpeedButton7Click();
+        qv::Dataset *ds = w.lines()->lines();
+        ASSERT_EQ(ds->recordCount(), 1);
+        ds->edit();
+        ds->setValue(QStringLiteral("sl"), sl);
+        ds->setValue(QStringLiteral("dj"), dj);
+        if (ds->field(QStringLiteral("zk")))
+            ds->setValue(QStringLiteral("zk"), 1);
+        ds->post();
+    }
+
+    /// Opens the editor of `column` on the first line as a double click
+    /// would, and types `text` over its contents.
+    static QPointer<QLineEdit> typeInto(DocEditWindow &w, const QString &column, const QString &text)
+    {
+        qv::DataGrid *grid = w.lines()->grid();
+        const QModelIndex cell = grid->gridModel()->index(0, grid->columnByField(column)->index());
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        QPointer<QLineEdit> editor = qobject_cast<QLineEdit *>(grid->indexWidget(cell));
+        if (!editor) {
+            ADD_FAILURE() << "no editor on " << column.toStdString();
+            return editor;
+        }
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        return editor;
+    }
+
+    /// "sl=dj=je" of the stored lines of `djbh`, then "ze" of its header.
+    QStringList stored(const DocFamily &f, const QString &djbh)
+    {
+        QStringList out;
+        QSqlQuery q = qv::exec(db(),
+                               QStringLiteral("select trim_scale(sl)::text || '=' || trim_scale(dj)::text || '='"
+                                              " || trim_scale(je)::text from %1 where djbh = :d order by id")
+                                   .arg(f.kind.lineTable),
+                               {{"d", djbh}});
+        while (q.next())
+            out << q.value(0).toString();
+        out << QStringLiteral("ze ") +
+                   qv::scalar(db(), QStringLiteral("select trim_scale(ze)::text from %1 where djbh = :d")
+                                        .arg(f.kind.headerTable),
+                              {{"d", djbh}})
+                       .toString();
+        return out;
+    }
+
+    /// No editor is left on the lines after an action that made them read-only:
+    /// the one typed in is closed, and keys typed next open none.
+    static void noEditorLeft(DocEditWindow &w, const QPointer<QLineEdit> &typedIn)
+    {
+        qv::DataGrid *grid = w.lines()->grid();
+        EXPECT_TRUE(typedIn.isNull() || typedIn->isHidden()) << "the cell editor stays open";
+        EXPECT_EQ(grid->indexWidget(grid->currentIndex()), nullptr);
+        QTest::keyClicks(grid->viewport(), QStringLiteral("ss"));
+        EXPECT_EQ(grid->indexWidget(grid->currentIndex()), nullptr) << "keys open an editor on a saved document";
+        EXPECT_FALSE(w.lines()->lines()->isEditing());
+    }
+};
+
+// 保存 with the cell still open, or after Enter, in a new document and again
+// in the same document opened with 修改; then 审核 from the edit window: the
+// typed value is stored, the amount follows it and the total is the sum of
+// the amounts; no editor stays open on the saved document.
+TEST_F(CellCommit, EveryFamilysActionsTakeTheCellBeingTyped)
+{
+    struct Case {
+        const char *name;
+        const char *column;
+        double sl, dj;        ///< the line before the cell is typed in
+        bool enter;           ///< the cell ended with Enter before 保存
+        const char *typed;    ///< in the new document
+        const char *stored;   ///< "sl=dj=je" after its 保存
+        const char *retyped;  ///< in the same column with 修改
+        const char *restored; ///< after that 保存
+    };
+    const Case cases[] = {
+        {"quantity left open", "sl", 0, 3, false, "4", "4=3=12", "7", "7=3=21"},
+        {"price left open", "dj", 2, 3, false, "5", "2=5=10", "2.5", "2=2.5=5"},
+        {"quantity ended with Enter", "sl", 0, 3, true, "4", "4=3=12", "6", "6=3=18"},
+    };
+    ASSERT_FALSE(qv::docs::registeredFamilies().isEmpty());
+    for (const DocFamily *f : qv::docs::registeredFamilies()) {
+        qv::docs::DocListWindow list(*f);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(f->kind.code.toStdString() + ": " + c.name);
+            const QString column = QString::fromLatin1(c.column);
+            QString djbh;
+            inEditWindow(list, false, [&](DocEditWindow &w) {
+                startDocument(w, c.sl, c.dj);
+                QPointer<QLineEdit> editor = typeInto(w, column, QString::fromLatin1(c.typed));
+                qv::Dataset *ds = w.lines()->lines();
+                if (c.enter) {
+                    QTest::keyClick(editor, Qt::Key_Return);
+                    qvtest::pump(); // the delegate commits on the next turn of the event loop
+                    EXPECT_FALSE(ds->isEditing()) << "Enter posts the line";
+                    EXPECT_DOUBLE_EQ(ds->num(QStringLiteral("je")),
+                                     QString::fromLatin1(c.stored).section(QLatin1Char('='), 2).toDouble())
+                        << "the amount follows at once";
+                }
+                rec().clear();
+                w.SpeedButton2Click(); // 保存
+                EXPECT_EQ(rec().texts(), QStringList{});
+                djbh = w.headerValue(QStringLiteral("djbh"));
+                EXPECT_FALSE(djbh.isEmpty());
+                noEditorLeft(w, editor);
+                EXPECT_EQ(rec().texts(), QStringList{});
+            });
+            EXPECT_EQ(stored(*f, djbh), (QStringList{QString::fromLatin1(c.stored),
+                                                     QStringLiteral("ze ") +
+                                                         QString::fromLatin1(c.stored).section(QLatin1Char('='), 2)}));
+
+            ASSERT_TRUE(list.headerQuery()->locate(QStringLiteral("djbh"), {djbh}));
+            inEditWindow(list, true, [&](DocEditWindow &w) {
+                QPointer<QLineEdit> editor = typeInto(w, column, QString::fromLatin1(c.retyped));
+                rec().clear();
+                w.SpeedButton2Click(); // 保存
+                EXPECT_EQ(rec().texts(), QStringList{});
+                noEditorLeft(w, editor);
+                rec().answers = {true, true, true};
+                w.SpeedButton60Click(); // 审核
+            });
+            const QString total = QString::fromLatin1(c.restored).section(QLatin1Char('='), 2);
+            EXPECT_EQ(stored(*f, djbh), (QStringList{QString::fromLatin1(c.restored), QStringLiteral("ze ") + total}));
+            EXPECT_EQ(qv::scalar(db(), QStringLiteral("select sfsh from %1 where djbh = :d").arg(f->kind.headerTable),
+                                 {{"d", djbh}})
+                          .toString(),
+                      QStringLiteral("Y"))
+                << rec().texts().join('|').toStdString();
+        }
+    }
+}
+
+// A value the cell refuses stops the action with the cell's own message and
+// writes nothing; 退出 and 删行 take the cell before their questions; 删除全部
+// drops it.
+TEST_F(CellCommit, ARefusedCellStopsTheActionAndQuestionsSeeTheTypedValue)
+{
+    for (const DocFamily *f : qv::docs::registeredFamilies()) {
+        SCOPED_TRACE(f->kind.code.toStdString());
+        qv::docs::DocListWindow list(*f);
+        inEditWindow(list, false, [&](DocEditWindow &w) {
+            startDocument(w, 2, 3);
+            qv::Dataset *ds = w.lines()->lines();
+            struct Refused {
+                const char *column, *typed, *message;
+            };
+            const Refused refusals[] = {
+                {"sl", "ss", "\"ss\"不是有效的数字!"},
+                {"dj", "-1", "发生如下异常：\n必须为不能小于零的小数类型的单价!"},
+            };
+            for (const Refused &r : refusals) {
+                typeInto(w, QString::fromLatin1(r.column), QString::fromUtf8(r.typed));
+                rec().clear();
+                w.SpeedButton2Click(); // 保存
+                EXPECT_EQ(rec().texts(), QStringList{QString::fromUtf8(r.message)});
+                EXPECT_EQ(qv::scalar(db(), QStringLiteral("select count(*) from %1").arg(f->kind.headerTable)).toInt(), 0);
+                ds->cancel();
+            }
+            EXPECT_DOUBLE_EQ(ds->num(QStringLiteral("sl")), 2);
+            EXPECT_DOUBLE_EQ(ds->num(QStringLiteral("je")), 6);
+
+            typeInto(w, QStringLiteral("sl"), QStringLiteral("4"));
+            rec().clear();
+            rec().answers = {false};
+            w.SpeedButton4Click(); // 退出, answered 否
+            EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("数据没有保存,真的要退出吗?")});
+            EXPECT_DOUBLE_EQ(ds->num(QStringLiteral("je")), 12);
+
+            typeInto(w, QStringLiteral("sl"), QStringLiteral("5"));
+            rec().clear();
+            rec().answers = {false};
+            w.lines()->SpeedButton10Click(); // 删行, answered 否
+            EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("真的要删除这条数据吗?")});
+            EXPECT_DOUBLE_EQ(ds->num(QStringLiteral("je")), 15);
+
+            // 删除全部 drops the line being edited with the rest, and the cell's text with it
+            QPointer<QLineEdit> editor = typeInto(w, QStringLiteral("sl"), QStringLiteral("ss"));
+            rec().clear();
+            rec().answers = {true};
+            w.lines()->SpeedButton_delallClick();
+            EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("真的要删除全部数据吗?")});
+            EXPECT_TRUE(ds->isEmpty());
+            EXPECT_TRUE(editor.isNull() || editor->isHidden());
+        });
+    }
+}
+
+} // namespace

@@ -1,0 +1,250 @@
+// Every registered document family against what the frames promise it: its
+// statements fit a fresh account set; a document saved without a window and
+// stepped 审核 → 反审 → 审核 → 作废 leaves stock, stock history, executed
+// quantities, vouchers and money as the steps require; its print template,
+// menu action, rights codes and line index exist; its query dialog and
+// settings window open and close. The table is registeredFamilies(): a family
+// registered later is walked without a line of code here.
+#include "doc_service_fixture.h"
+
+#include "documents/doc_voucher.h"
+#include "platform/db/prepared.h"
+#include "shell/actionregistry.h"
+#include "shell/menutable.h"
+
+#include <QCoreApplication>
+#include <QDate>
+
+#include <memory>
+
+namespace {
+
+using namespace qv::docs;
+
+class FamilyConformance : public DocServiceDb, public ::testing::WithParamInterface<QString> {
+protected:
+    void SetUp() override
+    {
+        DocServiceDb::SetUp();
+        family = findFamily(GetParam());
+        ASSERT_NE(family, nullptr);
+    }
+
+    /// The state the steps leave, as the invariants read it.
+    struct State {
+        QString flags;             ///< sfsh + sfzf
+        double stock = 0;          ///< kcsl of G1 in 01
+        int history = 0;           ///< history rows of the document
+        bool historyAgrees = true; ///< each row's change is its movement, the last row ends at the stock
+        double executed = 0;       ///< every family's executed quantities together
+        int vouchers = 0;          ///< vouchers of the document
+        QString cwdh;              ///< the voucher the document names
+        double money = 0;          ///< the money the voucher booked on the document
+    };
+
+    State state(const QString &djbh) const
+    {
+        State s;
+        const qv::DocKind &k = family->kind;
+        auto one = [this, &djbh](const QString &sql) {
+            QSqlQuery q = qv::exec(db(), sql, {{"d", djbh}});
+            q.next();
+            return q;
+        };
+        s.flags = one(QStringLiteral("select sfsh || sfzf from %1 where djbh = :d").arg(qv::quoteIdent(k.headerTable)))
+                      .value(0)
+                      .toString();
+        s.stock = one(QStringLiteral("select kcsl from sp_spkcb where ckbh = '01' and spbh = 'G1' and :d = :d"))
+                      .value(0)
+                      .toDouble();
+        QSqlQuery hist =
+            one(QStringLiteral("select count(*), coalesce(bool_and(hkcsl - ykcsl = rksl - cksl), true),"
+                               " coalesce((select hkcsl from sp_spkclslsb where djbh = :d order by id desc limit 1)"
+                               "  = (select kcsl from sp_spkcb where ckbh = '01' and spbh = 'G1'), true)"
+                               " from sp_spkclslsb where djbh = :d"));
+        s.history = hist.value(0).toInt();
+        s.historyAgrees = hist.value(1).toBool() && hist.value(2).toBool();
+        for (const DocFamily *f : registeredFamilies())
+            if (!f->kind.executedColumn.isEmpty())
+                s.executed += one(QStringLiteral("select coalesce(sum(%1), 0) from %2 where :d = :d")
+                                      .arg(qv::quoteIdent(f->kind.executedColumn), qv::quoteIdent(f->kind.lineTable)))
+                                  .value(0)
+                                  .toDouble();
+        if (const std::shared_ptr<const VoucherPolicy> v = k.voucher) {
+            s.vouchers =
+                one(QStringLiteral("select count(*) from %1 where yddh = :d").arg(qv::quoteIdent(v->headerTable)))
+                    .value(0)
+                    .toInt();
+            s.cwdh = one(QStringLiteral("select coalesce(cwdh, '') from %1 where djbh = :d")
+                             .arg(qv::quoteIdent(k.headerTable)))
+                         .value(0)
+                         .toString();
+            s.money = one(QStringLiteral("select coalesce(%1, 0) from %2 where djbh = :d")
+                              .arg(qv::quoteIdent(v->moneyColumn), qv::quoteIdent(k.headerTable)))
+                          .value(0)
+                          .toDouble();
+        }
+        return s;
+    }
+
+    static inline const QString kPaid = QStringLiteral("4");
+    const DocFamily *family = nullptr;
+};
+
+TEST_P(FamilyConformance, StatementsFitAFreshAccountSet)
+{
+    const DocEditConfig c = family->edit();
+    const QStringList header = headerColumnsOf(c);
+    const QStringList lines = lineColumnsOf(c.lines);
+    EXPECT_TRUE(header.contains(QStringLiteral("kdrq")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("spbh")));
+    try {
+        prepareDocStatements(db(), c.kind, header, lines);
+        const DocListConfig list = listConfigOf(*family);
+        for (const QString &sql : {list.recentSql, list.allSql, list.linesSql, list.emptyLinesSql})
+            if (!sql.isEmpty())
+                qv::prepareOnly(db(), sql);
+    } catch (const qv::DbError &e) {
+        ADD_FAILURE() << e.message.toStdString() << "\n" << e.statement.toStdString();
+    }
+}
+
+TEST_P(FamilyConformance, TemplateMenuRightsAndLineIndexExist)
+{
+    const qv::DocKind &k = family->kind;
+    EXPECT_EQ(value(QStringLiteral("select count(*) from sp_reportb where bbbh = '%1'").arg(family->listName)), "1")
+        << "print template " << family->listName.toStdString();
+
+    ASSERT_FALSE(family->menuAction.isEmpty());
+    const qv::ActionInfo *action = qv::findMainAction(family->menuAction);
+    ASSERT_NE(action, nullptr) << family->menuAction.toStdString();
+    EXPECT_EQ(action->caption, family->listCaption);
+    EXPECT_TRUE(qv::isActionRegistered(family->menuAction));
+
+    // the list's node ("04a3f1"): the menu item, its buttons and the family's pairs
+    ASSERT_TRUE(k.approveRight.endsWith(QLatin1String("k5z"))) << k.approveRight.toStdString();
+    const QString node = k.approveRight.chopped(3);
+    QStringList codes{node + QLatin1Char('z'), k.approveRight, k.printRight};
+    for (int i = 1; i <= 9; ++i)
+        codes << node + QStringLiteral("k%1z").arg(i);
+    for (const QString &pair : {family->list.settingsPair, family->list.gridPair})
+        codes << node + pair + QLatin1Char('z');
+    if (!family->list.mailAction.isEmpty())
+        codes << node + family->list.mailPair + QLatin1Char('z');
+    if (!family->list.smsAction.isEmpty())
+        codes << node + family->list.smsPair + QLatin1Char('z');
+    for (const QString &code : std::as_const(codes))
+        EXPECT_EQ(value(QStringLiteral("select count(*) from sp_xtqxb where qxbh = '%1'").arg(code)), "1")
+            << "right " << code.toStdString();
+    EXPECT_EQ(value(QStringLiteral("select qxmc from sp_xtqxb where qxbh = '%1z'").arg(node)), family->listCaption);
+
+    EXPECT_EQ(value(QStringLiteral("select count(*) from pg_index as i where i.indrelid = to_regclass('%1')"
+                                   " and (select array_agg(a.attname::text order by k.o) from unnest(i.indkey::int2[])"
+                                   " with ordinality as k(n, o) join pg_attribute as a"
+                                   " on a.attrelid = i.indrelid and a.attnum = k.n) = '{djbh,id}'")
+                        .arg(k.lineTable)),
+              "1")
+        << k.lineTable.toStdString();
+}
+
+TEST_P(FamilyConformance, QueryDialogAndSettingsWindowOpenAndClose)
+{
+    int runs = 0;
+    std::unique_ptr<DocQueryDialog> query(makeQueryDialog(
+        *family,
+        [&](const QString &sql, const QVariantMap &params) {
+            ++runs;
+            qv::exec(db(), sql, params); // the statement of the empty boxes runs
+        },
+        nullptr));
+    EXPECT_EQ(query->objectName(), family->queryName);
+    query->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(query->SpeedButton1Click()) << rec().texts().join('|').toStdString();
+    EXPECT_EQ(runs, 1);
+    query->close();
+    query.reset();
+
+    std::unique_ptr<DocSettingsDialog> settings(makeSettingsDialog(*family, nullptr));
+    settings->show();
+    settings->FormShow();
+    settings->SpeedButton1Click(); // 确定 with every option at its default writes no row
+    EXPECT_EQ(
+        value(QStringLiteral("select count(*) from sp_kdszb where gjz like '%1%'").arg(family->kind.settingsPrefix)),
+        "0");
+    settings->close();
+    settings.reset();
+    EXPECT_EQ(rec().texts(), QStringList{"数据保存成功!"});
+}
+
+TEST_P(FamilyConformance, SavedWithoutAWindowAndSteppedKeepsTheInvariants)
+{
+    const DocEditConfig c = family->edit();
+    const qv::DocKind &k = family->kind;
+    DocDraft draft = draftOf(c, kPaid);
+    QList<DocQuestion> asked;
+    const std::optional<qv::Refusal> refused = saveDraft(db(), c, draft, tableAnswerer({}, true, &asked));
+    ASSERT_FALSE(refused) << refused->text.toStdString() << " at " << refused->field.toStdString();
+    ASSERT_FALSE(draft.djbh.isEmpty());
+    ASSERT_TRUE(draft.djbh.startsWith(k.prefix)) << draft.djbh.toStdString();
+    const QString djbh = draft.djbh;
+
+    const State saved = state(djbh);
+    EXPECT_EQ(saved.flags, "NN");
+    EXPECT_EQ(saved.history, 0);
+    const double moved = k.movesStock ? k.stockSign * 3.0 : 0.0;
+    const bool paying = bool(k.voucher);
+    int postings = 0; // stock postings so far: each writes one history row for the one line
+
+    struct Step {
+        DocStep step;
+        const char *flags;
+        bool approved;
+    };
+    const Step steps[] = {{DocStep::Approve, "YN", true},
+                          {DocStep::Reverse, "NN", false},
+                          {DocStep::Approve, "YN", true},
+                          {DocStep::Void, "YY", false}};
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.flags);
+        const DocStepResult r = runStep(db(), k, s.step, djbh, tableAnswerer({}, true));
+        ASSERT_TRUE(r.done) << r.message.toStdString();
+        EXPECT_EQ(r.row.value(QStringLiteral("sfsh")).toString() + r.row.value(QStringLiteral("sfzf")).toString(),
+                  QString::fromLatin1(s.flags));
+        EXPECT_TRUE(r.shortStock.isEmpty());
+        if (k.movesStock)
+            ++postings;
+        const State now = state(djbh);
+        EXPECT_EQ(now.flags, QString::fromLatin1(s.flags));
+        EXPECT_DOUBLE_EQ(now.stock, saved.stock + (s.approved ? moved : 0.0));
+        EXPECT_EQ(now.history, postings);
+        EXPECT_TRUE(now.historyAgrees);
+        // no line names a source: no executed quantity anywhere changes
+        EXPECT_DOUBLE_EQ(now.executed, saved.executed);
+        EXPECT_EQ(now.vouchers, paying && s.approved ? 1 : 0);
+        EXPECT_EQ(now.cwdh.isEmpty(), !(paying && s.approved));
+        EXPECT_DOUBLE_EQ(now.money, saved.money + (paying && s.approved ? kPaid.toDouble() : 0.0));
+    }
+    // a step the state refuses writes nothing
+    const DocStepResult again = runStep(db(), k, DocStep::Void, djbh, tableAnswerer({}, true));
+    EXPECT_FALSE(again.done);
+    EXPECT_EQ(again.message, "此单据已经作废过了,不能再作废了!");
+}
+
+INSTANTIATE_TEST_SUITE_P(Registered, FamilyConformance, ::testing::ValuesIn(registeredFamilyCodes()),
+                         [](const ::testing::TestParamInfo<QString> &info) { return info.param.toStdString(); });
+
+// A misspelt column fails the statement check, not an operator's save.
+class FamilyStatements : public DocServiceDb {};
+
+TEST_F(FamilyStatements, AMisspeltColumnFails)
+{
+    ASSERT_FALSE(registeredFamilyCodes().empty());
+    const DocEditConfig c = registeredFamilies().first()->edit();
+    EXPECT_THROW(prepareDocStatements(db(), c.kind, headerColumnsOf(c) << "kdrqq", lineColumnsOf(c.lines)),
+                 qv::DbError);
+    EXPECT_THROW(prepareDocStatements(db(), c.kind, headerColumnsOf(c), lineColumnsOf(c.lines) << "spbhh"),
+                 qv::DbError);
+}
+
+} // namespace
