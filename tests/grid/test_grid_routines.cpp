@@ -620,7 +620,8 @@ TEST_F(GridRoutines, AListWindowShowsAQueryWithFootersFormatsLayoutAndExport)
         list.grab().save(shots + QStringLiteral("/grid_window.png"));
         list.resize(480, 300); // scrolled right: the first two columns stay
         qvtest::pump();
-        g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
+        auto *columns = g->findChild<QScrollBar *>(QStringLiteral("columnScrollBar"));
+        columns->setValue(columns->maximum());
         rows.moveTo(150);
         qvtest::pump();
         list.grab().save(shots + QStringLiteral("/grid_window_scrolled.png"));
