@@ -14,7 +14,7 @@ const DocColumns &goodsColumns()
 
 const DocColumns &addressColumns()
 {
-    static const DocColumns c = {{"dz", "地址", 120}, {"yb", "邮编", 40}, {"dh", "座机", 100}, {"shouji", "手机", 100}};
+    static const DocColumns c = {{"dz", "地址", 150}, {"yb", "邮编", 40}, {"dh", "座机", 105}, {"shouji", "手机", 100}};
     return c;
 }
 
@@ -22,7 +22,7 @@ const DocColumns &contactColumns()
 {
     static const DocColumns c = {{"lxr_xm", "联系人", 60},
                                  {"lxr_bm", "联系人部门", 60},
-                                 {"lxr_lxdh", "联系人座机", 100},
+                                 {"lxr_lxdh", "联系人座机", 105},
                                  {"lxr_shouji", "联系人手机", 100}};
     return c;
 }
@@ -45,10 +45,10 @@ DocColumns lineColumns(const char *itemNumberTitle, const char *executedField, c
         c << DocColumn{executedField, executedTitle, 70, ColumnFormat::Quantity, true}
           << DocColumn{"hssl", "还剩数量", 70, ColumnFormat::Quantity, true};
     c << DocColumn{"dj", "单价", 70, ColumnFormat::Price} << DocColumn{"zk", "折扣", 60, ColumnFormat::Common}
-      << DocColumn{"je", "金额", 70, ColumnFormat::Amount, true} << DocColumn{"sptxm", "条码", 90}
+      << DocColumn{"je", "金额", 70, ColumnFormat::Amount, true} << DocColumn{"sptxm", "条码", 110}
       << DocColumn{"wldwlh", itemNumberTitle, 100};
     if (sourceNumber)
-        c << DocColumn{"yddh", "源单单号", 88};
+        c << DocColumn{"yddh", "源单单号", 105};
     c << DocColumn{"bz", "备注", 150};
     return c;
 }

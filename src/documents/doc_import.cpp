@@ -67,8 +67,6 @@ DocImportDialog::DocImportDialog(const DocImportConfig &config, QWidget *parent)
 {
     setObjectName(config.windowName);
     Label1->setStyleSheet(QStringLiteral("color: red"));
-    // Memo1 shows one instruction a line.
-    Memo1->setPlainText(instructions(config.templateFile).join(QLatin1Char('\n')));
     auto *options = findChild<QGroupBox *>();
     auto *lay = qobject_cast<QVBoxLayout *>(options->layout());
     RadioButton1 = new QRadioButton(QStringLiteral("以商品编号导入"), options);

@@ -104,8 +104,6 @@ void GoodsBrowser::buildBrowser(QWidget *parent, QVBoxLayout *lay, int treeWidth
     TreeView1->setHeaderHidden(true);
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView1->setModel(&treeModel);
-    if (treeWidth > 0)
-        TreeView1->setFixedWidth(treeWidth);
     auto *right = new QSplitter(Qt::Vertical, split);
     DBGridEh1 = new qv::DataGrid(right);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
@@ -116,7 +114,10 @@ void GoodsBrowser::buildBrowser(QWidget *parent, QVBoxLayout *lay, int treeWidth
     right->setStretchFactor(1, 2);
     split->addWidget(TreeView1);
     split->addWidget(right);
-    split->setStretchFactor(1, 1);
+    if (treeWidth > 0)
+        qv::setPaneWidths(split, {treeWidth, 0});
+    else
+        split->setStretchFactor(1, 1);
     lay->addWidget(split, 1);
 
     QObject::connect(TreeView1, &QTreeView::doubleClicked, m_window,

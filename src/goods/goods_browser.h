@@ -79,7 +79,7 @@ protected:
     ~GoodsBrowser();
 
     /// Adds the tree beside the goods grid and its detail area to `lay`;
-    /// `treeWidth` > 0 fixes the tree's width. Wires the tree's double click
+    /// `treeWidth` > 0 starts the tree at that width. Wires the tree's double click
     /// and Enter in the search boxes.
     void buildBrowser(QWidget *parent, QVBoxLayout *lay, int treeWidth = 0);
     /// The latest goods, attribute columns, formats, the grid layouts under

@@ -139,14 +139,13 @@ GoodsLinePicker::GoodsLinePicker(const GoodsLinePickerConfig &config, QWidget *p
     TreeView1->setHeaderHidden(true);
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView1->setModel(&treeModel);
-    TreeView1->setFixedWidth(185);
     grid = new DataGrid(split);
     grid->setObjectName(config.gridName);
     grid->setReadOnly(true);
     grid->setFooterRowCount(2);
     grid->setDataset(&rows);
     sp_sp01_frm1 = addGoodsView(split, Panel99);
-    split->setStretchFactor(1, 1);
+    qv::setPaneWidths(split, {185, 0, 315});
     lay->addWidget(split, 1);
 
     declareStockFields(rows, config.columns, config.hiddenNumbers);

@@ -146,7 +146,6 @@ LinkRegisterWindow::LinkRegisterWindow(const LinkRegisterConfig &config, const Q
     auto *split = new QSplitter(this);
     auto *panel4 = new QWidget(split);
     panel4->setObjectName(QStringLiteral("Panel4"));
-    panel4->setFixedWidth(185);
     auto *treeLay = new QVBoxLayout(panel4);
     treeLay->setContentsMargins(0, 0, 0, 0);
     TreeView1 = new QTreeView(panel4);
@@ -170,7 +169,7 @@ LinkRegisterWindow::LinkRegisterWindow(const LinkRegisterConfig &config, const Q
     DBGridEh1->setFrozenColumns(2);
     DBGridEh1->setItemDelegate(new DisabledGoodsDelegate(DBGridEh1));
     sp_sp01_frm1 = addGoodsView(split, Panel99);
-    split->setStretchFactor(1, 1);
+    qv::setPaneWidths(split, {185, 0, 315});
     lay->addWidget(split, 1);
 
     connect(SpeedButton1, &QToolButton::clicked, this, &LinkRegisterWindow::SpeedButton1Click);

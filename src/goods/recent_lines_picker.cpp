@@ -35,7 +35,7 @@ GoodsLinePickerConfig frameConfig(const RecentLinesConfig &recent)
         // the unit the recent line was entered in: the recent price is its price
         {"zjdwmc", "最近单位", 60},
         {"spdwmc", "库存单位", 60},
-        {"sptxm", "条码", 96},
+        {"sptxm", "条码", 110},
         {"wldwlh", recent.itemNoTitle, 100},
         {"spty", "停用", 40},
         {"spms", "商品描述", 150},

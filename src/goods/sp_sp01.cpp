@@ -99,7 +99,7 @@ DetailPanelBase::DetailPanelBase(QWidget *parent) : QWidget(parent)
     DBGridEh9 = readOnlyGrid(QStringLiteral("DBGridEh9"), ADOQuery9);
     DBGridEh20 = readOnlyGrid(QStringLiteral("DBGridEh20"), ADOQuery20);
     addColumns(DBGridEh9, {{"ckmc", "仓库名称", 150}, {"sumkcsl", "库存数量", 100}});
-    addColumns(DBGridEh20, {{"sptxm", "条码", 100}});
+    addColumns(DBGridEh20, {{"sptxm", "条码", 110}});
 
     PageControl3 = new QTabWidget;
     PageControl3->setObjectName(QStringLiteral("PageControl3"));

@@ -4,6 +4,7 @@
 #include "goods/sp_sp01.h"
 #include "goods/sp_spkcselect.h"
 #include "goods/stock_query_dialog.h"
+#include "platform/core/desktop.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
@@ -46,7 +47,7 @@ const QList<LinePickerColumn> kColumns = {
     {"spbh", "商品编号", 60},  {"spmc", "商品名称", 150}, {"spgg", "商品规格", 80},
     {"spflmc", "分类名称", 80}, {"spdwmc", "库存单位", 60}, {"sumkcsl", "库存数量", 55, true, true},
     {"spkcxx", "库存下限", 55, false, true}, {"spkcsx", "库存上限", 55, false, true},
-    {"sptxm", "条码", 96},     {"spty", "停用", 40},       {"spms", "商品描述", 150},
+    {"sptxm", "条码", 110},     {"spty", "停用", 40},       {"spms", "商品描述", 150},
 };
 
 const QString kGoodsColumns =
@@ -87,7 +88,6 @@ TabParts buildTab(QWidget *page, const QString &gridName, const QString &panelNa
     lay->addWidget(t.bar);
     auto *split = new QSplitter(page);
     t.treePanel = new QWidget(split);
-    t.treePanel->setFixedWidth(185);
     new QVBoxLayout(t.treePanel);
     t.treePanel->layout()->setContentsMargins(0, 0, 0, 0);
     t.grid = new qv::DataGrid(split);
@@ -96,7 +96,7 @@ TabParts buildTab(QWidget *page, const QString &gridName, const QString &panelNa
     t.grid->setFooterRowCount(2);
     t.grid->setDataset(rows);
     t.view = qv::goods::addGoodsView(split, t.viewPanel, panelName, viewName);
-    split->setStretchFactor(1, 1);
+    qv::setPaneWidths(split, {185, 0, 315});
     lay->addWidget(split, 1);
     return t;
 }

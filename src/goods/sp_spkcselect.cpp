@@ -43,7 +43,7 @@ qv::goods::GoodsLinePickerConfig pickerConfig()
         {"ckmc", "仓库名称", 80},          {"spbh", "商品编号", 60},        {"spmc", "商品名称", 150},
         {"spgg", "商品规格", 80},          {"spflmc", "分类名称", 80},      {"spdwmc", "库存单位", 60},
         {"kcsl", "库存数量", 55, true, true}, {"spkcxx", "库存下限", 55, false, true},
-        {"spkcsx", "库存上限", 55, false, true}, {"sptxm", "条码", 96},    {"spty", "停用", 40},
+        {"spkcsx", "库存上限", 55, false, true}, {"sptxm", "条码", 110},    {"spty", "停用", 40},
         {"spms", "商品描述", 150},         {"spflbh", "商品分类编号", 0},   {"spcbj", "成本价", 0, false, true},
         {"spjj", "进价", 0, false, true},  {"spbj", "报价", 0, false, true}, {"spzdbj", "最低报价", 0, false, true},
         {"sppfj", "批发价", 0, false, true}, {"spsj", "零售价", 0, false, true}, {"spbdz", "不打折", 0},

@@ -48,7 +48,7 @@ struct Column {
 };
 const Column kColumns[] = {
     {"spbh", "商品编号", 60},  {"spmc", "商品名称", 150}, {"spgg", "商品规格", 80},
-    {"spflmc", "分类名称", 80}, {"spdwmc", "库存单位", 80}, {"sptxm", "条码", 100},
+    {"spflmc", "分类名称", 80}, {"spdwmc", "库存单位", 80}, {"sptxm", "条码", 110},
     {"dj", "单价", 70},        {"czyxm", "操作员", 50},   {"czrq", "操作日期", 110},
 };
 

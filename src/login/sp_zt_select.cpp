@@ -2,6 +2,7 @@
 
 #include "login/connection.h"
 #include "login/login_flow.h"
+#include "platform/core/desktop.h"
 #include "platform/core/messages.h"
 
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -95,8 +97,13 @@ void Tsp_zt_select_frm::FormCreate()
 void Tsp_zt_select_frm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    if (event->spontaneous())
+        return;
+    FormShow();
+    if (!m_placed) { // later showings stay where the operator put the window
+        m_placed = true;
+        qv::centreOnScreen(this);
+    }
 }
 
 void Tsp_zt_select_frm::FormShow()
@@ -132,6 +139,24 @@ void Tsp_zt_select_frm::FormShow()
     }
     DBGridEh1->setCurrentIndex(ADOQuery1->index(row, ColZtmc));
     DBGridEh1->selectRow(row);
+    fitColumns();
+}
+
+void Tsp_zt_select_frm::fitColumns()
+{
+    // titles and names whole, never narrower than designed; the window widens to show them
+    const int designed[] = {100, 100, 200};
+    int total = 0;
+    for (int c : {ColZtmc, ColSjkmc, ColBz}) {
+        DBGridEh1->resizeColumnToContents(c);
+        DBGridEh1->setColumnWidth(c, qMax(designed[c], DBGridEh1->columnWidth(c)));
+        total += DBGridEh1->columnWidth(c);
+    }
+    const QMargins m = layout()->contentsMargins();
+    const int need =
+        total + 2 * DBGridEh1->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + m.left() + m.right();
+    if (need > width())
+        resize(need, height());
 }
 
 int Tsp_zt_select_frm::currentRow() const

@@ -36,7 +36,9 @@ protected:
 private:
     enum Column { ColZtmc, ColSjkmc, ColBz };
     QStandardItemModel *ADOQuery1;
+    void fitColumns();
     bool m_queryOpen = false;
+    bool m_placed = false;
     QTableView *DBGridEh1;
     QCheckBox *CheckBox1;
     QLabel *Label1;

@@ -41,7 +41,7 @@ qv::goods::GoodsLinePickerConfig pickerConfig()
         {"cysl", "应采购数量", 70, true, true},
         {"sphlkcl", "合理库存量", 70, false, true},
         {"sumkcsl", "库存数量", 70, false, true},
-        {"sptxm", "条码", 96},
+        {"sptxm", "条码", 110},
         {"spty", "停用", 40},
         {"mrgysbh", "默认供应商|编号", 85},
         {"mrgysmc", "默认供应商|名称", 120},

@@ -6,22 +6,22 @@ using docs::ColumnFormat;
 
 const docs::DocColumns &orderHeaderColumns()
 {
-    static const docs::DocColumns c = docs::DocColumns{{"djbh", "单据编号", 88},
-                                                       {"kdrq", "订单日期", 70},
+    static const docs::DocColumns c = docs::DocColumns{{"djbh", "单据编号", 105},
+                                                       {"kdrq", "订单日期", 85},
                                                        {"wldwbh", "客户编号", 85},
-                                                       {"wldwmc", "客户名称", 120},
+                                                       {"wldwmc", "客户名称", 135},
                                                        {"ze", "总额", 70, ColumnFormat::Amount, true},
                                                        {"bbmc", "交易币别", 60},
                                                        {"sfone", "已完成", 40},
                                                        {"hsl", "税率(%)", 50, ColumnFormat::Common},
                                                        {"jzfs", "结帐方式", 60},
-                                                       {"wldwdh", "客户单号", 88},
-                                                       {"fkqx", "出货期限", 70},
+                                                       {"wldwdh", "客户单号", 105},
+                                                       {"fkqx", "出货期限", 85},
                                                        {"sxdj", "所需订金", 70, ColumnFormat::Amount, true},
                                                        {"zffs", "支付方式", 60},
                                                        {"zhmc", "帐户名称", 60},
                                                        {"cxyje", "收款金额", 70, ColumnFormat::Amount, true},
-                                                       {"cwdh", "收款单号", 88}}
+                                                       {"cwdh", "收款单号", 105}}
                                       + docs::addressColumns()
                                       + docs::DocColumns{{"zk", "折扣", 40, ColumnFormat::Common},
                                                          {"cz", "传真", 100},

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -23,6 +24,18 @@ namespace qv {
 
 namespace {
 const QString kCountRow = QStringLiteral("记录数");
+const QRegularExpression kNumberedItem(QStringLiteral("^\\d+\\."));
+} // namespace
+
+QString instructionText(const QStringList &lines)
+{
+    QString text;
+    for (const QString &line : lines) {
+        if (!text.isEmpty() && kNumberedItem.match(line).hasMatch())
+            text += QLatin1Char('\n');
+        text += line;
+    }
+    return text;
 }
 
 ExcelImportDialog::ExcelImportDialog(const QString &caption, const QString &duplicateOption,
@@ -48,7 +61,14 @@ ExcelImportDialog::ExcelImportDialog(const QString &caption, const QString &dupl
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
-    Memo1->setPlainText(instructions.join(QString()));
+    Memo1->setPlainText(instructionText(instructions));
+    // wide enough for an item in two or three lines, high enough for all of them
+    const QFontMetrics fm(Memo1->font());
+    const int textWidth = fm.horizontalAdvance(QString(30, QChar(0x4E2D)));
+    int lines = 0;
+    for (const QString &item : Memo1->toPlainText().split(QLatin1Char('\n')))
+        lines += 1 + fm.horizontalAdvance(item) / textWidth;
+    Memo1->setMinimumSize(textWidth + 24, (lines + 1) * fm.lineSpacing() + 12);
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setText(QStringLiteral("确定&Y"));
@@ -88,8 +108,10 @@ void ExcelImportDialog::SpeedButton4Click()
 {
     const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("打开"), qv::dialogDir(),
                                                       QStringLiteral("Microsoft Excel(*.xls *.xlsx)"));
-    if (!file.isEmpty())
-        Edit20->setText(file);
+    if (file.isEmpty())
+        return;
+    qv::rememberDialogDir(file);
+    Edit20->setText(file);
 }
 
 void ExcelImportDialog::SpeedButton2Click() { close(); }
@@ -166,7 +188,7 @@ void ExcelImportDialog::SpeedButton1Click()
             Transaction tx(db);
             beginRun(db);
             for (int r = 1; r < rows; ++r) {
-                if (sheet.cellText(r, 0).trimmed() == kCountRow)
+                if (sheet.cellText(r, 0).trimmed().startsWith(kCountRow)) // "记录数" or "记录数:5"
                     break;
                 ImportRow row;
                 row.number = r + 1;

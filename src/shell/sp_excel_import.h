@@ -36,6 +36,11 @@ public:
     QHash<QString, QString> m_values;
 };
 
+/// An import dialog's instructions as paragraphs: `lines` are the lines of
+/// the instruction memo as designed (cut at its width, mid-word); each
+/// numbered item ("2.…") starts a paragraph, the rest join on.
+QString instructionText(const QStringList &lines);
+
 // Checks of a sheet row's cells. `n` leads the refusal (the row's name or
 // number), `what` is the column's title.
 /// The first column of the look-up `sql` (one bound value :v); *ok false

@@ -317,13 +317,17 @@ void delete_goods_picture_folder(const QString &spbh)
 }
 
 std::function<QString(QWidget *)> pictureOpenChooser = [](QWidget *parent) {
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("加载图片"), qv::dialogDir(),
-                                        QStringLiteral("JPEG Image File (*.jpg *.jpeg);;所有文件 (*)"));
+    const QString file = QFileDialog::getOpenFileName(parent, QStringLiteral("加载图片"), qv::dialogDir(),
+                                                      QStringLiteral("JPEG Image File (*.jpg *.jpeg);;所有文件 (*)"));
+    qv::rememberDialogDir(file);
+    return file;
 };
 std::function<QString(QWidget *, const QString &)> pictureSaveChooser = [](QWidget *parent, const QString &name) {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("导出"), QDir(qv::dialogDir()).filePath(name),
-                                        QStringLiteral("JPG (*.jpg)"),
-                                        nullptr, QFileDialog::DontConfirmOverwrite);
+    const QString file =
+        QFileDialog::getSaveFileName(parent, QStringLiteral("导出"), QDir(qv::dialogDir()).filePath(name),
+                                     QStringLiteral("JPG (*.jpg)"), nullptr, QFileDialog::DontConfirmOverwrite);
+    qv::rememberDialogDir(file);
+    return file;
 };
 
 bool choose_picture(PictureImage *image)

@@ -72,6 +72,8 @@ const QStringList kStaffColumns = {QStringLiteral("kfybh"), QStringLiteral("kfyx
                                    QStringLiteral("ywybh"), QStringLiteral("ywyxm"), QStringLiteral("bmbh"),
                                    QStringLiteral("bmmc")};
 
+const QString kCountLabel = QStringLiteral("记录数");
+
 FooterCell footer(FooterCell::Kind kind, Qt::Alignment align, const QString &text = {}, const QString &fmt = {})
 {
     FooterCell f;
@@ -239,12 +241,13 @@ bool add_count_footer(DataGrid *grid, bool first_column_of_all)
             return false;
         const int rows = grid->footerRowCount();
         if (rows <= 1) {
+            // one footer row: the count carries its label ("记录数:5")
             grid->setFooterRowCount(1);
             target->clearFooters();
-            target->addFooter(footer(FooterCell::RecordCount, Qt::AlignRight));
+            target->addFooter(footer(FooterCell::RecordCount, Qt::AlignRight, kCountLabel));
         } else if (rows == 2) {
             target->clearFooters();
-            target->addFooter(footer(FooterCell::StaticText, Qt::AlignCenter, QStringLiteral("记录数")));
+            target->addFooter(footer(FooterCell::StaticText, Qt::AlignCenter, kCountLabel));
             target->addFooter(footer(FooterCell::RecordCount, Qt::AlignRight));
         }
         return true;
@@ -559,6 +562,7 @@ void export_grid(const QString &with_pictures, const QString &name, QFileDialog 
         const QStringList chosen = dialog->selectedFiles();
         if (chosen.isEmpty() || chosen.first().isEmpty())
             return;
+        qv::rememberDialogDir(chosen.first());
         const qv::ExportFormat format = qv::exportFormatOfFilter(dialog->selectedNameFilter());
         const QString file = qv::exportFileName(chosen.first(), format);
         if (QFile::exists(file) && !qv::askConfirm(QStringLiteral("这个文件名已经存在,要覆盖吗?"), grid))

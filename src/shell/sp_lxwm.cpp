@@ -35,6 +35,8 @@ QLineEdit *copyableText(const char *name, const QString &text)
     e->setObjectName(QString::fromLatin1(name));
     e->setReadOnly(true);
     e->setFrame(false);
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(text) + 12); // the whole address, never scrolled
+    e->setCursorPosition(0);
     QPalette p = e->palette();
     p.setColor(QPalette::Base, p.color(QPalette::Window));
     e->setPalette(p);

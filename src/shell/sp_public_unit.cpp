@@ -1,8 +1,12 @@
 #include "shell/sp_public_unit.h"
 
+#include "platform/core/desktop.h"
+
 #include <QThread>
 
 Tsp_user cur_user;
+// file dialogs remember the last folder of each operator
+static const bool kDialogDirPerOperator = (qv::setDialogDirOwner([] { return cur_user.czybh; }), true);
 Tsp_gsxx cur_company;
 Tsp_sz cur_sz;
 Tserver cur_server;

@@ -1,5 +1,6 @@
 #include "shell/sp_register_browser.h"
 
+#include "platform/core/desktop.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "shell/sql_where.h"
@@ -200,7 +201,7 @@ RegisterBrowser::RegisterBrowser(const RegisterBrowserConfig &config, bool picke
     rightLay->addWidget(m_below);
     split->addWidget(TreeView1);
     split->addWidget(right);
-    split->setStretchFactor(1, 1);
+    qv::setPaneWidths(split, {185, 0});
     lay->addWidget(split, 1);
 
     connect(SpeedButton66, &QToolButton::clicked, this, &RegisterBrowser::SpeedButton66Click);

@@ -84,6 +84,7 @@ bool Tsp_reportsave_frm::saveToLocal()
         if (qv::showModal(SaveDialog1) != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty())
             return false;
         const QString file = withTemplateExtension(SaveDialog1->selectedFiles().constFirst());
+        qv::rememberDialogDir(file);
         if (QFileInfo::exists(file) && !qv::askConfirm(QStringLiteral("文件已经存在,要覆盖吗?"), this))
             return false;
         if (!Report1)

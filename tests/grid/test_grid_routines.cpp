@@ -64,6 +64,12 @@ protected:
             out << grid->column(i)->fieldName() + (grid->column(i)->isVisible() ? "" : "-");
         return out;
     }
+    /// A column's width and visibility as a stored layout writes them ("001041").
+    QString stored(int column) const
+    {
+        return QStringLiteral("%1").arg(grid->column(column)->width(), 5, 10, QLatin1Char('0'))
+               + QLatin1Char(grid->column(column)->isVisible() ? '1' : '0');
+    }
     void storeLayout(const QString &nr)
     {
         qv::exec(db(), QStringLiteral("insert into sp_jmwgxslb (jmbh, jmmc, nr) values (:k, '销售出库管理', :nr)"),
@@ -90,11 +96,12 @@ protected:
 
 TEST_F(GridRoutines, StoredLayoutsApplyWidthsVisibilityAndOrder)
 {
-    // nothing stored: design-time columns, 2 frozen because 4 or more show
+    // nothing stored: design-time columns (fitted to their values), 2 frozen because 4 or more show
     ASSERT_TRUE(load_grid_layout(QStringLiteral("sp_xsckgl_frm"), grid, false));
     EXPECT_EQ(fieldOrder(), (QStringList{"djbh", "dj", "djsl", "je", "ze", "spbh", "ywyxm", "bmmc"}));
     EXPECT_EQ(grid->frozenColumns(), 2);
-    EXPECT_EQ(grid_layout_text(grid).left(30), QStringLiteral(";djbh/000601;dj/000601;djsl/00"));
+    EXPECT_EQ(grid_layout_text(grid).left(30), QStringLiteral(";djbh/%1;dj/%2;djsl/00").arg(stored(0), stored(1)));
+    EXPECT_GE(grid->column(0)->width(), 60);
 
     // "dj" and "djbh" do not mix; unknown fields are ignored; columns the
     // layout does not name follow the named ones in their own order
@@ -142,7 +149,7 @@ TEST_F(GridRoutines, ColumnsDialogListsEditsSavesAndRestores)
     EXPECT_EQ(dlg.DBGridEh1->footerText(0, 1), QStringLiteral("8"));
     list->moveTo(1);
     EXPECT_EQ(list->str("zdmc"), QStringLiteral("销售单价"));
-    EXPECT_EQ(list->num("zdkd"), 60);
+    EXPECT_EQ(list->num("zdkd"), grid->column(1)->width());
     list->moveTo(7);
     EXPECT_FALSE(list->value("checkbox").toBool());
     EXPECT_FALSE(dlg.SpeedButton5->isEnabled()) << "下移 off on the last row";
@@ -206,10 +213,11 @@ TEST_F(GridRoutines, ColumnsDialogListsEditsSavesAndRestores)
     dlg.SpeedButton_okClick();
     EXPECT_EQ(rec().texts(), QStringList());
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
-    EXPECT_EQ(qv::scalar(db(), QStringLiteral("select jmmc || nr from sp_jmwgxslb where jmbh = 'sp_xsckgl_frm'")).toString(),
-              QStringLiteral("销售出库管理;je/%1;djbh/000601;dj/000601;djsl/009991;ze/000600;spbh/000600;ywyxm/000600;bmmc/000600")
-                  .arg(QStringLiteral("%1").arg(grid->column(0)->width(), 5, 10, QLatin1Char('0')) + QLatin1Char('1')))
-        << "an amount column keeps the width it was fitted to";
+    EXPECT_EQ(
+        qv::scalar(db(), QStringLiteral("select jmmc || nr from sp_jmwgxslb where jmbh = 'sp_xsckgl_frm'")).toString(),
+        QStringLiteral("销售出库管理;je/%1;djbh/%2;dj/%3;djsl/009991;ze/%4;spbh/000600;ywyxm/000600;bmmc/000600")
+            .arg(stored(0), stored(1), stored(2), stored(4)))
+        << "columns keep the widths they were fitted to";
     EXPECT_GE(grid->column(0)->width(), 60);
     EXPECT_EQ(fieldOrder(), (QStringList{"je", "djbh", "dj", "djsl", "ze-", "spbh-", "ywyxm-", "bmmc-"}));
     EXPECT_EQ(grid->column(3)->width(), 999);
@@ -297,7 +305,7 @@ TEST_F(GridRoutines, FootersFormatsAndSortingOnARealQuery)
     EXPECT_TRUE(three.column(0)->footers().isEmpty());
     EXPECT_TRUE(three.column(1)->footers().isEmpty());
 
-    // one footer row: the count and the sum side by side
+    // one footer row: the count with its label and the sum side by side
     DataGrid one;
     one.setDataset(&ds);
     one.addColumn(QStringLiteral("djbh"))->setVisible(false);
@@ -306,10 +314,10 @@ TEST_F(GridRoutines, FootersFormatsAndSortingOnARealQuery)
     ASSERT_TRUE(add_count_footer(&one, false));
     ASSERT_TRUE(set_footer_format(&one, QStringLiteral("合计"), QStringLiteral("ze"), cur_sz.je));
     EXPECT_EQ(one.footerRowCount(), 1);
-    EXPECT_EQ(one.footerText(1, 0), QStringLiteral("3"));
+    EXPECT_EQ(one.footerText(1, 0), QStringLiteral("记录数:3"));
     EXPECT_EQ(one.footerText(2, 0), QStringLiteral("2,300"));
     ASSERT_TRUE(add_count_footer(&one, true));
-    EXPECT_EQ(one.footerText(0, 0), QStringLiteral("3"));
+    EXPECT_EQ(one.footerText(0, 0), QStringLiteral("记录数:3"));
 }
 
 TEST_F(GridRoutines, MasksComeFromTheSettingsWhenShown)
@@ -612,7 +620,8 @@ TEST_F(GridRoutines, AListWindowShowsAQueryWithFootersFormatsLayoutAndExport)
         list.grab().save(shots + QStringLiteral("/grid_window.png"));
         list.resize(480, 300); // scrolled right: the first two columns stay
         qvtest::pump();
-        g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
+        auto *columns = g->findChild<QScrollBar *>(QStringLiteral("columnScrollBar"));
+        columns->setValue(columns->maximum());
         rows.moveTo(150);
         qvtest::pump();
         list.grab().save(shots + QStringLiteral("/grid_window_scrolled.png"));

@@ -88,7 +88,7 @@ protected:
             auto *dlg = qobject_cast<qv::docs::DocImportDialog *>(d);
             if (!dlg)
                 return 0;
-            shown = dlg->objectName() + QLatin1Char('|') + dlg->Memo1->toPlainText().section(QLatin1Char('\n'), 1, 1);
+            shown = dlg->objectName() + QLatin1Char('|') + dlg->Memo1->toPlainText().section(QLatin1Char('\n'), 0, 0);
             dlg->RadioButton1->setChecked(true);
             dlg->CheckBox2->setChecked(priceFromSheet);
             dlg->CheckBox3->setChecked(true);
@@ -138,7 +138,8 @@ TEST_F(ShipmentImport, PricesComeFromTheStockOfTheWindowsWarehouseOrTheWorkbook)
         const QString shown =
             importInto(*w, sheet({{"G1", "", "", "2", "9", "", "", ""}, {"G2", "", "箱", "1", "", "0.5", "", ""}}),
                        c.priceFromSheet);
-        EXPECT_EQ(shown, QStringLiteral("sp_djdr_xsch_frm|称为:销售出货.xls,请按里面格式填写相关信息。"));
+        EXPECT_EQ(shown, QStringLiteral("sp_djdr_xsch_frm|1.标准的Excel格式在本系统目录的excel文件夹里面,名称为:"
+                                        "销售出货.xls,请按里面格式填写相关信息。"));
         EXPECT_EQ(rec().texts(), QStringList{"数据导入成功!"});
         EXPECT_EQ(listing(ds), before + c.lines);
     }
@@ -197,16 +198,18 @@ TEST_F(ShipmentImport, TheReturnImportTakesTheSameLinesAsTheShipments)
         dlg.CheckBox3->setChecked(false);
         dlg.Edit20->setText(path);
         dlg.SpeedButton1Click();
-        return dlg.objectName() + QLatin1Char('|') + dlg.Memo1->toPlainText().section(QLatin1Char('\n'), 1, 1);
+        return dlg.objectName() + QLatin1Char('|') + dlg.Memo1->toPlainText().section(QLatin1Char('\n'), 0, 0);
     };
     const QString good = sheet({{"", "可乐", "", "", "", "", "首批", ""}, {"", "雪碧", "", "0", "", "", "", ""}});
     EXPECT_EQ(import(Tsp_djdr_xsch_frm(), good),
-              QStringLiteral("sp_djdr_xsch_frm|称为:销售出货.xls,请按里面格式填写相关信息。"));
+              QStringLiteral("sp_djdr_xsch_frm|1.标准的Excel格式在本系统目录的excel文件夹里面,名称为:销售出货.xls,"
+                             "请按里面格式填写相关信息。"));
     const QStringList shipped = listing(&lines);
     // the goods' own discount first; never-discounted goods 1; an empty quantity the default
     EXPECT_EQ(shipped, (QStringList{"G1/瓶 3×3×0.9=8.1", "G2/瓶 0×1.2×1=0"}));
     EXPECT_EQ(import(Tsp_djdr_xsth_frm(), good),
-              QStringLiteral("sp_djdr_xsth_frm|称为:销售退货.xls,请按里面格式填写相关信息。"));
+              QStringLiteral("sp_djdr_xsth_frm|1.标准的Excel格式在本系统目录的excel文件夹里面,名称为:销售退货.xls,"
+                             "请按里面格式填写相关信息。"));
     EXPECT_EQ(listing(&lines), shipped);
     EXPECT_EQ(rec().texts(), (QStringList{"数据导入成功!", "数据导入成功!"}));
 

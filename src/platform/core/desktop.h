@@ -1,8 +1,13 @@
 #pragma once
 // How the program fits the desktop it runs on: Qt's own texts and the locale
-// in Chinese, and the folder file dialogs start in.
+// in Chinese, the folder file dialogs start in, and how windows and their
+// panes take the screen.
+#include <QList>
 #include <QString>
 
+#include <functional>
+
+class QSplitter;
 class QWidget;
 
 namespace qv {
@@ -19,10 +24,29 @@ bool loadChineseTranslations();
 /// (qv::parseTypedNumber).
 void useChineseLocale();
 
-/// The folder file dialogs (export, import, pictures) open in: the user's
-/// home when it can be written, else the data folder; never the read-only
-/// program folder or whatever folder the program was started from.
+/// The folder file dialogs (export, import, pictures) open in: the folder
+/// the operator last chose a file in on this workstation (see
+/// rememberDialogDir), else the user's home when it can be written, else the
+/// data folder; never the read-only program folder or whatever folder the
+/// program was started from.
 QString dialogDir();
+/// Remembers the folder of `chosenFile`, a file the operator chose in a file
+/// dialog, as the operator's folder for the next one (in the workstation's
+/// registry file, keyed by the operator).
+void rememberDialogDir(const QString &chosenFile);
+/// Who the remembered folder belongs to: a function giving the operator's
+/// number, installed by the shell. Without one every operator shares one.
+void setDialogDirOwner(std::function<QString()> owner);
+
+/// Starts the panes of a splitter at `widths` (0: the pane takes the room the
+/// others leave). Only the panes without a width grow and shrink with the
+/// window, each pane fills its part (no blank strip beside a narrow one), and
+/// the operator can still drag the handles.
+void setPaneWidths(QSplitter *splitter, const QList<int> &widths);
+
+/// Centres a top-level window on the screen it is on (the primary screen
+/// before it is shown).
+void centreOnScreen(QWidget *window);
 
 /// Sizes a picker or browser window to the screen less 100 pixels each way
 /// (at least `minWidth` × `minHeight`) and centres it.

@@ -24,6 +24,8 @@ QColor delphiColor(int tcolor) { return QColor(tcolor & 0xFF, (tcolor >> 8) & 0x
 
 namespace {
 
+constexpr int kRowsMeasured = 200; // the first page tells the widths
+
 QString upperTitle(const QString &t)
 {
     const int bar = int(t.indexOf(QLatin1Char('|')));
@@ -272,14 +274,7 @@ private:
         int row;
     };
 
-    int frozenWidth() const
-    {
-        const QList<DataGridColumn *> cols = m_grid->visibleColumns();
-        int w = 0;
-        for (int i = 0; i < qMin(m_grid->frozenColumns(), int(cols.size())); ++i)
-            w += cols[i]->width();
-        return w;
-    }
+    int frozenWidth() const { return m_grid->frozenWidth(); }
 
     /// The cells shown: the scrolled ones, then the frozen ones drawn over them.
     QList<Cell> cells() const
@@ -298,7 +293,7 @@ private:
         };
         for (int i = frozen; i < cols.size(); ++i) {
             const int x = hh->sectionViewportPosition(cols[i]->index());
-            if (x + cols[i]->width() >= fw && x <= width())
+            if (!hh->isSectionHidden(cols[i]->index()) && x + cols[i]->width() >= fw && x <= width())
                 add(cols[i], x, false);
         }
         for (int i = 0, x = 0; i < frozen; x += cols[i]->width(), ++i)
@@ -519,6 +514,17 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 
 DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
 {
+    // scrolls the unfrozen columns when some are frozen (see setFrozenColumns)
+    m_columnBar = new QScrollBar(Qt::Horizontal, this);
+    m_columnBar->setObjectName(QStringLiteral("columnScrollBar"));
+    m_columnBar->setFocusPolicy(Qt::NoFocus);
+    m_columnBar->hide();
+    connect(m_columnBar, &QScrollBar::valueChanged, this, [this](int first) {
+        if (first == m_scrolledOff)
+            return;
+        m_scrolledOff = first;
+        applyColumnGeometry();
+    });
     m_header = new GridHeader(this, this);
     setHorizontalHeader(m_header);
     m_footer = new GridFooter(this);
@@ -546,9 +552,7 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
             return;
         m_columns[size_t(logical)]->m_width = size;
         m_columns[size_t(logical)]->m_fitContent = false; // the operator's width
-        if (m_frozenView)
-            m_frozenView->setColumnWidth(logical, size);
-        layoutFrozen();
+        updateColumnBar();
         m_footer->update();
     });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
@@ -565,14 +569,9 @@ DataGrid::~DataGrid()
         disconnect(c);
     m_fetchTimer.stop();
     disconnect(m_focusConnection);
-    // the headers, the frozen view and the model call back into the grid:
+    // the header and the model call back into the grid:
     // take them down while its members still exist
     m_header->detach();
-    if (m_frozenView) {
-        static_cast<GridHeader *>(m_frozenView->horizontalHeader())->detach();
-        delete m_frozenView;
-        m_frozenView = nullptr;
-    }
     setModel(nullptr);
     delete m_model;
     m_model = nullptr;
@@ -587,10 +586,6 @@ void DataGrid::setDataset(Dataset *ds)
     GridModel *old = m_model;
     m_model = ds ? new GridModel(this, ds) : nullptr;
     setModel(m_model);
-    if (m_frozenView) {
-        m_frozenView->setModel(m_model);
-        m_frozenView->setSelectionModel(selectionModel());
-    }
     delete old;
     if (!ds)
         return;
@@ -602,6 +597,15 @@ void DataGrid::setDataset(Dataset *ds)
         footersChanged();
     });
     m_dsConnections << connect(ds, &Dataset::currentChanged, this, [this] { syncFromDataset(); });
+    // rows added or changed widen their columns as the first page does
+    m_dsConnections << connect(ds, &Dataset::rowsAboutToBeInserted, this, [this](int first, int last) {
+        m_insertedRows = {first, last};
+    });
+    m_dsConnections << connect(ds, &Dataset::rowsInserted, this, [this] {
+        if (m_insertedRows.first < kRowsMeasured)
+            fitColumnsToRows(m_insertedRows.first, qMin(m_insertedRows.second, kRowsMeasured - 1));
+    });
+    m_dsConnections << connect(ds, &Dataset::rowChanged, this, [this](int row) { fitColumnsToRows(row, row); });
     m_dsConnections << connect(ds, &Dataset::aggregatesChanged, this, [this] { footersChanged(); });
     m_dsConnections << connect(ds, &Dataset::fieldsChanged, this, [this] {
         fitColumnsToContent();
@@ -629,7 +633,7 @@ DataGridColumn *DataGrid::addColumn(const QString &field, const QString &title, 
     else
         c->m_title = field;
     rebuildModelColumns();
-    if (m_ds && m_model && fitColumn(columnCount() - 1))
+    if (m_ds && m_model && fitColumn(columnCount() - 1, 0, kRowsMeasured - 1))
         applyColumnGeometry();
     return c;
 }
@@ -725,84 +729,101 @@ void DataGrid::applyColumnGeometry()
     m_rebuilding = true;
     for (int i = 0; i < columnCount(); ++i) {
         const DataGridColumn *c = m_columns[size_t(i)].get();
-        setColumnHidden(i, !c->m_visible);
-        if (c->m_visible)
+        const bool shown = shownInView(i);
+        setColumnHidden(i, !shown);
+        if (shown)
             setColumnWidth(i, c->m_width);
     }
     m_rebuilding = false;
     updateHeaderHeight();
-    layoutFrozen();
+    updateColumnBar();
     m_footer->update();
 }
 
-bool DataGrid::fitsContent(const Field &field)
+QString DataGrid::representativeText(const Field &field, const QString &mask)
 {
     switch (field.type()) {
     case FieldType::Integer:
     case FieldType::Float:
     case FieldType::Currency:
+        // an amount of five whole digits and two decimals, as the column's
+        // mask or the field (its mask or text handler) shows it
+        return mask.isEmpty() ? field.displayText(88888.88) : formatFloat(mask, 88888.88);
     case FieldType::Date:
+        return field.displayText(QDate(2026, 12, 28));
     case FieldType::DateTime:
+        return field.displayText(QDateTime(QDate(2026, 12, 28), QTime(0, 0)));
     case FieldType::Time:
-        return true;
+        return field.displayText(QTime(20, 58, 58));
     case FieldType::String:
-        return field.name().endsWith(QLatin1String("bh"), Qt::CaseInsensitive)
-            || field.name().endsWith(QLatin1String("dh"), Qt::CaseInsensitive);
+        // document numbers (djbh, and the …dh numbers of other documents):
+        // a prefix, yymmdd and four digits
+        if (field.name().compare(QLatin1String("djbh"), Qt::CaseInsensitive) == 0
+            || field.name().endsWith(QLatin1String("dh"), Qt::CaseInsensitive))
+            return QStringLiteral("XS2612280001");
+        return {};
     default:
-        return false;
+        return {};
     }
 }
 
-bool DataGrid::fitColumn(int i)
+bool DataGrid::fitColumn(int i, int firstRow, int lastRow)
 {
-    constexpr int kRowsMeasured = 200; // the first page tells the widths
-    constexpr int kPadding = 12;       // the cell's margins and grid line
-    constexpr int kMaxWidth = 320;
+    constexpr int kPadding = 12;   // the cell's margins and grid line
+    constexpr int kMaxWidth = 320; // longer texts show whole in their tooltip
     DataGridColumn *c = m_columns[size_t(i)].get();
     if (!c->m_fitContent || !c->m_visible)
         return false;
     const Field *f = c->field();
-    if (!f || !fitsContent(*f))
+    if (!f)
         return false;
     // a two-level title shares its upper part: the lower one is the column's
     const int bar = int(c->m_title.indexOf(QLatin1Char('|')));
-    int need = m_header->fontMetrics().horizontalAdvance(bar >= 0 ? c->m_title.mid(bar + 1) : c->m_title);
+    const int title = m_header->fontMetrics().horizontalAdvance(bar >= 0 ? c->m_title.mid(bar + 1) : c->m_title);
     const QFontMetrics cells(font());
-    const int rows = qMin(m_ds->loadedCount(), kRowsMeasured);
-    for (int r = 0; r < rows; ++r)
-        need = qMax(need, cells.horizontalAdvance(cellText(r, i)));
-    need = qMin(need + kPadding, kMaxWidth);
+    int need = qMax(title, cells.horizontalAdvance(representativeText(*f, c->m_displayFormat)));
+    int content = 0;
+    for (int r = qMax(0, firstRow); r <= lastRow && r < m_ds->loadedCount(); ++r)
+        content = qMax(content, cells.horizontalAdvance(cellText(r, i)));
+    need = qMax(need + kPadding, qMin(content + kPadding, kMaxWidth));
     if (need <= c->m_width)
         return false;
     c->m_width = need;
     return true;
 }
 
-void DataGrid::fitColumnsToContent()
+void DataGrid::fitColumnsToRows(int firstRow, int lastRow)
 {
     if (!m_ds || !m_model)
         return;
     bool widened = false;
     for (int i = 0; i < columnCount(); ++i)
-        widened = fitColumn(i) || widened;
+        widened = fitColumn(i, firstRow, lastRow) || widened;
     if (widened)
         applyColumnGeometry();
 }
+
+void DataGrid::fitColumnsToContent() { fitColumnsToRows(0, kRowsMeasured - 1); }
 
 void DataGrid::columnChanged(DataGridColumn *c)
 {
     const int i = c->index();
     if (i < 0)
         return;
-    m_rebuilding = true;
     if (m_model && i < m_model->columnCount()) {
-        setColumnHidden(i, !c->m_visible);
-        if (c->m_visible)
-            setColumnWidth(i, c->m_width);
+        if (scrollsByColumn()) {
+            // showing or hiding a column moves the ones after it among the scrolled
+            applyColumnGeometry();
+        } else {
+            m_rebuilding = true;
+            setColumnHidden(i, !c->m_visible);
+            if (c->m_visible)
+                setColumnWidth(i, c->m_width);
+            m_rebuilding = false;
+        }
     }
-    m_rebuilding = false;
     updateHeaderHeight();
-    layoutFrozen();
+    updateColumnBar();
     m_header->viewport()->update();
     m_footer->update();
 }
@@ -812,8 +833,6 @@ void DataGrid::updateHeaderHeight()
     const int h = m_header->sizeHint().height();
     if (m_header->height() != h) {
         m_header->setFixedHeight(h);
-        if (m_frozenView)
-            m_frozenView->horizontalHeader()->setFixedHeight(h);
         updateGeometries();
     }
     m_header->viewport()->update();
@@ -823,8 +842,6 @@ void DataGrid::setRowHeight(int px)
 {
     m_rowHeight = qMax(8, px);
     verticalHeader()->setDefaultSectionSize(m_rowHeight);
-    if (m_frozenView)
-        m_frozenView->verticalHeader()->setDefaultSectionSize(m_rowHeight);
     updateGeometries();
 }
 
@@ -835,15 +852,11 @@ void DataGrid::setReadOnly(bool on)
         endEditor(false);
     m_readOnly = on;
     setEditTriggers(on ? NoEditTriggers : (DoubleClicked | EditKeyPressed | AnyKeyPressed | SelectedClicked));
-    if (m_frozenView)
-        m_frozenView->setEditTriggers(editTriggers());
 }
 
 void DataGrid::setRowSelect(bool on)
 {
     setSelectionBehavior(on ? SelectRows : SelectItems);
-    if (m_frozenView)
-        m_frozenView->setSelectionBehavior(selectionBehavior());
 }
 
 // --- the cell editor -----------------------------------------------------------
@@ -856,8 +869,6 @@ QAbstractItemView *DataGrid::editingView() const
     // indexWidget() answers the editor a delegate opened on the cell too
     if (indexWidget(cell))
         return const_cast<DataGrid *>(this);
-    if (m_frozenView && m_frozenView->indexWidget(cell))
-        return m_frozenView;
     return nullptr;
 }
 
@@ -889,112 +900,140 @@ bool DataGrid::commitEditor()
 }
 
 // --- frozen columns -----------------------------------------------------------
+//
+// Frozen columns stay at the left while the others scroll by whole columns:
+// scrolling hides the first unfrozen columns in the view (not in the column
+// list), so no scrolled cell ever lies under a frozen one, and a frozen cell
+// is edited, selected and painted as any other. The view's own horizontal
+// offset stays 0 then; the grid's column bar stands in for its scroll bar,
+// its value the number of unfrozen columns scrolled off.
 
 void DataGrid::setFrozenColumns(int n)
 {
-    m_frozen = qMax(0, n);
-    if (m_frozen > 0 && !m_frozenView) {
-        m_frozenView = new QTableView(this);
-        m_frozenView->setObjectName(QStringLiteral("frozenColumns"));
-        m_frozenView->setStyle(gridCellStyle());
-        auto *fh = new GridHeader(this, m_frozenView);
-        m_frozenView->setHorizontalHeader(fh);
-        connect(fh, &QHeaderView::sectionClicked, this, [this](int logical) {
-            if (logical >= 0 && logical < columnCount() && column(logical)->titleButton())
-                toggleSortMarker(logical, QApplication::keyboardModifiers() & Qt::ControlModifier);
-        });
-        m_frozenView->setModel(m_model);
-        if (m_model)
-            m_frozenView->setSelectionModel(selectionModel());
-        m_frozenView->setItemDelegate(itemDelegate());
-        m_frozenView->setFocusPolicy(Qt::NoFocus);
-        m_frozenView->verticalHeader()->hide();
-        m_frozenView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        m_frozenView->verticalHeader()->setMinimumSectionSize(8);
-        m_frozenView->verticalHeader()->setDefaultSectionSize(m_rowHeight);
-        m_frozenView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_frozenView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_frozenView->setVerticalScrollMode(verticalScrollMode());
-        m_frozenView->setFrameShape(QFrame::NoFrame);
-        m_frozenView->setSelectionBehavior(selectionBehavior());
-        m_frozenView->setSelectionMode(selectionMode());
-        m_frozenView->setEditTriggers(editTriggers());
-        m_frozenView->setWordWrap(false);
-        m_frozenView->setStyleSheet(QStringLiteral("QTableView { border-right: 1px solid palette(mid); }"));
-        connect(m_frozenView->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(),
-                &QScrollBar::setValue);
-        connect(verticalScrollBar(), &QScrollBar::valueChanged, m_frozenView->verticalScrollBar(),
-                &QScrollBar::setValue);
-        connect(m_frozenView, &QTableView::doubleClicked, this, [this](const QModelIndex &i) {
-            emit doubleClickedRow(i.row());
-        });
-    }
-    layoutFrozen();
-    m_footer->update();
+    n = qMax(0, n);
+    if (n > 0 && m_frozen == 0)
+        horizontalScrollBar()->setValue(0); // back to no pixel offset before scrolling by columns
+    m_frozen = n;
+    if (!scrollsByColumn())
+        m_scrolledOff = 0;
+    applyColumnGeometry();
+    updateGeometries();
 }
 
-void DataGrid::layoutFrozen()
+int DataGrid::frozenCount() const { return qMin(m_frozen, int(visibleColumns().size())); }
+
+bool DataGrid::scrollsByColumn() const { return frozenCount() > 0; }
+
+int DataGrid::frozenWidth() const
 {
-    if (!m_frozenView)
+    const QList<DataGridColumn *> vis = visibleColumns();
+    int width = 0;
+    for (int i = 0; i < frozenCount(); ++i)
+        width += vis[i]->m_width;
+    return width;
+}
+
+bool DataGrid::shownInView(int col) const
+{
+    const DataGridColumn *c = m_columns[size_t(col)].get();
+    if (!c->m_visible)
+        return false;
+    if (!scrollsByColumn() || m_scrolledOff <= 0)
+        return true;
+    const int pos = int(visibleColumns().indexOf(const_cast<DataGridColumn *>(c)));
+    const int n = frozenCount();
+    return pos < n || pos - n >= m_scrolledOff;
+}
+
+void DataGrid::updateColumnBar()
+{
+    if (!m_columnBar)
+        return;
+    const bool byColumn = scrollsByColumn();
+    const Qt::ScrollBarPolicy policy = byColumn ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+    if (horizontalScrollBarPolicy() != policy)
+        setHorizontalScrollBarPolicy(policy);
+    int most = 0;
+    if (byColumn) {
+        // the fewest columns to scroll off before the rest fits beside the frozen ones
+        const QList<DataGridColumn *> vis = visibleColumns();
+        const int n = frozenCount();
+        const int room = viewport()->width() - frozenWidth();
+        int rest = 0;
+        for (int i = n; i < vis.size(); ++i)
+            rest += vis[i]->m_width;
+        for (int i = n; i < vis.size() - 1 && rest > room; ++i, ++most)
+            rest -= vis[i]->m_width;
+        QSignalBlocker block(m_columnBar);
+        m_columnBar->setRange(0, most);
+        m_columnBar->setPageStep(qMax(1, int(vis.size()) - n - most));
+        m_columnBar->setValue(m_scrolledOff);
+    } else {
+        QSignalBlocker block(m_columnBar);
+        m_columnBar->setRange(0, 0);
+    }
+    if (m_columnBar->value() != m_scrolledOff) { // the range shrank
+        m_scrolledOff = m_columnBar->value();
+        applyColumnGeometry();
+        return;
+    }
+    const bool show = most > 0;
+    if (m_columnBar->isVisibleTo(this) != show) {
+        m_columnBar->setVisible(show);
+        if (!m_inGeometry)
+            updateGeometries();
+    }
+}
+
+void DataGrid::scrollToColumn(int col)
+{
+    if (!scrollsByColumn() || col < 0 || col >= columnCount())
         return;
     const QList<DataGridColumn *> vis = visibleColumns();
-    const int n = qMin(m_frozen, int(vis.size()));
-    if (n <= 0 || !m_model) {
-        m_frozenView->hide();
-        return;
+    const int n = frozenCount();
+    const int pos = int(vis.indexOf(m_columns[size_t(col)].get()));
+    if (pos < n)
+        return; // frozen columns never move
+    const int unfrozen = pos - n;
+    int first = m_scrolledOff;
+    if (unfrozen < first) {
+        first = unfrozen;
+    } else {
+        const int room = viewport()->width() - frozenWidth();
+        int right = 0;
+        for (int i = first; i <= unfrozen; ++i)
+            right += vis[n + i]->m_width;
+        while (first < unfrozen && right > room)
+            right -= vis[n + first++]->m_width;
     }
-    int width = 0;
-    for (int i = 0; i < columnCount(); ++i) {
-        DataGridColumn *c = m_columns[size_t(i)].get();
-        const bool frozen = vis.indexOf(c) >= 0 && vis.indexOf(c) < n;
-        m_frozenView->setColumnHidden(i, !frozen);
-        if (frozen) {
-            m_frozenView->setColumnWidth(i, c->m_width);
-            width += c->m_width;
-        }
-    }
-    m_frozenView->horizontalHeader()->setFixedHeight(m_header->height());
-    const QRect vp = viewport()->geometry();
-    m_frozenView->setGeometry(vp.left(), frameWidth(), width, vp.height() + m_header->height());
-    m_frozenView->verticalScrollBar()->setRange(verticalScrollBar()->minimum(), verticalScrollBar()->maximum());
-    m_frozenView->verticalScrollBar()->setValue(verticalScrollBar()->value());
-    m_frozenView->show();
-    m_frozenView->raise();
+    m_columnBar->setValue(first);
 }
 
 QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
-    QModelIndex current = QTableView::moveCursor(action, modifiers);
-    if (m_frozenView && m_frozenView->isVisible() && action == MoveLeft && current.isValid()) {
-        const int fw = m_frozenView->width();
-        const int x = visualRect(current).topLeft().x();
+    const QModelIndex current = currentIndex();
+    if (scrollsByColumn() && current.isValid()
+        && (action == MoveLeft || action == MoveRight || action == MoveNext || action == MovePrevious)) {
+        // the neighbour in the column list, scrolled off or not (the view skips hidden ones)
         const QList<DataGridColumn *> vis = visibleColumns();
-        const int pos = vis.indexOf(m_columns[size_t(current.column())].get());
-        if (pos >= m_frozen && x < fw)
-            horizontalScrollBar()->setValue(horizontalScrollBar()->value() + x - fw);
+        const int pos = int(vis.indexOf(m_columns[size_t(current.column())].get()));
+        const int step = action == MoveLeft || action == MovePrevious ? -1 : 1;
+        if (pos >= 0 && pos + step >= 0 && pos + step < vis.size())
+            return m_model->index(current.row(), vis[pos + step]->index());
     }
-    return current;
+    return QTableView::moveCursor(action, modifiers);
 }
 
 void DataGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
 {
-    if (m_frozenView && m_frozenView->isVisible() && index.isValid()) {
-        const QList<DataGridColumn *> vis = visibleColumns();
-        const int pos = vis.indexOf(m_columns[size_t(index.column())].get());
-        if (pos >= 0 && pos < m_frozen) {
-            // only scroll vertically for a frozen cell
-            QTableView::scrollTo(model()->index(index.row(), vis.size() > m_frozen ? vis[m_frozen]->index() : index.column()),
-                                 hint);
-            return;
-        }
+    if (!scrollsByColumn() || !index.isValid() || !m_model) {
         QTableView::scrollTo(index, hint);
-        const int fw = m_frozenView->width();
-        const int x = visualRect(index).left();
-        if (x < fw)
-            horizontalScrollBar()->setValue(horizontalScrollBar()->value() + x - fw);
         return;
     }
-    QTableView::scrollTo(index, hint);
+    // rows through the first frozen cell of the row (it never moves sideways),
+    // columns by the column bar
+    QTableView::scrollTo(m_model->index(index.row(), visibleColumns().first()->index()), hint);
+    scrollToColumn(index.column());
 }
 
 // --- geometry ------------------------------------------------------------------
@@ -1008,10 +1047,12 @@ void DataGrid::updateGeometries()
         return;
     m_inGeometry = true;
     QTableView::updateGeometries();
+    updateColumnBar();
     const int fh = footerHeight();
+    const int bar = m_columnBar->isVisibleTo(this) ? m_columnBar->sizeHint().height() : 0;
     const QMargins m = viewportMargins();
-    if (m.bottom() != fh)
-        setViewportMargins(m.left(), m.top(), m.right(), fh);
+    if (m.bottom() != fh + bar)
+        setViewportMargins(m.left(), m.top(), m.right(), fh + bar);
     // the base computed the vertical range for the viewport without the
     // footer; rows are all one height, so the range is a simple count
     if (m_model && verticalScrollMode() == ScrollPerItem) {
@@ -1023,8 +1064,43 @@ void DataGrid::updateGeometries()
     const QRect vp = viewport()->geometry();
     m_footer->setGeometry(vp.left(), vp.bottom() + 1, vp.width(), fh);
     m_footer->setVisible(fh > 0);
-    layoutFrozen();
+    if (bar > 0)
+        m_columnBar->setGeometry(vp.left(), vp.bottom() + 1 + fh, vp.width(), bar);
     m_inGeometry = false;
+}
+
+void DataGrid::showEvent(QShowEvent *e)
+{
+    QTableView::showEvent(e);
+    if (m_shown)
+        return;
+    // a grid opens on its first column, whatever the cursor was scrolled to
+    // while the window was built
+    m_shown = true;
+    horizontalScrollBar()->setValue(0);
+    m_columnBar->setValue(0);
+}
+
+void DataGrid::wheelEvent(QWheelEvent *e)
+{
+    const QPoint delta = e->angleDelta();
+    if (scrollsByColumn() && qAbs(delta.x()) > qAbs(delta.y())) {
+        QCoreApplication::sendEvent(m_columnBar, e);
+        return;
+    }
+    QTableView::wheelEvent(e);
+}
+
+void DataGrid::paintEvent(QPaintEvent *e)
+{
+    QTableView::paintEvent(e);
+    if (!scrollsByColumn())
+        return;
+    // the edge of the frozen columns
+    QPainter p(viewport());
+    p.setPen(palette().color(QPalette::Dark));
+    const int x = frozenWidth() - 1;
+    p.drawLine(x, 0, x, viewport()->height());
 }
 
 void DataGrid::resizeEvent(QResizeEvent *e)
@@ -1035,7 +1111,19 @@ void DataGrid::resizeEvent(QResizeEvent *e)
 
 void DataGrid::scrollContentsBy(int dx, int dy)
 {
-    QTableView::scrollContentsBy(dx, dy);
+    if (dx && scrollsByColumn()) {
+        // scrolling by columns: the view's own offset stays 0 (its scroll bar
+        // is hidden, but scrolling to a cell or dragging a selection moves it)
+        dx = 0;
+        if (horizontalScrollBar()->value() != 0)
+            horizontalScrollBar()->setValue(0); // comes back here
+        if (m_header->offset() != 0) {
+            m_header->setOffset(0);
+            viewport()->update();
+        }
+    }
+    if (dx || dy)
+        QTableView::scrollContentsBy(dx, dy);
     if (dx)
         m_footer->update();
 }
@@ -1113,7 +1201,8 @@ QString DataGrid::footerText(int col, int k, bool complete)
         m_ds->fetchAll();
     }
     if (fc.kind == FooterCell::RecordCount)
-        return QString::number(m_ds->recordCount());
+        return fc.text.isEmpty() ? QString::number(m_ds->recordCount())
+                                 : fc.text + QLatin1Char(':') + QString::number(m_ds->recordCount());
     Field *f = m_ds->field(c->m_field);
     if (!f)
         return {};
@@ -1146,8 +1235,6 @@ void DataGrid::toggleSortMarker(int col, bool add)
     if (!m_sortOrder.contains(c))
         m_sortOrder.append(c);
     m_header->viewport()->update();
-    if (m_frozenView)
-        m_frozenView->horizontalHeader()->viewport()->update();
     if (m_sortLocal)
         applySort();
     emit sortMarkingChanged();
@@ -1232,7 +1319,7 @@ void DataGrid::syncFromDataset()
     if (row < 0 || row >= m_model->rowCount())
         return;
     int col = currentIndex().isValid() ? currentIndex().column() : -1;
-    if (col < 0 || col >= columnCount() || isColumnHidden(col)) {
+    if (col < 0 || col >= columnCount() || !m_columns[size_t(col)]->m_visible) { // a scrolled-off column stays current
         const QList<DataGridColumn *> vis = visibleColumns();
         col = vis.isEmpty() ? -1 : vis.first()->index();
     }

@@ -25,6 +25,8 @@
 #include <QTableView>
 #include <QTimer>
 
+class QScrollBar;
+
 #include <memory>
 #include <vector>
 
@@ -44,7 +46,7 @@ QColor delphiColor(int tcolor);
 struct FooterCell {
     enum Kind { None, StaticText, RecordCount, Sum };
     Kind kind = None;
-    QString text;                    ///< StaticText
+    QString text;                    ///< StaticText; RecordCount: a label before the count ("记录数:5")
     QString displayFormat;           ///< Sum: FormatFloat mask
     Qt::Alignment alignment = Qt::AlignRight;
     QColor color = Qt::blue;
@@ -73,8 +75,8 @@ public:
     /// A width chosen for the column (a saved layout, the operator): from
     /// now on it stays, whatever the content.
     void setWidth(int px);
-    /// Whether the grid still widens the column to its content: number,
-    /// code and date columns whose width nobody chose (see fitsContent()).
+    /// Whether the grid still widens the column to its content: a column
+    /// whose width nobody chose (see DataGrid::fitColumnsToContent()).
     bool fitsToContent() const { return m_fitContent; }
     bool isVisible() const { return m_visible; }
     void setVisible(bool on);
@@ -158,9 +160,15 @@ public:
     // --- look and behaviour -------------------------------------------------
     void setRowHeight(int px);
     int rowHeightPx() const { return m_rowHeight; }
-    /// Freezes the first n shown columns at the left.
+    /// Freezes the first n shown columns at the left. The others then scroll
+    /// by whole columns: the first ones leave the view while the frozen ones
+    /// stay, so a scrolled cell is never hidden behind a frozen one.
     void setFrozenColumns(int n);
     int frozenColumns() const { return m_frozen; }
+    /// The width the frozen columns take at the left (0 without any).
+    int frozenWidth() const;
+    /// How many unfrozen columns are scrolled off at the left.
+    int scrolledOffColumns() const { return m_scrolledOff; }
     void setReadOnly(bool on);
     bool isReadOnly() const { return m_readOnly; }
     /// Whole-row selection (list windows) instead of single cells.
@@ -200,14 +208,17 @@ public:
     /// Finds the next row whose cell text matches; used by the find dialog.
     bool findNext(const QString &text, int column /* -1 all */, bool wholeCell, bool caseSensitive, bool forward);
 
-    /// Whether a field's column is sized to its content by default: numbers,
-    /// dates and times, and codes and document numbers (fields named …bh or
-    /// …dh), whose texts are useless when cut ("CJ2612140…").
-    static bool fitsContent(const Field &field);
-    /// Widens the columns that fit their content to show their titles and
-    /// the texts of the first rows whole (never narrower than declared, at
-    /// most a few hundred pixels). Runs whenever the rows or their texts
-    /// change; a width set by a layout or the operator is left alone.
+    /// A value as wide as a column of the field usually needs, as the column
+    /// shows it (`mask` overrides the field's number mask): a document number
+    /// (djbh, …dh) a prefix, yymmdd and four digits; a date a whole date; a
+    /// number an amount of five whole digits and two decimals. Empty for other
+    /// texts and codes, whose own values tell.
+    static QString representativeText(const Field &field, const QString &mask = {});
+    /// Widens the columns nobody chose a width for (no saved layout, not the
+    /// operator) to show whole their titles, a representative value of their
+    /// format and the texts of the first rows (those at most a few hundred
+    /// pixels), never narrower than declared. Runs when rows are loaded,
+    /// added or changed and when formats change.
     void fitColumnsToContent();
 
     GridModel *gridModel() const { return m_model; }
@@ -215,8 +226,7 @@ public:
     void fetchAll();
 
     // --- the cell editor --------------------------------------------------------
-    /// The editor open on the current cell (in the grid or its frozen
-    /// columns, whatever delegate made it), or null.
+    /// The editor open on the current cell (whatever delegate made it), or null.
     QWidget *openEditor() const;
     /// Takes the open editor's text into the dataset as leaving the cell does
     /// and closes the editor. A text the field refuses is told (as on leaving)
@@ -241,6 +251,9 @@ protected:
     void focusOutEvent(QFocusEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void updateGeometries() override;
+    void showEvent(QShowEvent *e) override;
+    void wheelEvent(QWheelEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
     bool viewportEvent(QEvent *e) override;
     void scrollContentsBy(int dx, int dy) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -255,12 +268,17 @@ private:
     friend class GridFooter;
     void rebuildModelColumns();
     void applyColumnGeometry();
-    bool fitColumn(int index); ///< true when the column was widened
+    bool fitColumn(int index, int firstRow, int lastRow); ///< true when the column was widened
+    void fitColumnsToRows(int firstRow, int lastRow);
     void columnChanged(DataGridColumn *c);
     void footersChanged();
     void ensureAutoColumns();
     void syncFromDataset();
-    void layoutFrozen();
+    int frozenCount() const;
+    bool scrollsByColumn() const;
+    bool shownInView(int column) const;
+    void updateColumnBar();
+    void scrollToColumn(int column);
     void updateHeaderHeight();
     int columnOfField(const QString &field) const;
     void scheduleBackgroundFetch();
@@ -270,7 +288,7 @@ private:
     QString footerText(int column, int footerRow, bool complete);
     /// Whether the cell's `text` is drawn cut or as "###" and so belongs in its tooltip.
     bool cellTextCut(const QModelIndex &index, const QString &text) const;
-    /// The view (the grid or its frozen columns) whose editor is open, or null.
+    /// The view whose editor is open (the grid), or null.
     QAbstractItemView *editingView() const;
     /// Closes the open editor; with `commit` its text is taken first.
     void endEditor(bool commit);
@@ -279,12 +297,15 @@ private:
     GridModel *m_model = nullptr;
     GridHeader *m_header = nullptr;
     GridFooter *m_footer = nullptr;
-    QTableView *m_frozenView = nullptr;
+    QScrollBar *m_columnBar = nullptr;
     std::vector<std::unique_ptr<DataGridColumn>> m_columns;
     QList<DataGridColumn *> m_sortOrder;
     bool m_autoColumns = false;
     int m_rowHeight = 17;
     int m_frozen = 0;
+    int m_scrolledOff = 0;
+    std::pair<int, int> m_insertedRows{0, -1};
+    bool m_shown = false;
     int m_footerRows = 0;
     bool m_readOnly = false;
     bool m_sortLocal = false;

@@ -830,6 +830,7 @@ void ReportDesigner::pickImage()
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     if (showModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
+    rememberDialogDir(dialog.selectedFiles().constFirst());
     const QImage img(dialog.selectedFiles().constFirst());
     if (img.isNull()) {
         showInfo(QStringLiteral("不能读取这个图片文件!"), this);

@@ -319,6 +319,7 @@ QString ReportPreview::askFile(const QString &filter, const QString &suffix)
     dialog.setDefaultSuffix(suffix);
     if (showModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
+    rememberDialogDir(dialog.selectedFiles().constFirst());
     return dialog.selectedFiles().constFirst();
 }
 

@@ -21,12 +21,15 @@
 #include <QPaintEngine>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTest>
 #include <QToolTip>
+#include <QVBoxLayout>
 #include <QXmlStreamReader>
 
 using qv::DataGrid;
+using qv::DataGridColumn;
 using qv::Dataset;
 using qv::FooterCell;
 
@@ -279,22 +282,137 @@ TEST_F(GridTest, FrozenColumnsTwoLevelTitlesAndLayoutOperations)
 
     grid.column(0)->setVisible(false);
     grid.setFrozenColumns(2);
-    auto *frozen = grid.findChild<QTableView *>(QStringLiteral("frozenColumns"));
-    ASSERT_NE(frozen, nullptr);
-    EXPECT_TRUE(frozen->isVisible());
-    QList<int> shown;
-    for (int i = 0; i < grid.columnCount(); ++i)
-        if (!frozen->isColumnHidden(i))
-            shown << i;
-    EXPECT_EQ(shown, (QList<int>{1, 2})) << "the first two shown columns freeze";
-    EXPECT_EQ(frozen->width(), 160);
+    // the first two shown columns freeze
+    EXPECT_EQ(grid.frozenWidth(), 160);
+    EXPECT_EQ(grid.columnViewportPosition(1), 0);
+    EXPECT_EQ(grid.columnViewportPosition(2), 90);
 
     grid.moveColumn(4, 0);
     EXPECT_EQ(grid.column(0)->fieldName(), QStringLiteral("kdrq"));
     EXPECT_EQ(grid.cellText(0, 0), QStringLiteral("2024-01-15"));
     EXPECT_EQ(grid.visibleColumnCount(), 5);
     grid.setFrozenColumns(0);
-    EXPECT_FALSE(frozen->isVisible());
+    EXPECT_EQ(grid.frozenWidth(), 0);
+}
+
+// Two frozen columns in a grid too narrow for the rest: at every position of
+// the column bar the frozen columns keep their place and each shown unfrozen
+// column starts right of them (the first ones leave the view instead of
+// sliding under the frozen ones); the cursor scrolls the columns both ways,
+// and a frozen cell is edited in place.
+TEST_F(GridTest, ScrolledColumnsNeverLieUnderTheFrozenOnes)
+{
+    grid.resize(330, 200);
+    grid.setFrozenColumns(2);
+    grid.show();
+    qvtest::pump();
+    auto *bar = grid.findChild<QScrollBar *>(QStringLiteral("columnScrollBar"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isVisible());
+    ASSERT_GT(bar->maximum(), 0);
+    const int frozen = grid.frozenWidth();
+    ASSERT_EQ(frozen, grid.column(0)->width() + grid.column(1)->width());
+    const int last = grid.columnCount() - 1;
+    auto cell = [&](int col) { return grid.visualRect(grid.gridModel()->index(0, col)); };
+    for (int v = 0; v <= bar->maximum(); ++v) {
+        bar->setValue(v);
+        EXPECT_EQ(grid.scrolledOffColumns(), v);
+        EXPECT_EQ(cell(0).left(), 0);
+        EXPECT_EQ(cell(1).left(), grid.column(0)->width());
+        int x = frozen;
+        for (int c = 2; c <= last; ++c) {
+            if (c - 2 < v) {
+                EXPECT_TRUE(grid.isColumnHidden(c)) << "column " << c << " scrolled off at " << v;
+                continue;
+            }
+            EXPECT_EQ(cell(c).left(), x) << "column " << c << " at " << v;
+            x += grid.column(c)->width();
+        }
+    }
+    EXPECT_LE(cell(last).right(), grid.viewport()->width()) << "the last column shows whole at the end";
+
+    bar->setValue(0);
+    grid.setCurrentIndex(grid.gridModel()->index(0, last));
+    EXPECT_EQ(bar->value(), bar->maximum());
+    for (int c = last - 1; c >= 0; --c) {
+        QTest::keyClick(&grid, Qt::Key_Left);
+        ASSERT_EQ(grid.currentIndex().column(), c);
+        const QRect r = cell(c);
+        EXPECT_TRUE(r.isValid()) << "column " << c << " shown";
+        EXPECT_GE(r.left(), c >= 2 ? frozen : 0) << "column " << c;
+    }
+    EXPECT_EQ(bar->value(), 0);
+
+    bar->setValue(bar->maximum());
+    grid.edit(grid.gridModel()->index(0, 1));
+    auto *editor = grid.viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->geometry().left(), cell(1).left());
+    EXPECT_EQ(editor->text(), QStringLiteral("苹果"));
+}
+
+// A grid with frozen columns opens on its first column: the cursor coming to
+// a frozen cell while the window is still small (its rows arriving before
+// the layout settles) scrolls nothing sideways.
+TEST_F(GridTest, AGridOpensOnItsFirstColumn)
+{
+    QWidget window;
+    auto *lay = new QVBoxLayout(&window);
+    DataGrid *g = new DataGrid(&window);
+    lay->addWidget(g);
+    g->setDataset(&ds);
+    g->setFrozenColumns(2);
+    window.resize(120, 150);
+    window.show();
+    qvtest::pump();
+    static_cast<QTableView *>(g)->scrollTo(g->gridModel()->index(1, 0));
+    window.resize(300, 150);
+    qvtest::pump();
+    EXPECT_EQ(g->scrolledOffColumns(), 0);
+    EXPECT_EQ(g->horizontalScrollBar()->value(), 0);
+    const QRect first = g->visualRect(g->gridModel()->index(0, 2));
+    EXPECT_EQ(first.left(), g->frozenWidth()) << "the first unfrozen column beside the frozen ones";
+}
+
+// Widths nobody chose fit the title and the values: the loaded rows, or with
+// no rows yet a representative value of the column's kind (a document
+// number, a date, an amount); rows added later widen their columns; a width
+// chosen for the column (a saved layout) stays.
+TEST_F(GridTest, ColumnsFitTheirTitlesAndValues)
+{
+    const QFontMetrics cells(grid.font());
+    const QFontMetrics titles(grid.horizontalHeader()->font());
+    auto fits = [&](const QString &field, const QString &text) {
+        DataGridColumn *c = grid.columnByField(field);
+        return c && c->width() >= cells.horizontalAdvance(text) + 6
+               && c->width() >= titles.horizontalAdvance(c->title()) + 4;
+    };
+    Dataset empty;
+    empty.open(db(), QStringLiteral("select djbh, kdrq, je, bz from t_sales where false"));
+    grid.clearColumns();
+    grid.setDataset(&empty);
+    for (const char *f : {"djbh", "kdrq", "je", "bz"})
+        grid.addColumn(QString::fromLatin1(f), QStringLiteral("备注说明"), 20);
+    EXPECT_TRUE(fits("djbh", QStringLiteral("CJ2612140001"))) << grid.columnByField("djbh")->width();
+    EXPECT_TRUE(fits("kdrq", QStringLiteral("2026-12-31"))) << grid.columnByField("kdrq")->width();
+    EXPECT_TRUE(fits("je", QStringLiteral("12345.67"))) << grid.columnByField("je")->width();
+    EXPECT_TRUE(fits("bz", QString())) << "a title is never cut";
+
+    grid.columnByField("je")->setWidth(30); // a saved layout's width
+    qv::execScript(
+        db(),
+        QStringLiteral("insert into t_sales (djbh, je, kdrq, bz) values ('XSD2612140001-A', 123456789.5, '2026-12-14',"
+                       " '送货前请先电话联系收货人')"));
+    empty.open(db(), QStringLiteral("select djbh, kdrq, je, bz from t_sales order by id"));
+    EXPECT_TRUE(fits("djbh", QStringLiteral("XSD2612140001-A")));
+    EXPECT_TRUE(fits("bz", QStringLiteral("送货前请先电话联系收货人")));
+    EXPECT_EQ(grid.columnByField("je")->width(), 30);
+
+    empty.append();
+    empty.setValue("bz", QStringLiteral("门店自提,周末不营业请提前一天预约"));
+    empty.post();
+    EXPECT_TRUE(fits("bz", QStringLiteral("门店自提,周末不营业请提前一天预约")));
 }
 
 TEST_F(GridTest, EditingPostsWhenTheRowChangesAndARefusalKeepsTheRow)
@@ -449,35 +567,31 @@ TEST_F(GridTest, ANumberTooWideForItsCellShowsAsHashesWithTheWholeValueInItsTool
 }
 
 // An action that reads the rows takes the cell being typed in first, wherever
-// its editor is open (the grid or its frozen columns); a read-only grid keeps
-// no editor open.
+// its editor is open (a frozen column's cell too); a read-only grid keeps no
+// editor open.
 TEST_F(GridTest, CommitEditorTakesTheOpenCellAsLeavingItWould)
 {
     struct Case {
-        bool frozenView;     // the editor opened in the frozen columns
-        int column;
+        int column;          // 1: a frozen column
         const char *typed;
         bool taken;
         const char *stored;  // the field's text afterwards
         const char *message; // empty: taken without a word
     };
     const Case cases[] = {
-        {false, 2, "5", true, "5", ""},
-        {false, 2, "abc", false, "3.5", "\"abc\"不是有效的数字!"},
-        {true, 1, "pear", true, "pear", ""},
+        {2, "5", true, "5", ""},
+        {2, "abc", false, "3.5", "\"abc\"不是有效的数字!"},
+        {1, "pear", true, "pear", ""},
     };
     grid.setFrozenColumns(2);
-    auto *frozen = grid.findChild<QTableView *>(QStringLiteral("frozenColumns"));
-    ASSERT_NE(frozen, nullptr);
     EXPECT_TRUE(grid.commitEditor()) << "no editor open";
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
         rec().clear();
         const QModelIndex cell = grid.gridModel()->index(1, c.column); // XC002
         grid.setCurrentIndex(cell);
-        QAbstractItemView *view = c.frozenView ? static_cast<QAbstractItemView *>(frozen) : &grid;
-        view->edit(cell);
-        auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(cell));
+        grid.edit(cell);
+        auto *editor = qobject_cast<QLineEdit *>(grid.indexWidget(cell));
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(grid.openEditor(), editor);
         editor->selectAll();
