@@ -1,6 +1,7 @@
 #include "documents/doc_edit_fields.h"
 
 #include "registers/sp_bbyhl.h"
+#include "registers/sp_ck.h"
 #include "registers/sp_jzfs.h"
 #include "registers/sp_zffs.h"
 #include "registers/sp_zhxx.h"
@@ -132,6 +133,10 @@ PartyRole PartyRole::supplier() { return {}; }
 PartyRole PartyRole::customer()
 {
     PartyRole r;
+    r.word = QStringLiteral("客户");
+    r.moneyCaption = QStringLiteral("收款管理");
+    r.amountCaption = QStringLiteral("收款金额");
+    r.afterDiscount = customerStaffFields(3);
     r.notFound = QStringLiteral("客户信息中没有这个客户编号!");
     r.stopped = QStringLiteral("这个客户编号已经被停用,不能再用!");
     r.itemTable = QStringLiteral("sp_sp_khb");
@@ -181,17 +186,53 @@ const HeaderField *findRole(const QList<HeaderField> &fields, FieldRole role)
     return nullptr;
 }
 
-namespace {
-
-HeaderField copyOf(FieldKind kind, const QString &name, const QString &caption, const QString &column,
-                   const QString &source, int row)
+HeaderField warehouseField(const QString &caption)
 {
-    HeaderField f = headerField(name, caption, column, kind, row);
-    f.source = source;
+    HeaderField f = registerField(QStringLiteral("ComboBox120"), caption, QStringLiteral("ckmc"), 1,
+                                  QStringLiteral("SpeedButton120"), QStringLiteral("sp_ckb"),
+                                  registerPick(sp_ckselect_frm, pick_ck, &Tsp_ck::ckmc));
+    f.item = QStringLiteral("ckmc");
+    f.alwaysRequired = true;
+    f.codeColumn = QStringLiteral("ckbh");
     return f;
 }
 
-} // namespace
+HeaderField copyField(FieldKind kind, const QString &name, const QString &caption, const QString &column,
+                      const QString &source, int row, int width)
+{
+    HeaderField f = headerField(name, caption, column, kind, row);
+    f.source = source;
+    f.width = width;
+    return f;
+}
+
+void insertFieldsAfter(QList<HeaderField> &fields, const QString &after, const QList<HeaderField> &extra)
+{
+    qsizetype at = fields.size();
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        if (fields[i].name == after)
+            at = i + 1;
+    for (qsizetype i = 0; i < extra.size(); ++i)
+        fields.insert(at + i, extra[i]);
+}
+
+DocEditConfig partnerEditConfig(const qv::DocKind &kind, const PartyRole &party, const QString &dateCaption)
+{
+    DocEditConfig c;
+    c.kind = kind;
+    c.captionAdd = QStringLiteral("添加") + kind.name;
+    c.captionUpdate = QStringLiteral("修改") + kind.name;
+    c.captionLook = QStringLiteral("查看") + kind.name;
+    c.party = party;
+    c.paymentCaption = party.moneyCaption;
+    c.fields = partnerHeaderFields(dateCaption, party.word, party.afterDiscount);
+    c.lines.kind = kind;
+    const QString n = QStringLiteral("N");
+    c.fixedColumns = {{QStringLiteral("sfsh"), n}, {QStringLiteral("sfzf"), n}, {QStringLiteral("sfone"), n}};
+    return c;
+}
+
+QList<HeaderField> moneyGroup(const PartyRole &party, MoneyRule rule) { return moneyGroup(party.amountCaption, rule); }
 
 QList<HeaderField> partnerHeaderFields(const QString &dateCaption, const QString &partnerWord,
                                        const QList<HeaderField> &afterDiscount)
@@ -221,24 +262,24 @@ QList<HeaderField> partnerHeaderFields(const QString &dateCaption, const QString
     partner.button = QStringLiteral("SpeedButton6");
     partner.item = QStringLiteral("wldw");
     out << partner;
-    HeaderField partnerName = copyOf(FieldKind::PartyCopy, QStringLiteral("Edit4"), partnerWord + QStringLiteral("名称"),
+    HeaderField partnerName = copyField(FieldKind::PartyCopy, QStringLiteral("Edit4"), partnerWord + QStringLiteral("名称"),
                                       QStringLiteral("wldwmc"), QStringLiteral("wldwmc"), 2);
     partnerName.item = QStringLiteral("wldw");
     partnerName.width = 200;
     out << partnerName;
-    HeaderField address = copyOf(FieldKind::PartyCopy, QStringLiteral("Edit50"), QStringLiteral("地址"),
+    HeaderField address = copyField(FieldKind::PartyCopy, QStringLiteral("Edit50"), QStringLiteral("地址"),
                                  QStringLiteral("dz"), QStringLiteral("dz"), 2);
     address.width = 260;
     out << address;
-    out << copyOf(FieldKind::PartyCopy, QStringLiteral("Edit31"), QStringLiteral("邮编"), QStringLiteral("yb"),
+    out << copyField(FieldKind::PartyCopy, QStringLiteral("Edit31"), QStringLiteral("邮编"), QStringLiteral("yb"),
                   QStringLiteral("yb"), 2);
-    out << copyOf(FieldKind::PartyCopy, QStringLiteral("Edit51"), QStringLiteral("座机"), QStringLiteral("dh"),
+    out << copyField(FieldKind::PartyCopy, QStringLiteral("Edit51"), QStringLiteral("座机"), QStringLiteral("dh"),
                   QStringLiteral("dh"), 3);
-    out << copyOf(FieldKind::PartyCopy, QStringLiteral("Edit32"), QStringLiteral("手机"), QStringLiteral("shouji"),
+    out << copyField(FieldKind::PartyCopy, QStringLiteral("Edit32"), QStringLiteral("手机"), QStringLiteral("shouji"),
                   QStringLiteral("shouji"), 3);
-    out << copyOf(FieldKind::PartyCopy, QStringLiteral("Edit52"), QStringLiteral("传真"), QStringLiteral("cz"),
+    out << copyField(FieldKind::PartyCopy, QStringLiteral("Edit52"), QStringLiteral("传真"), QStringLiteral("cz"),
                   QStringLiteral("cz"), 3);
-    HeaderField discount = copyOf(FieldKind::PartyCopy, QStringLiteral("Edit35"), QStringLiteral("折扣"),
+    HeaderField discount = copyField(FieldKind::PartyCopy, QStringLiteral("Edit35"), QStringLiteral("折扣"),
                                   QStringLiteral("zk"), QStringLiteral("zk"), 3);
     discount.role = FieldRole::PartnerDiscount;
     discount.numeric = true;
@@ -251,11 +292,11 @@ QList<HeaderField> partnerHeaderFields(const QString &dateCaption, const QString
     contact.codeColumn = QStringLiteral("lxr_bh");
     contact.item = QStringLiteral("lxr");
     out << contact;
-    out << copyOf(FieldKind::ContactCopy, QStringLiteral("Edit56"), QStringLiteral("联系人部门"),
+    out << copyField(FieldKind::ContactCopy, QStringLiteral("Edit56"), QStringLiteral("联系人部门"),
                   QStringLiteral("lxr_bm"), QStringLiteral("bm"), 4);
-    out << copyOf(FieldKind::ContactCopy, QStringLiteral("Edit58"), QStringLiteral("联系人座机"),
+    out << copyField(FieldKind::ContactCopy, QStringLiteral("Edit58"), QStringLiteral("联系人座机"),
                   QStringLiteral("lxr_lxdh"), QStringLiteral("lxdh"), 4);
-    out << copyOf(FieldKind::ContactCopy, QStringLiteral("Edit36"), QStringLiteral("联系人手机"),
+    out << copyField(FieldKind::ContactCopy, QStringLiteral("Edit36"), QStringLiteral("联系人手机"),
                   QStringLiteral("lxr_shouji"), QStringLiteral("shouji"), 4);
 
     HeaderField rate = headerField(QStringLiteral("Edit91"), QStringLiteral("税率(%)"), QStringLiteral("hsl"),

@@ -17,6 +17,8 @@
 
 namespace qv::docs {
 
+class DocEditWindow;
+
 enum class FieldKind {
     Date,         ///< QDateEdit; the column holds the date part
     CheckedDate,  ///< qv::CheckedDateEdit; unticked stores NULL
@@ -117,6 +119,18 @@ std::function<bool(qv::PickerRegistry &, QString &, QString &)> registerPick(Pic
     };
 }
 
+/// The warehouse drop-down ComboBox120 (column ckmc, its code ckbh) with
+/// its picker SpeedButton120, captioned `caption` ("入库仓库", "出库仓库"),
+/// always required, its default the settings item ckmc.
+HeaderField warehouseField(const QString &caption);
+/// A read-only copy (PartyCopy, ContactCopy) of the partner's or contact's
+/// column `source`, `width` wide.
+HeaderField copyField(FieldKind kind, const QString &name, const QString &caption, const QString &column,
+                      const QString &source, int row, int width = 110);
+/// Inserts `extra` into `fields` right after the field named `after` (at the
+/// end when there is none).
+void insertFieldsAfter(QList<HeaderField> &fields, const QString &after, const QList<HeaderField> &extra);
+
 /// The customer's salesmen 1 to 4 and department as a customer document
 /// shows them: Edit311 … Edit315 (zrxm, kfyxm, gdyxm, ywyxm, bmmc) with
 /// their numbers (zrbh, kfybh, gdybh, ywybh, bmbh) kept hidden, copied from
@@ -139,6 +153,11 @@ QList<HeaderField> moneyGroup(const QString &amountCaption, MoneyRule rule);
 /// in and the messages of the look-up and the save. The header fields of
 /// kinds Party / PartyCopy / Contact work on it.
 struct PartyRole {
+    QString word = QStringLiteral("供应商");         ///< "供应商编号", "供应商名称" …
+    QString moneyCaption = QStringLiteral("付款管理");  ///< the money group's caption
+    QString amountCaption = QStringLiteral("付款金额"); ///< its amount box's caption
+    /// Fields the role shows after the partner's discount (a customer's salesmen).
+    QList<HeaderField> afterDiscount;
     QString table = QStringLiteral("sp_wldwb");   ///< the partner register
     QString keyColumn = QStringLiteral("wldwbh"); ///< its number column
     QString stoppedColumn = QStringLiteral("ty"); ///< "Y": stopped
@@ -174,6 +193,42 @@ struct MemberOptions {
     std::function<bool()> pointsBarred{};
 };
 
+/// One item of the lines' source menu (PopupMenu4, 其它信息), in the order
+/// declared: where the edit window takes lines from besides the goods picker.
+/// The frame adds them when the window is built; each opens its picker with
+/// the window's pick target, owned by the window's picker registry.
+struct LineSource {
+    enum class From {
+        SourceDocuments, ///< the kind's sourceLines (订单 of a receipt)
+        Copy,            ///< the kind's copyLines (an earlier document of the kind)
+        Links,           ///< the partner's article numbers (the frame's caption)
+        Recent,          ///< the partner's recent lines of the kind (the frame's caption)
+        Alarm,           ///< 库存报警信息
+        Stock,           ///< 商品库存信息
+        Own,             ///< the family's own picker: `open`
+    };
+    From from = From::Own;
+    QString caption; ///< menu text; Links, Recent, Alarm, Stock: the frame's
+    QString name;    ///< the menu item's object name ("N2"); empty: the frame's default
+    /// Own: opens the picker for the window. A SourceDocuments, Copy or Own
+    /// item without a hook is shown disabled (a picker not there yet).
+    std::function<void(DocEditWindow *)> open{};
+
+    static LineSource sourceDocuments(const QString &caption, const QString &name)
+    {
+        return {From::SourceDocuments, caption, name};
+    }
+    static LineSource copy(const QString &caption, const QString &name) { return {From::Copy, caption, name}; }
+    static LineSource links(const QString &name = {}) { return {From::Links, {}, name}; }
+    static LineSource recent(const QString &name) { return {From::Recent, {}, name}; }
+    static LineSource alarm(const QString &name = {}) { return {From::Alarm, {}, name}; }
+    static LineSource stock(const QString &name = {}) { return {From::Stock, {}, name}; }
+    static LineSource own(const QString &caption, const QString &name, std::function<void(DocEditWindow *)> open)
+    {
+        return {From::Own, caption, name, std::move(open)};
+    }
+};
+
 /// What a family declares: its kind, captions, header fields, line options
 /// and the columns the save writes with fixed values.
 struct DocEditConfig {
@@ -186,6 +241,8 @@ struct DocEditConfig {
     /// The header column that takes the document total.
     QString totalColumn = QStringLiteral("ze");
     DocLinesConfig lines;
+    /// The lines' source menu, in order; 导入 runs the kind's importLines.
+    QList<LineSource> lineSources;
     /// Columns every save writes as given (sfsh "N", sfone "N" …).
     QVariantMap fixedColumns;
     /// Columns only a new document writes (money booked by vouchers: cwdh, cwyje,
@@ -202,6 +259,16 @@ struct DocEditConfig {
     /// Stored value and points of the customer.
     MemberOptions member;
 };
+
+/// The edit configuration every partner document starts from: `kind` with its
+/// captions "添加"/"修改"/"查看" + its name, `party` with its header
+/// (partnerHeaderFields with the role's word and fields, the date captioned
+/// `dateCaption`), its money group's caption, the lines of the kind and the
+/// state flags sfsh, sfzf and sfone written "N". The family inserts its own
+/// boxes, appends its money group and sets its line options.
+DocEditConfig partnerEditConfig(const qv::DocKind &kind, const PartyRole &party, const QString &dateCaption);
+/// The money group of `party` ("付款金额" of a supplier, "收款金额" of a customer).
+QList<HeaderField> moneyGroup(const PartyRole &party, MoneyRule rule);
 
 /// The columns a save of `config` writes: the header's (fields, party copies,
 /// operator, total, fixed and add-only columns; djbh and czrq come from the save) and the

@@ -24,6 +24,7 @@
 #include "shell/sp_public_unit.h"
 #include "shell/sp_rights.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDebug>
@@ -184,6 +185,49 @@ DocEditWindow::DocEditWindow(const DocEditConfig &config, const QString &mode, Q
     setObjectName(config.kind.editWindow.mid(1)); // "sp_cgjhgladd_frm"
     lx = mode;
     build();
+    addLineSources();
+}
+
+void DocEditWindow::addLineSources()
+{
+    DocLines *l = d->lines;
+    const auto hook = [this](std::function<void(DocEditWindow *)> open) -> std::function<void()> {
+        if (!open)
+            return {};
+        return [this, open] { open(this); };
+    };
+    for (const LineSource &s : d->config.lineSources) {
+        std::function<void()> handler;
+        switch (s.from) {
+        case LineSource::From::Links:
+            s.name.isEmpty() ? l->addLinkPickerSource() : l->addLinkPickerSource(s.name);
+            continue;
+        case LineSource::From::Recent:
+            l->addRecentLinesSource(s.name);
+            continue;
+        case LineSource::From::Alarm:
+            s.name.isEmpty() ? l->addAlarmPickerSource() : l->addAlarmPickerSource(s.name);
+            continue;
+        case LineSource::From::Stock:
+            s.name.isEmpty() ? l->addStockPickerSource() : l->addStockPickerSource(s.name);
+            continue;
+        case LineSource::From::SourceDocuments:
+            handler = hook(kind().sourceLines);
+            break;
+        case LineSource::From::Copy:
+            handler = hook(kind().copyLines);
+            break;
+        case LineSource::From::Own:
+            handler = hook(s.open);
+            break;
+        }
+        l->addSource(s.caption, s.name, handler ? handler : [] {});
+        if (!handler)
+            if (QAction *a = l->sourceMenu()->findChild<QAction *>(s.name))
+                a->setEnabled(false);
+    }
+    if (kind().importLines)
+        l->setImporter([this] { kind().importLines(this); });
 }
 
 DocEditWindow::~DocEditWindow() { delete d; }

@@ -137,6 +137,8 @@ private:
     /// refusal shown, ends the action.
     bool beginAction();
     void build();
+    /// The declared line sources (DocEditConfig::lineSources) and the kind's import.
+    void addLineSources();
     /// The save's checks (checkDocument) on `draft` with what the window
     /// holds; writes back what they settled, shows a refusal and puts the
     /// focus on its box or line. False: the save stops.

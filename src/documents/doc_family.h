@@ -68,6 +68,11 @@ struct DocFamily {
     std::function<DocImportDialog *(QWidget *parent)> makeImportDialog;
 };
 
+/// The family of `kind` with the names its list takes from the kind's code
+/// ("cgjh"): list "sp_cgjhgl_frm" captioned the kind's name + "管理", query
+/// dialog "sp_cgjhglfind_frm", opened by the menu action `menuAction`.
+DocFamily familyOf(const qv::DocKind &kind, const QString &menuAction);
+
 /// Registers `family` (again: replaces it): its edit configuration for the
 /// statement check, its menu action and the list window behind it.
 void registerFamily(const DocFamily &family);

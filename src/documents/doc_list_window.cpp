@@ -667,7 +667,11 @@ qv::ReportJob DocListWindow::printJob()
     job.header = gridReportBinding(DBGridEh1, *d->header);
     const double total = d->lines->isOpen() ? d->lines->sum(QStringLiteral("je")) : 0.0;
     const std::function<void(ReportHost &)> extra = d->config.extraMemos;
-    job.setMemos = [total, extra](ReportHost &h) {
+    job.setMemos = [total, extra, contact = d->config.printsCompanyContact](ReportHost &h) {
+        if (contact) {
+            h.report_savetext(h.frxReport1, QStringLiteral("YMemo38"), cur_company.lxdh);
+            h.report_savetext(h.frxReport1, QStringLiteral("YMemo62"), cur_company.gscz);
+        }
         if (extra)
             extra(h);
         const double shown = parseNumber(formatFloat(cur_sz.je, total));

@@ -78,7 +78,9 @@ struct DocListConfig {
     /// at creation and again after 网格列 of the upper grid, after the discount
     /// and currency rules.
     std::function<void(qv::DataGrid *headers)> headerColumnRules;
-    /// Further named texts of the print template (company telephone, fax …).
+    /// The print template names the company's telephone (YMemo38) and fax (YMemo62).
+    bool printsCompanyContact = false;
+    /// Further named texts of the print template, after those above.
     std::function<void(qv::ReportHost &)> extraMemos;
     /// Memos printed empty for the current header row (a customer who gets
     /// notes without prices); read when 打印 runs, may throw on a database error.

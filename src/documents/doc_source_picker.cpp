@@ -1,6 +1,7 @@
 #include "documents/doc_source_picker.h"
 
 #include "documents/doc_edit_window.h"
+#include "documents/doc_family.h"
 #include "documents/doc_lines.h"
 #include "documents/doc_list_window.h"
 #include "documents/doc_state.h"
@@ -15,6 +16,7 @@
 #include "shell/handler_guard.h"
 #include "shell/option_flags.h"
 #include "shell/row_color_delegate.h"
+#include "shell/scoped_context.h"
 #include "shell/sp_doc_settings.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_main.h"
@@ -669,6 +671,45 @@ void SourcePicker::done(int r)
     // The query dialog lives while the picker is shown.
     delete m_find.data();
     QDialog::done(r);
+}
+
+SourcePickerConfig sourcePickerOf(const DocFamily &family, bool copy)
+{
+    const qv::DocKind &kind = family.kind;
+    SourcePickerConfig c;
+    c.windowName = copy ? QStringLiteral("sp_%1glselect_%1_frm").arg(kind.code)
+                        : QStringLiteral("sp_%1glselect_frm").arg(kind.code);
+    c.caption = family.listCaption;
+    c.headerTable = kind.headerTable;
+    c.lineTable = kind.lineTable;
+    // other families sharing the tables are never offered
+    if (kind.sharedTables)
+        c.numberPattern = kind.numberPattern();
+    c.executedColumn = kind.executedColumn;
+    c.copy = copy;
+    c.layoutKey = family.listName;
+    c.settingsPrefix = kind.settingsPrefix;
+    // 连续选择 of the source picker and of the copy picker of one family is one setting
+    c.iniSection = kind.code + QStringLiteral("gl");
+    c.approveRight = kind.approveRight;
+    c.headerColumns = family.headerColumns;
+    c.lineColumns = family.lineColumns;
+    c.headerAmounts = family.list.headerAmountFields;
+    c.doneColumn = family.list.doneColumn;
+    c.headerColumnRules = family.list.headerColumnRules;
+    c.stepKind = &family.kind;
+    c.look = [open = kind.openEditWindow](qv::Dataset *header, qv::Dataset *lines) {
+        if (open)
+            open(QStringLiteral("look"), header, lines, nullptr);
+    };
+    return c;
+}
+
+void openSourcePicker(DocEditWindow *window, const std::function<SourcePicker *(qv::PickerRegistry &)> &instance)
+{
+    qv::ScopedContext context;
+    context.set(partner_filter.wldwlh, QStringLiteral("N"));
+    qv::runGuarded(window, [&] { instance(window->pickers())->open(window); });
 }
 
 } // namespace qv::docs

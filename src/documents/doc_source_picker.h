@@ -24,7 +24,9 @@
 // the config's hook) and 完成 (a conditional update of the locked header).
 #include "documents/doc_columns.h"
 #include "platform/dataset/dataset.h"
+#include "shell/actionregistry.h"
 #include "shell/doc_kind.h"
+#include "shell/pickers.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -43,6 +45,7 @@ class DataGrid;
 namespace qv::docs {
 
 class DocEditWindow;
+struct DocFamily;
 
 using SourcePickerColumn = DocColumn;
 
@@ -175,5 +178,50 @@ private:
     QPointer<DocEditWindow> m_target;
     QPointer<QDialog> m_find;
 };
+
+/// The picker over `family`'s documents (a copy picker with `copy`), derived
+/// from the family: object name "sp_<code>glselect_frm" (copy:
+/// "sp_<code>glselect_<code>_frm"), caption and layouts of its list, tables,
+/// number restriction of shared tables, executed column, settings prefix,
+/// RedEZ.ini section "<code>gl", rights, columns, hidden amounts, done flag and
+/// header rules of its list, 审核 by its kind's steps and 查看 in its edit
+/// window. The picker class sets only what differs (its query dialog …).
+SourcePickerConfig sourcePickerOf(const DocFamily &family, bool copy = false);
+
+/// 查询 of a picker: the query dialog class `D` (constructor (run, parent)),
+/// whose conditions reopen the picker's headers.
+template <class D> std::function<QDialog *(SourcePicker *)> pickerQueryOf()
+{
+    return [](SourcePicker *picker) -> QDialog * {
+        return new D([picker](const QString &sql, const QVariantMap &params) { picker->reopenHeaders(sql, params); },
+                     picker);
+    };
+}
+
+/// Shows the picker `instance(window's picker registry)` returns for
+/// `window` while the lines keep the partner's article numbers the picker
+/// copies (the flag comes back when it closes); an error is reported by the
+/// one handler guard.
+void openSourcePicker(DocEditWindow *window, const std::function<SourcePicker *(qv::PickerRegistry &)> &instance);
+
+/// Shows the picker class `P` kept in `instance` for `window`: made on first
+/// use, owned by the window's picker registry, which frees it when the
+/// window closes.
+template <class P> void openSourcePicker(QPointer<P> &instance, DocEditWindow *window)
+{
+    openSourcePicker(window, [&instance](qv::PickerRegistry &pickers) -> SourcePicker * {
+        pickers.own(instance);
+        if (!instance)
+            instance = new P(qv::modalParent());
+        return instance;
+    });
+}
+
+/// Frees the picker kept in `instance`, if there is one.
+template <class P> void freeSourcePicker(QPointer<P> &instance)
+{
+    delete instance.data();
+    instance = nullptr;
+}
 
 } // namespace qv::docs

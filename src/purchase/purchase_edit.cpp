@@ -2,8 +2,8 @@
 
 #include "documents/doc_edit_window.h"
 #include "purchase/purchase_kinds.h"
+#include "purchase/purchase_sources.h"
 #include "registers/sp_bm.h"
-#include "registers/sp_ck.h"
 #include "shell/pickers.h"
 #include "shell/sp_public_unit.h"
 
@@ -13,41 +13,16 @@ using qv::docs::DocEditConfig;
 using qv::docs::FieldKind;
 using qv::docs::HeaderField;
 using qv::docs::headerField;
+using qv::docs::LineSource;
 using qv::docs::registerField;
 using qv::docs::MoneyRule;
 
-QList<HeaderField> purchaseHeaderFields(const QString &dateCaption)
-{
-    return qv::docs::partnerHeaderFields(dateCaption, QStringLiteral("供应商"));
-}
-
 DocEditConfig purchaseConfig(const qv::DocKind &kind, const QString &dateCaption)
 {
-    DocEditConfig c;
-    c.kind = kind;
-    c.captionAdd = QStringLiteral("添加") + kind.name;
-    c.captionUpdate = QStringLiteral("修改") + kind.name;
-    c.captionLook = QStringLiteral("查看") + kind.name;
-    c.fields = purchaseHeaderFields(dateCaption);
-    c.lines.kind = kind;
-    c.fixedColumns = {{QStringLiteral("sfsh"), QStringLiteral("N")},
-                      {QStringLiteral("sfzf"), QStringLiteral("N")},
-                      {QStringLiteral("sfone"), QStringLiteral("N")}};
-    return c;
+    return qv::docs::partnerEditConfig(kind, qv::docs::PartyRole::supplier(), dateCaption);
 }
 
 namespace {
-
-HeaderField warehouse()
-{
-    HeaderField f = registerField(QStringLiteral("ComboBox120"), QStringLiteral("入库仓库"), QStringLiteral("ckmc"), 1,
-                                  QStringLiteral("SpeedButton120"), QStringLiteral("sp_ckb"),
-                                  qv::docs::registerPick(sp_ckselect_frm, pick_ck, &Tsp_ck::ckmc));
-    f.item = QStringLiteral("ckmc");
-    f.alwaysRequired = true;
-    f.codeColumn = QStringLiteral("ckbh");
-    return f;
-}
 
 HeaderField department()
 {
@@ -67,18 +42,10 @@ HeaderField department()
     return f;
 }
 
-QList<HeaderField> paymentGroup(MoneyRule rule) { return qv::docs::moneyGroup(QStringLiteral("付款金额"), rule); }
+QList<HeaderField> paymentGroup(MoneyRule rule) { return qv::docs::moneyGroup(qv::docs::PartyRole::supplier(), rule); }
 
-/// Inserts `extra` into `fields` right after the field named `after`.
-void insertAfter(QList<HeaderField> &fields, const QString &after, const QList<HeaderField> &extra)
-{
-    int at = 0;
-    for (int i = 0; i < fields.size(); ++i)
-        if (fields[i].name == after)
-            at = i + 1;
-    for (int i = 0; i < extra.size(); ++i)
-        fields.insert(at + i, extra[i]);
-}
+/// 采购计划分析表: goods below their reasonable stock.
+LineSource planSource(const QString &name) { return LineSource::own("采购计划分析表", name, openPlanPicker); }
 
 HeaderField paymentTerm()
 {
@@ -99,12 +66,15 @@ HeaderField plannedArrival()
 DocEditConfig receiptEditConfig()
 {
     DocEditConfig c = purchaseConfig(receiptKind(), QStringLiteral("进货日期"));
-    insertAfter(c.fields, QStringLiteral("Edit2"),
-                {warehouse(), headerField(QStringLiteral("Edit77"), QStringLiteral("供应商单号"),
+    qv::docs::insertFieldsAfter(c.fields, QStringLiteral("Edit2"),
+                {qv::docs::warehouseField(QStringLiteral("入库仓库")), headerField(QStringLiteral("Edit77"), QStringLiteral("供应商单号"),
                                           QStringLiteral("wldwdh"), FieldKind::Text, 1),
                  paymentTerm()});
     c.fields << paymentGroup(MoneyRule::WithinTotal);
     c.lines.stockPrice = true;
+    c.lineSources = {LineSource::sourceDocuments("采购订单", "N2"), LineSource::copy("采购进货", "N6"),
+                     LineSource::links(), LineSource::recent("N4"), LineSource::alarm(), planSource("N5"),
+                     LineSource::stock()};
     const QString n = QStringLiteral("N");
     c.fixedColumns.insert(QStringLiteral("sftwo"), n);
     c.fixedColumns.insert(QStringLiteral("cwdh"), QString());
@@ -121,10 +91,12 @@ DocEditConfig orderEditConfig()
     HeaderField deposit = headerField(QStringLiteral("Edit77"), QStringLiteral("所需订金"), QStringLiteral("sxdj"),
                                       FieldKind::Money, 1);
     deposit.money = MoneyRule::NotAboveTotal;
-    insertAfter(c.fields, QStringLiteral("Edit2"), {deposit, paymentTerm(), plannedArrival()});
+    qv::docs::insertFieldsAfter(c.fields, QStringLiteral("Edit2"), {deposit, paymentTerm(), plannedArrival()});
     c.fields << paymentGroup(MoneyRule::NotAboveTotal);
     c.lines.stockPrice = false;
     c.lines.negativeAllowed = false;
+    c.lineSources = {LineSource::sourceDocuments("采购申请", "N2"), LineSource::copy("采购订单", "N4"),
+                     LineSource::links(), LineSource::alarm(), planSource("N3")};
     c.fixedColumns.insert(QStringLiteral("cwdh"), QString());
     c.addOnlyColumns.insert(QStringLiteral("cwyje"), QStringLiteral("0")); // advances booked stay through an update
     c.partyCopies.insert(QStringLiteral("e_mail"), QStringLiteral("e_mail")); // the supplier's address goes with the order
@@ -135,21 +107,15 @@ DocEditConfig orderEditConfig()
 DocEditConfig requisitionEditConfig()
 {
     DocEditConfig c = purchaseConfig(requisitionKind(), QStringLiteral("申请日期"));
-    insertAfter(c.fields, QStringLiteral("Edit2"), {department(), plannedArrival()});
+    qv::docs::insertFieldsAfter(c.fields, QStringLiteral("Edit2"), {department(), plannedArrival()});
     c.lines.sourceLink = false;
     c.lines.stockPrice = false;
     c.lines.negativeAllowed = false;
+    c.lineSources = {LineSource::links(), LineSource::alarm(), planSource("N2")};
     c.askNegative = false;
     return c;
 }
 
 QList<DocEditConfig> purchaseEditConfigs() { return {receiptEditConfig(), orderEditConfig(), requisitionEditConfig()}; }
-
-void openPurchaseEditWindow(const qv::DocKind &kind, const QString &mode, qv::Dataset *header, qv::Dataset *lines,
-                            qv::docs::DocListWindow *list)
-{
-    if (kind.openEditWindow)
-        kind.openEditWindow(mode, header, lines, list);
-}
 
 } // namespace qv::purchase

@@ -18,33 +18,15 @@
 #include "purchase/sp_djdr_cgjh.h"
 #include "purchase/sp_djdr_cgsq.h"
 #include "shell/sp_public_unit.h"
-#include "shell/sp_report_services.h"
 
 namespace qv::purchase {
 
 using docs::DocFamily;
 
-namespace {
-
-/// What every purchase list shares: the three state steps of the purchase
-/// documents (with their voucher and stock questions).
-DocFamily purchaseFamily(const DocKind &kind, const QString &action, const QString &caption)
-{
-    DocFamily f;
-    f.kind = kind;
-    f.listName = QStringLiteral("sp_%1gl_frm").arg(kind.code);
-    f.listCaption = caption;
-    f.menuAction = action;
-    f.queryName = QStringLiteral("sp_%1glfind_frm").arg(kind.code);
-    return f;
-}
-
-} // namespace
-
 const DocFamily &receiptFamily()
 {
     static const DocFamily f = [] {
-        DocFamily f = purchaseFamily(receiptKind(), QStringLiteral("cggl_cgjhgl"), QStringLiteral("采购进货管理"));
+        DocFamily f = docs::familyOf(receiptKind(), QStringLiteral("cggl_cgjhgl"));
         f.headerColumns = receiptHeaderColumns();
         f.lineColumns = receiptLineColumns();
         f.list.headerAmountFields = QStringLiteral("yje"); // paid so far: printed, not shown
@@ -64,7 +46,7 @@ const DocFamily &receiptFamily()
 const DocFamily &orderFamily()
 {
     static const DocFamily f = [] {
-        DocFamily f = purchaseFamily(orderKind(), QStringLiteral("cggl_cgddgl"), QStringLiteral("采购订单管理"));
+        DocFamily f = docs::familyOf(orderKind(), QStringLiteral("cggl_cgddgl"));
         f.headerColumns = orderHeaderColumns();
         f.lineColumns = orderLineColumns();
         f.list.headerAmountFields = QStringLiteral("cwyje"); // paid through vouchers: printed, not shown
@@ -74,10 +56,7 @@ const DocFamily &orderFamily()
         f.list.smsAction = QStringLiteral("Tsp_cgddgl_fdx_frm");
         f.list.settingsPair = QStringLiteral("l5");
         f.list.gridPair = QStringLiteral("l6");
-        f.list.extraMemos = [](qv::ReportHost &h) {
-            h.report_savetext(h.frxReport1, QStringLiteral("YMemo38"), cur_company.lxdh);
-            h.report_savetext(h.frxReport1, QStringLiteral("YMemo62"), cur_company.gscz);
-        };
+        f.list.printsCompanyContact = true;
         f.edit = orderEditConfig;
         f.query = orderQuery();
         f.settings = orderSettings();
@@ -94,7 +73,7 @@ const DocFamily &orderFamily()
 const DocFamily &requisitionFamily()
 {
     static const DocFamily f = [] {
-        DocFamily f = purchaseFamily(requisitionKind(), QStringLiteral("cggl_cgsqgl"), QStringLiteral("采购申请管理"));
+        DocFamily f = docs::familyOf(requisitionKind(), QStringLiteral("cggl_cgsqgl"));
         f.headerColumns = requisitionHeaderColumns();
         f.lineColumns = requisitionLineColumns();
         f.list.doneColumn = QStringLiteral("sfone");

@@ -11,33 +11,11 @@ namespace qv::purchase {
 
 namespace {
 
-/// The names every purchase family fills the same way from its code, word and prefix.
-DocKind purchaseKind(const QString &code, const QString &name, const QString &prefix, const QString &rightStem,
-                     const QString &documentWord)
+DocKind purchaseKind(const char *code, const char *name, const char *prefix, const char *rights,
+                     const char *documentWord, bool posted = true)
 {
-    DocKind k;
-    k.code = code;
-    k.name = name;
-    k.prefix = prefix;
-    k.headerTable = QStringLiteral("sp_%1b").arg(code);
-    k.lineTable = QStringLiteral("sp_%1jlb").arg(code);
-    k.settingsPrefix = code + QStringLiteral("gl_");
-    k.listWindow = QStringLiteral("Tsp_%1gl_frm").arg(code);
-    k.editWindow = QStringLiteral("Tsp_%1gladd_frm").arg(code);
-    k.importWindow = QStringLiteral("Tsp_djdr_%1_frm").arg(code);
-    k.approveRight = rightStem + QStringLiteral("k5z");
-    k.printRight = rightStem + QStringLiteral("k8z");
-    k.linesLayoutKey = QStringLiteral("sp_%1gl_frmmx").arg(code);
-    k.helpTopic = QStringLiteral("采购管理\\%1\\%1管理").arg(name);
-    k.documentWord = documentWord;
-    return k;
-}
-
-void postedBy(DocKind &k, const QString &code)
-{
-    k.approveProc = code + QStringLiteral("_sh");
-    k.reverseProc = code + QStringLiteral("_fs");
-    k.voidProc = code + QStringLiteral("_zf");
+    return kindOf({.code = code, .name = name, .prefix = prefix, .module = "采购管理", .rights = rights,
+                   .documentWord = documentWord, .posted = posted});
 }
 
 } // namespace
@@ -47,8 +25,7 @@ void postedBy(DocKind &k, const QString &code)
 const DocKind &requisitionKind()
 {
     static const DocKind k = [] {
-        DocKind k = purchaseKind(QStringLiteral("cgsq"), QStringLiteral("采购申请"), QStringLiteral("CS"),
-                                 QStringLiteral("04a1f1"), QStringLiteral("采购申请单"));
+        DocKind k = purchaseKind("cgsq", "采购申请", "CS", "04a1f1", "采购申请单", false);
         k.executedColumn = QStringLiteral("ddsl");
         k.openEditWindow = docs::editWindowOf(sp_cgsqgladd_frm);
         k.importLines = [](docs::DocEditWindow *w) { docs::runFamilyImport(requisitionFamily(), w); };
@@ -60,9 +37,7 @@ const DocKind &requisitionKind()
 const DocKind &orderKind()
 {
     static const DocKind k = [] {
-        DocKind k = purchaseKind(QStringLiteral("cgdd"), QStringLiteral("采购订单"), QStringLiteral("CD"),
-                                 QStringLiteral("04a2f1"), QStringLiteral("采购订单"));
-        postedBy(k, QStringLiteral("cgdd"));
+        DocKind k = purchaseKind("cgdd", "采购订单", "CD", "04a2f1", "采购订单");
         k.executedColumn = QStringLiteral("jhsl");
         k.voucher = std::make_shared<docs::VoucherPolicy>(docs::VoucherPolicy::advanceOfOrder());
         k.openEditWindow = docs::editWindowOf(sp_cgddgladd_frm);
@@ -77,9 +52,7 @@ const DocKind &orderKind()
 const DocKind &receiptKind()
 {
     static const DocKind k = [] {
-        DocKind k = purchaseKind(QStringLiteral("cgjh"), QStringLiteral("采购进货"), QStringLiteral("CJ"),
-                                 QStringLiteral("04a3f1"), QStringLiteral("采购进货单"));
-        postedBy(k, QStringLiteral("cgjh"));
+        DocKind k = purchaseKind("cgjh", "采购进货", "CJ", "04a3f1", "采购进货单");
         k.sharedTables = true; // the receipt tables also hold the returns (CT) and exchanges (CH)
         k.movesStock = true;
         k.voucher = std::make_shared<docs::VoucherPolicy>(docs::VoucherPolicy::payableOfReceipt());

@@ -12,11 +12,4 @@ void openPlanPicker(qv::docs::DocEditWindow *window)
     window->pickers().own(sp_spcgjhfxbselect_frm);
     runPlanPicker(window->lines()->pickTarget(1));
 }
-
-void runLineImport(qv::docs::DocEditWindow *window)
-{
-    if (window && window->kind().importLines)
-        window->kind().importLines(window);
-}
-
 } // namespace qv::purchase

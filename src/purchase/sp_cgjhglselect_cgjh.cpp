@@ -1,7 +1,6 @@
 #include "purchase/sp_cgjhglselect_cgjh.h"
 
-#include "purchase/purchase_columns.h"
-#include "purchase/purchase_kinds.h"
+#include "purchase/purchase_families.h"
 
 QPointer<Tsp_cgjhglselect_cgjh_frm> sp_cgjhglselect_cgjh_frm;
 
@@ -9,26 +8,8 @@ namespace {
 
 qv::docs::SourcePickerConfig receiptCopyConfig()
 {
-    qv::docs::SourcePickerConfig c;
-    const qv::DocKind &kind = qv::purchase::receiptKind();
-    c.windowName = QStringLiteral("sp_cgjhglselect_cgjh_frm");
-    c.caption = QStringLiteral("采购进货管理");
-    c.headerTable = kind.headerTable;
-    c.lineTable = kind.lineTable;
-    // Returns and exchanges share the table and are never offered.
-    c.numberPattern = kind.numberPattern();
-    c.copy = true;
-    c.layoutKey = QStringLiteral("sp_cgjhgl_frm");
-    c.settingsPrefix = kind.settingsPrefix;
-    c.iniSection = QStringLiteral("cgjhgl");
-    c.headerColumns = qv::purchase::receiptHeaderColumns();
-    c.lineColumns = qv::purchase::receiptLineColumns();
-    c.headerAmounts = QStringLiteral("yje"); // formatted, not shown
-    c.doneColumn.clear(); // never green
-    c.makeQueryDialog = [](qv::docs::SourcePicker *picker) -> QDialog * {
-        return new Tsp_cgjhglselect_cgjhfind_frm(
-            [picker](const QString &sql, const QVariantMap &params) { picker->reopenHeaders(sql, params); }, picker);
-    };
+    qv::docs::SourcePickerConfig c = qv::docs::sourcePickerOf(qv::purchase::receiptFamily(), true);
+    c.makeQueryDialog = qv::docs::pickerQueryOf<Tsp_cgjhglselect_cgjhfind_frm>();
     return c;
 }
 

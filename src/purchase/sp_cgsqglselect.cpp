@@ -1,8 +1,6 @@
 #include "purchase/sp_cgsqglselect.h"
 
-#include "purchase/purchase_columns.h"
-#include "purchase/purchase_edit.h"
-#include "purchase/purchase_kinds.h"
+#include "purchase/purchase_families.h"
 #include "purchase/sp_cgsqglselectfind.h"
 
 QPointer<Tsp_cgsqglselect_frm> sp_cgsqglselect_frm;
@@ -11,28 +9,8 @@ namespace {
 
 qv::docs::SourcePickerConfig requisitionPickerConfig()
 {
-    using namespace qv::purchase;
-    qv::docs::SourcePickerConfig c;
-    const qv::DocKind &kind = requisitionKind();
-    c.windowName = QStringLiteral("sp_cgsqglselect_frm");
-    c.caption = QStringLiteral("采购申请管理");
-    c.headerTable = kind.headerTable;
-    c.lineTable = kind.lineTable;
-    c.executedColumn = QStringLiteral("ddsl");
-    c.layoutKey = QStringLiteral("sp_cgsqgl_frm");
-    c.settingsPrefix = kind.settingsPrefix;
-    c.iniSection = QStringLiteral("cgsqgl");
-    c.approveRight = kind.approveRight;
-    c.headerColumns = qv::purchase::requisitionHeaderColumns();
-    c.lineColumns = qv::purchase::requisitionLineColumns();
-    c.stepKind = &kind;
-    c.look = [](qv::Dataset *header, qv::Dataset *lines) {
-        openPurchaseEditWindow(requisitionKind(), QStringLiteral("look"), header, lines);
-    };
-    c.makeQueryDialog = [](qv::docs::SourcePicker *picker) -> QDialog * {
-        return new Tsp_cgsqglselectfind_frm(
-            [picker](const QString &sql, const QVariantMap &params) { picker->reopenHeaders(sql, params); }, picker);
-    };
+    qv::docs::SourcePickerConfig c = qv::docs::sourcePickerOf(qv::purchase::requisitionFamily());
+    c.makeQueryDialog = qv::docs::pickerQueryOf<Tsp_cgsqglselectfind_frm>();
     return c;
 }
 

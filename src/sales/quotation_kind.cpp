@@ -8,7 +8,6 @@
 #include "sales/sp_xsbjgladd.h"
 #include "sales/sp_xsbjglfind.h"
 #include "sales/sp_xsbjglsz.h"
-#include "shell/sp_report_services.h"
 
 namespace qv::sales {
 
@@ -25,21 +24,8 @@ constexpr auto C = docs::ColumnFormat::Common;
 const DocKind &quotationKind()
 {
     static const DocKind k = [] {
-        DocKind k;
-        k.code = QStringLiteral("xsbj");
-        k.name = QStringLiteral("销售报价");
-        k.prefix = QStringLiteral("XB");
-        k.headerTable = QStringLiteral("sp_xsbjb");
-        k.lineTable = QStringLiteral("sp_xsbjjlb");
-        k.settingsPrefix = QStringLiteral("xsbjgl_");
-        k.listWindow = QStringLiteral("Tsp_xsbjgl_frm");
-        k.editWindow = QStringLiteral("Tsp_xsbjgladd_frm");
-        k.importWindow = QStringLiteral("Tsp_djdr_xsbj_frm");
-        k.approveRight = QStringLiteral("05a1f1k5z");
-        k.printRight = QStringLiteral("05a1f1k8z");
-        k.linesLayoutKey = QStringLiteral("sp_xsbjgl_frmmx");
-        k.helpTopic = QStringLiteral("销售管理\\销售报价\\销售报价管理");
-        k.documentWord = QStringLiteral("销售报价单");
+        DocKind k = kindOf({.code = "xsbj", .name = "销售报价", .prefix = "XB", .module = "销售管理", .rights = "05a1f1",
+                            .documentWord = "销售报价单", .posted = false});
         k.executedColumn = QStringLiteral("ddsl");
         k.openEditWindow = docs::editWindowOf(sp_xsbjgladd_frm);
         k.importLines = runQuotationImport;
@@ -96,20 +82,12 @@ DocSettingsConfig quotationSettings()
 const docs::DocFamily &quotationFamily()
 {
     static const docs::DocFamily f = [] {
-        docs::DocFamily f;
-        f.kind = quotationKind();
-        f.listName = QStringLiteral("sp_xsbjgl_frm");
-        f.listCaption = QStringLiteral("销售报价管理");
-        f.menuAction = QStringLiteral("xsgl_xsbjgl");
+        docs::DocFamily f = docs::familyOf(quotationKind(), QStringLiteral("xsgl_xsbjgl"));
         f.headerColumns = quotationHeaderColumns();
         f.lineColumns = quotationLineColumns();
         f.list.doneColumn = QStringLiteral("sfone");
-        f.list.extraMemos = [](ReportHost &h) {
-            h.report_savetext(h.frxReport1, QStringLiteral("YMemo38"), cur_company.lxdh);
-            h.report_savetext(h.frxReport1, QStringLiteral("YMemo62"), cur_company.gscz);
-        };
+        f.list.printsCompanyContact = true;
         f.edit = quotationEditConfig;
-        f.queryName = QStringLiteral("sp_xsbjglfind_frm");
         f.query = quotationQuery();
         f.settings = quotationSettings();
         f.openList = docs::mdiWindowOf(sp_xsbjgl_frm);

@@ -4,10 +4,10 @@
 
 namespace qv::sales {
 
-/// The customer header every sales document shows: date, handler, customer
-/// with its copies, salesmen and department, contact, tax rate, settlement,
-/// currency and remark (the family adds its own fields).
-QList<qv::docs::HeaderField> customerHeaderFields(const QString &dateCaption);
+/// A sales family's edit window: the customer's header (date captioned
+/// `dateCaption`: handler, customer with its copies, salesmen and department,
+/// contact, tax rate, settlement, currency, remark) and the fixed flags.
+qv::docs::DocEditConfig customerConfig(const qv::DocKind &kind, const QString &dateCaption);
 /// The receipt group GroupBox53 "收款管理": 支付方式, 帐户名称, 收款金额.
 QList<qv::docs::HeaderField> receiptGroup(qv::docs::MoneyRule rule);
 

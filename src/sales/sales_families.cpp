@@ -18,18 +18,13 @@ using docs::DocFamily;
 const DocFamily &orderFamily()
 {
     static const DocFamily f = [] {
-        DocFamily f;
-        f.kind = orderKind();
-        f.listName = QStringLiteral("sp_xsddgl_frm");
-        f.listCaption = QStringLiteral("销售订单管理");
-        f.menuAction = QStringLiteral("xsgl_xsddgl");
+        DocFamily f = docs::familyOf(orderKind(), QStringLiteral("xsgl_xsddgl"));
         f.headerColumns = orderHeaderColumns();
         f.lineColumns = orderLineColumns();
         f.list.headerAmountFields = QStringLiteral("cwyje"); // received through vouchers: printed, not shown
         f.list.doneColumn = QStringLiteral("sfone");
         f.list.headerColumnRules = [](DataGrid *headers) { hide_staff_columns(headers); };
         f.edit = orderEditConfig;
-        f.queryName = QStringLiteral("sp_xsddglfind_frm");
         f.query = orderQuery();
         f.settings = orderSettings();
         f.import = {QStringLiteral("sp_djdr_xsdd_frm"), QStringLiteral("销售订单.xls"), false, false};

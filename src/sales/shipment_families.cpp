@@ -12,7 +12,6 @@
 #include "sales/sp_xschglsz.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_public_unit.h"
-#include "shell/sp_report_services.h"
 
 namespace qv::sales {
 
@@ -65,11 +64,7 @@ const docs::DocColumns &shipmentLineColumns()
 const DocFamily &shipmentFamily()
 {
     static const DocFamily f = [] {
-        DocFamily f;
-        f.kind = shipmentKind();
-        f.listName = QStringLiteral("sp_xschgl_frm");
-        f.listCaption = QStringLiteral("销售出货管理");
-        f.menuAction = QStringLiteral("xsgl_xschgl");
+        DocFamily f = docs::familyOf(shipmentKind(), QStringLiteral("xsgl_xschgl"));
         f.headerColumns = shipmentHeaderColumns();
         f.lineColumns = shipmentLineColumns();
         f.list.headerAmountFields = QStringLiteral("yje");
@@ -85,10 +80,7 @@ const DocFamily &shipmentFamily()
                     c->setVisible(false);
             hide_staff_columns(headers);
         };
-        f.list.extraMemos = [](qv::ReportHost &h) {
-            h.report_savetext(h.frxReport1, QStringLiteral("YMemo38"), cur_company.lxdh);
-            h.report_savetext(h.frxReport1, QStringLiteral("YMemo62"), cur_company.gscz);
-        };
+        f.list.printsCompanyContact = true;
         // a customer who gets delivery notes without prices
         f.list.emptiedMemos = [](qv::Dataset *header) {
             const QString wldwbh = header->value(QStringLiteral("wldwbh")).toString();
@@ -101,7 +93,6 @@ const DocFamily &shipmentFamily()
                                QStringLiteral("YMemo88")};
         };
         f.edit = shipmentEditConfig;
-        f.queryName = QStringLiteral("sp_xschglfind_frm");
         f.query = shipmentQuery();
         f.settings = shipmentSettings();
         f.import = shipmentImportConfig();

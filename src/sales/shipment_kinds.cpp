@@ -15,29 +15,12 @@ namespace qv::sales {
 
 namespace {
 
-/// A family of the shipment tables: `code` names its windows, settings and
-/// posting functions ("xsch"), `rightStem` its rights ("05a3f1").
-DocKind shipmentTableKind(const QString &code, const QString &name, const QString &prefix, const QString &rightStem)
+/// A family of the shipment tables (shipments, returns and exchanges share them).
+DocKind shipmentTableKind(const char *code, const char *name, const char *prefix, const char *rights)
 {
-    DocKind k;
-    k.code = code;
-    k.name = name;
-    k.prefix = prefix;
-    k.headerTable = QStringLiteral("sp_xschb");
-    k.lineTable = QStringLiteral("sp_xschjlb");
-    k.approveProc = code + QStringLiteral("_sh");
-    k.reverseProc = code + QStringLiteral("_fs");
-    k.voidProc = code + QStringLiteral("_zf");
-    k.settingsPrefix = code + QStringLiteral("gl_");
-    k.listWindow = QStringLiteral("Tsp_%1gl_frm").arg(code);
-    k.editWindow = QStringLiteral("Tsp_%1gladd_frm").arg(code);
-    k.importWindow = QStringLiteral("Tsp_djdr_%1_frm").arg(code);
-    k.approveRight = rightStem + QStringLiteral("k5z");
-    k.printRight = rightStem + QStringLiteral("k8z");
-    k.linesLayoutKey = QStringLiteral("sp_%1gl_frmmx").arg(code);
-    k.helpTopic = QStringLiteral("销售管理\\%1\\%1管理").arg(name);
-    k.documentWord = name;
-    k.sharedTables = true; // shipments, returns and exchanges in one pair of tables
+    DocKind k = kindOf({.code = code, .name = name, .prefix = prefix, .module = "销售管理", .rights = rights,
+                        .tables = "xsch"});
+    k.sharedTables = true;
     k.movesStock = true;
     return k;
 }
@@ -47,8 +30,7 @@ DocKind shipmentTableKind(const QString &code, const QString &name, const QStrin
 const DocKind &shipmentKind()
 {
     static const DocKind k = [] {
-        DocKind k = shipmentTableKind(QStringLiteral("xsch"), QStringLiteral("销售出货"), QStringLiteral("XC"),
-                                      QStringLiteral("05a3f1"));
+        DocKind k = shipmentTableKind("xsch", "销售出货", "XC", "05a3f1");
         k.openEditWindow = docs::editWindowOf(sp_xschgladd_frm);
         k.stockSign = -1;
         k.voucher = std::make_shared<docs::VoucherPolicy>(shipmentReceiptPolicy());
@@ -64,8 +46,7 @@ const DocKind &shipmentKind()
 const DocKind &returnKind()
 {
     static const DocKind k = [] {
-        DocKind k = shipmentTableKind(QStringLiteral("xsth"), QStringLiteral("销售退货"), QStringLiteral("XT"),
-                                      QStringLiteral("05a4f1"));
+        DocKind k = shipmentTableKind("xsth", "销售退货", "XT", "05a4f1");
         k.importLines = runReturnImport;
         return k;
     }();
@@ -74,8 +55,7 @@ const DocKind &returnKind()
 
 const DocKind &exchangeKind()
 {
-    static const DocKind k = shipmentTableKind(QStringLiteral("xshh"), QStringLiteral("销售换货"), QStringLiteral("XH"),
-                                               QStringLiteral("05a5f1"));
+    static const DocKind k = shipmentTableKind("xshh", "销售换货", "XH", "05a5f1");
     return k;
 }
 

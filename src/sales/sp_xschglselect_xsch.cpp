@@ -1,9 +1,7 @@
 #include "sales/sp_xschglselect_xsch.h"
 
 #include "goods/recent_lines_picker.h"
-#include "sales/sales_pickers.h"
 #include "sales/shipment_families.h"
-#include "sales/shipment_kinds.h"
 #include "sales/sp_xsddglselect.h"
 
 QPointer<Tsp_xschglselect_xsch_frm> sp_xschglselect_xsch_frm;
@@ -13,33 +11,13 @@ namespace {
 qv::docs::SourcePickerConfig shipmentCopyConfig()
 {
     using namespace qv::docs;
-    SourcePickerConfig c;
-    const qv::DocKind &kind = qv::sales::shipmentKind();
-    c.windowName = QStringLiteral("sp_xschglselect_xsch_frm");
-    c.caption = QStringLiteral("销售出货管理");
-    c.headerTable = kind.headerTable;
-    c.lineTable = kind.lineTable;
-    // returns and exchanges share the table and are never offered
-    c.numberPattern = kind.numberPattern();
-    c.copy = true;
-    c.layoutKey = QStringLiteral("sp_xschgl_frm");
-    c.settingsPrefix = kind.settingsPrefix;
-    c.iniSection = QStringLiteral("xschgl");
-    DocColumns header = qv::sales::shipmentHeaderColumns();
+    SourcePickerConfig c = sourcePickerOf(qv::sales::shipmentFamily(), true);
     // the picker also shows the done flag, after the currency
-    int at = 0;
-    while (at < header.size() && qstrcmp(header.at(at).field, "bbmc") != 0)
+    qsizetype at = 0;
+    while (at < c.headerColumns.size() && qstrcmp(c.headerColumns.at(at).field, "bbmc") != 0)
         ++at;
-    header.insert(qMin(at + 1, int(header.size())), DocColumn{"sfone", "已完成", 50});
-    c.headerColumns = header;
-    c.lineColumns = qv::sales::shipmentLineColumns();
-    c.headerAmounts = QStringLiteral("yje"); // formatted, not shown
-    c.doneColumn.clear(); // never green
-    c.headerColumnRules = qv::sales::shipmentFamily().list.headerColumnRules;
-    c.makeQueryDialog = [](SourcePicker *picker) -> QDialog * {
-        return new Tsp_xschglselect_xschfind_frm(
-            [picker](const QString &sql, const QVariantMap &params) { picker->reopenHeaders(sql, params); }, picker);
-    };
+    c.headerColumns.insert(qMin(at + 1, c.headerColumns.size()), DocColumn{"sfone", "已完成", 50});
+    c.makeQueryDialog = pickerQueryOf<Tsp_xschglselect_xschfind_frm>();
     return c;
 }
 
@@ -47,17 +25,12 @@ qv::docs::SourcePickerConfig shipmentCopyConfig()
 
 namespace qv::sales {
 
-void openShipmentCopy(qv::docs::DocEditWindow *window)
-{
-    openLinePicker(sp_xschglselect_xsch_frm, window);
-}
+void openShipmentCopy(qv::docs::DocEditWindow *window) { docs::openSourcePicker(sp_xschglselect_xsch_frm, window); }
 
 void freeShipmentPickers()
 {
-    delete sp_xsddglselect_frm.data();
-    sp_xsddglselect_frm = nullptr;
-    delete sp_xschglselect_xsch_frm.data();
-    sp_xschglselect_xsch_frm = nullptr;
+    docs::freeSourcePicker(sp_xsddglselect_frm);
+    docs::freeSourcePicker(sp_xschglselect_xsch_frm);
     qv::goods::freeRecentLines(qv::goods::RecentLinesConfig::customer());
 }
 

@@ -1,6 +1,5 @@
 #include "sales/sp_xsddglselect.h"
 
-#include "sales/sales_pickers.h"
 #include "sales/sp_xsddglselect_xsdd.h"
 
 QPointer<Tsp_xsddglselect_frm> sp_xsddglselect_frm;
@@ -10,9 +9,6 @@ Tsp_xsddglselect_frm::Tsp_xsddglselect_frm(QWidget *parent) : SourcePicker(qv::s
 
 namespace qv::sales {
 
-void openOrderLines(qv::docs::DocEditWindow *window)
-{
-    openLinePicker(sp_xsddglselect_frm, window);
-}
+void openOrderLines(qv::docs::DocEditWindow *window) { docs::openSourcePicker(sp_xsddglselect_frm, window); }
 
 } // namespace qv::sales

@@ -85,4 +85,30 @@ struct DocKind {
     }
 };
 
+/// The names a family's kind takes from its code, so that a kind declares
+/// only what it does not share: code "cgjh" gives the tables sp_cgjhb and
+/// sp_cgjhjlb, the option rows "cgjhgl_", the windows Tsp_cgjhgl_frm,
+/// Tsp_cgjhgladd_frm and Tsp_djdr_cgjh_frm, the lines' grid layout
+/// "sp_cgjhgl_frmmx", the help topic "<module>\<name>\<name>管理" and, for a
+/// posted kind, the functions cgjh_sh, cgjh_fs and cgjh_zf; the rights stem
+/// "04a3f1" gives 审核 "04a3f1k5z" and 打印 "04a3f1k8z".
+struct KindConventions {
+    QString code;         ///< "cgjh"
+    QString name;         ///< "采购进货"
+    QString prefix;       ///< "CJ"
+    QString module;       ///< "采购管理": first part of the help topic
+    QString rights;       ///< "04a3f1"
+    QString documentWord; ///< "采购进货单"; empty: the name
+    /// The code of the tables when the family keeps its rows in another
+    /// family's tables ("xsch" for returns and exchanges); empty: the code.
+    QString tables;
+    /// Approval, reversal and void run the code's posting functions; false:
+    /// approval only sets the header (requisitions, quotations).
+    bool posted = true;
+};
+
+/// The kind `c` describes, every name derived by the conventions above;
+/// the family sets its behaviour (stock, voucher, hooks) on the result.
+DocKind kindOf(const KindConventions &c);
+
 } // namespace qv

@@ -27,10 +27,12 @@
 #include "documents/doc_query_dialog.h"
 #include "shell/sp_public_unit.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -327,10 +329,9 @@ protected:
         return QStringLiteral("<missing %1>").arg(name);
     }
 
-    /// Opens the picker through the edit window's contract and runs `script` in it.
+    /// Opens the picker through the edit window's 其它信息 item `item` and runs `script` in it.
     template <class Picker>
-    void inPicker(qv::docs::DocEditWindow &window, void (*open)(qv::docs::DocEditWindow *),
-                  std::function<void(Picker &)> script)
+    void inPicker(qv::docs::DocEditWindow &window, const char *item, std::function<void(Picker &)> script)
     {
         bool shown = false;
         rec().onModal = [&](QDialog *d) {
@@ -342,7 +343,10 @@ protected:
             script(*picker);
             return 0;
         };
-        open(&window);
+        // the item of 其它信息 the window declares, as the operator picks it
+        QAction *source = window.lines()->sourceMenu()->findChild<QAction *>(QString::fromLatin1(item));
+        ASSERT_NE(source, nullptr) << item;
+        source->trigger();
         EXPECT_TRUE(shown);
         EXPECT_EQ(partner_filter.wldwlh, "Y");
         rec().onModal = nullptr;
@@ -357,7 +361,7 @@ TEST_F(SourcePickerTest, RemainingQuantityOfAPartlyReceivedOrderBecomesALinkedLi
     Tsp_cgjhgladd_frm window("add");
     qv::Dataset *lines = openLines(window);
     ASSERT_TRUE(lines->isOpen());
-    inPicker<Tsp_cgddglselect_frm>(window, qv::purchase::openSourceLines, [&](Tsp_cgddglselect_frm &p) {
+    inPicker<Tsp_cgddglselect_frm>(window, "N2", [&](Tsp_cgddglselect_frm &p) {
         EXPECT_EQ(p.windowTitle(), "采购订单管理");
         ASSERT_EQ(p.ADOQuery1.recordCount(), 1);
         EXPECT_EQ(p.ClientDataSet1.text("hssl"), "4");
@@ -387,7 +391,7 @@ TEST_F(SourcePickerTest, RemainingQuantityOfAPartlyReceivedOrderBecomesALinkedLi
     // Once the rest is received the order is done and no longer offered.
     receive("CJ2612010002", "CD2612010001", line, "4");
     EXPECT_EQ(value("select sfone from sp_cgddb where djbh = 'CD2612010001'"), "Y");
-    inPicker<Tsp_cgddglselect_frm>(window, qv::purchase::openSourceLines, [&](Tsp_cgddglselect_frm &p) {
+    inPicker<Tsp_cgddglselect_frm>(window, "N2", [&](Tsp_cgddglselect_frm &p) {
         EXPECT_EQ(p.ADOQuery1.recordCount(), 0);
         p.SpeedButton10Click(); // 未完成
         EXPECT_EQ(p.ADOQuery1.recordCount(), 0);
@@ -415,7 +419,7 @@ TEST_F(SourcePickerTest, TakeAllSkipsFinishedLinesAndKeepsAFilledSupplier)
     Tsp_cgjhgladd_frm window("add");
     qv::Dataset *lines = openLines(window);
     window.findChild<QLineEdit *>("Edit3")->setText("S9");
-    inPicker<Tsp_cgddglselect_frm>(window, qv::purchase::openSourceLines, [&](Tsp_cgddglselect_frm &p) {
+    inPicker<Tsp_cgddglselect_frm>(window, "N2", [&](Tsp_cgddglselect_frm &p) {
         p.SpeedButton66Click(); // 最近: every order
         ASSERT_EQ(p.ADOQuery1.recordCount(), 2);
         ASSERT_TRUE(p.ADOQuery1.locate("djbh", {"CD2612010002"}));
@@ -449,7 +453,7 @@ TEST_F(SourcePickerTest, DoneMarksTheLockedRowOnlyWhenItIsStillOpen)
     Tsp_cgjhgladd_frm window("add");
     openLines(window);
     QSqlDatabase other = openSecond("other");
-    inPicker<Tsp_cgddglselect_frm>(window, qv::purchase::openSourceLines, [&](Tsp_cgddglselect_frm &p) {
+    inPicker<Tsp_cgddglselect_frm>(window, "N2", [&](Tsp_cgddglselect_frm &p) {
         ASSERT_EQ(p.ADOQuery1.recordCount(), 2);
         // marked done by another workstation since the list was read
         ASSERT_TRUE(p.ADOQuery1.locate("djbh", {"CD2612010001"}));
@@ -492,7 +496,7 @@ TEST_F(SourcePickerTest, CopyPickerCopiesOwnQuantitiesWithoutLinksAndNeverOffers
 
     Tsp_cgjhgladd_frm window("add");
     qv::Dataset *lines = openLines(window);
-    inPicker<Tsp_cgjhglselect_cgjh_frm>(window, qv::purchase::openCopyPicker, [&](Tsp_cgjhglselect_cgjh_frm &p) {
+    inPicker<Tsp_cgjhglselect_cgjh_frm>(window, "N6", [&](Tsp_cgjhglselect_cgjh_frm &p) {
         EXPECT_EQ(p.windowTitle(), "采购进货管理");
         EXPECT_EQ(p.SpeedButton60, nullptr);
         EXPECT_EQ(p.CheckBox2, nullptr);
@@ -527,7 +531,7 @@ TEST_F(SourcePickerTest, RequisitionLinesGoIntoTheOrderAndTheCopyOrderPickerShar
 
     Tsp_cgddgladd_frm window("add");
     qv::Dataset *lines = openLines(window);
-    inPicker<qv::docs::SourcePicker>(window, qv::purchase::openSourceLines, [&](qv::docs::SourcePicker &p) {
+    inPicker<qv::docs::SourcePicker>(window, "N2", [&](qv::docs::SourcePicker &p) {
         EXPECT_EQ(p.windowTitle(), "采购申请管理");
         EXPECT_EQ(p.ClientDataSet1.text("hssl"), "3");
         p.SpeedButton55Click();
@@ -560,7 +564,7 @@ TEST_F(SourcePickerTest, ApproveLookAndTheRightBehindApprove)
     nameLines();
     Tsp_cgjhgladd_frm window("add");
     openLines(window);
-    inPicker<Tsp_cgddglselect_frm>(window, qv::purchase::openSourceLines, [&](Tsp_cgddglselect_frm &p) {
+    inPicker<Tsp_cgddglselect_frm>(window, "N2", [&](Tsp_cgddglselect_frm &p) {
         EXPECT_TRUE(p.SpeedButton60->isVisibleTo(&p)); // operator 00000
         p.SpeedButton66Click();
         ASSERT_EQ(p.ADOQuery1.recordCount(), 1);
