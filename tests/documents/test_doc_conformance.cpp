@@ -7,12 +7,18 @@
 // registered later is walked without a line of code here.
 #include "doc_service_fixture.h"
 
+#include "documents/doc_edit_window.h"
+#include "documents/doc_lines.h"
+#include "documents/doc_source_picker.h"
 #include "documents/doc_voucher.h"
 #include "platform/db/prepared.h"
 #include "shell/actionregistry.h"
 #include "shell/menutable.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
+#include <QPointer>
 #include <QDate>
 
 #include <memory>
@@ -175,6 +181,48 @@ TEST_P(FamilyConformance, QueryDialogAndSettingsWindowOpenAndClose)
     settings->close();
     settings.reset();
     EXPECT_EQ(rec().texts(), QStringList{"数据保存成功!"});
+}
+
+// The line sources a family declares become its edit window's 其它信息 items;
+// the source and copy pickers they open are derived from the families they
+// list and belong to the window, which frees them when it closes.
+TEST_P(FamilyConformance, DeclaredLineSourcesOpenPickersTheWindowFrees)
+{
+    QList<QPointer<SourcePicker>> shown;
+    rec().onModal = [&](QDialog *d) {
+        if (auto *p = qobject_cast<SourcePicker *>(d))
+            shown << p;
+        return 0;
+    };
+    int opened = 0;
+    {
+        DocEditWindow window(family->edit(), QStringLiteral("add"));
+        window.lines()->openEmpty();
+        for (const LineSource &s : window.config().lineSources) {
+            if (s.from != LineSource::From::SourceDocuments && s.from != LineSource::From::Copy)
+                continue;
+            QAction *item = window.lines()->sourceMenu()->findChild<QAction *>(s.name);
+            ASSERT_NE(item, nullptr) << s.name.toStdString();
+            EXPECT_EQ(item->text(), s.caption);
+            const bool hooked = s.from == LineSource::From::Copy ? bool(family->kind.copyLines)
+                                                                 : bool(family->kind.sourceLines);
+            EXPECT_EQ(item->isEnabled(), hooked) << s.name.toStdString();
+            if (!hooked)
+                continue;
+            item->trigger();
+            ++opened;
+            ASSERT_EQ(shown.size(), opened) << s.name.toStdString() << rec().texts().join('|').toStdString();
+            const SourcePickerConfig &c = shown.last()->config();
+            EXPECT_EQ(c.copy, s.from == LineSource::From::Copy);
+            EXPECT_EQ(shown.last()->objectName(), c.windowName);
+            EXPECT_EQ(shown.last()->windowTitle(), c.caption);
+            if (c.copy) // the copy picker lists the family's own documents
+                EXPECT_EQ(c.headerTable, family->kind.headerTable);
+        }
+    }
+    rec().onModal = nullptr;
+    for (const QPointer<SourcePicker> &p : shown)
+        EXPECT_TRUE(p.isNull()) << "a picker outlived its edit window";
 }
 
 TEST_P(FamilyConformance, SavedWithoutAWindowAndSteppedKeepsTheInvariants)
