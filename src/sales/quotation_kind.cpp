@@ -28,7 +28,7 @@ const DocKind &quotationKind()
                             .documentWord = "销售报价单", .posted = false});
         k.executedColumn = QStringLiteral("ddsl");
         k.openEditWindow = docs::editWindowOf(sp_xsbjgladd_frm);
-        k.importLines = runQuotationImport;
+        k.importLines = [](docs::DocEditWindow *w) { docs::runFamilyImport(quotationFamily(), w); };
         return k;
     }();
     return k;

@@ -5,10 +5,6 @@
 // order, Tsp_djdr_xsbj_frm the quotation.
 #include "documents/doc_import.h"
 
-namespace qv::docs {
-class DocEditWindow;
-}
-
 class Tsp_djdr_xsdd_frm : public qv::docs::DocImportDialog {
     Q_OBJECT
 public:
@@ -20,8 +16,3 @@ class Tsp_djdr_xsbj_frm : public qv::docs::DocImportDialog {
 public:
     explicit Tsp_djdr_xsbj_frm(QWidget *parent = nullptr);
 };
-
-namespace qv::sales {
-/// 导入 of the quotation edit window (the order's goes through its family).
-void runQuotationImport(qv::docs::DocEditWindow *window);
-} // namespace qv::sales
