@@ -217,6 +217,13 @@ template <class P> void openSourcePicker(QPointer<P> &instance, DocEditWindow *w
     });
 }
 
+/// The kind's hook (DocKind::sourceLines, copyLines) that opens the picker
+/// class `P` kept in `instance` as above.
+template <class P> std::function<void(DocEditWindow *)> pickerHook(QPointer<P> &instance)
+{
+    return [&instance](DocEditWindow *window) { openSourcePicker(instance, window); };
+}
+
 /// Frees the picker kept in `instance`, if there is one.
 template <class P> void freeSourcePicker(QPointer<P> &instance)
 {

@@ -5,7 +5,10 @@
 #include "purchase/sp_cgddgladd.h"
 #include "purchase/sp_cgjhgladd.h"
 #include "purchase/sp_cgsqgladd.h"
-#include "purchase/purchase_sources.h"
+#include "purchase/sp_cgddglselect.h"
+#include "purchase/sp_cgddglselect_cgdd.h"
+#include "purchase/sp_cgjhglselect_cgjh.h"
+#include "purchase/sp_cgsqglselect.h"
 
 namespace qv::purchase {
 
@@ -41,8 +44,8 @@ const DocKind &orderKind()
         k.executedColumn = QStringLiteral("jhsl");
         k.voucher = std::make_shared<docs::VoucherPolicy>(docs::VoucherPolicy::advanceOfOrder());
         k.openEditWindow = docs::editWindowOf(sp_cgddgladd_frm);
-        k.sourceLines = openRequisitionLines;
-        k.copyLines = openOrderCopy;
+        k.sourceLines = docs::pickerHook(sp_cgsqglselect_frm);
+        k.copyLines = docs::pickerHook(sp_cgddglselect_cgdd_frm);
         k.importLines = [](docs::DocEditWindow *w) { docs::runFamilyImport(orderFamily(), w); };
         return k;
     }();
@@ -57,8 +60,8 @@ const DocKind &receiptKind()
         k.movesStock = true;
         k.voucher = std::make_shared<docs::VoucherPolicy>(docs::VoucherPolicy::payableOfReceipt());
         k.openEditWindow = docs::editWindowOf(sp_cgjhgladd_frm);
-        k.sourceLines = openOrderLines;
-        k.copyLines = openReceiptCopy;
+        k.sourceLines = docs::pickerHook(sp_cgddglselect_frm);
+        k.copyLines = docs::pickerHook(sp_cgjhglselect_cgjh_frm);
         k.importLines = [](docs::DocEditWindow *w) { docs::runFamilyImport(receiptFamily(), w); };
         return k;
     }();

@@ -18,8 +18,8 @@ const DocKind &orderKind()
         k.executedColumn = QStringLiteral("chsl");
         k.voucher = std::make_shared<docs::VoucherPolicy>(docs::VoucherPolicy::advanceReceiptOfOrder());
         k.openEditWindow = docs::editWindowOf(sp_xsddgladd_frm);
-        k.sourceLines = openQuotationLines;
-        k.copyLines = openOrderCopy;
+        k.sourceLines = docs::pickerHook(sp_xsbjglselect_frm);
+        k.copyLines = docs::pickerHook(sp_xsddglselect_xsdd_frm);
         k.importLines = [](docs::DocEditWindow *w) { docs::runFamilyImport(orderFamily(), w); };
         return k;
     }();

@@ -35,8 +35,8 @@ const DocKind &shipmentKind()
         k.stockSign = -1;
         k.voucher = std::make_shared<docs::VoucherPolicy>(shipmentReceiptPolicy());
         k.ownStep = shipmentPointsStep();
-        k.sourceLines = openOrderLines;
-        k.copyLines = openShipmentCopy;
+        k.sourceLines = docs::pickerHook(sp_xsddglselect_frm);
+        k.copyLines = docs::pickerHook(sp_xschglselect_xsch_frm);
         k.importLines = [](docs::DocEditWindow *w) { docs::runFamilyImport(shipmentFamily(), w); };
         return k;
     }();

@@ -20,8 +20,6 @@ Tsp_xsbjglselect_frm::Tsp_xsbjglselect_frm(QWidget *parent) : SourcePicker(quota
 
 namespace qv::sales {
 
-void openQuotationLines(qv::docs::DocEditWindow *window) { docs::openSourcePicker(sp_xsbjglselect_frm, window); }
-
 void freeQuotationPicker() { docs::freeSourcePicker(sp_xsbjglselect_frm); }
 
 } // namespace qv::sales

@@ -22,9 +22,6 @@ extern QPointer<Tsp_xsbjglselect_frm> sp_xsbjglselect_frm;
 
 namespace qv::sales {
 
-/// The order window's 销售报价 (N1): the quotation picker for `window`, while
-/// the lines keep the article numbers the picker copies.
-void openQuotationLines(qv::docs::DocEditWindow *window);
 /// Frees the picker (the order window's close).
 void freeQuotationPicker();
 

@@ -25,8 +25,6 @@ qv::docs::SourcePickerConfig shipmentCopyConfig()
 
 namespace qv::sales {
 
-void openShipmentCopy(qv::docs::DocEditWindow *window) { docs::openSourcePicker(sp_xschglselect_xsch_frm, window); }
-
 void freeShipmentPickers()
 {
     docs::freeSourcePicker(sp_xsddglselect_frm);

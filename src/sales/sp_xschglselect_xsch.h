@@ -9,9 +9,6 @@
 #include <QPointer>
 
 namespace qv::sales {
-/// 销售出货 of the shipment edit window's line menu: the copy picker, made on
-/// first use and kept until the window closes.
-void openShipmentCopy(qv::docs::DocEditWindow *window);
 /// Frees the pickers of the shipment window (orders, earlier shipments,
 /// the customer's recent prices).
 void freeShipmentPickers();

@@ -19,8 +19,3 @@ public:
 
 /// The one instance, made by the shipment window's first 销售订单 and freed when it closes.
 extern QPointer<Tsp_xsddglselect_frm> sp_xsddglselect_frm;
-
-namespace qv::sales {
-/// The shipment window's 销售订单 (N1): the order picker for `window`.
-void openOrderLines(qv::docs::DocEditWindow *window);
-} // namespace qv::sales

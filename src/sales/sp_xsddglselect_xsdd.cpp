@@ -15,8 +15,6 @@ docs::SourcePickerConfig orderPickerConfig(bool copy)
     return c;
 }
 
-void openOrderCopy(qv::docs::DocEditWindow *window) { docs::openSourcePicker(sp_xsddglselect_xsdd_frm, window); }
-
 void freeOrderPickers() { docs::freeSourcePicker(sp_xsddglselect_xsdd_frm); }
 
 } // namespace qv::sales

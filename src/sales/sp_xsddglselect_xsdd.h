@@ -10,9 +10,6 @@ namespace qv::sales {
 /// The picker over the sales orders: `copy` the order-copy picker, else the
 /// order picker of the shipments (open orders, remaining quantities).
 qv::docs::SourcePickerConfig orderPickerConfig(bool copy);
-/// 其它信息 > 销售订单 of the order edit window: the copy picker, made on
-/// first use and kept until the window closes.
-void openOrderCopy(qv::docs::DocEditWindow *window);
 /// Frees the sales pickers an edit window opened.
 void freeOrderPickers();
 } // namespace qv::sales

@@ -177,10 +177,10 @@ TEST_F(SalesOrderDialogs, OrderCopyFillsAnEmptyCustomerOnceAndCopiesOwnLines)
         p->SpeedButton2Click(); // 选中全部
         return 0;
     };
-    qv::sales::openOrderCopy(w.get());
+    w->kind().copyLines(w.get());
     // the customer is already there: the second copy leaves it
     run("update sp_xsddb set wldwbh = 'K01', jzfs = '月结'");
-    qv::sales::openOrderCopy(w.get());
+    w->kind().copyLines(w.get());
     rec().onModal = nullptr;
     EXPECT_EQ(shown, 2);
     qv::Dataset *lines = w->lines()->lines();
