@@ -27,6 +27,24 @@ const DocColumns &contactColumns()
     return c;
 }
 
+const DocColumns &salesmenColumns()
+{
+    static const DocColumns c = {{"zrxm", "业务员1", 60},
+                                 {"kfyxm", "业务员2", 60},
+                                 {"gdyxm", "业务员3", 60},
+                                 {"ywyxm", "业务员4", 60},
+                                 {"bmmc", "所属部门", 60}};
+    return c;
+}
+
+DocColumns moneyColumns(const char *amountTitle, const char *voucherTitle, int voucherWidth)
+{
+    return {{"zffs", "支付方式", 60},
+            {"zhmc", "帐户名称", 60},
+            {"cxyje", amountTitle, 70, ColumnFormat::Amount, true},
+            {"cwdh", voucherTitle, voucherWidth}};
+}
+
 const DocColumns &stateColumns()
 {
     static const DocColumns c = {{"sfsh", "审核", 40},      {"shrxm", "审核人", 50},   {"sfzf", "作废", 40},

@@ -44,6 +44,11 @@ const DocColumns &goodsColumns();
 const DocColumns &addressColumns();
 /// 联系人, 联系人部门, 联系人座机, 联系人手机: the partner's contact.
 const DocColumns &contactColumns();
+/// 业务员1 … 业务员4, 所属部门: a customer's salesmen and department.
+const DocColumns &salesmenColumns();
+/// 支付方式, 帐户名称, the money taken with the document (`amountTitle`:
+/// "付款金额", "收款金额", summed) and its voucher's number (`voucherTitle`).
+DocColumns moneyColumns(const char *amountTitle, const char *voucherTitle, int voucherWidth = 105);
 /// 审核 … 备注: the document's state, who did what when, and the remark.
 const DocColumns &stateColumns();
 

@@ -31,10 +31,8 @@ const Columns &orderHeaderColumns()
         Columns{{"djbh", "单据编号", 105},       {"kdrq", "订单日期", 85},    {"wldwbh", "供应商编号", 85},
                 {"wldwmc", "供应商名称", 135},  {"ze", "总额", 70, A, true}, {"bbmc", "交易币别", 60},
                 {"sfone", "已完成", 40},        {"hsl", "税率(%)", 50, C},   {"jzfs", "结帐方式", 60},
-                {"jhdhrq", "计划到货日期", 85}, {"fkqx", "付款期限", 85},    {"sxdj", "所需订金", 70, A, true},
-                {"zffs", "支付方式", 60},       {"zhmc", "帐户名称", 60},    {"cxyje", "付款金额", 70, A, true},
-                {"cwdh", "付款单号", 105}}
-        + docs::addressColumns() + Columns{{"E_mail", "E_mail", 80}, {"zk", "折扣", 40, C}, {"cz", "传真", 100}}
+                {"jhdhrq", "计划到货日期", 85}, {"fkqx", "付款期限", 85},    {"sxdj", "所需订金", 70, A, true}}
+        + docs::moneyColumns("付款金额", "付款单号") + docs::addressColumns() + Columns{{"E_mail", "E_mail", 80}, {"zk", "折扣", 40, C}, {"cz", "传真", 100}}
         + docs::contactColumns() + Columns{{"fyj", "发邮件", 40}, {"fdx", "发短信", 40}} + docs::stateColumns();
     return c;
 }
@@ -51,9 +49,8 @@ const Columns &receiptHeaderColumns()
         Columns{{"djbh", "单据编号", 105},           {"kdrq", "进货日期", 85},      {"ckmc", "入库仓库", 80},
                 {"wldwbh", "供应商编号", 85},       {"wldwmc", "供应商名称", 135}, {"ze", "总额", 70, A, true},
                 {"bbmc", "交易币别", 60},           {"hsl", "税率(%)", 50, C},     {"jzfs", "结帐方式", 60},
-                {"fkqx", "付款期限", 85},           {"zffs", "支付方式", 60},      {"zhmc", "帐户名称", 60},
-                {"cxyje", "付款金额", 70, A, true}, {"cwdh", "付款单号", 105},      {"wldwdh", "供应商单号", 105}}
-        + docs::addressColumns() + Columns{{"zk", "折扣", 40, C}, {"cz", "传真", 100}} + docs::contactColumns()
+                {"fkqx", "付款期限", 85}}
+        + docs::moneyColumns("付款金额", "付款单号") + Columns{{"wldwdh", "供应商单号", 105}} + docs::addressColumns() + Columns{{"zk", "折扣", 40, C}, {"cz", "传真", 100}} + docs::contactColumns()
         + docs::stateColumns();
     return c;
 }

@@ -41,9 +41,7 @@ const docs::DocColumns &quotationHeaderColumns()
                          {"wldwmc", "客户名称", 120}, {"ze", "总额", 70, A, true}, {"bbmc", "交易币别", 60},
                          {"sfone", "已完成", 40},     {"hsl", "税率(%)", 50, C},   {"jzfs", "结帐方式", 60}}
         + docs::addressColumns()
-        + docs::DocColumns{{"zk", "折扣", 40, C},    {"cz", "传真", 100},      {"zrxm", "业务员1", 60},
-                           {"kfyxm", "业务员2", 60}, {"gdyxm", "业务员3", 60}, {"ywyxm", "业务员4", 60},
-                           {"bmmc", "所属部门", 60}}
+        + docs::DocColumns{{"zk", "折扣", 40, C}, {"cz", "传真", 100}} + docs::salesmenColumns()
         + docs::contactColumns() + docs::stateColumns();
     return c;
 }

@@ -17,20 +17,10 @@ const docs::DocColumns &orderHeaderColumns()
                                                        {"jzfs", "结帐方式", 60},
                                                        {"wldwdh", "客户单号", 105},
                                                        {"fkqx", "出货期限", 85},
-                                                       {"sxdj", "所需订金", 70, ColumnFormat::Amount, true},
-                                                       {"zffs", "支付方式", 60},
-                                                       {"zhmc", "帐户名称", 60},
-                                                       {"cxyje", "收款金额", 70, ColumnFormat::Amount, true},
-                                                       {"cwdh", "收款单号", 105}}
-                                      + docs::addressColumns()
-                                      + docs::DocColumns{{"zk", "折扣", 40, ColumnFormat::Common},
-                                                         {"cz", "传真", 100},
-                                                         {"zrxm", "业务员1", 60},
-                                                         {"kfyxm", "业务员2", 60},
-                                                         {"gdyxm", "业务员3", 60},
-                                                         {"ywyxm", "业务员4", 60},
-                                                         {"bmmc", "所属部门", 60}}
-                                      + docs::contactColumns() + docs::stateColumns();
+                                                       {"sxdj", "所需订金", 70, ColumnFormat::Amount, true}}
+                                      + docs::moneyColumns("收款金额", "收款单号") + docs::addressColumns()
+                                      + docs::DocColumns{{"zk", "折扣", 40, ColumnFormat::Common}, {"cz", "传真", 100}}
+                                      + docs::salesmenColumns() + docs::contactColumns() + docs::stateColumns();
     return c;
 }
 

@@ -46,11 +46,9 @@ const docs::DocColumns &shipmentHeaderColumns()
                          {"hysyje", "客户余额", 90, ColumnFormat::Amount, true},
                          {"czkh", "从客户余额扣除", 90},
                          {"xsch_y", "允许透支交易", 90}}
-        + docs::addressColumns() + docs::DocColumns{{"e_mail", "E_mail", 80}, {"zk", "折扣", 40, ColumnFormat::Common},
-                                                    {"cz", "传真", 100},      {"zrxm", "业务员1", 60},
-                                                    {"kfyxm", "业务员2", 60}, {"gdyxm", "业务员3", 60},
-                                                    {"ywyxm", "业务员4", 60}, {"bmmc", "所属部门", 60}}
-        + docs::contactColumns() + docs::DocColumns{{"fyj", "发邮件", 40}, {"fdx", "发短信", 40}}
+        + docs::addressColumns()
+        + docs::DocColumns{{"e_mail", "E_mail", 80}, {"zk", "折扣", 40, ColumnFormat::Common}, {"cz", "传真", 100}}
+        + docs::salesmenColumns() + docs::contactColumns() + docs::DocColumns{{"fyj", "发邮件", 40}, {"fdx", "发短信", 40}}
         + docs::stateColumns();
     return c;
 }
