@@ -81,6 +81,9 @@ struct HeaderField {
     /// else from the settings row of `item` (tax rate, settlement, currency).
     bool fromSupplier = false;
     MoneyRule money = MoneyRule::WithinTotal;
+    /// Money: an amount below zero is refused with caption + "不能小于零!"
+    /// before `money` holds it against the total (a refund).
+    bool refuseBelowZero = false;
     /// A staff-performance field (salesmen, the customer's department): hidden
     /// while cur_sz.xsyj is not 1; still copied and saved.
     bool staffPerformance = false;
@@ -172,6 +175,15 @@ struct MemberOptions {
     /// True while points may not pay for the family's documents: the points
     /// box is hidden and its value 0.
     std::function<bool()> pointsBarred{};
+    /// Which way approval moves a stored-value customer's balance (czkh "Y"),
+    /// and so the save's question; the money box of rule
+    /// WithinTotalLessPoints then becomes the amount due either way.
+    enum class StoredValue {
+        ByTotal, ///< a deduction for a total of 0 or more, a credit below 0 (shipments)
+        Credit,  ///< always a credit of total less points, asked while not negative (returns)
+        Debit,   ///< always a deduction
+    };
+    StoredValue storedValue = StoredValue::ByTotal;
 };
 
 /// What a family declares: its kind, captions, header fields, line options

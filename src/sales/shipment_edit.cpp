@@ -37,11 +37,13 @@ void insertAfter(QList<HeaderField> &fields, const QString &after, const QList<H
         fields.insert(at + i, extra[i]);
 }
 
-QList<HeaderField> shipmentHeader()
+} // namespace
+
+QList<HeaderField> shipmentTableHeader(const ShipmentTableWords &words)
 {
-    QList<HeaderField> out = customerHeaderFields(QStringLiteral("出货日期"));
+    QList<HeaderField> out = customerHeaderFields(QString::fromUtf8(words.date));
     HeaderField warehouse =
-        registerField(QStringLiteral("ComboBox120"), QStringLiteral("出库仓库"), QStringLiteral("ckmc"), 1,
+        registerField(QStringLiteral("ComboBox120"), QString::fromUtf8(words.warehouse), QStringLiteral("ckmc"), 1,
                       QStringLiteral("SpeedButton120"), QStringLiteral("sp_ckb"),
                       qv::docs::registerPick(sp_ckselect_frm, pick_ck, &Tsp_ck::ckmc));
     warehouse.item = QStringLiteral("ckmc");
@@ -51,7 +53,7 @@ QList<HeaderField> shipmentHeader()
                 {warehouse,
                  headerField(QStringLiteral("Edit67"), QStringLiteral("客户单号"), QStringLiteral("wldwdh"),
                              FieldKind::Text, 1),
-                 headerField(QStringLiteral("DateTimePicker3"), QStringLiteral("收款期限"), QStringLiteral("fkqx"),
+                 headerField(QStringLiteral("DateTimePicker3"), QString::fromUtf8(words.due), QStringLiteral("fkqx"),
                              FieldKind::CheckedDate, 1)});
     // the customer's stored value beside its name
     insertAfter(out, QStringLiteral("Edit4"),
@@ -62,8 +64,11 @@ QList<HeaderField> shipmentHeader()
                  copyOf(FieldKind::PartyCopy, QStringLiteral("Edit318"), QStringLiteral("允许透支交易"),
                         QStringLiteral("xsch_y"), QStringLiteral("xsch_y"), 2, 40)});
 
-    // 收款管理: the points payment, checked before the money received it limits
-    out << receiptGroup(MoneyRule::WithinTotalLessPoints);
+    // 收款管理 / 付款管理: the points payment, checked before the money it limits
+    QList<HeaderField> money = qv::docs::moneyGroup(QString::fromUtf8(words.money), MoneyRule::WithinTotalLessPoints);
+    for (HeaderField &f : money)
+        f.refuseBelowZero = words.refund && f.kind == FieldKind::Money;
+    out << money;
     HeaderField points = headerField(QStringLiteral("Edit30"), QStringLiteral("积分支付金额"), QStringLiteral("jfzfje"),
                                      FieldKind::Money, 0);
     points.money = MoneyRule::PointsPayment;
@@ -72,8 +77,6 @@ QList<HeaderField> shipmentHeader()
     return out;
 }
 
-} // namespace
-
 DocEditConfig shipmentEditConfig()
 {
     DocEditConfig c;
@@ -81,7 +84,7 @@ DocEditConfig shipmentEditConfig()
     c.captionAdd = QStringLiteral("添加销售出货");
     c.captionUpdate = QStringLiteral("修改销售出货");
     c.captionLook = QStringLiteral("查看销售出货");
-    c.fields = shipmentHeader();
+    c.fields = shipmentTableHeader(ShipmentTableWords::shipment());
     c.party = qv::docs::PartyRole::customer();
     c.paymentCaption = QStringLiteral("收款管理");
     c.lines.kind = c.kind;

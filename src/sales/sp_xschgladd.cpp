@@ -4,23 +4,7 @@
 #include "sales/shipment_edit.h"
 #include "sales/sp_xschglselect_xsch.h"
 
-#include <QAction>
-#include <QMenu>
-
 Tsp_xschgladd_frm *sp_xschgladd_frm = nullptr;
-
-namespace {
-
-/// A PopupMenu4 item whose picker this window cannot open yet: shown in its
-/// place, disabled.
-void addWaitingSource(qv::docs::DocLines *lines, const QString &caption, const QString &name)
-{
-    lines->addSource(caption, name, [] {});
-    if (QAction *a = lines->sourceMenu()->findChild<QAction *>(name))
-        a->setEnabled(false);
-}
-
-} // namespace
 
 Tsp_xschgladd_frm::Tsp_xschgladd_frm(const QString &mode, QWidget *parent)
     : DocEditWindow(qv::sales::shipmentEditConfig(), mode, parent)
@@ -30,15 +14,15 @@ Tsp_xschgladd_frm::Tsp_xschgladd_frm(const QString &mode, QWidget *parent)
     if (k.sourceLines)
         l->addSource(QStringLiteral("销售订单"), QStringLiteral("N1"), [this] { kind().sourceLines(this); });
     else
-        addWaitingSource(l, QStringLiteral("销售订单"), QStringLiteral("N1"));
+        l->addWaitingSource(QStringLiteral("销售订单"), QStringLiteral("N1"), QStringLiteral("销售订单"));
     if (k.copyLines)
         l->addSource(QStringLiteral("销售出货"), QStringLiteral("N4"), [this] { kind().copyLines(this); });
     else
-        addWaitingSource(l, QStringLiteral("销售出货"), QStringLiteral("N4"));
+        l->addWaitingSource(QStringLiteral("销售出货"), QStringLiteral("N4"), QStringLiteral("销售出货"));
     l->addLinkPickerSource();
     l->addRecentLinesSource(QStringLiteral("N2"));
     l->addStockPickerSource(QStringLiteral("N3"));
-    addWaitingSource(l, QStringLiteral("积分兑换"), QStringLiteral("N5"));
+    l->addWaitingSource(QStringLiteral("积分兑换"), QStringLiteral("N5"), QStringLiteral("积分兑换"));
     if (k.importLines)
         l->setImporter([this] { kind().importLines(this); });
 }

@@ -25,13 +25,7 @@ qv::docs::SourcePickerConfig shipmentCopyConfig()
     c.layoutKey = QStringLiteral("sp_xschgl_frm");
     c.settingsPrefix = kind.settingsPrefix;
     c.iniSection = QStringLiteral("xschgl");
-    DocColumns header = qv::sales::shipmentHeaderColumns();
-    // the picker also shows the done flag, after the currency
-    int at = 0;
-    while (at < header.size() && qstrcmp(header.at(at).field, "bbmc") != 0)
-        ++at;
-    header.insert(qMin(at + 1, int(header.size())), DocColumn{"sfone", "已完成", 50});
-    c.headerColumns = header;
+    c.headerColumns = qv::sales::shipmentPickerHeaderColumns(true);
     c.lineColumns = qv::sales::shipmentLineColumns();
     c.headerAmounts = QStringLiteral("yje"); // formatted, not shown
     c.doneColumn.clear(); // never green
