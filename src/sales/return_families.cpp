@@ -1,6 +1,5 @@
 #include "sales/return_families.h"
 
-#include "documents/doc_standard_rows.h"
 #include "sales/sales_pickers.h"
 #include "sales/shipment_approval.h"
 #include "sales/shipment_dialogs.h"
@@ -48,17 +47,7 @@ docs::DocQueryConfig returnQuery()
 
 docs::DocSettingsConfig returnSettings()
 {
-    docs::StandardSettings s;
-    s.prefix = returnKind().settingsPrefix;
-    s.helpTopic = returnKind().helpTopic;
-    s.words = docs::customerWords();
-    s.words.money = QStringLiteral("付款");
-    s.warehouseCaption = QStringLiteral("入库仓库");
-    s.defaultPrice = QStringLiteral("6");
-    s.stockCost = true;
-    s.moneySwitch = true;
-    s.negativeAsks = false; // "数量不能小于零!"
-    return docs::standardSettings(s);
+    return shipmentTableSettings(returnKind(), ShipmentTableWords::refunded());
 }
 
 docs::VoucherPolicy returnRefundPolicy()

@@ -28,19 +28,29 @@ DocQueryConfig shipmentQuery()
     return shipmentTableQuery(shipmentKind(), ShipmentTableWords::shipment());
 }
 
-docs::DocSettingsConfig shipmentSettings()
+docs::DocSettingsConfig shipmentTableSettings(const qv::DocKind &kind, const ShipmentTableWords &shape)
 {
     docs::StandardSettings s;
-    s.prefix = shipmentKind().settingsPrefix;
-    s.helpTopic = shipmentKind().helpTopic;
+    s.prefix = kind.settingsPrefix;
+    s.helpTopic = kind.helpTopic;
     s.words = docs::customerWords();
-    s.warehouseCaption = QStringLiteral("出库仓库");
+    s.warehouseCaption = QString::fromUtf8(shape.warehouse);
     s.defaultPrice = QStringLiteral("6");
     s.stockCost = true;
     s.moneySwitch = true;
-    s.negativeAsks = true;
-    s.negativeQuestion = QStringLiteral("输入的数量为负数,代表商品入库,是否真的要保存?");
+    if (shape.refund) {
+        s.words.money = QStringLiteral("付款");
+        s.negativeAsks = false; // goods only come back: "数量不能小于零!"
+    } else {
+        s.negativeAsks = true;
+        s.negativeQuestion = QStringLiteral("输入的数量为负数,代表商品入库,是否真的要保存?");
+    }
     return docs::standardSettings(s);
+}
+
+docs::DocSettingsConfig shipmentSettings()
+{
+    return shipmentTableSettings(shipmentKind(), ShipmentTableWords::shipment());
 }
 
 } // namespace qv::sales

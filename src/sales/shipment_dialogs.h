@@ -14,5 +14,9 @@ docs::DocQueryConfig shipmentQuery();
 docs::DocSettingsConfig shipmentSettings();
 /// 查询 over the documents of `kind` in the shipment tables, worded by `words`.
 docs::DocQueryConfig shipmentTableQuery(const qv::DocKind &kind, const ShipmentTableWords &words);
+/// 设置 of the documents of `kind` in the shipment tables: the warehouse of
+/// `words`, price sources "1"–"8", the money switch (收款 / 付款 for a
+/// refund), a negative default quantity asked about or, for a refund, refused.
+docs::DocSettingsConfig shipmentTableSettings(const qv::DocKind &kind, const ShipmentTableWords &words);
 
 } // namespace qv::sales

@@ -252,18 +252,35 @@ TEST_F(SalesReturns, ApprovalBooksPointsAndTheNegativeVoucherAndReversalAndVoidR
     }
 }
 
-// The voucher reversed in the voucher list meanwhile: the return's reversal
-// takes nothing back a second time, and deletes it.
-TEST_F(SalesReturns, AVoucherReversedElsewhereIsTakenBackOnce)
+// What happens between approval and reversal: the voucher reversed in the
+// voucher list (the reversal takes nothing back a second time), or the
+// switch turned off (the voucher named in cwdh still goes); either way the
+// reversal deletes the voucher.
+TEST_F(SalesReturns, ReversalTakesBackWhatTheVoucherStillBooks)
 {
-    savedReturn(QStringLiteral("80"), QStringLiteral("50"), QStringLiteral("0"));
-    ASSERT_TRUE(step(DocStep::Approve).done);
-    EXPECT_EQ(state(), "YN|50|N|true|110");
-    run(QStringLiteral("select skd_take_back(djbh) from sp_skdb; update sp_skdb set sfsh = 'N'"));
-    EXPECT_EQ(state(), "YN|0|N|true|110");
-    ASSERT_TRUE(step(DocStep::Reverse).done);
-    EXPECT_EQ(state(), "NN|0|N|false|100");
-    EXPECT_EQ(value(QStringLiteral("select count(*) from sp_skdb")), "0");
+    struct Case {
+        const char *name;
+        const char *meanwhile;
+        const char *before; ///< state() before the reversal
+    };
+    const Case cases[] = {
+        {"VoucherReversedElsewhere", "select skd_take_back(djbh) from sp_skdb; update sp_skdb set sfsh = 'N'",
+         "YN|0|N|true|110"},
+        {"SwitchTurnedOff", "insert into sp_kdszb (gjz, mc, bt) values ('xsthgl_cw', '付款', 'N')",
+         "YN|50|N|true|110"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        run(QStringLiteral("delete from sp_skdjlb; delete from sp_skdb; delete from sp_xschjlb; delete from sp_xschb;"
+                           "delete from sp_kdszb where gjz = 'xsthgl_cw'; update sp_spkcb set kcsl = 100;"));
+        savedReturn(QStringLiteral("80"), QStringLiteral("50"), QStringLiteral("0"));
+        ASSERT_TRUE(step(DocStep::Approve).done);
+        run(QString::fromUtf8(c.meanwhile));
+        EXPECT_EQ(state(), c.before);
+        ASSERT_TRUE(step(DocStep::Reverse).done);
+        EXPECT_EQ(state(), "NN|0|N|false|100");
+        EXPECT_EQ(value(QStringLiteral("select count(*) from sp_skdb")), "0");
+    }
 }
 
 // --- the save --------------------------------------------------------------------------

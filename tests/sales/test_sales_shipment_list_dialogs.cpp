@@ -31,15 +31,6 @@ protected:
             "insert into sp_xschjlb (djbh, spbh, spmc, spdwmc, sl) values ('XC2612010001', 'G1', '可乐', '瓶', 1),"
             " ('XT2612010001', 'G1', '可乐', '瓶', 1), ('XC2701010001', 'G2', '雪碧', '瓶', 1);");
     }
-    QStringList numbers(const QString &sql, const QVariantMap &params)
-    {
-        qv::Dataset ds;
-        ds.open(db(), sql, params);
-        QStringList out;
-        for (ds.first(); !ds.eof(); ds.next())
-            out << ds.str("djbh");
-        return out;
-    }
 };
 
 void tick(qv::CheckedDateEdit *box, const QDate &d)
