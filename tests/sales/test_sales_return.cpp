@@ -30,6 +30,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -447,7 +448,7 @@ TEST_F(SalesReturns, PickerRefusesNegativeLinesAndFillsAnEmptyHeaderOnce)
 }
 
 // The picker's 审核 is the shipment list's approval: the same receipt
-// voucher; 查看 opens the shipment window.
+// voucher, the same right; 查看 opens the shipment window.
 TEST_F(SalesReturns, PickerApprovesAShipmentAsTheShipmentListDoes)
 {
     shipment(QStringLiteral("XC2612010001"), QStringLiteral("NN"), {{"G1", "2", "3", "1", "0"}});
@@ -470,6 +471,16 @@ TEST_F(SalesReturns, PickerApprovesAShipmentAsTheShipmentListDoes)
                                   " where spbh = 'G1') from sp_skdb as v join sp_skdjlb as l on l.djbh = v.djbh"
                                   " cross join sp_xschb as h")),
               QStringList{"应收款=5=6=5=5=true=98"});
+
+    // 审核 is guarded by the shipment list's approve right, not the return's
+    cur_user.czybh = QStringLiteral("00001");
+    for (const auto &[rights, shown] : {std::pair{"05a4f1k5z_2/", false}, std::pair{"05a3f1k5z_2/", true}}) {
+        cur_user.czyqx = QString::fromLatin1(rights);
+        Tsp_xschglselect_frm picker;
+        EXPECT_EQ(picker.SpeedButton60->isVisibleTo(&picker), shown) << rights;
+    }
+    cur_user.czybh = QStringLiteral("00000");
+    cur_user.czyqx.clear();
 }
 
 // --- through the windows -------------------------------------------------------------------
