@@ -192,6 +192,8 @@ private:
         if (!qv::withinNumberLimit(rounded))
             refuse(qv::numberTooLargeMessage(f.caption), f.name);
         set(f, qv::formatFloat(cur_sz.je, rounded));
+        if (f.refuseBelowZero && rounded < 0)
+            refuse(f.caption + QStringLiteral("不能小于零!"), f.name);
         const double total = m_total;
         const QString wrong = f.caption + QStringLiteral("不正常,") + f.caption;
         switch (f.money) {
@@ -433,7 +435,13 @@ private:
         if (!fromBalance || text(*fromBalance) != QLatin1String("Y"))
             return;
         const double due = qv::roundByMask(m_total - pointsPaid(), cur_sz.je);
-        if (m_total >= 0) {
+        using Way = MemberOptions::StoredValue;
+        const Way way = c.member.storedValue;
+        if (way == Way::Credit) {
+            if (due >= 0)
+                ask(questions::storedValue, QStringLiteral("审核单据后,客户余额将会增加")
+                                                + qv::formatFloat(cur_sz.je, due) + QStringLiteral(",是否真的要保存?"));
+        } else if (way == Way::Debit || m_total >= 0) {
             ask(questions::storedValue, QStringLiteral("审核单据后,将直接从客户余额中扣除金额")
                                             + qv::formatFloat(cur_sz.je, due) + QStringLiteral(",是否真的要保存?"));
             const HeaderField *balanceField = nullptr;

@@ -83,6 +83,9 @@ struct HeaderField {
     /// else from the settings row of `item` (tax rate, settlement, currency).
     bool fromSupplier = false;
     MoneyRule money = MoneyRule::WithinTotal;
+    /// Money: an amount below zero is refused with caption + "不能小于零!"
+    /// before `money` holds it against the total (a refund).
+    bool refuseBelowZero = false;
     /// A staff-performance field (salesmen, the customer's department): hidden
     /// while cur_sz.xsyj is not 1; still copied and saved.
     bool staffPerformance = false;
@@ -191,6 +194,15 @@ struct MemberOptions {
     /// True while points may not pay for the family's documents: the points
     /// box is hidden and its value 0.
     std::function<bool()> pointsBarred{};
+    /// Which way approval moves a stored-value customer's balance (czkh "Y"),
+    /// and so the save's question; the money box of rule
+    /// WithinTotalLessPoints then becomes the amount due either way.
+    enum class StoredValue {
+        ByTotal, ///< a deduction for a total of 0 or more, a credit below 0 (shipments)
+        Credit,  ///< always a credit of total less points, asked while not negative (returns)
+        Debit,   ///< always a deduction
+    };
+    StoredValue storedValue = StoredValue::ByTotal;
 };
 
 /// One item of the lines' source menu (PopupMenu4, 其它信息), in the order
@@ -211,7 +223,8 @@ struct LineSource {
     QString caption; ///< menu text; Links, Recent, Alarm, Stock: the frame's
     QString name;    ///< the menu item's object name ("N2"); empty: the frame's default
     /// Own: opens the picker for the window. A SourceDocuments, Copy or Own
-    /// item without a hook is shown disabled (a picker not there yet).
+    /// item without a hook waits for a picker registered under its caption
+    /// (DocLines::addWaitingSource): disabled until there is one.
     std::function<void(DocEditWindow *)> open{};
 
     static LineSource sourceDocuments(const QString &caption, const QString &name)
@@ -227,6 +240,8 @@ struct LineSource {
     {
         return {From::Own, caption, name, std::move(open)};
     }
+    /// An item whose picker another part of the program registers (积分兑换).
+    static LineSource waiting(const QString &caption, const QString &name) { return own(caption, name, {}); }
 };
 
 /// What a family declares: its kind, captions, header fields, line options

@@ -221,10 +221,10 @@ void DocEditWindow::addLineSources()
             handler = hook(s.open);
             break;
         }
-        l->addSource(s.caption, s.name, handler ? handler : [] {});
-        if (!handler)
-            if (QAction *a = l->sourceMenu()->findChild<QAction *>(s.name))
-                a->setEnabled(false);
+        if (handler)
+            l->addSource(s.caption, s.name, handler);
+        else
+            l->addWaitingSource(s.caption, s.name, s.caption);
     }
     if (kind().importLines)
         l->setImporter([this] { kind().importLines(this); });

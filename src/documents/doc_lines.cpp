@@ -1,5 +1,6 @@
 #include "documents/doc_lines.h"
 #include "documents/doc_draft.h"
+#include "documents/doc_edit_window.h"
 
 #include "documents/doc_checks.h"
 #include "documents/doc_lines_sql.h"
@@ -28,6 +29,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QAction>
+#include <QHash>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -414,6 +416,36 @@ void DocLines::addSource(const QString &caption, const QString &objectName, std:
             // a source that fails is dropped without a message
         }
     });
+}
+
+namespace {
+QHash<QString, LinePicker> &linePickers()
+{
+    static QHash<QString, LinePicker> pickers;
+    return pickers;
+}
+} // namespace
+
+void registerLinePicker(const QString &name, LinePicker open)
+{
+    linePickers().insert(name, std::move(open));
+}
+
+LinePicker linePicker(const QString &name)
+{
+    return linePickers().value(name);
+}
+
+void DocLines::addWaitingSource(const QString &caption, const QString &objectName, const QString &picker)
+{
+    const LinePicker open = linePicker(picker);
+    auto *window = qobject_cast<DocEditWindow *>(parent());
+    addSource(caption, objectName, [open, window] {
+        if (open && window)
+            open(window);
+    });
+    if (QAction *a = d->menu->findChild<QAction *>(objectName))
+        a->setEnabled(open && window);
 }
 
 void DocLines::addLinkPickerSource(const QString &objectName)

@@ -141,6 +141,11 @@ public:
     /// of the purchase documents, 客户--商品最近出货记录 of the shipment-table
     /// documents); nothing for a line table without one.
     void addRecentLinesSource(const QString &objectName);
+    /// A source whose picker another part of the program provides (积分兑换):
+    /// shown disabled until a picker is registered under `picker`
+    /// (registerLinePicker), then opening that picker for the edit window
+    /// that holds these lines.
+    void addWaitingSource(const QString &caption, const QString &objectName, const QString &picker);
     /// 导入&R (SpeedButton34) runs this after posting the pending line; the
     /// import takes pickTarget() as the document it imports into.
     void setImporter(std::function<void()> importer);
@@ -260,5 +265,13 @@ private:
     struct Private;
     Private *d;
 };
+
+class DocEditWindow;
+/// A picker that takes lines into an edit window, known by name to the
+/// windows that wait for it (DocLines::addWaitingSource).
+using LinePicker = std::function<void(DocEditWindow *window)>;
+void registerLinePicker(const QString &name, LinePicker open);
+/// The picker registered under `name`, or an empty function.
+LinePicker linePicker(const QString &name);
 
 } // namespace qv::docs

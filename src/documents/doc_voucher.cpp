@@ -66,6 +66,9 @@ const QString kVoucherLine = QStringLiteral(
 // the settled flag follows the money by the database's one rule (doc_settled)
 const QString kBookSettled = QStringLiteral("update %1 set cwdh = :cwdh, %2 = %2 + cast(:x as numeric),"
                                             " sfcw = doc_settled(ze, %2 + cast(:x as numeric)) where djbh = :djbh");
+const QString kBookReached = QStringLiteral(
+    "update %1 set cwdh = :cwdh, %2 = %2 + cast(:x as numeric),"
+    " sfcw = case when coalesce(ze, 0) <= %2 + cast(:x as numeric) then 'Y' else 'N' end where djbh = :djbh");
 const QString kBook = QStringLiteral("update %1 set cwdh = :cwdh, %2 = %2 + cast(:x as numeric) where djbh = :djbh");
 const QString kDeleteVoucherLines = QStringLiteral("delete from %1 where djbh = :cwdh");
 const QString kDeleteVoucher = QStringLiteral("delete from %1 where djbh = :cwdh");
@@ -83,7 +86,8 @@ void book(DocStepContext &ctx, const VoucherPolicy &p, const QVariant &cwdh, dou
 {
     const QString table = quoteIdent(ctx.kind->headerTable);
     const QString money = quoteIdent(p.moneyColumn);
-    exec(ctx.db, (p.settledFlag ? kBookSettled : kBook).arg(table, money),
+    const QString &statement = !p.settledFlag ? kBook : p.settledAtLeastTotal ? kBookReached : kBookSettled;
+    exec(ctx.db, statement.arg(table, money),
          {{"cwdh", cwdh}, {"x", text(x)}, {"djbh", ctx.djbh}});
 }
 
@@ -94,13 +98,15 @@ void book(DocStepContext &ctx, const VoucherPolicy &p, const QVariant &cwdh, dou
 bool stockChecks(DocStepContext &ctx)
 {
     const bool issues = ctx.kind->stockSign < 0;
-    if (ctx.step == DocStep::Approve) {
+    using Asked = qv::DocKind::NegativeLineQuestions;
+    const Asked asked = ctx.kind->negativeLineQuestions;
+    if (ctx.step == DocStep::Approve && asked != Asked::None) {
         if (ctx.negativeQuantity
             && !ctx.ask({questions::negativeQuantity,
                          QStringLiteral("存在着一些商品的数量为负数,代表商品%1的意思,是否真的要审核?")
                              .arg(issues ? QStringLiteral("入库") : QStringLiteral("出库"))}))
             return false;
-        if (ctx.negativeAmount
+        if (ctx.negativeAmount && asked == Asked::Both
             && !ctx.ask(
                 {questions::negativeAmount, QStringLiteral("存在着一些商品的金额为负数,代表%1的意思,是否真的要审核?")
                                                 .arg(issues ? QStringLiteral("付款") : QStringLiteral("收款"))}))
@@ -146,7 +152,9 @@ QString stockQuestion(const qv::DocKind &kind, DocStep step)
 void writeAutoVoucher(DocStepContext &ctx, const VoucherPolicy &p)
 {
     const QVariantMap &row = ctx.row;
-    const double x = p.sign * amount(row, QStringLiteral("cxyje"));
+    // the document's money, and the voucher's (negated for money flowing back)
+    const double money = amount(row, QStringLiteral("cxyje"));
+    const double x = p.sign * money;
     if (!paid(x)) {
         ctx.headerWritten = false;
         return;
@@ -179,18 +187,19 @@ void writeAutoVoucher(DocStepContext &ctx, const VoucherPolicy &p)
               {"dddh", p.lineNamingDocument ? QString() : ctx.djbh},
               {"djbh", ctx.djbh}});
         if (p.lineNamingDocument) {
-            const double wje = rounded(ze - booked);
+            const double lineZe = p.sign * ze, lineYje = p.sign * booked;
+            const double wje = rounded(lineZe - lineYje);
             exec(ctx.db, kVoucherLine.arg(quoteIdent(p.lineTable)),
                  {{"yf", number},
                   {"dh", ctx.djbh},
                   {"rq", row.value(QStringLiteral("kdrq"))},
-                  {"ze", text(ze)},
-                  {"yje", text(booked)},
+                  {"ze", text(lineZe)},
+                  {"yje", text(lineYje)},
                   {"wje", text(wje)},
                   {"bckje", text(x)},
                   {"hsje", text(wje - x)}});
         }
-        book(ctx, p, number, x);
+        book(ctx, p, number, money);
     } catch (const DbError &e) {
         if (e.connectionLost())
             throw;
@@ -220,12 +229,12 @@ void removeAutoVoucher(DocStepContext &ctx, const VoucherPolicy &p)
         }
         return;
     }
-    const double x = p.sign * amount(row, QStringLiteral("cxyje"));
+    const double money = amount(row, QStringLiteral("cxyje"));
     try {
         if (p.lineNamingDocument)
             exec(ctx.db, kDeleteVoucherLines.arg(quoteIdent(p.lineTable)), {{"cwdh", cwdh}});
         exec(ctx.db, kDeleteVoucher.arg(quoteIdent(p.headerTable)), {{"cwdh", cwdh}});
-        book(ctx, p, QVariant(), -x);
+        book(ctx, p, QVariant(), -money);
     } catch (const DbError &e) {
         if (e.connectionLost())
             throw;

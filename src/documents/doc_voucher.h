@@ -24,8 +24,15 @@ struct VoucherPolicy {
     QString moneyColumn = QStringLiteral("cwyje");
     /// The document's settled flag (sfcw) follows the money against its total.
     bool settledFlag = false;
-    /// 1, or -1 for a document whose money flows the other way (returns).
+    /// 1, or -1 for a document whose money flows back (a return refunds what a
+    /// receipt voucher books): the voucher then carries the document's figures
+    /// negated (header ze = -cxyje; line ze = -ze, yje = -yje, bckje = -cxyje,
+    /// wje and hsje from them), while the document books cxyje as it is.
     int sign = 1;
+    /// The settled flag is "Y" once the money booked reaches the total
+    /// (ze <= yje) whatever the total's sign; false: the database's rule
+    /// doc_settled (a negative total is settled when yje <= ze).
+    bool settledAtLeastTotal = false;
     /// The switch row's key after the family's settings prefix (<prefix>cw);
     /// bt "N" turns the voucher off.
     QString switchItem = QStringLiteral("cw");

@@ -12,6 +12,7 @@
 #include "sales/sp_xschglsz.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_public_unit.h"
+#include "shell/sp_report_services.h"
 
 namespace qv::sales {
 
@@ -24,32 +25,51 @@ const QString kCustomerNoPrices = QStringLiteral("select bdr from sp_wldwb where
 
 } // namespace
 
+docs::DocColumns shipmentTableHeaderColumns(const ShipmentTableWords &words, bool mailing)
+{
+    docs::DocColumns c = docs::DocColumns{{"djbh", "单据编号", 88},
+                                          {"kdrq", words.date, 70},
+                                          {"ckmc", words.warehouse, 80},
+                                          {"wldwbh", "客户编号", 85},
+                                          {"wldwmc", "客户名称", 120},
+                                          {"ze", "总额", 70, ColumnFormat::Amount, true},
+                                          {"bbmc", "交易币别", 60},
+                                          {"hsl", "税率(%)", 50, ColumnFormat::Common},
+                                          {"jzfs", "结帐方式", 60},
+                                          {"wldwdh", "客户单号", 88},
+                                          {"fkqx", words.due, 70},
+                                          {"zffs", "支付方式", 60},
+                                          {"zhmc", "帐户名称", 60},
+                                          {"cxyje", words.money, 70, ColumnFormat::Amount, true},
+                                          {"jfzfje", "积分支付金额", 70, ColumnFormat::Amount, true},
+                                          {"cwdh", "收款单号", 88},
+                                          {"hysyje", "客户余额", 90, ColumnFormat::Amount, true},
+                                          {"czkh", "从客户余额扣除", 90},
+                                          {"xsch_y", "允许透支交易", 90}}
+                          + docs::addressColumns();
+    if (mailing)
+        c << docs::DocColumn{"e_mail", "E_mail", 80};
+    c << docs::DocColumns{{"zk", "折扣", 40, ColumnFormat::Common}, {"cz", "传真", 100}} << docs::salesmenColumns()
+      << docs::contactColumns();
+    if (mailing)
+        c << docs::DocColumns{{"fyj", "发邮件", 40}, {"fdx", "发短信", 40}};
+    return c + docs::stateColumns();
+}
+
+docs::DocColumns shipmentPickerHeaderColumns(bool mailing)
+{
+    docs::DocColumns header = shipmentTableHeaderColumns(ShipmentTableWords::shipment(), mailing);
+    // the pickers also show the done flag, after the currency
+    int at = 0;
+    while (at < header.size() && qstrcmp(header.at(at).field, "bbmc") != 0)
+        ++at;
+    header.insert(qMin(at + 1, int(header.size())), docs::DocColumn{"sfone", "已完成", 50});
+    return header;
+}
+
 const docs::DocColumns &shipmentHeaderColumns()
 {
-    static const docs::DocColumns c =
-        docs::DocColumns{{"djbh", "单据编号", 88},
-                         {"kdrq", "出货日期", 70},
-                         {"ckmc", "出库仓库", 80},
-                         {"wldwbh", "客户编号", 85},
-                         {"wldwmc", "客户名称", 120},
-                         {"ze", "总额", 70, ColumnFormat::Amount, true},
-                         {"bbmc", "交易币别", 60},
-                         {"hsl", "税率(%)", 50, ColumnFormat::Common},
-                         {"jzfs", "结帐方式", 60},
-                         {"wldwdh", "客户单号", 88},
-                         {"fkqx", "收款期限", 70},
-                         {"zffs", "支付方式", 60},
-                         {"zhmc", "帐户名称", 60},
-                         {"cxyje", "收款金额", 70, ColumnFormat::Amount, true},
-                         {"jfzfje", "积分支付金额", 70, ColumnFormat::Amount, true},
-                         {"cwdh", "收款单号", 88},
-                         {"hysyje", "客户余额", 90, ColumnFormat::Amount, true},
-                         {"czkh", "从客户余额扣除", 90},
-                         {"xsch_y", "允许透支交易", 90}}
-        + docs::addressColumns()
-        + docs::DocColumns{{"e_mail", "E_mail", 80}, {"zk", "折扣", 40, ColumnFormat::Common}, {"cz", "传真", 100}}
-        + docs::salesmenColumns() + docs::contactColumns() + docs::DocColumns{{"fyj", "发邮件", 40}, {"fdx", "发短信", 40}}
-        + docs::stateColumns();
+    static const docs::DocColumns c = shipmentTableHeaderColumns(ShipmentTableWords::shipment(), true);
     return c;
 }
 

@@ -1,6 +1,7 @@
 #include "sales/shipment_kinds.h"
 
 #include "documents/doc_family.h"
+#include "sales/return_families.h"
 #include "sales/shipment_approval.h"
 #include "sales/shipment_edit.h"
 #include "sales/shipment_families.h"
@@ -8,6 +9,8 @@
 #include "sales/sp_xschgladd.h"
 #include "sales/sp_xschglselect_xsch.h"
 #include "sales/sp_xsddglselect.h"
+#include "sales/sp_xschglselect.h"
+#include "sales/sp_xsthgladd.h"
 
 #include <memory>
 
@@ -47,6 +50,11 @@ const DocKind &returnKind()
 {
     static const DocKind k = [] {
         DocKind k = shipmentTableKind("xsth", "销售退货", "XT", "05a4f1");
+        k.openEditWindow = docs::editWindowOf(sp_xsthgladd_frm);
+        k.voucher = std::make_shared<docs::VoucherPolicy>(returnRefundPolicy());
+        k.ownStep = shipmentPointsStep(); // the points payment joins yje as on a shipment
+        k.negativeLineQuestions = DocKind::NegativeLineQuestions::None; // its lines are never negative
+        k.sourceLines = docs::pickerHook(sp_xschglselect_frm);
         k.importLines = runReturnImport;
         return k;
     }();

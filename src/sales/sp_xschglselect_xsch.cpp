@@ -12,11 +12,7 @@ qv::docs::SourcePickerConfig shipmentCopyConfig()
 {
     using namespace qv::docs;
     SourcePickerConfig c = sourcePickerOf(qv::sales::shipmentFamily(), true);
-    // the picker also shows the done flag, after the currency
-    qsizetype at = 0;
-    while (at < c.headerColumns.size() && qstrcmp(c.headerColumns.at(at).field, "bbmc") != 0)
-        ++at;
-    c.headerColumns.insert(qMin(at + 1, c.headerColumns.size()), DocColumn{"sfone", "已完成", 50});
+    c.headerColumns = qv::sales::shipmentPickerHeaderColumns(true); // with the done flag
     c.makeQueryDialog = pickerQueryOf<Tsp_xschglselect_xschfind_frm>();
     return c;
 }

@@ -2,6 +2,7 @@
 // registered with its list window, menu action and edit configuration. Each
 // family adds its own line here.
 #include "sales/quotation_kind.h"
+#include "sales/return_families.h"
 #include "sales/sales_families.h"
 #include "sales/shipment_families.h"
 
@@ -10,4 +11,5 @@ void qv_register_sales_windows()
     qv::docs::registerFamily(qv::sales::orderFamily());
     qv::docs::registerFamily(qv::sales::quotationFamily());
     qv::docs::registerFamily(qv::sales::shipmentFamily());
+    qv::docs::registerFamily(qv::sales::returnFamily());
 }

@@ -57,6 +57,14 @@ struct DocKind {
     /// The way approval moves the stock: 1 in (receipts), -1 out (shipments);
     /// reversal and void move it back. The questions and checks follow it.
     int stockSign = 1;
+    /// The questions 审核 of a stock-moving kind asks about lines that move
+    /// against the document (a negative quantity or amount).
+    enum class NegativeLineQuestions {
+        Both,         ///< quantity and amount (shipments, receipts)
+        QuantityOnly, ///< only the quantity
+        None,         ///< none (the lines cannot be negative: returns)
+    };
+    NegativeLineQuestions negativeLineQuestions = NegativeLineQuestions::Both;
     /// The automatic voucher the approval writes for money paid or received
     /// with the document; null: none.
     std::shared_ptr<const qv::docs::VoucherPolicy> voucher;

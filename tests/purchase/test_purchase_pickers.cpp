@@ -75,17 +75,6 @@ protected:
             " ('CS0001', '2024-03-01', '01', '采购部', '2024-03-15'), ('CS0002', '2024-03-02', '0101', '采购一组', null),"
             " ('CS0003', '2024-03-03', '02', '仓储部', null)");
     }
-
-    /// The numbers a statement lists, in its order.
-    QStringList numbers(const QString &sql, const QVariantMap &params)
-    {
-        qv::Dataset ds;
-        ds.open(db(), sql, params);
-        QStringList out;
-        for (ds.first(); !ds.eof(); ds.next())
-            out << ds.str("djbh");
-        return out;
-    }
 };
 
 void tick(qv::CheckedDateEdit *box, const QDate &d)

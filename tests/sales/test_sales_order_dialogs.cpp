@@ -40,16 +40,6 @@ protected:
         EXPECT_TRUE(w->FormShow());
         return w;
     }
-    /// The numbers a statement lists, in its order.
-    QStringList numbers(const QString &sql, const QVariantMap &params)
-    {
-        qv::Dataset ds;
-        ds.open(db(), sql, params);
-        QStringList out;
-        for (ds.first(); !ds.eof(); ds.next())
-            out << ds.str("djbh");
-        return out;
-    }
 };
 
 TEST_F(SalesOrderDialogs, SettingsAtTheirDefaultsLeaveNoRow)

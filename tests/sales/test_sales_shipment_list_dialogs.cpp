@@ -1,9 +1,12 @@
-// The shipment list's query dialog and settings window on a real database.
+// The query dialogs and settings windows of the shipment and return lists on
+// a real database.
 #include "sales/sales_fixture.h"
 
 #include "platform/dataset/dataset.h"
 #include "sales/sp_xschglfind.h"
 #include "sales/sp_xschglsz.h"
+#include "sales/sp_xsthglfind.h"
+#include "sales/sp_xsthglsz.h"
 #include "shell/checked_date_edit.h"
 #include "shell/sp_public_unit.h"
 
@@ -31,15 +34,6 @@ protected:
             "insert into sp_xschjlb (djbh, spbh, spmc, spdwmc, sl) values ('XC2612010001', 'G1', '可乐', '瓶', 1),"
             " ('XT2612010001', 'G1', '可乐', '瓶', 1), ('XC2701010001', 'G2', '雪碧', '瓶', 1);");
     }
-    QStringList numbers(const QString &sql, const QVariantMap &params)
-    {
-        qv::Dataset ds;
-        ds.open(db(), sql, params);
-        QStringList out;
-        for (ds.first(); !ds.eof(); ds.next())
-            out << ds.str("djbh");
-        return out;
-    }
 };
 
 void tick(qv::CheckedDateEdit *box, const QDate &d)
@@ -53,6 +47,20 @@ struct QueryCase {
     std::function<void(qv::docs::DocQueryDialog &)> fill;
     QStringList expected;
 };
+
+/// Runs each case on `dialog` (boxes cleared first); `got` receives the
+/// numbers its statement lists.
+void expectCases(qv::docs::DocQueryDialog &dialog, QStringList &got, const QList<QueryCase> &cases)
+{
+    for (const QueryCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        dialog.clearBoxes();
+        got.clear();
+        c.fill(dialog);
+        EXPECT_TRUE(dialog.SpeedButton1Click());
+        EXPECT_EQ(got, c.expected);
+    }
+}
 
 } // namespace
 
@@ -76,14 +84,7 @@ TEST_F(ShipmentListDialogs, QueryConditions)
     };
     QStringList got;
     Tsp_xschglfind_frm dialog([&](const QString &sql, const QVariantMap &params) { got = numbers(sql, params); });
-    for (const QueryCase &c : cases) {
-        SCOPED_TRACE(c.name);
-        dialog.clearBoxes();
-        got.clear();
-        c.fill(dialog);
-        EXPECT_TRUE(dialog.SpeedButton1Click());
-        EXPECT_EQ(got, c.expected);
-    }
+    expectCases(dialog, got, cases);
     EXPECT_EQ(rec().texts(), QStringList{});
     for (const char *text : {"/主仓库", "主仓库\\"}) {
         rec().clear();
@@ -123,4 +124,60 @@ TEST_F(ShipmentListDialogs, SettingsWarehouseStockPriceReceiptsAndNegativeQuanti
     rec().clear();
     small.SpeedButton1Click();
     EXPECT_EQ(rec().texts(), QStringList{"输入的数量太小了!"});
+}
+
+// XT returns only; the receiving warehouse as one name or a list; the
+// return date and the payment due date as ranges.
+TEST_F(ShipmentListDialogs, ReturnQueryConditions)
+{
+    run("update sp_xschb set fkqx = '2027-01-15' where djbh = 'XT2612010001';"
+        "insert into sp_xschb (djbh, kdrq, ckbh, ckmc, wldwbh, wldwmc) values"
+        " ('XT2612310001', '2026-12-31 23:30', '02', '二仓库', 'K03', '远方客户')");
+    const QList<QueryCase> cases = {
+        {"nothing: XT returns only", [](auto &) {}, {"XT2612310001", "XT2612010001"}},
+        {"one warehouse", [](auto &d) { d.comboBox("ComboBox120")->setCurrentText("二仓库"); }, {"XT2612310001"}},
+        {"none of a list", [](auto &d) { d.comboBox("ComboBox120")->setCurrentText("\\二仓库\\"); },
+         {"XT2612010001"}},
+        {"the whole last day",
+         [](auto &d) { tick(d.dateBox("DateTimePicker2"), QDate(2026, 12, 31)); },
+         {"XT2612310001", "XT2612010001"}},
+        {"payment due from a day",
+         [](auto &d) { tick(d.dateBox("DateTimePicker3"), QDate(2027, 1, 15)); },
+         {"XT2612010001"}},
+    };
+    QStringList got;
+    Tsp_xsthglfind_frm dialog([&](const QString &sql, const QVariantMap &params) { got = numbers(sql, params); });
+    EXPECT_EQ(dialog.objectName(), "sp_xsthglfind_frm");
+    expectCases(dialog, got, cases);
+    rec().clear();
+    dialog.clearBoxes();
+    dialog.comboBox("ComboBox120")->setCurrentText("/主仓库");
+    EXPECT_FALSE(dialog.SpeedButton1Click());
+    EXPECT_EQ(rec().texts(), QStringList{"入库仓库不规范!"});
+}
+
+// The receiving warehouse default, the stock cost price, 关闭付款管理, and a
+// negative default quantity refused without a question.
+TEST_F(ShipmentListDialogs, ReturnSettingsWarehousePaymentSwitchAndNoNegativeQuantity)
+{
+    cur_sz.sl = QStringLiteral("0.00");
+    Tsp_xsthglsz_frm dlg;
+    dlg.FormShow();
+    EXPECT_EQ(dlg.radioButton("RadioButton20")->text(), "库存成本价");
+    EXPECT_TRUE(dlg.radioButton("RadioButton6")->isChecked());
+    EXPECT_EQ(dlg.checkBox("CheckBox53")->text(), "关闭付款管理");
+    dlg.comboBox("ComboBox120")->setCurrentText("二仓库");
+    dlg.radioButton("RadioButton20")->setChecked(true);
+    dlg.checkBox("CheckBox53")->setChecked(true);
+    dlg.lineEdit("Edit92")->setText("-5");
+    dlg.SpeedButton1Click();
+    EXPECT_EQ(rec().texts(), QStringList{"数量不能小于零!"});
+    EXPECT_EQ(rows("select gjz from sp_kdszb where gjz like 'xsthgl%'"), QStringList{});
+    rec().clear();
+    dlg.lineEdit("Edit92")->setText("2");
+    dlg.SpeedButton1Click();
+    EXPECT_EQ(rec().texts(), QStringList{"数据保存成功!"});
+    EXPECT_EQ(rows("select gjz, mc, bt, coalesce(sz, '~') from sp_kdszb where gjz like 'xsthgl%' order by gjz"),
+              (QStringList{"xsthgl_ckmc=入库仓库=N=二仓库", "xsthgl_cw=付款=N=1", "xsthgl_dj=单价=N=8",
+                           "xsthgl_sl=数量=N=2.00"}));
 }

@@ -26,10 +26,10 @@ class Tsp_cgjhgl_stub_frm : public MdiChild {
 public:
     Tsp_cgjhgl_stub_frm() : MdiChild(QStringLiteral("sp_cgjhgl_frm"), QStringLiteral("采购进货管理")) {}
 };
-class Tsp_xsthgl_frm : public MdiChild {
+class Tsp_xsthgl_stub_frm : public MdiChild {
     Q_OBJECT
 public:
-    Tsp_xsthgl_frm() : MdiChild(QStringLiteral("sp_xsthgl_frm"), QStringLiteral("销售退货管理")) {}
+    Tsp_xsthgl_stub_frm() : MdiChild(QStringLiteral("sp_xsthgl_frm"), QStringLiteral("销售退货管理")) {}
 };
 /// Another class with the caption of Tsp_cgjhgl_stub_frm.
 class Tsp_cgjhmx_frm : public MdiChild {
@@ -44,7 +44,7 @@ public:
 };
 
 extern Tsp_cgjhgl_stub_frm *sp_cgjhgl_stub_frm;
-extern Tsp_xsthgl_frm *sp_xsthgl_frm;
+extern Tsp_xsthgl_stub_frm *sp_xsthgl_stub_frm;
 extern Tsp_cgjhmx_frm *sp_cgjhmx_frm;
 extern Tsp_fkdgl_frm *sp_fkdgl_frm;
 
@@ -59,7 +59,7 @@ protected:
         cur_user = {};
         cur_user.czybh = QStringLiteral("00001");
         qv::registerMdiWindow("cggl_cgjhgl", sp_cgjhgl_stub_frm);
-        qv::registerMdiWindow("xsgl_xsthgl", sp_xsthgl_frm);
+        qv::registerMdiWindow("xsgl_xsthgl", sp_xsthgl_stub_frm);
         qv::registerMdiWindow("cggl_cgjhmx", sp_cgjhmx_frm);
         qv::registerMdiWindow("cwgl_fkdgl", sp_fkdgl_frm);
         m_launch = Tsp_main_frm::launchProgram;

@@ -44,7 +44,7 @@ TEST_F(MdiTest, TabsFollowActivationInTheOrderWindowsWereFirstActivated)
     EXPECT_TRUE(sp_cgjhgl_stub_frm->isMaximized());
     EXPECT_EQ(main->strlist_mdi, (QStringList{"主界面=Tsp_zjm_frm|sp_zjm_frm",
                                               "采购进货管理=Tsp_cgjhgl_stub_frm|sp_cgjhgl_frm",
-                                              "销售退货管理=Tsp_xsthgl_frm|sp_xsthgl_frm"}));
+                                              "销售退货管理=Tsp_xsthgl_stub_frm|sp_xsthgl_frm"}));
 }
 
 TEST_F(MdiTest, ClosingAChildRemovesItsTabAndLineAndFreesIt)
@@ -62,7 +62,7 @@ TEST_F(MdiTest, ClosingAChildRemovesItsTabAndLineAndFreesIt)
     EXPECT_TRUE(closed.isNull());
     EXPECT_EQ(sp_cgjhgl_stub_frm, nullptr);
     EXPECT_EQ(tabTexts(), (QStringList{"主界面", "销售退货管理"}));
-    EXPECT_EQ(main->strlist_mdi, (QStringList{"主界面=Tsp_zjm_frm|sp_zjm_frm", "销售退货管理=Tsp_xsthgl_frm|sp_xsthgl_frm"}));
+    EXPECT_EQ(main->strlist_mdi, (QStringList{"主界面=Tsp_zjm_frm|sp_zjm_frm", "销售退货管理=Tsp_xsthgl_stub_frm|sp_xsthgl_frm"}));
     // the next use creates it again, with a new tab at the end
     main->cggl_cgjhglExecute();
     ASSERT_NE(sp_cgjhgl_stub_frm, nullptr);
@@ -107,7 +107,7 @@ TEST_F(MdiTest, ClickingTheTabOfAMinimisedChildRestoresAndMaximisesIt)
     EXPECT_EQ(main->mdiArea()->activeSubWindow(), sp_cgjhgl_stub_frm);
     EXPECT_EQ(currentTab(), "采购进货管理");
     main->TabControl1Change(int(tabTexts().indexOf("销售退货管理")));
-    EXPECT_EQ(main->mdiArea()->activeSubWindow(), sp_xsthgl_frm);
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), sp_xsthgl_stub_frm);
     EXPECT_EQ(currentTab(), "销售退货管理");
 }
 

@@ -300,7 +300,7 @@ TEST_F(MenuTest, TreeNodesOfWindowsNotBuiltAreDisabledLikeTheirMenuItems)
     EXPECT_TRUE(rec().messages.isEmpty());
 
     // registering the window later enables its node too
-    qv::registerMdiWindow("xsgl_xschmx", sp_xsthgl_frm);
+    qv::registerMdiWindow("xsgl_xschmx", sp_xsthgl_stub_frm);
     EXPECT_FALSE(findNode(tree, nodes[1].path)->isDisabled());
     qv::unregisterAction(QStringLiteral("xsgl_xschmx"));
     EXPECT_TRUE(findNode(tree, nodes[1].path)->isDisabled());

@@ -3,6 +3,7 @@
 // defaults, and helpers to run statements and read rows.
 #include "support/harness.h"
 
+#include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "shell/sp_public_unit.h"
 
@@ -38,6 +39,18 @@ protected:
     }
 
     void run(const QString &sql) { qv::exec(db(), sql); }
+
+    /// The document numbers (djbh) a statement with `params` lists, in its
+    /// order: what a query dialog's statement finds.
+    QStringList numbers(const QString &sql, const QVariantMap &params)
+    {
+        qv::Dataset ds;
+        ds.open(db(), sql, params);
+        QStringList out;
+        for (ds.first(); !ds.eof(); ds.next())
+            out << ds.str(QStringLiteral("djbh"));
+        return out;
+    }
 };
 
 } // namespace qvtest
