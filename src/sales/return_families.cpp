@@ -62,44 +62,21 @@ docs::VoucherPolicy returnRefundPolicy()
 
 docs::SourcePickerConfig returnShipmentPickerConfig()
 {
-    docs::SourcePickerConfig c;
-    const DocKind &kind = shipmentKind();
-    c.windowName = QStringLiteral("sp_xschglselect_frm");
-    c.caption = QStringLiteral("销售出货管理");
-    c.headerTable = kind.headerTable;
-    c.lineTable = kind.lineTable;
-    c.numberPattern = kind.numberPattern(); // returns and exchanges share the table
+    // the shipment family's picker, counting what was returned and refusing negative lines
+    docs::SourcePickerConfig c = docs::sourcePickerOf(shipmentFamily());
     c.executedColumn = QStringLiteral("thsl");
-    c.layoutKey = QStringLiteral("sp_xschgl_frm");
-    c.settingsPrefix = kind.settingsPrefix;
-    // shared with the exchange's shipment picker
-    c.iniSection = QStringLiteral("xschgl");
-    c.approveRight = kind.approveRight;
     c.headerColumns = shipmentPickerHeaderColumns(false);
     c.lineColumns = docs::lineColumns("客户料号", "thsl", "已退数量", true);
-    c.headerAmounts = QStringLiteral("yje"); // formatted, not shown
+    c.doneColumn = QStringLiteral("sfone");
     c.negativeLines = docs::SourcePickerConfig::NegativeLines::Refuse;
-    c.headerColumnRules = shipmentFamily().list.headerColumnRules;
-    c.stepKind = &kind; // 审核 is the shipment list's approval
-    c.look = [](Dataset *header, Dataset *lines) {
-        if (shipmentKind().openEditWindow)
-            shipmentKind().openEditWindow(QStringLiteral("look"), header, lines, nullptr);
-    };
-    c.makeQueryDialog = [](docs::SourcePicker *picker) -> QDialog * {
-        return new Tsp_xschglselectfind_frm(
-            [picker](const QString &sql, const QVariantMap &params) { picker->reopenHeaders(sql, params); }, picker);
-    };
+    c.makeQueryDialog = docs::pickerQueryOf<Tsp_xschglselectfind_frm>();
     return c;
 }
 
 const DocFamily &returnFamily()
 {
     static const DocFamily f = [] {
-        DocFamily f;
-        f.kind = returnKind();
-        f.listName = QStringLiteral("sp_xsthgl_frm");
-        f.listCaption = QStringLiteral("销售退货管理");
-        f.menuAction = QStringLiteral("xsgl_xsthgl");
+        DocFamily f = docs::familyOf(returnKind(), QStringLiteral("xsgl_xsthgl"));
         f.headerColumns = shipmentTableHeaderColumns(ShipmentTableWords::refunded(), false);
         f.lineColumns = shipmentLineColumns();
         f.list.headerAmountFields = QStringLiteral("yje");
@@ -108,7 +85,6 @@ const DocFamily &returnFamily()
         f.list.headerColumnRules = shipmentFamily().list.headerColumnRules;
         f.list.emptiedMemos = shipmentFamily().list.emptiedMemos;
         f.edit = returnEditConfig;
-        f.queryName = QStringLiteral("sp_xsthglfind_frm");
         f.query = returnQuery();
         f.settings = returnSettings();
         f.import = returnImportConfig();
