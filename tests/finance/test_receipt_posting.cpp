@@ -141,32 +141,64 @@ INSTANTIATE_TEST_SUITE_P(
                             {"select skd_sh('XC1')"}, "没有要审核的数据!", VOUCHERS, {"XC1=NN=-"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-// Two workstations approving one voucher at once: the second waits for the
-// first, then finds it approved, and the money is booked once.
-TEST_F(ReceiptPosting, TwoWorkstationsApproveOnce)
+/// Runs `sql` on `on` in a transaction of its own; "" or the database's message.
+QString inTransaction(QSqlDatabase on, const char *sql)
 {
-    run(SETTLES_ALL);
-    qvtest::Workstation other;
-    {
-        qv::Transaction tx(db());
-        qv::exec(db(), "select skd_sh('YS1')");
-        other.start(m_dbName, QStringLiteral("other"), [](QSqlDatabase on) {
-            try {
-                qv::Transaction t(on);
-                qv::exec(on, "select skd_sh('YS1')");
-                t.commit();
-            } catch (const qv::DbError &e) {
-                return e.message;
-            }
-            return QString();
-        });
-        const QSqlDatabase watcher = openSecond(QStringLiteral("watcher"));
-        ASSERT_TRUE(qvtest::lockWaiters(watcher, 1)) << "the second approval did not wait";
-        tx.commit();
+    try {
+        qv::Transaction t(on);
+        qv::exec(on, QString::fromUtf8(sql));
+        t.commit();
+    } catch (const qv::DbError &e) {
+        return e.message;
     }
-    other.join();
-    EXPECT_EQ(other.result, "此单据已经审核过了,不能再审核了!");
-    EXPECT_EQ(rows(DOCUMENTS), (QStringList{"XC1=100Y", "XH1=15N", "XT1=30Y"}));
+    return {};
+}
+
+struct Race {
+    const char *name;
+    const char *seed;
+    const char *lock;   ///< the first workstation's step up to the rows it holds when the second starts
+    const char *first;  ///< the rest of the first workstation's step, run while the second waits
+    const char *second; ///< the second workstation's step
+    const char *message; ///< of the second
+    QStringList documents;
+};
+
+class ReceiptRaces : public ReceiptPosting {};
+
+// Two workstations at once: the second waits for the rows the first holds,
+// then finds the state the first left, and the money is booked once.
+TEST_F(ReceiptRaces, TwoWorkstations)
+{
+    const Race races[] = {
+        {"two approvals of one voucher", SETTLES_ALL, "select skd_sh('YS1')", "select 1", "select skd_sh('YS1')", "此单据已经审核过了,不能再审核了!",
+         {"XC1=100Y", "XH1=15N", "XT1=30Y"}},
+        // the voucher's reversal locks the shipment before the voucher: it
+        // waits behind the shipment's reversal, which removes the voucher
+        {"shipment reversed while its voucher is reversed", AUTO_ON_SHIPMENT,
+         "select 1 from sp_xschb where djbh = 'XC1' for update", "select xsch_fs('XC1')", "select skd_fs('YS1')",
+         "没有要反审的数据!", {"XC1=0N", "XH1=5N", "XT1=0N"}},
+    };
+    const QSqlDatabase watcher = openSecond(QStringLiteral("watcher"));
+    for (const Race &r : races) {
+        SCOPED_TRACE(r.name);
+        run("delete from sp_skdjlb; delete from sp_skdb; update sp_xschb set yje = case djbh when 'XH1' then 5 else 0"
+            " end, sfcw = 'N', cwdh = null; update sp_xschb set sfsh = 'Y' where djbh = 'XC1';");
+        run(QString::fromUtf8(r.seed));
+        qvtest::Workstation other;
+        {
+            qv::Transaction tx(db());
+            qv::exec(db(), QString::fromUtf8(r.lock));
+            const char *second = r.second;
+            other.start(m_dbName, QStringLiteral("other"), [second](QSqlDatabase on) { return inTransaction(on, second); });
+            ASSERT_TRUE(qvtest::lockWaiters(watcher, 1)) << "the second workstation did not wait";
+            qv::exec(db(), QString::fromUtf8(r.first));
+            tx.commit();
+        }
+        other.join();
+        EXPECT_EQ(other.result, QString::fromUtf8(r.message));
+        EXPECT_EQ(rows(DOCUMENTS), r.documents);
+    }
 }
 
 } // namespace
