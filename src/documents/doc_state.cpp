@@ -260,7 +260,8 @@ DocStepResult runStep(QSqlDatabase db, const DocKind &kind, DocStep step, const 
     try {
         if (hooks.beforeQuestion && !hooks.beforeQuestion(ctx))
             return declined(ctx, lastAsked);
-        if (!hooks.question.isEmpty() && !ctx.ask({questions::confirm, hooks.question}))
+        const QString question = ctx.question.isEmpty() ? hooks.question : ctx.question;
+        if (!question.isEmpty() && !ctx.ask({questions::confirm, question}))
             return declined(ctx, questions::confirm);
         if (hooks.afterQuestion && !hooks.afterQuestion(ctx))
             return declined(ctx, lastAsked);

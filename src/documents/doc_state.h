@@ -67,6 +67,9 @@ struct DocStepContext {
     bool headerWritten = false;
     /// The goods the step leaves below zero (the negative-stock check).
     QList<QSqlRecord> shortStock;
+    /// The confirmation question a hook before it chose for this document
+    /// (a voucher's, by whether it has lines); empty: the step's own.
+    QString question;
     /// Flags the step read with the row: lines with a negative quantity / amount.
     bool negativeQuantity = false;
     bool negativeAmount = false;
