@@ -10,6 +10,7 @@
 #include "documents/doc_edit_window.h"
 #include "documents/doc_lines.h"
 #include "documents/doc_state.h"
+#include "documents/doc_window_answers.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/prepared.h"
 #include "purchase/purchase_kinds.h"

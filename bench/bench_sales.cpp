@@ -10,6 +10,7 @@
 
 #include "documents/doc_edit_window.h"
 #include "documents/doc_lines.h"
+#include "documents/doc_window_answers.h"
 #include "platform/dataset/dataset.h"
 #include "sales/shipment_approval.h"
 #include "sales/shipment_kinds.h"

@@ -18,6 +18,7 @@
 #include "login/sp_userenter.h"
 #include "login/sp_zt_select.h"
 #include "platform/core/messages.h"
+#include "platform/ui/message_recorder.h"
 #include "platform/core/paths.h"
 #include "platform/db/db.h"
 #include "shell/application.h"

@@ -8,10 +8,14 @@
 # spends seconds of system time mapping it, more than it saves in parsing,
 # since the sources include only the Qt headers they use.
 option(QV_PCH "Precompile the Qt umbrella headers" OFF)
+# qv_base: what every module gets, windows or not (Qt Core and Sql, the
+# project's warnings and defines). qv_pch adds the window modules' Qt.
+add_library(qv_base INTERFACE)
+target_link_libraries(qv_base INTERFACE Qt6::Core Qt6::Sql)
+target_compile_definitions(qv_base INTERFACE QT_NO_FOREACH)
+target_compile_options(qv_base INTERFACE -Wall -Wextra -Wno-unused-parameter)
 add_library(qv_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
-target_link_libraries(qv_pch PUBLIC Qt6::Widgets Qt6::Sql Qt6::PrintSupport Qt6::Network)
-target_compile_definitions(qv_pch PUBLIC QT_NO_FOREACH)
-target_compile_options(qv_pch PUBLIC -Wall -Wextra -Wno-unused-parameter)
+target_link_libraries(qv_pch PUBLIC qv_base Qt6::Widgets Qt6::PrintSupport Qt6::Network)
 if(QV_PCH)
   target_precompile_headers(qv_pch PUBLIC ${CMAKE_SOURCE_DIR}/cmake/qv_pch.h)
 endif()
@@ -23,12 +27,84 @@ function(qv_use_pch target)
   endif()
 endfunction()
 
+# qv_add_module(<name> [HEADLESS] SOURCES ... DEPS ...): HEADLESS modules get
+# Qt Core and Sql only (qv_base): a window header or a Qt Widgets or Gui
+# header does not compile in them, and qv_check_headless() refuses to
+# configure when one of them links a window module or Qt's Gui.
 function(qv_add_module name)
-  cmake_parse_arguments(M "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(M "HEADLESS" "" "SOURCES;DEPS" ${ARGN})
   add_library(qv_${name} STATIC ${M_SOURCES})
-  target_link_libraries(qv_${name} PUBLIC qv_pch ${M_DEPS})
-  qv_use_pch(qv_${name})
+  if(M_HEADLESS)
+    target_link_libraries(qv_${name} PUBLIC qv_base ${M_DEPS})
+    set_property(GLOBAL APPEND PROPERTY QV_HEADLESS_MODULES qv_${name})
+    # every header compiles here, also one no source of the module includes
+    set(includes)
+    foreach(f IN LISTS M_SOURCES)
+      if(f MATCHES "\\.h$")
+        file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/src ${f})
+        string(APPEND includes "#include \"${rel}\"\n")
+      endif()
+    endforeach()
+    if(includes)
+      file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/qv_${name}_headers.cpp CONTENT "${includes}")
+      target_sources(qv_${name} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/qv_${name}_headers.cpp)
+    endif()
+  else()
+    target_link_libraries(qv_${name} PUBLIC qv_pch ${M_DEPS})
+    qv_use_pch(qv_${name})
+  endif()
   target_include_directories(qv_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+endfunction()
+
+# The targets `target` links, directly or through others (imported Qt
+# targets included), in `out`.
+function(qv_link_closure target out)
+  set(seen)
+  set(todo ${target})
+  while(todo)
+    list(POP_FRONT todo t)
+    if(t IN_LIST seen OR NOT TARGET ${t})
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(type ${t} TYPE)
+    set(libs)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(direct ${t} LINK_LIBRARIES)
+      if(direct)
+        list(APPEND libs ${direct})
+      endif()
+    endif()
+    get_target_property(iface ${t} INTERFACE_LINK_LIBRARIES)
+    if(iface)
+      list(APPEND libs ${iface})
+    endif()
+    foreach(l IN LISTS libs)
+      # $<LINK_ONLY:x> and the like: the target inside
+      string(REGEX REPLACE "^\\$<[A-Z_]+:(.*)>$" "\\1" l "${l}")
+      if(TARGET ${l})
+        list(APPEND todo ${l})
+      endif()
+    endforeach()
+  endwhile()
+  list(REMOVE_ITEM seen ${target})
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# Refuses to configure when a HEADLESS module links Qt's Gui, Widgets or
+# PrintSupport, or a module that is not headless itself. Called once every
+# module is declared.
+function(qv_check_headless)
+  get_property(headless GLOBAL PROPERTY QV_HEADLESS_MODULES)
+  foreach(m IN LISTS headless)
+    qv_link_closure(${m} closure)
+    foreach(t IN LISTS closure)
+      if(t MATCHES "^Qt6::(Gui|Widgets|PrintSupport|OpenGL)" OR t STREQUAL "qv_pch"
+         OR (t MATCHES "^qv_" AND NOT t IN_LIST headless AND NOT t STREQUAL "qv_base"))
+        message(FATAL_ERROR "${m} is a module without windows but links ${t}")
+      endif()
+    endforeach()
+  endforeach()
 endfunction()
 
 # qv_add_test(<name> SOURCES ... DEPS ...): one gtest binary, one ctest entry
@@ -43,24 +119,43 @@ function(qv_add_test name)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
 endfunction()
 
-# qv_glob_module(<name> DEPS ...): a module made of every .cpp/.h below the
-# current folder; nothing is declared while the folder has no source yet.
-# Every module is recorded in the global property QV_MODULES.
+# qv_glob_module(<name> [HEADLESS] [FILES ...] [EXCEPT ...] DEPS ...): a module
+# made of every .cpp/.h below the current folder; nothing is declared while
+# the folder has no source yet. FILES: only these files of the folder (the
+# base of a folder whose other files are windows); EXCEPT: every file but
+# these. A new file lands in the module without FILES. HEADLESS: see
+# qv_add_module. Every module is recorded in the global property QV_MODULES.
 function(qv_glob_module name)
-  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  cmake_parse_arguments(M "HEADLESS" "" "DEPS;FILES;EXCEPT" ${ARGN})
+  if(M_FILES)
+    list(TRANSFORM M_FILES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    set(srcs ${M_FILES})
+    set(hdrs ${M_FILES})
+    list(FILTER hdrs INCLUDE REGEX "\\.h$")
+  else()
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    file(GLOB_RECURSE hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    if(M_EXCEPT)
+      list(TRANSFORM M_EXCEPT PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+      list(REMOVE_ITEM srcs ${M_EXCEPT})
+      list(REMOVE_ITEM hdrs ${M_EXCEPT})
+    endif()
+  endif()
   list(FILTER srcs INCLUDE REGEX "\\.cpp$")
   if(NOT srcs)
     return()
   endif()
-  file(GLOB_RECURSE hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   set(deps)
   foreach(d IN LISTS M_DEPS)
     if(TARGET ${d})
       list(APPEND deps ${d})
     endif()
   endforeach()
-  qv_add_module(${name} SOURCES ${srcs} ${hdrs} DEPS ${deps})
+  set(headless)
+  if(M_HEADLESS)
+    set(headless HEADLESS)
+  endif()
+  qv_add_module(${name} ${headless} SOURCES ${srcs} ${hdrs} DEPS ${deps})
   # Moc reruns when the set of files changes: Ninja only knows the headers moc
   # read last time, so an added header would link without its meta-object code.
   string(JOIN "\n" filelist ${srcs} ${hdrs})

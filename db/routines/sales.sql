@@ -263,15 +263,7 @@ begin
   if v is null or v->>'sfsh' <> 'Y' or v->>'sfzf' = 'Y' then
     return;
   end if;
-  if coalesce(v->>'dddh', '') <> '' then
-    update sp_xsddb set cwyje = cwyje - coalesce((v->>'ze')::numeric, 0) where djbh = (v->>'dddh')::citext;
-  end if;
-  update sp_xschb as h
-     set yje = h.yje - l.x,
-         sfcw = doc_settled(h.ze, h.yje - l.x)
-    from (select dh, sum(case when dh ilike 'XT%' then -coalesce(bckje, 0) else coalesce(bckje, 0) end) as x
-            from sp_skdjlb where djbh = p_djbh::citext group by dh) as l
-   where h.djbh = l.dh;
+  perform skd_book(p_djbh, v, -1); -- receipts.sql
 end;
 $$;
 

@@ -19,6 +19,11 @@ PartnerCheckTexts customerCheckTexts()
     return {QStringLiteral("客户信息中没有这个客户编号!"), QStringLiteral("这个客户编号已经被停用,不能再用!")};
 }
 
+PartnerCheckTexts partnerCheckTexts()
+{
+    return {QStringLiteral("往来单位信息中没有这个往来单位编号!"), QStringLiteral("这个往来单位编号已经被停用,不能再用!")};
+}
+
 namespace {
 bool isYes(const QVariant &v) { return v.toString().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0; }
 } // namespace

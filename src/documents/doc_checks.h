@@ -18,6 +18,8 @@ struct PartnerCheckTexts {
 };
 PartnerCheckTexts supplierCheckTexts();
 PartnerCheckTexts customerCheckTexts();
+/// 往来单位 (any partner: the vouchers).
+PartnerCheckTexts partnerCheckTexts();
 
 /// A staff member as the staff register holds it (the edit window keeps the
 /// last look-up so a save does not read it again).

@@ -146,6 +146,19 @@ PartyRole PartyRole::customer()
     return r;
 }
 
+PartyRole PartyRole::partner()
+{
+    PartyRole r;
+    const PartnerCheckTexts t = partnerCheckTexts();
+    r.notFound = t.notFound;
+    r.stopped = t.stopped;
+    r.itemTable.clear();
+    r.itemKey.clear();
+    r.itemColumn.clear();
+    r.itemCaption.clear();
+    return r;
+}
+
 namespace {
 const HeaderField *firstField(const QList<HeaderField> &fields, const std::function<bool(const HeaderField &)> &test)
 {

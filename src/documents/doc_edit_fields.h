@@ -181,6 +181,8 @@ struct PartyRole {
 
     static PartyRole supplier();
     static PartyRole customer();
+    /// 往来单位: any partner, customer or supplier (the vouchers); no article numbers.
+    static PartyRole partner();
 };
 
 /// The customer's stored value and points, for the families that take them

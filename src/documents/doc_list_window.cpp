@@ -2,6 +2,7 @@
 
 #include "documents/doc_family.h"
 #include "documents/doc_state.h"
+#include "documents/doc_window_answers.h"
 #include "goods/sp_sp01.h"
 #include "platform/core/format.h"
 #include "platform/core/messages.h"

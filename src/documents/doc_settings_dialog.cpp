@@ -309,7 +309,10 @@ void DocSettingsDialog::FormShow()
                     if (w)
                         w->setVisible(false);
             }
-            if (r.kind == SettingKind::Register) {
+            if (r.kind == SettingKind::Register && r.listSql.isEmpty()) {
+                comboBox(r.widget)->clear();
+                comboBox(r.widget)->addItems(r.items);
+            } else if (r.kind == SettingKind::Register) {
                 try {
                     fillCombo(comboBox(r.widget), r.listSql);
                 } catch (const DbError &) {
@@ -537,7 +540,8 @@ bool DocSettingsDialog::validate()
         case SettingKind::Register: {
             if (r.currency && cur_sz.bbmc != 1)
                 setBoxText(r, QString());
-            const QString refusal = checkListItem(boxText(r), items(comboBox(r.widget)), r.label);
+            const QString refusal =
+                r.freeText ? QString() : checkListItem(boxText(r), items(comboBox(r.widget)), r.label);
             if (!refusal.isEmpty())
                 return refuse(refusal, box);
             break;

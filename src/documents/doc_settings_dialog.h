@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QCheckBox;
 class QComboBox;
@@ -58,6 +59,8 @@ struct DocSettingsRow {
     QString nameBox{};         ///< the read-only name beside the number ("Edit2")
     QString listSql{};         ///< Register: the list's statement (first column)
     bool optionalList = false;    ///< a failing list is passed over (the window works without it)
+    QStringList items{};          ///< Register: fixed items instead of listSql (收款类型)
+    bool freeText = false;        ///< Register: a typed value that is not an item is kept as typed
     bool currency = false;        ///< hidden, and emptied before the check, while currencies are off
     QString labelName{};            ///< the box caption's object name ("Label93")
     QString defaultValue{};         ///< Choice: the default code; Quantity: "0"

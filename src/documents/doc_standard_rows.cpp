@@ -14,6 +14,7 @@ const QStringList kFlags{QStringLiteral("Y"), QStringLiteral("N")};
 } // namespace
 
 PartnerWords customerWords() { return {QStringLiteral("客户"), QStringLiteral("收款"), customerCheckTexts()}; }
+PartnerWords partnerWords() { return {QStringLiteral("往来单位"), QString(), partnerCheckTexts()}; }
 
 PartnerWords supplierWords() { return {QStringLiteral("供应商"), QStringLiteral("付款"), supplierCheckTexts()}; }
 

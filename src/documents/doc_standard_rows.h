@@ -21,6 +21,8 @@ struct PartnerWords {
 };
 PartnerWords customerWords();
 PartnerWords supplierWords();
+/// 往来单位 (the vouchers; no money switch).
+PartnerWords partnerWords();
 
 /// The shape of a family's settings window (rows in this order: 经办人,
 /// [申请部门], [warehouse], partner, 联系人, 税率, 结帐方式, 交易币别, 数量,

@@ -16,7 +16,8 @@
 //      and the automatic voucher on the locked row;
 //   5. the stored row comes back in the result.
 // The questions are values (doc_questions.h) answered by the caller: a window
-// with its message boxes, a test or a batch job from a table. Nothing stays
+// with its message boxes (doc_window_answers.h), a test or a batch job from a
+// table. Nothing stays
 // open while a question waits. Two callers stepping one document post once:
 // the posting function and the conditional update refuse a row whose state
 // changed after it was read.
@@ -38,7 +39,6 @@
 #include <functional>
 #include <stdexcept>
 
-class QWidget;
 namespace qv {
 class Dataset;
 }
@@ -67,6 +67,9 @@ struct DocStepContext {
     bool headerWritten = false;
     /// The goods the step leaves below zero (the negative-stock check).
     QList<QSqlRecord> shortStock;
+    /// The confirmation question a hook before it chose for this document
+    /// (a voucher's, by whether it has lines); empty: the step's own.
+    QString question;
     /// Flags the step read with the row: lines with a negative quantity / amount.
     bool negativeQuantity = false;
     bool negativeAmount = false;
@@ -136,12 +139,6 @@ DocStepResult runStep(QSqlDatabase db, const qv::DocKind &kind, DocStep step, co
 /// The same with hooks of the caller's own.
 DocStepResult runStep(QSqlDatabase db, const qv::DocKind &kind, DocStep step, const QString &djbh,
                       const DocAnswerer &answer, const DocStepHooks &hooks);
-
-/// Runs a step on the current row of `header` (rows of kind.headerTable) as
-/// the windows do: the questions as message boxes of `parent`, a refusal
-/// shown, the row read again. True when it went through; the row then shows
-/// the stored state.
-bool runDocStep(const qv::DocKind &kind, DocStep step, qv::Dataset *header, QWidget *parent);
 
 /// The stored header row `djbh` of `table` (column names in lower case);
 /// empty when there is none. `lock`: select … for update (inside a transaction).

@@ -2,8 +2,12 @@
 // The answers of an operator at a window: the questions of a save or a step
 // (doc_questions.h) as the message boxes the windows have always shown.
 #include "documents/doc_questions.h"
+#include "documents/doc_state.h"
 
 class QWidget;
+namespace qv {
+class Dataset;
+}
 
 namespace qv::docs {
 
@@ -11,5 +15,11 @@ namespace qv::docs {
 /// message, the goods left below zero in the warning window
 /// Tsp_spfkcstx_frm (built only for rows that came back).
 DocAnswerer windowAnswerer(QWidget *parent);
+
+/// Runs a step on the current row of `header` (rows of kind.headerTable) as
+/// the windows do: the questions as message boxes of `parent`, a refusal
+/// shown, the row read again. True when it went through; the row then shows
+/// the stored state.
+bool runDocStep(const qv::DocKind &kind, DocStep step, qv::Dataset *header, QWidget *parent);
 
 } // namespace qv::docs

@@ -1,10 +1,10 @@
 #include "goods/recent_lines_picker.h"
 
 #include "goods/sp_spkcselect.h"
-#include "platform/core/desktop.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "platform/ui/window_placement.h"
 #include "shell/handler_guard.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sql_where.h"

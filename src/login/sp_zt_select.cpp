@@ -2,8 +2,8 @@
 
 #include "login/connection.h"
 #include "login/login_flow.h"
-#include "platform/core/desktop.h"
 #include "platform/core/messages.h"
+#include "platform/ui/window_placement.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -2,10 +2,10 @@
 
 #include "goods/sp_spkcselect.h"
 #include "partners/sp_wldw.h"
-#include "platform/core/desktop.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "platform/ui/window_placement.h"
 #include "shell/pickers.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_grid_public.h"

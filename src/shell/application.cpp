@@ -1,6 +1,7 @@
 #include "shell/application.h"
 
 #include "platform/core/desktop.h"
+#include "platform/ui/message_boxes.h"
 #include "shell/sp_main.h"
 
 #include <stdexcept>
@@ -12,6 +13,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     // standard buttons, file dialogs, context menus and calendars in Chinese
     loadChineseTranslations();
     useChineseLocale();
+    useMessageBoxes();
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

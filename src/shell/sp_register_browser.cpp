@@ -1,8 +1,8 @@
 #include "shell/sp_register_browser.h"
 
-#include "platform/core/desktop.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/ui/window_placement.h"
 #include "shell/sql_where.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_code_tree.h"

@@ -3,7 +3,9 @@
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "shell/sp_grid_public.h"
+#include "shell/sp_main.h"
 #include "shell/sp_public_unit.h"
+#include "shell/sp_stock_public.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -134,4 +136,52 @@ void Tsp_spfkcstx_frm::SpeedButton3Click()
 void Tsp_spfkcstx_frm::SpeedButton_wglClick()
 {
     show_grid_columns(DBGridEh1, kFormName, kCaption);
+}
+
+namespace {
+const QString kCheckFailed = QStringLiteral("查询商品是否有负库存时出现错误,可能是数据库连接中断引起的!");
+} // namespace
+
+bool confirm_negative_stock(const QList<QSqlRecord> &rows)
+{
+    // The warning window lives for this one question only.
+    struct WindowGuard {
+        ~WindowGuard()
+        {
+            delete sp_spfkcstx_frm;
+            sp_spfkcstx_frm = nullptr;
+        }
+    } guard;
+    try {
+        if (!sp_spfkcstx_frm)
+            sp_spfkcstx_frm = new Tsp_spfkcstx_frm(sp_main_frm);
+        if (sp_spfkcstx_frm->layoutFailed())
+            return false; // the window has said so
+        sp_spfkcstx_frm->showRows(rows);
+        neg_stock_answer = QStringLiteral("Y");
+        qv::showModal(sp_spfkcstx_frm);
+    } catch (const std::exception &) {
+        qv::showInfo(kCheckFailed);
+        return false;
+    }
+    return neg_stock_answer != QLatin1String("N");
+}
+
+bool check_negative_stock(const QString &head_table, const QString &line_table, const QString &djbh,
+                          const QString &ck_code_col, const QString &ck_name_col, const QString &qty_col,
+                          const QString &sign)
+{
+    if (cur_sz.spfkcstx == 0)
+        return true;
+    QList<QSqlRecord> rows;
+    try {
+        rows = negative_stock_rows(qv::conn(qv::kConnAccountSet),
+                                   {head_table, line_table, ck_code_col, ck_name_col, qty_col, sign}, djbh);
+    } catch (const std::exception &) {
+        qv::showInfo(kCheckFailed);
+        return false;
+    }
+    neg_stock_answer = QStringLiteral("Y");
+    // nothing short: no window is built
+    return rows.isEmpty() || confirm_negative_stock(rows);
 }

@@ -8,6 +8,8 @@
 #include "platform/grid/datagrid.h"
 
 #include <QDialog>
+#include <QList>
+#include <QSqlRecord>
 #include <QVariantMap>
 
 class QLabel;
@@ -51,3 +53,16 @@ private:
 
 /// The one instance while a check runs (nullptr otherwise).
 extern Tsp_spfkcstx_frm *sp_spfkcstx_frm;
+
+/// Shows `rows` (not empty) in the warning window Tsp_spfkcstx_frm, built
+/// for this question and freed after it. True: go on (是, Enter, Esc); false:
+/// 否, or the window failed (after its message).
+bool confirm_negative_stock(const QList<QSqlRecord> &rows);
+
+/// True means go on: the check is switched off (cur_sz.spfkcstx 0, nothing is
+/// queried), nothing would go negative, or the operator answered 是 in the
+/// warning window Tsp_spfkcstx_frm. False: the operator answered 否, or the
+/// check failed (after its message).
+bool check_negative_stock(const QString &head_table, const QString &line_table, const QString &djbh,
+                          const QString &ck_code_col, const QString &ck_name_col, const QString &qty_col,
+                          const QString &sign);

@@ -1,7 +1,8 @@
 #pragma once
-// Stock routines shared by the stock-moving document windows: the
-// negative-stock check before an approval, reversal or void, and the stock
-// cost price of goods in a warehouse (price source "8").
+// Stock routines shared by the stock-moving documents: the negative-stock
+// check before an approval, reversal or void, and the stock cost price of
+// goods in a warehouse (price source "8"). Its question to the operator (the
+// warning window): shell/sp_spfkcstx.h.
 #include "platform/db/db.h"
 
 #include <QList>
@@ -36,19 +37,6 @@ QString negativeStockSql(QSqlDatabase db, const NegativeStockSource &src);
 /// The goods `djbh` would leave below zero: one statement, no window.
 /// Throws DbError.
 QList<QSqlRecord> negative_stock_rows(QSqlDatabase db, const NegativeStockSource &src, const QString &djbh);
-
-/// Shows `rows` (not empty) in the warning window Tsp_spfkcstx_frm, built
-/// for this question and freed after it. True: go on (是, Enter, Esc); false:
-/// 否, or the window failed (after its message).
-bool confirm_negative_stock(const QList<QSqlRecord> &rows);
-
-/// True means go on: the check is switched off (cur_sz.spfkcstx 0, nothing is
-/// queried), nothing would go negative, or the operator answered 是 in the
-/// warning window Tsp_spfkcstx_frm. False: the operator answered 否, or the
-/// check failed (after its message).
-bool check_negative_stock(const QString &head_table, const QString &line_table, const QString &djbh,
-                          const QString &ck_code_col, const QString &ck_name_col, const QString &qty_col,
-                          const QString &sign);
 
 /// Stock cost price of goods `spbh` in the warehouse named `warehouse`, as
 /// text, from the database function get_kcdj; "N" after a message when it

@@ -2,6 +2,8 @@
 
 #include "platform/core/format.h"
 #include "platform/core/typed_number.h"
+#include "platform/dataset/dataset.h"
+#include "platform/grid/datagrid.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_main.h"
 #include "shell/sp_public_unit.h"

@@ -18,13 +18,15 @@
 // copy_tssx_values when a line is filled from a goods item, a document or a
 // stock row; normalize_tssx_values in the lines' beforePost;
 // check_tssx_required when saving (an empty message lets the save go on).
-#include "platform/dataset/dataset.h"
-#include "platform/grid/datagrid.h"
-
 #include <QList>
 #include <QString>
 
 #include <utility>
+
+namespace qv {
+class DataGrid;
+class Dataset;
+} // namespace qv
 
 /// Entry modes of sp_sp_columnb.sjlrfs.
 inline const QString kTssxGoods = QStringLiteral("在商品信息中录入");

@@ -118,18 +118,7 @@ protected:
     }
     QVariant value(const QString &sql) { return qv::scalar(db(), sql); }
     /// Every row of a query, its cells joined by "=".
-    QStringList rows(const QString &sql)
-    {
-        QStringList out;
-        QSqlQuery q = qv::exec(db(), sql);
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.record().count(); ++i)
-                cells << q.value(i).toString();
-            out << cells.join(QLatin1Char('='));
-        }
-        return out;
-    }
+    QStringList rows(const QString &sql) { return qvtest::rowsOf(db(), sql); }
 
     std::unique_ptr<QWidget> host;
     QLineEdit *discount = nullptr;

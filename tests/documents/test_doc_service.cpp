@@ -10,6 +10,7 @@
 #include "documents/doc_lines.h"
 #include "documents/doc_source_picker.h"
 #include "documents/doc_voucher.h"
+#include "documents/doc_window_answers.h"
 #include "platform/core/format.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/prepared.h"

@@ -60,18 +60,7 @@ protected:
         dlg.SpeedButton1Click();
     }
 
-    QStringList select(const QString &sql)
-    {
-        QStringList out;
-        QSqlQuery q = qv::exec(db(), sql);
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.record().count(); ++i)
-                cells << q.value(i).toString();
-            out << cells.join(QLatin1Char('='));
-        }
-        return out;
-    }
+    QStringList select(const QString &sql) { return qvtest::rowsOf(db(), sql); }
 };
 
 TEST_F(GoodsImportTest, WritesTheGoodsRowsWithLookupsRoundingAndFixedValues)

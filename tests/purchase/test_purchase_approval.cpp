@@ -4,6 +4,7 @@
 #include "purchase_fixture.h"
 
 #include "documents/doc_state.h"
+#include "documents/doc_window_answers.h"
 #include "platform/dataset/dataset.h"
 #include "purchase/purchase_kinds.h"
 #include "purchase/sp_cgddgl.h"

@@ -3,6 +3,8 @@
 // test, normalising a posted line and checking or formatting single values.
 #include "attribute_fixture.h"
 
+#include "platform/dataset/dataset.h"
+#include "platform/grid/datagrid.h"
 #include "shell/sp_tssx_public.h"
 
 namespace {

@@ -25,18 +25,7 @@ protected:
     }
 
     /// Every row of a query, its cells joined by "=".
-    QStringList rows(const QString &sql)
-    {
-        QStringList out;
-        QSqlQuery q = qv::exec(db(), sql);
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.record().count(); ++i)
-                cells << q.value(i).toString();
-            out << cells.join(QLatin1Char('='));
-        }
-        return out;
-    }
+    QStringList rows(const QString &sql) { return rowsOf(db(), sql); }
 
     void run(const QString &sql) { qv::exec(db(), sql); }
 

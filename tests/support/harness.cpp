@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -153,37 +155,17 @@ void shutdown()
     s.started = false;
 }
 
-void DbTest::SetUp()
+QStringList rowsOf(QSqlDatabase db, const QString &sql)
 {
-    m_home = tempDir();
-    qputenv("QUORVANE_HOME", m_home.toLocal8Bit());
-    m_dbName = createDatabase();
-    qv::openPg(qv::kConnAccountSet, server(m_dbName));
-    m_rec = std::make_unique<qv::RecorderGuard>();
+    QStringList out;
+    QSqlQuery q = qv::exec(db, sql);
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.record().count(); ++i)
+            cells << q.value(i).toString();
+        out << cells.join(QLatin1Char('='));
+    }
+    return out;
 }
-
-void DbTest::TearDown()
-{
-    m_rec.reset();
-    for (const QString &c : m_extra)
-        qv::closeConnection(c);
-    qv::closeConnection(qv::kConnAccountSet);
-    dropDatabase(m_dbName);
-}
-
-QSqlDatabase DbTest::openSecond(const QString &name)
-{
-    m_extra << name;
-    return qv::openPg(name, server(m_dbName));
-}
-
-void UiTest::SetUp()
-{
-    m_home = tempDir();
-    qputenv("QUORVANE_HOME", m_home.toLocal8Bit());
-    m_rec = std::make_unique<qv::RecorderGuard>();
-}
-
-void UiTest::TearDown() { m_rec.reset(); }
 
 } // namespace qvtest

@@ -4,11 +4,13 @@
 // built once from db/, and a fresh database per test.
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/ui/message_recorder.h"
 
 #include <gtest/gtest.h>
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <ostream>
 
@@ -35,6 +37,9 @@ QString tempDir();
 /// The text of a PDF file as a reader extracts it (poppler's pdftotext, page
 /// layout kept); a null string when pdftotext is not installed.
 QString pdfText(const QString &file);
+
+/// Every row of `sql` on `db`, its cells joined by "=".
+QStringList rowsOf(QSqlDatabase db, const QString &sql);
 
 /// Fixture: a fresh account-set database opened as ADOConnection1 and a
 /// message recorder installed; QUORVANE_HOME points at a fresh folder.

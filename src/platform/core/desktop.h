@@ -1,14 +1,11 @@
 #pragma once
 // How the program fits the desktop it runs on: Qt's own texts and the locale
-// in Chinese, the folder file dialogs start in, and how windows and their
-// panes take the screen.
+// in Chinese, the folder file dialogs start in. How windows take the screen:
+// platform/ui/window_placement.h.
 #include <QList>
 #include <QString>
 
 #include <functional>
-
-class QSplitter;
-class QWidget;
 
 namespace qv {
 
@@ -37,19 +34,5 @@ void rememberDialogDir(const QString &chosenFile);
 /// Who the remembered folder belongs to: a function giving the operator's
 /// number, installed by the shell. Without one every operator shares one.
 void setDialogDirOwner(std::function<QString()> owner);
-
-/// Starts the panes of a splitter at `widths` (0: the pane takes the room the
-/// others leave). Only the panes without a width grow and shrink with the
-/// window, each pane fills its part (no blank strip beside a narrow one), and
-/// the operator can still drag the handles.
-void setPaneWidths(QSplitter *splitter, const QList<int> &widths);
-
-/// Centres a top-level window on the screen it is on (the primary screen
-/// before it is shown).
-void centreOnScreen(QWidget *window);
-
-/// Sizes a picker or browser window to the screen less 100 pixels each way
-/// (at least `minWidth` × `minHeight`) and centres it.
-void fitToScreen(QWidget *window, int minWidth = 400, int minHeight = 300);
 
 } // namespace qv

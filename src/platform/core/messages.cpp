@@ -1,36 +1,46 @@
 #include "platform/core/messages.h"
 
-#include <QDialog>
-#include <QMessageBox>
-#include <QPushButton>
+#include <QDebug>
 
 namespace qv {
 
 namespace {
 
-class BoxService : public MessageService {
+// Without windows nobody can answer: what would have been shown is logged,
+// and a question is declined so nothing goes on that the operator did not
+// agree to.
+class LogService : public MessageService {
 public:
-    void info(const QString &text, QWidget *parent) override
+    void info(const QString &text, QWidget *) override { qInfo().noquote() << kInfoCaption << text; }
+    bool question(const QString &text, const QString &caption, QWidget *) override
     {
-        QMessageBox box(QMessageBox::Information, kInfoCaption, text, QMessageBox::Ok, parent);
-        box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
-        box.exec();
+        qWarning().noquote() << caption << text << "(no one to answer: No)";
+        return false;
     }
-    bool question(const QString &text, const QString &caption, QWidget *parent) override
-    {
-        QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
-        box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
-        box.button(QMessageBox::No)->setText(QStringLiteral("否"));
-        return box.exec() == QMessageBox::Yes;
-    }
-    int exec(QDialog *dialog) override { return dialog->exec(); }
+    int exec(QDialog *) override { return 0; }
 };
+
+std::function<std::unique_ptr<MessageService>()> &defaultService()
+{
+    static std::function<std::unique_ptr<MessageService>()> make;
+    return make;
+}
+
+std::unique_ptr<MessageService> makeDefault()
+{
+    if (defaultService())
+        return defaultService()();
+    return std::make_unique<LogService>();
+}
 
 std::unique_ptr<MessageService> &current()
 {
-    static std::unique_ptr<MessageService> service = std::make_unique<BoxService>();
+    static std::unique_ptr<MessageService> service = makeDefault();
     return service;
 }
+
+/// Whether the installed service is the default one (not a caller's own).
+bool currentIsDefault = true;
 
 } // namespace
 
@@ -38,51 +48,24 @@ MessageService &messages() { return *current(); }
 
 std::unique_ptr<MessageService> installMessageService(std::unique_ptr<MessageService> service)
 {
+    currentIsDefault = !service;
     if (!service)
-        service = std::make_unique<BoxService>();
+        service = makeDefault();
     std::swap(current(), service);
     return service;
+}
+
+void setDefaultMessageService(std::function<std::unique_ptr<MessageService>()> make)
+{
+    defaultService() = std::move(make);
+    // a service a caller installed (a test's recorder) stays
+    if (currentIsDefault)
+        current() = makeDefault();
 }
 
 void showInfo(const QString &text, QWidget *parent) { messages().info(text, parent); }
 bool askYesNo(const QString &text, QWidget *parent) { return messages().question(text, kInfoCaption, parent); }
 bool askConfirm(const QString &text, QWidget *parent) { return messages().question(text, kConfirmCaption, parent); }
 int showModal(QDialog *dialog) { return messages().exec(dialog); }
-
-void MessageRecorder::info(const QString &text, QWidget *)
-{
-    messages.append({Message::Info, kInfoCaption, text});
-}
-
-bool MessageRecorder::question(const QString &text, const QString &caption, QWidget *)
-{
-    messages.append({caption == kConfirmCaption ? Message::Confirm : Message::Question, caption, text});
-    return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
-}
-
-int MessageRecorder::exec(QDialog *dialog)
-{
-    modalClasses.append(QString::fromLatin1(dialog->metaObject()->className()));
-    if (onModal)
-        return onModal(dialog);
-    return QDialog::Rejected;
-}
-
-QStringList MessageRecorder::texts() const
-{
-    QStringList out;
-    for (const Message &m : messages)
-        out << m.text;
-    return out;
-}
-
-RecorderGuard::RecorderGuard()
-{
-    auto rec = std::make_unique<MessageRecorder>();
-    m_rec = rec.get();
-    m_previous = installMessageService(std::move(rec));
-}
-
-RecorderGuard::~RecorderGuard() { installMessageService(std::move(m_previous)); }
 
 } // namespace qv

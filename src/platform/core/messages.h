@@ -18,8 +18,10 @@ struct Message {
 };
 
 /// Where every message box and modal window of the program goes through.
-/// The default implementation shows real Qt dialogs; tests install a
-/// recorder (see MessageRecorder) so no test waits on a modal loop.
+/// A program with windows installs the message boxes (qv::useMessageBoxes,
+/// platform/ui/message_boxes.h); tests install a recorder (MessageRecorder,
+/// platform/ui/message_recorder.h) so no test waits on a modal loop. Code
+/// below the windows only names the service: this layer links no widgets.
 class MessageService {
 public:
     virtual ~MessageService() = default;
@@ -31,10 +33,14 @@ public:
     virtual int exec(QDialog *dialog) = 0;
 };
 
-/// The installed service (a QMessageBox one by default).
+/// The installed service. Until a program installs one, messages go to the
+/// log, questions are answered No and modal windows are rejected.
 MessageService &messages();
 /// Installs a service; returns the previous one. Pass nullptr to restore the default.
 std::unique_ptr<MessageService> installMessageService(std::unique_ptr<MessageService> service);
+/// Makes `make` the default (what installMessageService(nullptr) installs)
+/// and installs what it makes.
+void setDefaultMessageService(std::function<std::unique_ptr<MessageService>()> make);
 
 // Shorthands used by every window.
 void showInfo(const QString &text, QWidget *parent = nullptr);
@@ -45,40 +51,5 @@ int showModal(QDialog *dialog);
 
 inline const QString kInfoCaption = QStringLiteral("信息框");
 inline const QString kConfirmCaption = QStringLiteral("确认框");
-
-/// Test service: records every message, answers questions from a queue
-/// (default answer when the queue is empty), and runs modal windows through a
-/// script callback instead of a modal loop.
-class MessageRecorder : public MessageService {
-public:
-    QList<Message> messages;
-    QList<bool> answers;          ///< consumed front to back by questions
-    bool defaultAnswer = true;
-    /// Called instead of a modal loop; returns the dialog result. When unset,
-    /// the dialog is rejected at once.
-    std::function<int(QDialog *)> onModal;
-    QStringList modalClasses;     ///< class names of dialogs shown modally
-
-    void info(const QString &text, QWidget *parent) override;
-    bool question(const QString &text, const QString &caption, QWidget *parent) override;
-    int exec(QDialog *dialog) override;
-
-    QStringList texts() const;
-    QString last() const { return messages.isEmpty() ? QString() : messages.last().text; }
-    void clear() { messages.clear(); modalClasses.clear(); }
-};
-
-/// Installs a MessageRecorder for the lifetime of this guard.
-class RecorderGuard {
-public:
-    RecorderGuard();
-    ~RecorderGuard();
-    MessageRecorder &operator*() { return *m_rec; }
-    MessageRecorder *operator->() { return m_rec; }
-
-private:
-    MessageRecorder *m_rec;
-    std::unique_ptr<MessageService> m_previous;
-};
 
 } // namespace qv

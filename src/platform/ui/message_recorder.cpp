@@ -1,0 +1,43 @@
+#include "platform/ui/message_recorder.h"
+
+#include <QDialog>
+
+namespace qv {
+
+void MessageRecorder::info(const QString &text, QWidget *)
+{
+    messages.append({Message::Info, kInfoCaption, text});
+}
+
+bool MessageRecorder::question(const QString &text, const QString &caption, QWidget *)
+{
+    messages.append({caption == kConfirmCaption ? Message::Confirm : Message::Question, caption, text});
+    return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
+}
+
+int MessageRecorder::exec(QDialog *dialog)
+{
+    modalClasses.append(QString::fromLatin1(dialog->metaObject()->className()));
+    if (onModal)
+        return onModal(dialog);
+    return QDialog::Rejected;
+}
+
+QStringList MessageRecorder::texts() const
+{
+    QStringList out;
+    for (const Message &m : messages)
+        out << m.text;
+    return out;
+}
+
+RecorderGuard::RecorderGuard()
+{
+    auto rec = std::make_unique<MessageRecorder>();
+    m_rec = rec.get();
+    m_previous = installMessageService(std::move(rec));
+}
+
+RecorderGuard::~RecorderGuard() { installMessageService(std::move(m_previous)); }
+
+} // namespace qv

@@ -1,0 +1,24 @@
+#pragma once
+// How windows and their panes take the screen.
+#include <QList>
+
+class QSplitter;
+class QWidget;
+
+namespace qv {
+
+/// Starts the panes of a splitter at `widths` (0: the pane takes the room the
+/// others leave). Only the panes without a width grow and shrink with the
+/// window, each pane fills its part (no blank strip beside a narrow one), and
+/// the operator can still drag the handles.
+void setPaneWidths(QSplitter *splitter, const QList<int> &widths);
+
+/// Centres a top-level window on the screen it is on (the primary screen
+/// before it is shown).
+void centreOnScreen(QWidget *window);
+
+/// Sizes a picker or browser window to the screen less 100 pixels each way
+/// (at least `minWidth` × `minHeight`) and centres it.
+void fitToScreen(QWidget *window, int minWidth = 400, int minHeight = 300);
+
+} // namespace qv

@@ -1,0 +1,135 @@
+// The document model in a program without windows: this binary links the
+// model library and what it builds on, a QCoreApplication and no Qt Widgets
+// (the test docmodel_links_no_widgets reads its dynamic section). A batch job
+// saves a receipt, steps it 审核 → 反审 → 审核 → 作废 with a table of
+// answers, and stock and state follow.
+#include "support/harness.h"
+
+#include "documents/doc_save.h"
+#include "documents/doc_state.h"
+#include "documents/doc_voucher.h"
+#include "platform/db/db.h"
+#include "shell/sp_public_unit.h"
+
+#include <QCoreApplication>
+
+#include <vector>
+
+namespace {
+
+using namespace qv::docs;
+
+/// A purchase receipt as the model knows it: tables, posting functions,
+/// stock, and the payable voucher of its family.
+qv::DocKind receiptKind()
+{
+    qv::DocKind k;
+    k.code = QStringLiteral("cgjh");
+    k.name = QStringLiteral("采购进货");
+    k.prefix = QStringLiteral("CJ");
+    k.headerTable = QStringLiteral("sp_cgjhb");
+    k.lineTable = QStringLiteral("sp_cgjhjlb");
+    k.approveProc = QStringLiteral("cgjh_sh");
+    k.reverseProc = QStringLiteral("cgjh_fs");
+    k.voidProc = QStringLiteral("cgjh_zf");
+    k.sharedTables = true;
+    k.movesStock = true;
+    k.voucher = std::make_shared<VoucherPolicy>(VoucherPolicy::payableOfReceipt());
+    return k;
+}
+
+class HeadlessModel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_home = qvtest::tempDir();
+        qputenv("QUORVANE_HOME", m_home.toLocal8Bit());
+        m_db = qvtest::createDatabase();
+        qv::openPg(qv::kConnAccountSet, qvtest::server(m_db));
+        cur_user = {};
+        cur_user.czybh = QStringLiteral("00000");
+        cur_user.czyxm = QStringLiteral("管理员");
+        cur_sz = Tsp_sz{};
+        cur_sz.spfkcstx = 1;
+        qv::exec(db(), QStringLiteral("insert into sp_ckb (ckbh, ckmc) values ('01', '主仓库');"
+                                      "insert into sp_spb (spbh, spmc, spdwmc) values ('G1', '可乐', '瓶');"));
+    }
+    void TearDown() override
+    {
+        qv::closeConnection(qv::kConnAccountSet);
+        qvtest::dropDatabase(m_db);
+    }
+    static QSqlDatabase db() { return qv::conn(qv::kConnAccountSet); }
+    QString state(const QString &djbh)
+    {
+        return qvtest::rowsOf(db(), QStringLiteral("select sfsh || sfzf, (select trim_scale(kcsl) from sp_spkcb"
+                                                   " where ckbh = '01' and spbh = 'G1') from sp_cgjhb where djbh = '%1'")
+                                        .arg(djbh))
+            .value(0);
+    }
+
+    QString m_home;
+    QString m_db;
+};
+
+TEST_F(HeadlessModel, ABatchJobSavesAndStepsAReceiptWithoutWindows)
+{
+    ASSERT_NE(QCoreApplication::instance(), nullptr);
+    EXPECT_FALSE(QCoreApplication::instance()->inherits("QGuiApplication"));
+
+    DocRecord r;
+    r.header = {{"kdrq", QDateTime(QDate(2026, 12, 14), QTime())},
+                {"ckbh", "01"},
+                {"ckmc", "主仓库"},
+                {"ze", "23.5"},
+                {"sfsh", "N"},
+                {"sfzf", "N"},
+                {"czybh", "00000"}};
+    r.lines << QVariantMap{{"spbh", "G1"}, {"spmc", "可乐"}, {"spdwmc", "瓶"}, {"sl", "10"}, {"dj", "2.35"},
+                           {"je", "23.5"}};
+    const qv::DocKind kind = receiptKind();
+    saveDocument(db(), kind, r, EditMode::Add);
+    ASSERT_TRUE(r.djbh.startsWith(QStringLiteral("CJ"))) << r.djbh.toStdString();
+    EXPECT_EQ(state(r.djbh), QStringLiteral("NN=0"));
+
+    // each step with its answers: what it asked last, whether it went
+    // through, its message, and the state and stock of G1 afterwards
+    struct Case {
+        const char *name;
+        DocStep step;
+        QHash<QString, bool> answers;
+        QString lastAsked;
+        bool done;
+        QString message;
+        QString after;
+    };
+    const std::vector<Case> cases = {
+        {"approval declined", DocStep::Approve, {{questions::confirm, false}}, questions::confirm, false, "", "NN=0"},
+        {"approval", DocStep::Approve, {}, questions::confirm, true, "", "YN=10"},
+        {"approved twice", DocStep::Approve, {}, "", false, "此单据已经审核过了,不能再审核了!", "YN=10"},
+        {"reversal leaving G1 below zero, declined", DocStep::Reverse, {{questions::negativeStock, false}},
+         questions::negativeStock, false, "", "YN=4"},
+        {"reversal", DocStep::Reverse, {}, questions::confirm, true, "", "NN=-6"},
+        {"void before approval", DocStep::Void, {}, "", false, "此单据还没有审核,不能作废,如不需要请直接删除!",
+         "NN=-6"},
+        {"approval again", DocStep::Approve, {}, questions::confirm, true, "", "YN=4"},
+        {"void", DocStep::Void, {}, questions::confirm, true, "", "YY=-6"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.step == DocStep::Reverse && c.after == QStringLiteral("YN=4"))
+            qv::exec(db(), QStringLiteral("update sp_spkcb set kcsl = 4 where spbh = 'G1'")); // 6 sold meanwhile
+        QList<DocQuestion> asked;
+        const DocStepResult res = runStep(db(), kind, c.step, r.djbh, tableAnswerer(c.answers, true, &asked));
+        EXPECT_EQ(res.done, c.done);
+        EXPECT_EQ(res.message, c.message);
+        EXPECT_EQ(asked.isEmpty() ? QString() : asked.last().key, c.lastAsked);
+        if (c.lastAsked == questions::negativeStock) {
+            ASSERT_EQ(asked.last().rows.size(), 1);
+            EXPECT_EQ(asked.last().rows.first().value(QStringLiteral("spbh")).toString(), QStringLiteral("G1"));
+        }
+        EXPECT_EQ(state(r.djbh), c.after);
+    }
+}
+
+} // namespace

@@ -1,0 +1,17 @@
+# cmake -DBINARY=<program> -P no_widgets.cmake: fails when the program needs
+# Qt's Gui, Widgets or PrintSupport library (its dynamic section names them).
+find_program(READELF readelf REQUIRED)
+execute_process(COMMAND ${READELF} -d ${BINARY} OUTPUT_VARIABLE dyn RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "readelf -d ${BINARY} failed")
+endif()
+string(REGEX MATCHALL "\\[lib[^]]+\\]" needed "${dyn}")
+foreach(lib IN LISTS needed)
+  if(lib MATCHES "Qt6(Gui|Widgets|PrintSupport|OpenGL)")
+    message(FATAL_ERROR "${BINARY} needs ${lib}")
+  endif()
+endforeach()
+if(NOT needed MATCHES "Qt6Core")
+  message(FATAL_ERROR "no Qt6Core among ${needed}: not the dynamic section of a Qt program")
+endif()
+message(STATUS "${BINARY} needs: ${needed}")
