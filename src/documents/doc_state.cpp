@@ -1,8 +1,10 @@
 #include "documents/doc_state.h"
 
+#include "documents/doc_save.h"
 #include "documents/doc_voucher.h"
 #include "documents/doc_window_answers.h"
 #include "platform/core/messages.h"
+#include "platform/core/phase_clock.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "shell/sp_public_unit.h"
@@ -10,6 +12,8 @@
 #include <QDebug>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <optional>
 
 namespace qv::docs {
 
@@ -80,20 +84,6 @@ QString stateRefusal(DocStep step, const QString &sfsh, const QString &sfzf)
     return {};
 }
 
-namespace {
-
-/// The current row of `q` by lower-case column name.
-QVariantMap rowOf(const QSqlQuery &q)
-{
-    QVariantMap row;
-    const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i)
-        row.insert(rec.fieldName(i).toLower(), q.value(i));
-    return row;
-}
-
-} // namespace
-
 bool showStoredRow(Dataset *header, const QVariantMap &row)
 {
     if (!header || !header->isOpen() || header->currentRow() < 0 || row.isEmpty())
@@ -150,7 +140,7 @@ QString stateUpdateSql(const QString &table, DocStep step, bool guarded)
     QString guard;
     switch (step) {
     case DocStep::Approve:
-        set = QStringLiteral("shrbh = :czybh, shrxm = :czyxm, shrq = :now");
+        set = QStringLiteral("shrbh = :czybh, shrxm = :czyxm, shrq = clock_timestamp()::timestamp(3)");
         if (guarded) {
             set.prepend(QStringLiteral("sfsh = 'Y', "));
             guard = QStringLiteral(" and sfsh = 'N' and sfzf = 'N'");
@@ -164,15 +154,17 @@ QString stateUpdateSql(const QString &table, DocStep step, bool guarded)
         }
         break;
     case DocStep::Void:
-        set = QStringLiteral("zfrbh = :czybh, zfrxm = :czyxm, zfrq = :now");
+        set = QStringLiteral("zfrbh = :czybh, zfrxm = :czyxm, zfrq = clock_timestamp()::timestamp(3)");
         if (guarded) {
             set.prepend(QStringLiteral("sfzf = 'Y', "));
             guard = QStringLiteral(" and sfsh = 'Y' and sfzf = 'N'");
         }
         break;
     }
-    // the updated row comes back (locked by the update): no second read
-    return QStringLiteral("update %1 set %2 where djbh = :djbh%3 returning *").arg(quoteIdent(table), set, guard);
+    // the updated row comes back (locked by the update): no second read;
+    // the server's clock of the step comes with it
+    return QStringLiteral("update %1 set %2 where djbh = :djbh%3 returning *, clock_timestamp()::timestamp(3) as qv_now")
+        .arg(quoteIdent(table), set, guard);
 }
 
 } // namespace
@@ -231,6 +223,7 @@ DocStepResult runStep(QSqlDatabase db, const DocKind &kind, DocStep step, const 
 DocStepResult runStep(QSqlDatabase db, const DocKind &kind, DocStep step, const QString &djbh,
                       const DocAnswerer &answer, const DocStepHooks &hooks)
 {
+    PhaseTimer stepTimer("step");
     DocStepContext ctx;
     ctx.kind = &kind;
     ctx.step = step;
@@ -258,6 +251,7 @@ DocStepResult runStep(QSqlDatabase db, const DocKind &kind, DocStep step, const 
         return answer && answer(q);
     };
     try {
+        PhaseTimer timer("check");
         if (hooks.beforeQuestion && !hooks.beforeQuestion(ctx))
             return declined(ctx, lastAsked);
         if (!hooks.question.isEmpty() && !ctx.ask({questions::confirm, hooks.question}))
@@ -280,12 +274,11 @@ DocStepResult runStep(QSqlDatabase db, const DocKind &kind, DocStep step, const 
     };
     try {
         Transaction tx(ctx.db);
-        ctx.now = serverNow(ctx.db);
+        std::optional<PhaseTimer> posting(std::in_place, "posting");
         if (!proc.isEmpty())
             callPosting(ctx.db, proc, {ctx.djbh}); // locks the header, checks its state, sets the flag
         QSqlQuery q = exec(ctx.db, stateUpdateSql(kind.headerTable, step, proc.isEmpty()),
-                           {{"czybh", cur_user.czybh}, {"czyxm", cur_user.czyxm}, {"now", ctx.now},
-                            {"djbh", ctx.djbh}});
+                           {{"czybh", cur_user.czybh}, {"czyxm", cur_user.czyxm}, {"djbh", ctx.djbh}});
         if (!q.next()) {
             // changed or deleted on another workstation since it was read
             const QVariantMap now = readHeaderRow(ctx.db, kind.headerTable, ctx.djbh);
@@ -296,9 +289,14 @@ DocStepResult runStep(QSqlDatabase db, const DocKind &kind, DocStep step, const 
             throw Refusal(why.isEmpty() ? failureText(step) : why);
         }
         ctx.row = rowOf(q);
+        ctx.now = ctx.row.take(QStringLiteral("qv_now")).toDateTime();
+        posting.reset();
         ctx.headerWritten = bool(hooks.inTransaction);
-        if (hooks.inTransaction)
+        if (hooks.inTransaction) {
+            PhaseTimer timer("voucher and points");
             hooks.inTransaction(ctx);
+        }
+        PhaseTimer timer("commit");
         tx.commit();
     } catch (const ProcError &e) {
         return rolledBack(e.text);
@@ -367,6 +365,7 @@ bool runDocStep(const DocKind &kind, DocStep step, Dataset *header, QWidget *par
         return false;
     }
     try {
+        PhaseTimer timer("refresh");
         showStoredRow(header, r.row);
     } catch (const std::exception &) {
         // the step is stored; the list shows it after its next reading
