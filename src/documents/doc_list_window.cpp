@@ -469,9 +469,7 @@ bool DocListWindow::showSaved(const QString &djbh, const QVariantMap &stored)
             h->first();
             h->insert();
         }
-        for (auto it = row.cbegin(); it != row.cend(); ++it)
-            if (h->field(it.key()))
-                h->setValue(it.key(), it.value());
+        setStoredValues(h, row);
         h->post();
         // the stored values are the row's own: nothing of it is an edit to save
         h->commitUpdates();
