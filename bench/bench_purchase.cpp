@@ -1,10 +1,11 @@
 // Purchase receipts on an account set with 10 000 goods and 100 000 receipts
-// (one line each): (a) a receipt of 1, 20 or 200 lines (the benchmark's
-// argument) entered, saved and approved through the program's own edit window,
-// list window and approval, with the list on 最近 and on 全部; (b) the same row
+// (one line each): (a) a receipt of 1, 20 or 200 lines (`--lines=1,20,200`)
+// entered, saved and approved through the program's own edit window, list
+// window and approval, with the list on 最近 and on 全部; (b) the same row
 // changes written by hand in one transaction, the floor for (a); (c) opening
 // the receipt list (newest 100) and 全部. (a) reports the round trips of a
-// save and of an approval as counters.
+// save and of an approval, the milliseconds of each phase and of the floor
+// per document, and its ratio to the floor measured in the same run.
 #include "bench_support.h"
 
 #include "documents/doc_edit_window.h"
@@ -51,6 +52,8 @@ const QString kSeed = QStringLiteral(
     "insert into sp_kdszb (gjz, mc, sz) values ('cgjhgl_sl', '默认数量', '1');"
     "analyze;");
 
+void floorDocument(int lineCount, int iteration);
+
 // (a) the program's path through the receipt windows.
 const qvbench::SaveApprove<Tsp_cgjhgl_frm, Tsp_cgjhgladd_frm> kReceipt{
     QStringLiteral("receipt"),
@@ -63,55 +66,47 @@ const qvbench::SaveApprove<Tsp_cgjhgl_frm, Tsp_cgjhgladd_frm> kReceipt{
     [](Tsp_cgjhgl_frm &list) {
         return qv::docs::runDocStep(qv::purchase::receiptKind(), qv::docs::DocStep::Approve, list.headerQuery(), &list);
     },
-    {}};
-
-QVBENCH_SAVE_APPROVE(kReceipt);
+    {}, floorDocument};
 
 // (b) the floor: the rows (a) leaves behind, written by hand in one
 // transaction: number, header, lines, stock, history, approval flags.
-void BM_SaveApproveSql(benchmark::State &state)
+void floorDocument(int lineCount, int iteration)
 {
-    const int lineCount = int(state.range(0));
-    static int iteration = 0;
-    for (auto _ : state) {
-        QSqlDatabase c = db();
-        qv::Transaction tx(c);
-        const QString djbh = qv::purchase::receiptKind().drawNumber(c);
-        qv::exec(c, QStringLiteral(
-                        "insert into sp_cgjhb (djbh, kdrq, czrq, ckbh, ckmc, wldwbh, wldwmc, ze, czybh, czyxm,"
-                        " sfsh, sfzf, sfone, sftwo, yje, sfcw)"
-                        " values (:d, current_date, clock_timestamp(), '01', '主仓库', 'S1', '供应商一', 0, '00000',"
-                        " '系统管理员', 'N', 'N', 'N', 'N', 0, 'N')"),
-                 {{"d", djbh}});
-        const QString goods = qvbench::floorGoods(iteration, lineCount);
-        qv::exec(c,
-                 QStringLiteral(
-                     "insert into sp_cgjhjlb (djbh, spbh, spmc, spgg, sptxm, spdwmc, spflbh, spflmc, sl, dj, zk, je)"
-                     " select :d, s.spbh, s.spmc, s.spgg, s.sptxm, s.spdwmc, s.spflbh, s.spflmc, 1, s.spjj, 1, s.spjj"
-                     " from sp_spb as s where s.spbh = any(string_to_array(:g, ',')::citext[])"),
-                 {{"d", djbh}, {"g", goods}});
-        qv::exec(c, QStringLiteral("update sp_cgjhb set ze = (select sum(je) from sp_cgjhjlb where djbh = :d)"
-                                   " where djbh = :d"),
-                 {{"d", djbh}});
-        qv::exec(c, QStringLiteral(
-                        "insert into sp_spkcb (ckbh, spbh, kcsl, kcdj, rksl)"
-                        " select '01', l.spbh, l.sl, l.dj, l.sl from sp_cgjhjlb as l where l.djbh = :d"
-                        " on conflict (ckbh, spbh) do update set kcsl = sp_spkcb.kcsl + excluded.kcsl,"
-                        " rksl = sp_spkcb.rksl + excluded.rksl"),
-                 {{"d", djbh}});
-        qv::exec(c, QStringLiteral(
-                        "insert into sp_spkclslsb (ckbh, ckmc, djlx, djbh, kdrq, cz, spbh, ykcsl, hkcsl, rksl, cksl)"
-                        " select '01', '主仓库', '采购进货', :d, current_date, '审核', l.spbh, 0, l.sl, l.sl, 0"
-                        " from sp_cgjhjlb as l where l.djbh = :d"),
-                 {{"d", djbh}});
-        qv::exec(c, QStringLiteral("update sp_cgjhb set sfsh = 'Y', shrbh = '00000', shrxm = '系统管理员',"
-                                   " shrq = clock_timestamp() where djbh = :d"),
-                 {{"d", djbh}});
-        tx.commit();
-        ++iteration;
-    }
+    QSqlDatabase c = db();
+    qv::Transaction tx(c);
+    const QString djbh = qv::purchase::receiptKind().drawNumber(c);
+    qv::exec(c, QStringLiteral(
+                    "insert into sp_cgjhb (djbh, kdrq, czrq, ckbh, ckmc, wldwbh, wldwmc, ze, czybh, czyxm,"
+                    " sfsh, sfzf, sfone, sftwo, yje, sfcw)"
+                    " values (:d, current_date, clock_timestamp(), '01', '主仓库', 'S1', '供应商一', 0, '00000',"
+                    " '系统管理员', 'N', 'N', 'N', 'N', 0, 'N')"),
+             {{"d", djbh}});
+    const QString goods = qvbench::floorGoods(iteration, lineCount);
+    qv::exec(c,
+             QStringLiteral(
+                 "insert into sp_cgjhjlb (djbh, spbh, spmc, spgg, sptxm, spdwmc, spflbh, spflmc, sl, dj, zk, je)"
+                 " select :d, s.spbh, s.spmc, s.spgg, s.sptxm, s.spdwmc, s.spflbh, s.spflmc, 1, s.spjj, 1, s.spjj"
+                 " from sp_spb as s where s.spbh = any(string_to_array(:g, ',')::citext[])"),
+             {{"d", djbh}, {"g", goods}});
+    qv::exec(c, QStringLiteral("update sp_cgjhb set ze = (select sum(je) from sp_cgjhjlb where djbh = :d)"
+                               " where djbh = :d"),
+             {{"d", djbh}});
+    qv::exec(c, QStringLiteral(
+                    "insert into sp_spkcb (ckbh, spbh, kcsl, kcdj, rksl)"
+                    " select '01', l.spbh, l.sl, l.dj, l.sl from sp_cgjhjlb as l where l.djbh = :d"
+                    " on conflict (ckbh, spbh) do update set kcsl = sp_spkcb.kcsl + excluded.kcsl,"
+                    " rksl = sp_spkcb.rksl + excluded.rksl"),
+             {{"d", djbh}});
+    qv::exec(c, QStringLiteral(
+                    "insert into sp_spkclslsb (ckbh, ckmc, djlx, djbh, kdrq, cz, spbh, ykcsl, hkcsl, rksl, cksl)"
+                    " select '01', '主仓库', '采购进货', :d, current_date, '审核', l.spbh, 0, l.sl, l.sl, 0"
+                    " from sp_cgjhjlb as l where l.djbh = :d"),
+             {{"d", djbh}});
+    qv::exec(c, QStringLiteral("update sp_cgjhb set sfsh = 'Y', shrbh = '00000', shrxm = '系统管理员',"
+                               " shrq = clock_timestamp() where djbh = :d"),
+             {{"d", djbh}});
+    tx.commit();
 }
-BENCHMARK(BM_SaveApproveSql)->Arg(1)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
 
 // (c) opening the receipt list: the newest 100 headers with the lines of the
 // first, painted; then 全部 over 100 000 headers.
@@ -145,5 +140,6 @@ BENCHMARK(BM_ListAll)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime
 
 int main(int argc, char **argv)
 {
+    qvbench::registerSaveApprove(kReceipt, qvbench::lineCounts(argc, argv));
     return qvbench::runAccountSetBenchmarks(argc, argv, kDatabase, kSeed);
 }

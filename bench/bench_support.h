@@ -6,6 +6,7 @@
 #include "documents/doc_lines.h"
 #include "login/login_state.h"
 #include "platform/core/messages.h"
+#include "platform/core/phase_clock.h"
 #include "platform/db/db.h"
 #include "platform/db/localcluster.h"
 #include "platform/db/prepared.h"
@@ -15,12 +16,15 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace qvbench {
 
@@ -54,10 +58,13 @@ inline std::unique_ptr<qv::LocalCluster> startDatabase(const QString &folder, co
 inline int runOnScratchDatabase(int &argc, char **argv, const std::function<bool(const QString &)> &setUp,
                                 const std::function<void()> &tearDown)
 {
+    // --help and a wrong flag end the program here, before an instance exists
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     QTemporaryDir folder(QStringLiteral("/tmp/qvbench-XXXXXX"));
     if (!folder.isValid() || !setUp(folder.path()))
         return 1;
-    benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     tearDown();
@@ -157,6 +164,29 @@ inline QString floorGoods(int iteration, int lineCount)
     return goods.join(QLatin1Char(','));
 }
 
+/// The line counts of the save-and-approve benchmarks: `--lines=1,20,200`
+/// (taken out of the arguments), else 1, 20 and 200.
+inline std::vector<int> lineCounts(int &argc, char **argv)
+{
+    std::vector<int> out;
+    const QByteArray flag("--lines=");
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (!arg.startsWith(flag))
+            continue;
+        for (const QByteArray &n : arg.mid(flag.size()).split(','))
+            if (const int v = n.toInt(); v > 0)
+                out.push_back(v);
+        for (int j = i; j + 1 < argc; ++j)
+            argv[j] = argv[j + 1];
+        --argc;
+        --i;
+    }
+    if (out.empty())
+        out = {1, 20, 200};
+    return out;
+}
+
 /// What a family's save-and-approve benchmark declares around the loop.
 template <class List, class Edit> struct SaveApprove {
     QString word;                             ///< "receipt": the error's word
@@ -164,7 +194,19 @@ template <class List, class Edit> struct SaveApprove {
     std::function<void(Edit &)> fillMoney;    ///< after the lines (money boxes); may be empty
     std::function<bool(List &)> approve;      ///< the list's approval of its current row
     std::function<bool(List &)> approvedWell; ///< what the approval must have left; may be empty
+    /// The floor: the rows of a document of `lines` lines written by hand in
+    /// one transaction (the `iteration`-th document of the floor).
+    std::function<void(int lines, int iteration)> floor;
 };
+
+/// The `iteration`-th floor document of `lines` lines, timed in milliseconds.
+inline double timedFloor(const std::function<void(int, int)> &floor, int lines, int iteration)
+{
+    QElapsedTimer t;
+    t.start();
+    floor(lines, iteration);
+    return double(t.nsecsElapsed()) / 1e6;
+}
 
 /// (a) the program's path: a document entered in the edit window (header and
 /// the goods typed into the goods box, not timed), then 保存 and 审核 as the
@@ -180,8 +222,16 @@ template <class List, class Edit> void saveApprove(benchmark::State &state, bool
     else
         list->SpeedButton66Click();
     static int iteration = 0; // distinct goods across the runs
+    static int floorIteration = 0;
     quint64 saveTrips = 0, approveTrips = 0;
     RoundTrips trips;
+    // the phases of the program's path and the floor, measured in the same run
+    QMap<QString, double> phases;
+    double floorMs = 0, programMs = 0;
+    int done = 0;
+    QElapsedTimer program;
+    qv::PhaseClock::setOn(true);
+    qv::PhaseClock::take();
     for (auto _ : state) {
         state.PauseTiming(); // the window and the typing are the operator's time
         auto window = std::make_unique<Edit>(QStringLiteral("add"));
@@ -201,9 +251,11 @@ template <class List, class Edit> void saveApprove(benchmark::State &state, bool
             f.fillMoney(*window);
         state.ResumeTiming();
         trips.lap();
+        program.start();
         window->SpeedButton2Click();
         saveTrips = trips.lap();
         const bool ok = f.approve(*list);
+        programMs += double(program.nsecsElapsed()) / 1e6;
         approveTrips = trips.lap();
         if (!ok || lines->lines()->recordCount() != lineCount || (f.approvedWell && !f.approvedWell(*list))) {
             state.SkipWithError(
@@ -211,39 +263,52 @@ template <class List, class Edit> void saveApprove(benchmark::State &state, bool
             break;
         }
         state.PauseTiming();
+        for (auto [phase, ms] : qv::PhaseClock::take().asKeyValueRange())
+            phases[phase] += ms;
         window.reset();
+        if (f.floor)
+            floorMs += timedFloor(f.floor, lineCount, floorIteration++);
         state.ResumeTiming();
         ++iteration;
+        ++done;
     }
+    qv::PhaseClock::setOn(false);
     state.counters["trips_save"] = double(saveTrips);
     state.counters["trips_approve"] = double(approveTrips);
+    if (done > 0) {
+        // milliseconds per document of each phase, and the floor's
+        for (auto [phase, ms] : phases.asKeyValueRange())
+            state.counters[QString(phase).replace(QLatin1Char(' '), QLatin1Char('_')).toStdString()] = ms / done;
+        if (floorMs > 0)
+            state.counters["floor"] = floorMs / done;
+    }
+    if (floorMs > 0)
+        state.counters["ratio"] = programMs / floorMs;
     delete list;
 }
 
-} // namespace qvbench
+/// Registers (a) of `spec` at each line count, with the list on 最近
+/// (BM_SaveApproveRecent) and on 全部 (BM_SaveApproveAll), and the floor
+/// alone (BM_SaveApproveSql). Counters: the round trips of the last save and
+/// approval, milliseconds per document of each phase and of the floor.
+template <class List, class Edit>
+void registerSaveApprove(const SaveApprove<List, Edit> &spec, const std::vector<int> &lines)
+{
+    for (const bool all : {false, true}) {
+        auto *b = benchmark::RegisterBenchmark(all ? "BM_SaveApproveAll" : "BM_SaveApproveRecent",
+                                               [&spec, all](benchmark::State &state) { saveApprove(state, all, spec); });
+        for (const int n : lines)
+            b->Arg(n);
+        b->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
+    }
+    auto *floor = benchmark::RegisterBenchmark("BM_SaveApproveSql", [&spec](benchmark::State &state) {
+        static int iteration = 1000000; // other goods than the runs above
+        for (auto _ : state)
+            spec.floor(int(state.range(0)), iteration++);
+    });
+    for (const int n : lines)
+        floor->Arg(n);
+    floor->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
+}
 
-/// Registers (a) of `spec` (a qvbench::SaveApprove) at 1, 20 and 200 lines,
-/// with the list on 最近 (BM_SaveApproveRecent) and on 全部 (BM_SaveApproveAll).
-#define QVBENCH_SAVE_APPROVE(spec)                                                                                     \
-    void BM_SaveApproveRecent(benchmark::State &state)                                                                 \
-    {                                                                                                                  \
-        qvbench::saveApprove(state, false, spec);                                                                      \
-    }                                                                                                                  \
-    void BM_SaveApproveAll(benchmark::State &state)                                                                    \
-    {                                                                                                                  \
-        qvbench::saveApprove(state, true, spec);                                                                       \
-    }                                                                                                                  \
-    BENCHMARK(BM_SaveApproveRecent)                                                                                    \
-        ->Arg(1)                                                                                                       \
-        ->Arg(20)                                                                                                      \
-        ->Arg(200)                                                                                                     \
-        ->Unit(benchmark::kMillisecond)                                                                                \
-        ->Iterations(15)                                                                                               \
-        ->UseRealTime();                                                                                               \
-    BENCHMARK(BM_SaveApproveAll)                                                                                       \
-        ->Arg(1)                                                                                                       \
-        ->Arg(20)                                                                                                      \
-        ->Arg(200)                                                                                                     \
-        ->Unit(benchmark::kMillisecond)                                                                                \
-        ->Iterations(15)                                                                                               \
-        ->UseRealTime()
+} // namespace qvbench

@@ -12,6 +12,7 @@
 #include "goods/sp_sp01.h"
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
+#include "platform/core/phase_clock.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
@@ -1097,10 +1098,16 @@ void DocEditWindow::SpeedButton2Click()
     for (QDateEdit *de : findChildren<QDateEdit *>())
         de->interpretText();
     DocDraft draft = this->draft();
-    if (!saveChecks(draft, total))
-        return;
-    if (!saveTransaction(draft, total))
-        return;
+    {
+        qv::PhaseTimer timer("save checks");
+        if (!saveChecks(draft, total))
+            return;
+    }
+    {
+        qv::PhaseTimer timer("save");
+        if (!saveTransaction(draft, total))
+            return;
+    }
     afterSaved();
 }
 
@@ -1217,8 +1224,10 @@ bool DocEditWindow::saveTransaction(const DocDraft &draft, double total)
     if (numberField)
         d->setText(*numberField, record.djbh);
     d->lines->commitChanges();
-    if (list)
-        list->showSaved(record.djbh);
+    if (list) {
+        qv::PhaseTimer timer("refresh");
+        list->showSaved(record.djbh, record.stored);
+    }
     return true;
 }
 

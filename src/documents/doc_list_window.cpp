@@ -445,13 +445,13 @@ void DocListWindow::showStepped(const QString &djbh, const QVariantMap &row)
     }
 }
 
-bool DocListWindow::showSaved(const QString &djbh)
+bool DocListWindow::showSaved(const QString &djbh, const QVariantMap &stored)
 {
-    // Only the saved row is read again, whatever the list shows (全部 over
-    // many documents costs the same as 最近); a new document joins the list
-    // at its top.
+    // Only the saved row is read again (unless the save returned it),
+    // whatever the list shows (全部 over many documents costs the same as
+    // 最近); a new document joins the list at its top.
     try {
-        const QVariantMap row = readHeaderRow(conn(), d->family.kind.headerTable, djbh);
+        const QVariantMap row = stored.isEmpty() ? readHeaderRow(conn(), d->family.kind.headerTable, djbh) : stored;
         if (row.isEmpty())
             return false;
         qv::Dataset *h = d->header;
@@ -470,9 +470,7 @@ bool DocListWindow::showSaved(const QString &djbh)
             h->first();
             h->insert();
         }
-        for (auto it = row.cbegin(); it != row.cend(); ++it)
-            if (h->field(it.key()))
-                h->setValue(it.key(), it.value());
+        setStoredValues(h, row);
         h->post();
         // the stored values are the row's own: nothing of it is an edit to save
         h->commitUpdates();

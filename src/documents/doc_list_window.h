@@ -116,7 +116,8 @@ public:
     /// After an edit window saved `djbh`: only that row is read again and the
     /// list stands on it as stored (a new document joins the list at its top);
     /// the lines follow. False when the document is not found.
-    bool showSaved(const QString &djbh);
+    /// `stored`, when given, is the row as the save stored it: nothing is read again.
+    bool showSaved(const QString &djbh, const QVariantMap &stored = {});
     /// After a step on `djbh` outside the list (the edit window's 审核): the
     /// stored `row` goes into the list where it stands on the document;
     /// otherwise (or with an empty row) the document is read again as after a save.

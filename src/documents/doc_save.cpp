@@ -16,8 +16,11 @@
 #include <QMutex>
 #include <QSet>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <memory>
+#include <tuple>
+#include <utility>
 
 namespace qv::docs {
 
@@ -61,16 +64,20 @@ DocStatements buildStatements(const qv::DocKind &kind, const QStringList &header
     DocStatements s;
     const QString header = qv::quoteIdent(kind.headerTable);
     const QString lines = qv::quoteIdent(kind.lineTable);
-    s.lockHeader = QStringLiteral("select sfsh, sfzf from %1 where djbh = :djbh for update").arg(header);
+    // the server's clock comes with the lock: the save's time needs no trip of its own
+    s.lockHeader = QStringLiteral("select sfsh, sfzf, clock_timestamp()::timestamp(3) from %1 where djbh = :djbh"
+                                  " for update")
+                       .arg(header);
 
     QStringList names = quoted(headerColumns), values, sets;
     for (const QString &c : headerColumns) {
         values << QLatin1Char(':') + c;
         sets << qv::quoteIdent(c) + QStringLiteral(" = :") + c;
     }
-    s.insertHeader = QStringLiteral("insert into %1 (%2) values (%3)")
+    s.insertHeader = QStringLiteral("insert into %1 (%2) values (%3) returning *")
                          .arg(header, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
-    s.updateHeader = QStringLiteral("update %1 set %2 where djbh = :key_djbh").arg(header, sets.join(QStringLiteral(", ")));
+    s.updateHeader = QStringLiteral("update %1 set %2 where djbh = :key_djbh returning *")
+                         .arg(header, sets.join(QStringLiteral(", ")));
 
     // the lines travel as one json array, read into rows of the line table
     const QStringList cols = quoted(lineColumns);
@@ -173,6 +180,15 @@ bool hasId(const QVariantMap &line)
 
 } // namespace
 
+QVariantMap rowOf(const QSqlQuery &q)
+{
+    QVariantMap row;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i)
+        row.insert(rec.fieldName(i).toLower(), q.value(i));
+    return row;
+}
+
 const DocStatements &docStatements(const qv::DocKind &kind, QStringList headerColumns, QStringList lineColumns)
 {
     headerColumns.sort();
@@ -186,23 +202,32 @@ const DocStatements &docStatements(const qv::DocKind &kind, QStringList headerCo
     return *s;
 }
 
-void writeDocLines(QSqlDatabase db, const qv::DocKind &kind, const QString &djbh, const QList<QVariantMap> &lines,
-                   EditMode mode, const QString &goodsColumn)
-{
-    const QStringList columns = recordLineColumns(lines);
-    const DocStatements &s = docStatements(kind, {}, columns);
+namespace {
 
-    // the goods of the lines, locked so that nobody deletes them under the
-    // document; a goods that is gone already is refused by name
+/// Locks the goods of `lines` for share, so that nobody deletes them under
+/// the document; a goods that is gone already is refused by name.
+void lockGoodsOf(QSqlDatabase db, const QList<QVariantMap> &lines, const QString &goodsColumn)
+{
     QStringList goods;
+    QSet<QString> seen; // goods numbers compare case-insensitively (citext)
+    goods.reserve(lines.size());
     for (const QVariantMap &line : lines) {
         const QString g = line.value(goodsColumn).toString();
-        if (!g.isEmpty() && !goods.contains(g, Qt::CaseInsensitive))
+        if (!g.isEmpty() && !seen.contains(g.toLower())) {
+            seen.insert(g.toLower());
             goods << g;
+        }
     }
     if (const QString gone = lockLineGoods(db, goods); !gone.isEmpty())
         throw qv::Refusal(gone);
+}
 
+/// Writes the lines of document `djbh`, their goods locked already.
+void writeLines(QSqlDatabase db, const qv::DocKind &kind, const QString &djbh, const QList<QVariantMap> &lines,
+                EditMode mode)
+{
+    const QStringList columns = recordLineColumns(lines);
+    const DocStatements &s = docStatements(kind, {}, columns);
     QList<const QVariantMap *> fresh, stored;
     QStringList keep;
     for (const QVariantMap &line : lines) {
@@ -238,17 +263,41 @@ void writeDocLines(QSqlDatabase db, const qv::DocKind &kind, const QString &djbh
     }
 }
 
+/// Draws the number of a new document of `kind` (see doc_number_draw) and
+/// the server time it was drawn at.
+std::pair<QString, QDateTime> drawDocNumber(QSqlDatabase db, const qv::DocKind &kind)
+{
+    try {
+        QSqlQuery q = qv::exec(db,
+                               QStringLiteral("select djbh, drawn_at from doc_number_draw(:dh, :prefix, :mc, :tbl, 4)"),
+                               {{"dh", kind.prefix}, {"prefix", kind.prefix}, {"mc", kind.name}, {"tbl", kind.headerTable}});
+        if (q.next() && !q.value(0).toString().isEmpty())
+            return {q.value(0).toString(), q.value(1).toDateTime()};
+    } catch (const qv::DbError &e) {
+        // a lost connection is no numbering fault: the caller says so
+        if (e.connectionLost())
+            throw;
+        qWarning().noquote() << "drawing a number of" << kind.prefix << "failed:" << e.message << e.sqlState;
+    }
+    throw qv::Refusal(QStringLiteral("生成编号时出现错误!"));
+}
+
+} // namespace
+
+void writeDocLines(QSqlDatabase db, const qv::DocKind &kind, const QString &djbh, const QList<QVariantMap> &lines,
+                   EditMode mode, const QString &goodsColumn)
+{
+    lockGoodsOf(db, lines, goodsColumn);
+    writeLines(db, kind, djbh, lines, mode);
+}
+
 void writeDocument(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, EditMode mode)
 {
     if (mode == EditMode::Look)
         throw qv::Refusal(kSaveFailed);
     checkNumberLimit(record);
-    const QDateTime now = qv::serverNow(db);
-    if (mode == EditMode::Add) {
-        record.djbh = kind.drawNumber(db, now);
-        if (record.djbh.isEmpty())
-            throw qv::Refusal(QStringLiteral("生成编号时出现错误!"));
-    } else {
+    QDateTime now;
+    if (mode == EditMode::Update) {
         // the document may have been approved or deleted since it was opened
         const DocStatements &s = docStatements(kind, {}, {});
         QSqlQuery lock = qv::exec(db, s.lockHeader, {{"djbh", record.djbh}});
@@ -256,20 +305,24 @@ void writeDocument(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, 
             throw qv::Refusal(QStringLiteral("此单据已经删除了,不能修改!"));
         if (lock.value(0).toString() == QLatin1String("Y") || lock.value(1).toString() == QLatin1String("Y"))
             throw qv::Refusal(QStringLiteral("此单据已经审核了,不能修改!"));
+        now = lock.value(2).toDateTime();
     }
-
-    writeDocLines(db, kind, record.djbh, record.lines, mode, record.goodsColumn);
+    lockGoodsOf(db, record.lines, record.goodsColumn);
+    if (mode == EditMode::Add) {
+        // the counter row stays locked from here to the commit: the number is
+        // drawn after every check and lock, right before the rows that carry it
+        std::tie(record.djbh, now) = drawDocNumber(db, kind);
+    }
+    writeLines(db, kind, record.djbh, record.lines, mode);
 
     QVariantMap cols = record.header;
     cols.insert(QStringLiteral("djbh"), record.djbh);
     cols.insert(QStringLiteral("czrq"), now);
     const DocStatements &s = docStatements(kind, cols.keys(), {});
-    if (mode == EditMode::Add) {
-        qv::exec(db, s.insertHeader, cols);
-    } else {
+    if (mode == EditMode::Update)
         cols.insert(QStringLiteral("key_djbh"), record.djbh);
-        qv::exec(db, s.updateHeader, cols);
-    }
+    QSqlQuery q = qv::exec(db, mode == EditMode::Add ? s.insertHeader : s.updateHeader, cols);
+    record.stored = q.next() ? rowOf(q) : QVariantMap();
 }
 
 void saveDocument(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, EditMode mode)

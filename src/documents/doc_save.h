@@ -13,6 +13,7 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -43,13 +44,19 @@ struct DocRecord {
     QList<QVariantMap> lines;
     /// The goods number column of the lines, locked and checked before writing.
     QString goodsColumn = QStringLiteral("spbh");
+    /// After the save: the header row as stored (by lower-case column), as
+    /// the insert or update returned it; the list shows it without reading it again.
+    QVariantMap stored;
 };
+
+/// The current row of `q` by lower-case column name.
+QVariantMap rowOf(const QSqlQuery &q);
 
 /// The statements of one family and column set.
 struct DocStatements {
-    QString lockHeader;   ///< :djbh -> sfsh, sfzf, for update
-    QString insertHeader; ///< the header columns as :name
-    QString updateHeader; ///< the header columns as :name, where djbh = :key_djbh
+    QString lockHeader;   ///< :djbh -> sfsh, sfzf, the server's clock, for update
+    QString insertHeader; ///< the header columns as :name, returning the row
+    QString updateHeader; ///< the header columns as :name, where djbh = :key_djbh, returning the row
     QString insertLines;  ///< :djbh, :rows (json array of line objects)
     QString updateLines;  ///< :djbh, :rows (lines with id)
     QString deleteLines;  ///< :djbh, :keep (bigint array of the ids kept)
@@ -60,9 +67,11 @@ struct DocStatements {
 const DocStatements &docStatements(const qv::DocKind &kind, QStringList headerColumns, QStringList lineColumns);
 
 /// Writes `record` as a document of `kind` inside the caller's transaction:
-/// mode Add draws the number (record.djbh), Update locks the header and
-/// refuses a document approved or deleted meanwhile. The goods of the lines are
-/// locked for share and a missing goods refused before any line is written.
+/// Update locks the header and refuses a document approved or deleted
+/// meanwhile. The goods of the lines are locked for share and a missing goods
+/// refused before any line is written; then mode Add draws the number
+/// (record.djbh), last, so the series' counter stays locked only for the
+/// writes and the commit.
 /// A line number (sl, dj, zk, je) or the lines' total at or past the number
 /// limit is refused before anything is drawn or written.
 /// Throws qv::Refusal with the operator's message, qv::DbError otherwise.

@@ -1,6 +1,8 @@
 #include "documents/doc_state.h"
 
+#include "documents/doc_save.h"
 #include "documents/doc_voucher.h"
+#include "platform/core/phase_clock.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "shell/sp_public_unit.h"
@@ -8,6 +10,8 @@
 #include <QDebug>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <optional>
 
 namespace qv::docs {
 
@@ -78,28 +82,26 @@ QString stateRefusal(DocStep step, const QString &sfsh, const QString &sfzf)
     return {};
 }
 
-namespace {
-
-/// The current row of `q` by lower-case column name.
-QVariantMap rowOf(const QSqlQuery &q)
+void setStoredValues(Dataset *header, const QVariantMap &row)
 {
-    QVariantMap row;
-    const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i)
-        row.insert(rec.fieldName(i).toLower(), q.value(i));
-    return row;
+    // each value set tells the views and runs the field's hook: a step
+    // changes a few columns of the row, a new row has many of them empty
+    for (auto it = row.cbegin(); it != row.cend(); ++it) {
+        if (!header->field(it.key()))
+            continue;
+        const QVariant now = header->value(it.key());
+        const bool bothEmpty = now.isNull() && it.value().isNull();
+        if (!bothEmpty && (now.isNull() != it.value().isNull() || now != it.value()))
+            header->setValue(it.key(), it.value());
+    }
 }
-
-} // namespace
 
 bool showStoredRow(Dataset *header, const QVariantMap &row)
 {
     if (!header || !header->isOpen() || header->currentRow() < 0 || row.isEmpty())
         return false;
     header->edit();
-    for (auto it = row.cbegin(); it != row.cend(); ++it)
-        if (header->field(it.key()))
-            header->setValue(it.key(), it.value());
+    setStoredValues(header, row);
     header->post();
     // the stored values are the row's own now: nothing of it is an edit to save
     header->commitUpdates();
@@ -148,7 +150,7 @@ QString stateUpdateSql(const QString &table, DocStep step, bool guarded)
     QString guard;
     switch (step) {
     case DocStep::Approve:
-        set = QStringLiteral("shrbh = :czybh, shrxm = :czyxm, shrq = :now");
+        set = QStringLiteral("shrbh = :czybh, shrxm = :czyxm, shrq = clock_timestamp()::timestamp(3)");
         if (guarded) {
             set.prepend(QStringLiteral("sfsh = 'Y', "));
             guard = QStringLiteral(" and sfsh = 'N' and sfzf = 'N'");
@@ -162,15 +164,17 @@ QString stateUpdateSql(const QString &table, DocStep step, bool guarded)
         }
         break;
     case DocStep::Void:
-        set = QStringLiteral("zfrbh = :czybh, zfrxm = :czyxm, zfrq = :now");
+        set = QStringLiteral("zfrbh = :czybh, zfrxm = :czyxm, zfrq = clock_timestamp()::timestamp(3)");
         if (guarded) {
             set.prepend(QStringLiteral("sfzf = 'Y', "));
             guard = QStringLiteral(" and sfsh = 'Y' and sfzf = 'N'");
         }
         break;
     }
-    // the updated row comes back (locked by the update): no second read
-    return QStringLiteral("update %1 set %2 where djbh = :djbh%3 returning *").arg(quoteIdent(table), set, guard);
+    // the updated row comes back (locked by the update): no second read;
+    // the server's clock of the step comes with it
+    return QStringLiteral("update %1 set %2 where djbh = :djbh%3 returning *, clock_timestamp()::timestamp(3) as qv_now")
+        .arg(quoteIdent(table), set, guard);
 }
 
 } // namespace
@@ -229,6 +233,7 @@ DocStepResult runStep(QSqlDatabase db, const DocKind &kind, DocStep step, const 
 DocStepResult runStep(QSqlDatabase db, const DocKind &kind, DocStep step, const QString &djbh,
                       const DocAnswerer &answer, const DocStepHooks &hooks)
 {
+    PhaseTimer stepTimer("step");
     DocStepContext ctx;
     ctx.kind = &kind;
     ctx.step = step;
@@ -256,6 +261,7 @@ DocStepResult runStep(QSqlDatabase db, const DocKind &kind, DocStep step, const 
         return answer && answer(q);
     };
     try {
+        PhaseTimer timer("check");
         if (hooks.beforeQuestion && !hooks.beforeQuestion(ctx))
             return declined(ctx, lastAsked);
         const QString question = ctx.question.isEmpty() ? hooks.question : ctx.question;
@@ -279,12 +285,11 @@ DocStepResult runStep(QSqlDatabase db, const DocKind &kind, DocStep step, const 
     };
     try {
         Transaction tx(ctx.db);
-        ctx.now = serverNow(ctx.db);
+        std::optional<PhaseTimer> posting(std::in_place, "posting");
         if (!proc.isEmpty())
             callPosting(ctx.db, proc, {ctx.djbh}); // locks the header, checks its state, sets the flag
         QSqlQuery q = exec(ctx.db, stateUpdateSql(kind.headerTable, step, proc.isEmpty()),
-                           {{"czybh", cur_user.czybh}, {"czyxm", cur_user.czyxm}, {"now", ctx.now},
-                            {"djbh", ctx.djbh}});
+                           {{"czybh", cur_user.czybh}, {"czyxm", cur_user.czyxm}, {"djbh", ctx.djbh}});
         if (!q.next()) {
             // changed or deleted on another workstation since it was read
             const QVariantMap now = readHeaderRow(ctx.db, kind.headerTable, ctx.djbh);
@@ -295,9 +300,14 @@ DocStepResult runStep(QSqlDatabase db, const DocKind &kind, DocStep step, const 
             throw Refusal(why.isEmpty() ? failureText(step) : why);
         }
         ctx.row = rowOf(q);
+        ctx.now = ctx.row.take(QStringLiteral("qv_now")).toDateTime();
+        posting.reset();
         ctx.headerWritten = bool(hooks.inTransaction);
-        if (hooks.inTransaction)
+        if (hooks.inTransaction) {
+            PhaseTimer timer("voucher and points");
             hooks.inTransaction(ctx);
+        }
+        PhaseTimer timer("commit");
         tx.commit();
     } catch (const ProcError &e) {
         return rolledBack(e.text);

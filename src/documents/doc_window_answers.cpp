@@ -1,6 +1,7 @@
 #include "documents/doc_window_answers.h"
 
 #include "platform/core/messages.h"
+#include "platform/core/phase_clock.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "shell/sp_spfkcstx.h"
@@ -57,6 +58,7 @@ bool runDocStep(const DocKind &kind, DocStep step, Dataset *header, QWidget *par
         return false;
     }
     try {
+        PhaseTimer timer("refresh");
         showStoredRow(header, r.row);
     } catch (const std::exception &) {
         // the step is stored; the list shows it after its next reading

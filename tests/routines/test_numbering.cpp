@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <utility>
 #include <mutex>
 #include <thread>
 
@@ -49,6 +50,27 @@ QString save(QSqlDatabase db, const Draw &d)
     const QString number = next_doc_number(d.kind, d.width, d.dh, d.prefix, d.mc, d.table, d.column, d.date, db);
     if (number.isEmpty())
         return number;
+    qv::exec(db, QStringLiteral("insert into %1 (%2) values (:n)").arg(d.table, d.column), {{"n", number}});
+    tx.commit();
+    return number;
+}
+
+/// As save(), with the number drawn by the server routine the document save
+/// calls (document series only: kind 2 into a djbh column).
+QString saveByServer(QSqlDatabase db, const Draw &d)
+{
+    if (d.kind != 2 || d.column != QLatin1String("djbh"))
+        return save(db, d);
+    qv::Transaction tx(db);
+    QString number;
+    try {
+        number = qv::scalar(db, QStringLiteral("select djbh from doc_number_draw(:dh, :prefix, :mc, :tbl, :width, :at)"),
+                            {{"dh", d.dh}, {"prefix", d.prefix}, {"mc", d.mc}, {"tbl", d.table}, {"width", d.width},
+                             {"at", d.date}})
+                     .toString();
+    } catch (const qv::DbError &) {
+        return {};
+    }
     qv::exec(db, QStringLiteral("insert into %1 (%2) values (:n)").arg(d.table, d.column), {{"n", number}});
     tx.commit();
     return number;
@@ -129,14 +151,22 @@ TEST_F(Numbering, SeriesDrawTheExpectedNumbers)
          {},
          {{attribute(), QStringLiteral("zd0001")}, {attribute(), QStringLiteral("zd0002")}},
          {QStringLiteral("2"), QStringLiteral("zd0002"), QStringLiteral("特殊属性")}},
+        {"a document counter that is not a number fails and stays as it was",
+         {},
+         {{QStringLiteral("CJ"), QStringLiteral("1x"), QStringLiteral("CJ2401150001")}},
+         {{receipt(QStringLiteral("CJ"), at(2024, 1, 15)), QString()}},
+         {QStringLiteral("1x"), QStringLiteral("CJ2401150001"), QString()}},
         {"a counter that is not a number fails and stays as it was",
          {},
          {{QStringLiteral("RYBH"), QStringLiteral("x1"), QStringLiteral("RY00007")}},
          {{staff(QStringLiteral("RY")), QString()}},
          {QStringLiteral("x1"), QStringLiteral("RY00007"), QString()}},
     };
+    // the client's draw and the server routine of the document save give the same series
+    for (const auto &[how, draw] : {std::pair{"client", &save}, std::pair{"server", &saveByServer}})
     for (const Scenario &s : scenarios) {
         SCOPED_TRACE(s.name);
+        SCOPED_TRACE(how);
         qv::execScript(db(), QStringLiteral("delete from sp_lsh; delete from qvt_cgjhb; delete from qvt_ryb; delete from qvt_columnb"));
         for (const auto &[table, numbers] : s.existing)
             for (const QString &n : numbers)
@@ -144,8 +174,8 @@ TEST_F(Numbering, SeriesDrawTheExpectedNumbers)
         for (const QStringList &c : s.counters)
             qv::exec(db(), QStringLiteral("insert into sp_lsh (dh, lsh, zhdh) values (:dh, :lsh, :zhdh)"),
                      {{"dh", c[0]}, {"lsh", c[1]}, {"zhdh", c[2]}});
-        for (const auto &[draw, expected] : s.draws)
-            EXPECT_EQ(save(db(), draw), expected) << qPrintable(draw.dh);
+        for (const auto &[d, expected] : s.draws)
+            EXPECT_EQ(draw(db(), d), expected) << qPrintable(d.dh);
         EXPECT_EQ(counterRow(s.draws.last().first.dh), s.finalRow);
     }
 }

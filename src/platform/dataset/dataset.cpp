@@ -289,7 +289,14 @@ double RowRef::num(const QString &field) const { return value(field).toDouble();
 // --- Dataset -----------------------------------------------------------------
 
 Dataset::Dataset(QObject *parent) : QObject(parent) {}
-Dataset::~Dataset() = default;
+Dataset::~Dataset() { dropPending(); }
+
+void Dataset::dropPending()
+{
+    if (m_pending)
+        qv::releaseOpenResult(m_connection, this);
+    m_pending.reset();
+}
 
 Field *Dataset::addField(const QString &name, FieldType type, const QString &label, int size)
 {
@@ -338,7 +345,7 @@ int Dataset::fieldIndex(const QString &name) const
 
 void Dataset::clearRows()
 {
-    m_pending.reset();
+    dropPending();
     m_pendingMap.clear();
     m_view.clear();
     m_deleted.clear();
@@ -389,6 +396,9 @@ void Dataset::opened()
 
 void Dataset::open(QSqlDatabase db, const QString &sql, const QVariantMap &params)
 {
+    // a rerun of this dataset's own query needs none of its unread rows
+    if (m_pending && m_connection == db.connectionName())
+        dropPending();
     QSqlQuery q = qv::exec(db, sql, params); // throws DbError before anything changes
     beginReset();
     clearRows();
@@ -399,6 +409,9 @@ void Dataset::open(QSqlDatabase db, const QString &sql, const QVariantMap &param
     m_pending = std::make_unique<QSqlQuery>(std::move(q));
     m_state = Browse;
     fetchInternal(m_fetchBlock, false);
+    // the next statement on the connection would drop the rows not read yet
+    if (m_pending)
+        qv::keepOpenResult(m_connection, this, [this] { fetchAll(); });
     opened();
 }
 
@@ -493,7 +506,7 @@ int Dataset::fetchInternal(int rows, bool notify)
         ++n;
     }
     if (n < rows)
-        m_pending.reset();
+        dropPending();
     QVector<Row *> added;
     for (int i = firstStore; i < int(m_store.size()); ++i)
         if (accepts(*m_store[size_t(i)]))

@@ -328,6 +328,8 @@ private:
     /// After the rows of an opening are loaded: the cursor on the first, the views told.
     void opened();
     void loadRow(const QSqlQuery &q, const QVector<int> &map);
+    /// Forgets the query with rows left to load.
+    void dropPending();
     void loadValues(const std::function<QVariant(int)> &value, const QVector<int> &map);
     int fetchInternal(int rows, bool notify);
     void rebuildView();

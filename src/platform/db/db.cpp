@@ -63,6 +63,38 @@ constexpr int kMaxStatements = 400;
 std::atomic<quint64> g_roundTrips{0};
 void sent(int n = 1) { g_roundTrips += quint64(n); }
 
+struct OpenResult {
+    QString connection;
+    const void *reader;
+    std::function<void()> readRest;
+};
+QMutex g_openResultsLock;
+QList<OpenResult> g_openResults;
+std::atomic<int> g_openResultCount{0};
+
+/// Reads the rest of every result kept open on `db` before it sends a statement.
+void settleOpenResults(const QSqlDatabase &db)
+{
+    if (g_openResultCount.load(std::memory_order_relaxed) == 0)
+        return;
+    QList<OpenResult> due;
+    {
+        QMutexLocker lock(&g_openResultsLock);
+        const QString name = db.connectionName();
+        for (auto it = g_openResults.begin(); it != g_openResults.end();) {
+            if (it->connection == name) {
+                due.append(std::move(*it));
+                it = g_openResults.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        g_openResultCount = int(g_openResults.size());
+    }
+    for (const OpenResult &r : std::as_const(due))
+        r.readRest();
+}
+
 struct SessionStatements {
     QHash<QString, QString> names; ///< statement text -> prepared name
     QQueue<QString> order;         ///< texts, oldest first
@@ -324,6 +356,7 @@ void closeConnection(const QString &name)
 
 QSqlQuery exec(QSqlDatabase db, const QString &sql, const QVariantMap &params)
 {
+    settleOpenResults(db);
     if (params.isEmpty()) {
         // nothing to bind: run the text as it stands (utility statements cannot be prepared)
         QSqlQuery q(db);
@@ -359,6 +392,7 @@ void prepareOnly(QSqlDatabase db, const QString &sql)
 {
     QStringList names;
     const QString text = positional(sql, names);
+    settleOpenResults(db);
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("prepare qv_check as ") + text))
         throw makeError(q.lastError(), sql);
@@ -381,6 +415,7 @@ QVariant scalar(QSqlDatabase db, const QString &sql, Params params)
 
 void execScript(QSqlDatabase db, const QString &script)
 {
+    settleOpenResults(db);
     QSqlQuery q(db);
     sent();
     const bool ok = q.exec(script);
@@ -392,6 +427,7 @@ void execScript(QSqlDatabase db, const QString &script)
 
 Transaction::Transaction(QSqlDatabase db) : m_db(db)
 {
+    settleOpenResults(m_db);
     sent();
     if (!m_db.transaction())
         throw makeError(m_db.lastError(), QStringLiteral("begin"));
@@ -401,6 +437,7 @@ Transaction::Transaction(QSqlDatabase db) : m_db(db)
 Transaction::~Transaction()
 {
     if (m_open) {
+        settleOpenResults(m_db);
         sent();
         m_db.rollback();
     }
@@ -411,6 +448,7 @@ void Transaction::commit()
     if (!m_open)
         return;
     m_open = false;
+    settleOpenResults(m_db);
     sent();
     if (!m_db.commit()) {
         const QSqlError e = m_db.lastError();
@@ -423,6 +461,7 @@ void Transaction::rollback()
 {
     if (m_open) {
         m_open = false;
+        settleOpenResults(m_db);
         sent();
         m_db.rollback();
     }
@@ -469,12 +508,35 @@ QDateTime serverNow(QSqlDatabase db)
     return v.toDateTime();
 }
 
+void keepOpenResult(const QString &connectionName, const void *reader, std::function<void()> readRest)
+{
+    QMutexLocker lock(&g_openResultsLock);
+    for (OpenResult &r : g_openResults)
+        if (r.reader == reader) {
+            r.connection = connectionName;
+            r.readRest = std::move(readRest);
+            return;
+        }
+    g_openResults.append({connectionName, reader, std::move(readRest)});
+    g_openResultCount = int(g_openResults.size());
+}
+
+void releaseOpenResult(const QString &connectionName, const void *reader)
+{
+    if (g_openResultCount.load(std::memory_order_relaxed) == 0)
+        return;
+    QMutexLocker lock(&g_openResultsLock);
+    g_openResults.removeIf([&](const OpenResult &r) { return r.reader == reader && r.connection == connectionName; });
+    g_openResultCount = int(g_openResults.size());
+}
+
 bool ensureConnected(const QString &name)
 {
     if (!QSqlDatabase::contains(name))
         return false;
     QSqlDatabase db = QSqlDatabase::database(name, false);
     if (db.isOpen()) {
+        settleOpenResults(db);
         QSqlQuery q(db);
         sent();
         if (q.exec(QStringLiteral("select 1")))

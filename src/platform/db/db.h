@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The data layer: named connections, scoped transactions, queries with bound
 // parameters only, and the posting-function call contract. It never shows a
 // message box: failures are DbError / ProcError exceptions the caller turns
@@ -60,6 +61,16 @@ QSqlDatabase conn(const QString &connectionName = kConnAccountSet);
 void closeConnection(const QString &connectionName);
 
 using Params = std::initializer_list<std::pair<const char *, QVariant>>;
+
+/// A reader that keeps a forward-only result open on a connection between
+/// statements (a lazily loaded dataset). PostgreSQL's driver reads such a
+/// result from the connection row by row and drops the unread rows when the
+/// connection sends its next statement, so every statement, transaction and
+/// ping of this layer first calls `readRest` of the readers kept on its
+/// connection (once: a reader is forgotten after it was called).
+void keepOpenResult(const QString &connectionName, const void *reader, std::function<void()> readRest);
+/// Forgets `reader` (its result was read to the end or dropped).
+void releaseOpenResult(const QString &connectionName, const void *reader);
 
 /// Prepares and runs a statement with named bound parameters (":name").
 /// Throws DbError. The returned query is positioned before the first row.

@@ -8,6 +8,10 @@
 
 #include <QSignalSpy>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 using qv::Dataset;
 using qv::FieldType;
 
@@ -253,6 +257,42 @@ TEST_F(DatasetTest, LargeQueriesLoadLazily)
     for (walk.first(); !walk.eof(); walk.next())
         ++walked;
     EXPECT_EQ(walked, 300) << "next() pulls the following blocks";
+}
+
+// The driver reads a lazily loaded result from the connection row by row: a
+// statement, a transaction or a second dataset on the same connection before
+// the list was scrolled to its end must not cut the list short.
+TEST_F(DatasetTest, OtherStatementsOnTheConnectionKeepALazyListWhole)
+{
+    const QString rows = QStringLiteral("select g from generate_series(1, 500) g order by g");
+    const std::vector<std::pair<const char *, std::function<void()>>> others = {
+        {"a statement", [this] { qv::scalar(db(), QStringLiteral("select :n::int"), {{"n", 1}}); }},
+        {"a transaction", [this] {
+             qv::Transaction tx(db());
+             tx.commit();
+         }},
+        {"a script", [this] { qv::execScript(db(), QStringLiteral("select 1")); }},
+        {"another dataset", [this] {
+             Dataset other;
+             other.open(db(), QStringLiteral("select 2"));
+         }},
+    };
+    for (const auto &[what, run] : others) {
+        Dataset ds;
+        ds.setFetchBlock(50);
+        ds.open(db(), rows);
+        ASSERT_TRUE(ds.canFetchMore()) << what;
+        run();
+        EXPECT_EQ(ds.recordCount(), 500) << what;
+        ds.last();
+        EXPECT_EQ(ds.value("g").toInt(), 500) << what;
+    }
+    Dataset rerun;
+    rerun.setFetchBlock(50);
+    rerun.open(db(), rows);
+    rerun.refresh(); // its own rerun drops the unread rows instead of reading them
+    EXPECT_EQ(rerun.loadedCount(), 50);
+    EXPECT_EQ(rerun.recordCount(), 500);
 }
 
 TEST_F(DatasetTest, ModelShowsFormattedTextsAndRefusedEditsReportTheirText)
