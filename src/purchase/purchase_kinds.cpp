@@ -18,7 +18,7 @@ DocKind purchaseKind(const char *code, const char *name, const char *prefix, con
                      const char *documentWord, bool posted = true)
 {
     return kindOf({.code = code, .name = name, .prefix = prefix, .module = "采购管理", .rights = rights,
-                   .documentWord = documentWord, .posted = posted});
+                   .documentWord = documentWord, .tables = {}, .posted = posted});
 }
 
 } // namespace

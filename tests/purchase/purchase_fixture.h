@@ -115,15 +115,7 @@ protected:
 private:
     QStringList stockRows(const QString &sql, const QString &spbh)
     {
-        QStringList out;
-        QSqlQuery q = qv::exec(db(), sql, {{"s", spbh}});
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.record().count(); ++i)
-                cells << q.value(i).toString();
-            out << cells.join(QLatin1Char('='));
-        }
-        return out;
+        return qvtest::rowsOf(db(), sql, {{QStringLiteral("s"), spbh}});
     }
 };
 

@@ -155,10 +155,10 @@ void shutdown()
     s.started = false;
 }
 
-QStringList rowsOf(QSqlDatabase db, const QString &sql)
+QStringList rowsOf(QSqlDatabase db, const QString &sql, const QVariantMap &params)
 {
     QStringList out;
-    QSqlQuery q = qv::exec(db, sql);
+    QSqlQuery q = qv::exec(db, sql, params);
     while (q.next()) {
         QStringList cells;
         for (int i = 0; i < q.record().count(); ++i)

@@ -39,7 +39,7 @@ QString tempDir();
 QString pdfText(const QString &file);
 
 /// Every row of `sql` on `db`, its cells joined by "=".
-QStringList rowsOf(QSqlDatabase db, const QString &sql);
+QStringList rowsOf(QSqlDatabase db, const QString &sql, const QVariantMap &params = {});
 
 /// Fixture: a fresh account-set database opened as ADOConnection1 and a
 /// message recorder installed; QUORVANE_HOME points at a fresh folder.
