@@ -31,6 +31,14 @@ Registered *find(const QString &code)
 
 } // namespace
 
+DocQueryDialog::DocQueryDialog(const DocFamily &family, Run run, QWidget *parent)
+    : DocQueryDialog(family.queryName, family.query, std::move(run), parent)
+{}
+
+DocSettingsDialog::DocSettingsDialog(const DocFamily &family, QWidget *parent)
+    : DocSettingsDialog(family.settings, parent)
+{}
+
 DocFamily familyOf(const qv::DocKind &kind, const QString &menuAction)
 {
     DocFamily f;
