@@ -15,8 +15,7 @@ Tsp_xschglselect_frm::Tsp_xschglselect_frm(QWidget *parent)
 {}
 
 Tsp_xschglselectfind_frm::Tsp_xschglselectfind_frm(Run run, QWidget *parent)
-    : DocQueryDialog(QStringLiteral("sp_xschglselectfind_frm"),
-                     qv::docs::withExecution(qv::sales::shipmentFamily().query, QStringLiteral("sfone")),
+    : DocQueryDialog(qv::sales::shipmentFamily(), QStringLiteral("sp_xschglselectfind_frm"), QStringLiteral("sfone"),
                      std::move(run), parent)
 {}
 

@@ -1,10 +1,9 @@
 #include "sales/sales_families.h"
 
+#include "documents/doc_standard_rows.h"
 #include "sales/sales_columns.h"
 #include "sales/sales_edit.h"
 #include "sales/sales_kinds.h"
-#include "sales/sales_queries.h"
-#include "sales/sales_settings.h"
 #include "sales/sp_djdr_xsdd.h"
 #include "sales/sp_xsddgl.h"
 #include "sales/sp_xsddglfind.h"
@@ -13,7 +12,40 @@
 
 namespace qv::sales {
 
+using docs::dateRangeRow;
 using docs::DocFamily;
+
+namespace {
+
+/// 销售订单: customer, 客户单号%, 订单日期 and 出货期限, goods on the lines.
+docs::DocQueryConfig orderQuery()
+{
+    const docs::PartnerWords words = docs::customerWords();
+    docs::DocQueryConfig c = docs::queryOver(orderKind());
+    c.rows = docs::partnerQueryRows(words);
+    c.rows << docs::DocQueryRow{.name = "Edit67",
+                                .caption = "客户单号%",
+                                .column = "wldwdh",
+                                .match = docs::QueryMatch::Contains}
+           << docs::flagQueryRows() << dateRangeRow("DateTimePicker1", "DateTimePicker2", "订单日期", "kdrq")
+           << dateRangeRow("DateTimePicker3", "DateTimePicker4", "出货期限", "fkqx") << docs::goodsQueryRows(words);
+    return c;
+}
+
+/// 销售订单: customer defaults, price sources "1"–"7" (default "6" retail
+/// price), the customer's discount rule, 收款管理.
+docs::DocSettingsConfig orderSettings()
+{
+    docs::StandardSettings s;
+    s.prefix = QStringLiteral("xsddgl_");
+    s.helpTopic = QStringLiteral("销售管理\\销售订单\\销售订单管理");
+    s.words = docs::customerWords();
+    s.defaultPrice = QStringLiteral("6");
+    s.moneySwitch = true;
+    return docs::standardSettings(s);
+}
+
+} // namespace
 
 const DocFamily &orderFamily()
 {

@@ -24,7 +24,7 @@ class Tsp_xschglselect_xschfind_frm : public qv::docs::DocQueryDialog {
     Q_OBJECT
 public:
     explicit Tsp_xschglselect_xschfind_frm(Run run, QWidget *parent = nullptr)
-        : DocQueryDialog(QStringLiteral("sp_xschglselect_xschfind_frm"), qv::sales::shipmentFamily().query,
+        : DocQueryDialog(qv::sales::shipmentFamily(), QStringLiteral("sp_xschglselect_xschfind_frm"), {},
                          std::move(run), parent)
     {}
 };
