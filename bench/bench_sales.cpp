@@ -13,7 +13,7 @@
 #include "documents/doc_lines.h"
 #include "documents/doc_window_answers.h"
 #include "platform/dataset/dataset.h"
-#include "sales/shipment_approval.h"
+#include "sales/xsch_tables.h"
 #include "sales/shipment_kinds.h"
 #include "sales/sp_xschgl.h"
 #include "sales/sp_xschgladd.h"

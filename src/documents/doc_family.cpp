@@ -1,6 +1,7 @@
 #include "documents/doc_family.h"
 
 #include "documents/doc_lines.h"
+#include "documents/doc_standard_rows.h"
 
 #include <map>
 
@@ -30,6 +31,20 @@ Registered *find(const QString &code)
 }
 
 } // namespace
+
+DocQueryDialog::DocQueryDialog(const DocFamily &family, Run run, QWidget *parent)
+    : DocQueryDialog(family.queryName, family.query, std::move(run), parent)
+{}
+
+DocQueryDialog::DocQueryDialog(const DocFamily &family, const QString &name, const QString &executionColumn, Run run,
+                               QWidget *parent)
+    : DocQueryDialog(name, executionColumn.isEmpty() ? family.query : withExecution(family.query, executionColumn),
+                     std::move(run), parent)
+{}
+
+DocSettingsDialog::DocSettingsDialog(const DocFamily &family, QWidget *parent)
+    : DocSettingsDialog(family.settings, parent)
+{}
 
 DocFamily familyOf(const qv::DocKind &kind, const QString &menuAction)
 {

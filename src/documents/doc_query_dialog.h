@@ -30,6 +30,7 @@ class SqlWhere;
 namespace qv::docs {
 
 class DocListWindow;
+struct DocFamily;
 
 /// How a row's box filters its column.
 enum class QueryMatch {
@@ -94,6 +95,12 @@ public:
     using Run = std::function<void(const QString &sql, const QVariantMap &params)>;
 
     DocQueryDialog(const QString &name, const DocQueryConfig &config, Run run, QWidget *parent = nullptr);
+    /// The query dialog of `family`: its queryName and query rows.
+    DocQueryDialog(const DocFamily &family, Run run, QWidget *parent = nullptr);
+    /// A picker's query dialog `name` over `family`'s rows; a non-empty
+    /// `executionColumn` adds the group 执行情况 on that flag.
+    DocQueryDialog(const DocFamily &family, const QString &name, const QString &executionColumn, Run run,
+                   QWidget *parent = nullptr);
     ~DocQueryDialog() override;
 
     /// 确定 (also Enter): builds the statement and runs it on the owner. A

@@ -27,6 +27,8 @@ class DataGrid;
 
 namespace qv::docs {
 
+struct DocFamily;
+
 enum class SettingKind {
     Staff,      ///< default staff number with picker and name, checked against sp_ryb
     Partner,    ///< default partner number with picker and name, checked with the family's partner texts
@@ -84,6 +86,8 @@ class DocSettingsDialog : public QDialog {
     Q_OBJECT
 public:
     explicit DocSettingsDialog(const DocSettingsConfig &config, QWidget *parent = nullptr);
+    /// The settings window of `family` (its settings rows).
+    explicit DocSettingsDialog(const DocFamily &family, QWidget *parent = nullptr);
     ~DocSettingsDialog() override;
 
     /// The family's list window's grids (headers, lines), adjusted to the

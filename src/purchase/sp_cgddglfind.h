@@ -6,7 +6,6 @@ class Tsp_cgddglfind_frm : public qv::docs::DocQueryDialog {
     Q_OBJECT
 public:
     explicit Tsp_cgddglfind_frm(Run run, QWidget *parent = nullptr)
-        : DocQueryDialog(qv::purchase::orderFamily().queryName, qv::purchase::orderFamily().query, std::move(run),
-                         parent)
+        : DocQueryDialog(qv::purchase::orderFamily(), std::move(run), parent)
     {}
 };

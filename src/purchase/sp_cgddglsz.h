@@ -5,7 +5,5 @@
 class Tsp_cgddglsz_frm : public qv::docs::DocSettingsDialog {
     Q_OBJECT
 public:
-    explicit Tsp_cgddglsz_frm(QWidget *parent = nullptr)
-        : DocSettingsDialog(qv::purchase::orderFamily().settings, parent)
-    {}
+    explicit Tsp_cgddglsz_frm(QWidget *parent = nullptr) : DocSettingsDialog(qv::purchase::orderFamily(), parent) {}
 };

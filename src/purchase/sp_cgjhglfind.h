@@ -6,7 +6,6 @@ class Tsp_cgjhglfind_frm : public qv::docs::DocQueryDialog {
     Q_OBJECT
 public:
     explicit Tsp_cgjhglfind_frm(Run run, QWidget *parent = nullptr)
-        : DocQueryDialog(qv::purchase::receiptFamily().queryName, qv::purchase::receiptFamily().query, std::move(run),
-                         parent)
+        : DocQueryDialog(qv::purchase::receiptFamily(), std::move(run), parent)
     {}
 };

@@ -5,7 +5,5 @@
 class Tsp_cgjhglsz_frm : public qv::docs::DocSettingsDialog {
     Q_OBJECT
 public:
-    explicit Tsp_cgjhglsz_frm(QWidget *parent = nullptr)
-        : DocSettingsDialog(qv::purchase::receiptFamily().settings, parent)
-    {}
+    explicit Tsp_cgjhglsz_frm(QWidget *parent = nullptr) : DocSettingsDialog(qv::purchase::receiptFamily(), parent) {}
 };

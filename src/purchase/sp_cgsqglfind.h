@@ -6,7 +6,6 @@ class Tsp_cgsqglfind_frm : public qv::docs::DocQueryDialog {
     Q_OBJECT
 public:
     explicit Tsp_cgsqglfind_frm(Run run, QWidget *parent = nullptr)
-        : DocQueryDialog(qv::purchase::requisitionFamily().queryName, qv::purchase::requisitionFamily().query,
-                         std::move(run), parent)
+        : DocQueryDialog(qv::purchase::requisitionFamily(), std::move(run), parent)
     {}
 };

@@ -5,7 +5,6 @@
 class Tsp_cgsqglsz_frm : public qv::docs::DocSettingsDialog {
     Q_OBJECT
 public:
-    explicit Tsp_cgsqglsz_frm(QWidget *parent = nullptr)
-        : DocSettingsDialog(qv::purchase::requisitionFamily().settings, parent)
+    explicit Tsp_cgsqglsz_frm(QWidget *parent = nullptr) : DocSettingsDialog(qv::purchase::requisitionFamily(), parent)
     {}
 };

@@ -3,7 +3,6 @@
 #include "documents/doc_checks.h"
 #include "documents/doc_standard_rows.h"
 #include "sales/quotation_edit.h"
-#include "sales/sp_djdr_xsdd.h"
 #include "sales/sp_xsbjgl.h"
 #include "sales/sp_xsbjgladd.h"
 #include "sales/sp_xsbjglfind.h"
@@ -99,3 +98,5 @@ const docs::DocFamily &quotationFamily()
 }
 
 } // namespace qv::sales
+
+Tsp_djdr_xsbj_frm::Tsp_djdr_xsbj_frm(QWidget *parent) : DocImportDialog(qv::sales::quotationFamily().import, parent) {}

@@ -30,3 +30,10 @@ qv::docs::DocQueryConfig quotationPickerQuery();
 qv::docs::DocSettingsConfig quotationSettings();
 
 } // namespace qv::sales
+
+/// The quotation's line import (template 销售报价单, price sources "1"–"7").
+class Tsp_djdr_xsbj_frm : public qv::docs::DocImportDialog {
+    Q_OBJECT
+public:
+    explicit Tsp_djdr_xsbj_frm(QWidget *parent = nullptr);
+};

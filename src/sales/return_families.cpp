@@ -1,13 +1,10 @@
 #include "sales/return_families.h"
 
-#include "sales/shipment_approval.h"
-#include "sales/shipment_dialogs.h"
+#include "documents/doc_standard_rows.h"
 #include "sales/shipment_edit.h"
 #include "sales/shipment_families.h"
-#include "sales/shipment_kinds.h"
-#include "sales/sp_djdr_xsch.h"
-#include "sales/sp_xschglselect.h"
 #include "sales/sp_xsthgl.h"
+#include "sales/sp_xsthgladd.h"
 #include "sales/sp_xsthglfind.h"
 #include "sales/sp_xsthglsz.h"
 
@@ -15,12 +12,50 @@ QPointer<Tsp_xschglselect_frm> sp_xschglselect_frm;
 
 Tsp_xschglselect_frm::Tsp_xschglselect_frm(QWidget *parent)
     : SourcePicker(qv::sales::returnShipmentPickerConfig(), parent)
-{
-}
+{}
+
+Tsp_xschglselectfind_frm::Tsp_xschglselectfind_frm(Run run, QWidget *parent)
+    : DocQueryDialog(qv::sales::shipmentFamily(), QStringLiteral("sp_xschglselectfind_frm"), QStringLiteral("sfone"),
+                     std::move(run), parent)
+{}
+
+Tsp_djdr_xsth_frm::Tsp_djdr_xsth_frm(QWidget *parent) : DocImportDialog(qv::sales::returnImportConfig(), parent) {}
 
 namespace qv::sales {
 
 using docs::DocFamily;
+
+const DocKind &returnKind()
+{
+    static const DocKind k = [] {
+        DocKind k = shipmentTableKind("xsth", "销售退货", "XT", "05a4f1");
+        k.openEditWindow = docs::editWindowOf(sp_xsthgladd_frm);
+        k.voucher = std::make_shared<docs::VoucherPolicy>(returnRefundPolicy());
+        k.ownStep = shipmentPointsStep();                               // the points payment joins yje as on a shipment
+        k.negativeLineQuestions = DocKind::NegativeLineQuestions::None; // its lines are never negative
+        k.sourceLines = docs::pickerHook(sp_xschglselect_frm);
+        k.importLines = runReturnImport;
+        return k;
+    }();
+    return k;
+}
+
+const DocKind &exchangeKind()
+{
+    static const DocKind k = shipmentTableKind("xshh", "销售换货", "XH", "05a5f1");
+    return k;
+}
+
+docs::DocImportConfig returnImportConfig()
+{
+    return {QStringLiteral("sp_djdr_xsth_frm"), QStringLiteral("销售退货.xls"), false, true};
+}
+
+void runReturnImport(docs::DocEditWindow *window)
+{
+    if (window)
+        docs::runWindowImport(new Tsp_djdr_xsth_frm(window), window);
+}
 
 docs::DocEditConfig returnEditConfig()
 {
@@ -40,16 +75,6 @@ docs::DocEditConfig returnEditConfig()
     c.askNegative = false;
     c.member.storedValue = docs::MemberOptions::StoredValue::Credit;
     return c;
-}
-
-docs::DocQueryConfig returnQuery()
-{
-    return shipmentTableQuery(returnKind(), ShipmentTableWords::refunded());
-}
-
-docs::DocSettingsConfig returnSettings()
-{
-    return shipmentTableSettings(returnKind(), ShipmentTableWords::refunded());
 }
 
 docs::VoucherPolicy returnRefundPolicy()
@@ -79,14 +104,10 @@ const DocFamily &returnFamily()
         DocFamily f = docs::familyOf(returnKind(), QStringLiteral("xsgl_xsthgl"));
         f.headerColumns = shipmentTableHeaderColumns(ShipmentTableWords::refunded(), false);
         f.lineColumns = shipmentLineColumns();
-        f.list.headerAmountFields = QStringLiteral("yje");
-        f.list.lineCommonFields = QStringLiteral("jf");
-        // the shipment's rules: points column, salesmen; a customer without prices
-        f.list.headerColumnRules = shipmentFamily().list.headerColumnRules;
-        f.list.emptiedMemos = shipmentFamily().list.emptiedMemos;
+        shipmentTableListRules(f.list);
         f.edit = returnEditConfig;
-        f.query = returnQuery();
-        f.settings = returnSettings();
+        f.query = shipmentTableQuery(returnKind(), ShipmentTableWords::refunded());
+        f.settings = shipmentTableSettings(returnKind(), ShipmentTableWords::refunded());
         f.import = returnImportConfig();
         f.openList = docs::mdiWindowOf(sp_xsthgl_frm);
         f.makeQueryDialog = docs::queryDialogOf<Tsp_xsthglfind_frm>();

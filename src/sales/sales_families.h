@@ -8,5 +8,8 @@ namespace qv::sales {
 
 /// 销售订单管理 (xsgl_xsddgl).
 const qv::docs::DocFamily &orderFamily();
+/// The order's list columns, also those of the pickers over the orders.
+const qv::docs::DocColumns &orderHeaderColumns();
+const qv::docs::DocColumns &orderLineColumns();
 
 } // namespace qv::sales

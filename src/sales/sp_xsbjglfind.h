@@ -6,8 +6,6 @@ class Tsp_xsbjglfind_frm : public qv::docs::DocQueryDialog {
     Q_OBJECT
 public:
     explicit Tsp_xsbjglfind_frm(Run run, QWidget *parent = nullptr)
-        : DocQueryDialog(qv::sales::quotationFamily().queryName, qv::sales::quotationFamily().query, std::move(run),
-                         parent)
-    {
-    }
+        : DocQueryDialog(qv::sales::quotationFamily(), std::move(run), parent)
+    {}
 };

@@ -5,5 +5,5 @@
 class Tsp_xsbjglsz_frm : public qv::docs::DocSettingsDialog {
     Q_OBJECT
 public:
-    explicit Tsp_xsbjglsz_frm(QWidget *parent = nullptr) : DocSettingsDialog(qv::sales::quotationFamily().settings, parent) {}
+    explicit Tsp_xsbjglsz_frm(QWidget *parent = nullptr) : DocSettingsDialog(qv::sales::quotationFamily(), parent) {}
 };

@@ -6,8 +6,6 @@ class Tsp_xschglfind_frm : public qv::docs::DocQueryDialog {
     Q_OBJECT
 public:
     explicit Tsp_xschglfind_frm(Run run, QWidget *parent = nullptr)
-        : DocQueryDialog(qv::sales::shipmentFamily().queryName, qv::sales::shipmentFamily().query, std::move(run),
-                         parent)
-    {
-    }
+        : DocQueryDialog(qv::sales::shipmentFamily(), std::move(run), parent)
+    {}
 };

@@ -4,7 +4,7 @@
 // copied with their own quantities and amounts and no link; its query dialog
 // is Tsp_xschglselect_xschfind_frm.
 #include "documents/doc_source_picker.h"
-#include "sales/shipment_dialogs.h"
+#include "sales/shipment_families.h"
 
 #include <QPointer>
 
@@ -24,10 +24,9 @@ class Tsp_xschglselect_xschfind_frm : public qv::docs::DocQueryDialog {
     Q_OBJECT
 public:
     explicit Tsp_xschglselect_xschfind_frm(Run run, QWidget *parent = nullptr)
-        : DocQueryDialog(QStringLiteral("sp_xschglselect_xschfind_frm"), qv::sales::shipmentQuery(), std::move(run),
-                         parent)
-    {
-    }
+        : DocQueryDialog(qv::sales::shipmentFamily(), QStringLiteral("sp_xschglselect_xschfind_frm"), {},
+                         std::move(run), parent)
+    {}
 };
 
 extern QPointer<Tsp_xschglselect_xsch_frm> sp_xschglselect_xsch_frm;

@@ -5,8 +5,5 @@
 class Tsp_xschglsz_frm : public qv::docs::DocSettingsDialog {
     Q_OBJECT
 public:
-    explicit Tsp_xschglsz_frm(QWidget *parent = nullptr)
-        : DocSettingsDialog(qv::sales::shipmentFamily().settings, parent)
-    {
-    }
+    explicit Tsp_xschglsz_frm(QWidget *parent = nullptr) : DocSettingsDialog(qv::sales::shipmentFamily(), parent) {}
 };

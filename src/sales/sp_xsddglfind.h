@@ -3,33 +3,29 @@
 // Tsp_xsddglselect_xsddfind_frm (the order-copy picker) and
 // Tsp_xsddglselectfind_frm (the order picker of the shipments, with 执行情况).
 #include "sales/sales_families.h"
-#include "sales/sales_queries.h"
 
 class Tsp_xsddglfind_frm : public qv::docs::DocQueryDialog {
     Q_OBJECT
 public:
     explicit Tsp_xsddglfind_frm(Run run, QWidget *parent = nullptr)
-        : DocQueryDialog(qv::sales::orderFamily().queryName, qv::sales::orderFamily().query, std::move(run), parent)
-    {
-    }
+        : DocQueryDialog(qv::sales::orderFamily(), std::move(run), parent)
+    {}
 };
 
 class Tsp_xsddglselect_xsddfind_frm : public qv::docs::DocQueryDialog {
     Q_OBJECT
 public:
     explicit Tsp_xsddglselect_xsddfind_frm(Run run, QWidget *parent = nullptr)
-        : DocQueryDialog(QStringLiteral("sp_xsddglselect_xsddfind_frm"), qv::sales::orderQuery(), std::move(run),
+        : DocQueryDialog(qv::sales::orderFamily(), QStringLiteral("sp_xsddglselect_xsddfind_frm"), {}, std::move(run),
                          parent)
-    {
-    }
+    {}
 };
 
 class Tsp_xsddglselectfind_frm : public qv::docs::DocQueryDialog {
     Q_OBJECT
 public:
     explicit Tsp_xsddglselectfind_frm(Run run, QWidget *parent = nullptr)
-        : DocQueryDialog(QStringLiteral("sp_xsddglselectfind_frm"),
-                         qv::sales::withExecution(qv::sales::orderQuery()), std::move(run), parent)
-    {
-    }
+        : DocQueryDialog(qv::sales::orderFamily(), QStringLiteral("sp_xsddglselectfind_frm"), QStringLiteral("sfone"),
+                         std::move(run), parent)
+    {}
 };

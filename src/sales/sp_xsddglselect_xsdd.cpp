@@ -2,8 +2,10 @@
 
 #include "sales/sales_families.h"
 #include "sales/sp_xsddglfind.h"
+#include "sales/sp_xsddglselect.h"
 
 QPointer<Tsp_xsddglselect_xsdd_frm> sp_xsddglselect_xsdd_frm;
+QPointer<Tsp_xsddglselect_frm> sp_xsddglselect_frm;
 
 namespace qv::sales {
 
@@ -23,3 +25,6 @@ Tsp_xsddglselect_xsdd_frm::Tsp_xsddglselect_xsdd_frm(QWidget *parent)
     : SourcePicker(qv::sales::orderPickerConfig(true), parent)
 {
 }
+
+Tsp_xsddglselect_frm::Tsp_xsddglselect_frm(QWidget *parent) : SourcePicker(qv::sales::orderPickerConfig(false), parent)
+{}

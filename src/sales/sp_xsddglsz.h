@@ -5,7 +5,5 @@
 class Tsp_xsddglsz_frm : public qv::docs::DocSettingsDialog {
     Q_OBJECT
 public:
-    explicit Tsp_xsddglsz_frm(QWidget *parent = nullptr) : DocSettingsDialog(qv::sales::orderFamily().settings, parent)
-    {
-    }
+    explicit Tsp_xsddglsz_frm(QWidget *parent = nullptr) : DocSettingsDialog(qv::sales::orderFamily(), parent) {}
 };

@@ -6,7 +6,6 @@ class Tsp_xsthglfind_frm : public qv::docs::DocQueryDialog {
     Q_OBJECT
 public:
     explicit Tsp_xsthglfind_frm(Run run, QWidget *parent = nullptr)
-        : DocQueryDialog(qv::sales::returnFamily().queryName, qv::sales::returnFamily().query, std::move(run), parent)
-    {
-    }
+        : DocQueryDialog(qv::sales::returnFamily(), std::move(run), parent)
+    {}
 };

@@ -5,7 +5,5 @@
 class Tsp_xsthglsz_frm : public qv::docs::DocSettingsDialog {
     Q_OBJECT
 public:
-    explicit Tsp_xsthglsz_frm(QWidget *parent = nullptr) : DocSettingsDialog(qv::sales::returnFamily().settings, parent)
-    {
-    }
+    explicit Tsp_xsthglsz_frm(QWidget *parent = nullptr) : DocSettingsDialog(qv::sales::returnFamily(), parent) {}
 };

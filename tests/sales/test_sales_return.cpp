@@ -14,7 +14,6 @@
 #include "sales/return_families.h"
 #include "sales/shipment_kinds.h"
 #include "sales/sp_xschgl.h"
-#include "sales/sp_xschglselect.h"
 #include "sales/sp_xsthgl.h"
 #include "sales/sp_xsthgladd.h"
 #include "shell/sp_public_unit.h"

@@ -10,6 +10,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/excel/workbook_reader.h"
 #include "platform/excel/xlsx_writer.h"
+#include "sales/return_families.h"
 #include "sales/sp_djdr_xsch.h"
 #include "sales/sp_xschgladd.h"
 #include "shell/sp_public_unit.h"

@@ -16,7 +16,7 @@
 #include "platform/grid/datagrid.h"
 #include "platform/report/report.h"
 #include "platform/report/report_preview.h"
-#include "sales/sales_columns.h"
+#include "sales/sales_families.h"
 #include "sales/sp_xschgl.h"
 #include "sales/sp_xschgladd.h"
 #include "sales/sp_xschglselect_xsch.h"
