@@ -11,12 +11,14 @@
 #include "documents/doc_lines.h"
 #include "documents/doc_state.h"
 #include "platform/dataset/dataset.h"
+#include "platform/report/report.h"
 #include "sales/return_families.h"
 #include "sales/shipment_kinds.h"
 #include "sales/sp_xschgl.h"
 #include "sales/sp_xsthgl.h"
 #include "sales/sp_xsthgladd.h"
 #include "shell/sp_public_unit.h"
+#include "shell/sp_report_services.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -26,6 +28,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -563,6 +566,45 @@ TEST_F(SalesReturns, ShipmentToReturnsAndBack)
                         .arg(first)),
               "N|0||0");
     inPicker(*third, [&](Tsp_xschglselect_frm &p) { EXPECT_EQ(p.ADOQuery1.recordCount(), 1); });
+}
+
+// Printing a return through its list: the return's own template (derived
+// from the shipment's when the account set was made) shows the return's words,
+// the customer's number and due date where the shipment prints the company's
+// telephone and fax, and the total in words; a customer who gets notes
+// without prices gets it without amounts.
+TEST_F(SalesReturns, PrintShowsTheReturnWithTheCustomersNumberAndDueDate)
+{
+    savedReturn(QStringLiteral("35"), QStringLiteral("0"), QStringLiteral("0"));
+    run(QStringLiteral("update sp_xschb set wldwdh = 'KD-77', fkqx = '2026-12-20' where djbh = 'XT2612010001'"));
+    auto list = std::make_unique<Tsp_xsthgl_frm>();
+    list->SpeedButton66Click();
+    ASSERT_TRUE(list->headerQuery()->locate(QStringLiteral("djbh"), {QStringLiteral("XT2612010001")}));
+    qv::ReportHost host(nullptr);
+    qv::setReportHost(&host);
+    QStringList texts;
+    rec().onModal = [&](QDialog *) {
+        texts = host.frxReport1->prepare().texts();
+        return 0;
+    };
+    auto shows = [&texts](const char *part) {
+        return std::any_of(texts.begin(), texts.end(),
+                           [part](const QString &t) { return t.contains(QString::fromUtf8(part)); });
+    };
+    list->N60Click();
+    for (const char *t : {"销售退货单", "XT2612010001", "大华商店", "主仓库", "退货日期", "入库仓库", "付款金额",
+                          "客户单号", "KD-77", "付款期限", "2026-12-20", "35", "叁拾伍"})
+        EXPECT_TRUE(shows(t)) << t << " in " << texts.join('|').toStdString();
+    for (const char *t : {"销售出货单", "出库仓库", "电话：", "传真："})
+        EXPECT_FALSE(shows(t)) << t << " in " << texts.join('|').toStdString();
+    run(QStringLiteral("update sp_wldwb set bdr = 'Y' where wldwbh = 'K01'"));
+    texts.clear();
+    list->N60Click();
+    rec().onModal = nullptr;
+    qv::setReportHost(nullptr);
+    EXPECT_TRUE(shows("XT2612010001")) << texts.join('|').toStdString();
+    for (const char *t : {"35", "叁拾伍"})
+        EXPECT_FALSE(shows(t)) << t << " in " << texts.join('|').toStdString();
 }
 
 // The return window's line sources: 销售出货 open, 积分兑换 waiting for its picker.
