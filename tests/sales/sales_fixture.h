@@ -244,4 +244,30 @@ protected:
                   {"sz", sz},
                   {"cs", cs.isValid() ? cs : QVariant(QMetaType(QMetaType::QString))}});
     }
+
+    /// A saved document `djbh` of the shipment tables (a shipment, a return)
+    /// of K01 from or into warehouse 01, with the header's money and one line
+    /// of `sl` 瓶 of G1 at `dj` worth `ze`.
+    void shipmentTableDoc(const QString &djbh, const QString &sl, const QString &dj, const QString &ze,
+                          const QString &cxyje, const QString &jfzfje)
+    {
+        qv::exec(db(),
+                 QStringLiteral("insert into sp_xschb (djbh, kdrq, ckbh, ckmc, wldwbh, wldwmc, dz, zffs, zhmc, bbmc,"
+                                " czkh, ze, cxyje, jfzfje) values (:djbh, '2026-12-01', '01', '主仓库', 'K01',"
+                                " '大华商店', '北京路1号', '现金', '工行', '人民币', 'N', cast(:ze as numeric),"
+                                " cast(:cx as numeric), cast(:jf as numeric))"),
+                 {{"djbh", djbh}, {"ze", ze}, {"cx", cxyje}, {"jf", jfzfje}});
+        qv::exec(db(),
+                 QStringLiteral("insert into sp_xschjlb (djbh, spbh, spmc, spdwmc, sl, dj, zk, je) values"
+                                " (:djbh, 'G1', '可乐', '瓶', cast(:sl as numeric), cast(:dj as numeric), 1,"
+                                " cast(:ze as numeric))"),
+                 {{"djbh", djbh}, {"sl", sl}, {"dj", dj}, {"ze", ze}});
+    }
+    /// The list's money switch `gjz` (xschgl_cw, xsthgl_cw) worded `mc`, on or off.
+    void moneySwitch(const QString &gjz, const QString &mc, const QString &bt)
+    {
+        qv::exec(db(), QStringLiteral("delete from sp_kdszb where gjz = :g"), {{"g", gjz}});
+        qv::exec(db(), QStringLiteral("insert into sp_kdszb (gjz, mc, bt) values (:g, :mc, :bt)"),
+                 {{"g", gjz}, {"mc", mc}, {"bt", bt}});
+    }
 };

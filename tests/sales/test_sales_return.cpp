@@ -82,24 +82,10 @@ protected:
     /// bottles of G1 worth `ze`, and its money.
     void savedReturn(const QString &ze, const QString &cxyje, const QString &jfzfje)
     {
-        qv::exec(db(),
-                 QStringLiteral("insert into sp_xschb (djbh, kdrq, ckbh, ckmc, wldwbh, wldwmc, zffs, zhmc, bbmc, czkh,"
-                                " ze, cxyje, jfzfje, yje, sfcw) values ('XT2612010001', '2026-12-01', '01', '主仓库',"
-                                " 'K01', '大华商店', '现金', '工行', '人民币', 'N', cast(:ze as numeric),"
-                                " cast(:cx as numeric), cast(:jf as numeric), 0, 'N')"),
-                 {{"ze", ze}, {"cx", cxyje}, {"jf", jfzfje}});
-        qv::exec(db(),
-                 QStringLiteral("insert into sp_xschjlb (djbh, spbh, spmc, spdwmc, sl, dj, zk, je) values"
-                                " ('XT2612010001', 'G1', '可乐', '瓶', 10, cast(:ze as numeric) / 10, 1,"
-                                " cast(:ze as numeric))"),
-                 {{"ze", ze}});
+        shipmentTableDoc(QStringLiteral("XT2612010001"), QStringLiteral("10"),
+                         QString::number(ze.toDouble() / 10, 'g', 15), ze, cxyje, jfzfje);
     }
-    void refundSwitch(const QString &bt)
-    {
-        run(QStringLiteral("delete from sp_kdszb where gjz = 'xsthgl_cw'"));
-        qv::exec(db(), QStringLiteral("insert into sp_kdszb (gjz, mc, bt) values ('xsthgl_cw', '付款', :bt)"),
-                 {{"bt", bt}});
-    }
+    void refundSwitch(const QString &bt) { moneySwitch(QStringLiteral("xsthgl_cw"), QStringLiteral("付款"), bt); }
     qv::docs::DocStepResult step(DocStep s, const QString &djbh = QStringLiteral("XT2612010001"))
     {
         return qv::docs::runStep(db(), qv::sales::returnKind(), s, djbh, qv::docs::tableAnswerer({}, true));

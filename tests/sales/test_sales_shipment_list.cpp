@@ -57,23 +57,9 @@ protected:
     /// `sl` 瓶 of G1 and the header's money.
     void saveShipment(const QString &sl, const QString &ze, const QString &cxyje, const QString &jfzfje)
     {
-        qv::exec(db(),
-                 QStringLiteral("insert into sp_xschb (djbh, kdrq, ckbh, ckmc, wldwbh, wldwmc, dz, zffs, zhmc, bbmc,"
-                                " czkh, ze, cxyje, jfzfje) values ('XC2612010001', '2026-12-01', '01', '主仓库', 'K01',"
-                                " '大华商店', '北京路1号', '现金', '工行', '人民币', 'N', cast(:ze as numeric),"
-                                " cast(:cx as numeric), cast(:jf as numeric))"),
-                 {{"ze", ze}, {"cx", cxyje}, {"jf", jfzfje}});
-        qv::exec(db(),
-                 QStringLiteral("insert into sp_xschjlb (djbh, spbh, spmc, spdwmc, sl, dj, zk, je) values"
-                                " ('XC2612010001', 'G1', '可乐', '瓶', cast(:sl as numeric), 1, 1, cast(:ze as numeric))"),
-                 {{"ze", ze}, {"sl", sl}});
+        shipmentTableDoc(QStringLiteral("XC2612010001"), sl, QStringLiteral("1"), ze, cxyje, jfzfje);
     }
-    void receiptSwitch(const QString &bt)
-    {
-        run(QStringLiteral("delete from sp_kdszb where gjz = 'xschgl_cw'"));
-        qv::exec(db(), QStringLiteral("insert into sp_kdszb (gjz, mc, bt) values ('xschgl_cw', '收款', :bt)"),
-                 {{"bt", bt}});
-    }
+    void receiptSwitch(const QString &bt) { moneySwitch(QStringLiteral("xschgl_cw"), QStringLiteral("收款"), bt); }
     Tsp_xschgl_frm *open()
     {
         delete list;
