@@ -368,6 +368,16 @@ private:
         if (std::optional<qv::Refusal> r = checkLineRows(
                 m_draft.lines, m_look.requiredAttributes ? *m_look.requiredAttributes : requiredLineAttributes()))
             throw *r;
+        // lines that may not be negative are refused as their post refuses them,
+        // also when they come from a caller without the window
+        if (!c.lines.negativeAllowed)
+            for (int i = 0; i < m_draft.lines.size(); ++i) {
+                const QVariantMap &line = m_draft.lines[i];
+                if (line.value(QStringLiteral("sl")).toDouble() < 0)
+                    throw qv::Refusal(QStringLiteral("必须为不能小于零的小数类型的数量!"), {}, i);
+                if (line.value(QStringLiteral("je")).toDouble() < 0)
+                    throw qv::Refusal(QStringLiteral("必须为不能小于零的小数类型的金额!"), {}, i);
+            }
     }
 
     void notAboveTotal()

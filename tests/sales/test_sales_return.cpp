@@ -45,20 +45,7 @@ protected:
     void SetUp() override
     {
         SalesDb::SetUp();
-        pickerFormats();
-        cur_sz.xsyj = 0;
-        cur_sz.spfkcstx = 0;
-        cur_sz.jf_kyyzf_xschb = QStringLiteral("N");
-        cur_sz.jf_kyyzf_jf = QStringLiteral("100"); // 100 points are worth 1
-        cur_sz.jf_kyyzf_je = QStringLiteral("1");
-        partner_filter = Tgl_bs{};
-        run(QStringLiteral(
-            "insert into sp_spkcb (ckbh, spbh, kcsl, kcdj) values ('01', 'G1', 100, 2), ('01', 'G2', 50, 1);"
-            "insert into sp_wldw_jfb (wldwbh, kyjf) values ('K01', 100000);"
-            "delete from sp_szb where gjz = 'jf_kyyzf';"
-            "insert into sp_szb (gjz, sz, mc) values ('jf_kyyzf', 1, '111100;1');"
-            "insert into sp_wldwb (wldwbh, wldwmc, czkh, xsch_y, ty) values ('K04', '储值客户', 'Y', 'N', 'N');"
-            "insert into sp_wldw_hysyjeb (wldwbh, hysyje) values ('K04', 30);"));
+        membersAndStock();
     }
     void TearDown() override
     {
@@ -66,16 +53,10 @@ protected:
         SalesDb::TearDown();
     }
 
-    /// A shipment from warehouse 01 to K01 in state `flags` with lines {goods,
-    /// sl, dj, zk, thsl}; the line ids.
     std::vector<qint64> shipment(const QString &djbh, const QString &flags,
                                  const std::vector<std::array<const char *, 5>> &lines)
     {
-        const auto ids = sourceDoc(QStringLiteral("sp_xsch"), QStringLiteral("thsl"), QStringLiteral("出货"), djbh,
-                                   flags, lines);
-        qv::exec(db(), QStringLiteral("update sp_xschb set ckbh = '01', ckmc = '主仓库' where djbh = :d"),
-                 {{"d", djbh}});
-        return ids;
+        return answeredShipment(QStringLiteral("thsl"), djbh, flags, lines);
     }
 
     /// A saved return XT2612010001 of K01 into warehouse 01: one line of 10
@@ -90,47 +71,12 @@ protected:
     {
         return qv::docs::runStep(db(), qv::sales::returnKind(), s, djbh, qv::docs::tableAnswerer({}, true));
     }
-    /// The return's flags, yje, sfcw, whether it names a voucher, and the stock of G1.
-    QString state()
-    {
-        return value(QStringLiteral(
-            "select h.sfsh || h.sfzf || '|' || trim_scale(h.yje) || '|' || h.sfcw || '|'"
-            " || (coalesce(h.cwdh, '') <> '') || '|' || (select trim_scale(kcsl) from sp_spkcb where spbh = 'G1')"
-            " from sp_xschb as h where h.djbh = 'XT2612010001'"));
-    }
-    /// The vouchers with their lines.
-    QStringList vouchers()
-    {
-        return rows(QStringLiteral(
-            "select v.lx, v.djlx, trim_scale(v.ze), v.sfsh, v.yddh, v.wldwbh, v.zffs, l.dh, trim_scale(l.ze),"
-            " trim_scale(l.yje), trim_scale(l.wje), trim_scale(l.bckje), trim_scale(l.hsje)"
-            " from sp_skdb as v join sp_skdjlb as l on l.djbh = v.djbh order by v.djbh"));
-    }
-
-    /// A return as typed: date, warehouse, customer, refund and points, and
-    /// lines {goods, sl, dj, xslb}.
+    QString state() { return shipmentTableState(QStringLiteral("XT2612010001")); }
+    QStringList vouchers() { return receiptVouchers(); }
     qv::docs::DocDraft draft(const QString &warehouse, const QString &customer, const QString &refund,
                              const QString &points, const std::vector<std::array<const char *, 4>> &lines)
     {
-        qv::docs::DocDraft d;
-        d.values = {{"DateTimePicker1", QStringLiteral("2026-12-14")},
-                    {"ComboBox120", warehouse},
-                    {"Edit3", customer},
-                    {"Edit70", refund},
-                    {"Edit30", points}};
-        for (const auto &l : lines) {
-            const double sl = QString::fromLatin1(l[1]).toDouble(), dj = QString::fromLatin1(l[2]).toDouble();
-            d.lines << QVariantMap{{"spbh", QString::fromLatin1(l[0])},
-                                   {"spmc", QString::fromLatin1(l[0])},
-                                   {"spdwmc", QStringLiteral("瓶")},
-                                   {"sl", sl},
-                                   {"dj", dj},
-                                   {"zk", 1},
-                                   {"je", sl * dj},
-                                   {"xslb", QString::fromLatin1(l[3]).toInt()},
-                                   {"jf", 0}};
-        }
-        return d;
+        return shipmentTableDraft(warehouse, customer, refund, points, lines);
     }
     std::optional<qv::Refusal> save(qv::docs::DocDraft &d, QList<qv::docs::DocQuestion> *asked = nullptr,
                                      bool yes = true)
