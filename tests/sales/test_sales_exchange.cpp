@@ -16,13 +16,17 @@
 #include "sales/exchange_families.h"
 #include "sales/sp_xshhgl.h"
 #include "sales/sp_xshhgladd.h"
+#include "sales/sp_xshhglfind.h"
 #include "sales/sp_xshhglsz.h"
+#include "shell/checked_date_edit.h"
 #include "shell/sp_public_unit.h"
 #include "shell/sp_report_services.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -486,6 +490,31 @@ TEST_F(SalesExchanges, ListButtonsByTheExchangeRights)
     }
     cur_user.czybh = QStringLiteral("00000");
     cur_user.czyqx.clear();
+}
+
+// 查询 lists exchanges only, newest first and without a limit; 换货日期 is
+// the document date's range.
+TEST_F(SalesExchanges, QueryListsExchangesByTheirDate)
+{
+    run(QStringLiteral("insert into sp_xschb (djbh, kdrq, ckbh, ckmc, wldwbh, wldwmc) values"
+                       " ('XC2612010001', '2026-12-01', '01', '主仓库', 'K01', '大华商店'),"
+                       " ('XH2612010001', '2026-12-01', '01', '主仓库', 'K01', '大华商店'),"
+                       " ('XT2612010001', '2026-12-01', '01', '主仓库', 'K01', '大华商店'),"
+                       " ('XH2612310001', '2026-12-31 23:30', '01', '主仓库', 'K03', '远方客户')"));
+    QStringList got;
+    Tsp_xshhglfind_frm dialog([&](const QString &sql, const QVariantMap &params) { got = numbers(sql, params); });
+    EXPECT_EQ(dialog.objectName(), "sp_xshhglfind_frm");
+    QStringList labels;
+    for (QLabel *l : dialog.findChildren<QLabel *>())
+        labels << l->text();
+    EXPECT_TRUE(labels.contains(QStringLiteral("换货日期"))) << labels.join(',').toStdString();
+    dialog.clearBoxes();
+    EXPECT_TRUE(dialog.SpeedButton1Click());
+    EXPECT_EQ(got, (QStringList{"XH2612310001", "XH2612010001"}));
+    dialog.dateBox("DateTimePicker1")->setDate(QDate(2026, 12, 31));
+    dialog.dateBox("DateTimePicker1")->setChecked(true);
+    EXPECT_TRUE(dialog.SpeedButton1Click());
+    EXPECT_EQ(got, QStringList{"XH2612310001"});
 }
 
 // A negative default quantity is refused without a question; 关闭收款管理.
