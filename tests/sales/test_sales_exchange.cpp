@@ -4,8 +4,7 @@
 // writes; lines that may not be negative; the shipment picker of the
 // exchange window and its query dialog; the settings; printing; and the
 // whole cycle through the windows.
-#include "sales/sales_fixture.h"
-#include "support/ui.h"
+#include "sales/shipment_answer_fixture.h"
 
 #include "documents/doc_draft.h"
 #include "documents/doc_lines.h"
@@ -43,61 +42,27 @@ namespace {
 
 using qv::docs::DocStep;
 
-const QString kDoneG1 = QStringLiteral("选中的商品编号为G1的商品已经完成了,如要选择这条数据,请去掉省略已完成选择框!");
 const QString kXH = QStringLiteral("XH2612010001");
 
-class SalesExchanges : public SalesDb {
+class SalesExchanges
+    : public ShipmentAnswerDb<Tsp_xshhgladd_frm, Tsp_xschglselect02_frm, Tsp_xshhgl_frm> {
 protected:
-    void SetUp() override
-    {
-        SalesDb::SetUp();
-        membersAndStock();
-    }
-    void TearDown() override
-    {
-        delete sp_xschglselect02_frm.data();
-        SalesDb::TearDown();
-    }
+    SalesExchanges()
+        : ShipmentAnswerDb(qv::sales::exchangeKind(), "hhsl", "sftwo", "sfone", sp_xschglselect02_frm, "XH2612010001")
+    {}
 
-    std::vector<qint64> shipment(const QString &djbh, const QString &flags,
-                                 const std::vector<std::array<const char *, 5>> &lines)
-    {
-        return answeredShipment(QStringLiteral("hhsl"), djbh, flags, lines);
-    }
-    qv::docs::DocStepResult step(DocStep s, const QHash<QString, bool> &answers = {})
-    {
-        return qv::docs::runStep(db(), qv::sales::exchangeKind(), s, kXH, qv::docs::tableAnswerer(answers, true));
-    }
     std::optional<qv::Refusal> save(qv::docs::DocDraft &d, QList<qv::docs::DocQuestion> *asked = nullptr,
                                      QHash<QString, bool> answers = {})
     {
         return qv::docs::saveDraft(db(), qv::sales::exchangeEditConfig(), d,
                                    qv::docs::tableAnswerer(std::move(answers), true, asked));
     }
-    std::unique_ptr<Tsp_xshhgladd_frm> exchangeWindow()
-    {
-        auto w = addWindow<Tsp_xshhgladd_frm>();
-        w->lines()->openEmpty();
-        return w;
-    }
-    void inPicker(Tsp_xshhgladd_frm &window, const std::function<void(Tsp_xschglselect02_frm &)> &script)
-    {
-        inSourcePicker<Tsp_xschglselect02_frm>(window, "N1", script);
-    }
 };
 
 // --- approval money --------------------------------------------------------------------
 
-struct MoneyCase {
-    const char *name;
-    const char *sl, *ze, *cxyje, *jfzfje;
-    bool switchOff;
-    const char *approved; ///< shipmentTableState() after approval
-    const char *voucher;  ///< the voucher with its line, empty: none
-};
-
 // An exchange of `sl` bottles of G1 from stock 100 worth `ze`.
-const MoneyCase kMoneyCases[] = {
+const AnswerMoneyCase kMoneyCases[] = {
     {"NothingReceived", "10", "100", "0", "0", false, "YN|0|N|false|90", ""},
     {"PointsOnly", "10", "100", "0", "30", false, "YN|30|N|false|90", ""},
     {"ReceivedInPart", "10", "100", "40", "0", false, "YN|40|N|true|90",
@@ -114,32 +79,8 @@ const MoneyCase kMoneyCases[] = {
 // voucher back), approve again and void.
 TEST_F(SalesExchanges, ApprovalBooksPointsAndTheReceiptAndReversalAndVoidRestore)
 {
-    for (const MoneyCase &c : kMoneyCases) {
-        SCOPED_TRACE(c.name);
-        run(QStringLiteral("delete from sp_skdjlb; delete from sp_skdb; delete from sp_xschjlb; delete from sp_xschb;"
-                           "delete from sp_kdszb where gjz = 'xshhgl_cw'; update sp_spkcb set kcsl = 100;"));
-        shipmentTableDoc(kXH, QString::fromLatin1(c.sl), QStringLiteral("10"), QString::fromLatin1(c.ze),
-                         QString::fromLatin1(c.cxyje), QString::fromLatin1(c.jfzfje));
-        if (c.switchOff)
-            moneySwitch(QStringLiteral("xshhgl_cw"), QStringLiteral("收款"), QStringLiteral("N"));
-        QList<qv::docs::DocQuestion> asked;
-        const qv::docs::DocStepResult r = qv::docs::runStep(db(), qv::sales::exchangeKind(), DocStep::Approve, kXH,
-                                                            qv::docs::tableAnswerer({}, true, &asked));
-        ASSERT_TRUE(r.done) << r.message.toStdString();
-        ASSERT_EQ(asked.size(), 1);
-        EXPECT_EQ(asked[0].text, "审核过后,商品的库存数量将会相应的减少,单据将不能修改与删除,真的要审核吗?");
-        EXPECT_EQ(shipmentTableState(kXH), c.approved);
-        EXPECT_EQ(receiptVouchers(), *c.voucher ? QStringList{QString::fromUtf8(c.voucher)} : QStringList{});
-        EXPECT_EQ(value(QStringLiteral("select count(*) from sp_fkdb")), "0"); // never a payment voucher
-
-        ASSERT_TRUE(step(DocStep::Reverse).done);
-        EXPECT_EQ(shipmentTableState(kXH), "NN|0|N|false|100");
-        EXPECT_EQ(receiptVouchers(), QStringList{});
-        ASSERT_TRUE(step(DocStep::Approve).done);
-        ASSERT_TRUE(step(DocStep::Void).done);
-        EXPECT_EQ(shipmentTableState(kXH), "YY|0|N|false|100");
-        EXPECT_EQ(value(QStringLiteral("select count(*) from sp_skdb")), "0");
-    }
+    expectApprovalMoney(kMoneyCases,
+                        QStringLiteral("审核过后,商品的库存数量将会相应的减少,单据将不能修改与删除,真的要审核吗?"));
 }
 
 // The voucher goes with a reversal whatever the switch says by then; No to
@@ -293,8 +234,7 @@ TEST_F(SalesExchanges, StoredValueIsAlwaysADeduction)
 // line may be edited.
 TEST_F(SalesExchanges, WindowLinesAndSources)
 {
-    auto w = exchangeWindow();
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("添加销售换货"));
+    auto w = answerWindow();
     QStringList items;
     for (QAction *a : w->lines()->sourceMenu()->actions())
         items << a->objectName() + QLatin1Char(a->isEnabled() ? '+' : '-');
@@ -330,78 +270,21 @@ TEST_F(SalesExchanges, WindowLinesAndSources)
 
 // --- the shipment picker -----------------------------------------------------------------
 
-// What one shipment line gives the exchange: nothing exchanged yet its own sl
-// and je, partly exchanged the rest with je recomputed, over-exchanged 0 and
-// 0 (refused while 省略已完成 is ticked).
+// What one shipment line gives the exchange (hhsl counts what was exchanged).
 TEST_F(SalesExchanges, PickerQuantityRule)
 {
-    struct Case {
-        const char *hhsl;
-        bool skipDone;
-        QString taken;
-    };
-    const Case cases[] = {
-        {"0", true, "10/29.97"}, {"4", true, "6/17.98"}, {"10", true, kDoneG1},
-        {"12", true, kDoneG1},   {"12", false, "0/0.00"},
-    };
-    auto w = exchangeWindow();
-    int n = 0;
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.hhsl) + (c.skipDone ? " skip" : ""));
-        const QString djbh = QStringLiteral("XC261201%1").arg(++n, 4, 10, QLatin1Char('0'));
-        const auto ids = shipment(djbh, QStringLiteral("YN"), {{"G1", "10", "3.33", "0.9", c.hhsl}});
-        EXPECT_EQ(takeFirstLine<Tsp_xschglselect02_frm>(*w, "N1", djbh, c.skipDone), c.taken);
-        if (c.taken.contains(QLatin1Char('/')))
-            EXPECT_EQ(w->lines()->lines()->value(QStringLiteral("ydid")).toLongLong(), ids[0]);
-    }
+    expectPickerQuantityRule();
 }
 
-// Negative shipment lines are refused by 选中 and skipped by 选中全部; the
-// header is filled from the first shipment only while the exchange has no
-// customer; shipments done for exchanges (sftwo), whatever sfone says, and
-// other families are not offered; the picker's own columns.
+// Shipments done for exchanges are not offered whatever sfone says.
 TEST_F(SalesExchanges, PickerRefusesNegativeLinesAndFillsAnEmptyHeaderOnce)
 {
-    shipment(QStringLiteral("XC2612010001"), QStringLiteral("YN"),
-             {{"G1", "-2", "3", "1", "0"}, {"G2", "3", "-2", "1", "0"}, {"G1", "4", "3", "1", "0"}});
-    shipment(QStringLiteral("XC2612010002"), QStringLiteral("NN"), {{"G1", "1", "3", "1", "0"}});
-    shipment(QStringLiteral("XC2612010003"), QStringLiteral("YN"), {{"G2", "1", "2", "1", "0"}});
-    shipment(QStringLiteral("XC2612010004"), QStringLiteral("YN"), {{"G2", "1", "2", "1", "0"}});
-    run(QStringLiteral("update sp_xschb set wldwbh = 'K03', wldwmc = '远方客户', hsl = 5, jzfs = '月结', sfone = 'Y'"
-                       " where djbh = 'XC2612010003';"
-                       "update sp_xschb set sftwo = 'Y' where djbh = 'XC2612010004';"
-                       "insert into sp_xschb (djbh, kdrq, wldwbh, sfsh, sfzf, sfone, sftwo) values"
-                       " ('XH2612010009', '2026-12-01', 'K01', 'Y', 'N', 'N', 'N')"));
-    auto w = exchangeWindow();
-    inPicker(*w, [&](Tsp_xschglselect02_frm &p) {
-        EXPECT_EQ(p.objectName(), QStringLiteral("sp_xschglselect02_frm"));
-        EXPECT_EQ(p.windowTitle(), QStringLiteral("销售出货管理"));
-        EXPECT_EQ(p.config().iniSection, QStringLiteral("xschgl"));
-        EXPECT_EQ(p.DBGridEh2->columnByField(QStringLiteral("hhsl"))->title(), QStringLiteral("已换数量"));
-        EXPECT_EQ(p.DBGridEh1->columnByField(QStringLiteral("sftwo"))->title(), QStringLiteral("已完成"));
-        EXPECT_EQ(p.DBGridEh1->columnByField(QStringLiteral("sfone")), nullptr);
-        ASSERT_EQ(p.ADOQuery1.recordCount(), 2) << "approved shipments open for exchange only";
-        ASSERT_TRUE(p.ADOQuery1.locate(QStringLiteral("djbh"), {QStringLiteral("XC2612010001")}));
-        for (int row = 0; row < 2; ++row) {
-            p.ClientDataSet1.moveTo(row);
-            p.SpeedButton55Click();
-        }
-        p.SpeedButton2Click();
-        ASSERT_TRUE(p.ADOQuery1.locate(QStringLiteral("djbh"), {QStringLiteral("XC2612010003")}));
-        p.SpeedButton2Click();
-        p.SpeedButton1Click(); // 全部: shipments only
-        EXPECT_EQ(p.ADOQuery1.recordCount(), 4);
-    });
-    EXPECT_EQ(rec().texts(), (QStringList{"选中的商品编号为G1的商品的数量为负数,代表商品入库的意思,不能选择!",
-                                          "选中的商品编号为G2的商品的金额为负数,代表付款的意思,不能选择!"}));
-    qv::Dataset *lines = w->lines()->lines();
-    ASSERT_EQ(lines->recordCount(), 2);
-    lines->first();
-    EXPECT_EQ(lines->text(QStringLiteral("sl")), QStringLiteral("4"));
-    EXPECT_EQ(box(*w, "Edit3"), QStringLiteral("K01"));
-    EXPECT_EQ(box(*w, "Edit91"), QStringLiteral("9"));
-    EXPECT_EQ(box(*w, "ComboBox92"), QStringLiteral("现金"));
-    EXPECT_EQ(box(*w, "ComboBox51"), QStringLiteral("钱七[7]"));
+    expectPickerRefusesNegativeLinesAndFillsAnEmptyHeaderOnce();
+}
+
+TEST_F(SalesExchanges, PickerApprovesAShipmentAsTheShipmentListDoes)
+{
+    expectPickerApprovesAShipmentAsTheShipmentListDoes();
 }
 
 // 执行情况 of the picker's query dialog goes by sftwo, whatever sfone says;
@@ -412,8 +295,9 @@ TEST_F(SalesExchanges, PickerQueryAndDoneGoBySftwo)
     shipment(QStringLiteral("XC2612010002"), QStringLiteral("YN"), {{"G1", "1", "3", "1", "0"}});
     run(QStringLiteral("update sp_xschb set sfone = 'Y' where djbh = 'XC2612010001';"
                        "update sp_xschb set sftwo = 'Y' where djbh = 'XC2612010002'"));
-    auto w = exchangeWindow();
+    auto w = answerWindow();
     inPicker(*w, [&](Tsp_xschglselect02_frm &p) {
+        EXPECT_EQ(p.objectName(), QStringLiteral("sp_xschglselect02_frm"));
         p.SpeedButton5Click();
         auto *dialog = qobject_cast<qv::docs::DocQueryDialog *>(p.queryDialog());
         ASSERT_NE(dialog, nullptr);
@@ -434,40 +318,6 @@ TEST_F(SalesExchanges, PickerQueryAndDoneGoBySftwo)
     });
     EXPECT_EQ(rows(QStringLiteral("select djbh, sfone, sftwo from sp_xschb order by djbh")),
               (QStringList{"XC2612010001=Y=Y", "XC2612010002=N=Y"}));
-}
-
-// The picker's 审核 is the shipment list's approval with the shipment's
-// right; 查看 opens the shipment window.
-TEST_F(SalesExchanges, PickerApprovesAShipmentAsTheShipmentListDoes)
-{
-    shipment(QStringLiteral("XC2612010001"), QStringLiteral("NN"), {{"G1", "2", "3", "1", "0"}});
-    run(QStringLiteral("update sp_xschb set cxyje = 5, zffs = '现金', zhmc = '工行', bbmc = '人民币', czkh = 'N'"));
-    auto w = exchangeWindow();
-    inPicker(*w, [&](Tsp_xschglselect02_frm &p) {
-        EXPECT_EQ(p.ADOQuery1.recordCount(), 0);
-        p.SpeedButton66Click(); // 最近
-        ASSERT_EQ(p.ADOQuery1.recordCount(), 1);
-        p.SpeedButton60Click();
-        EXPECT_EQ(p.ADOQuery1.str(QStringLiteral("sfsh")), QStringLiteral("Y"));
-        p.SpeedButton82Click();
-    });
-    EXPECT_EQ(rec().texts(),
-              QStringList{"审核过后,商品的库存数量将会相应的减少,单据将不能修改与删除,真的要审核吗?"});
-    EXPECT_TRUE(rec().modalClasses.contains(QStringLiteral("Tsp_xschgladd_frm")))
-        << rec().modalClasses.join(',').toStdString();
-    EXPECT_EQ(rows(QStringLiteral("select v.lx, trim_scale(v.ze), trim_scale(h.yje), h.cwdh = v.djbh,"
-                                  " (select trim_scale(kcsl) from sp_spkcb where spbh = 'G1')"
-                                  " from sp_skdb as v cross join sp_xschb as h")),
-              QStringList{"应收款=5=5=true=98"});
-
-    cur_user.czybh = QStringLiteral("00001");
-    for (const auto &[rights, shown] : {std::pair{"05a5f1k5z_2/", false}, std::pair{"05a3f1k5z_2/", true}}) {
-        cur_user.czyqx = QString::fromLatin1(rights);
-        Tsp_xschglselect02_frm picker;
-        EXPECT_EQ(picker.SpeedButton60->isVisibleTo(&picker), shown) << rights;
-    }
-    cur_user.czybh = QStringLiteral("00000");
-    cur_user.czyqx.clear();
 }
 
 // --- list, settings, print -----------------------------------------------------------------
@@ -572,84 +422,11 @@ TEST_F(SalesExchanges, PrintShowsTheExchange)
 
 // --- through the windows -------------------------------------------------------------------
 
-// A shipment of 10 approved; an exchange takes 4 of its line, receives money
-// and is approved in the exchange list (stock down, hhsl 4, a receipt); a
-// second exchange takes the 6 left, its approval turns the shipment's sftwo
-// and the picker no longer offers it; the first exchange's reversal opens
-// the shipment again.
+// Goods go out: the stock falls, hhsl and sftwo follow (sfone stays as it
+// was), the money received is a receipt voucher of the exchange's figures.
 TEST_F(SalesExchanges, ShipmentToExchangesAndBack)
 {
-    const auto ids = shipment(QStringLiteral("XC2612010001"), QStringLiteral("YN"), {{"G1", "10", "3", "1", "0"}});
-    run(QStringLiteral("update sp_xschb set bbmc = '人民币', lxr_xm = '', lxr_bh = ''"));
-    auto list = std::make_unique<Tsp_xshhgl_frm>();
-
-    auto enter = [&](const QString &sl, const QString &money) {
-        auto w = exchangeWindow();
-        qvtest::child<QComboBox>(w.get(), "ComboBox120")->setEditText(QStringLiteral("主仓库"));
-        inPicker(*w, [&](Tsp_xschglselect02_frm &p) {
-            ASSERT_EQ(p.ADOQuery1.recordCount(), 1);
-            p.CheckBox1->setChecked(false);
-            p.SpeedButton55Click();
-        });
-        qv::Dataset *lines = w->lines()->lines();
-        EXPECT_EQ(lines->recordCount(), 1);
-        lines->first();
-        if (!sl.isEmpty()) {
-            lines->edit();
-            lines->setValue(QStringLiteral("sl"), sl);
-            lines->post();
-        }
-        qvtest::child<QLineEdit>(w.get(), "Edit70")->setText(money);
-        rec().clear();
-        w->SpeedButton2Click();
-        EXPECT_EQ(rec().texts(), QStringList{});
-        return qvtest::child<QLineEdit>(w.get(), "Edit6")->text();
-    };
-    auto approve = [&](const QString &djbh) {
-        list->SpeedButton66Click();
-        ASSERT_TRUE(list->headerQuery()->locate(QStringLiteral("djbh"), {djbh}));
-        rec().clear();
-        rec().answers = {true};
-        list->SpeedButton60Click();
-    };
-    auto shipmentState = [&] {
-        return value(QStringLiteral("select trim_scale(l.hhsl) || '|' || h.sftwo || '|' || h.sfone || '|'"
-                                    " || (select trim_scale(kcsl) from sp_spkcb where spbh = 'G1')"
-                                    " from sp_xschjlb as l join sp_xschb as h on h.djbh = l.djbh"
-                                    " where h.djbh = 'XC2612010001'"));
-    };
-
-    const QString first = enter(QStringLiteral("4"), QStringLiteral("5"));
-    ASSERT_TRUE(first.startsWith(QStringLiteral("XH"))) << first.toStdString();
-    EXPECT_EQ(rows(QStringLiteral("select yddh, ydid, trim_scale(sl), trim_scale(je) from sp_xschjlb where djbh = '%1'")
-                       .arg(first)),
-              QStringList{QStringLiteral("XC2612010001=%1=4=12").arg(ids[0])});
-    approve(first);
-    EXPECT_EQ(shipmentState(), "4|N|N|96") << rec().texts().join('|').toStdString();
-    EXPECT_EQ(rows(QStringLiteral("select trim_scale(v.ze), trim_scale(l.ze), trim_scale(l.bckje), trim_scale(h.yje),"
-                                  " h.sfcw from sp_skdb as v join sp_skdjlb as l on l.djbh = v.djbh"
-                                  " join sp_xschb as h on h.cwdh = v.djbh")),
-              QStringList{"5=12=5=5=N"});
-
-    const QString second = enter(QString(), QStringLiteral("0"));
-    ASSERT_TRUE(second.startsWith(QStringLiteral("XH"))) << second.toStdString();
-    EXPECT_EQ(value(QStringLiteral("select trim_scale(sl) from sp_xschjlb where djbh = '%1'").arg(second)), "6");
-    approve(second);
-    EXPECT_EQ(shipmentState(), "10|Y|N|90");
-    auto third = exchangeWindow();
-    inPicker(*third, [&](Tsp_xschglselect02_frm &p) { EXPECT_EQ(p.ADOQuery1.recordCount(), 0); });
-
-    list->SpeedButton66Click();
-    ASSERT_TRUE(list->headerQuery()->locate(QStringLiteral("djbh"), {first}));
-    rec().clear();
-    rec().answers = {true, true};
-    list->SpeedButton7Click(); // 反审, the voucher question answered Yes
-    EXPECT_EQ(shipmentState(), "6|N|N|94") << rec().texts().join('|').toStdString();
-    EXPECT_EQ(value(QStringLiteral("select sfsh || '|' || trim_scale(yje) || '|' || coalesce(cwdh, '')"
-                                   " || '|' || (select count(*) from sp_skdb) from sp_xschb where djbh = '%1'")
-                        .arg(first)),
-              "N|0||0");
-    inPicker(*third, [&](Tsp_xschglselect02_frm &p) { EXPECT_EQ(p.ADOQuery1.recordCount(), 1); });
+    expectShipmentToDocumentsAndBack(QStringLiteral("添加销售换货"), QStringLiteral("5=12=5=5=N"));
 }
 
 } // namespace
