@@ -26,6 +26,16 @@
 #include <memory>
 #include <vector>
 
+/// One approval of a saved document of the shipment tables: `sl` bottles of
+/// G1 (stock 100) worth `ze` with its money.
+struct ShipmentTableMoneyCase {
+    const char *name;
+    const char *sl, *ze, *cxyje, *jfzfje;
+    bool switchOff;       ///< the family's <prefix>cw row with bt "N"
+    const char *approved; ///< the document's state after approval
+    const char *voucher;  ///< the voucher with its line, empty: none
+};
+
 class SalesDb : public qvtest::AdminDbTest {
 protected:
     void SetUp() override

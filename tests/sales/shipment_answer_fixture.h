@@ -24,24 +24,18 @@
 #include <memory>
 #include <utility>
 
-/// One approval of a saved document of `sl` bottles of G1 (stock 100) worth `ze`.
-struct AnswerMoneyCase {
-    const char *name;
-    const char *sl, *ze, *cxyje, *jfzfje;
-    bool switchOff;
-    const char *approved; ///< shipmentTableState() after approval
-    const char *voucher;  ///< receiptVouchers() after approval, empty: none
-};
+using AnswerMoneyCase = ShipmentTableMoneyCase;
 
 template <class Window, class Picker, class List>
 class ShipmentAnswerDb : public SalesDb {
 protected:
-    /// `kind` of the family, its executed column ("thsl", "hhsl"), its done
-    /// flag on the shipment ("sfone", "sftwo") and the other one, its picker's
-    /// instance and the number of its saved document in the money cases.
-    ShipmentAnswerDb(const qv::DocKind &kind, const char *executed, const char *done, const char *otherDone,
-                     QPointer<Picker> &picker, const char *number)
-        : m_kind(kind), m_executed(QString::fromLatin1(executed)), m_done(QString::fromLatin1(done)),
+    /// `kind` of the family and its window's `edit` configuration, its
+    /// executed column ("thsl", "hhsl"), its done flag on the shipment
+    /// ("sfone", "sftwo") and the other one, its picker's instance and the
+    /// number of its saved document in the money cases.
+    ShipmentAnswerDb(const qv::DocKind &kind, qv::docs::DocEditConfig (*edit)(), const char *executed,
+                     const char *done, const char *otherDone, QPointer<Picker> &picker, const char *number)
+        : m_kind(kind), m_edit(edit), m_executed(QString::fromLatin1(executed)), m_done(QString::fromLatin1(done)),
           m_otherDone(QString::fromLatin1(otherDone)), m_picker(picker), m_number(QString::fromLatin1(number))
     {}
 
@@ -57,6 +51,7 @@ protected:
     }
 
     const qv::DocKind &m_kind;
+    qv::docs::DocEditConfig (*m_edit)();
     const QString m_executed, m_done, m_otherDone;
     QPointer<Picker> &m_picker;
     const QString m_number;
@@ -71,6 +66,42 @@ protected:
         return qv::docs::runStep(db(), m_kind, s, m_number, qv::docs::tableAnswerer(answers, true));
     }
     QString state() { return shipmentTableState(m_number); }
+    /// saveDraft with the family's configuration, questions answered by
+    /// `answers` or else `otherwise`.
+    std::optional<qv::Refusal> save(qv::docs::DocDraft &d, QList<qv::docs::DocQuestion> *asked = nullptr,
+                                     QHash<QString, bool> answers = {}, bool otherwise = true)
+    {
+        return qv::docs::saveDraft(db(), m_edit(), d, qv::docs::tableAnswerer(std::move(answers), otherwise, asked));
+    }
+
+    /// An update keeps the money a voucher booked (yje, cwdh, sfcw; then
+    /// `afterUpdate` checks the family's own columns); an update of a
+    /// document approved or deleted meanwhile is refused.
+    void expectUpdateKeepsTheMoneyBookedAndRefusesAStaleDocument(const std::function<void()> &afterUpdate)
+    {
+        qv::docs::DocDraft d = shipmentTableDraft(QStringLiteral("主仓库"), QStringLiteral("K01"), QStringLiteral("0"),
+                                                  QStringLiteral("0"), {{"G1", "2", "5", "0"}});
+        ASSERT_FALSE(save(d));
+        run(QStringLiteral("update sp_xschb set yje = 7, cwdh = 'YS2612010001', sfcw = 'Y'"));
+        afterUpdate(); // before the update too: what the save first wrote
+        qv::docs::DocDraft update = shipmentTableDraft(QStringLiteral("主仓库"), QStringLiteral("K01"),
+                                                       QStringLiteral("0"), QStringLiteral("0"), {{"G1", "3", "5", "0"}});
+        update.mode = qv::docs::EditMode::Update;
+        update.djbh = d.djbh;
+        ASSERT_FALSE(save(update));
+        EXPECT_EQ(rows(QStringLiteral("select trim_scale(ze), trim_scale(yje), cwdh, sfcw from sp_xschb")),
+                  QStringList{"15=7=YS2612010001=Y"});
+        afterUpdate();
+
+        run(QStringLiteral("update sp_xschb set sfsh = 'Y'"));
+        std::optional<qv::Refusal> r = save(update);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->text, "此单据已经审核了,不能修改!");
+        run(QStringLiteral("delete from sp_xschjlb; delete from sp_xschb"));
+        r = save(update);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->text, "此单据已经删除了,不能修改!");
+    }
     std::unique_ptr<Window> answerWindow()
     {
         auto w = addWindow<Window>();

@@ -48,15 +48,8 @@ class SalesExchanges
     : public ShipmentAnswerDb<Tsp_xshhgladd_frm, Tsp_xschglselect02_frm, Tsp_xshhgl_frm> {
 protected:
     SalesExchanges()
-        : ShipmentAnswerDb(qv::sales::exchangeKind(), "hhsl", "sftwo", "sfone", sp_xschglselect02_frm, "XH2612010001")
+        : ShipmentAnswerDb(qv::sales::exchangeKind(), qv::sales::exchangeEditConfig, "hhsl", "sftwo", "sfone", sp_xschglselect02_frm, "XH2612010001")
     {}
-
-    std::optional<qv::Refusal> save(qv::docs::DocDraft &d, QList<qv::docs::DocQuestion> *asked = nullptr,
-                                     QHash<QString, bool> answers = {})
-    {
-        return qv::docs::saveDraft(db(), qv::sales::exchangeEditConfig(), d,
-                                   qv::docs::tableAnswerer(std::move(answers), true, asked));
-    }
 };
 
 // --- approval money --------------------------------------------------------------------
@@ -150,38 +143,32 @@ TEST_F(SalesExchanges, SaveRefusals)
     EXPECT_EQ(value(QStringLiteral("select count(*) from sp_xschb")), "0");
 }
 
-// The limit is taken; the number is the exchange's own series; sfone, sftwo
-// and e_mail are never written, and an update keeps what the posting and the
-// vouchers put there.
-TEST_F(SalesExchanges, SaveDrawsItsNumberAndLeavesTheFlagsAndMailToOthers)
+// The limit is taken; the number is the exchange's own series.
+TEST_F(SalesExchanges, SaveTakesTheLimitAndDrawsItsNumber)
 {
-    run(QStringLiteral("update sp_wldwb set e_mail = 'k01@example.com' where wldwbh = 'K01'"));
     qv::docs::DocDraft d = shipmentTableDraft(QStringLiteral("主仓库"), QStringLiteral("K01"), QStringLiteral("70"),
                                               QStringLiteral("30"), {{"G1", "10", "10", "0"}});
     ASSERT_FALSE(save(d));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^XH\\d{6}0001$")).match(d.djbh).hasMatch()) << d.djbh.toStdString();
-    EXPECT_EQ(rows(QStringLiteral("select ckbh, trim_scale(ze), trim_scale(cxyje), trim_scale(jfzfje), sfsh, sfone,"
-                                  " sftwo, coalesce(e_mail, '') from sp_xschb")),
-              QStringList{"01=100=70=30=N=N=N="});
-
-    run(QStringLiteral("update sp_xschb set sfone = 'Y', sftwo = 'Y', e_mail = 'old', yje = 7, cwdh = 'YS1', sfcw = 'Y'"));
-    qv::docs::DocDraft update = shipmentTableDraft(QStringLiteral("主仓库"), QStringLiteral("K01"),
-                                                   QStringLiteral("0"), QStringLiteral("0"), {{"G1", "3", "5", "0"}});
-    update.mode = qv::docs::EditMode::Update;
-    update.djbh = d.djbh;
-    ASSERT_FALSE(save(update));
-    EXPECT_EQ(rows(QStringLiteral("select trim_scale(ze), sfone, sftwo, e_mail, trim_scale(yje), cwdh, sfcw"
+    EXPECT_EQ(rows(QStringLiteral("select ckbh, trim_scale(ze), trim_scale(cxyje), trim_scale(jfzfje), sfsh"
                                   " from sp_xschb")),
-              QStringList{"15=Y=Y=old=7=YS1=Y"});
+              QStringList{"01=100=70=30=N"});
+}
 
-    run(QStringLiteral("update sp_xschb set sfsh = 'Y'"));
-    std::optional<qv::Refusal> r = save(update);
-    ASSERT_TRUE(r);
-    EXPECT_EQ(r->text, "此单据已经审核了,不能修改!");
-    run(QStringLiteral("delete from sp_xschjlb; delete from sp_xschb"));
-    r = save(update);
-    ASSERT_TRUE(r);
-    EXPECT_EQ(r->text, "此单据已经删除了,不能修改!");
+// sfone, sftwo and e_mail are never written: a new exchange leaves the
+// table's defaults, an update what the posting and the pickers put there;
+// the money booked stays; a stale exchange is refused.
+TEST_F(SalesExchanges, SaveLeavesTheFlagsAndMailToOthers)
+{
+    run(QStringLiteral("update sp_wldwb set e_mail = 'k01@example.com' where wldwbh = 'K01'"));
+    bool updated = false;
+    expectUpdateKeepsTheMoneyBookedAndRefusesAStaleDocument([&] {
+        EXPECT_EQ(rows(QStringLiteral("select sfone, sftwo, coalesce(e_mail, '') from sp_xschb")),
+                  QStringList{updated ? "Y=Y=old" : "N=N="});
+        if (!updated)
+            run(QStringLiteral("update sp_xschb set sfone = 'Y', sftwo = 'Y', e_mail = 'old'"));
+        updated = true;
+    });
 }
 
 // A stored-value customer is always charged: the question, then the

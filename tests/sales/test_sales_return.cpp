@@ -42,7 +42,7 @@ class SalesReturns
     : public ShipmentAnswerDb<Tsp_xsthgladd_frm, Tsp_xschglselect_frm, Tsp_xsthgl_frm> {
 protected:
     SalesReturns()
-        : ShipmentAnswerDb(qv::sales::returnKind(), "thsl", "sfone", "sftwo", sp_xschglselect_frm, "XT2612010001")
+        : ShipmentAnswerDb(qv::sales::returnKind(), qv::sales::returnEditConfig, "thsl", "sfone", "sftwo", sp_xschglselect_frm, "XT2612010001")
     {}
 
     /// A saved return XT2612010001 of K01 into warehouse 01: one line of 10
@@ -56,11 +56,6 @@ protected:
                              const QString &points, const std::vector<std::array<const char *, 4>> &lines)
     {
         return shipmentTableDraft(warehouse, customer, refund, points, lines);
-    }
-    std::optional<qv::Refusal> save(qv::docs::DocDraft &d, QList<qv::docs::DocQuestion> *asked = nullptr,
-                                     bool yes = true)
-    {
-        return qv::docs::saveDraft(db(), qv::sales::returnEditConfig(), d, qv::docs::tableAnswerer({}, yes, asked));
     }
     std::unique_ptr<Tsp_xsthgladd_frm> returnWindow() { return answerWindow(); }
 };
@@ -205,7 +200,7 @@ TEST_F(SalesReturns, StoredValueCustomerIsCreditedTheTotalLessPoints)
     const std::vector<std::array<const char *, 4>> hundred{{"G1", "10", "10", "0"}};
     qv::docs::DocDraft no = draft(QStringLiteral("主仓库"), QStringLiteral("K04"), QStringLiteral("0"),
                                   QStringLiteral("0"), hundred);
-    const std::optional<qv::Refusal> declined = save(no, nullptr, false);
+    const std::optional<qv::Refusal> declined = save(no, nullptr, {}, false);
     ASSERT_TRUE(declined);
     EXPECT_EQ(declined->text, QString());
     EXPECT_EQ(value(QStringLiteral("select count(*) from sp_xschb")), "0");
@@ -226,28 +221,7 @@ TEST_F(SalesReturns, StoredValueCustomerIsCreditedTheTotalLessPoints)
 // keeps the money a voucher booked.
 TEST_F(SalesReturns, UpdateRefusesAStaleReturnAndKeepsTheMoneyBooked)
 {
-    const std::vector<std::array<const char *, 4>> lines{{"G1", "2", "5", "0"}};
-    qv::docs::DocDraft d = draft(QStringLiteral("主仓库"), QStringLiteral("K01"), QStringLiteral("0"),
-                                 QStringLiteral("0"), lines);
-    ASSERT_FALSE(save(d));
-    const QString djbh = d.djbh;
-    run(QStringLiteral("update sp_xschb set yje = 7, cwdh = 'YS2612010001', sfcw = 'Y'"));
-    qv::docs::DocDraft update = draft(QStringLiteral("主仓库"), QStringLiteral("K01"), QStringLiteral("0"),
-                                      QStringLiteral("0"), {{"G1", "3", "5", "0"}});
-    update.mode = qv::docs::EditMode::Update;
-    update.djbh = djbh;
-    ASSERT_FALSE(save(update));
-    EXPECT_EQ(rows(QStringLiteral("select trim_scale(ze), trim_scale(yje), cwdh, sfcw from sp_xschb")),
-              QStringList{"15=7=YS2612010001=Y"});
-
-    run(QStringLiteral("update sp_xschb set sfsh = 'Y'"));
-    std::optional<qv::Refusal> r = save(update);
-    ASSERT_TRUE(r);
-    EXPECT_EQ(r->text, "此单据已经审核了,不能修改!");
-    run(QStringLiteral("delete from sp_xschjlb; delete from sp_xschb"));
-    r = save(update);
-    ASSERT_TRUE(r);
-    EXPECT_EQ(r->text, "此单据已经删除了,不能修改!");
+    expectUpdateKeepsTheMoneyBookedAndRefusesAStaleDocument([] {});
 }
 
 // --- the shipment picker -----------------------------------------------------------------
