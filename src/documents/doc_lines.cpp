@@ -1,4 +1,5 @@
 #include "documents/doc_lines.h"
+#include "documents/doc_box_keys.h"
 #include "documents/doc_draft.h"
 #include "documents/doc_edit_window.h"
 
@@ -132,35 +133,6 @@ void copyStructure(const qv::Dataset &from, qv::Dataset &to)
     to.createDataset();
 }
 
-/// Enter runs the add step, Esc asks to close (the two entry boxes).
-class BoxKeys : public QObject {
-public:
-    BoxKeys(std::function<void()> enter, std::function<void()> escape, QObject *parent)
-        : QObject(parent), m_enter(std::move(enter)), m_escape(std::move(escape))
-    {
-    }
-    bool enabled = true;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (enabled && event->type() == QEvent::KeyPress) {
-            auto *k = static_cast<QKeyEvent *>(event);
-            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-                m_enter();
-                return true;
-            }
-            if (k->key() == Qt::Key_Escape) {
-                m_escape();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_enter, m_escape;
-};
 
 } // namespace
 
@@ -200,7 +172,7 @@ struct DocLines::Private {
     qv::PickerRegistry &pickers() { return context.pickers ? *context.pickers : ownPickers; }
 };
 
-DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : QObject(parent), d(new Private)
+DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : DocLinesPart(parent), d(new Private)
 {
     d->config = config;
     d->parent = parent;
@@ -382,6 +354,7 @@ qv::DataGrid *DocLines::grid() const { return d->grid; }
 qv::Dataset *DocLines::lines() const { return d->lines; }
 QMenu *DocLines::sourceMenu() const { return d->menu; }
 QLineEdit *DocLines::codeBox() const { return d->code; }
+QWidget *DocLines::entryBox() const { return d->code; }
 QLineEdit *DocLines::barcodeBox() const { return d->barcode; }
 const LinePricing &DocLines::pricing() const { return d->pricing; }
 void DocLines::setPricing(const LinePricing &pricing) { d->pricing = pricing; }
