@@ -66,6 +66,3 @@ from (select $tpl${
   ]
 }$tpl$ as tpl) as t
 where not exists (select 1 from sp_reportb r where r.bbbh = 'sp_skdgl_frm');
-
--- the voucher's lines in their order, as every document's lines are read
-create index if not exists sp_skdjlb_djbh_id on sp_skdjlb (djbh, id);
