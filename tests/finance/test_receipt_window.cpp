@@ -341,6 +341,22 @@ TEST_F(ReceiptWindow, OneVoucherSettlesAShipmentAndAReturn)
     EXPECT_EQ(settled(), (QStringList{"XC1|100|Y", "XT1|30|Y"}));
     EXPECT_EQ(list->headerQuery()->str(QStringLiteral("sfsh")), "Y");
 
+    // 查看 shows the list's lines read-only, without 总额
+    bool looked = false;
+    rec().onModal = [&](QDialog *d) {
+        if (auto *w = qobject_cast<Tsp_skdgladd_frm *>(d)) {
+            looked = true;
+            EXPECT_EQ(w->windowTitle(), "查看收款单");
+            EXPECT_EQ(w->linesPart()->lines()->recordCount(), 2);
+            EXPECT_FALSE(shown(*w, "Edit70"));
+            EXPECT_FALSE(part(*w).numberBox()->isEnabled());
+        }
+        return 0;
+    };
+    list->SpeedButton82Click();
+    rec().onModal = nullptr;
+    EXPECT_TRUE(looked);
+
     rec().clear();
     rec().answers = {true};
     list->SpeedButton7Click();
