@@ -1,5 +1,6 @@
 #include "documents/doc_lines.h"
 #include "documents/doc_box_keys.h"
+#include "documents/doc_line_grid.h"
 #include "documents/doc_draft.h"
 #include "documents/doc_edit_window.h"
 
@@ -276,21 +277,10 @@ DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : DocLinesPart
         if (!d->look && d->lines->isEditing())
             postPending(true);
     };
-    connect(d->grid, &qv::DataGrid::columnExited, this, [this, postFromGrid] {
-        // when the row changes too, the grid's own move posts the line (and shows a refusal)
-        const QModelIndex now = d->grid->currentIndex();
-        if (!now.isValid() || now.row() == d->lines->currentRow())
-            postFromGrid();
-    });
-    connect(d->grid, &qv::DataGrid::exited, this, postFromGrid);
     // Enter ends the cell as leaving it does: the line is posted at once and
-    // its amount follows the quantity or price typed (the delegate says
-    // SubmitModelCache only for Enter)
-    connect(d->grid->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
-            [postFromGrid](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
-                if (hint == QAbstractItemDelegate::SubmitModelCache)
-                    postFromGrid();
-            });
+    // its amount follows the quantity or price typed; a double click on the
+    // goods number stands for its ellipsis
+    connectLineGrid(d->grid, this, postFromGrid, QStringLiteral("spbh"), [this] { DBGridEh1Columns0EditButtonClick(); });
     connect(d->grid, &qv::DataGrid::keyDown, this, [this](QKeyEvent *e) {
         if (d->look)
             return;
@@ -312,15 +302,6 @@ DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : DocLinesPart
         }
     });
     connect(d->grid, &QAbstractItemView::pressed, this, [this](const QModelIndex &) { followCurrentLine(); });
-    // The grid draws no ellipsis buttons: a double click on the goods-number
-    // column (wherever the layout put it) stands for the button.
-    connect(d->grid, &qv::DataGrid::doubleClickedRow, this, [this](int) {
-        const int col = d->grid->currentColumnIndex();
-        if (col >= 0 && col < d->grid->columnCount()
-            && d->grid->column(col)->fieldName().compare(QLatin1String("spbh"), Qt::CaseInsensitive) == 0)
-            DBGridEh1Columns0EditButtonClick();
-    });
-
     // the line bar
     d->boxKeys = new BoxKeys([this] { SpeedButton7Click(); }, [this] { emit closeRequested(); }, this);
     d->code->installEventFilter(d->boxKeys);

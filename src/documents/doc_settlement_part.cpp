@@ -2,6 +2,7 @@
 
 #include "documents/doc_box_keys.h"
 #include "documents/doc_draft.h"
+#include "documents/doc_line_grid.h"
 #include "documents/doc_edit_window.h"
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
@@ -118,31 +119,13 @@ SettlementLinesPart::SettlementLinesPart(const SettlementPartConfig &config, Doc
         if (!d->look && d->ds().isEditing())
             commitPendingEdit(true);
     };
-    connect(d->grid, &qv::DataGrid::columnExited, this, [this, postFromGrid] {
-        const QModelIndex now = d->grid->currentIndex();
-        if (!now.isValid() || now.row() == d->ds().currentRow())
-            postFromGrid();
-    });
-    connect(d->grid, &qv::DataGrid::exited, this, postFromGrid);
-    connect(d->grid->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
-            [postFromGrid](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
-                if (hint == QAbstractItemDelegate::SubmitModelCache)
-                    postFromGrid();
-            });
+    connectLineGrid(d->grid, this, postFromGrid, QStringLiteral("dh"), [this] { DBGridEh1Columns0EditButtonClick(); });
     connect(d->grid, &qv::DataGrid::keyDown, this, [this](QKeyEvent *e) {
         if (e->key() == Qt::Key_Escape) {
             e->accept();
             emit closeRequested();
         }
     });
-    // a double click on the number column stands for its ellipsis: the picker replaces the line
-    connect(d->grid, &qv::DataGrid::doubleClickedRow, this, [this](int) {
-        const int col = d->grid->currentColumnIndex();
-        if (col >= 0 && col < d->grid->columnCount()
-            && d->grid->column(col)->fieldName().compare(QLatin1String("dh"), Qt::CaseInsensitive) == 0)
-            DBGridEh1Columns0EditButtonClick();
-    });
-
     d->keys = new BoxKeys([this] { SpeedButton7Click(); }, [this] { emit closeRequested(); }, this);
     d->number->installEventFilter(d->keys);
     connect(d->add, &QToolButton::clicked, this, &SettlementLinesPart::SpeedButton7Click);
@@ -364,41 +347,28 @@ void SettlementLinesPart::SpeedButton_delallClick()
     afterChange();
 }
 
-void SettlementLinesPart::SpeedButton8Click()
+void SettlementLinesPart::openSource(SettlementWay way, const QString &picker)
 {
     if (!commitPendingEdit(true))
         return;
-    if (const QString why = d->lines->advanceRefusal(SettlementWay::Pick); !why.isEmpty()) {
+    if (const QString why = d->lines->advanceRefusal(way); !why.isEmpty()) {
         qv::showInfo(why, d->window);
         return;
     }
-    if (const LinePicker open = linePicker(d->config.picker))
+    if (const LinePicker open = linePicker(picker))
         open(d->window);
 }
+
+void SettlementLinesPart::SpeedButton8Click() { openSource(SettlementWay::Pick, d->config.picker); }
 
 void SettlementLinesPart::DBGridEh1Columns0EditButtonClick()
 {
-    if (!d->editable || !commitPendingEdit(true))
-        return;
-    if (const QString why = d->lines->advanceRefusal(SettlementWay::Import); !why.isEmpty()) {
-        qv::showInfo(why, d->window);
-        return;
-    }
-    if (const LinePicker open = linePicker(d->config.picker))
-        open(d->window);
+    // the ellipsis answers an advance with the import's text
+    if (d->editable)
+        openSource(SettlementWay::Import, d->config.picker);
 }
 
-void SettlementLinesPart::SpeedButton34Click()
-{
-    if (!commitPendingEdit(true))
-        return;
-    if (const QString why = d->lines->advanceRefusal(SettlementWay::Import); !why.isEmpty()) {
-        qv::showInfo(why, d->window);
-        return;
-    }
-    if (const LinePicker open = linePicker(d->config.importer))
-        open(d->window);
-}
+void SettlementLinesPart::SpeedButton34Click() { openSource(SettlementWay::Import, d->config.importer); }
 
 // --- the family's declarations -------------------------------------------------------------
 

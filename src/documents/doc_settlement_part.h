@@ -95,6 +95,9 @@ public:
     void DBGridEh1Columns0EditButtonClick(); ///< the number column's ellipsis: the picker
 
 private:
+    /// A line source by `way` (SettlementWay): the pending line posted, an
+    /// advance refused with the way's text, then the line picker `picker`.
+    void openSource(SettlementWay way, const QString &picker);
     void afterChange();
     void updateButtons();
     struct Private;
