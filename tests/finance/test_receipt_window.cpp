@@ -117,6 +117,28 @@ TEST_F(ReceiptWindow, ConditionalFieldsFollowTheLinesAndTheKind)
     EXPECT_FALSE(shown(*w, "Edit76"));
 }
 
+// The settings rows of a new voucher: 收款类型 "预收款" by default shows the
+// order number at once; 往来单位 required turns its caption red; after a save
+// "1" starts the next voucher.
+TEST_F(ReceiptWindow, SettingsApplyToANewVoucher)
+{
+    run("insert into sp_kdszb (gjz, mc, bt, sz) values ('skdgl_lx', '收款类型', 'N', '预收款'),"
+        " ('skdgl_wldw', '往来单位', 'Y', 'K01'), ('skdgl_bcwdjh', '保存完单据后', 'N', '1')");
+    auto w = addWindow();
+    EXPECT_EQ(w->headerValue(QStringLiteral("lx")), "预收款");
+    EXPECT_EQ(w->headerValue(QStringLiteral("wldwmc")), "往来甲");
+    EXPECT_TRUE(w->isRequired(QStringLiteral("Edit3")));
+    EXPECT_TRUE(shown(*w, "Edit76"));
+    EXPECT_TRUE(shown(*w, "Edit70"));
+    w->setHeaderValue(QStringLiteral("ze"), QStringLiteral("8"));
+    w->SpeedButton2Click();
+    EXPECT_EQ(rec().texts(), QStringList{});
+    EXPECT_EQ(vouchers(), QStringList{"预收款|手动生成|8||0"});
+    EXPECT_EQ(w->headerValue(QStringLiteral("djbh")), ""); // the next voucher, empty again
+    EXPECT_EQ(w->headerValue(QStringLiteral("ze")), "");
+    EXPECT_TRUE(qvtest::child<QLineEdit>(w.get(), "Edit70")->isEnabled());
+}
+
 // The save's checks in their order, each case on a fresh window filled
 // correctly and then spoilt in one place; nothing is written by a refusal.
 TEST_F(ReceiptWindow, SaveChecksInOrder)
