@@ -923,8 +923,10 @@ void DocEditWindow::setHeaderEnabled(bool on)
                            f.kind != FieldKind::Department && f.kind != FieldKind::Balance;
         if (input)
             d->boxes.value(f.name)->setEnabled(on);
+        // a picker button whose picker is not there yet stays disabled
+        const bool picks = f.kind == FieldKind::Staff || f.kind == FieldKind::Party || bool(f.pick);
         if (QToolButton *b = d->buttons.value(f.button))
-            b->setEnabled(on);
+            b->setEnabled(on && picks);
     }
 }
 
