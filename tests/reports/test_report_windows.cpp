@@ -220,7 +220,7 @@ TEST_F(ReportWindows, QuotationDetailComputesBaseCurrencyAndStockUnits)
     query(w);
     EXPECT_EQ(rows(w, {"djbh", "sumwqsje", "sumyqsje", "avgwqsdj", "avgyqsdj", "sumsl", "kcdwmc"}), expected);
     const int sumColumn = w->DBGridEh1->columnByField("sumwqsje")->index();
-    EXPECT_EQ(w->DBGridEh1->footerText(sumColumn, 0) + w->DBGridEh1->footerText(sumColumn, 1), "861.00");
+    EXPECT_EQ(w->DBGridEh1->footerText(sumColumn, 1), QStringLiteral("861.00"));
 }
 
 // The first query lists approved, not void quotations of this month; the
