@@ -9,6 +9,7 @@
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
 #include "platform/report/report.h"
+#include "goods/sp_sp01.h"
 #include "reports/quotation_reports.h"
 #include "reports/receipt_reports.h"
 #include "shell/actionregistry.h"
@@ -284,6 +285,12 @@ TEST_F(ReportWindows, QuotationSummaryTotalsPerGoodsInStockUnits)
     EXPECT_EQ(rows(w, {"spbh"}), QStringList{"G1"}) << "found by its current name";
     query(w, [](ReportQueryDialog &d) { d.lineEdit("Edit51")->setText(QStringLiteral("可乐")); });
     EXPECT_TRUE(rows(w, {"spbh"}).isEmpty()) << "not by the name on the lines";
+
+    // the goods view follows a clicked row
+    query(w, [](ReportQueryDialog &d) { d.lineEdit("Edit51")->clear(); });
+    ASSERT_TRUE(w->ADOQuery1.locate(QStringLiteral("spbh"), {QStringLiteral("G2")}));
+    w->DBGridEh1CellClick();
+    EXPECT_EQ(w->sp_sp01_frm1->Edit1->text(), QStringLiteral("G2"));
 }
 
 // Attribute columns and conditions: the detail reads and tests every
