@@ -10,6 +10,7 @@
 #include "shell/sp_grid_public.h"
 #include "shell/sp_main.h"
 #include "shell/sp_public_unit.h"
+#include "shell/sp_register_browser.h"
 #include "shell/sp_rights.h"
 #include "shell/sp_tssx_public.h"
 #include "shell/tool_bar.h"
@@ -31,8 +32,6 @@ const QString kExportError = QStringLiteral("数据导出时发生错误!");
 const QString kEmptyReport = QStringLiteral(" where 1=2 ");
 
 bool isYes(const QVariant &v) { return v.toString().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0; }
-
-void popupUnder(QMenu *menu, QToolButton *button) { menu->popup(button->mapToGlobal(QPoint(0, button->height()))); }
 
 qv::docs::DocQueryConfig queryConfig(const ReportDecl &decl)
 {
@@ -60,39 +59,26 @@ ReportWindow::ReportWindow(const ReportDecl &decl) : MdiChild(decl.name, decl.ca
     setObjectName(decl.name);
     auto *lay = new QVBoxLayout(body());
     lay->setContentsMargins(0, 0, 0, 0);
-    auto *bar = new QWidget(body());
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    auto *barLay = new QHBoxLayout(bar);
-    barLay->setContentsMargins(0, 0, 0, 0);
+    QWidget *bar = newToolBar(body());
     SpeedButton1 = addToolButton(bar, "SpeedButton1", "查询&F");
     SpeedButton2 = addToolButton(bar, "SpeedButton2", "打印&P");
     SpeedButton78 = addToolButton(bar, "SpeedButton78", "导出&C");
     SpeedButton_wgl = addToolButton(bar, "SpeedButton_wgl", "网格列&T");
     SpeedButton_help = addToolButton(bar, "SpeedButton_help", "帮助&K");
     SpeedButton5 = addToolButton(bar, "SpeedButton5", "退出&Q");
-    barLay->addStretch();
+    static_cast<QBoxLayout *>(bar->layout())->addStretch();
     lay->addWidget(bar);
 
-    auto menu = [this](const char *objectName) {
-        auto *m = new QMenu(this);
-        m->setObjectName(QString::fromUtf8(objectName));
-        return m;
-    };
-    auto item = [](QMenu *m, const char *objectName, const QString &caption) {
-        QAction *a = m->addAction(caption);
-        a->setObjectName(QString::fromUtf8(objectName));
-        return a;
-    };
     const QString &c = decl.caption;
-    PopupMenu1 = menu("PopupMenu1");
-    N60 = item(PopupMenu1, "N60", c + QStringLiteral("打印"));
+    PopupMenu1 = newPopupMenu(this, "PopupMenu1");
+    N60 = addMenuItem(PopupMenu1, "N60", c + QStringLiteral("打印"));
     PopupMenu1->addSeparator();
-    N61 = item(PopupMenu1, "N61", c + QStringLiteral("设计"));
-    N611 = item(PopupMenu1, "N611", c + QStringLiteral("设计(恢复初始报表)"));
-    PopupMenu20 = menu("PopupMenu20");
-    N63 = item(PopupMenu20, "N63", c + QStringLiteral("(无默认图)"));
+    N61 = addMenuItem(PopupMenu1, "N61", c + QStringLiteral("设计"));
+    N611 = addMenuItem(PopupMenu1, "N611", c + QStringLiteral("设计(恢复初始报表)"));
+    PopupMenu20 = newPopupMenu(this, "PopupMenu20");
+    N63 = addMenuItem(PopupMenu20, "N63", c + QStringLiteral("(无默认图)"));
     PopupMenu20->addSeparator();
-    N64 = item(PopupMenu20, "N64", c + QStringLiteral("(有默认图)"));
+    N64 = addMenuItem(PopupMenu20, "N64", c + QStringLiteral("(有默认图)"));
 
     auto *area = new QWidget(body());
     auto *areaLay = new QHBoxLayout(area);
@@ -283,16 +269,7 @@ void ReportWindow::SpeedButton1Click()
     showModal(m_query);
 }
 
-qv::ReportJob ReportWindow::printJob()
-{
-    qv::ReportJob job;
-    job.key = m_decl.name;
-    job.caption = m_decl.caption;
-    job.window = this;
-    job.lines = gridReportBinding(DBGridEh1, ADOQuery1);
-    job.setMemos = [](ReportHost &h) { h.report_savetext(h.frxReport1, QStringLiteral("YMemo18"), cur_user.czyxm); };
-    return job;
-}
+qv::ReportJob ReportWindow::printJob() { return gridPrintJob(m_decl.name, m_decl.caption, this, DBGridEh1, ADOQuery1); }
 
 void ReportWindow::N60Click()
 {
