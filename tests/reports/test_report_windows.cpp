@@ -206,6 +206,7 @@ TEST_F(ReportWindows, QuotationDetailComputesBaseCurrencyAndStockUnits)
         {"XB03", "人民币", 0, "G2/箱/2/10", "XB03|10|10|5|5|2|瓶"},         // no unit row: factor 1
         {"XB04", "人民币", 0, "G1/瓶/0/0", "XB04|0|0|0|0|0|瓶"},            // quantity 0: averages 0
         {"XB05", "日元", 0, "G2/瓶/2/8", "XB05|8|8|4|4|2|瓶"},              // no rate row: rate 1
+        {"XB06", "人民币", -100, "G1/瓶/1/5", "XB06|5||5||1|瓶"},           // no net amount, no failure
     };
     QStringList expected;
     for (const Case &c : cases) {
@@ -221,7 +222,7 @@ TEST_F(ReportWindows, QuotationDetailComputesBaseCurrencyAndStockUnits)
     query(w);
     EXPECT_EQ(rows(w, {"djbh", "sumwqsje", "sumyqsje", "avgwqsdj", "avgyqsdj", "sumsl", "kcdwmc"}), expected);
     const int sumColumn = w->DBGridEh1->columnByField("sumwqsje")->index();
-    EXPECT_EQ(w->DBGridEh1->footerText(sumColumn, 1), QStringLiteral("861.00"));
+    EXPECT_EQ(w->DBGridEh1->footerText(sumColumn, 1), QStringLiteral("866.00"));
 }
 
 // The first query lists approved, not void quotations of this month; the
@@ -472,6 +473,12 @@ TEST_F(ReportWindows, PrintExportAndRestoreThroughTheirTemplates)
         for (const QString &t : {w->windowTitle(), QString::fromUtf8(c.value), QStringLiteral("管理员")})
             EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&t](const QString &s) { return s.contains(t); }))
                 << t.toStdString() << " in " << texts.join('|').toStdString();
+
+        rec().clear();
+        rec().onModal = [](QDialog *) { return 0; };
+        w->N61Click(); // 设计: the designer over the same template
+        EXPECT_EQ(rec().modalClasses.size(), 1);
+        EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
 
         const QString base = m_home + QStringLiteral("/") + key;
         rec().onModal = [base](QDialog *d) {
