@@ -14,6 +14,7 @@ void qv_register_goods_windows();
 void qv_register_purchase_windows();
 void qv_register_sales_windows();
 void qv_register_finance_windows();
+void qv_register_reports_windows();
 
 void qv_register_all_windows()
 {
@@ -25,6 +26,7 @@ void qv_register_all_windows()
     qv_register_purchase_windows();
     qv_register_sales_windows();
     qv_register_finance_windows();
+    qv_register_reports_windows();
     qv_register_login_windows();
     qv_register_admin_windows();
     qv_register_operator_picker();

@@ -138,10 +138,7 @@ DocListWindow::DocListWindow(const DocFamily &family)
 
     auto *lay = new QVBoxLayout(body());
     lay->setContentsMargins(0, 0, 0, 0);
-    auto *bar = new QWidget(body());
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    auto *barLay = new QHBoxLayout(bar);
-    barLay->setContentsMargins(0, 0, 0, 0);
+    QWidget *bar = newToolBar(body());
     SpeedButton66 = addToolButton(bar, "SpeedButton66", "最近&U");
     SpeedButton1 = addToolButton(bar, "SpeedButton1", "全部&A");
     SpeedButton2 = addToolButton(bar, "SpeedButton2", "添加&N");
@@ -160,19 +157,11 @@ DocListWindow::DocListWindow(const DocFamily &family)
     SpeedButton_wgl = addToolButton(bar, "SpeedButton_wgl", "网格列&T");
     SpeedButton_help = addToolButton(bar, "SpeedButton_help", "帮助&K");
     SpeedButton13 = addToolButton(bar, "SpeedButton13", "退出&Q");
-    barLay->addStretch();
+    static_cast<QBoxLayout *>(bar->layout())->addStretch();
     lay->addWidget(bar);
 
-    auto menu = [this](const char *objectName) {
-        auto *m = new QMenu(this);
-        m->setObjectName(QString::fromUtf8(objectName));
-        return m;
-    };
-    auto item = [](QMenu *m, const char *objectName, const QString &caption) {
-        QAction *a = m->addAction(caption);
-        a->setObjectName(QString::fromUtf8(objectName));
-        return a;
-    };
+    auto menu = [this](const char *objectName) { return newPopupMenu(this, objectName); };
+    const auto item = addMenuItem;
     PopupMenu1 = menu("PopupMenu1");
     N60 = item(PopupMenu1, "N60", kind.name + QStringLiteral("打印"));
     N61 = item(PopupMenu1, "N61", kind.name + QStringLiteral("设计"));
@@ -288,10 +277,7 @@ qv::Dataset *DocListWindow::headerQuery() const { return d->header; }
 qv::Dataset *DocListWindow::lineQuery() const { return d->lines; }
 const DocListConfig &DocListWindow::config() const { return d->config; }
 
-void DocListWindow::popupUnder(QMenu *menu, QToolButton *button)
-{
-    menu->popup(button->mapToGlobal(QPoint(0, button->height())));
-}
+void DocListWindow::popupUnder(QMenu *menu, QToolButton *button) { qv::popupUnder(menu, button); }
 
 // --- creation ------------------------------------------------------------------------
 
