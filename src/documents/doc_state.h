@@ -144,9 +144,6 @@ DocStepResult runStep(QSqlDatabase db, const qv::DocKind &kind, DocStep step, co
 /// empty when there is none. `lock`: select … for update (inside a transaction).
 QVariantMap readHeaderRow(QSqlDatabase db, const QString &table, const QString &djbh, bool lock = false);
 
-/// Sets the values of `row` (by column) into the current row of `header`,
-/// in edit state, leaving alone those it holds already.
-void setStoredValues(qv::Dataset *header, const QVariantMap &row);
 /// Writes the stored `row` into the current row of `header` (not tracked as
 /// an edit to save). False when there is no current row or `row` is empty.
 bool showStoredRow(qv::Dataset *header, const QVariantMap &row);
