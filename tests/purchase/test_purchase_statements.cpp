@@ -81,7 +81,8 @@ TEST_F(DocWriteTest, ASaveOnADroppedConnectionOpensItAgainAndWritesOnce)
                   QStringList{r.djbh + (mode == EditMode::Add ? QStringLiteral("=甲") : QStringLiteral("=乙"))});
         EXPECT_EQ(value(QStringLiteral("select count(*) from sp_cgjhjlb")), QStringLiteral("3"))
             << "the update's lines replace the stored ones";
-        EXPECT_EQ(r.stored.value(QStringLiteral("bz")).toString(), mode == EditMode::Add ? QStringLiteral("甲") : QStringLiteral("乙"));
+        EXPECT_EQ(r.stored.value(QStringLiteral("bz")).toString(),
+                  mode == EditMode::Add ? QStringLiteral("甲") : QStringLiteral("乙"));
     }
 }
 
