@@ -65,6 +65,9 @@ struct DocStepContext {
     /// the header clears it, and the stored row is then `row` without a
     /// second reading.
     bool headerWritten = false;
+    /// Set by a hook whose last write into the header returned the row into
+    /// `row`: the row as stored at the commit, with no second reading.
+    bool rowReturned = false;
     /// The goods the step leaves below zero (the negative-stock check).
     QList<QSqlRecord> shortStock;
     /// The confirmation question a hook before it chose for this document
