@@ -1291,14 +1291,15 @@ bool DocEditWindow::saveTransaction(const DocDraft &draft, double total)
     DocRecord record;
     QString message;
     try {
-        if (!qv::ensureConnected())
-            throw qv::Refusal(QStringLiteral("保存数据时出现错误!"));
+        // no ping first: the save opens a broken connection again itself
         record = recordOf(qv::conn(), d->config, draft, total, d->look);
         saveDocument(qv::conn(), d->config.kind, record, editMode);
     } catch (const qv::Refusal &r) {
         message = r.text;
     } catch (const qv::DbError &e) {
         qWarning().noquote() << "save failed:" << e.message << e.sqlState << e.statement;
+        if (e.connectionLost())
+            qv::ensureConnected(); // for the next attempt
         message = QStringLiteral("保存数据时出现错误!");
     }
     // the transaction has ended: the message waits on nothing
@@ -1313,7 +1314,7 @@ bool DocEditWindow::saveTransaction(const DocDraft &draft, double total)
     d->part->commitChanges();
     if (list) {
         qv::PhaseTimer timer("refresh");
-        list->showSaved(record.djbh, record.stored);
+        list->showSaved(record.djbh, record.stored, editMode == EditMode::Add);
     }
     return true;
 }

@@ -436,7 +436,7 @@ void DocListWindow::showStepped(const QString &djbh, const QVariantMap &row)
     }
 }
 
-bool DocListWindow::showSaved(const QString &djbh, const QVariantMap &stored)
+bool DocListWindow::showSaved(const QString &djbh, const QVariantMap &stored, bool created)
 {
     // Only the saved row is read again (unless the save returned it),
     // whatever the list shows (全部 over many documents costs the same as
@@ -454,17 +454,15 @@ bool DocListWindow::showSaved(const QString &djbh, const QVariantMap &stored)
         // the row passes through other rows and an empty new one: its own
         // lines are read once, at the end
         d->holdLines = true;
-        const bool listed = h->locate(QStringLiteral("djbh"), {djbh}, true);
-        if (listed) {
-            h->edit();
-        } else {
+        // a changed document is mostly the row the list stands on; a created
+        // one cannot be among the rows read before its number was drawn
+        const bool current = !h->isEmpty() && h->currentRow() >= 0 &&
+                             h->str(QStringLiteral("djbh")).compare(djbh, Qt::CaseInsensitive) == 0;
+        if (!current && (created || !h->locate(QStringLiteral("djbh"), {djbh}, true))) {
             h->first();
             h->insert();
         }
-        setStoredValues(h, row);
-        h->post();
-        // the stored values are the row's own: nothing of it is an edit to save
-        h->commitUpdates();
+        h->setStoredRow(row);
         d->holdLines = false;
         last_mx_djbh.clear();
         get_mx();

@@ -138,7 +138,9 @@ public:
     /// list stands on it as stored (a new document joins the list at its top);
     /// the lines follow. False when the document is not found.
     /// `stored`, when given, is the row as the save stored it: nothing is read again.
-    bool showSaved(const QString &djbh, const QVariantMap &stored = {});
+    /// `created`: the save drew the document's number, so it is not among the
+    /// rows shown and goes to the top without a search through them.
+    bool showSaved(const QString &djbh, const QVariantMap &stored = {}, bool created = false);
     /// After a step on `djbh` outside the list (the edit window's 审核): the
     /// stored `row` goes into the list where it stands on the document;
     /// otherwise (or with an empty row) the document is read again as after a save.

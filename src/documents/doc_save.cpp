@@ -340,9 +340,23 @@ void writeDocument(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, 
 
 void saveDocument(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, EditMode mode)
 {
-    qv::Transaction tx(db);
-    writeDocument(db, kind, record, mode);
-    tx.commit();
+    const DocRecord given = record;
+    bool committing = false;
+    auto save = [&] {
+        qv::Transaction tx(db);
+        writeDocument(db, kind, record, mode);
+        committing = true;
+        tx.commit();
+    };
+    try {
+        save();
+    } catch (const qv::DbError &e) {
+        if (committing || !e.connectionLost() || !qv::ensureConnected(db.connectionName()))
+            throw;
+        qWarning().noquote() << "the connection was broken before the save; saving again:" << e.message;
+        record = given;
+        save();
+    }
 }
 
 void prepareDocStatements(QSqlDatabase db, const qv::DocKind &kind, const QStringList &headerColumns,

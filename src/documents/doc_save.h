@@ -88,6 +88,10 @@ const DocStatements &docStatements(const qv::DocKind &kind, QStringList headerCo
 void writeDocument(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, EditMode mode);
 
 /// writeDocument in its own transaction, committed when it went through.
+/// The connection is not tested first: when it turns out broken before the
+/// commit was sent (the server has rolled the transaction back) it is opened
+/// again and the save runs once more; a commit whose answer was lost is not
+/// repeated (its DbError reaches the caller).
 void saveDocument(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, EditMode mode);
 
 /// The lines part of writeDocument alone (the lines of document `djbh`):

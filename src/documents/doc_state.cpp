@@ -82,29 +82,11 @@ QString stateRefusal(DocStep step, const QString &sfsh, const QString &sfzf)
     return {};
 }
 
-void setStoredValues(Dataset *header, const QVariantMap &row)
-{
-    // each value set tells the views and runs the field's hook: a step
-    // changes a few columns of the row, a new row has many of them empty
-    for (auto it = row.cbegin(); it != row.cend(); ++it) {
-        if (!header->field(it.key()))
-            continue;
-        const QVariant now = header->value(it.key());
-        const bool bothEmpty = now.isNull() && it.value().isNull();
-        if (!bothEmpty && (now.isNull() != it.value().isNull() || now != it.value()))
-            header->setValue(it.key(), it.value());
-    }
-}
-
 bool showStoredRow(Dataset *header, const QVariantMap &row)
 {
     if (!header || !header->isOpen() || header->currentRow() < 0 || row.isEmpty())
         return false;
-    header->edit();
-    setStoredValues(header, row);
-    header->post();
-    // the stored values are the row's own now: nothing of it is an edit to save
-    header->commitUpdates();
+    header->setStoredRow(row);
     return true;
 }
 

@@ -65,6 +65,9 @@ struct DocStepContext {
     /// the header clears it, and the stored row is then `row` without a
     /// second reading.
     bool headerWritten = false;
+    /// Set by a hook whose last write into the header returned the row into
+    /// `row`: the row as stored at the commit, with no second reading.
+    bool rowReturned = false;
     /// The goods the step leaves below zero (the negative-stock check).
     QList<QSqlRecord> shortStock;
     /// The confirmation question a hook before it chose for this document
@@ -144,9 +147,6 @@ DocStepResult runStep(QSqlDatabase db, const qv::DocKind &kind, DocStep step, co
 /// empty when there is none. `lock`: select … for update (inside a transaction).
 QVariantMap readHeaderRow(QSqlDatabase db, const QString &table, const QString &djbh, bool lock = false);
 
-/// Sets the values of `row` (by column) into the current row of `header`,
-/// in edit state, leaving alone those it holds already.
-void setStoredValues(qv::Dataset *header, const QVariantMap &row);
 /// Writes the stored `row` into the current row of `header` (not tracked as
 /// an edit to save). False when there is no current row or `row` is empty.
 bool showStoredRow(qv::Dataset *header, const QVariantMap &row);

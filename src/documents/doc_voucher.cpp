@@ -1,4 +1,5 @@
 #include "documents/doc_voucher.h"
+#include "documents/doc_save.h"
 
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
@@ -87,8 +88,13 @@ void book(DocStepContext &ctx, const VoucherPolicy &p, const QVariant &cwdh, dou
     const QString table = quoteIdent(ctx.kind->headerTable);
     const QString money = quoteIdent(p.moneyColumn);
     const QString &statement = !p.settledFlag ? kBook : p.settledAtLeastTotal ? kBookReached : kBookSettled;
-    exec(ctx.db, statement.arg(table, money),
-         {{"cwdh", cwdh}, {"x", text(x)}, {"djbh", ctx.djbh}});
+    // the header comes back as it stands now: the step needs no reading after its commit
+    QSqlQuery q = exec(ctx.db, statement.arg(table, money) + QStringLiteral(" returning *"),
+                       {{"cwdh", cwdh}, {"x", text(x)}, {"djbh", ctx.djbh}});
+    if (q.next()) {
+        ctx.row = rowOf(q);
+        ctx.rowReturned = true;
+    }
 }
 
 /// A document that moves stock: lines moving the other way than the document
@@ -282,7 +288,8 @@ DocStepHooks docStepHooks(const qv::DocKind &kind, DocStep step)
                     writeAutoVoucher(ctx, *voucher);
                 else
                     removeAutoVoucher(ctx, *voucher);
-                written = written || ctx.headerWritten;
+                // booking on the header returned it after everything before it
+                written = !ctx.rowReturned && (written || ctx.headerWritten);
             }
             ctx.headerWritten = written;
         };

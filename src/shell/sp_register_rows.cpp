@@ -62,10 +62,7 @@ void showStoredRow(Dataset *ds, const QVariantMap &row, bool append)
         ds->append();
     else
         ds->edit();
-    for (auto it = row.cbegin(); it != row.cend(); ++it)
-        if (ds->field(it.key()))
-            ds->setValue(it.key(), it.value());
-    ds->post();
+    ds->setStoredRow(row);
     ds->commitUpdates();
 }
 

@@ -251,6 +251,20 @@ TEST_F(PurchaseList, ShowSavedStandsOnTheDocument)
     EXPECT_EQ(h->str(QStringLiteral("djbh")), QStringLiteral("CJ2612010003"));
     EXPECT_EQ(column(w->lineQuery(), "spbh"), QStringList{QStringLiteral("G2")});
     EXPECT_FALSE(h->hasChanges());
+    // saved again where the list stands: the row changes in place
+    run(QStringLiteral("update sp_cgjhb set bz = '又改' where djbh = 'CJ2612010003'"));
+    ASSERT_TRUE(w->showSaved(QStringLiteral("CJ2612010003")));
+    EXPECT_EQ(h->recordCount(), 3);
+    EXPECT_EQ(h->str(QStringLiteral("bz")), QStringLiteral("又改"));
+    // a document the save created goes to the top, its lines with it
+    saveDoc(QStringLiteral("sp_cgjh"), QStringLiteral("CJ2612010004"), {{"G1", "瓶", "2", "4"}, {"G2", "瓶", "1", "2"}});
+    h->last();
+    ASSERT_TRUE(w->showSaved(QStringLiteral("CJ2612010004"), {}, true));
+    EXPECT_EQ(column(h, "djbh"), (QStringList{QStringLiteral("CJ2612010004"), QStringLiteral("CJ2612010003"),
+                                              QStringLiteral("CJ2612010002"), QStringLiteral("CJ2612010001")}));
+    EXPECT_EQ(h->currentRow(), 0);
+    EXPECT_EQ(column(w->lineQuery(), "spbh"), (QStringList{QStringLiteral("G1"), QStringLiteral("G2")}));
+    EXPECT_FALSE(h->hasChanges());
 
     // outside the query's conditions the document joins the rows shown
     w->reopenHeader(QStringLiteral("select * from sp_cgjhb where djbh = :d"), {{"d", "CJ2612010002"}});

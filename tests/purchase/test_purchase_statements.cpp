@@ -63,6 +63,29 @@ protected:
     }
 };
 
+// The save does not test the connection first: one the server dropped
+// meanwhile is opened again and the document written once.
+TEST_F(DocWriteTest, ASaveOnADroppedConnectionOpensItAgainAndWritesOnce)
+{
+    QSqlDatabase other = openSecond(QStringLiteral("killer"));
+    for (const EditMode mode : {EditMode::Add, EditMode::Update}) {
+        SCOPED_TRACE(mode == EditMode::Add ? "add" : "update");
+        DocRecord r = receipt(3, mode == EditMode::Add ? QStringLiteral("甲") : QStringLiteral("乙"));
+        if (mode == EditMode::Update)
+            r.djbh = value(QStringLiteral("select djbh from sp_cgjhb"));
+        const QString pid = value(QStringLiteral("select pg_backend_pid()"));
+        qv::exec(other, QStringLiteral("select pg_terminate_backend(:p, 5000)"), {{"p", pid.toInt()}});
+        qv::docs::saveDocument(db(), qv::purchase::receiptKind(), r, mode);
+        EXPECT_NE(value(QStringLiteral("select pg_backend_pid()")), pid);
+        EXPECT_EQ(rows(QStringLiteral("select djbh || '=' || bz from sp_cgjhb")),
+                  QStringList{r.djbh + (mode == EditMode::Add ? QStringLiteral("=甲") : QStringLiteral("=乙"))});
+        EXPECT_EQ(value(QStringLiteral("select count(*) from sp_cgjhjlb")), QStringLiteral("3"))
+            << "the update's lines replace the stored ones";
+        EXPECT_EQ(r.stored.value(QStringLiteral("bz")).toString(),
+                  mode == EditMode::Add ? QStringLiteral("甲") : QStringLiteral("乙"));
+    }
+}
+
 TEST_F(DocWriteTest, SaveWritesAddAndUpdateInAConstantNumberOfRoundTrips)
 {
     DocRecord warmUp = receipt(1);

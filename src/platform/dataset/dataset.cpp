@@ -1100,6 +1100,35 @@ void Dataset::commitUpdates()
     }
 }
 
+void Dataset::setStoredRow(const QVariantMap &values)
+{
+    if (!isEditing())
+        edit();
+    // the values go into the buffer first: a view told after each one would
+    // measure the row once per column
+    QVector<Field *> changed;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        Field *f = field(it.key());
+        if (!f)
+            continue;
+        const QVariant v = f->convert(it.value());
+        QVariant &slot = m_buffer[f->index()];
+        if (slot.isNull() && v.isNull())
+            continue;
+        if (slot.isNull() == v.isNull() && slot == v)
+            continue;
+        slot = v;
+        changed.append(f);
+    }
+    for (Field *f : std::as_const(changed))
+        if (f->m_onChange)
+            f->m_onChange(*this, *f);
+    Row *r = m_view[m_cur];
+    post(); // tells the views
+    r->status = Row::Unchanged;
+    r->original.clear();
+}
+
 void Dataset::cancelUpdates()
 {
     cancel();

@@ -260,6 +260,13 @@ public:
     void applyUpdates(QSqlDatabase db, const QString &table, const QStringList &keyFields);
     /// Forgets the change log (call after the transaction committed).
     void commitUpdates();
+    /// Writes `values` (by field name; names without a field are skipped)
+    /// into the current row as the values stored in the database: one edit
+    /// (the row being inserted, when inserting), the views told once, the
+    /// change hooks of the fields whose value changed run, and the row
+    /// posted as unchanged (nothing of it is an edit to save). Other rows
+    /// keep their changes. Throws DatasetError without a current row.
+    void setStoredRow(const QVariantMap &values);
     /// Undoes every change since the last commitUpdates()/open.
     void cancelUpdates();
 

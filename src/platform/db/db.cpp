@@ -293,6 +293,8 @@ bool DbError::connectionLost() const
 {
     return sqlState.startsWith(QLatin1String("08")) || sqlState.startsWith(QLatin1String("57P"))
         || message.contains(QLatin1String("server closed the connection"))
+        // the server's farewell (57P01 and the like) read off a statement that carries no SQLSTATE
+        || message.startsWith(QLatin1String("terminating connection"))
         || message.contains(QLatin1String("no connection to the server"))
         || message.contains(QLatin1String("connection pointer is NULL"));
 }

@@ -178,6 +178,52 @@ TEST_F(DatasetTest, RolledBackSaveKeepsTheEditsForTheNextTry)
     EXPECT_THROW(ds.applyUpdates(db(), QStringLiteral("t_lines"), {QStringLiteral("id")}), qv::DbError);
 }
 
+TEST_F(DatasetTest, StoredRowsAreShownInOneChangeAndAreNoEditToSave)
+{
+    Dataset ds;
+    ds.open(db(), kAll);
+    ASSERT_TRUE(ds.locate("spmc", {QStringLiteral("banana")}));
+    ds.setValue("sl", 9); // the operator's edit of another row stays to be saved
+    ds.post();
+    int spmcHooks = 0;
+    ds.field("spmc")->setOnChange([&spmcHooks](Dataset &, qv::Field &) { ++spmcHooks; });
+    ASSERT_TRUE(ds.locate("spmc", {QStringLiteral("Apple")}));
+    QSignalSpy told(&ds, &Dataset::rowChanged);
+
+    // a row as a save or a step stored it: names without a field skipped, equal values left alone
+    ds.setStoredRow({{QStringLiteral("SPMC"), QStringLiteral("Apple pie")},
+                     {QStringLiteral("sl"), QStringLiteral("4")},
+                     {QStringLiteral("sfsh"), QStringLiteral("N")},
+                     {QStringLiteral("qv_now"), QDateTime(QDate(2024, 1, 20), QTime(9, 0))}});
+    EXPECT_EQ(told.count(), 1) << "the views measure the row once, not once per value";
+    EXPECT_EQ(spmcHooks, 1);
+    EXPECT_EQ(ds.state(), Dataset::Browse);
+    EXPECT_EQ(ds.str("spmc"), QStringLiteral("Apple pie"));
+    EXPECT_EQ(ds.str("sfsh"), QStringLiteral("N"));
+    EXPECT_DOUBLE_EQ(ds.num("sl"), 4);
+    EXPECT_EQ(ds.changeCount(), 1) << "only the operator's edit is left to save";
+
+    // a new row put into the list the same way
+    ds.first();
+    ds.insert();
+    ds.setStoredRow({{QStringLiteral("djbh"), QStringLiteral("CJ2401150009")}, {QStringLiteral("sl"), 3}});
+    EXPECT_EQ(ds.recordCount(), 5);
+    EXPECT_EQ(ds.currentRow(), 0);
+    EXPECT_EQ(ds.str("djbh"), QStringLiteral("CJ2401150009"));
+    EXPECT_EQ(ds.changeCount(), 1);
+    {
+        qv::Transaction tx(db());
+        ds.applyUpdates(db(), QStringLiteral("t_lines"), {QStringLiteral("id")});
+        tx.commit();
+    }
+    EXPECT_EQ(dbValue("select count(*) from t_lines").toInt(), 4) << "the stored rows are not written again";
+    EXPECT_EQ(dbValue("select sl::text from t_lines where spmc = 'banana'").toString(), QStringLiteral("9.0000"));
+
+    Dataset empty;
+    empty.open(db(), QStringLiteral("select * from t_lines where false"));
+    EXPECT_THROW(empty.setStoredRow({{QStringLiteral("djbh"), QStringLiteral("X")}}), qv::DatasetError);
+}
+
 TEST_F(DatasetTest, FilterLocateSortAndCachedSums)
 {
     Dataset ds;
