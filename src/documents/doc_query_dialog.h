@@ -50,6 +50,7 @@ enum class QueryPicker {
     Goods,      ///< Tsp_spselect_frm in its query mode: the goods number into the box
     Warehouses, ///< Tsp_find_ck_select_frm: a list "/A/B/" or "\A\B\" into the box
     Department, ///< Tsp_bmselect_frm: the name into the box, the code kept beside it
+    Chooser,    ///< the row's own multi-choice chooser (`choose`): a list "/A/B/" or "\A\B\" into the box
 };
 
 struct DocQueryRow {
@@ -70,6 +71,10 @@ struct DocQueryRow {
     QString toName{};               ///< DateRange: the second box ("DateTimePicker2")
     QString toCaption = QStringLiteral("到");
     QString refusal{};              ///< NameList: the message of a malformed list ("入库仓库不规范!")
+    /// QueryPicker::Chooser: runs the chooser (made on first use); true with a
+    /// choice, written into `value`; and frees it when the dialog closes.
+    std::function<bool(QWidget *parent, QString &value)> choose{};
+    std::function<void()> freeChooser{};
 };
 
 struct DocQueryConfig {
