@@ -1147,7 +1147,7 @@ void DocLines::DBGridEh1Columns0EditButtonClick()
         d->pickers().own(sp_spselect_frm);
         Tsp_spselect_frm *p = spselectInstance();
         p->str_close = QStringLiteral("Y");
-        p->run(pickTarget(100 + d->config.goodsPickerMode));
+        p->run(pickTarget(d->config.goodsPickerMode == 1 ? 100 : 100 + d->config.goodsPickerMode));
     } catch (const std::exception &) {
         // dropped without a message
     }

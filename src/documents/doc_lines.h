@@ -91,7 +91,7 @@ struct DocLinesConfig {
     /// purchase price, "6" for sales orders, "3" for quotations).
     QString defaultPriceSource = QStringLiteral("2");
     /// The goods picker's line mode: 1 priced document, 2 stock document (its
-    /// lines carry no discount); replacing the current line it is 100 + this.
+    /// lines carry no discount); replacing the current line 100 (priced) or 102 (stock).
     int goodsPickerMode = 1;
 
     /// The goods lines every trading document has (id, djbh, goods, unit,

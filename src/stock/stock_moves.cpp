@@ -35,6 +35,9 @@ std::function<bool(QWidget *, QString &)> chooser(Chooser *&instance, Result &re
     };
 }
 
+/// The receipt's or the issue's kind, by the direction of `move`.
+const DocKind &kindOfMove(const StockMove &move) { return move.sign > 0 ? otherReceiptKind() : otherIssueKind(); }
+
 } // namespace
 
 const StockMove &StockMove::receipt()
@@ -66,31 +69,35 @@ DocKind stockMoveKind(const StockMove &move)
     return k;
 }
 
+namespace {
+
+/// The kind of `move` with its edit window's class and its family's import.
+template <class Edit>
+DocKind namedKind(const StockMove &move, Edit *&edit, const docs::DocFamily &(*family)())
+{
+    DocKind k = stockMoveKind(move);
+    k.openEditWindow = docs::editWindowOf(edit);
+    k.importLines = [family](docs::DocEditWindow *w) { docs::runFamilyImport(family(), w); };
+    return k;
+}
+
+} // namespace
+
 const DocKind &otherReceiptKind()
 {
-    static const DocKind k = [] {
-        DocKind k = stockMoveKind(StockMove::receipt());
-        k.openEditWindow = docs::editWindowOf(sp_sprkgladd_frm);
-        k.importLines = [](docs::DocEditWindow *w) { docs::runFamilyImport(otherReceiptFamily(), w); };
-        return k;
-    }();
+    static const DocKind k = namedKind(StockMove::receipt(), sp_sprkgladd_frm, otherReceiptFamily);
     return k;
 }
 
 const DocKind &otherIssueKind()
 {
-    static const DocKind k = [] {
-        DocKind k = stockMoveKind(StockMove::issue());
-        k.openEditWindow = docs::editWindowOf(sp_spckgladd_frm);
-        k.importLines = [](docs::DocEditWindow *w) { docs::runFamilyImport(otherIssueFamily(), w); };
-        return k;
-    }();
+    static const DocKind k = namedKind(StockMove::issue(), sp_spckgladd_frm, otherIssueFamily);
     return k;
 }
 
 DocEditConfig stockMoveEditConfig(const StockMove &move)
 {
-    const DocKind &kind = move.sign > 0 ? otherReceiptKind() : otherIssueKind();
+    const DocKind &kind = kindOfMove(move);
     // any partner; its article number from the supplier link, else from the customer link
     docs::PartyRole partner = docs::PartyRole::partner();
     const docs::PartyRole supplier = docs::PartyRole::supplier(), customer = docs::PartyRole::customer();
@@ -157,7 +164,7 @@ docs::DocColumns stockMoveHeaderColumns(const StockMove &move)
 docs::DocQueryConfig stockMoveQuery(const StockMove &move)
 {
     const docs::PartnerWords partner = docs::partnerWords();
-    const DocKind &kind = move.sign > 0 ? otherReceiptKind() : otherIssueKind();
+    const DocKind &kind = kindOfMove(move);
     docs::DocQueryConfig c = docs::queryOver(kind);
     c.rows = docs::partnerQueryRows(partner);
     const QString category = QString::fromUtf8(move.category);
@@ -182,7 +189,7 @@ docs::DocSettingsConfig stockMoveSettings(const StockMove &move)
 {
     docs::StandardSettings s;
     s.prefix = QString::fromLatin1(move.code) + QStringLiteral("gl_");
-    const DocKind &kind = move.sign > 0 ? otherReceiptKind() : otherIssueKind();
+    const DocKind &kind = kindOfMove(move);
     s.helpTopic = kind.helpTopic;
     s.words = docs::partnerWords();
     s.warehouseCaption = QString::fromUtf8(move.warehouse);
@@ -201,7 +208,7 @@ docs::DocSettingsConfig stockMoveSettings(const StockMove &move)
 
 docs::DocFamily stockMoveFamily(const StockMove &move, std::function<docs::DocEditConfig()> edit)
 {
-    const DocKind &kind = move.sign > 0 ? otherReceiptKind() : otherIssueKind();
+    const DocKind &kind = kindOfMove(move);
     docs::DocFamily f = docs::familyOf(kind, QString::fromLatin1(move.menuAction));
     f.headerColumns = stockMoveHeaderColumns(move);
     f.lineColumns = docs::lineColumns("往来单位料号", nullptr, nullptr, false, false);
@@ -213,29 +220,33 @@ docs::DocFamily stockMoveFamily(const StockMove &move, std::function<docs::DocEd
     return f;
 }
 
+namespace {
+
+/// The family of `move` with the classes that carry its windows' names.
+template <class Query, class Settings, class Import, class List>
+docs::DocFamily namedFamily(const StockMove &move, std::function<DocEditConfig()> edit, List *&list)
+{
+    docs::DocFamily f = stockMoveFamily(move, std::move(edit));
+    f.openList = docs::mdiWindowOf(list);
+    f.makeQueryDialog = docs::queryDialogOf<Query>();
+    f.makeSettingsDialog = docs::settingsDialogOf<Settings>();
+    f.makeImportDialog = docs::importDialogOf<Import>();
+    return f;
+}
+
+} // namespace
+
 const docs::DocFamily &otherReceiptFamily()
 {
-    static const docs::DocFamily f = [] {
-        docs::DocFamily f = stockMoveFamily(StockMove::receipt(), otherReceiptEditConfig);
-        f.openList = docs::mdiWindowOf(sp_sprkgl_frm);
-        f.makeQueryDialog = docs::queryDialogOf<Tsp_sprkglfind_frm>();
-        f.makeSettingsDialog = docs::settingsDialogOf<Tsp_sprkglsz_frm>();
-        f.makeImportDialog = docs::importDialogOf<Tsp_djdr_sprk_frm>();
-        return f;
-    }();
+    static const docs::DocFamily f = namedFamily<Tsp_sprkglfind_frm, Tsp_sprkglsz_frm, Tsp_djdr_sprk_frm>(
+        StockMove::receipt(), otherReceiptEditConfig, sp_sprkgl_frm);
     return f;
 }
 
 const docs::DocFamily &otherIssueFamily()
 {
-    static const docs::DocFamily f = [] {
-        docs::DocFamily f = stockMoveFamily(StockMove::issue(), otherIssueEditConfig);
-        f.openList = docs::mdiWindowOf(sp_spckgl_frm);
-        f.makeQueryDialog = docs::queryDialogOf<Tsp_spckglfind_frm>();
-        f.makeSettingsDialog = docs::settingsDialogOf<Tsp_spckglsz_frm>();
-        f.makeImportDialog = docs::importDialogOf<Tsp_djdr_spck_frm>();
-        return f;
-    }();
+    static const docs::DocFamily f = namedFamily<Tsp_spckglfind_frm, Tsp_spckglsz_frm, Tsp_djdr_spck_frm>(
+        StockMove::issue(), otherIssueEditConfig, sp_spckgl_frm);
     return f;
 }
 

@@ -4,8 +4,10 @@
 // line import; and one issue entered, approved, reversed and voided through
 // the windows.
 #include "stock_fixture.h"
+#include "support/sheets.h"
 #include "support/ui.h"
 
+#include "platform/excel/workbook_reader.h"
 #include "platform/excel/xlsx_writer.h"
 #include "platform/report/report.h"
 #include "registers/sp_rklb.h"
@@ -24,9 +26,7 @@
 #include "stock/sp_sprkglsz.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -323,42 +323,8 @@ class StockMoveImport : public StockMoveList {
 protected:
     const QStringList titles{"商品编号", "商品名称", "单位", "数量", "单价", "备注", "条码"};
 
-    QString xlsx(const QList<QStringList> &rows)
-    {
-        const QString path = m_home + "/lines.xlsx";
-        qv::XlsxWriter x(path);
-        for (int c = 0; c < titles.size(); ++c)
-            x.writeString(0, c, titles[c]);
-        for (int r = 0; r < rows.size(); ++r)
-            for (int c = 0; c < rows[r].size(); ++c)
-                if (!rows[r][c].isEmpty())
-                    x.writeString(r + 1, c, rows[r][c]);
-        EXPECT_TRUE(x.save());
-        return path;
-    }
-    /// An .xls workbook of the titles and `rows` written by python3-xlwt; empty when it is missing.
-    QString xls(const QList<QStringList> &rows)
-    {
-        const QString path = m_home + "/lines.xls";
-        QStringList cells;
-        for (const QStringList &r : rows)
-            cells << r.join('\t');
-        const QString script = QStringLiteral(
-            "import sys, xlwt\n"
-            "wb = xlwt.Workbook(encoding='utf-8')\n"
-            "ws = wb.add_sheet('Sheet1')\n"
-            "for c, t in enumerate(sys.argv[2].split(',')): ws.write(0, c, t)\n"
-            "for r, line in enumerate(sys.argv[3].split('\\n')):\n"
-            "    for c, v in enumerate(line.split('\\t')):\n"
-            "        if v: ws.write(r + 1, c, v)\n"
-            "wb.save(sys.argv[1])\n");
-        QProcess p;
-        p.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3",
-                {"-c", script, path, titles.join(','), cells.join('\n')});
-        if (!p.waitForFinished(30000) || p.exitCode() != 0)
-            return {};
-        return path;
-    }
+    QString xlsx(const QList<QStringList> &rows) { return qvtest::writeXlsx(m_home + "/lines.xlsx", titles, rows); }
+    QString xls(const QList<QStringList> &rows) { return qvtest::writeXls(m_home + "/lines.xls", titles, rows); }
     void import(qv::docs::DocEditWindow &w, qv::docs::DocImportDialog &dlg, const QString &path)
     {
         dlg.setTarget(w.lines()->pickTarget(1));
@@ -399,6 +365,27 @@ TEST_F(StockMoveImport, SevenTitlesAllOrNothing)
     lines->next();
     EXPECT_EQ(lines->str("spbh") + "=" + lines->str("dj") + "=" + lines->str("sptxm"), "G2=0=X1");
 
+    // a sheet whose used range starts at B1: every row and column still read
+    rec().clear();
+    {
+        const QString shifted = m_home + "/shifted.xlsx";
+        qv::XlsxWriter x(shifted);
+        for (int c = 0; c < titles.size(); ++c)
+            x.writeString(0, c + 1, titles[c]);
+        const QList<QStringList> rows{{"G2", "", "", "1", "", "", "Y1"}, {"G2", "", "", "2", "", "", "Y2"}};
+        for (int r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < rows[r].size(); ++c)
+                if (!rows[r][c].isEmpty())
+                    x.writeString(r + 1, c + 1, rows[r][c]);
+        ASSERT_TRUE(x.save());
+        Tsp_djdr_sprk_frm dlg;
+        import(*w, dlg, shifted);
+    }
+    EXPECT_EQ(rec().texts(), QStringList{"数据导入成功!"});
+    ASSERT_EQ(lines->recordCount(), 4);
+    lines->last();
+    EXPECT_EQ(lines->str("sl") + "=" + lines->str("sptxm"), "2=Y2");
+
     const QString path = xls({{"G2", "", "", "1", "", "", ""}, {"G1", "", "", "x", "", "", ""}});
     if (path.isEmpty())
         GTEST_SKIP() << "python3-xlwt missing";
@@ -410,6 +397,22 @@ TEST_F(StockMoveImport, SevenTitlesAllOrNothing)
     }
     EXPECT_EQ(rec().texts(), QStringList{"Excel表的第3行:数量不是小数类型!"});
     EXPECT_EQ(issue->lines()->lines()->recordCount(), 0);
+}
+
+// The program folder's templates carry the seven titles the import requires.
+TEST(StockMoveImportTemplates, CarryTheTitlesTheImportRequires)
+{
+    for (const char *name : {"其它入库.xls", "其它出库.xls"}) {
+        QString error;
+        const qv::Sheet sheet =
+            qv::Workbook::open(QStringLiteral(QV_SOURCE_DIR) + "/program/files/excel/" + QString::fromUtf8(name), &error)
+                .sheet(0, &error);
+        ASSERT_FALSE(sheet.isNull()) << name << error.toStdString();
+        QStringList titles;
+        for (int c = 0; c < sheet.columnCount(); ++c)
+            titles << sheet.cellText(0, c);
+        EXPECT_EQ(titles, qv::docs::DocImportDialog::columnTitles(false)) << name;
+    }
 }
 
 // One issue through the windows: entered and saved, approved from the list,
