@@ -6,6 +6,7 @@
 // article numbers; helpers that type a document and save it through the
 // document service.
 #include "support/admin_fixture.h"
+#include "support/ui.h"
 
 #include "documents/doc_draft.h"
 #include "documents/doc_edit_window.h"
@@ -116,20 +117,6 @@ protected:
     }
 
     /// A new edit window of class `Window` in mode "add", shown.
-    template <class Window> std::unique_ptr<Window> addWindow()
-    {
-        auto w = std::make_unique<Window>(QStringLiteral("add"));
-        w->lx = QStringLiteral("add");
-        EXPECT_TRUE(w->FormShow()) << rec().texts().join('|').toStdString();
-        return w;
-    }
-    static QString box(QWidget &window, const char *name)
-    {
-        QWidget *w = window.findChild<QWidget *>(QString::fromLatin1(name));
-        if (auto *e = qobject_cast<QLineEdit *>(w))
-            return e->text();
-        if (auto *c = qobject_cast<QComboBox *>(w))
-            return c->currentText();
-        return QStringLiteral("<missing %1>").arg(QString::fromLatin1(name));
-    }
+    template <class Window> std::unique_ptr<Window> addWindow() { return qvtest::addWindow<Window>(rec()); }
+    static QString box(QWidget &window, const char *name) { return qvtest::boxText(window, name); }
 };

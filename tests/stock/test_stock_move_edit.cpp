@@ -217,6 +217,50 @@ TEST_F(StockMoveEdit, LineEntryPricesByKindAndTakesTheArticleNumber)
     }
 }
 
+// Typed codes that name more than one goods open the goods picker (nothing
+// added while it is closed unchosen); a stock cost price that cannot be had
+// (a warehouse typed that does not exist) cancels the line.
+TEST_F(StockMoveEdit, AmbiguousCodesOpenThePickerAndAMissingStockPriceCancels)
+{
+    run("update sp_spb set sptxm = '6901' where spbh = 'G2'");
+    struct Case {
+        const char *name;
+        bool barcode;
+        const char *code;
+    };
+    const Case cases[] = {{"TwoNumbersContainTheCode", false, "G"}, {"TwoGoodsCarryTheBarcode", true, "6901"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = addWindow<Tsp_spckgladd_frm>();
+        qv::docs::DocLines *l = w->lines();
+        int shown = 0;
+        rec().onModal = [&shown](QDialog *d) {
+            ++shown;
+            EXPECT_STREQ(d->metaObject()->className(), "Tsp_spselect_frm");
+            return 0;
+        };
+        (c.barcode ? l->barcodeBox() : l->codeBox())->setText(QString::fromLatin1(c.code));
+        l->SpeedButton7Click();
+        rec().onModal = nullptr;
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(l->lines()->recordCount(), 0);
+    }
+
+    setting(true, "dj", "N", "8");
+    auto w = addWindow<Tsp_sprkgladd_frm>();
+    qvtest::child<QComboBox>(w.get(), "ComboBox120")->setEditText("无此仓");
+    w->lines()->codeBox()->setText("G1");
+    w->lines()->SpeedButton7Click();
+    EXPECT_EQ(rec().texts(), QStringList{"没有这个仓库:无此仓,取不到库存成本价!"});
+    EXPECT_EQ(w->lines()->lines()->recordCount(), 0);
+    rec().clear();
+    qvtest::child<QComboBox>(w.get(), "ComboBox120")->setEditText("主仓库");
+    w->lines()->codeBox()->setText("G1");
+    w->lines()->SpeedButton7Click();
+    ASSERT_EQ(w->lines()->lines()->recordCount(), 1);
+    EXPECT_EQ(w->lines()->lines()->str("dj"), "2");
+}
+
 TEST_F(StockMoveEdit, NegativePriceIsRefusedAtTheLine)
 {
     auto w = addWindow<Tsp_sprkgladd_frm>();
