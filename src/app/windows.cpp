@@ -13,6 +13,8 @@ void qv_register_partners_windows();
 void qv_register_goods_windows();
 void qv_register_purchase_windows();
 void qv_register_sales_windows();
+void qv_register_finance_windows();
+void qv_register_reports_windows();
 void qv_register_stock_windows();
 
 void qv_register_all_windows()
@@ -24,6 +26,8 @@ void qv_register_all_windows()
     qv_register_goods_windows();
     qv_register_purchase_windows();
     qv_register_sales_windows();
+    qv_register_finance_windows();
+    qv_register_reports_windows();
     qv_register_stock_windows();
     qv_register_login_windows();
     qv_register_admin_windows();

@@ -57,9 +57,10 @@ public:
     std::optional<qv::Refusal> run()
     {
         requiredFields();
+        own(DocCheck::At::AfterRequired);
         staff();
         for (const HeaderField &f : c.fields)
-            if (f.kind == FieldKind::Money && !inPayment(f))
+            if (f.kind == FieldKind::Money && !inPayment(f) && f.money != MoneyRule::Total)
                 money(f);
         paymentGroup();
         warehouses();
@@ -67,6 +68,7 @@ public:
         contact();
         rates();
         lists();
+        typedTotal();
         lines();
         notAboveTotal();
         if (c.member.on) {
@@ -80,6 +82,15 @@ public:
 private:
     // --- the draft ---------------------------------------------------------------
     QString text(const HeaderField &f) const { return m_draft.value(f.name); }
+    bool shown(const HeaderField &f) const { return draftShows(c, m_draft, f); }
+    /// The family's own checks at `at`.
+    void own(DocCheck::At at)
+    {
+        for (const DocCheck &check : c.checks)
+            if (check.at == at && check.run)
+                if (std::optional<qv::Refusal> r = check.run(m_db, m_draft, m_answer))
+                    throw *r;
+    }
     void set(const HeaderField &f, const QString &v) { m_draft.values.insert(f.name, v); }
     const HeaderField *byKind(FieldKind kind) const { return fieldOfKind(c.fields, kind); }
     const HeaderField *byColumn(const QString &column) const { return fieldOfColumn(c.fields, column); }
@@ -141,7 +152,7 @@ private:
         for (FieldKind kind : {FieldKind::Staff, FieldKind::Department, FieldKind::Party, FieldKind::Contact,
                                FieldKind::Rate, FieldKind::Register}) {
             for (const HeaderField &f : c.fields) {
-                if (f.kind != kind || f.alwaysRequired || inPayment(f) || !required(f))
+                if (f.kind != kind || f.alwaysRequired || inPayment(f) || !required(f) || !shown(f))
                     continue;
                 if (f.currency && cur_sz.bbmc != 1)
                     continue;
@@ -172,6 +183,20 @@ private:
             set(*name, m_look.staff->name);
     }
 
+    /// The amount typed into `f`: a number within the limit, rewritten in the amount format.
+    double typedAmount(const HeaderField &f)
+    {
+        bool ok = false;
+        const double v = qv::parseNumber(text(f), &ok);
+        if (!ok)
+            refuse(QStringLiteral("您输入的不是小数类型的") + f.caption + QStringLiteral("!"), f.name);
+        const double rounded = qv::roundByMask(v, cur_sz.je);
+        if (!qv::withinNumberLimit(rounded))
+            refuse(qv::numberTooLargeMessage(f.caption), f.name);
+        set(f, qv::formatFloat(cur_sz.je, rounded));
+        return rounded;
+    }
+
     /// An amount as its rule holds it against the total (and the points paid).
     void money(const HeaderField &f)
     {
@@ -184,14 +209,7 @@ private:
             set(f, QStringLiteral("0"));
             return;
         }
-        bool ok = false;
-        const double v = qv::parseNumber(t, &ok);
-        if (!ok)
-            refuse(QStringLiteral("您输入的不是小数类型的") + f.caption + QStringLiteral("!"), f.name);
-        const double rounded = qv::roundByMask(v, cur_sz.je);
-        if (!qv::withinNumberLimit(rounded))
-            refuse(qv::numberTooLargeMessage(f.caption), f.name);
-        set(f, qv::formatFloat(cur_sz.je, rounded));
+        const double rounded = typedAmount(f);
         if (f.refuseBelowZero && rounded < 0)
             refuse(f.caption + QStringLiteral("不能小于零!"), f.name);
         const double total = m_total;
@@ -217,6 +235,8 @@ private:
                 refuse(wrong + QStringLiteral("应为不小于") + l + QStringLiteral("的负数或零!"), f.name);
             return;
         }
+        case MoneyRule::Total: // checked with the lines (typedTotal)
+            return;
         case MoneyRule::WithinTotal: {
             const QString l = qv::formatFloat(cur_sz.je, total);
             if (total >= 0 && (rounded < 0 || rounded > total))
@@ -358,16 +378,45 @@ private:
                 set(f, QString());
                 continue;
             }
+            if (f.freeText || !shown(f))
+                continue;
             if (const QString refusal = listRefusal(f); !refusal.isEmpty())
                 refuse(refusal, f.name);
         }
     }
 
+    /// The total typed while there are no lines: required, a number, rewritten in the amount format.
+    void typedTotal()
+    {
+        for (const HeaderField &f : c.fields) {
+            if (f.kind != FieldKind::Money || f.money != MoneyRule::Total || !shown(f))
+                continue;
+            if (text(f).isEmpty())
+                refuse(f.caption + QStringLiteral("不能为空!"), f.name);
+            typedAmount(f);
+        }
+    }
+
     void lines()
     {
+        if (c.otherLines) {
+            own(DocCheck::At::Lines);
+            return;
+        }
+        own(DocCheck::At::Lines);
         if (std::optional<qv::Refusal> r = checkLineRows(
                 m_draft.lines, m_look.requiredAttributes ? *m_look.requiredAttributes : requiredLineAttributes()))
             throw *r;
+        // lines that may not be negative are refused as their post refuses them,
+        // also when they come from a caller without the window
+        if (!c.lines.negativeAllowed)
+            for (int i = 0; i < m_draft.lines.size(); ++i) {
+                const QVariantMap &line = m_draft.lines[i];
+                if (line.value(QStringLiteral("sl")).toDouble() < 0)
+                    throw qv::Refusal(QStringLiteral("必须为不能小于零的小数类型的数量!"), {}, i);
+                if (line.value(QStringLiteral("je")).toDouble() < 0)
+                    throw qv::Refusal(QStringLiteral("必须为不能小于零的小数类型的金额!"), {}, i);
+            }
     }
 
     void notAboveTotal()
@@ -470,6 +519,9 @@ private:
 
     void questions()
     {
+        own(DocCheck::At::Questions);
+        if (c.otherLines)
+            return;
         const LineSigns signs = lineSigns(m_draft.lines);
         if (signs.zeroQuantity)
             ask(questions::zeroQuantity, QStringLiteral("存在着一些商品的数量等于零,是否真的要保存?"));
@@ -550,6 +602,30 @@ std::optional<qv::Refusal> checkDocument(QSqlDatabase db, const DocEditConfig &c
     return std::nullopt;
 }
 
+bool draftShows(const DocEditConfig &config, const DocDraft &draft, const HeaderField &f)
+{
+    return fieldShown(f, !draft.lines.isEmpty(), [&](const QString &name) {
+        const HeaderField *other = findField(config.fields, name);
+        return other ? draft.value(other->name) : QString();
+    });
+}
+
+double documentTotal(const DocEditConfig &config, const DocDraft &draft, double linesTotal)
+{
+    for (const HeaderField &f : config.fields)
+        if (f.kind == FieldKind::Money && f.money == MoneyRule::Total && draftShows(config, draft, f))
+            return qv::roundByMask(qv::parseNumber(draft.value(f.name)), cur_sz.je);
+    return linesTotal;
+}
+
+double settledTotal(const QList<QVariantMap> &lines, const QString &column)
+{
+    double sum = 0;
+    for (const QVariantMap &line : lines)
+        sum += line.value(column).toDouble();
+    return qv::roundByMask(sum, cur_sz.je);
+}
+
 LineSigns lineSigns(const QList<QVariantMap> &lines)
 {
     LineSigns s;
@@ -580,7 +656,8 @@ DocRecord recordOf(QSqlDatabase db, const DocEditConfig &config, const DocDraft 
     for (const HeaderField &f : config.fields) {
         if (f.column.isEmpty() || f.kind == FieldKind::Number)
             continue;
-        const QString text = draft.value(f.name);
+        // a field hidden by its condition saves empty
+        const QString text = draftShows(config, draft, f) ? draft.value(f.name) : QString();
         switch (f.kind) {
         case FieldKind::Date:
         case FieldKind::CheckedDate: {
@@ -643,6 +720,8 @@ DocRecord recordOf(QSqlDatabase db, const DocEditConfig &config, const DocDraft 
     if (draft.mode == EditMode::Add)
         for (auto it = config.addOnlyColumns.cbegin(); it != config.addOnlyColumns.cend(); ++it)
             cols.insert(it.key(), it.value());
+    if (draft.mode == EditMode::Update)
+        record.relabels = config.updateRelabels;
     record.lines = draft.lines;
     return record;
 }
@@ -652,9 +731,11 @@ std::optional<qv::Refusal> saveDraft(QSqlDatabase db, const DocEditConfig &confi
 {
     DocLookups own;
     DocLookups &look = lookups ? *lookups : own;
-    const double total = draftTotal(draft.lines);
-    if (std::optional<qv::Refusal> r = checkDocument(db, config, draft, total, answer, look))
+    const double linesTotal =
+        config.otherLines ? settledTotal(draft.lines, config.otherLines.totalColumn) : draftTotal(draft.lines);
+    if (std::optional<qv::Refusal> r = checkDocument(db, config, draft, linesTotal, answer, look))
         return r;
+    const double total = documentTotal(config, draft, linesTotal);
     DocRecord record = recordOf(db, config, draft, total, look);
     try {
         saveDocument(db, config.kind, record, draft.mode);

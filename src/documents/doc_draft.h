@@ -106,6 +106,12 @@ LineSigns lineSigns(const QList<QVariantMap> &lines);
 
 /// The document total of `lines`: their amounts summed, in the amount format.
 double draftTotal(const QList<QVariantMap> &lines);
+/// The lines' `column` summed, in the amount format (a voucher's bckje).
+double settledTotal(const QList<QVariantMap> &lines, const QString &column);
+/// Field `f` is shown for `draft` (its conditions against the draft's lines and fields).
+bool draftShows(const DocEditConfig &config, const DocDraft &draft, const HeaderField &f);
+/// The total a save of `draft` writes: a shown Total field's amount, else `linesTotal`.
+double documentTotal(const DocEditConfig &config, const DocDraft &draft, double linesTotal);
 
 /// The record a save of `draft` writes (header columns of the fields, party
 /// copies, operator, total, fixed and add-only columns; the lines).

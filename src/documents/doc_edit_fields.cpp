@@ -110,6 +110,30 @@ QStringList lineColumnsOf(const DocLinesConfig &lines)
     return out;
 }
 
+QStringList lineColumnsOf(const DocEditConfig &config)
+{
+    return config.otherLines ? config.otherLines.columns : lineColumnsOf(config.lines);
+}
+
+bool fieldShown(const HeaderField &f, bool hasLines, const std::function<QString(const QString &)> &valueOf)
+{
+    if (f.shownWhen.isEmpty())
+        return true;
+    for (const FieldCondition &c : f.shownWhen) {
+        switch (c.test) {
+        case FieldCondition::Test::NoLines:
+            if (!hasLines)
+                return true;
+            break;
+        case FieldCondition::Test::FieldIs:
+            if (valueOf && valueOf(c.field).trimmed() == c.value)
+                return true;
+            break;
+        }
+    }
+    return false;
+}
+
 namespace {
 QList<std::function<DocEditConfig()>> &families()
 {
@@ -149,6 +173,7 @@ PartyRole PartyRole::customer()
 PartyRole PartyRole::partner()
 {
     PartyRole r;
+    r.word = QStringLiteral("往来单位");
     const PartnerCheckTexts t = partnerCheckTexts();
     r.notFound = t.notFound;
     r.stopped = t.stopped;

@@ -5,6 +5,10 @@
 // settings rows and writes the header row from this list alone.
 #include "documents/doc_checks.h"
 #include "documents/doc_lines.h"
+#include "documents/doc_lines_part.h"
+#include "documents/doc_save.h"
+#include "documents/doc_questions.h"
+#include "platform/db/refusal.h"
 #include "shell/doc_kind.h"
 #include "shell/pickers.h"
 
@@ -14,10 +18,12 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 namespace qv::docs {
 
 class DocEditWindow;
+struct DocDraft;
 
 enum class FieldKind {
     Date,         ///< QDateEdit; the column holds the date part
@@ -57,6 +63,24 @@ enum class MoneyRule {
     /// Money received beside the points payment P: between 0 and T - P (T below
     /// 0: between T - P and 0), the limit named in the messages.
     WithinTotalLessPoints,
+    /// The document's total typed while it has no lines (a voucher's 总额):
+    /// while shown, empty is refused with caption + "不能为空!" and a text that
+    /// is no number with "您输入的不是小数类型的" + caption + "!", after the
+    /// register lists; it is then the total the save writes.
+    Total,
+};
+
+/// When a conditional header field is shown (HeaderField::shownWhen).
+struct FieldCondition {
+    enum class Test {
+        NoLines, ///< the document has no lines
+        FieldIs, ///< the field named `field` reads `value`
+    };
+    Test test = Test::NoLines;
+    QString field{};
+    QString value{};
+    static FieldCondition noLines() { return {Test::NoLines}; }
+    static FieldCondition fieldIs(const QString &field, const QString &value) { return {Test::FieldIs, field, value}; }
 };
 
 struct HeaderField {
@@ -96,6 +120,17 @@ struct HeaderField {
     int width = 110;
     /// The caption's object name when it differs from "Label_" + name ("Label30").
     QString label{};
+    /// Shown only while one of these conditions holds (empty: always). The
+    /// window shows and hides the field (caption, box, picker button) as the
+    /// lines and the fields named change; a hidden field is not checked and
+    /// saves empty, its text kept in the box.
+    QList<FieldCondition> shownWhen{};
+    /// The box turns what is typed into upper case (a document number).
+    bool upperCase = false;
+    /// Register: fixed choices instead of a register table (收款类型).
+    QStringList items{};
+    /// Register: any text is accepted besides the choices (not checked against them).
+    bool freeText = false;
 };
 
 /// A field of `kind` on header row `row`, the rest as HeaderField's defaults.
@@ -259,6 +294,30 @@ struct LineSource {
     static LineSource waiting(const QString &caption, const QString &name) { return own(caption, name, {}); }
 };
 
+/// A family's own check of the save, run on the draft at its place among
+/// the frame's checks (checkDocument). A refusal (or a question answered No:
+/// a refusal without text) ends the save.
+struct DocCheck {
+    enum class At {
+        AfterRequired, ///< right after the required fields
+        Lines,         ///< where the goods lines are checked (after the lists and a Total field)
+        Questions,     ///< where the goods lines' questions are asked
+    };
+    At at = At::Lines;
+    std::function<std::optional<qv::Refusal>(QSqlDatabase db, DocDraft &draft, const DocAnswerer &answer)> run;
+};
+
+/// The lines of a document without goods lines: the part the edit window
+/// holds instead of DocLines (made for the window, parented to it) and the
+/// line columns its save writes. Such a family has neither the goods lines'
+/// checks and questions nor the goods view: its DocCheck rows check its lines.
+struct OtherLines {
+    std::function<DocLinesPart *(DocEditWindow *window)> make;
+    QStringList columns;
+    QString totalColumn = QStringLiteral("bckje"); ///< the line column whose sum is the document's total
+    explicit operator bool() const { return bool(make); }
+};
+
 /// What a family declares: its kind, captions, header fields, line options
 /// and the columns the save writes with fixed values.
 struct DocEditConfig {
@@ -289,6 +348,13 @@ struct DocEditConfig {
     QString negativeAmountQuestion = QStringLiteral("存在着一些商品的金额为负数,代表收款的意思,是否真的要保存?");
     /// Stored value and points of the customer.
     MemberOptions member;
+    /// A document without goods lines (empty: the goods lines, DocLines).
+    OtherLines otherLines;
+    /// The family's own checks, at their places among the frame's.
+    QList<DocCheck> checks;
+    /// Values an update turns into others (an automatic voucher saved by an
+    /// operator: djlx "自动生成" becomes "自动转手动").
+    QList<ColumnRelabel> updateRelabels;
 };
 
 /// The edit configuration every partner document starts from: `kind` with its
@@ -306,6 +372,11 @@ QList<HeaderField> moneyGroup(const PartyRole &party, MoneyRule rule);
 /// lines' (without id and djbh; attribute columns are added at run time).
 QStringList headerColumnsOf(const DocEditConfig &config);
 QStringList lineColumnsOf(const DocLinesConfig &lines);
+/// The line columns a save of `config` writes: the other lines' or the goods lines'.
+QStringList lineColumnsOf(const DocEditConfig &config);
+/// The field's conditions hold (see HeaderField::shownWhen): `hasLines`
+/// whether the document has lines, `valueOf` a field's text by name.
+bool fieldShown(const HeaderField &f, bool hasLines, const std::function<QString(const QString &)> &valueOf);
 
 /// The families whose edit windows exist: each registers its configuration
 /// once (with its windows); the statement check walks them.

@@ -87,7 +87,8 @@ QString maskOf(const HeaderField &f)
 
 struct DocEditWindow::Private {
     DocEditConfig config;
-    DocLines *lines = nullptr;
+    DocLinesPart *part = nullptr; ///< the lines below the header: the goods lines or the family's own
+    DocLines *lines = nullptr;    ///< the goods lines; null for a document without goods lines
     QHash<QString, QLabel *> captions;
     QHash<QString, QWidget *> boxes;
     QHash<QString, QToolButton *> buttons; // picker buttons by name
@@ -195,6 +196,8 @@ DocEditWindow::DocEditWindow(const DocEditConfig &config, const QString &mode, Q
 void DocEditWindow::addLineSources()
 {
     DocLines *l = d->lines;
+    if (!l)
+        return; // the other lines take their documents their own way
     const auto hook = [this](std::function<void(DocEditWindow *)> open) -> std::function<void()> {
         if (!open)
             return {};
@@ -241,6 +244,7 @@ const qv::DocKind &DocEditWindow::kind() const { return d->config.kind; }
 EditMode DocEditWindow::mode() const { return editModeFrom(lx); }
 const DocEditConfig &DocEditWindow::config() const { return d->config; }
 DocLines *DocEditWindow::lines() const { return d->lines; }
+DocLinesPart *DocEditWindow::linesPart() const { return d->part; }
 qv::PickerRegistry &DocEditWindow::pickers() const { return d->pickers; }
 QLabel *DocEditWindow::captionOf(const QString &field) const { return d->captions.value(field); }
 
@@ -374,6 +378,14 @@ void DocEditWindow::build()
         }
         default: {
             auto *e = new QLineEdit(host);
+            if (f.upperCase)
+                connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
+                    if (t != t.toUpper()) {
+                        const int at = e->cursorPosition();
+                        e->setText(t.toUpper());
+                        e->setCursorPosition(at);
+                    }
+                });
             const bool readOnly = f.kind == FieldKind::Number || f.kind == FieldKind::StaffName ||
                                   f.kind == FieldKind::PartyCopy || f.kind == FieldKind::ContactCopy ||
                                   f.kind == FieldKind::Department || f.kind == FieldKind::Balance;
@@ -429,16 +441,21 @@ void DocEditWindow::build()
                             jf_k();
                     });
 
-    // Lines with the goods view beside them.
-    d->lines = new DocLines(d->config.lines, this);
+    // Lines with the goods view beside them, or the family's own lines.
+    if (d->config.otherLines) {
+        d->part = d->config.otherLines.make(this);
+    } else {
+        d->lines = new DocLines(d->config.lines, this);
+        d->part = d->lines;
+    }
     auto *middle = new QHBoxLayout;
     auto *linesBox = new QVBoxLayout;
-    linesBox->addWidget(d->lines->lineBar());
-    linesBox->addWidget(d->lines->grid(), 1);
+    linesBox->addWidget(d->part->lineBar());
+    linesBox->addWidget(d->part->grid(), 1);
     middle->addLayout(linesBox, 1);
     d->goodsPanel = new QWidget(this);
     d->goodsPanel->setObjectName(QStringLiteral("Panel99"));
-    if (cur_sz.spxjl != 0) {
+    if (cur_sz.spxjl != 0 && d->lines) {
         auto *gl = new QVBoxLayout(d->goodsPanel);
         gl->setContentsMargins(0, 0, 0, 0);
         d->goodsView = new Tsp_sp01_frm(d->goodsPanel);
@@ -451,7 +468,29 @@ void DocEditWindow::build()
         main->addWidget(d->payment);
 
     // the line bar drops PopupMenu4 itself; SpeedButton111Click does the same for callers
-    d->btnSources = d->lines->lineBar()->findChild<QToolButton *>(QStringLiteral("SpeedButton111"));
+    d->btnSources = d->part->lineBar()->findChild<QToolButton *>(QStringLiteral("SpeedButton111"));
+    connect(d->part, &DocLinesPart::lineCountChanged, this, [this](bool any) {
+        if (!d->saved && mode() != EditMode::Look)
+            d->btnSave->setEnabled(any || !d->lines);
+        updateShownFields();
+    });
+    connect(d->part, &DocLinesPart::closeRequested, this, [this] { reject(); });
+    // conditional fields follow the fields they name
+    for (const HeaderField &f : d->config.fields)
+        for (const FieldCondition &c : f.shownWhen) {
+            if (c.test != FieldCondition::Test::FieldIs)
+                continue;
+            QWidget *w = d->boxes.value(c.field);
+            if (auto *combo = qobject_cast<QComboBox *>(w))
+                connect(combo, &QComboBox::currentTextChanged, this, [this] { updateShownFields(); });
+            else if (auto *e = qobject_cast<QLineEdit *>(w))
+                connect(e, &QLineEdit::textChanged, this, [this] { updateShownFields(); });
+        }
+    if (!d->lines) {
+        d->goodsPanel->hide();
+        buildFormCreate();
+        return;
+    }
 
     DocLinesContext ctx;
     ctx.warehouse = [this] {
@@ -473,12 +512,11 @@ void DocEditWindow::build()
     ctx.goodsView = d->goodsView;
     ctx.pickers = &d->pickers;
     d->lines->setContext(ctx);
-    connect(d->lines, &DocLines::lineCountChanged, this, [this](bool any) {
-        if (!d->saved && mode() != EditMode::Look)
-            d->btnSave->setEnabled(any);
-    });
-    connect(d->lines, &DocLines::closeRequested, this, [this] { reject(); });
+    buildFormCreate();
+}
 
+void DocEditWindow::buildFormCreate()
+{
     // FormCreate: rights, tool bar by mode, attribute columns, layout.
     if ((mode() == EditMode::Add || mode() == EditMode::Update) && cur_user.czybh != QLatin1String("00000")) {
         d->btnApprove->setVisible(has_right(cur_user.czyqx, d->config.kind.approveRight));
@@ -487,6 +525,11 @@ void DocEditWindow::build()
     d->toolBar->setVisible(mode() != EditMode::Look);
     d->navPanel->setVisible(mode() == EditMode::Look);
     d->btnNew->setVisible(mode() == EditMode::Add);
+    if (!d->lines) {
+        if (!d->part->loadLayout())
+            qv::showInfo(QStringLiteral("加载网格列时出现错误") + kLoadFailTail, this);
+        return;
+    }
     if (!d->lines->addAttributeColumns()) {
         qv::showInfo(QStringLiteral("加载商品列时出现错误") + kLoadFailTail, this);
         return;
@@ -523,6 +566,10 @@ int DocEditWindow::run()
 
 bool DocEditWindow::fillRegister(const HeaderField &f)
 {
+    if (!f.items.isEmpty()) { // fixed choices
+        setItemsKeepingText(d->combo(f.name), f.items);
+        return true;
+    }
     QStringList items;
     const QString code = f.codeColumn.isEmpty() ? QStringLiteral("null") : qv::quoteIdent(f.codeColumn);
     QSqlQuery q = qv::exec(qv::conn(), QStringLiteral("select %1, %3 from %2 order by %1")
@@ -549,8 +596,8 @@ bool DocEditWindow::FormShow()
         return false;
     };
     try {
-        d->goodsPanel->setVisible(cur_sz.spxjl != 0);
-        if (!d->lines->setFormats())
+        d->goodsPanel->setVisible(cur_sz.spxjl != 0 && d->lines);
+        if (!d->part->setFormats())
             return fail(QStringLiteral("设置小数点位数时出现错误"));
         if (!look) {
             // settlement, currency, units, then the payment group's lists
@@ -559,7 +606,7 @@ bool DocEditWindow::FormShow()
                     step = QStringLiteral("添加") + f.caption + QStringLiteral("时出现错误");
                     fillRegister(f);
                 }
-            if (!d->lines->fillUnitList())
+            if (d->lines && !d->lines->fillUnitList())
                 return fail(QStringLiteral("添加单位时出现错误"));
             for (const HeaderField &f : d->config.fields)
                 if (f.kind == FieldKind::Register && f.codeColumn.isEmpty() && d->inPayment(f)) {
@@ -602,27 +649,27 @@ bool DocEditWindow::FormShow()
     if (mode() == EditMode::Add) {
         setWindowTitle(d->config.captionAdd);
         d->btnNew->setEnabled(false);
-        d->btnSave->setEnabled(false);
+        d->btnSave->setEnabled(!d->lines); // goods lines: with the first line
         d->btnApprove->setEnabled(false);
         d->btnPrint->setEnabled(false);
     } else if (mode() == EditMode::Update) {
         setWindowTitle(d->config.captionUpdate);
-        d->lines->setEditable(true); // the lines start read-only until a mode opens them
+        d->part->setEditable(true); // the lines start read-only until a mode opens them
         d->btnSave->setEnabled(true);
         d->btnApprove->setEnabled(false);
         d->btnPrint->setEnabled(false);
     } else {
         setWindowTitle(d->config.captionLook);
         set_form_readonly(this);
-        d->lines->setLookMode();
+        d->part->setLookMode();
         d->btnLookQuit->setEnabled(true);
         d->btnPrior->setEnabled(ADOQuery_gd_temp && ADOQuery_gd_temp->currentRow() > 0);
         d->btnNext->setEnabled(ADOQuery_gd_temp &&
                                ADOQuery_gd_temp->currentRow() + 1 < ADOQuery_gd_temp->recordCount());
     }
-    if (!d->lines->setupGrid())
+    if (!d->part->setupGrid())
         return fail(QStringLiteral("设置排序时出现错误"));
-    if (!d->lines->setupFooters())
+    if (!d->part->setupFooters())
         return fail(QStringLiteral("设置合计时出现错误"));
     for (const HeaderField &f : d->config.fields)
         if (f.staffPerformance) {
@@ -653,8 +700,8 @@ void DocEditWindow::get_dj_sz()
     for (const HeaderField &f : d->config.fields)
         if (!f.item.isEmpty() && !f.alwaysRequired)
             setCaptionColour(f.name, Qt::blue);
-    if (d->lines->codeBox()->isEnabled())
-        d->lines->codeBox()->setFocus();
+    if (QWidget *entry = d->part->entryBox(); entry && entry->isEnabled())
+        entry->setFocus();
     d->afterSave = QStringLiteral("3");
     if (d->payment)
         d->payment->show();
@@ -710,6 +757,12 @@ void DocEditWindow::get_dj_sz()
         }
     }
 
+    d->afterSave = settings.afterSave();
+    if (d->payment)
+        d->payment->setVisible(settings.paymentOn());
+    updateShownFields();
+    if (!d->lines)
+        return;
     d->lines->applySettings(settings);
     const bool discount = settings.discountShown();
     if (const HeaderField *f = d->byRole(FieldRole::PartnerDiscount)) {
@@ -722,15 +775,12 @@ void DocEditWindow::get_dj_sz()
     } else if (d->lines->codeBox()->isEnabled()) {
         d->lines->codeBox()->setFocus();
     }
-    d->afterSave = settings.afterSave();
-    if (d->payment)
-        d->payment->setVisible(settings.paymentOn());
 }
 
 void DocEditWindow::clear_dj_data()
 {
     d->loading = true;
-    d->lines->openEmpty();
+    d->part->openEmpty();
     const QDate today = QDate::currentDate();
     for (const HeaderField &f : d->config.fields) {
         QWidget *w = d->boxes.value(f.name);
@@ -751,16 +801,21 @@ void DocEditWindow::clear_dj_data()
     if (const HeaderField *points = d->pointsField())
         d->captions.value(points->name)->setText(points->caption);
     d->partyCodes.clear();
-    d->lines->codeBox()->clear();
-    d->lines->barcodeBox()->clear();
+    if (d->lines) {
+        d->lines->codeBox()->clear();
+        d->lines->barcodeBox()->clear();
+    } else if (auto *entry = qobject_cast<QLineEdit *>(d->part->entryBox())) {
+        entry->clear();
+    }
     d->loading = false;
     d->saved = false;
     d->btnNew->setEnabled(false);
-    d->btnSave->setEnabled(false);
+    d->btnSave->setEnabled(!d->lines);
     d->btnApprove->setEnabled(false);
     d->btnPrint->setEnabled(false);
     setHeaderEnabled(true);
-    d->lines->setEditable(true);
+    d->part->setEditable(true);
+    updateShownFields();
 }
 
 void DocEditWindow::get_data()
@@ -776,9 +831,9 @@ void DocEditWindow::get_data()
 
     if (mode() == EditMode::Look && ADOQuery_mx_temp) {
         ADOQuery_mx_temp->first();
-        d->lines->openFrom(ADOQuery_mx_temp);
+        d->part->openFrom(ADOQuery_mx_temp);
     } else {
-        d->lines->openDocument(value(QStringLiteral("djbh")).toString());
+        d->part->openDocument(value(QStringLiteral("djbh")).toString());
     }
 
     d->loading = true;
@@ -833,7 +888,35 @@ void DocEditWindow::get_data()
                 d->setText(f, name.isEmpty() ? QString() : value(f.column).toString());
     }
     d->loading = false;
+    // a conditional field hidden by the stored document shows nothing
+    updateShownFields();
+    for (const HeaderField &f : d->config.fields)
+        if (!f.shownWhen.isEmpty() && d->boxes.value(f.name)->isHidden())
+            d->setText(f, QString());
     jf_k();
+}
+
+bool DocEditWindow::fieldShownNow(const HeaderField &f) const
+{
+    const qv::Dataset *lines = d->part->lines();
+    const bool any = lines && lines->isOpen() && !lines->isEmpty();
+    return fieldShown(f, any, [this](const QString &name) {
+        const HeaderField *other = findField(d->config.fields, name);
+        return other ? d->text(*other) : QString();
+    });
+}
+
+void DocEditWindow::updateShownFields()
+{
+    for (const HeaderField &f : d->config.fields) {
+        if (f.shownWhen.isEmpty())
+            continue;
+        const bool on = fieldShownNow(f);
+        d->captions.value(f.name)->setVisible(on);
+        d->boxes.value(f.name)->setVisible(on);
+        if (QToolButton *b = d->buttons.value(f.button))
+            b->setVisible(on);
+    }
 }
 
 void DocEditWindow::setHeaderEnabled(bool on)
@@ -844,8 +927,10 @@ void DocEditWindow::setHeaderEnabled(bool on)
                            f.kind != FieldKind::Department && f.kind != FieldKind::Balance;
         if (input)
             d->boxes.value(f.name)->setEnabled(on);
+        // a picker button whose picker is not there yet stays disabled
+        const bool picks = f.kind == FieldKind::Staff || f.kind == FieldKind::Party || bool(f.pick);
         if (QToolButton *b = d->buttons.value(f.button))
-            b->setEnabled(on);
+            b->setEnabled(on && picks);
     }
 }
 
@@ -1077,7 +1162,7 @@ void DocEditWindow::pickerClick(const QString &button)
 
 // --- tool bar ---------------------------------------------------------------------------
 
-bool DocEditWindow::beginAction() { return d->lines->commitPendingEdit(); }
+bool DocEditWindow::beginAction() { return d->part->commitPendingEdit(); }
 
 void DocEditWindow::SpeedButton1Click()
 {
@@ -1097,7 +1182,7 @@ void DocEditWindow::SpeedButton2Click()
         return;
     if (!beginAction())
         return;
-    const double total = d->lines->total();
+    double total = d->part->total();
     // a date being typed is taken over before the values are read
     for (QDateEdit *de : findChildren<QDateEdit *>())
         de->interpretText();
@@ -1107,6 +1192,7 @@ void DocEditWindow::SpeedButton2Click()
         if (!saveChecks(draft, total))
             return;
     }
+    total = documentTotal(d->config, draft, total); // a typed total where there are no lines
     {
         qv::PhaseTimer timer("save");
         if (!saveTransaction(draft, total))
@@ -1142,7 +1228,7 @@ DocDraft DocEditWindow::draft() const
         else if (f.kind == FieldKind::PartyCopy && !f.codeColumn.isEmpty())
             out.codes.insert(f.name, d->partyCodes.value(f.name));
     }
-    out.lines = d->lines->lineRows();
+    out.lines = d->part->lineRows();
     return out;
 }
 
@@ -1170,7 +1256,8 @@ bool DocEditWindow::saveChecks(DocDraft &draft, double total)
     d->look.contactItems.reset();
     if (const HeaderField *c = d->byKind(FieldKind::Contact))
         d->look.contactItems = comboItems(d->combo(c->name));
-    d->look.requiredAttributes = d->lines->requiredAttributes();
+    if (d->lines)
+        d->look.requiredAttributes = d->lines->requiredAttributes();
     d->look.points.reset();
 
     const DocDraft before = draft;
@@ -1192,7 +1279,7 @@ bool DocEditWindow::saveChecks(DocDraft &draft, double total)
     if (QWidget *w = d->boxes.value(refusal->field))
         w->setFocus();
     if (refusal->line >= 0)
-        d->lines->lines()->moveTo(refusal->line);
+        d->part->lines()->moveTo(refusal->line);
     return false;
 }
 
@@ -1227,7 +1314,7 @@ bool DocEditWindow::saveTransaction(const DocDraft &draft, double total)
     }
     if (numberField)
         d->setText(*numberField, record.djbh);
-    d->lines->commitChanges();
+    d->part->commitChanges();
     if (list) {
         qv::PhaseTimer timer("refresh");
         list->showSaved(record.djbh, record.stored);
@@ -1244,7 +1331,7 @@ void DocEditWindow::afterSaved()
     d->btnApprove->setEnabled(true); // the state service needs only the number
     d->btnPrint->setEnabled(bool(list));
     setHeaderEnabled(false);
-    d->lines->setEditable(false);
+    d->part->setEditable(false);
     if (d->afterSave == QLatin1String("1") && mode() == EditMode::Add)
         SpeedButton1Click();
     else if (d->afterSave == QLatin1String("2") && d->btnPrint->isEnabled())
@@ -1302,7 +1389,7 @@ void DocEditWindow::SpeedButton9Click()
 void DocEditWindow::SpeedButton111Click()
 {
     QToolButton *b = d->btnSources;
-    if (!b || !beginAction())
+    if (!b || !d->lines || !beginAction())
         return;
     d->lines->sourceMenu()->popup(b->mapToGlobal(QPoint(0, b->height())));
 }

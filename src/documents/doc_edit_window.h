@@ -34,6 +34,7 @@ class Dataset;
 namespace qv::docs {
 
 class DocLines;
+class DocLinesPart;
 class DocListWindow;
 
 class DocEditWindow : public QDialog {
@@ -54,7 +55,12 @@ public:
     qv::Dataset *ADOQuery_mx_temp = nullptr;     ///< opener's lines (look mode) or null
     QPointer<DocListWindow> list;                ///< the family's list window, or null
 
+    /// The goods lines; null for a document without goods lines.
     DocLines *lines() const;
+    /// The lines below the header, whatever they hold.
+    DocLinesPart *linesPart() const;
+    /// Whether the conditions of field `f` hold now (HeaderField::shownWhen).
+    bool fieldShownNow(const HeaderField &f) const;
     /// The pickers this window opened (header pickers, line pickers, the
     /// family's source pickers): freed together when the window closes.
     qv::PickerRegistry &pickers() const;
@@ -137,6 +143,9 @@ private:
     /// refusal shown, ends the action.
     bool beginAction();
     void build();
+    void buildFormCreate();
+    /// Shows and hides the conditional fields as the lines and fields stand.
+    void updateShownFields();
     /// The declared line sources (DocEditConfig::lineSources) and the kind's import.
     void addLineSources();
     /// The save's checks (checkDocument) on `draft` with what the window

@@ -1,4 +1,6 @@
 #include "documents/doc_lines.h"
+#include "documents/doc_box_keys.h"
+#include "documents/doc_line_grid.h"
 #include "documents/doc_draft.h"
 #include "documents/doc_edit_window.h"
 
@@ -132,35 +134,6 @@ void copyStructure(const qv::Dataset &from, qv::Dataset &to)
     to.createDataset();
 }
 
-/// Enter runs the add step, Esc asks to close (the two entry boxes).
-class BoxKeys : public QObject {
-public:
-    BoxKeys(std::function<void()> enter, std::function<void()> escape, QObject *parent)
-        : QObject(parent), m_enter(std::move(enter)), m_escape(std::move(escape))
-    {
-    }
-    bool enabled = true;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (enabled && event->type() == QEvent::KeyPress) {
-            auto *k = static_cast<QKeyEvent *>(event);
-            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-                m_enter();
-                return true;
-            }
-            if (k->key() == Qt::Key_Escape) {
-                m_escape();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_enter, m_escape;
-};
 
 } // namespace
 
@@ -200,7 +173,7 @@ struct DocLines::Private {
     qv::PickerRegistry &pickers() { return context.pickers ? *context.pickers : ownPickers; }
 };
 
-DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : QObject(parent), d(new Private)
+DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : DocLinesPart(parent), d(new Private)
 {
     d->config = config;
     d->parent = parent;
@@ -304,21 +277,10 @@ DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : QObject(pare
         if (!d->look && d->lines->isEditing())
             postPending(true);
     };
-    connect(d->grid, &qv::DataGrid::columnExited, this, [this, postFromGrid] {
-        // when the row changes too, the grid's own move posts the line (and shows a refusal)
-        const QModelIndex now = d->grid->currentIndex();
-        if (!now.isValid() || now.row() == d->lines->currentRow())
-            postFromGrid();
-    });
-    connect(d->grid, &qv::DataGrid::exited, this, postFromGrid);
     // Enter ends the cell as leaving it does: the line is posted at once and
-    // its amount follows the quantity or price typed (the delegate says
-    // SubmitModelCache only for Enter)
-    connect(d->grid->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
-            [postFromGrid](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
-                if (hint == QAbstractItemDelegate::SubmitModelCache)
-                    postFromGrid();
-            });
+    // its amount follows the quantity or price typed; a double click on the
+    // goods number stands for its ellipsis
+    connectLineGrid(d->grid, this, postFromGrid, QStringLiteral("spbh"), [this] { DBGridEh1Columns0EditButtonClick(); });
     connect(d->grid, &qv::DataGrid::keyDown, this, [this](QKeyEvent *e) {
         if (d->look)
             return;
@@ -340,15 +302,6 @@ DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : QObject(pare
         }
     });
     connect(d->grid, &QAbstractItemView::pressed, this, [this](const QModelIndex &) { followCurrentLine(); });
-    // The grid draws no ellipsis buttons: a double click on the goods-number
-    // column (wherever the layout put it) stands for the button.
-    connect(d->grid, &qv::DataGrid::doubleClickedRow, this, [this](int) {
-        const int col = d->grid->currentColumnIndex();
-        if (col >= 0 && col < d->grid->columnCount()
-            && d->grid->column(col)->fieldName().compare(QLatin1String("spbh"), Qt::CaseInsensitive) == 0)
-            DBGridEh1Columns0EditButtonClick();
-    });
-
     // the line bar
     d->boxKeys = new BoxKeys([this] { SpeedButton7Click(); }, [this] { emit closeRequested(); }, this);
     d->code->installEventFilter(d->boxKeys);
@@ -382,6 +335,7 @@ qv::DataGrid *DocLines::grid() const { return d->grid; }
 qv::Dataset *DocLines::lines() const { return d->lines; }
 QMenu *DocLines::sourceMenu() const { return d->menu; }
 QLineEdit *DocLines::codeBox() const { return d->code; }
+QWidget *DocLines::entryBox() const { return d->code; }
 QLineEdit *DocLines::barcodeBox() const { return d->barcode; }
 const LinePricing &DocLines::pricing() const { return d->pricing; }
 void DocLines::setPricing(const LinePricing &pricing) { d->pricing = pricing; }

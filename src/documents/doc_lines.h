@@ -14,6 +14,7 @@
 // (pickTarget()): these lines, the header's warehouse, partner and discount
 // as they stand, and the pricing the settings gave these lines (applySettings);
 // nothing of it passes through process-wide records.
+#include "documents/doc_lines_part.h"
 #include "platform/dataset/dataset.h"
 #include "shell/doc_kind.h"
 #include "shell/doc_pick_target.h"
@@ -118,7 +119,7 @@ struct DocLinesContext {
     qv::PickerRegistry *pickers = nullptr;
 };
 
-class DocLines : public QObject {
+class DocLines : public DocLinesPart {
     Q_OBJECT
 public:
     DocLines(const DocLinesConfig &config, QWidget *parent);
@@ -128,9 +129,9 @@ public:
     void setContext(const DocLinesContext &context);
 
     // --- widgets (owned by the parent widget) ---------------------------------
-    QWidget *lineBar() const;       ///< Panel3 with Edit5, Edit7, SpeedButton7, SpeedButton10, SpeedButton_delall, SpeedButton8, SpeedButton34, SpeedButton111
-    qv::DataGrid *grid() const;     ///< DBGridEh1
-    qv::Dataset *lines() const;     ///< ClientDataSet1
+    QWidget *lineBar() const override;       ///< Panel3 with Edit5, Edit7, SpeedButton7, SpeedButton10, SpeedButton_delall, SpeedButton8, SpeedButton34, SpeedButton111
+    qv::DataGrid *grid() const override;     ///< DBGridEh1
+    qv::Dataset *lines() const override;     ///< ClientDataSet1
     QMenu *sourceMenu() const;      ///< PopupMenu4, dropped by SpeedButton111 (其它信息)
     QLineEdit *codeBox() const;     ///< Edit5
     QLineEdit *barcodeBox() const;  ///< Edit7
@@ -178,11 +179,11 @@ public:
     //     window shows its own message) ----------------------------------------
     bool addAttributeColumns(); ///< add_tssx_columns "djmx" on lines and grid
     bool markRequired();        ///< mark_tssx_required on the grid
-    bool loadLayout();          ///< load_grid_layout with the kind's lines layout key
-    bool setFormats();          ///< sl/dj/je/zk display formats
+    bool loadLayout() override;          ///< load_grid_layout with the kind's lines layout key
+    bool setFormats() override;          ///< sl/dj/je/zk display formats
     bool fillUnitList();        ///< pick list of the spdwmc column from sp_dwb
-    bool setupGrid();           ///< setup_grid (title sorting)
-    bool setupFooters();        ///< count footer, sums of sl/je, 千分位 dj/zk
+    bool setupGrid() override;           ///< setup_grid (title sorting)
+    bool setupFooters() override;        ///< count footer, sums of sl/je, 千分位 dj/zk
 
     /// The pricing of new lines from the settings (price source, quantity "0",
     /// discount rule and uniform discount "1", then the rows dj, zk, sl); a
@@ -192,16 +193,16 @@ public:
     bool discountShown() const;
 
     // --- loading --------------------------------------------------------------
-    void openEmpty();                           ///< no lines (a new document)
-    void openDocument(const QString &djbh);     ///< the stored lines of one document, by id
-    void openFrom(qv::Dataset *source);         ///< look mode: a copy of the opener's lines
+    void openEmpty() override;                           ///< no lines (a new document)
+    void openDocument(const QString &djbh) override;     ///< the stored lines of one document, by id
+    void openFrom(qv::Dataset *source) override;         ///< look mode: a copy of the opener's lines
 
     // --- states ---------------------------------------------------------------
     /// Add/update before a save: boxes and 增行/商品信息/其它信息/导入 enabled,
     /// 删行/删除全部 by the line count, grid editable.
-    void setEditable(bool on);
+    void setEditable(bool on) override;
     /// Look mode: read-only grid, every line control disabled, post rules off.
-    void setLookMode();
+    void setLookMode() override;
     /// Posts the line being edited or inserted. A refusal is shown as
     /// "发生如下异常：\n<message>" when `showRefusal`; false when refused.
     bool postPending(bool showRefusal = true);
@@ -211,7 +212,7 @@ public:
     /// postPending. Every action of the line bar, of PopupMenu4 and of the
     /// edit window begins with this (the buttons take no focus, so the cell
     /// is never left by a click on them); false when refused: the action stops.
-    bool commitPendingEdit(bool showRefusal = true);
+    bool commitPendingEdit(bool showRefusal = true) override;
 
     // --- handlers (public so tests drive them) --------------------------------
     void SpeedButton7Click();       ///< 增行: add from Edit5 / Edit7
@@ -232,10 +233,10 @@ public:
     bool anyQuantityNegative() const;
     bool anyAmountNegative() const;
     /// The document total: the sum of je in the amount format's rounding.
-    double total() const;
+    double total() const override;
     /// The lines as the save writes them: column -> bound value (amounts
     /// rounded to their formats, numbers as decimal text), "id" for a stored line.
-    QList<QVariantMap> lineRows() const;
+    QList<QVariantMap> lineRows() const override;
     /// Mode add: every line as a new row of the line table with `djbh`, in one
     /// statement (writeDocLines). Throws qv::Refusal naming the goods.
     void insertAll(QSqlDatabase db, const QString &djbh);
@@ -243,14 +244,9 @@ public:
     /// added, deleted), in a fixed number of statements. Throws qv::Refusal.
     void applyChanges(QSqlDatabase db);
     /// After the commit: forget the change log.
-    void commitChanges();
+    void commitChanges() override;
 
-signals:
-    /// After every post and delete: whether at least one line remains (the
-    /// window enables 保存 with it).
-    void lineCountChanged(bool anyLine);
-    /// Esc in the boxes or the grid: the window closes.
-    void closeRequested();
+    QWidget *entryBox() const override; ///< Edit5
 
 public:
     /// The amount rule: quantity and price rounded to their formats, times

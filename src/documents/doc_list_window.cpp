@@ -138,10 +138,7 @@ DocListWindow::DocListWindow(const DocFamily &family)
 
     auto *lay = new QVBoxLayout(body());
     lay->setContentsMargins(0, 0, 0, 0);
-    auto *bar = new QWidget(body());
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    auto *barLay = new QHBoxLayout(bar);
-    barLay->setContentsMargins(0, 0, 0, 0);
+    QWidget *bar = newToolBar(body());
     SpeedButton66 = addToolButton(bar, "SpeedButton66", "最近&U");
     SpeedButton1 = addToolButton(bar, "SpeedButton1", "全部&A");
     SpeedButton2 = addToolButton(bar, "SpeedButton2", "添加&N");
@@ -160,19 +157,11 @@ DocListWindow::DocListWindow(const DocFamily &family)
     SpeedButton_wgl = addToolButton(bar, "SpeedButton_wgl", "网格列&T");
     SpeedButton_help = addToolButton(bar, "SpeedButton_help", "帮助&K");
     SpeedButton13 = addToolButton(bar, "SpeedButton13", "退出&Q");
-    barLay->addStretch();
+    static_cast<QBoxLayout *>(bar->layout())->addStretch();
     lay->addWidget(bar);
 
-    auto menu = [this](const char *objectName) {
-        auto *m = new QMenu(this);
-        m->setObjectName(QString::fromUtf8(objectName));
-        return m;
-    };
-    auto item = [](QMenu *m, const char *objectName, const QString &caption) {
-        QAction *a = m->addAction(caption);
-        a->setObjectName(QString::fromUtf8(objectName));
-        return a;
-    };
+    auto menu = [this](const char *objectName) { return newPopupMenu(this, objectName); };
+    const auto item = addMenuItem;
     PopupMenu1 = menu("PopupMenu1");
     N60 = item(PopupMenu1, "N60", kind.name + QStringLiteral("打印"));
     N61 = item(PopupMenu1, "N61", kind.name + QStringLiteral("设计"));
@@ -288,10 +277,7 @@ qv::Dataset *DocListWindow::headerQuery() const { return d->header; }
 qv::Dataset *DocListWindow::lineQuery() const { return d->lines; }
 const DocListConfig &DocListWindow::config() const { return d->config; }
 
-void DocListWindow::popupUnder(QMenu *menu, QToolButton *button)
-{
-    menu->popup(button->mapToGlobal(QPoint(0, button->height())));
-}
+void DocListWindow::popupUnder(QMenu *menu, QToolButton *button) { qv::popupUnder(menu, button); }
 
 // --- creation ------------------------------------------------------------------------
 
@@ -320,7 +306,8 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
         N61->setVisible(design);
         N611->setVisible(design);
         SpeedButton9->setVisible(print || design);
-        const bool list = right(QStringLiteral("l1")), pictures = right(QStringLiteral("l2"));
+        // lines without goods have no picture export (and l2 is then 设置's)
+        const bool list = right(QStringLiteral("l1")), pictures = config.goodsLines && right(QStringLiteral("l2"));
         N62->setVisible(list);
         N63->setVisible(list);
         N64->setVisible(pictures);
@@ -337,9 +324,12 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
         SpeedButton_fdx->setVisible(false);
     updateMailButtons();
     // the goods panel and the picture export
-    if (cur_sz.spxjl == 0)
+    if (cur_sz.spxjl == 0 || !config.goodsLines)
         Panel99->hide();
-    if (cur_sz.sptp == 0) {
+    if (!config.goodsLines) {
+        N63->setText(d->family.kind.name + QStringLiteral("明细信息"));
+        N64->setVisible(false);
+    } else if (cur_sz.sptp == 0) {
         N63->setText(d->family.kind.name + QStringLiteral("商品信息"));
         N64->setVisible(false);
     }
@@ -352,7 +342,8 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
     DBGridEh2->setFrozenColumns(2);
 
     // attribute columns and display formats (the fields exist before the first open)
-    add_tssx_columns(QStringLiteral("djmx"), d->lines, DBGridEh2, QStringLiteral("N"), QStringLiteral("N"));
+    if (config.goodsLines)
+        add_tssx_columns(QStringLiteral("djmx"), d->lines, DBGridEh2, QStringLiteral("N"), QStringLiteral("N"));
     auto declare = [](qv::Dataset *ds, const QString &fields) {
         for (const QString &f : fieldList(fields))
             if (!ds->field(f))
@@ -575,6 +566,9 @@ void DocListWindow::SpeedButton3Click()
         showInfo(approved, this);
         return;
     }
+    const DocListConfig::RowQuestion &q = d->config.modifyQuestion;
+    if (!q.column.isEmpty() && row.value(q.column).toString() == q.value && !askYesNo(q.question, this))
+        return;
     openEditWindow(QStringLiteral("update"));
 }
 
@@ -664,9 +658,18 @@ qv::ReportJob DocListWindow::printJob()
     job.window = this;
     job.lines = gridReportBinding(DBGridEh2, *d->lines);
     job.header = gridReportBinding(DBGridEh1, *d->header);
-    const double total = d->lines->isOpen() ? d->lines->sum(QStringLiteral("je")) : 0.0;
+    const DocListConfig::CapitalTotal &capital = d->config.capitalTotal;
+    const bool anyLine = d->lines->isOpen() && !d->lines->isEmpty();
+    double total = d->lines->isOpen() && d->lines->field(capital.lineField) ? d->lines->sum(capital.lineField) : 0.0;
+    QStringList hidden;
+    if (!anyLine && !capital.headerField.isEmpty()) {
+        total = d->header->isEmpty() ? 0.0 : d->header->num(capital.headerField);
+        hidden = capital.hiddenWithoutLines;
+    }
     const std::function<void(ReportHost &)> extra = d->config.extraMemos;
-    job.setMemos = [total, extra, contact = d->config.printsCompanyContact](ReportHost &h) {
+    job.setMemos = [total, hidden, extra, contact = d->config.printsCompanyContact](ReportHost &h) {
+        for (const QString &memo : hidden)
+            h.report_visibled(h.frxReport1, memo, false);
         if (contact) {
             h.report_savetext(h.frxReport1, QStringLiteral("YMemo38"), cur_company.lxdh);
             h.report_savetext(h.frxReport1, QStringLiteral("YMemo62"), cur_company.gscz);
@@ -748,9 +751,10 @@ void DocListWindow::N63Click()
 {
     try {
         get_mx();
-        export_grid(QStringLiteral("N"),
-                    d->family.kind.name + (cur_sz.sptp != 0 ? QStringLiteral("商品信息(无默认图)") : QStringLiteral("商品信息")),
-                    nullptr, DBGridEh2);
+        const QString file = !d->config.goodsLines ? QStringLiteral("明细信息")
+                             : cur_sz.sptp != 0  ? QStringLiteral("商品信息(无默认图)")
+                                                 : QStringLiteral("商品信息");
+        export_grid(QStringLiteral("N"), d->family.kind.name + file, nullptr, DBGridEh2);
     } catch (const std::exception &) {
         ensureConnected();
     }
@@ -849,7 +853,7 @@ void DocListWindow::SpeedButton_helpClick() { openHelpTopic(d->family.kind.helpT
 
 void DocListWindow::DBGridEh2CellClick()
 {
-    if (cur_sz.spxjl == 0)
+    if (cur_sz.spxjl == 0 || !d->config.goodsLines)
         return;
     const QString spbh = d->lines->isOpen() && d->lines->currentRow() >= 0 ? d->lines->str(QStringLiteral("spbh"))
                                                                           : QString();

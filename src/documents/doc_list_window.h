@@ -82,6 +82,27 @@ struct DocListConfig {
     bool printsCompanyContact = false;
     /// Further named texts of the print template, after those above.
     std::function<void(qv::ReportHost &)> extraMemos;
+    /// The lines are goods lines: the goods panel beside the grids, the
+    /// lines exported with or without pictures, their attribute columns.
+    /// False (vouchers): no goods panel, 导出 offers 列表 and 明细信息 only.
+    bool goodsLines = true;
+    /// A question before 修改 chosen by the row: asked when the re-read row's
+    /// `column` reads `value` (an automatic voucher); No ends 修改.
+    struct RowQuestion {
+        QString column;
+        QString value;
+        QString question;
+    };
+    RowQuestion modifyQuestion;
+    /// The capital-total memo YMemo88: the amount in words of the lines'
+    /// `lineField` summed; without lines, of the header's `headerField`
+    /// (when set) with the memos `hiddenWithoutLines` hidden.
+    struct CapitalTotal {
+        QString lineField = QStringLiteral("je");
+        QString headerField;
+        QStringList hiddenWithoutLines;
+    };
+    CapitalTotal capitalTotal;
     /// Memos printed empty for the current header row (a customer who gets
     /// notes without prices); read when 打印 runs, may throw on a database error.
     std::function<QStringList(qv::Dataset *header)> emptiedMemos;

@@ -10,6 +10,7 @@
 #include "platform/db/db.h"
 #include "registers/sp_bm.h"
 #include "registers/sp_ck.h"
+#include "registers/sp_fl.h"
 #include "shell/checked_date_edit.h"
 #include "shell/name_list_condition.h"
 #include "shell/pickers.h"
@@ -123,6 +124,8 @@ DocQueryDialog::DocQueryDialog(const QString &name, const DocQueryConfig &config
                 combo->setCurrentIndex(-1);
                 combo->setCurrentText(QString());
             }
+            if (!row.start.isEmpty())
+                combo->setCurrentText(row.start);
             if (row.upperCase)
                 upperCase(combo->lineEdit());
             if (!row.listSql.isEmpty())
@@ -133,6 +136,7 @@ DocQueryDialog::DocQueryDialog(const QString &name, const DocQueryConfig &config
             if (row.upperCase)
                 upperCase(edit);
             edit->setReadOnly(row.readOnly);
+            edit->setText(row.start);
             box = edit;
         }
         m_boxes.insert(row.name, box);
@@ -231,7 +235,8 @@ void DocQueryDialog::clearBoxes()
 
 void DocQueryDialog::initialiseDates()
 {
-    // From the first to the last day of this month, every box unticked.
+    // From the first to the last day of this month, unticked unless the
+    // dialog starts on this month.
     const QDate today = QDate::currentDate();
     const QDate first(today.year(), today.month(), 1);
     const QDate last = first.addMonths(1).addDays(-1);
@@ -239,9 +244,9 @@ void DocQueryDialog::initialiseDates()
         if (row.match != QueryMatch::DateRange)
             continue;
         dateBox(row.name)->setDate(first);
-        dateBox(row.name)->setChecked(false);
+        dateBox(row.name)->setChecked(m_config.datesTicked);
         dateBox(row.toName)->setDate(last);
-        dateBox(row.toName)->setChecked(false);
+        dateBox(row.toName)->setChecked(m_config.datesTicked);
     }
 }
 
@@ -284,6 +289,13 @@ bool DocQueryDialog::rowCondition(const DocQueryRow &row, SqlWhere &where)
             return false;
         QString condition;
         QVariantList values;
+        if (m_config.attributeAlias) {
+            if (!m_attributes->condition(condition, values, m_config.attributeAlias))
+                return false;
+            if (!condition.isEmpty())
+                where.raw(condition, values);
+            return true;
+        }
         const QString header = m_config.headerTable + QLatin1Char('.');
         auto alias = [&header](const QString &sjlrfs) {
             if (sjlrfs == QLatin1String("sp"))
@@ -340,7 +352,7 @@ bool DocQueryDialog::rowCondition(const DocQueryRow &row, SqlWhere &where)
         break;
     case QueryMatch::Prefix:
         // A picked code selects its node and the nodes below; a typed prefix keeps its wildcards.
-        if (row.picker == QueryPicker::Department)
+        if (row.picker == QueryPicker::Department || row.picker == QueryPicker::Category)
             where.startsWith(row.column, code(row.name));
         else
             where.prefix(row.column, value);
@@ -378,7 +390,8 @@ bool DocQueryDialog::statement(QString &sql, QVariantMap &params)
     SqlWhere where;
     if (!buildConditions(where))
         return false;
-    sql = QStringLiteral("select * from %1%2 order by id desc").arg(m_config.headerTable, where.text());
+    sql = m_config.statement ? m_config.statement(where.text())
+                             : QStringLiteral("select * from %1%2 order by id desc").arg(m_config.headerTable, where.text());
     params = where.params();
     return true;
 }
@@ -441,6 +454,13 @@ void DocQueryDialog::pickerClick(const QString &name)
                 put(pick_bm.bmmc);
             }
             break;
+        case QueryPicker::Category:
+            // The root of the tree answers both empty: no category condition.
+            if (runPicker(sp_flselect_frm, this) && pick_fl.efficient == 2) {
+                m_codes.insert(name, pick_fl.flbh);
+                put(pick_fl.flmc);
+            }
+            break;
         case QueryPicker::Goods:
             m_usedGoodsPicker = true;
             if (edit)
@@ -474,6 +494,9 @@ void DocQueryDialog::done(int r)
             break;
         case QueryPicker::Department:
             freePicker(sp_bmselect_frm);
+            break;
+        case QueryPicker::Category:
+            freePicker(sp_flselect_frm);
             break;
         case QueryPicker::Goods:
         case QueryPicker::None:

@@ -50,6 +50,7 @@ enum class QueryPicker {
     Goods,      ///< Tsp_spselect_frm in its query mode: the goods number into the box
     Warehouses, ///< Tsp_find_ck_select_frm: a list "/A/B/" or "\A\B\" into the box
     Department, ///< Tsp_bmselect_frm: the name into the box, the code kept beside it
+    Category,   ///< Tsp_flselect_frm: the name into the box, the code kept beside it (the root clears both)
     Chooser,    ///< the row's own multi-choice chooser (`choose`): a list "/A/B/" or "\A\B\" into the box
 };
 
@@ -71,6 +72,7 @@ struct DocQueryRow {
     QString toName{};               ///< DateRange: the second box ("DateTimePicker2")
     QString toCaption = QStringLiteral("到");
     QString refusal{};              ///< NameList: the message of a malformed list ("入库仓库不规范!")
+    QString start{};                ///< the box's text when the dialog is made ("Y" for 审核)
     /// QueryPicker::Chooser: runs the chooser (made on first use); true with a
     /// choice, written into `value`; and frees it when the dialog closes.
     std::function<bool(QWidget *parent, QString &value)> choose{};
@@ -88,6 +90,16 @@ struct DocQueryConfig {
     /// The group 执行情况 (全部/已完成/未完成) on this flag column ("sfone");
     /// empty: no group.
     QString executionColumn{};
+    /// The first showing ticks both boxes of each date range (otherwise they
+    /// start unticked).
+    bool datesTicked = false;
+    /// Set: the attribute rows become one condition of the statement itself,
+    /// each attribute's column prefixed by the alias this answers for its
+    /// entry mode (sjlrfs, "b." …); unset: some line of the document meets them.
+    std::function<QString(const QString &sjlrfs)> attributeAlias{};
+    /// Set: the statement run for the conditions (" where …" or empty);
+    /// unset: "select * from <headerTable> … order by id desc".
+    std::function<QString(const QString &where)> statement{};
 };
 
 /// DocQueryDialog — the query dialog frame. Enter in a box runs 确定 (not

@@ -316,6 +316,19 @@ void writeDocument(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, 
     writeLines(db, kind, record.djbh, record.lines, mode);
 
     QVariantMap cols = record.header;
+    if (mode == EditMode::Update && !record.relabels.isEmpty()) {
+        // the stored values, read under the lock taken above
+        QStringList names;
+        for (const ColumnRelabel &r : std::as_const(record.relabels))
+            names << qv::quoteIdent(r.column);
+        QSqlQuery q = qv::exec(db, QStringLiteral("select %1 from %2 where djbh = :djbh")
+                                       .arg(names.join(QStringLiteral(", ")), qv::quoteIdent(kind.headerTable)),
+                               {{"djbh", record.djbh}});
+        if (q.next())
+            for (int i = 0; i < record.relabels.size(); ++i)
+                if (q.value(i).toString() == record.relabels[i].from)
+                    cols.insert(record.relabels[i].column, record.relabels[i].to);
+    }
     cols.insert(QStringLiteral("djbh"), record.djbh);
     cols.insert(QStringLiteral("czrq"), now);
     const DocStatements &s = docStatements(kind, cols.keys(), {});

@@ -30,6 +30,14 @@ enum class EditMode {
 EditMode editModeFrom(const QString &text);
 QString editModeText(EditMode mode);
 
+/// A header value an update turns into another where it stands: `column`
+/// reading `from` becomes `to` (others keep theirs).
+struct ColumnRelabel {
+    QString column;
+    QString from;
+    QString to;
+};
+
 /// One document as the save writes it.
 struct DocRecord {
     /// Mode Update: the stored document. Mode Add: empty before the save, the
@@ -44,6 +52,8 @@ struct DocRecord {
     QList<QVariantMap> lines;
     /// The goods number column of the lines, locked and checked before writing.
     QString goodsColumn = QStringLiteral("spbh");
+    /// Mode Update: header values turned into others where they stand.
+    QList<ColumnRelabel> relabels;
     /// After the save: the header row as stored (by lower-case column), as
     /// the insert or update returned it; the list shows it without reading it again.
     QVariantMap stored;

@@ -1,5 +1,8 @@
 #include "finance/receipt_kind.h"
 
+#include "documents/doc_family.h"
+#include "finance/sp_skdgladd.h"
+
 namespace qv::finance {
 
 const qv::DocKind &receiptVoucherKind()
@@ -22,6 +25,7 @@ const qv::DocKind &receiptVoucherKind()
         k.linesLayoutKey = QStringLiteral("sp_skdgl_frmmx");
         k.helpTopic = QStringLiteral("财务管理\\收款单\\收款单管理");
         k.documentWord = QStringLiteral("收款单");
+        k.openEditWindow = qv::docs::editWindowOf(sp_skdgladd_frm);
         k.ownStep = qv::docs::settlementStep(
             k.lineTable, {QStringLiteral("审核过后,销售单据的已收金额将会相应的增加,单据将不能修改与删除,真的要审核吗?"),
                           QStringLiteral("反审过后,销售单据的已收金额将会相应的减少,单据将可以修改与删除,真的要反审吗?"),

@@ -40,12 +40,6 @@ const DocKind &returnKind()
     return k;
 }
 
-const DocKind &exchangeKind()
-{
-    static const DocKind k = shipmentTableKind("xshh", "销售换货", "XH", "05a5f1");
-    return k;
-}
-
 docs::DocImportConfig returnImportConfig()
 {
     return {QStringLiteral("sp_djdr_xsth_frm"), QStringLiteral("销售退货.xls"), false, true};
@@ -60,19 +54,8 @@ void runReturnImport(docs::DocEditWindow *window)
 docs::DocEditConfig returnEditConfig()
 {
     // the shipment's window, worded for goods coming back and money paid back
-    docs::DocEditConfig c = shipmentEditConfig();
-    c.kind = returnKind();
-    c.captionAdd = QStringLiteral("添加销售退货");
-    c.captionUpdate = QStringLiteral("修改销售退货");
-    c.captionLook = QStringLiteral("查看销售退货");
-    c.fields = shipmentTableHeader(ShipmentTableWords::refunded());
+    docs::DocEditConfig c = shipmentAnswerEditConfig(returnKind(), ShipmentTableWords::refunded());
     c.paymentCaption = QStringLiteral("付款管理");
-    c.lines.kind = c.kind;
-    c.lines.negativeAllowed = false; // a return takes goods back, never gives them
-    c.lineSources = {docs::LineSource::sourceDocuments("销售出货", "N1"), docs::LineSource::links(),
-                     docs::LineSource::recent("N2"), docs::LineSource::stock("N3"),
-                     docs::LineSource::waiting("积分兑换", "N4")};
-    c.askNegative = false;
     c.member.storedValue = docs::MemberOptions::StoredValue::Credit;
     return c;
 }
@@ -87,13 +70,8 @@ docs::VoucherPolicy returnRefundPolicy()
 
 docs::SourcePickerConfig returnShipmentPickerConfig()
 {
-    // the shipment family's picker, counting what was returned and refusing negative lines
-    docs::SourcePickerConfig c = docs::sourcePickerOf(shipmentFamily());
-    c.executedColumn = QStringLiteral("thsl");
-    c.headerColumns = shipmentPickerHeaderColumns(false);
-    c.lineColumns = docs::lineColumns("客户料号", "thsl", "已退数量", true);
-    c.doneColumn = QStringLiteral("sfone");
-    c.negativeLines = docs::SourcePickerConfig::NegativeLines::Refuse;
+    // the shipment family's picker, counting what was returned
+    docs::SourcePickerConfig c = shipmentAnswerPickerConfig("thsl", "已退数量", "sfone");
     c.makeQueryDialog = docs::pickerQueryOf<Tsp_xschglselectfind_frm>();
     return c;
 }

@@ -2,7 +2,7 @@
 // 销售退货: the XT documents of the shipment tables declared on the document
 // frames. Goods come back into a warehouse; the customer is paid back in
 // money (a receipt voucher with negative amounts), in points or as a credit
-// to a stored-value balance. Also the exchanges (XH) of the same tables.
+// to a stored-value balance.
 #include "documents/doc_import.h"
 #include "documents/doc_source_picker.h"
 #include "sales/xsch_tables.h"
@@ -16,7 +16,6 @@ class DocEditWindow;
 namespace qv::sales {
 
 const DocKind &returnKind();
-const DocKind &exchangeKind();
 const docs::DocFamily &returnFamily();
 /// Tsp_xsthgladd_frm: the shipment's header worded for a refund, lines that
 /// may not be negative, a stored-value customer credited.

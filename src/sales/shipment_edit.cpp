@@ -40,4 +40,20 @@ DocEditConfig shipmentEditConfig()
     return c;
 }
 
+DocEditConfig shipmentAnswerEditConfig(const qv::DocKind &kind, const ShipmentTableWords &words)
+{
+    DocEditConfig c = shipmentEditConfig();
+    c.kind = kind;
+    c.captionAdd = QStringLiteral("添加") + kind.name;
+    c.captionUpdate = QStringLiteral("修改") + kind.name;
+    c.captionLook = QStringLiteral("查看") + kind.name;
+    c.fields = shipmentTableHeader(words);
+    c.lines.kind = kind;
+    c.lines.negativeAllowed = false;
+    c.lineSources = {LineSource::sourceDocuments("销售出货", "N1"), LineSource::links(), LineSource::recent("N2"),
+                     LineSource::stock("N3"), LineSource::waiting("积分兑换", "N4")};
+    c.askNegative = false;
+    return c;
+}
+
 } // namespace qv::sales

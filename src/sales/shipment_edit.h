@@ -9,4 +9,11 @@ namespace qv::sales {
 /// carry points-exchange groups (locked against edits) and negative quantities.
 qv::docs::DocEditConfig shipmentEditConfig();
 
+/// The shipment's window for a document that answers shipment lines (the
+/// returns and exchanges of `kind`): worded by `words`, lines that may not be
+/// negative and so no question about them, and the line sources 销售出货 (the
+/// kind's sourceLines), the customer's links, recent lines and stock, and
+/// 积分兑换 waiting for its picker.
+qv::docs::DocEditConfig shipmentAnswerEditConfig(const qv::DocKind &kind, const ShipmentTableWords &words);
+
 } // namespace qv::sales

@@ -1,6 +1,7 @@
 // The sales folder's hooks into the shell: the sales document families, each
 // registered with its list window, menu action and edit configuration. Each
 // family adds its own line here.
+#include "sales/exchange_families.h"
 #include "sales/quotation_kind.h"
 #include "sales/return_families.h"
 #include "sales/sales_families.h"
@@ -12,4 +13,5 @@ void qv_register_sales_windows()
     qv::docs::registerFamily(qv::sales::quotationFamily());
     qv::docs::registerFamily(qv::sales::shipmentFamily());
     qv::docs::registerFamily(qv::sales::returnFamily());
+    qv::docs::registerFamily(qv::sales::exchangeFamily());
 }

@@ -93,7 +93,7 @@ QList<HeaderField> shipmentTableHeader(const ShipmentTableWords &words)
     // 收款管理 / 付款管理: the points payment, checked before the money it limits
     QList<HeaderField> money = qv::docs::moneyGroup(QString::fromUtf8(words.money), MoneyRule::WithinTotalLessPoints);
     for (HeaderField &f : money)
-        f.refuseBelowZero = words.refund && f.kind == FieldKind::Money;
+        f.refuseBelowZero = words.neverNegative && f.kind == FieldKind::Money;
     out << money;
     HeaderField points = headerField(QStringLiteral("Edit30"), QStringLiteral("积分支付金额"), QStringLiteral("jfzfje"),
                                      FieldKind::Money, 0);
@@ -134,14 +134,14 @@ docs::DocColumns shipmentTableHeaderColumns(const ShipmentTableWords &words, boo
     return c + docs::stateColumns();
 }
 
-docs::DocColumns shipmentPickerHeaderColumns(bool mailing)
+docs::DocColumns shipmentPickerHeaderColumns(bool mailing, const char *done)
 {
     docs::DocColumns header = shipmentTableHeaderColumns(ShipmentTableWords::shipment(), mailing);
     // the pickers also show the done flag, after the currency
     int at = 0;
     while (at < header.size() && qstrcmp(header.at(at).field, "bbmc") != 0)
         ++at;
-    header.insert(qMin(at + 1, int(header.size())), docs::DocColumn{"sfone", "已完成", 50});
+    header.insert(qMin(at + 1, int(header.size())), docs::DocColumn{done, "已完成", 50});
     return header;
 }
 
@@ -200,9 +200,10 @@ docs::DocSettingsConfig shipmentTableSettings(const qv::DocKind &kind, const Shi
     s.defaultPrice = QStringLiteral("6");
     s.stockCost = true;
     s.moneySwitch = true;
-    if (shape.refund) {
+    if (shape.refund)
         s.words.money = QStringLiteral("付款");
-        s.negativeAsks = false; // goods only come back: "数量不能小于零!"
+    if (shape.neverNegative) {
+        s.negativeAsks = false; // "数量不能小于零!"
     } else {
         s.negativeAsks = true;
         s.negativeQuestion = QStringLiteral("输入的数量为负数,代表商品入库,是否真的要保存?");

@@ -21,9 +21,20 @@ struct ShipmentTableWords {
     const char *warehouse; ///< "出库仓库" / "入库仓库"
     const char *due;       ///< "收款期限" / "付款期限"
     const char *money;     ///< the amount Edit70 and its column title: "收款金额" / "付款金额"
-    bool refund = false;   ///< money paid back: a negative amount is refused first
+    bool refund = false;   ///< money paid back: the settings' money switch reads 付款
+    /// Lines never negative (returns, exchanges): a negative amount in the
+    /// money box is refused before its limit, and so is a negative default
+    /// quantity in the settings (no question about it).
+    bool neverNegative = false;
     static constexpr ShipmentTableWords shipment() { return {"出货日期", "出库仓库", "收款期限", "收款金额"}; }
-    static constexpr ShipmentTableWords refunded() { return {"退货日期", "入库仓库", "付款期限", "付款金额", true}; }
+    static constexpr ShipmentTableWords refunded()
+    {
+        return {"退货日期", "入库仓库", "付款期限", "付款金额", true, true};
+    }
+    static constexpr ShipmentTableWords exchanged()
+    {
+        return {"换货日期", "出库仓库", "收款期限", "收款金额", false, true};
+    }
 };
 
 /// A family of the shipment tables: shared tables, stock moved.
@@ -37,8 +48,9 @@ QList<qv::docs::HeaderField> shipmentTableHeader(const ShipmentTableWords &words
 /// The list columns of a shipment-table family worded by `words`; `mailing`
 /// adds the customer's e-mail and the 发邮件/发短信 flags.
 docs::DocColumns shipmentTableHeaderColumns(const ShipmentTableWords &words, bool mailing);
-/// The shipments' columns in the pickers over them: the done flag after the currency.
-docs::DocColumns shipmentPickerHeaderColumns(bool mailing);
+/// The shipments' columns in the pickers over them: the done flag `done`
+/// ("sfone", or "sftwo" of the exchanges' picker) after the currency.
+docs::DocColumns shipmentPickerHeaderColumns(bool mailing, const char *done = "sfone");
 const docs::DocColumns &shipmentLineColumns();
 /// The list rules of the shipment tables: the points column hidden when points
 /// may not pay, the salesmen's columns, and a customer who gets delivery notes
@@ -49,7 +61,8 @@ void shipmentTableListRules(docs::DocListConfig &list);
 docs::DocQueryConfig shipmentTableQuery(const qv::DocKind &kind, const ShipmentTableWords &words);
 /// 设置 of the documents of `kind` in the shipment tables: the warehouse of
 /// `words`, price sources "1"–"8", the money switch (收款 / 付款 for a
-/// refund), a negative default quantity asked about or, for a refund, refused.
+/// refund), a negative default quantity asked about or, for lines never
+/// negative, refused.
 docs::DocSettingsConfig shipmentTableSettings(const qv::DocKind &kind, const ShipmentTableWords &words);
 
 /// The automatic receipt voucher of a shipment: YS 应收款, one line naming the

@@ -433,15 +433,21 @@ ReportBinding gridReportBinding(DataGrid *grid, const Dataset &rows)
     return ReportBinding{QStringLiteral("N"), src, cols};
 }
 
-ReportJob RegisterBrowser::printJob()
+ReportJob gridPrintJob(const QString &key, const QString &caption, QWidget *window, DataGrid *grid,
+                       const Dataset &rows)
 {
     ReportJob job;
-    job.key = m_config.windowName;
-    job.caption = m_config.caption;
-    job.window = this;
-    job.lines = gridReportBinding(DBGridEh1, ADOQuery1);
+    job.key = key;
+    job.caption = caption;
+    job.window = window;
+    job.lines = gridReportBinding(grid, rows);
     job.setMemos = [](ReportHost &h) { h.report_savetext(h.frxReport1, QStringLiteral("YMemo18"), cur_user.czyxm); };
     return job;
+}
+
+ReportJob RegisterBrowser::printJob()
+{
+    return gridPrintJob(m_config.windowName, m_config.caption, this, DBGridEh1, ADOQuery1);
 }
 
 void RegisterBrowser::N60Click()

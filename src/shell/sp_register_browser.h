@@ -36,6 +36,10 @@ struct ReportBinding;
 
 /// A grid's rows and visible columns as a report dataset ("N" aliases).
 ReportBinding gridReportBinding(DataGrid *grid, const Dataset &rows);
+/// The print job of a window that prints one grid: its rows as "明细" and
+/// the operator's name in YMemo18, under the report key `key`.
+ReportJob gridPrintJob(const QString &key, const QString &caption, QWidget *window, DataGrid *grid,
+                       const Dataset &rows);
 
 /// The query dialog frame of the registers: rewrites the opener's rows.
 class RegisterQueryDialog : public QDialog {

@@ -2,7 +2,9 @@
 
 #include "shell/query_helpers.h"
 
-#include <QLayout>
+#include <QAction>
+#include <QHBoxLayout>
+#include <QMenu>
 
 namespace qv {
 
@@ -12,5 +14,30 @@ QToolButton *addToolButton(QWidget *bar, const char *name, const char *caption)
     bar->layout()->addWidget(b);
     return b;
 }
+
+QWidget *newToolBar(QWidget *owner)
+{
+    auto *bar = new QWidget(owner);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    auto *lay = new QHBoxLayout(bar);
+    lay->setContentsMargins(0, 0, 0, 0);
+    return bar;
+}
+
+QMenu *newPopupMenu(QWidget *owner, const char *name)
+{
+    auto *m = new QMenu(owner);
+    m->setObjectName(QString::fromUtf8(name));
+    return m;
+}
+
+QAction *addMenuItem(QMenu *menu, const char *name, const QString &caption)
+{
+    QAction *a = menu->addAction(caption);
+    a->setObjectName(QString::fromUtf8(name));
+    return a;
+}
+
+void popupUnder(QMenu *menu, QToolButton *button) { menu->popup(button->mapToGlobal(QPoint(0, button->height()))); }
 
 } // namespace qv

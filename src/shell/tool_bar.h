@@ -1,6 +1,9 @@
 #pragma once
 // Tool buttons laid in a row: a bar widget with a horizontal layout gets its
 // buttons appended in order.
+class QAction;
+class QMenu;
+class QString;
 class QToolButton;
 class QWidget;
 
@@ -9,5 +12,14 @@ namespace qv {
 /// A flat tool button `name` with `caption` (UTF-8, "&" marks the shortcut)
 /// appended to the layout of `bar`.
 QToolButton *addToolButton(QWidget *bar, const char *name, const char *caption);
+/// A tool bar `ToolBar1` of `owner` with a horizontal layout and no margins,
+/// its buttons to be appended with addToolButton.
+QWidget *newToolBar(QWidget *owner);
+/// A pop-up menu `name` owned by `owner`.
+QMenu *newPopupMenu(QWidget *owner, const char *name);
+/// An item `name` with `caption` appended to `menu`.
+QAction *addMenuItem(QMenu *menu, const char *name, const QString &caption);
+/// Pops `menu` up at the lower left corner of `button`.
+void popupUnder(QMenu *menu, QToolButton *button);
 
 } // namespace qv

@@ -75,7 +75,8 @@ protected:
 
     /// A document of family `c` as a batch job types it: today's date, staff
     /// R01, partner P01, the warehouse, `paid` money paid or received with
-    /// it (when the kind books a voucher), one line of 3 bottles of G1 at 2.
+    /// it (when the kind books a voucher), one line of 3 bottles of G1 at 2;
+    /// a document without goods lines none, its total 4.
     static qv::docs::DocDraft draftOf(const qv::docs::DocEditConfig &c, const QString &paid = {})
     {
         using qv::docs::FieldKind;
@@ -99,13 +100,17 @@ protected:
             case FieldKind::Money:
                 if (f.column == QLatin1String("cxyje") && c.kind.voucher)
                     v = paid;
+                else if (f.money == qv::docs::MoneyRule::Total) // the total of a document without lines
+                    v = QStringLiteral("4");
                 break;
             default:
                 break;
             }
             d.values.insert(f.name, v);
         }
-        d.lines = {line(c, QStringLiteral("G1"), 3)};
+        // a document without goods lines goes by its typed total
+        if (!c.otherLines)
+            d.lines = {line(c, QStringLiteral("G1"), 3)};
         return d;
     }
 

@@ -101,9 +101,10 @@ TEST_P(FamilyConformance, StatementsFitAFreshAccountSet)
 {
     const DocEditConfig c = family->edit();
     const QStringList header = headerColumnsOf(c);
-    const QStringList lines = lineColumnsOf(c.lines);
+    const QStringList lines = lineColumnsOf(c);
     EXPECT_TRUE(header.contains(QStringLiteral("kdrq")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("spbh")));
+    // goods lines name their goods; other lines carry the column their total sums
+    EXPECT_TRUE(lines.contains(c.otherLines ? c.otherLines.totalColumn : QStringLiteral("spbh")));
     try {
         prepareDocStatements(db(), c.kind, header, lines);
         const DocListConfig list = listConfigOf(*family);
@@ -197,7 +198,9 @@ TEST_P(FamilyConformance, DeclaredLineSourcesOpenPickersTheWindowFrees)
     int opened = 0;
     {
         DocEditWindow window(family->edit(), QStringLiteral("add"));
-        window.lines()->openEmpty();
+        window.linesPart()->openEmpty();
+        // only goods lines take their documents from the line sources' menu
+        EXPECT_EQ(window.lines() != nullptr, !family->edit().otherLines);
         for (const LineSource &s : window.config().lineSources) {
             if (s.from != LineSource::From::SourceDocuments && s.from != LineSource::From::Copy)
                 continue;

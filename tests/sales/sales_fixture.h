@@ -6,6 +6,7 @@
 #include "support/admin_fixture.h"
 #include "support/ui.h"
 
+#include "documents/doc_draft.h"
 #include "documents/doc_edit_window.h"
 #include "documents/doc_lines.h"
 #include "platform/dataset/dataset.h"
@@ -25,6 +26,16 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+/// One approval of a saved document of the shipment tables: `sl` bottles of
+/// G1 (stock 100) worth `ze` with its money.
+struct ShipmentTableMoneyCase {
+    const char *name;
+    const char *sl, *ze, *cxyje, *jfzfje;
+    bool switchOff;       ///< the family's <prefix>cw row with bt "N"
+    const char *approved; ///< the document's state after approval
+    const char *voucher;  ///< the voucher with its line, empty: none
+};
 
 class SalesDb : public qvtest::AdminDbTest {
 protected:
@@ -250,6 +261,88 @@ protected:
                                 " cast(:ze as numeric))"),
                  {{"djbh", djbh}, {"sl", sl}, {"dj", dj}, {"ze", ze}});
     }
+    /// The figures the shipment-table tests read, staff and stock warnings
+    /// off, points worth 1 per 100 and payable, stock of G1 (100) and G2 (50)
+    /// in warehouse 01, K01 with points and K04 paying from a stored value of 30.
+    void membersAndStock()
+    {
+        pickerFormats();
+        cur_sz.xsyj = 0;
+        cur_sz.spfkcstx = 0;
+        cur_sz.jf_kyyzf_xschb = QStringLiteral("N");
+        cur_sz.jf_kyyzf_jf = QStringLiteral("100"); // 100 points are worth 1
+        cur_sz.jf_kyyzf_je = QStringLiteral("1");
+        partner_filter = Tgl_bs{};
+        run(QStringLiteral(
+            "insert into sp_spkcb (ckbh, spbh, kcsl, kcdj) values ('01', 'G1', 100, 2), ('01', 'G2', 50, 1);"
+            "insert into sp_wldw_jfb (wldwbh, kyjf) values ('K01', 100000);"
+            "delete from sp_szb where gjz = 'jf_kyyzf';"
+            "insert into sp_szb (gjz, sz, mc) values ('jf_kyyzf', 1, '111100;1');"
+            "insert into sp_wldwb (wldwbh, wldwmc, czkh, xsch_y, ty) values ('K04', '储值客户', 'Y', 'N', 'N');"
+            "insert into sp_wldw_hysyjeb (wldwbh, hysyje) values ('K04', 30);"));
+    }
+
+    /// An approved or saved (`flags`) shipment from warehouse 01 to K01 for
+    /// the pickers of returns and exchanges, with lines {goods, sl, dj, zk,
+    /// executed}, the executed quantity in `executedColumn` (thsl, hhsl); the line ids.
+    std::vector<qint64> answeredShipment(const QString &executedColumn, const QString &djbh, const QString &flags,
+                                         const std::vector<std::array<const char *, 5>> &lines)
+    {
+        const auto ids = sourceDoc(QStringLiteral("sp_xsch"), executedColumn, QStringLiteral("出货"), djbh, flags, lines);
+        qv::exec(db(), QStringLiteral("update sp_xschb set ckbh = '01', ckmc = '主仓库' where djbh = :d"),
+                 {{"d", djbh}});
+        return ids;
+    }
+
+    /// A document of the shipment tables as typed: date, warehouse, customer,
+    /// money (Edit70) and points (Edit30), and lines {goods, sl, dj, xslb}.
+    static qv::docs::DocDraft shipmentTableDraft(const QString &warehouse, const QString &customer,
+                                                 const QString &money, const QString &points,
+                                                 const std::vector<std::array<const char *, 4>> &lines)
+    {
+        qv::docs::DocDraft d;
+        d.values = {{"DateTimePicker1", QStringLiteral("2026-12-14")},
+                    {"ComboBox120", warehouse},
+                    {"Edit3", customer},
+                    {"Edit70", money},
+                    {"Edit30", points}};
+        for (const auto &l : lines) {
+            const double sl = QString::fromLatin1(l[1]).toDouble(), dj = QString::fromLatin1(l[2]).toDouble();
+            d.lines << QVariantMap{{"spbh", QString::fromLatin1(l[0])},
+                                   {"spmc", QString::fromLatin1(l[0])},
+                                   {"spdwmc", QStringLiteral("瓶")},
+                                   {"sl", sl},
+                                   {"dj", dj},
+                                   {"zk", 1},
+                                   {"je", sl * dj},
+                                   {"xslb", QString::fromLatin1(l[3]).toInt()},
+                                   {"jf", 0}};
+        }
+        return d;
+    }
+
+    /// Document `djbh` of the shipment tables: its flags, yje, sfcw, whether
+    /// it names a voucher, and the stock of G1.
+    QString shipmentTableState(const QString &djbh)
+    {
+        return qv::scalar(db(),
+                          QStringLiteral("select h.sfsh || h.sfzf || '|' || trim_scale(h.yje) || '|' || h.sfcw || '|'"
+                                         " || (coalesce(h.cwdh, '') <> '') || '|'"
+                                         " || (select trim_scale(kcsl) from sp_spkcb where spbh = 'G1')"
+                                         " from sp_xschb as h where h.djbh = :d"),
+                          {{"d", djbh}})
+            .toString();
+    }
+
+    /// The receipt vouchers with their lines.
+    QStringList receiptVouchers()
+    {
+        return rows(QStringLiteral(
+            "select v.lx, v.djlx, trim_scale(v.ze), v.sfsh, v.yddh, v.wldwbh, v.zffs, l.dh, trim_scale(l.ze),"
+            " trim_scale(l.yje), trim_scale(l.wje), trim_scale(l.bckje), trim_scale(l.hsje)"
+            " from sp_skdb as v join sp_skdjlb as l on l.djbh = v.djbh order by v.djbh"));
+    }
+
     /// The list's money switch `gjz` (xschgl_cw, xsthgl_cw) worded `mc`, on or off.
     void moneySwitch(const QString &gjz, const QString &mc, const QString &bt)
     {

@@ -1,7 +1,7 @@
 // The line imports of the shipment tables: 导入 of the shipment window prices
 // from the stock cost of the warehouse in its box, a failing stock price
 // refuses its row and undoes the run, workbook prices win when ticked; the
-// return's import takes the same lines as the shipment's; the sample
+// return's and the exchange's imports take the same lines as the shipment's; the sample
 // workbooks carry the titles.
 #include "sales/sales_fixture.h"
 #include "support/sheets.h"
@@ -11,6 +11,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/excel/workbook_reader.h"
 #include "platform/excel/xlsx_writer.h"
+#include "sales/exchange_families.h"
 #include "sales/return_families.h"
 #include "sales/sp_djdr_xsch.h"
 #include "sales/sp_xschgladd.h"
@@ -164,10 +165,10 @@ TEST_F(ShipmentImport, AFailingStockPriceRefusesItsRowAndLeavesTheLinesAsTheyWer
     }
 }
 
-// The return's import is the shipment's with its own template: the same
-// workbook and settings give the same lines, and both refuse a negative
-// quantity.
-TEST_F(ShipmentImport, TheReturnImportTakesTheSameLinesAsTheShipments)
+// The return's and the exchange's imports are the shipment's with their own
+// templates: the same workbook and settings give the same lines, and all
+// refuse a negative quantity.
+TEST_F(ShipmentImport, TheReturnAndExchangeImportsTakeTheSameLinesAsTheShipments)
 {
     qv::Dataset lines;
     for (const char *f : {"spbh", "spmc", "spgg", "sptxm", "spdwmc", "spflbh", "spflmc", "sl", "dj", "zk", "je", "bz"})
@@ -204,13 +205,19 @@ TEST_F(ShipmentImport, TheReturnImportTakesTheSameLinesAsTheShipments)
               QStringLiteral("sp_djdr_xsth_frm|1.标准的Excel格式在本系统目录的excel文件夹里面,名称为:销售退货.xls,"
                              "请按里面格式填写相关信息。"));
     EXPECT_EQ(listing(&lines), shipped);
-    EXPECT_EQ(rec().texts(), (QStringList{"数据导入成功!", "数据导入成功!"}));
+    EXPECT_EQ(import(Tsp_djdr_xshh_frm(), good),
+              QStringLiteral("sp_djdr_xshh_frm|1.标准的Excel格式在本系统目录的excel文件夹里面,名称为:销售换货.xls,"
+                             "请按里面格式填写相关信息。"));
+    EXPECT_EQ(listing(&lines), shipped);
+    EXPECT_EQ(rec().texts(), (QStringList{"数据导入成功!", "数据导入成功!", "数据导入成功!"}));
 
     const QString negative = sheet({{"", "可乐", "", "1", "", "", "", ""}, {"", "雪碧", "", "-1", "", "", "", ""}});
-    for (const bool returns : {false, true}) {
+    for (int family = 0; family < 3; ++family) {
         rec().clear();
-        if (returns)
+        if (family == 1)
             import(Tsp_djdr_xsth_frm(), negative);
+        else if (family == 2)
+            import(Tsp_djdr_xshh_frm(), negative);
         else
             import(Tsp_djdr_xsch_frm(), negative);
         EXPECT_EQ(rec().texts(), QStringList{"Excel表的第3行:数量不能小于零!"});
@@ -220,7 +227,7 @@ TEST_F(ShipmentImport, TheReturnImportTakesTheSameLinesAsTheShipments)
 
 TEST(SalesImportTemplates, CarryTheTitlesTheImportRequires)
 {
-    for (const char *name : {"销售报价单.xls", "销售订单.xls", "销售出货.xls", "销售退货.xls"}) {
+    for (const char *name : {"销售报价单.xls", "销售订单.xls", "销售出货.xls", "销售退货.xls", "销售换货.xls"}) {
         QString error;
         const qv::Sheet sheet =
             qv::Workbook::open(QStringLiteral(QV_SOURCE_DIR) + "/program/files/excel/" + QString::fromUtf8(name),

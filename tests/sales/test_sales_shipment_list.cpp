@@ -86,13 +86,7 @@ protected:
     Tsp_xschgl_frm *list = nullptr;
 };
 
-struct MoneyCase {
-    const char *name;
-    const char *sl, *ze, *cxyje, *jfzfje;
-    bool switchOff;
-    const char *approved;  ///< state() after approval
-    const char *voucher;   ///< the voucher with its line, empty: none
-};
+using MoneyCase = ShipmentTableMoneyCase;
 
 const MoneyCase kMoneyCases[] = {
     {"ReceiptFormatsAsZero", "10", "500", "0.001", "20", false, "YN|20|N|false|90", ""},

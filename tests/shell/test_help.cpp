@@ -168,6 +168,7 @@ TEST(HelpPages, ATopicLandsOnItsSectionElseItsWorkflowElseTheContents)
         QUrl shown;
     } cases[] = {
         {QStringLiteral("销售管理\\销售出货\\销售出货管理"), page("sales.htm", "shipment")},
+        {QStringLiteral("财务管理\\收款单\\收款单管理"), page("finance.htm", "receipt")},
         {QStringLiteral("采购管理/采购订单/采购订单管理.htm"), page("purchase.htm", "order")},
         // windows without a line of their own: their document's section …
         {QStringLiteral("采购管理\\采购进货\\采购进货日报表"), page("purchase.htm", "receipt")},
@@ -178,7 +179,7 @@ TEST(HelpPages, ATopicLandsOnItsSectionElseItsWorkflowElseTheContents)
         {QStringLiteral("库存管理\\库存调整\\库存调整原因"), page("stock.htm")},
         {QStringLiteral("软件介绍\\连接数据库"), page("start.htm", "connect")},
         // nothing written yet, or not a topic of the help: the contents
-        {QStringLiteral("财务管理\\收款单\\收款单管理"), page("index.htm")},
+        {QStringLiteral("会员管理\\会员充值\\会员充值管理"), page("index.htm")},
         {QString(), page("index.htm")},
         {QStringLiteral("..\\..\\etc\\passwd"), page("index.htm")},
         {QStringLiteral("采购管理\\..\\..\\..\\etc\\passwd"), page("index.htm")},

@@ -1,0 +1,33 @@
+#include "documents/doc_line_grid.h"
+
+#include "platform/dataset/dataset.h"
+#include "platform/grid/datagrid.h"
+
+#include <QAbstractItemDelegate>
+
+namespace qv::docs {
+
+void connectLineGrid(qv::DataGrid *grid, QObject *context, std::function<void()> post, const QString &ellipsisField,
+                     std::function<void()> ellipsis)
+{
+    QObject::connect(grid, &qv::DataGrid::columnExited, context, [grid, post] {
+        const QModelIndex now = grid->currentIndex();
+        const qv::Dataset *ds = grid->dataset();
+        if (!now.isValid() || !ds || now.row() == ds->currentRow())
+            post();
+    });
+    QObject::connect(grid, &qv::DataGrid::exited, context, post);
+    QObject::connect(grid->itemDelegate(), &QAbstractItemDelegate::closeEditor, context,
+                     [post](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
+                         if (hint == QAbstractItemDelegate::SubmitModelCache)
+                             post();
+                     });
+    QObject::connect(grid, &qv::DataGrid::doubleClickedRow, context, [grid, ellipsisField, ellipsis](int) {
+        const int col = grid->currentColumnIndex();
+        if (col >= 0 && col < grid->columnCount()
+            && grid->column(col)->fieldName().compare(ellipsisField, Qt::CaseInsensitive) == 0)
+            ellipsis();
+    });
+}
+
+} // namespace qv::docs

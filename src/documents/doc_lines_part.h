@@ -1,0 +1,72 @@
+#pragma once
+// DocLinesPart — what the edit window (DocEditWindow) asks of the lines below
+// its header, whatever they hold: the goods lines of the trading documents
+// (DocLines) or the settlement lines of a voucher (SettlementLinesPart). The
+// window places the line bar and the grid, opens the lines empty, of a stored
+// document or as the opener's copy, switches them editable or read-only,
+// takes the typed cell before every action, and at save reads their total
+// and their rows (column -> bound value, "id" for a stored line), which the
+// frame's save writes and, after the commit, forgets the change log.
+//
+// A family without goods lines declares its part with
+// DocEditConfig::otherLines; the window then builds no goods view either.
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+class QWidget;
+
+namespace qv {
+class Dataset;
+class DataGrid;
+} // namespace qv
+
+namespace qv::docs {
+
+class DocLinesPart : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~DocLinesPart() override = default;
+
+    virtual QWidget *lineBar() const = 0;   ///< the bar above the grid
+    virtual qv::DataGrid *grid() const = 0; ///< DBGridEh1
+    virtual qv::Dataset *lines() const = 0; ///< the lines being edited
+
+    // --- showing (false on a database failure; the window shows its message) ---
+    virtual bool loadLayout() = 0;   ///< the saved column layout of the lines grid
+    virtual bool setFormats() = 0;   ///< display formats of the line fields
+    virtual bool setupGrid() = 0;    ///< sortable titles
+    virtual bool setupFooters() = 0; ///< count and sum footers
+
+    // --- loading -------------------------------------------------------------
+    virtual void openEmpty() = 0;                       ///< no lines (a new document)
+    virtual void openDocument(const QString &djbh) = 0; ///< the stored lines of one document
+    virtual void openFrom(qv::Dataset *source) = 0;     ///< look mode: a copy of the opener's lines
+
+    // --- states ----------------------------------------------------------------
+    virtual void setEditable(bool on) = 0; ///< line bar and grid writable or not
+    virtual void setLookMode() = 0;        ///< read only for good, post rules off
+    /// Takes the cell being typed in and posts the line as leaving it would;
+    /// false (the refusal shown when `showRefusal`) ends the caller's action.
+    virtual bool commitPendingEdit(bool showRefusal = true) = 0;
+    /// The box the window focuses when the lines take input (Edit5), or null.
+    virtual QWidget *entryBox() const = 0;
+
+    // --- saving ------------------------------------------------------------------
+    /// The lines' total in the amount format's rounding.
+    virtual double total() const = 0;
+    /// The lines as the save writes them.
+    virtual QList<QVariantMap> lineRows() const = 0;
+    /// After the commit: forget the change log.
+    virtual void commitChanges() = 0;
+
+signals:
+    /// After every post and delete: whether at least one line remains.
+    void lineCountChanged(bool anyLine);
+    /// Esc in the line bar or the grid: the window closes.
+    void closeRequested();
+};
+
+} // namespace qv::docs

@@ -1,0 +1,13 @@
+// The reports folder's hooks into the shell: each report window with its
+// menu action.
+#include "reports/quotation_reports.h"
+#include "reports/receipt_reports.h"
+#include "shell/actionregistry.h"
+
+void qv_register_reports_windows()
+{
+    qv::registerMdiWindow(QStringLiteral("xsgl_xsbjmx"), sp_xsbjmx_frm);
+    qv::registerMdiWindow(QStringLiteral("xsgl_xsbjhz"), sp_xsbjhz_frm);
+    qv::registerMdiWindow(QStringLiteral("cwgl_skdmx"), sp_skdmx_frm);
+    qv::registerMdiWindow(QStringLiteral("cwgl_skdhz"), sp_skdhz_frm);
+}
