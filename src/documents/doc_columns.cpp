@@ -55,15 +55,17 @@ const DocColumns &stateColumns()
 }
 
 DocColumns lineColumns(const char *itemNumberTitle, const char *executedField, const char *executedTitle,
-                       bool sourceNumber)
+                       bool sourceNumber, bool discount)
 {
     DocColumns c = goodsColumns();
     c << DocColumn{"sl", "数量", 70, ColumnFormat::Quantity, true};
     if (executedField)
         c << DocColumn{executedField, executedTitle, 70, ColumnFormat::Quantity, true}
           << DocColumn{"hssl", "还剩数量", 70, ColumnFormat::Quantity, true};
-    c << DocColumn{"dj", "单价", 70, ColumnFormat::Price} << DocColumn{"zk", "折扣", 60, ColumnFormat::Common}
-      << DocColumn{"je", "金额", 70, ColumnFormat::Amount, true} << DocColumn{"sptxm", "条码", 110}
+    c << DocColumn{"dj", "单价", 70, ColumnFormat::Price};
+    if (discount)
+        c << DocColumn{"zk", "折扣", 60, ColumnFormat::Common};
+    c << DocColumn{"je", "金额", 70, ColumnFormat::Amount, true} << DocColumn{"sptxm", "条码", 110}
       << DocColumn{"wldwlh", itemNumberTitle, 100};
     if (sourceNumber)
         c << DocColumn{"yddh", "源单单号", 105};

@@ -529,7 +529,7 @@ private:
             return;
         if (signs.negativeQuantity)
             ask(questions::negativeQuantity, c.negativeQuantityQuestion);
-        if (signs.negativeAmount)
+        if (signs.negativeAmount && !c.negativeAmountQuestion.isEmpty())
             ask(questions::negativeAmount, c.negativeAmountQuestion);
     }
 

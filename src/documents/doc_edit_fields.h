@@ -207,6 +207,10 @@ struct PartyRole {
     QString itemKey = QStringLiteral("gysbh");
     QString itemColumn = QStringLiteral("gyslh");
     QString itemCaption = QStringLiteral("供应商料号");
+    /// The link table consulted when the first has no row (DocLinesConfig::fallbackItemTable).
+    QString fallbackItemTable{};
+    QString fallbackItemKey{};
+    QString fallbackItemColumn{};
     /// After every look-up that found the partner (its row): the family's own
     /// work (a customer's stored-value balance …).
     std::function<void(const QSqlRecord &row)> afterLookup;
@@ -263,16 +267,25 @@ struct LineSource {
     /// item without a hook waits for a picker registered under its caption
     /// (DocLines::addWaitingSource): disabled until there is one.
     std::function<void(DocEditWindow *)> open{};
+    /// Links: the link register of another role than the lines' partner role
+    /// ("sp_sp_khb" in a window whose article numbers come first from the
+    /// suppliers); empty: the lines' own. Links and Stock: the line mode the
+    /// picker writes in (1 priced document, 2 stock document).
+    QString linkTable{};
+    int mode = 1;
 
     static LineSource sourceDocuments(const QString &caption, const QString &name)
     {
         return {From::SourceDocuments, caption, name};
     }
     static LineSource copy(const QString &caption, const QString &name) { return {From::Copy, caption, name}; }
-    static LineSource links(const QString &name = {}) { return {From::Links, {}, name}; }
+    static LineSource links(const QString &name = {}, const QString &linkTable = {}, int mode = 1)
+    {
+        return {From::Links, {}, name, {}, linkTable, mode};
+    }
     static LineSource recent(const QString &name) { return {From::Recent, {}, name}; }
     static LineSource alarm(const QString &name = {}) { return {From::Alarm, {}, name}; }
-    static LineSource stock(const QString &name = {}) { return {From::Stock, {}, name}; }
+    static LineSource stock(const QString &name = {}, int mode = 1) { return {From::Stock, {}, name, {}, {}, mode}; }
     static LineSource own(const QString &caption, const QString &name, std::function<void(DocEditWindow *)> open)
     {
         return {From::Own, caption, name, std::move(open)};
@@ -329,7 +342,8 @@ struct DocEditConfig {
     QMap<QString, QString> partyCopies;
     /// The save asks about negative quantities and amounts too (not only zero ones).
     bool askNegative = true;
-    /// The texts of those two questions (what a negative line means for the family).
+    /// The texts of those two questions (what a negative line means for the family);
+    /// an empty amount question is not asked (the quantity says it all).
     QString negativeQuantityQuestion = QStringLiteral("存在着一些商品的数量为负数,代表商品出库的意思,是否真的要保存?");
     QString negativeAmountQuestion = QStringLiteral("存在着一些商品的金额为负数,代表收款的意思,是否真的要保存?");
     /// Stored value and points of the customer.

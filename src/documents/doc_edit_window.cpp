@@ -184,6 +184,9 @@ DocEditWindow::DocEditWindow(const DocEditConfig &config, const QString &mode, Q
     d->config.lines.itemKey = config.party.itemKey;
     d->config.lines.itemColumn = config.party.itemColumn;
     d->config.lines.itemCaption = config.party.itemCaption;
+    d->config.lines.fallbackItemTable = config.party.fallbackItemTable;
+    d->config.lines.fallbackItemKey = config.party.fallbackItemKey;
+    d->config.lines.fallbackItemColumn = config.party.fallbackItemColumn;
     setObjectName(config.kind.editWindow.mid(1)); // "sp_cgjhgladd_frm"
     lx = mode;
     build();
@@ -204,7 +207,8 @@ void DocEditWindow::addLineSources()
         std::function<void()> handler;
         switch (s.from) {
         case LineSource::From::Links:
-            s.name.isEmpty() ? l->addLinkPickerSource() : l->addLinkPickerSource(s.name);
+            l->addLinkPickerSource(s.name.isEmpty() ? QStringLiteral("MenuItem2") : s.name, s.linkTable, s.mode,
+                                   d->config.party.word + QStringLiteral("编号不能为空!"));
             continue;
         case LineSource::From::Recent:
             l->addRecentLinesSource(s.name);
@@ -213,7 +217,7 @@ void DocEditWindow::addLineSources()
             s.name.isEmpty() ? l->addAlarmPickerSource() : l->addAlarmPickerSource(s.name);
             continue;
         case LineSource::From::Stock:
-            s.name.isEmpty() ? l->addStockPickerSource() : l->addStockPickerSource(s.name);
+            l->addStockPickerSource(s.name.isEmpty() ? QStringLiteral("N3") : s.name, s.mode);
             continue;
         case LineSource::From::SourceDocuments:
             handler = hook(kind().sourceLines);

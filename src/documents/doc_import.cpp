@@ -44,28 +44,31 @@ const QString kBarcode = QStringLiteral("条码");
 /// "Excel表的第N行" — every row message starts with it.
 QString rowText(int row) { return QStringLiteral("Excel表的第%1行").arg(row); }
 
-QStringList instructions(const QString &templateFile)
+QStringList instructions(const QString &templateFile, bool discount)
 {
-    return {QStringLiteral("1.标准的Excel格式在本系统目录的excel文件夹里面,名"),
+    QStringList out{QStringLiteral("1.标准的Excel格式在本系统目录的excel文件夹里面,名"),
             QStringLiteral("称为:%1,请按里面格式填写相关信息。").arg(templateFile),
             QStringLiteral("2.选择以商品编号导入,Excel表里面的商品编号栏必须"),
             QStringLiteral("填写,商品名称栏可以不用填写。"),
             QStringLiteral("3.选择以商品名称导入,Excel表里面的商品名称栏必须"),
             QStringLiteral("填写,商品编号栏可以不用填写。"),
             QStringLiteral("4.选择单价从Excel表导入,将从Excel表里面读取单价栏,"),
-            QStringLiteral("否则,将从系统中直接读取。"),
-            QStringLiteral("5.选择折扣从Excel表导入,将从Excel表里面读取折扣栏,"),
             QStringLiteral("否则,将从系统中直接读取。")};
+    if (discount)
+        out << QStringLiteral("5.选择折扣从Excel表导入,将从Excel表里面读取折扣栏,")
+            << QStringLiteral("否则,将从系统中直接读取。");
+    return out;
 }
 
 } // namespace
 
 DocImportDialog::DocImportDialog(const DocImportConfig &config, QWidget *parent)
-    : ExcelImportDialog(QStringLiteral("导入"), QStringLiteral("单价从Excel表导入"), instructions(config.templateFile),
+    : ExcelImportDialog(QStringLiteral("导入"), QStringLiteral("单价从Excel表导入"), instructions(config.templateFile, config.discount),
                         parent),
       m_config(config)
 {
     setObjectName(config.windowName);
+    countRowEnds = config.countRowEnds;
     Label1->setStyleSheet(QStringLiteral("color: red"));
     auto *options = findChild<QGroupBox *>();
     auto *lay = qobject_cast<QVBoxLayout *>(options->layout());
@@ -73,25 +76,29 @@ DocImportDialog::DocImportDialog(const DocImportConfig &config, QWidget *parent)
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
     RadioButton2 = new QRadioButton(QStringLiteral("以商品名称导入"), options);
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    CheckBox3 = new QCheckBox(QStringLiteral("折扣从Excel表导入"), options);
-    CheckBox3->setObjectName(QStringLiteral("CheckBox3"));
     lay->insertWidget(0, RadioButton1);
     lay->insertWidget(1, RadioButton2);
-    lay->addWidget(CheckBox3);
+    if (config.discount) {
+        CheckBox3 = new QCheckBox(QStringLiteral("折扣从Excel表导入"), options);
+        CheckBox3->setObjectName(QStringLiteral("CheckBox3"));
+        lay->addWidget(CheckBox3);
+        CheckBox3->setChecked(true);
+    }
     RadioButton1->setChecked(true);
-    CheckBox3->setChecked(true);
     // Enter in the path box or on a radio button runs 确定 (the runner's filter).
     RadioButton1->installEventFilter(this);
     RadioButton2->installEventFilter(this);
     setFixedSize(sizeHint());
 }
 
-QStringList DocImportDialog::columnTitles()
+QStringList DocImportDialog::columnTitles(bool discount)
 {
+    if (!discount)
+        return {kNumber, kName, kUnit, kQuantity, kPrice, kRemark, kBarcode};
     return {kNumber, kName, kUnit, kQuantity, kPrice, kDiscount, kRemark, kBarcode};
 }
 
-QStringList DocImportDialog::titles() const { return columnTitles(); }
+QStringList DocImportDialog::titles() const { return columnTitles(m_config.discount); }
 
 void DocImportDialog::FormShow()
 {
@@ -102,7 +109,8 @@ void DocImportDialog::FormShow()
     else
         RadioButton2->setChecked(true);
     CheckBox2->setChecked(readIni(file, kSection, QStringLiteral("DJ"), QStringLiteral("1")) != QLatin1String("0"));
-    CheckBox3->setChecked(readIni(file, kSection, QStringLiteral("ZK"), QStringLiteral("1")) != QLatin1String("0"));
+    if (CheckBox3)
+        CheckBox3->setChecked(readIni(file, kSection, QStringLiteral("ZK"), QStringLiteral("1")) != QLatin1String("0"));
     m_saved = false;
 }
 
@@ -111,7 +119,8 @@ void DocImportDialog::FormCloseQuery()
     writeIni(optionsFile(), kSection, QStringLiteral("SPBH"),
              RadioButton1->isChecked() ? QStringLiteral("1") : QStringLiteral("2"));
     writeOptionFlag(kSection, QStringLiteral("DJ"), CheckBox2->isChecked());
-    writeOptionFlag(kSection, QStringLiteral("ZK"), CheckBox3->isChecked());
+    if (CheckBox3)
+        writeOptionFlag(kSection, QStringLiteral("ZK"), CheckBox3->isChecked());
     m_saved = true;
 }
 
@@ -216,7 +225,9 @@ bool DocImportDialog::importRow(QSqlDatabase db, const qv::ImportRow &row)
         }
     }
 
-    if (CheckBox3->isChecked()) {
+    if (!CheckBox3) {
+        discount = QStringLiteral("1"); // lines without a discount
+    } else if (CheckBox3->isChecked()) {
         discount = QStringLiteral("1");
         if (const QString z = row.value(kDiscount); !z.isEmpty()) {
             const double v = qv::parseNumber(z, &ok);
@@ -260,7 +271,8 @@ bool DocImportDialog::importRow(QSqlDatabase db, const qv::ImportRow &row)
     set("spflmc", goods.str(QStringLiteral("spflmc")));
     set("sl", qv::formatFloat(cur_sz.sl, sl));
     set("dj", qv::formatFloat(cur_sz.dj, dj));
-    set("zk", discount);
+    if (m_config.discount)
+        set("zk", discount);
     set("je", qv::formatFloat(cur_sz.je, je));
     set("bz", row.value(kRemark));
     copy_tssx_values(QStringLiteral("sp"), &goods, lines);

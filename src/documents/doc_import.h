@@ -25,6 +25,12 @@ struct DocImportConfig {
     QString templateFile;     ///< the template workbook named in the instructions ("采购进货.xls")
     bool negativeQuantity = true; ///< false: "数量不能小于零!" for a negative quantity
     bool stockPrice = true;       ///< price source "8" (stock cost of the target's warehouse) offered
+    /// The lines have a discount: the title 折扣, the option 折扣从Excel表导入
+    /// (CheckBox3, RedEZ.ini key ZK) and its instruction. false: seven titles,
+    /// no discount option (the stock documents).
+    bool discount = true;
+    /// A "记录数" row ends the rows (false: it is skipped).
+    bool countRowEnds = true;
 };
 
 class DocImportDialog : public qv::ExcelImportDialog {
@@ -33,7 +39,7 @@ public:
     explicit DocImportDialog(const DocImportConfig &config, QWidget *parent = nullptr);
 
     QRadioButton *RadioButton1, *RadioButton2;
-    QCheckBox *CheckBox3; ///< 折扣从Excel表导入 (CheckBox2 is 单价从Excel表导入)
+    QCheckBox *CheckBox3 = nullptr; ///< 折扣从Excel表导入 (CheckBox2 is 单价从Excel表导入); null without a discount
 
     /// Reads the options from RedEZ.ini (a missing file or key: number, both ticked).
     void FormShow();
@@ -43,8 +49,8 @@ public:
     /// Shows the dialog modally (FormShow first) and writes the options when it closes.
     int run();
 
-    /// The eight column titles every sheet must carry.
-    static QStringList columnTitles();
+    /// The column titles every sheet must carry: eight, or seven without 折扣.
+    static QStringList columnTitles(bool discount = true);
 
     /// The document the rows go to (its lines, warehouse, header discount and pricing).
     void setTarget(const PickTarget &target) { m_target = target; }

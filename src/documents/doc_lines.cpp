@@ -402,15 +402,18 @@ void DocLines::addWaitingSource(const QString &caption, const QString &objectNam
         a->setEnabled(open && window);
 }
 
-void DocLines::addLinkPickerSource(const QString &objectName)
+void DocLines::addLinkPickerSource(const QString &objectName, const QString &linkTable, int mode,
+                                   const QString &emptyPartnerMessage)
 {
-    // The register of the partner role whose article numbers the lines carry.
-    const qv::goods::LinkRegisterConfig *links = qv::goods::LinkRegisterConfig::ofTable(d->config.itemTable);
+    // The register of the partner role named, else of the one whose article numbers the lines carry.
+    const qv::goods::LinkRegisterConfig *links =
+        qv::goods::LinkRegisterConfig::ofTable(linkTable.isEmpty() ? d->config.itemTable : linkTable);
     if (!links)
         links = &qv::goods::LinkRegisterConfig::supplier();
-    addSource(links->caption, objectName, [this, links] {
+    addSource(links->caption, objectName, [this, links, mode, emptyPartnerMessage] {
         qv::goods::LinkPickerCall call;
-        call.target = pickTarget(1);
+        call.target = pickTarget(mode);
+        call.emptyPartnerMessage = emptyPartnerMessage;
         d->pickers().own(*links->shared);
         qv::goods::runLinkPicker(*links, call, d->parent);
     });
@@ -424,11 +427,11 @@ void DocLines::addAlarmPickerSource(const QString &objectName)
     });
 }
 
-void DocLines::addStockPickerSource(const QString &objectName)
+void DocLines::addStockPickerSource(const QString &objectName, int mode)
 {
-    addSource(QStringLiteral("商品库存信息"), objectName, [this] {
+    addSource(QStringLiteral("商品库存信息"), objectName, [this, mode] {
         d->pickers().own(sp_spkcselect_frm);
-        spkcselectInstance()->run(pickTarget(1));
+        spkcselectInstance()->run(pickTarget(mode));
     });
 }
 
@@ -747,9 +750,12 @@ void DocLines::postRules()
     const QString code = ds.str(spbhField);
     const QString supplier = d->supplier();
     if (((inserting && partner_filter.wldwlh != QLatin1String("N")) || (!inserting && d->codeChanged))
-        && !supplier.isEmpty() && !code.isEmpty() && ds.field(QStringLiteral("wldwlh"))) {
+        && !supplier.isEmpty() && !code.isEmpty() && ds.field(QStringLiteral("wldwlh"))
+        && !d->config.itemTable.isEmpty()) {
         QSqlQuery q = qv::exec(qv::conn(),
-                               lines_sql::partnerItemNumber(d->config.itemTable, d->config.itemKey, d->config.itemColumn),
+                               lines_sql::partnerItemNumber(d->config.itemTable, d->config.itemKey, d->config.itemColumn,
+                                                            d->config.fallbackItemTable, d->config.fallbackItemKey,
+                                                            d->config.fallbackItemColumn),
                                {{"spbh", code}, {"party", supplier}});
         if (q.next())
             ds.setValue(QStringLiteral("wldwlh"), q.value(0));
@@ -923,7 +929,7 @@ void DocLines::fillFromPicker(const QString &sql, const QVariantMap &params)
 
 void DocLines::openSinglePicker(const QString &sql, const QVariantMap &params, const QString &barcode)
 {
-    PickTarget target = pickTarget(1);
+    PickTarget target = pickTarget(d->config.goodsPickerMode);
     target.barcode = barcode;
     try {
         Tsp_spselect_frm *p = spselectInstance();
@@ -1067,7 +1073,7 @@ void DocLines::SpeedButton8Click()
         d->pickers().own(sp_spselect_frm);
         Tsp_spselect_frm *p = spselectInstance();
         p->str_close = QStringLiteral("N");
-        p->run(pickTarget(1));
+        p->run(pickTarget(d->config.goodsPickerMode));
     } catch (const std::exception &) {
         // dropped without a message
     }
@@ -1095,7 +1101,7 @@ void DocLines::DBGridEh1Columns0EditButtonClick()
         d->pickers().own(sp_spselect_frm);
         Tsp_spselect_frm *p = spselectInstance();
         p->str_close = QStringLiteral("Y");
-        p->run(pickTarget(100));
+        p->run(pickTarget(d->config.goodsPickerMode == 1 ? 100 : 100 + d->config.goodsPickerMode));
     } catch (const std::exception &) {
         // dropped without a message
     }

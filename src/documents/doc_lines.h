@@ -82,9 +82,18 @@ struct DocLinesConfig {
     QString itemKey = QStringLiteral("gysbh");
     QString itemColumn = QStringLiteral("gyslh");
     QString itemCaption = QStringLiteral("供应商料号");
+    /// A second link table consulted when the first has no row for the goods
+    /// and partner (a stock document's partner: supplier link, else customer
+    /// link); empty: none.
+    QString fallbackItemTable{};
+    QString fallbackItemKey{};
+    QString fallbackItemColumn{};
     /// The price source of new lines while no settings row names one ("2"
     /// purchase price, "6" for sales orders, "3" for quotations).
     QString defaultPriceSource = QStringLiteral("2");
+    /// The goods picker's line mode: 1 priced document, 2 stock document (its
+    /// lines carry no discount); replacing the current line 100 (priced) or 102 (stock).
+    int goodsPickerMode = 1;
 
     /// The goods lines every trading document has (id, djbh, goods, unit,
     /// quantity, price, amount, discount, remark, source document, wldwlh).
@@ -134,10 +143,15 @@ public:
                    bool showRefusal = true);
     /// The built-in sources of every family, as menu items: 供应商--商品关联
     /// (MenuItem2), 库存报警信息 (N1), 商品库存信息 (N3); the caller adds them in
-    /// its menu order with these.
-    void addLinkPickerSource(const QString &objectName = QStringLiteral("MenuItem2"));
+    /// its menu order with these. The link picker is the register of
+    /// `linkTable` (empty: of the lines' article numbers, itemTable), the stock
+    /// and link pickers write lines in `mode` (1 priced, 2 stock document);
+    /// `emptyPartnerMessage` refuses a link picker without a partner (empty:
+    /// the register's own text).
+    void addLinkPickerSource(const QString &objectName = QStringLiteral("MenuItem2"), const QString &linkTable = {},
+                             int mode = 1, const QString &emptyPartnerMessage = {});
     void addAlarmPickerSource(const QString &objectName = QStringLiteral("N1"));
-    void addStockPickerSource(const QString &objectName = QStringLiteral("N3"));
+    void addStockPickerSource(const QString &objectName = QStringLiteral("N3"), int mode = 1);
     /// The partner's recent prices of the family's line table (供应商--商品最近进货记录
     /// of the purchase documents, 客户--商品最近出货记录 of the shipment-table
     /// documents); nothing for a line table without one.

@@ -45,10 +45,19 @@ inline QString ownBarcode(int limit)
 
 /// The partner's own item number of a goods (:spbh, :party) from the link
 /// table of the role (sp_sp_gysb/gysbh/gyslh or sp_sp_khb/khbh/khlh).
-inline QString partnerItemNumber(const QString &table, const QString &key, const QString &column)
+inline QString partnerItemNumber(const QString &table, const QString &key, const QString &column,
+                                 const QString &fallbackTable = {}, const QString &fallbackKey = {},
+                                 const QString &fallbackColumn = {})
 {
-    return QStringLiteral("select %3 from %1 where spbh = :spbh and %2 = :party order by id limit 1")
-        .arg(qv::quoteIdent(table), qv::quoteIdent(key), qv::quoteIdent(column));
+    if (fallbackTable.isEmpty())
+        return QStringLiteral("select %3 from %1 where spbh = :spbh and %2 = :party order by id limit 1")
+            .arg(qv::quoteIdent(table), qv::quoteIdent(key), qv::quoteIdent(column));
+    // the first table's row when there is one, else the second's
+    return QStringLiteral("select v from (select 1 as o, id, %3 as v from %1 where spbh = :spbh and %2 = :party"
+                          " union all select 2, id, %6 from %4 where spbh = :spbh and %5 = :party) as l"
+                          " order by o, id limit 1")
+        .arg(qv::quoteIdent(table), qv::quoteIdent(key), qv::quoteIdent(column), qv::quoteIdent(fallbackTable),
+             qv::quoteIdent(fallbackKey), qv::quoteIdent(fallbackColumn));
 }
 
 /// The stored lines of one document (:djbh) with the given (quoted) columns.

@@ -441,6 +441,12 @@ void DocQueryDialog::pickerClick(const QString &name)
             if (runPicker(sp_find_ck_select_frm, this) && pick_ck.efficient == 2)
                 put(pick_ck.ckmc);
             break;
+        case QueryPicker::Chooser: {
+            QString value;
+            if (it->choose && it->choose(this, value))
+                put(value);
+            break;
+        }
         case QueryPicker::Department:
             // The root of the tree answers both empty: no department condition.
             if (runPicker(sp_bmselect_frm, this) && pick_bm.efficient == 2) {
@@ -481,6 +487,10 @@ void DocQueryDialog::done(int r)
             break;
         case QueryPicker::Warehouses:
             freePicker(sp_find_ck_select_frm);
+            break;
+        case QueryPicker::Chooser:
+            if (row.freeChooser)
+                row.freeChooser();
             break;
         case QueryPicker::Department:
             freePicker(sp_bmselect_frm);

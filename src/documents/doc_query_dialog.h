@@ -51,6 +51,7 @@ enum class QueryPicker {
     Warehouses, ///< Tsp_find_ck_select_frm: a list "/A/B/" or "\A\B\" into the box
     Department, ///< Tsp_bmselect_frm: the name into the box, the code kept beside it
     Category,   ///< Tsp_flselect_frm: the name into the box, the code kept beside it (the root clears both)
+    Chooser,    ///< the row's own multi-choice chooser (`choose`): a list "/A/B/" or "\A\B\" into the box
 };
 
 struct DocQueryRow {
@@ -72,6 +73,10 @@ struct DocQueryRow {
     QString toCaption = QStringLiteral("到");
     QString refusal{};              ///< NameList: the message of a malformed list ("入库仓库不规范!")
     QString start{};                ///< the box's text when the dialog is made ("Y" for 审核)
+    /// QueryPicker::Chooser: runs the chooser (made on first use); true with a
+    /// choice, written into `value`; and frees it when the dialog closes.
+    std::function<bool(QWidget *parent, QString &value)> choose{};
+    std::function<void()> freeChooser{};
 };
 
 struct DocQueryConfig {

@@ -49,8 +49,9 @@ DocSettingsConfig standardSettings(const StandardSettings &shape)
                         .label = "结帐方式", .listSql = kSettlementSql}
       << DocSettingsRow{.item = "bbmc", .kind = SettingKind::Register, .caption = "交易币别",
                         .requiredName = "CheckBox7", .requiredCaption = "交易币别", .widget = "ComboBox93",
-                        .label = "交易币别", .listSql = kCurrencySql, .currency = true, .labelName = "Label93"}
-      << DocSettingsRow{.item = "sl", .kind = SettingKind::Quantity, .caption = "数量", .widget = "Edit92",
+                        .label = "交易币别", .listSql = kCurrencySql, .currency = true, .labelName = "Label93"};
+    r << shape.afterCurrency;
+    r << DocSettingsRow{.item = "sl", .kind = SettingKind::Quantity, .caption = "数量", .widget = "Edit92",
                         .label = "数量", .defaultValue = "0", .negativeAsks = shape.negativeAsks,
                         .negativeQuestion = shape.negativeQuestion};
     QList<SettingOption> prices{{"RadioButton1", "商品成本价", "1"}, {"RadioButton2", "商品进价", "2"},
@@ -60,8 +61,9 @@ DocSettingsConfig standardSettings(const StandardSettings &shape)
     if (shape.stockCost)
         prices << SettingOption{"RadioButton20", "库存成本价", "8"};
     r << DocSettingsRow{.item = "dj", .kind = SettingKind::Choice, .caption = "单价", .widget = "GroupBox4",
-                        .label = "单价", .defaultValue = shape.defaultPrice, .options = prices}
-      << DocSettingsRow{.item = "zk", .kind = SettingKind::Discount, .caption = "折扣", .widget = "GroupBox6",
+                        .label = "单价", .defaultValue = shape.defaultPrice, .options = prices};
+    if (shape.discount)
+        r << DocSettingsRow{.item = "zk", .kind = SettingKind::Discount, .caption = "折扣", .widget = "GroupBox6",
                         .label = "折扣",
                         .options = {{"RadioButton21", "不打折", "1"},
                                     {"RadioButton22", "统一折扣为", "2"},

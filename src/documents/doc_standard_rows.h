@@ -25,8 +25,8 @@ PartnerWords supplierWords();
 PartnerWords partnerWords();
 
 /// The shape of a family's settings window (rows in this order: 经办人,
-/// [申请部门], [warehouse], partner, 联系人, 税率, 结帐方式, 交易币别, 数量,
-/// 单价, 折扣, [money switch], 光标位置, 保存完单据后).
+/// [申请部门], [warehouse], partner, 联系人, 税率, 结帐方式, 交易币别, [the
+/// family's own rows], 数量, 单价, [折扣], [money switch], 光标位置, 保存完单据后).
 struct StandardSettings {
     QString prefix{};           ///< "xschgl_"
     QString helpTopic{};
@@ -38,6 +38,9 @@ struct StandardSettings {
     bool negativeAsks = false;  ///< a negative default quantity is kept after a question
     QString negativeQuestion{}; ///< that question; empty: the frame's
     QString defaultPrice = QStringLiteral("2");
+    bool discount = true;       ///< the row 折扣 (lines without a discount have none)
+    /// The family's own rows after 交易币别 (a stock document's category).
+    QList<DocSettingsRow> afterCurrency{};
 };
 DocSettingsConfig standardSettings(const StandardSettings &shape);
 

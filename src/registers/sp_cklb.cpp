@@ -31,3 +31,11 @@ Tsp_cklb_frm::Tsp_cklb_frm() : qv::FlatListWindow(cklbRegisterConfig()) {}
 Tsp_cklbadd_frm::Tsp_cklbadd_frm(QWidget *parent) : qv::FlatEditWindow(cklbRegisterConfig(), parent) {}
 Tsp_cklbfind_frm::Tsp_cklbfind_frm(QWidget *parent) : qv::FlatQueryDialog(cklbRegisterConfig(), parent) {}
 Tsp_cklbselect_frm::Tsp_cklbselect_frm(QWidget *parent) : qv::FlatPicker(cklbRegisterConfig(), parent) {}
+
+Tsp_find_cklb_select_frm *sp_find_cklb_select_frm = nullptr;
+
+Tsp_find_cklb_select_frm::Tsp_find_cklb_select_frm(QWidget *parent)
+    : qv::FlatChooser(QStringLiteral("sp_find_cklb_select_frm"), QStringLiteral("选择出库类别"), QStringLiteral("sp_cklbb"),
+                      QStringLiteral("cklb"), QStringLiteral("出库类别"), &pick_cklb.cklb, &pick_cklb.efficient, parent)
+{
+}

@@ -1,7 +1,8 @@
 #pragma once
 // The stock-out category register (出库类别): list window Tsp_cklb_frm, edit window
 // Tsp_cklbadd_frm, query dialog Tsp_cklbfind_frm and picker Tsp_cklbselect_frm
-// (answering in pick_cklb).
+// (answering in pick_cklb), and the multi-choice chooser Tsp_find_cklb_select_frm of
+// the query dialogs (pick_cklb.cklb as "/A/B/" or "\A\B\").
 #include "registers/flat_register.h"
 
 const qv::FlatRegisterConfig &cklbRegisterConfig();
@@ -29,6 +30,13 @@ class Tsp_cklbselect_frm : public qv::FlatPicker {
 public:
     explicit Tsp_cklbselect_frm(QWidget *parent = nullptr);
 };
+
+class Tsp_find_cklb_select_frm : public qv::FlatChooser {
+    Q_OBJECT
+public:
+    explicit Tsp_find_cklb_select_frm(QWidget *parent = nullptr);
+};
+extern Tsp_find_cklb_select_frm *sp_find_cklb_select_frm;
 
 extern Tsp_cklb_frm *sp_cklb_frm;
 extern Tsp_cklbselect_frm *sp_cklbselect_frm;

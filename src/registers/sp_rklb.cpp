@@ -31,3 +31,11 @@ Tsp_rklb_frm::Tsp_rklb_frm() : qv::FlatListWindow(rklbRegisterConfig()) {}
 Tsp_rklbadd_frm::Tsp_rklbadd_frm(QWidget *parent) : qv::FlatEditWindow(rklbRegisterConfig(), parent) {}
 Tsp_rklbfind_frm::Tsp_rklbfind_frm(QWidget *parent) : qv::FlatQueryDialog(rklbRegisterConfig(), parent) {}
 Tsp_rklbselect_frm::Tsp_rklbselect_frm(QWidget *parent) : qv::FlatPicker(rklbRegisterConfig(), parent) {}
+
+Tsp_find_rklb_select_frm *sp_find_rklb_select_frm = nullptr;
+
+Tsp_find_rklb_select_frm::Tsp_find_rklb_select_frm(QWidget *parent)
+    : qv::FlatChooser(QStringLiteral("sp_find_rklb_select_frm"), QStringLiteral("选择入库类别"), QStringLiteral("sp_rklbb"),
+                      QStringLiteral("rklb"), QStringLiteral("入库类别"), &pick_rklb.rklb, &pick_rklb.efficient, parent)
+{
+}

@@ -1,7 +1,8 @@
 #pragma once
 // The stock-in category register (入库类别): list window Tsp_rklb_frm, edit window
 // Tsp_rklbadd_frm, query dialog Tsp_rklbfind_frm and picker Tsp_rklbselect_frm
-// (answering in pick_rklb).
+// (answering in pick_rklb), and the multi-choice chooser Tsp_find_rklb_select_frm of
+// the query dialogs (pick_rklb.rklb as "/A/B/" or "\A\B\").
 #include "registers/flat_register.h"
 
 const qv::FlatRegisterConfig &rklbRegisterConfig();
@@ -29,6 +30,13 @@ class Tsp_rklbselect_frm : public qv::FlatPicker {
 public:
     explicit Tsp_rklbselect_frm(QWidget *parent = nullptr);
 };
+
+class Tsp_find_rklb_select_frm : public qv::FlatChooser {
+    Q_OBJECT
+public:
+    explicit Tsp_find_rklb_select_frm(QWidget *parent = nullptr);
+};
+extern Tsp_find_rklb_select_frm *sp_find_rklb_select_frm;
 
 extern Tsp_rklb_frm *sp_rklb_frm;
 extern Tsp_rklbselect_frm *sp_rklbselect_frm;

@@ -188,8 +188,11 @@ void ExcelImportDialog::SpeedButton1Click()
             Transaction tx(db);
             beginRun(db);
             for (int r = 1; r < rows; ++r) {
-                if (sheet.cellText(r, 0).trimmed().startsWith(kCountRow)) // "记录数" or "记录数:5"
-                    break;
+                if (sheet.cellText(r, 0).trimmed().startsWith(kCountRow)) { // "记录数" or "记录数:5"
+                    if (countRowEnds)
+                        break;
+                    continue;
+                }
                 ImportRow row;
                 row.number = r + 1;
                 for (const QString &t : wanted)

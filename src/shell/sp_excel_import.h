@@ -76,6 +76,9 @@ public:
 
     /// Test hook: called after each imported row (may press the stop button).
     std::function<void(int rowNumber)> afterRow;
+    /// A row whose first cell reads "记录数" (the count row of the program's
+    /// own exports) ends the rows; false: it is skipped and the rows go on.
+    bool countRowEnds = true;
 
 protected:
     /// The titles row 1 must hold (compared exactly after trimming).

@@ -3,6 +3,7 @@
 // (quantities to buy, the default supplier's trading unit) and the
 // supplier's recent receipts (newest positive line of approved receipts).
 #include "purchase_fixture.h"
+#include "support/sheets.h"
 
 #include "platform/core/paths.h"
 #include "platform/core/settings.h"
@@ -80,16 +81,7 @@ protected:
     /// An .xlsx sheet: the titles (in `titles` order), then the rows.
     QString xlsx(const QStringList &titles, const QList<QStringList> &rows, const QString &name = "lines.xlsx")
     {
-        const QString path = m_home + QLatin1Char('/') + name;
-        qv::XlsxWriter w(path);
-        for (int c = 0; c < titles.size(); ++c)
-            w.writeString(0, c, titles[c]);
-        for (int r = 0; r < rows.size(); ++r)
-            for (int c = 0; c < rows[r].size(); ++c)
-                if (!rows[r][c].isEmpty())
-                    w.writeString(r + 1, c, rows[r][c]);
-        EXPECT_TRUE(w.save()) << w.error().toStdString();
-        return path;
+        return qvtest::writeXlsx(m_home + QLatin1Char('/') + name, titles, rows);
     }
 
     /// Runs one import of `path` with the options given.

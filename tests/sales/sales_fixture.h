@@ -4,6 +4,7 @@
 // salesmen, department and contacts, and helpers that write quotations and
 // orders the way the save does and post them through the posting functions.
 #include "support/admin_fixture.h"
+#include "support/ui.h"
 
 #include "documents/doc_draft.h"
 #include "documents/doc_edit_window.h"
@@ -158,24 +159,10 @@ protected:
     }
 
     /// The text of box `name` of `window` (a line edit or a combo box).
-    static QString box(QWidget &window, const char *name)
-    {
-        QWidget *w = window.findChild<QWidget *>(QString::fromLatin1(name));
-        if (auto *e = qobject_cast<QLineEdit *>(w))
-            return e->text();
-        if (auto *c = qobject_cast<QComboBox *>(w))
-            return c->currentText();
-        return QStringLiteral("<missing %1>").arg(QString::fromLatin1(name));
-    }
+    static QString box(QWidget &window, const char *name) { return qvtest::boxText(window, name); }
 
     /// A new edit window of class `Window` in mode "add", shown.
-    template <class Window> std::unique_ptr<Window> addWindow()
-    {
-        auto w = std::make_unique<Window>(QStringLiteral("add"));
-        w->lx = QStringLiteral("add");
-        EXPECT_TRUE(w->FormShow()) << rec().texts().join('|').toStdString();
-        return w;
-    }
+    template <class Window> std::unique_ptr<Window> addWindow() { return qvtest::addWindow<Window>(rec()); }
 
     /// Runs the line source `action` of `window` with `script` in its picker
     /// of class `Picker`; the lines' article-number look-up is off while the

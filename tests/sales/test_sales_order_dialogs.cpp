@@ -1,6 +1,7 @@
 // The sales order's settings window, query dialog, order-copy picker and
 // line import on a real database.
 #include "sales/sales_fixture.h"
+#include "support/sheets.h"
 #include "support/ui.h"
 
 #include "documents/doc_lines.h"
@@ -193,18 +194,7 @@ TEST_F(SalesOrderDialogs, OrderImportIsAllOrNothing)
     w->lines()->codeBox()->setText("G2");
     w->lines()->SpeedButton7Click();
     const QStringList titles{"商品编号", "商品名称", "单位", "数量", "单价", "折扣", "备注", "条码"};
-    auto sheet = [&](const QList<QStringList> &rows) {
-        const QString path = m_home + "/lines.xlsx";
-        qv::XlsxWriter x(path);
-        for (int c = 0; c < titles.size(); ++c)
-            x.writeString(0, c, titles[c]);
-        for (int r = 0; r < rows.size(); ++r)
-            for (int c = 0; c < rows[r].size(); ++c)
-                if (!rows[r][c].isEmpty())
-                    x.writeString(r + 1, c, rows[r][c]);
-        EXPECT_TRUE(x.save());
-        return path;
-    };
+    auto sheet = [&](const QList<QStringList> &rows) { return qvtest::writeXlsx(m_home + "/lines.xlsx", titles, rows); };
     auto import = [&](const QString &path) {
         Tsp_djdr_xsdd_frm dlg;
         dlg.setTarget(w->lines()->pickTarget(1)); // the window's lines, priced as the window prices

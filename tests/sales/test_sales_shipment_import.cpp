@@ -4,6 +4,7 @@
 // return's and the exchange's imports take the same lines as the shipment's; the sample
 // workbooks carry the titles.
 #include "sales/sales_fixture.h"
+#include "support/sheets.h"
 #include "support/ui.h"
 
 #include "documents/doc_lines.h"
@@ -53,16 +54,7 @@ protected:
     /// An .xlsx sheet of the eight titles and `rows`.
     QString sheet(const QList<QStringList> &rows)
     {
-        const QString path = m_home + QStringLiteral("/lines.xlsx");
-        qv::XlsxWriter w(path);
-        for (int c = 0; c < kTitles.size(); ++c)
-            w.writeString(0, c, kTitles[c]);
-        for (int r = 0; r < rows.size(); ++r)
-            for (int c = 0; c < rows[r].size(); ++c)
-                if (!rows[r][c].isEmpty())
-                    w.writeString(r + 1, c, rows[r][c]);
-        EXPECT_TRUE(w.save()) << w.error().toStdString();
-        return path;
+        return qvtest::writeXlsx(m_home + QStringLiteral("/lines.xlsx"), kTitles, rows);
     }
 
     /// A new shipment to K01 holding one line of G2 entered from the main

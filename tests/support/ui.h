@@ -1,8 +1,15 @@
 #pragma once
-// Finding widgets by object name, as the windows name them.
+// Finding widgets by object name, as the windows name them; an edit window
+// opened for a new document.
+#include "platform/ui/message_recorder.h"
+
+#include <QComboBox>
+#include <QLineEdit>
 #include <QToolButton>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace qvtest {
 
@@ -17,5 +24,26 @@ T *child(QObject *parent, const QString &name)
 
 /// Processes pending events (deferred deletes included).
 void pump(int times = 3);
+
+/// The text of box `name` of `window` (a line edit or a combo box).
+inline QString boxText(QWidget &window, const char *name)
+{
+    QWidget *w = window.findChild<QWidget *>(QString::fromLatin1(name));
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        return e->text();
+    if (auto *c = qobject_cast<QComboBox *>(w))
+        return c->currentText();
+    return QStringLiteral("<missing %1>").arg(QString::fromLatin1(name));
+}
+
+/// A new edit window of class `Window` in mode "add", shown; what `rec`
+/// recorded is reported when it does not open.
+template <class Window> std::unique_ptr<Window> addWindow(const qv::MessageRecorder &rec)
+{
+    auto w = std::make_unique<Window>(QStringLiteral("add"));
+    w->lx = QStringLiteral("add");
+    EXPECT_TRUE(w->FormShow()) << rec.texts().join('|').toStdString();
+    return w;
+}
 
 } // namespace qvtest

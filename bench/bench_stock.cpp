@@ -1,0 +1,145 @@
+// Other stock issues (KC) on an account set with 10 000 goods in stock and
+// 100 000 older issues (one line each): (a) an issue of 1, 20 or 200 lines
+// (`--lines=1,20,200`) entered, saved and approved through the program's own
+// edit window, list window and approval, the list on 最近 and on 全部, and an
+// approval with its reversal of a 200-line issue through the posting
+// functions alone; (b) the same row changes written by hand in one
+// transaction, the floor for (a). (a) reports the round trips of a save and of
+// an approval, the milliseconds of each phase and of the floor per document,
+// and its ratio to the floor measured in the same run.
+#include "bench_support.h"
+
+#include "documents/doc_window_answers.h"
+#include "platform/dataset/dataset.h"
+#include "stock/sp_spckgl.h"
+#include "stock/sp_spckgladd.h"
+#include "stock/stock_moves.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+
+namespace {
+
+using qvbench::db;
+
+const QString kDatabase = QStringLiteral("qv_bench_stock");
+
+// 10 000 goods with stock in warehouse 01, an issue category, 100 000 issues
+// of one line each.
+const QString kSeed = QStringLiteral(
+    "insert into sp_ckb (ckbh, ckmc) values ('01', '主仓库');"
+    "insert into sp_cklbb (cklb) values ('领用');"
+    "insert into sp_spb (spbh, spmc, spdwmc, spjj, spcbj, spsj, sppfj, spbj, spzdbj)"
+    " select 'SP' || lpad(g::text, 5, '0'), '商品' || g, '个', (g % 300) / 10.0 + 1, (g % 300) / 10.0 + 1,"
+    "  (g % 300) / 10.0 + 3, (g % 300) / 10.0 + 3, (g % 300) / 10.0 + 3, (g % 300) / 10.0 + 3"
+    " from generate_series(1, 10000) g;"
+    "insert into sp_spkcb (ckbh, spbh, kcsl, kcdj)"
+    " select '01', 'SP' || lpad(g::text, 5, '0'), 1000000, (g % 300) / 10.0 + 1 from generate_series(1, 10000) g;"
+    "insert into sp_spckb (djbh, kdrq, czrq, ckbh, ckmc, cklb, ze, sfsh, sfzf)"
+    " select 'KC' || to_char(date '2026-01-01' + g / 400, 'YYMMDD') || lpad((g % 400)::text, 4, '0'),"
+    "  date '2026-01-01' + g / 400, date '2026-01-01' + g / 400, '01', '主仓库', '领用', g % 97 + 3, 'N', 'N'"
+    " from generate_series(1, 100000) g;"
+    "insert into sp_spckjlb (djbh, spbh, spmc, spdwmc, sl, dj, je)"
+    " select 'KC' || to_char(date '2026-01-01' + g / 400, 'YYMMDD') || lpad((g % 400)::text, 4, '0'),"
+    "  'SP' || lpad((g % 10000 + 1)::text, 5, '0'), '商品' || (g % 10000 + 1), '个', 1, g % 97 + 3, g % 97 + 3"
+    " from generate_series(1, 100000) g;"
+    "insert into sp_kdszb (gjz, mc, sz) values ('spckgl_sl', '数量', '1');"
+    "analyze;");
+
+void floorDocument(int lineCount, int iteration);
+
+// (a) the program's path through the issue windows.
+const qvbench::SaveApprove<Tsp_spckgl_frm, Tsp_spckgladd_frm> kIssue{
+    QStringLiteral("issue"),
+    [](Tsp_spckgladd_frm &w) {
+        w.findChild<QComboBox *>(QStringLiteral("ComboBox120"))->setEditText(QStringLiteral("主仓库"));
+        w.findChild<QComboBox *>(QStringLiteral("ComboBox13"))->setEditText(QStringLiteral("领用"));
+    },
+    {},
+    [](Tsp_spckgl_frm &list) {
+        return qv::docs::runDocStep(qv::stock::otherIssueKind(), qv::docs::DocStep::Approve, list.headerQuery(),
+                                    &list);
+    },
+    [](Tsp_spckgl_frm &list) { return list.headerQuery()->str(QStringLiteral("sfsh")) == QLatin1String("Y"); },
+    floorDocument};
+
+// (b) the floor: the rows (a) leaves behind, written by hand in one
+// transaction: number, header, lines, stock, history and the approval flags.
+void floorDocument(int lineCount, int iteration)
+{
+    QSqlDatabase c = db();
+    qv::Transaction tx(c);
+    const QString djbh = qv::stock::otherIssueKind().drawNumber(c);
+    qv::exec(c, QStringLiteral("insert into sp_spckb (djbh, kdrq, czrq, ckbh, ckmc, cklb, ze, czybh, czyxm, sfsh, sfzf)"
+                               " values (:d, current_date, clock_timestamp(), '01', '主仓库', '领用', 0, '00000',"
+                               " '系统管理员', 'N', 'N')"),
+             {{"d", djbh}});
+    qv::exec(c,
+             QStringLiteral("insert into sp_spckjlb (djbh, spbh, spmc, spgg, sptxm, spdwmc, spflbh, spflmc, sl, dj, je)"
+                            " select :d, s.spbh, s.spmc, s.spgg, s.sptxm, s.spdwmc, s.spflbh, s.spflmc, 1, s.spsj, s.spsj"
+                            " from sp_spb as s where s.spbh = any(string_to_array(:g, ',')::citext[])"),
+             {{"d", djbh}, {"g", qvbench::floorGoods(iteration, lineCount)}});
+    qv::exec(c, QStringLiteral("update sp_spckb set ze = (select sum(je) from sp_spckjlb where djbh = :d)"
+                               " where djbh = :d"),
+             {{"d", djbh}});
+    qv::exec(c, QStringLiteral("update sp_spkcb as k set kcsl = k.kcsl - l.sl, cksl = k.cksl + l.sl"
+                               " from sp_spckjlb as l where l.djbh = :d and k.ckbh = '01' and k.spbh = l.spbh"),
+             {{"d", djbh}});
+    qv::exec(c, QStringLiteral(
+                    "insert into sp_spkclslsb (ckbh, ckmc, djlx, djbh, kdrq, cz, spbh, ykcsl, hkcsl, rksl, cksl,"
+                    " ykcdj, hkcdj)"
+                    " select '01', '主仓库', '其它出库', :d, current_date, '审核', l.spbh, k.kcsl + l.sl, k.kcsl,"
+                    " 0, l.sl, k.kcdj, k.kcdj"
+                    " from sp_spckjlb as l join sp_spkcb as k on k.ckbh = '01' and k.spbh = l.spbh"
+                    " where l.djbh = :d"),
+             {{"d", djbh}});
+    qv::exec(c, QStringLiteral("update sp_spckjlb as l set gz_kcsl = l.sl, gz_ykcdj = k.kcdj, gz_hkcdj = k.kcdj,"
+                               " gz_hkcsl = k.kcsl from sp_spkcb as k"
+                               " where l.djbh = :d and k.ckbh = '01' and k.spbh = l.spbh"),
+             {{"d", djbh}});
+    qv::exec(c, QStringLiteral("update sp_spckb set sfsh = 'Y', shrbh = '00000', shrxm = '系统管理员',"
+                               " shrq = clock_timestamp() where djbh = :d"),
+             {{"d", djbh}});
+    tx.commit();
+}
+
+// An issue of 200 lines approved and reversed through spck_sh and spck_fs
+// alone, each in its own transaction; the round trips of both as a counter.
+void BM_PostingApproveReverse(benchmark::State &state)
+{
+    QSqlDatabase c = db();
+    const QString djbh = QStringLiteral("KC9912310001");
+    {
+        qv::Transaction tx(c);
+        qv::exec(c, QStringLiteral("insert into sp_spckb (djbh, kdrq, ckbh, ckmc, ze) values"
+                                   " (:d, current_date, '01', '主仓库', 0)"),
+                 {{"d", djbh}});
+        qv::exec(c, QStringLiteral("insert into sp_spckjlb (djbh, spbh, spmc, spdwmc, sl, dj, je)"
+                                   " select :d, spbh, spmc, spdwmc, 2, spsj, 2 * spsj from sp_spb"
+                                   " where spbh = any(string_to_array(:g, ',')::citext[])"),
+                 {{"d", djbh}, {"g", qvbench::floorGoods(2000000, 200)}});
+        tx.commit();
+    }
+    qvbench::RoundTrips trips;
+    for (auto _ : state) {
+        trips.lap();
+        for (const char *proc : {"spck_sh", "spck_fs"}) {
+            qv::Transaction tx(c);
+            qv::callPosting(c, QString::fromLatin1(proc), {djbh});
+            tx.commit();
+        }
+        state.counters["trips"] = double(trips.lap());
+    }
+}
+BENCHMARK(BM_PostingApproveReverse)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qvbench::registerSaveApprove(kIssue, qvbench::lineCounts(argc, argv));
+    return qvbench::runAccountSetBenchmarks(argc, argv, kDatabase, kSeed);
+}

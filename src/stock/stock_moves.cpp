@@ -1,0 +1,253 @@
+#include "stock/stock_moves.h"
+
+#include "documents/doc_standard_rows.h"
+#include "registers/sp_cklb.h"
+#include "registers/sp_rklb.h"
+#include "shell/pickers.h"
+#include "stock/sp_djdr_spck.h"
+#include "stock/sp_djdr_sprk.h"
+#include "stock/sp_spckgl.h"
+#include "stock/sp_spckgladd.h"
+#include "stock/sp_spckglfind.h"
+#include "stock/sp_spckglsz.h"
+#include "stock/sp_sprkgl.h"
+#include "stock/sp_sprkgladd.h"
+#include "stock/sp_sprkglfind.h"
+#include "stock/sp_sprkglsz.h"
+
+namespace qv::stock {
+
+using docs::DocEditConfig;
+using docs::FieldKind;
+using docs::HeaderField;
+
+namespace {
+
+/// The query dialog's chooser of a category register.
+template <class Chooser, class Result>
+std::function<bool(QWidget *, QString &)> chooser(Chooser *&instance, Result &result, QString Result::*value)
+{
+    return [&instance, &result, value](QWidget *parent, QString &out) {
+        if (!qv::runPicker(instance, parent) || result.efficient != 2)
+            return false;
+        out = result.*value;
+        return true;
+    };
+}
+
+/// The receipt's or the issue's kind, by the direction of `move`.
+const DocKind &kindOfMove(const StockMove &move) { return move.sign > 0 ? otherReceiptKind() : otherIssueKind(); }
+
+} // namespace
+
+const StockMove &StockMove::receipt()
+{
+    static const StockMove m{"sprk", "其它入库", "KR", "06b9f1", "kcgl_sprkgl", "入库日期", "入库仓库", "入库类别", "出库", "rklb", 1, "2",
+                             docs::registerPick(sp_rklbselect_frm, pick_rklb, &Tsp_rklb::rklb),
+                             chooser(sp_find_rklb_select_frm, pick_rklb, &Tsp_rklb::rklb),
+                             [] { qv::freePicker(sp_find_rklb_select_frm); }};
+    return m;
+}
+
+const StockMove &StockMove::issue()
+{
+    static const StockMove m{"spck", "其它出库", "KC", "06c1f1", "kcgl_spckgl", "出库日期", "出库仓库", "出库类别", "入库", "cklb", -1, "6",
+                             docs::registerPick(sp_cklbselect_frm, pick_cklb, &Tsp_cklb::cklb),
+                             chooser(sp_find_cklb_select_frm, pick_cklb, &Tsp_cklb::cklb),
+                             [] { qv::freePicker(sp_find_cklb_select_frm); }};
+    return m;
+}
+
+DocKind stockMoveKind(const StockMove &move)
+{
+    DocKind k = kindOf({.code = move.code, .name = move.name, .prefix = move.prefix, .module = "库存管理",
+                        .rights = move.rights, .documentWord = QString::fromUtf8(move.name) + QStringLiteral("单"),
+                        .tables = {}});
+    k.movesStock = true;
+    k.stockSign = move.sign;
+    k.negativeLineQuestions = DocKind::NegativeLineQuestions::QuantityOnly;
+    return k;
+}
+
+namespace {
+
+/// The kind of `move` with its edit window's class and its family's import.
+template <class Edit>
+DocKind namedKind(const StockMove &move, Edit *&edit, const docs::DocFamily &(*family)())
+{
+    DocKind k = stockMoveKind(move);
+    k.openEditWindow = docs::editWindowOf(edit);
+    k.importLines = [family](docs::DocEditWindow *w) { docs::runFamilyImport(family(), w); };
+    return k;
+}
+
+} // namespace
+
+const DocKind &otherReceiptKind()
+{
+    static const DocKind k = namedKind(StockMove::receipt(), sp_sprkgladd_frm, otherReceiptFamily);
+    return k;
+}
+
+const DocKind &otherIssueKind()
+{
+    static const DocKind k = namedKind(StockMove::issue(), sp_spckgladd_frm, otherIssueFamily);
+    return k;
+}
+
+DocEditConfig stockMoveEditConfig(const StockMove &move)
+{
+    const DocKind &kind = kindOfMove(move);
+    // any partner; its article number from the supplier link, else from the customer link
+    docs::PartyRole partner = docs::PartyRole::partner();
+    const docs::PartyRole supplier = docs::PartyRole::supplier(), customer = docs::PartyRole::customer();
+    partner.itemTable = supplier.itemTable;
+    partner.itemKey = supplier.itemKey;
+    partner.itemColumn = supplier.itemColumn;
+    partner.fallbackItemTable = customer.itemTable;
+    partner.fallbackItemKey = customer.itemKey;
+    partner.fallbackItemColumn = customer.itemColumn;
+    partner.itemCaption = QStringLiteral("往来单位料号");
+    DocEditConfig c = docs::partnerEditConfig(kind, partner, QString::fromUtf8(move.date));
+    // the stock tables keep no partner discount
+    c.fields.removeIf([](const HeaderField &f) { return f.role == docs::FieldRole::PartnerDiscount; });
+    HeaderField category = docs::registerField(QStringLiteral("ComboBox13"), QString::fromUtf8(move.category),
+                                               QString::fromLatin1(move.categoryColumn), 1,
+                                               QStringLiteral("SpeedButton13"),
+                                               QStringLiteral("sp_%1b").arg(QLatin1String(move.categoryColumn)),
+                                               move.pickCategory);
+    category.item = QString::fromLatin1(move.categoryColumn);
+    HeaderField partnerNumber = docs::headerField(QStringLiteral("Edit77"), QStringLiteral("往来单位单号"),
+                                                  QStringLiteral("wldwdh"), FieldKind::Text, 1);
+    docs::insertFieldsAfter(c.fields, QStringLiteral("Edit2"),
+                            {docs::warehouseField(QString::fromUtf8(move.warehouse)), category, partnerNumber});
+    c.lines.discountColumn = false;
+    c.lines.sourceLink = false;
+    c.lines.stockPrice = true;
+    c.lines.defaultPriceSource = QString::fromLatin1(move.defaultPrice);
+    c.lines.goodsPickerMode = 2;
+    // 其它信息: both link registers and the stock, writing stock-document lines
+    c.lineSources = {docs::LineSource::links(QStringLiteral("MenuItem2"), supplier.itemTable, 2),
+                     docs::LineSource::links(QStringLiteral("N1"), customer.itemTable, 2),
+                     docs::LineSource::stock(QStringLiteral("N3"), 2)};
+    c.fixedColumns.remove(QStringLiteral("sfone")); // the stock tables have no done flag
+    c.askNegative = true;
+    c.negativeQuantityQuestion = QStringLiteral("存在着一些商品的数量为负数,代表商品%1的意思,是否真的要保存?")
+                                     .arg(QString::fromUtf8(move.opposite));
+    c.negativeAmountQuestion.clear(); // the quantity's question says it all
+    return c;
+}
+
+DocEditConfig otherReceiptEditConfig() { return stockMoveEditConfig(StockMove::receipt()); }
+DocEditConfig otherIssueEditConfig() { return stockMoveEditConfig(StockMove::issue()); }
+
+docs::DocColumns stockMoveHeaderColumns(const StockMove &move)
+{
+    using docs::DocColumn;
+    constexpr auto A = docs::ColumnFormat::Amount;
+    constexpr auto C = docs::ColumnFormat::Common;
+    return docs::DocColumns{{"djbh", "单据编号", 88},
+                            {"kdrq", move.date, 70},
+                            {"ckmc", move.warehouse, 80},
+                            {move.categoryColumn, move.category, 80},
+                            {"wldwbh", "往来单位编号", 85},
+                            {"wldwmc", "往来单位名称", 120},
+                            {"ze", "总额", 70, A, true},
+                            {"bbmc", "交易币别", 60},
+                            {"hsl", "税率(%)", 50, C},
+                            {"jzfs", "结帐方式", 60},
+                            {"wldwdh", "往来单位单号", 88}}
+        + docs::addressColumns() + docs::DocColumns{{"cz", "传真", 100}} + docs::contactColumns()
+        + docs::stateColumns();
+}
+
+docs::DocQueryConfig stockMoveQuery(const StockMove &move)
+{
+    const docs::PartnerWords partner = docs::partnerWords();
+    const DocKind &kind = kindOfMove(move);
+    docs::DocQueryConfig c = docs::queryOver(kind);
+    c.rows = docs::partnerQueryRows(partner);
+    const QString category = QString::fromUtf8(move.category);
+    docs::DocQueryRow categories{.name = "ComboBox13", .caption = category, .column = move.categoryColumn,
+                                 .match = docs::QueryMatch::NameList, .picker = docs::QueryPicker::Chooser,
+                                 .pickerName = "SpeedButton82", .pickerCaption = "多类别",
+                                 .listSql = QStringLiteral("select %1 from sp_%1b order by %1")
+                                                .arg(QLatin1String(move.categoryColumn)),
+                                 .upperCase = true, .refusal = category + QStringLiteral("不规范!")};
+    categories.choose = move.chooseCategories;
+    categories.freeChooser = move.freeChooser;
+    c.rows << docs::DocQueryRow{.name = "Edit77", .caption = "往来单位单号%", .column = "wldwdh",
+                                .match = docs::QueryMatch::Contains}
+           << categories << docs::warehouseQueryRow(QString::fromUtf8(move.warehouse)) << docs::goodsQueryRows(partner)
+           << docs::flagQueryRows()
+           << docs::dateRangeRow("DateTimePicker1", "DateTimePicker2", move.date,
+                                 "kdrq");
+    return c;
+}
+
+docs::DocSettingsConfig stockMoveSettings(const StockMove &move)
+{
+    docs::StandardSettings s;
+    s.prefix = QString::fromLatin1(move.code) + QStringLiteral("gl_");
+    const DocKind &kind = kindOfMove(move);
+    s.helpTopic = kind.helpTopic;
+    s.words = docs::partnerWords();
+    s.warehouseCaption = QString::fromUtf8(move.warehouse);
+    s.stockCost = true;
+    s.negativeAsks = true;
+    s.negativeQuestion = QStringLiteral("输入的数量为负数,代表商品%1,是否真的要保存?").arg(QString::fromUtf8(move.opposite));
+    s.defaultPrice = QString::fromLatin1(move.defaultPrice);
+    s.discount = false;
+    const QString category = QString::fromUtf8(move.category);
+    s.afterCurrency = {docs::DocSettingsRow{
+        .item = move.categoryColumn, .kind = docs::SettingKind::Register, .caption = category,
+        .requiredName = "CheckBox13", .requiredCaption = category, .widget = "ComboBox13", .label = category,
+        .listSql = QStringLiteral("select %1 from sp_%1b order by %1").arg(QLatin1String(move.categoryColumn))}};
+    return docs::standardSettings(s);
+}
+
+docs::DocFamily stockMoveFamily(const StockMove &move, std::function<docs::DocEditConfig()> edit)
+{
+    const DocKind &kind = kindOfMove(move);
+    docs::DocFamily f = docs::familyOf(kind, QString::fromLatin1(move.menuAction));
+    f.headerColumns = stockMoveHeaderColumns(move);
+    f.lineColumns = docs::lineColumns("往来单位料号", nullptr, nullptr, false, false);
+    f.edit = std::move(edit);
+    f.query = stockMoveQuery(move);
+    f.settings = stockMoveSettings(move);
+    f.import = {QStringLiteral("sp_djdr_%1_frm").arg(QLatin1String(move.code)),
+                QString::fromUtf8(move.name) + QStringLiteral(".xls"), true, true, false, false};
+    return f;
+}
+
+namespace {
+
+/// The family of `move` with the classes that carry its windows' names.
+template <class Query, class Settings, class Import, class List>
+docs::DocFamily namedFamily(const StockMove &move, std::function<DocEditConfig()> edit, List *&list)
+{
+    docs::DocFamily f = stockMoveFamily(move, std::move(edit));
+    f.openList = docs::mdiWindowOf(list);
+    f.makeQueryDialog = docs::queryDialogOf<Query>();
+    f.makeSettingsDialog = docs::settingsDialogOf<Settings>();
+    f.makeImportDialog = docs::importDialogOf<Import>();
+    return f;
+}
+
+} // namespace
+
+const docs::DocFamily &otherReceiptFamily()
+{
+    static const docs::DocFamily f = namedFamily<Tsp_sprkglfind_frm, Tsp_sprkglsz_frm, Tsp_djdr_sprk_frm>(
+        StockMove::receipt(), otherReceiptEditConfig, sp_sprkgl_frm);
+    return f;
+}
+
+const docs::DocFamily &otherIssueFamily()
+{
+    static const docs::DocFamily f = namedFamily<Tsp_spckglfind_frm, Tsp_spckglsz_frm, Tsp_djdr_spck_frm>(
+        StockMove::issue(), otherIssueEditConfig, sp_spckgl_frm);
+    return f;
+}
+
+} // namespace qv::stock
