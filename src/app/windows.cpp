@@ -13,6 +13,7 @@ void qv_register_partners_windows();
 void qv_register_goods_windows();
 void qv_register_purchase_windows();
 void qv_register_sales_windows();
+void qv_register_pos_windows();
 
 void qv_register_all_windows()
 {
@@ -23,6 +24,7 @@ void qv_register_all_windows()
     qv_register_goods_windows();
     qv_register_purchase_windows();
     qv_register_sales_windows();
+    qv_register_pos_windows();
     qv_register_login_windows();
     qv_register_admin_windows();
     qv_register_operator_picker();
