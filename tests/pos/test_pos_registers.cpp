@@ -1,8 +1,7 @@
 // The shift-name and shop registers: times of day, names kept unique also
 // against another workstation, the delete test of a shift name, the shop
 // numbering, the slot checks and the shop query's warehouse lists.
-#include "support/admin_fixture.h"
-#include "support/ui.h"
+#include "registers/registers_fixture.h"
 
 #include "pos/sp_bcmc.h"
 #include "pos/sp_sdxx.h"
@@ -20,21 +19,8 @@
 
 namespace {
 
-class PosRegisterTest : public qvtest::AdminDbTest {
+class PosRegisterTest : public RegisterTest {
 protected:
-    template <class Edit>
-    void withEdit(qv::FlatRegisterPanel *p, void (qv::FlatRegisterPanel::*button)(), const std::function<void(Edit *)> &script)
-    {
-        rec().onModal = [&](QDialog *d) {
-            auto *w = qobject_cast<Edit *>(d);
-            EXPECT_NE(w, nullptr);
-            if (w)
-                script(w);
-            return d->result();
-        };
-        (p->*button)();
-        rec().onModal = nullptr;
-    }
     void addShift(const QString &name, const QString &start, const QString &end)
     {
         qv::exec(db(), "insert into sp_bcmcb (bcmc, kssj, jssj) values (:n, cast(:s as time), cast(:e as time))",
