@@ -155,6 +155,14 @@ ClearFollowUp clearServerData(QSqlDatabase db, const QList<ClearItem> &items,
                        "delete from sp_pos_sklbb where sklb not in"
                        " ('更多收款', '购物卷', '会员卡', '积分', '减免', '现金')"));
       qv::exec(db, QStringLiteral("update sp_pos_sklbb set ty = 'N'"));
+      // a fixed type renamed before comes back under its own name
+      qv::exec(db, QStringLiteral(
+                       "insert into sp_pos_sklbb (sklb, kjj, kjj_ch, px, ty)"
+                       " select f.sklb, '', '', f.px, 'N' from (values ('现金', 1),"
+                       " ('会员卡', 2), ('减免', 3), ('购物卷', 4), ('积分', 5),"
+                       " ('更多收款', 6)) as f(sklb, px)"
+                       " where not exists (select 1 from sp_pos_sklbb s"
+                       " where s.sklb = f.sklb::citext)"));
       qv::exec(db, QStringLiteral(
                        "delete from sp_pos_kdszb where gjz like 'pos_sklb_%'"));
     }

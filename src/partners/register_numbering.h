@@ -1,6 +1,6 @@
 #pragma once
-// The numbering of the three registers (staff, partners, goods): one row of
-// sp_szb per register ("rybh", "wldwbh", "spbh") mirrored in cur_sz, and the
+// The numbering of the registers (staff, partners, goods, shops): one row of
+// sp_szb per register ("rybh", "wldwbh", "spbh", "sdbh") mirrored in cur_sz, and the
 // type-1 series of sp_lsh the automatic numbers are drawn from.
 #include "shell/sp_public_unit.h"
 
@@ -21,10 +21,14 @@ struct RegisterNumbering {
     bool automatic() const { return cur_sz.*on == 1; }
     /// The next number inside the caller's transaction; empty on failure.
     QString draw() const;
+    /// Reads the register's sp_szb row into cur_sz again: no row is automatic
+    /// numbering without prefix and width 5; "prefix,width" in mc. Throws DbError.
+    void reload() const;
 };
 
 const RegisterNumbering &staffNumbering();
 const RegisterNumbering &partnerNumbering();
 const RegisterNumbering &goodsNumbering();
+const RegisterNumbering &shopNumbering();
 
 } // namespace qv

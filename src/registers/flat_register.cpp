@@ -29,9 +29,9 @@ namespace {
 // are bound.
 QString sqlFirst100(const FlatRegisterConfig &s)
 {
-    return QStringLiteral("select * from %1 order by %2 limit 100").arg(s.table, s.nameColumn);
+    return QStringLiteral("select * from %1 order by %2 limit 100").arg(s.table, s.order());
 }
-QString sqlAll(const FlatRegisterConfig &s) { return QStringLiteral("select * from %1 order by %2").arg(s.table, s.nameColumn); }
+QString sqlAll(const FlatRegisterConfig &s) { return QStringLiteral("select * from %1 order by %2").arg(s.table, s.order()); }
 QString sqlDuplicate(const FlatRegisterConfig &s)
 {
     return QStringLiteral("select 1 from %1 where %2 = :name limit 1").arg(s.table, s.nameColumn);
@@ -99,13 +99,17 @@ FlatRegisterPanel::FlatRegisterPanel(const FlatRegisterConfig &config, bool pick
         SpeedButton10 = speedButton(bar, "SpeedButton10", QStringLiteral("选中&S"));
     SpeedButton5 = speedButton(bar, "SpeedButton5", QStringLiteral("查询&F"));
     SpeedButton82 = speedButton(bar, "SpeedButton82", QStringLiteral("查看&V"));
+    if (!picker && config.exportButton)
+        SpeedButton78 = speedButton(bar, "SpeedButton78", QStringLiteral("导出&C"));
+    if (!picker && config.makeSettings)
+        SpeedButton12 = speedButton(bar, "SpeedButton12", QStringLiteral("设置&H"));
     if (!picker && config.gridLayout)
         SpeedButton_wgl = speedButton(bar, "SpeedButton_wgl", QStringLiteral("网格列&T"));
     if (!picker || config.pickerHelp)
         SpeedButton_help = speedButton(bar, "SpeedButton_help", QStringLiteral("帮助&K"));
     SpeedButton7 = speedButton(bar, "SpeedButton7", QStringLiteral("退出&Q"));
     for (QToolButton *b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton10, SpeedButton5,
-                           SpeedButton82, SpeedButton_wgl, SpeedButton_help, SpeedButton7})
+                           SpeedButton82, SpeedButton78, SpeedButton12, SpeedButton_wgl, SpeedButton_help, SpeedButton7})
         if (b)
             barLay->addWidget(b);
     barLay->addStretch();
@@ -138,6 +142,10 @@ FlatRegisterPanel::FlatRegisterPanel(const FlatRegisterConfig &config, bool pick
         connect(SpeedButton_help, &QToolButton::clicked, this, &FlatRegisterPanel::SpeedButton_helpClick);
     if (SpeedButton_wgl)
         connect(SpeedButton_wgl, &QToolButton::clicked, this, &FlatRegisterPanel::SpeedButton_wglClick);
+    if (SpeedButton78)
+        connect(SpeedButton78, &QToolButton::clicked, this, &FlatRegisterPanel::SpeedButton78Click);
+    if (SpeedButton12)
+        connect(SpeedButton12, &QToolButton::clicked, this, &FlatRegisterPanel::SpeedButton12Click);
     connect(DBGridEh1, &DataGrid::doubleClickedRow, this, [this](int) {
         if (m_picker)
             emit chooseRequested();
@@ -167,12 +175,16 @@ bool FlatRegisterPanel::FormCreate()
             SpeedButton1->setVisible(browse);
             SpeedButton5->setVisible(browse);
             SpeedButton82->setVisible(browse);
-            if (SpeedButton_wgl)
-                SpeedButton_wgl->setVisible(has_right(r, n + QStringLiteral("k5z")));
+            // the optional buttons take the suffixes from k5z on, in order
+            int suffix = 5;
+            for (QToolButton *b : {SpeedButton78, SpeedButton12, SpeedButton_wgl})
+                if (b)
+                    b->setVisible(has_right(r, n + QStringLiteral("k%1z").arg(suffix++)));
         }
     }
     if (m_config.gridLayout) {
-        const QString jmbh = m_config.unit + (m_picker ? QStringLiteral("select_frm") : QStringLiteral("_frm"));
+        const QString jmbh = m_config.unit
+                             + (m_picker && !m_config.pickerUsesListLayout ? QStringLiteral("select_frm") : QStringLiteral("_frm"));
         if (!load_grid_layout(jmbh, DBGridEh1, false)) {
             showInfo(kGridLayoutLoadError, this);
             return false;
@@ -265,6 +277,17 @@ void FlatRegisterPanel::SpeedButton82Click()
 void FlatRegisterPanel::SpeedButton_helpClick()
 {
     reg::openHelp(m_config.helpGroup, m_config.helpSub, m_config.title);
+}
+
+void FlatRegisterPanel::SpeedButton78Click() { export_grid(QStringLiteral("N"), m_config.title, nullptr, DBGridEh1); }
+
+void FlatRegisterPanel::SpeedButton12Click()
+{
+    if (!m_config.makeSettings)
+        return;
+    QDialog *d = m_config.makeSettings(this);
+    showModal(d);
+    delete d;
 }
 
 void FlatRegisterPanel::SpeedButton_wglClick()
@@ -401,6 +424,7 @@ void FlatEditWindow::FormShow()
             SpeedButton58->setEnabled(row < count - 1);
         }
         Edit1->setFocus();
+        modeShown();
     } catch (const std::exception &) {
         showInfo(reg::kConnectionError, this);
         QMetaObject::invokeMethod(this, &FlatEditWindow::closeWindow, Qt::QueuedConnection);
@@ -436,9 +460,27 @@ void FlatEditWindow::storeRow(const QVariantMap &row, bool append)
     ds->commitUpdates();
 }
 
+bool FlatEditWindow::confirmDuplicate(const QString &verb)
+{
+    if (!askYesNo(QStringLiteral("已经存在这个") + m_config.label + QStringLiteral("了,还要") + verb + QStringLiteral("吗?"), this)) {
+        Edit1->setFocus();
+        return false;
+    }
+    return true;
+}
+
+QString FlatEditWindow::takeName()
+{
+    if (m_config.trimName)
+        Edit1->setText(Edit1->text().trimmed());
+    return Edit1->text();
+}
+
 bool FlatEditWindow::saveAdd()
 {
-    const QString name = Edit1->text();
+    if (!checkFirst())
+        return false;
+    const QString name = takeName();
     if (name.isEmpty()) {
         showInfo(m_config.emptyMessage(), this);
         Edit1->setFocus();
@@ -448,9 +490,14 @@ bool FlatEditWindow::saveAdd()
         return false;
     QSqlDatabase db = conn();
     if (scalar(db, sqlDuplicate(m_config), {{"name", name}}).isValid()) {
-        showInfo(m_config.duplicateMessage(), this);
-        Edit1->setFocus();
-        return false;
+        if (m_config.askOnDuplicate) {
+            if (!confirmDuplicate(QStringLiteral("添加")))
+                return false;
+        } else {
+            showInfo(m_config.duplicateMessage(), this);
+            Edit1->setFocus();
+            return false;
+        }
     }
     if (!checkExtras())
         return false;
@@ -459,10 +506,14 @@ bool FlatEditWindow::saveAdd()
     values.insert(m_config.nameColumn, name);
     QVariantMap stored;
     // A code another workstation drew meanwhile violates its key: draw again.
+    // The code is drawn in the insert's transaction, so a failed insert
+    // leaves a number series where it was.
     for (int attempt = 0; attempt < 5; ++attempt) {
+        Transaction tx(db);
         try {
             drawCode(values);
         } catch (const std::exception &) {
+            tx.rollback();
             codeFailed();
             return false;
         }
@@ -481,8 +532,10 @@ bool FlatEditWindow::saveAdd()
             const QSqlRecord rec = q.record();
             for (int i = 0; i < rec.count(); ++i)
                 stored.insert(rec.fieldName(i), q.value(i));
+            tx.commit();
             break;
         } catch (const DbError &e) {
+            tx.rollback();
             if (reg::isUniqueViolation(e, m_config.nameConstraint())) {
                 showInfo(m_config.duplicateMessage(), this);
                 Edit1->setFocus();
@@ -506,6 +559,7 @@ bool FlatEditWindow::saveAdd()
             clearExtras();
         }
         Edit1->setFocus();
+        prepareNext();
     } else {
         closeWindow();
     }
@@ -517,7 +571,7 @@ bool FlatEditWindow::saveUpdate()
     Dataset *ds = ADOQuery_gd_temp;
     if (!ds || ds->isEmpty())
         return false;
-    const QString name = Edit1->text();
+    const QString name = takeName();
     if (name.isEmpty()) {
         showInfo(m_config.emptyMessage(), this);
         Edit1->setFocus();
@@ -528,9 +582,14 @@ bool FlatEditWindow::saveUpdate()
     QSqlDatabase db = conn();
     if (reg::upperAscii(name) != reg::upperAscii(ds->str(m_config.nameColumn))
         && scalar(db, sqlDuplicate(m_config), {{"name", name}}).isValid()) {
-        showInfo(m_config.duplicateMessage(), this);
-        Edit1->setFocus();
-        return false;
+        if (m_config.askOnDuplicate) {
+            if (!confirmDuplicate(QStringLiteral("修改")))
+                return false;
+        } else {
+            showInfo(m_config.duplicateMessage(), this);
+            Edit1->setFocus();
+            return false;
+        }
     }
     if (!checkExtras())
         return false;
@@ -699,7 +758,7 @@ void FlatQueryDialog::SpeedButton1Click()
     if (!buildCondition(conditions, params) || !ADOQuery_gd_temp)
         return;
     const QString where = conditions.isEmpty() ? QString() : QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
-    ADOQuery_gd_temp->open(conn(), QStringLiteral("select * from %1%2 order by %3").arg(m_config.table, where, m_config.nameColumn),
+    ADOQuery_gd_temp->open(conn(), QStringLiteral("select * from %1%2 order by %3").arg(m_config.table, where, m_config.order()),
                            params);
 }
 

@@ -58,6 +58,19 @@ struct FlatRegisterConfig {
     bool pickerHelp = false;
     int pickerWidth = 532;
     QString redFlagField;      ///< rows whose field is "Y" are drawn in red
+    QString orderColumn;       ///< the lists' order; empty: the name
+    /// A name that exists already is asked about ("已经存在这个…了,还要添加吗?")
+    /// instead of refused; the table has no unique index on it then.
+    bool askOnDuplicate = false;
+    /// The name is trimmed (and written back to its box) before the checks.
+    bool trimName = false;
+    /// The picker takes the saved column layout of the list window's name.
+    bool pickerUsesListLayout = false;
+    /// Optional list buttons after 查看, each with the next right suffix from
+    /// k5z on, in this order: 导出 (SpeedButton78), 设置 (SpeedButton12,
+    /// opening the given dialog modally), then 网格列.
+    bool exportButton = false;
+    std::function<QDialog *(QWidget *)> makeSettings;
 
     /// Before the delete question; shows its own message and answers false to refuse.
     std::function<bool(QWidget *, Dataset &)> beforeDelete;
@@ -72,6 +85,7 @@ struct FlatRegisterConfig {
     QString duplicateMessage() const { return QStringLiteral("已经存在这个") + label + QStringLiteral(",请输入另外一个!"); }
     /// The unique constraint on the name (named <table>_name by the schema).
     QString nameConstraint() const { return table + QStringLiteral("_name"); }
+    QString order() const { return orderColumn.isEmpty() ? nameColumn : orderColumn; }
 };
 
 inline const QString kFlatAddMore = QStringLiteral("还要添加数据吗?");
@@ -103,6 +117,8 @@ public:
     void SpeedButton82Click(); ///< 查看 (and a double click when 查看 is shown)
     void SpeedButton_helpClick();
     void SpeedButton_wglClick(); ///< 网格列
+    void SpeedButton78Click();   ///< 导出
+    void SpeedButton12Click();  ///< 设置
 
     /// The query dialog, created on first use (kept until the panel goes).
     FlatQueryDialog *queryDialog();
@@ -115,6 +131,8 @@ public:
     QToolButton *SpeedButton10 = nullptr;     ///< picker: 选中
     QToolButton *SpeedButton_help = nullptr;
     QToolButton *SpeedButton_wgl = nullptr;
+    QToolButton *SpeedButton78 = nullptr;     ///< 导出
+    QToolButton *SpeedButton12 = nullptr;    ///< 设置
 
 signals:
     void closeRequested();
@@ -197,6 +215,12 @@ protected:
     virtual bool explainFailure(const DbError &) { return false; }
     /// The constraint a concurrent code drawing violates (retry), if any.
     virtual QString codeConstraint() const { return {}; }
+    /// Checks before the name's (a code typed by hand).
+    virtual bool checkFirst() { return true; }
+    /// After "还要添加数据吗?" was answered yes, whatever 保存后保留数据 says.
+    virtual void prepareNext() {}
+    /// End of each showing, after the mode's controls and the name's focus.
+    virtual void modeShown() {}
 
     /// The grid of boxes; further boxes go in rows 1 and on.
     QGridLayout *fields() const { return m_fields; }
@@ -207,6 +231,8 @@ protected:
     void closeWindow() { done(QDialog::Accepted); }
 
 private:
+    bool confirmDuplicate(const QString &verb);
+    QString takeName();
     bool saveAdd();
     bool saveUpdate();
     void storeRow(const QVariantMap &row, bool append);

@@ -158,7 +158,8 @@ struct Tsp_jzfs { QString jzfs; int efficient = 0; };
 /// `zk`: the level's discount formatted with cur_sz.common, empty when none.
 struct Tsp_hydj { QString hydj, zk; int efficient = 0; };
 struct Tsp_zffs { QString zffs; int efficient = 0; };
-struct Tsp_bcmc { QString bcmc; QDateTime kssj, jssj; int efficient = 0; };
+/// Times of day as stored (time columns; null when none).
+struct Tsp_bcmc { QString bcmc; QTime kssj, jssj; int efficient = 0; };
 struct Tsp_zhxx { QString zhmc; int efficient = 0; };
 /// The shop picker's answer: the first sixteen fields of Taccess_pos.
 struct Tsp_sdxx {

@@ -196,7 +196,8 @@ TEST_F(DataClearing, AnOlderCatalogueLosesTheItemsOfTablesNotThereYet) {
   qv::execScript(
       db(),
       QStringLiteral(
-          "delete from sp_sjqkb where pxbh in ('0103', '0206');"
+          "delete from sp_sjqkb where pxbh in ('0103', '0206', '0403');"
+          "drop table sp_pos_kdszb, sp_pos_anszb, sp_pos_sklbb;"
           "insert into sp_sjqkb (px, pxbh, bm, qkmc) values"
           " (103, '0103', 'sp_wldwb/sp_wldw_lxrb/sp_hyczdb', '往来单位信息'),"
           " (206, '0206', 'sp_fkdb/sp_fkdjlb/sp_fkdjl02b', '付款单'),"

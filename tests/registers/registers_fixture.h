@@ -6,6 +6,27 @@
 
 #include "shell/sp_public_unit.h"
 
+#include "registers/flat_register.h"
+
 #include <QStringList>
 
-class RegisterTest : public qvtest::AdminDbTest {};
+#include <functional>
+
+class RegisterTest : public qvtest::AdminDbTest {
+protected:
+    /// Opens the edit window `Edit` from the list's button with `script` run
+    /// instead of its modal loop.
+    template <class Edit>
+    void withEdit(qv::FlatRegisterPanel *p, void (qv::FlatRegisterPanel::*button)(), const std::function<void(Edit *)> &script)
+    {
+        rec().onModal = [&](QDialog *d) {
+            auto *w = qobject_cast<Edit *>(d);
+            EXPECT_NE(w, nullptr);
+            if (w)
+                script(w);
+            return d->result();
+        };
+        (p->*button)();
+        rec().onModal = nullptr;
+    }
+};

@@ -20,20 +20,10 @@ class FlatRegisterTest : public RegisterTest {
 protected:
     QStringList names() { return rows("select zffs from sp_zffsb order by id"); }
 
-    /// Opens the edit window from the list's button with `script` run instead
-    /// of its modal loop.
     void withEditWindow(qv::FlatRegisterPanel *p, void (qv::FlatRegisterPanel::*button)(),
                         const std::function<void(Tsp_zffsadd_frm *)> &script)
     {
-        rec().onModal = [&](QDialog *d) {
-            auto *w = qobject_cast<Tsp_zffsadd_frm *>(d);
-            EXPECT_NE(w, nullptr);
-            if (w)
-                script(w);
-            return d->result();
-        };
-        (p->*button)();
-        rec().onModal = nullptr;
+        withEdit<Tsp_zffsadd_frm>(p, button, script);
     }
 };
 
