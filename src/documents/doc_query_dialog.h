@@ -83,6 +83,12 @@ struct DocQueryConfig {
     /// The group 执行情况 (全部/已完成/未完成) on this flag column ("sfone");
     /// empty: no group.
     QString executionColumn{};
+    /// The group's caption and its three choices (any, flag "Y", flag "N").
+    QString executionCaption = QStringLiteral("执行情况");
+    QStringList executionCaptions{QStringLiteral("全部"), QStringLiteral("已完成"), QStringLiteral("未完成")};
+    /// The owner's statement around the where-text (" where …" or empty);
+    /// unset: "select * from <header> … order by id desc".
+    std::function<QString(const QString &where)> statementOf{};
 };
 
 /// DocQueryDialog — the query dialog frame. Enter in a box runs 确定 (not

@@ -566,79 +566,84 @@ void SourcePicker::SpeedButton12Click()
 {
     if (m_config.doneColumn.isEmpty())
         return;
-    if (!ADOQuery1.isOpen() || ADOQuery1.isEmpty()) {
-        showInfo(kNoRows, this);
+    if (!markDocumentDone(m_config.headerTable, m_config.doneColumn, ADOQuery1, this))
         return;
+    // The row stays in the list, now shown as done.
+    ADOQuery1.setValue(m_config.doneColumn, QStringLiteral("Y"));
+    ADOQuery1.post();
+    ADOQuery1.commitUpdates();
+}
+
+bool markDocumentDone(const QString &headerTable, const QString &doneColumn, const Dataset &listed, QWidget *parent)
+{
+    if (!listed.isOpen() || listed.isEmpty()) {
+        showInfo(kNoRows, parent);
+        return false;
     }
     // Tests on the flags as they stand: first the row shown, then the stored
     // row, finally the locked row inside the transaction.
-    auto refused = [this](const QString &sfsh, const QString &sfzf, const QString &done) {
-        if (sfsh == QLatin1String("N")) {
-            showInfo(kNotApproved, this);
-            return true;
-        }
-        if (sfzf == QLatin1String("Y")) {
-            showInfo(kVoid, this);
-            return true;
-        }
-        if (done == QLatin1String("Y")) {
-            showInfo(kAlreadyDone, this);
-            return true;
-        }
-        return false;
+    auto refusal = [](const QString &sfsh, const QString &sfzf, const QString &done) {
+        if (sfsh == QLatin1String("N"))
+            return kNotApproved;
+        if (sfzf == QLatin1String("Y"))
+            return kVoid;
+        if (done == QLatin1String("Y"))
+            return kAlreadyDone;
+        return QString();
     };
-    if (refused(ADOQuery1.str(QStringLiteral("sfsh")), ADOQuery1.str(QStringLiteral("sfzf")),
-                ADOQuery1.str(m_config.doneColumn)))
-        return;
-    const QString djbh = ADOQuery1.str(QStringLiteral("djbh"));
+    if (const QString why = refusal(listed.str(QStringLiteral("sfsh")), listed.str(QStringLiteral("sfzf")),
+                                    listed.str(doneColumn));
+        !why.isEmpty()) {
+        showInfo(why, parent);
+        return false;
+    }
+    const QString djbh = listed.str(QStringLiteral("djbh"));
     try {
-        const QString table = quoteIdent(m_config.headerTable), done = quoteIdent(m_config.doneColumn);
+        const QString table = quoteIdent(headerTable), done = quoteIdent(doneColumn);
         const QString reread =
             QStringLiteral("select sfsh, sfzf, %2 from %1 where djbh = :djbh%3").arg(table, done);
         QSqlQuery q = qv::exec(conn(), reread.arg(QString()), {{"djbh", djbh}});
         if (!q.next()) {
-            showInfo(kNoRows, this);
-            return;
+            showInfo(kNoRows, parent);
+            return false;
         }
-        if (refused(q.value(0).toString(), q.value(1).toString(), q.value(2).toString()))
-            return;
-        if (!askYesNo(kAskDone, this))
-            return;
+        if (const QString why = refusal(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+            !why.isEmpty()) {
+            showInfo(why, parent);
+            return false;
+        }
+        if (!askYesNo(kAskDone, parent))
+            return false;
         QSqlDatabase db = conn();
-        QString refusal;
+        QString why;
         try {
             Transaction tx(db);
             QSqlQuery locked = qv::exec(db, reread.arg(QStringLiteral(" for update")), {{"djbh", djbh}});
             if (!locked.next()) {
-                refusal = kNoRows;
-            } else if (locked.value(0).toString() == QLatin1String("N")) {
-                refusal = kNotApproved;
-            } else if (locked.value(1).toString() == QLatin1String("Y")) {
-                refusal = kVoid;
-            } else if (locked.value(2).toString() == QLatin1String("Y")) {
-                refusal = kAlreadyDone;
+                why = kNoRows;
             } else {
-                qv::exec(db,
-                         QStringLiteral("update %1 set %2 = 'Y' where djbh = :djbh and sfsh = 'Y' and sfzf = 'N'"
-                                        " and %2 is distinct from 'Y'")
-                             .arg(table, done),
-                         {{"djbh", djbh}});
-                tx.commit();
+                why = refusal(locked.value(0).toString(), locked.value(1).toString(), locked.value(2).toString());
+                if (why.isEmpty()) {
+                    qv::exec(db,
+                             QStringLiteral("update %1 set %2 = 'Y' where djbh = :djbh and sfsh = 'Y' and sfzf = 'N'"
+                                            " and %2 is distinct from 'Y'")
+                                 .arg(table, done),
+                             {{"djbh", djbh}});
+                    tx.commit();
+                }
             }
         } catch (const std::exception &) {
-            showInfo(kDoneFailed, this);
-            return;
+            showInfo(kDoneFailed, parent);
+            return false;
         }
-        if (!refusal.isEmpty()) {
-            showInfo(refusal, this);
-            return;
+        if (!why.isEmpty()) {
+            showInfo(why, parent);
+            return false;
         }
-        // The row stays in the list, now shown as done.
-        ADOQuery1.setValue(m_config.doneColumn, QStringLiteral("Y"));
-        ADOQuery1.post();
-        ADOQuery1.commitUpdates();
+        return true;
     } catch (const std::exception &) {
-        showInfo(kDoneError, this);
+        showInfo(kDoneError, parent);
+        return false;
     }
 }
 

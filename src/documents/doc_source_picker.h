@@ -198,6 +198,15 @@ template <class D> std::function<QDialog *(SourcePicker *)> pickerQueryOf()
     };
 }
 
+/// 完成 of a picker: marks the current document of `listed` done by its flag
+/// `doneColumn` in `headerTable`. The tests (not approved, void, done already)
+/// run on the listed row, on the stored row before the question and on the
+/// locked row inside the transaction; the flag is set by a conditional
+/// update. Each refusal and failure shows its message; true when written
+/// (the caller then marks its listed row).
+bool markDocumentDone(const QString &headerTable, const QString &doneColumn, const qv::Dataset &listed,
+                      QWidget *parent);
+
 /// Shows the picker `instance(window's picker registry)` returns for
 /// `window` while the lines keep the partner's article numbers the picker
 /// copies (the flag comes back when it closes); an error is reported by the
