@@ -97,17 +97,6 @@ QStringList names(const char *const *list, int n)
     return out;
 }
 
-void hideColumn(DataGrid *grid, const QString &field)
-{
-    DataGridColumn *c = grid->columnByField(field);
-    if (!c)
-        return;
-    grid->setFrozenColumns(0);
-    c->setVisible(false);
-    if (grid->visibleColumnCount() > 3)
-        grid->setFrozenColumns(2);
-}
-
 } // namespace
 
 SettlementPicker::SettlementPicker(const SettlementPickerConfig &config, const SettlementPickTarget &target,
@@ -178,12 +167,7 @@ SettlementPicker::SettlementPicker(const SettlementPickerConfig &config, const S
         for (DataGrid *g : {m_headerGrids[t], m_lineGrids[t]}) {
             g->setReadOnly(true);
             g->setRowSelect(false);
-            connect(g, &DataGrid::keyDown, this, [this](QKeyEvent *e) {
-                if (e->key() == Qt::Key_Escape) {
-                    e->accept();
-                    reject();
-                }
-            });
+            closeOnEscape(g, this);
         }
         m_headerGrids[t]->setFooterRowCount(1);
         m_lineGrids[t]->setFooterRowCount(2);
@@ -258,11 +242,11 @@ bool SettlementPicker::FormCreate()
         const bool discount = DocSettings::load(conn(), m_config.settingsPrefix).discountShown();
         for (int t = 0; t < 4; ++t) {
             if (!discount) {
-                hideColumn(m_headerGrids[t], QStringLiteral("zk"));
-                hideColumn(m_lineGrids[t], QStringLiteral("zk"));
+                hidePickerColumn(m_headerGrids[t], QStringLiteral("zk"));
+                hidePickerColumn(m_lineGrids[t], QStringLiteral("zk"));
             }
             if (cur_sz.bbmc != 1)
-                hideColumn(m_headerGrids[t], QStringLiteral("bbmc"));
+                hidePickerColumn(m_headerGrids[t], QStringLiteral("bbmc"));
             if (m_config.headerColumnRules)
                 m_config.headerColumnRules(m_headerGrids[t]);
             setupDocGrids(m_headerGrids[t], m_lineGrids[t], formats);

@@ -84,7 +84,9 @@ void reportError(const std::exception &e, QWidget *parent)
 
 double rounded(const QString &mask, double v) { return parseNumber(formatFloat(mask, v)); }
 
-void hideColumn(DataGrid *grid, const QString &field)
+} // namespace
+
+void hidePickerColumn(DataGrid *grid, const QString &field)
 {
     DataGridColumn *c = grid->columnByField(field);
     if (!c)
@@ -95,7 +97,15 @@ void hideColumn(DataGrid *grid, const QString &field)
         grid->setFrozenColumns(2);
 }
 
-} // namespace
+void closeOnEscape(DataGrid *grid, QDialog *dialog)
+{
+    QObject::connect(grid, &DataGrid::keyDown, dialog, [dialog](QKeyEvent *e) {
+        if (e->key() == Qt::Key_Escape) {
+            e->accept();
+            dialog->reject();
+        }
+    });
+}
 
 TakenQuantity takenQuantity(const QVariant &sl, const QVariant &hssl, const QVariant &je, const QVariant &zk,
                             const QVariant &dj)
@@ -127,14 +137,15 @@ SourcePicker::SourcePicker(const SourcePickerConfig &config, QWidget *parent) : 
     auto *barLay = new QHBoxLayout(bar);
     SpeedButton66 = addToolButton(bar, "SpeedButton66", "最近&U");
     SpeedButton1 = addToolButton(bar, "SpeedButton1", "全部&A");
-    if (!config.copy)
+    const bool lines = !config.copy && !config.numberChoice; // a picker of lines: 未完成, 完成, 省略已完成
+    if (lines)
         SpeedButton10 = addToolButton(bar, "SpeedButton10", "未完成&B");
     SpeedButton55 = addToolButton(bar, "SpeedButton55", "选中&S");
     SpeedButton2 = addToolButton(bar, "SpeedButton2", "选中全部&C");
     SpeedButton5 = addToolButton(bar, "SpeedButton5", "查询&F");
     if (!config.copy) {
         SpeedButton60 = addToolButton(bar, "SpeedButton60", "审核&W");
-        if (!config.doneColumn.isEmpty())
+        if (lines && !config.doneColumn.isEmpty())
             SpeedButton12 = addToolButton(bar, "SpeedButton12", "完成&H");
         SpeedButton82 = addToolButton(bar, "SpeedButton82", "查看&V");
     }
@@ -143,7 +154,11 @@ SourcePicker::SourcePicker(const SourcePickerConfig &config, QWidget *parent) : 
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setChecked(true);
     barLay->addWidget(CheckBox1);
-    if (!config.copy) {
+    if (config.numberChoice) {
+        SpeedButton2->hide();
+        CheckBox1->hide();
+    }
+    if (lines) {
         CheckBox2 = new QCheckBox(QStringLiteral("省略已完成"), bar);
         CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
         CheckBox2->setChecked(true);
@@ -207,21 +222,20 @@ SourcePicker::SourcePicker(const SourcePickerConfig &config, QWidget *parent) : 
     connect(SpeedButton13, &QToolButton::clicked, this, &SourcePicker::SpeedButton13Click);
     connect(CheckBox1, &QCheckBox::clicked, this, &SourcePicker::CheckBox1Click);
     if (!config.copy) {
-        connect(SpeedButton10, &QToolButton::clicked, this, &SourcePicker::SpeedButton10Click);
+        if (SpeedButton10)
+            connect(SpeedButton10, &QToolButton::clicked, this, &SourcePicker::SpeedButton10Click);
         connect(SpeedButton60, &QToolButton::clicked, this, &SourcePicker::SpeedButton60Click);
         if (SpeedButton12)
             connect(SpeedButton12, &QToolButton::clicked, this, &SourcePicker::SpeedButton12Click);
         connect(SpeedButton82, &QToolButton::clicked, this, &SourcePicker::SpeedButton82Click);
-        connect(CheckBox2, &QCheckBox::clicked, this, &SourcePicker::CheckBox2Click);
+        if (CheckBox2)
+            connect(CheckBox2, &QCheckBox::clicked, this, &SourcePicker::CheckBox2Click);
     }
-    connect(DBGridEh2, &DataGrid::doubleClickedRow, this, [this](int) { SpeedButton55Click(); });
+    // a number is chosen on its header, lines on their line
+    connect(config.numberChoice ? DBGridEh1 : DBGridEh2, &DataGrid::doubleClickedRow, this,
+            [this](int) { SpeedButton55Click(); });
     for (DataGrid *g : {DBGridEh1, DBGridEh2})
-        connect(g, &DataGrid::keyDown, this, [this](QKeyEvent *e) {
-            if (e->key() == Qt::Key_Escape) {
-                e->accept();
-                reject();
-            }
-        });
+        closeOnEscape(g, this);
     // The lines follow the current header; a failure leaves the old lines.
     auto follow = [this] {
         try {
@@ -276,7 +290,7 @@ bool SourcePicker::FormCreate()
         if (!DocSettings::load(conn(), m_config.settingsPrefix).discountShown())
             hideDiscount();
         if (cur_sz.bbmc != 1)
-            hideColumn(DBGridEh1, QStringLiteral("bbmc"));
+            hidePickerColumn(DBGridEh1, QStringLiteral("bbmc"));
         if (m_config.headerColumnRules)
             m_config.headerColumnRules(DBGridEh1);
         setupDocGrids(DBGridEh1, DBGridEh2, formats);
@@ -293,8 +307,8 @@ bool SourcePicker::FormCreate()
 
 void SourcePicker::hideDiscount()
 {
-    hideColumn(DBGridEh1, QStringLiteral("zk"));
-    hideColumn(DBGridEh2, QStringLiteral("zk"));
+    hidePickerColumn(DBGridEh1, QStringLiteral("zk"));
+    hidePickerColumn(DBGridEh2, QStringLiteral("zk"));
 }
 
 QString SourcePicker::openCondition() const
@@ -506,8 +520,41 @@ bool SourcePicker::takeLine()
     return true;
 }
 
+QString SourcePicker::chooseNumber(const QString &partner)
+{
+    m_chosen.clear();
+    QString condition = QStringLiteral(" where sfzf = 'N' and sfsh = 'Y'");
+    QVariantMap params;
+    if (!partner.isEmpty()) {
+        condition += QStringLiteral(" and wldwbh = :qv_partner");
+        params.insert(QStringLiteral("qv_partner"), partner);
+    }
+    reopenHeaders(headerStatement(condition, true), params);
+    qv::fitToScreen(this, 600, 400);
+    showModal(this);
+    return m_chosen;
+}
+
 void SourcePicker::SpeedButton55Click()
 {
+    if (m_config.numberChoice) {
+        // the number as listed: approved, not void
+        if (!ADOQuery1.isOpen() || ADOQuery1.isEmpty()) {
+            showInfo(kNoRows, this);
+            return;
+        }
+        if (ADOQuery1.str(QStringLiteral("sfsh")) == QLatin1String("N")) {
+            showInfo(kNotApproved, this);
+            return;
+        }
+        if (ADOQuery1.str(QStringLiteral("sfzf")) == QLatin1String("Y")) {
+            showInfo(kVoid, this);
+            return;
+        }
+        m_chosen = ADOQuery1.str(QStringLiteral("djbh"));
+        accept();
+        return;
+    }
     if (!checkTake())
         return;
     if (const QString refusal = lineRefusal(); !refusal.isEmpty()) {

@@ -6,6 +6,8 @@
 #include "documents/doc_settlement_part.h"
 #include "finance/receipt_family.h"
 #include "purchase/purchase_families.h"
+#include "sales/sales_families.h"
+#include "shell/actionregistry.h"
 #include "purchase/purchase_queries.h"
 #include "sales/shipment_families.h"
 
@@ -135,6 +137,43 @@ SettlementPickerConfig purchaseDocumentPicker()
     c.queryName = QStringLiteral("sp_cgjhglselect04find_frm");
     c.query = [] { return purchase::receiptQuery(); };
     return c;
+}
+
+namespace {
+
+/// The number-choice picker over `family`'s orders with its query dialog `queryName`.
+docs::SourcePickerConfig orderPicker(const docs::DocFamily &family, const QString &windowName,
+                                     const QString &queryName)
+{
+    docs::SourcePickerConfig c = docs::sourcePickerOf(family);
+    c.windowName = windowName;
+    c.numberChoice = true;
+    c.makeQueryDialog = [&family, queryName](docs::SourcePicker *picker) -> QDialog * {
+        return new docs::DocQueryDialog(
+            family, queryName, QString(),
+            [picker](const QString &sql, const QVariantMap &params) { picker->reopenHeaders(sql, params); }, picker);
+    };
+    return c;
+}
+
+} // namespace
+
+docs::SourcePickerConfig salesOrderPicker()
+{
+    return orderPicker(sales::orderFamily(), QStringLiteral("sp_xsddglselect02_frm"),
+                       QStringLiteral("sp_xsddglselect02find_frm"));
+}
+
+docs::SourcePickerConfig purchaseOrderPicker()
+{
+    return orderPicker(purchase::orderFamily(), QStringLiteral("sp_cgddglselect02_frm"),
+                       QStringLiteral("sp_cgddglselect02find_frm"));
+}
+
+QString chooseOrderNumber(const docs::SourcePickerConfig &config, const QString &partner)
+{
+    docs::SourcePicker picker(config, qv::modalParent());
+    return picker.chooseNumber(partner);
 }
 
 docs::SettlementImportConfig receiptImport()

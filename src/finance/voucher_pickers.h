@@ -8,6 +8,7 @@
 #include "documents/doc_settlement_import.h"
 #include "documents/doc_settlement_lines.h"
 #include "documents/doc_settlement_picker.h"
+#include "documents/doc_source_picker.h"
 
 namespace qv::docs {
 class DocEditWindow;
@@ -19,6 +20,18 @@ namespace qv::finance {
 qv::docs::SettlementPickerConfig salesDocumentPicker();
 /// Tsp_cgjhglselect04_frm — 采购单据: the supplier's purchase documents.
 qv::docs::SettlementPickerConfig purchaseDocumentPicker();
+
+/// Tsp_xsddglselect02_frm — 销售订单管理: the number of a customer's sales
+/// order for an advance receipt; 审核 approves the order with its advance
+/// receipt voucher as the order list does. Its query dialog is
+/// Tsp_xsddglselect02find_frm.
+qv::docs::SourcePickerConfig salesOrderPicker();
+/// Tsp_cgddglselect02_frm — 采购订单管理: the same over purchase orders
+/// (advance payment voucher YF), query Tsp_cgddglselect02find_frm.
+qv::docs::SourcePickerConfig purchaseOrderPicker();
+/// Shows an order picker of `config` for `partner`'s orders; the chosen
+/// number, or empty.
+QString chooseOrderNumber(const qv::docs::SourcePickerConfig &config, const QString &partner);
 
 /// The lines of a payment voucher: purchase receipts, returns and exchanges
 /// of sp_cgjhb (returns and exchanges negated), with the voucher's texts.

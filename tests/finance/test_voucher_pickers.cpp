@@ -22,6 +22,7 @@
 #include "finance/sp_skdgladd.h"
 #include "finance/voucher_pickers.h"
 #include "platform/excel/xlsx_writer.h"
+#include "shell/checked_date_edit.h"
 #include "platform/grid/datagrid.h"
 
 #include <QCheckBox>
@@ -417,6 +418,88 @@ TEST_F(VoucherPickers, ReceiptVoucherOpensThePickerFromItsButtonAndItsEllipsis)
     button->click();
     EXPECT_EQ(rec().last(), "收款类型为预收款的,不用选择销售单据!");
     EXPECT_EQ(seen.size(), 2);
+}
+
+// --- the order pickers ----------------------------------------------------------------
+
+// 选中 in the receipt voucher's ▼ of 销售订单号 takes the number of the
+// customer's approved order; unapproved and void orders are refused.
+TEST_F(VoucherPickers, OrderPickerWritesTheChosenNumber)
+{
+    run("insert into sp_wldwb (wldwbh, wldwmc, ty) values ('K01', '往来甲', 'N');"
+        "insert into sp_xsddb (djbh, wldwbh, sfsh, sfzf, cwyje) values ('D1', 'K01', 'Y', 'N', 0),"
+        " ('D2', 'K01', 'N', 'N', 0), ('D3', 'K01', 'Y', 'Y', 0), ('D4', 'K02', 'Y', 'N', 0)");
+    auto w = std::make_unique<Tsp_skdgladd_frm>(QStringLiteral("add"));
+    w->lx = QStringLiteral("add");
+    ASSERT_TRUE(w->FormShow()) << rec().texts().join('|').toStdString();
+    w->setHeaderValue(QStringLiteral("wldwbh"), QStringLiteral("K01"));
+    w->setHeaderValue(QStringLiteral("lx"), QStringLiteral("预收款"));
+    QStringList listed;
+    rec().onModal = [&](QDialog *d) {
+        auto *p = dynamic_cast<qv::docs::SourcePicker *>(d);
+        EXPECT_TRUE(p);
+        if (!p)
+            return 0;
+        EXPECT_EQ(p->objectName(), "sp_xsddglselect02_frm");
+        EXPECT_EQ(p->windowTitle(), "销售订单管理");
+        EXPECT_FALSE(p->SpeedButton2->isVisibleTo(p));
+        EXPECT_FALSE(p->SpeedButton10);
+        EXPECT_FALSE(p->SpeedButton12);
+        for (int r = 0; r < p->ADOQuery1.recordCount(); ++r) {
+            p->ADOQuery1.moveTo(r);
+            listed << p->ADOQuery1.str(QStringLiteral("djbh"));
+        }
+        p->SpeedButton1Click(); // 全部: the unapproved and void ones too
+        for (const char *n : {"D2", "D3", "D1"}) {
+            EXPECT_TRUE(p->ADOQuery1.locate(QStringLiteral("djbh"), {QString::fromLatin1(n)}));
+            p->SpeedButton55Click();
+        }
+        return p->result();
+    };
+    qvtest::child<QToolButton>(w.get(), "SpeedButton76")->click();
+    rec().onModal = nullptr;
+    EXPECT_EQ(listed, QStringList{"D1"});
+    EXPECT_EQ(rec().texts(), (QStringList{"此单据还没有审核!", "此单据已经被作废!"}));
+    EXPECT_EQ(w->headerValue(QStringLiteral("dddh")), "D1");
+}
+
+// 审核 shows by the order lists' approve rights (05a2f1k5z sales, 04a2f1k5z
+// purchase); the purchase query dialog offers 计划到货日期.
+TEST_F(VoucherPickers, OrderPickersApproveByTheOrderListsRights)
+{
+    struct RightCase {
+        bool sales;
+        const char *rights;
+        bool shown;
+    };
+    const RightCase cases[] = {{true, "05a2f1k5z_2/", true}, {true, "69y3k9i2r_2/", false},
+                               {false, "04a2f1k5z_2/", true}, {false, "73i7l0b8p_2/", false}};
+    cur_user.czybh = QStringLiteral("00001");
+    for (const RightCase &c : cases) {
+        cur_user.czyqx = QString::fromLatin1(c.rights);
+        qv::docs::SourcePicker p(c.sales ? qv::finance::salesOrderPicker() : qv::finance::purchaseOrderPicker());
+        EXPECT_EQ(p.SpeedButton60->isVisibleTo(&p), c.shown) << c.rights;
+    }
+    cur_user.czybh = QStringLiteral("00000");
+    cur_user.czyqx.clear();
+
+    run("insert into sp_cgddb (djbh, wldwbh, sfsh, sfzf, jhdhrq) values"
+        " ('CD1', 'G01', 'Y', 'N', '2026-03-31 18:00'), ('CD2', 'G01', 'Y', 'N', '2026-04-01')");
+    qv::docs::SourcePicker p(qv::finance::purchaseOrderPicker());
+    p.SpeedButton5Click();
+    auto *find = dynamic_cast<qv::docs::DocQueryDialog *>(p.queryDialog());
+    ASSERT_TRUE(find);
+    EXPECT_EQ(find->objectName(), "sp_cgddglselect02find_frm");
+    qv::CheckedDateEdit *from = find->dateBox(QStringLiteral("DateTimePicker5"));
+    qv::CheckedDateEdit *to = find->dateBox(QStringLiteral("DateTimePicker6"));
+    ASSERT_TRUE(from && to);
+    from->setDate(QDate(2026, 3, 1));
+    from->setChecked(true);
+    to->setDate(QDate(2026, 3, 31));
+    to->setChecked(true);
+    ASSERT_TRUE(find->SpeedButton1Click());
+    ASSERT_EQ(p.ADOQuery1.recordCount(), 1);
+    EXPECT_EQ(p.ADOQuery1.str(QStringLiteral("djbh")), "CD1");
 }
 
 // --- the voucher import ------------------------------------------------------------------
