@@ -280,10 +280,13 @@ QString SettlementPicker::headerStatement(int tab, const QString &condition, boo
     QString where = condition;
     QString columns;
     if (tab == 0) {
-        const QStringList sign = names(kSignedHeader, 3);
-        const QString test = negatedTest(m_config.negatedPrefixes, QString());
-        columns = signedColumns(m_config.headerTable, QString(), m_config.negatedPrefixes, sign)
-                  + QStringLiteral(", (case when %1 then -(ze - yje) else (ze - yje) end) as wje").arg(test);
+        if (m_signedHeader.isEmpty()) {
+            const QString test = negatedTest(m_config.negatedPrefixes, QString());
+            m_signedHeader =
+                signedColumns(m_config.headerTable, QString(), m_config.negatedPrefixes, names(kSignedHeader, 3))
+                + QStringLiteral(", (case when %1 then -(ze - yje) else (ze - yje) end) as wje").arg(test);
+        }
+        columns = m_signedHeader;
     } else {
         columns = QStringLiteral("*, (ze - yje) as wje");
         where = where.isEmpty() ? QStringLiteral(" where djbh like :qv_kind_prefix")
@@ -327,9 +330,10 @@ void SettlementPicker::loadLines(int tab)
         return;
     if (djbh.isEmpty() && l.isOpen() && l.isEmpty())
         return;
-    const QString columns = tab == 0 ? signedColumns(m_config.lineTable, QStringLiteral("a."), m_config.negatedPrefixes,
-                                                     names(kSignedLines, 2))
-                                     : QStringLiteral("a.*");
+    if (tab == 0 && m_signedLines.isEmpty())
+        m_signedLines =
+            signedColumns(m_config.lineTable, QStringLiteral("a."), m_config.negatedPrefixes, names(kSignedLines, 2));
+    const QString columns = tab == 0 ? m_signedLines : QStringLiteral("a.*");
     l.open(conn(),
            QStringLiteral("select %1 from %2 as a where a.djbh = :djbh order by a.id")
                .arg(columns, quoteIdent(m_config.lineTable)),

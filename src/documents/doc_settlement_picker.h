@@ -157,6 +157,8 @@ private:
     std::array<qv::DataGrid *, 4> m_headerGrids{};
     std::array<qv::DataGrid *, 4> m_lineGrids{};
     std::array<QString, 4> m_linesOf; ///< the number whose lines each tab holds
+    /// The all-documents tab's signed select lists, read from the tables once.
+    mutable QString m_signedHeader, m_signedLines;
     QPointer<QDialog> m_find;
 };
 

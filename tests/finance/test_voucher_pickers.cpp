@@ -502,6 +502,43 @@ TEST_F(VoucherPickers, OrderPickersApproveByTheOrderListsRights)
     EXPECT_EQ(p.ADOQuery1.str(QStringLiteral("djbh")), "CD1");
 }
 
+// 审核 in an order picker is the order list's approval: the money taken with
+// the order becomes its advance voucher (YS 预收款 for a sales order, YF 预付款
+// for a purchase order) and the order names it.
+TEST_F(VoucherPickers, OrderPickersApproveWithTheAdvanceVoucher)
+{
+    run("insert into sp_wldwb (wldwbh, wldwmc, ty) values ('K01', '往来甲', 'N'), ('G01', '供应甲', 'N');"
+        "insert into sp_zffsb (zffs) values ('现金'); insert into sp_zhxxb (zhmc) values ('工行');"
+        "insert into sp_xsddb (djbh, kdrq, wldwbh, wldwmc, sfsh, sfzf, ze, cxyje, cwyje, zffs, zhmc) values"
+        " ('XD1', '2026-12-01', 'K01', '往来甲', 'N', 'N', 20, 5, 0, '现金', '工行');"
+        "insert into sp_cgddb (djbh, kdrq, wldwbh, wldwmc, sfsh, sfzf, ze, cxyje, cwyje, zffs, zhmc) values"
+        " ('CD1', '2026-12-01', 'G01', '供应甲', 'N', 'N', 30, 7, 0, '现金', '工行')");
+    struct ApproveCase {
+        bool sales;
+        const char *partner;
+        const char *voucher; ///< lx=ze=the order's sfsh=cwyje=names the voucher
+    };
+    const ApproveCase cases[] = {
+        {true, "K01", "select v.lx || '=' || trim_scale(v.ze) || '=' || h.sfsh || '=' || trim_scale(h.cwyje) || '='"
+                      " || (h.cwdh = v.djbh)::text from sp_skdb as v cross join sp_xsddb as h"},
+        {false, "G01", "select v.lx || '=' || trim_scale(v.ze) || '=' || h.sfsh || '=' || trim_scale(h.cwyje) || '='"
+                       " || (h.cwdh = v.djbh)::text from sp_fkdb as v cross join sp_cgddb as h"},
+    };
+    const QStringList expected[] = {{"预收款=5=Y=5=true"}, {"预付款=7=Y=7=true"}};
+    for (int i = 0; i < 2; ++i) {
+        const ApproveCase &c = cases[i];
+        qv::docs::SourcePicker p(c.sales ? qv::finance::salesOrderPicker() : qv::finance::purchaseOrderPicker());
+        p.SpeedButton1Click(); // 全部: the saved order
+        ASSERT_EQ(p.ADOQuery1.recordCount(), 1);
+        rec().clear();
+        p.SpeedButton60Click();
+        EXPECT_EQ(rec().texts(), QStringList{"审核过后,单据将不能修改与删除,真的要审核吗?"}) << c.partner;
+        EXPECT_EQ(rows(QString::fromLatin1(c.voucher)), expected[i]) << c.partner;
+        p.SpeedButton55Click(); // now approved: its number is taken
+        EXPECT_EQ(p.chosenNumber(), c.sales ? "XD1" : "CD1");
+    }
+}
+
 // --- the voucher import ------------------------------------------------------------------
 
 struct ImportCase {
