@@ -13,6 +13,8 @@
 #include "support/admin_fixture.h"
 #include "support/ui.h"
 
+#include "finance/settlement_rows.h"
+
 #include "documents/doc_query_dialog.h"
 #include "documents/doc_settlement_part.h"
 #include "documents/doc_settlement_picker.h"
@@ -40,17 +42,17 @@ using qv::docs::SettlementLines;
 using qv::docs::SettlementPicker;
 using qv::docs::SettlementPickTarget;
 
-QStringList linesOf(SettlementLines &s)
+QStringList linesOf(SettlementLines &s) { return qvtest::settlementRows(s); }
+
+/// Document `djbh` of 1 December as a list shows it.
+ListedDocument listed(const char *djbh, double ze, double yje)
 {
-    QStringList out;
-    qv::Dataset *ds = s.dataset();
-    for (int r = 0; r < ds->recordCount(); ++r) {
-        QStringList cells{ds->valueAt(r, ds->fieldIndex(QStringLiteral("dh"))).toString()};
-        for (const char *f : {"ze", "yje", "wje", "bckje", "hsje"})
-            cells << qv::Field::plainNumber(ds->valueAt(r, ds->fieldIndex(QString::fromLatin1(f))).toDouble());
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out;
+    ListedDocument d;
+    d.djbh = QString::fromLatin1(djbh);
+    d.kdrq = QDate(2026, 12, 1);
+    d.ze = ze;
+    d.yje = yje;
+    return d;
 }
 
 class VoucherPickers : public qvtest::AdminDbTest {
@@ -216,7 +218,7 @@ TEST_P(Take, Case)
     const Side s = side(true);
     auto lines = linesFor(s, s.partner);
     for (const char *n : c.seeded)
-        ASSERT_EQ(lines->writeListed(ListedDocument{QString::fromLatin1(n), QDate(2026, 12, 1), 10, 0}), "");
+        ASSERT_EQ(lines->writeListed(listed(n, 10, 0)), "");
     lines->dataset()->first();
     auto p = picker(s, *lines, c.mode);
     p->CheckBox2->setChecked(c.skipSettled);
@@ -274,7 +276,7 @@ TEST_F(VoucherPickers, TakeAllIsAllOrNothing)
         " ('XC17', '2026-12-01', 'K06', 7, 0, 'Y', 'N', 'N')");
     const Side s = side(true);
     auto lines = linesFor(s, QStringLiteral("K05"));
-    ASSERT_EQ(lines->writeListed(ListedDocument{QStringLiteral("XC1"), QDate(2026, 12, 1), 100, 20}), "");
+    ASSERT_EQ(lines->writeListed(listed("XC1", 100, 20)), "");
     auto p = picker(s, *lines, 1, QStringLiteral("K05"));
     p->SpeedButton1Click(); // 全部: the void one too
     ASSERT_EQ(p->headers(0).recordCount(), 5);
