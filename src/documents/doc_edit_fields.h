@@ -117,6 +117,9 @@ struct HeaderField {
     /// window's, which frees it when the window closes); true with a choice,
     /// filling `name` (and `code` for a department).
     std::function<bool(qv::PickerRegistry &pickers, QString &name, QString &code)> pick;
+    /// A picker that reads the window (an order picker lists the header
+    /// partner's orders); true with a choice, filling `value` for the box.
+    std::function<bool(DocEditWindow *window, QString &value)> pickIn;
     int width = 110;
     /// The caption's object name when it differs from "Label_" + name ("Label30").
     QString label{};

@@ -928,7 +928,8 @@ void DocEditWindow::setHeaderEnabled(bool on)
         if (input)
             d->boxes.value(f.name)->setEnabled(on);
         // a picker button whose picker is not there yet stays disabled
-        const bool picks = f.kind == FieldKind::Staff || f.kind == FieldKind::Party || bool(f.pick);
+        const bool picks =
+            f.kind == FieldKind::Staff || f.kind == FieldKind::Party || bool(f.pick) || bool(f.pickIn);
         if (QToolButton *b = d->buttons.value(f.button))
             b->setEnabled(on && picks);
     }
@@ -1141,6 +1142,14 @@ void DocEditWindow::pickerClick(const QString &button)
     for (const HeaderField &f : d->config.fields)
         if (f.button == button)
             field = &f;
+    if (field && field->pickIn) {
+        QString value;
+        qv::runGuarded(this, [&] {
+            if (field->pickIn(this, value))
+                d->setText(*field, value);
+        });
+        return;
+    }
     if (!field || !field->pick)
         return;
     QString name, code;

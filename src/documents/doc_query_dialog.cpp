@@ -168,12 +168,11 @@ DocQueryDialog::DocQueryDialog(const QString &name, const DocQueryConfig &config
             m_attributePanel->hide();
     }
     if (!m_config.executionColumn.isEmpty()) {
-        auto *group = new QGroupBox(QStringLiteral("执行情况"), this);
+        auto *group = new QGroupBox(m_config.executionCaption, this);
         group->setObjectName(QStringLiteral("GroupBox1"));
         auto *groupLay = new QHBoxLayout(group);
-        const char *captions[] = {"全部", "已完成", "未完成"};
         for (int i = 0; i < 3; ++i) {
-            auto *b = new QRadioButton(QString::fromUtf8(captions[i]), group);
+            auto *b = new QRadioButton(m_config.executionCaptions.value(i), group);
             b->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
             groupLay->addWidget(b);
             m_execution << b;

@@ -100,6 +100,9 @@ struct DocQueryConfig {
     /// Set: the statement run for the conditions (" where …" or empty);
     /// unset: "select * from <headerTable> … order by id desc".
     std::function<QString(const QString &where)> statement{};
+    /// The group's caption and its three choices (any, flag "Y", flag "N").
+    QString executionCaption = QStringLiteral("执行情况");
+    QStringList executionCaptions{QStringLiteral("全部"), QStringLiteral("已完成"), QStringLiteral("未完成")};
 };
 
 /// DocQueryDialog — the query dialog frame. Enter in a box runs 确定 (not

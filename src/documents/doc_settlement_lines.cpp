@@ -144,9 +144,8 @@ QString SettlementLines::addByNumber(const QString &typed)
         return t.empty;
     qv::Dataset &ds = d->lines;
     ds.post();
-    for (int r = 0; r < ds.recordCount(); ++r)
-        if (ds.textAt(r, ds.fieldIndex(QStringLiteral("dh"))).trimmed().compare(number, Qt::CaseInsensitive) == 0)
-            return t.duplicate;
+    if (rowOf(number) >= 0)
+        return t.duplicate;
     ds.append();
     try {
         fillFromDocument(ds, number, t.missingTyped);
@@ -171,6 +170,59 @@ QString SettlementLines::setThisTime(int row, double bckje)
     d->lines.edit();
     d->lines.setValue(QStringLiteral("bckje"), bckje);
     return postEdit();
+}
+
+QString SettlementLines::writeListed(const ListedDocument &doc, bool replaceCurrent)
+{
+    qv::Dataset &ds = d->lines;
+    if (!replaceCurrent || (!ds.isEditing() && ds.isEmpty())) {
+        try {
+            ds.post(); // a line being typed goes through its rule first
+        } catch (const qv::DatasetError &e) {
+            return e.message;
+        }
+        ds.append();
+    } else if (!ds.isEditing()) {
+        ds.edit();
+        for (int i = 0; i < ds.fieldCount(); ++i) {
+            const QString name = ds.fieldAt(i)->name();
+            if (name != QLatin1String("id") && name != QLatin1String("djbh"))
+                ds.setValue(name, QVariant());
+        }
+    }
+    const QString number = doc.djbh.trimmed();
+    const double ze = rounded(doc.ze), yje = rounded(doc.yje);
+    const double wje = rounded(ze - yje);
+    ds.setValue(QStringLiteral("dh"), number);
+    ds.setValue(QStringLiteral("qv_dh"), number); // taken as listed: the post does not look it up again
+    ds.setValue(QStringLiteral("rq"), doc.kdrq);
+    ds.setValue(QStringLiteral("ze"), ze);
+    ds.setValue(QStringLiteral("yje"), yje);
+    ds.setValue(QStringLiteral("wje"), wje);
+    ds.setValue(QStringLiteral("bckje"), doc.bckje ? rounded(*doc.bckje) : wje);
+    ds.setValue(QStringLiteral("bz"), doc.bz);
+    return postEdit();
+}
+
+int SettlementLines::rowOf(const QString &djbh) const
+{
+    qv::Dataset &ds = d->lines;
+    const int dh = ds.fieldIndex(QStringLiteral("dh"));
+    for (int r = 0; r < ds.recordCount(); ++r)
+        if (ds.textAt(r, dh).trimmed().compare(djbh.trimmed(), Qt::CaseInsensitive) == 0)
+            return r;
+    return -1;
+}
+
+void SettlementLines::keepFirst(int count)
+{
+    qv::Dataset &ds = d->lines;
+    if (ds.isEditing())
+        ds.cancel();
+    while (ds.recordCount() > count) {
+        ds.moveTo(ds.recordCount() - 1);
+        ds.remove();
+    }
 }
 
 double SettlementLines::total() const { return rounded(d->lines.sum(QStringLiteral("bckje"))); }

@@ -28,6 +28,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <memory>
 
 namespace qv::docs {
@@ -51,6 +52,18 @@ struct SettlementConfig {
     QString documentTable;         ///< the settled documents' headers ("sp_xschb")
     QStringList negatedPrefixes;   ///< numbers whose amounts the lines negate ("XT")
     SettlementTexts texts;
+};
+
+/// A document as a picker or an import lists it: its number and date, and
+/// its total and amount settled before as the line carries them (signed).
+struct ListedDocument {
+    QString djbh;
+    QVariant kdrq;
+    double ze = 0;
+    double yje = 0;
+    /// This time's amount; unset: the whole open amount (wje).
+    std::optional<double> bckje;
+    QString bz;
 };
 
 /// The ways lines are added, each with its advance refusal.
@@ -84,6 +97,17 @@ public:
     QString retype(int row, const QString &typed);
     /// Sets this time's amount of line `row` (hsje follows).
     QString setThisTime(int row, double bckje);
+
+    /// Writes `doc` as listed (not looked up again) into a new line or, with
+    /// `replaceCurrent`, over the current line (the line being edited as it
+    /// is, a new one when there is none; the current line's values cleared
+    /// first): dh, rq, ze, yje, wje = ze − yje, bckje (the open amount unless
+    /// given), bz, then the line's post rule. The refusal's text, or empty.
+    QString writeListed(const ListedDocument &doc, bool replaceCurrent = false);
+    /// The row of the line settling `djbh` (ignoring case), or −1.
+    int rowOf(const QString &djbh) const;
+    /// Removes every line after the first `count` (an import or a 选中全部 undone).
+    void keepFirst(int count);
 
     /// Σ bckje, rounded to the amount format: the voucher's total.
     double total() const;

@@ -50,6 +50,7 @@ struct SettlementLinesPart::Private {
     BoxKeys *keys = nullptr;
     bool editable = false;
     bool look = false;
+    int pickMode = 1; ///< the mode of the line picker being opened
 
     QString header(const QString &column) const { return window ? window->headerValue(column) : QString(); }
     qv::Dataset &ds() const { return *lines->dataset(); }
@@ -347,7 +348,17 @@ void SettlementLinesPart::SpeedButton_delallClick()
     afterChange();
 }
 
-void SettlementLinesPart::openSource(SettlementWay way, const QString &picker)
+SettlementPickTarget SettlementLinesPart::pickTarget() const
+{
+    SettlementPickTarget t;
+    t.lines = d->lines.get();
+    t.partner = d->header(d->config.partnerColumn);
+    t.mode = d->pickMode;
+    t.closeAfterChoice = d->pickMode == 100;
+    return t;
+}
+
+void SettlementLinesPart::openSource(SettlementWay way, const QString &picker, int mode)
 {
     if (!commitPendingEdit(true))
         return;
@@ -355,20 +366,21 @@ void SettlementLinesPart::openSource(SettlementWay way, const QString &picker)
         qv::showInfo(why, d->window);
         return;
     }
+    d->pickMode = mode;
     if (const LinePicker open = linePicker(picker))
         open(d->window);
 }
 
-void SettlementLinesPart::SpeedButton8Click() { openSource(SettlementWay::Pick, d->config.picker); }
+void SettlementLinesPart::SpeedButton8Click() { openSource(SettlementWay::Pick, d->config.picker, 1); }
 
 void SettlementLinesPart::DBGridEh1Columns0EditButtonClick()
 {
     // the ellipsis answers an advance with the import's text
     if (d->editable)
-        openSource(SettlementWay::Import, d->config.picker);
+        openSource(SettlementWay::Import, d->config.picker, 100);
 }
 
-void SettlementLinesPart::SpeedButton34Click() { openSource(SettlementWay::Import, d->config.importer); }
+void SettlementLinesPart::SpeedButton34Click() { openSource(SettlementWay::Import, d->config.importer, 1); }
 
 // --- the family's declarations -------------------------------------------------------------
 

@@ -16,6 +16,7 @@
 #include "documents/doc_edit_fields.h"
 #include "documents/doc_lines_part.h"
 #include "documents/doc_settlement_lines.h"
+#include "documents/doc_settlement_picker.h"
 
 #include <memory>
 
@@ -85,6 +86,10 @@ public:
     void commitChanges() override;
 
     QLineEdit *numberBox() const; ///< Edit5
+    /// What the line picker being opened writes into: these lines, the
+    /// header's partner, mode 1 from the button and the import (close after a
+    /// choice: no), 100 from the grid's ellipsis (yes).
+    SettlementPickTarget pickTarget() const;
 
     // --- handlers (public so tests drive them) -----------------------------------
     void SpeedButton7Click();       ///< 增行: the number of Edit5
@@ -97,7 +102,7 @@ public:
 private:
     /// A line source by `way` (SettlementWay): the pending line posted, an
     /// advance refused with the way's text, then the line picker `picker`.
-    void openSource(SettlementWay way, const QString &picker);
+    void openSource(SettlementWay way, const QString &picker, int mode);
     void afterChange();
     void updateButtons();
     struct Private;

@@ -84,7 +84,9 @@ void reportError(const std::exception &e, QWidget *parent)
 
 double rounded(const QString &mask, double v) { return parseNumber(formatFloat(mask, v)); }
 
-void hideColumn(DataGrid *grid, const QString &field)
+} // namespace
+
+void hidePickerColumn(DataGrid *grid, const QString &field)
 {
     DataGridColumn *c = grid->columnByField(field);
     if (!c)
@@ -95,7 +97,15 @@ void hideColumn(DataGrid *grid, const QString &field)
         grid->setFrozenColumns(2);
 }
 
-} // namespace
+void closeOnEscape(DataGrid *grid, QDialog *dialog)
+{
+    QObject::connect(grid, &DataGrid::keyDown, dialog, [dialog](QKeyEvent *e) {
+        if (e->key() == Qt::Key_Escape) {
+            e->accept();
+            dialog->reject();
+        }
+    });
+}
 
 TakenQuantity takenQuantity(const QVariant &sl, const QVariant &hssl, const QVariant &je, const QVariant &zk,
                             const QVariant &dj)
@@ -127,14 +137,15 @@ SourcePicker::SourcePicker(const SourcePickerConfig &config, QWidget *parent) : 
     auto *barLay = new QHBoxLayout(bar);
     SpeedButton66 = addToolButton(bar, "SpeedButton66", "最近&U");
     SpeedButton1 = addToolButton(bar, "SpeedButton1", "全部&A");
-    if (!config.copy)
+    const bool lines = !config.copy && !config.numberChoice; // a picker of lines: 未完成, 完成, 省略已完成
+    if (lines)
         SpeedButton10 = addToolButton(bar, "SpeedButton10", "未完成&B");
     SpeedButton55 = addToolButton(bar, "SpeedButton55", "选中&S");
     SpeedButton2 = addToolButton(bar, "SpeedButton2", "选中全部&C");
     SpeedButton5 = addToolButton(bar, "SpeedButton5", "查询&F");
     if (!config.copy) {
         SpeedButton60 = addToolButton(bar, "SpeedButton60", "审核&W");
-        if (!config.doneColumn.isEmpty())
+        if (lines && !config.doneColumn.isEmpty())
             SpeedButton12 = addToolButton(bar, "SpeedButton12", "完成&H");
         SpeedButton82 = addToolButton(bar, "SpeedButton82", "查看&V");
     }
@@ -143,7 +154,11 @@ SourcePicker::SourcePicker(const SourcePickerConfig &config, QWidget *parent) : 
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setChecked(true);
     barLay->addWidget(CheckBox1);
-    if (!config.copy) {
+    if (config.numberChoice) {
+        SpeedButton2->hide();
+        CheckBox1->hide();
+    }
+    if (lines) {
         CheckBox2 = new QCheckBox(QStringLiteral("省略已完成"), bar);
         CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
         CheckBox2->setChecked(true);
@@ -207,21 +222,20 @@ SourcePicker::SourcePicker(const SourcePickerConfig &config, QWidget *parent) : 
     connect(SpeedButton13, &QToolButton::clicked, this, &SourcePicker::SpeedButton13Click);
     connect(CheckBox1, &QCheckBox::clicked, this, &SourcePicker::CheckBox1Click);
     if (!config.copy) {
-        connect(SpeedButton10, &QToolButton::clicked, this, &SourcePicker::SpeedButton10Click);
+        if (SpeedButton10)
+            connect(SpeedButton10, &QToolButton::clicked, this, &SourcePicker::SpeedButton10Click);
         connect(SpeedButton60, &QToolButton::clicked, this, &SourcePicker::SpeedButton60Click);
         if (SpeedButton12)
             connect(SpeedButton12, &QToolButton::clicked, this, &SourcePicker::SpeedButton12Click);
         connect(SpeedButton82, &QToolButton::clicked, this, &SourcePicker::SpeedButton82Click);
-        connect(CheckBox2, &QCheckBox::clicked, this, &SourcePicker::CheckBox2Click);
+        if (CheckBox2)
+            connect(CheckBox2, &QCheckBox::clicked, this, &SourcePicker::CheckBox2Click);
     }
-    connect(DBGridEh2, &DataGrid::doubleClickedRow, this, [this](int) { SpeedButton55Click(); });
+    // a number is chosen on its header, lines on their line
+    connect(config.numberChoice ? DBGridEh1 : DBGridEh2, &DataGrid::doubleClickedRow, this,
+            [this](int) { SpeedButton55Click(); });
     for (DataGrid *g : {DBGridEh1, DBGridEh2})
-        connect(g, &DataGrid::keyDown, this, [this](QKeyEvent *e) {
-            if (e->key() == Qt::Key_Escape) {
-                e->accept();
-                reject();
-            }
-        });
+        closeOnEscape(g, this);
     // The lines follow the current header; a failure leaves the old lines.
     auto follow = [this] {
         try {
@@ -276,7 +290,7 @@ bool SourcePicker::FormCreate()
         if (!DocSettings::load(conn(), m_config.settingsPrefix).discountShown())
             hideDiscount();
         if (cur_sz.bbmc != 1)
-            hideColumn(DBGridEh1, QStringLiteral("bbmc"));
+            hidePickerColumn(DBGridEh1, QStringLiteral("bbmc"));
         if (m_config.headerColumnRules)
             m_config.headerColumnRules(DBGridEh1);
         setupDocGrids(DBGridEh1, DBGridEh2, formats);
@@ -293,8 +307,8 @@ bool SourcePicker::FormCreate()
 
 void SourcePicker::hideDiscount()
 {
-    hideColumn(DBGridEh1, QStringLiteral("zk"));
-    hideColumn(DBGridEh2, QStringLiteral("zk"));
+    hidePickerColumn(DBGridEh1, QStringLiteral("zk"));
+    hidePickerColumn(DBGridEh2, QStringLiteral("zk"));
 }
 
 QString SourcePicker::openCondition() const
@@ -506,8 +520,41 @@ bool SourcePicker::takeLine()
     return true;
 }
 
+QString SourcePicker::chooseNumber(const QString &partner)
+{
+    m_chosen.clear();
+    QString condition = QStringLiteral(" where sfzf = 'N' and sfsh = 'Y'");
+    QVariantMap params;
+    if (!partner.isEmpty()) {
+        condition += QStringLiteral(" and wldwbh = :qv_partner");
+        params.insert(QStringLiteral("qv_partner"), partner);
+    }
+    reopenHeaders(headerStatement(condition, true), params);
+    qv::fitToScreen(this, 600, 400);
+    showModal(this);
+    return m_chosen;
+}
+
 void SourcePicker::SpeedButton55Click()
 {
+    if (m_config.numberChoice) {
+        // the number as listed: approved, not void
+        if (!ADOQuery1.isOpen() || ADOQuery1.isEmpty()) {
+            showInfo(kNoRows, this);
+            return;
+        }
+        if (ADOQuery1.str(QStringLiteral("sfsh")) == QLatin1String("N")) {
+            showInfo(kNotApproved, this);
+            return;
+        }
+        if (ADOQuery1.str(QStringLiteral("sfzf")) == QLatin1String("Y")) {
+            showInfo(kVoid, this);
+            return;
+        }
+        m_chosen = ADOQuery1.str(QStringLiteral("djbh"));
+        accept();
+        return;
+    }
     if (!checkTake())
         return;
     if (const QString refusal = lineRefusal(); !refusal.isEmpty()) {
@@ -566,79 +613,84 @@ void SourcePicker::SpeedButton12Click()
 {
     if (m_config.doneColumn.isEmpty())
         return;
-    if (!ADOQuery1.isOpen() || ADOQuery1.isEmpty()) {
-        showInfo(kNoRows, this);
+    if (!markDocumentDone(m_config.headerTable, m_config.doneColumn, ADOQuery1, this))
         return;
+    // The row stays in the list, now shown as done.
+    ADOQuery1.setValue(m_config.doneColumn, QStringLiteral("Y"));
+    ADOQuery1.post();
+    ADOQuery1.commitUpdates();
+}
+
+bool markDocumentDone(const QString &headerTable, const QString &doneColumn, const Dataset &listed, QWidget *parent)
+{
+    if (!listed.isOpen() || listed.isEmpty()) {
+        showInfo(kNoRows, parent);
+        return false;
     }
     // Tests on the flags as they stand: first the row shown, then the stored
     // row, finally the locked row inside the transaction.
-    auto refused = [this](const QString &sfsh, const QString &sfzf, const QString &done) {
-        if (sfsh == QLatin1String("N")) {
-            showInfo(kNotApproved, this);
-            return true;
-        }
-        if (sfzf == QLatin1String("Y")) {
-            showInfo(kVoid, this);
-            return true;
-        }
-        if (done == QLatin1String("Y")) {
-            showInfo(kAlreadyDone, this);
-            return true;
-        }
-        return false;
+    auto refusal = [](const QString &sfsh, const QString &sfzf, const QString &done) {
+        if (sfsh == QLatin1String("N"))
+            return kNotApproved;
+        if (sfzf == QLatin1String("Y"))
+            return kVoid;
+        if (done == QLatin1String("Y"))
+            return kAlreadyDone;
+        return QString();
     };
-    if (refused(ADOQuery1.str(QStringLiteral("sfsh")), ADOQuery1.str(QStringLiteral("sfzf")),
-                ADOQuery1.str(m_config.doneColumn)))
-        return;
-    const QString djbh = ADOQuery1.str(QStringLiteral("djbh"));
+    if (const QString why = refusal(listed.str(QStringLiteral("sfsh")), listed.str(QStringLiteral("sfzf")),
+                                    listed.str(doneColumn));
+        !why.isEmpty()) {
+        showInfo(why, parent);
+        return false;
+    }
+    const QString djbh = listed.str(QStringLiteral("djbh"));
     try {
-        const QString table = quoteIdent(m_config.headerTable), done = quoteIdent(m_config.doneColumn);
+        const QString table = quoteIdent(headerTable), done = quoteIdent(doneColumn);
         const QString reread =
             QStringLiteral("select sfsh, sfzf, %2 from %1 where djbh = :djbh%3").arg(table, done);
         QSqlQuery q = qv::exec(conn(), reread.arg(QString()), {{"djbh", djbh}});
         if (!q.next()) {
-            showInfo(kNoRows, this);
-            return;
+            showInfo(kNoRows, parent);
+            return false;
         }
-        if (refused(q.value(0).toString(), q.value(1).toString(), q.value(2).toString()))
-            return;
-        if (!askYesNo(kAskDone, this))
-            return;
+        if (const QString why = refusal(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+            !why.isEmpty()) {
+            showInfo(why, parent);
+            return false;
+        }
+        if (!askYesNo(kAskDone, parent))
+            return false;
         QSqlDatabase db = conn();
-        QString refusal;
+        QString why;
         try {
             Transaction tx(db);
             QSqlQuery locked = qv::exec(db, reread.arg(QStringLiteral(" for update")), {{"djbh", djbh}});
             if (!locked.next()) {
-                refusal = kNoRows;
-            } else if (locked.value(0).toString() == QLatin1String("N")) {
-                refusal = kNotApproved;
-            } else if (locked.value(1).toString() == QLatin1String("Y")) {
-                refusal = kVoid;
-            } else if (locked.value(2).toString() == QLatin1String("Y")) {
-                refusal = kAlreadyDone;
+                why = kNoRows;
             } else {
-                qv::exec(db,
-                         QStringLiteral("update %1 set %2 = 'Y' where djbh = :djbh and sfsh = 'Y' and sfzf = 'N'"
-                                        " and %2 is distinct from 'Y'")
-                             .arg(table, done),
-                         {{"djbh", djbh}});
-                tx.commit();
+                why = refusal(locked.value(0).toString(), locked.value(1).toString(), locked.value(2).toString());
+                if (why.isEmpty()) {
+                    qv::exec(db,
+                             QStringLiteral("update %1 set %2 = 'Y' where djbh = :djbh and sfsh = 'Y' and sfzf = 'N'"
+                                            " and %2 is distinct from 'Y'")
+                                 .arg(table, done),
+                             {{"djbh", djbh}});
+                    tx.commit();
+                }
             }
         } catch (const std::exception &) {
-            showInfo(kDoneFailed, this);
-            return;
+            showInfo(kDoneFailed, parent);
+            return false;
         }
-        if (!refusal.isEmpty()) {
-            showInfo(refusal, this);
-            return;
+        if (!why.isEmpty()) {
+            showInfo(why, parent);
+            return false;
         }
-        // The row stays in the list, now shown as done.
-        ADOQuery1.setValue(m_config.doneColumn, QStringLiteral("Y"));
-        ADOQuery1.post();
-        ADOQuery1.commitUpdates();
+        return true;
     } catch (const std::exception &) {
-        showInfo(kDoneError, this);
+        showInfo(kDoneError, parent);
+        return false;
     }
 }
 

@@ -83,6 +83,11 @@ struct SourcePickerConfig {
     const qv::DocKind *stepKind = nullptr;
     /// 查看: the current header in its edit window, mode "look".
     std::function<void(qv::Dataset *header, qv::Dataset *lines)> look;
+    /// The number-choice use (the order pickers of advance vouchers): 选中
+    /// (also a double click on a header) takes the current document's number
+    /// for the caller and closes; no 选中全部, 未完成, 完成, 连续选择 or
+    /// 省略已完成. 审核 and 查看 as above.
+    bool numberChoice = false;
     /// 查询: the picker's query dialog, made on first use, kept while shown.
     std::function<QDialog *(class SourcePicker *picker)> makeQueryDialog;
 };
@@ -117,6 +122,12 @@ public:
     /// opening rows (approved, not void, not done, the newest hundred; copy
     /// pickers: the newest hundred); the picker is shown modally.
     int open(DocEditWindow *window);
+    /// The number-choice use: lists the newest hundred approved, not void
+    /// documents (of `partner` when given) and shows the picker modally; the
+    /// number 选中 took, or empty when the picker closed without a choice.
+    QString chooseNumber(const QString &partner);
+    /// The number 选中 took in the number-choice use.
+    QString chosenNumber() const { return m_chosen; }
     /// The edit window the lines go to (null: 选中 writes nothing).
     void setTarget(DocEditWindow *window);
     DocEditWindow *target() const;
@@ -177,6 +188,7 @@ private:
     SourcePickerConfig m_config;
     QPointer<DocEditWindow> m_target;
     QPointer<QDialog> m_find;
+    QString m_chosen;
 };
 
 /// The picker over `family`'s documents (a copy picker with `copy`), derived
@@ -197,6 +209,21 @@ template <class D> std::function<QDialog *(SourcePicker *)> pickerQueryOf()
                      picker);
     };
 }
+
+/// Hides `field`'s column of a picker grid; two columns stay frozen while
+/// more than three show.
+void hidePickerColumn(qv::DataGrid *grid, const QString &field);
+/// Esc in `grid` closes `dialog` (rejected).
+void closeOnEscape(qv::DataGrid *grid, QDialog *dialog);
+
+/// 完成 of a picker: marks the current document of `listed` done by its flag
+/// `doneColumn` in `headerTable`. The tests (not approved, void, done already)
+/// run on the listed row, on the stored row before the question and on the
+/// locked row inside the transaction; the flag is set by a conditional
+/// update. Each refusal and failure shows its message; true when written
+/// (the caller then marks its listed row).
+bool markDocumentDone(const QString &headerTable, const QString &doneColumn, const qv::Dataset &listed,
+                      QWidget *parent);
 
 /// Shows the picker `instance(window's picker registry)` returns for
 /// `window` while the lines keep the partner's article numbers the picker

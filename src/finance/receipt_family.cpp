@@ -1,4 +1,5 @@
 #include "finance/receipt_family.h"
+#include "finance/voucher_pickers.h"
 
 #include "documents/doc_draft.h"
 #include "finance/receipt_kind.h"
@@ -86,7 +87,11 @@ QList<HeaderField> receiptHeader()
     HeaderField order = docs::headerField(QStringLiteral("Edit76"), QStringLiteral("销售订单号"), QStringLiteral("dddh"),
                                           FieldKind::Text, 4);
     order.upperCase = true;
-    order.button = QStringLiteral("SpeedButton76"); // the order picker registers itself later
+    order.button = QStringLiteral("SpeedButton76");
+    order.pickIn = [](docs::DocEditWindow *window, QString &number) {
+        number = chooseOrderNumber(salesOrderPicker(), window->headerValue(QStringLiteral("wldwbh")));
+        return !number.isEmpty();
+    };
     order.shownWhen = {FieldCondition::fieldIs(QStringLiteral("ComboBox75"), kAdvance)};
     docs::insertFieldsAfter(fields, QStringLiteral("ComboBox93"), {total, order});
     return fields;

@@ -7,6 +7,8 @@
 // customer for the exact comparison).
 #include "support/admin_fixture.h"
 
+#include "finance/settlement_rows.h"
+
 #include "documents/doc_settlement_lines.h"
 #include "finance/receipt_kind.h"
 
@@ -37,18 +39,7 @@ protected:
             " ('XC5', '2026-12-07', 'k01', 10, 0, 'Y', 'N')");
     }
 
-    static QStringList linesOf(SettlementLines &s)
-    {
-        QStringList out;
-        qv::Dataset *ds = s.dataset();
-        for (int r = 0; r < ds->recordCount(); ++r) {
-            QStringList cells{ds->valueAt(r, ds->fieldIndex(QStringLiteral("dh"))).toString()};
-            for (const char *f : {"ze", "yje", "wje", "bckje", "hsje"})
-                cells << qv::Field::plainNumber(ds->valueAt(r, ds->fieldIndex(QString::fromLatin1(f))).toDouble());
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
-    }
+    static QStringList linesOf(SettlementLines &s) { return qvtest::settlementRows(s); }
 };
 
 TEST_P(ReceiptLines, Case)

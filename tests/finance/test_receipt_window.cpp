@@ -101,9 +101,9 @@ TEST_F(ReceiptWindow, ConditionalFieldsFollowTheLinesAndTheKind)
     fill(*w, QStringLiteral("应收款"));
     EXPECT_TRUE(shown(*w, "Edit70"));
     EXPECT_FALSE(shown(*w, "Edit76"));
-    // the document and order pickers come later: their buttons wait disabled
+    // the document picker's button waits disabled while no picker is registered; the order picker is the field's own
     EXPECT_FALSE(qvtest::child<QToolButton>(w.get(), "SpeedButton8")->isEnabled());
-    EXPECT_FALSE(qvtest::child<QToolButton>(w.get(), "SpeedButton76")->isEnabled());
+    EXPECT_TRUE(qvtest::child<QToolButton>(w.get(), "SpeedButton76")->isEnabled());
     EXPECT_TRUE(qvtest::child<QToolButton>(w.get(), "SpeedButton6")->isEnabled());
     addLine(*w, QStringLiteral("XC1"));
     EXPECT_EQ(rec().texts(), QStringList{});

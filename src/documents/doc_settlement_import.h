@@ -1,0 +1,48 @@
+#pragma once
+// SettlementImportDialog — 导入 of a settling voucher: the documents a
+// workbook lists (number, this time's amount, remark, by their titles in
+// row 1) become settlement lines of the voucher being entered. Each row is
+// checked in order — already among the lines (ignoring case, this run's
+// lines included), unknown, another partner's (exact comparison), not
+// approved, void, an amount that is no number — and refused with
+// "Excel表的第N行:" and its text; a refusal, the stop button or a failure
+// removes every line the run appended. The document's total and settled
+// amount enter signed as the lines carry them (returns negated); the amount
+// cell is taken as written. Nothing is written to the database.
+#include "documents/doc_settlement_picker.h"
+#include "shell/sp_excel_import.h"
+
+namespace qv::docs {
+
+struct SettlementImportConfig {
+    QString windowName;   ///< "sp_djdr_skd_frm"
+    QString numberTitle;  ///< "销售单据": the documents' column and the messages' word
+    QString amountTitle;  ///< "本次收款金额"
+    QString voucherWord;  ///< "收款单": "…已经在收款单中存在了!"
+    QString templateFile; ///< "收款单.xls", named in the instructions
+};
+
+class SettlementImportDialog : public qv::ExcelImportDialog {
+    Q_OBJECT
+public:
+    SettlementImportDialog(const SettlementImportConfig &config, const SettlementPickTarget &target,
+                           QWidget *parent = nullptr);
+
+protected:
+    QStringList titles() const override;
+    void beginRun(QSqlDatabase db) override;
+    bool importRow(QSqlDatabase db, const qv::ImportRow &row) override;
+    QString refusalText(int rowNumber, const QString &message) const override;
+    void runEnded(bool kept) override;
+
+private:
+    SettlementImportConfig m_config;
+    SettlementPickTarget m_target;
+    int m_startCount = 0;
+};
+
+/// Shows the import of `config` for `target` modally and frees it afterwards.
+void runSettlementImport(const SettlementImportConfig &config, const SettlementPickTarget &target,
+                         QWidget *parent);
+
+} // namespace qv::docs

@@ -1,0 +1,205 @@
+#include "finance/voucher_pickers.h"
+
+#include "documents/doc_edit_window.h"
+#include "documents/doc_lines.h"
+#include "documents/doc_query_dialog.h"
+#include "documents/doc_settlement_part.h"
+#include "finance/receipt_family.h"
+#include "purchase/purchase_families.h"
+#include "sales/sales_families.h"
+#include "shell/actionregistry.h"
+#include "purchase/purchase_queries.h"
+#include "sales/shipment_families.h"
+
+namespace qv::finance {
+
+using docs::DocColumns;
+using docs::SettlementPickerConfig;
+
+namespace {
+
+/// The header columns of a document picker: the sales side adds the points,
+/// stored-value and salesmen columns.
+DocColumns pickerHeaderColumns(bool sales)
+{
+    using docs::ColumnFormat;
+    DocColumns c;
+    if (sales)
+        c = {{"djbh", "单据编号", 88},     {"kdrq", "出货日期", 70},        {"ckmc", "出库仓库", 80},
+             {"wldwbh", "客户编号", 80},   {"wldwmc", "客户名称", 120}};
+    else
+        c = {{"djbh", "单据编号", 88},     {"kdrq", "进货日期", 70},        {"ckmc", "入库仓库", 80},
+             {"wldwbh", "供应商编号", 80}, {"wldwmc", "供应商名称", 120}};
+    c += DocColumns{{"ze", "总额", 80, ColumnFormat::Amount, true},
+                    {"yje", "已付总额", 80, ColumnFormat::Amount, true},
+                    {"wje", "未付金额", 80, ColumnFormat::Amount, true},
+                    {"bbmc", "交易币别", 60},
+                    {"sfcw", "已完成", 40},
+                    {"hsl", "税率(%)", 50, ColumnFormat::Common},
+                    {"jzfs", "结帐方式", 60},
+                    {"fkqx", sales ? "收款期限" : "付款期限", 70},
+                    {"zffs", "支付方式", 60},
+                    {"zhmc", "帐户名称", 60},
+                    {"cxyje", sales ? "收款金额" : "付款金额", 80, ColumnFormat::Amount, true}};
+    if (sales)
+        c += DocColumns{{"jfzfje", "积分支付金额", 80, ColumnFormat::Amount, true},
+                        {"cwdh", "收款单号", 105},
+                        {"hysyje", "客户余额", 80, ColumnFormat::Amount, true},
+                        {"czkh", "从客户余额扣除", 60},
+                        {"xsch_y", "允许透支交易", 60},
+                        {"wldwdh", "客户单号", 88}};
+    else
+        c += DocColumns{{"cwdh", "付款单号", 105}, {"wldwdh", "供应商单号", 88}};
+    c += docs::addressColumns();
+    c += DocColumns{{"zk", "折扣", 40, ColumnFormat::Common}, {"cz", "传真", 100}};
+    if (sales)
+        c += docs::salesmenColumns();
+    c += docs::contactColumns();
+    c += docs::stateColumns();
+    return c;
+}
+
+/// What both sides share: tabs, sign rule, texts of the query's settled group.
+SettlementPickerConfig documentPicker(bool sales)
+{
+    SettlementPickerConfig c;
+    c.headerColumns = pickerHeaderColumns(sales);
+    c.lineColumns = docs::lineColumns(sales ? "客户料号" : "供应商料号", nullptr, nullptr, true);
+    const QString money = sales ? QStringLiteral("收款") : QStringLiteral("付款");
+    c.settledCaption = money + QStringLiteral("状态");
+    c.settledCaptions = {QStringLiteral("全部"), QStringLiteral("已") + money, QStringLiteral("未") + money};
+    return c;
+}
+
+} // namespace
+
+SettlementPickerConfig salesDocumentPicker()
+{
+    SettlementPickerConfig c = documentPicker(true);
+    c.windowName = QStringLiteral("sp_xschglselect04_frm");
+    c.caption = QStringLiteral("销售单据");
+    c.headerTable = QStringLiteral("sp_xschb");
+    c.lineTable = QStringLiteral("sp_xschjlb");
+    c.kinds = {{{QStringLiteral("销售出货"), QStringLiteral("XC")},
+                {QStringLiteral("销售退货"), QStringLiteral("XT")},
+                {QStringLiteral("销售换货"), QStringLiteral("XH")}}};
+    c.negatedPrefixes = receiptLinesConfig().settlement.negatedPrefixes;
+    c.documentWord = QStringLiteral("销售单据");
+    c.iniSection = QStringLiteral("xschgl_fk");
+    c.layoutKey = QStringLiteral("sp_xschgl_frm");
+    c.settingsPrefix = QStringLiteral("xschgl_");
+    c.headerColumnRules = sales::shipmentFamily().list.headerColumnRules;
+    c.queryName = QStringLiteral("sp_xschglselect04find_frm");
+    c.query = [] {
+        docs::DocQueryConfig q = sales::shipmentFamily().query;
+        for (docs::DocQueryRow &r : q.rows)
+            if (r.name == QLatin1String("Edit67"))
+                r.name = QStringLiteral("Edit77"); // 客户单号% of this dialog
+        return q;
+    };
+    return c;
+}
+
+docs::SettlementConfig paymentSettlement()
+{
+    docs::SettlementConfig c;
+    c.documentTable = QStringLiteral("sp_cgjhb");
+    c.negatedPrefixes = {QStringLiteral("CT"), QStringLiteral("CH")};
+    docs::SettlementTexts &t = c.texts;
+    t.empty = QStringLiteral("采购单据不能为空!");
+    t.duplicate = QStringLiteral("付款单中已经添加了这个采购单据,不能重复添加!");
+    t.missingTyped = QStringLiteral("无此采购单据!");
+    t.missingPosted = QStringLiteral("没有这个采购单据!");
+    t.otherPartner = QStringLiteral("此采购单据不是属于此往来单位的!");
+    t.notApproved = QStringLiteral("此采购单据没有审核,不能使用!");
+    t.isVoid = QStringLiteral("此采购单据已经作废,不能使用!");
+    t.advanceAdd = QStringLiteral("付款类型为预付款的,不用添加采购单据!");
+    t.advancePick = QStringLiteral("付款类型为预付款的,不用选择采购单据!");
+    t.advanceImport = QStringLiteral("付款类型为预付款的,不用导入采购单据!");
+    return c;
+}
+
+SettlementPickerConfig purchaseDocumentPicker()
+{
+    SettlementPickerConfig c = documentPicker(false);
+    c.windowName = QStringLiteral("sp_cgjhglselect04_frm");
+    c.caption = QStringLiteral("采购单据");
+    c.headerTable = QStringLiteral("sp_cgjhb");
+    c.lineTable = QStringLiteral("sp_cgjhjlb");
+    c.kinds = {{{QStringLiteral("采购进货"), QStringLiteral("CJ")},
+                {QStringLiteral("采购退货"), QStringLiteral("CT")},
+                {QStringLiteral("采购换货"), QStringLiteral("CH")}}};
+    c.negatedPrefixes = paymentSettlement().negatedPrefixes;
+    c.documentWord = QStringLiteral("采购单据");
+    c.iniSection = QStringLiteral("cgjhgl_fk");
+    c.layoutKey = QStringLiteral("sp_cgjhgl_frm");
+    c.settingsPrefix = QStringLiteral("cgjhgl_");
+    c.queryName = QStringLiteral("sp_cgjhglselect04find_frm");
+    c.query = [] { return purchase::receiptQuery(); };
+    return c;
+}
+
+namespace {
+
+/// The number-choice picker over `family`'s orders with its query dialog `queryName`.
+docs::SourcePickerConfig orderPicker(const docs::DocFamily &family, const QString &windowName,
+                                     const QString &queryName)
+{
+    docs::SourcePickerConfig c = docs::sourcePickerOf(family);
+    c.windowName = windowName;
+    c.numberChoice = true;
+    c.makeQueryDialog = [&family, queryName](docs::SourcePicker *picker) -> QDialog * {
+        return new docs::DocQueryDialog(
+            family, queryName, QString(),
+            [picker](const QString &sql, const QVariantMap &params) { picker->reopenHeaders(sql, params); }, picker);
+    };
+    return c;
+}
+
+} // namespace
+
+docs::SourcePickerConfig salesOrderPicker()
+{
+    return orderPicker(sales::orderFamily(), QStringLiteral("sp_xsddglselect02_frm"),
+                       QStringLiteral("sp_xsddglselect02find_frm"));
+}
+
+docs::SourcePickerConfig purchaseOrderPicker()
+{
+    return orderPicker(purchase::orderFamily(), QStringLiteral("sp_cgddglselect02_frm"),
+                       QStringLiteral("sp_cgddglselect02find_frm"));
+}
+
+QString chooseOrderNumber(const docs::SourcePickerConfig &config, const QString &partner)
+{
+    docs::SourcePicker picker(config, qv::modalParent());
+    return picker.chooseNumber(partner);
+}
+
+docs::SettlementImportConfig receiptImport()
+{
+    return {QStringLiteral("sp_djdr_skd_frm"), QStringLiteral("销售单据"), QStringLiteral("本次收款金额"),
+            QStringLiteral("收款单"), QStringLiteral("收款单.xls")};
+}
+
+docs::SettlementImportConfig paymentImport()
+{
+    return {QStringLiteral("sp_djdr_fkd_frm"), QStringLiteral("采购单据"), QStringLiteral("本次付款金额"),
+            QStringLiteral("付款单"), QStringLiteral("付款单.xls")};
+}
+
+void registerReceiptLinePickers()
+{
+    const docs::SettlementPartConfig lines = receiptLinesConfig();
+    docs::registerLinePicker(lines.importer, [](docs::DocEditWindow *window) {
+        if (auto *part = qobject_cast<docs::SettlementLinesPart *>(window->linesPart()))
+            docs::runSettlementImport(receiptImport(), part->pickTarget(), window);
+    });
+    docs::registerLinePicker(lines.picker, [](docs::DocEditWindow *window) {
+        auto *part = qobject_cast<docs::SettlementLinesPart *>(window->linesPart());
+        if (part)
+            docs::runSettlementPicker(salesDocumentPicker(), part->pickTarget(), window);
+    });
+}
+
+} // namespace qv::finance
