@@ -20,6 +20,7 @@ VoucherPolicy VoucherPolicy::payableOfReceipt()
     p.lineNamingDocument = true;
     p.moneyColumn = QStringLiteral("yje");
     p.settledFlag = true;
+    p.removeRoutine = QStringLiteral("fkd_remove_auto");
     return p;
 }
 
@@ -28,6 +29,7 @@ VoucherPolicy VoucherPolicy::advanceOfOrder()
     VoucherPolicy p;
     p.lx = QStringLiteral("预付款");
     p.moneyColumn = QStringLiteral("cwyje");
+    p.removeRoutine = QStringLiteral("fkd_remove_auto");
     return p;
 }
 
