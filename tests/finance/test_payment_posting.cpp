@@ -169,19 +169,6 @@ INSTANTIATE_TEST_SUITE_P(
                             {"select fkd_sh('YS1')"}, "没有要审核的数据!", VOUCHERS, {"YS1=NN=-"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-/// Runs `sql` on `on` in a transaction of its own; "" or the database's message.
-QString inTransaction(QSqlDatabase on, const char *sql)
-{
-    try {
-        qv::Transaction t(on);
-        qv::exec(on, QString::fromUtf8(sql));
-        t.commit();
-    } catch (const qv::DbError &e) {
-        return e.message;
-    }
-    return {};
-}
-
 class PaymentRaces : public PaymentPosting {};
 
 // Two workstations approving one voucher: the second waits for the rows the
@@ -195,7 +182,7 @@ TEST_F(PaymentRaces, TwoApprovalsBookOnce)
         qv::Transaction tx(db());
         qv::exec(db(), QStringLiteral("select fkd_sh('YF1')"));
         other.start(m_dbName, QStringLiteral("other"),
-                    [](QSqlDatabase on) { return inTransaction(on, "select fkd_sh('YF1')"); });
+                    [](QSqlDatabase on) { return qvtest::inOwnTransaction(on, "select fkd_sh('YF1')"); });
         ASSERT_TRUE(qvtest::lockWaiters(watcher, 1)) << "the second workstation did not wait";
         tx.commit();
     }

@@ -8,8 +8,7 @@
 // purchase documents of S01: receipt CJ1 (120, 20 paid) and return CT1 (300,
 // 50 paid back), both approved, an unapproved receipt CJ2 and a void CJ3;
 // purchase orders D1 (approved), D2 (not approved) and D3 (void).
-#include "support/admin_fixture.h"
-#include "support/ui.h"
+#include "voucher_window_test.h"
 
 #include "documents/doc_settlement_part.h"
 #include "finance/sp_fkdgl.h"
@@ -29,10 +28,9 @@
 
 namespace {
 
-using qv::docs::SettlementLinesPart;
-
-class PaymentWindow : public qvtest::AdminDbTest {
+class PaymentWindow : public qvtest::VoucherWindowTest<Tsp_fkdgladd_frm> {
 protected:
+    PaymentWindow() : VoucherWindowTest(QStringLiteral("S01"), QStringLiteral("sp_fkdb"), QStringLiteral("sp_fkdjlb")) {}
     void SetUp() override
     {
         AdminDbTest::SetUp();
@@ -47,45 +45,6 @@ protected:
             " ('CJ4', '2026-12-03', 'S02', 10, 0, 'Y', 'N', 'N');"
             "insert into sp_cgddb (djbh, wldwbh, sfsh, sfzf, cwyje) values ('D1', 'S01', 'Y', 'N', 0),"
             " ('D2', 'S01', 'N', 'N', 0), ('D3', 'S01', 'Y', 'Y', 0);");
-    }
-
-    QString value(const QString &sql) { return rows(sql).value(0); }
-
-    std::unique_ptr<Tsp_fkdgladd_frm> addWindow()
-    {
-        auto w = std::make_unique<Tsp_fkdgladd_frm>(QStringLiteral("add"));
-        w->lx = QStringLiteral("add");
-        EXPECT_TRUE(w->FormShow()) << rec().texts().join('|').toStdString();
-        return w;
-    }
-    static SettlementLinesPart &part(qv::docs::DocEditWindow &w)
-    {
-        return *static_cast<SettlementLinesPart *>(w.linesPart());
-    }
-    /// Types `number` into the line bar and presses 增行.
-    static void addLine(qv::docs::DocEditWindow &w, const QString &number)
-    {
-        part(w).numberBox()->setText(number);
-        part(w).SpeedButton7Click();
-    }
-    /// The header as an operator fills it for S01 with kind `kind`.
-    static void fill(qv::docs::DocEditWindow &w, const QString &kind)
-    {
-        w.setHeaderValue(QStringLiteral("jbrbh"), QStringLiteral("R01"));
-        w.setHeaderValue(QStringLiteral("wldwbh"), QStringLiteral("S01"));
-        w.Edit3Exit();
-        w.setHeaderValue(QStringLiteral("zffs"), QStringLiteral("现金"));
-        w.setHeaderValue(QStringLiteral("zhmc"), QStringLiteral("工行"));
-        w.setHeaderValue(QStringLiteral("lx"), kind);
-    }
-    static bool shown(qv::docs::DocEditWindow &w, const char *box)
-    {
-        return !qvtest::child<QWidget>(&w, QString::fromLatin1(box))->isHidden();
-    }
-    QStringList vouchers()
-    {
-        return rows("select lx || '|' || djlx || '|' || trim_scale(ze) || '|' || coalesce(dddh, '') || '|'"
-                    " || (select count(*) from sp_fkdjlb as l where l.djbh = v.djbh) from sp_fkdb as v order by id");
     }
 };
 
@@ -300,34 +259,9 @@ TEST_F(PaymentWindow, PrintWithAndWithoutLines)
         "insert into sp_fkdjlb (djbh, dh, rq, ze, yje, wje, bckje, hsje) values"
         " ('YF2612010002', 'CJ1', '2026-12-01', 120, 20, 100, 70, 30)");
     auto list = std::make_unique<Tsp_fkdgl_frm>();
-    qv::ReportHost host(nullptr);
-    qv::setReportHost(&host);
-    QStringList texts;
-    rec().onModal = [&](QDialog *) {
-        texts = host.frxReport1->prepare().texts();
-        return 0;
-    };
-    auto shows = [&texts](const QString &part) {
-        return std::any_of(texts.begin(), texts.end(), [&part](const QString &t) { return t.contains(part); });
-    };
-    struct Print {
-        const char *djbh;
-        double capital;
-        bool lines;
-    };
-    for (const Print &p : {Print{"YF2612010001", 12.5, false}, Print{"YF2612010002", 70, true}}) {
-        SCOPED_TRACE(p.djbh);
-        list->SpeedButton66Click();
-        ASSERT_TRUE(list->headerQuery()->locate(QStringLiteral("djbh"), {QString::fromLatin1(p.djbh)}));
-        texts.clear();
-        list->N60Click();
-        EXPECT_TRUE(shows(QString::fromLatin1(p.djbh))) << texts.join('|').toStdString();
-        EXPECT_TRUE(shows(amount_in_words(p.capital))) << texts.join('|').toStdString();
-        for (const char *title : {"采购单据", "本次付款金额", "还剩金额"})
-            EXPECT_EQ(shows(QString::fromUtf8(title)), p.lines) << title << " in " << texts.join('|').toStdString();
-    }
-    rec().onModal = nullptr;
-    qv::setReportHost(nullptr);
+    const QStringList titles{"采购单据", "本次付款金额", "还剩金额"};
+    checkPrint(*list, QStringLiteral("YF2612010001"), 12.5, false, titles);
+    checkPrint(*list, QStringLiteral("YF2612010002"), 70, true, titles);
 }
 
 } // namespace
