@@ -85,11 +85,7 @@ TEST_F(PaymentWindow, KindAndLinesShapeTheWindow)
 TEST_F(PaymentWindow, SaveChecksInOrder)
 {
     run("insert into sp_kdszb (gjz, mc, bt, sz) values ('fkdgl_jbr', '经办人', 'Y', '')");
-    struct Case {
-        const char *what;
-        std::function<void(Tsp_fkdgladd_frm &)> spoil;
-        const char *message;
-    };
+    using Case = SaveCase;
     auto set = [](const char *column, const char *value) {
         return [column, value](Tsp_fkdgladd_frm &w) {
             w.setHeaderValue(QString::fromLatin1(column), QString::fromUtf8(value));
@@ -139,18 +135,7 @@ TEST_F(PaymentWindow, SaveChecksInOrder)
          },
          "总额为负数,代表收款的意思,是否真的要保存?"},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        auto w = addWindow();
-        fill(*w, QStringLiteral("应付款"));
-        w->setHeaderValue(QStringLiteral("ze"), QStringLiteral("5"));
-        rec().clear();
-        c.spoil(*w);
-        w->SpeedButton2Click();
-        EXPECT_EQ(rec().last(), QString::fromUtf8(c.message)) << rec().texts().join('|').toStdString();
-        EXPECT_EQ(value("select count(*) from sp_fkdb"), "0");
-        rec().answers.clear();
-    }
+    checkSaveRefusals(cases, QStringLiteral("应付款"));
 }
 
 // A receipt's line pays its rest, a return's line carries its figures negated

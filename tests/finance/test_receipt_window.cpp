@@ -106,11 +106,7 @@ TEST_F(ReceiptWindow, SettingsApplyToANewVoucher)
 TEST_F(ReceiptWindow, SaveChecksInOrder)
 {
     run("insert into sp_kdszb (gjz, mc, bt, sz) values ('skdgl_jbr', '经办人', 'Y', '')");
-    struct Case {
-        const char *what;
-        std::function<void(Tsp_skdgladd_frm &)> spoil;
-        const char *message;
-    };
+    using Case = SaveCase;
     auto set = [](const char *column, const char *value) {
         return [column, value](Tsp_skdgladd_frm &w) {
             w.setHeaderValue(QString::fromLatin1(column), QString::fromUtf8(value));
@@ -164,18 +160,7 @@ TEST_F(ReceiptWindow, SaveChecksInOrder)
          },
          "总额为负数,代表付款的意思,是否真的要保存?"},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        auto w = addWindow();
-        fill(*w, QStringLiteral("应收款"));
-        w->setHeaderValue(QStringLiteral("ze"), QStringLiteral("5"));
-        rec().clear();
-        c.spoil(*w);
-        w->SpeedButton2Click();
-        EXPECT_EQ(rec().last(), QString::fromUtf8(c.message)) << rec().texts().join('|').toStdString();
-        EXPECT_EQ(value("select count(*) from sp_skdb"), "0");
-        rec().answers.clear();
-    }
+    checkSaveRefusals(cases, QStringLiteral("应收款"));
 }
 
 // A voucher settling a shipment and a return saves their amounts and the

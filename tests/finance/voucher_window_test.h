@@ -16,6 +16,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace qvtest {
@@ -67,6 +68,31 @@ protected:
         return rows(QStringLiteral("select lx || '|' || djlx || '|' || trim_scale(ze) || '|' || coalesce(dddh, '') || '|'"
                                    " || (select count(*) from %2 as l where l.djbh = v.djbh) from %1 as v order by id")
                         .arg(m_header, m_lines));
+    }
+
+    /// One way to spoil a correctly filled voucher and the message its save gives.
+    struct SaveCase {
+        const char *what;
+        std::function<void(W &)> spoil;
+        const char *message;
+    };
+    /// Each case on a fresh window filled for kind `kind` with 总额 5, spoilt
+    /// in one place and saved: the case's message last, nothing written.
+    template <std::size_t N>
+    void checkSaveRefusals(const SaveCase (&cases)[N], const QString &kind)
+    {
+        for (const SaveCase &c : cases) {
+            SCOPED_TRACE(c.what);
+            auto w = addWindow();
+            fill(*w, kind);
+            w->setHeaderValue(QStringLiteral("ze"), QStringLiteral("5"));
+            rec().clear();
+            c.spoil(*w);
+            w->SpeedButton2Click();
+            EXPECT_EQ(rec().last(), QString::fromUtf8(c.message)) << rec().texts().join('|').toStdString();
+            EXPECT_EQ(value(QStringLiteral("select count(*) from %1").arg(m_header)), "0");
+            rec().answers.clear();
+        }
     }
 
     /// Prints voucher `djbh` from `list` (打印) and checks the texts: its
