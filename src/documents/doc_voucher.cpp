@@ -21,6 +21,7 @@ VoucherPolicy VoucherPolicy::payableOfReceipt()
     p.lineNamingDocument = true;
     p.moneyColumn = QStringLiteral("yje");
     p.settledFlag = true;
+    p.removeRoutine = QStringLiteral("fkd_remove_auto");
     return p;
 }
 
@@ -29,6 +30,7 @@ VoucherPolicy VoucherPolicy::advanceOfOrder()
     VoucherPolicy p;
     p.lx = QStringLiteral("预付款");
     p.moneyColumn = QStringLiteral("cwyje");
+    p.removeRoutine = QStringLiteral("fkd_remove_auto");
     return p;
 }
 

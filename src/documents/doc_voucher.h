@@ -46,9 +46,9 @@ struct VoucherPolicy {
     /// cxyje taken back from the document unconditionally.
     QString removeRoutine;
 
-    /// The purchase receipt's voucher: YF 应付款 with one line naming it.
+    /// The purchase receipt's voucher: YF 应付款 with one line naming it, removed by fkd_remove_auto.
     static VoucherPolicy payableOfReceipt();
-    /// The purchase order's advance: YF 预付款, header only.
+    /// The purchase order's advance: YF 预付款, header only, removed by fkd_remove_auto.
     static VoucherPolicy advanceOfOrder();
     /// The sales order's advance: YS 预收款, header only, removed by skd_remove_auto.
     static VoucherPolicy advanceReceiptOfOrder();

@@ -1,10 +1,15 @@
 #pragma once
-// The customer receipt voucher (收款单, YS): its kind for the document frames
-// and the settlement lines it keeps (one settled sales document each).
+// The customer receipt voucher (收款单, YS): its side of the money vouchers
+// (voucher_family.h), its kind for the document frames and the settlement
+// lines it keeps (one settled sales document each).
 #include "documents/doc_settlement_lines.h"
+#include "finance/voucher_family.h"
 #include "shell/doc_kind.h"
 
 namespace qv::finance {
+
+/// The receipt side: sales documents of sp_xschb (returns negated), sales orders.
+const VoucherSide &receiptSide();
 
 /// 收款单: sp_skdb / sp_skdjlb, steps skd_sh / skd_fs / skd_zf, settings skdgl_.
 const qv::DocKind &receiptVoucherKind();

@@ -4,7 +4,9 @@
 #include "documents/doc_lines.h"
 #include "documents/doc_query_dialog.h"
 #include "documents/doc_settlement_part.h"
+#include "finance/payment_kind.h"
 #include "finance/receipt_family.h"
+#include "finance/receipt_kind.h"
 #include "purchase/purchase_families.h"
 #include "sales/sales_families.h"
 #include "shell/actionregistry.h"
@@ -83,7 +85,7 @@ SettlementPickerConfig salesDocumentPicker()
     c.kinds = {{{QStringLiteral("销售出货"), QStringLiteral("XC")},
                 {QStringLiteral("销售退货"), QStringLiteral("XT")},
                 {QStringLiteral("销售换货"), QStringLiteral("XH")}}};
-    c.negatedPrefixes = receiptLinesConfig().settlement.negatedPrefixes;
+    c.negatedPrefixes = receiptSide().negatedPrefixes;
     c.documentWord = QStringLiteral("销售单据");
     c.iniSection = QStringLiteral("xschgl_fk");
     c.layoutKey = QStringLiteral("sp_xschgl_frm");
@@ -100,25 +102,6 @@ SettlementPickerConfig salesDocumentPicker()
     return c;
 }
 
-docs::SettlementConfig paymentSettlement()
-{
-    docs::SettlementConfig c;
-    c.documentTable = QStringLiteral("sp_cgjhb");
-    c.negatedPrefixes = {QStringLiteral("CT"), QStringLiteral("CH")};
-    docs::SettlementTexts &t = c.texts;
-    t.empty = QStringLiteral("采购单据不能为空!");
-    t.duplicate = QStringLiteral("付款单中已经添加了这个采购单据,不能重复添加!");
-    t.missingTyped = QStringLiteral("无此采购单据!");
-    t.missingPosted = QStringLiteral("没有这个采购单据!");
-    t.otherPartner = QStringLiteral("此采购单据不是属于此往来单位的!");
-    t.notApproved = QStringLiteral("此采购单据没有审核,不能使用!");
-    t.isVoid = QStringLiteral("此采购单据已经作废,不能使用!");
-    t.advanceAdd = QStringLiteral("付款类型为预付款的,不用添加采购单据!");
-    t.advancePick = QStringLiteral("付款类型为预付款的,不用选择采购单据!");
-    t.advanceImport = QStringLiteral("付款类型为预付款的,不用导入采购单据!");
-    return c;
-}
-
 SettlementPickerConfig purchaseDocumentPicker()
 {
     SettlementPickerConfig c = documentPicker(false);
@@ -129,7 +112,7 @@ SettlementPickerConfig purchaseDocumentPicker()
     c.kinds = {{{QStringLiteral("采购进货"), QStringLiteral("CJ")},
                 {QStringLiteral("采购退货"), QStringLiteral("CT")},
                 {QStringLiteral("采购换货"), QStringLiteral("CH")}}};
-    c.negatedPrefixes = paymentSettlement().negatedPrefixes;
+    c.negatedPrefixes = paymentSide().negatedPrefixes;
     c.documentWord = QStringLiteral("采购单据");
     c.iniSection = QStringLiteral("cgjhgl_fk");
     c.layoutKey = QStringLiteral("sp_cgjhgl_frm");
@@ -188,18 +171,29 @@ docs::SettlementImportConfig paymentImport()
             QStringLiteral("付款单"), QStringLiteral("付款单.xls")};
 }
 
-void registerReceiptLinePickers()
+namespace {
+
+/// Registers the document picker and the import of one side's settlement lines
+/// under the names its lines part declares.
+void registerLinePickers(const VoucherSide &side, SettlementPickerConfig (*picker)(),
+                         docs::SettlementImportConfig (*import)())
 {
-    const docs::SettlementPartConfig lines = receiptLinesConfig();
-    docs::registerLinePicker(lines.importer, [](docs::DocEditWindow *window) {
+    docs::registerLinePicker(side.importer, [import](docs::DocEditWindow *window) {
         if (auto *part = qobject_cast<docs::SettlementLinesPart *>(window->linesPart()))
-            docs::runSettlementImport(receiptImport(), part->pickTarget(), window);
+            docs::runSettlementImport(import(), part->pickTarget(), window);
     });
-    docs::registerLinePicker(lines.picker, [](docs::DocEditWindow *window) {
-        auto *part = qobject_cast<docs::SettlementLinesPart *>(window->linesPart());
-        if (part)
-            docs::runSettlementPicker(salesDocumentPicker(), part->pickTarget(), window);
+    docs::registerLinePicker(side.picker, [picker](docs::DocEditWindow *window) {
+        if (auto *part = qobject_cast<docs::SettlementLinesPart *>(window->linesPart()))
+            docs::runSettlementPicker(picker(), part->pickTarget(), window);
     });
+}
+
+} // namespace
+
+void registerVoucherLinePickers()
+{
+    registerLinePickers(receiptSide(), &salesDocumentPicker, &receiptImport);
+    registerLinePickers(paymentSide(), &purchaseDocumentPicker, &paymentImport);
 }
 
 } // namespace qv::finance

@@ -3,8 +3,7 @@
 // picker frame: the sales documents of a receipt voucher (shipments, returns
 // negated, exchanges of sp_xschb) and the purchase documents of a payment
 // voucher (receipts, returns and exchanges of sp_cgjhb, the last two
-// negated), with the payment voucher's settlement lines the payment window
-// takes over.
+// negated).
 #include "documents/doc_settlement_import.h"
 #include "documents/doc_settlement_lines.h"
 #include "documents/doc_settlement_picker.h"
@@ -33,17 +32,13 @@ qv::docs::SourcePickerConfig purchaseOrderPicker();
 /// number, or empty.
 QString chooseOrderNumber(const qv::docs::SourcePickerConfig &config, const QString &partner);
 
-/// The lines of a payment voucher: purchase receipts, returns and exchanges
-/// of sp_cgjhb (returns and exchanges negated), with the voucher's texts.
-qv::docs::SettlementConfig paymentSettlement();
-
 /// Tsp_djdr_skd_frm — 导入 of a receipt voucher: 销售单据, 本次收款金额, 备注.
 qv::docs::SettlementImportConfig receiptImport();
 /// Tsp_djdr_fkd_frm — 导入 of a payment voucher: 采购单据, 本次付款金额, 备注.
 qv::docs::SettlementImportConfig paymentImport();
 
-/// The line pickers of the receipt voucher's settlement lines (the document
-/// picker of 销售单据 and of the grid's ellipsis, and 导入), registered by name.
-void registerReceiptLinePickers();
+/// The line pickers of both vouchers' settlement lines (the document picker of
+/// 销售单据 / 采购单据 and of the grid's ellipsis, and 导入), registered by name.
+void registerVoucherLinePickers();
 
 } // namespace qv::finance

@@ -1,10 +1,13 @@
-// The finance folder's hooks into the shell: the receipt vouchers, registered
-// with their list window and menu action (财务管理 > 收款单, 销售管理 > 销售收款).
+// The finance folder's hooks into the shell: the receipt vouchers (财务管理 >
+// 收款单, 销售管理 > 销售收款) and the payment vouchers (财务管理 > 付款单,
+// 采购管理 > 采购付款), registered with their list windows and menu actions.
+#include "finance/payment_family.h"
 #include "finance/receipt_family.h"
 #include "finance/voucher_pickers.h"
 
 void qv_register_finance_windows()
 {
     qv::docs::registerFamily(qv::finance::receiptFamily());
-    qv::finance::registerReceiptLinePickers();
+    qv::finance::registerVoucherLinePickers();
+    qv::docs::registerFamily(qv::finance::paymentFamily());
 }

@@ -200,7 +200,7 @@ TEST_F(DataClearing, AnOlderCatalogueLosesTheItemsOfTablesNotThereYet) {
           "drop table sp_pos_kdszb, sp_pos_anszb, sp_pos_sklbb;"
           "insert into sp_sjqkb (px, pxbh, bm, qkmc) values"
           " (103, '0103', 'sp_wldwb/sp_wldw_lxrb/sp_hyczdb', '往来单位信息'),"
-          " (206, '0206', 'sp_fkdb/sp_fkdjlb/sp_fkdjl02b', '付款单'),"
+          " (206, '0206', 'sp_fkdb/sp_fkdjlb/sp_no_such_offsets', '付款单'),"
           " (900, '09', '', '测试管理'),"
           " (901, '0901', 'sp_no_such_head/sp_no_such_lines', '测试单'),"
           " (403, '0403', '', 'POS设置'),"

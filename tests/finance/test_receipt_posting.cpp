@@ -141,19 +141,6 @@ INSTANTIATE_TEST_SUITE_P(
                             {"select skd_sh('XC1')"}, "没有要审核的数据!", VOUCHERS, {"XC1=NN=-"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-/// Runs `sql` on `on` in a transaction of its own; "" or the database's message.
-QString inTransaction(QSqlDatabase on, const char *sql)
-{
-    try {
-        qv::Transaction t(on);
-        qv::exec(on, QString::fromUtf8(sql));
-        t.commit();
-    } catch (const qv::DbError &e) {
-        return e.message;
-    }
-    return {};
-}
-
 struct Race {
     const char *name;
     const char *seed;
@@ -190,7 +177,7 @@ TEST_F(ReceiptRaces, TwoWorkstations)
             qv::Transaction tx(db());
             qv::exec(db(), QString::fromUtf8(r.lock));
             const char *second = r.second;
-            other.start(m_dbName, QStringLiteral("other"), [second](QSqlDatabase on) { return inTransaction(on, second); });
+            other.start(m_dbName, QStringLiteral("other"), [second](QSqlDatabase on) { return qvtest::inOwnTransaction(on, second); });
             ASSERT_TRUE(qvtest::lockWaiters(watcher, 1)) << "the second workstation did not wait";
             qv::exec(db(), QString::fromUtf8(r.first));
             tx.commit();

@@ -9,8 +9,7 @@
 // account 工行; approved sales documents of K01: shipment XC1 (100, 20
 // received) and return XT1 (30, nothing refunded yet); an unapproved XC2;
 // sales orders D1 (approved), D2 (not approved) and D3 (void).
-#include "support/admin_fixture.h"
-#include "support/ui.h"
+#include "voucher_window_test.h"
 
 #include "documents/doc_settlement_part.h"
 #include "finance/receipt_family.h"
@@ -32,10 +31,9 @@
 
 namespace {
 
-using qv::docs::SettlementLinesPart;
-
-class ReceiptWindow : public qvtest::AdminDbTest {
+class ReceiptWindow : public qvtest::VoucherWindowTest<Tsp_skdgladd_frm> {
 protected:
+    ReceiptWindow() : VoucherWindowTest(QStringLiteral("K01"), QStringLiteral("sp_skdb"), QStringLiteral("sp_skdjlb")) {}
     void SetUp() override
     {
         AdminDbTest::SetUp();
@@ -49,45 +47,6 @@ protected:
             " ('XC2', '2026-12-03', 'K01', 10, 0, 'N', 'N', 'N');"
             "insert into sp_xsddb (djbh, wldwbh, sfsh, sfzf, cwyje) values ('D1', 'K01', 'Y', 'N', 0),"
             " ('D2', 'K01', 'N', 'N', 0), ('D3', 'K01', 'Y', 'Y', 0);");
-    }
-
-    QString value(const QString &sql) { return rows(sql).value(0); }
-
-    std::unique_ptr<Tsp_skdgladd_frm> addWindow()
-    {
-        auto w = std::make_unique<Tsp_skdgladd_frm>(QStringLiteral("add"));
-        w->lx = QStringLiteral("add");
-        EXPECT_TRUE(w->FormShow()) << rec().texts().join('|').toStdString();
-        return w;
-    }
-    static SettlementLinesPart &part(qv::docs::DocEditWindow &w)
-    {
-        return *static_cast<SettlementLinesPart *>(w.linesPart());
-    }
-    /// Types `number` into the line bar and presses 增行.
-    static void addLine(qv::docs::DocEditWindow &w, const QString &number)
-    {
-        part(w).numberBox()->setText(number);
-        part(w).SpeedButton7Click();
-    }
-    /// The header as an operator fills it for K01 with kind `kind`.
-    static void fill(qv::docs::DocEditWindow &w, const QString &kind)
-    {
-        w.setHeaderValue(QStringLiteral("jbrbh"), QStringLiteral("R01"));
-        w.setHeaderValue(QStringLiteral("wldwbh"), QStringLiteral("K01"));
-        w.Edit3Exit();
-        w.setHeaderValue(QStringLiteral("zffs"), QStringLiteral("现金"));
-        w.setHeaderValue(QStringLiteral("zhmc"), QStringLiteral("工行"));
-        w.setHeaderValue(QStringLiteral("lx"), kind);
-    }
-    static bool shown(qv::docs::DocEditWindow &w, const char *box)
-    {
-        return !qvtest::child<QWidget>(&w, QString::fromLatin1(box))->isHidden();
-    }
-    QStringList vouchers()
-    {
-        return rows("select lx || '|' || djlx || '|' || trim_scale(ze) || '|' || coalesce(dddh, '') || '|'"
-                    " || (select count(*) from sp_skdjlb as l where l.djbh = v.djbh) from sp_skdb as v order by id");
     }
 };
 
@@ -147,11 +106,7 @@ TEST_F(ReceiptWindow, SettingsApplyToANewVoucher)
 TEST_F(ReceiptWindow, SaveChecksInOrder)
 {
     run("insert into sp_kdszb (gjz, mc, bt, sz) values ('skdgl_jbr', '经办人', 'Y', '')");
-    struct Case {
-        const char *what;
-        std::function<void(Tsp_skdgladd_frm &)> spoil;
-        const char *message;
-    };
+    using Case = SaveCase;
     auto set = [](const char *column, const char *value) {
         return [column, value](Tsp_skdgladd_frm &w) {
             w.setHeaderValue(QString::fromLatin1(column), QString::fromUtf8(value));
@@ -205,18 +160,7 @@ TEST_F(ReceiptWindow, SaveChecksInOrder)
          },
          "总额为负数,代表付款的意思,是否真的要保存?"},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        auto w = addWindow();
-        fill(*w, QStringLiteral("应收款"));
-        w->setHeaderValue(QStringLiteral("ze"), QStringLiteral("5"));
-        rec().clear();
-        c.spoil(*w);
-        w->SpeedButton2Click();
-        EXPECT_EQ(rec().last(), QString::fromUtf8(c.message)) << rec().texts().join('|').toStdString();
-        EXPECT_EQ(value("select count(*) from sp_skdb"), "0");
-        rec().answers.clear();
-    }
+    checkSaveRefusals(cases, QStringLiteral("应收款"));
 }
 
 // A voucher settling a shipment and a return saves their amounts and the
@@ -402,34 +346,9 @@ TEST_F(ReceiptWindow, PrintWithAndWithoutLines)
         "insert into sp_skdjlb (djbh, dh, rq, ze, yje, wje, bckje, hsje) values"
         " ('YS2612010002', 'XC1', '2026-12-01', 100, 20, 80, 70, 10)");
     auto list = std::make_unique<Tsp_skdgl_frm>();
-    qv::ReportHost host(nullptr);
-    qv::setReportHost(&host);
-    QStringList texts;
-    rec().onModal = [&](QDialog *) {
-        texts = host.frxReport1->prepare().texts();
-        return 0;
-    };
-    auto shows = [&texts](const QString &part) {
-        return std::any_of(texts.begin(), texts.end(), [&part](const QString &t) { return t.contains(part); });
-    };
-    struct Print {
-        const char *djbh;
-        double capital;
-        bool lines;
-    };
-    for (const Print &p : {Print{"YS2612010001", 12.5, false}, Print{"YS2612010002", 70, true}}) {
-        SCOPED_TRACE(p.djbh);
-        list->SpeedButton66Click();
-        ASSERT_TRUE(list->headerQuery()->locate(QStringLiteral("djbh"), {QString::fromLatin1(p.djbh)}));
-        texts.clear();
-        list->N60Click();
-        EXPECT_TRUE(shows(QString::fromLatin1(p.djbh))) << texts.join('|').toStdString();
-        EXPECT_TRUE(shows(amount_in_words(p.capital))) << texts.join('|').toStdString();
-        for (const char *title : {"销售单据", "本次收款金额", "还剩金额"})
-            EXPECT_EQ(shows(QString::fromUtf8(title)), p.lines) << title << " in " << texts.join('|').toStdString();
-    }
-    rec().onModal = nullptr;
-    qv::setReportHost(nullptr);
+    const QStringList titles{"销售单据", "本次收款金额", "还剩金额"};
+    checkPrint(*list, QStringLiteral("YS2612010001"), 12.5, false, titles);
+    checkPrint(*list, QStringLiteral("YS2612010002"), 70, true, titles);
 }
 
 } // namespace

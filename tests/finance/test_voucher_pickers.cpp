@@ -19,6 +19,7 @@
 #include "documents/doc_settlement_part.h"
 #include "documents/doc_settlement_picker.h"
 #include "documents/doc_lines.h"
+#include "finance/payment_kind.h"
 #include "finance/receipt_family.h"
 #include "finance/receipt_kind.h"
 #include "finance/sp_skdgladd.h"
@@ -377,8 +378,14 @@ TEST_F(VoucherPickers, ReceiptVoucherOpensThePickerFromItsButtonAndItsEllipsis)
     // the program registers the picker with the finance windows; the other
     // tests of this binary see the window as it is without it
     struct Registered {
-        Registered() { qv::finance::registerReceiptLinePickers(); }
-        ~Registered() { qv::docs::registerLinePicker(qv::finance::receiptLinesConfig().picker, {}); }
+        Registered() { qv::finance::registerVoucherLinePickers(); }
+        ~Registered()
+        {
+            for (const qv::finance::VoucherSide *s : {&qv::finance::receiptSide(), &qv::finance::paymentSide()}) {
+                qv::docs::registerLinePicker(s->picker, {});
+                qv::docs::registerLinePicker(s->importer, {});
+            }
+        }
     } registered;
     auto w = std::make_unique<Tsp_skdgladd_frm>(QStringLiteral("add"));
     w->lx = QStringLiteral("add");

@@ -37,16 +37,16 @@ class Tsp_cgjhmx_frm : public MdiChild {
 public:
     Tsp_cgjhmx_frm() : MdiChild(QStringLiteral("sp_cgjhmx_frm"), QStringLiteral("采购进货管理")) {}
 };
-class Tsp_fkdgl_frm : public MdiChild {
+class Tsp_fkdgl_stub_frm : public MdiChild {
     Q_OBJECT
 public:
-    Tsp_fkdgl_frm() : MdiChild(QStringLiteral("sp_fkdgl_frm"), QStringLiteral("付款单管理")) {}
+    Tsp_fkdgl_stub_frm() : MdiChild(QStringLiteral("sp_fkdgl_frm"), QStringLiteral("付款单管理")) {}
 };
 
 extern Tsp_cgjhgl_stub_frm *sp_cgjhgl_stub_frm;
 extern Tsp_xsthgl_stub_frm *sp_xsthgl_stub_frm;
 extern Tsp_cgjhmx_frm *sp_cgjhmx_frm;
-extern Tsp_fkdgl_frm *sp_fkdgl_frm;
+extern Tsp_fkdgl_stub_frm *sp_fkdgl_stub_frm;
 
 /// Installs the test windows, a shown main window, and stand-ins for the
 /// desktop (programs, web addresses, the end of the message loop).
@@ -61,7 +61,7 @@ protected:
         qv::registerMdiWindow("cggl_cgjhgl", sp_cgjhgl_stub_frm);
         qv::registerMdiWindow("xsgl_xsthgl", sp_xsthgl_stub_frm);
         qv::registerMdiWindow("cggl_cgjhmx", sp_cgjhmx_frm);
-        qv::registerMdiWindow("cwgl_fkdgl", sp_fkdgl_frm);
+        qv::registerMdiWindow("cwgl_fkdgl", sp_fkdgl_stub_frm);
         m_launch = Tsp_main_frm::launchProgram;
         m_end = Tsp_main_frm::endApplication;
         Tsp_main_frm::launchProgram = [this](const QString &p, const QStringList &) {

@@ -129,7 +129,7 @@ TEST_F(MdiTest, CloseAllLeavesOnlyAFreshStartPage)
     EXPECT_TRUE(firstStart.isNull());
     EXPECT_NE(sp_zjm_frm, nullptr);
     EXPECT_EQ(sp_cgjhgl_stub_frm, nullptr);
-    EXPECT_EQ(sp_fkdgl_frm, nullptr);
+    EXPECT_EQ(sp_fkdgl_stub_frm, nullptr);
 }
 
 TEST_F(MdiTest, AModalDialogAddsNoTab)

@@ -260,7 +260,7 @@ TEST_F(MenuTest, DoubleClickRunsTheNodesActionAndSharedNodesOpenOneWindow)
     tree->setCurrentItem(findNode(tree, {"财务管理", "付款单", "付款单管理"}));
     main->TreeView1DblClick();
     EXPECT_EQ(main->mdiArea()->subWindowList().size(), 2);
-    EXPECT_NE(sp_fkdgl_frm, nullptr);
+    EXPECT_NE(sp_fkdgl_stub_frm, nullptr);
     EXPECT_EQ(currentTab(), "付款单管理");
 
     tree->setCurrentItem(findNode(tree, {"辅助设置", "联系我们"}));

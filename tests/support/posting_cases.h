@@ -22,6 +22,20 @@ struct PostingCase {
     QStringList expected;
 };
 
+/// Runs `sql` on `on` in a transaction of its own; "" or the database's message
+/// (a second workstation's step in the race tests).
+inline QString inOwnTransaction(QSqlDatabase on, const char *sql)
+{
+    try {
+        qv::Transaction t(on);
+        qv::exec(on, QString::fromUtf8(sql));
+        t.commit();
+    } catch (const qv::DbError &e) {
+        return e.message;
+    }
+    return {};
+}
+
 template <class DbFixture>
 class PostingCaseTest : public DbFixture, public ::testing::WithParamInterface<PostingCase> {
 protected:

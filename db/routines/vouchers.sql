@@ -1,0 +1,265 @@
+-- Receipt vouchers (YS, side 'skd') and payment vouchers (YF, side 'fkd'):
+-- approval books the voucher's money on what it names, reversal and void take
+-- it back through voucher_take_back, the same routine a document runs when it
+-- removes the voucher its approval wrote (<side>_remove_auto), so either path
+-- books back once. Both sides run the same routines over their own tables
+-- (voucher_side).
+--
+-- Lock order: the documents a voucher books (the order of an advance, the
+-- documents of its lines) in number order, then the voucher row. A document's
+-- own reversal holds its header and reaches the voucher it wrote through
+-- <side>_remove_auto; a step on the voucher itself goes through voucher_lock
+-- before it touches the voucher row. So the two never wait on each other
+-- crosswise.
+
+-- The tables and texts of side p_side ('skd' receipts, 'fkd' payments):
+-- prefix, head/lines/offsets (the voucher's tables), docs (the documents its
+-- lines settle), orders (the orders its advances name), negated (the line
+-- prefixes whose amounts the voucher carries negated), word (the documents'
+-- name in refusals), advance (lx of an advance), offset (the refusal of a
+-- voucher advance offsets use) and at_least (negated documents are settled
+-- when yje >= ze whatever the total's sign, instead of doc_settled).
+create or replace function voucher_side(p_side text) returns jsonb
+language plpgsql immutable as $$
+begin
+  if p_side = 'skd' then
+    return jsonb_build_object(
+      'prefix', 'YS', 'head', 'sp_skdb', 'lines', 'sp_skdjlb', 'offsets', 'sp_skdjl02b',
+      'docs', 'sp_xschb', 'orders', 'sp_xsddb', 'negated', '^(XT)', 'word', '销售单据', 'advance', '预收款',
+      'offset', '此单据已经在预收冲应收冲了单据,请先到预收冲应收界面删除掉再操作!', 'at_least', false);
+  elsif p_side = 'fkd' then
+    return jsonb_build_object(
+      'prefix', 'YF', 'head', 'sp_fkdb', 'lines', 'sp_fkdjlb', 'offsets', 'sp_fkdjl02b',
+      'docs', 'sp_cgjhb', 'orders', 'sp_cgddb', 'negated', '^(CT|CH)', 'word', '采购单据', 'advance', '预付款',
+      'offset', '此单据已经在预付冲应付冲了单据,请先到预付冲应付界面删除掉再操作!', 'at_least', true);
+  end if;
+  raise exception '单据类型"%"不正确!', coalesce(p_side, '');
+end;
+$$;
+
+-- Amount p_x rounded to the amount format's decimals (sp_szb 'ze'; no row:
+-- two, as the windows show amounts).
+create or replace function doc_amount_round(p_x numeric) returns numeric
+language sql stable as $$
+  select round(p_x, coalesce((select case when s.sz between 1 and 9 then s.sz else 0 end
+                                 from sp_szb as s where s.gjz = 'ze'), 2))
+$$;
+
+-- The documents voucher p_djbh of side p_side books, in number order: the
+-- order its advance names (dddh, kind 'o') and the documents its lines name
+-- (dh, kind 's').
+create or replace function voucher_booked_documents(p_side text, p_djbh text) returns table (kind text, djbh text)
+language plpgsql stable as $$
+declare
+  s jsonb := voucher_side(p_side);
+begin
+  return query execute format(
+    'select d.kind, d.djbh from ('
+    ' select ''o'' as kind, v.dddh::text as djbh from %I as v where v.djbh = $1::citext and coalesce(v.dddh, '''') <> '''''
+    ' union'
+    ' select ''s'', l.dh::text from %I as l where l.djbh = $1::citext and coalesce(l.dh, '''') <> '''''
+    ') as d order by d.djbh::citext, d.kind', s->>'head', s->>'lines') using p_djbh;
+end;
+$$;
+
+-- Locks the documents voucher p_djbh books, one by one in number order.
+create or replace function voucher_lock_documents(p_side text, p_djbh text) returns void
+language plpgsql as $$
+declare
+  s jsonb := voucher_side(p_side);
+  d record;
+begin
+  for d in select * from voucher_booked_documents(p_side, p_djbh) loop
+    execute format('select 1 from %I as h where h.djbh = $1::citext for update',
+                   case d.kind when 'o' then s->>'orders' else s->>'docs' end) using d.djbh;
+  end loop;
+end;
+$$;
+
+-- Locks voucher p_djbh for a step that books or takes back its money: first
+-- the documents it books, then the voucher row. Returns the voucher row as
+-- json; NULL when there is none.
+create or replace function voucher_lock(p_side text, p_djbh text) returns jsonb
+language plpgsql as $$
+declare
+  s jsonb := voucher_side(p_side);
+  v jsonb;
+begin
+  perform voucher_lock_documents(p_side, p_djbh);
+  execute format('select to_jsonb(v0) from %I as v0 where v0.djbh = $1::citext for update', s->>'head')
+    into v using p_djbh;
+  -- a line added before the voucher row was locked (its lines only change
+  -- under that lock): its document is locked now
+  perform voucher_lock_documents(p_side, p_djbh);
+  return v;
+end;
+$$;
+
+-- Books (p_sign 1) or takes back (p_sign -1) what voucher p_djbh (row `v`)
+-- names, on rows its caller holds locked: the advance's total on the order
+-- dddh (cwyje, rounded to the amount format; no order row: nothing), and each
+-- line's bckje on the paid amount yje of its document (the voucher carries a
+-- negated document's amounts negated: the sign is undone), with the settled
+-- flag in the same statement.
+create or replace function voucher_book(p_side text, p_djbh text, v jsonb, p_sign integer) returns void
+language plpgsql as $$
+declare
+  s jsonb := voucher_side(p_side);
+begin
+  if coalesce(v->>'dddh', '') <> '' then
+    execute format('update %I set cwyje = doc_amount_round(coalesce(cwyje, 0) + $2 * $3) where djbh = $1::citext',
+                   s->>'orders')
+      using v->>'dddh', p_sign, coalesce((v->>'ze')::numeric, 0);
+  end if;
+  execute format(
+    'update %1$I as h'
+    '   set yje = coalesce(h.yje, 0) + $2 * l.x,'
+    '       sfcw = case when $4 and h.djbh ~* $3 then case when coalesce(h.yje, 0) + $2 * l.x >= coalesce(h.ze, 0)'
+    '                                                  then ''Y'' else ''N'' end'
+    '                   else doc_settled(h.ze, coalesce(h.yje, 0) + $2 * l.x) end'
+    '  from (select dh, sum(case when dh ~* $3 then -coalesce(bckje, 0) else coalesce(bckje, 0) end) as x'
+    '          from %2$I where djbh = $1::citext and coalesce(dh, '''') <> '''' group by dh) as l'
+    ' where h.djbh = l.dh', s->>'docs', s->>'lines')
+    using p_djbh, p_sign, s->>'negated', (s->>'at_least')::boolean;
+end;
+$$;
+
+-- The first line of voucher p_djbh (in number order) whose document cannot
+-- take money any more, as the refusal naming it; NULL when every line's
+-- document is there, approved and not void.
+create or replace function voucher_line_refusal(p_side text, p_djbh text) returns text
+language plpgsql stable as $$
+declare
+  s jsonb := voucher_side(p_side);
+  why text;
+begin
+  execute format(
+    'select $2 || '':'' || l.dh::text'
+    '       || case when h.djbh is null then ''不存在!'' when h.sfzf = ''Y'' then ''已经被作废!'' else ''还没有审核!'' end'
+    '  from %I as l left join %I as h on h.djbh = l.dh'
+    ' where l.djbh = $1::citext and coalesce(l.dh, '''') <> '''''
+    '   and (h.djbh is null or h.sfsh <> ''Y'' or h.sfzf = ''Y'')'
+    ' order by l.dh, l.id limit 1', s->>'lines', s->>'docs')
+    into why using p_djbh, s->>'word';
+  return why;
+end;
+$$;
+
+-- What an approved, not void voucher booked, taken back (voucher_book with
+-- -1). A voucher that is not approved, void or gone books nothing, so taking
+-- back twice takes back once. The voucher's own reversal and void share this;
+-- they set the voucher's flag afterwards.
+create or replace function voucher_take_back(p_side text, p_djbh text) returns void
+language plpgsql as $$
+declare
+  v jsonb := voucher_lock(p_side, p_djbh);
+begin
+  if v is null or v->>'sfsh' <> 'Y' or v->>'sfzf' = 'Y' then
+    return;
+  end if;
+  perform voucher_book(p_side, p_djbh, v, -1);
+end;
+$$;
+
+-- Removing an automatic voucher when the document whose approval wrote it is
+-- reversed or voided. The voucher may have been reversed, voided, changed or
+-- deleted in the voucher list meanwhile, so the document takes back exactly
+-- what the voucher still books, once:
+--   approved, not void  its booking undone (voucher_take_back), then deleted;
+--   reversed or void    the voucher list took the money back: only deleted;
+--   gone                nothing (the caller clears cwdh).
+-- A voucher that advance offsets use is refused: the offset lines would be
+-- left on a voucher that no longer exists.
+create or replace function voucher_remove_auto(p_side text, p_djbh text) returns integer
+language plpgsql as $$
+declare
+  s jsonb := voucher_side(p_side);
+  used boolean;
+begin
+  if coalesce(p_djbh, '') = '' or voucher_lock(p_side, p_djbh) is null then
+    return 0;
+  end if;
+  execute format('select exists (select 1 from %I where djbh = $1::citext)', s->>'offsets') into used using p_djbh;
+  if used then
+    raise exception '%', s->>'offset';
+  end if;
+  perform voucher_take_back(p_side, p_djbh);
+  execute format('delete from %I where djbh = $1::citext', s->>'lines') using p_djbh;
+  execute format('delete from %I where djbh = $1::citext', s->>'head') using p_djbh;
+  return 0;
+end;
+$$;
+
+-- One step of voucher p_djbh: 'sh' approve, 'fs' reverse, 'zf' void. A
+-- number without the side's prefix is refused as missing. The state test runs
+-- on the locked row. Approval refuses a line whose document is gone, not
+-- approved or void (nobody would take the money) and books the voucher;
+-- reversal and void refuse an advance that offsets use (tested on the locked
+-- row), then take the booking back. An automatic voucher steps like any
+-- other. Sets the state flag; the caller writes the approver or voider.
+create or replace function voucher_step(p_side text, p_djbh text, p_step text) returns integer
+language plpgsql as $$
+declare
+  s jsonb := voucher_side(p_side);
+  v jsonb;
+  why text;
+  used boolean;
+begin
+  if coalesce(p_djbh, '') !~* ('^' || (s->>'prefix')) then
+    raise exception '%', doc_no_data_text(p_step);
+  end if;
+  perform voucher_lock(p_side, p_djbh);
+  v := doc_lock_header(s->>'head', p_djbh, p_step);
+  if p_step = 'sh' then
+    why := voucher_line_refusal(p_side, p_djbh);
+    if why is not null then
+      raise exception '%', why;
+    end if;
+    perform voucher_book(p_side, p_djbh, v, 1);
+    execute format('update %I set sfsh = ''Y'' where djbh = $1::citext', s->>'head') using p_djbh;
+  else
+    if v->>'lx' = s->>'advance' then
+      execute format('select exists (select 1 from %I where djbh = $1::citext)', s->>'offsets') into used using p_djbh;
+      if used then
+        raise exception '%', s->>'offset';
+      end if;
+    end if;
+    perform voucher_take_back(p_side, p_djbh);
+    if p_step = 'fs' then
+      execute format('update %I set sfsh = ''N'' where djbh = $1::citext', s->>'head') using p_djbh;
+    else
+      execute format('update %I set sfzf = ''Y'' where djbh = $1::citext', s->>'head') using p_djbh;
+    end if;
+  end if;
+  return 0;
+end;
+$$;
+
+-- The two sides' entry points, each inside its caller's transaction; 0 is
+-- success. <side>_sh / _fs / _zf step a voucher of the list; <side>_take_back
+-- and <side>_remove_auto serve the documents whose approval wrote one.
+create or replace function skd_sh(a text) returns integer
+language plpgsql as $$ begin return voucher_step('skd', a, 'sh'); end; $$;
+create or replace function skd_fs(a text) returns integer
+language plpgsql as $$ begin return voucher_step('skd', a, 'fs'); end; $$;
+create or replace function skd_zf(a text) returns integer
+language plpgsql as $$ begin return voucher_step('skd', a, 'zf'); end; $$;
+create or replace function skd_lock(p_djbh text) returns jsonb
+language plpgsql as $$ begin return voucher_lock('skd', p_djbh); end; $$;
+create or replace function skd_take_back(p_djbh text) returns void
+language plpgsql as $$ begin perform voucher_take_back('skd', p_djbh); end; $$;
+create or replace function skd_remove_auto(p_djbh text) returns integer
+language plpgsql as $$ begin return voucher_remove_auto('skd', p_djbh); end; $$;
+
+create or replace function fkd_sh(a text) returns integer
+language plpgsql as $$ begin return voucher_step('fkd', a, 'sh'); end; $$;
+create or replace function fkd_fs(a text) returns integer
+language plpgsql as $$ begin return voucher_step('fkd', a, 'fs'); end; $$;
+create or replace function fkd_zf(a text) returns integer
+language plpgsql as $$ begin return voucher_step('fkd', a, 'zf'); end; $$;
+create or replace function fkd_lock(p_djbh text) returns jsonb
+language plpgsql as $$ begin return voucher_lock('fkd', p_djbh); end; $$;
+create or replace function fkd_take_back(p_djbh text) returns void
+language plpgsql as $$ begin perform voucher_take_back('fkd', p_djbh); end; $$;
+create or replace function fkd_remove_auto(p_djbh text) returns integer
+language plpgsql as $$ begin return voucher_remove_auto('fkd', p_djbh); end; $$;

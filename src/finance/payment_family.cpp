@@ -1,0 +1,27 @@
+#include "finance/payment_family.h"
+
+#include "finance/sp_fkdgladd.h"
+
+Tsp_fkdgladd_frm *sp_fkdgladd_frm = nullptr;
+
+Tsp_fkdgladd_frm::Tsp_fkdgladd_frm(const QString &mode, QWidget *parent)
+    : DocEditWindow(qv::finance::paymentEditConfig(), mode, parent)
+{}
+
+namespace qv::finance {
+
+docs::SettlementPartConfig paymentLinesConfig() { return voucherLinesConfig(paymentSide(), paymentVoucherKind()); }
+
+docs::DocEditConfig paymentEditConfig() { return voucherEditConfig(paymentSide(), paymentVoucherKind()); }
+
+docs::DocSettingsConfig paymentSettings() { return voucherSettings(paymentSide(), paymentVoucherKind()); }
+
+docs::DocQueryConfig paymentQuery() { return voucherQuery(paymentSide(), paymentVoucherKind()); }
+
+const docs::DocFamily &paymentFamily()
+{
+    static const docs::DocFamily f = voucherFamily(paymentSide(), paymentVoucherKind(), paymentEditConfig);
+    return f;
+}
+
+} // namespace qv::finance
