@@ -24,6 +24,7 @@
 #include "finance/receipt_kind.h"
 #include "finance/sp_skdgladd.h"
 #include "finance/voucher_pickers.h"
+#include "platform/excel/workbook_reader.h"
 #include "platform/excel/xlsx_writer.h"
 #include "shell/checked_date_edit.h"
 #include "platform/grid/datagrid.h"
@@ -613,5 +614,21 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"PurchaseAnotherSupplier", false, {{"CJ2", "1", ""}},
                    "Excel表的第2行:采购单据:CJ2不是属于此往来单位的!", {}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The workbooks the import's instructions name carry the titles it reads.
+TEST(VoucherImportTemplates, CarryTheTitlesTheImportReads)
+{
+    for (const qv::docs::SettlementImportConfig &c : {qv::finance::receiptImport(), qv::finance::paymentImport()}) {
+        QString error;
+        const qv::Sheet sheet =
+            qv::Workbook::open(QStringLiteral(QV_SOURCE_DIR) + "/program/files/excel/" + c.templateFile, &error)
+                .sheet(0, &error);
+        ASSERT_FALSE(sheet.isNull()) << c.templateFile.toStdString() << error.toStdString();
+        QStringList titles;
+        for (int col = 0; col < sheet.columnCount(); ++col)
+            titles << sheet.cellText(0, col);
+        EXPECT_EQ(titles, (QStringList{c.numberTitle, c.amountTitle, QStringLiteral("备注")})) << c.templateFile.toStdString();
+    }
+}
 
 } // namespace
