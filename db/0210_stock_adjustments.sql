@@ -86,3 +86,26 @@ select 500, '05', '', '库存管理'
 insert into sp_sjqkb (px, pxbh, bm, qkmc) values
   (508, '0508', 'sp_spdbb/sp_spdbjlb', '商品调拨'),
   (509, '0509', 'sp_kctzb/sp_kctzjlb', '库存调整管理');
+
+-- The shipped print templates of the two lists: the other receipt's layout
+-- worded for the kind, the adjusted or issuing warehouse in the receiving
+-- warehouse's place, the reason or the receiving warehouse in the
+-- category's, no partner, and the barcode where it prints the partner's
+-- article number. Header fields from "主", lines from "明细", the total in
+-- capital figures in YMemo88.
+insert into sp_reportb (bbbh, bbmc, zdybb, mrbb)
+select k.bbbh, k.bbmc, convert_to(t.tpl, 'UTF8'), convert_to(t.tpl, 'UTF8')
+  from (values ('sp_kctzgl_frm', '库存调整管理', '库存调整单', '调整日期', '调整仓库', '库存调整原因'),
+               ('sp_spdbgl_frm', '商品调拨管理', '商品调拨单', '调拨日期', '出库仓库', '入库仓库'))
+       as k(bbbh, bbmc, title, date_caption, warehouse, second)
+ cross join (select convert_from(r.mrbb, 'UTF8') as tpl0 from sp_reportb as r where r.bbbh = 'sp_sprkgl_frm') as s
+ cross join lateral (select replace(replace(replace(replace(replace(replace(replace(
+          s.tpl0,
+          '"text": "其它入库单"', format('"text": "%s"', k.title)),
+          '入库日期', k.date_caption),
+          '入库仓库', k.warehouse),
+          '入库类别', k.second),
+          '"text": "往来单位："', '"text": ""'),
+          '[主.\"往来单位名称\"]', ''),
+          '往来单位料号', '条码') as tpl) as t
+ where not exists (select 1 from sp_reportb as x where x.bbbh = k.bbbh);
