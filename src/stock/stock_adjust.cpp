@@ -82,28 +82,17 @@ DocKind stockShiftKind(const StockShift &shift)
     return k;
 }
 
-namespace {
-
-template <class Edit>
-DocKind namedKind(const StockShift &shift, Edit *&edit, const docs::DocFamily &(*family)())
-{
-    DocKind k = stockShiftKind(shift);
-    k.openEditWindow = docs::editWindowOf(edit);
-    k.importLines = [family](docs::DocEditWindow *w) { docs::runFamilyImport(family(), w); };
-    return k;
-}
-
-} // namespace
-
 const DocKind &stockAdjustmentKind()
 {
-    static const DocKind k = namedKind(StockShift::adjustment(), sp_kctzgladd_frm, stockAdjustmentFamily);
+    static const DocKind k = docs::withEditWindowClass(stockShiftKind(StockShift::adjustment()), sp_kctzgladd_frm,
+                                                       stockAdjustmentFamily);
     return k;
 }
 
 const DocKind &stockTransferKind()
 {
-    static const DocKind k = namedKind(StockShift::transfers(), sp_spdbgladd_frm, stockTransferFamily);
+    static const DocKind k = docs::withEditWindowClass(stockShiftKind(StockShift::transfers()), sp_spdbgladd_frm,
+                                                       stockTransferFamily);
     return k;
 }
 
@@ -222,32 +211,17 @@ docs::DocFamily stockShiftFamily(const StockShift &shift, std::function<docs::Do
     return f;
 }
 
-namespace {
-
-template <class Query, class Settings, class Import, class List>
-docs::DocFamily namedFamily(const StockShift &shift, std::function<DocEditConfig()> edit, List *&list)
-{
-    docs::DocFamily f = stockShiftFamily(shift, std::move(edit));
-    f.openList = docs::mdiWindowOf(list);
-    f.makeQueryDialog = docs::queryDialogOf<Query>();
-    f.makeSettingsDialog = docs::settingsDialogOf<Settings>();
-    f.makeImportDialog = docs::importDialogOf<Import>();
-    return f;
-}
-
-} // namespace
-
 const docs::DocFamily &stockAdjustmentFamily()
 {
-    static const docs::DocFamily f = namedFamily<Tsp_kctzglfind_frm, Tsp_kctzglsz_frm, Tsp_djdr_kctz_frm>(
-        StockShift::adjustment(), stockAdjustmentEditConfig, sp_kctzgl_frm);
+    static const docs::DocFamily f = docs::withWindowClasses<Tsp_kctzglfind_frm, Tsp_kctzglsz_frm, Tsp_djdr_kctz_frm>(
+        stockShiftFamily(StockShift::adjustment(), stockAdjustmentEditConfig), sp_kctzgl_frm);
     return f;
 }
 
 const docs::DocFamily &stockTransferFamily()
 {
-    static const docs::DocFamily f = namedFamily<Tsp_spdbglfind_frm, Tsp_spdbglsz_frm, Tsp_djdr_spdb_frm>(
-        StockShift::transfers(), stockTransferEditConfig, sp_spdbgl_frm);
+    static const docs::DocFamily f = docs::withWindowClasses<Tsp_spdbglfind_frm, Tsp_spdbglsz_frm, Tsp_djdr_spdb_frm>(
+        stockShiftFamily(StockShift::transfers(), stockTransferEditConfig), sp_spdbgl_frm);
     return f;
 }
 
