@@ -136,4 +136,36 @@ TEST_F(StockAdjustEdit, UpdateRefusesAStaleTransfer)
     EXPECT_EQ(r->text, "此单据已经删除了,不能修改!");
 }
 
+// The steps of a transfer through the document service: the questions say
+// the stock is adjusted; a declined question changes nothing; approval moves
+// the goods from 主仓库 (100) to 门店仓 and reversal takes them back.
+TEST_F(StockAdjustEdit, TransferStepsAskAboutAdjustingAndMoveBothWarehouses)
+{
+    using qv::docs::DocStep;
+    DocDraft d = typed({{"ComboBox120", "主仓库"}, {"ComboBox121", "门店仓"}}, 4);
+    ASSERT_FALSE(saveShift(true, d));
+    const qv::DocKind &k = qv::stock::stockTransferKind();
+    const QString stock = "select ckbh || '=' || trim_scale(kcsl) from sp_spkcb where spbh = 'G1' order by ckbh";
+
+    QList<qv::docs::DocQuestion> asked;
+    qv::docs::DocStepResult r = qv::docs::runStep(db(), k, DocStep::Approve, d.djbh,
+                                                   qv::docs::tableAnswerer({}, false, &asked));
+    EXPECT_FALSE(r.done);
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.last().text, "审核过后,商品的库存数量将会相应的调整,单据将不能修改与删除,真的要审核吗?");
+    EXPECT_EQ(rows(stock), QStringList{"01=100"});
+    EXPECT_EQ(value("select sfsh from sp_spdbb"), "N");
+
+    r = qv::docs::runStep(db(), k, DocStep::Approve, d.djbh, qv::docs::tableAnswerer({}, true));
+    ASSERT_TRUE(r.done) << r.message.toStdString();
+    EXPECT_EQ(rows(stock), (QStringList{"01=96", "02=4"}));
+
+    asked.clear();
+    r = qv::docs::runStep(db(), k, DocStep::Reverse, d.djbh, qv::docs::tableAnswerer({}, true, &asked));
+    ASSERT_TRUE(r.done) << r.message.toStdString();
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.last().text, "反审过后,商品的库存数量将会相应的调整,单据将可以修改与删除,真的要反审吗?");
+    EXPECT_EQ(rows(stock), (QStringList{"01=100", "02=0"}));
+}
+
 } // namespace
