@@ -500,6 +500,7 @@ declare
   legs text := '';
   parts text := '';
   steps text;
+  same_warehouse text;
 begin
   select * into k from doc_postings as d where d.kind = p_kind;
   perform doc_check_table(k.head, 'head');
@@ -517,6 +518,18 @@ begin
             || format('jsonb_build_object(''ckbh'', h->>%L, ''ckmc'', h->>%L, ''sign'', %s)',
                       g.warehouse, g.warehouse_name, g.sign);
   end loop;
+  -- legs that must name different warehouses: compared as codes, as the
+  -- stock key compares them (letter case ignored); read through the row's
+  -- json, since kinds are generated while older scripts still run
+  same_warehouse := to_jsonb(k)->>'same_warehouse';
+  if same_warehouse is not null then
+    parts := parts || format(E'  if (select count(distinct w) <> count(*) from unnest(array[%s]::citext[]) as w) then\n'
+                             || E'    raise exception \'%%\', %L;\n'
+                             || E'  end if;\n',
+                             (select string_agg(format('h->>%L', l.warehouse), ', ' order by l.n)
+                                from doc_posting_legs as l where l.kind = k.kind),
+                             same_warehouse);
+  end if;
   if legs <> '' then
     parts := parts || format(E'  if v_sign > 0 and exists (select 1 from %I as l where l.djbh = p_djbh::citext\n'
                              || E'                              and coalesce(l.spbh, \'\') = \'\') then\n'

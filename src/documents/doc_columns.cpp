@@ -65,8 +65,9 @@ DocColumns lineColumns(const char *itemNumberTitle, const char *executedField, c
     c << DocColumn{"dj", "单价", 70, ColumnFormat::Price};
     if (discount)
         c << DocColumn{"zk", "折扣", 60, ColumnFormat::Common};
-    c << DocColumn{"je", "金额", 70, ColumnFormat::Amount, true} << DocColumn{"sptxm", "条码", 110}
-      << DocColumn{"wldwlh", itemNumberTitle, 100};
+    c << DocColumn{"je", "金额", 70, ColumnFormat::Amount, true} << DocColumn{"sptxm", "条码", 110};
+    if (itemNumberTitle)
+        c << DocColumn{"wldwlh", itemNumberTitle, 100};
     if (sourceNumber)
         c << DocColumn{"yddh", "源单单号", 105};
     c << DocColumn{"bz", "备注", 150};

@@ -55,7 +55,7 @@ const DocColumns &stateColumns();
 /// A document line's columns: the goods, 数量, the executed quantity
 /// (`executedField` titled `executedTitle`) with 还剩数量 when given, 单价,
 /// 折扣 (unless `discount` is false: lines without a discount), 金额, 条码,
-/// the partner's item number (`itemNumberTitle`), 源单单号 when the lines come
+/// the partner's item number (`itemNumberTitle`; null: none), 源单单号 when the lines come
 /// from source documents, 备注.
 DocColumns lineColumns(const char *itemNumberTitle, const char *executedField = nullptr,
                        const char *executedTitle = nullptr, bool sourceNumber = false, bool discount = true);

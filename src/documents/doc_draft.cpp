@@ -275,17 +275,24 @@ private:
         }
     }
 
-    /// The warehouse: named and known.
+    /// The warehouses: named and known; with two, different ones by the
+    /// codes the look-ups found (names typed in another letter case find
+    /// the same warehouse).
     void warehouses()
     {
+        QStringList codes;
         for (const HeaderField &f : c.fields) {
             if (f.kind != FieldKind::Register || f.codeColumn.isEmpty())
                 continue;
             const QString t = text(f);
             if (t.isEmpty())
                 refuse(f.caption + QStringLiteral("不能为空!"), f.name);
-            if (!registerCode(m_db, f, t, m_look))
+            const std::optional<QString> code = registerCode(m_db, f, t, m_look);
+            if (!code)
                 refuse(f.caption + QStringLiteral("不存在!"), f.name);
+            if (!c.sameWarehouseRefusal.isEmpty() && codes.contains(*code, Qt::CaseInsensitive))
+                refuse(c.sameWarehouseRefusal, f.name);
+            codes << *code;
         }
     }
 
@@ -584,7 +591,8 @@ std::optional<QString> registerCode(QSqlDatabase db, const HeaderField &f, const
     const QVariant v =
         qv::scalar(db,
                    QStringLiteral("select %1 from %2 where %3 = :n limit 1")
-                       .arg(qv::quoteIdent(f.codeColumn), qv::quoteIdent(f.table), qv::quoteIdent(f.tableColumn)),
+                       .arg(qv::quoteIdent(f.registerCodeColumn.isEmpty() ? f.codeColumn : f.registerCodeColumn),
+                            qv::quoteIdent(f.table), qv::quoteIdent(f.tableColumn)),
                    {{"n", name}});
     if (!v.isValid())
         return std::nullopt;

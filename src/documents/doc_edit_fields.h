@@ -100,6 +100,9 @@ struct HeaderField {
     /// copied from the partner's same-named column (the customer's salesman
     /// "zrbh" beside "zrxm").
     QString codeColumn;
+    /// Register: the register's code column when the header names it
+    /// otherwise (the receiving warehouse's rkckbh is sp_ckb's ckbh).
+    QString registerCodeColumn{};
     QString table;         ///< Register: the register table ("sp_jzfsb")
     QString tableColumn;   ///< Register: its name column ("jzfs"); with codeColumn the code column has the same name
     bool currency = false; ///< Register: hidden and cleared while currencies are off
@@ -355,6 +358,11 @@ struct DocEditConfig {
     OtherLines otherLines;
     /// The family's own checks, at their places among the frame's.
     QList<DocCheck> checks;
+    /// A header with two warehouse fields (register fields with a code
+    /// column; the first is the lines' warehouse): the refusal when both name
+    /// one warehouse, compared by the codes their look-ups found. Empty: not
+    /// checked.
+    QString sameWarehouseRefusal{};
     /// Values an update turns into others (an automatic voucher saved by an
     /// operator: djlx "自动生成" becomes "自动转手动").
     QList<ColumnRelabel> updateRelabels;

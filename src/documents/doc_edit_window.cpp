@@ -571,7 +571,8 @@ bool DocEditWindow::fillRegister(const HeaderField &f)
         return true;
     }
     QStringList items;
-    const QString code = f.codeColumn.isEmpty() ? QStringLiteral("null") : qv::quoteIdent(f.codeColumn);
+    const QString code = f.codeColumn.isEmpty() ? QStringLiteral("null")
+                         : qv::quoteIdent(f.registerCodeColumn.isEmpty() ? f.codeColumn : f.registerCodeColumn);
     QSqlQuery q = qv::exec(qv::conn(), QStringLiteral("select %1, %3 from %2 order by %1")
                                            .arg(qv::quoteIdent(f.tableColumn), qv::quoteIdent(f.table), code));
     QHash<QString, QString> codes;

@@ -135,4 +135,25 @@ template <class W> auto editWindowOf(W *&instance)
     };
 }
 
+/// `f` with the list window class kept in `list` and its query, settings
+/// and import window classes.
+template <class Query, class Settings, class Import, class List>
+DocFamily withWindowClasses(DocFamily f, List *&list)
+{
+    f.openList = mdiWindowOf(list);
+    f.makeQueryDialog = queryDialogOf<Query>();
+    f.makeSettingsDialog = settingsDialogOf<Settings>();
+    f.makeImportDialog = importDialogOf<Import>();
+    return f;
+}
+
+/// `k` with its edit window class kept in `edit` and 导入 running the import
+/// of the family `family` returns.
+template <class Edit> qv::DocKind withEditWindowClass(qv::DocKind k, Edit *&edit, const DocFamily &(*family)())
+{
+    k.openEditWindow = editWindowOf(edit);
+    k.importLines = [family](DocEditWindow *w) { runFamilyImport(family(), w); };
+    return k;
+}
+
 } // namespace qv::docs

@@ -37,6 +37,7 @@ DocSettingsConfig standardSettings(const StandardSettings &shape)
         r << DocSettingsRow{.item = "ckmc", .kind = SettingKind::Register, .caption = shape.warehouseCaption,
                             .widget = "ComboBox120", .label = shape.warehouseCaption, .listSql = kWarehouseSql,
                             .optionalList = true};
+    if (shape.partner) {
     r << DocSettingsRow{.item = "wldw", .kind = SettingKind::Partner, .caption = partner, .requiredName = "CheckBox3",
                         .requiredCaption = partner, .widget = "Edit3", .label = partner + QStringLiteral("编号"),
                         .pickerName = "SpeedButton6", .nameBox = "Edit4"}
@@ -50,6 +51,7 @@ DocSettingsConfig standardSettings(const StandardSettings &shape)
       << DocSettingsRow{.item = "bbmc", .kind = SettingKind::Register, .caption = "交易币别",
                         .requiredName = "CheckBox7", .requiredCaption = "交易币别", .widget = "ComboBox93",
                         .label = "交易币别", .listSql = kCurrencySql, .currency = true, .labelName = "Label93"};
+    }
     r << shape.afterCurrency;
     r << DocSettingsRow{.item = "sl", .kind = SettingKind::Quantity, .caption = "数量", .widget = "Edit92",
                         .label = "数量", .defaultValue = "0", .negativeAsks = shape.negativeAsks,

@@ -33,6 +33,9 @@ struct StandardSettings {
     PartnerWords words{};
     QString warehouseCaption{}; ///< "出库仓库": its default; empty: none
     bool department = false;    ///< 申请部门 required and default
+    /// The partner block (partner, 联系人, 税率, 结帐方式, 交易币别); false: a
+    /// header without a partner (stock adjustments and transfers).
+    bool partner = true;
     bool stockCost = false;     ///< price source "8" 库存成本价
     bool moneySwitch = false;   ///< 关闭收款管理 / 关闭付款管理
     bool negativeAsks = false;  ///< a negative default quantity is kept after a question

@@ -143,7 +143,9 @@ bool stockChecks(DocStepContext &ctx)
 QString stockQuestion(const qv::DocKind &kind, DocStep step)
 {
     const bool rises = (step == DocStep::Approve) != (kind.stockSign < 0);
-    const QString way = rises ? QStringLiteral("增加") : QStringLiteral("减少");
+    const QString way = kind.movesBothWays ? QStringLiteral("调整")
+                        : rises            ? QStringLiteral("增加")
+                                           : QStringLiteral("减少");
     switch (step) {
     case DocStep::Approve:
         return QStringLiteral("审核过后,商品的库存数量将会相应的%1,单据将不能修改与删除,真的要审核吗?").arg(way);

@@ -57,6 +57,10 @@ struct DocKind {
     /// The way approval moves the stock: 1 in (receipts), -1 out (shipments);
     /// reversal and void move it back. The questions and checks follow it.
     int stockSign = 1;
+    /// The lines move stock both ways (signed adjustments, transfers between
+    /// two warehouses): the step questions say the stock is adjusted
+    /// (调整) instead of raised or lowered.
+    bool movesBothWays = false;
     /// The questions 审核 of a stock-moving kind asks about lines that move
     /// against the document (a negative quantity or amount).
     enum class NegativeLineQuestions {

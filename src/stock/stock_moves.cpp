@@ -69,29 +69,17 @@ DocKind stockMoveKind(const StockMove &move)
     return k;
 }
 
-namespace {
-
-/// The kind of `move` with its edit window's class and its family's import.
-template <class Edit>
-DocKind namedKind(const StockMove &move, Edit *&edit, const docs::DocFamily &(*family)())
-{
-    DocKind k = stockMoveKind(move);
-    k.openEditWindow = docs::editWindowOf(edit);
-    k.importLines = [family](docs::DocEditWindow *w) { docs::runFamilyImport(family(), w); };
-    return k;
-}
-
-} // namespace
-
 const DocKind &otherReceiptKind()
 {
-    static const DocKind k = namedKind(StockMove::receipt(), sp_sprkgladd_frm, otherReceiptFamily);
+    static const DocKind k = docs::withEditWindowClass(stockMoveKind(StockMove::receipt()), sp_sprkgladd_frm,
+                                                       otherReceiptFamily);
     return k;
 }
 
 const DocKind &otherIssueKind()
 {
-    static const DocKind k = namedKind(StockMove::issue(), sp_spckgladd_frm, otherIssueFamily);
+    static const DocKind k = docs::withEditWindowClass(stockMoveKind(StockMove::issue()), sp_spckgladd_frm,
+                                                       otherIssueFamily);
     return k;
 }
 
@@ -220,33 +208,17 @@ docs::DocFamily stockMoveFamily(const StockMove &move, std::function<docs::DocEd
     return f;
 }
 
-namespace {
-
-/// The family of `move` with the classes that carry its windows' names.
-template <class Query, class Settings, class Import, class List>
-docs::DocFamily namedFamily(const StockMove &move, std::function<DocEditConfig()> edit, List *&list)
-{
-    docs::DocFamily f = stockMoveFamily(move, std::move(edit));
-    f.openList = docs::mdiWindowOf(list);
-    f.makeQueryDialog = docs::queryDialogOf<Query>();
-    f.makeSettingsDialog = docs::settingsDialogOf<Settings>();
-    f.makeImportDialog = docs::importDialogOf<Import>();
-    return f;
-}
-
-} // namespace
-
 const docs::DocFamily &otherReceiptFamily()
 {
-    static const docs::DocFamily f = namedFamily<Tsp_sprkglfind_frm, Tsp_sprkglsz_frm, Tsp_djdr_sprk_frm>(
-        StockMove::receipt(), otherReceiptEditConfig, sp_sprkgl_frm);
+    static const docs::DocFamily f = docs::withWindowClasses<Tsp_sprkglfind_frm, Tsp_sprkglsz_frm, Tsp_djdr_sprk_frm>(
+        stockMoveFamily(StockMove::receipt(), otherReceiptEditConfig), sp_sprkgl_frm);
     return f;
 }
 
 const docs::DocFamily &otherIssueFamily()
 {
-    static const docs::DocFamily f = namedFamily<Tsp_spckglfind_frm, Tsp_spckglsz_frm, Tsp_djdr_spck_frm>(
-        StockMove::issue(), otherIssueEditConfig, sp_spckgl_frm);
+    static const docs::DocFamily f = docs::withWindowClasses<Tsp_spckglfind_frm, Tsp_spckglsz_frm, Tsp_djdr_spck_frm>(
+        stockMoveFamily(StockMove::issue(), otherIssueEditConfig), sp_spckgl_frm);
     return f;
 }
 

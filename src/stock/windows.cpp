@@ -1,9 +1,12 @@
 // The stock folder's hooks into the shell: the stock document families, each
 // registered with its list window, menu action and edit configuration.
+#include "stock/stock_adjust.h"
 #include "stock/stock_moves.h"
 
 void qv_register_stock_windows()
 {
     qv::docs::registerFamily(qv::stock::otherReceiptFamily());
     qv::docs::registerFamily(qv::stock::otherIssueFamily());
+    qv::docs::registerFamily(qv::stock::stockAdjustmentFamily());
+    qv::docs::registerFamily(qv::stock::stockTransferFamily());
 }

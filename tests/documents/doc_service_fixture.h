@@ -33,7 +33,7 @@ protected:
     {
         AdminDbTest::SetUp();
         registeredFamilyCodes();
-        run("insert into sp_ckb (ckbh, ckmc) values ('01', '主仓库');"
+        run("insert into sp_ckb (ckbh, ckmc) values ('01', '主仓库'), ('02', '门店仓');"
             "insert into sp_spb (spbh, spmc, spdwmc, spjj, spsj) values ('G1', '可乐', '瓶', 2, 3), ('G2', '雪碧', "
             "'瓶', 1, 2);"
             "insert into sp_ryb (rybh, ryxm, ryty) values ('R01', '李四', 'N'), ('R02', '王五', 'Y');"
@@ -81,6 +81,7 @@ protected:
     {
         using qv::docs::FieldKind;
         qv::docs::DocDraft d;
+        int warehouses = 0;
         for (const qv::docs::HeaderField &f : c.fields) {
             QString v;
             switch (f.kind) {
@@ -94,8 +95,9 @@ protected:
                 v = QStringLiteral("P01");
                 break;
             case FieldKind::Register:
+                // the lines' warehouse holds the stock; a second warehouse is another
                 if (!f.codeColumn.isEmpty())
-                    v = QStringLiteral("主仓库");
+                    v = warehouses++ == 0 ? QStringLiteral("主仓库") : QStringLiteral("门店仓");
                 break;
             case FieldKind::Money:
                 if (f.column == QLatin1String("cxyje") && c.kind.voucher)

@@ -42,7 +42,7 @@ protected:
         partner_filter = Tgl_bs{};
         goods_pick = Tsp_spbs{};
         run("insert into sp_dwb (dwmc) values ('瓶');"
-            "insert into sp_ckb (ckbh, ckmc) values ('01', '主仓库');"
+            "insert into sp_ckb (ckbh, ckmc) values ('01', '主仓库'), ('02', '门店仓');"
             "insert into sp_spb (spbh, spmc, spdwmc, spcbj, spjj, spbj, spzdbj, sppfj, spsj, spbdz, spty) values"
             " ('G1', '可乐', '瓶', 2, 2, 2, 2, 2, 2, 'N', 'N');"
             "insert into sp_spkcb (ckbh, spbh, kcsl, kcdj) values ('01', 'G1', 100, 2);");
@@ -79,7 +79,11 @@ protected:
     /// G1 with quantity `sl` and price `dj`, posted.
     static void startDocument(DocEditWindow &w, double sl, double dj)
     {
-        w.setHeaderValue(QStringLiteral("ckmc"), QStringLiteral("主仓库"));
+        // the lines' warehouse holds the stock; a second warehouse is another
+        int warehouses = 0;
+        for (const qv::docs::HeaderField &f : w.config().fields)
+            if (f.kind == qv::docs::FieldKind::Register && !f.codeColumn.isEmpty())
+                w.setHeaderValue(f.column, warehouses++ == 0 ? QStringLiteral("主仓库") : QStringLiteral("门店仓"));
         w.lines()->codeBox()->setText(QStringLiteral("G1"));
         w.lines()->SpeedButton7Click();
         qv::Dataset *ds = w.lines()->lines();

@@ -41,7 +41,7 @@ protected:
         QString flags;             ///< sfsh + sfzf
         double stock = 0;          ///< kcsl of G1 in 01
         int history = 0;           ///< history rows of the document
-        bool historyAgrees = true; ///< each row's change is its movement, the last row ends at the stock
+        bool historyAgrees = true; ///< each row's change is its movement, the last row in 01 ends at its stock
         double executed = 0;       ///< every family's executed quantities together
         int vouchers = 0;          ///< vouchers of the document
         QString cwdh;              ///< the voucher the document names
@@ -65,7 +65,7 @@ protected:
                       .toDouble();
         QSqlQuery hist =
             one(QStringLiteral("select count(*), coalesce(bool_and(hkcsl - ykcsl = rksl - cksl), true),"
-                               " coalesce((select hkcsl from sp_spkclslsb where djbh = :d order by id desc limit 1)"
+                               " coalesce((select hkcsl from sp_spkclslsb where djbh = :d and ckbh = '01' order by id desc limit 1)"
                                "  = (select kcsl from sp_spkcb where ckbh = '01' and spbh = 'G1'), true)"
                                " from sp_spkclslsb where djbh = :d"));
         s.history = hist.value(0).toInt();
@@ -245,7 +245,10 @@ TEST_P(FamilyConformance, SavedWithoutAWindowAndSteppedKeepsTheInvariants)
     EXPECT_EQ(saved.history, 0);
     const double moved = k.movesStock ? k.stockSign * 3.0 : 0.0;
     const bool paying = bool(k.voucher);
-    int postings = 0; // stock postings so far: each writes one history row for the one line
+    int postings = 0; // history rows so far: each stock posting writes one for the one line on each leg
+    const int legs =
+        qv::scalar(db(), QStringLiteral("select count(*) from doc_posting_legs where kind = :k"), {{"k", k.code}})
+            .toInt();
 
     struct Step {
         DocStep step;
@@ -264,7 +267,7 @@ TEST_P(FamilyConformance, SavedWithoutAWindowAndSteppedKeepsTheInvariants)
                   QString::fromLatin1(s.flags));
         EXPECT_TRUE(r.shortStock.isEmpty());
         if (k.movesStock)
-            ++postings;
+            postings += legs;
         const State now = state(djbh);
         EXPECT_EQ(now.flags, QString::fromLatin1(s.flags));
         EXPECT_DOUBLE_EQ(now.stock, saved.stock + (s.approved ? moved : 0.0));

@@ -6,7 +6,7 @@
 #include "support/admin_fixture.h"
 
 #include "support/posting_cases.h"
-#include "support/workstations.h"
+#include "posting_race.h"
 
 #include <QRegularExpression>
 
@@ -112,28 +112,10 @@ TEST_F(StockMovePosting, TwoWorkstationsApprovingOneIssuePostOnce)
     auto tx = std::make_unique<qv::Transaction>(holder);
     qv::exec(holder, "select id from sp_spckb where djbh = 'KC1' for update");
 
-    const auto approve = [](QSqlDatabase on) {
-        qv::Transaction t(on);
-        try {
-            qv::callPosting(on, QStringLiteral("spck_sh"), {QStringLiteral("KC1")});
-        } catch (const qv::ProcError &e) {
-            return e.text;
-        }
-        t.commit();
-        return QString();
-    };
-    qvtest::Workstation first, second;
-    first.start(m_dbName, QStringLiteral("first"), approve);
-    ASSERT_TRUE(qvtest::lockWaiters(db(), 1)) << "the first approval did not wait";
-    second.start(m_dbName, QStringLiteral("second"), approve);
-    ASSERT_TRUE(qvtest::lockWaiters(db(), 2)) << "the second approval did not wait";
-    tx.reset();
-    first.join();
-    second.join();
-
-    EXPECT_EQ(QStringList({first.result, second.result}).filter("此单据已经审核过了,不能再审核了!").size(), 1)
-        << first.result.toStdString() << " / " << second.result.toStdString();
-    EXPECT_EQ(QStringList({first.result, second.result}).filter(QRegularExpression("^$")).size(), 1);
+    const QStringList results = qvtest::postTwiceBehindAHolder(db(), m_dbName, QStringLiteral("spck_sh"),
+                                                               QStringLiteral("KC1"), [&tx] { tx.reset(); });
+    EXPECT_EQ(results.filter("此单据已经审核过了,不能再审核了!").size(), 1) << results.join(" / ").toStdString();
+    EXPECT_EQ(results.filter(QRegularExpression("^$")).size(), 1);
     EXPECT_EQ(rows(STOCK " union all select count(*)::text from sp_spkclslsb"), (QStringList{"-=30=2=0=20", "1"}));
 }
 

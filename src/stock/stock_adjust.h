@@ -1,0 +1,53 @@
+#pragma once
+// 库存调整 (KM) and 商品调拨 (KB): documents of stock alone, without a
+// partner. An adjustment corrects the book stock of one warehouse for a
+// reason with signed line quantities; a transfer moves goods out of one
+// warehouse (出库仓库) into another (入库仓库). The two kinds are one
+// declaration on the document frames; `StockShift` holds what they differ in.
+#include "documents/doc_family.h"
+
+namespace qv::stock {
+
+/// What an adjustment and a transfer differ in.
+struct StockShift {
+    const char *code;       ///< "kctz": tables sp_kctzb/sp_kctzjlb, functions kctz_sh …
+    const char *name;       ///< "库存调整": also the number series
+    const char *prefix;     ///< "KM"
+    const char *rights;     ///< "06a9f1"
+    const char *menuAction; ///< "kcgl_kctzgl"
+    const char *date;       ///< "调整日期"
+    const char *warehouse;  ///< "调整仓库" (ComboBox120, ckbh/ckmc)
+    /// The second box after the warehouse: the reason (库存调整原因, ComboBox13)
+    /// or the receiving warehouse (入库仓库, ComboBox121).
+    const char *second;
+    bool transfer;          ///< two warehouses, lines never negative
+    /// The adjustment's reason register picker (Tsp_kctzyyselect_frm) and the
+    /// query dialog's chooser (Tsp_find_kctzyy_select_frm).
+    std::function<bool(qv::PickerRegistry &, QString &, QString &)> pickReason;
+    std::function<bool(QWidget *, QString &)> chooseReasons;
+    std::function<void()> freeChooser;
+
+    static const StockShift &adjustment();
+    static const StockShift &transfers();
+};
+
+const DocKind &stockAdjustmentKind();
+const DocKind &stockTransferKind();
+const docs::DocFamily &stockAdjustmentFamily();
+const docs::DocFamily &stockTransferFamily();
+
+/// The kind of `shift`: stock moving both ways.
+DocKind stockShiftKind(const StockShift &shift);
+/// The edit window: date, staff, number, warehouse, the reason or the
+/// receiving warehouse, remark; lines without discount and source links.
+docs::DocEditConfig stockShiftEditConfig(const StockShift &shift);
+docs::DocEditConfig stockAdjustmentEditConfig();
+docs::DocEditConfig stockTransferEditConfig();
+/// The query dialog: header conditions only.
+docs::DocQueryConfig stockShiftQuery(const StockShift &shift);
+/// The settings window: staff, warehouse, reason or receiving warehouse,
+/// quantity, price, cursor, after save.
+docs::DocSettingsConfig stockShiftSettings(const StockShift &shift);
+docs::DocFamily stockShiftFamily(const StockShift &shift, std::function<docs::DocEditConfig()> edit);
+
+} // namespace qv::stock
