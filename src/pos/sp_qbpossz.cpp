@@ -1,5 +1,7 @@
 #include "pos/sp_qbpossz.h"
 
+#include "pos/sp_qbpossz_lists.h"
+
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
@@ -132,33 +134,17 @@ Tsp_qbpossz_frm::Tsp_qbpossz_frm(QWidget *parent) : QDialog(parent)
     page->addStretch();
     Ribsetpage->addTab(TabSheet5, QStringLiteral("初始设置"));
 
-    // The list pages of the function buttons and payment types; for now each
-    // offers the size dialog of its buttons.
-    const auto listPage = [this](const char *pageName, const QString &caption, const char *sizeName, const char *quitName,
-                                 Tsp_qbpossz_andx_frm::Kind kind) {
-        auto *p = new QWidget;
+    // The list pages of the function buttons and payment types, opened when first shown.
+    const auto listPage = [this](qv::pos::KeyedList list, const char *pageName, const QString &caption) {
+        auto *p = new qv::pos::KeyedListPage(list, nullptr);
         p->setObjectName(QString::fromLatin1(pageName));
-        auto *bar = new QHBoxLayout;
-        QToolButton *size = qv::reg::speedButton(p, sizeName, QStringLiteral("按钮大小&H"));
-        QToolButton *quit = qv::reg::speedButton(p, quitName, QStringLiteral("退出&Q"));
-        bar->addWidget(size);
-        bar->addWidget(quit);
-        bar->addStretch();
-        auto *pl = new QVBoxLayout(p);
-        pl->addLayout(bar);
-        pl->addStretch();
-        connect(size, &QToolButton::clicked, this, [this, kind] {
-            Tsp_qbpossz_andx_frm dialog(kind, this);
-            if (dialog.load())
-                qv::showModal(&dialog);
-        });
-        connect(quit, &QToolButton::clicked, this, &QDialog::reject);
+        connect(p, &qv::FlatRegisterPanel::closeRequested, this, &QDialog::reject);
         Ribsetpage->addTab(p, caption);
         return p;
     };
-    TabSheet3 = listPage("TabSheet3", QStringLiteral("POS按钮"), "SpeedButton12", "SpeedButton4", Tsp_qbpossz_andx_frm::Buttons);
-    TabSheet1 = listPage("TabSheet1", QStringLiteral("收款类别"), "SpeedButton13", "SpeedButton15",
-                         Tsp_qbpossz_andx_frm::PaymentTypes);
+    TabSheet3 = listPage(qv::pos::KeyedList::Buttons, "TabSheet3", QStringLiteral("POS按钮"));
+    TabSheet1 = listPage(qv::pos::KeyedList::PaymentTypes, "TabSheet1", QStringLiteral("收款类别"));
+    connect(Ribsetpage, &QTabWidget::currentChanged, this, [this](int) { openPage(Ribsetpage->currentWidget()); });
     Ribsetpage->setCurrentWidget(TabSheet5);
 
     connect(SpeedButton10, &QToolButton::clicked, this, &Tsp_qbpossz_frm::SpeedButton10Click);
@@ -181,6 +167,16 @@ Tsp_qbpossz_frm::~Tsp_qbpossz_frm()
 {
     if (sp_qbpossz_frm == this)
         sp_qbpossz_frm = nullptr;
+}
+
+qv::pos::KeyedListPage *Tsp_qbpossz_frm::openPage(QWidget *page)
+{
+    auto *list = qobject_cast<qv::pos::KeyedListPage *>(page);
+    if (list && !m_opened.contains(list)) {
+        m_opened << list;
+        list->FormCreate();
+    }
+    return list;
 }
 
 void Tsp_qbpossz_frm::showEvent(QShowEvent *event)
@@ -403,6 +399,13 @@ Tsp_qbpossz_andx_frm::Tsp_qbpossz_andx_frm(Kind kind, QWidget *parent) : QDialog
     }
 }
 
+void Tsp_qbpossz_andx_frm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous() && !m_loaded && !load())
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+}
+
 bool Tsp_qbpossz_andx_frm::load()
 {
     Edit1->setText(QStringLiteral("100"));
@@ -419,6 +422,7 @@ bool Tsp_qbpossz_andx_frm::load()
     }
     boxLeft(Edit1);
     boxLeft(Edit2);
+    m_loaded = true;
     return true;
 }
 

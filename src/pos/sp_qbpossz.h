@@ -3,6 +3,7 @@
 // pos_ rows of sp_pos_kdszb (a missing row is the default), and the dialog of
 // the button sizes of the POS sale (function buttons and payment types).
 #include <QDialog>
+#include <QList>
 
 class QCheckBox;
 class QGroupBox;
@@ -11,6 +12,9 @@ class QRadioButton;
 class QTabWidget;
 class QToolButton;
 class QWidget;
+namespace qv::pos {
+class KeyedListPage;
+}
 
 class Tsp_qbpossz_frm : public QDialog {
     Q_OBJECT
@@ -24,7 +28,10 @@ public:
     void applyDiscountRule();
 
     QTabWidget *Ribsetpage;
-    QWidget *TabSheet5, *TabSheet3, *TabSheet1;
+    QWidget *TabSheet5;
+    qv::pos::KeyedListPage *TabSheet3, *TabSheet1; ///< POS按钮, 收款类别
+    /// Opens a list page's rows the first time it is shown.
+    qv::pos::KeyedListPage *openPage(QWidget *page);
     QToolButton *SpeedButton10, *SpeedButton_help, *SpeedButton11;
     QLineEdit *Edit92;  ///< default quantity
     QCheckBox *CheckBox1; ///< 交班提醒
@@ -43,6 +50,7 @@ protected:
 
 private:
     bool validate();
+    QList<QWidget *> m_opened;
 };
 
 extern Tsp_qbpossz_frm *sp_qbpossz_frm;
@@ -69,8 +77,10 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    bool m_loaded = false;
     QString m_w, m_h, m_wName, m_hName;
     Qt::Edges m_dragEdges;
     QPoint m_dragStart;
