@@ -272,16 +272,9 @@ bool Tsp_qbpossz_frm::validate()
             && !RadioButton24->isChecked())
             return refuse(QStringLiteral("请选择一种折扣规则!"), nullptr);
         if (RadioButton22->isChecked()) {
-            if (Edit22->text().isEmpty())
-                return refuse(QStringLiteral("折扣不能为空!"), Edit22);
-            bool ok = false;
-            const double d = qv::parseNumber(Edit22->text(), &ok);
-            if (!ok)
-                return refuse(QStringLiteral("折扣应在0到1之间,您输入的不是小数类型的折扣!"), Edit22);
-            if (d < 0)
-                return refuse(QStringLiteral("折扣应在0到1之间,不能小于零!"), Edit22);
-            if (d > 1)
-                return refuse(QStringLiteral("折扣应在0到1之间,不能大于1!"), Edit22);
+            const QString refusal = qv::uniformDiscountRefusal(Edit22->text());
+            if (!refusal.isEmpty())
+                return refuse(refusal, Edit22);
         }
     }
     return true;

@@ -1,5 +1,6 @@
 #include "shell/sp_doc_settings.h"
 
+#include "platform/core/format.h"
 #include "platform/db/db.h"
 #include "shell/sql_where.h"
 
@@ -83,6 +84,21 @@ QString DocSettings::uniformDiscount() const
 bool DocSettings::paymentOn() const
 {
     return !(has(QStringLiteral("cw")) && row(QStringLiteral("cw")).bt.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0);
+}
+
+QString uniformDiscountRefusal(const QString &typed)
+{
+    if (typed.isEmpty())
+        return QStringLiteral("折扣不能为空!");
+    bool ok = false;
+    const double d = parseNumber(typed, &ok);
+    if (!ok)
+        return QStringLiteral("折扣应在0到1之间,您输入的不是小数类型的折扣!");
+    if (d < 0)
+        return QStringLiteral("折扣应在0到1之间,不能小于零!");
+    if (d > 1)
+        return QStringLiteral("折扣应在0到1之间,不能大于1!");
+    return {};
 }
 
 void writeDocSettings(QSqlDatabase db, const QString &prefix, const QList<DocSettingWrite> &writes,

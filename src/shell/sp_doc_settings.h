@@ -73,6 +73,10 @@ struct DocSettingWrite {
     bool valueOnly = false;
 };
 
+/// The refusal of a typed uniform discount rate (rule "2"), or empty when it is
+/// a number from 0 to 1. The rate is stored as typed.
+QString uniformDiscountRefusal(const QString &typed);
+
 /// Writes the options in the given order inside the caller's transaction,
 /// into `table` (as for DocSettings::load). Throws qv::DbError.
 void writeDocSettings(QSqlDatabase db, const QString &prefix, const QList<DocSettingWrite> &writes,
