@@ -589,16 +589,9 @@ bool DocSettingsDialog::validate()
                 return refuse(QStringLiteral("请选择一种折扣规则!"), nullptr);
             if (rule == QLatin1String("2")) {
                 QLineEdit *uniform = lineEdit(kUniform);
-                if (uniform->text().isEmpty())
-                    return refuse(QStringLiteral("折扣不能为空!"), uniform);
-                bool ok = false;
-                const double d = parseNumber(uniform->text(), &ok);
-                if (!ok)
-                    return refuse(QStringLiteral("折扣应在0到1之间,您输入的不是小数类型的折扣!"), uniform);
-                if (d < 0)
-                    return refuse(QStringLiteral("折扣应在0到1之间,不能小于零!"), uniform);
-                if (d > 1)
-                    return refuse(QStringLiteral("折扣应在0到1之间,不能大于1!"), uniform);
+                const QString refusal = uniformDiscountRefusal(uniform->text());
+                if (!refusal.isEmpty())
+                    return refuse(refusal, uniform);
             }
             break;
         }

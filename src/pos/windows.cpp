@@ -1,6 +1,7 @@
 // The POS set-up windows behind the 销售管理 > POS管理 menu actions.
 #include "pos/sp_bcmc.h"
 #include "pos/sp_possz.h"
+#include "pos/sp_qbpossz.h"
 #include "pos/sp_sdxx.h"
 #include "shell/actionregistry.h"
 
@@ -9,4 +10,5 @@ void qv_register_pos_windows()
     qv::registerMdiWindow(QStringLiteral("xsgl_bcmc"), sp_bcmc_frm);
     qv::registerMdiWindow(QStringLiteral("xsgl_sdxx"), sp_sdxx_frm);
     qv::registerModalWindow(QStringLiteral("xsgl_possz"), sp_possz_frm);
+    qv::registerModalWindow(QStringLiteral("xsgl_qbpossz"), sp_qbpossz_frm);
 }

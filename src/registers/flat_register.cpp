@@ -102,7 +102,7 @@ FlatRegisterPanel::FlatRegisterPanel(const FlatRegisterConfig &config, bool pick
     if (!picker && config.exportButton)
         SpeedButton78 = speedButton(bar, "SpeedButton78", QStringLiteral("导出&C"));
     if (!picker && config.makeSettings)
-        SpeedButton12 = speedButton(bar, "SpeedButton12", QStringLiteral("设置&H"));
+        SpeedButton12 = speedButton(bar, "SpeedButton12", config.settingsCaption);
     if (!picker && config.gridLayout)
         SpeedButton_wgl = speedButton(bar, "SpeedButton_wgl", QStringLiteral("网格列&T"));
     if (!picker || config.pickerHelp)
@@ -164,7 +164,7 @@ FlatRegisterPanel::~FlatRegisterPanel() { delete m_find; }
 
 bool FlatRegisterPanel::FormCreate()
 {
-    if (cur_user.czybh != kAdminOperator) {
+    if (!m_config.rightsFree && cur_user.czybh != kAdminOperator) {
         const QString &r = cur_user.czyqx;
         const QString &n = m_config.rightsNode;
         SpeedButton2->setVisible(has_right(r, n + QStringLiteral("k1z")));

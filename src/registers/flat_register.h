@@ -71,6 +71,10 @@ struct FlatRegisterConfig {
     /// opening the given dialog modally), then 网格列.
     bool exportButton = false;
     std::function<QDialog *(QWidget *)> makeSettings;
+    QString settingsCaption = QStringLiteral("设置&H");
+    /// The buttons test no right (a page of a window whose menu action
+    /// carries the only right).
+    bool rightsFree = false;
 
     /// Before the delete question; shows its own message and answers false to refuse.
     std::function<bool(QWidget *, Dataset &)> beforeDelete;

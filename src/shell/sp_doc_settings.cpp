@@ -1,5 +1,6 @@
 #include "shell/sp_doc_settings.h"
 
+#include "platform/core/format.h"
 #include "platform/db/db.h"
 #include "shell/sql_where.h"
 
@@ -14,6 +15,14 @@ namespace {
 // part of every window's prefix and must not act as a wildcard).
 QString prefixPattern(const QString &prefix) { return likeLiteral(prefix) + QLatin1Char('%'); }
 
+// The settings tables; a table name is never taken from typed text.
+QString settingsTable(const QString &table)
+{
+    if (table == QLatin1String("sp_kdszb") || table == QLatin1String("sp_pos_kdszb"))
+        return table;
+    throw DbError(QStringLiteral("not a settings table: ") + table, {}, {});
+}
+
 QVariant textOrNull(const QString &s)
 {
     return s.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s);
@@ -21,12 +30,13 @@ QVariant textOrNull(const QString &s)
 
 } // namespace
 
-DocSettings DocSettings::load(QSqlDatabase db, const QString &prefix, const QString &defaultPriceSource)
+DocSettings DocSettings::load(QSqlDatabase db, const QString &prefix, const QString &defaultPriceSource,
+                              const QString &table)
 {
     DocSettings s;
     s.m_prefix = prefix;
     s.m_defaultPriceSource = defaultPriceSource;
-    QSqlQuery q = exec(db, QStringLiteral("select gjz, mc, bt, sz, cs from sp_kdszb where gjz like :p"),
+    QSqlQuery q = exec(db, QStringLiteral("select gjz, mc, bt, sz, cs from %1 where gjz like :p").arg(settingsTable(table)),
                        {{"p", prefixPattern(prefix)}});
     while (q.next()) {
         const QString key = q.value(0).toString();
@@ -76,21 +86,39 @@ bool DocSettings::paymentOn() const
     return !(has(QStringLiteral("cw")) && row(QStringLiteral("cw")).bt.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0);
 }
 
-void writeDocSettings(QSqlDatabase db, const QString &prefix, const QList<DocSettingWrite> &writes)
+QString uniformDiscountRefusal(const QString &typed)
 {
+    if (typed.isEmpty())
+        return QStringLiteral("折扣不能为空!");
+    bool ok = false;
+    const double d = parseNumber(typed, &ok);
+    if (!ok)
+        return QStringLiteral("折扣应在0到1之间,您输入的不是小数类型的折扣!");
+    if (d < 0)
+        return QStringLiteral("折扣应在0到1之间,不能小于零!");
+    if (d > 1)
+        return QStringLiteral("折扣应在0到1之间,不能大于1!");
+    return {};
+}
+
+void writeDocSettings(QSqlDatabase db, const QString &prefix, const QList<DocSettingWrite> &writes,
+                      const QString &table)
+{
+    const QString t = settingsTable(table);
     for (const DocSettingWrite &w : writes) {
         const QString key = prefix + w.item;
         if (!w.keep) {
-            exec(db, QStringLiteral("delete from sp_kdszb where gjz = :k"), {{"k", key}});
+            exec(db, QStringLiteral("delete from %1 where gjz = :k").arg(t), {{"k", key}});
             continue;
         }
         exec(db,
-             QStringLiteral("insert into sp_kdszb (gjz, mc, bt, sz, cs) values (:k, :mc, :bt, :sz, :cs) "
-                            "on conflict (gjz) do update set mc = excluded.mc, bt = excluded.bt, "
-                            "sz = excluded.sz, cs = excluded.cs"),
+             QStringLiteral("insert into %1 (gjz, mc, bt, sz, cs) values (:k, :mc, :bt, :sz, :cs) "
+                            "on conflict (gjz) do update set mc = excluded.mc, %2sz = excluded.sz%3")
+                 .arg(t, w.valueOnly ? QString() : QStringLiteral("bt = excluded.bt, "),
+                      w.valueOnly ? QString() : QStringLiteral(", cs = excluded.cs")),
              {{"k", key},
               {"mc", w.row.mc},
-              {"bt", w.row.bt},
+              {"bt", textOrNull(w.row.bt)},
               {"sz", textOrNull(w.row.sz)},
               {"cs", textOrNull(w.row.cs)}});
     }

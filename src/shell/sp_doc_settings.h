@@ -24,8 +24,11 @@ public:
     /// `defaultPriceSource` is the family's price source of new lines when no
     /// row names one ("2" purchase price, "6" retail price for sales orders,
     /// "3" quoted price for quotations).
+    /// `table` is the settings table: sp_kdszb (the document windows) or
+    /// sp_pos_kdszb (the POS of the account set); any other name throws.
     static DocSettings load(QSqlDatabase db, const QString &prefix,
-                            const QString &defaultPriceSource = QStringLiteral("2"));
+                            const QString &defaultPriceSource = QStringLiteral("2"),
+                            const QString &table = QStringLiteral("sp_kdszb"));
 
     QString prefix() const { return m_prefix; }
     bool has(const QString &item) const { return m_rows.contains(item); }
@@ -64,10 +67,19 @@ struct DocSettingWrite {
     QString item;
     bool keep = false;
     DocSettingRow row;
+    /// A kept row that already exists gets only `mc` and `sz`; its `bt` and
+    /// `cs` stay (a new row leaves them NULL). For writers that own only the
+    /// value, such as the POS button sizes.
+    bool valueOnly = false;
 };
 
-/// Writes the options in the given order inside the caller's transaction.
-/// Throws qv::DbError.
-void writeDocSettings(QSqlDatabase db, const QString &prefix, const QList<DocSettingWrite> &writes);
+/// The refusal of a typed uniform discount rate (rule "2"), or empty when it is
+/// a number from 0 to 1. The rate is stored as typed.
+QString uniformDiscountRefusal(const QString &typed);
+
+/// Writes the options in the given order inside the caller's transaction,
+/// into `table` (as for DocSettings::load). Throws qv::DbError.
+void writeDocSettings(QSqlDatabase db, const QString &prefix, const QList<DocSettingWrite> &writes,
+                      const QString &table = QStringLiteral("sp_kdszb"));
 
 } // namespace qv
