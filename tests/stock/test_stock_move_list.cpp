@@ -402,7 +402,7 @@ TEST_F(StockMoveImport, SevenTitlesAllOrNothing)
 // The program folder's templates carry the seven titles the import requires.
 TEST(StockMoveImportTemplates, CarryTheTitlesTheImportRequires)
 {
-    for (const char *name : {"其它入库.xls", "其它出库.xls"}) {
+    for (const char *name : {"其它入库.xls", "其它出库.xls", "库存调整.xls", "商品调拨单.xls"}) {
         QString error;
         const qv::Sheet sheet =
             qv::Workbook::open(QStringLiteral(QV_SOURCE_DIR) + "/program/files/excel/" + QString::fromUtf8(name), &error)
