@@ -460,13 +460,27 @@ void FlatEditWindow::storeRow(const QVariantMap &row, bool append)
     ds->commitUpdates();
 }
 
-bool FlatEditWindow::confirmDuplicate(const QString &verb)
+bool FlatEditWindow::nameAccepted(const QString &name, bool lookForDuplicate, const QString &verb)
 {
-    if (!askYesNo(QStringLiteral("已经存在这个") + m_config.label + QStringLiteral("了,还要") + verb + QStringLiteral("吗?"), this)) {
+    if (name.isEmpty()) {
+        showInfo(m_config.emptyMessage(), this);
         Edit1->setFocus();
         return false;
     }
-    return true;
+    if (!checkName(name))
+        return false;
+    if (lookForDuplicate && scalar(conn(), sqlDuplicate(m_config), {{"name", name}}).isValid()) {
+        if (!m_config.askOnDuplicate) {
+            showInfo(m_config.duplicateMessage(), this);
+            Edit1->setFocus();
+            return false;
+        }
+        if (!askYesNo(QStringLiteral("已经存在这个") + m_config.label + QStringLiteral("了,还要") + verb + QStringLiteral("吗?"), this)) {
+            Edit1->setFocus();
+            return false;
+        }
+    }
+    return checkExtras();
 }
 
 QString FlatEditWindow::takeName()
@@ -481,26 +495,9 @@ bool FlatEditWindow::saveAdd()
     if (!checkFirst())
         return false;
     const QString name = takeName();
-    if (name.isEmpty()) {
-        showInfo(m_config.emptyMessage(), this);
-        Edit1->setFocus();
-        return false;
-    }
-    if (!checkName(name))
+    if (!nameAccepted(name, true, QStringLiteral("添加")))
         return false;
     QSqlDatabase db = conn();
-    if (scalar(db, sqlDuplicate(m_config), {{"name", name}}).isValid()) {
-        if (m_config.askOnDuplicate) {
-            if (!confirmDuplicate(QStringLiteral("添加")))
-                return false;
-        } else {
-            showInfo(m_config.duplicateMessage(), this);
-            Edit1->setFocus();
-            return false;
-        }
-    }
-    if (!checkExtras())
-        return false;
     QVariantMap values;
     writeExtras(values);
     values.insert(m_config.nameColumn, name);
@@ -572,27 +569,10 @@ bool FlatEditWindow::saveUpdate()
     if (!ds || ds->isEmpty())
         return false;
     const QString name = takeName();
-    if (name.isEmpty()) {
-        showInfo(m_config.emptyMessage(), this);
-        Edit1->setFocus();
-        return false;
-    }
-    if (!checkName(name))
+    if (!nameAccepted(name, reg::upperAscii(name) != reg::upperAscii(ds->str(m_config.nameColumn)),
+                      QStringLiteral("修改")))
         return false;
     QSqlDatabase db = conn();
-    if (reg::upperAscii(name) != reg::upperAscii(ds->str(m_config.nameColumn))
-        && scalar(db, sqlDuplicate(m_config), {{"name", name}}).isValid()) {
-        if (m_config.askOnDuplicate) {
-            if (!confirmDuplicate(QStringLiteral("修改")))
-                return false;
-        } else {
-            showInfo(m_config.duplicateMessage(), this);
-            Edit1->setFocus();
-            return false;
-        }
-    }
-    if (!checkExtras())
-        return false;
     QVariantMap values;
     writeExtras(values);
     values.insert(m_config.nameColumn, name);

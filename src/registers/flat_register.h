@@ -235,7 +235,10 @@ protected:
     void closeWindow() { done(QDialog::Accepted); }
 
 private:
-    bool confirmDuplicate(const QString &verb);
+    /// The name's checks before a save: not empty, the family's checkName, a
+    /// duplicate refused or asked about (`verb` 添加/修改) when
+    /// `lookForDuplicate`, then checkExtras.
+    bool nameAccepted(const QString &name, bool lookForDuplicate, const QString &verb);
     QString takeName();
     bool saveAdd();
     bool saveUpdate();
