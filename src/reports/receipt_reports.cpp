@@ -17,13 +17,11 @@ namespace {
 const QString kReceived = QStringLiteral("(case when b.id is null then a.ze else b.bckje end)");
 const QString kRate = QStringLiteral("coalesce(w.hl, 1)");
 
-const QStringList kFlags{QStringLiteral("Y"), QStringLiteral("N")};
-
 /// The eighteen criteria; `partnerName` is the column 往来单位名称% tests
 /// ("a.wldwmc" the name on the voucher, "c.wldwmc" the partner's current one).
 QList<DocQueryRow> receiptQueryRows(const QString &partnerName)
 {
-    return {
+    return QList<DocQueryRow>{
         {.name = "Edit61", .caption = "单据编号", .column = "a.djbh", .upperCase = true},
         {.name = "Edit69", .caption = "原始单号%", .column = "a.ysdh", .match = QueryMatch::Contains},
         {.name = "Edit55", .caption = "往来单位编号", .column = "a.wldwbh", .picker = QueryPicker::Partner,
@@ -45,11 +43,7 @@ QList<DocQueryRow> receiptQueryRows(const QString &partnerName)
         {.name = "Edit70", .caption = "销售单据", .column = "b.dh", .upperCase = true},
         {.name = "ComboBox93", .caption = "交易币别", .column = "a.bbmc",
          .listSql = "select bbmc from sp_bbyhlb order by bbmc", .currency = true, .labelName = "Label93"},
-        {.name = "ComboBox51", .caption = "审核", .column = "a.sfsh", .items = kFlags, .upperCase = true, .start = "Y"},
-        {.name = "ComboBox52", .caption = "作废", .column = "a.sfzf", .items = kFlags, .upperCase = true, .start = "N"},
-        {.name = "DateTimePicker1", .caption = "收款日期", .column = "a.kdrq", .match = QueryMatch::DateRange,
-         .toName = "DateTimePicker2"},
-    };
+    } + stateReportRows() + QList<DocQueryRow>{dateReportRow(QStringLiteral("收款日期"))};
 }
 
 ReportDecl receiptReport(const char *name, const char *caption, const char *action, const char *node)

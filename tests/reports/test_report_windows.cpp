@@ -2,7 +2,7 @@
 // detail and summary, each filled by its query dialog, with their computed
 // columns, attribute columns and conditions, the column rules while
 // currencies are off, printing through their templates, export and restore.
-#include "stockdb/attribute_fixture.h"
+#include "reports/report_fixture.h"
 
 #include "goods/sp_sp_tssx_find.h"
 #include "platform/dataset/dataset.h"
@@ -30,43 +30,18 @@ void qv_register_reports_windows();
 
 namespace {
 
-using qv::reports::ReportQueryDialog;
-using qv::reports::ReportWindow;
-
-class ReportWindows : public AttributeFixture {
+class ReportWindows : public ReportFixture {
 protected:
     void SetUp() override
     {
-        AttributeFixture::SetUp();
-        cur_user = {};
-        cur_user.czybh = QStringLiteral("00000");
-        cur_user.czyxm = QStringLiteral("管理员");
-        cur_sz.sl = QStringLiteral("0.##");
-        cur_sz.dj = QStringLiteral("0.00");
-        cur_sz.je = QStringLiteral("0.00");
-        cur_sz.common = QStringLiteral("0.##");
-        cur_sz.bbmc = 1;
-        cur_sz.sptp = 0;
+        ReportFixture::SetUp();
         run("insert into sp_dwb (dwmc) values ('瓶'), ('箱');"
             "insert into sp_spb (spbh, spmc, spdwmc, spty) values ('G1', '可乐', '瓶', 'N'), ('G2', '雪碧', '瓶', 'N');"
             "insert into sp_sp_dwb (spbh, dwmc, snone, sntwo) values ('G1', '箱', 1, 12);"
             "insert into sp_bbyhlb (bbmc, bwb, hl) values ('人民币', 'Y', 1), ('美元', 'N', 7);"
             "insert into sp_wldwb (wldwbh, wldwmc, ty) values ('K01', '东方商贸', 'N'), ('K02', '西城超市', 'N');");
         login(); // the attribute definitions of this account set (none yet)
-        today = QDate::currentDate();
     }
-    void TearDown() override
-    {
-        rec().onModal = nullptr;
-        qv::setReportHost(nullptr);
-        window.reset();
-        qv::exec(db(), QStringLiteral("delete from sp_sp_columnb"));
-        login(); // later tests see no attributes
-        AttributeFixture::TearDown();
-    }
-
-    void run(const char *sql) { qv::execScript(db(), QString::fromUtf8(sql)); }
-    void run(const QString &sql) { qv::execScript(db(), sql); }
 
     /// A quotation of K01 dated `daysAgo` before today with its state flags
     /// ("YN": approved, not void) and lines "spbh/unit/sl/je".
@@ -117,77 +92,6 @@ protected:
         }
     }
 
-    template <class W>
-    W *open()
-    {
-        auto *w = new W;
-        window.reset(w);
-        return w;
-    }
-
-    /// 查询 with the dialog's boxes set by `fill`; the dialog stays (as the
-    /// window keeps it) with what was typed.
-    void query(ReportWindow *w, const std::function<void(ReportQueryDialog &)> &fill = {})
-    {
-        rec().onModal = [fill](QDialog *d) {
-            auto *q = qobject_cast<ReportQueryDialog *>(d);
-            if (!q)
-                return 0;
-            if (fill)
-                fill(*q);
-            q->SpeedButton1Click();
-            return 0;
-        };
-        w->SpeedButton1Click();
-        rec().onModal = nullptr;
-    }
-
-    /// The report rows, the given fields of each joined by "|" (numbers
-    /// without trailing zeros, empty for null).
-    static QStringList rows(ReportWindow *w, const QStringList &fields)
-    {
-        QStringList out;
-        qv::Dataset &ds = w->ADOQuery1;
-        for (ds.first(); !ds.eof(); ds.next()) {
-            QStringList cells;
-            for (const QString &f : fields) {
-                const QVariant v = ds.value(f);
-                cells << (v.isNull() ? QString()
-                          : v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 12)
-                                                              : v.toString());
-            }
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
-    }
-
-    static QString title(ReportWindow *w, const char *field)
-    {
-        qv::DataGridColumn *c = w->DBGridEh1->columnByField(QString::fromUtf8(field));
-        return c ? c->title() : QStringLiteral("<none>");
-    }
-    static bool shown(ReportWindow *w, const char *field)
-    {
-        qv::DataGridColumn *c = w->DBGridEh1->columnByField(QString::fromUtf8(field));
-        return c && c->isVisible();
-    }
-
-    /// Sets row `row` of the dialog's attribute rows; false when its check refused it.
-    static bool attributeRow(ReportQueryDialog &q, int row, const char *zdmc, const char *fh, const char *zdnr)
-    {
-        Tsp_sp_tssx_find_frm *f = q.attributeRows();
-        qv::Dataset &rows = f->ClientDataSet1;
-        rows.moveTo(row);
-        rows.edit();
-        rows.setValue(QStringLiteral("zdmc"), QString::fromUtf8(zdmc));
-        rows.setValue(QStringLiteral("yh"), QStringLiteral("与"));
-        rows.setValue(QStringLiteral("fh"), QString::fromUtf8(fh));
-        rows.setValue(QStringLiteral("zdnr"), QString::fromUtf8(zdnr));
-        return f->postPending();
-    }
-
-    QDate today;
-    std::unique_ptr<ReportWindow> window;
 };
 
 // The detail's computed columns, one quotation line a case: the amount in
