@@ -11,7 +11,7 @@
 #include "platform/report/report.h"
 #include "goods/sp_sp01.h"
 #include "reports/quotation_reports.h"
-#include "reports/receipt_reports.h"
+#include "reports/voucher_reports.h"
 #include "shell/actionregistry.h"
 #include "shell/checked_date_edit.h"
 #include "shell/sp_report_services.h"
@@ -67,15 +67,16 @@ protected:
         }
     }
 
-    /// A receipt voucher of a partner dated today with lines "dh/bckje"
-    /// ("dh/" leaves bckje empty).
+    /// A receipt voucher ("sk", or a payment voucher "fk") of a partner
+    /// dated today with lines "dh/bckje" ("dh/" leaves bckje empty).
     void voucher(const QString &djbh, const QString &wldwbh, const QString &bbmc, const QString &ze,
-                 const QString &flags, const QStringList &lines = {})
+                 const QString &flags, const QStringList &lines = {}, const char *side = "sk")
     {
         qv::exec(db(),
-                 QStringLiteral("insert into sp_skdb (djbh, kdrq, wldwbh, wldwmc, bbmc, ze, sfsh, sfzf, lx)"
-                                " select :d, :k, wldwbh, wldwmc, :b, cast(:ze as numeric), :s, :z, '应收款'"
-                                " from sp_wldwb where wldwbh = :w"),
+                 QStringLiteral("insert into sp_%1db (djbh, kdrq, wldwbh, wldwmc, bbmc, ze, sfsh, sfzf)"
+                                " select :d, :k, wldwbh, wldwmc, :b, cast(:ze as numeric), :s, :z"
+                                " from sp_wldwb where wldwbh = :w")
+                     .arg(QLatin1String(side)),
                  {{"d", djbh},
                   {"k", today.startOfDay()},
                   {"w", wldwbh},
@@ -86,8 +87,9 @@ protected:
         for (const QString &line : lines) {
             const QStringList p = line.split(QLatin1Char('/'));
             qv::exec(db(),
-                     QStringLiteral("insert into sp_skdjlb (djbh, dh, ze, bckje)"
-                                    " values (:d, :h, 100, cast(nullif(:b, '') as numeric))"),
+                     QStringLiteral("insert into sp_%1djlb (djbh, dh, ze, bckje)"
+                                    " values (:d, :h, 100, cast(nullif(:b, '') as numeric))")
+                         .arg(QLatin1String(side)),
                      {{"d", djbh}, {"h", p[0]}, {"b", p[1]}});
         }
     }
@@ -310,6 +312,43 @@ TEST_F(ReportWindows, ReceiptDetailAndSummary)
     EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
 }
 
+// Payment vouchers, the receipt's mirror: a voucher paying three documents
+// counts their lines, not its total three times; an advance without lines
+// pays its total, at its currency's rate (1 without a rate row); a return
+// line reduces the supplier's sum; the summary names the partner as the
+// register does now, empty for a deleted one.
+TEST_F(ReportWindows, PaymentDetailAndSummary)
+{
+    run("insert into sp_wldwb (wldwbh, wldwmc, ty) values ('K03', '旧供应商', 'N')");
+    voucher("YF01", "K01", "人民币", "60", "YN", {"CJ01/30", "CJ02/20", "CJ03/10"}, "fk");
+    voucher("YF02", "K02", "美元", "100", "YN", {}, "fk");
+    voucher("YF03", "K02", "日元", "50", "YN", {}, "fk");
+    voucher("YF04", "K01", "人民币", "-5", "YN", {"CT01/-5"}, "fk");
+    voucher("YF05", "K03", "人民币", "8", "YN", {}, "fk");
+    voucher("YF06", "K03", "人民币", "9", "NN", {}, "fk");
+    voucher("YS01", "K01", "人民币", "1000", "YN"); // a receipt is no payment
+    run("update sp_wldwb set wldwmc = '新东方' where wldwbh = 'K01'; delete from sp_wldwb where wldwbh = 'K03'");
+
+    Tsp_fkdmx_frm *detail = open<Tsp_fkdmx_frm>();
+    EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
+    EXPECT_EQ(detail->windowTitle(), QStringLiteral("付款单明细表"));
+    EXPECT_EQ(title(detail, "sumbckje"), QStringLiteral("本位币|本次付款金额"));
+    query(detail);
+    EXPECT_EQ(rows(detail, {"djbh", "djdh", "bckje", "sumbckje"}),
+              (QStringList{"YF01|CJ01|30|30", "YF01|CJ02|20|20", "YF01|CJ03|10|10", "YF04|CT01|-5|-5",
+                           "YF02||100|700", "YF03||50|50", "YF05||8|8"}));
+    EXPECT_EQ(detail->queryDialog()->objectName(), QStringLiteral("sp_fkdmxfind_frm"));
+    EXPECT_EQ(detail->queryDialog()->comboBox("ComboBox75")->itemText(0), QStringLiteral("预付款"));
+
+    Tsp_fkdhz_frm *summary = open<Tsp_fkdhz_frm>();
+    query(summary);
+    EXPECT_EQ(rows(summary, {"wldwbh", "wldwmc", "sumwqsje"}),
+              (QStringList{"K01|新东方|55", "K02|西城超市|750", "K03||8"}));
+    query(summary, [](ReportQueryDialog &d) { type(d, "Edit56", "新东"); });
+    EXPECT_EQ(rows(summary, {"wldwbh"}), QStringList{"K01"}) << "the register's current name";
+    EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
+}
+
 // Currencies off: each window hides its base-currency columns or shortens
 // their titles, and the dialogs hide 交易币别; the discount setting hides 折扣.
 TEST_F(ReportWindows, ColumnRulesWhileCurrenciesAreOff)
@@ -327,6 +366,9 @@ TEST_F(ReportWindows, ColumnRulesWhileCurrenciesAreOff)
         {[this] { return open<Tsp_skdmx_frm>(); }, {"bbmc", "sumze", "sumyje", "sumwje", "sumbckje", "sumhsje"},
          "bckje", "本次收款金额"},
         {[this] { return open<Tsp_skdhz_frm>(); }, {}, "sumwqsje", "收款金额"},
+        {[this] { return open<Tsp_fkdmx_frm>(); }, {"bbmc", "sumze", "sumyje", "sumwje", "sumbckje", "sumhsje"},
+         "bckje", "本次付款金额"},
+        {[this] { return open<Tsp_fkdhz_frm>(); }, {}, "sumwqsje", "付款金额"},
     };
     for (const Case &c : cases) {
         ReportWindow *w = c.make();
@@ -351,6 +393,7 @@ TEST_F(ReportWindows, PrintExportAndRestoreThroughTheirTemplates)
 {
     quotation("XB01", "", 0, "YN", {"G1/瓶/3/36"});
     voucher("YS01", "K01", "人民币", "45", "YN");
+    voucher("YF01", "K02", "人民币", "46", "YN", {}, "fk");
     qv::ReportHost host(nullptr);
     qv::setReportHost(&host);
     struct Case {
@@ -362,6 +405,8 @@ TEST_F(ReportWindows, PrintExportAndRestoreThroughTheirTemplates)
         {[this] { return open<Tsp_xsbjhz_frm>(); }, "可乐"},
         {[this] { return open<Tsp_skdmx_frm>(); }, "YS01"},
         {[this] { return open<Tsp_skdhz_frm>(); }, "东方商贸"},
+        {[this] { return open<Tsp_fkdmx_frm>(); }, "YF01"},
+        {[this] { return open<Tsp_fkdhz_frm>(); }, "西城超市"},
     };
     for (const Case &c : cases) {
         ReportWindow *w = c.make();
@@ -415,7 +460,7 @@ TEST_F(ReportWindows, PrintExportAndRestoreThroughTheirTemplates)
 TEST_F(ReportWindows, MenuActionsAndRights)
 {
     qv_register_reports_windows();
-    for (const char *action : {"xsgl_xsbjmx", "xsgl_xsbjhz", "cwgl_skdmx", "cwgl_skdhz"})
+    for (const char *action : {"xsgl_xsbjmx", "xsgl_xsbjhz", "cwgl_skdmx", "cwgl_skdhz", "cwgl_fkdmx", "cwgl_fkdhz"})
         EXPECT_TRUE(qv::isActionRegistered(QString::fromUtf8(action))) << action;
     qv::actionOpener(QStringLiteral("cwgl_skdhz"))();
     ASSERT_NE(sp_skdhz_frm, nullptr);
@@ -425,7 +470,7 @@ TEST_F(ReportWindows, MenuActionsAndRights)
     EXPECT_EQ(sp_skdhz_frm, nullptr);
 
     cur_user.czybh = QStringLiteral("00009");
-    cur_user.czyqx = QStringLiteral("05a1f2k1z_0,05a1f2k4z_0,07a1f2k5z_0");
+    cur_user.czyqx = QStringLiteral("05a1f2k1z_0,05a1f2k4z_0,07a1f2k5z_0,07a2f3k2z_0,07a2f3k4z_0");
     struct Case {
         std::function<ReportWindow *()> make;
         const char *visible; // 查询 打印 导出 网格列
@@ -433,6 +478,7 @@ TEST_F(ReportWindows, MenuActionsAndRights)
     const Case cases[] = {
         {[this] { return open<Tsp_xsbjmx_frm>(); }, "YNYN"},
         {[this] { return open<Tsp_skdmx_frm>(); }, "NNNY"},
+        {[this] { return open<Tsp_fkdhz_frm>(); }, "NYYN"},
     };
     for (const Case &c : cases) {
         ReportWindow *w = c.make();
