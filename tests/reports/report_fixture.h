@@ -9,12 +9,17 @@
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "platform/report/report.h"
 #include "reports/report_window.h"
 #include "shell/sp_report_services.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -129,6 +134,64 @@ protected:
         rows.setValue(QStringLiteral("fh"), QString::fromUtf8(fh));
         rows.setValue(QStringLiteral("zdnr"), QString::fromUtf8(zdnr));
         return f->postPending();
+    }
+
+    /// "Y" or "N" for each of 查询, 打印, 导出 and 网格列 as the rights leave them.
+    static QString commandsShown(ReportWindow *w)
+    {
+        QString seen;
+        for (QToolButton *b : {w->SpeedButton1, w->SpeedButton2, w->SpeedButton78, w->SpeedButton_wgl})
+            seen += b->isVisibleTo(w) ? QLatin1Char('Y') : QLatin1Char('N');
+        return seen;
+    }
+
+    /// 打印 shows the window's rows (holding `value`) through its shipped
+    /// template with its caption and the operator's name; 设计 opens the
+    /// designer over it; 导出 writes the grid under the window's name; 恢复
+    /// brings the first template back.
+    void printExportRestore(ReportWindow *w, const QString &value, qv::ReportHost &host)
+    {
+        const QString key = w->objectName();
+        QStringList texts;
+        rec().onModal = [&](QDialog *) {
+            texts = host.frxReport1->prepare().texts();
+            return 0;
+        };
+        w->N60Click();
+        for (const QString &t : {w->windowTitle(), value, QStringLiteral("管理员")})
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&t](const QString &s) { return s.contains(t); }))
+                << t.toStdString() << " in " << texts.join('|').toStdString();
+
+        rec().clear();
+        rec().onModal = [](QDialog *) { return 0; };
+        w->N61Click(); // 设计: the designer over the same template
+        EXPECT_EQ(rec().modalClasses.size(), 1);
+        EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
+
+        const QString base = m_home + QStringLiteral("/") + key;
+        rec().onModal = [base](QDialog *d) {
+            auto *fd = qobject_cast<QFileDialog *>(d);
+            if (!fd)
+                return int(QDialog::Rejected);
+            fd->selectNameFilter(fd->nameFilters().value(2));
+            fd->selectFile(base);
+            return int(QDialog::Accepted);
+        };
+        rec().clear();
+        w->SpeedButton78Click();
+        QFile exported(base + QStringLiteral(".htm"));
+        ASSERT_TRUE(exported.open(QIODevice::ReadOnly)) << rec().texts().join('|').toStdString();
+        EXPECT_TRUE(QString::fromUtf8(exported.readAll()).contains(value));
+
+        qv::exec(db(), QStringLiteral("update sp_reportb set zdybb = 'changed' where bbbh = :k"), {{"k", key}});
+        rec().clear();
+        rec().onModal = nullptr;
+        rec().answers = {true};
+        w->N611Click();
+        EXPECT_EQ(rec().texts().last(), QStringLiteral("恢复初始报表成功!"));
+        EXPECT_TRUE(qv::scalar(db(), QStringLiteral("select zdybb = mrbb from sp_reportb where bbbh = :k"),
+                               {{"k", key}})
+                        .toBool());
     }
 
     QDate today;

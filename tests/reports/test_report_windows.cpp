@@ -410,49 +410,9 @@ TEST_F(ReportWindows, PrintExportAndRestoreThroughTheirTemplates)
     };
     for (const Case &c : cases) {
         ReportWindow *w = c.make();
-        const QString key = w->objectName();
-        SCOPED_TRACE(key.toStdString());
+        SCOPED_TRACE(w->objectName().toStdString());
         query(w);
-        QStringList texts;
-        rec().onModal = [&](QDialog *) {
-            texts = host.frxReport1->prepare().texts();
-            return 0;
-        };
-        w->N60Click();
-        for (const QString &t : {w->windowTitle(), QString::fromUtf8(c.value), QStringLiteral("管理员")})
-            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&t](const QString &s) { return s.contains(t); }))
-                << t.toStdString() << " in " << texts.join('|').toStdString();
-
-        rec().clear();
-        rec().onModal = [](QDialog *) { return 0; };
-        w->N61Click(); // 设计: the designer over the same template
-        EXPECT_EQ(rec().modalClasses.size(), 1);
-        EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
-
-        const QString base = m_home + QStringLiteral("/") + key;
-        rec().onModal = [base](QDialog *d) {
-            auto *fd = qobject_cast<QFileDialog *>(d);
-            if (!fd)
-                return int(QDialog::Rejected);
-            fd->selectNameFilter(fd->nameFilters().value(2));
-            fd->selectFile(base);
-            return int(QDialog::Accepted);
-        };
-        rec().clear();
-        w->SpeedButton78Click();
-        QFile exported(base + QStringLiteral(".htm"));
-        ASSERT_TRUE(exported.open(QIODevice::ReadOnly)) << rec().texts().join('|').toStdString();
-        EXPECT_TRUE(QString::fromUtf8(exported.readAll()).contains(QString::fromUtf8(c.value)));
-
-        qv::exec(db(), QStringLiteral("update sp_reportb set zdybb = 'changed' where bbbh = :k"), {{"k", key}});
-        rec().clear();
-        rec().onModal = nullptr;
-        rec().answers = {true};
-        w->N611Click();
-        EXPECT_EQ(rec().texts().last(), QStringLiteral("恢复初始报表成功!"));
-        EXPECT_EQ(qv::scalar(db(), QStringLiteral("select zdybb = mrbb from sp_reportb where bbbh = :k"), {{"k", key}})
-                      .toBool(),
-                  true);
+        printExportRestore(w, QString::fromUtf8(c.value), host);
     }
 }
 
@@ -482,10 +442,7 @@ TEST_F(ReportWindows, MenuActionsAndRights)
     };
     for (const Case &c : cases) {
         ReportWindow *w = c.make();
-        QString seen;
-        for (QToolButton *b : {w->SpeedButton1, w->SpeedButton2, w->SpeedButton78, w->SpeedButton_wgl})
-            seen += b->isVisibleTo(w) ? QLatin1Char('Y') : QLatin1Char('N');
-        EXPECT_EQ(seen, QString::fromUtf8(c.visible)) << w->objectName().toStdString();
+        EXPECT_EQ(commandsShown(w), QString::fromUtf8(c.visible)) << w->objectName().toStdString();
     }
 }
 
