@@ -1,5 +1,9 @@
 #include "reports/voucher_reports.h"
 
+#include <QHash>
+
+#include <utility>
+
 Tsp_skdmx_frm *sp_skdmx_frm = nullptr;
 Tsp_skdhz_frm *sp_skdhz_frm = nullptr;
 Tsp_fkdmx_frm *sp_fkdmx_frm = nullptr;
@@ -23,16 +27,19 @@ struct VoucherSide {
     const char *settled;  ///< "出货": 出货日期, 出货金额
     const char *node;     ///< "07a1": rights 07a1f2…, 07a1f3…
     QStringList types;    ///< 收款类型 / 付款类型
-    QStringList columns;  ///< the detail's default column order
+    QList<std::pair<QString, int>> columns; ///< the detail's default column order and widths
 };
 
 const VoucherSide &receiptSide()
 {
     static const VoucherSide s{
         "sk", "收款单", "收款", "收", "销售", "出货", "07a1", {"预收款", "应收款", "其它收款"},
-        {"djbh", "kdrq", "jbrxm", "wldwbh", "wldwmc", "dz", "dh", "cz", "lxr_xm", "sfsh", "sfzf", "bz", "yb",
-         "shouji", "lxr_bm", "lxr_lxdh", "lxr_shouji", "zffs", "zhmc", "ysdh", "djdh", "rq", "ze", "yje", "wje",
-         "bckje", "hsje", "lx", "dddh", "djlx", "yddh", "bbmc", "sumze", "sumyje", "sumwje", "sumbckje", "sumhsje"}};
+        {{"djbh", 100}, {"kdrq", 80}, {"jbrxm", 60}, {"wldwbh", 80}, {"wldwmc", 120}, {"dz", 120}, {"dh", 80},
+         {"cz", 80}, {"lxr_xm", 60}, {"sfsh", 40}, {"sfzf", 40}, {"bz", 120}, {"yb", 60}, {"shouji", 80},
+         {"lxr_bm", 80}, {"lxr_lxdh", 80}, {"lxr_shouji", 80}, {"zffs", 70}, {"zhmc", 80}, {"ysdh", 90},
+         {"djdh", 100}, {"rq", 80}, {"ze", 80}, {"yje", 80}, {"wje", 80}, {"bckje", 90}, {"hsje", 80}, {"lx", 70},
+         {"dddh", 100}, {"djlx", 80}, {"yddh", 100}, {"bbmc", 60}, {"sumze", 80}, {"sumyje", 80}, {"sumwje", 80},
+         {"sumbckje", 90}, {"sumhsje", 80}}};
     return s;
 }
 
@@ -40,9 +47,12 @@ const VoucherSide &paymentSide()
 {
     static const VoucherSide s{
         "fk", "付款单", "付款", "付", "采购", "进货", "07a2", {"预付款", "应付款", "其它付款"},
-        {"wldwbh", "wldwmc", "djbh", "kdrq", "lx", "djdh", "rq", "zffs", "zhmc", "ysdh", "bbmc", "ze", "yje", "wje",
-         "bckje", "hsje", "sumze", "sumyje", "sumwje", "sumbckje", "sumhsje", "dz", "yb", "dh", "shouji", "cz",
-         "lxr_xm", "lxr_bm", "lxr_lxdh", "lxr_shouji", "jbrxm", "sfsh", "sfzf", "dddh", "djlx", "yddh", "bz"}};
+        {{"wldwbh", 80}, {"wldwmc", 100}, {"djbh", 80}, {"kdrq", 70}, {"lx", 60}, {"djdh", 88}, {"rq", 70},
+         {"zffs", 60}, {"zhmc", 60}, {"ysdh", 88}, {"bbmc", 80}, {"ze", 70}, {"yje", 70}, {"wje", 70}, {"bckje", 80},
+         {"hsje", 70}, {"sumze", 70}, {"sumyje", 70}, {"sumwje", 70}, {"sumbckje", 80}, {"sumhsje", 70}, {"dz", 120},
+         {"yb", 60}, {"dh", 100}, {"shouji", 100}, {"cz", 100}, {"lxr_xm", 60}, {"lxr_bm", 60}, {"lxr_lxdh", 100},
+         {"lxr_shouji", 100}, {"jbrxm", 60}, {"sfsh", 40}, {"sfzf", 40}, {"dddh", 88}, {"djlx", 60}, {"yddh", 88},
+         {"bz", 150}}};
     return s;
 }
 
@@ -132,47 +142,47 @@ ReportDecl voucherDetail(const VoucherSide &s)
     ReportDecl d = voucherReport(s, true);
     const QString money = QString::fromUtf8(s.money), done = QString::fromUtf8(s.done),
                   trade = QString::fromUtf8(s.trade), settled = QString::fromUtf8(s.settled);
-    const QHash<QString, std::pair<QString, int>> titles{
-        {"djbh", {"单据编号", 100}},
-        {"kdrq", {money + "日期", 80}},
-        {"jbrxm", {"经办人", 60}},
-        {"wldwbh", {"往来单位编号", 80}},
-        {"wldwmc", {"往来单位名称", 120}},
-        {"dz", {"地址", 120}},
-        {"dh", {"座机", 80}},
-        {"cz", {"传真", 80}},
-        {"lxr_xm", {"联系人", 60}},
-        {"sfsh", {"审核", 40}},
-        {"sfzf", {"作废", 40}},
-        {"bz", {"备注", 120}},
-        {"yb", {"邮编", 60}},
-        {"shouji", {"手机", 80}},
-        {"lxr_bm", {"联系人部门", 80}},
-        {"lxr_lxdh", {"联系人座机", 80}},
-        {"lxr_shouji", {"联系人手机", 80}},
-        {"zffs", {"支付方式", 70}},
-        {"zhmc", {"帐户名称", 80}},
-        {"ysdh", {"原始单号", 90}},
-        {"djdh", {trade + "单据", 100}},
-        {"rq", {settled + "日期", 80}},
-        {"ze", {settled + "金额", 80}},
-        {"yje", {"已" + done + "金额", 80}},
-        {"wje", {"未" + done + "金额", 80}},
-        {"bckje", {"本次" + money + "金额", 90}},
-        {"hsje", {"还剩金额", 80}},
-        {"lx", {money + "类型", 70}},
-        {"dddh", {trade + "订单号", 100}},
-        {"djlx", {"单据类型", 80}},
-        {"yddh", {"源单单号", 100}},
-        {"bbmc", {"交易币别", 60}},
-        {"sumze", {"本位币|" + settled + "金额", 80}},
-        {"sumyje", {"本位币|已" + done + "金额", 80}},
-        {"sumwje", {"本位币|未" + done + "金额", 80}},
-        {"sumbckje", {"本位币|本次" + money + "金额", 90}},
-        {"sumhsje", {"本位币|还剩金额", 80}},
+    const QHash<QString, QString> titles{
+        {"djbh", "单据编号"},
+        {"kdrq", money + "日期"},
+        {"jbrxm", "经办人"},
+        {"wldwbh", "往来单位编号"},
+        {"wldwmc", "往来单位名称"},
+        {"dz", "地址"},
+        {"dh", "座机"},
+        {"cz", "传真"},
+        {"lxr_xm", "联系人"},
+        {"sfsh", "审核"},
+        {"sfzf", "作废"},
+        {"bz", "备注"},
+        {"yb", "邮编"},
+        {"shouji", "手机"},
+        {"lxr_bm", "联系人部门"},
+        {"lxr_lxdh", "联系人座机"},
+        {"lxr_shouji", "联系人手机"},
+        {"zffs", "支付方式"},
+        {"zhmc", "帐户名称"},
+        {"ysdh", "原始单号"},
+        {"djdh", trade + "单据"},
+        {"rq", settled + "日期"},
+        {"ze", settled + "金额"},
+        {"yje", "已" + done + "金额"},
+        {"wje", "未" + done + "金额"},
+        {"bckje", "本次" + money + "金额"},
+        {"hsje", "还剩金额"},
+        {"lx", money + "类型"},
+        {"dddh", trade + "订单号"},
+        {"djlx", "单据类型"},
+        {"yddh", "源单单号"},
+        {"bbmc", "交易币别"},
+        {"sumze", "本位币|" + settled + "金额"},
+        {"sumyje", "本位币|已" + done + "金额"},
+        {"sumwje", "本位币|未" + done + "金额"},
+        {"sumbckje", "本位币|本次" + money + "金额"},
+        {"sumhsje", "本位币|还剩金额"},
     };
-    for (const QString &field : s.columns)
-        d.columns << ReportColumn{field, titles.value(field).first, titles.value(field).second};
+    for (const auto &[field, width] : s.columns)
+        d.columns << ReportColumn{field, titles.value(field), width};
     const QString amounts = QStringLiteral("ze,yje,wje,bckje,hsje,sumze,sumyje,sumwje,sumbckje,sumhsje");
     d.formats = {.je = amounts, .sumJe = amounts};
     d.rowColours = RowColours::ApprovedVoid;
