@@ -202,6 +202,8 @@ TEST_F(StockReports, DialogConditions)
         {"ComboBox13", "采购\\", "K02", "入库类别不规范!"},
         {"ComboBox51", "", "K01,K02,K04", ""},            // saved ones too
         {"ComboBox52", "", "K01,K02,K05", ""},            // void ones too
+        {"Edit51", "螺_", "K01", ""},                     // a typed _ keeps its LIKE meaning
+        {"Edit51", "螺'", "", ""},                        // a quote is a value, not SQL
     };
     QStringList shown = rows(w, {"djbh"});
     for (const Case &c : cases) {
@@ -229,6 +231,7 @@ TEST_F(StockReports, DialogConditions)
         type(d, "ComboBox120", QString());
         type(d, "ComboBox13", QString());
         type(d, "ComboBox52", "N");
+        d.lineEdit("Edit51")->clear();
         d.lineEdit("Edit54")->setText(QStringLiteral("五金"));
         d.setCode("Edit54", QStringLiteral("01"));
     });
