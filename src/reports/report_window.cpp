@@ -31,6 +31,8 @@ const QString kLoadError = QStringLiteral("出现错误,可能是数据库连接
 const QString kExportError = QStringLiteral("数据导出时发生错误!");
 const QString kEmptyReport = QStringLiteral(" where 1=2 ");
 
+const QStringList yesNo{QStringLiteral("Y"), QStringLiteral("N")};
+
 bool isYes(const QVariant &v) { return v.toString().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0; }
 
 qv::docs::DocQueryConfig queryConfig(const ReportDecl &decl)
@@ -46,6 +48,29 @@ qv::docs::DocQueryConfig queryConfig(const ReportDecl &decl)
 } // namespace
 
 // --- query dialog ------------------------------------------------------------------------
+
+using qv::docs::DocQueryRow;
+using qv::docs::QueryMatch;
+
+QList<DocQueryRow> stateReportRows()
+{
+    return {
+        {.name = "ComboBox51", .caption = "审核", .column = "a.sfsh", .items = yesNo, .upperCase = true, .start = "Y"},
+        {.name = "ComboBox52", .caption = "作废", .column = "a.sfzf", .items = yesNo, .upperCase = true, .start = "N"},
+    };
+}
+
+DocQueryRow dateReportRow(const QString &caption)
+{
+    return {.name = "DateTimePicker1", .caption = caption, .column = "a.kdrq", .match = QueryMatch::DateRange,
+            .toName = "DateTimePicker2"};
+}
+
+DocQueryRow attributeReportRow()
+{
+    return {.name = "sp_sp_tssx_find_frm1", .column = "djmx", .match = QueryMatch::Attributes};
+}
+
 
 ReportQueryDialog::ReportQueryDialog(const ReportDecl &decl, Run run, QWidget *parent)
     : DocQueryDialog(decl.queryName, queryConfig(decl), std::move(run), parent)

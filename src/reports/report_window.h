@@ -121,6 +121,14 @@ struct ReportDecl {
     std::function<QString(const QString &sjlrfs)> attributeAlias;
 };
 
+/// 审核 (starting "Y") and 作废 (starting "N") on the header a.
+QList<qv::docs::DocQueryRow> stateReportRows();
+/// The header's date range on a.kdrq under `caption` (DateTimePicker1 到 DateTimePicker2).
+qv::docs::DocQueryRow dateReportRow(const QString &caption);
+/// The attribute rows (Panel_zdyl), offering the attributes of the main
+/// window's tssx_bs; their condition takes ReportDecl::attributeAlias.
+qv::docs::DocQueryRow attributeReportRow();
+
 /// The report query dialog: the declared boxes over the report's
 /// statement; 审核/作废 start on their declared values and the dates on this
 /// month, ticked, at the first showing.

@@ -1,7 +1,8 @@
 // The reports folder's hooks into the shell: each report window with its
 // menu action.
 #include "reports/quotation_reports.h"
-#include "reports/receipt_reports.h"
+#include "reports/voucher_reports.h"
+#include "reports/stock_reports.h"
 #include "shell/actionregistry.h"
 
 void qv_register_reports_windows()
@@ -10,4 +11,14 @@ void qv_register_reports_windows()
     qv::registerMdiWindow(QStringLiteral("xsgl_xsbjhz"), sp_xsbjhz_frm);
     qv::registerMdiWindow(QStringLiteral("cwgl_skdmx"), sp_skdmx_frm);
     qv::registerMdiWindow(QStringLiteral("cwgl_skdhz"), sp_skdhz_frm);
+    qv::registerMdiWindow(QStringLiteral("cwgl_fkdmx"), sp_fkdmx_frm);
+    qv::registerMdiWindow(QStringLiteral("cwgl_fkdhz"), sp_fkdhz_frm);
+    qv::registerMdiWindow(QStringLiteral("kcgl_sprkmxb"), sp_sprkmx_frm);
+    qv::registerMdiWindow(QStringLiteral("kcgl_spckmxb"), sp_spckmx_frm);
+    qv::registerMdiWindow(QStringLiteral("kcgl_sprkhzb"), sp_sprkhz_frm);
+    qv::registerMdiWindow(QStringLiteral("kcgl_spckhzb"), sp_spckhz_frm);
+    qv::registerMdiWindow(QStringLiteral("kcgl_kctzmxb"), sp_kctzmx_frm);
+    qv::registerMdiWindow(QStringLiteral("kcgl_spdbmx"), sp_spdbmx_frm);
+    qv::registerMdiWindow(QStringLiteral("kcgl_kctzhzb"), sp_kctzhz_frm);
+    qv::registerMdiWindow(QStringLiteral("kcgl_spdbhz"), sp_spdbhz_frm);
 }

@@ -2,7 +2,7 @@
 // detail and summary, each filled by its query dialog, with their computed
 // columns, attribute columns and conditions, the column rules while
 // currencies are off, printing through their templates, export and restore.
-#include "stockdb/attribute_fixture.h"
+#include "reports/report_fixture.h"
 
 #include "goods/sp_sp_tssx_find.h"
 #include "platform/dataset/dataset.h"
@@ -11,7 +11,7 @@
 #include "platform/report/report.h"
 #include "goods/sp_sp01.h"
 #include "reports/quotation_reports.h"
-#include "reports/receipt_reports.h"
+#include "reports/voucher_reports.h"
 #include "shell/actionregistry.h"
 #include "shell/checked_date_edit.h"
 #include "shell/sp_report_services.h"
@@ -30,43 +30,18 @@ void qv_register_reports_windows();
 
 namespace {
 
-using qv::reports::ReportQueryDialog;
-using qv::reports::ReportWindow;
-
-class ReportWindows : public AttributeFixture {
+class ReportWindows : public ReportFixture {
 protected:
     void SetUp() override
     {
-        AttributeFixture::SetUp();
-        cur_user = {};
-        cur_user.czybh = QStringLiteral("00000");
-        cur_user.czyxm = QStringLiteral("管理员");
-        cur_sz.sl = QStringLiteral("0.##");
-        cur_sz.dj = QStringLiteral("0.00");
-        cur_sz.je = QStringLiteral("0.00");
-        cur_sz.common = QStringLiteral("0.##");
-        cur_sz.bbmc = 1;
-        cur_sz.sptp = 0;
+        ReportFixture::SetUp();
         run("insert into sp_dwb (dwmc) values ('瓶'), ('箱');"
             "insert into sp_spb (spbh, spmc, spdwmc, spty) values ('G1', '可乐', '瓶', 'N'), ('G2', '雪碧', '瓶', 'N');"
             "insert into sp_sp_dwb (spbh, dwmc, snone, sntwo) values ('G1', '箱', 1, 12);"
             "insert into sp_bbyhlb (bbmc, bwb, hl) values ('人民币', 'Y', 1), ('美元', 'N', 7);"
             "insert into sp_wldwb (wldwbh, wldwmc, ty) values ('K01', '东方商贸', 'N'), ('K02', '西城超市', 'N');");
         login(); // the attribute definitions of this account set (none yet)
-        today = QDate::currentDate();
     }
-    void TearDown() override
-    {
-        rec().onModal = nullptr;
-        qv::setReportHost(nullptr);
-        window.reset();
-        qv::exec(db(), QStringLiteral("delete from sp_sp_columnb"));
-        login(); // later tests see no attributes
-        AttributeFixture::TearDown();
-    }
-
-    void run(const char *sql) { qv::execScript(db(), QString::fromUtf8(sql)); }
-    void run(const QString &sql) { qv::execScript(db(), sql); }
 
     /// A quotation of K01 dated `daysAgo` before today with its state flags
     /// ("YN": approved, not void) and lines "spbh/unit/sl/je".
@@ -92,15 +67,16 @@ protected:
         }
     }
 
-    /// A receipt voucher of a partner dated today with lines "dh/bckje"
-    /// ("dh/" leaves bckje empty).
+    /// A receipt voucher ("sk", or a payment voucher "fk") of a partner
+    /// dated today with lines "dh/bckje" ("dh/" leaves bckje empty).
     void voucher(const QString &djbh, const QString &wldwbh, const QString &bbmc, const QString &ze,
-                 const QString &flags, const QStringList &lines = {})
+                 const QString &flags, const QStringList &lines = {}, const char *side = "sk")
     {
         qv::exec(db(),
-                 QStringLiteral("insert into sp_skdb (djbh, kdrq, wldwbh, wldwmc, bbmc, ze, sfsh, sfzf, lx)"
-                                " select :d, :k, wldwbh, wldwmc, :b, cast(:ze as numeric), :s, :z, '应收款'"
-                                " from sp_wldwb where wldwbh = :w"),
+                 QStringLiteral("insert into sp_%1db (djbh, kdrq, wldwbh, wldwmc, bbmc, ze, sfsh, sfzf)"
+                                " select :d, :k, wldwbh, wldwmc, :b, cast(:ze as numeric), :s, :z"
+                                " from sp_wldwb where wldwbh = :w")
+                     .arg(QLatin1String(side)),
                  {{"d", djbh},
                   {"k", today.startOfDay()},
                   {"w", wldwbh},
@@ -111,83 +87,13 @@ protected:
         for (const QString &line : lines) {
             const QStringList p = line.split(QLatin1Char('/'));
             qv::exec(db(),
-                     QStringLiteral("insert into sp_skdjlb (djbh, dh, ze, bckje)"
-                                    " values (:d, :h, 100, cast(nullif(:b, '') as numeric))"),
+                     QStringLiteral("insert into sp_%1djlb (djbh, dh, ze, bckje)"
+                                    " values (:d, :h, 100, cast(nullif(:b, '') as numeric))")
+                         .arg(QLatin1String(side)),
                      {{"d", djbh}, {"h", p[0]}, {"b", p[1]}});
         }
     }
 
-    template <class W>
-    W *open()
-    {
-        auto *w = new W;
-        window.reset(w);
-        return w;
-    }
-
-    /// 查询 with the dialog's boxes set by `fill`; the dialog stays (as the
-    /// window keeps it) with what was typed.
-    void query(ReportWindow *w, const std::function<void(ReportQueryDialog &)> &fill = {})
-    {
-        rec().onModal = [fill](QDialog *d) {
-            auto *q = qobject_cast<ReportQueryDialog *>(d);
-            if (!q)
-                return 0;
-            if (fill)
-                fill(*q);
-            q->SpeedButton1Click();
-            return 0;
-        };
-        w->SpeedButton1Click();
-        rec().onModal = nullptr;
-    }
-
-    /// The report rows, the given fields of each joined by "|" (numbers
-    /// without trailing zeros, empty for null).
-    static QStringList rows(ReportWindow *w, const QStringList &fields)
-    {
-        QStringList out;
-        qv::Dataset &ds = w->ADOQuery1;
-        for (ds.first(); !ds.eof(); ds.next()) {
-            QStringList cells;
-            for (const QString &f : fields) {
-                const QVariant v = ds.value(f);
-                cells << (v.isNull() ? QString()
-                          : v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 12)
-                                                              : v.toString());
-            }
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
-    }
-
-    static QString title(ReportWindow *w, const char *field)
-    {
-        qv::DataGridColumn *c = w->DBGridEh1->columnByField(QString::fromUtf8(field));
-        return c ? c->title() : QStringLiteral("<none>");
-    }
-    static bool shown(ReportWindow *w, const char *field)
-    {
-        qv::DataGridColumn *c = w->DBGridEh1->columnByField(QString::fromUtf8(field));
-        return c && c->isVisible();
-    }
-
-    /// Sets row `row` of the dialog's attribute rows; false when its check refused it.
-    static bool attributeRow(ReportQueryDialog &q, int row, const char *zdmc, const char *fh, const char *zdnr)
-    {
-        Tsp_sp_tssx_find_frm *f = q.attributeRows();
-        qv::Dataset &rows = f->ClientDataSet1;
-        rows.moveTo(row);
-        rows.edit();
-        rows.setValue(QStringLiteral("zdmc"), QString::fromUtf8(zdmc));
-        rows.setValue(QStringLiteral("yh"), QStringLiteral("与"));
-        rows.setValue(QStringLiteral("fh"), QString::fromUtf8(fh));
-        rows.setValue(QStringLiteral("zdnr"), QString::fromUtf8(zdnr));
-        return f->postPending();
-    }
-
-    QDate today;
-    std::unique_ptr<ReportWindow> window;
 };
 
 // The detail's computed columns, one quotation line a case: the amount in
@@ -406,6 +312,43 @@ TEST_F(ReportWindows, ReceiptDetailAndSummary)
     EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
 }
 
+// Payment vouchers, the receipt's mirror: a voucher paying three documents
+// counts their lines, not its total three times; an advance without lines
+// pays its total, at its currency's rate (1 without a rate row); a return
+// line reduces the supplier's sum; the summary names the partner as the
+// register does now, empty for a deleted one.
+TEST_F(ReportWindows, PaymentDetailAndSummary)
+{
+    run("insert into sp_wldwb (wldwbh, wldwmc, ty) values ('K03', '旧供应商', 'N')");
+    voucher("YF01", "K01", "人民币", "60", "YN", {"CJ01/30", "CJ02/20", "CJ03/10"}, "fk");
+    voucher("YF02", "K02", "美元", "100", "YN", {}, "fk");
+    voucher("YF03", "K02", "日元", "50", "YN", {}, "fk");
+    voucher("YF04", "K01", "人民币", "-5", "YN", {"CT01/-5"}, "fk");
+    voucher("YF05", "K03", "人民币", "8", "YN", {}, "fk");
+    voucher("YF06", "K03", "人民币", "9", "NN", {}, "fk");
+    voucher("YS01", "K01", "人民币", "1000", "YN"); // a receipt is no payment
+    run("update sp_wldwb set wldwmc = '新东方' where wldwbh = 'K01'; delete from sp_wldwb where wldwbh = 'K03'");
+
+    Tsp_fkdmx_frm *detail = open<Tsp_fkdmx_frm>();
+    EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
+    EXPECT_EQ(detail->windowTitle(), QStringLiteral("付款单明细表"));
+    EXPECT_EQ(title(detail, "sumbckje"), QStringLiteral("本位币|本次付款金额"));
+    query(detail);
+    EXPECT_EQ(rows(detail, {"djbh", "djdh", "bckje", "sumbckje"}),
+              (QStringList{"YF01|CJ01|30|30", "YF01|CJ02|20|20", "YF01|CJ03|10|10", "YF04|CT01|-5|-5",
+                           "YF02||100|700", "YF03||50|50", "YF05||8|8"}));
+    EXPECT_EQ(detail->queryDialog()->objectName(), QStringLiteral("sp_fkdmxfind_frm"));
+    EXPECT_EQ(detail->queryDialog()->comboBox("ComboBox75")->itemText(0), QStringLiteral("预付款"));
+
+    Tsp_fkdhz_frm *summary = open<Tsp_fkdhz_frm>();
+    query(summary);
+    EXPECT_EQ(rows(summary, {"wldwbh", "wldwmc", "sumwqsje"}),
+              (QStringList{"K01|新东方|55", "K02|西城超市|750", "K03||8"}));
+    query(summary, [](ReportQueryDialog &d) { type(d, "Edit56", "新东"); });
+    EXPECT_EQ(rows(summary, {"wldwbh"}), QStringList{"K01"}) << "the register's current name";
+    EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
+}
+
 // Currencies off: each window hides its base-currency columns or shortens
 // their titles, and the dialogs hide 交易币别; the discount setting hides 折扣.
 TEST_F(ReportWindows, ColumnRulesWhileCurrenciesAreOff)
@@ -423,6 +366,9 @@ TEST_F(ReportWindows, ColumnRulesWhileCurrenciesAreOff)
         {[this] { return open<Tsp_skdmx_frm>(); }, {"bbmc", "sumze", "sumyje", "sumwje", "sumbckje", "sumhsje"},
          "bckje", "本次收款金额"},
         {[this] { return open<Tsp_skdhz_frm>(); }, {}, "sumwqsje", "收款金额"},
+        {[this] { return open<Tsp_fkdmx_frm>(); }, {"bbmc", "sumze", "sumyje", "sumwje", "sumbckje", "sumhsje"},
+         "bckje", "本次付款金额"},
+        {[this] { return open<Tsp_fkdhz_frm>(); }, {}, "sumwqsje", "付款金额"},
     };
     for (const Case &c : cases) {
         ReportWindow *w = c.make();
@@ -447,6 +393,7 @@ TEST_F(ReportWindows, PrintExportAndRestoreThroughTheirTemplates)
 {
     quotation("XB01", "", 0, "YN", {"G1/瓶/3/36"});
     voucher("YS01", "K01", "人民币", "45", "YN");
+    voucher("YF01", "K02", "人民币", "46", "YN", {}, "fk");
     qv::ReportHost host(nullptr);
     qv::setReportHost(&host);
     struct Case {
@@ -458,52 +405,14 @@ TEST_F(ReportWindows, PrintExportAndRestoreThroughTheirTemplates)
         {[this] { return open<Tsp_xsbjhz_frm>(); }, "可乐"},
         {[this] { return open<Tsp_skdmx_frm>(); }, "YS01"},
         {[this] { return open<Tsp_skdhz_frm>(); }, "东方商贸"},
+        {[this] { return open<Tsp_fkdmx_frm>(); }, "YF01"},
+        {[this] { return open<Tsp_fkdhz_frm>(); }, "西城超市"},
     };
     for (const Case &c : cases) {
         ReportWindow *w = c.make();
-        const QString key = w->objectName();
-        SCOPED_TRACE(key.toStdString());
+        SCOPED_TRACE(w->objectName().toStdString());
         query(w);
-        QStringList texts;
-        rec().onModal = [&](QDialog *) {
-            texts = host.frxReport1->prepare().texts();
-            return 0;
-        };
-        w->N60Click();
-        for (const QString &t : {w->windowTitle(), QString::fromUtf8(c.value), QStringLiteral("管理员")})
-            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&t](const QString &s) { return s.contains(t); }))
-                << t.toStdString() << " in " << texts.join('|').toStdString();
-
-        rec().clear();
-        rec().onModal = [](QDialog *) { return 0; };
-        w->N61Click(); // 设计: the designer over the same template
-        EXPECT_EQ(rec().modalClasses.size(), 1);
-        EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
-
-        const QString base = m_home + QStringLiteral("/") + key;
-        rec().onModal = [base](QDialog *d) {
-            auto *fd = qobject_cast<QFileDialog *>(d);
-            if (!fd)
-                return int(QDialog::Rejected);
-            fd->selectNameFilter(fd->nameFilters().value(2));
-            fd->selectFile(base);
-            return int(QDialog::Accepted);
-        };
-        rec().clear();
-        w->SpeedButton78Click();
-        QFile exported(base + QStringLiteral(".htm"));
-        ASSERT_TRUE(exported.open(QIODevice::ReadOnly)) << rec().texts().join('|').toStdString();
-        EXPECT_TRUE(QString::fromUtf8(exported.readAll()).contains(QString::fromUtf8(c.value)));
-
-        qv::exec(db(), QStringLiteral("update sp_reportb set zdybb = 'changed' where bbbh = :k"), {{"k", key}});
-        rec().clear();
-        rec().onModal = nullptr;
-        rec().answers = {true};
-        w->N611Click();
-        EXPECT_EQ(rec().texts().last(), QStringLiteral("恢复初始报表成功!"));
-        EXPECT_EQ(qv::scalar(db(), QStringLiteral("select zdybb = mrbb from sp_reportb where bbbh = :k"), {{"k", key}})
-                      .toBool(),
-                  true);
+        printExportRestore(w, QString::fromUtf8(c.value), host);
     }
 }
 
@@ -511,7 +420,7 @@ TEST_F(ReportWindows, PrintExportAndRestoreThroughTheirTemplates)
 TEST_F(ReportWindows, MenuActionsAndRights)
 {
     qv_register_reports_windows();
-    for (const char *action : {"xsgl_xsbjmx", "xsgl_xsbjhz", "cwgl_skdmx", "cwgl_skdhz"})
+    for (const char *action : {"xsgl_xsbjmx", "xsgl_xsbjhz", "cwgl_skdmx", "cwgl_skdhz", "cwgl_fkdmx", "cwgl_fkdhz"})
         EXPECT_TRUE(qv::isActionRegistered(QString::fromUtf8(action))) << action;
     qv::actionOpener(QStringLiteral("cwgl_skdhz"))();
     ASSERT_NE(sp_skdhz_frm, nullptr);
@@ -521,7 +430,7 @@ TEST_F(ReportWindows, MenuActionsAndRights)
     EXPECT_EQ(sp_skdhz_frm, nullptr);
 
     cur_user.czybh = QStringLiteral("00009");
-    cur_user.czyqx = QStringLiteral("05a1f2k1z_0,05a1f2k4z_0,07a1f2k5z_0");
+    cur_user.czyqx = QStringLiteral("05a1f2k1z_0,05a1f2k4z_0,07a1f2k5z_0,07a2f3k2z_0,07a2f3k4z_0");
     struct Case {
         std::function<ReportWindow *()> make;
         const char *visible; // 查询 打印 导出 网格列
@@ -529,13 +438,11 @@ TEST_F(ReportWindows, MenuActionsAndRights)
     const Case cases[] = {
         {[this] { return open<Tsp_xsbjmx_frm>(); }, "YNYN"},
         {[this] { return open<Tsp_skdmx_frm>(); }, "NNNY"},
+        {[this] { return open<Tsp_fkdhz_frm>(); }, "NYYN"},
     };
     for (const Case &c : cases) {
         ReportWindow *w = c.make();
-        QString seen;
-        for (QToolButton *b : {w->SpeedButton1, w->SpeedButton2, w->SpeedButton78, w->SpeedButton_wgl})
-            seen += b->isVisibleTo(w) ? QLatin1Char('Y') : QLatin1Char('N');
-        EXPECT_EQ(seen, QString::fromUtf8(c.visible)) << w->objectName().toStdString();
+        EXPECT_EQ(commandsShown(w), QString::fromUtf8(c.visible)) << w->objectName().toStdString();
     }
 }
 

@@ -1,0 +1,86 @@
+#include "reports/goods_line_report.h"
+
+#include "login/login_state.h"
+
+namespace qv::reports {
+
+using qv::docs::DocQueryRow;
+using qv::docs::QueryMatch;
+using qv::docs::QueryPicker;
+using qv::login::tssx_fragment;
+
+namespace {
+
+// Fragments of the login's attribute lists (see tssx_fragment): every
+// attribute aliased for a select list; the goods-entered and the
+// per-warehouse ones aliased (select) and bare (group and order lists).
+enum Fragment { AllSelect = 3, GoodsSelect = 1, GoodsGroup = 2, WarehouseSelect = 5, WarehouseGroup = 6 };
+
+// A line's amount in base currency, without and with the tax taken out; its
+// quantity in stock units. A tax rate of -100 % gives no net amount rather
+// than a failing division.
+const QString kBase = QStringLiteral("coalesce(b.je, 0) * coalesce(w.hl, 1)");
+const QString kNet = QStringLiteral("coalesce(b.je, 0) * coalesce(w.hl, 1) * 100 / nullif(100 + coalesce(a.hsl, 0), 0)");
+const QString kAmount = QStringLiteral("coalesce(b.je, 0)");
+const QString kStockQty = QStringLiteral("b.sl * coalesce(d.sntwo, 1) / coalesce(d.snone, 1)");
+
+QString fromClause(const GoodsLineTables &t)
+{
+    return QStringLiteral(" from %1 as a left join %2 as b on b.djbh = a.djbh%3"
+                          " left join sp_spb as hh on b.spbh = hh.spbh"
+                          " left join sp_sp_dwb as d on b.spbh = d.spbh and b.spdwmc = d.dwmc")
+        .arg(t.header, t.lines,
+             t.money ? QStringLiteral(" left join sp_bbyhlb as w on w.bbmc = a.bbmc") : QString());
+}
+
+} // namespace
+
+QString goodsLineDetailSql(const GoodsLineTables &t, const QString &where)
+{
+    const QString averages =
+        t.money ? QStringLiteral(", (case when coalesce(a.sl, 0) = 0 then 0 else a.sumwqsje / a.sl end) as avgwqsdj,"
+                                 " (case when coalesce(a.sl, 0) = 0 then 0 else a.sumyqsje / a.sl end) as avgyqsdj")
+                : QString();
+    const QString amounts =
+        t.money ? QStringLiteral(", %1 as sumwqsje, %2 as sumyqsje").arg(kBase, kNet) : QString();
+    return QStringLiteral("select a.*%1 from (select %2%3, hh.spdwmc as kcdwmc, %4 as sumsl%5%6%7"
+                          ") as a order by a.djbh, a.id")
+        .arg(averages, t.detailColumns, amounts, kStockQty, tssx_fragment(AllSelect, QStringLiteral("b")),
+             fromClause(t), where);
+}
+
+QString goodsLineSummarySql(const GoodsLineTables &t, const QString &where)
+{
+    const QString b = QStringLiteral("b"), hh = QStringLiteral("hh"), a = QStringLiteral("a");
+    // a selection without lines gives one row with no quantity: no average either
+    const QString averages =
+        t.money ? QStringLiteral("(case when a.sumsl = 0 then 0 else a.sumwqsje / a.sumsl end) as avgwqsdj,"
+                                 " (case when a.sumsl = 0 then 0 else a.sumyqsje / a.sumsl end) as avgyqsdj")
+                : QStringLiteral("(case when a.sumsl = 0 then 0 else a.sumwqsje / a.sumsl end) as avgwqsdj");
+    const QString amounts = t.money ? QStringLiteral("sum(%1) as sumwqsje, sum(%2) as sumyqsje").arg(kBase, kNet)
+                                    : QStringLiteral("sum(%1) as sumwqsje").arg(kAmount);
+    return QStringLiteral("select a.*, %1 from (select b.spbh, hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflmc,"
+                          " sum(%2) as sumsl, %3%4%5%6%7"
+                          " group by b.spbh, hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflmc%8%9"
+                          ") as a order by a.spbh nulls first%10%11")
+        .arg(averages, kStockQty, amounts, tssx_fragment(WarehouseSelect, b), tssx_fragment(GoodsSelect, hh),
+             fromClause(t), where, tssx_fragment(WarehouseGroup, b), tssx_fragment(GoodsGroup, hh))
+        .arg(tssx_fragment(WarehouseGroup, a), tssx_fragment(GoodsGroup, a));
+}
+
+QList<DocQueryRow> goodsReportRows(const QString &goods, const QString &goodsPicker, const QString &categoryPicker)
+{
+    return {
+        {.name = "Edit50", .caption = "商品编号", .column = "b.spbh", .picker = QueryPicker::Goods,
+         .pickerName = goodsPicker},
+        {.name = "Edit51", .caption = "商品名称%", .column = goods + "spmc", .match = QueryMatch::Contains},
+        {.name = "Edit1", .caption = "商品规格%", .column = goods + "spgg", .match = QueryMatch::Contains},
+        {.name = "Edit52", .caption = "条码%", .column = goods + "sptxm", .match = QueryMatch::Contains},
+        {.name = "Edit54", .caption = "分类名称", .column = goods + "spflbh", .match = QueryMatch::Prefix,
+         .picker = QueryPicker::Category, .pickerName = categoryPicker, .readOnly = true},
+        {.name = "ComboBox50", .caption = "单位", .column = goods + "spdwmc",
+         .listSql = "select dwmc from sp_dwb order by dwmc"},
+    };
+}
+
+} // namespace qv::reports

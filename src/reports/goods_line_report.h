@@ -1,0 +1,46 @@
+#pragma once
+// Reports over the goods lines of one document family: a detail with one row
+// per line (the header's columns beside it) and a summary with one row per
+// goods and grouping attribute values. Both read the header `a`, its lines
+// `b`, the goods master `hh` and the goods' unit row `d` (the line's
+// quantity in stock units: b.sl × sntwo / snone, factor 1 without a unit
+// row); a family that keeps money in currencies also reads the rate `w` of
+// the header's currency (rate 1 without a row) and its tax rate a.hsl.
+//
+// The statements are the `statement` of a ReportDecl; goodsReportRows are
+// the goods boxes the report dialogs of these families share.
+#include "reports/report_window.h"
+
+#include <QList>
+#include <QString>
+
+namespace qv::reports {
+
+struct GoodsLineTables {
+    QString header; ///< "sp_sprkb"
+    QString lines;  ///< "sp_sprkjlb"
+    /// Detail select list: the header's and the lines' columns, with their
+    /// aliases ("a.djbh, a.kdrq, …, b.id, b.spbh, …"); must carry b.id.
+    QString detailColumns;
+    /// Amounts in the header's currency with tax (sumwqsje the base-currency
+    /// amount, sumyqsje net of a.hsl, with their averages avgwqsdj and
+    /// avgyqsdj); false: the stored amounts as they are (sumwqsje = b.je, the
+    /// summary's avgwqsdj per stock unit, the detail without averages).
+    bool money = true;
+};
+
+/// One row per line, ordered by document number and line; the detail's
+/// averages are per line unit (sl); every attribute from the line.
+QString goodsLineDetailSql(const GoodsLineTables &t, const QString &where);
+/// One row per goods and values of the attributes kept per warehouse (from
+/// the lines) and entered with the goods (from the goods master); goods
+/// columns from the goods master, averages per stock unit.
+QString goodsLineSummarySql(const GoodsLineTables &t, const QString &where);
+
+/// The goods boxes of a report dialog: 商品编号 on the line's spbh, the
+/// others on `goods` ("b." the copies on the line, "hh." the goods master);
+/// the pickers' button names as the window names them.
+QList<qv::docs::DocQueryRow> goodsReportRows(const QString &goods, const QString &goodsPicker,
+                                             const QString &categoryPicker);
+
+} // namespace qv::reports

@@ -1,0 +1,199 @@
+#pragma once
+// A report window test: an operator "00000" with plain formats, the
+// attribute definitions of the account set loaded, one window at a time,
+// its query dialog filled and run through the recorder, its rows read back
+// as text.
+#include "stockdb/attribute_fixture.h"
+
+#include "goods/sp_sp_tssx_find.h"
+#include "platform/dataset/dataset.h"
+#include "platform/db/db.h"
+#include "platform/grid/datagrid.h"
+#include "platform/report/report.h"
+#include "reports/report_window.h"
+#include "shell/sp_report_services.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+class ReportFixture : public AttributeFixture {
+public:
+    using ReportQueryDialog = qv::reports::ReportQueryDialog;
+    using ReportWindow = qv::reports::ReportWindow;
+
+protected:
+    void SetUp() override
+    {
+        AttributeFixture::SetUp();
+        cur_user = {};
+        cur_user.czybh = QStringLiteral("00000");
+        cur_user.czyxm = QStringLiteral("管理员");
+        cur_sz.sl = QStringLiteral("0.##");
+        cur_sz.dj = QStringLiteral("0.00");
+        cur_sz.je = QStringLiteral("0.00");
+        cur_sz.common = QStringLiteral("0.##");
+        cur_sz.bbmc = 1;
+        cur_sz.sptp = 0;
+        today = QDate::currentDate();
+    }
+    void TearDown() override
+    {
+        rec().onModal = nullptr;
+        qv::setReportHost(nullptr);
+        window.reset();
+        qv::exec(db(), QStringLiteral("delete from sp_sp_columnb"));
+        login(); // later tests see no attributes
+        AttributeFixture::TearDown();
+    }
+
+    void run(const char *sql) { qv::execScript(db(), QString::fromUtf8(sql)); }
+    void run(const QString &sql) { qv::execScript(db(), sql); }
+
+    template <class W>
+    W *open()
+    {
+        auto *w = new W;
+        window.reset(w);
+        return w;
+    }
+
+    /// 查询 with the dialog's boxes set by `fill`; the dialog stays (as the
+    /// window keeps it) with what was typed.
+    void query(ReportWindow *w, const std::function<void(ReportQueryDialog &)> &fill = {})
+    {
+        rec().onModal = [fill](QDialog *d) {
+            auto *q = qobject_cast<ReportQueryDialog *>(d);
+            if (!q)
+                return 0;
+            if (fill)
+                fill(*q);
+            q->SpeedButton1Click();
+            return 0;
+        };
+        w->SpeedButton1Click();
+        rec().onModal = nullptr;
+    }
+
+    /// Types `text` into the dialog's box `box` (a line edit or a combo box).
+    static void type(ReportQueryDialog &d, const QString &box, const QString &text)
+    {
+        if (auto *e = d.lineEdit(box))
+            e->setText(text);
+        else
+            d.comboBox(box)->setCurrentText(text);
+    }
+
+    /// The report rows, the given fields of each joined by "|" (numbers
+    /// without trailing zeros, empty for null).
+    static QStringList rows(ReportWindow *w, const QStringList &fields)
+    {
+        QStringList out;
+        qv::Dataset &ds = w->ADOQuery1;
+        for (ds.first(); !ds.eof(); ds.next()) {
+            QStringList cells;
+            for (const QString &f : fields) {
+                const QVariant v = ds.value(f);
+                cells << (v.isNull() ? QString()
+                          : v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 12)
+                                                              : v.toString());
+            }
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
+    static QString title(ReportWindow *w, const char *field)
+    {
+        qv::DataGridColumn *c = w->DBGridEh1->columnByField(QString::fromUtf8(field));
+        return c ? c->title() : QStringLiteral("<none>");
+    }
+    static bool shown(ReportWindow *w, const char *field)
+    {
+        qv::DataGridColumn *c = w->DBGridEh1->columnByField(QString::fromUtf8(field));
+        return c && c->isVisible();
+    }
+
+    /// Sets row `row` of the dialog's attribute rows with its connector;
+    /// false when its check refused it.
+    static bool attributeRow(ReportQueryDialog &q, int row, const char *zdmc, const char *fh, const char *zdnr,
+                             const char *yh = "与")
+    {
+        Tsp_sp_tssx_find_frm *f = q.attributeRows();
+        qv::Dataset &rows = f->ClientDataSet1;
+        rows.moveTo(row);
+        rows.edit();
+        rows.setValue(QStringLiteral("zdmc"), QString::fromUtf8(zdmc));
+        rows.setValue(QStringLiteral("yh"), QString::fromUtf8(yh));
+        rows.setValue(QStringLiteral("fh"), QString::fromUtf8(fh));
+        rows.setValue(QStringLiteral("zdnr"), QString::fromUtf8(zdnr));
+        return f->postPending();
+    }
+
+    /// "Y" or "N" for each of 查询, 打印, 导出 and 网格列 as the rights leave them.
+    static QString commandsShown(ReportWindow *w)
+    {
+        QString seen;
+        for (QToolButton *b : {w->SpeedButton1, w->SpeedButton2, w->SpeedButton78, w->SpeedButton_wgl})
+            seen += b->isVisibleTo(w) ? QLatin1Char('Y') : QLatin1Char('N');
+        return seen;
+    }
+
+    /// 打印 shows the window's rows (holding `value`) through its shipped
+    /// template with its caption and the operator's name; 设计 opens the
+    /// designer over it; 导出 writes the grid under the window's name; 恢复
+    /// brings the first template back.
+    void printExportRestore(ReportWindow *w, const QString &value, qv::ReportHost &host)
+    {
+        const QString key = w->objectName();
+        QStringList texts;
+        rec().onModal = [&](QDialog *) {
+            texts = host.frxReport1->prepare().texts();
+            return 0;
+        };
+        w->N60Click();
+        for (const QString &t : {w->windowTitle(), value, QStringLiteral("管理员")})
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&t](const QString &s) { return s.contains(t); }))
+                << t.toStdString() << " in " << texts.join('|').toStdString();
+
+        rec().clear();
+        rec().onModal = [](QDialog *) { return 0; };
+        w->N61Click(); // 设计: the designer over the same template
+        EXPECT_EQ(rec().modalClasses.size(), 1);
+        EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
+
+        const QString base = m_home + QStringLiteral("/") + key;
+        rec().onModal = [base](QDialog *d) {
+            auto *fd = qobject_cast<QFileDialog *>(d);
+            if (!fd)
+                return int(QDialog::Rejected);
+            fd->selectNameFilter(fd->nameFilters().value(2));
+            fd->selectFile(base);
+            return int(QDialog::Accepted);
+        };
+        rec().clear();
+        w->SpeedButton78Click();
+        QFile exported(base + QStringLiteral(".htm"));
+        ASSERT_TRUE(exported.open(QIODevice::ReadOnly)) << rec().texts().join('|').toStdString();
+        EXPECT_TRUE(QString::fromUtf8(exported.readAll()).contains(value));
+
+        qv::exec(db(), QStringLiteral("update sp_reportb set zdybb = 'changed' where bbbh = :k"), {{"k", key}});
+        rec().clear();
+        rec().onModal = nullptr;
+        rec().answers = {true};
+        w->N611Click();
+        EXPECT_EQ(rec().texts().last(), QStringLiteral("恢复初始报表成功!"));
+        EXPECT_TRUE(qv::scalar(db(), QStringLiteral("select zdybb = mrbb from sp_reportb where bbbh = :k"),
+                               {{"k", key}})
+                        .toBool());
+    }
+
+    QDate today;
+    std::unique_ptr<ReportWindow> window;
+};
