@@ -8,12 +8,18 @@
 #include "purchase/sp_cgddgl.h"
 #include "purchase/sp_cgddglfind.h"
 #include "purchase/sp_cgddglsz.h"
+#include "purchase/sp_cghhgl.h"
+#include "purchase/sp_cghhglfind.h"
+#include "purchase/sp_cghhglsz.h"
 #include "purchase/sp_cgjhgl.h"
 #include "purchase/sp_cgjhglfind.h"
 #include "purchase/sp_cgjhglsz.h"
 #include "purchase/sp_cgsqgl.h"
 #include "purchase/sp_cgsqglfind.h"
 #include "purchase/sp_cgsqglsz.h"
+#include "purchase/sp_cgthgl.h"
+#include "purchase/sp_cgthglfind.h"
+#include "purchase/sp_cgthglsz.h"
 #include "purchase/sp_djdr_cgdd.h"
 #include "purchase/sp_djdr_cgjh.h"
 #include "purchase/sp_djdr_cgsq.h"
@@ -38,6 +44,47 @@ const DocFamily &receiptFamily()
         f.makeQueryDialog = docs::queryDialogOf<Tsp_cgjhglfind_frm>();
         f.makeSettingsDialog = docs::settingsDialogOf<Tsp_cgjhglsz_frm>();
         f.makeImportDialog = docs::importDialogOf<Tsp_djdr_cgjh_frm>();
+        return f;
+    }();
+    return f;
+}
+
+namespace {
+
+/// A return or exchange of `kind` listed by `menuAction`, worded by `words`.
+DocFamily answerFamily(const DocKind &kind, const char *menuAction, const ReceiptTableWords &words,
+                       docs::DocEditConfig (*edit)())
+{
+    DocFamily f = docs::familyOf(kind, QString::fromLatin1(menuAction));
+    f.headerColumns = receiptTableHeaderColumns(words);
+    f.lineColumns = receiptLineColumns();
+    f.edit = edit;
+    f.query = receiptTableQuery(kind, words);
+    f.settings = returnSettings(kind);
+    return f;
+}
+
+} // namespace
+
+const DocFamily &returnFamily()
+{
+    static const DocFamily f = [] {
+        DocFamily f = answerFamily(returnKind(), "cggl_cgthgl", ReceiptTableWords::returned(), returnEditConfig);
+        f.openList = docs::mdiWindowOf(sp_cgthgl_frm);
+        f.makeQueryDialog = docs::queryDialogOf<Tsp_cgthglfind_frm>();
+        f.makeSettingsDialog = docs::settingsDialogOf<Tsp_cgthglsz_frm>();
+        return f;
+    }();
+    return f;
+}
+
+const DocFamily &exchangeFamily()
+{
+    static const DocFamily f = [] {
+        DocFamily f = answerFamily(exchangeKind(), "cggl_cghhgl", ReceiptTableWords::exchanged(), exchangeEditConfig);
+        f.openList = docs::mdiWindowOf(sp_cghhgl_frm);
+        f.makeQueryDialog = docs::queryDialogOf<Tsp_cghhglfind_frm>();
+        f.makeSettingsDialog = docs::settingsDialogOf<Tsp_cghhglsz_frm>();
         return f;
     }();
     return f;
