@@ -68,7 +68,7 @@ protected:
         ds->post();
     }
 
-    /// A complete receipt header: staff, warehouse, supplier S01 with its contact.
+    /// A complete header of the receipt tables: staff, warehouse, supplier S01 with its contact.
     void fillReceipt(qv::docs::DocEditWindow &w)
     {
         edit(&w, "Edit1")->setText("R01");
@@ -98,6 +98,15 @@ protected:
                 e->setText(text);
             else
                 w.findChild<QComboBox *>(name)->setEditText(text);
+        };
+    }
+    /// A change that picks S03's contact while the header names S01.
+    static std::function<void(PurchaseEditDb &, qv::docs::DocEditWindow &)> contactOfAnotherSupplier()
+    {
+        return [](PurchaseEditDb &t, qv::docs::DocEditWindow &w) {
+            QComboBox *c = w.findChild<QComboBox *>("ComboBox51");
+            c->addItem("赵六[" + t.contactS03 + "]");
+            c->setEditText("赵六[" + t.contactS03 + "]");
         };
     }
     /// Runs `cases` in windows of class `W` (documents of the receipt tables),

@@ -230,13 +230,7 @@ TEST_F(PurchaseEditTest, ReceiptSaveChecksRefuseWithTheirMessages)
         {"settlement not listed", 1, 1, set("ComboBox92", "赊账"), "没有这个结帐方式,请从下拉框中选择!"},
         {"currency not listed", 1, 1, set("ComboBox93", "日元"), "没有这个交易币别,请从下拉框中选择!"},
         {"contact typed by hand", 1, 1, set("ComboBox51", "张三"), "没有这个联系人,请从下拉框中选择!"},
-        {"contact of another supplier", 1, 1,
-         [](PurchaseEditDb &t, qv::docs::DocEditWindow &w) {
-             QComboBox *c = w.findChild<QComboBox *>("ComboBox51");
-             c->addItem("赵六[" + t.contactS03 + "]");
-             c->setEditText("赵六[" + t.contactS03 + "]");
-         },
-         "没有这个联系人,请从下拉框中选择!"},
+        {"contact of another supplier", 1, 1, contactOfAnotherSupplier(), "没有这个联系人,请从下拉框中选择!"},
         {"staff required", 1, 1, set("Edit1", ""), "经办人编号不能为空!",
          "insert into sp_kdszb (gjz, mc, bt, sz) values ('cgjhgl_jbr', '经办人', 'Y', '')"},
         {"contact required", 1, 1, set("ComboBox51", ""), "联系人不能为空!",

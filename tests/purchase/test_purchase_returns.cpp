@@ -9,6 +9,7 @@
 
 #include "documents/doc_questions.h"
 #include "documents/doc_state.h"
+#include "platform/core/format.h"
 #include "platform/grid/datagrid.h"
 #include "purchase/purchase_families.h"
 #include "purchase/purchase_kinds.h"
@@ -285,17 +286,7 @@ TEST_F(ReturnMoney, AFailingVoucherRollsTheStockBack)
 
 // --- the edit window -----------------------------------------------------------------------
 
-class ReturnEdit : public PurchaseEditDb {
-protected:
-    void fill(qv::docs::DocEditWindow &w)
-    {
-        edit(&w, "Edit1")->setText("R01");
-        w.Edit1Exit();
-        combo(&w, "ComboBox120")->setEditText("主仓库");
-        edit(&w, "Edit3")->setText("S01");
-        w.Edit3Exit();
-    }
-};
+class ReturnEdit : public PurchaseEditDb {};
 
 TEST_F(ReturnEdit, SaveChecksRefuseWithTheirMessages)
 {
@@ -313,15 +304,9 @@ TEST_F(ReturnEdit, SaveChecksRefuseWithTheirMessages)
         {"tax rate 1000.01", 1, 1, set("Edit91", "1000.01"), "税率(%)不能大于1000!"},
         {"tax rate text", 1, 1, set("Edit91", "abc"), "您输入的不是小数类型的税率(%)!"},
         {"stopped supplier", 1, 1, set("Edit3", "S02"), "这个供应商编号已经被停用,不能再用!"},
-        {"contact of the previous supplier", 1, 1,
-         [](PurchaseEditDb &t, qv::docs::DocEditWindow &w) {
-             QComboBox *c = w.findChild<QComboBox *>("ComboBox51");
-             c->addItem("赵六[" + t.contactS03 + "]");
-             c->setEditText("赵六[" + t.contactS03 + "]");
-         },
-         "没有这个联系人,请从下拉框中选择!"},
+        {"contact of another supplier", 1, 1, contactOfAnotherSupplier(), "没有这个联系人,请从下拉框中选择!"},
     };
-    expectSaveOutcomes<Tsp_cgthgladd_frm>(cases, [this](qv::docs::DocEditWindow &w) { fill(w); });
+    expectSaveOutcomes<Tsp_cgthgladd_frm>(cases, [this](qv::docs::DocEditWindow &w) { fillReceipt(w); });
 }
 
 // 收款管理 hidden by the switch: the amount saved is 0, method and account empty.
@@ -330,7 +315,7 @@ TEST_F(ReturnEdit, HiddenMoneyGroupSavesNoMoney)
     run("insert into sp_kdszb (gjz, mc, bt) values ('cghhgl_cw', '收款', 'N')");
     auto w = open<Tsp_cghhgladd_frm>("add");
     EXPECT_EQ(w->windowTitle(), "添加采购换货");
-    fill(*w);
+    fillReceipt(*w);
     EXPECT_FALSE(qvtest::child<QGroupBox>(w.get(), "GroupBox53")->isVisibleTo(w.get()));
     combo(w.get(), "ComboBox67")->setEditText("现金");
     edit(w.get(), "Edit70")->setText("5");
@@ -391,6 +376,69 @@ TEST_F(ReturnEdit, WindowOffersItsLineSources)
     for (QAction *a : w->lines()->sourceMenu()->actions())
         items << a->objectName() + QLatin1Char(a->isEnabled() ? '+' : '-');
     EXPECT_EQ(items, (QStringList{"N2-", "MenuItem2+", "N4+", "N3+"}));
+}
+
+// A line added to a return by its goods number, priced by the settings rows:
+// the discount rules with the goods' own (0.9) and the supplier's (0.8)
+// discount, never-discounted goods, the discount hidden, the default line,
+// and the stock cost price "8" of 出库仓库 (when it cannot be had: no line).
+TEST_F(ReturnEdit, LinePricing)
+{
+    struct Case {
+        const char *name, *setup;
+        const char *line; ///< "sl×dj×zk=je" of the new line; "" no line
+        bool discountShown = true;
+        const char *warehouse = "主仓库";
+    };
+    const Case cases[] = {
+        {"Default", "", "0×2.6×1=0"},
+        {"Rule3GoodsFirst", "insert into sp_kdszb (gjz, mc, bt, sz) values ('cgthgl_zk', '折扣', 'Y', '3')",
+         "0×2.6×0.9=0"},
+        {"Rule4SupplierFirst", "insert into sp_kdszb (gjz, mc, bt, sz) values ('cgthgl_zk', '折扣', 'Y', '4')",
+         "0×2.6×0.8=0"},
+        {"NeverDiscounted",
+         "insert into sp_kdszb (gjz, mc, bt, sz) values ('cgthgl_zk', '折扣', 'Y', '4');"
+         "update sp_spb set spbdz = 'Y' where spbh = 'G1'",
+         "0×2.6×1=0"},
+        {"DiscountHidden", "insert into sp_kdszb (gjz, mc, bt, sz, cs) values ('cgthgl_zk', '折扣', 'N', '1', '1')",
+         "0×2.6×1=0", false},
+        {"StockCostPrice",
+         "insert into sp_kdszb (gjz, mc, bt, sz) values ('cgthgl_dj', '单价', 'N', '8');"
+         "insert into sp_spkcb (ckbh, spbh, kcsl, kcdj) values ('01', 'G1', 10, 2.35)",
+         "0×2.35×1=0"},
+        {"StockCostOfAnUnknownWarehouse",
+         "insert into sp_kdszb (gjz, mc, bt, sz) values ('cgthgl_dj', '单价', 'N', '8')", "", true, "外仓"},
+    };
+    run("update sp_wldwb set zk = 0.8 where wldwbh = 'S01'");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        run("delete from sp_kdszb; update sp_spb set spzk = 0.9, spbdz = 'N' where spbh = 'G1';");
+        if (*c.setup)
+            run(c.setup);
+        auto w = open<Tsp_cgthgladd_frm>("add");
+        fillReceipt(*w);
+        combo(w.get(), "ComboBox120")->setEditText(QString::fromUtf8(c.warehouse));
+        rec().clear();
+        qv::docs::DocLines *l = w->lines();
+        l->codeBox()->setText("G1");
+        l->SpeedButton7Click();
+        qv::Dataset *ds = l->lines();
+        if (!*c.line) {
+            EXPECT_EQ(ds->recordCount(), 0);
+            EXPECT_EQ(rec().texts(), QStringList{"没有这个仓库:外仓,取不到库存成本价!"});
+            continue;
+        }
+        ASSERT_EQ(ds->recordCount(), 1);
+        const auto line = [ds] {
+            return ds->text("sl") + "×" + ds->text("dj") + "×" + ds->text("zk") + "=" + ds->text("je");
+        };
+        EXPECT_EQ(line(), QString::fromUtf8(c.line));
+        EXPECT_EQ(l->discountShown(), c.discountShown);
+        ds->edit();
+        ds->setValue("sl", 3);
+        ds->post();
+        EXPECT_EQ(ds->num("je"), qv::roundByMask(3 * ds->num("dj") * ds->num("zk"), cur_sz.je));
+    }
 }
 
 // --- settings ----------------------------------------------------------------------------------
