@@ -51,9 +51,11 @@ const DocFamily &receiptFamily()
 
 namespace {
 
-/// A return or exchange of `kind` listed by `menuAction`, worded by `words`.
+/// A return or exchange of `kind` listed by `menuAction`, worded by `words`,
+/// its list window class kept in `list`.
+template <class Query, class Settings, class List>
 DocFamily answerFamily(const DocKind &kind, const char *menuAction, const ReceiptTableWords &words,
-                       docs::DocEditConfig (*edit)())
+                       docs::DocEditConfig (*edit)(), List *&list)
 {
     DocFamily f = docs::familyOf(kind, QString::fromLatin1(menuAction));
     f.headerColumns = receiptTableHeaderColumns(words);
@@ -61,6 +63,9 @@ DocFamily answerFamily(const DocKind &kind, const char *menuAction, const Receip
     f.edit = edit;
     f.query = receiptTableQuery(kind, words);
     f.settings = returnSettings(kind);
+    f.openList = docs::mdiWindowOf(list);
+    f.makeQueryDialog = docs::queryDialogOf<Query>();
+    f.makeSettingsDialog = docs::settingsDialogOf<Settings>();
     return f;
 }
 
@@ -68,25 +73,15 @@ DocFamily answerFamily(const DocKind &kind, const char *menuAction, const Receip
 
 const DocFamily &returnFamily()
 {
-    static const DocFamily f = [] {
-        DocFamily f = answerFamily(returnKind(), "cggl_cgthgl", ReceiptTableWords::returned(), returnEditConfig);
-        f.openList = docs::mdiWindowOf(sp_cgthgl_frm);
-        f.makeQueryDialog = docs::queryDialogOf<Tsp_cgthglfind_frm>();
-        f.makeSettingsDialog = docs::settingsDialogOf<Tsp_cgthglsz_frm>();
-        return f;
-    }();
+    static const DocFamily f = answerFamily<Tsp_cgthglfind_frm, Tsp_cgthglsz_frm>(
+        returnKind(), "cggl_cgthgl", ReceiptTableWords::returned(), returnEditConfig, sp_cgthgl_frm);
     return f;
 }
 
 const DocFamily &exchangeFamily()
 {
-    static const DocFamily f = [] {
-        DocFamily f = answerFamily(exchangeKind(), "cggl_cghhgl", ReceiptTableWords::exchanged(), exchangeEditConfig);
-        f.openList = docs::mdiWindowOf(sp_cghhgl_frm);
-        f.makeQueryDialog = docs::queryDialogOf<Tsp_cghhglfind_frm>();
-        f.makeSettingsDialog = docs::settingsDialogOf<Tsp_cghhglsz_frm>();
-        return f;
-    }();
+    static const DocFamily f = answerFamily<Tsp_cghhglfind_frm, Tsp_cghhglsz_frm>(
+        exchangeKind(), "cggl_cghhgl", ReceiptTableWords::exchanged(), exchangeEditConfig, sp_cghhgl_frm);
     return f;
 }
 

@@ -25,11 +25,14 @@ DocKind purchaseKind(const char *code, const char *name, const char *prefix, con
 
 /// A return or exchange: a kind of the receipt tables whose approval sends
 /// the goods back out; the money the supplier pays back is a payment voucher
-/// of negative amounts. Its lines are never negative.
+/// of negative amounts. Its lines are never negative; its edit window class
+/// is kept in `edit`.
+template <class Edit>
 DocKind answerKind(const char *code, const char *name, const char *prefix, const char *rights,
-                   const char *documentWord)
+                   const char *documentWord, Edit *&edit)
 {
     DocKind k = purchaseKind(code, name, prefix, rights, documentWord, true, "cgjh");
+    k.openEditWindow = docs::editWindowOf(edit);
     k.sharedTables = true;
     k.movesStock = true;
     k.stockSign = -1;
@@ -87,21 +90,13 @@ const DocKind &receiptKind()
 
 const DocKind &returnKind()
 {
-    static const DocKind k = [] {
-        DocKind k = answerKind("cgth", "采购退货", "CT", "04a4f1", "采购退货单");
-        k.openEditWindow = docs::editWindowOf(sp_cgthgladd_frm);
-        return k;
-    }();
+    static const DocKind k = answerKind("cgth", "采购退货", "CT", "04a4f1", "采购退货单", sp_cgthgladd_frm);
     return k;
 }
 
 const DocKind &exchangeKind()
 {
-    static const DocKind k = [] {
-        DocKind k = answerKind("cghh", "采购换货", "CH", "04a5f1", "采购换货单");
-        k.openEditWindow = docs::editWindowOf(sp_cghhgladd_frm);
-        return k;
-    }();
+    static const DocKind k = answerKind("cghh", "采购换货", "CH", "04a5f1", "采购换货单", sp_cghhgladd_frm);
     return k;
 }
 

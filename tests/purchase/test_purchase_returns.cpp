@@ -64,7 +64,7 @@ const char *const kLines = "select djbh, trim_scale(thsl), trim_scale(hhsl), coa
 const qvtest::PostingCase kPostingCases[] = {
     {"TwoCasesLowerStockBy24AndFinishTheReceipt", RETURNED("箱", "2"), {kApproveReceipt, kApprove}, "",
      kReceiptState, {"24|0|YN|0|YN"}},
-    {"PartInTheReceiptsUnit", RETURNED("瓶", "4"), {kApproveReceipt, kApprove}, "", kReceiptState,
+    {"FourBottlesInTheReceiptsUnit", RETURNED("瓶", "4"), {kApproveReceipt, kApprove}, "", kReceiptState,
      {"4|0|NN|20|YN"}},
     {"OtherGoodsBookNothing", RECEIPT ANSWER("CT2612010001", "G2", "瓶", "4", "CJ2612010001"),
      {kApproveReceipt, kApprove}, "", kReceiptState, {"0|0|NN|24|YN"}},
