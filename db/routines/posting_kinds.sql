@@ -343,7 +343,8 @@ $$;
 -- was not fully executed is left alone. A line books only on the source line
 -- its ydid names when that line belongs to yddh and carries the same goods,
 -- converted into the source line's unit; a source line deleted meanwhile is
--- passed over. What was booked is kept in the line's gz_ydsl, and reversal
+-- passed over; a kind that declares its sources' number prefix (src_prefix)
+-- books only on documents of that prefix. What was booked is kept in the line's gz_ydsl, and reversal
 -- takes back exactly that. A document whose lines name no source line and
 -- hold no booked quantity books and takes back nothing. The source headers
 -- are locked in number order.
@@ -364,7 +365,7 @@ begin
   -- the source headers first, locked in number order
   select coalesce(array_agg(x.djbh::text order by x.djbh), '{}') into locked
     from (select h.djbh from {{src_head}} as h
-           where h.djbh in (select l.yddh from {{lines}} as l where l.djbh = p_djbh::citext and l.ydid is not null)
+           where h.djbh in (select l.yddh from {{lines}} as l where l.djbh = p_djbh::citext and l.ydid is not null{{src_match}})
            order by h.djbh for update of h) as x;
 
   if p_sign > 0 then
@@ -374,7 +375,7 @@ begin
            case when {{unit_missing_l}} then l.spdwmc::text else s.spdwmc::text end as dwmc
       into bad
       from {{lines}} as l
-      join {{src_lines}} as s on s.id = l.ydid and s.djbh = l.yddh and s.spbh = l.spbh
+      join {{src_lines}} as s on s.id = l.ydid and s.djbh = l.yddh and s.spbh = l.spbh{{src_match}}
       left join sp_spb as g on g.spbh = l.spbh
      where l.djbh = p_djbh::citext and l.ydid is not null
        and coalesce(s.spdwmc, '') <> coalesce(l.spdwmc, '') and ({{unit_missing_l}} or {{unit_missing_s}})
@@ -393,7 +394,7 @@ begin
                                     / coalesce(su.sntwo / su.snone, 1), 8))
               end as q
               from {{lines}} as l
-              left join {{src_lines}} as s on s.id = l.ydid and s.djbh = l.yddh and s.spbh = l.spbh
+              left join {{src_lines}} as s on s.id = l.ydid and s.djbh = l.yddh and s.spbh = l.spbh{{src_match}}
               left join sp_sp_dwb as lu on lu.spbh = l.spbh and lu.dwmc = l.spdwmc
               left join sp_sp_dwb as su on su.spbh = s.spbh and su.dwmc = s.spdwmc
              where l.djbh = p_djbh::citext and l.ydid is not null) as b
@@ -469,8 +470,14 @@ language plpgsql stable as $$
 declare
   k record;
   open_line text;
+  src_match text := '';
 begin
   select * into k from doc_postings as d where d.kind = p_kind;
+  -- sources of one number prefix only (read through the row's json, since
+  -- kinds are generated while older scripts still run)
+  if to_jsonb(k)->>'src_prefix' is not null then
+    src_match := format(' and l.yddh::text ~* %L', '^' || (to_jsonb(k)->>'src_prefix'));
+  end if;
   perform doc_check_table(k.lines, 'lines');
   perform doc_check_table(k.src_head, 'head', k.src_flag);
   perform doc_check_table(k.src_lines, 'lines', k.src_done);
@@ -484,7 +491,7 @@ begin
   return doc_posting_fill(doc_posting_sources_template(), jsonb_build_object(
     'kind', k.kind, 'lines', format('%I', k.lines), 'src_head', format('%I', k.src_head),
     'src_lines', format('%I', k.src_lines), 'done', format('%I', k.src_done), 'flag', format('%I', k.src_flag),
-    'open_line', open_line,
+    'open_line', open_line, 'src_match', src_match,
     'unit_missing_l', stock_unit_missing_sql('g', 'l.spbh', 'l.spdwmc'),
     'unit_missing_s', stock_unit_missing_sql('g', 'l.spbh', 's.spdwmc')));
 end;

@@ -14,6 +14,14 @@
 
 namespace qv::docs {
 
+VoucherPolicy VoucherPolicy::refunded() const
+{
+    VoucherPolicy p = *this;
+    p.sign = -1;
+    p.settledAtLeastTotal = true;
+    return p;
+}
+
 VoucherPolicy VoucherPolicy::payableOfReceipt()
 {
     VoucherPolicy p;

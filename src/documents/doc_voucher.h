@@ -46,6 +46,9 @@ struct VoucherPolicy {
     /// cxyje taken back from the document unconditionally.
     QString removeRoutine;
 
+    /// This voucher for money flowing back (a return's refund): the
+    /// document's figures negated (sign -1), settled once yje reaches ze.
+    VoucherPolicy refunded() const;
     /// The purchase receipt's voucher: YF 应付款 with one line naming it, removed by fkd_remove_auto.
     static VoucherPolicy payableOfReceipt();
     /// The purchase order's advance: YF 预付款, header only, removed by fkd_remove_auto.

@@ -1,6 +1,7 @@
 #include "purchase/purchase_edit.h"
 
 #include "documents/doc_edit_window.h"
+#include "purchase/purchase_columns.h"
 #include "purchase/purchase_kinds.h"
 #include "purchase/purchase_sources.h"
 #include "registers/sp_bm.h"
@@ -47,10 +48,38 @@ QList<HeaderField> paymentGroup(MoneyRule rule) { return qv::docs::moneyGroup(qv
 /// 采购计划分析表: goods below their reasonable stock.
 LineSource planSource(const QString &name) { return LineSource::own("采购计划分析表", name, openPlanPicker); }
 
-HeaderField paymentTerm()
+HeaderField paymentTerm(const char *caption = "付款期限")
 {
-    return headerField(QStringLiteral("DateTimePicker3"), QStringLiteral("付款期限"), QStringLiteral("fkqx"),
+    return headerField(QStringLiteral("DateTimePicker3"), QString::fromUtf8(caption), QStringLiteral("fkqx"),
                  FieldKind::CheckedDate, 1);
+}
+
+HeaderField supplierNumber()
+{
+    return headerField(QStringLiteral("Edit77"), QStringLiteral("供应商单号"), QStringLiteral("wldwdh"), FieldKind::Text, 1);
+}
+
+/// A return or exchange of `kind`: the receipt's header worded by `words`.
+DocEditConfig answerEditConfig(const qv::DocKind &kind, const ReceiptTableWords &words)
+{
+    DocEditConfig c = purchaseConfig(kind, QString::fromUtf8(words.date));
+    qv::docs::insertFieldsAfter(c.fields, QStringLiteral("Edit2"),
+                                {qv::docs::warehouseField(QString::fromUtf8(words.warehouse)), supplierNumber(),
+                                 paymentTerm(words.due)});
+    c.paymentCaption = QStringLiteral("收款管理");
+    c.fields << qv::docs::moneyGroup(QString::fromUtf8(words.money), MoneyRule::NotAboveTotal);
+    c.lines.stockPrice = true;
+    c.lines.negativeAllowed = false;
+    c.lineSources = {LineSource::waiting("采购进货", "N2"), LineSource::links(), LineSource::recent("N4"),
+                     LineSource::stock("N3")};
+    // the done flags belong to the receipts the lines answer; what the
+    // payment vouchers booked stays through an update
+    c.fixedColumns.remove(QStringLiteral("sfone"));
+    const QString n = QStringLiteral("N");
+    c.addOnlyColumns = {
+        {QStringLiteral("cwdh"), QString()}, {QStringLiteral("yje"), QStringLiteral("0")}, {QStringLiteral("sfcw"), n}};
+    c.askNegative = false;
+    return c;
 }
 
 HeaderField plannedArrival()
@@ -67,9 +96,7 @@ DocEditConfig receiptEditConfig()
 {
     DocEditConfig c = purchaseConfig(receiptKind(), QStringLiteral("进货日期"));
     qv::docs::insertFieldsAfter(c.fields, QStringLiteral("Edit2"),
-                {qv::docs::warehouseField(QStringLiteral("入库仓库")), headerField(QStringLiteral("Edit77"), QStringLiteral("供应商单号"),
-                                          QStringLiteral("wldwdh"), FieldKind::Text, 1),
-                 paymentTerm()});
+                {qv::docs::warehouseField(QStringLiteral("入库仓库")), supplierNumber(), paymentTerm()});
     c.fields << paymentGroup(MoneyRule::WithinTotal);
     c.lines.stockPrice = true;
     c.lineSources = {LineSource::sourceDocuments("采购订单", "N2"), LineSource::copy("采购进货", "N6"),
@@ -116,6 +143,13 @@ DocEditConfig requisitionEditConfig()
     return c;
 }
 
-QList<DocEditConfig> purchaseEditConfigs() { return {receiptEditConfig(), orderEditConfig(), requisitionEditConfig()}; }
+DocEditConfig returnEditConfig() { return answerEditConfig(returnKind(), ReceiptTableWords::returned()); }
+
+DocEditConfig exchangeEditConfig() { return answerEditConfig(exchangeKind(), ReceiptTableWords::exchanged()); }
+
+QList<DocEditConfig> purchaseEditConfigs()
+{
+    return {receiptEditConfig(), orderEditConfig(), requisitionEditConfig(), returnEditConfig(), exchangeEditConfig()};
+}
 
 } // namespace qv::purchase

@@ -13,6 +13,12 @@ qv::docs::DocEditConfig purchaseConfig(const qv::DocKind &kind, const QString &d
 qv::docs::DocEditConfig receiptEditConfig();
 qv::docs::DocEditConfig orderEditConfig();
 qv::docs::DocEditConfig requisitionEditConfig();
+/// Tsp_cgthgladd_frm / Tsp_cghhgladd_frm: the receipt's window sending goods
+/// back out of 出库仓库, money coming back in 收款管理 (never above the
+/// total), lines never negative; the done flags and the money vouchers book
+/// are never written by an update.
+qv::docs::DocEditConfig returnEditConfig();
+qv::docs::DocEditConfig exchangeEditConfig();
 /// Every purchase family's edit configuration (the statement check walks them).
 QList<qv::docs::DocEditConfig> purchaseEditConfigs();
 

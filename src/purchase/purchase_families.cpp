@@ -8,12 +8,18 @@
 #include "purchase/sp_cgddgl.h"
 #include "purchase/sp_cgddglfind.h"
 #include "purchase/sp_cgddglsz.h"
+#include "purchase/sp_cghhgl.h"
+#include "purchase/sp_cghhglfind.h"
+#include "purchase/sp_cghhglsz.h"
 #include "purchase/sp_cgjhgl.h"
 #include "purchase/sp_cgjhglfind.h"
 #include "purchase/sp_cgjhglsz.h"
 #include "purchase/sp_cgsqgl.h"
 #include "purchase/sp_cgsqglfind.h"
 #include "purchase/sp_cgsqglsz.h"
+#include "purchase/sp_cgthgl.h"
+#include "purchase/sp_cgthglfind.h"
+#include "purchase/sp_cgthglsz.h"
 #include "purchase/sp_djdr_cgdd.h"
 #include "purchase/sp_djdr_cgjh.h"
 #include "purchase/sp_djdr_cgsq.h"
@@ -40,6 +46,42 @@ const DocFamily &receiptFamily()
         f.makeImportDialog = docs::importDialogOf<Tsp_djdr_cgjh_frm>();
         return f;
     }();
+    return f;
+}
+
+namespace {
+
+/// A return or exchange of `kind` listed by `menuAction`, worded by `words`,
+/// its list window class kept in `list`.
+template <class Query, class Settings, class List>
+DocFamily answerFamily(const DocKind &kind, const char *menuAction, const ReceiptTableWords &words,
+                       docs::DocEditConfig (*edit)(), List *&list)
+{
+    DocFamily f = docs::familyOf(kind, QString::fromLatin1(menuAction));
+    f.headerColumns = receiptTableHeaderColumns(words);
+    f.lineColumns = receiptLineColumns();
+    f.edit = edit;
+    f.query = receiptTableQuery(kind, words);
+    f.settings = returnSettings(kind);
+    f.openList = docs::mdiWindowOf(list);
+    f.makeQueryDialog = docs::queryDialogOf<Query>();
+    f.makeSettingsDialog = docs::settingsDialogOf<Settings>();
+    return f;
+}
+
+} // namespace
+
+const DocFamily &returnFamily()
+{
+    static const DocFamily f = answerFamily<Tsp_cgthglfind_frm, Tsp_cgthglsz_frm>(
+        returnKind(), "cggl_cgthgl", ReceiptTableWords::returned(), returnEditConfig, sp_cgthgl_frm);
+    return f;
+}
+
+const DocFamily &exchangeFamily()
+{
+    static const DocFamily f = answerFamily<Tsp_cghhglfind_frm, Tsp_cghhglsz_frm>(
+        exchangeKind(), "cggl_cghhgl", ReceiptTableWords::exchanged(), exchangeEditConfig, sp_cghhgl_frm);
     return f;
 }
 

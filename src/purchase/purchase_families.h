@@ -9,5 +9,9 @@ namespace qv::purchase {
 const qv::docs::DocFamily &requisitionFamily();
 const qv::docs::DocFamily &orderFamily();
 const qv::docs::DocFamily &receiptFamily();
+/// 采购退货管理 (CT) and 采购换货管理 (CH): the receipt's list worded for
+/// goods going back and money coming back, without done colours.
+const qv::docs::DocFamily &returnFamily();
+const qv::docs::DocFamily &exchangeFamily();
 
 } // namespace qv::purchase

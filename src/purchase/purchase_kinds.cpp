@@ -3,6 +3,8 @@
 #include "documents/doc_voucher.h"
 #include "purchase/purchase_families.h"
 #include "purchase/sp_cgddgladd.h"
+#include "purchase/sp_cghhgladd.h"
+#include "purchase/sp_cgthgladd.h"
 #include "purchase/sp_cgjhgladd.h"
 #include "purchase/sp_cgsqgladd.h"
 #include "purchase/sp_cgddglselect.h"
@@ -15,10 +17,28 @@ namespace qv::purchase {
 namespace {
 
 DocKind purchaseKind(const char *code, const char *name, const char *prefix, const char *rights,
-                     const char *documentWord, bool posted = true)
+                     const char *documentWord, bool posted = true, const char *tables = nullptr)
 {
     return kindOf({.code = code, .name = name, .prefix = prefix, .module = "采购管理", .rights = rights,
-                   .documentWord = documentWord, .tables = {}, .posted = posted});
+                   .documentWord = documentWord, .tables = QString::fromLatin1(tables), .posted = posted});
+}
+
+/// A return or exchange: a kind of the receipt tables whose approval sends
+/// the goods back out; the money the supplier pays back is a payment voucher
+/// of negative amounts. Its lines are never negative; its edit window class
+/// is kept in `edit`.
+template <class Edit>
+DocKind answerKind(const char *code, const char *name, const char *prefix, const char *rights,
+                   const char *documentWord, Edit *&edit)
+{
+    DocKind k = purchaseKind(code, name, prefix, rights, documentWord, true, "cgjh");
+    k.openEditWindow = docs::editWindowOf(edit);
+    k.sharedTables = true;
+    k.movesStock = true;
+    k.stockSign = -1;
+    k.voucher = std::make_shared<docs::VoucherPolicy>(docs::VoucherPolicy::payableOfReceipt().refunded());
+    k.negativeLineQuestions = DocKind::NegativeLineQuestions::None;
+    return k;
 }
 
 } // namespace
@@ -65,6 +85,18 @@ const DocKind &receiptKind()
         k.importLines = [](docs::DocEditWindow *w) { docs::runFamilyImport(receiptFamily(), w); };
         return k;
     }();
+    return k;
+}
+
+const DocKind &returnKind()
+{
+    static const DocKind k = answerKind("cgth", "采购退货", "CT", "04a4f1", "采购退货单", sp_cgthgladd_frm);
+    return k;
+}
+
+const DocKind &exchangeKind()
+{
+    static const DocKind k = answerKind("cghh", "采购换货", "CH", "04a5f1", "采购换货单", sp_cghhgladd_frm);
     return k;
 }
 

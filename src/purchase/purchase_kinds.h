@@ -9,5 +9,11 @@ namespace qv::purchase {
 const DocKind &requisitionKind();
 const DocKind &orderKind();
 const DocKind &receiptKind();
+/// 采购退货 (CT) and 采购换货 (CH): documents of the receipt tables that send
+/// goods back out of a warehouse; approval books thsl / hhsl on the receipt
+/// lines they name and writes a payment voucher of negative amounts for the
+/// money the supplier pays back.
+const DocKind &returnKind();
+const DocKind &exchangeKind();
 
 } // namespace qv::purchase

@@ -25,15 +25,17 @@ DocQueryConfig query(const DocKind &kind, const QList<DocQueryRow> &own = {})
 
 } // namespace
 
-DocQueryConfig receiptQuery()
+DocQueryConfig receiptTableQuery(const DocKind &kind, const ReceiptTableWords &words)
 {
-    DocQueryConfig c = query(receiptKind(), {docs::warehouseQueryRow(QStringLiteral("入库仓库")),
-                                             {.name = "Edit77", .caption = "供应商单号%", .column = "wldwdh",
-                                              .match = QueryMatch::Contains}});
-    c.rows << dateRangeRow("DateTimePicker1", "DateTimePicker2", "进货日期", "kdrq")
-           << dateRangeRow("DateTimePicker3", "DateTimePicker4", "付款期限", "fkqx");
+    DocQueryConfig c = query(kind, {docs::warehouseQueryRow(QString::fromUtf8(words.warehouse)),
+                                    {.name = "Edit77", .caption = "供应商单号%", .column = "wldwdh",
+                                     .match = QueryMatch::Contains}});
+    c.rows << dateRangeRow("DateTimePicker1", "DateTimePicker2", words.date, "kdrq")
+           << dateRangeRow("DateTimePicker3", "DateTimePicker4", words.due, "fkqx");
     return c;
 }
+
+DocQueryConfig receiptQuery() { return receiptTableQuery(receiptKind(), ReceiptTableWords::receipt()); }
 
 DocQueryConfig orderQuery()
 {

@@ -30,6 +30,19 @@ DocSettingsConfig receiptSettings()
     return docs::standardSettings(s);
 }
 
+DocSettingsConfig returnSettings(const qv::DocKind &kind)
+{
+    docs::StandardSettings s = shape("", "");
+    s.prefix = kind.settingsPrefix;
+    s.helpTopic = kind.helpTopic;
+    s.warehouseCaption = QStringLiteral("出库仓库");
+    s.words.money = QStringLiteral("收款");
+    s.stockCost = true;
+    s.moneySwitch = true;
+    s.negativeAsks = false; // "数量不能小于零!"
+    return docs::standardSettings(s);
+}
+
 DocSettingsConfig orderSettings()
 {
     docs::StandardSettings s = shape("cgddgl_", "采购管理\\采购订单\\采购订单管理");

@@ -62,10 +62,7 @@ docs::DocEditConfig returnEditConfig()
 
 docs::VoucherPolicy returnRefundPolicy()
 {
-    docs::VoucherPolicy p = shipmentReceiptPolicy();
-    p.sign = -1;
-    p.settledAtLeastTotal = true;
-    return p;
+    return shipmentReceiptPolicy().refunded();
 }
 
 docs::SourcePickerConfig returnShipmentPickerConfig()

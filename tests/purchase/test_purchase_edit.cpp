@@ -1,6 +1,6 @@
 // The purchase edit windows: header entry and look-ups, the settings applied to
 // a new document, the save's checks and what it writes, update and look modes.
-#include "purchase/purchase_fixture.h"
+#include "purchase/purchase_edit_fixture.h"
 #include "support/ui.h"
 
 #include "documents/doc_lines.h"
@@ -28,71 +28,7 @@
 
 namespace {
 
-class PurchaseEditTest : public PurchaseDb {
-protected:
-    void SetUp() override
-    {
-        PurchaseDb::SetUp();
-        cur_sz.spxjl = 0; // no goods view beside the lines: faster windows
-        run("insert into sp_ryb (rybh, ryxm, ryty) values ('R01', '李四', 'N'), ('R02', '王五', 'Y');"
-            "insert into sp_jzfsb (jzfs) values ('月结'), ('现金');"
-            "insert into sp_bbyhlb (bbmc, bwb, hl) values ('人民币', 'Y', 1), ('美元', 'N', 7);"
-            "insert into sp_zffsb (zffs) values ('现金');"
-            "insert into sp_zhxxb (zhmc) values ('工行');"
-            "insert into sp_bmb (bmbh, bmmc) values ('00000001', '采购部');"
-            "insert into sp_wldwb (wldwbh, wldwmc, dz, yb, dh, shouji, cz, zk, hsl, jzfs, bbmc, e_mail, ty) values"
-            " ('S01', '大华公司', '北京路1号', '100000', '010-1', '139', '010-2', 0.9, 13, '月结', '人民币', 'dh@x.cn', 'N'),"
-            " ('S02', '停用公司', '', '', '', '', '', null, null, '', '', '', 'Y'),"
-            " ('S03', '远方公司', '', '', '', '', '', null, null, '', '', '', 'N');"
-            "insert into sp_wldw_lxrb (wldwbh, xm, bm, lxdh, shouji) values"
-            " ('S01', '张三', '采购', '88', '137'), ('S03', '赵六', '销售', '77', '136');");
-        contactS01 = value("select id from sp_wldw_lxrb where xm = '张三'");
-        contactS03 = value("select id from sp_wldw_lxrb where xm = '赵六'");
-    }
-
-    template <class W>
-    std::unique_ptr<W> open(const QString &mode, qv::Dataset *header = nullptr, qv::Dataset *lines = nullptr)
-    {
-        auto w = std::make_unique<W>(mode);
-        w->lx = mode;
-        w->ADOQuery_gd_temp = header;
-        w->ADOQuery_mx_temp = lines;
-        EXPECT_TRUE(w->FormShow()) << rec().texts().join('|').toStdString();
-        return w;
-    }
-
-    static QLineEdit *edit(QWidget *w, const QString &name) { return qvtest::child<QLineEdit>(w, name); }
-    static QComboBox *combo(QWidget *w, const QString &name) { return qvtest::child<QComboBox>(w, name); }
-
-    /// Types a goods number into the line bar, adds the line and sets its
-    /// quantity and price.
-    static void addLine(qv::docs::DocEditWindow &w, const QString &spbh, double sl, double dj)
-    {
-        qv::docs::DocLines *l = w.lines();
-        l->codeBox()->setText(spbh);
-        l->SpeedButton7Click();
-        qv::Dataset *ds = l->lines();
-        ASSERT_EQ(ds->str("spbh"), spbh);
-        ds->edit();
-        ds->setValue("sl", sl);
-        ds->setValue("dj", dj);
-        ds->post();
-    }
-
-    /// A complete receipt header: staff, warehouse, supplier S01 with its contact.
-    void fillReceipt(qv::docs::DocEditWindow &w)
-    {
-        edit(&w, "Edit1")->setText("R01");
-        w.Edit1Exit();
-        combo(&w, "ComboBox120")->setEditText("主仓库");
-        edit(&w, "Edit3")->setText("S01");
-        w.Edit3Exit();
-        combo(&w, "ComboBox51")->setEditText("张三[" + contactS01 + "]");
-    }
-
-public:
-    QString contactS01, contactS03;
-};
+class PurchaseEditTest : public PurchaseEditDb {};
 
 TEST_F(PurchaseEditTest, ReceiptAddLooksUpHeaderAndSavesTheDocument)
 {
@@ -268,22 +204,8 @@ TEST_F(PurchaseEditTest, UpdateKeepsWhatVouchersBooked)
 
 TEST_F(PurchaseEditTest, ReceiptSaveChecksRefuseWithTheirMessages)
 {
-    struct Case {
-        QString name;
-        double sl, dj;
-        std::function<void(PurchaseEditTest &, qv::docs::DocEditWindow &)> change;
-        QString message; ///< empty: the document is saved
-        const char *settings = "";
-    };
-    auto set = [](const char *name, const char *text) {
-        return [=](PurchaseEditTest &, qv::docs::DocEditWindow &w) {
-            if (auto *e = w.findChild<QLineEdit *>(name))
-                e->setText(text);
-            else
-                w.findChild<QComboBox *>(name)->setEditText(text);
-        };
-    };
-    const QList<Case> cases = {
+    const auto set = setText;
+    const QList<SaveCase> cases = {
         {"paid equals total", 10, 10, set("Edit70", "100"), ""},
         {"paid zero", 10, 10, set("Edit70", "0"), ""},
         {"paid above total", 10, 10, set("Edit70", "100.01"), "付款金额不正常,付款金额应为不大于100的正数或零!"},
@@ -308,13 +230,7 @@ TEST_F(PurchaseEditTest, ReceiptSaveChecksRefuseWithTheirMessages)
         {"settlement not listed", 1, 1, set("ComboBox92", "赊账"), "没有这个结帐方式,请从下拉框中选择!"},
         {"currency not listed", 1, 1, set("ComboBox93", "日元"), "没有这个交易币别,请从下拉框中选择!"},
         {"contact typed by hand", 1, 1, set("ComboBox51", "张三"), "没有这个联系人,请从下拉框中选择!"},
-        {"contact of another supplier", 1, 1,
-         [](PurchaseEditTest &t, qv::docs::DocEditWindow &w) {
-             QComboBox *c = w.findChild<QComboBox *>("ComboBox51");
-             c->addItem("赵六[" + t.contactS03 + "]");
-             c->setEditText("赵六[" + t.contactS03 + "]");
-         },
-         "没有这个联系人,请从下拉框中选择!"},
+        {"contact of another supplier", 1, 1, contactOfAnotherSupplier(), "没有这个联系人,请从下拉框中选择!"},
         {"staff required", 1, 1, set("Edit1", ""), "经办人编号不能为空!",
          "insert into sp_kdszb (gjz, mc, bt, sz) values ('cgjhgl_jbr', '经办人', 'Y', '')"},
         {"contact required", 1, 1, set("ComboBox51", ""), "联系人不能为空!",
@@ -323,35 +239,7 @@ TEST_F(PurchaseEditTest, ReceiptSaveChecksRefuseWithTheirMessages)
          "insert into sp_kdszb (gjz, mc, bt, sz) values ('cgjhgl_hsl', '税率', 'Y', '')"},
         {"tax rate not required", 1, 1, set("Edit91", ""), ""},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name.toStdString());
-        run("delete from sp_cgjhb; delete from sp_cgjhjlb; delete from sp_kdszb;");
-        if (*c.settings)
-            run(c.settings);
-        rec().clear();
-        auto w = open<Tsp_cgjhgladd_frm>("add");
-        fillReceipt(*w);
-        addLine(*w, "G1", c.sl, c.dj);
-        c.change(*this, *w);
-        rec().clear();
-        w->SpeedButton2Click();
-        const QStringList infos = [&] {
-            QStringList out;
-            for (const qv::Message &m : rec().messages)
-                if (m.kind == qv::Message::Info)
-                    out << m.text;
-            return out;
-        }();
-        if (c.message.isEmpty()) {
-            EXPECT_EQ(infos, QStringList{});
-            EXPECT_EQ(value("select count(*) from sp_cgjhb"), "1");
-        } else {
-            EXPECT_EQ(infos, QStringList{c.message});
-            EXPECT_EQ(value("select count(*) from sp_cgjhb"), "0");
-            EXPECT_EQ(value("select count(*) from sp_cgjhjlb"), "0");
-            EXPECT_EQ(edit(w.get(), "Edit6")->text(), "");
-        }
-    }
+    expectSaveOutcomes<Tsp_cgjhgladd_frm>(cases, [this](qv::docs::DocEditWindow &w) { fillReceipt(w); });
 }
 
 TEST_F(PurchaseEditTest, QuestionsOnZeroAndNegativeLinesEndTheSaveOnNo)

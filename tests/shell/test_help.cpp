@@ -176,7 +176,7 @@ TEST(HelpPages, ATopicLandsOnItsSectionElseItsWorkflowElseTheContents)
         {QStringLiteral("基础信息\\往来单位\\结帐方式"), page("basics.htm", "partners")},
         {QStringLiteral("库存管理\\库存调整\\库存调整原因"), page("stock.htm", "shifts")},
         // … else their workflow's page
-        {QStringLiteral("采购管理\\采购退货\\采购退货管理"), page("purchase.htm")},
+        {QStringLiteral("采购管理\\采购付款\\付款单明细表"), page("purchase.htm")},
         {QStringLiteral("库存管理\\库存盘点\\库存盘点管理"), page("stock.htm")},
         {QStringLiteral("软件介绍\\连接数据库"), page("start.htm", "connect")},
         // nothing written yet, or not a topic of the help: the contents

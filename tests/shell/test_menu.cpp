@@ -145,15 +145,15 @@ TEST_F(MenuTest, OnlyRegisteredWindowActionsAreEnabled)
     EXPECT_TRUE(main->action("cggl_cgjhgl")->isEnabled());
     EXPECT_TRUE(main->action("fzsz_lxwm")->isEnabled());
     EXPECT_TRUE(main->action("fzsz_zxdl")->isEnabled());
-    EXPECT_FALSE(main->action("cggl_cgthgl")->isEnabled());
-    EXPECT_TRUE(main->action("cggl_cgthgl")->isVisible());
+    EXPECT_FALSE(main->action("cggl_cgthmx")->isEnabled());
+    EXPECT_TRUE(main->action("cggl_cgthmx")->isVisible());
 
-    qv::registerMdiWindow("cggl_cgthgl", sp_cgjhmx_frm);
-    EXPECT_TRUE(main->action("cggl_cgthgl")->isEnabled());
-    qv::unregisterAction("cggl_cgthgl");
-    EXPECT_FALSE(main->action("cggl_cgthgl")->isEnabled());
+    qv::registerMdiWindow("cggl_cgthmx", sp_cgjhmx_frm);
+    EXPECT_TRUE(main->action("cggl_cgthmx")->isEnabled());
+    qv::unregisterAction("cggl_cgthmx");
+    EXPECT_FALSE(main->action("cggl_cgthmx")->isEnabled());
     // a disabled action opens nothing, from the tree either
-    main->action("cggl_cgthgl")->trigger();
+    main->action("cggl_cgthmx")->trigger();
     EXPECT_EQ(main->mdiArea()->subWindowList().size(), 0);
 }
 
