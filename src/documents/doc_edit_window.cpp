@@ -1,4 +1,5 @@
 #include "documents/doc_edit_window.h"
+#include "documents/doc_family_options.h"
 
 #include "documents/doc_checks.h"
 #include "documents/doc_draft.h"
@@ -524,7 +525,10 @@ void DocEditWindow::buildFormCreate()
     }
     d->toolBar->setVisible(mode() != EditMode::Look);
     d->navPanel->setVisible(mode() == EditMode::Look);
-    d->btnNew->setVisible(mode() == EditMode::Add);
+    const EditWindowOptions *own = editWindowOptions(d->config.kind.code);
+    d->btnNew->setVisible(mode() == EditMode::Add && !(own && own->readOnlyHeader));
+    if (own && own->readOnlyHeader)
+        d->btnApprove->setVisible(false);
     if (!d->lines) {
         if (!d->part->loadLayout())
             qv::showInfo(QStringLiteral("加载网格列时出现错误") + kLoadFailTail, this);
@@ -656,6 +660,8 @@ bool DocEditWindow::FormShow()
     } else if (mode() == EditMode::Update) {
         setWindowTitle(d->config.captionUpdate);
         d->part->setEditable(true); // the lines start read-only until a mode opens them
+        if (const EditWindowOptions *own = editWindowOptions(d->config.kind.code); own && own->readOnlyHeader)
+            setHeaderEnabled(false);
         d->btnSave->setEnabled(true);
         d->btnApprove->setEnabled(false);
         d->btnPrint->setEnabled(false);
@@ -1306,8 +1312,14 @@ bool DocEditWindow::saveTransaction(const DocDraft &draft, double total)
     QString message;
     try {
         // no ping first: the save opens a broken connection again itself
-        record = recordOf(qv::conn(), d->config, draft, total, d->look);
-        saveDocument(qv::conn(), d->config.kind, record, editMode);
+        const EditWindowOptions *own = editWindowOptions(d->config.kind.code);
+        if (own && own->writeDocument) {
+            own->writeDocument(qv::conn(), draft);
+            record.djbh = draft.djbh;
+        } else {
+            record = recordOf(qv::conn(), d->config, draft, total, d->look);
+            saveDocument(qv::conn(), d->config.kind, record, editMode);
+        }
     } catch (const qv::Refusal &r) {
         message = r.text;
     } catch (const qv::DbError &e) {

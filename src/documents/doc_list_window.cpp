@@ -1,6 +1,7 @@
 #include "documents/doc_list_window.h"
 
 #include "documents/doc_family.h"
+#include "documents/doc_family_options.h"
 #include "documents/doc_state.h"
 #include "documents/doc_window_answers.h"
 #include "goods/sp_sp01.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -100,6 +102,10 @@ struct DocListWindow::Private {
     QVariantMap headerParams;
     /// While showSaved writes a row into the list the lines wait for it.
     bool holdLines = false;
+    QWidget *toolBar = nullptr;
+    /// The family's own list options (doc_family_options.h), or null.
+    const ListWindowOptions *own = nullptr;
+    QVariantMap fixedParams() const { return own ? own->headerParams : QVariantMap(); }
 };
 
 void setupDocGrids(DataGrid *headers, DataGrid *lines, const GridFormats &f)
@@ -130,6 +136,7 @@ DocListWindow::DocListWindow(const DocFamily &family)
     : MdiChild(family.listName, family.listCaption), d(new Private)
 {
     d->family = family;
+    d->own = listWindowOptions(family.kind.code);
     const qv::DocKind &kind = family.kind;
     d->header = new qv::Dataset(this);
     d->header->setObjectName(QStringLiteral("ADOQuery1"));
@@ -139,6 +146,7 @@ DocListWindow::DocListWindow(const DocFamily &family)
     auto *lay = new QVBoxLayout(body());
     lay->setContentsMargins(0, 0, 0, 0);
     QWidget *bar = newToolBar(body());
+    d->toolBar = bar;
     SpeedButton66 = addToolButton(bar, "SpeedButton66", "最近&U");
     SpeedButton1 = addToolButton(bar, "SpeedButton1", "全部&A");
     SpeedButton2 = addToolButton(bar, "SpeedButton2", "添加&N");
@@ -281,6 +289,66 @@ void DocListWindow::popupUnder(QMenu *menu, QToolButton *button) { qv::popupUnde
 
 // --- creation ------------------------------------------------------------------------
 
+/// The family's declared tool bar in place of the frame's (ListWindowOptions::tools).
+static void applyDeclaredTools(DocListWindow *w, QWidget *toolBar, const ListWindowOptions &config)
+{
+    const QString node = config.rightsNode;
+    const QList<QToolButton *> frame = {w->SpeedButton66, w->SpeedButton1,   w->SpeedButton2,   w->SpeedButton3,
+                                        w->SpeedButton4,  w->SpeedButton5,   w->SpeedButton82,  w->SpeedButton60,
+                                        w->SpeedButton7,  w->SpeedButton8,   w->SpeedButton9,   w->SpeedButton78,
+                                        w->SpeedButton_fyj, w->SpeedButton_fdx, w->SpeedButton12, w->SpeedButton_wgl};
+    for (QToolButton *b : frame)
+        b->setVisible(false);
+    auto *bar = static_cast<QBoxLayout *>(toolBar->layout());
+    const auto allowed = [&node](const ListTool &t) {
+        return t.right.isEmpty() || cur_user.czybh == kAdminOperator ||
+               has_right(cur_user.czyqx, node + t.right + QLatin1Char('z'));
+    };
+    // the menu items first: a popup button is shown when one of its items is
+    QSet<QString> menus;
+    for (const ListTool &t : config.tools) {
+        QAction *item = w->findChild<QAction *>(t.name);
+        if (!item)
+            continue;
+        if (!t.caption.isEmpty())
+            item->setText(t.caption);
+        if (t.run) {
+            QObject::disconnect(item, &QAction::triggered, w, nullptr);
+            QObject::connect(item, &QAction::triggered, w, qv::guarded(w, [w, run = t.run] { run(w); }));
+        }
+        item->setVisible(allowed(t));
+        menus.insert(t.name);
+    }
+    for (QAction *item : {w->N60, w->N61, w->N611, w->N62, w->N63, w->N64, w->N7, w->N9})
+        if (!menus.contains(item->objectName()))
+            item->setVisible(false);
+    for (const ListTool &t : config.tools) {
+        if (w->findChild<QAction *>(t.name))
+            continue;
+        QToolButton *b = toolBar->findChild<QToolButton *>(t.name);
+        if (!b)
+            b = addToolButton(toolBar, t.name.toUtf8().constData(), t.caption.toUtf8().constData());
+        // in the declared order, before 帮助
+        bar->removeWidget(b);
+        bar->insertWidget(bar->indexOf(w->SpeedButton_help), b);
+        if (!t.caption.isEmpty())
+            b->setText(t.caption);
+        if (t.run) {
+            QObject::disconnect(b, &QToolButton::clicked, w, nullptr);
+            QObject::connect(b, &QToolButton::clicked, w, qv::guarded(w, [w, run = t.run] { run(w); }));
+        }
+        bool shown = allowed(t);
+        if (b == w->SpeedButton9 || b == w->SpeedButton78 || b == w->SpeedButton_wgl) {
+            QMenu *menu = b == w->SpeedButton9 ? w->PopupMenu1 : b == w->SpeedButton78 ? w->PopupMenu2 : w->PopupMenu3;
+            bool any = false;
+            for (QAction *item : menu->actions())
+                any = any || item->isVisible();
+            shown = shown && any;
+        }
+        b->setVisible(shown);
+    }
+}
+
 bool DocListWindow::FormCreate(const DocListConfig &config)
 {
     d->config = config;
@@ -323,6 +391,8 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
     if (config.smsAction.isEmpty())
         SpeedButton_fdx->setVisible(false);
     updateMailButtons();
+    if (d->own && !d->own->tools.isEmpty())
+        applyDeclaredTools(this, d->toolBar, *d->own);
     // the goods panel and the picture export
     if (cur_sz.spxjl == 0 || !config.goodsLines)
         Panel99->hide();
@@ -362,7 +432,7 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
     }
     try {
         // the first rows; their lines follow
-        reopenHeader(config.recentSql);
+        reopenHeader(d->own && !d->own->openingSql.isEmpty() ? d->own->openingSql : config.recentSql, d->fixedParams());
         // discount and currency columns
         applyColumnRules(true);
         // grid set-up and footers
@@ -375,6 +445,7 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
     return true;
 }
 
+/// The family's declared tool bar in place of the frame's (ListWindowOptions::tools).
 void DocListWindow::applyColumnRules(bool currency)
 {
     const QVariant bt = scalar(conn(), QStringLiteral("select bt from sp_kdszb where gjz = :gjz limit 1"),
@@ -412,7 +483,13 @@ void deriveListStatements(DocListConfig &c, const qv::DocKind &kind)
     static const QRegularExpression plain(QStringLiteral("^[A-Z]{1,8}$"));
     const bool filtered = kind.sharedTables && plain.match(kind.prefix).hasMatch();
     const QString header = quoteIdent(kind.headerTable);
-    const QString where = filtered ? QStringLiteral(" where djbh like '%1%'").arg(kind.prefix) : QString();
+    QStringList conditions;
+    if (filtered)
+        conditions << QStringLiteral("djbh like '%1%'").arg(kind.prefix);
+    if (const ListWindowOptions *own = listWindowOptions(kind.code); own && !own->headerCondition.isEmpty())
+        conditions << QStringLiteral("(%1)").arg(own->headerCondition);
+    const QString where =
+        conditions.isEmpty() ? QString() : QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
     c.allSql = QStringLiteral("select * from %1%2 order by id desc").arg(header, where);
     c.recentSql = c.allSql + QStringLiteral(" limit 100");
     const QString columns = kind.executedColumn.isEmpty()
@@ -502,7 +579,7 @@ void DocListWindow::get_mx()
 void DocListWindow::SpeedButton66Click()
 {
     try {
-        reopenHeader(d->config.recentSql);
+        reopenHeader(d->config.recentSql, d->fixedParams());
     } catch (const std::exception &) {
         ensureConnected();
         showInfo(kLoadError, this);
@@ -512,7 +589,7 @@ void DocListWindow::SpeedButton66Click()
 void DocListWindow::SpeedButton1Click()
 {
     try {
-        reopenHeader(d->config.allSql);
+        reopenHeader(d->config.allSql, d->fixedParams());
     } catch (const std::exception &) {
         ensureConnected();
     }
@@ -862,6 +939,8 @@ void DocListWindow::DBGridEh2CellClick()
 QColor DocListWindow::headerRowColor(int row) const
 {
     const qv::Dataset *ds = d->header;
+    if (d->own && d->own->headerColour)
+        return d->own->headerColour(ds, row);
     auto flag = [ds, row](const QString &name) {
         const int i = ds->fieldIndex(name);
         return i >= 0 && isYes(ds->valueAt(row, i));

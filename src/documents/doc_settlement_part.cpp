@@ -64,7 +64,9 @@ SettlementLinesPart::SettlementLinesPart(const SettlementPartConfig &config, Doc
     d->lines = std::make_unique<SettlementLines>(config.settlement);
     SettlementLines &s = *d->lines;
     s.partner = [this] { return d->header(d->config.partnerColumn); };
-    s.isAdvance = [this] { return d->header(d->config.kindColumn) == d->config.advanceValue; };
+    s.isAdvance = [this] {
+        return !d->config.advanceValue.isEmpty() && d->header(d->config.kindColumn) == d->config.advanceValue;
+    };
     s.voucherNumber = [this] { return d->header(d->config.numberColumn); };
 
     d->bar = new QWidget(window);
@@ -404,7 +406,7 @@ QList<DocCheck> settlementChecks(const SettlementPartConfig &config, const QList
     advanceRule.at = DocCheck::At::AfterRequired;
     advanceRule.run = [kindField, advance, t](QSqlDatabase, DocDraft &draft,
                                              const DocAnswerer &) -> std::optional<qv::Refusal> {
-        if (!draft.lines.isEmpty() && !kindField.isEmpty() && draft.value(kindField) == advance)
+        if (!draft.lines.isEmpty() && !kindField.isEmpty() && !advance.isEmpty() && draft.value(kindField) == advance)
             return qv::Refusal(t.advanceWithLines, kindField);
         return std::nullopt;
     };

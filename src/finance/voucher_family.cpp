@@ -346,3 +346,13 @@ docs::DocFamily voucherFamily(const VoucherSide &side, const qv::DocKind &kind, 
 }
 
 } // namespace qv::finance
+
+namespace qv::finance {
+
+QList<docs::HeaderField> voucherHeaderFields(const VoucherSide &side) { return voucherHeader(side); }
+
+docs::DocColumns voucherListColumns(const VoucherSide &side) { return voucherHeaderColumns(side); }
+
+docs::DocColumns voucherSettledColumns(const VoucherSide &side) { return voucherLineColumns(side); }
+
+} // namespace qv::finance

@@ -56,6 +56,12 @@ struct VoucherSide {
     QString word(const QString &what) const { return verb + QStringLiteral("款") + what; }
 };
 
+/// The voucher's header fields (the edit window's, and the offset window's read-only).
+QList<docs::HeaderField> voucherHeaderFields(const VoucherSide &side);
+/// The columns of the voucher list's upper grid and of its settled documents.
+docs::DocColumns voucherListColumns(const VoucherSide &side);
+docs::DocColumns voucherSettledColumns(const VoucherSide &side);
+
 /// The side's kind for the document frames (steps <code>_sh/_fs/_zf).
 qv::DocKind voucherKind(const VoucherSide &side);
 /// The settlement lines of the side's vouchers with their texts.

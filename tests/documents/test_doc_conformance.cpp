@@ -8,6 +8,7 @@
 #include "doc_service_fixture.h"
 
 #include "documents/doc_edit_window.h"
+#include "documents/doc_family_options.h"
 #include "documents/doc_lines.h"
 #include "documents/doc_source_picker.h"
 #include "documents/doc_voucher.h"
@@ -128,9 +129,13 @@ TEST_P(FamilyConformance, TemplateMenuRightsAndLineIndexExist)
     EXPECT_EQ(action->caption, family->listCaption);
     EXPECT_TRUE(qv::isActionRegistered(family->menuAction));
 
-    // the list's node ("04a3f1"): the menu item, its buttons and the family's pairs
-    ASSERT_TRUE(k.approveRight.endsWith(QLatin1String("k5z"))) << k.approveRight.toStdString();
-    const QString node = k.approveRight.chopped(3);
+    // the list's node ("04a3f1"): the menu item, its buttons and the family's pairs;
+    // a declared tool bar names its node itself
+    const ListWindowOptions *own = listWindowOptions(k.code);
+    const QString declared = own ? own->rightsNode : QString();
+    if (declared.isEmpty())
+        ASSERT_TRUE(k.approveRight.endsWith(QLatin1String("k5z"))) << k.approveRight.toStdString();
+    const QString node = declared.isEmpty() ? k.approveRight.chopped(3) : declared;
     QStringList codes{node + QLatin1Char('z'), k.approveRight, k.printRight};
     for (int i = 1; i <= 9; ++i)
         codes << node + QStringLiteral("k%1z").arg(i);
@@ -140,6 +145,10 @@ TEST_P(FamilyConformance, TemplateMenuRightsAndLineIndexExist)
         codes << node + family->list.mailPair + QLatin1Char('z');
     if (!family->list.smsAction.isEmpty())
         codes << node + family->list.smsPair + QLatin1Char('z');
+    if (own)
+        for (const ListTool &t : own->tools)
+            if (!t.right.isEmpty())
+                codes << node + t.right + QLatin1Char('z');
     for (const QString &code : std::as_const(codes))
         EXPECT_EQ(value(QStringLiteral("select count(*) from sp_xtqxb where qxbh = '%1'").arg(code)), "1")
             << "right " << code.toStdString();
@@ -231,6 +240,8 @@ TEST_P(FamilyConformance, DeclaredLineSourcesOpenPickersTheWindowFrees)
 TEST_P(FamilyConformance, SavedWithoutAWindowAndSteppedKeepsTheInvariants)
 {
     const DocEditConfig c = family->edit();
+    if (const EditWindowOptions *own = editWindowOptions(family->kind.code); own && own->writeDocument)
+        GTEST_SKIP() << "the family writes its documents itself and has no steps";
     const qv::DocKind &k = family->kind;
     DocDraft draft = draftOf(c, kPaid);
     QList<DocQuestion> asked;

@@ -1,0 +1,38 @@
+#pragma once
+// The advance offsets (预付冲应付, 预收冲应收) as document families over the
+// advance vouchers: the offset window (the voucher's edit window with a
+// read-only header, the settlement lines over the side's offsets table and
+// its own save), the list with its declared tool bar (冲款, 完成, 删除 …),
+// the one-key settings and the query over the advances. Both sides are made
+// from their OffsetSide by the builders below.
+#include "finance/offset_side.h"
+
+namespace qv::finance {
+
+/// The side's kind: the advances' table, the offsets as lines, no steps.
+qv::DocKind offsetKind(const OffsetSide &side);
+/// The offset window: header read-only, lines editable, the save's checks
+/// and the database's save (saveOffsets) in place of the frame's write.
+docs::DocEditConfig offsetEditConfig(const OffsetSide &side);
+/// The family: kind, columns, list options, query, settings.
+docs::DocFamily offsetFamily(const OffsetSide &side);
+/// The frames' options of the side's windows (docs/doc_family_options.h): the
+/// offset window's read-only header and its save through saveOffsets, the
+/// list's tool bar, fixed condition on the advances and row colour.
+void declareOffsetWindows(const OffsetSide &side);
+
+/// The sides' families, their windows' options declared with them.
+const docs::DocFamily &offsetPaymentFamily();
+const docs::DocFamily &offsetReceiptFamily();
+
+// --- the list's own handlers (the tool bar runs them on its window) -------------------
+/// 冲款: the offset window in mode "update" on the current advance.
+void offsetApply(const OffsetSide &side, docs::DocListWindow *list);
+/// 完成: the current advance marked finished.
+void offsetFinish(const OffsetSide &side, docs::DocListWindow *list);
+/// 删除: every offset of the current advance removed.
+void offsetRemove(const OffsetSide &side, docs::DocListWindow *list);
+/// 未完成: the unfinished advances.
+void offsetUnfinished(const OffsetSide &side, docs::DocListWindow *list);
+
+} // namespace qv::finance

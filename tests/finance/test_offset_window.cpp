@@ -1,0 +1,217 @@
+// The advance offsets through their windows: the list's tool bar, 冲款 in the
+// offset window (read-only header, lines from the line bar, its save), 删除
+// and 完成 from the list, a save refused for a voucher reversed meanwhile or
+// a total above the advance, printing after the save, and the receipt side's
+// words.
+//
+// The account set: supplier S01 with the approved purchase documents CJ1
+// (500), CJ2 (300, 20 paid) and the return CT1 (200); the approved advance
+// YF1 of 800 and the finished advance YF2 of 50. Customer K01 with the
+// shipment XC1 (400) and the advance YS1 of 100.
+#include "voucher_window_test.h"
+
+#include "documents/doc_settlement_part.h"
+#include "finance/sp_yfcyfgl.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+class OffsetWindow : public qvtest::VoucherWindowTest<Tsp_yfcyfglck_frm> {
+protected:
+    OffsetWindow() : VoucherWindowTest(QStringLiteral("S01"), QStringLiteral("sp_fkdb"), QStringLiteral("sp_fkdjl02b")) {}
+    void SetUp() override
+    {
+        AdminDbTest::SetUp();
+        cur_sz.je = QStringLiteral("0.00");
+        cur_sz.bbmc = 0;
+        run("insert into sp_wldwb (wldwbh, wldwmc, ty) values ('S01', '供应甲', 'N'), ('K01', '客户甲', 'N');"
+            "insert into sp_cgjhb (djbh, kdrq, wldwbh, ze, yje, sfsh, sfzf, sfcw) values"
+            " ('CJ1', '2026-12-01', 'S01', 500, 0, 'Y', 'N', 'N'), ('CJ2', '2026-12-02', 'S01', 300, 20, 'Y', 'N', 'N'),"
+            " ('CT1', '2026-12-03', 'S01', 200, 0, 'Y', 'N', 'N');"
+            "insert into sp_fkdb (djbh, kdrq, wldwbh, wldwmc, lx, ze, djlx, sfsh, sfzf, sfone) values"
+            " ('YF1', '2026-12-04', 'S01', '供应甲', '预付款', 800, '手动生成', 'Y', 'N', 'N'),"
+            " ('YF2', '2026-12-04', 'S01', '供应甲', '预付款', 50, '手动生成', 'Y', 'N', 'Y');"
+            "insert into sp_xschb (djbh, kdrq, wldwbh, ze, yje, sfsh, sfzf, sfcw) values"
+            " ('XC1', '2026-12-01', 'K01', 400, 0, 'Y', 'N', 'N');"
+            "insert into sp_skdb (djbh, kdrq, wldwbh, wldwmc, lx, ze, djlx, sfsh, sfzf) values"
+            " ('YS1', '2026-12-04', 'K01', '客户甲', '预收款', 100, '手动生成', 'Y', 'N');");
+    }
+
+    /// The purchase documents' paid amounts and settled flags.
+    QStringList documents() { return rows("select djbh || '=' || trim_scale(yje) || sfcw from sp_cgjhb order by djbh"); }
+    /// YF1's offset state.
+    QString state() { return value("select trim_scale(ycje) || sfone || '=' || coalesce(ckrxm, '-') from sp_fkdb where djbh = 'YF1'"); }
+
+    /// 冲款 on YF1 of `list`: the offset window gets `work`.
+    void apply(qv::docs::DocListWindow &list, const std::function<void(Tsp_yfcyfglck_frm &)> &work)
+    {
+        ASSERT_TRUE(list.headerQuery()->locate(QStringLiteral("djbh"), {QStringLiteral("YF1")}));
+        bool opened = false;
+        rec().onModal = [&](QDialog *d) {
+            if (auto *w = qobject_cast<Tsp_yfcyfglck_frm *>(d)) {
+                opened = true;
+                work(*w);
+            }
+            return 0;
+        };
+        qvtest::child<QToolButton>(&list, QStringLiteral("SpeedButton3"))->click();
+        rec().onModal = nullptr;
+        EXPECT_TRUE(opened) << rec().texts().join('|').toStdString();
+    }
+    static void click(qv::docs::DocListWindow &list, const char *button)
+    {
+        qvtest::child<QToolButton>(&list, QString::fromLatin1(button))->click();
+    }
+};
+
+// The list shows the unfinished advances, with its own tool bar; 冲款 opens
+// the offset window whose save books the lines; 删除 takes them back; 完成
+// marks a partly used advance finished.
+TEST_F(OffsetWindow, ApplyRemoveAndFinishFromTheList)
+{
+    auto list = std::make_unique<Tsp_yfcyfgl_frm>();
+    EXPECT_EQ(list->windowTitle(), "预付冲应付管理");
+    EXPECT_EQ(list->headerQuery()->recordCount(), 1); // YF2 is finished
+    for (const char *hidden : {"SpeedButton2", "SpeedButton60", "SpeedButton7", "SpeedButton8"})
+        EXPECT_TRUE(qvtest::child<QToolButton>(list.get(), QString::fromLatin1(hidden))->isHidden()) << hidden;
+    EXPECT_EQ(qvtest::child<QToolButton>(list.get(), QStringLiteral("SpeedButton33"))->text(), "完成&B");
+    EXPECT_EQ(list->N60->text(), "预付冲应付打印");
+    EXPECT_EQ(list->N63->text(), "预付冲应付明细信息");
+    click(*list, "SpeedButton66");
+    EXPECT_EQ(list->headerQuery()->recordCount(), 2);
+
+    apply(*list, [&](Tsp_yfcyfglck_frm &w) {
+        EXPECT_EQ(w.windowTitle(), "冲款");
+        EXPECT_FALSE(qvtest::child<QWidget>(&w, QStringLiteral("Edit3"))->isEnabled());
+        EXPECT_TRUE(qvtest::child<QWidget>(&w, QStringLiteral("SpeedButton60"))->isHidden());
+        EXPECT_EQ(w.captionOf(QStringLiteral("Edit70"))->text(), "预付款总额");
+        addLine(w, QStringLiteral("CJ1"));
+        addLine(w, QStringLiteral("CJ2"));
+        addLine(w, QStringLiteral("CT1"));
+        EXPECT_EQ(part(w).lines()->recordCount(), 3) << rec().texts().join('|').toStdString();
+        part(w).settlement().setThisTime(1, 200);
+        part(w).settlement().setThisTime(2, -100);
+        rec().clear();
+        w.SpeedButton2Click();
+        EXPECT_EQ(rec().texts(), QStringList{});
+    });
+    EXPECT_EQ(documents(), (QStringList{"CJ1=500Y", "CJ2=220N", "CT1=100N"}));
+    EXPECT_EQ(state(), "600N=管理员");
+    EXPECT_EQ(list->headerQuery()->str(QStringLiteral("ycje")).toDouble(), 600);
+    EXPECT_EQ(list->lineQuery()->recordCount(), 3);
+
+    // changed again: one line taken out, the rest booked once
+    apply(*list, [&](Tsp_yfcyfglck_frm &w) {
+        EXPECT_EQ(part(w).lines()->recordCount(), 3);
+        ASSERT_TRUE(part(w).lines()->locate(QStringLiteral("dh"), {QStringLiteral("CT1")}));
+        rec().answers = {true};
+        part(w).SpeedButton10Click();
+        w.SpeedButton2Click();
+    });
+    EXPECT_EQ(documents(), (QStringList{"CJ1=500Y", "CJ2=220N", "CT1=0N"}));
+    EXPECT_EQ(state(), "700N=管理员");
+
+    rec().clear();
+    rec().answers = {true};
+    click(*list, "SpeedButton4");
+    EXPECT_EQ(rec().texts(), QStringList{"删除单据,相关采购单据的付款金额将会相应的调整,真的要删除吗?"});
+    EXPECT_EQ(documents(), (QStringList{"CJ1=0N", "CJ2=20N", "CT1=0N"}));
+    EXPECT_EQ(state(), "0N=管理员");
+    EXPECT_EQ(value("select count(*) from sp_fkdjl02b"), "0");
+    rec().clear();
+    click(*list, "SpeedButton4");
+    EXPECT_EQ(rec().texts(), QStringList{"此单据没有冲款,不用删除!"});
+
+    rec().clear();
+    rec().answers = {true};
+    click(*list, "SpeedButton33");
+    EXPECT_EQ(rec().texts(), QStringList{"真的要标识此单据为完成状态吗?"});
+    EXPECT_EQ(state(), "0Y=管理员");
+    EXPECT_EQ(list->headerRowColor(list->headerQuery()->currentRow()), QColor(Qt::blue));
+    rec().clear();
+    click(*list, "SpeedButton33");
+    EXPECT_EQ(rec().texts(), QStringList{"此单据已经处于完成状态了!"});
+}
+
+// The save's refusals keep the window open and write nothing: a total above
+// the advance (checked before the transaction) and a voucher reversed at
+// another workstation (found on the locked row).
+TEST_F(OffsetWindow, RefusedSavesWriteNothing)
+{
+    auto list = std::make_unique<Tsp_yfcyfgl_frm>();
+    apply(*list, [&](Tsp_yfcyfglck_frm &w) {
+        addLine(w, QStringLiteral("CJ1"));
+        addLine(w, QStringLiteral("CJ2"));
+        part(w).settlement().setThisTime(1, 301);
+        rec().clear();
+        w.SpeedButton2Click();
+        EXPECT_EQ(rec().texts(), QStringList{"本次冲款金额不能大于预付款总额!"});
+        part(w).settlement().setThisTime(1, 100);
+        run("update sp_fkdb set sfsh = 'N' where djbh = 'YF1'");
+        rec().clear();
+        w.SpeedButton2Click();
+        EXPECT_EQ(rec().texts(), QStringList{"此单据还没有审核!"});
+        EXPECT_TRUE(qvtest::child<QWidget>(&w, QStringLiteral("SpeedButton2"))->isEnabled());
+    });
+    EXPECT_EQ(documents(), (QStringList{"CJ1=0N", "CJ2=20N", "CT1=0N"}));
+    EXPECT_EQ(value("select count(*) from sp_fkdjl02b"), "0");
+}
+
+// With the setting "2" the advance prints right after its offsets are saved.
+TEST_F(OffsetWindow, PrintsAfterSavingWhenSet)
+{
+    run("insert into sp_kdszb (gjz, mc, bt, sz) values ('yfcyfgl_bcwdjh', '保存完单据后', 'N', '2')");
+    qv::ReportHost host(nullptr);
+    qv::setReportHost(&host);
+    auto list = std::make_unique<Tsp_yfcyfgl_frm>();
+    QStringList texts;
+    apply(*list, [&](Tsp_yfcyfglck_frm &w) {
+        addLine(w, QStringLiteral("CJ1"));
+        rec().onModal = [&](QDialog *) {
+            texts = host.frxReport1->prepare().texts();
+            return 0;
+        };
+        w.SpeedButton2Click();
+    });
+    qv::setReportHost(nullptr);
+    EXPECT_TRUE(texts.join('|').contains(QStringLiteral("YF1"))) << texts.join('|').toStdString();
+    EXPECT_EQ(state(), "500N=管理员");
+}
+
+// The receipt side: its own list, words and documents.
+TEST_F(OffsetWindow, ReceiptSideAppliesToShipments)
+{
+    auto list = std::make_unique<Tsp_yscysgl_frm>();
+    EXPECT_EQ(list->windowTitle(), "预收冲应收管理");
+    ASSERT_EQ(list->headerQuery()->recordCount(), 1);
+    bool opened = false;
+    rec().onModal = [&](QDialog *d) {
+        auto *w = qobject_cast<Tsp_yscysglck_frm *>(d);
+        if (!w)
+            return 0;
+        opened = true;
+        EXPECT_EQ(w->captionOf(QStringLiteral("Edit70"))->text(), "预收款总额");
+        auto &p = *static_cast<qv::docs::SettlementLinesPart *>(w->linesPart());
+        p.numberBox()->setText(QStringLiteral("XC1"));
+        p.SpeedButton7Click();
+        rec().clear();
+        w->SpeedButton2Click();
+        EXPECT_EQ(rec().texts(), QStringList{"本次冲款金额不能大于预收款总额!"});
+        p.settlement().setThisTime(0, 100);
+        w->SpeedButton2Click();
+        return 0;
+    };
+    click(*list, "SpeedButton3");
+    rec().onModal = nullptr;
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(value("select trim_scale(yje) || sfcw from sp_xschb"), "100N");
+    EXPECT_EQ(value("select trim_scale(ycje) || sfone from sp_skdb"), "100Y");
+}
+
+} // namespace
