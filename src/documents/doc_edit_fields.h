@@ -326,6 +326,14 @@ struct OtherLines {
 
 /// What a family declares: its kind, captions, header fields, line options
 /// and the columns the save writes with fixed values.
+/// A note for the operator shown in a header row after its boxes (the
+/// adjustment's "数量填入正值代表增加库存,负值代表减少库存").
+struct HeaderHint {
+    QString name; ///< label object name ("Label2")
+    QString text;
+    int row = 1; ///< header row 1 … 4
+};
+
 struct DocEditConfig {
     qv::DocKind kind;
     QString captionAdd, captionUpdate, captionLook; ///< "添加采购进货" …
@@ -363,6 +371,8 @@ struct DocEditConfig {
     /// one warehouse, compared by the codes their look-ups found. Empty: not
     /// checked.
     QString sameWarehouseRefusal{};
+    /// Notes shown in the header (HeaderHint).
+    QList<HeaderHint> hints{};
     /// Values an update turns into others (an automatic voucher saved by an
     /// operator: djlx "自动生成" becomes "自动转手动").
     QList<ColumnRelabel> updateRelabels;

@@ -425,6 +425,11 @@ void DocEditWindow::build()
         if (f.alwaysRequired)
             setCaptionColour(f.name, Qt::red);
     }
+    for (const HeaderHint &h : d->config.hints) {
+        auto *label = new QLabel(h.text, this);
+        label->setObjectName(h.name);
+        rows[qBound(1, h.row, 4)]->addWidget(label);
+    }
     for (int r = 1; r <= 4; ++r)
         rows[r]->addStretch();
     if (const HeaderField *contact = d->byKind(FieldKind::Contact))
@@ -1169,8 +1174,12 @@ void DocEditWindow::pickerClick(const QString &button)
     });
     if (field->kind != FieldKind::Register)
         return;
+    // the picker may have added entries: every box of the same register
+    // (both warehouses of a transfer) reads its list again
     try {
-        fillRegister(*field);
+        for (const HeaderField &f : d->config.fields)
+            if (f.kind == FieldKind::Register && f.table == field->table && f.tableColumn == field->tableColumn)
+                fillRegister(f);
     } catch (const qv::DbError &) {
         qv::showInfo(QStringLiteral("查询数据时出现错误!"), this);
     }

@@ -544,6 +544,11 @@ bool DocSettingsDialog::validate()
                 r.freeText ? QString() : checkListItem(boxText(r), items(comboBox(r.widget)), r.label);
             if (!refusal.isEmpty())
                 return refuse(refusal, box);
+            if (!r.differentFrom.isEmpty() && !boxText(r).isEmpty())
+                for (const DocSettingsRow &other : m_config.rows)
+                    if (other.item == r.differentFrom
+                        && boxText(other).compare(boxText(r), Qt::CaseInsensitive) == 0)
+                        return refuse(r.sameRefusal, box);
             break;
         }
         case SettingKind::Rate:

@@ -70,6 +70,11 @@ struct DocSettingsRow {
     bool negativeAsks = false;    ///< Quantity: a negative default is kept after a question
     /// Quantity: that question; empty: "输入的数量为负数,代表商品出库,是否真的要保存?"
     QString negativeQuestion{};
+    /// Register: the item of an earlier Register row that may not name the
+    /// same entry (letter case aside) when both are filled, and the refusal
+    /// (the transfer's receiving warehouse against its issuing one).
+    QString differentFrom{};
+    QString sameRefusal{};
 };
 
 struct DocSettingsConfig {

@@ -109,8 +109,9 @@ void book(DocStepContext &ctx, const VoucherPolicy &p, const QVariant &cwdh, dou
 
 /// A document that moves stock: lines moving the other way than the document
 /// (goods and money) ask first on approval (their signs were read with the
-/// row); then the negative-stock check in the direction the step moves the
-/// stock: one statement, and a question only when goods come back.
+/// row); then the negative-stock check over the kind's warehouses (legs) in
+/// the direction the step moves each: one statement, and a question only
+/// when goods come back.
 bool stockChecks(DocStepContext &ctx)
 {
     const bool issues = ctx.kind->stockSign < 0;
@@ -128,15 +129,23 @@ bool stockChecks(DocStepContext &ctx)
                                                 .arg(issues ? QStringLiteral("付款") : QStringLiteral("收款"))}))
             return false;
     }
-    if (cur_sz.spfkcstx == 0)
+    if (cur_sz.spfkcstx == 0 && !ctx.kind->stockCheckAlways)
         return true;
-    const bool rises = (ctx.step == DocStep::Approve) != issues;
+    // approval moves each leg its way, reversal and void back
+    const bool approving = ctx.step == DocStep::Approve;
+    QList<qv::DocKind::StockLeg> legs = ctx.kind->stockLegs;
+    if (legs.isEmpty())
+        legs << qv::DocKind::StockLeg{QStringLiteral("ckbh"), QStringLiteral("ckmc"), issues ? -1 : 1, {}};
+    QList<NegativeStockSource> sources;
+    for (const qv::DocKind::StockLeg &leg : legs)
+        sources << NegativeStockSource{ctx.kind->headerTable,
+                                       leg.lineTable.isEmpty() ? ctx.kind->lineTable : leg.lineTable,
+                                       leg.codeColumn,
+                                       leg.nameColumn,
+                                       QStringLiteral("sl"),
+                                       (leg.sign > 0) == approving ? QStringLiteral("+") : QStringLiteral("-")};
     try {
-        ctx.shortStock = negative_stock_rows(ctx.db,
-                                             {ctx.kind->headerTable, ctx.kind->lineTable, QStringLiteral("ckbh"),
-                                              QStringLiteral("ckmc"), QStringLiteral("sl"),
-                                              rises ? QStringLiteral("+") : QStringLiteral("-")},
-                                             ctx.djbh);
+        ctx.shortStock = negative_stock_rows(ctx.db, sources, ctx.djbh);
     } catch (const DbError &e) {
         qWarning().noquote() << "negative-stock check failed:" << e.message << e.sqlState;
         ensureConnected();

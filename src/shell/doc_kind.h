@@ -7,6 +7,7 @@
 // instead of carrying the family in code: nothing compares family codes.
 #include "shell/sp_numbering.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -61,6 +62,21 @@ struct DocKind {
     /// two warehouses): the step questions say the stock is adjusted
     /// (调整) instead of raised or lowered.
     bool movesBothWays = false;
+    /// A warehouse of the header the lines move stock in, for the
+    /// negative-stock check: its code and name columns and the way approval
+    /// moves it (1 in, -1 out); reversal and void move it back.
+    struct StockLeg {
+        QString codeColumn; ///< "ckbh"
+        QString nameColumn; ///< "ckmc"
+        int sign = 1;
+        QString lineTable; ///< the lines moved there; empty: lineTable
+    };
+    /// The warehouses the check runs over, in one statement; empty: one,
+    /// the header's ckbh/ckmc in the direction of stockSign.
+    QList<StockLeg> stockLegs;
+    /// The negative-stock check runs whatever cur_sz.spfkcstx says (the
+    /// transfer's two-warehouse check); false: the switch can turn it off.
+    bool stockCheckAlways = false;
     /// The questions 审核 of a stock-moving kind asks about lines that move
     /// against the document (a negative quantity or amount).
     enum class NegativeLineQuestions {

@@ -23,15 +23,17 @@ QString fragment(int index, const QString &alias)
 
 } // namespace
 
-QString negativeStockSql(const NegativeStockSource &src, bool hasGoods, bool hasUnits)
+QString negativeStockSql(const QList<NegativeStockSource> &legs, bool hasGoods, bool hasUnits)
 {
-    if (src.sign != QLatin1String("+") && src.sign != QLatin1String("-"))
-        throw qv::DbError(QStringLiteral("invalid stock sign"), src.sign, QString());
-    const QString head = qv::quoteIdent(src.head_table);
-    const QString lines = qv::quoteIdent(src.line_table);
-    const QString ckCode = qv::quoteIdent(src.ck_code_col);
-    const QString ckName = qv::quoteIdent(src.ck_name_col);
-    const QString qty = qv::quoteIdent(src.qty_col);
+    if (legs.isEmpty())
+        throw qv::DbError(QStringLiteral("no stock legs"), QString(), QString());
+    for (const NegativeStockSource &leg : legs)
+        if (leg.sign != QLatin1String("+") && leg.sign != QLatin1String("-"))
+            throw qv::DbError(QStringLiteral("invalid stock sign"), leg.sign, QString());
+    // The first leg's sign gives the formula of the stock after the step; a
+    // leg moving the other way shows its quantity negated, so that every row
+    // reads kcsl <sign> sumsl = hkcsl.
+    const QString &sign = legs.first().sign;
 
     // Stock row and document lines must agree on every warehouse-kept attribute.
     QString match = tssx_sql[7];
@@ -41,24 +43,43 @@ QString negativeStockSql(const NegativeStockSource &src, bool hasGoods, bool has
     const QString goodsCols = hasGoods ? QStringLiteral("hh.spmc,hh.spdwmc")
                                        : QStringLiteral("a.spmc,null::citext as spdwmc");
     const QString lineName = hasGoods ? QString() : QStringLiteral(",max(b.spmc) as spmc ");
-    const QString stockQty = hasUnits
-        ? QStringLiteral(" ,sum(b.%1*coalesce(d.sntwo,1)/coalesce(d.snone,1)) as sumsl ").arg(qty)
-        : QStringLiteral(" ,sum(b.%1) as sumsl ").arg(qty);
     const QString unitJoin = hasUnits
         ? QStringLiteral(" left join sp_sp_dwb as d on ((b.spbh=d.spbh)and(b.spdwmc=d.dwmc)) ")
         : QString();
     const QString goodsJoin = hasGoods ? QStringLiteral(" left join sp_spb as hh on hh.spbh=a.spbh ") : QString();
 
+    // one group per leg, kept apart (union all): a warehouse of two legs shows twice
+    QStringList groups;
+    for (const NegativeStockSource &leg : legs) {
+        const QString head = qv::quoteIdent(leg.head_table);
+        const QString lines = qv::quoteIdent(leg.line_table);
+        const QString ckCode = qv::quoteIdent(leg.ck_code_col);
+        const QString ckName = qv::quoteIdent(leg.ck_name_col);
+        const QString qty = qv::quoteIdent(leg.qty_col);
+        const QString shown = leg.sign == sign ? QString() : QStringLiteral("-");
+        const QString stockQty = hasUnits
+            ? QStringLiteral(" ,%2sum(b.%1*coalesce(d.sntwo,1)/coalesce(d.snone,1)) as sumsl ").arg(qty, shown)
+            : QStringLiteral(" ,%2sum(b.%1) as sumsl ").arg(qty, shown);
+        groups << QStringLiteral(" select a.%1 as ckbh,a.%2 as ckmc,b.spbh ").arg(ckCode, ckName)
+                + fragment(5, QStringLiteral("b.")) + lineName + stockQty
+                + QStringLiteral(" from %1 as a inner join %2 as b on a.djbh=b.djbh ").arg(head, lines) + unitJoin
+                + QStringLiteral(" where a.djbh=:djbh ")
+                + QStringLiteral(" group by a.%1,a.%2,b.spbh ").arg(ckCode, ckName)
+                + fragment(6, QStringLiteral("b."));
+    }
+
     return QStringLiteral(" select a.* from ( select a.ckmc,a.spbh,") + goodsCols
         + QStringLiteral(",coalesce(c.kcsl,0) as kcsl,coalesce(a.sumsl,0) as sumsl,(coalesce(c.kcsl,0)")
-        + src.sign + QStringLiteral("coalesce(a.sumsl,0)) as hkcsl ") + fragment(5, QStringLiteral("a."))
-        + QStringLiteral(" from ( select a.%1 as ckbh,a.%2 as ckmc,b.spbh ").arg(ckCode, ckName)
-        + fragment(5, QStringLiteral("b.")) + lineName + stockQty
-        + QStringLiteral(" from %1 as a inner join %2 as b on a.djbh=b.djbh ").arg(head, lines) + unitJoin
-        + QStringLiteral(" where a.djbh=:djbh ")
-        + QStringLiteral(" group by a.%1,a.%2,b.spbh ").arg(ckCode, ckName) + fragment(6, QStringLiteral("b."))
+        + sign + QStringLiteral("coalesce(a.sumsl,0)) as hkcsl ") + fragment(5, QStringLiteral("a."))
+        + QStringLiteral(" from ( ") + groups.join(QStringLiteral(" union all "))
         + QStringLiteral(" ) as a left join sp_spkcb as c on (c.ckbh=a.ckbh)and(c.spbh=a.spbh) ") + match
-        + goodsJoin + QStringLiteral(" ) as a where a.hkcsl<0 order by a.spbh ") + fragment(6, QStringLiteral("a."));
+        + goodsJoin + QStringLiteral(" ) as a where a.hkcsl<0 order by a.ckmc,a.spbh ")
+        + fragment(6, QStringLiteral("a."));
+}
+
+QString negativeStockSql(const NegativeStockSource &src, bool hasGoods, bool hasUnits)
+{
+    return negativeStockSql(QList<NegativeStockSource>{src}, hasGoods, hasUnits);
 }
 
 namespace {
@@ -88,15 +109,20 @@ std::pair<bool, bool> goodsTablesOf(QSqlDatabase db)
 
 } // namespace
 
-QString negativeStockSql(QSqlDatabase db, const NegativeStockSource &src)
+QString negativeStockSql(QSqlDatabase db, const QList<NegativeStockSource> &legs)
 {
     const auto [hasGoods, hasUnits] = goodsTablesOf(db);
-    return negativeStockSql(src, hasGoods, hasUnits);
+    return negativeStockSql(legs, hasGoods, hasUnits);
 }
 
 QList<QSqlRecord> negative_stock_rows(QSqlDatabase db, const NegativeStockSource &src, const QString &djbh)
 {
-    QSqlQuery q = qv::exec(db, negativeStockSql(db, src), {{"djbh", djbh}});
+    return negative_stock_rows(db, QList<NegativeStockSource>{src}, djbh);
+}
+
+QList<QSqlRecord> negative_stock_rows(QSqlDatabase db, const QList<NegativeStockSource> &legs, const QString &djbh)
+{
+    QSqlQuery q = qv::exec(db, negativeStockSql(db, legs), {{"djbh", djbh}});
     QList<QSqlRecord> rows;
     while (q.next())
         rows << q.record();

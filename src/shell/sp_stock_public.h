@@ -30,13 +30,23 @@ struct NegativeStockSource {
 /// empty; without units every factor is 1). Throws DbError for a bad name or sign.
 QString negativeStockSql(const NegativeStockSource &src, bool hasGoods, bool hasUnits);
 
-/// The same statement for the account set of `db` (whether its goods and
-/// unit tables exist is read once per database).
-QString negativeStockSql(QSqlDatabase db, const NegativeStockSource &src);
+/// The same check over several legs in one statement (a transfer: out of
+/// its issuing warehouse and into its receiving one; each leg may read its
+/// own header and lines table). The legs' rows are kept apart and listed by
+/// warehouse name, goods number and attribute values. The first leg's sign
+/// gives the formula (hkcsl = kcsl <sign> sumsl); a leg moving the other way
+/// shows its quantity negated, so the receiving warehouse of an approved
+/// transfer reads kcsl − (−Q). Throws DbError for no legs, a bad name or sign.
+QString negativeStockSql(const QList<NegativeStockSource> &legs, bool hasGoods, bool hasUnits);
+
+/// The statement for the account set of `db` (whether its goods and unit
+/// tables exist is read once per database).
+QString negativeStockSql(QSqlDatabase db, const QList<NegativeStockSource> &legs);
 
 /// The goods `djbh` would leave below zero: one statement, no window.
 /// Throws DbError.
 QList<QSqlRecord> negative_stock_rows(QSqlDatabase db, const NegativeStockSource &src, const QString &djbh);
+QList<QSqlRecord> negative_stock_rows(QSqlDatabase db, const QList<NegativeStockSource> &legs, const QString &djbh);
 
 /// Stock cost price of goods `spbh` in the warehouse named `warehouse`, as
 /// text, from the database function get_kcdj; "N" after a message when it

@@ -75,9 +75,15 @@ DocKind stockShiftKind(const StockShift &shift)
                         .tables = {}});
     k.movesStock = true;
     k.movesBothWays = true;
-    // the one-leg negative-stock check: the adjustment's signed lines into its
-    // warehouse, the transfer's out of its issuing warehouse
+    // the negative-stock check: the adjustment's signed lines into its
+    // warehouse; the transfer's out of its issuing warehouse and into its
+    // receiving one, whatever the warning switch says
     k.stockSign = shift.transfer ? -1 : 1;
+    if (shift.transfer) {
+        k.stockLegs = {{QStringLiteral("ckbh"), QStringLiteral("ckmc"), -1, {}},
+                       {QStringLiteral("rkckbh"), QStringLiteral("rkckmc"), 1, {}}};
+        k.stockCheckAlways = true;
+    }
     k.negativeLineQuestions = DocKind::NegativeLineQuestions::None;
     return k;
 }
@@ -113,6 +119,7 @@ DocEditConfig stockShiftEditConfig(const StockShift &shift)
                                      QStringLiteral("kctzyy"), 1, QStringLiteral("SpeedButton13"),
                                      QStringLiteral("sp_kctzyyb"), shift.pickReason);
         second.item = QStringLiteral("kctzyy");
+        c.hints = {{QStringLiteral("Label2"), QStringLiteral("数量填入正值代表增加库存,负值代表减少库存"), 2}};
     }
     docs::insertFieldsAfter(c.fields, QStringLiteral("Edit6"),
                             {docs::warehouseField(QString::fromUtf8(shift.warehouse)), second});
@@ -182,7 +189,9 @@ docs::DocSettingsConfig stockShiftSettings(const StockShift &shift)
     if (shift.transfer)
         s.afterCurrency = {docs::DocSettingsRow{.item = "rkckmc", .kind = docs::SettingKind::Register,
                                                 .caption = second, .widget = "ComboBox121", .label = second,
-                                                .listSql = kWarehouses, .optionalList = true}};
+                                                .listSql = kWarehouses, .optionalList = true,
+                                                .differentFrom = "ckmc",
+                                                .sameRefusal = "出库仓库与入库仓库不能为相同的仓库!"}};
     else
         s.afterCurrency = {docs::DocSettingsRow{.item = "kctzyy", .kind = docs::SettingKind::Register,
                                                 .caption = second, .requiredName = "CheckBox13",
