@@ -286,12 +286,35 @@ QString goodsJson(const QList<QVariantMap> &lines, const QString &goodsColumn)
     return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
 }
 
-/// The header values as one json object (read into the table's row type).
+/// Whether a header value is SQL NULL as a bound parameter takes it: a
+/// null string, byte array or date counts as NULL too.
+bool boundNull(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return true;
+    switch (v.metaType().id()) {
+    case QMetaType::QString:
+        return v.toString().isNull();
+    case QMetaType::QByteArray:
+        return v.toByteArray().isNull();
+    case QMetaType::QDateTime:
+        return !v.toDateTime().isValid();
+    case QMetaType::QDate:
+        return !v.toDate().isValid();
+    case QMetaType::QTime:
+        return !v.toTime().isValid();
+    default:
+        return false;
+    }
+}
+
+/// The header values as one json object (read into the table's row type),
+/// with NULL where a bound parameter would have been NULL.
 QString headerJson(const QVariantMap &cols)
 {
     QJsonObject o;
     for (auto it = cols.cbegin(); it != cols.cend(); ++it)
-        o.insert(it.key(), jsonOf(it.value()));
+        o.insert(it.key(), boundNull(it.value()) ? QJsonValue(QJsonValue::Null) : jsonOf(it.value()));
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
