@@ -419,8 +419,7 @@ void writeDocument(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, 
 
     // the document may have been approved or deleted since it was opened:
     // its header locked, with the goods of its lines
-    const DocStatements &s = docStatements(kind, cols.keys(), lineColumns);
-    QSqlQuery lock = qv::exec(db, s.lockForUpdate, {{"djbh", record.djbh}, {"goods", goods}});
+    QSqlQuery lock = qv::exec(db, docStatements(kind, {}, {}).lockForUpdate, {{"djbh", record.djbh}, {"goods", goods}});
     if (!lock.next())
         throw qv::Refusal(QStringLiteral("此单据已经删除了,不能修改!"));
     if (lock.value(0).toString() == QLatin1String("Y") || lock.value(1).toString() == QLatin1String("Y"))
@@ -441,6 +440,8 @@ void writeDocument(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, 
                 if (q.value(i).toString() == record.relabels[i].from)
                     cols.insert(record.relabels[i].column, record.relabels[i].to);
     }
+    // the statement for the columns written, relabelled ones included
+    const DocStatements &s = docStatements(kind, cols.keys(), lineColumns);
     QList<const QVariantMap *> fresh, stored;
     QStringList keep;
     for (const QVariantMap &line : record.lines) {
