@@ -97,6 +97,54 @@ DocStatements buildStatements(const qv::DocKind &kind, const QStringList &header
                                          " where t.id = r.id and t.djbh = :djbh")
                               .arg(lines, assign.join(QStringLiteral(", ")));
     s.deleteLines = QStringLiteral("delete from %1 where djbh = :djbh and id <> all(:keep::bigint[])").arg(lines);
+
+    // the whole save in one statement each way, the header read from json
+    // into the table's own row type (so every value takes its column's type)
+    QStringList headerNames, headerFromRow, headerAssign;
+    for (const QString &c : headerColumns) {
+        if (c == QLatin1String("djbh"))
+            continue;
+        headerAssign << qv::quoteIdent(c) + QStringLiteral(" = r.") + qv::quoteIdent(c);
+        if (c == QLatin1String("czrq")) // a new document's time is its number's
+            continue;
+        headerNames << qv::quoteIdent(c) + QStringLiteral(", ");
+        headerFromRow << QStringLiteral("r.") + qv::quoteIdent(c) + QStringLiteral(", ");
+    }
+    const QString lineNames = cols.isEmpty() ? QString() : QStringLiteral(", ") + cols.join(QStringLiteral(", "));
+    const QString lineValues =
+        fromRow.isEmpty() ? QString() : QStringLiteral(", ") + fromRow.join(QStringLiteral(", "));
+    // the number is drawn only when every goods is there, after their lock
+    s.addDocument =
+        QStringLiteral(
+            "with g as materialized (select doc_lock_goods(cast(:goods as jsonb)) as gone),"
+            " n as materialized (select d.djbh, d.drawn_at from g cross join lateral"
+            " (select * from doc_number_draw(:dh, :prefix, :mc, :tbl, 4) where g.gone is null) as d),"
+            " l as (insert into %2 (djbh%3) select n.djbh%4 from n cross join"
+            " json_populate_recordset(null::%2, cast(:rows as json)) with ordinality as r order by r.ordinality),"
+            " h as (insert into %1 (%5djbh, czrq) select %6n.djbh, n.drawn_at from n cross join"
+            " json_populate_record(null::%1, cast(:header as json)) as r returning *)"
+            " select g.gone as qv_gone, h.* from g left join h on true")
+            .arg(header, lines, lineNames, lineValues, headerNames.join(QString()), headerFromRow.join(QString()));
+    s.lockForUpdate = QStringLiteral("select x.*, doc_lock_goods(cast(:goods as jsonb)) as qv_gone from"
+                                     " (select sfsh, sfzf, clock_timestamp()::timestamp(3) as qv_now from %1"
+                                     " where djbh = :djbh for update) as x")
+                          .arg(header);
+    s.updateDocument =
+        QStringLiteral(
+            "with d as (delete from %2 where djbh = :djbh and id <> all(cast(:keep as bigint[]))),"
+            " u as (%3),"
+            " i as (insert into %2 (djbh%4) select :djbh%5 from"
+            " json_populate_recordset(null::%2, cast(:fresh as json)) with ordinality as r order by r.ordinality),"
+            " h as (update %1 as x set %6 from json_populate_record(null::%1, cast(:header as json)) as r"
+            " where x.djbh = :djbh returning x.*)"
+            " select (select count(*) from u) as qv_updated, h.* from h")
+            .arg(header, lines,
+                 assign.isEmpty()
+                     ? QStringLiteral("select null::bigint as id where false")
+                     : QStringLiteral("update %1 as t set %2 from json_populate_recordset(null::%1, cast(:stored as json))"
+                                      " as r where t.id = r.id and t.djbh = :djbh returning t.id")
+                           .arg(lines, assign.join(QStringLiteral(", "))),
+                 lineNames, lineValues, headerAssign.join(QStringLiteral(", ")));
     return s;
 }
 
@@ -222,6 +270,54 @@ void lockGoodsOf(QSqlDatabase db, const QList<QVariantMap> &lines, const QString
         throw qv::Refusal(gone);
 }
 
+/// The goods of `lines` for doc_lock_goods: each once (numbers compare
+/// case-insensitively), in line order.
+QString goodsJson(const QList<QVariantMap> &lines, const QString &goodsColumn)
+{
+    QJsonArray list;
+    QSet<QString> seen;
+    for (const QVariantMap &line : lines) {
+        const QString g = line.value(goodsColumn).toString();
+        if (!g.isEmpty() && !seen.contains(g.toLower())) {
+            seen.insert(g.toLower());
+            list.append(g);
+        }
+    }
+    return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+}
+
+/// Whether a header value is SQL NULL as a bound parameter takes it: a
+/// null string, byte array or date counts as NULL too.
+bool boundNull(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return true;
+    switch (v.metaType().id()) {
+    case QMetaType::QString:
+        return v.toString().isNull();
+    case QMetaType::QByteArray:
+        return v.toByteArray().isNull();
+    case QMetaType::QDateTime:
+        return !v.toDateTime().isValid();
+    case QMetaType::QDate:
+        return !v.toDate().isValid();
+    case QMetaType::QTime:
+        return !v.toTime().isValid();
+    default:
+        return false;
+    }
+}
+
+/// The header values as one json object (read into the table's row type),
+/// with NULL where a bound parameter would have been NULL.
+QString headerJson(const QVariantMap &cols)
+{
+    QJsonObject o;
+    for (auto it = cols.cbegin(); it != cols.cend(); ++it)
+        o.insert(it.key(), boundNull(it.value()) ? QJsonValue(QJsonValue::Null) : jsonOf(it.value()));
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
 /// Writes the lines of document `djbh`, their goods locked already.
 void writeLines(QSqlDatabase db, const qv::DocKind &kind, const QString &djbh, const QList<QVariantMap> &lines,
                 EditMode mode)
@@ -263,25 +359,6 @@ void writeLines(QSqlDatabase db, const qv::DocKind &kind, const QString &djbh, c
     }
 }
 
-/// Draws the number of a new document of `kind` (see doc_number_draw) and
-/// the server time it was drawn at.
-std::pair<QString, QDateTime> drawDocNumber(QSqlDatabase db, const qv::DocKind &kind)
-{
-    try {
-        QSqlQuery q = qv::exec(db,
-                               QStringLiteral("select djbh, drawn_at from doc_number_draw(:dh, :prefix, :mc, :tbl, 4)"),
-                               {{"dh", kind.prefix}, {"prefix", kind.prefix}, {"mc", kind.name}, {"tbl", kind.headerTable}});
-        if (q.next() && !q.value(0).toString().isEmpty())
-            return {q.value(0).toString(), q.value(1).toDateTime()};
-    } catch (const qv::DbError &e) {
-        // a lost connection is no numbering fault: the caller says so
-        if (e.connectionLost())
-            throw;
-        qWarning().noquote() << "drawing a number of" << kind.prefix << "failed:" << e.message << e.sqlState;
-    }
-    throw qv::Refusal(QStringLiteral("生成编号时出现错误!"));
-}
-
 } // namespace
 
 void writeDocLines(QSqlDatabase db, const qv::DocKind &kind, const QString &djbh, const QList<QVariantMap> &lines,
@@ -296,27 +373,61 @@ void writeDocument(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, 
     if (mode == EditMode::Look)
         throw qv::Refusal(kSaveFailed);
     checkNumberLimit(record);
-    QDateTime now;
-    if (mode == EditMode::Update) {
-        // the document may have been approved or deleted since it was opened
-        const DocStatements &s = docStatements(kind, {}, {});
-        QSqlQuery lock = qv::exec(db, s.lockHeader, {{"djbh", record.djbh}});
-        if (!lock.next())
-            throw qv::Refusal(QStringLiteral("此单据已经删除了,不能修改!"));
-        if (lock.value(0).toString() == QLatin1String("Y") || lock.value(1).toString() == QLatin1String("Y"))
-            throw qv::Refusal(QStringLiteral("此单据已经审核了,不能修改!"));
-        now = lock.value(2).toDateTime();
-    }
-    lockGoodsOf(db, record.lines, record.goodsColumn);
-    if (mode == EditMode::Add) {
-        // the counter row stays locked from here to the commit: the number is
-        // drawn after every check and lock, right before the rows that carry it
-        std::tie(record.djbh, now) = drawDocNumber(db, kind);
-    }
-    writeLines(db, kind, record.djbh, record.lines, mode);
-
+    const QString goods = goodsJson(record.lines, record.goodsColumn);
+    const QStringList lineColumns = recordLineColumns(record.lines);
     QVariantMap cols = record.header;
-    if (mode == EditMode::Update && !record.relabels.isEmpty()) {
+    cols.insert(QStringLiteral("djbh"), record.djbh);
+    cols.insert(QStringLiteral("czrq"), QVariant());
+    const QString failed = QStringLiteral("保存明细时出现错误!");
+
+    if (mode == EditMode::Add) {
+        // goods lock, number, lines and header in one statement: the series'
+        // counter is drawn after every goods is locked and stays locked for
+        // the rest of the statement and the commit
+        const DocStatements &s = docStatements(kind, cols.keys(), lineColumns);
+        QList<const QVariantMap *> all;
+        for (const QVariantMap &line : record.lines)
+            all << &line;
+        QSqlQuery q;
+        try {
+            q = qv::exec(db, s.addDocument,
+                         {{"goods", goods},
+                          {"dh", kind.prefix},
+                          {"prefix", kind.prefix},
+                          {"mc", kind.name},
+                          {"tbl", kind.headerTable},
+                          {"rows", rowsJson(all, lineColumns, false)},
+                          {"header", headerJson(cols)}});
+        } catch (const qv::DbError &e) {
+            if (e.connectionLost())
+                throw;
+            if (e.sqlState == QLatin1String("P0001")) { // the number's series refused
+                qWarning().noquote() << "drawing a number of" << kind.prefix << "failed:" << e.message;
+                throw qv::Refusal(QStringLiteral("生成编号时出现错误!"));
+            }
+            throw linesFailed(failed, e);
+        }
+        if (!q.next())
+            throw qv::Refusal(kSaveFailed);
+        QVariantMap row = rowOf(q);
+        if (const QString gone = row.take(QStringLiteral("qv_gone")).toString(); !gone.isEmpty())
+            throw qv::Refusal(goodsGoneText(gone));
+        record.djbh = row.value(QStringLiteral("djbh")).toString();
+        record.stored = row;
+        return;
+    }
+
+    // the document may have been approved or deleted since it was opened:
+    // its header locked, with the goods of its lines
+    QSqlQuery lock = qv::exec(db, docStatements(kind, {}, {}).lockForUpdate, {{"djbh", record.djbh}, {"goods", goods}});
+    if (!lock.next())
+        throw qv::Refusal(QStringLiteral("此单据已经删除了,不能修改!"));
+    if (lock.value(0).toString() == QLatin1String("Y") || lock.value(1).toString() == QLatin1String("Y"))
+        throw qv::Refusal(QStringLiteral("此单据已经审核了,不能修改!"));
+    cols.insert(QStringLiteral("czrq"), lock.value(2).toDateTime());
+    if (const QString gone = lock.value(3).toString(); !gone.isEmpty())
+        throw qv::Refusal(goodsGoneText(gone));
+    if (!record.relabels.isEmpty()) {
         // the stored values, read under the lock taken above
         QStringList names;
         for (const ColumnRelabel &r : std::as_const(record.relabels))
@@ -329,13 +440,35 @@ void writeDocument(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, 
                 if (q.value(i).toString() == record.relabels[i].from)
                     cols.insert(record.relabels[i].column, record.relabels[i].to);
     }
-    cols.insert(QStringLiteral("djbh"), record.djbh);
-    cols.insert(QStringLiteral("czrq"), now);
-    const DocStatements &s = docStatements(kind, cols.keys(), {});
-    if (mode == EditMode::Update)
-        cols.insert(QStringLiteral("key_djbh"), record.djbh);
-    QSqlQuery q = qv::exec(db, mode == EditMode::Add ? s.insertHeader : s.updateHeader, cols);
-    record.stored = q.next() ? rowOf(q) : QVariantMap();
+    // the statement for the columns written, relabelled ones included
+    const DocStatements &s = docStatements(kind, cols.keys(), lineColumns);
+    QList<const QVariantMap *> fresh, stored;
+    QStringList keep;
+    for (const QVariantMap &line : record.lines) {
+        if (hasId(line)) {
+            stored << &line;
+            keep << line.value(QStringLiteral("id")).toString();
+        } else {
+            fresh << &line;
+        }
+    }
+    QSqlQuery q;
+    try {
+        q = qv::exec(db, s.updateDocument,
+                     {{"djbh", record.djbh},
+                      {"keep", QLatin1Char('{') + keep.join(QLatin1Char(',')) + QLatin1Char('}')},
+                      {"stored", rowsJson(stored, lineColumns, true)},
+                      {"fresh", rowsJson(fresh, lineColumns, false)},
+                      {"header", headerJson(cols)}});
+    } catch (const qv::DbError &e) {
+        throw linesFailed(failed, e);
+    }
+    if (!q.next())
+        throw qv::Refusal(QStringLiteral("此单据已经删除了,不能修改!"));
+    QVariantMap row = rowOf(q);
+    if (row.take(QStringLiteral("qv_updated")).toInt() != stored.size() && !lineColumns.isEmpty())
+        throw qv::Refusal(failed); // a line deleted under the document
+    record.stored = row;
 }
 
 void saveDocument(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, EditMode mode)
@@ -367,8 +500,8 @@ void prepareDocStatements(QSqlDatabase db, const qv::DocKind &kind, const QStrin
         if (!header.contains(c))
             header << c;
     const DocStatements &s = docStatements(kind, header, lineColumns);
-    for (const QString &sql : {s.lockHeader, s.insertHeader, s.updateHeader, s.insertLines,
-                               s.updateLines, s.deleteLines})
+    for (const QString &sql : {s.lockHeader, s.insertHeader, s.updateHeader, s.insertLines, s.updateLines,
+                               s.deleteLines, s.addDocument, s.lockForUpdate, s.updateDocument})
         if (!sql.isEmpty())
             qv::prepareOnly(db, sql);
 }

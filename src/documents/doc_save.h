@@ -70,18 +70,31 @@ struct DocStatements {
     QString insertLines;  ///< :djbh, :rows (json array of line objects)
     QString updateLines;  ///< :djbh, :rows (lines with id)
     QString deleteLines;  ///< :djbh, :keep (bigint array of the ids kept)
+    /// A new document in one statement: :goods (json array, doc_lock_goods),
+    /// the number's series :dh, :prefix, :mc, :tbl (doc_number_draw), the
+    /// lines :rows and the header :header (json objects) -> qv_gone (the
+    /// first goods gone: nothing written) and the stored header row.
+    QString addDocument;
+    /// lockHeader with the goods lock of :goods -> sfsh, sfzf, the clock, qv_gone.
+    QString lockForUpdate;
+    /// A changed document in one statement: :djbh, :keep, :stored and :fresh
+    /// (json arrays of lines), :header -> qv_updated (lines changed) and the
+    /// stored header row.
+    QString updateDocument;
 };
 
 /// The statements of `kind` writing `headerColumns` and `lineColumns`, built
 /// on first use and kept.
 const DocStatements &docStatements(const qv::DocKind &kind, QStringList headerColumns, QStringList lineColumns);
 
-/// Writes `record` as a document of `kind` inside the caller's transaction:
-/// Update locks the header and refuses a document approved or deleted
-/// meanwhile. The goods of the lines are locked for share and a missing goods
-/// refused before any line is written; then mode Add draws the number
-/// (record.djbh), last, so the series' counter stays locked only for the
-/// writes and the commit.
+/// Writes `record` as a document of `kind` inside the caller's transaction.
+/// The goods of the lines are locked for share and a missing goods refused
+/// before anything is written. Add is one statement: the goods lock, then the
+/// number (record.djbh), drawn only when every goods is there, then lines and
+/// header, so the series' counter stays locked only for the rest of that
+/// statement and the commit. Update is two: the header locked with the goods
+/// (a document approved or deleted meanwhile is refused), then lines and
+/// header. The stored header row comes back in record.stored.
 /// A line number (sl, dj, zk, je) or the lines' total at or past the number
 /// limit is refused before anything is drawn or written.
 /// Throws qv::Refusal with the operator's message, qv::DbError otherwise.

@@ -6,9 +6,16 @@
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "shell/sp_public_unit.h"
+#include "shell/sp_stock_public.h"
+
+#include "platform/core/format.h"
 
 #include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlQuery>
+#include <QSqlField>
 #include <QSqlRecord>
 
 #include <optional>
@@ -163,26 +170,69 @@ QString stateUpdateSql(const QString &table, DocStep step, bool guarded)
 
 namespace {
 
-/// The stored row read before the questions; an approval of a kind that
-/// moves stock reads the signs of its lines with it (the negative-line
-/// questions cost no statement of their own).
+/// The goods rows of the negative-stock check as the reading of the row
+/// returned them (a JSON array of objects).
+QList<QSqlRecord> recordsOfJson(const QString &json)
+{
+    QList<QSqlRecord> rows;
+    const QJsonArray array = QJsonDocument::fromJson(json.toUtf8()).array();
+    rows.reserve(array.size());
+    for (const QJsonValue &v : array) {
+        const QJsonObject o = v.toObject();
+        QSqlRecord rec;
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            const QVariant value = it.value().isNull() ? QVariant() : it.value().toVariant();
+            QSqlField field(it.key(), value.isValid() ? value.metaType() : QMetaType(QMetaType::QString));
+            field.setValue(value);
+            rec.append(field);
+        }
+        rows << rec;
+    }
+    return rows;
+}
+
+/// The stored row read before the questions. For a kind that moves stock
+/// the same statement reads the signs of the lines (the negative-line
+/// questions) and, when the check is on, the goods the step would leave
+/// below zero (the negative-stock question): the questions cost no statement
+/// of their own.
 QVariantMap readStepRow(DocStepContext &ctx)
 {
     const DocKind &kind = *ctx.kind;
-    if (!kind.movesStock || ctx.step != DocStep::Approve)
+    if (!kind.movesStock)
         return readHeaderRow(ctx.db, kind.headerTable, ctx.djbh);
-    QSqlQuery q = exec(ctx.db,
-                       QStringLiteral("select h.*, coalesce(l.neg_sl, false) as qv_neg_sl,"
-                                      " coalesce(l.neg_je, false) as qv_neg_je from %1 as h"
-                                      " left join (select bool_or(sl < 0) as neg_sl, bool_or(je < 0) as neg_je"
-                                      " from %2 where djbh = :djbh) as l on true where h.djbh = :djbh limit 1")
-                           .arg(quoteIdent(kind.headerTable), quoteIdent(kind.lineTable)),
-                       {{"djbh", ctx.djbh}});
+    QString shortStock = QStringLiteral("null");
+    const QList<NegativeStockSource> sources = stepStockSources(kind, ctx.step);
+    if (!sources.isEmpty())
+        shortStock = QStringLiteral("(select coalesce(json_agg(n), '[]'::json)::text from (%1) as n)")
+                         .arg(negativeStockSql(ctx.db, sources));
+    const QString sql = QStringLiteral("select h.*, coalesce(l.neg_sl, false) as qv_neg_sl,"
+                                       " coalesce(l.neg_je, false) as qv_neg_je, %3 as qv_short from %1 as h"
+                                       " left join (select bool_or(sl < 0) as neg_sl, bool_or(je < 0) as neg_je"
+                                       " from %2 where djbh = :djbh) as l on true where h.djbh = :djbh limit 1")
+                            .arg(quoteIdent(kind.headerTable), quoteIdent(kind.lineTable));
+    QSqlQuery q;
+    bool checked = !sources.isEmpty();
+    try {
+        q = exec(ctx.db, sql.arg(shortStock), {{"djbh", ctx.djbh}});
+    } catch (const DbError &e) {
+        if (!checked || e.connectionLost())
+            throw;
+        // the check's own statement fails with its own message (stockChecks)
+        qWarning().noquote() << "negative-stock check with the row failed:" << e.message << e.sqlState;
+        checked = false;
+        q = exec(ctx.db, sql.arg(QStringLiteral("null")), {{"djbh", ctx.djbh}});
+    }
     if (!q.next())
         return {};
     QVariantMap row = rowOf(q);
     ctx.negativeQuantity = row.take(QStringLiteral("qv_neg_sl")).toBool();
     ctx.negativeAmount = row.take(QStringLiteral("qv_neg_je")).toBool();
+    const QVariant rows = row.take(QStringLiteral("qv_short"));
+    if (checked) {
+        ctx.shortStock = recordsOfJson(rows.toString());
+        ctx.stockChecked = true;
+    }
     return row;
 }
 
@@ -201,6 +251,52 @@ DocStepResult declined(DocStepContext &ctx, const QString &key)
 {
     DocStepResult r = refused(ctx, QString());
     r.declined = key;
+    return r;
+}
+
+/// The step after its questions as one server call (doc_step_run, without a
+/// transaction of the program's own): posting, approver or voider, the
+/// family's own routine and the automatic voucher; the stored row comes back.
+DocStepResult serverStep(DocStepContext &ctx, const DocStepHooks &hooks, const QString &proc)
+{
+    static const char *const codes[] = {"sh", "fs", "zf"};
+    const QString code = QString::fromLatin1(codes[int(ctx.step)]);
+    DocStepResult r;
+    try {
+        PhaseTimer timer("posting");
+        QJsonObject user{{QStringLiteral("czybh"), cur_user.czybh}, {QStringLiteral("czyxm"), cur_user.czyxm}};
+        QJsonObject money{{QStringLiteral("scale"), maskDecimals(cur_sz.je)}};
+        QSqlQuery q = exec(ctx.db,
+                           QStringLiteral("select * from doc_step_run(null::%1, :djbh, :step, :proc, cast(:user as jsonb),"
+                                          " :own, cast(:voucher as jsonb), cast(:money as jsonb))")
+                               .arg(quoteIdent(ctx.kind->headerTable)),
+                           {{"djbh", ctx.djbh},
+                            {"step", code},
+                            {"proc", proc},
+                            {"user", QString::fromUtf8(QJsonDocument(user).toJson(QJsonDocument::Compact))},
+                            {"own", hooks.serverOwn},
+                            {"voucher", hooks.serverVoucher.isEmpty() ? QVariant() : QVariant(hooks.serverVoucher)},
+                            {"money", QString::fromUtf8(QJsonDocument(money).toJson(QJsonDocument::Compact))}});
+        if (!q.next())
+            throw Refusal(noDataText(ctx.step));
+        r.row = rowOf(q);
+    } catch (const Refusal &e) {
+        r = refused(ctx, e.text);
+        r.rolledBack = true;
+        return r;
+    } catch (const DbError &e) {
+        // a refusal raised by the posting or the step carries the operator's message
+        const bool refusal = e.sqlState == QLatin1String("P0001") && !e.message.isEmpty();
+        if (!refusal) {
+            qWarning().noquote() << "step failed:" << e.message << e.sqlState << e.statement;
+            ensureConnected();
+        }
+        r = refused(ctx, refusal ? e.message : failureText(ctx.step));
+        r.rolledBack = true;
+        return r;
+    }
+    r.done = true;
+    r.shortStock = ctx.shortStock;
     return r;
 }
 
@@ -265,6 +361,8 @@ DocStepResult runStep(QSqlDatabase db, const DocKind &kind, DocStep step, const 
         r.rolledBack = true;
         return r;
     };
+    if (!hooks.inTransaction)
+        return serverStep(ctx, hooks, proc);
     try {
         Transaction tx(ctx.db);
         std::optional<PhaseTimer> posting(std::in_place, "posting");

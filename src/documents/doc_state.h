@@ -76,6 +76,9 @@ struct DocStepContext {
     /// Flags the step read with the row: lines with a negative quantity / amount.
     bool negativeQuantity = false;
     bool negativeAmount = false;
+    /// The negative-stock check ran with the reading of the row (its rows,
+    /// if any, are in shortStock).
+    bool stockChecked = false;
 
     /// Asks `question` through the caller's answerer; false: declined.
     bool ask(const DocQuestion &question) const { return answer && answer(question); }
@@ -94,6 +97,13 @@ struct DocStepHooks {
     /// written; `row` is the locked row. Throw qv::Refusal to roll back with
     /// its message; any other exception rolls back with the step's general message.
     std::function<void(DocStepContext &)> inTransaction;
+    /// Without inTransaction, the step after the questions is one server call
+    /// (doc_step_run): the posting function, the approver or voider, then
+    /// the routine `serverOwn` (the family's own step) and the automatic
+    /// voucher `serverVoucher` (its policy as JSON), in the call's own
+    /// transaction, the stored row coming back.
+    QString serverOwn;
+    QString serverVoucher;
 };
 
 /// A family's own part of its steps, declared once on its kind
@@ -104,8 +114,13 @@ struct DocStepExtension {
     /// qv::Refusal to end it with a message.
     std::function<bool(DocStepContext &)> beforeQuestion;
     /// Inside the transaction on the locked row, after the posting and the
-    /// approver, before the automatic voucher (the shipment's points).
+    /// approver, before the automatic voucher.
     std::function<void(DocStepContext &)> inTransaction;
+    /// The same part as a database routine (p_head text, p_djbh text, p_step
+    /// text, p_money jsonb) run in the step's call right after the approver
+    /// (the shipment's points: "sales_points_step"); a kind whose own part is
+    /// all here steps in one round trip after its questions.
+    QString serverStep;
 };
 
 /// How a step ended.

@@ -10,6 +10,8 @@
 #include "shell/sp_stock_public.h"
 
 #include <QDebug>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlQuery>
 
 namespace qv::docs {
@@ -57,54 +59,54 @@ VoucherPolicy VoucherPolicy::advanceReceiptOfOrder()
     return p;
 }
 
+QList<NegativeStockSource> stepStockSources(const qv::DocKind &kind, DocStep step)
+{
+    if (cur_sz.spfkcstx == 0 && !kind.stockCheckAlways)
+        return {};
+    // approval moves each leg its way, reversal and void back
+    const bool approving = step == DocStep::Approve;
+    QList<qv::DocKind::StockLeg> legs = kind.stockLegs;
+    if (legs.isEmpty())
+        legs << qv::DocKind::StockLeg{QStringLiteral("ckbh"), QStringLiteral("ckmc"), kind.stockSign < 0 ? -1 : 1, {}};
+    QList<NegativeStockSource> sources;
+    for (const qv::DocKind::StockLeg &leg : legs)
+        sources << NegativeStockSource{kind.headerTable,
+                                       leg.lineTable.isEmpty() ? kind.lineTable : leg.lineTable,
+                                       leg.codeColumn,
+                                       leg.nameColumn,
+                                       QStringLiteral("sl"),
+                                       (leg.sign > 0) == approving ? QStringLiteral("+") : QStringLiteral("-")};
+    return sources;
+}
+
 namespace {
 
-// Statements of the voucher step; tables and columns come from the policy
-// and the kind and are checked as identifiers.
-const QString kVoucherSwitch = QStringLiteral("select bt from sp_kdszb where gjz = :gjz limit 1");
-const QString kVoucherHeader = QStringLiteral(
-    "insert into %2 (djbh, kdrq, czrq, jbrbh, jbrxm, ysdh, wldwbh, wldwmc, dz, yb, shouji, zk, dh, cz,"
-    " lxr_bh, lxr_xm, lxr_bm, lxr_lxdh, lxr_shouji, czybh, czyxm, sfsh, shrbh, shrxm, shrq, sfzf,"
-    " zffs, zhmc, bbmc, lx, ze, dddh, djlx, yddh)"
-    " select :yf, date_trunc('day', cast(:now as timestamp)), :now, '', '', '', h.wldwbh, h.wldwmc, h.dz, h.yb,"
-    " h.shouji, h.zk, h.dh, h.cz, h.lxr_bh, h.lxr_xm, h.lxr_bm, h.lxr_lxdh, h.lxr_shouji, :czybh, :czyxm,"
-    " 'Y', :czybh, :czyxm, :now, 'N', h.zffs, h.zhmc, h.bbmc, :lx, cast(:ze as numeric), :dddh, '自动生成', h.djbh"
-    " from %1 as h where h.djbh = :djbh");
-const QString kVoucherLine = QStringLiteral(
-    "insert into %1 (djbh, dh, rq, ze, yje, wje, bckje, hsje, bz)"
-    " values (:yf, :dh, :rq, cast(:ze as numeric), cast(:yje as numeric), cast(:wje as numeric),"
-    " cast(:bckje as numeric), cast(:hsje as numeric), '')");
-// the settled flag follows the money by the database's one rule (doc_settled)
-const QString kBookSettled = QStringLiteral("update %1 set cwdh = :cwdh, %2 = %2 + cast(:x as numeric),"
-                                            " sfcw = doc_settled(ze, %2 + cast(:x as numeric)) where djbh = :djbh");
-const QString kBookReached = QStringLiteral(
-    "update %1 set cwdh = :cwdh, %2 = %2 + cast(:x as numeric),"
-    " sfcw = case when coalesce(ze, 0) <= %2 + cast(:x as numeric) then 'Y' else 'N' end where djbh = :djbh");
-const QString kBook = QStringLiteral("update %1 set cwdh = :cwdh, %2 = %2 + cast(:x as numeric) where djbh = :djbh");
-const QString kDeleteVoucherLines = QStringLiteral("delete from %1 where djbh = :cwdh");
-const QString kDeleteVoucher = QStringLiteral("delete from %1 where djbh = :cwdh");
-const QString kForgetVoucher = QStringLiteral("update %1 set cwdh = null where djbh = :djbh");
+const QString kVoucherWrite = QStringLiteral(
+    "select doc_voucher_write(:head, :djbh, cast(:policy as jsonb), cast(:now as timestamp), :czybh, :czyxm,"
+    " cast(:money as jsonb))");
+const QString kVoucherRemove =
+    QStringLiteral("select doc_voucher_remove(:head, :djbh, cast(:policy as jsonb), cast(:money as jsonb))");
 
-double rounded(double v) { return roundByMask(v, cur_sz.je); }
-double amount(const QVariantMap &row, const QString &column) { return rounded(row.value(column).toDouble()); }
-QString text(double v) { return decimalText(rounded(v), cur_sz.je); }
-
-/// Money counts as paid when it does not show as 0 in the amount format.
-bool paid(double cxyje) { return formatFloat(cur_sz.je, cxyje) != formatFloat(cur_sz.je, 0); }
-
-/// Books `x` on the document (and its settled flag) and names the voucher.
-void book(DocStepContext &ctx, const VoucherPolicy &p, const QVariant &cwdh, double x)
+/// The amount format the step's routines round to.
+QString moneyJson()
 {
-    const QString table = quoteIdent(ctx.kind->headerTable);
-    const QString money = quoteIdent(p.moneyColumn);
-    const QString &statement = !p.settledFlag ? kBook : p.settledAtLeastTotal ? kBookReached : kBookSettled;
-    // the header comes back as it stands now: the step needs no reading after its commit
-    QSqlQuery q = exec(ctx.db, statement.arg(table, money) + QStringLiteral(" returning *"),
-                       {{"cwdh", cwdh}, {"x", text(x)}, {"djbh", ctx.djbh}});
-    if (q.next()) {
-        ctx.row = rowOf(q);
-        ctx.rowReturned = true;
+    const QJsonObject money{{QStringLiteral("scale"), maskDecimals(cur_sz.je)}};
+    return QString::fromUtf8(QJsonDocument(money).toJson(QJsonDocument::Compact));
+}
+
+/// Runs a voucher routine of the step on the locked row; its refusal carries
+/// the operator's message. The row comes back as it stands after it.
+void runVoucherRoutine(DocStepContext &ctx, const QString &sql, const QVariantMap &params)
+{
+    try {
+        exec(ctx.db, sql, params);
+    } catch (const DbError &e) {
+        if (e.connectionLost() || e.sqlState != QLatin1String("P0001"))
+            throw;
+        throw Refusal(e.message);
     }
+    ctx.row = readHeaderRow(ctx.db, ctx.kind->headerTable, ctx.djbh);
+    ctx.rowReturned = true;
 }
 
 /// A document that moves stock: lines moving the other way than the document
@@ -129,21 +131,11 @@ bool stockChecks(DocStepContext &ctx)
                                                 .arg(issues ? QStringLiteral("付款") : QStringLiteral("收款"))}))
             return false;
     }
-    if (cur_sz.spfkcstx == 0 && !ctx.kind->stockCheckAlways)
+    if (ctx.stockChecked) // read with the row already
         return true;
-    // approval moves each leg its way, reversal and void back
-    const bool approving = ctx.step == DocStep::Approve;
-    QList<qv::DocKind::StockLeg> legs = ctx.kind->stockLegs;
-    if (legs.isEmpty())
-        legs << qv::DocKind::StockLeg{QStringLiteral("ckbh"), QStringLiteral("ckmc"), issues ? -1 : 1, {}};
-    QList<NegativeStockSource> sources;
-    for (const qv::DocKind::StockLeg &leg : legs)
-        sources << NegativeStockSource{ctx.kind->headerTable,
-                                       leg.lineTable.isEmpty() ? ctx.kind->lineTable : leg.lineTable,
-                                       leg.codeColumn,
-                                       leg.nameColumn,
-                                       QStringLiteral("sl"),
-                                       (leg.sign > 0) == approving ? QStringLiteral("+") : QStringLiteral("-")};
+    const QList<NegativeStockSource> sources = stepStockSources(*ctx.kind, ctx.step);
+    if (sources.isEmpty())
+        return true;
     try {
         ctx.shortStock = negative_stock_rows(ctx.db, sources, ctx.djbh);
     } catch (const DbError &e) {
@@ -176,97 +168,66 @@ QString stockQuestion(const qv::DocKind &kind, DocStep step)
 
 } // namespace
 
+QString voucherJson(const VoucherPolicy &p, const qv::DocKind &kind)
+{
+    const QJsonObject o{{QStringLiteral("head"), p.headerTable},
+                        {QStringLiteral("lines"), p.lineTable},
+                        {QStringLiteral("prefix"), p.prefix},
+                        {QStringLiteral("series"), p.series},
+                        {QStringLiteral("lx"), p.lx},
+                        {QStringLiteral("line_naming"), p.lineNamingDocument},
+                        {QStringLiteral("money"), p.moneyColumn},
+                        {QStringLiteral("settled"), p.settledFlag},
+                        {QStringLiteral("sign"), p.sign},
+                        {QStringLiteral("at_least"), p.settledAtLeastTotal},
+                        {QStringLiteral("switch"), kind.settingsPrefix + p.switchItem},
+                        {QStringLiteral("write_failed"), p.writeFailed},
+                        {QStringLiteral("remove_failed"), p.removeFailed},
+                        {QStringLiteral("remove"), p.removeRoutine}};
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+namespace {
+
+/// A family's own step routine inside a transaction the program holds.
+void runServerStep(DocStepContext &ctx, const QString &routine)
+{
+    static const char *const codes[] = {"sh", "fs", "zf"};
+    try {
+        exec(ctx.db,
+                           QStringLiteral("select %1(:head, :djbh, :step, cast(:money as jsonb))").arg(quoteIdent(routine)),
+                           {{"head", ctx.kind->headerTable},
+                            {"djbh", ctx.djbh},
+                            {"step", QString::fromLatin1(codes[int(ctx.step)])},
+                            {"money", moneyJson()}});
+    } catch (const DbError &e) {
+        if (e.connectionLost() || e.sqlState != QLatin1String("P0001"))
+            throw;
+        throw Refusal(e.message);
+    }
+}
+
+} // namespace
+
 void writeAutoVoucher(DocStepContext &ctx, const VoucherPolicy &p)
 {
-    const QVariantMap &row = ctx.row;
-    // the document's money, and the voucher's (negated for money flowing back)
-    const double money = amount(row, QStringLiteral("cxyje"));
-    const double x = p.sign * money;
-    if (!paid(x)) {
-        ctx.headerWritten = false;
-        return;
-    }
-    try {
-        const QVariant bt = scalar(ctx.db, kVoucherSwitch, {{"gjz", ctx.kind->settingsPrefix + p.switchItem}});
-        if (bt.isValid() && bt.toString() == QLatin1String("N")) {
-            ctx.headerWritten = false;
-            return;
-        }
-    } catch (const DbError &e) {
-        if (e.connectionLost())
-            throw;
-        throw Refusal(p.writeFailed);
-    }
-    const QString number = next_doc_number(2, 4, p.prefix, p.prefix, p.series, p.headerTable, QStringLiteral("djbh"),
-                                           ctx.now, ctx.db);
-    if (number.isEmpty())
-        throw Refusal(QStringLiteral("生成编号时出现错误!"));
-    const double ze = amount(row, QStringLiteral("ze"));
-    const double booked = amount(row, p.moneyColumn);
-    try {
-        exec(ctx.db, kVoucherHeader.arg(quoteIdent(ctx.kind->headerTable), quoteIdent(p.headerTable)),
-             {{"yf", number},
-              {"now", ctx.now},
-              {"czybh", cur_user.czybh},
-              {"czyxm", cur_user.czyxm},
-              {"lx", p.lx},
-              {"ze", text(x)},
-              {"dddh", p.lineNamingDocument ? QString() : ctx.djbh},
-              {"djbh", ctx.djbh}});
-        if (p.lineNamingDocument) {
-            const double lineZe = p.sign * ze, lineYje = p.sign * booked;
-            const double wje = rounded(lineZe - lineYje);
-            exec(ctx.db, kVoucherLine.arg(quoteIdent(p.lineTable)),
-                 {{"yf", number},
-                  {"dh", ctx.djbh},
-                  {"rq", row.value(QStringLiteral("kdrq"))},
-                  {"ze", text(lineZe)},
-                  {"yje", text(lineYje)},
-                  {"wje", text(wje)},
-                  {"bckje", text(x)},
-                  {"hsje", text(wje - x)}});
-        }
-        book(ctx, p, number, money);
-    } catch (const DbError &e) {
-        if (e.connectionLost())
-            throw;
-        throw Refusal(p.writeFailed);
-    }
+    runVoucherRoutine(ctx, kVoucherWrite,
+                      {{"head", ctx.kind->headerTable},
+                       {"djbh", ctx.djbh},
+                       {"policy", voucherJson(p, *ctx.kind)},
+                       {"now", ctx.now},
+                       {"czybh", cur_user.czybh},
+                       {"czyxm", cur_user.czyxm},
+                       {"money", moneyJson()}});
 }
 
 void removeAutoVoucher(DocStepContext &ctx, const VoucherPolicy &p)
 {
-    const QVariantMap &row = ctx.row;
-    const QString cwdh = row.value(QStringLiteral("cwdh")).toString();
-    if (cwdh.isEmpty()) {
-        ctx.headerWritten = false;
-        return;
-    }
-    if (!p.removeRoutine.isEmpty()) {
-        // the routine books back on the document (locked by this step) what the voucher still holds
-        try {
-            callPosting(ctx.db, p.removeRoutine, {cwdh});
-            exec(ctx.db, kForgetVoucher.arg(quoteIdent(ctx.kind->headerTable)), {{"djbh", ctx.djbh}});
-        } catch (const ProcError &e) {
-            throw Refusal(e.text);
-        } catch (const DbError &e) {
-            if (e.connectionLost())
-                throw;
-            throw Refusal(p.removeFailed);
-        }
-        return;
-    }
-    const double money = amount(row, QStringLiteral("cxyje"));
-    try {
-        if (p.lineNamingDocument)
-            exec(ctx.db, kDeleteVoucherLines.arg(quoteIdent(p.lineTable)), {{"cwdh", cwdh}});
-        exec(ctx.db, kDeleteVoucher.arg(quoteIdent(p.headerTable)), {{"cwdh", cwdh}});
-        book(ctx, p, QVariant(), -money);
-    } catch (const DbError &e) {
-        if (e.connectionLost())
-            throw;
-        throw Refusal(p.removeFailed);
-    }
+    runVoucherRoutine(ctx, kVoucherRemove,
+                      {{"head", ctx.kind->headerTable},
+                       {"djbh", ctx.djbh},
+                       {"policy", voucherJson(p, *ctx.kind)},
+                       {"money", moneyJson()}});
 }
 
 bool askAutoVoucher(DocStepContext &ctx, const VoucherPolicy &p, DocStep step)
@@ -296,24 +257,31 @@ DocStepHooks docStepHooks(const qv::DocKind &kind, DocStep step)
         };
     if (voucher && step != DocStep::Approve)
         h.afterQuestion = [voucher, step](DocStepContext &ctx) { return askAutoVoucher(ctx, *voucher, step); };
-    if (voucher || (own && own->inTransaction))
-        h.inTransaction = [voucher, own, step](DocStepContext &ctx) {
-            bool written = false;
-            if (own && own->inTransaction) {
-                own->inTransaction(ctx);
-                written = true; // the family's work wrote into the header
-            }
-            if (voucher) {
-                ctx.headerWritten = true;
-                if (step == DocStep::Approve)
-                    writeAutoVoucher(ctx, *voucher);
-                else
-                    removeAutoVoucher(ctx, *voucher);
-                // booking on the header returned it after everything before it
-                written = !ctx.rowReturned && (written || ctx.headerWritten);
-            }
-            ctx.headerWritten = written;
-        };
+    if (!own || !own->inTransaction) {
+        // everything after the questions runs in the step's one server call
+        h.serverOwn = own ? own->serverStep : QString();
+        if (voucher)
+            h.serverVoucher = voucherJson(*voucher, kind);
+        return h;
+    }
+    h.inTransaction = [voucher, own, step](DocStepContext &ctx) {
+        own->inTransaction(ctx);
+        bool written = true; // the family's work wrote into the header
+        if (!own->serverStep.isEmpty()) {
+            runServerStep(ctx, own->serverStep);
+            ctx.row = readHeaderRow(ctx.db, ctx.kind->headerTable, ctx.djbh); // what the routine wrote
+        }
+        if (voucher) {
+            ctx.headerWritten = true;
+            if (step == DocStep::Approve)
+                writeAutoVoucher(ctx, *voucher);
+            else
+                removeAutoVoucher(ctx, *voucher);
+            // booking on the header returned it after everything before it
+            written = !ctx.rowReturned;
+        }
+        ctx.headerWritten = written;
+    };
     return h;
 }
 

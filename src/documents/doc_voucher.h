@@ -3,9 +3,12 @@
 // document (cxyje) becomes an approved voucher of its own (付款单 YF, 收款单 YS),
 // its number kept in the document's cwdh and the money added to the
 // document; reversal and void remove it again. One step for every family,
-// configured by a VoucherPolicy; it runs inside the step's transaction on the
-// locked header row (DocStepHooks::inTransaction).
+// configured by a VoucherPolicy and run by the database (doc_voucher_write
+// and doc_voucher_remove, db/routines/steps.sql): inside the step's one
+// server call, or on the locked row of a step the program holds in a
+// transaction of its own (a kind whose own step is C++).
 #include "documents/doc_state.h"
+#include "shell/sp_stock_public.h"
 
 #include <QString>
 
@@ -58,11 +61,14 @@ struct VoucherPolicy {
 };
 
 /// Approval: writes the approved voucher for cxyje of the locked row and
-/// books it on the document. Throws qv::Refusal with the policy's text.
+/// books it on the document (ctx.row read again after it). Throws
+/// qv::Refusal with the policy's text.
 void writeAutoVoucher(DocStepContext &ctx, const VoucherPolicy &policy);
 /// Reversal and void: removes the voucher named in cwdh and takes its money
 /// back from the document. Throws qv::Refusal with the policy's text.
 void removeAutoVoucher(DocStepContext &ctx, const VoucherPolicy &policy);
+/// The policy as the database routines read it (JSON), with the kind's switch item.
+QString voucherJson(const VoucherPolicy &policy, const qv::DocKind &kind);
 /// The question before a reversal or void removes the voucher ("由于此单据
 /// 自动生成了已审核的付款单…", key questions::voucher); true without a voucher.
 bool askAutoVoucher(DocStepContext &ctx, const VoucherPolicy &policy, DocStep step);
@@ -73,5 +79,11 @@ bool askAutoVoucher(DocStepContext &ctx, const VoucherPolicy &policy, DocStep st
 /// automatic voucher (kind.voucher) with its question. runStep uses them
 /// for every kind.
 DocStepHooks docStepHooks(const qv::DocKind &kind, DocStep step);
+
+/// The legs the negative-stock check of `step` reads for a document of
+/// `kind` (its warehouse, or each declared leg, in the direction the step
+/// moves it); empty when the kind's check is off (the warning switch, unless
+/// the kind checks always).
+QList<NegativeStockSource> stepStockSources(const qv::DocKind &kind, DocStep step);
 
 } // namespace qv::docs

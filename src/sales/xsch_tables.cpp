@@ -17,8 +17,6 @@ using docs::ColumnFormat;
 using docs::copyField;
 using docs::dateRangeRow;
 using docs::DocQueryConfig;
-using docs::DocStep;
-using docs::DocStepContext;
 using docs::FieldKind;
 using docs::HeaderField;
 using docs::headerField;
@@ -30,35 +28,6 @@ using docs::VoucherPolicy;
 namespace {
 
 const QString kCustomerNoPrices = QStringLiteral("select bdr from sp_wldwb where wldwbh = :wldwbh limit 1");
-
-// the settled flag follows yje by the database's one rule (doc_settled)
-const QString kPointsPaid = QStringLiteral("update %1 set yje = yje + cast(:x as numeric),"
-                                           " sfcw = doc_settled(ze, yje + cast(:x as numeric)) where djbh = :djbh");
-
-double rounded(const QVariant &v)
-{
-    return roundByMask(v.toDouble(), cur_sz.je);
-}
-
-/// The money paid with points joins the received amount on approval and
-/// leaves it on reversal and void, the settled flag following; `row` is the
-/// locked row.
-void pointsStep(DocStepContext &ctx)
-{
-    const int sign = ctx.step == DocStep::Approve ? 1 : -1;
-    const double x = sign * rounded(ctx.row.value(QStringLiteral("jfzfje")));
-    if (formatFloat(cur_sz.je, x) == formatFloat(cur_sz.je, 0))
-        return;
-    try {
-        exec(ctx.db, kPointsPaid.arg(quoteIdent(ctx.kind->headerTable)),
-             {{"x", decimalText(x, cur_sz.je)}, {"djbh", ctx.djbh}});
-    } catch (const DbError &e) {
-        if (e.connectionLost())
-            throw;
-        throw Refusal(QStringLiteral("保存已收款时出现错误!"));
-    }
-    ctx.row.insert(QStringLiteral("yje"), roundByMask(rounded(ctx.row.value(QStringLiteral("yje"))) + x, cur_sz.je));
-}
 
 } // namespace
 
@@ -223,7 +192,12 @@ VoucherPolicy shipmentReceiptPolicy()
 
 std::shared_ptr<const docs::DocStepExtension> shipmentPointsStep()
 {
-    static const auto step = std::make_shared<const docs::DocStepExtension>(docs::DocStepExtension{{}, pointsStep});
+    // the database's sales_points_step, in the step's own server call
+    static const auto step = [] {
+        auto e = std::make_shared<docs::DocStepExtension>();
+        e->serverStep = QStringLiteral("sales_points_step");
+        return std::shared_ptr<const docs::DocStepExtension>(e);
+    }();
     return step;
 }
 

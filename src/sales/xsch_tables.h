@@ -68,9 +68,9 @@ docs::DocSettingsConfig shipmentTableSettings(const qv::DocKind &kind, const Shi
 /// The automatic receipt voucher of a shipment: YS 应收款, one line naming the
 /// shipment, booked into yje with the settled flag, removed by skd_remove_auto.
 docs::VoucherPolicy shipmentReceiptPolicy();
-/// The points step (DocKind::ownStep): inside the step's transaction the money
+/// The points step (DocKind::ownStep): in the step's server call the money
 /// paid with points joins yje on approval and leaves it on reversal and void,
-/// before the voucher books the money received.
+/// before the voucher books the money received (sales_points_step).
 std::shared_ptr<const docs::DocStepExtension> shipmentPointsStep();
 
 } // namespace qv::sales

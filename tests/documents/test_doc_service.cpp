@@ -397,7 +397,7 @@ TEST_F(DocSteps, NegativeStockRowsComeBackAndAWindowOnlyForThem)
     EXPECT_EQ(rec().modalClasses, QStringList{"Tsp_spfkcstx_frm"});
     EXPECT_EQ(value("select trim_scale(kcsl) from sp_spkcb where spbh = 'G1'"), "-20");
 
-    // nothing short: no window, and the check costs one statement
+    // nothing short: no window, and the check costs no statement of its own
     rec().clear();
     run("update sp_spkcb set kcsl = 500 where spbh = 'G1'");
     std::map<int, quint64> trips;
@@ -414,9 +414,53 @@ TEST_F(DocSteps, NegativeStockRowsComeBackAndAWindowOnlyForThem)
             trips[lines * 10 + spfkcstx] = qv::roundTrips() - before;
         }
     }
-    EXPECT_EQ(trips[11] - trips[10], 1u);
+    // (the first approvals prepare the session's statements)
+    EXPECT_EQ(trips[201], trips[200]) << "the check reads with the row: no statement of its own";
+    EXPECT_EQ(trips[201], 2u) << "the row before the questions, the step after them";
     EXPECT_EQ(trips[11], trips[201]) << "an approval's round trips do not grow with its lines";
     EXPECT_TRUE(rec().modalClasses.isEmpty());
+}
+
+// After its questions a step is one server call: the posting, the approver,
+// the family's own step and the automatic voucher (written on approval,
+// taken back on reversal and void); the row that comes back is the row as
+// stored.
+TEST_F(DocSteps, AStepWithItsVoucherIsOneCallAfterItsQuestions)
+{
+    cur_sz.spfkcstx = 1;
+    for (const QString code : {QStringLiteral("cgjh"), QStringLiteral("xsch")}) {
+        SCOPED_TRACE(code.toStdString());
+        const qv::DocKind &kind = family(code).kind;
+        ASSERT_TRUE(kind.voucher);
+        // the first document prepares the session's statements; the second is measured
+        for (const bool measured : {false, true}) {
+            const QString djbh = save(code, draftOf(family(code).edit(), "4"));
+            const QString stored =
+                QStringLiteral("select coalesce(cwdh, '') || '|' || trim_scale(yje) || '|' || sfcw || '|'"
+                               " || coalesce(shrxm, '') || '|' || coalesce(zfrxm, '') from %1"
+                               " where djbh = '%2'")
+                    .arg(kind.headerTable, djbh);
+            const QString vouchers =
+                QStringLiteral("select count(*) from %1 where yddh = '%2'").arg(kind.voucher->headerTable, djbh);
+            for (const DocStep step : {DocStep::Approve, DocStep::Reverse, DocStep::Approve, DocStep::Void}) {
+                const quint64 before = qv::roundTrips();
+                const DocStepResult r = runStep(db(), kind, step, djbh, tableAnswerer({}, true));
+                const quint64 trips = qv::roundTrips() - before;
+                ASSERT_TRUE(r.done) << r.message.toStdString();
+                if (measured)
+                    EXPECT_EQ(trips, 2u) << "the row before the questions, the step after them";
+                const QString row = r.row.value("cwdh").toString() + '|'
+                                    + qv::decimalText(r.row.value("yje").toDouble()) + '|'
+                                    + r.row.value("sfcw").toString() + '|' + r.row.value("shrxm").toString() + '|'
+                                    + r.row.value("zfrxm").toString();
+                EXPECT_EQ(row, value(stored));
+                const bool approved = step == DocStep::Approve;
+                EXPECT_EQ(r.row.value("cwdh").toString().isEmpty(), !approved);
+                EXPECT_EQ(value(vouchers), approved ? "1" : "0");
+                EXPECT_EQ(qv::decimalText(r.row.value("yje").toDouble()), approved ? "4" : "0");
+            }
+        }
+    }
 }
 
 // Two callers approving one document: the second, which read the row before

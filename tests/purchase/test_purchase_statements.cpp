@@ -104,6 +104,7 @@ TEST_F(DocWriteTest, SaveWritesAddAndUpdateInAConstantNumberOfRoundTrips)
     EXPECT_EQ(trips[1], trips[20]);
     EXPECT_EQ(trips[20], trips[200]);
     EXPECT_LE(trips[20], 10u) << "begin, time, the number's series, goods lock, lines, header, commit";
+    EXPECT_EQ(trips[20], 3u) << "begin, one statement (goods lock, number, lines, header), commit";
 
     // the lines keep their order and their values exactly
     const QString twenty = numbers[20];

@@ -1,0 +1,286 @@
+-- A document's step (审核 'sh', 反审 'fs', 作废 'zf') as one server call, once
+-- the operator has answered the step's questions: the kind's posting
+-- function, the approver or voider, the kind's own step, the automatic
+-- voucher, and the header row as stored at the end, all in the call's own
+-- transaction. The program calls it without a transaction of its own, so the
+-- step costs one round trip; a refusal raises the operator's message and
+-- leaves nothing written.
+--
+-- Amounts the step writes are rounded like the program shows them: to
+-- p_money->>'scale' decimals, trailing zeros dropped.
+--
+-- At the end, the save's goods lock (doc_lock_goods), which the save runs in
+-- the statement that draws the number and writes the document.
+
+-- p_x rounded to the amount format p_money ({"scale": n}).
+create or replace function doc_money(p_x numeric, p_money jsonb) returns numeric
+language sql immutable as $$
+  select trim_scale(round(coalesce(p_x, 0), coalesce((p_money->>'scale')::integer, 2)))
+$$;
+
+-- Refuses a name that is not a plain identifier (tables, columns and routines
+-- named by a declaration).
+create or replace function doc_step_name(p_name text) returns text
+language plpgsql immutable as $$
+begin
+  if p_name is null or p_name !~ '^[a-z_][a-z0-9_]*$' then
+    raise exception '名称"%"不正确!', coalesce(p_name, '');
+  end if;
+  return p_name;
+end;
+$$;
+
+-- The money paid with points (jfzfje) joins the received amount yje on
+-- approval and leaves it on reversal and void, the settled flag following.
+-- The shipment table's own step (DocStepExtension::serverStep).
+create or replace function sales_points_step(p_head text, p_djbh text, p_step text, p_money jsonb) returns void
+language plpgsql as $$
+declare
+  x numeric;
+begin
+  perform doc_check_table(p_head, 'head');
+  execute format('select (case when $2 = ''sh'' then 1 else -1 end) * doc_money(h.jfzfje, $3)'
+                 ' from %I as h where h.djbh = $1::citext', p_head)
+    into x using p_djbh, p_step, p_money;
+  if doc_money(x, p_money) = 0 then
+    return;
+  end if;
+  begin
+    execute format('update %I set yje = yje + $2, sfcw = doc_settled(ze, yje + $2) where djbh = $1::citext', p_head)
+      using p_djbh, x;
+  exception when others then
+    raise exception '保存已收款时出现错误!';
+  end;
+end;
+$$;
+
+-- Books p_x on the document (the money column and, as the policy says, its
+-- settled flag) and names voucher p_cwdh in it.
+create or replace function doc_voucher_book(p_head text, p_djbh text, v jsonb, p_cwdh text, p_x numeric)
+returns void
+language plpgsql as $$
+declare
+  col text := doc_step_name(v->>'money');
+begin
+  if not coalesce((v->>'settled')::boolean, false) then
+    execute format('update %1$I set cwdh = $2, %2$I = %2$I + $3 where djbh = $1::citext', p_head, col)
+      using p_djbh, p_cwdh, p_x;
+  elsif coalesce((v->>'at_least')::boolean, false) then
+    execute format('update %1$I set cwdh = $2, %2$I = %2$I + $3,'
+                   ' sfcw = case when coalesce(ze, 0) <= %2$I + $3 then ''Y'' else ''N'' end'
+                   ' where djbh = $1::citext', p_head, col)
+      using p_djbh, p_cwdh, p_x;
+  else
+    execute format('update %1$I set cwdh = $2, %2$I = %2$I + $3, sfcw = doc_settled(ze, %2$I + $3)'
+                   ' where djbh = $1::citext', p_head, col)
+      using p_djbh, p_cwdh, p_x;
+  end if;
+end;
+$$;
+
+-- Approval: the money paid with the document (cxyje) becomes an approved
+-- voucher of its own (v: the policy, as the program declares it), numbered
+-- in its series at the step's time p_now, and is booked on the document.
+-- Nothing when no money shows in the amount format or the switch is off.
+create or replace function doc_voucher_write(p_head text, p_djbh text, v jsonb, p_now timestamp,
+                                             p_czybh text, p_czyxm text, p_money jsonb) returns void
+language plpgsql as $$
+declare
+  vhead text := doc_step_name(v->>'head');
+  vlines text := doc_step_name(v->>'lines');
+  vsign integer := coalesce((v->>'sign')::integer, 1);
+  h jsonb;
+  money numeric;
+  x numeric;
+  ze numeric;
+  booked numeric;
+  wje numeric;
+  bt text;
+  number text;
+begin
+  execute format('select to_jsonb(h) from %I as h where h.djbh = $1::citext', p_head) into h using p_djbh;
+  money := doc_money((h->>'cxyje')::numeric, p_money);
+  x := doc_money(vsign * money, p_money);
+  if x = 0 then
+    return;
+  end if;
+  begin
+    select k.bt into bt from sp_kdszb as k where k.gjz = (v->>'switch')::citext limit 1;
+  exception when others then
+    raise exception '%', v->>'write_failed';
+  end;
+  if bt = 'N' then
+    return;
+  end if;
+  begin
+    select d.djbh into number from doc_number_draw(v->>'prefix', v->>'prefix', v->>'series', vhead, 4, p_now) as d;
+  exception when others then
+    number := null;
+  end;
+  if coalesce(number, '') = '' then
+    raise exception '生成编号时出现错误!';
+  end if;
+  ze := doc_money((h->>'ze')::numeric, p_money);
+  booked := doc_money((h->>(v->>'money'))::numeric, p_money);
+  begin
+    execute format(
+      'insert into %2$I (djbh, kdrq, czrq, jbrbh, jbrxm, ysdh, wldwbh, wldwmc, dz, yb, shouji, zk, dh, cz,'
+      ' lxr_bh, lxr_xm, lxr_bm, lxr_lxdh, lxr_shouji, czybh, czyxm, sfsh, shrbh, shrxm, shrq, sfzf,'
+      ' zffs, zhmc, bbmc, lx, ze, dddh, djlx, yddh)'
+      ' select $2, date_trunc(''day'', $3), $3, '''', '''', '''', h.wldwbh, h.wldwmc, h.dz, h.yb,'
+      ' h.shouji, h.zk, h.dh, h.cz, h.lxr_bh, h.lxr_xm, h.lxr_bm, h.lxr_lxdh, h.lxr_shouji, $4, $5,'
+      ' ''Y'', $4, $5, $3, ''N'', h.zffs, h.zhmc, h.bbmc, $6, $7, $8, ''自动生成'', h.djbh'
+      ' from %1$I as h where h.djbh = $1::citext', p_head, vhead)
+      using p_djbh, number, p_now, p_czybh, p_czyxm, v->>'lx', x,
+            case when coalesce((v->>'line_naming')::boolean, false) then null else p_djbh end;
+    if coalesce((v->>'line_naming')::boolean, false) then
+      wje := doc_money(vsign * ze - vsign * booked, p_money);
+      execute format('insert into %I (djbh, dh, rq, ze, yje, wje, bckje, hsje, bz)'
+                     ' values ($1, $2, $3, $4, $5, $6, $7, $8, '''')', vlines)
+        using number, p_djbh, (h->>'kdrq')::timestamp(3), doc_money(vsign * ze, p_money),
+              doc_money(vsign * booked, p_money), wje, x, doc_money(wje - x, p_money);
+    end if;
+    perform doc_voucher_book(p_head, p_djbh, v, number, money);
+  exception when others then
+    raise exception '%', v->>'write_failed';
+  end;
+end;
+$$;
+
+-- Reversal and void: removes the voucher named in cwdh and takes its money
+-- back from the document: through the policy's routine (which takes back only
+-- what the voucher still books) or, without one, by deleting it and taking
+-- back cxyje.
+create or replace function doc_voucher_remove(p_head text, p_djbh text, v jsonb, p_money jsonb) returns void
+language plpgsql as $$
+declare
+  h jsonb;
+  cwdh text;
+  routine text := nullif(v->>'remove', '');
+begin
+  execute format('select to_jsonb(h) from %I as h where h.djbh = $1::citext', p_head) into h using p_djbh;
+  cwdh := nullif(h->>'cwdh', '');
+  if cwdh is null then
+    return;
+  end if;
+  if routine is not null then
+    if to_regprocedure(format('%I(text)', doc_step_name(routine))) is null then
+      raise exception '过程"%"不存在!', routine;
+    end if;
+    begin
+      execute format('select %I($1)', routine) using cwdh;
+      execute format('update %I set cwdh = null where djbh = $1::citext', p_head) using p_djbh;
+    exception when raise_exception then
+      raise;
+    when others then
+      raise exception '%', v->>'remove_failed';
+    end;
+    return;
+  end if;
+  begin
+    if coalesce((v->>'line_naming')::boolean, false) then
+      execute format('delete from %I where djbh = $1::citext', doc_step_name(v->>'lines')) using cwdh;
+    end if;
+    execute format('delete from %I where djbh = $1::citext', doc_step_name(v->>'head')) using cwdh;
+    perform doc_voucher_book(p_head, p_djbh, v, null, -doc_money((h->>'cxyje')::numeric, p_money));
+  exception when others then
+    raise exception '%', v->>'remove_failed';
+  end;
+end;
+$$;
+
+-- The step: p_row names the header table by its type (null::sp_cgjhb);
+-- p_proc is the kind's posting function for this step (cgjh_sh; empty: the
+-- state flag is set here on the condition of the state the step needs);
+-- p_user {"czybh", "czyxm"}; p_own the kind's own step routine
+-- (p_head, p_djbh, p_step, p_money) or empty; p_voucher the automatic
+-- voucher's policy or null. Returns the header row as stored.
+create or replace function doc_step_run(p_row anyelement, p_djbh text, p_step text, p_proc text, p_user jsonb,
+                                        p_own text, p_voucher jsonb, p_money jsonb)
+returns setof anyelement
+language plpgsql as $$
+declare
+  head text := pg_typeof(p_row)::text;
+  guarded boolean := coalesce(p_proc, '') = '';
+  set_cols text;
+  guard text := '';
+  ret integer;
+  v_now timestamp(3);
+  h jsonb;
+begin
+  perform doc_check_table(head, 'head');
+  if p_step is null or p_step not in ('sh', 'fs', 'zf') then
+    raise exception '操作"%"不正确!', coalesce(p_step, '');
+  end if;
+  if not guarded then
+    if to_regprocedure(format('%I(text)', doc_step_name(p_proc))) is null then
+      raise exception '过程"%"不存在!', p_proc;
+    end if;
+    -- the posting's failures reach the operator with the server's text
+    begin
+      execute format('select %I($1)', p_proc) into ret using p_djbh;
+    exception when others then
+      raise exception '%', sqlerrm;
+    end;
+    if ret is distinct from 0 then
+      raise exception '执行语句时出现错误,无返回值!';
+    end if;
+  end if;
+  set_cols := case p_step
+    when 'sh' then 'shrbh = $2, shrxm = $3, shrq = clock_timestamp()::timestamp(3)'
+    when 'fs' then 'shrbh = null, shrxm = null, shrq = null'
+    else 'zfrbh = $2, zfrxm = $3, zfrq = clock_timestamp()::timestamp(3)' end;
+  if guarded then
+    set_cols := case p_step when 'sh' then 'sfsh = ''Y'', ' when 'fs' then 'sfsh = ''N'', '
+                            else 'sfzf = ''Y'', ' end || set_cols;
+    guard := case p_step when 'sh' then ' and sfsh = ''N'' and sfzf = ''N'''
+                         else ' and sfsh = ''Y'' and sfzf = ''N''' end;
+  end if;
+  execute format('update %I set %s where djbh = $1::citext%s returning clock_timestamp()::timestamp(3)',
+                 head, set_cols, guard)
+    into v_now using p_djbh, p_user->>'czybh', p_user->>'czyxm';
+  if v_now is null then
+    -- changed or deleted on another workstation since it was read
+    execute format('select to_jsonb(h) from %I as h where h.djbh = $1::citext', head) into h using p_djbh;
+    perform doc_check_step(h, p_step);
+    raise exception '%', case p_step when 'sh' then '审核数据时出现错误,可能是数据库连接中断引起的!'
+                                      when 'fs' then '反审数据时出现错误,可能是数据库连接中断引起的!'
+                                      else '作废数据时出现错误,可能是数据库连接中断引起的!' end;
+  end if;
+  if coalesce(p_own, '') <> '' then
+    if to_regprocedure(format('%I(text, text, text, jsonb)', doc_step_name(p_own))) is null then
+      raise exception '过程"%"不存在!', p_own;
+    end if;
+    execute format('select %I($1, $2, $3, $4)', p_own) using head, p_djbh, p_step, p_money;
+  end if;
+  if p_voucher is not null then
+    if p_step = 'sh' then
+      perform doc_voucher_write(head, p_djbh, p_voucher, v_now, p_user->>'czybh', p_user->>'czyxm', p_money);
+    else
+      perform doc_voucher_remove(head, p_djbh, p_voucher, p_money);
+    end if;
+  end if;
+  return query execute format('select * from %I where djbh = $1::citext', head) using p_djbh;
+end;
+$$;
+
+-- The save's goods lock: the goods of p_goods (a JSON array of goods numbers,
+-- in line order) locked for share in number order, so that nobody deletes
+-- them under the document; returns the first of them that is gone (as
+-- given), or null. Runs inside the save's one statement.
+create or replace function doc_lock_goods(p_goods jsonb) returns text
+language plpgsql as $$
+declare
+  held citext[];
+  gone text;
+begin
+  select coalesce(array_agg(x.spbh), '{}') into held
+    from (select g.spbh from sp_spb as g
+           where g.spbh = any (array(select jsonb_array_elements_text(coalesce(p_goods, '[]'::jsonb)))::citext[])
+           order by g.spbh for share) as x;
+  select e.v into gone from jsonb_array_elements_text(coalesce(p_goods, '[]'::jsonb)) with ordinality as e(v, o)
+   where e.v <> '' and not (e.v::citext = any (held))
+   order by e.o limit 1;
+  return gone;
+end;
+$$;
