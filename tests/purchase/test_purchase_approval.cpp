@@ -2,6 +2,7 @@
 // paid receipt or order gets and loses, the questions asked, the refusals by
 // state, and a second workstation acting between the question and the posting.
 #include "purchase_fixture.h"
+#include "support/ui.h"
 
 #include "documents/doc_state.h"
 #include "documents/doc_window_answers.h"
@@ -21,17 +22,7 @@ const QString kApprovePlain = QStringLiteral("审核过后,单据将不能修改
 const QString kReverseReceipt =
     QStringLiteral("反审过后,商品的库存数量将会相应的减少,单据将可以修改与删除,真的要反审吗?");
 
-/// A recorder that lets a test act (another workstation) when a question is asked.
-class RacingRecorder : public qv::MessageRecorder {
-public:
-    std::function<void(const QString &)> onQuestion;
-    bool question(const QString &text, const QString &caption, QWidget *parent) override
-    {
-        if (onQuestion)
-            onQuestion(text);
-        return MessageRecorder::question(text, caption, parent);
-    }
-};
+using qvtest::RacingRecorder;
 
 } // namespace
 
