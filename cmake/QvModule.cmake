@@ -109,14 +109,49 @@ endfunction()
 
 # qv_add_test(<name> SOURCES ... DEPS ...): one gtest binary, one ctest entry
 # (each binary starts its own PostgreSQL cluster once, so tests are not split).
+# With QV_TEST_UNITY the program's .cpp files compile as one unit (see
+# qv_test_unity); its headers are listed so that moc sees them.
 function(qv_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
+  qv_test_unity(${name} units ${T_SOURCES})
+  add_executable(${name} ${T_SOURCES} ${units})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE qv_test_support ${T_DEPS})
   qv_use_pch(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+endfunction()
+
+# A test program's files share most of their text (Qt, gtest, the windows they
+# drive): compiled one by one, each spends most of its time parsing the same
+# headers again. Compiled as one unit they are parsed once, at a fifth of the
+# cost. Names in a test file's anonymous namespace must then be unique among
+# the files of its folder.
+option(QV_TEST_UNITY "Compile each test program's files as one unit" ON)
+
+# qv_test_unity(<name> <out> <sources>...): with QV_TEST_UNITY and more than
+# one .cpp, writes <build>/<name>_unit.cpp including them all (by paths
+# relative to tests/, so the file reads the same in every clone and ccache
+# hits across clones), marks the .cpp files as not compiled on their own, and
+# sets <out> to the unit; otherwise <out> is empty.
+function(qv_test_unity name out)
+  set(cpps ${ARGN})
+  list(FILTER cpps INCLUDE REGEX "\\.cpp$")
+  list(LENGTH cpps count)
+  if(NOT QV_TEST_UNITY OR count LESS 2)
+    set(${out} "" PARENT_SCOPE)
+    return()
+  endif()
+  list(SORT cpps)
+  set(text "// Generated: the files of ${name}, compiled as one unit.\n")
+  foreach(f IN LISTS cpps)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${f})
+    string(APPEND text "#include \"${rel}\"\n")
+  endforeach()
+  set(unit ${CMAKE_CURRENT_BINARY_DIR}/${name}_unit.cpp)
+  file(CONFIGURE OUTPUT ${unit} CONTENT "${text}")
+  set_source_files_properties(${cpps} PROPERTIES HEADER_FILE_ONLY ON)
+  set(${out} ${unit} PARENT_SCOPE)
 endfunction()
 
 # qv_glob_module(<name> [HEADLESS] [FILES ...] [EXCEPT ...] DEPS ...): a module

@@ -102,7 +102,7 @@ namespace {
 
 using qv::goods::GoodsListDetail;
 
-QStringList column(qv::Dataset *ds, const char *field)
+QStringList columnTexts(qv::Dataset *ds, const char *field)
 {
     QStringList out;
     const int f = ds->fieldIndex(QString::fromLatin1(field));
@@ -182,20 +182,20 @@ TEST_F(GoodsListPanel, DetailTabsFollowTheCurrentRowInEveryHost)
         EXPECT_EQ(d->Ribsetpage->currentWidget(), d->TabSheet5);
         EXPECT_TRUE(d->ADOQuery9->isEmpty());
         ASSERT_TRUE(goods.locate(QStringLiteral("spbh"), {QStringLiteral("A1")}));
-        EXPECT_EQ(column(d->ADOQuery9, "sumkcsl"), QStringList{QStringLiteral("7")});
+        EXPECT_EQ(columnTexts(d->ADOQuery9, "sumkcsl"), QStringList{QStringLiteral("7")});
 
         d->Ribsetpage->setCurrentWidget(d->TabSheet2);
-        EXPECT_EQ(column(d->ADOQuery5, "khbh"), QStringList{QStringLiteral("K01")});
-        EXPECT_EQ(column(d->ADOQuery5, "khmc"), QStringList{QStringLiteral("客户乙")});
-        EXPECT_EQ(column(d->ADOQuery5, "spdj"), QStringList{QStringLiteral("2.50")}) << "price format";
+        EXPECT_EQ(columnTexts(d->ADOQuery5, "khbh"), QStringList{QStringLiteral("K01")});
+        EXPECT_EQ(columnTexts(d->ADOQuery5, "khmc"), QStringList{QStringLiteral("客户乙")});
+        EXPECT_EQ(columnTexts(d->ADOQuery5, "spdj"), QStringList{QStringLiteral("2.50")}) << "price format";
         d->Ribsetpage->setCurrentWidget(d->TabSheet4);
-        EXPECT_EQ(column(d->ADOQuery3, "gysmc"), QStringList{QStringLiteral("供应商甲")});
-        EXPECT_EQ(column(d->ADOQuery3, "gyslh"), QStringList{QStringLiteral("GL-9")});
+        EXPECT_EQ(columnTexts(d->ADOQuery3, "gysmc"), QStringList{QStringLiteral("供应商甲")});
+        EXPECT_EQ(columnTexts(d->ADOQuery3, "gyslh"), QStringList{QStringLiteral("GL-9")});
         d->Ribsetpage->setCurrentWidget(d->TabSheet23);
-        EXPECT_EQ(column(d->ADOQuery23, "dwmc"), (QStringList{QStringLiteral("KG"), QStringLiteral("箱")}));
-        EXPECT_EQ(column(d->ADOQuery23, "sntwo"), (QStringList{QStringLiteral("3.5"), QStringLiteral("12")}));
+        EXPECT_EQ(columnTexts(d->ADOQuery23, "dwmc"), (QStringList{QStringLiteral("KG"), QStringLiteral("箱")}));
+        EXPECT_EQ(columnTexts(d->ADOQuery23, "sntwo"), (QStringList{QStringLiteral("3.5"), QStringLiteral("12")}));
         d->Ribsetpage->setCurrentWidget(d->TabSheet1);
-        EXPECT_EQ(column(d->ADOQuery20, "sptxm"), QStringList{QStringLiteral("690009")});
+        EXPECT_EQ(columnTexts(d->ADOQuery20, "sptxm"), QStringList{QStringLiteral("690009")});
 
         // Back and forth on the same goods reads nothing again.
         const int reads = d->queryCount();
@@ -218,7 +218,7 @@ TEST_F(GoodsListPanel, DetailTabsFollowTheCurrentRowInEveryHost)
         EXPECT_TRUE(d->yd_khspgl.isEmpty()) << "editing a row forgets the tabs";
         goods.cancel();
         goods.refresh();
-        EXPECT_EQ(column(d->ADOQuery5, "khbh"), QStringList{QStringLiteral("K01")});
+        EXPECT_EQ(columnTexts(d->ADOQuery5, "khbh"), QStringList{QStringLiteral("K01")});
         qv::execScript(db(), QStringLiteral("delete from sp_sp_khb where spbh = 'A2'"));
     });
 }

@@ -20,6 +20,9 @@
 
 namespace logintest {
 
+/// What the connection window says the first time it runs on a computer.
+inline const QString kFirstRun = QStringLiteral("本软件要存数据在电脑上,如遇到有杀毒软件提醒,请放心使用,允许通过!");
+
 /// System names no other test (or test binary) uses.
 inline qv::login::SystemNames uniqueNames()
 {

@@ -27,7 +27,7 @@ namespace {
 using namespace qv::login;
 using qvtest::child;
 
-const QString kFirstRun = QStringLiteral("本软件要存数据在电脑上,如遇到有杀毒软件提醒,请放心使用,允许通过!");
+using logintest::kFirstRun;
 
 class LocalInstance : public qvtest::UiTest {
 protected:

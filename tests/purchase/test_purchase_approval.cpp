@@ -2,6 +2,7 @@
 // paid receipt or order gets and loses, the questions asked, the refusals by
 // state, and a second workstation acting between the question and the posting.
 #include "purchase_fixture.h"
+#include "support/ui.h"
 
 #include "documents/doc_state.h"
 #include "documents/doc_window_answers.h"
@@ -15,23 +16,13 @@
 
 namespace {
 
-const QString kApproveReceipt =
+const QString kApproveReceiptQuestion =
     QStringLiteral("审核过后,商品的库存数量将会相应的增加,单据将不能修改与删除,真的要审核吗?");
 const QString kApprovePlain = QStringLiteral("审核过后,单据将不能修改与删除,真的要审核吗?");
 const QString kReverseReceipt =
     QStringLiteral("反审过后,商品的库存数量将会相应的减少,单据将可以修改与删除,真的要反审吗?");
 
-/// A recorder that lets a test act (another workstation) when a question is asked.
-class RacingRecorder : public qv::MessageRecorder {
-public:
-    std::function<void(const QString &)> onQuestion;
-    bool question(const QString &text, const QString &caption, QWidget *parent) override
-    {
-        if (onQuestion)
-            onQuestion(text);
-        return MessageRecorder::question(text, caption, parent);
-    }
-};
+using qvtest::RacingRecorder;
 
 } // namespace
 
@@ -73,7 +64,7 @@ TEST_F(PurchaseApproval, PaidReceiptGetsAPayableVoucherThatReversalRemoves)
     Tsp_cgjhgl_frm *w = openReceipts();
 
     w->SpeedButton60Click();
-    EXPECT_EQ(rec().texts(), QStringList{kApproveReceipt});
+    EXPECT_EQ(rec().texts(), QStringList{kApproveReceiptQuestion});
     const QString yf = voucherNumber();
     EXPECT_TRUE(yf.startsWith(QLatin1String("YF")) && yf.endsWith(QLatin1String("0001")) && yf.size() == 12)
         << yf.toStdString();
@@ -255,7 +246,7 @@ TEST_F(PurchaseApproval, ConcurrentApprovalPostsOnce)
     RacingRecorder *racer = racing.get();
     auto previous = qv::installMessageService(std::move(racing));
     racer->onQuestion = [&](const QString &text) {
-        if (text == kApproveReceipt)
+        if (text == kApproveReceiptQuestion)
             EXPECT_EQ(post(QStringLiteral("cgjh_sh"), QStringLiteral("CJ2612010001"), other), QString());
         else if (text == kApprovePlain)
             qv::exec(other, QStringLiteral("update sp_cgsqb set sfsh = 'Y' where djbh = 'CS2612010001'"));
@@ -265,7 +256,7 @@ TEST_F(PurchaseApproval, ConcurrentApprovalPostsOnce)
     const QStringList texts = racer->texts();
     qv::installMessageService(std::move(previous));
 
-    EXPECT_EQ(texts, (QStringList{kApproveReceipt, QStringLiteral("此单据已经审核过了,不能再审核了!"), kApprovePlain,
+    EXPECT_EQ(texts, (QStringList{kApproveReceiptQuestion, QStringLiteral("此单据已经审核过了,不能再审核了!"), kApprovePlain,
                                   QStringLiteral("此单据已经审核过了,不能再审核了!")}));
     EXPECT_EQ(stock(), QStringList{QStringLiteral("01=24=2.1=24=0")}) << "received once";
     EXPECT_EQ(history().size(), 1);
@@ -324,7 +315,7 @@ TEST_F(PurchaseApproval, AFailedVoucherRollsTheApprovalBack)
     run(QStringLiteral("alter table sp_fkdjlb add constraint no_lines check (bz is null)"));
     Tsp_cgjhgl_frm *w = openReceipts();
     w->SpeedButton60Click();
-    EXPECT_EQ(rec().texts(), (QStringList{kApproveReceipt, QStringLiteral("保存到付款单中时出现错误!")}));
+    EXPECT_EQ(rec().texts(), (QStringList{kApproveReceiptQuestion, QStringLiteral("保存到付款单中时出现错误!")}));
     EXPECT_EQ(rows(QStringLiteral("select sfsh, coalesce(cwdh, ''), trim_scale(yje) from sp_cgjhb")),
               QStringList{QStringLiteral("N==0")});
     EXPECT_TRUE(stock().isEmpty());

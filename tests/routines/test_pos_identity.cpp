@@ -32,7 +32,7 @@ protected:
     }
 };
 
-QDateTime at(int y, int m, int d) { return QDateTime(QDate(y, m, d), QTime(9, 0)); }
+QDateTime atNine(int y, int m, int d) { return QDateTime(QDate(y, m, d), QTime(9, 0)); }
 
 QString posNumber(const QString &prefix, const QDateTime &date)
 {
@@ -43,25 +43,25 @@ TEST_F(LocalPos, ReceiptNumbersRestartEachDayAndForANewTill)
 {
     applyLocalScripts();
     const QString shopTill = QStringLiteral("0102");
-    EXPECT_EQ(posNumber(shopTill, at(2024, 1, 15)), QStringLiteral("01022401150001"));
-    EXPECT_EQ(posNumber(shopTill, at(2024, 1, 15)), QStringLiteral("01022401150002"));
+    EXPECT_EQ(posNumber(shopTill, atNine(2024, 1, 15)), QStringLiteral("01022401150001"));
+    EXPECT_EQ(posNumber(shopTill, atNine(2024, 1, 15)), QStringLiteral("01022401150002"));
     EXPECT_EQ(counterRow(), (QStringList{QStringLiteral("2"), QStringLiteral("01022401150002"), QStringLiteral("POS单号")}));
-    EXPECT_EQ(posNumber(shopTill, at(2024, 1, 16)), QStringLiteral("01022401160001"));
-    EXPECT_EQ(posNumber(QStringLiteral("0103"), at(2024, 1, 16)), QStringLiteral("01032401160001"));
+    EXPECT_EQ(posNumber(shopTill, atNine(2024, 1, 16)), QStringLiteral("01022401160001"));
+    EXPECT_EQ(posNumber(QStringLiteral("0103"), atNine(2024, 1, 16)), QStringLiteral("01032401160001"));
     // this computer's clock when no date is given
     const QString today = QDate::currentDate().toString(QStringLiteral("yyMMdd"));
     EXPECT_EQ(posNumber(shopTill, QDateTime()), QStringLiteral("0102") + today + QStringLiteral("0001"));
 
     qv::exec(local(), QStringLiteral("update sp_pos_lshb set lsh = 'n/a' where dh = 'POS'"));
-    EXPECT_EQ(posNumber(shopTill, at(2024, 1, 16)), QString());
+    EXPECT_EQ(posNumber(shopTill, atNine(2024, 1, 16)), QString());
     EXPECT_EQ(counterRow().value(0), QStringLiteral("n/a"));
 }
 
 TEST_F(LocalPos, ReceiptNumberFailsWithoutItsTable)
 {
-    EXPECT_EQ(posNumber(QStringLiteral("0102"), at(2024, 1, 15)), QString());
+    EXPECT_EQ(posNumber(QStringLiteral("0102"), atNine(2024, 1, 15)), QString());
     qv::closeConnection(qv::kConnLocalPos);
-    EXPECT_EQ(posNumber(QStringLiteral("0102"), at(2024, 1, 15)), QString());
+    EXPECT_EQ(posNumber(QStringLiteral("0102"), atNine(2024, 1, 15)), QString());
 }
 
 TEST_F(LocalPos, PosSettingsFillTheIdentity)

@@ -3,6 +3,7 @@
 // two workstations approving one quotation, the settings at their defaults
 // and the discount column.
 #include "quotation_fixture.h"
+#include "support/ui.h"
 
 #include "documents/doc_state.h"
 #include "platform/dataset/dataset.h"
@@ -24,17 +25,7 @@ const QString kReverse = QStringLiteral("反审过后,单据将可以修改与�
 const QString kVoid = QStringLiteral("作废过后,单据将不能反审与删除,真的要作废吗?");
 const QString kDelete = QStringLiteral("真的要删除这条数据吗?");
 
-/// A recorder that lets a test act (another workstation) when a question is asked.
-class RacingRecorder : public qv::MessageRecorder {
-public:
-    std::function<void(const QString &)> onQuestion;
-    bool question(const QString &text, const QString &caption, QWidget *parent) override
-    {
-        if (onQuestion)
-            onQuestion(text);
-        return MessageRecorder::question(text, caption, parent);
-    }
-};
+using qvtest::RacingRecorder;
 
 } // namespace
 

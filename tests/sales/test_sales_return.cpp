@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ReturnPosting, ::testing::ValuesIn(kPostingCases
 
 // --- approval money --------------------------------------------------------------------
 
-const AnswerMoneyCase kMoneyCases[] = {
+const AnswerMoneyCase kReturnMoneyCases[] = {
     {"NoRefund", "10", "80", "0", "30", false, "YN|30|N|false|110", ""},
     {"RefundFormatsAsZero", "10", "80", "0.001", "0", false, "YN|0|N|false|110", ""},
     {"SwitchOff", "10", "80", "50", "30", true, "YN|30|N|false|110", ""},
@@ -116,7 +116,7 @@ const AnswerMoneyCase kMoneyCases[] = {
 // which undoes the return's negative line), approve again and void.
 TEST_F(SalesReturns, ApprovalBooksPointsAndTheNegativeVoucherAndReversalAndVoidRestore)
 {
-    expectApprovalMoney(kMoneyCases, QStringLiteral("审核过后,商品的库存数量将会相应的增加,单据将不能修改与删除,真的要审核吗?"));
+    expectApprovalMoney(kReturnMoneyCases, QStringLiteral("审核过后,商品的库存数量将会相应的增加,单据将不能修改与删除,真的要审核吗?"));
 }
 
 // What happens between approval and reversal: the voucher reversed in the

@@ -3,6 +3,7 @@
 // rights of the buttons, the row colours and printing for a customer who gets
 // notes without prices.
 #include "sales/sales_fixture.h"
+#include "support/ui.h"
 
 #include "platform/dataset/dataset.h"
 #include "documents/doc_family.h"
@@ -22,21 +23,11 @@ void qv_register_sales_windows();
 
 namespace {
 
-const QString kApprove = QStringLiteral("审核过后,商品的库存数量将会相应的减少,单据将不能修改与删除,真的要审核吗?");
-const QString kReverse = QStringLiteral("反审过后,商品的库存数量将会相应的增加,单据将可以修改与删除,真的要反审吗?");
-const QString kVoid = QStringLiteral("作废过后,商品的库存数量将会相应的增加,单据将不能反审与删除,真的要作废吗?");
+const QString kApproveShipment = QStringLiteral("审核过后,商品的库存数量将会相应的减少,单据将不能修改与删除,真的要审核吗?");
+const QString kReverseShipment = QStringLiteral("反审过后,商品的库存数量将会相应的增加,单据将可以修改与删除,真的要反审吗?");
+const QString kVoidShipment = QStringLiteral("作废过后,商品的库存数量将会相应的增加,单据将不能反审与删除,真的要作废吗?");
 
-/// A recorder that lets a test act (another workstation) when a question is asked.
-class RacingRecorder : public qv::MessageRecorder {
-public:
-    std::function<void(const QString &)> onQuestion;
-    bool question(const QString &text, const QString &caption, QWidget *parent) override
-    {
-        if (onQuestion)
-            onQuestion(text);
-        return MessageRecorder::question(text, caption, parent);
-    }
-};
+using qvtest::RacingRecorder;
 
 class ShipmentList : public SalesDb {
 protected:
@@ -88,7 +79,7 @@ protected:
 
 using MoneyCase = ShipmentTableMoneyCase;
 
-const MoneyCase kMoneyCases[] = {
+const MoneyCase kShipmentMoneyCases[] = {
     {"ReceiptFormatsAsZero", "10", "500", "0.001", "20", false, "YN|20|N|false|90", ""},
     {"SwitchOff", "10", "500", "300", "20", true, "YN|20|N|false|90", ""},
     {"PaidInPart", "10", "500", "300", "20", false, "YN|320|N|true|90",
@@ -110,7 +101,7 @@ const MoneyCase kMoneyCases[] = {
 // approve again and void (the money back, the void kept).
 TEST_F(ShipmentList, ApprovalBooksPointsAndReceiptAndReversalAndVoidRestore)
 {
-    for (const MoneyCase &c : kMoneyCases) {
+    for (const MoneyCase &c : kShipmentMoneyCases) {
         SCOPED_TRACE(c.name);
         run(QStringLiteral("delete from sp_skdjlb; delete from sp_skdb; delete from sp_xschjlb; delete from sp_xschb;"
                            "delete from sp_kdszb where gjz = 'xschgl_cw'; update sp_spkcb set kcsl = 100;"));
@@ -129,7 +120,7 @@ TEST_F(ShipmentList, ApprovalBooksPointsAndReceiptAndReversalAndVoidRestore)
         if (negative)
             asked << QStringLiteral("存在着一些商品的数量为负数,代表商品入库的意思,是否真的要审核?")
                   << QStringLiteral("存在着一些商品的金额为负数,代表付款的意思,是否真的要审核?");
-        asked << kApprove;
+        asked << kApproveShipment;
         EXPECT_EQ(rec().texts(), asked);
 
         rec().clear();
@@ -159,7 +150,7 @@ TEST_F(ShipmentList, ReversalRemovesTheVoucherWhateverTheSwitchAndTakesBackOnce)
     receiptSwitch(QStringLiteral("N"));
     rec().clear();
     w->SpeedButton7Click();
-    EXPECT_EQ(rec().texts(), (QStringList{kReverse, QStringLiteral("由于此单据自动生成了已审核的收款单") + ys
+    EXPECT_EQ(rec().texts(), (QStringList{kReverseShipment, QStringLiteral("由于此单据自动生成了已审核的收款单") + ys
                                                         + QStringLiteral(",反审将会自动删除掉此收款单,真的要反审吗?")}));
     EXPECT_EQ(state(), "NN|0|N|false|100");
     EXPECT_EQ(value("select count(*) from sp_skdb"), "0");
@@ -172,7 +163,7 @@ TEST_F(ShipmentList, ReversalRemovesTheVoucherWhateverTheSwitchAndTakesBackOnce)
     ASSERT_EQ(state(), "YN|20|N|true|90");
     rec().clear();
     w->SpeedButton8Click();
-    EXPECT_EQ(rec().texts().first(), kVoid);
+    EXPECT_EQ(rec().texts().first(), kVoidShipment);
     EXPECT_EQ(state(), "YY|0|N|false|100");
     EXPECT_EQ(value("select count(*) from sp_skdb"), "0");
 }
@@ -196,7 +187,7 @@ TEST_F(ShipmentList, FailingVoucherAndSecondWorkstation)
     auto previous = qv::installMessageService(std::move(racing));
     QSqlDatabase second = openSecond(QStringLiteral("second"));
     racer->onQuestion = [&](const QString &text) {
-        if (text == kApprove) {
+        if (text == kApproveShipment) {
             EXPECT_EQ(post("xsch_sh", "XC2612010001", second), "");
         }
     };

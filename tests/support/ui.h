@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace qvtest {
@@ -45,5 +46,17 @@ template <class Window> std::unique_ptr<Window> addWindow(const qv::MessageRecor
     EXPECT_TRUE(w->FormShow()) << rec.texts().join('|').toStdString();
     return w;
 }
+
+/// A recorder that lets a test act (another workstation) when a question is asked.
+class RacingRecorder : public qv::MessageRecorder {
+public:
+    std::function<void(const QString &)> onQuestion;
+    bool question(const QString &text, const QString &caption, QWidget *parent) override
+    {
+        if (onQuestion)
+            onQuestion(text);
+        return MessageRecorder::question(text, caption, parent);
+    }
+};
 
 } // namespace qvtest
