@@ -131,13 +131,12 @@ bool stockChecks(DocStepContext &ctx)
                                                 .arg(issues ? QStringLiteral("付款") : QStringLiteral("收款"))}))
             return false;
     }
-    if (ctx.stockChecked) // read with the row already
-        return true;
     const QList<NegativeStockSource> sources = stepStockSources(*ctx.kind, ctx.step);
     if (sources.isEmpty())
         return true;
     try {
-        ctx.shortStock = negative_stock_rows(ctx.db, sources, ctx.djbh);
+        if (!ctx.stockChecked) // read with the row already when it could be
+            ctx.shortStock = negative_stock_rows(ctx.db, sources, ctx.djbh);
     } catch (const DbError &e) {
         qWarning().noquote() << "negative-stock check failed:" << e.message << e.sqlState;
         ensureConnected();

@@ -55,7 +55,7 @@ TEST_P(OffsetPosting, Case)
 #define ALL DOCUMENTS " union all " STATE " union all " LINES
 #define UNTOUCHED "CH1=0N", "CJ1=0N", "CJ2=20N", "CJ8=0N", "CT1=0N", "YF1=0N=-"
 
-constexpr const char *kOffsetUsed = "此单据已经在预付冲应付冲了单据,请先到预付冲应付界面删除掉再操作!";
+constexpr const char *kAdvanceOffsetUsed = "此单据已经在预付冲应付冲了单据,请先到预付冲应付界面删除掉再操作!";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OffsetPosting,
@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
 
         // the voucher list and the order cannot take back an advance offsets use
         qvtest::PostingCase{"VoucherNotReversedWhileOffset", "select 1", {SAVE(L("CJ1", "5")), "select fkd_fs('YF1')"},
-                            kOffsetUsed, "select sfsh from sp_fkdb", {"Y"}},
+                            kAdvanceOffsetUsed, "select sfsh from sp_fkdb", {"Y"}},
         qvtest::PostingCase{"VoucherReversedAfterRemove", "select 1",
                             {SAVE(L("CJ1", "5")), "select offset_remove('fkd', 'YF1', '002', '李四')",
                              "select fkd_fs('YF1')"},
@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "insert into sp_cgddb (djbh, kdrq, wldwbh, ze, cwyje, cwdh, sfsh) values"
                             " ('CD1', '2026-12-01', 'S01', 900, 800, 'YF1', 'Y');"
                             "update sp_fkdb set dddh = 'CD1', yddh = 'CD1', djlx = '自动生成';",
-                            {SAVE(L("CJ1", "5")), "select cgdd_fs('CD1')"}, kOffsetUsed,
+                            {SAVE(L("CJ1", "5")), "select cgdd_fs('CD1')"}, kAdvanceOffsetUsed,
                             "select sfsh || cwdh from sp_cgddb union all " DOCUMENTS,
                             {"YYF1", "CH1=0N", "CJ1=5N", "CJ2=20N", "CJ8=0N", "CT1=0N"}},
         qvtest::PostingCase{"SalesOrderNotReversedWhileOffset",
@@ -267,3 +267,14 @@ TEST_F(OffsetRaces, DocumentVoidedMeanwhile)
 }
 
 } // namespace
+
+#undef L
+#undef SAVE
+#undef SAVE_S
+#undef DOCUMENTS
+#undef SALES
+#undef STATE
+#undef STATE_S
+#undef LINES
+#undef ALL
+#undef UNTOUCHED

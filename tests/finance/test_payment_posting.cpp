@@ -192,3 +192,15 @@ TEST_F(PaymentRaces, TwoApprovalsBookOnce)
 }
 
 } // namespace
+
+#undef VOUCHER
+#undef LINE
+#undef SETTLES_ALL
+#undef ADVANCE
+#undef AUTO_ON_RECEIPT
+#undef AUTO_ON_ORDER
+#undef OFFSET
+#undef DOCUMENTS
+#undef ORDER
+#undef VOUCHERS
+#undef UNTOUCHED

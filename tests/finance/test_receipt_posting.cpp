@@ -189,3 +189,13 @@ TEST_F(ReceiptRaces, TwoWorkstations)
 }
 
 } // namespace
+
+#undef VOUCHER
+#undef LINE
+#undef SETTLES_ALL
+#undef ADVANCE
+#undef AUTO_ON_SHIPMENT
+#undef AUTO_ON_ORDER
+#undef DOCUMENTS
+#undef ORDER
+#undef VOUCHERS
