@@ -70,6 +70,8 @@ public:
         lists();
         typedTotal();
         lines();
+        periods();
+        positiveNumbers();
         notAboveTotal();
         if (c.member.on) {
             points();
@@ -150,7 +152,7 @@ private:
     void requiredFields()
     {
         for (FieldKind kind : {FieldKind::Staff, FieldKind::Department, FieldKind::Party, FieldKind::Contact,
-                               FieldKind::Rate, FieldKind::Register}) {
+                               FieldKind::Rate, FieldKind::Register, FieldKind::Text}) {
             for (const HeaderField &f : c.fields) {
                 if (f.kind != kind || f.alwaysRequired || inPayment(f) || !required(f) || !shown(f))
                     continue;
@@ -420,10 +422,54 @@ private:
             for (int i = 0; i < m_draft.lines.size(); ++i) {
                 const QVariantMap &line = m_draft.lines[i];
                 if (line.value(QStringLiteral("sl")).toDouble() < 0)
-                    throw qv::Refusal(QStringLiteral("必须为不能小于零的小数类型的数量!"), {}, i);
+                    throw qv::Refusal(c.lines.scheme.negativeQuantity, {}, i);
                 if (line.value(QStringLiteral("je")).toDouble() < 0)
-                    throw qv::Refusal(QStringLiteral("必须为不能小于零的小数类型的金额!"), {}, i);
+                    throw qv::Refusal(c.lines.scheme.negativeAmount, {}, i);
             }
+        if (c.lines.scheme.zeroQuantityRefused)
+            for (int i = 0; i < m_draft.lines.size(); ++i)
+                if (qv::roundByMask(m_draft.lines[i].value(QStringLiteral("sl")).toDouble(), cur_sz.sl) == 0)
+                    throw qv::Refusal(QStringLiteral("商品编号") + m_draft.lines[i].value(QStringLiteral("spbh")).toString()
+                                          + QStringLiteral("的数量要大于零!"),
+                                      {}, i);
+    }
+
+    /// Dated fields that must come after another: both ticked, the later one
+    /// not after the earlier is refused.
+    void periods()
+    {
+        for (const HeaderField &f : c.fields) {
+            if (f.kind != FieldKind::DateTime || f.laterThan.isEmpty())
+                continue;
+            const HeaderField *start = findField(c.fields, f.laterThan);
+            if (!start)
+                continue;
+            const QDateTime from = QDateTime::fromString(text(*start), Qt::ISODate);
+            const QDateTime to = QDateTime::fromString(text(f), Qt::ISODate);
+            if (from.isValid() && to.isValid() && from >= to)
+                refuse(f.caption + QStringLiteral("要大于") + start->caption, f.name);
+        }
+    }
+
+    /// Numbers above zero, rewritten in the common format.
+    void positiveNumbers()
+    {
+        for (const HeaderField &f : c.fields) {
+            if (f.kind != FieldKind::PositiveNumber || !shown(f))
+                continue;
+            if (text(f).isEmpty())
+                refuse(f.caption + QStringLiteral("不能为空!"), f.name);
+            bool ok = false;
+            const double v = qv::parseNumber(text(f), &ok);
+            if (!ok)
+                refuse(QStringLiteral("您输入的不是小数类型的") + f.caption + QStringLiteral("!"), f.name);
+            const double rounded = qv::roundByMask(v, cur_sz.common);
+            set(f, qv::formatFloat(cur_sz.common, rounded));
+            if (rounded <= 0)
+                refuse(f.caption + QStringLiteral("要大于零!"), f.name);
+            if (!qv::withinNumberLimit(rounded))
+                refuse(qv::numberTooLargeMessage(f.caption), f.name);
+        }
     }
 
     void notAboveTotal()
@@ -674,6 +720,14 @@ DocRecord recordOf(QSqlDatabase db, const DocEditConfig &config, const DocDraft 
                         date.isValid() ? QVariant(date.startOfDay()) : QVariant(QMetaType(QMetaType::QDateTime)));
             break;
         }
+        case FieldKind::DateTime: {
+            const QDateTime moment = QDateTime::fromString(text, Qt::ISODate);
+            cols.insert(f.column, moment.isValid() ? QVariant(moment) : QVariant(QMetaType(QMetaType::QDateTime)));
+            break;
+        }
+        case FieldKind::PositiveNumber:
+            cols.insert(f.column, qv::decimalText(qv::parseNumber(text), cur_sz.common));
+            break;
         case FieldKind::Money:
             cols.insert(f.column, qv::decimalText(qv::parseNumber(text), cur_sz.je));
             break;
@@ -722,7 +776,8 @@ DocRecord recordOf(QSqlDatabase db, const DocEditConfig &config, const DocDraft 
         cols.insert(it.key(), held ? lookups.partner->row.value(it.value()).toString() : QString());
     cols.insert(QStringLiteral("czybh"), cur_user.czybh);
     cols.insert(QStringLiteral("czyxm"), cur_user.czyxm);
-    cols.insert(config.totalColumn, qv::decimalText(total, cur_sz.je));
+    if (!config.totalColumn.isEmpty())
+        cols.insert(config.totalColumn, qv::decimalText(total, cur_sz.je));
     for (auto it = config.fixedColumns.cbegin(); it != config.fixedColumns.cend(); ++it)
         cols.insert(it.key(), it.value());
     if (draft.mode == EditMode::Add)

@@ -15,6 +15,7 @@
 #include <QList>
 #include <QSqlRecord>
 #include <QString>
+#include <QTime>
 #include <QVariantMap>
 
 #include <functional>
@@ -41,6 +42,16 @@ enum class FieldKind {
     Register,     ///< drop-down of a register's names, typing allowed, picker
     Department,   ///< read-only department name; its code goes to `codeColumn`
     Balance,      ///< read-only: the partner's stored value (sp_wldw_hysyjeb.hysyje), "0" without a row
+    /// A date with its tick box (qv::CheckedDateEdit, `name`) and a separate
+    /// time box (`timeName`) enabled while the date is ticked; the column
+    /// holds date and time, NULL while unticked. A new document shows today,
+    /// unticked, at `defaultTime`. With `laterThan` the save refuses, when both
+    /// are ticked, a moment not after that field's: caption + "要大于" + its caption.
+    DateTime,
+    /// A number in the common format that must be above zero: empty, not a
+    /// number and not above zero are refused with caption + "不能为空!",
+    /// "您输入的不是小数类型的" + caption + "!" and caption + "要大于零!".
+    PositiveNumber,
 };
 
 /// What the frame does with a field beyond its kind: the frame finds the
@@ -137,6 +148,12 @@ struct HeaderField {
     QStringList items{};
     /// Register: any text is accepted besides the choices (not checked against them).
     bool freeText = false;
+    /// DateTime: the time box's object name ("DateTimePicker2"), the time a
+    /// new document shows, and the field (by name) whose moment this one must
+    /// come after.
+    QString timeName{};
+    QTime defaultTime{0, 0, 0};
+    QString laterThan{};
 };
 
 /// A field of `kind` on header row `row`, the rest as HeaderField's defaults.
@@ -341,7 +358,8 @@ struct DocEditConfig {
     PartyRole party = PartyRole::supplier();
     /// The caption of the payment group GroupBox53 ("付款管理" / "收款管理").
     QString paymentCaption = QStringLiteral("付款管理");
-    /// The header column that takes the document total.
+    /// The header column that takes the document total; empty: the header
+    /// has none and no total is written.
     QString totalColumn = QStringLiteral("ze");
     DocLinesConfig lines;
     /// The lines' source menu, in order; 导入 runs the kind's importLines.

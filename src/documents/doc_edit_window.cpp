@@ -29,6 +29,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QTimeEdit>
 #include <QDebug>
 #include <QEvent>
 #include <QGroupBox>
@@ -93,6 +94,7 @@ struct DocEditWindow::Private {
     QHash<QString, QLabel *> captions;
     QHash<QString, QWidget *> boxes;
     QHash<QString, QToolButton *> buttons; // picker buttons by name
+    QHash<QString, QTimeEdit *> times;     // the time boxes of DateTime fields, by field name
     QWidget *toolBar = nullptr, *navPanel = nullptr, *goodsPanel = nullptr;
     QGroupBox *payment = nullptr;
     Tsp_sp01_frm *goodsView = nullptr;
@@ -369,6 +371,19 @@ void DocEditWindow::build()
         case FieldKind::CheckedDate:
             box = new qv::CheckedDateEdit(f.name, host);
             break;
+        case FieldKind::DateTime: {
+            auto *cd = new qv::CheckedDateEdit(f.name, host);
+            auto *te = new QTimeEdit(host);
+            te->setObjectName(f.timeName);
+            te->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+            te->setEnabled(false);
+            d->times.insert(f.name, te);
+            // the time counts only with its date: enabled while the date is ticked
+            connect(cd->checkBox(), &QCheckBox::toggled, te,
+                    [te, cd](bool on) { te->setEnabled(on && cd->isEnabled()); });
+            box = cd;
+            break;
+        }
         case FieldKind::Contact:
         case FieldKind::Register: {
             auto *c = new QComboBox(host);
@@ -405,6 +420,8 @@ void DocEditWindow::build()
         box->setMinimumWidth(f.width);
         d->boxes.insert(f.name, box);
         line->addWidget(box, 1);
+        if (QTimeEdit *te = d->times.value(f.name))
+            line->addWidget(te);
         if (!f.button.isEmpty()) {
             auto *b = new QToolButton(host);
             b->setObjectName(f.button);
@@ -801,6 +818,8 @@ void DocEditWindow::clear_dj_data()
         } else if (auto *cd = dynamic_cast<qv::CheckedDateEdit *>(w)) {
             cd->setDate(today);
             cd->setChecked(false);
+            if (QTimeEdit *te = d->times.value(f.name))
+                te->setTime(f.defaultTime);
         } else if (auto *c = qobject_cast<QComboBox *>(w)) {
             c->setEditText(QString());
             if (f.kind == FieldKind::Contact)
@@ -863,6 +882,16 @@ void DocEditWindow::get_data()
             cd->setChecked(!v.isNull());
             break;
         }
+        case FieldKind::DateTime: {
+            auto *cd = static_cast<qv::CheckedDateEdit *>(w);
+            cd->setDate(v.isNull() ? today : v.toDateTime().date());
+            cd->setChecked(!v.isNull());
+            d->times.value(f.name)->setTime(v.isNull() ? f.defaultTime : v.toDateTime().time());
+            break;
+        }
+        case FieldKind::PositiveNumber:
+            d->setText(f, numberText(v, cur_sz.common));
+            break;
         case FieldKind::Contact:
             break; // below, after the list
         case FieldKind::Department:
@@ -939,6 +968,8 @@ void DocEditWindow::setHeaderEnabled(bool on)
                            f.kind != FieldKind::Department && f.kind != FieldKind::Balance;
         if (input)
             d->boxes.value(f.name)->setEnabled(on);
+        if (QTimeEdit *te = d->times.value(f.name))
+            te->setEnabled(on && static_cast<qv::CheckedDateEdit *>(d->boxes.value(f.name))->isChecked());
         // a picker button whose picker is not there yet stays disabled
         const bool picks =
             f.kind == FieldKind::Staff || f.kind == FieldKind::Party || bool(f.pick) || bool(f.pickIn);
@@ -1209,7 +1240,7 @@ void DocEditWindow::SpeedButton2Click()
         return;
     double total = d->part->total();
     // a date being typed is taken over before the values are read
-    for (QDateEdit *de : findChildren<QDateEdit *>())
+    for (QDateTimeEdit *de : findChildren<QDateTimeEdit *>())
         de->interpretText();
     DocDraft draft = this->draft();
     {
@@ -1229,6 +1260,10 @@ void DocEditWindow::SpeedButton2Click()
 QString DocEditWindow::Private::fieldValue(const HeaderField &f) const
 {
     QWidget *w = boxes.value(f.name);
+    if (QTimeEdit *te = times.value(f.name)) {
+        auto *cd = static_cast<qv::CheckedDateEdit *>(w);
+        return cd->isChecked() ? QDateTime(cd->date(), te->time()).toString(Qt::ISODate) : QString();
+    }
     if (auto *cd = dynamic_cast<qv::CheckedDateEdit *>(w))
         return cd->isChecked() ? cd->date().toString(Qt::ISODate) : QString();
     if (auto *de = qobject_cast<QDateEdit *>(w))

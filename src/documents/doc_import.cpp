@@ -36,7 +36,6 @@ const QString kNumber = QStringLiteral("商品编号");
 const QString kName = QStringLiteral("商品名称");
 const QString kUnit = QStringLiteral("单位");
 const QString kQuantity = QStringLiteral("数量");
-const QString kPrice = QStringLiteral("单价");
 const QString kDiscount = QStringLiteral("折扣");
 const QString kRemark = QStringLiteral("备注");
 const QString kBarcode = QStringLiteral("条码");
@@ -44,7 +43,7 @@ const QString kBarcode = QStringLiteral("条码");
 /// "Excel表的第N行" — every row message starts with it.
 QString rowText(int row) { return QStringLiteral("Excel表的第%1行").arg(row); }
 
-QStringList instructions(const QString &templateFile, bool discount)
+QStringList instructions(const QString &templateFile, bool discount, const QString &price)
 {
     QStringList out{QStringLiteral("1.标准的Excel格式在本系统目录的excel文件夹里面,名"),
             QStringLiteral("称为:%1,请按里面格式填写相关信息。").arg(templateFile),
@@ -52,7 +51,7 @@ QStringList instructions(const QString &templateFile, bool discount)
             QStringLiteral("填写,商品名称栏可以不用填写。"),
             QStringLiteral("3.选择以商品名称导入,Excel表里面的商品名称栏必须"),
             QStringLiteral("填写,商品编号栏可以不用填写。"),
-            QStringLiteral("4.选择单价从Excel表导入,将从Excel表里面读取单价栏,"),
+            QStringLiteral("4.选择%1从Excel表导入,将从Excel表里面读取%1栏,").arg(price),
             QStringLiteral("否则,将从系统中直接读取。")};
     if (discount)
         out << QStringLiteral("5.选择折扣从Excel表导入,将从Excel表里面读取折扣栏,")
@@ -63,8 +62,8 @@ QStringList instructions(const QString &templateFile, bool discount)
 } // namespace
 
 DocImportDialog::DocImportDialog(const DocImportConfig &config, QWidget *parent)
-    : ExcelImportDialog(QStringLiteral("导入"), QStringLiteral("单价从Excel表导入"), instructions(config.templateFile, config.discount),
-                        parent),
+    : ExcelImportDialog(QStringLiteral("导入"), config.priceWord + QStringLiteral("从Excel表导入"),
+                        instructions(config.templateFile, config.discount, config.priceWord), parent),
       m_config(config)
 {
     setObjectName(config.windowName);
@@ -91,14 +90,14 @@ DocImportDialog::DocImportDialog(const DocImportConfig &config, QWidget *parent)
     setFixedSize(sizeHint());
 }
 
-QStringList DocImportDialog::columnTitles(bool discount)
+QStringList DocImportDialog::columnTitles(bool discount, const QString &priceWord)
 {
     if (!discount)
-        return {kNumber, kName, kUnit, kQuantity, kPrice, kRemark, kBarcode};
-    return {kNumber, kName, kUnit, kQuantity, kPrice, kDiscount, kRemark, kBarcode};
+        return {kNumber, kName, kUnit, kQuantity, priceWord, kRemark, kBarcode};
+    return {kNumber, kName, kUnit, kQuantity, priceWord, kDiscount, kRemark, kBarcode};
 }
 
-QStringList DocImportDialog::titles() const { return columnTitles(m_config.discount); }
+QStringList DocImportDialog::titles() const { return columnTitles(m_config.discount, m_config.priceWord); }
 
 void DocImportDialog::FormShow()
 {
@@ -216,12 +215,12 @@ bool DocImportDialog::importRow(QSqlDatabase db, const qv::ImportRow &row)
     double unitPrice = qv::parseNumber(price);
     if (CheckBox2->isChecked()) {
         unitPrice = 0;
-        if (const QString p = row.value(kPrice); !p.isEmpty()) {
+        if (const QString p = row.value(m_config.priceWord); !p.isEmpty()) {
             unitPrice = qv::parseNumber(p, &ok);
             if (!ok)
-                throw qv::Refusal(r + QStringLiteral(":单价不是小数类型!"));
+                throw qv::Refusal(r + QLatin1Char(':') + m_config.priceWord + QStringLiteral("不是小数类型!"));
             if (unitPrice < 0)
-                throw qv::Refusal(r + QStringLiteral(":单价不能小于零!"));
+                throw qv::Refusal(r + QLatin1Char(':') + m_config.priceWord + QStringLiteral("不能小于零!"));
         }
     }
 

@@ -31,6 +31,10 @@ struct DocImportConfig {
     bool discount = true;
     /// A "记录数" row ends the rows (false: it is skipped).
     bool countRowEnds = true;
+    /// The word of the price: its column title, its option (word +
+    /// "从Excel表导入"), its instruction and its row messages ("原价" of the
+    /// points-exchange goods).
+    QString priceWord = QStringLiteral("单价");
 };
 
 class DocImportDialog : public qv::ExcelImportDialog {
@@ -50,7 +54,7 @@ public:
     int run();
 
     /// The column titles every sheet must carry: eight, or seven without 折扣.
-    static QStringList columnTitles(bool discount = true);
+    static QStringList columnTitles(bool discount = true, const QString &priceWord = QStringLiteral("单价"));
 
     /// The document the rows go to (its lines, warehouse, header discount and pricing).
     void setTarget(const PickTarget &target) { m_target = target; }

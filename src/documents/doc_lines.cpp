@@ -525,7 +525,7 @@ void DocLines::applySettings(const qv::DocSettings &settings)
 {
     LinePricing &p = d->pricing;
     p.priceSource = settings.priceSource();
-    p.quantity = QStringLiteral("0");
+    p.quantity = d->config.defaultQuantity;
     p.discountRule = QStringLiteral("1");
     p.discountParam = QStringLiteral("1");
     if (settings.has(QStringLiteral("sl")))
@@ -770,12 +770,12 @@ void DocLines::postRules()
         const double quantity = isEmptyText(sl) ? 0.0 : qv::roundByMask(sl.toDouble(), cur_sz.sl);
         ds.setValue(QStringLiteral("sl"), quantity);
         if (!d->config.negativeAllowed && quantity < 0)
-            throw qv::DatasetError(QStringLiteral("必须为不能小于零的小数类型的数量!"));
+            throw qv::DatasetError(d->config.scheme.negativeQuantity);
         const QVariant dj = ds.value(QStringLiteral("dj"));
         const double price = isEmptyText(dj) ? 0.0 : qv::roundByMask(dj.toDouble(), cur_sz.dj);
         ds.setValue(QStringLiteral("dj"), price);
         if (price < 0)
-            throw qv::DatasetError(QStringLiteral("必须为不能小于零的小数类型的单价!"));
+            throw qv::DatasetError(d->config.scheme.negativePrice);
         const bool hasDiscount = ds.field(QStringLiteral("zk")) != nullptr;
         if (hasDiscount && isEmptyText(ds.value(QStringLiteral("zk"))))
             ds.setValue(QStringLiteral("zk"), 1.0);
@@ -795,7 +795,7 @@ void DocLines::postRules()
     const double amount = isEmptyText(je) ? 0.0 : qv::roundByMask(je.toDouble(), cur_sz.je);
     ds.setValue(QStringLiteral("je"), amount);
     if (!d->config.negativeAllowed && amount < 0)
-        throw qv::DatasetError(QStringLiteral("必须为不能小于零的小数类型的金额!"));
+        throw qv::DatasetError(d->config.scheme.negativeAmount);
     checkNumberLimit(amount);
 
     // the kind and points of a line (shipment-table lines) are never empty

@@ -61,8 +61,35 @@ struct DocLineColumn {
     bool sourceLink = false;
 };
 
+/// What a line's post refuses (with the family's texts) and what the save
+/// refuses instead of asking. The priced scheme is the default; a family
+/// whose lines carry no discount sets DocLinesConfig::discountColumn too.
+struct LineScheme {
+    QString negativeQuantity = QStringLiteral("必须为不能小于零的小数类型的数量!");
+    QString negativePrice = QStringLiteral("必须为不能小于零的小数类型的单价!");
+    QString negativeAmount = QStringLiteral("必须为不能小于零的小数类型的金额!");
+    /// The save refuses a line of quantity 0 ("商品编号" + spbh + "的数量要大于零!")
+    /// instead of asking about it.
+    bool zeroQuantityRefused = false;
+
+    /// The lines of priced trading documents.
+    static LineScheme priced() { return {}; }
+    /// Lines at a special or regular price (points-exchange goods, special
+    /// prices): never negative, their price and amount named 特价, a zero
+    /// quantity refused at save.
+    static LineScheme specialPrice()
+    {
+        LineScheme s;
+        s.negativePrice = QStringLiteral("必须为不能小于零的小数类型的特价!");
+        s.negativeAmount = QStringLiteral("必须为不能小于零的小数类型的特价金额!");
+        s.zeroQuantityRefused = true;
+        return s;
+    }
+};
+
 struct DocLinesConfig {
     qv::DocKind kind;            ///< line table, grid layout key
+    LineScheme scheme{};         ///< the post's refusals and the save's zero-quantity rule
     bool sourceLink = true;      ///< lines carry yddh/ydid; the yddh column is shown read-only
     bool negativeAllowed = true; ///< false: negative quantity and amount are refused at post
     bool stockPrice = true;      ///< price source "8" (stock cost of the document's warehouse)
@@ -91,6 +118,8 @@ struct DocLinesConfig {
     /// The price source of new lines while no settings row names one ("2"
     /// purchase price, "6" for sales orders, "3" for quotations).
     QString defaultPriceSource = QStringLiteral("2");
+    /// The quantity of new lines while no settings row names one.
+    QString defaultQuantity = QStringLiteral("0");
     /// The goods picker's line mode: 1 priced document, 2 stock document (its
     /// lines carry no discount); replacing the current line 100 (priced) or 102 (stock).
     int goodsPickerMode = 1;

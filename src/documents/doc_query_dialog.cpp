@@ -1,6 +1,7 @@
 #include "documents/doc_query_dialog.h"
 
 #include "documents/doc_list_window.h"
+#include "documents/doc_running.h"
 #include "goods/goods_conditions.h"
 #include "goods/sp_sp_tssx_find.h"
 #include "goods/sp_spselect.h"
@@ -180,6 +181,20 @@ DocQueryDialog::DocQueryDialog(const QString &name, const DocQueryConfig &config
         m_execution[0]->setChecked(true);
         lay->addWidget(group);
     }
+    if (!m_config.runningCaption.isEmpty()) {
+        auto *group = new QGroupBox(m_config.runningCaption, this);
+        group->setObjectName(QStringLiteral("GroupBox2"));
+        auto *groupLay = new QHBoxLayout(group);
+        const char *const captions[] = {"全部", "进行中", "已过期", "未进行"};
+        for (int i = 0; i < 4; ++i) {
+            auto *b = new QRadioButton(QString::fromUtf8(captions[i]), group);
+            b->setObjectName(QStringLiteral("RadioButton%1").arg(i + 11));
+            groupLay->addWidget(b);
+            m_running << b;
+        }
+        m_running[0]->setChecked(true);
+        lay->addWidget(group);
+    }
     lay->addWidget(buttonBar());
 
     // 确定 is this dialog's own (the base runs its own statement).
@@ -217,6 +232,11 @@ QRadioButton *DocQueryDialog::executionButton(int index) const
     return index >= 0 && index < m_execution.size() ? m_execution[index] : nullptr;
 }
 
+QRadioButton *DocQueryDialog::runningButton(int index) const
+{
+    return index >= 0 && index < m_running.size() ? m_running[index] : nullptr;
+}
+
 void DocQueryDialog::clearBoxes()
 {
     for (QWidget *box : std::as_const(m_boxes)) {
@@ -230,6 +250,8 @@ void DocQueryDialog::clearBoxes()
     m_codes.clear();
     if (!m_execution.isEmpty())
         m_execution[0]->setChecked(true);
+    if (!m_running.isEmpty())
+        m_running[0]->setChecked(true);
 }
 
 void DocQueryDialog::initialiseDates()
@@ -377,6 +399,11 @@ bool DocQueryDialog::buildConditions(SqlWhere &where)
         if (!flag.isEmpty())
             where.raw(quoteIdent(m_config.executionColumn) + QStringLiteral(" = :%1"), {flag});
     }
+    const RunningState states[] = {RunningState::Any, RunningState::Running, RunningState::Expired,
+                                   RunningState::NotStarted};
+    for (int i = 1; i < m_running.size(); ++i)
+        if (m_running[i]->isChecked())
+            where.raw(runningCondition(states[i]), {});
     return true;
 }
 

@@ -103,6 +103,10 @@ struct DocQueryConfig {
     /// The group's caption and its three choices (any, flag "Y", flag "N").
     QString executionCaption = QStringLiteral("执行情况");
     QStringList executionCaptions{QStringLiteral("全部"), QStringLiteral("已完成"), QStringLiteral("未完成")};
+    /// The running-state group of documents with a validity period (全部/进行中/
+    /// 已过期/未进行, RadioButton11 … RadioButton14, runningCondition against the
+    /// server's clock) under this caption; empty: no group.
+    QString runningCaption{};
 };
 
 /// DocQueryDialog — the query dialog frame. Enter in a box runs 确定 (not
@@ -145,6 +149,9 @@ public:
     QToolButton *pickerButton(const QString &name) const;
     /// RadioButton1 全部, RadioButton2 已完成, RadioButton3 未完成 (nullptr without the group).
     QRadioButton *executionButton(int index) const;
+    /// The running-state group's buttons: 0 全部, 1 进行中, 2 已过期, 3 未进行
+    /// (nullptr without the group).
+    QRadioButton *runningButton(int index) const;
     Tsp_sp_tssx_find_frm *attributeRows() const { return m_attributes; }
     /// The code kept beside a box that shows a picked name (the department).
     QString code(const QString &name) const { return m_codes.value(name); }
@@ -169,6 +176,7 @@ private:
     QHash<QString, QToolButton *> m_pickers;
     QHash<QString, QString> m_codes;
     QList<QRadioButton *> m_execution;
+    QList<QRadioButton *> m_running;
     Tsp_sp_tssx_find_frm *m_attributes = nullptr;
     QWidget *m_attributePanel = nullptr;
     bool m_usedGoodsPicker = false;

@@ -579,6 +579,8 @@ bool DocSettingsDialog::validate()
                                      : r.negativeQuestion,
                                  this))
                     return false;
+            } else if (r.aboveZero && quantity <= 0) {
+                return refuse(QStringLiteral("数量要大于零!"), edit);
             } else if (quantity < 0) {
                 return refuse(QStringLiteral("数量不能小于零!"), edit);
             }

@@ -68,6 +68,9 @@ struct DocSettingsRow {
     QString defaultValue{};         ///< Choice: the default code; Quantity: "0"
     QList<SettingOption> options{}; ///< Choice and Discount rules: the buttons; Switch: its tick box
     bool negativeAsks = false;    ///< Quantity: a negative default is kept after a question
+    /// Quantity: the default must be above zero ("数量要大于零!"), an empty box
+    /// takes `defaultValue`.
+    bool aboveZero = false;
     /// Quantity: that question; empty: "输入的数量为负数,代表商品出库,是否真的要保存?"
     QString negativeQuestion{};
     /// Register: the item of an earlier Register row that may not name the

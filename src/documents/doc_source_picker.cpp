@@ -27,6 +27,7 @@
 #include "shell/tool_bar.h"
 
 #include <QCheckBox>
+#include <QDateTime>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -84,6 +85,34 @@ void reportError(const std::exception &e, QWidget *parent)
 
 double rounded(const QString &mask, double v) { return parseNumber(formatFloat(mask, v)); }
 
+/// Appends a line to `lines` from the current line of `source`: the copied
+/// columns, then what `fill` sets, then the attribute values; posts it
+/// through the lines' own rules. A refusal drops the line (the lines posted
+/// before it stay) and is shown: false.
+bool appendTaken(Dataset &source, Dataset *lines, QWidget *parent, const std::function<void()> &before,
+                 const std::function<void()> &fill)
+{
+    try {
+        if (before)
+            before();
+        lines->append();
+        for (const char *name : kLineCopies) {
+            const QString f = QString::fromLatin1(name);
+            if (lines->field(f) && source.field(f))
+                lines->setValue(f, source.value(f));
+        }
+        fill();
+        copy_tssx_values(QStringLiteral("djmx"), &source, lines);
+        lines->post();
+    } catch (const std::exception &e) {
+        if (lines->state() == Dataset::Insert)
+            lines->cancel();
+        reportError(e, parent);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void hidePickerColumn(DataGrid *grid, const QString &field)
@@ -137,14 +166,17 @@ SourcePicker::SourcePicker(const SourcePickerConfig &config, QWidget *parent) : 
     auto *barLay = new QHBoxLayout(bar);
     SpeedButton66 = addToolButton(bar, "SpeedButton66", "最近&U");
     SpeedButton1 = addToolButton(bar, "SpeedButton1", "全部&A");
-    const bool lines = !config.copy && !config.numberChoice; // a picker of lines: 未完成, 完成, 省略已完成
+    const bool whole = bool(config.wholeDocument);
+    // a picker of lines: 未完成, 完成, 省略已完成
+    const bool lines = !config.copy && !config.numberChoice && !whole;
     if (lines)
         SpeedButton10 = addToolButton(bar, "SpeedButton10", "未完成&B");
     SpeedButton55 = addToolButton(bar, "SpeedButton55", "选中&S");
     SpeedButton2 = addToolButton(bar, "SpeedButton2", "选中全部&C");
     SpeedButton5 = addToolButton(bar, "SpeedButton5", "查询&F");
     if (!config.copy) {
-        SpeedButton60 = addToolButton(bar, "SpeedButton60", "审核&W");
+        if (!whole)
+            SpeedButton60 = addToolButton(bar, "SpeedButton60", "审核&W");
         if (lines && !config.doneColumn.isEmpty())
             SpeedButton12 = addToolButton(bar, "SpeedButton12", "完成&H");
         SpeedButton82 = addToolButton(bar, "SpeedButton82", "查看&V");
@@ -157,6 +189,10 @@ SourcePicker::SourcePicker(const SourcePickerConfig &config, QWidget *parent) : 
     if (config.numberChoice) {
         SpeedButton2->hide();
         CheckBox1->hide();
+    }
+    if (whole) {
+        SpeedButton66->hide();
+        SpeedButton2->hide();
     }
     if (lines) {
         CheckBox2 = new QCheckBox(QStringLiteral("省略已完成"), bar);
@@ -224,7 +260,8 @@ SourcePicker::SourcePicker(const SourcePickerConfig &config, QWidget *parent) : 
     if (!config.copy) {
         if (SpeedButton10)
             connect(SpeedButton10, &QToolButton::clicked, this, &SourcePicker::SpeedButton10Click);
-        connect(SpeedButton60, &QToolButton::clicked, this, &SourcePicker::SpeedButton60Click);
+        if (SpeedButton60)
+            connect(SpeedButton60, &QToolButton::clicked, this, &SourcePicker::SpeedButton60Click);
         if (SpeedButton12)
             connect(SpeedButton12, &QToolButton::clicked, this, &SourcePicker::SpeedButton12Click);
         connect(SpeedButton82, &QToolButton::clicked, this, &SourcePicker::SpeedButton82Click);
@@ -234,6 +271,8 @@ SourcePicker::SourcePicker(const SourcePickerConfig &config, QWidget *parent) : 
     // a number is chosen on its header, lines on their line
     connect(config.numberChoice ? DBGridEh1 : DBGridEh2, &DataGrid::doubleClickedRow, this,
             [this](int) { SpeedButton55Click(); });
+    if (whole) // a whole document is chosen on its header too
+        connect(DBGridEh1, &DataGrid::doubleClickedRow, this, [this](int) { SpeedButton55Click(); });
     for (DataGrid *g : {DBGridEh1, DBGridEh2})
         closeOnEscape(g, this);
     // The lines follow the current header; a failure leaves the old lines.
@@ -365,7 +404,10 @@ int SourcePicker::open(DocEditWindow *window)
         ~Target() { target = nullptr; }
     } waiting{m_target};
     m_target = window;
-    reopenHeaders(headerStatement(m_config.copy ? QString() : openCondition(), true));
+    if (!m_config.listCondition.isEmpty())
+        reopenHeaders(headerStatement(m_config.listCondition, false));
+    else
+        reopenHeaders(headerStatement(m_config.copy ? QString() : openCondition(), true));
     qv::fitToScreen(this, 600, 400);
     return showModal(this);
 }
@@ -405,7 +447,7 @@ void SourcePicker::followLine()
 
 void SourcePicker::SpeedButton66Click() { showHeaders(headerStatement(QString(), true), {}); }
 
-void SourcePicker::SpeedButton1Click() { showHeaders(headerStatement(QString(), false), {}); }
+void SourcePicker::SpeedButton1Click() { showHeaders(headerStatement(m_config.listCondition, false), {}); }
 
 void SourcePicker::SpeedButton10Click()
 {
@@ -480,15 +522,11 @@ bool SourcePicker::takeLine()
 {
     DocEditWindow *w = m_target;
     Dataset *lines = w->lines()->lines();
-    try {
+    auto header = [this, w] {
         if (w->headerValue(QStringLiteral("wldwbh")).isEmpty())
             fillHeader();
-        lines->append();
-        for (const char *name : kLineCopies) {
-            const QString f = QString::fromLatin1(name);
-            if (lines->field(f) && ClientDataSet1.field(f))
-                lines->setValue(f, ClientDataSet1.value(f));
-        }
+    };
+    return appendTaken(ClientDataSet1, lines, this, header, [this, lines] {
         auto source = [this](const char *f) {
             const QString name = QString::fromLatin1(f);
             return ClientDataSet1.field(name) ? ClientDataSet1.value(name) : QVariant();
@@ -508,16 +546,7 @@ bool SourcePicker::takeLine()
         }
         if (lines->field(QStringLiteral("wldwlh")))
             lines->setValue(QStringLiteral("wldwlh"), source("wldwlh"));
-        copy_tssx_values(QStringLiteral("djmx"), &ClientDataSet1, lines);
-        lines->post();
-    } catch (const std::exception &e) {
-        // The refused line is dropped; the lines posted before it stay.
-        if (lines->state() == Dataset::Insert)
-            lines->cancel();
-        reportError(e, this);
-        return false;
-    }
-    return true;
+    });
 }
 
 QString SourcePicker::chooseNumber(const QString &partner)
@@ -555,6 +584,10 @@ void SourcePicker::SpeedButton55Click()
         accept();
         return;
     }
+    if (m_config.wholeDocument) {
+        takeDocument();
+        return;
+    }
     if (!checkTake())
         return;
     if (const QString refusal = lineRefusal(); !refusal.isEmpty()) {
@@ -564,6 +597,50 @@ void SourcePicker::SpeedButton55Click()
     if (m_target && !takeLine())
         return;
     if (!CheckBox1->isChecked())
+        accept();
+}
+
+void SourcePicker::takeDocument()
+{
+    const WholeDocumentTake &take = m_config.wholeDocument;
+    // one stamp for the lines of this take, read when 选中 was pressed
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
+    if (!checkTake())
+        return;
+    const std::optional<int> times = take.askTimes(this, m_target);
+    if (!times)
+        return;
+    if (m_target) {
+        Dataset *lines = m_target->lines()->lines();
+        const double points =
+            take.headerPoints.isEmpty() ? 0.0 : ADOQuery1.num(take.headerPoints) * double(*times);
+        const QString djbh = ADOQuery1.str(QStringLiteral("djbh"));
+        const int count = ClientDataSet1.recordCount();
+        for (int row = 0; row < count; ++row) {
+            ClientDataSet1.moveTo(row);
+            const bool taken = appendTaken(ClientDataSet1, lines, this, {}, [&] {
+                lines->setValue(QStringLiteral("bz"), ClientDataSet1.value(QStringLiteral("bz")));
+                for (auto it = take.lineValues.cbegin(); it != take.lineValues.cend(); ++it)
+                    if (lines->field(it.key()))
+                        lines->setValue(it.key(), it.value());
+                lines->setValue(QStringLiteral("sl"),
+                                rounded(cur_sz.sl, ClientDataSet1.num(QStringLiteral("sl")) * double(*times)));
+                if (lines->field(QStringLiteral("je")))
+                    lines->setValue(QStringLiteral("je"), QVariant());
+                if (lines->field(QStringLiteral("ydid"))) {
+                    lines->setValue(QStringLiteral("ydid"), ClientDataSet1.value(QStringLiteral("id")));
+                    lines->setValue(QStringLiteral("yddh"), djbh);
+                }
+                if (!take.linePoints.isEmpty() && lines->field(take.linePoints))
+                    lines->setValue(take.linePoints, row == 0 ? rounded(cur_sz.common, points) : 0.0);
+                if (!take.stampColumn.isEmpty() && lines->field(take.stampColumn))
+                    lines->setValue(take.stampColumn, stamp);
+            });
+            if (!taken)
+                return;
+        }
+    }
+    if (!CheckBox1->isHidden() && !CheckBox1->isChecked())
         accept();
 }
 

@@ -33,6 +33,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QToolButton;
@@ -48,6 +49,21 @@ class DocEditWindow;
 struct DocFamily;
 
 using SourcePickerColumn = DocColumn;
+
+/// The whole-document take: 选中 (also a double click on either grid) takes
+/// every line of the current document at once, after its checks, multiplied
+/// by the number of times `askTimes` answers; the tool bar shows only 全部,
+/// 选中, 查询, 查看, 退出 and 连续选择.
+struct WholeDocumentTake {
+    /// Asks how many times the document is taken into `target` (the calling
+    /// window decides the rules through its kind); nothing: cancelled.
+    std::function<std::optional<int>(QWidget *parent, DocEditWindow *target)> askTimes;
+    QString headerPoints;   ///< header column multiplied onto the first line ("jf")
+    QString linePoints;     ///< the line column receiving it ("jf"); every other line gets 0
+    QVariantMap lineValues; ///< fixed values of every new line (dj 0, zk 1, xslb 3)
+    QString stampColumn;    ///< the line column of the take's stamp (local time, yyyyMMddhhmmsszzz)
+    explicit operator bool() const { return bool(askTimes); }
+};
 
 struct SourcePickerConfig {
     QString windowName;     ///< "sp_cgddglselect_frm": object name
@@ -90,6 +106,11 @@ struct SourcePickerConfig {
     bool numberChoice = false;
     /// 查询: the picker's query dialog, made on first use, kept while shown.
     std::function<QDialog *(class SourcePicker *picker)> makeQueryDialog;
+    /// Set: 选中 takes whole documents (see WholeDocumentTake).
+    WholeDocumentTake wholeDocument{};
+    /// The documents listed at opening and by 全部 (" where …"); empty: the
+    /// open ones (openCondition), and 全部 lists every document.
+    QString listCondition{};
 };
 
 /// What a source line gives the new line: quantity and amount.
@@ -182,6 +203,8 @@ private:
     /// 选中全部 skips such lines silently.
     QString lineRefusal() const;
     bool takeLine();
+    /// The whole-document 选中: every line of the current document, multiplied.
+    void takeDocument();
     void fillHeader();
     void followLine();
     void hideDiscount();

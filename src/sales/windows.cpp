@@ -2,6 +2,7 @@
 // registered with its list window, menu action and edit configuration. Each
 // family adds its own line here.
 #include "sales/exchange_families.h"
+#include "sales/points_exchange.h"
 #include "sales/quotation_kind.h"
 #include "sales/return_families.h"
 #include "sales/sales_families.h"
@@ -14,4 +15,6 @@ void qv_register_sales_windows()
     qv::docs::registerFamily(qv::sales::shipmentFamily());
     qv::docs::registerFamily(qv::sales::returnFamily());
     qv::docs::registerFamily(qv::sales::exchangeFamily());
+    qv::docs::registerFamily(qv::sales::pointsGoodsFamily());
+    qv::sales::registerPointsGoodsPicker();
 }

@@ -29,6 +29,7 @@ public:
     QDate date() const { return m_date->date(); }
     void setDate(const QDate &d) { m_date->setDate(d); }
     QDateEdit *dateEdit() const { return m_date; }
+    QCheckBox *checkBox() const { return m_check; }
 
 private:
     QCheckBox *m_check;

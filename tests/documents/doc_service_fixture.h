@@ -91,6 +91,9 @@ protected:
             case FieldKind::Staff:
                 v = QStringLiteral("R01");
                 break;
+            case FieldKind::PositiveNumber: // points and the like: above zero
+                v = QStringLiteral("1");
+                break;
             case FieldKind::Party:
                 v = QStringLiteral("P01");
                 break;

@@ -75,15 +75,19 @@ protected:
         EXPECT_TRUE(shown) << rec().texts().join('|').toStdString();
     }
 
-    /// A new document's warehouse (where the family has one) and one line of
-    /// G1 with quantity `sl` and price `dj`, posted.
+    /// A new document's warehouse (where the family has one), its numbers
+    /// that must be above zero (the points of an offer) and one line of G1
+    /// with quantity `sl` and price `dj`, posted.
     static void startDocument(DocEditWindow &w, double sl, double dj)
     {
         // the lines' warehouse holds the stock; a second warehouse is another
         int warehouses = 0;
-        for (const qv::docs::HeaderField &f : w.config().fields)
+        for (const qv::docs::HeaderField &f : w.config().fields) {
             if (f.kind == qv::docs::FieldKind::Register && !f.codeColumn.isEmpty())
                 w.setHeaderValue(f.column, warehouses++ == 0 ? QStringLiteral("主仓库") : QStringLiteral("门店仓"));
+            else if (f.kind == qv::docs::FieldKind::PositiveNumber)
+                w.setHeaderValue(f.column, QStringLiteral("1"));
+        }
         w.lines()->codeBox()->setText(QStringLiteral("G1"));
         w.lines()->SpeedButton7Click();
         qv::Dataset *ds = w.lines()->lines();
@@ -114,7 +118,16 @@ protected:
         return editor;
     }
 
-    /// "sl=dj=je" of the stored lines of `djbh`, then "ze" of its header.
+    /// `lines` ("sl=dj=je"), then "ze " + the last line's amount where the family keeps a total.
+    static QStringList expected(const DocFamily &f, const QString &line)
+    {
+        QStringList out{line};
+        if (!f.edit().totalColumn.isEmpty())
+            out << QStringLiteral("ze ") + line.section(QLatin1Char('='), 2);
+        return out;
+    }
+
+    /// "sl=dj=je" of the stored lines of `djbh`, then "ze" of its header (where it has one).
     QStringList stored(const DocFamily &f, const QString &djbh)
     {
         QStringList out;
@@ -125,6 +138,8 @@ protected:
                                {{"d", djbh}});
         while (q.next())
             out << q.value(0).toString();
+        if (f.edit().totalColumn.isEmpty())
+            return out;
         out << QStringLiteral("ze ") +
                    qv::scalar(db(), QStringLiteral("select trim_scale(ze)::text from %1 where djbh = :d")
                                         .arg(f.kind.headerTable),
@@ -196,9 +211,7 @@ TEST_F(CellCommit, EveryFamilysActionsTakeTheCellBeingTyped)
                 noEditorLeft(w, editor);
                 EXPECT_EQ(rec().texts(), QStringList{});
             });
-            EXPECT_EQ(stored(*f, djbh), (QStringList{QString::fromLatin1(c.stored),
-                                                     QStringLiteral("ze ") +
-                                                         QString::fromLatin1(c.stored).section(QLatin1Char('='), 2)}));
+            EXPECT_EQ(stored(*f, djbh), expected(*f, QString::fromLatin1(c.stored)));
 
             ASSERT_TRUE(list.headerQuery()->locate(QStringLiteral("djbh"), {djbh}));
             inEditWindow(list, true, [&](DocEditWindow &w) {
@@ -210,8 +223,7 @@ TEST_F(CellCommit, EveryFamilysActionsTakeTheCellBeingTyped)
                 rec().answers = {true, true, true};
                 w.SpeedButton60Click(); // 审核
             });
-            const QString total = QString::fromLatin1(c.restored).section(QLatin1Char('='), 2);
-            EXPECT_EQ(stored(*f, djbh), (QStringList{QString::fromLatin1(c.restored), QStringLiteral("ze ") + total}));
+            EXPECT_EQ(stored(*f, djbh), expected(*f, QString::fromLatin1(c.restored)));
             EXPECT_EQ(qv::scalar(db(), QStringLiteral("select sfsh from %1 where djbh = :d").arg(f->kind.headerTable),
                                  {{"d", djbh}})
                           .toString(),
@@ -235,17 +247,20 @@ TEST_F(CellCommit, ARefusedCellStopsTheActionAndQuestionsSeeTheTypedValue)
             startDocument(w, 2, 3);
             qv::Dataset *ds = w.lines()->lines();
             struct Refused {
-                const char *column, *typed, *message;
+                const char *column, *typed;
+                QString message;
             };
+            // the price's refusal is the family's line scheme's ("…单价!" of priced lines)
+            EXPECT_EQ(qv::docs::LineScheme::priced().negativePrice, QStringLiteral("必须为不能小于零的小数类型的单价!"));
             const Refused refusals[] = {
-                {"sl", "ss", "\"ss\"不是有效的数字!"},
-                {"dj", "-1", "发生如下异常：\n必须为不能小于零的小数类型的单价!"},
+                {"sl", "ss", QStringLiteral("\"ss\"不是有效的数字!")},
+                {"dj", "-1", QStringLiteral("发生如下异常：\n") + w.config().lines.scheme.negativePrice},
             };
             for (const Refused &r : refusals) {
                 typeInto(w, QString::fromLatin1(r.column), QString::fromUtf8(r.typed));
                 rec().clear();
                 w.SpeedButton2Click(); // 保存
-                EXPECT_EQ(rec().texts(), QStringList{QString::fromUtf8(r.message)});
+                EXPECT_EQ(rec().texts(), QStringList{r.message});
                 EXPECT_EQ(qv::scalar(db(), QStringLiteral("select count(*) from %1").arg(f->kind.headerTable)).toInt(), 0);
                 ds->cancel();
             }

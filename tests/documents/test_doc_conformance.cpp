@@ -103,7 +103,8 @@ TEST_P(FamilyConformance, StatementsFitAFreshAccountSet)
     const DocEditConfig c = family->edit();
     const QStringList header = headerColumnsOf(c);
     const QStringList lines = lineColumnsOf(c);
-    EXPECT_TRUE(header.contains(QStringLiteral("kdrq")));
+    // a document is dated: by its date, or by a period of dated fields
+    EXPECT_TRUE(header.contains(QStringLiteral("kdrq")) || fieldOfKind(c.fields, FieldKind::DateTime));
     // goods lines name their goods; other lines carry the column their total sums
     EXPECT_TRUE(lines.contains(c.otherLines ? c.otherLines.totalColumn : QStringLiteral("spbh")));
     try {

@@ -221,6 +221,8 @@ TEST_F(SalesExchanges, StoredValueIsAlwaysADeduction)
 // line may be edited.
 TEST_F(SalesExchanges, WindowLinesAndSources)
 {
+    // waiting: no picker under 积分兑换 (the sales windows' registration adds one)
+    qv::docs::registerLinePicker(QStringLiteral("积分兑换"), {});
     auto w = answerWindow();
     QStringList items;
     for (QAction *a : w->lines()->sourceMenu()->actions())

@@ -293,6 +293,8 @@ TEST_F(SalesReturns, PrintShowsTheReturnWithTheCustomersNumberAndDueDate)
 // The return window's line sources: 销售出货 open, 积分兑换 waiting for its picker.
 TEST_F(SalesReturns, WindowOffersItsLineSources)
 {
+    // waiting: no picker under 积分兑换 (the sales windows' registration adds one)
+    qv::docs::registerLinePicker(QStringLiteral("积分兑换"), {});
     auto w = returnWindow();
     QMenu *menu = w->lines()->sourceMenu();
     QStringList items;

@@ -331,6 +331,8 @@ TEST_F(ShipmentEditTest, PointsExchangeGroupIsLockedAndDeletedWhole)
 
 TEST_F(ShipmentEditTest, MenuOffersTheShipmentSourcesInOrder)
 {
+    // waiting: no picker under 积分兑换 (the sales windows' registration adds one)
+    qv::docs::registerLinePicker(QStringLiteral("积分兑换"), {});
     auto w = open("add");
     QStringList items;
     for (QAction *a : w->lines()->sourceMenu()->actions())

@@ -120,7 +120,8 @@ TEST_F(SalesDb, EveryTableHasOneDataClearingItem)
 {
     const QString tables[] = {"sp_xsbjb",    "sp_xsbjjlb",  "sp_xsddb",        "sp_xsddjlb",
                               "sp_skdb",     "sp_skdjlb",   "sp_skdjl02b",     "sp_wldw_jfb",
-                              "sp_wldw_jflslsb", "sp_wldw_hysyjeb", "sp_wldw_hyczyxflsb"};
+                              "sp_wldw_jflslsb", "sp_wldw_hysyjeb", "sp_wldw_hyczyxflsb", "sp_jfdhspb",
+                              "sp_jfdhspjlb"};
     for (const QString &t : tables) {
         SCOPED_TRACE(t.toStdString());
         EXPECT_EQ(value("select count(*) from sp_sjqkb as k, unnest(string_to_array(lower(k.bm::text), '/')) as n"
@@ -130,7 +131,7 @@ TEST_F(SalesDb, EveryTableHasOneDataClearingItem)
     }
     EXPECT_EQ(rows("select pxbh || ':' || qkmc from sp_sjqkb where pxbh like '03%' order by px"),
               (QStringList{"03:销售管理", "0301:销售报价", "0302:销售订单", "0303:销售出货", "0304:销售退货",
-                           "0305:销售换货", "0306:收款单"}));
+                           "0305:销售换货", "0306:收款单", "0307:积分兑换商品管理"}));
 }
 
 struct MemberStep {
