@@ -122,10 +122,11 @@ begin
 end;
 $$;
 
--- A member recharge at the counter (XY): approval adds hjje (recharge plus
--- bonus) to the member's stored value as a recharge; reversal and void take
--- back what approval added (gz_hysyje).
-create or replace function posxs_hycz_post(p_djbh text, p_step text) returns void
+-- A member recharge at the counter (XY), step p_step ('sh', 'fs', 'zf'):
+-- approval adds hjje (recharge plus bonus) to the member's stored value as a
+-- recharge; reversal and void take back what approval added (gz_hysyje).
+-- Then the state flag of the step; returns 0.
+create or replace function posxs_hycz_post(p_djbh text, p_step text) returns integer
 language plpgsql as $$
 declare
   h jsonb;
@@ -145,43 +146,28 @@ begin
       perform member_balance_add(v_wldwbh, (h->>'hjje')::numeric, 'POS会员充值', p_djbh,
                                  (h->>'kdrq')::timestamp, v_cz, true);
     end if;
-    update sp_pos_hyczjlb set gz_hysyje = coalesce(hjje, 0) where djbh = p_djbh::citext;
+    update sp_pos_hyczjlb set gz_hysyje = coalesce(hjje, 0), sfsh = 'Y' where djbh = p_djbh::citext;
   else
     if coalesce((h->>'gz_hysyje')::numeric, 0) <> 0 then
       perform member_balance_add(v_wldwbh, -(h->>'gz_hysyje')::numeric, 'POS会员充值', p_djbh,
                                  (h->>'kdrq')::timestamp, v_cz, true);
     end if;
-    update sp_pos_hyczjlb set gz_hysyje = null where djbh = p_djbh::citext;
+    update sp_pos_hyczjlb
+       set gz_hysyje = null,
+           sfsh = case when p_step = 'fs' then 'N' else sfsh end,
+           sfzf = case when p_step = 'zf' then 'Y' else sfzf end
+     where djbh = p_djbh::citext;
   end if;
+  return 0;
 end;
 $$;
 
 create or replace function posxs_hycz_sh(a text) returns integer
-language plpgsql as $$
-begin
-  perform posxs_hycz_post(a, 'sh');
-  update sp_pos_hyczjlb set sfsh = 'Y' where djbh = a::citext;
-  return 0;
-end;
-$$;
-
+language sql as $$ select posxs_hycz_post(a, 'sh') $$;
 create or replace function posxs_hycz_fs(a text) returns integer
-language plpgsql as $$
-begin
-  perform posxs_hycz_post(a, 'fs');
-  update sp_pos_hyczjlb set sfsh = 'N' where djbh = a::citext;
-  return 0;
-end;
-$$;
-
+language sql as $$ select posxs_hycz_post(a, 'fs') $$;
 create or replace function posxs_hycz_zf(a text) returns integer
-language plpgsql as $$
-begin
-  perform posxs_hycz_post(a, 'zf');
-  update sp_pos_hyczjlb set sfzf = 'Y' where djbh = a::citext;
-  return 0;
-end;
-$$;
+language sql as $$ select posxs_hycz_post(a, 'zf') $$;
 
 -- Points adjustment: customer a, signed points b, server time c
 -- ("yyyy-mm-dd hh:nn:ss"); one history row "积分调整" / "审核".

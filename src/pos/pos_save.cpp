@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QUuid>
 
+#include <functional>
+
 namespace qv::pos {
 
 namespace {
@@ -43,8 +45,8 @@ bool numberOf(const QVariant &v, double *out)
 
 bool isEmpty(const QVariant &v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
 
-/// The mask a line's number column is stored with (Part of the sale's data:
-/// quantity, price, amount by their formats, the rest by the general one).
+/// The mask a line's number column is stored with: quantity, price and
+/// amount by their formats, the rest by the general one.
 QString lineMask(const QString &column)
 {
     if (column == QLatin1String("sl"))
@@ -211,6 +213,56 @@ QVariant shiftDate(const QVariant &v)
     return d.startOfDay();
 }
 
+/// Writes a header row; a row refused by the submit key's unique index means
+/// another save of the same sale got there first.
+void writeHeader(const std::function<void()> &write, const char *what)
+{
+    try {
+        write();
+    } catch (const qv::DbError &e) {
+        if (isKeyTaken(e))
+            throw KeyTaken{};
+        if (e.connectionLost())
+            throw;
+        qWarning().noquote() << "writing a" << what << "failed:" << e.message << e.statement;
+        throw qv::Refusal(QStringLiteral("保存主表时出现错误!"));
+    }
+}
+
+/// One save at the counter: in one transaction, the server time and a look
+/// for the submit key (stored already: that document, nothing written), then
+/// `write` (the rows, drawing the number, answered), the posting function
+/// `proc`, the approval marks and the commit. Failures as the operator reads
+/// them; nothing stays behind.
+PosSaved saveOnce(QSqlDatabase db, const QString &headerTable, const QString &submitKey, const QString &proc,
+                  const std::function<QString(const QDateTime &now)> &write)
+{
+    try {
+        qv::Transaction tx(db);
+        QDateTime now;
+        QString earlier;
+        try {
+            std::tie(now, earlier) = startOf(db, headerTable, submitKey);
+        } catch (const qv::DbError &) {
+            throw qv::Refusal(kSaveFailed);
+        }
+        if (!earlier.isEmpty())
+            return {earlier, true};
+        const QString djbh = write(now);
+        postAndCommit(db, tx, proc, headerTable, djbh, now);
+        return {djbh, false};
+    } catch (const KeyTaken &) {
+        try {
+            return {storedUnder(db, headerTable, submitKey), true};
+        } catch (const qv::DbError &) {
+            throw qv::Refusal(kSaveFailed);
+        }
+    } catch (const qv::DbError &e) {
+        qWarning().noquote() << "saving at the counter failed:" << e.message << e.statement;
+        throw qv::Refusal(kSaveFailed);
+    }
+}
+
 } // namespace
 
 QString newSubmitKey() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
@@ -246,42 +298,13 @@ PosSaved savePosSale(QSqlDatabase db, const PosSale &sale)
     record.header.insert(QStringLiteral("bz"), QString());
     record.header.insert(QStringLiteral("submit_key"), submitKey);
 
-    try {
-        qv::Transaction tx(db);
-        QDateTime now;
-        QString earlier;
-        try {
-            std::tie(now, earlier) = startOf(db, kind.headerTable, submitKey);
-        } catch (const qv::DbError &) {
-            throw qv::Refusal(kSaveFailed);
-        }
-        if (!earlier.isEmpty())
-            return {earlier, true};
+    return saveOnce(db, kind.headerTable, submitKey, kind.approveProc, [&](const QDateTime &now) {
         record.header.insert(QStringLiteral("kdrq"), now.date().startOfDay());
         record.header.insert(QStringLiteral("shrq"), now);
-        try {
-            docs::writeDocument(db, kind, record, docs::EditMode::Add);
-        } catch (const qv::DbError &e) {
-            if (isKeyTaken(e))
-                throw KeyTaken{};
-            if (e.connectionLost())
-                throw;
-            qWarning().noquote() << "writing a POS sale failed:" << e.message << e.statement;
-            throw qv::Refusal(QStringLiteral("保存主表时出现错误!"));
-        }
+        writeHeader([&] { docs::writeDocument(db, kind, record, docs::EditMode::Add); }, "POS sale");
         writePayments(db, kind.paymentTable, record.djbh, payments, sale.payments);
-        postAndCommit(db, tx, kind.approveProc, kind.headerTable, record.djbh, now);
-        return {record.djbh, false};
-    } catch (const KeyTaken &) {
-        try {
-            return {storedUnder(db, kind.headerTable, submitKey), true};
-        } catch (const qv::DbError &) {
-            throw qv::Refusal(kSaveFailed);
-        }
-    } catch (const qv::DbError &e) {
-        qWarning().noquote() << "saving a POS sale failed:" << e.message << e.statement;
-        throw qv::Refusal(kSaveFailed);
-    }
+        return record.djbh;
+    });
 }
 
 PosSaved savePosRecharge(QSqlDatabase db, const PosRecharge &recharge)
@@ -311,17 +334,7 @@ PosSaved savePosRecharge(QSqlDatabase db, const PosRecharge &recharge)
     row.insert(QStringLiteral("syyxm"), cur_user.czyxm);
     row.insert(QStringLiteral("submit_key"), submitKey);
 
-    try {
-        qv::Transaction tx(db);
-        QDateTime now;
-        QString earlier;
-        try {
-            std::tie(now, earlier) = startOf(db, kind.headerTable, submitKey);
-        } catch (const qv::DbError &) {
-            throw qv::Refusal(kSaveFailed);
-        }
-        if (!earlier.isEmpty())
-            return {earlier, true};
+    return saveOnce(db, kind.headerTable, submitKey, QStringLiteral("posxs_hycz_sh"), [&](const QDateTime &now) {
         const QString djbh = kind.drawNumber(db, now);
         if (djbh.isEmpty())
             throw qv::Refusal(QStringLiteral("生成编号时出现错误!"));
@@ -329,36 +342,21 @@ PosSaved savePosRecharge(QSqlDatabase db, const PosRecharge &recharge)
         row.insert(QStringLiteral("djbh"), djbh);
         row.insert(QStringLiteral("kdrq"), now.date().startOfDay());
         row.insert(QStringLiteral("czrq"), now);
-        try {
-            qv::exec(db,
-                     QStringLiteral(
-                         "insert into sp_pos_hyczjlb (djbh, kdrq, wldwbh, wldwmc, hykh, hydj, zk, syybh, syyxm, czybh,"
-                         " czyxm, czrq, sfsh, sfzf, bz, czje, zsje, hjje, sdbh, sdmc, ckbh, ckmc, posjh, bcrq, bcmc,"
-                         " submit_key) values (:djbh, :kdrq, :wldwbh, :wldwmc, :hykh, :hydj, cast(:zk as numeric),"
-                         " :syybh, :syyxm, :czybh, :czyxm, :czrq, 'N', 'N', '', cast(:czje as numeric),"
-                         " cast(:zsje as numeric), cast(:hjje as numeric), :sdbh, :sdmc, :ckbh, :ckmc, :posjh, :bcrq,"
-                         " :bcmc, :submit_key)"),
-                     row);
-        } catch (const qv::DbError &e) {
-            if (isKeyTaken(e))
-                throw KeyTaken{};
-            if (e.connectionLost())
-                throw;
-            qWarning().noquote() << "writing a POS recharge failed:" << e.message;
-            throw qv::Refusal(QStringLiteral("保存主表时出现错误!"));
-        }
-        postAndCommit(db, tx, QStringLiteral("posxs_hycz_sh"), kind.headerTable, djbh, now);
-        return {djbh, false};
-    } catch (const KeyTaken &) {
-        try {
-            return {storedUnder(db, kind.headerTable, submitKey), true};
-        } catch (const qv::DbError &) {
-            throw qv::Refusal(kSaveFailed);
-        }
-    } catch (const qv::DbError &e) {
-        qWarning().noquote() << "saving a POS recharge failed:" << e.message << e.statement;
-        throw qv::Refusal(kSaveFailed);
-    }
+        writeHeader(
+            [&] {
+                qv::exec(db,
+                         QStringLiteral(
+                             "insert into sp_pos_hyczjlb (djbh, kdrq, wldwbh, wldwmc, hykh, hydj, zk, syybh, syyxm,"
+                             " czybh, czyxm, czrq, sfsh, sfzf, bz, czje, zsje, hjje, sdbh, sdmc, ckbh, ckmc, posjh,"
+                             " bcrq, bcmc, submit_key) values (:djbh, :kdrq, :wldwbh, :wldwmc, :hykh, :hydj,"
+                             " cast(:zk as numeric), :syybh, :syyxm, :czybh, :czyxm, :czrq, 'N', 'N', '',"
+                             " cast(:czje as numeric), cast(:zsje as numeric), cast(:hjje as numeric), :sdbh, :sdmc,"
+                             " :ckbh, :ckmc, :posjh, :bcrq, :bcmc, :submit_key)"),
+                         row);
+            },
+            "POS recharge");
+        return djbh;
+    });
 }
 
 } // namespace qv::pos

@@ -254,6 +254,22 @@ protected:
         qvtest::AdminDbTest::SetUp();
         run(QString::fromUtf8(kSeed));
     }
+
+    /// Approves XP1 and, while its transaction is open, XP2 on a second till,
+    /// which has to wait; then commits the first. The second till's message.
+    QString secondTillAfterFirst()
+    {
+        qvtest::Workstation second;
+        qv::Transaction tx(db());
+        qv::exec(db(), SH);
+        second.start(m_dbName, QStringLiteral("till2"),
+                     [](QSqlDatabase on) { return qvtest::inOwnTransaction(on, "select posxs_sh('XP2')"); });
+        const QSqlDatabase watcher = openSecond(QStringLiteral("watcher"));
+        EXPECT_TRUE(qvtest::lockWaiters(watcher, 1)) << "the second till did not wait for the first";
+        tx.commit();
+        second.join();
+        return second.result;
+    }
 };
 
 // Two sales of the same goods with their lines in opposite order lock the
@@ -262,16 +278,7 @@ TEST_F(PosRaces, OppositeLineOrderWithoutDeadlock)
 {
     run(SALE("XP1", "", "0") LINE("XP1", "G1", "个", "1", "0", "'A'") LINE("XP1", "G2", "个", "1", "0", "null")
             SALE("XP2", "", "0") LINE("XP2", "G2", "个", "1", "0", "null") LINE("XP2", "G1", "个", "1", "0", "'A'"));
-    qvtest::Workstation second;
-    qv::Transaction tx(db());
-    qv::exec(db(), SH);
-    second.start(m_dbName, QStringLiteral("till2"),
-                 [](QSqlDatabase on) { return qvtest::inOwnTransaction(on, "select posxs_sh('XP2')"); });
-    const QSqlDatabase watcher = openSecond(QStringLiteral("watcher"));
-    ASSERT_TRUE(qvtest::lockWaiters(watcher, 1)) << "the second till did not wait for the first";
-    tx.commit();
-    second.join();
-    EXPECT_EQ(second.result, "");
+    EXPECT_EQ(secondTillAfterFirst(), "");
     EXPECT_EQ(rows(STOCK), (QStringList{"G1=A=98", "G2==8"}));
 }
 
@@ -281,16 +288,7 @@ TEST_F(PosRaces, OneCardTwoTills)
 {
     run(SALE("XP1", "C1", "70") LINE("XP1", "G2", "个", "1", "70", "null") PAY("XP1", "会员卡", "70")
             SALE("XP2", "C1", "60") LINE("XP2", "G1", "个", "1", "60", "'A'") PAY("XP2", "会员卡", "60"));
-    qvtest::Workstation second;
-    qv::Transaction tx(db());
-    qv::exec(db(), SH);
-    second.start(m_dbName, QStringLiteral("till2"),
-                 [](QSqlDatabase on) { return qvtest::inOwnTransaction(on, "select posxs_sh('XP2')"); });
-    const QSqlDatabase watcher = openSecond(QStringLiteral("watcher"));
-    ASSERT_TRUE(qvtest::lockWaiters(watcher, 1)) << "the second till did not wait for the first";
-    tx.commit();
-    second.join();
-    EXPECT_EQ(second.result, "此会员的客户余额小于本次支付的金额,操作后客户余额为-30.00,会员卡不够支付!");
+    EXPECT_EQ(secondTillAfterFirst(), "此会员的客户余额小于本次支付的金额,操作后客户余额为-30.00,会员卡不够支付!");
     EXPECT_EQ(rows(BALANCE " union all select djbh || sfsh from sp_posb order by 1"),
               (QStringList{"C1=30", "XP1Y", "XP2N"}));
 }
