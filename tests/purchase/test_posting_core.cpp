@@ -27,7 +27,7 @@ class PostingKinds : public PurchaseDb {
 TEST_F(PostingKinds, EveryKindsStepsAreStaticSqlMadeFromItsRow)
 {
     EXPECT_EQ(rows("select kind from doc_postings order by kind"),
-              (QStringList{"cgdd", "cgjh", "kctz", "spck", "spdb", "sprk", "xsch", "xsdd", "xshh", "xsth"}));
+              (QStringList{"cgdd", "cgjh", "kctz", "posxs", "spck", "spdb", "sprk", "xsch", "xsdd", "xshh", "xsth"}));
     // name of each function the rows make = whether its text is the generator's
     const QString made =
         "select p.proname::text || '=' || (strpos(g.text, p.prosrc) > 0)::text"
@@ -40,7 +40,7 @@ TEST_F(PostingKinds, EveryKindsStepsAreStaticSqlMadeFromItsRow)
         " join pg_proc as p on p.proname = g.name and p.pronamespace = current_schema()::regnamespace"
         " order by 1";
     const QStringList before = rows(made);
-    EXPECT_EQ(before.size(), 10 * 4 + 6 + 6);
+    EXPECT_EQ(before.size(), 11 * 4 + 6 + 7);
     EXPECT_TRUE(before.filter("=false").isEmpty()) << before.join(' ').toStdString();
     EXPECT_EQ(rows("select p.proname from pg_proc as p where p.pronamespace = current_schema()::regnamespace"
                    " and (p.proname ~ '^[a-z]+_(sh|fs|zf|post)$' or p.proname ~ '__')"
