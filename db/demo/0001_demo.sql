@@ -56,3 +56,9 @@ insert into sp_lsh (dh, lsh, mc, zhdh) values
   ('SPBH', '5', '商品编号', '00005'),
   ('WLDWBH', '3', '往来单位编号', '00003'),
   ('RYBH', '2', '人员编号', '00002');
+
+-- the shop customer is a member with a card, a level and a starting balance,
+-- recharged as the balance recharge does it, so a member sale can be tried
+insert into sp_hydjb (hydj, zk) values ('金卡', 0.95);
+update sp_wldwb set hykh = '8800001', hydj = '金卡', zk = 0.95 where wldwbh = '00003';
+select khcz('00003', '200', to_char(localtimestamp, 'yyyy-mm-dd'), to_char(localtimestamp, 'yyyy-mm-dd hh24:mi:ss'));

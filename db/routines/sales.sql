@@ -128,6 +128,53 @@ begin
 end;
 $$;
 
+-- The points earning rule, the row "jf" of sp_szb as the points settings
+-- window writes it: mc = basis (1 amount, 2 quantity, 3 number of
+-- transactions) + shipment flag + POS flag ("1" earns) + step + ";" + points.
+-- No row, sz other than 1 or a malformed mc: earning is off (basis NULL).
+create or replace function member_points_rule(out basis integer, out shipments boolean, out pos boolean,
+                                              out step numeric, out points numeric)
+language plpgsql stable as $$
+declare
+  v_mc text;
+begin
+  select z.mc::text into v_mc from sp_szb as z where z.gjz = 'jf' and z.sz = 1 limit 1;
+  if v_mc is null or v_mc !~ '^[123][01][01][0-9]+;[0-9]+$' then
+    return;
+  end if;
+  basis := substr(v_mc, 1, 1)::integer;
+  shipments := substr(v_mc, 2, 1) = '1';
+  pos := substr(v_mc, 3, 1) = '1';
+  step := greatest(split_part(substr(v_mc, 4), ';', 1)::numeric, 1);
+  points := split_part(v_mc, ';', 2)::numeric;
+end;
+$$;
+
+-- The points a sale earns by the earning rule: for shipments (p_for 'xsch')
+-- or POS sales ('pos') when that kind earns, else 0. p_amount is the amount
+-- that earns (the caller's: what the customer paid in money), p_qty the
+-- quantity in stock units. Whole steps only, truncated toward zero, so that a
+-- return (negative amount or quantity) takes back what the same sale earns:
+--   basis 1  trunc(p_amount / step) x points
+--   basis 2  trunc(p_qty / step) x points
+--   basis 3  points per transaction, taken back by a return (p_amount < 0)
+create or replace function member_points_earned(p_for text, p_amount numeric, p_qty numeric) returns numeric
+language plpgsql stable as $$
+declare
+  r record;
+begin
+  select * into r from member_points_rule();
+  if r.basis is null or not (case p_for when 'xsch' then r.shipments when 'pos' then r.pos else false end) then
+    return 0;
+  end if;
+  return case r.basis
+           when 1 then trunc(coalesce(p_amount, 0) / r.step) * r.points
+           when 2 then trunc(coalesce(p_qty, 0) / r.step) * r.points
+           else case when coalesce(p_amount, 0) < 0 then -r.points else r.points end
+         end;
+end;
+$$;
+
 -- The customer's points and stored value moved by a document of the shipment
 -- tables (XC, XT, XH), after its stock; p_sign +1 when goods and money come
 -- back to the company (XT), -1 when they go out (XC, XH); `h` is the
@@ -137,8 +184,11 @@ $$;
 --   stored  with czkh 'Y', ze - jfzfje is taken from the customer's stored
 --   value   value (or given back); a balance left below zero is refused unless
 --           the customer may overdraw (xsch_y 'Y').
--- The changes are recorded in gz_kyjf and gz_hysyje; reversal and void take
--- back exactly what approval recorded.
+--   earned  the points the earning rule gives shipments for ze - jfzfje
+--           (the quantity basis: the lines' stock quantity, points-exchange
+--           lines left out), given with XC and XH, taken back with XT.
+-- The changes are recorded in gz_kyjf, gz_hdjf and gz_hysyje; reversal and
+-- void take back exactly what approval recorded.
 create or replace function sales_member_step(p_djbh text, h jsonb, p_step text, p_djlx text, p_sign integer)
 returns void
 language plpgsql as $$
@@ -149,6 +199,7 @@ declare
   v_kdrq timestamp := (h->>'kdrq')::timestamp;
   v_jf numeric;
   v_je numeric;
+  v_hd numeric;
   v_after numeric;
   v_xsch_y text;
 begin
@@ -165,6 +216,17 @@ begin
       if v_jf < 0 and v_after < 0 then
         raise exception '%', '此单目前积分' || trim_scale(v_after - v_jf) || ',本次消费积分' || trim_scale(-v_jf)
                              || chr(13) || ',还差积分' || trim_scale(-v_after);
+      end if;
+    end if;
+    -- points earned
+    v_hd := 0;
+    if v_wldwbh is not null then
+      v_hd := -p_sign * member_points_earned('xsch',
+                 coalesce((h->>'ze')::numeric, 0) - coalesce((h->>'jfzfje')::numeric, 0),
+                 (select coalesce(sum(l.gz_kcsl), 0) from sp_xschjlb as l
+                   where l.djbh = p_djbh::citext and coalesce(l.xslb, 0) <> 3));
+      if v_hd <> 0 then
+        perform member_points_add(v_wldwbh, v_hd, p_djlx, p_djbh, v_kdrq, v_cz);
       end if;
     end if;
     -- stored value
@@ -184,15 +246,19 @@ begin
         end if;
       end if;
     end if;
-    update sp_xschb set gz_kyjf = nullif(v_jf, 0), gz_hysyje = nullif(v_je, 0) where djbh = p_djbh::citext;
+    update sp_xschb set gz_kyjf = nullif(v_jf, 0), gz_hdjf = nullif(v_hd, 0), gz_hysyje = nullif(v_je, 0)
+     where djbh = p_djbh::citext;
   else
     if coalesce((h->>'gz_kyjf')::numeric, 0) <> 0 then
       perform member_points_add(v_wldwbh, -(h->>'gz_kyjf')::numeric, p_djlx, p_djbh, v_kdrq, v_cz, true);
     end if;
+    if coalesce((h->>'gz_hdjf')::numeric, 0) <> 0 then
+      perform member_points_add(v_wldwbh, -(h->>'gz_hdjf')::numeric, p_djlx, p_djbh, v_kdrq, v_cz);
+    end if;
     if coalesce((h->>'gz_hysyje')::numeric, 0) <> 0 then
       perform member_balance_add(v_wldwbh, -(h->>'gz_hysyje')::numeric, p_djlx, p_djbh, v_kdrq, v_cz);
     end if;
-    update sp_xschb set gz_kyjf = null, gz_hysyje = null where djbh = p_djbh::citext;
+    update sp_xschb set gz_kyjf = null, gz_hdjf = null, gz_hysyje = null where djbh = p_djbh::citext;
   end if;
 end;
 $$;

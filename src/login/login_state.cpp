@@ -1,5 +1,7 @@
 #include "login/login_state.h"
 
+#include "login/points_settings.h"
+
 #include "platform/core/paths.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
@@ -53,42 +55,17 @@ void applyNumbering(int sz, const QString &mc, int &on, QString &prefix, int &wi
     width = digit.digitValue();
 }
 
-// "jf" / "jf_kyyzf": the flag characters 2 and 3 say "0" = not in shipments / not at the POS.
-QString offFlag(const QString &mc, int position)
-{
-    return mc.size() > position && mc.at(position) == QLatin1Char('0') ? QStringLiteral("Y") : QStringLiteral("N");
-}
-
+// "jf" / "jf_kyyzf": an absent row leaves the defaults cur_sz starts with.
 void applyPointsRule(int sz, const QString &mc)
 {
-    if (sz != 1)
-        return;
-    cur_sz.jf_kqjfgn_k = QStringLiteral("Y");
-    const qsizetype semi = mc.indexOf(QLatin1Char(';'));
-    const QString rule = mc.left(1);
-    if (rule == QLatin1String("1") || rule == QLatin1String("2")) {
-        cur_sz.jf_kqjfgn_lb = rule;
-        cur_sz.jf_kqjfgn_je = semi < 0 ? mc.mid(3) : mc.mid(3, qMax<qsizetype>(0, semi - 3));
-        cur_sz.jf_kqjfgn_jf = semi < 0 ? QString() : mc.mid(semi + 1);
-    } else if (rule == QLatin1String("3")) {
-        cur_sz.jf_kqjfgn_lb = rule;
-        cur_sz.jf_kqjfgn_je = QStringLiteral("1");
-        cur_sz.jf_kqjfgn_jf = semi < 0 ? QString() : mc.mid(semi + 1);
-    }
-    cur_sz.jf_kqjfgn_xschb = offFlag(mc, 1);
-    cur_sz.jf_kqjfgn_posb = offFlag(mc, 2);
+    if (sz == 1)
+        decodePointsRule(cur_sz, sz, mc);
 }
 
 void applyPointsPayment(int sz, const QString &mc)
 {
-    if (sz != 1)
-        return;
-    const qsizetype semi = mc.indexOf(QLatin1Char(';'));
-    cur_sz.jf_kyyzf_k = QStringLiteral("Y");
-    cur_sz.jf_kyyzf_jf = semi < 0 ? mc.mid(3) : mc.mid(3, qMax<qsizetype>(0, semi - 3));
-    cur_sz.jf_kyyzf_je = semi < 0 ? QString() : mc.mid(semi + 1);
-    cur_sz.jf_kyyzf_xschb = offFlag(mc, 1);
-    cur_sz.jf_kyyzf_posb = offFlag(mc, 2);
+    if (sz == 1)
+        decodePointsPayment(cur_sz, sz, mc);
 }
 
 void applyWizard(int sz, const QString &mc)

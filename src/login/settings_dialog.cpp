@@ -40,7 +40,12 @@ QHBoxLayout *SettingsDialog::buttonRow() {
   return buttons;
 }
 
-void SettingsDialog::SpeedButton_helpClick() { openSettingsHelp(m_caption); }
+void SettingsDialog::SpeedButton_helpClick() {
+  if (m_helpTopic.isEmpty())
+    openSettingsHelp(m_caption);
+  else
+    qv::openHelpTopic(m_helpTopic);
+}
 
 bool SettingsDialog::saveSettings(
     const QList<GlobalSetting> &settings,

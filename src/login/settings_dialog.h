@@ -36,8 +36,13 @@ protected:
   saveSettings(const QList<GlobalSetting> &settings,
                const std::function<void(QSqlDatabase)> &alsoInTransaction = {});
 
+  /// A help page of its own instead of the caption's under the system
+  /// settings ("销售管理\客户积分\客户积分管理").
+  void setHelpTopic(const QString &topic) { m_helpTopic = topic; }
+
 private:
   QString m_caption;
+  QString m_helpTopic;
 };
 
 } // namespace qv::login

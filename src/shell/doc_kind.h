@@ -47,6 +47,9 @@ struct DocKind {
     /// The line column that counts what later documents executed of a line
     /// ("jhsl" of order lines); the list shows sl minus it as hssl. Empty: none.
     QString executedColumn;
+    /// The table of the document's payment rows, one per payment type, joined
+    /// on djbh (the counter's sales and recharges: "sp_posskb"). Empty: none.
+    QString paymentTable;
     /// The tables hold other families too (receipts with returns and
     /// exchanges): reads select this family's rows by its number prefix.
     bool sharedTables = false;

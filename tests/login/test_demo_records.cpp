@@ -88,6 +88,13 @@ TEST_F(DemoRecords, FirstAccountSetHoldsDemoRecordsAndTheNextNumbersFollowOn)
                                          " join sp_jzfsb as j on j.jzfs = w.jzfs")),
               3);
     EXPECT_EQ(count(made, QStringLiteral("select count(*) from sp_wldwb where flmc = '供应商'")), 2);
+    // one customer is a member with a level and a recharged balance
+    EXPECT_EQ(qv::scalar(made, QStringLiteral("select w.hykh || ' ' || w.hydj || ' ' || trim_scale(h.hysyje) || ' '"
+                                              " || trim_scale(h.hyljczje) || ' ' || (select count(*) from sp_wldw_hyczyxflsb)"
+                                              " from sp_wldwb as w join sp_hydjb as d on d.hydj = w.hydj"
+                                              " join sp_wldw_hysyjeb as h on h.wldwbh = w.wldwbh"))
+                  .toString(),
+              QStringLiteral("8800001 金卡 200 200 1"));
 
     // the next automatic numbers, drawn as the registers draw them, are new ones
     const Tsp_sz defaults;
