@@ -3,6 +3,7 @@
 // the points, the price codes of new lines, the settings rows, the running
 // state against the server's clock, the line import, and the 积分兑换 picker
 // of the shipment, return and exchange windows taking whole offers.
+#include "flag_step_texts.h"
 #include "sales/sales_fixture.h"
 #include "support/sheets.h"
 #include "support/ui.h"
@@ -35,10 +36,10 @@
 
 namespace {
 
-const QString kApprove = QStringLiteral("审核过后,单据将不能修改与删除,真的要审核吗?");
-const QString kReverse = QStringLiteral("反审过后,单据将可以修改与删除,真的要反审吗?");
-const QString kVoid = QStringLiteral("作废过后,单据将不能反审与删除,真的要作废吗?");
-const QString kDelete = QStringLiteral("真的要删除这条数据吗?");
+using qvtest::kApprove;
+using qvtest::kReverse;
+using qvtest::kVoid;
+using qvtest::kDelete;
 
 class PointsGoods : public SalesDb {
 protected:

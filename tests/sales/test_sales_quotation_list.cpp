@@ -2,6 +2,7 @@
 // messages, flags set on the locked row only (a concurrent change survives),
 // two workstations approving one quotation, the settings at their defaults
 // and the discount column.
+#include "flag_step_texts.h"
 #include "quotation_fixture.h"
 #include "support/ui.h"
 
@@ -20,10 +21,10 @@
 
 namespace {
 
-const QString kApprove = QStringLiteral("审核过后,单据将不能修改与删除,真的要审核吗?");
-const QString kReverse = QStringLiteral("反审过后,单据将可以修改与删除,真的要反审吗?");
-const QString kVoid = QStringLiteral("作废过后,单据将不能反审与删除,真的要作废吗?");
-const QString kDelete = QStringLiteral("真的要删除这条数据吗?");
+using qvtest::kApprove;
+using qvtest::kReverse;
+using qvtest::kVoid;
+using qvtest::kDelete;
 
 using qvtest::RacingRecorder;
 
