@@ -230,7 +230,7 @@ DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : DocLinesPart
         const QString title = c.field == QLatin1String("wldwlh") ? config.itemCaption : c.title;
         qv::DataGridColumn *col = d->grid->addColumn(c.field, title, c.width);
         const QString &name = c.field;
-        if (name == QLatin1String("yddh")) {
+        if (name == QLatin1String("yddh") || c.readOnly) {
             col->setReadOnly(true);
             continue;
         }

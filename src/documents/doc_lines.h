@@ -59,6 +59,7 @@ struct DocLineColumn {
     QString title;
     int width = 80;
     bool sourceLink = false;
+    bool readOnly = false; ///< shown, not typed in (filled by the goods and the post)
 };
 
 /// What a line's post refuses (with the family's texts) and what the save

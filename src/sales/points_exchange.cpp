@@ -10,6 +10,7 @@
 #include "sales/sp_jfdhspglsz.h"
 #include "shell/tool_bar.h"
 
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -117,12 +118,32 @@ DocEditConfig pointsGoodsEditConfig()
         else if (f.name == QLatin1String("je"))
             f.label = QStringLiteral("原金额");
     }
-    for (docs::DocLineColumn &col : c.lines.columns) {
-        if (col.field == QLatin1String("dj"))
-            col.title = QStringLiteral("原价");
-        else if (col.field == QLatin1String("je"))
-            col.title = QStringLiteral("原金额");
+    // the regular price and amount come from the goods and the quantity:
+    // shown after the barcode, not typed
+    QList<docs::DocLineColumn> priceColumns;
+    for (const docs::DocLineColumn &col : c.lines.columns) {
+        if (col.field == QLatin1String("dj") || col.field == QLatin1String("je")) {
+            priceColumns << col;
+            priceColumns.last().title = col.field == QLatin1String("dj") ? QStringLiteral("原价") : QStringLiteral("原金额");
+            priceColumns.last().readOnly = true;
+        }
     }
+    c.lines.columns.removeIf([](const docs::DocLineColumn &col) {
+        return col.field == QLatin1String("dj") || col.field == QLatin1String("je");
+    });
+    const qsizetype unit = std::find_if(c.lines.columns.cbegin(), c.lines.columns.cend(),
+                                        [](const docs::DocLineColumn &col) { return col.field == QLatin1String("sl"); })
+                           - c.lines.columns.cbegin();
+    if (unit < c.lines.columns.size()) { // 单位 right after 数量
+        const auto at = std::find_if(c.lines.columns.begin(), c.lines.columns.end(),
+                                     [](const docs::DocLineColumn &col) { return col.field == QLatin1String("spdwmc"); });
+        if (at != c.lines.columns.end()) {
+            const docs::DocLineColumn u = *at;
+            c.lines.columns.erase(at);
+            c.lines.columns.insert(unit + 1, u);
+        }
+    }
+    c.lines.columns << priceColumns;
     const QString n = QStringLiteral("N");
     c.fixedColumns = {{QStringLiteral("sfsh"), n}, {QStringLiteral("sfzf"), n}};
     c.askNegative = false;

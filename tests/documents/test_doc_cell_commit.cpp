@@ -118,6 +118,15 @@ protected:
         return editor;
     }
 
+    /// Whether the family shows `column` without letting it be typed in.
+    static bool readOnlyColumn(const DocFamily &f, const QString &column)
+    {
+        for (const qv::docs::DocLineColumn &c : f.edit().lines.columns)
+            if (c.field == column)
+                return c.readOnly;
+        return false;
+    }
+
     /// `lines` ("sl=dj=je"), then "ze " + the last line's amount where the family keeps a total.
     static QStringList expected(const DocFamily &f, const QString &line)
     {
@@ -190,6 +199,8 @@ TEST_F(CellCommit, EveryFamilysActionsTakeTheCellBeingTyped)
         for (const Case &c : cases) {
             SCOPED_TRACE(f->kind.code.toStdString() + ": " + c.name);
             const QString column = QString::fromLatin1(c.column);
+            if (readOnlyColumn(*f, column))
+                continue; // filled by the goods, not typed: no editor (checked below)
             QString djbh;
             inEditWindow(list, false, [&](DocEditWindow &w) {
                 startDocument(w, c.sl, c.dj);
@@ -257,6 +268,13 @@ TEST_F(CellCommit, ARefusedCellStopsTheActionAndQuestionsSeeTheTypedValue)
                 {"dj", "-1", QStringLiteral("发生如下异常：\n") + w.config().lines.scheme.negativePrice},
             };
             for (const Refused &r : refusals) {
+                if (readOnlyColumn(*f, QString::fromLatin1(r.column))) {
+                    qv::DataGrid *grid = w.lines()->grid();
+                    const QModelIndex cell = grid->gridModel()->index(0, grid->columnByField(QString::fromLatin1(r.column))->index());
+                    grid->edit(cell);
+                    EXPECT_EQ(grid->indexWidget(cell), nullptr) << r.column << " is not typed in";
+                    continue;
+                }
                 typeInto(w, QString::fromLatin1(r.column), QString::fromUtf8(r.typed));
                 rec().clear();
                 w.SpeedButton2Click(); // 保存
