@@ -10,6 +10,7 @@
 #include "platform/grid/datagrid.h"
 #include "purchase/purchase_families.h"
 #include "purchase/sp_cghhgladd.h"
+#include "purchase/sp_cgthgl.h"
 #include "purchase/sp_cgjhglselect.h"
 #include "purchase/sp_cgthgladd.h"
 #include "purchase/sp_djdr_cgth.h"
@@ -296,6 +297,80 @@ TEST_F(ReceiptPickers, ApprovalAsTheReceiptListRunsIt)
     }
     cur_user.czybh = QStringLiteral("00000");
     cur_user.czyqx.clear();
+}
+
+// Through the windows: a saved receipt of 10 approved from the return's
+// picker (stock up); a return takes 6, is saved and approved in the return
+// list (stock down, thsl 6); the picker then offers 4; a second return takes
+// them and the receipt turns done (sfone) and leaves the open list; the
+// second return reversed opens it again with 4 left.
+TEST_F(ReceiptPickers, ReceiptToReturnsAndBack)
+{
+    receipt(QStringLiteral("CJ2612010001"), QStringLiteral("NN"), {{"G1", "10", "2", "1", "20", "0"}});
+    auto list = std::make_unique<Tsp_cgthgl_frm>();
+    auto receiptState = [&] {
+        return value("select trim_scale(l.thsl) || '|' || h.sfone || '|' || h.sftwo || '|' || h.sfsh || '|'"
+                     " || (select trim_scale(sum(kcsl)) from sp_spkcb where spbh = 'G1')"
+                     " from sp_cgjhjlb as l join sp_cgjhb as h on h.djbh = l.djbh where h.djbh = 'CJ2612010001'");
+    };
+    auto enter = [&](const QString &sl, bool approveFirst) {
+        auto w = answerWindow<Tsp_cgthgladd_frm>();
+        combo(w.get(), "ComboBox120")->setEditText(QStringLiteral("主仓库"));
+        edit(w.get(), "Edit1")->setText(QStringLiteral("R01"));
+        w->Edit1Exit();
+        qvtest::inSourcePicker<Tsp_cgjhglselect_frm>(rec(), *w, "N2", [&](Tsp_cgjhglselect_frm &p) {
+            if (approveFirst) {
+                p.SpeedButton1Click();
+                p.SpeedButton60Click();
+            }
+            ASSERT_EQ(p.ADOQuery1.recordCount(), 1);
+            p.CheckBox1->setChecked(false);
+            p.SpeedButton55Click();
+        });
+        qv::Dataset *lines = w->lines()->lines();
+        EXPECT_EQ(lines->recordCount(), 1);
+        lines->first();
+        EXPECT_EQ(lines->num(QStringLiteral("sl")), approveFirst ? 10 : 4);
+        if (!sl.isEmpty()) {
+            lines->edit();
+            lines->setValue(QStringLiteral("sl"), sl);
+            lines->post();
+        }
+        rec().clear();
+        w->SpeedButton2Click();
+        EXPECT_EQ(rec().texts(), QStringList{});
+        return edit(w.get(), "Edit6")->text();
+    };
+    auto step = [&](const QString &djbh, bool reverse) {
+        list->SpeedButton66Click();
+        ASSERT_TRUE(list->headerQuery()->locate(QStringLiteral("djbh"), {djbh}));
+        rec().clear();
+        if (reverse)
+            list->SpeedButton7Click();
+        else
+            list->SpeedButton60Click();
+    };
+
+    const QString first = enter(QStringLiteral("6"), true);
+    ASSERT_TRUE(first.startsWith(QLatin1String("CT"))) << first.toStdString();
+    EXPECT_EQ(receiptState(), "0|N|N|Y|10");
+    step(first, false);
+    EXPECT_EQ(receiptState(), "6|N|N|Y|4") << rec().texts().join('|').toStdString();
+
+    const QString second = enter(QString(), false);
+    ASSERT_TRUE(second.startsWith(QLatin1String("CT"))) << second.toStdString();
+    step(second, false);
+    EXPECT_EQ(receiptState(), "10|Y|N|Y|0") << rec().texts().join('|').toStdString();
+    auto third = answerWindow<Tsp_cgthgladd_frm>();
+    qvtest::inSourcePicker<Tsp_cgjhglselect_frm>(rec(), *third, "N2",
+                                                 [](Tsp_cgjhglselect_frm &p) { EXPECT_EQ(p.ADOQuery1.recordCount(), 0); });
+
+    step(second, true);
+    EXPECT_EQ(receiptState(), "6|N|N|Y|4") << rec().texts().join('|').toStdString();
+    qvtest::inSourcePicker<Tsp_cgjhglselect_frm>(rec(), *third, "N2", [](Tsp_cgjhglselect_frm &p) {
+        ASSERT_EQ(p.ADOQuery1.recordCount(), 1);
+        EXPECT_EQ(p.ClientDataSet1.num(QStringLiteral("hssl")), 4);
+    });
 }
 
 // The return and exchange windows' line sources and imports.
