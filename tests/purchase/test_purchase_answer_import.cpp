@@ -109,6 +109,15 @@ TEST_F(AnswerImport, ReturnsAndExchangesTakeTheReceiptsLinesButNoNegativeQuantit
         EXPECT_EQ(rec().texts(), QStringList{"Excel表的第3行:折扣不能大于1!"});
         EXPECT_EQ(lines.recordCount(), 0);
     }
+    // an .xls workbook reads as the .xlsx one
+    const QString xls = qvtest::writeXls(m_home + QStringLiteral("/good.xls"), kTitles,
+                                         {{"G1", "", "", "", "2.5", "0.9", "首批", ""}, {"G2", "", "", "4", "1.5", "", "", ""}});
+    if (!xls.isEmpty()) {
+        rec().clear();
+        import(Tsp_djdr_cgth_frm(), xls);
+        EXPECT_EQ(rec().texts(), QStringList{"数据导入成功!"});
+        EXPECT_EQ(listing(), received);
+    }
     rec().clear();
     import(Tsp_djdr_cgjh_frm(), negative);
     EXPECT_EQ(rec().texts(), QStringList{"数据导入成功!"}); // a receipt may hold negative lines
@@ -117,18 +126,8 @@ TEST_F(AnswerImport, ReturnsAndExchangesTakeTheReceiptsLinesButNoNegativeQuantit
 
 TEST(PurchaseAnswerTemplates, CarryTheTitlesTheImportRequires)
 {
-    for (const char *name : {"采购进货.xls", "采购退货.xls", "采购换货.xls"}) {
-        QString error;
-        const qv::Sheet sheet =
-            qv::Workbook::open(QStringLiteral(QV_SOURCE_DIR) + "/program/files/excel/" + QString::fromUtf8(name),
-                               &error)
-                .sheet(0, &error);
-        ASSERT_FALSE(sheet.isNull()) << name << error.toStdString();
-        QStringList titles;
-        for (int col = 0; col < sheet.columnCount(); ++col)
-            titles << sheet.cellText(0, col);
-        EXPECT_EQ(titles, kTitles) << name;
-    }
+    for (const char *name : {"采购进货.xls", "采购退货.xls", "采购换货.xls"})
+        EXPECT_EQ(qvtest::templateTitles(name), kTitles) << name;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // row limit, the warehouse lists, whole last days, goods criteria each on its
 // own line, and 执行情况 by the picker's own done flag.
 #include "purchase_fixture.h"
+#include "support/query_cases.h"
 
 #include "documents/doc_query_dialog.h"
 #include "purchase/sp_cghhglfind.h"
@@ -35,17 +36,8 @@ protected:
     }
 };
 
-void tick(qv::CheckedDateEdit *box, const QDate &d)
-{
-    box->setDate(d);
-    box->setChecked(true);
-}
-
-struct QueryCase {
-    const char *name;
-    std::function<void(qv::docs::DocQueryDialog &)> fill;
-    QStringList expected;
-};
+using qvtest::QueryCase;
+using qvtest::tick;
 
 } // namespace
 
@@ -69,14 +61,7 @@ TEST_F(AnswerQueries, ReturnListConditions)
     };
     QStringList got;
     Tsp_cgthglfind_frm dialog([&](const QString &sql, const QVariantMap &params) { got = numbers(sql, params); });
-    for (const QueryCase &c : cases) {
-        SCOPED_TRACE(c.name);
-        dialog.clearBoxes();
-        got.clear();
-        c.fill(dialog);
-        EXPECT_TRUE(dialog.SpeedButton1Click());
-        EXPECT_EQ(got, c.expected);
-    }
+    qvtest::expectQueryCases(dialog, got, cases);
     EXPECT_EQ(rec().texts(), QStringList{});
     for (const char *text : {"/主仓库", "主仓库\\"}) {
         rec().clear();
