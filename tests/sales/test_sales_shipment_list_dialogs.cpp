@@ -65,13 +65,7 @@ TEST_F(ShipmentListDialogs, QueryConditions)
     Tsp_xschglfind_frm dialog([&](const QString &sql, const QVariantMap &params) { got = numbers(sql, params); });
     expectQueryCases(dialog, got, cases);
     EXPECT_EQ(rec().texts(), QStringList{});
-    for (const char *text : {"/主仓库", "主仓库\\"}) {
-        rec().clear();
-        dialog.clearBoxes();
-        dialog.comboBox("ComboBox120")->setCurrentText(QString::fromUtf8(text));
-        EXPECT_FALSE(dialog.SpeedButton1Click());
-        EXPECT_EQ(rec().texts(), QStringList{"出库仓库不规范!"}) << text;
-    }
+    qvtest::expectWarehouseRefused(dialog, rec(), {"/主仓库", "主仓库\\"}, "出库仓库不规范!");
 }
 
 TEST_F(ShipmentListDialogs, SettingsWarehouseStockPriceReceiptsAndNegativeQuantity)

@@ -2,8 +2,10 @@
 // Query dialog cases: boxes filled by a case, the numbers the dialog's
 // statement lists compared in order.
 #include "documents/doc_query_dialog.h"
+#include "platform/ui/message_recorder.h"
 #include "shell/checked_date_edit.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -36,6 +38,20 @@ inline void expectQueryCases(qv::docs::DocQueryDialog &dialog, QStringList &got,
         c.fill(dialog);
         EXPECT_TRUE(dialog.SpeedButton1Click());
         EXPECT_EQ(got, c.expected);
+    }
+}
+
+/// Each of `texts` typed into the warehouse box ComboBox120 of `dialog`
+/// (boxes cleared first) is refused with `message` alone.
+inline void expectWarehouseRefused(qv::docs::DocQueryDialog &dialog, qv::MessageRecorder &rec,
+                                   const QStringList &texts, const QString &message)
+{
+    for (const QString &text : texts) {
+        rec.clear();
+        dialog.clearBoxes();
+        dialog.comboBox(QStringLiteral("ComboBox120"))->setCurrentText(text);
+        EXPECT_FALSE(dialog.SpeedButton1Click());
+        EXPECT_EQ(rec.texts(), QStringList{message}) << text.toStdString();
     }
 }
 
