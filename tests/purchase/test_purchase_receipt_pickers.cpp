@@ -229,7 +229,8 @@ TEST_F(ReceiptPickers, CompleteByTheFamilysFlag)
 
 // 审核 of a saved receipt from the return's picker is the receipt list's
 // approval: stock up, the payment voucher's line and the receipt's yje and
-// sfcw from the stored row; 审核 shown by the receipt's right.
+// sfcw from the stored row; No to the confirmation changes nothing; 查看
+// opens the receipt window; 审核 shown by the receipt's right.
 TEST_F(ReceiptPickers, ApprovalAsTheReceiptListRunsIt)
 {
     struct Case {
@@ -285,8 +286,11 @@ TEST_F(ReceiptPickers, ApprovalAsTheReceiptListRunsIt)
         p.SpeedButton1Click();
         rec().answers = {false};
         p.SpeedButton60Click();
+        p.SpeedButton82Click(); // 查看: the receipt in its own window
     });
     EXPECT_EQ(value("select sfsh || trim_scale(yje) || coalesce(cwdh, '') from sp_cgjhb"), before);
+    EXPECT_TRUE(rec().modalClasses.contains(QStringLiteral("Tsp_cgjhgladd_frm")))
+        << rec().modalClasses.join(',').toStdString();
 
     cur_user.czybh = QStringLiteral("00001");
     for (const auto &[rights, shown] : {std::pair{QStringLiteral("04a4f1k5z_2/"), false},
