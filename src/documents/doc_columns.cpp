@@ -92,6 +92,16 @@ DocColumns withoutColumns(const DocColumns &columns, const QStringList &left)
     return out;
 }
 
+DocColumns withColumnAfter(const DocColumns &columns, const char *field, const DocColumn &column)
+{
+    DocColumns out = columns;
+    int at = 0;
+    while (at < out.size() && qstrcmp(out.at(at).field, field) != 0)
+        ++at;
+    out.insert(qMin(at + 1, int(out.size())), column);
+    return out;
+}
+
 QString joinFields(const QString &a, const QString &b)
 {
     QStringList out = a.split(QLatin1Char(','), Qt::SkipEmptyParts);

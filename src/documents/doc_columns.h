@@ -34,6 +34,9 @@ using DocColumns = QList<DocColumn>;
 QString fieldsOf(const DocColumns &columns, ColumnFormat format, bool summedOnly = false);
 /// `columns` less the fields named in `left`.
 DocColumns withoutColumns(const DocColumns &columns, const QStringList &left);
+/// `columns` with `column` inserted after the column of `field` (at the end
+/// when there is none).
+DocColumns withColumnAfter(const DocColumns &columns, const char *field, const DocColumn &column);
 /// "a,b" and "b,c" joined without repeats: "a,b,c".
 QString joinFields(const QString &a, const QString &b);
 

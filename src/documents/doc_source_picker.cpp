@@ -492,10 +492,14 @@ QString SourcePicker::lineRefusal() const
     const QString spbh = ClientDataSet1.str(QStringLiteral("spbh"));
     const QString lead = QStringLiteral("选中的商品编号为") + spbh;
     if (m_config.negativeLines == SourcePickerConfig::NegativeLines::Refuse) {
+        // a negative line moves goods and money the other way than its document
+        const bool goodsIn = m_config.sourceStockSign > 0;
         if (ClientDataSet1.num(QStringLiteral("sl")) < 0)
-            return lead + QStringLiteral("的商品的数量为负数,代表商品入库的意思,不能选择!");
+            return lead + QStringLiteral("的商品的数量为负数,代表%1的意思,不能选择!")
+                              .arg(goodsIn ? QStringLiteral("商品出库") : QStringLiteral("商品入库"));
         if (ClientDataSet1.num(QStringLiteral("je")) < 0)
-            return lead + QStringLiteral("的商品的金额为负数,代表付款的意思,不能选择!");
+            return lead + QStringLiteral("的商品的金额为负数,代表%1的意思,不能选择!")
+                              .arg(goodsIn ? QStringLiteral("收款") : QStringLiteral("付款"));
     }
     if (CheckBox2 && CheckBox2->isChecked() && parseNumber(ClientDataSet1.text(QStringLiteral("hssl"))) <= 0)
         return lead + QStringLiteral("的商品已经完成了,如要选择这条数据,请去掉省略已完成选择框!");
@@ -748,12 +752,17 @@ bool markDocumentDone(const QString &headerTable, const QString &doneColumn, con
             } else {
                 why = refusal(locked.value(0).toString(), locked.value(1).toString(), locked.value(2).toString());
                 if (why.isEmpty()) {
-                    qv::exec(db,
-                             QStringLiteral("update %1 set %2 = 'Y' where djbh = :djbh and sfsh = 'Y' and sfzf = 'N'"
-                                            " and %2 is distinct from 'Y'")
-                                 .arg(table, done),
-                             {{"djbh", djbh}});
-                    tx.commit();
+                    QSqlQuery set = qv::exec(
+                        db,
+                        QStringLiteral("update %1 set %2 = 'Y' where djbh = :djbh and sfsh = 'Y' and sfzf = 'N'"
+                                       " and %2 is distinct from 'Y'")
+                            .arg(table, done),
+                        {{"djbh", djbh}});
+                    // the locked row passed the tests: anything but one row is a fault
+                    if (set.numRowsAffected() == 1)
+                        tx.commit();
+                    else
+                        why = kDoneFailed;
                 }
             }
         } catch (const std::exception &) {
@@ -828,10 +837,23 @@ SourcePickerConfig sourcePickerOf(const DocFamily &family, bool copy)
     c.doneColumn = family.list.doneColumn;
     c.headerColumnRules = family.list.headerColumnRules;
     c.stepKind = &family.kind;
+    c.sourceStockSign = kind.stockSign;
     c.look = [open = kind.openEditWindow](qv::Dataset *header, qv::Dataset *lines) {
         if (open)
             open(QStringLiteral("look"), header, lines, nullptr);
     };
+    return c;
+}
+
+SourcePickerConfig answerPickerOf(const DocFamily &family, const char *itemNumberTitle, const char *executed,
+                                  const char *executedTitle, const char *done)
+{
+    SourcePickerConfig c = sourcePickerOf(family);
+    c.executedColumn = QString::fromLatin1(executed);
+    c.headerColumns = withColumnAfter(family.headerColumns, "bbmc", DocColumn{done, "已完成", 50});
+    c.lineColumns = lineColumns(itemNumberTitle, executed, executedTitle, true);
+    c.doneColumn = QString::fromLatin1(done);
+    c.negativeLines = SourcePickerConfig::NegativeLines::Refuse;
     return c;
 }
 

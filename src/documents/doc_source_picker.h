@@ -90,6 +90,11 @@ struct SourcePickerConfig {
         Refuse, ///< 选中 refuses such a line with a message, 选中全部 skips it silently
     };
     NegativeLines negativeLines = NegativeLines::Take;
+    /// The direction of the listed documents' goods (their kind's stockSign):
+    /// a refused negative line is worded as the opposite movement — on a
+    /// document that issues goods (-1) "商品入库" and "付款", on one that takes
+    /// them in (+1) "商品出库" and "收款".
+    int sourceStockSign = -1;
     /// The family's own rules on the header grid (hide_staff_columns …), as its
     /// list window applies them; run at creation after the discount and
     /// currency rules.
@@ -222,6 +227,15 @@ private:
 /// header rules of its list, 审核 by its kind's steps and 查看 in its edit
 /// window. The picker class sets only what differs (its query dialog …).
 SourcePickerConfig sourcePickerOf(const DocFamily &family, bool copy = false);
+
+/// The picker of `family`'s approved, open documents whose lines a return or
+/// an exchange answers: each line with what is left of it (hssl = sl -
+/// `executed`, titled `executedTitle`; the partner's item number titled
+/// `itemNumberTitle`), the done flag `done` shown after the currency and
+/// driving 未完成/完成/green rows, lines with a negative quantity or amount
+/// refused. The caller adds its object name and query dialog.
+SourcePickerConfig answerPickerOf(const DocFamily &family, const char *itemNumberTitle, const char *executed,
+                                  const char *executedTitle, const char *done);
 
 /// 查询 of a picker: the query dialog class `D` (constructor (run, parent)),
 /// whose conditions reopen the picker's headers.

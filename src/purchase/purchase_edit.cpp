@@ -70,7 +70,7 @@ DocEditConfig answerEditConfig(const qv::DocKind &kind, const ReceiptTableWords 
     c.fields << qv::docs::moneyGroup(QString::fromUtf8(words.money), MoneyRule::NotAboveTotal);
     c.lines.stockPrice = true;
     c.lines.negativeAllowed = false;
-    c.lineSources = {LineSource::waiting("采购进货", "N2"), LineSource::links(), LineSource::recent("N4"),
+    c.lineSources = {LineSource::sourceDocuments("采购进货", "N2"), LineSource::links(), LineSource::recent("N4"),
                      LineSource::stock("N3")};
     // the done flags belong to the receipts the lines answer; what the
     // payment vouchers booked stays through an update

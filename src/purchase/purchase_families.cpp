@@ -23,6 +23,7 @@
 #include "purchase/sp_djdr_cgdd.h"
 #include "purchase/sp_djdr_cgjh.h"
 #include "purchase/sp_djdr_cgsq.h"
+#include "purchase/sp_djdr_cgth.h"
 #include "shell/sp_public_unit.h"
 
 namespace qv::purchase {
@@ -52,10 +53,10 @@ const DocFamily &receiptFamily()
 namespace {
 
 /// A return or exchange of `kind` listed by `menuAction`, worded by `words`,
-/// its list window class kept in `list`.
-template <class Query, class Settings, class List>
+/// its list window class kept in `list`, its lines imported from `templateFile`.
+template <class Query, class Settings, class Import, class List>
 DocFamily answerFamily(const DocKind &kind, const char *menuAction, const ReceiptTableWords &words,
-                       docs::DocEditConfig (*edit)(), List *&list)
+                       docs::DocEditConfig (*edit)(), const char *templateFile, List *&list)
 {
     DocFamily f = docs::familyOf(kind, QString::fromLatin1(menuAction));
     f.headerColumns = receiptTableHeaderColumns(words);
@@ -63,25 +64,25 @@ DocFamily answerFamily(const DocKind &kind, const char *menuAction, const Receip
     f.edit = edit;
     f.query = receiptTableQuery(kind, words);
     f.settings = returnSettings(kind);
-    f.openList = docs::mdiWindowOf(list);
-    f.makeQueryDialog = docs::queryDialogOf<Query>();
-    f.makeSettingsDialog = docs::settingsDialogOf<Settings>();
-    return f;
+    // the receipt's eight titles; goods going back are never a negative quantity
+    f.import = {QStringLiteral("sp_djdr_%1_frm").arg(kind.code), QString::fromUtf8(templateFile), false, true};
+    return docs::withWindowClasses<Query, Settings, Import>(f, list);
 }
 
 } // namespace
 
 const DocFamily &returnFamily()
 {
-    static const DocFamily f = answerFamily<Tsp_cgthglfind_frm, Tsp_cgthglsz_frm>(
-        returnKind(), "cggl_cgthgl", ReceiptTableWords::returned(), returnEditConfig, sp_cgthgl_frm);
+    static const DocFamily f = answerFamily<Tsp_cgthglfind_frm, Tsp_cgthglsz_frm, Tsp_djdr_cgth_frm>(
+        returnKind(), "cggl_cgthgl", ReceiptTableWords::returned(), returnEditConfig, "采购退货.xls", sp_cgthgl_frm);
     return f;
 }
 
 const DocFamily &exchangeFamily()
 {
-    static const DocFamily f = answerFamily<Tsp_cghhglfind_frm, Tsp_cghhglsz_frm>(
-        exchangeKind(), "cggl_cghhgl", ReceiptTableWords::exchanged(), exchangeEditConfig, sp_cghhgl_frm);
+    static const DocFamily f = answerFamily<Tsp_cghhglfind_frm, Tsp_cghhglsz_frm, Tsp_djdr_cghh_frm>(
+        exchangeKind(), "cggl_cghhgl", ReceiptTableWords::exchanged(), exchangeEditConfig, "采购换货.xls",
+        sp_cghhgl_frm);
     return f;
 }
 

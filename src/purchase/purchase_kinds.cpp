@@ -9,6 +9,7 @@
 #include "purchase/sp_cgsqgladd.h"
 #include "purchase/sp_cgddglselect.h"
 #include "purchase/sp_cgddglselect_cgdd.h"
+#include "purchase/sp_cgjhglselect.h"
 #include "purchase/sp_cgjhglselect_cgjh.h"
 #include "purchase/sp_cgsqglselect.h"
 
@@ -90,13 +91,23 @@ const DocKind &receiptKind()
 
 const DocKind &returnKind()
 {
-    static const DocKind k = answerKind("cgth", "采购退货", "CT", "04a4f1", "采购退货单", sp_cgthgladd_frm);
+    static const DocKind k = [] {
+        DocKind k = answerKind("cgth", "采购退货", "CT", "04a4f1", "采购退货单", sp_cgthgladd_frm);
+        k.sourceLines = docs::pickerHook(sp_cgjhglselect_frm);
+        k.importLines = [](docs::DocEditWindow *w) { docs::runFamilyImport(returnFamily(), w); };
+        return k;
+    }();
     return k;
 }
 
 const DocKind &exchangeKind()
 {
-    static const DocKind k = answerKind("cghh", "采购换货", "CH", "04a5f1", "采购换货单", sp_cghhgladd_frm);
+    static const DocKind k = [] {
+        DocKind k = answerKind("cghh", "采购换货", "CH", "04a5f1", "采购换货单", sp_cghhgladd_frm);
+        k.sourceLines = docs::pickerHook(sp_cgjhglselect02_frm);
+        k.importLines = [](docs::DocEditWindow *w) { docs::runFamilyImport(exchangeFamily(), w); };
+        return k;
+    }();
     return k;
 }
 

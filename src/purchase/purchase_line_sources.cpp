@@ -4,6 +4,7 @@
 #include "documents/doc_lines.h"
 #include "purchase/sp_cgddglselect.h"
 #include "purchase/sp_cgddglselect_cgdd.h"
+#include "purchase/sp_cgjhglselect.h"
 #include "purchase/sp_cgjhglselect_cgjh.h"
 #include "purchase/sp_cgsqglselect.h"
 #include "purchase/sp_spcgjhfxbselect.h"
@@ -23,6 +24,8 @@ void freeSourcePickers()
     docs::freeSourcePicker(sp_cgsqglselect_frm);
     docs::freeSourcePicker(sp_cgjhglselect_cgjh_frm);
     docs::freeSourcePicker(sp_cgddglselect_cgdd_frm);
+    docs::freeSourcePicker(sp_cgjhglselect_frm);
+    docs::freeSourcePicker(sp_cgjhglselect02_frm);
 }
 
 } // namespace qv::purchase

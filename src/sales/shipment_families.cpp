@@ -46,12 +46,8 @@ const DocFamily &shipmentFamily()
 docs::SourcePickerConfig shipmentAnswerPickerConfig(const char *executed, const char *executedTitle,
                                                     const char *done)
 {
-    docs::SourcePickerConfig c = docs::sourcePickerOf(shipmentFamily());
-    c.executedColumn = QString::fromLatin1(executed);
-    c.headerColumns = shipmentPickerHeaderColumns(false, done);
-    c.lineColumns = docs::lineColumns("客户料号", executed, executedTitle, true);
-    c.doneColumn = QString::fromLatin1(done);
-    c.negativeLines = docs::SourcePickerConfig::NegativeLines::Refuse;
+    docs::SourcePickerConfig c = docs::answerPickerOf(shipmentFamily(), "客户料号", executed, executedTitle, done);
+    c.headerColumns = shipmentPickerHeaderColumns(false, done); // without the mailing columns
     return c;
 }
 

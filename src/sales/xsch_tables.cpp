@@ -105,13 +105,9 @@ docs::DocColumns shipmentTableHeaderColumns(const ShipmentTableWords &words, boo
 
 docs::DocColumns shipmentPickerHeaderColumns(bool mailing, const char *done)
 {
-    docs::DocColumns header = shipmentTableHeaderColumns(ShipmentTableWords::shipment(), mailing);
     // the pickers also show the done flag, after the currency
-    int at = 0;
-    while (at < header.size() && qstrcmp(header.at(at).field, "bbmc") != 0)
-        ++at;
-    header.insert(qMin(at + 1, int(header.size())), docs::DocColumn{done, "已完成", 50});
-    return header;
+    return docs::withColumnAfter(shipmentTableHeaderColumns(ShipmentTableWords::shipment(), mailing), "bbmc",
+                                 docs::DocColumn{done, "已完成", 50});
 }
 
 const docs::DocColumns &shipmentLineColumns()

@@ -367,7 +367,7 @@ TEST_F(ReturnEdit, UpdateKeepsTheMoneyBookedAndRefusesAStaleReturn)
     }
 }
 
-// The line sources: 采购进货 shown and waiting, the supplier's links,
+// The line sources: 采购进货 (the receipt picker), the supplier's links,
 // recent receipts and stock.
 TEST_F(ReturnEdit, WindowOffersItsLineSources)
 {
@@ -375,7 +375,7 @@ TEST_F(ReturnEdit, WindowOffersItsLineSources)
     QStringList items;
     for (QAction *a : w->lines()->sourceMenu()->actions())
         items << a->objectName() + QLatin1Char(a->isEnabled() ? '+' : '-');
-    EXPECT_EQ(items, (QStringList{"N2-", "MenuItem2+", "N4+", "N3+"}));
+    EXPECT_EQ(items, (QStringList{"N2+", "MenuItem2+", "N4+", "N3+"}));
 }
 
 // A line added to a return by its goods number, priced by the settings rows:

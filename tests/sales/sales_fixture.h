@@ -4,6 +4,7 @@
 // salesmen, department and contacts, and helpers that write quotations and
 // orders the way the save does and post them through the posting functions.
 #include "support/admin_fixture.h"
+#include "support/source_picker_ui.h"
 #include "support/ui.h"
 
 #include "documents/doc_draft.h"
@@ -171,24 +172,7 @@ protected:
     void inSourcePicker(qv::docs::DocEditWindow &window, const char *action,
                         const std::function<void(Picker &)> &script)
     {
-        bool shown = false;
-        rec().onModal = [&](QDialog *d) {
-            auto *picker = qobject_cast<Picker *>(d);
-            if (!picker)
-                return 0;
-            shown = true;
-            EXPECT_EQ(partner_filter.wldwlh, QStringLiteral("N"));
-            EXPECT_EQ(picker->target(), &window); // the lines go to this window while it waits
-            script(*picker);
-            return 0;
-        };
-        QAction *a = window.lines()->sourceMenu()->findChild<QAction *>(QString::fromLatin1(action));
-        EXPECT_TRUE(a && a->isEnabled()) << action;
-        if (a)
-            a->trigger();
-        EXPECT_TRUE(shown) << action;
-        EXPECT_EQ(partner_filter.wldwlh, QStringLiteral("Y"));
-        rec().onModal = nullptr;
+        qvtest::inSourcePicker<Picker>(rec(), window, action, script);
     }
 
     /// Takes the first line of source document `djbh` through the picker of

@@ -227,18 +227,8 @@ TEST_F(ShipmentImport, TheReturnAndExchangeImportsTakeTheSameLinesAsTheShipments
 
 TEST(SalesImportTemplates, CarryTheTitlesTheImportRequires)
 {
-    for (const char *name : {"销售报价单.xls", "销售订单.xls", "销售出货.xls", "销售退货.xls", "销售换货.xls"}) {
-        QString error;
-        const qv::Sheet sheet =
-            qv::Workbook::open(QStringLiteral(QV_SOURCE_DIR) + "/program/files/excel/" + QString::fromUtf8(name),
-                               &error)
-                .sheet(0, &error);
-        ASSERT_FALSE(sheet.isNull()) << name << error.toStdString();
-        QStringList titles;
-        for (int col = 0; col < sheet.columnCount(); ++col)
-            titles << sheet.cellText(0, col);
-        EXPECT_EQ(titles, kTitles) << name;
-    }
+    for (const char *name : {"销售报价单.xls", "销售订单.xls", "销售出货.xls", "销售退货.xls", "销售换货.xls"})
+        EXPECT_EQ(qvtest::templateTitles(name), kTitles) << name;
 }
 
 } // namespace

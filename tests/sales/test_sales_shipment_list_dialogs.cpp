@@ -1,6 +1,7 @@
 // The query dialogs and settings windows of the shipment and return lists on
 // a real database.
 #include "sales/sales_fixture.h"
+#include "support/query_cases.h"
 
 #include "platform/dataset/dataset.h"
 #include "sales/sp_xschglfind.h"
@@ -36,31 +37,9 @@ protected:
     }
 };
 
-void tick(qv::CheckedDateEdit *box, const QDate &d)
-{
-    box->setDate(d);
-    box->setChecked(true);
-}
-
-struct QueryCase {
-    const char *name;
-    std::function<void(qv::docs::DocQueryDialog &)> fill;
-    QStringList expected;
-};
-
-/// Runs each case on `dialog` (boxes cleared first); `got` receives the
-/// numbers its statement lists.
-void expectCases(qv::docs::DocQueryDialog &dialog, QStringList &got, const QList<QueryCase> &cases)
-{
-    for (const QueryCase &c : cases) {
-        SCOPED_TRACE(c.name);
-        dialog.clearBoxes();
-        got.clear();
-        c.fill(dialog);
-        EXPECT_TRUE(dialog.SpeedButton1Click());
-        EXPECT_EQ(got, c.expected);
-    }
-}
+using qvtest::expectQueryCases;
+using qvtest::QueryCase;
+using qvtest::tick;
 
 } // namespace
 
@@ -84,15 +63,9 @@ TEST_F(ShipmentListDialogs, QueryConditions)
     };
     QStringList got;
     Tsp_xschglfind_frm dialog([&](const QString &sql, const QVariantMap &params) { got = numbers(sql, params); });
-    expectCases(dialog, got, cases);
+    expectQueryCases(dialog, got, cases);
     EXPECT_EQ(rec().texts(), QStringList{});
-    for (const char *text : {"/主仓库", "主仓库\\"}) {
-        rec().clear();
-        dialog.clearBoxes();
-        dialog.comboBox("ComboBox120")->setCurrentText(QString::fromUtf8(text));
-        EXPECT_FALSE(dialog.SpeedButton1Click());
-        EXPECT_EQ(rec().texts(), QStringList{"出库仓库不规范!"}) << text;
-    }
+    qvtest::expectWarehouseRefused(dialog, rec(), {"/主仓库", "主仓库\\"}, "出库仓库不规范!");
 }
 
 TEST_F(ShipmentListDialogs, SettingsWarehouseStockPriceReceiptsAndNegativeQuantity)
@@ -148,7 +121,7 @@ TEST_F(ShipmentListDialogs, ReturnQueryConditions)
     QStringList got;
     Tsp_xsthglfind_frm dialog([&](const QString &sql, const QVariantMap &params) { got = numbers(sql, params); });
     EXPECT_EQ(dialog.objectName(), "sp_xsthglfind_frm");
-    expectCases(dialog, got, cases);
+    expectQueryCases(dialog, got, cases);
     rec().clear();
     dialog.clearBoxes();
     dialog.comboBox("ComboBox120")->setCurrentText("/主仓库");

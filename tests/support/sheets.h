@@ -1,6 +1,7 @@
 #pragma once
 // Workbook fixtures of the import tests: a sheet of titles and rows written
 // as .xlsx (libxlsxwriter) or as .xls (python3-xlwt, a test-only package).
+#include "platform/excel/workbook_reader.h"
 #include "platform/excel/xlsx_writer.h"
 
 #include <QFile>
@@ -47,6 +48,21 @@ inline QString writeXls(const QString &path, const QStringList &titles, const QL
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return {};
     return path;
+}
+
+/// The titles in row 1 of the first sheet of the program's template
+/// workbook `name` (program/files/excel).
+inline QStringList templateTitles(const char *name)
+{
+    QString error;
+    const qv::Sheet sheet =
+        qv::Workbook::open(QStringLiteral(QV_SOURCE_DIR) + "/program/files/excel/" + QString::fromUtf8(name), &error)
+            .sheet(0, &error);
+    EXPECT_FALSE(sheet.isNull()) << name << error.toStdString();
+    QStringList titles;
+    for (int col = 0; !sheet.isNull() && col < sheet.columnCount(); ++col)
+        titles << sheet.cellText(0, col);
+    return titles;
 }
 
 } // namespace qvtest
