@@ -77,13 +77,13 @@ protected:
     }
 };
 
-void tick(qv::CheckedDateEdit *box, const QDate &d)
+void tickDate(qv::CheckedDateEdit *box, const QDate &d)
 {
     box->setDate(d);
     box->setChecked(true);
 }
 
-struct QueryCase {
+struct PurchaseQueryCase {
     const char *name;
     const char *family; // "cgjh", "cgdd", "cgsq", "cgddselect"
     std::function<void(DocQueryDialog &)> fill;
@@ -104,13 +104,13 @@ std::unique_ptr<DocQueryDialog> makeDialog(const QString &family, Run run)
 TEST_F(PurchaseQueryTest, EachBoxFiltersItsColumnWithBoundValues)
 {
     const QDate mar1(2024, 3, 1), mar31(2024, 3, 31), apr30(2024, 4, 30);
-    const QList<QueryCase> cases = {
+    const QList<PurchaseQueryCase> cases = {
         {"nothing: receipts only, newest first", "cgjh", [](auto &) {},
          {"CJ2402150003", "CJ2404010002", "CJ2403310001"}},
         {"whole last day of the range", "cgjh",
-         [&](auto &d) { tick(d.dateBox("DateTimePicker1"), mar1), tick(d.dateBox("DateTimePicker2"), mar31); }, {"CJ2403310001"}},
-        {"open range", "cgjh", [&](auto &d) { tick(d.dateBox("DateTimePicker1"), mar1); }, {"CJ2404010002", "CJ2403310001"}},
-        {"payment due", "cgjh", [&](auto &d) { tick(d.dateBox("DateTimePicker4"), apr30); }, {"CJ2403310001"}},
+         [&](auto &d) { tickDate(d.dateBox("DateTimePicker1"), mar1), tickDate(d.dateBox("DateTimePicker2"), mar31); }, {"CJ2403310001"}},
+        {"open range", "cgjh", [&](auto &d) { tickDate(d.dateBox("DateTimePicker1"), mar1); }, {"CJ2404010002", "CJ2403310001"}},
+        {"payment due", "cgjh", [&](auto &d) { tickDate(d.dateBox("DateTimePicker4"), apr30); }, {"CJ2403310001"}},
         // typed % and _ keep their LIKE meaning in the boxes matching part of the text
         {"typed % is a wildcard", "cgjh", [](auto &d) { d.lineEdit("Edit2")->setText("%"); },
          {"CJ2402150003", "CJ2404010002", "CJ2403310001"}},
@@ -141,8 +141,8 @@ TEST_F(PurchaseQueryTest, EachBoxFiltersItsColumnWithBoundValues)
         {"goods size and supplier item", "cgjh", [](auto &d) { d.lineEdit("Edita03")->setText("330"), d.lineEdit("Edita04")->setText("L-"); },
          {"CJ2403310001"}},
         {"order planned arrival", "cgdd",
-         [&](auto &d) { tick(d.dateBox("DateTimePicker5"), mar1), tick(d.dateBox("DateTimePicker6"), mar31); }, {"CD0001"}},
-        {"order payment due", "cgdd", [&](auto &d) { tick(d.dateBox("DateTimePicker3"), mar1); }, {"CD0002"}},
+         [&](auto &d) { tickDate(d.dateBox("DateTimePicker5"), mar1), tickDate(d.dateBox("DateTimePicker6"), mar31); }, {"CD0001"}},
+        {"order payment due", "cgdd", [&](auto &d) { tickDate(d.dateBox("DateTimePicker3"), mar1); }, {"CD0002"}},
         {"order nothing: the whole table", "cgdd", [](auto &) {}, {"CD0003", "CD0002", "CD0001"}},
         {"picker: not done", "cgddselect", [](auto &d) { d.executionButton(2)->setChecked(true); }, {"CD0003", "CD0001"}},
         {"picker: done and approved", "cgddselect",
@@ -157,7 +157,7 @@ TEST_F(PurchaseQueryTest, EachBoxFiltersItsColumnWithBoundValues)
     QStringList got;
     bool ran = false;
     std::map<QString, std::unique_ptr<DocQueryDialog>> dialogs;
-    for (const QueryCase &c : cases) {
+    for (const PurchaseQueryCase &c : cases) {
         SCOPED_TRACE(c.name);
         auto &dialog = dialogs[QString::fromLatin1(c.family)];
         if (!dialog)

@@ -27,7 +27,7 @@
 
 namespace {
 
-const QStringList kTitles{"商品编号", "商品名称", "单位", "数量", "单价", "折扣", "备注", "条码"};
+const QStringList kSourceTitles{"商品编号", "商品名称", "单位", "数量", "单价", "折扣", "备注", "条码"};
 
 } // namespace
 
@@ -172,7 +172,7 @@ TEST_F(PurchaseSources, ImportRefusesABadRowAndLeavesTheDocumentAsItWas)
         existingLine();
         rec().clear();
         const QStringList good{"G1", "", "", "1", "2", "1", "", ""};
-        const QString path = xlsx(kTitles, {good, good, good, c.row});
+        const QString path = xlsx(kSourceTitles, {good, good, good, c.row});
         if (c.order)
             import<Tsp_djdr_cgdd_frm>(path);
         else
@@ -187,7 +187,7 @@ TEST_F(PurchaseSources, ImportChecksThePathAndTheTitles)
     QFile other(m_home + "/lines.txt");
     ASSERT_TRUE(other.open(QIODevice::WriteOnly));
     other.close();
-    QStringList noBarcode = kTitles;
+    QStringList noBarcode = kSourceTitles;
     noBarcode.removeLast();
     const std::pair<QString, const char *> cases[] = {
         {QString(), "文件所在路径不能为空!"},
@@ -210,7 +210,7 @@ TEST_F(PurchaseSources, ImportByNameWithSystemPriceAndDiscount)
     target.pricing.quantity = QStringLiteral("3");
     header.setText(QStringLiteral("0.9"));
     run(QStringLiteral("update sp_spb set spbdz = 'Y' where spbh = 'G2'"));
-    const QString path = xlsx(kTitles, {
+    const QString path = xlsx(kSourceTitles, {
         {"", "可乐", "", "", "99", "0.5", "", ""},
         {"", "雪碧", "", "2", "", "", "", ""},
     });
@@ -222,7 +222,7 @@ TEST_F(PurchaseSources, ImportByNameWithSystemPriceAndDiscount)
 TEST_F(PurchaseSources, ImportStopRemovesTheLinesOfTheRun)
 {
     existingLine();
-    const QString path = xlsx(kTitles, {{"G1", "", "", "1", "", "", "", ""}, {"G2", "", "", "1", "", "", "", ""}});
+    const QString path = xlsx(kSourceTitles, {{"G1", "", "", "1", "", "", "", ""}, {"G2", "", "", "1", "", "", "", ""}});
     Tsp_djdr_cgsq_frm dlg;
     dlg.setTarget(callerTarget());
     dlg.Edit20->setText(path);
@@ -272,7 +272,7 @@ TEST_F(PurchaseSources, ImportReadsXlsWorkbooks)
         "ws.write(1, 0, 'G1'); ws.write(1, 3, 2); ws.write(1, 4, 10.5); ws.write(1, 5, 0.8)\n"
         "wb.save(sys.argv[1])\n");
     QProcess p;
-    p.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3", {"-c", script, path, kTitles.join(',')});
+    p.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3", {"-c", script, path, kSourceTitles.join(',')});
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         GTEST_SKIP() << "python3-xlwt missing: " << p.readAllStandardError().toStdString();
     import(path);
@@ -291,7 +291,7 @@ TEST(PurchaseImportTemplates, CarryTheTitlesTheImportRequires)
         QStringList titles;
         for (int col = 0; col < sheet.columnCount(); ++col)
             titles << sheet.cellText(0, col);
-        EXPECT_EQ(titles, kTitles) << name;
+        EXPECT_EQ(titles, kSourceTitles) << name;
     }
 }
 
