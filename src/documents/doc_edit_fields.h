@@ -13,6 +13,7 @@
 #include "shell/pickers.h"
 
 #include <QList>
+#include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
 #include <QTime>
@@ -394,6 +395,13 @@ struct DocEditConfig {
     /// Values an update turns into others (an automatic voucher saved by an
     /// operator: djlx "自动生成" becomes "自动转手动").
     QList<ColumnRelabel> updateRelabels;
+    /// Every header box read-only in every mode, no 开新单 and no 审核: a
+    /// window over a stored document that changes only its lines.
+    bool readOnlyHeader = false;
+    /// The family's own write in place of the frame's (saveDocument), on
+    /// `draft` (its djbh is the document shown). Throws qv::Refusal (its text
+    /// shown) or qv::DbError. Empty: the frame's write.
+    std::function<void(QSqlDatabase db, const DocDraft &draft)> writeDocument{};
 };
 
 /// The edit configuration every partner document starts from: `kind` with its

@@ -1,5 +1,4 @@
 #include "documents/doc_edit_window.h"
-#include "documents/doc_family_options.h"
 
 #include "documents/doc_checks.h"
 #include "documents/doc_draft.h"
@@ -547,9 +546,8 @@ void DocEditWindow::buildFormCreate()
     }
     d->toolBar->setVisible(mode() != EditMode::Look);
     d->navPanel->setVisible(mode() == EditMode::Look);
-    const EditWindowOptions *own = editWindowOptions(d->config.kind.code);
-    d->btnNew->setVisible(mode() == EditMode::Add && !(own && own->readOnlyHeader));
-    if (own && own->readOnlyHeader)
+    d->btnNew->setVisible(mode() == EditMode::Add && !d->config.readOnlyHeader);
+    if (d->config.readOnlyHeader)
         d->btnApprove->setVisible(false);
     if (!d->lines) {
         if (!d->part->loadLayout())
@@ -682,7 +680,7 @@ bool DocEditWindow::FormShow()
     } else if (mode() == EditMode::Update) {
         setWindowTitle(d->config.captionUpdate);
         d->part->setEditable(true); // the lines start read-only until a mode opens them
-        if (const EditWindowOptions *own = editWindowOptions(d->config.kind.code); own && own->readOnlyHeader)
+        if (d->config.readOnlyHeader)
             setHeaderEnabled(false);
         d->btnSave->setEnabled(true);
         d->btnApprove->setEnabled(false);
@@ -1356,9 +1354,8 @@ bool DocEditWindow::saveTransaction(const DocDraft &draft, double total)
     QString message;
     try {
         // no ping first: the save opens a broken connection again itself
-        const EditWindowOptions *own = editWindowOptions(d->config.kind.code);
-        if (own && own->writeDocument) {
-            own->writeDocument(qv::conn(), draft);
+        if (d->config.writeDocument) {
+            d->config.writeDocument(qv::conn(), draft);
             record.djbh = draft.djbh;
         } else {
             record = recordOf(qv::conn(), d->config, draft, total, d->look);

@@ -1,7 +1,6 @@
 #include "documents/doc_list_window.h"
 
 #include "documents/doc_family.h"
-#include "documents/doc_family_options.h"
 #include "documents/doc_state.h"
 #include "documents/doc_window_answers.h"
 #include "goods/sp_sp01.h"
@@ -103,9 +102,7 @@ struct DocListWindow::Private {
     /// While showSaved writes a row into the list the lines wait for it.
     bool holdLines = false;
     QWidget *toolBar = nullptr;
-    /// The family's own list options (doc_family_options.h), or null.
-    const ListWindowOptions *own = nullptr;
-    QVariantMap fixedParams() const { return own ? own->headerParams : QVariantMap(); }
+    QVariantMap fixedParams() const { return config.headerParams; }
 };
 
 void setupDocGrids(DataGrid *headers, DataGrid *lines, const GridFormats &f)
@@ -136,7 +133,6 @@ DocListWindow::DocListWindow(const DocFamily &family)
     : MdiChild(family.listName, family.listCaption), d(new Private)
 {
     d->family = family;
-    d->own = listWindowOptions(family.kind.code);
     const qv::DocKind &kind = family.kind;
     d->header = new qv::Dataset(this);
     d->header->setObjectName(QStringLiteral("ADOQuery1"));
@@ -289,8 +285,8 @@ void DocListWindow::popupUnder(QMenu *menu, QToolButton *button) { qv::popupUnde
 
 // --- creation ------------------------------------------------------------------------
 
-/// The family's declared tool bar in place of the frame's (ListWindowOptions::tools).
-static void applyDeclaredTools(DocListWindow *w, QWidget *toolBar, const ListWindowOptions &config)
+/// The family's declared tool bar in place of the frame's (DocListConfig::tools).
+static void applyDeclaredTools(DocListWindow *w, QWidget *toolBar, const DocListConfig &config)
 {
     const QString node = config.rightsNode;
     const QList<QToolButton *> frame = {w->SpeedButton66, w->SpeedButton1,   w->SpeedButton2,   w->SpeedButton3,
@@ -391,8 +387,8 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
     if (config.smsAction.isEmpty())
         SpeedButton_fdx->setVisible(false);
     updateMailButtons();
-    if (d->own && !d->own->tools.isEmpty())
-        applyDeclaredTools(this, d->toolBar, *d->own);
+    if (!config.tools.isEmpty())
+        applyDeclaredTools(this, d->toolBar, config);
     // the goods panel and the picture export
     if (cur_sz.spxjl == 0 || !config.goodsLines)
         Panel99->hide();
@@ -432,7 +428,7 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
     }
     try {
         // the first rows; their lines follow
-        reopenHeader(d->own && !d->own->openingSql.isEmpty() ? d->own->openingSql : config.recentSql, d->fixedParams());
+        reopenHeader(config.openingSql.isEmpty() ? config.recentSql : config.openingSql, d->fixedParams());
         // discount and currency columns
         applyColumnRules(true);
         // grid set-up and footers
@@ -445,7 +441,6 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
     return true;
 }
 
-/// The family's declared tool bar in place of the frame's (ListWindowOptions::tools).
 void DocListWindow::applyColumnRules(bool currency)
 {
     const QVariant bt = scalar(conn(), QStringLiteral("select bt from sp_kdszb where gjz = :gjz limit 1"),
@@ -486,8 +481,8 @@ void deriveListStatements(DocListConfig &c, const qv::DocKind &kind)
     QStringList conditions;
     if (filtered)
         conditions << QStringLiteral("djbh like '%1%'").arg(kind.prefix);
-    if (const ListWindowOptions *own = listWindowOptions(kind.code); own && !own->headerCondition.isEmpty())
-        conditions << QStringLiteral("(%1)").arg(own->headerCondition);
+    if (!c.headerCondition.isEmpty())
+        conditions << QStringLiteral("(%1)").arg(c.headerCondition);
     const QString where =
         conditions.isEmpty() ? QString() : QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
     c.allSql = QStringLiteral("select * from %1%2 order by id desc").arg(header, where);
@@ -939,8 +934,8 @@ void DocListWindow::DBGridEh2CellClick()
 QColor DocListWindow::headerRowColor(int row) const
 {
     const qv::Dataset *ds = d->header;
-    if (d->own && d->own->headerColour)
-        return d->own->headerColour(ds, row);
+    if (d->config.headerColour)
+        return d->config.headerColour(ds, row);
     auto flag = [ds, row](const QString &name) {
         const int i = ds->fieldIndex(name);
         return i >= 0 && isYes(ds->valueAt(row, i));

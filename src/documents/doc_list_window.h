@@ -40,6 +40,20 @@ struct ReportJob;
 namespace qv::docs {
 
 struct DocFamily;
+class DocListWindow;
+
+/// One button or popup-menu item of a list's declared tool bar (DocListConfig::tools).
+struct ListTool {
+    /// Object name: one of the frame's buttons or menu items ("SpeedButton3",
+    /// "N60"), or a new button added to the tool bar ("SpeedButton33").
+    QString name;
+    QString caption; ///< empty: the frame's caption
+    /// The right's pair under the list's rights node ("k1" tests "07a4f1k1z");
+    /// empty: everyone.
+    QString right;
+    /// The handler; empty: the frame's own (its popup menu for 打印, 导出, 网格列).
+    std::function<void(DocListWindow *)> run;
+};
 
 /// The options of a family's list window (DocFamily::list). The statements
 /// are derived from the family's kind (deriveListStatements); the field lists
@@ -106,6 +120,25 @@ struct DocListConfig {
     /// Memos printed empty for the current header row (a customer who gets
     /// notes without prices); read when 打印 runs, may throw on a database error.
     std::function<QStringList(qv::Dataset *header)> emptiedMemos;
+    /// The tool bar as the family declares it: the buttons and menu items in
+    /// `tools` are shown (by their rights under `rightsNode`), every other
+    /// button of the frame but 帮助 and 退出 is left out, new names become
+    /// buttons in the declared order before 帮助. Empty: the frame's layout
+    /// (its pairs under the approve right's node).
+    QList<ListTool> tools;
+    /// The rights node of the declared tool bar ("07a4f1").
+    QString rightsNode;
+    /// A fixed condition on the header rows (program text, never typed; its
+    /// values bound from `headerParams`): 最近, 全部 and the first rows show
+    /// only rows meeting it.
+    QString headerCondition;
+    QVariantMap headerParams;
+    /// The statement of the rows the list opens on (bound from
+    /// `headerParams`); empty: 最近's.
+    QString openingSql;
+    /// The font colour of a header row instead of the frame's (approved
+    /// blue, void red, done green); an invalid colour: the grid's own.
+    std::function<QColor(const qv::Dataset *header, int row)> headerColour;
 };
 
 /// Sets the list's statements of `config` from the family's descriptor: the

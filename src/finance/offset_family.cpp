@@ -1,6 +1,5 @@
 #include "finance/offset_family.h"
 
-#include "documents/doc_family_options.h"
 #include "documents/doc_settlement_part.h"
 #include "documents/doc_standard_rows.h"
 #include "documents/doc_state.h"
@@ -20,7 +19,6 @@ using docs::DocCheck;
 using docs::DocColumns;
 using docs::DocListWindow;
 using docs::ListTool;
-using docs::ListWindowOptions;
 
 namespace {
 
@@ -199,6 +197,11 @@ docs::DocEditConfig offsetEditConfig(const OffsetSide &side)
         if (check.at == DocCheck::At::Lines)
             c.checks << check;
     c.checks << totalCheck(side) << zeroQuestion(lines.save.zeroAmount);
+    // only the offsets change, and the database writes them
+    c.readOnlyHeader = true;
+    c.writeDocument = [s = &side](QSqlDatabase db, const docs::DocDraft &draft) {
+        refusingDb([&] { return saveOffsets(db, *s, draft.djbh, draft.lines); });
+    };
     return c;
 }
 
@@ -269,45 +272,19 @@ docs::DocFamily offsetFamily(const OffsetSide &side)
     f.list.capitalTotal.headerField = QStringLiteral("ze");
     for (int i = 500; i <= 516; ++i)
         f.list.capitalTotal.hiddenWithoutLines << QStringLiteral("YMemo%1").arg(i);
-    f.edit = [s = &side] { return offsetEditConfig(*s); };
-    f.query = offsetQuery(side, kind);
-    f.settings = offsetSettings(side, kind);
-    if (side.code == QLatin1String("fkd")) {
-        f.openList = docs::mdiWindowOf(sp_yfcyfgl_frm);
-        f.makeQueryDialog = docs::queryDialogOf<Tsp_yfcyfglfind_frm>();
-        f.makeSettingsDialog = docs::settingsDialogOf<Tsp_yfcyfglsz_frm>();
-    } else {
-        f.openList = docs::mdiWindowOf(sp_yscysgl_frm);
-        f.makeQueryDialog = docs::queryDialogOf<Tsp_yscysglfind_frm>();
-        f.makeSettingsDialog = docs::settingsDialogOf<Tsp_yscysglsz_frm>();
-    }
-    return f;
-}
-
-void declareOffsetWindows(const OffsetSide &side)
-{
-    const qv::DocKind kind = offsetKind(side);
-    docs::EditWindowOptions edit;
-    edit.readOnlyHeader = true;
-    edit.writeDocument = [s = &side](QSqlDatabase db, const docs::DocDraft &draft) {
-        refusingDb([&] { return saveOffsets(db, *s, draft.djbh, draft.lines); });
-    };
-    docs::setEditWindowOptions(kind.code, edit);
-
-    ListWindowOptions list;
-    list.headerCondition = kAdvances;
-    list.headerParams = {{QStringLiteral("lx"), side.voucher->advance()}};
-    list.rightsNode = side.rightNode;
+    f.list.headerCondition = kAdvances;
+    f.list.headerParams = {{QStringLiteral("lx"), side.voucher->advance()}};
+    f.list.rightsNode = side.rightNode;
     // the window opens on the newest unfinished advances
-    list.openingSql = QStringLiteral("select * from %1 where %2 and sfone = 'N' order by id desc limit 100")
-                          .arg(qv::quoteIdent(side.voucher->headerTable), kAdvances);
+    f.list.openingSql = QStringLiteral("select * from %1 where %2 and sfone = 'N' order by id desc limit 100")
+                            .arg(qv::quoteIdent(side.voucher->headerTable), kAdvances);
     // finished advances blue, the others in the grid's font
-    list.headerColour = [](const qv::Dataset *h, int row) {
+    f.list.headerColour = [](const qv::Dataset *h, int row) {
         const int i = h->fieldIndex(QStringLiteral("sfone"));
         return i >= 0 && h->valueAt(row, i).toString() == QLatin1String("Y") ? QColor(Qt::blue) : QColor();
     };
     const OffsetSide *s = &side;
-    list.tools = {
+    f.list.tools = {
         {QStringLiteral("SpeedButton66"), QStringLiteral("最近&U"), QStringLiteral("k4"), {}},
         {QStringLiteral("SpeedButton1"), QStringLiteral("全部&A"), QStringLiteral("k4"), {}},
         {QStringLiteral("SpeedButton10"), QStringLiteral("未完成&R"), QStringLiteral("k4"),
@@ -332,24 +309,30 @@ void declareOffsetWindows(const OffsetSide &side)
         {QStringLiteral("N9"), {}, QStringLiteral("k9"), {}},
         {QStringLiteral("SpeedButton_wgl"), {}, {}, {}},
     };
-    docs::setListWindowOptions(kind.code, list);
+    f.edit = [s] { return offsetEditConfig(*s); };
+    f.query = offsetQuery(side, kind);
+    f.settings = offsetSettings(side, kind);
+    if (side.code == QLatin1String("fkd")) {
+        f.openList = docs::mdiWindowOf(sp_yfcyfgl_frm);
+        f.makeQueryDialog = docs::queryDialogOf<Tsp_yfcyfglfind_frm>();
+        f.makeSettingsDialog = docs::settingsDialogOf<Tsp_yfcyfglsz_frm>();
+    } else {
+        f.openList = docs::mdiWindowOf(sp_yscysgl_frm);
+        f.makeQueryDialog = docs::queryDialogOf<Tsp_yscysglfind_frm>();
+        f.makeSettingsDialog = docs::settingsDialogOf<Tsp_yscysglsz_frm>();
+    }
+    return f;
 }
 
 const docs::DocFamily &offsetPaymentFamily()
 {
-    static const docs::DocFamily f = [] {
-        declareOffsetWindows(offsetPaymentSide());
-        return offsetFamily(offsetPaymentSide());
-    }();
+    static const docs::DocFamily f = offsetFamily(offsetPaymentSide());
     return f;
 }
 
 const docs::DocFamily &offsetReceiptFamily()
 {
-    static const docs::DocFamily f = [] {
-        declareOffsetWindows(offsetReceiptSide());
-        return offsetFamily(offsetReceiptSide());
-    }();
+    static const docs::DocFamily f = offsetFamily(offsetReceiptSide());
     return f;
 }
 

@@ -14,14 +14,11 @@ qv::DocKind offsetKind(const OffsetSide &side);
 /// The offset window: header read-only, lines editable, the save's checks
 /// and the database's save (saveOffsets) in place of the frame's write.
 docs::DocEditConfig offsetEditConfig(const OffsetSide &side);
-/// The family: kind, columns, list options, query, settings.
+/// The family: kind, columns, the list's declared tool bar, its fixed
+/// condition on the advances and its row colour, query, settings.
 docs::DocFamily offsetFamily(const OffsetSide &side);
-/// The frames' options of the side's windows (docs/doc_family_options.h): the
-/// offset window's read-only header and its save through saveOffsets, the
-/// list's tool bar, fixed condition on the advances and row colour.
-void declareOffsetWindows(const OffsetSide &side);
 
-/// The sides' families, their windows' options declared with them.
+/// The sides' families.
 const docs::DocFamily &offsetPaymentFamily();
 const docs::DocFamily &offsetReceiptFamily();
 

@@ -8,7 +8,6 @@
 #include "doc_service_fixture.h"
 
 #include "documents/doc_edit_window.h"
-#include "documents/doc_family_options.h"
 #include "documents/doc_lines.h"
 #include "documents/doc_source_picker.h"
 #include "documents/doc_voucher.h"
@@ -132,8 +131,7 @@ TEST_P(FamilyConformance, TemplateMenuRightsAndLineIndexExist)
 
     // the list's node ("04a3f1"): the menu item, its buttons and the family's pairs;
     // a declared tool bar names its node itself
-    const ListWindowOptions *own = listWindowOptions(k.code);
-    const QString declared = own ? own->rightsNode : QString();
+    const QString declared = family->list.rightsNode;
     if (declared.isEmpty())
         ASSERT_TRUE(k.approveRight.endsWith(QLatin1String("k5z"))) << k.approveRight.toStdString();
     const QString node = declared.isEmpty() ? k.approveRight.chopped(3) : declared;
@@ -146,10 +144,9 @@ TEST_P(FamilyConformance, TemplateMenuRightsAndLineIndexExist)
         codes << node + family->list.mailPair + QLatin1Char('z');
     if (!family->list.smsAction.isEmpty())
         codes << node + family->list.smsPair + QLatin1Char('z');
-    if (own)
-        for (const ListTool &t : own->tools)
-            if (!t.right.isEmpty())
-                codes << node + t.right + QLatin1Char('z');
+    for (const ListTool &t : family->list.tools)
+        if (!t.right.isEmpty())
+            codes << node + t.right + QLatin1Char('z');
     for (const QString &code : std::as_const(codes))
         EXPECT_EQ(value(QStringLiteral("select count(*) from sp_xtqxb where qxbh = '%1'").arg(code)), "1")
             << "right " << code.toStdString();
@@ -241,7 +238,7 @@ TEST_P(FamilyConformance, DeclaredLineSourcesOpenPickersTheWindowFrees)
 TEST_P(FamilyConformance, SavedWithoutAWindowAndSteppedKeepsTheInvariants)
 {
     const DocEditConfig c = family->edit();
-    if (const EditWindowOptions *own = editWindowOptions(family->kind.code); own && own->writeDocument)
+    if (c.writeDocument)
         GTEST_SKIP() << "the family writes its documents itself and has no steps";
     const qv::DocKind &k = family->kind;
     DocDraft draft = draftOf(c, kPaid);
