@@ -179,6 +179,9 @@ public:
     ReportQueryDialog *queryDialog() const { return m_query; }
     /// Hides and retitles columns by the declaration's rules.
     void applyColumnRules();
+    /// The text colour of row `row` of `ds` by the declaration's rowColours
+    /// (invalid: the grid's own).
+    QColor rowColour(const qv::Dataset &ds, int row) const;
 
     qv::Dataset ADOQuery1;
     qv::DataGrid *DBGridEh1 = nullptr;
@@ -194,7 +197,6 @@ protected:
 private:
     bool FormCreate();
     void applyRights();
-    QColor rowColour(const qv::Dataset &ds, int row) const;
 
     ReportDecl m_decl;
     QPointer<ReportQueryDialog> m_query;

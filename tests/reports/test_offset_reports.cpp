@@ -116,6 +116,10 @@ TEST_F(OffsetReports, DetailRowsAndFooters)
     EXPECT_EQ(rows(w, {"djbh", "djdh", "yze", "ycje", "bckje", "sumbckje", "hsje"}),
               (QStringList{"YF01|CJ01|100|60|40|40|10", "YF01|CJ02|100|60|20|20|0", "YF02|CJ03|10|10|10|70|0",
                            "YF03||30|0|||", "YF08|CJ04|20|5|5|5|15"}));
+    QStringList colours; // finished advances blue
+    for (int row = 0; row < w->ADOQuery1.recordCount(); ++row)
+        colours << w->rowColour(w->ADOQuery1, row).name();
+    EXPECT_EQ(colours.join(','), QStringLiteral("#000000,#000000,#0000ff,#000000,#000000"));
     EXPECT_EQ(footerSum(w, "bckje"), QStringLiteral("75.00"));
     EXPECT_EQ(footerSum(w, "sumbckje"), QStringLiteral("135.00"));
     EXPECT_EQ(footerSum(w, "yze"), QString()) << "a voucher's total repeats on its lines";
