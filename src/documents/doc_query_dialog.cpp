@@ -265,9 +265,10 @@ void DocQueryDialog::initialiseDates()
         if (row.match != QueryMatch::DateRange)
             continue;
         dateBox(row.name)->setDate(first);
-        dateBox(row.name)->setChecked(m_config.datesTicked);
+        const bool ticked = row.ticked.value_or(m_config.datesTicked);
+        dateBox(row.name)->setChecked(ticked);
         dateBox(row.toName)->setDate(last);
-        dateBox(row.toName)->setChecked(m_config.datesTicked);
+        dateBox(row.toName)->setChecked(ticked);
     }
 }
 
@@ -396,8 +397,13 @@ bool DocQueryDialog::buildConditions(SqlWhere &where)
         const QString flag = m_execution[1]->isChecked() ? QStringLiteral("Y")
                              : m_execution[2]->isChecked() ? QStringLiteral("N")
                                                            : QString();
-        if (!flag.isEmpty())
-            where.raw(quoteIdent(m_config.executionColumn) + QStringLiteral(" = :%1"), {flag});
+        if (!flag.isEmpty()) {
+            // "sfone" or "a.sfone": each part a checked identifier
+            QStringList parts = m_config.executionColumn.split(QLatin1Char('.'));
+            for (QString &part : parts)
+                part = quoteIdent(part);
+            where.raw(parts.join(QLatin1Char('.')) + QStringLiteral(" = :%1"), {flag});
+        }
     }
     const RunningState states[] = {RunningState::Any, RunningState::Running, RunningState::Expired,
                                    RunningState::NotStarted};

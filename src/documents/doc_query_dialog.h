@@ -15,6 +15,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -77,6 +78,9 @@ struct DocQueryRow {
     /// choice, written into `value`; and frees it when the dialog closes.
     std::function<bool(QWidget *parent, QString &value)> choose{};
     std::function<void()> freeChooser{};
+    /// DateRange: both boxes ticked (true) or not (false) at the first
+    /// showing; unset: the dialog's DocQueryConfig::datesTicked.
+    std::optional<bool> ticked{};
 };
 
 struct DocQueryConfig {
@@ -87,8 +91,8 @@ struct DocQueryConfig {
     QString fixedCondition{};
     QVariantList fixedValues{};
     QList<DocQueryRow> rows{};
-    /// The group 执行情况 (全部/已完成/未完成) on this flag column ("sfone");
-    /// empty: no group.
+    /// The group 执行情况 (全部/已完成/未完成) on this flag column ("sfone",
+    /// or qualified by its table's alias: "a.sfone"); empty: no group.
     QString executionColumn{};
     /// The first showing ticks both boxes of each date range (otherwise they
     /// start unticked).

@@ -42,6 +42,9 @@ qv::docs::DocQueryConfig queryConfig(const ReportDecl &decl)
     c.datesTicked = true;
     c.attributeAlias = decl.attributeAlias;
     c.statement = decl.statement;
+    c.fixedCondition = decl.fixedCondition;
+    c.fixedValues = decl.fixedValues;
+    c.executionColumn = decl.executionColumn;
     return c;
 }
 
@@ -60,10 +63,9 @@ QList<DocQueryRow> stateReportRows()
     };
 }
 
-DocQueryRow dateReportRow(const QString &caption)
+DocQueryRow dateReportRow(const QString &caption, const QString &column, const QString &from, const QString &to)
 {
-    return {.name = "DateTimePicker1", .caption = caption, .column = "a.kdrq", .match = QueryMatch::DateRange,
-            .toName = "DateTimePicker2"};
+    return {.name = from, .caption = caption, .column = column, .match = QueryMatch::DateRange, .toName = to};
 }
 
 DocQueryRow attributeReportRow()
@@ -117,7 +119,7 @@ ReportWindow::ReportWindow(const ReportDecl &decl) : MdiChild(decl.name, decl.ca
     sp_sp01_frm1 = qv::goods::addGoodsView(area, Panel99);
     areaLay->addWidget(Panel99);
     lay->addWidget(area, 1);
-    if (decl.rowColours == RowColours::ApprovedVoid)
+    if (decl.rowColours != RowColours::None)
         DBGridEh1->setItemDelegate(new RowColorDelegate(
             DBGridEh1, [this](const qv::Dataset &ds, int row) { return rowColour(ds, row); }));
 
@@ -268,6 +270,8 @@ QColor ReportWindow::rowColour(const qv::Dataset &ds, int row) const
         return i >= 0 && isYes(ds.valueAt(row, i));
     };
     QColor c;
+    if (m_decl.rowColours == RowColours::Finished)
+        return flag(QStringLiteral("sfone")) ? QColor(Qt::blue) : c;
     if (flag(QStringLiteral("sfsh")))
         c = Qt::blue;
     if (flag(QStringLiteral("sfzf")))

@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <functional>
 
@@ -76,6 +77,7 @@ struct ReportFormats {
 enum class RowColours {
     None,
     ApprovedVoid, ///< blue text when sfsh is "Y", red when sfzf is "Y" (red wins)
+    Finished,     ///< blue text when sfone is "Y"
 };
 
 struct ReportDecl {
@@ -119,12 +121,22 @@ struct ReportDecl {
     QString queryName; ///< "sp_xsbjmxfind_frm"
     QList<qv::docs::DocQueryRow> queryRows;
     std::function<QString(const QString &sjlrfs)> attributeAlias;
+    /// A condition every query carries, its values bound as ":%1" …
+    /// ("a.lx = :%1 and a.sfsh = 'Y'" with {"预付款"}); empty: none.
+    QString fixedCondition;
+    QVariantList fixedValues;
+    /// The group 执行情况 (全部/已完成/未完成) on this flag ("a.sfone");
+    /// empty: no group.
+    QString executionColumn;
 };
 
 /// 审核 (starting "Y") and 作废 (starting "N") on the header a.
 QList<qv::docs::DocQueryRow> stateReportRows();
-/// The header's date range on a.kdrq under `caption` (DateTimePicker1 到 DateTimePicker2).
-qv::docs::DocQueryRow dateReportRow(const QString &caption);
+/// The header's date range on a.kdrq under `caption` (DateTimePicker1 到
+/// DateTimePicker2), or on `column` with the boxes `from` and `to`.
+qv::docs::DocQueryRow dateReportRow(const QString &caption, const QString &column = QStringLiteral("a.kdrq"),
+                                    const QString &from = QStringLiteral("DateTimePicker1"),
+                                    const QString &to = QStringLiteral("DateTimePicker2"));
 /// The attribute rows (Panel_zdyl), offering the attributes of the main
 /// window's tssx_bs; their condition takes ReportDecl::attributeAlias.
 qv::docs::DocQueryRow attributeReportRow();
@@ -167,6 +179,9 @@ public:
     ReportQueryDialog *queryDialog() const { return m_query; }
     /// Hides and retitles columns by the declaration's rules.
     void applyColumnRules();
+    /// The text colour of row `row` of `ds` by the declaration's rowColours
+    /// (invalid: the grid's own).
+    QColor rowColour(const qv::Dataset &ds, int row) const;
 
     qv::Dataset ADOQuery1;
     qv::DataGrid *DBGridEh1 = nullptr;
@@ -182,7 +197,6 @@ protected:
 private:
     bool FormCreate();
     void applyRights();
-    QColor rowColour(const qv::Dataset &ds, int row) const;
 
     ReportDecl m_decl;
     QPointer<ReportQueryDialog> m_query;

@@ -8,6 +8,10 @@ Tsp_skdmx_frm *sp_skdmx_frm = nullptr;
 Tsp_skdhz_frm *sp_skdhz_frm = nullptr;
 Tsp_fkdmx_frm *sp_fkdmx_frm = nullptr;
 Tsp_fkdhz_frm *sp_fkdhz_frm = nullptr;
+Tsp_yfcyfmx_frm *sp_yfcyfmx_frm = nullptr;
+Tsp_yscysmx_frm *sp_yscysmx_frm = nullptr;
+Tsp_yfcyfhz_frm *sp_yfcyfhz_frm = nullptr;
+Tsp_yscyshz_frm *sp_yscyshz_frm = nullptr;
 
 namespace qv::reports {
 
@@ -26,8 +30,13 @@ struct VoucherSide {
     const char *trade;    ///< "销售": 销售单据, 销售订单号
     const char *settled;  ///< "出货": 出货日期, 出货金额
     const char *node;     ///< "07a1": rights 07a1f2…, 07a1f3…
-    QStringList types;    ///< 收款类型 / 付款类型
+    QStringList types;    ///< 收款类型 / 付款类型, the advance ("预收款") first
     QList<std::pair<QString, int>> columns; ///< the detail's default column order and widths
+    const char *offset;      ///< "yscys": the offset reports sp_yscysmx_frm, cwgl_yscysmx …
+    const char *offsetTitle; ///< "预收冲应收"
+    const char *offsetNode;  ///< "07a3": rights 07a3f2…, 07a3f3…
+
+    QString advance() const { return types.first(); }
 };
 
 const VoucherSide &receiptSide()
@@ -39,7 +48,8 @@ const VoucherSide &receiptSide()
          {"lxr_bm", 80}, {"lxr_lxdh", 80}, {"lxr_shouji", 80}, {"zffs", 70}, {"zhmc", 80}, {"ysdh", 90},
          {"djdh", 100}, {"rq", 80}, {"ze", 80}, {"yje", 80}, {"wje", 80}, {"bckje", 90}, {"hsje", 80}, {"lx", 70},
          {"dddh", 100}, {"djlx", 80}, {"yddh", 100}, {"bbmc", 60}, {"sumze", 80}, {"sumyje", 80}, {"sumwje", 80},
-         {"sumbckje", 90}, {"sumhsje", 80}}};
+         {"sumbckje", 90}, {"sumhsje", 80}},
+        "yscys", "预收冲应收", "07a3"};
     return s;
 }
 
@@ -52,7 +62,8 @@ const VoucherSide &paymentSide()
          {"hsje", 70}, {"sumze", 70}, {"sumyje", 70}, {"sumwje", 70}, {"sumbckje", 80}, {"sumhsje", 70}, {"dz", 120},
          {"yb", 60}, {"dh", 100}, {"shouji", 100}, {"cz", 100}, {"lxr_xm", 60}, {"lxr_bm", 60}, {"lxr_lxdh", 100},
          {"lxr_shouji", 100}, {"jbrxm", 60}, {"sfsh", 40}, {"sfzf", 40}, {"dddh", 88}, {"djlx", 60}, {"yddh", 88},
-         {"bz", 150}}};
+         {"bz", 150}},
+        "yfcyf", "预付冲应付", "07a4"};
     return s;
 }
 
@@ -62,17 +73,26 @@ const VoucherSide &paymentSide()
 const QString kPaid = QStringLiteral("(case when b.id is null then a.ze else b.bckje end)");
 const QString kRate = QStringLiteral("coalesce(w.hl, 1)");
 
-QString tables(const VoucherSide &s)
+/// The vouchers of side `s` as a, joined to their lines `lines` as b (none: no join).
+QString tables(const VoucherSide &s, const QString &lines)
 {
-    return QStringLiteral(" from sp_%1db as a left join sp_%1djlb as b on a.djbh = b.djbh").arg(QLatin1String(s.code));
+    QString from = QStringLiteral(" from sp_%1db as a").arg(QLatin1String(s.code));
+    if (!lines.isEmpty())
+        from += QStringLiteral(" left join %1 as b on a.djbh = b.djbh").arg(lines);
+    return from;
 }
 
-/// The eighteen criteria; `partnerName` is the column 往来单位名称% tests
-/// ("a.wldwmc" the name on the voucher, "c.wldwmc" the partner's current one).
-QList<DocQueryRow> voucherQueryRows(const VoucherSide &s, const QString &partnerName)
+QString voucherLines(const VoucherSide &s) { return QStringLiteral("sp_%1djlb").arg(QLatin1String(s.code)); }
+QString offsetLines(const VoucherSide &s) { return QStringLiteral("sp_%1djl02b").arg(QLatin1String(s.code)); }
+
+/// The criteria of the voucher reports and the offset reports: the
+/// voucher's boxes; `partnerName` is the column 往来单位名称% tests
+/// ("a.wldwmc" the name on the voucher, "c.wldwmc" the partner's current
+/// one); `typeBox` adds 收款类型/付款类型, `lineBox` 销售单据/采购单据 (b.dh).
+QList<DocQueryRow> voucherQueryRows(const VoucherSide &s, const QString &partnerName, bool typeBox, bool lineBox)
 {
     const QString money = QString::fromUtf8(s.money), trade = QString::fromUtf8(s.trade);
-    return QList<DocQueryRow>{
+    QList<DocQueryRow> rows{
         {.name = "Edit61", .caption = "单据编号", .column = "a.djbh", .upperCase = true},
         {.name = "Edit69", .caption = "原始单号%", .column = "a.ysdh", .match = QueryMatch::Contains},
         {.name = "Edit55", .caption = "往来单位编号", .column = "a.wldwbh", .picker = QueryPicker::Partner,
@@ -87,62 +107,108 @@ QList<DocQueryRow> voucherQueryRows(const VoucherSide &s, const QString &partner
          .listSql = "select zhmc from sp_zhxxb order by zhmc", .upperCase = true},
         {.name = "ComboBox76", .caption = "单据类型", .column = "a.djlx",
          .items = {"手动生成", "自动生成", "自动转手动"}, .upperCase = true},
-        {.name = "ComboBox75", .caption = money + QStringLiteral("类型"), .column = "a.lx", .items = s.types,
-         .upperCase = true},
-        {.name = "Edit76", .caption = trade + QStringLiteral("订单号"), .column = "a.dddh", .upperCase = true},
-        {.name = "Edit77", .caption = "源单单号%", .column = "a.yddh", .match = QueryMatch::Contains, .upperCase = true},
-        {.name = "Edit70", .caption = trade + QStringLiteral("单据"), .column = "b.dh", .upperCase = true},
-        {.name = "ComboBox93", .caption = "交易币别", .column = "a.bbmc",
-         .listSql = "select bbmc from sp_bbyhlb order by bbmc", .currency = true, .labelName = "Label93"},
-    } + stateReportRows() + QList<DocQueryRow>{dateReportRow(money + QStringLiteral("日期"))};
+    };
+    if (typeBox)
+        rows << DocQueryRow{.name = "ComboBox75", .caption = money + QStringLiteral("类型"), .column = "a.lx",
+                            .items = s.types, .upperCase = true};
+    rows << DocQueryRow{.name = "Edit76", .caption = trade + QStringLiteral("订单号"), .column = "a.dddh",
+                        .upperCase = true}
+         << DocQueryRow{.name = "Edit77", .caption = "源单单号%", .column = "a.yddh", .match = QueryMatch::Contains,
+                        .upperCase = true};
+    if (lineBox)
+        rows << DocQueryRow{.name = "Edit70", .caption = trade + QStringLiteral("单据"), .column = "b.dh",
+                            .upperCase = true};
+    rows << DocQueryRow{.name = "ComboBox93", .caption = "交易币别", .column = "a.bbmc",
+                        .listSql = "select bbmc from sp_bbyhlb order by bbmc", .currency = true,
+                        .labelName = "Label93"};
+    return rows;
 }
 
-ReportDecl voucherReport(const VoucherSide &s, bool detail)
+/// A finance report `code` ("fkdmx", "yfcyfhz"): window sp_<code>_frm, action
+/// cwgl_<code>, help under 财务管理\<folder>\, rights node + k1 … k5, one export
+/// without pictures.
+ReportDecl financeReport(const QString &code, const QString &caption, const QString &folder, const QString &node)
 {
-    const QLatin1String kind(detail ? "mx" : "hz");
-    const QString code = QString::fromLatin1(s.code), voucher = QString::fromUtf8(s.voucher);
     ReportDecl d;
-    d.name = QStringLiteral("sp_%1d%2_frm").arg(code, kind);
-    d.caption = voucher + (detail ? QStringLiteral("明细表") : QStringLiteral("汇总表"));
-    d.action = QStringLiteral("cwgl_%1d%2").arg(code, kind);
-    d.helpFolder = QStringLiteral("财务管理\\%1\\").arg(voucher);
+    d.name = QStringLiteral("sp_%1_frm").arg(code);
+    d.caption = caption;
+    d.action = QStringLiteral("cwgl_") + code;
+    d.helpFolder = QStringLiteral("财务管理\\%1\\").arg(folder);
     // one export, without pictures; 网格列 on k5
-    d.rights = {.node = QString::fromLatin1(s.node) + (detail ? QStringLiteral("f2") : QStringLiteral("f3")),
-                .exportPictures = QString(),
-                .columns = QStringLiteral("k5")};
+    d.rights = {.node = node, .exportPictures = QString(), .columns = QStringLiteral("k5")};
     d.pictureExport = false;
     d.queryName = d.name.chopped(4) + QStringLiteral("find_frm");
     return d;
 }
 
-QString voucherDetailSql(const VoucherSide &s, const QString &where)
+ReportDecl voucherReport(const VoucherSide &s, bool detail)
+{
+    const QString voucher = QString::fromUtf8(s.voucher);
+    ReportDecl d = financeReport(QLatin1String(s.code) + QStringLiteral("d") + (detail ? "mx" : "hz"),
+                                 voucher + (detail ? QStringLiteral("明细表") : QStringLiteral("汇总表")), voucher,
+                                 QString::fromLatin1(s.node) + (detail ? "f2" : "f3"));
+    d.queryRows = voucherQueryRows(s, detail ? QStringLiteral("a.wldwmc") : QStringLiteral("c.wldwmc"), true, true) +
+                  stateReportRows() +
+                  QList<DocQueryRow>{dateReportRow(QString::fromUtf8(s.money) + QStringLiteral("日期"))};
+    return d;
+}
+
+/// The offset reports select approved, not void advances of the side, by
+/// their voucher date (unticked at first) and the date their offsets last
+/// changed (this month), and by 执行情况 on the advance's sfone.
+ReportDecl offsetReport(const VoucherSide &s, bool detail)
+{
+    const QString title = QString::fromUtf8(s.offsetTitle);
+    ReportDecl d = financeReport(QLatin1String(s.offset) + (detail ? "mx" : "hz"),
+                                 title + (detail ? QStringLiteral("明细表") : QStringLiteral("汇总表")), title,
+                                 QString::fromLatin1(s.offsetNode) + (detail ? "f2" : "f3"));
+    DocQueryRow paid = dateReportRow(QString::fromUtf8(s.money) + QStringLiteral("日期"));
+    paid.ticked = false;
+    DocQueryRow offset = dateReportRow(QStringLiteral("冲款日期"), QStringLiteral("a.ckrq"),
+                                       QStringLiteral("DateTimePicker5"), QStringLiteral("DateTimePicker6"));
+    offset.ticked = true;
+    d.queryRows = voucherQueryRows(s, detail ? QStringLiteral("a.wldwmc") : QStringLiteral("c.wldwmc"), false, detail) +
+                  QList<DocQueryRow>{paid, offset};
+    d.fixedCondition = QStringLiteral("a.lx = :%1 and a.sfsh = 'Y' and a.sfzf = 'N'");
+    d.fixedValues = {s.advance()};
+    d.executionColumn = QStringLiteral("a.sfone");
+    return d;
+}
+
+/// The voucher's columns, then the line's as `paid` gives bckje, with the
+/// line amounts in base currency; `extra` are further voucher columns.
+QString detailSql(const VoucherSide &s, const QString &lines, const QString &paid, const QString &extra,
+                  const QString &where)
 {
     return QStringLiteral(
                "select a.djbh, a.kdrq, a.jbrxm, a.wldwbh, a.wldwmc, a.dz, a.yb, a.dh, a.shouji, a.cz, a.lxr_xm,"
                " a.lxr_bm, a.lxr_lxdh, a.lxr_shouji, a.sfsh, a.sfzf, a.zffs, a.zhmc, a.ysdh, a.lx, a.dddh, a.djlx,"
-               " a.yddh, a.bbmc, b.dh as djdh, b.rq, b.ze, b.yje, b.wje, %1 as bckje, b.hsje, b.bz,"
+               " a.yddh, a.bbmc%5, b.dh as djdh, b.rq, b.ze, b.yje, b.wje, %1 as bckje, b.hsje, b.bz,"
                " b.ze * %2 as sumze, b.yje * %2 as sumyje, b.wje * %2 as sumwje, %1 * %2 as sumbckje,"
                " b.hsje * %2 as sumhsje%3"
                " left join sp_bbyhlb as w on w.bbmc = a.bbmc%4"
                " order by a.wldwbh, a.djbh, b.id")
-        .arg(kPaid, kRate, tables(s), where);
+        .arg(paid, kRate, tables(s, lines), where, extra);
 }
 
-QString voucherSummarySql(const VoucherSide &s, const QString &where)
+/// Per partner number with the register's current name: `sums` over the
+/// vouchers (joined to `lines` when not empty).
+QString summarySql(const VoucherSide &s, const QString &lines, const QString &sums, const QString &where)
 {
-    return QStringLiteral("select a.wldwbh, c.wldwmc, sum(%1 * %2) as sumwqsje%3"
+    return QStringLiteral("select a.wldwbh, c.wldwmc, %1%2"
                           " left join sp_wldwb as c on c.wldwbh = a.wldwbh"
-                          " left join sp_bbyhlb as w on w.bbmc = a.bbmc%4"
+                          " left join sp_bbyhlb as w on w.bbmc = a.bbmc%3"
                           " group by a.wldwbh, c.wldwmc order by a.wldwbh")
-        .arg(kPaid, kRate, tables(s), where);
+        .arg(sums, tables(s, lines), where);
 }
 
-ReportDecl voucherDetail(const VoucherSide &s)
+/// The detail reports' titles; `now` names the line's amount of this
+/// voucher (本次付款金额, 本次冲款金额).
+QHash<QString, QString> detailTitles(const VoucherSide &s, const QString &now)
 {
-    ReportDecl d = voucherReport(s, true);
     const QString money = QString::fromUtf8(s.money), done = QString::fromUtf8(s.done),
                   trade = QString::fromUtf8(s.trade), settled = QString::fromUtf8(s.settled);
-    const QHash<QString, QString> titles{
+    return {
         {"djbh", "单据编号"},
         {"kdrq", money + "日期"},
         {"jbrxm", "经办人"},
@@ -168,7 +234,7 @@ ReportDecl voucherDetail(const VoucherSide &s)
         {"ze", settled + "金额"},
         {"yje", "已" + done + "金额"},
         {"wje", "未" + done + "金额"},
-        {"bckje", "本次" + money + "金额"},
+        {"bckje", "本次" + now + "金额"},
         {"hsje", "还剩金额"},
         {"lx", money + "类型"},
         {"dddh", trade + "订单号"},
@@ -178,18 +244,36 @@ ReportDecl voucherDetail(const VoucherSide &s)
         {"sumze", "本位币|" + settled + "金额"},
         {"sumyje", "本位币|已" + done + "金额"},
         {"sumwje", "本位币|未" + done + "金额"},
-        {"sumbckje", "本位币|本次" + money + "金额"},
+        {"sumbckje", "本位币|本次" + now + "金额"},
         {"sumhsje", "本位币|还剩金额"},
+        {"yze", s.advance() + "总额"},
+        {"ycje", "已冲金额"},
+        {"sfone", "已完成"},
+        {"ckrxm", "冲款员"},
+        {"ckrq", "冲款日期"},
     };
-    for (const auto &[field, width] : s.columns)
+}
+
+const QString kLineAmounts = QStringLiteral("ze,yje,wje,bckje,hsje,sumze,sumyje,sumwje,sumbckje,sumhsje");
+
+/// What the detail reports share: columns, line amounts summed in the
+/// footer, the currency column and the base-currency amounts hidden while
+/// currencies are off.
+void detailColumns(ReportDecl &d, const QList<std::pair<QString, int>> &columns, const QHash<QString, QString> &titles)
+{
+    for (const auto &[field, width] : columns)
         d.columns << ReportColumn{field, titles.value(field), width};
-    const QString amounts = QStringLiteral("ze,yje,wje,bckje,hsje,sumze,sumyje,sumwje,sumbckje,sumhsje");
-    d.formats = {.je = amounts, .sumJe = amounts};
-    d.rowColours = RowColours::ApprovedVoid;
+    d.formats = {.je = kLineAmounts, .sumJe = kLineAmounts};
     d.currencyHidden = {QStringLiteral("bbmc"),   QStringLiteral("sumze"),    QStringLiteral("sumyje"),
                         QStringLiteral("sumwje"), QStringLiteral("sumbckje"), QStringLiteral("sumhsje")};
-    d.statement = [&s](const QString &where) { return voucherDetailSql(s, where); };
-    d.queryRows = voucherQueryRows(s, QStringLiteral("a.wldwmc"));
+}
+
+ReportDecl voucherDetail(const VoucherSide &s)
+{
+    ReportDecl d = voucherReport(s, true);
+    detailColumns(d, s.columns, detailTitles(s, QString::fromUtf8(s.money)));
+    d.rowColours = RowColours::ApprovedVoid;
+    d.statement = [&s](const QString &where) { return detailSql(s, voucherLines(s), kPaid, QString(), where); };
     return d;
 }
 
@@ -203,8 +287,57 @@ ReportDecl voucherSummary(const VoucherSide &s, int codeWidth, int nameWidth)
     d.currencyStripped = {QStringLiteral("sumwqsje")};
     d.currencyStrip = 4; // "本位币|"
     d.reapplyRules = false;
-    d.statement = [&s](const QString &where) { return voucherSummarySql(s, where); };
-    d.queryRows = voucherQueryRows(s, QStringLiteral("c.wldwmc"));
+    d.statement = [&s](const QString &where) {
+        return summarySql(s, voucherLines(s), QStringLiteral("sum(%1 * %2) as sumwqsje").arg(kPaid, kRate), where);
+    };
+    return d;
+}
+
+/// One row per offset line of an advance (an advance without offsets as one
+/// row with empty line columns); the advance's total and offset amount show
+/// on each of its rows, so the footer sums only the line amounts.
+ReportDecl offsetDetail(const VoucherSide &s)
+{
+    ReportDecl d = offsetReport(s, true);
+    static const QList<std::pair<QString, int>> columns{
+        {"wldwbh", 80},     {"wldwmc", 120},   {"djbh", 100},     {"kdrq", 80},     {"lx", 60},
+        {"bbmc", 60},       {"yze", 80},       {"ycje", 80},      {"sfone", 50},    {"djdh", 100},
+        {"rq", 80},         {"ze", 80},        {"yje", 80},       {"wje", 80},      {"bckje", 90},
+        {"hsje", 80},       {"sumze", 80},     {"sumyje", 80},    {"sumwje", 80},   {"sumbckje", 90},
+        {"sumhsje", 80},    {"ckrxm", 60},     {"ckrq", 110},     {"zffs", 60},     {"zhmc", 80},
+        {"ysdh", 90},       {"dz", 120},       {"yb", 60},        {"dh", 90},       {"shouji", 90},
+        {"cz", 90},         {"lxr_xm", 60},    {"lxr_bm", 70},    {"lxr_lxdh", 90}, {"lxr_shouji", 90},
+        {"jbrxm", 60},      {"sfsh", 40},      {"sfzf", 40},      {"dddh", 100},    {"djlx", 70},
+        {"yddh", 100},      {"bz", 150}};
+    detailColumns(d, columns, detailTitles(s, QStringLiteral("冲款")));
+    d.formats.je = QStringLiteral("yze,ycje,") + kLineAmounts;
+    d.formats.groupJe = QStringLiteral("yze,ycje");
+    d.rowColours = RowColours::Finished;
+    d.statement = [&s](const QString &where) {
+        return detailSql(s, offsetLines(s), QStringLiteral("b.bckje"),
+                         QStringLiteral(", a.ze as yze, a.ycje, a.sfone, a.ckrxm, a.ckrq"), where);
+    };
+    return d;
+}
+
+/// Per partner: the advances' totals and offset amounts in base currency;
+/// the offset lines are not read.
+ReportDecl offsetSummary(const VoucherSide &s)
+{
+    ReportDecl d = offsetReport(s, false);
+    d.columns = {{"wldwbh", "往来单位编号", 80},
+                 {"wldwmc", "往来单位名称", 200},
+                 {"sumwqsje", QStringLiteral("本位币|") + s.advance() + QStringLiteral("金额"), 110},
+                 {"sumwqsycje", "本位币|已冲金额", 110}};
+    d.formats = {.je = "sumwqsje,sumwqsycje", .sumJe = "sumwqsje,sumwqsycje"};
+    d.currencyStripped = {QStringLiteral("sumwqsje"), QStringLiteral("sumwqsycje")};
+    d.currencyStrip = 4; // "本位币|"
+    d.reapplyRules = false;
+    d.statement = [&s](const QString &where) {
+        return summarySql(s, QString(),
+                          QStringLiteral("sum(a.ze * %1) as sumwqsje, sum(a.ycje * %1) as sumwqsycje").arg(kRate),
+                          where);
+    };
     return d;
 }
 
@@ -214,5 +347,9 @@ ReportDecl receiptDetailReport() { return voucherDetail(receiptSide()); }
 ReportDecl receiptSummaryReport() { return voucherSummary(receiptSide(), 100, 160); }
 ReportDecl paymentDetailReport() { return voucherDetail(paymentSide()); }
 ReportDecl paymentSummaryReport() { return voucherSummary(paymentSide(), 80, 200); }
+ReportDecl offsetPaymentDetailReport() { return offsetDetail(paymentSide()); }
+ReportDecl offsetReceiptDetailReport() { return offsetDetail(receiptSide()); }
+ReportDecl offsetPaymentSummaryReport() { return offsetSummary(paymentSide()); }
+ReportDecl offsetReceiptSummaryReport() { return offsetSummary(receiptSide()); }
 
 } // namespace qv::reports

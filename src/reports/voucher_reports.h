@@ -5,6 +5,11 @@
 // The detail lists one row per voucher line, a voucher without lines as one
 // row paying its total; the summary the amount per partner in base currency.
 // The two sides differ only in their tables, words, rights and column order.
+// The advance offset reports of both sides (Tsp_yfcyfmx_frm 预付冲应付明细表,
+// Tsp_yscysmx_frm 预收冲应收明细表, Tsp_yfcyfhz_frm 预付冲应付汇总表,
+// Tsp_yscyshz_frm 预收冲应收汇总表) are built by the same declarations: the
+// detail one row per offset line of an approved advance, the summary the
+// advances' totals and offset amounts per partner in base currency.
 #include "reports/report_window.h"
 
 namespace qv::reports {
@@ -13,6 +18,10 @@ ReportDecl receiptDetailReport();
 ReportDecl receiptSummaryReport();
 ReportDecl paymentDetailReport();
 ReportDecl paymentSummaryReport();
+ReportDecl offsetPaymentDetailReport();
+ReportDecl offsetReceiptDetailReport();
+ReportDecl offsetPaymentSummaryReport();
+ReportDecl offsetReceiptSummaryReport();
 
 } // namespace qv::reports
 
@@ -47,3 +56,35 @@ public:
     Tsp_fkdhz_frm() : ReportWindow(qv::reports::paymentSummaryReport()) {}
 };
 extern Tsp_fkdhz_frm *sp_fkdhz_frm;
+
+/// Tsp_yfcyfmx_frm — 预付冲应付明细表.
+class Tsp_yfcyfmx_frm : public qv::reports::ReportWindow {
+    Q_OBJECT
+public:
+    Tsp_yfcyfmx_frm() : ReportWindow(qv::reports::offsetPaymentDetailReport()) {}
+};
+extern Tsp_yfcyfmx_frm *sp_yfcyfmx_frm;
+
+/// Tsp_yscysmx_frm — 预收冲应收明细表.
+class Tsp_yscysmx_frm : public qv::reports::ReportWindow {
+    Q_OBJECT
+public:
+    Tsp_yscysmx_frm() : ReportWindow(qv::reports::offsetReceiptDetailReport()) {}
+};
+extern Tsp_yscysmx_frm *sp_yscysmx_frm;
+
+/// Tsp_yfcyfhz_frm — 预付冲应付汇总表.
+class Tsp_yfcyfhz_frm : public qv::reports::ReportWindow {
+    Q_OBJECT
+public:
+    Tsp_yfcyfhz_frm() : ReportWindow(qv::reports::offsetPaymentSummaryReport()) {}
+};
+extern Tsp_yfcyfhz_frm *sp_yfcyfhz_frm;
+
+/// Tsp_yscyshz_frm — 预收冲应收汇总表.
+class Tsp_yscyshz_frm : public qv::reports::ReportWindow {
+    Q_OBJECT
+public:
+    Tsp_yscyshz_frm() : ReportWindow(qv::reports::offsetReceiptSummaryReport()) {}
+};
+extern Tsp_yscyshz_frm *sp_yscyshz_frm;

@@ -13,6 +13,10 @@ void qv_register_reports_windows()
     qv::registerMdiWindow(QStringLiteral("cwgl_skdhz"), sp_skdhz_frm);
     qv::registerMdiWindow(QStringLiteral("cwgl_fkdmx"), sp_fkdmx_frm);
     qv::registerMdiWindow(QStringLiteral("cwgl_fkdhz"), sp_fkdhz_frm);
+    qv::registerMdiWindow(QStringLiteral("cwgl_yfcyfmx"), sp_yfcyfmx_frm);
+    qv::registerMdiWindow(QStringLiteral("cwgl_yscysmx"), sp_yscysmx_frm);
+    qv::registerMdiWindow(QStringLiteral("cwgl_yfcyfhz"), sp_yfcyfhz_frm);
+    qv::registerMdiWindow(QStringLiteral("cwgl_yscyshz"), sp_yscyshz_frm);
     qv::registerMdiWindow(QStringLiteral("kcgl_sprkmxb"), sp_sprkmx_frm);
     qv::registerMdiWindow(QStringLiteral("kcgl_spckmxb"), sp_spckmx_frm);
     qv::registerMdiWindow(QStringLiteral("kcgl_sprkhzb"), sp_sprkhz_frm);
