@@ -35,6 +35,20 @@ QString fromClause(const GoodsLineTables &t)
 
 } // namespace
 
+ReportFormats goodsLineDetailFormats(bool discount)
+{
+    const char *common = discount ? "zk,hsl" : "hsl";
+    return {.sl = "sl,sumsl",
+            .dj = "dj,avgwqsdj,avgyqsdj",
+            .je = "je,sumwqsje,sumyqsje,ze",
+            .common = common,
+            .sumSl = "sl,sumsl",
+            .sumJe = "je,sumwqsje,sumyqsje",
+            .groupDj = "dj,avgwqsdj,avgyqsdj",
+            .groupCommon = common,
+            .groupJe = "ze"};
+}
+
 QString goodsLineDetailSql(const GoodsLineTables &t, const QString &where)
 {
     const QString averages =

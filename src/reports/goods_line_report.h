@@ -29,6 +29,11 @@ struct GoodsLineTables {
     bool money = true;
 };
 
+/// The display formats of a goods-line detail report over the detail
+/// statement's columns (quantities, prices in the document and in the base
+/// currency, amounts, the unit factor; `discount`: the lines' 折扣 too).
+ReportFormats goodsLineDetailFormats(bool discount);
+
 /// One row per line, ordered by document number and line; the detail's
 /// averages are per line unit (sl); every attribute from the line.
 QString goodsLineDetailSql(const GoodsLineTables &t, const QString &where);

@@ -89,15 +89,7 @@ ReportDecl quotationDetailReport()
         {"zfrxm", "作废人", 60},         {"bz", "备注", 120},
     };
     d.attributeMode = QStringLiteral("djmx");
-    d.formats = {.sl = "sl,sumsl",
-                 .dj = "dj,avgwqsdj,avgyqsdj",
-                 .je = "je,sumwqsje,sumyqsje,ze",
-                 .common = "zk,hsl",
-                 .sumSl = "sl,sumsl",
-                 .sumJe = "je,sumwqsje,sumyqsje",
-                 .groupDj = "dj,avgwqsdj,avgyqsdj",
-                 .groupCommon = "zk,hsl",
-                 .groupJe = "ze"};
+    d.formats = goodsLineDetailFormats(true);
     d.rowColours = RowColours::ApprovedVoid;
     d.discountSetting = QStringLiteral("xsbjgl_zk");
     d.currencyHidden = {QStringLiteral("bbmc")};

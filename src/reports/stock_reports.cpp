@@ -184,15 +184,7 @@ ReportDecl moveDetail(bool receipt, const StockReport &r)
         {"bz", "备注", 150},
     };
     d.attributeMode = QStringLiteral("djmx");
-    d.formats = {.sl = "sl,sumsl",
-                 .dj = "dj,avgwqsdj,avgyqsdj",
-                 .je = "je,sumwqsje,sumyqsje,ze",
-                 .common = "hsl",
-                 .sumSl = "sl,sumsl",
-                 .sumJe = "je,sumwqsje,sumyqsje",
-                 .groupDj = "dj,avgwqsdj,avgyqsdj",
-                 .groupCommon = "hsl",
-                 .groupJe = "ze"};
+    d.formats = goodsLineDetailFormats(false);
     d.rowColours = RowColours::ApprovedVoid;
     d.currencyHidden = {QStringLiteral("bbmc")};
     const GoodsLineTables tables = moveTables(m);
