@@ -184,6 +184,7 @@ docs::DocEditConfig offsetEditConfig(const OffsetSide &side)
 
     docs::SettlementPartConfig lines = voucherLinesConfig(v, kind);
     lines.advanceValue.clear(); // an advance is what takes these lines
+    lines.importer = side.importer();
     const QString bckje = QStringLiteral("本次冲款金额");
     for (docs::DocLineColumn &col : lines.columns)
         if (col.field == QLatin1String("bckje"))

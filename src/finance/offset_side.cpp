@@ -25,6 +25,7 @@ const OffsetSide &offsetPaymentSide()
         s.rightNode = QStringLiteral("07a4f1");
         s.settingsPrefix = QStringLiteral("yfcyfgl_");
         s.linesLayoutKey = QStringLiteral("sp_yfcyfgl_frmmx");
+        s.importWindow = QStringLiteral("sp_djdr_yfcyf_frm");
         return s;
     }();
     return s;
@@ -44,6 +45,7 @@ const OffsetSide &offsetReceiptSide()
         s.rightNode = QStringLiteral("07a3f1");
         s.settingsPrefix = QStringLiteral("yscysgl_");
         s.linesLayoutKey = QStringLiteral("sp_yscysgl_frmmx");
+        s.importWindow = QStringLiteral("sp_djdr_yscys_frm");
         return s;
     }();
     return s;

@@ -23,6 +23,10 @@ struct OffsetSide {
     QString rightNode;      ///< "07a4f1" / "07a3f1": rights k1 … k9
     QString settingsPrefix; ///< yfcyfgl_ / yscysgl_ (one key: bcwdjh)
     QString linesLayoutKey; ///< sp_yfcyfgl_frmmx / sp_yscysgl_frmmx
+    QString importWindow;   ///< sp_djdr_yfcyf_frm / sp_djdr_yscys_frm
+
+    /// The registry name of the offset lines' import: "预付冲应付导入".
+    QString importer() const { return title + QStringLiteral("导入"); }
 
     /// "07a4f1" + pair + "z"
     QString right(const QString &pair) const { return rightNode + pair + QLatin1Char('z'); }

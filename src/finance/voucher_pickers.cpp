@@ -171,6 +171,13 @@ docs::SettlementImportConfig paymentImport()
             QStringLiteral("付款单"), QStringLiteral("付款单.xls")};
 }
 
+docs::SettlementImportConfig offsetImport(const OffsetSide &side)
+{
+    const VoucherSide &v = *side.voucher;
+    return {side.importWindow, v.documentWord, QStringLiteral("本次冲款金额"), v.word(QStringLiteral("单")),
+            side.title + QStringLiteral(".xls")};
+}
+
 namespace {
 
 /// Registers the document picker and the import of one side's settlement lines
@@ -194,6 +201,11 @@ void registerVoucherLinePickers()
 {
     registerLinePickers(receiptSide(), &salesDocumentPicker, &receiptImport);
     registerLinePickers(paymentSide(), &purchaseDocumentPicker, &paymentImport);
+    for (const OffsetSide *side : {&offsetPaymentSide(), &offsetReceiptSide()})
+        docs::registerLinePicker(side->importer(), [side](docs::DocEditWindow *window) {
+            if (auto *part = qobject_cast<docs::SettlementLinesPart *>(window->linesPart()))
+                docs::runSettlementImport(offsetImport(*side), part->pickTarget(), window);
+        });
 }
 
 } // namespace qv::finance

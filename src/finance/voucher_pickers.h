@@ -5,6 +5,7 @@
 // voucher (receipts, returns and exchanges of sp_cgjhb, the last two
 // negated).
 #include "documents/doc_settlement_import.h"
+#include "finance/offset_side.h"
 #include "documents/doc_settlement_lines.h"
 #include "documents/doc_settlement_picker.h"
 #include "documents/doc_source_picker.h"
@@ -36,6 +37,9 @@ QString chooseOrderNumber(const qv::docs::SourcePickerConfig &config, const QStr
 qv::docs::SettlementImportConfig receiptImport();
 /// Tsp_djdr_fkd_frm — 导入 of a payment voucher: 采购单据, 本次付款金额, 备注.
 qv::docs::SettlementImportConfig paymentImport();
+/// The import of an advance's offset lines (本次冲款金额; template 预付冲应付.xls
+/// / 预收冲应收.xls).
+qv::docs::SettlementImportConfig offsetImport(const OffsetSide &side);
 
 /// The line pickers of both vouchers' settlement lines (the document picker of
 /// 销售单据 / 采购单据 and of the grid's ellipsis, and 导入), registered by name.

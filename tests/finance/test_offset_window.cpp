@@ -8,6 +8,7 @@
 // (500), CJ2 (300, 20 paid) and the return CT1 (200); the approved advance
 // YF1 of 800 and the finished advance YF2 of 50. Customer K01 with the
 // shipment XC1 (400) and the advance YS1 of 100.
+#include "registered_pickers.h"
 #include "voucher_window_test.h"
 
 #include "documents/doc_settlement_part.h"
@@ -191,13 +192,18 @@ TEST_F(OffsetWindow, ReceiptSideAppliesToShipments)
     EXPECT_EQ(list->windowTitle(), "预收冲应收管理");
     ASSERT_EQ(list->headerQuery()->recordCount(), 1);
     bool opened = false;
+    QString imported; // the window 导入 opens: the offsets' own import
+    const qvtest::RegisteredVoucherPickers registered;
     rec().onModal = [&](QDialog *d) {
         auto *w = qobject_cast<Tsp_yscysglck_frm *>(d);
-        if (!w)
+        if (!w) {
+            imported = d->objectName();
             return 0;
+        }
         opened = true;
         EXPECT_EQ(w->captionOf(QStringLiteral("Edit70"))->text(), "预收款总额");
         auto &p = *static_cast<qv::docs::SettlementLinesPart *>(w->linesPart());
+        p.SpeedButton34Click();
         p.numberBox()->setText(QStringLiteral("XC1"));
         p.SpeedButton7Click();
         rec().clear();
@@ -210,6 +216,7 @@ TEST_F(OffsetWindow, ReceiptSideAppliesToShipments)
     click(*list, "SpeedButton3");
     rec().onModal = nullptr;
     EXPECT_TRUE(opened);
+    EXPECT_EQ(imported, "sp_djdr_yscys_frm");
     EXPECT_EQ(value("select trim_scale(yje) || sfcw from sp_xschb"), "100N");
     EXPECT_EQ(value("select trim_scale(ycje) || sfone from sp_skdb"), "100Y");
 }

@@ -13,6 +13,7 @@
 #include "support/admin_fixture.h"
 #include "support/ui.h"
 
+#include "finance/registered_pickers.h"
 #include "finance/settlement_rows.h"
 
 #include "documents/doc_query_dialog.h"
@@ -378,16 +379,7 @@ TEST_F(VoucherPickers, ReceiptVoucherOpensThePickerFromItsButtonAndItsEllipsis)
     run("insert into sp_wldwb (wldwbh, wldwmc, ty) values ('K01', '往来甲', 'N')");
     // the program registers the picker with the finance windows; the other
     // tests of this binary see the window as it is without it
-    struct Registered {
-        Registered() { qv::finance::registerVoucherLinePickers(); }
-        ~Registered()
-        {
-            for (const qv::finance::VoucherSide *s : {&qv::finance::receiptSide(), &qv::finance::paymentSide()}) {
-                qv::docs::registerLinePicker(s->picker, {});
-                qv::docs::registerLinePicker(s->importer, {});
-            }
-        }
-    } registered;
+    const qvtest::RegisteredVoucherPickers registered;
     auto w = std::make_unique<Tsp_skdgladd_frm>(QStringLiteral("add"));
     w->lx = QStringLiteral("add");
     ASSERT_TRUE(w->FormShow()) << rec().texts().join('|').toStdString();
@@ -618,7 +610,10 @@ INSTANTIATE_TEST_SUITE_P(
 // The workbooks the import's instructions name carry the titles it reads.
 TEST(VoucherImportTemplates, CarryTheTitlesTheImportReads)
 {
-    for (const qv::docs::SettlementImportConfig &c : {qv::finance::receiptImport(), qv::finance::paymentImport()}) {
+    for (const qv::docs::SettlementImportConfig &c :
+         {qv::finance::receiptImport(), qv::finance::paymentImport(),
+          qv::finance::offsetImport(qv::finance::offsetPaymentSide()),
+          qv::finance::offsetImport(qv::finance::offsetReceiptSide())}) {
         QString error;
         const qv::Sheet sheet =
             qv::Workbook::open(QStringLiteral(QV_SOURCE_DIR) + "/program/files/excel/" + c.templateFile, &error)
