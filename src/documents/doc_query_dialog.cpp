@@ -256,11 +256,11 @@ void DocQueryDialog::clearBoxes()
 
 void DocQueryDialog::initialiseDates()
 {
-    // From the first to the last day of this month, unticked unless the
-    // dialog starts on this month.
+    // From the first to the last day of this month (or of this year), unticked
+    // unless the dialog starts on them.
     const QDate today = QDate::currentDate();
-    const QDate first(today.year(), today.month(), 1);
-    const QDate last = first.addMonths(1).addDays(-1);
+    const QDate first(today.year(), m_config.datesOfTheYear ? 1 : today.month(), 1);
+    const QDate last = m_config.datesOfTheYear ? QDate(today.year(), 12, 31) : first.addMonths(1).addDays(-1);
     for (const DocQueryRow &row : std::as_const(m_config.rows)) {
         if (row.match != QueryMatch::DateRange)
             continue;

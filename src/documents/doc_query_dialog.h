@@ -97,6 +97,9 @@ struct DocQueryConfig {
     /// The first showing ticks both boxes of each date range (otherwise they
     /// start unticked).
     bool datesTicked = false;
+    /// The first showing sets each date range to 1 January – 31 December of
+    /// this year (otherwise to this month).
+    bool datesOfTheYear = false;
     /// Set: the attribute rows become one condition of the statement itself,
     /// each attribute's column prefixed by the alias this answers for its
     /// entry mode (sjlrfs, "b." …); unset: some line of the document meets them.

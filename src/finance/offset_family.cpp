@@ -222,6 +222,7 @@ docs::DocQueryConfig offsetQuery(const OffsetSide &side, const qv::DocKind &kind
     });
     q.rows << docs::dateRangeRow("DateTimePicker5", "DateTimePicker6", "冲款日期", "ckrq");
     q.executionColumn = QStringLiteral("sfone");
+    q.datesOfTheYear = true;
     return q;
 }
 

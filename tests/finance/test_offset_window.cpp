@@ -13,6 +13,7 @@
 
 #include "documents/doc_settlement_part.h"
 #include "finance/sp_yfcyfgl.h"
+#include "shell/checked_date_edit.h"
 
 #include <QAction>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <QToolButton>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -219,6 +221,29 @@ TEST_F(OffsetWindow, ReceiptSideAppliesToShipments)
     EXPECT_EQ(imported, "sp_djdr_yscys_frm");
     EXPECT_EQ(value("select trim_scale(yje) || sfcw from sp_xschb"), "100N");
     EXPECT_EQ(value("select trim_scale(ycje) || sfone from sp_skdb"), "100Y");
+}
+
+} // namespace
+
+namespace {
+
+// The advances' query dialog first shows this year, 1 January to 31
+// December, on both date ranges, unticked.
+TEST_F(OffsetWindow, QueryDialogStartsOnThisYear)
+{
+    Tsp_yfcyfglfind_frm dialog([](const QString &, const QVariantMap &) {});
+    dialog.show();
+    const int year = QDate::currentDate().year();
+    for (const auto &[from, to] : {std::pair{"DateTimePicker1", "DateTimePicker2"},
+                                   std::pair{"DateTimePicker5", "DateTimePicker6"}}) {
+        SCOPED_TRACE(from);
+        auto *a = qvtest::child<qv::CheckedDateEdit>(&dialog, QString::fromLatin1(from));
+        auto *b = qvtest::child<qv::CheckedDateEdit>(&dialog, QString::fromLatin1(to));
+        EXPECT_EQ(a->date(), QDate(year, 1, 1));
+        EXPECT_EQ(b->date(), QDate(year, 12, 31));
+        EXPECT_FALSE(a->isChecked());
+        EXPECT_FALSE(b->isChecked());
+    }
 }
 
 } // namespace
