@@ -54,7 +54,7 @@ TEST_F(AnswerQueries, ReturnListConditions)
          {"CT2612310001", "CT2612010001"}},
         {"due from a day", [](auto &d) { tick(d.dateBox("DateTimePicker3"), QDate(2027, 1, 15)); },
          {"CT2612010001"}},
-        {"name and specification on different lines",
+        {"name and size on different lines",
          [](auto &d) { d.lineEdit("Edita02")->setText("可乐"), d.lineEdit("Edita03")->setText("500"); },
          {"CT2612010001"}},
         {"apostrophe in a supplier name", [](auto &d) { d.lineEdit("Edit4")->setText("O'B"); }, {"CT2612310001"}},
