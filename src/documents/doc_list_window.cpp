@@ -409,7 +409,7 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
 
     // attribute columns and display formats (the fields exist before the first open)
     if (config.goodsLines)
-        add_tssx_columns(QStringLiteral("djmx"), d->lines, DBGridEh2, QStringLiteral("N"), QStringLiteral("N"));
+        add_tssx_columns(config.lineAttributeMode, d->lines, DBGridEh2, QStringLiteral("N"), QStringLiteral("N"));
     auto declare = [](qv::Dataset *ds, const QString &fields) {
         for (const QString &f : fieldList(fields))
             if (!ds->field(f))

@@ -100,6 +100,10 @@ struct DocListConfig {
     /// lines exported with or without pictures, their attribute columns.
     /// False (vouchers): no goods panel, 导出 offers 列表 and 明细信息 only.
     bool goodsLines = true;
+    /// The attribute mode the lines' attribute columns are chosen by
+    /// (`sp_tssxb.sjlrfs`): "djmx" for document lines, "djhz" for the lines
+    /// of counter sales and stocktakes.
+    QString lineAttributeMode = QStringLiteral("djmx");
     /// A question before 修改 chosen by the row: asked when the re-read row's
     /// `column` reads `value` (an automatic voucher); No ends 修改.
     struct RowQuestion {
