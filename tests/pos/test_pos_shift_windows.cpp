@@ -3,6 +3,7 @@
 #include "registers/registers_fixture.h"
 
 #include "pos/sp_poskb.h"
+#include "pos/sp_posjbadd.h"
 #include "shell/localdb.h"
 
 #include <QComboBox>
@@ -127,6 +128,84 @@ TEST_F(ShiftWindowTest, AnyPosChecksTheShopAndThePosNumber)
     });
     EXPECT_EQ(rows("select sdbh, sdmc, posjh, bcmc from sp_poskbb"), QStringList{"S1=一店=01=早班"});
     EXPECT_EQ(p->ADOQuery1.recordCount(), 1);
+}
+
+/// The lines of the dialog as "sklb=hjje=ys=ss=cy=cyyy", sorted (the
+/// dialog keeps the database's order of the names).
+QStringList dialogLines(Tsp_posjbadd_frm &w)
+{
+    QStringList out;
+    qv::Dataset &ds = w.ClientDataSet1;
+    for (int row = 0; row < ds.recordCount(); ++row) {
+        ds.moveTo(row);
+        out << QStringList{ds.str("sklb"), ds.text("hjje"), ds.text("ys"), ds.text("ss"), ds.text("cy"),
+                           ds.str("cyyy")}
+                   .join('=');
+    }
+    out.sort();
+    return out;
+}
+
+TEST_F(ShiftWindowTest, HandoverDialogCountsSavesAndShows)
+{
+    run("delete from sp_pos_sklbb where sklb not in ('现金', '积分', '更多收款')");
+    const qint64 id = qv::pos::openShift(db(), {"S1", "一店", "01", QDate(2025, 2, 10), "早班", "", "", "5"},
+                                         qv::pos::ShiftScope::AllPos);
+    run("insert into sp_posb (djbh, sdbh, posjh, bcrq, bcmc, sfsh) values ('XP1', 'S1', '01', '2025-02-10', '早班', 'Y')");
+    run("insert into sp_posskb (djbh, sklb, je, ys) values ('XP1', '现金', 115, 115), ('XP1', '积分', 15, 15),"
+        " ('XP1', '更多收款', 8, 8)");
+    qv::Dataset shifts;
+    shifts.open(db(), "select * from sp_poskbb order by id desc");
+    ASSERT_EQ(shifts.recordCount(), 1);
+    {
+        Tsp_posjbadd_frm w;
+        w.ADOQuery_gd_temp = &shifts;
+        ASSERT_TRUE(w.FormShow());
+        EXPECT_EQ(w.windowTitle(), "交班");
+        EXPECT_EQ(w.Edit3->text(), "2025-02-10");
+        EXPECT_EQ(w.Edit23->text(), "5.00");
+        EXPECT_EQ(dialogLines(w), (QStringList{"现金=115.00=115.00=115.00=0.00=", "积分=15.00=15.00=15.00=0.00="}));
+        // the cashier counts 100 in cash: the difference follows the entry
+        ASSERT_TRUE(w.ClientDataSet1.locate("sklb", {"现金"}));
+        w.ClientDataSet1.edit();
+        w.ClientDataSet1.setValue("ss", 100);
+        w.ClientDataSet1.setValue("cyyy", "少收");
+        w.ClientDataSet1.post();
+        EXPECT_EQ(w.ClientDataSet1.text("cy"), "15.00");
+        struct Case {
+            const char *typed, *message;
+        };
+        const Case cases[] = {{"abc", "您输入的不是小数类型的给下一班零钱!"}, {"-1", "给下一班零钱不能小于零!"},
+                              {"12.346", "交班成功!"}};
+        for (const Case &c : cases) {
+            rec().clear();
+            w.Edit1->setText(QString::fromUtf8(c.typed));
+            w.SpeedButton1Click();
+            EXPECT_EQ(rec().texts(), QStringList{QString::fromUtf8(c.message)}) << c.typed;
+        }
+    }
+    EXPECT_EQ(rows("select jbbs, hjje, ys, ss, cy, gxyblq from sp_poskbb"), QStringList{"Y=130=130=115=15=12.35"});
+    EXPECT_EQ(shifts.str("jbbs"), "Y"); // the caller's rows show the handover
+    {
+        Tsp_qbposjbadd_frm w;
+        w.lx = "look";
+        w.ADOQuery_gd_temp = &shifts;
+        ASSERT_TRUE(w.FormShow());
+        EXPECT_EQ(w.windowTitle(), "查看");
+        EXPECT_FALSE(w.SpeedButton1->isVisibleTo(&w));
+        EXPECT_FALSE(w.SpeedButton57->isEnabled());
+        EXPECT_FALSE(w.SpeedButton58->isEnabled());
+        EXPECT_EQ(w.Edit1->text(), "12.35");
+        EXPECT_EQ(dialogLines(w), (QStringList{"现金=115.00=115.00=100.00=15.00=少收", "积分=15.00=15.00=15.00=0.00="}));
+    }
+    // the all-POS dialog repeats the handover with the same lines
+    {
+        Tsp_qbposjbadd_frm w;
+        w.ADOQuery_gd_temp = &shifts;
+        ASSERT_TRUE(w.FormShow());
+        EXPECT_EQ(dialogLines(w), (QStringList{"现金=115.00=115.00=100.00=15.00=少收", "积分=15.00=15.00=15.00=0.00="}));
+        EXPECT_EQ(id, shifts.value("id").toLongLong());
+    }
 }
 
 } // namespace
