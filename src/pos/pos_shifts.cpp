@@ -73,8 +73,9 @@ const QString kProposedLines = QStringLiteral(
     " where k.ty <> 'Y' and k.sklb <> :more"
     " order by k.sklb");
 
-const QString kStoredLines = QStringLiteral("select sklb, hjje, jm, ys, ss, cy, cyyy from sp_poskbmxb where id = :id"
-                                            " order by sklb");
+// the columns of kProposedLines, every line's counted amount kept
+const QString kStoredLines = QStringLiteral("select sklb, hjje, jm, ys, ss, cyyy, true as kept from sp_poskbmxb"
+                                            " where id = :id order by sklb");
 
 const QString kDeleteLines = QStringLiteral("delete from sp_poskbmxb where id = :id");
 
@@ -179,58 +180,56 @@ void explainUniqueViolation(const DbError &e, ShiftScope scope)
 
 QString amountText(double v) { return decimalText(v, cur_sz.je); }
 
-void refuseHandover(const ShiftState &s)
+/// The refusals of a step by the shift's state, in this order: gone, open,
+/// handed over, approved, not approved; an empty text lets that state pass.
+struct StateRule {
+    QString missing, open, handedOver, approved, notApproved;
+};
+
+void refuseState(const ShiftState &s, const StateRule &rule)
 {
     if (!s.found)
-        throw Refusal(kNoShiftChosen);
-    if (s.approved)
-        throw Refusal(kApprovedNoHandover);
+        throw Refusal(rule.missing);
+    const QString &why = !s.handedOver ? rule.open : rule.handedOver;
+    if (!why.isEmpty())
+        throw Refusal(why);
+    const QString &approval = s.approved ? rule.approved : rule.notApproved;
+    if (!approval.isEmpty())
+        throw Refusal(approval);
 }
 
-void refuseHandoverDelete(const ShiftState &s)
-{
-    if (!s.found)
-        throw Refusal(kNothingToDelete);
-    if (!s.handedOver)
-        throw Refusal(kNotHandedOverNoDelete);
-    if (s.approved)
-        throw Refusal(kApprovedNoDelete);
-}
-
-void refuseApproval(const ShiftState &s)
-{
-    if (!s.found)
-        throw Refusal(kNothingToApprove);
-    if (!s.handedOver)
-        throw Refusal(kNotHandedOverYet);
-    if (s.approved)
-        throw Refusal(kApprovedAlready);
-}
-
-void refuseReversal(const ShiftState &s)
-{
-    if (!s.found)
-        throw Refusal(kNothingToReverse);
-    if (!s.approved)
-        throw Refusal(kNotApprovedYet);
-}
-
-void refuseModification(const ShiftState &s)
-{
-    if (!s.found)
-        throw Refusal(kNothingToModify);
-    if (s.handedOver)
-        throw Refusal(kHandedOverNoModify);
-}
+const StateRule kHandoverRule{kNoShiftChosen, {}, {}, kApprovedNoHandover, {}};
+const StateRule kHandoverDeleteRule{kNothingToDelete, kNotHandedOverNoDelete, {}, kApprovedNoDelete, {}};
+const StateRule kApprovalRule{kNothingToApprove, kNotHandedOverYet, {}, kApprovedAlready, {}};
+const StateRule kReversalRule{kNothingToReverse, {}, {}, {}, kNotApprovedYet};
+const StateRule kModificationRule{kNothingToModify, {}, kHandedOverNoModify, {}, {}};
+const StateRule kDeletionRule{kNothingToDelete, {}, kHandedOverNoDelete, {}, {}};
 
 void refuseDeletion(QSqlDatabase db, const ShiftState &s, qint64 id)
 {
-    if (!s.found)
-        throw Refusal(kNothingToDelete);
-    if (s.handedOver)
-        throw Refusal(kHandedOverNoDelete);
+    refuseState(s, kDeletionRule);
     if (exists(db, kShiftHasSales, keyParams(s.sdbh, s.posjh, s.bcrq, s.bcmc, id)))
         throw Refusal(kSalesNoDelete);
+}
+
+/// Lines from sklb, hjje, jm, ys, ss, cyyy, kept: a line not kept counts
+/// its amount due and has no reason yet.
+QList<HandoverLine> linesOf(QSqlQuery q)
+{
+    QList<HandoverLine> lines;
+    while (q.next()) {
+        HandoverLine l;
+        l.sklb = q.value(0).toString();
+        l.hjje = q.value(1).toDouble();
+        l.jm = q.value(2).toDouble();
+        l.ys = q.value(3).toDouble();
+        const bool kept = q.value(6).toBool();
+        l.ss = kept ? q.value(4).toDouble() : l.ys;
+        l.cyyy = kept ? q.value(5).toString() : QString();
+        settleHandoverLine(l);
+        lines << l;
+    }
+    return lines;
 }
 
 /// Runs `step` on the shift row locked in a transaction of its own.
@@ -324,14 +323,14 @@ qint64 openShift(QSqlDatabase db, const ShiftOpening &shift, ShiftScope scope)
     }
 }
 
-void checkShiftModifiable(QSqlDatabase db, qint64 id) { refuseModification(readShift(db, id, false)); }
+void checkShiftModifiable(QSqlDatabase db, qint64 id) { refuseState(readShift(db, id, false), kModificationRule); }
 
 void modifyShift(QSqlDatabase db, qint64 id, const ShiftOpening &shift, ShiftScope scope)
 {
     try {
         Transaction tx(db);
         const ShiftState stored = readShift(db, id, true);
-        refuseModification(stored);
+        refuseState(stored, kModificationRule);
         ShiftOpening s = shift;
         if (scope == ShiftScope::AllPos)
             s.sdmc = shopNameForShift(db, s.sdbh);
@@ -381,43 +380,16 @@ void settleHandoverLine(HandoverLine &line)
     line.cy = roundByMask(line.ys - line.ss, mask);
 }
 
-void checkHandoverAllowed(QSqlDatabase db, qint64 id) { refuseHandover(readShift(db, id, false)); }
+void checkHandoverAllowed(QSqlDatabase db, qint64 id) { refuseState(readShift(db, id, false), kHandoverRule); }
 
 QList<HandoverLine> proposedHandoverLines(QSqlDatabase db, qint64 id)
 {
-    QSqlQuery q = exec(db, kProposedLines, {{"id", id}, {"more", kMorePayments}});
-    QList<HandoverLine> lines;
-    while (q.next()) {
-        HandoverLine l;
-        l.sklb = q.value(0).toString();
-        l.hjje = q.value(1).toDouble();
-        l.jm = q.value(2).toDouble();
-        l.ys = q.value(3).toDouble();
-        const bool kept = q.value(6).toBool();
-        l.ss = kept ? q.value(4).toDouble() : l.ys;
-        l.cyyy = kept ? q.value(5).toString() : QString();
-        settleHandoverLine(l);
-        lines << l;
-    }
-    return lines;
+    return linesOf(exec(db, kProposedLines, {{"id", id}, {"more", kMorePayments}}));
 }
 
 QList<HandoverLine> storedHandoverLines(QSqlDatabase db, qint64 id)
 {
-    QSqlQuery q = exec(db, kStoredLines, {{"id", id}});
-    QList<HandoverLine> lines;
-    while (q.next()) {
-        HandoverLine l;
-        l.sklb = q.value(0).toString();
-        l.hjje = q.value(1).toDouble();
-        l.jm = q.value(2).toDouble();
-        l.ys = q.value(3).toDouble();
-        l.ss = q.value(4).toDouble();
-        l.cyyy = q.value(6).toString();
-        settleHandoverLine(l);
-        lines << l;
-    }
-    return lines;
+    return linesOf(exec(db, kStoredLines, {{"id", id}}));
 }
 
 void saveHandover(QSqlDatabase db, qint64 id, const QList<HandoverLine> &lines, const QString &gxyblq)
@@ -435,7 +407,7 @@ void saveHandover(QSqlDatabase db, qint64 id, const QList<HandoverLine> &lines, 
     }
     const QString json = QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
     onLockedShift(db, id, [&](const ShiftState &s) {
-        refuseHandover(s);
+        refuseState(s, kHandoverRule);
         exec(db, kDeleteLines, {{"id", id}});
         exec(db, kInsertLines, {{"id", id}, {"lines", json}});
         exec(db, kHandOver,
@@ -444,12 +416,12 @@ void saveHandover(QSqlDatabase db, qint64 id, const QList<HandoverLine> &lines, 
     });
 }
 
-void checkHandoverDeletable(QSqlDatabase db, qint64 id) { refuseHandoverDelete(readShift(db, id, false)); }
+void checkHandoverDeletable(QSqlDatabase db, qint64 id) { refuseState(readShift(db, id, false), kHandoverDeleteRule); }
 
 void deleteHandover(QSqlDatabase db, qint64 id)
 {
     onLockedShift(db, id, [&](const ShiftState &s) {
-        refuseHandoverDelete(s);
+        refuseState(s, kHandoverDeleteRule);
         // reopened, the shift would be a second open shift of its POS
         if (exists(db, kOpenShiftExists, keyParams(s.sdbh, s.posjh, s.bcrq, s.bcmc, id)))
             throw Refusal(kAnyPosOpenShift);
@@ -458,13 +430,13 @@ void deleteHandover(QSqlDatabase db, qint64 id)
     });
 }
 
-void checkHandoverApprovable(QSqlDatabase db, qint64 id) { refuseApproval(readShift(db, id, false)); }
-void checkHandoverReversible(QSqlDatabase db, qint64 id) { refuseReversal(readShift(db, id, false)); }
+void checkHandoverApprovable(QSqlDatabase db, qint64 id) { refuseState(readShift(db, id, false), kApprovalRule); }
+void checkHandoverReversible(QSqlDatabase db, qint64 id) { refuseState(readShift(db, id, false), kReversalRule); }
 
 void approveHandover(QSqlDatabase db, qint64 id)
 {
     onLockedShift(db, id, [&](const ShiftState &s) {
-        refuseApproval(s);
+        refuseState(s, kApprovalRule);
         exec(db, kApprove, {{"id", id}, {"czybh", cur_user.czybh}, {"czyxm", cur_user.czyxm}});
     });
 }
@@ -472,7 +444,7 @@ void approveHandover(QSqlDatabase db, qint64 id)
 void reverseHandover(QSqlDatabase db, qint64 id)
 {
     onLockedShift(db, id, [&](const ShiftState &s) {
-        refuseReversal(s);
+        refuseState(s, kReversalRule);
         exec(db, kReverse, {{"id", id}});
     });
 }

@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace qv {
 
 namespace {
@@ -236,30 +238,27 @@ void FlatRegisterPanel::SpeedButton66Click() { openRows(ADOQuery1, m_config, 100
 
 void FlatRegisterPanel::SpeedButton1Click() { openRows(ADOQuery1, m_config, 0); }
 
+namespace {
+
+/// Shows an edit window of either frame for one use on the panel's rows.
+template <class Window> void runEdit(Window *w, const QString &lx, Dataset *rows)
+{
+    std::unique_ptr<Window> owned(w);
+    w->lx = lx;
+    w->ADOQuery_gd_temp = rows;
+    w->FormShow();
+    showModal(w);
+}
+
+} // namespace
+
 void FlatRegisterPanel::openEdit(const QString &lx)
 {
-    if (m_config.makeRecordEdit) {
-        try {
-            RecordEditDialog *w = m_config.makeRecordEdit(this);
-            w->lx = lx;
-            w->ADOQuery_gd_temp = &ADOQuery1;
-            w->FormShow();
-            showModal(w);
-            delete w;
-        } catch (const std::exception &) {
-            // failures while opening are ignored
-        }
-        return;
-    }
-    if (!m_config.makeEdit)
-        return;
     try {
-        FlatEditWindow *w = m_config.makeEdit(this);
-        w->lx = lx;
-        w->ADOQuery_gd_temp = &ADOQuery1;
-        w->FormShow();
-        showModal(w);
-        delete w;
+        if (m_config.makeRecordEdit)
+            runEdit(m_config.makeRecordEdit(this), lx, &ADOQuery1);
+        else if (m_config.makeEdit)
+            runEdit(m_config.makeEdit(this), lx, &ADOQuery1);
     } catch (const std::exception &) {
         // failures while opening are ignored
     }
