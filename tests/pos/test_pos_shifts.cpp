@@ -4,6 +4,7 @@
 #include "support/admin_fixture.h"
 
 #include "pos/pos_shifts.h"
+#include "support/workstations.h"
 
 #include <algorithm>
 #include <atomic>
@@ -175,27 +176,23 @@ TEST_F(ShiftTest, ConcurrentOpeningsLeaveOneShift)
     int n = 0;
     for (const Case &c : cases) {
         const QString posjh = QStringLiteral("0%1").arg(++n);
+        // the other workstation has inserted and commits once this one waits on the index
         std::atomic<bool> inserted{false};
-        std::thread other([&] {
-            {
-                QSqlDatabase o = qv::openPg("other", qvtest::server(m_dbName));
-                qv::Transaction tx(o);
-                qv::exec(o, "insert into sp_poskbb (sdbh, posjh, bcrq, bcmc) values ('S1', :posjh, :bcrq, :bcmc)",
-                         {{"posjh", posjh}, {"bcrq", d}, {"bcmc", QString::fromUtf8(c.theirs)}});
-                inserted = true;
-                for (int i = 0; i < 250 && qv::scalar(o, "select count(*) from pg_stat_activity"
-                                                         " where datname = current_database() and wait_event_type = 'Lock'")
-                                                   .toInt() == 0;
-                     ++i)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                tx.commit();
-            }
-            qv::closeConnection("other");
+        qvtest::Workstation other;
+        other.start(m_dbName, "other", [&](QSqlDatabase o) {
+            qv::Transaction tx(o);
+            qv::exec(o, "insert into sp_poskbb (sdbh, posjh, bcrq, bcmc) values ('S1', :posjh, :bcrq, :bcmc)",
+                     {{"posjh", posjh}, {"bcrq", d}, {"bcmc", QString::fromUtf8(c.theirs)}});
+            inserted = true;
+            const bool waited = qvtest::lockWaiters(o, 1);
+            tx.commit();
+            return waited ? QStringLiteral("raced") : QStringLiteral("no race");
         });
-        while (!inserted)
+        while (!inserted && !other.done)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         const QString refusal = refusedOpening(shift("S1", posjh, d, QString::fromUtf8(c.ours)));
         other.join();
+        EXPECT_EQ(other.result, "raced") << c.ours; // this insert waited on the index
         EXPECT_EQ(refusal, QString::fromUtf8(c.message)) << c.ours;
         EXPECT_EQ(rows(QStringLiteral("select count(*) from sp_poskbb where posjh = '%1'").arg(posjh)),
                   QStringList{"1"});
