@@ -37,8 +37,7 @@ public:
     {
         if (!m_headerRead) {
             m_headerRead = true;
-            QSqlQuery q = exec(conn(kConnAccountSet),
-                               m_kind == ReceiptKind::Sale ? kSaleHeaderSql : kRechargeHeaderSql,
+            QSqlQuery q = exec(conn(kConnAccountSet), m_kind == ReceiptKind::Sale ? kSaleHeaderSql : kRechargeHeaderSql,
                                {{"djbh", m_djbh}});
             if (q.next())
                 m_header = q.record();
@@ -82,7 +81,7 @@ public:
         QSqlQuery q = exec(conn(kConnAccountSet), kSalePaymentsSql, {{"djbh", m_djbh}});
         while (q.next())
             out << PosPayment{q.value(0).toString(), q.value(1).toDouble(), q.value(2).toDouble(),
-                              q.value(3).toDouble(),  q.value(4).toDouble(), q.value(5).toDouble()};
+                              q.value(3).toDouble(), q.value(4).toDouble(), q.value(5).toDouble()};
         return out;
     }
 
@@ -117,7 +116,10 @@ double fieldSum(const ReportSource &src, const QString &field)
     return sum;
 }
 
-QString money(double v) { return formatFloat(QStringLiteral("0.00"), v); }
+QString money(double v)
+{
+    return formatFloat(QStringLiteral("0.00"), v);
+}
 
 } // namespace
 

@@ -53,10 +53,10 @@ struct ReceiptValues {
     /// prints.
     QString afterPayment;
 
-    std::optional<QString> number;       ///< "YMemo22": a sale's POS receipt number (posdh), a recharge's number
-    std::optional<QString> cashier;      ///< "YMemo23"
-    std::optional<QString> memberCard;   ///< "YMemo11"; the balance and points are read for this card
-    std::optional<QString> customerName; ///< "YMemo14" (recharge)
+    std::optional<QString> number;         ///< "YMemo22": a sale's POS receipt number (posdh), a recharge's number
+    std::optional<QString> cashier;        ///< "YMemo23"
+    std::optional<QString> memberCard;     ///< "YMemo11"; the balance and points are read for this card
+    std::optional<QString> customerName;   ///< "YMemo14" (recharge)
     std::optional<QString> rechargeAmount; ///< "YMemo24" of a recharge, as the recharge dialog shows it
     std::optional<QString> bonusAmount;    ///< "YMemo25" of a recharge, as the recharge dialog shows it
 
@@ -82,8 +82,8 @@ enum class ReceiptOutcome {
 /// prints. The document is committed already: a failure is told over
 /// `parent` ("数据已经保存成功,但打印时…") and nothing is rolled back; an
 /// error while preparing or printing is silent.
-ReceiptOutcome printPosReceipt(ReportHost &host, ReceiptKind kind, const QString &djbh,
-                               const ReceiptValues &given = {}, QWidget *parent = nullptr);
+ReceiptOutcome printPosReceipt(ReportHost &host, ReceiptKind kind, const QString &djbh, const ReceiptValues &given = {},
+                               QWidget *parent = nullptr);
 
 inline const QString kMsgReceiptLoadFailed =
     QStringLiteral("数据已经保存成功,但打印时出现错误,可能是数据库连接中断引起的!");

@@ -25,12 +25,11 @@ protected:
 
     /// A sale at shop S1, POS 01, of `lines`, paid by `payments`; the member
     /// C1 when `member`.
-    static qv::pos::PosSale sale(double je, QList<QVariantMap> lines, QList<qv::pos::PosPayment> payments,
-                                 bool member)
+    static qv::pos::PosSale sale(double je, QList<QVariantMap> lines, QList<qv::pos::PosPayment> payments, bool member)
     {
         qv::pos::PosSale s;
         s.submitKey = qv::pos::newSubmitKey();
-        s.header = {{"sdbh", "S1"}, {"sdmc", "一店"}, {"ckbh", "01"}, {"ckmc", "主仓"}, {"posjh", "01"},
+        s.header = {{"sdbh", "S1"},         {"sdmc", "一店"}, {"ckbh", "01"},    {"ckmc", "主仓"}, {"posjh", "01"},
                     {"bcrq", "2026-12-01"}, {"bcmc", "早班"}, {"posdh", "0001"}, {"je", je}};
         if (member)
             s.header.insert({{"wldwbh", "C1"}, {"wldwmc", "甲"}, {"hykh", "K1"}, {"hydj", "金卡"}, {"zk", 0.95}});
@@ -40,8 +39,8 @@ protected:
     }
     static QVariantMap line(const char *unit, double sl, double dj, double je, const QVariant &zk = QVariant())
     {
-        return {{"spbh", "G1"}, {"spmc", "笔"}, {"spdwmc", unit}, {"sl", sl}, {"dj", dj}, {"zk", zk}, {"je", je},
-                {"xslb", 0}, {"jf", 0}};
+        return {{"spbh", "G1"}, {"spmc", "笔"}, {"spdwmc", unit}, {"sl", sl}, {"dj", dj},
+                {"zk", zk},     {"je", je},     {"xslb", 0},      {"jf", 0}};
     }
     static qv::pos::PosPayment cash(double je, double sje)
     {

@@ -100,16 +100,16 @@ TEST_F(PosReceipt, SaleReceiptAfterTheCommitAndReprinted)
     const auto [outcome, trips] = print(ReceiptKind::Sale, djbh, v, true);
     EXPECT_EQ(outcome, ReceiptOutcome::Printed);
     EXPECT_EQ(trips, 2u); // the template and the balance: nothing of the sale is read again
-    const QStringList expected = {"YMemo100=示例商行", "YMemo22=0001",   "YMemo23=管理员", "YMemo24=6",
-                                  "YMemo25=87.50",     "YMemo26=87.50",  "YMemo27=130.00", "YMemo28=42.50",
-                                  "YMemo11=K1",        "YMemo16=70",     "YMemo20=12.5"};
+    const QStringList expected = {"YMemo100=示例商行", "YMemo22=0001",  "YMemo23=管理员", "YMemo24=6",
+                                  "YMemo25=87.50",     "YMemo26=87.50", "YMemo27=130.00", "YMemo28=42.50",
+                                  "YMemo11=K1",        "YMemo16=70",    "YMemo20=12.5"};
     EXPECT_EQ(memos(kSaleMemos), expected);
     EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
     const QString text = printed();
     if (!text.isNull()) {
         for (const char *t : {"示例商行", "笔", "28.50", "59.00", "42.50", "卡内余额：70"})
-            EXPECT_TRUE(text.simplified().remove(' ').contains(QString::fromUtf8(t).remove(' ')))
-                << t << " in\n" << text.toStdString();
+            EXPECT_TRUE(text.simplified().remove(' ').contains(QString::fromUtf8(t).remove(' '))) << t << " in\n"
+                                                                                                  << text.toStdString();
     }
 
     const auto [again, reprintTrips] = print(ReceiptKind::Sale, djbh);
@@ -155,9 +155,9 @@ TEST_F(PosReceipt, RechargeReceipt)
 {
     qv::pos::PosRecharge r;
     r.submitKey = qv::pos::newSubmitKey();
-    r.header = {{"wldwbh", "C1"}, {"wldwmc", "甲"}, {"hykh", "K1"}, {"hydj", "金卡"}, {"czybh", "00000"},
-                {"czyxm", "管理员"}, {"czje", 100}, {"zsje", 20}, {"sdbh", "S1"}, {"posjh", "01"},
-                {"bcrq", "2026-12-01"}, {"bcmc", "早班"}};
+    r.header = {{"wldwbh", "C1"},   {"wldwmc", "甲"},    {"hykh", "K1"},         {"hydj", "金卡"},
+                {"czybh", "00000"}, {"czyxm", "管理员"}, {"czje", 100},          {"zsje", 20},
+                {"sdbh", "S1"},     {"posjh", "01"},     {"bcrq", "2026-12-01"}, {"bcmc", "早班"}};
     r.payments = {cash(100, 100)};
     const QString djbh = qv::pos::savePosRecharge(db(), r).djbh;
     EXPECT_EQ(print(ReceiptKind::Recharge, djbh).first, ReceiptOutcome::Printed);
