@@ -7,7 +7,7 @@ select k.bbbh, k.bbmc, convert_to(k.tpl, 'UTF8'), convert_to(k.tpl, 'UTF8')
 from (values
 ('sp_posxs_frm', 'POS销售小票', $tpl${
   "format": "quorvane-report", "version": 1,
-  "page": {"paper": "80x200", "width": 80, "height": 200, "orientation": "portrait", "margins": [3, 3, 3, 3]},
+  "page": {"paper": "80x200", "width": 80, "height": 200, "orientation": "portrait", "margins": [3, 3, 3, 3], "roll": true},
   "bands": [
     {"type": "reportTitle", "name": "ReportTitle1", "height": 29, "objects": [
       {"type": "text", "name": "YMemo100", "x": 0, "y": 0, "w": 74, "h": 6, "font": {"size": 11, "bold": true}, "halign": "center"},
@@ -51,7 +51,7 @@ from (values
 }$tpl$),
 ('sp_posxs_hycz_frm', 'POS会员充值小票', $tpl${
   "format": "quorvane-report", "version": 1,
-  "page": {"paper": "80x200", "width": 80, "height": 200, "orientation": "portrait", "margins": [3, 3, 3, 3]},
+  "page": {"paper": "80x200", "width": 80, "height": 200, "orientation": "portrait", "margins": [3, 3, 3, 3], "roll": true},
   "bands": [
     {"type": "reportTitle", "name": "ReportTitle1", "height": 60, "objects": [
       {"type": "text", "name": "YMemo100", "x": 0, "y": 0, "w": 74, "h": 6, "font": {"size": 11, "bold": true}, "halign": "center"},

@@ -104,6 +104,9 @@ TEST_F(PosReceipt, SaleReceiptAfterTheCommitAndReprinted)
                                   "YMemo25=87.50",     "YMemo26=87.50", "YMemo27=130.00", "YMemo28=42.50",
                                   "YMemo11=K1",        "YMemo16=70",    "YMemo20=12.5"};
     EXPECT_EQ(memos(kSaleMemos), expected);
+    // roll paper 80 mm wide: the receipt is as long as what it prints
+    EXPECT_TRUE(host->frxReport1->tmpl().page.roll);
+    EXPECT_EQ(host->frxReport1->tmpl().page.width, 80);
     EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
     const QString text = printed();
     if (!text.isNull()) {
