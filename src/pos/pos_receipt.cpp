@@ -16,7 +16,7 @@ namespace {
 
 const QString kSaleHeaderSql = QStringLiteral("select posdh, syyxm, hykh from sp_posb where djbh = :djbh");
 const QString kRechargeHeaderSql =
-    QStringLiteral("select djbh, syyxm, wldwmc, hykh, czje, zsje from sp_pos_hyczjlb where djbh = :djbh");
+    QStringLiteral("select syyxm, wldwmc, hykh, czje, zsje from sp_pos_hyczjlb where djbh = :djbh");
 const QString kSaleLinesSql = QStringLiteral("select * from sp_posjlb where djbh = :djbh order by id");
 const QString kSalePaymentsSql =
     QStringLiteral("select sklb, je, jm, ys, sje, zlje from sp_posskb where djbh = :djbh order by id");
@@ -147,7 +147,7 @@ ReceiptOutcome printPosReceipt(ReportHost &host, ReceiptKind kind, const QString
         auto amount = [&stored](const std::optional<QString> &v, const char *column) {
             return v ? *v : formatFloat(cur_sz.je, stored.header(QString::fromLatin1(column)).toDouble());
         };
-        number = pick(given.number, sale ? "posdh" : "djbh");
+        number = sale || given.number ? pick(given.number, "posdh") : djbh;
         cashier = pick(given.cashier, "syyxm");
         card = pick(given.memberCard, "hykh");
         if (!sale) {
