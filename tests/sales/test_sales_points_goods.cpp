@@ -3,7 +3,7 @@
 // the points, the price codes of new lines, the settings rows, the running
 // state against the server's clock, the line import, and the 积分兑换 picker
 // of the shipment, return and exchange windows taking whole offers.
-#include "flag_step_texts.h"
+#include "support/flag_step_texts.h"
 #include "sales/sales_fixture.h"
 #include "support/sheets.h"
 #include "support/ui.h"

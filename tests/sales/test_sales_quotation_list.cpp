@@ -2,7 +2,7 @@
 // messages, flags set on the locked row only (a concurrent change survives),
 // two workstations approving one quotation, the settings at their defaults
 // and the discount column.
-#include "flag_step_texts.h"
+#include "support/flag_step_texts.h"
 #include "quotation_fixture.h"
 #include "support/ui.h"
 
