@@ -76,58 +76,15 @@ protected:
 // (deleted with their header).
 TEST_F(PromotionLists, StepsByStateOverTheFourKinds)
 {
-    enum Step { Approve, Reverse, Void, Change, Delete };
-    struct Case {
-        const char *flags;
-        Step step;
-        QStringList texts; // "modal" stands for the kind's edit window
-        const char *after; // sfsh + sfzf, "-" when deleted
-    };
-    const Case cases[] = {
-        {"NN", Approve, {kApprove}, "YN"},
-        {"NN", Reverse, {"此单据还没有审核,不能进行反审操作!"}, "NN"},
-        {"NN", Void, {"此单据还没有审核,不能作废,如不需要请直接删除!"}, "NN"},
-        {"NN", Change, {"modal"}, "NN"},
-        {"NN", Delete, {kDelete}, "-"},
-        {"YN", Approve, {"此单据已经审核过了,不能再审核了!"}, "YN"},
-        {"YN", Reverse, {kReverse}, "NN"},
-        {"YN", Void, {kVoid}, "YY"},
-        {"YN", Change, {"审核过的单据不能修改!"}, "YN"},
-        {"YN", Delete, {"审核过的单据不能删除!"}, "YN"},
-        {"YY", Approve, {"此单据已经审核过了,不能再审核了!"}, "YY"},
-        {"YY", Reverse, {"此单据已经作废,不能进行反审操作!"}, "YY"},
-        {"YY", Void, {"此单据已经作废过了,不能再作废了!"}, "YY"},
-        {"YY", Change, {"审核过的单据不能修改!"}, "YY"},
-        {"YY", Delete, {"审核过的单据不能删除!"}, "YY"},
-    };
     for (const PromotionKindCase &k : allKinds()) {
-        for (const Case &c : cases) {
-            SCOPED_TRACE(std::string(k.code) + " " + c.flags + " step " + std::to_string(c.step));
+        for (const qvtest::FlagStepCase &c : qvtest::flagStepCases()) {
+            SCOPED_TRACE(std::string(k.code) + " " + c.flags + " step " + std::to_string(int(c.step)));
             run(QStringLiteral("delete from %1; delete from %2;").arg(QLatin1String(k.lines), QLatin1String(k.header)));
             document(k, QStringLiteral("P2612010001"), QString::fromLatin1(c.flags));
             const QStringList before = linesOf(k);
-            qv::docs::DocListWindow *w = open(k);
-            rec().clear();
-            QStringList modals;
-            rec().onModal = [&modals](QDialog *d) {
-                modals << QString::fromLatin1(d->metaObject()->className());
-                return int(QDialog::Rejected);
-            };
-            switch (c.step) {
-            case Approve: w->SpeedButton60Click(); break;
-            case Reverse: w->SpeedButton7Click(); break;
-            case Void: w->SpeedButton8Click(); break;
-            case Change: w->SpeedButton3Click(); break;
-            case Delete: w->SpeedButton4Click(); break;
-            }
-            rec().onModal = nullptr;
-            QStringList expected;
-            for (const QString &t : c.texts)
-                if (t != QLatin1String("modal"))
-                    expected << t;
-                else if (*k.editWindow) // the special prices' edit window is still to come
-                    expected << QString::fromLatin1(k.editWindow);
-            EXPECT_EQ(rec().texts() + modals, expected);
+            // the special prices' edit window is still to come: 修改 opens nothing
+            EXPECT_EQ(qvtest::runFlagStep(open(k), c.step, rec()),
+                      qvtest::expectedTexts(c, QString::fromLatin1(k.editWindow)));
             EXPECT_EQ(flags(k), QString::fromLatin1(c.after));
             EXPECT_EQ(linesOf(k), QString::fromLatin1(c.after) == QLatin1String("-") ? QStringList() : before);
         }
