@@ -131,15 +131,9 @@ TEST_F(PromotionLists, OtherWorkstationsApprovals)
 
     qv::exec(other, QStringLiteral("update sp_zpb set sfsh = 'N', shrxm = null"));
     open(k);
-    auto racing = std::make_unique<qvtest::RacingRecorder>();
-    qvtest::RacingRecorder *racer = racing.get();
-    auto previous = qv::installMessageService(std::move(racing));
-    racer->onQuestion = [&](const QString &) {
+    const QStringList texts = qvtest::approveWhileAsked(list.get(), [&] {
         qv::exec(other, QStringLiteral("update sp_zpb set sfsh = 'Y', shrxm = '李四' where djbh = 'PZ2612010001'"));
-    };
-    list->SpeedButton60Click();
-    const QStringList texts = racer->texts();
-    qv::installMessageService(std::move(previous));
+    });
     EXPECT_EQ(texts, (QStringList{kApprove, QStringLiteral("此单据已经审核过了,不能再审核了!")}));
     EXPECT_EQ(rows(QStringLiteral("select sfsh, shrxm, shrq is null from sp_zpb")),
               QStringList{QStringLiteral("Y=李四=true")});

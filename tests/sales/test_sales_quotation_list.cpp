@@ -26,7 +26,6 @@ using qvtest::kReverse;
 using qvtest::kVoid;
 using qvtest::kDelete;
 
-using qvtest::RacingRecorder;
 
 } // namespace
 
@@ -100,15 +99,9 @@ TEST_F(QuotationList, ConcurrentApprovalSetsTheFlagOnce)
     saveQuotation(QStringLiteral("XB2612010001"), {{"G1", "10", "3"}});
     Tsp_xsbjgl_frm *w = open();
     QSqlDatabase other = openSecond(QStringLiteral("workstation2"));
-    auto racing = std::make_unique<RacingRecorder>();
-    RacingRecorder *racer = racing.get();
-    auto previous = qv::installMessageService(std::move(racing));
-    racer->onQuestion = [&](const QString &) {
+    const QStringList texts = qvtest::approveWhileAsked(w, [&] {
         qv::exec(other, QStringLiteral("update sp_xsbjb set sfsh = 'Y', shrxm = '李四' where djbh = 'XB2612010001'"));
-    };
-    w->SpeedButton60Click();
-    const QStringList texts = racer->texts();
-    qv::installMessageService(std::move(previous));
+    });
     EXPECT_EQ(texts, (QStringList{kApprove, QStringLiteral("此单据已经审核过了,不能再审核了!")}));
     EXPECT_EQ(rows(QStringLiteral("select sfsh, shrxm, shrq is null from sp_xsbjb")),
               QStringList{QStringLiteral("Y=李四=true")});

@@ -4,6 +4,10 @@
 // and no money, and the table of every list action on every state.
 #include "documents/doc_list_window.h"
 #include "platform/ui/message_recorder.h"
+#include "support/ui.h"
+
+#include <functional>
+#include <memory>
 
 #include <QDialog>
 #include <QList>
@@ -83,6 +87,20 @@ inline QStringList runFlagStep(qv::docs::DocListWindow *list, FlagStep step, qv:
     }
     rec.onModal = nullptr;
     return rec.texts() + modals;
+}
+
+/// 审核 on `list` while another workstation does `meanwhile` as the question
+/// is asked: what the operator saw.
+inline QStringList approveWhileAsked(qv::docs::DocListWindow *list, const std::function<void()> &meanwhile)
+{
+    auto racing = std::make_unique<RacingRecorder>();
+    RacingRecorder *racer = racing.get();
+    auto previous = qv::installMessageService(std::move(racing));
+    racer->onQuestion = [&meanwhile](const QString &) { meanwhile(); };
+    list->SpeedButton60Click();
+    const QStringList texts = racer->texts();
+    qv::installMessageService(std::move(previous));
+    return texts;
 }
 
 } // namespace qvtest
