@@ -169,9 +169,9 @@ struct DocLinesConfig {
     /// with every line of the same str_time.
     static QList<DocLineField> memberFields();
     /// The lines of `scheme` without price, amount and discount: the
-    /// standard goods fields and columns, the quantity column (titled
-    /// `title`) in place of sl, dj, je and zk, no source link and no
-    /// partner's article number; never negative.
+    /// standard goods fields and columns, the scheme's quantity column
+    /// (titled by its caption) in place of sl, dj, je and zk, no source link
+    /// and no partner's article number; never negative.
     void unpriced(const LineScheme &scheme);
 };
 
