@@ -17,6 +17,7 @@ void qv_register_finance_windows();
 void qv_register_reports_windows();
 void qv_register_stock_windows();
 void qv_register_pos_windows();
+void qv_register_promotions_windows();
 
 void qv_register_all_windows()
 {
@@ -31,6 +32,7 @@ void qv_register_all_windows()
     qv_register_reports_windows();
     qv_register_stock_windows();
     qv_register_pos_windows();
+    qv_register_promotions_windows();
     qv_register_login_windows();
     qv_register_admin_windows();
     qv_register_operator_picker();

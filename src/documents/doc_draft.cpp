@@ -208,6 +208,8 @@ private:
             return;
         }
         if (t.isEmpty()) {
+            if (f.money == MoneyRule::Unlimited && required(f))
+                refuse(f.caption + QStringLiteral("不能为空!"), f.name);
             set(f, QStringLiteral("0"));
             return;
         }
@@ -238,6 +240,7 @@ private:
             return;
         }
         case MoneyRule::Total: // checked with the lines (typedTotal)
+        case MoneyRule::Unlimited:
             return;
         case MoneyRule::WithinTotal: {
             const QString l = qv::formatFloat(cur_sz.je, total);
@@ -418,19 +421,22 @@ private:
             throw *r;
         // lines that may not be negative are refused as their post refuses them,
         // also when they come from a caller without the window
+        const LineScheme &scheme = c.lines.scheme;
         if (!c.lines.negativeAllowed)
             for (int i = 0; i < m_draft.lines.size(); ++i) {
                 const QVariantMap &line = m_draft.lines[i];
-                if (line.value(QStringLiteral("sl")).toDouble() < 0)
-                    throw qv::Refusal(c.lines.scheme.negativeQuantity, {}, i);
-                if (line.value(QStringLiteral("je")).toDouble() < 0)
-                    throw qv::Refusal(c.lines.scheme.negativeAmount, {}, i);
+                if (line.value(scheme.quantityColumn).toDouble() < 0)
+                    throw qv::Refusal(scheme.negativeQuantity, {}, i);
+                if (scheme.pricedLines && line.value(QStringLiteral("je")).toDouble() < 0)
+                    throw qv::Refusal(scheme.negativeAmount, {}, i);
             }
-        if (c.lines.scheme.zeroQuantityRefused)
+        if (scheme.zeroQuantityRefused)
             for (int i = 0; i < m_draft.lines.size(); ++i)
-                if (qv::roundByMask(m_draft.lines[i].value(QStringLiteral("sl")).toDouble(), cur_sz.sl) == 0)
+                if (qv::roundByMask(m_draft.lines[i].value(scheme.quantityColumn).toDouble(), scheme.quantityMask())
+                    == 0)
                     throw qv::Refusal(QStringLiteral("商品编号") + m_draft.lines[i].value(QStringLiteral("spbh")).toString()
-                                          + QStringLiteral("的数量要大于零!"),
+                                          + QStringLiteral("的") + scheme.quantityCaption
+                                          + QStringLiteral("要大于零!"),
                                       {}, i);
     }
 
@@ -575,7 +581,7 @@ private:
         own(DocCheck::At::Questions);
         if (c.otherLines)
             return;
-        const LineSigns signs = lineSigns(m_draft.lines);
+        const LineSigns signs = lineSigns(m_draft.lines, c.lines.scheme);
         if (signs.zeroQuantity)
             ask(questions::zeroQuantity, QStringLiteral("存在着一些商品的数量等于零,是否真的要保存?"));
         if (!c.askNegative)
@@ -680,14 +686,14 @@ double settledTotal(const QList<QVariantMap> &lines, const QString &column)
     return qv::roundByMask(sum, cur_sz.je);
 }
 
-LineSigns lineSigns(const QList<QVariantMap> &lines)
+LineSigns lineSigns(const QList<QVariantMap> &lines, const LineScheme &scheme)
 {
     LineSigns s;
     for (const QVariantMap &line : lines) {
-        const double sl = line.value(QStringLiteral("sl")).toDouble();
+        const double sl = line.value(scheme.quantityColumn).toDouble();
         s.zeroQuantity = s.zeroQuantity || sl == 0;
         s.negativeQuantity = s.negativeQuantity || sl < 0;
-        s.negativeAmount = s.negativeAmount || line.value(QStringLiteral("je")).toDouble() < 0;
+        s.negativeAmount = s.negativeAmount || (scheme.pricedLines && line.value(QStringLiteral("je")).toDouble() < 0);
     }
     return s;
 }
@@ -730,6 +736,10 @@ DocRecord recordOf(QSqlDatabase db, const DocEditConfig &config, const DocDraft 
             break;
         case FieldKind::Money:
             cols.insert(f.column, qv::decimalText(qv::parseNumber(text), cur_sz.je));
+            break;
+        case FieldKind::Flag: // only "Y" ticks it
+            cols.insert(f.column, text.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Y")
+                                                                                            : QStringLiteral("N"));
             break;
         case FieldKind::Balance:
             cols.insert(f.column,

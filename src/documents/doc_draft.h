@@ -102,7 +102,8 @@ struct LineSigns {
     bool negativeQuantity = false;
     bool negativeAmount = false;
 };
-LineSigns lineSigns(const QList<QVariantMap> &lines);
+/// The quantity is the scheme's quantity column; unpriced lines have no amount.
+LineSigns lineSigns(const QList<QVariantMap> &lines, const LineScheme &scheme = {});
 
 /// The document total of `lines`: their amounts summed, in the amount format.
 double draftTotal(const QList<QVariantMap> &lines);

@@ -11,6 +11,20 @@
 
 namespace qv::docs {
 
+QList<HeaderField> periodFields(int row)
+{
+    auto period = [row](const char *date, const char *time, const char *caption, const char *column, QTime at) {
+        HeaderField f = headerField(QString::fromLatin1(date), QString::fromUtf8(caption), QString::fromLatin1(column),
+                                    FieldKind::DateTime, row);
+        f.timeName = QString::fromLatin1(time);
+        f.defaultTime = at;
+        return f;
+    };
+    HeaderField end = period("DateTimePicker3", "DateTimePicker4", "结束日期", "jsrq", QTime(23, 59, 59));
+    end.laterThan = QStringLiteral("DateTimePicker1");
+    return {period("DateTimePicker1", "DateTimePicker2", "开始日期", "ksrq", QTime(0, 0, 0)), end};
+}
+
 HeaderField headerField(const QString &name, const QString &caption, const QString &column, FieldKind kind, int row)
 {
     HeaderField f;

@@ -53,6 +53,9 @@ enum class FieldKind {
     /// number and not above zero are refused with caption + "不能为空!",
     /// "您输入的不是小数类型的" + caption + "!" and caption + "要大于零!".
     PositiveNumber,
+    /// A check box (QCheckBox named `name`, captioned `caption`) stored "Y"
+    /// ticked and "N" not; a new document starts unticked.
+    Flag,
 };
 
 /// What the frame does with a field beyond its kind: the frame finds the
@@ -80,6 +83,13 @@ enum class MoneyRule {
     /// is no number with "您输入的不是小数类型的" + caption + "!", after the
     /// register lists; it is then the total the save writes.
     Total,
+    /// An amount held against nothing (a gift's purchase amount): empty is
+    /// refused with caption + "不能为空!" only while the settings row of the
+    /// field's `item` makes it required, else stored as 0; a text that is no
+    /// number is refused with "您输入的不是小数类型的" + caption + "!";
+    /// negative amounts are kept. Checked where the amounts are, right after
+    /// the required fields.
+    Unlimited,
 };
 
 /// When a conditional header field is shown (HeaderField::shownWhen).
@@ -160,6 +170,11 @@ struct HeaderField {
 /// A field of `kind` on header row `row`, the rest as HeaderField's defaults.
 HeaderField headerField(const QString &name, const QString &caption, const QString &column, FieldKind kind,
                         int row);
+/// A validity period: 开始日期 (DateTimePicker1 with its time
+/// DateTimePicker2, column ksrq; a new document at 00:00:00) and 结束日期
+/// (DateTimePicker3 / DateTimePicker4, jsrq; 23:59:59), the end refused
+/// unless later than the start when both are ticked.
+QList<HeaderField> periodFields(int row);
 /// A register drop-down whose stored name is the register's `column` in
 /// `table`, chosen with `button`'s picker.
 HeaderField registerField(const QString &name, const QString &caption, const QString &column, int row,

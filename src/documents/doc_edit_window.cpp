@@ -26,6 +26,7 @@
 #include "shell/sp_rights.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QTimeEdit>
@@ -131,6 +132,8 @@ struct DocEditWindow::Private {
             e->setText(value);
         else if (auto *c = qobject_cast<QComboBox *>(w))
             c->setEditText(value);
+        else if (auto *b = qobject_cast<QCheckBox *>(w))
+            b->setChecked(value.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0);
     }
     const HeaderField *byKind(FieldKind kind) const { return fieldOfKind(config.fields, kind); }
     const HeaderField *byColumn(const QString &column) const { return fieldOfColumn(config.fields, column); }
@@ -381,6 +384,12 @@ void DocEditWindow::build()
             connect(cd->checkBox(), &QCheckBox::toggled, te,
                     [te, cd](bool on) { te->setEnabled(on && cd->isEnabled()); });
             box = cd;
+            break;
+        }
+        case FieldKind::Flag: {
+            // the box carries its caption; the label above stays empty
+            box = new QCheckBox(f.caption, host);
+            label->setText(QString());
             break;
         }
         case FieldKind::Contact:
@@ -824,6 +833,8 @@ void DocEditWindow::clear_dj_data()
                 c->clear();
         } else if (auto *e = qobject_cast<QLineEdit *>(w)) {
             e->clear();
+        } else if (auto *b = qobject_cast<QCheckBox *>(w)) {
+            b->setChecked(false);
         }
     }
     d->deptCode.clear();
@@ -1270,6 +1281,8 @@ QString DocEditWindow::Private::fieldValue(const HeaderField &f) const
         return e->text();
     if (auto *c = qobject_cast<QComboBox *>(w))
         return c->currentText();
+    if (auto *b = qobject_cast<QCheckBox *>(w))
+        return b->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
     return {};
 }
 

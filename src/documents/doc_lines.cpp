@@ -84,6 +84,41 @@ QList<DocLineField> DocLinesConfig::memberFields()
     };
 }
 
+QString LineScheme::quantityMask() const
+{
+    return quantityFormat == QLatin1String("dj") ? cur_sz.dj : cur_sz.sl;
+}
+
+void DocLinesConfig::unpriced(const LineScheme &lineScheme)
+{
+    scheme = lineScheme;
+    scheme.pricedLines = false;
+    sourceLink = false;
+    discountColumn = false;
+    negativeAllowed = false;
+    stockPrice = false;
+    itemTable.clear();
+    const QStringList dropped = {QStringLiteral("dj"), QStringLiteral("je"), QStringLiteral("zk"),
+                                 QStringLiteral("wldwlh"), QStringLiteral("yddh"), QStringLiteral("ydid")};
+    fields = standardFields();
+    fields.removeIf([&dropped](const DocLineField &f) { return dropped.contains(f.name); });
+    for (DocLineField &f : fields)
+        if (f.name == QLatin1String("sl")) {
+            f.name = scheme.quantityColumn;
+            f.label = scheme.quantityCaption;
+        }
+    columns = {
+        {QStringLiteral("spbh"), QStringLiteral("商品编号"), 80, false},
+        {QStringLiteral("spmc"), QStringLiteral("商品名称"), 150, false},
+        {QStringLiteral("spgg"), QStringLiteral("商品规格"), 80, false},
+        {QStringLiteral("spflmc"), QStringLiteral("分类名称"), 80, false},
+        {scheme.quantityColumn, scheme.quantityCaption, 70, false},
+        {QStringLiteral("spdwmc"), QStringLiteral("单位"), 60, false},
+        {QStringLiteral("bz"), QStringLiteral("备注"), 90, false},
+        {QStringLiteral("sptxm"), QStringLiteral("条码"), 120, false},
+    };
+}
+
 QList<DocLineColumn> DocLinesConfig::standardColumns()
 {
     return {
@@ -253,8 +288,8 @@ DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : DocLinesPart
     d->lines->field(QStringLiteral("spbh"))->setOnChange([this](qv::Dataset &, qv::Field &) {
         d->codeChanged = true;
     });
-    for (const char *f : {"sl", "dj", "zk"})
-        if (qv::Field *field = d->lines->field(QString::fromLatin1(f))) // lines may have no discount
+    for (const QString &f : {QStringLiteral("sl"), QStringLiteral("dj"), QStringLiteral("zk"), config.scheme.quantityColumn})
+        if (qv::Field *field = d->lines->field(f)) // lines may have no discount, no price
             field->setOnChange([this](qv::Dataset &, qv::Field &) { d->valuesChanged = true; });
     connect(d->lines, &qv::Dataset::stateChanged, this, [this](qv::Dataset::State s) {
         if (s == qv::Dataset::Edit) {
@@ -477,6 +512,9 @@ bool DocLines::loadLayout() { return load_grid_layout(d->config.kind.linesLayout
 
 bool DocLines::setFormats()
 {
+    const LineScheme &scheme = d->config.scheme;
+    if (!scheme.pricedLines)
+        return set_field_formats(d->lines, scheme.quantityFormat, scheme.quantityColumn);
     return set_field_formats(d->lines, QStringLiteral("sl"), QStringLiteral("sl"))
            && set_field_formats(d->lines, QStringLiteral("dj"), QStringLiteral("dj"))
            && set_field_formats(d->lines, QStringLiteral("je"), QStringLiteral("je"))
@@ -514,6 +552,11 @@ bool DocLines::setupFooters()
 {
     if (d->grid->footerRowCount() != 2)
         d->grid->setFooterRowCount(2);
+    const LineScheme &scheme = d->config.scheme;
+    if (!scheme.pricedLines) // a quantity is summed, a face value only counted
+        return add_count_footer(d->grid, false)
+               && (scheme.quantityFormat != QLatin1String("sl")
+                   || set_footer_format(d->grid, QStringLiteral("合计"), scheme.quantityColumn, cur_sz.sl));
     return add_count_footer(d->grid, false)
            && set_footer_format(d->grid, QStringLiteral("合计"), QStringLiteral("sl"), cur_sz.sl)
            && set_footer_format(d->grid, QStringLiteral("合计"), QStringLiteral("je"), cur_sz.je)
@@ -764,6 +807,11 @@ void DocLines::postRules()
     // the goods number is handled
     d->codeChanged = false;
 
+    if (!d->config.scheme.pricedLines) {
+        unpricedRules();
+        return;
+    }
+
     // quantity, price and discount rounded and checked; the amount follows them
     if (d->valuesChanged) {
         const QVariant sl = ds.value(QStringLiteral("sl"));
@@ -808,6 +856,26 @@ void DocLines::postRules()
     normalize_tssx_values(d->grid, &ds, message);
 
     // the line belongs to the document shown
+    ds.setValue(QStringLiteral("djbh"), d->number());
+}
+
+void DocLines::unpricedRules()
+{
+    qv::Dataset &ds = *d->lines;
+    const LineScheme &scheme = d->config.scheme;
+    // the one number of the line: rounded and checked when typed, never left empty
+    const QVariant v = ds.value(scheme.quantityColumn);
+    if (d->valuesChanged || isEmptyText(v)) {
+        const double value = isEmptyText(v) ? 0.0 : qv::roundByMask(v.toDouble(), scheme.quantityMask());
+        ds.setValue(scheme.quantityColumn, value);
+        if (!d->config.negativeAllowed && value < 0)
+            throw qv::DatasetError(scheme.negativeQuantity);
+        if (!qv::withinNumberLimit(value))
+            throw qv::DatasetError(qv::numberTooLargeMessage(scheme.quantityCaption));
+    }
+    d->valuesChanged = false;
+    QString message;
+    normalize_tssx_values(d->grid, &ds, message);
     ds.setValue(QStringLiteral("djbh"), d->number());
 }
 
@@ -1147,20 +1215,20 @@ QList<std::pair<QString, QString>> DocLines::requiredAttributes() const
 
 bool DocLines::anyQuantityZero() const
 {
-    return d->lines->isOpen() && lineSigns(lineRows()).zeroQuantity;
+    return d->lines->isOpen() && lineSigns(lineRows(), d->config.scheme).zeroQuantity;
 }
 bool DocLines::anyQuantityNegative() const
 {
-    return d->lines->isOpen() && lineSigns(lineRows()).negativeQuantity;
+    return d->lines->isOpen() && lineSigns(lineRows(), d->config.scheme).negativeQuantity;
 }
 bool DocLines::anyAmountNegative() const
 {
-    return d->lines->isOpen() && lineSigns(lineRows()).negativeAmount;
+    return d->lines->isOpen() && lineSigns(lineRows(), d->config.scheme).negativeAmount;
 }
 
 double DocLines::total() const
 {
-    if (!d->lines->isOpen())
+    if (!d->lines->isOpen() || !d->config.scheme.pricedLines)
         return 0;
     return qv::roundByMask(d->lines->sum(QStringLiteral("je")), cur_sz.je);
 }
@@ -1186,7 +1254,9 @@ QList<QVariantMap> DocLines::lineRows() const
         for (const qv::Field *f : std::as_const(fields)) {
             QVariant v = ds.valueAt(row, f->index());
             const QString name = f->name();
-            if (name == QLatin1String("sl") && !v.isNull())
+            if (name == d->config.scheme.quantityColumn && !v.isNull())
+                v = qv::roundByMask(v.toDouble(), d->config.scheme.quantityMask());
+            else if (name == QLatin1String("sl") && !v.isNull())
                 v = qv::roundByMask(v.toDouble(), cur_sz.sl);
             else if (name == QLatin1String("dj") && !v.isNull())
                 v = qv::roundByMask(v.toDouble(), cur_sz.dj);

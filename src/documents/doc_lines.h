@@ -69,9 +69,22 @@ struct LineScheme {
     QString negativeQuantity = QStringLiteral("必须为不能小于零的小数类型的数量!");
     QString negativePrice = QStringLiteral("必须为不能小于零的小数类型的单价!");
     QString negativeAmount = QStringLiteral("必须为不能小于零的小数类型的金额!");
-    /// The save refuses a line of quantity 0 ("商品编号" + spbh + "的数量要大于零!")
-    /// instead of asking about it.
+    /// The save refuses a line of quantity 0 ("商品编号" + spbh + "的" +
+    /// quantityCaption + "要大于零!") instead of asking about it.
     bool zeroQuantityRefused = false;
+    /// The lines carry a price, an amount and (DocLinesConfig::discountColumn)
+    /// a discount, the amount following quantity and price. False: the
+    /// quantity column is the lines' one number (a gift's quantity, a
+    /// voucher's face value): an empty one posts as 0, nothing is summed
+    /// into a document total.
+    bool pricedLines = true;
+    /// The lines' quantity: its column, its caption in the messages and its
+    /// format ("sl" the quantity format, "dj" the price format).
+    QString quantityColumn = QStringLiteral("sl");
+    QString quantityCaption = QStringLiteral("数量");
+    QString quantityFormat = QStringLiteral("sl");
+    /// The format mask of the quantity column (cur_sz.sl or cur_sz.dj).
+    QString quantityMask() const;
 
     /// The lines of priced trading documents.
     static LineScheme priced() { return {}; }
@@ -84,6 +97,26 @@ struct LineScheme {
         s.negativePrice = QStringLiteral("必须为不能小于零的小数类型的特价!");
         s.negativeAmount = QStringLiteral("必须为不能小于零的小数类型的特价金额!");
         s.zeroQuantityRefused = true;
+        return s;
+    }
+    /// Lines of goods in a quantity and nothing else (a gift's goods):
+    /// never negative, a zero quantity refused at save.
+    static LineScheme quantityOnly()
+    {
+        LineScheme s;
+        s.pricedLines = false;
+        s.zeroQuantityRefused = true;
+        return s;
+    }
+    /// Lines of goods that each stand for a face value mz in the price
+    /// format (a shopping voucher's), in place of a quantity.
+    static LineScheme faceValue()
+    {
+        LineScheme s = quantityOnly();
+        s.quantityColumn = QStringLiteral("mz");
+        s.quantityCaption = QStringLiteral("面值");
+        s.quantityFormat = QStringLiteral("dj");
+        s.negativeQuantity = QStringLiteral("必须为不能小于零的小数类型的面值!");
         return s;
     }
 };
@@ -135,6 +168,11 @@ struct DocLinesConfig {
     /// goods). An empty jf or xslb is posted as 0; 删行 deletes a line together
     /// with every line of the same str_time.
     static QList<DocLineField> memberFields();
+    /// The lines of `scheme` without price, amount and discount: the
+    /// standard goods fields and columns, the scheme's quantity column
+    /// (titled by its caption) in place of sl, dj, je and zk, no source link
+    /// and no partner's article number; never negative.
+    void unpriced(const LineScheme &scheme);
 };
 
 /// What the lines read of the edit window's header, asked at the moment of use.
@@ -286,6 +324,8 @@ public:
 private:
     void ClientDataSet1BeforePost();
     void postRules();
+    /// The rules of lines without price and amount (LineScheme::pricedLines false).
+    void unpricedRules();
     /// Refuses a line whose quantity, price, discount or `amount`, or the
     /// document total with it, reaches the number limit.
     void checkNumberLimit(double amount) const;

@@ -389,6 +389,10 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
     updateMailButtons();
     if (!config.tools.isEmpty())
         applyDeclaredTools(this, d->toolBar, config);
+    // a family whose edit window is not there yet: 添加, 修改 and 查看 wait for it
+    if (!d->family.kind.openEditWindow && !d->family.edit)
+        for (QToolButton *b : {SpeedButton2, SpeedButton3, SpeedButton82})
+            b->setEnabled(false);
     // the goods panel and the picture export
     if (cur_sz.spxjl == 0 || !config.goodsLines)
         Panel99->hide();
@@ -737,7 +741,8 @@ qv::ReportJob DocListWindow::printJob()
         hidden = capital.hiddenWithoutLines;
     }
     const std::function<void(ReportHost &)> extra = d->config.extraMemos;
-    job.setMemos = [total, hidden, extra, contact = d->config.printsCompanyContact](ReportHost &h) {
+    job.setMemos = [total, hidden, extra, contact = d->config.printsCompanyContact,
+                    capitalPrinted = capital.printed](ReportHost &h) {
         for (const QString &memo : hidden)
             h.report_visibled(h.frxReport1, memo, false);
         if (contact) {
@@ -746,6 +751,8 @@ qv::ReportJob DocListWindow::printJob()
         }
         if (extra)
             extra(h);
+        if (!capitalPrinted)
+            return;
         const double shown = parseNumber(formatFloat(cur_sz.je, total));
         h.report_savetext(h.frxReport1, QStringLiteral("YMemo88"), amount_in_words(shown));
     };

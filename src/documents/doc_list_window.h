@@ -119,6 +119,9 @@ struct DocListConfig {
         QString lineField = QStringLiteral("je");
         QString headerField;
         QStringList hiddenWithoutLines;
+        /// False: the list prints no such memo and leaves YMemo88 as its
+        /// template has it (the promotions).
+        bool printed = true;
     };
     CapitalTotal capitalTotal;
     /// Memos printed empty for the current header row (a customer who gets

@@ -29,18 +29,6 @@ namespace {
 
 constexpr auto C = docs::ColumnFormat::Common;
 
-/// 开始日期 / 结束日期: a ticked date with its time; a new document starts
-/// at `time` of today, unticked.
-HeaderField periodField(const char *date, const char *time, const char *caption, const char *column,
-                        QTime defaultTime)
-{
-    HeaderField f = docs::headerField(QString::fromLatin1(date), QString::fromUtf8(caption),
-                                      QString::fromLatin1(column), FieldKind::DateTime, 1);
-    f.timeName = QString::fromLatin1(time);
-    f.defaultTime = defaultTime;
-    return f;
-}
-
 /// The rows both query dialogs share: number, remark%, description%.
 QList<docs::DocQueryRow> offerRows()
 {
@@ -87,15 +75,14 @@ DocEditConfig pointsGoodsEditConfig()
                                                 QStringLiteral("sm"), FieldKind::Text, 1);
     description.item = QStringLiteral("sm");
     description.width = 200;
-    HeaderField end = periodField("DateTimePicker3", "DateTimePicker4", "结束日期", "jsrq", QTime(23, 59, 59));
-    end.laterThan = QStringLiteral("DateTimePicker1");
     HeaderField points = docs::headerField(QStringLiteral("Edit30"), QStringLiteral("所需积分"), QStringLiteral("jf"),
                                            FieldKind::PositiveNumber, 2);
     points.alwaysRequired = true;
+    const QList<HeaderField> period = docs::periodFields(1);
     c.fields = {number,
                 description,
-                periodField("DateTimePicker1", "DateTimePicker2", "开始日期", "ksrq", QTime(0, 0, 0)),
-                end,
+                period[0],
+                period[1],
                 points,
                 docs::headerField(QStringLiteral("Edit10"), QStringLiteral("备注"), QStringLiteral("bz"),
                                   FieldKind::Text, 2)};

@@ -65,7 +65,7 @@ protected:
         const QVariantMap all{{"spbh", spbh},   {"spmc", spbh},
                               {"spdwmc", "瓶"}, {"sl", QString::number(sl)},
                               {"dj", "2"},      {"je", QString::number(sl * 2)},
-                              {"zk", "1"}};
+                              {"zk", "1"},      {"mz", "2"}};
         QVariantMap out;
         for (const QString &column : qv::docs::lineColumnsOf(c.lines))
             if (all.contains(column))

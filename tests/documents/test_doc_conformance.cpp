@@ -99,15 +99,18 @@ protected:
 
 TEST_P(FamilyConformance, StatementsFitAFreshAccountSet)
 {
-    const DocEditConfig c = family->edit();
-    const QStringList header = headerColumnsOf(c);
-    const QStringList lines = lineColumnsOf(c);
-    // a document is dated: by its date, or by a period of dated fields
-    EXPECT_TRUE(header.contains(QStringLiteral("kdrq")) || fieldOfKind(c.fields, FieldKind::DateTime));
-    // goods lines name their goods; other lines carry the column their total sums
-    EXPECT_TRUE(lines.contains(c.otherLines ? c.otherLines.totalColumn : QStringLiteral("spbh")));
     try {
-        prepareDocStatements(db(), c.kind, header, lines);
+        // a family whose edit window is still to come has its list's statements only
+        if (family->edit) {
+            const DocEditConfig c = family->edit();
+            const QStringList header = headerColumnsOf(c);
+            const QStringList lines = lineColumnsOf(c);
+            // a document is dated: by its date, or by a period of dated fields
+            EXPECT_TRUE(header.contains(QStringLiteral("kdrq")) || fieldOfKind(c.fields, FieldKind::DateTime));
+            // goods lines name their goods; other lines carry the column their total sums
+            EXPECT_TRUE(lines.contains(c.otherLines ? c.otherLines.totalColumn : QStringLiteral("spbh")));
+            prepareDocStatements(db(), c.kind, header, lines);
+        }
         const DocListConfig list = listConfigOf(*family);
         for (const QString &sql : {list.recentSql, list.allSql, list.linesSql, list.emptyLinesSql})
             if (!sql.isEmpty())
@@ -136,10 +139,13 @@ TEST_P(FamilyConformance, TemplateMenuRightsAndLineIndexExist)
         ASSERT_TRUE(k.approveRight.endsWith(QLatin1String("k5z"))) << k.approveRight.toStdString();
     const QString node = declared.isEmpty() ? k.approveRight.chopped(3) : declared;
     QStringList codes{node + QLatin1Char('z'), k.approveRight, k.printRight};
-    for (int i = 1; i <= 9; ++i)
-        codes << node + QStringLiteral("k%1z").arg(i);
-    for (const QString &pair : {family->list.settingsPair, family->list.gridPair})
-        codes << node + pair + QLatin1Char('z');
+    // the frame's layout tests its pairs; a declared tool bar only those it names
+    if (family->list.tools.isEmpty()) {
+        for (int i = 1; i <= 9; ++i)
+            codes << node + QStringLiteral("k%1z").arg(i);
+        for (const QString &pair : {family->list.settingsPair, family->list.gridPair})
+            codes << node + pair + QLatin1Char('z');
+    }
     if (!family->list.mailAction.isEmpty())
         codes << node + family->list.mailPair + QLatin1Char('z');
     if (!family->list.smsAction.isEmpty())
@@ -196,6 +202,8 @@ TEST_P(FamilyConformance, QueryDialogAndSettingsWindowOpenAndClose)
 // list and belong to the window, which frees them when it closes.
 TEST_P(FamilyConformance, DeclaredLineSourcesOpenPickersTheWindowFrees)
 {
+    if (!family->edit)
+        GTEST_SKIP() << "the family's edit window is still to come";
     QList<QPointer<SourcePicker>> shown;
     rec().onModal = [&](QDialog *d) {
         if (auto *p = qobject_cast<SourcePicker *>(d))
@@ -237,6 +245,8 @@ TEST_P(FamilyConformance, DeclaredLineSourcesOpenPickersTheWindowFrees)
 
 TEST_P(FamilyConformance, SavedWithoutAWindowAndSteppedKeepsTheInvariants)
 {
+    if (!family->edit)
+        GTEST_SKIP() << "the family's edit window is still to come";
     const DocEditConfig c = family->edit();
     if (c.writeDocument)
         GTEST_SKIP() << "the family writes its documents itself and has no steps";

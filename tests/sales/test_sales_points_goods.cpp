@@ -3,7 +3,7 @@
 // the points, the price codes of new lines, the settings rows, the running
 // state against the server's clock, the line import, and the 积分兑换 picker
 // of the shipment, return and exchange windows taking whole offers.
-#include "flag_step_texts.h"
+#include "support/flag_step_texts.h"
 #include "sales/sales_fixture.h"
 #include "support/sheets.h"
 #include "support/ui.h"
@@ -92,55 +92,18 @@ protected:
 // Each step on an offer in each state: the messages and the flags stored.
 TEST_F(PointsGoods, ListStepsByState)
 {
-    enum Step { Approve, Reverse, Void, Change, Delete };
-    struct Case {
-        const char *flags;
-        Step step;
-        QStringList texts;
-        const char *after; // sfsh + sfzf, or "-" when deleted
-    };
-    const Case cases[] = {
-        {"NN", Approve, {kApprove}, "YN"},
-        {"NN", Reverse, {"此单据还没有审核,不能进行反审操作!"}, "NN"},
-        {"NN", Void, {"此单据还没有审核,不能作废,如不需要请直接删除!"}, "NN"},
-        {"NN", Change, {"modal:Tsp_jfdhspgladd_frm"}, "NN"},
-        {"NN", Delete, {kDelete}, "-"},
-        {"YN", Approve, {"此单据已经审核过了,不能再审核了!"}, "YN"},
-        {"YN", Reverse, {kReverse}, "NN"},
-        {"YN", Void, {kVoid}, "YY"},
-        {"YN", Change, {"审核过的单据不能修改!"}, "YN"},
-        {"YN", Delete, {"审核过的单据不能删除!"}, "YN"},
-        {"YY", Approve, {"此单据已经审核过了,不能再审核了!"}, "YY"},
-        {"YY", Reverse, {"此单据已经作废,不能进行反审操作!"}, "YY"},
-        {"YY", Void, {"此单据已经作废过了,不能再作废了!"}, "YY"},
-        {"YY", Change, {"审核过的单据不能修改!"}, "YY"},
-        {"YY", Delete, {"审核过的单据不能删除!"}, "YY"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.flags) + " step " + std::to_string(c.step));
+    for (const qvtest::FlagStepCase &c : qvtest::flagStepCases()) {
+        SCOPED_TRACE(std::string(c.flags) + " step " + std::to_string(int(c.step)));
         run(QStringLiteral("delete from sp_jfdhspjlb; delete from sp_jfdhspb;"));
         offer(QStringLiteral("PJ2612010001"), QString::fromLatin1(c.flags), QStringLiteral("500"),
               QStringLiteral("null"), QStringLiteral("null"), {{"G1", "2"}});
-        Tsp_jfdhspgl_frm *w = open();
-        rec().clear();
-        QStringList modals;
-        rec().onModal = [&modals](QDialog *d) {
-            modals << QStringLiteral("modal:") + QString::fromLatin1(d->metaObject()->className());
-            return int(QDialog::Rejected);
-        };
-        switch (c.step) {
-        case Approve: w->SpeedButton60Click(); break;
-        case Reverse: w->SpeedButton7Click(); break;
-        case Void: w->SpeedButton8Click(); break;
-        case Change: w->SpeedButton3Click(); break;
-        case Delete: w->SpeedButton4Click(); break;
-        }
-        rec().onModal = nullptr;
-        EXPECT_EQ(rec().texts() + modals, c.texts);
+        EXPECT_EQ(qvtest::runFlagStep(open(), c.step, rec()),
+                  qvtest::expectedTexts(c, QStringLiteral("Tsp_jfdhspgladd_frm")));
         EXPECT_EQ(value(QStringLiteral("select coalesce(max(sfsh || sfzf), '-') from sp_jfdhspb")),
                   QString::fromLatin1(c.after));
-        if (QString::fromLatin1(c.after) == QLatin1String("-"))
+        if (QString::fromLatin1(c.after) == QLatin1String("-")) {
             EXPECT_EQ(value(QStringLiteral("select count(*) from sp_jfdhspjlb")), QStringLiteral("0"));
+        }
     }
 }
 

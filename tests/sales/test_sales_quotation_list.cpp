@@ -2,7 +2,7 @@
 // messages, flags set on the locked row only (a concurrent change survives),
 // two workstations approving one quotation, the settings at their defaults
 // and the discount column.
-#include "flag_step_texts.h"
+#include "support/flag_step_texts.h"
 #include "quotation_fixture.h"
 #include "support/ui.h"
 
@@ -26,7 +26,6 @@ using qvtest::kReverse;
 using qvtest::kVoid;
 using qvtest::kDelete;
 
-using qvtest::RacingRecorder;
 
 } // namespace
 
@@ -50,50 +49,13 @@ protected:
 // stored afterwards (sfsh sfzf, and whether the quotation still exists).
 TEST_F(QuotationList, StepsByState)
 {
-    enum Step { Approve, Reverse, Void, Change, Delete };
-    struct Case {
-        const char *flags; // sfsh sfzf sfone as saved
-        Step step;
-        QStringList texts;
-        const char *after; // sfsh + sfzf, or "-" when deleted
-    };
-    const Case cases[] = {
-        {"NNN", Approve, {kApprove}, "YN"},
-        {"NNN", Reverse, {"此单据还没有审核,不能进行反审操作!"}, "NN"},
-        {"NNN", Void, {"此单据还没有审核,不能作废,如不需要请直接删除!"}, "NN"},
-        {"NNN", Change, {"modal:Tsp_xsbjgladd_frm"}, "NN"},
-        {"NNN", Delete, {kDelete}, "-"},
-        {"YNN", Approve, {"此单据已经审核过了,不能再审核了!"}, "YN"},
-        {"YNN", Reverse, {kReverse}, "NN"},
-        {"YNN", Void, {kVoid}, "YY"},
-        {"YNN", Change, {"审核过的单据不能修改!"}, "YN"},
-        {"YNN", Delete, {"审核过的单据不能删除!"}, "YN"},
-        {"YYN", Approve, {"此单据已经审核过了,不能再审核了!"}, "YY"},
-        {"YYN", Reverse, {"此单据已经作废,不能进行反审操作!"}, "YY"},
-        {"YYN", Void, {"此单据已经作废过了,不能再作废了!"}, "YY"},
-        {"YYN", Change, {"审核过的单据不能修改!"}, "YY"},
-        {"YYN", Delete, {"审核过的单据不能删除!"}, "YY"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.flags) + " step " + std::to_string(c.step));
+    for (const qvtest::FlagStepCase &c : qvtest::flagStepCases()) {
+        SCOPED_TRACE(std::string(c.flags) + " step " + std::to_string(int(c.step)));
         run(QStringLiteral("delete from sp_xsbjjlb; delete from sp_xsbjb;"));
-        saveQuotation(QStringLiteral("XB2612010001"), {{"G1", "10", "3"}}, QString::fromLatin1(c.flags));
+        // sfone "N": a quotation no order took yet
+        saveQuotation(QStringLiteral("XB2612010001"), {{"G1", "10", "3"}}, QString::fromLatin1(c.flags) + "N");
         Tsp_xsbjgl_frm *w = open();
-        rec().clear();
-        QStringList modals;
-        rec().onModal = [&modals](QDialog *d) {
-            modals << QStringLiteral("modal:") + QString::fromLatin1(d->metaObject()->className());
-            return int(QDialog::Rejected);
-        };
-        switch (c.step) {
-        case Approve: w->SpeedButton60Click(); break;
-        case Reverse: w->SpeedButton7Click(); break;
-        case Void: w->SpeedButton8Click(); break;
-        case Change: w->SpeedButton3Click(); break;
-        case Delete: w->SpeedButton4Click(); break;
-        }
-        rec().onModal = nullptr;
-        EXPECT_EQ(rec().texts() + modals, c.texts);
+        EXPECT_EQ(qvtest::runFlagStep(w, c.step, rec()), qvtest::expectedTexts(c, QStringLiteral("Tsp_xsbjgladd_frm")));
         const QString stored =
             value(QStringLiteral("select coalesce(max(sfsh || sfzf), '-') from sp_xsbjb where djbh = 'XB2612010001'"));
         EXPECT_EQ(stored, QString::fromLatin1(c.after));
@@ -137,15 +99,9 @@ TEST_F(QuotationList, ConcurrentApprovalSetsTheFlagOnce)
     saveQuotation(QStringLiteral("XB2612010001"), {{"G1", "10", "3"}});
     Tsp_xsbjgl_frm *w = open();
     QSqlDatabase other = openSecond(QStringLiteral("workstation2"));
-    auto racing = std::make_unique<RacingRecorder>();
-    RacingRecorder *racer = racing.get();
-    auto previous = qv::installMessageService(std::move(racing));
-    racer->onQuestion = [&](const QString &) {
+    const QStringList texts = qvtest::approveWhileAsked(w, [&] {
         qv::exec(other, QStringLiteral("update sp_xsbjb set sfsh = 'Y', shrxm = '李四' where djbh = 'XB2612010001'"));
-    };
-    w->SpeedButton60Click();
-    const QStringList texts = racer->texts();
-    qv::installMessageService(std::move(previous));
+    });
     EXPECT_EQ(texts, (QStringList{kApprove, QStringLiteral("此单据已经审核过了,不能再审核了!")}));
     EXPECT_EQ(rows(QStringLiteral("select sfsh, shrxm, shrq is null from sp_xsbjb")),
               QStringList{QStringLiteral("Y=李四=true")});

@@ -1,0 +1,49 @@
+#pragma once
+// The four promotion kinds the counter reads — gifts (赠品, PZ), shopping
+// vouchers (购物卷, PG), special-price goods (特价商品, PT) and goods
+// promotions (商品促销, PC) — as configurations of the document frames. Each
+// is a header with a description and an optional validity period (date and
+// time, either end open) over goods lines. Nothing posts them: approval,
+// reversal and void are the state service's conditional flag updates, and
+// approval is what puts a promotion into force at the counter. The kinds are
+// twins: a table of what differs (promotion_families.cpp) and one builder
+// of the rest.
+#include "documents/doc_family.h"
+
+namespace qv::promotions {
+
+/// sp_zpb / sp_zpjlb, "PZ", rights "05b4f1k1p…".
+const DocKind &giftKind();
+/// sp_gwjb / sp_gwjjlb, "PG", rights "05b4f2k1p…".
+const DocKind &voucherKind();
+/// sp_tjspb / sp_tjspjlb, "PT", rights "05b4f3k1p…".
+const DocKind &specialPriceKind();
+/// sp_spcxb / sp_spcxjlb, "PC", rights "05b4f4k1p…".
+const DocKind &goodsPromotionKind();
+
+/// 赠品管理 (Tsp_zpgl_frm, action xsgl_zpgl) with its edit and settings windows.
+const docs::DocFamily &giftFamily();
+/// 购物卷管理 (Tsp_gwjgl_frm, action xsgl_gwjgl).
+const docs::DocFamily &voucherFamily();
+/// 特价商品管理 (Tsp_tjspgl_frm, action xsgl_tjspgl): list and settings; its
+/// edit window is still to come (添加, 修改 and 查看 stay disabled).
+const docs::DocFamily &specialPriceFamily();
+/// 商品促销管理 (Tsp_spcxgl_frm, action xsgl_spcxgl), as the special prices.
+const docs::DocFamily &goodsPromotionFamily();
+
+/// The gift's edit window: description, the two dated period fields, number,
+/// 起步金额 (an amount without limit, je), 叠加赠送 (flag djzs), remark; the
+/// lines a quantity each (default "1").
+docs::DocEditConfig giftEditConfig();
+/// The voucher's: as the gift's without 起步金额 and 叠加赠送, each line a face
+/// value mz in the price format.
+docs::DocEditConfig voucherEditConfig();
+
+/// The list's tool bar: the frame's buttons and menu items under the kind's
+/// rights node ("05b4f1k1") by the promotions' pairs p1 … p9, q1 … q4.
+QList<docs::ListTool> promotionTools();
+
+/// Registers the four families (their list actions).
+void registerPromotionFamilies();
+
+} // namespace qv::promotions
