@@ -291,8 +291,14 @@ int main(int argc, char **argv)
     const Options o = parse(argc, argv);
     QCoreApplication app(argc, argv);
     QTemporaryDir folder(QStringLiteral("/tmp/qvbench-XXXXXX"));
-    if (!folder.isValid() || !qvbench::prepareAccountSet(folder.path(), kDatabase, seedOf(o)))
+    if (!folder.isValid())
         return 1;
+    if (!qvbench::prepareAccountSet(folder.path(), kDatabase, seedOf(o))) {
+        qv::closeConnection(qv::kConnAccountSet);
+        if (qvbench::g_cluster)
+            qvbench::g_cluster->stop(); // started before the set-up failed
+        return 1;
+    }
     (void)qv::sales::shipmentKind(); // built once, before the clerks share it
     const qv::ConnParams params = qvbench::g_cluster->params(kDatabase);
     std::printf("%d clerks, %d shipments each of %d lines, %d goods; load average before: %.1f\n", o.clerks,

@@ -116,6 +116,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     return qvbench::runOnScratchDatabase(argc, argv, setUpDatabase, [] {
         qv::closeConnection(qv::kConnAccountSet);
-        g_cluster->stop();
+        if (g_cluster)
+            g_cluster->stop();
     });
 }

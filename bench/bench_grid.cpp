@@ -155,6 +155,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     return qvbench::runOnScratchDatabase(argc, argv, setUpDatabase, [] {
         qv::closeConnection(kConn);
-        g_cluster->stop();
+        if (g_cluster)
+            g_cluster->stop();
     });
 }

@@ -68,5 +68,8 @@ BENCHMARK(BM_ConcurrentSavers)->Threads(1)->Threads(8)->UseRealTime()->MinTime(2
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    return qvbench::runOnScratchDatabase(argc, argv, setUpDatabase, [] { g_cluster->stop(); });
+    return qvbench::runOnScratchDatabase(argc, argv, setUpDatabase, [] {
+        if (g_cluster)
+            g_cluster->stop();
+    });
 }

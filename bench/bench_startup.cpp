@@ -186,6 +186,10 @@ int main(int argc, char **argv)
     // the program's read-only files sit in bin/ beside this program's folder
     if (qEnvironmentVariableIsEmpty("QUORVANE_PROGRAM_DIR"))
         qputenv("QUORVANE_PROGRAM_DIR", (QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")).toLocal8Bit());
+    // --help and a wrong flag end the program here, before an instance exists
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     // the information boxes of the first start are answered at once
     qv::RecorderGuard messages;
     if (!prepareLaterHome()) {
@@ -194,7 +198,6 @@ int main(int argc, char **argv)
             removeInstance(g_laterHome->path());
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     removeInstance(g_laterHome->path());

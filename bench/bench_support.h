@@ -54,7 +54,8 @@ inline std::unique_ptr<qv::LocalCluster> startDatabase(const QString &folder, co
 
 /// The main block of a benchmark program after its application object:
 /// `setUp` gets a scratch folder in /tmp for its instance (false ends the
-/// program with 1), the registered benchmarks run, then `tearDown`.
+/// program with 1), the registered benchmarks run, then `tearDown`, which
+/// also runs after a failed `setUp` (so it stops only what was started).
 inline int runOnScratchDatabase(int &argc, char **argv, const std::function<bool(const QString &)> &setUp,
                                 const std::function<void()> &tearDown)
 {
@@ -63,8 +64,12 @@ inline int runOnScratchDatabase(int &argc, char **argv, const std::function<bool
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     QTemporaryDir folder(QStringLiteral("/tmp/qvbench-XXXXXX"));
-    if (!folder.isValid() || !setUp(folder.path()))
+    if (!folder.isValid())
         return 1;
+    if (!setUp(folder.path())) {
+        tearDown(); // a set-up that failed half-way may have started the instance
+        return 1;
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     tearDown();
@@ -128,7 +133,8 @@ inline int runAccountSetBenchmarks(int argc, char **argv, const QString &databas
         argc, argv, [&](const QString &folder) { return prepareAccountSet(folder, database, seed); },
         [] {
             qv::closeConnection(qv::kConnAccountSet);
-            g_cluster->stop();
+            if (g_cluster)
+                g_cluster->stop();
         });
 }
 

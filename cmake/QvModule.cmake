@@ -37,6 +37,9 @@ function(qv_add_module name)
   if(M_HEADLESS)
     target_link_libraries(qv_${name} PUBLIC qv_base ${M_DEPS})
     set_property(GLOBAL APPEND PROPERTY QV_HEADLESS_MODULES qv_${name})
+    foreach(f IN LISTS M_SOURCES)
+      set_property(GLOBAL APPEND PROPERTY QV_HEADLESS_FILES "qv_${name}|${f}")
+    endforeach()
     # every header compiles here, also one no source of the module includes
     set(includes)
     foreach(f IN LISTS M_SOURCES)
@@ -96,6 +99,7 @@ endfunction()
 # module is declared.
 function(qv_check_headless)
   get_property(headless GLOBAL PROPERTY QV_HEADLESS_MODULES)
+  set(manifest)
   foreach(m IN LISTS headless)
     qv_link_closure(${m} closure)
     foreach(t IN LISTS closure)
@@ -103,8 +107,18 @@ function(qv_check_headless)
          OR (t MATCHES "^qv_" AND NOT t IN_LIST headless AND NOT t STREQUAL "qv_base"))
         message(FATAL_ERROR "${m} is a module without windows but links ${t}")
       endif()
+      string(APPEND manifest "link|${m}|${t}\n")
     endforeach()
   endforeach()
+  # The test `layering` reads what each module without windows holds and
+  # links, and refuses a file of one that includes a header of a window module.
+  get_property(files GLOBAL PROPERTY QV_HEADLESS_FILES)
+  foreach(f IN LISTS files)
+    string(APPEND manifest "file|${f}\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/qv_layers.txt CONTENT "${manifest}")
+  add_test(NAME layering COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/qv_layers.txt
+           -DSOURCE=${CMAKE_SOURCE_DIR}/src -P ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake)
 endfunction()
 
 # qv_add_test(<name> SOURCES ... DEPS ...): one gtest binary, one ctest entry

@@ -3,7 +3,7 @@
 #include "platform/core/format.h"
 #include "platform/db/db.h"
 #include "shell/sp_public_unit.h"
-#include "shell/sp_tssx_public.h"
+#include "shell/sp_tssx_defs.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -10,7 +10,7 @@
 // checkDocument, writes back what the checks settled (rounded amounts, the
 // partner's copies …), and shows a refusal and puts the focus where it points.
 #include "documents/doc_checks.h"
-#include "documents/doc_edit_fields.h"
+#include "documents/doc_edit_config.h"
 #include "documents/doc_member.h"
 #include "documents/doc_questions.h"
 #include "documents/doc_save.h"

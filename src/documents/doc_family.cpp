@@ -46,17 +46,6 @@ DocSettingsDialog::DocSettingsDialog(const DocFamily &family, QWidget *parent)
     : DocSettingsDialog(family.settings, parent)
 {}
 
-DocFamily familyOf(const qv::DocKind &kind, const QString &menuAction)
-{
-    DocFamily f;
-    f.kind = kind;
-    f.listName = QStringLiteral("sp_%1gl_frm").arg(kind.code);
-    f.listCaption = kind.name + QStringLiteral("管理");
-    f.menuAction = menuAction;
-    f.queryName = QStringLiteral("sp_%1glfind_frm").arg(kind.code);
-    return f;
-}
-
 void registerFamily(const DocFamily &family)
 {
     Registered *r = find(family.kind.code);

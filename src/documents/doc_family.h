@@ -1,6 +1,7 @@
 #pragma once
-// DocFamily — everything a document family declares, in one value, and the
-// one call that registers it.
+// DocFamily — everything a document family declares, in one value
+// (doc_family_descriptor.h, in the model), and the one call that registers it
+// with the windows.
 //
 // A family (采购进货, 采购订单, 销售订单 …) is a configuration of the document
 // frames, not code: its kind (tables, number prefix, posting functions,
@@ -24,6 +25,7 @@
 #include "documents/doc_columns.h"
 #include "documents/doc_edit_fields.h"
 #include "documents/doc_edit_window.h"
+#include "documents/doc_family_descriptor.h"
 #include "documents/doc_import.h"
 #include "documents/doc_list_window.h"
 #include "documents/doc_query_dialog.h"
@@ -35,43 +37,6 @@
 #include <functional>
 
 namespace qv::docs {
-
-struct DocFamily {
-    /// Tables, prefix, posting functions, rights, help, the edit-window
-    /// opener and the line-source and import hooks.
-    qv::DocKind kind;
-
-    // --- the list window ---------------------------------------------------------
-    QString listName;         ///< component name "sp_cgjhgl_frm": print template and grid layouts
-    QString listCaption;      ///< "采购进货管理"
-    QString menuAction;       ///< "cggl_cgjhgl"; empty: no menu action
-    DocColumns headerColumns; ///< the upper grid (and the pickers over the same documents)
-    DocColumns lineColumns;   ///< the lower grid
-    /// The list's options: further formatted fields that are not shown,
-    /// colours, rights pairs, print memos and the state steps. Its statements
-    /// are derived from `kind` when the window opens.
-    DocListConfig list;
-
-    // --- the dialogs -------------------------------------------------------------
-    /// The edit window's header fields, line options and fixed columns.
-    std::function<DocEditConfig()> edit;
-    QString queryName; ///< component name of the query dialog ("sp_cgjhglfind_frm")
-    DocQueryConfig query;
-    DocSettingsConfig settings;
-    DocImportConfig import;
-
-    // --- the classes that stand for the windows (empty: the frame classes) ---------
-    /// Shows (or activates) the list window; set with mdiWindowOf().
-    std::function<void()> openList;
-    std::function<DocQueryDialog *(DocQueryDialog::Run run, QWidget *parent)> makeQueryDialog;
-    std::function<DocSettingsDialog *(QWidget *parent)> makeSettingsDialog;
-    std::function<DocImportDialog *(QWidget *parent)> makeImportDialog;
-};
-
-/// The family of `kind` with the names its list takes from the kind's code
-/// ("cgjh"): list "sp_cgjhgl_frm" captioned the kind's name + "管理", query
-/// dialog "sp_cgjhglfind_frm", opened by the menu action `menuAction`.
-DocFamily familyOf(const qv::DocKind &kind, const QString &menuAction);
 
 /// Registers `family` (again: replaces it): its edit configuration for the
 /// statement check, its menu action and the list window behind it.

@@ -12,6 +12,7 @@
 // The options (match by, price and discount from the sheet) live in RedEZ.ini,
 // section DR, shared by the import windows of every family; a family
 // configures the frame with its template name and quantity/price rules.
+#include "documents/doc_family_descriptor.h"
 #include "shell/doc_pick_target.h"
 #include "shell/sp_excel_import.h"
 
@@ -20,22 +21,6 @@ class QLineEdit;
 
 namespace qv::docs {
 
-struct DocImportConfig {
-    QString windowName;       ///< object name ("sp_djdr_cgjh_frm")
-    QString templateFile;     ///< the template workbook named in the instructions ("采购进货.xls")
-    bool negativeQuantity = true; ///< false: "数量不能小于零!" for a negative quantity
-    bool stockPrice = true;       ///< price source "8" (stock cost of the target's warehouse) offered
-    /// The lines have a discount: the title 折扣, the option 折扣从Excel表导入
-    /// (CheckBox3, RedEZ.ini key ZK) and its instruction. false: seven titles,
-    /// no discount option (the stock documents).
-    bool discount = true;
-    /// A "记录数" row ends the rows (false: it is skipped).
-    bool countRowEnds = true;
-    /// The word of the price: its column title, its option (word +
-    /// "从Excel表导入"), its instruction and its row messages ("原价" of the
-    /// points-exchange goods).
-    QString priceWord = QStringLiteral("单价");
-};
 
 class DocImportDialog : public qv::ExcelImportDialog {
     Q_OBJECT

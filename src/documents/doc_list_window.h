@@ -14,6 +14,7 @@
 // to stand on the saved document (showSaved), approve through
 // SpeedButton60Click and print through N60Click.
 #include "documents/doc_columns.h"
+#include "documents/doc_family_descriptor.h"
 #include "shell/doc_kind.h"
 #include "shell/mdichild.h"
 
@@ -42,111 +43,6 @@ namespace qv::docs {
 struct DocFamily;
 class DocListWindow;
 
-/// One button or popup-menu item of a list's declared tool bar (DocListConfig::tools).
-struct ListTool {
-    /// Object name: one of the frame's buttons or menu items ("SpeedButton3",
-    /// "N60"), or a new button added to the tool bar ("SpeedButton33").
-    QString name;
-    QString caption; ///< empty: the frame's caption
-    /// The right's pair under the list's rights node ("k1" tests "07a4f1k1z");
-    /// empty: everyone.
-    QString right;
-    /// The handler; empty: the frame's own (its popup menu for 打印, 导出, 网格列).
-    std::function<void(DocListWindow *)> run;
-};
-
-/// The options of a family's list window (DocFamily::list). The statements
-/// are derived from the family's kind (deriveListStatements); the field lists
-/// below name fields formatted beyond the family's columns, which bring
-/// their own formats and sums (listConfigOf joins both).
-struct DocListConfig {
-    QString recentSql;      ///< 最近 (also the query opened at creation)
-    QString allSql;         ///< 全部
-    /// Lines of one document, bound :djbh, ordered by id.
-    QString linesSql;
-    /// The same statement returning no rows (no current header).
-    QString emptyLinesSql;
-    QString headerAmountFields;  ///< amount format ("yje" of receipts, not shown)
-    QString headerCommonFields;  ///< common format (zk, hsl)
-    QString headerSumFields;     ///< footer sums in the amount format
-    QString lineQuantityFields;  ///< quantity format and footer sums
-    /// Price, amount and common formats of the lines (from the line columns).
-    QString linePriceFields, lineAmountFields, lineCommonFields;
-    /// The header flag of done documents ("sfone", "sftwo", "sfcw"): rows
-    /// whose flag is "Y" green, and lines whose remaining quantity hssl is not
-    /// above 0 green. Empty: neither colour.
-    QString doneColumn;
-    /// 发邮件 (SpeedButton_fyj) and 发短信 (SpeedButton_fdx): the names under
-    /// which the mailing windows of this list are registered in the action
-    /// registry ("Tsp_xschgl_fyj_frm"). Empty: the list has no such button.
-    /// A button stays disabled while nothing is registered under its name;
-    /// the window it opens reaches the list through its global instance.
-    QString mailAction, smsAction;
-    /// Rights pairs of 发邮件, 发短信, 设置 and 网格列 (设置 and 网格列 move
-    /// to l5/l6 in the families with mailing buttons).
-    QString mailPair = QStringLiteral("l3");
-    QString smsPair = QStringLiteral("l4");
-    QString settingsPair = QStringLiteral("l3");
-    QString gridPair = QStringLiteral("l4");
-    /// The family's own rules on the header grid (hide_staff_columns …), applied
-    /// at creation and again after 网格列 of the upper grid, after the discount
-    /// and currency rules.
-    std::function<void(qv::DataGrid *headers)> headerColumnRules;
-    /// The print template names the company's telephone (YMemo38) and fax (YMemo62).
-    bool printsCompanyContact = false;
-    /// Further named texts of the print template, after those above.
-    std::function<void(qv::ReportHost &)> extraMemos;
-    /// The lines are goods lines: the goods panel beside the grids, the
-    /// lines exported with or without pictures, their attribute columns.
-    /// False (vouchers): no goods panel, 导出 offers 列表 and 明细信息 only.
-    bool goodsLines = true;
-    /// The attribute mode the lines' attribute columns are chosen by
-    /// (`sp_tssxb.sjlrfs`): "djmx" for document lines, "djhz" for the lines
-    /// of counter sales and stocktakes.
-    QString lineAttributeMode = QStringLiteral("djmx");
-    /// A question before 修改 chosen by the row: asked when the re-read row's
-    /// `column` reads `value` (an automatic voucher); No ends 修改.
-    struct RowQuestion {
-        QString column;
-        QString value;
-        QString question;
-    };
-    RowQuestion modifyQuestion;
-    /// The capital-total memo YMemo88: the amount in words of the lines'
-    /// `lineField` summed; without lines, of the header's `headerField`
-    /// (when set) with the memos `hiddenWithoutLines` hidden.
-    struct CapitalTotal {
-        QString lineField = QStringLiteral("je");
-        QString headerField;
-        QStringList hiddenWithoutLines;
-        /// False: the list prints no such memo and leaves YMemo88 as its
-        /// template has it (the promotions).
-        bool printed = true;
-    };
-    CapitalTotal capitalTotal;
-    /// Memos printed empty for the current header row (a customer who gets
-    /// notes without prices); read when 打印 runs, may throw on a database error.
-    std::function<QStringList(qv::Dataset *header)> emptiedMemos;
-    /// The tool bar as the family declares it: the buttons and menu items in
-    /// `tools` are shown (by their rights under `rightsNode`), every other
-    /// button of the frame but 帮助 and 退出 is left out, new names become
-    /// buttons in the declared order before 帮助. Empty: the frame's layout
-    /// (its pairs under the approve right's node).
-    QList<ListTool> tools;
-    /// The rights node of the declared tool bar ("07a4f1").
-    QString rightsNode;
-    /// A fixed condition on the header rows (program text, never typed; its
-    /// values bound from `headerParams`): 最近, 全部 and the first rows show
-    /// only rows meeting it.
-    QString headerCondition;
-    QVariantMap headerParams;
-    /// The statement of the rows the list opens on (bound from
-    /// `headerParams`); empty: 最近's.
-    QString openingSql;
-    /// The font colour of a header row instead of the frame's (approved
-    /// blue, void red, done green); an invalid colour: the grid's own.
-    std::function<QColor(const qv::Dataset *header, int row)> headerColour;
-};
 
 /// Sets the list's statements of `config` from the family's descriptor: the
 /// header table (filtered by the number prefix where tables are shared),

@@ -5,6 +5,7 @@
 // owner's header rows are reopened with "select * from <header> where …
 // order by id desc"; the dialog stays open and keeps its boxes until its
 // owner frees it.
+#include "documents/doc_family_descriptor.h"
 #include "shell/sp_register_browser.h"
 
 #include <QHash>
@@ -33,88 +34,6 @@ namespace qv::docs {
 class DocListWindow;
 struct DocFamily;
 
-/// How a row's box filters its column.
-enum class QueryMatch {
-    Equals,     ///< the column equals the text
-    Contains,   ///< column like '%text%'; typed % and _ keep their LIKE meaning
-    Prefix,     ///< column like 'text%'; with the department picker, the picked code matched literally
-    DateRange,  ///< two date boxes (`name`, `toName`) with tick boxes: from the first day through the second
-    NameList,   ///< one name, "/A/B/" any of them, "\A\B\" none of them (qv::nameListCondition)
-    Attributes, ///< the special-attribute rows, met by some line of the document
-};
-
-/// The picker behind a row's button.
-enum class QueryPicker {
-    None,
-    Partner,    ///< Tsp_wldwselect_frm: the partner number into the box
-    Staff,      ///< Tsp_ryselect_frm: the staff number into the box
-    Goods,      ///< Tsp_spselect_frm in its query mode: the goods number into the box
-    Warehouses, ///< Tsp_find_ck_select_frm: a list "/A/B/" or "\A\B\" into the box
-    Department, ///< Tsp_bmselect_frm: the name into the box, the code kept beside it
-    Category,   ///< Tsp_flselect_frm: the name into the box, the code kept beside it (the root clears both)
-    Chooser,    ///< the row's own multi-choice chooser (`choose`): a list "/A/B/" or "\A\B\" into the box
-};
-
-struct DocQueryRow {
-    QString name{};    ///< the box's object name ("Edit3"); a date range's first box
-    QString caption{}; ///< "供应商编号"
-    QString column{};  ///< "wldwbh"; for Attributes the attribute mode ("djmx")
-    QueryMatch match = QueryMatch::Equals;
-    bool onLines = false; ///< a document matches when some line of it meets the test
-    QueryPicker picker = QueryPicker::None;
-    QString pickerName{};           ///< "SpeedButton3"
-    QString pickerCaption = QStringLiteral("▼");
-    QString listSql{};              ///< a combo box filled from the first column (a failure leaves it empty)
-    QStringList items{};            ///< a combo box with these items ("Y", "N")
-    bool upperCase = false;       ///< typed letters become capitals, the value is taken in capitals
-    bool readOnly = false;        ///< shows what the picker chose
-    bool currency = false;        ///< hidden while currencies are off (cur_sz.bbmc ≠ 1)
-    QString labelName{};            ///< the caption's object name where a window names it ("Label93")
-    QString toName{};               ///< DateRange: the second box ("DateTimePicker2")
-    QString toCaption = QStringLiteral("到");
-    QString refusal{};              ///< NameList: the message of a malformed list ("入库仓库不规范!")
-    QString start{};                ///< the box's text when the dialog is made ("Y" for 审核)
-    /// QueryPicker::Chooser: runs the chooser (made on first use); true with a
-    /// choice, written into `value`; and frees it when the dialog closes.
-    std::function<bool(QWidget *parent, QString &value)> choose{};
-    std::function<void()> freeChooser{};
-    /// DateRange: both boxes ticked (true) or not (false) at the first
-    /// showing; unset: the dialog's DocQueryConfig::datesTicked.
-    std::optional<bool> ticked{};
-};
-
-struct DocQueryConfig {
-    QString headerTable{}; ///< "sp_cgjhb"
-    QString lineTable{};   ///< "sp_cgjhjlb"
-    /// A condition always present, with ":%1" … for `fixedValues` (the number
-    /// prefix of a table shared by several families).
-    QString fixedCondition{};
-    QVariantList fixedValues{};
-    QList<DocQueryRow> rows{};
-    /// The group 执行情况 (全部/已完成/未完成) on this flag column ("sfone",
-    /// or qualified by its table's alias: "a.sfone"); empty: no group.
-    QString executionColumn{};
-    /// The first showing ticks both boxes of each date range (otherwise they
-    /// start unticked).
-    bool datesTicked = false;
-    /// The first showing sets each date range to 1 January – 31 December of
-    /// this year (otherwise to this month).
-    bool datesOfTheYear = false;
-    /// Set: the attribute rows become one condition of the statement itself,
-    /// each attribute's column prefixed by the alias this answers for its
-    /// entry mode (sjlrfs, "b." …); unset: some line of the document meets them.
-    std::function<QString(const QString &sjlrfs)> attributeAlias{};
-    /// Set: the statement run for the conditions (" where …" or empty);
-    /// unset: "select * from <headerTable> … order by id desc".
-    std::function<QString(const QString &where)> statement{};
-    /// The group's caption and its three choices (any, flag "Y", flag "N").
-    QString executionCaption = QStringLiteral("执行情况");
-    QStringList executionCaptions{QStringLiteral("全部"), QStringLiteral("已完成"), QStringLiteral("未完成")};
-    /// The running-state group of documents with a validity period (全部/进行中/
-    /// 已过期/未进行, RadioButton11 … RadioButton14, runningCondition against the
-    /// server's clock) under this caption; empty: no group.
-    QString runningCaption{};
-};
 
 /// DocQueryDialog — the query dialog frame. Enter in a box runs 确定 (not
 /// inside an open combo list), Esc closes; the first showing sets every date
@@ -123,7 +42,7 @@ class DocQueryDialog : public qv::RegisterQueryDialog {
     Q_OBJECT
 public:
     /// Opens the owner's rows with the statement; throws on a database failure.
-    using Run = std::function<void(const QString &sql, const QVariantMap &params)>;
+    using Run = DocQueryRun;
 
     DocQueryDialog(const QString &name, const DocQueryConfig &config, Run run, QWidget *parent = nullptr);
     /// The query dialog of `family`: its queryName and query rows.

@@ -11,6 +11,7 @@
 #include "shell/sp_lxwm.h"
 #include "shell/sp_public_unit.h"
 #include "shell/sp_report_services.h"
+#include "shell/sp_tssx_defs.h"
 #include "shell/sp_zjm.h"
 #include "shell/startup.h"
 
@@ -125,6 +126,8 @@ Tsp_main_frm::Tsp_main_frm(QWidget *parent)
     ClientDataSet_all->addField(QStringLiteral("cyz"), FT::String);
     ClientDataSet_all->addField(QStringLiteral("sjlrfs"), FT::String, {}, 100);
     ClientDataSet_all->createDataset();
+    // the special attributes' definitions are those of the current main window
+    set_tssx_definition_rows([] { return sp_main_frm ? sp_main_frm->ClientDataSet_all : nullptr; });
 
     // the report objects live as long as the main window: every print menu reaches them
     m_reportHost = new qv::ReportHost(this);

@@ -5,7 +5,6 @@
 #include "platform/dataset/dataset.h"
 #include "platform/grid/datagrid.h"
 #include "shell/sp_grid_public.h"
-#include "shell/sp_main.h"
 #include "shell/sp_public_unit.h"
 
 #include <QDate>
@@ -33,48 +32,6 @@ bool shownColumn(qv::DataGrid *grid, const QString &field,
 QString upper(const QString &s) { return s.toUpper(); }
 
 } // namespace
-
-QList<TssxDefinition> tssx_definitions() {
-  QList<TssxDefinition> defs;
-  qv::Dataset *all = sp_main_frm ? sp_main_frm->ClientDataSet_all : nullptr;
-  if (!all || !all->isOpen())
-    return defs;
-  const int n = all->recordCount();
-  const auto text = [all](int row, const char *name) {
-    const int i = all->fieldIndex(QString::fromLatin1(name));
-    return i < 0 ? QString() : all->valueAt(row, i).toString();
-  };
-  const auto number = [all](int row, const char *name) {
-    const int i = all->fieldIndex(QString::fromLatin1(name));
-    return i < 0 ? 0 : all->valueAt(row, i).toInt();
-  };
-  for (int row = 0; row < n; ++row) {
-    TssxDefinition d;
-    d.zdbh = text(row, "zdbh");
-    d.zdmc = text(row, "zdmc");
-    d.nx = text(row, "nx");
-    d.zdnx = text(row, "zdnx");
-    d.zdcd = number(row, "zdcd");
-    d.xskd = number(row, "xskd");
-    d.bt = text(row, "bt");
-    d.cyz = text(row, "cyz");
-    d.sjlrfs = text(row, "sjlrfs");
-    defs << d;
-  }
-  return defs;
-}
-
-bool tssx_selects(const QString &mode, const QString &sjlrfs) {
-  if (mode == QLatin1String("sp"))
-    return sjlrfs == kTssxGoods;
-  if (mode == QLatin1String("djmx"))
-    return true;
-  if (mode == QLatin1String("djhz"))
-    return sjlrfs != kTssxLine;
-  if (mode == QLatin1String("ck"))
-    return sjlrfs == kTssxWarehouse;
-  return false;
-}
 
 void copy_tssx_values(const QString &mode, qv::Dataset *source,
                       qv::Dataset *target) {

@@ -18,6 +18,8 @@
 // copy_tssx_values when a line is filled from a goods item, a document or a
 // stock row; normalize_tssx_values in the lines' beforePost;
 // check_tssx_required when saving (an empty message lets the save go on).
+#include "shell/sp_tssx_defs.h"
+
 #include <QList>
 #include <QString>
 
@@ -27,40 +29,6 @@ namespace qv {
 class DataGrid;
 class Dataset;
 } // namespace qv
-
-/// Entry modes of sp_sp_columnb.sjlrfs.
-inline const QString kTssxGoods = QStringLiteral("在商品信息中录入");
-inline const QString kTssxLine = QStringLiteral("在单据中录入(仓库不区分)");
-inline const QString kTssxWarehouse =
-    QStringLiteral("在单据中录入(仓库要区分)");
-
-/// Types of sp_sp_columnb.nx.
-inline const QString kTssxNumber = QStringLiteral("数字");
-inline const QString kTssxDate = QStringLiteral("日期");
-
-/// The message of check_tssx_required and normalize_tssx_values on an
-/// unexpected failure.
-inline const QString kTssxCheckFailed = QStringLiteral("验证必填值时出现错误!");
-
-/// One definition row of ClientDataSet_all.
-struct TssxDefinition {
-  QString zdbh; ///< column name
-  QString zdmc; ///< title
-  QString nx; ///< type as chosen ("数字", "文字(100以内)", "文字(1000以内)",
-              ///< "日期")
-  QString zdnx;   ///< column type ("float", "nvarchar", "datetime")
-  int zdcd = 0;   ///< length
-  int xskd = 0;   ///< display width
-  QString bt;     ///< "Y": required
-  QString cyz;    ///< common values, one per line
-  QString sjlrfs; ///< entry mode
-};
-
-/// The loaded definitions in their order (px, then id); empty without a main
-/// window.
-QList<TssxDefinition> tssx_definitions();
-/// Whether an attribute of entry mode `sjlrfs` belongs to the selection `mode`.
-bool tssx_selects(const QString &mode, const QString &sjlrfs);
 
 /// Copies each selected attribute's value from the source's current row to
 /// the target's. Throws qv::DatasetError when either lacks a field.

@@ -2,9 +2,12 @@
 // model library and what it builds on, a QCoreApplication and no Qt Widgets
 // (the test docmodel_links_no_widgets reads its dynamic section). A batch job
 // saves a receipt, steps it 审核 → 反审 → 审核 → 作废 with a table of
-// answers, and stock and state follow.
+// answers, and stock and state follow; a draft typed as the edit window
+// would hold it is checked and saved by the same model, without the window.
 #include "support/harness.h"
 
+#include "documents/doc_draft.h"
+#include "documents/doc_edit_config.h"
 #include "documents/doc_save.h"
 #include "documents/doc_state.h"
 #include "documents/doc_voucher.h"
@@ -129,6 +132,64 @@ TEST_F(HeadlessModel, ABatchJobSavesAndStepsAReceiptWithoutWindows)
             EXPECT_EQ(asked.last().rows.first().value(QStringLiteral("spbh")).toString(), QStringLiteral("G1"));
         }
         EXPECT_EQ(state(r.djbh), c.after);
+    }
+}
+
+// The edit window's declaration and its save checks in the model: a draft
+// with the header a receipt's window shows (date, number, warehouse) goes
+// through checkDocument and the save without a window or a picker.
+TEST_F(HeadlessModel, ADraftIsCheckedAndSavedWithoutWindows)
+{
+    DocEditConfig config;
+    config.kind = receiptKind();
+    config.lines.kind = config.kind;
+    config.fields << headerField(QStringLiteral("DateTimePicker1"), QStringLiteral("开单日期"), QStringLiteral("kdrq"),
+                                 FieldKind::Date, 1)
+                  << headerField(QStringLiteral("Edit6"), QStringLiteral("单据编号"), QStringLiteral("djbh"),
+                                 FieldKind::Number, 1);
+    HeaderField warehouse = registerField(QStringLiteral("ComboBox120"), QStringLiteral("入库仓库"),
+                                          QStringLiteral("ckmc"), 1, {}, QStringLiteral("sp_ckb"), {});
+    warehouse.codeColumn = QStringLiteral("ckbh");
+    warehouse.alwaysRequired = true;
+    config.fields << warehouse;
+    config.fixedColumns = {{QStringLiteral("sfsh"), QStringLiteral("N")}, {QStringLiteral("sfzf"), QStringLiteral("N")}};
+
+    const QVariantMap cola{{"spbh", "G1"}, {"spmc", "可乐"}, {"spdwmc", "瓶"}, {"sl", "3"}, {"dj", "2"}, {"je", "6"}};
+    struct Case {
+        const char *name;
+        QString warehouse;
+        QVariantMap line;
+        QString refusal; ///< empty: saved
+        QString field;
+        int row = -1; ///< the line the refusal points at
+    };
+    const std::vector<Case> cases = {
+        {"no warehouse", "", cola, "入库仓库不能为空!", "ComboBox120"},
+        {"a warehouse not in the register", "后仓", cola, "入库仓库不存在!", "ComboBox120"},
+        {"a line without goods", "主仓库", QVariantMap{{"sl", "1"}}, "网格中的商品编号不能为空!", "", 0},
+        {"saved", "主仓库", cola, "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DocDraft draft;
+        draft.values = {{QStringLiteral("DateTimePicker1"), QStringLiteral("2026-12-14")},
+                        {QStringLiteral("ComboBox120"), c.warehouse}};
+        draft.lines << c.line;
+        const std::optional<qv::Refusal> r = saveDraft(db(), config, draft, tableAnswerer({}, true));
+        if (!c.refusal.isEmpty()) {
+            ASSERT_TRUE(r.has_value());
+            EXPECT_EQ(r->text, c.refusal);
+            EXPECT_EQ(r->field, c.field);
+            EXPECT_EQ(r->line, c.row);
+            continue;
+        }
+        ASSERT_FALSE(r.has_value()) << r->text.toStdString();
+        ASSERT_TRUE(draft.djbh.startsWith(QStringLiteral("CJ"))) << draft.djbh.toStdString();
+        EXPECT_EQ(qvtest::rowsOf(db(), QStringLiteral("select h.ckbh || h.ckmc || '|' || trim_scale(h.ze) || '|'"
+                                                      " || l.spbh || trim_scale(l.sl) from sp_cgjhb as h"
+                                                      " join sp_cgjhjlb as l on l.djbh = h.djbh where h.djbh = '%1'")
+                                           .arg(draft.djbh)),
+                  QStringList{QStringLiteral("01主仓库|6|G13")});
     }
 }
 

@@ -3,7 +3,9 @@
 // pointed at the build's bin/, a temporary data folder, and the private
 // cluster stopped at the end, also when a test crashes. Built with
 // QV_TEST_HEADLESS for the binaries of the layers without windows: a
-// QCoreApplication, and messages only through a test's own service.
+// QCoreApplication, and messages only through a test's own service. A
+// lazily read result that the database driver drops because another
+// statement ran on its connection fails the running test.
 #include "support/harness.h"
 
 #ifdef QV_TEST_HEADLESS
@@ -19,9 +21,25 @@ using TestApplication = QApplication;
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
+QtMessageHandler g_qtMessages = nullptr;
+
+/// Qt's driver says so when a forward-only result still being read was
+/// discarded by a later statement on the same connection: its unread rows
+/// are lost without an error, so a list or a check reads short.
+void onQtMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (text.contains(QLatin1String("Query results lost")))
+        ADD_FAILURE() << "the database driver dropped unread rows: " << text.toStdString();
+    if (g_qtMessages)
+        g_qtMessages(type, context, text);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+}
+
 void onFatal(int sig)
 {
     std::signal(sig, SIG_DFL);
@@ -46,6 +64,7 @@ int main(int argc, char **argv)
     qputenv("QUORVANE_HOME", home.path().toLocal8Bit());
     for (int sig : {SIGSEGV, SIGABRT, SIGTERM, SIGINT, SIGBUS, SIGFPE})
         std::signal(sig, onFatal);
+    g_qtMessages = qInstallMessageHandler(onQtMessage);
     ::testing::InitGoogleTest(&argc, argv);
     const int rc = RUN_ALL_TESTS();
     qvtest::shutdown();

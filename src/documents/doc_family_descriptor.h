@@ -1,0 +1,353 @@
+#pragma once
+// What a document family declares, as data: its kind, the columns of its
+// list, the options of its list window, its header fields (the edit
+// configuration), its query-dialog rows, its settings rows and its line
+// import — the descriptor (DocFamily) that the frames read. The windows it
+// names are only declared here: the classes that stand for them, their
+// factories and the registration that opens them from the menu are in
+// doc_family.h, above the model.
+#include "documents/doc_checks.h"
+#include "documents/doc_columns.h"
+#include "documents/doc_edit_config.h"
+#include "shell/doc_kind.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+class QColor;
+class QWidget;
+
+namespace qv {
+class Dataset;
+class DataGrid;
+class ReportHost;
+} // namespace qv
+
+namespace qv::docs {
+
+class DocImportDialog;
+class DocListWindow;
+class DocQueryDialog;
+class DocSettingsDialog;
+
+// --- the list window ----------------------------------------------------------------
+
+/// One button or popup-menu item of a list's declared tool bar (DocListConfig::tools).
+struct ListTool {
+    /// Object name: one of the frame's buttons or menu items ("SpeedButton3",
+    /// "N60"), or a new button added to the tool bar ("SpeedButton33").
+    QString name;
+    QString caption; ///< empty: the frame's caption
+    /// The right's pair under the list's rights node ("k1" tests "07a4f1k1z");
+    /// empty: everyone.
+    QString right;
+    /// The handler; empty: the frame's own (its popup menu for 打印, 导出, 网格列).
+    std::function<void(DocListWindow *)> run;
+};
+
+/// The options of a family's list window (DocFamily::list). The statements
+/// are derived from the family's kind (deriveListStatements); the field lists
+/// below name fields formatted beyond the family's columns, which bring
+/// their own formats and sums (listConfigOf joins both).
+struct DocListConfig {
+    QString recentSql;      ///< 最近 (also the query opened at creation)
+    QString allSql;         ///< 全部
+    /// Lines of one document, bound :djbh, ordered by id.
+    QString linesSql;
+    /// The same statement returning no rows (no current header).
+    QString emptyLinesSql;
+    QString headerAmountFields;  ///< amount format ("yje" of receipts, not shown)
+    QString headerCommonFields;  ///< common format (zk, hsl)
+    QString headerSumFields;     ///< footer sums in the amount format
+    QString lineQuantityFields;  ///< quantity format and footer sums
+    /// Price, amount and common formats of the lines (from the line columns).
+    QString linePriceFields, lineAmountFields, lineCommonFields;
+    /// The header flag of done documents ("sfone", "sftwo", "sfcw"): rows
+    /// whose flag is "Y" green, and lines whose remaining quantity hssl is not
+    /// above 0 green. Empty: neither colour.
+    QString doneColumn;
+    /// 发邮件 (SpeedButton_fyj) and 发短信 (SpeedButton_fdx): the names under
+    /// which the mailing windows of this list are registered in the action
+    /// registry ("Tsp_xschgl_fyj_frm"). Empty: the list has no such button.
+    /// A button stays disabled while nothing is registered under its name;
+    /// the window it opens reaches the list through its global instance.
+    QString mailAction, smsAction;
+    /// Rights pairs of 发邮件, 发短信, 设置 and 网格列 (设置 and 网格列 move
+    /// to l5/l6 in the families with mailing buttons).
+    QString mailPair = QStringLiteral("l3");
+    QString smsPair = QStringLiteral("l4");
+    QString settingsPair = QStringLiteral("l3");
+    QString gridPair = QStringLiteral("l4");
+    /// The family's own rules on the header grid (hide_staff_columns …), applied
+    /// at creation and again after 网格列 of the upper grid, after the discount
+    /// and currency rules.
+    std::function<void(qv::DataGrid *headers)> headerColumnRules;
+    /// The print template names the company's telephone (YMemo38) and fax (YMemo62).
+    bool printsCompanyContact = false;
+    /// Further named texts of the print template, after those above.
+    std::function<void(qv::ReportHost &)> extraMemos;
+    /// The lines are goods lines: the goods panel beside the grids, the
+    /// lines exported with or without pictures, their attribute columns.
+    /// False (vouchers): no goods panel, 导出 offers 列表 and 明细信息 only.
+    bool goodsLines = true;
+    /// The attribute mode the lines' attribute columns are chosen by
+    /// (`sp_tssxb.sjlrfs`): "djmx" for document lines, "djhz" for the lines
+    /// of counter sales and stocktakes.
+    QString lineAttributeMode = QStringLiteral("djmx");
+    /// A question before 修改 chosen by the row: asked when the re-read row's
+    /// `column` reads `value` (an automatic voucher); No ends 修改.
+    struct RowQuestion {
+        QString column;
+        QString value;
+        QString question;
+    };
+    RowQuestion modifyQuestion;
+    /// The capital-total memo YMemo88: the amount in words of the lines'
+    /// `lineField` summed; without lines, of the header's `headerField`
+    /// (when set) with the memos `hiddenWithoutLines` hidden.
+    struct CapitalTotal {
+        QString lineField = QStringLiteral("je");
+        QString headerField;
+        QStringList hiddenWithoutLines;
+        /// False: the list prints no such memo and leaves YMemo88 as its
+        /// template has it (the promotions).
+        bool printed = true;
+    };
+    CapitalTotal capitalTotal;
+    /// Memos printed empty for the current header row (a customer who gets
+    /// notes without prices); read when 打印 runs, may throw on a database error.
+    std::function<QStringList(qv::Dataset *header)> emptiedMemos;
+    /// The tool bar as the family declares it: the buttons and menu items in
+    /// `tools` are shown (by their rights under `rightsNode`), every other
+    /// button of the frame but 帮助 and 退出 is left out, new names become
+    /// buttons in the declared order before 帮助. Empty: the frame's layout
+    /// (its pairs under the approve right's node).
+    QList<ListTool> tools;
+    /// The rights node of the declared tool bar ("07a4f1").
+    QString rightsNode;
+    /// A fixed condition on the header rows (program text, never typed; its
+    /// values bound from `headerParams`): 最近, 全部 and the first rows show
+    /// only rows meeting it.
+    QString headerCondition;
+    QVariantMap headerParams;
+    /// The statement of the rows the list opens on (bound from
+    /// `headerParams`); empty: 最近's.
+    QString openingSql;
+    /// The font colour of a header row instead of the frame's (approved
+    /// blue, void red, done green); an invalid colour: the grid's own.
+    std::function<QColor(const qv::Dataset *header, int row)> headerColour;
+};
+
+// --- the query dialog ---------------------------------------------------------------
+
+/// What the query dialog runs on 确定: the statement and its bound values.
+using DocQueryRun = std::function<void(const QString &sql, const QVariantMap &params)>;
+
+/// How a row's box filters its column.
+enum class QueryMatch {
+    Equals,     ///< the column equals the text
+    Contains,   ///< column like '%text%'; typed % and _ keep their LIKE meaning
+    Prefix,     ///< column like 'text%'; with the department picker, the picked code matched literally
+    DateRange,  ///< two date boxes (`name`, `toName`) with tick boxes: from the first day through the second
+    NameList,   ///< one name, "/A/B/" any of them, "\A\B\" none of them (qv::nameListCondition)
+    Attributes, ///< the special-attribute rows, met by some line of the document
+};
+
+/// The picker behind a row's button.
+enum class QueryPicker {
+    None,
+    Partner,    ///< Tsp_wldwselect_frm: the partner number into the box
+    Staff,      ///< Tsp_ryselect_frm: the staff number into the box
+    Goods,      ///< Tsp_spselect_frm in its query mode: the goods number into the box
+    Warehouses, ///< Tsp_find_ck_select_frm: a list "/A/B/" or "\A\B\" into the box
+    Department, ///< Tsp_bmselect_frm: the name into the box, the code kept beside it
+    Category,   ///< Tsp_flselect_frm: the name into the box, the code kept beside it (the root clears both)
+    Chooser,    ///< the row's own multi-choice chooser (`choose`): a list "/A/B/" or "\A\B\" into the box
+};
+
+struct DocQueryRow {
+    QString name{};    ///< the box's object name ("Edit3"); a date range's first box
+    QString caption{}; ///< "供应商编号"
+    QString column{};  ///< "wldwbh"; for Attributes the attribute mode ("djmx")
+    QueryMatch match = QueryMatch::Equals;
+    bool onLines = false; ///< a document matches when some line of it meets the test
+    QueryPicker picker = QueryPicker::None;
+    QString pickerName{};           ///< "SpeedButton3"
+    QString pickerCaption = QStringLiteral("▼");
+    QString listSql{};              ///< a combo box filled from the first column (a failure leaves it empty)
+    QStringList items{};            ///< a combo box with these items ("Y", "N")
+    bool upperCase = false;       ///< typed letters become capitals, the value is taken in capitals
+    bool readOnly = false;        ///< shows what the picker chose
+    bool currency = false;        ///< hidden while currencies are off (cur_sz.bbmc ≠ 1)
+    QString labelName{};            ///< the caption's object name where a window names it ("Label93")
+    QString toName{};               ///< DateRange: the second box ("DateTimePicker2")
+    QString toCaption = QStringLiteral("到");
+    QString refusal{};              ///< NameList: the message of a malformed list ("入库仓库不规范!")
+    QString start{};                ///< the box's text when the dialog is made ("Y" for 审核)
+    /// QueryPicker::Chooser: runs the chooser (made on first use); true with a
+    /// choice, written into `value`; and frees it when the dialog closes.
+    std::function<bool(QWidget *parent, QString &value)> choose{};
+    std::function<void()> freeChooser{};
+    /// DateRange: both boxes ticked (true) or not (false) at the first
+    /// showing; unset: the dialog's DocQueryConfig::datesTicked.
+    std::optional<bool> ticked{};
+};
+
+struct DocQueryConfig {
+    QString headerTable{}; ///< "sp_cgjhb"
+    QString lineTable{};   ///< "sp_cgjhjlb"
+    /// A condition always present, with ":%1" … for `fixedValues` (the number
+    /// prefix of a table shared by several families).
+    QString fixedCondition{};
+    QVariantList fixedValues{};
+    QList<DocQueryRow> rows{};
+    /// The group 执行情况 (全部/已完成/未完成) on this flag column ("sfone",
+    /// or qualified by its table's alias: "a.sfone"); empty: no group.
+    QString executionColumn{};
+    /// The first showing ticks both boxes of each date range (otherwise they
+    /// start unticked).
+    bool datesTicked = false;
+    /// The first showing sets each date range to 1 January – 31 December of
+    /// this year (otherwise to this month).
+    bool datesOfTheYear = false;
+    /// Set: the attribute rows become one condition of the statement itself,
+    /// each attribute's column prefixed by the alias this answers for its
+    /// entry mode (sjlrfs, "b." …); unset: some line of the document meets them.
+    std::function<QString(const QString &sjlrfs)> attributeAlias{};
+    /// Set: the statement run for the conditions (" where …" or empty);
+    /// unset: "select * from <headerTable> … order by id desc".
+    std::function<QString(const QString &where)> statement{};
+    /// The group's caption and its three choices (any, flag "Y", flag "N").
+    QString executionCaption = QStringLiteral("执行情况");
+    QStringList executionCaptions{QStringLiteral("全部"), QStringLiteral("已完成"), QStringLiteral("未完成")};
+    /// The running-state group of documents with a validity period (全部/进行中/
+    /// 已过期/未进行, RadioButton11 … RadioButton14, runningCondition against the
+    /// server's clock) under this caption; empty: no group.
+    QString runningCaption{};
+};
+
+// --- the settings window ------------------------------------------------------------
+
+enum class SettingKind {
+    Staff,      ///< default staff number with picker and name, checked against sp_ryb
+    Partner,    ///< default partner number with picker and name, checked with the family's partner texts
+    Department, ///< default department: its name shown, its code kept; the tree picker
+    Register,   ///< default name from a list (warehouse, settlement, currency); one of the list
+    Rate,       ///< default tax rate in percent, 0 to 1000
+    Flag,       ///< a required flag only (the contact): the row exists while ticked, bt "Y", no value
+    Quantity,   ///< default quantity of a new line, formatted with cur_sz.sl; "0" drops the row
+    Choice,     ///< radio buttons, one code each (price source, cursor, after save)
+    Discount,   ///< 不显示折扣 and the discount rules with the uniform discount
+    Switch,     ///< one tick box whose row exists while ticked (关闭付款管理: bt "N")
+};
+
+/// A radio button (Choice, Discount rules) or the tick box of a Switch.
+struct SettingOption {
+    QString name{};    ///< "RadioButton2"
+    QString caption{}; ///< "商品进价"
+    QString code{};    ///< "2"
+};
+
+struct DocSettingsRow {
+    QString item{}; ///< "jbr": the key is the family's prefix followed by the item
+    SettingKind kind = SettingKind::Staff;
+    QString caption{};         ///< `mc` of the row, also the name of the value in messages ("税率(%)")
+    QString requiredName{};    ///< the tick box in 必填项 ("CheckBox1"); empty: none
+    QString requiredCaption{}; ///< "经办人"
+    QString widget{};          ///< the default's box ("Edit1"); Choice, Discount, Switch: their group ("GroupBox4")
+    QString label{};           ///< the box's caption ("经办人编号"); for a group its caption ("单价")
+    QString pickerName{};      ///< "SpeedButton5"
+    QString nameBox{};         ///< the read-only name beside the number ("Edit2")
+    QString listSql{};         ///< Register: the list's statement (first column)
+    bool optionalList = false;    ///< a failing list is passed over (the window works without it)
+    QStringList items{};          ///< Register: fixed items instead of listSql (收款类型)
+    bool freeText = false;        ///< Register: a typed value that is not an item is kept as typed
+    bool currency = false;        ///< hidden, and emptied before the check, while currencies are off
+    QString labelName{};            ///< the box caption's object name ("Label93")
+    QString defaultValue{};         ///< Choice: the default code; Quantity: "0"
+    QList<SettingOption> options{}; ///< Choice and Discount rules: the buttons; Switch: its tick box
+    bool negativeAsks = false;    ///< Quantity: a negative default is kept after a question
+    /// Quantity: the default must be above zero ("数量要大于零!"), an empty box
+    /// takes `defaultValue`.
+    bool aboveZero = false;
+    /// Quantity: that question; empty: "输入的数量为负数,代表商品出库,是否真的要保存?"
+    QString negativeQuestion{};
+    /// Register: the item of an earlier Register row that may not name the
+    /// same entry (letter case aside) when both are filled, and the refusal
+    /// (the transfer's receiving warehouse against its issuing one).
+    QString differentFrom{};
+    QString sameRefusal{};
+};
+
+struct DocSettingsConfig {
+    QString prefix{};    ///< "cgjhgl_"
+    QString helpTopic{}; ///< "采购管理\\采购进货\\采购进货管理"
+    PartnerCheckTexts partner{};
+    QList<DocSettingsRow> rows{}; ///< in the order of loading, checking and writing
+};
+
+// --- the line import ----------------------------------------------------------------
+
+struct DocImportConfig {
+    QString windowName;       ///< object name ("sp_djdr_cgjh_frm")
+    QString templateFile;     ///< the template workbook named in the instructions ("采购进货.xls")
+    bool negativeQuantity = true; ///< false: "数量不能小于零!" for a negative quantity
+    bool stockPrice = true;       ///< price source "8" (stock cost of the target's warehouse) offered
+    /// The lines have a discount: the title 折扣, the option 折扣从Excel表导入
+    /// (CheckBox3, RedEZ.ini key ZK) and its instruction. false: seven titles,
+    /// no discount option (the stock documents).
+    bool discount = true;
+    /// A "记录数" row ends the rows (false: it is skipped).
+    bool countRowEnds = true;
+    /// The word of the price: its column title, its option (word +
+    /// "从Excel表导入"), its instruction and its row messages ("原价" of the
+    /// points-exchange goods).
+    QString priceWord = QStringLiteral("单价");
+};
+
+// --- the family ---------------------------------------------------------------------
+
+struct DocFamily {
+    /// Tables, prefix, posting functions, rights, help, the edit-window
+    /// opener and the line-source and import hooks.
+    qv::DocKind kind;
+
+    // --- the list window ---------------------------------------------------------
+    QString listName;         ///< component name "sp_cgjhgl_frm": print template and grid layouts
+    QString listCaption;      ///< "采购进货管理"
+    QString menuAction;       ///< "cggl_cgjhgl"; empty: no menu action
+    DocColumns headerColumns; ///< the upper grid (and the pickers over the same documents)
+    DocColumns lineColumns;   ///< the lower grid
+    /// The list's options: further formatted fields that are not shown,
+    /// colours, rights pairs, print memos and the state steps. Its statements
+    /// are derived from `kind` when the window opens.
+    DocListConfig list;
+
+    // --- the dialogs -------------------------------------------------------------
+    /// The edit window's header fields, line options and fixed columns.
+    std::function<DocEditConfig()> edit;
+    QString queryName; ///< component name of the query dialog ("sp_cgjhglfind_frm")
+    DocQueryConfig query;
+    DocSettingsConfig settings;
+    DocImportConfig import;
+
+    // --- the classes that stand for the windows (empty: the frame classes) ---------
+    /// Shows (or activates) the list window; set with mdiWindowOf().
+    std::function<void()> openList;
+    std::function<DocQueryDialog *(DocQueryRun run, QWidget *parent)> makeQueryDialog;
+    std::function<DocSettingsDialog *(QWidget *parent)> makeSettingsDialog;
+    std::function<DocImportDialog *(QWidget *parent)> makeImportDialog;
+};
+
+/// The family of `kind` with the names its list takes from the kind's code
+/// ("cgjh"): list "sp_cgjhgl_frm" captioned the kind's name + "管理", query
+/// dialog "sp_cgjhglfind_frm", opened by the menu action `menuAction`.
+DocFamily familyOf(const qv::DocKind &kind, const QString &menuAction);
+
+} // namespace qv::docs
