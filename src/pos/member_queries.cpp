@@ -322,6 +322,16 @@ QList<R> accountRows()
             {R::Discount, "a.zk", "折扣(0到1)", {"Edit95", "Edit96"}}};
 }
 
+/// The partner boxes every account card starts with.
+QList<qv::MemberCardBox> partnerCardBoxes()
+{
+    return {{"Edit50", "客户编号", "wldwbh", ""}, {"Edit51", "客户名称", "wldwmc", ""}, {"Edit3", "分类名称", "flmc", ""},
+            {"Edit55", "邮编", "yb", ""},         {"Edit52", "地址", "dz", ""},         {"Edit53", "座机", "dh", ""},
+            {"Edit88", "手机", "shouji", ""},     {"Edit54", "传真", "cz", ""},         {"Edit77", "会员卡号", "hykh", ""},
+            {"Edit79", "会员等级", "hydj", ""},   {"Edit78", "折扣(0到1)", "zk", "common"},
+            {"Edit89", "旺旺", "wangwang", ""},   {"Edit90", "E_mail", "E_mail", ""}};
+}
+
 /// The rows of a journal's dialog: customer, name, card, level.
 QList<R> journalRows()
 {
@@ -391,14 +401,9 @@ Tsp_khczyxflslsbfind_frm::Tsp_khczyxflslsbfind_frm(QWidget *parent)
 
 Tsp_jfgladd_frm::Tsp_jfgladd_frm(QWidget *parent)
     : MemberCard(QStringLiteral("查看客户积分"), QStringLiteral("销售管理\\客户积分\\客户积分管理"),
-                 {{"Edit50", "客户编号", "wldwbh", ""}, {"Edit51", "客户名称", "wldwmc", ""},
-                  {"Edit3", "分类名称", "flmc", ""},    {"Edit55", "邮编", "yb", ""},
-                  {"Edit52", "地址", "dz", ""},         {"Edit53", "座机", "dh", ""},
-                  {"Edit88", "手机", "shouji", ""},     {"Edit54", "传真", "cz", ""},
-                  {"Edit77", "会员卡号", "hykh", ""},   {"Edit79", "会员等级", "hydj", ""},
-                  {"Edit78", "折扣(0到1)", "zk", "common"}, {"Edit89", "旺旺", "wangwang", ""},
-                  {"Edit90", "E_mail", "E_mail", ""},   {"Edit9", "可用积分", "kyjf", "common"},
-                  {"Edit8", "已用积分", "yyjf", "common"}, {"Edit7", "交易次数", "jycs", "common"}},
+                 partnerCardBoxes() << qv::MemberCardBox{"Edit9", "可用积分", "kyjf", "common"}
+                                    << qv::MemberCardBox{"Edit8", "已用积分", "yyjf", "common"}
+                                    << qv::MemberCardBox{"Edit7", "交易次数", "jycs", "common"},
                  parent)
 {
     setObjectName(QStringLiteral("sp_jfgladd_frm"));
@@ -406,15 +411,11 @@ Tsp_jfgladd_frm::Tsp_jfgladd_frm(QWidget *parent)
 
 Tsp_khyegladd_frm::Tsp_khyegladd_frm(QWidget *parent)
     : MemberCard(QStringLiteral("查看客户余额"), QStringLiteral("销售管理\\客户充值\\客户余额管理"),
-                 {{"Edit50", "客户编号", "wldwbh", ""}, {"Edit51", "客户名称", "wldwmc", ""},
-                  {"Edit3", "分类名称", "flmc", ""},    {"Edit55", "邮编", "yb", ""},
-                  {"Edit52", "地址", "dz", ""},         {"Edit53", "座机", "dh", ""},
-                  {"Edit88", "手机", "shouji", ""},     {"Edit54", "传真", "cz", ""},
-                  {"Edit77", "会员卡号", "hykh", ""},   {"Edit79", "会员等级", "hydj", ""},
-                  {"Edit78", "折扣(0到1)", "zk", "common"}, {"Edit89", "旺旺", "wangwang", ""},
-                  {"Edit90", "E_mail", "E_mail", ""},   {"Edit9", "客户余额", "hysyje", "je"},
-                  {"Edit8", "累计充值金额", "hyljczje", "je"}, {"Edit7", "累计充值次数", "hyljczcs", "common"},
-                  {"Edit2", "最近充值日期", "zjczrq", "time"}, {"Edit6", "交易币别", "bbmc", ""}},
+                 partnerCardBoxes() << qv::MemberCardBox{"Edit9", "客户余额", "hysyje", "je"}
+                                    << qv::MemberCardBox{"Edit8", "累计充值金额", "hyljczje", "je"}
+                                    << qv::MemberCardBox{"Edit7", "累计充值次数", "hyljczcs", "common"}
+                                    << qv::MemberCardBox{"Edit2", "最近充值日期", "zjczrq", "time"}
+                                    << qv::MemberCardBox{"Edit6", "交易币别", "bbmc", ""},
                  parent)
 {
     setObjectName(QStringLiteral("sp_khyegladd_frm"));
