@@ -30,6 +30,7 @@ const RegisterBrowserConfig &staffBrowserConfig()
         c.caption = QStringLiteral("人员信息");
         c.table = QStringLiteral("sp_ryb");
         c.rightsNode = QStringLiteral("03a1f1");
+        c.rights = RegisterBrowserConfig::editableRegisterRights();
         c.treeSql = QStringLiteral("select bmbh, bmmc from sp_bmb order by bmbh");
         c.treeRoot = QStringLiteral("部门信息");
         c.treeColumn = QStringLiteral("bmbh");

@@ -123,6 +123,7 @@ const RegisterBrowserConfig &partnerBrowserConfig()
         c.caption = QStringLiteral("往来单位信息");
         c.table = QStringLiteral("sp_wldwb");
         c.rightsNode = QStringLiteral("03a2f1");
+        c.rights = RegisterBrowserConfig::editableRegisterRights();
         c.treeSql = QStringLiteral("select flbh, flmc from sp_wldwflb order by flbh");
         c.treeRoot = QStringLiteral("往来单位分类");
         c.treeColumn = QStringLiteral("flbh");

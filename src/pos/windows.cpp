@@ -1,4 +1,5 @@
 // The POS set-up windows behind the 销售管理 > POS管理 menu actions.
+#include "pos/member_lists.h"
 #include "pos/sp_bcmc.h"
 #include "pos/sp_poskb.h"
 #include "pos/sp_possz.h"
@@ -14,4 +15,10 @@ void qv_register_pos_windows()
     qv::registerMdiWindow(QStringLiteral("xsgl_poskb"), sp_poskb_frm);
     qv::registerMdiWindow(QStringLiteral("xsgl_qbposkb"), sp_qbposkb_frm);
     qv::registerModalWindow(QStringLiteral("xsgl_qbpossz"), sp_qbpossz_frm);
+    qv::registerMdiWindow(QStringLiteral("xsgl_jfgl"), sp_jfgl_frm);
+    qv::registerMdiWindow(QStringLiteral("xsgl_jftz"), sp_jftz_frm);
+    qv::registerMdiWindow(QStringLiteral("xsgl_jflslsb"), sp_jflsls_frm);
+    qv::registerMdiWindow(QStringLiteral("xsgl_khyegl"), sp_khyegl_frm);
+    qv::registerMdiWindow(QStringLiteral("xsgl_khczgl"), sp_khcz_frm);
+    qv::registerMdiWindow(QStringLiteral("xsgl_khczyxflslsb"), sp_khczyxflslsb_frm);
 }

@@ -812,8 +812,33 @@ QString chooserResult(const QStringList &names, bool include)
     return sep + names.join(sep) + sep;
 }
 
+namespace {
+
+/// The names of a register in order; read once, so names added later show
+/// when the chooser is made anew. A failure keeps the names read so far.
+QStringList registerNames(const QString &table, const QString &nameColumn)
+{
+    QStringList names;
+    try {
+        QSqlQuery q = qv::exec(conn(), QStringLiteral("select %1 from %2 order by %1").arg(nameColumn, table));
+        while (q.next())
+            names << q.value(0).toString();
+    } catch (const std::exception &) {
+    }
+    return names;
+}
+
+} // namespace
+
 FlatChooser::FlatChooser(const QString &name, const QString &caption, const QString &table, const QString &nameColumn,
                          const QString &label, QString *result, int *efficient, QWidget *parent)
+    : FlatChooser(name, caption, registerNames(table, nameColumn), nameColumn, label, result, efficient, parent)
+{
+}
+
+FlatChooser::FlatChooser(const QString &name, const QString &caption, const QStringList &items,
+                         const QString &nameColumn, const QString &label, QString *result, int *efficient,
+                         QWidget *parent)
     : PickerDialog(efficient, parent), m_nameColumn(nameColumn), m_result(result)
 {
     setObjectName(name);
@@ -875,17 +900,11 @@ FlatChooser::FlatChooser(const QString &name, const QString &caption, const QStr
         }
     });
 
-    // The list is read once; names added later show when the chooser is made anew.
-    try {
-        QSqlQuery q = qv::exec(conn(), QStringLiteral("select %1 from %2 order by %1").arg(nameColumn, table));
-        while (q.next()) {
-            ClientDataSet1.append();
-            ClientDataSet1.setValue(QStringLiteral("checkbox"), false);
-            ClientDataSet1.setValue(nameColumn, q.value(0).toString());
-            ClientDataSet1.post();
-        }
-    } catch (const std::exception &) {
-        // the list stays as far as it got
+    for (const QString &item : items) {
+        ClientDataSet1.append();
+        ClientDataSet1.setValue(QStringLiteral("checkbox"), false);
+        ClientDataSet1.setValue(nameColumn, item);
+        ClientDataSet1.post();
     }
     if (!ClientDataSet1.isEmpty())
         ClientDataSet1.first();

@@ -6,7 +6,8 @@
 //    window (FlatListWindow, an MDI child) and by the picker (FlatPicker);
 //  - FlatEditWindow: the modal edit window in the modes "add", "update", "look";
 //  - FlatQueryDialog: filters the opener's rows by a part of the name;
-//  - FlatChooser: ticks several names and answers "/A/B/" (包含) or "\A\B\" (不包含).
+//  - FlatChooser: ticks several names (of a table or of the caller's list) and
+//    answers "/A/B/" (包含) or "\A\B\" (不包含).
 // A register is a FlatRegisterConfig; registers with further columns derive
 // their edit window and query dialog and override the hooks.
 #include "platform/dataset/dataset.h"
@@ -317,6 +318,9 @@ class FlatChooser : public PickerDialog {
 public:
     /// `result` and `efficient` are the caller's record fields.
     FlatChooser(const QString &name, const QString &caption, const QString &table, const QString &nameColumn,
+                const QString &label, QString *result, int *efficient, QWidget *parent);
+    /// A chooser over the caller's items (the entries of a combo box) instead of a table.
+    FlatChooser(const QString &name, const QString &caption, const QStringList &items, const QString &nameColumn,
                 const QString &label, QString *result, int *efficient, QWidget *parent);
 
     void FormShow() override;

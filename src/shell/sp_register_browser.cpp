@@ -39,12 +39,25 @@ namespace {
 
 const QString kLoadError = QStringLiteral("出现错误,可能是数据库连接中断引起的!");
 
+/// The number mask of a format kind of the settings.
+QString numberMask(const QString &kind)
+{
+    if (kind == QLatin1String("sl"))
+        return cur_sz.sl;
+    if (kind == QLatin1String("dj"))
+        return cur_sz.dj;
+    if (kind == QLatin1String("je"))
+        return cur_sz.je;
+    return cur_sz.common;
+}
+
 } // namespace
 
 // --- query dialog frame ------------------------------------------------------------
 
 RegisterQueryDialog::RegisterQueryDialog(const QString &table, QWidget *parent)
-    : QDialog(parent), m_table(table), m_buttons(new QWidget(this))
+    : QDialog(parent), m_select(QStringLiteral("select * from ") + table), m_orderBy(QStringLiteral("id desc")),
+      m_buttons(new QWidget(this))
 {
     auto *lay = new QHBoxLayout(m_buttons);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -55,6 +68,12 @@ RegisterQueryDialog::RegisterQueryDialog(const QString &table, QWidget *parent)
     lay->addWidget(SpeedButton2);
     connect(SpeedButton1, &QToolButton::clicked, this, &RegisterQueryDialog::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &RegisterQueryDialog::SpeedButton2Click);
+}
+
+void RegisterQueryDialog::setStatement(const QString &select, const QString &orderBy)
+{
+    m_select = select;
+    m_orderBy = orderBy;
 }
 
 void RegisterQueryDialog::watchInputs()
@@ -101,14 +120,42 @@ void RegisterQueryDialog::SpeedButton1Click()
     SqlWhere where;
     if (!buildConditions(where))
         return;
-    if (ADOQuery_gd_temp)
-        ADOQuery_gd_temp->open(conn(), QStringLiteral("select * from %1%2 order by id desc").arg(m_table, where.text()),
+    if (!ADOQuery_gd_temp)
+        return;
+    try {
+        ADOQuery_gd_temp->open(conn(), QStringLiteral("%1%2 order by %3").arg(m_select, where.text(), m_orderBy),
                                where.params());
+    } catch (const std::exception &) {
+        showInfo(QStringLiteral("查询过程中出现错误!"), this);
+    }
 }
 
 void RegisterQueryDialog::SpeedButton2Click() { reject(); }
 
 // --- browser ---------------------------------------------------------------------------
+
+QString RegisterBrowserConfig::statement(const QString &where, int limit) const
+{
+    QString sql = selectSql.isEmpty() ? QStringLiteral("select * from ") + table : selectSql;
+    sql += where + QStringLiteral(" order by ") + orderBy;
+    if (limit > 0)
+        sql += QStringLiteral(" limit ") + QString::number(limit);
+    return sql;
+}
+
+QList<RegisterRight> RegisterBrowserConfig::editableRegisterRights()
+{
+    using T = RegisterTool;
+    return {{QStringLiteral("k1z"), {T::Add, T::Import}, true},
+            {QStringLiteral("k2z"), {T::Change}, true},
+            {QStringLiteral("k3z"), {T::Delete}, true},
+            {QStringLiteral("k4z"), {T::Latest, T::All, T::Query, T::Look}},
+            {QStringLiteral("k5z"), {T::Print, T::PrintItem}},
+            {QStringLiteral("k6z"), {T::Print, T::DesignItem, T::RestoreItem}},
+            {QStringLiteral("k7z"), {T::Export}},
+            {QStringLiteral("k8z"), {T::Settings}},
+            {QStringLiteral("k9z"), {T::Columns}}};
+}
 
 RegisterBrowser::RegisterBrowser(const RegisterBrowserConfig &config, bool picker, QWidget *parent)
     : QWidget(parent), m_config(config), m_picker(picker), m_below(new QWidget(this))
@@ -148,6 +195,8 @@ RegisterBrowser::RegisterBrowser(const RegisterBrowserConfig &config, bool picke
         N61 = item("N61", config.printName + QStringLiteral("设计"));
         N611 = item("N611", config.printName + QStringLiteral("设计(恢复初始报表)"));
         SpeedButton78 = button("SpeedButton78", "导出&C");
+        if (config.makeBatchDelete)
+            SpeedButton18 = button("SpeedButton18", "批量删除&A");
         SpeedButton12 = button("SpeedButton12", "设置&H");
         SpeedButton_wgl = button("SpeedButton_wgl", "网格列&T");
         SpeedButton_help = button("SpeedButton_help", "帮助&K");
@@ -190,7 +239,7 @@ RegisterBrowser::RegisterBrowser(const RegisterBrowserConfig &config, bool picke
     DBGridEh1->setDataset(&ADOQuery1);
     for (const BrowserColumn &c : config.columns)
         DBGridEh1->addColumn(c.field, c.title, c.width);
-    DBGridEh1->setFrozenColumns(2);
+    DBGridEh1->setFrozenColumns(config.frozenColumns);
     if (config.rowColor)
         DBGridEh1->setItemDelegate(new RowColorDelegate(DBGridEh1, config.rowColor));
     rightLay->addWidget(DBGridEh1, 1);
@@ -202,6 +251,7 @@ RegisterBrowser::RegisterBrowser(const RegisterBrowserConfig &config, bool picke
     split->addWidget(TreeView1);
     split->addWidget(right);
     qv::setPaneWidths(split, {185, 0});
+    TreeView1->setVisible(!config.treeSql.isEmpty());
     lay->addWidget(split, 1);
 
     connect(SpeedButton66, &QToolButton::clicked, this, &RegisterBrowser::SpeedButton66Click);
@@ -225,12 +275,14 @@ RegisterBrowser::RegisterBrowser(const RegisterBrowserConfig &config, bool picke
         connect(SpeedButton12, &QToolButton::clicked, this, &RegisterBrowser::SpeedButton12Click);
         connect(SpeedButton_wgl, &QToolButton::clicked, this, &RegisterBrowser::SpeedButton_wglClick);
         connect(SpeedButton_help, &QToolButton::clicked, this, &RegisterBrowser::SpeedButton_helpClick);
+        if (SpeedButton18)
+            connect(SpeedButton18, &QToolButton::clicked, this, &RegisterBrowser::SpeedButton18Click);
     }
     connect(TreeView1, &QTreeView::doubleClicked, this, [this](const QModelIndex &) { TreeView1DblClick(); });
     connect(DBGridEh1, &DataGrid::doubleClickedRow, this, [this](int) {
         if (m_picker)
             emit chooseRequested();
-        else if (!SpeedButton82->isHidden())
+        else if (!SpeedButton82->isHidden() && SpeedButton82->isEnabled())
             SpeedButton82Click();
     });
     connect(DBGridEh1, &DataGrid::keyDown, this, [this](QKeyEvent *e) {
@@ -244,50 +296,108 @@ RegisterBrowser::RegisterBrowser(const RegisterBrowserConfig &config, bool picke
     });
     for (QLineEdit *e : {Edit1, Edit2})
         connect(e, &QLineEdit::returnPressed, this, &RegisterBrowser::SpeedButton20Click);
+    // a tool left out loses its name, so the window may give it to another
+    for (RegisterTool t : config.leaveOut)
+        if (QObject *o = tool(t)) {
+            o->setProperty("visible", false);
+            o->setProperty("enabled", false);
+            o->setObjectName(QString());
+        }
+    for (const auto &[t, name] : config.objectNames)
+        if (QObject *o = tool(t))
+            o->setObjectName(name);
+    panel->setVisible(config.quickSearch);
+}
+
+QObject *RegisterBrowser::tool(RegisterTool t) const
+{
+    switch (t) {
+    case RegisterTool::Latest: return SpeedButton66;
+    case RegisterTool::All: return SpeedButton1;
+    case RegisterTool::Import: return SpeedButton25;
+    case RegisterTool::Add: return SpeedButton2;
+    case RegisterTool::Change: return SpeedButton3;
+    case RegisterTool::Delete: return SpeedButton4;
+    case RegisterTool::Query: return SpeedButton5;
+    case RegisterTool::Look: return SpeedButton82;
+    case RegisterTool::Print: return SpeedButton6;
+    case RegisterTool::PrintItem: return N60;
+    case RegisterTool::DesignItem: return N61;
+    case RegisterTool::RestoreItem: return N611;
+    case RegisterTool::Export: return SpeedButton78;
+    case RegisterTool::Settings: return SpeedButton12;
+    case RegisterTool::Columns: return SpeedButton_wgl;
+    case RegisterTool::BatchDelete: return SpeedButton18;
+    case RegisterTool::Help: return SpeedButton_help;
+    case RegisterTool::Close: return SpeedButton7;
+    }
+    return nullptr;
+}
+
+void RegisterBrowser::applyRights()
+{
+    if (cur_user.czybh == kAdminOperator)
+        return;
+    auto applies = [this](const RegisterRight &r) { return !m_picker || r.inPicker; };
+    auto show = [this](RegisterTool t, bool visible) {
+        if (m_config.leaveOut.contains(t))
+            return;
+        if (QObject *o = tool(t))
+            o->setProperty("visible", visible);
+    };
+    for (const RegisterRight &r : m_config.rights)
+        if (applies(r))
+            for (RegisterTool t : r.shows)
+                show(t, false);
+    for (const RegisterRight &r : m_config.rights)
+        if (applies(r) && has_right(cur_user.czyqx, m_config.rightsNode + r.suffix))
+            for (RegisterTool t : r.shows)
+                show(t, true);
+}
+
+void RegisterBrowser::applyCurrencyColumn()
+{
+    if (m_config.currencyColumn.isEmpty() || cur_sz.bbmc == 1)
+        return;
+    DBGridEh1->setFrozenColumns(0);
+    if (DataGridColumn *c = DBGridEh1->columnByField(m_config.currencyColumn))
+        c->setVisible(false);
+    if (DBGridEh1->visibleColumnCount() > 3)
+        DBGridEh1->setFrozenColumns(m_config.frozenColumns);
 }
 
 RegisterBrowser::~RegisterBrowser() { delete m_find; }
 
 bool RegisterBrowser::FormCreate()
 {
-    if (cur_user.czybh != kAdminOperator) {
-        const QString &r = cur_user.czyqx;
-        auto right = [&r, this](const char *k) { return has_right(r, m_config.rightsNode + QString::fromUtf8(k)); };
-        SpeedButton2->setVisible(right("k1z"));
-        SpeedButton3->setVisible(right("k2z"));
-        SpeedButton4->setVisible(right("k3z"));
-        if (!m_picker) {
-            const bool browse = right("k4z");
-            for (QToolButton *b : {SpeedButton66, SpeedButton1, SpeedButton5, SpeedButton82})
-                b->setVisible(browse);
-            SpeedButton25->setVisible(right("k1z"));
-            const bool print = right("k5z"), design = right("k6z");
-            SpeedButton6->setVisible(print || design);
-            N60->setVisible(print);
-            N61->setVisible(design);
-            N611->setVisible(design);
-            SpeedButton78->setVisible(right("k7z"));
-            SpeedButton12->setVisible(right("k8z"));
-            SpeedButton_wgl->setVisible(right("k9z"));
-        }
-    }
+    applyRights();
     if (!load_grid_layout(m_config.windowName, DBGridEh1, false)) {
         showInfo(kGridLayoutLoadError, this);
         return false;
     }
+    applyCurrencyColumn();
     try {
-        SpeedButton66Click();
-        QSqlQuery q = exec(conn(), m_config.treeSql);
-        load_code_tree(m_config.treeRoot, QList<CodeTreeRow>(), treeModel);
-        QList<CodeTreeRow> rows;
-        while (q.next())
-            rows.append({q.value(0).toString(), q.value(1).toString()});
-        load_code_tree(m_config.treeRoot, rows, treeModel);
-        TreeView1->expandAll();
-        if (treeModel.rowCount() > 0)
-            TreeView1->setCurrentIndex(treeModel.index(0, 0));
+        for (const auto &[kind, fields] : m_config.fieldFormats)
+            set_field_formats(&ADOQuery1, kind, fields);
+        if (m_config.opensEmpty)
+            reload(m_config.statement(QStringLiteral(" where false")));
+        else
+            SpeedButton66Click();
+        if (!m_config.treeSql.isEmpty()) {
+            QSqlQuery q = exec(conn(), m_config.treeSql);
+            load_code_tree(m_config.treeRoot, QList<CodeTreeRow>(), treeModel);
+            QList<CodeTreeRow> rows;
+            while (q.next())
+                rows.append({q.value(0).toString(), q.value(1).toString()});
+            load_code_tree(m_config.treeRoot, rows, treeModel);
+            TreeView1->expandAll();
+            if (treeModel.rowCount() > 0)
+                TreeView1->setCurrentIndex(treeModel.index(0, 0));
+        }
         setup_grid(DBGridEh1, QString(), QStringLiteral("ado"), true);
         add_count_footer(DBGridEh1, false);
+        for (const RegisterFooter &f : m_config.footers)
+            set_footer_format(DBGridEh1, f.mode, f.fields, numberMask(f.kind));
     } catch (const std::exception &) {
         showInfo(kLoadError, this);
         return false;
@@ -299,12 +409,12 @@ void RegisterBrowser::reload(const QString &sql, const QVariantMap &params) { AD
 
 void RegisterBrowser::SpeedButton66Click()
 {
-    reload(QStringLiteral("select * from %1 order by id desc limit 100").arg(m_config.table));
+    reload(m_config.statement(QString(), m_config.latestRows));
 }
 
 void RegisterBrowser::SpeedButton1Click()
 {
-    reload(QStringLiteral("select * from %1 order by id desc").arg(m_config.table));
+    reload(m_config.statement(QString()));
 }
 
 void RegisterBrowser::SpeedButton20Click()
@@ -313,7 +423,7 @@ void RegisterBrowser::SpeedButton20Click()
     where.contains(m_config.codeColumn, Edit1->text());
     where.contains(m_config.nameColumn, Edit2->text());
     try {
-        reload(QStringLiteral("select * from %1%2 order by id desc").arg(m_config.table, where.text()), where.params());
+        reload(m_config.statement(where.text()), where.params());
     } catch (const std::exception &) {
         showInfo(QStringLiteral("查询过程中出现错误!"), this);
     }
@@ -326,7 +436,7 @@ void RegisterBrowser::TreeView1DblClick()
     SqlWhere where;
     if (code != kTreeRootCode)
         where.startsWith(m_config.treeColumn, code);
-    reload(QStringLiteral("select * from %1%2 order by id desc").arg(m_config.table, where.text()), where.params());
+    reload(m_config.statement(where.text()), where.params());
 }
 
 void RegisterBrowser::openEdit(const QString &lx)
@@ -381,6 +491,8 @@ void RegisterBrowser::SpeedButton5Click()
         m_find = m_config.makeFind(this);
     }
     m_find->ADOQuery_gd_temp = &ADOQuery1;
+    if (!m_config.selectSql.isEmpty())
+        m_find->setStatement(m_config.selectSql, m_config.orderBy);
     showModal(m_find);
 }
 
@@ -408,7 +520,20 @@ void RegisterBrowser::SpeedButton78Click()
     export_grid(QStringLiteral("N"), m_config.caption, nullptr, DBGridEh1);
 }
 
-void RegisterBrowser::SpeedButton_wglClick() { show_grid_columns(DBGridEh1, m_config.windowName, m_config.caption); }
+void RegisterBrowser::SpeedButton_wglClick()
+{
+    show_grid_columns(DBGridEh1, m_config.windowName, m_config.caption);
+    applyCurrencyColumn();
+}
+
+void RegisterBrowser::SpeedButton18Click()
+{
+    if (!m_config.makeBatchDelete)
+        return;
+    QDialog *d = m_config.makeBatchDelete(this);
+    showModal(d);
+    delete d;
+}
 
 void RegisterBrowser::SpeedButton_helpClick() { openHelpTopic(m_config.helpTopic); }
 

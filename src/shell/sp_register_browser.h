@@ -1,13 +1,18 @@
 #pragma once
-// The register browser frame of the staff and partner registers: the code
-// tree on the left (double click filters by the node and its subtree), the
-// search panel (two contains-boxes), the register's grid (latest 100 rows
-// first) and the tool bar. Hosted by the register's list window
-// (RegisterListWindow, an MDI child, with 导入, 查看, 导出, 设置, 网格列 and
-// 帮助) and by its picker (RegisterPicker, a modal window with 选中).
+// The register browser frame of the staff and partner registers and of the
+// lists built like them (member points and balances, their journals and
+// histories): the code tree on the left when the register has one (double
+// click filters by the node and its subtree), the search panel (two
+// contains-boxes, never subject to rights), the register's grid (latest 100
+// rows first, or empty until a query) and the tool bar. Hosted by the
+// register's list window (RegisterListWindow, an MDI child, with 导入, 查看,
+// 导出, 设置, 网格列 and 帮助) and by its picker (RegisterPicker, a modal
+// window with 选中).
 //
-// Register specifics come from a RegisterBrowserConfig; the windows it opens
-// (edit, query, import, settings) come from its factories.
+// Register specifics come from a RegisterBrowserConfig: its statement (one
+// table or a declared join), the rights table of its buttons and print items,
+// the buttons it leaves out; the windows it opens (edit, query, import,
+// settings, batch delete) come from its factories.
 #include "platform/dataset/dataset.h"
 #include "platform/grid/datagrid.h"
 #include "shell/mdichild.h"
@@ -18,6 +23,7 @@
 #include <QStandardItemModel>
 
 #include <functional>
+#include <utility>
 
 class QAction;
 class QLabel;
@@ -47,6 +53,9 @@ class RegisterQueryDialog : public QDialog {
 public:
     RegisterQueryDialog(const QString &table, QWidget *parent = nullptr);
     Dataset *ADOQuery_gd_temp = nullptr;
+    /// The statement the conditions go into: "<select><where> order by <orderBy>"
+    /// (from the table's constructor: "select * from <table>", "id desc").
+    void setStatement(const QString &select, const QString &orderBy);
     /// 确定: builds the conditions (false after a refusal) and reopens the rows.
     void SpeedButton1Click();
     void SpeedButton2Click();
@@ -63,7 +72,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QString m_table;
+    QString m_select, m_orderBy;
     QWidget *m_buttons;
     bool m_first = true;
 };
@@ -73,16 +82,75 @@ struct BrowserColumn {
     int width = 80;
 };
 
+/// The browser's buttons and print items, as the rights table, the buttons
+/// left out and the renamed components name them.
+enum class RegisterTool {
+    Latest,      ///< 最近 (SpeedButton66)
+    All,         ///< 全部 (SpeedButton1)
+    Import,      ///< 导入 (SpeedButton25)
+    Add,         ///< 添加 (SpeedButton2)
+    Change,      ///< 修改 (SpeedButton3)
+    Delete,      ///< 删除 (SpeedButton4)
+    Query,       ///< 查询 (SpeedButton5)
+    Look,        ///< 查看 (SpeedButton82)
+    Print,       ///< 打印 (SpeedButton6), dropping down the print items
+    PrintItem,   ///< …打印 (N60)
+    DesignItem,  ///< …设计 (N61)
+    RestoreItem, ///< …设计(恢复初始报表) (N611)
+    Export,      ///< 导出 (SpeedButton78)
+    Settings,    ///< 设置 (SpeedButton12)
+    Columns,     ///< 网格列 (SpeedButton_wgl)
+    BatchDelete, ///< 批量删除 (SpeedButton18; only with makeBatchDelete)
+    Help,        ///< 帮助 (SpeedButton_help)
+    Close,       ///< 退出 (SpeedButton7)
+};
+
+/// One right of a register list: the right `rightsNode + suffix` shows `shows`.
+struct RegisterRight {
+    QString suffix;               ///< "k1z"
+    QList<RegisterTool> shows;
+    bool inPicker = false;        ///< the picker applies it too (its edit buttons)
+};
+
+/// A footer format of the list: `mode` "合计" or "千分位" on `fields`, with
+/// the number mask of `kind` ("common", "je", "sl", "dj").
+struct RegisterFooter {
+    QString mode, fields, kind;
+};
+
 struct RegisterBrowserConfig {
     QString windowName;  ///< "sp_ry_frm": grid layout and report key
     QString caption;     ///< "人员信息"
     QString table;       ///< "sp_ryb"
+    /// The select list and joins every reading of the list shares, without
+    /// where and order ("select a.wldwbh, … from sp_wldwb as a inner join
+    /// sp_wldw_jfb as b on b.wldwbh = a.wldwbh"); empty: "select * from <table>".
+    QString selectSql;
+    QString orderBy = QStringLiteral("id desc"); ///< "a.id desc"
+    int latestRows = 100;  ///< the first reading and 最近
+    bool opensEmpty = false; ///< the list starts empty and shows rows only after a query
     QString rightsNode;  ///< "03a1f1"
-    QString treeSql;     ///< "select bmbh, bmmc from sp_bmb order by bmbh"
+    /// The rights of the buttons and print items: for every operator but the
+    /// administrator each tool named here is hidden first, then each right held
+    /// shows its tools. Empty: no button tests a right.
+    QList<RegisterRight> rights;
+    /// Tools the window does not offer (hidden whatever the rights).
+    QList<RegisterTool> leaveOut;
+    /// The window's own component names of tools ("SpeedButton1" for 查询).
+    QList<std::pair<RegisterTool, QString>> objectNames;
+    QString treeSql;     ///< "select bmbh, bmmc from sp_bmb order by bmbh"; empty: no tree
     QString treeRoot;    ///< "部门信息"
     QString treeColumn;  ///< "bmbh": the register's column the tree filters
+    bool quickSearch = true; ///< the search panel (two contains-boxes) on the tool bar
     QString codeColumn, codeLabel; ///< "rybh", "人员编号%"
     QString nameColumn, nameLabel; ///< "ryxm", "人员姓名%"
+    /// Hidden while currencies are off (cur_sz.bbmc is not 1), also after
+    /// 网格列; the frozen columns are then recounted.
+    QString currencyColumn;
+    int frozenColumns = 2;
+    /// Display formats ("common" → "zk,kyjf") and the footers' formats.
+    QList<std::pair<QString, QString>> fieldFormats;
+    QList<RegisterFooter> footers;
     QString helpTopic;   ///< "基础信息\\人员\\人员信息"
     QString noRowsToChange = QStringLiteral("没有要修改的数据!"); ///< 修改 on an empty list
     QString noRowsToLook = QStringLiteral("没有要查看的数据!");   ///< 查看 on an empty list
@@ -96,10 +164,19 @@ struct RegisterBrowserConfig {
     std::function<RegisterQueryDialog *(QWidget *)> makeFind;
     std::function<ExcelImportDialog *(QWidget *)> makeImport;
     std::function<QDialog *(QWidget *)> makeSettings;
+    /// 批量删除 (SpeedButton18) opens the dialog it makes, modally, for one use.
+    std::function<QDialog *(QWidget *)> makeBatchDelete;
     /// Deletes the current row after its own checks and question; shows its messages.
     std::function<void(QWidget *, Dataset &)> deleteCurrent;
     /// The edit window of mode "look" gets more than the rows (the contacts).
     std::function<void(RecordEditDialog *)> prepareLook;
+
+    /// The statement of the list: select, `where` (" where …" or empty), order, limit (0: none).
+    QString statement(const QString &where, int limit = 0) const;
+    /// The rights of the staff and partner registers: k1z 添加 and 导入,
+    /// k2z 修改, k3z 删除, k4z 最近/全部/查询/查看, k5z 打印, k6z 设计,
+    /// k7z 导出, k8z 设置, k9z 网格列.
+    static QList<RegisterRight> editableRegisterRights();
 };
 
 class RegisterBrowser : public QWidget {
@@ -125,6 +202,7 @@ public:
     void SpeedButton78Click(); ///< 导出
     void SpeedButton_wglClick();
     void SpeedButton_helpClick();
+    void SpeedButton18Click(); ///< 批量删除
     void SpeedButton6Click(); ///< 打印: drops down PopupMenu1
     void N60Click();          ///< print
     void N61Click();          ///< design
@@ -134,6 +212,10 @@ public:
     const RegisterBrowserConfig &config() const { return m_config; }
     /// Reopens the rows with a statement of the register table.
     void reload(const QString &sql, const QVariantMap &params = {});
+    /// The button or print item of a tool (null when this host has none).
+    QObject *tool(RegisterTool t) const;
+    /// Hides the currency column while currencies are off and recounts the frozen columns.
+    void applyCurrencyColumn();
 
     Dataset ADOQuery1;
     DataGrid *DBGridEh1;
@@ -143,7 +225,7 @@ public:
     QToolButton *SpeedButton66, *SpeedButton1, *SpeedButton25 = nullptr, *SpeedButton2, *SpeedButton3, *SpeedButton4,
         *SpeedButton10 = nullptr, *SpeedButton5, *SpeedButton82 = nullptr, *SpeedButton78 = nullptr,
         *SpeedButton12 = nullptr, *SpeedButton_wgl = nullptr, *SpeedButton_help = nullptr, *SpeedButton7, *SpeedButton20,
-        *SpeedButton6 = nullptr;
+        *SpeedButton6 = nullptr, *SpeedButton18 = nullptr;
     QMenu *PopupMenu1 = nullptr;
     QAction *N60 = nullptr, *N61 = nullptr, *N611 = nullptr;
     /// What 打印, 设计 and 恢复 hand to the report services: the grid's rows as "明细".
@@ -157,6 +239,7 @@ signals:
 
 private:
     void openEdit(const QString &lx);
+    void applyRights();
     RegisterBrowserConfig m_config;
     bool m_picker;
     QPointer<RegisterQueryDialog> m_find;

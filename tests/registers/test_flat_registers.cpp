@@ -3,10 +3,12 @@
 #include "registers_fixture.h"
 
 #include "registers/sp_dw.h"
+#include "registers/sp_find_select.h"
 #include "registers/sp_kctzyy.h"
 #include "registers/sp_zffs.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -279,6 +281,55 @@ TEST_F(FlatRegisterTest, AccountsKeepBankDataAndAreSearchedOnEveryBox)
     p->SpeedButton5Click();
     ASSERT_EQ(p->ADOQuery1.recordCount(), 1);
     EXPECT_EQ(p->ADOQuery1.str("zhmc"), "基本户");
+}
+
+TEST_F(FlatRegisterTest, ChoosersOverTheCallersItemsKeepTheirOrder)
+{
+    QComboBox kinds;
+    kinds.addItems({"销售出货", "销售退货", "POS销售", "积分调整"});
+    Tsp_find_djlx_select_frm kindChooser(qv::comboItems(&kinds));
+    Tsp_find_cz_select_frm opChooser({"审核", "反审", "作废"});
+    EXPECT_EQ(kindChooser.windowTitle(), "选择单据类型");
+    EXPECT_EQ(opChooser.windowTitle(), "选择操作");
+    struct Case {
+        qv::FlatChooser *chooser;
+        QString column;
+        QStringList ticks;
+        bool include;
+        const QString *answer;
+        QString expected;
+    };
+    // ticks answer in the caller's order, not in the order they were ticked
+    const Case cases[] = {
+        {&kindChooser, "djlx", {"POS销售", "销售出货"}, true, &pick_ck.djlx, "/销售出货/POS销售/"},
+        {&kindChooser, "djlx", {"积分调整"}, false, &pick_ck.djlx, "\\积分调整\\"},
+        {&opChooser, "cz", {"作废", "审核"}, true, &pick_ck.cz, "/审核/作废/"},
+        {&opChooser, "cz", {}, false, &pick_ck.cz, ""},
+    };
+    for (const Case &c : cases) {
+        auto &ds = c.chooser->ClientDataSet1;
+        c.chooser->SpeedButton4Click();
+        for (const QString &name : c.ticks) {
+            ASSERT_TRUE(ds.locate(c.column, {name}));
+            ds.setValue("checkbox", true);
+        }
+        (c.include ? c.chooser->include : c.chooser->exclude)->setChecked(true);
+        rec().onModal = [&](QDialog *) {
+            c.chooser->SpeedButton1Click();
+            return 1;
+        };
+        c.chooser->run();
+        EXPECT_EQ(pick_ck.efficient, 2);
+        EXPECT_EQ(*c.answer, c.expected);
+    }
+    opChooser.SpeedButton3Click();
+    opChooser.include->setChecked(true);
+    rec().onModal = [&](QDialog *) {
+        opChooser.SpeedButton1Click();
+        return 1;
+    };
+    opChooser.run();
+    EXPECT_EQ(pick_ck.cz, "/审核/反审/作废/");
 }
 
 } // namespace

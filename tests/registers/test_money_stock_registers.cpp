@@ -208,6 +208,52 @@ TEST_F(MoneyStockTest, MemberLevelDiscountsLieBetweenZeroAndOne)
     EXPECT_EQ(p->ADOQuery1.str("hydj"), "铜卡");
 }
 
+TEST_F(MoneyStockTest, MemberLevelListRightsFirstHundredAndUncheckedDelete)
+{
+    // 101 levels: the list opens on the first 100 by name, 全部 shows them all
+    run("insert into sp_hydjb (hydj, zk) select 'L' || lpad(g::text, 3, '0'), 0.9 from generate_series(1, 101) as g");
+    run("insert into sp_wldwb (wldwbh, wldwmc, hydj) values ('M1', '会员甲', 'L001')");
+    {
+        Tsp_hydj_frm list;
+        auto *p = list.frame();
+        ASSERT_EQ(p->ADOQuery1.recordCount(), 100);
+        EXPECT_EQ(p->ADOQuery1.str("hydj"), "L001");
+        p->SpeedButton1Click();
+        EXPECT_EQ(p->ADOQuery1.recordCount(), 101);
+        // deleting a level in use asks once and leaves its partners as they are
+        ASSERT_TRUE(p->ADOQuery1.locate("hydj", {"L001"}));
+        rec().clear();
+        p->SpeedButton4Click();
+        EXPECT_EQ(rec().texts(), QStringList{"真的要删除这条数据吗?"});
+        EXPECT_EQ(rows("select count(*) from sp_hydjb where hydj = 'L001'"), QStringList{"0"});
+        EXPECT_EQ(rows("select hydj from sp_wldwb where wldwbh = 'M1'"), QStringList{"L001"});
+        EXPECT_EQ(p->ADOQuery1.recordCount(), 100);
+    }
+    // each right shows its buttons; without k4z a double click opens nothing
+    cur_user.czybh = QStringLiteral("00001");
+    const struct {
+        const char *rights;
+        bool add, change, remove, browse;
+    } cases[] = {{"", false, false, false, false},
+                 {"03a2f8k1z_2/", true, false, false, false},
+                 {"03a2f8k2z_2/03a2f8k3z_2/", false, true, true, false},
+                 {"03a2f8k4z_2/", false, false, false, true}};
+    for (const auto &c : cases) {
+        cur_user.czyqx = QString::fromLatin1(c.rights);
+        Tsp_hydj_frm list;
+        auto *p = list.frame();
+        EXPECT_EQ(p->SpeedButton2->isVisibleTo(&list), c.add) << c.rights;
+        EXPECT_EQ(p->SpeedButton3->isVisibleTo(&list), c.change) << c.rights;
+        EXPECT_EQ(p->SpeedButton4->isVisibleTo(&list), c.remove) << c.rights;
+        for (QToolButton *b : {p->SpeedButton1, p->SpeedButton5, p->SpeedButton82})
+            EXPECT_EQ(b->isVisibleTo(&list), c.browse) << c.rights << b->objectName().toStdString();
+        rec().clear();
+        p->DBGridEh1->doubleClickedRow(0);
+        EXPECT_EQ(rec().modalClasses.size(), c.browse ? 1 : 0) << c.rights;
+    }
+    cur_user.czybh = QStringLiteral("00000");
+}
+
 } // namespace
 
 namespace {
