@@ -3,12 +3,12 @@
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/refusal.h"
+#include "shell/dialog_keys.h"
 #include "shell/sp_public_unit.h"
 #include "stock/goods_structure.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -37,21 +37,9 @@ Tsp_slselect_frm::Tsp_slselect_frm(const QString &proposed, QWidget *parent) : Q
     lay->addLayout(buttons, 1, 0, 1, 2);
     connect(SpeedButton1, &QToolButton::clicked, this, &Tsp_slselect_frm::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &Tsp_slselect_frm::SpeedButton2Click);
-    Edit1->installEventFilter(this);
+    new qv::DialogKeys(this, [this] { SpeedButton1Click(); }, [this] { SpeedButton2Click(); });
     Edit1->selectAll();
     Edit1->setFocus();
-}
-
-bool Tsp_slselect_frm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            SpeedButton1Click();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void Tsp_slselect_frm::SpeedButton1Click()

@@ -24,7 +24,4 @@ public:
     QLabel *Label8;
     QLineEdit *Edit1;
     QToolButton *SpeedButton1, *SpeedButton2;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 };
