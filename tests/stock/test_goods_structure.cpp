@@ -9,6 +9,7 @@
 #include "platform/report/report_template.h"
 #include "shell/sp_public_unit.h"
 #include "stock/goods_structure.h"
+#include "stock/goods_structure_list.h"
 #include "stock/sp_slselect.h"
 #include "stock/sp_spgzsz.h"
 
@@ -463,6 +464,43 @@ TEST_F(StructureTakeDb, QuantityPromptWindow)
     Tsp_slselect_frm left(QStringLiteral("3"));
     left.SpeedButton2Click();
     EXPECT_FALSE(left.liv_sl.has_value());
+}
+
+TEST_F(GoodsStructureDb, ListStatementsOfTreeAndQuickSearch)
+{
+    run("insert into sp_spb (spbh, spmc, spflbh, spdwmc) values ('Q9', '水泵', '0003', '台');"
+        "insert into sp_spgzb (gzbh, spbh, spdwmc, sl) values ('GZ0001', 'AB01', '台', 1), ('GZ0100', 'P1', '个', 1),"
+        " ('GZ0200', 'Q9', '台', 1), ('X_1', 'P2', '米', 1);"
+        "insert into sp_spgzjlb (gzbh, spbh, spdwmc, sl) values ('GZ0001', 'P1', '个', 2), ('GZ0001', 'P2', '米', 1);");
+    auto list = [this](const qv::SqlWhere &where, bool newest = false, bool picker = false) {
+        QStringList out;
+        for (const QString &r : qvtest::rowsOf(db(), qv::stock::structureHeaderSql(picker, where, newest), where.params()))
+            out << r.section('=', 1, 1);
+        return out;
+    };
+    const struct {
+        const char *node, *gzbh, *spbh, *spmc;
+        QStringList found;
+    } cases[] = {
+        {"", "", "", "", {"X_1", "GZ0200", "GZ0100", "GZ0001"}},
+        {"0001", "", "", "", {"GZ0100", "GZ0001"}},
+        {"000101", "", "", "", {"GZ0100"}},
+        {"", "01", "", "", {"GZ0100", "GZ0001"}},
+        {"", "", "ab", "", {"GZ0001"}},
+        {"", "", "", "泵", {"GZ0200"}},
+        {"", "X_", "", "", {"X_1"}},
+        {"", "G_0_0", "", "", {"GZ0200", "GZ0100", "GZ0001"}},
+        {"0001", "01", "P", "", {"GZ0100"}},
+    };
+    for (const auto &c : cases) {
+        qv::SqlWhere where;
+        qv::stock::structureCategory(where, QString::fromUtf8(c.node));
+        qv::stock::structureQuickSearch(where, QString::fromUtf8(c.gzbh), QString::fromUtf8(c.spbh),
+                                        QString::fromUtf8(c.spmc));
+        EXPECT_EQ(list(where), c.found) << c.node << " " << c.gzbh << " " << c.spbh << " " << c.spmc;
+    }
+    EXPECT_EQ(list(qv::SqlWhere{}, true, true).size(), 4);
+    EXPECT_EQ(qvtest::rowsOf(db(), qv::stock::structureLinesSql(true), {{"gzbh", "GZ0001"}}).size(), 2);
 }
 
 } // namespace
