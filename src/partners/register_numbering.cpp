@@ -64,4 +64,12 @@ const RegisterNumbering &shopNumbering()
     return n;
 }
 
+const RegisterNumbering &structureNumbering()
+{
+    static const RegisterNumbering n{QStringLiteral("gzbh"), QStringLiteral("GZBH"), QStringLiteral("构造编号"),
+                                     QStringLiteral("sp_spgzb"), QStringLiteral("自动生成构造编号"),
+                                     &Tsp_sz::gzbh, &Tsp_sz::gz_qz, &Tsp_sz::gz_lshws};
+    return n;
+}
+
 } // namespace qv

@@ -1,5 +1,5 @@
 #pragma once
-// The numbering of the registers (staff, partners, goods, shops): one row of
+// The numbering of the registers (staff, partners, goods, shops, goods structures): one row of
 // sp_szb per register ("rybh", "wldwbh", "spbh", "sdbh") mirrored in cur_sz, and the
 // type-1 series of sp_lsh the automatic numbers are drawn from.
 #include "shell/sp_public_unit.h"
@@ -30,5 +30,7 @@ const RegisterNumbering &staffNumbering();
 const RegisterNumbering &partnerNumbering();
 const RegisterNumbering &goodsNumbering();
 const RegisterNumbering &shopNumbering();
+/// The goods structures' numbers (sp_szb row "gzbh", series "GZBH").
+const RegisterNumbering &structureNumbering();
 
 } // namespace qv

@@ -1,0 +1,26 @@
+#pragma once
+// The statements of the goods-structure list and its picker: headers of
+// sp_spgzb and components of sp_spgzjlb, each joined with the goods (hh) for
+// names, categories, barcodes, the disabled flag, the goods-entered attributes
+// and, for the picker, the category code and the prices. The conditions of
+// the tree, the quick search and the query dialog come as a SqlWhere over
+// the aliases a (structure) and hh (goods), every value bound.
+#include "shell/sql_where.h"
+
+#include <QString>
+
+namespace qv::stock {
+
+/// The header statement: the 100 newest when `newest`, else all that match.
+QString structureHeaderSql(bool picker, const SqlWhere &where, bool newest);
+/// The components of one structure (:gzbh) in their order.
+QString structureLinesSql(bool picker);
+
+/// The quick search: 构造编号%, 商品编号% and 商品名称% match any part (typed %
+/// and _ keep their LIKE meaning).
+void structureQuickSearch(SqlWhere &where, const QString &gzbh, const QString &spbh, const QString &spmc);
+/// A node of the category tree: the structures whose product's category code
+/// begins with `code` (the node and its sub-categories); the root (empty) all.
+void structureCategory(SqlWhere &where, const QString &code);
+
+} // namespace qv::stock
