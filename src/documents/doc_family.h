@@ -47,6 +47,8 @@ struct DocFamily {
     QString menuAction;       ///< "cggl_cgjhgl"; empty: no menu action
     DocColumns headerColumns; ///< the upper grid (and the pickers over the same documents)
     DocColumns lineColumns;   ///< the lower grid
+    /// The payments grid of a kind with a payment table (DocKind::paymentTable).
+    DocColumns paymentColumns;
     /// The list's options: further formatted fields that are not shown,
     /// colours, rights pairs, print memos and the state steps. Its statements
     /// are derived from `kind` when the window opens.

@@ -143,6 +143,45 @@ struct DocListConfig {
     /// The font colour of a header row instead of the frame's (approved
     /// blue, void red, done green); an invalid colour: the grid's own.
     std::function<QColor(const qv::Dataset *header, int row)> headerColour;
+
+    // --- the payments grid, the print key, the scope -----------------------------
+    /// A kind with a payment table (DocKind::paymentTable) gets a third grid
+    /// DBGridEh3 over ADOQuery3 below the lines, in a group box with this
+    /// caption, filled with the current header's rows by get_mx together
+    /// with the lines (the same last_mx_djbh), its columns the family's
+    /// paymentColumns, its layout key the list's name + "mx02", exported by
+    /// N631 and arranged by N1.
+    QString paymentCaption = QStringLiteral("收款类别");
+    /// The column the payment rows are ordered by.
+    QString paymentOrder = QStringLiteral("id");
+    /// Payment rows of one document, bound :djbh, and the same returning no
+    /// rows (derived from the kind by deriveListStatements).
+    QString paymentsSql, emptyPaymentsSql;
+    /// The word the menu items and the exported files begin with
+    /// ("本机POS销售单" + "打印"); empty: the kind's name.
+    QString itemWord;
+    /// The print template's key and the designer's caption when they are not
+    /// the list's name and caption (the counter's receipt "sp_posxs_frm",
+    /// "POS销售"): the list prints the template another window prints too.
+    QString reportKey;
+    QString designCaption;
+    /// The template's detail band ("明细") takes the header rows (a list
+    /// without lines); otherwise the lines, with the header as "主".
+    bool printHeaderAsLines = false;
+    /// The named texts of the print template for the current document,
+    /// read when 打印 or 设计 runs (before the report is made: a failure
+    /// shows `documentMemosFailure` and nothing is printed). The returned
+    /// function sets them on the report.
+    std::function<std::function<void(qv::ReportHost &)>(const DocListWindow &list)> documentMemos;
+    QString documentMemosFailure = QStringLiteral("打印时查询错误,可能是数据库连接中断引起的!");
+    /// The list's scope, read when the window opens, after the grid layouts
+    /// (this computer's shop and POS): it sets headerCondition and
+    /// headerParams of the window's configuration, from which 最近, 全部 and
+    /// the first rows are derived again. False: `scopeFailure` is shown and
+    /// the window closes. A scope that cannot be known gives a condition no
+    /// row meets, never a list without the condition.
+    std::function<bool(DocListConfig &config)> scope;
+    QString scopeFailure;
 };
 
 /// Sets the list's statements of `config` from the family's descriptor: the
@@ -167,6 +206,13 @@ public:
     qv::Dataset *headerQuery() const;
     /// ClientDataSet1: the lines of the current header.
     qv::Dataset *lineQuery() const;
+    /// ADOQuery3: the payment rows of the current header (open only for a
+    /// kind with a payment table).
+    qv::Dataset *paymentQuery() const;
+    /// The list has a lines grid (its kind has a line table).
+    bool hasLines() const;
+    /// The list has the payments grid (its kind has a payment table).
+    bool hasPayments() const;
 
     /// Replaces the header query (query dialogs, 最近, 全部, the edit window's
     /// print re-read) and opens it; the lines follow the current row.
@@ -211,6 +257,8 @@ public:
     void N64Click();  ///< export the lines grid with pictures
     void N7Click();   ///< grid columns of the upper grid
     void N9Click();   ///< grid columns of the lower grid
+    void N631Click(); ///< export the payments grid
+    void N1Click();   ///< grid columns of the payments grid
     void SpeedButton12Click(); ///< 设置
     /// 发邮件, 发短信: the window registered under the list's mailing name;
     /// nothing without one, and its errors are dropped.
@@ -231,13 +279,16 @@ public:
 
     qv::DataGrid *DBGridEh1 = nullptr;
     qv::DataGrid *DBGridEh2 = nullptr;
+    /// The payments grid (null without a payment table) and its group box.
+    qv::DataGrid *DBGridEh3 = nullptr;
+    QWidget *GroupBox3 = nullptr;
     QWidget *Panel99 = nullptr;
     Tsp_sp01_frm *sp_sp01_frm1 = nullptr;
     QToolButton *SpeedButton66, *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton5,
         *SpeedButton82, *SpeedButton60, *SpeedButton7, *SpeedButton8, *SpeedButton9, *SpeedButton78,
         *SpeedButton_fyj, *SpeedButton_fdx, *SpeedButton12, *SpeedButton_wgl, *SpeedButton_help, *SpeedButton13;
     QMenu *PopupMenu1, *PopupMenu2, *PopupMenu3;
-    QAction *N60, *N61, *N611, *N62, *N63, *N64, *N7, *N9;
+    QAction *N60, *N61, *N611, *N62, *N63, *N64, *N631, *N7, *N9, *N1;
 
     /// Font colour of a header row / a line (invalid: the grid's own).
     QColor headerRowColor(int row) const;

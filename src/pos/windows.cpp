@@ -1,4 +1,5 @@
-// The POS set-up windows behind the 销售管理 > POS管理 menu actions.
+// The POS set-up windows and the lists of counter documents behind the 销售管理 > POS管理 menu actions.
+#include "pos/pos_lists.h"
 #include "pos/sp_bcmc.h"
 #include "pos/sp_possz.h"
 #include "pos/sp_qbpossz.h"
@@ -11,4 +12,8 @@ void qv_register_pos_windows()
     qv::registerMdiWindow(QStringLiteral("xsgl_sdxx"), sp_sdxx_frm);
     qv::registerModalWindow(QStringLiteral("xsgl_possz"), sp_possz_frm);
     qv::registerModalWindow(QStringLiteral("xsgl_qbpossz"), sp_qbpossz_frm);
+    qv::docs::registerFamily(qv::pos::posSaleListFamily());
+    qv::docs::registerFamily(qv::pos::allPosSaleListFamily());
+    qv::docs::registerFamily(qv::pos::posRechargeListFamily());
+    qv::docs::registerFamily(qv::pos::allPosRechargeListFamily());
 }
