@@ -402,6 +402,7 @@ DocFamily counterFamily(const ListShape &s)
         l.scopeFailure = QStringLiteral("获取本机POS信息时出现错误!");
     }
     f.query = counterQuery(kind, s.sale, s.allPos);
+    f.settings.helpTopic = kind.helpTopic; // no settings window of its own
     return f;
 }
 

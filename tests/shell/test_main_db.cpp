@@ -2,6 +2,7 @@
 // the whole action table.
 #include "shell_fixture.h"
 
+#include "shell/localdb.h"
 #include "shell/menutable.h"
 
 #include <QMdiArea>
@@ -97,6 +98,10 @@ TEST_F(MainDbTest, EveryEnabledActionOpensItsWindow)
     qv_register_all_windows();
     main->refreshActionStates();
     rec().onModal = [](QDialog *) { return int(QDialog::Rejected); };
+    // the local POS database, open from start-up on as in the program (the
+    // lists of this POS read this computer's identity from it)
+    qv::openSqlite(qv::kConnLocalPos, m_home + QStringLiteral("/sp_data.pdb"));
+    qv::applyLocalScripts(qv::conn(qv::kConnLocalPos), QStringLiteral(QV_SOURCE_DIR "/db/local"));
     showMain();
 
     QStringList opened, failed;
@@ -132,6 +137,7 @@ TEST_F(MainDbTest, EveryEnabledActionOpensItsWindow)
     main->N4Click();
     qvtest::pump();
     EXPECT_EQ(main->tabStrip()->count(), 1);
+    qv::closeConnection(qv::kConnLocalPos);
 }
 
 } // namespace
