@@ -29,6 +29,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QMenu>
+#include <QToolButton>
 
 #include <memory>
 
@@ -543,6 +544,54 @@ TEST_F(PosListDb, PaymentsExport)
     const QString text = QString::fromUtf8(page.readAll());
     for (const char *t : {"收款类别", "会员卡", "现金", "实收金额"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t;
+}
+
+/// The tool-bar buttons of `w` an operator sees, in their order.
+QStringList shownButtons(DocListWindow *w)
+{
+    QStringList out;
+    for (QToolButton *b : {w->SpeedButton66, w->SpeedButton1, w->SpeedButton2, w->SpeedButton3, w->SpeedButton4,
+                           w->SpeedButton5, w->SpeedButton82, w->SpeedButton60, w->SpeedButton7, w->SpeedButton8,
+                           w->SpeedButton9, w->SpeedButton78, w->SpeedButton12, w->SpeedButton_wgl,
+                           w->SpeedButton_help, w->SpeedButton13})
+        if (b->isVisibleTo(w))
+            out << b->objectName();
+    return out;
+}
+
+QStringList shownItems(DocListWindow *w)
+{
+    QStringList out;
+    for (QAction *a : {w->N60, w->N61, w->N611, w->N62, w->N63, w->N64, w->N631, w->N7, w->N9, w->N1})
+        if (a->isVisible())
+            out << a->objectName();
+    return out;
+}
+
+// The tool bar has no 添加, 修改, 查看 or 设置; an operator sees what the
+// rights under the list's own node grant, the recharge list no goods items.
+TEST_F(PosListDb, ButtonsFollowTheRightsOfTheirList)
+{
+    const QStringList all = {"SpeedButton66", "SpeedButton1", "SpeedButton4",  "SpeedButton5",
+                             "SpeedButton60", "SpeedButton7", "SpeedButton8",  "SpeedButton9",
+                             "SpeedButton78", "SpeedButton_wgl", "SpeedButton_help", "SpeedButton13"};
+    EXPECT_EQ(shownButtons(open<Tsp_posgl_frm>()), all);
+    EXPECT_EQ(shownItems(windows.back().get()),
+              (QStringList{"N60", "N61", "N611", "N62", "N63", "N64", "N631", "N7", "N9", "N1"}));
+    EXPECT_EQ(shownItems(open<Tsp_qbposhyczgl_frm>()), (QStringList{"N60", "N61", "N611", "N62", "N631", "N7", "N1"}));
+
+    cur_user.czybh = QStringLiteral("00002");
+    cur_user.czyqx = QStringLiteral("05b3f9k2z_0,05b3f9k8z_0,05b3g4k3z_0,05b3g1l1z_0");
+    windows.clear();
+    Tsp_posgl_frm *w = open<Tsp_posgl_frm>();
+    EXPECT_EQ(shownButtons(w),
+              (QStringList{"SpeedButton66", "SpeedButton1", "SpeedButton5", "SpeedButton78", "SpeedButton_help",
+                           "SpeedButton13"}));
+    EXPECT_EQ(shownItems(w), (QStringList{"N62", "N63", "N631"}));
+    // the right of another list's node grants nothing here
+    EXPECT_EQ(shownButtons(open<Tsp_poshyczgl_frm>()), (QStringList{"SpeedButton_help", "SpeedButton13"}));
+    EXPECT_EQ(shownButtons(open<Tsp_qbposgl_frm>()),
+              (QStringList{"SpeedButton60", "SpeedButton_help", "SpeedButton13"}));
 }
 
 } // namespace
