@@ -1,6 +1,7 @@
 // The POS set-up windows and the lists of counter documents behind the 销售管理 > POS管理 menu actions.
 #include "pos/pos_lists.h"
 #include "pos/sp_bcmc.h"
+#include "pos/sp_poskb.h"
 #include "pos/sp_possz.h"
 #include "pos/sp_qbpossz.h"
 #include "pos/sp_sdxx.h"
@@ -11,6 +12,8 @@ void qv_register_pos_windows()
     qv::registerMdiWindow(QStringLiteral("xsgl_bcmc"), sp_bcmc_frm);
     qv::registerMdiWindow(QStringLiteral("xsgl_sdxx"), sp_sdxx_frm);
     qv::registerModalWindow(QStringLiteral("xsgl_possz"), sp_possz_frm);
+    qv::registerMdiWindow(QStringLiteral("xsgl_poskb"), sp_poskb_frm);
+    qv::registerMdiWindow(QStringLiteral("xsgl_qbposkb"), sp_qbposkb_frm);
     qv::registerModalWindow(QStringLiteral("xsgl_qbpossz"), sp_qbpossz_frm);
     qv::docs::registerFamily(qv::pos::posSaleListFamily());
     qv::docs::registerFamily(qv::pos::allPosSaleListFamily());

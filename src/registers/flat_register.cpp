@@ -4,7 +4,9 @@
 #include "registers/register_common.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_public_unit.h"
+#include "shell/sp_record_edit.h"
 #include "shell/sp_rights.h"
+#include "platform/db/refusal.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,17 +23,20 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace qv {
 
 namespace {
 
 // The statements of a flat register; names come from its descriptor, values
 // are bound.
-QString sqlFirst100(const FlatRegisterConfig &s)
+void openRows(Dataset &rows, const FlatRegisterConfig &s, int limit)
 {
-    return QStringLiteral("select * from %1 order by %2 limit 100").arg(s.table, s.order());
+    QVariantMap params;
+    const QString sql = s.select({}, params, limit);
+    rows.open(conn(), sql, params);
 }
-QString sqlAll(const FlatRegisterConfig &s) { return QStringLiteral("select * from %1 order by %2").arg(s.table, s.order()); }
 QString sqlDuplicate(const FlatRegisterConfig &s)
 {
     return QStringLiteral("select 1 from %1 where %2 = :name limit 1").arg(s.table, s.nameColumn);
@@ -70,6 +75,19 @@ private:
 
 } // namespace
 
+QString FlatRegisterConfig::select(QStringList conditions, QVariantMap &params, int limit) const
+{
+    if (rowScope)
+        conditions.prepend(rowScope(params));
+    QString sql = QStringLiteral("select * from %1").arg(table);
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
+    sql += QStringLiteral(" order by ") + order();
+    if (limit > 0)
+        sql += QStringLiteral(" limit %1").arg(limit);
+    return sql;
+}
+
 void declareFlatFields(const FlatRegisterConfig &config, Dataset &ds)
 {
     if (ds.field(QStringLiteral("id")))
@@ -79,6 +97,11 @@ void declareFlatFields(const FlatRegisterConfig &config, Dataset &ds)
         ds.addField(c.field, c.type, c.title, 100);
     if (!config.commonField.isEmpty())
         set_field_formats(&ds, QStringLiteral("common"), config.commonField);
+    if (!config.amountFields.isEmpty())
+        set_field_formats(&ds, QStringLiteral("je"), config.amountFields);
+    for (const QString &f : config.timeFields.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (Field *field = ds.field(f.trimmed()))
+            field->setGetText(get_text_time);
 }
 
 // --- panel --------------------------------------------------------------------------------
@@ -91,6 +114,8 @@ FlatRegisterPanel::FlatRegisterPanel(const FlatRegisterConfig &config, bool pick
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
     auto *barLay = new QHBoxLayout(bar);
+    if (config.recentButton && !picker)
+        SpeedButton66 = speedButton(bar, "SpeedButton66", QStringLiteral("最近&U"));
     SpeedButton1 = speedButton(bar, "SpeedButton1", QStringLiteral("全部&A"));
     SpeedButton2 = speedButton(bar, "SpeedButton2", QStringLiteral("添加&N"));
     SpeedButton3 = speedButton(bar, "SpeedButton3", QStringLiteral("修改&E"));
@@ -108,7 +133,7 @@ FlatRegisterPanel::FlatRegisterPanel(const FlatRegisterConfig &config, bool pick
     if (!picker || config.pickerHelp)
         SpeedButton_help = speedButton(bar, "SpeedButton_help", QStringLiteral("帮助&K"));
     SpeedButton7 = speedButton(bar, "SpeedButton7", QStringLiteral("退出&Q"));
-    for (QToolButton *b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton10, SpeedButton5,
+    for (QToolButton *b : {SpeedButton66, SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton10, SpeedButton5,
                            SpeedButton82, SpeedButton78, SpeedButton12, SpeedButton_wgl, SpeedButton_help, SpeedButton7})
         if (b)
             barLay->addWidget(b);
@@ -129,6 +154,8 @@ FlatRegisterPanel::FlatRegisterPanel(const FlatRegisterConfig &config, bool pick
         DBGridEh1->setItemDelegate(new RedRowDelegate(DBGridEh1, m_config.redFlagField));
     lay->addWidget(DBGridEh1, 1);
 
+    if (SpeedButton66)
+        connect(SpeedButton66, &QToolButton::clicked, this, &FlatRegisterPanel::SpeedButton66Click);
     connect(SpeedButton1, &QToolButton::clicked, this, &FlatRegisterPanel::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &FlatRegisterPanel::SpeedButton2Click);
     connect(SpeedButton3, &QToolButton::clicked, this, &FlatRegisterPanel::SpeedButton3Click);
@@ -172,6 +199,8 @@ bool FlatRegisterPanel::FormCreate()
         SpeedButton4->setVisible(has_right(r, n + QStringLiteral("k3z")));
         if (!m_picker) {
             const bool browse = has_right(r, n + QStringLiteral("k4z"));
+            if (SpeedButton66)
+                SpeedButton66->setVisible(browse);
             SpeedButton1->setVisible(browse);
             SpeedButton5->setVisible(browse);
             SpeedButton82->setVisible(browse);
@@ -190,10 +219,14 @@ bool FlatRegisterPanel::FormCreate()
             return false;
         }
     }
+    if (m_config.prepare && !m_config.prepare(this))
+        return false;
     try {
-        ADOQuery1.open(conn(), sqlFirst100(m_config));
+        openRows(ADOQuery1, m_config, 100);
         setup_grid(DBGridEh1, QString(), QStringLiteral("ado"), true);
         add_count_footer(DBGridEh1, false);
+        if (!m_config.amountFields.isEmpty())
+            set_footer_format(DBGridEh1, QStringLiteral("合计"), m_config.amountFields, cur_sz.je);
         return true;
     } catch (const std::exception &) {
         showInfo(reg::kConnectionError, this);
@@ -201,25 +234,42 @@ bool FlatRegisterPanel::FormCreate()
     }
 }
 
-void FlatRegisterPanel::SpeedButton1Click() { ADOQuery1.open(conn(), sqlAll(m_config)); }
+void FlatRegisterPanel::SpeedButton66Click() { openRows(ADOQuery1, m_config, 100); }
+
+void FlatRegisterPanel::SpeedButton1Click() { openRows(ADOQuery1, m_config, 0); }
+
+namespace {
+
+/// Shows an edit window of either frame for one use on the panel's rows.
+template <class Window> void runEdit(Window *w, const QString &lx, Dataset *rows)
+{
+    std::unique_ptr<Window> owned(w);
+    w->lx = lx;
+    w->ADOQuery_gd_temp = rows;
+    w->FormShow();
+    showModal(w);
+}
+
+} // namespace
 
 void FlatRegisterPanel::openEdit(const QString &lx)
 {
-    if (!m_config.makeEdit)
-        return;
     try {
-        FlatEditWindow *w = m_config.makeEdit(this);
-        w->lx = lx;
-        w->ADOQuery_gd_temp = &ADOQuery1;
-        w->FormShow();
-        showModal(w);
-        delete w;
+        if (m_config.makeRecordEdit)
+            runEdit(m_config.makeRecordEdit(this), lx, &ADOQuery1);
+        else if (m_config.makeEdit)
+            runEdit(m_config.makeEdit(this), lx, &ADOQuery1);
     } catch (const std::exception &) {
         // failures while opening are ignored
     }
 }
 
-void FlatRegisterPanel::SpeedButton2Click() { openEdit(QStringLiteral("add")); }
+void FlatRegisterPanel::SpeedButton2Click()
+{
+    if (m_config.beforeAdd && !m_config.beforeAdd(this, ADOQuery1))
+        return;
+    openEdit(QStringLiteral("add"));
+}
 
 void FlatRegisterPanel::SpeedButton3Click()
 {
@@ -227,6 +277,8 @@ void FlatRegisterPanel::SpeedButton3Click()
         showInfo(QStringLiteral("没有要修改的数据!"), this);
         return;
     }
+    if (m_config.beforeModify && !m_config.beforeModify(this, ADOQuery1))
+        return;
     openEdit(QStringLiteral("update"));
 }
 
@@ -240,7 +292,16 @@ void FlatRegisterPanel::SpeedButton4Click()
         return;
     if (!askYesNo(kFlatDeleteQuestion, this))
         return;
-    exec(conn(), sqlDelete(m_config), {{"id", ADOQuery1.value(QStringLiteral("id"))}});
+    if (m_config.deleteRow) {
+        try {
+            m_config.deleteRow(ADOQuery1);
+        } catch (const Refusal &r) {
+            showInfo(r.text, this);
+            return;
+        }
+    } else {
+        exec(conn(), sqlDelete(m_config), {{"id", ADOQuery1.value(QStringLiteral("id"))}});
+    }
     ADOQuery1.remove();
     ADOQuery1.commitUpdates();
 }
@@ -737,9 +798,8 @@ void FlatQueryDialog::SpeedButton1Click()
     QVariantMap params;
     if (!buildCondition(conditions, params) || !ADOQuery_gd_temp)
         return;
-    const QString where = conditions.isEmpty() ? QString() : QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
-    ADOQuery_gd_temp->open(conn(), QStringLiteral("select * from %1%2 order by %3").arg(m_config.table, where, m_config.order()),
-                           params);
+    const QString sql = m_config.select(conditions, params);
+    ADOQuery_gd_temp->open(conn(), sql, params);
 }
 
 // --- chooser ----------------------------------------------------------------------------------

@@ -33,6 +33,7 @@ namespace qv {
 
 class FlatEditWindow;
 class FlatQueryDialog;
+class RecordEditDialog;
 
 /// One column of the register's table as the windows hold it.
 struct FlatColumn {
@@ -76,10 +77,33 @@ struct FlatRegisterConfig {
     /// carries the only right).
     bool rightsFree = false;
 
+    /// Lists of a part of the table (the shifts of this computer's POS): a
+    /// condition (program text) with its bound values that every statement
+    /// of the list, 最近, 全部 and the query dialog's, keeps; called each time.
+    std::function<QString(QVariantMap &params)> rowScope;
+    /// At creation after the layout, before the rows are read (the POS
+    /// identity the scope needs); false closes the window after its message.
+    std::function<bool(QWidget *)> prepare;
+    /// 最近 (SpeedButton66) before 全部: the first 100 rows again; 全部's right.
+    bool recentButton = false;
+    /// Amount-format fields (display and footer sums) and times of day shown "hh:nn:ss".
+    QString amountFields;
+    QString timeFields;
+
     /// Before the delete question; shows its own message and answers false to refuse.
     std::function<bool(QWidget *, Dataset &)> beforeDelete;
+    /// Deletes the current row after the question instead of the plain
+    /// delete by id (its own checks on the locked row); a qv::Refusal it
+    /// throws is shown and the row stays.
+    std::function<void(Dataset &)> deleteRow;
+    /// Before 添加 opens the edit window; shows its own message and answers false to refuse.
+    std::function<bool(QWidget *, Dataset &)> beforeAdd;
+    /// Before 修改 opens the edit window; shows its own message and answers false to refuse.
+    std::function<bool(QWidget *, Dataset &)> beforeModify;
     /// The edit window and the query dialog of the register.
     std::function<FlatEditWindow *(QWidget *)> makeEdit;
+    /// A register whose edit window is the record-edit frame instead (used when set).
+    std::function<RecordEditDialog *(QWidget *)> makeRecordEdit;
     std::function<FlatQueryDialog *(QWidget *)> makeFind;
     /// Picker result: the record's counter and what a choice copies into it.
     int *efficient = nullptr;
@@ -90,6 +114,8 @@ struct FlatRegisterConfig {
     /// The unique constraint on the name (named <table>_name by the schema).
     QString nameConstraint() const { return table + QStringLiteral("_name"); }
     QString order() const { return orderColumn.isEmpty() ? nameColumn : orderColumn; }
+    /// "select * from <table> where <scope and conditions> order by … [limit]".
+    QString select(QStringList conditions, QVariantMap &params, int limit = 0) const;
 };
 
 inline const QString kFlatAddMore = QStringLiteral("还要添加数据吗?");
@@ -113,6 +139,7 @@ public:
     /// (the message has been shown; the host closes itself).
     bool FormCreate();
 
+    void SpeedButton66Click(); ///< 最近
     void SpeedButton1Click();  ///< 全部
     void SpeedButton2Click();  ///< 添加
     void SpeedButton3Click();  ///< 修改
@@ -132,6 +159,7 @@ public:
     DataGrid *DBGridEh1;
     QToolButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton5, *SpeedButton82;
     QToolButton *SpeedButton7;
+    QToolButton *SpeedButton66 = nullptr;     ///< 最近
     QToolButton *SpeedButton10 = nullptr;     ///< picker: 选中
     QToolButton *SpeedButton_help = nullptr;
     QToolButton *SpeedButton_wgl = nullptr;

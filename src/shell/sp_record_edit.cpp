@@ -141,7 +141,7 @@ void RecordEditDialog::SpeedButton1Click()
     if (lx == QLatin1String("add")) {
         if (!saveAdd())
             return;
-        if (!askYesNo(QStringLiteral("还要添加数据吗?"), this)) {
+        if (!askAddMore || !askYesNo(QStringLiteral("还要添加数据吗?"), this)) {
             accept();
             return;
         }

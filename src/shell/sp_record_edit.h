@@ -67,6 +67,8 @@ protected:
     /// Installs the Enter/Esc handling on every input child (call at the end of the constructor).
     void watchInputs();
     void failAndClose();
+    /// After a saved "add": ask "还要添加数据吗?" (the registers) or close (false).
+    bool askAddMore = true;
 
 private:
     void updateMoveButtons();

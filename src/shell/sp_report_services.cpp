@@ -4,10 +4,13 @@
 #include "platform/db/db.h"
 #include "platform/report/report_designer.h"
 #include "platform/report/report_preview.h"
+#include "platform/report/report_render.h"
 #include "shell/sp_public_unit.h"
 #include "shell/sp_reportsave.h"
 
 #include <QMenu>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QScopeGuard>
 #include <QWidget>
 
@@ -285,6 +288,40 @@ QMenu *ReportHost::printMenu(QWidget *parent, std::function<ReportJob()> job)
             self->restoreInitial(job());
     });
     return menu;
+}
+
+bool ReportHost::loadReceiptPrinter(QSqlDatabase local)
+{
+    try {
+        const QVariant name = scalar(local, QStringLiteral("select sz from sp_pos_kdszb where gjz = 'pos_print'"));
+        receiptPrinter = name.isValid() ? name.toString().trimmed() : QString();
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool ReportHost::printOnReceiptPrinter()
+{
+    try {
+        const PreparedReport prepared = frxReport1->prepare();
+        if (!receiptPdfFile.isEmpty()) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(receiptPdfFile);
+            return printReport(prepared, printer);
+        }
+        // a printer removed from the system since it was chosen falls back
+        // to the default printer, as an empty name does
+        QPrinterInfo info = receiptPrinter.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(receiptPrinter);
+        if (info.isNull())
+            info = QPrinterInfo::defaultPrinter();
+        QPrinter printer(info, QPrinter::HighResolution);
+        printer.setDocName(frxReport1->objectName());
+        return printReport(prepared, printer);
+    } catch (const std::exception &) {
+        return false;
+    }
 }
 
 } // namespace qv

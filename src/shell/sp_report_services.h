@@ -23,6 +23,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSqlDatabase>
 #include <QString>
 
 #include <functional>
@@ -109,6 +110,24 @@ public:
     /// The print button's menu with the three commands (actions
     /// "ReportPrint", "ReportDesign", "ReportRestore").
     QMenu *printMenu(QWidget *parent, std::function<ReportJob()> job);
+
+    /// This computer's receipt printer: a printer (CUPS queue) name as
+    /// QPrinterInfo lists it; an empty or unknown name prints on the system's
+    /// default printer. The sale window sets it when it opens
+    /// (loadReceiptPrinter).
+    QString receiptPrinter;
+    /// When not empty, receipts are written to this PDF file instead of going
+    /// to a printer (a till without a printer, the tests).
+    QString receiptPdfFile;
+    /// Reads the printer name of this computer's local row "pos_print"
+    /// (sp_pos_kdszb of the local POS database) into receiptPrinter; no row
+    /// leaves the name empty. False, with the name unchanged, when the local
+    /// database cannot be read.
+    bool loadReceiptPrinter(QSqlDatabase local);
+    /// Prepares frxReport1 as it is loaded and filled and prints it on the
+    /// receipt printer, without a print dialog or print view. False when
+    /// preparing fails or the printer cannot be started; nothing is shown.
+    bool printOnReceiptPrinter();
 
 private:
     bool loadJob(const ReportJob &job);

@@ -95,6 +95,12 @@ TEST_F(MainDbTest, ALostConnectionIsReopenedSilently)
 
 TEST_F(MainDbTest, EveryEnabledActionOpensItsWindow)
 {
+    // the program opens this computer's POS database at start-up (the POS windows read their identity there)
+    qv::openSqlite(qv::kConnLocalPos, m_home + QStringLiteral("/sp_data.pdb"));
+    qv::applyLocalScripts(qv::conn(qv::kConnLocalPos), QStringLiteral(QV_SOURCE_DIR "/db/local"));
+    struct CloseLocal {
+        ~CloseLocal() { qv::closeConnection(qv::kConnLocalPos); }
+    } closeLocal;
     qv_register_all_windows();
     main->refreshActionStates();
     rec().onModal = [](QDialog *) { return int(QDialog::Rejected); };

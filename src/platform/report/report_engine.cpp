@@ -89,7 +89,11 @@ public:
         for (const ReportBand &b : m_t.bands)
             if (b.type == BandType::Summary)
                 place(b, Scope());
+        if (m_t.page.roll)
+            m_footerTop = qMin(m_footerTop, m_y);
         finishPage();
+        if (m_t.page.roll)
+            m_out.pages.last().size.setHeight(m_y + m_t.page.margins.bottom());
         return m_out;
     }
 

@@ -4,6 +4,7 @@
 #include "platform/core/messages.h"
 #include "platform/report/report_render.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -65,6 +66,10 @@ PageSetupDialog::PageSetupDialog(const ReportPage &page, QWidget *parent) : QDia
         m_margins[i]->setValue(values[i]);
         form->addRow(captions[i], m_margins[i]);
     }
+    m_roll = new QCheckBox(QStringLiteral("卷纸(页长随内容)"), this);
+    m_roll->setObjectName(QStringLiteral("RollPaper"));
+    m_roll->setChecked(page.roll);
+    form->addRow(QString(), m_roll);
     int paperIndex = m_paper->findText(page.paper);
     if (paperIndex < 0)
         paperIndex = m_paper->count() - 1;
@@ -105,6 +110,7 @@ ReportPage PageSetupDialog::page() const
     p.height = m_height->value();
     p.landscape = m_orientation->currentIndex() == 1;
     p.margins = QMarginsF(m_margins[0]->value(), m_margins[1]->value(), m_margins[2]->value(), m_margins[3]->value());
+    p.roll = m_roll->isChecked();
     return p;
 }
 

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QPointer>
 
+class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
@@ -31,6 +32,7 @@ private:
     QDoubleSpinBox *m_height;
     QComboBox *m_orientation;
     QDoubleSpinBox *m_margins[4];
+    QCheckBox *m_roll; ///< "RollPaper": ReportPage::roll
 };
 
 class ReportPageView;

@@ -190,6 +190,8 @@ QByteArray ReportTemplate::toBytes() const
     p[QStringLiteral("orientation")] = page.landscape ? QStringLiteral("landscape") : QStringLiteral("portrait");
     p[QStringLiteral("margins")] = QJsonArray{page.margins.left(), page.margins.top(), page.margins.right(),
                                               page.margins.bottom()};
+    if (page.roll)
+        p[QStringLiteral("roll")] = true;
     root[QStringLiteral("page")] = p;
     QJsonArray bs;
     for (const ReportBand &b : bands) {
@@ -232,6 +234,7 @@ ReportTemplate ReportTemplate::fromBytes(const QByteArray &bytes)
     t.page.width = num(p, "width", t.page.width);
     t.page.height = num(p, "height", t.page.height);
     t.page.landscape = p.value(QStringLiteral("orientation")).toString() == QLatin1String("landscape");
+    t.page.roll = p.value(QStringLiteral("roll")).toBool(false);
     const QJsonArray m = p.value(QStringLiteral("margins")).toArray();
     if (m.size() == 4)
         t.page.margins = QMarginsF(m[0].toDouble(), m[1].toDouble(), m[2].toDouble(), m[3].toDouble());

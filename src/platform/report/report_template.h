@@ -96,6 +96,10 @@ struct ReportPage {
     double height = 297;  ///< portrait height, mm
     bool landscape = false;
     QMarginsF margins{10, 10, 10, 10};
+    /// Roll paper (a receipt printer): the last page ends where its content
+    /// ends, its page footers right after the last band, so the printer feeds
+    /// only what is printed; `height` is then the longest a page may grow.
+    bool roll = false;
 
     /// The page size as printed (swapped when landscape).
     QSizeF size() const { return landscape ? QSizeF(height, width) : QSizeF(width, height); }

@@ -5,6 +5,7 @@
 #include "platform/report/pdf_text.h"
 #include "platform/report/report.h"
 #include "platform/report/report_engine.h"
+#include "platform/report/report_preview.h"
 #include "platform/report/report_render.h"
 #include "report_fixtures.h"
 #include "support/harness.h"
@@ -131,6 +132,24 @@ TEST_F(GroupedReport, LaysOutGroupsSumsAndPagesAndWritesThePdf)
     EXPECT_EQ(qvtest::pdfPageCount(pdf), 2);
 }
 
+// On roll paper the last page ends after its content, its page footer right
+// after the summary; the pages before keep the full length.
+TEST_F(GroupedReport, RollPaperEndsTheLastPageAfterItsContent)
+{
+    const PreparedReport full = report.prepare();
+    report.tmpl().page.roll = true;
+    const PreparedReport r = report.prepare();
+    ASSERT_EQ(r.pageCount(), full.pageCount());
+    EXPECT_DOUBLE_EQ(r.pages.at(0).size.height(), 100);
+    const double summaryTop = r.pages.at(1).find("Total")->rect.top();
+    EXPECT_DOUBLE_EQ(r.pages.at(1).find("PageNo")->rect.top(), summaryTop + 6);
+    EXPECT_DOUBLE_EQ(r.pages.at(1).size.height(), summaryTop + 6 + 6 + 10);
+    EXPECT_LT(r.pages.at(1).size.height(), 100);
+    EXPECT_EQ(r.texts(), full.texts());
+    // the page setup keeps it
+    EXPECT_TRUE(PageSetupDialog(report.tmpl().page).page() == report.tmpl().page);
+}
+
 TEST_F(GroupedReport, ExportsOneJpegPerPageAndValuesToXlsx)
 {
     const PreparedReport r = report.prepare();
@@ -217,6 +236,7 @@ TEST(ReportTemplateFile, RoundTripsEveryKindOfObjectAndRefusesForeignFiles)
     ReportTemplate t = Report::sampleTemplate({QStringLiteral("编号"), QStringLiteral("名称")});
     t.page.landscape = true;
     t.page.margins = QMarginsF(5, 6, 7, 8);
+    t.page.roll = true;
     ReportObject bar;
     bar.type = ObjectType::Barcode;
     bar.name = "Bar";

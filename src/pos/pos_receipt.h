@@ -1,0 +1,93 @@
+#pragma once
+// The counter's receipts: the sale receipt (template "sp_posxs_frm") and the
+// member recharge receipt ("sp_posxs_hycz_frm"), printed without a dialog on
+// this computer's receipt printer (ReportHost::receiptPrinter).
+//
+// One routine serves the print right after the commit and every reprint:
+//
+//   // after the sale's commit, with what the sale window holds
+//   qv::pos::ReceiptValues v;
+//   v.afterPayment = posSettings.value("pos_sk_xssp", "1");  // read when the window opened
+//   v.number = Label300->text();  v.cashier = Label105->text();  v.memberCard = Label201->text();
+//   v.lines = qv::ReportSource{lineModel, lineFields};  v.grid = lineColumns;
+//   v.payments = sale.payments;
+//   qv::pos::printPosReceipt(*host, qv::pos::ReceiptKind::Sale, saved.djbh, v, this);
+//
+//   // a reprint from a list: everything read from the stored document
+//   qv::pos::printPosReceipt(*host, qv::pos::ReceiptKind::Sale, djbh, {}, this);
+//
+// Each value the caller leaves empty is read from the stored document (its
+// header, lines or payment rows: one query each, only when needed). The
+// member's stored-value balance and usable points are always read at print
+// time, so that they include the posting of this document.
+#include "platform/report/report_dataset.h"
+#include "pos/pos_save.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace qv {
+class ReportHost;
+}
+
+namespace qv::pos {
+
+enum class ReceiptKind {
+    Sale,     ///< XP, sp_posb: "sp_posxs_frm"
+    Recharge, ///< XY, sp_pos_hyczjlb: "sp_posxs_hycz_frm"
+};
+
+/// The report key of a kind's receipt.
+QString receiptKey(ReceiptKind kind);
+
+/// What the caller has on screen. Every field left empty is taken from the
+/// stored document.
+struct ReceiptValues {
+    /// The kind's after-payment setting as the sale window read it when it
+    /// opened (pos_sk_xssp for a sale, pos_sk_hycz for a recharge): "2"
+    /// prints nothing and reads nothing. Empty for a reprint, which always
+    /// prints.
+    QString afterPayment;
+
+    std::optional<QString> number;         ///< "YMemo22": a sale's POS receipt number (posdh), a recharge's number
+    std::optional<QString> cashier;        ///< "YMemo23"
+    std::optional<QString> memberCard;     ///< "YMemo11"; the balance and points are read for this card
+    std::optional<QString> customerName;   ///< "YMemo14" (recharge)
+    std::optional<QString> rechargeAmount; ///< "YMemo24" of a recharge, as the recharge dialog shows it
+    std::optional<QString> bonusAmount;    ///< "YMemo25" of a recharge, as the recharge dialog shows it
+
+    /// "明细", bound by field name without aliases: the sale window's lines
+    /// (for a recharge receipt too). A sale's total quantity and amount
+    /// ("YMemo24", "YMemo25") are the sums of its fields "sl" and "je".
+    std::optional<ReportSource> lines;
+    GridColumns grid; ///< the grid over `lines`
+    /// A sale's payment rows: "YMemo26" … "YMemo28" sum their ys, sje, zlje.
+    std::optional<QList<PosPayment>> payments;
+};
+
+enum class ReceiptOutcome {
+    Printed,
+    Off,    ///< the after-payment setting is "2": nothing read, nothing printed
+    Failed, ///< the operator was told (a template or a query that failed) or the printer failed
+};
+
+/// Prints the receipt of the stored document `djbh` of `kind` on `host`'s
+/// receipt printer: loads the template, puts the company name and the
+/// receipt's memos in, reads the member's balance ("YMemo16", "0.##") and
+/// usable points ("YMemo20", cur_sz.common) when there is a card number, and
+/// prints. The document is committed already: a failure is told over
+/// `parent` ("数据已经保存成功,但打印时…") and nothing is rolled back; an
+/// error while preparing or printing is silent.
+ReceiptOutcome printPosReceipt(ReportHost &host, ReceiptKind kind, const QString &djbh, const ReceiptValues &given = {},
+                               QWidget *parent = nullptr);
+
+inline const QString kMsgReceiptLoadFailed =
+    QStringLiteral("数据已经保存成功,但打印时出现错误,可能是数据库连接中断引起的!");
+inline const QString kMsgReceiptQueryFailed =
+    QStringLiteral("数据已经保存成功,但打印时查询错误,可能是数据库连接中断引起的!");
+
+} // namespace qv::pos

@@ -1,0 +1,211 @@
+// The shift-opening windows: this computer's POS (its identity, the proposal,
+// the refusals before and in the dialog, red handed-over rows) and any POS.
+#include "registers/registers_fixture.h"
+
+#include "pos/sp_poskb.h"
+#include "pos/sp_posjbadd.h"
+#include "shell/localdb.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+
+namespace {
+
+class ShiftWindowTest : public RegisterTest {
+protected:
+    void SetUp() override
+    {
+        RegisterTest::SetUp();
+        cur_sz.je = QStringLiteral("0.00");
+        access_pos = {};
+        qv::openSqlite(qv::kConnLocalPos, m_home + QStringLiteral("/sp_data.pdb"));
+        qv::applyLocalScripts(qv::conn(qv::kConnLocalPos), QStringLiteral(QV_SOURCE_DIR "/db/local"));
+        run("insert into sp_sdxxb (sdbh, sdmc, sdty) values ('S1', '一店', 'N'), ('S9', '停店', 'Y')");
+        run("insert into sp_bcmcb (bcmc, kssj, jssj) values ('早班', '08:00', '14:00'), ('晚班', '14:00', '22:00')");
+    }
+    void TearDown() override
+    {
+        access_pos = {};
+        qv::closeConnection(qv::kConnLocalPos);
+        RegisterTest::TearDown();
+    }
+    /// This computer is POS 01 of shop S1 with the shifts 早班 and 晚班.
+    void setIdentity()
+    {
+        qv::exec(qv::conn(qv::kConnLocalPos),
+                 "insert into sp_pos_szb (bs, nr01, nr02, nr03, nr04, nr05, nr06, nr07, nr08, nr09, nr10)"
+                 " values ('sdxx', 'S1', '一店', '', '', '早班', '08:00:00', '14:00:00', '晚班', '14:00:00', '22:00:00'),"
+                 " ('posjh', '01', '', '', '', '', '', '', '', '', '')");
+    }
+};
+
+TEST_F(ShiftWindowTest, ThisPosWithoutIdentityShowsNothingAndOpensNothing)
+{
+    run("insert into sp_poskbb (sdbh, posjh, bcrq, bcmc) values ('S1', '01', '2025-02-10', '早班')");
+    Tsp_poskb_frm list;
+    auto *p = list.frame();
+    EXPECT_TRUE(p->ADOQuery1.isEmpty());
+    p->SpeedButton1Click();
+    EXPECT_TRUE(p->ADOQuery1.isEmpty());
+    rec().onModal = [](QDialog *) {
+        ADD_FAILURE() << "no dialog opens";
+        return 0;
+    };
+    p->SpeedButton2Click();
+    rec().onModal = nullptr;
+    EXPECT_EQ(rec().texts(), QStringList{qv::pos::kNoPosIdentity});
+}
+
+TEST_F(ShiftWindowTest, ThisPosOpensTheProposedShiftOnce)
+{
+    setIdentity();
+    run("insert into sp_poskbb (sdbh, posjh, bcrq, bcmc, jbbs) values ('S1', '01', '2025-02-10', '早班', 'Y'),"
+        " ('S1', '02', '2025-02-10', '早班', 'N')");
+    Tsp_poskb_frm list;
+    auto *p = list.frame();
+    ASSERT_EQ(p->ADOQuery1.recordCount(), 1); // POS 02 is not this computer's
+    struct Case {
+        const char *je, *message;
+    };
+    const Case cases[] = {{"abc", "您输入的不是小数类型的开班零钱!"}, {"-1", "开班零钱不能小于零!"}, {"12.346", "开班成功!"}};
+    withEdit<Tsp_poskbadd_frm>(p, &qv::FlatRegisterPanel::SpeedButton2Click, [&](Tsp_poskbadd_frm *w) {
+        EXPECT_EQ(w->windowTitle(), "添加本机POS开班");
+        EXPECT_EQ(w->Edit20->text(), "S1");
+        EXPECT_EQ(w->Edit22->text(), "01");
+        EXPECT_EQ(w->DateTimePicker1->date(), QDate(2025, 2, 10));
+        EXPECT_EQ(w->ComboBox11->currentText(), "晚班");
+        EXPECT_EQ(w->Edit12->text(), "14:00:00");
+        for (const Case &c : cases) {
+            rec().clear();
+            w->Edit23->setText(QString::fromUtf8(c.je));
+            w->SpeedButton1Click();
+            EXPECT_EQ(rec().texts(), QStringList{QString::fromUtf8(c.message)}) << c.je;
+        }
+    });
+    EXPECT_EQ(rows("select posjh, bcrq, bcmc, coalesce(kssj::text, '-'), coalesce(jssj::text, '-'),"
+                   " coalesce(je::text, '-'), jbbs from sp_poskbb where posjh = '01' order by id"),
+              (QStringList{"01=2025-02-10=早班=-=-=-=Y", "01=2025-02-10=晚班=14:00:00=22:00:00=12.35=N"}));
+    EXPECT_EQ(p->ADOQuery1.recordCount(), 2);
+    EXPECT_EQ(p->ADOQuery1.str("bcmc"), "晚班");
+
+    // the POS has an open shift now: 添加 refuses before any dialog
+    rec().clear();
+    rec().onModal = [](QDialog *) {
+        ADD_FAILURE() << "no dialog opens";
+        return 0;
+    };
+    p->SpeedButton2Click();
+    rec().onModal = nullptr;
+    EXPECT_EQ(rec().texts(), QStringList{qv::pos::kThisPosOpenShift});
+}
+
+TEST_F(ShiftWindowTest, AnyPosChecksTheShopAndThePosNumber)
+{
+    Tsp_qbposkb_frm list;
+    auto *p = list.frame();
+    struct Case {
+        const char *shop, *pos, *shift, *message;
+    };
+    const Case cases[] = {
+        {"", "01", "早班", "商店编号不能为空!"},
+        {"S9", "01", "早班", "商店编号已经被停用,不能再用!"},
+        {"S1", "1", "早班", "没有这个POS机号,请从下拉框中选择!"},
+        {"S1", "01", "中班", "没有这个班次名称,请从下拉框中选择!"},
+        {"S1", "01", "早班", "开班成功!"},
+    };
+    withEdit<Tsp_qbposkbadd_frm>(p, &qv::FlatRegisterPanel::SpeedButton2Click, [&](Tsp_qbposkbadd_frm *w) {
+        EXPECT_EQ(w->windowTitle(), "添加全部POS开班");
+        for (const Case &c : cases) {
+            rec().clear();
+            w->Edit20->setText(QString::fromUtf8(c.shop));
+            w->ComboBox1->setCurrentText(QString::fromUtf8(c.pos));
+            w->ComboBox11->setCurrentText(QString::fromUtf8(c.shift));
+            w->DateTimePicker1->setDate(QDate(2025, 2, 10));
+            w->SpeedButton1Click();
+            EXPECT_EQ(rec().texts(), QStringList{QString::fromUtf8(c.message)}) << c.shop << c.pos << c.shift;
+        }
+    });
+    EXPECT_EQ(rows("select sdbh, sdmc, posjh, bcmc from sp_poskbb"), QStringList{"S1=一店=01=早班"});
+    EXPECT_EQ(p->ADOQuery1.recordCount(), 1);
+}
+
+/// The lines of the dialog as "sklb=hjje=ys=ss=cy=cyyy", sorted (the
+/// dialog keeps the database's order of the names).
+QStringList dialogLines(Tsp_posjbadd_frm &w)
+{
+    QStringList out;
+    qv::Dataset &ds = w.ClientDataSet1;
+    for (int row = 0; row < ds.recordCount(); ++row) {
+        ds.moveTo(row);
+        out << QStringList{ds.str("sklb"), ds.text("hjje"), ds.text("ys"), ds.text("ss"), ds.text("cy"),
+                           ds.str("cyyy")}
+                   .join('=');
+    }
+    out.sort();
+    return out;
+}
+
+TEST_F(ShiftWindowTest, HandoverDialogCountsSavesAndShows)
+{
+    run("delete from sp_pos_sklbb where sklb not in ('现金', '积分', '更多收款')");
+    const qint64 id = qv::pos::openShift(db(), {"S1", "一店", "01", QDate(2025, 2, 10), "早班", "", "", "5"},
+                                         qv::pos::ShiftScope::AllPos);
+    run("insert into sp_posb (djbh, sdbh, posjh, bcrq, bcmc, sfsh) values ('XP1', 'S1', '01', '2025-02-10', '早班', 'Y')");
+    run("insert into sp_posskb (djbh, sklb, je, ys) values ('XP1', '现金', 115, 115), ('XP1', '积分', 15, 15),"
+        " ('XP1', '更多收款', 8, 8)");
+    qv::Dataset shifts;
+    shifts.open(db(), "select * from sp_poskbb order by id desc");
+    ASSERT_EQ(shifts.recordCount(), 1);
+    {
+        Tsp_posjbadd_frm w;
+        w.ADOQuery_gd_temp = &shifts;
+        ASSERT_TRUE(w.FormShow());
+        EXPECT_EQ(w.windowTitle(), "交班");
+        EXPECT_EQ(w.Edit3->text(), "2025-02-10");
+        EXPECT_EQ(w.Edit23->text(), "5.00");
+        EXPECT_EQ(dialogLines(w), (QStringList{"现金=115.00=115.00=115.00=0.00=", "积分=15.00=15.00=15.00=0.00="}));
+        // the cashier counts 100 in cash: the difference follows the entry
+        ASSERT_TRUE(w.ClientDataSet1.locate("sklb", {"现金"}));
+        w.ClientDataSet1.edit();
+        w.ClientDataSet1.setValue("ss", 100);
+        w.ClientDataSet1.setValue("cyyy", "少收");
+        w.ClientDataSet1.post();
+        EXPECT_EQ(w.ClientDataSet1.text("cy"), "15.00");
+        struct Case {
+            const char *typed, *message;
+        };
+        const Case cases[] = {{"abc", "您输入的不是小数类型的给下一班零钱!"}, {"-1", "给下一班零钱不能小于零!"},
+                              {"12.346", "交班成功!"}};
+        for (const Case &c : cases) {
+            rec().clear();
+            w.Edit1->setText(QString::fromUtf8(c.typed));
+            w.SpeedButton1Click();
+            EXPECT_EQ(rec().texts(), QStringList{QString::fromUtf8(c.message)}) << c.typed;
+        }
+    }
+    EXPECT_EQ(rows("select jbbs, hjje, ys, ss, cy, gxyblq from sp_poskbb"), QStringList{"Y=130=130=115=15=12.35"});
+    EXPECT_EQ(shifts.str("jbbs"), "Y"); // the caller's rows show the handover
+    {
+        Tsp_qbposjbadd_frm w;
+        w.lx = "look";
+        w.ADOQuery_gd_temp = &shifts;
+        ASSERT_TRUE(w.FormShow());
+        EXPECT_EQ(w.windowTitle(), "查看");
+        EXPECT_FALSE(w.SpeedButton1->isVisibleTo(&w));
+        EXPECT_FALSE(w.SpeedButton57->isEnabled());
+        EXPECT_FALSE(w.SpeedButton58->isEnabled());
+        EXPECT_EQ(w.Edit1->text(), "12.35");
+        EXPECT_EQ(dialogLines(w), (QStringList{"现金=115.00=115.00=100.00=15.00=少收", "积分=15.00=15.00=15.00=0.00="}));
+    }
+    // the all-POS dialog repeats the handover with the same lines
+    {
+        Tsp_qbposjbadd_frm w;
+        w.ADOQuery_gd_temp = &shifts;
+        ASSERT_TRUE(w.FormShow());
+        EXPECT_EQ(dialogLines(w), (QStringList{"现金=115.00=115.00=100.00=15.00=少收", "积分=15.00=15.00=15.00=0.00="}));
+        EXPECT_EQ(id, shifts.value("id").toLongLong());
+    }
+}
+
+} // namespace
