@@ -877,22 +877,6 @@ qv::ReportJob DocListWindow::printJob()
 std::optional<qv::ReportJob> DocListWindow::documentPrintJob()
 {
     qv::ReportJob job = printJob();
-    if (d->config.documentMemos) {
-        std::function<void(ReportHost &)> memos;
-        try {
-            memos = d->config.documentMemos(*this);
-        } catch (const std::exception &) {
-            ensureConnected();
-            showInfo(d->config.documentMemosFailure, this);
-            return std::nullopt;
-        }
-        if (memos)
-            job.setMemos = [before = job.setMemos, memos](ReportHost &h) {
-                if (before)
-                    before(h);
-                memos(h);
-            };
-    }
     if (!d->config.emptiedMemos)
         return job;
     QStringList emptied;

@@ -168,12 +168,6 @@ struct DocListConfig {
     /// The template's detail band ("明细") takes the header rows (a list
     /// without lines); otherwise the lines, with the header as "主".
     bool printHeaderAsLines = false;
-    /// The named texts of the print template for the current document,
-    /// read when 打印 or 设计 runs (before the report is made: a failure
-    /// shows `documentMemosFailure` and nothing is printed). The returned
-    /// function sets them on the report.
-    std::function<std::function<void(qv::ReportHost &)>(const DocListWindow &list)> documentMemos;
-    QString documentMemosFailure = QStringLiteral("打印时查询错误,可能是数据库连接中断引起的!");
     /// The list's scope, read when the window opens, after the grid layouts
     /// (this computer's shop and POS): it sets headerCondition and
     /// headerParams of the window's configuration, from which 最近, 全部 and

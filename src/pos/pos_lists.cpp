@@ -1,10 +1,10 @@
 #include "pos/pos_lists.h"
 
 #include "documents/doc_standard_rows.h"
-#include "platform/core/format.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "pos/pos_kinds.h"
+#include "pos/pos_receipt.h"
 #include "pos/sp_posgl.h"
 #include "pos/sp_sdxx.h"
 #include "shell/pickers.h"
@@ -12,7 +12,6 @@
 #include "shell/sp_public_unit.h"
 #include "shell/sp_report_services.h"
 
-#include <QSqlQuery>
 
 namespace qv::pos {
 
@@ -236,84 +235,7 @@ DocQueryConfig counterQuery(const qv::DocKind &kind, bool sale, bool allPos)
     return q;
 }
 
-// --- printing -----------------------------------------------------------------------------
-
-/// "0.##" of a number.
-QString plain(double v) { return formatFloat(QStringLiteral("0.##"), v); }
-
-/// The member's present stored value and points for card `hykh` into
-/// YMemo16 and YMemo20; a card of no member leaves both as the template has them.
-std::function<void(ReportHost &)> memberMemos(const QString &hykh)
-{
-    if (hykh.isEmpty())
-        return {};
-    QSqlQuery q = exec(conn(),
-                       QStringLiteral("select b.kyjf, c.hysyje from sp_wldwb as a"
-                                      " left join sp_wldw_jfb as b on a.wldwbh = b.wldwbh"
-                                      " left join sp_wldw_hysyjeb as c on a.wldwbh = c.wldwbh"
-                                      " where a.hykh = :hykh limit 1"),
-                       {{"hykh", hykh}});
-    if (!q.next())
-        return {};
-    const QVariant kyjf = q.value(0), hysyje = q.value(1);
-    const QString balance = hysyje.isNull() ? QString() : plain(hysyje.toDouble());
-    const QString points = kyjf.isNull() ? QString() : formatFloat(cur_sz.common, kyjf.toDouble());
-    return [balance, points](ReportHost &h) {
-        h.report_savetext(h.frxReport1, QStringLiteral("YMemo16"), balance);
-        h.report_savetext(h.frxReport1, QStringLiteral("YMemo20"), points);
-    };
-}
-
-double sumOf(qv::Dataset *ds, const QString &field)
-{
-    return ds && ds->isOpen() && ds->field(field) ? ds->sum(field) : 0.0;
-}
-
 } // namespace
-
-std::function<void(ReportHost &)> saleReceiptMemos(const docs::DocListWindow &list)
-{
-    qv::Dataset *h = list.headerQuery();
-    qv::Dataset *payments = list.paymentQuery();
-    const bool row = h->isOpen() && !h->isEmpty() && h->currentRow() >= 0;
-    const QString hykh = row ? h->str(QStringLiteral("hykh")) : QString();
-    QList<std::pair<QString, QString>> texts = {
-        {QStringLiteral("YMemo22"), row ? h->str(QStringLiteral("posdh")) : QString()},
-        {QStringLiteral("YMemo23"), row ? h->str(QStringLiteral("syyxm")) : QString()},
-        {QStringLiteral("YMemo24"), plain(sumOf(list.lineQuery(), QStringLiteral("sl")))},
-        {QStringLiteral("YMemo25"), plain(sumOf(payments, QStringLiteral("je")))},
-        {QStringLiteral("YMemo26"), plain(sumOf(payments, QStringLiteral("ys")))},
-        {QStringLiteral("YMemo27"), plain(sumOf(payments, QStringLiteral("sje")))},
-        {QStringLiteral("YMemo28"), plain(sumOf(payments, QStringLiteral("zlje")))},
-        {QStringLiteral("YMemo11"), hykh}};
-    const std::function<void(ReportHost &)> member = memberMemos(hykh);
-    return [texts, member](ReportHost &r) {
-        for (const auto &[name, text] : texts)
-            r.report_savetext(r.frxReport1, name, text);
-        if (member)
-            member(r);
-    };
-}
-
-std::function<void(ReportHost &)> rechargeReceiptMemos(const docs::DocListWindow &list)
-{
-    qv::Dataset *h = list.headerQuery();
-    const bool row = h->isOpen() && !h->isEmpty() && h->currentRow() >= 0;
-    auto text = [h, row](const char *field) { return row ? h->str(QString::fromLatin1(field)) : QString(); };
-    auto amount = [h, row](const char *field) { return plain(row ? h->num(QString::fromLatin1(field)) : 0.0); };
-    const QString hykh = text("hykh");
-    QList<std::pair<QString, QString>> texts = {
-        {QStringLiteral("YMemo22"), text("djbh")},  {QStringLiteral("YMemo23"), text("syyxm")},
-        {QStringLiteral("YMemo14"), text("wldwmc")}, {QStringLiteral("YMemo11"), hykh},
-        {QStringLiteral("YMemo24"), amount("czje")}, {QStringLiteral("YMemo25"), amount("zsje")}};
-    const std::function<void(ReportHost &)> member = memberMemos(hykh);
-    return [texts, member](ReportHost &r) {
-        for (const auto &[name, value] : texts)
-            r.report_savetext(r.frxReport1, name, value);
-        if (member)
-            member(r);
-    };
-}
 
 // --- the families -------------------------------------------------------------------------
 
@@ -343,7 +265,8 @@ QList<ListTool> counterTools(bool sale)
         {QStringLiteral("SpeedButton60"), {}, QStringLiteral("k3"), {}},
         {QStringLiteral("SpeedButton7"), {}, QStringLiteral("k4"), {}},
         {QStringLiteral("SpeedButton8"), {}, QStringLiteral("k5"), {}},
-        {QStringLiteral("N60"), {}, QStringLiteral("k6"), [](docs::DocListWindow *l) { reprintReceipt(l); }},
+        {QStringLiteral("N60"), {}, QStringLiteral("k6"),
+         [sale](docs::DocListWindow *l) { reprintReceipt(l, sale ? ReceiptKind::Sale : ReceiptKind::Recharge); }},
         {QStringLiteral("N61"), {}, QStringLiteral("k7"), {}},
         {QStringLiteral("N611"), {}, QStringLiteral("k7"), {}},
         {QStringLiteral("SpeedButton9"), {}, {}, {}},
@@ -389,10 +312,6 @@ DocFamily counterFamily(const ListShape &s)
     l.reportKey = s.sale ? QStringLiteral("sp_posxs_frm") : QStringLiteral("sp_posxs_hycz_frm");
     l.designCaption = s.sale ? QStringLiteral("POS销售") : QStringLiteral("POS销售-会员充值");
     l.printHeaderAsLines = !s.sale;
-    if (s.sale)
-        l.documentMemos = saleReceiptMemos;
-    else
-        l.documentMemos = rechargeReceiptMemos;
     l.rightsNode = QString::fromLatin1(s.rights);
     l.tools = counterTools(s.sale);
     l.gridPair = s.sale ? QStringLiteral("l1") : QStringLiteral("k9");
@@ -457,10 +376,13 @@ const DocFamily &allPosRechargeListFamily()
 
 // --- reprint --------------------------------------------------------------------------------
 
-void reprintReceipt(docs::DocListWindow *list)
+void reprintReceipt(docs::DocListWindow *list, ReceiptKind kind)
 {
-    // the list's own print: the receipt template with the document's memos
-    list->N60Click();
+    qv::Dataset *h = list->headerQuery();
+    if (!h->isOpen() || h->isEmpty() || h->currentRow() < 0)
+        return;
+    if (ReportHost *host = reportHostFor(list))
+        printPosReceipt(*host, kind, h->str(QStringLiteral("djbh")), {}, list);
 }
 
 } // namespace qv::pos

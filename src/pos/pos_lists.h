@@ -5,6 +5,7 @@
 // the receipt templates as their print key and, for this POS, the scope of
 // this computer's identity (access_pos).
 #include "documents/doc_family.h"
+#include "pos/pos_receipt.h"
 
 namespace qv::pos {
 
@@ -32,15 +33,8 @@ const docs::DocFamily &allPosSaleListFamily();
 const docs::DocFamily &posRechargeListFamily();
 const docs::DocFamily &allPosRechargeListFamily();
 
-/// The memos a sale receipt printed from a list takes from the current
-/// header, its lines and its payments (and the member's present balance and
-/// points when it has a card). Throws on a database error.
-std::function<void(qv::ReportHost &)> saleReceiptMemos(const docs::DocListWindow &list);
-/// The same for a recharge receipt.
-std::function<void(qv::ReportHost &)> rechargeReceiptMemos(const docs::DocListWindow &list);
-
-/// 打印 of the counter's lists: the current document's receipt again,
-/// through the receipt template with the memos above.
-void reprintReceipt(docs::DocListWindow *list);
+/// 打印 of the counter's lists: the current document's receipt again, read
+/// from the stored document and printed on this computer's receipt printer.
+void reprintReceipt(docs::DocListWindow *list, ReceiptKind kind);
 
 } // namespace qv::pos

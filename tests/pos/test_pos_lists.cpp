@@ -3,7 +3,7 @@
 // another workstation after the list was loaded, a posting that answers ret 1,
 // stock, points and stored value following the steps, the scope of this
 // computer's shop and POS, the query dialogs' conditions on a real database,
-// the receipt memos, the payments grid and a recharge's delete.
+// the receipt reprint, the payments grid and a recharge's delete.
 //
 // The account set holds warehouse 01 (主仓) with goods G1 100 个 at cost 2 and
 // member C1 (card K1, 100 stored value, 10 points); this computer is shop S1,
@@ -450,70 +450,35 @@ TEST_F(PosListDb, ThisPosQueryKeepsTheScope)
     EXPECT_EQ(got, QStringList{});
 }
 
-/// A receipt template whose named texts start as "<name>" (what the template has).
-QByteArray receiptTemplate()
-{
-    qv::ReportTemplate t;
-    qv::ReportBand band;
-    band.type = qv::BandType::ReportTitle;
-    band.name = QStringLiteral("Title");
-    for (int i : {11, 14, 16, 20, 22, 23, 24, 25, 26, 27, 28}) {
-        qv::ReportObject o;
-        o.name = QStringLiteral("YMemo%1").arg(i);
-        o.text = QStringLiteral("<%1>").arg(o.name);
-        o.rect = QRectF(0, i, 40, 1);
-        band.objects << o;
-    }
-    t.bands << band;
-    return t.toBytes();
-}
-
-// 打印 fills the receipt's memos from the header, the lines and the payment
-// sums; the member's present balance and points only for a card of a member.
-TEST_F(PosListDb, ReceiptMemos)
+// 打印 prints the current document's receipt again on the receipt printer,
+// read from the stored document: the sale's POS number and the member's
+// present balance; a recharge's number and amounts.
+TEST_F(PosListDb, PrintReprintsTheReceipt)
 {
     qv::ReportHost host(nullptr);
     qv::setReportHost(&host);
-    for (const char *key : {"sp_posxs_frm", "sp_posxs_hycz_frm"}) {
-        run(QStringLiteral("delete from sp_reportb where bbbh = '%1'").arg(key));
-        qv::exec(db(), QStringLiteral("insert into sp_reportb (bbbh, zdybb, mrbb) values (:k, :t, :t)"),
-                 {{"k", key}, {"t", receiptTemplate()}});
-    }
-    const QString withCard = sale();
-    const QString noCard = sale();
-    run(QStringLiteral("update sp_posb set hykh = null, syyxm = '小王' where djbh = '%1'").arg(noCard));
-    const QString strange = sale();
-    run(QStringLiteral("update sp_posb set hykh = 'K9', syyxm = '小王' where djbh = '%1'").arg(strange));
+    const QString pdf = qvtest::tempDir() + QStringLiteral("/reprint.pdf");
+    host.receiptPdfFile = pdf;
+    const QString djbh = sale();
     const QString topUp = recharge();
-
-    auto memos = [&](DocListWindow *w, const QString &djbh) {
-        QStringList texts;
-        rec().onModal = [&](QDialog *) {
-            for (int i : {11, 14, 16, 20, 22, 23, 24, 25, 26, 27, 28}) {
-                const qv::ReportObject *o = host.frxReport1->findObject(QStringLiteral("YMemo%1").arg(i));
-                texts << (o ? o->text : QStringLiteral("?"));
-            }
-            return 0;
-        };
-        EXPECT_TRUE(standOn(w, djbh));
-        w->N60->trigger();
-        rec().onModal = nullptr;
-        return texts.join(QLatin1Char('|'));
-    };
-    Tsp_posgl_frm *w = open<Tsp_posgl_frm>();
-    // the member's balance and points now, not at the sale
+    // the card paid 10 of the sale, the recharge added 120: the balance now
     const QString balance = rows("select trim_scale(hysyje) from sp_wldw_hysyjeb").value(0);
-    const QString points = rows("select trim_scale(kyjf) from sp_wldw_jfb").value(0);
-    const QString cashier = rows(QStringLiteral("select coalesce(syyxm, '') from sp_posb where djbh = '%1'").arg(withCard)).value(0);
-    // 11 card, 14, 16 balance, 20 points, 22 POS number, 23 cashier, 24 quantity, 25-28 payment sums
-    EXPECT_EQ(memos(w, withCard),
-              QStringLiteral("K1|<YMemo14>|%1|%2|0001|%3|2|30|30|60|30").arg(balance, points, cashier));
-    EXPECT_EQ(memos(w, noCard), "|<YMemo14>|<YMemo16>|<YMemo20>|0001|小王|2|30|30|60|30");
-    EXPECT_EQ(memos(w, strange), "K9|<YMemo14>|<YMemo16>|<YMemo20>|0001|小王|2|30|30|60|30");
+    ASSERT_EQ(balance, "210");
+
+    Tsp_posgl_frm *w = open<Tsp_posgl_frm>();
+    ASSERT_TRUE(standOn(w, djbh));
+    w->N60->trigger();
+    QString text = qvtest::pdfText(pdf);
+    for (const QString &t : {QStringLiteral("0001"), balance})
+        EXPECT_TRUE(text.contains(t)) << t.toStdString() << " in " << text.toStdString();
+
+    QFile::remove(pdf);
     Tsp_poshyczgl_frm *r = open<Tsp_poshyczgl_frm>();
-    const QString rechargeCashier = rows("select coalesce(syyxm, '') from sp_pos_hyczjlb").value(0);
-    EXPECT_EQ(memos(r, topUp), QStringLiteral("K1|甲|%1|%2|%3|%4|100|20|<YMemo26>|<YMemo27>|<YMemo28>")
-                                   .arg(balance, points, topUp, rechargeCashier));
+    ASSERT_TRUE(standOn(r, topUp));
+    r->N60->trigger();
+    text = qvtest::pdfText(pdf);
+    for (const QString &t : {topUp, QStringLiteral("100"), QStringLiteral("20"), balance})
+        EXPECT_TRUE(text.contains(t)) << t.toStdString() << " in " << text.toStdString();
     qv::setReportHost(nullptr);
     EXPECT_EQ(rec().texts(), QStringList{});
 }

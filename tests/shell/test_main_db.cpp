@@ -104,10 +104,6 @@ TEST_F(MainDbTest, EveryEnabledActionOpensItsWindow)
     qv_register_all_windows();
     main->refreshActionStates();
     rec().onModal = [](QDialog *) { return int(QDialog::Rejected); };
-    // the local POS database, open from start-up on as in the program (the
-    // lists of this POS read this computer's identity from it)
-    qv::openSqlite(qv::kConnLocalPos, m_home + QStringLiteral("/sp_data.pdb"));
-    qv::applyLocalScripts(qv::conn(qv::kConnLocalPos), QStringLiteral(QV_SOURCE_DIR "/db/local"));
     showMain();
 
     QStringList opened, failed;
@@ -143,7 +139,6 @@ TEST_F(MainDbTest, EveryEnabledActionOpensItsWindow)
     main->N4Click();
     qvtest::pump();
     EXPECT_EQ(main->tabStrip()->count(), 1);
-    qv::closeConnection(qv::kConnLocalPos);
 }
 
 } // namespace
