@@ -142,6 +142,39 @@ struct DocListConfig {
     /// The font colour of a header row instead of the frame's (approved
     /// blue, void red, done green); an invalid colour: the grid's own.
     std::function<QColor(const qv::Dataset *header, int row)> headerColour;
+
+    // --- the payments grid, the print key, the scope -----------------------------
+    /// A kind with a payment table (DocKind::paymentTable) gets a third grid
+    /// DBGridEh3 over ADOQuery3 below the lines, in a group box with this
+    /// caption, filled with the current header's rows by get_mx together
+    /// with the lines (the same last_mx_djbh), its columns the family's
+    /// paymentColumns, its layout key the list's name + "mx02", exported by
+    /// N631 and arranged by N1.
+    QString paymentCaption = QStringLiteral("收款类别");
+    /// The column the payment rows are ordered by.
+    QString paymentOrder = QStringLiteral("id");
+    /// Payment rows of one document, bound :djbh, and the same returning no
+    /// rows (derived from the kind by deriveListStatements).
+    QString paymentsSql, emptyPaymentsSql;
+    /// The word the menu items and the exported files begin with
+    /// ("本机POS销售单" + "打印"); empty: the kind's name.
+    QString itemWord;
+    /// The print template's key and the designer's caption when they are not
+    /// the list's name and caption (the counter's receipt "sp_posxs_frm",
+    /// "POS销售"): the list prints the template another window prints too.
+    QString reportKey;
+    QString designCaption;
+    /// The template's detail band ("明细") takes the header rows (a list
+    /// without lines); otherwise the lines, with the header as "主".
+    bool printHeaderAsLines = false;
+    /// The list's scope, read when the window opens, after the grid layouts
+    /// (this computer's shop and POS): it sets headerCondition and
+    /// headerParams of the window's configuration, from which 最近, 全部 and
+    /// the first rows are derived again. False: `scopeFailure` is shown and
+    /// the window closes. A scope that cannot be known gives a condition no
+    /// row meets, never a list without the condition.
+    std::function<bool(DocListConfig &config)> scope;
+    QString scopeFailure;
 };
 
 // --- the query dialog ---------------------------------------------------------------
@@ -324,6 +357,8 @@ struct DocFamily {
     QString menuAction;       ///< "cggl_cgjhgl"; empty: no menu action
     DocColumns headerColumns; ///< the upper grid (and the pickers over the same documents)
     DocColumns lineColumns;   ///< the lower grid
+    /// The payments grid of a kind with a payment table (DocKind::paymentTable).
+    DocColumns paymentColumns;
     /// The list's options: further formatted fields that are not shown,
     /// colours, rights pairs, print memos and the state steps. Its statements
     /// are derived from `kind` when the window opens.

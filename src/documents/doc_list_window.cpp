@@ -21,6 +21,7 @@
 #include "shell/sp_tssx_public.h"
 #include "shell/tool_bar.h"
 
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -96,6 +97,7 @@ struct DocListWindow::Private {
     DocFamily family;
     qv::Dataset *header = nullptr;
     qv::Dataset *lines = nullptr;
+    qv::Dataset *payments = nullptr;
     DocListConfig config;
     QString headerSql;
     QVariantMap headerParams;
@@ -103,6 +105,10 @@ struct DocListWindow::Private {
     bool holdLines = false;
     QWidget *toolBar = nullptr;
     QVariantMap fixedParams() const { return config.headerParams; }
+    bool lines_() const { return !family.kind.lineTable.isEmpty(); }
+    bool payments_() const { return !family.kind.paymentTable.isEmpty(); }
+    /// The word the menu items and exported files begin with.
+    QString word() const { return family.list.itemWord.isEmpty() ? family.kind.name : family.list.itemWord; }
 };
 
 void setupDocGrids(DataGrid *headers, DataGrid *lines, const GridFormats &f)
@@ -133,11 +139,13 @@ DocListWindow::DocListWindow(const DocFamily &family)
     : MdiChild(family.listName, family.listCaption), d(new Private)
 {
     d->family = family;
-    const qv::DocKind &kind = family.kind;
     d->header = new qv::Dataset(this);
     d->header->setObjectName(QStringLiteral("ADOQuery1"));
     d->lines = new qv::Dataset(this);
     d->lines->setObjectName(QStringLiteral("ClientDataSet1"));
+    d->payments = new qv::Dataset(this);
+    d->payments->setObjectName(QStringLiteral("ADOQuery3"));
+    const QString word = d->word();
 
     auto *lay = new QVBoxLayout(body());
     lay->setContentsMargins(0, 0, 0, 0);
@@ -167,16 +175,25 @@ DocListWindow::DocListWindow(const DocFamily &family)
     auto menu = [this](const char *objectName) { return newPopupMenu(this, objectName); };
     const auto item = addMenuItem;
     PopupMenu1 = menu("PopupMenu1");
-    N60 = item(PopupMenu1, "N60", kind.name + QStringLiteral("打印"));
-    N61 = item(PopupMenu1, "N61", kind.name + QStringLiteral("设计"));
-    N611 = item(PopupMenu1, "N611", kind.name + QStringLiteral("设计(恢复初始报表)"));
+    N60 = item(PopupMenu1, "N60", word + QStringLiteral("打印"));
+    N61 = item(PopupMenu1, "N61", word + QStringLiteral("设计"));
+    N611 = item(PopupMenu1, "N611", word + QStringLiteral("设计(恢复初始报表)"));
     PopupMenu2 = menu("PopupMenu2");
-    N62 = item(PopupMenu2, "N62", kind.name + QStringLiteral("列表"));
-    N63 = item(PopupMenu2, "N63", kind.name + QStringLiteral("商品信息(无默认图)"));
-    N64 = item(PopupMenu2, "N64", kind.name + QStringLiteral("商品信息(有默认图)"));
+    N62 = item(PopupMenu2, "N62", word + QStringLiteral("列表"));
+    N63 = item(PopupMenu2, "N63", word + QStringLiteral("商品信息(无默认图)"));
+    N64 = item(PopupMenu2, "N64", word + QStringLiteral("商品信息(有默认图)"));
+    N631 = item(PopupMenu2, "N631", word + QStringLiteral("收款类别"));
     PopupMenu3 = menu("PopupMenu3");
     N7 = item(PopupMenu3, "N7", QStringLiteral("上面网格"));
-    N9 = item(PopupMenu3, "N9", QStringLiteral("下面网格"));
+    // with the payments grid the lines grid is the middle one
+    N9 = item(PopupMenu3, "N9", d->payments_() ? QStringLiteral("中间网格") : QStringLiteral("下面网格"));
+    N1 = item(PopupMenu3, "N1", QStringLiteral("下面网格"));
+    N631->setVisible(d->payments_());
+    N1->setVisible(d->payments_());
+    if (!d->lines_()) {
+        for (QAction *a : {N63, N64, N9})
+            a->setVisible(false);
+    }
 
     auto *area = new QWidget(body());
     auto *areaLay = new QHBoxLayout(area);
@@ -196,7 +213,24 @@ DocListWindow::DocListWindow(const DocFamily &family)
     };
     DBGridEh1 = makeGrid("DBGridEh1", d->header);
     DBGridEh2 = makeGrid("DBGridEh2", d->lines);
-    DBGridEh2->setFixedHeight(248);
+    DBGridEh2->setFixedHeight(d->payments_() ? 190 : 248);
+    DBGridEh2->setVisible(d->lines_());
+    if (d->payments_()) {
+        auto *box = new QGroupBox(d->family.list.paymentCaption, grids);
+        box->setObjectName(QStringLiteral("GroupBox3"));
+        auto *boxLay = new QVBoxLayout(box);
+        boxLay->setContentsMargins(2, 2, 2, 2);
+        DBGridEh3 = new DataGrid(box);
+        DBGridEh3->setObjectName(QStringLiteral("DBGridEh3"));
+        DBGridEh3->setReadOnly(true);
+        DBGridEh3->setRowSelect(true);
+        DBGridEh3->setFooterRowCount(2);
+        DBGridEh3->setDataset(d->payments);
+        boxLay->addWidget(DBGridEh3);
+        box->setFixedHeight(150);
+        gridsLay->addWidget(box);
+        GroupBox3 = box;
+    }
     gridsLay->setStretchFactor(DBGridEh1, 1);
     areaLay->addWidget(grids, 1);
     sp_sp01_frm1 = qv::goods::addGoodsView(area, Panel99);
@@ -257,12 +291,16 @@ DocListWindow::DocListWindow(const DocFamily &family)
     connect(N62, &QAction::triggered, this, guarded(&DocListWindow::N62Click));
     connect(N63, &QAction::triggered, this, guarded(&DocListWindow::N63Click));
     connect(N64, &QAction::triggered, this, guarded(&DocListWindow::N64Click));
+    connect(N631, &QAction::triggered, this, guarded(&DocListWindow::N631Click));
     connect(N7, &QAction::triggered, this, guarded(&DocListWindow::N7Click));
     connect(N9, &QAction::triggered, this, guarded(&DocListWindow::N9Click));
+    connect(N1, &QAction::triggered, this, guarded(&DocListWindow::N1Click));
     connect(DBGridEh1, &DataGrid::doubleClickedRow, this, [this](int) { DBGridEh1DblClick(); });
     connect(DBGridEh2, &QAbstractItemView::clicked, this, [this](const QModelIndex &) { DBGridEh2CellClick(); });
     closeOnEscape(DBGridEh1);
     closeOnEscape(DBGridEh2);
+    if (DBGridEh3)
+        closeOnEscape(DBGridEh3);
 
     if (!FormCreate(listConfigOf(family)))
         QTimer::singleShot(0, this, &QWidget::close);
@@ -279,6 +317,9 @@ const qv::DocKind &DocListWindow::kind() const { return d->family.kind; }
 const DocFamily &DocListWindow::family() const { return d->family; }
 qv::Dataset *DocListWindow::headerQuery() const { return d->header; }
 qv::Dataset *DocListWindow::lineQuery() const { return d->lines; }
+qv::Dataset *DocListWindow::paymentQuery() const { return d->payments; }
+bool DocListWindow::hasLines() const { return d->lines_(); }
+bool DocListWindow::hasPayments() const { return d->payments_(); }
 const DocListConfig &DocListWindow::config() const { return d->config; }
 
 void DocListWindow::popupUnder(QMenu *menu, QToolButton *button) { qv::popupUnder(menu, button); }
@@ -315,8 +356,15 @@ static void applyDeclaredTools(DocListWindow *w, QWidget *toolBar, const DocList
         item->setVisible(allowed(t));
         menus.insert(t.name);
     }
-    for (QAction *item : {w->N60, w->N61, w->N611, w->N62, w->N63, w->N64, w->N7, w->N9})
+    for (QAction *item : {w->N60, w->N61, w->N611, w->N62, w->N63, w->N64, w->N631, w->N7, w->N9, w->N1})
         if (!menus.contains(item->objectName()))
+            item->setVisible(false);
+    // items of a grid the list does not have stay hidden whatever the rights
+    if (!w->hasLines())
+        for (QAction *item : {w->N63, w->N64, w->N9})
+            item->setVisible(false);
+    if (!w->hasPayments())
+        for (QAction *item : {w->N631, w->N1})
             item->setVisible(false);
     for (const ListTool &t : config.tools) {
         if (w->findChild<QAction *>(t.name))
@@ -373,13 +421,19 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
         // lines without goods have no picture export (and l2 is then 设置's)
         const bool list = right(QStringLiteral("l1")), pictures = config.goodsLines && right(QStringLiteral("l2"));
         N62->setVisible(list);
-        N63->setVisible(list);
-        N64->setVisible(pictures);
+        N63->setVisible(list && d->lines_());
+        N64->setVisible(pictures && d->lines_());
+        N631->setVisible(list && d->payments_());
         SpeedButton78->setVisible(list || pictures);
         SpeedButton_fyj->setVisible(right(config.mailPair));
         SpeedButton_fdx->setVisible(right(config.smsPair));
         SpeedButton12->setVisible(right(config.settingsPair));
         SpeedButton_wgl->setVisible(right(config.gridPair));
+    }
+    if (!d->lines_()) {
+        N63->setVisible(false);
+        N64->setVisible(false);
+        N9->setVisible(false);
     }
     // a list without mailing windows has no such buttons, for anyone
     if (config.mailAction.isEmpty())
@@ -394,13 +448,13 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
         for (QToolButton *b : {SpeedButton2, SpeedButton3, SpeedButton82})
             b->setEnabled(false);
     // the goods panel and the picture export
-    if (cur_sz.spxjl == 0 || !config.goodsLines)
+    if (cur_sz.spxjl == 0 || !config.goodsLines || !d->lines_())
         Panel99->hide();
     if (!config.goodsLines) {
-        N63->setText(d->family.kind.name + QStringLiteral("明细信息"));
+        N63->setText(d->word() + QStringLiteral("明细信息"));
         N64->setVisible(false);
     } else if (cur_sz.sptp == 0) {
-        N63->setText(d->family.kind.name + QStringLiteral("商品信息"));
+        N63->setText(d->word() + QStringLiteral("商品信息"));
         N64->setVisible(false);
     }
 
@@ -410,9 +464,14 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
         DBGridEh2->addColumn(QString::fromUtf8(c.field), QString::fromUtf8(c.title), c.width);
     DBGridEh1->setFrozenColumns(2);
     DBGridEh2->setFrozenColumns(2);
+    if (DBGridEh3) {
+        for (const DocColumn &c : d->family.paymentColumns)
+            DBGridEh3->addColumn(QString::fromUtf8(c.field), QString::fromUtf8(c.title), c.width);
+        DBGridEh3->setFrozenColumns(2);
+    }
 
     // attribute columns and display formats (the fields exist before the first open)
-    if (config.goodsLines)
+    if (config.goodsLines && d->lines_())
         add_tssx_columns(config.lineAttributeMode, d->lines, DBGridEh2, QStringLiteral("N"), QStringLiteral("N"));
     auto declare = [](qv::Dataset *ds, const QString &fields) {
         for (const QString &f : fieldList(fields))
@@ -424,19 +483,47 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
     declare(d->lines, joinFields(joinFields(formats.lineQuantities, formats.linePrices),
                                  joinFields(formats.lineAmounts, formats.lineCommon)));
     setDocFieldFormats(d->header, d->lines, formats);
+    const QString paymentAmounts = fieldsOf(d->family.paymentColumns, ColumnFormat::Amount);
+    const QString paymentSums = fieldsOf(d->family.paymentColumns, ColumnFormat::Amount, true);
+    if (DBGridEh3) {
+        declare(d->payments, paymentAmounts);
+        set_field_formats(d->payments, QStringLiteral("je"), paymentAmounts);
+    }
 
-    // grid layouts
-    if (!load_grid_layout(name, DBGridEh1, false) || !load_grid_layout(name + QStringLiteral("mx"), DBGridEh2, false)) {
+    // grid layouts: the header grid under the name, the lines under name +
+    // "mx", the payments under name + "mx02"
+    if (!load_grid_layout(name, DBGridEh1, false)
+        || (d->lines_() && !load_grid_layout(name + QStringLiteral("mx"), DBGridEh2, false))
+        || (DBGridEh3 && !load_grid_layout(name + QStringLiteral("mx02"), DBGridEh3, false))) {
         showInfo(kGridLayoutLoadError, this);
         return false;
     }
+    // the scope the list keeps (this computer's shop and POS)
+    if (config.scope) {
+        bool known = false;
+        try {
+            known = config.scope(d->config);
+        } catch (const std::exception &) {
+            known = false;
+        }
+        if (!known) {
+            showInfo(config.scopeFailure, this);
+            return false;
+        }
+        deriveListStatements(d->config, d->family.kind);
+    }
     try {
         // the first rows; their lines follow
-        reopenHeader(config.openingSql.isEmpty() ? config.recentSql : config.openingSql, d->fixedParams());
+        reopenHeader(d->config.openingSql.isEmpty() ? d->config.recentSql : d->config.openingSql, d->fixedParams());
         // discount and currency columns
         applyColumnRules(true);
         // grid set-up and footers
         setupDocGrids(DBGridEh1, DBGridEh2, formats);
+        if (DBGridEh3) {
+            setup_grid(DBGridEh3, QString(), QStringLiteral("ado"), true);
+            add_count_footer(DBGridEh3, false);
+            set_footer_format(DBGridEh3, QStringLiteral("合计"), paymentSums, cur_sz.je);
+        }
     } catch (const std::exception &) {
         ensureConnected();
         showInfo(kLoadError, this);
@@ -491,12 +578,24 @@ void deriveListStatements(DocListConfig &c, const qv::DocKind &kind)
         conditions.isEmpty() ? QString() : QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
     c.allSql = QStringLiteral("select * from %1%2 order by id desc").arg(header, where);
     c.recentSql = c.allSql + QStringLiteral(" limit 100");
-    const QString columns = kind.executedColumn.isEmpty()
-                                ? QStringLiteral("a.*")
-                                : QStringLiteral("a.*, a.sl - a.%1 as hssl").arg(quoteIdent(kind.executedColumn));
-    const QString lines = QStringLiteral("select %1 from %2 as a where ").arg(columns, quoteIdent(kind.lineTable));
-    c.linesSql = lines + QStringLiteral("a.djbh = :djbh order by a.id");
-    c.emptyLinesSql = lines + QStringLiteral("1 = 2 order by a.id");
+    c.linesSql.clear();
+    c.emptyLinesSql.clear();
+    if (!kind.lineTable.isEmpty()) {
+        const QString columns = kind.executedColumn.isEmpty()
+                                    ? QStringLiteral("a.*")
+                                    : QStringLiteral("a.*, a.sl - a.%1 as hssl").arg(quoteIdent(kind.executedColumn));
+        const QString lines = QStringLiteral("select %1 from %2 as a where ").arg(columns, quoteIdent(kind.lineTable));
+        c.linesSql = lines + QStringLiteral("a.djbh = :djbh order by a.id");
+        c.emptyLinesSql = lines + QStringLiteral("1 = 2 order by a.id");
+    }
+    c.paymentsSql.clear();
+    c.emptyPaymentsSql.clear();
+    if (!kind.paymentTable.isEmpty()) {
+        const QString order = quoteIdent(c.paymentOrder.isEmpty() ? QStringLiteral("id") : c.paymentOrder);
+        const QString payments = QStringLiteral("select a.* from %1 as a where ").arg(quoteIdent(kind.paymentTable));
+        c.paymentsSql = payments + QStringLiteral("a.djbh = :djbh order by a.%1, a.id").arg(order);
+        c.emptyPaymentsSql = payments + QStringLiteral("1 = 2 order by a.%1").arg(order);
+    }
 }
 
 void DocListWindow::showStepped(const QString &djbh, const QVariantMap &row)
@@ -554,9 +653,21 @@ bool DocListWindow::showSaved(const QString &djbh, const QVariantMap &stored, bo
 
 bool DocListWindow::reloadLinesNeeded(const QString &djbh) const
 {
+    QList<qv::Dataset *> details;
+    if (d->lines_())
+        details << d->lines;
+    if (d->payments_())
+        details << d->payments;
+    bool open = !details.isEmpty(), empty = true;
+    for (qv::Dataset *ds : std::as_const(details)) {
+        open = open && ds->isOpen();
+        empty = empty && (!ds->isOpen() || ds->isEmpty());
+    }
+    if (details.isEmpty())
+        return false;
     if (djbh.isEmpty())
-        return !(d->lines->isOpen() && d->lines->isEmpty());
-    return !(d->lines->isOpen() && !last_mx_djbh.isEmpty() && last_mx_djbh == djbh);
+        return !(open && empty);
+    return !(open && !last_mx_djbh.isEmpty() && last_mx_djbh == djbh);
 }
 
 void DocListWindow::get_mx()
@@ -565,13 +676,18 @@ void DocListWindow::get_mx()
     const QString djbh = onRow ? d->header->str(QStringLiteral("djbh")) : QString();
     if (!reloadLinesNeeded(djbh))
         return;
+    last_mx_djbh.clear();
     if (djbh.isEmpty()) {
-        last_mx_djbh.clear();
-        d->lines->open(conn(), d->config.emptyLinesSql);
+        if (d->lines_())
+            d->lines->open(conn(), d->config.emptyLinesSql);
+        if (d->payments_())
+            d->payments->open(conn(), d->config.emptyPaymentsSql);
         return;
     }
-    last_mx_djbh.clear();
-    d->lines->open(conn(), d->config.linesSql, {{"djbh", djbh}});
+    if (d->lines_())
+        d->lines->open(conn(), d->config.linesSql, {{"djbh", djbh}});
+    if (d->payments_())
+        d->payments->open(conn(), d->config.paymentsSql, {{"djbh", djbh}});
     last_mx_djbh = djbh;
 }
 
@@ -687,8 +803,10 @@ void DocListWindow::SpeedButton4Click()
             refusal = approved;
         if (!refusal.isEmpty())
             throw Refusal(refusal);
-        exec(db, QStringLiteral("delete from %1 where djbh = :djbh").arg(quoteIdent(d->family.kind.lineTable)),
-             {{"djbh", djbh}});
+        // lines, payment rows, then the header
+        for (const QString &table : {d->family.kind.lineTable, d->family.kind.paymentTable})
+            if (!table.isEmpty())
+                exec(db, QStringLiteral("delete from %1 where djbh = :djbh").arg(quoteIdent(table)), {{"djbh", djbh}});
         exec(db, QStringLiteral("delete from %1 where djbh = :djbh").arg(quoteIdent(d->family.kind.headerTable)),
              {{"djbh", djbh}});
         tx.commit();
@@ -727,11 +845,15 @@ void DocListWindow::SpeedButton8Click()
 qv::ReportJob DocListWindow::printJob()
 {
     qv::ReportJob job;
-    job.key = objectName();
-    job.caption = windowTitle();
+    job.key = d->config.reportKey.isEmpty() ? objectName() : d->config.reportKey;
+    job.caption = d->config.designCaption.isEmpty() ? windowTitle() : d->config.designCaption;
     job.window = this;
-    job.lines = gridReportBinding(DBGridEh2, *d->lines);
-    job.header = gridReportBinding(DBGridEh1, *d->header);
+    if (d->config.printHeaderAsLines) {
+        job.lines = gridReportBinding(DBGridEh1, *d->header);
+    } else {
+        job.lines = gridReportBinding(DBGridEh2, *d->lines);
+        job.header = gridReportBinding(DBGridEh1, *d->header);
+    }
     const DocListConfig::CapitalTotal &capital = d->config.capitalTotal;
     const bool anyLine = d->lines->isOpen() && !d->lines->isEmpty();
     double total = d->lines->isOpen() && d->lines->field(capital.lineField) ? d->lines->sum(capital.lineField) : 0.0;
@@ -821,7 +943,7 @@ void DocListWindow::N611Click()
 
 void DocListWindow::N62Click()
 {
-    export_grid(QStringLiteral("N"), d->family.kind.name + QStringLiteral("列表"), nullptr, DBGridEh1);
+    export_grid(QStringLiteral("N"), d->word() + QStringLiteral("列表"), nullptr, DBGridEh1);
 }
 
 void DocListWindow::N63Click()
@@ -831,7 +953,7 @@ void DocListWindow::N63Click()
         const QString file = !d->config.goodsLines ? QStringLiteral("明细信息")
                              : cur_sz.sptp != 0  ? QStringLiteral("商品信息(无默认图)")
                                                  : QStringLiteral("商品信息");
-        export_grid(QStringLiteral("N"), d->family.kind.name + file, nullptr, DBGridEh2);
+        export_grid(QStringLiteral("N"), d->word() + file, nullptr, DBGridEh2);
     } catch (const std::exception &) {
         ensureConnected();
     }
@@ -841,7 +963,7 @@ void DocListWindow::N64Click()
 {
     try {
         get_mx();
-        export_grid(QStringLiteral("Y"), d->family.kind.name + QStringLiteral("商品信息(有默认图)"), nullptr, DBGridEh2);
+        export_grid(QStringLiteral("Y"), d->word() + QStringLiteral("商品信息(有默认图)"), nullptr, DBGridEh2);
     } catch (const std::exception &) {
         ensureConnected();
         showInfo(QStringLiteral("数据导出时发生错误!"), this);
@@ -868,6 +990,24 @@ void DocListWindow::N9Click()
     } catch (const std::exception &) {
         ensureConnected();
     }
+}
+
+void DocListWindow::N631Click()
+{
+    if (!DBGridEh3)
+        return;
+    try {
+        get_mx();
+        export_grid(QStringLiteral("N"), d->word() + QStringLiteral("收款类别"), nullptr, DBGridEh3);
+    } catch (const std::exception &) {
+        ensureConnected();
+    }
+}
+
+void DocListWindow::N1Click()
+{
+    if (DBGridEh3)
+        show_grid_columns(DBGridEh3, objectName() + QStringLiteral("mx02"), windowTitle());
 }
 
 void DocListWindow::SpeedButton12Click() { openSettings(); }

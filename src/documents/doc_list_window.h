@@ -66,6 +66,13 @@ public:
     qv::Dataset *headerQuery() const;
     /// ClientDataSet1: the lines of the current header.
     qv::Dataset *lineQuery() const;
+    /// ADOQuery3: the payment rows of the current header (open only for a
+    /// kind with a payment table).
+    qv::Dataset *paymentQuery() const;
+    /// The list has a lines grid (its kind has a line table).
+    bool hasLines() const;
+    /// The list has the payments grid (its kind has a payment table).
+    bool hasPayments() const;
 
     /// Replaces the header query (query dialogs, 最近, 全部, the edit window's
     /// print re-read) and opens it; the lines follow the current row.
@@ -110,6 +117,8 @@ public:
     void N64Click();  ///< export the lines grid with pictures
     void N7Click();   ///< grid columns of the upper grid
     void N9Click();   ///< grid columns of the lower grid
+    void N631Click(); ///< export the payments grid
+    void N1Click();   ///< grid columns of the payments grid
     void SpeedButton12Click(); ///< 设置
     /// 发邮件, 发短信: the window registered under the list's mailing name;
     /// nothing without one, and its errors are dropped.
@@ -130,13 +139,16 @@ public:
 
     qv::DataGrid *DBGridEh1 = nullptr;
     qv::DataGrid *DBGridEh2 = nullptr;
+    /// The payments grid (null without a payment table) and its group box.
+    qv::DataGrid *DBGridEh3 = nullptr;
+    QWidget *GroupBox3 = nullptr;
     QWidget *Panel99 = nullptr;
     Tsp_sp01_frm *sp_sp01_frm1 = nullptr;
     QToolButton *SpeedButton66, *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton5,
         *SpeedButton82, *SpeedButton60, *SpeedButton7, *SpeedButton8, *SpeedButton9, *SpeedButton78,
         *SpeedButton_fyj, *SpeedButton_fdx, *SpeedButton12, *SpeedButton_wgl, *SpeedButton_help, *SpeedButton13;
     QMenu *PopupMenu1, *PopupMenu2, *PopupMenu3;
-    QAction *N60, *N61, *N611, *N62, *N63, *N64, *N7, *N9;
+    QAction *N60, *N61, *N611, *N62, *N63, *N64, *N631, *N7, *N9, *N1;
 
     /// Font colour of a header row / a line (invalid: the grid's own).
     QColor headerRowColor(int row) const;

@@ -1,5 +1,7 @@
-// The POS set-up windows behind the 销售管理 > POS管理 menu actions.
+// The POS set-up windows, the member windows and the lists of counter documents behind the
+// 销售管理 menu actions.
 #include "pos/member_lists.h"
+#include "pos/pos_lists.h"
 #include "pos/sp_bcmc.h"
 #include "pos/sp_poskb.h"
 #include "pos/sp_possz.h"
@@ -21,4 +23,8 @@ void qv_register_pos_windows()
     qv::registerMdiWindow(QStringLiteral("xsgl_khyegl"), sp_khyegl_frm);
     qv::registerMdiWindow(QStringLiteral("xsgl_khczgl"), sp_khcz_frm);
     qv::registerMdiWindow(QStringLiteral("xsgl_khczyxflslsb"), sp_khczyxflslsb_frm);
+    qv::docs::registerFamily(qv::pos::posSaleListFamily());
+    qv::docs::registerFamily(qv::pos::allPosSaleListFamily());
+    qv::docs::registerFamily(qv::pos::posRechargeListFamily());
+    qv::docs::registerFamily(qv::pos::allPosRechargeListFamily());
 }

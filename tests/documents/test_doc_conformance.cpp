@@ -112,7 +112,8 @@ TEST_P(FamilyConformance, StatementsFitAFreshAccountSet)
             prepareDocStatements(db(), c.kind, header, lines);
         }
         const DocListConfig list = listConfigOf(*family);
-        for (const QString &sql : {list.recentSql, list.allSql, list.linesSql, list.emptyLinesSql})
+        for (const QString &sql : {list.recentSql, list.allSql, list.linesSql, list.emptyLinesSql,
+                                   list.paymentsSql, list.emptyPaymentsSql})
             if (!sql.isEmpty())
                 qv::prepareOnly(db(), sql);
     } catch (const qv::DbError &e) {
@@ -123,8 +124,10 @@ TEST_P(FamilyConformance, StatementsFitAFreshAccountSet)
 TEST_P(FamilyConformance, TemplateMenuRightsAndLineIndexExist)
 {
     const qv::DocKind &k = family->kind;
-    EXPECT_EQ(value(QStringLiteral("select count(*) from sp_reportb where bbbh = '%1'").arg(family->listName)), "1")
-        << "print template " << family->listName.toStdString();
+    // the list prints its own template, or the one it names (the counter's receipts)
+    const QString report = family->list.reportKey.isEmpty() ? family->listName : family->list.reportKey;
+    EXPECT_EQ(value(QStringLiteral("select count(*) from sp_reportb where bbbh = '%1'").arg(report)), "1")
+        << "print template " << report.toStdString();
 
     ASSERT_FALSE(family->menuAction.isEmpty());
     const qv::ActionInfo *action = qv::findMainAction(family->menuAction);
@@ -158,6 +161,8 @@ TEST_P(FamilyConformance, TemplateMenuRightsAndLineIndexExist)
             << "right " << code.toStdString();
     EXPECT_EQ(value(QStringLiteral("select qxmc from sp_xtqxb where qxbh = '%1z'").arg(node)), family->listCaption);
 
+    if (k.lineTable.isEmpty())
+        return; // a document without lines (a recharge)
     EXPECT_EQ(value(QStringLiteral("select count(*) from pg_index as i where i.indrelid = to_regclass('%1')"
                                    " and (select array_agg(a.attname::text order by k.o) from unnest(i.indkey::int2[])"
                                    " with ordinality as k(n, o) join pg_attribute as a"
@@ -185,6 +190,11 @@ TEST_P(FamilyConformance, QueryDialogAndSettingsWindowOpenAndClose)
     query->close();
     query.reset();
 
+    // a declared tool bar without 设置 has no settings window
+    if (!family->list.tools.isEmpty()
+        && std::none_of(family->list.tools.cbegin(), family->list.tools.cend(),
+                        [](const ListTool &t) { return t.name == QLatin1String("SpeedButton12"); }))
+        return;
     std::unique_ptr<DocSettingsDialog> settings(makeSettingsDialog(*family, nullptr));
     settings->show();
     settings->FormShow();
@@ -203,7 +213,7 @@ TEST_P(FamilyConformance, QueryDialogAndSettingsWindowOpenAndClose)
 TEST_P(FamilyConformance, DeclaredLineSourcesOpenPickersTheWindowFrees)
 {
     if (!family->edit)
-        GTEST_SKIP() << "the family's edit window is still to come";
+        GTEST_SKIP() << "no edit window: still to come, or the documents are written by the counter";
     QList<QPointer<SourcePicker>> shown;
     rec().onModal = [&](QDialog *d) {
         if (auto *p = qobject_cast<SourcePicker *>(d))
@@ -211,6 +221,8 @@ TEST_P(FamilyConformance, DeclaredLineSourcesOpenPickersTheWindowFrees)
         return 0;
     };
     int opened = 0;
+    if (!family->edit)
+        GTEST_SKIP() << "the family has no edit window";
     {
         DocEditWindow window(family->edit(), QStringLiteral("add"));
         window.linesPart()->openEmpty();
@@ -246,7 +258,7 @@ TEST_P(FamilyConformance, DeclaredLineSourcesOpenPickersTheWindowFrees)
 TEST_P(FamilyConformance, SavedWithoutAWindowAndSteppedKeepsTheInvariants)
 {
     if (!family->edit)
-        GTEST_SKIP() << "the family's edit window is still to come";
+        GTEST_SKIP() << "no edit window: still to come, or the documents are written by the counter";
     const DocEditConfig c = family->edit();
     if (c.writeDocument)
         GTEST_SKIP() << "the family writes its documents itself and has no steps";

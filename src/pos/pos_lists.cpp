@@ -1,0 +1,388 @@
+#include "pos/pos_lists.h"
+
+#include "documents/doc_standard_rows.h"
+#include "platform/dataset/dataset.h"
+#include "platform/db/db.h"
+#include "pos/pos_kinds.h"
+#include "pos/pos_receipt.h"
+#include "pos/sp_posgl.h"
+#include "pos/sp_sdxx.h"
+#include "shell/pickers.h"
+#include "shell/sp_pos_identity.h"
+#include "shell/sp_public_unit.h"
+#include "shell/sp_report_services.h"
+
+
+namespace qv::pos {
+
+using docs::ColumnFormat;
+using docs::DocColumns;
+using docs::DocFamily;
+using docs::DocListConfig;
+using docs::DocQueryConfig;
+using docs::DocQueryRow;
+using docs::ListTool;
+using docs::QueryMatch;
+using docs::QueryPicker;
+
+namespace {
+
+/// 商店编号 … 班次名称: where and when the counter took the document.
+const DocColumns &counterColumns()
+{
+    static const DocColumns c = {{"sdbh", "商店编号", 80}, {"sdmc", "商店名称", 100}, {"posjh", "POS机号", 70},
+                                 {"bcrq", "班次日期", 70}, {"bcmc", "班次名称", 70}};
+    return c;
+}
+
+/// 客户编号 … 收银员: the member, the shop's warehouse and the cashier.
+const DocColumns &memberColumns()
+{
+    static const DocColumns c = {{"wldwbh", "客户编号", 70}, {"wldwmc", "客户名称", 120},
+                                 {"hykh", "会员卡号", 90},   {"hydj", "会员等级", 90},
+                                 {"zk", "折扣", 60, ColumnFormat::Common},
+                                 {"ckmc", "商店所属仓库", 80}, {"syyxm", "收银员", 50}};
+    return c;
+}
+
+/// 审核 … 作废日期 and 上传日期 (the remark follows at the end).
+DocColumns counterStateColumns()
+{
+    DocColumns c = docs::withoutColumns(docs::stateColumns(), {QStringLiteral("jbrxm"), QStringLiteral("bz")});
+    c << docs::DocColumn{"scrq", "上传日期", 110};
+    return c;
+}
+
+const docs::DocColumn kRemark{"bz", "备注", 150};
+
+} // namespace
+
+const DocColumns &saleHeaderColumns()
+{
+    static const DocColumns c = [] {
+        DocColumns c = {{"djbh", "单据编号", 88}};
+        c << counterColumns();
+        c << docs::DocColumn{"kdrq", "销售日期", 70} << docs::DocColumn{"je", "合计金额", 70, ColumnFormat::Amount, true}
+          << docs::DocColumn{"jm_je", "减免金额", 70, ColumnFormat::Amount, true}
+          << docs::DocColumn{"ys_je", "应收金额", 70, ColumnFormat::Amount, true};
+        c << memberColumns() << counterStateColumns();
+        c << docs::DocColumn{"posdh", "POS单号", 120} << kRemark;
+        return c;
+    }();
+    return c;
+}
+
+const DocColumns &saleLineColumns()
+{
+    static const DocColumns c = [] {
+        DocColumns c = docs::goodsColumns();
+        c << DocColumns{{"sl", "数量", 70, ColumnFormat::Quantity, true},
+                        {"dj", "单价", 70, ColumnFormat::Price},
+                        {"zk", "折扣", 60, ColumnFormat::Common},
+                        {"je", "金额", 70, ColumnFormat::Amount, true},
+                        {"sptxm", "条码", 90},
+                        {"bz", "备注", 150},
+                        {"jf", "所需积分", 60, ColumnFormat::Common},
+                        {"xslb", "销售类别", 60},
+                        {"yd_djbh", "原始单号", 100},
+                        {"xgsl_bs", "数量修改标识", 75},
+                        {"xgsl_czyxm", "数量修改员", 70},
+                        {"xgdj_bs", "单价修改标识", 75},
+                        {"xgdj_czyxm", "单价修改员", 70},
+                        {"xgzk_bs", "折扣修改标识", 75},
+                        {"xgzk_czyxm", "折扣修改员", 70},
+                        {"xgje_bs", "金额修改标识", 75},
+                        {"xgje_czyxm", "金额修改员", 70},
+                        {"xgbz_bs", "备注修改标识", 75},
+                        {"xgbz_czyxm", "备注修改员", 70},
+                        {"xgtxm_bs", "条码修改标识", 75},
+                        {"xgtxm_czyxm", "条码修改员", 70}};
+        return c;
+    }();
+    return c;
+}
+
+const DocColumns &rechargeHeaderColumns()
+{
+    static const DocColumns c = [] {
+        DocColumns c = {{"djbh", "单据编号", 88}, {"kdrq", "充值日期", 70}};
+        c << counterColumns();
+        c << DocColumns{{"czje", "充值金额", 70, ColumnFormat::Amount, true},
+                        {"zsje", "赠送金额", 70, ColumnFormat::Amount, true},
+                        {"hjje", "合计金额", 70, ColumnFormat::Amount, true}};
+        c << memberColumns() << counterStateColumns() << kRemark;
+        return c;
+    }();
+    return c;
+}
+
+DocColumns paymentColumns(bool reduction)
+{
+    DocColumns c = {{"sklb", "收款类别", 70},
+                    {"je", "已收金额", 70, ColumnFormat::Amount, true},
+                    {"jm", "减免金额", 70, ColumnFormat::Amount, true},
+                    {"ys", "应收金额", 70, ColumnFormat::Amount, true},
+                    {"sje", "实收金额", 70, ColumnFormat::Amount, true},
+                    {"zlje", "找零金额", 70, ColumnFormat::Amount, true}};
+    if (!reduction)
+        c = docs::withoutColumns(c, {QStringLiteral("jm")});
+    return c;
+}
+
+// --- scope --------------------------------------------------------------------------------
+
+namespace {
+
+/// This computer's shop and POS as loaded; false when either is empty.
+bool identityKnown() { return !access_pos.sdbh.isEmpty() && !access_pos.posjh.isEmpty(); }
+
+} // namespace
+
+bool thisPosScope(DocListConfig &config)
+{
+    if (!load_pos_settings())
+        return false;
+    if (identityKnown()) {
+        config.headerCondition = QStringLiteral("sdbh = :sdbh and posjh = :posjh");
+        config.headerParams = {{QStringLiteral("sdbh"), access_pos.sdbh}, {QStringLiteral("posjh"), access_pos.posjh}};
+    } else {
+        config.headerCondition = QStringLiteral("1 = 2");
+        config.headerParams.clear();
+    }
+    return true;
+}
+
+DocQueryConfig thisPosQuery(DocQueryConfig query)
+{
+    if (identityKnown()) {
+        query.fixedCondition = QStringLiteral("sdbh = :%1 and posjh = :%2");
+        query.fixedValues = {access_pos.sdbh, access_pos.posjh};
+    } else {
+        query.fixedCondition = QStringLiteral("1 = 2");
+        query.fixedValues.clear();
+    }
+    return query;
+}
+
+// --- query dialogs --------------------------------------------------------------------------
+
+namespace {
+
+/// The shop picker of the all-POS query dialogs (made as the dialog's child).
+Tsp_sdxxselect_frm *shopPicker = nullptr;
+
+QStringList posNumbers()
+{
+    QStringList out;
+    for (int i = 1; i <= 99; ++i)
+        out << QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+    return out;
+}
+
+/// The rows of a counter document's query dialog in their order: the
+/// sale's with POS单号 and shift date first, the recharge's without POS单号
+/// and with the recharge date first; the all-POS dialogs add the shop, the
+/// POS and the shop's warehouse.
+DocQueryConfig counterQuery(const qv::DocKind &kind, bool sale, bool allPos)
+{
+    DocQueryConfig q = docs::queryOver(kind);
+    q.lineTable.clear(); // no row looks into the lines
+    QList<DocQueryRow> &r = q.rows;
+    r << DocQueryRow{.name = "Edit1", .caption = "单据编号", .column = "djbh", .upperCase = true};
+    if (sale)
+        r << DocQueryRow{.name = "Edit2", .caption = "POS单号%", .column = "posdh", .match = QueryMatch::Contains};
+    r << DocQueryRow{.name = "ComboBox1", .caption = "班次名称", .column = "bcmc",
+                     .listSql = "select bcmc from sp_bcmcb order by bcmc"};
+    if (allPos) {
+        DocQueryRow shop{.name = "Edit7", .caption = "商店编号", .column = "sdbh", .picker = QueryPicker::Chooser,
+                         .pickerName = "SpeedButton5"};
+        shop.choose = [](QWidget *parent, QString &value) {
+            runPicker(shopPicker, parent);
+            if (pick_sdxx.efficient != 2)
+                return false;
+            value = pick_sdxx.sdbh;
+            return true;
+        };
+        shop.freeChooser = [] {
+            delete shopPicker;
+            shopPicker = nullptr;
+        };
+        r << shop;
+        r << DocQueryRow{.name = "Edit8", .caption = "商店名称%", .column = "sdmc", .match = QueryMatch::Contains};
+        r << DocQueryRow{.name = "ComboBox3", .caption = "POS机号", .column = "posjh", .items = posNumbers()};
+    }
+    r << DocQueryRow{.name = "Edit3", .caption = "客户编号", .column = "wldwbh", .picker = QueryPicker::Partner,
+                     .pickerName = "SpeedButton3"}
+      << DocQueryRow{.name = "Edit4", .caption = "客户名称%", .column = "wldwmc", .match = QueryMatch::Contains}
+      << DocQueryRow{.name = "Edit94", .caption = "会员卡号%", .column = "hykh", .match = QueryMatch::Contains}
+      << DocQueryRow{.name = "ComboBox94", .caption = "会员等级", .column = "hydj",
+                     .listSql = "select hydj from sp_hydjb order by hydj"}
+      << DocQueryRow{.name = "Edit5", .caption = "收银员编号", .column = "syybh", .picker = QueryPicker::Staff,
+                     .pickerName = "SpeedButton4"}
+      << DocQueryRow{.name = "Edit6", .caption = "收银员姓名", .column = "syyxm"};
+    r << docs::flagQueryRows();
+    if (allPos) {
+        DocQueryRow warehouses = docs::warehouseQueryRow(QStringLiteral("商店所属仓库"));
+        warehouses.refusal = QStringLiteral("出库仓库不规范!");
+        r << warehouses;
+    }
+    if (sale)
+        r << docs::dateRangeRow("DateTimePicker1", "DateTimePicker2", "班次日期", "bcrq")
+          << docs::dateRangeRow("DateTimePicker3", "DateTimePicker4", "销售日期", "kdrq");
+    else
+        r << docs::dateRangeRow("DateTimePicker1", "DateTimePicker2", "充值日期", "kdrq")
+          << docs::dateRangeRow("DateTimePicker3", "DateTimePicker4", "班次日期", "bcrq");
+    return q;
+}
+
+} // namespace
+
+// --- the families -------------------------------------------------------------------------
+
+namespace {
+
+/// How the four lists differ: sale or recharge, this POS or every POS.
+struct ListShape {
+    bool sale;
+    bool allPos;
+    const char *code;    ///< the family's key ("posxs", "qbposxs" …)
+    const char *name;    ///< "sp_posgl_frm"
+    const char *caption; ///< "本机POS销售单"
+    const char *action;  ///< "xsgl_posgl"
+    const char *rights;  ///< "05b3f9"
+};
+
+/// The declared tool bar: no 添加, 修改, 查看 or 设置; the rights pairs of
+/// the counter's lists (网格列 is l1 for the sales, k9 for the recharges).
+QList<ListTool> counterTools(bool sale)
+{
+    const QString grid = sale ? QStringLiteral("l1") : QStringLiteral("k9");
+    QList<ListTool> t = {
+        {QStringLiteral("SpeedButton66"), {}, QStringLiteral("k2"), {}},
+        {QStringLiteral("SpeedButton1"), {}, QStringLiteral("k2"), {}},
+        {QStringLiteral("SpeedButton4"), {}, QStringLiteral("k1"), {}},
+        {QStringLiteral("SpeedButton5"), {}, QStringLiteral("k2"), {}},
+        {QStringLiteral("SpeedButton60"), {}, QStringLiteral("k3"), {}},
+        {QStringLiteral("SpeedButton7"), {}, QStringLiteral("k4"), {}},
+        {QStringLiteral("SpeedButton8"), {}, QStringLiteral("k5"), {}},
+        {QStringLiteral("N60"), {}, QStringLiteral("k6"),
+         [sale](docs::DocListWindow *l) { reprintReceipt(l, sale ? ReceiptKind::Sale : ReceiptKind::Recharge); }},
+        {QStringLiteral("N61"), {}, QStringLiteral("k7"), {}},
+        {QStringLiteral("N611"), {}, QStringLiteral("k7"), {}},
+        {QStringLiteral("SpeedButton9"), {}, {}, {}},
+        {QStringLiteral("N62"), {}, QStringLiteral("k8"), {}},
+    };
+    if (sale)
+        t << ListTool{QStringLiteral("N63"), {}, QStringLiteral("k8"), {}}
+          << ListTool{QStringLiteral("N64"), {}, QStringLiteral("k9"), {}};
+    t << ListTool{QStringLiteral("N631"), {}, QStringLiteral("k8"), {}};
+    t << ListTool{QStringLiteral("SpeedButton78"), {}, {}, {}};
+    t << ListTool{QStringLiteral("N7"), {}, grid, {}};
+    if (sale)
+        t << ListTool{QStringLiteral("N9"), {}, grid, {}};
+    t << ListTool{QStringLiteral("N1"), {}, grid, {}} << ListTool{QStringLiteral("SpeedButton_wgl"), {}, {}, {}};
+    return t;
+}
+
+DocFamily counterFamily(const ListShape &s)
+{
+    qv::DocKind kind = s.sale ? saleKind() : rechargeKind();
+    kind.code = QString::fromLatin1(s.code);
+    kind.name = QString::fromUtf8(s.caption);
+    kind.listWindow = QStringLiteral("T") + QString::fromLatin1(s.name);
+    kind.helpTopic = QStringLiteral("销售管理\\POS管理\\") + kind.name;
+    // a counter sale asks nothing about negative lines: returns are sales with negative lines
+    kind.negativeLineQuestions = qv::DocKind::NegativeLineQuestions::None;
+
+    DocFamily f;
+    f.kind = kind;
+    f.listName = QString::fromLatin1(s.name);
+    f.listCaption = kind.name;
+    f.menuAction = QString::fromLatin1(s.action);
+    f.queryName = f.listName.chopped(4) + QStringLiteral("find_frm");
+    f.headerColumns = s.sale ? saleHeaderColumns() : rechargeHeaderColumns();
+    if (s.sale)
+        f.lineColumns = saleLineColumns();
+    f.paymentColumns = paymentColumns(s.sale);
+
+    DocListConfig &l = f.list;
+    l.lineAttributeMode = QStringLiteral("djhz");
+    l.paymentOrder = QStringLiteral("sklb");
+    l.itemWord = kind.name;
+    l.reportKey = s.sale ? QStringLiteral("sp_posxs_frm") : QStringLiteral("sp_posxs_hycz_frm");
+    l.designCaption = s.sale ? QStringLiteral("POS销售") : QStringLiteral("POS销售-会员充值");
+    l.printHeaderAsLines = !s.sale;
+    l.rightsNode = QString::fromLatin1(s.rights);
+    l.tools = counterTools(s.sale);
+    l.gridPair = s.sale ? QStringLiteral("l1") : QStringLiteral("k9");
+    l.settingsPair = l.gridPair; // no 设置 button
+    if (!s.allPos) {
+        l.scope = thisPosScope;
+        l.scopeFailure = QStringLiteral("获取本机POS信息时出现错误!");
+    }
+    f.query = counterQuery(kind, s.sale, s.allPos);
+    f.settings.helpTopic = kind.helpTopic; // no settings window of its own
+    return f;
+}
+
+} // namespace
+
+const DocFamily &posSaleListFamily()
+{
+    static const DocFamily f = [] {
+        DocFamily f = counterFamily({true, false, "posxs", "sp_posgl_frm", "本机POS销售单", "xsgl_posgl", "05b3f9"});
+        f.openList = docs::mdiWindowOf(sp_posgl_frm);
+        f.makeQueryDialog = docs::queryDialogOf<Tsp_posglfind_frm>();
+        return f;
+    }();
+    return f;
+}
+
+const DocFamily &allPosSaleListFamily()
+{
+    static const DocFamily f = [] {
+        DocFamily f =
+            counterFamily({true, true, "qbposxs", "sp_qbposgl_frm", "全部POS销售单", "xsgl_qbposgl", "05b3g4"});
+        f.openList = docs::mdiWindowOf(sp_qbposgl_frm);
+        f.makeQueryDialog = docs::queryDialogOf<Tsp_qbposglfind_frm>();
+        return f;
+    }();
+    return f;
+}
+
+const DocFamily &posRechargeListFamily()
+{
+    static const DocFamily f = [] {
+        DocFamily f = counterFamily(
+            {false, false, "posxs_hycz", "sp_poshyczgl_frm", "本机POS充值单", "xsgl_poshyczgl", "05b3g1"});
+        f.openList = docs::mdiWindowOf(sp_poshyczgl_frm);
+        f.makeQueryDialog = docs::queryDialogOf<Tsp_poshyczglfind_frm>();
+        return f;
+    }();
+    return f;
+}
+
+const DocFamily &allPosRechargeListFamily()
+{
+    static const DocFamily f = [] {
+        DocFamily f = counterFamily(
+            {false, true, "qbposxs_hycz", "sp_qbposhyczgl_frm", "全部POS充值单", "xsgl_qbposhyczgl", "05b3g5"});
+        f.openList = docs::mdiWindowOf(sp_qbposhyczgl_frm);
+        f.makeQueryDialog = docs::queryDialogOf<Tsp_qbposhyczglfind_frm>();
+        return f;
+    }();
+    return f;
+}
+
+// --- reprint --------------------------------------------------------------------------------
+
+void reprintReceipt(docs::DocListWindow *list, ReceiptKind kind)
+{
+    qv::Dataset *h = list->headerQuery();
+    if (!h->isOpen() || h->isEmpty() || h->currentRow() < 0)
+        return;
+    if (ReportHost *host = reportHostFor(list))
+        printPosReceipt(*host, kind, h->str(QStringLiteral("djbh")), {}, list);
+}
+
+} // namespace qv::pos
