@@ -456,7 +456,7 @@ void DocLines::setImporter(std::function<void()> importer) { d->importer = std::
 bool DocLines::addAttributeColumns()
 {
     try {
-        add_tssx_columns(QStringLiteral("djmx"), d->lines, d->grid, QStringLiteral("Y"), QStringLiteral("Y"));
+        add_tssx_columns(d->config.attributeMode, d->lines, d->grid, QStringLiteral("Y"), QStringLiteral("Y"));
         return true;
     } catch (const std::exception &) {
         return false;
@@ -477,9 +477,9 @@ bool DocLines::loadLayout() { return load_grid_layout(d->config.kind.linesLayout
 
 bool DocLines::setFormats()
 {
-    return set_field_formats(d->lines, QStringLiteral("sl"), QStringLiteral("sl"))
-           && set_field_formats(d->lines, QStringLiteral("dj"), QStringLiteral("dj"))
-           && set_field_formats(d->lines, QStringLiteral("je"), QStringLiteral("je"))
+    return set_field_formats(d->lines, QStringLiteral("sl"), d->config.quantityFields)
+           && set_field_formats(d->lines, QStringLiteral("dj"), d->config.priceFields)
+           && set_field_formats(d->lines, QStringLiteral("je"), d->config.amountFields)
            && (!d->lines->field(QStringLiteral("zk"))
                || set_field_formats(d->lines, QStringLiteral("common"), QStringLiteral("zk")))
            && (!d->lines->field(QStringLiteral("jf"))
@@ -515,9 +515,9 @@ bool DocLines::setupFooters()
     if (d->grid->footerRowCount() != 2)
         d->grid->setFooterRowCount(2);
     return add_count_footer(d->grid, false)
-           && set_footer_format(d->grid, QStringLiteral("合计"), QStringLiteral("sl"), cur_sz.sl)
-           && set_footer_format(d->grid, QStringLiteral("合计"), QStringLiteral("je"), cur_sz.je)
-           && set_footer_format(d->grid, QStringLiteral("千分位"), QStringLiteral("dj"), cur_sz.dj)
+           && set_footer_format(d->grid, QStringLiteral("合计"), d->config.quantityFields, cur_sz.sl)
+           && set_footer_format(d->grid, QStringLiteral("合计"), d->config.amountFields, cur_sz.je)
+           && set_footer_format(d->grid, QStringLiteral("千分位"), d->config.priceFields, cur_sz.dj)
            && set_footer_format(d->grid, QStringLiteral("千分位"), QStringLiteral("zk"), cur_sz.common);
 }
 
@@ -764,6 +764,16 @@ void DocLines::postRules()
     // the goods number is handled
     d->codeChanged = false;
 
+    // a scheme of its own computes the line's figures
+    if (d->config.scheme.figures) {
+        d->valuesChanged = false;
+        d->config.scheme.figures(ds);
+        QString message;
+        normalize_tssx_values(d->grid, &ds, message);
+        ds.setValue(QStringLiteral("djbh"), d->number());
+        return;
+    }
+
     // quantity, price and discount rounded and checked; the amount follows them
     if (d->valuesChanged) {
         const QVariant sl = ds.value(QStringLiteral("sl"));
@@ -876,7 +886,7 @@ bool DocLines::fillScratch(const qv::Dataset &goods, qv::Dataset *stock, const Q
 {
     copyStructure(*d->lines, scratch);
     scratch.append();
-    PickTarget target = pickTarget(109);
+    PickTarget target = pickTarget(d->config.scheme.postFillMode);
     target.lines = &scratch;
     target.barcode = barcode;
     const bool ok = qv::goods::writePickedGoods(target, goods, stock, d->parent);
@@ -911,7 +921,7 @@ void DocLines::fillFromPicker(const QString &sql, const QVariantMap &params)
     qv::Dataset scratch;
     copyStructure(*d->lines, scratch);
     scratch.append();
-    PickTarget target = pickTarget(109);
+    PickTarget target = pickTarget(d->config.scheme.postFillMode);
     target.lines = &scratch;
     try {
         Tsp_spselect_frm *p = spselectInstance();
@@ -1162,7 +1172,7 @@ double DocLines::total() const
 {
     if (!d->lines->isOpen())
         return 0;
-    return qv::roundByMask(d->lines->sum(QStringLiteral("je")), cur_sz.je);
+    return qv::roundByMask(d->lines->sum(d->config.scheme.totalField), cur_sz.je);
 }
 
 QList<QVariantMap> DocLines::lineRows() const
