@@ -525,6 +525,20 @@ void DocEditWindow::build()
                 return d->text(f);
         return QString();
     };
+    ctx.warehouseCode = [this]() -> QString {
+        for (const HeaderField &f : d->config.fields)
+            if (f.kind == FieldKind::Register && !f.codeColumn.isEmpty()) {
+                const QString name = d->text(f);
+                if (name.isEmpty())
+                    return {};
+                try {
+                    return registerCode(qv::conn(), f, name, DocLookups{}).value_or(QString());
+                } catch (const qv::DbError &) {
+                    return {};
+                }
+            }
+        return {};
+    };
     ctx.partyCode = [this] {
         const HeaderField *f = d->byKind(FieldKind::Party);
         return f ? d->text(*f) : QString();

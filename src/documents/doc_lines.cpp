@@ -351,6 +351,9 @@ PickTarget DocLines::pickTarget(int mode) const
     if (d->context.headerDiscount)
         t.headerDiscount = d->context.headerDiscount->text().trimmed();
     t.pricing = d->pricing;
+    // a stocktake's lines come from the stock rows of its warehouse
+    if ((mode == 4 || mode == 104 || mode == 149) && d->context.warehouseCode)
+        t.stocktakeWarehouse = d->context.warehouseCode();
     return t;
 }
 

@@ -160,6 +160,8 @@ struct DocLinesConfig {
 /// What the lines read of the edit window's header, asked at the moment of use.
 struct DocLinesContext {
     std::function<QString()> warehouse;      ///< warehouse name (ComboBox120); empty without one
+    /// The warehouse's code (a stocktake's pickers read its stock rows); empty without one.
+    std::function<QString()> warehouseCode;
     std::function<QString()> partyCode;      ///< the partner's number box (Edit3)
     std::function<QString()> documentNumber; ///< document number box (Edit6)
     QLineEdit *headerDiscount = nullptr;     ///< the partner's discount box (the header field of that role)

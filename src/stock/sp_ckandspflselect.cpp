@@ -97,6 +97,8 @@ Tsp_ckandspflselect_frm::Tsp_ckandspflselect_frm(QWidget *parent) : PickerDialog
 
 void Tsp_ckandspflselect_frm::RadioGroup1Click()
 {
+    if (!SpeedButton23) // while the dialog is being built
+        return;
     const bool category = items[1]->isChecked();
     Label23->setVisible(category);
     Edit23->setVisible(category);

@@ -26,9 +26,9 @@ public:
     QGroupBox *RadioGroup1;
     QRadioButton *items[3];
     QComboBox *ComboBox1;
-    QLabel *Label23;
-    QLineEdit *Edit23;
-    QToolButton *SpeedButton23;
+    QLabel *Label23 = nullptr;
+    QLineEdit *Edit23 = nullptr;
+    QToolButton *SpeedButton23 = nullptr;
     QString flbh; ///< the code of the category shown in Edit23
 };
 
