@@ -55,8 +55,18 @@ void applyStocktakeFigures(qv::Dataset &line)
     const StocktakeFigures out = stocktakeFigures(in);
     for (const Column &c : columns) {
         const QString name = QString::fromLatin1(c.name);
-        if (line.field(name))
+        const qv::Field *f = line.field(name);
+        if (!f)
+            continue;
+        if (f->type() == qv::FieldType::String) {
+            // a text column (a picker's scratch line): the amounts of the book
+            // figures as the amount format shows them, the rest as numbers
+            static const QStringList formatted{"kcje", "pdje", "qcje", "rkje", "ckje"};
+            line.setValue(name, formatted.contains(name) ? qv::formatFloat(cur_sz.je, out.*c.member)
+                                                         : qv::decimalText(out.*c.member));
+        } else {
             line.setValue(name, out.*c.member);
+        }
     }
 }
 

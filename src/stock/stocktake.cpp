@@ -148,6 +148,7 @@ const docs::DocFamily &stocktakeFamily()
         f.list.approveLineFloor = {QStringLiteral("pdsl"), QStringLiteral("0"),
                                    QStringLiteral("商品编号%1的盘点数量不能小于0!")};
         f.edit = stocktakeEditConfig;
+        f.settings.helpTopic = f.kind.helpTopic;
         f.openList = docs::mdiWindowOf(sp_sppdgl_frm);
         // 查询 and 设置 wait for their windows (no rows declared)
         return f;
