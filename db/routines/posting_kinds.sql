@@ -45,6 +45,8 @@ $$;
 -- stock_post_document__<lines>(p_djbh, p_legs, p_step, p_djh, p_djlx, p_kdrq)
 -- posts every line of document p_djbh on each leg of p_legs (stock_legs):
 -- approval ('sh') moves the line's quantity in stock units by the leg's sign
+-- (sl converted by the line's unit, or the column line_qty of the kind that
+-- posts the table, already in stock units, priced by its line_price column)
 -- and records it in the line (gz_kcsl, and the cost before and after in
 -- gz_ykcdj, gz_hkcdj and gz_hkcsl where the table has them); reversal ('fs')
 -- and void ('zf') take back exactly what approval recorded. p_djh names the
@@ -134,10 +136,7 @@ begin
     into l_id, l_spbh, l_dwmc, l_bad, l_q, l_price, l_ykcdj, l_hkcdj, l_hkcsl, l_spcbj, l_spjj{{key_into}}{{hist_into}}
     from {{lines}} as l
     left join sp_spb as g on g.spbh = l.spbh
-    cross join lateral (select case when dir > 0
-                                    then trim_scale(round(coalesce(l.sl, 0) * coalesce(u.sntwo, 1)
-                                                          / coalesce(u.snone, 1), 8))
-                                    else l.gz_kcsl end as q
+    cross join lateral (select case when dir > 0 then {{quantity}} else l.gz_kcsl end as q
                           from (select 1) as one
                           left join sp_sp_dwb as u on u.spbh = l.spbh and u.dwmc = l.spdwmc) as q
    where l.djbh = p_djbh::citext and (dir > 0 or l.gz_kcsl is not null);
@@ -269,10 +268,20 @@ declare
   hist_into text := '';
   hist_cols text := '';
   hist_vals text := '';
+  qty_col text;
+  price_col text;
 begin
   perform doc_check_table(p_lines, 'lines');
   if not 'gz_kcsl' = any (cols) then
     raise exception '表名"%"不正确!', p_lines;
+  end if;
+  -- a kind posting these lines may name the quantity already in stock units
+  -- and the price column (read through the row's json, since kinds are
+  -- generated while older scripts still run)
+  select to_jsonb(d) ->> 'line_qty', to_jsonb(d) ->> 'line_price' into qty_col, price_col
+    from doc_postings as d where d.lines = p_lines order by d.kind limit 1;
+  if (qty_col is not null and not qty_col = any (cols)) or (price_col is not null and not price_col = any (cols)) then
+    raise exception '列名"%"不正确!', coalesce(qty_col, price_col);
   end if;
   -- the stock key: the attributes kept per warehouse, as the stock table has
   -- them (its unique key is built from the same columns, spsx_rebuild_stock_key);
@@ -310,8 +319,12 @@ begin
   end loop;
   v := jsonb_build_object(
     'lines_name', p_lines, 'lines', format('%I', p_lines),
-    'unit_missing', stock_unit_missing_sql('g', 'l.spbh', 'l.spdwmc'),
-    'amount', case when cols @> '{je,dj,zk}'
+    'quantity', case when qty_col is not null then format('coalesce(l.%I, 0)', qty_col)
+                     else 'trim_scale(round(coalesce(l.sl, 0) * coalesce(u.sntwo, 1) / coalesce(u.snone, 1), 8))' end,
+    'unit_missing', case when qty_col is not null then 'false'
+                         else stock_unit_missing_sql('g', 'l.spbh', 'l.spdwmc') end,
+    'amount', case when price_col is not null then format('coalesce(l.%I, 0) * q.q', price_col)
+                   when cols @> '{je,dj,zk}'
                    then 'coalesce(l.je, coalesce(l.sl, 0) * coalesce(l.dj, 0) * coalesce(l.zk, 1))'
                    when 'je' = any (cols) then 'coalesce(l.je, 0)'
                    else '0' end,
@@ -542,6 +555,18 @@ begin
                              || E'                              and coalesce(l.spbh, \'\') = \'\') then\n'
                              || E'    raise exception \'商品编号不能为空!\';\n'
                              || E'  end if;\n', k.lines);
+  end if;
+  -- approval refuses the first line (in line order) whose line_min column
+  -- is below 0
+  if to_jsonb(k)->>'line_min' is not null then
+    if not (to_jsonb(k)->>'line_min') = any (doc_table_columns(k.lines)) then
+      raise exception '列名"%"不正确!', to_jsonb(k)->>'line_min';
+    end if;
+    parts := parts || format(E'  if v_sign > 0 and exists (select 1 from %1$I as l where l.djbh = p_djbh::citext and l.%2$I < 0) then\n'
+                             || E'    raise exception \'%%\', (select format(%3$L, l.spbh) from %1$I as l\n'
+                             || E'                              where l.djbh = p_djbh::citext and l.%2$I < 0 order by l.id limit 1);\n'
+                             || E'  end if;\n', k.lines, to_jsonb(k)->>'line_min',
+                             coalesce(to_jsonb(k)->>'line_min_refusal', '%s'));
   end if;
   if k.src_head is not null then
     parts := parts || format(E'  perform %I(p_djbh, v_sign);\n', 'doc_book_sources__' || k.kind);

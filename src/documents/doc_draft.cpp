@@ -141,6 +141,8 @@ private:
             return checkListItem(t, *list, f.caption);
         if (t.isEmpty())
             return {};
+        if (!f.items.isEmpty()) // fixed choices, no register table
+            return f.freeText ? QString() : checkListItem(t, f.items, f.caption);
         const QVariant known = qv::scalar(m_db,
                                           QStringLiteral("select 1 from %1 where %2 = :n limit 1")
                                               .arg(qv::quoteIdent(f.table), qv::quoteIdent(f.tableColumn)),
@@ -579,7 +581,7 @@ private:
     void questions()
     {
         own(DocCheck::At::Questions);
-        if (c.otherLines)
+        if (c.otherLines || !c.lines.scheme.signQuestions)
             return;
         const LineSigns signs = lineSigns(m_draft.lines, c.lines.scheme);
         if (signs.zeroQuantity)
@@ -698,11 +700,11 @@ LineSigns lineSigns(const QList<QVariantMap> &lines, const LineScheme &scheme)
     return s;
 }
 
-double draftTotal(const QList<QVariantMap> &lines)
+double draftTotal(const QList<QVariantMap> &lines, const QString &field)
 {
     double sum = 0;
     for (const QVariantMap &line : lines)
-        sum += line.value(QStringLiteral("je")).toDouble();
+        sum += line.value(field).toDouble();
     return qv::roundByMask(sum, cur_sz.je);
 }
 
@@ -805,7 +807,8 @@ std::optional<qv::Refusal> saveDraft(QSqlDatabase db, const DocEditConfig &confi
     DocLookups own;
     DocLookups &look = lookups ? *lookups : own;
     const double linesTotal =
-        config.otherLines ? settledTotal(draft.lines, config.otherLines.totalColumn) : draftTotal(draft.lines);
+        config.otherLines ? settledTotal(draft.lines, config.otherLines.totalColumn)
+                          : draftTotal(draft.lines, config.lines.scheme.totalField);
     if (std::optional<qv::Refusal> r = checkDocument(db, config, draft, linesTotal, answer, look))
         return r;
     const double total = documentTotal(config, draft, linesTotal);

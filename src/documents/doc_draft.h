@@ -105,8 +105,8 @@ struct LineSigns {
 /// The quantity is the scheme's quantity column; unpriced lines have no amount.
 LineSigns lineSigns(const QList<QVariantMap> &lines, const LineScheme &scheme = {});
 
-/// The document total of `lines`: their amounts summed, in the amount format.
-double draftTotal(const QList<QVariantMap> &lines);
+/// The document total of `lines`: their amounts (`field`) summed, in the amount format.
+double draftTotal(const QList<QVariantMap> &lines, const QString &field = QStringLiteral("je"));
 /// The lines' `column` summed, in the amount format (a voucher's bckje).
 double settledTotal(const QList<QVariantMap> &lines, const QString &column);
 /// Field `f` is shown for `draft` (its conditions against the draft's lines and fields).

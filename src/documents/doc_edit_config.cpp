@@ -141,8 +141,11 @@ void registerDocFamily(std::function<DocEditConfig()> config) { families() << st
 QList<DocEditConfig> registeredDocFamilies()
 {
     QList<DocEditConfig> out;
-    for (const auto &f : families())
-        out << f();
+    for (const auto &f : families()) {
+        DocEditConfig c = f();
+        if (!c.kind.code.isEmpty()) // a family whose edit window is not declared (yet)
+            out << std::move(c);
+    }
     return out;
 }
 

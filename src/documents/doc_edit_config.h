@@ -172,6 +172,12 @@ struct HeaderField {
     QString timeName{};
     QTime defaultTime{0, 0, 0};
     QString laterThan{};
+    /// Set by the family (the stocktake's warehouse and type, from its scope
+    /// picker), never typed: the box is read-only in every mode.
+    bool readOnly = false;
+    /// A code the family keeps beside a shown name (the stocktake's category
+    /// code): never shown, saved as the box holds it.
+    bool hidden = false;
 };
 
 /// A field of `kind` on header row `row`, the rest as HeaderField's defaults.
@@ -389,6 +395,18 @@ struct DocEditConfig {
     /// Every header box read-only in every mode, no 开新单 and no 审核: a
     /// window over a stored document that changes only its lines.
     bool readOnlyHeader = false;
+    /// 开新单 of a family that starts a document from a choice (the
+    /// stocktake's scope): `start` runs in place of the frame's emptying and
+    /// settings and returns whether a document was started; before it, while
+    /// 保存 is enabled, `unsavedQuestion` is asked (No ends 开新单). In mode
+    /// add the window opens blank with only 开新单, 帮助 and 退出 acting;
+    /// the family enables the entry (enableEntry) when its start succeeds.
+    struct NewDocument {
+        std::function<bool(DocEditWindow *window)> start{};
+        QString unsavedQuestion{};
+        explicit operator bool() const { return bool(start); }
+    };
+    NewDocument newDocument{};
     /// The family's own write in place of the frame's (saveDocument), on
     /// `draft` (its djbh is the document shown). Throws qv::Refusal (its text
     /// shown) or qv::DbError. Empty: the frame's write.

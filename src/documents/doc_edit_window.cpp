@@ -410,7 +410,7 @@ void DocEditWindow::build()
                         e->setCursorPosition(at);
                     }
                 });
-            const bool readOnly = f.kind == FieldKind::Number || f.kind == FieldKind::StaffName ||
+            const bool readOnly = f.readOnly || f.kind == FieldKind::Number || f.kind == FieldKind::StaffName ||
                                   f.kind == FieldKind::PartyCopy || f.kind == FieldKind::ContactCopy ||
                                   f.kind == FieldKind::Department || f.kind == FieldKind::Balance;
             e->setReadOnly(readOnly);
@@ -427,6 +427,10 @@ void DocEditWindow::build()
         box->setObjectName(f.name);
         box->setMinimumWidth(f.width);
         d->boxes.insert(f.name, box);
+        if (f.hidden) {
+            label->hide();
+            box->hide();
+        }
         line->addWidget(box, 1);
         if (QTimeEdit *te = d->times.value(f.name))
             line->addWidget(te);
@@ -529,6 +533,20 @@ void DocEditWindow::build()
             if (f.kind == FieldKind::Register && !f.codeColumn.isEmpty())
                 return d->text(f);
         return QString();
+    };
+    ctx.warehouseCode = [this]() -> QString {
+        for (const HeaderField &f : d->config.fields)
+            if (f.kind == FieldKind::Register && !f.codeColumn.isEmpty()) {
+                const QString name = d->text(f);
+                if (name.isEmpty())
+                    return {};
+                try {
+                    return registerCode(qv::conn(), f, name, DocLookups{}).value_or(QString());
+                } catch (const qv::DbError &) {
+                    return {};
+                }
+            }
+        return {};
     };
     ctx.partyCode = [this] {
         const HeaderField *f = d->byKind(FieldKind::Party);
@@ -686,6 +704,10 @@ bool DocEditWindow::FormShow()
         d->btnSave->setEnabled(!d->lines); // goods lines: with the first line
         d->btnApprove->setEnabled(false);
         d->btnPrint->setEnabled(false);
+        if (d->config.newDocument) { // blank until 开新单 starts a document
+            enableEntry(false);
+            d->btnNew->setEnabled(true);
+        }
     } else if (mode() == EditMode::Update) {
         setWindowTitle(d->config.captionUpdate);
         d->part->setEditable(true); // the lines start read-only until a mode opens them
@@ -975,13 +997,15 @@ void DocEditWindow::setHeaderEnabled(bool on)
         const bool input = f.kind != FieldKind::Number && f.kind != FieldKind::StaffName &&
                            f.kind != FieldKind::PartyCopy && f.kind != FieldKind::ContactCopy &&
                            f.kind != FieldKind::Department && f.kind != FieldKind::Balance;
-        if (input)
+        if (f.readOnly) // a drop-down set by the family is never opened
+            d->boxes.value(f.name)->setEnabled(!qobject_cast<QComboBox *>(d->boxes.value(f.name)));
+        else if (input)
             d->boxes.value(f.name)->setEnabled(on);
         if (QTimeEdit *te = d->times.value(f.name))
             te->setEnabled(on && static_cast<qv::CheckedDateEdit *>(d->boxes.value(f.name))->isChecked());
         // a picker button whose picker is not there yet stays disabled
-        const bool picks =
-            f.kind == FieldKind::Staff || f.kind == FieldKind::Party || bool(f.pick) || bool(f.pickIn);
+        const bool picks = !f.readOnly && (f.kind == FieldKind::Staff || f.kind == FieldKind::Party || bool(f.pick)
+                                           || bool(f.pickIn));
         if (QToolButton *b = d->buttons.value(f.button))
             b->setEnabled(on && picks);
     }
@@ -1233,11 +1257,31 @@ void DocEditWindow::SpeedButton1Click()
 {
     if (!beginAction())
         return;
+    const DocEditConfig::NewDocument &fresh = d->config.newDocument;
+    if (fresh && d->btnSave->isEnabled() && !fresh.unsavedQuestion.isEmpty()
+        && !qv::askYesNo(fresh.unsavedQuestion, this))
+        return;
     try {
+        if (fresh) {
+            if (fresh.start(this))
+                d->saved = false;
+            return;
+        }
         clear_dj_data();
         get_dj_sz();
     } catch (const qv::DbError &) {
         qv::showInfo(QStringLiteral("出现错误") + kLoadFailTail, this);
+    }
+}
+
+void DocEditWindow::enableEntry(bool on)
+{
+    setHeaderEnabled(on);
+    d->part->setEditable(on);
+    d->btnSave->setEnabled(on);
+    if (on) {
+        d->btnApprove->setEnabled(false);
+        d->btnPrint->setEnabled(false);
     }
 }
 

@@ -126,6 +126,10 @@ public:
     QString deptCode() const;        ///< the requesting department's code
     void setDeptCode(const QString &code);
 
+    /// Entry on or off: the header boxes, the lines and 保存 (a family's
+    /// 开新单 turns it on once its document is started).
+    void enableEntry(bool on);
+
     /// The document as the boxes and the grid hold it (what the save checks).
     DocDraft draft() const;
     /// The document as the save writes it (header columns, lines), from the

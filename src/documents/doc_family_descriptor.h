@@ -142,6 +142,16 @@ struct DocListConfig {
     /// The font colour of a header row instead of the frame's (approved
     /// blue, void red, done green); an invalid colour: the grid's own.
     std::function<QColor(const qv::Dataset *header, int row)> headerColour;
+    /// 审核 first loads the lines (get_mx; "查询明细信息时出现错误!" when it
+    /// cannot) and refuses the first line whose `field` is below `limit`
+    /// with `message` (%1: its goods number), that line made current.
+    /// Empty field: no such check.
+    struct LineFloor {
+        QString field;
+        QString limit;
+        QString message;
+    };
+    LineFloor approveLineFloor;
 
     // --- the payments grid, the print key, the scope -----------------------------
     /// A kind with a payment table (DocKind::paymentTable) gets a third grid

@@ -298,6 +298,9 @@ PickTarget DocLines::pickTarget(int mode) const
     if (d->context.headerDiscount)
         t.headerDiscount = d->context.headerDiscount->text().trimmed();
     t.pricing = d->pricing;
+    // a stocktake's lines come from the stock rows of its warehouse
+    if ((mode == 4 || mode == 104 || mode == 149) && d->context.warehouseCode)
+        t.stocktakeWarehouse = d->context.warehouseCode();
     return t;
 }
 
@@ -403,7 +406,7 @@ void DocLines::setImporter(std::function<void()> importer) { d->importer = std::
 bool DocLines::addAttributeColumns()
 {
     try {
-        add_tssx_columns(QStringLiteral("djmx"), d->lines, d->grid, QStringLiteral("Y"), QStringLiteral("Y"));
+        add_tssx_columns(d->config.attributeMode, d->lines, d->grid, QStringLiteral("Y"), QStringLiteral("Y"));
         return true;
     } catch (const std::exception &) {
         return false;
@@ -427,9 +430,9 @@ bool DocLines::setFormats()
     const LineScheme &scheme = d->config.scheme;
     if (!scheme.pricedLines)
         return set_field_formats(d->lines, scheme.quantityFormat, scheme.quantityColumn);
-    return set_field_formats(d->lines, QStringLiteral("sl"), QStringLiteral("sl"))
-           && set_field_formats(d->lines, QStringLiteral("dj"), QStringLiteral("dj"))
-           && set_field_formats(d->lines, QStringLiteral("je"), QStringLiteral("je"))
+    return set_field_formats(d->lines, QStringLiteral("sl"), d->config.quantityFields)
+           && set_field_formats(d->lines, QStringLiteral("dj"), d->config.priceFields)
+           && set_field_formats(d->lines, QStringLiteral("je"), d->config.amountFields)
            && (!d->lines->field(QStringLiteral("zk"))
                || set_field_formats(d->lines, QStringLiteral("common"), QStringLiteral("zk")))
            && (!d->lines->field(QStringLiteral("jf"))
@@ -470,9 +473,9 @@ bool DocLines::setupFooters()
                && (scheme.quantityFormat != QLatin1String("sl")
                    || set_footer_format(d->grid, QStringLiteral("合计"), scheme.quantityColumn, cur_sz.sl));
     return add_count_footer(d->grid, false)
-           && set_footer_format(d->grid, QStringLiteral("合计"), QStringLiteral("sl"), cur_sz.sl)
-           && set_footer_format(d->grid, QStringLiteral("合计"), QStringLiteral("je"), cur_sz.je)
-           && set_footer_format(d->grid, QStringLiteral("千分位"), QStringLiteral("dj"), cur_sz.dj)
+           && set_footer_format(d->grid, QStringLiteral("合计"), d->config.quantityFields, cur_sz.sl)
+           && set_footer_format(d->grid, QStringLiteral("合计"), d->config.amountFields, cur_sz.je)
+           && set_footer_format(d->grid, QStringLiteral("千分位"), d->config.priceFields, cur_sz.dj)
            && set_footer_format(d->grid, QStringLiteral("千分位"), QStringLiteral("zk"), cur_sz.common);
 }
 
@@ -719,6 +722,15 @@ void DocLines::postRules()
     // the goods number is handled
     d->codeChanged = false;
 
+    // a scheme of its own computes the line's figures
+    if (d->config.scheme.figures) {
+        d->valuesChanged = false;
+        d->config.scheme.figures(ds);
+        QString message;
+        normalize_tssx_values(d->grid, &ds, message);
+        ds.setValue(QStringLiteral("djbh"), d->number());
+        return;
+    }
     if (!d->config.scheme.pricedLines) {
         unpricedRules();
         return;
@@ -856,7 +868,7 @@ bool DocLines::fillScratch(const qv::Dataset &goods, qv::Dataset *stock, const Q
 {
     copyStructure(*d->lines, scratch);
     scratch.append();
-    PickTarget target = pickTarget(109);
+    PickTarget target = pickTarget(d->config.scheme.postFillMode);
     target.lines = &scratch;
     target.barcode = barcode;
     const bool ok = qv::goods::writePickedGoods(target, goods, stock, d->parent);
@@ -891,7 +903,7 @@ void DocLines::fillFromPicker(const QString &sql, const QVariantMap &params)
     qv::Dataset scratch;
     copyStructure(*d->lines, scratch);
     scratch.append();
-    PickTarget target = pickTarget(109);
+    PickTarget target = pickTarget(d->config.scheme.postFillMode);
     target.lines = &scratch;
     try {
         Tsp_spselect_frm *p = spselectInstance();
@@ -1142,7 +1154,7 @@ double DocLines::total() const
 {
     if (!d->lines->isOpen() || !d->config.scheme.pricedLines)
         return 0;
-    return qv::roundByMask(d->lines->sum(QStringLiteral("je")), cur_sz.je);
+    return qv::roundByMask(d->lines->sum(d->config.scheme.totalField), cur_sz.je);
 }
 
 QList<QVariantMap> DocLines::lineRows() const

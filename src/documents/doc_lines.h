@@ -49,6 +49,8 @@ namespace qv::docs {
 /// What the lines read of the edit window's header, asked at the moment of use.
 struct DocLinesContext {
     std::function<QString()> warehouse;      ///< warehouse name (ComboBox120); empty without one
+    /// The warehouse's code (a stocktake's pickers read its stock rows); empty without one.
+    std::function<QString()> warehouseCode;
     std::function<QString()> partyCode;      ///< the partner's number box (Edit3)
     std::function<QString()> documentNumber; ///< document number box (Edit6)
     QLineEdit *headerDiscount = nullptr;     ///< the partner's discount box (the header field of that role)
@@ -116,7 +118,7 @@ public:
 
     // --- creation and showing (each returns false on a database failure; the
     //     window shows its own message) ----------------------------------------
-    bool addAttributeColumns(); ///< add_tssx_columns "djmx" on lines and grid
+    bool addAttributeColumns(); ///< add_tssx_columns of the config's attributeMode on lines and grid
     bool markRequired();        ///< mark_tssx_required on the grid
     bool loadLayout() override;          ///< load_grid_layout with the kind's lines layout key
     bool setFormats() override;          ///< sl/dj/je/zk display formats

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace qv::docs {
 
 /// A persistent field of the lines (a column of the line table).
@@ -39,6 +41,18 @@ struct LineScheme {
     /// The save refuses a line of quantity 0 ("商品编号" + spbh + "的" +
     /// quantityCaption + "要大于零!") instead of asking about it.
     bool zeroQuantityRefused = false;
+    /// The line's figures, normalised and computed on every post in place of
+    /// the amount rule (quantity, price and discount checked, je from them);
+    /// empty: that rule (a stocktake computes its difference and amounts).
+    std::function<void(qv::Dataset &line)> figures{};
+    /// The goods picker's mode that fills the line being posted: 109 a
+    /// document line, 149 a stocktake line.
+    int postFillMode = 109;
+    /// The line field the document total sums.
+    QString totalField = QStringLiteral("je");
+    /// The save asks about lines of quantity 0 and negative lines (sl, je);
+    /// false: the family's own checks ask what its lines need.
+    bool signQuestions = true;
     /// The lines carry a price, an amount and (DocLinesConfig::discountColumn)
     /// a discount, the amount following quantity and price. False: the
     /// quantity column is the lines' one number (a gift's quantity, a
@@ -121,6 +135,14 @@ struct DocLinesConfig {
     QString defaultPriceSource = QStringLiteral("2");
     /// The quantity of new lines while no settings row names one.
     QString defaultQuantity = QStringLiteral("0");
+    /// The fields formatted and summed in the footer as quantities and
+    /// amounts, and shown 千分位 as prices ("kcsl,pdsl", …).
+    /// The attribute selection of the lines' attribute columns ("djmx"
+    /// document lines, "djhz" stocktake lines).
+    QString attributeMode = QStringLiteral("djmx");
+    QString quantityFields = QStringLiteral("sl");
+    QString amountFields = QStringLiteral("je");
+    QString priceFields = QStringLiteral("dj");
     /// The goods picker's line mode: 1 priced document, 2 stock document (its
     /// lines carry no discount); replacing the current line 100 (priced) or 102 (stock).
     int goodsPickerMode = 1;

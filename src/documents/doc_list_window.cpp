@@ -441,6 +441,13 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
     if (config.smsAction.isEmpty())
         SpeedButton_fdx->setVisible(false);
     updateMailButtons();
+    // a window the family does not declare leaves its button disabled
+    const DocFamily &family = d->family;
+    const bool edits = bool(family.edit) || bool(family.kind.openEditWindow);
+    for (QToolButton *b : {SpeedButton2, SpeedButton3, SpeedButton82})
+        b->setEnabled(edits);
+    SpeedButton5->setEnabled(bool(family.makeQueryDialog) || !family.query.rows.isEmpty());
+    SpeedButton12->setEnabled(bool(family.makeSettingsDialog) || !family.settings.rows.isEmpty());
     if (!config.tools.isEmpty())
         applyDeclaredTools(this, d->toolBar, config);
     // a family whose edit window is not there yet: 添加, 修改 and 查看 wait for it
@@ -778,7 +785,7 @@ void DocListWindow::SpeedButton82Click()
 
 void DocListWindow::DBGridEh1DblClick()
 {
-    if (!SpeedButton82->isHidden())
+    if (!SpeedButton82->isHidden() && SpeedButton82->isEnabled())
         SpeedButton82Click();
 }
 
@@ -827,6 +834,23 @@ void DocListWindow::SpeedButton4Click()
 // The state service with the kind's declared steps; the questions as this window's message boxes.
 void DocListWindow::SpeedButton60Click()
 {
+    const DocListConfig::LineFloor &floor = d->config.approveLineFloor;
+    if (!floor.field.isEmpty() && d->header->isOpen() && !d->header->isEmpty() && d->header->currentRow() >= 0
+        && stateRefusal(DocStep::Approve, d->header->str(QStringLiteral("sfsh")), d->header->str(QStringLiteral("sfzf")))
+               .isEmpty()) {
+        try {
+            get_mx();
+        } catch (const std::exception &) {
+            ensureConnected();
+            showInfo(QStringLiteral("查询明细信息时出现错误!"), this);
+            return;
+        }
+        if (ado_has_value_below(d->lines, floor.field, floor.limit)) {
+            // ado_has_value_below leaves the first such line current
+            showInfo(floor.message.arg(d->lines->str(QStringLiteral("spbh"))), this);
+            return;
+        }
+    }
     runDocStep(d->family.kind, DocStep::Approve, d->header, this);
 }
 

@@ -199,7 +199,9 @@ QList<QSqlRecord> recordsOfJson(const QString &json)
 QVariantMap readStepRow(DocStepContext &ctx)
 {
     const DocKind &kind = *ctx.kind;
-    if (!kind.movesStock)
+    // nothing to read with the row: no sign questions and no stock check
+    if (!kind.movesStock
+        || (kind.negativeLineQuestions == DocKind::NegativeLineQuestions::None && !kind.negativeStockCheck))
         return readHeaderRow(ctx.db, kind.headerTable, ctx.djbh);
     QString shortStock = QStringLiteral("null");
     const QList<NegativeStockSource> sources = stepStockSources(kind, ctx.step);

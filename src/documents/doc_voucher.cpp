@@ -61,7 +61,7 @@ VoucherPolicy VoucherPolicy::advanceReceiptOfOrder()
 
 QList<NegativeStockSource> stepStockSources(const qv::DocKind &kind, DocStep step)
 {
-    if (cur_sz.spfkcstx == 0 && !kind.stockCheckAlways)
+    if (!kind.negativeStockCheck || (cur_sz.spfkcstx == 0 && !kind.stockCheckAlways))
         return {};
     // approval moves each leg its way, reversal and void back
     const bool approving = step == DocStep::Approve;

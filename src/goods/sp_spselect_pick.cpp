@@ -1,5 +1,7 @@
 #include "goods/sp_spselect_pick.h"
 
+#include "goods/stocktake_figures.h"
+
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
@@ -43,8 +45,6 @@ void tell(const qv::Refusal &r, QWidget *parent)
         qv::showInfo(r.text, parent);
 }
 
-double rsl(const QString &t) { return qv::roundByMask(qv::parseNumber(t), cur_sz.sl); }
-double rdj(const QString &t) { return qv::roundByMask(qv::parseNumber(t), cur_sz.dj); }
 QString fje(double v) { return qv::formatFloat(cur_sz.je, v); }
 
 class LineWriter {
@@ -187,15 +187,9 @@ public:
             else
                 set("dj", stockValue("kcdj"));
         }
-        const double dj = rdj(line("dj"));
+        // counted = book; the difference and amounts as every stocktake line has them
         set("pdsl", line("kcsl"));
-        set("sysl", QStringLiteral("0"));
-        set("kcje", fje(dj * rsl(line("kcsl"))));
-        set("pdje", line("kcje"));
-        set("syje", QStringLiteral("0"));
-        set("qcje", fje(rdj(line("qcdj")) * rsl(line("qcsl"))));
-        set("rkje", fje(dj * rsl(line("rksl"))));
-        set("ckje", fje(dj * rsl(line("cksl"))));
+        qv::goods::applyStocktakeFigures(*m_lines);
         copy_tssx_values(QStringLiteral("sp"), const_cast<qv::Dataset *>(&m_goods), m_lines);
         if (row)
             copy_tssx_values(QStringLiteral("ck"), row, m_lines);

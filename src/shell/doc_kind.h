@@ -88,6 +88,10 @@ struct DocKind {
         None,         ///< none (the lines cannot be negative: returns)
     };
     NegativeLineQuestions negativeLineQuestions = NegativeLineQuestions::Both;
+    /// The steps check for stock left below zero (as cur_sz.spfkcstx and
+    /// stockCheckAlways say); false: never (a stocktake, whose lines carry
+    /// no sl).
+    bool negativeStockCheck = true;
     /// The automatic voucher the approval writes for money paid or received
     /// with the document; null: none.
     std::shared_ptr<const qv::docs::VoucherPolicy> voucher;

@@ -2,6 +2,7 @@
 // registered with its list window, menu action and edit configuration.
 #include "stock/stock_adjust.h"
 #include "stock/stock_moves.h"
+#include "stock/stocktake.h"
 
 void qv_register_stock_windows()
 {
@@ -9,4 +10,5 @@ void qv_register_stock_windows()
     qv::docs::registerFamily(qv::stock::otherIssueFamily());
     qv::docs::registerFamily(qv::stock::stockAdjustmentFamily());
     qv::docs::registerFamily(qv::stock::stockTransferFamily());
+    qv::docs::registerFamily(qv::stock::stocktakeFamily());
 }

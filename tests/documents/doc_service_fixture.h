@@ -65,7 +65,10 @@ protected:
         const QVariantMap all{{"spbh", spbh},   {"spmc", spbh},
                               {"spdwmc", "瓶"}, {"sl", QString::number(sl)},
                               {"dj", "2"},      {"je", QString::number(sl * 2)},
-                              {"zk", "1"},      {"mz", "2"}};
+                              {"zk", "1"},      {"mz", "2"},
+                              // a stocktake line: none booked, `sl` counted
+                              {"kcsl", "0"},    {"pdsl", QString::number(sl)},
+                              {"sysl", QString::number(sl)}};
         QVariantMap out;
         for (const QString &column : qv::docs::lineColumnsOf(c.lines))
             if (all.contains(column))
@@ -101,6 +104,8 @@ protected:
                 // the lines' warehouse holds the stock; a second warehouse is another
                 if (!f.codeColumn.isEmpty())
                     v = warehouses++ == 0 ? QStringLiteral("主仓库") : QStringLiteral("门店仓");
+                else if (f.alwaysRequired && !f.items.isEmpty()) // a required choice (the stocktake's type)
+                    v = f.items.first();
                 break;
             case FieldKind::Money:
                 if (f.column == QLatin1String("cxyje") && c.kind.voucher)

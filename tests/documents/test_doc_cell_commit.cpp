@@ -195,6 +195,8 @@ TEST_F(CellCommit, EveryFamilysActionsTakeTheCellBeingTyped)
     for (const DocFamily *f : qv::docs::registeredFamilies()) {
         if (!f->edit || f->edit().otherLines || !f->edit().lines.scheme.pricedLines)
             continue; // the cells typed here are priced goods lines' cells
+        if (f->edit().newDocument)
+            continue; // its lines start from its own choice (the stocktake's scope), sl/dj are not its cells
         qv::docs::DocListWindow list(*f);
         for (const Case &c : cases) {
             SCOPED_TRACE(f->kind.code.toStdString() + ": " + c.name);
@@ -252,6 +254,8 @@ TEST_F(CellCommit, ARefusedCellStopsTheActionAndQuestionsSeeTheTypedValue)
     for (const DocFamily *f : qv::docs::registeredFamilies()) {
         if (!f->edit || f->edit().otherLines || !f->edit().lines.scheme.pricedLines)
             continue; // the cells typed here are priced goods lines' cells
+        if (f->edit().newDocument)
+            continue; // its lines start from its own choice (the stocktake's scope), sl/dj are not its cells
         SCOPED_TRACE(f->kind.code.toStdString());
         qv::docs::DocListWindow list(*f);
         inEditWindow(list, false, [&](DocEditWindow &w) {

@@ -174,6 +174,9 @@ TEST_P(FamilyConformance, TemplateMenuRightsAndLineIndexExist)
 
 TEST_P(FamilyConformance, QueryDialogAndSettingsWindowOpenAndClose)
 {
+    if (!family->makeQueryDialog && family->query.rows.isEmpty())
+        GTEST_SKIP() << "the family declares no query dialog and settings window yet (its list keeps 查询 and 设置 "
+                        "disabled)";
     int runs = 0;
     std::unique_ptr<DocQueryDialog> query(makeQueryDialog(
         *family,

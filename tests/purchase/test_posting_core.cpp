@@ -27,8 +27,8 @@ class PostingKinds : public PurchaseDb {
 TEST_F(PostingKinds, EveryKindsStepsAreStaticSqlMadeFromItsRow)
 {
     EXPECT_EQ(rows("select kind from doc_postings order by kind"),
-              (QStringList{"cgdd", "cghh", "cgjh", "cgth", "kctz", "posxs", "spck", "spdb", "sprk", "xsch", "xsdd",
-                           "xshh", "xsth"}));
+              (QStringList{"cgdd", "cghh", "cgjh", "cgth", "kctz", "posxs", "spck", "spdb", "sppd", "sprk", "xsch",
+                           "xsdd", "xshh", "xsth"}));
     // name of each function the rows make = whether its text is the generator's
     const QString made =
         "select p.proname::text || '=' || (strpos(g.text, p.prosrc) > 0)::text"
@@ -41,7 +41,7 @@ TEST_F(PostingKinds, EveryKindsStepsAreStaticSqlMadeFromItsRow)
         " join pg_proc as p on p.proname = g.name and p.pronamespace = current_schema()::regnamespace"
         " order by 1";
     const QStringList before = rows(made);
-    EXPECT_EQ(before.size(), 13 * 4 + 8 + 7);
+    EXPECT_EQ(before.size(), 14 * 4 + 9 + 7);
     EXPECT_TRUE(before.filter("=false").isEmpty()) << before.join(' ').toStdString();
     EXPECT_EQ(rows("select p.proname from pg_proc as p where p.pronamespace = current_schema()::regnamespace"
                    " and (p.proname ~ '^[a-z]+_(sh|fs|zf|post)$' or p.proname ~ '__')"

@@ -1,0 +1,159 @@
+#include "stock/sp_ckandspflselect.h"
+
+#include "platform/core/messages.h"
+#include "platform/db/db.h"
+#include "registers/sp_fl.h"
+#include "shell/pickers.h"
+#include "shell/sp_public_unit.h"
+#include "shell/tool_bar.h"
+#include "stock/stocktake.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+Tsp_ckandspflselect_frm *sp_ckandspflselect_frm = nullptr;
+
+namespace {
+const QString kWarehouseNames = QStringLiteral("select ckmc from sp_ckb order by ckmc");
+const QString kWarehouse = QStringLiteral("select ckbh, sfpd from sp_ckb where ckmc = :ckmc limit 1");
+} // namespace
+
+Tsp_ckandspflselect_frm::Tsp_ckandspflselect_frm(QWidget *parent) : PickerDialog(&pick_ck.efficient, parent)
+{
+    setObjectName(QStringLiteral("sp_ckandspflselect_frm"));
+    setWindowTitle(QStringLiteral("选择"));
+    auto *lay = new QVBoxLayout(this);
+    RadioGroup1 = new QGroupBox(QStringLiteral("盘点类型"), this);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    auto *radios = new QVBoxLayout(RadioGroup1);
+    const QString types[3] = {qv::stock::kWholeWarehouse, qv::stock::kByCategory, qv::stock::kByGoods};
+    for (int i = 0; i < 3; ++i) {
+        items[i] = new QRadioButton(types[i], RadioGroup1);
+        items[i]->setObjectName(QStringLiteral("RadioGroup1_%1").arg(i));
+        radios->addWidget(items[i]);
+        connect(items[i], &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                RadioGroup1Click();
+        });
+    }
+    items[0]->setChecked(true);
+    lay->addWidget(RadioGroup1);
+
+    auto *wh = new QLabel(QStringLiteral("盘点仓库"), this);
+    wh->setStyleSheet(QStringLiteral("color: red;"));
+    lay->addWidget(wh);
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->setMaxVisibleItems(20);
+    lay->addWidget(ComboBox1);
+
+    Label23 = new QLabel(QStringLiteral("商品分类名称"), this);
+    Label23->setObjectName(QStringLiteral("Label23"));
+    Label23->setStyleSheet(QStringLiteral("color: red;"));
+    lay->addWidget(Label23);
+    auto *row = new QHBoxLayout;
+    Edit23 = new QLineEdit(this);
+    Edit23->setObjectName(QStringLiteral("Edit23"));
+    Edit23->setReadOnly(true);
+    Edit23->setStyleSheet(QStringLiteral("QLineEdit { background: aqua; }"));
+    row->addWidget(Edit23);
+    SpeedButton23 = new QToolButton(this);
+    SpeedButton23->setObjectName(QStringLiteral("SpeedButton23"));
+    SpeedButton23->setText(QStringLiteral("▼"));
+    SpeedButton23->setToolTip(QStringLiteral("选择"));
+    row->addWidget(SpeedButton23);
+    lay->addLayout(row);
+
+    auto *bar = new QWidget(this);
+    new QHBoxLayout(bar);
+    QToolButton *ok = qv::addToolButton(bar, "SpeedButton1", "确定&Y");
+    QToolButton *quit = qv::addToolButton(bar, "SpeedButton2", "退出&Q");
+    lay->addWidget(bar);
+    connect(ok, &QToolButton::clicked, this, &Tsp_ckandspflselect_frm::SpeedButton1Click);
+    connect(quit, &QToolButton::clicked, this, &QDialog::reject);
+    connect(SpeedButton23, &QToolButton::clicked, this, &Tsp_ckandspflselect_frm::SpeedButton23Click);
+    connect(Edit23, &QLineEdit::returnPressed, this, &Tsp_ckandspflselect_frm::SpeedButton1Click);
+
+    try {
+        QSqlQuery q = qv::exec(qv::conn(), kWarehouseNames);
+        while (q.next())
+            ComboBox1->addItem(q.value(0).toString());
+    } catch (const qv::DbError &) {
+        // the names can still be typed
+    }
+    ComboBox1->setCurrentIndex(-1);
+    ComboBox1->clearEditText();
+    RadioGroup1Click();
+}
+
+void Tsp_ckandspflselect_frm::RadioGroup1Click()
+{
+    if (!SpeedButton23) // while the dialog is being built
+        return;
+    const bool category = items[1]->isChecked();
+    Label23->setVisible(category);
+    Edit23->setVisible(category);
+    SpeedButton23->setVisible(category);
+}
+
+void Tsp_ckandspflselect_frm::SpeedButton23Click()
+{
+    try {
+        if (qv::runPicker(sp_flselect_frm, this) && pick_fl.efficient == 2) {
+            flbh = pick_fl.flbh;
+            Edit23->setText(pick_fl.flmc);
+        }
+    } catch (const std::exception &) {
+        // the category can be chosen again
+    }
+}
+
+void Tsp_ckandspflselect_frm::SpeedButton1Click()
+{
+    const QString ckmc = ComboBox1->currentText().trimmed();
+    if (ckmc.isEmpty()) {
+        qv::showInfo(QStringLiteral("盘点仓库不能为空!"), this);
+        ComboBox1->setFocus();
+        return;
+    }
+    QSqlQuery q = qv::exec(qv::conn(), kWarehouse, {{"ckmc", ckmc}});
+    if (!q.next()) {
+        qv::showInfo(QStringLiteral("盘点仓库不存在!"), this);
+        ComboBox1->setFocus();
+        return;
+    }
+    if (q.value(1).toString().toUpper() != QLatin1String("Y")) {
+        qv::showInfo(QStringLiteral("此仓库必须处于盘点开启中,可以到商品盘点的盘点开启与关闭界面设置成开启状态!"), this);
+        ComboBox1->setFocus();
+        return;
+    }
+    const bool category = items[1]->isChecked();
+    if (category && Edit23->text().isEmpty()) {
+        qv::showInfo(QStringLiteral("商品分类名称不能为空!"), this);
+        Edit23->setFocus();
+        return;
+    }
+    pick_ck.ckbh = q.value(0).toString();
+    pick_ck.ckmc = ckmc;
+    pick_ck.flbh = category ? flbh : QString();
+    pick_ck.flmc = category ? Edit23->text() : QString();
+    for (int i = 0; i < 3; ++i)
+        if (items[i]->isChecked())
+            pick_ck.pdlx = items[i]->text();
+    acceptChoice();
+}
+
+void Tsp_ckandspflselect_frm::done(int r)
+{
+    qv::freePicker(sp_flselect_frm);
+    PickerDialog::done(r);
+}

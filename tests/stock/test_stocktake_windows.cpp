@@ -1,0 +1,213 @@
+// The stocktake's windows: the scope picker's checks and answer, and a
+// stocktake through the windows from 添加 to 反审 and a second save. The
+// account set is the stock documents' (warehouses 主仓库 01 and 门店仓 02, G1
+// 100 at 2 and G2 5 at 1.5 in 01).
+#include "stock_fixture.h"
+#include "support/ui.h"
+
+#include "stock/sp_ckandspflselect.h"
+#include "stock/sp_sppdgl.h"
+#include "stock/sp_sppdgladd.h"
+#include "stock/stocktake.h"
+
+#include <QRadioButton>
+
+namespace {
+
+class StocktakeWindows : public StockMoveDb {
+protected:
+    void SetUp() override
+    {
+        StockMoveDb::SetUp();
+        run("update sp_spb set spflbh = '00000001', spflmc = '饮料';"
+            "insert into sp_ckb (ckbh, ckmc, sfpd) values ('03', '空白仓', ''), ('04', '小写仓', 'y'),"
+            " ('05', '关闭仓', 'N');"
+            "update sp_ckb set sfpd = 'Y' where ckbh = '01';");
+    }
+    void TearDown() override
+    {
+        qv::freePicker(sp_ckandspflselect_frm);
+        StockMoveDb::TearDown();
+    }
+    /// The scope picker answers 确定 on warehouse `ckmc` of type `type` (0 … 2).
+    void answerScope(const QString &ckmc, int type = 0)
+    {
+        rec().onModal = [ckmc, type](QDialog *d) {
+            auto *p = qobject_cast<Tsp_ckandspflselect_frm *>(d);
+            if (!p)
+                return 0;
+            p->items[type]->setChecked(true);
+            p->ComboBox1->setEditText(ckmc);
+            p->SpeedButton1Click();
+            return p->result();
+        };
+    }
+};
+
+struct ScopeCase {
+    const char *name;
+    const char *ckmc;
+    int type;
+    const char *category; ///< Edit23 as chosen ("" none)
+    const char *message;  ///< "" when chosen
+    const char *answer;   ///< ckbh/ckmc/flbh/flmc/pdlx when chosen
+};
+
+class StocktakeScopePicker : public StocktakeWindows, public ::testing::WithParamInterface<ScopeCase> {};
+
+TEST_P(StocktakeScopePicker, Choose)
+{
+    const ScopeCase &c = GetParam();
+    Tsp_ckandspflselect_frm picker;
+    picker.FormShow();
+    picker.items[1]->setChecked(true); // a category chosen first ...
+    picker.flbh = QStringLiteral("00000001");
+    picker.Edit23->setText(QStringLiteral("饮料"));
+    picker.items[c.type]->setChecked(true); // ... then the type of the case
+    if (c.type == 1) {
+        picker.flbh = QString::fromLatin1(c.category).isEmpty() ? QString() : QStringLiteral("00000001");
+        picker.Edit23->setText(QString::fromUtf8(c.category));
+    }
+    picker.ComboBox1->setEditText(QString::fromUtf8(c.ckmc));
+    rec().clear();
+    picker.SpeedButton1Click();
+    if (*c.message) {
+        EXPECT_EQ(rec().texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(pick_ck.efficient, 0);
+        return;
+    }
+    EXPECT_EQ(rec().texts(), QStringList{});
+    EXPECT_EQ(pick_ck.efficient, 2);
+    EXPECT_EQ(QStringList({pick_ck.ckbh, pick_ck.ckmc, pick_ck.flbh, pick_ck.flmc, pick_ck.pdlx}).join('/'),
+              QString::fromUtf8(c.answer));
+    EXPECT_EQ(picker.Edit23->isVisibleTo(&picker), c.type == 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StocktakeScopePicker,
+    ::testing::Values(
+        ScopeCase{"WholeWarehouse", "主仓库", 0, "", "", "01/主仓库///按整个仓库盘点"},
+        ScopeCase{"LowerCaseOpen", "小写仓", 2, "", "", "04/小写仓///按仓库的商品编号盘点"},
+        // switching away from the category type answers no category
+        ScopeCase{"CategoryDropped", "主仓库", 0, "", "", "01/主仓库///按整个仓库盘点"},
+        ScopeCase{"Category", "主仓库", 1, "饮料", "", "01/主仓库/00000001/饮料/按仓库的商品分类盘点"},
+        ScopeCase{"CategoryRequired", "主仓库", 1, "", "商品分类名称不能为空!", ""},
+        ScopeCase{"NoWarehouse", "", 0, "", "盘点仓库不能为空!", ""},
+        ScopeCase{"UnknownWarehouse", "后仓", 0, "", "盘点仓库不存在!", ""},
+        ScopeCase{"ClosedN", "关闭仓", 0, "", "此仓库必须处于盘点开启中,可以到商品盘点的盘点开启与关闭界面设置成开启状态!", ""},
+        ScopeCase{"ClosedEmpty", "空白仓", 0, "", "此仓库必须处于盘点开启中,可以到商品盘点的盘点开启与关闭界面设置成开启状态!", ""},
+        ScopeCase{"ClosedNull", "门店仓", 0, "", "此仓库必须处于盘点开启中,可以到商品盘点的盘点开启与关闭界面设置成开启状态!", ""}),
+    [](const ::testing::TestParamInfo<ScopeCase> &info) { return std::string(info.param.name); });
+
+// 开新单 in a blank window: 退出 of the picker leaves the window blank; a
+// chosen scope fills the book stock and opens the entry. Counts typed, 保存,
+// 审核 from the edit window (the stock follows), 反审 from the list (the stock
+// goes back), then 修改 and a second save.
+TEST_F(StocktakeWindows, ThroughTheWindows)
+{
+    Tsp_sppdgl_frm list;
+    ASSERT_TRUE(list.headerQuery()->isOpen()) << rec().texts().join('|').toStdString();
+    int saved = 0;
+    {
+        auto w = addWindow<Tsp_sppdgladd_frm>();
+        auto *btnNew = qvtest::child<QToolButton>(w.get(), "SpeedButton1");
+        auto *btnSave = qvtest::child<QToolButton>(w.get(), "SpeedButton2");
+        EXPECT_TRUE(btnNew->isEnabled());
+        EXPECT_FALSE(btnSave->isEnabled());
+        EXPECT_FALSE(w->lines()->codeBox()->isEnabled()) << "no entry before a scope is chosen";
+
+        // 退出 of the picker: nothing changes
+        rec().onModal = [](QDialog *) { return 0; };
+        w->SpeedButton1Click();
+        EXPECT_EQ(pick_ck.efficient, 1);
+        EXPECT_FALSE(btnSave->isEnabled());
+        EXPECT_EQ(w->lines()->lines()->recordCount(), 0);
+
+        answerScope(QStringLiteral("主仓库"));
+        w->SpeedButton1Click();
+        EXPECT_EQ(box(*w, "Edit120"), "主仓库");
+        EXPECT_EQ(box(*w, "Edit3"), "按整个仓库盘点");
+        EXPECT_TRUE(btnSave->isEnabled());
+        EXPECT_TRUE(w->lines()->codeBox()->isEnabled());
+        qv::Dataset *ds = w->lines()->lines();
+        ASSERT_EQ(ds->recordCount(), 2);
+        ds->first();
+        EXPECT_EQ(ds->str("spbh"), "G1");
+        EXPECT_DOUBLE_EQ(ds->num("pdsl"), 100);
+        // counted 103 of G1: the post computes the difference and amounts
+        ds->edit();
+        ds->setValue(QStringLiteral("pdsl"), 103);
+        ds->post();
+        EXPECT_DOUBLE_EQ(ds->num("sysl"), 3);
+        EXPECT_DOUBLE_EQ(ds->num("pdje"), 216.3); // 103 × 2.1 (cost price)
+
+        // 开新单 now asks first; No keeps the counts
+        rec().answers = {false};
+        w->SpeedButton1Click();
+        EXPECT_EQ(rec().texts().last(), "此次盘点的数据没有保存,是否要开新单?");
+        EXPECT_DOUBLE_EQ(ds->num("pdsl"), 103);
+
+        rec().clear();
+        w->SpeedButton2Click(); // 保存
+        EXPECT_EQ(rec().texts(), QStringList{});
+        const QString djbh = box(*w, "Edit6");
+        EXPECT_TRUE(djbh.startsWith("KF"));
+        EXPECT_EQ(value("select trim_scale(ze)::text || pdlx || ckbh from sp_sppdb"), "223.8按整个仓库盘点01");
+        EXPECT_EQ(value("select string_agg(spbh || '=' || trim_scale(sysl), ',' order by id) from sp_sppdjlb"),
+                  "G1=3,G2=0");
+
+        rec().answers = {true};
+        w->SpeedButton60Click(); // 审核
+        EXPECT_EQ(value("select trim_scale(kcsl) from sp_spkcb where ckbh = '01' and spbh = 'G1'"), "103");
+        saved = 1;
+    }
+    ASSERT_EQ(saved, 1);
+    list.SpeedButton66Click();
+    ASSERT_EQ(list.headerQuery()->str("sfsh"), "Y");
+    rec().answers = {true};
+    list.SpeedButton7Click(); // 反审
+    EXPECT_EQ(value("select trim_scale(kcsl) from sp_spkcb where ckbh = '01' and spbh = 'G1'"), "100");
+    EXPECT_EQ(list.headerQuery()->str("sfsh"), "N");
+
+    // 修改: the stored stocktake, its scope fixed, a count changed and saved again
+    Tsp_sppdgladd_frm w(QStringLiteral("update"));
+    w.lx = QStringLiteral("update");
+    w.ADOQuery_gd_temp = list.headerQuery();
+    w.list = &list;
+    ASSERT_TRUE(w.FormShow()) << rec().texts().join('|').toStdString();
+    EXPECT_EQ(box(w, "Edit3"), "按整个仓库盘点");
+    qv::Dataset *ds = w.lines()->lines();
+    ASSERT_TRUE(ds->locate(QStringLiteral("spbh"), {QStringLiteral("G2")}));
+    ds->edit();
+    ds->setValue(QStringLiteral("pdsl"), 4);
+    ds->post();
+    rec().clear();
+    w.SpeedButton2Click();
+    EXPECT_EQ(rec().texts(), QStringList{});
+    EXPECT_EQ(value("select string_agg(spbh || '=' || trim_scale(sysl), ',' order by id) from sp_sppdjlb"),
+              "G1=3,G2=-1");
+    EXPECT_EQ(value("select trim_scale(ze)::text || sfsh from sp_sppdb"), "222.3N");
+}
+
+// 审核 in the list refuses a negative count with the list's text and stands
+// on that line; nothing is posted.
+TEST_F(StocktakeWindows, ApprovalRefusesANegativeCount)
+{
+    run("insert into sp_sppdb (djbh, kdrq, ckbh, ckmc, pdlx) values ('KF1', '2026-12-01', '01', '主仓库', '按整个仓库盘点');"
+        "insert into sp_sppdjlb (djbh, spbh, kcsl, pdsl, sysl, dj) values ('KF1', 'G1', 100, 100, 0, 2),"
+        " ('KF1', 'G2', 5, -1, -6, 1.5);");
+    Tsp_sppdgl_frm list;
+    list.SpeedButton66Click();
+    rec().clear();
+    rec().answers = {true};
+    list.SpeedButton60Click();
+    EXPECT_EQ(rec().texts(), QStringList{"商品编号G2的盘点数量不能小于0!"});
+    EXPECT_EQ(list.lineQuery()->str("spbh"), "G2");
+    EXPECT_EQ(value("select sfsh from sp_sppdb"), "N");
+    EXPECT_EQ(value("select count(*) from sp_spkclslsb"), "0");
+    // 查询 and 设置 wait for their windows
+    EXPECT_FALSE(list.SpeedButton5->isEnabled());
+    EXPECT_FALSE(list.SpeedButton12->isEnabled());
+}
+
+} // namespace
