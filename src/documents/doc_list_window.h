@@ -143,6 +143,11 @@ struct DocListConfig {
     /// The font colour of a header row instead of the frame's (approved
     /// blue, void red, done green); an invalid colour: the grid's own.
     std::function<QColor(const qv::Dataset *header, int row)> headerColour;
+    /// The header column that keys a document: its lines carry the same
+    /// column (the lines query, bound :djbh whatever the column), and the
+    /// list reads a saved or stepped row again and stands on it by it. "id"
+    /// for the cashiers' shifts, whose lines hang on the shift's id.
+    QString keyColumn = QStringLiteral("djbh");
 };
 
 /// Sets the list's statements of `config` from the family's descriptor: the
@@ -171,7 +176,8 @@ public:
     /// Replaces the header query (query dialogs, 最近, 全部, the edit window's
     /// print re-read) and opens it; the lines follow the current row.
     void reopenHeader(const QString &sql, const QVariantMap &params = {});
-    /// After an edit window saved `djbh`: only that row is read again and the
+    /// After an edit window saved `djbh` (the key column's value, keyColumn):
+    /// only that row is read again and the
     /// list stands on it as stored (a new document joins the list at its top);
     /// the lines follow. False when the document is not found.
     /// `stored`, when given, is the row as the save stored it: nothing is read again.

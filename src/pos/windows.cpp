@@ -1,6 +1,7 @@
 // The POS set-up windows behind the 销售管理 > POS管理 menu actions.
 #include "pos/sp_bcmc.h"
 #include "pos/sp_poskb.h"
+#include "pos/sp_posjb.h"
 #include "pos/sp_possz.h"
 #include "pos/sp_qbpossz.h"
 #include "pos/sp_sdxx.h"
@@ -14,4 +15,5 @@ void qv_register_pos_windows()
     qv::registerMdiWindow(QStringLiteral("xsgl_poskb"), sp_poskb_frm);
     qv::registerMdiWindow(QStringLiteral("xsgl_qbposkb"), sp_qbposkb_frm);
     qv::registerModalWindow(QStringLiteral("xsgl_qbpossz"), sp_qbpossz_frm);
+    qv_register_pos_handover_lists();
 }

@@ -193,8 +193,8 @@ TEST_F(CellCommit, EveryFamilysActionsTakeTheCellBeingTyped)
     };
     ASSERT_FALSE(qv::docs::registeredFamilies().isEmpty());
     for (const DocFamily *f : qv::docs::registeredFamilies()) {
-        if (f->edit().otherLines)
-            continue; // the cells typed here are goods lines' cells
+        if (!f->edit || f->edit().otherLines)
+            continue; // the cells typed here are goods lines' cells (and a list without an edit window has none)
         qv::docs::DocListWindow list(*f);
         for (const Case &c : cases) {
             SCOPED_TRACE(f->kind.code.toStdString() + ": " + c.name);
@@ -250,8 +250,8 @@ TEST_F(CellCommit, EveryFamilysActionsTakeTheCellBeingTyped)
 TEST_F(CellCommit, ARefusedCellStopsTheActionAndQuestionsSeeTheTypedValue)
 {
     for (const DocFamily *f : qv::docs::registeredFamilies()) {
-        if (f->edit().otherLines)
-            continue; // the cells typed here are goods lines' cells
+        if (!f->edit || f->edit().otherLines)
+            continue; // the cells typed here are goods lines' cells (and a list without an edit window has none)
         SCOPED_TRACE(f->kind.code.toStdString());
         qv::docs::DocListWindow list(*f);
         inEditWindow(list, false, [&](DocEditWindow &w) {

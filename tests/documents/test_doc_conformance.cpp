@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QDate>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -99,6 +100,17 @@ protected:
 
 TEST_P(FamilyConformance, StatementsFitAFreshAccountSet)
 {
+    if (!family->edit) {
+        // a list without an edit window (the shifts' handovers): its own statements
+        try {
+            const DocListConfig list = listConfigOf(*family);
+            for (const QString &sql : {list.recentSql, list.allSql, list.linesSql, list.emptyLinesSql})
+                qv::prepareOnly(db(), sql);
+        } catch (const qv::DbError &e) {
+            ADD_FAILURE() << e.message.toStdString() << "\n" << e.statement.toStdString();
+        }
+        return;
+    }
     const DocEditConfig c = family->edit();
     const QStringList header = headerColumnsOf(c);
     const QStringList lines = lineColumnsOf(c);
@@ -152,11 +164,16 @@ TEST_P(FamilyConformance, TemplateMenuRightsAndLineIndexExist)
             << "right " << code.toStdString();
     EXPECT_EQ(value(QStringLiteral("select qxmc from sp_xtqxb where qxbh = '%1z'").arg(node)), family->listCaption);
 
+    // the lines are read by the key column in line order: an index leads with
+    // (djbh, id); lines keyed by the header's id lead with that id
+    const QString key = family->list.keyColumn;
+    const QString leading = key == QLatin1String("djbh") ? QStringLiteral("= '{djbh,id}'")
+                                                         : QStringLiteral("[1] = '%1'").arg(key);
     EXPECT_EQ(value(QStringLiteral("select count(*) from pg_index as i where i.indrelid = to_regclass('%1')"
                                    " and (select array_agg(a.attname::text order by k.o) from unnest(i.indkey::int2[])"
                                    " with ordinality as k(n, o) join pg_attribute as a"
-                                   " on a.attrelid = i.indrelid and a.attnum = k.n) = '{djbh,id}'")
-                        .arg(k.lineTable)),
+                                   " on a.attrelid = i.indrelid and a.attnum = k.n) %2")
+                        .arg(k.lineTable, leading)),
               "1")
         << k.lineTable.toStdString();
 }
@@ -179,6 +196,12 @@ TEST_P(FamilyConformance, QueryDialogAndSettingsWindowOpenAndClose)
     query->close();
     query.reset();
 
+    // a declared tool bar without 设置 has no settings window
+    const bool settingsShown =
+        family->list.tools.isEmpty() || std::any_of(family->list.tools.begin(), family->list.tools.end(),
+                                                    [](const ListTool &t) { return t.name == "SpeedButton12"; });
+    if (!settingsShown)
+        return;
     std::unique_ptr<DocSettingsDialog> settings(makeSettingsDialog(*family, nullptr));
     settings->show();
     settings->FormShow();
@@ -196,6 +219,8 @@ TEST_P(FamilyConformance, QueryDialogAndSettingsWindowOpenAndClose)
 // list and belong to the window, which frees them when it closes.
 TEST_P(FamilyConformance, DeclaredLineSourcesOpenPickersTheWindowFrees)
 {
+    if (!family->edit)
+        GTEST_SKIP() << "the family has no edit window";
     QList<QPointer<SourcePicker>> shown;
     rec().onModal = [&](QDialog *d) {
         if (auto *p = qobject_cast<SourcePicker *>(d))
@@ -237,6 +262,8 @@ TEST_P(FamilyConformance, DeclaredLineSourcesOpenPickersTheWindowFrees)
 
 TEST_P(FamilyConformance, SavedWithoutAWindowAndSteppedKeepsTheInvariants)
 {
+    if (!family->edit)
+        GTEST_SKIP() << "the family has no edit window: its documents are written and stepped by its own service";
     const DocEditConfig c = family->edit();
     if (c.writeDocument)
         GTEST_SKIP() << "the family writes its documents itself and has no steps";
