@@ -2,12 +2,11 @@
 // shift handed over, approved and reversed and its handover deleted through
 // the list's tool bar with the operator's messages, and a step refused when
 // another workstation changed the shift meanwhile.
-#include "registers/registers_fixture.h"
+#include "pos_local_fixture.h"
 
 #include "pos/sp_posjb.h"
 #include "pos/sp_posjbadd.h"
 #include "shell/actionregistry.h"
-#include "shell/localdb.h"
 
 #include <QLineEdit>
 #include <QToolButton>
@@ -18,15 +17,11 @@ namespace {
 
 using qvtest::RacingRecorder;
 
-class HandoverListTest : public RegisterTest {
+class HandoverListTest : public PosIdentityTest {
 protected:
     void SetUp() override
     {
-        RegisterTest::SetUp();
-        cur_sz.je = QStringLiteral("0.00");
-        access_pos = {};
-        qv::openSqlite(qv::kConnLocalPos, m_home + QStringLiteral("/sp_data.pdb"));
-        qv::applyLocalScripts(qv::conn(qv::kConnLocalPos), QStringLiteral(QV_SOURCE_DIR "/db/local"));
+        PosIdentityTest::SetUp();
         // this computer is POS 01 of shop S1
         qv::exec(qv::conn(qv::kConnLocalPos),
                  "insert into sp_pos_szb (bs, nr01, nr02, nr03, nr04, nr05, nr06, nr07, nr08, nr09, nr10)"
@@ -46,9 +41,7 @@ protected:
     {
         delete sp_posjb_frm;
         delete sp_qbposjb_frm;
-        access_pos = {};
-        qv::closeConnection(qv::kConnLocalPos);
-        RegisterTest::TearDown();
+        PosIdentityTest::TearDown();
     }
     /// The list's current shift as "jbbs sfsh", the colour of its row and its lines.
     static QString shown(qv::docs::DocListWindow *w)
