@@ -152,6 +152,11 @@ struct DocListConfig {
         QString message;
     };
     LineFloor approveLineFloor;
+    /// The header column that keys a document: its lines carry the same
+    /// column (the lines query, bound :djbh whatever the column), and the
+    /// list reads a saved or stepped row again and stands on it by it. "id"
+    /// for the cashiers' shifts, whose lines hang on the shift's id.
+    QString keyColumn = QStringLiteral("djbh");
 
     // --- the payments grid, the print key, the scope -----------------------------
     /// A kind with a payment table (DocKind::paymentTable) gets a third grid

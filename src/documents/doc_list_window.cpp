@@ -592,7 +592,8 @@ void deriveListStatements(DocListConfig &c, const qv::DocKind &kind)
                                     ? QStringLiteral("a.*")
                                     : QStringLiteral("a.*, a.sl - a.%1 as hssl").arg(quoteIdent(kind.executedColumn));
         const QString lines = QStringLiteral("select %1 from %2 as a where ").arg(columns, quoteIdent(kind.lineTable));
-        c.linesSql = lines + QStringLiteral("a.djbh = :djbh order by a.id");
+        // the key column is the program's own; quoted as any identifier
+        c.linesSql = lines + QStringLiteral("a.%1 = :djbh order by a.id").arg(quoteIdent(c.keyColumn));
         c.emptyLinesSql = lines + QStringLiteral("1 = 2 order by a.id");
     }
     c.paymentsSql.clear();
@@ -609,7 +610,7 @@ void DocListWindow::showStepped(const QString &djbh, const QVariantMap &row)
 {
     qv::Dataset *h = d->header;
     const bool standing = h->isOpen() && !h->isEmpty() && h->currentRow() >= 0
-                          && h->str(QStringLiteral("djbh")).compare(djbh, Qt::CaseInsensitive) == 0;
+                          && h->str(d->config.keyColumn).compare(djbh, Qt::CaseInsensitive) == 0;
     try {
         if (!standing || !showStoredRow(h, row))
             showSaved(djbh);
@@ -624,14 +625,17 @@ bool DocListWindow::showSaved(const QString &djbh, const QVariantMap &stored, bo
     // whatever the list shows (全部 over many documents costs the same as
     // 最近); a new document joins the list at its top.
     try {
-        const QVariantMap row = stored.isEmpty() ? readHeaderRow(conn(), d->family.kind.headerTable, djbh) : stored;
+        const QString &key = d->config.keyColumn;
+        const QVariantMap row =
+            stored.isEmpty() ? readHeaderRow(conn(), d->family.kind.headerTable, key, djbh, false) : stored;
         if (row.isEmpty())
             return false;
         qv::Dataset *h = d->header;
         if (!h->isOpen()) {
-            reopenHeader(QStringLiteral("select * from %1 where djbh = :djbh").arg(quoteIdent(d->family.kind.headerTable)),
+            reopenHeader(QStringLiteral("select * from %1 where %2 = :djbh")
+                             .arg(quoteIdent(d->family.kind.headerTable), quoteIdent(key)),
                          {{QStringLiteral("djbh"), djbh}});
-            return h->locate(QStringLiteral("djbh"), {djbh}, true);
+            return h->locate(key, {djbh}, true);
         }
         // the row passes through other rows and an empty new one: its own
         // lines are read once, at the end
@@ -639,8 +643,8 @@ bool DocListWindow::showSaved(const QString &djbh, const QVariantMap &stored, bo
         // a changed document is mostly the row the list stands on; a created
         // one cannot be among the rows read before its number was drawn
         const bool current = !h->isEmpty() && h->currentRow() >= 0 &&
-                             h->str(QStringLiteral("djbh")).compare(djbh, Qt::CaseInsensitive) == 0;
-        if (!current && (created || !h->locate(QStringLiteral("djbh"), {djbh}, true))) {
+                             h->str(key).compare(djbh, Qt::CaseInsensitive) == 0;
+        if (!current && (created || !h->locate(key, {djbh}, true))) {
             h->first();
             h->insert();
         }
@@ -680,7 +684,7 @@ bool DocListWindow::reloadLinesNeeded(const QString &djbh) const
 void DocListWindow::get_mx()
 {
     const bool onRow = d->header->isOpen() && d->header->currentRow() >= 0;
-    const QString djbh = onRow ? d->header->str(QStringLiteral("djbh")) : QString();
+    const QString djbh = onRow ? d->header->str(d->config.keyColumn) : QString();
     if (!reloadLinesNeeded(djbh))
         return;
     last_mx_djbh.clear();
@@ -785,8 +789,9 @@ void DocListWindow::SpeedButton82Click()
 
 void DocListWindow::DBGridEh1DblClick()
 {
+    // through the button: a declared tool bar's own 查看 runs
     if (!SpeedButton82->isHidden() && SpeedButton82->isEnabled())
-        SpeedButton82Click();
+        SpeedButton82->click();
 }
 
 void DocListWindow::SpeedButton4Click()

@@ -77,7 +77,8 @@ public:
     /// Replaces the header query (query dialogs, 最近, 全部, the edit window's
     /// print re-read) and opens it; the lines follow the current row.
     void reopenHeader(const QString &sql, const QVariantMap &params = {});
-    /// After an edit window saved `djbh`: only that row is read again and the
+    /// After an edit window saved `djbh` (the key column's value, keyColumn):
+    /// only that row is read again and the
     /// list stands on it as stored (a new document joins the list at its top);
     /// the lines follow. False when the document is not found.
     /// `stored`, when given, is the row as the save stored it: nothing is read again.

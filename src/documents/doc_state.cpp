@@ -99,10 +99,15 @@ bool showStoredRow(Dataset *header, const QVariantMap &row)
 
 QVariantMap readHeaderRow(QSqlDatabase db, const QString &table, const QString &djbh, bool lock)
 {
+    return readHeaderRow(db, table, QStringLiteral("djbh"), djbh, lock);
+}
+
+QVariantMap readHeaderRow(QSqlDatabase db, const QString &table, const QString &column, const QVariant &key, bool lock)
+{
     QSqlQuery q = exec(db,
-                       QStringLiteral("select * from %1 where djbh = :djbh limit 1%2")
-                           .arg(quoteIdent(table), lock ? QStringLiteral(" for update") : QString()),
-                       {{"djbh", djbh}});
+                       QStringLiteral("select * from %1 where %2 = :key limit 1%3")
+                           .arg(quoteIdent(table), quoteIdent(column), lock ? QStringLiteral(" for update") : QString()),
+                       {{"key", key}});
     if (!q.next())
         return {};
     return rowOf(q);

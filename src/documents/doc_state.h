@@ -161,6 +161,10 @@ DocStepResult runStep(QSqlDatabase db, const qv::DocKind &kind, DocStep step, co
 /// The stored header row `djbh` of `table` (column names in lower case);
 /// empty when there is none. `lock`: select … for update (inside a transaction).
 QVariantMap readHeaderRow(QSqlDatabase db, const QString &table, const QString &djbh, bool lock = false);
+/// The same by another key column of the header (`column` is program text,
+/// never typed: "id" of the shifts); `key` is bound.
+QVariantMap readHeaderRow(QSqlDatabase db, const QString &table, const QString &column, const QVariant &key,
+                          bool lock);
 
 /// Writes the stored `row` into the current row of `header` (not tracked as
 /// an edit to save). False when there is no current row or `row` is empty.

@@ -4,6 +4,7 @@
 #include "pos/pos_lists.h"
 #include "pos/sp_bcmc.h"
 #include "pos/sp_poskb.h"
+#include "pos/sp_posjb.h"
 #include "pos/sp_possz.h"
 #include "pos/sp_qbpossz.h"
 #include "pos/sp_sdxx.h"
@@ -27,4 +28,5 @@ void qv_register_pos_windows()
     qv::docs::registerFamily(qv::pos::allPosSaleListFamily());
     qv::docs::registerFamily(qv::pos::posRechargeListFamily());
     qv::docs::registerFamily(qv::pos::allPosRechargeListFamily());
+    qv_register_pos_handover_lists();
 }

@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QDate>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -163,11 +164,16 @@ TEST_P(FamilyConformance, TemplateMenuRightsAndLineIndexExist)
 
     if (k.lineTable.isEmpty())
         return; // a document without lines (a recharge)
+    // the lines are read by the key column in line order: an index leads with
+    // (djbh, id); lines keyed by the header's id lead with that id
+    const QString key = family->list.keyColumn;
+    const QString leading = key == QLatin1String("djbh") ? QStringLiteral("= '{djbh,id}'")
+                                                         : QStringLiteral("[1] = '%1'").arg(key);
     EXPECT_EQ(value(QStringLiteral("select count(*) from pg_index as i where i.indrelid = to_regclass('%1')"
                                    " and (select array_agg(a.attname::text order by k.o) from unnest(i.indkey::int2[])"
                                    " with ordinality as k(n, o) join pg_attribute as a"
-                                   " on a.attrelid = i.indrelid and a.attnum = k.n) = '{djbh,id}'")
-                        .arg(k.lineTable)),
+                                   " on a.attrelid = i.indrelid and a.attnum = k.n) %2")
+                        .arg(k.lineTable, leading)),
               "1")
         << k.lineTable.toStdString();
 }

@@ -1,6 +1,6 @@
 // The shift-opening windows: this computer's POS (its identity, the proposal,
 // the refusals before and in the dialog, red handed-over rows) and any POS.
-#include "registers/registers_fixture.h"
+#include "pos_local_fixture.h"
 
 #include "pos/sp_poskb.h"
 #include "pos/sp_posjbadd.h"
@@ -12,23 +12,13 @@
 
 namespace {
 
-class ShiftWindowTest : public RegisterTest {
+class ShiftWindowTest : public PosIdentityTest {
 protected:
     void SetUp() override
     {
-        RegisterTest::SetUp();
-        cur_sz.je = QStringLiteral("0.00");
-        access_pos = {};
-        qv::openSqlite(qv::kConnLocalPos, m_home + QStringLiteral("/sp_data.pdb"));
-        qv::applyLocalScripts(qv::conn(qv::kConnLocalPos), QStringLiteral(QV_SOURCE_DIR "/db/local"));
+        PosIdentityTest::SetUp();
         run("insert into sp_sdxxb (sdbh, sdmc, sdty) values ('S1', '一店', 'N'), ('S9', '停店', 'Y')");
         run("insert into sp_bcmcb (bcmc, kssj, jssj) values ('早班', '08:00', '14:00'), ('晚班', '14:00', '22:00')");
-    }
-    void TearDown() override
-    {
-        access_pos = {};
-        qv::closeConnection(qv::kConnLocalPos);
-        RegisterTest::TearDown();
     }
     /// This computer is POS 01 of shop S1 with the shifts 早班 and 晚班.
     void setIdentity()

@@ -1,0 +1,307 @@
+#include "pos/sp_posjb.h"
+
+#include "documents/doc_state.h"
+#include "platform/core/messages.h"
+#include "platform/dataset/dataset.h"
+#include "platform/db/db.h"
+#include "pos/sp_posjbadd.h"
+#include "shell/sp_pos_identity.h"
+#include "shell/sp_public_unit.h"
+
+#include <memory>
+
+namespace qv::pos {
+
+using docs::ColumnFormat;
+using docs::DocListWindow;
+using docs::ListTool;
+
+namespace {
+
+const QString kIdentityFailed = QStringLiteral("获取本机POS信息时出现错误!");
+const QString kStepFailed = QStringLiteral("出现错误,可能是数据库连接中断引起的!");
+/// The rows of this computer's shop and POS number.
+const QString kThisPosRows = QStringLiteral("sdbh = :scope_sdbh and posjh = :scope_posjh");
+
+bool thisPos(ShiftScope scope) { return scope == ShiftScope::ThisPos; }
+
+QString captionOf(ShiftScope scope)
+{
+    return thisPos(scope) ? QStringLiteral("本机POS交班") : QStringLiteral("全部POS交班");
+}
+
+qv::DocKind handoverKind(ShiftScope scope)
+{
+    const QString node = thisPos(scope) ? QStringLiteral("05b3f8") : QStringLiteral("05b3g3");
+    qv::DocKind k;
+    k.code = thisPos(scope) ? QStringLiteral("posjb") : QStringLiteral("qbposjb");
+    k.name = captionOf(scope);
+    k.headerTable = QStringLiteral("sp_poskbb");
+    k.lineTable = QStringLiteral("sp_poskbmxb");
+    k.listWindow = thisPos(scope) ? QStringLiteral("Tsp_posjb_frm") : QStringLiteral("Tsp_qbposjb_frm");
+    k.editWindow = thisPos(scope) ? QStringLiteral("Tsp_posjbadd_frm") : QStringLiteral("Tsp_qbposjbadd_frm");
+    k.approveRight = node + QStringLiteral("k4z");
+    k.printRight = node + QStringLiteral("k6z");
+    k.helpTopic = QStringLiteral("销售管理\\POS管理\\") + captionOf(scope);
+    k.documentWord = QStringLiteral("交班");
+    return k;
+}
+
+docs::DocColumns headerColumns(ShiftScope scope)
+{
+    const ColumnFormat A = ColumnFormat::Amount;
+    return {{"sdbh", "商店编号", 70},
+            {"sdmc", "商店名称", 110},
+            {"posjh", "POS机号", 50},
+            {"bcrq", "班次日期", 70},
+            {"bcmc", "班次名称", 70},
+            {"kssj", "班次开始时间", 80},
+            {"jssj", "班次结束时间", 80},
+            {"je", "开班零钱", 70, A, true},
+            {"kbyxm", "开班员", 50},
+            {"cj_kbrq", "开班日期", 110},
+            {"jbbs", "是否交班", 50},
+            {"jbyxm", "交班员", 50},
+            {"cj_jbrq", "交班日期", 110},
+            {"hjje", "合计金额", 70, A, true},
+            {"jm", "减免金额", 70, A, true},
+            {"ys", "应收金额", 70, A, true},
+            {"ss", "盘点金额", 70, A, true},
+            {"cy", thisPos(scope) ? "差异金额" : "差异总额", 70, A, true},
+            {"gxyblq", "给下一班零钱", 80, A, true},
+            {"sfsh", "审核", 40},
+            {"shrxm", "审核人", 50},
+            {"shrq", "审核日期", 110}};
+}
+
+docs::DocColumns lineColumns()
+{
+    const ColumnFormat A = ColumnFormat::Amount;
+    return {{"sklb", "收款类别", 80},        {"hjje", "合计金额", 70, A, true}, {"jm", "减免金额", 70, A, true},
+            {"ys", "应收金额", 70, A, true}, {"ss", "盘点金额", 70, A, true},  {"cy", "差异金额", 70, A, true},
+            {"cyyy", "差异原因", 200}};
+}
+
+docs::DocQueryConfig handoverQuery(ShiftScope scope)
+{
+    using docs::QueryMatch;
+    docs::DocQueryConfig q;
+    q.headerTable = QStringLiteral("sp_poskbb");
+    q.lineTable = QStringLiteral("sp_poskbmxb");
+    if (!thisPos(scope)) {
+        QStringList posNumbers;
+        for (int i = 1; i <= 99; ++i)
+            posNumbers << QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+        q.rows = {{.name = "Edit1", .caption = "商店编号", .column = "sdbh"},
+                  {.name = "Edit2", .caption = "商店名称%", .column = "sdmc", .match = QueryMatch::Contains},
+                  {.name = "ComboBox1", .caption = "POS机号", .column = "posjh", .items = posNumbers}};
+    }
+    q.rows += {{.name = "ComboBox11", .caption = "班次名称", .column = "bcmc",
+                .listSql = "select bcmc from sp_bcmcb order by bcmc"},
+               {.name = "ComboBox3", .caption = "是否交班", .column = "jbbs", .items = {"Y", "N"}},
+               {.name = "DateTimePicker1", .caption = "班次日期", .column = "bcrq", .match = QueryMatch::DateRange,
+                .toName = "DateTimePicker2"}};
+    return q;
+}
+
+/// The current shift's id; 0 (after `none`) without a row.
+qint64 currentShift(DocListWindow *list, const QString &none)
+{
+    qv::Dataset *h = list->headerQuery();
+    if (!h->isOpen() || h->isEmpty() || h->currentRow() < 0) {
+        qv::showInfo(none, list);
+        return 0;
+    }
+    return h->value(QStringLiteral("id")).toLongLong();
+}
+
+/// Runs `work` on the shift: a refusal shows its text, a database failure
+/// the general message; true when it went through.
+template <class F> bool refusing(DocListWindow *list, F &&work)
+{
+    try {
+        work();
+        return true;
+    } catch (const qv::Refusal &r) {
+        qv::showInfo(r.text, list);
+    } catch (const qv::DbError &) {
+        qv::ensureConnected();
+        qv::showInfo(kStepFailed, list);
+    }
+    return false;
+}
+
+/// The shift as stored now in the list (gone: the list is read again).
+void showShift(DocListWindow *list, qint64 id)
+{
+    if (!list->showSaved(QString::number(id)))
+        list->SpeedButton66Click();
+}
+
+void runDialog(DocListWindow *list, ShiftScope scope, const QString &mode)
+{
+    std::unique_ptr<Tsp_posjbadd_frm> w(thisPos(scope) ? new Tsp_posjbadd_frm(qv::modalParent())
+                                                       : new Tsp_qbposjbadd_frm(qv::modalParent()));
+    w->lx = mode;
+    w->ADOQuery_gd_temp = list->headerQuery();
+    if (w->FormShow())
+        qv::showModal(w.get());
+}
+
+docs::DocFamily makeFamily(ShiftScope scope)
+{
+    docs::DocFamily f = docs::familyOf(handoverKind(scope), thisPos(scope) ? QStringLiteral("xsgl_posjb")
+                                                                           : QStringLiteral("xsgl_qbposjb"));
+    const QString name = thisPos(scope) ? QStringLiteral("sp_posjb") : QStringLiteral("sp_qbposjb");
+    f.listName = name + QStringLiteral("_frm");
+    f.listCaption = captionOf(scope);
+    f.queryName = name + QStringLiteral("find_frm");
+    f.headerColumns = headerColumns(scope);
+    f.lineColumns = lineColumns();
+    f.query = handoverQuery(scope);
+    f.settings.helpTopic = f.kind.helpTopic;
+    f.list.goodsLines = false;
+    f.list.keyColumn = QStringLiteral("id");
+    f.list.capitalTotal.lineField = QStringLiteral("ss");
+    f.list.capitalTotal.headerField = QStringLiteral("ss");
+    f.list.rightsNode = thisPos(scope) ? QStringLiteral("05b3f8") : QStringLiteral("05b3g3");
+    // approved blue, handed over green, open shifts in the grid's font
+    f.list.headerColour = [](const qv::Dataset *h, int row) {
+        const auto flag = [h, row](const char *field) {
+            const int i = h->fieldIndex(QString::fromLatin1(field));
+            return i >= 0 && h->valueAt(row, i).toString().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
+        };
+        if (flag("sfsh"))
+            return QColor(Qt::blue);
+        if (flag("jbbs"))
+            return QColor(Qt::darkGreen);
+        return QColor();
+    };
+    f.list.tools = {
+        {QStringLiteral("SpeedButton66"), QStringLiteral("最近&U"), QStringLiteral("k3"), {}},
+        {QStringLiteral("SpeedButton1"), QStringLiteral("全部&A"), QStringLiteral("k3"), {}},
+        {QStringLiteral("SpeedButton2"), QStringLiteral("交班&J"), QStringLiteral("k1"),
+         [scope](DocListWindow *l) { handOverCurrent(l, scope); }},
+        {QStringLiteral("SpeedButton4"), QStringLiteral("删除&D"), QStringLiteral("k2"),
+         [](DocListWindow *l) { deleteCurrentHandover(l); }},
+        {QStringLiteral("SpeedButton5"), QStringLiteral("查询&F"), QStringLiteral("k3"), {}},
+        {QStringLiteral("SpeedButton82"), QStringLiteral("查看&V"), QStringLiteral("k3"),
+         [scope](DocListWindow *l) { lookAtCurrent(l, scope); }},
+        {QStringLiteral("SpeedButton60"), QStringLiteral("审核&S"), QStringLiteral("k4"),
+         [](DocListWindow *l) { approveCurrent(l); }},
+        {QStringLiteral("SpeedButton7"), QStringLiteral("反审&B"), QStringLiteral("k5"),
+         [](DocListWindow *l) { reverseCurrent(l); }},
+        {QStringLiteral("N60"), {}, QStringLiteral("k6"), {}},
+        {QStringLiteral("N61"), {}, QStringLiteral("k7"), {}},
+        {QStringLiteral("N611"), {}, QStringLiteral("k7"), {}},
+        {QStringLiteral("SpeedButton9"), {}, {}, {}},
+        {QStringLiteral("N62"), {}, QStringLiteral("k8"), {}},
+        {QStringLiteral("N63"), {}, QStringLiteral("k8"), {}},
+        {QStringLiteral("SpeedButton78"), {}, {}, {}},
+        {QStringLiteral("N7"), {}, QStringLiteral("k9"), {}},
+        {QStringLiteral("N9"), {}, QStringLiteral("k9"), {}},
+        {QStringLiteral("SpeedButton_wgl"), {}, {}, {}},
+    };
+    // no 设置; 网格列 is k9
+    f.list.settingsPair = QStringLiteral("k9");
+    f.list.gridPair = QStringLiteral("k9");
+    if (thisPos(scope)) {
+        // no rows until the window opens with this computer's identity
+        f.list.headerCondition = QStringLiteral("1 = 2");
+        f.query.fixedCondition = QStringLiteral("1 = 2");
+        // this computer's identity is read before the window opens
+        f.openList = [] {
+            if (!load_pos_settings()) {
+                qv::showInfo(kIdentityFailed);
+                return;
+            }
+            MdiChild::showOrActivate(sp_posjb_frm);
+        };
+    } else {
+        f.openList = docs::mdiWindowOf(sp_qbposjb_frm);
+    }
+    return f;
+}
+
+} // namespace
+
+const docs::DocFamily &handoverFamily(ShiftScope scope)
+{
+    static const docs::DocFamily here = makeFamily(ShiftScope::ThisPos);
+    static const docs::DocFamily any = makeFamily(ShiftScope::AllPos);
+    return thisPos(scope) ? here : any;
+}
+
+docs::DocFamily openedHandoverFamily(ShiftScope scope)
+{
+    docs::DocFamily f = handoverFamily(scope);
+    if (!thisPos(scope))
+        return f;
+    if (access_pos.sdbh.isEmpty() || access_pos.posjh.isEmpty())
+        return f; // nothing without this computer's shop and POS number
+    f.list.headerCondition = kThisPosRows;
+    f.query.fixedCondition = QStringLiteral("sdbh = :%1 and posjh = :%2");
+    f.list.headerParams = {{QStringLiteral("scope_sdbh"), access_pos.sdbh},
+                           {QStringLiteral("scope_posjh"), access_pos.posjh}};
+    f.query.fixedValues = {access_pos.sdbh, access_pos.posjh};
+    return f;
+}
+
+void handOverCurrent(DocListWindow *list, ShiftScope scope)
+{
+    const qint64 id = currentShift(list, kNoShiftChosen);
+    if (!id)
+        return;
+    if (refusing(list, [id] { checkHandoverAllowed(qv::conn(), id); }))
+        runDialog(list, scope, QStringLiteral("add"));
+    showShift(list, id);
+}
+
+void lookAtCurrent(DocListWindow *list, ShiftScope scope)
+{
+    if (!currentShift(list, QStringLiteral("没有要查看的数据!")))
+        return;
+    runDialog(list, scope, QStringLiteral("look"));
+}
+
+namespace {
+
+/// A step on the list's current shift: the checks before the question, the
+/// question, the step itself (which checks again on its locked row); the
+/// shift is shown as stored afterwards, whatever happened to it meanwhile.
+void stepCurrent(DocListWindow *list, const QString &none, void (*check)(QSqlDatabase, qint64),
+                 const QString &question, void (*step)(QSqlDatabase, qint64))
+{
+    const qint64 id = currentShift(list, none);
+    if (!id)
+        return;
+    if (refusing(list, [id, check] { check(qv::conn(), id); }) && qv::askYesNo(question, list))
+        refusing(list, [id, step] { step(qv::conn(), id); });
+    showShift(list, id);
+}
+
+} // namespace
+
+void deleteCurrentHandover(DocListWindow *list)
+{
+    stepCurrent(list, kNothingToDelete, &checkHandoverDeletable, QStringLiteral("真的要删除这条数据吗?"),
+                &deleteHandover);
+}
+
+void approveCurrent(DocListWindow *list)
+{
+    stepCurrent(list, kNothingToApprove, &checkHandoverApprovable, kApproveQuestion, &approveHandover);
+}
+
+void reverseCurrent(DocListWindow *list)
+{
+    stepCurrent(list, kNothingToReverse, &checkHandoverReversible, kReverseQuestion, &reverseHandover);
+}
+
+} // namespace qv::pos
+
+void qv_register_pos_handover_lists()
+{
+    qv::docs::registerFamily(qv::pos::handoverFamily(qv::pos::ShiftScope::ThisPos));
+    qv::docs::registerFamily(qv::pos::handoverFamily(qv::pos::ShiftScope::AllPos));
+}

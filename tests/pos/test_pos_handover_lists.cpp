@@ -1,0 +1,167 @@
+// The handover lists (本机POS交班, 全部POS交班): opened from the menu, the
+// shift handed over, approved and reversed and its handover deleted through
+// the list's tool bar with the operator's messages, and a step refused when
+// another workstation changed the shift meanwhile.
+#include "pos_local_fixture.h"
+
+#include "pos/sp_posjb.h"
+#include "pos/sp_posjbadd.h"
+#include "shell/actionregistry.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+
+void qv_register_pos_windows();
+
+namespace {
+
+using qvtest::RacingRecorder;
+
+class HandoverListTest : public PosIdentityTest {
+protected:
+    void SetUp() override
+    {
+        PosIdentityTest::SetUp();
+        // this computer is POS 01 of shop S1
+        qv::exec(qv::conn(qv::kConnLocalPos),
+                 "insert into sp_pos_szb (bs, nr01, nr02, nr03, nr04, nr05, nr06, nr07, nr08, nr09, nr10)"
+                 " values ('sdxx', 'S1', '一店', '', '', '早班', '08:00:00', '14:00:00', '', '', ''),"
+                 " ('posjh', '01', '', '', '', '', '', '', '', '', '')");
+        run("insert into sp_sdxxb (sdbh, sdmc, sdty) values ('S1', '一店', 'N')");
+        run("delete from sp_pos_sklbb where sklb not in ('现金', '积分')");
+        here = qv::pos::openShift(db(), {"S1", "一店", "01", QDate(2025, 2, 10), "早班", "", "", "5"},
+                                  qv::pos::ShiftScope::AllPos);
+        qv::pos::openShift(db(), {"S1", "一店", "02", QDate(2025, 2, 10), "早班", "", "", "0"},
+                           qv::pos::ShiftScope::AllPos);
+        run("insert into sp_posb (djbh, sdbh, posjh, bcrq, bcmc, sfsh) values ('XP1', 'S1', '01', '2025-02-10', '早班', 'Y')");
+        run("insert into sp_posskb (djbh, sklb, je, ys) values ('XP1', '现金', 80, 80), ('XP1', '积分', 15, 15)");
+        qv_register_pos_windows();
+    }
+    void TearDown() override
+    {
+        delete sp_posjb_frm;
+        delete sp_qbposjb_frm;
+        PosIdentityTest::TearDown();
+    }
+    /// The list's current shift as "jbbs sfsh", the colour of its row and its lines.
+    static QString shown(qv::docs::DocListWindow *w)
+    {
+        qv::Dataset *h = w->headerQuery();
+        const QColor c = w->headerRowColor(h->currentRow());
+        const QString colour = c == QColor(Qt::blue) ? "blue" : c.isValid() ? "green" : "plain";
+        return QStringList{h->str("jbbs"), h->str("sfsh"), colour, QString::number(w->lineQuery()->recordCount())}
+            .join(' ');
+    }
+    qint64 here = 0;
+};
+
+TEST_F(HandoverListTest, MenuOpensThisPosAndAllPosLists)
+{
+    ASSERT_TRUE(qv::isActionRegistered("xsgl_posjb"));
+    qv::actionOpener("xsgl_posjb")();
+    ASSERT_NE(sp_posjb_frm, nullptr);
+    EXPECT_EQ(sp_posjb_frm->windowTitle(), "本机POS交班");
+    EXPECT_EQ(sp_posjb_frm->headerQuery()->recordCount(), 1); // POS 02 is not this computer's
+    EXPECT_EQ(sp_posjb_frm->headerQuery()->value("id").toLongLong(), here);
+    EXPECT_EQ(sp_posjb_frm->SpeedButton2->text(), "交班&J");
+    EXPECT_TRUE(sp_posjb_frm->SpeedButton3->isHidden()); // nothing to modify: the tool bar is declared
+    EXPECT_TRUE(sp_posjb_frm->Panel99->isHidden());      // no goods
+    // 全部 keeps to this POS as well
+    sp_posjb_frm->SpeedButton1Click();
+    EXPECT_EQ(sp_posjb_frm->headerQuery()->recordCount(), 1);
+    // a double click looks at the shift in the handover dialog
+    QString looked;
+    rec().onModal = [&looked](QDialog *d) {
+        looked = QString::fromLatin1(d->metaObject()->className()) + " " + d->windowTitle();
+        return 0;
+    };
+    sp_posjb_frm->DBGridEh1DblClick();
+    rec().onModal = nullptr;
+    EXPECT_EQ(looked, "Tsp_posjbadd_frm 查看");
+
+    qv::actionOpener("xsgl_qbposjb")();
+    ASSERT_NE(sp_qbposjb_frm, nullptr);
+    EXPECT_EQ(sp_qbposjb_frm->windowTitle(), "全部POS交班");
+    EXPECT_EQ(sp_qbposjb_frm->headerQuery()->recordCount(), 2);
+    EXPECT_EQ(sp_qbposjb_frm->DBGridEh1->columnByField("cy")->title(), "差异总额");
+}
+
+TEST_F(HandoverListTest, HandOverApproveReverseAndDeleteThroughTheList)
+{
+    qv::actionOpener("xsgl_posjb")();
+    Tsp_posjb_frm *w = sp_posjb_frm;
+    ASSERT_NE(w, nullptr);
+    using Step = void (*)(qv::docs::DocListWindow *);
+    const auto handOver = [](qv::docs::DocListWindow *l) { qv::pos::handOverCurrent(l, qv::pos::ShiftScope::ThisPos); };
+    rec().onModal = [](QDialog *d) {
+        auto *dialog = qobject_cast<Tsp_posjbadd_frm *>(d);
+        EXPECT_NE(dialog, nullptr);
+        if (dialog) {
+            dialog->Edit1->setText("3");
+            dialog->SpeedButton1Click();
+        }
+        return d->result();
+    };
+    struct Case {
+        const char *what;
+        Step step;
+        QStringList messages; ///< questions and messages, in order
+        const char *after;    ///< jbbs sfsh colour lines
+    };
+    const Case cases[] = {
+        {"approve an open shift", &qv::pos::approveCurrent, {qv::pos::kNotHandedOverYet}, "N N plain 0"},
+        {"reverse an open shift", &qv::pos::reverseCurrent, {qv::pos::kNotApprovedYet}, "N N plain 0"},
+        {"delete an open handover", &qv::pos::deleteCurrentHandover, {qv::pos::kNotHandedOverNoDelete}, "N N plain 0"},
+        {"hand over", +handOver, {qv::pos::kHandedOver}, "Y N green 2"},
+        {"approve", &qv::pos::approveCurrent, {qv::pos::kApproveQuestion}, "Y Y blue 2"},
+        {"hand over an approved shift", +handOver, {qv::pos::kApprovedNoHandover}, "Y Y blue 2"},
+        {"delete an approved handover", &qv::pos::deleteCurrentHandover, {qv::pos::kApprovedNoDelete}, "Y Y blue 2"},
+        {"approve again", &qv::pos::approveCurrent, {qv::pos::kApprovedAlready}, "Y Y blue 2"},
+        {"reverse", &qv::pos::reverseCurrent, {qv::pos::kReverseQuestion}, "Y N green 2"},
+        {"delete the handover", &qv::pos::deleteCurrentHandover, {"真的要删除这条数据吗?"}, "N N plain 0"},
+    };
+    for (const Case &c : cases) {
+        rec().clear();
+        c.step(w);
+        EXPECT_EQ(rec().texts(), c.messages) << c.what;
+        EXPECT_EQ(shown(w), c.after) << c.what;
+    }
+    rec().onModal = nullptr;
+    EXPECT_EQ(rows("select jbbs, sfsh, hjje, gxyblq from sp_poskbb where id = " + QString::number(here)),
+              QStringList{"N=N=0=0"});
+    EXPECT_EQ(rows("select count(*) from sp_poskbmxb"), QStringList{"0"});
+}
+
+TEST_F(HandoverListTest, StepOnAShiftChangedMeanwhileIsRefusedAndShowsItAsStored)
+{
+    qv::pos::saveHandover(db(), here, qv::pos::proposedHandoverLines(db(), here), "0");
+    qv::actionOpener("xsgl_qbposjb")();
+    Tsp_qbposjb_frm *w = sp_qbposjb_frm;
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->headerQuery()->locate("id", {here}));
+    EXPECT_EQ(shown(w), "Y N green 2");
+
+    auto racing = std::make_unique<RacingRecorder>();
+    RacingRecorder *racer = racing.get();
+    auto previous = qv::installMessageService(std::move(racing));
+    // another workstation approves the shift while the question waits: the
+    // approval is refused on the locked row and the list shows it approved
+    racer->onQuestion = [this](const QString &) { qv::pos::approveHandover(db(), here); };
+    qv::pos::approveCurrent(w);
+    const QStringList approving = racer->texts();
+    const QString afterApproving = shown(w);
+    // and reverses it before this one does
+    racer->clear();
+    racer->onQuestion = [this](const QString &) { qv::pos::reverseHandover(db(), here); };
+    qv::pos::reverseCurrent(w);
+    const QStringList reversing = racer->texts();
+    qv::installMessageService(std::move(previous));
+
+    EXPECT_EQ(approving, (QStringList{qv::pos::kApproveQuestion, qv::pos::kApprovedAlready}));
+    EXPECT_EQ(afterApproving, "Y Y blue 2");
+    EXPECT_EQ(reversing, (QStringList{qv::pos::kReverseQuestion, qv::pos::kNotApprovedYet}));
+    EXPECT_EQ(shown(w), "Y N green 2");
+    EXPECT_EQ(rows("select sfsh from sp_poskbb where id = " + QString::number(here)), QStringList{"N"});
+}
+
+} // namespace
