@@ -377,9 +377,10 @@ static void applyDeclaredTools(DocListWindow *w, QWidget *toolBar, const DocList
         bar->insertWidget(bar->indexOf(w->SpeedButton_help), b);
         if (!t.caption.isEmpty())
             b->setText(t.caption);
-        if (t.run) {
+        if (t.run) { // a handler of the family's own: enabled whatever window the frame lacks
             QObject::disconnect(b, &QToolButton::clicked, w, nullptr);
             QObject::connect(b, &QToolButton::clicked, w, qv::guarded(w, [w, run = t.run] { run(w); }));
+            b->setEnabled(true);
         }
         bool shown = allowed(t);
         if (b == w->SpeedButton9 || b == w->SpeedButton78 || b == w->SpeedButton_wgl) {
@@ -441,7 +442,8 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
     if (config.smsAction.isEmpty())
         SpeedButton_fdx->setVisible(false);
     updateMailButtons();
-    // a window the family does not declare leaves its button disabled
+    // a window the family does not declare leaves its button disabled (添加,
+    // 修改 and 查看 wait for an edit window), unless a declared tool runs its own
     const DocFamily &family = d->family;
     const bool edits = bool(family.edit) || bool(family.kind.openEditWindow);
     for (QToolButton *b : {SpeedButton2, SpeedButton3, SpeedButton82})
@@ -450,10 +452,6 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
     SpeedButton12->setEnabled(bool(family.makeSettingsDialog) || !family.settings.rows.isEmpty());
     if (!config.tools.isEmpty())
         applyDeclaredTools(this, d->toolBar, config);
-    // a family whose edit window is not there yet: 添加, 修改 and 查看 wait for it
-    if (!d->family.kind.openEditWindow && !d->family.edit)
-        for (QToolButton *b : {SpeedButton2, SpeedButton3, SpeedButton82})
-            b->setEnabled(false);
     // the goods panel and the picture export
     if (cur_sz.spxjl == 0 || !config.goodsLines || !d->lines_())
         Panel99->hide();
