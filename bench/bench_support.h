@@ -293,24 +293,24 @@ template <class List, class Edit> void saveApprove(benchmark::State &state, bool
     delete list;
 }
 
-/// Registers (a) of `spec` at each line count, with the list on 最近
+/// Registers (a) of `plan` at each line count, with the list on 最近
 /// (BM_SaveApproveRecent) and on 全部 (BM_SaveApproveAll), and the floor
 /// alone (BM_SaveApproveSql). Counters: the round trips of the last save and
 /// approval, milliseconds per document of each phase and of the floor.
 template <class List, class Edit>
-void registerSaveApprove(const SaveApprove<List, Edit> &spec, const std::vector<int> &lines)
+void registerSaveApprove(const SaveApprove<List, Edit> &plan, const std::vector<int> &lines)
 {
     for (const bool all : {false, true}) {
         auto *b = benchmark::RegisterBenchmark(all ? "BM_SaveApproveAll" : "BM_SaveApproveRecent",
-                                               [&spec, all](benchmark::State &state) { saveApprove(state, all, spec); });
+                                               [&plan, all](benchmark::State &state) { saveApprove(state, all, plan); });
         for (const int n : lines)
             b->Arg(n);
         b->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
     }
-    auto *floor = benchmark::RegisterBenchmark("BM_SaveApproveSql", [&spec](benchmark::State &state) {
+    auto *floor = benchmark::RegisterBenchmark("BM_SaveApproveSql", [&plan](benchmark::State &state) {
         static int iteration = 1000000; // other goods than the runs above
         for (auto _ : state)
-            spec.floor(int(state.range(0)), iteration++);
+            plan.floor(int(state.range(0)), iteration++);
     });
     for (const int n : lines)
         floor->Arg(n);
