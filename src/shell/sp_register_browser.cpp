@@ -199,8 +199,20 @@ RegisterBrowser::RegisterBrowser(const RegisterBrowserConfig &config, bool picke
             SpeedButton18 = button("SpeedButton18", "批量删除&A");
         SpeedButton12 = button("SpeedButton12", "设置&H");
         SpeedButton_wgl = button("SpeedButton_wgl", "网格列&T");
-        SpeedButton_help = button("SpeedButton_help", "帮助&K");
     }
+    // the list's own buttons come after the frame's, before 帮助 and 退出;
+    // they are named after leaveOut has freed the frame's names
+    for (const RegisterExtraTool &t : config.extraTools) {
+        QToolButton *b = toolButton(bar, QString(), t.caption);
+        barLay->addWidget(b);
+        m_extra.append(b);
+        connect(b, &QToolButton::clicked, this, [this, run = t.run] {
+            if (run)
+                run(*this);
+        });
+    }
+    if (!picker)
+        SpeedButton_help = button("SpeedButton_help", "帮助&K");
     SpeedButton7 = button("SpeedButton7", "退出&Q");
     auto *panel = new QWidget(bar);
     panel->setObjectName(QStringLiteral("Panel4"));
@@ -306,6 +318,8 @@ RegisterBrowser::RegisterBrowser(const RegisterBrowserConfig &config, bool picke
     for (const auto &[t, name] : config.objectNames)
         if (QObject *o = tool(t))
             o->setObjectName(name);
+    for (int i = 0; i < m_extra.size(); ++i)
+        m_extra[i]->setObjectName(config.extraTools[i].objectName);
     panel->setVisible(config.quickSearch);
 }
 
@@ -353,6 +367,11 @@ void RegisterBrowser::applyRights()
         if (applies(r) && has_right(cur_user.czyqx, m_config.rightsNode + r.suffix))
             for (RegisterTool t : r.shows)
                 show(t, true);
+    for (int i = 0; i < m_extra.size(); ++i) {
+        const QString &suffix = m_config.extraTools[i].rightSuffix;
+        if (!suffix.isEmpty())
+            m_extra[i]->setVisible(has_right(cur_user.czyqx, m_config.rightsNode + suffix));
+    }
 }
 
 void RegisterBrowser::applyCurrencyColumn()

@@ -118,6 +118,20 @@ struct RegisterFooter {
     QString mode, fields, kind;
 };
 
+class RegisterBrowser;
+
+/// A button of the list's own (开启盘点 of the warehouses' stocktake state):
+/// laid on the tool bar before 帮助 (before 退出 in a picker), under its
+/// object name, running `run` on the browser. With a `rightSuffix` it is
+/// hidden for every operator but the administrator unless the right
+/// `rightsNode + rightSuffix` is held; without one it never tests a right.
+struct RegisterExtraTool {
+    QString objectName;  ///< "SpeedButton2" (a name freed by leaveOut may be reused)
+    QString caption;     ///< "开启盘点&N"
+    QString rightSuffix; ///< "k1z"; empty: always shown
+    std::function<void(RegisterBrowser &)> run;
+};
+
 struct RegisterBrowserConfig {
     QString windowName;  ///< "sp_ry_frm": grid layout and report key
     QString caption;     ///< "人员信息"
@@ -136,6 +150,8 @@ struct RegisterBrowserConfig {
     QList<RegisterRight> rights;
     /// Tools the window does not offer (hidden whatever the rights).
     QList<RegisterTool> leaveOut;
+    /// The list's own buttons, in order, after the frame's (see RegisterExtraTool).
+    QList<RegisterExtraTool> extraTools;
     /// The window's own component names of tools ("SpeedButton1" for 查询).
     QList<std::pair<RegisterTool, QString>> objectNames;
     QString treeSql;     ///< "select bmbh, bmmc from sp_bmb order by bmbh"; empty: no tree
@@ -214,6 +230,8 @@ public:
     void reload(const QString &sql, const QVariantMap &params = {});
     /// The button or print item of a tool (null when this host has none).
     QObject *tool(RegisterTool t) const;
+    /// The button of `config().extraTools[i]`.
+    QToolButton *extraTool(int i) const { return m_extra.value(i); }
     /// Hides the currency column while currencies are off and recounts the frozen columns.
     void applyCurrencyColumn();
 
@@ -244,6 +262,7 @@ private:
     bool m_picker;
     QPointer<RegisterQueryDialog> m_find;
     QWidget *m_below;
+    QList<QToolButton *> m_extra;
 };
 
 /// The list window of a register (MDI child).
