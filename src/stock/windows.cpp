@@ -1,5 +1,7 @@
 // The stock folder's hooks into the shell: the stock document families, each
 // registered with its list window, menu action and edit configuration.
+#include "shell/actionregistry.h"
+#include "stock/sp_spgz.h"
 #include "stock/stock_adjust.h"
 #include "stock/stock_moves.h"
 #include "stock/stocktake.h"
@@ -11,4 +13,5 @@ void qv_register_stock_windows()
     qv::docs::registerFamily(qv::stock::stockAdjustmentFamily());
     qv::docs::registerFamily(qv::stock::stockTransferFamily());
     qv::docs::registerFamily(qv::stock::stocktakeFamily());
+    qv::registerMdiWindow(QStringLiteral("kcgl_spgzb"), sp_spgz_frm);
 }
