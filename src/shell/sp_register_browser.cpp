@@ -227,6 +227,12 @@ RegisterBrowser::RegisterBrowser(const RegisterBrowserConfig &config, bool picke
     panelLay->addWidget(Edit1);
     panelLay->addWidget(new QLabel(config.nameLabel, panel));
     panelLay->addWidget(Edit2);
+    if (!config.thirdColumn.isEmpty()) {
+        Edit3 = new QLineEdit(panel);
+        Edit3->setObjectName(QStringLiteral("Edit3"));
+        panelLay->addWidget(new QLabel(config.thirdLabel, panel));
+        panelLay->addWidget(Edit3);
+    }
     panelLay->addWidget(SpeedButton20);
     barLay->addWidget(panel);
     barLay->addStretch();
@@ -306,8 +312,9 @@ RegisterBrowser::RegisterBrowser(const RegisterBrowserConfig &config, bool picke
             emit chooseRequested();
         }
     });
-    for (QLineEdit *e : {Edit1, Edit2})
-        connect(e, &QLineEdit::returnPressed, this, &RegisterBrowser::SpeedButton20Click);
+    for (QLineEdit *e : {Edit1, Edit2, Edit3})
+        if (e)
+            connect(e, &QLineEdit::returnPressed, this, &RegisterBrowser::SpeedButton20Click);
     // a tool left out loses its name, so the window may give it to another
     for (RegisterTool t : config.leaveOut)
         if (QObject *o = tool(t)) {
@@ -441,6 +448,8 @@ void RegisterBrowser::SpeedButton20Click()
     SqlWhere where;
     where.contains(m_config.codeColumn, Edit1->text());
     where.contains(m_config.nameColumn, Edit2->text());
+    if (Edit3)
+        where.contains(m_config.thirdColumn, Edit3->text());
     try {
         reload(m_config.statement(where.text()), where.params());
     } catch (const std::exception &) {

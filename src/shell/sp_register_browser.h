@@ -160,6 +160,8 @@ struct RegisterBrowserConfig {
     bool quickSearch = true; ///< the search panel (two contains-boxes) on the tool bar
     QString codeColumn, codeLabel; ///< "rybh", "人员编号%"
     QString nameColumn, nameLabel; ///< "ryxm", "人员姓名%"
+    /// A third contains-box (Edit3) after the two; empty: none.
+    QString thirdColumn, thirdLabel; ///< "hh.spmc", "商品名称%"
     /// Hidden while currencies are off (cur_sz.bbmc is not 1), also after
     /// 网格列; the frozen columns are then recounted.
     QString currencyColumn;
@@ -239,7 +241,7 @@ public:
     DataGrid *DBGridEh1;
     QTreeView *TreeView1;
     QStandardItemModel treeModel;
-    QLineEdit *Edit1, *Edit2;
+    QLineEdit *Edit1, *Edit2, *Edit3 = nullptr;
     QToolButton *SpeedButton66, *SpeedButton1, *SpeedButton25 = nullptr, *SpeedButton2, *SpeedButton3, *SpeedButton4,
         *SpeedButton10 = nullptr, *SpeedButton5, *SpeedButton82 = nullptr, *SpeedButton78 = nullptr,
         *SpeedButton12 = nullptr, *SpeedButton_wgl = nullptr, *SpeedButton_help = nullptr, *SpeedButton7, *SpeedButton20,

@@ -11,10 +11,8 @@ namespace {
 QString goodsAttributes()
 {
     QString out;
-    for (const TssxDefinition &d : tssx_definitions()) {
-        if (tssx_selects(QStringLiteral("sp"), d.sjlrfs))
-            out += QStringLiteral(", hh.") + quoteIdent(d.zdbh);
-    }
+    for (const auto &[field, title] : structureAttributeColumns())
+        out += QStringLiteral(", hh.") + quoteIdent(field);
     return out;
 }
 
@@ -28,11 +26,25 @@ QString goodsColumns(bool picker)
 
 } // namespace
 
+QString structureSelectSql(bool picker)
+{
+    return QStringLiteral("select a.*, %1 from sp_spgzb as a left join sp_spb as hh on hh.spbh = a.spbh")
+        .arg(goodsColumns(picker));
+}
+
+QList<std::pair<QString, QString>> structureAttributeColumns()
+{
+    QList<std::pair<QString, QString>> out;
+    for (const TssxDefinition &d : tssx_definitions())
+        if (tssx_selects(QStringLiteral("sp"), d.sjlrfs))
+            out.append({d.zdbh, d.zdmc});
+    return out;
+}
+
 QString structureHeaderSql(bool picker, const SqlWhere &where, bool newest)
 {
-    return QStringLiteral("select a.*, %1 from sp_spgzb as a left join sp_spb as hh on hh.spbh = a.spbh%2"
-                          " order by a.id desc%3")
-        .arg(goodsColumns(picker), where.text(), newest ? QStringLiteral(" limit 100") : QString());
+    return structureSelectSql(picker) + where.text() + QStringLiteral(" order by a.id desc")
+           + (newest ? QStringLiteral(" limit 100") : QString());
 }
 
 QString structureLinesSql(bool picker)

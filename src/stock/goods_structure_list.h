@@ -7,10 +7,18 @@
 // the aliases a (structure) and hh (goods), every value bound.
 #include "shell/sql_where.h"
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 namespace qv::stock {
 
+/// The headers' select list and join, without where and order (the list
+/// window's declared statement).
+QString structureSelectSql(bool picker);
+/// The goods-entered attributes shown as columns of both grids: field, title, width.
+QList<std::pair<QString, QString>> structureAttributeColumns();
 /// The header statement: the 100 newest when `newest`, else all that match.
 QString structureHeaderSql(bool picker, const SqlWhere &where, bool newest);
 /// The components of one structure (:gzbh) in their order.

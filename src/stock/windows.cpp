@@ -1,10 +1,11 @@
 // The stock folder's hooks into the shell: the stock document families, each
-// registered with its list window, menu action and edit configuration, and
-// the warehouses' stocktake state.
-#include "stock/stock_adjust.h"
-#include "stock/stock_moves.h"
+// registered with its list window, menu action and edit configuration, the
+// warehouses' stocktake state and the goods structures.
 #include "shell/actionregistry.h"
 #include "stock/sp_pdkqygb.h"
+#include "stock/sp_spgz.h"
+#include "stock/stock_adjust.h"
+#include "stock/stock_moves.h"
 #include "stock/stocktake.h"
 
 void qv_register_stock_windows()
@@ -15,4 +16,5 @@ void qv_register_stock_windows()
     qv::docs::registerFamily(qv::stock::stockTransferFamily());
     qv::docs::registerFamily(qv::stock::stocktakeFamily());
     qv::registerMdiWindow(QStringLiteral("kcgl_pdkqygb"), sp_pdkqygb_frm);
+    qv::registerMdiWindow(QStringLiteral("kcgl_spgzb"), sp_spgz_frm);
 }

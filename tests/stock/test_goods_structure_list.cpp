@@ -1,0 +1,228 @@
+// The goods-structure list window: opened from the menu, the category tree
+// and the three quick-search boxes, the components following the current
+// structure, the disabled goods in red, 删除 and the rights of its buttons.
+#include "support/admin_fixture.h"
+#include "support/ui.h"
+
+#include "shell/actionregistry.h"
+#include "shell/sp_code_tree.h"
+#include "shell/sp_public_unit.h"
+#include "stock/sp_spgz.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <functional>
+
+void qv_register_stock_windows();
+
+namespace {
+
+class StructureListWindow : public qvtest::AdminDbTest {
+protected:
+    void SetUp() override
+    {
+        AdminDbTest::SetUp();
+        cur_sz.sl = QStringLiteral("0.##");
+        run(QStringLiteral(
+            "insert into sp_flb (flbh, flmc) values ('00000001', '电器'), ('000000010001', '配件'),"
+            " ('00000002', '材料');"
+            "insert into sp_spb (spbh, spmc, spflbh, spflmc, spdwmc, spty) values"
+            " ('AB01', '电风扇', '00000001', '电器', '台', 'N'),"
+            " ('P1', '电机', '000000010001', '配件', '个', 'N'),"
+            " ('P2', '导线', '00000002', '材料', '米', 'N'),"
+            " ('D1', '旧叶片', '00000002', '材料', '个', 'Y');"
+            "insert into sp_spgzb (gzbh, spbh, spdwmc, sl) values ('GZ0001', 'AB01', '台', 1),"
+            " ('GZ0100', 'P1', '个', 2), ('GZ0200', 'P2', '米', 1), ('X9', 'D1', '个', 1);"
+            "insert into sp_spgzjlb (gzbh, spbh, spdwmc, sl) values ('GZ0001', 'P1', '个', 2),"
+            " ('GZ0001', 'P2', '米', 0.5), ('GZ0100', 'P2', '米', 3), ('GZ0200', 'D1', '个', 1);"));
+        qv_register_stock_windows();
+    }
+    void TearDown() override
+    {
+        delete sp_spgz_frm;
+        AdminDbTest::TearDown();
+    }
+
+    static Tsp_spgz_frm *open()
+    {
+        qv::actionOpener(QStringLiteral("kcgl_spgzb"))();
+        return sp_spgz_frm;
+    }
+
+    /// A dataset's values of `field`, sorted.
+    static QStringList column(qv::Dataset &ds, const char *field)
+    {
+        QStringList out;
+        const int keep = ds.currentRow();
+        for (ds.first(); !ds.eof(); ds.next())
+            out << ds.str(QString::fromLatin1(field));
+        if (keep >= 0)
+            ds.moveTo(keep);
+        out.sort();
+        return out;
+    }
+
+    /// The components the window shows with the structure `gzbh` current.
+    static QString componentsOf(Tsp_spgz_frm *w, const char *gzbh)
+    {
+        qv::Dataset &rows = w->frame()->ADOQuery1;
+        if (!rows.locate(QStringLiteral("gzbh"), {QString::fromLatin1(gzbh)}))
+            return QStringLiteral("not listed");
+        QStringList out;
+        for (w->ClientDataSet1.first(); !w->ClientDataSet1.eof(); w->ClientDataSet1.next())
+            out << w->ClientDataSet1.str(QStringLiteral("spbh")) + QLatin1Char('=')
+                       + w->ClientDataSet1.str(QStringLiteral("sl"));
+        return out.join(QLatin1Char(','));
+    }
+
+    static bool selectNode(QTreeView *tree, const QString &code)
+    {
+        auto *model = tree->model();
+        std::function<QModelIndex(const QModelIndex &)> find = [&](const QModelIndex &parent) -> QModelIndex {
+            for (int r = 0; r < model->rowCount(parent); ++r) {
+                const QModelIndex i = model->index(r, 0, parent);
+                if (i.data(qv::kTreeCodeRole).toString() == code)
+                    return i;
+                const QModelIndex below = find(i);
+                if (below.isValid())
+                    return below;
+            }
+            return {};
+        };
+        const QModelIndex i = find({});
+        tree->setCurrentIndex(i);
+        return i.isValid();
+    }
+};
+
+// The menu opens one window (a second use shows the same), newest first; the
+// components follow the current structure; disabled goods are red in both grids.
+TEST_F(StructureListWindow, MenuOpensTheListAndTheComponentsFollowTheCurrentRow)
+{
+    ASSERT_TRUE(qv::isActionRegistered(QStringLiteral("kcgl_spgzb")));
+    Tsp_spgz_frm *w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(open(), w);
+    EXPECT_EQ(w->windowTitle(), "商品构造表");
+    qv::RegisterBrowser *b = w->frame();
+    b->ADOQuery1.first();
+    EXPECT_EQ(b->ADOQuery1.str("gzbh"), "X9");
+    EXPECT_EQ(column(b->ADOQuery1, "gzbh"), QStringList({"GZ0001", "GZ0100", "GZ0200", "X9"}));
+    ASSERT_NE(b->Edit3, nullptr);
+
+    EXPECT_EQ(componentsOf(w, "GZ0001"), "P1=2,P2=0.5");
+    EXPECT_EQ(w->last_mx_gzbh, "GZ0001");
+    EXPECT_EQ(componentsOf(w, "GZ0100"), "P2=3");
+    EXPECT_EQ(componentsOf(w, "X9"), "");
+
+    // the disabled product above, the disabled component below
+    ASSERT_TRUE(b->ADOQuery1.locate("gzbh", {"X9"}));
+    EXPECT_EQ(b->config().rowColor(b->ADOQuery1, b->ADOQuery1.currentRow()), QColor(Qt::red));
+    ASSERT_TRUE(b->ADOQuery1.locate("gzbh", {"GZ0001"}));
+    EXPECT_FALSE(b->config().rowColor(b->ADOQuery1, b->ADOQuery1.currentRow()).isValid());
+    EXPECT_EQ(componentsOf(w, "GZ0200"), "D1=1");
+    EXPECT_EQ(b->config().rowColor(w->ClientDataSet1, 0), QColor(Qt::red));
+
+    // no edit window or query dialog here yet: their buttons do nothing
+    for (QToolButton *t : {b->SpeedButton2, b->SpeedButton3, b->SpeedButton82, b->SpeedButton5})
+        EXPECT_FALSE(t->isEnabled()) << t->objectName().toStdString();
+}
+
+// The tree's node lists its own and its sub-categories' structures, the root
+// all; each quick-search box matches any part, the filled ones together.
+TEST_F(StructureListWindow, TreeAndQuickSearchFindTheStructures)
+{
+    Tsp_spgz_frm *w = open();
+    ASSERT_NE(w, nullptr);
+    qv::RegisterBrowser *b = w->frame();
+    struct Node {
+        const char *code;
+        QStringList found;
+    };
+    for (const Node &n : {Node{"0000", {"GZ0001", "GZ0100", "GZ0200", "X9"}}, Node{"00000001", {"GZ0001", "GZ0100"}},
+                          Node{"000000010001", {"GZ0100"}}, Node{"00000002", {"GZ0200", "X9"}}}) {
+        ASSERT_TRUE(selectNode(b->TreeView1, QString::fromLatin1(n.code))) << n.code;
+        b->TreeView1DblClick();
+        EXPECT_EQ(column(b->ADOQuery1, "gzbh"), n.found) << n.code;
+    }
+    struct Search {
+        const char *gzbh, *spbh, *spmc;
+        QStringList found;
+    };
+    for (const Search &s : {Search{"01", "", "", {"GZ0001", "GZ0100"}}, Search{"", "p", "", {"GZ0100", "GZ0200"}},
+                            Search{"", "", "电", {"GZ0001", "GZ0100"}}, Search{"", "P", "电", {"GZ0100"}},
+                            Search{"gz", "", "叶", {}}, Search{"", "", "'", {}},
+                            Search{"", "", "", {"GZ0001", "GZ0100", "GZ0200", "X9"}}}) {
+        b->Edit1->setText(QString::fromUtf8(s.gzbh));
+        b->Edit2->setText(QString::fromUtf8(s.spbh));
+        b->Edit3->setText(QString::fromUtf8(s.spmc));
+        rec().clear();
+        b->SpeedButton20Click();
+        EXPECT_TRUE(rec().messages.isEmpty()) << rec().last().toStdString();
+        EXPECT_EQ(column(b->ADOQuery1, "gzbh"), s.found) << s.gzbh << "|" << s.spbh << "|" << s.spmc;
+    }
+    // Enter in the third box searches too
+    b->Edit1->clear();
+    b->Edit3->setText(QStringLiteral("导线"));
+    emit b->Edit3->returnPressed();
+    EXPECT_EQ(column(b->ADOQuery1, "gzbh"), QStringList({"GZ0200"}));
+}
+
+// 删除 asks; 否 keeps everything; 是 removes the structure with its
+// components, the list stays on its row number and shows that row's components.
+TEST_F(StructureListWindow, DeleteRemovesTheStructureWithItsComponents)
+{
+    Tsp_spgz_frm *w = open();
+    ASSERT_NE(w, nullptr);
+    qv::RegisterBrowser *b = w->frame();
+    ASSERT_TRUE(b->ADOQuery1.locate("gzbh", {"GZ0100"}));
+    const int row = b->ADOQuery1.currentRow();
+    const QString all = "select (select string_agg(gzbh, ',' order by gzbh) from sp_spgzb) || '|'"
+                        " || (select string_agg(gzbh || spbh, ',' order by id) from sp_spgzjlb)";
+    const QString before = rows(all).value(0);
+
+    rec().answers = {false};
+    b->SpeedButton4Click();
+    EXPECT_EQ(rec().last(), "真的要删除这条数据吗?");
+    EXPECT_EQ(rows(all).value(0), before);
+
+    rec().answers = {true};
+    b->SpeedButton4Click();
+    EXPECT_EQ(rows(all).value(0), "GZ0001,GZ0200,X9|GZ0001P1,GZ0001P2,GZ0200D1");
+    EXPECT_EQ(b->ADOQuery1.currentRow(), row);
+    EXPECT_EQ(b->ADOQuery1.str("gzbh"), "GZ0001");
+    EXPECT_EQ(w->last_mx_gzbh, "GZ0001");
+    EXPECT_EQ(w->ClientDataSet1.recordCount(), 2);
+
+    // the last row deleted: the list stands on the new last row
+    b->ADOQuery1.last();
+    rec().answers = {true};
+    b->SpeedButton4Click();
+    EXPECT_EQ(b->ADOQuery1.recordCount(), 2);
+    EXPECT_EQ(b->ADOQuery1.str("gzbh"), "GZ0200");
+    EXPECT_EQ(w->ClientDataSet1.str("spbh"), "D1");
+}
+
+// An operator's rights show the buttons of the table; the quick search is
+// always there.
+TEST_F(StructureListWindow, RightsShowTheirButtons)
+{
+    cur_user.czybh = QStringLiteral("00001");
+    cur_user.czyqx = QStringLiteral("06b8f4k3z_2/06b8f4k6z_2/");
+    Tsp_spgz_frm *w = open();
+    ASSERT_NE(w, nullptr);
+    qv::RegisterBrowser *b = w->frame();
+    EXPECT_FALSE(b->SpeedButton4->isHidden());
+    EXPECT_FALSE(b->SpeedButton6->isHidden());
+    EXPECT_TRUE(b->N61->isVisible());
+    EXPECT_FALSE(b->N60->isVisible());
+    for (QToolButton *t : {b->SpeedButton1, b->SpeedButton2, b->SpeedButton5, b->SpeedButton82, b->SpeedButton78,
+                           b->SpeedButton12, b->SpeedButton_wgl})
+        EXPECT_TRUE(t->isHidden()) << t->objectName().toStdString();
+    EXPECT_FALSE(b->SpeedButton20->isHidden());
+    EXPECT_FALSE(b->Edit3->isHidden());
+}
+
+} // namespace
