@@ -147,23 +147,19 @@ qv::DocKind offsetKind(const OffsetSide &side)
 {
     const VoucherSide &v = *side.voucher;
     qv::DocKind k;
-    k.code = side.code == QLatin1String("fkd") ? QStringLiteral("yfcyf") : QStringLiteral("yscys");
+    k.code = side.kindCode;
     k.name = side.title;
     k.prefix = v.prefix;
     k.headerTable = v.headerTable;
     k.lineTable = side.offsetTable;
     k.settingsPrefix = side.settingsPrefix;
-    k.listWindow = k.code == QLatin1String("yfcyf") ? QStringLiteral("Tsp_yfcyfgl_frm") : QStringLiteral("Tsp_yscysgl_frm");
+    k.listWindow = side.listWindow;
     k.editWindow = k.listWindow.chopped(4) + QStringLiteral("ck_frm");
     k.approveRight = side.right(QStringLiteral("k1"));
     k.printRight = side.right(QStringLiteral("k5"));
     k.linesLayoutKey = side.linesLayoutKey;
     k.helpTopic = QStringLiteral("财务管理\\") + side.title + QLatin1Char('\\') + side.title + QStringLiteral("管理");
     k.documentWord = v.name;
-    if (side.code == QLatin1String("fkd"))
-        k.openEditWindow = docs::editWindowOf(sp_yfcyfglck_frm);
-    else
-        k.openEditWindow = docs::editWindowOf(sp_yscysglck_frm);
     return k;
 }
 
@@ -240,10 +236,11 @@ docs::DocSettingsConfig offsetSettings(const OffsetSide &side, const qv::DocKind
 
 } // namespace
 
-docs::DocFamily offsetFamily(const OffsetSide &side)
+docs::DocFamily offsetFamily(const OffsetSide &side, const OffsetWindows &windows)
 {
     const VoucherSide &v = *side.voucher;
-    const qv::DocKind kind = offsetKind(side);
+    qv::DocKind kind = offsetKind(side);
+    kind.openEditWindow = windows.openEditWindow;
     docs::DocFamily f = docs::familyOf(kind, side.menuAction);
 
     DocColumns header = voucherListColumns(v);
@@ -314,27 +311,27 @@ docs::DocFamily offsetFamily(const OffsetSide &side)
     f.edit = [s] { return offsetEditConfig(*s); };
     f.query = offsetQuery(side, kind);
     f.settings = offsetSettings(side, kind);
-    if (side.code == QLatin1String("fkd")) {
-        f.openList = docs::mdiWindowOf(sp_yfcyfgl_frm);
-        f.makeQueryDialog = docs::queryDialogOf<Tsp_yfcyfglfind_frm>();
-        f.makeSettingsDialog = docs::settingsDialogOf<Tsp_yfcyfglsz_frm>();
-    } else {
-        f.openList = docs::mdiWindowOf(sp_yscysgl_frm);
-        f.makeQueryDialog = docs::queryDialogOf<Tsp_yscysglfind_frm>();
-        f.makeSettingsDialog = docs::settingsDialogOf<Tsp_yscysglsz_frm>();
-    }
+    f.openList = windows.openList;
+    f.makeQueryDialog = windows.makeQueryDialog;
+    f.makeSettingsDialog = windows.makeSettingsDialog;
     return f;
 }
 
 const docs::DocFamily &offsetPaymentFamily()
 {
-    static const docs::DocFamily f = offsetFamily(offsetPaymentSide());
+    static const docs::DocFamily f =
+        offsetFamily(offsetPaymentSide(), {docs::editWindowOf(sp_yfcyfglck_frm), docs::mdiWindowOf(sp_yfcyfgl_frm),
+                                           docs::queryDialogOf<Tsp_yfcyfglfind_frm>(),
+                                           docs::settingsDialogOf<Tsp_yfcyfglsz_frm>()});
     return f;
 }
 
 const docs::DocFamily &offsetReceiptFamily()
 {
-    static const docs::DocFamily f = offsetFamily(offsetReceiptSide());
+    static const docs::DocFamily f =
+        offsetFamily(offsetReceiptSide(), {docs::editWindowOf(sp_yscysglck_frm), docs::mdiWindowOf(sp_yscysgl_frm),
+                                           docs::queryDialogOf<Tsp_yscysglfind_frm>(),
+                                           docs::settingsDialogOf<Tsp_yscysglsz_frm>()});
     return f;
 }
 

@@ -14,9 +14,17 @@ qv::DocKind offsetKind(const OffsetSide &side);
 /// The offset window: header read-only, lines editable, the save's checks
 /// and the database's save (saveOffsets) in place of the frame's write.
 docs::DocEditConfig offsetEditConfig(const OffsetSide &side);
+/// The window classes of one side's family (its list, offset window, query
+/// dialog and settings window), declared beside the side's family.
+struct OffsetWindows {
+    decltype(qv::DocKind::openEditWindow) openEditWindow;
+    decltype(docs::DocFamily::openList) openList;
+    decltype(docs::DocFamily::makeQueryDialog) makeQueryDialog;
+    decltype(docs::DocFamily::makeSettingsDialog) makeSettingsDialog;
+};
 /// The family: kind, columns, the list's declared tool bar, its fixed
-/// condition on the advances and its row colour, query, settings.
-docs::DocFamily offsetFamily(const OffsetSide &side);
+/// condition on the advances and its row colour, query, settings, windows.
+docs::DocFamily offsetFamily(const OffsetSide &side, const OffsetWindows &windows);
 
 /// The sides' families.
 const docs::DocFamily &offsetPaymentFamily();

@@ -17,6 +17,8 @@ const OffsetSide &offsetPaymentSide()
         OffsetSide s;
         s.voucher = &paymentSide();
         s.code = QStringLiteral("fkd");
+        s.kindCode = QStringLiteral("yfcyf");
+        s.listWindow = QStringLiteral("Tsp_yfcyfgl_frm");
         s.title = QStringLiteral("预付冲应付");
         s.offsetTable = QStringLiteral("sp_fkdjl02b");
         s.undoRoutine = QStringLiteral("yfcyf_fs");
@@ -37,6 +39,8 @@ const OffsetSide &offsetReceiptSide()
         OffsetSide s;
         s.voucher = &receiptSide();
         s.code = QStringLiteral("skd");
+        s.kindCode = QStringLiteral("yscys");
+        s.listWindow = QStringLiteral("Tsp_yscysgl_frm");
         s.title = QStringLiteral("预收冲应收");
         s.offsetTable = QStringLiteral("sp_skdjl02b");
         s.undoRoutine = QStringLiteral("yscys_fs");

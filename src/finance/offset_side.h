@@ -15,6 +15,8 @@ namespace qv::finance {
 struct OffsetSide {
     const VoucherSide *voucher = nullptr; ///< the advances' voucher side
     QString code;           ///< the routines' side: "fkd" / "skd"
+    QString kindCode;       ///< the offsets' kind: "yfcyf" / "yscys"
+    QString listWindow;     ///< Tsp_yfcyfgl_frm / Tsp_yscysgl_frm
     QString title;          ///< "预付冲应付" / "预收冲应收"
     QString offsetTable;    ///< sp_fkdjl02b / sp_skdjl02b
     QString undoRoutine;    ///< yfcyf_fs / yscys_fs
