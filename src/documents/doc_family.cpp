@@ -9,25 +9,12 @@ namespace qv::docs {
 
 namespace {
 
-/// A registered family and the generic list window opened for it when it
-/// names no class of its own.
-struct Registered {
-    DocFamily family;
-    DocListWindow *window = nullptr;
-};
-
-// Keyed by the family's code; a map keeps the entries in place, since the
-// menu actions hold references.
-std::map<QString, Registered> &registry()
+// The list window opened for each registered family that names no class of
+// its own, by the family's code (one instance per family).
+std::map<QString, DocListWindow *> &listWindows()
 {
-    static std::map<QString, Registered> r;
-    return r;
-}
-
-Registered *find(const QString &code)
-{
-    const auto it = registry().find(code);
-    return it == registry().end() ? nullptr : &it->second;
+    static std::map<QString, DocListWindow *> w;
+    return w;
 }
 
 } // namespace
@@ -48,16 +35,14 @@ DocSettingsDialog::DocSettingsDialog(const DocFamily &family, QWidget *parent)
 
 void registerFamily(const DocFamily &family)
 {
-    Registered *r = find(family.kind.code);
-    if (r) {
-        r->family = family;
-    } else {
-        r = &registry().emplace(family.kind.code, Registered{family, nullptr}).first->second;
+    bool added = false;
+    storeFamily(family, &added);
+    const QString code = family.kind.code;
+    if (added) {
         // the statement check reads the configuration registered at the time it runs
-        const QString code = family.kind.code;
         registerDocFamily([code]() -> DocEditConfig {
-            const Registered *now = find(code);
-            return now && now->family.edit ? now->family.edit() : DocEditConfig{};
+            const DocFamily *now = findFamily(code);
+            return now && now->edit ? now->edit() : DocEditConfig{};
         });
     }
     if (family.menuAction.isEmpty())
@@ -66,25 +51,10 @@ void registerFamily(const DocFamily &family)
         registerAction(family.menuAction, family.openList);
         return;
     }
-    const QString code = family.kind.code;
     registerAction(family.menuAction, [code] {
-        if (Registered *now = find(code))
-            MdiChild::showOrActivate(now->window, now->family);
+        if (const DocFamily *now = findFamily(code))
+            MdiChild::showOrActivate(listWindows()[code], *now);
     });
-}
-
-const DocFamily *findFamily(const QString &code)
-{
-    const Registered *r = find(code);
-    return r ? &r->family : nullptr;
-}
-
-QList<const DocFamily *> registeredFamilies()
-{
-    QList<const DocFamily *> out;
-    for (const auto &[code, r] : registry())
-        out << &r.family;
-    return out;
 }
 
 DocListConfig listConfigOf(const DocFamily &family)

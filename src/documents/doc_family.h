@@ -41,10 +41,6 @@ namespace qv::docs {
 /// Registers `family` (again: replaces it): its edit configuration for the
 /// statement check, its menu action and the list window behind it.
 void registerFamily(const DocFamily &family);
-/// The registered family of `code` ("cgjh"), or null.
-const DocFamily *findFamily(const QString &code);
-/// Every registered family, in the order of registration.
-QList<const DocFamily *> registeredFamilies();
 
 /// The list window's configuration of `family`: its options with the
 /// statements derived from its kind and the formats from its columns.

@@ -1,5 +1,7 @@
 #include "documents/doc_family_descriptor.h"
 
+#include <map>
+
 namespace qv::docs {
 
 DocFamily familyOf(const qv::DocKind &kind, const QString &menuAction)
@@ -11,6 +13,42 @@ DocFamily familyOf(const qv::DocKind &kind, const QString &menuAction)
     f.menuAction = menuAction;
     f.queryName = QStringLiteral("sp_%1glfind_frm").arg(kind.code);
     return f;
+}
+
+namespace {
+
+// Keyed by the family's code; a map keeps the entries in place, since menu
+// actions and windows hold references to them.
+std::map<QString, DocFamily> &familyRegistry()
+{
+    static std::map<QString, DocFamily> r;
+    return r;
+}
+
+} // namespace
+
+const DocFamily &storeFamily(const DocFamily &family, bool *added)
+{
+    auto [it, isNew] = familyRegistry().try_emplace(family.kind.code, family);
+    if (!isNew)
+        it->second = family;
+    if (added)
+        *added = isNew;
+    return it->second;
+}
+
+const DocFamily *findFamily(const QString &code)
+{
+    const auto it = familyRegistry().find(code);
+    return it == familyRegistry().end() ? nullptr : &it->second;
+}
+
+QList<const DocFamily *> registeredFamilies()
+{
+    QList<const DocFamily *> out;
+    for (const auto &[code, f] : familyRegistry())
+        out << &f;
+    return out;
 }
 
 } // namespace qv::docs

@@ -400,4 +400,13 @@ struct DocFamily {
 /// dialog "sp_cgjhglfind_frm", opened by the menu action `menuAction`.
 DocFamily familyOf(const qv::DocKind &kind, const QString &menuAction);
 
+/// Keeps `family` in the registry of families, keyed by its kind's code (a
+/// family of a code already kept replaces it). The stored value stays at its
+/// address for the life of the program. `added` tells whether the code is new.
+const DocFamily &storeFamily(const DocFamily &family, bool *added = nullptr);
+/// The registered family of `code` ("cgjh"), or null.
+const DocFamily *findFamily(const QString &code);
+/// Every registered family, ordered by code.
+QList<const DocFamily *> registeredFamilies();
+
 } // namespace qv::docs

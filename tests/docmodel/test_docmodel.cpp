@@ -8,6 +8,7 @@
 
 #include "documents/doc_draft.h"
 #include "documents/doc_edit_config.h"
+#include "documents/doc_family_descriptor.h"
 #include "documents/doc_save.h"
 #include "documents/doc_state.h"
 #include "documents/doc_voucher.h"
@@ -74,6 +75,24 @@ protected:
     QString m_home;
     QString m_db;
 };
+
+// A batch job finds a family by its code without the windows: the registry
+// belongs to the model; registering again replaces the value in place.
+TEST(HeadlessRegistry, FamiliesAreKeptAndFoundByCodeWithoutWindows)
+{
+    bool added = false;
+    const DocFamily &stored = storeFamily(familyOf(receiptKind(), QStringLiteral("cggl_cgjh")), &added);
+    EXPECT_TRUE(added);
+    qv::DocKind renamed = receiptKind();
+    renamed.name = QStringLiteral("采购进货单");
+    const DocFamily &again = storeFamily(familyOf(renamed, QStringLiteral("cggl_cgjh")), &added);
+    EXPECT_FALSE(added);
+    EXPECT_EQ(&stored, &again);
+    ASSERT_NE(findFamily(QStringLiteral("cgjh")), nullptr);
+    EXPECT_EQ(findFamily(QStringLiteral("cgjh"))->kind.name, QStringLiteral("采购进货单"));
+    EXPECT_EQ(findFamily(QStringLiteral("cgjhx")), nullptr);
+    EXPECT_TRUE(registeredFamilies().contains(&stored));
+}
 
 TEST_F(HeadlessModel, ABatchJobSavesAndStepsAReceiptWithoutWindows)
 {
