@@ -1,10 +1,11 @@
 #pragma once
 // A sale window stand-in for the payment and member dialogs: the state
 // fields, a line dataset with the sale line's fields, the labels by name and
-// the payment types; clearall empties the lines and the member labels and
-// counts its calls.
+// the payment types, the lines' posting rule; clearall empties the lines and
+// the member labels and counts its calls.
 #include "pos/pos_sale_fixture.h"
 #include "pos/pos_sale_host.h"
+#include "pos/pos_sale_lines.h"
 
 #include "platform/dataset/dataset.h"
 #include "shell/sp_report_services.h"
@@ -18,19 +19,12 @@ class TestSaleHost : public qv::pos::PosSaleHost {
 public:
     TestSaleHost()
     {
-        using qv::FieldType;
-        for (const char *f : {"djbh",       "spbh",       "spmc",     "sptxm",       "spdwmc",      "spgg",
-                              "spflbh",     "spflmc",     "bz",       "yd_djbh",     "yd_djzs",     "xgsl_bs",
-                              "xgsl_czybh", "xgsl_czyxm", "xgdj_bs",  "xgdj_czybh",  "xgdj_czyxm",  "xgzk_bs",
-                              "xgzk_czybh", "xgzk_czyxm", "xgje_bs",  "xgje_czybh",  "xgje_czyxm",  "xgbz_bs",
-                              "xgbz_czybh", "xgbz_czyxm", "xgtxm_bs", "xgtxm_czybh", "xgtxm_czyxm", "str_time"})
-            lines.addField(QString::fromLatin1(f), FieldType::String);
-        for (const char *f : {"sl", "dj", "zk", "je", "jf", "dwjf", "yd_je", "yd_sl"})
-            lines.addField(QString::fromLatin1(f), FieldType::Float);
-        for (const char *f : {"xslb", "yd_id"})
-            lines.addField(QString::fromLatin1(f), FieldType::Integer);
-        lines.addField(QStringLiteral("yd_jsrq"), FieldType::DateTime);
+        qv::pos::declareSaleLineFields(lines);
         lines.createDataset();
+        rule = std::make_unique<qv::pos::SaleLinePosting>(lines, [this] {
+            return qv::pos::SaleLineState{labels.value("Label300"), labels.value("Label207"), state.zd_czybh,
+                                          state.zd_czymc};
+        });
         state.sdbh = QStringLiteral("S1");
         state.sdmc = QStringLiteral("一店");
         state.ckbh = QStringLiteral("01");
@@ -46,20 +40,12 @@ public:
                  {QStringLiteral("退出"), QStringLiteral("27"), QStringLiteral("Esc")}};
     }
 
-    /// Appends a line of goods G1 (the account set of PosSaleTest).
+    /// Adds a line of goods G1 (the account set of PosSaleTest) through the
+    /// sale lines' posting rule.
     void addLine(double sl, double dj, double je, const QVariant &zk = QVariant())
     {
-        lines.append();
-        lines.setValue(QStringLiteral("spbh"), QStringLiteral("G1"));
-        lines.setValue(QStringLiteral("spmc"), QStringLiteral("笔"));
-        lines.setValue(QStringLiteral("spdwmc"), QStringLiteral("个"));
-        lines.setValue(QStringLiteral("sl"), sl);
-        lines.setValue(QStringLiteral("dj"), dj);
-        lines.setValue(QStringLiteral("zk"), zk);
-        lines.setValue(QStringLiteral("je"), je);
-        lines.setValue(QStringLiteral("jf"), 0);
-        lines.setValue(QStringLiteral("xslb"), 0);
-        lines.post();
+        qv::pos::addSaleLine(
+            lines, {{"spbh", "G1"}, {"spmc", "笔"}, {"spdwmc", "个"}, {"sl", sl}, {"dj", dj}, {"zk", zk}, {"je", je}});
     }
     /// Shows member C1 as the member card dialog would.
     void showMember()
@@ -94,6 +80,7 @@ public:
     QList<qv::pos::PosPayType> types;
     int resets = 0;
     QWidget widget;
+    std::unique_ptr<qv::pos::SaleLinePosting> rule;
     qv::ReportHost *printer = nullptr;
 };
 

@@ -351,3 +351,76 @@ TEST_F(PosPayDialogs, LineEditRefusals)
 }
 
 } // namespace
+
+namespace {
+
+// Line edits go through the lines' posting rule: a typed amount stays, a
+// later quantity change recalculates it, a negative price is refused and the
+// line keeps its values with the dialog open.
+TEST_F(PosPayDialogs, LineEditsFollowThePostingRule)
+{
+    TestSaleHost host;
+    host.addLine(2, 10, 20);
+    host.state.dl_czybh = QStringLiteral("00000");
+    host.state.dl_czymc = QStringLiteral("管理员");
+    Tsp_posxs_xgslselect_frm dialog(host);
+    const auto edit = [&](const char *lx, const char *typed) {
+        recorder().clear();
+        dialog.setResult(0);
+        dialog.lx = QString::fromLatin1(lx);
+        dialog.FormShow();
+        dialog.Edit16->setText(QString::fromLatin1(typed));
+        dialog.SpeedButton1Click();
+        return QStringList{recorder().texts().join('|'), host.lines.text(QStringLiteral("sl")),
+                           host.lines.text(QStringLiteral("dj")), host.lines.text(QStringLiteral("je"))}
+            .join(QLatin1Char('/'));
+    };
+    EXPECT_EQ(edit("xgje", "15"), QStringLiteral("/2/10/15"));
+    EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
+    EXPECT_EQ(edit("xgsl", "3"), QStringLiteral("/3/10/30"));
+    EXPECT_EQ(edit("xgdj", "-1"), QStringLiteral("必须为不能小于零的小数类型的单价!/3/10/30"));
+    EXPECT_NE(dialog.result(), int(QDialog::Accepted));
+    EXPECT_EQ(host.lines.str(QStringLiteral("xgdj_bs")), QString());
+    EXPECT_EQ(host.lines.state(), qv::Dataset::Browse);
+}
+
+} // namespace
+
+namespace {
+
+// The check before payment over the sale's lines and the server's clock:
+// posxs_sktg "Y" only when every rule holds.
+TEST_F(PosPayDialogs, CheckBeforePaymentOverTheLines)
+{
+    TestSaleHost host;
+    EXPECT_FALSE(qv::pos::checkSaleBeforePayment(host));
+    host.addLine(1, 90, 90);
+    const QDateTime tomorrow = QDateTime::currentDateTime().addDays(1);
+    qv::pos::addSaleLineBatch(host.lines, {{{"spbh", "G1"},
+                                            {"spmc", "笔"},
+                                            {"sl", 1},
+                                            {"dj", 0},
+                                            {"je", 0},
+                                            {"xslb", 1},
+                                            {"yd_djbh", "PZ1"},
+                                            {"yd_id", 7},
+                                            {"yd_sl", 1},
+                                            {"yd_je", 100},
+                                            {"yd_djzs", "Y"},
+                                            {"yd_jsrq", tomorrow}}});
+    EXPECT_FALSE(qv::pos::checkSaleBeforePayment(host));
+    EXPECT_EQ(host.state.posxs_sktg, QStringLiteral("N"));
+    host.addLine(1, 10, 10);
+    EXPECT_TRUE(qv::pos::checkSaleBeforePayment(host));
+    EXPECT_EQ(host.state.posxs_sktg, QStringLiteral("Y"));
+    host.lines.first();
+    host.lines.next();
+    host.lines.setValue(QStringLiteral("yd_jsrq"), QDateTime::currentDateTime().addDays(-1));
+    host.lines.post();
+    EXPECT_FALSE(qv::pos::checkSaleBeforePayment(host));
+    EXPECT_EQ(recorder().texts(),
+              (QStringList{QStringLiteral("空单不能收款!"), QStringLiteral("此单未达到赠品的起步金额!"),
+                           QStringLiteral("商品编号为G1的销售活动的结束日期已到!")}));
+}
+
+} // namespace
