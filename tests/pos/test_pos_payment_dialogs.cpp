@@ -4,6 +4,7 @@
 // overdraft; a split payment; the member card dialog, the whole-order
 // discount and the line edits under authorisation.
 #include "pos/pos_member_lookup.h"
+#include "pos/pos_sale_dialogs.h"
 #include "pos/pos_sale_host_fixture.h"
 #include "pos/sp_posxs_czydl.h"
 #include "pos/sp_posxs_select.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QTableWidget>
 
 namespace {
@@ -421,6 +423,130 @@ TEST_F(PosPayDialogs, CheckBeforePaymentOverTheLines)
     EXPECT_EQ(recorder().texts(),
               (QStringList{QStringLiteral("空单不能收款!"), QStringLiteral("此单未达到赠品的起步金额!"),
                            QStringLiteral("商品编号为G1的销售活动的结束日期已到!")}));
+}
+
+} // namespace
+
+namespace {
+
+/// A recorder that confirms the entry dialog once more from inside the first
+/// message it is shown (a second Enter while the save runs).
+class ReenteringRecorder : public qv::MessageRecorder {
+public:
+    Tsp_posxs_sk_sklb_frm *entry = nullptr;
+    void info(const QString &text, QWidget *parent) override
+    {
+        MessageRecorder::info(text, parent);
+        if (Tsp_posxs_sk_sklb_frm *e = std::exchange(entry, nullptr))
+            e->SpeedButton1Click();
+    }
+};
+
+// A confirmation arriving while the save runs is ignored: one sale stored.
+// A refusal of the posting function is shown with its own text; nothing is
+// stored and the sale and its payment rows stay for another try.
+TEST_F(PosPayDialogs, SaveNotReenteredAndRefusalKeepsThePayment)
+{
+    auto *reentering = new ReenteringRecorder;
+    auto previous = qv::installMessageService(std::unique_ptr<qv::MessageService>(reentering));
+    run("update sp_wldwb set pos_y = 'Y' where wldwbh = 'C1'");
+    TestSaleHost host;
+    host.showMember();
+    host.addLine(5, 30, 150);
+    Tsp_posxs_sk_frm pay(host);
+    reentering->onModal = [reentering](QDialog *d) {
+        auto *e = dynamic_cast<Tsp_posxs_sk_sklb_frm *>(d);
+        reentering->entry = e;
+        e->Edit26->setText(QStringLiteral("150"));
+        e->SpeedButton1Click();
+        return e->result();
+    };
+    pay.payDirect(QStringLiteral("会员卡"));
+    EXPECT_EQ(reentering->texts().size(), 1);
+    EXPECT_EQ(rows("select count(*)::text from sp_posb"), QStringList{"1"});
+    EXPECT_EQ(rows("select count(*)::text from sp_posskb"), QStringList{"1"});
+    EXPECT_EQ(host.resets, 1);
+
+    reentering->clear();
+    run("create or replace function posxs_sh(a text) returns integer language plpgsql as"
+        " $$ begin raise exception '库存不足,不能销售!'; end $$;");
+    host.addLine(1, 12, 12);
+    host.state.posxs_dysk = QStringLiteral("N");
+    pay.FormShow();
+    reentering->onModal = [](QDialog *d) {
+        auto *e = dynamic_cast<Tsp_posxs_sk_sklb_frm *>(d);
+        e->Edit26->setText(QStringLiteral("20"));
+        e->SpeedButton1Click();
+        return e->result();
+    };
+    pay.payTypeClick(QStringLiteral("现金"));
+    EXPECT_EQ(reentering->texts(), QStringList{QStringLiteral("库存不足,不能销售!")});
+    EXPECT_EQ(rows("select count(*)::text from sp_posb"), QStringList{"1"});
+    EXPECT_EQ(pay.DBGridEh1->rowCount(), 1);
+    EXPECT_EQ(pay.Edit23->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(host.lines.loadedCount(), 1);
+    EXPECT_EQ(host.resets, 1);
+    qv::installMessageService(std::move(previous));
+}
+
+} // namespace
+
+namespace {
+
+// The sale window's actions: the member card and whole-order discount only
+// before the first line; no payment without passing the check; 更多收款 opens
+// the payment dialog, whose hot keys are cleared while the entry dialog is
+// open; each dialog is made once.
+TEST_F(PosPayDialogs, SaleWindowActions)
+{
+    TestSaleHost host;
+    qv::pos::PosSaleDialogs dialogs(host);
+    EXPECT_EQ(&dialogs.payment(), &dialogs.payment());
+    dialogs.pay(qv::pos::kPayMore);
+    EXPECT_EQ(recorder().texts(), QStringList{QStringLiteral("空单不能收款!")});
+    EXPECT_EQ(recorder().modalClasses, QStringList());
+
+    recorder().clear();
+    dialogs.showMemberCard();
+    dialogs.showOrderDiscount();
+    EXPECT_EQ(recorder().modalClasses,
+              (QStringList{QStringLiteral("Tsp_posxs_hykselect_frm"), QStringLiteral("Tsp_posxs_zdzkselect_frm")}));
+    host.addLine(5, 17.5, 87.5);
+    recorder().clear();
+    dialogs.showMemberCard();
+    dialogs.showOrderDiscount();
+    EXPECT_EQ(recorder().texts(),
+              (QStringList{QStringLiteral("会员卡请在开单前操作!"), QStringLiteral("整单折扣请在开单前操作!")}));
+
+    const auto keys = [](QWidget *w) {
+        QStringList out;
+        for (QShortcut *s : w->findChildren<QShortcut *>())
+            out << s->key().toString();
+        return out;
+    };
+    QStringList keysWhileEntering;
+    recorder().onModal = [&](QDialog *d) {
+        if (auto *pay = dynamic_cast<Tsp_posxs_sk_frm *>(d)) {
+            EXPECT_EQ(keys(pay), (QStringList{QStringLiteral("F1"), QStringLiteral("Esc")}));
+            EXPECT_EQ(pay->windowTitle(), QStringLiteral("收款--[不打印小票]"));
+            pay->payTypeClick(QStringLiteral("现金"));
+            return pay->result();
+        }
+        auto *e = dynamic_cast<Tsp_posxs_sk_sklb_frm *>(d);
+        keysWhileEntering = keys(&dialogs.payment());
+        e->Edit26->setText(QStringLiteral("87.5"));
+        e->SpeedButton1Click();
+        return e->result();
+    };
+    host.state.pos_sk_xssp = QStringLiteral("2");
+    recorder().clear();
+    dialogs.pay(qv::pos::kPayMore);
+    EXPECT_EQ(recorder().texts(), QStringList());
+    EXPECT_EQ(keysWhileEntering, QStringList());
+    EXPECT_EQ(host.state.posxs_dysk, QStringLiteral("N"));
+    EXPECT_EQ(rows("select sklb || trim_scale(je) from sp_posskb"), QStringList{"现金87.5"});
+    EXPECT_EQ(host.resets, 1);
+    EXPECT_EQ(keys(&dialogs.payment()), QStringList());
 }
 
 } // namespace
