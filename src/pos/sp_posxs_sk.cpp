@@ -4,19 +4,19 @@
 #include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
+#include "platform/grid/datagrid.h"
 #include "pos/pos_hotkey.h"
 #include "pos/pos_receipt.h"
 #include "shell/handler_guard.h"
+#include "shell/sp_grid_public.h"
 #include "shell/sp_public_unit.h"
 #include "shell/sp_report_services.h"
 
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
-#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -99,16 +99,25 @@ Tsp_posxs_sk_frm::Tsp_posxs_sk_frm(qv::pos::PosSaleHost &host, Payment::Variant 
     grid->addWidget(Edit23, 2, 1);
     layout->addLayout(grid);
 
-    DBGridEh1 = new QTableWidget(0, 6, this);
+    ClientDataSet1 = new qv::Dataset(this);
+    ClientDataSet1->addField(QStringLiteral("id"), qv::FieldType::Integer);
+    ClientDataSet1->addField(QStringLiteral("sklb"), qv::FieldType::String, QStringLiteral("收款类别"), 100);
+    const std::pair<const char *, const char *> amounts[] = {
+        {"je", "已收金额"}, {"jm", "减免金额"}, {"ys", "应收金额"}, {"sje", "实收金额"}, {"zlje", "找零金额"}};
+    for (const auto &[field, title] : amounts)
+        ClientDataSet1->addField(QLatin1String(field), qv::FieldType::Float, QString::fromUtf8(title));
+    ClientDataSet1->createDataset();
+    DBGridEh1 = new qv::DataGrid(this);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
-    DBGridEh1->setHorizontalHeaderLabels({QStringLiteral("收款类别"), QStringLiteral("已收金额"),
-                                          QStringLiteral("减免金额"), QStringLiteral("应收金额"),
-                                          QStringLiteral("实收金额"), QStringLiteral("找零金额")});
-    DBGridEh1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGridEh1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGridEh1->setColumnWidth(0, 150);
-    for (int c = 1; c < 6; ++c)
-        DBGridEh1->setColumnWidth(c, 70);
+    DBGridEh1->setDataset(ClientDataSet1);
+    DBGridEh1->addColumn(QStringLiteral("sklb"), QStringLiteral("收款类别"), 150);
+    for (const auto &[field, title] : amounts)
+        DBGridEh1->addColumn(QLatin1String(field), QString::fromUtf8(title), 70);
+    DBGridEh1->setReadOnly(true);
+    set_field_formats(ClientDataSet1, QStringLiteral("je"), QStringLiteral("je,jm,ys,sje,zlje"));
+    setup_grid(DBGridEh1, QString(), QStringLiteral("cli"), false);
+    add_count_footer(DBGridEh1, false);
+    set_footer_format(DBGridEh1, QStringLiteral("合计"), QStringLiteral("je,jm,ys,sje,zlje"), cur_sz.je);
     layout->addWidget(DBGridEh1);
     for (QWidget *w2 : {static_cast<QWidget *>(Edit21), static_cast<QWidget *>(Edit22), static_cast<QWidget *>(Edit23),
                         static_cast<QWidget *>(DBGridEh1)})
@@ -140,15 +149,16 @@ void Tsp_posxs_sk_frm::showPayment()
     Edit21->setText(payment.total());
     Edit22->setText(payment.received());
     Edit23->setText(payment.outstanding());
-    const QList<Payment::Row> &rows = payment.rows();
-    DBGridEh1->setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r) {
-        const Payment::Row &p = rows[r];
-        const qv::pos::Fixed amounts[] = {p.je, p.jm, p.ys, p.sje, p.zlje};
-        DBGridEh1->setItem(r, 0, new QTableWidgetItem(p.sklb));
-        for (int c = 0; c < 5; ++c)
-            DBGridEh1->setItem(r, c + 1,
-                               new QTableWidgetItem(qv::formatFloat(cur_sz.je, double(amounts[c]) / 10000.0)));
+    ClientDataSet1->close();
+    ClientDataSet1->createDataset();
+    for (const Payment::Row &p : payment.rows()) {
+        ClientDataSet1->append();
+        ClientDataSet1->setValue(QStringLiteral("sklb"), p.sklb);
+        const std::pair<const char *, qv::pos::Fixed> amounts[] = {
+            {"je", p.je}, {"jm", p.jm}, {"ys", p.ys}, {"sje", p.sje}, {"zlje", p.zlje}};
+        for (const auto &[field, value] : amounts)
+            ClientDataSet1->setValue(QLatin1String(field), double(value) / 10000.0);
+        ClientDataSet1->post();
     }
 }
 
@@ -260,7 +270,7 @@ bool Tsp_posxs_sk_frm::eventFilter(QObject *watched, QEvent *event)
     }
     QWidget *order[] = {DBGridEh1, Edit21, Edit22, Edit23, DBGridEh1};
     if (watched == DBGridEh1) {
-        const int row = DBGridEh1->currentRow();
+        const int row = ClientDataSet1->currentRow();
         if (key == Qt::Key_Delete) {
             qv::runGuarded(this, [this, row] { deleteRow(row); });
             return true;
@@ -269,7 +279,7 @@ bool Tsp_posxs_sk_frm::eventFilter(QObject *watched, QEvent *event)
             Edit23->setFocus();
             return true;
         }
-        if (key == Qt::Key_Down && row >= DBGridEh1->rowCount() - 1) {
+        if (key == Qt::Key_Down && row >= ClientDataSet1->loadedCount() - 1) {
             Edit21->setFocus();
             return true;
         }

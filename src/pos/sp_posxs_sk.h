@@ -16,7 +16,10 @@
 class QLabel;
 class QLineEdit;
 class QShortcut;
-class QTableWidget;
+namespace qv {
+class DataGrid;
+class Dataset;
+} // namespace qv
 class QToolButton;
 class Tsp_posxs_sk_sklb_frm;
 
@@ -55,7 +58,8 @@ public:
     Tsp_posxs_sk_sklb_frm *entry(); ///< the entry dialog, created on first use
 
     QLineEdit *Edit21, *Edit22, *Edit23; ///< 合计金额, 已收金额, 未收金额
-    QTableWidget *DBGridEh1;             ///< the payment list
+    qv::Dataset *ClientDataSet1;         ///< the payment list, one row per type
+    qv::DataGrid *DBGridEh1;             ///< its grid, with the count and sum footers
     QWidget *Panel1;                     ///< the payment-type buttons
 
 protected:

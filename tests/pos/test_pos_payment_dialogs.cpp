@@ -14,11 +14,11 @@
 #include "platform/ui/message_recorder.h"
 #include "support/ui.h"
 
+#include "platform/grid/datagrid.h"
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
-#include <QTableWidget>
 
 namespace {
 
@@ -112,7 +112,12 @@ TEST_F(PosPayDialogs, SplitCardThenCash)
     typeAmounts({QStringLiteral("30")});
     pay.payTypeClick(QStringLiteral("会员卡"));
     EXPECT_EQ(pay.Edit23->text(), QStringLiteral("57.50"));
-    EXPECT_EQ(pay.DBGridEh1->rowCount(), 1);
+    EXPECT_EQ(pay.ClientDataSet1->loadedCount(), 1);
+    QStringList footers;
+    for (int row = 0; row < pay.DBGridEh1->footerRowCount(); ++row)
+        for (int column : {0, 1, 4})
+            footers << pay.DBGridEh1->footerText(column, row);
+    EXPECT_EQ(footers.join('|'), QStringLiteral("记录数:1|30.00|30.00"));
     EXPECT_TRUE(rows("select djbh from sp_posb").isEmpty());
     typeAmounts({QStringLiteral("57.5")});
     pay.payTypeClick(QStringLiteral("现金"));
@@ -482,7 +487,7 @@ TEST_F(PosPayDialogs, SaveNotReenteredAndRefusalKeepsThePayment)
     pay.payTypeClick(QStringLiteral("现金"));
     EXPECT_EQ(reentering->texts(), QStringList{QStringLiteral("库存不足,不能销售!")});
     EXPECT_EQ(rows("select count(*)::text from sp_posb"), QStringList{"1"});
-    EXPECT_EQ(pay.DBGridEh1->rowCount(), 1);
+    EXPECT_EQ(pay.ClientDataSet1->loadedCount(), 1);
     EXPECT_EQ(pay.Edit23->text(), QStringLiteral("0.00"));
     EXPECT_EQ(host.lines.loadedCount(), 1);
     EXPECT_EQ(host.resets, 1);
