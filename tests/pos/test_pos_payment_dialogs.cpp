@@ -555,3 +555,39 @@ TEST_F(PosPayDialogs, SaleWindowActions)
 }
 
 } // namespace
+
+namespace {
+
+// 积分 in the entry dialog: refused without points shown, else the usable
+// points and their worth on the points line, the amount capped by them.
+TEST_F(PosPayDialogs, PointsEntry)
+{
+    TestSaleHost host;
+    host.showMember();
+    host.addLine(5, 17.5, 87.5);
+    host.state.posxs_dysk = QStringLiteral("N");
+    Tsp_posxs_sk_frm pay(host);
+    pay.FormShow();
+    pay.payTypeClick(QStringLiteral("积分"));
+    EXPECT_EQ(recorder().texts(), QStringList{QStringLiteral("此客户无积分,不能使用积分收款!")});
+    EXPECT_EQ(recorder().modalClasses, QStringList());
+
+    recorder().clear();
+    host.labels.insert("Label202", "30");
+    QString line;
+    recorder().onModal = [&line](QDialog *d) {
+        auto *e = dynamic_cast<Tsp_posxs_sk_sklb_frm *>(d);
+        line = e->Label28->text();
+        e->Edit26->setText(QStringLiteral("31"));
+        e->SpeedButton1Click();
+        e->Edit26->setText(QStringLiteral("30"));
+        e->SpeedButton1Click();
+        return e->result();
+    };
+    pay.payTypeClick(QStringLiteral("积分"));
+    EXPECT_EQ(line, QStringLiteral("可使用的积分30,相当于30.00金额"));
+    EXPECT_EQ(recorder().texts(), QStringList{QStringLiteral("实收金额不能大于30.00")});
+    EXPECT_EQ(pay.Edit23->text(), QStringLiteral("57.50"));
+}
+
+} // namespace
