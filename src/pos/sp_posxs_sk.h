@@ -1,0 +1,103 @@
+#pragma once
+// Tsp_posxs_sk_frm — the payment dialog of a sale: 合计/已收/未收, the
+// payment list and one button per payment type; Tsp_posxs_sk_sklb_frm — the
+// payment-type entry dialog that takes one amount and, once nothing is left
+// to pay, stores the sale. Both are thin over qv::pos::Payment and write
+// into the sale window through qv::pos::PosSaleHost. The variant of the
+// payment decides which types are offered; storePaid() is the one step a
+// recharge's twins replace.
+#include "pos/pos_payment.h"
+#include "pos/pos_sale_host.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QShortcut;
+namespace qv {
+class DataGrid;
+class Dataset;
+} // namespace qv
+class QToolButton;
+class Tsp_posxs_sk_sklb_frm;
+
+class Tsp_posxs_sk_frm : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tsp_posxs_sk_frm(qv::pos::PosSaleHost &host,
+                              qv::pos::Payment::Variant variant = qv::pos::Payment::Variant::Sale,
+                              QWidget *parent = nullptr);
+    ~Tsp_posxs_sk_frm() override;
+
+    qv::pos::PosSaleHost &host() { return m_host; }
+    qv::pos::Payment payment;
+
+    /// Resets the payment from the sale's lines (also for a direct payment,
+    /// without showing the dialog) and registers the hot keys.
+    void FormShow();
+    /// The action of a payment-type button or hot key: 退出 closes, every
+    /// other type opens the entry dialog unless the type refuses.
+    void payTypeClick(const QString &type);
+    /// Direct payment: prepares the dialog without showing it and opens the
+    /// entry dialog of `type` at once.
+    void payDirect(const QString &type);
+    /// Delete in the payment grid.
+    void deleteRow(int row);
+    /// Registers the hot keys of the payment types; clearHotKeys drops them.
+    void all_kjj();
+    void clearHotKeys();
+    /// The list and the three boxes from `payment`.
+    void showPayment();
+
+    /// Stores the paid sale, prints its receipt and resets the sale window;
+    /// false when it was refused (the operator was told).
+    virtual bool storePaid(QWidget *over);
+
+    Tsp_posxs_sk_sklb_frm *entry(); ///< the entry dialog, created on first use
+
+    QLineEdit *Edit21, *Edit22, *Edit23; ///< 合计金额, 已收金额, 未收金额
+    qv::Dataset *ClientDataSet1;         ///< the payment list, one row per type
+    qv::DataGrid *DBGridEh1;             ///< its grid, with the count and sum footers
+    QWidget *Panel1;                     ///< the payment-type buttons
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    qv::pos::PosSaleHost &m_host;
+    std::unique_ptr<Tsp_posxs_sk_sklb_frm> m_entry;
+    QList<QShortcut *> m_keys;
+};
+
+class Tsp_posxs_sk_sklb_frm : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tsp_posxs_sk_sklb_frm(Tsp_posxs_sk_frm &pay);
+
+    QString sklb; ///< the payment type being entered (the caption)
+
+    /// Prepares the dialog for `sklb`; false when it must close again (积分 without points).
+    bool FormShow();
+    void Edit26Change();
+    /// 确定: confirms the amount and, when nothing is left to pay, stores the
+    /// sale. A confirmation arriving while a save runs is ignored.
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+
+    QLineEdit *Edit25, *Edit26, *Edit27; ///< 未收金额, the amount, 找零金额
+    QLabel *Label26;                     ///< "实收金额:" or "减免金额:"
+    QLabel *Label27;                     ///< 找零金额's label
+    QLabel *Label28;                     ///< the points line
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void focusAmount();
+    void finish(); ///< closes both dialogs after a stored sale
+
+    Tsp_posxs_sk_frm &m_pay;
+    bool m_saving = false;
+};
