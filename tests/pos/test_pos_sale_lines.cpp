@@ -19,10 +19,10 @@ class SaleLinesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qv::cur_sz.sl = QStringLiteral("0.##");
-        qv::cur_sz.dj = QStringLiteral("0.##");
-        qv::cur_sz.je = QStringLiteral("0.00");
-        qv::cur_sz.common = QStringLiteral("0.##");
+        cur_sz.sl = QStringLiteral("0.##");
+        cur_sz.dj = QStringLiteral("0.##");
+        cur_sz.je = QStringLiteral("0.00");
+        cur_sz.common = QStringLiteral("0.##");
         qv::pos::declareSaleLineFields(lines);
         lines.createDataset();
         posting = std::make_unique<SaleLinePosting>(lines, [this] { return state; });
