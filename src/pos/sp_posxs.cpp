@@ -101,7 +101,10 @@ const QString kLookup = QStringLiteral(
 const QString kByBarcode = QStringLiteral(
     "hh.spbh in (select spbh from sp_spb where sptxm = :code"
     " union all select spbh from sp_sp_sptxmb where sptxm = :code)");
-const QString kByNumber = QStringLiteral("hh.spbh::text ilike :code");
+// The matching numbers are found first (the trigram index), so that the
+// order and the limit do not lead the planner along the number index.
+const QString kByNumber =
+    QStringLiteral("hh.spbh in (select spbh from sp_spb where spbh::text ilike :code offset 0)");
 
 QString lookupSql(bool byBarcode)
 {
@@ -384,7 +387,11 @@ bool Tsp_posxs_frm::FormCreate()
     // 9. the datasets
     ClientDataSet1.createDataset();
     m_posting = std::make_unique<qv::pos::SaleLinePosting>(ClientDataSet1, [this] { return lineState(); });
-    connect(&ClientDataSet1, &qv::Dataset::aggregatesChanged, this, &Tsp_posxs_frm::updateTotals);
+    // Totals once per posted or removed line, not per value set while a line is built.
+    connect(&ClientDataSet1, &qv::Dataset::aggregatesChanged, this, [this] {
+        if (!ClientDataSet1.isEditing())
+            updateTotals();
+    });
     for (qv::Dataset *ds : {&ClientDataSet_ansz, &ClientDataSet_sklb, &ClientDataSet_2sklb, &ClientDataSet_hycz_sklb}) {
         if (ds != &ClientDataSet_ansz)
             ds->addField(QStringLiteral("id"), qv::FieldType::Integer);

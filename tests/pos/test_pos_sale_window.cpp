@@ -313,3 +313,30 @@ TEST_F(SaleWindowTest, DiscountsSwitchedOffHideTheirButtonsAndClosingAsks)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SaleWindowTest, HandoverReminderShownOnceAfterElevenTicks)
+{
+    run("insert into sp_pos_kdszb (gjz, sz) values ('pos_jbsj', 'Y')");
+    setIdentity();
+    // a shift whose hand-over time has passed
+    run("insert into sp_poskbb (sdbh, posjh, bcrq, bcmc, kssj, jssj)"
+        " values ('S1', '01', '2024-05-01', '早班', '08:00:00', '14:00:00')");
+    auto w = openWindow();
+    w->Timer1->stop();
+    EXPECT_EQ(w->str_jbts, QStringLiteral("Y"));
+    // the showing ran one tick; nine more are still quiet
+    for (int k = 0; k < 9; ++k)
+        w->Timer1Timer();
+    EXPECT_TRUE(rec().texts().isEmpty());
+    w->Timer1Timer();
+    w->Timer1Timer();
+    EXPECT_EQ(rec().texts(), QStringList{"交班时间[2024-05-01 14:00:00]已到,请及时交班!"});
+    for (int k = 0; k < 5; ++k)
+        w->Timer1Timer();
+    EXPECT_EQ(rec().texts().size(), 1);
+    EXPECT_FALSE(w->Label100->text().isEmpty());
+}
+
+} // namespace
