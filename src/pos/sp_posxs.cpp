@@ -1,6 +1,7 @@
 #include "pos/sp_posxs.h"
 
 #include "goods/goods_line_picker.h"
+#include "goods/sp_spkcselect.h"
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
@@ -108,12 +109,10 @@ const QString kByNumber =
 
 QString lookupSql(bool byBarcode)
 {
+    using qv::goods::attributeList;
     const QString b = QStringLiteral("b.");
-    auto frag = [](int i, const QString &alias) {
-        QString s = tssx_sql[size_t(i)];
-        return s.replace(QStringLiteral("hh."), alias, Qt::CaseInsensitive);
-    };
-    return kLookup.arg(frag(5, b) + tssx_sql[1], byBarcode ? kByBarcode : kByNumber, frag(6, b) + tssx_sql[2],
+    return kLookup.arg(attributeList(5, b) + attributeList(1), byBarcode ? kByBarcode : kByNumber,
+                       attributeList(6, b) + attributeList(2),
                        byBarcode ? QStringLiteral(":code::text") : QStringLiteral("hh.sptxm::text"));
 }
 
