@@ -6,11 +6,21 @@
 // written by minimal hand-written SQL in one transaction, the floor, in the
 // same run and alone; (c) eight tills saving at once on their own
 // connections over 200 shared goods: sales per second, the program's and
-// the floor's.
+// the floor's. (d) The sale window: a barcode typed into its barcode box and
+// Enter to the posted line with new totals, over 100 000 further goods with
+// extra barcodes and stock rows in the shop's warehouse, and a goods-number
+// search with one match; (e) the floor: the same goods and stock rows read by
+// one hand-written statement (the two exact barcode lookups and the stock row
+// by its key), in the same run. Medians in the counters (median_ms).
 #include "bench_support.h"
 
 #include "pos/pos_kinds.h"
 #include "pos/pos_save.h"
+#include "pos/sp_posxs.h"
+#include "shell/localdb.h"
+#include "shell/sp_pos_identity.h"
+
+#include <QKeyEvent>
 
 #include <QRandomGenerator>
 
@@ -284,6 +294,134 @@ void BM_PosTills(benchmark::State &state, bool floor)
     state.counters["failed"] = double(failed);
 }
 
+// --- the sale window's entry ----------------------------------------------------------
+
+constexpr int kScanGoods = 100000;
+
+/// 100 000 goods "SC000001" … with main barcodes "690000001" …, every second
+/// one also an extra barcode "EX000002" …, all with stock in warehouse 01;
+/// this computer as POS 01 of shop S1 with an open shift (local database in
+/// `folder`). Once per run.
+bool prepareScan()
+{
+    static bool done = false;
+    static QTemporaryDir local;
+    if (done)
+        return true;
+    try {
+        qv::execScript(db(), QStringLiteral(
+            "insert into sp_spb (spbh, spmc, spdwmc, sptxm, spsj, sppfj, spcbj)"
+            " select 'SC' || lpad(g::text, 6, '0'), '扫描商品' || g, '个', '69' || lpad(g::text, 7, '0'), 5, 4, 3"
+            " from generate_series(1, 100000) g"));
+        qv::execScript(db(), QStringLiteral(
+            "insert into sp_sp_sptxmb (spbh, sptxm) select 'SC' || lpad(g::text, 6, '0'), 'EX' || lpad(g::text, 6, '0')"
+            " from generate_series(2, 100000, 2) g"));
+        qv::execScript(db(), QStringLiteral(
+            "insert into sp_spkcb (ckbh, spbh, kcsl, kcdj) select '01', 'SC' || lpad(g::text, 6, '0'), 1000, 3"
+            " from generate_series(1, 100000) g"));
+        qv::execScript(db(), QStringLiteral("insert into sp_poskbb (sdbh, sdmc, posjh, bcrq, bcmc, kssj, jssj)"
+                                            " values ('S1', '一店', '01', '2030-01-01', '早班', '08:00', '20:00')"));
+        qv::execScript(db(), QStringLiteral("analyze"));
+        qv::openSqlite(qv::kConnLocalPos, local.path() + QStringLiteral("/sp_data.pdb"));
+        qv::applyLocalScripts(qv::conn(qv::kConnLocalPos), QStringLiteral(QV_SOURCE_DIR "/db/local"));
+        qv::exec(qv::conn(qv::kConnLocalPos),
+                 "insert into sp_pos_szb (bs, nr01, nr02, nr03, nr04, nr05, nr06, nr07, nr08, nr09, nr10)"
+                 " values ('sdxx', 'S1', '一店', '01', '主仓库', '早班', '08:00:00', '20:00:00', '', '', ''),"
+                 " ('posjh', '01', '', '', '', '', '', '', '', '', '')");
+    } catch (const qv::DbError &e) {
+        std::fprintf(stderr, "cannot prepare the scan goods: %s\n", qPrintable(e.message));
+        return false;
+    }
+    done = true;
+    return true;
+}
+
+double medianOf(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+/// A code of the i-th scan: main and extra barcodes by turns (byBarcode), or
+/// a whole goods number (one match of the contains-search).
+QString scanCode(int i, bool byBarcode)
+{
+    const int g = int((qint64(i) * 7919) % kScanGoods) + 1;
+    if (!byBarcode)
+        return QStringLiteral("SC%1").arg(g, 6, 10, QLatin1Char('0'));
+    if (g % 2 == 0 && i % 2 == 0)
+        return QStringLiteral("EX%1").arg(g, 6, 10, QLatin1Char('0'));
+    return QStringLiteral("69%1").arg(g, 7, 10, QLatin1Char('0'));
+}
+
+void BM_PosScan(benchmark::State &state, bool byBarcode)
+{
+    if (!prepareScan()) {
+        state.SkipWithError("no scan goods");
+        return;
+    }
+    load_pos_settings();
+    Tsp_posxs_frm w;
+    if (!w.isOpened()) {
+        state.SkipWithError("the sale window did not open");
+        return;
+    }
+    w.show();
+    QApplication::processEvents();
+    QLineEdit *box = byBarcode ? w.Edit202 : w.Edit201;
+    std::vector<double> ms;
+    int i = 0;
+    for (auto _ : state) {
+        box->setText(scanCode(i++, byBarcode));
+        const int before = w.ClientDataSet1.recordCount();
+        QElapsedTimer t;
+        t.start();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+        const double elapsed = double(t.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(elapsed / 1000);
+        ms.push_back(elapsed);
+        if (w.ClientDataSet1.recordCount() != before + 1) {
+            state.SkipWithError("no line was added");
+            break;
+        }
+    }
+    state.counters["median_ms"] = medianOf(ms);
+    state.counters["lines"] = w.ClientDataSet1.recordCount();
+}
+
+void BM_PosScanSql(benchmark::State &state)
+{
+    if (!prepareScan()) {
+        state.SkipWithError("no scan goods");
+        return;
+    }
+    QSqlQuery q(db());
+    q.prepare(QStringLiteral(
+        "select s.spbh, s.spmc, s.spsj, s.spzk, s.spbdz, s.spty, coalesce(k.kcsl, 0) from sp_spb s"
+        " left join sp_spkcb k on k.ckbh = '01' and k.spbh = s.spbh"
+        " where s.spbh in (select spbh from sp_spb where sptxm = :c union all select spbh from sp_sp_sptxmb where sptxm = :c)"));
+    std::vector<double> ms;
+    int i = 0;
+    for (auto _ : state) {
+        q.bindValue(QStringLiteral(":c"), scanCode(i++, true));
+        QElapsedTimer t;
+        t.start();
+        if (!q.exec() || !q.next()) {
+            state.SkipWithError("the floor found nothing");
+            break;
+        }
+        benchmark::DoNotOptimize(q.value(0));
+        q.finish();
+        const double elapsed = double(t.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(elapsed / 1000);
+        ms.push_back(elapsed);
+    }
+    state.counters["median_ms"] = medianOf(ms);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -308,5 +446,17 @@ int main(int argc, char **argv)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3)
         ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_PosScanBarcode", BM_PosScan, true)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(300)
+        ->UseManualTime();
+    benchmark::RegisterBenchmark("BM_PosScanGoodsNumber", BM_PosScan, false)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(100)
+        ->UseManualTime();
+    benchmark::RegisterBenchmark("BM_PosScanSql", BM_PosScanSql)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(300)
+        ->UseManualTime();
     return qvbench::runAccountSetBenchmarks(argc, argv, kDatabase, kSeed);
 }

@@ -177,6 +177,11 @@ SaleLinePosting::~SaleLinePosting()
 
 void addSaleLine(qv::Dataset &lines, const QVariantMap &values)
 {
+    addSaleLine(lines, values, {});
+}
+
+void addSaleLine(qv::Dataset &lines, const QVariantMap &values, const std::function<void(qv::Dataset &)> &fill)
+{
     lines.append();
     try {
         lines.setValue(QStringLiteral("bz"), QString());
@@ -186,6 +191,8 @@ void addSaleLine(qv::Dataset &lines, const QVariantMap &values)
             lines.fieldByName(it.key()); // an unknown name is refused
             lines.setValue(it.key(), it.value());
         }
+        if (fill)
+            fill(lines);
         lines.post();
     } catch (...) {
         lines.cancel();

@@ -99,6 +99,9 @@ void applySalePostingRule(qv::Dataset &lines, const SaleLineState &state, bool &
 /// Fields left out keep the defaults of a sale line: bz empty, jf 0, xslb 0.
 /// On a refusal the new row is dropped and qv::DatasetError is rethrown.
 void addSaleLine(qv::Dataset &lines, const QVariantMap &values);
+/// As above; `fill` runs on the new row after the values are set and before
+/// the post (copying the special attributes of a goods row, say).
+void addSaleLine(qv::Dataset &lines, const QVariantMap &values, const std::function<void(qv::Dataset &)> &fill);
 
 /// Adds the lines of one choice in an activity dialog: each gets the same new
 /// batch stamp in str_time (replacing any given), so that removing one line

@@ -5,6 +5,7 @@
 #include "pos/sp_bcmc.h"
 #include "pos/sp_poskb.h"
 #include "pos/sp_posjb.h"
+#include "pos/sp_posxs.h"
 #include "pos/sp_possz.h"
 #include "pos/sp_qbpossz.h"
 #include "pos/sp_sdxx.h"
@@ -18,6 +19,7 @@ void qv_register_pos_windows()
     qv::registerMdiWindow(QStringLiteral("xsgl_poskb"), sp_poskb_frm);
     qv::registerMdiWindow(QStringLiteral("xsgl_qbposkb"), sp_qbposkb_frm);
     qv::registerModalWindow(QStringLiteral("xsgl_qbpossz"), sp_qbpossz_frm);
+    qv::registerModalWindow(QStringLiteral("xsgl_posxs"), sp_posxs_frm);
     qv::registerMdiWindow(QStringLiteral("xsgl_jfgl"), sp_jfgl_frm);
     qv::registerMdiWindow(QStringLiteral("xsgl_jftz"), sp_jftz_frm);
     qv::registerMdiWindow(QStringLiteral("xsgl_jflslsb"), sp_jflsls_frm);

@@ -1,0 +1,342 @@
+// The sale window on a real account set: opening and its refusals, rights,
+// entry by barcode and goods number, the stock-info dialog, removing lines,
+// the whole-order discount check, hot keys and closing.
+#include "pos_local_fixture.h"
+
+#include "platform/grid/datagrid.h"
+#include "pos/sp_posxs.h"
+#include "shell/localdb.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QShortcut>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class SaleWindowTest : public PosIdentityTest {
+protected:
+    void SetUp() override
+    {
+        PosIdentityTest::SetUp();
+        cur_sz.sl = QStringLiteral("0.##");
+        cur_sz.dj = QStringLiteral("0.##");
+        cur_sz.jf_kyyzf_posb = QStringLiteral("N");
+        run("insert into sp_ckb (ckbh, ckmc) values ('01', '主仓'), ('02', '二仓');"
+            "insert into sp_spb (spbh, spmc, spdwmc, sptxm, sppfj, spsj, spzk, spbdz, spty) values"
+            " ('0120', '笔', '个', '690001', 8, 10, 0.8, 'N', 'N'),"
+            " ('1200', '尺', '把', '690002', 4, 5, null, 'Y', 'N'),"
+            " ('A12B', '本', '本', '690003', 2, 3, null, 'N', 'N'),"
+            " ('X9', '旧', '个', '690009', 1, 1, null, 'N', 'Y');"
+            "insert into sp_sp_sptxmb (spbh, sptxm) values ('0120', '777');"
+            "insert into sp_spkcb (ckbh, spbh, kcsl, kcdj) values ('01', '0120', 40, 5), ('02', '1200', 9, 3);");
+    }
+    void setIdentity()
+    {
+        qv::exec(qv::conn(qv::kConnLocalPos),
+                 "insert into sp_pos_szb (bs, nr01, nr02, nr03, nr04, nr05, nr06, nr07, nr08, nr09, nr10)"
+                 " values ('sdxx', 'S1', '一店', '01', '主仓', '晚班', '20:00:00', '02:00:00', '', '', ''),"
+                 " ('posjh', '01', '', '', '', '', '', '', '', '', '')");
+    }
+    void openShift()
+    {
+        run("insert into sp_poskbb (sdbh, posjh, bcrq, bcmc, kssj, jssj)"
+            " values ('S1', '01', '2024-05-01', '晚班', '20:00:00', '02:00:00')");
+    }
+    std::unique_ptr<Tsp_posxs_frm> openWindow()
+    {
+        auto w = std::make_unique<Tsp_posxs_frm>();
+        EXPECT_TRUE(w->isOpened()) << rec().texts().join('|').toStdString();
+        w->show();
+        qvtest::pump();
+        return w;
+    }
+    std::unique_ptr<Tsp_posxs_frm> ready()
+    {
+        setIdentity();
+        openShift();
+        return openWindow();
+    }
+    static void type(Tsp_posxs_frm &w, QLineEdit *box, const QString &text)
+    {
+        box->setText(text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    static QString lineValue(Tsp_posxs_frm &w, int row, const char *field)
+    {
+        return w.ClientDataSet1.valueAt(row, w.ClientDataSet1.fieldIndex(QString::fromLatin1(field))).toString();
+    }
+};
+
+TEST_F(SaleWindowTest, OpeningRefusesWithoutIdentityShiftOrNumber)
+{
+    {
+        Tsp_posxs_frm w;
+        EXPECT_FALSE(w.isOpened());
+        EXPECT_EQ(rec().texts(), QStringList{"请先到POS设置界面设置POS销售需要的相关信息!"});
+    }
+    rec().clear();
+    setIdentity();
+    {
+        Tsp_posxs_frm w;
+        EXPECT_FALSE(w.isOpened());
+        EXPECT_EQ(rec().texts(), QStringList{"本机POS无开班信息,请先到本机POS开班界面进行开班!"});
+    }
+    rec().clear();
+    openShift();
+    qv::exec(qv::conn(qv::kConnLocalPos), "drop table sp_pos_lshb");
+    {
+        Tsp_posxs_frm w;
+        EXPECT_FALSE(w.isOpened());
+        EXPECT_EQ(rec().texts(), QStringList{"生成POS单号时出现错误,请与供应商联系!"});
+        // the refused window closes itself as soon as events run
+        w.show();
+        qvtest::pump();
+        EXPECT_FALSE(w.isVisible());
+    }
+}
+
+TEST_F(SaleWindowTest, OpensOnTheOpenShiftWithANumberAndEmptyTotals)
+{
+    run("insert into sp_pos_kdszb (gjz, sz, cs, bt) values ('pos_zk', '3', '1', 'Y')");
+    auto w = ready();
+    EXPECT_EQ(w->Label101->text(), QStringLiteral("S1"));
+    EXPECT_EQ(w->Label106->text(), QStringLiteral("01"));
+    EXPECT_EQ(w->Label103->text(), QStringLiteral("2024-05-01"));
+    EXPECT_EQ(w->Label113->text(), QStringLiteral("晚班"));
+    EXPECT_EQ(w->Label114->text(), QStringLiteral("2024-05-02 02:00:00"));
+    EXPECT_TRUE(w->Label300->text().startsWith(QStringLiteral("S101"))) << w->Label300->text().toStdString();
+    EXPECT_EQ(w->Label254->text(), QStringLiteral("00"));
+    EXPECT_EQ(w->Label255->text(), QStringLiteral("00.00"));
+    EXPECT_EQ(w->pos_zk, QStringLiteral("3"));
+    EXPECT_EQ(w->Label105->text(), QStringLiteral("管理员"));
+    EXPECT_EQ(w->functionButtons.size(), 20);
+    EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
+}
+
+TEST_F(SaleWindowTest, RightsDecidePrintDesignAndGridColumns)
+{
+    struct Case {
+        const char *czybh, *rights;
+        bool print, grid;
+        QList<bool> entries;
+    };
+    const Case cases[] = {
+        {"00000", "", true, true, {true, true, true, true, true, true}},
+        {"00007", "05b3f6l1z_2/", true, false, {true, false, false, true, false, false}},
+        {"00007", "05b3f6l3z_2/", false, true, {false, false, false, false, false, false}},
+    };
+    setIdentity();
+    openShift();
+    for (const Case &c : cases) {
+        cur_user.czybh = QString::fromLatin1(c.czybh);
+        cur_user.czyqx = QString::fromLatin1(c.rights);
+        Tsp_posxs_frm w;
+        ASSERT_TRUE(w.isOpened());
+        EXPECT_EQ(!w.SpeedButton6->isHidden(), c.print) << c.rights;
+        EXPECT_EQ(!w.SpeedButtonGrid->isHidden(), c.grid) << c.rights;
+        QList<bool> entries;
+        for (QAction *a : w.printMenu->actions())
+            entries << a->isVisible();
+        EXPECT_EQ(entries, c.entries) << c.rights;
+    }
+}
+
+TEST_F(SaleWindowTest, BarcodesAndGoodsNumbersBecomePricedLines)
+{
+    run("insert into sp_pos_kdszb (gjz, sz, cs, bt) values ('pos_zk', '3', '1', 'Y')");
+    auto w = ready();
+    // an extra barcode finds its goods; the line keeps the scanned code
+    type(*w, w->Edit202, QStringLiteral(" 777 "));
+    ASSERT_EQ(w->ClientDataSet1.recordCount(), 1);
+    EXPECT_EQ(lineValue(*w, 0, "spbh"), QStringLiteral("0120"));
+    EXPECT_EQ(lineValue(*w, 0, "sptxm"), QStringLiteral("777"));
+    EXPECT_DOUBLE_EQ(w->ClientDataSet1.valueAt(0, w->ClientDataSet1.fieldIndex("zk")).toDouble(), 0.8);
+    EXPECT_DOUBLE_EQ(w->ClientDataSet1.valueAt(0, w->ClientDataSet1.fieldIndex("je")).toDouble(), 8.0);
+    EXPECT_TRUE(w->Edit202->text().isEmpty());
+    // three scans, three lines
+    type(*w, w->Edit202, QStringLiteral("690001"));
+    type(*w, w->Edit202, QStringLiteral("690001"));
+    EXPECT_EQ(w->ClientDataSet1.recordCount(), 3);
+    EXPECT_EQ(w->Label254->text(), QStringLiteral("3"));
+    EXPECT_EQ(w->Label255->text(), QStringLiteral("24.00"));
+    // one match by goods number adds at once; goods without stock here are sold
+    type(*w, w->Edit201, QStringLiteral("a12"));
+    ASSERT_EQ(w->ClientDataSet1.recordCount(), 4);
+    EXPECT_EQ(lineValue(*w, 3, "spbh"), QStringLiteral("A12B"));
+    EXPECT_EQ(lineValue(*w, 3, "sptxm"), QStringLiteral("690003"));
+    EXPECT_EQ(rec().texts(), QStringList{});
+    // "12" finds 0120, 1200 and A12B: the dialog shows them with their stock here
+    QStringList listed;
+    QList<double> stock;
+    rec().onModal = [&](QDialog *d) {
+        auto *dlg = qobject_cast<Tsp_posxs_spkcselect_frm *>(d);
+        EXPECT_NE(dlg, nullptr);
+        if (!dlg)
+            return 0;
+        EXPECT_EQ(w->hotKeyCount(), 0); // no hot key while a dialog is open
+        for (int r = 0; r < dlg->ADOQuery1.recordCount(); ++r) {
+            listed << dlg->ADOQuery1.valueAt(r, dlg->ADOQuery1.fieldIndex("spbh")).toString();
+            stock << dlg->ADOQuery1.valueAt(r, dlg->ADOQuery1.fieldIndex("sumkcsl")).toDouble();
+        }
+        dlg->ADOQuery1.moveTo(1);
+        EXPECT_TRUE(dlg->addposxs());
+        return 1;
+    };
+    type(*w, w->Edit201, QStringLiteral("12"));
+    rec().onModal = nullptr;
+    EXPECT_EQ(listed, (QStringList{"0120", "1200", "A12B"}));
+    EXPECT_EQ(stock, (QList<double>{40, 0, 0}));
+    ASSERT_EQ(w->ClientDataSet1.recordCount(), 5);
+    EXPECT_EQ(lineValue(*w, 4, "spbh"), QStringLiteral("1200"));
+    EXPECT_DOUBLE_EQ(w->ClientDataSet1.valueAt(4, w->ClientDataSet1.fieldIndex("zk")).toDouble(), 1.0); // never discounted
+}
+
+TEST_F(SaleWindowTest, UnknownAndStoppedGoodsAddNothing)
+{
+    auto w = ready();
+    struct Case {
+        bool barcode;
+        const char *code, *message;
+    };
+    const Case cases[] = {
+        {true, "000", "不存在这个条码000的商品信息!"},
+        {false, "ZZ", "不存在这个商品编号ZZ的商品信息!"},
+        {true, "690009", "此商品信息已停用!"},
+        {false, "2_0", ""}, // "_" keeps its wildcard meaning: 1200 alone
+    };
+    for (const Case &c : cases) {
+        rec().clear();
+        QLineEdit *box = c.barcode ? w->Edit202 : w->Edit201;
+        const int before = w->ClientDataSet1.recordCount();
+        type(*w, box, QString::fromLatin1(c.code));
+        const QString message = QString::fromUtf8(c.message);
+        EXPECT_EQ(rec().texts(), message.isEmpty() ? QStringList{} : QStringList{message}) << c.code;
+        EXPECT_EQ(w->ClientDataSet1.recordCount(), before + (message.isEmpty() ? 1 : 0)) << c.code;
+        if (message.startsWith(QStringLiteral("不存在"))) {
+            EXPECT_EQ(box->selectedText(), QString::fromLatin1(c.code));
+        }
+    }
+}
+
+TEST_F(SaleWindowTest, RemovingLinesTheSaleAndTheWholeOrderCheck)
+{
+    auto w = ready();
+    type(*w, w->Edit202, QStringLiteral("690001"));
+    // an activity's two batches of the same document
+    const QList<QVariantMap> batch = {{{"spbh", "A12B"}, {"xslb", 1}, {"yd_djbh", "ZP1"}, {"sl", 1}, {"je", 0}},
+                                      {{"spbh", "1200"}, {"xslb", 1}, {"yd_djbh", "ZP1"}, {"sl", 1}, {"je", 0}}};
+    qv::pos::addSaleLineBatch(w->ClientDataSet1, batch);
+    qv::pos::addSaleLineBatch(w->ClientDataSet1, batch);
+    ASSERT_EQ(w->ClientDataSet1.recordCount(), 5);
+    w->ClientDataSet1.moveTo(2);
+    w->runFunction(QStringLiteral("删行"));
+    EXPECT_EQ(w->ClientDataSet1.recordCount(), 3);
+    EXPECT_EQ(lineValue(*w, 1, "yd_djbh"), QStringLiteral("ZP1"));
+    // the whole-order discount and the member card only before the first line
+    w->runFunction(QStringLiteral("整单折扣"));
+    w->runFunction(QStringLiteral("会员卡"));
+    w->runFunction(QStringLiteral("积分兑换"));
+    EXPECT_EQ(rec().texts(), (QStringList{"整单折扣请在开单前操作!", "会员卡请在开单前操作!",
+                                          "积分兑换只能用于有会员卡号的客户!"}));
+    // 删单 asks; No keeps the sale, Yes starts the next one with a new number
+    rec().clear();
+    const QString number = w->Label300->text();
+    rec().answers = {false};
+    w->runFunction(QStringLiteral("删单"));
+    EXPECT_EQ(w->ClientDataSet1.recordCount(), 3);
+    rec().answers = {true};
+    w->runFunction(QStringLiteral("删单"));
+    EXPECT_EQ(rec().texts(), (QStringList{"要删除这次的单据吗?", "要删除这次的单据吗?"}));
+    EXPECT_EQ(w->ClientDataSet1.recordCount(), 0);
+    EXPECT_EQ(w->Label254->text(), QStringLiteral("00"));
+    EXPECT_EQ(w->Label255->text(), QStringLiteral("00.00"));
+    EXPECT_FALSE(w->Label300->text().isEmpty());
+    EXPECT_NE(w->Label300->text(), number);
+}
+
+TEST_F(SaleWindowTest, HotKeysActOnlyWhileTheWindowIsActive)
+{
+    run("update sp_pos_anszb set kjj = '16464', kjj_ch = 'Ctrl+P' where ansz = '删行'"); // Ctrl+P
+    auto w = ready();
+    EXPECT_EQ(w->hotKeyCount(), 1);
+    type(*w, w->Edit202, QStringLiteral("690001"));
+    type(*w, w->Edit202, QStringLiteral("690002"));
+    ASSERT_EQ(w->ClientDataSet1.recordCount(), 2);
+    // another window in front: the key does nothing
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::setActiveWindow(&other);
+    qvtest::pump();
+    w->HotKeyManager1HotKeyPressed(16464);
+    EXPECT_EQ(w->ClientDataSet1.recordCount(), 2);
+    QApplication::setActiveWindow(w.get());
+    qvtest::pump();
+    w->HotKeyManager1HotKeyPressed(16464);
+    EXPECT_EQ(w->ClientDataSet1.recordCount(), 1);
+    // the key itself, through the window's shortcut
+    QTest::keyClick(w->Edit202, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(w->ClientDataSet1.recordCount(), 0);
+    // a dialog opened from the window takes the keys away and gives them back
+    qv::pos::registerSaleAction(QStringLiteral("挂单"), [](Tsp_posxs_frm &sale) {
+        EXPECT_EQ(sale.hotKeyCount(), 0);
+        throw std::runtime_error("dialog failed");
+    });
+    w->runFunction(QStringLiteral("挂单"));
+    qv::pos::unregisterSaleAction(QStringLiteral("挂单"));
+    EXPECT_EQ(w->hotKeyCount(), 1);
+}
+
+TEST_F(SaleWindowTest, DiscountsSwitchedOffHideTheirButtonsAndClosingAsks)
+{
+    run("insert into sp_pos_kdszb (gjz, sz, cs, bt) values ('pos_zk', '3', '0.5', 'N')");
+    auto w = ready();
+    EXPECT_EQ(w->pos_zk, QStringLiteral("1"));
+    EXPECT_EQ(w->functionButtons.size(), 18);
+    EXPECT_TRUE(w->Label207->isHidden());
+    type(*w, w->Edit202, QStringLiteral("690001"));
+    EXPECT_DOUBLE_EQ(w->ClientDataSet1.valueAt(0, w->ClientDataSet1.fieldIndex("zk")).toDouble(), 1.0);
+    rec().answers = {false};
+    w->close();
+    qvtest::pump();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->ClientDataSet1.recordCount(), 1);
+    EXPECT_EQ(rec().texts(), QStringList{"真的要退出POS销售吗?"});
+    rec().answers = {true};
+    w->close();
+    qvtest::pump();
+    EXPECT_FALSE(w->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SaleWindowTest, HandoverReminderShownOnceAfterElevenTicks)
+{
+    run("insert into sp_pos_kdszb (gjz, sz) values ('pos_jbsj', 'Y')");
+    setIdentity();
+    // a shift whose hand-over time has passed
+    run("insert into sp_poskbb (sdbh, posjh, bcrq, bcmc, kssj, jssj)"
+        " values ('S1', '01', '2024-05-01', '早班', '08:00:00', '14:00:00')");
+    auto w = openWindow();
+    w->Timer1->stop();
+    EXPECT_EQ(w->str_jbts, QStringLiteral("Y"));
+    // the showing ran one tick; nine more are still quiet
+    for (int k = 0; k < 9; ++k)
+        w->Timer1Timer();
+    EXPECT_TRUE(rec().texts().isEmpty());
+    w->Timer1Timer();
+    w->Timer1Timer();
+    EXPECT_EQ(rec().texts(), QStringList{"交班时间[2024-05-01 14:00:00]已到,请及时交班!"});
+    for (int k = 0; k < 5; ++k)
+        w->Timer1Timer();
+    EXPECT_EQ(rec().texts().size(), 1);
+    EXPECT_FALSE(w->Label100->text().isEmpty());
+}
+
+} // namespace
