@@ -36,11 +36,7 @@ protected:
     void SetUp() override
     {
         ReportFixture::SetUp();
-        run("insert into sp_dwb (dwmc) values ('个'), ('箱');"
-            "insert into sp_spb (spbh, spmc, spdwmc, spflbh, spty) values"
-            " ('G1', '螺丝', '个', '0101', 'N'), ('G2', '垫片', '个', '0102', 'N'), ('G3', '螺母', '个', '02', 'N');"
-            "insert into sp_sp_dwb (spbh, dwmc, snone, sntwo) values ('G1', '箱', 1, 12);"
-            "insert into sp_ckb (ckbh, ckmc) values ('01', '总仓'), ('02', '分仓'), ('03', '门店');");
+        hardwareGoods();
         login();
     }
     void TearDown() override
@@ -429,14 +425,7 @@ TEST_F(PromotionReports, AttributeRows)
     }
     ReportWindow *w = zp.detail();
     query(w);
-    const QStringList before = rows(w, {"sl"});
-    rec().clear();
-    query(w, [](ReportQueryDialog &d) {
-        ASSERT_TRUE(attributeRow(d, 0, "颜色", "等于", "红"));
-        ASSERT_TRUE(attributeRow(d, 0, "颜色", "等于", ""));
-    });
-    EXPECT_EQ(rec().texts(), QStringList{"请输入特殊属性内容!"});
-    EXPECT_EQ(rows(w, {"sl"}), before);
+    refusesRowWithoutValue(w, "颜色", "红", "sl");
 }
 
 // Every window prints its rows through its shipped template with the
@@ -490,14 +479,7 @@ TEST_F(PromotionReports, PrintExportAndRights)
     EXPECT_EQ(commandsShown(w), QStringLiteral("NNYN"));
     EXPECT_FALSE(w->N63->isVisible());
     const QString base = m_home + QStringLiteral("/running_gifts");
-    rec().onModal = [base](QDialog *d) {
-        auto *fd = qobject_cast<QFileDialog *>(d);
-        if (!fd)
-            return int(QDialog::Rejected);
-        fd->selectNameFilter(fd->nameFilters().value(2));
-        fd->selectFile(base);
-        return int(QDialog::Accepted);
-    };
+    answerSaveDialog(base);
     w->SpeedButton78Click();
     rec().onModal = nullptr;
     QFile exported(base + QStringLiteral(".htm"));
