@@ -1,6 +1,7 @@
 #include "reports/goods_line_report.h"
 
 #include "login/login_state.h"
+#include "shell/sp_tssx_defs.h"
 
 namespace qv::reports {
 
@@ -27,10 +28,11 @@ const QString kStockQty = QStringLiteral("b.sl * coalesce(d.sntwo, 1) / coalesce
 QString fromClause(const GoodsLineTables &t)
 {
     return QStringLiteral(" from %1 as a left join %2 as b on b.djbh = a.djbh%3"
-                          " left join sp_spb as hh on b.spbh = hh.spbh"
-                          " left join sp_sp_dwb as d on b.spbh = d.spbh and b.spdwmc = d.dwmc")
+                          " left join sp_spb as hh on b.spbh = hh.spbh%4")
         .arg(t.header, t.lines,
-             t.money ? QStringLiteral(" left join sp_bbyhlb as w on w.bbmc = a.bbmc") : QString());
+             t.money ? QStringLiteral(" left join sp_bbyhlb as w on w.bbmc = a.bbmc") : QString(),
+             t.stockUnits ? QStringLiteral(" left join sp_sp_dwb as d on b.spbh = d.spbh and b.spdwmc = d.dwmc")
+                          : QString());
 }
 
 } // namespace
@@ -57,29 +59,43 @@ QString goodsLineDetailSql(const GoodsLineTables &t, const QString &where)
                 : QString();
     const QString amounts =
         t.money ? QStringLiteral(", %1 as sumwqsje, %2 as sumyqsje").arg(kBase, kNet) : QString();
-    return QStringLiteral("select a.*%1 from (select %2%3, hh.spdwmc as kcdwmc, %4 as sumsl%5%6%7"
+    const QString stock =
+        t.stockUnits ? QStringLiteral(", hh.spdwmc as kcdwmc, %1 as sumsl").arg(kStockQty) : QString();
+    return QStringLiteral("select a.*%1 from (select %2%3%4%5%6%7"
                           ") as a order by a.djbh, a.id")
-        .arg(averages, t.detailColumns, amounts, kStockQty, tssx_fragment(AllSelect, QStringLiteral("b")),
+        .arg(averages, t.detailColumns, amounts, stock, tssx_fragment(AllSelect, QStringLiteral("b")),
              fromClause(t), where);
+}
+
+QString goodsLineSumsSql(const GoodsLineTables &t, const QString &sums, const QString &outer, const QString &where)
+{
+    const QString b = QStringLiteral("b"), hh = QStringLiteral("hh"), a = QStringLiteral("a");
+    return QStringLiteral("select a.*%1 from (select b.spbh, hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflmc,"
+                          " %2%3%4%5%6"
+                          " group by b.spbh, hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflmc%7%8"
+                          ") as a order by a.spbh nulls first%9%10")
+        .arg(outer, sums, tssx_fragment(WarehouseSelect, b), tssx_fragment(GoodsSelect, hh), fromClause(t), where,
+             tssx_fragment(WarehouseGroup, b), tssx_fragment(GoodsGroup, hh), tssx_fragment(WarehouseGroup, a))
+        .arg(tssx_fragment(GoodsGroup, a));
 }
 
 QString goodsLineSummarySql(const GoodsLineTables &t, const QString &where)
 {
-    const QString b = QStringLiteral("b"), hh = QStringLiteral("hh"), a = QStringLiteral("a");
     // a selection without lines gives one row with no quantity: no average either
     const QString averages =
-        t.money ? QStringLiteral("(case when a.sumsl = 0 then 0 else a.sumwqsje / a.sumsl end) as avgwqsdj,"
+        t.money ? QStringLiteral(", (case when a.sumsl = 0 then 0 else a.sumwqsje / a.sumsl end) as avgwqsdj,"
                                  " (case when a.sumsl = 0 then 0 else a.sumyqsje / a.sumsl end) as avgyqsdj")
-                : QStringLiteral("(case when a.sumsl = 0 then 0 else a.sumwqsje / a.sumsl end) as avgwqsdj");
+                : QStringLiteral(", (case when a.sumsl = 0 then 0 else a.sumwqsje / a.sumsl end) as avgwqsdj");
     const QString amounts = t.money ? QStringLiteral("sum(%1) as sumwqsje, sum(%2) as sumyqsje").arg(kBase, kNet)
                                     : QStringLiteral("sum(%1) as sumwqsje").arg(kAmount);
-    return QStringLiteral("select a.*, %1 from (select b.spbh, hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflmc,"
-                          " sum(%2) as sumsl, %3%4%5%6%7"
-                          " group by b.spbh, hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflmc%8%9"
-                          ") as a order by a.spbh nulls first%10%11")
-        .arg(averages, kStockQty, amounts, tssx_fragment(WarehouseSelect, b), tssx_fragment(GoodsSelect, hh),
-             fromClause(t), where, tssx_fragment(WarehouseGroup, b), tssx_fragment(GoodsGroup, hh))
-        .arg(tssx_fragment(WarehouseGroup, a), tssx_fragment(GoodsGroup, a));
+    return goodsLineSumsSql(t, QStringLiteral("sum(%1) as sumsl, %2").arg(kStockQty, amounts), averages, where);
+}
+
+QString lineAttributeAlias(const QString &) { return QStringLiteral("b."); }
+
+QString summaryAttributeAlias(const QString &sjlrfs)
+{
+    return sjlrfs == kTssxGoods ? QStringLiteral("hh.") : QStringLiteral("b.");
 }
 
 QList<DocQueryRow> goodsReportRows(const QString &goods, const QString &goodsPicker, const QString &categoryPicker)

@@ -27,6 +27,9 @@ struct GoodsLineTables {
     /// avgyqsdj); false: the stored amounts as they are (sumwqsje = b.je, the
     /// summary's avgwqsdj per stock unit, the detail without averages).
     bool money = true;
+    /// The detail's stock unit kcdwmc and quantity in stock units sumsl (the
+    /// lines carry sl and spdwmc); false: neither, and no unit row `d`.
+    bool stockUnits = true;
 };
 
 /// The display formats of a goods-line detail report over the detail
@@ -41,6 +44,20 @@ QString goodsLineDetailSql(const GoodsLineTables &t, const QString &where);
 /// the lines) and entered with the goods (from the goods master); goods
 /// columns from the goods master, averages per stock unit.
 QString goodsLineSummarySql(const GoodsLineTables &t, const QString &where);
+
+/// The summary's shape with other sums: one row per goods and values of the
+/// attributes kept per warehouse (from the lines) and entered with the goods
+/// (from the goods master), `sums` the select list of the aggregates
+/// ("sum(coalesce(b.kcsl, 0)) as sumkcsl, …"), `outer` what is computed over
+/// them (", (case … end) as avgwqsdj"; empty: nothing).
+QString goodsLineSumsSql(const GoodsLineTables &t, const QString &sums, const QString &outer, const QString &where);
+
+/// The alias of an attribute row's column in a detail: every attribute on
+/// the line ("b.").
+QString lineAttributeAlias(const QString &sjlrfs);
+/// In a summary: goods-entered attributes on the goods master ("hh."), the
+/// others on the line ("b.").
+QString summaryAttributeAlias(const QString &sjlrfs);
 
 /// The goods boxes of a report dialog: 商品编号 on the line's spbh, the
 /// others on `goods` ("b." the copies on the line, "hh." the goods master);

@@ -45,6 +45,9 @@ qv::docs::DocQueryConfig queryConfig(const ReportDecl &decl)
     c.fixedCondition = decl.fixedCondition;
     c.fixedValues = decl.fixedValues;
     c.executionColumn = decl.executionColumn;
+    // the group's columns (sfsh, sfzf, ksrq, jsrq) are the header's alone
+    // among the report's tables, so they stand unqualified
+    c.runningCaption = decl.runningCaption;
     return c;
 }
 
@@ -181,8 +184,9 @@ bool ReportWindow::FormCreate()
         DBGridEh1->addColumn(col.field, col.title, col.width);
     DBGridEh1->setFrozenColumns(m_decl.frozen);
     try {
-        // the empty report makes every field, so the formats find them
-        reopen(m_decl.statement(kEmptyReport));
+        // the first rows (the empty report unless declared) make every
+        // field, so the formats find them
+        reopen(m_decl.statement(m_decl.firstRows.isEmpty() ? kEmptyReport : m_decl.firstRows));
         if (!m_decl.attributeMode.isEmpty())
             add_tssx_columns(m_decl.attributeMode, &ADOQuery1, DBGridEh1, QStringLiteral("N"), QStringLiteral("N"));
         const ReportFormats &f = m_decl.formats;

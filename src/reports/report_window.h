@@ -128,6 +128,13 @@ struct ReportDecl {
     /// The group 执行情况 (全部/已完成/未完成) on this flag ("a.sfone");
     /// empty: no group.
     QString executionColumn;
+    /// The running-state group (全部/进行中/已过期/未进行 of a document with a
+    /// validity period, on the header a against the server's clock) under
+    /// this caption; empty: no group.
+    QString runningCaption;
+    /// The where part the window opens with (" where …", no parameters); empty:
+    /// " where 1=2 ", the empty report.
+    QString firstRows;
 };
 
 /// 审核 (starting "Y") and 作废 (starting "N") on the header a.

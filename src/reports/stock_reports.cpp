@@ -62,10 +62,6 @@ ReportDecl stockReport(const StockReport &r, const QString &helpFolder)
     return d;
 }
 
-/// The summary's attribute rows: goods-entered attributes on the goods
-/// master, the others on the line.
-QString summaryAlias(const QString &sjlrfs) { return sjlrfs == kTssxGoods ? QStringLiteral("hh.") : QStringLiteral("b."); }
-QString lineAlias(const QString &) { return QStringLiteral("b."); }
 
 /// The summary columns, with the amount titles of the report.
 QList<ReportColumn> summaryColumns(const QList<ReportColumn> &amounts)
@@ -190,7 +186,7 @@ ReportDecl moveDetail(bool receipt, const StockReport &r)
     const GoodsLineTables tables = moveTables(m);
     d.statement = [tables](const QString &where) { return goodsLineDetailSql(tables, where); };
     d.queryRows = moveQueryRows(receipt, QStringLiteral("b."));
-    d.attributeAlias = lineAlias;
+    d.attributeAlias = lineAttributeAlias;
     return d;
 }
 
@@ -212,7 +208,7 @@ ReportDecl moveSummary(bool receipt, const StockReport &r)
     const GoodsLineTables tables = moveTables(moveOf(receipt));
     d.statement = [tables](const QString &where) { return goodsLineSummarySql(tables, where); };
     d.queryRows = moveQueryRows(receipt, QStringLiteral("hh."));
-    d.attributeAlias = summaryAlias;
+    d.attributeAlias = summaryAttributeAlias;
     return d;
 }
 
@@ -296,7 +292,7 @@ ReportDecl shiftDetail(bool adjustment, const StockReport &r)
     const GoodsLineTables tables = shiftTables(s);
     d.statement = [tables](const QString &where) { return goodsLineDetailSql(tables, where); };
     d.queryRows = shiftQueryRows(adjustment, QStringLiteral("b."));
-    d.attributeAlias = lineAlias;
+    d.attributeAlias = lineAttributeAlias;
     return d;
 }
 
@@ -311,7 +307,7 @@ ReportDecl shiftSummary(bool adjustment, const StockReport &r)
     const GoodsLineTables tables = shiftTables(shiftOf(adjustment));
     d.statement = [tables](const QString &where) { return goodsLineSummarySql(tables, where); };
     d.queryRows = shiftQueryRows(adjustment, QStringLiteral("hh."));
-    d.attributeAlias = summaryAlias;
+    d.attributeAlias = summaryAttributeAlias;
     return d;
 }
 

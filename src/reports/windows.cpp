@@ -3,6 +3,8 @@
 #include "reports/quotation_reports.h"
 #include "reports/voucher_reports.h"
 #include "reports/stock_reports.h"
+#include "reports/promotion_reports.h"
+#include "reports/stocktake_reports.h"
 #include "shell/actionregistry.h"
 
 void qv_register_reports_windows()
@@ -25,4 +27,16 @@ void qv_register_reports_windows()
     qv::registerMdiWindow(QStringLiteral("kcgl_spdbmx"), sp_spdbmx_frm);
     qv::registerMdiWindow(QStringLiteral("kcgl_kctzhzb"), sp_kctzhz_frm);
     qv::registerMdiWindow(QStringLiteral("kcgl_spdbhz"), sp_spdbhz_frm);
+    qv::registerMdiWindow(QStringLiteral("xsgl_tjspmx"), sp_tjspmx_frm);
+    qv::registerMdiWindow(QStringLiteral("xsgl_spcxmx"), sp_spcxmx_frm);
+    qv::registerMdiWindow(QStringLiteral("jcxx_jfdhspmx"), sp_jfdhspmx_frm);
+    qv::registerMdiWindow(QStringLiteral("xsgl_zpmx"), sp_zpmx_frm);
+    qv::registerMdiWindow(QStringLiteral("xsgl_gwjmx"), sp_gwjmx_frm);
+    qv::registerMdiWindow(QStringLiteral("xsgl_jxzdzpb"), sp_jxzdzpb_frm);
+    qv::registerMdiWindow(QStringLiteral("xsgl_jxzdgwjb"), sp_jxzdgwjb_frm);
+    qv::registerMdiWindow(QStringLiteral("xsgl_jxzdtjspb"), sp_jxzdtjspb_frm);
+    qv::registerMdiWindow(QStringLiteral("xsgl_jxzdspcxb"), sp_jxzdspcxb_frm);
+    qv::registerMdiWindow(QStringLiteral("jcxx_jxzdjfdhspb"), sp_jxzdjfdhspb_frm);
+    qv::registerMdiWindow(QStringLiteral("kcgl_sppdmxb"), sp_sppdmx_frm);
+    qv::registerMdiWindow(QStringLiteral("kcgl_sppdhzb"), sp_sppdhz_frm);
 }

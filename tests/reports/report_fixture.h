@@ -53,6 +53,18 @@ protected:
         AttributeFixture::TearDown();
     }
 
+    /// The goods of the goods-line reports: units 个 and 箱, G1 螺丝 (0101,
+    /// 1 箱 = 12 个), G2 垫片 (0102) and G3 螺母 (02) kept in 个, and the
+    /// warehouses 总仓, 分仓 and 门店.
+    void hardwareGoods()
+    {
+        run("insert into sp_dwb (dwmc) values ('个'), ('箱');"
+            "insert into sp_spb (spbh, spmc, spdwmc, spflbh, spty) values"
+            " ('G1', '螺丝', '个', '0101', 'N'), ('G2', '垫片', '个', '0102', 'N'), ('G3', '螺母', '个', '02', 'N');"
+            "insert into sp_sp_dwb (spbh, dwmc, snone, sntwo) values ('G1', '箱', 1, 12);"
+            "insert into sp_ckb (ckbh, ckmc) values ('01', '总仓'), ('02', '分仓'), ('03', '门店');");
+    }
+
     void run(const char *sql) { qv::execScript(db(), QString::fromUtf8(sql)); }
     void run(const QString &sql) { qv::execScript(db(), sql); }
 
@@ -136,6 +148,33 @@ protected:
         return f->postPending();
     }
 
+    /// A row of attribute `zdmc` whose value was emptied: "请输入特殊属性内容!"
+    /// and no query, the rows (read by `field`) as they were.
+    void refusesRowWithoutValue(ReportWindow *w, const char *zdmc, const char *value, const char *field)
+    {
+        const QStringList before = rows(w, {QString::fromLatin1(field)});
+        rec().clear();
+        query(w, [zdmc, value](ReportQueryDialog &d) {
+            ASSERT_TRUE(attributeRow(d, 0, zdmc, "等于", value));
+            ASSERT_TRUE(attributeRow(d, 0, zdmc, "等于", ""));
+        });
+        EXPECT_EQ(rec().texts(), QStringList{"请输入特殊属性内容!"});
+        EXPECT_EQ(rows(w, {QString::fromLatin1(field)}), before);
+    }
+
+    /// The next save dialog is answered with the HTML format and `base`.
+    void answerSaveDialog(const QString &base)
+    {
+        rec().onModal = [base](QDialog *d) {
+            auto *fd = qobject_cast<QFileDialog *>(d);
+            if (!fd)
+                return int(QDialog::Rejected);
+            fd->selectNameFilter(fd->nameFilters().value(2));
+            fd->selectFile(base);
+            return int(QDialog::Accepted);
+        };
+    }
+
     /// "Y" or "N" for each of 查询, 打印, 导出 and 网格列 as the rights leave them.
     static QString commandsShown(ReportWindow *w)
     {
@@ -169,14 +208,7 @@ protected:
         EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
 
         const QString base = m_home + QStringLiteral("/") + key;
-        rec().onModal = [base](QDialog *d) {
-            auto *fd = qobject_cast<QFileDialog *>(d);
-            if (!fd)
-                return int(QDialog::Rejected);
-            fd->selectNameFilter(fd->nameFilters().value(2));
-            fd->selectFile(base);
-            return int(QDialog::Accepted);
-        };
+        answerSaveDialog(base);
         rec().clear();
         w->SpeedButton78Click();
         QFile exported(base + QStringLiteral(".htm"));

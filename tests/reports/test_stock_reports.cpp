@@ -34,12 +34,8 @@ protected:
     void SetUp() override
     {
         ReportFixture::SetUp();
-        run("insert into sp_dwb (dwmc) values ('个'), ('箱');"
-            "insert into sp_spb (spbh, spmc, spdwmc, spflbh, spty) values"
-            " ('G1', '螺丝', '个', '0101', 'N'), ('G2', '垫片', '个', '0102', 'N'), ('G3', '螺母', '个', '02', 'N');"
-            "insert into sp_sp_dwb (spbh, dwmc, snone, sntwo) values ('G1', '箱', 1, 12);"
-            "insert into sp_bbyhlb (bbmc, bwb, hl) values ('人民币', 'Y', 1), ('美元', 'N', 6.5);"
-            "insert into sp_ckb (ckbh, ckmc) values ('01', '总仓'), ('02', '分仓'), ('03', '门店');");
+        hardwareGoods();
+        run("insert into sp_bbyhlb (bbmc, bwb, hl) values ('人民币', 'Y', 1), ('美元', 'N', 6.5);");
         login();
     }
 
@@ -316,14 +312,7 @@ TEST_F(StockReports, AttributeColumnsAndRows)
     }
 
     // a row without its value: the message, and the report stays as it was
-    const QStringList before = rows(detail, {"sl"});
-    rec().clear();
-    query(detail, [](ReportQueryDialog &d) {
-        ASSERT_TRUE(attributeRow(d, 0, "批号", "等于", "A"));
-        ASSERT_TRUE(attributeRow(d, 0, "批号", "等于", ""));
-    });
-    EXPECT_EQ(rec().texts(), QStringList{"请输入特殊属性内容!"});
-    EXPECT_EQ(rows(detail, {"sl"}), before);
+    refusesRowWithoutValue(detail, "批号", "A", "sl");
 }
 
 // Currencies off: the receipt and issue reports hide 交易币别 and read
