@@ -228,7 +228,6 @@ ScannerSettings ScannerSettingsWindow::settings() const
     s.lfgf = ComboBox2->currentText();
     s.header = CheckBox1->isChecked();
     s.trailing = !CheckBox2 || CheckBox2->isChecked();
-    const int keep = ClientDataSet1->currentRow();
     for (int row = 0; row < ClientDataSet1->recordCount(); ++row) {
         const auto value = [this, row](const char *name) {
             return ClientDataSet1->valueAt(row, ClientDataSet1->fieldIndex(QString::fromLatin1(name)));
@@ -245,7 +244,6 @@ ScannerSettings ScannerSettingsWindow::settings() const
         }
         s.columns << c;
     }
-    Q_UNUSED(keep);
     return s;
 }
 

@@ -201,9 +201,9 @@ QString trimFolder(const QString &folder)
 
 QString scannerDelimiter(const QString &box)
 {
-    if (box == QLatin1String("逗号(,)"))
+    if (box == QStringLiteral("逗号(,)"))
         return QStringLiteral(",");
-    if (box == QLatin1String("分号(;)"))
+    if (box == QStringLiteral("分号(;)"))
         return QStringLiteral(";");
     if (box == kTabItem)
         return QStringLiteral("\t");
@@ -356,7 +356,7 @@ public:
             } else if (type == QLatin1String("NVARCHAR")) {
                 // an empty value is the stock key's missing one
                 conditions += QStringLiteral(" and coalesce(%1, '') = :%2").arg(column, p);
-                params.insert(p, text);
+                params.insert(p, text.isNull() ? QStringLiteral("") : text); // a null would bind NULL
             } else {
                 throw RunFailure{QStringLiteral("特殊属性编号") + a.zdbh + QStringLiteral("中没有这个特殊属性类型") + type
                                  + QStringLiteral("!")};
@@ -386,9 +386,9 @@ public:
             in.kcdj = number(row, "kcdj");
         }
         if (dj == 0 && m_source == QLatin1String("8")) {
-            if (cur_sz.spcbjsfs == QLatin1String("商品成本价"))
+            if (cur_sz.spcbjsfs == QStringLiteral("商品成本价"))
                 in.dj = number(goods, "spcbj");
-            else if (cur_sz.spcbjsfs == QLatin1String("商品进价"))
+            else if (cur_sz.spcbjsfs == QStringLiteral("商品进价"))
                 in.dj = number(goods, "spjj");
             else
                 in.dj = in.kcdj;
@@ -625,8 +625,8 @@ QString exportExpression(const QString &lbh, const QString &priceSource)
                                                    {"7", "cast(0 as numeric)"}};
         QString e = price.value(priceSource);
         if (e.isEmpty())
-            e = cur_sz.spcbjsfs == QLatin1String("商品成本价") ? QStringLiteral("hh.spcbj")
-                : cur_sz.spcbjsfs == QLatin1String("商品进价") ? QStringLiteral("hh.spjj")
+            e = cur_sz.spcbjsfs == QStringLiteral("商品成本价") ? QStringLiteral("hh.spcbj")
+                : cur_sz.spcbjsfs == QStringLiteral("商品进价") ? QStringLiteral("hh.spjj")
                                                                 : QStringLiteral("coalesce(c.kcdj, 0)");
         return e + QStringLiteral(" as dj");
     }
