@@ -439,6 +439,25 @@ std::optional<double> numberField(const QString &text, const QString &mask)
     return roundByMask(v, mask);
 }
 
+/// Runs the reading of the records into `lines`: a failure or a stop
+/// removes the lines this run added, its message (none after a stop) the
+/// run's.
+ScannerRun readRecords(qv::Dataset *lines, const std::function<ScannerRun()> &read)
+{
+    const int before = lines->recordCount();
+    try {
+        return read();
+    } catch (const RunFailure &f) {
+        keep_first_rows(before, lines);
+        return {f.message};
+    } catch (const std::exception &) {
+        if (lines->isEditing())
+            lines->cancel();
+        keep_first_rows(before, lines);
+        return {kImportFailed};
+    }
+}
+
 } // namespace
 
 ScannerRun pd_dr(QSqlDatabase db, const ScannerSettings &s, qv::Dataset *lines, const QString &ckbh,
@@ -471,7 +490,6 @@ ScannerRun pd_dr(QSqlDatabase db, const ScannerSettings &s, qv::Dataset *lines, 
     const QString path = scannerFilePath(s);
     if (!QFileInfo(path).isFile())
         return {QStringLiteral("文件不存在,请重新到从盘点枪导入设置界面进行相关设置好后再操作!")};
-    const int before = lines->recordCount();
     const auto step = [&progress] { return !progress.step || progress.step(); };
     int added = 0;
 
@@ -484,7 +502,7 @@ ScannerRun pd_dr(QSqlDatabase db, const ScannerSettings &s, qv::Dataset *lines, 
             text.removeLast(); // the end of the last line
         if (progress.start)
             progress.start(int(text.size()));
-        try {
+        return readRecords(lines, [&]() -> ScannerRun {
             for (int i = 0; i < text.size(); ++i) {
                 const int L = i + 1;
                 QString line = text[i];
@@ -535,16 +553,8 @@ ScannerRun pd_dr(QSqlDatabase db, const ScannerSettings &s, qv::Dataset *lines, 
                 if (!step())
                     throw RunFailure{};
             }
-        } catch (const RunFailure &f) {
-            keep_first_rows(before, lines);
-            return {f.message};
-        } catch (const std::exception &) {
-            if (lines->isEditing())
-                lines->cancel();
-            keep_first_rows(before, lines);
-            return {kImportFailed};
-        }
-        return {QStringLiteral("导入成功,共导入%1行数据").arg(added), added};
+            return {QStringLiteral("导入成功,共导入%1行数据").arg(added), added};
+        });
     }
 
     QString error;
@@ -557,7 +567,7 @@ ScannerRun pd_dr(QSqlDatabase db, const ScannerSettings &s, qv::Dataset *lines, 
         return {};
     if (progress.start)
         progress.start(sheet.rowCount() - (first - 1));
-    try {
+    return readRecords(lines, [&]() -> ScannerRun {
         for (int R = first; R <= sheet.rowCount(); ++R) {
             const auto field = [&sheet, R](int col) {
                 return col > 0 ? sheet.cellText(R - 1, col - 1).trimmed() : QString();
@@ -591,16 +601,8 @@ ScannerRun pd_dr(QSqlDatabase db, const ScannerSettings &s, qv::Dataset *lines, 
             if (!step())
                 throw RunFailure{};
         }
-    } catch (const RunFailure &f) {
-        keep_first_rows(before, lines);
-        return {f.message};
-    } catch (const std::exception &) {
-        if (lines->isEditing())
-            lines->cancel();
-        keep_first_rows(before, lines);
-        return {kImportFailed};
-    }
-    return {QStringLiteral("数据导入成功!"), added};
+        return {QStringLiteral("数据导入成功!"), added};
+    });
 }
 
 // ---------------------------------------------------------------------------
