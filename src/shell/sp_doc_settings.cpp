@@ -4,8 +4,13 @@
 #include "platform/db/db.h"
 #include "shell/sql_where.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlQuery>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace qv {
 
@@ -47,6 +52,17 @@ DocSettings DocSettings::load(QSqlDatabase db, const QString &prefix, const QStr
                          q.value(4).isNull() ? QString() : q.value(4).toString()});
     }
     return s;
+}
+
+QList<std::pair<QString, DocSettingRow>> DocSettings::numbered(const QString &stem) const
+{
+    QList<std::pair<QString, DocSettingRow>> out;
+    const QString lower = stem.toLower();
+    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
+        if (it.key().startsWith(lower))
+            out.append({it.key(), it.value()});
+    std::sort(out.begin(), out.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    return out;
 }
 
 bool DocSettings::required(const QString &item) const
@@ -122,6 +138,42 @@ void writeDocSettings(QSqlDatabase db, const QString &prefix, const QList<DocSet
               {"sz", textOrNull(w.row.sz)},
               {"cs", textOrNull(w.row.cs)}});
     }
+}
+
+void replaceNumberedDocSettings(QSqlDatabase db, const QString &prefix, const QString &stem,
+                                const QList<DocSettingRow> &rows, const QString &table)
+{
+    const QString t = settingsTable(table);
+    exec(db, QStringLiteral("delete from %1 where gjz like :p").arg(t), {{"p", prefixPattern(prefix + stem)}});
+    if (rows.isEmpty())
+        return;
+    QJsonArray list;
+    for (int i = 0; i < rows.size(); ++i) {
+        const DocSettingRow &r = rows[i];
+        const auto text = [](const QString &s) { return s.isNull() ? QJsonValue() : QJsonValue(s); };
+        list.append(QJsonObject{{"gjz", prefix + stem + QStringLiteral("%1").arg(i + 1, 4, 10, QLatin1Char('0'))},
+                                {"mc", text(r.mc)},
+                                {"bt", text(r.bt)},
+                                {"sz", text(r.sz)},
+                                {"cs", text(r.cs)}});
+    }
+    exec(db,
+         QStringLiteral("insert into %1 (gjz, mc, bt, sz, cs) select x.gjz, x.mc, x.bt, x.sz, x.cs"
+                        " from jsonb_to_recordset(cast(:rows as jsonb)) as x(gjz text, mc text, bt text, sz text, cs text)")
+             .arg(t),
+         {{"rows", QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))}});
+}
+
+void clearDocSettings(QSqlDatabase db, const QString &prefix, const QStringList &keep, const QString &table)
+{
+    QJsonArray kept;
+    for (const QString &k : keep)
+        kept.append(prefixPattern(prefix + k));
+    exec(db,
+         QStringLiteral("delete from %1 where gjz like :p and not exists"
+                        " (select 1 from jsonb_array_elements_text(cast(:keep as jsonb)) as k(p) where gjz like k.p)")
+             .arg(settingsTable(table)),
+         {{"p", prefixPattern(prefix)}, {"keep", QString::fromUtf8(QJsonDocument(kept).toJson(QJsonDocument::Compact))}});
 }
 
 } // namespace qv

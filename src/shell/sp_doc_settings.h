@@ -7,6 +7,9 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+
+#include <utility>
 
 namespace qv {
 
@@ -55,6 +58,10 @@ public:
     /// After a save: "1" new document, "2" print, "3" nothing.
     QString afterSave() const { return value(QStringLiteral("bcwdjh"), QStringLiteral("3")); }
 
+    /// The rows whose item begins with `stem` ("wgl": the numbered rows
+    /// "wgl0001", "wgl0002" … of a column grid), in key order, as (item, row).
+    QList<std::pair<QString, DocSettingRow>> numbered(const QString &stem) const;
+
 private:
     QString m_prefix;
     QString m_defaultPriceSource = QStringLiteral("2");
@@ -80,6 +87,19 @@ QString uniformDiscountRefusal(const QString &typed);
 /// Writes the options in the given order inside the caller's transaction,
 /// into `table` (as for DocSettings::load). Throws qv::DbError.
 void writeDocSettings(QSqlDatabase db, const QString &prefix, const QList<DocSettingWrite> &writes,
+                      const QString &table = QStringLiteral("sp_kdszb"));
+
+/// Replaces the numbered rows of `prefix` + `stem` with `rows`, numbered from
+/// 0001 in their order ("%.4d"): one delete of every row whose key begins
+/// with prefix + stem (matched literally) and one insert of all rows, inside
+/// the caller's transaction. Throws qv::DbError.
+void replaceNumberedDocSettings(QSqlDatabase db, const QString &prefix, const QString &stem,
+                                const QList<DocSettingRow> &rows, const QString &table = QStringLiteral("sp_kdszb"));
+
+/// Deletes every row of `prefix` except those whose key continues with one
+/// of `keep` (the export settings "sppdgladd_" keep the import's
+/// "cpdqdrsz_"); prefixes match literally. Throws qv::DbError.
+void clearDocSettings(QSqlDatabase db, const QString &prefix, const QStringList &keep = {},
                       const QString &table = QStringLiteral("sp_kdszb"));
 
 } // namespace qv

@@ -1,0 +1,767 @@
+#include "stock/stocktake_scanner.h"
+
+#include "goods/stocktake_figures.h"
+#include "login/login_state.h"
+#include "platform/core/codecs.h"
+#include "platform/core/format.h"
+#include "platform/dataset/dataset.h"
+#include "platform/db/db.h"
+#include "platform/excel/workbook_reader.h"
+#include "platform/excel/xls_writer.h"
+#include "shell/sp_doc_settings.h"
+#include "shell/sp_grid_public.h"
+#include "shell/sp_public_unit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QSet>
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <optional>
+
+namespace qv::stock {
+
+namespace {
+
+const QString kPerWarehouse = QStringLiteral("在单据中录入(仓库要区分)");
+const QString kGoodsEntered = QStringLiteral("在商品信息中录入");
+const QString kTabItem = QStringLiteral("制表符(\t)");
+const QString kNotSetUpImport = QStringLiteral("请先到从盘点枪导入设置界面进行相关设置好后,再点击从盘点枪导入!");
+const QString kNotSetUpExport = QStringLiteral("请先到导出到盘点枪设置界面进行相关设置好后,再点击导出到盘点枪!");
+const QString kImportFailed = QStringLiteral("导入数据时出现错误!");
+const QString kStem = QStringLiteral("wgl");
+
+QString item(const char *name) { return QString::fromLatin1(name); }
+
+const login::SpecialAttribute *attributeOf(const QString &code)
+{
+    for (const login::SpecialAttribute &a : login::loaded_special_attributes())
+        if (a.zdbh.compare(code, Qt::CaseInsensitive) == 0)
+            return &a;
+    return nullptr;
+}
+
+bool isText(const login::SpecialAttribute &a) { return a.zdnx.compare(QLatin1String("nvarchar"), Qt::CaseInsensitive) == 0; }
+
+// The settings' own checks shared by the windows' runs (the save checks
+// them with their messages first).
+bool ready(const ScannerSettings &s)
+{
+    if (s.wjmc.isEmpty() || (s.wjgs != kScannerExcel && s.wjgs != kScannerText))
+        return false;
+    const QString folder = trimFolder(s.wjlj);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return false;
+    return !(s.wjgs == kScannerText && s.lfgf.isEmpty());
+}
+
+} // namespace
+
+QStringList scannerDelimiterItems() { return {QStringLiteral("逗号(,)"), QStringLiteral("分号(;)"), kTabItem}; }
+
+QString scannerPrefix(ScannerFile file)
+{
+    return file == ScannerFile::Import ? QStringLiteral("sppdgladd_cpdqdrsz_") : QStringLiteral("sppdgladd_");
+}
+
+QList<ScannerColumn> scannerDefaultColumns(ScannerFile file)
+{
+    QList<ScannerColumn> out;
+    const auto add = [&out](const QString &lbh, const QString &lmc) {
+        ScannerColumn c;
+        c.lbh = lbh;
+        c.lmc = lmc;
+        c.lbm = lmc;
+        out << c;
+    };
+    if (file == ScannerFile::Import) {
+        add(QStringLiteral("spbh"), QStringLiteral("商品编号"));
+        add(QStringLiteral("sptxm"), QStringLiteral("条码"));
+        add(QStringLiteral("dj"), QStringLiteral("单价"));
+        add(QStringLiteral("pdsl"), QStringLiteral("盘点数量"));
+        for (const login::SpecialAttribute &a : login::loaded_special_attributes())
+            if (a.sjlrfs == kPerWarehouse)
+                add(a.zdbh, a.zdmc);
+        return out;
+    }
+    static const char *fixed[][2] = {{"spbh", "商品编号"}, {"spmc", "商品名称"},      {"spdwmc", "库存单位"},
+                                     {"spflmc", "分类名称"}, {"spgg", "商品规格"},    {"dj", "单价"},
+                                     {"mrgysmc", "默认供应商名称"}, {"sptxm", "条码"}, {"kcsl", "库存数量"}};
+    for (const auto &f : fixed)
+        add(QString::fromLatin1(f[0]), QString::fromUtf8(f[1]));
+    for (const QString &mode : {kPerWarehouse, kGoodsEntered})
+        for (const login::SpecialAttribute &a : login::loaded_special_attributes())
+            if (a.sjlrfs == mode)
+                add(a.zdbh, a.zdmc);
+    return out;
+}
+
+ScannerSettings loadScannerSettings(QSqlDatabase db, ScannerFile file)
+{
+    const DocSettings rows = DocSettings::load(db, scannerPrefix(file));
+    ScannerSettings s;
+    s.wjmc = rows.value(item("wjmc"));
+    s.wjgs = rows.value(item("wjgs"));
+    s.wjlj = rows.value(item("wjlj"));
+    s.lfgf = rows.value(item("lfgf"));
+    if (file == ScannerFile::Import) {
+        s.header = !rows.has(item("drdyhwlmc")) || rows.value(item("drdyhwlmc")) == QLatin1String("Y");
+    } else {
+        s.trailing = !rows.has(item("hwhlfgf")) || rows.value(item("hwhlfgf")) == QLatin1String("Y");
+        s.header = !rows.has(item("dcdyhhlbm")) || rows.value(item("dcdyhhlbm")) == QLatin1String("Y");
+    }
+    QSet<QString> seen;
+    for (const auto &[key, row] : rows.numbered(kStem)) {
+        ScannerColumn c;
+        c.lbh = row.mc;
+        if (c.lbh.isEmpty() || seen.contains(c.lbh.toLower()))
+            continue;
+        // an attribute removed from the definitions leaves the grid
+        if (c.lbh.startsWith(QLatin1String("zd"), Qt::CaseInsensitive) && !attributeOf(c.lbh))
+            continue;
+        const QStringList parts = row.sz.split(QLatin1Char('/'));
+        c.lmc = parts.value(0);
+        if (file == ScannerFile::Import) {
+            c.column = row.sz.section(QLatin1Char('/'), 1).toInt();
+        } else {
+            c.lbm = parts.value(1);
+            c.width = row.sz.section(QLatin1Char('/'), 2).toInt();
+            c.exported = row.cs == QLatin1String("Y");
+        }
+        seen.insert(c.lbh.toLower());
+        s.columns << c;
+    }
+    for (const ScannerColumn &c : scannerDefaultColumns(file))
+        if (!seen.contains(c.lbh.toLower()))
+            s.columns << c;
+    return s;
+}
+
+void saveScannerSettings(QSqlDatabase db, ScannerFile file, const ScannerSettings &s)
+{
+    const QString prefix = scannerPrefix(file);
+    const auto kept = [](const char *key, const char *label, const QString &value) {
+        DocSettingWrite w;
+        w.item = QString::fromLatin1(key);
+        w.keep = true;
+        w.row.mc = QString::fromUtf8(label);
+        w.row.sz = value;
+        return w;
+    };
+    const auto flag = [&kept](const char *key, const char *label, bool atDefault) {
+        DocSettingWrite w = kept(key, label, QStringLiteral("N"));
+        w.keep = !atDefault;
+        return w;
+    };
+    QList<DocSettingWrite> writes{kept("wjmc", "文件名称", s.wjmc), kept("wjgs", "文件格式", s.wjgs),
+                                  kept("wjlj", "文件路径", s.wjlj)};
+    DocSettingWrite delimiter = kept("lfgf", "列分隔符", s.lfgf);
+    delimiter.keep = !s.lfgf.isEmpty();
+    writes << delimiter;
+    if (file == ScannerFile::Import) {
+        writes << flag("drdyhwlmc", "导入第一行为列名称", s.header);
+    } else {
+        writes << flag("hwhlfgf", "行尾含列分隔符", s.trailing) << flag("dcdyhhlbm", "导出第一行为列别名", s.header);
+    }
+    writeDocSettings(db, prefix, writes);
+    QList<DocSettingRow> rows;
+    for (const ScannerColumn &c : s.columns) {
+        DocSettingRow r;
+        r.mc = c.lbh;
+        if (file == ScannerFile::Import) {
+            r.sz = c.lmc + QLatin1Char('/') + (c.column > 0 ? QString::number(c.column) : QString());
+            r.cs = QStringLiteral("N");
+        } else {
+            r.sz = c.lmc + QLatin1Char('/') + c.lbm + QLatin1Char('/') + QString::number(c.width);
+            r.cs = c.exported ? QStringLiteral("Y") : QStringLiteral("N");
+        }
+        rows << r;
+    }
+    replaceNumberedDocSettings(db, prefix, kStem, rows);
+}
+
+void resetScannerSettings(QSqlDatabase db, ScannerFile file)
+{
+    if (file == ScannerFile::Import)
+        clearDocSettings(db, scannerPrefix(file));
+    else // the import's keys continue this prefix: they are not this window's
+        clearDocSettings(db, scannerPrefix(file), {scannerPrefix(ScannerFile::Import).mid(scannerPrefix(file).size())});
+}
+
+QString trimFolder(const QString &folder)
+{
+    QString f = folder;
+    while (f.endsWith(QLatin1Char('/')) || f.endsWith(QLatin1Char('\\')))
+        f.chop(1);
+    return f;
+}
+
+QString scannerDelimiter(const QString &box)
+{
+    if (box == QStringLiteral("逗号(,)"))
+        return QStringLiteral(",");
+    if (box == QStringLiteral("分号(;)"))
+        return QStringLiteral(";");
+    if (box == kTabItem)
+        return QStringLiteral("\t");
+    return box;
+}
+
+QStringList splitScannerLine(const QString &line, const QString &delimiter)
+{
+    if (line.isEmpty() || delimiter.isEmpty())
+        return line.isEmpty() ? QStringList{} : QStringList{line};
+    QStringList fields = line.split(delimiter);
+    if (fields.size() > 1 && fields.last().isEmpty())
+        fields.removeLast(); // a delimiter at the end adds no field
+    return fields;
+}
+
+QString scannerFilePath(const ScannerSettings &s)
+{
+    const QString ext = s.wjgs == kScannerExcel ? QStringLiteral(".xls") : QStringLiteral(".txt");
+    return QDir(trimFolder(s.wjlj)).filePath(s.wjmc + ext);
+}
+
+// ---------------------------------------------------------------------------
+// Reading the scanner's file
+
+namespace {
+
+/// One mapped attribute of the import.
+struct MappedAttribute {
+    const login::SpecialAttribute *def;
+    int column;
+};
+
+/// A record's failure: the message ends the run and the run's lines go.
+struct RunFailure {
+    QString message;
+};
+
+QVariantMap recordOf(const QSqlQuery &q)
+{
+    QVariantMap m;
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i)
+        m.insert(r.fieldName(i).toLower(), q.value(i));
+    return m;
+}
+
+double number(const QVariantMap &m, const char *field) { return m.value(QString::fromLatin1(field)).toDouble(); }
+
+QString valueText(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::Double:
+        return decimalText(v.toDouble());
+    case QMetaType::QDateTime: {
+        const QDateTime t = v.toDateTime();
+        return t.time() == QTime(0, 0) ? t.date().toString(Qt::ISODate) : t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    case QMetaType::QDate:
+        return v.toDate().toString(Qt::ISODate);
+    default:
+        return v.toString();
+    }
+}
+
+std::optional<QDateTime> parseMoment(const QString &text)
+{
+    for (const char *f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd", "yyyy/M/d H:mm:ss", "yyyy/M/d"}) {
+        const QDateTime t = QDateTime::fromString(text.trimmed(), QString::fromLatin1(f));
+        if (t.isValid())
+            return t;
+    }
+    return std::nullopt;
+}
+
+class Importer {
+public:
+    Importer(QSqlDatabase db, qv::Dataset *lines, const QString &ckbh, const QString &priceSource)
+        : m_db(db), m_lines(lines), m_ckbh(ckbh), m_source(priceSource)
+    {
+    }
+
+    int spbh = 0, sptxm = 0, dj = 0, pdsl = 0;
+    QList<MappedAttribute> attributes;
+    bool excel = false;
+
+    /// Appends the line of one record; `field` gives the record's field of
+    /// a column (from 1; null when the record has none). `where` names the
+    /// record in messages ("文本的第5行" / "Excel表的第5行").
+    void addLine(const std::function<QString(int)> &field, const QString &where, double price, double count)
+    {
+        const QString code = field(spbh).trimmed();
+        QSqlQuery g = exec(m_db, QStringLiteral("select * from sp_spb where spbh = :spbh limit 1"), {{"spbh", code}});
+        if (!g.next())
+            throw RunFailure{where + (excel ? QString::number(spbh) + QStringLiteral("列:") : QStringLiteral(":"))
+                             + QStringLiteral("商品信息中没有商品编号为:") + code + QStringLiteral("的信息!")};
+        const QVariantMap goods = recordOf(g);
+        const QString barcode = sptxm > 0 ? field(sptxm) : goods.value(QStringLiteral("sptxm")).toString();
+        QVariantMap extra;
+        if (!barcode.isEmpty()) {
+            QSqlQuery b = exec(m_db, QStringLiteral("select * from sp_sp_sptxmb where sptxm = :t limit 1"), {{"t", barcode}});
+            if (b.next())
+                extra = recordOf(b);
+        }
+
+        // the stock row whose kept attribute values are the record's: each
+        // value bound by its type, the column named by its definition
+        QString conditions;
+        QVariantMap params{{"ckbh", m_ckbh}, {"spbh", goods.value(QStringLiteral("spbh"))}};
+        QList<std::pair<QString, QVariant>> values;
+        for (int i = 0; i < attributes.size(); ++i) {
+            const login::SpecialAttribute &a = *attributes[i].def;
+            QVariant value;
+            if (attributes[i].column > 0)
+                value = field(attributes[i].column);
+            else if (!extra.isEmpty())
+                value = extra.value(a.zdbh.toLower());
+            const QString text = valueText(value);
+            const QString column = QStringLiteral("k.") + quoteIdent(a.zdbh);
+            const QString p = QStringLiteral("a%1").arg(i);
+            const QString type = a.zdnx.toUpper();
+            QVariant lineValue = text;
+            if (type == QLatin1String("FLOAT")) {
+                if (text.isEmpty()) {
+                    conditions += QStringLiteral(" and %1 is null").arg(column);
+                    lineValue = QVariant();
+                } else {
+                    bool ok = false;
+                    const double v = parseNumber(text, &ok);
+                    if (!ok)
+                        throw RunFailure{kImportFailed};
+                    conditions += QStringLiteral(" and round(%1, 5) = round(cast(:%2 as numeric), 5)").arg(column, p);
+                    params.insert(p, decimalText(v, QStringLiteral("0.#####")));
+                    lineValue = v;
+                }
+            } else if (type == QLatin1String("DATETIME")) {
+                if (text.isEmpty()) {
+                    conditions += QStringLiteral(" and %1 is null").arg(column);
+                    lineValue = QVariant();
+                } else {
+                    const std::optional<QDateTime> t = parseMoment(text);
+                    if (!t)
+                        throw RunFailure{kImportFailed};
+                    conditions += QStringLiteral(" and %1 = cast(:%2 as timestamp)").arg(column, p);
+                    params.insert(p, t->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+                    lineValue = *t;
+                }
+            } else if (type == QLatin1String("NVARCHAR")) {
+                // an empty value is the stock key's missing one
+                conditions += QStringLiteral(" and coalesce(%1, '') = :%2").arg(column, p);
+                params.insert(p, text.isNull() ? QStringLiteral("") : text); // a null would bind NULL
+            } else {
+                throw RunFailure{QStringLiteral("特殊属性编号") + a.zdbh + QStringLiteral("中没有这个特殊属性类型") + type
+                                 + QStringLiteral("!")};
+            }
+            values.append({a.zdbh, lineValue});
+        }
+
+        goods::StocktakeFigures in;
+        if (dj == 0) {
+            static const QHash<QString, QString> columns{{"1", "spcbj"}, {"2", "spjj"},   {"3", "spbj"},
+                                                         {"4", "spzdbj"}, {"5", "sppfj"}, {"6", "spsj"}};
+            in.dj = number(goods, columns.value(m_source, QStringLiteral("-")).toLatin1().constData());
+        }
+        QSqlQuery k = exec(m_db,
+                           QStringLiteral("select kcsl, qcsl, qcdj, rksl, cksl, kcdj from sp_spkcb as k"
+                                          " where k.ckbh = :ckbh and k.spbh = :spbh%1 order by k.id limit 1")
+                               .arg(conditions),
+                           params);
+        const bool stock = k.next();
+        if (stock) {
+            const QVariantMap row = recordOf(k);
+            in.kcsl = number(row, "kcsl");
+            in.qcsl = number(row, "qcsl");
+            in.qcdj = number(row, "qcdj");
+            in.rksl = number(row, "rksl");
+            in.cksl = number(row, "cksl");
+            in.kcdj = number(row, "kcdj");
+        }
+        if (dj == 0 && m_source == QLatin1String("8")) {
+            if (cur_sz.spcbjsfs == QStringLiteral("商品成本价"))
+                in.dj = number(goods, "spcbj");
+            else if (cur_sz.spcbjsfs == QStringLiteral("商品进价"))
+                in.dj = number(goods, "spjj");
+            else
+                in.dj = in.kcdj;
+        }
+        if (dj > 0)
+            in.dj = price;
+        in.pdsl = count;
+        const goods::StocktakeFigures f = goods::stocktakeFigures(in);
+
+        m_lines->append();
+        const auto set = [this](const QString &name, const QVariant &v) {
+            if (m_lines->field(name))
+                m_lines->setValue(name, v);
+        };
+        for (const char *name : {"spbh", "spmc", "spgg", "spdwmc", "spflbh", "spflmc"})
+            set(QString::fromLatin1(name), goods.value(QString::fromLatin1(name)));
+        set(QStringLiteral("sptxm"), barcode);
+        set(QStringLiteral("bz"), QString());
+        const std::pair<const char *, double> figures[] = {
+            {"kcsl", f.kcsl}, {"pdsl", f.pdsl}, {"dj", f.dj},     {"qcsl", f.qcsl}, {"qcdj", f.qcdj},
+            {"rksl", f.rksl}, {"cksl", f.cksl}, {"kcdj", f.kcdj}, {"sysl", f.sysl}, {"kcje", f.kcje},
+            {"pdje", f.pdje}, {"syje", f.syje}, {"qcje", f.qcje}, {"rkje", f.rkje}, {"ckje", f.ckje}};
+        for (const auto &[name, v] : figures)
+            set(QString::fromLatin1(name), v);
+        for (const login::SpecialAttribute &a : login::loaded_special_attributes())
+            if (a.sjlrfs == kGoodsEntered)
+                set(a.zdbh, goods.value(a.zdbh.toLower()));
+        for (const auto &[code, v] : values)
+            set(code, v);
+        m_lines->post();
+    }
+
+private:
+    QSqlDatabase m_db;
+    qv::Dataset *m_lines;
+    QString m_ckbh, m_source;
+};
+
+/// A price or count field of a record: empty is 0; nullopt when it is no number.
+std::optional<double> numberField(const QString &text, const QString &mask)
+{
+    if (text.trimmed().isEmpty())
+        return 0.0;
+    bool ok = false;
+    const double v = parseNumber(text, &ok);
+    if (!ok)
+        return std::nullopt;
+    return roundByMask(v, mask);
+}
+
+/// Runs the reading of the records into `lines`: a failure or a stop
+/// removes the lines this run added, its message (none after a stop) the
+/// run's.
+ScannerRun readRecords(qv::Dataset *lines, const std::function<ScannerRun()> &read)
+{
+    const int before = lines->recordCount();
+    try {
+        return read();
+    } catch (const RunFailure &f) {
+        keep_first_rows(before, lines);
+        return {f.message};
+    } catch (const std::exception &) {
+        if (lines->isEditing())
+            lines->cancel();
+        keep_first_rows(before, lines);
+        return {kImportFailed};
+    }
+}
+
+} // namespace
+
+ScannerRun pd_dr(QSqlDatabase db, const ScannerSettings &s, qv::Dataset *lines, const QString &ckbh,
+                 const QString &priceSource, const ScannerProgress &progress)
+{
+    if (!ready(s))
+        return {kNotSetUpImport};
+    const QString delimiter = scannerDelimiter(s.lfgf);
+    Importer run(db, lines, ckbh, priceSource);
+    run.excel = s.wjgs == kScannerExcel;
+    for (const ScannerColumn &c : s.columns) {
+        const QString code = c.lbh.toLower();
+        if (code == QLatin1String("spbh"))
+            run.spbh = c.column;
+        else if (code == QLatin1String("sptxm"))
+            run.sptxm = c.column;
+        else if (code == QLatin1String("dj"))
+            run.dj = c.column;
+        else if (code == QLatin1String("pdsl"))
+            run.pdsl = c.column;
+        else if (code.startsWith(QLatin1String("zd")) && run.attributes.size() < 20) {
+            const login::SpecialAttribute *a = attributeOf(c.lbh);
+            if (!a)
+                return {QStringLiteral("特殊属性中没有这个特殊属性编号") + c.lbh + QStringLiteral("!")};
+            run.attributes.append({a, c.column});
+        }
+    }
+    if (run.spbh <= 0 || run.pdsl <= 0)
+        return {kNotSetUpImport};
+    const QString path = scannerFilePath(s);
+    if (!QFileInfo(path).isFile())
+        return {QStringLiteral("文件不存在,请重新到从盘点枪导入设置界面进行相关设置好后再操作!")};
+    const auto step = [&progress] { return !progress.step || progress.step(); };
+    int added = 0;
+
+    if (!run.excel) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error(QStringLiteral("无法打开文件:%1").arg(path).toStdString());
+        QStringList text = fromGbk(file.readAll()).split(QLatin1Char('\n'));
+        if (!text.isEmpty() && text.last().isEmpty())
+            text.removeLast(); // the end of the last line
+        if (progress.start)
+            progress.start(int(text.size()));
+        return readRecords(lines, [&]() -> ScannerRun {
+            for (int i = 0; i < text.size(); ++i) {
+                const int L = i + 1;
+                QString line = text[i];
+                if (line.endsWith(QLatin1Char('\r')))
+                    line.chop(1);
+                if (L == 1 && s.header) {
+                    if (!step())
+                        throw RunFailure{};
+                    continue;
+                }
+                const QStringList fields = splitScannerLine(line, delimiter);
+                const auto where = [L](int F) {
+                    return QStringLiteral("文本的第%1行%2列:").arg(L).arg(F);
+                };
+                // the price and the count as the split meets them, in column order
+                std::optional<double> price, count;
+                QList<int> order{run.dj, run.pdsl};
+                std::sort(order.begin(), order.end());
+                for (const int col : order) {
+                    if (col <= 0 || col > fields.size())
+                        continue;
+                    const QString t = fields[col - 1];
+                    if (col == run.dj && !price) {
+                        price = numberField(t, cur_sz.dj);
+                        if (!price)
+                            throw RunFailure{where(col) + QStringLiteral("单价不是小数类型") + t};
+                        if (*price < 0)
+                            throw RunFailure{where(col) + QStringLiteral("单价不能小于零!")};
+                    }
+                    if (col == run.pdsl && !count) {
+                        count = numberField(t, cur_sz.sl);
+                        if (!count)
+                            throw RunFailure{where(col) + QStringLiteral("盘点数量不是小数类型") + t};
+                    }
+                }
+                const auto field = [&fields](int col) {
+                    return col > 0 && col <= fields.size() ? fields[col - 1] : QString();
+                };
+                if (field(run.spbh).trimmed().isEmpty()) {
+                    if (!step())
+                        throw RunFailure{};
+                    continue;
+                }
+                if (!count || (run.dj > 0 && !price))
+                    throw RunFailure{kImportFailed}; // fewer fields than the mapped columns
+                run.addLine(field, QStringLiteral("文本的第%1行").arg(L), price.value_or(0), *count);
+                ++added;
+                if (!step())
+                    throw RunFailure{};
+            }
+            return {QStringLiteral("导入成功,共导入%1行数据").arg(added), added};
+        });
+    }
+
+    QString error;
+    const Workbook book = Workbook::open(path, &error);
+    const Sheet sheet = book.isOpen() ? book.sheet(0, &error) : Sheet();
+    if (sheet.isNull())
+        throw std::runtime_error(error.toStdString());
+    const int first = s.header ? 2 : 1;
+    if (sheet.rowCount() <= first - 1 || sheet.columnCount() <= 1)
+        return {};
+    if (progress.start)
+        progress.start(sheet.rowCount() - (first - 1));
+    return readRecords(lines, [&]() -> ScannerRun {
+        for (int R = first; R <= sheet.rowCount(); ++R) {
+            const auto field = [&sheet, R](int col) {
+                return col > 0 ? sheet.cellText(R - 1, col - 1).trimmed() : QString();
+            };
+            if (field(run.spbh).isEmpty())
+                continue;
+            const QString where = QStringLiteral("Excel表的第%1行").arg(R);
+            // the price and the count are read after the look-ups: a check
+            // of the goods first, then the numbers
+            const QString code = field(run.spbh);
+            {
+                QSqlQuery g = exec(db, QStringLiteral("select 1 from sp_spb where spbh = :spbh limit 1"), {{"spbh", code}});
+                if (!g.next())
+                    throw RunFailure{where + QString::number(run.spbh) + QStringLiteral("列:")
+                                     + QStringLiteral("商品信息中没有商品编号为:") + code + QStringLiteral("的信息!")};
+            }
+            double price = 0;
+            if (run.dj > 0) {
+                const std::optional<double> p = numberField(field(run.dj), cur_sz.dj);
+                if (!p)
+                    throw RunFailure{kImportFailed};
+                if (*p < 0)
+                    throw RunFailure{where + QString::number(run.dj) + QStringLiteral("列:单价不能小于零!")};
+                price = *p;
+            }
+            const std::optional<double> count = numberField(field(run.pdsl), cur_sz.sl);
+            if (!count)
+                throw RunFailure{where + QString::number(run.pdsl) + QStringLiteral("列:盘点数量不是小数类型!")};
+            run.addLine(field, where, price, *count);
+            ++added;
+            if (!step())
+                throw RunFailure{};
+        }
+        return {QStringLiteral("数据导入成功!"), added};
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Writing the goods list
+
+namespace {
+
+// The select-list item of a ticked column; empty for a column not known.
+QString exportExpression(const QString &lbh, const QString &priceSource)
+{
+    static const QHash<QString, QString> plain{{"spbh", "hh.spbh"},       {"spmc", "hh.spmc"},
+                                               {"spdwmc", "hh.spdwmc"},   {"spflmc", "hh.spflmc"},
+                                               {"spgg", "hh.spgg"},       {"mrgysmc", "hh.mrgysmc"},
+                                               {"sptxm", "coalesce(b.sptxm, hh.sptxm) as sptxm"},
+                                               {"kcsl", "coalesce(c.kcsl, 0) as kcsl"}};
+    const QString code = lbh.toLower();
+    if (plain.contains(code))
+        return plain.value(code);
+    if (code == QLatin1String("dj")) {
+        static const QHash<QString, QString> price{{"1", "hh.spcbj"}, {"2", "hh.spjj"},   {"3", "hh.spbj"},
+                                                   {"4", "hh.spzdbj"}, {"5", "hh.sppfj"}, {"6", "hh.spsj"},
+                                                   {"7", "cast(0 as numeric)"}};
+        QString e = price.value(priceSource);
+        if (e.isEmpty())
+            e = cur_sz.spcbjsfs == QStringLiteral("商品成本价") ? QStringLiteral("hh.spcbj")
+                : cur_sz.spcbjsfs == QStringLiteral("商品进价") ? QStringLiteral("hh.spjj")
+                                                                : QStringLiteral("coalesce(c.kcdj, 0)");
+        return e + QStringLiteral(" as dj");
+    }
+    const login::SpecialAttribute *a = attributeOf(lbh);
+    if (!a || (a->sjlrfs != kPerWarehouse && a->sjlrfs != kGoodsEntered))
+        return {};
+    const QString column = (a->sjlrfs == kPerWarehouse ? QStringLiteral("b.") : QStringLiteral("hh.")) + quoteIdent(a->zdbh);
+    return (isText(*a) ? QStringLiteral("coalesce(%1, '')").arg(column) : column) + QStringLiteral(" as ")
+        + quoteIdent(a->zdbh);
+}
+
+} // namespace
+
+ScannerRun pd_dc(QSqlDatabase db, const ScannerSettings &s, const QString &ckbh, const QString &priceSource,
+                 const ScannerProgress &progress)
+{
+    QList<ScannerColumn> ticked;
+    for (const ScannerColumn &c : s.columns)
+        if (c.exported)
+            ticked << c;
+    if (!ready(s) || ticked.isEmpty())
+        return {kNotSetUpExport};
+    const QString path = scannerFilePath(s);
+    const QString delimiter = scannerDelimiter(s.lfgf);
+
+    QStringList select;
+    QList<ScannerColumn> columns; // the ticked columns the query selects
+    bool ordered = false;
+    for (const ScannerColumn &c : ticked) {
+        const QString e = exportExpression(c.lbh, priceSource);
+        if (e.isEmpty())
+            continue;
+        ordered = ordered || c.lbh.compare(QLatin1String("spbh"), Qt::CaseInsensitive) == 0;
+        select << e;
+        columns << c;
+    }
+    if (columns.isEmpty())
+        return {kNotSetUpExport};
+    // by the goods number when it is written, then by every column written,
+    // so equal runs give equal files
+    QString order;
+    if (ordered) {
+        order = QStringLiteral(" order by hh.spbh");
+        for (int i = 1; i <= columns.size(); ++i)
+            order += QStringLiteral(", %1").arg(i);
+    }
+    // one row per goods and extra barcode; the stock row of the warehouse
+    // whose kept attribute values are the barcode's
+    const QString sql = QStringLiteral("select distinct %1 from sp_spb as hh"
+                                       " left join sp_sp_sptxmb as b on b.spbh = hh.spbh"
+                                       " left join sp_spkcb as c on c.ckbh = :ckbh and c.spbh = hh.spbh%2%3")
+                            .arg(select.join(QStringLiteral(", ")), login::tssx_fragment(7, QStringLiteral("c"), QStringLiteral("b")),
+                                 order);
+    QSqlQuery q = exec(db, sql, {{"ckbh", ckbh}});
+    QList<QVariantList> rows;
+    while (q.next()) {
+        QVariantList row;
+        for (int i = 0; i < columns.size(); ++i)
+            row << q.value(i);
+        rows << row;
+    }
+
+    QFile::remove(path);
+    if (s.wjgs == kScannerExcel) {
+        QList<QVariantList> sheet;
+        if (s.header) {
+            QVariantList titles;
+            for (const ScannerColumn &c : columns)
+                titles << c.lbm;
+            sheet << titles;
+        }
+        for (const QVariantList &row : std::as_const(rows)) {
+            QVariantList cells;
+            for (int i = 0; i < columns.size(); ++i) {
+                const QString code = columns[i].lbh.toLower();
+                const QVariant &v = row[i];
+                if (code == QLatin1String("kcsl") || code == QLatin1String("dj"))
+                    cells << roundByMask(v.toDouble(), code == QLatin1String("kcsl") ? cur_sz.sl : cur_sz.dj);
+                else if (v.typeId() == QMetaType::Double)
+                    cells << v.toDouble();
+                else
+                    cells << (v.isNull() ? QVariant() : QVariant(valueText(v)));
+            }
+            sheet << cells;
+        }
+        QString error;
+        if (!writeXls(path, sheet, &error))
+            return {error};
+        return {QStringLiteral("导出成功,路径在") + path, int(rows.size())};
+    }
+
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {QStringLiteral("导出数据时出现错误!")};
+    const auto writeLine = [&](QString line) {
+        if (!s.trailing && line.endsWith(delimiter))
+            line.chop(delimiter.size());
+        const QByteArray bytes = toGbk(line) + QByteArrayLiteral("\r\n");
+        return file.write(bytes) == bytes.size();
+    };
+    if (s.header) {
+        QString line;
+        for (const ScannerColumn &c : columns)
+            line += c.lbm + delimiter;
+        if (!writeLine(line))
+            return {QStringLiteral("导出数据时出现错误!")};
+    }
+    if (progress.start)
+        progress.start(int(rows.size()));
+    int written = 0;
+    for (const QVariantList &row : std::as_const(rows)) {
+        QString line;
+        for (int i = 0; i < columns.size(); ++i) {
+            const QString code = columns[i].lbh.toLower();
+            QString text;
+            if (code == QLatin1String("kcsl"))
+                text = formatFloat(cur_sz.sl, row[i].toDouble());
+            else if (code == QLatin1String("dj"))
+                text = formatFloat(cur_sz.dj, row[i].toDouble());
+            else
+                text = valueText(row[i]);
+            const int w = columns[i].width;
+            if (w > 0)
+                text = text.left(w).leftJustified(w, QLatin1Char(' '));
+            line += text + delimiter;
+        }
+        if (!writeLine(line))
+            return {QStringLiteral("导出数据时出现错误!"), written};
+        ++written;
+        if (progress.step && !progress.step())
+            return {{}, written}; // stopped: the lines so far stay
+    }
+    return {QStringLiteral("导出成功,路径在") + path, written};
+}
+
+} // namespace qv::stock

@@ -1,0 +1,116 @@
+#pragma once
+// The files of a stocktaking scanner (盘点枪): the counted goods it delivers
+// (a delimited text file or a workbook) read into a stocktake's lines, and
+// the goods list with book quantities written for loading into it. Both
+// files are described by settings rows of sp_kdszb, one set per account set:
+// the file's name, format, folder, delimiter, header flag and a numbered row
+// per column ("…wgl0001" …). The settings windows and the edit window's
+// scanner menu (sp_sppdgladd_cpdqdrsz, sp_sppdgladd_dcdpdq) use these.
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace qv {
+class Dataset;
+}
+
+namespace qv::stock {
+
+inline const QString kScannerExcel = QStringLiteral("Microsoft Excel(*.xls)");
+inline const QString kScannerText = QStringLiteral("文本文件(*.txt)");
+/// The delimiter box's items: comma, semicolon, TAB.
+QStringList scannerDelimiterItems();
+
+enum class ScannerFile {
+    Import, ///< the scanner's counts, read into the lines ("sppdgladd_cpdqdrsz_")
+    Export, ///< the goods list written for the scanner ("sppdgladd_")
+};
+
+/// One row of a file's column grid.
+struct ScannerColumn {
+    QString lbh;     ///< field code: spbh, sptxm, dj, pdsl, … or an attribute's zdbh
+    QString lmc;     ///< the field's title
+    int column = 0;  ///< import: the file's column (from 1); 0 none, the import derives the value
+    QString lbm;     ///< export: the alias written as the column's header
+    int width = 0;   ///< export: width in characters; 0 as long as the value
+    bool exported = false; ///< export: the column is written
+};
+
+struct ScannerSettings {
+    QString wjmc;  ///< file name without extension
+    QString wjgs;  ///< format: kScannerExcel or kScannerText
+    QString wjlj;  ///< folder
+    QString lfgf;  ///< the delimiter box's text
+    bool header = true;   ///< import: the first line is a header; export: write a header of aliases
+    bool trailing = true; ///< export: every line ends with the delimiter
+    QList<ScannerColumn> columns;
+};
+
+/// The key prefix of a file's settings.
+QString scannerPrefix(ScannerFile file);
+/// The columns a file knows, unmapped (import) or unticked with width 0 and
+/// the title as alias (export), in the grid's default order: the fixed
+/// fields, then the attributes of the login's definitions the file offers.
+QList<ScannerColumn> scannerDefaultColumns(ScannerFile file);
+/// The settings as saved: the fixed rows, the numbered column rows in key
+/// order (an attribute no longer defined left out), then the known columns
+/// still missing. Throws qv::DbError.
+ScannerSettings loadScannerSettings(QSqlDatabase db, ScannerFile file);
+/// Writes `s` inside the caller's transaction: the fixed keys in their
+/// order (a row back at its default deleted), then the column rows replaced
+/// and numbered from 0001 in grid order. Throws qv::DbError.
+void saveScannerSettings(QSqlDatabase db, ScannerFile file, const ScannerSettings &s);
+/// 恢复初始: deletes the file's own rows; the export's reset keeps the
+/// import's rows, whose keys continue its prefix. Throws qv::DbError.
+void resetScannerSettings(QSqlDatabase db, ScannerFile file);
+
+/// The folder without trailing "/" and "\".
+QString trimFolder(const QString &folder);
+/// The delimiter a box text stands for: "逗号(,)" a comma, "分号(;)" a
+/// semicolon, the 制表符 item a TAB, any other text itself.
+QString scannerDelimiter(const QString &box);
+/// The fields of one line: split at every occurrence of the delimiter, no
+/// quoting; adjacent delimiters give an empty field, a trailing one adds no
+/// field, an empty line has none.
+QStringList splitScannerLine(const QString &line, const QString &delimiter);
+/// The file of the settings: the folder, the name and ".xls" or ".txt".
+QString scannerFilePath(const ScannerSettings &s);
+
+/// The outcome of a run: the message to show (empty: none) and the lines
+/// the import added (the export: rows written).
+struct ScannerRun {
+    QString message;
+    int count = 0;
+};
+
+/// Progress of a run: `start` with the number of steps once known, `step`
+/// after each; a step answering false stops the run.
+struct ScannerProgress {
+    std::function<void(int maximum)> start;
+    std::function<bool()> step;
+};
+
+/// Reads the scanner's file of the import settings `s` into `lines` (a
+/// stocktake's lines dataset): one line per record whose goods number is
+/// found, with the record's barcode and warehouse-kept attribute values
+/// (those of its extra barcode where not in the record), the price from
+/// the file or by `priceSource` ("1" … "8", "8" by cur_sz.spcbjsfs and the
+/// stock row), the book figures of warehouse `ckbh`'s stock row matching
+/// them and the figures computed from them. A failure or a stop after
+/// reading began removes the lines this run added. Database errors before
+/// reading propagate.
+ScannerRun pd_dr(QSqlDatabase db, const ScannerSettings &s, qv::Dataset *lines, const QString &ckbh,
+                 const QString &priceSource, const ScannerProgress &progress = {});
+
+/// Writes the goods list of the export settings `s`: one record per goods
+/// and extra barcode (the goods' own barcode when it has none) with the
+/// book quantity of warehouse `ckbh`'s stock row matching the barcode's
+/// attribute values, the ticked columns in grid order, distinct records.
+/// The query's errors propagate before the file is touched.
+ScannerRun pd_dc(QSqlDatabase db, const ScannerSettings &s, const QString &ckbh, const QString &priceSource,
+                 const ScannerProgress &progress = {});
+
+} // namespace qv::stock

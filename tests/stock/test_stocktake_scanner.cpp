@@ -1,0 +1,706 @@
+// The stocktaking scanner's files: the line split as a table, the import of
+// counts (text and workbook) into stocktake lines on a real account set,
+// the goods-list export (text read back byte for byte, workbook read back
+// with the program's reader), the two settings windows and the edit
+// window's 盘点枪 menu. Goods 1001 (barcode 6999) has 5 in 主仓库 01 at 2;
+// the stock documents' goods G1 (100), G2 (5) and A120 (none) are there too.
+#include "stock_fixture.h"
+
+#include "login/login_state.h"
+#include "platform/core/codecs.h"
+#include "platform/excel/workbook_reader.h"
+#include "platform/excel/xls_writer.h"
+#include "stock/sp_sppdgladd.h"
+#include "stock/sp_sppdgladd_cpdqdrsz.h"
+#include "stock/sp_sppdgladd_dcdpdq.h"
+#include "stock/stocktake.h"
+#include "stock/stocktake_scanner.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+using qv::stock::ScannerColumn;
+using qv::stock::ScannerFile;
+using qv::stock::ScannerRun;
+using qv::stock::ScannerSettings;
+
+// --- the split ----------------------------------------------------------------
+
+struct SplitCase {
+    const char *line;
+    const char *delimiter;
+    QStringList fields;
+};
+
+class ScannerSplit : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(ScannerSplit, Fields)
+{
+    const SplitCase &c = GetParam();
+    EXPECT_EQ(qv::stock::splitScannerLine(QString::fromUtf8(c.line), qv::stock::scannerDelimiter(QString::fromUtf8(c.delimiter))),
+              c.fields);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ScannerSplit,
+    ::testing::Values(SplitCase{"1001,12", "逗号(,)", {"1001", "12"}},
+                      SplitCase{"1001,,5", "逗号(,)", {"1001", "", "5"}},
+                      SplitCase{"1001,12,", "逗号(,)", {"1001", "12"}},
+                      SplitCase{"1001||12", "||", {"1001", "12"}},
+                      SplitCase{"1001|||12", "||", {"1001", "|12"}},
+                      SplitCase{"1001\t12", "制表符(\t)", {"1001", "12"}},
+                      SplitCase{"1001;12", "分号(;)", {"1001", "12"}},
+                      SplitCase{",1001,12", "逗号(,)", {"", "1001", "12"}},
+                      SplitCase{",,", "逗号(,)", {"", ""}},
+                      SplitCase{" 1001 , 12", "逗号(,)", {" 1001 ", " 12"}},
+                      SplitCase{"", "逗号(,)", {}}));
+
+// --- the account set ---------------------------------------------------------------
+
+class ScannerDb : public StockMoveDb {
+protected:
+    void SetUp() override
+    {
+        StockMoveDb::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        run("insert into sp_spb (spbh, spmc, spdwmc, spcbj, spjj, spsj, sptxm, spflmc) values"
+            " ('1001', '矿泉水', '瓶', 2, 1.6, 3, '6999', '饮料');"
+            "insert into sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj) values ('01', '1001', 5, 2, 1, 1.5)");
+        cur_sz.spcbjsfs = QStringLiteral("商品成本价");
+    }
+    void TearDown() override
+    {
+        if (batch) { // the attributes are the process's: none for the next test
+            run("delete from sp_sp_columnb");
+            qv::login::load_special_attributes(db(), nullptr);
+        }
+        cur_sz.spcbjsfs = QStringLiteral("商品成本价");
+        StockMoveDb::TearDown();
+    }
+
+    /// A batch kept per warehouse (zd0001): barcode B-1 of 1001 is batch
+    /// P1, of which 01 holds 40 beside the 5 without a batch.
+    void addBatch()
+    {
+        batch = true;
+        qv::callPosting(db(), QStringLiteral("spsx_cj"), {"zd0001", "文字(100以内)", "ck"});
+        run("insert into sp_sp_columnb (zdbh, zdmc, zdnx, nx, sjlrfs) values"
+            " ('zd0001', '批次', 'nvarchar', '文字(100以内)', '在单据中录入(仓库要区分)');"
+            "insert into sp_sp_sptxmb (spbh, sptxm, zd0001) values ('1001', 'B-1', 'P1');"
+            "insert into sp_spkcb (ckbh, spbh, kcsl, kcdj, zd0001) values ('01', '1001', 40, 2, 'P1')");
+        qv::login::load_special_attributes(db(), nullptr);
+    }
+
+    /// Import settings of a text file "scan.txt" in the test folder.
+    ScannerSettings importSettings(const char *delimiter, bool header, int spbh, int pdsl, int sptxm = 0, int dj = 0)
+    {
+        ScannerSettings s;
+        s.wjmc = QStringLiteral("scan");
+        s.wjgs = qv::stock::kScannerText;
+        s.wjlj = dir.path() + QStringLiteral("//");
+        s.lfgf = QString::fromUtf8(delimiter);
+        s.header = header;
+        s.columns = qv::stock::scannerDefaultColumns(ScannerFile::Import);
+        for (ScannerColumn &c : s.columns)
+            c.column = c.lbh == "spbh" ? spbh : c.lbh == "pdsl" ? pdsl : c.lbh == "sptxm" ? sptxm : c.lbh == "dj" ? dj : 0;
+        return s;
+    }
+    void writeText(const QString &name, const QString &text)
+    {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(qv::toGbk(text));
+    }
+
+    /// A stocktake's lines dataset holding one earlier line.
+    std::unique_ptr<qv::Dataset> stocktakeLines()
+    {
+        auto ds = std::make_unique<qv::Dataset>();
+        for (const qv::docs::DocLineField &f : qv::stock::stocktakeEditConfig().lines.fields)
+            ds->addField(f.name, f.type, f.label, f.size);
+        if (batch)
+            ds->addField(QStringLiteral("zd0001"), qv::FieldType::String);
+        ds->createDataset();
+        ds->append();
+        ds->setValue(QStringLiteral("spbh"), QStringLiteral("EARLIER"));
+        ds->post();
+        return ds;
+    }
+    /// The lines after the earlier one, "spbh=sptxm=pdsl=kcsl=sysl=dj".
+    static QStringList added(qv::Dataset &ds)
+    {
+        QStringList out;
+        for (int row = 1; row < ds.recordCount(); ++row) {
+            ds.moveTo(row);
+            out << QStringList{ds.str("spbh"), ds.str("sptxm"), ds.text("pdsl"), ds.text("kcsl"), ds.text("sysl"), ds.text("dj")}
+                       .join('=');
+        }
+        return out;
+    }
+
+    QTemporaryDir dir;
+    bool batch = false;
+};
+
+// --- reading a text file --------------------------------------------------------------
+
+struct ImportCase {
+    const char *name;
+    const char *text;
+    const char *delimiter;
+    bool header;
+    int spbh, pdsl, sptxm, dj;
+    const char *message;
+    QStringList lines; ///< spbh=sptxm=pdsl=kcsl=sysl=dj
+};
+
+class ScannerTextImport : public ScannerDb, public ::testing::WithParamInterface<ImportCase> {};
+
+TEST_P(ScannerTextImport, Lines)
+{
+    const ImportCase &c = GetParam();
+    addBatch();
+    writeText("scan.txt", QString::fromUtf8(c.text));
+    auto ds = stocktakeLines();
+    const ScannerRun r = qv::stock::pd_dr(db(), importSettings(c.delimiter, c.header, c.spbh, c.pdsl, c.sptxm, c.dj),
+                                          ds.get(), "01", "8");
+    EXPECT_EQ(r.message, QString::fromUtf8(c.message));
+    EXPECT_EQ(added(*ds), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ScannerTextImport,
+    ::testing::Values(
+        ImportCase{"OneRecord", "1001,12", "逗号(,)", false, 1, 2, 0, 0, "导入成功,共导入1行数据", {"1001=6999=12=5=7=2"}},
+        ImportCase{"EmptyMiddleField", "1001,,5\r\n", "逗号(,)", false, 1, 3, 0, 0, "导入成功,共导入1行数据",
+                   {"1001=6999=5=5=0=2"}},
+        ImportCase{"EmptyCountIsZero", "1001,,5\r\n", "逗号(,)", false, 1, 2, 0, 0, "导入成功,共导入1行数据",
+                   {"1001=6999=0=5=-5=2"}},
+        ImportCase{"TrailingDelimiter", "1001,12,\n", "逗号(,)", false, 1, 2, 0, 0, "导入成功,共导入1行数据",
+                   {"1001=6999=12=5=7=2"}},
+        ImportCase{"TwoCharacterDelimiter", "1001||12", "||", false, 1, 2, 0, 0, "导入成功,共导入1行数据",
+                   {"1001=6999=12=5=7=2"}},
+        ImportCase{"Tab", "1001\t12", "制表符(\t)", false, 1, 2, 0, 0, "导入成功,共导入1行数据", {"1001=6999=12=5=7=2"}},
+        ImportCase{"LeadingDelimiter", ",1001,12", "逗号(,)", false, 2, 3, 0, 0, "导入成功,共导入1行数据",
+                   {"1001=6999=12=5=7=2"}},
+        ImportCase{"BlankLinesAndPaddedNumber", "编号,数量\r\n\r\n 1001 ,3\r\n\r\n1001,4\r\n", "逗号(,)", true, 1, 2, 0, 0,
+                   "导入成功,共导入2行数据", {"1001=6999=3=5=-2=2", "1001=6999=4=5=-1=2"}},
+        ImportCase{"OnlyAHeader", "编号,数量\r\n", "逗号(,)", true, 1, 2, 0, 0, "导入成功,共导入0行数据", {}},
+        ImportCase{"NegativeCountKept", "1001,-3", "逗号(,)", false, 1, 2, 0, 0, "导入成功,共导入1行数据",
+                   {"1001=6999=-3=5=-8=2"}},
+        ImportCase{"PriceColumn", "1001,2,3.456", "逗号(,)", false, 1, 2, 0, 3, "导入成功,共导入1行数据",
+                   {"1001=6999=2=5=-3=3.46"}},
+        // the header is line 1: the fifth line names the unknown goods
+        ImportCase{"UnknownGoods", "h\n1001,1\n1001,2\n1001,3\nX99,4\n", "逗号(,)", true, 1, 2, 0, 0,
+                   "文本的第5行:商品信息中没有商品编号为:X99的信息!", {}},
+        ImportCase{"NegativePrice", "1001,2,5\n1001,2,-1\n", "逗号(,)", false, 1, 2, 0, 3, "文本的第2行3列:单价不能小于零!", {}},
+        ImportCase{"PriceNotANumber", "1001,2,x\n", "逗号(,)", false, 1, 2, 0, 3, "文本的第1行3列:单价不是小数类型x", {}},
+        ImportCase{"CountNotANumber", "1001,a\n", "逗号(,)", false, 1, 2, 0, 0, "文本的第1行2列:盘点数量不是小数类型a", {}},
+        ImportCase{"FewerFieldsThanTheCount", "1001,1,1\n1001\n", "逗号(,)", false, 1, 3, 0, 0, "导入数据时出现错误!", {}},
+        // the extra barcode's batch picks the stock row of that batch
+        ImportCase{"ExtraBarcode", "1001,B-1,3", "逗号(,)", false, 1, 3, 2, 0, "导入成功,共导入1行数据",
+                   {"1001=B-1=3=40=-37=2"}},
+        ImportCase{"UnknownBarcode", "1001,NONE,3", "逗号(,)", false, 1, 3, 2, 0, "导入成功,共导入1行数据",
+                   {"1001=NONE=3=5=-2=2"}}),
+    [](const ::testing::TestParamInfo<ImportCase> &info) { return std::string(info.param.name); });
+
+// GBK text with Chinese goods numbers; the batch of the record itself, and a
+// batch given as text cannot reach the statement.
+TEST_F(ScannerDb, ChineseNumbersAndBoundBatches)
+{
+    addBatch();
+    run("insert into sp_spb (spbh, spmc, spdwmc, spcbj, sptxm) values ('可乐01', '可口可乐', '瓶', 2.5, '');"
+        "insert into sp_spkcb (ckbh, spbh, kcsl, kcdj, zd0001) values ('01', '可乐01', 9, 2, 'x'' or ''1''=''1')");
+    writeText("scan.txt", QStringLiteral("可乐01,1,\n可乐01,2,x' or '1'='1\n1001,3,P1\n"));
+    auto ds = stocktakeLines();
+    ScannerSettings s = importSettings("逗号(,)", false, 1, 2);
+    for (ScannerColumn &c : s.columns)
+        if (c.lbh == "zd0001")
+            c.column = 3;
+    const ScannerRun r = qv::stock::pd_dr(db(), s, ds.get(), "01", "8");
+    EXPECT_EQ(r.message, "导入成功,共导入3行数据");
+    EXPECT_EQ(added(*ds), (QStringList{"可乐01==1=0=1=2.5", "可乐01==2=9=-7=2.5", "1001=6999=3=40=-37=2"}));
+    ds->moveTo(2);
+    EXPECT_EQ(ds->str("zd0001"), "x' or '1'='1");
+    EXPECT_EQ(ds->str("spmc"), "可口可乐");
+}
+
+// The stop after two records removes this run's lines and says nothing.
+TEST_F(ScannerDb, StopRemovesTheRunsLines)
+{
+    writeText("scan.txt", QStringLiteral("1001,1\n1001,2\n1001,3\n"));
+    auto ds = stocktakeLines();
+    int steps = 0, maximum = 0;
+    qv::stock::ScannerProgress progress{[&maximum](int m) { maximum = m; }, [&steps] { return ++steps < 2; }};
+    const ScannerRun r = qv::stock::pd_dr(db(), importSettings("逗号(,)", false, 1, 2), ds.get(), "01", "8", progress);
+    EXPECT_EQ(maximum, 3);
+    EXPECT_EQ(r.message, "");
+    EXPECT_EQ(ds->recordCount(), 1);
+}
+
+// The settings' checks, before anything is read.
+TEST_F(ScannerDb, ImportRefusedBeforeReading)
+{
+    auto ds = stocktakeLines();
+    const QString notSetUp = "请先到从盘点枪导入设置界面进行相关设置好后,再点击从盘点枪导入!";
+    ScannerSettings s = importSettings("逗号(,)", false, 1, 2);
+    EXPECT_EQ(qv::stock::pd_dr(db(), s, ds.get(), "01", "8").message, "文件不存在,请重新到从盘点枪导入设置界面进行相关设置好后再操作!");
+    s.lfgf.clear();
+    EXPECT_EQ(qv::stock::pd_dr(db(), s, ds.get(), "01", "8").message, notSetUp);
+    s = importSettings("逗号(,)", false, 1, 0);
+    EXPECT_EQ(qv::stock::pd_dr(db(), s, ds.get(), "01", "8").message, notSetUp);
+    s = importSettings("逗号(,)", false, 1, 2);
+    s.wjlj = dir.filePath("missing");
+    EXPECT_EQ(qv::stock::pd_dr(db(), s, ds.get(), "01", "8").message, notSetUp);
+    s.columns << ScannerColumn{"zd0099", "旧属性", 3};
+    s.wjlj = dir.path();
+    EXPECT_EQ(qv::stock::pd_dr(db(), s, ds.get(), "01", "8").message, "特殊属性中没有这个特殊属性编号zd0099!");
+    EXPECT_EQ(ds->recordCount(), 1);
+}
+
+// --- reading a workbook -----------------------------------------------------------------
+
+struct BookCase {
+    const char *name;
+    QList<QVariantList> rows;
+    bool header;
+    const char *message;
+    QStringList lines;
+};
+
+class ScannerBookImport : public ScannerDb, public ::testing::WithParamInterface<BookCase> {};
+
+TEST_P(ScannerBookImport, Lines)
+{
+    const BookCase &c = GetParam();
+    QString error;
+    ASSERT_TRUE(qv::writeXls(dir.filePath("scan.xls"), c.rows, &error)) << error.toStdString();
+    ScannerSettings s = importSettings("", c.header, 1, 2, 0, 3);
+    s.wjgs = qv::stock::kScannerExcel;
+    auto ds = stocktakeLines();
+    const ScannerRun r = qv::stock::pd_dr(db(), s, ds.get(), "01", "7");
+    EXPECT_EQ(r.message, QString::fromUtf8(c.message));
+    EXPECT_EQ(added(*ds), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Books, ScannerBookImport,
+    ::testing::Values(
+        BookCase{"HeaderAndRows", {{"编号", "数量", "单价"}, {" 1001 ", 12.0, QVariant()}, {QVariant(), 3.0}, {"G2", "4", 1.5}},
+                 true, "数据导入成功!", {"1001=6999=12=5=7=0", "G2=6902=4=5=-1=1.5"}},
+        BookCase{"WithoutHeader", {{"1001", 2.0, 1.0}}, false, "数据导入成功!", {"1001=6999=2=5=-3=1"}},
+        BookCase{"HeaderWithoutData", {{"编号", "数量", "单价"}}, true, "", {}},
+        BookCase{"OneColumn", {{"编号"}, {"1001"}}, true, "", {}},
+        BookCase{"UnknownGoods", {{"h"}, {"1001", 1.0}, {"X9", 1.0}}, true,
+                 "Excel表的第3行1列:商品信息中没有商品编号为:X9的信息!", {}},
+        BookCase{"NegativePrice", {{"1001", 1.0, -1.0}}, false, "Excel表的第1行3列:单价不能小于零!", {}},
+        BookCase{"CountNotANumber", {{"1001", "many"}}, false, "Excel表的第1行2列:盘点数量不是小数类型!", {}}),
+    [](const ::testing::TestParamInfo<BookCase> &info) { return std::string(info.param.name); });
+
+// --- writing the goods list -------------------------------------------------------------
+
+class ScannerExport : public ScannerDb {
+protected:
+    /// Export settings of "goods.txt": the columns `ticked` ("code:width"), in that order first.
+    ScannerSettings exportSettings(const QStringList &ticked, bool trailing = true, bool header = true)
+    {
+        ScannerSettings s;
+        s.wjmc = QStringLiteral("goods");
+        s.wjgs = qv::stock::kScannerText;
+        s.wjlj = dir.path();
+        s.lfgf = QStringLiteral("逗号(,)");
+        s.trailing = trailing;
+        s.header = header;
+        const QList<ScannerColumn> all = qv::stock::scannerDefaultColumns(ScannerFile::Export);
+        for (const QString &t : ticked)
+            for (ScannerColumn c : all)
+                if (c.lbh == t.section(':', 0, 0)) {
+                    c.width = t.section(':', 1).toInt();
+                    c.exported = true;
+                    s.columns << c;
+                }
+        for (const ScannerColumn &c : all)
+            if (!ticked.join(',').contains(c.lbh))
+                s.columns << c;
+        return s;
+    }
+    /// The file's lines, read back from GBK; every line must end CR LF.
+    QStringList fileLines(const QString &name = QStringLiteral("goods.txt"))
+    {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        EXPECT_TRUE(bytes.endsWith("\r\n"));
+        QStringList lines = qv::fromGbk(bytes).split(QStringLiteral("\r\n"));
+        lines.removeLast();
+        return lines;
+    }
+};
+
+struct ExportCase {
+    const char *name;
+    QStringList ticked;
+    bool trailing;
+    const char *priceSource;
+    const char *costMethod;
+    QStringList lines;
+};
+
+class ScannerTextExport : public ScannerExport, public ::testing::WithParamInterface<ExportCase> {};
+
+TEST_P(ScannerTextExport, File)
+{
+    const ExportCase &c = GetParam();
+    run("insert into sp_spb (spbh, spmc, spdwmc, spjj) values ('ABCDEFGHIJKL', '长长长长长长长长', '个', 7.5);"
+        "insert into sp_sp_sptxmb (spbh, sptxm) values ('G2', 'B1'), ('G2', 'B2')");
+    cur_sz.spcbjsfs = QString::fromUtf8(c.costMethod);
+    const ScannerRun r = qv::stock::pd_dc(db(), exportSettings(c.ticked, c.trailing), "01", c.priceSource);
+    EXPECT_EQ(r.message, "导出成功,路径在" + dir.filePath("goods.txt"));
+    QStringList got = fileLines();
+    if (!c.ticked.join(',').contains("spbh")) // without the goods number the order is the server's
+        std::sort(got.begin() + 1, got.end());
+    EXPECT_EQ(got, c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ScannerTextExport,
+    ::testing::Values(
+        ExportCase{"NumberAndStock", {"spbh:10", "kcsl:0"}, true, "8", "商品成本价",
+                   {"商品编号,库存数量,", "1001      ,5,", "A120      ,0,", "ABCDEFGHIJ,0,", "G1        ,100,",
+                    "G2        ,5,"}},
+        ExportCase{"WithoutTrailingDelimiter", {"spbh:4", "kcsl:0"}, false, "8", "商品成本价",
+                   {"商品编号,库存数量", "1001,5", "A120,0", "ABCD,0", "G1  ,100", "G2  ,5"}},
+        // two extra barcodes give two records, the goods' own barcode is not written
+        ExportCase{"Barcodes", {"spbh:0", "sptxm:0"}, true, "8", "商品成本价",
+                   {"商品编号,条码,", "1001,6999,", "A120,6903,", "ABCDEFGHIJKL,,", "G1,6901,", "G2,B1,", "G2,B2,"}},
+        ExportCase{"NamesByCharacters", {"spmc:6"}, true, "8", "商品成本价",
+                   {"商品名称,", "可乐    ,", "矿泉水   ,", "苹果汁   ,", "长长长长长长,", "雪碧    ,"}},
+        ExportCase{"PurchasePriceBySource8", {"spbh:0", "dj:0"}, true, "8", "商品进价",
+                   {"商品编号,单价,", "1001,1.60,", "A120,4.00,", "ABCDEFGHIJKL,7.50,", "G1,2.60,", "G2,1.80,"}},
+        ExportCase{"StockPriceBySource8", {"spbh:0", "dj:0"}, true, "8", "移动加权平均",
+                   {"商品编号,单价,", "1001,2.00,", "A120,0.00,", "ABCDEFGHIJKL,0.00,", "G1,2.00,", "G2,1.50,"}}),
+    [](const ::testing::TestParamInfo<ExportCase> &info) { return std::string(info.param.name); });
+
+// G2's two extra barcodes collapse to one record without the barcode column.
+TEST_F(ScannerExport, EqualRecordsAppearOnce)
+{
+    run("insert into sp_sp_sptxmb (spbh, sptxm) values ('G2', 'B1'), ('G2', 'B2')");
+    qv::stock::pd_dc(db(), exportSettings({"spbh:0", "kcsl:0"}, false, false), "01", "8");
+    EXPECT_EQ(fileLines(), (QStringList{"1001,5", "A120,0", "G1,100", "G2,5"}));
+}
+
+// Each barcode's batch joins the stock row of that batch.
+TEST_F(ScannerExport, BatchOfTheBarcode)
+{
+    addBatch();
+    run("insert into sp_sp_sptxmb (spbh, sptxm, zd0001) values ('1001', 'B-0', '')");
+    qv::stock::pd_dc(db(), exportSettings({"sptxm:0", "zd0001:0", "kcsl:0"}, false, false), "01", "8");
+    QStringList got = fileLines().filter("B-");
+    got.sort();
+    EXPECT_EQ(got, (QStringList{"B-0,,5", "B-1,P1,40"}));
+}
+
+TEST_F(ScannerExport, WorkbookReadsBack)
+{
+    ScannerSettings s = exportSettings({"spbh:2", "spmc:0", "kcsl:0"});
+    s.wjgs = qv::stock::kScannerExcel;
+    const ScannerRun r = qv::stock::pd_dc(db(), s, "01", "8");
+    EXPECT_EQ(r.message, "导出成功,路径在" + dir.filePath("goods.xls"));
+    QString error;
+    const qv::Sheet sheet = qv::Workbook::open(dir.filePath("goods.xls"), &error).sheet(0, &error);
+    ASSERT_FALSE(sheet.isNull()) << error.toStdString();
+    ASSERT_EQ(sheet.rowCount(), 5);
+    EXPECT_EQ(sheet.cellText(0, 0) + sheet.cellText(0, 1) + sheet.cellText(0, 2), "商品编号商品名称库存数量");
+    EXPECT_EQ(sheet.cellText(3, 0) + "=" + sheet.cellText(3, 1) + "=" + sheet.cellText(3, 2), "G1=可乐=100");
+    // without the header the data starts in the first row
+    s.header = false;
+    qv::stock::pd_dc(db(), s, "01", "8");
+    EXPECT_EQ(qv::Workbook::open(dir.filePath("goods.xls"), &error).sheet(0).cellText(0, 0), "1001");
+}
+
+TEST_F(ScannerExport, RefusedWithoutSettings)
+{
+    const QString notSetUp = "请先到导出到盘点枪设置界面进行相关设置好后,再点击导出到盘点枪!";
+    EXPECT_EQ(qv::stock::pd_dc(db(), exportSettings({}), "01", "8").message, notSetUp);
+    ScannerSettings s = exportSettings({"spbh:0"});
+    s.lfgf.clear();
+    EXPECT_EQ(qv::stock::pd_dc(db(), s, "01", "8").message, notSetUp);
+    EXPECT_FALSE(QFile::exists(dir.filePath("goods.txt")));
+}
+
+// --- the settings windows -----------------------------------------------------------------
+
+/// Sets a field of a grid row and posts it, as typing into the grid does.
+void setScannerColumn(qv::Dataset *ds, int row, const char *field, const QVariant &v)
+{
+    ds->moveTo(row);
+    ds->edit();
+    ds->setValue(QString::fromLatin1(field), v);
+    ds->post();
+}
+
+class ScannerWindows : public ScannerDb {
+protected:
+    QStringList settingRows(const char *like)
+    {
+        return rows(QStringLiteral("select gjz || '=' || coalesce(mc, '') || '=' || coalesce(sz, '') || '=' || coalesce(cs, '')"
+                                   " from sp_kdszb where gjz like '%1' order by gjz")
+                        .arg(QString::fromLatin1(like)));
+    }
+    /// Every settings key, sorted here (the server's collation may weigh "_" differently).
+    QStringList keys()
+    {
+        QStringList k = rows("select gjz from sp_kdszb");
+        k.sort();
+        return k;
+    }
+    void fillImport(Tsp_sppdgladd_cpdqdrsz_frm &w)
+    {
+        w.Edit20->setText("scan");
+        w.ComboBox1->setCurrentText(qv::stock::kScannerText);
+        w.Edit181->setText(dir.path() + "/\\/");
+        w.ComboBox2->setCurrentText("|");
+        setScannerColumn(w.ClientDataSet1, 0, "wjddjl", 1);
+        setScannerColumn(w.ClientDataSet1, 3, "wjddjl", 2);
+    }
+};
+
+TEST_F(ScannerWindows, ImportSettingsSavedAndRenumbered)
+{
+    addBatch();
+    {
+        Tsp_sppdgladd_cpdqdrsz_frm w;
+        ASSERT_TRUE(w.loaded());
+        EXPECT_TRUE(w.CheckBox1->isChecked());
+        EXPECT_EQ(w.ClientDataSet1->recordCount(), 5);
+        fillImport(w);
+        w.CheckBox1->setChecked(false);
+        // 批次 moved to the top: the rows are numbered in grid order
+        w.ClientDataSet1->moveTo(4);
+        for (int i = 0; i < 4; ++i)
+            w.SpeedButton4Click();
+        w.SpeedButton4Click(); // on the first row nothing happens
+        EXPECT_EQ(w.ClientDataSet1->currentRow(), 0);
+        rec().clear();
+        w.SpeedButton1Click();
+        EXPECT_EQ(rec().texts(), QStringList{"数据保存成功!"});
+        EXPECT_EQ(w.Edit181->text(), dir.path());
+    }
+    EXPECT_EQ(settingRows("sppdgladd_cpdqdrsz_%"),
+              (QStringList{"sppdgladd_cpdqdrsz_drdyhwlmc=导入第一行为列名称=N=", "sppdgladd_cpdqdrsz_lfgf=列分隔符=|=",
+                           "sppdgladd_cpdqdrsz_wgl0001=zd0001=批次/=N", "sppdgladd_cpdqdrsz_wgl0002=spbh=商品编号/1=N",
+                           "sppdgladd_cpdqdrsz_wgl0003=sptxm=条码/=N", "sppdgladd_cpdqdrsz_wgl0004=dj=单价/=N",
+                           "sppdgladd_cpdqdrsz_wgl0005=pdsl=盘点数量/2=N",
+                           "sppdgladd_cpdqdrsz_wjgs=文件格式=文本文件(*.txt)=",
+                           "sppdgladd_cpdqdrsz_wjlj=文件路径=" + dir.path() + "=", "sppdgladd_cpdqdrsz_wjmc=文件名称=scan="}));
+    // the loading reads them back; the header box ticked again deletes its row
+    Tsp_sppdgladd_cpdqdrsz_frm w;
+    const ScannerSettings s = w.settings();
+    EXPECT_EQ(s.lfgf, "|");
+    EXPECT_FALSE(s.header);
+    EXPECT_EQ(s.columns.first().lbh, "zd0001");
+    EXPECT_EQ(s.columns[1].column, 1);
+    w.CheckBox1->setChecked(true);
+    w.ComboBox1->setCurrentText(qv::stock::kScannerExcel);
+    w.ComboBox2->setCurrentText("");
+    EXPECT_FALSE(w.ComboBox2->isVisibleTo(&w));
+    w.SpeedButton1Click();
+    EXPECT_EQ(settingRows("sppdgladd\\_cpdqdrsz\\_drdyhwlmc").size() + settingRows("sppdgladd\\_cpdqdrsz\\_lfgf").size(), 0);
+}
+
+struct RefusalCase {
+    const char *name;
+    std::function<void(Tsp_sppdgladd_cpdqdrsz_frm &, const QString &)> change;
+    const char *message;
+};
+
+class ScannerImportRefusals : public ScannerWindows, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(ScannerImportRefusals, SaveRefused)
+{
+    Tsp_sppdgladd_cpdqdrsz_frm w;
+    fillImport(w);
+    GetParam().change(w, dir.path());
+    rec().clear();
+    w.SpeedButton1Click();
+    EXPECT_EQ(rec().texts(), QStringList{QString::fromUtf8(GetParam().message)});
+    EXPECT_EQ(value("select count(*) from sp_kdszb"), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, ScannerImportRefusals,
+    ::testing::Values(
+        RefusalCase{"NoName", [](auto &w, auto &) { w.Edit20->clear(); }, "文件名称不能为空!"},
+        RefusalCase{"NoFormat", [](auto &w, auto &) { w.ComboBox1->setCurrentText(""); }, "文件格式不能为空!"},
+        RefusalCase{"UnknownFormat", [](auto &w, auto &) { w.ComboBox1->setCurrentText("csv"); },
+                    "没有这个文件格式,请从下拉框中选择!"},
+        RefusalCase{"OnlySeparators", [](auto &w, auto &) { w.Edit181->setText("/\\//"); }, "文件路径不能为空!"},
+        RefusalCase{"MissingFolder", [](auto &w, auto &d) { w.Edit181->setText(d + "/none"); }, "文件路径不存在,请重新设置!"},
+        RefusalCase{"TextWithoutDelimiter", [](auto &w, auto &) { w.ComboBox2->setCurrentText(""); }, "列分隔符不能为空!"},
+        RefusalCase{"NumberUnmapped", [](auto &w, auto &) { setScannerColumn(w.ClientDataSet1, 0, "wjddjl", QVariant()); },
+                    "网格中的商品编号必须选择对应文件的第几列!"},
+        RefusalCase{"CountUnmapped", [](auto &w, auto &) { setScannerColumn(w.ClientDataSet1, 3, "wjddjl", QVariant()); },
+                    "网格中的盘点数量必须选择对应文件的第几列!"}),
+    [](const ::testing::TestParamInfo<RefusalCase> &info) { return std::string(info.param.name); });
+
+TEST_F(ScannerWindows, ColumnNumbersRefusedAtPost)
+{
+    Tsp_sppdgladd_cpdqdrsz_frm w;
+    qv::Dataset *ds = w.ClientDataSet1;
+    for (const auto &[n, text] : std::vector<std::pair<int, QString>>{
+             {0, "必须为大于零的整数类型的对应文件的第几列!"}, {101, "必须为不能大于100的整数类型的对应文件的第几列!"}}) {
+        ds->moveTo(1);
+        ds->edit();
+        ds->setValue("wjddjl", n);
+        rec().clear();
+        EXPECT_FALSE(w.postPending());
+        EXPECT_EQ(rec().texts(), QStringList{text});
+        EXPECT_TRUE(ds->isEditing());
+        ds->cancel();
+    }
+    setScannerColumn(ds, 1, "wjddjl", 100); // the barcode may share or leave any column
+    setScannerColumn(ds, 1, "wjddjl", QVariant());
+}
+
+TEST_F(ScannerWindows, ExportColumnChecksAndTicks)
+{
+    Tsp_sppdgladd_dcdpdq_frm w;
+    ASSERT_TRUE(w.loaded());
+    qv::Dataset *ds = w.ClientDataSet1;
+    EXPECT_EQ(ds->recordCount(), 9);
+    for (const auto &[field, v, text] : std::vector<std::tuple<const char *, QVariant, QString>>{
+             {"lbm", "", "列别名不能为空!"},
+             {"lbm", "a/b", "列别名不能包含/符号!"},
+             {"lkd", -1, "必须为不能小于零的整数类型的列宽度!"},
+             {"lkd", 1001, "必须为不能大于1000的整数类型的列宽度!"}}) {
+        ds->moveTo(0);
+        ds->edit();
+        ds->setValue(field, v);
+        rec().clear();
+        EXPECT_FALSE(w.postPending());
+        EXPECT_EQ(rec().texts(), QStringList{text});
+        ds->cancel();
+    }
+    setScannerColumn(ds, 0, "lkd", QVariant());
+    EXPECT_EQ(ds->value("lkd").toInt(), 0);
+    w.Edit20->setText("goods");
+    w.ComboBox1->setCurrentText(qv::stock::kScannerExcel);
+    w.Edit181->setText(dir.path());
+    rec().clear();
+    w.SpeedButton1Click();
+    EXPECT_EQ(rec().texts(), QStringList{"请从网格中选择要导出的列!"});
+    setScannerColumn(ds, 2, "checkbox", true);
+    w.SpeedButton8Click(); // 反选
+    EXPECT_EQ(w.settings().columns.size(), 9);
+    int ticked = 0;
+    for (const ScannerColumn &c : w.settings().columns)
+        ticked += c.exported;
+    EXPECT_EQ(ticked, 8);
+    w.SpeedButton7Click(); // 全选
+    w.CheckBox2->setChecked(false);
+    setScannerColumn(ds, 1, "lbm", "名称");
+    w.SpeedButton1Click();
+    EXPECT_EQ(settingRows("sppdgladd\\_wgl0002"), QStringList{"sppdgladd_wgl0002=spmc=商品名称/名称/0=Y"});
+    EXPECT_EQ(settingRows("sppdgladd\\_hwhlfgf"), QStringList{"sppdgladd_hwhlfgf=行尾含列分隔符=N="});
+    EXPECT_EQ(settingRows("sppdgladd\\_lfgf"), QStringList{});
+}
+
+// 恢复初始 of one file leaves the other's rows.
+TEST_F(ScannerWindows, ResetKeepsTheOtherFile)
+{
+    run("insert into sp_kdszb (gjz, mc, sz) values ('sppdgladd_cpdqdrsz_wjmc', '文件名称', 'in'),"
+        " ('sppdgladd_cpdqdrsz_wgl0001', 'spbh', '商品编号/1'), ('sppdgladd_wjmc', '文件名称', 'out'),"
+        " ('sppdgladd_wgl0001', 'spbh', '商品编号/编号/0'), ('sppdgladdxwjmc', '其它', 'x'), ('sppdgl_dj', '单价', '2')");
+    {
+        Tsp_sppdgladd_dcdpdq_frm w;
+        rec().answers = {true};
+        w.SpeedButton6Click();
+        EXPECT_EQ(rec().texts().last(), "已成功恢复,请关闭此界面,然后再打开即可!");
+    }
+    EXPECT_EQ(keys(), (QStringList{"sppdgl_dj", "sppdgladd_cpdqdrsz_wgl0001", "sppdgladd_cpdqdrsz_wjmc", "sppdgladdxwjmc"}));
+    Tsp_sppdgladd_cpdqdrsz_frm w;
+    EXPECT_EQ(w.Edit20->text(), "in");
+    rec().answers = {false};
+    w.SpeedButton6Click();
+    EXPECT_EQ(value("select count(*) from sp_kdszb"), "4");
+    rec().answers = {true};
+    w.SpeedButton6Click();
+    EXPECT_EQ(keys(), (QStringList{"sppdgl_dj", "sppdgladdxwjmc"}));
+}
+
+// An attribute removed from the definitions leaves the grid; a new one is
+// added unmapped at the end.
+TEST_F(ScannerWindows, AttributeRowsFollowTheDefinitions)
+{
+    run("insert into sp_kdszb (gjz, mc, sz) values ('sppdgladd_cpdqdrsz_wgl0001', 'zd0007', '旧/4'),"
+        " ('sppdgladd_cpdqdrsz_wgl0002', 'pdsl', '盘点数量/2'), ('sppdgladd_cpdqdrsz_wgl0003', 'spbh', '商品编号/1')");
+    addBatch();
+    Tsp_sppdgladd_cpdqdrsz_frm w;
+    QStringList got;
+    for (const ScannerColumn &c : w.settings().columns)
+        got << c.lbh + "/" + QString::number(c.column);
+    EXPECT_EQ(got, (QStringList{"pdsl/2", "spbh/1", "sptxm/0", "dj/0", "zd0001/0"}));
+}
+
+// --- the edit window's 盘点枪 menu ------------------------------------------------------------
+
+TEST_F(ScannerWindows, EditWindowMenu)
+{
+    run("insert into sp_kdszb (gjz, mc, sz) values ('sppdgladd_cpdqdrsz_wjmc', '', 'scan'),"
+        " ('sppdgladd_cpdqdrsz_wjgs', '', '文本文件(*.txt)'), ('sppdgladd_cpdqdrsz_lfgf', '', '逗号(,)'),"
+        " ('sppdgladd_cpdqdrsz_wgl0001', 'spbh', '商品编号/1'), ('sppdgladd_cpdqdrsz_wgl0002', 'pdsl', '盘点数量/2'),"
+        " ('sppdgladd_wjmc', '', 'goods'), ('sppdgladd_wjgs', '', '文本文件(*.txt)'), ('sppdgladd_lfgf', '', '分号(;)'),"
+        " ('sppdgladd_dcdyhhlbm', '', 'N'), ('sppdgladd_wgl0001', 'spbh', '商品编号/编号/0'),"
+        " ('sppdgladd_wgl0002', 'kcsl', '库存数量/数量/0'), ('sppdgladd_cpdqdrsz_drdyhwlmc', '', 'N')");
+    run(QStringLiteral("insert into sp_kdszb (gjz, mc, sz) values ('sppdgladd_cpdqdrsz_wjlj', '', '%1'),"
+                       " ('sppdgladd_wjlj', '', '%1')")
+            .arg(dir.path()));
+    run("update sp_kdszb set cs = 'Y' where gjz like 'sppdgladd\\_wgl%'");
+    writeText("scan.txt", "G1,98\n1001,6\n");
+    auto w = addWindow<Tsp_sppdgladd_frm>();
+    auto *button = qvtest::child<QToolButton>(w.get(), "SpeedButton3");
+    EXPECT_FALSE(button->isEnabled()) << "no entry before a scope is chosen";
+    ASSERT_TRUE(qv::stock::startStocktakeOn(w.get(), {"01", qv::stock::kWholeWarehouse, ""}, "主仓库", ""));
+    EXPECT_TRUE(button->isEnabled());
+    qv::Dataset *ds = w->lines()->lines();
+    ASSERT_EQ(ds->recordCount(), 3);
+
+    // 从盘点枪导入, the grid emptied first; the lines pass the stocktake's post rules
+    rec().clear();
+    rec().answers = {true};
+    qvtest::child<QAction>(w.get(), "N1")->trigger();
+    EXPECT_EQ(rec().texts(), (QStringList{"目前网格中有数据,是否清空目前的数据?", "导入成功,共导入2行数据"}));
+    ASSERT_EQ(ds->recordCount(), 2);
+    ds->first();
+    EXPECT_EQ(ds->str("spbh") + "=" + ds->text("pdsl") + "=" + ds->text("sysl") + "=" + ds->text("pdje"), "G1=98=-2=205.80");
+    // No keeps the lines and adds to them
+    rec().answers = {false};
+    qvtest::child<QAction>(w.get(), "N1")->trigger();
+    EXPECT_EQ(ds->recordCount(), 4);
+    rec().clear();
+    w->SpeedButton2Click(); // the save refuses the duplicate
+    EXPECT_EQ(rec().texts().value(0), "网格中的商品编号G1重复,请删除后再保存!");
+
+    rec().clear();
+    qvtest::child<QAction>(w.get(), "N5")->trigger();
+    EXPECT_EQ(rec().texts(), QStringList{"导出成功,路径在" + dir.filePath("goods.txt")});
+    QFile f(dir.filePath("goods.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("1001;5;\r\nA120;0;\r\nG1;100;\r\nG2;5;\r\n"));
+
+    // the settings items open their windows modally
+    QStringList opened;
+    rec().onModal = [&opened](QDialog *d) {
+        opened << d->windowTitle();
+        return 0;
+    };
+    qvtest::child<QAction>(w.get(), "MenuItem1")->trigger();
+    qvtest::child<QAction>(w.get(), "N4")->trigger();
+    EXPECT_EQ(opened, (QStringList{"从盘点枪导入设置", "导出到盘点枪设置"}));
+}
+
+} // namespace
