@@ -3,6 +3,7 @@
 // 主仓库 01 and 门店仓 02, G1 100 at 2 and G2 5 at 1.5 in 01, A120 without
 // stock) with G1's opening and in/out figures and a stopped staff member.
 #include "stock_fixture.h"
+#include "support/query_cases.h"
 #include "support/sheets.h"
 #include "support/ui.h"
 
@@ -20,7 +21,6 @@
 #include <QCheckBox>
 #include <QRadioButton>
 
-#include <functional>
 
 namespace {
 
@@ -126,73 +126,36 @@ TEST_F(StocktakeDialogsDb, QueryConditions)
         " ('KF0003', '2024-04-01 00:00', '01', '主仓库', '按仓库的商品分类盘点', '0002', '果汁', '', '', 'xzy',"
         "  'N', 'Y');");
     using Dialog = qv::docs::DocQueryDialog;
-    auto text = [](const char *box, const char *t) {
-        return [box, t](Dialog &d) {
-            if (QLineEdit *e = d.lineEdit(QString::fromLatin1(box)))
-                e->setText(QString::fromUtf8(t));
-            else
-                d.comboBox(QString::fromLatin1(box))->setEditText(QString::fromUtf8(t));
-        };
-    };
+    using qvtest::typed;
     auto category = [](const char *code) {
         return [code](Dialog &d) {
             d.lineEdit("Edit54")->setText(QStringLiteral("分类"));
             d.setCode(QStringLiteral("Edit54"), QString::fromLatin1(code));
         };
     };
-    auto dates = [](QDate from, QDate to) {
-        return [from, to](Dialog &d) {
-            for (const auto &[box, date] : {std::pair{"DateTimePicker1", from}, std::pair{"DateTimePicker2", to}}) {
-                d.dateBox(box)->setDate(date);
-                d.dateBox(box)->setChecked(true);
-            }
-        };
+    auto march = [](Dialog &d) {
+        qvtest::tick(d.dateBox("DateTimePicker1"), QDate(2024, 3, 1));
+        qvtest::tick(d.dateBox("DateTimePicker2"), QDate(2024, 3, 31));
     };
-    struct Case {
-        const char *name;
-        std::function<void(Dialog &)> fill;
-        QStringList expected;
-        const char *refusal = "";
-    };
-    const QList<Case> cases = {
-        {"nothing: newest first", [](Dialog &) {}, {"KF0003", "KF0002", "KF0001"}},
-        {"number", text("Edit1", "KF0002"), {"KF0002"}},
-        {"type", text("ComboBox1", "按仓库的商品分类盘点"), {"KF0003", "KF0002"}},
-        {"a quote typed literally", text("Edit2", "a'b"), {"KF0001"}},
-        {"a typed % is the wildcard", text("Edit2", "x%y"), {"KF0003", "KF0002"}},
-        {"staff", text("Edit5", "R01"), {"KF0001"}},
-        {"staff name", text("Edit6", "李四"), {"KF0001"}},
-        {"approved", text("ComboBox51", "Y"), {"KF0002"}},
-        {"voided", text("ComboBox2", "Y"), {"KF0003"}},
-        {"the category and those below", category("0001"), {"KF0002"}},
-        {"one warehouse", text("ComboBox120", "门店仓"), {"KF0002"}},
-        {"warehouse list", text("ComboBox120", "/门店仓/主仓库/"), {"KF0003", "KF0002", "KF0001"}},
-        {"warehouses left out", text("ComboBox120", "\\主仓库\\"), {"KF0002"}},
-        {"list without its leading slash", text("ComboBox120", "A/"), {}, "盘点仓库不规范!"},
-        {"list without its closing slash", text("ComboBox120", "/A"), {}, "盘点仓库不规范!"},
-        {"March, its last day whole", dates(QDate(2024, 3, 1), QDate(2024, 3, 31)), {"KF0002", "KF0001"}},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        rec().clear();
-        QStringList got;
-        bool ran = false;
-        Tsp_sppdglfind_frm d([&](const QString &sql, const QVariantMap &params) {
-            ran = true;
-            got = numbers(sql, params);
-        });
-        d.clearBoxes();
-        c.fill(d);
-        const bool ok = d.SpeedButton1Click();
-        if (*c.refusal) {
-            EXPECT_FALSE(ok);
-            EXPECT_FALSE(ran);
-            EXPECT_EQ(rec().texts(), QStringList{QString::fromUtf8(c.refusal)});
-        } else {
-            EXPECT_TRUE(ok) << rec().texts().join('|').toStdString();
-            EXPECT_EQ(got, c.expected);
-        }
-    }
+    QStringList got;
+    Tsp_sppdglfind_frm d([&](const QString &sql, const QVariantMap &params) { got = numbers(sql, params); });
+    qvtest::expectQueryCases(
+        d, got,
+        {{"nothing: newest first", [](Dialog &) {}, {"KF0003", "KF0002", "KF0001"}},
+         {"number", typed("Edit1", "KF0002"), {"KF0002"}},
+         {"type", typed("ComboBox1", "按仓库的商品分类盘点"), {"KF0003", "KF0002"}},
+         {"a quote typed literally", typed("Edit2", "a'b"), {"KF0001"}},
+         {"a typed % is the wildcard", typed("Edit2", "x%y"), {"KF0003", "KF0002"}},
+         {"staff", typed("Edit5", "R01"), {"KF0001"}},
+         {"staff name", typed("Edit6", "李四"), {"KF0001"}},
+         {"approved", typed("ComboBox51", "Y"), {"KF0002"}},
+         {"voided", typed("ComboBox2", "Y"), {"KF0003"}},
+         {"the category and those below", category("0001"), {"KF0002"}},
+         {"one warehouse", typed("ComboBox120", "门店仓"), {"KF0002"}},
+         {"warehouse list", typed("ComboBox120", "/门店仓/主仓库/"), {"KF0003", "KF0002", "KF0001"}},
+         {"warehouses left out", typed("ComboBox120", "\\主仓库\\"), {"KF0002"}},
+         {"March, its last day whole", march, {"KF0002", "KF0001"}}});
+    qvtest::expectWarehouseRefused(d, rec(), {"A/", "/A", "\\A"}, QStringLiteral("盘点仓库不规范!"));
 }
 
 // The first showing: this month's first and last day, both unticked.
