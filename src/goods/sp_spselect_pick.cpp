@@ -303,6 +303,12 @@ bool writePickedGoods(const qv::docs::PickTarget &target, const qv::Dataset &goo
     return false;
 }
 
+void fillStocktakeLine(const qv::docs::PickTarget &target, const qv::Dataset &goods, qv::Dataset *stock)
+{
+    if (target.lines)
+        LineWriter(goods, target).fieldSetC(stock);
+}
+
 } // namespace qv::goods
 
 namespace qv::goods {

@@ -37,6 +37,16 @@ void fillPickSp(const qv::Dataset &goods);
 bool writePickedGoods(const qv::docs::PickTarget &target, const qv::Dataset &goods, qv::Dataset *stock,
                       QWidget *parent = nullptr);
 
+/// Fills the line being appended or edited in target.lines as a stocktake
+/// line of the current goods of `goods` and the stock row `stock` (null: the
+/// goods has none in the warehouse, its book figures 0), as the picker's
+/// stocktake modes do: the goods data, the price by target.pricing's source
+/// ("8" by the cost method: the goods' cost or purchase price, else the stock
+/// row's kcdj), the book figures, the count equal to the book quantity, the
+/// figures computed, the goods' and the stock row's attribute values. The
+/// line is left unposted.
+void fillStocktakeLine(const qv::docs::PickTarget &target, const qv::Dataset &goods, qv::Dataset *stock);
+
 } // namespace qv::goods
 
 namespace qv::goods {

@@ -10,8 +10,11 @@
 #include "platform/core/messages.h"
 #include "platform/db/refusal.h"
 #include "stock/sp_ckandspflselect.h"
+#include "stock/sp_djdr_sppd.h"
 #include "stock/sp_sppdgl.h"
 #include "stock/sp_sppdgladd.h"
+#include "stock/sp_sppdglfind.h"
+#include "stock/sp_sppdglsz.h"
 #include "shell/pickers.h"
 
 #include <QSqlQuery>
@@ -105,6 +108,11 @@ const DocKind &stocktakeKind()
         k.negativeLineQuestions = DocKind::NegativeLineQuestions::None;
         k.negativeStockCheck = false;
         k.openEditWindow = docs::editWindowOf(sp_sppdgladd_frm);
+        // 导入: counted quantities from a workbook, each row a stocktake line
+        // of the window's warehouse (the stocktake pick mode)
+        k.importLines = [](docs::DocEditWindow *w) {
+            docs::runDocImport(docs::makeImportDialog(stocktakeFamily(), w), w->lines()->pickTarget(4));
+        };
         return k;
     }();
     return k;
@@ -148,9 +156,13 @@ const docs::DocFamily &stocktakeFamily()
         f.list.approveLineFloor = {QStringLiteral("pdsl"), QStringLiteral("0"),
                                    QStringLiteral("商品编号%1的盘点数量不能小于0!")};
         f.edit = stocktakeEditConfig;
-        f.settings.helpTopic = f.kind.helpTopic;
         f.openList = docs::mdiWindowOf(sp_sppdgl_frm);
-        // 查询 and 设置 wait for their windows (no rows declared)
+        f.query = stocktakeQuery();
+        f.settings = stocktakeSettings();
+        f.import = stocktakeImport();
+        f.makeQueryDialog = docs::queryDialogOf<Tsp_sppdglfind_frm>();
+        f.makeSettingsDialog = docs::settingsDialogOf<Tsp_sppdglsz_frm>();
+        f.makeImportDialog = docs::importDialogOf<Tsp_djdr_sppd_frm>();
         return f;
     }();
     return f;

@@ -58,6 +58,14 @@ bool startStocktakeOn(docs::DocEditWindow *window, const StocktakeScope &scope, 
 std::optional<qv::Refusal> checkStocktakeLines(const QList<QVariantMap> &lines, const QString &pdlx,
                                                const QString &spflbh);
 
+/// The settings window's rows (经办人, 单价 with 库存成本价 the default,
+/// 光标位置, 保存完单据后), the list query's rows and the Excel import of
+/// counts (its row builder fills each line as the stocktake pickers do, then
+/// takes the count, price and remark of the sheet).
+docs::DocSettingsConfig stocktakeSettings();
+docs::DocQueryConfig stocktakeQuery();
+docs::DocImportConfig stocktakeImport();
+
 /// The header and line columns of the list.
 const docs::DocColumns &stocktakeHeaderColumns();
 const docs::DocColumns &stocktakeLineColumns();

@@ -205,9 +205,9 @@ TEST_F(StocktakeWindows, ApprovalRefusesANegativeCount)
     EXPECT_EQ(list.lineQuery()->str("spbh"), "G2");
     EXPECT_EQ(value("select sfsh from sp_sppdb"), "N");
     EXPECT_EQ(value("select count(*) from sp_spkclslsb"), "0");
-    // 查询 and 设置 wait for their windows
-    EXPECT_FALSE(list.SpeedButton5->isEnabled());
-    EXPECT_FALSE(list.SpeedButton12->isEnabled());
+    // 查询 and 设置 open the stocktake's query dialog and settings window
+    EXPECT_TRUE(list.SpeedButton5->isEnabled());
+    EXPECT_TRUE(list.SpeedButton12->isEnabled());
 }
 
 } // namespace

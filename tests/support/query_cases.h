@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QLineEdit>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -19,6 +20,17 @@ inline void tick(qv::CheckedDateEdit *box, const QDate &d)
 {
     box->setDate(d);
     box->setChecked(true);
+}
+
+/// A case's fill typing `text` into the box `name` (a line edit or a combo box).
+inline std::function<void(qv::docs::DocQueryDialog &)> typed(const char *name, const char *text)
+{
+    return [name, text](qv::docs::DocQueryDialog &d) {
+        if (QLineEdit *e = d.lineEdit(QString::fromLatin1(name)))
+            e->setText(QString::fromUtf8(text));
+        else
+            d.comboBox(QString::fromLatin1(name))->setEditText(QString::fromUtf8(text));
+    };
 }
 
 struct QueryCase {

@@ -1,0 +1,10 @@
+#pragma once
+// Tsp_djdr_sppd_frm — the Excel import of counted quantities into the
+// 商品盘点 edit window (one stocktake line per sheet row).
+#include "stock/stocktake.h"
+
+class Tsp_djdr_sppd_frm : public qv::docs::DocImportDialog {
+    Q_OBJECT
+public:
+    explicit Tsp_djdr_sppd_frm(QWidget *parent = nullptr) : DocImportDialog(qv::stock::stocktakeFamily().import, parent) {}
+};
