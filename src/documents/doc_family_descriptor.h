@@ -32,6 +32,7 @@ class ReportHost;
 namespace qv::docs {
 
 class DocImportDialog;
+struct DocImportLine;
 class DocListWindow;
 class DocQueryDialog;
 class DocSettingsDialog;
@@ -357,6 +358,16 @@ struct DocImportConfig {
     /// "从Excel表导入"), its instruction and its row messages ("原价" of the
     /// points-exchange goods).
     QString priceWord = QStringLiteral("单价");
+    /// The titles row 1 must hold, in any order; empty: the frame's
+    /// (DocImportDialog::columnTitles of `discount` and `priceWord`).
+    QStringList titles{};
+    /// The family's builder of a line: handed the goods the row matched (by
+    /// number or name, as the frame finds them) and the sheet row, it appends
+    /// the line to the target's lines, fills it and posts it (the line rules
+    /// run). A refused row throws qv::Refusal whose text is the whole message,
+    /// beginning with DocImportLine::rowText. Unset: the frame's goods line
+    /// (quantity, price and discount from the sheet or the target's pricing).
+    std::function<void(const DocImportLine &line)> buildLine{};
 };
 
 // --- the family ---------------------------------------------------------------------

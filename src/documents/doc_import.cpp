@@ -97,7 +97,22 @@ QStringList DocImportDialog::columnTitles(bool discount, const QString &priceWor
     return {kNumber, kName, kUnit, kQuantity, priceWord, kDiscount, kRemark, kBarcode};
 }
 
-QStringList DocImportDialog::titles() const { return columnTitles(m_config.discount, m_config.priceWord); }
+QStringList DocImportDialog::titles() const
+{
+    return m_config.titles.isEmpty() ? columnTitles(m_config.discount, m_config.priceWord) : m_config.titles;
+}
+
+double DocImportLine::number(const QString &title, double empty, const QString &mask) const
+{
+    const QString text = cell(title);
+    if (text.isEmpty())
+        return empty;
+    bool ok = false;
+    const double v = qv::parseNumber(text, &ok);
+    if (!ok)
+        throw qv::Refusal(rowText + QLatin1Char(':') + title + QStringLiteral("不是小数类型!"));
+    return mask.isEmpty() ? v : qv::roundByMask(v, mask);
+}
 
 void DocImportDialog::FormShow()
 {
@@ -178,6 +193,10 @@ bool DocImportDialog::importRow(QSqlDatabase db, const qv::ImportRow &row)
         if (goods.isEmpty())
             throw qv::Refusal(r + QStringLiteral(":商品信息中没有商品名称为:") + name
                                     + QStringLiteral("的信息,请先将它加入到商品信息界面中!"));
+    }
+    if (m_config.buildLine) {
+        m_config.buildLine({db, goods, row, m_target, r, CheckBox2->isChecked(), CheckBox3 && CheckBox3->isChecked()});
+        return true;
     }
     const QString spbh = goods.str(QStringLiteral("spbh"));
 

@@ -21,6 +21,23 @@ class QLineEdit;
 
 namespace qv::docs {
 
+/// One sheet row handed to a family's line builder (DocImportConfig::buildLine).
+struct DocImportLine {
+    QSqlDatabase db;
+    const qv::Dataset &goods; ///< the goods row (sp_spb) the sheet row matched
+    const qv::ImportRow &row; ///< the row's cells by title
+    const PickTarget &target; ///< the document's lines, warehouse and pricing
+    QString rowText;          ///< "Excel表的第N行": every message of the row begins with it
+    bool priceFromSheet = false;    ///< the price option (CheckBox2) is ticked
+    bool discountFromSheet = false; ///< the discount option (CheckBox3) is ticked
+
+    /// The trimmed text of the cell titled `title`.
+    QString cell(const QString &title) const { return row.value(title); }
+    /// The number in the cell `title`, rounded to `mask` when one is given;
+    /// an empty cell gives `empty`. A cell that is no number is refused with
+    /// rowText + ":" + title + "不是小数类型!".
+    double number(const QString &title, double empty = 0, const QString &mask = {}) const;
+};
 
 class DocImportDialog : public qv::ExcelImportDialog {
     Q_OBJECT
