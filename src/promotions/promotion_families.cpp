@@ -2,6 +2,10 @@
 
 #include "documents/doc_running.h"
 #include "documents/doc_standard_rows.h"
+#include "promotions/sp_djdr_gwj.h"
+#include "promotions/sp_djdr_spcx.h"
+#include "promotions/sp_djdr_tjsp.h"
+#include "promotions/sp_djdr_zp.h"
 #include "promotions/sp_gwjgl.h"
 #include "promotions/sp_gwjgladd.h"
 #include "promotions/sp_gwjglsz.h"
@@ -358,6 +362,7 @@ const DocKind &giftKind()
     static const DocKind k = [] {
         DocKind k = kindOfTwin(gift());
         k.openEditWindow = docs::editWindowOf(sp_zpgladd_frm);
+        k.importLines = [](docs::DocEditWindow *w) { docs::runFamilyImport(giftFamily(), w); };
         return k;
     }();
     return k;
@@ -368,6 +373,7 @@ const DocKind &voucherKind()
     static const DocKind k = [] {
         DocKind k = kindOfTwin(voucher());
         k.openEditWindow = docs::editWindowOf(sp_gwjgladd_frm);
+        k.importLines = [](docs::DocEditWindow *w) { docs::runFamilyImport(voucherFamily(), w); };
         return k;
     }();
     return k;
@@ -378,6 +384,7 @@ const DocKind &specialPriceKind()
     static const DocKind k = [] {
         DocKind k = kindOfTwin(specialPrice());
         k.openEditWindow = docs::editWindowOf(sp_tjspgladd_frm);
+        k.importLines = [](docs::DocEditWindow *w) { docs::runFamilyImport(specialPriceFamily(), w); };
         return k;
     }();
     return k;
@@ -388,6 +395,7 @@ const DocKind &goodsPromotionKind()
     static const DocKind k = [] {
         DocKind k = kindOfTwin(goodsPromotion());
         k.openEditWindow = docs::editWindowOf(sp_spcxgladd_frm);
+        k.importLines = [](docs::DocEditWindow *w) { docs::runFamilyImport(goodsPromotionFamily(), w); };
         return k;
     }();
     return k;
@@ -413,6 +421,8 @@ const docs::DocFamily &giftFamily()
 {
     static const docs::DocFamily f = [] {
         docs::DocFamily f = familyOfTwin(gift(), giftKind());
+        f.import = giftImport();
+        f.makeImportDialog = docs::importDialogOf<Tsp_djdr_zp_frm>();
         f.edit = giftEditConfig;
         f.openList = docs::mdiWindowOf(sp_zpgl_frm);
         f.makeSettingsDialog = docs::settingsDialogOf<Tsp_zpglsz_frm>();
@@ -425,6 +435,8 @@ const docs::DocFamily &voucherFamily()
 {
     static const docs::DocFamily f = [] {
         docs::DocFamily f = familyOfTwin(voucher(), voucherKind());
+        f.import = voucherImport();
+        f.makeImportDialog = docs::importDialogOf<Tsp_djdr_gwj_frm>();
         f.edit = voucherEditConfig;
         f.openList = docs::mdiWindowOf(sp_gwjgl_frm);
         f.makeSettingsDialog = docs::settingsDialogOf<Tsp_gwjglsz_frm>();
@@ -437,6 +449,8 @@ const docs::DocFamily &specialPriceFamily()
 {
     static const docs::DocFamily f = [] {
         docs::DocFamily f = familyOfTwin(specialPrice(), specialPriceKind());
+        f.import = specialPriceImport();
+        f.makeImportDialog = docs::importDialogOf<Tsp_djdr_tjsp_frm>();
         f.edit = specialPriceEditConfig;
         f.openList = docs::mdiWindowOf(sp_tjspgl_frm);
         f.makeSettingsDialog = docs::settingsDialogOf<Tsp_tjspglsz_frm>();
@@ -449,6 +463,8 @@ const docs::DocFamily &goodsPromotionFamily()
 {
     static const docs::DocFamily f = [] {
         docs::DocFamily f = familyOfTwin(goodsPromotion(), goodsPromotionKind());
+        f.import = goodsPromotionImport();
+        f.makeImportDialog = docs::importDialogOf<Tsp_djdr_spcx_frm>();
         f.edit = goodsPromotionEditConfig;
         f.openList = docs::mdiWindowOf(sp_spcxgl_frm);
         f.makeSettingsDialog = docs::settingsDialogOf<Tsp_spcxglsz_frm>();

@@ -56,6 +56,18 @@ docs::DocEditConfig goodsPromotionEditConfig();
 /// sl, je, yje and yhe 0. Sets draft.columns zsl and ze; the refusal, or nothing.
 std::optional<qv::Refusal> promotionKindRefusal(docs::DocDraft &draft);
 
+/// The line imports (导入 of the edit windows): the kind's titles, no
+/// warehouse, the unit and barcode cells replacing the goods' own. Special
+/// prices and goods promotions: 数量 (any sign), 原价 and 特价 / 促销价
+/// from the sheet under the option 原价/特价从Excel表导入 (an empty cell 0),
+/// else both the system price; the line posted, given its regular price and
+/// posted again. Gifts: 数量 never negative, empty the default quantity.
+/// Vouchers: 面值 never negative, empty 0. Neither has the price option.
+docs::DocImportConfig specialPriceImport();
+docs::DocImportConfig goodsPromotionImport();
+docs::DocImportConfig giftImport();
+docs::DocImportConfig voucherImport();
+
 /// The list's tool bar: the frame's buttons and menu items under the kind's
 /// rights node ("05b4f1k1") by the promotions' pairs p1 … p9, q1 … q4.
 QList<docs::ListTool> promotionTools();

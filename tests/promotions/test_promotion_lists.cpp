@@ -188,16 +188,16 @@ TEST_F(PromotionLists, RightsPairsOfTheToolBar)
 }
 
 // The footers per kind: the gift list sums je in the headers and sl in the
-// lines, the voucher list only counts; the special prices keep 添加, 修改 and
-// 查看 disabled until their edit window exists.
-TEST_F(PromotionLists, FootersAndTheMissingEditWindow)
+// lines, the voucher list only counts, the goods promotions sum ze; every
+// kind has 添加, 修改 and 查看.
+TEST_F(PromotionLists, FootersAndEditButtons)
 {
     struct Case {
         int kind;
         QString headerSum, lineSum; // the summed field, empty: none
         bool editable;
     };
-    const Case cases[] = {{0, "je", "sl", true}, {1, "", "", true}, {2, "", "sl", false}};
+    const Case cases[] = {{0, "je", "sl", true}, {1, "", "", true}, {2, "", "sl", true}, {3, "ze", "sl", true}};
     for (const Case &c : cases) {
         const PromotionKindCase &k = allKinds()[c.kind];
         SCOPED_TRACE(k.code);
