@@ -795,6 +795,9 @@ DocRecord recordOf(QSqlDatabase db, const DocEditConfig &config, const DocDraft 
     if (draft.mode == EditMode::Add)
         for (auto it = config.addOnlyColumns.cbegin(); it != config.addOnlyColumns.cend(); ++it)
             cols.insert(it.key(), it.value());
+    for (const QString &column : config.computedColumns)
+        if (draft.columns.contains(column))
+            cols.insert(column, draft.columns.value(column));
     if (draft.mode == EditMode::Update)
         record.relabels = config.updateRelabels;
     record.lines = draft.lines;

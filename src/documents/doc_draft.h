@@ -43,6 +43,9 @@ struct DocDraft {
     QHash<QString, QString> codes;
     /// The lines as the save writes them (DocLines::lineRows()).
     QList<QVariantMap> lines;
+    /// Header columns the family's checks computed (DocEditConfig::
+    /// computedColumns), written over the fields' values.
+    QVariantMap columns;
 
     /// The field's text, trimmed; never null (an empty box stores '', not NULL).
     QString value(const QString &field) const

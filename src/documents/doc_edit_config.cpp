@@ -84,6 +84,8 @@ QStringList headerColumnsOf(const DocEditConfig &config)
     add(QStringLiteral("czybh"));
     add(QStringLiteral("czyxm"));
     add(config.totalColumn);
+    for (const QString &c : config.computedColumns)
+        add(c);
     for (auto it = config.fixedColumns.cbegin(); it != config.fixedColumns.cend(); ++it)
         add(it.key());
     for (auto it = config.addOnlyColumns.cbegin(); it != config.addOnlyColumns.cend(); ++it)

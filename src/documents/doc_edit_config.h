@@ -63,6 +63,12 @@ enum class FieldKind {
     /// A check box (QCheckBox named `name`, captioned `caption`) stored "Y"
     /// ticked and "N" not; a new document starts unticked.
     Flag,
+    /// One of fixed choices (`items`) as radio buttons (named by
+    /// `choiceNames`, one per item) in a group box named `name` and
+    /// captioned `caption`: the stored text is the chosen item, empty while
+    /// none is chosen; a stored text that is no item chooses none. A new
+    /// document starts with none chosen.
+    Choice,
 };
 
 /// What the frame does with a field beyond its kind: the frame finds the
@@ -162,8 +168,11 @@ struct HeaderField {
     QList<FieldCondition> shownWhen{};
     /// The box turns what is typed into upper case (a document number).
     bool upperCase = false;
-    /// Register: fixed choices instead of a register table (收款类型).
+    /// Register: fixed choices instead of a register table (收款类型);
+    /// Choice: the choices of the radio buttons.
     QStringList items{};
+    /// Choice: the radio buttons' object names, one per item ("RadioButton3").
+    QStringList choiceNames{};
     /// Register: any text is accepted besides the choices (not checked against them).
     bool freeText = false;
     /// DateTime: the time box's object name ("DateTimePicker2"), the time a
@@ -339,6 +348,15 @@ struct OtherLines {
     explicit operator bool() const { return bool(make); }
 };
 
+/// Columns of the lines grid hidden while a header field reads a value
+/// (DocEditConfig::lineColumnRules): hidden while the field named `field`
+/// reads `value`, shown otherwise.
+struct LineColumnRule {
+    QString field;
+    QString value;
+    QStringList columns;
+};
+
 /// What a family declares: its kind, captions, header fields, line options
 /// and the columns the save writes with fixed values.
 /// A note for the operator shown in a header row after its boxes (the
@@ -411,6 +429,17 @@ struct DocEditConfig {
     /// `draft` (its djbh is the document shown). Throws qv::Refusal (its text
     /// shown) or qv::DbError. Empty: the frame's write.
     std::function<void(QSqlDatabase db, const DocDraft &draft)> writeDocument{};
+    /// Header columns the family's checks compute (DocDraft::columns): the
+    /// save writes them as the checks left them, over a field of the same
+    /// column (a goods promotion's zsl and ze).
+    QStringList computedColumns{};
+    /// Lines grid columns hidden by a header field's value, each rule applied
+    /// whenever its field changes and after loading.
+    QList<LineColumnRule> lineColumnRules{};
+    /// After the commit the lines on screen take the values the checks wrote
+    /// into the draft's lines (a free combination's zeroed quantities); a
+    /// save that fails leaves them as typed.
+    bool savedLinesShown = false;
 };
 
 

@@ -38,6 +38,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSet>
 #include <QSqlQuery>
@@ -85,6 +86,26 @@ QString maskOf(const HeaderField &f)
     return f.kind == FieldKind::Money || f.kind == FieldKind::Balance ? cur_sz.je : cur_sz.common;
 }
 
+/// The chosen item of a Choice group box, empty while none is chosen.
+QString chosenItem(const QGroupBox *group)
+{
+    for (const QRadioButton *b : group->findChildren<QRadioButton *>())
+        if (b->isChecked())
+            return b->text();
+    return {};
+}
+
+/// Chooses the radio button reading `item`; none when no button does.
+void chooseItem(QGroupBox *group, const QString &item)
+{
+    for (QRadioButton *b : group->findChildren<QRadioButton *>()) {
+        // a checked button of an exclusive group cannot be unchecked alone
+        b->setAutoExclusive(false);
+        b->setChecked(!item.isEmpty() && b->text() == item);
+        b->setAutoExclusive(true);
+    }
+}
+
 } // namespace
 
 struct DocEditWindow::Private {
@@ -123,6 +144,8 @@ struct DocEditWindow::Private {
             return e->text().trimmed();
         if (auto *c = qobject_cast<QComboBox *>(w))
             return c->currentText().trimmed();
+        if (auto *g = qobject_cast<QGroupBox *>(w))
+            return chosenItem(g);
         return {};
     }
     void setText(const HeaderField &f, const QString &value) const
@@ -134,6 +157,8 @@ struct DocEditWindow::Private {
             c->setEditText(value);
         else if (auto *b = qobject_cast<QCheckBox *>(w))
             b->setChecked(value.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0);
+        else if (auto *g = qobject_cast<QGroupBox *>(w))
+            chooseItem(g, value);
     }
     const HeaderField *byKind(FieldKind kind) const { return fieldOfKind(config.fields, kind); }
     const HeaderField *byColumn(const QString &column) const { return fieldOfColumn(config.fields, column); }
@@ -390,6 +415,25 @@ void DocEditWindow::build()
             // the box carries its caption; the label above stays empty
             box = new QCheckBox(f.caption, host);
             label->setText(QString());
+            break;
+        }
+        case FieldKind::Choice: {
+            // the group carries the caption; one radio button per item
+            auto *g = new QGroupBox(f.caption, host);
+            label->setText(QString());
+            auto *gl = new QVBoxLayout(g);
+            for (qsizetype i = 0; i < f.items.size(); ++i) {
+                auto *b = new QRadioButton(f.items.at(i), g);
+                b->setObjectName(f.choiceNames.value(i));
+                gl->addWidget(b);
+                connect(b, &QRadioButton::toggled, this, [this](bool) {
+                    if (!d->loading) {
+                        updateShownFields();
+                        applyColumnRules();
+                    }
+                });
+            }
+            box = g;
             break;
         }
         case FieldKind::Contact:
@@ -857,6 +901,8 @@ void DocEditWindow::clear_dj_data()
             e->clear();
         } else if (auto *b = qobject_cast<QCheckBox *>(w)) {
             b->setChecked(false);
+        } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
+            chooseItem(g, QString());
         }
     }
     d->deptCode.clear();
@@ -962,6 +1008,7 @@ void DocEditWindow::get_data()
     d->loading = false;
     // a conditional field hidden by the stored document shows nothing
     updateShownFields();
+    applyColumnRules();
     for (const HeaderField &f : d->config.fields)
         if (!f.shownWhen.isEmpty() && d->boxes.value(f.name)->isHidden())
             d->setText(f, QString());
@@ -988,6 +1035,17 @@ void DocEditWindow::updateShownFields()
         d->boxes.value(f.name)->setVisible(on);
         if (QToolButton *b = d->buttons.value(f.button))
             b->setVisible(on);
+    }
+}
+
+void DocEditWindow::applyColumnRules()
+{
+    for (const LineColumnRule &rule : d->config.lineColumnRules) {
+        const HeaderField *f = findField(d->config.fields, rule.field);
+        const bool hide = f && d->text(*f) == rule.value;
+        for (const QString &column : rule.columns)
+            if (qv::DataGridColumn *c = d->part->grid()->columnByField(column))
+                c->setVisible(!hide);
     }
 }
 
@@ -1327,6 +1385,8 @@ QString DocEditWindow::Private::fieldValue(const HeaderField &f) const
         return c->currentText();
     if (auto *b = qobject_cast<QCheckBox *>(w))
         return b->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
+    if (auto *g = qobject_cast<QGroupBox *>(w))
+        return chosenItem(g);
     return {};
 }
 
@@ -1435,12 +1495,40 @@ bool DocEditWindow::saveTransaction(const DocDraft &draft, double total)
     }
     if (numberField)
         d->setText(*numberField, record.djbh);
+    if (d->config.savedLinesShown && d->lines)
+        showSavedLines(draft.lines);
     d->part->commitChanges();
     if (list) {
         qv::PhaseTimer timer("refresh");
         list->showSaved(record.djbh, record.stored, editMode == EditMode::Add);
     }
     return true;
+}
+
+void DocEditWindow::showSavedLines(const QList<QVariantMap> &saved)
+{
+    qv::Dataset *ds = d->lines->lines();
+    const int current = ds->currentRow();
+    for (int row = 0; row < saved.size() && row < ds->recordCount(); ++row) {
+        const QVariantMap &line = saved.at(row);
+        // the checks change numbers only: a line differs by a number
+        bool differs = false;
+        for (auto it = line.cbegin(); it != line.cend() && !differs; ++it)
+            if (const qv::Field *f = ds->field(it.key()); f && f->type() == qv::FieldType::Float)
+                differs = ds->valueAt(row, f->index()).toDouble() != it.value().toDouble();
+        if (!differs)
+            continue;
+        ds->moveTo(row);
+        ds->edit();
+        for (auto it = line.cbegin(); it != line.cend(); ++it)
+            if (const qv::Field *f = ds->field(it.key());
+                f && f->type() == qv::FieldType::Float && !f->isReadOnly()
+                && ds->num(it.key()) != it.value().toDouble())
+                ds->setValue(it.key(), it.value().toDouble());
+        ds->post();
+    }
+    if (current >= 0 && current < ds->recordCount())
+        ds->moveTo(current);
 }
 
 void DocEditWindow::afterSaved()

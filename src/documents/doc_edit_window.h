@@ -150,6 +150,11 @@ private:
     void buildFormCreate();
     /// Shows and hides the conditional fields as the lines and fields stand.
     void updateShownFields();
+    /// Shows and hides the lines grid's columns by DocEditConfig::lineColumnRules.
+    void applyColumnRules();
+    /// After the commit: the lines on screen take the saved lines' values
+    /// where they differ (DocEditConfig::savedLinesShown).
+    void showSavedLines(const QList<QVariantMap> &saved);
     /// The declared line sources (DocEditConfig::lineSources) and the kind's import.
     void addLineSources();
     /// The save's checks (checkDocument) on `draft` with what the window

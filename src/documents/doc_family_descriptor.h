@@ -368,6 +368,10 @@ struct DocImportConfig {
     /// beginning with DocImportLine::rowText. Unset: the frame's goods line
     /// (quantity, price and discount from the sheet or the target's pricing).
     std::function<void(const DocImportLine &line)> buildLine{};
+    /// The price option (CheckBox2, RedEZ.ini key DJ) and its instruction;
+    /// false: neither (lines without a price: the option hidden and unticked,
+    /// DJ neither read nor written, two blank lines for the instruction).
+    bool priceOption = true;
 };
 
 // --- the family ---------------------------------------------------------------------

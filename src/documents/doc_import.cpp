@@ -43,7 +43,7 @@ const QString kBarcode = QStringLiteral("条码");
 /// "Excel表的第N行" — every row message starts with it.
 QString rowText(int row) { return QStringLiteral("Excel表的第%1行").arg(row); }
 
-QStringList instructions(const QString &templateFile, bool discount, const QString &price)
+QStringList instructions(const QString &templateFile, bool discount, const QString &price, bool priceOption = true)
 {
     QStringList out{QStringLiteral("1.标准的Excel格式在本系统目录的excel文件夹里面,名"),
             QStringLiteral("称为:%1,请按里面格式填写相关信息。").arg(templateFile),
@@ -53,6 +53,10 @@ QStringList instructions(const QString &templateFile, bool discount, const QStri
             QStringLiteral("填写,商品编号栏可以不用填写。"),
             QStringLiteral("4.选择%1从Excel表导入,将从Excel表里面读取%1栏,").arg(price),
             QStringLiteral("否则,将从系统中直接读取。")};
+    if (!priceOption) { // no price to read: the item stays blank
+        out[6].clear();
+        out[7].clear();
+    }
     if (discount)
         out << QStringLiteral("5.选择折扣从Excel表导入,将从Excel表里面读取折扣栏,")
             << QStringLiteral("否则,将从系统中直接读取。");
@@ -63,7 +67,8 @@ QStringList instructions(const QString &templateFile, bool discount, const QStri
 
 DocImportDialog::DocImportDialog(const DocImportConfig &config, QWidget *parent)
     : ExcelImportDialog(QStringLiteral("导入"), config.priceWord + QStringLiteral("从Excel表导入"),
-                        instructions(config.templateFile, config.discount, config.priceWord), parent),
+                        instructions(config.templateFile, config.discount, config.priceWord, config.priceOption),
+                        parent),
       m_config(config)
 {
     setObjectName(config.windowName);
@@ -84,6 +89,10 @@ DocImportDialog::DocImportDialog(const DocImportConfig &config, QWidget *parent)
         CheckBox3->setChecked(true);
     }
     RadioButton1->setChecked(true);
+    if (!config.priceOption) {
+        CheckBox2->setChecked(false);
+        CheckBox2->hide();
+    }
     // Enter in the path box or on a radio button runs 确定 (the runner's filter).
     RadioButton1->installEventFilter(this);
     RadioButton2->installEventFilter(this);
@@ -122,7 +131,8 @@ void DocImportDialog::FormShow()
         RadioButton1->setChecked(true);
     else
         RadioButton2->setChecked(true);
-    CheckBox2->setChecked(readIni(file, kSection, QStringLiteral("DJ"), QStringLiteral("1")) != QLatin1String("0"));
+    if (m_config.priceOption)
+        CheckBox2->setChecked(readIni(file, kSection, QStringLiteral("DJ"), QStringLiteral("1")) != QLatin1String("0"));
     if (CheckBox3)
         CheckBox3->setChecked(readIni(file, kSection, QStringLiteral("ZK"), QStringLiteral("1")) != QLatin1String("0"));
     m_saved = false;
@@ -132,7 +142,8 @@ void DocImportDialog::FormCloseQuery()
 {
     writeIni(optionsFile(), kSection, QStringLiteral("SPBH"),
              RadioButton1->isChecked() ? QStringLiteral("1") : QStringLiteral("2"));
-    writeOptionFlag(kSection, QStringLiteral("DJ"), CheckBox2->isChecked());
+    if (m_config.priceOption)
+        writeOptionFlag(kSection, QStringLiteral("DJ"), CheckBox2->isChecked());
     if (CheckBox3)
         writeOptionFlag(kSection, QStringLiteral("ZK"), CheckBox3->isChecked());
     m_saved = true;

@@ -657,6 +657,7 @@ void DocLines::postRules()
     }
 
     const QString spbhField = QStringLiteral("spbh");
+    bool goodsRefilled = false; // the line took another goods' values
     // the goods of the line, looked up by its number
     if (line_check_on == QLatin1String("Y")
         && (isEmptyText(ds.value(QStringLiteral("spmc"))) || (d->codeChanged && !inserting))) {
@@ -700,6 +701,7 @@ void DocLines::postRules()
                     }
                     return;
                 }
+                goodsRefilled = true;
             }
         }
     }
@@ -769,6 +771,20 @@ void DocLines::postRules()
     if (!d->config.negativeAllowed && amount < 0)
         throw qv::DatasetError(d->config.scheme.negativeAmount);
     checkNumberLimit(amount);
+
+    // the regular price beside the special one, and the reductions
+    if (const QString &regular = d->config.scheme.regularPrice; !regular.isEmpty()) {
+        if (goodsRefilled || isEmptyText(ds.value(regular)))
+            ds.setValue(regular, ds.value(QStringLiteral("dj")));
+        const double ydj = qv::roundByMask(ds.num(regular), cur_sz.dj);
+        const double dj = qv::roundByMask(ds.num(QStringLiteral("dj")), cur_sz.dj);
+        const double sl = qv::roundByMask(ds.num(QStringLiteral("sl")), cur_sz.sl);
+        const double yje = qv::roundByMask(sl * ydj, cur_sz.je);
+        ds.setValue(regular, ydj);
+        ds.setValue(QStringLiteral("yh"), qv::roundByMask(ydj - dj, cur_sz.dj));
+        ds.setValue(QStringLiteral("yje"), yje);
+        ds.setValue(QStringLiteral("yhe"), qv::roundByMask(yje - amount, cur_sz.je));
+    }
 
     // the kind and points of a line (shipment-table lines) are never empty
     for (const QString &name : {QStringLiteral("xslb"), QStringLiteral("jf")})

@@ -73,6 +73,54 @@ void DocLinesConfig::unpriced(const LineScheme &lineScheme)
     };
 }
 
+void DocLinesConfig::specialPriced(const QString &priceTitle, const QString &amountTitle)
+{
+    scheme = LineScheme::specialPrice();
+    scheme.regularPrice = QStringLiteral("ydj");
+    scheme.signQuestions = false; // nothing negative passes the post, a zero quantity is refused
+    sourceLink = false;
+    discountColumn = false;
+    negativeAllowed = false;
+    stockPrice = false;
+    itemTable.clear();
+    defaultPriceSource = QStringLiteral("6");
+    defaultQuantity = QStringLiteral("1");
+    goodsPickerMode = 2;
+    quantityFields = QStringLiteral("sl");
+    amountFields = QStringLiteral("je,yje,yhe");
+    priceFields = QStringLiteral("dj,ydj,yh");
+    const QStringList dropped = {QStringLiteral("zk"), QStringLiteral("wldwlh"), QStringLiteral("yddh"),
+                                 QStringLiteral("ydid")};
+    fields = standardFields();
+    fields.removeIf([&dropped](const DocLineField &f) { return dropped.contains(f.name); });
+    using T = qv::FieldType;
+    fields << DocLineField{QStringLiteral("ydj"), T::Float, QStringLiteral("原价"), 0, false}
+           << DocLineField{QStringLiteral("yh"), T::Float, QStringLiteral("优惠"), 0, false}
+           << DocLineField{QStringLiteral("yje"), T::Float, QStringLiteral("原金额"), 0, false}
+           << DocLineField{QStringLiteral("yhe"), T::Float, QStringLiteral("优惠额"), 0, false};
+    for (DocLineField &f : fields)
+        if (f.name == QLatin1String("dj"))
+            f.label = priceTitle;
+        else if (f.name == QLatin1String("je"))
+            f.label = amountTitle;
+    columns = {
+        {QStringLiteral("spbh"), QStringLiteral("商品编号"), 80, false},
+        {QStringLiteral("spmc"), QStringLiteral("商品名称"), 150, false},
+        {QStringLiteral("spgg"), QStringLiteral("商品规格"), 80, false},
+        {QStringLiteral("spflmc"), QStringLiteral("分类名称"), 80, false},
+        {QStringLiteral("sl"), QStringLiteral("数量"), 70, false},
+        {QStringLiteral("dj"), priceTitle, 70, false},
+        {QStringLiteral("je"), amountTitle, 70, false},
+        {QStringLiteral("spdwmc"), QStringLiteral("单位"), 60, false},
+        {QStringLiteral("bz"), QStringLiteral("备注"), 90, false},
+        {QStringLiteral("sptxm"), QStringLiteral("条码"), 120, false},
+        {QStringLiteral("ydj"), QStringLiteral("原价"), 70, false, true},
+        {QStringLiteral("yh"), QStringLiteral("优惠"), 70, false, true},
+        {QStringLiteral("yje"), QStringLiteral("原金额"), 70, false, true},
+        {QStringLiteral("yhe"), QStringLiteral("优惠额"), 70, false, true},
+    };
+}
+
 QList<DocLineColumn> DocLinesConfig::standardColumns()
 {
     return {

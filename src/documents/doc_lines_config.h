@@ -64,6 +64,14 @@ struct LineScheme {
     QString quantityColumn = QStringLiteral("sl");
     QString quantityCaption = QStringLiteral("数量");
     QString quantityFormat = QStringLiteral("sl");
+    /// Lines at a special price beside their regular price (a special-price
+    /// or goods-promotion line): the regular price column ("ydj", read-only).
+    /// Every post sets it from dj when the goods of the line changed or it is
+    /// empty, then computes the reduction yh = round_dj(ydj − dj), the
+    /// regular amount yje = round_je(round_sl(sl) × ydj) and the amount
+    /// reduction yhe = round_je(yje − je); a special price above the regular
+    /// one gives negative reductions. Empty: no regular price.
+    QString regularPrice{};
     /// The format mask of the quantity column (cur_sz.sl or cur_sz.dj).
     QString quantityMask() const;
 
@@ -157,6 +165,14 @@ struct DocLinesConfig {
     /// goods). An empty jf or xslb is posted as 0; 删行 deletes a line together
     /// with every line of the same str_time.
     static QList<DocLineField> memberFields();
+    /// Lines at a special price with their regular price (LineScheme::
+    /// regularPrice "ydj"): the goods columns, sl, dj titled `priceTitle`, je
+    /// titled `amountTitle`, unit, remark, barcode, then the read-only ydj
+    /// 原价, yh 优惠, yje 原金额, yhe 优惠额; never negative (the special
+    /// price's texts), a zero quantity refused at save, no discount, source
+    /// link or partner's article number; price sources "1"–"7" (default
+    /// "6"), quantity "1"; sl summed, je/yje/yhe amounts, dj/ydj/yh prices.
+    void specialPriced(const QString &priceTitle, const QString &amountTitle);
     /// The lines of `scheme` without price, amount and discount: the
     /// standard goods fields and columns, the scheme's quantity column
     /// (titled by its caption) in place of sl, dj, je and zk, no source link

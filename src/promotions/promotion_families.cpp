@@ -2,16 +2,26 @@
 
 #include "documents/doc_running.h"
 #include "documents/doc_standard_rows.h"
+#include "promotions/sp_djdr_gwj.h"
+#include "promotions/sp_djdr_spcx.h"
+#include "promotions/sp_djdr_tjsp.h"
+#include "promotions/sp_djdr_zp.h"
 #include "promotions/sp_gwjgl.h"
 #include "promotions/sp_gwjgladd.h"
 #include "promotions/sp_gwjglsz.h"
 #include "promotions/sp_spcxgl.h"
+#include "promotions/sp_spcxgladd.h"
 #include "promotions/sp_spcxglsz.h"
 #include "promotions/sp_tjspgl.h"
+#include "promotions/sp_tjspgladd.h"
 #include "promotions/sp_tjspglsz.h"
 #include "promotions/sp_zpgl.h"
 #include "promotions/sp_zpgladd.h"
 #include "promotions/sp_zpglsz.h"
+#include "platform/core/format.h"
+#include "shell/sp_public_unit.h"
+
+#include <optional>
 
 namespace qv::promotions {
 
@@ -36,7 +46,13 @@ struct Twin {
     bool startingAmount = false; ///< 起步金额 and 叠加赠送 (gifts)
     bool quantity = true;        ///< a default quantity (all but vouchers)
     bool priceSource = false;    ///< the price of new lines (special prices, goods promotions)
+    /// The query dialog's filter of the kind's own (叠加赠送, 促销类型), if any.
+    std::optional<docs::DocQueryRow> ownQuery{};
 };
+
+const QString kSingle = QStringLiteral("单品促销");
+const QString kFixed = QStringLiteral("固定组合");
+const QString kFree = QStringLiteral("随意组合");
 
 const DocColumns kPricedLines = {{"sl", "数量", 70, ColumnFormat::Quantity, true},
                                  {"dj", "特价", 70, ColumnFormat::Price},
@@ -59,7 +75,9 @@ const Twin &gift()
     static const Twin t{"zp", "赠品", "PZ", "05b4f1k1", "xsgl_zpgl", "赠品说明",
                         {{"je", "起步金额", 70, ColumnFormat::Amount, true}, {"djzs", "叠加赠送", 60}},
                         {{"sl", "数量", 70, ColumnFormat::Quantity, true}},
-                        true, true, false};
+                        true, true, false,
+                        docs::DocQueryRow{.name = "ComboBox1", .caption = "叠加赠送", .column = "djzs",
+                                          .items = {"Y", "N"}, .upperCase = true}};
     return t;
 }
 
@@ -86,7 +104,9 @@ const Twin &goodsPromotion()
                          {"zsl", "总数量", 70, ColumnFormat::Quantity},
                          {"ze", "总额", 70, ColumnFormat::Amount, true}},
                         promotedLines(),
-                        false, true, true};
+                        false, true, true,
+                        docs::DocQueryRow{.name = "ComboBox3", .caption = "促销类型", .column = "cxlx",
+                                          .items = {"单品促销", "固定组合", "随意组合"}}};
     return t;
 }
 
@@ -119,8 +139,9 @@ DocColumns lineColumnsOf(const Twin &t)
     return c;
 }
 
-/// The edit window every promotion shares; `scheme` gives the lines' number.
-docs::DocEditConfig editConfigOf(const Twin &t, const DocKind &kind, const docs::LineScheme &scheme)
+/// The edit window every promotion shares; `scheme` gives the lines' number
+/// of the unpriced kinds, the priced ones have lines at a special price.
+docs::DocEditConfig editConfigOf(const Twin &t, const DocKind &kind, const docs::LineScheme &scheme = {})
 {
     docs::DocEditConfig c;
     c.kind = kind;
@@ -152,9 +173,13 @@ docs::DocEditConfig editConfigOf(const Twin &t, const DocKind &kind, const docs:
     c.totalColumn.clear(); // the header has no total
     c.party = docs::PartyRole::partner();
     c.lines.kind = kind;
-    c.lines.unpriced(scheme);
+    if (t.priceSource) {
+        c.lines.specialPriced(t.ownLines.at(1).title, t.ownLines.at(2).title);
+    } else {
+        c.lines.unpriced(scheme);
+        c.lines.goodsPickerMode = 1;
+    }
     c.lines.defaultQuantity = QStringLiteral("1");
-    c.lines.goodsPickerMode = 1;
     const QString n = QStringLiteral("N");
     c.fixedColumns = {{QStringLiteral("sfsh"), n}, {QStringLiteral("sfzf"), n}};
     c.askNegative = false;
@@ -207,6 +232,9 @@ docs::DocQueryConfig queryOf(const Twin &t, const DocKind &kind)
               docs::DocQueryRow{.name = "Edit2", .caption = "备注%", .column = "bz", .match = docs::QueryMatch::Contains},
               docs::DocQueryRow{.name = "Edit3", .caption = QString::fromUtf8(t.described) + QStringLiteral("%"),
                                 .column = "sm", .match = docs::QueryMatch::Contains}};
+    if (t.ownQuery)
+        c.rows << *t.ownQuery;
+    c.runningCaption = QString::fromUtf8(t.name) + QStringLiteral("状态");
     c.rows << docs::flagQueryRows() << docs::dateRangeRow("DateTimePicker1", "DateTimePicker2", "开始日期", "ksrq")
            << docs::dateRangeRow("DateTimePicker5", "DateTimePicker6", "结束日期", "jsrq");
     return c;
@@ -227,7 +255,93 @@ docs::DocFamily familyOfTwin(const Twin &t, const DocKind &kind)
     return f;
 }
 
+/// The goods promotion's header beyond the special price's: the kind
+/// (GroupBox4) and, for a free combination only, 组合数量 (Edit30, the
+/// stored zsl); the grid hides the quantities and amounts of a free
+/// combination; zsl and ze are the kind rules' (promotionKindRefusal).
+void addPromotionKind(docs::DocEditConfig &c)
+{
+    HeaderField kindField = docs::headerField(QStringLiteral("GroupBox4"), QStringLiteral("促销类型"),
+                                              QStringLiteral("cxlx"), FieldKind::Choice, 2);
+    kindField.items = {kSingle, kFixed, kFree};
+    kindField.choiceNames = {QStringLiteral("RadioButton3"), QStringLiteral("RadioButton1"),
+                             QStringLiteral("RadioButton2")};
+    kindField.alwaysRequired = true;
+    HeaderField count = docs::headerField(QStringLiteral("Edit30"), QStringLiteral("组合数量"), QStringLiteral("zsl"),
+                                          FieldKind::Text, 2);
+    count.label = QStringLiteral("Label30");
+    count.alwaysRequired = true;
+    count.shownWhen = {docs::FieldCondition::fieldIs(QStringLiteral("GroupBox4"), kFree)};
+    docs::insertFieldsAfter(c.fields, QStringLiteral("Edit6"), {kindField, count});
+    c.computedColumns = {QStringLiteral("zsl"), QStringLiteral("ze")};
+    c.lineColumnRules = {{QStringLiteral("GroupBox4"), kFree,
+                          {QStringLiteral("sl"), QStringLiteral("je"), QStringLiteral("yje"), QStringLiteral("yhe")}}};
+    c.savedLinesShown = true;
+    c.lines.scheme.zeroQuantityRefused = false; // the kinds say what a quantity must be
+    c.checks << docs::DocCheck{docs::DocCheck::At::Questions,
+                               [](QSqlDatabase, docs::DocDraft &draft, const docs::DocAnswerer &) {
+                                   return promotionKindRefusal(draft);
+                               }};
+}
+
 } // namespace
+
+std::optional<qv::Refusal> promotionKindRefusal(docs::DocDraft &draft)
+{
+    const QString kind = draft.value(QStringLiteral("GroupBox4"));
+    QList<QVariantMap> &lines = draft.lines;
+    const auto sum = [&lines](const char *column) {
+        double total = 0;
+        for (const QVariantMap &line : std::as_const(lines))
+            total += line.value(QString::fromLatin1(column)).toDouble();
+        return total;
+    };
+    double zsl = 0;
+    double ze = 0;
+    if (kind == kSingle || kind == kFixed) {
+        if (kind == kSingle && lines.size() != 1)
+            return qv::Refusal(QStringLiteral("促销类型为单品促销的商品信息应该为一笔!"));
+        if (kind == kFixed && lines.size() <= 1)
+            return qv::Refusal(QStringLiteral("促销类型为固定组合的商品信息应该为多笔!"));
+        for (int i = 0; i < lines.size(); ++i)
+            if (qv::roundByMask(lines[i].value(QStringLiteral("sl")).toDouble(), cur_sz.sl) == 0)
+                return qv::Refusal(QStringLiteral("商品编号") + lines[i].value(QStringLiteral("spbh")).toString()
+                                       + QStringLiteral("的数量要大于零!"),
+                                   {}, i);
+        zsl = qv::roundByMask(sum("sl"), cur_sz.sl);
+        ze = qv::roundByMask(sum("je"), cur_sz.je);
+    } else if (kind == kFree) {
+        if (lines.size() <= 1)
+            return qv::Refusal(QStringLiteral("促销类型为随意组合的商品信息应该为多笔!"));
+        const QString box = QStringLiteral("Edit30");
+        const QString text = draft.value(box);
+        if (text.isEmpty())
+            return qv::Refusal(QStringLiteral("组合数量不能为空!"), box);
+        bool ok = false;
+        const double typed = qv::parseNumber(text, &ok);
+        if (!ok)
+            return qv::Refusal(QStringLiteral("您输入的不是小数类型的组合数量!"), box);
+        zsl = qv::roundByMask(typed, cur_sz.sl);
+        draft.values.insert(box, qv::formatFloat(cur_sz.sl, zsl));
+        if (zsl <= 0)
+            return qv::Refusal(QStringLiteral("组合数量要大于零!"), box);
+        const double price = qv::roundByMask(lines.first().value(QStringLiteral("dj")).toDouble(), cur_sz.dj);
+        for (const QVariantMap &line : std::as_const(lines))
+            if (qv::roundByMask(line.value(QStringLiteral("dj")).toDouble(), cur_sz.dj) != price)
+                return qv::Refusal(QStringLiteral("促销类型为随意组合的每款商品的促销价应该相等!"));
+        // a free combination is priced by the counter from the picks: its
+        // lines keep no quantity and no amount
+        for (QVariantMap &line : lines)
+            for (const char *column : {"sl", "je", "yje", "yhe"})
+                line.insert(QString::fromLatin1(column), QStringLiteral("0"));
+        ze = qv::roundByMask(zsl * price, cur_sz.je);
+    } else {
+        return qv::Refusal(QStringLiteral("请选择促销类型!"));
+    }
+    draft.columns.insert(QStringLiteral("zsl"), qv::decimalText(zsl, cur_sz.sl));
+    draft.columns.insert(QStringLiteral("ze"), qv::decimalText(ze, cur_sz.je));
+    return std::nullopt;
+}
 
 QList<docs::ListTool> promotionTools()
 {
@@ -248,6 +362,7 @@ const DocKind &giftKind()
     static const DocKind k = [] {
         DocKind k = kindOfTwin(gift());
         k.openEditWindow = docs::editWindowOf(sp_zpgladd_frm);
+        k.importLines = [](docs::DocEditWindow *w) { docs::runFamilyImport(giftFamily(), w); };
         return k;
     }();
     return k;
@@ -258,6 +373,7 @@ const DocKind &voucherKind()
     static const DocKind k = [] {
         DocKind k = kindOfTwin(voucher());
         k.openEditWindow = docs::editWindowOf(sp_gwjgladd_frm);
+        k.importLines = [](docs::DocEditWindow *w) { docs::runFamilyImport(voucherFamily(), w); };
         return k;
     }();
     return k;
@@ -265,14 +381,33 @@ const DocKind &voucherKind()
 
 const DocKind &specialPriceKind()
 {
-    static const DocKind k = kindOfTwin(specialPrice());
+    static const DocKind k = [] {
+        DocKind k = kindOfTwin(specialPrice());
+        k.openEditWindow = docs::editWindowOf(sp_tjspgladd_frm);
+        k.importLines = [](docs::DocEditWindow *w) { docs::runFamilyImport(specialPriceFamily(), w); };
+        return k;
+    }();
     return k;
 }
 
 const DocKind &goodsPromotionKind()
 {
-    static const DocKind k = kindOfTwin(goodsPromotion());
+    static const DocKind k = [] {
+        DocKind k = kindOfTwin(goodsPromotion());
+        k.openEditWindow = docs::editWindowOf(sp_spcxgladd_frm);
+        k.importLines = [](docs::DocEditWindow *w) { docs::runFamilyImport(goodsPromotionFamily(), w); };
+        return k;
+    }();
     return k;
+}
+
+docs::DocEditConfig specialPriceEditConfig() { return editConfigOf(specialPrice(), specialPriceKind()); }
+
+docs::DocEditConfig goodsPromotionEditConfig()
+{
+    docs::DocEditConfig c = editConfigOf(goodsPromotion(), goodsPromotionKind());
+    addPromotionKind(c);
+    return c;
 }
 
 docs::DocEditConfig giftEditConfig() { return editConfigOf(gift(), giftKind(), docs::LineScheme::quantityOnly()); }
@@ -286,6 +421,8 @@ const docs::DocFamily &giftFamily()
 {
     static const docs::DocFamily f = [] {
         docs::DocFamily f = familyOfTwin(gift(), giftKind());
+        f.import = giftImport();
+        f.makeImportDialog = docs::importDialogOf<Tsp_djdr_zp_frm>();
         f.edit = giftEditConfig;
         f.openList = docs::mdiWindowOf(sp_zpgl_frm);
         f.makeSettingsDialog = docs::settingsDialogOf<Tsp_zpglsz_frm>();
@@ -298,6 +435,8 @@ const docs::DocFamily &voucherFamily()
 {
     static const docs::DocFamily f = [] {
         docs::DocFamily f = familyOfTwin(voucher(), voucherKind());
+        f.import = voucherImport();
+        f.makeImportDialog = docs::importDialogOf<Tsp_djdr_gwj_frm>();
         f.edit = voucherEditConfig;
         f.openList = docs::mdiWindowOf(sp_gwjgl_frm);
         f.makeSettingsDialog = docs::settingsDialogOf<Tsp_gwjglsz_frm>();
@@ -310,6 +449,9 @@ const docs::DocFamily &specialPriceFamily()
 {
     static const docs::DocFamily f = [] {
         docs::DocFamily f = familyOfTwin(specialPrice(), specialPriceKind());
+        f.import = specialPriceImport();
+        f.makeImportDialog = docs::importDialogOf<Tsp_djdr_tjsp_frm>();
+        f.edit = specialPriceEditConfig;
         f.openList = docs::mdiWindowOf(sp_tjspgl_frm);
         f.makeSettingsDialog = docs::settingsDialogOf<Tsp_tjspglsz_frm>();
         return f;
@@ -321,6 +463,9 @@ const docs::DocFamily &goodsPromotionFamily()
 {
     static const docs::DocFamily f = [] {
         docs::DocFamily f = familyOfTwin(goodsPromotion(), goodsPromotionKind());
+        f.import = goodsPromotionImport();
+        f.makeImportDialog = docs::importDialogOf<Tsp_djdr_spcx_frm>();
+        f.edit = goodsPromotionEditConfig;
         f.openList = docs::mdiWindowOf(sp_spcxgl_frm);
         f.makeSettingsDialog = docs::settingsDialogOf<Tsp_spcxglsz_frm>();
         return f;

@@ -25,8 +25,7 @@ const DocKind &goodsPromotionKind();
 const docs::DocFamily &giftFamily();
 /// 购物卷管理 (Tsp_gwjgl_frm, action xsgl_gwjgl).
 const docs::DocFamily &voucherFamily();
-/// 特价商品管理 (Tsp_tjspgl_frm, action xsgl_tjspgl): list and settings; its
-/// edit window is still to come (添加, 修改 and 查看 stay disabled).
+/// 特价商品管理 (Tsp_tjspgl_frm, action xsgl_tjspgl).
 const docs::DocFamily &specialPriceFamily();
 /// 商品促销管理 (Tsp_spcxgl_frm, action xsgl_spcxgl), as the special prices.
 const docs::DocFamily &goodsPromotionFamily();
@@ -38,6 +37,36 @@ docs::DocEditConfig giftEditConfig();
 /// The voucher's: as the gift's without 起步金额 and 叠加赠送, each line a face
 /// value mz in the price format.
 docs::DocEditConfig voucherEditConfig();
+
+/// The special price's edit window: description, period, number, remark;
+/// the lines at a special price 特价 beside their regular price
+/// (DocLinesConfig::specialPriced), price source "1"–"7" (default "6").
+docs::DocEditConfig specialPriceEditConfig();
+/// The goods promotion's: the special price's with 促销价 / 促销金额, the
+/// kind 促销类型 (GroupBox4: 单品促销, 固定组合, 随意组合 → cxlx) and 组合数量
+/// (Edit30) shown for 随意组合, which also hides sl, je, yje and yhe; the
+/// kind rules at the save (promotionKindRefusal).
+docs::DocEditConfig goodsPromotionEditConfig();
+
+/// The goods promotion's kind rules on a draft whose lines passed their
+/// checks: 单品促销 one line, 固定组合 several, each of quantity above 0
+/// (zsl, ze the lines' sums); 随意组合 several lines of one price (in the
+/// price format) and a combination quantity above 0 (Edit30, rewritten in
+/// the quantity format): zsl that quantity, ze zsl × the price, every line's
+/// sl, je, yje and yhe 0. Sets draft.columns zsl and ze; the refusal, or nothing.
+std::optional<qv::Refusal> promotionKindRefusal(docs::DocDraft &draft);
+
+/// The line imports (导入 of the edit windows): the kind's titles, no
+/// warehouse, the unit and barcode cells replacing the goods' own. Special
+/// prices and goods promotions: 数量 (any sign), 原价 and 特价 / 促销价
+/// from the sheet under the option 原价/特价从Excel表导入 (an empty cell 0),
+/// else both the system price; the line posted, given its regular price and
+/// posted again. Gifts: 数量 never negative, empty the default quantity.
+/// Vouchers: 面值 never negative, empty 0. Neither has the price option.
+docs::DocImportConfig specialPriceImport();
+docs::DocImportConfig goodsPromotionImport();
+docs::DocImportConfig giftImport();
+docs::DocImportConfig voucherImport();
 
 /// The list's tool bar: the frame's buttons and menu items under the kind's
 /// rights node ("05b4f1k1") by the promotions' pairs p1 … p9, q1 … q4.

@@ -107,6 +107,10 @@ protected:
                 else if (f.alwaysRequired && !f.items.isEmpty()) // a required choice (the stocktake's type)
                     v = f.items.first();
                 break;
+            case FieldKind::Choice: // a required choice (a goods promotion's kind): the first
+                if (f.alwaysRequired && !f.items.isEmpty())
+                    v = f.items.first();
+                break;
             case FieldKind::Money:
                 if (f.column == QLatin1String("cxyje") && c.kind.voucher)
                     v = paid;

@@ -87,6 +87,8 @@ protected:
                 w.setHeaderValue(f.column, warehouses++ == 0 ? QStringLiteral("主仓库") : QStringLiteral("门店仓"));
             else if (f.kind == qv::docs::FieldKind::PositiveNumber)
                 w.setHeaderValue(f.column, QStringLiteral("1"));
+            else if (f.kind == qv::docs::FieldKind::Choice && f.alwaysRequired && !f.items.isEmpty())
+                w.setHeaderValue(f.column, f.items.first()); // a goods promotion's kind
         }
         w.lines()->codeBox()->setText(QStringLiteral("G1"));
         w.lines()->SpeedButton7Click();

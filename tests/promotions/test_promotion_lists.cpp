@@ -41,8 +41,8 @@ const QList<PromotionKindCase> &allKinds()
     static const QList<PromotionKindCase> kinds = {
         giftCase(),
         {"gwj", "sp_gwjb", "sp_gwjjlb", "mz", "Tsp_gwjgladd_frm", "05b4f2k1", [] { return new Tsp_gwjgl_frm; }},
-        {"tjsp", "sp_tjspb", "sp_tjspjlb", "sl", "", "05b4f3k1", [] { return new Tsp_tjspgl_frm; }},
-        {"spcx", "sp_spcxb", "sp_spcxjlb", "sl", "", "05b4f4k1", [] { return new Tsp_spcxgl_frm; }},
+        {"tjsp", "sp_tjspb", "sp_tjspjlb", "sl", "Tsp_tjspgladd_frm", "05b4f3k1", [] { return new Tsp_tjspgl_frm; }},
+        {"spcx", "sp_spcxb", "sp_spcxjlb", "sl", "Tsp_spcxgladd_frm", "05b4f4k1", [] { return new Tsp_spcxgl_frm; }},
     };
     return kinds;
 }
@@ -82,7 +82,6 @@ TEST_F(PromotionLists, StepsByStateOverTheFourKinds)
             run(QStringLiteral("delete from %1; delete from %2;").arg(QLatin1String(k.lines), QLatin1String(k.header)));
             document(k, QStringLiteral("P2612010001"), QString::fromLatin1(c.flags));
             const QStringList before = linesOf(k);
-            // the special prices' edit window is still to come: 修改 opens nothing
             EXPECT_EQ(qvtest::runFlagStep(open(k), c.step, rec()),
                       qvtest::expectedTexts(c, QString::fromLatin1(k.editWindow)));
             EXPECT_EQ(flags(k), QString::fromLatin1(c.after));
@@ -189,16 +188,16 @@ TEST_F(PromotionLists, RightsPairsOfTheToolBar)
 }
 
 // The footers per kind: the gift list sums je in the headers and sl in the
-// lines, the voucher list only counts; the special prices keep 添加, 修改 and
-// 查看 disabled until their edit window exists.
-TEST_F(PromotionLists, FootersAndTheMissingEditWindow)
+// lines, the voucher list only counts, the goods promotions sum ze; every
+// kind has 添加, 修改 and 查看.
+TEST_F(PromotionLists, FootersAndEditButtons)
 {
     struct Case {
         int kind;
         QString headerSum, lineSum; // the summed field, empty: none
         bool editable;
     };
-    const Case cases[] = {{0, "je", "sl", true}, {1, "", "", true}, {2, "", "sl", false}};
+    const Case cases[] = {{0, "je", "sl", true}, {1, "", "", true}, {2, "", "sl", true}, {3, "ze", "sl", true}};
     for (const Case &c : cases) {
         const PromotionKindCase &k = allKinds()[c.kind];
         SCOPED_TRACE(k.code);
