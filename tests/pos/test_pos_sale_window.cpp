@@ -3,6 +3,7 @@
 // the whole-order discount check, hot keys and closing; a sale paid through
 // the window's payment-type button and hot key, the member card and a line
 // edit under authorisation from its function buttons.
+#include "pos_entry_script.h"
 #include "pos_local_fixture.h"
 
 #include "platform/core/password.h"
@@ -394,13 +395,7 @@ protected:
             if (!e)
                 return int(QDialog::Rejected);
             keysWhilePaying = w.hotKeyCount();
-            for (const QString &a : amounts) {
-                e->Edit26->setText(a);
-                e->SpeedButton1Click();
-                if (e->result() == QDialog::Accepted)
-                    break;
-            }
-            return e->result();
+            return qvtest::confirmAmounts(*e, amounts);
         };
     }
     QStringList lastSale(const Tsp_posxs_frm &w) const
