@@ -1,5 +1,7 @@
 #include "pos/pos_hotkey.h"
 
+#include <QObject>
+
 #include <array>
 
 namespace qv::pos {
@@ -127,6 +129,18 @@ QString hotKeyRefusal(int code)
     if (code == kVkF12)
         return QStringLiteral("快捷键F12为其它专用,请输入另外一个!");
     return {};
+}
+
+HotKeyPause::HotKeyPause(QObject *window) : m_window(window)
+{
+    if (auto *owner = dynamic_cast<HotKeyOwner *>(window))
+        owner->clearHotKeys();
+}
+
+HotKeyPause::~HotKeyPause()
+{
+    if (auto *owner = dynamic_cast<HotKeyOwner *>(m_window.data()))
+        owner->all_kjj();
 }
 
 } // namespace qv::pos

@@ -5,6 +5,7 @@
 // as the modifiers in the order Ctrl, Shift, Alt, each followed by "+", then
 // the key's name ("F1", "Esc", "Page Up", "A" …).
 #include <QKeyCombination>
+#include <QPointer>
 #include <QString>
 
 namespace qv::pos {
@@ -22,5 +23,28 @@ QString hotKeyText(int code);
 /// The refusal of a key the sale keeps for itself (Esc or F12 without a
 /// modifier); empty when the key may be stored.
 QString hotKeyRefusal(int code);
+
+/// A window whose hot keys are its own shortcuts: all_kjj registers them,
+/// clearHotKeys drops them.
+class HotKeyOwner {
+public:
+    virtual ~HotKeyOwner() = default;
+    virtual void all_kjj() = 0;
+    virtual void clearHotKeys() = 0;
+};
+
+/// While alive the hot keys of `window` (a HotKeyOwner) are off; they come
+/// back when it ends, also by an exception, unless the window is gone. Open
+/// every dialog of a window with hot keys under one.
+class HotKeyPause {
+public:
+    explicit HotKeyPause(QObject *window);
+    ~HotKeyPause();
+    HotKeyPause(const HotKeyPause &) = delete;
+    HotKeyPause &operator=(const HotKeyPause &) = delete;
+
+private:
+    QPointer<QObject> m_window;
+};
 
 } // namespace qv::pos

@@ -2,6 +2,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
+#include "pos/sp_posxs.h"
 #include "pos/sp_posxs_select.h"
 #include "pos/sp_posxs_sk.h"
 
@@ -53,8 +54,12 @@ void PosSaleDialogs::showOrderDiscount()
 
 void PosSaleDialogs::pay(const QString &type)
 {
-    if (!checkSaleBeforePayment(m_host))
-        return;
+    if (checkSaleBeforePayment(m_host))
+        startPayment(type);
+}
+
+void PosSaleDialogs::startPayment(const QString &type)
+{
     Tsp_posxs_sk_frm &dialog = payment();
     if (type == kPayMore) {
         m_host.saleState().posxs_dysk = QStringLiteral("N");
@@ -64,6 +69,22 @@ void PosSaleDialogs::pay(const QString &type)
         return;
     }
     dialog.payDirect(type);
+}
+
+void registerSaleDialogs()
+{
+    registerPaymentCheck([](Tsp_posxs_frm &sale) { checkSaleBeforePayment(sale); });
+    registerPaymentStart(
+        [](Tsp_posxs_frm &sale, const QString &sklb, PaymentStart) { sale.dialogs().startPayment(sklb); });
+    registerSaleAction(QStringLiteral("会员卡"), [](Tsp_posxs_frm &sale) { sale.dialogs().showMemberCard(); });
+    registerSaleAction(QStringLiteral("整单折扣"), [](Tsp_posxs_frm &sale) { sale.dialogs().showOrderDiscount(); });
+    const std::pair<const char *, const char *> edits[] = {{"修改数量", "xgsl"}, {"修改单价", "xgdj"},
+                                                           {"修改折扣", "xgzk"}, {"修改金额", "xgje"},
+                                                           {"修改备注", "xgbz"}, {"修改条码", "xgtxm"}};
+    for (const auto &[name, lx] : edits) {
+        const QString mode = QString::fromLatin1(lx);
+        registerSaleAction(QString::fromUtf8(name), [mode](Tsp_posxs_frm &sale) { editSaleLine(sale, mode); });
+    }
 }
 
 } // namespace qv::pos

@@ -3,10 +3,9 @@
 // Each dialog is created on first use and kept; the sale window holds one
 // PosSaleDialogs and frees it when it closes, which frees them all.
 //
-//   qv::pos::PosSaleDialogs m_dialogs{*this};            // in the sale window
-//   m_dialogs.pay(QStringLiteral("现金"));                // a payment-type button
-//   m_dialogs.pay(qv::pos::kPayMore);                     // 更多收款: the payment dialog
-//   qv::pos::editSaleLine(*this, QStringLiteral("xgsl")); // 修改数量
+//   sale.dialogs().pay(QStringLiteral("现金"));          // a payment-type button
+//   sale.dialogs().pay(qv::pos::kPayMore);               // 更多收款: the payment dialog
+//   qv::pos::editSaleLine(sale, QStringLiteral("xgsl")); // 修改数量
 #include "pos/pos_sale_host.h"
 
 #include <memory>
@@ -32,8 +31,11 @@ public:
     /// under the authorisation of its right.
     void showOrderDiscount();
     /// A payment-type button or hot key: the check before payment, then
-    /// 更多收款 opens the payment dialog (split), any other type pays directly.
+    /// startPayment.
     void pay(const QString &type);
+    /// The payment once the check passed: 更多收款 opens the payment dialog
+    /// (split), any other type pays directly.
+    void startPayment(const QString &type);
 
 private:
     PosSaleHost &m_host;
@@ -41,5 +43,11 @@ private:
     std::unique_ptr<Tsp_posxs_zdzkselect_frm> m_orderDiscount;
     std::unique_ptr<Tsp_posxs_sk_frm> m_payment;
 };
+
+/// Binds the sale window's payment-type buttons and hot keys (the check
+/// before payment, then the payment), "会员卡", "整单折扣" and the six
+/// "修改…" functions to the dialogs of the window they run in. Called once
+/// at start-up; calling it again changes nothing.
+void registerSaleDialogs();
 
 } // namespace qv::pos

@@ -7,6 +7,7 @@
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
 #include "pos/pos_hotkey.h"
+#include "pos/pos_sale_dialogs.h"
 #include "shell/doc_line_pricer.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_numbering.h"
@@ -63,18 +64,6 @@ void unregisterSaleAction(const QString &name) { saleActions().remove(name); }
 SaleAction saleAction(const QString &name) { return saleActions().value(name); }
 void registerPaymentStart(PaymentAction action) { paymentStart() = std::move(action); }
 void registerPaymentCheck(PaymentCheck check) { paymentCheck() = std::move(check); }
-
-HotKeyPause::HotKeyPause(Tsp_posxs_frm *window) : m_window(window)
-{
-    if (m_window)
-        m_window->clearHotKeys();
-}
-
-HotKeyPause::~HotKeyPause()
-{
-    if (m_window)
-        m_window->all_kjj();
-}
 
 } // namespace qv::pos
 
@@ -154,6 +143,7 @@ Tsp_posxs_frm::Tsp_posxs_frm(QWidget *parent) : QDialog(parent)
 
 Tsp_posxs_frm::~Tsp_posxs_frm()
 {
+    m_dialogs.reset();
     clearHotKeys();
     delete m_stock;
     m_posting.reset();
@@ -629,6 +619,37 @@ qv::pos::SaleLineState Tsp_posxs_frm::lineState() const
     return {Label300->text(), Label207->text(), zd_czybh, zd_czymc};
 }
 
+QString Tsp_posxs_frm::shown(const QString &label) const
+{
+    const auto *l = findChild<QLabel *>(label, Qt::FindDirectChildrenOnly);
+    return l ? l->text() : QString();
+}
+
+void Tsp_posxs_frm::setShown(const QString &label, const QString &text)
+{
+    if (auto *l = findChild<QLabel *>(label, Qt::FindDirectChildrenOnly))
+        l->setText(text);
+}
+
+QList<qv::pos::PosPayType> Tsp_posxs_frm::payTypes() const
+{
+    QList<qv::pos::PosPayType> types;
+    for (int r = 0; r < ClientDataSet_sklb.loadedCount(); ++r)
+        types << qv::pos::PosPayType{ClientDataSet_sklb.valueAt(r, 1).toString(),
+                                     ClientDataSet_sklb.valueAt(r, 2).toString(),
+                                     ClientDataSet_sklb.valueAt(r, 3).toString()};
+    return types;
+}
+
+qv::ReportHost *Tsp_posxs_frm::receiptHost() { return qv::reportHost(); }
+
+qv::pos::PosSaleDialogs &Tsp_posxs_frm::dialogs()
+{
+    if (!m_dialogs)
+        m_dialogs = std::make_unique<qv::pos::PosSaleDialogs>(*this);
+    return *m_dialogs;
+}
+
 // --- showing, clock, closing -------------------------------------------------------
 
 void Tsp_posxs_frm::showEvent(QShowEvent *event)
@@ -941,15 +962,6 @@ void Tsp_posxs_frm::runFunction(const QString &name)
         return SpeedButtonshClick();
     if (name == QStringLiteral("删单"))
         return SpeedButtonsdClick();
-    const bool hasLines = ClientDataSet1.recordCount() > 0;
-    if (name == kCard && hasLines) {
-        qv::showInfo(QStringLiteral("会员卡请在开单前操作!"), this);
-        return;
-    }
-    if (name == QStringLiteral("整单折扣") && hasLines) {
-        qv::showInfo(QStringLiteral("整单折扣请在开单前操作!"), this);
-        return;
-    }
     if (name == QStringLiteral("积分兑换") && Label208->text().isEmpty()) {
         qv::showInfo(QStringLiteral("积分兑换只能用于有会员卡号的客户!"), this);
         return;

@@ -14,7 +14,11 @@
 // Buttons whose dialogs live elsewhere (payment, holds, recharge, activities,
 // line edits, the member card, the whole-order discount) are bound by name to
 // the actions registered with registerSaleAction / registerPaymentStart; a
-// name nobody registered does nothing.
+// name nobody registered does nothing. The payment, member card, whole-order
+// discount and line-edit actions are registered by registerSaleDialogs
+// (pos_sale_dialogs.h).
+#include "pos/pos_hotkey.h"
+#include "pos/pos_sale_host.h"
 #include "pos/pos_sale_lines.h"
 #include "pos/pos_sale_rules.h"
 #include "platform/dataset/dataset.h"
@@ -43,6 +47,8 @@ class DataGrid;
 
 namespace qv::pos {
 
+class PosSaleDialogs;
+
 /// What a function button (by its set-up name) does once the window's own
 /// checks passed; registered by the windows that own the dialog.
 using SaleAction = std::function<void(Tsp_posxs_frm &)>;
@@ -65,22 +71,15 @@ void registerPaymentStart(PaymentAction action);
 using PaymentCheck = std::function<void(Tsp_posxs_frm &)>;
 void registerPaymentCheck(PaymentCheck check);
 
-/// While alive the sale window's hot keys are off; they come back when it
-/// ends, also by an exception. Open every dialog of the sale window under one.
-class HotKeyPause {
-public:
-    explicit HotKeyPause(Tsp_posxs_frm *window);
-    ~HotKeyPause();
-    HotKeyPause(const HotKeyPause &) = delete;
-    HotKeyPause &operator=(const HotKeyPause &) = delete;
-
-private:
-    QPointer<Tsp_posxs_frm> m_window;
-};
-
 } // namespace qv::pos
 
-class Tsp_posxs_frm : public QDialog {
+/// The window is the host of its dialogs: the state they share is the
+/// window's own (PosSaleState), its lines are ClientDataSet1 and its labels
+/// are found by name.
+class Tsp_posxs_frm : public QDialog,
+                      public qv::pos::PosSaleHost,
+                      public qv::pos::PosSaleState,
+                      public qv::pos::HotKeyOwner {
     Q_OBJECT
 public:
     explicit Tsp_posxs_frm(QWidget *parent = nullptr);
@@ -89,18 +88,14 @@ public:
     /// False when the opening refused (its message shown; the window closes).
     bool isOpened() const { return m_opened; }
 
-    // --- state ---------------------------------------------------------------
-    QString sdbh, sdmc, ckbh, ckmc, posjh;
+    // --- state (besides PosSaleState) ------------------------------------------
     QString pos_sl = QStringLiteral("1"), pos_dj = QStringLiteral("6"), pos_zk = QStringLiteral("1"),
-            pos_zkcs = QStringLiteral("1"), pos_gbwz = QStringLiteral("2"), pos_sk_xssp = QStringLiteral("1"),
-            pos_sk_hycz = QStringLiteral("1");
-    int pos_ansz_w = 100, pos_ansz_h = 100, pos_sklb_w = 100, pos_sklb_h = 100;
+            pos_zkcs = QStringLiteral("1"), pos_gbwz = QStringLiteral("2"), pos_sk_hycz = QStringLiteral("1");
+    int pos_ansz_w = 100, pos_ansz_h = 100;
     QString str_jbts = QStringLiteral("N");
     int int_jbts = 0;
-    QString dl_czybh, dl_czymc, dl_czyqx;
+    QString dl_czyqx;
     int liv_h = 0;
-    QString zd_czybh, zd_czymc;
-    QString posxs_dysk, posxs_sktg;
     bool discountsOn = true; ///< false when the "pos_zk" row switches discounts off
 
     // --- display fields ------------------------------------------------------
@@ -127,16 +122,28 @@ public:
     /// The state the posting rule reads.
     qv::pos::SaleLineState lineState() const;
 
+    // --- the host of the sale's dialogs ---------------------------------------------
+    qv::pos::PosSaleState &saleState() override { return *this; }
+    qv::Dataset &saleLines() override { return ClientDataSet1; }
+    QString shown(const QString &label) const override;
+    void setShown(const QString &label, const QString &text) override;
+    QList<qv::pos::PosPayType> payTypes() const override;
+    QWidget *saleWidget() override { return this; }
+    qv::ReportHost *receiptHost() override;
+    /// The payment, member card and whole-order discount dialogs of this
+    /// window, made on first use and freed with it.
+    qv::pos::PosSaleDialogs &dialogs();
+
     // --- handlers --------------------------------------------------------------
     void Timer1Timer();
-    void clearall();
+    void clearall() override;
     void Edit201KeyDown(int key);
     void Edit202KeyDown(int key);
     /// Looks up the typed code of a box (Enter) and adds its line.
     void enterCode(bool byBarcode);
     void updateTotals();
-    void all_kjj();     ///< registers every hot key of the function buttons and payment types
-    void clearHotKeys();
+    void all_kjj() override; ///< registers every hot key of the function buttons and payment types
+    void clearHotKeys() override;
     int hotKeyCount() const { return int(m_shortcuts.size()); }
     /// A hot key pressed: ignored unless this window is the active window.
     void HotKeyManager1HotKeyPressed(int code);
@@ -175,6 +182,7 @@ private:
     bool m_closing = false;
     QList<QShortcut *> m_shortcuts;
     std::unique_ptr<qv::pos::SaleLinePosting> m_posting;
+    std::unique_ptr<qv::pos::PosSaleDialogs> m_dialogs;
     QPointer<Tsp_posxs_spkcselect_frm> m_stock;
     QSqlQuery m_byBarcode, m_byNumber;
     bool m_prepared = false;

@@ -173,13 +173,13 @@ void Tsp_posxs_sk_frm::payTypeClick(const QString &type)
         qv::showInfo(refusal, this);
         return;
     }
-    clearHotKeys();
+    // the payment dialog's keys are off while the entry dialog is open
+    const qv::pos::HotKeyPause pause(this);
     Tsp_posxs_sk_sklb_frm *e = entry();
     e->sklb = type;
     e->setWindowTitle(type);
     if (e->FormShow())
         qv::showModal(e);
-    all_kjj();
 }
 
 void Tsp_posxs_sk_frm::payDirect(const QString &type)

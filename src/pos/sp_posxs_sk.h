@@ -6,6 +6,7 @@
 // into the sale window through qv::pos::PosSaleHost. The variant of the
 // payment decides which types are offered; storePaid() is the one step a
 // recharge's twins replace.
+#include "pos/pos_hotkey.h"
 #include "pos/pos_payment.h"
 #include "pos/pos_sale_host.h"
 
@@ -23,7 +24,7 @@ class Dataset;
 class QToolButton;
 class Tsp_posxs_sk_sklb_frm;
 
-class Tsp_posxs_sk_frm : public QDialog {
+class Tsp_posxs_sk_frm : public QDialog, public qv::pos::HotKeyOwner {
     Q_OBJECT
 public:
     explicit Tsp_posxs_sk_frm(qv::pos::PosSaleHost &host,
@@ -46,8 +47,8 @@ public:
     /// Delete in the payment grid.
     void deleteRow(int row);
     /// Registers the hot keys of the payment types; clearHotKeys drops them.
-    void all_kjj();
-    void clearHotKeys();
+    void all_kjj() override;
+    void clearHotKeys() override;
     /// The list and the three boxes from `payment`.
     void showPayment();
 

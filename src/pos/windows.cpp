@@ -2,6 +2,7 @@
 // 销售管理 menu actions.
 #include "pos/member_lists.h"
 #include "pos/pos_lists.h"
+#include "pos/pos_sale_dialogs.h"
 #include "pos/sp_bcmc.h"
 #include "pos/sp_poskb.h"
 #include "pos/sp_posjb.h"
@@ -31,4 +32,5 @@ void qv_register_pos_windows()
     qv::docs::registerFamily(qv::pos::posRechargeListFamily());
     qv::docs::registerFamily(qv::pos::allPosRechargeListFamily());
     qv_register_pos_handover_lists();
+    qv::pos::registerSaleDialogs();
 }

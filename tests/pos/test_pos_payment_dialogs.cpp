@@ -3,6 +3,7 @@
 // the next sale begun; the member card against the balance with and without
 // overdraft; a split payment; the member card dialog, the whole-order
 // discount and the line edits under authorisation.
+#include "pos/pos_entry_script.h"
 #include "pos/pos_member_lookup.h"
 #include "pos/pos_sale_dialogs.h"
 #include "pos/pos_sale_host_fixture.h"
@@ -45,13 +46,7 @@ protected:
             auto *e = dynamic_cast<Tsp_posxs_sk_sklb_frm *>(d);
             if (!e)
                 return int(QDialog::Rejected);
-            for (const QString &a : amounts) {
-                e->Edit26->setText(a);
-                e->SpeedButton1Click();
-                if (e->result() == QDialog::Accepted)
-                    break;
-            }
-            return e->result();
+            return qvtest::confirmAmounts(*e, amounts);
         };
     }
     QString counter() { return rows("select coalesce((select lsh::text from sp_lsh where dh = 'XP'), '-')").value(0); }

@@ -1,14 +1,24 @@
 // The sale window on a real account set: opening and its refusals, rights,
 // entry by barcode and goods number, the stock-info dialog, removing lines,
-// the whole-order discount check, hot keys and closing.
+// the whole-order discount check, hot keys and closing; a sale paid through
+// the window's payment-type button and hot key, the member card and a line
+// edit under authorisation from its function buttons.
+#include "pos_entry_script.h"
 #include "pos_local_fixture.h"
 
+#include "platform/core/password.h"
 #include "platform/grid/datagrid.h"
+#include "pos/pos_sale_dialogs.h"
 #include "pos/sp_posxs.h"
+#include "pos/sp_posxs_czydl.h"
+#include "pos/sp_posxs_select.h"
+#include "pos/sp_posxs_sk.h"
 #include "shell/localdb.h"
+#include "shell/sp_report_services.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QShortcut>
@@ -22,6 +32,7 @@ protected:
     void SetUp() override
     {
         PosIdentityTest::SetUp();
+        qv::pos::registerSaleDialogs();
         cur_sz.sl = QStringLiteral("0.##");
         cur_sz.dj = QStringLiteral("0.##");
         cur_sz.jf_kyyzf_posb = QStringLiteral("N");
@@ -337,6 +348,183 @@ TEST_F(SaleWindowTest, HandoverReminderShownOnceAfterElevenTicks)
         w->Timer1Timer();
     EXPECT_EQ(rec().texts().size(), 1);
     EXPECT_FALSE(w->Label100->text().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+QToolButton *buttonNamed(const QList<QToolButton *> &buttons, const QString &name)
+{
+    for (QToolButton *b : buttons)
+        if (b->objectName() == name)
+            return b;
+    ADD_FAILURE() << "no button " << name.toStdString();
+    return nullptr;
+}
+
+class SaleWindowPayTest : public SaleWindowTest {
+protected:
+    void SetUp() override
+    {
+        SaleWindowTest::SetUp();
+        m_previousHost = qv::reportHost();
+        run("insert into sp_spb (spbh, spmc, spdwmc, sptxm, sppfj, spsj, spbdz, spty, spcbj)"
+            " values ('P1', '包', '个', '690875', 80, 87.5, 'Y', 'N', 50);"
+            "insert into sp_spkcb (ckbh, spbh, kcsl, kcdj) values ('01', 'P1', 10, 50);"
+            "insert into sp_wldwb (wldwbh, wldwmc, pos_y, hykh, hydj) values ('C1', '甲', 'N', 'K1', '金卡');");
+    }
+    void TearDown() override
+    {
+        qv::setReportHost(m_previousHost);
+        SaleWindowTest::TearDown();
+    }
+    /// Receipts of the window print to `pdf` from now on.
+    void printTo(const QString &pdf)
+    {
+        m_printer.receiptPdfFile = pdf;
+        qv::setReportHost(&m_printer);
+    }
+    /// Each amount typed into the payment-type entry dialog and confirmed in
+    /// turn; the window's hot keys counted while it is open.
+    void typeAmounts(Tsp_posxs_frm &w, QStringList amounts)
+    {
+        keysWhilePaying = -1;
+        rec().onModal = [this, &w, amounts](QDialog *d) {
+            auto *e = dynamic_cast<Tsp_posxs_sk_sklb_frm *>(d);
+            if (!e)
+                return int(QDialog::Rejected);
+            keysWhilePaying = w.hotKeyCount();
+            return qvtest::confirmAmounts(*e, amounts);
+        };
+    }
+    QStringList lastSale(const Tsp_posxs_frm &w) const
+    {
+        return {w.Label251->text(), w.Label252->text(), w.Label253->text()};
+    }
+
+    int keysWhilePaying = -1;
+    qv::ReportHost m_printer{nullptr};
+    qv::ReportHost *m_previousHost = nullptr;
+};
+
+// The 现金 button: an empty sale is refused by the check before payment; a
+// scanned 87.50 paid 50 is short and the entry dialog stays, 100 stores the
+// sale approved with its cash row and stock, prints the receipt, shows the
+// previous sale and begins the next one under a new number. The 现金 hot key
+// pays the next sale directly; the window's keys are off while paying.
+TEST_F(SaleWindowPayTest, CashByButtonThenByHotKeyStoresApprovedSales)
+{
+    run("update sp_pos_sklbb set kjj = '112', kjj_ch = 'F1' where sklb = '现金'");
+    const QString pdf = qvtest::tempDir() + QStringLiteral("/window_sale.pdf");
+    QFile::remove(pdf);
+    auto w = ready();
+    printTo(pdf);
+    QApplication::setActiveWindow(w.get());
+    qvtest::pump();
+    EXPECT_EQ(w->hotKeyCount(), 1);
+    QToolButton *cash = buttonNamed(w->paymentButtons, QStringLiteral("现金"));
+    ASSERT_NE(cash, nullptr);
+
+    cash->click();
+    EXPECT_EQ(rec().texts(), QStringList{"空单不能收款!"});
+    EXPECT_EQ(rec().modalClasses, QStringList());
+
+    rec().clear();
+    type(*w, w->Edit202, QStringLiteral("690875"));
+    ASSERT_EQ(w->ClientDataSet1.recordCount(), 1);
+    const QString first = w->Label300->text();
+    typeAmounts(*w, {QStringLiteral("50"), QStringLiteral("100")});
+    cash->click();
+    EXPECT_EQ(rec().texts(), QStringList{"实收金额输入不足!"});
+    EXPECT_EQ(keysWhilePaying, 0);
+    EXPECT_EQ(w->hotKeyCount(), 1);
+    EXPECT_EQ(rows("select sfsh || '|' || trim_scale(je) || '|' || posdh from sp_posb"),
+              QStringList{"Y|87.5|" + first});
+    EXPECT_EQ(rows("select sklb || trim_scale(je) || '/' || trim_scale(ys) || '/' || trim_scale(sje) || '/'"
+                   " || trim_scale(zlje) from sp_posskb"),
+              QStringList{"现金87.5/87.5/100/12.5"});
+    EXPECT_EQ(rows("select trim_scale(kcsl)::text from sp_spkcb where spbh = 'P1'"), QStringList{"9"});
+    EXPECT_EQ(lastSale(*w), (QStringList{"87.50", "100.00", "12.50"}));
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(w->ClientDataSet1.recordCount(), 0);
+    EXPECT_EQ(w->Label255->text(), QStringLiteral("00.00"));
+    const QString second = w->Label300->text();
+    EXPECT_FALSE(second.isEmpty());
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(w->submitKey.isEmpty());
+
+    // the hot key of 现金 pays the next sale directly
+    rec().clear();
+    type(*w, w->Edit202, QStringLiteral("690875"));
+    typeAmounts(*w, {QStringLiteral("87.5")});
+    QApplication::setActiveWindow(w.get());
+    qvtest::pump();
+    QTest::keyClick(w->Edit202, Qt::Key_F1);
+    EXPECT_EQ(rec().modalClasses, QStringList{"Tsp_posxs_sk_sklb_frm"});
+    EXPECT_EQ(w->posxs_dysk, QStringLiteral("Y"));
+    EXPECT_EQ(keysWhilePaying, 0);
+    EXPECT_EQ(w->hotKeyCount(), 1);
+    EXPECT_EQ(rows("select posdh || '|' || trim_scale(je) from sp_posb order by id"),
+              (QStringList{first + "|87.5", second + "|87.5"}));
+    EXPECT_EQ(lastSale(*w), (QStringList{"87.50", "87.50", "0.00"}));
+    EXPECT_NE(w->Label300->text(), second);
+}
+
+// 会员卡 from its button shows the member before the first line and is
+// refused after it; 修改数量 from its button, for a cashier without the
+// right, is authorised by another operator, whose name marks the line, and
+// the totals follow the new quantity.
+TEST_F(SaleWindowPayTest, MemberCardAndLineEditFromTheButtons)
+{
+    run("insert into sp_czyb (czybh, czyxm, czymm, czyqx) values"
+        " ('A2', '店长', '"
+        + qv::hashPassword(QStringLiteral("pw2"))
+        + "', '05b3f6k3z_2/'), ('A3', '收银乙', '', '05b3f6k3z_1/')");
+    auto w = ready();
+    rec().onModal = [](QDialog *d) {
+        auto *card = dynamic_cast<Tsp_posxs_hykselect_frm *>(d);
+        card->Edit21->setText(QStringLiteral("K1"));
+        card->SpeedButton1Click();
+        return card->result();
+    };
+    QToolButton *member = buttonNamed(w->functionButtons, QStringLiteral("会员卡"));
+    ASSERT_NE(member, nullptr);
+    member->click();
+    EXPECT_EQ(rec().modalClasses, QStringList{"Tsp_posxs_hykselect_frm"});
+    EXPECT_EQ((QStringList{w->Label201->text(), w->Label204->text(), w->Label208->text(), w->Label209->text()}),
+              (QStringList{"K1", "甲", "C1", "金卡"}));
+
+    type(*w, w->Edit202, QStringLiteral("690875"));
+    ASSERT_EQ(w->ClientDataSet1.recordCount(), 1);
+    rec().clear();
+    member->click();
+    EXPECT_EQ(rec().texts(), QStringList{"会员卡请在开单前操作!"});
+
+    cur_user = {QStringLiteral("A3"), QStringLiteral("收银乙"), QStringLiteral("05b3f6k3z_1/")};
+    rec().clear();
+    rec().onModal = [](QDialog *d) {
+        if (auto *a = dynamic_cast<Tsp_posxs_czydl_frm *>(d)) {
+            a->Edit1->setText(QStringLiteral("A2"));
+            a->Edit2->setText(QStringLiteral("pw2"));
+            a->SpeedButton1Click();
+            return a->liv_h == 2 ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        }
+        auto *e = dynamic_cast<Tsp_posxs_xgslselect_frm *>(d);
+        e->Edit16->setText(QStringLiteral("3"));
+        e->SpeedButton1Click();
+        return e->result();
+    };
+    QToolButton *quantity = buttonNamed(w->functionButtons, QStringLiteral("修改数量"));
+    ASSERT_NE(quantity, nullptr);
+    quantity->click();
+    EXPECT_EQ(rec().modalClasses, (QStringList{"Tsp_posxs_czydl_frm", "Tsp_posxs_xgslselect_frm"}));
+    EXPECT_EQ(rec().texts(), QStringList());
+    EXPECT_EQ(lineValue(*w, 0, "sl"), QStringLiteral("3"));
+    EXPECT_EQ(lineValue(*w, 0, "xgsl_bs") + lineValue(*w, 0, "xgsl_czybh") + lineValue(*w, 0, "xgsl_czyxm"),
+              QStringLiteral("YA2店长"));
+    EXPECT_EQ(w->Label255->text(), qv::pos::totalAmountText(262.5));
+    EXPECT_EQ(w->dl_czybh, QStringLiteral("A2"));
 }
 
 } // namespace
