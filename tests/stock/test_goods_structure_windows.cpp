@@ -37,7 +37,6 @@ protected:
         run(QStringLiteral(
             "insert into sp_dwb (dwmc) values ('台'), ('个'), ('米');"
             "insert into sp_ckb (ckbh, ckmc) values ('01', '成品库'), ('02', '材料库');"
-            "insert into sp_flb (flbh, flmc) values ('0001', '电器'), ('000101', '配件'), ('0002', '材料');"
             "insert into sp_spb (spbh, spmc, spgg, spflbh, spflmc, sptxm, spdwmc, spcbj, spjj, spsj, spty) values"
             " ('AB01', '风扇', 'F1', '0001', '电器', '6901', '台', 50, 60, 99, 'N'),"
             " ('P1', '电机', 'M', '000101', '配件', '6902', '个', 20, 22, 30, 'N'),"
@@ -120,6 +119,7 @@ TEST_F(StructureWindows, AddSavesTheStructureAndItsComponents)
 
     addLine(*w, "P1", 2);
     EXPECT_TRUE(w->SpeedButton1->isEnabled());
+    w->lines->codeBox()->clear(); // a goods number wins over a barcode
     w->lines->barcodeBox()->setText("6903");
     w->lines->SpeedButton7Click();
     EXPECT_EQ(linesOf(*w), QStringList({"P1=电机=2=个", "P2=导线=0=米"}));
