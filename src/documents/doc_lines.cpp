@@ -165,6 +165,8 @@ DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : DocLinesPart
             field->setReadOnly(true);
             field->setInUpdate(false);
         }
+        if (f.displayOnly)
+            field->setInUpdate(false);
     }
 
     d->grid = new qv::DataGrid(parent);
@@ -518,10 +520,17 @@ void DocLines::openEmpty()
 
 void DocLines::openDocument(const QString &djbh)
 {
+    const bool joined = !d->config.displayJoin.isEmpty();
     QStringList columns;
-    for (int i = 0; i < d->lines->fieldCount(); ++i)
-        columns << QStringLiteral("a.") + qv::quoteIdent(d->lines->fieldAt(i)->name());
-    d->lines->open(qv::conn(), lines_sql::documentLines(d->config.kind.lineTable, columns), {{"djbh", djbh}});
+    for (int i = 0; i < d->lines->fieldCount(); ++i) {
+        const qv::Field *f = d->lines->fieldAt(i);
+        const bool shown = joined && !f->inUpdate() && !f->isReadOnly();
+        columns << (shown ? QStringLiteral("hh.") : QStringLiteral("a.")) + qv::quoteIdent(f->name());
+    }
+    d->lines->open(qv::conn(),
+                   lines_sql::documentLines(d->config.kind.lineTable, columns, d->config.linkColumn,
+                                            d->config.displayJoin),
+                   {{"djbh", djbh}});
     d->opened = djbh;
     d->lines->fetchAll();
     d->lines->first();
@@ -730,7 +739,7 @@ void DocLines::postRules()
         d->config.scheme.figures(ds);
         QString message;
         normalize_tssx_values(d->grid, &ds, message);
-        ds.setValue(QStringLiteral("djbh"), d->number());
+        ds.setValue(d->config.linkColumn, d->number());
         return;
     }
     if (!d->config.scheme.pricedLines) {
@@ -796,7 +805,7 @@ void DocLines::postRules()
     normalize_tssx_values(d->grid, &ds, message);
 
     // the line belongs to the document shown
-    ds.setValue(QStringLiteral("djbh"), d->number());
+    ds.setValue(d->config.linkColumn, d->number());
 }
 
 void DocLines::unpricedRules()
@@ -816,7 +825,7 @@ void DocLines::unpricedRules()
     d->valuesChanged = false;
     QString message;
     normalize_tssx_values(d->grid, &ds, message);
-    ds.setValue(QStringLiteral("djbh"), d->number());
+    ds.setValue(d->config.linkColumn, d->number());
 }
 
 void DocLines::checkNumberLimit(double amount) const
@@ -1181,7 +1190,7 @@ QList<QVariantMap> DocLines::lineRows() const
     QList<const qv::Field *> fields;
     for (int i = 0; i < ds.fieldCount(); ++i) {
         const qv::Field *f = ds.fieldAt(i);
-        if (f->isReadOnly() || !f->inUpdate() || f->name() == QLatin1String("djbh"))
+        if (f->isReadOnly() || !f->inUpdate() || f->name() == d->config.linkColumn)
             continue;
         fields << f;
     }

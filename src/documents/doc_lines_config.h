@@ -20,6 +20,9 @@ struct DocLineField {
     QString label;
     int size = 0;
     bool sourceLink = false; ///< only in families whose lines come from source documents
+    /// Shown and filled from the goods, never written back (lineRows leaves
+    /// it out); read through DocLinesConfig::displayJoin.
+    bool displayOnly = false;
 };
 
 /// A design-time column of the lines grid.
@@ -154,6 +157,16 @@ struct DocLinesConfig {
     /// The goods picker's line mode: 1 priced document, 2 stock document (its
     /// lines carry no discount); replacing the current line 100 (priced) or 102 (stock).
     int goodsPickerMode = 1;
+    /// The line column that links the lines to their header: stored lines
+    /// are read by it, every post sets it to the header's number
+    /// (DocLinesContext::documentNumber) and lineRows leaves it out.
+    QString linkColumn = QStringLiteral("djbh");
+    /// Lines that store only some of their fields (a goods structure's
+    /// components): the join that reads the others when stored lines are
+    /// opened (" left join sp_spb as hh on hh.spbh = a.spbh"); every field
+    /// shown but not written back (displayOnly, attribute columns added with
+    /// the flag "Z") is read as hh.<field>. Empty: all are line columns.
+    QString displayJoin{};
 
     /// The goods lines every trading document has (id, djbh, goods, unit,
     /// quantity, price, amount, discount, remark, source document, wldwlh).

@@ -60,11 +60,14 @@ inline QString partnerItemNumber(const QString &table, const QString &key, const
              qv::quoteIdent(fallbackKey), qv::quoteIdent(fallbackColumn));
 }
 
-/// The stored lines of one document (:djbh) with the given (quoted) columns.
-inline QString documentLines(const QString &table, const QStringList &columns)
+/// The stored lines of one document (:djbh, matched in the link column)
+/// with the given (quoted) columns, through `join` when the lines read
+/// display-only columns of another table.
+inline QString documentLines(const QString &table, const QStringList &columns,
+                             const QString &link = QStringLiteral("djbh"), const QString &join = {})
 {
-    return QStringLiteral("select %1 from %2 as a where a.djbh = :djbh order by a.id")
-        .arg(columns.join(QStringLiteral(", ")), qv::quoteIdent(table));
+    return QStringLiteral("select %1 from %2 as a%3 where a.%4 = :djbh order by a.id")
+        .arg(columns.join(QStringLiteral(", ")), qv::quoteIdent(table), join, qv::quoteIdent(link));
 }
 
 } // namespace qv::docs::lines_sql

@@ -19,7 +19,7 @@ QString goodsAttributes()
 QString goodsColumns(bool picker)
 {
     return (picker ? QStringLiteral("hh.spmc, hh.sptxm, hh.spgg, hh.spflbh, hh.spflmc, hh.spty,"
-                                    " hh.spcbj, hh.spjj, hh.spbj, hh.spzdbj, hh.sppfj, hh.spsj")
+                                    " hh.spcbj, hh.spjj, hh.spbj, hh.spzdbj, hh.sppfj, hh.spsj, hh.spbdz, hh.spzk")
                    : QStringLiteral("hh.spmc, hh.sptxm, hh.spgg, hh.spflmc, hh.spty"))
            + goodsAttributes();
 }

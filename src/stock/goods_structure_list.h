@@ -2,7 +2,8 @@
 // The statements of the goods-structure list and its picker: headers of
 // sp_spgzb and components of sp_spgzjlb, each joined with the goods (hh) for
 // names, categories, barcodes, the disabled flag, the goods-entered attributes
-// and, for the picker, the category code and the prices. The conditions of
+// and, for the picker, the category code, the prices and the
+// discount columns the shared line writer reads. The conditions of
 // the tree, the quick search and the query dialog come as a SqlWhere over
 // the aliases a (structure) and hh (goods), every value bound.
 #include "shell/sql_where.h"

@@ -8,7 +8,10 @@
 #include "shell/sp_public_unit.h"
 #include "stock/goods_structure.h"
 #include "stock/goods_structure_list.h"
+#include "stock/sp_spgzadd.h"
+#include "stock/sp_spgzfind.h"
 #include "stock/sp_spgzsz.h"
+#include "shell/sp_main.h"
 
 #include <QLayout>
 #include <QToolButton>
@@ -101,10 +104,10 @@ RegisterBrowserConfig structureBrowserConfig()
     c.selectSql = structureSelectSql(false);
     c.orderBy = QStringLiteral("a.id desc");
     c.rightsNode = QStringLiteral("06b8f4");
-    c.rights = {{QStringLiteral("k1z"), {T::Add}},
-                {QStringLiteral("k2z"), {T::Change}},
-                {QStringLiteral("k3z"), {T::Delete}},
-                {QStringLiteral("k4z"), {T::All, T::Query, T::Look}},
+    c.rights = {{QStringLiteral("k1z"), {T::Add}, true},
+                {QStringLiteral("k2z"), {T::Change}, true},
+                {QStringLiteral("k3z"), {T::Delete}, true},
+                {QStringLiteral("k4z"), {T::All, T::Query, T::Look}, true},
                 {QStringLiteral("k5z"), {T::Print, T::PrintItem}},
                 {QStringLiteral("k6z"), {T::Print, T::DesignItem, T::RestoreItem}},
                 {QStringLiteral("k7z"), {T::Export}},
@@ -134,68 +137,85 @@ RegisterBrowserConfig structureBrowserConfig()
         return d;
     };
     c.deleteCurrent = deleteCurrentStructure;
+    c.makeEdit = [](QWidget *p) -> RecordEditDialog * { return new Tsp_spgzadd_frm(p); };
+    // look mode shows the components the opener holds of the structure
+    c.prepareLook = [](RecordEditDialog *w) {
+        auto *edit = static_cast<Tsp_spgzadd_frm *>(w);
+        for (QObject *o = w->parent(); o; o = o->parent())
+            if (auto *host = dynamic_cast<StructureHost *>(o)) {
+                edit->ADOQuery_mx_temp = &host->components();
+                break;
+            }
+    };
+    c.makeFind = [](QWidget *p) -> RegisterQueryDialog * {
+        // the attribute rows read tssx_bs when the dialog is made
+        if (sp_main_frm)
+            sp_main_frm->tssx_bs = QStringLiteral("sp");
+        return new Tsp_spgzfind_frm(p);
+    };
     return c;
+}
+
+DataGrid *attachComponents(RegisterBrowser &b, Dataset &components, QString &lastGzbh, bool picker)
+{
+    auto *grid = new DataGrid(b.belowGrid());
+    grid->setObjectName(QStringLiteral("DBGridEh2"));
+    grid->setReadOnly(true);
+    grid->setRowSelect(true);
+    grid->setFooterRowCount(2);
+    declareColumns(components, kLineColumns);
+    grid->setDataset(&components);
+    for (const BrowserColumn &c : gridColumns(kLineColumns))
+        grid->addColumn(c.field, c.title, c.width);
+    grid->setFrozenColumns(2);
+    grid->setItemDelegate(new RowColorDelegate(grid, disabledGoodsColor));
+    b.belowGrid()->layout()->addWidget(grid);
+    b.belowGrid()->setMaximumHeight(200);
+    b.belowGrid()->show();
+    load_grid_layout(QStringLiteral("sp_spgz_frmmx"), grid, false);
+    set_field_formats(&components, QStringLiteral("sl"), QStringLiteral("sl"));
+    setup_grid(grid, QString(), QStringLiteral("ado"), true);
+    add_count_footer(grid, false);
+    set_footer_format(grid, QStringLiteral("合计"), QStringLiteral("sl"), cur_sz.sl);
+
+    Dataset &rows = b.ADOQuery1;
+    rows.afterOpen = [&rows, &components, &lastGzbh, picker](Dataset &) {
+        lastGzbh.clear();
+        readComponents(rows, components, lastGzbh, picker);
+    };
+    rows.afterScroll = [&rows, &components, &lastGzbh, picker](Dataset &) {
+        readComponents(rows, components, lastGzbh, picker);
+    };
+    rows.afterPost = rows.afterOpen;
+    readComponents(rows, components, lastGzbh, picker);
+    return grid;
+}
+
+void readComponents(const Dataset &rows, Dataset &components, QString &lastGzbh, bool picker)
+{
+    try {
+        const QString gzbh = rows.isOpen() && rows.currentRow() >= 0 ? rows.str(QStringLiteral("gzbh")) : QString();
+        if (gzbh.isEmpty()) {
+            if (components.isOpen() && components.isEmpty())
+                return;
+            components.open(conn(), structureLinesSql(picker), {{"gzbh", QString()}});
+            lastGzbh.clear();
+            return;
+        }
+        if (components.isOpen() && lastGzbh == gzbh)
+            return;
+        components.open(conn(), structureLinesSql(picker), {{"gzbh", gzbh}});
+        lastGzbh = gzbh;
+    } catch (const std::exception &) {
+        // the components stay as they were
+    }
 }
 
 } // namespace qv::stock
 
 Tsp_spgz_frm::Tsp_spgz_frm() : RegisterListWindow(qv::stock::structureBrowserConfig())
 {
-    qv::RegisterBrowser &b = *m_browser;
-    // the edit window and the query dialog are not part of this window yet
-    for (QToolButton *w : {b.SpeedButton2, b.SpeedButton3, b.SpeedButton82, b.SpeedButton5})
-        w->setEnabled(false);
-
-    DBGridEh2 = new qv::DataGrid(b.belowGrid());
-    DBGridEh2->setObjectName(QStringLiteral("DBGridEh2"));
-    DBGridEh2->setReadOnly(true);
-    DBGridEh2->setRowSelect(true);
-    DBGridEh2->setFooterRowCount(2);
-    qv::stock::declareColumns(ClientDataSet1, qv::stock::kLineColumns);
-    DBGridEh2->setDataset(&ClientDataSet1);
-    for (const qv::BrowserColumn &c : qv::stock::gridColumns(qv::stock::kLineColumns))
-        DBGridEh2->addColumn(c.field, c.title, c.width);
-    DBGridEh2->setFrozenColumns(2);
-    DBGridEh2->setItemDelegate(new qv::RowColorDelegate(DBGridEh2, qv::stock::disabledGoodsColor));
-    b.belowGrid()->layout()->addWidget(DBGridEh2);
-    b.belowGrid()->setMaximumHeight(200);
-    b.belowGrid()->show();
-    load_grid_layout(QStringLiteral("sp_spgz_frmmx"), DBGridEh2, false);
-    set_field_formats(&ClientDataSet1, QStringLiteral("sl"), QStringLiteral("sl"));
-    setup_grid(DBGridEh2, QString(), QStringLiteral("ado"), true);
-    add_count_footer(DBGridEh2, false);
-    set_footer_format(DBGridEh2, QStringLiteral("合计"), QStringLiteral("sl"), cur_sz.sl);
-
-    // every reading and every move of the structures brings their components
-    b.ADOQuery1.afterOpen = [this](qv::Dataset &) {
-        last_mx_gzbh.clear();
-        get_mx();
-    };
-    b.ADOQuery1.afterScroll = [this](qv::Dataset &) { get_mx(); };
-    b.ADOQuery1.afterPost = [this](qv::Dataset &) {
-        last_mx_gzbh.clear();
-        get_mx();
-    };
-    get_mx();
+    DBGridEh2 = qv::stock::attachComponents(*m_browser, ClientDataSet1, last_mx_gzbh, false);
 }
 
-void Tsp_spgz_frm::get_mx()
-{
-    try {
-        qv::Dataset &rows = m_browser->ADOQuery1;
-        const QString gzbh = rows.isOpen() && rows.currentRow() >= 0 ? rows.str(QStringLiteral("gzbh")) : QString();
-        if (gzbh.isEmpty()) {
-            if (ClientDataSet1.isOpen() && ClientDataSet1.isEmpty())
-                return;
-            ClientDataSet1.open(qv::conn(), qv::stock::structureLinesSql(false), {{"gzbh", QString()}});
-            last_mx_gzbh.clear();
-            return;
-        }
-        if (ClientDataSet1.isOpen() && last_mx_gzbh == gzbh)
-            return;
-        ClientDataSet1.open(qv::conn(), qv::stock::structureLinesSql(false), {{"gzbh", gzbh}});
-        last_mx_gzbh = gzbh;
-    } catch (const std::exception &) {
-        // the components stay as they were
-    }
-}
+void Tsp_spgz_frm::get_mx() { qv::stock::readComponents(m_browser->ADOQuery1, ClientDataSet1, last_mx_gzbh, false); }

@@ -6,6 +6,21 @@
 #include "shell/sp_register_browser.h"
 
 namespace qv::stock {
+/// A window holding a structure browser with the components of its current
+/// structure (the list and the picker): the edit window of mode "look"
+/// shows those components.
+class StructureHost {
+public:
+    virtual ~StructureHost() = default;
+    virtual Dataset &components() = 0;
+};
+/// The components grid DBGridEh2 below the browser's grid, over
+/// `components`; every reading and every move of the structures brings the
+/// components of the current one (readComponents).
+DataGrid *attachComponents(RegisterBrowser &b, Dataset &components, QString &lastGzbh, bool picker);
+/// Makes `components` hold the components of the current row of `rows`,
+/// read once per structure (`lastGzbh`: the structure they belong to).
+void readComponents(const Dataset &rows, Dataset &components, QString &lastGzbh, bool picker);
 /// The list's declaration: headers of sp_spgzb joined with the goods (hh),
 /// the tree over sp_flb filtering the product's category by prefix.
 RegisterBrowserConfig structureBrowserConfig();
@@ -14,13 +29,14 @@ RegisterBrowserConfig structureBrowserConfig();
 void deleteCurrentStructure(QWidget *parent, Dataset &rows);
 } // namespace qv::stock
 
-class Tsp_spgz_frm : public qv::RegisterListWindow {
+class Tsp_spgz_frm : public qv::RegisterListWindow, public qv::stock::StructureHost {
     Q_OBJECT
 public:
     Tsp_spgz_frm();
     /// Makes ClientDataSet1 hold the components of the current structure
     /// (read once per structure).
     void get_mx();
+    qv::Dataset &components() override { return ClientDataSet1; }
 
     qv::Dataset ClientDataSet1;
     qv::DataGrid *DBGridEh2;

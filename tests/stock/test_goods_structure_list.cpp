@@ -125,9 +125,9 @@ TEST_F(StructureListWindow, MenuOpensTheListAndTheComponentsFollowTheCurrentRow)
     EXPECT_EQ(componentsOf(w, "GZ0200"), "D1=1");
     EXPECT_EQ(b->config().rowColor(w->ClientDataSet1, 0), QColor(Qt::red));
 
-    // no edit window or query dialog here yet: their buttons do nothing
+    // the edit window and the query dialog are there
     for (QToolButton *t : {b->SpeedButton2, b->SpeedButton3, b->SpeedButton82, b->SpeedButton5})
-        EXPECT_FALSE(t->isEnabled()) << t->objectName().toStdString();
+        EXPECT_TRUE(t->isEnabled()) << t->objectName().toStdString();
 }
 
 // The tree's node lists its own and its sub-categories' structures, the root
