@@ -98,6 +98,16 @@ protected:
         if (ds->field(QStringLiteral("zk")))
             ds->setValue(QStringLiteral("zk"), 1);
         ds->post();
+        // a second line set takes a line too: 保存 waits for both
+        if (qv::docs::DocLines *second = w.lines2()) {
+            second->codeBox()->setText(QStringLiteral("G2"));
+            second->SpeedButton7Click();
+            qv::Dataset *in = second->lines();
+            ASSERT_EQ(in->recordCount(), 1);
+            in->edit();
+            in->setValue(QStringLiteral("sl"), 1);
+            in->post();
+        }
     }
 
     /// Opens the editor of `column` on the first line as a double click
