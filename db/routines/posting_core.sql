@@ -168,19 +168,28 @@ $$;
 -- Posts the lines of document p_djbh (table p_lines) to stock on the legs
 -- p_legs (stock_legs), by step p_step ('sh' approve, 'fs' reverse, 'zf'
 -- void); p_djh names the kind in sp_spcbjsfsb (cost calculation), p_djlx and
--- p_kdrq the kind name and date the history rows carry. Runs the stock
--- posting generated for the line table (stock_post_document__<table>,
--- posting_kinds.sql), which says what it does.
+-- p_kdrq the kind name and date the history rows carry. A leg may name a line
+-- table of its own ("lines"): it then moves that table's lines, and all legs
+-- post in the one call. Runs the stock posting generated for the line tables
+-- (stock_post_document__<table>…, posting_kinds.sql), which says what it does.
 create or replace function stock_post_document(p_lines text, p_djbh text, p_legs jsonb, p_step text,
                                                p_djh text, p_djlx text, p_kdrq timestamp) returns void
 language plpgsql as $$
+declare
+  tables text[];
+  fn text;
 begin
   perform doc_check_table(p_lines, 'lines');
-  if to_regprocedure(format('%I(text, jsonb, text, text, text, timestamp)', 'stock_post_document__' || p_lines))
-     is null then
-    raise exception '表名"%"不正确!', p_lines;
+  select array[p_lines] || coalesce(array_agg(t.lines order by t.o), '{}') into tables
+    from (select distinct on (v->>'lines') v->>'lines' as lines, o
+            from jsonb_array_elements(coalesce(p_legs, '[]'::jsonb)) with ordinality as j(v, o)
+           where v->>'lines' is not null and v->>'lines' <> p_lines
+           order by v->>'lines', o) as t;
+  fn := 'stock_post_document__' || array_to_string(tables, '__');
+  if to_regprocedure(format('%I(text, jsonb, text, text, text, timestamp)', fn)) is null then
+    raise exception '表名"%"不正确!', array_to_string(tables, '/');
   end if;
-  execute format('select %I($1, $2, $3, $4, $5, $6)', 'stock_post_document__' || p_lines)
+  execute format('select %I($1, $2, $3, $4, $5, $6)', fn)
     using p_djbh, p_legs, p_step, p_djh, p_djlx, p_kdrq;
 end;
 $$;

@@ -43,7 +43,9 @@ $$;
 -- Stock posting of one line table.
 --
 -- stock_post_document__<lines>(p_djbh, p_legs, p_step, p_djh, p_djlx, p_kdrq)
--- posts every line of document p_djbh on each leg of p_legs (stock_legs):
+-- posts every line of document p_djbh on each leg of p_legs (stock_legs);
+-- stock_post_document__<lines>__<lines2>… does the same for a document with
+-- a line table per leg, each leg naming its table in "lines", in one call:
 -- approval ('sh') moves the line's quantity in stock units by the leg's sign
 -- (sl converted by the line's unit, or the column line_qty of the kind that
 -- posts the table, already in stock units, priced by its line_price column)
@@ -66,7 +68,7 @@ $$;
 ---------------------------------------------------------------------------
 create or replace function doc_posting_stock_template() returns text
 language sql immutable as $tpl$ select $text$
-create or replace function stock_post_document__{{lines_name}}(p_djbh text, p_legs jsonb, p_step text, p_djh text,
+create or replace function {{name}}(p_djbh text, p_legs jsonb, p_step text, p_djh text,
                                                                 p_djlx text, p_kdrq timestamp) returns void
 language plpgsql as $fn$
 declare
@@ -78,6 +80,9 @@ declare
   leg_ckmc text[];
   leg_sign integer[];
   -- the lines, in line order
+  leg_lt integer[];
+  -- the lines of every line table, by table and line order
+  l_lt integer[];
   l_id bigint[];
   l_spbh citext[];
   l_dwmc text[];
@@ -91,6 +96,8 @@ declare
   l_spjj numeric[];
 {{key_decl}}{{hist_decl}}  -- the movements, one per line and leg, by stock row and line order
   x_li integer[];
+  x_lt integer[];
+  x_rec boolean[];
   x_line bigint[];
   x_leg integer[];
   x_row bigint[];
@@ -121,20 +128,28 @@ begin
     raise exception '操作"%"不正确!', coalesce(p_step, '');
   end if;
   select s.ckbh::citext[], s.ckmc, s.sign into leg_ckbh, leg_ckmc, leg_sign from stock_legs(p_legs) as s;
+  -- the line table each leg moves: its "lines", else the first
+  select array_agg(case when v->>'lines' is null then 1 else array_position({{tables}}::text[], v->>'lines') end
+                   order by o)
+    into leg_lt from jsonb_array_elements(p_legs) with ordinality as j(v, o);
+  if array_position(leg_lt, null) is not null then
+    raise exception '表名"%"不正确!', (select v->>'lines' from jsonb_array_elements(p_legs) as j(v)
+                                       where not (v->>'lines') = any ({{tables}}::text[]) limit 1);
+  end if;
   m := stock_cost_method();
   costs := stock_kind_costs(p_djh);
 
   -- the lines: the quantity in stock units as approval records it (reversal:
   -- as approval recorded it), the price per stock unit, the goods' prices
-  select array_agg(l.id order by l.id), array_agg(l.spbh order by l.id), array_agg(l.spdwmc::text order by l.id),
-         array_agg(coalesce(l.spbh, '') = '' or {{unit_missing}} order by l.id),
-         array_agg(q.q order by l.id),
-         array_agg(case when q.q <> 0 then {{amount}} / q.q else 0 end order by l.id),
-         array_agg({{line_ykcdj}} order by l.id), array_agg({{line_hkcdj}} order by l.id),
-         array_agg({{line_hkcsl}} order by l.id),
-         array_agg(g.spcbj order by l.id), array_agg(g.spjj order by l.id){{key_read}}{{hist_read}}
-    into l_id, l_spbh, l_dwmc, l_bad, l_q, l_price, l_ykcdj, l_hkcdj, l_hkcsl, l_spcbj, l_spjj{{key_into}}{{hist_into}}
-    from {{lines}} as l
+  select array_agg(l.lt order by l.lt, l.id), array_agg(l.id order by l.lt, l.id), array_agg(l.spbh order by l.lt, l.id), array_agg(l.spdwmc::text order by l.lt, l.id),
+         array_agg(coalesce(l.spbh, '') = '' or {{unit_missing}} order by l.lt, l.id),
+         array_agg(q.q order by l.lt, l.id),
+         array_agg(case when q.q <> 0 then {{amount}} / q.q else 0 end order by l.lt, l.id),
+         array_agg({{line_ykcdj}} order by l.lt, l.id), array_agg({{line_hkcdj}} order by l.lt, l.id),
+         array_agg({{line_hkcsl}} order by l.lt, l.id),
+         array_agg(g.spcbj order by l.lt, l.id), array_agg(g.spjj order by l.lt, l.id){{key_read}}{{hist_read}}
+    into l_lt, l_id, l_spbh, l_dwmc, l_bad, l_q, l_price, l_ykcdj, l_hkcdj, l_hkcsl, l_spcbj, l_spjj{{key_into}}{{hist_into}}
+    from {{lines_from}} as l
     left join sp_spb as g on g.spbh = l.spbh
     cross join lateral (select case when dir > 0 then {{quantity}} else l.gz_kcsl end as q
                           from (select 1) as one
@@ -157,28 +172,31 @@ begin
 
   -- every movement with its stock row: the missing rows created, every row
   -- locked in stock-key order and read as locked (is_new: created here)
-  with l as (select * from unnest(l_id, l_spbh, l_q, l_price, l_ykcdj, l_hkcdj, l_hkcsl, l_spcbj, l_spjj{{key_args}})
-                           with ordinality as l(id, spbh, q, price, ykcdj, hkcdj, hkcsl, spcbj, spjj{{key_names}}, li)),
-       x as (select l.li::integer as li, l.id, g.n::integer as n, g.ckbh, l.spbh{{x_key}}, l.q,
-                    g.sign * l.q * dir as move, l.price, l.ykcdj, l.hkcdj, l.hkcsl, l.spcbj, l.spjj
-               from l cross join unnest(leg_ckbh, leg_sign) with ordinality as g(ckbh, sign, n)),
+  with l as (select * from unnest(l_lt, l_id, l_spbh, l_q, l_price, l_ykcdj, l_hkcdj, l_hkcsl, l_spcbj, l_spjj{{key_args}})
+                           with ordinality as l(lt, id, spbh, q, price, ykcdj, hkcdj, hkcsl, spcbj, spjj{{key_names}}, li)),
+       x as (select l.li::integer as li, l.lt, l.id, g.n::integer as n, g.ckbh, l.spbh{{x_key}}, l.q,
+                    g.sign * l.q * dir as move, l.price, l.ykcdj, l.hkcdj, l.hkcsl, l.spcbj, l.spjj,
+                    g.n = min(g.n) over (partition by l.li) as rec
+               from l join unnest(leg_ckbh, leg_sign, leg_lt) with ordinality as g(ckbh, sign, lt, n) on g.lt = l.lt),
        r as (insert into sp_spkcb as k (ckbh, spbh{{key_cols}})
              select distinct on (x.ckbh, x.spbh{{x_key_cmp}}) x.ckbh, x.spbh{{x_key_vals}} from x
-              order by x.ckbh, x.spbh{{x_key_cmp}}, x.id, x.n
+              order by x.ckbh, x.spbh{{x_key_cmp}}, x.li, x.n
              on conflict (ckbh, spbh{{index_key}}) do update set kcsl = k.kcsl
              returning k.id, k.ckbh, k.spbh{{r_key}}, k.kcsl, k.kcdj, k.xmax = 0 as is_new)
-  select array_agg(x.li order by r.id, x.id * dir, x.n), array_agg(x.id order by r.id, x.id * dir, x.n),
-         array_agg(x.n order by r.id, x.id * dir, x.n), array_agg(r.id order by r.id, x.id * dir, x.n),
-         array_agg(x.q order by r.id, x.id * dir, x.n), array_agg(x.move order by r.id, x.id * dir, x.n),
-         array_agg(x.price order by r.id, x.id * dir, x.n), array_agg(x.spcbj order by r.id, x.id * dir, x.n),
-         array_agg(x.spjj order by r.id, x.id * dir, x.n), array_agg(r.kcsl order by r.id, x.id * dir, x.n),
-         array_agg(r.kcdj order by r.id, x.id * dir, x.n), array_agg(r.is_new order by r.id, x.id * dir, x.n),
-         array_agg(x.ykcdj order by r.id, x.id * dir, x.n), array_agg(x.hkcdj order by r.id, x.id * dir, x.n),
-         array_agg(x.hkcsl order by r.id, x.id * dir, x.n)
+  select array_agg(x.li order by r.id, x.li * dir, x.n), array_agg(x.id order by r.id, x.li * dir, x.n),
+         array_agg(x.n order by r.id, x.li * dir, x.n), array_agg(r.id order by r.id, x.li * dir, x.n),
+         array_agg(x.q order by r.id, x.li * dir, x.n), array_agg(x.move order by r.id, x.li * dir, x.n),
+         array_agg(x.price order by r.id, x.li * dir, x.n), array_agg(x.spcbj order by r.id, x.li * dir, x.n),
+         array_agg(x.spjj order by r.id, x.li * dir, x.n), array_agg(r.kcsl order by r.id, x.li * dir, x.n),
+         array_agg(r.kcdj order by r.id, x.li * dir, x.n), array_agg(r.is_new order by r.id, x.li * dir, x.n),
+         array_agg(x.ykcdj order by r.id, x.li * dir, x.n), array_agg(x.hkcdj order by r.id, x.li * dir, x.n),
+         array_agg(x.hkcsl order by r.id, x.li * dir, x.n), array_agg(x.lt order by r.id, x.li * dir, x.n),
+         array_agg(x.rec order by r.id, x.li * dir, x.n)
     into x_li, x_line, x_leg, x_row, x_q, x_move, x_price, x_spcbj, x_spjj, x_kcsl, x_kcdj, x_new,
-         y_ykcdj, y_hkcdj, y_hkcsl
+         y_ykcdj, y_hkcdj, y_hkcsl, x_lt, x_rec
     from x join r on r.ckbh = x.ckbh and r.spbh = x.spbh{{r_match}};
-  if coalesce(array_length(x_row, 1), 0) <> array_length(l_id, 1) * array_length(leg_ckbh, 1) then
+  if coalesce(array_length(x_row, 1), 0)
+     <> (select count(*) from unnest(l_lt) as a(lt) join unnest(leg_lt) as b(lt) on b.lt = a.lt) then
     raise exception '取商品库存记录时出现错误!';
   end if;
 
@@ -196,7 +214,7 @@ begin
       c := stock_cost_next(m, costs, x_new[i] and first_move, qty, c0, x_move[i], x_price[i], x_spcbj[i], x_spjj[i]);
     else
       c := stock_cost_back(m, costs, qty, c0, -x_move[i], x_price[i],
-                           case when x_leg[i] = 1 then y_ykcdj[i] end, y_hkcdj[i], y_hkcsl[i]);
+                           case when x_rec[i] then y_ykcdj[i] end, y_hkcdj[i], y_hkcsl[i]);
     end if;
     first_move := false;
     x_ykcsl[i] := qty;
@@ -227,26 +245,43 @@ begin
          greatest(t.move, 0), greatest(-t.move, 0), t.ykcdj, t.hkcdj{{hist_vals}}
     from unnest(x_li, x_line, x_leg, x_move, x_ykcsl, x_hkcsl, x_ykcdj, x_hkcdj)
          as t(li, line_id, n, move, ykcsl, hkcsl, ykcdj, hkcdj)
-   order by l_spbh[t.li], t.line_id * dir, t.n;
+   order by l_spbh[t.li], t.li * dir, t.n;
 
-  -- what was posted, on the lines
-  if dir > 0 then
-    update {{lines}} as l set gz_kcsl = t.q{{cost_set}}
-      from unnest(x_line, x_leg, x_q, x_ykcdj, x_hkcdj, x_hkcsl) as t(line_id, n, q, ykcdj, hkcdj, hkcsl)
-     where t.n = 1 and l.id = t.line_id;
-  else
-    update {{lines}} set gz_kcsl = null{{cost_null}} where djbh = p_djbh::citext and gz_kcsl is not null;
-  end if;
-end;
+  -- what was posted, on the lines (the first leg each line moves on)
+{{lines_post}}end;
 $fn$;
 $text$ $tpl$;
 
 -- The statement that creates the stock posting of line table p_lines, for the
 -- attribute columns the tables have now.
 create or replace function doc_posting_stock_sql(p_lines text) returns text
+language sql stable as $$
+  select doc_posting_stock_sql(array[p_lines])
+$$;
+
+-- The name of the stock posting of line tables p_tables (a kind whose legs
+-- move lines of their own tables posts them all in one call).
+create or replace function doc_posting_stock_name(p_tables text[]) returns text
+language sql immutable as $$
+  select 'stock_post_document__' || array_to_string(p_tables, '__')
+$$;
+
+-- The statement that creates the stock posting of line tables p_tables, in
+-- one function: each leg moves the lines of its own table (stock_legs'
+-- "lines", the first table when it names none), the stock rows of all of
+-- them are locked in one key order, written in one statement and their
+-- history in another. The tables have the first one's columns.
+create or replace function doc_posting_stock_sql(p_tables text[]) returns text
 language plpgsql stable as $$
 declare
-  cols text[] := doc_table_columns(p_lines);
+  p_lines text := p_tables[1];
+  cols text[] := doc_table_columns(p_tables[1]);
+  col_list text;
+  lines_from text := '';
+  lines_post text := '';
+  lines_back text := '';
+  tbl text;
+  ti integer;
   cost_cols boolean := cols @> '{gz_ykcdj,gz_hkcdj,gz_hkcsl}';
   a record;
   empty text;
@@ -271,10 +306,33 @@ declare
   qty_col text;
   price_col text;
 begin
+  if coalesce(array_length(p_tables, 1), 0) = 0 then
+    raise exception '表名""不正确!';
+  end if;
   perform doc_check_table(p_lines, 'lines');
   if not 'gz_kcsl' = any (cols) then
     raise exception '表名"%"不正确!', p_lines;
   end if;
+  -- the lines of every table with the first table's columns, and what
+  -- approval recorded written back to each
+  select string_agg(format('%I', c), ', ' order by o) into col_list from unnest(cols) with ordinality as u(c, o);
+  for ti in 1 .. array_length(p_tables, 1) loop
+    tbl := p_tables[ti];
+    perform doc_check_table(tbl, 'lines');
+    if not doc_table_columns(tbl) @> cols or tbl !~ '^[a-z_][a-z0-9_]*$' then
+      raise exception '表名"%"不正确!', tbl;
+    end if;
+    lines_from := lines_from || case when ti > 1 then ' union all ' else '' end
+                  || format('select %s as lt, %s from %I', ti, col_list, tbl);
+    lines_post := lines_post || format(E'    update %I as l set gz_kcsl = t.q{{cost_set}}\n'
+                  || E'      from unnest(x_line, x_lt, x_rec, x_q, x_ykcdj, x_hkcdj, x_hkcsl)\n'
+                  || E'           as t(line_id, lt, rec, q, ykcdj, hkcdj, hkcsl)\n'
+                  || E'     where t.rec and t.lt = %s and l.id = t.line_id;\n', tbl, ti);
+    lines_back := lines_back || format(E'    update %I set gz_kcsl = null{{cost_null}}'
+                  || E' where djbh = p_djbh::citext and gz_kcsl is not null;\n', tbl);
+  end loop;
+  lines_from := '(' || lines_from || ')';
+  lines_post := E'  if dir > 0 then\n' || lines_post || E'  else\n' || lines_back || E'  end if;\n';
   -- a kind posting these lines may name the quantity already in stock units
   -- and the price column (read through the row's json, since kinds are
   -- generated while older scripts still run)
@@ -293,8 +351,8 @@ begin
     empty := case a.typ when 'citext' then '''''::citext' when 'numeric' then '0::numeric'
                         else '''-infinity''::timestamp' end;
     key_decl := key_decl || format('  %I %s[];' || chr(10), 'lk_' || a.col, a.typ);
-    key_read := key_read || case when a.col = any (cols) then format(', array_agg(l.%I order by l.id)', a.col)
-                                 else format(', array_agg(null::%s order by l.id)', a.typ) end;
+    key_read := key_read || case when a.col = any (cols) then format(', array_agg(l.%I order by l.lt, l.id)', a.col)
+                                 else format(', array_agg(null::%s order by l.lt, l.id)', a.typ) end;
     key_into := key_into || format(', %I', 'lk_' || a.col);
     key_args := key_args || format(', %I', 'lk_' || a.col);
     key_names := key_names || format(', %I', 'k_' || a.col);
@@ -312,13 +370,14 @@ begin
               and t.attname ~ '^zd[0-9]{4}$' and t.attname::text = any (cols)
             order by t.attname loop
     hist_decl := hist_decl || format('  %I %s[];' || chr(10), 'lh_' || a.col, a.typ);
-    hist_read := hist_read || format(', array_agg(l.%I order by l.id)', a.col);
+    hist_read := hist_read || format(', array_agg(l.%I order by l.lt, l.id)', a.col);
     hist_into := hist_into || format(', %I', 'lh_' || a.col);
     hist_cols := hist_cols || format(', %I', a.col);
     hist_vals := hist_vals || format(', %I[t.li]', 'lh_' || a.col);
   end loop;
   v := jsonb_build_object(
-    'lines_name', p_lines, 'lines', format('%I', p_lines),
+    'name', doc_posting_stock_name(p_tables), 'lines_from', lines_from,
+    'tables', quote_literal(p_tables::text),
     'quantity', case when qty_col is not null then format('coalesce(l.%I, 0)', qty_col)
                      else 'trim_scale(round(coalesce(l.sl, 0) * coalesce(u.sntwo, 1) / coalesce(u.snone, 1), 8))' end,
     'unit_missing', case when qty_col is not null then 'false'
@@ -338,9 +397,9 @@ begin
     'key_cols', key_cols, 'index_key', index_key, 'r_key', r_key, 'r_match', r_match,
     'hist_decl', hist_decl, 'hist_read', hist_read, 'hist_into', hist_into, 'hist_cols', hist_cols,
     'hist_vals', hist_vals);
-  if p_lines !~ '^[a-z_][a-z0-9_]*$' then
-    raise exception '表名"%"不正确!', p_lines;
-  end if;
+  -- the line updates carry the cost columns' markers
+  v := v || jsonb_build_object('lines_post', replace(replace(lines_post, '{{cost_set}}', v->>'cost_set'),
+                                                     '{{cost_null}}', v->>'cost_null'));
   return doc_posting_fill(doc_posting_stock_template(), v);
 end;
 $$;
@@ -510,6 +569,21 @@ begin
 end;
 $$;
 
+-- The line tables kind p_kind posts: its own, then those its legs name in
+-- leg order (read through the row's json, since kinds are generated while
+-- older scripts still run).
+create or replace function doc_posting_kind_tables(p_kind text) returns text[]
+language sql stable as $$
+  select array[d.lines] || coalesce((select array_agg(t.lines order by t.n)
+                                       from (select distinct on (to_jsonb(l)->>'lines') to_jsonb(l)->>'lines' as lines,
+                                                    l.n
+                                               from doc_posting_legs as l
+                                              where l.kind = d.kind and to_jsonb(l)->>'lines' is not null
+                                                and to_jsonb(l)->>'lines' <> d.lines
+                                              order by to_jsonb(l)->>'lines', l.n) as t), '{}')
+    from doc_postings as d where d.kind = p_kind
+$$;
+
 -- The statement that creates the step functions of kind p_kind.
 create or replace function doc_posting_kind_sql(p_kind text) returns text
 language plpgsql stable as $$
@@ -519,13 +593,16 @@ declare
   head_cols text[];
   legs text := '';
   parts text := '';
+  tables text[];
   steps text;
   same_warehouse text;
+  i integer;
 begin
   select * into k from doc_postings as d where d.kind = p_kind;
   perform doc_check_table(k.head, 'head');
   perform doc_check_table(k.lines, 'lines');
   head_cols := doc_table_columns(k.head);
+  tables := doc_posting_kind_tables(k.kind);
   -- the warehouses the header must name
   for g in select * from doc_posting_legs as l where l.kind = k.kind order by l.n loop
     if not (head_cols @> array[g.warehouse, g.warehouse_name]) then
@@ -535,8 +612,10 @@ begin
                              || E'    raise exception \'%%\', %L;\n'
                              || E'  end if;\n', g.warehouse, g.missing);
     legs := legs || case when legs = '' then '' else ', ' end
-            || format('jsonb_build_object(''ckbh'', h->>%L, ''ckmc'', h->>%L, ''sign'', %s)',
-                      g.warehouse, g.warehouse_name, g.sign);
+            || format('jsonb_build_object(''ckbh'', h->>%L, ''ckmc'', h->>%L, ''sign'', %s%s)',
+                      g.warehouse, g.warehouse_name, g.sign,
+                      case when to_jsonb(g)->>'lines' is not null
+                           then format(', ''lines'', %L', to_jsonb(g)->>'lines') else '' end);
   end loop;
   -- legs that must name different warehouses: compared as codes, as the
   -- stock key compares them (letter case ignored); read through the row's
@@ -551,10 +630,13 @@ begin
                              same_warehouse);
   end if;
   if legs <> '' then
-    parts := parts || format(E'  if v_sign > 0 and exists (select 1 from %I as l where l.djbh = p_djbh::citext\n'
-                             || E'                              and coalesce(l.spbh, \'\') = \'\') then\n'
-                             || E'    raise exception \'商品编号不能为空!\';\n'
-                             || E'  end if;\n', k.lines);
+    for i in 1 .. array_length(tables, 1) loop
+      perform doc_check_table(tables[i], 'lines');
+      parts := parts || format(E'  if v_sign > 0 and exists (select 1 from %I as l where l.djbh = p_djbh::citext\n'
+                               || E'                              and coalesce(l.spbh, \'\') = \'\') then\n'
+                               || E'    raise exception \'商品编号不能为空!\';\n'
+                               || E'  end if;\n', tables[i]);
+    end loop;
   end if;
   -- approval refuses the first line (in line order) whose line_min column
   -- is below 0
@@ -577,7 +659,7 @@ begin
     end if;
     parts := parts || format(E'  perform %I(p_djbh, jsonb_build_array(%s), p_step, %L, %L,\n'
                              || E'            (h->>\'kdrq\')::timestamp);\n',
-                             'stock_post_document__' || k.lines, legs, k.kind, k.djlx);
+                             doc_posting_stock_name(tables), legs, k.kind, k.djlx);
   end if;
   if k.line_cost is not null then
     perform doc_check_table(k.lines, 'lines');
@@ -630,6 +712,11 @@ begin
               and 'gz_kcsl' = any (doc_table_columns(d.tablename))
             order by d.tablename loop
     execute doc_posting_stock_sql(t.tablename);
+  end loop;
+  -- kinds whose legs move line tables of their own
+  for t in select distinct d.kind from doc_postings as d join doc_posting_legs as l on l.kind = d.kind
+            where to_jsonb(l)->>'lines' is not null and to_jsonb(l)->>'lines' <> d.lines order by d.kind loop
+    execute doc_posting_stock_sql(doc_posting_kind_tables(t.kind));
   end loop;
   for t in select d.kind, d.src_head from doc_postings as d order by d.kind loop
     if t.src_head is not null then

@@ -418,28 +418,44 @@ private:
             return;
         }
         own(DocCheck::At::Lines);
+        lineSet(c.lines, m_draft.lines, {});
+    }
+
+    /// The checks of one line set; a refusal of the second set names its grid.
+    void lineSet(const DocLinesConfig &set, const QList<QVariantMap> &rows, const QString &grid)
+    {
         if (std::optional<qv::Refusal> r = checkLineRows(
-                m_draft.lines, m_look.requiredAttributes ? *m_look.requiredAttributes : requiredLineAttributes()))
-            throw *r;
+                rows, m_look.requiredAttributes ? *m_look.requiredAttributes : requiredLineAttributes()))
+            throw qv::Refusal(set.messagePrefix.isEmpty() ? r->text : prefixedLineText(set.messagePrefix, r->text),
+                              grid, r->line);
         // lines that may not be negative are refused as their post refuses them,
         // also when they come from a caller without the window
-        const LineScheme &scheme = c.lines.scheme;
-        if (!c.lines.negativeAllowed)
-            for (int i = 0; i < m_draft.lines.size(); ++i) {
-                const QVariantMap &line = m_draft.lines[i];
+        const LineScheme &scheme = set.scheme;
+        if (!set.negativeAllowed)
+            for (int i = 0; i < rows.size(); ++i) {
+                const QVariantMap &line = rows[i];
                 if (line.value(scheme.quantityColumn).toDouble() < 0)
-                    throw qv::Refusal(scheme.negativeQuantity, {}, i);
+                    throw qv::Refusal(scheme.negativeQuantity, grid, i);
                 if (scheme.pricedLines && line.value(QStringLiteral("je")).toDouble() < 0)
-                    throw qv::Refusal(scheme.negativeAmount, {}, i);
+                    throw qv::Refusal(scheme.negativeAmount, grid, i);
             }
         if (scheme.zeroQuantityRefused)
-            for (int i = 0; i < m_draft.lines.size(); ++i)
-                if (qv::roundByMask(m_draft.lines[i].value(scheme.quantityColumn).toDouble(), scheme.quantityMask())
-                    == 0)
-                    throw qv::Refusal(QStringLiteral("商品编号") + m_draft.lines[i].value(QStringLiteral("spbh")).toString()
-                                          + QStringLiteral("的") + scheme.quantityCaption
-                                          + QStringLiteral("要大于零!"),
-                                      {}, i);
+            for (int i = 0; i < rows.size(); ++i)
+                if (qv::roundByMask(rows[i].value(scheme.quantityColumn).toDouble(), scheme.quantityMask()) == 0)
+                    throw qv::Refusal(set.messagePrefix + QStringLiteral("商品编号")
+                                          + rows[i].value(QStringLiteral("spbh")).toString() + QStringLiteral("的")
+                                          + scheme.quantityCaption + QStringLiteral("要大于零!"),
+                                      grid, i);
+    }
+
+    /// The question about lines of quantity 0 of one set.
+    void zeroQuestion(const DocLinesConfig &set, const QList<QVariantMap> &rows)
+    {
+        if (!lineSigns(rows, set.scheme).zeroQuantity)
+            return;
+        ask(questions::zeroQuantity, set.messagePrefix.isEmpty()
+                                         ? QStringLiteral("存在着一些商品的数量等于零,是否真的要保存?")
+                                         : set.messagePrefix + QStringLiteral("商品存在着一些数量等于零,是否真的要保存?"));
     }
 
     /// Dated fields that must come after another: both ticked, the later one
@@ -584,8 +600,12 @@ private:
         if (c.otherLines || !c.lines.scheme.signQuestions)
             return;
         const LineSigns signs = lineSigns(m_draft.lines, c.lines.scheme);
-        if (signs.zeroQuantity)
-            ask(questions::zeroQuantity, QStringLiteral("存在着一些商品的数量等于零,是否真的要保存?"));
+        zeroQuestion(c.lines, m_draft.lines);
+        // the second set's checks and question follow the first's
+        if (c.lines2.on) {
+            lineSet(c.lines2.lines, m_draft.lines2, c.lines2.lines.names.grid);
+            zeroQuestion(c.lines2.lines, m_draft.lines2);
+        }
         if (!c.askNegative)
             return;
         if (signs.negativeQuantity)
@@ -603,6 +623,14 @@ private:
 };
 
 } // namespace
+
+QString prefixedLineText(const QString &prefix, const QString &text)
+{
+    // "网格中的商品编号不能为空!" names the goods grid: "出库商品网格中…"
+    if (text.startsWith(QStringLiteral("网格中")))
+        return prefix + QStringLiteral("商品") + text;
+    return prefix + text;
+}
 
 std::optional<qv::Refusal> checkLineRows(const QList<QVariantMap> &rows,
                                          const QList<std::pair<QString, QString>> &required)
@@ -801,6 +829,13 @@ DocRecord recordOf(QSqlDatabase db, const DocEditConfig &config, const DocDraft 
     if (draft.mode == EditMode::Update)
         record.relabels = config.updateRelabels;
     record.lines = draft.lines;
+    if (config.lines2.on) {
+        record.lines2 = draft.lines2;
+        if (!config.lines.messagePrefix.isEmpty())
+            record.linesFailed = QStringLiteral("保存%1商品明细时出现错误!").arg(config.lines.messagePrefix);
+        if (!config.lines2.lines.messagePrefix.isEmpty())
+            record.lines2Failed = QStringLiteral("保存%1商品明细时出现错误!").arg(config.lines2.lines.messagePrefix);
+    }
     return record;
 }
 

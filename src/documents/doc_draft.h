@@ -47,6 +47,9 @@ struct DocDraft {
     /// computedColumns), written over the fields' values.
     QVariantMap columns;
 
+    /// The second line set's lines (DocEditConfig::lines2), as `lines` are.
+    QList<QVariantMap> lines2;
+
     /// The field's text, trimmed; never null (an empty box stores '', not NULL).
     QString value(const QString &field) const
     {
@@ -96,6 +99,9 @@ std::optional<qv::Refusal> checkDocument(QSqlDatabase db, const DocEditConfig &c
 /// line it points at, or nothing.
 std::optional<qv::Refusal> checkLineRows(const QList<QVariantMap> &lines,
                                          const QList<std::pair<QString, QString>> &required);
+/// A line refusal of a window with two line sets, prefixed with the set's
+/// word ("出库"): "出库商品网格中的商品编号不能为空!", "出库商品编号…的单位不能为空!".
+QString prefixedLineText(const QString &prefix, const QString &text);
 /// Every required attribute of the document lines, as (field, title).
 QList<std::pair<QString, QString>> requiredLineAttributes();
 

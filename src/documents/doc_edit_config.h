@@ -367,6 +367,27 @@ struct HeaderHint {
     int row = 1; ///< header row 1 … 4
 };
 
+/// A second goods-line set of a document that moves goods two ways (an
+/// assembly's OUT and IN lines): a second DocLines below the first, each
+/// in its group box, with its own line table (DocKind::lineTable2), layout,
+/// widget names, warehouse and menu. Saved, checked and loaded beside the
+/// first; 保存 waits for a line in both.
+struct DocSecondLines {
+    bool on = false;
+    QString firstGroup = QStringLiteral("GroupBox1"); ///< the first set's group box
+    QString firstCaption;                             ///< "出库商品"
+    QString group = QStringLiteral("GroupBox2");      ///< this set's group box
+    QString caption;                                  ///< "入库商品"
+    /// The header field (object name) whose warehouse these lines read
+    /// ("ComboBox121"); the first set reads the first warehouse field.
+    QString warehouseField;
+    /// The lines: kind.lineTable the second table, kind.linesLayoutKey its
+    /// layout, names its widgets, messagePrefix its refusals' prefix.
+    DocLinesConfig lines;
+    /// Its PopupMenu's items, as DocEditConfig::lineSources.
+    QList<LineSource> sources;
+};
+
 struct DocEditConfig {
     qv::DocKind kind;
     QString captionAdd, captionUpdate, captionLook; ///< "添加采购进货" …
@@ -380,6 +401,8 @@ struct DocEditConfig {
     DocLinesConfig lines;
     /// The lines' source menu, in order; 导入 runs the kind's importLines.
     QList<LineSource> lineSources;
+    /// A second line set; off by default.
+    DocSecondLines lines2{};
     /// Columns every save writes as given (sfsh "N", sfone "N" …).
     QVariantMap fixedColumns;
     /// Columns only a new document writes (money booked by vouchers: cwdh, cwyje,

@@ -48,6 +48,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <tuple>
 
 namespace qv::docs {
 
@@ -112,6 +113,27 @@ struct DocEditWindow::Private {
     DocEditConfig config;
     DocLinesPart *part = nullptr; ///< the lines below the header: the goods lines or the family's own
     DocLines *lines = nullptr;    ///< the goods lines; null for a document without goods lines
+    DocLines *lines2 = nullptr;   ///< the second line set (DocEditConfig::lines2); null without one
+    /// Every goods line editor: the goods lines, then the second set.
+    QList<DocLines *> editors() const
+    {
+        QList<DocLines *> out;
+        for (DocLines *l : {lines, lines2})
+            if (l)
+                out << l;
+        return out;
+    }
+    /// 保存 may be pressed as far as the lines go: goods lines need a line,
+    /// two line sets a line in each; other lines need none.
+    bool linesReady() const
+    {
+        if (!lines)
+            return true;
+        for (DocLines *l : editors())
+            if (!l->lines()->isOpen() || l->lines()->isEmpty())
+                return false;
+        return true;
+    }
     QHash<QString, QLabel *> captions;
     QHash<QString, QWidget *> boxes;
     QHash<QString, QToolButton *> buttons; // picker buttons by name
@@ -225,15 +247,17 @@ DocEditWindow::DocEditWindow(const DocEditConfig &config, const QString &mode, Q
 
 void DocEditWindow::addLineSources()
 {
-    DocLines *l = d->lines;
-    if (!l)
+    if (!d->lines)
         return; // the other lines take their documents their own way
     const auto hook = [this](std::function<void(DocEditWindow *)> open) -> std::function<void()> {
         if (!open)
             return {};
         return [this, open] { open(this); };
     };
-    for (const LineSource &s : d->config.lineSources) {
+    // each line set its own menu: the goods lines the declared sources, the
+    // second set those of its declaration
+    for (DocLines *l : d->editors())
+    for (const LineSource &s : l == d->lines ? d->config.lineSources : d->config.lines2.sources) {
         std::function<void()> handler;
         switch (s.from) {
         case LineSource::From::Links:
@@ -265,7 +289,7 @@ void DocEditWindow::addLineSources()
             l->addWaitingSource(s.caption, s.name, s.caption);
     }
     if (kind().importLines)
-        l->setImporter([this] { kind().importLines(this); });
+        d->lines->setImporter([this] { kind().importLines(this); });
 }
 
 DocEditWindow::~DocEditWindow() { delete d; }
@@ -274,6 +298,7 @@ const qv::DocKind &DocEditWindow::kind() const { return d->config.kind; }
 EditMode DocEditWindow::mode() const { return editModeFrom(lx); }
 const DocEditConfig &DocEditWindow::config() const { return d->config; }
 DocLines *DocEditWindow::lines() const { return d->lines; }
+DocLines *DocEditWindow::lines2() const { return d->lines2; }
 DocLinesPart *DocEditWindow::linesPart() const { return d->part; }
 qv::PickerRegistry &DocEditWindow::pickers() const { return d->pickers; }
 QLabel *DocEditWindow::captionOf(const QString &field) const { return d->captions.value(field); }
@@ -526,11 +551,31 @@ void DocEditWindow::build()
     } else {
         d->lines = new DocLines(d->config.lines, this);
         d->part = d->lines;
+        if (d->config.lines2.on)
+            d->lines2 = new DocLines(d->config.lines2.lines, this);
     }
     auto *middle = new QHBoxLayout;
     auto *linesBox = new QVBoxLayout;
-    linesBox->addWidget(d->part->lineBar());
-    linesBox->addWidget(d->part->grid(), 1);
+    if (d->lines2) {
+        // two line sets, each with its bar in its group box
+        const DocSecondLines &second = d->config.lines2;
+        for (auto [set, name, caption] : {std::tuple<DocLinesPart *, QString, QString>{d->lines, second.firstGroup,
+                                                                                        second.firstCaption},
+                                          std::tuple<DocLinesPart *, QString, QString>{d->lines2, second.group,
+                                                                                        second.caption}}) {
+            auto *group = new QGroupBox(caption, this);
+            group->setObjectName(name);
+            auto *groupLay = new QVBoxLayout(group);
+            set->lineBar()->setParent(group);
+            set->grid()->setParent(group);
+            groupLay->addWidget(set->lineBar());
+            groupLay->addWidget(set->grid(), 1);
+            linesBox->addWidget(group, 1);
+        }
+    } else {
+        linesBox->addWidget(d->part->lineBar());
+        linesBox->addWidget(d->part->grid(), 1);
+    }
     middle->addLayout(linesBox, 1);
     d->goodsPanel = new QWidget(this);
     d->goodsPanel->setObjectName(QStringLiteral("Panel99"));
@@ -550,9 +595,14 @@ void DocEditWindow::build()
     d->btnSources = d->part->lineBar()->findChild<QToolButton *>(QStringLiteral("SpeedButton111"));
     connect(d->part, &DocLinesPart::lineCountChanged, this, [this](bool any) {
         if (!d->saved && mode() != EditMode::Look)
-            d->btnSave->setEnabled(any || !d->lines);
+            d->btnSave->setEnabled(d->lines2 ? d->linesReady() : any || !d->lines);
         updateShownFields();
     });
+    if (d->lines2)
+        connect(d->lines2, &DocLinesPart::lineCountChanged, this, [this](bool) {
+            if (!d->saved && mode() != EditMode::Look)
+                d->btnSave->setEnabled(d->linesReady());
+        });
     connect(d->part, &DocLinesPart::closeRequested, this, [this] { reject(); });
     // conditional fields follow the fields they name
     for (const HeaderField &f : d->config.fields)
@@ -571,27 +621,30 @@ void DocEditWindow::build()
         return;
     }
 
-    DocLinesContext ctx;
-    ctx.warehouse = [this] {
-        for (const HeaderField &f : d->config.fields)
-            if (f.kind == FieldKind::Register && !f.codeColumn.isEmpty())
-                return d->text(f);
-        return QString();
-    };
-    ctx.warehouseCode = [this]() -> QString {
-        for (const HeaderField &f : d->config.fields)
-            if (f.kind == FieldKind::Register && !f.codeColumn.isEmpty()) {
-                const QString name = d->text(f);
-                if (name.isEmpty())
-                    return {};
-                try {
-                    return registerCode(qv::conn(), f, name, DocLookups{}).value_or(QString());
-                } catch (const qv::DbError &) {
-                    return {};
-                }
+    // each editor reads the warehouse of its own field: the goods lines the
+    // first warehouse field, a second line set the one it declares
+    auto readWarehouse = [this](DocLinesContext &c, const HeaderField *field) {
+        const std::optional<HeaderField> f = field ? std::optional<HeaderField>(*field) : std::nullopt;
+        c.warehouse = [this, f] { return f ? d->text(*f) : QString(); };
+        c.warehouseCode = [this, f]() -> QString {
+            const QString name = f ? d->text(*f) : QString();
+            if (name.isEmpty())
+                return {};
+            try {
+                return registerCode(qv::conn(), *f, name, DocLookups{}).value_or(QString());
+            } catch (const qv::DbError &) {
+                return {};
             }
-        return {};
+        };
     };
+    const HeaderField *firstWarehouse = nullptr;
+    for (const HeaderField &f : d->config.fields)
+        if (f.kind == FieldKind::Register && !f.codeColumn.isEmpty()) {
+            firstWarehouse = &f;
+            break;
+        }
+    DocLinesContext ctx;
+    readWarehouse(ctx, firstWarehouse);
     ctx.partyCode = [this] {
         const HeaderField *f = d->byKind(FieldKind::Party);
         return f ? d->text(*f) : QString();
@@ -605,6 +658,10 @@ void DocEditWindow::build()
     ctx.goodsView = d->goodsView;
     ctx.pickers = &d->pickers;
     d->lines->setContext(ctx);
+    if (d->lines2) {
+        readWarehouse(ctx, findField(d->config.fields, d->config.lines2.warehouseField));
+        d->lines2->setContext(ctx);
+    }
     buildFormCreate();
 }
 
@@ -625,16 +682,21 @@ void DocEditWindow::buildFormCreate()
             qv::showInfo(QStringLiteral("加载网格列时出现错误") + kLoadFailTail, this);
         return;
     }
-    if (!d->lines->addAttributeColumns()) {
-        qv::showInfo(QStringLiteral("加载商品列时出现错误") + kLoadFailTail, this);
-        return;
+    for (DocLines *l : d->editors()) {
+        if (!l->addAttributeColumns()) {
+            qv::showInfo(QStringLiteral("加载商品列时出现错误") + kLoadFailTail, this);
+            return;
+        }
+        if (!l->markRequired()) {
+            qv::showInfo(QStringLiteral("加载必填标红色时出现错误") + kLoadFailTail, this);
+            return;
+        }
     }
-    if (!d->lines->markRequired()) {
-        qv::showInfo(QStringLiteral("加载必填标红色时出现错误") + kLoadFailTail, this);
-        return;
-    }
-    if (!d->lines->loadLayout())
-        qv::showInfo(QStringLiteral("加载网格列时出现错误") + kLoadFailTail, this);
+    for (DocLines *l : d->editors())
+        if (!l->loadLayout()) {
+            qv::showInfo(QStringLiteral("加载网格列时出现错误") + kLoadFailTail, this);
+            return;
+        }
 }
 
 void DocEditWindow::setCaptionColour(const QString &field, const QColor &colour)
@@ -693,7 +755,7 @@ bool DocEditWindow::FormShow()
     };
     try {
         d->goodsPanel->setVisible(cur_sz.spxjl != 0 && d->lines);
-        if (!d->part->setFormats())
+        if (!d->part->setFormats() || (d->lines2 && !d->lines2->setFormats()))
             return fail(QStringLiteral("设置小数点位数时出现错误"));
         if (!look) {
             // settlement, currency, units, then the payment group's lists
@@ -702,8 +764,9 @@ bool DocEditWindow::FormShow()
                     step = QStringLiteral("添加") + f.caption + QStringLiteral("时出现错误");
                     fillRegister(f);
                 }
-            if (d->lines && !d->lines->fillUnitList())
-                return fail(QStringLiteral("添加单位时出现错误"));
+            for (DocLines *l : d->editors())
+                if (!l->fillUnitList())
+                    return fail(QStringLiteral("添加单位时出现错误"));
             for (const HeaderField &f : d->config.fields)
                 if (f.kind == FieldKind::Register && f.codeColumn.isEmpty() && d->inPayment(f)) {
                     step = QStringLiteral("添加") + f.caption + QStringLiteral("时出现错误");
@@ -755,6 +818,8 @@ bool DocEditWindow::FormShow()
     } else if (mode() == EditMode::Update) {
         setWindowTitle(d->config.captionUpdate);
         d->part->setEditable(true); // the lines start read-only until a mode opens them
+        if (d->lines2)
+            d->lines2->setEditable(true);
         if (d->config.readOnlyHeader)
             setHeaderEnabled(false);
         d->btnSave->setEnabled(true);
@@ -764,14 +829,16 @@ bool DocEditWindow::FormShow()
         setWindowTitle(d->config.captionLook);
         set_form_readonly(this);
         d->part->setLookMode();
+        if (d->lines2)
+            d->lines2->setLookMode();
         d->btnLookQuit->setEnabled(true);
         d->btnPrior->setEnabled(ADOQuery_gd_temp && ADOQuery_gd_temp->currentRow() > 0);
         d->btnNext->setEnabled(ADOQuery_gd_temp &&
                                ADOQuery_gd_temp->currentRow() + 1 < ADOQuery_gd_temp->recordCount());
     }
-    if (!d->part->setupGrid())
+    if (!d->part->setupGrid() || (d->lines2 && !d->lines2->setupGrid()))
         return fail(QStringLiteral("设置排序时出现错误"));
-    if (!d->part->setupFooters())
+    if (!d->part->setupFooters() || (d->lines2 && !d->lines2->setupFooters()))
         return fail(QStringLiteral("设置合计时出现错误"));
     for (const HeaderField &f : d->config.fields)
         if (f.staffPerformance) {
@@ -866,6 +933,8 @@ void DocEditWindow::get_dj_sz()
     if (!d->lines)
         return;
     d->lines->applySettings(settings);
+    if (d->lines2)
+        d->lines2->applySettings(settings);
     const bool discount = settings.discountShown();
     if (const HeaderField *f = d->byRole(FieldRole::PartnerDiscount)) {
         d->captions.value(f->name)->setVisible(discount);
@@ -883,6 +952,8 @@ void DocEditWindow::clear_dj_data()
 {
     d->loading = true;
     d->part->openEmpty();
+    if (d->lines2)
+        d->lines2->openEmpty();
     const QDate today = QDate::currentDate();
     for (const HeaderField &f : d->config.fields) {
         QWidget *w = d->boxes.value(f.name);
@@ -910,8 +981,10 @@ void DocEditWindow::clear_dj_data()
         d->captions.value(points->name)->setText(points->caption);
     d->partyCodes.clear();
     if (d->lines) {
-        d->lines->codeBox()->clear();
-        d->lines->barcodeBox()->clear();
+        for (DocLines *l : d->editors()) {
+            l->codeBox()->clear();
+            l->barcodeBox()->clear();
+        }
     } else if (auto *entry = qobject_cast<QLineEdit *>(d->part->entryBox())) {
         entry->clear();
     }
@@ -923,6 +996,8 @@ void DocEditWindow::clear_dj_data()
     d->btnPrint->setEnabled(false);
     setHeaderEnabled(true);
     d->part->setEditable(true);
+    if (d->lines2)
+        d->lines2->setEditable(true);
     updateShownFields();
 }
 
@@ -942,6 +1017,14 @@ void DocEditWindow::get_data()
         d->part->openFrom(ADOQuery_mx_temp);
     } else {
         d->part->openDocument(value(QStringLiteral("djbh")).toString());
+    }
+    if (d->lines2) {
+        if (mode() == EditMode::Look && ADOQuery_mx2_temp) {
+            ADOQuery_mx2_temp->first();
+            d->lines2->openFrom(ADOQuery_mx2_temp);
+        } else {
+            d->lines2->openDocument(value(QStringLiteral("djbh")).toString());
+        }
     }
 
     d->loading = true;
@@ -1309,7 +1392,10 @@ void DocEditWindow::pickerClick(const QString &button)
 
 // --- tool bar ---------------------------------------------------------------------------
 
-bool DocEditWindow::beginAction() { return d->part->commitPendingEdit(); }
+bool DocEditWindow::beginAction()
+{
+    return d->part->commitPendingEdit() && (!d->lines2 || d->lines2->commitPendingEdit());
+}
 
 void DocEditWindow::SpeedButton1Click()
 {
@@ -1336,6 +1422,8 @@ void DocEditWindow::enableEntry(bool on)
 {
     setHeaderEnabled(on);
     d->part->setEditable(on);
+    if (d->lines2)
+        d->lines2->setEditable(on);
     d->btnSave->setEnabled(on);
     if (on) {
         d->btnApprove->setEnabled(false);
@@ -1404,6 +1492,8 @@ DocDraft DocEditWindow::draft() const
             out.codes.insert(f.name, d->partyCodes.value(f.name));
     }
     out.lines = d->part->lineRows();
+    if (d->lines2)
+        out.lines2 = d->lines2->lineRows();
     return out;
 }
 
@@ -1453,8 +1543,13 @@ bool DocEditWindow::saveChecks(DocDraft &draft, double total)
         qv::showInfo(refusal->text, this);
     if (QWidget *w = d->boxes.value(refusal->field))
         w->setFocus();
-    if (refusal->line >= 0)
+    if (d->lines2 && refusal->field == d->config.lines2.lines.names.grid) {
+        if (refusal->line >= 0)
+            d->lines2->lines()->moveTo(refusal->line);
+        d->lines2->grid()->setFocus();
+    } else if (refusal->line >= 0) {
         d->part->lines()->moveTo(refusal->line);
+    }
     return false;
 }
 
@@ -1498,6 +1593,8 @@ bool DocEditWindow::saveTransaction(const DocDraft &draft, double total)
     if (d->config.savedLinesShown && d->lines)
         showSavedLines(draft.lines);
     d->part->commitChanges();
+    if (d->lines2)
+        d->lines2->commitChanges();
     if (list) {
         qv::PhaseTimer timer("refresh");
         list->showSaved(record.djbh, record.stored, editMode == EditMode::Add);
@@ -1541,6 +1638,8 @@ void DocEditWindow::afterSaved()
     d->btnPrint->setEnabled(bool(list));
     setHeaderEnabled(false);
     d->part->setEditable(false);
+    if (d->lines2)
+        d->lines2->setEditable(false);
     if (d->afterSave == QLatin1String("1") && mode() == EditMode::Add)
         SpeedButton1Click();
     else if (d->afterSave == QLatin1String("2") && d->btnPrint->isEnabled())
@@ -1694,6 +1793,8 @@ void runDocEditWindow(DocEditWindow *window, const QString &mode, qv::Dataset *h
     window->lx = mode;
     window->ADOQuery_gd_temp = header;
     window->ADOQuery_mx_temp = editModeFrom(mode) == EditMode::Look ? lines : nullptr;
+    // look mode: the list's second lines of the document too
+    window->ADOQuery_mx2_temp = editModeFrom(mode) == EditMode::Look && list ? list->secondLinesQuery() : nullptr;
     window->list = list;
     if (editModeFrom(mode) == EditMode::Look) {
         if (QScreen *screen = QGuiApplication::primaryScreen()) {

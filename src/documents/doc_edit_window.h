@@ -53,10 +53,13 @@ public:
     EditMode mode() const;                       ///< lx as a mode
     qv::Dataset *ADOQuery_gd_temp = nullptr;     ///< opener's header dataset
     qv::Dataset *ADOQuery_mx_temp = nullptr;     ///< opener's lines (look mode) or null
+    qv::Dataset *ADOQuery_mx2_temp = nullptr;    ///< opener's second lines (look mode) or null
     QPointer<DocListWindow> list;                ///< the family's list window, or null
 
     /// The goods lines; null for a document without goods lines.
     DocLines *lines() const;
+    /// The second line set (DocEditConfig::lines2); null without one.
+    DocLines *lines2() const;
     /// The lines below the header, whatever they hold.
     DocLinesPart *linesPart() const;
     /// Whether the conditions of field `f` hold now (HeaderField::shownWhen).

@@ -128,21 +128,21 @@ DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : DocLinesPart
     d->pricing = {config.defaultPriceSource, QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("1")};
 
     d->bar = new QWidget(parent);
-    d->bar->setObjectName(QStringLiteral("Panel3"));
+    d->bar->setObjectName(config.names.bar);
     auto *bar = new QHBoxLayout(d->bar);
     bar->setContentsMargins(0, 0, 0, 0);
     auto *codeLabel = new QLabel(QStringLiteral("商品编号%"), d->bar);
     d->code = new QLineEdit(d->bar);
-    d->code->setObjectName(QStringLiteral("Edit5"));
+    d->code->setObjectName(config.names.code);
     auto *barcodeLabel = new QLabel(QStringLiteral("条码"), d->bar);
     d->barcode = new QLineEdit(d->bar);
-    d->barcode->setObjectName(QStringLiteral("Edit7"));
-    d->add = qv::toolButton(d->bar, QStringLiteral("SpeedButton7"), QStringLiteral("增行&Y"));
-    d->del = qv::toolButton(d->bar, QStringLiteral("SpeedButton10"), QStringLiteral("删行&D"));
-    d->delAll = qv::toolButton(d->bar, QStringLiteral("SpeedButton_delall"), QStringLiteral("删除全部&C"));
-    d->goods = qv::toolButton(d->bar, QStringLiteral("SpeedButton8"), QStringLiteral("商品信息&A"));
-    d->import = qv::toolButton(d->bar, QStringLiteral("SpeedButton34"), QStringLiteral("导入&R"));
-    d->more = qv::toolButton(d->bar, QStringLiteral("SpeedButton111"), QStringLiteral("其它信息&B"));
+    d->barcode->setObjectName(config.names.barcode);
+    d->add = qv::toolButton(d->bar, config.names.add, QStringLiteral("增行&Y"));
+    d->del = qv::toolButton(d->bar, config.names.del, QStringLiteral("删行&D"));
+    d->delAll = qv::toolButton(d->bar, config.names.delAll, QStringLiteral("删除全部&C"));
+    d->goods = qv::toolButton(d->bar, config.names.goods, QStringLiteral("商品信息&A"));
+    d->import = qv::toolButton(d->bar, config.names.import, QStringLiteral("导入&R"));
+    d->more = qv::toolButton(d->bar, config.names.more, QStringLiteral("其它信息&B"));
     bar->addWidget(codeLabel);
     bar->addWidget(d->code);
     bar->addWidget(barcodeLabel);
@@ -152,10 +152,10 @@ DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : DocLinesPart
     bar->addStretch();
 
     d->menu = new QMenu(parent);
-    d->menu->setObjectName(QStringLiteral("PopupMenu4"));
+    d->menu->setObjectName(config.names.menu);
 
     d->lines = new qv::Dataset(this);
-    d->lines->setObjectName(QStringLiteral("ClientDataSet1"));
+    d->lines->setObjectName(config.names.dataset);
     for (const DocLineField &f : config.fields) {
         if ((f.sourceLink && !config.sourceLink) || (f.name == QLatin1String("zk") && !config.discountColumn))
             continue;
@@ -170,7 +170,7 @@ DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : DocLinesPart
     }
 
     d->grid = new qv::DataGrid(parent);
-    d->grid->setObjectName(QStringLiteral("DBGridEh1"));
+    d->grid->setObjectName(config.names.grid);
     d->grid->setFooterRowCount(2);
     d->grid->setDataset(d->lines);
     for (const DocLineColumn &c : config.columns) {

@@ -113,6 +113,24 @@ struct LineScheme {
     }
 };
 
+/// The object names of a line editor's widgets: the first editor of a
+/// window keeps the defaults; a second one (DocEditConfig::lines2) names its
+/// own, so that tests and handlers find each editor's widgets.
+struct DocLinesNames {
+    QString bar = QStringLiteral("Panel3");
+    QString code = QStringLiteral("Edit5");
+    QString barcode = QStringLiteral("Edit7");
+    QString add = QStringLiteral("SpeedButton7");
+    QString del = QStringLiteral("SpeedButton10");
+    QString delAll = QStringLiteral("SpeedButton_delall");
+    QString goods = QStringLiteral("SpeedButton8");
+    QString import = QStringLiteral("SpeedButton34");
+    QString more = QStringLiteral("SpeedButton111");
+    QString menu = QStringLiteral("PopupMenu4");
+    QString dataset = QStringLiteral("ClientDataSet1");
+    QString grid = QStringLiteral("DBGridEh1");
+};
+
 struct DocLinesConfig {
     qv::DocKind kind;            ///< line table, grid layout key
     LineScheme scheme{};         ///< the post's refusals and the save's zero-quantity rule
@@ -167,6 +185,12 @@ struct DocLinesConfig {
     /// shown but not written back (displayOnly, attribute columns added with
     /// the flag "Z") is read as hh.<field>. Empty: all are line columns.
     QString displayJoin{};
+
+    /// The widgets' object names.
+    DocLinesNames names{};
+    /// Put before the save's line refusals and question of a window with two
+    /// line sets ("出库": "出库商品网格中的商品编号不能为空!"); empty: the plain texts.
+    QString messagePrefix{};
 
     /// The goods lines every trading document has (id, djbh, goods, unit,
     /// quantity, price, amount, discount, remark, source document, wldwlh).

@@ -106,7 +106,10 @@ struct DocListWindow::Private {
     QWidget *toolBar = nullptr;
     QVariantMap fixedParams() const { return config.headerParams; }
     bool lines_() const { return !family.kind.lineTable.isEmpty(); }
-    bool payments_() const { return !family.kind.paymentTable.isEmpty(); }
+    /// The third grid: the payment rows, or the second lines of a kind with
+    /// a second line table (DocKind::lineTable2), in the payments' place.
+    bool payments_() const { return !family.kind.paymentTable.isEmpty() || lines2_(); }
+    bool lines2_() const { return !family.kind.lineTable2.isEmpty(); }
     /// The word the menu items and exported files begin with.
     QString word() const { return family.list.itemWord.isEmpty() ? family.kind.name : family.list.itemWord; }
 };
@@ -182,7 +185,8 @@ DocListWindow::DocListWindow(const DocFamily &family)
     N62 = item(PopupMenu2, "N62", word + QStringLiteral("列表"));
     N63 = item(PopupMenu2, "N63", word + QStringLiteral("商品信息(无默认图)"));
     N64 = item(PopupMenu2, "N64", word + QStringLiteral("商品信息(有默认图)"));
-    N631 = item(PopupMenu2, "N631", word + QStringLiteral("收款类别"));
+    // the third grid's export, named as its group box
+    N631 = item(PopupMenu2, "N631", word + d->family.list.paymentCaption);
     PopupMenu3 = menu("PopupMenu3");
     N7 = item(PopupMenu3, "N7", QStringLiteral("上面网格"));
     // with the payments grid the lines grid is the middle one
@@ -320,6 +324,7 @@ qv::Dataset *DocListWindow::lineQuery() const { return d->lines; }
 qv::Dataset *DocListWindow::paymentQuery() const { return d->payments; }
 bool DocListWindow::hasLines() const { return d->lines_(); }
 bool DocListWindow::hasPayments() const { return d->payments_(); }
+qv::Dataset *DocListWindow::secondLinesQuery() const { return d->lines2_() ? d->payments : nullptr; }
 const DocListConfig &DocListWindow::config() const { return d->config; }
 
 void DocListWindow::popupUnder(QMenu *menu, QToolButton *button) { qv::popupUnder(menu, button); }
@@ -478,6 +483,8 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
     // attribute columns and display formats (the fields exist before the first open)
     if (config.goodsLines && d->lines_())
         add_tssx_columns(config.lineAttributeMode, d->lines, DBGridEh2, QStringLiteral("N"), QStringLiteral("N"));
+    if (d->lines2_())
+        add_tssx_columns(config.lineAttributeMode, d->payments, DBGridEh3, QStringLiteral("N"), QStringLiteral("N"));
     auto declare = [](qv::Dataset *ds, const QString &fields) {
         for (const QString &f : fieldList(fields))
             if (!ds->field(f))
@@ -490,7 +497,12 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
     setDocFieldFormats(d->header, d->lines, formats);
     const QString paymentAmounts = fieldsOf(d->family.paymentColumns, ColumnFormat::Amount);
     const QString paymentSums = fieldsOf(d->family.paymentColumns, ColumnFormat::Amount, true);
-    if (DBGridEh3) {
+    if (DBGridEh3 && d->lines2_()) {
+        // the second lines take the lines' formats
+        declare(d->payments, joinFields(joinFields(formats.lineQuantities, formats.linePrices),
+                                        joinFields(formats.lineAmounts, formats.lineCommon)));
+        setDocFieldFormats(d->header, d->payments, formats);
+    } else if (DBGridEh3) {
         declare(d->payments, paymentAmounts);
         set_field_formats(d->payments, QStringLiteral("je"), paymentAmounts);
     }
@@ -524,7 +536,13 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
         applyColumnRules(true);
         // grid set-up and footers
         setupDocGrids(DBGridEh1, DBGridEh2, formats);
-        if (DBGridEh3) {
+        if (DBGridEh3 && d->lines2_()) {
+            setup_grid(DBGridEh3, QString(), QStringLiteral("ado"), true);
+            add_count_footer(DBGridEh3, false);
+            set_footer_format(DBGridEh3, QStringLiteral("合计"), formats.lineQuantities, cur_sz.sl);
+            set_footer_format(DBGridEh3, QStringLiteral("合计"), formats.lineAmounts, cur_sz.je);
+            set_footer_format(DBGridEh3, QStringLiteral("千分位"), formats.linePrices, cur_sz.dj);
+        } else if (DBGridEh3) {
             setup_grid(DBGridEh3, QString(), QStringLiteral("ado"), true);
             add_count_footer(DBGridEh3, false);
             set_footer_format(DBGridEh3, QStringLiteral("合计"), paymentSums, cur_sz.je);
@@ -596,7 +614,12 @@ void deriveListStatements(DocListConfig &c, const qv::DocKind &kind)
     }
     c.paymentsSql.clear();
     c.emptyPaymentsSql.clear();
-    if (!kind.paymentTable.isEmpty()) {
+    if (!kind.lineTable2.isEmpty()) {
+        // the second lines in the payments' place, in line order
+        const QString lines2 = QStringLiteral("select a.* from %1 as a where ").arg(quoteIdent(kind.lineTable2));
+        c.paymentsSql = lines2 + QStringLiteral("a.%1 = :djbh order by a.id").arg(quoteIdent(c.keyColumn));
+        c.emptyPaymentsSql = lines2 + QStringLiteral("1 = 2 order by a.id");
+    } else if (!kind.paymentTable.isEmpty()) {
         const QString order = quoteIdent(c.paymentOrder.isEmpty() ? QStringLiteral("id") : c.paymentOrder);
         const QString payments = QStringLiteral("select a.* from %1 as a where ").arg(quoteIdent(kind.paymentTable));
         c.paymentsSql = payments + QStringLiteral("a.djbh = :djbh order by a.%1, a.id").arg(order);
@@ -813,8 +836,8 @@ void DocListWindow::SpeedButton4Click()
             refusal = approved;
         if (!refusal.isEmpty())
             throw Refusal(refusal);
-        // lines, payment rows, then the header
-        for (const QString &table : {d->family.kind.lineTable, d->family.kind.paymentTable})
+        // lines, second lines, payment rows, then the header
+        for (const QString &table : {d->family.kind.lineTable, d->family.kind.lineTable2, d->family.kind.paymentTable})
             if (!table.isEmpty())
                 exec(db, QStringLiteral("delete from %1 where djbh = :djbh").arg(quoteIdent(table)), {{"djbh", djbh}});
         exec(db, QStringLiteral("delete from %1 where djbh = :djbh").arg(quoteIdent(d->family.kind.headerTable)),
@@ -880,6 +903,8 @@ qv::ReportJob DocListWindow::printJob()
     } else {
         job.lines = gridReportBinding(DBGridEh2, *d->lines);
         job.header = gridReportBinding(DBGridEh1, *d->header);
+        if (d->lines2_() && DBGridEh3)
+            job.lines2 = gridReportBinding(DBGridEh3, *d->payments);
     }
     const DocListConfig::CapitalTotal &capital = d->config.capitalTotal;
     const bool anyLine = d->lines->isOpen() && !d->lines->isEmpty();
@@ -1025,7 +1050,7 @@ void DocListWindow::N631Click()
         return;
     try {
         get_mx();
-        export_grid(QStringLiteral("N"), d->word() + QStringLiteral("收款类别"), nullptr, DBGridEh3);
+        export_grid(QStringLiteral("N"), d->word() + d->family.list.paymentCaption, nullptr, DBGridEh3);
     } catch (const std::exception &) {
         ensureConnected();
     }

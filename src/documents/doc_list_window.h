@@ -69,6 +69,9 @@ public:
     /// ADOQuery3: the payment rows of the current header (open only for a
     /// kind with a payment table).
     qv::Dataset *paymentQuery() const;
+    /// The second lines of the current document (DocKind::lineTable2, shown
+    /// in DBGridEh3); null for a kind without them.
+    qv::Dataset *secondLinesQuery() const;
     /// The list has a lines grid (its kind has a line table).
     bool hasLines() const;
     /// The list has the payments grid (its kind has a payment table).

@@ -200,6 +200,10 @@ QString rowsJson(const QList<const QVariantMap *> &lines, const QStringList &col
 void checkNumberLimit(const DocRecord &record)
 {
     double total = 0;
+    for (const QVariantMap &line : record.lines2)
+        if (const QString refusal = lineNumberRefusal(line); !refusal.isEmpty())
+            throw qv::Refusal(QStringLiteral("商品编号") + line.value(record.goodsColumn).toString()
+                              + QStringLiteral("的") + refusal);
     for (const QVariantMap &line : record.lines) {
         if (const QString refusal = lineNumberRefusal(line); !refusal.isEmpty())
             throw qv::Refusal(QStringLiteral("商品编号") + line.value(record.goodsColumn).toString()
@@ -320,7 +324,7 @@ QString headerJson(const QVariantMap &cols)
 
 /// Writes the lines of document `djbh`, their goods locked already.
 void writeLines(QSqlDatabase db, const qv::DocKind &kind, const QString &djbh, const QList<QVariantMap> &lines,
-                EditMode mode)
+                EditMode mode, const QString &failed = QStringLiteral("保存明细时出现错误!"))
 {
     const QStringList columns = recordLineColumns(lines);
     const DocStatements &s = docStatements(kind, {}, columns);
@@ -334,7 +338,6 @@ void writeLines(QSqlDatabase db, const qv::DocKind &kind, const QString &djbh, c
             fresh << &line;
         }
     }
-    const QString failed = QStringLiteral("保存明细时出现错误!");
     if (mode == EditMode::Add) {
         try {
             if (!fresh.isEmpty())
@@ -373,12 +376,21 @@ void writeDocument(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, 
     if (mode == EditMode::Look)
         throw qv::Refusal(kSaveFailed);
     checkNumberLimit(record);
-    const QString goods = goodsJson(record.lines, record.goodsColumn);
+    const QString goods = goodsJson(record.lines + record.lines2, record.goodsColumn);
     const QStringList lineColumns = recordLineColumns(record.lines);
     QVariantMap cols = record.header;
     cols.insert(QStringLiteral("djbh"), record.djbh);
     cols.insert(QStringLiteral("czrq"), QVariant());
-    const QString failed = QStringLiteral("保存明细时出现错误!");
+    const QString failed = record.linesFailed;
+    // the second line table, written as the first once the header stands
+    // (its goods are locked with the first's)
+    auto writeSecond = [&] {
+        if (kind.lineTable2.isEmpty())
+            return;
+        qv::DocKind second = kind;
+        second.lineTable = kind.lineTable2;
+        writeLines(db, second, record.djbh, record.lines2, mode, record.lines2Failed);
+    };
 
     if (mode == EditMode::Add) {
         // goods lock, number, lines and header in one statement: the series'
@@ -414,6 +426,7 @@ void writeDocument(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, 
             throw qv::Refusal(goodsGoneText(gone));
         record.djbh = row.value(QStringLiteral("djbh")).toString();
         record.stored = row;
+        writeSecond();
         return;
     }
 
@@ -469,6 +482,7 @@ void writeDocument(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, 
     if (row.take(QStringLiteral("qv_updated")).toInt() != stored.size() && !lineColumns.isEmpty())
         throw qv::Refusal(failed); // a line deleted under the document
     record.stored = row;
+    writeSecond();
 }
 
 void saveDocument(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, EditMode mode)

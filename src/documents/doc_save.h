@@ -50,6 +50,12 @@ struct DocRecord {
     /// from the database carries its "id"; lines without one are new. Mode
     /// Update: stored lines missing here are deleted.
     QList<QVariantMap> lines;
+    /// The lines of the kind's second line table (DocKind::lineTable2), as
+    /// `lines` are; written after them in the same transaction.
+    QList<QVariantMap> lines2;
+    /// The refusal when writing the lines fails, and the second lines'.
+    QString linesFailed = QStringLiteral("保存明细时出现错误!");
+    QString lines2Failed = QStringLiteral("保存明细时出现错误!");
     /// The goods number column of the lines, locked and checked before writing.
     QString goodsColumn = QStringLiteral("spbh");
     /// Mode Update: header values turned into others where they stand.
@@ -94,7 +100,10 @@ const DocStatements &docStatements(const qv::DocKind &kind, QStringList headerCo
 /// header, so the series' counter stays locked only for the rest of that
 /// statement and the commit. Update is two: the header locked with the goods
 /// (a document approved or deleted meanwhile is refused), then lines and
-/// header. The stored header row comes back in record.stored.
+/// header. The stored header row comes back in record.stored. A kind with a
+/// second line table writes record.lines2 there the same way, with one more
+/// statement in mode Add and up to three in mode Update; the goods of both
+/// are locked together.
 /// A line number (sl, dj, zk, je) or the lines' total at or past the number
 /// limit is refused before anything is drawn or written.
 /// Throws qv::Refusal with the operator's message, qv::DbError otherwise.

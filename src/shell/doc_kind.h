@@ -31,6 +31,10 @@ struct DocKind {
     QString prefix;        ///< "CJ": document numbers and reads of shared tables
     QString headerTable;   ///< "sp_cgjhb"
     QString lineTable;     ///< "sp_cgjhjlb"
+    /// A second line table with the first one's columns (an assembly's IN
+    /// lines, "sp_zzycxjl02b"): saved, listed, deleted and posted beside
+    /// the first. Empty: the kind has one.
+    QString lineTable2;
     QString approveProc;   ///< "cgjh_sh"; empty: approval only sets the header
     QString reverseProc;   ///< "cgjh_fs"
     QString voidProc;      ///< "cgjh_zf"

@@ -27,6 +27,8 @@ const QString kReasons = QStringLiteral("select kctzyy from sp_kctzyyb order by 
 
 const DocKind &kindOfShift(const StockShift &shift)
 {
+    if (shift.ownKind)
+        return shift.ownKind();
     return shift.transfer ? stockTransferKind() : stockAdjustmentKind();
 }
 

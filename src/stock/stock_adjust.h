@@ -26,6 +26,9 @@ struct StockShift {
     std::function<bool(qv::PickerRegistry &, QString &, QString &)> pickReason;
     std::function<bool(QWidget *, QString &)> chooseReasons;
     std::function<void()> freeChooser;
+    /// The kind of a family declared on this one (assembly); null: the
+    /// adjustment's or the transfer's.
+    const DocKind &(*ownKind)() = nullptr;
 
     static const StockShift &adjustment();
     static const StockShift &transfers();

@@ -2,6 +2,7 @@
 // registered with its list window, menu action and edit configuration, the
 // warehouses' stocktake state and the goods structures.
 #include "shell/actionregistry.h"
+#include "stock/assembly.h"
 #include "stock/sp_pdkqygb.h"
 #include "stock/sp_spgz.h"
 #include "stock/stock_adjust.h"
@@ -15,6 +16,7 @@ void qv_register_stock_windows()
     qv::docs::registerFamily(qv::stock::stockAdjustmentFamily());
     qv::docs::registerFamily(qv::stock::stockTransferFamily());
     qv::docs::registerFamily(qv::stock::stocktakeFamily());
+    qv::docs::registerFamily(qv::stock::assemblyFamily());
     qv::registerMdiWindow(QStringLiteral("kcgl_pdkqygb"), sp_pdkqygb_frm);
     qv::registerMdiWindow(QStringLiteral("kcgl_spgzb"), sp_spgz_frm);
 }

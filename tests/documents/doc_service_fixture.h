@@ -125,6 +125,9 @@ protected:
         // a document without goods lines goes by its typed total
         if (!c.otherLines)
             d.lines = {line(c, QStringLiteral("G1"), 3)};
+        // a second line set takes the same line (into its own warehouse)
+        if (c.lines2.on)
+            d.lines2 = d.lines;
         return d;
     }
 

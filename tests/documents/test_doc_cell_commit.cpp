@@ -78,7 +78,7 @@ protected:
     /// A new document's warehouse (where the family has one), its numbers
     /// that must be above zero (the points of an offer) and one line of G1
     /// with quantity `sl` and price `dj`, posted.
-    static void startDocument(DocEditWindow &w, double sl, double dj)
+    void startDocument(DocEditWindow &w, double sl, double dj)
     {
         // the lines' warehouse holds the stock; a second warehouse is another
         int warehouses = 0;
@@ -100,6 +100,16 @@ protected:
         if (ds->field(QStringLiteral("zk")))
             ds->setValue(QStringLiteral("zk"), 1);
         ds->post();
+        // a second line set takes a line too: 保存 waits for both
+        if (qv::docs::DocLines *second = w.lines2()) {
+            second->codeBox()->setText(QStringLiteral("G1"));
+            second->SpeedButton7Click();
+            qv::Dataset *in = second->lines();
+            ASSERT_EQ(in->recordCount(), 1) << rec().texts().join('|').toStdString();
+            in->edit();
+            in->setValue(QStringLiteral("sl"), 1);
+            in->post();
+        }
     }
 
     /// Opens the editor of `column` on the first line as a double click

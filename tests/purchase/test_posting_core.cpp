@@ -28,7 +28,7 @@ TEST_F(PostingKinds, EveryKindsStepsAreStaticSqlMadeFromItsRow)
 {
     EXPECT_EQ(rows("select kind from doc_postings order by kind"),
               (QStringList{"cgdd", "cghh", "cgjh", "cgth", "kctz", "posxs", "spck", "spdb", "sppd", "sprk", "xsch",
-                           "xsdd", "xshh", "xsth"}));
+                           "xsdd", "xshh", "xsth", "zzycx"}));
     // name of each function the rows make = whether its text is the generator's
     const QString made =
         "select p.proname::text || '=' || (strpos(g.text, p.prosrc) > 0)::text"
@@ -37,11 +37,16 @@ TEST_F(PostingKinds, EveryKindsStepsAreStaticSqlMadeFromItsRow)
         "       union all select 'doc_book_sources__' || k.kind, doc_posting_sources_sql(k.kind) from doc_postings as k"
         "        where k.src_head is not null"
         "       union all select 'stock_post_document__' || t.tablename, doc_posting_stock_sql(t.tablename)"
-        "         from doc_tables as t where t.role = 'lines' and 'gz_kcsl' = any (doc_table_columns(t.tablename))) as g"
+        "         from doc_tables as t where t.role = 'lines' and 'gz_kcsl' = any (doc_table_columns(t.tablename))"
+        "       union all select doc_posting_stock_name(doc_posting_kind_tables(k.kind)),"
+        "              doc_posting_stock_sql(doc_posting_kind_tables(k.kind)) from doc_postings as k"
+        "        where cardinality(doc_posting_kind_tables(k.kind)) > 1) as g"
         " join pg_proc as p on p.proname = g.name and p.pronamespace = current_schema()::regnamespace"
         " order by 1";
     const QStringList before = rows(made);
-    EXPECT_EQ(before.size(), 14 * 4 + 9 + 7);
+    // the kinds' four functions, the bookings on sources, the stock posting
+    // of each line table and of the assembly's two tables together
+    EXPECT_EQ(before.size(), 15 * 4 + 9 + 9 + 1);
     EXPECT_TRUE(before.filter("=false").isEmpty()) << before.join(' ').toStdString();
     EXPECT_EQ(rows("select p.proname from pg_proc as p where p.pronamespace = current_schema()::regnamespace"
                    " and (p.proname ~ '^[a-z]+_(sh|fs|zf|post)$' or p.proname ~ '__')"

@@ -1,0 +1,223 @@
+#include "stock/assembly.h"
+
+#include "documents/doc_edit_window.h"
+#include "documents/doc_lines.h"
+#include "platform/core/format.h"
+#include "platform/core/messages.h"
+#include "platform/dataset/dataset.h"
+#include "platform/db/db.h"
+#include "platform/db/refusal.h"
+#include "shell/pickers.h"
+#include "stock/goods_structure.h"
+#include "stock/sp_djdr_zzycx.h"
+#include "stock/sp_slselect.h"
+#include "stock/sp_zzycxgl.h"
+#include "stock/sp_zzycxgladd.h"
+#include "stock/sp_zzycxglfind.h"
+#include "stock/sp_zzycxglsz.h"
+
+#include <QLineEdit>
+#include <QSqlQuery>
+
+namespace qv::stock {
+
+using docs::DocEditConfig;
+using docs::DocLines;
+using docs::LineSource;
+
+namespace {
+
+const QString kOutWord = QStringLiteral("出库");
+const QString kInWord = QStringLiteral("入库");
+
+/// The second bar's widgets, named apart from the first's.
+docs::DocLinesNames inLineNames()
+{
+    docs::DocLinesNames n;
+    n.bar = QStringLiteral("Panel31");
+    n.code = QStringLiteral("Edit51");
+    n.barcode = QStringLiteral("Edit71");
+    n.add = QStringLiteral("SpeedButton71");
+    n.del = QStringLiteral("SpeedButton101");
+    n.delAll = QStringLiteral("SpeedButton_2delall");
+    n.goods = QStringLiteral("SpeedButton81");
+    n.import = QStringLiteral("SpeedButton341");
+    n.more = QStringLiteral("SpeedButton1111");
+    n.menu = QStringLiteral("PopupMenu41");
+    n.dataset = QStringLiteral("ClientDataSet3");
+    n.grid = QStringLiteral("DBGridEh3");
+    return n;
+}
+
+/// The structure items of one grid's menu and its stock picker.
+QList<LineSource> structureSources(bool inGrid, const QString &assemble, const QString &dismantle,
+                                   const QString &stock)
+{
+    return {LineSource::own(QStringLiteral("商品构造表--组装"), assemble,
+                            [inGrid](docs::DocEditWindow *w) { pickStructure(w, StructureWay::Assemble, inGrid); }),
+            LineSource::own(QStringLiteral("商品构造表--拆卸"), dismantle,
+                            [inGrid](docs::DocEditWindow *w) { pickStructure(w, StructureWay::Dismantle, inGrid); }),
+            LineSource::stock(stock, 2)};
+}
+
+/// Appends `line` to `lines` and posts it through the grid's rules; a
+/// refusal is shown and the line dropped.
+bool appendTaken(qv::Dataset *lines, const TakenLine &line, QWidget *parent)
+{
+    if (!lines)
+        return false;
+    try {
+        lines->append();
+        const std::pair<const char *, const QString *> values[] = {
+            {"spbh", &line.spbh},     {"spmc", &line.spmc},     {"spgg", &line.spgg}, {"spdwmc", &line.spdwmc},
+            {"spflbh", &line.spflbh}, {"spflmc", &line.spflmc}, {"sptxm", &line.sptxm}, {"sl", &line.sl},
+            {"dj", &line.dj},         {"je", &line.je}};
+        for (const auto &[field, value] : values)
+            if (lines->field(QLatin1String(field)))
+                lines->setValue(QLatin1String(field), *value);
+        lines->post();
+        return true;
+    } catch (const qv::Refusal &r) {
+        if (lines->isEditing())
+            lines->cancel();
+        qv::showInfo(r.text, parent);
+    } catch (const std::exception &) {
+        if (lines->isEditing())
+            lines->cancel();
+        qv::showInfo(QStringLiteral("添加商品信息时出现错误!"), parent);
+    }
+    return false;
+}
+
+} // namespace
+
+const StockShift &assemblyShift()
+{
+    static const StockShift s{"zzycx", "组装与拆卸", "KX", "06b8f1", "kcgl_zzycxgl", "发生日期", "出库仓库", "入库仓库",
+                              true, {}, {}, {}, assemblyKind};
+    return s;
+}
+
+const DocKind &assemblyKind()
+{
+    static const DocKind k = [] {
+        DocKind kind = stockShiftKind(assemblyShift());
+        kind.documentWord = QStringLiteral("组装与拆卸");
+        kind.lineTable2 = QStringLiteral("sp_zzycxjl02b");
+        // the OUT lines leave the OUT warehouse, the IN lines enter the IN one
+        kind.stockLegs = {{QStringLiteral("ckbh"), QStringLiteral("ckmc"), -1, kind.lineTable},
+                          {QStringLiteral("rkckbh"), QStringLiteral("rkckmc"), 1, kind.lineTable2}};
+        return docs::withEditWindowClass(kind, sp_zzycxgladd_frm, assemblyFamily);
+    }();
+    return k;
+}
+
+DocEditConfig assemblyEditConfig()
+{
+    DocEditConfig c = stockShiftEditConfig(assemblyShift());
+    c.sameWarehouseRefusal.clear(); // both legs may name one warehouse
+    c.totalColumn.clear();          // the header keeps no total
+    c.lines.messagePrefix = kOutWord;
+    c.lineSources = structureSources(false, QStringLiteral("N1"), QStringLiteral("N2"), QStringLiteral("N3"));
+    docs::DocSecondLines &in = c.lines2;
+    in.on = true;
+    in.firstCaption = kOutWord + QStringLiteral("商品");
+    in.caption = kInWord + QStringLiteral("商品");
+    in.warehouseField = QStringLiteral("ComboBox121");
+    in.lines = c.lines;
+    in.lines.kind.lineTable = c.kind.lineTable2;
+    in.lines.kind.linesLayoutKey = c.kind.linesLayoutKey + QStringLiteral("02");
+    in.lines.names = inLineNames();
+    in.lines.messagePrefix = kInWord;
+    in.sources = structureSources(true, QStringLiteral("MenuItem1"), QStringLiteral("N4"), QStringLiteral("MenuItem2"));
+    return c;
+}
+
+const docs::DocFamily &assemblyFamily()
+{
+    static const docs::DocFamily f = [] {
+        docs::DocFamily family = stockShiftFamily(assemblyShift(), assemblyEditConfig);
+        family.headerColumns = docs::withoutColumns(family.headerColumns, {QStringLiteral("ze")});
+        family.paymentColumns = family.lineColumns;
+        family.list.paymentCaption = kInWord + QStringLiteral("商品");
+        family.list.capitalTotal.printed = false;
+        // both legs may name one warehouse
+        for (docs::DocSettingsRow &row : family.settings.rows)
+            if (row.item == QLatin1String("rkckmc")) {
+                row.differentFrom.clear();
+                row.sameRefusal.clear();
+            }
+        family.import.windowName = QStringLiteral("sp_djdr_zzycx_frm");
+        family.import.templateFile = QStringLiteral("组装与拆卸.xls");
+        return docs::withWindowClasses<Tsp_zzycxglfind_frm, Tsp_zzycxglsz_frm, Tsp_djdr_zzycx_frm>(family,
+                                                                                                   sp_zzycxgl_frm);
+    }();
+    return f;
+}
+
+bool expandStructure(docs::DocEditWindow *window, const QString &gzbh, double quantity, StructureWay way)
+{
+    DocLines *out = window->lines();
+    DocLines *in = window->lines2();
+    if (!out || !in || !out->postPending() || !in->postPending())
+        return false;
+    DocLines *productLines = way == StructureWay::Assemble ? in : out;
+    DocLines *partLines = way == StructureWay::Assemble ? out : in;
+    const docs::PickTarget product = productLines->pickTarget(2);
+    const docs::PickTarget parts = partLines->pickTarget(2);
+    TakenStructure taken;
+    try {
+        taken = takeGoodsStructure(qv::conn(), gzbh, quantity,
+                                   {productLines->pricing().priceSource, product.warehouse, parts.warehouse});
+    } catch (const qv::Refusal &r) {
+        qv::showInfo(r.text, window);
+        return false;
+    } catch (const qv::DbError &) {
+        qv::showInfo(QStringLiteral("查询出现错误,可能是数据库连接中断引起的!"), window);
+        return false;
+    }
+    if (!appendTaken(product.lines, taken.product, window))
+        return false;
+    for (const TakenLine &part : std::as_const(taken.parts))
+        if (!appendTaken(parts.lines, part, window))
+            return false;
+    return true;
+}
+
+void pickStructure(docs::DocEditWindow *window, StructureWay way, bool fromInGrid)
+{
+    const QString picker = way == StructureWay::Assemble ? QStringLiteral("商品构造表--组装")
+                                                         : QStringLiteral("商品构造表--拆卸");
+    if (const docs::LinePicker open = docs::linePicker(picker)) {
+        open(window);
+        return;
+    }
+    // no picker window: the structure whose number or product the invoking
+    // grid's goods-number box holds
+    DocLines *lines = fromInGrid ? window->lines2() : window->lines();
+    if (!lines || !lines->postPending())
+        return;
+    const QString typed = lines->codeBox()->text().trimmed();
+    QString gzbh;
+    try {
+        QSqlQuery q = qv::exec(qv::conn(),
+                               QStringLiteral("select gzbh from sp_spgzb where gzbh = :number or spbh = :product"
+                                              " order by gzbh = :first desc, gzbh limit 1"),
+                               {{"number", typed}, {"product", typed}, {"first", typed}});
+        if (q.next())
+            gzbh = q.value(0).toString();
+        checkStructureTakeable(qv::conn(), gzbh);
+    } catch (const qv::Refusal &r) {
+        qv::showInfo(r.text, window);
+        return;
+    } catch (const qv::DbError &) {
+        qv::showInfo(QStringLiteral("查询出现错误,可能是数据库连接中断引起的!"), window);
+        return;
+    }
+    Tsp_slselect_frm prompt(QString(), window);
+    if (qv::showModal(&prompt) != QDialog::Accepted || !prompt.liv_sl)
+        return;
+    expandStructure(window, gzbh, *prompt.liv_sl, way);
+}
+
+} // namespace qv::stock
