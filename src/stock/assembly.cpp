@@ -10,14 +10,14 @@
 #include "shell/pickers.h"
 #include "stock/goods_structure.h"
 #include "stock/sp_djdr_zzycx.h"
-#include "stock/sp_slselect.h"
+#include "stock/sp_spgzselect.h"
 #include "stock/sp_zzycxgl.h"
 #include "stock/sp_zzycxgladd.h"
 #include "stock/sp_zzycxglfind.h"
 #include "stock/sp_zzycxglsz.h"
 
 #include <QLineEdit>
-#include <QSqlQuery>
+#include <optional>
 
 namespace qv::stock {
 
@@ -50,43 +50,14 @@ docs::DocLinesNames inLineNames()
 }
 
 /// The structure items of one grid's menu and its stock picker.
-QList<LineSource> structureSources(bool inGrid, const QString &assemble, const QString &dismantle,
+QList<LineSource> structureSources(const QString &assemble, const QString &dismantle,
                                    const QString &stock)
 {
     return {LineSource::own(QStringLiteral("商品构造表--组装"), assemble,
-                            [inGrid](docs::DocEditWindow *w) { pickStructure(w, StructureWay::Assemble, inGrid); }),
+                            [](docs::DocEditWindow *w) { pickStructure(w, StructureWay::Assemble); }),
             LineSource::own(QStringLiteral("商品构造表--拆卸"), dismantle,
-                            [inGrid](docs::DocEditWindow *w) { pickStructure(w, StructureWay::Dismantle, inGrid); }),
+                            [](docs::DocEditWindow *w) { pickStructure(w, StructureWay::Dismantle); }),
             LineSource::stock(stock, 2)};
-}
-
-/// Appends `line` to `lines` and posts it through the grid's rules; a
-/// refusal is shown and the line dropped.
-bool appendTaken(qv::Dataset *lines, const TakenLine &line, QWidget *parent)
-{
-    if (!lines)
-        return false;
-    try {
-        lines->append();
-        const std::pair<const char *, const QString *> values[] = {
-            {"spbh", &line.spbh},     {"spmc", &line.spmc},     {"spgg", &line.spgg}, {"spdwmc", &line.spdwmc},
-            {"spflbh", &line.spflbh}, {"spflmc", &line.spflmc}, {"sptxm", &line.sptxm}, {"sl", &line.sl},
-            {"dj", &line.dj},         {"je", &line.je}};
-        for (const auto &[field, value] : values)
-            if (lines->field(QLatin1String(field)))
-                lines->setValue(QLatin1String(field), *value);
-        lines->post();
-        return true;
-    } catch (const qv::Refusal &r) {
-        if (lines->isEditing())
-            lines->cancel();
-        qv::showInfo(r.text, parent);
-    } catch (const std::exception &) {
-        if (lines->isEditing())
-            lines->cancel();
-        qv::showInfo(QStringLiteral("添加商品信息时出现错误!"), parent);
-    }
-    return false;
 }
 
 } // namespace
@@ -118,7 +89,7 @@ DocEditConfig assemblyEditConfig()
     c.sameWarehouseRefusal.clear(); // both legs may name one warehouse
     c.totalColumn.clear();          // the header keeps no total
     c.lines.messagePrefix = kOutWord;
-    c.lineSources = structureSources(false, QStringLiteral("N1"), QStringLiteral("N2"), QStringLiteral("N3"));
+    c.lineSources = structureSources(QStringLiteral("N1"), QStringLiteral("N2"), QStringLiteral("N3"));
     docs::DocSecondLines &in = c.lines2;
     in.on = true;
     in.firstCaption = kOutWord + QStringLiteral("商品");
@@ -129,7 +100,7 @@ DocEditConfig assemblyEditConfig()
     in.lines.kind.linesLayoutKey = c.kind.linesLayoutKey + QStringLiteral("02");
     in.lines.names = inLineNames();
     in.lines.messagePrefix = kInWord;
-    in.sources = structureSources(true, QStringLiteral("MenuItem1"), QStringLiteral("N4"), QStringLiteral("MenuItem2"));
+    in.sources = structureSources(QStringLiteral("MenuItem1"), QStringLiteral("N4"), QStringLiteral("MenuItem2"));
     return c;
 }
 
@@ -155,69 +126,46 @@ const docs::DocFamily &assemblyFamily()
     return f;
 }
 
-bool expandStructure(docs::DocEditWindow *window, const QString &gzbh, double quantity, StructureWay way)
+namespace {
+
+/// Where a structure goes in `window`: for 组装 the product into the IN lines
+/// and the components into the OUT lines, for 拆卸 the reverse; each line is
+/// priced by its own grid's warehouse. Null when a grid's pending line is
+/// refused.
+std::optional<StructurePickTargets> structureTargets(docs::DocEditWindow *window, StructureWay way)
 {
     DocLines *out = window->lines();
     DocLines *in = window->lines2();
     if (!out || !in || !out->postPending() || !in->postPending())
-        return false;
-    DocLines *productLines = way == StructureWay::Assemble ? in : out;
-    DocLines *partLines = way == StructureWay::Assemble ? out : in;
-    const docs::PickTarget product = productLines->pickTarget(2);
-    const docs::PickTarget parts = partLines->pickTarget(2);
-    TakenStructure taken;
-    try {
-        taken = takeGoodsStructure(qv::conn(), gzbh, quantity,
-                                   {productLines->pricing().priceSource, product.warehouse, parts.warehouse});
-    } catch (const qv::Refusal &r) {
-        qv::showInfo(r.text, window);
-        return false;
-    } catch (const qv::DbError &) {
-        qv::showInfo(QStringLiteral("查询出现错误,可能是数据库连接中断引起的!"), window);
-        return false;
-    }
-    if (!appendTaken(product.lines, taken.product, window))
-        return false;
-    for (const TakenLine &part : std::as_const(taken.parts))
-        if (!appendTaken(parts.lines, part, window))
-            return false;
-    return true;
+        return std::nullopt;
+    StructurePickTargets t;
+    t.product = (way == StructureWay::Assemble ? in : out)->pickTarget(2);
+    t.parts = (way == StructureWay::Assemble ? out : in)->pickTarget(2);
+    t.proposedQuantity = QStringLiteral("1");
+    return t;
 }
 
-void pickStructure(docs::DocEditWindow *window, StructureWay way, bool fromInGrid)
+} // namespace
+
+bool expandStructure(docs::DocEditWindow *window, const QString &gzbh, double quantity, StructureWay way)
 {
-    const QString picker = way == StructureWay::Assemble ? QStringLiteral("商品构造表--组装")
-                                                         : QStringLiteral("商品构造表--拆卸");
-    if (const docs::LinePicker open = docs::linePicker(picker)) {
-        open(window);
-        return;
-    }
-    // no picker window: the structure whose number or product the invoking
-    // grid's goods-number box holds
-    DocLines *lines = fromInGrid ? window->lines2() : window->lines();
-    if (!lines || !lines->postPending())
-        return;
-    const QString typed = lines->codeBox()->text().trimmed();
-    QString gzbh;
+    const std::optional<StructurePickTargets> t = structureTargets(window, way);
+    if (!t)
+        return false;
     try {
-        QSqlQuery q = qv::exec(qv::conn(),
-                               QStringLiteral("select gzbh from sp_spgzb where gzbh = :number or spbh = :product"
-                                              " order by gzbh = :first desc, gzbh limit 1"),
-                               {{"number", typed}, {"product", typed}, {"first", typed}});
-        if (q.next())
-            gzbh = q.value(0).toString();
-        checkStructureTakeable(qv::conn(), gzbh);
+        return writeStructureLines(qv::conn(), gzbh, quantity, *t, window);
     } catch (const qv::Refusal &r) {
         qv::showInfo(r.text, window);
-        return;
     } catch (const qv::DbError &) {
         qv::showInfo(QStringLiteral("查询出现错误,可能是数据库连接中断引起的!"), window);
-        return;
     }
-    Tsp_slselect_frm prompt(QString(), window);
-    if (qv::showModal(&prompt) != QDialog::Accepted || !prompt.liv_sl)
-        return;
-    expandStructure(window, gzbh, *prompt.liv_sl, way);
+    return false;
+}
+
+void pickStructure(docs::DocEditWindow *window, StructureWay way)
+{
+    if (const std::optional<StructurePickTargets> t = structureTargets(window, way))
+        pickStructure(*t, window);
 }
 
 } // namespace qv::stock

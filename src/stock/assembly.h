@@ -34,10 +34,7 @@ enum class StructureWay {
 bool expandStructure(docs::DocEditWindow *window, const QString &gzbh, double quantity, StructureWay way);
 
 /// 商品构造表--组装 / --拆卸 of either grid's menu: the structure picker
-/// registered under the item's caption (registerLinePicker) when there is
-/// one; otherwise the structure whose number or product the invoking grid's
-/// goods-number box holds, taken with the quantity the prompt
-/// (Tsp_slselect_frm) gives. Either way the same expansion runs.
-void pickStructure(docs::DocEditWindow *window, StructureWay way, bool fromInGrid);
+/// (Tsp_spgzselect_frm) writing into the two grids as expandStructure does.
+void pickStructure(docs::DocEditWindow *window, StructureWay way);
 
 } // namespace qv::stock

@@ -90,8 +90,11 @@ bool writeStructureLines(QSqlDatabase db, const QString &gzbh, double quantity, 
 
 void pickStructure(const StructurePickTargets &targets, QWidget *parent)
 {
-    if (!sp_spgzselect_frm)
+    if (!sp_spgzselect_frm) {
         sp_spgzselect_frm = new Tsp_spgzselect_frm(parent);
+        // freed with its parent window: the next caller makes a new one
+        QObject::connect(sp_spgzselect_frm, &QObject::destroyed, [] { sp_spgzselect_frm = nullptr; });
+    }
     sp_spgzselect_frm->targets = targets;
     sp_spgzselect_frm->run();
 }

@@ -14,6 +14,7 @@
 #include "shell/sp_report_services.h"
 #include "stock/sp_zzycxgl.h"
 #include "stock/sp_slselect.h"
+#include "stock/sp_spgzselect.h"
 #include "stock/sp_zzycxgladd.h"
 
 #include <QSqlRecord>
@@ -347,13 +348,19 @@ TEST_F(AssemblyEdit, StructureExpansionFillsBothGrids)
     }
 }
 
-// 组装 from either grid's menu gives the same lines: the structure typed in
-// that grid's goods-number box, taken with the quantity the prompt gives.
+// 组装 from either grid's menu gives the same lines: the structure chosen in
+// the structure picker, taken with the quantity the prompt gives.
 TEST_F(AssemblyEdit, StructureFromEitherGridsMenu)
 {
     run("insert into sp_spgzb (gzbh, spbh, sl, spdwmc) values ('S1', 'A120', 1, '瓶');"
         "insert into sp_spgzjlb (gzbh, spbh, spdwmc, sl) values ('S1', 'G1', '瓶', 2), ('S1', 'G2', '瓶', 0.5);");
     rec().onModal = [](QDialog *d) {
+        if (auto *picker = qobject_cast<Tsp_spgzselect_frm *>(d)) {
+            if (!picker->frame()->ADOQuery1.locate("gzbh", {"S1"}))
+                return int(QDialog::Rejected);
+            picker->SpeedButton10Click();
+            return int(QDialog::Accepted);
+        }
         auto *prompt = qobject_cast<Tsp_slselect_frm *>(d);
         if (!prompt)
             return 0;
@@ -372,7 +379,6 @@ TEST_F(AssemblyEdit, StructureFromEitherGridsMenu)
         qvtest::child<QComboBox>(w.get(), "ComboBox120")->setEditText("主仓库");
         qvtest::child<QComboBox>(w.get(), "ComboBox121")->setEditText("门店仓");
         qv::docs::DocLines *grid = c.inGrid ? w->lines2() : w->lines();
-        grid->codeBox()->setText("S1");
         QAction *item = grid->sourceMenu()->findChild<QAction *>(QString::fromLatin1(c.item));
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->text(), "商品构造表--组装");
