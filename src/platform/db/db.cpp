@@ -73,6 +73,30 @@ QList<OpenResult> g_openResults;
 std::atomic<int> g_openResultCount{0};
 
 /// Reads the rest of every result kept open on `db` before it sends a statement.
+/// Whether `sql` has a statement after its first ';' (a ';' inside a literal
+/// may count too: reading the remaining results of one statement is harmless).
+bool holdsSeveralStatements(const QString &sql)
+{
+    const qsizetype semi = sql.indexOf(QLatin1Char(';'));
+    if (semi < 0)
+        return false;
+    for (qsizetype i = semi + 1; i < sql.size(); ++i)
+        if (!sql.at(i).isSpace() && sql.at(i) != QLatin1Char(';'))
+            return true;
+    return false;
+}
+
+/// Reads the results of the statements after the first of `q`'s text; the
+/// server stops at the first failing one and undoes the text's work, which
+/// the driver reports only here.
+void readRemainingResults(QSqlQuery &q, const QString &shown)
+{
+    while (q.nextResult()) {
+    }
+    if (q.lastError().isValid() && q.lastError().type() != QSqlError::NoError)
+        throw makeError(q.lastError(), shown);
+}
+
 void settleOpenResults(const QSqlDatabase &db)
 {
     if (g_openResultCount.load(std::memory_order_relaxed) == 0)
@@ -368,6 +392,11 @@ QSqlQuery exec(QSqlDatabase db, const QString &sql, const QVariantMap &params)
             throw makeError(q.lastError(), sql);
         if (changesSchema(sql))
             forgetStatements(db.connectionName());
+        // A text of several statements reports only its first one: read the
+        // others, so that one failing later (which undoes them all) is not
+        // taken for success. A result with rows is the caller's to read.
+        if (!q.isSelect() && holdsSeveralStatements(sql))
+            readRemainingResults(q, sql);
         return q;
     }
     if (db.driverName() != QLatin1String("QPSQL"))
@@ -425,6 +454,7 @@ void execScript(QSqlDatabase db, const QString &script)
     forgetStatements(db.connectionName());
     if (!ok)
         throw makeError(q.lastError(), script.left(200));
+    readRemainingResults(q, script.left(200));
 }
 
 Transaction::Transaction(QSqlDatabase db) : m_db(db)

@@ -141,6 +141,23 @@ TEST_F(DbLayer, StatementsArePreparedOncePerSession)
     EXPECT_EQ(q.value(QStringLiteral("name")).toString(), QStringLiteral("n2 ':x'"));
 }
 
+// A text of several statements: the driver reports only the first one, and a
+// later failure undoes them all; the layer must say so.
+TEST_F(DbLayer, ALaterStatementOfATextFailsLoudly)
+{
+    const QString failing = QStringLiteral(
+        "insert into t values (10, 'a', 0); insert into t values (10, 'b', 0); insert into t values (11, 'c', 0)");
+    EXPECT_THROW(qv::exec(db(), failing), qv::DbError);
+    EXPECT_THROW(qv::execScript(db(), failing), qv::DbError);
+    EXPECT_EQ(count(), 0);
+    qv::exec(db(), QStringLiteral("insert into t values (20, 'a', 0); insert into t values (21, 'b', 0);"));
+    qv::execScript(db(), QStringLiteral("insert into t values (22, 'c', 0); update t set amount = 1"));
+    EXPECT_EQ(count(), 3);
+    QSqlQuery q = qv::exec(db(), QStringLiteral("select string_agg(name::text, ';' order by id) from t"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("a;b;c"));
+}
+
 TEST_F(DbLayer, ServerTimeAdvancesInsideATransaction)
 {
     qv::Transaction tx(db());
