@@ -19,7 +19,7 @@ class QToolButton;
 
 namespace qv::stock {
 /// The components' line editor: the unpriced goods lines of sp_spgzjlb linked
-/// by gzbh, name, specification, category and barcode read from the goods.
+/// by gzbh, name, model (spgg), category and barcode read from the goods.
 docs::DocLinesConfig structureLinesConfig();
 } // namespace qv::stock
 
