@@ -10,6 +10,7 @@
 #include "pos/pos_sale_dialogs.h"
 #include "shell/doc_line_pricer.h"
 #include "shell/sp_grid_public.h"
+#include "shell/sp_main.h"
 #include "shell/sp_numbering.h"
 #include "shell/sp_pos_identity.h"
 #include "shell/sp_public_unit.h"
@@ -238,8 +239,11 @@ void Tsp_posxs_frm::buildUi()
         tools->addWidget(b);
         return b;
     };
+    SpeedButtonLock = tool("SpeedButtonLock", QStringLiteral("锁屏&S"));
+    SpeedButtonTaskbar = tool("SpeedButtonTaskbar", QStringLiteral("任务栏&A"));
     SpeedButton6 = tool("SpeedButton6", QStringLiteral("打印&P"));
     SpeedButtonGrid = tool("SpeedButtonGrid", QStringLiteral("网格列&T"));
+    SpeedButtonHelp = tool("SpeedButtonHelp", QStringLiteral("帮助&H"));
     SpeedButton2 = tool("SpeedButton2", QStringLiteral("退出&Q"));
     printMenu = new QMenu(this);
     printMenu->setObjectName(QStringLiteral("printMenu"));
@@ -251,8 +255,14 @@ void Tsp_posxs_frm::buildUi()
     SpeedButton6->setMenu(printMenu);
     SpeedButton6->setPopupMode(QToolButton::InstantPopup);
     connect(SpeedButton2, &QToolButton::clicked, this, &QDialog::reject);
-    connect(SpeedButtonGrid, &QToolButton::clicked, this,
-            [this] { show_grid_columns(DBGridEh1, objectName(), windowTitle()); });
+    connect(SpeedButtonLock, &QToolButton::clicked, this, [this] { runFunction(SpeedButtonLock->text()); });
+    connect(SpeedButtonGrid, &QToolButton::clicked, this, &Tsp_posxs_frm::SpeedButtonGridClick);
+    connect(SpeedButtonTaskbar, &QToolButton::clicked, this, &Tsp_posxs_frm::SpeedButtonTaskbarClick);
+    connect(SpeedButtonHelp, &QToolButton::clicked, this, [] {
+        if (sp_main_frm)
+            sp_main_frm->open_help(
+                Tsp_main_frm::helpTopic(QStringLiteral("销售管理"), QStringLiteral("POS管理"), QStringLiteral("本机POS销售")));
+    });
     right->addLayout(tools);
     // Four function buttons of the default size fit side by side.
     Panel21 = new QWidget(this);
@@ -932,6 +942,23 @@ void Tsp_posxs_frm::HotKeyManager1HotKeyPressed(int code)
             runPaymentType(sklb, sklb == kMore ? qv::pos::PaymentStart::Dialog : qv::pos::PaymentStart::HotKey);
             return;
         }
+}
+
+void Tsp_posxs_frm::SpeedButtonGridClick()
+{
+    {
+        qv::pos::HotKeyPause pause(this);
+        show_grid_columns(DBGridEh1, objectName(), windowTitle());
+    }
+    if (!discountsOn)
+        if (auto *c = DBGridEh1->columnByField(QStringLiteral("zk")))
+            c->setVisible(false);
+}
+
+void Tsp_posxs_frm::SpeedButtonTaskbarClick()
+{
+    // changeEvent puts the window back to full screen on its next activation.
+    setWindowState((windowState() & ~Qt::WindowFullScreen) | Qt::WindowMaximized);
 }
 
 void Tsp_posxs_frm::SpeedButtonspbhkClick() { Edit201->setFocus(); }

@@ -116,6 +116,9 @@ public:
     QToolButton *SpeedButton2;     ///< 退出&Q
     QToolButton *SpeedButton6;     ///< 打印&P
     QToolButton *SpeedButtonGrid;  ///< 网格列&T
+    QToolButton *SpeedButtonLock;  ///< 锁屏&S
+    QToolButton *SpeedButtonHelp;  ///< 帮助&H
+    QToolButton *SpeedButtonTaskbar; ///< 任务栏&A
     QMenu *printMenu;
     QTimer *Timer1;
 
@@ -155,6 +158,12 @@ public:
     void SpeedButtonsdClick(); ///< 删单
     void SpeedButtonspbhkClick();
     void SpeedButtontxmkClick();
+    /// 网格列&T: the grid-columns dialog of the line grid; the discount
+    /// column stays hidden while discounts are off.
+    void SpeedButtonGridClick();
+    /// 任务栏&A: leaves full screen (shown maximised, so the desktop's panel
+    /// can be reached) until the window is activated again.
+    void SpeedButtonTaskbarClick();
 
     Tsp_posxs_spkcselect_frm *stockDialog();
 

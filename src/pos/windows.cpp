@@ -3,6 +3,7 @@
 #include "pos/member_lists.h"
 #include "pos/pos_lists.h"
 #include "pos/pos_sale_dialogs.h"
+#include "pos/pos_sale_tools.h"
 #include "pos/sp_bcmc.h"
 #include "pos/sp_poskb.h"
 #include "pos/sp_posjb.h"
@@ -33,4 +34,5 @@ void qv_register_pos_windows()
     qv::docs::registerFamily(qv::pos::allPosRechargeListFamily());
     qv_register_pos_handover_lists();
     qv::pos::registerSaleDialogs();
+    qv::pos::registerSaleTools();
 }
