@@ -407,13 +407,9 @@ bool Tsp_posxs_activityselect::addgdposxs()
     if (!ADOQuery1.isOpen() || ADOQuery1.recordCount() == 0 || !source.isOpen() || source.recordCount() == 0)
         return true;
     if (m_kind.layout == ActivityLayout::Flat) {
-        const QString spty = ADOQuery1.str(QStringLiteral("spty"));
-        if (spty == QLatin1String("Y")) {
-            qv::showInfo(QStringLiteral("此商品信息已停用!"), this);
-            return false;
-        }
-        if (spty.isEmpty()) {
-            qv::showInfo(QStringLiteral("此商品信息已删除!"), this);
+        const QString refusal = qv::pos::goodsStateRefusal(ADOQuery1.str(QStringLiteral("spty")));
+        if (!refusal.isEmpty()) {
+            qv::showInfo(refusal, this);
             return false;
         }
     }

@@ -29,12 +29,8 @@ protected:
             " ('G1', '笔', '个', '690001', 10, 'N'), ('G2', '尺', '把', '690002', 5, 'N'),"
             " ('G3', '本', '本', '690003', 3, 'N'), ('GX', '旧', '个', '690009', 1, 'Y');"
             "insert into sp_spkcb (ckbh, spbh, kcsl, kcdj) values ('01', 'G1', 40, 5);");
-        qv::exec(qv::conn(qv::kConnLocalPos),
-                 "insert into sp_pos_szb (bs, nr01, nr02, nr03, nr04, nr05, nr06, nr07, nr08, nr09, nr10)"
-                 " values ('sdxx', 'S1', '一店', '01', '主仓', '晚班', '20:00:00', '02:00:00', '', '', ''),"
-                 " ('posjh', '01', '', '', '', '', '', '', '', '', '')");
-        run("insert into sp_poskbb (sdbh, posjh, bcrq, bcmc, kssj, jssj)"
-            " values ('S1', '01', '2024-05-01', '晚班', '20:00:00', '02:00:00')");
+        setCounterIdentity();
+        openCounterShift();
     }
     std::unique_ptr<Tsp_posxs_frm> openWindow()
     {
@@ -228,7 +224,7 @@ TEST_F(ActivityChooserTest, ASpecialPriceIsPaidOnlyInWholeMultiplesOfItsQuantity
     lines.post();
     rec().clear();
     EXPECT_FALSE(qv::pos::checkSaleBeforePayment(*w));
-    EXPECT_EQ(rec().texts(), QStringList{"特价商品规则不正确,请核对数量是否正确!"});
+    EXPECT_EQ(rec().texts(), QStringList{"原始单号PT01特价商品规则不正确,请核对数量是否正确!"});
 }
 
 } // namespace
