@@ -98,8 +98,8 @@ QList<FieldRule> kindRules(SaleKind kind)
     case SaleKind::PointsExchange:
         return rules(kPointsRules);
     case SaleKind::SpecialPrice:
-    case SaleKind::Promotion:
         return rules(kSpecialRules);
+    case SaleKind::Promotion: // no chooser at the counter yet
     case SaleKind::Sale:
         break;
     }
