@@ -209,12 +209,22 @@ QString newBatchStamp()
 
 QString addSaleLineBatch(qv::Dataset &lines, const QList<QVariantMap> &values)
 {
+    return addSaleLineBatch(lines, values, {});
+}
+
+QString addSaleLineBatch(qv::Dataset &lines, const QList<QVariantMap> &values,
+                         const std::function<void(int, qv::Dataset &)> &fill)
+{
     const QString stamp = newBatchStamp();
     int added = 0;
     try {
-        for (QVariantMap v : values) {
+        for (int i = 0; i < values.size(); ++i) {
+            QVariantMap v = values[i];
             v[QStringLiteral("str_time")] = stamp;
-            addSaleLine(lines, v);
+            if (fill)
+                addSaleLine(lines, v, [&](qv::Dataset &l) { fill(i, l); });
+            else
+                addSaleLine(lines, v);
             ++added;
         }
     } catch (...) {

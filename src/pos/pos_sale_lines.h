@@ -109,6 +109,10 @@ void addSaleLine(qv::Dataset &lines, const QVariantMap &values, const std::funct
 /// the lines added before it are removed again and the error rethrown.
 /// Returns the stamp.
 QString addSaleLineBatch(qv::Dataset &lines, const QList<QVariantMap> &values);
+/// As above; `fill(i, lines)` runs on the new row of values[i] before its
+/// post (the special attributes of the source row the line comes from).
+QString addSaleLineBatch(qv::Dataset &lines, const QList<QVariantMap> &values,
+                         const std::function<void(int, qv::Dataset &)> &fill);
 
 /// A batch stamp no earlier stamp of this program run equals.
 QString newBatchStamp();

@@ -1118,13 +1118,9 @@ bool Tsp_posxs_spkcselect_frm::addposxs()
     qv::Dataset &q = ADOQuery1;
     if (!q.isOpen() || q.currentRow() < 0)
         return false;
-    const QString spty = q.str(QStringLiteral("spty"));
-    if (spty == QLatin1String("Y")) {
-        qv::showInfo(QStringLiteral("此商品信息已停用!"), this);
-        return false;
-    }
-    if (spty.isEmpty()) {
-        qv::showInfo(QStringLiteral("此商品信息已删除!"), this);
+    const QString refusal = qv::pos::goodsStateRefusal(q.str(QStringLiteral("spty")));
+    if (!refusal.isEmpty()) {
+        qv::showInfo(refusal, this);
         return false;
     }
     Tsp_posxs_frm &w = *m_sale;
@@ -1157,4 +1153,13 @@ bool Tsp_posxs_spkcselect_frm::addposxs()
     w.Edit202->clear();
     w.focusEntry();
     return true;
+}
+
+QString qv::pos::goodsStateRefusal(const QString &spty)
+{
+    if (spty == QLatin1String("Y"))
+        return QStringLiteral("此商品信息已停用!");
+    if (spty.isEmpty())
+        return QStringLiteral("此商品信息已删除!");
+    return {};
 }

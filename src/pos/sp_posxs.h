@@ -219,4 +219,10 @@ private:
     Tsp_posxs_frm *m_sale;
 };
 
+namespace qv::pos {
+/// The refusal of a goods row by its stopped flag spty: "Y" stopped, empty
+/// (no goods row) deleted; empty when the goods may be sold.
+QString goodsStateRefusal(const QString &spty);
+} // namespace qv::pos
+
 extern Tsp_posxs_frm *sp_posxs_frm;

@@ -1,6 +1,7 @@
 // The POS set-up windows, the member windows and the lists of counter documents behind the
 // 销售管理 menu actions.
 #include "pos/member_lists.h"
+#include "pos/pos_activity_choosers.h"
 #include "pos/pos_lists.h"
 #include "pos/pos_sale_dialogs.h"
 #include "pos/pos_sale_tools.h"
@@ -35,4 +36,6 @@ void qv_register_pos_windows()
     qv_register_pos_handover_lists();
     qv::pos::registerSaleDialogs();
     qv::pos::registerSaleTools();
+
+    qv::pos::registerActivityChoosers();
 }

@@ -3,6 +3,7 @@
 // applied, no identity yet) and the amount format of two decimals.
 #include "registers/registers_fixture.h"
 
+#include "platform/db/db.h"
 #include "shell/localdb.h"
 
 class PosIdentityTest : public RegisterTest {
@@ -20,5 +21,20 @@ protected:
         access_pos = {};
         qv::closeConnection(qv::kConnLocalPos);
         RegisterTest::TearDown();
+    }
+
+    /// This computer's identity: shop S1 (warehouse 01, evening shift), POS 01.
+    static void setCounterIdentity()
+    {
+        qv::exec(qv::conn(qv::kConnLocalPos),
+                 "insert into sp_pos_szb (bs, nr01, nr02, nr03, nr04, nr05, nr06, nr07, nr08, nr09, nr10)"
+                 " values ('sdxx', 'S1', '一店', '01', '主仓', '晚班', '20:00:00', '02:00:00', '', '', ''),"
+                 " ('posjh', '01', '', '', '', '', '', '', '', '', '')");
+    }
+    /// The open shift of POS 01 at shop S1.
+    void openCounterShift()
+    {
+        run("insert into sp_poskbb (sdbh, posjh, bcrq, bcmc, kssj, jssj)"
+            " values ('S1', '01', '2024-05-01', '晚班', '20:00:00', '02:00:00')");
     }
 };

@@ -45,18 +45,8 @@ protected:
             "insert into sp_sp_sptxmb (spbh, sptxm) values ('0120', '777');"
             "insert into sp_spkcb (ckbh, spbh, kcsl, kcdj) values ('01', '0120', 40, 5), ('02', '1200', 9, 3);");
     }
-    void setIdentity()
-    {
-        qv::exec(qv::conn(qv::kConnLocalPos),
-                 "insert into sp_pos_szb (bs, nr01, nr02, nr03, nr04, nr05, nr06, nr07, nr08, nr09, nr10)"
-                 " values ('sdxx', 'S1', '一店', '01', '主仓', '晚班', '20:00:00', '02:00:00', '', '', ''),"
-                 " ('posjh', '01', '', '', '', '', '', '', '', '', '')");
-    }
-    void openShift()
-    {
-        run("insert into sp_poskbb (sdbh, posjh, bcrq, bcmc, kssj, jssj)"
-            " values ('S1', '01', '2024-05-01', '晚班', '20:00:00', '02:00:00')");
-    }
+    void setIdentity() { setCounterIdentity(); }
+    void openShift() { openCounterShift(); }
     std::unique_ptr<Tsp_posxs_frm> openWindow()
     {
         auto w = std::make_unique<Tsp_posxs_frm>();

@@ -1,0 +1,498 @@
+#include "pos/pos_activity_choosers.h"
+
+#include "documents/doc_running.h"
+#include "login/login_state.h"
+#include "platform/core/format.h"
+#include "platform/core/messages.h"
+#include "platform/db/db.h"
+#include "platform/grid/datagrid.h"
+#include "pos/sp_posxs.h"
+#include "shell/sp_grid_public.h"
+#include "shell/sp_main.h"
+#include "shell/sp_public_unit.h"
+#include "shell/sp_tssx_public.h"
+
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace qv::pos {
+
+namespace {
+
+const ActivityKind kKinds[] = {
+    {SaleKind::Gift, "赠品", "sp_posxs_zpselect_frm", "赠品管理", "sp_zpb", "sp_zpjlb",
+     ActivityLayout::DocumentsAndLines, ""},
+    {SaleKind::Voucher, "购物卷", "sp_posxs_gwjselect_frm", "购物卷管理", "sp_gwjb", "sp_gwjjlb", ActivityLayout::Flat,
+     "b.id,b.spbh,b.spmc,b.spgg,b.sptxm,b.spdwmc,b.spflbh,b.spflmc,b.mz"},
+    {SaleKind::SpecialPrice, "特价商品", "sp_posxs_tjspselect_frm", "特价商品管理", "sp_tjspb", "sp_tjspjlb",
+     ActivityLayout::Flat,
+     "b.id,b.spbh,b.spmc,b.spgg,b.sptxm,b.spdwmc,b.spflbh,b.spflmc,b.sl,b.dj,b.je,b.ydj,b.yh,b.yje,b.yhe"},
+};
+
+/// Where a sale line field takes its value from.
+enum class From {
+    Zero,
+    One,
+    Line,          ///< the activity line's column
+    Header,        ///< the document's column
+    DefaultQty,    ///< the sale window's default quantity
+    FirstLineOnly, ///< the document's column on its first line, 0 on the others
+};
+/// How the value is rounded: by the quantity, price, amount or common
+/// format, or kept as stored.
+enum class Fmt { Stored, Sl, Dj, Je, Common };
+
+struct FieldRule {
+    const char *field;
+    From from;
+    const char *column;
+    Fmt fmt;
+};
+
+// The fields every activity line takes alike.
+const FieldRule kCommonRules[] = {
+    {"spbh", From::Line, "spbh", Fmt::Stored},     {"spmc", From::Line, "spmc", Fmt::Stored},
+    {"sptxm", From::Line, "sptxm", Fmt::Stored},   {"spdwmc", From::Line, "spdwmc", Fmt::Stored},
+    {"spgg", From::Line, "spgg", Fmt::Stored},     {"spflbh", From::Line, "spflbh", Fmt::Stored},
+    {"spflmc", From::Line, "spflmc", Fmt::Stored}, {"zk", From::One, "", Fmt::Stored},
+    {"yd_djbh", From::Header, "djbh", Fmt::Stored}, {"yd_jsrq", From::Header, "jsrq", Fmt::Stored},
+    {"yd_id", From::Line, "id", Fmt::Stored},
+};
+
+// Per kind; a field not named stays empty.
+const FieldRule kGiftRules[] = {
+    {"sl", From::Line, "sl", Fmt::Sl},          {"dj", From::Zero, "", Fmt::Stored},
+    {"je", From::Zero, "", Fmt::Stored},        {"jf", From::Zero, "", Fmt::Stored},
+    {"dwjf", From::Zero, "", Fmt::Stored},      {"yd_je", From::Header, "je", Fmt::Stored},
+    {"yd_djzs", From::Header, "djzs", Fmt::Stored}, {"yd_sl", From::Line, "sl", Fmt::Stored},
+};
+const FieldRule kVoucherRules[] = {
+    {"sl", From::DefaultQty, "", Fmt::Sl}, {"dj", From::Zero, "", Fmt::Stored}, {"je", From::Zero, "", Fmt::Stored},
+    {"jf", From::Zero, "", Fmt::Stored},   {"dwjf", From::Zero, "", Fmt::Stored},
+};
+const FieldRule kPointsRules[] = {
+    {"sl", From::Line, "sl", Fmt::Sl},       {"dj", From::Zero, "", Fmt::Stored},
+    {"je", From::Zero, "", Fmt::Stored},     {"jf", From::Header, "jf", Fmt::Common},
+    {"dwjf", From::FirstLineOnly, "jf", Fmt::Common}, {"yd_sl", From::Line, "sl", Fmt::Stored},
+};
+const FieldRule kSpecialRules[] = {
+    {"sl", From::Line, "sl", Fmt::Sl},   {"dj", From::Line, "dj", Fmt::Dj},     {"je", From::Line, "je", Fmt::Je},
+    {"jf", From::Zero, "", Fmt::Stored}, {"dwjf", From::Zero, "", Fmt::Stored}, {"yd_sl", From::Line, "sl", Fmt::Stored},
+};
+
+template <size_t N>
+QList<FieldRule> rules(const FieldRule (&t)[N])
+{
+    return QList<FieldRule>(std::begin(t), std::end(t));
+}
+
+QList<FieldRule> kindRules(SaleKind kind)
+{
+    switch (kind) {
+    case SaleKind::Gift:
+        return rules(kGiftRules);
+    case SaleKind::Voucher:
+        return rules(kVoucherRules);
+    case SaleKind::PointsExchange:
+        return rules(kPointsRules);
+    case SaleKind::SpecialPrice:
+        return rules(kSpecialRules);
+    case SaleKind::Promotion: // no chooser at the counter yet
+    case SaleKind::Sale:
+        break;
+    }
+    return {};
+}
+
+QVariant formatted(double v, Fmt fmt)
+{
+    switch (fmt) {
+    case Fmt::Sl:
+        return roundByMask(v, cur_sz.sl);
+    case Fmt::Dj:
+        return roundByMask(v, cur_sz.dj);
+    case Fmt::Je:
+        return roundByMask(v, cur_sz.je);
+    case Fmt::Common:
+        return roundByMask(v, cur_sz.common);
+    case Fmt::Stored:
+        break;
+    }
+    return v;
+}
+
+QString runningWhere(const QString &alias)
+{
+    return QStringLiteral(" where ") + qv::docs::runningCondition(qv::docs::RunningState::Running, alias);
+}
+
+QString pbSql()
+{
+    return sp_main_frm ? sp_main_frm->pb_sql : QString();
+}
+
+} // namespace
+
+const ActivityKind &activityKind(SaleKind kind)
+{
+    for (const ActivityKind &k : kKinds)
+        if (k.kind == kind)
+            return k;
+    throw std::invalid_argument("no chooser for this sale kind");
+}
+
+QString activityDocumentsSql(const ActivityKind &kind)
+{
+    return QStringLiteral(" select * from ") + QString::fromLatin1(kind.headerTable) + runningWhere({})
+        + QStringLiteral(" order by id desc ");
+}
+
+QString activityLinesSql(const ActivityKind &kind)
+{
+    return QStringLiteral("select a.* from ") + QString::fromLatin1(kind.lineTable)
+        + QStringLiteral(" as a where a.djbh = :djbh order by a.id ") + pbSql();
+}
+
+QString activityFlatSql(const ActivityKind &kind)
+{
+    // Every special attribute (text as '' when missing), its value read from
+    // the activity line.
+    const QString attributes = qv::login::tssx_fragment(3, QStringLiteral("b"));
+    return QStringLiteral(" select a.djbh,a.ksrq,a.jsrq,a.sm, ") + QString::fromLatin1(kind.lineColumns)
+        + QStringLiteral(",hh.spty ") + attributes + QStringLiteral(" from ") + QString::fromLatin1(kind.headerTable)
+        + QStringLiteral(" as a left join ") + QString::fromLatin1(kind.lineTable)
+        + QStringLiteral(" as b on b.djbh = a.djbh left join sp_spb as hh on b.spbh = hh.spbh") + runningWhere(QStringLiteral("a"))
+        + QStringLiteral(" order by a.djbh, b.id ") + pbSql();
+}
+
+QVariantMap activityLineValues(SaleKind kind, const qv::Dataset &header, const qv::Dataset &line,
+                               const QString &posSl, bool firstLine)
+{
+    QVariantMap v;
+    const QList<FieldRule> all = rules(kCommonRules) + kindRules(kind);
+    for (const FieldRule &r : all) {
+        const QString column = QString::fromLatin1(r.column);
+        QVariant value;
+        switch (r.from) {
+        case From::Zero:
+            value = 0;
+            break;
+        case From::One:
+            value = 1;
+            break;
+        case From::Line:
+            value = r.fmt == Fmt::Stored ? line.value(column) : formatted(line.num(column), r.fmt);
+            break;
+        case From::Header:
+            value = r.fmt == Fmt::Stored ? header.value(column) : formatted(header.num(column), r.fmt);
+            break;
+        case From::DefaultQty:
+            value = formatted(parseNumber(posSl), r.fmt);
+            break;
+        case From::FirstLineOnly:
+            value = firstLine ? formatted(header.num(column), r.fmt) : QVariant(0);
+            break;
+        }
+        v.insert(QString::fromLatin1(r.field), value);
+    }
+    v.insert(QStringLiteral("xslb"), int(kind));
+    v.insert(QStringLiteral("bz"), QString());
+    return v;
+}
+
+QString addActivityChoice(qv::Dataset &saleLines, const ActivityKind &kind, qv::Dataset &header, qv::Dataset &source,
+                          const QString &posSl)
+{
+    QList<QVariantMap> values;
+    QList<int> rows;
+    if (kind.layout == ActivityLayout::Flat) {
+        values << activityLineValues(kind.kind, source, source, posSl, true);
+        rows << source.currentRow();
+    } else {
+        const int n = source.recordCount();
+        for (int row = 0; row < n; ++row) {
+            source.moveTo(row);
+            values << activityLineValues(kind.kind, header, source, posSl, row == 0);
+            rows << row;
+        }
+    }
+    return addSaleLineBatch(saleLines, values, [&](int i, qv::Dataset &line) {
+        source.moveTo(rows[i]);
+        copy_tssx_values(QStringLiteral("djhz"), &source, &line);
+    });
+}
+
+namespace {
+
+template <class Dialog>
+void showChooser(Tsp_posxs_frm &sale)
+{
+    auto *dialog = sale.findChild<Dialog *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!dialog)
+        dialog = new Dialog(&sale);
+    dialog->FormShow();
+    showModal(dialog);
+}
+
+} // namespace
+
+void registerActivityChoosers()
+{
+    registerSaleAction(QStringLiteral("赠品"), [](Tsp_posxs_frm &s) { showChooser<Tsp_posxs_zpselect_frm>(s); });
+    registerSaleAction(QStringLiteral("购物卷"), [](Tsp_posxs_frm &s) { showChooser<Tsp_posxs_gwjselect_frm>(s); });
+    registerSaleAction(QStringLiteral("特价商品"), [](Tsp_posxs_frm &s) { showChooser<Tsp_posxs_tjspselect_frm>(s); });
+}
+
+} // namespace qv::pos
+
+namespace {
+
+struct Column {
+    const char *field;
+    const char *title;
+    int width;
+};
+
+const Column kGiftDocuments[] = {
+    {"djbh", "单据编号", 110}, {"czrq", "操作日期", 130}, {"czybh", "操作员编号", 80}, {"czyxm", "操作员", 70},
+    {"shrbh", "审核人编号", 80}, {"shrxm", "审核人", 70}, {"sfsh", "审核", 40}, {"shrq", "审核日期", 130},
+    {"zfrbh", "作废人编号", 80}, {"zfrxm", "作废人", 70}, {"sfzf", "作废", 40}, {"zfrq", "作废日期", 130},
+    {"bz", "备注", 120}, {"ksrq", "开始日期", 130}, {"jsrq", "结束日期", 130}, {"je", "起步金额", 80},
+    {"sm", "赠品说明", 150}, {"djzs", "叠加赠送", 60},
+};
+const Column kGiftLines[] = {
+    {"djbh", "单据编号", 110}, {"spbh", "商品编号", 90}, {"spmc", "商品名称", 150}, {"sptxm", "条码", 110},
+    {"spdwmc", "单位", 50}, {"spflbh", "分类编号", 80}, {"spflmc", "分类名称", 90}, {"sl", "数量", 70},
+    {"bz", "备注", 120}, {"spgg", "商品规格", 90},
+};
+const Column kSpecialList[] = {
+    {"djbh", "单据编号", 110}, {"ksrq", "开始日期", 130}, {"jsrq", "结束日期", 130}, {"sm", "特价商品说明", 150},
+    {"spbh", "商品编号", 90},  {"spmc", "商品名称", 150}, {"spgg", "商品规格", 90},  {"sptxm", "条码", 110},
+    {"spdwmc", "单位", 50},    {"spflmc", "分类名称", 90}, {"sl", "数量", 70},        {"dj", "特价", 70},
+    {"je", "特价金额", 80},    {"ydj", "原价", 70},       {"yh", "优惠", 70},         {"yje", "原金额", 80},
+    {"yhe", "优惠额", 80},     {"spty", "停用", 40},
+};
+const Column kVoucherList[] = {
+    {"djbh", "单据编号", 110}, {"ksrq", "开始日期", 130}, {"jsrq", "结束日期", 130}, {"sm", "购物卷说明", 150},
+    {"spbh", "商品编号", 90},  {"spmc", "商品名称", 150}, {"spgg", "商品规格", 90},  {"sptxm", "条码", 110},
+    {"spdwmc", "单位", 50},    {"spflmc", "分类名称", 90}, {"mz", "面值", 70},        {"spty", "停用", 40},
+};
+
+template <size_t N>
+void addColumns(qv::DataGrid *grid, const Column (&columns)[N])
+{
+    for (const Column &c : columns)
+        grid->addColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.title), c.width);
+}
+
+qv::DataGrid *newGrid(QWidget *parent, const char *name)
+{
+    auto *grid = new qv::DataGrid(parent);
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->setReadOnly(true);
+    return grid;
+}
+
+} // namespace
+
+Tsp_posxs_activityselect::Tsp_posxs_activityselect(Tsp_posxs_frm *sale, const qv::pos::ActivityKind &kind)
+    : QDialog(sale), m_sale(sale), m_kind(kind)
+{
+    using qv::pos::ActivityLayout;
+    const bool twoGrids = kind.layout == ActivityLayout::DocumentsAndLines;
+    setObjectName(QString::fromLatin1(kind.dialogName));
+    setWindowTitle(QString::fromUtf8(kind.caption));
+    auto *root = new QVBoxLayout(this);
+    auto *memo = new QPlainTextEdit(this);
+    memo->setObjectName(QStringLiteral("Memo1"));
+    memo->setReadOnly(true);
+    memo->setFocusPolicy(Qt::NoFocus);
+    memo->setMaximumHeight(64);
+    QString help = QStringLiteral("键盘的[Enter]键或鼠标双击网格可以选中\n");
+    if (twoGrids)
+        help += QStringLiteral("键盘的[F5]键定位在上面网格里,[F6]键定位在下面网格里\n");
+    help += QStringLiteral("键盘[↑]键与[↓]键可以在网格里上下移动");
+    memo->setPlainText(help);
+    root->addWidget(memo);
+
+    DBGridEh1 = newGrid(this, "DBGridEh1");
+    root->addWidget(DBGridEh1, 1);
+    DBGridEh1->setDataset(&ADOQuery1);
+    const QString name = objectName();
+    if (twoGrids) {
+        DBGridEh2 = newGrid(this, "DBGridEh2");
+        root->addWidget(DBGridEh2, 1);
+        DBGridEh2->setDataset(&ClientDataSet1);
+        addColumns(DBGridEh1, kGiftDocuments);
+        addColumns(DBGridEh2, kGiftLines);
+        add_tssx_columns(QStringLiteral("djmx"), &ClientDataSet1, DBGridEh2, QStringLiteral("N"), QStringLiteral("Z"));
+        set_field_formats(&ADOQuery1, QStringLiteral("je"), QStringLiteral("je"));
+        set_field_formats(&ClientDataSet1, QStringLiteral("sl"), QStringLiteral("sl"));
+        load_grid_layout(name, DBGridEh1, false);
+        load_grid_layout(name + QStringLiteral("mx"), DBGridEh2, false);
+        setup_grid(DBGridEh1, QString(), QStringLiteral("ado"), true);
+        setup_grid(DBGridEh2, QString(), QStringLiteral("ado"), true);
+        add_count_footer(DBGridEh1, false);
+        add_count_footer(DBGridEh2, false);
+        set_footer_format(DBGridEh1, QStringLiteral("合计"), QStringLiteral("je"), cur_sz.je);
+        set_footer_format(DBGridEh2, QStringLiteral("合计"), QStringLiteral("sl"), cur_sz.sl);
+        DBGridEh2->installEventFilter(this);
+        connect(DBGridEh2, &qv::DataGrid::doubleClickedRow, this, [this](int) { chooseAndClose(); });
+        connect(&ADOQuery1, &qv::Dataset::currentChanged, this, [this](int) { get_mx(); });
+    } else {
+        if (kind.kind == qv::pos::SaleKind::SpecialPrice) {
+            addColumns(DBGridEh1, kSpecialList);
+        } else {
+            addColumns(DBGridEh1, kVoucherList);
+        }
+        add_tssx_columns(QStringLiteral("djmx"), &ADOQuery1, DBGridEh1, QStringLiteral("N"), QStringLiteral("Z"));
+        if (kind.kind == qv::pos::SaleKind::SpecialPrice) {
+            set_field_formats(&ADOQuery1, QStringLiteral("sl"), QStringLiteral("sl"));
+            set_field_formats(&ADOQuery1, QStringLiteral("dj"), QStringLiteral("ydj,dj,yh"));
+            set_field_formats(&ADOQuery1, QStringLiteral("je"), QStringLiteral("yje,je,yhe"));
+        } else {
+            set_field_formats(&ADOQuery1, QStringLiteral("dj"), QStringLiteral("mz"));
+        }
+        load_grid_layout(name, DBGridEh1, false);
+        setup_grid(DBGridEh1, QString(), QStringLiteral("ado"), true);
+        add_count_footer(DBGridEh1, false);
+        if (kind.kind == qv::pos::SaleKind::SpecialPrice) {
+            set_footer_format(DBGridEh1, QStringLiteral("合计"), QStringLiteral("sl"), cur_sz.sl);
+            set_footer_format(DBGridEh1, QStringLiteral("合计"), QStringLiteral("yje,je,yhe"), cur_sz.je);
+            set_footer_format(DBGridEh1, QStringLiteral("千分位"), QStringLiteral("ydj,dj,yh"), cur_sz.dj);
+        }
+    }
+    DBGridEh1->installEventFilter(this);
+    connect(DBGridEh1, &qv::DataGrid::doubleClickedRow, this, [this](int) { chooseAndClose(); });
+}
+
+void Tsp_posxs_activityselect::FormShow()
+{
+    m_loadedValid = false;
+    try {
+        if (m_kind.layout == qv::pos::ActivityLayout::Flat) {
+            if (!ADOQuery1.isOpen())
+                ADOQuery1.open(qv::conn(), qv::pos::activityFlatSql(m_kind));
+            return;
+        }
+        if (!ADOQuery1.isOpen() || !ClientDataSet1.isOpen()) {
+            ADOQuery1.open(qv::conn(), qv::pos::activityDocumentsSql(m_kind));
+            get_mx();
+        }
+    } catch (...) {
+        qv::showInfo(QStringLiteral("启动时出现错误!"), this);
+    }
+}
+
+void Tsp_posxs_activityselect::get_mx()
+{
+    if (!DBGridEh2)
+        return;
+    const bool has = ADOQuery1.isOpen() && ADOQuery1.currentRow() >= 0;
+    const QString djbh = has ? ADOQuery1.str(QStringLiteral("djbh")) : QString();
+    if (m_loadedValid && ClientDataSet1.isOpen() && djbh == m_loaded)
+        return;
+    // Without a current document no number matches: an empty list.
+    ClientDataSet1.open(qv::conn(), qv::pos::activityLinesSql(m_kind), {{"djbh", has ? QVariant(djbh) : QVariant()}});
+    m_loaded = djbh;
+    m_loadedValid = true;
+}
+
+bool Tsp_posxs_activityselect::addgdposxs()
+{
+    using qv::pos::ActivityLayout;
+    qv::Dataset &source = m_kind.layout == ActivityLayout::Flat ? ADOQuery1 : ClientDataSet1;
+    if (!ADOQuery1.isOpen() || ADOQuery1.recordCount() == 0 || !source.isOpen() || source.recordCount() == 0)
+        return true;
+    if (m_kind.layout == ActivityLayout::Flat) {
+        const QString refusal = qv::pos::goodsStateRefusal(ADOQuery1.str(QStringLiteral("spty")));
+        if (!refusal.isEmpty()) {
+            qv::showInfo(refusal, this);
+            return false;
+        }
+    }
+    const int current = source.currentRow();
+    try {
+        qv::pos::addActivityChoice(m_sale->ClientDataSet1, m_kind, ADOQuery1, source, m_sale->pos_sl);
+    } catch (const qv::DatasetError &e) {
+        source.moveTo(current);
+        qv::showInfo(e.message, this);
+        return false;
+    } catch (...) {
+        source.moveTo(current);
+        return false;
+    }
+    source.moveTo(current);
+    m_sale->focusEntry();
+    return true;
+}
+
+void Tsp_posxs_activityselect::chooseAndClose()
+{
+    if (addgdposxs())
+        accept();
+}
+
+bool Tsp_posxs_activityselect::make_focus(QObject *grid, int key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        chooseAndClose();
+        return true;
+    }
+    if (!DBGridEh2)
+        return false;
+    if (key == Qt::Key_F5) {
+        DBGridEh1->setFocus();
+        return true;
+    }
+    if (key == Qt::Key_F6) {
+        DBGridEh2->setFocus();
+        return true;
+    }
+    qv::Dataset &ds = grid == DBGridEh1 ? ADOQuery1 : ClientDataSet1;
+    const int row = ds.currentRow();
+    if (key == Qt::Key_Up && row <= 0) {
+        (grid == DBGridEh1 ? DBGridEh2 : DBGridEh1)->setFocus();
+        return true;
+    }
+    if (key == Qt::Key_Down && row >= ds.recordCount() - 1) {
+        (grid == DBGridEh1 ? DBGridEh2 : DBGridEh1)->setFocus();
+        return true;
+    }
+    return false;
+}
+
+bool Tsp_posxs_activityselect::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == DBGridEh1 || (DBGridEh2 && watched == DBGridEh2)) && event->type() == QEvent::KeyPress
+        && make_focus(watched, static_cast<QKeyEvent *>(event)->key()))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void Tsp_posxs_activityselect::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (QScreen *s = screen())
+        resize(s->size().width() - 100, s->size().height() - 100);
+    m_loadedValid = false;
+    get_mx();
+    DBGridEh1->setFocus();
+}
+
+Tsp_posxs_zpselect_frm::Tsp_posxs_zpselect_frm(Tsp_posxs_frm *sale)
+    : Tsp_posxs_activityselect(sale, qv::pos::activityKind(qv::pos::SaleKind::Gift))
+{
+}
+
+Tsp_posxs_gwjselect_frm::Tsp_posxs_gwjselect_frm(Tsp_posxs_frm *sale)
+    : Tsp_posxs_activityselect(sale, qv::pos::activityKind(qv::pos::SaleKind::Voucher))
+{
+}
+
+Tsp_posxs_tjspselect_frm::Tsp_posxs_tjspselect_frm(Tsp_posxs_frm *sale)
+    : Tsp_posxs_activityselect(sale, qv::pos::activityKind(qv::pos::SaleKind::SpecialPrice))
+{
+}

@@ -1,0 +1,134 @@
+#pragma once
+// The activity choosers of the sale window: running gifts, vouchers and
+// special prices (the documents of the promotion tables) added to the sale
+// being rung up. Each choice appends its lines through the sale lines' one
+// way to add a batch (pos_sale_lines.h), so the lines pass the posting rule,
+// carry the sale kind xslb and the activity fields yd_*, share one batch
+// stamp, and "删行" takes the choice back as a whole. The rules of each
+// activity (threshold, stacking, multiples, end dates) are checked at payment
+// (pos_activity_check.h), not here.
+//
+// Only documents running now by the server's clock are listed
+// (qv::docs::runningCondition). A chooser is made on the first use of its
+// button, lives as a child of the sale window until it closes, and reads its
+// list at the first showing only.
+#include "platform/dataset/dataset.h"
+#include "pos/pos_sale_lines.h"
+
+#include <QDialog>
+#include <QString>
+#include <QVariantMap>
+
+class Tsp_posxs_frm;
+
+namespace qv {
+class DataGrid;
+}
+
+namespace qv::pos {
+
+/// How a chooser lists its activity.
+enum class ActivityLayout {
+    DocumentsAndLines, ///< documents above, the current document's lines below; a choice takes them all
+    Flat,              ///< one list over document, line and goods; a choice takes the current line
+};
+
+/// One kind of activity at the counter.
+struct ActivityKind {
+    SaleKind kind;
+    const char *button;      ///< the function button's set-up name
+    const char *dialogName;  ///< object name, key of the stored grid layouts
+    const char *caption;
+    const char *headerTable;
+    const char *lineTable;
+    ActivityLayout layout;
+    const char *lineColumns; ///< flat lists: the columns read from the line (alias b)
+};
+
+/// The kinds the counter offers: gifts, vouchers and special prices.
+const ActivityKind &activityKind(SaleKind kind);
+
+/// The running documents of a documents-and-lines kind, newest first.
+QString activityDocumentsSql(const ActivityKind &kind);
+/// The lines of the document bound as :djbh, in their order.
+QString activityLinesSql(const ActivityKind &kind);
+/// The flat list of a flat kind: document (a), lines (b), goods (hh, for
+/// spty) and the special attributes of the line, running documents only.
+QString activityFlatSql(const ActivityKind &kind);
+
+/// The sale line made from an activity line: `header` on the document
+/// (for a flat list the same row as `line`), `posSl` the window's default
+/// quantity, `firstLine` whether `line` is the document's first. The stamp
+/// is not set here (the batch sets it).
+QVariantMap activityLineValues(SaleKind kind, const qv::Dataset &header, const qv::Dataset &line,
+                               const QString &posSl, bool firstLine);
+
+/// One choice: the lines of `source` (every row for a documents-and-lines
+/// kind, the current row for a flat one) appended to `saleLines` as one
+/// batch, each with the special attributes of its source row. Returns the
+/// stamp; the lines are all added or none (qv::DatasetError rethrown).
+QString addActivityChoice(qv::Dataset &saleLines, const ActivityKind &kind, qv::Dataset &header,
+                          qv::Dataset &source, const QString &posSl);
+
+/// Binds the buttons "赠品", "购物卷" and "特价商品" of the sale window.
+void registerActivityChoosers();
+
+} // namespace qv::pos
+
+/// The chooser frame of one activity kind over the sale window `sale`.
+class Tsp_posxs_activityselect : public QDialog {
+    Q_OBJECT
+public:
+    Tsp_posxs_activityselect(Tsp_posxs_frm *sale, const qv::pos::ActivityKind &kind);
+
+    /// Opens the list when it is not open (the first showing).
+    void FormShow();
+    /// Appends the current choice to the sale; true when the dialog may
+    /// close (also when there was nothing to choose), false when it stays.
+    bool addgdposxs();
+    /// Documents-and-lines: loads the current document's lines unless they
+    /// are loaded already.
+    void get_mx();
+    /// Keys of the grids: Enter chooses, F5/F6 and the arrows at the ends
+    /// move between the grids. True when the key was taken.
+    bool make_focus(QObject *grid, int key);
+
+    const qv::pos::ActivityKind &kind() const { return m_kind; }
+
+    qv::Dataset ADOQuery1;     ///< documents, or the flat list
+    qv::Dataset ClientDataSet1; ///< the current document's lines
+    qv::DataGrid *DBGridEh1;
+    qv::DataGrid *DBGridEh2 = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void chooseAndClose();
+    Tsp_posxs_frm *m_sale;
+    const qv::pos::ActivityKind &m_kind;
+    QString m_loaded; ///< the document whose lines are loaded
+    bool m_loadedValid = false;
+};
+
+/// 赠品管理: the running gift documents and their lines.
+class Tsp_posxs_zpselect_frm : public Tsp_posxs_activityselect {
+    Q_OBJECT
+public:
+    explicit Tsp_posxs_zpselect_frm(Tsp_posxs_frm *sale);
+};
+
+/// 购物卷管理: the running voucher lines.
+class Tsp_posxs_gwjselect_frm : public Tsp_posxs_activityselect {
+    Q_OBJECT
+public:
+    explicit Tsp_posxs_gwjselect_frm(Tsp_posxs_frm *sale);
+};
+
+/// 特价商品管理: the running special-price lines.
+class Tsp_posxs_tjspselect_frm : public Tsp_posxs_activityselect {
+    Q_OBJECT
+public:
+    explicit Tsp_posxs_tjspselect_frm(Tsp_posxs_frm *sale);
+};
