@@ -36,6 +36,5 @@ void qv_register_pos_windows()
     qv_register_pos_handover_lists();
     qv::pos::registerSaleDialogs();
     qv::pos::registerSaleTools();
-
     qv::pos::registerActivityChoosers();
 }
