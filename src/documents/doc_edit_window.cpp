@@ -1,5 +1,7 @@
 #include "documents/doc_edit_window.h"
 
+#include <QScopeGuard>
+
 #include "documents/doc_checks.h"
 #include "documents/doc_draft.h"
 #include "documents/doc_lines.h"
@@ -114,6 +116,7 @@ struct DocEditWindow::Private {
     DocLinesPart *part = nullptr; ///< the lines below the header: the goods lines or the family's own
     DocLines *lines = nullptr;    ///< the goods lines; null for a document without goods lines
     DocLines *lines2 = nullptr;   ///< the second line set (DocEditConfig::lines2); null without one
+    DocLines *importing = nullptr; ///< the set whose 导入 runs now
     /// Every goods line editor: the goods lines, then the second set.
     QList<DocLines *> editors() const
     {
@@ -289,7 +292,12 @@ void DocEditWindow::addLineSources()
             l->addWaitingSource(s.caption, s.name, s.caption);
     }
     if (kind().importLines)
-        d->lines->setImporter([this] { kind().importLines(this); });
+        for (DocLines *l : d->editors())
+            l->setImporter([this, l] {
+                d->importing = l;
+                const auto done = qScopeGuard([this] { d->importing = nullptr; });
+                kind().importLines(this);
+            });
 }
 
 DocEditWindow::~DocEditWindow() { delete d; }
@@ -299,6 +307,7 @@ EditMode DocEditWindow::mode() const { return editModeFrom(lx); }
 const DocEditConfig &DocEditWindow::config() const { return d->config; }
 DocLines *DocEditWindow::lines() const { return d->lines; }
 DocLines *DocEditWindow::lines2() const { return d->lines2; }
+DocLines *DocEditWindow::importingLines() const { return d->importing ? d->importing : d->lines; }
 DocLinesPart *DocEditWindow::linesPart() const { return d->part; }
 qv::PickerRegistry &DocEditWindow::pickers() const { return d->pickers; }
 QLabel *DocEditWindow::captionOf(const QString &field) const { return d->captions.value(field); }

@@ -60,6 +60,9 @@ public:
     DocLines *lines() const;
     /// The second line set (DocEditConfig::lines2); null without one.
     DocLines *lines2() const;
+    /// The line set whose 导入 runs now (each set imports into itself); the
+    /// goods lines outside an import.
+    DocLines *importingLines() const;
     /// The lines below the header, whatever they hold.
     DocLinesPart *linesPart() const;
     /// Whether the conditions of field `f` hold now (HeaderField::shownWhen).

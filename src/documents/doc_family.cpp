@@ -103,7 +103,7 @@ void runFamilyImport(const DocFamily &family, DocEditWindow *window)
 
 void runWindowImport(DocImportDialog *dialog, DocEditWindow *window)
 {
-    runDocImport(dialog, window->lines()->pickTarget(1));
+    runDocImport(dialog, window->importingLines()->pickTarget(1));
 }
 
 } // namespace qv::docs

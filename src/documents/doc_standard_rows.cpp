@@ -89,19 +89,26 @@ DocSettingsConfig standardSettings(const StandardSettings &shape)
 QList<DocQueryRow> partnerQueryRows(const PartnerWords &words)
 {
     const QString partner = words.partner;
-    return {
+    return QList<DocQueryRow>{
         {.name = "Edit1", .caption = "单据编号", .column = "djbh", .upperCase = true},
         {.name = "Edit2", .caption = "备注%", .column = "bz", .match = QueryMatch::Contains},
         {.name = "Edit3", .caption = partner + QStringLiteral("编号"), .column = "wldwbh",
          .picker = QueryPicker::Partner, .pickerName = "SpeedButton3"},
         {.name = "Edit4", .caption = partner + QStringLiteral("名称%"), .column = "wldwmc",
          .match = QueryMatch::Contains},
-        {.name = "Edit5", .caption = "经办人编号", .column = "jbrbh", .picker = QueryPicker::Staff,
-         .pickerName = "SpeedButton4"},
-        {.name = "Edit6", .caption = "经办人姓名", .column = "jbrxm"},
+    } + staffQueryRows() + QList<DocQueryRow>{
         {.name = "ComboBox92", .caption = "结帐方式", .column = "jzfs", .listSql = kSettlementSql},
         {.name = "ComboBox93", .caption = "交易币别", .column = "bbmc", .listSql = kCurrencySql, .currency = true,
          .labelName = "Label93"},
+    };
+}
+
+QList<DocQueryRow> staffQueryRows()
+{
+    return {
+        {.name = "Edit5", .caption = "经办人编号", .column = "jbrbh", .picker = QueryPicker::Staff,
+         .pickerName = "SpeedButton4"},
+        {.name = "Edit6", .caption = "经办人姓名", .column = "jbrxm"},
     };
 }
 

@@ -51,6 +51,9 @@ DocSettingsConfig standardSettings(const StandardSettings &shape);
 QList<DocQueryRow> partnerQueryRows(const PartnerWords &words);
 /// 审核 and 作废.
 QList<DocQueryRow> flagQueryRows();
+/// 经办人编号 (Edit5, its picker SpeedButton4) and 经办人姓名 (Edit6), each
+/// matched exactly and on its own.
+QList<DocQueryRow> staffQueryRows();
 /// 商品编号, 商品名称%, 商品规格%, partner 料号% on the lines.
 QList<DocQueryRow> goodsQueryRows(const PartnerWords &words);
 /// A date range over `column` in boxes `from` and `to`.

@@ -2,6 +2,7 @@
 
 #include "documents/doc_edit_window.h"
 #include "documents/doc_lines.h"
+#include "documents/doc_standard_rows.h"
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
@@ -104,6 +105,18 @@ DocEditConfig assemblyEditConfig()
     return c;
 }
 
+docs::DocQueryConfig assemblyQuery()
+{
+    docs::DocQueryConfig c = docs::queryOver(assemblyKind());
+    c.rows << docs::DocQueryRow{.name = "Edit1", .caption = "单据编号", .column = "djbh", .upperCase = true}
+           << docs::DocQueryRow{.name = "Edit2", .caption = "备注%", .column = "bz",
+                                .match = docs::QueryMatch::Contains}
+           << docs::warehouseQueryRow(kOutWord + QStringLiteral("仓库"))
+           << receivingWarehouseQueryRow(kInWord + QStringLiteral("仓库")) << docs::staffQueryRows()
+           << docs::flagQueryRows() << docs::dateRangeRow("DateTimePicker1", "DateTimePicker2", "发生日期", "kdrq");
+    return c;
+}
+
 const docs::DocFamily &assemblyFamily()
 {
     static const docs::DocFamily f = [] {
@@ -112,6 +125,7 @@ const docs::DocFamily &assemblyFamily()
         family.paymentColumns = family.lineColumns;
         family.list.paymentCaption = kInWord + QStringLiteral("商品");
         family.list.capitalTotal.printed = false;
+        family.query = assemblyQuery();
         // both legs may name one warehouse
         for (docs::DocSettingsRow &row : family.settings.rows)
             if (row.item == QLatin1String("rkckmc")) {
@@ -119,7 +133,9 @@ const docs::DocFamily &assemblyFamily()
                 row.sameRefusal.clear();
             }
         family.import.windowName = QStringLiteral("sp_djdr_zzycx_frm");
-        family.import.templateFile = QStringLiteral("组装与拆卸.xls");
+        family.import.templateFile = QStringLiteral("组装与拆卸单.xls");
+        // a "记录数" row is skipped and the rows after it still read
+        family.import.countRowEnds = false;
         return docs::withWindowClasses<Tsp_zzycxglfind_frm, Tsp_zzycxglsz_frm, Tsp_djdr_zzycx_frm>(family,
                                                                                                    sp_zzycxgl_frm);
     }();

@@ -18,6 +18,9 @@ const docs::DocFamily &assemblyFamily();
 /// warehouse (ComboBox121), remark; the OUT lines in GroupBox1, the IN
 /// lines in GroupBox2, each with its bar, warehouse and menu.
 docs::DocEditConfig assemblyEditConfig();
+/// The list's query dialog: number, remark, the OUT and IN warehouse each as
+/// a name or a list, staff number and name, flags, the date range.
+docs::DocQueryConfig assemblyQuery();
 
 /// Which way a goods structure is taken into an assembly document.
 enum class StructureWay {

@@ -144,6 +144,15 @@ DocEditConfig stockShiftEditConfig(const StockShift &shift)
 DocEditConfig stockAdjustmentEditConfig() { return stockShiftEditConfig(StockShift::adjustment()); }
 DocEditConfig stockTransferEditConfig() { return stockShiftEditConfig(StockShift::transfers()); }
 
+docs::DocQueryRow receivingWarehouseQueryRow(const QString &caption)
+{
+    docs::DocQueryRow in = docs::warehouseQueryRow(caption);
+    in.name = QStringLiteral("ComboBox121");
+    in.pickerName = QStringLiteral("SpeedButton121");
+    in.column = QStringLiteral("rkckmc");
+    return in;
+}
+
 docs::DocQueryConfig stockShiftQuery(const StockShift &shift)
 {
     const DocKind &kind = kindOfShift(shift);
@@ -155,11 +164,7 @@ docs::DocQueryConfig stockShiftQuery(const StockShift &shift)
                                 .match = docs::QueryMatch::Contains}
            << docs::warehouseQueryRow(warehouse);
     if (shift.transfer) {
-        docs::DocQueryRow in = docs::warehouseQueryRow(second);
-        in.name = QStringLiteral("ComboBox121");
-        in.pickerName = QStringLiteral("SpeedButton121");
-        in.column = QStringLiteral("rkckmc");
-        c.rows << in;
+        c.rows << receivingWarehouseQueryRow(second);
     } else {
         docs::DocQueryRow reasons{.name = "ComboBox13", .caption = second, .column = "kctzyy",
                                   .match = docs::QueryMatch::NameList, .picker = docs::QueryPicker::Chooser,

@@ -46,6 +46,10 @@ DocKind stockShiftKind(const StockShift &shift);
 docs::DocEditConfig stockShiftEditConfig(const StockShift &shift);
 docs::DocEditConfig stockAdjustmentEditConfig();
 docs::DocEditConfig stockTransferEditConfig();
+/// The receiving warehouse box ComboBox121 of a query dialog (rkckmc, its
+/// list picker SpeedButton121 多仓库; a malformed list refused with
+/// caption + "不规范!").
+docs::DocQueryRow receivingWarehouseQueryRow(const QString &caption);
 /// The query dialog: header conditions only.
 docs::DocQueryConfig stockShiftQuery(const StockShift &shift);
 /// The settings window: staff, warehouse, reason or receiving warehouse,
