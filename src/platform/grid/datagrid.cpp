@@ -779,17 +779,32 @@ bool DataGrid::fitColumn(int i, int firstRow, int lastRow)
         return false;
     // a two-level title shares its upper part: the lower one is the column's
     const int bar = int(c->m_title.indexOf(QLatin1Char('|')));
-    const int title = m_header->fontMetrics().horizontalAdvance(bar >= 0 ? c->m_title.mid(bar + 1) : c->m_title);
-    const QFontMetrics cells(font());
-    int need = qMax(title, cells.horizontalAdvance(representativeText(*f, c->m_displayFormat)));
+    const int title = m_titleWidths.of(m_header->font(), bar >= 0 ? c->m_title.mid(bar + 1) : c->m_title);
+    const QFont cells = font();
+    int need = qMax(title, m_cellWidths.of(cells, representativeText(*f, c->m_displayFormat)));
     int content = 0;
     for (int r = qMax(0, firstRow); r <= lastRow && r < m_ds->loadedCount(); ++r)
-        content = qMax(content, cells.horizontalAdvance(cellText(r, i)));
+        content = qMax(content, m_cellWidths.of(cells, cellText(r, i)));
     need = qMax(need + kPadding, qMin(content + kPadding, kMaxWidth));
     if (need <= c->m_width)
         return false;
     c->m_width = need;
     return true;
+}
+
+int DataGrid::TextWidths::of(const QFont &font, const QString &text)
+{
+    if (!(font == m_font)) { // another font measures every text anew
+        m_font = font;
+        m_widths.clear();
+    }
+    if (const auto it = m_widths.constFind(text); it != m_widths.cend())
+        return *it;
+    if (m_widths.size() >= 4096) // a long list's many texts: keep the memory small
+        m_widths.clear();
+    const int width = QFontMetrics(font).horizontalAdvance(text);
+    m_widths.insert(text, width);
+    return width;
 }
 
 void DataGrid::fitColumnsToRows(int firstRow, int lastRow)

@@ -21,6 +21,8 @@
 #include "platform/dataset/datasetmodel.h"
 
 #include <QColor>
+#include <QFont>
+#include <QHash>
 #include <QPointer>
 #include <QTableView>
 #include <QTimer>
@@ -317,6 +319,19 @@ private:
     QTimer m_fetchTimer;
     QList<QMetaObject::Connection> m_dsConnections;
     QMetaObject::Connection m_focusConnection;
+    /// Text widths already measured, per font: fitting columns to rows asks
+    /// for the same titles, samples and most cell texts again on every
+    /// added or changed row, and shaping a text is the dearest part of it.
+    class TextWidths {
+    public:
+        int of(const QFont &font, const QString &text);
+
+    private:
+        QFont m_font;
+        QHash<QString, int> m_widths;
+    };
+    TextWidths m_titleWidths;
+    TextWidths m_cellWidths;
 };
 
 /// The grid's model: the dataset model with the columns' colours, formats
