@@ -123,6 +123,29 @@ QString money(double v)
 
 } // namespace
 
+bool putMemberBalance(ReportHost &host, const QString &card, const QString &failure, QWidget *parent)
+{
+    if (card.isEmpty())
+        return true;
+    try {
+        QSqlQuery q = exec(conn(kConnAccountSet), kBalanceSql, {{"hykh", card}});
+        if (q.next()) {
+            // no row for the card: the template's own texts stay
+            const QVariant kyjf = q.value(0);
+            const QVariant hysyje = q.value(1);
+            host.report_savetext(host.frxReport1, QStringLiteral("YMemo16"),
+                                 hysyje.isNull() ? QString() : formatFloat(QStringLiteral("0.##"), hysyje.toDouble()));
+            host.report_savetext(host.frxReport1, QStringLiteral("YMemo20"),
+                                 kyjf.isNull() ? QString() : formatFloat(cur_sz.common, kyjf.toDouble()));
+        }
+        return true;
+    } catch (const std::exception &) {
+        ensureConnected(kConnAccountSet);
+        showInfo(failure, parent);
+        return false;
+    }
+}
+
 QString receiptKey(ReceiptKind kind)
 {
     return kind == ReceiptKind::Sale ? QStringLiteral("sp_posxs_frm") : QStringLiteral("sp_posxs_hycz_frm");
@@ -199,22 +222,8 @@ ReceiptOutcome printPosReceipt(ReportHost &host, ReceiptKind kind, const QString
         memo("YMemo25", bonus);
     }
 
-    if (!card.isEmpty()) {
-        try {
-            QSqlQuery q = exec(conn(kConnAccountSet), kBalanceSql, {{"hykh", card}});
-            if (q.next()) {
-                // no row for the card: the template's own texts stay
-                const QVariant kyjf = q.value(0);
-                const QVariant hysyje = q.value(1);
-                memo("YMemo16", hysyje.isNull() ? QString() : formatFloat(QStringLiteral("0.##"), hysyje.toDouble()));
-                memo("YMemo20", kyjf.isNull() ? QString() : formatFloat(cur_sz.common, kyjf.toDouble()));
-            }
-        } catch (const std::exception &) {
-            ensureConnected(kConnAccountSet);
-            showInfo(kMsgReceiptQueryFailed, parent);
-            return ReceiptOutcome::Failed;
-        }
-    }
+    if (!putMemberBalance(host, card, kMsgReceiptQueryFailed, parent))
+        return ReceiptOutcome::Failed;
 
     return host.printOnReceiptPrinter() ? ReceiptOutcome::Printed : ReceiptOutcome::Failed;
 }

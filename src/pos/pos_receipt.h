@@ -85,6 +85,13 @@ enum class ReceiptOutcome {
 ReceiptOutcome printPosReceipt(ReportHost &host, ReceiptKind kind, const QString &djbh, const ReceiptValues &given = {},
                                QWidget *parent = nullptr);
 
+/// Puts the stored-value balance ("YMemo16", "0.##") and usable points
+/// ("YMemo20", cur_sz.common) of the member with `card` into the loaded
+/// template of `host`; no card, or no member row for it, leaves the
+/// template's texts. A failed query reconnects, tells `failure` over
+/// `parent` and returns false.
+bool putMemberBalance(ReportHost &host, const QString &card, const QString &failure, QWidget *parent = nullptr);
+
 inline const QString kMsgReceiptLoadFailed =
     QStringLiteral("数据已经保存成功,但打印时出现错误,可能是数据库连接中断引起的!");
 inline const QString kMsgReceiptQueryFailed =

@@ -8,6 +8,7 @@
 #include "platform/grid/datagrid.h"
 #include "pos/pos_hotkey.h"
 #include "pos/pos_sale_dialogs.h"
+#include "pos/pos_sale_tools.h"
 #include "shell/doc_line_pricer.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_main.h"
@@ -247,10 +248,12 @@ void Tsp_posxs_frm::buildUi()
     SpeedButton2 = tool("SpeedButton2", QStringLiteral("退出&Q"));
     printMenu = new QMenu(this);
     printMenu->setObjectName(QStringLiteral("printMenu"));
-    for (const char *caption : {"POS销售打印", "POS销售设计", "POS销售设计(恢复初始报表)", "会员充值打印",
-                                "会员充值设计", "会员充值设计(恢复初始报表)"}) {
-        const QString text = QString::fromUtf8(caption);
-        printMenu->addAction(text, this, [this, text] { runFunction(text); });
+    const char *const entryNames[] = {"N60", "N61", "N611", "N70", "N71", "N711"};
+    const QStringList entryCaptions = qv::pos::salePrintMenuCaptions();
+    for (int k = 0; k < entryCaptions.size(); ++k) {
+        const QString text = entryCaptions.at(k);
+        printMenu->addAction(text, this, [this, text] { runFunction(text); })
+            ->setObjectName(QString::fromLatin1(entryNames[k]));
     }
     SpeedButton6->setMenu(printMenu);
     SpeedButton6->setPopupMode(QToolButton::InstantPopup);

@@ -193,11 +193,12 @@ void ReportHost::designer(std::function<void(QWidget *parent)> preview)
     showModal(&dialog);
 }
 
-void ReportHost::bindValues(const ReportJob &job)
+bool ReportHost::bindValues(const ReportJob &job)
 {
     frxReport(frxReport1);
     if (job.setMemos)
         job.setMemos(*this);
+    return !job.readMemos || job.readMemos(*this);
 }
 
 void ReportHost::previewDesigned(const ReportJob &job, QWidget *parent)
@@ -211,8 +212,8 @@ void ReportHost::previewDesigned(const ReportJob &job, QWidget *parent)
         frxReport1->tmpl() = back;
         frxReport1->setModified(modified || !(back.page == designed.page));
     });
-    bindValues(job);
-    preview(parent);
+    if (bindValues(job))
+        preview(parent);
 }
 
 bool ReportHost::loadJob(const ReportJob &job)
@@ -234,8 +235,8 @@ void ReportHost::print(const ReportJob &job)
         showInfo(kReportError, job.window);
         return;
     }
-    bindValues(job);
-    preview();
+    if (bindValues(job))
+        preview();
 }
 
 void ReportHost::design(const ReportJob &job)

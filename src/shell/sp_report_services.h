@@ -55,6 +55,10 @@ struct ReportJob {
     std::optional<ReportBinding> header;    ///< "主"
     std::optional<ReportBinding> lines2;    ///< "明细2"
     std::function<void(ReportHost &)> setMemos; ///< the window's named objects
+    /// Named texts that need a query, read after setMemos (a member's balance
+    /// on the counter's receipt). False stops the print: the job has told the
+    /// operator, and nothing is previewed.
+    std::function<bool(ReportHost &)> readMemos;
 };
 
 inline const QString kReportError = QStringLiteral("出现错误,可能是数据库连接中断引起的!");
@@ -99,9 +103,10 @@ public:
     /// when set.
     void designer(std::function<void(QWidget *parent)> preview = {});
     /// Puts what a print of `job` shows into frxReport1's named texts: the
-    /// company name (YMemo100), then the job's own (amount in words …). The
-    /// one routine for printing and for the designer's preview.
-    void bindValues(const ReportJob &job);
+    /// company name (YMemo100), then the job's own (amount in words …), then
+    /// those it reads (readMemos). The one routine for printing and for the
+    /// designer's preview; false when readMemos stopped it.
+    bool bindValues(const ReportJob &job);
 
     /// 打印, 设计 and 设计(恢复初始报表) of a printing window.
     void print(const ReportJob &job);

@@ -2,7 +2,7 @@
 // opens it; every close request is ignored while locked; from the sale
 // window's tool bar it is shown with the window's hot keys off and gives them
 // back when unlocked.
-#include "pos_local_fixture.h"
+#include "pos_sale_counter_fixture.h"
 
 #include "platform/core/password.h"
 #include "pos/pos_sale_dialogs.h"
@@ -89,42 +89,7 @@ TEST_F(LockScreenTest, UnknownOperatorAndEmptyStoredPassword)
     }
 }
 
-class SaleToolsTest : public LockScreenTest {
-protected:
-    std::unique_ptr<Tsp_posxs_frm> openSale()
-    {
-        if (!m_counterReady)
-            readyCounter();
-        auto w = std::make_unique<Tsp_posxs_frm>();
-        EXPECT_TRUE(w->isOpened()) << rec().texts().join('|').toStdString();
-        w->show();
-        qvtest::pump();
-        EXPECT_EQ(w->hotKeyCount(), 1);
-        return w;
-    }
-
-private:
-    bool m_counterReady = false;
-    void readyCounter()
-    {
-        m_counterReady = true;
-        qv::pos::registerSaleDialogs();
-        qv::pos::registerSaleTools();
-        qv::exec(qv::conn(qv::kConnLocalPos),
-                 "insert into sp_pos_szb (bs, nr01, nr02, nr03, nr04, nr05, nr06, nr07, nr08, nr09, nr10)"
-                 " values ('sdxx', 'S1', '一店', '01', '主仓', '晚班', '20:00:00', '02:00:00', '', '', ''),"
-                 " ('posjh', '01', '', '', '', '', '', '', '', '', '')");
-        run("insert into sp_ckb (ckbh, ckmc) values ('01', '主仓');"
-            "insert into sp_poskbb (sdbh, posjh, bcrq, bcmc, kssj, jssj)"
-            " values ('S1', '01', '2024-05-01', '晚班', '20:00:00', '02:00:00');"
-            "update sp_pos_anszb set kjj = '16464', kjj_ch = 'Ctrl+P' where ansz = '删行'");
-        // The administrator opens the window without rights to check.
-        cur_user = {QStringLiteral("00000"), QStringLiteral("管理员"), QString()};
-        run("delete from sp_czyb where czybh = '00000';"
-            "insert into sp_czyb (czybh, czyxm, czymm, czyqx) values ('00000', '管理员', '"
-            + qv::hashPassword(QStringLiteral("adm")) + "', '')");
-    }
-};
+using SaleToolsTest = SaleCounterTest;
 
 TEST_F(SaleToolsTest, SaleWindowLocksWithItsHotKeysOff)
 {
