@@ -66,6 +66,15 @@ QList<DocQueryRow> stateReportRows()
     };
 }
 
+QList<DocQueryRow> staffReportRows()
+{
+    return {
+        {.name = "Edit57", .caption = "经办人编号", .column = "a.jbrbh", .picker = qv::docs::QueryPicker::Staff,
+         .pickerName = "SpeedButton4"},
+        {.name = "Edit58", .caption = "经办人姓名", .column = "a.jbrxm"},
+    };
+}
+
 DocQueryRow dateReportRow(const QString &caption, const QString &column, const QString &from, const QString &to)
 {
     return {.name = from, .caption = caption, .column = column, .match = QueryMatch::DateRange, .toName = to};

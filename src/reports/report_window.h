@@ -139,6 +139,9 @@ struct ReportDecl {
 
 /// 审核 (starting "Y") and 作废 (starting "N") on the header a.
 QList<qv::docs::DocQueryRow> stateReportRows();
+/// 经办人编号 (Edit57, the staff picker SpeedButton4) and 经办人姓名 (Edit58)
+/// on the header a.
+QList<qv::docs::DocQueryRow> staffReportRows();
 /// The header's date range on a.kdrq under `caption` (DateTimePicker1 到
 /// DateTimePicker2), or on `column` with the boxes `from` and `to`.
 qv::docs::DocQueryRow dateReportRow(const QString &caption, const QString &column = QStringLiteral("a.kdrq"),

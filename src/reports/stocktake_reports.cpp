@@ -59,10 +59,7 @@ QList<DocQueryRow> stocktakeRows(const QString &goods, const QString &unitCaptio
          << DocQueryRow{.name = "ComboBox1", .caption = "盘点类型", .column = "a.pdlx",
                         .items = {QStringLiteral("按整个仓库盘点"), QStringLiteral("按仓库的商品分类盘点"),
                                   QStringLiteral("按仓库的商品编号盘点")}}
-         << DocQueryRow{.name = "Edit57", .caption = "经办人编号", .column = "a.jbrbh", .picker = QueryPicker::Staff,
-                        .pickerName = "SpeedButton4"}
-         << DocQueryRow{.name = "Edit58", .caption = "经办人姓名", .column = "a.jbrxm"}
-         << stateReportRows() << warehouses << dateReportRow(QStringLiteral("盘点日期")) << attributeReportRow();
+         << staffReportRows() << stateReportRows() << warehouses << dateReportRow(QStringLiteral("盘点日期")) << attributeReportRow();
     return rows;
 }
 
