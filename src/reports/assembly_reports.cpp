@@ -47,14 +47,8 @@ QList<DocQueryRow> assemblyRows(const QString &goods, const QString &kind)
 
 ReportDecl assemblyReport(const char *name, const char *caption, const char *action, const char *node)
 {
-    ReportDecl d;
-    d.name = QString::fromLatin1(name);
-    d.caption = QString::fromUtf8(caption);
-    d.action = QString::fromLatin1(action);
-    d.helpFolder = QStringLiteral("库存管理\\组装与拆卸\\");
-    d.rights.node = QString::fromLatin1(node);
-    d.queryName = d.name.chopped(4) + QStringLiteral("find_frm");
-    return d;
+    return namedReport(QString::fromLatin1(name), QString::fromUtf8(caption), QString::fromLatin1(action),
+                       QStringLiteral("库存管理\\组装与拆卸\\"), QString::fromLatin1(node));
 }
 
 } // namespace

@@ -58,6 +58,19 @@ qv::docs::DocQueryConfig queryConfig(const ReportDecl &decl)
 using qv::docs::DocQueryRow;
 using qv::docs::QueryMatch;
 
+ReportDecl namedReport(const QString &name, const QString &caption, const QString &action,
+                       const QString &helpFolder, const QString &node)
+{
+    ReportDecl d;
+    d.name = name;
+    d.caption = caption;
+    d.action = action;
+    d.helpFolder = helpFolder;
+    d.rights.node = node;
+    d.queryName = name.chopped(4) + QStringLiteral("find_frm");
+    return d;
+}
+
 QList<DocQueryRow> stateReportRows()
 {
     return {

@@ -39,16 +39,9 @@ struct StockReport {
 /// export, the help folder of its kind and the dialog's name.
 ReportDecl stockReport(const StockReport &r, const QString &helpFolder)
 {
-    ReportDecl d;
-    d.name = QString::fromLatin1(r.name);
-    d.caption = QString::fromUtf8(r.caption);
-    d.action = QString::fromLatin1(r.action);
-    d.helpFolder = helpFolder;
-    d.rights.node = QString::fromLatin1(r.node);
-    d.queryName = d.name.chopped(4) + QStringLiteral("find_frm");
-    return d;
+    return namedReport(QString::fromLatin1(r.name), QString::fromUtf8(r.caption), QString::fromLatin1(r.action),
+                       helpFolder, QString::fromLatin1(r.node));
 }
-
 
 /// The summary columns, with the amount titles of the report.
 QList<ReportColumn> summaryColumns(const QList<ReportColumn> &amounts)

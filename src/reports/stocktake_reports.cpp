@@ -65,14 +65,9 @@ QList<DocQueryRow> stocktakeRows(const QString &goods, const QString &unitCaptio
 
 ReportDecl stocktakeReport(const char *name, const char *caption, const char *action, const char *node)
 {
-    ReportDecl d;
-    d.name = QString::fromLatin1(name);
-    d.caption = QString::fromUtf8(caption);
-    d.action = QString::fromLatin1(action);
-    d.helpFolder = QStringLiteral("库存管理\\商品盘点\\");
-    d.rights.node = QString::fromLatin1(node);
+    ReportDecl d = namedReport(QString::fromLatin1(name), QString::fromUtf8(caption), QString::fromLatin1(action),
+                               QStringLiteral("库存管理\\商品盘点\\"), QString::fromLatin1(node));
     d.attributeMode = QStringLiteral("djhz");
-    d.queryName = d.name.chopped(4) + QStringLiteral("find_frm");
     return d;
 }
 
