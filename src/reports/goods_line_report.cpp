@@ -1,7 +1,10 @@
 #include "reports/goods_line_report.h"
 
 #include "login/login_state.h"
+#include "platform/db/db.h"
 #include "shell/sp_tssx_defs.h"
+
+#include <algorithm>
 
 namespace qv::reports {
 
@@ -15,7 +18,7 @@ namespace {
 // Fragments of the login's attribute lists (see tssx_fragment): every
 // attribute aliased for a select list; the goods-entered and the
 // per-warehouse ones aliased (select) and bare (group and order lists).
-enum Fragment { AllSelect = 3, GoodsSelect = 1, GoodsGroup = 2, WarehouseSelect = 5, WarehouseGroup = 6 };
+enum Fragment { AllColumns = 0, AllSelect = 3, GoodsSelect = 1, GoodsGroup = 2, WarehouseSelect = 5, WarehouseGroup = 6 };
 
 // A line's amount in base currency, without and with the tax taken out; its
 // quantity in stock units. A tax rate of -100 % gives no net amount rather
@@ -25,15 +28,41 @@ const QString kNet = QStringLiteral("coalesce(b.je, 0) * coalesce(w.hl, 1) * 100
 const QString kAmount = QStringLiteral("coalesce(b.je, 0)");
 const QString kStockQty = QStringLiteral("b.sl * coalesce(d.sntwo, 1) / coalesce(d.snone, 1)");
 
-QString fromClause(const GoodsLineTables &t)
+/// The header `a` with the lines `lines` (a table or a parenthesised union)
+/// as `b`; `part` joins the half's tag after the header.
+QString fromClause(const GoodsLineTables &t, const QString &lines, const QString &part = {})
 {
-    return QStringLiteral(" from %1 as a left join %2 as b on b.djbh = a.djbh%3"
-                          " left join sp_spb as hh on b.spbh = hh.spbh%4")
-        .arg(t.header, t.lines,
+    return QStringLiteral(" from %1 as a%2 left join %3 as b on b.djbh = a.djbh%4"
+                          " left join sp_spb as hh on b.spbh = hh.spbh%5")
+        .arg(t.header, part, lines,
              t.money ? QStringLiteral(" left join sp_bbyhlb as w on w.bbmc = a.bbmc") : QString(),
              t.stockUnits ? QStringLiteral(" left join sp_sp_dwb as d on b.spbh = d.spbh and b.spdwmc = d.dwmc")
                           : QString());
 }
+
+/// A part's tag as an SQL text (the tags are the program's own words).
+QString tagLiteral(const LinePart &part)
+{
+    QString t = part.tag;
+    return QStringLiteral("cast('%1' as varchar)").arg(t.replace(QLatin1Char('\''), QStringLiteral("''")));
+}
+
+/// The lines of every part united, each table's columns named (the line
+/// columns, every attribute, the tag).
+QString unitedLines(const GoodsLineTables &t)
+{
+    QString columns;
+    for (const QString &c : t.partLineColumns.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        columns += QStringLiteral("l.") + qv::quoteIdent(c.trimmed()) + QLatin1Char(',');
+    const QString attributes = tssx_fragment(AllColumns, QStringLiteral("l"));
+    QStringList selects;
+    for (const LinePart &part : t.parts)
+        selects << QStringLiteral("select %1 %2 as %3%4 from %5 as l")
+                       .arg(columns, tagLiteral(part), qv::quoteIdent(t.partColumn), attributes, part.table);
+    return QLatin1Char('(') + selects.join(QStringLiteral(" union all ")) + QLatin1Char(')');
+}
+
+QString linesOf(const GoodsLineTables &t) { return t.parts.isEmpty() ? t.lines : unitedLines(t); }
 
 } // namespace
 
@@ -61,10 +90,23 @@ QString goodsLineDetailSql(const GoodsLineTables &t, const QString &where)
         t.money ? QStringLiteral(", %1 as sumwqsje, %2 as sumyqsje").arg(kBase, kNet) : QString();
     const QString stock =
         t.stockUnits ? QStringLiteral(", hh.spdwmc as kcdwmc, %1 as sumsl").arg(kStockQty) : QString();
-    return QStringLiteral("select a.*%1 from (select %2%3%4%5%6%7"
-                          ") as a order by a.djbh, a.id")
-        .arg(averages, t.detailColumns, amounts, stock, tssx_fragment(AllSelect, QStringLiteral("b")),
-             fromClause(t), where);
+    const QString select = t.detailColumns + amounts + stock + tssx_fragment(AllSelect, QStringLiteral("b"));
+    if (t.parts.isEmpty())
+        return QStringLiteral("select a.*%1 from (select %2%3%4) as a order by a.djbh, a.id")
+            .arg(averages, select, fromClause(t, t.lines), where);
+    // one half per table, the tag joined to the header so that a condition
+    // on it keeps or drops a whole half
+    const QString column = qv::quoteIdent(t.partColumn);
+    QStringList halves;
+    QString order = QStringLiteral("case a.") + column;
+    for (qsizetype i = 0; i < t.parts.size(); ++i) {
+        const LinePart &part = t.parts.at(i);
+        const QString tag = QStringLiteral(" cross join (select %1 as %2) as k").arg(tagLiteral(part), column);
+        halves << QStringLiteral("select k.%1, %2%3%4").arg(column, select, fromClause(t, part.table, tag), where);
+        order += QStringLiteral(" when %1 then %2").arg(tagLiteral(part)).arg(i);
+    }
+    return QStringLiteral("select a.*%1 from (%2) as a order by a.djbh, %3 end, a.id")
+        .arg(averages, halves.join(QStringLiteral(" union all ")), order);
 }
 
 QString goodsLineSumsSql(const GoodsLineTables &t, const QString &sums, const QString &outer, const QString &where)
@@ -74,7 +116,8 @@ QString goodsLineSumsSql(const GoodsLineTables &t, const QString &sums, const QS
                           " %2%3%4%5%6"
                           " group by b.spbh, hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflmc%7%8"
                           ") as a order by a.spbh nulls first%9%10")
-        .arg(outer, sums, tssx_fragment(WarehouseSelect, b), tssx_fragment(GoodsSelect, hh), fromClause(t), where,
+        .arg(outer, sums, tssx_fragment(WarehouseSelect, b), tssx_fragment(GoodsSelect, hh), fromClause(t, linesOf(t)),
+             where,
              tssx_fragment(WarehouseGroup, b), tssx_fragment(GoodsGroup, hh), tssx_fragment(WarehouseGroup, a))
         .arg(tssx_fragment(GoodsGroup, a));
 }
@@ -96,6 +139,17 @@ QString lineAttributeAlias(const QString &) { return QStringLiteral("b."); }
 QString summaryAttributeAlias(const QString &sjlrfs)
 {
     return sjlrfs == kTssxGoods ? QStringLiteral("hh.") : QStringLiteral("b.");
+}
+
+DocQueryRow headerListRow(const qv::docs::DocFamily &family, const char *name)
+{
+    const QList<DocQueryRow> &rows = family.query.rows;
+    auto it = std::find_if(rows.cbegin(), rows.cend(),
+                           [name](const DocQueryRow &r) { return r.name == QLatin1String(name); });
+    Q_ASSERT(it != rows.cend());
+    DocQueryRow row = *it;
+    row.column = QStringLiteral("a.") + row.column;
+    return row;
 }
 
 QList<DocQueryRow> goodsReportRows(const QString &goods, const QString &goodsPicker, const QString &categoryPicker)

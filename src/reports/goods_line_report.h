@@ -9,12 +9,20 @@
 //
 // The statements are the `statement` of a ReportDecl; goodsReportRows are
 // the goods boxes the report dialogs of these families share.
+#include "documents/doc_family_descriptor.h"
 #include "reports/report_window.h"
 
 #include <QList>
 #include <QString>
 
 namespace qv::reports {
+
+/// One of several line tables of a document (an assembly's OUT lines), with
+/// the text its rows carry in GoodsLineTables::partColumn ("出库商品").
+struct LinePart {
+    QString table;
+    QString tag;
+};
 
 struct GoodsLineTables {
     QString header; ///< "sp_sprkb"
@@ -30,6 +38,21 @@ struct GoodsLineTables {
     /// The detail's stock unit kcdwmc and quantity in stock units sumsl (the
     /// lines carry sl and spdwmc); false: neither, and no unit row `d`.
     bool stockUnits = true;
+    /// Lines kept in several tables of the same columns (the OUT and IN
+    /// lines of an assembly), each row tagged with its table's text in the
+    /// column `partColumn`; empty: the lines are `lines` alone.
+    ///  - detail: one half per table, every selected header in each (a
+    ///    document without lines of a table still gives that table's row,
+    ///    its goods columns empty), ordered by document, table in the order
+    ///    given, line; conditions on "k.<partColumn>" keep the halves of
+    ///    those tables (the tag belongs to the half, not to a line).
+    ///  - summary: the tables' lines united as `b`, each carrying
+    ///    `partLineColumns` and every attribute column, named in each table
+    ///    (a column added to one table later shifts nothing);
+    ///    "b.<partColumn>" tests the lines' table.
+    QList<LinePart> parts{};
+    QString partColumn{};
+    QString partLineColumns = QStringLiteral("djbh, spbh, spdwmc, sl, je");
 };
 
 /// The display formats of a goods-line detail report over the detail
@@ -58,6 +81,10 @@ QString lineAttributeAlias(const QString &sjlrfs);
 /// In a summary: goods-entered attributes on the goods master ("hh."), the
 /// others on the line ("b.").
 QString summaryAttributeAlias(const QString &sjlrfs);
+
+/// The box of the family's list dialog named `name` (its value list and
+/// chooser), testing the header's column (a.<column>).
+qv::docs::DocQueryRow headerListRow(const qv::docs::DocFamily &family, const char *name);
 
 /// The goods boxes of a report dialog: 商品编号 on the line's spbh, the
 /// others on `goods` ("b." the copies on the line, "hh." the goods master);

@@ -48,13 +48,8 @@ QList<DocQueryRow> quotationQueryRows(const QString &goods)
 /// What both quotation reports share: rights by node, formats, the query.
 ReportDecl quotationReport(const char *name, const char *caption, const char *action, const char *node)
 {
-    ReportDecl d;
-    d.name = QString::fromUtf8(name);
-    d.caption = QString::fromUtf8(caption);
-    d.action = QString::fromUtf8(action);
-    d.helpFolder = QStringLiteral("销售管理\\销售报价\\");
-    d.rights.node = QString::fromUtf8(node);
-    d.queryName = d.name.chopped(4) + QStringLiteral("find_frm");
+    ReportDecl d = namedReport(QString::fromUtf8(name), QString::fromUtf8(caption), QString::fromUtf8(action),
+                               QStringLiteral("销售管理\\销售报价\\"), QString::fromUtf8(node));
     d.currencyStripped = {QStringLiteral("avgwqsdj"), QStringLiteral("sumwqsje"), QStringLiteral("avgyqsdj"),
                           QStringLiteral("sumyqsje")};
     d.currencyStrip = 3; // "本位币"

@@ -58,11 +58,33 @@ qv::docs::DocQueryConfig queryConfig(const ReportDecl &decl)
 using qv::docs::DocQueryRow;
 using qv::docs::QueryMatch;
 
+ReportDecl namedReport(const QString &name, const QString &caption, const QString &action,
+                       const QString &helpFolder, const QString &node)
+{
+    ReportDecl d;
+    d.name = name;
+    d.caption = caption;
+    d.action = action;
+    d.helpFolder = helpFolder;
+    d.rights.node = node;
+    d.queryName = name.chopped(4) + QStringLiteral("find_frm");
+    return d;
+}
+
 QList<DocQueryRow> stateReportRows()
 {
     return {
         {.name = "ComboBox51", .caption = "审核", .column = "a.sfsh", .items = yesNo, .upperCase = true, .start = "Y"},
         {.name = "ComboBox52", .caption = "作废", .column = "a.sfzf", .items = yesNo, .upperCase = true, .start = "N"},
+    };
+}
+
+QList<DocQueryRow> staffReportRows()
+{
+    return {
+        {.name = "Edit57", .caption = "经办人编号", .column = "a.jbrbh", .picker = qv::docs::QueryPicker::Staff,
+         .pickerName = "SpeedButton4"},
+        {.name = "Edit58", .caption = "经办人姓名", .column = "a.jbrxm"},
     };
 }
 

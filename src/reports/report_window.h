@@ -137,8 +137,17 @@ struct ReportDecl {
     QString firstRows;
 };
 
+/// A declaration with its names: object name, caption, menu action, help
+/// folder and rights node; its query dialog named after the window
+/// ("sp_xsbjmx_frm" → "sp_xsbjmxfind_frm").
+ReportDecl namedReport(const QString &name, const QString &caption, const QString &action,
+                       const QString &helpFolder, const QString &node);
+
 /// 审核 (starting "Y") and 作废 (starting "N") on the header a.
 QList<qv::docs::DocQueryRow> stateReportRows();
+/// 经办人编号 (Edit57, the staff picker SpeedButton4) and 经办人姓名 (Edit58)
+/// on the header a.
+QList<qv::docs::DocQueryRow> staffReportRows();
 /// The header's date range on a.kdrq under `caption` (DateTimePicker1 到
 /// DateTimePicker2), or on `column` with the boxes `from` and `to`.
 qv::docs::DocQueryRow dateReportRow(const QString &caption, const QString &column = QStringLiteral("a.kdrq"),

@@ -35,33 +35,13 @@ struct StockReport {
     const char *node;    ///< "06b9f2"
 };
 
-/// The box of the family's list dialog named `name` (its value list and
-/// chooser), testing the header's column.
-DocQueryRow headerListRow(const DocFamily &family, const char *name)
-{
-    const QList<DocQueryRow> &rows = family.query.rows;
-    auto it = std::find_if(rows.cbegin(), rows.cend(),
-                           [name](const DocQueryRow &r) { return r.name == QLatin1String(name); });
-    Q_ASSERT(it != rows.cend());
-    DocQueryRow row = *it;
-    row.column = QStringLiteral("a.") + row.column;
-    return row;
-}
-
 /// What every stock report shares: rights by node with k1…k6, the picture
 /// export, the help folder of its kind and the dialog's name.
 ReportDecl stockReport(const StockReport &r, const QString &helpFolder)
 {
-    ReportDecl d;
-    d.name = QString::fromLatin1(r.name);
-    d.caption = QString::fromUtf8(r.caption);
-    d.action = QString::fromLatin1(r.action);
-    d.helpFolder = helpFolder;
-    d.rights.node = QString::fromLatin1(r.node);
-    d.queryName = d.name.chopped(4) + QStringLiteral("find_frm");
-    return d;
+    return namedReport(QString::fromLatin1(r.name), QString::fromUtf8(r.caption), QString::fromLatin1(r.action),
+                       helpFolder, QString::fromLatin1(r.node));
 }
-
 
 /// The summary columns, with the amount titles of the report.
 QList<ReportColumn> summaryColumns(const QList<ReportColumn> &amounts)
@@ -237,9 +217,9 @@ QList<DocQueryRow> shiftQueryRows(bool adjustment, const QString &goods)
     return goodsReportRows(goods, QStringLiteral("SpeedButton6"), QStringLiteral("SpeedButton8"))
            + QList<DocQueryRow>{
                {.name = "Edit61", .caption = "单据编号", .column = "a.djbh", .upperCase = true},
-               {.name = "Edit57", .caption = "经办人编号", .column = "a.jbrbh", .picker = QueryPicker::Staff,
-                .pickerName = "SpeedButton4"},
-               {.name = "Edit58", .caption = "经办人姓名", .column = "a.jbrxm"},
+           }
+           + staffReportRows()
+           + QList<DocQueryRow>{
                headerListRow(family, "ComboBox120"),
                headerListRow(family, s.transfer ? "ComboBox121" : "ComboBox13"),
            }

@@ -59,23 +59,15 @@ QList<DocQueryRow> stocktakeRows(const QString &goods, const QString &unitCaptio
          << DocQueryRow{.name = "ComboBox1", .caption = "盘点类型", .column = "a.pdlx",
                         .items = {QStringLiteral("按整个仓库盘点"), QStringLiteral("按仓库的商品分类盘点"),
                                   QStringLiteral("按仓库的商品编号盘点")}}
-         << DocQueryRow{.name = "Edit57", .caption = "经办人编号", .column = "a.jbrbh", .picker = QueryPicker::Staff,
-                        .pickerName = "SpeedButton4"}
-         << DocQueryRow{.name = "Edit58", .caption = "经办人姓名", .column = "a.jbrxm"}
-         << stateReportRows() << warehouses << dateReportRow(QStringLiteral("盘点日期")) << attributeReportRow();
+         << staffReportRows() << stateReportRows() << warehouses << dateReportRow(QStringLiteral("盘点日期")) << attributeReportRow();
     return rows;
 }
 
 ReportDecl stocktakeReport(const char *name, const char *caption, const char *action, const char *node)
 {
-    ReportDecl d;
-    d.name = QString::fromLatin1(name);
-    d.caption = QString::fromUtf8(caption);
-    d.action = QString::fromLatin1(action);
-    d.helpFolder = QStringLiteral("库存管理\\商品盘点\\");
-    d.rights.node = QString::fromLatin1(node);
+    ReportDecl d = namedReport(QString::fromLatin1(name), QString::fromUtf8(caption), QString::fromLatin1(action),
+                               QStringLiteral("库存管理\\商品盘点\\"), QString::fromLatin1(node));
     d.attributeMode = QStringLiteral("djhz");
-    d.queryName = d.name.chopped(4) + QStringLiteral("find_frm");
     return d;
 }
 

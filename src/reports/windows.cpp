@@ -5,6 +5,7 @@
 #include "reports/stock_reports.h"
 #include "reports/promotion_reports.h"
 #include "reports/stocktake_reports.h"
+#include "reports/assembly_reports.h"
 #include "shell/actionregistry.h"
 
 void qv_register_reports_windows()
@@ -39,4 +40,6 @@ void qv_register_reports_windows()
     qv::registerMdiWindow(QStringLiteral("jcxx_jxzdjfdhspb"), sp_jxzdjfdhspb_frm);
     qv::registerMdiWindow(QStringLiteral("kcgl_sppdmxb"), sp_sppdmx_frm);
     qv::registerMdiWindow(QStringLiteral("kcgl_sppdhzb"), sp_sppdhz_frm);
+    qv::registerMdiWindow(QStringLiteral("kcgl_zzycxmxb"), sp_zzycxmx_frm);
+    qv::registerMdiWindow(QStringLiteral("kcgl_zzycxhzb"), sp_zzycxhz_frm);
 }

@@ -11,7 +11,11 @@
 #include "platform/grid/datagrid.h"
 #include "platform/report/report.h"
 #include "reports/report_window.h"
+#include "shell/actionregistry.h"
+#include "shell/menutable.h"
 #include "shell/sp_report_services.h"
+
+#include <QApplication>
 
 #include <QComboBox>
 #include <QFile>
@@ -224,6 +228,36 @@ protected:
         EXPECT_TRUE(qv::scalar(db(), QStringLiteral("select zdybb = mrbb from sp_reportb where bbbh = :k"),
                                {{"k", key}})
                         .toBool());
+    }
+
+    /// The window of `d` opens from its menu action (the reports' actions
+    /// registered) under its caption without a message, and is returned
+    /// open; its six rights codes are nodes of the rights tree.
+    ReportWindow *openFromMenu(const qv::reports::ReportDecl &d)
+    {
+        if (!qv::isActionRegistered(d.action)) {
+            ADD_FAILURE() << "no action " << d.action.toStdString();
+            return nullptr;
+        }
+        EXPECT_EQ(qv::windowInstanceFor(d.action), d.name);
+        const qv::reports::ReportRights &r = d.rights;
+        for (const QString &suffix : {r.query, r.print, r.design, r.exportPlain, r.exportPictures, r.columns})
+            EXPECT_EQ(qv::scalar(db(), QStringLiteral("select count(*) from sp_xtqxb where qxbh = :q"),
+                                 {{"q", r.node + suffix + QLatin1Char('z')}})
+                          .toInt(),
+                      1)
+                << (r.node + suffix).toStdString();
+        rec().clear();
+        qv::actionOpener(d.action)();
+        ReportWindow *opened = nullptr;
+        for (QWidget *w : QApplication::allWidgets())
+            if (w->objectName() == d.name && qobject_cast<ReportWindow *>(w))
+                opened = static_cast<ReportWindow *>(w);
+        if (!opened)
+            return nullptr;
+        EXPECT_EQ(opened->windowTitle(), d.caption);
+        EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
+        return opened;
     }
 
     QDate today;
