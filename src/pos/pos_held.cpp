@@ -95,19 +95,6 @@ QVariant lineValue(FieldType type, const QVariant &v)
     return v;
 }
 
-void emptyLines(Dataset &lines)
-{
-    if (lines.isEditing())
-        lines.cancel();
-    lines.disableControls();
-    while (lines.recordCount() > 0) {
-        lines.first();
-        lines.remove();
-    }
-    lines.commitUpdates();
-    lines.enableControls();
-}
-
 } // namespace
 
 QString heldLineFailedMessage(const QString &spbh)
@@ -291,7 +278,7 @@ RecallOutcome recallHeldSale(PosSaleHost &host, QSqlDatabase server, QSqlDatabas
         before << host.shown(l);
     const auto restore = [&] {
         try {
-            emptyLines(lines);
+            clearSaleLines(lines);
         } catch (...) {
         }
         for (int k = 0; k < recallLabels().size(); ++k)
@@ -320,7 +307,7 @@ RecallOutcome recallHeldSale(PosSaleHost &host, QSqlDatabase server, QSqlDatabas
         // With the whole-order discount off the screen the recalled lines
         // get no new discount mark; they keep their own.
         host.setShown(QStringLiteral("Label207"), QString());
-        emptyLines(lines);
+        clearSaleLines(lines);
         for (const QSqlRecord &r : held) {
             QVariantMap values;
             for (int k = 0; k < r.count(); ++k) {

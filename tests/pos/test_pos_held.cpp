@@ -10,9 +10,12 @@
 #include "platform/grid/datagrid.h"
 #include "pos/pos_held.h"
 #include "pos/pos_member_lookup.h"
+#include "pos/sp_posxs.h"
 #include "pos/sp_posxs_gd.h"
 #include "shell/sp_public_unit.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -266,6 +269,52 @@ TEST_F(HeldSaleTest, ANewSignatureRebuildsTheLineTableAndAFailureKeepsTheHeldSal
     EXPECT_EQ(held_prep_pending, QStringLiteral("Y"));
     EXPECT_EQ(localCount("sp_pos_posb"), 1);
     EXPECT_EQ(localCount("sp_pos_posjlb"), 1);
+}
+
+TEST_F(HeldSaleTest, TheSaleWindowsButtonsHoldAndRecallByName)
+{
+    setCounterIdentity();
+    openCounterShift();
+    run("insert into sp_ckb (ckbh, ckmc) values ('01', '主仓');"
+        "insert into sp_spb (spbh, spmc, spdwmc, sptxm, sppfj, spsj, spbdz, spty)"
+        " values ('0120', '笔', '个', '690001', 8, 10, 'N', 'N');"
+        "insert into sp_spkcb (ckbh, spbh, kcsl, kcdj) values ('01', '0120', 40, 5);");
+    qv::pos::registerHeldSales();
+    Tsp_posxs_frm w;
+    ASSERT_TRUE(w.isOpened()) << rec().texts().join('|').toStdString();
+    w.show();
+    qvtest::pump();
+    w.Edit202->setText(QStringLiteral("690001"));
+    QTest::keyClick(w.Edit202, Qt::Key_Return);
+    ASSERT_EQ(w.ClientDataSet1.recordCount(), 1);
+    const QString number = w.Label300->text();
+    const QString total = w.Label255->text();
+
+    rec().answers = {true};
+    w.runFunction(QStringLiteral("挂单"));
+    EXPECT_EQ(w.ClientDataSet1.recordCount(), 0);
+    EXPECT_NE(w.Label300->text(), number);
+    EXPECT_EQ(localCount("sp_pos_posb"), 1);
+
+    rec().onModal = [](QDialog *d) {
+        auto *g = qobject_cast<Tsp_posxs_gdselect_frm *>(d);
+        EXPECT_NE(g, nullptr);
+        if (!g)
+            return 0;
+        d->show();
+        qvtest::pump();
+        QTest::keyClick(g->DBGridEh1, Qt::Key_Return);
+        d->hide();
+        return d->result();
+    };
+    w.runFunction(QStringLiteral("取单"));
+    rec().onModal = nullptr;
+    EXPECT_EQ(w.Label300->text(), number);
+    ASSERT_EQ(w.ClientDataSet1.recordCount(), 1);
+    EXPECT_EQ(w.ClientDataSet1.valueAt(0, w.ClientDataSet1.fieldIndex("spbh")).toString(), QStringLiteral("0120"));
+    EXPECT_EQ(w.Label255->text(), total);
+    EXPECT_EQ(localCount("sp_pos_posb"), 0);
+    EXPECT_EQ(rec().texts(), QStringList{qv::pos::kMsgHeldAsk});
 }
 
 } // namespace
