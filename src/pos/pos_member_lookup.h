@@ -34,6 +34,8 @@ struct MemberLookup {
 /// stopped partner is refused ("这个会员信息已经被停用,不能再用!"), an unknown
 /// text gives "会员卡号不存在!". Throws qv::DbError.
 MemberLookup lookUpMember(QSqlDatabase db, const QString &typed, const QDate &today);
+/// As lookUpMember, by card number only (a card kept with a held sale).
+MemberLookup lookUpMemberCard(QSqlDatabase db, const QString &card, const QDate &today);
 
 inline const QString kMsgMemberStopped = QStringLiteral("这个会员信息已经被停用,不能再用!");
 inline const QString kMsgMemberUnknown = QStringLiteral("会员卡号不存在!");

@@ -280,4 +280,17 @@ QString totalAmountText(double sum)
     return v == 0 ? QStringLiteral("00.00") : formatFloat(cur_sz.je, v);
 }
 
+void clearSaleLines(qv::Dataset &lines)
+{
+    if (lines.isEditing())
+        lines.cancel();
+    lines.disableControls();
+    while (lines.recordCount() > 0) {
+        lines.first();
+        lines.remove();
+    }
+    lines.commitUpdates();
+    lines.enableControls();
+}
+
 } // namespace qv::pos

@@ -127,4 +127,8 @@ int removeSaleLineOrBatch(qv::Dataset &lines);
 QString totalQuantityText(double sum);
 QString totalAmountText(double sum);
 
+/// Drops every line (a line being edited is cancelled first) without a
+/// change log: the screen's next sale starts empty.
+void clearSaleLines(qv::Dataset &lines);
+
 } // namespace qv::pos

@@ -723,15 +723,7 @@ void Tsp_posxs_frm::focusEntry()
 void Tsp_posxs_frm::clearall()
 {
     try {
-        if (ClientDataSet1.isEditing())
-            ClientDataSet1.cancel();
-        ClientDataSet1.disableControls();
-        while (ClientDataSet1.recordCount() > 0) {
-            ClientDataSet1.first();
-            ClientDataSet1.remove();
-        }
-        ClientDataSet1.commitUpdates();
-        ClientDataSet1.enableControls();
+        qv::pos::clearSaleLines(ClientDataSet1);
         Edit201->clear();
         Edit202->clear();
         for (QLabel *l : {Label201, Label202, Label203, Label204, Label205, Label206, Label207, Label208, Label209})
