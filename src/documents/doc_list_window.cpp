@@ -38,116 +38,35 @@ namespace qv::docs {
 namespace {
 
 const QString kLoadError = QStringLiteral("出现错误,可能是数据库连接中断引起的!");
-const QColor kGreen(0, 128, 0);
-
-/// Draws the rows of a grid in the colour its window gives them.
-class RowColourDelegate : public QStyledItemDelegate {
-public:
-    RowColourDelegate(QObject *parent, std::function<QColor(int)> colour)
-        : QStyledItemDelegate(parent), m_colour(std::move(colour))
-    {
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        try {
-            const QColor c = m_colour(index.row());
-            if (c.isValid()) {
-                option->palette.setColor(QPalette::Text, c);
-                option->palette.setColor(QPalette::HighlightedText, c);
-            }
-        } catch (const std::exception &) {
-            // drawing never fails
-        }
-    }
-
-private:
-    std::function<QColor(int)> m_colour;
-};
-
 bool isYes(const QVariant &v) { return v.toString().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0; }
-
-QStringList fieldList(const QString &fields) { return fields.split(QLatin1Char(','), Qt::SkipEmptyParts); }
-
-GridFormats formatsOf(const DocListConfig &c)
-{
-    GridFormats f;
-    f.headerAmounts = c.headerAmountFields;
-    f.headerSums = c.headerSumFields;
-    f.headerCommon = c.headerCommonFields;
-    f.lineQuantities = c.lineQuantityFields;
-    f.linePrices = c.linePriceFields;
-    f.lineAmounts = c.lineAmountFields;
-    f.lineCommon = c.lineCommonFields;
-    return f;
-}
-
-/// Freezes two columns again when more than three are shown.
-void frozenRule(DataGrid *grid)
-{
-    if (grid->visibleColumnCount() > 3)
-        grid->setFrozenColumns(2);
-}
 
 } // namespace
 
 struct DocListWindow::Private {
     DocFamily family;
+    DocListBody *body = nullptr;
     qv::Dataset *header = nullptr;
     qv::Dataset *lines = nullptr;
     qv::Dataset *payments = nullptr;
-    DocListConfig config;
-    QString headerSql;
-    QVariantMap headerParams;
-    /// While showSaved writes a row into the list the lines wait for it.
-    bool holdLines = false;
     QWidget *toolBar = nullptr;
-    QVariantMap fixedParams() const { return config.headerParams; }
-    bool lines_() const { return !family.kind.lineTable.isEmpty(); }
-    /// The third grid: the payment rows, or the second lines of a kind with
-    /// a second line table (DocKind::lineTable2), in the payments' place.
-    bool payments_() const { return !family.kind.paymentTable.isEmpty() || lines2_(); }
-    bool lines2_() const { return !family.kind.lineTable2.isEmpty(); }
+    DocListConfig &config() { return body->config(); }
+    QVariantMap fixedParams() const { return body->config().headerParams; }
+    bool lines_() const { return body->hasLines(); }
+    bool payments_() const { return body->hasPayments(); }
+    bool lines2_() const { return body->hasSecondLines(); }
     /// The word the menu items and exported files begin with.
     QString word() const { return family.list.itemWord.isEmpty() ? family.kind.name : family.list.itemWord; }
 };
 
-void setupDocGrids(DataGrid *headers, DataGrid *lines, const GridFormats &f)
-{
-    for (DataGrid *g : {headers, lines}) {
-        setup_grid(g, QString(), QStringLiteral("ado"), true);
-        add_count_footer(g, false);
-    }
-    set_footer_format(headers, QStringLiteral("合计"), f.headerSums, cur_sz.je);
-    set_footer_format(headers, QStringLiteral("千分位"), f.headerCommon, cur_sz.common);
-    set_footer_format(lines, QStringLiteral("合计"), f.lineQuantities, cur_sz.sl);
-    set_footer_format(lines, QStringLiteral("合计"), f.lineAmounts, cur_sz.je);
-    set_footer_format(lines, QStringLiteral("千分位"), f.linePrices, cur_sz.dj);
-    set_footer_format(lines, QStringLiteral("千分位"), f.lineCommon, cur_sz.common);
-}
-
-void setDocFieldFormats(qv::Dataset *headers, qv::Dataset *lines, const GridFormats &f)
-{
-    set_field_formats(headers, QStringLiteral("je"), f.headerAmounts);
-    set_field_formats(headers, QStringLiteral("common"), f.headerCommon);
-    set_field_formats(lines, QStringLiteral("sl"), f.lineQuantities);
-    set_field_formats(lines, QStringLiteral("dj"), f.linePrices);
-    set_field_formats(lines, QStringLiteral("je"), f.lineAmounts);
-    set_field_formats(lines, QStringLiteral("common"), f.lineCommon);
-}
-
 DocListWindow::DocListWindow(const DocFamily &family)
-    : MdiChild(family.listName, family.listCaption), d(new Private)
+    : MdiChild(family.listName, family.listCaption), listBody(new DocListBody(family)),
+      last_mx_djbh(listBody->last_mx_djbh), d(new Private)
 {
     d->family = family;
-    d->header = new qv::Dataset(this);
-    d->header->setObjectName(QStringLiteral("ADOQuery1"));
-    d->lines = new qv::Dataset(this);
-    d->lines->setObjectName(QStringLiteral("ClientDataSet1"));
-    d->payments = new qv::Dataset(this);
-    d->payments->setObjectName(QStringLiteral("ADOQuery3"));
+    d->body = listBody;
+    d->header = listBody->headerQuery();
+    d->lines = listBody->lineQuery();
+    d->payments = listBody->paymentQuery();
     const QString word = d->word();
 
     auto *lay = new QVBoxLayout(body());
@@ -202,69 +121,16 @@ DocListWindow::DocListWindow(const DocFamily &family)
     auto *area = new QWidget(body());
     auto *areaLay = new QHBoxLayout(area);
     areaLay->setContentsMargins(0, 0, 0, 0);
-    auto *grids = new QWidget(area);
-    auto *gridsLay = new QVBoxLayout(grids);
-    gridsLay->setContentsMargins(0, 0, 0, 0);
-    auto makeGrid = [grids, gridsLay](const char *objectName, qv::Dataset *ds) {
-        auto *g = new DataGrid(grids);
-        g->setObjectName(QString::fromUtf8(objectName));
-        g->setReadOnly(true);
-        g->setRowSelect(true);
-        g->setFooterRowCount(2);
-        g->setDataset(ds);
-        gridsLay->addWidget(g);
-        return g;
-    };
-    DBGridEh1 = makeGrid("DBGridEh1", d->header);
-    DBGridEh2 = makeGrid("DBGridEh2", d->lines);
-    DBGridEh2->setFixedHeight(d->payments_() ? 190 : 248);
-    DBGridEh2->setVisible(d->lines_());
-    if (d->payments_()) {
-        auto *box = new QGroupBox(d->family.list.paymentCaption, grids);
-        box->setObjectName(QStringLiteral("GroupBox3"));
-        auto *boxLay = new QVBoxLayout(box);
-        boxLay->setContentsMargins(2, 2, 2, 2);
-        DBGridEh3 = new DataGrid(box);
-        DBGridEh3->setObjectName(QStringLiteral("DBGridEh3"));
-        DBGridEh3->setReadOnly(true);
-        DBGridEh3->setRowSelect(true);
-        DBGridEh3->setFooterRowCount(2);
-        DBGridEh3->setDataset(d->payments);
-        boxLay->addWidget(DBGridEh3);
-        box->setFixedHeight(150);
-        gridsLay->addWidget(box);
-        GroupBox3 = box;
-    }
-    gridsLay->setStretchFactor(DBGridEh1, 1);
-    areaLay->addWidget(grids, 1);
+    listBody->setParent(area);
+    listBody->show(); // shown with the window (setParent hides it)
+    DBGridEh1 = listBody->DBGridEh1;
+    DBGridEh2 = listBody->DBGridEh2;
+    DBGridEh3 = listBody->DBGridEh3;
+    GroupBox3 = listBody->GroupBox3;
+    areaLay->addWidget(listBody, 1);
     sp_sp01_frm1 = qv::goods::addGoodsView(area, Panel99);
     areaLay->addWidget(Panel99);
     lay->addWidget(area, 1);
-
-    DBGridEh1->setItemDelegate(new RowColourDelegate(DBGridEh1, [this](int row) { return headerRowColor(row); }));
-    DBGridEh2->setItemDelegate(new RowColourDelegate(DBGridEh2, [this](int row) { return lineRowColor(row); }));
-
-    // the lines follow the header row; a header that was reopened or written
-    // loads its lines again
-    auto follow = [this] {
-        if (d->holdLines)
-            return;
-        try {
-            get_mx();
-        } catch (const std::exception &) {
-            // the lines stay as they were; printing reports a failure
-        }
-    };
-    connect(d->header, &qv::Dataset::reset, this, [this, follow] {
-        last_mx_djbh.clear();
-        follow();
-    });
-    connect(d->header, &qv::Dataset::currentChanged, this, follow);
-    connect(d->header, &qv::Dataset::rowsRemoved, this, follow);
-    connect(d->header, &qv::Dataset::stateChanged, this, [this](qv::Dataset::State s) {
-        if (s != qv::Dataset::Browse)
-            last_mx_djbh.clear();
-    });
 
     // a handler's failure leaves the window usable and tells the operator
     auto guarded = [this](void (DocListWindow::*handler)()) {
@@ -312,8 +178,8 @@ DocListWindow::DocListWindow(const DocFamily &family)
 
 DocListWindow::~DocListWindow()
 {
-    // the datasets go before the grids and the panel that watch them
-    disconnect(d->header, nullptr, this, nullptr);
+    // the body (datasets first) goes before the goods panel
+    delete listBody;
     delete d;
 }
 
@@ -325,7 +191,7 @@ qv::Dataset *DocListWindow::paymentQuery() const { return d->payments; }
 bool DocListWindow::hasLines() const { return d->lines_(); }
 bool DocListWindow::hasPayments() const { return d->payments_(); }
 qv::Dataset *DocListWindow::secondLinesQuery() const { return d->lines2_() ? d->payments : nullptr; }
-const DocListConfig &DocListWindow::config() const { return d->config; }
+const DocListConfig &DocListWindow::config() const { return listBody->config(); }
 
 void DocListWindow::popupUnder(QMenu *menu, QToolButton *button) { qv::popupUnder(menu, button); }
 
@@ -401,7 +267,7 @@ static void applyDeclaredTools(DocListWindow *w, QWidget *toolBar, const DocList
 
 bool DocListWindow::FormCreate(const DocListConfig &config)
 {
-    d->config = config;
+    d->config() = config;
     const QString name = objectName();
 
     // rights: the administrator keeps everything
@@ -468,50 +334,11 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
         N64->setVisible(false);
     }
 
-    for (const DocColumn &c : d->family.headerColumns)
-        DBGridEh1->addColumn(QString::fromUtf8(c.field), QString::fromUtf8(c.title), c.width);
-    for (const DocColumn &c : d->family.lineColumns)
-        DBGridEh2->addColumn(QString::fromUtf8(c.field), QString::fromUtf8(c.title), c.width);
-    DBGridEh1->setFrozenColumns(2);
-    DBGridEh2->setFrozenColumns(2);
-    if (DBGridEh3) {
-        for (const DocColumn &c : d->family.paymentColumns)
-            DBGridEh3->addColumn(QString::fromUtf8(c.field), QString::fromUtf8(c.title), c.width);
-        DBGridEh3->setFrozenColumns(2);
-    }
-
-    // attribute columns and display formats (the fields exist before the first open)
-    if (config.goodsLines && d->lines_())
-        add_tssx_columns(config.lineAttributeMode, d->lines, DBGridEh2, QStringLiteral("N"), QStringLiteral("N"));
-    if (d->lines2_())
-        add_tssx_columns(config.lineAttributeMode, d->payments, DBGridEh3, QStringLiteral("N"), QStringLiteral("N"));
-    auto declare = [](qv::Dataset *ds, const QString &fields) {
-        for (const QString &f : fieldList(fields))
-            if (!ds->field(f))
-                ds->addField(f, FieldType::Float);
-    };
-    const GridFormats formats = formatsOf(config);
-    declare(d->header, joinFields(formats.headerAmounts, formats.headerCommon));
-    declare(d->lines, joinFields(joinFields(formats.lineQuantities, formats.linePrices),
-                                 joinFields(formats.lineAmounts, formats.lineCommon)));
-    setDocFieldFormats(d->header, d->lines, formats);
-    const QString paymentAmounts = fieldsOf(d->family.paymentColumns, ColumnFormat::Amount);
-    const QString paymentSums = fieldsOf(d->family.paymentColumns, ColumnFormat::Amount, true);
-    if (DBGridEh3 && d->lines2_()) {
-        // the second lines take the lines' formats
-        declare(d->payments, joinFields(joinFields(formats.lineQuantities, formats.linePrices),
-                                        joinFields(formats.lineAmounts, formats.lineCommon)));
-        setDocFieldFormats(d->header, d->payments, formats);
-    } else if (DBGridEh3) {
-        declare(d->payments, paymentAmounts);
-        set_field_formats(d->payments, QStringLiteral("je"), paymentAmounts);
-    }
+    listBody->setupColumns();
 
     // grid layouts: the header grid under the name, the lines under name +
     // "mx", the payments under name + "mx02"
-    if (!load_grid_layout(name, DBGridEh1, false)
-        || (d->lines_() && !load_grid_layout(name + QStringLiteral("mx"), DBGridEh2, false))
-        || (DBGridEh3 && !load_grid_layout(name + QStringLiteral("mx02"), DBGridEh3, false))) {
+    if (!listBody->loadLayouts(name)) {
         showInfo(kGridLayoutLoadError, this);
         return false;
     }
@@ -519,7 +346,7 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
     if (config.scope) {
         bool known = false;
         try {
-            known = config.scope(d->config);
+            known = config.scope(d->config());
         } catch (const std::exception &) {
             known = false;
         }
@@ -527,26 +354,15 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
             showInfo(config.scopeFailure, this);
             return false;
         }
-        deriveListStatements(d->config, d->family.kind);
+        deriveListStatements(d->config(), d->family.kind);
     }
     try {
         // the first rows; their lines follow
-        reopenHeader(d->config.openingSql.isEmpty() ? d->config.recentSql : d->config.openingSql, d->fixedParams());
+        reopenHeader(d->config().openingSql.isEmpty() ? d->config().recentSql : d->config().openingSql, d->fixedParams());
         // discount and currency columns
         applyColumnRules(true);
         // grid set-up and footers
-        setupDocGrids(DBGridEh1, DBGridEh2, formats);
-        if (DBGridEh3 && d->lines2_()) {
-            setup_grid(DBGridEh3, QString(), QStringLiteral("ado"), true);
-            add_count_footer(DBGridEh3, false);
-            set_footer_format(DBGridEh3, QStringLiteral("合计"), formats.lineQuantities, cur_sz.sl);
-            set_footer_format(DBGridEh3, QStringLiteral("合计"), formats.lineAmounts, cur_sz.je);
-            set_footer_format(DBGridEh3, QStringLiteral("千分位"), formats.linePrices, cur_sz.dj);
-        } else if (DBGridEh3) {
-            setup_grid(DBGridEh3, QString(), QStringLiteral("ado"), true);
-            add_count_footer(DBGridEh3, false);
-            set_footer_format(DBGridEh3, QStringLiteral("合计"), paymentSums, cur_sz.je);
-        }
+        listBody->setupFooters();
     } catch (const std::exception &) {
         ensureConnected();
         showInfo(kLoadError, this);
@@ -555,35 +371,13 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
     return true;
 }
 
-void DocListWindow::applyColumnRules(bool currency)
-{
-    const QVariant bt = scalar(conn(), QStringLiteral("select bt from sp_kdszb where gjz = :gjz limit 1"),
-                               {{"gjz", d->family.kind.settingsPrefix + QStringLiteral("zk")}});
-    if (bt.isValid() && bt.toString() == QLatin1String("N")) {
-        for (DataGrid *g : {DBGridEh1, DBGridEh2}) {
-            g->setFrozenColumns(0);
-            if (DataGridColumn *zk = g->columnByField(QStringLiteral("zk")))
-                zk->setVisible(false);
-            frozenRule(g);
-        }
-    }
-    if (currency && cur_sz.bbmc != 1) {
-        DBGridEh1->setFrozenColumns(0);
-        if (DataGridColumn *bb = DBGridEh1->columnByField(QStringLiteral("bbmc")))
-            bb->setVisible(false);
-        frozenRule(DBGridEh1);
-    }
-    if (currency && d->config.headerColumnRules)
-        d->config.headerColumnRules(DBGridEh1);
-}
+void DocListWindow::applyColumnRules(bool currency) { listBody->applyColumnRules(currency); }
 
 // --- reading ---------------------------------------------------------------------------
 
 void DocListWindow::reopenHeader(const QString &sql, const QVariantMap &params)
 {
-    d->header->open(conn(), sql, params);
-    d->headerSql = sql;
-    d->headerParams = params;
+    listBody->reopenHeader(sql, params);
 }
 
 void deriveListStatements(DocListConfig &c, const qv::DocKind &kind)
@@ -631,7 +425,7 @@ void DocListWindow::showStepped(const QString &djbh, const QVariantMap &row)
 {
     qv::Dataset *h = d->header;
     const bool standing = h->isOpen() && !h->isEmpty() && h->currentRow() >= 0
-                          && h->str(d->config.keyColumn).compare(djbh, Qt::CaseInsensitive) == 0;
+                          && h->str(d->config().keyColumn).compare(djbh, Qt::CaseInsensitive) == 0;
     try {
         if (!standing || !showStoredRow(h, row))
             showSaved(djbh);
@@ -646,7 +440,7 @@ bool DocListWindow::showSaved(const QString &djbh, const QVariantMap &stored, bo
     // whatever the list shows (全部 over many documents costs the same as
     // 最近); a new document joins the list at its top.
     try {
-        const QString &key = d->config.keyColumn;
+        const QString &key = d->config().keyColumn;
         const QVariantMap row =
             stored.isEmpty() ? readHeaderRow(conn(), d->family.kind.headerTable, key, djbh, false) : stored;
         if (row.isEmpty())
@@ -660,7 +454,7 @@ bool DocListWindow::showSaved(const QString &djbh, const QVariantMap &stored, bo
         }
         // the row passes through other rows and an empty new one: its own
         // lines are read once, at the end
-        d->holdLines = true;
+        listBody->setHoldLines(true);
         // a changed document is mostly the row the list stands on; a created
         // one cannot be among the rows read before its number was drawn
         const bool current = !h->isEmpty() && h->currentRow() >= 0 &&
@@ -670,12 +464,12 @@ bool DocListWindow::showSaved(const QString &djbh, const QVariantMap &stored, bo
             h->insert();
         }
         h->setStoredRow(row);
-        d->holdLines = false;
+        listBody->setHoldLines(false);
         last_mx_djbh.clear();
         get_mx();
         return true;
     } catch (const std::exception &) {
-        d->holdLines = false;
+        listBody->setHoldLines(false);
         if (d->header->isEditing())
             d->header->cancel();
         ensureConnected();
@@ -683,50 +477,12 @@ bool DocListWindow::showSaved(const QString &djbh, const QVariantMap &stored, bo
     }
 }
 
-bool DocListWindow::reloadLinesNeeded(const QString &djbh) const
-{
-    QList<qv::Dataset *> details;
-    if (d->lines_())
-        details << d->lines;
-    if (d->payments_())
-        details << d->payments;
-    bool open = !details.isEmpty(), empty = true;
-    for (qv::Dataset *ds : std::as_const(details)) {
-        open = open && ds->isOpen();
-        empty = empty && (!ds->isOpen() || ds->isEmpty());
-    }
-    if (details.isEmpty())
-        return false;
-    if (djbh.isEmpty())
-        return !(open && empty);
-    return !(open && !last_mx_djbh.isEmpty() && last_mx_djbh == djbh);
-}
-
-void DocListWindow::get_mx()
-{
-    const bool onRow = d->header->isOpen() && d->header->currentRow() >= 0;
-    const QString djbh = onRow ? d->header->str(d->config.keyColumn) : QString();
-    if (!reloadLinesNeeded(djbh))
-        return;
-    last_mx_djbh.clear();
-    if (djbh.isEmpty()) {
-        if (d->lines_())
-            d->lines->open(conn(), d->config.emptyLinesSql);
-        if (d->payments_())
-            d->payments->open(conn(), d->config.emptyPaymentsSql);
-        return;
-    }
-    if (d->lines_())
-        d->lines->open(conn(), d->config.linesSql, {{"djbh", djbh}});
-    if (d->payments_())
-        d->payments->open(conn(), d->config.paymentsSql, {{"djbh", djbh}});
-    last_mx_djbh = djbh;
-}
+void DocListWindow::get_mx() { listBody->get_mx(); }
 
 void DocListWindow::SpeedButton66Click()
 {
     try {
-        reopenHeader(d->config.recentSql, d->fixedParams());
+        reopenHeader(d->config().recentSql, d->fixedParams());
     } catch (const std::exception &) {
         ensureConnected();
         showInfo(kLoadError, this);
@@ -736,7 +492,7 @@ void DocListWindow::SpeedButton66Click()
 void DocListWindow::SpeedButton1Click()
 {
     try {
-        reopenHeader(d->config.allSql, d->fixedParams());
+        reopenHeader(d->config().allSql, d->fixedParams());
     } catch (const std::exception &) {
         ensureConnected();
     }
@@ -788,7 +544,7 @@ void DocListWindow::SpeedButton3Click()
         showInfo(approved, this);
         return;
     }
-    const DocListConfig::RowQuestion &q = d->config.modifyQuestion;
+    const DocListConfig::RowQuestion &q = d->config().modifyQuestion;
     if (!q.column.isEmpty() && row.value(q.column).toString() == q.value && !askYesNo(q.question, this))
         return;
     openEditWindow(QStringLiteral("update"));
@@ -860,7 +616,7 @@ void DocListWindow::SpeedButton4Click()
 // The state service with the kind's declared steps; the questions as this window's message boxes.
 void DocListWindow::SpeedButton60Click()
 {
-    const DocListConfig::LineFloor &floor = d->config.approveLineFloor;
+    const DocListConfig::LineFloor &floor = d->config().approveLineFloor;
     if (!floor.field.isEmpty() && d->header->isOpen() && !d->header->isEmpty() && d->header->currentRow() >= 0
         && stateRefusal(DocStep::Approve, d->header->str(QStringLiteral("sfsh")), d->header->str(QStringLiteral("sfzf")))
                .isEmpty()) {
@@ -895,10 +651,10 @@ void DocListWindow::SpeedButton8Click()
 qv::ReportJob DocListWindow::printJob()
 {
     qv::ReportJob job;
-    job.key = d->config.reportKey.isEmpty() ? objectName() : d->config.reportKey;
-    job.caption = d->config.designCaption.isEmpty() ? windowTitle() : d->config.designCaption;
+    job.key = d->config().reportKey.isEmpty() ? objectName() : d->config().reportKey;
+    job.caption = d->config().designCaption.isEmpty() ? windowTitle() : d->config().designCaption;
     job.window = this;
-    if (d->config.printHeaderAsLines) {
+    if (d->config().printHeaderAsLines) {
         job.lines = gridReportBinding(DBGridEh1, *d->header);
     } else {
         job.lines = gridReportBinding(DBGridEh2, *d->lines);
@@ -906,7 +662,7 @@ qv::ReportJob DocListWindow::printJob()
         if (d->lines2_() && DBGridEh3)
             job.lines2 = gridReportBinding(DBGridEh3, *d->payments);
     }
-    const DocListConfig::CapitalTotal &capital = d->config.capitalTotal;
+    const DocListConfig::CapitalTotal &capital = d->config().capitalTotal;
     const bool anyLine = d->lines->isOpen() && !d->lines->isEmpty();
     double total = d->lines->isOpen() && d->lines->field(capital.lineField) ? d->lines->sum(capital.lineField) : 0.0;
     QStringList hidden;
@@ -914,8 +670,8 @@ qv::ReportJob DocListWindow::printJob()
         total = d->header->isEmpty() ? 0.0 : d->header->num(capital.headerField);
         hidden = capital.hiddenWithoutLines;
     }
-    const std::function<void(ReportHost &)> extra = d->config.extraMemos;
-    job.setMemos = [total, hidden, extra, contact = d->config.printsCompanyContact,
+    const std::function<void(ReportHost &)> extra = d->config().extraMemos;
+    job.setMemos = [total, hidden, extra, contact = d->config().printsCompanyContact,
                     capitalPrinted = capital.printed](ReportHost &h) {
         for (const QString &memo : hidden)
             h.report_visibled(h.frxReport1, memo, false);
@@ -936,11 +692,11 @@ qv::ReportJob DocListWindow::printJob()
 std::optional<qv::ReportJob> DocListWindow::documentPrintJob()
 {
     qv::ReportJob job = printJob();
-    if (!d->config.emptiedMemos)
+    if (!d->config().emptiedMemos)
         return job;
     QStringList emptied;
     try {
-        emptied = d->config.emptiedMemos(d->header);
+        emptied = d->config().emptiedMemos(d->header);
     } catch (const std::exception &) {
         ensureConnected();
         showInfo(QStringLiteral("打印时出现错误,可能是数据库连接中断引起的!"), this);
@@ -1002,7 +758,7 @@ void DocListWindow::N63Click()
 {
     try {
         get_mx();
-        const QString file = !d->config.goodsLines ? QStringLiteral("明细信息")
+        const QString file = !d->config().goodsLines ? QStringLiteral("明细信息")
                              : cur_sz.sptp != 0  ? QStringLiteral("商品信息(无默认图)")
                                                  : QStringLiteral("商品信息");
         export_grid(QStringLiteral("N"), d->word() + file, nullptr, DBGridEh2);
@@ -1078,14 +834,14 @@ void openRegistered(const QString &action, QWidget *parent)
 
 } // namespace
 
-void DocListWindow::SpeedButton_fyjClick() { openRegistered(d->config.mailAction, this); }
+void DocListWindow::SpeedButton_fyjClick() { openRegistered(d->config().mailAction, this); }
 
-void DocListWindow::SpeedButton_fdxClick() { openRegistered(d->config.smsAction, this); }
+void DocListWindow::SpeedButton_fdxClick() { openRegistered(d->config().smsAction, this); }
 
 void DocListWindow::updateMailButtons()
 {
-    SpeedButton_fyj->setEnabled(!d->config.mailAction.isEmpty() && isActionRegistered(d->config.mailAction));
-    SpeedButton_fdx->setEnabled(!d->config.smsAction.isEmpty() && isActionRegistered(d->config.smsAction));
+    SpeedButton_fyj->setEnabled(!d->config().mailAction.isEmpty() && isActionRegistered(d->config().mailAction));
+    SpeedButton_fdx->setEnabled(!d->config().smsAction.isEmpty() && isActionRegistered(d->config().smsAction));
 }
 
 void DocListWindow::openEditWindow(const QString &mode)
@@ -1122,7 +878,7 @@ void DocListWindow::SpeedButton_helpClick() { openHelpTopic(d->family.kind.helpT
 
 void DocListWindow::DBGridEh2CellClick()
 {
-    if (cur_sz.spxjl == 0 || !d->config.goodsLines)
+    if (cur_sz.spxjl == 0 || !d->config().goodsLines)
         return;
     const QString spbh = d->lines->isOpen() && d->lines->currentRow() >= 0 ? d->lines->str(QStringLiteral("spbh"))
                                                                           : QString();
@@ -1130,36 +886,8 @@ void DocListWindow::DBGridEh2CellClick()
         sp_sp01_frm1->setGoods(spbh);
 }
 
-QColor DocListWindow::headerRowColor(int row) const
-{
-    const qv::Dataset *ds = d->header;
-    if (d->config.headerColour)
-        return d->config.headerColour(ds, row);
-    auto flag = [ds, row](const QString &name) {
-        const int i = ds->fieldIndex(name);
-        return i >= 0 && isYes(ds->valueAt(row, i));
-    };
-    QColor c;
-    if (flag(QStringLiteral("sfsh")))
-        c = Qt::blue;
-    if (flag(QStringLiteral("sfzf")))
-        c = Qt::red;
-    if (!d->config.doneColumn.isEmpty() && flag(d->config.doneColumn))
-        c = kGreen;
-    return c;
-}
+QColor DocListWindow::headerRowColor(int row) const { return listBody->headerRowColor(row); }
 
-QColor DocListWindow::lineRowColor(int row) const
-{
-    if (d->config.doneColumn.isEmpty())
-        return {};
-    const int i = d->lines->fieldIndex(QStringLiteral("hssl"));
-    if (i < 0)
-        return {};
-    const QString text = d->lines->textAt(row, i);
-    bool ok = false;
-    const double left = parseNumber(text, &ok);
-    return ok && left <= 0 ? kGreen : QColor();
-}
+QColor DocListWindow::lineRowColor(int row) const { return listBody->lineRowColor(row); }
 
 } // namespace qv::docs

@@ -14,6 +14,7 @@
 // to stand on the saved document (showSaved), approve through
 // SpeedButton60Click and print through N60Click.
 #include "documents/doc_columns.h"
+#include "documents/doc_list_body.h"
 #include "documents/doc_family_descriptor.h"
 #include "shell/doc_kind.h"
 #include "shell/mdichild.h"
@@ -138,8 +139,11 @@ public:
     /// Nothing, after the message, when they cannot be read.
     std::optional<qv::ReportJob> documentPrintJob();
 
-    /// The number whose lines ClientDataSet1 holds (empty: none).
-    QString last_mx_djbh;
+    /// The grids, datasets, formats, colours and lines loading of the list
+    /// (DocListBody), beside the tool bar and the goods panel.
+    DocListBody *const listBody;
+    /// The number whose lines ClientDataSet1 holds (empty: none): the body's.
+    QString &last_mx_djbh;
 
     qv::DataGrid *DBGridEh1 = nullptr;
     qv::DataGrid *DBGridEh2 = nullptr;
@@ -174,18 +178,11 @@ private:
     void openSettings();
     /// Creation: rights, captions, columns, formats, layouts, first query, footers.
     bool FormCreate(const DocListConfig &config);
-    bool reloadLinesNeeded(const QString &djbh) const;
     /// Enables each mailing button while a window is registered under its name.
     void updateMailButtons();
     void popupUnder(QMenu *menu, QToolButton *button);
     struct Private;
     Private *d;
 };
-
-/// Grid set-up, count footers and sum footers of a document list's header
-/// grid and line grid (list windows and pickers over documents alike).
-void setupDocGrids(qv::DataGrid *headers, qv::DataGrid *lines, const GridFormats &formats);
-/// The display formats of the header and line fields.
-void setDocFieldFormats(qv::Dataset *headers, qv::Dataset *lines, const GridFormats &formats);
 
 } // namespace qv::docs

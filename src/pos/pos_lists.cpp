@@ -376,13 +376,14 @@ const DocFamily &allPosRechargeListFamily()
 
 // --- reprint --------------------------------------------------------------------------------
 
-void reprintReceipt(docs::DocListWindow *list, ReceiptKind kind)
+void reprintReceipt(docs::DocListWindow *list, ReceiptKind kind) { reprintReceipt(list->headerQuery(), kind, list); }
+
+void reprintReceipt(qv::Dataset *h, ReceiptKind kind, QWidget *parent)
 {
-    qv::Dataset *h = list->headerQuery();
     if (!h->isOpen() || h->isEmpty() || h->currentRow() < 0)
         return;
-    if (ReportHost *host = reportHostFor(list))
-        printPosReceipt(*host, kind, h->str(QStringLiteral("djbh")), {}, list);
+    if (ReportHost *host = reportHostFor(parent))
+        printPosReceipt(*host, kind, h->str(QStringLiteral("djbh")), {}, parent);
 }
 
 } // namespace qv::pos

@@ -36,5 +36,7 @@ const docs::DocFamily &allPosRechargeListFamily();
 /// 打印 of the counter's lists: the current document's receipt again, read
 /// from the stored document and printed on this computer's receipt printer.
 void reprintReceipt(docs::DocListWindow *list, ReceiptKind kind);
+/// The receipt of `headers`' current document (nothing without one), told over `parent`.
+void reprintReceipt(qv::Dataset *headers, ReceiptKind kind, QWidget *parent);
 
 } // namespace qv::pos

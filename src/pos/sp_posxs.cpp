@@ -241,6 +241,8 @@ void Tsp_posxs_frm::buildUi()
         return b;
     };
     SpeedButtonLock = tool("SpeedButtonLock", QStringLiteral("锁屏&S"));
+    SpeedButtonShiftSales = tool("SpeedButtonShiftSales", QStringLiteral("本班销售单&C"));
+    SpeedButtonShiftRecharges = tool("SpeedButtonShiftRecharges", QStringLiteral("本班充值单&D"));
     SpeedButtonTaskbar = tool("SpeedButtonTaskbar", QStringLiteral("任务栏&A"));
     SpeedButton6 = tool("SpeedButton6", QStringLiteral("打印&P"));
     SpeedButtonGrid = tool("SpeedButtonGrid", QStringLiteral("网格列&T"));
@@ -259,6 +261,8 @@ void Tsp_posxs_frm::buildUi()
     SpeedButton6->setPopupMode(QToolButton::InstantPopup);
     connect(SpeedButton2, &QToolButton::clicked, this, &QDialog::reject);
     connect(SpeedButtonLock, &QToolButton::clicked, this, [this] { runFunction(SpeedButtonLock->text()); });
+    for (QToolButton *b : {SpeedButtonShiftSales, SpeedButtonShiftRecharges})
+        connect(b, &QToolButton::clicked, this, [this, b] { runFunction(b->text()); });
     connect(SpeedButtonGrid, &QToolButton::clicked, this, &Tsp_posxs_frm::SpeedButtonGridClick);
     connect(SpeedButtonTaskbar, &QToolButton::clicked, this, &Tsp_posxs_frm::SpeedButtonTaskbarClick);
     connect(SpeedButtonHelp, &QToolButton::clicked, this, [] {

@@ -119,6 +119,8 @@ public:
     QToolButton *SpeedButtonLock;  ///< 锁屏&S
     QToolButton *SpeedButtonHelp;  ///< 帮助&H
     QToolButton *SpeedButtonTaskbar; ///< 任务栏&A
+    QToolButton *SpeedButtonShiftSales;     ///< 本班销售单&C
+    QToolButton *SpeedButtonShiftRecharges; ///< 本班充值单&D
     QMenu *printMenu;
     QTimer *Timer1;
 

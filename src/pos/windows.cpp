@@ -10,6 +10,7 @@
 #include "pos/sp_posjb.h"
 #include "pos/sp_posxs.h"
 #include "pos/sp_posxs_gd.h"
+#include "pos/sp_posxs_bb.h"
 #include "pos/sp_possz.h"
 #include "pos/sp_qbpossz.h"
 #include "pos/sp_sdxx.h"
@@ -39,4 +40,5 @@ void qv_register_pos_windows()
     qv::pos::registerSaleTools();
     qv::pos::registerActivityChoosers();
     qv::pos::registerHeldSales();
+    qv::pos::registerShiftLists();
 }

@@ -1,0 +1,368 @@
+#include "documents/doc_list_body.h"
+
+#include "documents/doc_family.h"
+#include "platform/core/format.h"
+#include "platform/dataset/dataset.h"
+#include "platform/db/db.h"
+#include "platform/grid/datagrid.h"
+#include "shell/query_helpers.h"
+#include "shell/sp_grid_public.h"
+#include "shell/sp_public_unit.h"
+#include "shell/sp_tssx_public.h"
+
+#include <QGroupBox>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace qv::docs {
+
+namespace {
+
+const QColor kGreen(0, 128, 0);
+
+/// Draws the rows of a grid in the colour its list gives them.
+class RowColourDelegate : public QStyledItemDelegate {
+public:
+    RowColourDelegate(QObject *parent, std::function<QColor(int)> colour)
+        : QStyledItemDelegate(parent), m_colour(std::move(colour))
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        try {
+            const QColor c = m_colour(index.row());
+            if (c.isValid()) {
+                option->palette.setColor(QPalette::Text, c);
+                option->palette.setColor(QPalette::HighlightedText, c);
+            }
+        } catch (const std::exception &) {
+            // drawing never fails
+        }
+    }
+
+private:
+    std::function<QColor(int)> m_colour;
+};
+
+bool isYes(const QVariant &v) { return v.toString().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0; }
+
+QStringList fieldList(const QString &fields) { return fields.split(QLatin1Char(','), Qt::SkipEmptyParts); }
+
+GridFormats formatsOf(const DocListConfig &c)
+{
+    GridFormats f;
+    f.headerAmounts = c.headerAmountFields;
+    f.headerSums = c.headerSumFields;
+    f.headerCommon = c.headerCommonFields;
+    f.lineQuantities = c.lineQuantityFields;
+    f.linePrices = c.linePriceFields;
+    f.lineAmounts = c.lineAmountFields;
+    f.lineCommon = c.lineCommonFields;
+    return f;
+}
+
+/// Freezes two columns again when more than three are shown.
+void frozenRule(DataGrid *grid)
+{
+    if (grid->visibleColumnCount() > 3)
+        grid->setFrozenColumns(2);
+}
+
+DataGrid *newListGrid(QWidget *parent, const char *objectName, qv::Dataset *ds)
+{
+    auto *g = new DataGrid(parent);
+    g->setObjectName(QString::fromUtf8(objectName));
+    g->setReadOnly(true);
+    g->setRowSelect(true);
+    g->setFooterRowCount(2);
+    g->setDataset(ds);
+    return g;
+}
+
+} // namespace
+
+void setupDocGrids(DataGrid *headers, DataGrid *lines, const GridFormats &f)
+{
+    for (DataGrid *g : {headers, lines}) {
+        setup_grid(g, QString(), QStringLiteral("ado"), true);
+        add_count_footer(g, false);
+    }
+    set_footer_format(headers, QStringLiteral("合计"), f.headerSums, cur_sz.je);
+    set_footer_format(headers, QStringLiteral("千分位"), f.headerCommon, cur_sz.common);
+    set_footer_format(lines, QStringLiteral("合计"), f.lineQuantities, cur_sz.sl);
+    set_footer_format(lines, QStringLiteral("合计"), f.lineAmounts, cur_sz.je);
+    set_footer_format(lines, QStringLiteral("千分位"), f.linePrices, cur_sz.dj);
+    set_footer_format(lines, QStringLiteral("千分位"), f.lineCommon, cur_sz.common);
+}
+
+void setDocFieldFormats(qv::Dataset *headers, qv::Dataset *lines, const GridFormats &f)
+{
+    set_field_formats(headers, QStringLiteral("je"), f.headerAmounts);
+    set_field_formats(headers, QStringLiteral("common"), f.headerCommon);
+    set_field_formats(lines, QStringLiteral("sl"), f.lineQuantities);
+    set_field_formats(lines, QStringLiteral("dj"), f.linePrices);
+    set_field_formats(lines, QStringLiteral("je"), f.lineAmounts);
+    set_field_formats(lines, QStringLiteral("common"), f.lineCommon);
+}
+
+struct DocListBody::Private {
+    DocFamily family;
+    DocListConfig config;
+    qv::Dataset *header = nullptr;
+    qv::Dataset *lines = nullptr;
+    qv::Dataset *payments = nullptr;
+    bool holdLines = false;
+    bool lines_() const { return !family.kind.lineTable.isEmpty(); }
+    bool lines2_() const { return !family.kind.lineTable2.isEmpty(); }
+    /// The third grid: the payment rows, or the second lines in their place.
+    bool payments_() const { return !family.kind.paymentTable.isEmpty() || lines2_(); }
+};
+
+DocListBody::DocListBody(const DocFamily &family, QWidget *parent) : QWidget(parent), d(new Private)
+{
+    setObjectName(QStringLiteral("ListBody"));
+    d->family = family;
+    d->config = listConfigOf(family);
+    d->header = new qv::Dataset(this);
+    d->header->setObjectName(QStringLiteral("ADOQuery1"));
+    d->lines = new qv::Dataset(this);
+    d->lines->setObjectName(QStringLiteral("ClientDataSet1"));
+    d->payments = new qv::Dataset(this);
+    d->payments->setObjectName(QStringLiteral("ADOQuery3"));
+
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    DBGridEh1 = newListGrid(this, "DBGridEh1", d->header);
+    lay->addWidget(DBGridEh1, 1);
+    DBGridEh2 = newListGrid(this, "DBGridEh2", d->lines);
+    DBGridEh2->setFixedHeight(d->payments_() ? 190 : 248);
+    DBGridEh2->setVisible(d->lines_());
+    lay->addWidget(DBGridEh2);
+    if (d->payments_()) {
+        auto *box = new QGroupBox(d->family.list.paymentCaption, this);
+        box->setObjectName(QStringLiteral("GroupBox3"));
+        auto *boxLay = new QVBoxLayout(box);
+        boxLay->setContentsMargins(2, 2, 2, 2);
+        DBGridEh3 = newListGrid(box, "DBGridEh3", d->payments);
+        boxLay->addWidget(DBGridEh3);
+        box->setFixedHeight(150);
+        lay->addWidget(box);
+        GroupBox3 = box;
+    }
+
+    DBGridEh1->setItemDelegate(new RowColourDelegate(DBGridEh1, [this](int row) { return headerRowColor(row); }));
+    DBGridEh2->setItemDelegate(new RowColourDelegate(DBGridEh2, [this](int row) { return lineRowColor(row); }));
+
+    // the lines follow the header row; a header that was reopened or written
+    // loads its lines again
+    auto follow = [this] {
+        if (d->holdLines)
+            return;
+        try {
+            get_mx();
+        } catch (const std::exception &) {
+            // the lines stay as they were; printing reports a failure
+        }
+    };
+    connect(d->header, &qv::Dataset::reset, this, [this, follow] {
+        last_mx_djbh.clear();
+        follow();
+    });
+    connect(d->header, &qv::Dataset::currentChanged, this, follow);
+    connect(d->header, &qv::Dataset::rowsRemoved, this, follow);
+    connect(d->header, &qv::Dataset::stateChanged, this, [this](qv::Dataset::State s) {
+        if (s != qv::Dataset::Browse)
+            last_mx_djbh.clear();
+    });
+}
+
+DocListBody::~DocListBody()
+{
+    // the datasets go before the grids that watch them
+    disconnect(d->header, nullptr, this, nullptr);
+    delete d;
+}
+
+const DocFamily &DocListBody::family() const { return d->family; }
+DocListConfig &DocListBody::config() { return d->config; }
+const DocListConfig &DocListBody::config() const { return d->config; }
+qv::Dataset *DocListBody::headerQuery() const { return d->header; }
+qv::Dataset *DocListBody::lineQuery() const { return d->lines; }
+qv::Dataset *DocListBody::paymentQuery() const { return d->payments; }
+bool DocListBody::hasLines() const { return d->lines_(); }
+bool DocListBody::hasPayments() const { return d->payments_(); }
+bool DocListBody::hasSecondLines() const { return d->lines2_(); }
+void DocListBody::setHoldLines(bool hold) { d->holdLines = hold; }
+
+void DocListBody::setupColumns()
+{
+    const DocListConfig &config = d->config;
+    for (const DocColumn &c : d->family.headerColumns)
+        DBGridEh1->addColumn(QString::fromUtf8(c.field), QString::fromUtf8(c.title), c.width);
+    for (const DocColumn &c : d->family.lineColumns)
+        DBGridEh2->addColumn(QString::fromUtf8(c.field), QString::fromUtf8(c.title), c.width);
+    DBGridEh1->setFrozenColumns(2);
+    DBGridEh2->setFrozenColumns(2);
+    if (DBGridEh3) {
+        for (const DocColumn &c : d->family.paymentColumns)
+            DBGridEh3->addColumn(QString::fromUtf8(c.field), QString::fromUtf8(c.title), c.width);
+        DBGridEh3->setFrozenColumns(2);
+    }
+
+    // attribute columns and display formats (the fields exist before the first open)
+    if (config.goodsLines && d->lines_())
+        add_tssx_columns(config.lineAttributeMode, d->lines, DBGridEh2, QStringLiteral("N"), QStringLiteral("N"));
+    if (d->lines2_())
+        add_tssx_columns(config.lineAttributeMode, d->payments, DBGridEh3, QStringLiteral("N"), QStringLiteral("N"));
+    auto declare = [](qv::Dataset *ds, const QString &fields) {
+        for (const QString &f : fieldList(fields))
+            if (!ds->field(f))
+                ds->addField(f, FieldType::Float);
+    };
+    const GridFormats formats = formatsOf(config);
+    declare(d->header, joinFields(formats.headerAmounts, formats.headerCommon));
+    declare(d->lines, joinFields(joinFields(formats.lineQuantities, formats.linePrices),
+                                 joinFields(formats.lineAmounts, formats.lineCommon)));
+    setDocFieldFormats(d->header, d->lines, formats);
+    const QString paymentAmounts = fieldsOf(d->family.paymentColumns, ColumnFormat::Amount);
+    if (DBGridEh3 && d->lines2_()) {
+        // the second lines take the lines' formats
+        declare(d->payments, joinFields(joinFields(formats.lineQuantities, formats.linePrices),
+                                        joinFields(formats.lineAmounts, formats.lineCommon)));
+        setDocFieldFormats(d->header, d->payments, formats);
+    } else if (DBGridEh3) {
+        declare(d->payments, paymentAmounts);
+        set_field_formats(d->payments, QStringLiteral("je"), paymentAmounts);
+    }
+}
+
+bool DocListBody::loadLayouts(const QString &name)
+{
+    return load_grid_layout(name, DBGridEh1, false)
+           && (!d->lines_() || load_grid_layout(name + QStringLiteral("mx"), DBGridEh2, false))
+           && (!DBGridEh3 || load_grid_layout(name + QStringLiteral("mx02"), DBGridEh3, false));
+}
+
+void DocListBody::setupFooters()
+{
+    const GridFormats formats = formatsOf(d->config);
+    setupDocGrids(DBGridEh1, DBGridEh2, formats);
+    if (DBGridEh3 && d->lines2_()) {
+        setup_grid(DBGridEh3, QString(), QStringLiteral("ado"), true);
+        add_count_footer(DBGridEh3, false);
+        set_footer_format(DBGridEh3, QStringLiteral("合计"), formats.lineQuantities, cur_sz.sl);
+        set_footer_format(DBGridEh3, QStringLiteral("合计"), formats.lineAmounts, cur_sz.je);
+        set_footer_format(DBGridEh3, QStringLiteral("千分位"), formats.linePrices, cur_sz.dj);
+    } else if (DBGridEh3) {
+        setup_grid(DBGridEh3, QString(), QStringLiteral("ado"), true);
+        add_count_footer(DBGridEh3, false);
+        set_footer_format(DBGridEh3, QStringLiteral("合计"),
+                          fieldsOf(d->family.paymentColumns, ColumnFormat::Amount, true), cur_sz.je);
+    }
+}
+
+void DocListBody::applyColumnRules(bool currency)
+{
+    const QVariant bt = scalar(conn(), QStringLiteral("select bt from sp_kdszb where gjz = :gjz limit 1"),
+                               {{"gjz", d->family.kind.settingsPrefix + QStringLiteral("zk")}});
+    if (bt.isValid() && bt.toString() == QLatin1String("N")) {
+        for (DataGrid *g : {DBGridEh1, DBGridEh2}) {
+            g->setFrozenColumns(0);
+            if (DataGridColumn *zk = g->columnByField(QStringLiteral("zk")))
+                zk->setVisible(false);
+            frozenRule(g);
+        }
+    }
+    if (currency && cur_sz.bbmc != 1) {
+        DBGridEh1->setFrozenColumns(0);
+        if (DataGridColumn *bb = DBGridEh1->columnByField(QStringLiteral("bbmc")))
+            bb->setVisible(false);
+        frozenRule(DBGridEh1);
+    }
+    if (currency && d->config.headerColumnRules)
+        d->config.headerColumnRules(DBGridEh1);
+}
+
+void DocListBody::reopenHeader(const QString &sql, const QVariantMap &params)
+{
+    d->header->open(conn(), sql, params);
+}
+
+bool DocListBody::reloadLinesNeeded(const QString &djbh) const
+{
+    QList<qv::Dataset *> details;
+    if (d->lines_())
+        details << d->lines;
+    if (d->payments_())
+        details << d->payments;
+    bool open = !details.isEmpty(), empty = true;
+    for (qv::Dataset *ds : std::as_const(details)) {
+        open = open && ds->isOpen();
+        empty = empty && (!ds->isOpen() || ds->isEmpty());
+    }
+    if (details.isEmpty())
+        return false;
+    if (djbh.isEmpty())
+        return !(open && empty);
+    return !(open && !last_mx_djbh.isEmpty() && last_mx_djbh == djbh);
+}
+
+void DocListBody::get_mx()
+{
+    const bool onRow = d->header->isOpen() && d->header->currentRow() >= 0;
+    const QString djbh = onRow ? d->header->str(d->config.keyColumn) : QString();
+    if (!reloadLinesNeeded(djbh))
+        return;
+    last_mx_djbh.clear();
+    if (djbh.isEmpty()) {
+        if (d->lines_())
+            d->lines->open(conn(), d->config.emptyLinesSql);
+        if (d->payments_())
+            d->payments->open(conn(), d->config.emptyPaymentsSql);
+        return;
+    }
+    if (d->lines_())
+        d->lines->open(conn(), d->config.linesSql, {{"djbh", djbh}});
+    if (d->payments_())
+        d->payments->open(conn(), d->config.paymentsSql, {{"djbh", djbh}});
+    last_mx_djbh = djbh;
+}
+
+QColor DocListBody::headerRowColor(int row) const
+{
+    const qv::Dataset *ds = d->header;
+    if (d->config.headerColour)
+        return d->config.headerColour(ds, row);
+    auto flag = [ds, row](const QString &name) {
+        const int i = ds->fieldIndex(name);
+        return i >= 0 && isYes(ds->valueAt(row, i));
+    };
+    QColor c;
+    if (flag(QStringLiteral("sfsh")))
+        c = Qt::blue;
+    if (flag(QStringLiteral("sfzf")))
+        c = Qt::red;
+    if (!d->config.doneColumn.isEmpty() && flag(d->config.doneColumn))
+        c = kGreen;
+    return c;
+}
+
+QColor DocListBody::lineRowColor(int row) const
+{
+    if (d->config.doneColumn.isEmpty())
+        return {};
+    const int i = d->lines->fieldIndex(QStringLiteral("hssl"));
+    if (i < 0)
+        return {};
+    const QString text = d->lines->textAt(row, i);
+    bool ok = false;
+    const double left = parseNumber(text, &ok);
+    return ok && left <= 0 ? kGreen : QColor();
+}
+
+} // namespace qv::docs
