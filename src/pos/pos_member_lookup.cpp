@@ -13,7 +13,7 @@ namespace {
 const QString &memberSql(bool byCard)
 {
     static const QString head =
-        QStringLiteral("select a.ty, a.hykh, a.zk, a.hydj, a.wldwbh, a.wldwmc, a.csrq, b.jycs, b.kyjf, c.hysyje"
+        QStringLiteral("select a.ty, a.hykh, a.zk, a.hydj, a.wldwbh, a.wldwmc, a.csrq, b.jycs, b.kyjf, c.hysyje, a.bbmc"
                        " from sp_wldwb a left join sp_wldw_jfb b on a.wldwbh = b.wldwbh"
                        " left join sp_wldw_hysyjeb c on a.wldwbh = c.wldwbh");
     static const QString card = head + QStringLiteral(" where a.hykh = :t order by a.id limit 1");
@@ -28,13 +28,15 @@ QString numberText(const QVariant &v, const QString &mask)
 
 } // namespace
 
-MemberLookup lookUpMember(QSqlDatabase db, const QString &typed, const QDate &today)
+MemberLookup lookUpMember(QSqlDatabase db, const QString &typed, const QDate &today, bool cardOnly)
 {
     MemberLookup out;
     const QString text = typed.trimmed();
     if (text.isEmpty())
         return out;
     for (const bool byCard : {true, false}) {
+        if (!byCard && cardOnly)
+            break;
         QSqlQuery q = qv::exec(db, memberSql(byCard), {{"t", text}});
         if (!q.next())
             continue;
@@ -52,6 +54,7 @@ MemberLookup lookUpMember(QSqlDatabase db, const QString &typed, const QDate &to
         m.jycs = q.value(7).isNull() ? QString() : qv::decimalText(q.value(7).toDouble());
         m.kyjf = numberText(q.value(8), QStringLiteral("0"));
         m.hysyje = numberText(q.value(9), QStringLiteral("0.00"));
+        m.bbmc = q.value(10).toString();
         out.found = true;
         if (m.csrq.isValid() && m.csrq.month() == today.month() && m.csrq.day() == today.day())
             out.message = kMsgMemberBirthday;

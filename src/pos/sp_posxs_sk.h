@@ -56,6 +56,14 @@ public:
     /// false when it was refused (the operator was told).
     virtual bool storePaid(QWidget *over);
 
+    /// What is to be paid: the sale's lines' total.
+    virtual double dueTotal();
+    /// The after-payment setting that names the caption ("2": no receipt).
+    virtual QString afterPayment();
+    /// The "Y"/"N" of a direct payment by one type (posxs_dysk) this payment
+    /// follows: the sale window's.
+    virtual QString &directFlag();
+
     Tsp_posxs_sk_sklb_frm *entry(); ///< the entry dialog, created on first use
 
     QLineEdit *Edit21, *Edit22, *Edit23; ///< 合计金额, 已收金额, 未收金额

@@ -9,6 +9,7 @@
 #include "pos/sp_poskb.h"
 #include "pos/sp_posjb.h"
 #include "pos/sp_posxs.h"
+#include "pos/sp_posxs_hycz.h"
 #include "pos/sp_possz.h"
 #include "pos/sp_qbpossz.h"
 #include "pos/sp_sdxx.h"
@@ -37,4 +38,5 @@ void qv_register_pos_windows()
     qv::pos::registerSaleDialogs();
     qv::pos::registerSaleTools();
     qv::pos::registerActivityChoosers();
+    qv::pos::registerCounterRecharge();
 }
