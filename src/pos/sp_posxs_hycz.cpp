@@ -162,17 +162,8 @@ Tsp_posxs_hyczselect_frm::Tsp_posxs_hyczselect_frm(qv::pos::PosSaleHost &host, c
     int slot = 0;
     for (const QString &name : qv::pos::rechargeButtonTypes(types, qv::pos::kRechargePanelWidth, w)) {
         const auto t = std::find_if(types.begin(), types.end(), [&name](const PosPayType &p) { return p.sklb == name; });
-        auto *b = new QToolButton(Panel1);
+        QToolButton *b = qv::pos::payTypeButton(Panel1, *t, QRect(slot * w + 1, 1, w, h));
         b->setObjectName(QStringLiteral("SpeedButton_sklb%1").arg(slot));
-        b->setText(t->kjj_ch.isEmpty() ? name : name + QStringLiteral("\n[") + t->kjj_ch + QLatin1Char(']'));
-        b->setToolTip(name);
-        b->setAutoRaise(true);
-        b->setCursor(Qt::PointingHandCursor);
-        QFont f = b->font();
-        f.setPointSize(10);
-        f.setBold(true);
-        b->setFont(f);
-        b->setGeometry(slot * w + 1, 1, w, h);
         connect(b, &QToolButton::clicked, this, qv::guarded(this, [this, name] { payTypeClick(name); }));
         buttons << b;
         ++slot;
@@ -253,8 +244,25 @@ void Tsp_posxs_hyczselect_frm::focusBox(QLineEdit *box)
     box->selectAll();
 }
 
-void Tsp_posxs_hyczselect_frm::fillFrom(const qv::pos::PosMember &m)
+bool Tsp_posxs_hyczselect_frm::findMember(bool cardOnly, QString *greeting)
 {
+    qv::pos::MemberLookup found;
+    try {
+        found = qv::pos::lookUpMember(qv::conn(), Edit21->text(), QDate::currentDate(), cardOnly);
+    } catch (const qv::DbError &) {
+        // the check before payment swallows its errors
+        if (!cardOnly) {
+            qv::showInfo(kMsgQueryFailed, this);
+            focusBox(Edit21);
+        }
+        return false;
+    }
+    if (!found.found) {
+        qv::showInfo(found.message, this);
+        focusBox(Edit21);
+        return false;
+    }
+    const qv::pos::PosMember &m = found.member;
     Edit21->setText(m.hykh);
     Edit24->setText(m.hysyje.isEmpty() ? QString() : qv::formatFloat(cur_sz.je, qv::parseNumber(m.hysyje)));
     Edit6->setText(m.bbmc);
@@ -262,33 +270,24 @@ void Tsp_posxs_hyczselect_frm::fillFrom(const qv::pos::PosMember &m)
     Edit28->setText(m.zk.isEmpty() ? QString() : qv::formatFloat(cur_sz.common, qv::parseNumber(m.zk)));
     Edit26->setText(m.wldwbh);
     Edit27->setText(m.wldwmc);
+    if (greeting)
+        *greeting = found.message;
+    return true;
 }
 
 void Tsp_posxs_hyczselect_frm::Edit21Enter()
 {
-    const QString typed = Edit21->text().trimmed();
-    Edit21->setText(typed);
-    if (typed.isEmpty()) {
+    Edit21->setText(Edit21->text().trimmed());
+    if (Edit21->text().isEmpty()) {
         qv::showInfo(QStringLiteral("请输入会员卡号!"), this);
         focusBox(Edit21);
         return;
     }
-    qv::pos::MemberLookup found;
-    try {
-        found = qv::pos::lookUpMember(qv::conn(), typed, QDate::currentDate());
-    } catch (const qv::DbError &) {
-        qv::showInfo(kMsgQueryFailed, this);
-        focusBox(Edit21);
+    QString greeting;
+    if (!findMember(false, &greeting))
         return;
-    }
-    if (!found.found) {
-        qv::showInfo(found.message, this);
-        focusBox(Edit21);
-        return;
-    }
-    fillFrom(found.member);
-    if (!found.message.isEmpty())
-        qv::showInfo(found.message, this);
+    if (!greeting.isEmpty())
+        qv::showInfo(greeting, this);
     Edit22->setFocus();
 }
 
@@ -319,19 +318,9 @@ void Tsp_posxs_hyczselect_frm::SpeedButtonskClick()
         focusBox(Edit21);
         return;
     }
-    qv::pos::MemberLookup found;
-    try {
-        // the card number only: a mobile number is taken by the look-up (Enter)
-        found = qv::pos::lookUpMember(qv::conn(), Edit21->text(), QDate::currentDate(), true);
-    } catch (const qv::DbError &) {
+    // the card number only: a mobile number is taken by the look-up (Enter)
+    if (!findMember(true, nullptr))
         return;
-    }
-    if (!found.found) {
-        qv::showInfo(found.message, this);
-        focusBox(Edit21);
-        return;
-    }
-    fillFrom(found.member);
     if (Edit22->text().isEmpty() && Edit23->text().isEmpty()) {
         qv::showInfo(QStringLiteral("请输入充值金额或赠送金额!"), this);
         focusBox(Edit22);

@@ -93,7 +93,9 @@ protected:
     void done(int r) override;
 
 private:
-    void fillFrom(const qv::pos::PosMember &m);
+    /// Finds the member of the card box (by card only, or then by mobile
+    /// number) and fills the boxes; false when refused (the cashier was told).
+    bool findMember(bool cardOnly, QString *greeting);
     void focusBox(QLineEdit *box);
     bool amountBox(QLineEdit *box, const QString &refusal);
 

@@ -49,6 +49,21 @@ bool isEnter(int key)
 
 } // namespace
 
+QToolButton *qv::pos::payTypeButton(QWidget *panel, const PosPayType &type, const QRect &place)
+{
+    auto *b = new QToolButton(panel);
+    b->setText(type.kjj_ch.isEmpty() ? type.sklb : type.sklb + QStringLiteral("\n[") + type.kjj_ch + QLatin1Char(']'));
+    b->setToolTip(type.sklb);
+    b->setAutoRaise(true);
+    b->setCursor(Qt::PointingHandCursor);
+    QFont f = b->font();
+    f.setPointSize(10);
+    f.setBold(true);
+    b->setFont(f);
+    b->setGeometry(place);
+    return b;
+}
+
 // --- payment dialog -------------------------------------------------------------------------
 
 Tsp_posxs_sk_frm::Tsp_posxs_sk_frm(qv::pos::PosSaleHost &host, Payment::Variant variant, QWidget *parent)
@@ -69,17 +84,8 @@ Tsp_posxs_sk_frm::Tsp_posxs_sk_frm(qv::pos::PosSaleHost &host, Payment::Variant 
     for (const qv::pos::PosPayType &t : payment.offered(host.payTypes())) {
         if (t.sklb == qv::pos::kPayMore)
             continue;
-        auto *b = new QToolButton(Panel1);
+        QToolButton *b = qv::pos::payTypeButton(Panel1, t, QRect((n % perRow) * w + 1, (n / perRow) * h + 1, w, h));
         b->setObjectName(QStringLiteral("SpeedButton_sklb%1").arg(n));
-        b->setText(t.kjj_ch.isEmpty() ? t.sklb : t.sklb + QStringLiteral("\n[") + t.kjj_ch + QLatin1Char(']'));
-        b->setToolTip(t.sklb);
-        b->setAutoRaise(true);
-        b->setCursor(Qt::PointingHandCursor);
-        QFont f = b->font();
-        f.setPointSize(10);
-        f.setBold(true);
-        b->setFont(f);
-        b->setGeometry((n % perRow) * w + 1, (n / perRow) * h + 1, w, h);
         const QString type = t.sklb;
         connect(b, &QToolButton::clicked, this, qv::guarded(this, [this, type] { payTypeClick(type); }));
         ++n;

@@ -24,6 +24,13 @@ class Dataset;
 class QToolButton;
 class Tsp_posxs_sk_sklb_frm;
 
+namespace qv::pos {
+/// A payment-type button of a payment dialog's panel: flat, bold 10-point,
+/// hand cursor, the type's name (with its key text in brackets below) and the
+/// name as hint, at `place` (left, top, width, height).
+QToolButton *payTypeButton(QWidget *panel, const PosPayType &type, const QRect &place);
+} // namespace qv::pos
+
 class Tsp_posxs_sk_frm : public QDialog, public qv::pos::HotKeyOwner {
     Q_OBJECT
 public:
