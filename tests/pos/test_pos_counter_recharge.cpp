@@ -68,6 +68,17 @@ protected:
             .value(0);
     }
 
+    /// Receipts print to a fresh PDF file of that name.
+    QString printToPdf(const QString &name)
+    {
+        const QString pdf = qvtest::tempDir() + QLatin1Char('/') + name;
+        QFile::remove(pdf);
+        printer.receiptPdfFile = pdf;
+        host.printer = &printer;
+        return pdf;
+    }
+
+    qv::ReportHost printer{nullptr};
     TestSaleHost host;
     std::unique_ptr<qv::RecorderGuard> rec;
     QStringList m_amounts;
@@ -126,11 +137,7 @@ TEST_F(CounterRecharge, LookUpByCardOrMobile)
 // value raised by 120, the receipt printed, all dialogs closed.
 TEST_F(CounterRecharge, CashRechargeStoredAndPrinted)
 {
-    qv::ReportHost printer(nullptr);
-    const QString pdf = qvtest::tempDir() + QStringLiteral("/recharge.pdf");
-    QFile::remove(pdf);
-    printer.receiptPdfFile = pdf;
-    host.printer = &printer;
+    const QString pdf = printToPdf(QStringLiteral("recharge.pdf"));
     host.addLine(1, 12, 12);
     Tsp_posxs_hyczselect_frm d(host, QStringLiteral("1"));
     fill(d, QStringLiteral("K1"), QStringLiteral("100"), QStringLiteral("20"));
@@ -160,11 +167,7 @@ TEST_F(CounterRecharge, CashRechargeStoredAndPrinted)
 // pos_sk_hycz "2".
 TEST_F(CounterRecharge, BonusOnlyStoresOneZeroRow)
 {
-    qv::ReportHost printer(nullptr);
-    const QString pdf = qvtest::tempDir() + QStringLiteral("/bonus.pdf");
-    QFile::remove(pdf);
-    printer.receiptPdfFile = pdf;
-    host.printer = &printer;
+    const QString pdf = printToPdf(QStringLiteral("bonus.pdf"));
     Tsp_posxs_hyczselect_frm d(host, QStringLiteral("2"));
     fill(d, QStringLiteral("K1"), QString(), QStringLiteral("50"));
     typeAmounts({QStringLiteral("")});
