@@ -13,7 +13,7 @@ namespace {
 const QString &memberSql(bool byCard)
 {
     static const QString head =
-        QStringLiteral("select a.ty, a.hykh, a.zk, a.hydj, a.wldwbh, a.wldwmc, a.csrq, b.jycs, b.kyjf, c.hysyje"
+        QStringLiteral("select a.ty, a.hykh, a.zk, a.hydj, a.wldwbh, a.wldwmc, a.csrq, b.jycs, b.kyjf, c.hysyje, a.bbmc"
                        " from sp_wldwb a left join sp_wldw_jfb b on a.wldwbh = b.wldwbh"
                        " left join sp_wldw_hysyjeb c on a.wldwbh = c.wldwbh");
     static const QString card = head + QStringLiteral(" where a.hykh = :t order by a.id limit 1");
@@ -44,6 +44,7 @@ bool readMember(const QSqlQuery &q, const QDate &today, MemberLookup &out)
     m.jycs = q.value(7).isNull() ? QString() : qv::decimalText(q.value(7).toDouble());
     m.kyjf = numberText(q.value(8), QStringLiteral("0"));
     m.hysyje = numberText(q.value(9), QStringLiteral("0.00"));
+    m.bbmc = q.value(10).toString();
     out.found = true;
     if (m.csrq.isValid() && m.csrq.month() == today.month() && m.csrq.day() == today.day())
         out.message = kMsgMemberBirthday;
@@ -71,9 +72,9 @@ MemberLookup lookUp(QSqlDatabase db, const QString &typed, const QDate &today, b
 
 } // namespace
 
-MemberLookup lookUpMember(QSqlDatabase db, const QString &typed, const QDate &today)
+MemberLookup lookUpMember(QSqlDatabase db, const QString &typed, const QDate &today, bool cardOnly)
 {
-    return lookUp(db, typed, today, true);
+    return lookUp(db, typed, today, !cardOnly);
 }
 
 MemberLookup lookUpMemberCard(QSqlDatabase db, const QString &card, const QDate &today)

@@ -20,6 +20,7 @@ struct PosMember {
     QString wldwbh; ///< partner number (Label208)
     QString hydj;   ///< level (Label209)
     QDate csrq;     ///< birthday, null when unknown
+    QString bbmc;   ///< trading currency
 };
 
 struct MemberLookup {
@@ -30,10 +31,10 @@ struct MemberLookup {
     QString message;
 };
 
-/// Looks up `typed` (trimmed) as card number, then as mobile number. A
-/// stopped partner is refused ("这个会员信息已经被停用,不能再用!"), an unknown
-/// text gives "会员卡号不存在!". Throws qv::DbError.
-MemberLookup lookUpMember(QSqlDatabase db, const QString &typed, const QDate &today);
+/// Looks up `typed` (trimmed) as card number, then (unless `cardOnly`) as
+/// mobile number. A stopped partner is refused ("这个会员信息已经被停用,不能再用!"),
+/// an unknown text gives "会员卡号不存在!". Throws qv::DbError.
+MemberLookup lookUpMember(QSqlDatabase db, const QString &typed, const QDate &today, bool cardOnly = false);
 /// As lookUpMember, by card number only (a card kept with a held sale).
 MemberLookup lookUpMemberCard(QSqlDatabase db, const QString &card, const QDate &today);
 

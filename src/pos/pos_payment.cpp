@@ -62,7 +62,16 @@ bool Payment::offers(const QString &type) const
 {
     if (m_variant == Variant::Sale)
         return true;
-    return type != kPayReduction && type != kPayCard && type != kPayPoints;
+    return type != kPayReduction && type != kPayCard && type != kPayVoucher && type != kPayPoints;
+}
+
+QList<PosPayType> Payment::offered(const QList<PosPayType> &types) const
+{
+    QList<PosPayType> out;
+    for (const PosPayType &t : types)
+        if (offers(t.sklb))
+            out << t;
+    return out;
 }
 
 void Payment::reset(double total)
@@ -102,7 +111,8 @@ QString Payment::refusal(const QString &type, bool hasCustomer) const
     if (type == kPayExit)
         return {};
     if (type != kPayCash && total().startsWith(QLatin1Char('-')))
-        return QStringLiteral("退货只能退现金,请选择现金退货!");
+        return m_variant == Variant::Sale ? QStringLiteral("退货只能退现金,请选择现金退货!")
+                                          : QStringLiteral("退充值只能退现金,请选择现金退充值!");
     if (m_variant == Variant::Sale && type == kPayCard && !hasCustomer)
         return QStringLiteral("会员卡只能用于选择了客户的销售!");
     return {};

@@ -13,6 +13,7 @@
 //   p.refusal("会员卡", hasCustomer);  // before the entry dialog opens
 //   auto r = p.confirm("现金", "100", /*direct*/ false);
 //   if (r.next == Payment::Next::Save) ... store p.payments()
+#include "pos/pos_sale_host.h"
 #include "pos/pos_save.h"
 
 #include <QList>
@@ -40,8 +41,8 @@ QString fixedText(Fixed value);
 
 class Payment {
 public:
-    /// A sale takes every type; a recharge takes neither 减免, 会员卡 nor 积分
-    /// and has no customer checks.
+    /// A sale takes every type; a recharge takes neither 减免, 会员卡, 购物卷
+    /// nor 积分 and has no customer checks.
     enum class Variant { Sale, Recharge };
 
     /// One row of the payment list, amounts in ten-thousandths.
@@ -67,8 +68,10 @@ public:
     explicit Payment(Variant variant = Variant::Sale) : m_variant(variant) {}
 
     Variant variant() const { return m_variant; }
-    /// Whether `type` is offered in this variant (a recharge drops 减免, 会员卡 and 积分).
+    /// Whether `type` is offered in this variant (a recharge drops 减免, 会员卡, 购物卷 and 积分).
     bool offers(const QString &type) const;
+    /// `types` without those this variant does not offer, in their order.
+    QList<PosPayType> offered(const QList<PosPayType> &types) const;
 
     /// Starts the payment of a sale total (the dialog's showing): 合计 the
     /// total, 已收 "0.00", 未收 the total, the list empty.
@@ -85,8 +88,8 @@ public:
     QList<PosPayment> payments() const;
 
     /// The refusal of a payment-type button before the entry dialog opens,
-    /// empty when it may open: a return takes only cash, the member card
-    /// needs a customer.
+    /// empty when it may open: a return (or a negative recharge) takes only
+    /// cash, the member card needs a customer.
     QString refusal(const QString &type, bool hasCustomer) const;
 
     /// The points offer of the entry dialog for 积分: the refusal when there

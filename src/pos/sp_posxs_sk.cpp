@@ -49,6 +49,21 @@ bool isEnter(int key)
 
 } // namespace
 
+QToolButton *qv::pos::payTypeButton(QWidget *panel, const PosPayType &type, const QRect &place)
+{
+    auto *b = new QToolButton(panel);
+    b->setText(type.kjj_ch.isEmpty() ? type.sklb : type.sklb + QStringLiteral("\n[") + type.kjj_ch + QLatin1Char(']'));
+    b->setToolTip(type.sklb);
+    b->setAutoRaise(true);
+    b->setCursor(Qt::PointingHandCursor);
+    QFont f = b->font();
+    f.setPointSize(10);
+    f.setBold(true);
+    b->setFont(f);
+    b->setGeometry(place);
+    return b;
+}
+
 // --- payment dialog -------------------------------------------------------------------------
 
 Tsp_posxs_sk_frm::Tsp_posxs_sk_frm(qv::pos::PosSaleHost &host, Payment::Variant variant, QWidget *parent)
@@ -66,20 +81,11 @@ Tsp_posxs_sk_frm::Tsp_posxs_sk_frm(qv::pos::PosSaleHost &host, Payment::Variant 
     const int w = qMax(1, st.pos_sklb_w), h = qMax(1, st.pos_sklb_h);
     const int perRow = qMax(1, (kPanelWidth - 1) / w);
     int n = 0;
-    for (const qv::pos::PosPayType &t : host.payTypes()) {
-        if (t.sklb == qv::pos::kPayMore || !payment.offers(t.sklb))
+    for (const qv::pos::PosPayType &t : payment.offered(host.payTypes())) {
+        if (t.sklb == qv::pos::kPayMore)
             continue;
-        auto *b = new QToolButton(Panel1);
+        QToolButton *b = qv::pos::payTypeButton(Panel1, t, QRect((n % perRow) * w + 1, (n / perRow) * h + 1, w, h));
         b->setObjectName(QStringLiteral("SpeedButton_sklb%1").arg(n));
-        b->setText(t.kjj_ch.isEmpty() ? t.sklb : t.sklb + QStringLiteral("\n[") + t.kjj_ch + QLatin1Char(']'));
-        b->setToolTip(t.sklb);
-        b->setAutoRaise(true);
-        b->setCursor(Qt::PointingHandCursor);
-        QFont f = b->font();
-        f.setPointSize(10);
-        f.setBold(true);
-        b->setFont(f);
-        b->setGeometry((n % perRow) * w + 1, (n / perRow) * h + 1, w, h);
         const QString type = t.sklb;
         connect(b, &QToolButton::clicked, this, qv::guarded(this, [this, type] { payTypeClick(type); }));
         ++n;
@@ -111,13 +117,17 @@ Tsp_posxs_sk_frm::Tsp_posxs_sk_frm(qv::pos::PosSaleHost &host, Payment::Variant 
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     DBGridEh1->setDataset(ClientDataSet1);
     DBGridEh1->addColumn(QStringLiteral("sklb"), QStringLiteral("收款类别"), 150);
+    // a recharge knows no reduction: its grid has no jm column
+    const bool reductions = payment.offers(qv::pos::kPayReduction);
     for (const auto &[field, title] : amounts)
-        DBGridEh1->addColumn(QLatin1String(field), QString::fromUtf8(title), 70);
+        if (reductions || qstrcmp(field, "jm") != 0)
+            DBGridEh1->addColumn(QLatin1String(field), QString::fromUtf8(title), 70);
     DBGridEh1->setReadOnly(true);
     set_field_formats(ClientDataSet1, QStringLiteral("je"), QStringLiteral("je,jm,ys,sje,zlje"));
     setup_grid(DBGridEh1, QString(), QStringLiteral("cli"), false);
     add_count_footer(DBGridEh1, false);
-    set_footer_format(DBGridEh1, QStringLiteral("合计"), QStringLiteral("je,jm,ys,sje,zlje"), cur_sz.je);
+    set_footer_format(DBGridEh1, QStringLiteral("合计"),
+                      reductions ? QStringLiteral("je,jm,ys,sje,zlje") : QStringLiteral("je,ys,sje,zlje"), cur_sz.je);
     layout->addWidget(DBGridEh1);
     for (QWidget *w2 : {static_cast<QWidget *>(Edit21), static_cast<QWidget *>(Edit22), static_cast<QWidget *>(Edit23),
                         static_cast<QWidget *>(DBGridEh1)})
@@ -136,9 +146,9 @@ Tsp_posxs_sk_sklb_frm *Tsp_posxs_sk_frm::entry()
 void Tsp_posxs_sk_frm::FormShow()
 {
     all_kjj();
-    payment.reset(m_host.saleLines().sum(QStringLiteral("je")));
-    setWindowTitle(m_host.saleState().pos_sk_xssp != QLatin1String("2") ? QStringLiteral("收款--[打印小票]")
-                                                                        : QStringLiteral("收款--[不打印小票]"));
+    payment.reset(dueTotal());
+    setWindowTitle(afterPayment() != QLatin1String("2") ? QStringLiteral("收款--[打印小票]")
+                                                        : QStringLiteral("收款--[不打印小票]"));
     showPayment();
     if (isVisible())
         DBGridEh1->setFocus();
@@ -184,7 +194,7 @@ void Tsp_posxs_sk_frm::payTypeClick(const QString &type)
 
 void Tsp_posxs_sk_frm::payDirect(const QString &type)
 {
-    m_host.saleState().posxs_dysk = QStringLiteral("Y");
+    directFlag() = QStringLiteral("Y");
     FormShow();
     payTypeClick(type);
     clearHotKeys();
@@ -199,10 +209,10 @@ void Tsp_posxs_sk_frm::deleteRow(int row)
 void Tsp_posxs_sk_frm::all_kjj()
 {
     clearHotKeys();
-    for (const qv::pos::PosPayType &t : m_host.payTypes()) {
+    for (const qv::pos::PosPayType &t : payment.offered(m_host.payTypes())) {
         bool ok = false;
         const int code = t.kjj.toInt(&ok);
-        if (t.sklb == qv::pos::kPayMore || !ok || code == 0 || !payment.offers(t.sklb))
+        if (t.sklb == qv::pos::kPayMore || !ok || code == 0)
             continue;
         const QKeyCombination key = qv::pos::hotKeyCombination(code);
         if (key.key() == Qt::Key_unknown)
@@ -220,6 +230,21 @@ void Tsp_posxs_sk_frm::clearHotKeys()
 {
     qDeleteAll(m_keys);
     m_keys.clear();
+}
+
+double Tsp_posxs_sk_frm::dueTotal()
+{
+    return m_host.saleLines().sum(QStringLiteral("je"));
+}
+
+QString Tsp_posxs_sk_frm::afterPayment()
+{
+    return m_host.saleState().pos_sk_xssp;
+}
+
+QString &Tsp_posxs_sk_frm::directFlag()
+{
+    return m_host.saleState().posxs_dysk;
 }
 
 bool Tsp_posxs_sk_frm::storePaid(QWidget *over)
@@ -380,9 +405,9 @@ void Tsp_posxs_sk_sklb_frm::SpeedButton1Click()
     if (m_saving)
         return;
     qv::pos::PosSaleHost &host = m_pay.host();
-    const bool direct = host.saleState().posxs_dysk == QLatin1String("Y");
+    const bool direct = m_pay.directFlag() == QLatin1String("Y");
     if (direct)
-        m_pay.payment.reset(host.saleLines().sum(QStringLiteral("je")));
+        m_pay.payment.reset(m_pay.dueTotal());
     const Payment::Outcome o = m_pay.payment.confirm(sklb, Edit26->text(), direct);
     {
         const QSignalBlocker quiet(Edit26);

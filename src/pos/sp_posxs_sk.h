@@ -24,6 +24,13 @@ class Dataset;
 class QToolButton;
 class Tsp_posxs_sk_sklb_frm;
 
+namespace qv::pos {
+/// A payment-type button of a payment dialog's panel: flat, bold 10-point,
+/// hand cursor, the type's name (with its key text in brackets below) and the
+/// name as hint, at `place` (left, top, width, height).
+QToolButton *payTypeButton(QWidget *panel, const PosPayType &type, const QRect &place);
+} // namespace qv::pos
+
 class Tsp_posxs_sk_frm : public QDialog, public qv::pos::HotKeyOwner {
     Q_OBJECT
 public:
@@ -55,6 +62,14 @@ public:
     /// Stores the paid sale, prints its receipt and resets the sale window;
     /// false when it was refused (the operator was told).
     virtual bool storePaid(QWidget *over);
+
+    /// What is to be paid: the sale's lines' total.
+    virtual double dueTotal();
+    /// The after-payment setting that names the caption ("2": no receipt).
+    virtual QString afterPayment();
+    /// The "Y"/"N" of a direct payment by one type (posxs_dysk) this payment
+    /// follows: the sale window's.
+    virtual QString &directFlag();
 
     Tsp_posxs_sk_sklb_frm *entry(); ///< the entry dialog, created on first use
 

@@ -11,6 +11,7 @@
 #include "pos/sp_posxs.h"
 #include "pos/sp_posxs_gd.h"
 #include "pos/sp_posxs_bb.h"
+#include "pos/sp_posxs_hycz.h"
 #include "pos/sp_possz.h"
 #include "pos/sp_qbpossz.h"
 #include "pos/sp_sdxx.h"
@@ -41,4 +42,5 @@ void qv_register_pos_windows()
     qv::pos::registerActivityChoosers();
     qv::pos::registerHeldSales();
     qv::pos::registerShiftLists();
+    qv::pos::registerCounterRecharge();
 }

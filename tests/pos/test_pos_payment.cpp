@@ -169,8 +169,12 @@ TEST(PaymentButtons, RefusalsChangeAndRecharge)
     EXPECT_FALSE(r.offers(QStringLiteral("会员卡")));
     EXPECT_FALSE(r.offers(QStringLiteral("积分")));
     EXPECT_FALSE(r.offers(QStringLiteral("减免")));
-    EXPECT_TRUE(r.offers(QStringLiteral("购物卷")));
+    EXPECT_FALSE(r.offers(QStringLiteral("购物卷")));
+    EXPECT_TRUE(r.offers(QStringLiteral("支付宝")));
     EXPECT_EQ(r.refusal(QStringLiteral("会员卡"), false), QString());
+    r.reset(-30);
+    EXPECT_EQ(r.refusal(QStringLiteral("支付宝"), false), QStringLiteral("退充值只能退现金,请选择现金退充值!"));
+    EXPECT_EQ(r.refusal(QStringLiteral("现金"), false), QString());
     p.removeRow(0);
     const Payment::Outcome o = p.confirm(QStringLiteral("现金"), QStringLiteral("50"), false);
     EXPECT_EQ(int(o.next), int(Next::Recorded));
