@@ -150,7 +150,10 @@ begin
          array_agg(g.spcbj order by l.lt, l.id), array_agg(g.spjj order by l.lt, l.id){{key_read}}{{hist_read}}
     into l_lt, l_id, l_spbh, l_dwmc, l_bad, l_q, l_price, l_ykcdj, l_hkcdj, l_hkcsl, l_spcbj, l_spjj{{key_into}}{{hist_into}}
     from {{lines_from}} as l
-    left join sp_spb as g on g.spbh = l.spbh
+    -- the goods row by its unique number, line by line: a join the planner
+    -- may turn into a scan of every goods when it guesses many lines
+    left join lateral (select g.id, g.spdwmc, g.spcbj, g.spjj from sp_spb as g where g.spbh = l.spbh
+                        limit 1) as g on true
     cross join lateral (select case when dir > 0 then {{quantity}} else l.gz_kcsl end as q
                           from (select 1) as one
                           left join sp_sp_dwb as u on u.spbh = l.spbh and u.dwmc = l.spdwmc) as q
@@ -448,7 +451,7 @@ begin
       into bad
       from {{lines}} as l
       join {{src_lines}} as s on s.id = l.ydid and s.djbh = l.yddh and s.spbh = l.spbh{{src_match}}
-      left join sp_spb as g on g.spbh = l.spbh
+      left join lateral (select g.id, g.spdwmc from sp_spb as g where g.spbh = l.spbh limit 1) as g on true
      where l.djbh = p_djbh::citext and l.ydid is not null
        and coalesce(s.spdwmc, '') <> coalesce(l.spdwmc, '') and ({{unit_missing_l}} or {{unit_missing_s}})
      order by l.id limit 1;
@@ -467,8 +470,11 @@ begin
               end as q
               from {{lines}} as l
               left join {{src_lines}} as s on s.id = l.ydid and s.djbh = l.yddh and s.spbh = l.spbh{{src_match}}
-              left join sp_sp_dwb as lu on lu.spbh = l.spbh and lu.dwmc = l.spdwmc
-              left join sp_sp_dwb as su on su.spbh = s.spbh and su.dwmc = s.spdwmc
+              -- the units by their unique key, line by line (as the goods above)
+              left join lateral (select u.sntwo, u.snone from sp_sp_dwb as u
+                                  where u.spbh = l.spbh and u.dwmc = l.spdwmc limit 1) as lu on true
+              left join lateral (select u.sntwo, u.snone from sp_sp_dwb as u
+                                  where u.spbh = s.spbh and u.dwmc = s.spdwmc limit 1) as su on true
              where l.djbh = p_djbh::citext and l.ydid is not null) as b
      where t.id = b.id;
     update {{src_lines}} as s set {{done}} = s.{{done}} + b.q
