@@ -489,7 +489,18 @@ void saveDocument(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, E
 {
     const DocRecord given = record;
     bool committing = false;
+    // A new document of one line table is written by one statement, which
+    // is its own transaction: the series' counter it draws is held only
+    // while the statement runs, not over a further trip for the commit. The
+    // connection is tried first, where writing again is still safe.
+    const bool oneStatement = mode == EditMode::Add && kind.lineTable2.isEmpty();
     auto save = [&] {
+        if (oneStatement) {
+            qv::exec(db, QStringLiteral("select 1"));
+            committing = true;
+            writeDocument(db, kind, record, mode);
+            return;
+        }
         qv::Transaction tx(db);
         writeDocument(db, kind, record, mode);
         committing = true;

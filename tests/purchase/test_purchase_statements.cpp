@@ -63,8 +63,8 @@ protected:
     }
 };
 
-// The save does not test the connection first: one the server dropped
-// meanwhile is opened again and the document written once.
+// A connection the server dropped meanwhile is opened again and the
+// document written once.
 TEST_F(DocWriteTest, ASaveOnADroppedConnectionOpensItAgainAndWritesOnce)
 {
     QSqlDatabase other = openSecond(QStringLiteral("killer"));
@@ -104,7 +104,8 @@ TEST_F(DocWriteTest, SaveWritesAddAndUpdateInAConstantNumberOfRoundTrips)
     EXPECT_EQ(trips[1], trips[20]);
     EXPECT_EQ(trips[20], trips[200]);
     EXPECT_LE(trips[20], 10u) << "begin, time, the number's series, goods lock, lines, header, commit";
-    EXPECT_EQ(trips[20], 3u) << "begin, one statement (goods lock, number, lines, header), commit";
+    EXPECT_EQ(trips[20], 2u) << "the connection tried, then one statement (goods lock, number, lines, header)"
+                                " that is its own transaction";
 
     // the lines keep their order and their values exactly
     const QString twenty = numbers[20];
