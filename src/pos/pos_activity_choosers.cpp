@@ -7,6 +7,8 @@
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
 #include "pos/sp_posxs.h"
+#include "pos/sp_posxs_spcx.h"
+#include "shell/doc_line_pricer.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_main.h"
 #include "shell/sp_public_unit.h"
@@ -29,6 +31,8 @@ const ActivityKind kKinds[] = {
     {SaleKind::SpecialPrice, "特价商品", "sp_posxs_tjspselect_frm", "特价商品管理", "sp_tjspb", "sp_tjspjlb",
      ActivityLayout::Flat,
      "b.id,b.spbh,b.spmc,b.spgg,b.sptxm,b.spdwmc,b.spflbh,b.spflmc,b.sl,b.dj,b.je,b.ydj,b.yh,b.yje,b.yhe"},
+    {SaleKind::Promotion, "商品促销", "sp_posxs_spcxselect_frm", "商品促销管理", "sp_spcxb", "sp_spcxjlb",
+     ActivityLayout::DocumentsAndLines, ""},
 };
 
 /// Where a sale line field takes its value from.
@@ -39,6 +43,7 @@ enum class From {
     Header,        ///< the document's column
     DefaultQty,    ///< the sale window's default quantity
     FirstLineOnly, ///< the document's column on its first line, 0 on the others
+    LineAmount,    ///< the line's quantity at its price (lineAmount, no discount)
 };
 /// How the value is rounded: by the quantity, price, amount or common
 /// format, or kept as stored.
@@ -81,6 +86,20 @@ const FieldRule kSpecialRules[] = {
     {"sl", From::Line, "sl", Fmt::Sl},   {"dj", From::Line, "dj", Fmt::Dj},     {"je", From::Line, "je", Fmt::Je},
     {"jf", From::Zero, "", Fmt::Stored}, {"dwjf", From::Zero, "", Fmt::Stored}, {"yd_sl", From::Line, "sl", Fmt::Stored},
 };
+// A promotion taken whole: each goods line at its promotion price and amount.
+const FieldRule kPromotionRules[] = {
+    {"sl", From::Line, "sl", Fmt::Sl},   {"dj", From::Line, "dj", Fmt::Dj},     {"je", From::Line, "je", Fmt::Je},
+    {"jf", From::Zero, "", Fmt::Stored}, {"dwjf", From::Zero, "", Fmt::Stored}, {"yd_sl", From::Line, "sl", Fmt::Stored},
+    {"yd_djzs", From::Header, "cxlx", Fmt::Stored},
+};
+// A pick of a free combination: one unit at the promotion price. The stored
+// amount of such a goods line is 0 (the combination is priced by its total
+// quantity), so the amount is the pick's quantity at its price.
+const FieldRule kPromotionPickRules[] = {
+    {"sl", From::Line, "sl", Fmt::Sl},   {"dj", From::Line, "dj", Fmt::Dj},     {"je", From::LineAmount, "", Fmt::Stored},
+    {"jf", From::Zero, "", Fmt::Stored}, {"dwjf", From::Zero, "", Fmt::Stored}, {"yd_sl", From::Header, "zsl", Fmt::Stored},
+    {"yd_djzs", From::Header, "cxlx", Fmt::Stored},
+};
 
 template <size_t N>
 QList<FieldRule> rules(const FieldRule (&t)[N])
@@ -99,7 +118,8 @@ QList<FieldRule> kindRules(SaleKind kind)
         return rules(kPointsRules);
     case SaleKind::SpecialPrice:
         return rules(kSpecialRules);
-    case SaleKind::Promotion: // no chooser at the counter yet
+    case SaleKind::Promotion:
+        return rules(kPromotionRules);
     case SaleKind::Sale:
         break;
     }
@@ -167,11 +187,12 @@ QString activityFlatSql(const ActivityKind &kind)
         + QStringLiteral(" order by a.djbh, b.id ") + pbSql();
 }
 
-QVariantMap activityLineValues(SaleKind kind, const qv::Dataset &header, const qv::Dataset &line,
-                               const QString &posSl, bool firstLine)
+namespace {
+
+QVariantMap valuesByRules(SaleKind kind, const QList<FieldRule> &all, const qv::Dataset &header,
+                          const qv::Dataset &line, const QString &posSl, bool firstLine)
 {
     QVariantMap v;
-    const QList<FieldRule> all = rules(kCommonRules) + kindRules(kind);
     for (const FieldRule &r : all) {
         const QString column = QString::fromLatin1(r.column);
         QVariant value;
@@ -194,12 +215,43 @@ QVariantMap activityLineValues(SaleKind kind, const qv::Dataset &header, const q
         case From::FirstLineOnly:
             value = firstLine ? formatted(header.num(column), r.fmt) : QVariant(0);
             break;
+        case From::LineAmount:
+            value = qv::docs::lineAmount(line.num(QStringLiteral("sl")), line.num(QStringLiteral("dj")), 1.0);
+            break;
         }
         v.insert(QString::fromLatin1(r.field), value);
     }
     v.insert(QStringLiteral("xslb"), int(kind));
     v.insert(QStringLiteral("bz"), QString());
     return v;
+}
+
+} // namespace
+
+QVariantMap activityLineValues(SaleKind kind, const qv::Dataset &header, const qv::Dataset &line,
+                               const QString &posSl, bool firstLine)
+{
+    return valuesByRules(kind, rules(kCommonRules) + kindRules(kind), header, line, posSl, firstLine);
+}
+
+QVariantMap promotionPickValues(const qv::Dataset &header, const qv::Dataset &pick)
+{
+    return valuesByRules(SaleKind::Promotion, rules(kCommonRules) + rules(kPromotionPickRules), header, pick,
+                         QString(), false);
+}
+
+QString addPromotionPicks(qv::Dataset &saleLines, const qv::Dataset &header, qv::Dataset &picks)
+{
+    QList<QVariantMap> values;
+    const int n = picks.recordCount();
+    for (int row = 0; row < n; ++row) {
+        picks.moveTo(row);
+        values << promotionPickValues(header, picks);
+    }
+    return addSaleLineBatch(saleLines, values, [&](int i, qv::Dataset &line) {
+        picks.moveTo(i);
+        copy_tssx_values(QStringLiteral("djhz"), &picks, &line);
+    });
 }
 
 QString addActivityChoice(qv::Dataset &saleLines, const ActivityKind &kind, qv::Dataset &header, qv::Dataset &source,
@@ -243,6 +295,7 @@ void registerActivityChoosers()
     registerSaleAction(QStringLiteral("赠品"), [](Tsp_posxs_frm &s) { showChooser<Tsp_posxs_zpselect_frm>(s); });
     registerSaleAction(QStringLiteral("购物卷"), [](Tsp_posxs_frm &s) { showChooser<Tsp_posxs_gwjselect_frm>(s); });
     registerSaleAction(QStringLiteral("特价商品"), [](Tsp_posxs_frm &s) { showChooser<Tsp_posxs_tjspselect_frm>(s); });
+    registerSaleAction(QStringLiteral("商品促销"), [](Tsp_posxs_frm &s) { showChooser<Tsp_posxs_spcxselect_frm>(s); });
 }
 
 } // namespace qv::pos
@@ -279,6 +332,45 @@ const Column kVoucherList[] = {
     {"spbh", "商品编号", 90},  {"spmc", "商品名称", 150}, {"spgg", "商品规格", 90},  {"sptxm", "条码", 110},
     {"spdwmc", "单位", 50},    {"spflmc", "分类名称", 90}, {"mz", "面值", 70},        {"spty", "停用", 40},
 };
+
+const Column kPromotionDocuments[] = {
+    {"djbh", "单据编号", 110}, {"czrq", "操作日期", 130}, {"czybh", "操作员编号", 80}, {"czyxm", "操作员", 70},
+    {"shrbh", "审核人编号", 80}, {"shrxm", "审核人", 70}, {"sfsh", "审核", 40}, {"shrq", "审核日期", 130},
+    {"zfrbh", "作废人编号", 80}, {"zfrxm", "作废人", 70}, {"sfzf", "作废", 40}, {"zfrq", "作废日期", 130},
+    {"bz", "备注", 120}, {"ksrq", "开始日期", 130}, {"jsrq", "结束日期", 130}, {"sm", "商品促销说明", 150},
+    {"cxlx", "促销类型", 80}, {"zsl", "总数量", 70}, {"ze", "总额", 80},
+};
+
+} // namespace
+
+namespace qv::pos {
+
+void addPromotionLineColumns(qv::DataGrid *grid)
+{
+    static const Column columns[] = {
+        {"djbh", "单据编号", 110}, {"spbh", "商品编号", 90}, {"spmc", "商品名称", 150}, {"sptxm", "条码", 110},
+        {"spdwmc", "单位", 50},    {"spflbh", "分类编号", 80}, {"spflmc", "分类名称", 90}, {"sl", "数量", 70},
+        {"bz", "备注", 120},       {"spgg", "商品规格", 90},  {"ydj", "原价", 70},       {"dj", "促销价", 70},
+        {"yh", "优惠", 70},        {"yje", "原金额", 80},     {"je", "促销金额", 80},    {"yhe", "优惠额", 80},
+    };
+    for (const Column &c : columns)
+        grid->addColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.title), c.width);
+}
+
+void setPromotionLineFormats(qv::Dataset *lines, qv::DataGrid *grid)
+{
+    set_field_formats(lines, QStringLiteral("sl"), QStringLiteral("sl"));
+    set_field_formats(lines, QStringLiteral("dj"), QStringLiteral("ydj,dj,yh"));
+    set_field_formats(lines, QStringLiteral("je"), QStringLiteral("yje,je,yhe"));
+    add_count_footer(grid, false);
+    set_footer_format(grid, QStringLiteral("合计"), QStringLiteral("sl"), cur_sz.sl);
+    set_footer_format(grid, QStringLiteral("合计"), QStringLiteral("yje,je,yhe"), cur_sz.je);
+    set_footer_format(grid, QStringLiteral("千分位"), QStringLiteral("ydj,dj,yh"), cur_sz.dj);
+}
+
+} // namespace qv::pos
+
+namespace {
 
 template <size_t N>
 void addColumns(qv::DataGrid *grid, const Column (&columns)[N])
@@ -325,19 +417,36 @@ Tsp_posxs_activityselect::Tsp_posxs_activityselect(Tsp_posxs_frm *sale, const qv
         DBGridEh2 = newGrid(this, "DBGridEh2");
         root->addWidget(DBGridEh2, 1);
         DBGridEh2->setDataset(&ClientDataSet1);
-        addColumns(DBGridEh1, kGiftDocuments);
-        addColumns(DBGridEh2, kGiftLines);
+        const bool promotion = kind.kind == qv::pos::SaleKind::Promotion;
+        if (promotion) {
+            addColumns(DBGridEh1, kPromotionDocuments);
+            qv::pos::addPromotionLineColumns(DBGridEh2);
+        } else {
+            addColumns(DBGridEh1, kGiftDocuments);
+            addColumns(DBGridEh2, kGiftLines);
+        }
         add_tssx_columns(QStringLiteral("djmx"), &ClientDataSet1, DBGridEh2, QStringLiteral("N"), QStringLiteral("Z"));
-        set_field_formats(&ADOQuery1, QStringLiteral("je"), QStringLiteral("je"));
-        set_field_formats(&ClientDataSet1, QStringLiteral("sl"), QStringLiteral("sl"));
+        if (promotion) {
+            set_field_formats(&ADOQuery1, QStringLiteral("sl"), QStringLiteral("zsl"));
+            set_field_formats(&ADOQuery1, QStringLiteral("je"), QStringLiteral("ze"));
+        } else {
+            set_field_formats(&ADOQuery1, QStringLiteral("je"), QStringLiteral("je"));
+            set_field_formats(&ClientDataSet1, QStringLiteral("sl"), QStringLiteral("sl"));
+        }
         load_grid_layout(name, DBGridEh1, false);
         load_grid_layout(name + QStringLiteral("mx"), DBGridEh2, false);
         setup_grid(DBGridEh1, QString(), QStringLiteral("ado"), true);
         setup_grid(DBGridEh2, QString(), QStringLiteral("ado"), true);
         add_count_footer(DBGridEh1, false);
-        add_count_footer(DBGridEh2, false);
-        set_footer_format(DBGridEh1, QStringLiteral("合计"), QStringLiteral("je"), cur_sz.je);
-        set_footer_format(DBGridEh2, QStringLiteral("合计"), QStringLiteral("sl"), cur_sz.sl);
+        if (promotion) {
+            set_footer_format(DBGridEh1, QStringLiteral("合计"), QStringLiteral("ze"), cur_sz.je);
+            set_footer_format(DBGridEh1, QStringLiteral("千分位"), QStringLiteral("zsl"), cur_sz.sl);
+            qv::pos::setPromotionLineFormats(&ClientDataSet1, DBGridEh2);
+        } else {
+            add_count_footer(DBGridEh2, false);
+            set_footer_format(DBGridEh1, QStringLiteral("合计"), QStringLiteral("je"), cur_sz.je);
+            set_footer_format(DBGridEh2, QStringLiteral("合计"), QStringLiteral("sl"), cur_sz.sl);
+        }
         DBGridEh2->installEventFilter(this);
         connect(DBGridEh2, &qv::DataGrid::doubleClickedRow, this, [this](int) { chooseAndClose(); });
         connect(&ADOQuery1, &qv::Dataset::currentChanged, this, [this](int) { get_mx(); });

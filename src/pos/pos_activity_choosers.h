@@ -1,7 +1,7 @@
 #pragma once
-// The activity choosers of the sale window: running gifts, vouchers and
-// special prices (the documents of the promotion tables) added to the sale
-// being rung up. Each choice appends its lines through the sale lines' one
+// The activity choosers of the sale window: running gifts, vouchers, special
+// prices and goods promotions (the documents of the promotion tables) added
+// to the sale being rung up. Each choice appends its lines through the sale lines' one
 // way to add a batch (pos_sale_lines.h), so the lines pass the posting rule,
 // carry the sale kind xslb and the activity fields yd_*, share one batch
 // stamp, and "删行" takes the choice back as a whole. The rules of each
@@ -45,7 +45,8 @@ struct ActivityKind {
     const char *lineColumns; ///< flat lists: the columns read from the line (alias b)
 };
 
-/// The kinds the counter offers: gifts, vouchers and special prices.
+/// The kinds the counter offers: gifts, vouchers, special prices and goods
+/// promotions.
 const ActivityKind &activityKind(SaleKind kind);
 
 /// The running documents of a documents-and-lines kind, newest first.
@@ -70,7 +71,25 @@ QVariantMap activityLineValues(SaleKind kind, const qv::Dataset &header, const q
 QString addActivityChoice(qv::Dataset &saleLines, const ActivityKind &kind, qv::Dataset &header,
                           qv::Dataset &source, const QString &posSl);
 
-/// Binds the buttons "赠品", "购物卷" and "特价商品" of the sale window.
+/// The promotion type whose goods the cashier picks one unit at a time, up
+/// to whole multiples of the document's total quantity zsl.
+inline const QString kFreeCombination = QStringLiteral("随意组合");
+
+/// The sale line of one pick of a free combination: the picked goods line's
+/// goods and price, its quantity (1), the amount of that quantity at that
+/// price by the line amount rule (the goods line's stored amount is 0 for
+/// this type), yd_sl the document's zsl, yd_djzs its cxlx.
+QVariantMap promotionPickValues(const qv::Dataset &header, const qv::Dataset &pick);
+/// Every row of `picks` appended to `saleLines` as one batch, each with the
+/// special attributes of its pick. Returns the stamp; all lines or none.
+QString addPromotionPicks(qv::Dataset &saleLines, const qv::Dataset &header, qv::Dataset &picks);
+
+/// The columns of promotion goods lines, and their formats and footers.
+void addPromotionLineColumns(qv::DataGrid *grid);
+void setPromotionLineFormats(qv::Dataset *lines, qv::DataGrid *grid);
+
+/// Binds the buttons "赠品", "购物卷", "特价商品" and "商品促销" of the
+/// sale window.
 void registerActivityChoosers();
 
 } // namespace qv::pos
@@ -85,7 +104,7 @@ public:
     void FormShow();
     /// Appends the current choice to the sale; true when the dialog may
     /// close (also when there was nothing to choose), false when it stays.
-    bool addgdposxs();
+    virtual bool addgdposxs();
     /// Documents-and-lines: loads the current document's lines unless they
     /// are loaded already.
     void get_mx();
@@ -104,8 +123,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
-private:
+protected:
     void chooseAndClose();
+
+private:
     Tsp_posxs_frm *m_sale;
     const qv::pos::ActivityKind &m_kind;
     QString m_loaded; ///< the document whose lines are loaded
