@@ -228,6 +228,23 @@ QVariantMap valuesByRules(SaleKind kind, const QList<FieldRule> &all, const qv::
 
 } // namespace
 
+bool moveBetweenGrids(QObject *grid, int key, qv::DataGrid *upper, qv::Dataset &upperRows, qv::DataGrid *lower,
+                      qv::Dataset &lowerRows)
+{
+    if (key == Qt::Key_F5 || key == Qt::Key_F6) {
+        (key == Qt::Key_F5 ? upper : lower)->setFocus();
+        return true;
+    }
+    const bool inUpper = grid == upper;
+    qv::Dataset &rows = inUpper ? upperRows : lowerRows;
+    const int row = rows.currentRow();
+    if ((key == Qt::Key_Up && row <= 0) || (key == Qt::Key_Down && row >= rows.recordCount() - 1)) {
+        (inUpper ? lower : upper)->setFocus();
+        return true;
+    }
+    return false;
+}
+
 QVariantMap activityLineValues(SaleKind kind, const qv::Dataset &header, const qv::Dataset &line,
                                const QString &posSl, bool firstLine)
 {
@@ -552,25 +569,7 @@ bool Tsp_posxs_activityselect::make_focus(QObject *grid, int key)
     }
     if (!DBGridEh2)
         return false;
-    if (key == Qt::Key_F5) {
-        DBGridEh1->setFocus();
-        return true;
-    }
-    if (key == Qt::Key_F6) {
-        DBGridEh2->setFocus();
-        return true;
-    }
-    qv::Dataset &ds = grid == DBGridEh1 ? ADOQuery1 : ClientDataSet1;
-    const int row = ds.currentRow();
-    if (key == Qt::Key_Up && row <= 0) {
-        (grid == DBGridEh1 ? DBGridEh2 : DBGridEh1)->setFocus();
-        return true;
-    }
-    if (key == Qt::Key_Down && row >= ds.recordCount() - 1) {
-        (grid == DBGridEh1 ? DBGridEh2 : DBGridEh1)->setFocus();
-        return true;
-    }
-    return false;
+    return qv::pos::moveBetweenGrids(grid, key, DBGridEh1, ADOQuery1, DBGridEh2, ClientDataSet1);
 }
 
 bool Tsp_posxs_activityselect::eventFilter(QObject *watched, QEvent *event)

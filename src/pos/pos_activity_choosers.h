@@ -88,6 +88,12 @@ QString addPromotionPicks(qv::Dataset &saleLines, const qv::Dataset &header, qv:
 void addPromotionLineColumns(qv::DataGrid *grid);
 void setPromotionLineFormats(qv::Dataset *lines, qv::DataGrid *grid);
 
+/// The keys between the two grids of a chooser: F5 to the upper grid, F6 to
+/// the lower, Up on the first row and Down on the last row of one grid to
+/// the other. True when the key was taken.
+bool moveBetweenGrids(QObject *grid, int key, qv::DataGrid *upper, qv::Dataset &upperRows, qv::DataGrid *lower,
+                      qv::Dataset &lowerRows);
+
 /// Binds the buttons "赠品", "购物卷", "特价商品" and "商品促销" of the
 /// sale window.
 void registerActivityChoosers();

@@ -224,21 +224,7 @@ bool Tsp_posxs_spcxmxselect_frm::make_focus(QObject *grid, int key)
             ClientDataSet3.remove();
         return true;
     }
-    if (key == Qt::Key_F5) {
-        DBGridEh2->setFocus();
-        return true;
-    }
-    if (key == Qt::Key_F6) {
-        DBGridEh3->setFocus();
-        return true;
-    }
-    qv::Dataset &ds = upper ? ClientDataSet1 : ClientDataSet3;
-    const int row = ds.currentRow();
-    if ((key == Qt::Key_Up && row <= 0) || (key == Qt::Key_Down && row >= ds.recordCount() - 1)) {
-        (upper ? DBGridEh3 : DBGridEh2)->setFocus();
-        return true;
-    }
-    return false;
+    return qv::pos::moveBetweenGrids(grid, key, DBGridEh2, ClientDataSet1, DBGridEh3, ClientDataSet3);
 }
 
 bool Tsp_posxs_spcxmxselect_frm::eventFilter(QObject *watched, QEvent *event)
