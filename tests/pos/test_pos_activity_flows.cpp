@@ -4,7 +4,7 @@
 // leaving the lines of the choice posted before it, the chooser's creation
 // and showing failures, and gift and points sales paid and posted.
 #include "pos_entry_script.h"
-#include "pos_local_fixture.h"
+#include "pos_activity_fixture.h"
 
 #include "platform/db/db.h"
 #include "pos/pos_activity_choosers.h"
@@ -21,19 +21,14 @@
 
 namespace {
 
-class ActivityFlowTest : public PosIdentityTest {
+class ActivityFlowTest : public PosActivityWindowTest {
 protected:
     void SetUp() override
     {
-        PosIdentityTest::SetUp();
-        qv::pos::registerSaleDialogs();
-        qv::pos::registerActivityChoosers();
-        cur_sz.sl = QStringLiteral("0.##");
-        cur_sz.dj = QStringLiteral("0.##");
+        PosActivityWindowTest::SetUp();
         cur_sz.common = QStringLiteral("0.##");
         cur_sz.jf_kyyzf_posb = QStringLiteral("N");
-        run("insert into sp_ckb (ckbh, ckmc) values ('01', '主仓');"
-            "insert into sp_spb (spbh, spmc, spdwmc, sptxm, spsj, spbdz, spty, spcbj) values"
+        run("insert into sp_spb (spbh, spmc, spdwmc, sptxm, spsj, spbdz, spty, spcbj) values"
             " ('G1', '笔', '个', '690001', 10, 'N', 'N', 2), ('G2', '尺', '把', '690002', 5, 'N', 'N', 1),"
             " ('G3', '本', '本', '690003', 3, 'N', 'N', 1), ('P1', '包', '个', '690875', 125, 'N', 'N', 50);"
             "insert into sp_spkcb (ckbh, spbh, kcsl, kcdj) values"
@@ -46,16 +41,6 @@ protected:
             // a gift from a sale of 100, stacking allowed: one G3
             "insert into sp_zpb (djbh, sm, je, djzs, sfsh, sfzf) values ('PZ01', '满百送', 100, 'Y', 'Y', 'N');"
             "insert into sp_zpjlb (djbh, spbh, spmc, spdwmc, sl) values ('PZ01', 'G3', '本', '本', 1);");
-        setCounterIdentity();
-        openCounterShift();
-    }
-    std::unique_ptr<Tsp_posxs_frm> openWindow()
-    {
-        auto w = std::make_unique<Tsp_posxs_frm>();
-        EXPECT_TRUE(w->isOpened()) << rec().texts().join('|').toStdString();
-        w->show();
-        qvtest::pump();
-        return w;
     }
     /// The member C1 through the member card dialog, as the cashier does.
     void memberCard(Tsp_posxs_frm &w)
@@ -101,10 +86,6 @@ protected:
         ASSERT_NE(cash, nullptr);
         cash->click();
         rec().onModal = nullptr;
-    }
-    static QString at(Tsp_posxs_frm &w, int row, const char *field)
-    {
-        return w.ClientDataSet1.valueAt(row, w.ClientDataSet1.fieldIndex(QString::fromLatin1(field))).toString();
     }
     static void setQuantity(Tsp_posxs_frm &w, int row, double sl)
     {
