@@ -33,6 +33,8 @@ const ActivityKind kKinds[] = {
      "b.id,b.spbh,b.spmc,b.spgg,b.sptxm,b.spdwmc,b.spflbh,b.spflmc,b.sl,b.dj,b.je,b.ydj,b.yh,b.yje,b.yhe"},
     {SaleKind::Promotion, "商品促销", "sp_posxs_spcxselect_frm", "商品促销管理", "sp_spcxb", "sp_spcxjlb",
      ActivityLayout::DocumentsAndLines, ""},
+    {SaleKind::PointsExchange, "积分兑换", "sp_posxs_jfdhspselect_frm", "积分兑换商品管理", "sp_jfdhspb",
+     "sp_jfdhspjlb", ActivityLayout::DocumentsAndLines, ""},
 };
 
 /// Where a sale line field takes its value from.
@@ -287,10 +289,13 @@ QString addActivityChoice(qv::Dataset &saleLines, const ActivityKind &kind, qv::
             rows << row;
         }
     }
-    return addSaleLineBatch(saleLines, values, [&](int i, qv::Dataset &line) {
-        source.moveTo(rows[i]);
-        copy_tssx_values(QStringLiteral("djhz"), &source, &line);
-    });
+    return addSaleLineBatch(
+        saleLines, values,
+        [&](int i, qv::Dataset &line) {
+            source.moveTo(rows[i]);
+            copy_tssx_values(QStringLiteral("djhz"), &source, &line);
+        },
+        BatchRefusal::KeepPosted);
 }
 
 namespace {
@@ -299,8 +304,13 @@ template <class Dialog>
 void showChooser(Tsp_posxs_frm &sale)
 {
     auto *dialog = sale.findChild<Dialog *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!dialog)
+    if (!dialog) {
         dialog = new Dialog(&sale);
+        if (!dialog->created()) {
+            delete dialog;
+            return;
+        }
+    }
     dialog->FormShow();
     showModal(dialog);
 }
@@ -313,6 +323,7 @@ void registerActivityChoosers()
     registerSaleAction(QStringLiteral("购物卷"), [](Tsp_posxs_frm &s) { showChooser<Tsp_posxs_gwjselect_frm>(s); });
     registerSaleAction(QStringLiteral("特价商品"), [](Tsp_posxs_frm &s) { showChooser<Tsp_posxs_tjspselect_frm>(s); });
     registerSaleAction(QStringLiteral("商品促销"), [](Tsp_posxs_frm &s) { showChooser<Tsp_posxs_spcxselect_frm>(s); });
+    registerSaleAction(QStringLiteral("积分兑换"), [](Tsp_posxs_frm &s) { showChooser<Tsp_posxs_jfdhspselect_frm>(s); });
 }
 
 } // namespace qv::pos
@@ -389,6 +400,28 @@ void setPromotionLineFormats(qv::Dataset *lines, qv::DataGrid *grid)
 
 namespace {
 
+const Column kPointsDocuments[] = {
+    {"djbh", "单据编号", 110}, {"czrq", "操作日期", 130}, {"czybh", "操作员编号", 80}, {"czyxm", "操作员", 70},
+    {"shrbh", "审核人编号", 80}, {"shrxm", "审核人", 70}, {"sfsh", "审核", 40}, {"shrq", "审核日期", 130},
+    {"zfrbh", "作废人编号", 80}, {"zfrxm", "作废人", 70}, {"sfzf", "作废", 40}, {"zfrq", "作废日期", 130},
+    {"bz", "备注", 120}, {"ksrq", "开始日期", 130}, {"jsrq", "结束日期", 130}, {"sm", "兑换商品说明", 150},
+    {"jf", "所需积分", 80},
+};
+const Column kPointsLines[] = {
+    {"djbh", "单据编号", 110}, {"spbh", "商品编号", 90}, {"spmc", "商品名称", 150}, {"sptxm", "条码", 110},
+    {"spdwmc", "单位", 50}, {"spflbh", "分类编号", 80}, {"spflmc", "分类名称", 90}, {"sl", "数量", 70},
+    {"bz", "备注", 120}, {"spgg", "商品规格", 90}, {"dj", "原价", 70}, {"je", "原金额", 80},
+};
+
+/// The key of a kind's stored grid layouts ("mx" appended for the lines):
+/// points exchange shares the layouts of the points-exchange goods list.
+QString layoutKey(const qv::pos::ActivityKind &kind)
+{
+    if (kind.kind == qv::pos::SaleKind::PointsExchange)
+        return QStringLiteral("sp_jfdhspgl_frm");
+    return QString::fromLatin1(kind.dialogName);
+}
+
 template <size_t N>
 void addColumns(qv::DataGrid *grid, const Column (&columns)[N])
 {
@@ -429,13 +462,40 @@ Tsp_posxs_activityselect::Tsp_posxs_activityselect(Tsp_posxs_frm *sale, const qv
     DBGridEh1 = newGrid(this, "DBGridEh1");
     root->addWidget(DBGridEh1, 1);
     DBGridEh1->setDataset(&ADOQuery1);
-    const QString name = objectName();
     if (twoGrids) {
         DBGridEh2 = newGrid(this, "DBGridEh2");
         root->addWidget(DBGridEh2, 1);
         DBGridEh2->setDataset(&ClientDataSet1);
-        const bool promotion = kind.kind == qv::pos::SaleKind::Promotion;
-        if (promotion) {
+    }
+    // A layout that cannot be read closes the dialog with its own message;
+    // any other failure is taken for a lost connection, which is repaired
+    // for the next try.
+    try {
+        m_created = setupGrids();
+        if (!m_created)
+            qv::showInfo(kGridLayoutLoadError, sale);
+    } catch (const std::exception &) {
+        qv::ensureConnected(qv::kConnAccountSet);
+        qv::showInfo(QStringLiteral("出现错误,可能是数据库连接中断引起的!"), sale);
+    }
+    DBGridEh1->installEventFilter(this);
+    connect(DBGridEh1, &qv::DataGrid::doubleClickedRow, this, [this](int) { chooseAndClose(); });
+    if (twoGrids) {
+        DBGridEh2->installEventFilter(this);
+        connect(DBGridEh2, &qv::DataGrid::doubleClickedRow, this, [this](int) { chooseAndClose(); });
+        connect(&ADOQuery1, &qv::Dataset::currentChanged, this, [this](int) { get_mx(); });
+    }
+}
+
+bool Tsp_posxs_activityselect::setupGrids()
+{
+    using qv::pos::SaleKind;
+    const QString key = layoutKey(m_kind);
+    if (DBGridEh2) {
+        if (m_kind.kind == SaleKind::PointsExchange) {
+            addColumns(DBGridEh1, kPointsDocuments);
+            addColumns(DBGridEh2, kPointsLines);
+        } else if (m_kind.kind == SaleKind::Promotion) {
             addColumns(DBGridEh1, kPromotionDocuments);
             qv::pos::addPromotionLineColumns(DBGridEh2);
         } else {
@@ -443,19 +503,30 @@ Tsp_posxs_activityselect::Tsp_posxs_activityselect(Tsp_posxs_frm *sale, const qv
             addColumns(DBGridEh2, kGiftLines);
         }
         add_tssx_columns(QStringLiteral("djmx"), &ClientDataSet1, DBGridEh2, QStringLiteral("N"), QStringLiteral("Z"));
-        if (promotion) {
+        if (m_kind.kind == SaleKind::PointsExchange) {
+            set_field_formats(&ADOQuery1, QStringLiteral("common"), QStringLiteral("jf"));
+            set_field_formats(&ClientDataSet1, QStringLiteral("sl"), QStringLiteral("sl"));
+            set_field_formats(&ClientDataSet1, QStringLiteral("dj"), QStringLiteral("dj"));
+            set_field_formats(&ClientDataSet1, QStringLiteral("je"), QStringLiteral("je"));
+        } else if (m_kind.kind == SaleKind::Promotion) {
             set_field_formats(&ADOQuery1, QStringLiteral("sl"), QStringLiteral("zsl"));
             set_field_formats(&ADOQuery1, QStringLiteral("je"), QStringLiteral("ze"));
         } else {
             set_field_formats(&ADOQuery1, QStringLiteral("je"), QStringLiteral("je"));
             set_field_formats(&ClientDataSet1, QStringLiteral("sl"), QStringLiteral("sl"));
         }
-        load_grid_layout(name, DBGridEh1, false);
-        load_grid_layout(name + QStringLiteral("mx"), DBGridEh2, false);
+        if (!load_grid_layout(key, DBGridEh1, false) || !load_grid_layout(key + QStringLiteral("mx"), DBGridEh2, false))
+            return false;
         setup_grid(DBGridEh1, QString(), QStringLiteral("ado"), true);
         setup_grid(DBGridEh2, QString(), QStringLiteral("ado"), true);
         add_count_footer(DBGridEh1, false);
-        if (promotion) {
+        if (m_kind.kind == SaleKind::PointsExchange) {
+            add_count_footer(DBGridEh2, false);
+            set_footer_format(DBGridEh1, QStringLiteral("千分位"), QStringLiteral("jf"), cur_sz.common);
+            set_footer_format(DBGridEh2, QStringLiteral("合计"), QStringLiteral("sl"), cur_sz.sl);
+            set_footer_format(DBGridEh2, QStringLiteral("合计"), QStringLiteral("je"), cur_sz.je);
+            set_footer_format(DBGridEh2, QStringLiteral("千分位"), QStringLiteral("dj"), cur_sz.dj);
+        } else if (m_kind.kind == SaleKind::Promotion) {
             set_footer_format(DBGridEh1, QStringLiteral("合计"), QStringLiteral("ze"), cur_sz.je);
             set_footer_format(DBGridEh1, QStringLiteral("千分位"), QStringLiteral("zsl"), cur_sz.sl);
             qv::pos::setPromotionLineFormats(&ClientDataSet1, DBGridEh2);
@@ -464,34 +535,31 @@ Tsp_posxs_activityselect::Tsp_posxs_activityselect(Tsp_posxs_frm *sale, const qv
             set_footer_format(DBGridEh1, QStringLiteral("合计"), QStringLiteral("je"), cur_sz.je);
             set_footer_format(DBGridEh2, QStringLiteral("合计"), QStringLiteral("sl"), cur_sz.sl);
         }
-        DBGridEh2->installEventFilter(this);
-        connect(DBGridEh2, &qv::DataGrid::doubleClickedRow, this, [this](int) { chooseAndClose(); });
-        connect(&ADOQuery1, &qv::Dataset::currentChanged, this, [this](int) { get_mx(); });
-    } else {
-        if (kind.kind == qv::pos::SaleKind::SpecialPrice) {
-            addColumns(DBGridEh1, kSpecialList);
-        } else {
-            addColumns(DBGridEh1, kVoucherList);
-        }
-        add_tssx_columns(QStringLiteral("djmx"), &ADOQuery1, DBGridEh1, QStringLiteral("N"), QStringLiteral("Z"));
-        if (kind.kind == qv::pos::SaleKind::SpecialPrice) {
-            set_field_formats(&ADOQuery1, QStringLiteral("sl"), QStringLiteral("sl"));
-            set_field_formats(&ADOQuery1, QStringLiteral("dj"), QStringLiteral("ydj,dj,yh"));
-            set_field_formats(&ADOQuery1, QStringLiteral("je"), QStringLiteral("yje,je,yhe"));
-        } else {
-            set_field_formats(&ADOQuery1, QStringLiteral("dj"), QStringLiteral("mz"));
-        }
-        load_grid_layout(name, DBGridEh1, false);
-        setup_grid(DBGridEh1, QString(), QStringLiteral("ado"), true);
-        add_count_footer(DBGridEh1, false);
-        if (kind.kind == qv::pos::SaleKind::SpecialPrice) {
-            set_footer_format(DBGridEh1, QStringLiteral("合计"), QStringLiteral("sl"), cur_sz.sl);
-            set_footer_format(DBGridEh1, QStringLiteral("合计"), QStringLiteral("yje,je,yhe"), cur_sz.je);
-            set_footer_format(DBGridEh1, QStringLiteral("千分位"), QStringLiteral("ydj,dj,yh"), cur_sz.dj);
-        }
+        return true;
     }
-    DBGridEh1->installEventFilter(this);
-    connect(DBGridEh1, &qv::DataGrid::doubleClickedRow, this, [this](int) { chooseAndClose(); });
+    if (m_kind.kind == SaleKind::SpecialPrice) {
+        addColumns(DBGridEh1, kSpecialList);
+    } else {
+        addColumns(DBGridEh1, kVoucherList);
+    }
+    add_tssx_columns(QStringLiteral("djmx"), &ADOQuery1, DBGridEh1, QStringLiteral("N"), QStringLiteral("Z"));
+    if (m_kind.kind == SaleKind::SpecialPrice) {
+        set_field_formats(&ADOQuery1, QStringLiteral("sl"), QStringLiteral("sl"));
+        set_field_formats(&ADOQuery1, QStringLiteral("dj"), QStringLiteral("ydj,dj,yh"));
+        set_field_formats(&ADOQuery1, QStringLiteral("je"), QStringLiteral("yje,je,yhe"));
+    } else {
+        set_field_formats(&ADOQuery1, QStringLiteral("dj"), QStringLiteral("mz"));
+    }
+    if (!load_grid_layout(key, DBGridEh1, false))
+        return false;
+    setup_grid(DBGridEh1, QString(), QStringLiteral("ado"), true);
+    add_count_footer(DBGridEh1, false);
+    if (m_kind.kind == SaleKind::SpecialPrice) {
+        set_footer_format(DBGridEh1, QStringLiteral("合计"), QStringLiteral("sl"), cur_sz.sl);
+        set_footer_format(DBGridEh1, QStringLiteral("合计"), QStringLiteral("yje,je,yhe"), cur_sz.je);
+        set_footer_format(DBGridEh1, QStringLiteral("千分位"), QStringLiteral("ydj,dj,yh"), cur_sz.dj);
+    }
+    return true;
 }
 
 void Tsp_posxs_activityselect::FormShow()
@@ -602,5 +670,10 @@ Tsp_posxs_gwjselect_frm::Tsp_posxs_gwjselect_frm(Tsp_posxs_frm *sale)
 
 Tsp_posxs_tjspselect_frm::Tsp_posxs_tjspselect_frm(Tsp_posxs_frm *sale)
     : Tsp_posxs_activityselect(sale, qv::pos::activityKind(qv::pos::SaleKind::SpecialPrice))
+{
+}
+
+Tsp_posxs_jfdhspselect_frm::Tsp_posxs_jfdhspselect_frm(Tsp_posxs_frm *sale)
+    : Tsp_posxs_activityselect(sale, qv::pos::activityKind(qv::pos::SaleKind::PointsExchange))
 {
 }

@@ -45,8 +45,8 @@ struct ActivityKind {
     const char *lineColumns; ///< flat lists: the columns read from the line (alias b)
 };
 
-/// The kinds the counter offers: gifts, vouchers, special prices and goods
-/// promotions.
+/// The kinds the counter offers: gifts, vouchers, special prices, goods
+/// promotions and points exchange.
 const ActivityKind &activityKind(SaleKind kind);
 
 /// The running documents of a documents-and-lines kind, newest first.
@@ -67,7 +67,9 @@ QVariantMap activityLineValues(SaleKind kind, const qv::Dataset &header, const q
 /// One choice: the lines of `source` (every row for a documents-and-lines
 /// kind, the current row for a flat one) appended to `saleLines` as one
 /// batch, each with the special attributes of its source row. Returns the
-/// stamp; the lines are all added or none (qv::DatasetError rethrown).
+/// stamp. A refused line ends the choice: the lines posted before it stay on
+/// the sale (one batch, "删行" takes them back) and qv::DatasetError is
+/// rethrown.
 QString addActivityChoice(qv::Dataset &saleLines, const ActivityKind &kind, qv::Dataset &header,
                           qv::Dataset &source, const QString &posSl);
 
@@ -94,8 +96,9 @@ void setPromotionLineFormats(qv::Dataset *lines, qv::DataGrid *grid);
 bool moveBetweenGrids(QObject *grid, int key, qv::DataGrid *upper, qv::Dataset &upperRows, qv::DataGrid *lower,
                       qv::Dataset &lowerRows);
 
-/// Binds the buttons "赠品", "购物卷", "特价商品" and "商品促销" of the
-/// sale window.
+/// Binds the buttons "赠品", "购物卷", "特价商品", "商品促销" and "积分兑换"
+/// of the sale window (the window refuses "积分兑换" for a sale without a
+/// member).
 void registerActivityChoosers();
 
 } // namespace qv::pos
@@ -119,6 +122,9 @@ public:
     bool make_focus(QObject *grid, int key);
 
     const qv::pos::ActivityKind &kind() const { return m_kind; }
+    /// False when making the dialog failed (its message shown): it is not
+    /// shown, and the next use makes a new one.
+    bool created() const { return m_created; }
 
     qv::Dataset ADOQuery1;     ///< documents, or the flat list
     qv::Dataset ClientDataSet1; ///< the current document's lines
@@ -129,14 +135,18 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
-protected:
     void chooseAndClose();
 
 private:
+    /// Columns, formats, stored layouts, sorting and footers of the grids;
+    /// false when a stored layout could not be read.
+    bool setupGrids();
+
     Tsp_posxs_frm *m_sale;
     const qv::pos::ActivityKind &m_kind;
     QString m_loaded; ///< the document whose lines are loaded
     bool m_loadedValid = false;
+    bool m_created = false;
 };
 
 /// 赠品管理: the running gift documents and their lines.
@@ -158,4 +168,11 @@ class Tsp_posxs_tjspselect_frm : public Tsp_posxs_activityselect {
     Q_OBJECT
 public:
     explicit Tsp_posxs_tjspselect_frm(Tsp_posxs_frm *sale);
+};
+
+/// 积分兑换商品管理: the running points-exchange documents and their goods.
+class Tsp_posxs_jfdhspselect_frm : public Tsp_posxs_activityselect {
+    Q_OBJECT
+public:
+    explicit Tsp_posxs_jfdhspselect_frm(Tsp_posxs_frm *sale);
 };
