@@ -19,6 +19,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <span>
+
 namespace qv::pos {
 
 namespace {
@@ -336,6 +338,27 @@ struct Column {
     int width;
 };
 
+/// A display format bound to fields of a grid's dataset (set_field_formats).
+struct FieldFormat {
+    const char *kind; ///< "sl", "dj", "je" or "common"
+    const char *fields;
+};
+
+/// A footer of a grid (set_footer_format) beside its record count.
+struct Footer {
+    const char *mode; ///< "合计" sums, "千分位" thousands separators only
+    const char *fields;
+    QString Tsp_sz::*mask;
+};
+
+/// What one grid of a chooser shows: its columns, the formats of its
+/// dataset's fields and its footers.
+struct GridPart {
+    std::span<const Column> columns;
+    std::span<const FieldFormat> formats;
+    std::span<const Footer> footers;
+};
+
 const Column kGiftDocuments[] = {
     {"djbh", "单据编号", 110}, {"czrq", "操作日期", 130}, {"czybh", "操作员编号", 80}, {"czyxm", "操作员", 70},
     {"shrbh", "审核人编号", 80}, {"shrxm", "审核人", 70}, {"sfsh", "审核", 40}, {"shrq", "审核日期", 130},
@@ -360,7 +383,6 @@ const Column kVoucherList[] = {
     {"spbh", "商品编号", 90},  {"spmc", "商品名称", 150}, {"spgg", "商品规格", 90},  {"sptxm", "条码", 110},
     {"spdwmc", "单位", 50},    {"spflmc", "分类名称", 90}, {"mz", "面值", 70},        {"spty", "停用", 40},
 };
-
 const Column kPromotionDocuments[] = {
     {"djbh", "单据编号", 110}, {"czrq", "操作日期", 130}, {"czybh", "操作员编号", 80}, {"czyxm", "操作员", 70},
     {"shrbh", "审核人编号", 80}, {"shrxm", "审核人", 70}, {"sfsh", "审核", 40}, {"shrq", "审核日期", 130},
@@ -368,38 +390,6 @@ const Column kPromotionDocuments[] = {
     {"bz", "备注", 120}, {"ksrq", "开始日期", 130}, {"jsrq", "结束日期", 130}, {"sm", "商品促销说明", 150},
     {"cxlx", "促销类型", 80}, {"zsl", "总数量", 70}, {"ze", "总额", 80},
 };
-
-} // namespace
-
-namespace qv::pos {
-
-void addPromotionLineColumns(qv::DataGrid *grid)
-{
-    static const Column columns[] = {
-        {"djbh", "单据编号", 110}, {"spbh", "商品编号", 90}, {"spmc", "商品名称", 150}, {"sptxm", "条码", 110},
-        {"spdwmc", "单位", 50},    {"spflbh", "分类编号", 80}, {"spflmc", "分类名称", 90}, {"sl", "数量", 70},
-        {"bz", "备注", 120},       {"spgg", "商品规格", 90},  {"ydj", "原价", 70},       {"dj", "促销价", 70},
-        {"yh", "优惠", 70},        {"yje", "原金额", 80},     {"je", "促销金额", 80},    {"yhe", "优惠额", 80},
-    };
-    for (const Column &c : columns)
-        grid->addColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.title), c.width);
-}
-
-void setPromotionLineFormats(qv::Dataset *lines, qv::DataGrid *grid)
-{
-    set_field_formats(lines, QStringLiteral("sl"), QStringLiteral("sl"));
-    set_field_formats(lines, QStringLiteral("dj"), QStringLiteral("ydj,dj,yh"));
-    set_field_formats(lines, QStringLiteral("je"), QStringLiteral("yje,je,yhe"));
-    add_count_footer(grid, false);
-    set_footer_format(grid, QStringLiteral("合计"), QStringLiteral("sl"), cur_sz.sl);
-    set_footer_format(grid, QStringLiteral("合计"), QStringLiteral("yje,je,yhe"), cur_sz.je);
-    set_footer_format(grid, QStringLiteral("千分位"), QStringLiteral("ydj,dj,yh"), cur_sz.dj);
-}
-
-} // namespace qv::pos
-
-namespace {
-
 const Column kPointsDocuments[] = {
     {"djbh", "单据编号", 110}, {"czrq", "操作日期", 130}, {"czybh", "操作员编号", 80}, {"czyxm", "操作员", 70},
     {"shrbh", "审核人编号", 80}, {"shrxm", "审核人", 70}, {"sfsh", "审核", 40}, {"shrq", "审核日期", 130},
@@ -412,21 +402,92 @@ const Column kPointsLines[] = {
     {"spdwmc", "单位", 50}, {"spflbh", "分类编号", 80}, {"spflmc", "分类名称", 90}, {"sl", "数量", 70},
     {"bz", "备注", 120}, {"spgg", "商品规格", 90}, {"dj", "原价", 70}, {"je", "原金额", 80},
 };
+const Column kPromotionLines[] = {
+    {"djbh", "单据编号", 110}, {"spbh", "商品编号", 90}, {"spmc", "商品名称", 150}, {"sptxm", "条码", 110},
+    {"spdwmc", "单位", 50},    {"spflbh", "分类编号", 80}, {"spflmc", "分类名称", 90}, {"sl", "数量", 70},
+    {"bz", "备注", 120},       {"spgg", "商品规格", 90},  {"ydj", "原价", 70},       {"dj", "促销价", 70},
+    {"yh", "优惠", 70},        {"yje", "原金额", 80},     {"je", "促销金额", 80},    {"yhe", "优惠额", 80},
+};
 
-/// The key of a kind's stored grid layouts ("mx" appended for the lines):
-/// points exchange shares the layouts of the points-exchange goods list.
-QString layoutKey(const qv::pos::ActivityKind &kind)
+const FieldFormat kGiftDocumentFormats[] = {{"je", "je"}};
+const Footer kGiftDocumentFooters[] = {{"合计", "je", &Tsp_sz::je}};
+const FieldFormat kGiftLineFormats[] = {{"sl", "sl"}};
+const Footer kGiftLineFooters[] = {{"合计", "sl", &Tsp_sz::sl}};
+
+const FieldFormat kSpecialFormats[] = {{"sl", "sl"}, {"dj", "ydj,dj,yh"}, {"je", "yje,je,yhe"}};
+const Footer kSpecialFooters[] = {
+    {"合计", "sl", &Tsp_sz::sl}, {"合计", "yje,je,yhe", &Tsp_sz::je}, {"千分位", "ydj,dj,yh", &Tsp_sz::dj}};
+
+const FieldFormat kVoucherFormats[] = {{"dj", "mz"}};
+
+const FieldFormat kPromotionDocumentFormats[] = {{"sl", "zsl"}, {"je", "ze"}};
+const Footer kPromotionDocumentFooters[] = {{"合计", "ze", &Tsp_sz::je}, {"千分位", "zsl", &Tsp_sz::sl}};
+
+const FieldFormat kPointsDocumentFormats[] = {{"common", "jf"}};
+const Footer kPointsDocumentFooters[] = {{"千分位", "jf", &Tsp_sz::common}};
+const FieldFormat kPointsLineFormats[] = {{"sl", "sl"}, {"dj", "dj"}, {"je", "je"}};
+const Footer kPointsLineFooters[] = {
+    {"合计", "sl", &Tsp_sz::sl}, {"合计", "je", &Tsp_sz::je}, {"千分位", "dj", &Tsp_sz::dj}};
+
+// The goods lines of a promotion, also the two grids of the goods chooser of
+// free combinations; a promotion line has the special-price line's formats
+// and footers.
+const GridPart kPromotionLinePart{kPromotionLines, kSpecialFormats, kSpecialFooters};
+
+/// The grids of one kind's chooser: `upper` the documents (or the flat
+/// list), `lower` the current document's lines (no columns for a flat kind),
+/// and the key of their stored layouts ("mx" appended for the lines).
+struct ActivityGrids {
+    qv::pos::SaleKind kind;
+    GridPart upper;
+    GridPart lower;
+    const char *layoutKey;
+};
+
+// Points exchange shares the stored layouts of the points-exchange goods list.
+const ActivityGrids kActivityGrids[] = {
+    {qv::pos::SaleKind::Gift,
+     {kGiftDocuments, kGiftDocumentFormats, kGiftDocumentFooters},
+     {kGiftLines, kGiftLineFormats, kGiftLineFooters},
+     "sp_posxs_zpselect_frm"},
+    {qv::pos::SaleKind::Voucher, {kVoucherList, kVoucherFormats, {}}, {}, "sp_posxs_gwjselect_frm"},
+    {qv::pos::SaleKind::SpecialPrice, {kSpecialList, kSpecialFormats, kSpecialFooters}, {}, "sp_posxs_tjspselect_frm"},
+    {qv::pos::SaleKind::Promotion,
+     {kPromotionDocuments, kPromotionDocumentFormats, kPromotionDocumentFooters},
+     kPromotionLinePart,
+     "sp_posxs_spcxselect_frm"},
+    {qv::pos::SaleKind::PointsExchange,
+     {kPointsDocuments, kPointsDocumentFormats, kPointsDocumentFooters},
+     {kPointsLines, kPointsLineFormats, kPointsLineFooters},
+     "sp_jfdhspgl_frm"},
+};
+
+const ActivityGrids &activityGrids(qv::pos::SaleKind kind)
 {
-    if (kind.kind == qv::pos::SaleKind::PointsExchange)
-        return QStringLiteral("sp_jfdhspgl_frm");
-    return QString::fromLatin1(kind.dialogName);
+    for (const ActivityGrids &g : kActivityGrids)
+        if (g.kind == kind)
+            return g;
+    throw std::invalid_argument("no chooser grids for this sale kind");
 }
 
-template <size_t N>
-void addColumns(qv::DataGrid *grid, const Column (&columns)[N])
+void addColumns(qv::DataGrid *grid, std::span<const Column> columns)
 {
     for (const Column &c : columns)
         grid->addColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.title), c.width);
+}
+
+void setFieldFormats(qv::Dataset *dataset, std::span<const FieldFormat> formats)
+{
+    for (const FieldFormat &f : formats)
+        set_field_formats(dataset, QString::fromLatin1(f.kind), QString::fromLatin1(f.fields));
+}
+
+/// The record count, then the part's footers.
+void addFooters(qv::DataGrid *grid, std::span<const Footer> footers)
+{
+    add_count_footer(grid, false);
+    for (const Footer &f : footers)
+        set_footer_format(grid, QString::fromUtf8(f.mode), QString::fromLatin1(f.fields), cur_sz.*f.mask);
 }
 
 qv::DataGrid *newGrid(QWidget *parent, const char *name)
@@ -438,6 +499,21 @@ qv::DataGrid *newGrid(QWidget *parent, const char *name)
 }
 
 } // namespace
+
+namespace qv::pos {
+
+void addPromotionLineColumns(qv::DataGrid *grid)
+{
+    addColumns(grid, kPromotionLinePart.columns);
+}
+
+void setPromotionLineFormats(qv::Dataset *lines, qv::DataGrid *grid)
+{
+    setFieldFormats(lines, kPromotionLinePart.formats);
+    addFooters(grid, kPromotionLinePart.footers);
+}
+
+} // namespace qv::pos
 
 Tsp_posxs_activityselect::Tsp_posxs_activityselect(Tsp_posxs_frm *sale, const qv::pos::ActivityKind &kind)
     : QDialog(sale), m_sale(sale), m_kind(kind)
@@ -489,76 +565,31 @@ Tsp_posxs_activityselect::Tsp_posxs_activityselect(Tsp_posxs_frm *sale, const qv
 
 bool Tsp_posxs_activityselect::setupGrids()
 {
-    using qv::pos::SaleKind;
-    const QString key = layoutKey(m_kind);
-    if (DBGridEh2) {
-        if (m_kind.kind == SaleKind::PointsExchange) {
-            addColumns(DBGridEh1, kPointsDocuments);
-            addColumns(DBGridEh2, kPointsLines);
-        } else if (m_kind.kind == SaleKind::Promotion) {
-            addColumns(DBGridEh1, kPromotionDocuments);
-            qv::pos::addPromotionLineColumns(DBGridEh2);
-        } else {
-            addColumns(DBGridEh1, kGiftDocuments);
-            addColumns(DBGridEh2, kGiftLines);
-        }
-        add_tssx_columns(QStringLiteral("djmx"), &ClientDataSet1, DBGridEh2, QStringLiteral("N"), QStringLiteral("Z"));
-        if (m_kind.kind == SaleKind::PointsExchange) {
-            set_field_formats(&ADOQuery1, QStringLiteral("common"), QStringLiteral("jf"));
-            set_field_formats(&ClientDataSet1, QStringLiteral("sl"), QStringLiteral("sl"));
-            set_field_formats(&ClientDataSet1, QStringLiteral("dj"), QStringLiteral("dj"));
-            set_field_formats(&ClientDataSet1, QStringLiteral("je"), QStringLiteral("je"));
-        } else if (m_kind.kind == SaleKind::Promotion) {
-            set_field_formats(&ADOQuery1, QStringLiteral("sl"), QStringLiteral("zsl"));
-            set_field_formats(&ADOQuery1, QStringLiteral("je"), QStringLiteral("ze"));
-        } else {
-            set_field_formats(&ADOQuery1, QStringLiteral("je"), QStringLiteral("je"));
-            set_field_formats(&ClientDataSet1, QStringLiteral("sl"), QStringLiteral("sl"));
-        }
-        if (!load_grid_layout(key, DBGridEh1, false) || !load_grid_layout(key + QStringLiteral("mx"), DBGridEh2, false))
+    const ActivityGrids &grids = activityGrids(m_kind.kind);
+    struct Shown {
+        qv::DataGrid *grid;
+        qv::Dataset *dataset;
+        const GridPart *part;
+        QString layoutKey;
+    };
+    const QString key = QString::fromLatin1(grids.layoutKey);
+    QList<Shown> shown{{DBGridEh1, &ADOQuery1, &grids.upper, key}};
+    if (DBGridEh2)
+        shown.append({DBGridEh2, &ClientDataSet1, &grids.lower, key + QStringLiteral("mx")});
+    for (const Shown &s : shown)
+        addColumns(s.grid, s.part->columns);
+    // The special attributes of the lines, on the grid that shows them.
+    const Shown &lines = shown.last();
+    add_tssx_columns(QStringLiteral("djmx"), lines.dataset, lines.grid, QStringLiteral("N"), QStringLiteral("Z"));
+    for (const Shown &s : shown)
+        setFieldFormats(s.dataset, s.part->formats);
+    for (const Shown &s : shown)
+        if (!load_grid_layout(s.layoutKey, s.grid, false))
             return false;
-        setup_grid(DBGridEh1, QString(), QStringLiteral("ado"), true);
-        setup_grid(DBGridEh2, QString(), QStringLiteral("ado"), true);
-        add_count_footer(DBGridEh1, false);
-        if (m_kind.kind == SaleKind::PointsExchange) {
-            add_count_footer(DBGridEh2, false);
-            set_footer_format(DBGridEh1, QStringLiteral("千分位"), QStringLiteral("jf"), cur_sz.common);
-            set_footer_format(DBGridEh2, QStringLiteral("合计"), QStringLiteral("sl"), cur_sz.sl);
-            set_footer_format(DBGridEh2, QStringLiteral("合计"), QStringLiteral("je"), cur_sz.je);
-            set_footer_format(DBGridEh2, QStringLiteral("千分位"), QStringLiteral("dj"), cur_sz.dj);
-        } else if (m_kind.kind == SaleKind::Promotion) {
-            set_footer_format(DBGridEh1, QStringLiteral("合计"), QStringLiteral("ze"), cur_sz.je);
-            set_footer_format(DBGridEh1, QStringLiteral("千分位"), QStringLiteral("zsl"), cur_sz.sl);
-            qv::pos::setPromotionLineFormats(&ClientDataSet1, DBGridEh2);
-        } else {
-            add_count_footer(DBGridEh2, false);
-            set_footer_format(DBGridEh1, QStringLiteral("合计"), QStringLiteral("je"), cur_sz.je);
-            set_footer_format(DBGridEh2, QStringLiteral("合计"), QStringLiteral("sl"), cur_sz.sl);
-        }
-        return true;
-    }
-    if (m_kind.kind == SaleKind::SpecialPrice) {
-        addColumns(DBGridEh1, kSpecialList);
-    } else {
-        addColumns(DBGridEh1, kVoucherList);
-    }
-    add_tssx_columns(QStringLiteral("djmx"), &ADOQuery1, DBGridEh1, QStringLiteral("N"), QStringLiteral("Z"));
-    if (m_kind.kind == SaleKind::SpecialPrice) {
-        set_field_formats(&ADOQuery1, QStringLiteral("sl"), QStringLiteral("sl"));
-        set_field_formats(&ADOQuery1, QStringLiteral("dj"), QStringLiteral("ydj,dj,yh"));
-        set_field_formats(&ADOQuery1, QStringLiteral("je"), QStringLiteral("yje,je,yhe"));
-    } else {
-        set_field_formats(&ADOQuery1, QStringLiteral("dj"), QStringLiteral("mz"));
-    }
-    if (!load_grid_layout(key, DBGridEh1, false))
-        return false;
-    setup_grid(DBGridEh1, QString(), QStringLiteral("ado"), true);
-    add_count_footer(DBGridEh1, false);
-    if (m_kind.kind == SaleKind::SpecialPrice) {
-        set_footer_format(DBGridEh1, QStringLiteral("合计"), QStringLiteral("sl"), cur_sz.sl);
-        set_footer_format(DBGridEh1, QStringLiteral("合计"), QStringLiteral("yje,je,yhe"), cur_sz.je);
-        set_footer_format(DBGridEh1, QStringLiteral("千分位"), QStringLiteral("ydj,dj,yh"), cur_sz.dj);
-    }
+    for (const Shown &s : shown)
+        setup_grid(s.grid, QString(), QStringLiteral("ado"), true);
+    for (const Shown &s : shown)
+        addFooters(s.grid, s.part->footers);
     return true;
 }
 
