@@ -275,6 +275,23 @@ QString addPromotionPicks(qv::Dataset &saleLines, const qv::Dataset &header, qv:
     });
 }
 
+bool addKeepingRow(QWidget *parent, qv::Dataset &source, const std::function<void()> &add)
+{
+    const int current = source.currentRow();
+    try {
+        add();
+    } catch (const qv::DatasetError &e) {
+        source.moveTo(current);
+        qv::showInfo(e.message, parent);
+        return false;
+    } catch (...) {
+        source.moveTo(current);
+        return false;
+    }
+    source.moveTo(current);
+    return true;
+}
+
 QString addActivityChoice(qv::Dataset &saleLines, const ActivityKind &kind, qv::Dataset &header, qv::Dataset &source,
                           const QString &posSl)
 {
@@ -354,23 +371,26 @@ struct Footer {
 /// What one grid of a chooser shows: its columns, the formats of its
 /// dataset's fields and its footers.
 struct GridPart {
+    std::span<const Column> leading; ///< the columns shared with other kinds, shown first
     std::span<const Column> columns;
     std::span<const FieldFormat> formats;
     std::span<const Footer> footers;
 };
 
-const Column kGiftDocuments[] = {
+// The bookkeeping columns every activity document lists first.
+const Column kDocumentColumns[] = {
     {"djbh", "单据编号", 110}, {"czrq", "操作日期", 130}, {"czybh", "操作员编号", 80}, {"czyxm", "操作员", 70},
     {"shrbh", "审核人编号", 80}, {"shrxm", "审核人", 70}, {"sfsh", "审核", 40}, {"shrq", "审核日期", 130},
     {"zfrbh", "作废人编号", 80}, {"zfrxm", "作废人", 70}, {"sfzf", "作废", 40}, {"zfrq", "作废日期", 130},
-    {"bz", "备注", 120}, {"ksrq", "开始日期", 130}, {"jsrq", "结束日期", 130}, {"je", "起步金额", 80},
-    {"sm", "赠品说明", 150}, {"djzs", "叠加赠送", 60},
+    {"bz", "备注", 120}, {"ksrq", "开始日期", 130}, {"jsrq", "结束日期", 130},
 };
-const Column kGiftLines[] = {
+// The goods columns every activity goods line lists first (all a gift line has).
+const Column kGoodsLineColumns[] = {
     {"djbh", "单据编号", 110}, {"spbh", "商品编号", 90}, {"spmc", "商品名称", 150}, {"sptxm", "条码", 110},
     {"spdwmc", "单位", 50}, {"spflbh", "分类编号", 80}, {"spflmc", "分类名称", 90}, {"sl", "数量", 70},
     {"bz", "备注", 120}, {"spgg", "商品规格", 90},
 };
+const Column kGiftDocuments[] = {{"je", "起步金额", 80}, {"sm", "赠品说明", 150}, {"djzs", "叠加赠送", 60}};
 const Column kSpecialList[] = {
     {"djbh", "单据编号", 110}, {"ksrq", "开始日期", 130}, {"jsrq", "结束日期", 130}, {"sm", "特价商品说明", 150},
     {"spbh", "商品编号", 90},  {"spmc", "商品名称", 150}, {"spgg", "商品规格", 90},  {"sptxm", "条码", 110},
@@ -384,29 +404,11 @@ const Column kVoucherList[] = {
     {"spdwmc", "单位", 50},    {"spflmc", "分类名称", 90}, {"mz", "面值", 70},        {"spty", "停用", 40},
 };
 const Column kPromotionDocuments[] = {
-    {"djbh", "单据编号", 110}, {"czrq", "操作日期", 130}, {"czybh", "操作员编号", 80}, {"czyxm", "操作员", 70},
-    {"shrbh", "审核人编号", 80}, {"shrxm", "审核人", 70}, {"sfsh", "审核", 40}, {"shrq", "审核日期", 130},
-    {"zfrbh", "作废人编号", 80}, {"zfrxm", "作废人", 70}, {"sfzf", "作废", 40}, {"zfrq", "作废日期", 130},
-    {"bz", "备注", 120}, {"ksrq", "开始日期", 130}, {"jsrq", "结束日期", 130}, {"sm", "商品促销说明", 150},
-    {"cxlx", "促销类型", 80}, {"zsl", "总数量", 70}, {"ze", "总额", 80},
-};
-const Column kPointsDocuments[] = {
-    {"djbh", "单据编号", 110}, {"czrq", "操作日期", 130}, {"czybh", "操作员编号", 80}, {"czyxm", "操作员", 70},
-    {"shrbh", "审核人编号", 80}, {"shrxm", "审核人", 70}, {"sfsh", "审核", 40}, {"shrq", "审核日期", 130},
-    {"zfrbh", "作废人编号", 80}, {"zfrxm", "作废人", 70}, {"sfzf", "作废", 40}, {"zfrq", "作废日期", 130},
-    {"bz", "备注", 120}, {"ksrq", "开始日期", 130}, {"jsrq", "结束日期", 130}, {"sm", "兑换商品说明", 150},
-    {"jf", "所需积分", 80},
-};
-const Column kPointsLines[] = {
-    {"djbh", "单据编号", 110}, {"spbh", "商品编号", 90}, {"spmc", "商品名称", 150}, {"sptxm", "条码", 110},
-    {"spdwmc", "单位", 50}, {"spflbh", "分类编号", 80}, {"spflmc", "分类名称", 90}, {"sl", "数量", 70},
-    {"bz", "备注", 120}, {"spgg", "商品规格", 90}, {"dj", "原价", 70}, {"je", "原金额", 80},
-};
+    {"sm", "商品促销说明", 150}, {"cxlx", "促销类型", 80}, {"zsl", "总数量", 70}, {"ze", "总额", 80}};
+const Column kPointsDocuments[] = {{"sm", "兑换商品说明", 150}, {"jf", "所需积分", 80}};
+const Column kPointsLines[] = {{"dj", "原价", 70}, {"je", "原金额", 80}};
 const Column kPromotionLines[] = {
-    {"djbh", "单据编号", 110}, {"spbh", "商品编号", 90}, {"spmc", "商品名称", 150}, {"sptxm", "条码", 110},
-    {"spdwmc", "单位", 50},    {"spflbh", "分类编号", 80}, {"spflmc", "分类名称", 90}, {"sl", "数量", 70},
-    {"bz", "备注", 120},       {"spgg", "商品规格", 90},  {"ydj", "原价", 70},       {"dj", "促销价", 70},
-    {"yh", "优惠", 70},        {"yje", "原金额", 80},     {"je", "促销金额", 80},    {"yhe", "优惠额", 80},
+    {"ydj", "原价", 70}, {"dj", "促销价", 70}, {"yh", "优惠", 70}, {"yje", "原金额", 80}, {"je", "促销金额", 80}, {"yhe", "优惠额", 80},
 };
 
 const FieldFormat kGiftDocumentFormats[] = {{"je", "je"}};
@@ -432,7 +434,7 @@ const Footer kPointsLineFooters[] = {
 // The goods lines of a promotion, also the two grids of the goods chooser of
 // free combinations; a promotion line has the special-price line's formats
 // and footers.
-const GridPart kPromotionLinePart{kPromotionLines, kSpecialFormats, kSpecialFooters};
+const GridPart kPromotionLinePart{kGoodsLineColumns, kPromotionLines, kSpecialFormats, kSpecialFooters};
 
 /// The grids of one kind's chooser: `upper` the documents (or the flat
 /// list), `lower` the current document's lines (no columns for a flat kind),
@@ -447,18 +449,18 @@ struct ActivityGrids {
 // Points exchange shares the stored layouts of the points-exchange goods list.
 const ActivityGrids kActivityGrids[] = {
     {qv::pos::SaleKind::Gift,
-     {kGiftDocuments, kGiftDocumentFormats, kGiftDocumentFooters},
-     {kGiftLines, kGiftLineFormats, kGiftLineFooters},
+     {kDocumentColumns, kGiftDocuments, kGiftDocumentFormats, kGiftDocumentFooters},
+     {kGoodsLineColumns, {}, kGiftLineFormats, kGiftLineFooters},
      "sp_posxs_zpselect_frm"},
-    {qv::pos::SaleKind::Voucher, {kVoucherList, kVoucherFormats, {}}, {}, "sp_posxs_gwjselect_frm"},
-    {qv::pos::SaleKind::SpecialPrice, {kSpecialList, kSpecialFormats, kSpecialFooters}, {}, "sp_posxs_tjspselect_frm"},
+    {qv::pos::SaleKind::Voucher, {{}, kVoucherList, kVoucherFormats, {}}, {}, "sp_posxs_gwjselect_frm"},
+    {qv::pos::SaleKind::SpecialPrice, {{}, kSpecialList, kSpecialFormats, kSpecialFooters}, {}, "sp_posxs_tjspselect_frm"},
     {qv::pos::SaleKind::Promotion,
-     {kPromotionDocuments, kPromotionDocumentFormats, kPromotionDocumentFooters},
+     {kDocumentColumns, kPromotionDocuments, kPromotionDocumentFormats, kPromotionDocumentFooters},
      kPromotionLinePart,
      "sp_posxs_spcxselect_frm"},
     {qv::pos::SaleKind::PointsExchange,
-     {kPointsDocuments, kPointsDocumentFormats, kPointsDocumentFooters},
-     {kPointsLines, kPointsLineFormats, kPointsLineFooters},
+     {kDocumentColumns, kPointsDocuments, kPointsDocumentFormats, kPointsDocumentFooters},
+     {kGoodsLineColumns, kPointsLines, kPointsLineFormats, kPointsLineFooters},
      "sp_jfdhspgl_frm"},
 };
 
@@ -470,10 +472,11 @@ const ActivityGrids &activityGrids(qv::pos::SaleKind kind)
     throw std::invalid_argument("no chooser grids for this sale kind");
 }
 
-void addColumns(qv::DataGrid *grid, std::span<const Column> columns)
+void addColumns(qv::DataGrid *grid, const GridPart &part)
 {
-    for (const Column &c : columns)
-        grid->addColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.title), c.width);
+    for (std::span<const Column> columns : {part.leading, part.columns})
+        for (const Column &c : columns)
+            grid->addColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.title), c.width);
 }
 
 void setFieldFormats(qv::Dataset *dataset, std::span<const FieldFormat> formats)
@@ -504,7 +507,7 @@ namespace qv::pos {
 
 void addPromotionLineColumns(qv::DataGrid *grid)
 {
-    addColumns(grid, kPromotionLinePart.columns);
+    addColumns(grid, kPromotionLinePart);
 }
 
 void setPromotionLineFormats(qv::Dataset *lines, qv::DataGrid *grid)
@@ -577,7 +580,7 @@ bool Tsp_posxs_activityselect::setupGrids()
     if (DBGridEh2)
         shown.append({DBGridEh2, &ClientDataSet1, &grids.lower, key + QStringLiteral("mx")});
     for (const Shown &s : shown)
-        addColumns(s.grid, s.part->columns);
+        addColumns(s.grid, *s.part);
     // The special attributes of the lines, on the grid that shows them.
     const Shown &lines = shown.last();
     add_tssx_columns(QStringLiteral("djmx"), lines.dataset, lines.grid, QStringLiteral("N"), QStringLiteral("Z"));
@@ -638,18 +641,10 @@ bool Tsp_posxs_activityselect::addgdposxs()
             return false;
         }
     }
-    const int current = source.currentRow();
-    try {
-        qv::pos::addActivityChoice(m_sale->ClientDataSet1, m_kind, ADOQuery1, source, m_sale->pos_sl);
-    } catch (const qv::DatasetError &e) {
-        source.moveTo(current);
-        qv::showInfo(e.message, this);
+    if (!qv::pos::addKeepingRow(this, source, [&] {
+            qv::pos::addActivityChoice(m_sale->ClientDataSet1, m_kind, ADOQuery1, source, m_sale->pos_sl);
+        }))
         return false;
-    } catch (...) {
-        source.moveTo(current);
-        return false;
-    }
-    source.moveTo(current);
     m_sale->focusEntry();
     return true;
 }

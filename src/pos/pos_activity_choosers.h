@@ -19,6 +19,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
+
 class Tsp_posxs_frm;
 
 namespace qv {
@@ -72,6 +74,11 @@ QVariantMap activityLineValues(SaleKind kind, const qv::Dataset &header, const q
 /// rethrown.
 QString addActivityChoice(qv::Dataset &saleLines, const ActivityKind &kind, qv::Dataset &header,
                           qv::Dataset &source, const QString &posSl);
+
+/// Runs `add`, a choice appended to the sale from the rows of `source`, and
+/// puts `source` back on the row it was on; a refusal's text is shown over
+/// `parent`. True when the choice was added.
+bool addKeepingRow(QWidget *parent, qv::Dataset &source, const std::function<void()> &add);
 
 /// The promotion type whose goods the cashier picks one unit at a time, up
 /// to whole multiples of the document's total quantity zsl.

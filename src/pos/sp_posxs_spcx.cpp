@@ -186,18 +186,10 @@ bool Tsp_posxs_spcxmxselect_frm::addgdposxs()
         qv::showInfo(QStringLiteral("已选商品的数量不是总数量的整数倍!"), this);
         return false;
     }
-    const int current = ClientDataSet3.currentRow();
-    try {
-        qv::pos::addPromotionPicks(m_sale->ClientDataSet1, m_promotions->ADOQuery1, ClientDataSet3);
-    } catch (const qv::DatasetError &e) {
-        ClientDataSet3.moveTo(current);
-        qv::showInfo(e.message, this);
+    if (!qv::pos::addKeepingRow(this, ClientDataSet3, [&] {
+            qv::pos::addPromotionPicks(m_sale->ClientDataSet1, m_promotions->ADOQuery1, ClientDataSet3);
+        }))
         return false;
-    } catch (...) {
-        ClientDataSet3.moveTo(current);
-        return false;
-    }
-    ClientDataSet3.moveTo(current);
     m_promotions->str_inter = QStringLiteral("Y");
     m_sale->focusEntry();
     return true;

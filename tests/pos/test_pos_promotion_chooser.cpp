@@ -3,11 +3,9 @@
 // its goods chooser one unit a pick at the promotion price (the goods lines
 // of such a promotion store an amount of 0), only in whole multiples of the
 // promotion's total quantity, and the lines pass the check before payment.
-#include "pos_local_fixture.h"
+#include "pos_activity_fixture.h"
 
 #include "platform/db/db.h"
-#include "pos/pos_activity_choosers.h"
-#include "pos/pos_sale_dialogs.h"
 #include "pos/sp_posxs.h"
 #include "pos/sp_posxs_select.h"
 #include "pos/sp_posxs_spcx.h"
@@ -18,14 +16,11 @@
 
 namespace {
 
-class PromotionChooserTest : public PosIdentityTest {
+class PromotionChooserTest : public PosActivityWindowTest {
 protected:
     void SetUp() override
     {
-        PosIdentityTest::SetUp();
-        qv::pos::registerSaleDialogs();
-        qv::pos::registerActivityChoosers();
-        cur_sz.sl = QStringLiteral("0.##");
+        PosActivityWindowTest::SetUp();
         cur_sz.dj = QStringLiteral("0.00");
         run("insert into sp_spb (spbh, spmc, spdwmc, sptxm, spsj, spty) values"
             " ('G1', '笔', '个', '690001', 10, 'N'), ('G2', '尺', '把', '690002', 6, 'N');"
@@ -36,12 +31,7 @@ protected:
             " ('PC01', 'G1', '笔', '个', 2, 10, 7.5, 2.5, 20, 15, 5), ('PC01', 'G2', '尺', '把', 1, 6, 4, 2, 6, 4, 2),"
             // a free combination: every goods at 5 a unit, amounts stored as 0
             " ('PC02', 'G1', '笔', '个', 1, 10, 4.999, 5, 10, 0, 0), ('PC02', 'G2', '尺', '把', 1, 6, 4.999, 1, 6, 0, 0)");
-        setCounterIdentity();
-        openCounterShift();
-        w = std::make_unique<Tsp_posxs_frm>();
-        EXPECT_TRUE(w->isOpened()) << rec().texts().join('|').toStdString();
-        w->show();
-        qvtest::pump();
+        w = openWindow();
         chooser = std::make_unique<Tsp_posxs_spcxselect_frm>(w.get());
         chooser->FormShow();
     }
@@ -50,12 +40,9 @@ protected:
         rec().onModal = nullptr;
         chooser.reset();
         w.reset();
-        PosIdentityTest::TearDown();
+        PosActivityWindowTest::TearDown();
     }
-    QString at(int row, const char *field) const
-    {
-        return w->ClientDataSet1.valueAt(row, w->ClientDataSet1.fieldIndex(QString::fromLatin1(field))).toString();
-    }
+    QString at(int row, const char *field) const { return PosActivityWindowTest::at(*w, row, field); }
     void current(const char *djbh)
     {
         qv::Dataset &docs = chooser->ADOQuery1;
