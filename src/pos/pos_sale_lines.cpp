@@ -213,7 +213,7 @@ QString addSaleLineBatch(qv::Dataset &lines, const QList<QVariantMap> &values)
 }
 
 QString addSaleLineBatch(qv::Dataset &lines, const QList<QVariantMap> &values,
-                         const std::function<void(int, qv::Dataset &)> &fill)
+                         const std::function<void(int, qv::Dataset &)> &fill, BatchRefusal onRefusal)
 {
     const QString stamp = newBatchStamp();
     int added = 0;
@@ -228,6 +228,8 @@ QString addSaleLineBatch(qv::Dataset &lines, const QList<QVariantMap> &values,
             ++added;
         }
     } catch (...) {
+        if (onRefusal == BatchRefusal::KeepPosted)
+            throw;
         // Take back the lines of this batch added so far; the refusal stands.
         for (int row = lines.recordCount() - 1; row >= 0 && added > 0; --row) {
             lines.moveTo(row);

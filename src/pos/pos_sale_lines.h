@@ -103,16 +103,23 @@ void addSaleLine(qv::Dataset &lines, const QVariantMap &values);
 /// the post (copying the special attributes of a goods row, say).
 void addSaleLine(qv::Dataset &lines, const QVariantMap &values, const std::function<void(qv::Dataset &)> &fill);
 
+/// What a batch does with its earlier lines when one of its lines is refused.
+enum class BatchRefusal {
+    TakeBack,   ///< removes them again: the batch is added whole or not at all
+    KeepPosted, ///< keeps them, with the batch's stamp ("删行" takes them back)
+};
+
 /// Adds the lines of one choice in an activity dialog: each gets the same new
 /// batch stamp in str_time (replacing any given), so that removing one line
-/// of the batch removes them all. All or nothing: when one line is refused
-/// the lines added before it are removed again and the error rethrown.
-/// Returns the stamp.
+/// of the batch removes them all. When one line is refused, the lines after
+/// it are not added, the earlier ones are treated as `onRefusal` says (all
+/// or nothing by default) and the error is rethrown. Returns the stamp.
 QString addSaleLineBatch(qv::Dataset &lines, const QList<QVariantMap> &values);
 /// As above; `fill(i, lines)` runs on the new row of values[i] before its
 /// post (the special attributes of the source row the line comes from).
 QString addSaleLineBatch(qv::Dataset &lines, const QList<QVariantMap> &values,
-                         const std::function<void(int, qv::Dataset &)> &fill);
+                         const std::function<void(int, qv::Dataset &)> &fill,
+                         BatchRefusal onRefusal = BatchRefusal::TakeBack);
 
 /// A batch stamp no earlier stamp of this program run equals.
 QString newBatchStamp();

@@ -1,9 +1,11 @@
 #pragma once
 // An account set with this computer's local POS database open (its scripts
-// applied, no identity yet) and the amount format of two decimals.
+// applied, no identity yet) and the amount format of two decimals; the sale
+// window opened over it.
 #include "registers/registers_fixture.h"
 
 #include "platform/db/db.h"
+#include "pos/sp_posxs.h"
 #include "shell/localdb.h"
 
 class PosIdentityTest : public RegisterTest {
@@ -30,6 +32,15 @@ protected:
                  "insert into sp_pos_szb (bs, nr01, nr02, nr03, nr04, nr05, nr06, nr07, nr08, nr09, nr10)"
                  " values ('sdxx', 'S1', '一店', '01', '主仓', '晚班', '20:00:00', '02:00:00', '', '', ''),"
                  " ('posjh', '01', '', '', '', '', '', '', '', '', '')");
+    }
+    /// The sale window, opened (its refusals fail the test) and shown.
+    std::unique_ptr<Tsp_posxs_frm> openWindow()
+    {
+        auto w = std::make_unique<Tsp_posxs_frm>();
+        EXPECT_TRUE(w->isOpened()) << rec().texts().join('|').toStdString();
+        w->show();
+        qvtest::pump();
+        return w;
     }
     /// The open shift of POS 01 at shop S1.
     void openCounterShift()

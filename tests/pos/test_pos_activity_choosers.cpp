@@ -2,7 +2,7 @@
 // running rule by the server's clock, the lines each kind writes (kind,
 // activity fields, one stamp per choice), "删行" taking a choice back whole,
 // stopped and missing goods refused, and a special price checked at payment.
-#include "pos_local_fixture.h"
+#include "pos_activity_fixture.h"
 
 #include "platform/db/db.h"
 #include "pos/pos_activity_choosers.h"
@@ -15,30 +15,15 @@
 
 namespace {
 
-class ActivityChooserTest : public PosIdentityTest {
+class ActivityChooserTest : public PosActivityWindowTest {
 protected:
     void SetUp() override
     {
-        PosIdentityTest::SetUp();
-        qv::pos::registerSaleDialogs();
-        qv::pos::registerActivityChoosers();
-        cur_sz.sl = QStringLiteral("0.##");
-        cur_sz.dj = QStringLiteral("0.##");
-        run("insert into sp_ckb (ckbh, ckmc) values ('01', '主仓');"
-            "insert into sp_spb (spbh, spmc, spdwmc, sptxm, spsj, spty) values"
+        PosActivityWindowTest::SetUp();
+        run("insert into sp_spb (spbh, spmc, spdwmc, sptxm, spsj, spty) values"
             " ('G1', '笔', '个', '690001', 10, 'N'), ('G2', '尺', '把', '690002', 5, 'N'),"
             " ('G3', '本', '本', '690003', 3, 'N'), ('GX', '旧', '个', '690009', 1, 'Y');"
             "insert into sp_spkcb (ckbh, spbh, kcsl, kcdj) values ('01', 'G1', 40, 5);");
-        setCounterIdentity();
-        openCounterShift();
-    }
-    std::unique_ptr<Tsp_posxs_frm> openWindow()
-    {
-        auto w = std::make_unique<Tsp_posxs_frm>();
-        EXPECT_TRUE(w->isOpened()) << rec().texts().join('|').toStdString();
-        w->show();
-        qvtest::pump();
-        return w;
     }
     /// An approved, running document `djbh` of `table` (no period).
     void document(const char *table, const char *djbh, const char *extra = "")
@@ -48,10 +33,6 @@ protected:
                 .arg(QString::fromLatin1(table), QString::fromLatin1(djbh),
                      *extra ? QStringLiteral(", je, djzs") : QString(),
                      *extra ? QStringLiteral(", ") + QString::fromUtf8(extra) : QString()));
-    }
-    static QString at(Tsp_posxs_frm &w, int row, const char *field)
-    {
-        return w.ClientDataSet1.valueAt(row, w.ClientDataSet1.fieldIndex(QString::fromLatin1(field))).toString();
     }
     /// Moves the first list's cursor to the row whose `field` is `value`.
     static void pick(qv::Dataset &ds, const char *field, const QString &value)

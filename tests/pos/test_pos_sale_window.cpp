@@ -47,14 +47,6 @@ protected:
     }
     void setIdentity() { setCounterIdentity(); }
     void openShift() { openCounterShift(); }
-    std::unique_ptr<Tsp_posxs_frm> openWindow()
-    {
-        auto w = std::make_unique<Tsp_posxs_frm>();
-        EXPECT_TRUE(w->isOpened()) << rec().texts().join('|').toStdString();
-        w->show();
-        qvtest::pump();
-        return w;
-    }
     std::unique_ptr<Tsp_posxs_frm> ready()
     {
         setIdentity();
