@@ -269,10 +269,14 @@ QString addPromotionPicks(qv::Dataset &saleLines, const qv::Dataset &header, qv:
         picks.moveTo(row);
         values << promotionPickValues(header, picks);
     }
-    return addSaleLineBatch(saleLines, values, [&](int i, qv::Dataset &line) {
-        picks.moveTo(i);
-        copy_tssx_values(QStringLiteral("djhz"), &picks, &line);
-    });
+    // as every choice: a refused line keeps those posted before it
+    return addSaleLineBatch(
+        saleLines, values,
+        [&](int i, qv::Dataset &line) {
+            picks.moveTo(i);
+            copy_tssx_values(QStringLiteral("djhz"), &picks, &line);
+        },
+        BatchRefusal::KeepPosted);
 }
 
 bool addKeepingRow(QWidget *parent, qv::Dataset &source, const std::function<void()> &add)
