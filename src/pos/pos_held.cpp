@@ -42,15 +42,6 @@ bool tableExists(QSqlDatabase local, const QString &name)
         > 0;
 }
 
-/// The columns of a local table, in their order.
-QStringList localColumns(QSqlDatabase local, const QString &table)
-{
-    QStringList out;
-    QSqlQuery q = qv::exec(local, QStringLiteral("select name from pragma_table_info(:t) order by cid"), {{"t", table}});
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
-}
 
 /// A line value as the held table keeps it: numbers rounded by their
 /// formats (an empty discount stays empty), dates as text.
@@ -338,6 +329,15 @@ void deleteHeldSale(QSqlDatabase local, const QString &djbh)
     qv::exec(local, QStringLiteral("delete from sp_pos_posjlb where djbh = :d"), {{"d", djbh}});
     qv::exec(local, QStringLiteral("delete from sp_pos_posb where djbh = :d"), {{"d", djbh}});
     t.commit();
+}
+
+QStringList localColumns(QSqlDatabase local, const QString &table)
+{
+    QStringList out;
+    QSqlQuery q = qv::exec(local, QStringLiteral("select name from pragma_table_info(:t) order by cid"), {{"t", table}});
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
 }
 
 } // namespace qv::pos

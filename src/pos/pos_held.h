@@ -26,6 +26,9 @@ class PosSaleHost;
 inline const QString kHeldHeaderTable = QStringLiteral("sp_pos_posb");
 inline const QString kHeldLineTable = QStringLiteral("sp_pos_posjlb");
 
+/// The columns of a table of the local POS database, in their order.
+QStringList localColumns(QSqlDatabase local, const QString &table);
+
 inline const QString kMsgHeldRebuildFailed = QStringLiteral("更新出错,");
 inline const QString kMsgHeldNoLines = QStringLiteral("没有商品信息,不用挂单!");
 inline const QString kMsgHeldAsk = QStringLiteral("真的要挂单吗?");

@@ -90,18 +90,8 @@ void registerCounterRecharge()
 
 namespace {
 
-QLineEdit *rechargeBox(QWidget *parent, const char *name, bool readOnly)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(readOnly);
-    return e;
-}
-
-bool isEnterKey(int key)
-{
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
+using qv::pos::isEnterKey;
+using qv::pos::paymentBox;
 
 const QString kMsgQueryFailed = QStringLiteral("查询数据时出现错误,可能是因为数据库连接失败!");
 
@@ -125,15 +115,15 @@ Tsp_posxs_hyczselect_frm::Tsp_posxs_hyczselect_frm(qv::pos::PosSaleHost &host, c
     layout->addWidget(helpText);
 
     auto *grid = new QGridLayout;
-    Edit21 = rechargeBox(this, "Edit21", false);
-    Edit22 = rechargeBox(this, "Edit22", false);
-    Edit23 = rechargeBox(this, "Edit23", false);
-    Edit24 = rechargeBox(this, "Edit24", true);
-    Edit6 = rechargeBox(this, "Edit6", true);
-    Edit25 = rechargeBox(this, "Edit25", true);
-    Edit28 = rechargeBox(this, "Edit28", true);
-    Edit26 = rechargeBox(this, "Edit26", true);
-    Edit27 = rechargeBox(this, "Edit27", true);
+    Edit21 = paymentBox(this, "Edit21", false);
+    Edit22 = paymentBox(this, "Edit22", false);
+    Edit23 = paymentBox(this, "Edit23", false);
+    Edit24 = paymentBox(this, "Edit24", true);
+    Edit6 = paymentBox(this, "Edit6", true);
+    Edit25 = paymentBox(this, "Edit25", true);
+    Edit28 = paymentBox(this, "Edit28", true);
+    Edit26 = paymentBox(this, "Edit26", true);
+    Edit27 = paymentBox(this, "Edit27", true);
     Label6 = new QLabel(QStringLiteral("交易币别"), this);
     Label6->setObjectName(QStringLiteral("Label6"));
     const std::pair<const char *, QLineEdit *> rows[] = {{"会员卡号(或手机号)", Edit21}, {"充值金额", Edit22},

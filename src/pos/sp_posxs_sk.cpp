@@ -26,13 +26,9 @@ namespace {
 
 constexpr int kPanelWidth = 606;
 
-QLineEdit *box(QWidget *parent, const char *name, bool readOnly)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(readOnly);
-    return e;
-}
+using qv::pos::isEnterKey;
+
+QLineEdit *box(QWidget *parent, const char *name, bool readOnly) { return qv::pos::paymentBox(parent, name, readOnly); }
 
 QToolButton *textButton(QWidget *parent, const char *name, const QString &text)
 {
@@ -42,12 +38,18 @@ QToolButton *textButton(QWidget *parent, const char *name, const QString &text)
     return b;
 }
 
-bool isEnter(int key)
-{
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
 
 } // namespace
+
+QLineEdit *qv::pos::paymentBox(QWidget *parent, const char *name, bool readOnly)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setReadOnly(readOnly);
+    return e;
+}
+
+bool qv::pos::isEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 QToolButton *qv::pos::payTypeButton(QWidget *panel, const PosPayType &type, const QRect &place)
 {
@@ -480,7 +482,7 @@ bool Tsp_posxs_sk_sklb_frm::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent *>(event)->key();
-    if (isEnter(key)) {
+    if (isEnterKey(key)) {
         qv::runGuarded(this, [this] { SpeedButton1Click(); });
         return true;
     }

@@ -29,6 +29,10 @@ namespace qv::pos {
 /// hand cursor, the type's name (with its key text in brackets below) and the
 /// name as hint, at `place` (left, top, width, height).
 QToolButton *payTypeButton(QWidget *panel, const PosPayType &type, const QRect &place);
+/// A named line box of the payment and recharge dialogs.
+QLineEdit *paymentBox(QWidget *parent, const char *name, bool readOnly);
+/// Whether `key` is Return or the keypad's Enter.
+bool isEnterKey(int key);
 } // namespace qv::pos
 
 class Tsp_posxs_sk_frm : public QDialog, public qv::pos::HotKeyOwner {

@@ -2,6 +2,7 @@
 #include "support/admin_fixture.h"
 
 #include "login/sp_sjqk.h"
+#include "pos/pos_held.h"
 #include "shell/localdb.h"
 
 #include <QSqlQuery>
@@ -10,14 +11,7 @@ namespace {
 
 class PosLocalTest : public qvtest::AdminDbTest {};
 
-QStringList localColumns(QSqlDatabase local, const QString &table)
-{
-    QStringList out;
-    QSqlQuery q = qv::exec(local, QStringLiteral("select name from pragma_table_info(:t) order by cid"), {{"t", table}});
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
-}
+using qv::pos::localColumns;
 
 TEST_F(PosLocalTest, AFreshLocalDatabaseHasTheSevenTables)
 {
