@@ -90,18 +90,25 @@ begin
 end;
 $$;
 
--- The goods cost method ("商品成本价" when unset or empty).
+-- The goods cost method ("商品成本价" when unset or empty). These two are
+-- read once per posting; as plpgsql their statements keep their plans for
+-- the session (an SQL function called from a posting plans its body anew on
+-- every call).
 create or replace function stock_cost_method() returns text
-language sql stable as $$
-  select coalesce(nullif((select s.mc::text from sp_szb as s where s.gjz = 'spcbjsfs' limit 1), ''),
-                  '商品成本价')
+language plpgsql stable as $$
+begin
+  return coalesce(nullif((select s.mc::text from sp_szb as s where s.gjz = 'spcbjsfs' limit 1), ''),
+                  '商品成本价');
+end;
 $$;
 
 -- Whether documents of kind p_djh enter the computed cost methods.
 create or replace function stock_kind_costs(p_djh text) returns boolean
-language sql stable as $$
-  select coalesce((select f.bs = 'Y' from sp_spcbjsfsb as f
-                    where f.lx = 'spcbjs' and f.djh = p_djh::citext), false)
+language plpgsql stable as $$
+begin
+  return coalesce((select f.bs = 'Y' from sp_spcbjsfsb as f
+                    where f.lx = 'spcbjs' and f.djh = p_djh::citext), false);
+end;
 $$;
 
 ---------------------------------------------------------------------------
