@@ -19,6 +19,12 @@ declare
   v_n bigint;
   v_taken boolean;
 begin
+  -- Drawers of one series queue in arrival order: a waiter on the row lock
+  -- alone can be overtaken again and again by drawers arriving as the row
+  -- comes free, so under many clerks a few waited seconds. The lock manager
+  -- serves this lock first come, first served; it ends with the transaction,
+  -- as the row lock does.
+  perform pg_advisory_xact_lock(1903654, hashtext(lower(p_dh)));
   for attempt in 1..3 loop
     select l.lsh, l.zhdh into v_lsh, v_last from sp_lsh as l where l.dh = p_dh::citext for update;
     exit when found;

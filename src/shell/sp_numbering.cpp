@@ -139,9 +139,14 @@ QString next_doc_number(int kind, int width, const QString &dh, const QString &p
                                      .arg(qv::quoteIdent(table), qv::quoteIdent(column));
         CounterScope scope(db);
         // The row lock is held until the caller's transaction ends: the next
-        // saver waits here and then reads the counter this one wrote.
+        // saver waits here and then reads the counter this one wrote. Savers
+        // queue in arrival order on the series' lock first (as the save's
+        // server-side draw does): on the row lock alone a waiter can be
+        // overtaken again and again.
         const CounterRow row =
-            counterRow(db, QStringLiteral("select lsh, zhdh from sp_lsh where dh = :dh for update"),
+            counterRow(db,
+                       QStringLiteral("select l.lsh, l.zhdh from (select pg_advisory_xact_lock(1903654, hashtext(lower(:dh))))"
+                                      " as q, sp_lsh as l where l.dh = :dh for update of l"),
                        QStringLiteral("insert into sp_lsh (dh, lsh, mc) values (:dh, '0', :mc) on conflict (dh) do nothing"),
                        dh, mc);
         const qv::SerialRestart restart = kind == 1 ? qv::SerialRestart::Never : qv::SerialRestart::Monthly;
