@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <latch>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -211,21 +212,33 @@ struct Timings {
     int failed = 0;
 };
 
-/// Runs `document` for every clerk on its own connection, all at once.
-Timings runClerks(const Options &o, const qv::ConnParams &params, Document document, const char *phase)
+/// Runs `document` for every clerk on its own connection, all at once. Each
+/// clerk first saves and approves `warmUp` documents that are not measured,
+/// on the connection it is then measured on (a workstation keeps its
+/// connection: its session's plans, prepared statements and catalog caches
+/// are warm); the measured documents start when every clerk is warm.
+Timings runClerks(const Options &o, const qv::ConnParams &params, Document document, const char *phase,
+                  int warmUp)
 {
     Timings all;
     std::mutex lock;
     std::vector<std::thread> clerks;
+    std::latch warm(o.clerks + 1);
     QElapsedTimer wall;
-    wall.start();
     for (int c = 0; c < o.clerks; ++c) {
         clerks.emplace_back([&, c] {
             const QString name = QStringLiteral("%1_clerk%2").arg(QLatin1String(phase)).arg(c);
             Timings mine;
             QRandomGenerator random(quint32(c * 7919 + 1));
+            bool waited = false;
             try {
                 QSqlDatabase db = qv::openPg(name, params);
+                for (int i = 0; i < warmUp; ++i) {
+                    double s = 0, a = 0;
+                    document(db, pickGoods(random, o), s, a);
+                }
+                waited = true;
+                warm.arrive_and_wait();
                 for (int i = 0; i < o.documents; ++i) {
                     double s = 0, a = 0;
                     if (!document(db, pickGoods(random, o), s, a)) {
@@ -239,6 +252,8 @@ Timings runClerks(const Options &o, const qv::ConnParams &params, Document docum
                 std::fprintf(stderr, "clerk %d: %s\n", c, qPrintable(e.message));
                 ++mine.failed;
             }
+            if (!waited)
+                warm.arrive_and_wait(); // the others do not wait for a clerk that failed
             qv::closeConnection(name);
             std::lock_guard<std::mutex> g(lock);
             all.save.insert(all.save.end(), mine.save.begin(), mine.save.end());
@@ -246,6 +261,8 @@ Timings runClerks(const Options &o, const qv::ConnParams &params, Document docum
             all.failed += mine.failed;
         });
     }
+    warm.arrive_and_wait();
+    wall.start();
     for (std::thread &t : clerks)
         t.join();
     all.seconds = double(wall.nsecsElapsed()) / 1e9;
@@ -303,13 +320,9 @@ int main(int argc, char **argv)
     const qv::ConnParams params = qvbench::g_cluster->params(kDatabase);
     std::printf("%d clerks, %d shipments each of %d lines, %d goods; load average before: %.1f\n", o.clerks,
                 o.documents, o.lines, o.goods, loadAverage());
-    // one warm-up round per path (plans, caches), then the measured rounds
-    Options warm = o;
-    warm.documents = 1;
-    runClerks(warm, params, programDocument, "warm");
-    runClerks(warm, params, floorDocument, "warmfloor");
-    const Timings program = runClerks(o, params, programDocument, "program");
-    const Timings floor = runClerks(o, params, floorDocument, "floor");
+    // each path with two warm-up documents per clerk (plans, caches), then the measured ones
+    const Timings program = runClerks(o, params, programDocument, "program", 2);
+    const Timings floor = runClerks(o, params, floorDocument, "floor", 2);
     report("shipment", program, floor);
     std::printf("load average after: %.1f\n", loadAverage());
     qv::closeConnection(qv::kConnAccountSet);

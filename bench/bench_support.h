@@ -255,6 +255,7 @@ template <class List, class Edit> void saveApprove(benchmark::State &state, bool
         }
         if (f.fillMoney)
             f.fillMoney(*window);
+        qv::PhaseClock::take(); // the typing's phases are not the operator's wait
         state.ResumeTiming();
         trips.lap();
         program.start();

@@ -56,25 +56,30 @@ $$;
 
 -- Books p_x on the document (the money column and, as the policy says, its
 -- settled flag) and names voucher p_cwdh in it.
-create or replace function doc_voucher_book(p_head text, p_djbh text, v jsonb, p_cwdh text, p_x numeric)
-returns void
-language plpgsql as $$
+-- The SET list of that booking on document table alias "s", with the
+-- voucher's number and the amount as the expressions given.
+create or replace function doc_voucher_book_set(v jsonb, p_cwdh text, p_x text) returns text
+language plpgsql immutable as $$
 declare
   col text := doc_step_name(v->>'money');
 begin
   if not coalesce((v->>'settled')::boolean, false) then
-    execute format('update %1$I set cwdh = $2, %2$I = %2$I + $3 where djbh = $1::citext', p_head, col)
-      using p_djbh, p_cwdh, p_x;
+    return format('cwdh = %3$s, %1$I = s.%1$I + %2$s', col, p_x, p_cwdh);
   elsif coalesce((v->>'at_least')::boolean, false) then
-    execute format('update %1$I set cwdh = $2, %2$I = %2$I + $3,'
-                   ' sfcw = case when coalesce(ze, 0) <= %2$I + $3 then ''Y'' else ''N'' end'
-                   ' where djbh = $1::citext', p_head, col)
-      using p_djbh, p_cwdh, p_x;
-  else
-    execute format('update %1$I set cwdh = $2, %2$I = %2$I + $3, sfcw = doc_settled(ze, %2$I + $3)'
-                   ' where djbh = $1::citext', p_head, col)
-      using p_djbh, p_cwdh, p_x;
+    return format('cwdh = %3$s, %1$I = s.%1$I + %2$s,'
+                  ' sfcw = case when coalesce(s.ze, 0) <= s.%1$I + %2$s then ''Y'' else ''N'' end',
+                  col, p_x, p_cwdh);
   end if;
+  return format('cwdh = %3$s, %1$I = s.%1$I + %2$s, sfcw = doc_settled(s.ze, s.%1$I + %2$s)', col, p_x, p_cwdh);
+end;
+$$;
+
+create or replace function doc_voucher_book(p_head text, p_djbh text, v jsonb, p_cwdh text, p_x numeric)
+returns void
+language plpgsql as $$
+begin
+  execute format('update %I as s set %s where s.djbh = $1::citext', p_head, doc_voucher_book_set(v, '$2', '$3'))
+    using p_djbh, p_cwdh, p_x;
 end;
 $$;
 
@@ -87,8 +92,8 @@ create or replace function doc_voucher_write(p_head text, p_djbh text, v jsonb, 
 language plpgsql as $$
 declare
   vhead text := doc_step_name(v->>'head');
-  vlines text := doc_step_name(v->>'lines');
   vsign integer := coalesce((v->>'sign')::integer, 1);
+  line_naming boolean := coalesce((v->>'line_naming')::boolean, false);
   h jsonb;
   money numeric;
   x numeric;
@@ -96,7 +101,8 @@ declare
   booked numeric;
   wje numeric;
   bt text;
-  number text;
+  lines_cte text := '';
+  failed_in text;
 begin
   execute format('select to_jsonb(h) from %I as h where h.djbh = $1::citext', p_head) into h using p_djbh;
   money := doc_money((h->>'cxyje')::numeric, p_money);
@@ -112,36 +118,42 @@ begin
   if bt = 'N' then
     return;
   end if;
-  begin
-    select d.djbh into number from doc_number_draw(v->>'prefix', v->>'prefix', v->>'series', vhead, 4, p_now) as d;
-  exception when others then
-    number := null;
-  end;
-  if coalesce(number, '') = '' then
-    raise exception '生成编号时出现错误!';
-  end if;
   ze := doc_money((h->>'ze')::numeric, p_money);
   booked := doc_money((h->>(v->>'money'))::numeric, p_money);
+  wje := doc_money(vsign * ze - vsign * booked, p_money);
+  if line_naming then
+    lines_cte := format(', vl as (insert into %I (djbh, dh, rq, ze, yje, wje, bckje, hsje, bz)'
+                        ' select n.djbh, $1, $11, $12, $13, $14, $7, $15, '''' from n)',
+                        doc_step_name(v->>'lines'));
+  end if;
+  -- The number is drawn by the one statement that writes the voucher and
+  -- books it: that statement is planned before it runs, so the series'
+  -- counter, which other clerks' approvals wait on, stays locked only while
+  -- these rows are written and the step commits.
   begin
     execute format(
-      'insert into %2$I (djbh, kdrq, czrq, jbrbh, jbrxm, ysdh, wldwbh, wldwmc, dz, yb, shouji, zk, dh, cz,'
+      'with n as materialized (select d.djbh from doc_number_draw($9, $9, $10, %3$L, 4, $3) as d),'
+      ' vh as (insert into %2$I (djbh, kdrq, czrq, jbrbh, jbrxm, ysdh, wldwbh, wldwmc, dz, yb, shouji, zk, dh, cz,'
       ' lxr_bh, lxr_xm, lxr_bm, lxr_lxdh, lxr_shouji, czybh, czyxm, sfsh, shrbh, shrxm, shrq, sfzf,'
       ' zffs, zhmc, bbmc, lx, ze, dddh, djlx, yddh)'
-      ' select $2, date_trunc(''day'', $3), $3, '''', '''', '''', h.wldwbh, h.wldwmc, h.dz, h.yb,'
+      ' select n.djbh, date_trunc(''day'', $3), $3, '''', '''', '''', h.wldwbh, h.wldwmc, h.dz, h.yb,'
       ' h.shouji, h.zk, h.dh, h.cz, h.lxr_bh, h.lxr_xm, h.lxr_bm, h.lxr_lxdh, h.lxr_shouji, $4, $5,'
       ' ''Y'', $4, $5, $3, ''N'', h.zffs, h.zhmc, h.bbmc, $6, $7, $8, ''自动生成'', h.djbh'
-      ' from %1$I as h where h.djbh = $1::citext', p_head, vhead)
-      using p_djbh, number, p_now, p_czybh, p_czyxm, v->>'lx', x,
-            case when coalesce((v->>'line_naming')::boolean, false) then null else p_djbh end;
-    if coalesce((v->>'line_naming')::boolean, false) then
-      wje := doc_money(vsign * ze - vsign * booked, p_money);
-      execute format('insert into %I (djbh, dh, rq, ze, yje, wje, bckje, hsje, bz)'
-                     ' values ($1, $2, $3, $4, $5, $6, $7, $8, '''')', vlines)
-        using number, p_djbh, (h->>'kdrq')::timestamp(3), doc_money(vsign * ze, p_money),
-              doc_money(vsign * booked, p_money), wje, x, doc_money(wje - x, p_money);
-    end if;
-    perform doc_voucher_book(p_head, p_djbh, v, number, money);
+      ' from %1$I as h cross join n where h.djbh = $1::citext)'
+      '%4$s,'
+      ' b as (update %1$I as s set %5$s from n where s.djbh = $1::citext)'
+      ' select n.djbh from n',
+      p_head, vhead, vhead, lines_cte, doc_voucher_book_set(v, 'n.djbh', '$16'))
+      using p_djbh, null::text, p_now, p_czybh, p_czyxm, v->>'lx', x,
+            case when line_naming then null else p_djbh end,
+            v->>'prefix', v->>'series', (h->>'kdrq')::timestamp(3), doc_money(vsign * ze, p_money),
+            doc_money(vsign * booked, p_money), wje, doc_money(wje - x, p_money), money;
   exception when others then
+    -- the series refusing its number is told apart from the voucher's rows
+    get stacked diagnostics failed_in = pg_exception_context;
+    if failed_in like '%PL/pgSQL function doc_number_draw(%' then
+      raise exception '生成编号时出现错误!';
+    end if;
     raise exception '%', v->>'write_failed';
   end;
 end;
