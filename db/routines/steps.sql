@@ -87,8 +87,10 @@ $$;
 -- voucher of its own (v: the policy, as the program declares it), numbered
 -- in its series at the step's time p_now, and is booked on the document.
 -- Nothing when no money shows in the amount format or the switch is off.
-create or replace function doc_voucher_write(p_head text, p_djbh text, v jsonb, p_now timestamp,
-                                             p_czybh text, p_czyxm text, p_money jsonb) returns void
+-- Returns the document's row as booked (null when no voucher was written).
+drop function if exists doc_voucher_write(text, text, jsonb, timestamp, text, text, jsonb);
+create function doc_voucher_write(p_head text, p_djbh text, v jsonb, p_now timestamp,
+                                  p_czybh text, p_czyxm text, p_money jsonb) returns jsonb
 language plpgsql as $$
 declare
   vhead text := doc_step_name(v->>'head');
@@ -103,12 +105,13 @@ declare
   bt text;
   lines_cte text := '';
   failed_in text;
+  stored jsonb;
 begin
   execute format('select to_jsonb(h) from %I as h where h.djbh = $1::citext', p_head) into h using p_djbh;
   money := doc_money((h->>'cxyje')::numeric, p_money);
   x := doc_money(vsign * money, p_money);
   if x = 0 then
-    return;
+    return null;
   end if;
   begin
     select k.bt into bt from sp_kdszb as k where k.gjz = (v->>'switch')::citext limit 1;
@@ -116,7 +119,7 @@ begin
     raise exception '%', v->>'write_failed';
   end;
   if bt = 'N' then
-    return;
+    return null;
   end if;
   ze := doc_money((h->>'ze')::numeric, p_money);
   booked := doc_money((h->>(v->>'money'))::numeric, p_money);
@@ -141,13 +144,14 @@ begin
       ' ''Y'', $4, $5, $3, ''N'', h.zffs, h.zhmc, h.bbmc, $6, $7, $8, ''自动生成'', h.djbh'
       ' from %1$I as h cross join n where h.djbh = $1::citext)'
       '%4$s,'
-      ' b as (update %1$I as s set %5$s from n where s.djbh = $1::citext)'
-      ' select n.djbh from n',
+      ' b as (update %1$I as s set %5$s from n where s.djbh = $1::citext returning s.*)'
+      ' select to_jsonb(b) from b',
       p_head, vhead, vhead, lines_cte, doc_voucher_book_set(v, 'n.djbh', '$16'))
       using p_djbh, null::text, p_now, p_czybh, p_czyxm, v->>'lx', x,
             case when line_naming then null else p_djbh end,
             v->>'prefix', v->>'series', (h->>'kdrq')::timestamp(3), doc_money(vsign * ze, p_money),
-            doc_money(vsign * booked, p_money), wje, doc_money(wje - x, p_money), money;
+            doc_money(vsign * booked, p_money), wje, doc_money(wje - x, p_money), money
+      into stored;
   exception when others then
     -- the series refusing its number is told apart from the voucher's rows
     get stacked diagnostics failed_in = pg_exception_context;
@@ -156,6 +160,7 @@ begin
     end if;
     raise exception '%', v->>'write_failed';
   end;
+  return stored;
 end;
 $$;
 
@@ -267,10 +272,16 @@ begin
   end if;
   if p_voucher is not null then
     if p_step = 'sh' then
-      perform doc_voucher_write(head, p_djbh, p_voucher, v_now, p_user->>'czybh', p_user->>'czyxm', p_money);
+      h := doc_voucher_write(head, p_djbh, p_voucher, v_now, p_user->>'czybh', p_user->>'czyxm', p_money);
     else
       perform doc_voucher_remove(head, p_djbh, p_voucher, p_money);
     end if;
+  end if;
+  if h is not null then
+    -- the voucher's booking returned the row as stored; its series' counter
+    -- stays locked until the commit, so nothing more is read
+    return next jsonb_populate_record(p_row, h);
+    return;
   end if;
   return query execute format('select * from %I where djbh = $1::citext', head) using p_djbh;
 end;
