@@ -291,7 +291,8 @@ TEST_F(Numbering, ConcurrentSaversNeverShareANumber)
             try {
                 QSqlDatabase c = qv::openPg(name, qvtest::server(dbName));
                 for (int i = 0; i < kSavesEach; ++i) {
-                    const QString n = save(c, d);
+                    // the program's two ways of drawing, mixed on one series
+                    const QString n = t % 2 ? saveByServer(c, d) : save(c, d);
                     if (n.isEmpty())
                         bad << QStringLiteral("empty number");
                     else
