@@ -314,23 +314,22 @@ TEST_F(PurchaseApproval, AFailedVoucherRollsTheApprovalBack)
     setPayment(QStringLiteral("sp_cgjhb"), QStringLiteral("CJ2612010001"), QStringLiteral("100"), QStringLiteral("40"));
     run(QStringLiteral("alter table sp_fkdjlb add constraint no_lines check (bz is null)"));
     Tsp_cgjhgl_frm *w = openReceipts();
-    w->SpeedButton60Click();
-    EXPECT_EQ(rec().texts(), (QStringList{kApproveReceiptQuestion, QStringLiteral("保存到付款单中时出现错误!")}));
-    EXPECT_EQ(rows(QStringLiteral("select sfsh, coalesce(cwdh, ''), trim_scale(yje) from sp_cgjhb")),
-              QStringList{QStringLiteral("N==0")});
-    EXPECT_TRUE(stock().isEmpty());
-    EXPECT_EQ(value(QStringLiteral("select count(*) from sp_fkdb")), QStringLiteral("0"));
+    // each refused approval leaves the receipt, the stock and the vouchers as they were
+    auto approveRefused = [&](const QString &message) {
+        rec().clear();
+        w->SpeedButton60Click();
+        EXPECT_EQ(rec().texts(), (QStringList{kApproveReceiptQuestion, message}));
+        EXPECT_EQ(rows(QStringLiteral("select sfsh, coalesce(cwdh, ''), trim_scale(yje) from sp_cgjhb")),
+                  QStringList{QStringLiteral("N==0")});
+        EXPECT_TRUE(stock().isEmpty());
+        EXPECT_EQ(value(QStringLiteral("select count(*) from sp_fkdb")), QStringLiteral("0"));
+        EXPECT_EQ(w->headerQuery()->str(QStringLiteral("sfsh")), QStringLiteral("N"));
+    };
+    approveRefused(QStringLiteral("保存到付款单中时出现错误!"));
     EXPECT_EQ(value(QStringLiteral("select count(*) from sp_lsh where dh = 'YF'")), QStringLiteral("0"));
-    EXPECT_EQ(w->headerQuery()->str(QStringLiteral("sfsh")), QStringLiteral("N"));
 
-    // the voucher's series refusing its number says so, and nothing is kept either
+    // the voucher's series refusing its number says so
     run(QStringLiteral("alter table sp_fkdjlb drop constraint no_lines;"
                        " insert into sp_lsh (dh, lsh, mc) values ('YF', 'x', '付款单')"));
-    rec().clear();
-    w->SpeedButton60Click();
-    EXPECT_EQ(rec().texts(), (QStringList{kApproveReceiptQuestion, QStringLiteral("生成编号时出现错误!")}));
-    EXPECT_EQ(rows(QStringLiteral("select sfsh, coalesce(cwdh, ''), trim_scale(yje) from sp_cgjhb")),
-              QStringList{QStringLiteral("N==0")});
-    EXPECT_TRUE(stock().isEmpty());
-    EXPECT_EQ(value(QStringLiteral("select count(*) from sp_fkdb")), QStringLiteral("0"));
+    approveRefused(QStringLiteral("生成编号时出现错误!"));
 }
