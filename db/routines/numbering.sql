@@ -1,3 +1,16 @@
+-- The lock every drawer of series p_dh takes before its counter row (this
+-- routine and the program's own draw): drawers then queue in arrival order.
+-- On the row lock alone a waiter can be overtaken again and again by drawers
+-- arriving as the row comes free, so under many clerks a few waited seconds;
+-- the lock manager serves this lock first come, first served. It ends with
+-- the transaction, as the row lock does.
+create or replace function doc_series_lock(p_dh text) returns void
+language plpgsql as $$
+begin
+  perform pg_advisory_xact_lock(1903654, hashtext(lower(p_dh)));
+end;
+$$;
+
 -- Document numbers drawn by the save itself: one round trip that locks the
 -- series' counter row (creating it on first use), reads the server clock under
 -- the lock, advances the counter past numbers the header table holds already
@@ -19,12 +32,7 @@ declare
   v_n bigint;
   v_taken boolean;
 begin
-  -- Drawers of one series queue in arrival order: a waiter on the row lock
-  -- alone can be overtaken again and again by drawers arriving as the row
-  -- comes free, so under many clerks a few waited seconds. The lock manager
-  -- serves this lock first come, first served; it ends with the transaction,
-  -- as the row lock does.
-  perform pg_advisory_xact_lock(1903654, hashtext(lower(p_dh)));
+  perform doc_series_lock(p_dh);
   for attempt in 1..3 loop
     select l.lsh, l.zhdh into v_lsh, v_last from sp_lsh as l where l.dh = p_dh::citext for update;
     exit when found;

@@ -126,7 +126,7 @@ begin
   wje := doc_money(vsign * ze - vsign * booked, p_money);
   if line_naming then
     lines_cte := format(', vl as (insert into %I (djbh, dh, rq, ze, yje, wje, bckje, hsje, bz)'
-                        ' select n.djbh, $1, $11, $12, $13, $14, $7, $15, '''' from n)',
+                        ' select n.djbh, $1, $10, $11, $12, $13, $6, $14, '''' from n)',
                         doc_step_name(v->>'lines'));
   end if;
   -- The number is drawn by the one statement that writes the voucher and
@@ -135,19 +135,19 @@ begin
   -- these rows are written and the step commits.
   begin
     execute format(
-      'with n as materialized (select d.djbh from doc_number_draw($9, $9, $10, %3$L, 4, $3) as d),'
+      'with n as materialized (select d.djbh from doc_number_draw($8, $8, $9, %2$L, 4, $2) as d),'
       ' vh as (insert into %2$I (djbh, kdrq, czrq, jbrbh, jbrxm, ysdh, wldwbh, wldwmc, dz, yb, shouji, zk, dh, cz,'
       ' lxr_bh, lxr_xm, lxr_bm, lxr_lxdh, lxr_shouji, czybh, czyxm, sfsh, shrbh, shrxm, shrq, sfzf,'
       ' zffs, zhmc, bbmc, lx, ze, dddh, djlx, yddh)'
-      ' select n.djbh, date_trunc(''day'', $3), $3, '''', '''', '''', h.wldwbh, h.wldwmc, h.dz, h.yb,'
-      ' h.shouji, h.zk, h.dh, h.cz, h.lxr_bh, h.lxr_xm, h.lxr_bm, h.lxr_lxdh, h.lxr_shouji, $4, $5,'
-      ' ''Y'', $4, $5, $3, ''N'', h.zffs, h.zhmc, h.bbmc, $6, $7, $8, ''自动生成'', h.djbh'
+      ' select n.djbh, date_trunc(''day'', $2), $2, '''', '''', '''', h.wldwbh, h.wldwmc, h.dz, h.yb,'
+      ' h.shouji, h.zk, h.dh, h.cz, h.lxr_bh, h.lxr_xm, h.lxr_bm, h.lxr_lxdh, h.lxr_shouji, $3, $4,'
+      ' ''Y'', $3, $4, $2, ''N'', h.zffs, h.zhmc, h.bbmc, $5, $6, $7, ''自动生成'', h.djbh'
       ' from %1$I as h cross join n where h.djbh = $1::citext)'
-      '%4$s,'
-      ' b as (update %1$I as s set %5$s from n where s.djbh = $1::citext returning s.*)'
+      '%3$s,'
+      ' b as (update %1$I as s set %4$s from n where s.djbh = $1::citext returning s.*)'
       ' select to_jsonb(b) from b',
-      p_head, vhead, vhead, lines_cte, doc_voucher_book_set(v, 'n.djbh', '$16'))
-      using p_djbh, null::text, p_now, p_czybh, p_czyxm, v->>'lx', x,
+      p_head, vhead, lines_cte, doc_voucher_book_set(v, 'n.djbh', '$15'))
+      using p_djbh, p_now, p_czybh, p_czyxm, v->>'lx', x,
             case when line_naming then null else p_djbh end,
             v->>'prefix', v->>'series', (h->>'kdrq')::timestamp(3), doc_money(vsign * ze, p_money),
             doc_money(vsign * booked, p_money), wje, doc_money(wje - x, p_money), money
@@ -224,6 +224,7 @@ declare
   ret integer;
   v_now timestamp(3);
   h jsonb;
+  booked jsonb; -- the row the voucher's booking left
 begin
   perform doc_check_table(head, 'head');
   if p_step is null or p_step not in ('sh', 'fs', 'zf') then
@@ -272,15 +273,15 @@ begin
   end if;
   if p_voucher is not null then
     if p_step = 'sh' then
-      h := doc_voucher_write(head, p_djbh, p_voucher, v_now, p_user->>'czybh', p_user->>'czyxm', p_money);
+      booked := doc_voucher_write(head, p_djbh, p_voucher, v_now, p_user->>'czybh', p_user->>'czyxm', p_money);
     else
       perform doc_voucher_remove(head, p_djbh, p_voucher, p_money);
     end if;
   end if;
-  if h is not null then
+  if booked is not null then
     -- the voucher's booking returned the row as stored; its series' counter
     -- stays locked until the commit, so nothing more is read
-    return next jsonb_populate_record(p_row, h);
+    return next jsonb_populate_record(p_row, booked);
     return;
   end if;
   return query execute format('select * from %I where djbh = $1::citext', head) using p_djbh;

@@ -145,8 +145,8 @@ QString next_doc_number(int kind, int width, const QString &dh, const QString &p
         // overtaken again and again.
         const CounterRow row =
             counterRow(db,
-                       QStringLiteral("select l.lsh, l.zhdh from (select pg_advisory_xact_lock(1903654, hashtext(lower(:dh))))"
-                                      " as q, sp_lsh as l where l.dh = :dh for update of l"),
+                       QStringLiteral("select l.lsh, l.zhdh from (select doc_series_lock(:dh)) as q, sp_lsh as l"
+                                      " where l.dh = :dh for update of l"),
                        QStringLiteral("insert into sp_lsh (dh, lsh, mc) values (:dh, '0', :mc) on conflict (dh) do nothing"),
                        dh, mc);
         const qv::SerialRestart restart = kind == 1 ? qv::SerialRestart::Never : qv::SerialRestart::Monthly;
