@@ -57,6 +57,35 @@ function(qv_add_module name)
     qv_use_pch(qv_${name})
   endif()
   target_include_directories(qv_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  # what qv_check_modules reads: the project modules listed, the sources
+  set(listed ${M_DEPS})
+  list(FILTER listed INCLUDE REGEX "^qv_")
+  string(JOIN "," listed ${listed})
+  set_property(GLOBAL APPEND PROPERTY QV_MODULE_ROWS "module|qv_${name}|${listed}")
+  foreach(f IN LISTS M_SOURCES)
+    set_property(GLOBAL APPEND PROPERTY QV_MODULE_ROWS "file|qv_${name}|${f}")
+  endforeach()
+endfunction()
+
+# Refuses to configure when a module includes a header of a module it does
+# not list in its DEPS, or when the listed edges form a circle
+# (cmake/CheckModules.cmake). Called once every module is declared; the test
+# `module_check` runs the same script on small made-up modules.
+function(qv_check_modules)
+  get_property(rows GLOBAL PROPERTY QV_MODULE_ROWS)
+  list(JOIN rows "\n" text)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/qv_modules.txt CONTENT "${text}\n")
+  execute_process(COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/qv_modules.txt
+                  -DSOURCE=${CMAKE_SOURCE_DIR}/src -P ${CMAKE_SOURCE_DIR}/cmake/CheckModules.cmake
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${out}${err}")
+  endif()
+  string(STRIP "${out}${err}" said)
+  string(REGEX REPLACE "^-- " "" said "${said}")
+  message(STATUS "${said}")
+  add_test(NAME module_check COMMAND ${CMAKE_COMMAND} -DCHECK=${CMAKE_SOURCE_DIR}/cmake/CheckModules.cmake
+           -DWORK=${CMAKE_BINARY_DIR}/module_check -P ${CMAKE_SOURCE_DIR}/cmake/TestCheckModules.cmake)
 endfunction()
 
 # The targets `target` links, directly or through others (imported Qt
