@@ -509,7 +509,10 @@ $text$ $tpl$;
 -- as the kind declares them, each in the fixed lock order: the warehouses the
 -- header must name, the lines' goods (approval), the booking on sources, the
 -- stock on every leg and the lines' cost price, the kind's own step, and on
--- reversal and void the automatic voucher the approval wrote.
+-- reversal and void the automatic voucher the approval wrote. A kind whose
+-- documents vouchers settle (voucher_side_of its header table) refuses
+-- reversal and void first while another voucher or an offset books on the
+-- document (voucher_settling_check).
 ---------------------------------------------------------------------------
 create or replace function doc_posting_kind_template() returns text
 language sql immutable as $tpl$ select $text$
@@ -609,6 +612,12 @@ begin
   perform doc_check_table(k.lines, 'lines');
   head_cols := doc_table_columns(k.head);
   tables := doc_posting_kind_tables(k.kind);
+  -- money booked on the document by hand stays on a document that goes back
+  if voucher_side_of(k.head) is not null then
+    parts := parts || format(E'  if v_sign < 0 then\n'
+                             || E'    perform voucher_settling_check(%L, p_djbh, h->>\'cwdh\', p_step);\n'
+                             || E'  end if;\n', voucher_side_of(k.head));
+  end if;
   -- the warehouses the header must name
   for g in select * from doc_posting_legs as l where l.kind = k.kind order by l.n loop
     if not (head_cols @> array[g.warehouse, g.warehouse_name]) then

@@ -17,8 +17,10 @@
 -- lines settle), orders (the orders its advances name), negated (the line
 -- prefixes whose amounts the voucher carries negated), word (the documents'
 -- name in refusals), advance (lx of an advance), offset (the refusal of a
--- voucher advance offsets use) and at_least (negated documents are settled
--- when yje >= ze whatever the total's sign, instead of doc_settled).
+-- voucher advance offsets use), at_least (negated documents are settled
+-- when yje >= ze whatever the total's sign, instead of doc_settled), name
+-- (the voucher), amount and open (the words of a line's amount and of a
+-- document's open amount).
 create or replace function voucher_side(p_side text) returns jsonb
 language plpgsql immutable as $$
 begin
@@ -26,12 +28,14 @@ begin
     return jsonb_build_object(
       'prefix', 'YS', 'head', 'sp_skdb', 'lines', 'sp_skdjlb', 'offsets', 'sp_skdjl02b',
       'docs', 'sp_xschb', 'orders', 'sp_xsddb', 'negated', '^(XT)', 'word', '销售单据', 'advance', '预收款',
-      'offset', '此单据已经在预收冲应收冲了单据,请先到预收冲应收界面删除掉再操作!', 'at_least', false);
+      'offset', '此单据已经在预收冲应收冲了单据,请先到预收冲应收界面删除掉再操作!', 'at_least', false,
+      'name', '收款单', 'amount', '本次收款金额', 'open', '未收金额');
   elsif p_side = 'fkd' then
     return jsonb_build_object(
       'prefix', 'YF', 'head', 'sp_fkdb', 'lines', 'sp_fkdjlb', 'offsets', 'sp_fkdjl02b',
       'docs', 'sp_cgjhb', 'orders', 'sp_cgddb', 'negated', '^(CT|CH)', 'word', '采购单据', 'advance', '预付款',
-      'offset', '此单据已经在预付冲应付冲了单据,请先到预付冲应付界面删除掉再操作!', 'at_least', true);
+      'offset', '此单据已经在预付冲应付冲了单据,请先到预付冲应付界面删除掉再操作!', 'at_least', true,
+      'name', '付款单', 'amount', '本次付款金额', 'open', '未付金额');
   end if;
   raise exception '单据类型"%"不正确!', coalesce(p_side, '');
 end;
@@ -95,17 +99,106 @@ begin
 end;
 $$;
 
+-- The first document (in number order) that the amounts p_lines, a json
+-- array of {dh, bckje} as a voucher or an offset carries them (negated
+-- documents negated), would settle beyond its total: their sum with what the
+-- document has booked (yje) passes its total ze in magnitude and moves
+-- away from zero. The refusal names the document, the amount (p_amount: the
+-- word of the amount) and what is still open, both as the lines show them;
+-- NULL when every document can take its amount. Reads the documents as they
+-- are: the caller holds them locked when it books.
+create or replace function voucher_excess_refusal(p_side text, p_lines jsonb, p_amount text) returns text
+language plpgsql stable as $$
+declare
+  s jsonb := voucher_side(p_side);
+  why text;
+begin
+  execute format(
+    'select format(''%%s:%%s的%%s%%s超过了%%s%%s!'', $2, h.djbh, $3, doc_amount_round(l.b), $4,'
+    '              doc_amount_round(case when h.djbh ~* $5 then -1 else 1 end * (coalesce(h.ze, 0) - coalesce(h.yje, 0))))'
+    '  from (select e.dh::citext as dh, sum(coalesce(e.bckje, 0)) as b,'
+    '               sum(case when e.dh ~* $5 then -coalesce(e.bckje, 0) else coalesce(e.bckje, 0) end) as x'
+    '          from jsonb_to_recordset(coalesce($1, ''[]''::jsonb)) as e(dh text, bckje numeric)'
+    '         where coalesce(trim(e.dh), '''') <> '''' group by e.dh::citext) as l'
+    '  join %I as h on h.djbh = l.dh'
+    ' where abs(coalesce(h.yje, 0) + l.x) > abs(coalesce(h.ze, 0))'
+    '   and abs(coalesce(h.yje, 0) + l.x) > abs(coalesce(h.yje, 0))'
+    ' order by h.djbh limit 1', s->>'docs')
+    into why using p_lines, s->>'word', p_amount, s->>'open', s->>'negated';
+  return why;
+end;
+$$;
+
+-- The lines of table p_table (a voucher's lines or an advance's offsets)
+-- of voucher p_djbh as voucher_excess_refusal reads them.
+create or replace function voucher_line_amounts(p_table text, p_djbh text) returns jsonb
+language plpgsql stable as $$
+declare
+  lines jsonb;
+begin
+  execute format('select coalesce(jsonb_agg(jsonb_build_object(''dh'', l.dh, ''bckje'', l.bckje) order by l.id),'
+                 ' ''[]''::jsonb) from %I as l where l.djbh = $1::citext', p_table)
+    into lines using p_djbh;
+  return lines;
+end;
+$$;
+
+-- Refuses reversing (p_step 'fs') or voiding ('zf') document p_djbh
+-- while an approved, not void voucher of side p_side other than the
+-- document's own automatic one (p_cwdh) or an advance's offset books money
+-- on it: the approval that follows would book its automatic voucher on top.
+-- Raises naming the first such voucher in number order. The caller holds
+-- the document locked, which every booking on it waits for.
+create or replace function voucher_settling_check(p_side text, p_djbh text, p_cwdh text, p_step text)
+returns void
+language plpgsql stable as $$
+declare
+  s jsonb := voucher_side(p_side);
+  num text;
+begin
+  execute format(
+    'select min(x.djbh) from ('
+    ' select l.djbh::text as djbh from %1$I as l join %2$I as v on v.djbh = l.djbh'
+    '  where l.dh = $1::citext and coalesce(l.bckje, 0) <> 0 and v.sfsh = ''Y'' and v.sfzf = ''N'''
+    '    and v.djbh is distinct from $2::citext'
+    ' union all'
+    ' select o.djbh::text from %3$I as o join %2$I as v on v.djbh = o.djbh'
+    '  where o.dh = $1::citext and coalesce(o.bckje, 0) <> 0 and v.sfsh = ''Y'' and v.sfzf = ''N'') as x',
+    s->>'lines', s->>'head', s->>'offsets')
+    into num using p_djbh, nullif(p_cwdh, '');
+  if num is not null then
+    raise exception '%', '此单据已经被' || (s->>'name') || num || '冲款,'
+                         || case when p_step = 'zf' then '不能作废!' else '不能反审!' end;
+  end if;
+end;
+$$;
+
+-- The side whose vouchers settle documents of table p_head ('skd' for
+-- sp_xschb, 'fkd' for sp_cgjhb); NULL for any other table.
+create or replace function voucher_side_of(p_head text) returns text
+language sql immutable as $$
+  select t.side from (values ('skd'), ('fkd')) as t(side) where voucher_side(t.side)->>'docs' = p_head
+$$;
+
 -- Books (p_sign 1) or takes back (p_sign -1) what voucher p_djbh (row `v`)
 -- names, on rows its caller holds locked: the advance's total on the order
 -- dddh (cwyje, rounded to the amount format; no order row: nothing), and each
 -- line's bckje on the paid amount yje of its document (the voucher carries a
 -- negated document's amounts negated: the sign is undone), with the settled
--- flag in the same statement.
+-- flag in the same statement. Booking refuses a line that would settle its
+-- document beyond its total (voucher_excess_refusal); nothing is booked.
 create or replace function voucher_book(p_side text, p_djbh text, v jsonb, p_sign integer) returns void
 language plpgsql as $$
 declare
   s jsonb := voucher_side(p_side);
+  why text;
 begin
+  if p_sign > 0 then
+    why := voucher_excess_refusal(p_side, voucher_line_amounts(s->>'lines', p_djbh), s->>'amount');
+    if why is not null then
+      raise exception '%', why;
+    end if;
+  end if;
   if coalesce(v->>'dddh', '') <> '' then
     execute format('update %I set cwyje = doc_amount_round(coalesce(cwyje, 0) + $2 * $3) where djbh = $1::citext',
                    s->>'orders')

@@ -87,12 +87,21 @@ $$;
 -- the documents they name, rows the caller holds locked: one update over the
 -- lines' signed sums per document, rounded to the amount format, with the
 -- settled flag. A document carried as stored is settled when yje reaches ze
--- (the other way for a negative ze); a negated one when yje >= ze.
+-- (the other way for a negative ze); a negated one when yje >= ze. Adding
+-- refuses a line that would settle its document beyond its total
+-- (voucher_excess_refusal).
 create or replace function offset_book(p_side text, p_djbh text, p_sign integer) returns void
 language plpgsql as $$
 declare
   s jsonb := offset_side(p_side);
+  why text;
 begin
+  if p_sign > 0 then
+    why := voucher_excess_refusal(p_side, voucher_line_amounts(s->>'offsets', p_djbh), '本次冲款金额');
+    if why is not null then
+      raise exception '%', why;
+    end if;
+  end if;
   execute format(
     'update %1$I as h'
     '   set yje = doc_amount_round(coalesce(h.yje, 0) + $2 * l.x),'

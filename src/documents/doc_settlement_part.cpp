@@ -15,6 +15,9 @@
 
 #include <QAbstractItemDelegate>
 #include <QEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -30,6 +33,22 @@ const QString kAmountFields = QStringLiteral("ze,yje,wje,bckje,hsje");
 
 
 bool blank(const QVariant &v) { return v.isNull() || !v.isValid() || v.toString().trimmed().isEmpty(); }
+
+/// The refusal the approval would give the first line of `lines` that
+/// settles its document beyond its total, as the documents stand now; empty
+/// when every document can take its amount. One statement.
+QString excessOf(QSqlDatabase db, const QString &side, const QString &amountWord, const QList<QVariantMap> &lines)
+{
+    QJsonArray rows;
+    for (const QVariantMap &line : lines)
+        rows.append(QJsonObject{{QStringLiteral("dh"), line.value(QStringLiteral("dh")).toString().trimmed()},
+                                {QStringLiteral("bckje"), line.value(QStringLiteral("bckje")).toDouble()}});
+    return qv::scalar(db, QStringLiteral("select voucher_excess_refusal(:side, cast(:lines as jsonb), :word)"),
+                      {{"side", side},
+                       {"lines", QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact))},
+                       {"word", amountWord}})
+        .toString();
+}
 
 } // namespace
 
@@ -432,14 +451,27 @@ QList<DocCheck> settlementChecks(const SettlementPartConfig &config, const QList
 
     DocCheck questions;
     questions.at = DocCheck::At::Questions;
-    questions.run = [t, config, fields](QSqlDatabase, DocDraft &draft,
-                                        const DocAnswerer &answer) -> std::optional<qv::Refusal> {
+    QString amountWord; // the title of the line's amount
+    for (const DocLineColumn &c : config.columns)
+        if (c.field == QLatin1String("bckje"))
+            amountWord = c.title;
+    questions.run = [t, config, fields, amountWord](QSqlDatabase db, DocDraft &draft,
+                                                    const DocAnswerer &answer) -> std::optional<qv::Refusal> {
         auto ask = [&answer](const QString &key, const QString &text) { return answer && answer({key, text}); };
         bool zero = false;
         for (const QVariantMap &line : std::as_const(draft.lines))
             zero = zero || line.value(QStringLiteral("bckje")).toDouble() == 0;
         if (zero && !ask(QStringLiteral("zeroSettled"), t.zeroAmount))
             return qv::Refusal(QString());
+        if (!config.voucherSide.isEmpty() && !draft.lines.isEmpty()) {
+            QString excess = excessOf(db, config.voucherSide, amountWord, draft.lines);
+            if (!excess.isEmpty()) {
+                if (excess.endsWith(QLatin1Char('!')))
+                    excess.chop(1);
+                if (!ask(QStringLiteral("overSettled"), excess + QStringLiteral(",是否真的要保存?")))
+                    return qv::Refusal(QString());
+            }
+        }
         DocEditConfig c;
         c.fields = fields;
         const double total = documentTotal(c, draft, settledTotal(draft.lines, QStringLiteral("bckje")));

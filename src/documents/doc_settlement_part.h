@@ -53,6 +53,10 @@ struct SettlementPartConfig {
     QString kindColumn = QStringLiteral("lx");
     QString advanceValue = QStringLiteral("预收款");
     QString numberColumn = QStringLiteral("djbh");
+    /// The voucher side whose documents the lines settle ("skd" / "fkd"): the
+    /// save asks before a line that would settle its document beyond its
+    /// total. Empty: not asked.
+    QString voucherSide;
     SettlementSaveTexts save;
 };
 
@@ -115,7 +119,9 @@ OtherLines settlementLines(const SettlementPartConfig &config);
 /// The save's checks of settlement lines among `fields` (the header the
 /// family declares): an advance with lines refused right after the required
 /// fields; each line's number and date, duplicates ignoring case; the
-/// questions on a zero amount and a negative total.
+/// questions on a zero amount, on a line that would settle its document
+/// beyond its total (the database's figures, as the approval refuses it) and
+/// on a negative total.
 QList<DocCheck> settlementChecks(const SettlementPartConfig &config, const QList<HeaderField> &fields);
 
 } // namespace qv::docs

@@ -226,6 +226,7 @@ docs::SettlementPartConfig voucherLinesConfig(const VoucherSide &side, const qv:
     c.picker = side.picker;
     c.importer = side.importer;
     c.advanceValue = side.advance();
+    c.voucherSide = side.code;
     const QString bckje = QStringLiteral("本次") + side.word(QStringLiteral("金额"));
     c.columns = {{QStringLiteral("dh"), side.documentWord, 100},
                  {QStringLiteral("rq"), side.dateWord, 80},

@@ -61,9 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, OffsetPosting,
     ::testing::Values(
         // the lines raise their documents' paid amounts; the advance records its use
-        qvtest::PostingCase{"UsedUp", "select 1", {SAVE(L("CJ1", "500") "," L("CJ2", "300"))}, "", ALL,
-                            {"CH1=0N", "CJ1=500Y", "CJ2=320Y", "CJ8=0N", "CT1=0N", "YF1=800Y=张三", "CJ1:500",
-                             "CJ2:300"}},
+        qvtest::PostingCase{"UsedUp", "update sp_fkdb set ze = 780;", {SAVE(L("CJ1", "500") "," L("CJ2", "280"))}, "", ALL,
+                            {"CH1=0N", "CJ1=500Y", "CJ2=300Y", "CJ8=0N", "CT1=0N", "YF1=780Y=张三", "CJ1:500",
+                             "CJ2:280"}},
         qvtest::PostingCase{"PartlyUsed", "select 1", {SAVE(L("CJ1", "500") "," L("CJ2", "200"))}, "", ALL,
                             {"CH1=0N", "CJ1=500Y", "CJ2=220N", "CJ8=0N", "CT1=0N", "YF1=700N=张三", "CJ1:500",
                              "CJ2:200"}},
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                             {"CH1=0N", "CJ1=0N", "CJ2=20N", "CJ8=0N", "CT1=0N", "YF1=300N=张三", "CJ1:500", "CT1:-200"}},
         // the list's 删除 and 完成
         qvtest::PostingCase{"RemoveAll", "select 1",
-                            {SAVE(L("CJ1", "500") "," L("CJ2", "300")), "select offset_remove('fkd', 'YF1', '002', '李四')"},
+                            {SAVE(L("CJ1", "500") "," L("CJ2", "280")), "select offset_remove('fkd', 'YF1', '002', '李四')"},
                             "", ALL " union all select ckrbh || (ckrq is not null) from sp_fkdb",
                             {"CH1=0N", "CJ1=0N", "CJ2=20N", "CJ8=0N", "CT1=0N", "YF1=0N=李四", "002true"}},
         qvtest::PostingCase{"RemoveWithoutLines", "select 1", {"select offset_remove('fkd', 'YF1', '002', '李四')"},

@@ -83,10 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
         qvtest::PostingCase{"PartPaymentOpen", VOUCHER("应付款", "100", "null", "N", "手动生成") LINE("CJ2", "100"),
                             {"select fkd_sh('YF1')"}, "", DOCUMENTS,
                             {"CH1=0N", "CJ1=20N", "CJ2=100N", "CJ3=0N", "CT1=50N"}},
-        // a negated document is settled once its paid amount reaches its total
-        qvtest::PostingCase{"OverpaidReturnSettled", VOUCHER("应付款", "-260", "null", "N", "手动生成") LINE("CT1", "-260"),
-                            {"select fkd_sh('YF1')"}, "", DOCUMENTS,
-                            {"CH1=0N", "CJ1=20N", "CJ2=0N", "CJ3=0N", "CT1=310Y"}},
+        // a negated document is not settled beyond its total
+        qvtest::PostingCase{"OverpaidReturnRefused", VOUCHER("应付款", "-260", "null", "N", "手动生成") LINE("CT1", "-260"),
+                            {"select fkd_sh('YF1')"}, "采购单据:CT1的本次付款金额-260.00超过了未付金额-250.00!", DOCUMENTS,
+                            UNTOUCHED},
 
         // an advance on an order moves the order's deposit, rounded to the amount format
         qvtest::PostingCase{"AdvanceRaisesOrder", ADVANCE("'CD1'"), {"select fkd_sh('YF1')"}, "", ORDER,

@@ -70,8 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
                             DOCUMENTS " union all " VOUCHERS, {"XC1=0N", "XH1=5N", "XT1=0N", "YS1=YY=手动生成"}},
         qvtest::PostingCase{"PartPaymentOpen", VOUCHER("应收款", "40", "null", "N", "手动生成") LINE("XC1", "40"),
                             {"select skd_sh('YS1')"}, "", DOCUMENTS, {"XC1=40N", "XH1=5N", "XT1=0N"}},
-        qvtest::PostingCase{"OverpaidReturnSettled", VOUCHER("应收款", "-40", "null", "N", "手动生成") LINE("XT1", "-40"),
-                            {"select skd_sh('YS1')"}, "", DOCUMENTS, {"XC1=0N", "XH1=5N", "XT1=40Y"}},
+        // a return is not refunded beyond its total (its amounts negated)
+        qvtest::PostingCase{"OverpaidReturnRefused", VOUCHER("应收款", "-40", "null", "N", "手动生成") LINE("XT1", "-40"),
+                            {"select skd_sh('YS1')"}, "销售单据:XT1的本次收款金额-40.00超过了未收金额-30.00!",
+                            DOCUMENTS " union all " VOUCHERS, {"XC1=0N", "XH1=5N", "XT1=0N", "YS1=NN=手动生成"}},
 
         // an advance on an order moves the order's deposit
         qvtest::PostingCase{"AdvanceRaisesOrder", ADVANCE("'XD1'"), {"select skd_sh('YS1')"}, "", ORDER, {"XD1=50=-"}},

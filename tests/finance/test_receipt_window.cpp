@@ -153,6 +153,13 @@ TEST_F(ReceiptWindow, SaveChecksInOrder)
              rec().answers = {false};
          },
          "存在着一些销售单据的本次收款金额等于零,是否真的要保存?"},
+        {"beyond what is open, No",
+         [this](Tsp_skdgladd_frm &w) {
+             addLine(w, QStringLiteral("XC1"));
+             part(w).settlement().setThisTime(0, 81);
+             rec().answers = {false};
+         },
+         "销售单据:XC1的本次收款金额81.00超过了未收金额80.00,是否真的要保存?"},
         {"negative total, No",
          [this](Tsp_skdgladd_frm &w) {
              addLine(w, QStringLiteral("XT1"));
