@@ -1781,10 +1781,12 @@ void Tsp_spadd_frm::Button7Click()
     if (lx != kAdd)
         return;
     Tsp_spselect02_frm *picker = spselect02Instance();
-    picker->edit_frm = this;
+    picker->setTarget(this, this);
     goods_pick.sp_select_bs = 0;
     picker->run();
 }
+
+bool Tsp_spadd_frm::copyTakesNumber() const { return !Edit1->isReadOnly() && Edit1->isEnabled(); }
 
 void Tsp_spadd_frm::clearForCopy()
 {

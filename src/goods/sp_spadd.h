@@ -4,6 +4,7 @@
 // link tabs, the further units tab and the nineteen picture slots. Tabs edit
 // in-memory datasets only; 确定 writes the goods and every side table in one
 // transaction (shared picture files right after the commit).
+#include "goods/goods_copy_target.h"
 #include "platform/dataset/dataset.h"
 
 #include <QDialog>
@@ -43,7 +44,7 @@ struct GoodsSubTab {
     bool editing() const;
 };
 
-class Tsp_spadd_frm : public QDialog {
+class Tsp_spadd_frm : public QDialog, public GoodsCopyTarget {
     Q_OBJECT
 public:
     explicit Tsp_spadd_frm(QWidget *parent = nullptr);
@@ -110,15 +111,19 @@ public:
 
     // What a load, and the copy picker's copy, write into the window.
     /// Empties every box, tab and picture for a copy (pending tab rows cancelled).
-    void clearForCopy();
+    void clearForCopy() override;
     /// The header boxes from the current row of `row` (sp_spb columns); the
     /// number box only when `withNumber`. Throws on a failure.
-    void fillHeader(const qv::Dataset &row, bool withNumber);
+    void fillHeader(const qv::Dataset &row, bool withNumber) override;
     /// The special-attribute values from the current row of `row`, each
     /// through the attribute check. Throws on a failure (rows before it stay filled).
-    void fillAttributes(const qv::Dataset &row);
+    void fillAttributes(const qv::Dataset &row) override;
     /// The 19 pictures (or addresses) of goods `spbh`; throws qv::DbError.
-    void loadPictures(const QString &spbh);
+    void loadPictures(const QString &spbh) override;
+    qv::Dataset *customerLinkRows() override { return ClientDataSet5; }
+    qv::Dataset *supplierLinkRows() override { return ClientDataSet3; }
+    qv::Dataset *unitRows() override { return ClientDataSet23; }
+    bool copyTakesNumber() const override;
     void SpeedButton1Click();
     void SpeedButton2Click();
     void SpeedButton3Click();

@@ -1,6 +1,5 @@
 #include "goods/sp_spselect02.h"
 
-#include "goods/sp_spadd.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "shell/sp_main.h"
@@ -74,13 +73,19 @@ bool Tsp_spselect02_frm::copyRows(qv::Dataset *target, const QString &sql, const
     }
 }
 
+void Tsp_spselect02_frm::setTarget(GoodsCopyTarget *target, QWidget *window)
+{
+    m_target = target;
+    m_targetWindow = window;
+}
+
 void Tsp_spselect02_frm::SpeedButton55Click()
 {
     if (ADOQuery1.isEmpty()) {
         qv::showInfo(QStringLiteral("没有选中数据!"), this);
         return;
     }
-    Tsp_spadd_frm *w = edit_frm;
+    GoodsCopyTarget *w = m_targetWindow ? m_target : nullptr;
     if (goods_pick.sp_select_bs != 0 || !w)
         return;
     const QString spbh = ADOQuery1.str(QStringLiteral("spbh"));
@@ -95,15 +100,15 @@ void Tsp_spselect02_frm::SpeedButton55Click()
         unexpected(e);
         return;
     }
-    if (!copyRows(w->ClientDataSet5, kSqlCustomerLinks,
+    if (!copyRows(w->customerLinkRows(), kSqlCustomerLinks,
                   {QStringLiteral("khbh"), QStringLiteral("khmc"), QStringLiteral("spdj"), QStringLiteral("khlh"),
                    QStringLiteral("jydw"), QStringLiteral("bz")},
                   spbh, QStringLiteral("加载客户--商品关联时出现错误!"))
-        || !copyRows(w->ClientDataSet3, kSqlSupplierLinks,
+        || !copyRows(w->supplierLinkRows(), kSqlSupplierLinks,
                      {QStringLiteral("gysbh"), QStringLiteral("gysmc"), QStringLiteral("spdj"), QStringLiteral("gyslh"),
                       QStringLiteral("jydw"), QStringLiteral("bz")},
                      spbh, QStringLiteral("加载供应商-商品关联时出现错误!"))
-        || !copyRows(w->ClientDataSet23, kSqlUnits,
+        || !copyRows(w->unitRows(), kSqlUnits,
                      {QStringLiteral("snone"), QStringLiteral("dwmc"), QStringLiteral("sntwo")}, spbh,
                      QStringLiteral("加载多单位时出现错误!")))
         return;
@@ -121,7 +126,7 @@ void Tsp_spselect02_frm::SpeedButton55Click()
         }
     }
     try {
-        w->fillHeader(ADOQuery1, !w->Edit1->isReadOnly() && w->Edit1->isEnabled());
+        w->fillHeader(ADOQuery1, w->copyTakesNumber());
     } catch (const std::exception &) {
         qv::showInfo(QStringLiteral("加截商品信息时失败!"), this);
         return;

@@ -17,10 +17,9 @@
 // selection and tabs stay for the next 复制 of the same edit window, which
 // frees it when it closes (freeSpselect02()).
 #include "goods/goods_browser.h"
+#include "goods/goods_copy_target.h"
 
 #include <QPointer>
-
-class Tsp_spadd_frm;
 
 class Tsp_spselect02_frm : public qv::goods::GoodsPickerDialog {
     Q_OBJECT
@@ -31,16 +30,19 @@ public:
     /// failure (its message shown); the window then closes as soon as it is shown.
     bool FormCreate();
 
-    void SpeedButton55Click(); ///< 选中: the copy into edit_frm
+    void SpeedButton55Click(); ///< 选中: the copy into the target window
 
-    /// The goods edit window the copy fills; set by its 复制.
-    QPointer<Tsp_spadd_frm> edit_frm;
+    /// The goods edit window the copy fills (`window` is the same object); set
+    /// by its 复制. The copy does nothing once that window is gone.
+    void setTarget(GoodsCopyTarget *target, QWidget *window);
 
 protected:
     void choose() override { SpeedButton55Click(); }
     void pickerClosed() override;
 
 private:
+    GoodsCopyTarget *m_target = nullptr;
+    QPointer<QWidget> m_targetWindow;
     /// Appends the chosen goods' rows of one side tab; false after its message.
     bool copyRows(qv::Dataset *target, const QString &sql, const QStringList &fields, const QString &spbh,
                   const QString &failure);

@@ -5,6 +5,7 @@
 // values. Lists, adds, edits, deletes, queries, exports and prints the
 // barcodes and their labels; the label price comes from goods_pick.sp_dj,
 // which the register sets from the "txm_dj" settings row when it is created.
+#include "goods/barcode_sql.h"
 #include "goods/goods_browser.h"
 #include "platform/dataset/dataset.h"
 #include "shell/mdichild.h"
@@ -24,21 +25,6 @@ class DataGrid;
 struct ReportJob;
 } // namespace qv
 
-namespace qv::goods {
-
-/// The goods column of label price source `code`: "1" spcbj … "6" spsj, "7"
-/// none (empty: zero), anything else spsj.
-QString barcodePriceField(const QString &code);
-/// The label price column of the list statement ("hh.spsj as dj"; "7": zero).
-QString barcodePriceColumn(const QString &code);
-/// The register's list statement: the barcode rows joined to their goods with
-/// the price of goods_pick.sp_dj and the attribute columns, `where` (" where …"
-/// or empty) before the ordering, newest first; `latest`: the newest 100.
-QString barcodeListSql(const QString &where, bool latest);
-/// Reads the "txm_dj" settings row into goods_pick.sp_dj ("6" without one).
-void loadLabelPriceSource();
-
-} // namespace qv::goods
 
 class Tsp_txm_frm : public MdiChild, public qv::goods::RegisterButtons {
     Q_OBJECT

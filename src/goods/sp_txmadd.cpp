@@ -1,7 +1,7 @@
 #include "goods/sp_txmadd.h"
 
 #include "goods/sp_spselect.h"
-#include "goods/sp_txm.h"
+#include "goods/barcode_sql.h"
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"

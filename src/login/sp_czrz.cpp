@@ -128,7 +128,8 @@ void Tsp_czrz_frm::SpeedButton3Click() {
 
 void Tsp_czrz_frm::SpeedButton5Click() {
   if (!czrzfind)
-    czrzfind = new Tsp_czrzfind_frm(this, this);
+    czrzfind = new Tsp_czrzfind_frm(
+        [this](const QString &sql, const QVariantMap &params) { openLog(sql, params); }, this);
   qv::showModal(czrzfind);
 }
 

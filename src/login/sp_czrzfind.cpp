@@ -3,7 +3,6 @@
 #include "shell/sql_where.h"
 #include "shell/checked_date_edit.h"
 #include "shell/query_helpers.h"
-#include "login/sp_czrz.h"
 #include "platform/core/messages.h"
 #include "shell/sp_public_unit.h"
 
@@ -16,8 +15,8 @@
 
 std::function<void()> Tsp_czrzfind_frm::staffPicker;
 
-Tsp_czrzfind_frm::Tsp_czrzfind_frm(Tsp_czrz_frm *log, QWidget *parent)
-    : QDialog(parent), m_log(log) {
+Tsp_czrzfind_frm::Tsp_czrzfind_frm(qv::QueryRunner openLog, QWidget *parent)
+    : QDialog(parent), m_openLog(std::move(openLog)) {
   using qv::toolButton;
   setObjectName(QStringLiteral("sp_czrzfind_frm"));
   setWindowTitle(QStringLiteral("查询"));
@@ -110,7 +109,7 @@ void Tsp_czrzfind_frm::SpeedButton1Click() {
   if (DateTimePicker2->isChecked())
     where.throughDay(QStringLiteral("czrq"), DateTimePicker2->date());
   try {
-    m_log->openLog(QStringLiteral("select * from sp_czrzb") + where.text() +
+    m_openLog(QStringLiteral("select * from sp_czrzb") + where.text() +
                        QStringLiteral(" order by id desc"),
                    where.params());
   } catch (const std::exception &) {

@@ -4,11 +4,12 @@
 // date range whose last day is included whole.
 #include <QDialog>
 
+#include "shell/query_helpers.h"
+
 #include <functional>
 
 class QLineEdit;
 class QToolButton;
-class Tsp_czrz_frm;
 namespace qv {
 class CheckedDateEdit;
 }
@@ -16,7 +17,8 @@ class CheckedDateEdit;
 class Tsp_czrzfind_frm : public QDialog {
   Q_OBJECT
 public:
-  explicit Tsp_czrzfind_frm(Tsp_czrz_frm *log, QWidget *parent = nullptr);
+  /// `openLog` shows the log of the statement the dialog built.
+  explicit Tsp_czrzfind_frm(qv::QueryRunner openLog, QWidget *parent = nullptr);
 
   void SpeedButton1Click(); ///< 确定&Y: runs the query into the log window,
                             ///< stays open
@@ -36,6 +38,6 @@ protected:
   void keyPressEvent(QKeyEvent *event) override;
 
 private:
-  Tsp_czrz_frm *m_log;
+  qv::QueryRunner m_openLog;
   bool m_shownOnce = false;
 };

@@ -288,7 +288,8 @@ void Tsp_tssx_frm::SpeedButton6Click() {
 
 void Tsp_tssx_frm::SpeedButton7Click() {
   if (!sp_tssxfind_frm)
-    sp_tssxfind_frm = new Tsp_tssxfind_frm(this, this);
+    sp_tssxfind_frm = new Tsp_tssxfind_frm(
+        [this](const QString &where, const QVariantMap &params) { loadList(where, params); }, this);
   qv::showModal(sp_tssxfind_frm);
 }
 

@@ -1,7 +1,7 @@
 #include "login/sp_tssxfind.h"
 
 #include "shell/sql_where.h"
-#include "login/sp_tssx.h"
+#include "shell/sp_tssx_defs.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "shell/sp_tssx_public.h"
@@ -35,7 +35,7 @@ QLineEdit *edit(QWidget *parent, const char *name) {
 
 } // namespace
 
-Tsp_tssxfind_frm::Tsp_tssxfind_frm(Tsp_tssx_frm *list, QWidget *parent)
+Tsp_tssxfind_frm::Tsp_tssxfind_frm(qv::QueryRunner loadList, QWidget *parent)
     : QDialog(parent), Edit20(edit(this, "Edit20")),
       Edit21(edit(this, "Edit21")),
       ComboBox1(combo(this, "ComboBox1",
@@ -46,7 +46,7 @@ Tsp_tssxfind_frm::Tsp_tssxfind_frm(Tsp_tssx_frm *list, QWidget *parent)
       ComboBox2(
           combo(this, "ComboBox2", {QStringLiteral("Y"), QStringLiteral("N")})),
       Edit23(edit(this, "Edit23")), SpeedButton1(new QToolButton(this)),
-      SpeedButton2(new QToolButton(this)), m_list(list) {
+      SpeedButton2(new QToolButton(this)), m_loadList(std::move(loadList)) {
   setObjectName(QStringLiteral("sp_tssxfind_frm"));
   setWindowTitle(QStringLiteral("查询特殊属性"));
   SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
@@ -84,7 +84,7 @@ void Tsp_tssxfind_frm::SpeedButton1Click() {
   where.equals(QStringLiteral("bt"), ComboBox2->currentText());
   where.contains(QStringLiteral("cyz"), Edit23->text());
   try {
-    m_list->loadList(where.text(), where.params());
+    m_loadList(where.text(), where.params());
   } catch (const qv::DbError &) {
     qv::showInfo(QStringLiteral("出现错误,可能是数据库连接中断引起的!"), this);
   }

@@ -2,17 +2,19 @@
 // Tsp_tssxfind_frm — the query dialog of the special-attribute list
 // ("查询特殊属性"): every filled field adds one condition; 确定 reloads the
 // list and leaves the dialog open.
+#include "shell/query_helpers.h"
+
 #include <QDialog>
 
 class QComboBox;
 class QLineEdit;
 class QToolButton;
-class Tsp_tssx_frm;
 
 class Tsp_tssxfind_frm : public QDialog {
   Q_OBJECT
 public:
-  explicit Tsp_tssxfind_frm(Tsp_tssx_frm *list, QWidget *parent = nullptr);
+  /// `loadList` reloads the list with the WHERE clause the dialog built.
+  explicit Tsp_tssxfind_frm(qv::QueryRunner loadList, QWidget *parent = nullptr);
 
   QLineEdit *Edit20;         ///< 特殊属性编号%
   QLineEdit *Edit21;         ///< 特殊属性名称%
@@ -30,5 +32,5 @@ protected:
   void keyPressEvent(QKeyEvent *event) override;
 
 private:
-  Tsp_tssx_frm *m_list;
+  qv::QueryRunner m_loadList;
 };

@@ -1,6 +1,6 @@
 #include "shell/actionregistry.h"
 
-#include "shell/sp_main.h"
+#include "shell/main_window_host.h"
 
 #include <QHash>
 
@@ -15,8 +15,8 @@ QHash<QString, ActionOpener> &registry()
 
 void refreshMenu()
 {
-    if (sp_main_frm)
-        sp_main_frm->refreshActionStates();
+    if (MainWindowHost *host = mainWindowHost())
+        host->hostRefreshActions();
     emit actionRegistryWatcher()->changed();
 }
 } // namespace
@@ -50,6 +50,18 @@ ActionRegistryWatcher *actionRegistryWatcher()
     return &w;
 }
 
-QWidget *modalParent() { return sp_main_frm; }
+QWidget *modalParent()
+{
+    MainWindowHost *host = mainWindowHost();
+    return host ? host->hostWidget() : nullptr;
+}
+
+namespace {
+MainWindowHost *(*s_mainWindowLookup)() = nullptr;
+}
+
+MainWindowHost *mainWindowHost() { return s_mainWindowLookup ? s_mainWindowLookup() : nullptr; }
+
+void setMainWindowLookup(MainWindowHost *(*lookup)()) { s_mainWindowLookup = lookup; }
 
 } // namespace qv

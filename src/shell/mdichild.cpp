@@ -1,6 +1,6 @@
 #include "shell/mdichild.h"
 
-#include "shell/sp_main.h"
+#include "shell/main_window_host.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -53,8 +53,8 @@ MdiChild *MdiChild::findByKey(const QString &key)
 
 void MdiChild::attachToMainWindow()
 {
-    if (sp_main_frm)
-        sp_main_frm->mdiArea()->addSubWindow(this);
+    if (qv::MainWindowHost *host = qv::mainWindowHost())
+        host->hostMdiArea()->addSubWindow(this);
     show();
 }
 
@@ -90,10 +90,11 @@ void MdiChild::onWindowStateChanged(Qt::WindowStates oldState, Qt::WindowStates 
 
 void MdiChild::announce(int what)
 {
-    if (!sp_main_frm || !mdiArea() || mdiArea() != sp_main_frm->mdiArea())
+    qv::MainWindowHost *host = qv::mainWindowHost();
+    if (!host || !mdiArea() || mdiArea() != host->hostMdiArea())
         return;
     try {
-        sp_main_frm->wqxshowform(what, announcement());
+        host->hostAnnounce(what, announcement());
     } catch (...) {
         // the tab strip is a convenience: a failure there never stops the window
     }

@@ -8,7 +8,6 @@
 #include "platform/grid/gridexport.h"
 #include "shell/sp_jdt.h"
 #include "shell/sp_public_unit.h"
-#include "shell/sp_xslsz.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -171,21 +170,6 @@ QString grid_layout_text(DataGrid *grid)
                   .arg(c->isVisible() ? QLatin1Char('1') : QLatin1Char('0'));
     }
     return nr;
-}
-
-void show_grid_columns(DataGrid *grid, const QString &jmbh, const QString &jmmc)
-{
-    try {
-        if (!sp_xslsz_frm)
-            sp_xslsz_frm = new Tsp_xslsz_frm(nullptr);
-        sp_xslsz_frm->DBGridEh33 = grid;
-        sp_xslsz_frm->jmbh = jmbh;
-        sp_xslsz_frm->jmmc = jmmc;
-        qv::showModal(sp_xslsz_frm);
-    } catch (...) {
-    }
-    delete sp_xslsz_frm;
-    sp_xslsz_frm = nullptr;
 }
 
 // --- setup, sorting, footers ------------------------------------------------------

@@ -45,6 +45,16 @@
 
 Tsp_main_frm *sp_main_frm = nullptr;
 
+namespace {
+// The shell's lower parts (MDI children, the action registry) find the main
+// window through this lookup; installed whenever this file is linked, which
+// it is wherever sp_main_frm can be set.
+const bool kLookupInstalled = [] {
+    qv::setMainWindowLookup([]() -> qv::MainWindowHost * { return sp_main_frm; });
+    return true;
+}();
+} // namespace
+
 std::function<bool(const QString &, const QStringList &)> Tsp_main_frm::launchProgram =
     [](const QString &program, const QStringList &arguments) { return QProcess::startDetached(program, arguments); };
 std::function<void()> Tsp_main_frm::endApplication = [] { QCoreApplication::exit(0); };

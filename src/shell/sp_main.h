@@ -4,6 +4,7 @@
 // clock, and the services every other window uses (server time, help, the
 // exit row of the operation log, folder helpers, the last-chance error
 // handler).
+#include "shell/main_window_host.h"
 #include "shell/sp_main_menu.h"
 
 #include <QHash>
@@ -30,7 +31,7 @@ class ReportHost;
 struct StartupResult;
 }
 
-class Tsp_main_frm : public QMainWindow {
+class Tsp_main_frm : public QMainWindow, public qv::MainWindowHost {
     Q_OBJECT
 public:
     explicit Tsp_main_frm(QWidget *parent = nullptr);
@@ -40,6 +41,10 @@ public:
     void applyStartup(const qv::StartupResult &started);
 
     QMdiArea *mdiArea() const { return m_mdi; }
+    QMdiArea *hostMdiArea() const override { return m_mdi; }
+    void hostAnnounce(int what, const QString &text) override { wqxshowform(what, text); }
+    void hostRefreshActions() override { refreshActionStates(); }
+    QWidget *hostWidget() override { return this; }
     /// The report objects every printing window uses (frxReport1 and its
     /// datasets): created with the window and installed as qv::reportHost().
     qv::ReportHost *reportServices() const { return m_reportHost; }

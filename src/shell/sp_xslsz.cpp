@@ -308,3 +308,20 @@ void Tsp_xslsz_frm::SpeedButton6Click()
     qv::showInfo(QStringLiteral("已成功恢复初始网格列,请关闭界面:%1,然后再打开即可!").arg(jmmc), this);
     reject();
 }
+
+// Declared with the other grid routines (shell/sp_grid_public.h); lives here
+// so those routines need no header of this dialog.
+void show_grid_columns(qv::DataGrid *grid, const QString &jmbh, const QString &jmmc)
+{
+    try {
+        if (!sp_xslsz_frm)
+            sp_xslsz_frm = new Tsp_xslsz_frm(nullptr);
+        sp_xslsz_frm->DBGridEh33 = grid;
+        sp_xslsz_frm->jmbh = jmbh;
+        sp_xslsz_frm->jmmc = jmmc;
+        qv::showModal(sp_xslsz_frm);
+    } catch (...) {
+    }
+    delete sp_xslsz_frm;
+    sp_xslsz_frm = nullptr;
+}
