@@ -59,15 +59,15 @@ bool layoutEditable(QWidget *w, QWidget *window)
 
 QRect layoutRect(const QWidget *w, const QWidget *window) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); }
 
-/// Whether `b` stands after `a`: in a lower row, or right of it in the same
-/// row (two boxes share a row when either's middle lies within the other).
-bool layoutAfter(const QWidget *a, const QWidget *b, const QWidget *window)
+/// Whether `b` stands plainly before `a`: wholly above it (unless it opens a
+/// column of boxes wholly to the right), or beside it and wholly to its left.
+bool layoutBackwards(const QWidget *a, const QWidget *b, const QWidget *window)
 {
     const QRect ra = layoutRect(a, window), rb = layoutRect(b, window);
-    const auto within = [](int y, const QRect &r) { return y >= r.top() && y <= r.bottom(); };
-    if (within(ra.center().y(), rb) || within(rb.center().y(), ra))
-        return rb.left() > ra.left();
-    return rb.center().y() > ra.center().y();
+    if (rb.bottom() < ra.top())
+        return rb.left() <= ra.right();
+    const bool beside = rb.top() <= ra.bottom() && ra.top() <= rb.bottom();
+    return beside && rb.right() < ra.left();
 }
 
 QString layoutName(const QWidget *w)
@@ -87,8 +87,9 @@ void layoutTab(QWidget *window)
 }
 
 /// Tabs from the first editable box of shown `window` round to it again;
-/// answers what went wrong: a box missed or met twice, two boxes met out of
-/// their screen order.
+/// answers what went wrong: an editable box missed or met twice, or the
+/// round going back on the screen anywhere but once, from the last stop to
+/// the first.
 QStringList tabWalkFaults(QWidget *window)
 {
     window->activateWindow();
@@ -100,9 +101,6 @@ QStringList tabWalkFaults(QWidget *window)
     if (boxes.isEmpty())
         return {};
     QWidget *first = boxes.first();
-    for (QWidget *w : boxes)
-        if (layoutAfter(w, first, window))
-            first = w;
     first->setFocus(Qt::TabFocusReason);
     QList<QWidget *> met{first};
     for (int step = 0; step < 120; ++step) {
@@ -110,7 +108,7 @@ QStringList tabWalkFaults(QWidget *window)
         QWidget *now = QApplication::focusWidget();
         if (!now || now == first)
             break;
-        if (boxes.contains(now) && met.last() != now)
+        if (met.last() != now)
             met << now;
     }
     QStringList faults;
@@ -118,9 +116,14 @@ QStringList tabWalkFaults(QWidget *window)
     for (QWidget *w : boxes)
         if (met.count(w) != 1)
             faults << QStringLiteral("%1: %2 met %3 times").arg(name, layoutName(w)).arg(met.count(w));
-    for (qsizetype i = 1; i < met.size(); ++i)
-        if (!layoutAfter(met[i - 1], met[i], window))
-            faults << QStringLiteral("%1: %2 after %3").arg(name, layoutName(met[i]), layoutName(met[i - 1]));
+    QStringList back;
+    for (qsizetype i = 0; i < met.size(); ++i) {
+        QWidget *from = met[i], *to = met[(i + 1) % met.size()];
+        if (layoutBackwards(from, to, window))
+            back << QStringLiteral("%1 after %2").arg(layoutName(to), layoutName(from));
+    }
+    if (met.size() > 1 && back.size() != 1)
+        faults << name + QStringLiteral(": ") + back.join(QStringLiteral(", "));
     return faults;
 }
 

@@ -2,11 +2,16 @@
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QKeySequenceEdit>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSet>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
@@ -17,6 +22,8 @@ namespace qv {
 
 namespace {
 
+const char *const kKeeperName = "qv_tabs_in_screen_order";
+
 QRect rectIn(const QWidget *w, const QWidget *window) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); }
 
 bool sameRow(const QRect &a, const QRect &b)
@@ -25,16 +32,102 @@ bool sameRow(const QRect &a, const QRect &b)
     return within(a.center().y(), b) || within(b.center().y(), a);
 }
 
-/// A part of a composite box (the line edit of a spin or combo box, a grid's
-/// editor or scroll bar): the composite takes the focus in the chain.
-bool insideComposite(const QWidget *w, const QWidget *window)
+/// A box whose parts are not stops of their own.
+bool composite(const QWidget *w)
 {
-    for (const QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())
-        if (qobject_cast<const QAbstractSpinBox *>(p) || qobject_cast<const QComboBox *>(p)
-            || qobject_cast<const QAbstractItemView *>(p) || qobject_cast<const QTextEdit *>(p)
-            || qobject_cast<const QPlainTextEdit *>(p))
-            return true;
-    return false;
+    return qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QComboBox *>(w)
+           || qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const QTextEdit *>(w)
+           || qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QKeySequenceEdit *>(w);
+}
+
+/// A widget, or a layout's group of widgets, as it stands in its window.
+struct Unit {
+    QRect rect;
+    QWidget *widget = nullptr;
+    QLayout *layout = nullptr;
+};
+
+/// `units` in rows by their middles, each row left to right.
+QList<Unit> inScreenOrder(QList<Unit> units)
+{
+    std::stable_sort(units.begin(), units.end(),
+                     [](const Unit &a, const Unit &b) { return a.rect.center().y() < b.rect.center().y(); });
+    QList<Unit> ordered;
+    for (qsizetype i = 0; i < units.size();) {
+        qsizetype j = i + 1;
+        while (j < units.size() && sameRow(units[i].rect, units[j].rect))
+            ++j;
+        QList<Unit> row = units.mid(i, j - i);
+        std::stable_sort(row.begin(), row.end(), [](const Unit &a, const Unit &b) { return a.rect.left() < b.rect.left(); });
+        ordered << row;
+        i = j;
+    }
+    return ordered;
+}
+
+void markLaidOut(QLayout *lay, QSet<QWidget *> &seen)
+{
+    for (int i = 0; i < lay->count(); ++i) {
+        QLayoutItem *item = lay->itemAt(i);
+        if (QWidget *w = item->widget())
+            seen.insert(w);
+        else if (QLayout *l = item->layout())
+            markLaidOut(l, seen);
+    }
+}
+
+void collectStops(QWidget *container, const QWidget *window, QList<QWidget *> &stops);
+
+/// The stops of `units` in screen order: a widget and what is inside it, a
+/// layout's widgets together in the layout's place (a column of boxes beside
+/// a grid comes before the grid, whatever their heights).
+void collectUnits(const QList<Unit> &units, QWidget *container, const QWidget *window, QList<QWidget *> &stops)
+{
+    for (const Unit &u : inScreenOrder(units)) {
+        if (u.widget) {
+            if ((u.widget->focusPolicy() & Qt::TabFocus) && !u.widget->focusProxy())
+                stops << u.widget;
+            if (!composite(u.widget))
+                collectStops(u.widget, window, stops);
+            continue;
+        }
+        QList<Unit> inner;
+        for (int i = 0; i < u.layout->count(); ++i) {
+            QLayoutItem *item = u.layout->itemAt(i);
+            if (QWidget *w = item->widget()) {
+                if (!w->isWindow() && w->isVisibleTo(window))
+                    inner.append({rectIn(w, window), w, nullptr});
+            } else if (QLayout *l = item->layout()) {
+                inner.append({QRect(container->mapTo(window, l->geometry().topLeft()), l->geometry().size()), nullptr, l});
+            }
+        }
+        collectUnits(inner, container, window, stops);
+    }
+}
+
+void collectStops(QWidget *container, const QWidget *window, QList<QWidget *> &stops)
+{
+    QList<Unit> units;
+    QSet<QWidget *> laidOut;
+    if (QLayout *lay = container->layout()) {
+        markLaidOut(lay, laidOut);
+        units.append({rectIn(container, window), nullptr, lay});
+    }
+    // children placed by hand (a tab widget's bar and pages)
+    for (QObject *o : container->children())
+        if (o->isWidgetType()) {
+            auto *w = static_cast<QWidget *>(o);
+            if (!laidOut.contains(w) && !w->isWindow() && w->isVisibleTo(window))
+                units.append({rectIn(w, window), w, nullptr});
+        }
+    collectUnits(units, container, window, stops);
+}
+
+QList<QWidget *> tabStops(QWidget *window)
+{
+    QList<QWidget *> stops;
+    collectStops(window, window, stops);
+    return stops;
 }
 
 /// Selects the section under the cursor after a click, so digits typed then
@@ -62,107 +155,93 @@ protected:
     }
 };
 
+/// Takes Tab and Shift+Tab in the window's boxes to the next stop in screen
+/// order (Qt's own chain follows the order the boxes were made in).
 class TabKeeper : public QObject {
 public:
     explicit TabKeeper(QWidget *window) : QObject(window), m_window(window), m_time(new TypedTime(this))
     {
-        setObjectName(kName);
+        setObjectName(QString::fromLatin1(kKeeperName));
     }
-    static constexpr const char *kName = "qv_tabs_in_screen_order";
 
-    void order()
+    /// Watches the boxes there are now (a box added later is watched after
+    /// the layout request its adding makes).
+    void watch()
     {
         m_pending = false;
-        orderTabsByPosition(m_window);
-        // Tab leaves a remark box as it leaves any other
-        for (QPlainTextEdit *m : m_window->findChildren<QPlainTextEdit *>())
-            m->setTabChangesFocus(true);
-        for (QTextEdit *m : m_window->findChildren<QTextEdit *>())
-            m->setTabChangesFocus(true);
-        const QList<QDateTimeEdit *> times = m_window->findChildren<QDateTimeEdit *>();
-        for (QDateTimeEdit *t : times)
-            if (!m_watched.contains(t)) {
-                m_watched.append(t);
-                t->installEventFilter(m_time);
-                for (QObject *part : t->children())
-                    if (part->isWidgetType())
-                        part->installEventFilter(m_time);
-            }
+        for (QWidget *w : m_window->findChildren<QWidget *>()) {
+            if (m_watched.contains(w))
+                continue;
+            m_watched.insert(w);
+            w->installEventFilter(this);
+            // Tab leaves a remark box as it leaves any other
+            if (auto *m = qobject_cast<QPlainTextEdit *>(w))
+                m->setTabChangesFocus(true);
+            else if (auto *t = qobject_cast<QTextEdit *>(w))
+                t->setTabChangesFocus(true);
+            if (qobject_cast<QDateTimeEdit *>(w) || qobject_cast<QDateTimeEdit *>(w->parentWidget()))
+                w->installEventFilter(m_time);
+            connect(w, &QObject::destroyed, this, [this, w] { m_watched.remove(w); });
+        }
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != m_window)
+        if (watched == m_window) {
+            if (event->type() == QEvent::Show) {
+                watch();
+            } else if (event->type() == QEvent::LayoutRequest && !m_pending) {
+                m_pending = true;
+                QTimer::singleShot(0, this, [this] { watch(); });
+            }
             return false;
-        if (event->type() == QEvent::Show) {
-            order();
-        } else if (event->type() == QEvent::LayoutRequest && !m_pending) {
-            // after the layout has placed the boxes
-            m_pending = true;
-            QTimer::singleShot(0, this, [this] {
-                if (m_window->isVisible())
-                    order();
-                else
-                    m_pending = false;
-            });
+        }
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & ~Qt::KeypadModifier);
+        const bool back = key->key() == Qt::Key_Backtab
+                          || (key->key() == Qt::Key_Tab && key->modifiers() == Qt::ShiftModifier);
+        if ((!forward && !back) || qobject_cast<QKeySequenceEdit *>(watched))
+            return false; // a hot-key box records Tab
+        return move(static_cast<QWidget *>(watched), forward);
+    }
+
+private:
+    bool move(QWidget *from, bool forward)
+    {
+        const QList<QWidget *> stops = tabStops(m_window);
+        qsizetype at = stops.indexOf(from);
+        for (QWidget *p = from; at < 0 && p && p != m_window; p = p->parentWidget())
+            at = stops.indexOf(p); // a part of a box
+        if (at < 0 || stops.size() < 2)
+            return false;
+        for (qsizetype step = 1; step < stops.size(); ++step) {
+            QWidget *next = stops[(at + (forward ? step : stops.size() - step)) % stops.size()];
+            if (next->isEnabled() && next->isVisible()) {
+                next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                return true;
+            }
         }
         return false;
     }
 
-private:
     QWidget *m_window;
     TypedTime *m_time;
-    QList<QPointer<QDateTimeEdit>> m_watched;
+    QSet<QObject *> m_watched;
     bool m_pending = false;
 };
 
 } // namespace
 
-bool beforeOnScreen(const QWidget *a, const QWidget *b, const QWidget *window)
-{
-    const QRect ra = rectIn(a, window), rb = rectIn(b, window);
-    if (sameRow(ra, rb))
-        return ra.left() < rb.left();
-    return ra.center().y() < rb.center().y();
-}
-
-void orderTabsByPosition(QWidget *window)
-{
-    QList<QWidget *> boxes;
-    const QList<QWidget *> all = window->findChildren<QWidget *>();
-    for (QWidget *w : all)
-        if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->window() == window && w->isVisibleTo(window)
-            && !insideComposite(w, window))
-            boxes << w;
-    if (boxes.size() < 2)
-        return;
-    // rows first (by the middle), then each row by its left edge
-    std::stable_sort(boxes.begin(), boxes.end(), [window](const QWidget *a, const QWidget *b) {
-        return rectIn(a, window).center().y() < rectIn(b, window).center().y();
-    });
-    QList<QWidget *> ordered;
-    for (qsizetype i = 0; i < boxes.size();) {
-        const QRect anchor = rectIn(boxes[i], window);
-        qsizetype j = i + 1;
-        while (j < boxes.size() && sameRow(anchor, rectIn(boxes[j], window)))
-            ++j;
-        QList<QWidget *> row = boxes.mid(i, j - i);
-        std::stable_sort(row.begin(), row.end(), [window](const QWidget *a, const QWidget *b) {
-            return rectIn(a, window).left() < rectIn(b, window).left();
-        });
-        ordered << row;
-        i = j;
-    }
-    for (qsizetype i = 1; i < ordered.size(); ++i)
-        QWidget::setTabOrder(ordered[i - 1], ordered[i]);
-}
-
 void keepTabsInScreenOrder(QWidget *window)
 {
-    if (window->findChild<QObject *>(QString::fromLatin1(TabKeeper::kName), Qt::FindDirectChildrenOnly))
+    if (window->findChild<QObject *>(QString::fromLatin1(kKeeperName), Qt::FindDirectChildrenOnly))
         return;
-    window->installEventFilter(new TabKeeper(window));
+    auto *keeper = new TabKeeper(window);
+    window->installEventFilter(keeper);
+    keeper->watch();
 }
 
 } // namespace qv

@@ -8,16 +8,11 @@ class QWidget;
 
 namespace qv {
 
-/// Orders the Tab chain of `window`'s focusable boxes by their position now.
-void orderTabsByPosition(QWidget *window);
-
-/// Keeps `window`'s Tab chain in screen order: when it is shown and whenever
-/// its layout changes (a box added, shown or hidden). Installs the typed-digit
-/// rule on its time and date boxes too.
+/// Makes Tab and Shift+Tab in `window` go through its boxes in screen order:
+/// rows top to bottom (two boxes share a row when either's middle lies within
+/// the other), each row left to right, the boxes of one layout or panel
+/// together in its place; a box added, shown or hidden later takes its place
+/// too. Installs the typed-digit rule on its time and date boxes.
 void keepTabsInScreenOrder(QWidget *window);
-
-/// Whether `a` comes before `b` on the screen (rows top to bottom, a row left
-/// to right; two boxes share a row when either's middle lies within the other).
-bool beforeOnScreen(const QWidget *a, const QWidget *b, const QWidget *window);
 
 } // namespace qv
