@@ -14,7 +14,6 @@
 #include "pos/sp_bcmc.h"
 #include "registers/flat_register.h"
 #include "registers/sp_hydj.h"
-#include "shell/localdb.h"
 #include "shell/menutable.h"
 #include "shell/sp_record_edit.h"
 #include "shell/sp_register_browser.h"
@@ -184,11 +183,7 @@ TEST_F(LayoutTest, TimeBoxesTakeTypedDigitsWhereverTheyAreEntered)
 
 TEST_F(LayoutTest, EveryWindowOpensInsideTheScreenAndItsDialogsTabInScreenOrder)
 {
-    qv::openSqlite(qv::kConnLocalPos, m_home + QStringLiteral("/sp_data.pdb"));
-    qv::applyLocalScripts(qv::conn(qv::kConnLocalPos), QStringLiteral(QV_SOURCE_DIR "/db/local"));
-    struct CloseLocal {
-        ~CloseLocal() { qv::closeConnection(qv::kConnLocalPos); }
-    } closeLocal;
+    const LocalPosDatabase localPos(m_home);
     cur_user.czybh = QStringLiteral("00000");
     qv_register_all_windows();
     main->refreshActionStates();
