@@ -3,6 +3,7 @@
 #include "goods/goods_grid.h"
 #include "goods/sp_sp01.h"
 #include "goods/sp_spfind.h"
+#include "platform/ui/box_width.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
@@ -82,6 +83,9 @@ QWidget *BrowserToolBar::addSearchPanel(QLineEdit *&edit1, QLineEdit *&edit2, QL
     edit1 = edit("Edit1", "商品编号%");
     edit2 = edit("Edit2", "商品名称%");
     edit3 = edit("Edit3", "条码%");
+    qv::setTypicalContent(edit1, qv::kTypicalCode);
+    qv::setTypicalContent(edit2, qv::kTypicalName);
+    qv::setTypicalContent(edit3, qv::kTypicalBarcode);
     search = qv::toolButton(panel, QStringLiteral("SpeedButton20"), QStringLiteral("查询&Y"));
     panelLay->addWidget(search);
     m_lay->addWidget(panel);

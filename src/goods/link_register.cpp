@@ -5,6 +5,7 @@
 #include "goods/link_register_query.h"
 #include "goods/sp_sp01.h"
 #include "goods/sp_spselect_pick.h"
+#include "platform/ui/box_width.h"
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
@@ -139,6 +140,10 @@ LinkRegisterWindow::LinkRegisterWindow(const LinkRegisterConfig &config, const Q
     Edit2 = edit("Edit2", QStringLiteral("商品名称%"));
     Edit3 = edit("Edit3", QStringLiteral("条码%"));
     Edit4 = edit("Edit4", config.itemNoCaption + QLatin1Char('%'));
+    qv::setTypicalContent(Edit1, qv::kTypicalCode);
+    qv::setTypicalContent(Edit2, qv::kTypicalName);
+    qv::setTypicalContent(Edit3, qv::kTypicalBarcode);
+    qv::setTypicalContent(Edit4, qv::kTypicalCode);
     SpeedButton20 = button("SpeedButton20", "查询&Y");
     barLay->addStretch();
     lay->addWidget(bar);

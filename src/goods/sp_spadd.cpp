@@ -3,6 +3,7 @@
 #include "goods/sp_gqt.h"
 #include "goods/sp_spselect02.h"
 
+#include "platform/ui/box_width.h"
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
@@ -124,7 +125,7 @@ bool GoodsSubTab::editing() const { return ds && ds->isEditing(); }
 Tsp_spadd_frm::Tsp_spadd_frm(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("sp_spadd_frm"));
-    setFixedSize(882, 568);
+    resize(882, 568); // grows to what its boxes need
     ADOQuery2 = new qv::Dataset(this);
     ClientDataSet44 = new qv::Dataset(this);
     ClientDataSet5 = new qv::Dataset(this);
@@ -235,6 +236,7 @@ QWidget *Tsp_spadd_frm::buildHeader()
     Edit2 = lineEdit(w, QStringLiteral("Edit2"));
     Edit3 = lineEdit(w, QStringLiteral("Edit3"));
     Edit89 = lineEdit(w, QStringLiteral("Edit89"));
+    qv::setTypicalContent(Edit89, qv::kTypicalBarcode); // all 13 digits
     ComboBox1 = unitCombo(w, QStringLiteral("ComboBox1"));
     SpeedButton3 = qv::toolButton(w, QStringLiteral("SpeedButton3"), QStringLiteral("▼"));
     Edit12 = lineEdit(w, QStringLiteral("Edit12"), true);

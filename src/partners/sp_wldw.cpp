@@ -358,9 +358,9 @@ Tsp_wldwfind_frm::Tsp_wldwfind_frm(QWidget *parent) : RegisterQueryDialog(QStrin
     setWindowTitle(QStringLiteral("查询往来单位信息"));
     auto *grid = new QGridLayout;
     int row = 0, col = 0;
-    auto next = [&] {
+    auto next = [&] { // three boxes a row: the dialog fits a 1366-pixel screen
         col += 2;
-        if (col >= 8) {
+        if (col >= 6) {
             col = 0;
             ++row;
         }

@@ -286,9 +286,11 @@ Tsp_wldwadd_frm::Tsp_wldwadd_frm(QWidget *parent)
         {QStringLiteral("姓名"), DBEdit1}, {QStringLiteral("部门"), DBEdit3}, {QStringLiteral("职位"), DBEdit4},
         {QStringLiteral("性别"), DBComboBox1}, {QStringLiteral("座机"), DBEdit2}, {QStringLiteral("手机"), DBEdit7},
         {QStringLiteral("旺旺"), DBEdit5}, {QStringLiteral("E_mail"), DBEdit6}, {QStringLiteral("備注"), DBMemo1}};
+    // two boxes a row, the remark across both: the dialog fits a 768-pixel screen
     for (int i = 0; i < contactBoxes.size(); ++i) {
-        p4->addWidget(new QLabel(contactBoxes[i].first, panel4), i, 0);
-        p4->addWidget(contactBoxes[i].second, i, 1);
+        const bool last = i == contactBoxes.size() - 1;
+        p4->addWidget(new QLabel(contactBoxes[i].first, panel4), i / 2, last ? 0 : (i % 2) * 2);
+        p4->addWidget(contactBoxes[i].second, i / 2, last ? 1 : (i % 2) * 2 + 1, 1, last ? 3 : 1);
     }
     contacts = new qv::DetailGridPanel(page);
     contacts->DBGridEh2->addColumn(QStringLiteral("xm"), QStringLiteral("姓名"), 60);

@@ -2,6 +2,7 @@
 
 #include "documents/doc_running.h"
 #include "login/login_state.h"
+#include "platform/ui/window_placement.h"
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
@@ -16,7 +17,6 @@
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include <span>
@@ -681,8 +681,8 @@ bool Tsp_posxs_activityselect::eventFilter(QObject *watched, QEvent *event)
 void Tsp_posxs_activityselect::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (QScreen *s = screen())
-        resize(s->size().width() - 100, s->size().height() - 100);
+    if (!event->spontaneous())
+        qv::fitToScreen(this);
     m_loadedValid = false;
     get_mx();
     DBGridEh1->setFocus();

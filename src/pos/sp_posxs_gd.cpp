@@ -2,6 +2,7 @@
 
 #include "documents/doc_columns.h"
 #include "documents/doc_list_window.h"
+#include "platform/ui/window_placement.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
@@ -16,7 +17,6 @@
 #include <QDateTime>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -201,8 +201,7 @@ void Tsp_posxs_gdselect_frm::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    if (QScreen *s = screen())
-        resize(s->size().width() - 100, s->size().height() - 100);
+    qv::fitToScreen(this);
     if (!openHeaders())
         qv::showInfo(kShowFailed, this);
     DBGridEh1->setFocus();

@@ -1,6 +1,7 @@
 #include "registers/flat_register.h"
 
 #include "platform/core/messages.h"
+#include "platform/ui/box_order.h"
 #include "registers/register_common.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_public_unit.h"
@@ -438,6 +439,8 @@ FlatEditWindow::FlatEditWindow(const FlatRegisterConfig &config, QWidget *parent
     Edit1->installEventFilter(this);
     saveOnEnter(CheckBox33);
     saveOnEnter(CheckBox34);
+    // the boxes a register adds come before the buttons, as they stand
+    keepTabsInScreenOrder(this);
 }
 
 void FlatEditWindow::connectLookButtons()
@@ -764,6 +767,7 @@ FlatQueryDialog::FlatQueryDialog(const FlatRegisterConfig &config, QWidget *pare
     connect(SpeedButton1, &QToolButton::clicked, this, &FlatQueryDialog::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &QDialog::reject);
     searchOnEnter(Edit1);
+    keepTabsInScreenOrder(this);
 }
 
 void FlatQueryDialog::searchOnEnter(QWidget *w) { w->installEventFilter(this); }

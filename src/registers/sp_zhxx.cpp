@@ -69,11 +69,6 @@ Tsp_zhxxadd_frm::Tsp_zhxxadd_frm(QWidget *parent) : qv::FlatEditWindow(zhxxRegis
     saveOnEnter(Edit3);
     saveOnEnter(Edit4);
     Memo1->installEventFilter(this);
-    setTabOrder(Edit1, Edit2);
-    setTabOrder(Edit2, Edit3);
-    setTabOrder(Edit3, Edit4);
-    setTabOrder(Edit4, Memo1);
-    setTabOrder(Memo1, CheckBox33);
 }
 
 bool Tsp_zhxxadd_frm::eventFilter(QObject *watched, QEvent *event)

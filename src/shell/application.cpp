@@ -2,6 +2,7 @@
 
 #include "platform/core/desktop.h"
 #include "platform/ui/message_boxes.h"
+#include "platform/ui/window_placement.h"
 #include "shell/sp_main.h"
 
 #include <stdexcept>
@@ -14,6 +15,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     loadChineseTranslations();
     useChineseLocale();
     useMessageBoxes();
+    useWindowPlacement();
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

@@ -1,6 +1,7 @@
 #include "shell/sp_record_edit.h"
 
 #include "platform/core/messages.h"
+#include "platform/ui/box_order.h"
 #include "shell/query_helpers.h"
 
 #include <QAbstractItemView>
@@ -46,6 +47,8 @@ RecordEditDialog::RecordEditDialog(const Captions &captions, QWidget *parent)
     connect(SpeedButton57, &QToolButton::clicked, this, &RecordEditDialog::SpeedButton57Click);
     connect(SpeedButton58, &QToolButton::clicked, this, &RecordEditDialog::SpeedButton58Click);
     connect(SpeedButton_help, &QToolButton::clicked, this, &RecordEditDialog::SpeedButton_helpClick);
+    // the boxes a subclass adds come before the buttons, as they stand
+    keepTabsInScreenOrder(this);
 }
 
 void RecordEditDialog::watchInputs()

@@ -1,7 +1,9 @@
 #include "shell/sp_register_browser.h"
 
+#include "platform/ui/box_width.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/ui/box_order.h"
 #include "platform/ui/window_placement.h"
 #include "shell/sql_where.h"
 #include "shell/query_helpers.h"
@@ -68,6 +70,7 @@ RegisterQueryDialog::RegisterQueryDialog(const QString &table, QWidget *parent)
     lay->addWidget(SpeedButton2);
     connect(SpeedButton1, &QToolButton::clicked, this, &RegisterQueryDialog::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &RegisterQueryDialog::SpeedButton2Click);
+    keepTabsInScreenOrder(this);
 }
 
 void RegisterQueryDialog::setStatement(const QString &select, const QString &orderBy)
@@ -234,6 +237,10 @@ RegisterBrowser::RegisterBrowser(const RegisterBrowserConfig &config, bool picke
         panelLay->addWidget(Edit3);
     }
     panelLay->addWidget(SpeedButton20);
+    setTypicalContent(Edit1, kTypicalCode);
+    setTypicalContent(Edit2, kTypicalName);
+    if (Edit3)
+        setTypicalContent(Edit3, kTypicalName);
     barLay->addWidget(panel);
     barLay->addStretch();
     lay->addWidget(bar);

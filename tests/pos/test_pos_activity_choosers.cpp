@@ -184,6 +184,17 @@ TEST_F(ActivityChooserTest, SpecialPricesAndVouchersWriteTheirLineAndRefuseStopp
     EXPECT_NE(at(*w, 0, "str_time"), at(*w, 1, "str_time"));
 }
 
+TEST_F(ActivityChooserTest, TheSpecialPriceChooserOpensWholeOnTheScreen)
+{
+    auto w = openWindow();
+    Tsp_posxs_tjspselect_frm special(w.get());
+    special.FormShow();
+    special.show();
+    qvtest::pump();
+    EXPECT_EQ(qvtest::layoutFaults(&special), QStringList());
+    special.hide();
+}
+
 TEST_F(ActivityChooserTest, ASpecialPriceIsPaidOnlyInWholeMultiplesOfItsQuantity)
 {
     document("sp_tjspb", "PT01");

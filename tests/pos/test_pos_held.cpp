@@ -303,6 +303,8 @@ TEST_F(HeldSaleTest, TheSaleWindowsButtonsHoldAndRecallByName)
             return 0;
         d->show();
         qvtest::pump();
+        // 挂单管理 opens whole on the screen, its boxes at their size
+        EXPECT_EQ(qvtest::layoutFaults(d), QStringList());
         QTest::keyClick(g->DBGridEh1, Qt::Key_Return);
         d->hide();
         return d->result();

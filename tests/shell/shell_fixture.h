@@ -4,6 +4,7 @@
 #include "support/ui.h"
 
 #include "shell/actionregistry.h"
+#include "shell/localdb.h"
 #include "shell/mdichild.h"
 #include "shell/sp_main.h"
 #include "shell/sp_public_unit.h"
@@ -47,6 +48,17 @@ extern Tsp_cgjhgl_stub_frm *sp_cgjhgl_stub_frm;
 extern Tsp_xsthgl_stub_frm *sp_xsthgl_stub_frm;
 extern Tsp_cgjhmx_frm *sp_cgjhmx_frm;
 extern Tsp_fkdgl_stub_frm *sp_fkdgl_stub_frm;
+
+/// This computer's POS database, opened as the program opens it at start-up
+/// (the POS windows read their identity there) and closed with the scope.
+struct LocalPosDatabase {
+    explicit LocalPosDatabase(const QString &home)
+    {
+        qv::openSqlite(qv::kConnLocalPos, home + QStringLiteral("/sp_data.pdb"));
+        qv::applyLocalScripts(qv::conn(qv::kConnLocalPos), QStringLiteral(QV_SOURCE_DIR "/db/local"));
+    }
+    ~LocalPosDatabase() { qv::closeConnection(qv::kConnLocalPos); }
+};
 
 /// Installs the test windows, a shown main window, and stand-ins for the
 /// desktop (programs, web addresses, the end of the message loop).

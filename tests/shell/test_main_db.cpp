@@ -2,7 +2,6 @@
 // the whole action table.
 #include "shell_fixture.h"
 
-#include "shell/localdb.h"
 #include "shell/menutable.h"
 
 #include <QMdiArea>
@@ -95,12 +94,7 @@ TEST_F(MainDbTest, ALostConnectionIsReopenedSilently)
 
 TEST_F(MainDbTest, EveryEnabledActionOpensItsWindow)
 {
-    // the program opens this computer's POS database at start-up (the POS windows read their identity there)
-    qv::openSqlite(qv::kConnLocalPos, m_home + QStringLiteral("/sp_data.pdb"));
-    qv::applyLocalScripts(qv::conn(qv::kConnLocalPos), QStringLiteral(QV_SOURCE_DIR "/db/local"));
-    struct CloseLocal {
-        ~CloseLocal() { qv::closeConnection(qv::kConnLocalPos); }
-    } closeLocal;
+    const LocalPosDatabase localPos(m_home);
     qv_register_all_windows();
     main->refreshActionStates();
     rec().onModal = [](QDialog *) { return int(QDialog::Rejected); };

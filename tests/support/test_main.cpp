@@ -13,11 +13,13 @@
 using TestApplication = QCoreApplication;
 #else
 #include "platform/ui/message_boxes.h"
+#include "platform/ui/window_placement.h"
 
 #include <QApplication>
 using TestApplication = QApplication;
 #endif
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -50,6 +52,19 @@ void onFatal(int sig)
 
 int main(int argc, char **argv)
 {
+#ifndef QV_TEST_HEADLESS
+    // the windows open on a 1366 × 768 screen, the smallest an office desk has
+    QTemporaryDir screenDir(QDir::tempPath() + QStringLiteral("/qvtest-screen-XXXXXX"));
+    if (const QByteArray platform = qgetenv("QT_QPA_PLATFORM"); platform.isEmpty() || platform == "offscreen") {
+        const QString config = screenDir.filePath(QStringLiteral("screen.json"));
+        QFile f(config);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(R"({"screens": [{"name": "desk", "x": 0, "y": 0, "width": 1366, "height": 768,)"
+                    R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        f.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+    }
+#endif
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QUORVANE_PROGRAM_DIR", QV_BIN_DIR);
@@ -57,6 +72,7 @@ int main(int argc, char **argv)
     TestApplication app(argc, argv);
 #ifndef QV_TEST_HEADLESS
     qv::useMessageBoxes();
+    qv::useWindowPlacement();
 #endif
     // A data folder of the binary's own until a fixture sets the test's: no
     // test reads or writes the user's, whatever an earlier run left there.

@@ -26,6 +26,12 @@ T *child(QObject *parent, const QString &name)
 /// Processes pending events (deferred deletes included).
 void pump(int times = 3);
 
+/// What is wrong with the layout of shown window `window`, one line each: the
+/// window reaching past its screen's available area, a visible box narrower
+/// than its content's minimum (a line edit, spin, date or combo box) or than
+/// the typical content the frame gave it. Empty when all is well.
+QStringList layoutFaults(QWidget *window);
+
 /// The text of box `name` of `window` (a line edit or a combo box).
 inline QString boxText(QWidget &window, const char *name)
 {

@@ -1,6 +1,10 @@
 #include "platform/ui/window_placement.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QPointer>
+#include <QTimer>
 #include <QScreen>
 #include <QSplitter>
 #include <QWidget>
@@ -22,6 +26,102 @@ void setPaneWidths(QSplitter *splitter, const QList<int> &widths)
     splitter->setSizes(sizes);
 }
 
+namespace {
+
+const char *const kPlaced = "qv_placed";
+
+const QScreen *screenOf(const QWidget *window, const QWidget *parent)
+{
+    if (parent && parent->screen())
+        return parent->screen();
+    return window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+}
+
+class Placement : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType() || event->spontaneous())
+            return false;
+        auto *w = static_cast<QWidget *>(watched);
+        const Qt::WindowType type = w->windowType();
+        if (w->isWindow() && (type == Qt::Window || type == Qt::Dialog)
+            && !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+            const bool first = !w->property(kPlaced).toBool();
+            placeOpeningWindow(w);
+            // a window that fills its boxes as it shows settles its size a
+            // moment later: placed once more then, as on its first showing
+            if (first) {
+                QPointer<QWidget> later = w;
+                const QSize shown = w->size();
+                QTimer::singleShot(0, w, [later, shown] {
+                    if (later && later->isVisible() && later->size() != shown) {
+                        later->setProperty(kPlaced, false);
+                        placeOpeningWindow(later);
+                    }
+                });
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+int titleWidth(const QWidget *window)
+{
+    // the title bar's font is the window system's: allow a bold one a size up
+    QFont font = QApplication::font();
+    font.setBold(true);
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 1.2);
+    const int buttons = 4 * QFontMetrics(font).height() * 3 / 2; // icon, minimise, maximise, close
+    return QFontMetrics(font).horizontalAdvance(window->windowTitle()) + buttons;
+}
+
+void placeOpeningWindow(QWidget *window)
+{
+    QWidget *parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (parent && !parent->isVisible())
+        parent = nullptr;
+    const QScreen *s = screenOf(window, parent);
+    if (!s)
+        return;
+    const QRect area = s->availableGeometry();
+    // the title bar and borders, where the window system has told them
+    const QSize frameExtra = window->frameGeometry().size() - window->size();
+    const QSize room = area.size() - frameExtra;
+    if (window->minimumWidth() > room.width() || window->minimumHeight() > room.height())
+        window->setMinimumSize(window->minimumSize().boundedTo(room));
+    const bool fixedWidth = window->minimumWidth() == window->maximumWidth();
+    if (!fixedWidth && window->width() < titleWidth(window))
+        window->resize(qMin(titleWidth(window), qMin(window->maximumWidth(), room.width())), window->height());
+    if (window->width() > room.width() || window->height() > room.height())
+        window->resize(window->size().boundedTo(room));
+    QRect frame = window->frameGeometry();
+    frame.setSize(window->size() + frameExtra);
+    if (!window->property(kPlaced).toBool()) {
+        window->setProperty(kPlaced, true);
+        frame.moveCenter(parent ? parent->frameGeometry().center() : area.center());
+    }
+    // inside the screen, the title bar first
+    frame.moveLeft(qMax(area.left(), qMin(frame.left(), area.right() - frame.width() + 1)));
+    frame.moveTop(qMax(area.top(), qMin(frame.top(), area.bottom() - frame.height() + 1)));
+    window->move(frame.topLeft());
+}
+
+void useWindowPlacement()
+{
+    static Placement *placement = nullptr;
+    if (placement || !qApp)
+        return;
+    placement = new Placement(qApp);
+    qApp->installEventFilter(placement);
+}
+
 void centreOnScreen(QWidget *window)
 {
     const QScreen *s = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
@@ -34,9 +134,9 @@ void centreOnScreen(QWidget *window)
 
 void fitToScreen(QWidget *window, int minWidth, int minHeight)
 {
-    if (const QScreen *s = QGuiApplication::primaryScreen()) {
+    if (const QScreen *s = screenOf(window, nullptr)) {
         const QRect r = s->availableGeometry();
-        window->resize(qMax(minWidth, r.width() - 100), qMax(minHeight, r.height() - 100));
+        window->resize(qMin(r.width(), qMax(minWidth, r.width() - 100)), qMin(r.height(), qMax(minHeight, r.height() - 100)));
         window->move(r.center() - window->rect().center());
     }
 }

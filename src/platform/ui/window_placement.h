@@ -13,6 +13,21 @@ namespace qv {
 /// the operator can still drag the handles.
 void setPaneWidths(QSplitter *splitter, const QList<int> &widths);
 
+/// Fits a window about to open into the available area of its screen (never
+/// larger; the window's minimum size gives way), widens it to its caption
+/// where it can be resized (titleWidth) and, on its first showing,
+/// centres it on its parent window (on the screen when it has none); a window
+/// shown again stays where it was, inside the screen.
+void placeOpeningWindow(QWidget *window);
+
+/// The width a window needs to show its caption whole in the title bar (the
+/// caption, the icon and the bar's buttons).
+int titleWidth(const QWidget *window);
+
+/// Places every dialog and top-level window as it opens (placeOpeningWindow),
+/// a maximised or full-screen window aside. Installed once on the application.
+void useWindowPlacement();
+
 /// Centres a top-level window on the screen it is on (the primary screen
 /// before it is shown).
 void centreOnScreen(QWidget *window);
