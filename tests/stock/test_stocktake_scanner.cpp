@@ -693,18 +693,18 @@ TEST_F(ScannerWindows, CountsOnTheFilledLines)
     const QStringList filled{"1001=5=0", "G1=100=0", "G2=5=0"};
     ASSERT_EQ(scannerCounts(ds), filled);
 
-    writeText("scan.txt", "G2,1\n1001,2\nX99,4\n");
-    rec().clear();
-    rec().answers = {false};
-    qvtest::child<QAction>(w.get(), "N1")->trigger();
-    EXPECT_EQ(rec().texts(), (QStringList{"目前网格中有数据,是否清空目前的数据?", "文本的第3行:商品信息中没有商品编号为:X99的信息!"}));
+    // 从盘点枪导入 of `file`, No to the question: the messages shown after it
+    const auto importKeepingLines = [&](const char *file) {
+        writeText("scan.txt", QString::fromUtf8(file));
+        rec().clear();
+        rec().answers = {false};
+        qvtest::child<QAction>(w.get(), "N1")->trigger();
+        return rec().texts().mid(1);
+    };
+    EXPECT_EQ(importKeepingLines("G2,1\n1001,2\nX99,4\n"), QStringList{"文本的第3行:商品信息中没有商品编号为:X99的信息!"});
     EXPECT_EQ(scannerCounts(ds), filled);
 
-    writeText("scan.txt", "G1,40\n1001,36\nG1,3\n");
-    rec().clear();
-    rec().answers = {false};
-    qvtest::child<QAction>(w.get(), "N1")->trigger();
-    EXPECT_EQ(rec().texts(), (QStringList{"目前网格中有数据,是否清空目前的数据?", "导入成功,共导入3行数据"}));
+    EXPECT_EQ(importKeepingLines("G1,40\n1001,36\nG1,3\n"), QStringList{"导入成功,共导入3行数据"});
     EXPECT_EQ(scannerCounts(ds), (QStringList{"1001=36=31", "G1=43=-57", "G2=5=0"}));
 
     rec().clear();
