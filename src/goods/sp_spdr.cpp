@@ -71,7 +71,25 @@ QStringList Tsp_spdr_frm::titles() const
             QStringLiteral("默认供应商编号"), QStringLiteral("默认供应商名称")};
 }
 
-void Tsp_spdr_frm::beginRun(QSqlDatabase db) { m_now = qv::serverNow(db); }
+void Tsp_spdr_frm::beginRun(QSqlDatabase db)
+{
+    m_now = qv::serverNow(db);
+    m_renumbered.clear();
+}
+
+QString Tsp_spdr_frm::successText() const
+{
+    QString text = ExcelImportDialog::successText();
+    if (m_renumbered.isEmpty())
+        return text;
+    constexpr int kShown = 10; // the box stays readable for a long sheet
+    text += QStringLiteral("\n商品编号为自动编号,Excel表中的商品编号没有使用,新商品的编号如下:");
+    for (int i = 0; i < m_renumbered.size() && i < kShown; ++i)
+        text += QStringLiteral("\n%1 → %2").arg(m_renumbered[i].first, m_renumbered[i].second);
+    if (m_renumbered.size() > kShown)
+        text += QStringLiteral("\n……共%1个商品").arg(m_renumbered.size());
+    return text;
+}
 
 bool Tsp_spdr_frm::importRow(QSqlDatabase db, const ImportRow &row)
 {
@@ -98,9 +116,12 @@ bool Tsp_spdr_frm::importRow(QSqlDatabase db, const ImportRow &row)
                             + QStringLiteral("的信息了,系统将省略这条商品信息,确定吗?")))
         return false;
     if (numbering.automatic()) {
+        const QString sheetNumber = number;
         number = numbering.draw();
         if (number.isEmpty() || !qv::goodsNumberIsSafePath(number))
             throw qv::Refusal(kNumberFailed);
+        if (!sheetNumber.isEmpty() && sheetNumber != number)
+            m_renumbered.append({sheetNumber, number});
     }
 
     const QString flmc = v("分类名称");

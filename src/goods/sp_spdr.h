@@ -5,6 +5,9 @@
 #include "shell/sp_excel_import.h"
 
 #include <QDateTime>
+#include <QList>
+
+#include <utility>
 
 class Tsp_spdr_frm : public qv::ExcelImportDialog {
     Q_OBJECT
@@ -20,9 +23,13 @@ protected:
     QStringList titles() const override;
     void beginRun(QSqlDatabase db) override;
     bool importRow(QSqlDatabase db, const qv::ImportRow &row) override;
+    /// With automatic numbering the sheet's goods numbers are not used: the
+    /// message names the number each numbered row's goods got instead.
+    QString successText() const override;
 
 private:
     QDateTime m_now; ///< creation and change time of every row of a run
+    QList<std::pair<QString, QString>> m_renumbered; ///< the sheet's number, the goods' number
 };
 
 extern Tsp_spdr_frm *sp_spdr_frm;

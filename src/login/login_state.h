@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class Tsp_main_frm;
+struct Tsp_gsxx;
 struct Tsp_sz;
 
 namespace qv {
@@ -93,5 +94,14 @@ struct DisplayFormats {
 const DisplayFormats &display_formats();
 /// Puts `formats` in use; true when anything changed.
 bool set_display_formats(const DisplayFormats &formats);
+
+// ---------------------------------------------------------------------------
+// The company in use
+
+/// The main window's status-bar field of the company: "公司名称:" + its name.
+QString company_status_text();
+/// The company in use was edited: cur_company takes `company` (prints read it
+/// when they run) and the main window's status bar shows its name.
+void reload_company(const Tsp_gsxx &company);
 
 } // namespace qv::login

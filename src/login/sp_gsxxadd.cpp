@@ -1,5 +1,6 @@
 #include "login/sp_gsxxadd.h"
 
+#include "login/login_state.h"
 #include "login/settings_dialog.h"
 #include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
@@ -8,6 +9,7 @@
 #include "shell/name_suggestions.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_grid_public.h"
+#include "shell/sp_public_unit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -200,6 +202,8 @@ void Tsp_gsxxadd_frm::SpeedButton1Click() {
                      {QStringLiteral("gswz"), Edit7->text()},
                      {QStringLiteral("bz"), Memo1->toPlainText()}};
   QVariant id;
+  const QString before =
+      add ? QString() : ADOQuery_gd_temp->str(QStringLiteral("gsmc"));
   try {
     const bool renamed =
         add || upperAscii(name) !=
@@ -226,6 +230,11 @@ void Tsp_gsxxadd_frm::SpeedButton1Click() {
     Edit1->setFocus();
     return;
   }
+  // the company in use shows its new name and contacts at once
+  if (!add && !cur_company.gsmc.isEmpty() &&
+      before.compare(cur_company.gsmc, Qt::CaseInsensitive) == 0)
+    qv::login::reload_company(
+        Tsp_gsxx{name, Edit5->text(), Edit3->text(), Edit4->text()});
   // the list shows the saved row
   try {
     if (ADOQuery_gd_temp) {

@@ -349,7 +349,7 @@ void Tsp_userenter_frm::SpeedButton1Click()
         const StoredConnection stored = readStoredConnection();
         if (stored.keyExists)
             sp_main_frm->setStatusText(1, QStringLiteral("服务器:wqx  数据库中文名:") + stored.initialCatalog);
-        sp_main_frm->setStatusText(0, QStringLiteral("公司名称:") + cur_company.gsmc);
+        sp_main_frm->setStatusText(0, company_status_text());
         sp_main_frm->setStatusText(2, QStringLiteral("操作员:") + cur_user.czyxm);
         sp_main_frm->setStatusText(
             3, QStringLiteral("当前日期:") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));

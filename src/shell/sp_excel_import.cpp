@@ -225,8 +225,10 @@ void ExcelImportDialog::SpeedButton1Click()
             showInfo(failure, this);
         return;
     }
-    showInfo(QStringLiteral("数据导入成功!"), this);
+    showInfo(successText(), this);
 }
+
+QString ExcelImportDialog::successText() const { return QStringLiteral("数据导入成功!"); }
 
 QString importLookup(QSqlDatabase db, const QString &sql, const QString &value, bool *ok)
 {

@@ -93,6 +93,8 @@ protected:
     /// After every run, once the rows ended: `kept` false when the run was
     /// refused, stopped or failed (its transaction is rolled back by then).
     virtual void runEnded(bool kept) { Q_UNUSED(kept) }
+    /// The message of a completed run; by default "数据导入成功!".
+    virtual QString successText() const;
     /// The duplicate-name question of a row (after CheckBox2); true = skip.
     bool askSkipDuplicate(const QString &question);
     bool duplicateQuestionOn() const;

@@ -15,6 +15,7 @@
 #include "stock/sp_sppdgladd.h"
 #include "stock/sp_sppdglfind.h"
 #include "stock/sp_sppdglsz.h"
+#include "stock/stocktake_counts.h"
 #include "shell/pickers.h"
 
 #include <QSqlQuery>
@@ -175,8 +176,6 @@ using docs::DocColumn;
 using docs::FieldKind;
 using docs::HeaderField;
 
-const QString kPerWarehouse = QStringLiteral("在单据中录入(仓库要区分)");
-
 /// A read-only text box the scope fills.
 HeaderField scopeField(const char *name, const char *caption, const char *column, int width)
 {
@@ -236,22 +235,14 @@ std::optional<qv::Refusal> checkStocktakeLines(const QList<QVariantMap> &lines, 
                                                const QString &spflbh)
 {
     try {
-        QStringList perWarehouse;
-        for (const qv::login::SpecialAttribute &a : qv::login::loaded_special_attributes())
-            if (a.sjlrfs == kPerWarehouse)
-                perWarehouse << a.zdbh;
+        const QStringList perWarehouse = perWarehouseAttributes();
         QSet<QString> keys;
         for (int i = 0; i < lines.size(); ++i) {
             const QVariantMap &line = lines[i];
             const QString spbh = line.value(QStringLiteral("spbh")).toString().trimmed();
             if (spbh.isEmpty())
                 return qv::Refusal(QStringLiteral("网格中的商品编号不能为空!"), {}, i);
-            // goods numbers compare as the stock rows do: ignoring letter case
-            QString key = spbh.toUpper();
-            for (const QString &zd : perWarehouse) {
-                const QString v = line.value(zd).toString();
-                key += QLatin1Char('+') + (v.isEmpty() ? QStringLiteral(" ") : v.toUpper());
-            }
+            const QString key = stocktakeLineKey(line, perWarehouse);
             if (keys.contains(key))
                 return qv::Refusal(QStringLiteral("网格中的商品编号") + spbh + QStringLiteral("重复,请删除后再保存!"), {}, i);
             keys.insert(key);

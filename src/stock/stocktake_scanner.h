@@ -79,8 +79,8 @@ QStringList splitScannerLine(const QString &line, const QString &delimiter);
 /// The file of the settings: the folder, the name and ".xls" or ".txt".
 QString scannerFilePath(const ScannerSettings &s);
 
-/// The outcome of a run: the message to show (empty: none) and the lines
-/// the import added (the export: rows written).
+/// The outcome of a run: the message to show (empty: none) and the records
+/// the import took (the export: rows written).
 struct ScannerRun {
     QString message;
     int count = 0;
@@ -94,13 +94,15 @@ struct ScannerProgress {
 };
 
 /// Reads the scanner's file of the import settings `s` into `lines` (a
-/// stocktake's lines dataset): one line per record whose goods number is
-/// found, with the record's barcode and warehouse-kept attribute values
-/// (those of its extra barcode where not in the record), the price from
+/// stocktake's lines dataset). Each record whose goods number is found
+/// gives a count of its stock key, taken as StocktakeCounts takes it (onto
+/// the line the lines hold already; one line however many records count
+/// it); a new line has the record's barcode and warehouse-kept attribute
+/// values (those of its extra barcode where not in the record), the price from
 /// the file or by `priceSource` ("1" … "8", "8" by cur_sz.spcbjsfs and the
 /// stock row), the book figures of warehouse `ckbh`'s stock row matching
 /// them and the figures computed from them. A failure or a stop after
-/// reading began removes the lines this run added. Database errors before
+/// reading began gives the lines back as they were. Database errors before
 /// reading propagate.
 ScannerRun pd_dr(QSqlDatabase db, const ScannerSettings &s, qv::Dataset *lines, const QString &ckbh,
                  const QString &priceSource, const ScannerProgress &progress = {});

@@ -6,6 +6,8 @@
 #include "login/sp_gsxxadd.h"
 #include "login/sp_gsxxfind.h"
 #include "login/sp_xtcssz.h"
+#include "shell/sp_main.h"
+#include "shell/sp_public_unit.h"
 #include "platform/dataset/dataset.h"
 #include "platform/grid/datagrid.h"
 
@@ -111,6 +113,40 @@ TEST_F(Company, UpdateSkipsTheTestForACaseOnlyRenameAndWalksOn) {
                            "select lxdh from sp_gsxxb where gsmc = '北方公司'"))
           .toString(),
       QStringLiteral("010-1"));
+}
+
+// Saving the company in use puts its new name and contacts into cur_company,
+// which prints read, and the status bar at once; another company's save
+// leaves them.
+TEST_F(Company, SavingTheCompanyInUseReloadsIt) {
+  const Tsp_gsxx saved = cur_company;
+  cur_company = Tsp_gsxx{QStringLiteral("ACME"), {}, {}, {}};
+  main->setStatusText(0, QStringLiteral("公司名称:ACME"));
+  Tsp_gsxx_frm list;
+  list.ADOQuery1->first(); // Acme, the one in use
+  onEdit([](Tsp_gsxxadd_frm *w) {
+    w->Edit1->setText(QStringLiteral("Acme 华东"));
+    w->Edit3->setText(QStringLiteral("021-1"));
+    w->Edit4->setText(QStringLiteral("021-2"));
+    w->Edit5->setText(QStringLiteral("上海"));
+    w->SpeedButton1Click();
+  });
+  list.SpeedButton3Click();
+  EXPECT_EQ(QStringList({cur_company.gsmc, cur_company.gsdz, cur_company.lxdh,
+                         cur_company.gscz}),
+            QStringList({"Acme 华东", "上海", "021-1", "021-2"}));
+  EXPECT_EQ(main->statusText(0), QStringLiteral("公司名称:Acme 华东"));
+
+  list.ADOQuery1->locate(QStringLiteral("gsmc"), {QStringLiteral("北方公司")});
+  onEdit([](Tsp_gsxxadd_frm *w) {
+    w->Edit1->setText(QStringLiteral("北方分公司"));
+    w->SpeedButton1Click();
+  });
+  list.SpeedButton3Click();
+  EXPECT_EQ(cur_company.gsmc, QStringLiteral("Acme 华东"));
+  EXPECT_EQ(main->statusText(0), QStringLiteral("公司名称:Acme 华东"));
+  EXPECT_EQ(names(), (QStringList{"Acme 华东", "北方分公司"}));
+  cur_company = saved;
 }
 
 TEST_F(Company, EmptyListDeleteAndLook) {

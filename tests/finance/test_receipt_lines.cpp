@@ -118,3 +118,6 @@ TEST_F(ReceiptLines, RetypedSameNumberKeepsTheAmount)
 }
 
 } // namespace
+
+#undef XC1
+#undef XT1

@@ -86,8 +86,10 @@ TEST_F(GoodsImportTest, WritesTheGoodsRowsWithLookupsRoundingAndFixedValues)
          row({{"商品名称", "雪碧"}, {"库存单位", "箱"}, {"条码", "690001"}, {"库存上限", "100"}, {"库存下限", "100"},
               {"默认供应商名称", "别的名字"}})});
     import(path);
-    EXPECT_EQ(rec().texts(), QStringList{"数据导入成功!"});
-    // automatic numbering ignores the sheet's numbers; same barcode twice is allowed
+    // automatic numbering ignores the sheet's numbers and says which the goods got
+    EXPECT_EQ(rec().texts(),
+              QStringList{"数据导入成功!\n商品编号为自动编号,Excel表中的商品编号没有使用,新商品的编号如下:\nX1 → SP0001"});
+    // same barcode twice is allowed
     EXPECT_EQ(select("select spbh, spmc, spgg, spflbh, spflmc, spdwmc, spcbj::text, spjj::text, spbj::text, spzdbj::text, "
                      "sppfj::text, spsj::text, coalesce(spzk::text, '-'), spbdz, spbjf, sptxm, spms, spbz, spkcsx::text, "
                      "spkcxx::text, sphlkcl::text, mrgysbh, "
@@ -110,6 +112,36 @@ TEST_F(GoodsImportTest, WritesTheGoodsRowsWithLookupsRoundingAndFixedValues)
                  sheetRow({{"商品编号", "M2"}, {"商品名称", "不读"}})}));
     EXPECT_EQ(rec().texts(), QStringList{"数据导入成功!"});
     EXPECT_EQ(select("select spbh, spdwmc from sp_spb where spbh like 'M%'"), QStringList{"M1=KG"});
+}
+
+// The closing message names the goods numbers drawn for the sheet's
+// numbers (a row without one, or whose number came out the same, is not
+// named), the first ten of a longer list.
+TEST_F(GoodsImportTest, DrawnNumbersNamedInTheClosingMessage)
+{
+    const QString head = "数据导入成功!\n商品编号为自动编号,Excel表中的商品编号没有使用,新商品的编号如下:";
+    import(xlsx({kTitles, sheetRow({{"商品编号", "10001"}, {"商品名称", "甲"}, {"库存单位", "个"}}),
+                 sheetRow({{"商品名称", "乙"}, {"库存单位", "个"}}),
+                 sheetRow({{"商品编号", "SP0003"}, {"商品名称", "丙"}, {"库存单位", "个"}}),
+                 sheetRow({{"商品编号", "10002"}, {"商品名称", "丁"}, {"库存单位", "个"}})}));
+    EXPECT_EQ(rec().texts(), QStringList{head + "\n10001 → SP0001\n10002 → SP0004"});
+
+    rec().clear();
+    QList<QStringList> sheet{kTitles};
+    for (int i = 1; i <= 12; ++i)
+        sheet << sheetRow({{"商品编号", QString::number(20000 + i)}, {"商品名称", "货" + QString::number(i)}, {"库存单位", "个"}});
+    import(xlsx(sheet, "long.xlsx"));
+    QString expected = head;
+    for (int i = 1; i <= 10; ++i)
+        expected += QString("\n%1 → SP%2").arg(20000 + i).arg(4 + i, 4, 10, QChar('0'));
+    EXPECT_EQ(rec().texts(), QStringList{expected + "\n……共12个商品"});
+
+    // typed numbers are used as they stand: nothing to name
+    rec().clear();
+    cur_sz.spbh = 0;
+    import(xlsx({kTitles, sheetRow({{"商品编号", "10001"}, {"商品名称", "戊"}, {"库存单位", "个"}})}, "manual.xlsx"));
+    EXPECT_EQ(rec().texts(), QStringList{"数据导入成功!"});
+    EXPECT_EQ(select("select spmc from sp_spb where spbh = '10001'"), QStringList{"戊"});
 }
 
 TEST_F(GoodsImportTest, RefusedRowNamesItsSheetRowAndStoresNothing)

@@ -294,3 +294,20 @@ TEST_F(PosRaces, OneCardTwoTills)
 }
 
 } // namespace
+
+#undef SALE
+#undef LINE
+#undef EXCHANGE
+#undef PAY
+#undef RULE
+#undef POINTS_PAY
+#undef MEMBER_SALE
+#undef STOCK
+#undef BALANCE
+#undef POINTS
+#undef POINTS_HISTORY
+#undef BALANCE_HISTORY
+#undef POSTED
+#undef SH
+#undef FS
+#undef ZF

@@ -166,3 +166,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<qvtest::PostingCase> &info) { return std::string(info.param.name); });
 
 } // namespace
+
+#undef RECEIPT
+#undef LINE
+#undef STOCK
+#undef HISTORY
+#undef ORDER_AND_RECEIPT
+#undef TRANSFER

@@ -510,3 +510,7 @@ TEST_F(ReturnEdit, SettingsRoundTrip)
 }
 
 } // namespace
+
+#undef RECEIPT
+#undef ANSWER
+#undef RETURNED

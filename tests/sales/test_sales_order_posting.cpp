@@ -250,3 +250,8 @@ TEST_F(SalesOrderApproval, AnAdvanceOffsetBlocksReversalAndVoid)
 }
 
 } // namespace
+
+#undef QUOTATIONS
+#undef ORDER_LINE
+#undef G1_OF_XB1
+#undef BOOKED

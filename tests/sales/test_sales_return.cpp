@@ -313,3 +313,5 @@ TEST_F(SalesReturns, WindowOffersItsLineSources)
 }
 
 } // namespace
+
+#undef SHIPPED_AND_RETURNED

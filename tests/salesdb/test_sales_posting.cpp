@@ -185,3 +185,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<qvtest::PostingCase> &info) { return std::string(info.param.name); });
 
 } // namespace
+
+#undef QUOTED_ORDER
+#undef QUOTATION
+#undef HEAD
+#undef LINE
+#undef SHIPPED
+#undef STOCK
+#undef BALANCE
+#undef POINTS

@@ -131,3 +131,11 @@ TEST_F(StockAdjustPosting, TwoWorkstationsApprovingOneTransferPostOnce)
 }
 
 } // namespace
+
+#undef KM
+#undef KB
+#undef STOCK
+#undef HISTORY
+#undef POSTED
+#undef FLAGS
+#undef MOVING_AVERAGE

@@ -120,3 +120,13 @@ TEST_F(StockMovePosting, TwoWorkstationsApprovingOneIssuePostOnce)
 }
 
 } // namespace
+
+#undef HEAD
+#undef LINE
+#undef KR
+#undef KC
+#undef STOCK
+#undef HISTORY
+#undef POSTED
+#undef FLAGS
+#undef MOVING_AVERAGE

@@ -280,13 +280,38 @@ TEST_F(StocktakeImport, TitlesAndWorkbooks)
     rec().clear();
     import(*w, xls, false);
     EXPECT_EQ(rec().texts(), QStringList{"数据导入成功!"});
-    ASSERT_EQ(w->lines()->lines()->recordCount(), 3);
+    ASSERT_EQ(w->lines()->lines()->recordCount(), 2) << "G1 counted on its line";
     w->lines()->lines()->last();
     EXPECT_DOUBLE_EQ(w->lines()->lines()->num("pdsl"), 5);
 }
 
-// A refused row ends the run with its message and removes every line the
-// run added; the lines there before stay.
+// A goods the lines hold takes the sheet's count on its line (its earlier
+// count replaced, the rows of one goods summed, the sheet's price taken when
+// ticked); a goods the lines lack gets one line however many rows count it.
+TEST_F(StocktakeImport, CountsOnTheGoodsLine)
+{
+    auto w = window();
+    import(*w, qvtest::writeXlsx(m_home + "/first.xlsx", titles, {{"G1", "", "", "1", "", "", ""}, {"G2", "", "", "1", "", "", ""}}),
+           false);
+    rec().clear();
+    import(*w,
+           qvtest::writeXlsx(m_home + "/second.xlsx", titles,
+                             {{"G1", "", "", "3", "2", "", ""},
+                              {"A120", "", "", "2", "1", "", ""},
+                              {"G1", "", "", "2.5", "2", "", ""},
+                              {"A120", "", "", "1", "1", "", ""}}),
+           true);
+    EXPECT_EQ(rec().texts(), QStringList{"数据导入成功!"});
+    EXPECT_EQ(lines(*w), (QStringList{"G1=100=5.5=-94.5=2=200=11=-189=18=190=", "G2=5=1=-4=1.5=7.5=1.5=-6=0=0=",
+                                      "A120=0=3=3=1=0=3=3=0=0="}));
+    rec().clear();
+    w->SpeedButton2Click();
+    EXPECT_EQ(rec().texts(), QStringList{});
+}
+
+// A refused row ends the run with its message and gives the lines back as
+// they were: the lines the run added go, the counts it took on earlier
+// lines return to theirs.
 TEST_F(StocktakeImport, ARefusedRowUndoesTheRun)
 {
     struct Case {
@@ -305,8 +330,10 @@ TEST_F(StocktakeImport, ARefusedRowUndoesTheRun)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         auto w = window();
-        import(*w, qvtest::writeXlsx(m_home + "/before.xlsx", titles, {{"G2", "", "", "1", "", "", ""}}), true);
-        ASSERT_EQ(w->lines()->lines()->recordCount(), 1);
+        import(*w, qvtest::writeXlsx(m_home + "/before.xlsx", titles,
+                                     {{"G2", "", "", "1", "", "", ""}, {"G1", "", "", "7", "", "", ""}}),
+               true);
+        ASSERT_EQ(w->lines()->lines()->recordCount(), 2);
         QList<QStringList> rows;
         for (int i = 0; i < 10; ++i)
             rows << QStringList{"G1", "", "", QString::number(i), "", "", ""};
@@ -314,7 +341,7 @@ TEST_F(StocktakeImport, ARefusedRowUndoesTheRun)
         rec().clear();
         import(*w, qvtest::writeXlsx(m_home + "/counts.xlsx", titles, rows), true);
         EXPECT_EQ(rec().texts(), QStringList{QString::fromUtf8(c.message)});
-        EXPECT_EQ(lines(*w), QStringList{"G2=5=1=-4=0=0=0=0=0=0="});
+        EXPECT_EQ(lines(*w), (QStringList{"G2=5=1=-4=0=0=0=0=0=0=", "G1=100=7=-93=0=0=0=0=18=0="}));
     }
 }
 

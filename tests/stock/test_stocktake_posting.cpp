@@ -142,3 +142,12 @@ TEST_F(StocktakePosting, TwoWorkstationsApprovingOneStocktakePostOnce)
 }
 
 } // namespace
+
+#undef KF
+#undef LINE
+#undef GAIN
+#undef STOCK
+#undef HISTORY
+#undef POSTED
+#undef FLAGS
+#undef MOVING_AVERAGE

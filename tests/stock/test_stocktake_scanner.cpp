@@ -187,8 +187,13 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"Tab", "1001\t12", "制表符(\t)", false, 1, 2, 0, 0, "导入成功,共导入1行数据", {"1001=6999=12=5=7=2"}},
         ImportCase{"LeadingDelimiter", ",1001,12", "逗号(,)", false, 2, 3, 0, 0, "导入成功,共导入1行数据",
                    {"1001=6999=12=5=7=2"}},
+        // a goods counted on two records: one line with their sum
         ImportCase{"BlankLinesAndPaddedNumber", "编号,数量\r\n\r\n 1001 ,3\r\n\r\n1001,4\r\n", "逗号(,)", true, 1, 2, 0, 0,
-                   "导入成功,共导入2行数据", {"1001=6999=3=5=-2=2", "1001=6999=4=5=-1=2"}},
+                   "导入成功,共导入2行数据", {"1001=6999=7=5=2=2"}},
+        // the batch tells stock keys apart: each sums on its own line, the
+        // price of the last record taken
+        ImportCase{"SumsPerBatch", "1001,B-1,3,1\n1001,,2,0\n1001,B-1,1.5,4\n", "逗号(,)", false, 1, 3, 2, 4,
+                   "导入成功,共导入3行数据", {"1001=B-1=4.5=40=-35.5=4", "1001==2=5=-3=0"}},
         ImportCase{"OnlyAHeader", "编号,数量\r\n", "逗号(,)", true, 1, 2, 0, 0, "导入成功,共导入0行数据", {}},
         ImportCase{"NegativeCountKept", "1001,-3", "逗号(,)", false, 1, 2, 0, 0, "导入成功,共导入1行数据",
                    {"1001=6999=-3=5=-8=2"}},
@@ -293,6 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
         BookCase{"HeaderAndRows", {{"编号", "数量", "单价"}, {" 1001 ", 12.0, QVariant()}, {QVariant(), 3.0}, {"G2", "4", 1.5}},
                  true, "数据导入成功!", {"1001=6999=12=5=7=0", "G2=6902=4=5=-1=1.5"}},
         BookCase{"WithoutHeader", {{"1001", 2.0, 1.0}}, false, "数据导入成功!", {"1001=6999=2=5=-3=1"}},
+        BookCase{"RowsOfOneGoodsSum", {{"1001", 2.0, 1.0}, {"1001", 3.0, 2.0}}, false, "数据导入成功!", {"1001=6999=5=5=0=2"}},
         BookCase{"HeaderWithoutData", {{"编号", "数量", "单价"}}, true, "", {}},
         BookCase{"OneColumn", {{"编号"}, {"1001"}}, true, "", {}},
         BookCase{"UnknownGoods", {{"h"}, {"1001", 1.0}, {"X9", 1.0}}, true,
@@ -457,6 +463,21 @@ protected:
         QStringList k = rows("select gjz from sp_kdszb");
         k.sort();
         return k;
+    }
+    /// Settings of both files in the test folder: the import reads
+    /// "scan.txt" (number, count), the export writes "goods.txt".
+    void saveMenuSettings()
+    {
+        run("insert into sp_kdszb (gjz, mc, sz) values ('sppdgladd_cpdqdrsz_wjmc', '', 'scan'),"
+            " ('sppdgladd_cpdqdrsz_wjgs', '', '文本文件(*.txt)'), ('sppdgladd_cpdqdrsz_lfgf', '', '逗号(,)'),"
+            " ('sppdgladd_cpdqdrsz_wgl0001', 'spbh', '商品编号/1'), ('sppdgladd_cpdqdrsz_wgl0002', 'pdsl', '盘点数量/2'),"
+            " ('sppdgladd_wjmc', '', 'goods'), ('sppdgladd_wjgs', '', '文本文件(*.txt)'), ('sppdgladd_lfgf', '', '分号(;)'),"
+            " ('sppdgladd_dcdyhhlbm', '', 'N'), ('sppdgladd_wgl0001', 'spbh', '商品编号/编号/0'),"
+            " ('sppdgladd_wgl0002', 'kcsl', '库存数量/数量/0'), ('sppdgladd_cpdqdrsz_drdyhwlmc', '', 'N')");
+        run(QStringLiteral("insert into sp_kdszb (gjz, mc, sz) values ('sppdgladd_cpdqdrsz_wjlj', '', '%1'),"
+                           " ('sppdgladd_wjlj', '', '%1')")
+                .arg(dir.path()));
+        run("update sp_kdszb set cs = 'Y' where gjz like 'sppdgladd\\_wgl%'");
     }
     void fillImport(Tsp_sppdgladd_cpdqdrsz_frm &w)
     {
@@ -648,18 +669,55 @@ TEST_F(ScannerWindows, AttributeRowsFollowTheDefinitions)
 
 // --- the edit window's 盘点枪 menu ------------------------------------------------------------
 
+/// "spbh=pdsl=sysl" of every line.
+QStringList scannerCounts(qv::Dataset *ds)
+{
+    QStringList out;
+    for (int i = 0; i < ds->recordCount(); ++i) {
+        ds->moveTo(i);
+        out << ds->str("spbh") + "=" + ds->text("pdsl") + "=" + ds->text("sysl");
+    }
+    return out;
+}
+
+// No to the question keeps the whole warehouse's lines: a counted goods
+// takes its count on its line (two records of one goods sum), the others
+// stay as they were, and the stocktake saves. A run that fails gives the
+// lines back as they were.
+TEST_F(ScannerWindows, CountsOnTheFilledLines)
+{
+    saveMenuSettings();
+    auto w = addWindow<Tsp_sppdgladd_frm>();
+    ASSERT_TRUE(qv::stock::startStocktakeOn(w.get(), {"01", qv::stock::kWholeWarehouse, ""}, "主仓库", ""));
+    qv::Dataset *ds = w->lines()->lines();
+    const QStringList filled{"1001=5=0", "G1=100=0", "G2=5=0"};
+    ASSERT_EQ(scannerCounts(ds), filled);
+
+    // 从盘点枪导入 of `file`, No to the question: the messages shown after it
+    const auto importKeepingLines = [&](const char *file) {
+        writeText("scan.txt", QString::fromUtf8(file));
+        rec().clear();
+        rec().answers = {false};
+        qvtest::child<QAction>(w.get(), "N1")->trigger();
+        return rec().texts().mid(1);
+    };
+    EXPECT_EQ(importKeepingLines("G2,1\n1001,2\nX99,4\n"), QStringList{"文本的第3行:商品信息中没有商品编号为:X99的信息!"});
+    EXPECT_EQ(scannerCounts(ds), filled);
+
+    EXPECT_EQ(importKeepingLines("G1,40\n1001,36\nG1,3\n"), QStringList{"导入成功,共导入3行数据"});
+    EXPECT_EQ(scannerCounts(ds), (QStringList{"1001=36=31", "G1=43=-57", "G2=5=0"}));
+
+    rec().clear();
+    w->SpeedButton2Click(); // 保存
+    EXPECT_EQ(rec().texts(), QStringList{});
+    EXPECT_EQ(value("select string_agg(spbh || '=' || trim_scale(pdsl) || '=' || trim_scale(sysl), ',' order by spbh)"
+                    " from sp_sppdjlb"),
+              "1001=36=31,G1=43=-57,G2=5=0");
+}
+
 TEST_F(ScannerWindows, EditWindowMenu)
 {
-    run("insert into sp_kdszb (gjz, mc, sz) values ('sppdgladd_cpdqdrsz_wjmc', '', 'scan'),"
-        " ('sppdgladd_cpdqdrsz_wjgs', '', '文本文件(*.txt)'), ('sppdgladd_cpdqdrsz_lfgf', '', '逗号(,)'),"
-        " ('sppdgladd_cpdqdrsz_wgl0001', 'spbh', '商品编号/1'), ('sppdgladd_cpdqdrsz_wgl0002', 'pdsl', '盘点数量/2'),"
-        " ('sppdgladd_wjmc', '', 'goods'), ('sppdgladd_wjgs', '', '文本文件(*.txt)'), ('sppdgladd_lfgf', '', '分号(;)'),"
-        " ('sppdgladd_dcdyhhlbm', '', 'N'), ('sppdgladd_wgl0001', 'spbh', '商品编号/编号/0'),"
-        " ('sppdgladd_wgl0002', 'kcsl', '库存数量/数量/0'), ('sppdgladd_cpdqdrsz_drdyhwlmc', '', 'N')");
-    run(QStringLiteral("insert into sp_kdszb (gjz, mc, sz) values ('sppdgladd_cpdqdrsz_wjlj', '', '%1'),"
-                       " ('sppdgladd_wjlj', '', '%1')")
-            .arg(dir.path()));
-    run("update sp_kdszb set cs = 'Y' where gjz like 'sppdgladd\\_wgl%'");
+    saveMenuSettings();
     writeText("scan.txt", "G1,98\n1001,6\n");
     auto w = addWindow<Tsp_sppdgladd_frm>();
     auto *button = qvtest::child<QToolButton>(w.get(), "SpeedButton3");
@@ -677,13 +735,6 @@ TEST_F(ScannerWindows, EditWindowMenu)
     ASSERT_EQ(ds->recordCount(), 2);
     ds->first();
     EXPECT_EQ(ds->str("spbh") + "=" + ds->text("pdsl") + "=" + ds->text("sysl") + "=" + ds->text("pdje"), "G1=98=-2=205.80");
-    // No keeps the lines and adds to them
-    rec().answers = {false};
-    qvtest::child<QAction>(w.get(), "N1")->trigger();
-    EXPECT_EQ(ds->recordCount(), 4);
-    rec().clear();
-    w->SpeedButton2Click(); // the save refuses the duplicate
-    EXPECT_EQ(rec().texts().value(0), "网格中的商品编号G1重复,请删除后再保存!");
 
     rec().clear();
     qvtest::child<QAction>(w.get(), "N5")->trigger();
