@@ -57,6 +57,18 @@ protected:
         cur_sz = Tsp_sz{};
         PurchaseListDb::TearDown();
     }
+    /// The texts of the report that 打印 of `list`'s current document previews.
+    template <class List> QStringList printed(qv::ReportHost &host, List *list)
+    {
+        QStringList texts;
+        rec().onModal = [&](QDialog *) {
+            texts = host.frxReport1->prepare().texts();
+            return 0;
+        };
+        list->N60Click();
+        rec().onModal = nullptr;
+        return texts;
+    }
     Tsp_cgjhgl_frm *openReceipts()
     {
         delete receipts;
@@ -302,13 +314,7 @@ TEST_F(PurchaseList, PrintShowsTheDocumentWithItsTotalInWords)
     saveDoc(QStringLiteral("sp_cgdd"), QStringLiteral("CD2612010002"), {{"G2", "瓶", "1", "2"}});
     orders = new Tsp_cgddgl_frm;
     ASSERT_TRUE(orders->headerQuery()->locate(QStringLiteral("djbh"), {QStringLiteral("CD2612010001")}));
-    QStringList texts;
-    rec().onModal = [&](QDialog *) {
-        texts = host.frxReport1->prepare().texts();
-        return 0;
-    };
-    orders->N60Click();
-    rec().onModal = nullptr;
+    const QStringList texts = printed(host, orders);
     qv::setReportHost(nullptr);
     for (const char *t : {"示例商行", "采购订单", "CD2612010001", "东方批发", "G1", "10.05", "G2", "壹佰零肆元伍角",
                           "0571-1234567", "104.5"})
@@ -335,13 +341,7 @@ TEST_F(PurchaseList, PrintTakesTheAccountSetsDecimals)
         cur_sz.sl = decimals_mask(c.sl);
         cur_sz.dj = decimals_mask(c.dj);
         cur_sz.je = decimals_mask(c.je);
-        QStringList texts;
-        rec().onModal = [&](QDialog *) {
-            texts = host.frxReport1->prepare().texts();
-            return 0;
-        };
-        receipts->N60Click();
-        rec().onModal = nullptr;
+        const QStringList texts = printed(host, receipts);
         for (const char *t : c.shown)
             EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << c.dj << ": " << t << " in " << texts.join('|').toStdString();
     }

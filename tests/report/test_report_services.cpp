@@ -468,11 +468,7 @@ TEST_F(ReportServices, ShippedColumnTitlesFitTheirColumns)
             page.items = {alone};
             const QImage img = pageImage(page, 200);
             const double ppm = 200 / 25.4;
-            QRect ink;
-            for (int y = 0; y < img.height(); ++y)
-                for (int x = 0; x < img.width(); ++x)
-                    if (qGray(img.pixel(x, y)) < 128)
-                        ink |= QRect(x, y, 1, 1);
+            const QRect ink = qvtest::inkBounds(img);
             const QRectF inside = alone.rect.adjusted(0.3, 0.1, -0.3, -0.1);
             EXPECT_TRUE(QRectF(inside.x() * ppm, inside.y() * ppm, inside.width() * ppm, inside.height() * ppm)
                             .contains(QRectF(ink)))

@@ -4,6 +4,7 @@
 #include "platform/ui/message_recorder.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QWidget>
@@ -25,6 +26,10 @@ T *child(QObject *parent, const QString &name)
 
 /// Processes pending events (deferred deletes included).
 void pump(int times = 3);
+
+/// The smallest rectangle holding every pixel of `img` darker than `grey`
+/// (the ink of a page drawn on white); empty when there is none.
+QRect inkBounds(const QImage &img, int grey = 128);
 
 /// The text of box `name` of `window` (a line edit or a combo box).
 inline QString boxText(QWidget &window, const char *name)

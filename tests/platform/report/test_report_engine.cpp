@@ -9,6 +9,7 @@
 #include "platform/report/report_render.h"
 #include "report_fixtures.h"
 #include "support/harness.h"
+#include "support/ui.h"
 
 #define ZX_USE_UTF8
 #include <ZXing/ReadBarcode.h>
@@ -317,11 +318,7 @@ TEST(TextFit, TitlesShrinkUntilTheyFitTheirColumn)
             return pageImage(page, 300);
         }();
         const double ppm = 300 / 25.4;
-        QRect ink;
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x)
-                if (qGray(img.pixel(x, y)) < 128)
-                    ink |= QRect(x, y, 1, 1);
+        const QRect ink = qvtest::inkBounds(img);
         if (size > kMinReportFontSize) {
             // the glyphs stand inside the box, clear of the edges the box
             // cuts a text off at
