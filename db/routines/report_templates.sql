@@ -3,7 +3,9 @@
 -- "明细" by field name, the total of the report's main amount, and the
 -- operator who prints (YMemo18) with the page number at the foot. `cols`
 -- lists the columns as [field, title, width, format]; they stand side by
--- side from the left margin. A numbered script inserts the result as the
+-- side from the left margin. A quantity, price or amount column (and the
+-- total) prints with the account set's mask of its kind (report_mask_kind)
+-- instead of its format. A numbered script inserts the result as the
 -- initial template (zdybb and mrbb) of its keys.
 create or replace function report_window_template(title text, orientation text, paper_width numeric,
                                                    total_field text, cols jsonb)
@@ -23,7 +25,7 @@ select format($tpl${
     ]},
     {"type": "summary", "name": "ReportSummary1", "height": 8, "objects": [
       {"type": "text", "name": "Memo90", "x": 0, "y": 1, "w": 22, "h": 6, "text": "合计金额："},
-      {"type": "text", "name": "Memo91", "x": 22, "y": 1, "w": 40, "h": 6, "text": "[SUM(%6$s)]", "format": "0.00"}
+      {"type": "text", "name": "Memo91", "x": 22, "y": 1, "w": 40, "h": 6, "text": "[SUM(%6$s)]", %8$s}
     ]},
     {"type": "pageFooter", "name": "PageFooter1", "height": 8, "objects": [
       {"type": "text", "name": "Memo95", "x": 0, "y": 1, "w": 18, "h": 5, "text": "制表人："},
@@ -31,7 +33,8 @@ select format($tpl${
       {"type": "text", "name": "PageNumber", "x": 70, "y": 1, "w": %7$s, "h": 5, "text": "第[PAGE#]页 共[TOTALPAGES#]页", "halign": "right"}
     ]}
   ]
-}$tpl$, orientation, paper_width - 20, to_json(title), parts.titles, parts.cells, total_field, paper_width - 90)
+}$tpl$, orientation, paper_width - 20, to_json(title), parts.titles, parts.cells, total_field, paper_width - 90,
+          coalesce('"mask": ' || to_json(report_mask_kind('[SUM(' || total_field || ')]')), '"format": "0.00"'))
   from (select string_agg(format('      {"type": "text", "name": "Title%s", "x": %s, "y": 24, "w": %s, "h": 7, "text": %s,'
                                  ' "font": {"size": 9, "bold": true}, "halign": "center", "frame": "LTRB"}',
                                  c.n, c.x, c.w, to_json(c.title)), E',\n' order by c.n) as titles,
@@ -40,10 +43,81 @@ select format($tpl${
                                  c.n, c.x, c.w, to_json('[' || c.field || ']'),
                                  case when c.fmt = '' then ''
                                       when c.fmt like 'y%' then format(', "format": %s', to_json(c.fmt))
+                                      when report_mask_kind('[' || c.field || ']') is not null
+                                        then format(', "mask": %s, "halign": "right"',
+                                                    to_json(report_mask_kind('[' || c.field || ']')))
                                       else format(', "format": %s, "halign": "right"', to_json(c.fmt)) end),
                           E',\n' order by c.n) as cells
           from (select e.n, e.v ->> 0 as field, e.v ->> 1 as title, (e.v ->> 2)::numeric as w, e.v ->> 3 as fmt,
                        coalesce(sum((e.v ->> 2)::numeric)
                                   over (order by e.n rows between unbounded preceding and 1 preceding), 0) as x
                   from jsonb_array_elements(cols) with ordinality as e(v, n)) as c) as parts
+$fn$;
+
+-- Which of the account set's number masks a text printing one number takes
+-- ("sl" quantities, "dj" prices, "je" amounts), by the name of what it prints:
+-- [单价], [SUM(金额)], [主."付款金额"], [sumwqsje] … Null when the text prints
+-- something else (points, discounts, counts) or more than one value.
+create or replace function report_mask_kind(expr text)
+returns text
+language sql immutable as $fn$
+select case when n ~ '(价|dj)$' then 'dj'
+            when n ~ '(数量|sl)$' then 'sl'
+            when n ~ '(额|金|je|ze|零钱|面值)$' or n in ('mz', 'hj', 'cz', 'zs', 'bc', 'y', 'h', 'yhe') then 'je'
+       end
+  from (select regexp_replace(regexp_replace(m[1], '^\s*SUM\((.*)\)\s*$', '\1', 'i'),
+                              '^[^."]+\.\s*"(.*)"$', '\1') as n
+          from (select regexp_match(expr, '^[^\[]*\[([^\[\]]*)\][^\[]*$') as m) as e) as x
+$fn$;
+
+-- A stored template (bytes) whose number texts take the account set's masks:
+-- a text whose number format is the one `shipped` (the initial template)
+-- gives the object of that name, printing the same, loses the format and
+-- takes the mask of its kind. A format the operator gave in the designer, and
+-- every text of a template that is not ours, stay as they are; a template that
+-- cannot be read comes back unchanged. With `shipped` null the template is the
+-- shipped one itself.
+create or replace function report_account_masks(tpl bytea, shipped bytea)
+returns bytea
+language plpgsql stable as $fn$
+declare
+  t jsonb;
+  s jsonb;
+  result jsonb;
+begin
+  if tpl is null then
+    return null;
+  end if;
+  t := convert_from(tpl, 'UTF8')::jsonb;
+  s := case when shipped is null then t else convert_from(shipped, 'UTF8')::jsonb end;
+  if t ->> 'format' is distinct from 'quorvane-report' or jsonb_typeof(t -> 'bands') <> 'array' then
+    return tpl;
+  end if;
+  select jsonb_set(t, '{bands}', coalesce(jsonb_agg(b.band order by b.bn), '[]'::jsonb))
+    into result
+    from (select bn, case when jsonb_typeof(band -> 'objects') <> 'array' then band
+                          else jsonb_set(band, '{objects}',
+                                 (select coalesce(jsonb_agg(case when o.kind is null then o.obj
+                                                                 else (o.obj - 'format') || jsonb_build_object('mask', o.kind)
+                                                            end order by o.onum), '[]'::jsonb)
+                                    from (select ob.obj, ob.onum,
+                                                 case when ob.obj ->> 'type' = 'text' and not ob.obj ? 'mask'
+                                                           and ob.obj ->> 'format' ~ '^[0#,.]+$'
+                                                           and exists (select 1
+                                                                         from jsonb_array_elements(s -> 'bands') as sb(v),
+                                                                              jsonb_array_elements(sb.v -> 'objects') as so(v)
+                                                                        where so.v ->> 'name' = ob.obj ->> 'name'
+                                                                          and so.v ->> 'format' = ob.obj ->> 'format'
+                                                                          and so.v -> 'text' is not distinct from ob.obj -> 'text'
+                                                                          and so.v -> 'field' is not distinct from ob.obj -> 'field')
+                                                      then report_mask_kind(coalesce(nullif(ob.obj ->> 'field', ''),
+                                                                                     ob.obj ->> 'text'))
+                                                 end as kind
+                                            from jsonb_array_elements(band -> 'objects') with ordinality as ob(obj, onum)) as o))
+                     end as band
+            from jsonb_array_elements(t -> 'bands') with ordinality as b0(band, bn)) as b;
+  return convert_to(result::text, 'UTF8');
+exception when others then
+  return tpl;
+end
 $fn$;

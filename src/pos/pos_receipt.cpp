@@ -225,7 +225,11 @@ ReceiptOutcome printPosReceipt(ReportHost &host, ReceiptKind kind, const QString
     if (!putMemberBalance(host, card, kMsgReceiptQueryFailed, parent))
         return ReceiptOutcome::Failed;
 
-    return host.printOnReceiptPrinter() ? ReceiptOutcome::Printed : ReceiptOutcome::Failed;
+    QString reason;
+    if (host.printOnReceiptPrinter(&reason))
+        return ReceiptOutcome::Printed;
+    showInfo(kMsgReceiptPrintFailed.arg(reason), parent);
+    return ReceiptOutcome::Failed;
 }
 
 } // namespace qv::pos

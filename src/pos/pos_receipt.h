@@ -72,7 +72,7 @@ struct ReceiptValues {
 enum class ReceiptOutcome {
     Printed,
     Off,    ///< the after-payment setting is "2": nothing read, nothing printed
-    Failed, ///< the operator was told (a template or a query that failed) or the printer failed
+    Failed, ///< the operator was told: a template or a query that failed, or the printer
 };
 
 /// Prints the receipt of the stored document `djbh` of `kind` on `host`'s
@@ -80,8 +80,8 @@ enum class ReceiptOutcome {
 /// receipt's memos in, reads the member's balance ("YMemo16", "0.##") and
 /// usable points ("YMemo20", cur_sz.common) when there is a card number, and
 /// prints. The document is committed already: a failure is told over
-/// `parent` ("数据已经保存成功,但打印时…") and nothing is rolled back; an
-/// error while preparing or printing is silent.
+/// `parent` ("数据已经保存成功,但打印时…", "…小票打印失败:" with the
+/// printer's reason) and nothing is rolled back.
 ReceiptOutcome printPosReceipt(ReportHost &host, ReceiptKind kind, const QString &djbh, const ReceiptValues &given = {},
                                QWidget *parent = nullptr);
 
@@ -94,6 +94,8 @@ bool putMemberBalance(ReportHost &host, const QString &card, const QString &fail
 
 inline const QString kMsgReceiptLoadFailed =
     QStringLiteral("数据已经保存成功,但打印时出现错误,可能是数据库连接中断引起的!");
+/// %1: why the printer printed nothing (ReportHost::printOnReceiptPrinter).
+inline const QString kMsgReceiptPrintFailed = QStringLiteral("数据已经保存成功,但小票打印失败:%1!");
 inline const QString kMsgReceiptQueryFailed =
     QStringLiteral("数据已经保存成功,但打印时查询错误,可能是数据库连接中断引起的!");
 

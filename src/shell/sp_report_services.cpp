@@ -77,6 +77,7 @@ ReportHost::ReportHost(QWidget *mainWindow) : QObject(mainWindow), m_main(mainWi
     setObjectName(QStringLiteral("reportHost"));
     frxReport1 = new Report(this);
     frxReport1->setObjectName(QStringLiteral("frxReport1"));
+    frxReport1->setMaskSource([] { return ReportMasks{cur_sz.sl, cur_sz.dj, cur_sz.je}; });
     frxDBDataset1 = new ReportDataset(QStringLiteral("明细"), this);
     frxDBDataset1->setObjectName(QStringLiteral("frxDBDataset1"));
     frxDBDataset2 = new ReportDataset(QStringLiteral("主"), this);
@@ -302,27 +303,45 @@ bool ReportHost::loadReceiptPrinter(QSqlDatabase local)
     }
 }
 
-bool ReportHost::printOnReceiptPrinter()
+bool ReportHost::printOnReceiptPrinter(QString *reason)
 {
-    try {
-        const PreparedReport prepared = frxReport1->prepare();
-        if (!receiptPdfFile.isEmpty()) {
-            QPrinter printer(QPrinter::HighResolution);
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(receiptPdfFile);
-            return printReport(prepared, printer);
-        }
-        // a printer removed from the system since it was chosen falls back
-        // to the default printer, as an empty name does
-        QPrinterInfo info = receiptPrinter.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(receiptPrinter);
-        if (info.isNull())
-            info = QPrinterInfo::defaultPrinter();
-        QPrinter printer(info, QPrinter::HighResolution);
-        printer.setDocName(frxReport1->objectName());
-        return printReport(prepared, printer);
-    } catch (const std::exception &) {
+    auto fail = [reason](const QString &why) {
+        if (reason)
+            *reason = why;
         return false;
+    };
+    PreparedReport prepared;
+    try {
+        prepared = frxReport1->prepare();
+    } catch (const std::exception &e) {
+        return fail(QStringLiteral("报表不能生成(%1)").arg(QString::fromLocal8Bit(e.what())));
     }
+    if (!receiptPdfFile.isEmpty()) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(receiptPdfFile);
+        return printReport(prepared, printer) || fail(QStringLiteral("不能写入文件 %1").arg(receiptPdfFile));
+    }
+    // The printer is checked before a painter starts on it: a painter on a
+    // printer that is not there only writes "QPainter::begin(): Returned
+    // false" to the console.
+    QPrinterInfo info;
+    if (receiptPrinter.isEmpty()) {
+        info = QPrinterInfo::defaultPrinter();
+        if (info.isNull())
+            return fail(QStringLiteral("这台电脑没有可用的打印机"));
+    } else {
+        for (const QPrinterInfo &p : QPrinterInfo::availablePrinters())
+            if (p.printerName().compare(receiptPrinter, Qt::CaseInsensitive) == 0)
+                info = p;
+        if (info.isNull())
+            return fail(QStringLiteral("找不到打印机“%1”").arg(receiptPrinter));
+    }
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setDocName(frxReport1->objectName());
+    if (!printer.isValid() || !printReport(prepared, printer))
+        return fail(QStringLiteral("打印机“%1”不能开始打印").arg(info.printerName()));
+    return true;
 }
 
 } // namespace qv

@@ -117,9 +117,10 @@ public:
     QMenu *printMenu(QWidget *parent, std::function<ReportJob()> job);
 
     /// This computer's receipt printer: a printer (CUPS queue) name as
-    /// QPrinterInfo lists it; an empty or unknown name prints on the system's
-    /// default printer. The sale window sets it when it opens
-    /// (loadReceiptPrinter).
+    /// QPrinterInfo lists it (letter case ignored); an empty name prints on
+    /// the system's default printer. A name the system does not know is not
+    /// replaced by another printer: the receipt fails and says so. The sale
+    /// window sets it when it opens (loadReceiptPrinter).
     QString receiptPrinter;
     /// When not empty, receipts are written to this PDF file instead of going
     /// to a printer (a till without a printer, the tests).
@@ -130,9 +131,11 @@ public:
     /// database cannot be read.
     bool loadReceiptPrinter(QSqlDatabase local);
     /// Prepares frxReport1 as it is loaded and filled and prints it on the
-    /// receipt printer, without a print dialog or print view. False when
-    /// preparing fails or the printer cannot be started; nothing is shown.
-    bool printOnReceiptPrinter();
+    /// receipt printer, without a print dialog or print view. False, with the
+    /// reason in *reason (unknown printer, no printer at all, a printer that
+    /// does not start, a report that cannot be prepared), when nothing was
+    /// printed; nothing is shown.
+    bool printOnReceiptPrinter(QString *reason = nullptr);
 
 private:
     bool loadJob(const ReportJob &job);

@@ -190,7 +190,8 @@ TEST_F(PosReceipt, SettingOffAndBrokenTemplate)
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
-// The receipt printer's name comes from this computer's row "pos_print".
+// The receipt printer's name comes from this computer's row "pos_print"; a
+// name the system does not know fails the receipt with its reason.
 TEST_F(PosReceipt, ReceiptPrinterFromThisComputer)
 {
     qv::openSqlite(qv::kConnLocalPos, m_home + QStringLiteral("/sp_data.pdb"));
@@ -203,6 +204,14 @@ TEST_F(PosReceipt, ReceiptPrinterFromThisComputer)
     EXPECT_TRUE(host->loadReceiptPrinter(qv::conn(qv::kConnLocalPos)));
     EXPECT_EQ(host->receiptPrinter, QStringLiteral("Receipt-80"));
     qv::closeConnection(qv::kConnLocalPos);
+
+    // a printer the system does not know prints nothing and says so
+    const QString djbh = qv::pos::savePosSale(db(), sale(12, {line("个", 1, 12, 12)}, {cash(12, 12)}, true)).djbh;
+    host->receiptPdfFile.clear();
+    rec().clear();
+    EXPECT_EQ(print(ReceiptKind::Sale, djbh).first, ReceiptOutcome::Failed);
+    EXPECT_EQ(rec().texts(),
+              QStringList{qv::pos::kMsgReceiptPrintFailed.arg(QStringLiteral("找不到打印机“Receipt-80”"))});
 }
 
 } // namespace

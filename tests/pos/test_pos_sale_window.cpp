@@ -8,6 +8,7 @@
 
 #include "platform/core/password.h"
 #include "platform/grid/datagrid.h"
+#include "pos/pos_receipt.h"
 #include "pos/pos_sale_dialogs.h"
 #include "pos/sp_posxs.h"
 #include "pos/sp_posxs_czydl.h"
@@ -451,6 +452,28 @@ TEST_F(SaleWindowPayTest, CashByButtonThenByHotKeyStoresApprovedSales)
               (QStringList{first + "|87.5", second + "|87.5"}));
     EXPECT_EQ(lastSale(*w), (QStringList{"87.50", "87.50", "0.00"}));
     EXPECT_NE(w->Label300->text(), second);
+}
+
+// A receipt printer this computer does not have: the sale is stored and the
+// next one begins, and the cashier is told that the receipt did not print and
+// why; nothing is sent to another printer in its place.
+TEST_F(SaleWindowPayTest, AReceiptThatCannotPrintTellsTheCashierAndKeepsTheSale)
+{
+    auto w = ready();
+    m_printer.receiptPrinter = QStringLiteral("无此小票打印机");
+    qv::setReportHost(&m_printer);
+    type(*w, w->Edit202, QStringLiteral("690875"));
+    const QString number = w->Label300->text();
+    typeAmounts(*w, {QStringLiteral("100")});
+    buttonNamed(w->paymentButtons, QStringLiteral("现金"))->click();
+    EXPECT_EQ(rec().texts(), QStringList{qv::pos::kMsgReceiptPrintFailed.arg(
+                                 QStringLiteral("找不到打印机“无此小票打印机”"))});
+    EXPECT_TRUE(rec().texts().constFirst().contains(QStringLiteral("小票打印失败")));
+    EXPECT_EQ(rows("select sfsh || '|' || trim_scale(je) || '|' || posdh from sp_posb"),
+              QStringList{"Y|87.5|" + number});
+    EXPECT_EQ(lastSale(*w), (QStringList{"87.50", "100.00", "12.50"}));
+    EXPECT_NE(w->Label300->text(), number);
+    EXPECT_EQ(w->ClientDataSet1.recordCount(), 0);
 }
 
 // 会员卡 from its button shows the member before the first line and is

@@ -19,6 +19,7 @@
 #include "purchase/purchase_settings.h"
 #include "purchase/sp_cgsqgl.h"
 #include "shell/actionregistry.h"
+#include "shell/sp_grid_public.h"
 #include "shell/sp_main.h"
 #include "shell/sp_report_services.h"
 #include "shell/startup.h"
@@ -55,6 +56,18 @@ protected:
         delete requisitions;
         cur_sz = Tsp_sz{};
         PurchaseListDb::TearDown();
+    }
+    /// The texts of the report that 打印 of `list`'s current document previews.
+    template <class List> QStringList printed(qv::ReportHost &host, List *list)
+    {
+        QStringList texts;
+        rec().onModal = [&](QDialog *) {
+            texts = host.frxReport1->prepare().texts();
+            return 0;
+        };
+        list->N60Click();
+        rec().onModal = nullptr;
+        return texts;
     }
     Tsp_cgjhgl_frm *openReceipts()
     {
@@ -301,18 +314,38 @@ TEST_F(PurchaseList, PrintShowsTheDocumentWithItsTotalInWords)
     saveDoc(QStringLiteral("sp_cgdd"), QStringLiteral("CD2612010002"), {{"G2", "瓶", "1", "2"}});
     orders = new Tsp_cgddgl_frm;
     ASSERT_TRUE(orders->headerQuery()->locate(QStringLiteral("djbh"), {QStringLiteral("CD2612010001")}));
-    QStringList texts;
-    rec().onModal = [&](QDialog *) {
-        texts = host.frxReport1->prepare().texts();
-        return 0;
-    };
-    orders->N60Click();
-    rec().onModal = nullptr;
+    const QStringList texts = printed(host, orders);
     qv::setReportHost(nullptr);
     for (const char *t : {"示例商行", "采购订单", "CD2612010001", "东方批发", "G1", "10.05", "G2", "壹佰零肆元伍角",
-                          "0571-1234567", "104.50"})
+                          "0571-1234567", "104.5"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t << " in " << texts.join('|').toStdString();
     EXPECT_FALSE(texts.contains(QStringLiteral("CD2612010002")));
+}
+
+// The receipt's print takes the account set's decimals as the grids do: a
+// price of four decimals prints with four once the price decimals are 4, the
+// quantity and the amounts by their own decimals, whatever the shipped
+// template held.
+TEST_F(PurchaseList, PrintTakesTheAccountSetsDecimals)
+{
+    qv::ReportHost host(nullptr);
+    qv::setReportHost(&host);
+    saveDoc(QStringLiteral("sp_cgjh"), QStringLiteral("CJ2612010001"), {{"G1", "瓶", "2", "2.4692"}});
+    receipts = openReceipts();
+    ASSERT_TRUE(receipts->headerQuery()->locate(QStringLiteral("djbh"), {QStringLiteral("CJ2612010001")}));
+    const struct {
+        int sl, dj, je;
+        std::vector<const char *> shown;
+    } cases[] = {{2, 4, 2, {"2", "1.2346", "2.47"}}, {3, 2, 4, {"2", "1.23", "2.4692"}}, {0, 0, 0, {"2", "1", "2"}}};
+    for (const auto &c : cases) {
+        cur_sz.sl = decimals_mask(c.sl);
+        cur_sz.dj = decimals_mask(c.dj);
+        cur_sz.je = decimals_mask(c.je);
+        const QStringList texts = printed(host, receipts);
+        for (const char *t : c.shown)
+            EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << c.dj << ": " << t << " in " << texts.join('|').toStdString();
+    }
+    qv::setReportHost(nullptr);
 }
 
 // The program's own start-up (not a host made by the test) gives every print

@@ -3,7 +3,9 @@
 // initial template, and a real query printed through a stored template.
 #include "platform/excel/workbook_reader.h"
 #include "platform/report/report_designer.h"
+#include "platform/report/report_engine.h"
 #include "platform/report/report_preview.h"
+#include "platform/report/report_render.h"
 #include "shell/sp_public_unit.h"
 #include "shell/sp_report_services.h"
 #include "shell/sp_reportsave.h"
@@ -380,6 +382,109 @@ TEST_F(ReportServices, LocalSaveEnsuresTheExtensionAndAsksBeforeOverwriting)
 
 /// A list window printing a real query: 打印 previews and exports, 设计
 /// saves a change to the database, 设计(恢复初始报表) brings the first back.
+// The number texts of the shipped templates take the account set's masks; a
+// template brought up to date keeps what the operator designed: a format the
+// operator gave a text stays, the texts still as shipped take the mask of
+// their kind, and a template that is not ours comes back as it was.
+TEST_F(ReportServices, ShippedNumberTextsTakeTheAccountSetsMasksUnlessTheOperatorGaveAFormat)
+{
+    auto looks = [](const QByteArray &bytes, const char *name) {
+        const ReportObject *o = ReportTemplate::fromBytes(bytes).findObject(QLatin1String(name));
+        return o ? QStringLiteral("%1|%2").arg(o->format).arg(int(o->mask)) : QStringLiteral("none");
+    };
+    const QByteArray shipped = row("sp_cgjhgl_frm")["mrbb"].toByteArray();
+    EXPECT_EQ(row("sp_cgjhgl_frm")["zdybb"].toByteArray(), shipped);
+    const QString price = QStringLiteral("|%1").arg(int(AccountMask::Price));
+    const QString amount = QStringLiteral("|%1").arg(int(AccountMask::Amount));
+    const QString quantity = QStringLiteral("|%1").arg(int(AccountMask::Quantity));
+    EXPECT_EQ(looks(shipped, "Cell5"), quantity);  // [数量]
+    EXPECT_EQ(looks(shipped, "Cell6"), price);     // [单价]
+    EXPECT_EQ(looks(shipped, "Cell7"), "0.##|0");  // [折扣] keeps its own
+    EXPECT_EQ(looks(shipped, "Cell8"), amount);    // [金额]
+    EXPECT_EQ(looks(shipped, "Memo91"), amount);   // [SUM(金额)]
+    EXPECT_EQ(looks(shipped, "Memo13"), amount);   // [主."付款金额"]
+    EXPECT_EQ(looks(row("sp_posxs_frm")["mrbb"].toByteArray(), "Cell2"), quantity); // the receipt's [sl]
+    // no shipped text prints a price, a quantity or an amount with a fixed mask
+    EXPECT_EQ(scalar(db(), "select count(*) from sp_reportb r,"
+                           " jsonb_array_elements(convert_from(r.mrbb, 'UTF8')::jsonb -> 'bands') as b(v),"
+                           " jsonb_array_elements(b.v -> 'objects') as o(v)"
+                           " where o.v ->> 'format' ~ '^[0#,.]+$'"
+                           " and report_mask_kind(coalesce(o.v ->> 'field', o.v ->> 'text')) is not null")
+                  .toInt(),
+              0);
+
+    // an account set from before: the shipped template as it was, and the
+    // operator's design of it with a price of three decimals and a new text
+    ReportTemplate before = ReportTemplate::fromBytes(shipped);
+    for (ReportBand &b : before.bands)
+        for (ReportObject &o : b.objects)
+            if (o.mask != AccountMask::None) {
+                o.format = o.mask == AccountMask::Quantity ? QStringLiteral("0.##") : QStringLiteral("0.00");
+                o.mask = AccountMask::None;
+            }
+    ReportTemplate designed = before;
+    designed.findObject("Cell6")->format = QStringLiteral("0.000");
+    designed.bands.last().objects << designed.bands.last().objects.first();
+    designed.bands.last().objects.last().name = QStringLiteral("Mine");
+    designed.bands.last().objects.last().text = QStringLiteral("[SUM(金额)]");
+    designed.bands.last().objects.last().format = QStringLiteral("0.00");
+    auto update = [this](const QByteArray &current, const QVariant &initial) {
+        return scalar(db(), "select report_account_masks(:t, :s)", {{"t", current}, {"s", initial}}).toByteArray();
+    };
+    const QByteArray mine = update(designed.toBytes(), before.toBytes());
+    EXPECT_EQ(looks(mine, "Cell6"), "0.000|0");
+    EXPECT_EQ(looks(mine, "Mine"), "0.00|0");
+    EXPECT_EQ(looks(mine, "Cell5"), quantity);
+    EXPECT_EQ(looks(mine, "Cell8"), amount);
+    EXPECT_EQ(looks(mine, "Memo5"), "yyyy-mm-dd|0");
+    EXPECT_TRUE(ReportTemplate::fromBytes(update(before.toBytes(), QVariant(QMetaType(QMetaType::QByteArray)))) ==
+                ReportTemplate::fromBytes(shipped));
+    for (const QByteArray &foreign : {QByteArray("not a template"), QByteArray("{\"bands\": 1}"), QByteArray("\xff\xfe")})
+        EXPECT_EQ(update(foreign, before.toBytes()), foreign);
+}
+
+// Every shipped template's column titles print on one row inside their
+// boxes: a title wider than its column (往来单位编号 in the receipt list,
+// 库存单位 in the other-issue list) prints in a smaller font instead of
+// wrapping out of its box and being cut.
+TEST_F(ReportServices, ShippedColumnTitlesFitTheirColumns)
+{
+    QSqlQuery q = exec(db(), "select bbbh, zdybb from sp_reportb order by bbbh");
+    QStringList shrunk;
+    int titles = 0;
+    while (q.next()) {
+        const ReportTemplate t = ReportTemplate::fromBytes(q.value(1).toByteArray());
+        const PreparedReport printed = prepareReport(t, {});
+        for (const PreparedItem &it : printed.pages.first().items) {
+            if (!it.name.startsWith(QLatin1String("Title")) || it.text.isEmpty())
+                continue;
+            ++titles;
+            // the title alone, without its frame, on a page with room around it
+            PreparedItem alone = it;
+            alone.frame = 0;
+            alone.rect = QRectF(QPointF(5, 5), it.rect.size());
+            PreparedPage page;
+            page.size = it.rect.size() + QSizeF(10, 10);
+            page.items = {alone};
+            const QImage img = pageImage(page, 200);
+            const double ppm = 200 / 25.4;
+            const QRect ink = qvtest::inkBounds(img);
+            const QRectF inside = alone.rect.adjusted(0.3, 0.1, -0.3, -0.1);
+            EXPECT_TRUE(QRectF(inside.x() * ppm, inside.y() * ppm, inside.width() * ppm, inside.height() * ppm)
+                            .contains(QRectF(ink)))
+                << q.value(0).toString().toStdString() << " " << it.text.toStdString();
+            // one row: no taller than the glyphs of one line at the size printed
+            const double em = it.font.size * 25.4 / 72 * ppm;
+            EXPECT_LT(ink.height(), 1.3 * em) << q.value(0).toString().toStdString() << " " << it.text.toStdString();
+            if (it.font.size < t.findObject(it.name)->font.size)
+                shrunk << q.value(0).toString() + '/' + it.text;
+        }
+    }
+    EXPECT_GT(titles, 300);
+    for (const char *t : {"sp_skdmx_frm/往来单位编号", "sp_spckmx_frm/库存单位"})
+        EXPECT_TRUE(shrunk.contains(QString::fromUtf8(t))) << t << " in " << shrunk.join(' ').toStdString();
+}
+
 TEST_F(ReportServices, PrintsARealQueryThroughAStoredTemplate)
 {
     execScript(db(), "create table t_lines (spbh citext, spmc citext, je numeric);"

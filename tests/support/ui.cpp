@@ -70,4 +70,14 @@ QStringList layoutFaults(QWidget *window)
     return out;
 }
 
+QRect inkBounds(const QImage &img, int grey)
+{
+    QRect ink;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < grey)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
 } // namespace qvtest

@@ -4,6 +4,7 @@
 #include "platform/ui/message_recorder.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QWidget>
@@ -31,6 +32,10 @@ void pump(int times = 3);
 /// than its content's minimum (a line edit, spin, date or combo box) or than
 /// the typical content the frame gave it. Empty when all is well.
 QStringList layoutFaults(QWidget *window);
+
+/// The smallest rectangle holding every pixel of `img` darker than `grey`
+/// (the ink of a page drawn on white); empty when there is none.
+QRect inkBounds(const QImage &img, int grey = 128);
 
 /// The text of box `name` of `window` (a line edit or a combo box).
 inline QString boxText(QWidget &window, const char *name)

@@ -98,7 +98,7 @@ void Report::changed()
 
 PreparedReport Report::prepare() const
 {
-    return prepareReport(m_tmpl, datasets());
+    return prepareReport(m_tmpl, datasets(), m_masks ? m_masks() : ReportMasks());
 }
 
 void Report::refreshSample()

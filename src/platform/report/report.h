@@ -21,6 +21,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 namespace qv {
 
 class Report : public QObject {
@@ -66,8 +68,12 @@ public:
     /// Marks the template as edited (no longer the sample) and tells views.
     void changed();
 
-    /// Lays the template out over the bound datasets.
+    /// Lays the template out over the bound datasets, with the masks the
+    /// mask source gives at that moment (the defaults without one).
     PreparedReport prepare() const;
+    /// Where prepare() takes the account set's number masks from; read at
+    /// each preparation, so a print follows the decimals set since.
+    void setMaskSource(std::function<ReportMasks()> source) { m_masks = std::move(source); }
 
     /// The sample page for a list of column names (A4, 10 mm margins, company
     /// name "YMemo100", a table of the columns, page numbers at the foot).
@@ -79,6 +85,7 @@ signals:
 private:
     ReportTemplate m_tmpl;
     QList<QPointer<ReportDataset>> m_datasets;
+    std::function<ReportMasks()> m_masks;
     bool m_sample = true;
     bool m_modified = false;
 };

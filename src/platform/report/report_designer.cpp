@@ -341,8 +341,10 @@ protected:
             relayout();
         } else {
             QRectF r = m_startRect;
+            // a drag stops at the band's left and top edges: the margin is
+            // where the page's printable area begins, on the canvas as in print
             if (m_mode == Move)
-                r.moveTopLeft(QPointF(snap(r.x() + d.x()), snap(r.y() + d.y())));
+                r.moveTopLeft(QPointF(qMax(0.0, snap(r.x() + d.x())), qMax(0.0, snap(r.y() + d.y()))));
             else
                 r.setSize(QSizeF(qMax(kMinSize, snap(r.width() + d.x())), qMax(0.0, snap(r.height() + d.y()))));
             t.bands[m_d->m_band].objects[m_d->m_object].rect = r;
@@ -353,8 +355,10 @@ protected:
 
     void mouseReleaseEvent(QMouseEvent *) override
     {
-        if (m_moved)
+        if (m_moved) {
             m_d->templateEdited();
+            m_d->rebuildProperties(); // 左, 上, 宽, 高 as dropped
+        }
         m_mode = None;
         m_moved = false;
     }
@@ -751,6 +755,8 @@ void ReportDesigner::applyProperty(const QString &key, const QVariant &value)
         o.lineWidth = qMax(0.0, value.toDouble());
     } else if (key == QLatin1String("format")) {
         o.format = value.toString();
+    } else if (key == QLatin1String("mask")) {
+        o.mask = AccountMask(qBound(0, value.toInt(), int(AccountMask::Amount)));
     } else if (key == QLatin1String("visible")) {
         o.visible = value.toBool();
     } else if (key == QLatin1String("wordWrap")) {
@@ -949,6 +955,14 @@ void ReportDesigner::rebuildProperties()
                         {QStringLiteral("下"), int(Qt::AlignBottom)}},
                        o.valign);
                 text("format", QStringLiteral("格式"), o.format);
+                // without a format of its own the text follows the account
+                // set's decimals for the kind of number chosen here
+                choice("mask", QStringLiteral("账套格式"),
+                       {{QStringLiteral("无"), int(AccountMask::None)},
+                        {QStringLiteral("数量"), int(AccountMask::Quantity)},
+                        {QStringLiteral("单价"), int(AccountMask::Price)},
+                        {QStringLiteral("金额"), int(AccountMask::Amount)}},
+                       int(o.mask));
                 check("wordWrap", QStringLiteral("自动换行"), o.wordWrap);
             }
             if (o.type == ObjectType::Text || o.type == ObjectType::Picture) {

@@ -12,7 +12,7 @@
 // groupFooter, summary, pageFooter); the field tree "FieldTree"; the property
 // table "PropertyTable" whose editors are named "prop_<key>" (name, text,
 // field, fontFamily, fontSize, bold, italic, underline, halign, valign, frame,
-// lineWidth, format, visible, wordWrap, x, y, w, h, barcode, showText,
+// lineWidth, format, mask, visible, wordWrap, x, y, w, h, barcode, showText,
 // keepAspect, image; for a band: name, height, dataset, condition, visible).
 #include "platform/report/report.h"
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/format.h"
 #include "platform/report/barcode.h"
+#include "platform/report/report_render.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -72,7 +73,10 @@ struct Scope {
 
 class Engine {
 public:
-    Engine(const ReportTemplate &t, const QList<ReportDataset *> &datasets) : m_t(t), m_datasets(datasets) {}
+    Engine(const ReportTemplate &t, const QList<ReportDataset *> &datasets, const ReportMasks &masks)
+        : m_t(t), m_datasets(datasets), m_masks(masks)
+    {
+    }
 
     PreparedReport run(int totalPages)
     {
@@ -100,6 +104,7 @@ public:
 private:
     const ReportTemplate &m_t;
     QList<ReportDataset *> m_datasets;
+    ReportMasks m_masks;
     PreparedReport m_out;
     int m_total = 0;
     double m_y = 0;
@@ -378,18 +383,22 @@ private:
     {
         PreparedItem it = preparedLook(o, origin);
         PreparedPage &page = m_out.pages.last();
+        const QString mask = o.format.isEmpty() ? m_masks.of(o.mask) : o.format;
+        it.format = mask;
         switch (o.type) {
         case ObjectType::Text:
             it.kind = PreparedItem::Text;
             if (!o.field.isEmpty()) {
                 it.value = eval(o.field, s);
-                it.text = reportValueText(it.value, o.format);
+                it.text = reportValueText(it.value, mask);
             } else {
-                it.text = expand(o.text, o.format, s, &it.value);
+                it.text = expand(o.text, mask, s, &it.value);
             }
             if (!isNumberType(it.value) && it.value.typeId() != QMetaType::QDate &&
                 it.value.typeId() != QMetaType::QDateTime)
                 it.value = QVariant();
+            if (m_total > 0) // fonts do not change the layout: fitted in the final run only
+                it.font.size = fittedFontSize(it);
             break;
         case ObjectType::Line:
             it.kind = PreparedItem::Line;
@@ -411,7 +420,7 @@ private:
         case ObjectType::Barcode: {
             it.kind = PreparedItem::Bars;
             const QString content = o.field.isEmpty() ? expand(o.text, QString(), s, nullptr)
-                                                      : reportValueText(eval(o.field, s), o.format);
+                                                      : reportValueText(eval(o.field, s), mask);
             it.text = content;
             it.showText = o.showText;
             it.matrix = isMatrixCode(o.barcode);
@@ -500,9 +509,10 @@ QStringList PreparedReport::texts() const
     return out;
 }
 
-PreparedReport prepareReport(const ReportTemplate &tmpl, const QList<ReportDataset *> &datasets)
+PreparedReport prepareReport(const ReportTemplate &tmpl, const QList<ReportDataset *> &datasets,
+                             const ReportMasks &masks)
 {
-    Engine engine(tmpl, datasets);
+    Engine engine(tmpl, datasets, masks);
     // The first run counts the pages for [TOTALPAGES#]; texts never change
     // the layout, so the second run has the same pages.
     const int total = engine.run(0).pageCount();

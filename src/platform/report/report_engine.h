@@ -9,8 +9,11 @@
 namespace qv {
 
 /// Makes the pages of `tmpl` from `datasets` (matched to data bands by their
-/// user names). Always at least one page.
-PreparedReport prepareReport(const ReportTemplate &tmpl, const QList<ReportDataset *> &datasets);
+/// user names). Always at least one page. A text with no format of its own
+/// and an account mask prints by `masks`; a text that does not fit its box
+/// takes a smaller font (fittedFontSize).
+PreparedReport prepareReport(const ReportTemplate &tmpl, const QList<ReportDataset *> &datasets,
+                             const ReportMasks &masks = {});
 
 /// The text of a value as a report prints it: numbers by `mask` (qv::formatFloat;
 /// plain shortest form without one), dates "yyyy-MM-dd" (or the date mask,

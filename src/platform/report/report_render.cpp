@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -75,11 +76,34 @@ void drawFrame(QPainter &p, const QRectF &r, int frame, double widthMm)
         p.drawLine(r.bottomLeft(), r.bottomRight());
 }
 
+/// The area of a text's box its text is drawn in (units).
+QRectF textArea(const QRectF &r) { return r.adjusted(0.5 * kUnits, 0.2 * kUnits, -0.5 * kUnits, -0.2 * kUnits); }
+
+/// True when `text` in `font` stands inside `area` (units): every line on one
+/// row no wider than the area (a single row may be taller than a low box, its
+/// glyphs stay inside), or, when it wraps, its wrapped rows within both sides.
+bool textFits(const QFont &font, const QString &text, const QRectF &area, bool wordWrap)
+{
+    // a little room for the rounding of glyph advances on other devices
+    const double width = area.width() * 0.98;
+    const QFontMetricsF fm(font);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    double widest = 0;
+    for (const QString &line : lines)
+        widest = qMax(widest, fm.horizontalAdvance(line));
+    if (widest <= width && (lines.size() == 1 || lines.size() * fm.lineSpacing() <= area.height()))
+        return true;
+    if (!wordWrap)
+        return false;
+    const QRectF used = fm.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text);
+    return used.width() <= width && used.height() <= area.height();
+}
+
 void drawText(QPainter &p, const QRectF &r, const PreparedItem &it, const QString &text)
 {
     p.setFont(itemFont(it.font));
     p.setPen(Qt::black);
-    const QRectF inner = r.adjusted(0.5 * kUnits, 0.2 * kUnits, -0.5 * kUnits, -0.2 * kUnits);
+    const QRectF inner = textArea(r);
     int flags = it.halign | it.valign;
     if (it.wordWrap)
         flags |= Qt::TextWordWrap;
@@ -166,6 +190,19 @@ QString defaultReportFont()
         return QString();
     }();
     return family;
+}
+
+double fittedFontSize(const PreparedItem &it)
+{
+    if (it.kind != PreparedItem::Text || it.text.trimmed().isEmpty())
+        return it.font.size;
+    const QRectF area = textArea(units(it.rect));
+    if (area.width() <= 0 || area.height() <= 0)
+        return it.font.size;
+    ReportFont f = it.font;
+    while (!textFits(itemFont(f), it.text, area, it.wordWrap) && f.size > kMinReportFontSize)
+        f.size = qMax(kMinReportFontSize, f.size - 0.5);
+    return f.size;
 }
 
 void paintPage(QPainter &p, const PreparedPage &page, double pixelsPerMm)

@@ -14,6 +14,14 @@ namespace qv {
 /// The font family used when an object names none (covers Chinese text).
 QString defaultReportFont();
 
+/// The font size (points) a text item prints with: its own when its text
+/// fits its box (on one line, or wrapped within the box's height when it
+/// wraps); otherwise the largest size, in half points down to
+/// kMinReportFontSize, at which it does. A column title too wide for its
+/// column prints smaller instead of wrapping out of the box and being cut.
+double fittedFontSize(const PreparedItem &item);
+inline constexpr double kMinReportFontSize = 4;
+
 /// Draws one page with its top-left paper corner at the painter's origin;
 /// `pixelsPerMm` is the device's resolution.
 void paintPage(QPainter &painter, const PreparedPage &page, double pixelsPerMm);

@@ -9,6 +9,17 @@ namespace qv {
 
 ReportError::ReportError(const QString &m) : std::runtime_error(m.toStdString()), message(m) {}
 
+QString ReportMasks::of(AccountMask kind) const
+{
+    switch (kind) {
+    case AccountMask::Quantity: return sl;
+    case AccountMask::Price: return dj;
+    case AccountMask::Amount: return je;
+    case AccountMask::None: break;
+    }
+    return QString();
+}
+
 namespace {
 
 const QString kFormatTag = QStringLiteral("quorvane-report");
@@ -31,6 +42,10 @@ const Names kObjectTypes[] = {
 };
 const Names kBarcodes[] = {
     {"ean13", int(BarcodeKind::Ean13)}, {"code128", int(BarcodeKind::Code128)}, {"qr", int(BarcodeKind::QrCode)}};
+const Names kMasks[] = {{"none", int(AccountMask::None)},
+                        {"sl", int(AccountMask::Quantity)},
+                        {"dj", int(AccountMask::Price)},
+                        {"je", int(AccountMask::Amount)}};
 const Names kHAlign[] = {{"left", Qt::AlignLeft}, {"center", Qt::AlignHCenter}, {"right", Qt::AlignRight}};
 const Names kVAlign[] = {{"top", Qt::AlignTop}, {"center", Qt::AlignVCenter}, {"bottom", Qt::AlignBottom}};
 
@@ -121,6 +136,8 @@ QJsonObject objectToJson(const ReportObject &o)
         j[QStringLiteral("lineWidth")] = o.lineWidth;
     if (!o.format.isEmpty())
         j[QStringLiteral("format")] = o.format;
+    if (o.mask != AccountMask::None)
+        j[QStringLiteral("mask")] = nameOf(kMasks, int(o.mask));
     if (!o.visible)
         j[QStringLiteral("visible")] = false;
     if (!o.wordWrap)
@@ -165,6 +182,7 @@ ReportObject objectFromJson(const QJsonObject &j)
     o.frame = frameValue(j.value(QStringLiteral("frame")).toString());
     o.lineWidth = num(j, "lineWidth", o.lineWidth);
     o.format = j.value(QStringLiteral("format")).toString();
+    o.mask = AccountMask(valueOf(kMasks, j.value(QStringLiteral("mask")), int(o.mask), "mask"));
     o.visible = j.value(QStringLiteral("visible")).toBool(true);
     o.wordWrap = j.value(QStringLiteral("wordWrap")).toBool(true);
     o.barcode = BarcodeKind(valueOf(kBarcodes, j.value(QStringLiteral("barcode")), int(o.barcode), "barcode"));

@@ -42,6 +42,19 @@ enum class BandType {
 };
 
 enum class ObjectType { Text, Line, Rect, Picture, Barcode };
+
+/// Which of the account set's number masks a text takes when it has no
+/// format of its own: the masks follow the decimals the operator set for
+/// quantities, prices and amounts, as the grids do.
+enum class AccountMask { None, Quantity, Price, Amount };
+
+/// The account set's masks a report is prepared with (qv::formatFloat masks).
+struct ReportMasks {
+    QString sl = QStringLiteral("0.##"); ///< quantities
+    QString dj = QStringLiteral("0.##"); ///< prices
+    QString je = QStringLiteral("0.##"); ///< amounts
+    QString of(AccountMask kind) const;
+};
 enum class BarcodeKind { Ean13, Code128, QrCode };
 
 /// Which sides of a text or picture frame are drawn.
@@ -68,6 +81,9 @@ struct ReportObject {
     int frame = FrameNone;         ///< FrameSide bits
     double lineWidth = 0.2;        ///< mm: frame, line and rectangle width
     QString format;     ///< number mask (qv::formatFloat) or date mask ("yyyy-mm-dd")
+    /// With an empty `format`: the account set's mask the text takes when the
+    /// report is prepared. A format of the object's own wins.
+    AccountMask mask = AccountMask::None;
     bool visible = true;
     bool wordWrap = true;
     BarcodeKind barcode = BarcodeKind::Code128;

@@ -9,6 +9,7 @@
 #include "platform/report/report_render.h"
 #include "report_fixtures.h"
 #include "support/harness.h"
+#include "support/ui.h"
 
 #define ZX_USE_UTF8
 #include <ZXing/ReadBarcode.h>
@@ -231,6 +232,104 @@ TEST(ReportValueText, NumbersDatesAndNulls)
         EXPECT_EQ(reportValueText(value, mask), expected) << mask.toStdString();
 }
 
+// A text with an account mask and no format of its own prints by the masks
+// the report is prepared with (the account set's decimals, read at each
+// preparation); a format the operator gave wins; a text with neither prints
+// the shortest form.
+TEST_F(GroupedReport, AccountMasksFollowTheDecimalsUnlessTheTextHasItsOwnFormat)
+{
+    ReportTemplate t;
+    ReportObject byMask = text("ByMask", {0, 0, 30, 6}, QStringLiteral("[金额]"));
+    byMask.mask = AccountMask::Amount;
+    ReportObject sum = text("Sum", {30, 0, 30, 6}, QStringLiteral("合计:[SUM(金额)]"));
+    sum.mask = AccountMask::Amount;
+    ReportObject own = text("Own", {60, 0, 30, 6}, QStringLiteral("[金额]"), "0.0");
+    own.mask = AccountMask::Amount;
+    ReportObject quantity = text("Quantity", {90, 0, 30, 6}, QString());
+    quantity.field = QStringLiteral("金额");
+    quantity.mask = AccountMask::Quantity;
+    t.bands = {band(BandType::Summary, "Summary1", 6,
+                    {byMask, sum, own, quantity, text("Plain", {120, 0, 30, 6}, QStringLiteral("[金额]"))})};
+    report.setTemplate(t);
+    lines->setData(lines->index(0, 2), 1.23456); // the current row a summary's [金额] prints
+
+    ReportMasks masks;
+    report.setMaskSource([&masks] { return masks; });
+    struct Case {
+        ReportMasks masks;
+        QStringList texts;
+    } cases[] = {
+        {{"0.##", "0.##", "0.##"}, {"1.23", "合计:106.61", "1.2", "1.23", "1.23456"}},
+        {{"0.000", "0.##", "0.0000"}, {"1.2346", "合计:106.6096", "1.2", "1.235", "1.23456"}},
+        {{"0", "0", "#,##0.00"}, {"1.23", "合计:106.61", "1.2", "1", "1.23456"}},
+    };
+    for (const Case &c : cases) {
+        masks = c.masks;
+        const PreparedReport r = report.prepare();
+        const PreparedPage &page = r.pages.last();
+        QStringList got;
+        for (const char *name : {"ByMask", "Sum", "Own", "Quantity", "Plain"})
+            got << page.find(QLatin1String(name))->text;
+        EXPECT_EQ(got, c.texts) << c.masks.je.toStdString();
+        // the spreadsheet export writes the mask the text printed with
+        EXPECT_EQ(page.find("ByMask")->format, c.masks.je);
+    }
+}
+
+// A text that does not fit its box prints in a smaller font: a column title
+// wider than its column stands on one line inside it instead of wrapping out
+// of the box; a title that fits, or that wraps within a tall box, keeps its
+// size; a long value shrinks no further than the floor.
+TEST(TextFit, TitlesShrinkUntilTheyFitTheirColumn)
+{
+    const QString title = QStringLiteral("往来单位编号");
+    struct Case {
+        QRectF box;
+        bool wrap;
+        QString text;
+        bool shrinks;
+    } cases[] = {
+        {{0, 0, 40, 7}, true, title, false},   // fits on one line
+        {{0, 0, 18, 7}, true, title, true},    // two rows do not fit 7 mm
+        {{0, 0, 18, 7}, false, title, true},   // one row too wide
+        {{0, 0, 18, 14}, true, title, false},  // two rows fit a tall box
+        {{0, 0, 12.7, 7}, true, QStringLiteral("库存单位"), true},
+        {{0, 0, 4, 5}, false, QStringLiteral("一二三四五六七八九十"), true}, // down to the floor
+    };
+    for (const Case &c : cases) {
+        PreparedItem it;
+        it.rect = c.box;
+        it.text = c.text;
+        it.wordWrap = c.wrap;
+        it.font.size = 9;
+        it.font.bold = true;
+        const double size = fittedFontSize(it);
+        EXPECT_EQ(size < 9, c.shrinks) << c.box.width() << " " << size;
+        if (!c.shrinks)
+            continue;
+        EXPECT_GE(size, kMinReportFontSize);
+        // measured as the page draws it: one row within the box's width
+        it.font.size = size;
+        const QImage img = [&] {
+            PreparedPage page;
+            page.size = QSizeF(c.box.width() + 20, c.box.height() + 20);
+            it.rect = c.box.translated(10, 10);
+            page.items = {it};
+            return pageImage(page, 300);
+        }();
+        const double ppm = 300 / 25.4;
+        const QRect ink = qvtest::inkBounds(img);
+        if (size > kMinReportFontSize) {
+            // the glyphs stand inside the box, clear of the edges the box
+            // cuts a text off at
+            const QRectF inside = QRectF(c.box.translated(10, 10)).adjusted(0.3, 0.1, -0.3, -0.1);
+            EXPECT_TRUE(QRectF(inside.x() * ppm, inside.y() * ppm, inside.width() * ppm, inside.height() * ppm)
+                            .contains(QRectF(ink)))
+                << c.text.toStdString() << " at " << size;
+        }
+    }
+}
+
 TEST(ReportTemplateFile, RoundTripsEveryKindOfObjectAndRefusesForeignFiles)
 {
     ReportTemplate t = Report::sampleTemplate({QStringLiteral("编号"), QStringLiteral("名称")});
@@ -255,6 +354,7 @@ TEST(ReportTemplateFile, RoundTripsEveryKindOfObjectAndRefusesForeignFiles)
     line.name = "Line1";
     line.lineWidth = 0.5;
     ReportObject styled = text("Styled", {3, 4, 5, 6}, "x", "0.00");
+    styled.mask = AccountMask::Price;
     styled.font = {QStringLiteral("Noto Serif CJK SC"), 12, true, true, true};
     styled.halign = Qt::AlignRight;
     styled.valign = Qt::AlignBottom;

@@ -1,6 +1,7 @@
 // The preview and the designer, driven through their widgets.
 #include "platform/report/report_designer.h"
 #include "platform/report/report_preview.h"
+#include "platform/report/report_render.h"
 #include "report_fixtures.h"
 #include "support/harness.h"
 #include "support/ui.h"
@@ -257,6 +258,62 @@ TEST_F(ReportWindows, DesignerEditsThroughMouseAndPropertyTable)
     rec().answers = {false};
     designer.findChild<QAction *>("ActClose")->trigger();
     EXPECT_EQ(finished.count(), 1);
+}
+
+} // namespace
+
+namespace {
+
+/// The left edge (px) of the first ink (a thin frame line drawn grey by
+/// antialiasing included) in the rows [top, bottom) of an image; -1 when
+/// there is none. The scan begins at column `from`.
+int inkLeft(const QImage &img, int top, int bottom, int from = 0)
+{
+    for (int x = from; x < img.width(); ++x)
+        for (int y = qMax(0, top); y < qMin(img.height(), bottom); ++y)
+            if (qGray(img.pixel(x, y)) < 200)
+                return x;
+    return -1;
+}
+
+// A text dragged past the band's left edge stops at 左 = 0.0, the table shows
+// where it was dropped, and the canvas draws it where the preview prints it:
+// at the page's left margin.
+TEST_F(ReportWindows, DesignerDropsATextWhereThePreviewPrintsIt)
+{
+    ReportTemplate t;
+    ReportObject boxed = qvtest::text("Boxed", {20, 2, 30, 6}, QStringLiteral("左边"));
+    boxed.frame = FrameAll;
+    t.bands = {qvtest::band(BandType::ReportTitle, "ReportTitle1", 12, {boxed})};
+    report.setTemplate(t);
+    ReportDesigner designer(&report, [](Report *, bool) { return true; });
+    auto *canvas = designer.findChild<QWidget *>("DesignCanvas");
+    const double ppm = canvas->logicalDpiX() / 25.4;
+    const double left = 16 + t.page.margins.left() * ppm;
+    const double top = 16 + t.page.margins.top() * ppm + 16;
+    const QPointF grab(left + 25 * ppm, top + 5 * ppm);
+    mouse(canvas, QEvent::MouseButtonPress, grab, Qt::LeftButton);
+    ASSERT_EQ(designer.selectedObject(), 0);
+    mouse(canvas, QEvent::MouseMove, grab - QPointF(35 * ppm, 0), Qt::LeftButton);
+    mouse(canvas, QEvent::MouseButtonRelease, grab - QPointF(35 * ppm, 0), Qt::NoButton);
+    const QRectF dropped = report.tmpl().bands.at(0).objects.at(0).rect;
+    EXPECT_EQ(dropped.x(), 0);
+    qvtest::pump(); // the table's earlier editors go
+    EXPECT_EQ(qvtest::child<QDoubleSpinBox>(&designer, "prop_x")->value(), 0);
+
+    // the frame's left edge, from the paper's left edge, on the canvas and on
+    // the printed page at the canvas's resolution
+    designer.select(-1, -1);
+    const QImage drawn = canvas->grab().toImage();
+    const int rowTop = int(top + 3 * ppm), rowBottom = int(top + 7 * ppm);
+    const int onCanvas = inkLeft(drawn, rowTop, rowBottom, 16) - 16; // the paper begins after a grey gap
+    const PreparedReport printed = report.prepare();
+    const double boxTop = printed.pages.first().find("Boxed")->rect.top();
+    const QImage page = pageImage(printed.pages.first(), canvas->logicalDpiX());
+    const int inPreview = inkLeft(page, int((boxTop + 1) * ppm), int((boxTop + 5) * ppm));
+    ASSERT_GE(inPreview, 0);
+    EXPECT_NEAR(inPreview, t.page.margins.left() * ppm, 2);
+    EXPECT_NEAR(onCanvas, inPreview, 2);
 }
 
 } // namespace
