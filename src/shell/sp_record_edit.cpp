@@ -1,6 +1,7 @@
 #include "shell/sp_record_edit.h"
 
 #include "platform/core/messages.h"
+#include "shell/help_window.h"
 #include "shell/query_helpers.h"
 
 #include <QAbstractItemView>
@@ -22,6 +23,7 @@ namespace qv {
 RecordEditDialog::RecordEditDialog(const Captions &captions, QWidget *parent)
     : QDialog(parent), m_captions(captions), m_buttons(new QWidget(this))
 {
+    qv::help::setWindowTopic(this, captions.helpTopic); // 帮助 and F1
     auto *lay = new QHBoxLayout(m_buttons);
     lay->setContentsMargins(0, 0, 0, 0);
     SpeedButton_help = toolButton(m_buttons, QStringLiteral("SpeedButton_help"), QStringLiteral("帮助&K"));
