@@ -21,6 +21,7 @@
 #include "shell/checked_date_edit.h"
 #include "shell/handler_guard.h"
 #include "shell/pickers.h"
+#include "shell/help_window.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_doc_settings.h"
 #include "shell/sp_grid_public.h"
@@ -243,6 +244,7 @@ DocEditWindow::DocEditWindow(const DocEditConfig &config, const QString &mode, Q
     d->config.lines.fallbackItemKey = config.party.fallbackItemKey;
     d->config.lines.fallbackItemColumn = config.party.fallbackItemColumn;
     setObjectName(config.kind.editWindow.mid(1)); // "sp_cgjhgladd_frm"
+    qv::help::setWindowTopic(this, config.kind.helpTopic); // 帮助 and F1
     lx = mode;
     build();
     addLineSources();

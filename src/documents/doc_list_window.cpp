@@ -11,6 +11,7 @@
 #include "platform/grid/datagrid.h"
 #include "shell/actionregistry.h"
 #include "shell/handler_guard.h"
+#include "shell/help_window.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_amount_words.h"
 #include "shell/sp_grid_public.h"
@@ -67,6 +68,7 @@ DocListWindow::DocListWindow(const DocFamily &family)
     d->header = listBody->headerQuery();
     d->lines = listBody->lineQuery();
     d->payments = listBody->paymentQuery();
+    qv::help::setWindowTopic(this, family.kind.helpTopic); // 帮助 and F1
     const QString word = d->word();
 
     auto *lay = new QVBoxLayout(body());

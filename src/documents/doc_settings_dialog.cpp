@@ -9,6 +9,7 @@
 #include "registers/sp_bm.h"
 #include "shell/dialog_keys.h"
 #include "shell/pickers.h"
+#include "shell/help_window.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_doc_settings.h"
 #include "shell/sp_public_unit.h"
@@ -86,6 +87,7 @@ DocSettingsDialog::DocSettingsDialog(const DocSettingsConfig &config, QWidget *p
     : QDialog(parent), m_config(config)
 {
     setWindowTitle(QStringLiteral("设置"));
+    qv::help::setWindowTopic(this, config.helpTopic); // 帮助 and F1
     auto *root = new QVBoxLayout(this);
 
     auto *requiredGroup = named(new QGroupBox(QStringLiteral("必填项"), this), QStringLiteral("GroupBox1"));

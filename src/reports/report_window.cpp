@@ -5,6 +5,7 @@
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
 #include "shell/handler_guard.h"
+#include "shell/help_window.h"
 #include "shell/query_helpers.h"
 #include "shell/row_color_delegate.h"
 #include "shell/sp_grid_public.h"
@@ -109,6 +110,7 @@ ReportQueryDialog::ReportQueryDialog(const ReportDecl &decl, Run run, QWidget *p
 ReportWindow::ReportWindow(const ReportDecl &decl) : MdiChild(decl.name, decl.caption), m_decl(decl)
 {
     setObjectName(decl.name);
+    qv::help::setWindowTopic(this, decl.helpFolder + decl.caption); // 帮助 and F1
     auto *lay = new QVBoxLayout(body());
     lay->setContentsMargins(0, 0, 0, 0);
     QWidget *bar = newToolBar(body());

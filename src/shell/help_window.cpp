@@ -5,13 +5,17 @@
 #include "shell/query_helpers.h"
 #include "shell/sp_main.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QPointer>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QMdiSubWindow>
 #include <QShortcut>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -25,6 +29,7 @@ namespace {
 const QString kCaption = QStringLiteral("帮助");
 const QString kMarker = QStringLiteral("help.CHM::");
 const QString kTopicFile = QStringLiteral("topics.txt");
+const char *const kTopicProperty = "qvHelpTopic";
 
 /// The parts of a topic or a relative page path; empty when it would leave the folder.
 QStringList pathParts(QString text)
@@ -78,6 +83,88 @@ QHash<QString, QString> topicMap()
     }
     return map;
 }
+
+/// What serves a topic: the entry (own page path or topics.txt key) and its page.
+struct Resolved {
+    QString entry;
+    QUrl page;
+};
+
+Resolved resolve(const QString &topic)
+{
+    QString text = topic.trimmed();
+    if (text.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive))
+        text.chop(4);
+    QStringList parts = pathParts(text);
+    if (parts.isEmpty())
+        return {};
+    // a page written for this very window
+    const QString own = parts.join(QLatin1Char('/')) + QStringLiteral(".htm");
+    if (const QUrl page = folderPage(own); page.isValid())
+        return {own, page};
+    // the longest entry of the map that begins the topic: its workflow at least
+    const QHash<QString, QString> map = topicMap();
+    for (; !parts.isEmpty(); parts.removeLast()) {
+        const QString key = parts.join(QLatin1Char('\\'));
+        const auto it = map.constFind(key);
+        if (it == map.constEnd())
+            continue;
+        if (const QUrl page = folderPage(*it); page.isValid())
+            return {key, page};
+    }
+    return {};
+}
+
+/// The window a widget belongs to for F1: its MDI child, else its top-level window.
+QWidget *helpWindowOf(QWidget *w)
+{
+    for (; w; w = w->parentWidget())
+        if (w->isWindow() || qobject_cast<QMdiSubWindow *>(w))
+            return w;
+    return nullptr;
+}
+
+/// The window's own help button: SpeedButton_help, else a button captioned
+/// "帮助&…" (the second page's of a two-page window, the counter's 帮助&H);
+/// visible in the window and enabled (a button of a window opened inside
+/// it, or of a hidden page, does not count).
+QAbstractButton *ownHelpButton(QWidget *window)
+{
+    QAbstractButton *captioned = nullptr;
+    const auto buttons = window->findChildren<QAbstractButton *>();
+    for (QAbstractButton *b : buttons) {
+        if (helpWindowOf(b) != window || !b->isEnabled() || !b->isVisibleTo(window))
+            continue;
+        if (b->objectName() == QLatin1String("SpeedButton_help"))
+            return b;
+        if (!captioned && b->text().startsWith(QStringLiteral("帮助&")))
+            captioned = b;
+    }
+    return captioned;
+}
+
+/// F1 that reached a window unhandled: the key event travels from the focused
+/// box up to its window, and every receiver passes the application's filters.
+class HelpKey : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_F1 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto *w = static_cast<QWidget *>(watched);
+        if (helpWindowOf(w) != w)
+            return false; // not yet at the window: a box inside may still take it
+        return qv::help::openWindowHelp(w);
+    }
+};
+
+HelpWindow *showPageFor(const QUrl &page, const QString &topic);
 
 QWidget *helpOwner()
 {
@@ -205,34 +292,19 @@ QUrl contentsPage()
 
 QUrl topicPage(const QString &topic)
 {
-    QString text = topic.trimmed();
-    if (text.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive))
-        text.chop(4);
-    QStringList parts = pathParts(text);
-    if (parts.isEmpty())
-        return contentsPage();
-    // a page written for this very window
-    if (const QUrl own = folderPage(parts.join(QLatin1Char('/')) + QStringLiteral(".htm")); own.isValid())
-        return own;
-    // the longest entry of the map that begins the topic: its workflow at least
-    const QHash<QString, QString> map = topicMap();
-    for (; !parts.isEmpty(); parts.removeLast()) {
-        const auto it = map.constFind(parts.join(QLatin1Char('\\')));
-        if (it == map.constEnd())
-            continue;
-        if (const QUrl page = folderPage(*it); page.isValid())
-            return page;
-    }
-    return contentsPage();
+    const Resolved r = resolve(topic);
+    return r.page.isValid() ? r.page : contentsPage();
 }
 
-QUrl pageForHelpArgument(const QString &argument)
+QString topicEntry(const QString &topic) { return resolve(topic).entry; }
+
+QString topicOfHelpArgument(const QString &argument)
 {
     const qsizetype at = argument.indexOf(kMarker, 0, Qt::CaseInsensitive);
-    if (at < 0)
-        return contentsPage();
-    return topicPage(argument.mid(at + kMarker.size()));
+    return at < 0 ? QString() : argument.mid(at + kMarker.size());
 }
+
+QUrl pageForHelpArgument(const QString &argument) { return topicPage(topicOfHelpArgument(argument)); }
 
 bool isHelpPage(const QUrl &page)
 {
@@ -243,9 +315,49 @@ bool isHelpPage(const QUrl &page)
     return file.isFile() && !folder.isEmpty() && file.canonicalFilePath().startsWith(folder + QLatin1Char('/'));
 }
 
-HelpWindow *showHelp(const QUrl &page)
+HelpWindow *showHelp(const QUrl &page) { return showPageFor(page, QString()); }
+
+HelpWindow *showTopic(const QString &topic) { return showPageFor(topicPage(topic), topic); }
+
+void setWindowTopic(QWidget *window, const QString &topic)
 {
-    if (!isHelpPage(page)) {
+    installHelpKey();
+    window->setProperty(kTopicProperty, topic);
+}
+
+QString windowTopic(const QWidget *window) { return window->property(kTopicProperty).toString(); }
+
+bool openWindowHelp(QWidget *window)
+{
+    if (!window)
+        return false;
+    if (const QString topic = windowTopic(window); !topic.isEmpty()) {
+        showTopic(topic);
+        return true;
+    }
+    if (QAbstractButton *b = ownHelpButton(window)) {
+        b->click();
+        return true;
+    }
+    return false;
+}
+
+void installHelpKey()
+{
+    static QPointer<HelpKey> key;
+    if (key || !qApp)
+        return;
+    key = new HelpKey(qApp);
+    qApp->installEventFilter(key);
+}
+
+} // namespace qv::help
+
+namespace {
+
+HelpWindow *showPageFor(const QUrl &page, const QString &topic)
+{
+    if (!qv::help::isHelpPage(page)) {
         qv::showInfo(QStringLiteral("没有找到帮助文件%1!").arg(QDir::toNativeSeparators(page.toLocalFile())),
                      QApplication::activeModalWidget());
         return nullptr;
@@ -258,6 +370,7 @@ HelpWindow *showHelp(const QUrl &page)
         help_window->setParent(owner, help_window->windowFlags());
         help_window->setGeometry(where);
     }
+    help_window->setTopic(topic);
     help_window->showPage(page);
     help_window->show();
     help_window->raise();
@@ -265,9 +378,4 @@ HelpWindow *showHelp(const QUrl &page)
     return help_window;
 }
 
-HelpWindow *showTopic(const QString &topic)
-{
-    return showHelp(topicPage(topic));
-}
-
-} // namespace qv::help
+} // namespace

@@ -16,6 +16,13 @@
 //
 // Opened while a modal dialog runs, the window becomes that dialog's child,
 // so the dialog's modality does not block it; otherwise the main window owns it.
+//
+// F1 opens the help of the window it is pressed in (an MDI child or a
+// dialog): the topic the window's frame declared (setWindowTopic), else what
+// the window's own help button (SpeedButton_help, or the shown button
+// captioned "帮助&…") opens. A box that takes F1
+// for itself (the name boxes' suggestions, the counter's keys) keeps it: the
+// window sees the key only when nothing inside it took it.
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -38,6 +45,10 @@ public:
     void ForwardClick();  ///< 前进
     /// A link of the shown page: help pages open here, nothing else opens.
     void linkClicked(const QUrl &link);
+    /// The window topic the help was last opened for (empty for the
+    /// contents, a link or a page asked for by name).
+    QString topic() const { return m_topic; }
+    void setTopic(const QString &topic) { m_topic = topic; }
 
 private:
     void updateButtons();
@@ -47,6 +58,7 @@ private:
     QToolButton *m_back;
     QToolButton *m_forward;
     QToolButton *m_close;
+    QString m_topic;
 };
 
 /// The open help window, or null.
@@ -61,6 +73,13 @@ QUrl contentsPage();
 /// The page of a window's help topic ("group\sub\caption", '/' also
 /// separates; a trailing ".htm" is ignored), found as described above.
 QUrl topicPage(const QString &topic);
+/// What serves `topic`: the relative path of the window's own page
+/// ("库存管理/商品盘点/商品盘点管理.htm") or the key of its line in
+/// topics.txt ("库存管理\商品盘点"); empty when only the contents do.
+QString topicEntry(const QString &topic);
+/// The topic of an open_help argument "<program folder>/help.CHM::<topic>.htm"
+/// (empty without "help.CHM::").
+QString topicOfHelpArgument(const QString &argument);
 /// The page of an open_help argument "<program folder>/help.CHM::<topic>.htm";
 /// an argument without "help.CHM::" names the contents.
 QUrl pageForHelpArgument(const QString &argument);
@@ -70,7 +89,19 @@ bool isHelpPage(const QUrl &page);
 /// Opens (or brings forward) the help window on `page`. A page that does not
 /// exist is reported and opens nothing. Returns the window, or null.
 HelpWindow *showHelp(const QUrl &page);
-/// showHelp(topicPage(topic)).
+/// showHelp(topicPage(topic)), remembering the topic.
 HelpWindow *showTopic(const QString &topic);
+
+/// Declares the help topic of `window` (an MDI child or a dialog); F1 in it
+/// then opens that topic. Installs the F1 key (installHelpKey).
+void setWindowTopic(QWidget *window, const QString &topic);
+/// The topic declared for `window`, or empty.
+QString windowTopic(const QWidget *window);
+/// Opens the help of `window` as F1 does: its declared topic, else its
+/// visible, enabled help button is clicked. False when it has neither.
+bool openWindowHelp(QWidget *window);
+/// Makes F1 open the help of the window it is pressed in, for the whole
+/// program. Called by the main window and the window frames; once is enough.
+void installHelpKey();
 
 } // namespace qv::help

@@ -1,5 +1,6 @@
 #include "shell/mdichild.h"
 
+#include "shell/help_window.h"
 #include "shell/main_window_host.h"
 
 #include <QCloseEvent>
@@ -24,6 +25,7 @@ MdiChild::MdiChild(const QString &name, const QString &caption) : m_body(new QWi
     m_body->setObjectName(name + QStringLiteral("_body"));
     setWidget(m_body);
     liveChildren().append(this);
+    qv::help::installHelpKey(); // F1 opens the window's help (shell/help_window.h)
     connect(this, &QMdiSubWindow::windowStateChanged, this, &MdiChild::onWindowStateChanged);
 }
 

@@ -121,6 +121,7 @@ Tsp_main_frm::Tsp_main_frm(QWidget *parent)
     buildLayout();
     buildMenu();
     refreshActionStates();
+    qv::help::installHelpKey(); // F1 in any window opens its help
 
     ClientDataSet_all = new qv::Dataset(this);
     ClientDataSet_all->setObjectName(QStringLiteral("ClientDataSet_all"));
@@ -472,7 +473,7 @@ QUrl Tsp_main_frm::helpPageFor(const QString &str) { return qv::help::pageForHel
 
 QString Tsp_main_frm::helpFileFor(const QString &str) { return helpPageFor(str).toLocalFile(); }
 
-void Tsp_main_frm::open_help(const QString &str) { qv::help::showHelp(helpPageFor(str)); }
+void Tsp_main_frm::open_help(const QString &str) { qv::help::showTopic(qv::help::topicOfHelpArgument(str)); }
 
 void Tsp_main_frm::ApplicationEvents1Exception(const std::exception &e)
 {

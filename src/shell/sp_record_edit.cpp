@@ -2,6 +2,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/ui/box_order.h"
+#include "shell/help_window.h"
 #include "shell/query_helpers.h"
 
 #include <QAbstractItemView>
@@ -23,6 +24,7 @@ namespace qv {
 RecordEditDialog::RecordEditDialog(const Captions &captions, QWidget *parent)
     : QDialog(parent), m_captions(captions), m_buttons(new QWidget(this))
 {
+    qv::help::setWindowTopic(this, captions.helpTopic); // 帮助 and F1
     auto *lay = new QHBoxLayout(m_buttons);
     lay->setContentsMargins(0, 0, 0, 0);
     SpeedButton_help = toolButton(m_buttons, QStringLiteral("SpeedButton_help"), QStringLiteral("帮助&K"));

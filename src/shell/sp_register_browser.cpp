@@ -6,6 +6,7 @@
 #include "platform/ui/box_order.h"
 #include "platform/ui/window_placement.h"
 #include "shell/sql_where.h"
+#include "shell/help_window.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_code_tree.h"
 #include "shell/row_color_delegate.h"
@@ -632,6 +633,7 @@ void RegisterBrowser::N611Click()
 
 RegisterListWindow::RegisterListWindow(const RegisterBrowserConfig &config) : MdiChild(config.windowName, config.caption)
 {
+    qv::help::setWindowTopic(this, config.helpTopic); // 帮助 and F1
     auto *lay = new QVBoxLayout(body());
     lay->setContentsMargins(0, 0, 0, 0);
     m_browser = new RegisterBrowser(config, false, body());

@@ -2,12 +2,15 @@
 // of the windows landing on their pages (their workflow's when they have none
 // of their own), and the help window opened from a document list, the menu
 // and a modal dialog, with nothing handed to the desktop.
+#include "help_checks.h"
 #include "shell_fixture.h"
 
 #include "documents/doc_family.h"
+#include "platform/grid/datagrid.h"
 #include "platform/core/paths.h"
 #include "sales/sp_xschgl.h"
 #include "shell/help_window.h"
+#include "shell/menutable.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_rights.h"
 
@@ -18,11 +21,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTreeView>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QToolButton>
+
+#include <algorithm>
 
 void qv_register_all_windows();
 
@@ -36,56 +46,15 @@ QUrl page(const QString &file, const QString &anchor = QString())
     return url;
 }
 
-/// What a help page holds, as the help window reads it.
-struct PageContent {
-    QString title;
-    QSet<QString> anchors;
-    QList<QUrl> links; ///< resolved against the page
-};
+using qvtest::HelpPage;
 
-PageContent readPage(const QString &file)
-{
-    QFile f(file);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
-    QTextDocument doc;
-    doc.setHtml(QString::fromUtf8(f.readAll()));
-    PageContent out;
-    out.title = doc.metaInformation(QTextDocument::DocumentTitle);
-    const QUrl base = QUrl::fromLocalFile(file);
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            for (const QString &name : format.anchorNames())
-                out.anchors.insert(name);
-            if (format.isAnchor() && !format.anchorHref().isEmpty())
-                out.links << base.resolved(QUrl(format.anchorHref()));
-        }
-    return out;
-}
+QHash<QString, HelpPage> allPages() { return qvtest::allHelpPages(); }
 
-QHash<QString, PageContent> allPages()
-{
-    QHash<QString, PageContent> pages;
-    const QDir dir(qv::help::helpFolder());
-    for (const QFileInfo &fi : dir.entryInfoList({QStringLiteral("*.htm")}, QDir::Files))
-        pages.insert(fi.canonicalFilePath(), readPage(fi.absoluteFilePath()));
-    return pages;
-}
-
-/// Empty when `url` is a help page (with the anchor it names); else why not.
-QString unresolved(const QUrl &url, const QHash<QString, PageContent> &pages)
-{
-    if (!qv::help::isHelpPage(url))
-        return QStringLiteral("no help page ") + url.toString();
-    const QString file = QFileInfo(url.toLocalFile()).canonicalFilePath();
-    if (!url.fragment().isEmpty() && !pages.value(file).anchors.contains(url.fragment()))
-        return QStringLiteral("no anchor ") + url.toString();
-    return {};
-}
+QString unresolved(const QUrl &url, const QHash<QString, HelpPage> &pages) { return qvtest::unresolvedHelp(url, pages); }
 
 TEST(HelpPages, EveryLinkAndEveryTopicLineLandsOnAPageOfTheHelp)
 {
-    const QHash<QString, PageContent> pages = allPages();
+    const QHash<QString, HelpPage> pages = allPages();
     const QString index = QFileInfo(qv::help::contentsPage().toLocalFile()).canonicalFilePath();
     ASSERT_TRUE(pages.contains(index));
     ASSERT_GE(pages.size(), 7); // contents, start, documents, basics, purchase, sales, stock, settings
@@ -145,7 +114,7 @@ TEST(HelpPages, EveryLinkAndEveryTopicLineLandsOnAPageOfTheHelp)
 TEST(HelpPages, EveryRegisteredFamilyHasASectionOfItsWorkflow)
 {
     qv_register_all_windows();
-    const QHash<QString, PageContent> pages = allPages();
+    const QHash<QString, HelpPage> pages = allPages();
     const QList<const qv::docs::DocFamily *> families = qv::docs::registeredFamilies();
     ASSERT_GE(families.size(), 6);
     QStringList faults;
@@ -158,6 +127,75 @@ TEST(HelpPages, EveryRegisteredFamilyHasASectionOfItsWorkflow)
                 faults << f->kind.code + QStringLiteral(": ") + why;
         }
     }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+/// The sentences of `text` that call one of `names` unfinished, in the words
+/// the pages use for what is not built yet or greyed out in the menu.
+QStringList callsUnfinished(const QString &text, const QStringList &names)
+{
+    static const QStringList markers{QStringLiteral("没有做好"), QStringLiteral("没做好"), QStringLiteral("灰色"),
+                                     QStringLiteral("暂时不能"), QStringLiteral("还不能用"), QStringLiteral("尚未")};
+    static const QRegularExpression stops(QStringLiteral("[。!！;；?？\\n]"));
+    QStringList out;
+    for (const QString &sentence : text.split(stops, Qt::SkipEmptyParts)) {
+        if (std::none_of(markers.cbegin(), markers.cend(), [&](const QString &m) { return sentence.contains(m); }))
+            continue;
+        for (const QString &name : names)
+            if (sentence.contains(name)) {
+                out << name + QStringLiteral(" in \"") + sentence.trimmed() + QLatin1Char('"');
+                break;
+            }
+    }
+    return out;
+}
+
+/// The names the pages give the built windows: each registered window's
+/// caption, a list window's word ("特价商品" of 特价商品管理) and a menu
+/// group whose windows are all registered ("商品盘点"; not the two-character
+/// groups such as 商品, a word of every page).
+QStringList builtWindowNames()
+{
+    QStringList names;
+    for (const qv::ActionInfo &a : qv::mainActions()) {
+        if (!qv::isActionRegistered(a.name))
+            continue;
+        names << a.caption;
+        if (a.caption.endsWith(QStringLiteral("管理")) && a.caption.size() > 4)
+            names << a.caption.chopped(2);
+    }
+    QHash<QString, bool> groups; // last menu level → all its windows registered
+    for (const qv::MenuRow &r : qv::mainMenuRows()) {
+        if (r.type != qv::MenuRow::Action && r.type != qv::MenuRow::Binding)
+            continue;
+        const QString group = QString::fromUtf8(r.path).section(QLatin1Char('/'), -1);
+        const bool built = qv::isActionRegistered(QString::fromLatin1(r.action));
+        groups[group] = groups.value(group, true) && built;
+    }
+    for (auto it = groups.cbegin(); it != groups.cend(); ++it)
+        if (it.value() && it.key().size() > 2 && !it.key().endsWith(QStringLiteral("管理"))
+            && !it.key().endsWith(QStringLiteral("设置")))
+            names << it.key();
+    return names;
+}
+
+TEST(HelpPages, NoPageCallsABuiltWindowUnfinished)
+{
+    // the rule on a small text first
+    const QStringList words{QStringLiteral("特价商品"), QStringLiteral("收款单管理")};
+    EXPECT_EQ(callsUnfinished(QStringLiteral("列表可以用。特价商品的编辑窗口还没有做好,是灰色的。"), words).size(), 1);
+    EXPECT_EQ(callsUnfinished(QStringLiteral("收款单管理和各种报表还没有做好\n"), words).size(), 1);
+    EXPECT_TRUE(callsUnfinished(QStringLiteral("发邮件 还没有做好。特价商品 审核后收银台才能用。"), words).isEmpty());
+
+    qv_register_all_windows();
+    const QStringList names = builtWindowNames();
+    ASSERT_TRUE(names.contains(QStringLiteral("商品盘点管理")));
+    ASSERT_TRUE(names.contains(QStringLiteral("特价商品")));
+    QStringList faults;
+    const QHash<QString, HelpPage> pages = allPages();
+    for (auto it = pages.cbegin(); it != pages.cend(); ++it)
+        for (const QString &f : callsUnfinished(it->text, names))
+            faults << QFileInfo(it.key()).fileName() + QStringLiteral(": ") + f;
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -176,7 +214,7 @@ TEST(HelpPages, ATopicLandsOnItsSectionElseItsWorkflowElseTheContents)
         {QStringLiteral("基础信息\\往来单位\\结帐方式"), page("basics.htm", "partners")},
         {QStringLiteral("库存管理\\库存调整\\库存调整原因"), page("stock.htm", "shifts")},
         // … else their workflow's page
-        {QStringLiteral("采购管理\\采购付款\\付款单明细表"), page("purchase.htm")},
+        {QStringLiteral("采购管理\\采购分析\\商品采购价格分析表"), page("purchase.htm")},
         {QStringLiteral("库存管理\\库存盘点\\库存盘点管理"), page("stock.htm")},
         {QStringLiteral("软件介绍\\连接数据库"), page("start.htm", "connect")},
         // nothing written yet, or not a topic of the help: the contents
@@ -187,6 +225,11 @@ TEST(HelpPages, ATopicLandsOnItsSectionElseItsWorkflowElseTheContents)
     };
     for (const auto &c : cases)
         EXPECT_EQ(qv::help::topicPage(c.topic), c.shown) << c.topic.toStdString();
+    // what serves a topic: the longest line of topics.txt that begins it, or nothing
+    EXPECT_EQ(qv::help::topicEntry(QStringLiteral("销售管理\\销售出货\\销售出货日报表")), QStringLiteral("销售管理\\销售出货"));
+    EXPECT_EQ(qv::help::topicEntry(QStringLiteral("库存管理/商品盘点/商品盘点明细表.htm")),
+              QStringLiteral("库存管理\\商品盘点\\商品盘点明细表"));
+    EXPECT_EQ(qv::help::topicEntry(QStringLiteral("会员管理\\会员充值\\会员充值管理")), QString());
     EXPECT_EQ(Tsp_main_frm::helpPageFor(Tsp_main_frm::helpTopic("销售管理", "销售订单", "销售订单管理")),
               page("sales.htm", "order"));
     EXPECT_EQ(Tsp_main_frm::helpPageFor(QString()), page("index.htm"));
@@ -264,6 +307,56 @@ TEST_F(HelpFromListTest, ListMenuAndLinksShowPagesInOneWindowWithoutTheDesktop)
     // nothing went to a browser or another program
     EXPECT_TRUE(sink.urls.isEmpty());
     EXPECT_TRUE(launched.isEmpty());
+}
+
+// F1 travels from the focused box up to its window: the window's help opens
+// unless a box inside takes the key for itself.
+TEST_F(HelpFromListTest, F1InAGridOpensItsWindowsTopicAndANameBoxKeepsIt)
+{
+    cur_user.czybh = kAdminOperator;
+    qv_register_all_windows();
+    main->refreshActionStates();
+    showMain();
+    const struct {
+        const char *action;
+        QString topic;
+        QUrl page;
+    } cases[] = {
+        // a document list, a report window, a register list
+        {"kcgl_sppdgl", QStringLiteral("库存管理\\商品盘点\\商品盘点管理"), page("stock.htm", "stocktake")},
+        {"kcgl_sppdmxb", QStringLiteral("库存管理\\商品盘点\\商品盘点明细表"), page("stock.htm", "stocktake-reports")},
+        {"kcgl_spgzb", QStringLiteral("库存管理\\组装与拆卸\\商品构造表"), page("stock.htm", "structures")},
+    };
+    for (const auto &c : cases) {
+        main->action(QString::fromLatin1(c.action))->trigger();
+        qvtest::pump();
+        QMdiSubWindow *window = main->mdiArea()->activeSubWindow();
+        ASSERT_NE(window, nullptr) << c.action;
+        auto *grid = qvtest::child<qv::DataGrid>(window, QStringLiteral("DBGridEh1"));
+        ASSERT_NE(grid, nullptr) << c.action;
+        const qvtest::F1Result r = qvtest::pressF1(grid);
+        EXPECT_TRUE(r.opened) << c.action;
+        EXPECT_EQ(r.topic, c.topic) << c.action;
+        EXPECT_EQ(r.page, c.page) << c.action;
+        // the 帮助 button opens the same
+        qvtest::child<QToolButton>(window, QStringLiteral("SpeedButton_help"))->click();
+        ASSERT_NE(help_window, nullptr) << c.action;
+        EXPECT_EQ(help_window->browser()->source(), c.page) << c.action;
+        delete help_window;
+    }
+
+    // F1 in the name box of 部门信息 lists similar names: no help
+    main->action(QStringLiteral("jcxx_bmxx"))->trigger();
+    qvtest::pump();
+    QMdiSubWindow *departments = main->mdiArea()->activeSubWindow();
+    ASSERT_NE(departments, nullptr);
+    auto *name = qvtest::child<QLineEdit>(departments, QStringLiteral("Edit1"));
+    name->setText(QStringLiteral("部"));
+    EXPECT_FALSE(qvtest::pressF1(name).opened);
+    // the tree beside it hands F1 on to the window
+    EXPECT_EQ(qvtest::pressF1(qvtest::child<QTreeView>(departments, QStringLiteral("TreeView1"))).page,
+              page("basics.htm", "staff"));
+    EXPECT_TRUE(rec().messages.isEmpty()) << rec().texts().join('|').toStdString();
 }
 
 TEST_F(HelpWindowTest, OpenedFromAModalDialogItBelongsToTheDialogUntilItCloses)

@@ -1,5 +1,6 @@
 // Main window services against an account set, and the smoke test that walks
-// the whole action table.
+// the whole action table: every window opens, and F1 in it opens its help.
+#include "help_checks.h"
 #include "shell_fixture.h"
 
 #include "shell/menutable.h"
@@ -95,9 +96,31 @@ TEST_F(MainDbTest, ALostConnectionIsReopenedSilently)
 TEST_F(MainDbTest, EveryEnabledActionOpensItsWindow)
 {
     const LocalPosDatabase localPos(m_home);
+    // the program's windows only: the fixture's stand-ins go first
+    for (const char *stub : {"cggl_cgjhgl", "xsgl_xsthgl", "cggl_cgjhmx", "cwgl_fkdgl"})
+        qv::unregisterAction(QString::fromLatin1(stub));
     qv_register_all_windows();
     main->refreshActionStates();
-    rec().onModal = [](QDialog *) { return int(QDialog::Rejected); };
+    // F1 in each window: a topic with its line in help/topics.txt, on a page
+    // that names the window; these two windows have no help of their own
+    const QSet<QString> withoutHelp{QStringLiteral("fzsz_mmxg"), QStringLiteral("fzsz_lxwm")};
+    const QHash<QString, qvtest::HelpPage> pages = qvtest::allHelpPages();
+    QStringList helpFaults;
+    const auto checkHelp = [&](QWidget *window, const qv::ActionInfo &info) {
+        if (withoutHelp.contains(info.name)) {
+            if (qvtest::pressF1(window).opened)
+                helpFaults << info.name + QStringLiteral(": F1 opens help in a window without help");
+        } else if (const QString why = qvtest::f1HelpFault(window, info.caption, pages); !why.isEmpty()) {
+            helpFaults << info.name + QStringLiteral(" ") + info.caption + QStringLiteral(": ") + why;
+        }
+        main->activateWindow(); // the help window took the focus for a moment
+    };
+    const qv::ActionInfo *walking = nullptr; // the modal action whose window is still to be checked
+    rec().onModal = [&](QDialog *dialog) {
+        if (walking)
+            checkHelp(dialog, *std::exchange(walking, nullptr));
+        return int(QDialog::Rejected);
+    };
     showMain();
 
     QStringList opened, failed;
@@ -108,7 +131,9 @@ TEST_F(MainDbTest, EveryEnabledActionOpensItsWindow)
         if (!a->isEnabled())
             continue;
         const int modalBefore = rec().modalClasses.size();
+        walking = info.kind == qv::ActionKind::Modal ? &info : nullptr;
         a->trigger();
+        walking = nullptr;
         qvtest::pump();
         const QString cls = qv::windowClassFor(info.name);
         bool ok = true;
@@ -116,6 +141,8 @@ TEST_F(MainDbTest, EveryEnabledActionOpensItsWindow)
         case qv::ActionKind::Mdi: {
             const QMdiSubWindow *active = main->mdiArea()->activeSubWindow();
             ok = active && QString::fromLatin1(active->metaObject()->className()) == cls;
+            if (ok)
+                checkHelp(main->mdiArea()->activeSubWindow(), info);
             break;
         }
         case qv::ActionKind::Modal:
@@ -127,6 +154,7 @@ TEST_F(MainDbTest, EveryEnabledActionOpensItsWindow)
         (ok ? opened : failed) << info.name;
     }
     EXPECT_TRUE(failed.isEmpty()) << failed.join(' ').toStdString();
+    EXPECT_TRUE(helpFaults.isEmpty()) << helpFaults.join('\n').toStdString();
     EXPECT_TRUE(opened.contains("fzsz_lxwm"));
     EXPECT_TRUE(opened.contains("cggl_cgjhgl"));
     EXPECT_TRUE(main->temp_restart); // 重新登录 ran too
