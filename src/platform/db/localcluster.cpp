@@ -1,16 +1,21 @@
 #include "platform/db/localcluster.h"
 
+#include "platform/core/phase_clock.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <thread>
+#include <vector>
 
 namespace qv {
 
@@ -33,18 +38,60 @@ QString LocalCluster::binDir()
 
 bool LocalCluster::isInitialised() const { return QFile::exists(m_dir + QStringLiteral("/data/PG_VERSION")); }
 
+namespace {
+
+// The identity the instance's programs run under when this process is root:
+// the "postgres" system user with its own groups, read before any child starts.
+struct ServerUser {
+    bool found = false;
+    uid_t uid = 0;
+    gid_t gid = 0;
+    std::vector<gid_t> groups;
+};
+
+const ServerUser &serverUser()
+{
+    static const ServerUser user = [] {
+        ServerUser u;
+        const struct passwd *pw = ::getpwnam("postgres");
+        if (!pw)
+            return u;
+        u.found = true;
+        u.uid = pw->pw_uid;
+        u.gid = pw->pw_gid;
+        int n = 32;
+        u.groups.resize(size_t(n));
+        if (::getgrouplist(pw->pw_name, pw->pw_gid, u.groups.data(), &n) < 0) {
+            u.groups.resize(size_t(n));
+            ::getgrouplist(pw->pw_name, pw->pw_gid, u.groups.data(), &n);
+        }
+        u.groups.resize(size_t(qMax(n, 0)));
+        return u;
+    }();
+    return user;
+}
+
+} // namespace
+
 bool LocalCluster::run(const QString &program, const QStringList &args, int timeoutMs, QString *output) const
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.setWorkingDirectory(m_dir);
     if (runningAsRoot()) {
-        QStringList a{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), program};
-        a += args;
-        p.start(QStringLiteral("runuser"), a);
-    } else {
-        p.start(program, args);
+        // The child takes the postgres user's identity itself before it runs the
+        // program: no login session to open (runuser costs a process and PAM's
+        // modules on every call). Plain system calls only, as between fork and exec.
+        const ServerUser &user = serverUser();
+        if (!user.found)
+            return false;
+        p.setChildProcessModifier([&user] {
+            if (::syscall(SYS_setgroups, user.groups.size(), user.groups.data()) != 0
+                || ::syscall(SYS_setgid, user.gid) != 0 || ::syscall(SYS_setuid, user.uid) != 0)
+                ::_exit(126);
+        });
     }
+    p.start(program, args);
     if (!p.waitForStarted(10000))
         return false;
     const bool finished = p.waitForFinished(timeoutMs);
@@ -126,6 +173,7 @@ bool LocalCluster::start(const StageReport &stage)
     if (!isInitialised()) {
         if (stage)
             stage(Stage::Initialising);
+        PhaseTimer timed("initdb");
         // --no-sync: the files are flushed by syncInBackground below instead
         const QStringList args{QStringLiteral("-D"), m_dir + QStringLiteral("/data"), QStringLiteral("-U"),
                                QStringLiteral("postgres"), QStringLiteral("-A"), QStringLiteral("trust"),
@@ -142,7 +190,16 @@ bool LocalCluster::start(const StageReport &stage)
         return true;
     if (stage)
         stage(Stage::Starting);
-    QString opts = QStringLiteral("-c listen_addresses='' -c unix_socket_directories='%1' -p %2 -c max_connections=100")
+    PhaseTimer timed("server start");
+    // The instance serves this computer alone and is never a replication
+    // source, so its WAL carries what crash recovery needs and no more
+    // (wal_level=minimal): a table or index made in the transaction that writes
+    // it goes to the WAL whole at commit instead of being synced file by file,
+    // which made building an account set wait for some 300 file syncs. After a
+    // crash, recovery flushes the data folder's file system in one call instead
+    // of opening and syncing each of its thousands of files. fsync stays on.
+    QString opts = QStringLiteral("-c listen_addresses='' -c unix_socket_directories='%1' -p %2 -c max_connections=100"
+                                  " -c wal_level=minimal -c max_wal_senders=0 -c recovery_init_sync_method=syncfs")
                        .arg(socketDir())
                        .arg(m_port);
     if (m_throwAway)
