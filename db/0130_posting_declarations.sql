@@ -57,7 +57,5 @@ insert into doc_posting_legs (kind, n, warehouse, warehouse_name, sign, missing)
   ('xshh', 1, 'ckbh', 'ckmc', -1, '出库仓库不能为空!');
 
 -- what the hand-written postings left behind in an account set made before
-drop function if exists cgdd_post(text, integer, text);
-drop function if exists xsdd_post(text, integer, text);
-drop function if exists xsch_post(text, text, text);
-drop function if exists stock_attr_columns(text, text, text);
+select qv_drop_functions(array['cgdd_post(text, integer, text)', 'xsdd_post(text, integer, text)',
+                              'xsch_post(text, text, text)', 'stock_attr_columns(text, text, text)']);

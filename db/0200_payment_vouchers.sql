@@ -29,11 +29,8 @@ update doc_postings set voucher = 'fkd_remove_auto' where kind in ('cgdd', 'cgjh
 
 -- what the receipt vouchers' own routines left behind in an account set made
 -- before both sides shared them
-drop function if exists skd_step(text, text);
-drop function if exists skd_book(text, jsonb, integer);
-drop function if exists skd_line_refusal(text);
-drop function if exists skd_lock_documents(text);
-drop function if exists skd_booked_documents(text);
+select qv_drop_functions(array['skd_step(text, text)', 'skd_book(text, jsonb, integer)', 'skd_line_refusal(text)',
+                              'skd_lock_documents(text)', 'skd_booked_documents(text)']);
 
 -- The shipped print template of the payment voucher list ("sp_fkdgl_frm"):
 -- the receipt voucher's as shipped (0141), in the payment side's words: one

@@ -71,10 +71,10 @@ cross join lateral (select report_window_template(k.bbmc, k.orientation, k.paper
                                                   k.cols::jsonb) as tpl) as t
 where not exists (select 1 from sp_reportb as x where x.bbbh = k.bbbh);
 
--- The detail reports select promotions by their periods, stocktakes by date.
+-- The detail reports select promotions by their periods (stocktakes by date
+-- through sp_sppdb_kdrq, made with their table).
 create index if not exists sp_tjspb_ksrq on sp_tjspb (ksrq);
 create index if not exists sp_spcxb_ksrq on sp_spcxb (ksrq);
 create index if not exists sp_zpb_ksrq on sp_zpb (ksrq);
 create index if not exists sp_gwjb_ksrq on sp_gwjb (ksrq);
 create index if not exists sp_jfdhspb_ksrq on sp_jfdhspb (ksrq);
-create index if not exists sp_sppdb_kdrq on sp_sppdb (kdrq);

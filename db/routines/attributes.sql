@@ -222,11 +222,13 @@ $$;
 -- Registers a table as carrying special attributes and adds the columns of
 -- the attributes already defined that its selection takes. A table registers
 -- once, with one selection; registering again with the same one is harmless.
+-- Only a column added makes the stock key and the posting functions again.
 create or replace function spsx_register_table(p_table text, p_mode text) returns integer
 language plpgsql as $$
 declare
   old_mode text;
   d record;
+  added boolean := false;
 begin
   if p_table is null or p_table !~ '^[a-z_][a-z0-9_]*$' then
     raise exception '表名"%"不正确!', coalesce(p_table, '');
@@ -245,11 +247,16 @@ begin
   insert into sp_tssx_tableb (tablename, mode) values (p_table, p_mode) on conflict do nothing;
   for d in select c.zdbh::text as zdbh, c.nx::text as nx, spsx_entry_code(c.sjlrfs) as code
              from sp_sp_columnb as c order by c.id loop
-    if spsx_selects(p_mode, d.code) then
-      execute format('alter table %I add column if not exists %s', p_table, spsx_column_def(d.zdbh, d.nx));
+    if spsx_selects(p_mode, d.code) and not spsx_has_column(p_table, d.zdbh) then
+      execute format('alter table %I add column %s', p_table, spsx_column_def(d.zdbh, d.nx));
+      added := true;
     end if;
   end loop;
-  perform spsx_columns_changed(p_table = 'sp_spkcb');
+  -- a table that gained no column changes neither the stock key nor the
+  -- posting functions (a new account set defines no attribute yet)
+  if added then
+    perform spsx_columns_changed(p_table = 'sp_spkcb');
+  end if;
   return 0;
 end;
 $$;

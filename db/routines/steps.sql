@@ -87,9 +87,19 @@ $$;
 -- voucher of its own (v: the policy, as the program declares it), numbered
 -- in its series at the step's time p_now, and is booked on the document.
 -- Nothing when no money shows in the amount format or the switch is off.
--- Returns the document's row as booked (null when no voucher was written).
-drop function if exists doc_voucher_write(text, text, jsonb, timestamp, text, text, jsonb);
-create function doc_voucher_write(p_head text, p_djbh text, v jsonb, p_now timestamp,
+-- Returns the document's row as booked (null when no voucher was written);
+-- an account set made before that has it returning nothing, which a
+-- replacement cannot change.
+do $$
+begin
+  if (select p.prorettype from pg_proc as p
+       where p.oid = to_regprocedure('doc_voucher_write(text, text, jsonb, timestamp, text, text, jsonb)'))
+     = 'void'::regtype then
+    drop function doc_voucher_write(text, text, jsonb, timestamp, text, text, jsonb);
+  end if;
+end;
+$$;
+create or replace function doc_voucher_write(p_head text, p_djbh text, v jsonb, p_now timestamp,
                                   p_czybh text, p_czyxm text, p_money jsonb) returns jsonb
 language plpgsql as $$
 declare

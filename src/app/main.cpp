@@ -4,6 +4,7 @@
 #include "login/login_flow.h"
 #include "login/sp_userenter.h"
 #include "platform/core/paths.h"
+#include "platform/core/phase_clock.h"
 #include "shell/application.h"
 #include "shell/sp_main.h"
 #include "shell/sp_public_unit.h"
@@ -12,6 +13,9 @@
 int main(int argc, char *argv[])
 {
     qv::Application app(argc, argv);
+    // QT_LOGGING_RULES="qv.phases.debug=true": where the start-up's time goes, phase by phase
+    if (qv::phaseLog().isDebugEnabled())
+        qv::PhaseClock::setOn(true);
     qv::StartupResult started = qv::startUp(qv::programDir(), qv::dataDir());
     if (!started.ok())
         return 0;

@@ -1,5 +1,7 @@
 #include "login/account_sets.h"
 
+#include "platform/core/phase_clock.h"
+
 #include <QtGlobal>
 
 namespace qv::login {
@@ -46,6 +48,7 @@ bool catalogueExists(QSqlDatabase master) { return scalar(master, kSqlCatalogueE
 
 void createCatalogue(QSqlDatabase master)
 {
+    PhaseTimer timed("catalogue");
     Transaction tx(master);
     execScript(master, kSqlCreateCatalogue);
     tx.commit();
@@ -85,6 +88,7 @@ void createDatabaseFromScripts(QSqlDatabase master, const ConnParams &server, co
 {
     const QString ident = quoteIdent(sjkmc);
     // template0: a clean copy whatever was added to template1 on this server
+    PhaseTimer timed("create database");
     exec(master, QStringLiteral("create database %1 template template0 encoding 'UTF8'").arg(ident));
     try {
         ConnParams p = server;
@@ -105,6 +109,7 @@ void createDatabaseFromScripts(QSqlDatabase master, const ConnParams &server, co
 
 void catalogueAccountSet(QSqlDatabase master, const AccountSet &row)
 {
+    PhaseTimer timed("catalogue");
     Transaction tx(master);
     exec(master, kSqlDeleteRow, {{"sjkmc", row.sjkmc}});
     exec(master, kSqlInsertRow,

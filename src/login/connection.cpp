@@ -1,6 +1,7 @@
 #include "login/connection.h"
 
 #include "platform/core/paths.h"
+#include "platform/core/phase_clock.h"
 #include "platform/core/settings.h"
 #include "platform/db/localcluster.h"
 #include "scrambler/sp_public_cndj.h"
@@ -351,6 +352,7 @@ Outcome openAccountSet(const Tserver &server, const QString &sjkmc, const QStrin
     try {
         QSqlDatabase db = conn(kConnAccountSet);
         // a user without rights to change the schema can still open an up-to-date account set
+        PhaseTimer timed("scripts check");
         if (scriptsPending(db, scripts))
             applyScripts(db, scripts);
     } catch (const DbError &e) {

@@ -8,6 +8,7 @@
 #include "platform/core/codecs.h"
 #include "platform/core/messages.h"
 #include "platform/core/password.h"
+#include "platform/core/phase_clock.h"
 #include "platform/core/paths.h"
 #include "platform/db/db.h"
 #include "shell/sp_main.h"
@@ -409,6 +410,7 @@ namespace qv::login {
 
 void showLoginWindow()
 {
+    qv::PhaseTimer timed("login window");
     if (!sp_userenter_frm)
         sp_userenter_frm = new Tsp_userenter_frm;
     sp_userenter_frm->show();

@@ -3,6 +3,7 @@
 #include "login/connection.h"
 #include "login/login_flow.h"
 #include "platform/core/messages.h"
+#include "platform/core/phase_clock.h"
 #include "platform/ui/window_placement.h"
 
 #include <QCheckBox>
@@ -108,6 +109,7 @@ void Tsp_zt_select_frm::showEvent(QShowEvent *event)
 
 void Tsp_zt_select_frm::FormShow()
 {
+    qv::PhaseTimer timed("account-set window");
     SpeedButton3->hide();
     DBGridEh1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     ADOQuery1->removeRows(0, ADOQuery1->rowCount());

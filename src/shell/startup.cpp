@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "platform/core/messages.h"
+#include "platform/core/phase_clock.h"
 #include "platform/db/db.h"
 #include "shell/localdb.h"
 
@@ -74,6 +75,7 @@ Names readSystemNames(const QString &programDir)
 /// version row. Only a file of this system and version is brought up to date.
 StartupOutcome openLocalPos(const QString &programDir, const QString &dataDir, const QString &xtmc)
 {
+    PhaseTimer timed("local POS database");
     const QString file = dataDir + QLatin1Char('/') + kLocalPosFile;
     const QString scripts = localScriptsDir(programDir);
     try {

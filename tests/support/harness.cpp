@@ -10,7 +10,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <QSqlDriver>
+
 #include <cstdlib>
+#include <dlfcn.h>
 #include <memory>
 #include <unistd.h>
 
@@ -26,6 +29,7 @@ struct State {
     std::unique_ptr<qv::LocalCluster> cluster;
     QString clusterDir;
     QString templ;
+    QStringList templateNotices;
     int counter = 0;
     QList<QString> temps;
 };
@@ -43,6 +47,27 @@ QSqlDatabase admin()
     if (!QSqlDatabase::contains(kAdmin) || !qv::conn(kAdmin).isOpen())
         qv::openPg(kAdmin, server());
     return qv::conn(kAdmin);
+}
+
+// The server's notices on a connection go to `sink` instead of stderr. The
+// driver does not pass them on, so the client library's own hook is set on
+// its connection handle (the library is the one the driver loaded).
+void collectNotices(QSqlDatabase db, QStringList *sink)
+{
+    using Processor = void (*)(void *, const char *);
+    using SetProcessor = Processor (*)(void *, Processor, void *);
+    void *library = ::dlopen("libpq.so.5", RTLD_NOW | RTLD_NOLOAD);
+    auto set = library ? reinterpret_cast<SetProcessor>(::dlsym(library, "PQsetNoticeProcessor")) : nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!set || !handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0) {
+        sink->append(QStringLiteral("(the server's notices cannot be collected)"));
+        return;
+    }
+    set(*static_cast<void *const *>(handle.constData()),
+        [](void *to, const char *message) {
+            static_cast<QStringList *>(to)->append(QString::fromUtf8(message).trimmed());
+        },
+        sink);
 }
 
 } // namespace
@@ -93,12 +118,19 @@ QString templateDatabase()
         qv::exec(admin(), QStringLiteral("create database %1").arg(name));
         {
             QSqlDatabase db = qv::openPg(QStringLiteral("qvtest_tpl"), server(name));
+            collectNotices(db, &s.templateNotices);
             qv::applyScripts(db, QStringLiteral(QV_SOURCE_DIR "/db"));
         }
         qv::closeConnection(QStringLiteral("qvtest_tpl"));
         s.templ = name;
     }
     return s.templ;
+}
+
+QStringList templateNotices()
+{
+    templateDatabase();
+    return state().templateNotices;
 }
 
 QString createDatabase()

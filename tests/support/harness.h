@@ -27,6 +27,10 @@ namespace qvtest {
 qv::ConnParams server(const QString &database = QStringLiteral("postgres"));
 /// The name of the template database built from db/ (built on first call).
 QString templateDatabase();
+/// What the server noticed while the template was built ("… does not exist,
+/// skipping" and the like): a script that drops or makes what is not there
+/// or is already.
+QStringList templateNotices();
 /// Creates a fresh database copied from the template; returns its name.
 QString createDatabase();
 void dropDatabase(const QString &name);

@@ -1,40 +1,62 @@
 #pragma once
-// Where the time of a save or a step goes: the benchmarks turn the clock on
-// and read the time summed per phase ("save", "posting", "refresh" …). Off,
-// a PhaseTimer costs one test of a flag. Phases nest: an inner phase's time
-// is taken out of the phase around it, so the phases add up to the whole.
-// One thread (the interface's) times its phases.
+// Where the time of a save, a step or the start-up goes: the benchmarks turn
+// the clock on and read the time summed per phase ("save", "posting",
+// "initdb" …). Off, a PhaseTimer costs one test of a flag. Phases nest within
+// a thread: an inner phase's time is taken out of the phase around it, so a
+// thread's phases add up to its whole. Any thread may time phases (the
+// start-up's worker does); their sums meet in one table.
+//
+// With the logging rule "qv.phases.debug=true" (QT_LOGGING_RULES) the program
+// turns the clock on and logs each phase as it ends, with its own time.
 #include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QMap>
+#include <QMutex>
 #include <QString>
+
+#include <atomic>
 
 namespace qv {
 
+/// The category the phases are logged under.
+inline const QLoggingCategory &phaseLog()
+{
+    static const QLoggingCategory category("qv.phases", QtWarningMsg);
+    return category;
+}
+
 class PhaseClock {
 public:
-    static void setOn(bool on) { state().on = on; }
-    static bool on() { return state().on; }
+    static void setOn(bool on) { state().on.store(on, std::memory_order_relaxed); }
+    static bool on() { return state().on.load(std::memory_order_relaxed); }
     /// The time summed per phase since the last take, in milliseconds; resets it.
     static QMap<QString, double> take()
     {
+        State &s = state();
+        QMutexLocker lock(&s.lock);
         QMap<QString, double> out;
-        for (auto it = state().ns.cbegin(); it != state().ns.cend(); ++it)
+        for (auto it = s.ns.cbegin(); it != s.ns.cend(); ++it)
             out[QString::fromLatin1(it.key())] += double(it.value()) / 1e6;
-        state().ns.clear();
+        s.ns.clear();
         return out;
     }
 
 private:
     friend class PhaseTimer;
     struct State {
-        bool on = false;
+        std::atomic<bool> on{false};
+        QMutex lock;
         QMap<const char *, qint64> ns;
-        class PhaseTimer *current = nullptr;
     };
     static State &state()
     {
         static State s;
         return s;
+    }
+    static class PhaseTimer *&current()
+    {
+        thread_local class PhaseTimer *c = nullptr;
+        return c;
     }
 };
 
@@ -45,8 +67,8 @@ public:
     {
         if (!PhaseClock::on())
             return;
-        m_outer = PhaseClock::state().current;
-        PhaseClock::state().current = this;
+        m_outer = PhaseClock::current();
+        PhaseClock::current() = this;
         m_timer.start();
     }
     ~PhaseTimer()
@@ -55,10 +77,14 @@ public:
             return;
         const qint64 all = m_timer.nsecsElapsed();
         PhaseClock::State &s = PhaseClock::state();
-        s.ns[m_phase] += all - m_inner;
+        {
+            QMutexLocker lock(&s.lock);
+            s.ns[m_phase] += all - m_inner;
+        }
         if (m_outer)
             m_outer->m_inner += all;
-        s.current = m_outer;
+        PhaseClock::current() = m_outer;
+        qCDebug(phaseLog, "%s: %.1f ms", m_phase, double(all - m_inner) / 1e6);
     }
     PhaseTimer(const PhaseTimer &) = delete;
     PhaseTimer &operator=(const PhaseTimer &) = delete;

@@ -1,6 +1,7 @@
 #include "platform/db/db.h"
 
 #include "platform/db/prepared.h"
+#include "platform/core/phase_clock.h"
 
 #include <QHash>
 
@@ -327,6 +328,7 @@ ProcError::ProcError(const QString &operatorText) : std::runtime_error(operatorT
 
 QSqlDatabase openPg(const QString &name, const ConnParams &p)
 {
+    PhaseTimer timed("connect");
     QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
                                                    : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
     if (db.isOpen())

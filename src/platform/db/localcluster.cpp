@@ -1,16 +1,25 @@
 #include "platform/db/localcluster.h"
 
+#include "platform/core/phase_clock.h"
+
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <thread>
+#include <vector>
 
 namespace qv {
 
@@ -33,18 +42,60 @@ QString LocalCluster::binDir()
 
 bool LocalCluster::isInitialised() const { return QFile::exists(m_dir + QStringLiteral("/data/PG_VERSION")); }
 
+namespace {
+
+// The identity the instance's programs run under when this process is root:
+// the "postgres" system user with its own groups, read before any child starts.
+struct ServerUser {
+    bool found = false;
+    uid_t uid = 0;
+    gid_t gid = 0;
+    std::vector<gid_t> groups;
+};
+
+const ServerUser &serverUser()
+{
+    static const ServerUser user = [] {
+        ServerUser u;
+        const struct passwd *pw = ::getpwnam("postgres");
+        if (!pw)
+            return u;
+        u.found = true;
+        u.uid = pw->pw_uid;
+        u.gid = pw->pw_gid;
+        int n = 32;
+        u.groups.resize(size_t(n));
+        if (::getgrouplist(pw->pw_name, pw->pw_gid, u.groups.data(), &n) < 0) {
+            u.groups.resize(size_t(n));
+            ::getgrouplist(pw->pw_name, pw->pw_gid, u.groups.data(), &n);
+        }
+        u.groups.resize(size_t(qMax(n, 0)));
+        return u;
+    }();
+    return user;
+}
+
+} // namespace
+
 bool LocalCluster::run(const QString &program, const QStringList &args, int timeoutMs, QString *output) const
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.setWorkingDirectory(m_dir);
     if (runningAsRoot()) {
-        QStringList a{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), program};
-        a += args;
-        p.start(QStringLiteral("runuser"), a);
-    } else {
-        p.start(program, args);
+        // The child takes the postgres user's identity itself before it runs the
+        // program: no login session to open (runuser costs a process and PAM's
+        // modules on every call). Plain system calls only, as between fork and exec.
+        const ServerUser &user = serverUser();
+        if (!user.found)
+            return false;
+        p.setChildProcessModifier([&user] {
+            if (::syscall(SYS_setgroups, user.groups.size(), user.groups.data()) != 0
+                || ::syscall(SYS_setgid, user.gid) != 0 || ::syscall(SYS_setuid, user.uid) != 0)
+                ::_exit(126);
+        });
     }
+    p.start(program, args);
     if (!p.waitForStarted(10000))
         return false;
     const bool finished = p.waitForFinished(timeoutMs);
@@ -126,6 +177,7 @@ bool LocalCluster::start(const StageReport &stage)
     if (!isInitialised()) {
         if (stage)
             stage(Stage::Initialising);
+        PhaseTimer timed("initdb");
         // --no-sync: the files are flushed by syncInBackground below instead
         const QStringList args{QStringLiteral("-D"), m_dir + QStringLiteral("/data"), QStringLiteral("-U"),
                                QStringLiteral("postgres"), QStringLiteral("-A"), QStringLiteral("trust"),
@@ -142,19 +194,126 @@ bool LocalCluster::start(const StageReport &stage)
         return true;
     if (stage)
         stage(Stage::Starting);
-    QString opts = QStringLiteral("-c listen_addresses='' -c unix_socket_directories='%1' -p %2 -c max_connections=100")
-                       .arg(socketDir())
-                       .arg(m_port);
+    PhaseTimer timed("server start");
+    // The instance serves this computer alone and is never a replication
+    // source, so its WAL carries what crash recovery needs and no more
+    // (wal_level=minimal): a table or index made in the transaction that writes
+    // it goes to the WAL whole at commit instead of being synced file by file,
+    // which made building an account set wait for some 300 file syncs. After a
+    // crash, recovery flushes the data folder's file system in one call instead
+    // of opening and syncing each of its thousands of files. fsync stays on.
+    QStringList args{QStringLiteral("-D"), m_dir + QStringLiteral("/data"), QStringLiteral("-p"), QString::number(m_port)};
+    QStringList settings{QStringLiteral("listen_addresses="), QStringLiteral("unix_socket_directories=") + socketDir(),
+                         QStringLiteral("max_connections=100"), QStringLiteral("wal_level=minimal"),
+                         QStringLiteral("max_wal_senders=0"), QStringLiteral("recovery_init_sync_method=syncfs")};
     if (m_throwAway)
-        opts += QStringLiteral(" -c fsync=off -c synchronous_commit=off -c full_page_writes=off");
-    if (!run(bin + QStringLiteral("/pg_ctl"),
-             {QStringLiteral("start"), QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"), QStringLiteral("-D"),
-              m_dir + QStringLiteral("/data"), QStringLiteral("-l"), m_dir + QStringLiteral("/server.log"), QStringLiteral("-o"), opts},
-             90000, &out)) {
-        m_error = QStringLiteral("pg_ctl start failed: ") + out;
+        settings << QStringLiteral("fsync=off") << QStringLiteral("synchronous_commit=off")
+                 << QStringLiteral("full_page_writes=off");
+    for (const QString &setting : settings)
+        args << QStringLiteral("-c") << setting;
+    return startServer(bin + QStringLiteral("/postgres"), args);
+}
+
+namespace {
+
+/// True while `pid` runs (a zombie has ended).
+bool processRuns(pid_t pid)
+{
+    if (pid <= 0 || ::kill(pid, 0) != 0)
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) != "Z";
+}
+
+} // namespace
+
+bool LocalCluster::startServer(const QString &postgres, const QStringList &args)
+{
+    // The server is started as pg_ctl starts it, without pg_ctl: a process of
+    // its own session, reparented to init, reading nothing and writing to
+    // server.log. pg_ctl would cost two more programs (and a shell) before the
+    // server's own start and looks whether it is up ten times a second.
+    const QString data = m_dir + QStringLiteral("/data");
+    const QString log = m_dir + QStringLiteral("/server.log");
+    QList<QByteArray> texts{QFile::encodeName(postgres)};
+    for (const QString &a : args)
+        texts << QFile::encodeName(a);
+    std::vector<char *> argv;
+    for (QByteArray &t : texts)
+        argv.push_back(t.data());
+    argv.push_back(nullptr);
+    const QByteArray dir = QFile::encodeName(m_dir);
+    const QByteArray logFile = QFile::encodeName(log);
+    const bool asPostgres = runningAsRoot();
+    const ServerUser &user = serverUser();
+    if (asPostgres && !user.found) {
+        m_error = QStringLiteral("system user postgres not found");
         return false;
     }
-    return true;
+    int pidPipe[2];
+    if (::pipe2(pidPipe, O_CLOEXEC) != 0) {
+        m_error = QStringLiteral("cannot start the server: ") + QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    sigset_t noSignalsBlocked;
+    sigemptyset(&noSignalsBlocked);
+    // Between fork and exec only plain system calls: other threads may hold locks.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setsid();
+        const pid_t server = ::fork();
+        if (server == 0) {
+            ::sigprocmask(SIG_SETMASK, &noSignalsBlocked, nullptr);
+            if (asPostgres
+                && (::syscall(SYS_setgroups, user.groups.size(), user.groups.data()) != 0
+                    || ::syscall(SYS_setgid, user.gid) != 0 || ::syscall(SYS_setuid, user.uid) != 0))
+                ::_exit(126);
+            const int in = ::open("/dev/null", O_RDONLY);
+            const int out = ::open(logFile.constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+            if (in < 0 || out < 0 || ::chdir(dir.constData()) != 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0
+                || ::dup2(out, 2) < 0)
+                ::_exit(126);
+            // nothing of this program's (its connections, its files) goes with the server
+            ::syscall(SYS_close_range, 3U, ~0U, 0U);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        (void)!::write(pidPipe[1], &server, sizeof server);
+        ::_exit(0);
+    }
+    ::close(pidPipe[1]);
+    pid_t server = -1;
+    if (child > 0) {
+        if (::read(pidPipe[0], &server, sizeof server) != ssize_t(sizeof server))
+            server = -1;
+        ::waitpid(child, nullptr, 0);
+    }
+    ::close(pidPipe[0]);
+    if (server <= 0) {
+        m_error = QStringLiteral("cannot start the server");
+        return false;
+    }
+    // up when postmaster.pid names it and says "ready" (the line pg_ctl reads)
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const QStringList lines = pidFileLines(data);
+        if (lines.size() > 7 && lines.at(0).trimmed().toLongLong() == server
+            && lines.at(7).trimmed() == QLatin1String("ready"))
+            return true;
+        if (!processRuns(server) || waited.elapsed() > 60000) {
+            QFile f(log);
+            const QString said = f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll().right(2000)) : QString();
+            m_error = (processRuns(server) ? QStringLiteral("the server did not come up within 60 s: ")
+                                           : QStringLiteral("the server stopped: "))
+                + said;
+            return false;
+        }
+        QThread::msleep(5);
+    }
 }
 
 void LocalCluster::stop()

@@ -8,7 +8,8 @@
 namespace qv {
 
 /// A private PostgreSQL instance in a folder of its own: initdb on first use,
-/// pg_ctl start on a Unix socket inside the folder (no TCP, no password). When
+/// the server started on a Unix socket inside the folder (no TCP, no password),
+/// its output in server.log beside data/. When
 /// the program runs as root the instance runs as the "postgres" system user,
 /// so its folder must be one that user can reach.
 class LocalCluster {
@@ -52,6 +53,8 @@ public:
 
 private:
     bool run(const QString &program, const QStringList &args, int timeoutMs, QString *output = nullptr) const;
+    /// Starts `postgres` with `args` detached and waits until it serves.
+    bool startServer(const QString &postgres, const QStringList &args);
     QString m_dir;
     QString m_socketDir;
     int m_port;

@@ -1,6 +1,7 @@
 #include "platform/db/scripts.h"
 
 #include "platform/core/paths.h"
+#include "platform/core/phase_clock.h"
 #include "platform/db/db.h"
 
 #include <QCryptographicHash>
@@ -189,6 +190,7 @@ QStringList applyAll(QSqlDatabase db, const QString &dir, const QString &seedDir
     QStringList applied;
     const auto routines = routineFiles(db, dir);
     if (!routines.isEmpty()) {
+        PhaseTimer timed("routines");
         execScript(db, QStringLiteral("create table if not exists qv_schema_routines ("
                                       " file text primary key,"
                                       " hash text not null,"
@@ -210,6 +212,7 @@ QStringList applyAll(QSqlDatabase db, const QString &dir, const QString &seedDir
         exec(db, QStringLiteral("set local check_function_bodies to default"));
     }
     const QStringList done = appliedScripts(db);
+    PhaseTimer numbered("numbered scripts");
     for (const QString &name : files) {
         if (done.contains(name))
             continue;
@@ -219,15 +222,20 @@ QStringList applyAll(QSqlDatabase db, const QString &dir, const QString &seedDir
     }
     // seeds only go into a database that had no schema before this run
     if (!seedDir.isEmpty() && done.isEmpty()) {
+        PhaseTimer timed("demo rows");
         const QString folder = QDir(seedDir).dirName();
         for (const QString &name : numberedScripts(seedDir))
             runScript(db, seedDir, name, folder + QLatin1Char('/') + name);
     }
     if (!applied.isEmpty() && !isSqlite(db)) {
-        if (scalar(db, QStringLiteral("select to_regprocedure('qv_scripts_applied()') is not null")).toBool())
+        if (scalar(db, QStringLiteral("select to_regprocedure('qv_scripts_applied()') is not null")).toBool()) {
+            PhaseTimer timed("generated steps");
             exec(db, QStringLiteral("select qv_scripts_applied()"));
+        }
+        PhaseTimer timed("function check");
         checkFunctions(db);
     }
+    PhaseTimer timed("commit");
     tx.commit();
     return applied;
 }

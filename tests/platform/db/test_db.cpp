@@ -250,6 +250,14 @@ TEST_F(DbLayer, RoutineFilesAreAppliedAgainWhenTheirTextChanges)
     EXPECT_TRUE(qv::scriptsPending(db(), dir));
 }
 
+// Each script makes what it owns once: building a new account set drops
+// nothing that is not there and makes nothing that is already (the server
+// would say "… does not exist, skipping" or "… already exists, skipping").
+TEST(Scripts, ANewAccountSetIsBuiltWithoutTheServerNoticingAnything)
+{
+    EXPECT_EQ(qvtest::templateNotices(), QStringList{});
+}
+
 TEST_F(DbLayer, QuoteIdentRefusesAnythingButPlainNames)
 {
     EXPECT_EQ(qv::quoteIdent(QStringLiteral("zd0001")), QStringLiteral("\"zd0001\""));
