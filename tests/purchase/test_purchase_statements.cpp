@@ -170,7 +170,6 @@ TEST_F(DocWriteTest, SaveWritesAddAndUpdateInAConstantNumberOfRoundTrips)
         const QString lines = value(QStringLiteral("select count(*) from sp_cgjhjlb"));
         DocRecord r = receipt(3, QStringLiteral("丙"));
         c.change(r);
-        const QString series = value(QStringLiteral("select lsh from sp_lsh where dh = 'CJ'"));
         try {
             qv::docs::saveDocument(db(), qv::purchase::receiptKind(), r, c.mode);
             ADD_FAILURE() << "saved";
