@@ -318,3 +318,107 @@ begin
   return gone;
 end;
 $$;
+
+-- Inserts p_row (column -> value) into p_table, each value read as its
+-- column's type; a table that is not there is refused by name.
+create or replace function doc_insert_json(p_table text, p_row jsonb) returns void
+language plpgsql as $$
+declare
+  v_cols text;
+  v_from text;
+begin
+  if to_regclass(format('%I', p_table)) is null then
+    raise exception 'relation "%" does not exist', p_table;
+  end if;
+  select string_agg(format('%I', k), ', '), string_agg(format('r.%I', k), ', ')
+    into v_cols, v_from from jsonb_object_keys(p_row) as k;
+  execute format('insert into %I (%s) select %s from jsonb_populate_record(null::%I, $1) as r',
+                 p_table, v_cols, v_from, p_table) using p_row;
+end;
+$$;
+
+-- Sets the rows of p_table numbered p_djbh (the one of p_row's id when it
+-- names one) to p_row's values but djbh and id.
+create or replace function doc_update_json(p_table text, p_djbh text, p_row jsonb) returns void
+language plpgsql as $$
+declare
+  v_sets text;
+begin
+  if to_regclass(format('%I', p_table)) is null then
+    raise exception 'relation "%" does not exist', p_table;
+  end if;
+  select string_agg(format('%I = r.%I', k, k), ', ') into v_sets
+    from jsonb_object_keys(p_row) as k where k not in ('id', 'djbh');
+  execute format('update %I as t set %s from jsonb_populate_record(null::%I, $1) as r'
+                 ' where t.djbh = $2::citext and (not ($1 ? ''id'') or t.id = ($1->>''id'')::bigint)',
+                 p_table, v_sets, p_table) using p_row, p_djbh;
+end;
+$$;
+
+-- Why a save's one statement failed. The save writes a new document (number,
+-- lines, header) or a changed one (lines, header) in one statement, whose
+-- error does not say which of them the server refused. This routine runs the
+-- same steps again one by one inside a block it always rolls back, and
+-- returns the first that failed with the server's text:
+--   step 'number'  the number (p_number: {dh, prefix, mc, tbl}, as doc_number_draw takes them)
+--   step 'header'  the header (p_header, inserted with the number drawn, or
+--                  updated where djbh = p_djbh when p_number is null)
+--   step 'lines'   the lines: the deletion of those not in p_keep, the update
+--                  of a stored one (p_stored, by id) or the insertion of a new
+--                  one (p_fresh), whose ordinal in p_fresh is `line`
+--   step null      every step went through this time
+-- A null argument skips its step. Nothing it wrote stays and the series'
+-- counter keeps its value.
+create or replace function doc_save_explain(p_head text, p_lines text, p_djbh text, p_number jsonb,
+                                            p_header jsonb, p_keep bigint[], p_stored jsonb, p_fresh jsonb,
+                                            out step text, out line integer, out reason text)
+language plpgsql as $$
+declare
+  v_djbh text := p_djbh;
+  v_at timestamp(3) := clock_timestamp()::timestamp(3);
+  v_row jsonb;
+  v_n integer;
+begin
+  begin
+    step := 'number';
+    if p_number is not null then
+      select d.djbh, d.drawn_at into v_djbh, v_at
+        from doc_number_draw(p_number->>'dh', p_number->>'prefix', p_number->>'mc', p_number->>'tbl', 4) as d;
+    end if;
+    step := 'header';
+    if p_header is not null and p_number is not null then
+      perform doc_insert_json(p_head, p_header || jsonb_build_object('djbh', v_djbh, 'czrq', v_at));
+    elsif p_header is not null then
+      perform doc_update_json(p_head, v_djbh, p_header);
+    end if;
+    step := 'lines';
+    if p_lines is not null then
+      -- a table that is not there blames no line
+      if to_regclass(format('%I', p_lines)) is null then
+        raise exception 'relation "%" does not exist', p_lines;
+      end if;
+      if p_keep is not null then
+        execute format('delete from %I where djbh = $1::citext and id <> all($2)', p_lines) using v_djbh, p_keep;
+      end if;
+      for v_row in select e.v from jsonb_array_elements(coalesce(p_stored, '[]')) as e(v) loop
+        perform doc_update_json(p_lines, v_djbh, v_row);
+      end loop;
+      for v_row, v_n in select e.v, e.o from jsonb_array_elements(coalesce(p_fresh, '[]')) with ordinality as e(v, o)
+      loop
+        line := v_n;
+        perform doc_insert_json(p_lines, v_row - 'id' || jsonb_build_object('djbh', v_djbh));
+      end loop;
+      line := null;
+    end if;
+    step := null;
+    -- undoes every step that went through
+    raise exception using errcode = 'QV000', message = 'every step of the save went through';
+  exception when others then
+    if sqlstate = 'QV000' then
+      step := null;
+    else
+      reason := sqlerrm;
+    end if;
+  end;
+end;
+$$;

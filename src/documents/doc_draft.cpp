@@ -519,8 +519,9 @@ private:
         return out;
     }
 
-    /// Points-exchange lines (xslb 3) and a points payment need a customer
-    /// holding their points: the payment's points plus the lines' jf.
+    /// Points-exchange lines (xslb 3) and a points payment need a customer;
+    /// a family consuming points needs one holding them: the payment's points
+    /// plus the lines' jf (a family giving them back only refreshes them).
     void points()
     {
         const HeaderField *p = pointsField();
@@ -540,6 +541,8 @@ private:
             m_look.points = shown; // what the caption shows while the points cannot be read
             if (p)
                 m_look.points = memberPoints(m_db, p->caption, text(*party), currency());
+            if (c.member.points == MemberOptions::Points::GivesBack)
+                return;
             const double paid = p ? qv::parseNumber(text(*p)) : 0.0;
             double needed = qv::parseNumber(pointsForPayment(m_db, paid, currency()));
             for (const QVariantMap &line : std::as_const(m_draft.lines))
@@ -829,6 +832,10 @@ DocRecord recordOf(QSqlDatabase db, const DocEditConfig &config, const DocDraft 
     if (draft.mode == EditMode::Update)
         record.relabels = config.updateRelabels;
     record.lines = draft.lines;
+    if (config.otherLines) {
+        record.lineFailed = config.otherLines.lineFailed;
+        record.lineKey = config.otherLines.lineKey;
+    }
     if (config.lines2.on) {
         record.lines2 = draft.lines2;
         if (!config.lines.messagePrefix.isEmpty())

@@ -274,6 +274,15 @@ struct MemberOptions {
         Debit,   ///< always a deduction
     };
     StoredValue storedValue = StoredValue::ByTotal;
+    /// Which way the family's points move: a document that consumes them (a
+    /// points payment, points-exchange lines) is refused when the customer
+    /// holds too few; one that gives them back (a return) needs only its
+    /// customer, and its points caption is refreshed.
+    enum class Points {
+        Consumes,
+        GivesBack,
+    };
+    Points points = Points::Consumes;
 };
 
 /// One item of the lines' source menu (PopupMenu4, 其它信息), in the order
@@ -345,6 +354,10 @@ struct OtherLines {
     std::function<DocLinesPart *(DocEditWindow *window)> make;
     QStringList columns;
     QString totalColumn = QStringLiteral("bckje"); ///< the line column whose sum is the document's total
+    /// A new document's line that cannot be written: the text, %1 the line's
+    /// `lineKey` value (DocRecord::lineFailed).
+    QString lineFailed = QStringLiteral("保存商品编号%1时出现错误!");
+    QString lineKey = QStringLiteral("spbh");
     explicit operator bool() const { return bool(make); }
 };
 

@@ -38,6 +38,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -151,6 +152,9 @@ struct DocEditWindow::Private {
     QString deptCode;
     bool saved = false;
     bool loading = false;
+    /// A new document's header as its settings left it: typed values the
+    /// close would lose differ from it.
+    QHash<QString, QString> cleanHeader;
 
     // Look-ups the window made already (settings, staff, partner, contacts,
     // register codes); the save's checks reuse them instead of reading the
@@ -161,6 +165,14 @@ struct DocEditWindow::Private {
 
     /// A field's box as the draft takes it: dates yyyy-MM-dd (unticked: empty), texts as typed.
     QString fieldValue(const HeaderField &f) const;
+    /// Every header field's value by its object name.
+    QHash<QString, QString> headerValues() const
+    {
+        QHash<QString, QString> out;
+        for (const HeaderField &f : config.fields)
+            out.insert(f.name, fieldValue(f));
+        return out;
+    }
     QLineEdit *edit(const QString &name) const { return qobject_cast<QLineEdit *>(boxes.value(name)); }
     QComboBox *combo(const QString &name) const { return qobject_cast<QComboBox *>(boxes.value(name)); }
     QString text(const HeaderField &f) const
@@ -877,6 +889,10 @@ bool DocEditWindow::FormShow()
 void DocEditWindow::get_dj_sz()
 {
     const bool add = mode() == EditMode::Add;
+    const auto clean = qScopeGuard([this, add] {
+        if (add)
+            d->cleanHeader = d->headerValues();
+    });
     for (const HeaderField &f : d->config.fields)
         if (!f.item.isEmpty() && !f.alwaysRequired)
             setCaptionColour(f.name, Qt::blue);
@@ -965,6 +981,8 @@ void DocEditWindow::clear_dj_data()
     d->part->openEmpty();
     if (d->lines2)
         d->lines2->openEmpty();
+    if (d->goodsView) // the previous document's goods go with its lines
+        d->goodsView->setGoods(QString());
     const QDate today = QDate::currentDate();
     for (const HeaderField &f : d->config.fields) {
         QWidget *w = d->boxes.value(f.name);
@@ -1167,6 +1185,19 @@ void DocEditWindow::setHeaderEnabled(bool on)
 
 bool DocEditWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        // Enter in the staff or partner number looks it up as leaving the box does
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const HeaderField *f = d->byBox(watched);
+        if (f && (key == Qt::Key_Return || key == Qt::Key_Enter)
+            && (f->kind == FieldKind::Staff || f->kind == FieldKind::Party)) {
+            if (f->kind == FieldKind::Staff)
+                Edit1Exit();
+            else
+                Edit3Exit();
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusOut) {
         // the staff and partner numbers are looked up when their box is left
         if (const HeaderField *f = d->byBox(watched)) {
@@ -1766,8 +1797,12 @@ void DocEditWindow::done(int result)
         // 退出, Esc and the window's close: the typed cell counts for the question
         if (!beginAction())
             return;
-        if (d->btnSave->isEnabled() && d->btnSave->isVisibleTo(this) &&
-            !qv::askYesNo(QStringLiteral("数据没有保存,真的要退出吗?"), this))
+        // an enabled 保存 is unsaved work, and so is a new document's typed
+        // header while its lines are still empty and 保存 waits for them
+        const bool unsaved = (d->btnSave->isEnabled() && d->btnSave->isVisibleTo(this))
+                             || (mode() == EditMode::Add && !d->saved && d->btnSave->isVisibleTo(this)
+                                 && d->headerValues() != d->cleanHeader);
+        if (unsaved && !qv::askYesNo(QStringLiteral("数据没有保存,真的要退出吗?"), this))
             return;
     }
     d->pickers.freeAll();

@@ -105,6 +105,10 @@ struct DocLines::Private {
     QString oldSpbh;
     bool navKey = false;
     qv::RowValues beforeEdit; ///< the row's values when editing began
+    /// The line whose post was refused with its message shown, as the
+    /// refusal left it: posting it unchanged again tells nothing new.
+    int refusedRow = -1;
+    qv::RowValues refused;
     bool dropAfterPost = false; ///< the line being posted disappears once posted
     bool loading = false;       ///< rows copied in: no post rules
     bool look = false;
@@ -206,6 +210,7 @@ DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : DocLinesPart
         if (qv::Field *field = d->lines->field(f)) // lines may have no discount, no price
             field->setOnChange([this](qv::Dataset &, qv::Field &) { d->valuesChanged = true; });
     connect(d->lines, &qv::Dataset::stateChanged, this, [this](qv::Dataset::State s) {
+        d->refusedRow = -1; // posted, cancelled or edited anew: a refusal is told again
         if (s == qv::Dataset::Edit) {
             d->oldSpbh = d->lines->str(QStringLiteral("spbh"));
             d->beforeEdit.clear();
@@ -600,9 +605,23 @@ bool DocLines::postPending(bool showRefusal)
 {
     if (!d->lines->isEditing())
         return true;
+    auto rowValues = [this] {
+        qv::RowValues out;
+        for (int i = 0; i < d->lines->fieldCount(); ++i)
+            out << d->lines->fieldAt(i)->value();
+        return out;
+    };
+    // the operator was told why this line cannot be posted and has not
+    // changed it since: one refusal per post, the line stays in edit
+    if (d->refusedRow == d->lines->currentRow() && d->refused == rowValues()) {
+        if (showRefusal)
+            d->grid->setFocus();
+        return false;
+    }
     QString message;
     try {
         d->lines->post();
+        d->refusedRow = -1;
         return true;
     } catch (const qv::DatasetError &e) {
         message = e.message;
@@ -611,8 +630,13 @@ bool DocLines::postPending(bool showRefusal)
     } catch (const std::exception &e) {
         message = QString::fromUtf8(e.what());
     }
-    if (showRefusal)
+    if (showRefusal) {
         qv::showInfo(kRefusalPrefix + message, d->parent);
+        if (d->lines->isEditing()) {
+            d->refusedRow = d->lines->currentRow();
+            d->refused = rowValues();
+        }
+    }
     return false;
 }
 

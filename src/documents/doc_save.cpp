@@ -214,8 +214,89 @@ void checkNumberLimit(const DocRecord &record)
         throw qv::Refusal(refusal);
 }
 
-/// A failed write of the lines: the operator's message with the server's
-/// text (logged with its statement); a lost connection goes on as itself.
+/// A statement of the save the server refused (not a lost connection), with
+/// what doc_save_explain needs to run its steps again one by one and tell
+/// which of them failed. Thrown by the writers and turned into the
+/// operator's refusal (explained()) once the caller's transaction has ended.
+struct FailedSave {
+    qv::DbError error{QString(), QString(), QString()};
+    EditMode mode = EditMode::Add;
+    QString head, lines, djbh; ///< the tables (empty: step skipped) and the stored document
+    QVariantMap number;        ///< dh, prefix, mc, tbl of a new document's number; empty: none drawn
+    QString header;            ///< the header as json; empty: not written
+    QString keep;              ///< the kept line ids (update); empty: none deleted
+    QString stored, fresh;     ///< the lines as json
+    QList<QVariantMap> freshLines; ///< the new lines, in the order of `fresh`
+    QString lineFailed, lineKey, linesFailed;
+};
+
+/// Throws the failure of a save's statement: a lost connection goes on as itself.
+[[noreturn]] void throwFailed(const qv::DbError &e, FailedSave f)
+{
+    if (e.connectionLost())
+        throw e;
+    qWarning().noquote() << "saving a document failed:" << e.message << e.sqlState << e.statement;
+    f.error = e;
+    throw f;
+}
+
+/// The operator's refusal of a failed save: the server runs its steps again
+/// (doc_save_explain, which writes nothing) and names the first that fails;
+/// the number's with "生成编号时出现错误!", the header's with
+/// "保存数据时出现错误!", a new document's line with its own text (the goods
+/// number or the settled document) and any other line change with the lines'
+/// text, each but the number's with the server's reason. Inside a transaction
+/// the statement aborted, or when the steps go through this time, the
+/// failure is told as the save's ("保存数据时出现错误!"; lines written on
+/// their own: the lines' text).
+qv::Refusal explained(QSqlDatabase db, const FailedSave &f)
+{
+    auto orNull = [](const QString &json) { return json.isEmpty() ? QVariant() : QVariant(json); };
+    QString number;
+    if (!f.number.isEmpty())
+        number = QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(f.number)).toJson(QJsonDocument::Compact));
+    try {
+        QSqlQuery q = qv::exec(db,
+                               QStringLiteral("select step, line, reason from doc_save_explain(:head, :lines, :djbh,"
+                                              " cast(:number as jsonb), cast(:header as jsonb), cast(:keep as bigint[]),"
+                                              " cast(:stored as jsonb), cast(:fresh as jsonb))"),
+                               {{"head", orNull(f.head)},
+                                {"lines", orNull(f.lines)},
+                                {"djbh", f.djbh},
+                                {"number", orNull(number)},
+                                {"header", orNull(f.header)},
+                                {"keep", orNull(f.keep)},
+                                {"stored", orNull(f.stored)},
+                                {"fresh", orNull(f.fresh)}});
+        if (q.next()) {
+            const QString step = q.value(0).toString();
+            const QString reason = q.value(2).toString();
+            if (step == QLatin1String("number")) {
+                qWarning().noquote() << "drawing a number failed:" << reason;
+                return qv::Refusal(QStringLiteral("生成编号时出现错误!"));
+            }
+            if (step == QLatin1String("header"))
+                return qv::Refusal(kSaveFailed + QLatin1Char('\n') + reason);
+            if (step == QLatin1String("lines")) {
+                const int n = q.value(1).isNull() ? 0 : q.value(1).toInt();
+                if (f.mode == EditMode::Add && n >= 1 && n <= f.freshLines.size())
+                    return qv::Refusal(f.lineFailed.arg(f.freshLines.at(n - 1).value(f.lineKey).toString())
+                                           + QLatin1Char('\n') + reason,
+                                       QString(), n - 1);
+                return qv::Refusal(f.linesFailed + QLatin1Char('\n') + reason);
+            }
+        }
+    } catch (const qv::DbError &x) {
+        if (x.connectionLost())
+            throw x;
+        qWarning().noquote() << "telling the failed step apart failed:" << x.message << x.sqlState;
+    }
+    // lines written on their own are the lines' failure whatever the step
+    return qv::Refusal((f.head.isEmpty() ? f.linesFailed : kSaveFailed) + QLatin1Char('\n') + f.error.message);
+}
+
+/// A failed change of a stored document's lines: the lines' text with the
+/// server's; a lost connection goes on as itself.
 qv::Refusal linesFailed(const QString &message, const qv::DbError &e)
 {
     if (e.connectionLost())
@@ -322,9 +403,16 @@ QString headerJson(const QVariantMap &cols)
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
+/// The texts of a document's lines when they cannot be written.
+struct LineTexts {
+    QString linesFailed = QStringLiteral("保存明细时出现错误!"); ///< a stored document's lines
+    QString lineFailed = QStringLiteral("保存商品编号%1时出现错误!"); ///< a new one's line, %1 its key
+    QString lineKey = QStringLiteral("spbh");
+};
+
 /// Writes the lines of document `djbh`, their goods locked already.
 void writeLines(QSqlDatabase db, const qv::DocKind &kind, const QString &djbh, const QList<QVariantMap> &lines,
-                EditMode mode, const QString &failed = QStringLiteral("保存明细时出现错误!"))
+                EditMode mode, const LineTexts &texts = {})
 {
     const QStringList columns = recordLineColumns(lines);
     const DocStatements &s = docStatements(kind, {}, columns);
@@ -339,12 +427,21 @@ void writeLines(QSqlDatabase db, const qv::DocKind &kind, const QString &djbh, c
         }
     }
     if (mode == EditMode::Add) {
+        if (fresh.isEmpty())
+            return;
+        const QString rows = rowsJson(fresh, columns, false);
         try {
-            if (!fresh.isEmpty())
-                qv::exec(db, s.insertLines, {{"djbh", djbh}, {"rows", rowsJson(fresh, columns, false)}});
+            qv::exec(db, s.insertLines, {{"djbh", djbh}, {"rows", rows}});
         } catch (const qv::DbError &e) {
-            // one statement wrote them all: no line stands for the others, the server's text says why
-            throw linesFailed(failed, e);
+            FailedSave f;
+            f.lines = kind.lineTable;
+            f.djbh = djbh;
+            f.fresh = rows;
+            f.freshLines = lines;
+            f.lineFailed = texts.lineFailed;
+            f.lineKey = texts.lineKey;
+            f.linesFailed = texts.linesFailed;
+            throwFailed(e, f);
         }
         return;
     }
@@ -353,12 +450,12 @@ void writeLines(QSqlDatabase db, const qv::DocKind &kind, const QString &djbh, c
         if (!stored.isEmpty() && !s.updateLines.isEmpty()) {
             QSqlQuery q = qv::exec(db, s.updateLines, {{"djbh", djbh}, {"rows", rowsJson(stored, columns, true)}});
             if (q.numRowsAffected() != stored.size())
-                throw qv::Refusal(failed); // a line deleted under the document
+                throw qv::Refusal(texts.linesFailed); // a line deleted under the document
         }
         if (!fresh.isEmpty())
             qv::exec(db, s.insertLines, {{"djbh", djbh}, {"rows", rowsJson(fresh, columns, false)}});
     } catch (const qv::DbError &e) {
-        throw linesFailed(failed, e);
+        throw linesFailed(texts.linesFailed, e);
     }
 }
 
@@ -368,10 +465,19 @@ void writeDocLines(QSqlDatabase db, const qv::DocKind &kind, const QString &djbh
                    EditMode mode, const QString &goodsColumn)
 {
     lockGoodsOf(db, lines, goodsColumn);
-    writeLines(db, kind, djbh, lines, mode);
+    try {
+        LineTexts texts;
+        texts.lineKey = goodsColumn;
+        writeLines(db, kind, djbh, lines, mode, texts);
+    } catch (const FailedSave &f) {
+        throw explained(db, f);
+    }
 }
 
-void writeDocument(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, EditMode mode)
+namespace {
+
+/// writeDocument, a refused statement thrown as FailedSave.
+void writeRecord(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, EditMode mode)
 {
     if (mode == EditMode::Look)
         throw qv::Refusal(kSaveFailed);
@@ -382,6 +488,15 @@ void writeDocument(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, 
     cols.insert(QStringLiteral("djbh"), record.djbh);
     cols.insert(QStringLiteral("czrq"), QVariant());
     const QString failed = record.linesFailed;
+    // what tells a refused statement's step apart
+    FailedSave refused;
+    refused.mode = mode;
+    refused.head = kind.headerTable;
+    refused.lines = kind.lineTable;
+    refused.djbh = record.djbh;
+    refused.lineFailed = record.lineFailed;
+    refused.lineKey = record.lineKey;
+    refused.linesFailed = failed;
     // the second line table, written as the first once the header stands
     // (its goods are locked with the first's)
     auto writeSecond = [&] {
@@ -389,7 +504,8 @@ void writeDocument(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, 
             return;
         qv::DocKind second = kind;
         second.lineTable = kind.lineTable2;
-        writeLines(db, second, record.djbh, record.lines2, mode, record.lines2Failed);
+        writeLines(db, second, record.djbh, record.lines2, mode,
+                   {record.lines2Failed, record.lineFailed, record.goodsColumn});
     };
 
     if (mode == EditMode::Add) {
@@ -400,24 +516,20 @@ void writeDocument(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, 
         QList<const QVariantMap *> all;
         for (const QVariantMap &line : record.lines)
             all << &line;
+        const QVariantMap number{{"dh", kind.prefix}, {"prefix", kind.prefix}, {"mc", kind.name},
+                                 {"tbl", kind.headerTable}};
+        const QString rows = rowsJson(all, lineColumns, false), header = headerJson(cols);
         QSqlQuery q;
         try {
-            q = qv::exec(db, s.addDocument,
-                         {{"goods", goods},
-                          {"dh", kind.prefix},
-                          {"prefix", kind.prefix},
-                          {"mc", kind.name},
-                          {"tbl", kind.headerTable},
-                          {"rows", rowsJson(all, lineColumns, false)},
-                          {"header", headerJson(cols)}});
+            QVariantMap params = number;
+            params.insert({{"goods", goods}, {"rows", rows}, {"header", header}});
+            q = qv::exec(db, s.addDocument, params);
         } catch (const qv::DbError &e) {
-            if (e.connectionLost())
-                throw;
-            if (e.sqlState == QLatin1String("P0001")) { // the number's series refused
-                qWarning().noquote() << "drawing a number of" << kind.prefix << "failed:" << e.message;
-                throw qv::Refusal(QStringLiteral("生成编号时出现错误!"));
-            }
-            throw linesFailed(failed, e);
+            refused.number = number;
+            refused.header = header;
+            refused.fresh = rows;
+            refused.freshLines = record.lines;
+            throwFailed(e, refused);
         }
         if (!q.next())
             throw qv::Refusal(kSaveFailed);
@@ -465,16 +577,20 @@ void writeDocument(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, 
             fresh << &line;
         }
     }
+    refused.keep = QLatin1Char('{') + keep.join(QLatin1Char(',')) + QLatin1Char('}');
+    refused.stored = rowsJson(stored, lineColumns, true);
+    refused.fresh = rowsJson(fresh, lineColumns, false);
+    refused.header = headerJson(cols);
     QSqlQuery q;
     try {
         q = qv::exec(db, s.updateDocument,
                      {{"djbh", record.djbh},
-                      {"keep", QLatin1Char('{') + keep.join(QLatin1Char(',')) + QLatin1Char('}')},
-                      {"stored", rowsJson(stored, lineColumns, true)},
-                      {"fresh", rowsJson(fresh, lineColumns, false)},
-                      {"header", headerJson(cols)}});
+                      {"keep", refused.keep},
+                      {"stored", refused.stored},
+                      {"fresh", refused.fresh},
+                      {"header", refused.header}});
     } catch (const qv::DbError &e) {
-        throw linesFailed(failed, e);
+        throwFailed(e, refused);
     }
     if (!q.next())
         throw qv::Refusal(QStringLiteral("此单据已经删除了,不能修改!"));
@@ -483,6 +599,18 @@ void writeDocument(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, 
         throw qv::Refusal(failed); // a line deleted under the document
     record.stored = row;
     writeSecond();
+}
+
+} // namespace
+
+void writeDocument(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, EditMode mode)
+{
+    try {
+        writeRecord(db, kind, record, mode);
+    } catch (const FailedSave &f) {
+        // inside the caller's transaction, which the refused statement aborted
+        throw explained(db, f);
+    }
 }
 
 void saveDocument(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, EditMode mode)
@@ -498,22 +626,28 @@ void saveDocument(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, E
         if (oneStatement) {
             qv::exec(db, QStringLiteral("select 1"));
             committing = true;
-            writeDocument(db, kind, record, mode);
+            writeRecord(db, kind, record, mode);
             return;
         }
         qv::Transaction tx(db);
-        writeDocument(db, kind, record, mode);
+        writeRecord(db, kind, record, mode);
         committing = true;
         tx.commit();
     };
     try {
-        save();
-    } catch (const qv::DbError &e) {
-        if (committing || !e.connectionLost() || !qv::ensureConnected(db.connectionName()))
-            throw;
-        qWarning().noquote() << "the connection was broken before the save; saving again:" << e.message;
-        record = given;
-        save();
+        try {
+            save();
+        } catch (const qv::DbError &e) {
+            if (committing || !e.connectionLost() || !qv::ensureConnected(db.connectionName()))
+                throw;
+            qWarning().noquote() << "the connection was broken before the save; saving again:" << e.message;
+            record = given;
+            save();
+        }
+    } catch (const FailedSave &f) {
+        // the transaction has been rolled back: the steps are run again on their own
+        record.djbh = given.djbh;
+        throw explained(db, f);
     }
 }
 

@@ -53,9 +53,14 @@ struct DocRecord {
     /// The lines of the kind's second line table (DocKind::lineTable2), as
     /// `lines` are; written after them in the same transaction.
     QList<QVariantMap> lines2;
-    /// The refusal when writing the lines fails, and the second lines'.
+    /// The refusal when a stored document's lines cannot be changed, and the second lines'.
     QString linesFailed = QStringLiteral("保存明细时出现错误!");
     QString lines2Failed = QStringLiteral("保存明细时出现错误!");
+    /// The refusal when a line of a new document cannot be written, %1 the
+    /// line's `lineKey` value ("保存商品编号%1时出现错误!"; a voucher's lines
+    /// name the document they settle).
+    QString lineFailed = QStringLiteral("保存商品编号%1时出现错误!");
+    QString lineKey = QStringLiteral("spbh");
     /// The goods number column of the lines, locked and checked before writing.
     QString goodsColumn = QStringLiteral("spbh");
     /// Mode Update: header values turned into others where they stand.
@@ -106,10 +111,17 @@ const DocStatements &docStatements(const qv::DocKind &kind, QStringList headerCo
 /// are locked together.
 /// A line number (sl, dj, zk, je) or the lines' total at or past the number
 /// limit is refused before anything is drawn or written.
+/// A statement the server refuses is told by the step that failed: the
+/// number ("生成编号时出现错误!"), the header ("保存数据时出现错误!"), a new
+/// document's line (record.lineFailed with the line's key, Refusal::line its
+/// row) or a stored one's lines (record.linesFailed), each but the number's
+/// with the server's reason; inside a caller's transaction, which the refused
+/// statement aborted, as "保存数据时出现错误!" with the reason.
 /// Throws qv::Refusal with the operator's message, qv::DbError otherwise.
 void writeDocument(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, EditMode mode);
 
-/// writeDocument in its own transaction, committed when it went through.
+/// writeDocument in its own transaction, committed when it went through; a
+/// refused statement is told by its step after the rollback.
 /// The connection is not tested first: when it turns out broken before the
 /// commit was sent (the server has rolled the transaction back) it is opened
 /// again and the save runs once more; a commit whose answer was lost is not

@@ -411,6 +411,9 @@ OtherLines settlementLines(const SettlementPartConfig &config)
     o.make = [config](DocEditWindow *window) -> DocLinesPart * { return new SettlementLinesPart(config, window); };
     o.columns = settlementLineColumns();
     o.totalColumn = QStringLiteral("bckje");
+    if (!config.save.lineFailed.isEmpty())
+        o.lineFailed = config.save.lineFailed;
+    o.lineKey = QStringLiteral("dh");
     return o;
 }
 

@@ -35,6 +35,7 @@ struct SettlementSaveTexts {
     QString duplicate;        ///< "网格中存在销售单据%1重复,请删除后再保存!" (%1: the number)
     QString zeroAmount;       ///< question on a line whose this-time amount is 0
     QString negativeTotal;    ///< question on a total below 0
+    QString lineFailed;       ///< a new voucher's line not written: "保存销售单据%1时出现错误!" (%1: the number)
 };
 
 struct SettlementPartConfig {

@@ -245,6 +245,7 @@ docs::SettlementPartConfig voucherLinesConfig(const VoucherSide &side, const qv:
     t.zeroAmount = QStringLiteral("存在着一些") + side.documentWord + QStringLiteral("的") + bckje +
                    QStringLiteral("等于零,是否真的要保存?");
     t.negativeTotal = QStringLiteral("总额为负数,代表") + side.negativeMeans + QStringLiteral("的意思,是否真的要保存?");
+    t.lineFailed = QStringLiteral("保存") + side.documentWord + QStringLiteral("%1时出现错误!");
     return c;
 }
 
@@ -279,13 +280,13 @@ docs::DocSettingsConfig voucherSettings(const VoucherSide &side, const qv::DocKi
          .pickerName = "SpeedButton6", .nameBox = "Edit4"},
         {.item = "lxr", .kind = SettingKind::Flag, .caption = "联系人", .requiredName = "CheckBox4",
          .requiredCaption = "联系人"},
-        {.item = "zffs", .kind = SettingKind::Register, .caption = "支付方式", .requiredName = "CheckBox8",
+        {.item = "zffs", .kind = SettingKind::Register, .caption = "支付方式", .requiredName = "CheckBox67",
          .requiredCaption = "支付方式", .widget = "ComboBox67", .label = "支付方式", .listSql = kPaymentSql,
          .optionalList = true},
-        {.item = "zhmc", .kind = SettingKind::Register, .caption = "帐户名称", .requiredName = "CheckBox9",
+        {.item = "zhmc", .kind = SettingKind::Register, .caption = "帐户名称", .requiredName = "CheckBox68",
          .requiredCaption = "帐户名称", .widget = "ComboBox68", .label = "帐户名称", .listSql = kAccountSql,
          .optionalList = true},
-        {.item = "lx", .kind = SettingKind::Register, .caption = lx, .requiredName = "CheckBox10",
+        {.item = "lx", .kind = SettingKind::Register, .caption = lx, .requiredName = "CheckBox75",
          .requiredCaption = lx, .widget = "ComboBox75", .label = lx, .items = side.kinds(), .freeText = true},
         {.item = "bbmc", .kind = SettingKind::Register, .caption = "交易币别", .requiredName = "CheckBox7",
          .requiredCaption = "交易币别", .widget = "ComboBox93", .label = "交易币别", .listSql = kCurrencySql,

@@ -56,6 +56,8 @@ docs::DocEditConfig exchangeEditConfig()
     c.fixedColumns.remove(QStringLiteral("sftwo"));
     c.partyCopies.remove(QStringLiteral("e_mail"));
     c.member.storedValue = docs::MemberOptions::StoredValue::Debit;
+    // its points pay as a shipment's do
+    c.member.points = docs::MemberOptions::Points::Consumes;
     return c;
 }
 

@@ -57,6 +57,8 @@ docs::DocEditConfig returnEditConfig()
     docs::DocEditConfig c = shipmentAnswerEditConfig(returnKind(), ShipmentTableWords::refunded());
     c.paymentCaption = QStringLiteral("付款管理");
     c.member.storedValue = docs::MemberOptions::StoredValue::Credit;
+    // points paid back and points-exchange goods returned give points back
+    c.member.points = docs::MemberOptions::Points::GivesBack;
     return c;
 }
 

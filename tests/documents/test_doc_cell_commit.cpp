@@ -327,4 +327,150 @@ TEST_F(CellCommit, ARefusedCellStopsTheActionAndQuestionsSeeTheTypedValue)
     }
 }
 
+// A line whose post was refused is refused once: Enter posts it and tells
+// why, 保存 right after does not post the unchanged line again and tells
+// nothing more; the cell keeps the typed value in edit, and once corrected
+// the document saves.
+TEST_F(CellCommit, ARefusedLineIsToldOncePerPost)
+{
+    int families = 0;
+    for (const DocFamily *f : qv::docs::registeredFamilies()) {
+        if (!f->edit || f->edit().otherLines || !f->edit().lines.scheme.pricedLines || f->edit().newDocument
+            || f->edit().lines.negativeAllowed || readOnlyColumn(*f, QStringLiteral("sl")))
+            continue; // the quantity typed here may not be negative
+        SCOPED_TRACE(f->kind.code.toStdString());
+        ++families;
+        qv::docs::DocListWindow list(*f);
+        // families may share a header table: the documents of this one's kind
+        auto stored = [&] {
+            return qv::scalar(db(), QStringLiteral("select count(*) from %1 where djbh like :p").arg(f->kind.headerTable),
+                              {{"p", f->kind.prefix + QLatin1Char('%')}})
+                .toInt();
+        };
+        inEditWindow(list, false, [&](DocEditWindow &w) {
+            startDocument(w, 2, 3);
+            qv::Dataset *ds = w.lines()->lines();
+            QPointer<QLineEdit> editor = typeInto(w, QStringLiteral("sl"), QStringLiteral("-2"));
+            rec().clear();
+            QTest::keyClick(editor, Qt::Key_Return);
+            qvtest::pump();
+            const QStringList told{QStringLiteral("发生如下异常：\n") + w.config().lines.scheme.negativeQuantity};
+            EXPECT_EQ(rec().texts(), told);
+            w.SpeedButton2Click(); // 保存
+            EXPECT_EQ(rec().texts(), told) << "the unchanged line is not refused again";
+            EXPECT_TRUE(ds->isEditing());
+            EXPECT_DOUBLE_EQ(ds->num(QStringLiteral("sl")), -2);
+            EXPECT_EQ(stored(), 0);
+
+            typeInto(w, QStringLiteral("sl"), QStringLiteral("3"));
+            rec().clear();
+            w.SpeedButton2Click();
+            EXPECT_EQ(rec().texts(), QStringList{});
+            EXPECT_EQ(stored(), 1);
+        });
+    }
+    EXPECT_GT(families, 0);
+}
+
+// Closing a new document asks while there is work to lose: a typed header
+// without any line counts (保存 still waits for a line); No keeps the window
+// open with its values, a header left as it came closes without a question.
+TEST_F(CellCommit, ATypedHeaderWithoutLinesIsAskedAboutOnClose)
+{
+    int families = 0;
+    for (const DocFamily *f : qv::docs::registeredFamilies()) {
+        if (!f->edit || f->edit().otherLines || f->edit().newDocument || f->edit().readOnlyHeader)
+            continue;
+        QString remark; // the remark's box
+        for (const qv::docs::HeaderField &h : f->edit().fields)
+            if (h.column == QLatin1String("bz"))
+                remark = h.name;
+        if (remark.isEmpty())
+            continue;
+        SCOPED_TRACE(f->kind.code.toStdString());
+        ++families;
+        qv::docs::DocListWindow list(*f);
+        inEditWindow(list, false, [&](DocEditWindow &w) {
+            int closed = 0;
+            QObject::connect(&w, &QDialog::finished, &w, [&closed] { ++closed; });
+            QWidget *box = w.findChild<QWidget *>(remark);
+            ASSERT_TRUE(box);
+            box->setFocus();
+            ASSERT_TRUE(w.setHeaderValue(QStringLiteral("bz"), QStringLiteral("明早送到")));
+            rec().clear();
+            rec().answers = {false};
+            QTest::keyClick(box, Qt::Key_Escape);
+            EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("数据没有保存,真的要退出吗?")});
+            EXPECT_EQ(closed, 0);
+            EXPECT_EQ(w.headerValue(QStringLiteral("bz")), QStringLiteral("明早送到"));
+            w.setHeaderValue(QStringLiteral("bz"), QString());
+            rec().clear();
+            QTest::keyClick(box, Qt::Key_Escape);
+            EXPECT_EQ(rec().texts(), QStringList{}) << "nothing typed stays";
+            EXPECT_EQ(closed, 1);
+        });
+    }
+    EXPECT_GT(families, 0);
+}
+
+// Enter in a header's partner box looks the partner up as leaving the box
+// does, in every family's window.
+TEST_F(CellCommit, EnterInThePartnerBoxFillsThePartner)
+{
+    run("insert into sp_wldwb (wldwbh, wldwmc, ty) values ('K01', '往来甲', 'N')");
+    int families = 0;
+    for (const DocFamily *f : qv::docs::registeredFamilies()) {
+        if (!f->edit || f->edit().newDocument || f->edit().readOnlyHeader
+            || f->edit().party.table != QLatin1String("sp_wldwb"))
+            continue;
+        QString party; // the partner number's box
+        bool named = false;
+        for (const qv::docs::HeaderField &h : f->edit().fields) {
+            if (h.kind == qv::docs::FieldKind::Party)
+                party = h.name;
+            named = named || (h.kind == qv::docs::FieldKind::PartyCopy && h.column == QLatin1String("wldwmc"));
+        }
+        if (party.isEmpty() || !named)
+            continue;
+        SCOPED_TRACE(f->kind.code.toStdString());
+        ++families;
+        qv::docs::DocListWindow list(*f);
+        inEditWindow(list, false, [&](DocEditWindow &w) {
+            auto *box = w.findChild<QLineEdit *>(party);
+            ASSERT_TRUE(box);
+            box->setFocus();
+            box->clear();
+            QTest::keyClicks(box, QStringLiteral("K01"));
+            QTest::keyClick(box, Qt::Key_Return);
+            EXPECT_EQ(w.headerValue(QStringLiteral("wldwmc")), QStringLiteral("往来甲"));
+        });
+    }
+    EXPECT_GT(families, 2);
+}
+
+// 开新单 after a save starts with an empty goods panel: the saved
+// document's goods go with its lines.
+TEST_F(CellCommit, ANewDocumentsGoodsPanelIsEmpty)
+{
+    cur_sz.spxjl = 1;
+    const DocFamily *receipt = nullptr;
+    for (const DocFamily *f : qv::docs::registeredFamilies())
+        if (f->kind.prefix == QLatin1String("CJ"))
+            receipt = f;
+    ASSERT_TRUE(receipt);
+    qv::docs::DocListWindow list(*receipt);
+    inEditWindow(list, false, [&](DocEditWindow &w) {
+        QWidget *panel = w.findChild<QWidget *>(QStringLiteral("sp_sp01_frm1"));
+        ASSERT_TRUE(panel);
+        auto *goods = panel->findChild<QLineEdit *>(QStringLiteral("Edit1"));
+        ASSERT_TRUE(goods);
+        startDocument(w, 2, 3);
+        goods->setText(QStringLiteral("G1")); // the panel follows the line chosen
+        w.SpeedButton2Click(); // 保存
+        ASSERT_FALSE(w.headerValue(QStringLiteral("djbh")).isEmpty()) << rec().texts().join('|').toStdString();
+        w.SpeedButton1Click(); // 开新单
+        EXPECT_EQ(goods->text(), QString());
+    });
+}
+
 } // namespace

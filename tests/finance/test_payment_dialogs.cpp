@@ -42,6 +42,9 @@ TEST_F(PaymentDialogs, SettingsRoundTrip)
         dlg.lineEdit("Edit1")->setText("R01");
         dlg.lineEdit("Edit3")->setText("S01");
         dlg.checkBox("CheckBox4")->setChecked(true);
+        // the required flags of 支付方式, 帐户名称 and 付款类型 by their names
+        for (const char *box : {"CheckBox67", "CheckBox68", "CheckBox75"})
+            dlg.checkBox(box)->setChecked(true);
         dlg.comboBox("ComboBox67")->setEditText("现金");
         dlg.comboBox("ComboBox68")->setEditText("工行");
         dlg.comboBox("ComboBox75")->setEditText("预付款");
@@ -49,8 +52,8 @@ TEST_F(PaymentDialogs, SettingsRoundTrip)
         dlg.SpeedButton1Click();
     }
     EXPECT_EQ(rec().texts(), QStringList{"数据保存成功!"});
-    EXPECT_EQ(settingsRows(), (QStringList{"fkdgl_bcwdjh=N=1", "fkdgl_jbr=N=R01", "fkdgl_lx=N=预付款", "fkdgl_lxr=Y=~",
-                                           "fkdgl_wldw=N=S01", "fkdgl_zffs=N=现金", "fkdgl_zhmc=N=工行"}));
+    EXPECT_EQ(settingsRows(), (QStringList{"fkdgl_bcwdjh=N=1", "fkdgl_jbr=N=R01", "fkdgl_lx=Y=预付款", "fkdgl_lxr=Y=~",
+                                           "fkdgl_wldw=N=S01", "fkdgl_zffs=Y=现金", "fkdgl_zhmc=Y=工行"}));
     rec().clear();
     DocSettingsDialog d(qv::finance::paymentSettings());
     d.FormShow();
@@ -60,7 +63,8 @@ TEST_F(PaymentDialogs, SettingsRoundTrip)
         d.lineEdit(box)->clear();
     for (const char *box : {"ComboBox67", "ComboBox68", "ComboBox75"})
         d.comboBox(box)->setEditText(QString());
-    d.checkBox("CheckBox4")->setChecked(false);
+    for (const char *box : {"CheckBox4", "CheckBox67", "CheckBox68", "CheckBox75"})
+        d.checkBox(box)->setChecked(false);
     d.radioButton("RadioButton12")->setChecked(true);
     d.SpeedButton1Click();
     EXPECT_EQ(rec().texts(), QStringList{"数据保存成功!"});

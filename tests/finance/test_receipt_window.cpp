@@ -209,6 +209,26 @@ TEST_F(ReceiptWindow, SaveWritesTheVoucher)
     EXPECT_EQ(vouchers(), (QStringList{"应收款|手动生成|50||2", "预收款|手动生成|12.35|D1|0", "应收款|手动生成|-30||1"}));
 }
 
+// A line the server refuses names the document it settles, with the
+// server's reason; nothing is written and the voucher keeps no number.
+TEST_F(ReceiptWindow, ALineNotWrittenNamesItsDocument)
+{
+    run("alter table sp_skdjlb add constraint refuses_xt1 check (dh is distinct from 'XT1')");
+    auto w = addWindow();
+    fill(*w, QStringLiteral("应收款"));
+    addLine(*w, QStringLiteral("XC1"));
+    addLine(*w, QStringLiteral("XT1"));
+    rec().clear();
+    w->SpeedButton2Click();
+    const QStringList texts = rec().texts();
+    ASSERT_EQ(texts.size(), 1) << texts.join('|').toStdString();
+    EXPECT_EQ(texts[0].section(QLatin1Char('\n'), 0, 0), QStringLiteral("保存销售单据XT1时出现错误!"));
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("refuses_xt1"))) << texts[0].toStdString();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from sp_skdb")) + value(QStringLiteral("select count(*) from sp_skdjlb")),
+              QStringLiteral("00"));
+    EXPECT_EQ(w->headerValue(QStringLiteral("djbh")), QString());
+}
+
 // 修改 of an automatic voucher asks first (No: nothing opens); saving it
 // turns it into 自动转手动, an operator's voucher stays 手动生成.
 TEST_F(ReceiptWindow, ResavedAutomaticVoucherTurnsManual)

@@ -428,12 +428,23 @@ TEST_F(PurchaseEditTest, ClosingWithUnsavedWorkAsksFirst)
     w->SpeedButton4Click();
     EXPECT_EQ(finished, 1);
 
-    // a new document without lines closes without a question
+    // a new document without lines: a typed header is unsaved work too (保存
+    // waits for a line), a header left as it came closes without a question
     rec().clear();
     auto fresh = open<Tsp_cgjhgladd_frm>("add");
+    int freshFinished = 0;
+    QObject::connect(fresh.get(), &QDialog::finished, [&] { ++freshFinished; });
     edit(fresh.get(), "Edit3")->setText("S01");
+    rec().answers = {false};
+    fresh->SpeedButton4Click();
+    EXPECT_EQ(rec().texts(), QStringList{"数据没有保存,真的要退出吗?"});
+    EXPECT_EQ(freshFinished, 0);
+    EXPECT_EQ(edit(fresh.get(), "Edit3")->text(), "S01");
+    edit(fresh.get(), "Edit3")->clear();
+    rec().clear();
     fresh->SpeedButton4Click();
     EXPECT_EQ(rec().texts(), QStringList{});
+    EXPECT_EQ(freshFinished, 1);
 }
 
 } // namespace

@@ -182,4 +182,82 @@ TEST_F(DocWriteTest, SaveWritesAddAndUpdateInAConstantNumberOfRoundTrips)
     }
 }
 
+// A new document is written by one statement (number, lines, header); the
+// server's refusal of any of them is told by the step that failed, nothing
+// is written and the series' counter keeps its value, so the next save takes
+// the number the refused one would have had. A changed document's header and
+// lines are told apart the same way.
+TEST_F(DocWriteTest, ARefusedStepIsToldByItsOwnTextAndWritesNothing)
+{
+    DocRecord first = receipt(1);
+    qv::docs::saveDocument(db(), qv::purchase::receiptKind(), first, EditMode::Add);
+    run("alter table sp_cgjhb add constraint refuses_header check (bz is distinct from '拒');"
+        "alter table sp_cgjhjlb add constraint refuses_line check (bz is distinct from '拒');"
+        "create function refuses_by_trigger() returns trigger language plpgsql as $$"
+        " begin if new.bz = '触发' then raise exception '主表不收这张单据'; end if; return new; end $$;"
+        "create trigger refuses_by_trigger before insert or update on sp_cgjhb"
+        " for each row execute function refuses_by_trigger();");
+    struct Case {
+        const char *name;
+        EditMode mode;
+        std::function<void(DocRecord &)> change;
+        QString starts;   ///< the message's first line
+        QString reason;   ///< in the server's text after it; empty: no reason shown
+        int line = -1;    ///< the line the refusal points at
+    };
+    const std::vector<Case> cases = {
+        {"the number's series refused", EditMode::Add,
+         [&](DocRecord &) { run("update sp_lsh set lsh = 'x' where dh = 'CJ'"); },
+         QStringLiteral("生成编号时出现错误!"), QString()},
+        {"the header refused by a check", EditMode::Add, [](DocRecord &r) { r.header["bz"] = QStringLiteral("拒"); },
+         QStringLiteral("保存数据时出现错误!"), QStringLiteral("refuses_header")},
+        {"the header refused by a trigger", EditMode::Add,
+         [](DocRecord &r) { r.header["bz"] = QStringLiteral("触发"); }, QStringLiteral("保存数据时出现错误!"),
+         QStringLiteral("主表不收这张单据")},
+        {"a line refused", EditMode::Add, [](DocRecord &r) { r.lines[1]["bz"] = QStringLiteral("拒"); },
+         QStringLiteral("保存商品编号G2时出现错误!"), QStringLiteral("refuses_line"), 1},
+        {"a changed header refused", EditMode::Update,
+         [&](DocRecord &r) {
+             r.djbh = first.djbh;
+             r.header["bz"] = QStringLiteral("拒");
+         },
+         QStringLiteral("保存数据时出现错误!"), QStringLiteral("refuses_header")},
+        {"a changed document's line refused", EditMode::Update,
+         [&](DocRecord &r) {
+             r.djbh = first.djbh;
+             r.lines[2]["bz"] = QStringLiteral("拒");
+         },
+         QStringLiteral("保存明细时出现错误!"), QStringLiteral("refuses_line")},
+    };
+    const QString counter = value(QStringLiteral("select lsh from sp_lsh where dh = 'CJ'"));
+    const QStringList before = rows(QStringLiteral("select djbh, bz from sp_cgjhb union all"
+                                                   " select djbh, bz from sp_cgjhjlb order by 1, 2"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DocRecord r = receipt(3, QStringLiteral("丙"));
+        c.change(r);
+        const QString series = value(QStringLiteral("select lsh from sp_lsh where dh = 'CJ'"));
+        try {
+            qv::docs::saveDocument(db(), qv::purchase::receiptKind(), r, c.mode);
+            ADD_FAILURE() << "saved";
+        } catch (const qv::Refusal &e) {
+            EXPECT_EQ(e.text.section(QLatin1Char('\n'), 0, 0), c.starts) << e.text.toStdString();
+            if (c.reason.isEmpty())
+                EXPECT_EQ(e.text, c.starts);
+            else
+                EXPECT_TRUE(e.text.section(QLatin1Char('\n'), 1).contains(c.reason)) << e.text.toStdString();
+            EXPECT_EQ(e.line, c.line);
+        }
+        EXPECT_EQ(value(QStringLiteral("select lsh from sp_lsh where dh = 'CJ'")), series) << "the counter moved";
+        run("update sp_lsh set lsh = '" + counter + "' where dh = 'CJ'");
+        EXPECT_EQ(rows(QStringLiteral("select djbh, bz from sp_cgjhb union all"
+                                      " select djbh, bz from sp_cgjhjlb order by 1, 2")),
+                  before);
+    }
+    // the series was left where it stood: the next save takes the number after the first
+    DocRecord next = receipt(2);
+    qv::docs::saveDocument(db(), qv::purchase::receiptKind(), next, EditMode::Add);
+    EXPECT_EQ(next.djbh.right(4).toInt(), first.djbh.right(4).toInt() + 1) << next.djbh.toStdString();
+}
+
 } // namespace

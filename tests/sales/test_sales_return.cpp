@@ -13,6 +13,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/report/report.h"
 #include "sales/return_families.h"
+#include "sales/shipment_edit.h"
 #include "sales/shipment_kinds.h"
 #include "sales/sp_xschgl.h"
 #include "sales/sp_xsthgl.h"
@@ -191,6 +192,31 @@ TEST_F(SalesReturns, SaveRefusals)
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^XT\\d{6}0001$")).match(d.djbh).hasMatch()) << d.djbh.toStdString();
     EXPECT_EQ(rows(QStringLiteral("select ckbh, trim_scale(ze), trim_scale(cxyje), trim_scale(jfzfje), sfsh from sp_xschb")),
               QStringList{"01=100=70=30=N"});
+}
+
+// A return gives points back (its refund paid in points, points-exchange
+// goods taken back): a customer holding fewer points than it names is not
+// refused, while the shipment's save of the same document is.
+TEST_F(SalesReturns, PointsGivenBackNeedNoPointsHeld)
+{
+    run(QStringLiteral("update sp_wldw_jfb set kyjf = 50 where wldwbh = 'K01'"));
+    auto returned = [this] {
+        qv::docs::DocDraft d = draft(QStringLiteral("主仓库"), QStringLiteral("K01"), QStringLiteral("0"),
+                                     QStringLiteral("30"), {{"G1", "10", "10", "0"}, {"G1", "1", "0", "3"}});
+        d.lines[1][QStringLiteral("jf")] = 500; // the points-exchange goods' points
+        return d;
+    };
+    qv::docs::DocDraft d = returned();
+    const std::optional<qv::Refusal> r = save(d);
+    EXPECT_FALSE(r) << r->text.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("select djbh, trim_scale(jfzfje) from sp_xschb")), QStringList{d.djbh + "=30"});
+
+    d = returned();
+    const std::optional<qv::Refusal> shipped =
+        qv::docs::saveDraft(db(), qv::sales::shipmentEditConfig(), d, qv::docs::tableAnswerer({}, true, nullptr));
+    ASSERT_TRUE(shipped);
+    EXPECT_EQ(shipped->text, QStringLiteral("此单目前积分50,本次消费积分3500\r,还差积分3450"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from sp_xschb")), "1");
 }
 
 // A stored-value customer: the credit (total less points) is asked about
