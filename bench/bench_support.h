@@ -468,9 +468,12 @@ template <class List, class Edit> struct SaveApprove {
     std::function<void(const QStringList &goods)> floor;
 };
 
-/// `floor` run once, timed in milliseconds.
+/// `floor` run once, timed in milliseconds. What the program left to read
+/// on the connection (the rest of a list's result) is read first, untimed:
+/// it is not the floor's work.
 inline double timedFloor(const std::function<void()> &floor)
 {
+    qv::scalar(db(), QStringLiteral("select 1"));
     QElapsedTimer t;
     t.start();
     floor();
