@@ -136,7 +136,7 @@ void floorSale(QSqlDatabase c, const QStringList &goods, const QString &member)
                  "(:d, '现金', cast(:cash as numeric), cast(:cash as numeric), cast(:cash as numeric) + 100, 100)"),
              {{"d", djbh}, {"card", kCardPaid}, {"cash", total - kCardPaid}});
     qv::exec(c,
-             QStringLiteral("update sp_spkcb as k set kcsl = k.kcsl - l.sl"
+             QStringLiteral("update sp_spkcb as k set kcsl = k.kcsl - l.sl, cksl = k.cksl + l.sl"
                             " from sp_posjlb as l where l.djbh = :d and k.ckbh = '01' and k.spbh = l.spbh"),
              {{"d", djbh}});
     qv::exec(c,
@@ -216,7 +216,8 @@ void BM_PosSale(benchmark::State &state)
         saveTrips = trips.lap();
         state.PauseTiming();
         const int f = floorIteration++;
-        floorMs += qvbench::timedFloor([f](int n, int) { floorSale(db(), goodsOf(f, n), memberOf(f)); }, lines, f);
+        const QStringList goods = goodsOf(f, lines);
+        floorMs += qvbench::timedFloor([&] { floorSale(db(), goods, memberOf(f)); });
         state.ResumeTiming();
         ++iteration;
         ++done;
@@ -458,5 +459,21 @@ int main(int argc, char **argv)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(300)
         ->UseManualTime();
-    return qvbench::runAccountSetBenchmarks(argc, argv, kDatabase, kSeed);
+    // the check of the run: a sale of three lines through the save routine and
+    // by the floor, from the same rows
+    return qvbench::runAccountSetBenchmarks(argc, argv, kDatabase, kSeed, [] {
+        const QStringList goods = goodsOf(900000, 3);
+        return qvbench::sameRows(
+            QStringLiteral("POS sale"),
+            [&] {
+                try {
+                    qv::pos::savePosSale(db(), memberSale(goods, memberOf(7)));
+                    return true;
+                } catch (const qv::Refusal &r) {
+                    std::fprintf(stderr, "the sale was refused: %s\n", qPrintable(r.text));
+                    return false;
+                }
+            },
+            [&] { floorSale(db(), goods, memberOf(7)); });
+    });
 }

@@ -66,7 +66,7 @@ const QString kSeed = QStringLiteral(
     "insert into sp_kdszb (gjz, mc, sz) values ('xschgl_sl', '默认数量', '1');"
     "analyze;");
 
-void floorDocument(int lineCount, int iteration);
+void floorDocument(const QStringList &goods);
 
 // (a) the program's path through the shipment windows, with the money
 // received and the points payment typed after the lines.
@@ -96,29 +96,31 @@ const qvbench::SaveApprove<Tsp_xschgl_frm, Tsp_xschgladd_frm> kShipment{
 // transaction: number, header, lines, stock with the lines' cost, history,
 // the points spent with their history row, the receipt voucher with its line
 // and the shipment's received money, voucher number and approval flags.
-void floorDocument(int lineCount, int iteration)
+void floorDocument(const QStringList &goods)
 {
     QSqlDatabase c = db();
     qv::Transaction tx(c);
     const QString djbh = qv::sales::shipmentKind().drawNumber(c);
     qv::exec(c, QStringLiteral(
                     "insert into sp_xschb (djbh, kdrq, czrq, ckbh, ckmc, wldwbh, wldwmc, ze, czybh, czyxm,"
-                    " sfsh, sfzf, sfone, sftwo, czkh, xsch_y, cxyje, jfzfje, yje, sfcw)"
+                    " sfsh, sfzf, sfone, sftwo, czkh, xsch_y, cxyje, jfzfje, yje, sfcw, hysyje, bbmc, bmbh, bmmc, bz,"
+                    " cz, dz, e_mail, gdybh, gdyxm, jbrbh, jbrxm, jzfs, kfybh, kfyxm, lxr_bm, lxr_lxdh, lxr_shouji,"
+                    " shouji, wldwdh, yb, ywybh, ywyxm, zffs, zhmc, zrbh, zrxm)"
                     " values (:d, current_date, clock_timestamp(), '01', '主仓库', 'K1', '客户一', 0, '00000',"
                     " '系统管理员', 'N', 'N', 'N', 'N', 'N', 'N', cast(:cx as numeric), cast(:jf as numeric), 0,"
-                    " 'N')"),
+                    " 'N', 0, '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '',"
+                    " '', '', '', '')"),
              {{"d", djbh}, {"cx", kReceived}, {"jf", kPointsPaid}});
-    const QString goods = qvbench::floorGoods(iteration, lineCount);
     qv::exec(c,
              QStringLiteral(
                  "insert into sp_xschjlb (djbh, spbh, spmc, spgg, sptxm, spdwmc, spflbh, spflmc, sl, dj, zk, je)"
                  " select :d, s.spbh, s.spmc, s.spgg, s.sptxm, s.spdwmc, s.spflbh, s.spflmc, 1, s.spsj, 1, s.spsj"
                  " from sp_spb as s where s.spbh = any(string_to_array(:g, ',')::citext[])"),
-             {{"d", djbh}, {"g", goods}});
+             {{"d", djbh}, {"g", goods.join(QLatin1Char(','))}});
     qv::exec(c, QStringLiteral("update sp_xschb set ze = (select sum(je) from sp_xschjlb where djbh = :d)"
                                " where djbh = :d"),
              {{"d", djbh}});
-    qv::exec(c, QStringLiteral("update sp_spkcb as k set kcsl = k.kcsl - l.sl"
+    qv::exec(c, QStringLiteral("update sp_spkcb as k set kcsl = k.kcsl - l.sl, cksl = k.cksl + l.sl"
                                " from sp_xschjlb as l where l.djbh = :d and k.ckbh = '01' and k.spbh = l.spbh"),
              {{"d", djbh}});
     qv::exec(c, QStringLiteral(
@@ -145,9 +147,11 @@ void floorDocument(int lineCount, int iteration)
                                        QStringLiteral("sp_skdb"), QStringLiteral("djbh"), QDateTime(), c);
     qv::exec(c, QStringLiteral(
                     "insert into sp_skdb (djbh, kdrq, czrq, wldwbh, wldwmc, czybh, czyxm, sfsh, shrbh, shrxm,"
-                    " shrq, sfzf, lx, ze, djlx, yddh)"
+                    " shrq, sfzf, lx, ze, djlx, yddh, bbmc, cz, dz, jbrbh, jbrxm, lxr_bm, lxr_lxdh, lxr_shouji, shouji,"
+                    " yb, ysdh, zffs, zhmc)"
                     " values (:ys, current_date, clock_timestamp(), 'K1', '客户一', '00000', '系统管理员', 'Y',"
-                    " '00000', '系统管理员', clock_timestamp(), 'N', '应收款', cast(:cx as numeric), '自动生成', :d)"),
+                    " '00000', '系统管理员', clock_timestamp(), 'N', '应收款', cast(:cx as numeric), '自动生成', :d,"
+                    " '', '', '', '', '', '', '', '', '', '', '', '', '')"),
              {{"ys", ys}, {"d", djbh}, {"cx", kReceived}});
     qv::exec(c, QStringLiteral(
                     "insert into sp_skdjlb (djbh, dh, rq, ze, yje, wje, bckje, hsje, bz)"
@@ -167,5 +171,6 @@ void floorDocument(int lineCount, int iteration)
 int main(int argc, char **argv)
 {
     qvbench::registerSaveApprove(kShipment, qvbench::lineCounts(argc, argv));
-    return qvbench::runAccountSetBenchmarks(argc, argv, kDatabase, kSeed);
+    return qvbench::runAccountSetBenchmarks(argc, argv, kDatabase, kSeed,
+                                            [] { return qvbench::sameRowsSaveApprove(kShipment); });
 }

@@ -49,7 +49,7 @@ const QString kSeed = QStringLiteral(
     "insert into sp_kdszb (gjz, mc, sz) values ('spckgl_sl', '数量', '1');"
     "analyze;");
 
-void floorDocument(int lineCount, int iteration);
+void floorDocument(const QStringList &goods);
 
 // (a) the program's path through the issue windows.
 const qvbench::SaveApprove<Tsp_spckgl_frm, Tsp_spckgladd_frm> kIssue{
@@ -68,20 +68,22 @@ const qvbench::SaveApprove<Tsp_spckgl_frm, Tsp_spckgladd_frm> kIssue{
 
 // (b) the floor: the rows (a) leaves behind, written by hand in one
 // transaction: number, header, lines, stock, history and the approval flags.
-void floorDocument(int lineCount, int iteration)
+void floorDocument(const QStringList &goods)
 {
     QSqlDatabase c = db();
     qv::Transaction tx(c);
     const QString djbh = qv::stock::otherIssueKind().drawNumber(c);
-    qv::exec(c, QStringLiteral("insert into sp_spckb (djbh, kdrq, czrq, ckbh, ckmc, cklb, ze, czybh, czyxm, sfsh, sfzf)"
+    qv::exec(c, QStringLiteral("insert into sp_spckb (djbh, kdrq, czrq, ckbh, ckmc, cklb, ze, czybh, czyxm, sfsh, sfzf,"
+                               " bbmc, bz, cz, dz, jbrbh, jbrxm, jzfs, lxr_bm, lxr_lxdh, lxr_shouji, shouji, wldwbh,"
+                               " wldwdh, wldwmc, yb)"
                                " values (:d, current_date, clock_timestamp(), '01', '主仓库', '领用', 0, '00000',"
-                               " '系统管理员', 'N', 'N')"),
+                               " '系统管理员', 'N', 'N', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '')"),
              {{"d", djbh}});
     qv::exec(c,
              QStringLiteral("insert into sp_spckjlb (djbh, spbh, spmc, spgg, sptxm, spdwmc, spflbh, spflmc, sl, dj, je)"
                             " select :d, s.spbh, s.spmc, s.spgg, s.sptxm, s.spdwmc, s.spflbh, s.spflmc, 1, s.spsj, s.spsj"
                             " from sp_spb as s where s.spbh = any(string_to_array(:g, ',')::citext[])"),
-             {{"d", djbh}, {"g", qvbench::floorGoods(iteration, lineCount)}});
+             {{"d", djbh}, {"g", goods.join(QLatin1Char(','))}});
     qv::exec(c, QStringLiteral("update sp_spckb set ze = (select sum(je) from sp_spckjlb where djbh = :d)"
                                " where djbh = :d"),
              {{"d", djbh}});
@@ -120,7 +122,7 @@ void BM_PostingApproveReverse(benchmark::State &state)
         qv::exec(c, QStringLiteral("insert into sp_spckjlb (djbh, spbh, spmc, spdwmc, sl, dj, je)"
                                    " select :d, spbh, spmc, spdwmc, 2, spsj, 2 * spsj from sp_spb"
                                    " where spbh = any(string_to_array(:g, ',')::citext[])"),
-                 {{"d", djbh}, {"g", qvbench::floorGoods(2000000, 200)}});
+                 {{"d", djbh}, {"g", qvbench::floorGoods(2000000, 200).join(QLatin1Char(','))}});
         tx.commit();
     }
     qvbench::RoundTrips trips;
@@ -141,5 +143,6 @@ BENCHMARK(BM_PostingApproveReverse)->Unit(benchmark::kMillisecond)->Iterations(1
 int main(int argc, char **argv)
 {
     qvbench::registerSaveApprove(kIssue, qvbench::lineCounts(argc, argv));
-    return qvbench::runAccountSetBenchmarks(argc, argv, kDatabase, kSeed);
+    return qvbench::runAccountSetBenchmarks(argc, argv, kDatabase, kSeed,
+                                            [] { return qvbench::sameRowsSaveApprove(kIssue); });
 }
