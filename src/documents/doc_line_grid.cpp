@@ -1,6 +1,5 @@
 #include "documents/doc_line_grid.h"
 
-#include "platform/dataset/dataset.h"
 #include "platform/grid/datagrid.h"
 
 #include <QAbstractItemDelegate>
@@ -10,13 +9,7 @@ namespace qv::docs {
 void connectLineGrid(qv::DataGrid *grid, QObject *context, std::function<void()> post, const QString &ellipsisField,
                      std::function<void()> ellipsis)
 {
-    QObject::connect(grid, &qv::DataGrid::columnExited, context, [grid, post] {
-        const QModelIndex now = grid->currentIndex();
-        const qv::Dataset *ds = grid->dataset();
-        if (!now.isValid() || !ds || now.row() == ds->currentRow())
-            post();
-    });
-    QObject::connect(grid, &qv::DataGrid::exited, context, post);
+    grid->setLinePost(post);
     QObject::connect(grid->itemDelegate(), &QAbstractItemDelegate::closeEditor, context,
                      [post](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
                          if (hint == QAbstractItemDelegate::SubmitModelCache)

@@ -88,8 +88,6 @@ Tsp_sp_tssx_find_frm::Tsp_sp_tssx_find_frm(QWidget *parent) : QWidget(parent)
     column("zdmc", "特殊属性名称", 120, m_names);
     column("fh", "符号", 65, ops);
     column("zdnr", "特殊属性内容", 120, {QString()});
-    connect(DBGridEh1, &qv::DataGrid::columnExited, this, [this](int) { postPending(); });
-    connect(DBGridEh1, &qv::DataGrid::exited, this, [this] { postPending(); });
 
     auto *buttons = new QVBoxLayout;
     auto button = [this, buttons](const char *name, const char *caption) {

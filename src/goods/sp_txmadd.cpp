@@ -113,12 +113,7 @@ Tsp_txmadd_frm::Tsp_txmadd_frm(QWidget *parent)
             reject();
         }
     });
-    auto tryPost = [this] {
-        if (ClientDataSet1.isEditing())
-            postLine();
-    };
-    connect(DBGridEh1, &qv::DataGrid::columnExited, this, tryPost);
-    connect(DBGridEh1, &qv::DataGrid::exited, this, tryPost);
+    DBGridEh1->setLinePost([this] { postLine(); }); // a look-up that fails is told as such
     connect(&ClientDataSet1, &qv::Dataset::stateChanged, this, [this](qv::Dataset::State s) {
         if (s == qv::Dataset::Edit)
             m_startSpbh = ClientDataSet1.str(QStringLiteral("spbh"));

@@ -68,8 +68,6 @@ Tsp_xslsz_frm::Tsp_xslsz_frm(QWidget *parent)
     qv::DataGridColumn *shown = DBGridEh1->addColumn(QStringLiteral("checkbox"), QStringLiteral("显示(选中则显示)"), 100);
     shown->setColor(qv::kEditableColor);
     DBGridEh1->setFooterRowCount(2);
-    connect(DBGridEh1, &qv::DataGrid::columnExited, this, [this] { postEdit(); });
-    connect(DBGridEh1, &qv::DataGrid::exited, this, [this] { postEdit(); });
     connect(DBGridEh1, &qv::DataGrid::keyDown, this, [this](QKeyEvent *e) {
         if (e->key() == Qt::Key_Escape) {
             e->accept();

@@ -854,14 +854,16 @@ TEST_F(DocLinesTest, KeysAndTheGoodsViewFrame)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(view->Edit1->text(), QStringLiteral("G3"));
 
-    // the grid posts the line when a column is left
+    // the grid posts the line when a column of it is left (the grid's own
+    // rule, with the lines' post)
+    const int row = ds().currentRow();
     ds().edit();
     ds().setValue(QStringLiteral("dj"), -1);
     rec().clear();
-    emit grid->columnExited(5);
+    grid->setCurrentIndex(grid->model()->index(row, 2));
     EXPECT_EQ(rec().texts(), QStringList{kRefused + QStringLiteral("必须为不能小于零的小数类型的单价!")});
     ds().setValue(QStringLiteral("dj"), 1.5);
-    emit grid->exited();
+    grid->setCurrentIndex(grid->model()->index(row, 1));
     EXPECT_FALSE(ds().isEditing());
     EXPECT_DOUBLE_EQ(n("je"), 1.5);
     QTest::keyClick(grid, Qt::Key_Escape);

@@ -1,14 +1,18 @@
 // The shift-opening windows: this computer's POS (its identity, the proposal,
-// the refusals before and in the dialog, red handed-over rows) and any POS.
+// the refusals before and in the dialog, red handed-over rows) and any POS;
+// the handover's counted amounts typed through its grid.
 #include "pos_local_fixture.h"
 
 #include "pos/sp_poskb.h"
+#include "platform/grid/datagrid.h"
 #include "pos/sp_posjbadd.h"
 #include "shell/localdb.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -196,6 +200,53 @@ TEST_F(ShiftWindowTest, HandoverDialogCountsSavesAndShows)
         EXPECT_EQ(dialogLines(w), (QStringList{"现金=115.00=115.00=100.00=15.00=少收", "积分=15.00=15.00=15.00=0.00="}));
         EXPECT_EQ(id, shifts.value("id").toLongLong());
     }
+}
+
+// The cashier's count through the window: 170 typed in 盘点金额 of a payment
+// type that took 177.50 and Tab gives 差异金额 7.50 at once; another count and
+// a click outside the grid post it too, without 确定.
+TEST_F(ShiftWindowTest, HandoverDifferenceFollowsEachCountAsTheCellIsLeft)
+{
+    run("delete from sp_pos_sklbb where sklb not in ('现金', '更多收款')");
+    qv::pos::openShift(db(), {"S1", "一店", "01", QDate(2025, 2, 10), "早班", "", "", "5"}, qv::pos::ShiftScope::AllPos);
+    run("insert into sp_posb (djbh, sdbh, posjh, bcrq, bcmc, sfsh) values ('XP1', 'S1', '01', '2025-02-10', '早班', 'Y')");
+    run("insert into sp_posskb (djbh, sklb, je, ys) values ('XP1', '现金', 177.5, 177.5)");
+    qv::Dataset shifts;
+    shifts.open(db(), "select * from sp_poskbb order by id desc");
+    Tsp_posjbadd_frm w;
+    w.ADOQuery_gd_temp = &shifts;
+    ASSERT_TRUE(w.FormShow());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    qv::DataGrid *grid = w.DBGridEh1;
+    qv::Dataset &lines = w.ClientDataSet1;
+    ASSERT_TRUE(lines.locate("sklb", {"现金"}));
+    const QModelIndex count = grid->gridModel()->index(lines.currentRow(), grid->columnByField("ss")->index());
+    auto typeCount = [&](const QString &text) {
+        grid->setFocus();
+        grid->setCurrentIndex(count);
+        grid->edit(count);
+        auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(count));
+        if (!editor)
+            return static_cast<QLineEdit *>(nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        return editor;
+    };
+    QLineEdit *editor = typeCount("170");
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_FALSE(lines.isEditing());
+    EXPECT_EQ(lines.text("ss"), "170.00");
+    EXPECT_EQ(lines.text("cy"), "7.50");
+
+    ASSERT_NE(typeCount("180"), nullptr);
+    QTest::mouseClick(w.Edit1, Qt::LeftButton);
+    EXPECT_TRUE(w.Edit1->hasFocus());
+    EXPECT_FALSE(lines.isEditing());
+    EXPECT_EQ(lines.text("ss"), "180.00");
+    EXPECT_EQ(lines.text("cy"), "-2.50");
+    EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
 }
 
 } // namespace

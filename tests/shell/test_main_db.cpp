@@ -1,14 +1,19 @@
-// Main window services against an account set, and the smoke test that walks
-// the whole action table: every window opens, and F1 in it opens its help.
+// Main window services against an account set, the smoke test that walks the
+// whole action table (every window opens, and F1 in it opens its help), and a
+// dozen windows open at once.
 #include "help_checks.h"
 #include "shell_fixture.h"
 
 #include "shell/menutable.h"
 
+#include "platform/grid/datagrid.h"
+
+#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabBar>
 #include <QThread>
+#include <QTimer>
 
 void qv_register_all_windows();
 
@@ -161,6 +166,60 @@ TEST_F(MainDbTest, EveryEnabledActionOpensItsWindow)
     main->N4Click();
     qvtest::pump();
     EXPECT_EQ(main->tabStrip()->count(), 1);
+}
+
+/// Counts the layout requests the grids receive.
+class GridLayoutRequests : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutRequest && qobject_cast<qv::DataGrid *>(watched))
+            ++count;
+        return false;
+    }
+};
+
+// Twelve windows opened from the menus one after the other, as an operator
+// with every right opens them (the twelfth brings the tab strip's scroll
+// arrows): after each opening the program is free for other work within a
+// second (a timer fires), and a few turns of the event loop later its grids
+// lay out nothing more.
+TEST_F(MainDbTest, TwelveOpenWindowsLeaveTheProgramResponsive)
+{
+    cur_user.czybh = "00000";
+    qv_register_all_windows();
+    main->refreshActionStates();
+    rec().onModal = [](QDialog *) { return int(QDialog::Rejected); };
+    main->resize(1024, 700);
+    showMain();
+    GridLayoutRequests requests;
+    qApp->installEventFilter(&requests);
+    const char *const actions[] = {"cggl_cgjhgl", "cggl_cgddgl",  "xsgl_xsddgl",  "xsgl_xschgl",
+                                   "cwgl_yscysgl", "kcgl_spckgl", "kcgl_spckmxb", "kcgl_spckhzb",
+                                   "xsgl_jfgl",   "jcxx_jfdhspgl", "jcxx_spxx",   "jcxx_txm"};
+    for (const char *name : actions) {
+        QAction *a = main->action(QString::fromLatin1(name));
+        ASSERT_NE(a, nullptr) << name;
+        ASSERT_TRUE(a->isEnabled()) << name;
+        a->trigger();
+        bool fired = false;
+        QTimer::singleShot(10, qApp, [&fired] { fired = true; });
+        QElapsedTimer clock;
+        clock.start();
+        while (!fired && clock.elapsed() < 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_TRUE(fired) << "no timer within a second after opening " << name;
+        qvtest::pump(5);
+        const int settled = requests.count;
+        qvtest::pump(5);
+        EXPECT_EQ(requests.count, settled) << "the grids still lay out after opening " << name;
+    }
+    qApp->removeEventFilter(&requests);
+    EXPECT_EQ(main->tabStrip()->count(), 13);
+    EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
 }
 
 } // namespace

@@ -14,7 +14,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
@@ -558,8 +560,11 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
     m_focusConnection = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         auto inside = [this](QWidget *w) { return w && (w == this || isAncestorOf(w)); };
-        if (inside(old) && !inside(now))
+        if (inside(old) && !inside(now)) {
             emit exited();
+            if (postsLineOnExit())
+                postLine();
+        }
     });
 }
 
@@ -914,6 +919,34 @@ bool DataGrid::commitEditor()
     return !m_cellRefused;
 }
 
+// --- posting the line being typed -------------------------------------------------
+
+void DataGrid::setLinePost(std::function<void()> post) { m_linePost = std::move(post); }
+
+bool DataGrid::postsLineOnExit() const
+{
+    return m_postsOnExit && !m_readOnly && m_ds && (m_linePost || m_ds->beforePost);
+}
+
+void DataGrid::postLine()
+{
+    if (m_postingLine || !m_ds || !m_ds->isEditing())
+        return;
+    m_postingLine = true;
+    const auto done = qScopeGuard([this] { m_postingLine = false; });
+    if (m_linePost) {
+        m_linePost();
+        return;
+    }
+    try {
+        m_ds->post();
+    } catch (const DatasetError &e) {
+        showInfo(e.message, this);
+    } catch (const std::exception &e) { // from a hook: the line stays in edit
+        qWarning("line post failed: %s", e.what());
+    }
+}
+
 // --- frozen columns -----------------------------------------------------------
 //
 // Frozen columns stay at the left while the others scroll by whole columns:
@@ -960,44 +993,42 @@ bool DataGrid::shownInView(int col) const
     return pos < n || pos - n >= m_scrolledOff;
 }
 
+int DataGrid::columnsToScrollOff(int viewportWidth) const
+{
+    if (!scrollsByColumn())
+        return 0;
+    // the fewest columns to scroll off before the rest fits beside the frozen ones
+    const QList<DataGridColumn *> vis = visibleColumns();
+    const int n = frozenCount();
+    const int room = viewportWidth - frozenWidth();
+    int rest = 0;
+    for (int i = n; i < vis.size(); ++i)
+        rest += vis[i]->m_width;
+    int most = 0;
+    for (int i = n; i < vis.size() - 1 && rest > room; ++i, ++most)
+        rest -= vis[i]->m_width;
+    return most;
+}
+
 void DataGrid::updateColumnBar()
 {
     if (!m_columnBar)
         return;
-    const bool byColumn = scrollsByColumn();
-    const Qt::ScrollBarPolicy policy = byColumn ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
-    if (horizontalScrollBarPolicy() != policy)
-        setHorizontalScrollBarPolicy(policy);
-    int most = 0;
-    if (byColumn) {
-        // the fewest columns to scroll off before the rest fits beside the frozen ones
-        const QList<DataGridColumn *> vis = visibleColumns();
-        const int n = frozenCount();
-        const int room = viewport()->width() - frozenWidth();
-        int rest = 0;
-        for (int i = n; i < vis.size(); ++i)
-            rest += vis[i]->m_width;
-        for (int i = n; i < vis.size() - 1 && rest > room; ++i, ++most)
-            rest -= vis[i]->m_width;
+    const int most = columnsToScrollOff(viewport()->width());
+    {
         QSignalBlocker block(m_columnBar);
         m_columnBar->setRange(0, most);
-        m_columnBar->setPageStep(qMax(1, int(vis.size()) - n - most));
+        m_columnBar->setPageStep(qMax(1, visibleColumnCount() - frozenCount() - most));
         m_columnBar->setValue(m_scrolledOff);
-    } else {
-        QSignalBlocker block(m_columnBar);
-        m_columnBar->setRange(0, 0);
     }
     if (m_columnBar->value() != m_scrolledOff) { // the range shrank
         m_scrolledOff = m_columnBar->value();
         applyColumnGeometry();
         return;
     }
-    const bool show = most > 0;
-    if (m_columnBar->isVisibleTo(this) != show) {
-        m_columnBar->setVisible(show);
-        if (!m_inGeometry)
-            updateGeometries();
-    }
+    // whether the bar is shown is the layout's choice (see updateGeometries)
+    if (!m_inGeometry && (most > 0) != m_columnBar->isVisibleTo(this))
+        updateGeometries();
 }
 
 void DataGrid::scrollToColumn(int col)
@@ -1053,34 +1084,105 @@ void DataGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
 
 // --- geometry ------------------------------------------------------------------
 
+// The layout of the grid: header, viewport, footer rows, the column bar and
+// the scroll bars. Qt's own choice of scroll bars follows their ranges through
+// queued signals and posted layout requests, one step behind the viewport the
+// ranges were computed for; with the footer's margin taken off the viewport
+// after the table view's own layout, that choice could flip back and forth for
+// ever (a scroll bar shown makes the rows fit, hidden makes them overflow).
+// So the grid chooses its bars itself, from its own size alone: the fewest
+// bars that leave room for what they do not show. Showing a bar only takes
+// room, so starting from none and adding what is missing reaches that choice
+// in at most three steps, and the same size always gives the same choice. The
+// bars' policies then say exactly that, the ranges agree with it, and a
+// layout request that follows finds everything in place.
+
+int DataGrid::scrollBarRoom(Qt::Orientation o) const
+{
+    QStyleOption opt;
+    opt.initFrom(this);
+    const int overlap = style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarOverlap, &opt, this);
+    int room = 0;
+    if (overlap == 0) // a bar drawn over the viewport takes no room from it
+        room = o == Qt::Vertical ? verticalScrollBar()->sizeHint().width() : horizontalScrollBar()->sizeHint().height();
+    if (frameStyle() != NoFrame && style()->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, &opt, this))
+        room += style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, &opt, this) + overlap;
+    return room;
+}
+
+DataGrid::Bars DataGrid::settledBars() const
+{
+    // the viewport without any bar: the frame, the header and the footer off the grid's size
+    auto headerExtent = [](const QHeaderView *h, bool height) {
+        if (h->isHidden())
+            return 0;
+        return height ? qMin(qMax(h->minimumHeight(), h->sizeHint().height()), h->maximumHeight())
+                      : qMin(qMax(h->minimumWidth(), h->sizeHint().width()), h->maximumWidth());
+    };
+    const int frame = 2 * frameWidth();
+    const int width = this->width() - frame - headerExtent(verticalHeader(), false);
+    const int height = this->height() - frame - headerExtent(horizontalHeader(), true) - footerHeight();
+    const int rows = m_model ? m_model->rowCount() : 0;
+    const bool byColumn = scrollsByColumn();
+    const int columnsRoom = byColumn ? m_columnBar->sizeHint().height() : scrollBarRoom(Qt::Horizontal);
+    Bars bars;
+    for (int step = 0; step < 3; ++step) {
+        const int w = width - (bars.rows ? scrollBarRoom(Qt::Vertical) : 0);
+        const int h = height - (bars.columns ? columnsRoom : 0);
+        const bool rowsOver = verticalScrollMode() == ScrollPerItem ? rows > qMax(1, h / qMax(1, m_rowHeight))
+                                                                     : verticalHeader()->length() > h;
+        const bool columnsOver = byColumn ? columnsToScrollOff(w) > 0 : horizontalHeader()->length() > w;
+        if (rowsOver == bars.rows && columnsOver == bars.columns)
+            break;
+        bars.rows = bars.rows || rowsOver;
+        bars.columns = bars.columns || columnsOver;
+    }
+    return bars;
+}
+
 int DataGrid::footerHeight() const { return m_footerRows > 0 ? m_footerRows * (m_rowHeight + 1) : 0; }
 
 void DataGrid::updateGeometries()
 {
-    // setting the margins resizes the viewport, which comes back here
+    // setting margins and policies resizes the viewport, which comes back here
     if (m_inGeometry)
         return;
     m_inGeometry = true;
-    QTableView::updateGeometries();
-    updateColumnBar();
+    const Bars bars = settledBars();
+    const bool byColumn = scrollsByColumn();
+    const auto policy = [](bool on) { return on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff; };
+    if (verticalScrollBarPolicy() != policy(bars.rows))
+        setVerticalScrollBarPolicy(policy(bars.rows));
+    if (horizontalScrollBarPolicy() != policy(bars.columns && !byColumn))
+        setHorizontalScrollBarPolicy(policy(bars.columns && !byColumn));
+    if (m_columnBar->isVisibleTo(this) != (bars.columns && byColumn))
+        m_columnBar->setVisible(bars.columns && byColumn);
+    QTableView::updateGeometries(); // the header and its margin; ranges we set again below
     const int fh = footerHeight();
-    const int bar = m_columnBar->isVisibleTo(this) ? m_columnBar->sizeHint().height() : 0;
+    const int bar = bars.columns && byColumn ? m_columnBar->sizeHint().height() : 0;
     const QMargins m = viewportMargins();
     if (m.bottom() != fh + bar)
         setViewportMargins(m.left(), m.top(), m.right(), fh + bar);
-    // the base computed the vertical range for the viewport without the
-    // footer; rows are all one height, so the range is a simple count
+    // the ranges for the viewport as it now stands (the base computed them
+    // without the footer's margin); rows are all one height
+    const QSize vp = viewport()->size();
     if (m_model && verticalScrollMode() == ScrollPerItem) {
-        const int fit = qMax(1, viewport()->height() / qMax(1, m_rowHeight));
+        const int fit = qMax(1, vp.height() / qMax(1, m_rowHeight));
         const int rows = m_model->rowCount();
         verticalScrollBar()->setRange(0, qMax(0, rows - fit));
         verticalScrollBar()->setPageStep(fit);
     }
-    const QRect vp = viewport()->geometry();
-    m_footer->setGeometry(vp.left(), vp.bottom() + 1, vp.width(), fh);
-    m_footer->setVisible(fh > 0);
+    if (byColumn) {
+        horizontalScrollBar()->setRange(0, 0); // the column bar scrolls instead
+    } else if (horizontalScrollMode() == ScrollPerPixel) {
+        horizontalScrollBar()->setRange(0, qMax(0, horizontalHeader()->length() - vp.width()));
+        horizontalScrollBar()->setPageStep(vp.width());
+    }
+    updateColumnBar();
+    const QRect vg = viewport()->geometry();
+    m_footer->setGeometry(vg.left(), vg.bottom() + 1, vg.width(), fh);
     if (bar > 0)
-        m_columnBar->setGeometry(vp.left(), vp.bottom() + 1 + fh, vp.width(), bar);
+        m_columnBar->setGeometry(vg.left(), vg.bottom() + 1 + fh, vg.width(), bar);
     m_inGeometry = false;
 }
 
@@ -1148,6 +1250,7 @@ void DataGrid::scrollContentsBy(int dx, int dy)
 void DataGrid::setFooterRowCount(int n)
 {
     m_footerRows = qMax(0, n);
+    m_footer->setVisible(m_footerRows > 0);
     updateGeometries();
     footersChanged();
 }
@@ -1355,8 +1458,14 @@ void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
     QTableView::currentChanged(current, previous);
     if (m_syncing || !m_ds)
         return;
-    if (current.isValid() && previous.isValid() && current.column() != previous.column())
+    if (current.isValid() && previous.isValid() && current.column() != previous.column()) {
         emit columnExited(previous.column());
+        // within the line: the move below posts when the row changes
+        if (m_ds && current.row() == m_ds->currentRow() && postsLineOnExit())
+            postLine();
+        if (!m_ds)
+            return;
+    }
     if (!current.isValid() || current.row() == m_ds->currentRow())
         return;
     try {

@@ -29,6 +29,7 @@
 
 class QScrollBar;
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -236,6 +237,24 @@ public:
     /// take no focus, so an action that reads the rows commits this first.
     bool commitEditor();
 
+    // --- posting the line being typed ------------------------------------------
+    // An editable grid whose dataset has a before-post hook posts the line
+    // being typed when the cursor leaves a column of that line and when focus
+    // leaves the grid (its editors included), so the hook's rules (checks,
+    // amounts, differences) follow every entry. Moving to another row posts
+    // through the dataset's own move. The post is the dataset's, a refusal
+    // told and the line left in edit, unless the window gives its own.
+
+    /// The window's own post of the line (checks and look-ups of its own);
+    /// empty: the dataset's. A window that gives one is taken to want the rule.
+    void setLinePost(std::function<void()> post);
+    /// Off: the window declares that leaving a column or the grid posts nothing.
+    void setPostsLineOnExit(bool on) { m_postsOnExit = on; }
+    /// Whether leaving a column or the grid posts the line being typed.
+    bool postsLineOnExit() const;
+    /// Posts the line being typed as leaving it does (nothing when none is).
+    void postLine();
+
 signals:
     /// Every key press before the grid handles it; accept() the event to
     /// stop the grid's own handling.
@@ -279,8 +298,20 @@ private:
     int frozenCount() const;
     bool scrollsByColumn() const;
     bool shownInView(int column) const;
+    /// How many unfrozen columns can scroll off in a viewport that wide (0: they all fit).
+    int columnsToScrollOff(int viewportWidth) const;
     void updateColumnBar();
     void scrollToColumn(int column);
+    /// The scroll bars the grid shows: `rows` the vertical one, `columns` the
+    /// horizontal one or, with frozen columns, the column bar.
+    struct Bars {
+        bool rows = false;
+        bool columns = false;
+    };
+    /// The fewest bars that leave room for what they do not show, from the grid's size alone.
+    Bars settledBars() const;
+    /// The width (vertical) or height (horizontal) a shown scroll bar takes from the viewport.
+    int scrollBarRoom(Qt::Orientation o) const;
     void updateHeaderHeight();
     int columnOfField(const QString &field) const;
     void scheduleBackgroundFetch();
@@ -316,6 +347,9 @@ private:
     bool m_rebuilding = false;
     bool m_inGeometry = false;
     bool m_cellRefused = false; ///< the model refused a typed text since commitEditor began
+    bool m_postsOnExit = true;
+    bool m_postingLine = false; ///< a refusal's message takes the focus: no second post meanwhile
+    std::function<void()> m_linePost;
     QTimer m_fetchTimer;
     QList<QMetaObject::Connection> m_dsConnections;
     QMetaObject::Connection m_focusConnection;

@@ -463,6 +463,77 @@ TEST_F(GridTest, EditingPostsWhenTheRowChangesAndARefusalKeepsTheRow)
     EXPECT_FALSE(grid.gridModel()->flags(grid.gridModel()->index(0, 1)) & Qt::ItemIsEditable);
 }
 
+// An editable grid whose dataset has a before-post hook posts the line being
+// typed when the cursor leaves a column of it and when focus leaves the grid,
+// so the hook's amounts follow each entry; a grid without the hook, a
+// read-only one and one whose window declares otherwise leave the line in
+// edit. A refusal is told once, though its message takes the focus from the
+// grid.
+TEST_F(GridTest, LeavingAColumnOrTheGridPostsTheLineWhenItsDatasetHasAHook)
+{
+    struct Case {
+        const char *name;
+        bool hook, readOnly, declaredOff, posts;
+    };
+    const Case cases[] = {{"hook", true, false, false, true},
+                          {"no hook", false, false, false, false},
+                          {"read-only", true, true, false, false},
+                          {"declared otherwise", true, false, true, false}};
+    const int sl = grid.columnByField("sl")->index(), je = grid.columnByField("je")->index();
+    for (const Case &c : cases) {
+        const double je0 = ds.num("je"); // what the line holds unposted edits aside
+        QWidget window;
+        auto *lay = new QVBoxLayout(&window);
+        auto *g = new DataGrid(&window);
+        auto *other = new QLineEdit(&window);
+        lay->addWidget(g);
+        lay->addWidget(other);
+        g->setDataset(&ds);
+        for (const char *f : {"djbh", "spmc", "sl", "je"})
+            g->addColumn(QString::fromLatin1(f));
+        g->setReadOnly(c.readOnly);
+        g->setPostsLineOnExit(!c.declaredOff);
+        ds.beforePost = nullptr;
+        if (c.hook)
+            ds.beforePost = [other](Dataset &d) {
+                if (d.num("sl") < 0) {
+                    other->setFocus(); // as the refusal's message box does
+                    throw qv::DatasetError(QStringLiteral("数量不能小于零!"));
+                }
+                d.setValue("je", d.num("sl") * 10);
+            };
+        window.show();
+        QApplication::setActiveWindow(&window);
+        g->setFocus();
+        g->setCurrentIndex(g->gridModel()->index(0, sl));
+        ds.edit();
+        ds.setValue("sl", 7);
+        g->setCurrentIndex(g->gridModel()->index(0, je)); // Tab to the next column
+        EXPECT_EQ(ds.isEditing(), !c.posts) << c.name;
+        EXPECT_EQ(ds.num("je"), c.posts ? 70 : je0) << c.name;
+        ds.cancel();
+
+        g->setFocus();
+        ds.edit();
+        ds.setValue("sl", 8);
+        other->setFocus(); // a click outside the grid
+        EXPECT_EQ(ds.isEditing(), !c.posts) << c.name;
+        EXPECT_EQ(ds.num("je"), c.posts ? 80 : je0) << c.name;
+        ds.cancel();
+
+        g->setFocus();
+        g->setCurrentIndex(g->gridModel()->index(0, sl));
+        rec().clear();
+        ds.edit();
+        ds.setValue("sl", -1);
+        g->setCurrentIndex(g->gridModel()->index(0, je));
+        EXPECT_EQ(rec().texts(), c.posts ? QStringList{"数量不能小于零!"} : QStringList()) << c.name;
+        EXPECT_TRUE(ds.isEditing()) << c.name << ": the refused line stays in edit";
+        ds.cancel();
+        ds.beforePost = nullptr;
+    }
+}
+
 TEST_F(GridTest, TypedNumbersAreTakenWholeOrRefusedWithTheCellsMessage)
 {
     struct Case {
@@ -772,6 +843,141 @@ TEST_F(GridTest, XlsxExportEmbedsPicturesAndAnAbandonedExportWritesNothing)
     EXPECT_FALSE(QFile::exists(none));
     EXPECT_EQ(QDir(dir()).entryList({QStringLiteral(".qvxlsx*")}, QDir::Hidden | QDir::Files), QStringList());
     EXPECT_EQ(ds.currentRow(), 2);
+}
+
+/// A grid that counts its layout passes (blocked nested ones included).
+class CountingGrid : public DataGrid {
+public:
+    using DataGrid::DataGrid;
+    int passes = 0;
+
+protected:
+    void updateGeometries() override
+    {
+        ++passes;
+        DataGrid::updateGeometries();
+    }
+};
+
+/// What a grid shows at one size: which bars, and whether each agrees with
+/// what it scrolls (a bar exactly when its range is not empty).
+struct GridBars {
+    bool rows = false, columns = false, consistent = false;
+    bool operator==(const GridBars &o) const { return rows == o.rows && columns == o.columns; }
+};
+
+GridBars barsOf(DataGrid &g)
+{
+    QScrollBar *across = g.frozenColumns() > 0 ? g.findChild<QScrollBar *>(QStringLiteral("columnScrollBar"))
+                                               : g.horizontalScrollBar();
+    GridBars b;
+    b.rows = g.verticalScrollBar()->isVisibleTo(&g);
+    b.columns = across->isVisibleTo(&g);
+    b.consistent = b.rows == (g.verticalScrollBar()->maximum() > 0) && b.columns == (across->maximum() > 0);
+    return b;
+}
+
+// The layout settles in one pass at every size. A grid of 20 rows and eight
+// columns, with and without footers and frozen columns (the column bar), is
+// resized through heights 50..600 and widths 100..1600: coarsely, and pixel by
+// pixel through every band where the bars it shows change (the thresholds,
+// where a bar shown or hidden decides whether the other is needed). At each
+// size the events it posts are handled within a few turns of the event loop,
+// after which it lays out nothing more; each bar is shown exactly when there
+// is something to scroll, and the footer rows and column bar lie right under
+// the rows.
+TEST(GridLayout, SettlesInOnePassAtEverySize)
+{
+    Dataset rows;
+    for (int c = 0; c < 8; ++c)
+        rows.addField(QStringLiteral("f%1").arg(c), qv::FieldType::String, QString(), 20);
+    rows.createDataset();
+    for (int r = 0; r < 20; ++r) {
+        rows.append();
+        rows.setValue(QStringLiteral("f0"), QString::number(r));
+        rows.post();
+    }
+    QWidget host;
+    host.resize(1700, 700);
+    host.setUpdatesEnabled(false); // the layout is under test, not the painting
+    host.show();
+    struct Case {
+        int footers, frozen;
+    };
+    const Case cases[] = {{0, 0}, {2, 0}, {0, 2}, {2, 2}};
+    for (const Case &c : cases) {
+        CountingGrid grid(&host);
+        grid.setDataset(&rows);
+        for (int i = 0; i < 8; ++i)
+            grid.addColumn(QStringLiteral("f%1").arg(i), QStringLiteral("列%1").arg(i), 100)->setWidth(100);
+        grid.setFooterRowCount(c.footers);
+        grid.setFrozenColumns(c.frozen);
+        grid.show();
+        qvtest::pump();
+        QWidget *footer = grid.findChild<QWidget *>(QStringLiteral("gridFooter"));
+        auto *columnBar = grid.findChild<QScrollBar *>(QStringLiteral("columnScrollBar"));
+        int checked = 0;
+        auto settleAt = [&](int w, int h) {
+            grid.setGeometry(0, 0, w, h);
+            grid.passes = 0;
+            int busyTurns = 0;
+            for (int last = -1; busyTurns < 10 && grid.passes != last; ++busyTurns) {
+                last = grid.passes;
+                QCoreApplication::processEvents();
+            }
+            const std::string at = "footers " + std::to_string(c.footers) + " frozen " + std::to_string(c.frozen)
+                                   + " at " + std::to_string(w) + "x" + std::to_string(h);
+            EXPECT_LE(busyTurns, 5) << "still laying out " << at;
+            EXPECT_LE(grid.passes, 8) << at;
+            const GridBars b = barsOf(grid);
+            EXPECT_TRUE(b.consistent) << "rows " << b.rows << " columns " << b.columns << " " << at;
+            const QRect vp = grid.viewport()->geometry();
+            if (c.footers > 0)
+                EXPECT_EQ(footer->geometry(), QRect(vp.left(), vp.bottom() + 1, vp.width(), 2 * (grid.rowHeightPx() + 1)))
+                    << at;
+            if (b.columns && c.frozen > 0)
+                EXPECT_EQ(columnBar->geometry().top(), vp.bottom() + 1 + (c.footers > 0 ? footer->height() : 0)) << at;
+            ++checked;
+            return b;
+        };
+        // one axis swept at a fixed size of the other: coarsely, then pixel
+        // by pixel where the bars change between two coarse steps; gives the
+        // sizes where they change
+        auto sweep = [&](bool heights, int fixed) {
+            const int from = heights ? 50 : 100, to = heights ? 600 : 1600, step = heights ? 25 : 50;
+            auto at = [&](int v) { return heights ? settleAt(fixed, v) : settleAt(v, fixed); };
+            QList<int> changes;
+            GridBars before = at(from);
+            for (int v = from + step; v <= to; v += step) {
+                const GridBars now = at(v);
+                if (!(now == before)) {
+                    GridBars fineBefore = before;
+                    for (int fine = v - step + 1; fine <= v; ++fine) {
+                        const GridBars b = fine == v ? now : at(fine);
+                        if (!(b == fineBefore))
+                            changes << fine;
+                        fineBefore = b;
+                    }
+                }
+                before = now;
+            }
+            return changes;
+        };
+        // where the rows overflow with no horizontal bar, and the columns with
+        // no vertical one; then both axes through the band around that corner,
+        // where one bar decides whether the other is needed
+        const QList<int> rowsThreshold = sweep(true, 1600);
+        const QList<int> columnsThreshold = sweep(false, 600);
+        ASSERT_EQ(rowsThreshold.size(), 1);
+        ASSERT_EQ(columnsThreshold.size(), 1);
+        for (int d = -24; d <= 24; d += 4) {
+            sweep(true, columnsThreshold.first() + d);
+            sweep(false, rowsThreshold.first() + d);
+        }
+        EXPECT_GT(checked, 1000);
+        if (::testing::Test::HasFailure())
+            return; // one case's failures tell enough
+    }
 }
 
 TEST(GridExportNames, ExtensionRuleAndFilters)
