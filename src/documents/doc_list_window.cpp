@@ -861,9 +861,9 @@ void DocListWindow::openEditWindow(const QString &mode)
 void DocListWindow::openQueryDialog()
 {
     const DocFamily &family = d->family;
-    runListQuery(this, [&family](DocQueryDialog::Run run, QWidget *parent) {
-        return makeQueryDialog(family, std::move(run), parent);
-    });
+    runListQuery(
+        this, [this](const QString &sql, const QVariantMap &params) { reopenHeader(sql, params); },
+        [&family](DocQueryDialog::Run run, QWidget *parent) { return makeQueryDialog(family, std::move(run), parent); });
 }
 
 void DocListWindow::openSettings()
