@@ -13,6 +13,7 @@
 // it); run(); delete. openDocEditWindow() does exactly this.
 #include "documents/doc_draft.h"
 #include "documents/doc_edit_fields.h"
+#include "documents/doc_lines.h"
 #include "documents/doc_save.h"
 #include "shell/doc_kind.h"
 #include "shell/pickers.h"
@@ -37,9 +38,11 @@ class DocLines;
 class DocLinesPart;
 class DocListWindow;
 
-class DocEditWindow : public QDialog {
+class DocEditWindow : public QDialog, public DocLinesHost {
     Q_OBJECT
 public:
+    /// The lines' host: line pickers take lines into this window.
+    DocEditWindow *lineTargetWindow() override { return this; }
     /// A family's window in `mode` ("add", "update" or "look"): its header
     /// fields and options; the mode decides the tool bar and rights it builds.
     DocEditWindow(const DocEditConfig &config, const QString &mode, QWidget *parent = nullptr);

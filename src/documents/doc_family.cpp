@@ -57,22 +57,6 @@ void registerFamily(const DocFamily &family)
     });
 }
 
-DocListConfig listConfigOf(const DocFamily &family)
-{
-    DocListConfig c = family.list;
-    deriveListStatements(c, family.kind);
-    const GridFormats f = gridFormatsOf(family.headerColumns, family.lineColumns);
-    // the list's own fields are those formatted beyond the shown columns
-    c.headerAmountFields = joinFields(f.headerAmounts, c.headerAmountFields);
-    c.headerSumFields = joinFields(f.headerSums, c.headerSumFields);
-    c.headerCommonFields = joinFields(f.headerCommon, c.headerCommonFields);
-    c.lineQuantityFields = joinFields(f.lineQuantities, c.lineQuantityFields);
-    c.linePriceFields = joinFields(f.linePrices, c.linePriceFields);
-    c.lineAmountFields = joinFields(f.lineAmounts, c.lineAmountFields);
-    c.lineCommonFields = joinFields(f.lineCommon, c.lineCommonFields);
-    return c;
-}
-
 DocQueryDialog *makeQueryDialog(const DocFamily &family, DocQueryDialog::Run run, QWidget *parent)
 {
     if (family.makeQueryDialog)

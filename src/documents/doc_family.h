@@ -42,9 +42,6 @@ namespace qv::docs {
 /// statement check, its menu action and the list window behind it.
 void registerFamily(const DocFamily &family);
 
-/// The list window's configuration of `family`: its options with the
-/// statements derived from its kind and the formats from its columns.
-DocListConfig listConfigOf(const DocFamily &family);
 
 /// The family's query dialog (its class when it names one), parent `parent`.
 DocQueryDialog *makeQueryDialog(const DocFamily &family, DocQueryDialog::Run run, QWidget *parent);

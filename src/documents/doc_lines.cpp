@@ -2,7 +2,6 @@
 #include "documents/doc_box_keys.h"
 #include "documents/doc_line_grid.h"
 #include "documents/doc_draft.h"
-#include "documents/doc_edit_window.h"
 
 #include "documents/doc_checks.h"
 #include "documents/doc_lines_sql.h"
@@ -350,7 +349,8 @@ LinePicker linePicker(const QString &name)
 void DocLines::addWaitingSource(const QString &caption, const QString &objectName, const QString &picker)
 {
     const LinePicker open = linePicker(picker);
-    auto *window = qobject_cast<DocEditWindow *>(parent());
+    auto *host = dynamic_cast<DocLinesHost *>(parent());
+    DocEditWindow *window = host ? host->lineTargetWindow() : nullptr;
     addSource(caption, objectName, [open, window] {
         if (open && window)
             open(window);

@@ -220,6 +220,16 @@ private:
 };
 
 class DocEditWindow;
+
+/// What the lines ask of the window that holds them (their parent): the
+/// edit window a waiting source's picker takes lines into. A parent that is
+/// no such host leaves those sources disabled.
+class DocLinesHost {
+public:
+    virtual ~DocLinesHost() = default;
+    virtual DocEditWindow *lineTargetWindow() = 0;
+};
+
 /// A picker that takes lines into an edit window, known by name to the
 /// windows that wait for it (DocLines::addWaitingSource).
 using LinePicker = std::function<void(DocEditWindow *window)>;

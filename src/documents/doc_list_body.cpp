@@ -1,6 +1,5 @@
 #include "documents/doc_list_body.h"
 
-#include "documents/doc_family.h"
 #include "platform/core/format.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
@@ -11,6 +10,7 @@
 #include "shell/sp_tssx_public.h"
 
 #include <QGroupBox>
+#include <QRegularExpression>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -364,5 +364,64 @@ QColor DocListBody::lineRowColor(int row) const
     const double left = parseNumber(text, &ok);
     return ok && left <= 0 ? kGreen : QColor();
 }
+
+void deriveListStatements(DocListConfig &c, const qv::DocKind &kind)
+{
+    // the prefix is the program's own constant; checked before it enters a pattern
+    static const QRegularExpression plain(QStringLiteral("^[A-Z]{1,8}$"));
+    const bool filtered = kind.sharedTables && plain.match(kind.prefix).hasMatch();
+    const QString header = quoteIdent(kind.headerTable);
+    QStringList conditions;
+    if (filtered)
+        conditions << QStringLiteral("djbh like '%1%'").arg(kind.prefix);
+    if (!c.headerCondition.isEmpty())
+        conditions << QStringLiteral("(%1)").arg(c.headerCondition);
+    const QString where =
+        conditions.isEmpty() ? QString() : QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
+    c.allSql = QStringLiteral("select * from %1%2 order by id desc").arg(header, where);
+    c.recentSql = c.allSql + QStringLiteral(" limit 100");
+    c.linesSql.clear();
+    c.emptyLinesSql.clear();
+    if (!kind.lineTable.isEmpty()) {
+        const QString columns = kind.executedColumn.isEmpty()
+                                    ? QStringLiteral("a.*")
+                                    : QStringLiteral("a.*, a.sl - a.%1 as hssl").arg(quoteIdent(kind.executedColumn));
+        const QString lines = QStringLiteral("select %1 from %2 as a where ").arg(columns, quoteIdent(kind.lineTable));
+        // the key column is the program's own; quoted as any identifier
+        c.linesSql = lines + QStringLiteral("a.%1 = :djbh order by a.id").arg(quoteIdent(c.keyColumn));
+        c.emptyLinesSql = lines + QStringLiteral("1 = 2 order by a.id");
+    }
+    c.paymentsSql.clear();
+    c.emptyPaymentsSql.clear();
+    if (!kind.lineTable2.isEmpty()) {
+        // the second lines in the payments' place, in line order
+        const QString lines2 = QStringLiteral("select a.* from %1 as a where ").arg(quoteIdent(kind.lineTable2));
+        c.paymentsSql = lines2 + QStringLiteral("a.%1 = :djbh order by a.id").arg(quoteIdent(c.keyColumn));
+        c.emptyPaymentsSql = lines2 + QStringLiteral("1 = 2 order by a.id");
+    } else if (!kind.paymentTable.isEmpty()) {
+        const QString order = quoteIdent(c.paymentOrder.isEmpty() ? QStringLiteral("id") : c.paymentOrder);
+        const QString payments = QStringLiteral("select a.* from %1 as a where ").arg(quoteIdent(kind.paymentTable));
+        c.paymentsSql = payments + QStringLiteral("a.djbh = :djbh order by a.%1, a.id").arg(order);
+        c.emptyPaymentsSql = payments + QStringLiteral("1 = 2 order by a.%1").arg(order);
+    }
+}
+
+
+DocListConfig listConfigOf(const DocFamily &family)
+{
+    DocListConfig c = family.list;
+    deriveListStatements(c, family.kind);
+    const GridFormats f = gridFormatsOf(family.headerColumns, family.lineColumns);
+    // the list's own fields are those formatted beyond the shown columns
+    c.headerAmountFields = joinFields(f.headerAmounts, c.headerAmountFields);
+    c.headerSumFields = joinFields(f.headerSums, c.headerSumFields);
+    c.headerCommonFields = joinFields(f.headerCommon, c.headerCommonFields);
+    c.lineQuantityFields = joinFields(f.lineQuantities, c.lineQuantityFields);
+    c.linePriceFields = joinFields(f.linePrices, c.linePriceFields);
+    c.lineAmountFields = joinFields(f.lineAmounts, c.lineAmountFields);
+    c.lineCommonFields = joinFields(f.lineCommon, c.lineCommonFields);
+    return c;
+}
+
 
 } // namespace qv::docs

@@ -18,6 +18,7 @@
 //   body->setupFooters();
 #include "documents/doc_columns.h"
 #include "documents/doc_family_descriptor.h"
+#include "shell/doc_kind.h"
 
 #include <QColor>
 #include <QString>
@@ -104,5 +105,15 @@ private:
 void setupDocGrids(qv::DataGrid *headers, qv::DataGrid *lines, const GridFormats &formats);
 /// The display formats of the header and line fields.
 void setDocFieldFormats(qv::Dataset *headers, qv::Dataset *lines, const GridFormats &formats);
+
+/// Sets the list's statements of `config` from the family's descriptor: the
+/// header table (filtered by the number prefix where tables are shared),
+/// newest first, 最近 the newest 100; the lines of one document with hssl =
+/// sl minus the executed column when the family has one.
+void deriveListStatements(DocListConfig &config, const qv::DocKind &kind);
+
+/// The list window's configuration of `family`: its options with the
+/// statements derived from its kind and the formats from its columns.
+DocListConfig listConfigOf(const DocFamily &family);
 
 } // namespace qv::docs

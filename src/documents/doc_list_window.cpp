@@ -382,47 +382,6 @@ void DocListWindow::reopenHeader(const QString &sql, const QVariantMap &params)
     listBody->reopenHeader(sql, params);
 }
 
-void deriveListStatements(DocListConfig &c, const qv::DocKind &kind)
-{
-    // the prefix is the program's own constant; checked before it enters a pattern
-    static const QRegularExpression plain(QStringLiteral("^[A-Z]{1,8}$"));
-    const bool filtered = kind.sharedTables && plain.match(kind.prefix).hasMatch();
-    const QString header = quoteIdent(kind.headerTable);
-    QStringList conditions;
-    if (filtered)
-        conditions << QStringLiteral("djbh like '%1%'").arg(kind.prefix);
-    if (!c.headerCondition.isEmpty())
-        conditions << QStringLiteral("(%1)").arg(c.headerCondition);
-    const QString where =
-        conditions.isEmpty() ? QString() : QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
-    c.allSql = QStringLiteral("select * from %1%2 order by id desc").arg(header, where);
-    c.recentSql = c.allSql + QStringLiteral(" limit 100");
-    c.linesSql.clear();
-    c.emptyLinesSql.clear();
-    if (!kind.lineTable.isEmpty()) {
-        const QString columns = kind.executedColumn.isEmpty()
-                                    ? QStringLiteral("a.*")
-                                    : QStringLiteral("a.*, a.sl - a.%1 as hssl").arg(quoteIdent(kind.executedColumn));
-        const QString lines = QStringLiteral("select %1 from %2 as a where ").arg(columns, quoteIdent(kind.lineTable));
-        // the key column is the program's own; quoted as any identifier
-        c.linesSql = lines + QStringLiteral("a.%1 = :djbh order by a.id").arg(quoteIdent(c.keyColumn));
-        c.emptyLinesSql = lines + QStringLiteral("1 = 2 order by a.id");
-    }
-    c.paymentsSql.clear();
-    c.emptyPaymentsSql.clear();
-    if (!kind.lineTable2.isEmpty()) {
-        // the second lines in the payments' place, in line order
-        const QString lines2 = QStringLiteral("select a.* from %1 as a where ").arg(quoteIdent(kind.lineTable2));
-        c.paymentsSql = lines2 + QStringLiteral("a.%1 = :djbh order by a.id").arg(quoteIdent(c.keyColumn));
-        c.emptyPaymentsSql = lines2 + QStringLiteral("1 = 2 order by a.id");
-    } else if (!kind.paymentTable.isEmpty()) {
-        const QString order = quoteIdent(c.paymentOrder.isEmpty() ? QStringLiteral("id") : c.paymentOrder);
-        const QString payments = QStringLiteral("select a.* from %1 as a where ").arg(quoteIdent(kind.paymentTable));
-        c.paymentsSql = payments + QStringLiteral("a.djbh = :djbh order by a.%1, a.id").arg(order);
-        c.emptyPaymentsSql = payments + QStringLiteral("1 = 2 order by a.%1").arg(order);
-    }
-}
-
 void DocListWindow::showStepped(const QString &djbh, const QVariantMap &row)
 {
     qv::Dataset *h = d->header;
@@ -861,9 +820,9 @@ void DocListWindow::openEditWindow(const QString &mode)
 void DocListWindow::openQueryDialog()
 {
     const DocFamily &family = d->family;
-    runListQuery(this, [&family](DocQueryDialog::Run run, QWidget *parent) {
-        return makeQueryDialog(family, std::move(run), parent);
-    });
+    runListQuery(
+        this, [this](const QString &sql, const QVariantMap &params) { reopenHeader(sql, params); },
+        [&family](DocQueryDialog::Run run, QWidget *parent) { return makeQueryDialog(family, std::move(run), parent); });
 }
 
 void DocListWindow::openSettings()

@@ -45,11 +45,6 @@ struct DocFamily;
 class DocListWindow;
 
 
-/// Sets the list's statements of `config` from the family's descriptor: the
-/// header table (filtered by the number prefix where tables are shared),
-/// newest first, 最近 the newest 100; the lines of one document with hssl =
-/// sl minus the executed column when the family has one.
-void deriveListStatements(DocListConfig &config, const qv::DocKind &kind);
 
 class DocListWindow : public MdiChild {
     Q_OBJECT

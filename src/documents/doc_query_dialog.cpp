@@ -1,6 +1,5 @@
 #include "documents/doc_query_dialog.h"
 
-#include "documents/doc_list_window.h"
 #include "documents/doc_running.h"
 #include "goods/goods_conditions.h"
 #include "goods/sp_sp_tssx_find.h"
@@ -542,7 +541,7 @@ void DocQueryDialog::done(int r)
     RegisterQueryDialog::done(r);
 }
 
-bool runListQuery(DocListWindow *list,
+bool runListQuery(QWidget *list, const std::function<void(const QString &sql, const QVariantMap &params)> &reopen,
                   const std::function<DocQueryDialog *(DocQueryDialog::Run run, QWidget *parent)> &make)
 {
     if (!list)
@@ -550,11 +549,11 @@ bool runListQuery(DocListWindow *list,
     // One dialog per list window, kept with its boxes until the list closes.
     auto *dialog = list->findChild<DocQueryDialog *>(QString(), Qt::FindDirectChildrenOnly);
     if (!dialog) {
-        QPointer<DocListWindow> target(list);
+        QPointer<QWidget> target(list);
         dialog = make(
-            [target](const QString &sql, const QVariantMap &params) {
+            [target, reopen](const QString &sql, const QVariantMap &params) {
                 if (target)
-                    target->reopenHeader(sql, params);
+                    reopen(sql, params);
             },
             list);
     }

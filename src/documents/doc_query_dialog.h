@@ -31,9 +31,7 @@ class SqlWhere;
 
 namespace qv::docs {
 
-class DocListWindow;
 struct DocFamily;
-
 
 /// DocQueryDialog — the query dialog frame. Enter in a box runs 确定 (not
 /// inside an open combo list), Esc closes; the first showing sets every date
@@ -109,19 +107,21 @@ private:
     int m_runs = 0;
 };
 
-/// Shows the query dialog of `list`, made by `make` on the first call and
-/// kept as the list's child with its boxes until the list closes; true when
-/// it reopened the list.
-bool runListQuery(DocListWindow *list,
+/// Shows the query dialog of the list window `list`, made by `make` on the
+/// first call and kept as the list's child with its boxes until the list
+/// closes; its 确定 hands the statement to `reopen` while the list lives.
+/// True when it reopened the list.
+bool runListQuery(QWidget *list, const std::function<void(const QString &sql, const QVariantMap &params)> &reopen,
                   const std::function<DocQueryDialog *(DocQueryDialog::Run run, QWidget *parent)> &make);
 
-/// The same for a dialog class taking (run, parent).
-template <class Dialog>
-bool runListQuery(DocListWindow *list)
+/// The same for a dialog class taking (run, parent) on a list window with
+/// reopenHeader(sql, params).
+template <class Dialog, class List>
+bool runListQuery(List *list)
 {
-    return runListQuery(list, [](DocQueryDialog::Run run, QWidget *parent) -> DocQueryDialog * {
-        return new Dialog(std::move(run), parent);
-    });
+    return runListQuery(
+        list, [list](const QString &sql, const QVariantMap &params) { list->reopenHeader(sql, params); },
+        [](DocQueryDialog::Run run, QWidget *parent) -> DocQueryDialog * { return new Dialog(std::move(run), parent); });
 }
 
 } // namespace qv::docs
