@@ -69,6 +69,8 @@ DocListWindow::DocListWindow(const DocFamily &family)
     d->lines = listBody->lineQuery();
     d->payments = listBody->paymentQuery();
     qv::help::setWindowTopic(this, family.kind.helpTopic); // 帮助 and F1
+    if (!family.openList) // the frame class itself stands for the family's declared list class
+        setDeclaredClass(family.kind.listWindow);
     const QString word = d->word();
 
     auto *lay = new QVBoxLayout(body());

@@ -38,7 +38,8 @@ MdiChild::~MdiChild()
 
 QString MdiChild::key() const
 {
-    return QString::fromLatin1(metaObject()->className()) + QLatin1Char('|') + objectName();
+    const QString cls = m_declaredClass.isEmpty() ? QString::fromLatin1(metaObject()->className()) : m_declaredClass;
+    return cls + QLatin1Char('|') + objectName();
 }
 
 QString MdiChild::announcement() const { return windowTitle() + QLatin1Char('=') + key(); }

@@ -43,8 +43,12 @@ public:
     /// The widget the derived window lays its content out on.
     QWidget *body() const { return m_body; }
 
-    /// "Class|name": how the tab strip knows this window.
+    /// "Class|name": how the tab strip knows this window. Class is the
+    /// declared class name when one was set, else the C++ class name.
     QString key() const;
+    /// Names the class the window stands for ("Tsp_lydgl_frm") when one frame
+    /// class serves many windows; key() and the announcement then carry it.
+    void setDeclaredClass(const QString &className) { m_declaredClass = className; }
     /// "caption=Class|name": the text announced on activation and close.
     QString announcement() const;
 
@@ -98,6 +102,7 @@ private:
 
     QWidget *m_body;
     std::function<void()> m_clearInstance;
+    QString m_declaredClass;
     QList<QObject *> m_escapeWidgets;
     bool m_closing = false;
 };

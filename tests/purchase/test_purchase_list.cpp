@@ -540,6 +540,7 @@ TEST_F(PurchaseList, AFamilyWithoutClassesOfItsOwnGetsTheFrames)
     f.kind = qv::purchase::requisitionKind();
     f.kind.code = QStringLiteral("framecheck");
     f.kind.openEditWindow = nullptr; // the edit frame itself
+    f.kind.listWindow = QStringLiteral("Tsp_framecheck_frm"); // the frame class stands for it
     f.listName = QStringLiteral("framecheck_frm");
     f.listCaption = QStringLiteral("框架检查");
     f.menuAction = QStringLiteral("test_framecheck");
@@ -568,7 +569,7 @@ TEST_F(PurchaseList, AFamilyWithoutClassesOfItsOwnGetsTheFrames)
 
     qv::actionOpener(QStringLiteral("test_framecheck"))();
     auto *w = qobject_cast<qv::docs::DocListWindow *>(MdiChild::findByKey(
-        QStringLiteral("qv::docs::DocListWindow|framecheck_frm")));
+        QStringLiteral("Tsp_framecheck_frm|framecheck_frm")));
     if (!w) // no main window: find the top-level list
         for (QWidget *top : QApplication::topLevelWidgets())
             if (auto *l = qobject_cast<qv::docs::DocListWindow *>(top); l && l->objectName() == f.listName)
