@@ -146,8 +146,8 @@ bool programDocument(QSqlDatabase db, const QStringList &goods, double &saveMs, 
     }
     saveMs = double(t.nsecsElapsed()) / 1e6;
     t.restart();
-    const qv::docs::DocStepResult r =
-        qv::docs::runStep(db, kind, qv::docs::DocStep::Approve, record.djbh, qv::docs::tableAnswerer({}, true));
+    const qv::docs::DocStepResult r = qv::docs::runStep(db, qv::currentLogin(), kind, qv::docs::DocStep::Approve,
+                                                        record.djbh, qv::docs::tableAnswerer({}, true));
     approveMs = double(t.nsecsElapsed()) / 1e6;
     if (!r.done)
         std::fprintf(stderr, "approval of %s failed: %s\n", qPrintable(record.djbh), qPrintable(r.message));

@@ -207,7 +207,7 @@ void BM_PosSale(benchmark::State &state)
         QElapsedTimer t;
         t.start();
         try {
-            qv::pos::savePosSale(db(), sale);
+            qv::pos::savePosSale(db(), qv::currentLogin(), sale);
         } catch (const qv::Refusal &r) {
             state.SkipWithError(qPrintable(QStringLiteral("the sale was refused: ") + r.text));
             break;
@@ -273,7 +273,7 @@ void BM_PosTills(benchmark::State &state, bool floor)
                             if (floor)
                                 floorSale(c, goods, member);
                             else
-                                qv::pos::savePosSale(c, memberSale(goods, member));
+                                qv::pos::savePosSale(c, qv::currentLogin(), memberSale(goods, member));
                             ++saved;
                         } catch (const std::exception &e) {
                             std::fprintf(stderr, "till %d: %s\n", till, e.what());
@@ -467,7 +467,7 @@ int main(int argc, char **argv)
             QStringLiteral("POS sale"),
             [&] {
                 try {
-                    qv::pos::savePosSale(db(), memberSale(goods, memberOf(7)));
+                    qv::pos::savePosSale(db(), qv::currentLogin(), memberSale(goods, memberOf(7)));
                     return true;
                 } catch (const qv::Refusal &r) {
                     std::fprintf(stderr, "the sale was refused: %s\n", qPrintable(r.text));

@@ -2,7 +2,7 @@
 
 #include "platform/core/format.h"
 #include "platform/db/db.h"
-#include "shell/sp_public_unit.h"
+#include "shell/login_context.h"
 #include "shell/sp_tssx_defs.h"
 
 #include <QDate>
@@ -46,9 +46,10 @@ std::optional<qlonglong> contactId(const QString &text)
 /// The checks of one draft: the declaration, the draft and what is known.
 class Checker {
 public:
-    Checker(QSqlDatabase db, const DocEditConfig &config, DocDraft &draft, double total, const DocAnswerer &answer,
-            DocLookups &lookups)
-        : m_db(db), c(config), m_draft(draft), m_total(total), m_answer(answer), m_look(lookups)
+    Checker(QSqlDatabase db, const qv::LoginContext &login, const DocEditConfig &config, DocDraft &draft, double total,
+            const DocAnswerer &answer, DocLookups &lookups)
+        : m_db(db), m_login(login), m_sz(login.settings), c(config), m_draft(draft), m_total(total), m_answer(answer),
+          m_look(lookups)
     {
         if (!m_look.settings)
             m_look.settings = qv::DocSettings::load(m_db, c.kind.settingsPrefix, c.lines.defaultPriceSource);
@@ -129,7 +130,7 @@ private:
     double pointsPaid() const
     {
         const HeaderField *p = pointsField();
-        return p ? qv::roundByMask(qv::parseNumber(text(*p)), cur_sz.je) : 0.0;
+        return p ? qv::roundByMask(qv::parseNumber(text(*p)), m_sz.je) : 0.0;
     }
 
     /// A register name is one of the field's list (or of its register).
@@ -158,7 +159,7 @@ private:
             for (const HeaderField &f : c.fields) {
                 if (f.kind != kind || f.alwaysRequired || inPayment(f) || !required(f) || !shown(f))
                     continue;
-                if (f.currency && cur_sz.bbmc != 1)
+                if (f.currency && m_sz.bbmc != 1)
                     continue;
                 if (text(f).isEmpty())
                     refuse(f.caption + QStringLiteral("不能为空!"), f.name);
@@ -194,10 +195,10 @@ private:
         const double v = qv::parseNumber(text(f), &ok);
         if (!ok)
             refuse(QStringLiteral("您输入的不是小数类型的") + f.caption + QStringLiteral("!"), f.name);
-        const double rounded = qv::roundByMask(v, cur_sz.je);
+        const double rounded = qv::roundByMask(v, m_sz.je);
         if (!qv::withinNumberLimit(rounded))
             refuse(qv::numberTooLargeMessage(f.caption), f.name);
-        set(f, qv::formatFloat(cur_sz.je, rounded));
+        set(f, qv::formatFloat(m_sz.je, rounded));
         return rounded;
     }
 
@@ -233,8 +234,8 @@ private:
             return;
         case MoneyRule::WithinTotalLessPoints: {
             // the points payment, checked before, leaves this much to pay
-            const double limit = qv::roundByMask(total - pointsPaid(), cur_sz.je);
-            const QString l = qv::formatFloat(cur_sz.je, limit);
+            const double limit = qv::roundByMask(total - pointsPaid(), m_sz.je);
+            const QString l = qv::formatFloat(m_sz.je, limit);
             if (total >= 0 && (rounded < 0 || rounded > limit))
                 refuse(wrong + QStringLiteral("应为不大于") + l + QStringLiteral("的正数或零!"), f.name);
             if (total < 0 && (rounded > 0 || rounded < limit))
@@ -245,7 +246,7 @@ private:
         case MoneyRule::Unlimited:
             return;
         case MoneyRule::WithinTotal: {
-            const QString l = qv::formatFloat(cur_sz.je, total);
+            const QString l = qv::formatFloat(m_sz.je, total);
             if (total >= 0 && (rounded < 0 || rounded > total))
                 refuse(wrong + QStringLiteral("应为不大于") + l + QStringLiteral("的正数或零!"), f.name);
             if (total < 0 && (rounded > 0 || rounded < total))
@@ -310,7 +311,7 @@ private:
             if (f.kind != FieldKind::PartyCopy)
                 continue;
             const QVariant v = found ? row.value(f.source) : QVariant();
-            set(f, f.numeric ? numberText(v, cur_sz.common) : v.toString());
+            set(f, f.numeric ? numberText(v, m_sz.common) : v.toString());
             if (!f.codeColumn.isEmpty())
                 m_draft.codes.insert(f.name, found ? row.value(f.codeColumn).toString() : QString());
         }
@@ -335,7 +336,7 @@ private:
         partyCopies(row, !code.isEmpty());
         for (const HeaderField &f : c.fields)
             if (f.kind == FieldKind::Balance)
-                set(f, code.isEmpty() ? QString() : memberBalanceText(m_db, code));
+                set(f, code.isEmpty() ? QString() : memberBalanceText(m_db, m_login, code));
     }
 
     /// The contact: one of the list, and of this partner.
@@ -388,7 +389,7 @@ private:
         for (const HeaderField &f : c.fields) {
             if (f.kind != FieldKind::Register || !f.codeColumn.isEmpty() || inPayment(f))
                 continue;
-            if (f.currency && cur_sz.bbmc != 1) {
+            if (f.currency && m_sz.bbmc != 1) {
                 set(f, QString());
                 continue;
             }
@@ -441,7 +442,7 @@ private:
             }
         if (scheme.zeroQuantityRefused)
             for (int i = 0; i < rows.size(); ++i)
-                if (qv::roundByMask(rows[i].value(scheme.quantityColumn).toDouble(), scheme.quantityMask()) == 0)
+                if (qv::roundByMask(rows[i].value(scheme.quantityColumn).toDouble(), scheme.quantityMask(m_sz)) == 0)
                     throw qv::Refusal(set.messagePrefix + QStringLiteral("商品编号")
                                           + rows[i].value(QStringLiteral("spbh")).toString() + QStringLiteral("的")
                                           + scheme.quantityCaption + QStringLiteral("要大于零!"),
@@ -487,8 +488,8 @@ private:
             const double v = qv::parseNumber(text(f), &ok);
             if (!ok)
                 refuse(QStringLiteral("您输入的不是小数类型的") + f.caption + QStringLiteral("!"), f.name);
-            const double rounded = qv::roundByMask(v, cur_sz.common);
-            set(f, qv::formatFloat(cur_sz.common, rounded));
+            const double rounded = qv::roundByMask(v, m_sz.common);
+            set(f, qv::formatFloat(m_sz.common, rounded));
             if (rounded <= 0)
                 refuse(f.caption + QStringLiteral("要大于零!"), f.name);
             if (!qv::withinNumberLimit(rounded))
@@ -503,7 +504,7 @@ private:
                 continue;
             if (inPayment(f) && !paymentShown())
                 continue;
-            if (qv::parseNumber(text(f)) > qv::roundByMask(m_total, cur_sz.je))
+            if (qv::parseNumber(text(f)) > qv::roundByMask(m_total, m_sz.je))
                 refuse(f.caption + QStringLiteral("不正常,") + f.caption
                            + QStringLiteral("应为不大于单据总额的正数或零!"),
                        f.name);
@@ -540,14 +541,14 @@ private:
             shown.caption = p ? p->caption : QString();
             m_look.points = shown; // what the caption shows while the points cannot be read
             if (p)
-                m_look.points = memberPoints(m_db, p->caption, text(*party), currency());
+                m_look.points = memberPoints(m_db, m_login, p->caption, text(*party), currency());
             if (c.member.points == MemberOptions::Points::GivesBack)
                 return;
             const double paid = p ? qv::parseNumber(text(*p)) : 0.0;
-            double needed = qv::parseNumber(pointsForPayment(m_db, paid, currency()));
+            double needed = qv::parseNumber(pointsForPayment(m_db, m_login, paid, currency()));
             for (const QVariantMap &line : std::as_const(m_draft.lines))
                 needed += line.value(QStringLiteral("jf")).toDouble();
-            refusal = pointsShortage(m_look.points->available, qv::formatFloat(cur_sz.common, needed));
+            refusal = pointsShortage(m_login, m_look.points->available, qv::formatFloat(m_sz.common, needed));
         } catch (const std::exception &) {
             refusal = QStringLiteral("判断是否消费积分时出现错误!");
         }
@@ -563,25 +564,24 @@ private:
         const HeaderField *fromBalance = byColumn(QStringLiteral("czkh"));
         if (!fromBalance || text(*fromBalance) != QLatin1String("Y"))
             return;
-        const double due = qv::roundByMask(m_total - pointsPaid(), cur_sz.je);
+        const double due = qv::roundByMask(m_total - pointsPaid(), m_sz.je);
         using Way = MemberOptions::StoredValue;
         const Way way = c.member.storedValue;
         if (way == Way::Credit) {
             if (due >= 0)
                 ask(questions::storedValue, QStringLiteral("审核单据后,客户余额将会增加")
-                                                + qv::formatFloat(cur_sz.je, due) + QStringLiteral(",是否真的要保存?"));
+                                                + qv::formatFloat(m_sz.je, due) + QStringLiteral(",是否真的要保存?"));
         } else if (way == Way::Debit || m_total >= 0) {
             ask(questions::storedValue, QStringLiteral("审核单据后,将直接从客户余额中扣除金额")
-                                            + qv::formatFloat(cur_sz.je, due) + QStringLiteral(",是否真的要保存?"));
+                                            + qv::formatFloat(m_sz.je, due) + QStringLiteral(",是否真的要保存?"));
             const HeaderField *balanceField = nullptr;
             for (const HeaderField &f : c.fields)
                 if (f.kind == FieldKind::Balance)
                     balanceField = &f;
-            const double balance =
-                balanceField ? qv::roundByMask(qv::parseNumber(text(*balanceField)), cur_sz.je) : 0.0;
+            const double balance = balanceField ? qv::roundByMask(qv::parseNumber(text(*balanceField)), m_sz.je) : 0.0;
             if (balance < due) {
                 const QString t = QStringLiteral("客户余额小于本次出货的金额,操作后客户余额为")
-                                  + qv::formatFloat(cur_sz.je, qv::roundByMask(balance - due, cur_sz.je));
+                                  + qv::formatFloat(m_sz.je, qv::roundByMask(balance - due, m_sz.je));
                 const HeaderField *overdraw = byColumn(QStringLiteral("xsch_y"));
                 if (!overdraw || text(*overdraw) != QLatin1String("Y"))
                     refuse(t + QStringLiteral(",不能保存!"));
@@ -589,12 +589,12 @@ private:
                     m_answer({questions::overdraft, t + QStringLiteral(",请及时提醒客户充值!"), {}, true});
             }
         } else {
-            ask(questions::storedValue, QStringLiteral("审核单据后,客户余额将会增加") + qv::formatFloat(cur_sz.je, -due)
+            ask(questions::storedValue, QStringLiteral("审核单据后,客户余额将会增加") + qv::formatFloat(m_sz.je, -due)
                                             + QStringLiteral(",是否真的要保存?"));
         }
         for (const HeaderField &f : c.fields)
             if (f.kind == FieldKind::Money && f.money == MoneyRule::WithinTotalLessPoints)
-                set(f, qv::formatFloat(cur_sz.je, due));
+                set(f, qv::formatFloat(m_sz.je, due));
     }
 
     void questions()
@@ -618,6 +618,8 @@ private:
     }
 
     QSqlDatabase m_db;
+    const qv::LoginContext &m_login;
+    const Tsp_sz &m_sz; ///< the login's formats and settings
     const DocEditConfig &c;
     DocDraft &m_draft;
     double m_total;
@@ -684,11 +686,11 @@ std::optional<QString> registerCode(QSqlDatabase db, const HeaderField &f, const
     return v.toString();
 }
 
-std::optional<qv::Refusal> checkDocument(QSqlDatabase db, const DocEditConfig &config, DocDraft &draft, double total,
-                                         const DocAnswerer &answer, DocLookups &lookups)
+std::optional<qv::Refusal> checkDocument(QSqlDatabase db, const qv::LoginContext &login, const DocEditConfig &config,
+                                         DocDraft &draft, double total, const DocAnswerer &answer, DocLookups &lookups)
 {
     try {
-        Checker(db, config, draft, total, answer, lookups).run();
+        Checker(db, login, config, draft, total, answer, lookups).run();
     } catch (const qv::Refusal &r) {
         return r;
     }
@@ -703,20 +705,21 @@ bool draftShows(const DocEditConfig &config, const DocDraft &draft, const Header
     });
 }
 
-double documentTotal(const DocEditConfig &config, const DocDraft &draft, double linesTotal)
+double documentTotal(const qv::LoginContext &login, const DocEditConfig &config, const DocDraft &draft,
+                     double linesTotal)
 {
     for (const HeaderField &f : config.fields)
         if (f.kind == FieldKind::Money && f.money == MoneyRule::Total && draftShows(config, draft, f))
-            return qv::roundByMask(qv::parseNumber(draft.value(f.name)), cur_sz.je);
+            return qv::roundByMask(qv::parseNumber(draft.value(f.name)), login.settings.je);
     return linesTotal;
 }
 
-double settledTotal(const QList<QVariantMap> &lines, const QString &column)
+double settledTotal(const qv::LoginContext &login, const QList<QVariantMap> &lines, const QString &column)
 {
     double sum = 0;
     for (const QVariantMap &line : lines)
         sum += line.value(column).toDouble();
-    return qv::roundByMask(sum, cur_sz.je);
+    return qv::roundByMask(sum, login.settings.je);
 }
 
 LineSigns lineSigns(const QList<QVariantMap> &lines, const LineScheme &scheme)
@@ -731,16 +734,16 @@ LineSigns lineSigns(const QList<QVariantMap> &lines, const LineScheme &scheme)
     return s;
 }
 
-double draftTotal(const QList<QVariantMap> &lines, const QString &field)
+double draftTotal(const qv::LoginContext &login, const QList<QVariantMap> &lines, const QString &field)
 {
     double sum = 0;
     for (const QVariantMap &line : lines)
         sum += line.value(field).toDouble();
-    return qv::roundByMask(sum, cur_sz.je);
+    return qv::roundByMask(sum, login.settings.je);
 }
 
-DocRecord recordOf(QSqlDatabase db, const DocEditConfig &config, const DocDraft &draft, double total,
-                   DocLookups &lookups)
+DocRecord recordOf(QSqlDatabase db, const qv::LoginContext &login, const DocEditConfig &config, const DocDraft &draft,
+                   double total, DocLookups &lookups)
 {
     DocRecord record;
     record.djbh = draft.mode == EditMode::Add ? QString() : draft.djbh;
@@ -765,18 +768,18 @@ DocRecord recordOf(QSqlDatabase db, const DocEditConfig &config, const DocDraft 
             break;
         }
         case FieldKind::PositiveNumber:
-            cols.insert(f.column, qv::decimalText(qv::parseNumber(text), cur_sz.common));
+            cols.insert(f.column, qv::decimalText(qv::parseNumber(text), login.settings.common));
             break;
         case FieldKind::Money:
-            cols.insert(f.column, qv::decimalText(qv::parseNumber(text), cur_sz.je));
+            cols.insert(f.column, qv::decimalText(qv::parseNumber(text), login.settings.je));
             break;
         case FieldKind::Flag: // only "Y" ticks it
             cols.insert(f.column, text.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Y")
                                                                                             : QStringLiteral("N"));
             break;
         case FieldKind::Balance:
-            cols.insert(f.column,
-                        text.isEmpty() ? nullText : QVariant(qv::decimalText(qv::parseNumber(text), cur_sz.je)));
+            cols.insert(f.column, text.isEmpty() ? nullText
+                                                 : QVariant(qv::decimalText(qv::parseNumber(text), login.settings.je)));
             break;
         case FieldKind::Contact: {
             // the contact's id is a number: a text that is none names no contact
@@ -787,7 +790,7 @@ DocRecord recordOf(QSqlDatabase db, const DocEditConfig &config, const DocDraft 
         }
         case FieldKind::PartyCopy:
             cols.insert(f.column, f.numeric && text.isEmpty() ? nullText
-                                  : f.numeric ? QVariant(qv::decimalText(qv::parseNumber(text), cur_sz.common))
+                                  : f.numeric ? QVariant(qv::decimalText(qv::parseNumber(text), login.settings.common))
                                               : QVariant(text));
             if (!f.codeColumn.isEmpty())
                 cols.insert(f.codeColumn, draft.codes.value(f.name));
@@ -803,8 +806,9 @@ DocRecord recordOf(QSqlDatabase db, const DocEditConfig &config, const DocDraft 
             break;
         default:
             if (f.numeric)
-                cols.insert(f.column, text.isEmpty() ? nullText
-                                                     : QVariant(qv::decimalText(qv::parseNumber(text), cur_sz.common)));
+                cols.insert(f.column, text.isEmpty()
+                                          ? nullText
+                                          : QVariant(qv::decimalText(qv::parseNumber(text), login.settings.common)));
             else
                 cols.insert(f.column, text);
             break;
@@ -817,10 +821,10 @@ DocRecord recordOf(QSqlDatabase db, const DocEditConfig &config, const DocDraft 
                       && lookups.partner->code.compare(partyCode, Qt::CaseInsensitive) == 0;
     for (auto it = config.partyCopies.cbegin(); it != config.partyCopies.cend(); ++it)
         cols.insert(it.key(), held ? lookups.partner->row.value(it.value()).toString() : QString());
-    cols.insert(QStringLiteral("czybh"), cur_user.czybh);
-    cols.insert(QStringLiteral("czyxm"), cur_user.czyxm);
+    cols.insert(QStringLiteral("czybh"), login.user.czybh);
+    cols.insert(QStringLiteral("czyxm"), login.user.czyxm);
     if (!config.totalColumn.isEmpty())
-        cols.insert(config.totalColumn, qv::decimalText(total, cur_sz.je));
+        cols.insert(config.totalColumn, qv::decimalText(total, login.settings.je));
     for (auto it = config.fixedColumns.cbegin(); it != config.fixedColumns.cend(); ++it)
         cols.insert(it.key(), it.value());
     if (draft.mode == EditMode::Add)
@@ -846,18 +850,17 @@ DocRecord recordOf(QSqlDatabase db, const DocEditConfig &config, const DocDraft 
     return record;
 }
 
-std::optional<qv::Refusal> saveDraft(QSqlDatabase db, const DocEditConfig &config, DocDraft &draft,
-                                     const DocAnswerer &answer, DocLookups *lookups)
+std::optional<qv::Refusal> saveDraft(QSqlDatabase db, const qv::LoginContext &login, const DocEditConfig &config,
+                                     DocDraft &draft, const DocAnswerer &answer, DocLookups *lookups)
 {
     DocLookups own;
     DocLookups &look = lookups ? *lookups : own;
-    const double linesTotal =
-        config.otherLines ? settledTotal(draft.lines, config.otherLines.totalColumn)
-                          : draftTotal(draft.lines, config.lines.scheme.totalField);
-    if (std::optional<qv::Refusal> r = checkDocument(db, config, draft, linesTotal, answer, look))
+    const double linesTotal = config.otherLines ? settledTotal(login, draft.lines, config.otherLines.totalColumn)
+                                                : draftTotal(login, draft.lines, config.lines.scheme.totalField);
+    if (std::optional<qv::Refusal> r = checkDocument(db, login, config, draft, linesTotal, answer, look))
         return r;
-    const double total = documentTotal(config, draft, linesTotal);
-    DocRecord record = recordOf(db, config, draft, total, look);
+    const double total = documentTotal(login, config, draft, linesTotal);
+    DocRecord record = recordOf(db, login, config, draft, total, look);
     try {
         saveDocument(db, config.kind, record, draft.mode);
     } catch (const qv::Refusal &r) {

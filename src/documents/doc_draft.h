@@ -15,6 +15,7 @@
 #include "documents/doc_questions.h"
 #include "documents/doc_save.h"
 #include "platform/db/refusal.h"
+#include "shell/login_context.h"
 #include "shell/sp_doc_settings.h"
 
 #include <QHash>
@@ -88,11 +89,12 @@ struct DocLookups {
 /// `draft` receives what the checks settle (amounts rounded, empty ones 0,
 /// the partner's copies and hidden numbers, the staff name, the fields of a
 /// hidden payment group, the money due of a stored-value payment).
-/// Returns the first refusal — its text, the field it points at, the line —
-/// or nothing. A question answered No gives a refusal without text.
-/// Throws qv::DbError when a look-up fails.
-std::optional<qv::Refusal> checkDocument(QSqlDatabase db, const DocEditConfig &config, DocDraft &draft, double total,
-                                         const DocAnswerer &answer, DocLookups &lookups);
+/// Amounts are rounded and the currency and points rules read by `login`'s
+/// settings. Returns the first refusal — its text, the field it points at,
+/// the line — or nothing. A question answered No gives a refusal without
+/// text. Throws qv::DbError when a look-up fails.
+std::optional<qv::Refusal> checkDocument(QSqlDatabase db, const qv::LoginContext &login, const DocEditConfig &config,
+                                         DocDraft &draft, double total, const DocAnswerer &answer, DocLookups &lookups);
 
 /// The lines' own checks: a goods number and a unit on every line, then
 /// the attributes `required` (field, title) filled. The refusal names the
@@ -114,25 +116,28 @@ struct LineSigns {
 /// The quantity is the scheme's quantity column; unpriced lines have no amount.
 LineSigns lineSigns(const QList<QVariantMap> &lines, const LineScheme &scheme = {});
 
-/// The document total of `lines`: their amounts (`field`) summed, in the amount format.
-double draftTotal(const QList<QVariantMap> &lines, const QString &field = QStringLiteral("je"));
-/// The lines' `column` summed, in the amount format (a voucher's bckje).
-double settledTotal(const QList<QVariantMap> &lines, const QString &column);
+/// The document total of `lines`: their amounts (`field`) summed, in the login's amount format.
+double draftTotal(const qv::LoginContext &login, const QList<QVariantMap> &lines,
+                  const QString &field = QStringLiteral("je"));
+/// The lines' `column` summed, in the login's amount format (a voucher's bckje).
+double settledTotal(const qv::LoginContext &login, const QList<QVariantMap> &lines, const QString &column);
 /// Field `f` is shown for `draft` (its conditions against the draft's lines and fields).
 bool draftShows(const DocEditConfig &config, const DocDraft &draft, const HeaderField &f);
 /// The total a save of `draft` writes: a shown Total field's amount, else `linesTotal`.
-double documentTotal(const DocEditConfig &config, const DocDraft &draft, double linesTotal);
+double documentTotal(const qv::LoginContext &login, const DocEditConfig &config, const DocDraft &draft,
+                     double linesTotal);
 
 /// The record a save of `draft` writes (header columns of the fields, party
-/// copies, operator, total, fixed and add-only columns; the lines).
-DocRecord recordOf(QSqlDatabase db, const DocEditConfig &config, const DocDraft &draft, double total,
-                   DocLookups &lookups);
+/// copies, the operator of `login`, total, fixed and add-only columns; the
+/// lines), numbers in the login's formats.
+DocRecord recordOf(QSqlDatabase db, const qv::LoginContext &login, const DocEditConfig &config, const DocDraft &draft,
+                   double total, DocLookups &lookups);
 
-/// Checks `draft`, then saves it in its own transaction; `draft.djbh` holds
-/// the number afterwards. The refusal of a check or of the save, or nothing.
-/// Throws qv::DbError.
-std::optional<qv::Refusal> saveDraft(QSqlDatabase db, const DocEditConfig &config, DocDraft &draft,
-                                     const DocAnswerer &answer, DocLookups *lookups = nullptr);
+/// Checks `draft`, then saves it in its own transaction as `login`'s
+/// operator; `draft.djbh` holds the number afterwards. The refusal of a
+/// check or of the save, or nothing. Throws qv::DbError.
+std::optional<qv::Refusal> saveDraft(QSqlDatabase db, const qv::LoginContext &login, const DocEditConfig &config,
+                                     DocDraft &draft, const DocAnswerer &answer, DocLookups *lookups = nullptr);
 
 /// The code beside register name `name` of field `f` (the warehouse's
 /// ckbh): from the window's list, else from the register; none when the

@@ -1268,7 +1268,7 @@ void DocEditWindow::supplierLookup()
     d->setPartyCopies(row, found);
     for (const HeaderField &f : d->config.fields)
         if (f.kind == FieldKind::Balance)
-            d->setText(f, found ? memberBalanceText(qv::conn(), code) : QString());
+            d->setText(f, found ? memberBalanceText(qv::conn(), qv::currentLogin(), code) : QString());
     d->loading = false;
     if (found) {
         fillContacts();
@@ -1489,7 +1489,7 @@ void DocEditWindow::SpeedButton2Click()
         if (!saveChecks(draft, total))
             return;
     }
-    total = documentTotal(d->config, draft, total); // a typed total where there are no lines
+    total = documentTotal(qv::currentLogin(), d->config, draft, total); // a typed total where there are no lines
     {
         qv::PhaseTimer timer("save");
         if (!saveTransaction(draft, total))
@@ -1570,7 +1570,7 @@ bool DocEditWindow::saveChecks(DocDraft &draft, double total)
     const DocDraft before = draft;
     std::optional<qv::Refusal> refusal;
     try {
-        refusal = checkDocument(qv::conn(), d->config, draft, total, windowAnswerer(this), d->look);
+        refusal = checkDocument(qv::conn(), qv::currentLogin(), d->config, draft, total, windowAnswerer(this), d->look);
     } catch (const qv::DbError &e) {
         applyDraft(before, draft);
         qv::showInfo(e.message, this);
@@ -1597,7 +1597,7 @@ bool DocEditWindow::saveChecks(DocDraft &draft, double total)
 
 DocRecord DocEditWindow::documentRecord(double total) const
 {
-    return recordOf(qv::conn(), d->config, draft(), total, d->look);
+    return recordOf(qv::conn(), qv::currentLogin(), d->config, draft(), total, d->look);
 }
 
 bool DocEditWindow::saveTransaction(const DocDraft &draft, double total)
@@ -1612,7 +1612,7 @@ bool DocEditWindow::saveTransaction(const DocDraft &draft, double total)
             d->config.writeDocument(qv::conn(), draft);
             record.djbh = draft.djbh;
         } else {
-            record = recordOf(qv::conn(), d->config, draft, total, d->look);
+            record = recordOf(qv::conn(), qv::currentLogin(), d->config, draft, total, d->look);
             saveDocument(qv::conn(), d->config.kind, record, editMode);
         }
     } catch (const qv::Refusal &r) {
@@ -1700,7 +1700,8 @@ void DocEditWindow::SpeedButton60Click()
         qv::showInfo(noDataText(DocStep::Approve), this);
         return;
     }
-    const DocStepResult r = runStep(qv::conn(), d->config.kind, DocStep::Approve, djbh, windowAnswerer(this));
+    const DocStepResult r =
+        runStep(qv::conn(), qv::currentLogin(), d->config.kind, DocStep::Approve, djbh, windowAnswerer(this));
     if (!r.message.isEmpty())
         qv::showInfo(r.message, this);
     if (list && (r.done || r.rolledBack))
@@ -1824,8 +1825,8 @@ bool DocEditWindow::jf_k()
         if (f.currency)
             currency = d->text(f);
     try {
-        const MemberPoints shown =
-            memberPoints(qv::conn(), points->caption, party ? d->text(*party) : QString(), currency);
+        const MemberPoints shown = memberPoints(qv::conn(), qv::currentLogin(), points->caption,
+                                                party ? d->text(*party) : QString(), currency);
         label->setText(shown.caption);
         return true;
     } catch (const std::exception &) {

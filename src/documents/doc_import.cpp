@@ -279,7 +279,7 @@ bool DocImportDialog::importRow(QSqlDatabase db, const qv::ImportRow &row)
 
     const double sl = qv::roundByMask(quantity, cur_sz.sl);
     const double dj = qv::roundByMask(unitPrice, cur_sz.dj);
-    const double je = lineAmount(sl, dj, zk);
+    const double je = lineAmount(qv::currentLogin(), sl, dj, zk);
     // no number of the row, nor the document's total with it, reaches the number limit
     if (const QString refusal = lineNumberRefusal({{QStringLiteral("sl"), sl}, {QStringLiteral("dj"), dj},
                                                    {QStringLiteral("zk"), zk}, {QStringLiteral("je"), je}});

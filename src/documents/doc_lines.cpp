@@ -839,7 +839,7 @@ void DocLines::unpricedRules()
     // the one number of the line: rounded and checked when typed, never left empty
     const QVariant v = ds.value(scheme.quantityColumn);
     if (d->valuesChanged || isEmptyText(v)) {
-        const double value = isEmptyText(v) ? 0.0 : qv::roundByMask(v.toDouble(), scheme.quantityMask());
+        const double value = isEmptyText(v) ? 0.0 : qv::roundByMask(v.toDouble(), scheme.quantityMask(cur_sz));
         ds.setValue(scheme.quantityColumn, value);
         if (!d->config.negativeAllowed && value < 0)
             throw qv::DatasetError(scheme.negativeQuantity);
@@ -892,7 +892,7 @@ void DocLines::ClientDataSet1AfterDelete()
 
 double DocLines::lineAmount(double quantity, double price, double discount)
 {
-    return qv::docs::lineAmount(quantity, price, discount);
+    return qv::docs::lineAmount(qv::currentLogin(), quantity, price, discount);
 }
 
 QStringList DocLines::warehouseAttributes()
@@ -1228,7 +1228,7 @@ QList<QVariantMap> DocLines::lineRows() const
             QVariant v = ds.valueAt(row, f->index());
             const QString name = f->name();
             if (name == d->config.scheme.quantityColumn && !v.isNull())
-                v = qv::roundByMask(v.toDouble(), d->config.scheme.quantityMask());
+                v = qv::roundByMask(v.toDouble(), d->config.scheme.quantityMask(cur_sz));
             else if (name == QLatin1String("sl") && !v.isNull())
                 v = qv::roundByMask(v.toDouble(), cur_sz.sl);
             else if (name == QLatin1String("dj") && !v.isNull())

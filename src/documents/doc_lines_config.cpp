@@ -1,7 +1,5 @@
 #include "documents/doc_lines_config.h"
 
-#include "shell/sp_public_unit.h"
-
 namespace qv::docs {
 
 QList<DocLineField> DocLinesConfig::standardFields()
@@ -38,9 +36,9 @@ QList<DocLineField> DocLinesConfig::memberFields()
     };
 }
 
-QString LineScheme::quantityMask() const
+QString LineScheme::quantityMask(const Tsp_sz &formats) const
 {
-    return quantityFormat == QLatin1String("dj") ? cur_sz.dj : cur_sz.sl;
+    return quantityFormat == QLatin1String("dj") ? formats.dj : formats.sl;
 }
 
 void DocLinesConfig::unpriced(const LineScheme &lineScheme)

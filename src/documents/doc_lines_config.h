@@ -5,6 +5,7 @@
 // statements read it without a window.
 #include "platform/dataset/dataset.h"
 #include "shell/doc_kind.h"
+#include "shell/login_context.h"
 
 #include <QList>
 #include <QString>
@@ -75,8 +76,8 @@ struct LineScheme {
     /// reduction yhe = round_je(yje − je); a special price above the regular
     /// one gives negative reductions. Empty: no regular price.
     QString regularPrice{};
-    /// The format mask of the quantity column (cur_sz.sl or cur_sz.dj).
-    QString quantityMask() const;
+    /// The format mask of the quantity column in `formats` (sl, or dj).
+    QString quantityMask(const Tsp_sz &formats) const;
 
     /// The lines of priced trading documents.
     static LineScheme priced() { return {}; }

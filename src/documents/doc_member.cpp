@@ -2,7 +2,6 @@
 
 #include "platform/core/format.h"
 #include "platform/db/db.h"
-#include "shell/sp_public_unit.h"
 
 #include <QSqlQuery>
 
@@ -39,16 +38,17 @@ double divided(double a, double b)
 
 } // namespace
 
-QString memberBalanceText(QSqlDatabase db, const QString &wldwbh)
+QString memberBalanceText(QSqlDatabase db, const qv::LoginContext &login, const QString &wldwbh)
 {
     const QVariant v = qv::scalar(db, QStringLiteral("select hysyje from sp_wldw_hysyjeb where wldwbh = :b limit 1"),
                                   {{"b", wldwbh}});
     if (!v.isValid() || v.isNull())
         return QStringLiteral("0");
-    return qv::formatFloat(cur_sz.je, v.toDouble());
+    return qv::formatFloat(login.settings.je, v.toDouble());
 }
 
-MemberPoints memberPoints(QSqlDatabase db, const QString &base, const QString &wldwbh, const QString &currency)
+MemberPoints memberPoints(QSqlDatabase db, const qv::LoginContext &login, const QString &base, const QString &wldwbh,
+                          const QString &currency)
 {
     MemberPoints out;
     out.caption = base;
@@ -58,38 +58,38 @@ MemberPoints memberPoints(QSqlDatabase db, const QString &base, const QString &w
                                      {{"b", wldwbh.trimmed()}});
     if (!kyjf.isValid())
         return out;
-    out.available = qv::formatFloat(cur_sz.common, kyjf.toDouble());
-    double worth = qv::roundByMask(divided(qv::parseNumber(out.available) * setting(cur_sz.jf_kyyzf_je),
-                                           setting(cur_sz.jf_kyyzf_jf)),
-                                   cur_sz.je);
+    out.available = qv::formatFloat(login.settings.common, kyjf.toDouble());
+    double worth = qv::roundByMask(divided(qv::parseNumber(out.available) * setting(login.settings.jf_kyyzf_je),
+                                           setting(login.settings.jf_kyyzf_jf)),
+                                   login.settings.je);
     if (const std::optional<double> rate = currencyRate(db, currency))
-        worth = qv::roundByMask(divided(worth, *rate), cur_sz.je);
-    out.worth = qv::formatFloat(cur_sz.je, worth);
+        worth = qv::roundByMask(divided(worth, *rate), login.settings.je);
+    out.worth = qv::formatFloat(login.settings.je, worth);
     out.caption = base + QStringLiteral("   目前积分") + out.available + QStringLiteral(",相当于") + out.worth +
                   QStringLiteral("金额") + currency.trimmed();
     return out;
 }
 
-QString pointsForPayment(QSqlDatabase db, double amount, const QString &currency)
+QString pointsForPayment(QSqlDatabase db, const qv::LoginContext &login, double amount, const QString &currency)
 {
     if (amount == 0)
         return QStringLiteral("0");
     double points = amount;
     if (const std::optional<double> rate = currencyRate(db, currency))
         points *= *rate;
-    points = divided(points * setting(cur_sz.jf_kyyzf_jf), setting(cur_sz.jf_kyyzf_je));
-    return qv::formatFloat(cur_sz.common, points);
+    points = divided(points * setting(login.settings.jf_kyyzf_jf), setting(login.settings.jf_kyyzf_je));
+    return qv::formatFloat(login.settings.common, points);
 }
 
-QString pointsShortage(const QString &available, const QString &needed)
+QString pointsShortage(const qv::LoginContext &login, const QString &available, const QString &needed)
 {
     const double have = qv::parseNumber(available);
     const double want = qv::parseNumber(needed);
-    const double missing = qv::roundByMask(want - have, cur_sz.common);
-    if (qv::roundByMask(have - want, cur_sz.common) >= 0)
+    const double missing = qv::roundByMask(want - have, login.settings.common);
+    if (qv::roundByMask(have - want, login.settings.common) >= 0)
         return {};
-    return QStringLiteral("此单目前积分") + available + QStringLiteral(",本次消费积分") + needed + QChar(13) +
-           QStringLiteral(",还差积分") + qv::formatFloat(cur_sz.common, missing);
+    return QStringLiteral("此单目前积分") + available + QStringLiteral(",本次消费积分") + needed + QChar(13)
+           + QStringLiteral(",还差积分") + qv::formatFloat(login.settings.common, missing);
 }
 
 } // namespace qv::docs

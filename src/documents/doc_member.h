@@ -4,6 +4,8 @@
 // of the points payment (jf_k) and the points a payment with points costs.
 // Approval re-checks both on the locked account rows; these are the window's
 // early warnings.
+#include "shell/login_context.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -11,7 +13,7 @@ namespace qv::docs {
 
 /// 客户余额 as shown: the customer's hysyje formatted with the amount format,
 /// "0" without an account row. Throws qv::DbError.
-QString memberBalanceText(QSqlDatabase db, const QString &wldwbh);
+QString memberBalanceText(QSqlDatabase db, const qv::LoginContext &login, const QString &wldwbh);
 
 /// The customer's points as the caption of the points payment shows them.
 struct MemberPoints {
@@ -25,15 +27,16 @@ struct MemberPoints {
 /// known currency); `base` alone for no customer or no points row. Throws
 /// qv::DbError, or std::domain_error when the points settings value points
 /// at 0.
-MemberPoints memberPoints(QSqlDatabase db, const QString &base, const QString &wldwbh, const QString &currency);
+MemberPoints memberPoints(QSqlDatabase db, const qv::LoginContext &login, const QString &base, const QString &wldwbh,
+                          const QString &currency);
 
 /// The points a payment of `amount` with points costs: amount × points per
 /// money unit of the settings, times the rate of `currency` when it is a known
 /// one; "0" for no payment. In the common format. Throws as memberPoints.
-QString pointsForPayment(QSqlDatabase db, double amount, const QString &currency);
+QString pointsForPayment(QSqlDatabase db, const qv::LoginContext &login, double amount, const QString &currency);
 
 /// The refusal of a shipment needing `needed` points of a customer holding
 /// `available` (both in the common format), or empty when they suffice.
-QString pointsShortage(const QString &available, const QString &needed);
+QString pointsShortage(const qv::LoginContext &login, const QString &available, const QString &needed);
 
 } // namespace qv::docs

@@ -477,7 +477,8 @@ QList<DocCheck> settlementChecks(const SettlementPartConfig &config, const QList
         }
         DocEditConfig c;
         c.fields = fields;
-        const double total = documentTotal(c, draft, settledTotal(draft.lines, QStringLiteral("bckje")));
+        const double total = documentTotal(qv::currentLogin(), c, draft,
+                                           settledTotal(qv::currentLogin(), draft.lines, QStringLiteral("bckje")));
         if (total < 0 && !ask(QStringLiteral("negativeTotal"), t.negativeTotal))
             return qv::Refusal(QString());
         return std::nullopt;

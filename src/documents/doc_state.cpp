@@ -5,7 +5,6 @@
 #include "platform/core/phase_clock.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
-#include "shell/sp_public_unit.h"
 #include "shell/sp_stock_public.h"
 
 #include "platform/core/format.h"
@@ -209,7 +208,7 @@ QVariantMap readStepRow(DocStepContext &ctx)
         || (kind.negativeLineQuestions == DocKind::NegativeLineQuestions::None && !kind.negativeStockCheck))
         return readHeaderRow(ctx.db, kind.headerTable, ctx.djbh);
     QString shortStock = QStringLiteral("null");
-    const QList<NegativeStockSource> sources = stepStockSources(kind, ctx.step);
+    const QList<NegativeStockSource> sources = stepStockSources(*ctx.login, kind, ctx.step);
     if (!sources.isEmpty())
         shortStock = QStringLiteral("(select coalesce(json_agg(n), '[]'::json)::text from (%1) as n)")
                          .arg(negativeStockSql(ctx.db, sources));
@@ -271,8 +270,9 @@ DocStepResult serverStep(DocStepContext &ctx, const DocStepHooks &hooks, const Q
     DocStepResult r;
     try {
         PhaseTimer timer("posting");
-        QJsonObject user{{QStringLiteral("czybh"), cur_user.czybh}, {QStringLiteral("czyxm"), cur_user.czyxm}};
-        QJsonObject money{{QStringLiteral("scale"), maskDecimals(cur_sz.je)}};
+        const qv::LoginContext &login = *ctx.login;
+        QJsonObject user{{QStringLiteral("czybh"), login.user.czybh}, {QStringLiteral("czyxm"), login.user.czyxm}};
+        QJsonObject money{{QStringLiteral("scale"), maskDecimals(login.settings.je)}};
         QSqlQuery q = exec(ctx.db,
                            QStringLiteral("select * from doc_step_run(null::%1, :djbh, :step, :proc, cast(:user as jsonb),"
                                           " :own, cast(:voucher as jsonb), cast(:money as jsonb))")
@@ -309,14 +309,14 @@ DocStepResult serverStep(DocStepContext &ctx, const DocStepHooks &hooks, const Q
 
 } // namespace
 
-DocStepResult runStep(QSqlDatabase db, const DocKind &kind, DocStep step, const QString &djbh,
-                      const DocAnswerer &answer)
+DocStepResult runStep(QSqlDatabase db, const qv::LoginContext &login, const DocKind &kind, DocStep step,
+                      const QString &djbh, const DocAnswerer &answer)
 {
-    return runStep(db, kind, step, djbh, answer, docStepHooks(kind, step));
+    return runStep(db, login, kind, step, djbh, answer, docStepHooks(kind, step));
 }
 
-DocStepResult runStep(QSqlDatabase db, const DocKind &kind, DocStep step, const QString &djbh,
-                      const DocAnswerer &answer, const DocStepHooks &hooks)
+DocStepResult runStep(QSqlDatabase db, const qv::LoginContext &login, const DocKind &kind, DocStep step,
+                      const QString &djbh, const DocAnswerer &answer, const DocStepHooks &hooks)
 {
     PhaseTimer stepTimer("step");
     DocStepContext ctx;
@@ -324,6 +324,7 @@ DocStepResult runStep(QSqlDatabase db, const DocKind &kind, DocStep step, const 
     ctx.step = step;
     ctx.djbh = djbh;
     ctx.db = db;
+    ctx.login = &login;
     ctx.answer = answer;
     try {
         ctx.row = readStepRow(ctx);
@@ -376,7 +377,7 @@ DocStepResult runStep(QSqlDatabase db, const DocKind &kind, DocStep step, const 
         if (!proc.isEmpty())
             callPosting(ctx.db, proc, {ctx.djbh}); // locks the header, checks its state, sets the flag
         QSqlQuery q = exec(ctx.db, stateUpdateSql(kind.headerTable, step, proc.isEmpty()),
-                           {{"czybh", cur_user.czybh}, {"czyxm", cur_user.czyxm}, {"djbh", ctx.djbh}});
+                           {{"czybh", login.user.czybh}, {"czyxm", login.user.czyxm}, {"djbh", ctx.djbh}});
         if (!q.next()) {
             // changed or deleted on another workstation since it was read
             const QVariantMap now = readHeaderRow(ctx.db, kind.headerTable, ctx.djbh);

@@ -28,6 +28,7 @@
 #include "documents/doc_questions.h"
 #include "platform/db/refusal.h"
 #include "shell/doc_kind.h"
+#include "shell/login_context.h"
 
 #include <QDateTime>
 #include <QList>
@@ -58,6 +59,9 @@ struct DocStepContext {
     /// Server time of the step (set when the transaction begins).
     QDateTime now;
     QSqlDatabase db;
+    /// The login the step runs as (never null inside a step): the approver or
+    /// voider, the amount format, the negative-stock switch.
+    const qv::LoginContext *login = nullptr;
     /// The caller's answers to the step's questions.
     DocAnswerer answer;
     /// Whether the header row may differ from `row` after the transaction's
@@ -150,13 +154,13 @@ QString plainQuestion(DocStep step);
 /// The refusal for a document in this state, empty when the step may run.
 QString stateRefusal(DocStep step, const QString &sfsh, const QString &sfzf);
 
-/// Runs `step` on document `djbh` of `kind` on `db`: the kind's hooks
-/// (docStepHooks), questions answered by `answer`.
-DocStepResult runStep(QSqlDatabase db, const qv::DocKind &kind, DocStep step, const QString &djbh,
-                      const DocAnswerer &answer);
+/// Runs `step` on document `djbh` of `kind` on `db` as `login`'s operator:
+/// the kind's hooks (docStepHooks), questions answered by `answer`.
+DocStepResult runStep(QSqlDatabase db, const qv::LoginContext &login, const qv::DocKind &kind, DocStep step,
+                      const QString &djbh, const DocAnswerer &answer);
 /// The same with hooks of the caller's own.
-DocStepResult runStep(QSqlDatabase db, const qv::DocKind &kind, DocStep step, const QString &djbh,
-                      const DocAnswerer &answer, const DocStepHooks &hooks);
+DocStepResult runStep(QSqlDatabase db, const qv::LoginContext &login, const qv::DocKind &kind, DocStep step,
+                      const QString &djbh, const DocAnswerer &answer, const DocStepHooks &hooks);
 
 /// The stored header row `djbh` of `table` (column names in lower case);
 /// empty when there is none. `lock`: select … for update (inside a transaction).

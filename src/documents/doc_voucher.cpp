@@ -6,7 +6,6 @@
 #include "platform/db/db.h"
 #include "platform/db/refusal.h"
 #include "shell/sp_numbering.h"
-#include "shell/sp_public_unit.h"
 #include "shell/sp_stock_public.h"
 
 #include <QDebug>
@@ -59,9 +58,9 @@ VoucherPolicy VoucherPolicy::advanceReceiptOfOrder()
     return p;
 }
 
-QList<NegativeStockSource> stepStockSources(const qv::DocKind &kind, DocStep step)
+QList<NegativeStockSource> stepStockSources(const qv::LoginContext &login, const qv::DocKind &kind, DocStep step)
 {
-    if (!kind.negativeStockCheck || (cur_sz.spfkcstx == 0 && !kind.stockCheckAlways))
+    if (!kind.negativeStockCheck || (login.settings.spfkcstx == 0 && !kind.stockCheckAlways))
         return {};
     // approval moves each leg its way, reversal and void back
     const bool approving = step == DocStep::Approve;
@@ -88,9 +87,9 @@ const QString kVoucherRemove =
     QStringLiteral("select doc_voucher_remove(:head, :djbh, cast(:policy as jsonb), cast(:money as jsonb))");
 
 /// The amount format the step's routines round to.
-QString moneyJson()
+QString moneyJson(const DocStepContext &ctx)
 {
-    const QJsonObject money{{QStringLiteral("scale"), maskDecimals(cur_sz.je)}};
+    const QJsonObject money{{QStringLiteral("scale"), maskDecimals(ctx.login->settings.je)}};
     return QString::fromUtf8(QJsonDocument(money).toJson(QJsonDocument::Compact));
 }
 
@@ -131,7 +130,7 @@ bool stockChecks(DocStepContext &ctx)
                                                 .arg(issues ? QStringLiteral("付款") : QStringLiteral("收款"))}))
             return false;
     }
-    const QList<NegativeStockSource> sources = stepStockSources(*ctx.kind, ctx.step);
+    const QList<NegativeStockSource> sources = stepStockSources(*ctx.login, *ctx.kind, ctx.step);
     if (sources.isEmpty())
         return true;
     try {
@@ -193,12 +192,11 @@ void runServerStep(DocStepContext &ctx, const QString &routine)
 {
     static const char *const codes[] = {"sh", "fs", "zf"};
     try {
-        exec(ctx.db,
-                           QStringLiteral("select %1(:head, :djbh, :step, cast(:money as jsonb))").arg(quoteIdent(routine)),
-                           {{"head", ctx.kind->headerTable},
-                            {"djbh", ctx.djbh},
-                            {"step", QString::fromLatin1(codes[int(ctx.step)])},
-                            {"money", moneyJson()}});
+        exec(ctx.db, QStringLiteral("select %1(:head, :djbh, :step, cast(:money as jsonb))").arg(quoteIdent(routine)),
+             {{"head", ctx.kind->headerTable},
+              {"djbh", ctx.djbh},
+              {"step", QString::fromLatin1(codes[int(ctx.step)])},
+              {"money", moneyJson(ctx)}});
     } catch (const DbError &e) {
         if (e.connectionLost() || e.sqlState != QLatin1String("P0001"))
             throw;
@@ -215,9 +213,9 @@ void writeAutoVoucher(DocStepContext &ctx, const VoucherPolicy &p)
                        {"djbh", ctx.djbh},
                        {"policy", voucherJson(p, *ctx.kind)},
                        {"now", ctx.now},
-                       {"czybh", cur_user.czybh},
-                       {"czyxm", cur_user.czyxm},
-                       {"money", moneyJson()}});
+                       {"czybh", ctx.login->user.czybh},
+                       {"czyxm", ctx.login->user.czyxm},
+                       {"money", moneyJson(ctx)}});
 }
 
 void removeAutoVoucher(DocStepContext &ctx, const VoucherPolicy &p)
@@ -226,7 +224,7 @@ void removeAutoVoucher(DocStepContext &ctx, const VoucherPolicy &p)
                       {{"head", ctx.kind->headerTable},
                        {"djbh", ctx.djbh},
                        {"policy", voucherJson(p, *ctx.kind)},
-                       {"money", moneyJson()}});
+                       {"money", moneyJson(ctx)}});
 }
 
 bool askAutoVoucher(DocStepContext &ctx, const VoucherPolicy &p, DocStep step)

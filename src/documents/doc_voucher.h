@@ -83,7 +83,7 @@ DocStepHooks docStepHooks(const qv::DocKind &kind, DocStep step);
 /// The legs the negative-stock check of `step` reads for a document of
 /// `kind` (its warehouse, or each declared leg, in the direction the step
 /// moves it); empty when the kind's check is off (the warning switch, unless
-/// the kind checks always).
-QList<NegativeStockSource> stepStockSources(const qv::DocKind &kind, DocStep step);
+/// the kind checks always, by `login`'s settings).
+QList<NegativeStockSource> stepStockSources(const qv::LoginContext &login, const qv::DocKind &kind, DocStep step);
 
 } // namespace qv::docs

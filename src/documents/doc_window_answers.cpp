@@ -48,7 +48,7 @@ bool runDocStep(const DocKind &kind, DocStep step, Dataset *header, QWidget *par
         return false;
     }
     const QString djbh = header->str(QStringLiteral("djbh"));
-    const DocStepResult r = runStep(conn(), kind, step, djbh, windowAnswerer(parent));
+    const DocStepResult r = runStep(conn(), currentLogin(), kind, step, djbh, windowAnswerer(parent));
     if (!r.message.isEmpty())
         showInfo(r.message, parent);
     if (!r.done) {

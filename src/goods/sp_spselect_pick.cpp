@@ -137,7 +137,8 @@ public:
         }
         if (has("je")) {
             const double zk = has("zk") ? qv::parseNumber(line("zk")) : 1.0;
-            set("je", fje(qv::docs::lineAmount(qv::parseNumber(line("sl")), qv::parseNumber(line("dj")), zk)));
+            set("je", fje(qv::docs::lineAmount(qv::currentLogin(), qv::parseNumber(line("sl")),
+                                               qv::parseNumber(line("dj")), zk)));
         }
         if (has("ydj"))
             set("ydj", line("dj"));
@@ -377,9 +378,9 @@ GoodsLineResult writeGoodsLine(const qv::docs::PickTarget &target, const qv::Dat
                 else
                     zk = ownPriced ? QStringLiteral("1") : system.discount;
                 w.set("zk", zk.isEmpty() ? QStringLiteral("1") : zk);
-                w.set("je", fje(qv::docs::lineAmount(sl, dj, strict(w.line("zk")))));
+                w.set("je", fje(qv::docs::lineAmount(qv::currentLogin(), sl, dj, strict(w.line("zk")))));
             } else {
-                w.set("je", fje(qv::docs::lineAmount(sl, dj, 1.0)));
+                w.set("je", fje(qv::docs::lineAmount(qv::currentLogin(), sl, dj, 1.0)));
             }
             if (!rule.itemNoField.isEmpty() && w.has("wldwlh"))
                 w.set("wldwlh", row.str(rule.itemNoField));

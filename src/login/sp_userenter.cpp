@@ -8,9 +8,10 @@
 #include "platform/core/codecs.h"
 #include "platform/core/messages.h"
 #include "platform/core/password.h"
-#include "platform/core/phase_clock.h"
 #include "platform/core/paths.h"
+#include "platform/core/phase_clock.h"
 #include "platform/db/db.h"
+#include "shell/login_context.h"
 #include "shell/sp_main.h"
 #include "shell/sp_public_unit.h"
 #include "shell/sp_rights.h"
@@ -46,7 +47,8 @@ const QString kSqlCompanies = QStringLiteral("select gsmc, lxdh from sp_gsxxb or
 const QString kSqlFirstCompany =
     QStringLiteral("insert into sp_gsxxb (gsmc) values (:gsmc) on conflict (gsmc) do nothing");
 const QString kSqlOperator =
-    QStringLiteral("select czybh, czyxm, czymm, czyqx from sp_czyb where czybh = :czybh limit 1");
+    QStringLiteral("select czybh, czyxm, czymm, czyqx, clock_timestamp()::timestamp(3) from sp_czyb"
+                   " where czybh = :czybh limit 1");
 const QString kSqlCompany =
     QStringLiteral("select gsmc, gsdz, lxdh, gscz from sp_gsxxb where gsmc = :gsmc order by id limit 1");
 const QString kSqlLogLogin = QStringLiteral(
@@ -287,10 +289,11 @@ void Tsp_userenter_frm::SpeedButton1Click()
         return;
     }
 
-    // 5. operator
-    cur_user.czybh = op.value(0).toString();
-    cur_user.czyxm = op.value(1).toString();
-    cur_user.czyqx = op.value(3).toString();
+    // 5. operator; the server's clock came with the row
+    qv::LoginContext &login = qv::currentLoginForUpdate();
+    login.user = Tsp_user{op.value(0).toString(), op.value(1).toString(), op.value(3).toString()};
+    if (const QDateTime serverTime = op.value(4).toDateTime(); serverTime.isValid())
+        login.clockOffsetMs = QDateTime::currentDateTime().msecsTo(serverTime);
 
     // 6. menu rights; the administrator keeps every action
     if (sp_main_frm && cur_user.czybh != kAdminOperator)

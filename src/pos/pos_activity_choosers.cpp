@@ -220,7 +220,8 @@ QVariantMap valuesByRules(SaleKind kind, const QList<FieldRule> &all, const qv::
             value = firstLine ? formatted(header.num(column), r.fmt) : QVariant(0);
             break;
         case From::LineAmount:
-            value = qv::docs::lineAmount(line.num(QStringLiteral("sl")), line.num(QStringLiteral("dj")), 1.0);
+            value = qv::docs::lineAmount(qv::currentLogin(), line.num(QStringLiteral("sl")),
+                                         line.num(QStringLiteral("dj")), 1.0);
             break;
         }
         v.insert(QString::fromLatin1(r.field), value);

@@ -130,7 +130,7 @@ void applySalePostingRule(qv::Dataset &lines, const SaleLineState &state, bool &
         out[QStringLiteral("dj")] = dj;
         out[QStringLiteral("zk")] = zk;
         if (!isNew)
-            out[QStringLiteral("je")] = docs::lineAmount(sl, dj, zk);
+            out[QStringLiteral("je")] = docs::lineAmount(qv::currentLogin(), sl, dj, zk);
     }
     if (!out.contains(QStringLiteral("je")))
         out[QStringLiteral("je")] = empty("je") ? 0.0 : roundByMask(num("je"), cur_sz.je);

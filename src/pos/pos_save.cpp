@@ -4,7 +4,7 @@
 #include "platform/core/format.h"
 #include "platform/db/db.h"
 #include "pos/pos_kinds.h"
-#include "shell/sp_public_unit.h"
+#include "shell/login_context.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -47,23 +47,23 @@ bool isEmpty(const QVariant &v) { return v.isNull() || v.toString().trimmed().is
 
 /// The mask a line's number column is stored with: quantity, price and
 /// amount by their formats, the rest by the general one.
-QString lineMask(const QString &column)
+QString lineMask(const Tsp_sz &formats, const QString &column)
 {
     if (column == QLatin1String("sl"))
-        return cur_sz.sl;
+        return formats.sl;
     if (column == QLatin1String("dj"))
-        return cur_sz.dj;
+        return formats.dj;
     if (column == QLatin1String("je") || column == QLatin1String("yd_je"))
-        return cur_sz.je;
+        return formats.je;
     if (column == QLatin1String("xslb") || column == QLatin1String("yd_id"))
         return QStringLiteral("0");
-    return cur_sz.common;
+    return formats.common;
 }
 
 /// The line as stored: numbers rounded by their masks as decimal text, an
 /// empty discount NULL, an empty edit mark "N". A line that cannot be stored
 /// is refused by its goods number, before anything is written.
-QVariantMap storedLine(const QVariantMap &in)
+QVariantMap storedLine(const Tsp_sz &formats, const QVariantMap &in)
 {
     static const QRegularExpression plainName(QStringLiteral("^[a-z_][a-z0-9_]*$"));
     static const QStringList numbers = {QStringLiteral("sl"),    QStringLiteral("dj"),    QStringLiteral("zk"),
@@ -84,7 +84,7 @@ QVariantMap storedLine(const QVariantMap &in)
             if (isEmpty(it.value()))
                 out.insert(column, QVariant());
             else if (numberOf(it.value(), &d))
-                out.insert(column, qv::decimalText(d, lineMask(column)));
+                out.insert(column, qv::decimalText(d, lineMask(formats, column)));
             else
                 throw qv::Refusal(lineRefusal(spbh));
         } else if (column == QLatin1String("yd_jsrq")) {
@@ -101,7 +101,7 @@ QVariantMap storedLine(const QVariantMap &in)
 
 /// The payment rows as one bound json array, amounts by the amount format;
 /// a row that cannot be stored is refused by its payment type.
-QString paymentRows(const QList<PosPayment> &payments, double *jm, double *ys)
+QString paymentRows(const Tsp_sz &formats, const QList<PosPayment> &payments, double *jm, double *ys)
 {
     QJsonArray rows;
     for (const PosPayment &p : payments) {
@@ -112,12 +112,12 @@ QString paymentRows(const QList<PosPayment> &payments, double *jm, double *ys)
         for (const auto &[name, value] : amounts) {
             if (!qv::withinNumberLimit(value))
                 throw qv::Refusal(paymentRefusal(p.sklb));
-            o.insert(QLatin1String(name), qv::decimalText(value, cur_sz.je));
+            o.insert(QLatin1String(name), qv::decimalText(value, formats.je));
         }
         if (p.sklb.trimmed().isEmpty())
             throw qv::Refusal(paymentRefusal(p.sklb));
-        *jm += qv::roundByMask(p.jm, cur_sz.je);
-        *ys += qv::roundByMask(p.ys, cur_sz.je);
+        *jm += qv::roundByMask(p.jm, formats.je);
+        *ys += qv::roundByMask(p.ys, formats.je);
         rows.append(o);
     }
     return QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
@@ -167,8 +167,8 @@ QString storedUnder(QSqlDatabase db, const QString &headerTable, const QString &
 
 /// Runs the posting function and the approval marks, then commits; the
 /// failures as the operator reads them.
-void postAndCommit(QSqlDatabase db, qv::Transaction &tx, const QString &proc, const QString &headerTable,
-                   const QString &djbh, const QDateTime &now)
+void postAndCommit(QSqlDatabase db, const qv::LoginContext &login, qv::Transaction &tx, const QString &proc,
+                   const QString &headerTable, const QString &djbh, const QDateTime &now)
 {
     try {
         qv::callPosting(db, proc, {djbh});
@@ -178,7 +178,7 @@ void postAndCommit(QSqlDatabase db, qv::Transaction &tx, const QString &proc, co
     qv::exec(db,
              QStringLiteral("update %1 set sfsh = 'Y', shrbh = :bh, shrxm = :xm, shrq = :rq where djbh = :djbh")
                  .arg(qv::quoteIdent(headerTable)),
-             {{"bh", cur_user.czybh}, {"xm", cur_user.czyxm}, {"rq", now}, {"djbh", djbh}});
+             {{"bh", login.user.czybh}, {"xm", login.user.czyxm}, {"rq", now}, {"djbh", djbh}});
     tx.commit();
 }
 
@@ -234,8 +234,8 @@ void writeHeader(const std::function<void()> &write, const char *what)
 /// `write` (the rows, drawing the number, answered), the posting function
 /// `proc`, the approval marks and the commit. Failures as the operator reads
 /// them; nothing stays behind.
-PosSaved saveOnce(QSqlDatabase db, const QString &headerTable, const QString &submitKey, const QString &proc,
-                  const std::function<QString(const QDateTime &now)> &write)
+PosSaved saveOnce(QSqlDatabase db, const qv::LoginContext &login, const QString &headerTable, const QString &submitKey,
+                  const QString &proc, const std::function<QString(const QDateTime &now)> &write)
 {
     try {
         qv::Transaction tx(db);
@@ -249,7 +249,7 @@ PosSaved saveOnce(QSqlDatabase db, const QString &headerTable, const QString &su
         if (!earlier.isEmpty())
             return {earlier, true};
         const QString djbh = write(now);
-        postAndCommit(db, tx, proc, headerTable, djbh, now);
+        postAndCommit(db, login, tx, proc, headerTable, djbh, now);
         return {djbh, false};
     } catch (const KeyTaken &) {
         try {
@@ -267,30 +267,31 @@ PosSaved saveOnce(QSqlDatabase db, const QString &headerTable, const QString &su
 
 QString newSubmitKey() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
-PosSaved savePosSale(QSqlDatabase db, const PosSale &sale)
+PosSaved savePosSale(QSqlDatabase db, const qv::LoginContext &login, const PosSale &sale)
 {
+    const Tsp_sz &formats = login.settings;
     const QString submitKey = key(sale.submitKey);
     const DocKind &kind = saleKind();
     // everything that can be checked is checked before the transaction
     docs::DocRecord record;
     for (const QVariantMap &line : sale.lines)
-        record.lines << storedLine(line);
+        record.lines << storedLine(formats, line);
     double jm = 0, ys = 0;
-    const QString payments = paymentRows(sale.payments, &jm, &ys);
+    const QString payments = paymentRows(formats, sale.payments, &jm, &ys);
     const QVariantMap &h = sale.header;
     static const char *const texts[] = {"wldwbh", "wldwmc", "hykh", "hydj", "sdbh", "sdmc",
                                         "ckbh",   "ckmc",   "posjh", "bcmc", "posdh"};
     for (const char *c : texts)
         record.header.insert(QLatin1String(c), h.value(QLatin1String(c)).toString());
-    record.header.insert(QStringLiteral("zk"), headerNumber(h.value(QStringLiteral("zk")), cur_sz.common));
+    record.header.insert(QStringLiteral("zk"), headerNumber(h.value(QStringLiteral("zk")), formats.common));
     record.header.insert(QStringLiteral("je"), headerNumber(h.value(QStringLiteral("je")), QStringLiteral("0.00")));
     record.header.insert(QStringLiteral("bcrq"), shiftDate(h.value(QStringLiteral("bcrq"))));
     record.header.insert(QStringLiteral("jm_je"), qv::decimalText(jm, QStringLiteral("0.00")));
     record.header.insert(QStringLiteral("ys_je"), qv::decimalText(ys, QStringLiteral("0.00")));
-    record.header.insert(QStringLiteral("syybh"), cur_user.czybh);
-    record.header.insert(QStringLiteral("syyxm"), cur_user.czyxm);
-    record.header.insert(QStringLiteral("czybh"), cur_user.czybh);
-    record.header.insert(QStringLiteral("czyxm"), cur_user.czyxm);
+    record.header.insert(QStringLiteral("syybh"), login.user.czybh);
+    record.header.insert(QStringLiteral("syyxm"), login.user.czyxm);
+    record.header.insert(QStringLiteral("czybh"), login.user.czybh);
+    record.header.insert(QStringLiteral("czyxm"), login.user.czyxm);
     record.header.insert(QStringLiteral("sfsh"), QStringLiteral("N"));
     record.header.insert(QStringLiteral("shrbh"), QString());
     record.header.insert(QStringLiteral("shrxm"), QString());
@@ -298,7 +299,7 @@ PosSaved savePosSale(QSqlDatabase db, const PosSale &sale)
     record.header.insert(QStringLiteral("bz"), QString());
     record.header.insert(QStringLiteral("submit_key"), submitKey);
 
-    return saveOnce(db, kind.headerTable, submitKey, kind.approveProc, [&](const QDateTime &now) {
+    return saveOnce(db, login, kind.headerTable, submitKey, kind.approveProc, [&](const QDateTime &now) {
         record.header.insert(QStringLiteral("kdrq"), now.date().startOfDay());
         record.header.insert(QStringLiteral("shrq"), now);
         writeHeader([&] { docs::writeDocument(db, kind, record, docs::EditMode::Add); }, "POS sale");
@@ -307,12 +308,13 @@ PosSaved savePosSale(QSqlDatabase db, const PosSale &sale)
     });
 }
 
-PosSaved savePosRecharge(QSqlDatabase db, const PosRecharge &recharge)
+PosSaved savePosRecharge(QSqlDatabase db, const qv::LoginContext &login, const PosRecharge &recharge)
 {
+    const Tsp_sz &formats = login.settings;
     const QString submitKey = key(recharge.submitKey);
     const DocKind &kind = rechargeKind();
     double jm = 0, ys = 0;
-    const QString payments = paymentRows(recharge.payments, &jm, &ys);
+    const QString payments = paymentRows(formats, recharge.payments, &jm, &ys);
     const QVariantMap &h = recharge.header;
     QVariantMap row;
     static const char *const texts[] = {"wldwbh", "wldwmc", "hykh", "hydj", "czybh", "czyxm",
@@ -323,18 +325,18 @@ PosSaved savePosRecharge(QSqlDatabase db, const PosRecharge &recharge)
     if (!numberOf(isEmpty(h.value(QStringLiteral("czje"))) ? QVariant(0) : h.value(QStringLiteral("czje")), &czje)
         || !numberOf(isEmpty(h.value(QStringLiteral("zsje"))) ? QVariant(0) : h.value(QStringLiteral("zsje")), &zsje))
         throw qv::Refusal(QStringLiteral("保存主表时出现错误!"));
-    czje = qv::roundByMask(czje, cur_sz.je);
-    zsje = qv::roundByMask(zsje, cur_sz.je);
-    row.insert(QStringLiteral("czje"), qv::decimalText(czje, cur_sz.je));
-    row.insert(QStringLiteral("zsje"), qv::decimalText(zsje, cur_sz.je));
-    row.insert(QStringLiteral("hjje"), qv::decimalText(czje + zsje, cur_sz.je));
-    row.insert(QStringLiteral("zk"), headerNumber(h.value(QStringLiteral("zk")), cur_sz.common));
+    czje = qv::roundByMask(czje, formats.je);
+    zsje = qv::roundByMask(zsje, formats.je);
+    row.insert(QStringLiteral("czje"), qv::decimalText(czje, formats.je));
+    row.insert(QStringLiteral("zsje"), qv::decimalText(zsje, formats.je));
+    row.insert(QStringLiteral("hjje"), qv::decimalText(czje + zsje, formats.je));
+    row.insert(QStringLiteral("zk"), headerNumber(h.value(QStringLiteral("zk")), formats.common));
     row.insert(QStringLiteral("bcrq"), shiftDate(h.value(QStringLiteral("bcrq"))));
-    row.insert(QStringLiteral("syybh"), cur_user.czybh);
-    row.insert(QStringLiteral("syyxm"), cur_user.czyxm);
+    row.insert(QStringLiteral("syybh"), login.user.czybh);
+    row.insert(QStringLiteral("syyxm"), login.user.czyxm);
     row.insert(QStringLiteral("submit_key"), submitKey);
 
-    return saveOnce(db, kind.headerTable, submitKey, QStringLiteral("posxs_hycz_sh"), [&](const QDateTime &now) {
+    return saveOnce(db, login, kind.headerTable, submitKey, QStringLiteral("posxs_hycz_sh"), [&](const QDateTime &now) {
         const QString djbh = kind.drawNumber(db, now);
         if (djbh.isEmpty())
             throw qv::Refusal(QStringLiteral("生成编号时出现错误!"));

@@ -10,6 +10,7 @@
 // lost, the cashier paying again) finishes as after a successful save and
 // posts nothing a second time.
 #include "platform/db/refusal.h"
+#include "shell/login_context.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -61,12 +62,12 @@ struct PosSaved {
 };
 
 /// Stores `sale` approved (steps: number, lines, payment rows, header,
-/// posxs_sh, approval marks, commit) as the logged-in operator. Throws
-/// qv::Refusal with the operator's message of the step that failed; nothing
-/// of the sale and no number stays behind.
-PosSaved savePosSale(QSqlDatabase db, const PosSale &sale);
+/// posxs_sh, approval marks, commit) as `login`'s operator, numbers in its
+/// formats. Throws qv::Refusal with the operator's message of the step that
+/// failed; nothing of the sale and no number stays behind.
+PosSaved savePosSale(QSqlDatabase db, const qv::LoginContext &login, const PosSale &sale);
 
 /// Stores `recharge` approved (posxs_hycz_sh) as savePosSale does.
-PosSaved savePosRecharge(QSqlDatabase db, const PosRecharge &recharge);
+PosSaved savePosRecharge(QSqlDatabase db, const qv::LoginContext &login, const PosRecharge &recharge);
 
 } // namespace qv::pos

@@ -1141,7 +1141,7 @@ bool Tsp_posxs_spkcselect_frm::addposxs()
         v[QStringLiteral("sl")] = sl;
         v[QStringLiteral("dj")] = dj;
         v[QStringLiteral("zk")] = zk;
-        v[QStringLiteral("je")] = qv::docs::lineAmount(sl, dj, zk);
+        v[QStringLiteral("je")] = qv::docs::lineAmount(qv::currentLogin(), sl, dj, zk);
         qv::pos::addSaleLine(w.ClientDataSet1, v, [&q](qv::Dataset &lines) {
             copy_tssx_values(QStringLiteral("djhz"), &q, &lines);
         });

@@ -468,7 +468,7 @@ bool Tsp_posxs_hycz_sk_frm::storePaid(QWidget *over)
                 {"bcmc", h.shown(QStringLiteral("Label113"))}};
     qv::pos::PosSaved saved;
     try {
-        saved = qv::pos::savePosRecharge(qv::conn(), r);
+        saved = qv::pos::savePosRecharge(qv::conn(), qv::currentLogin(), r);
     } catch (const qv::Refusal &refusal) {
         // the payment list and the key stay for another attempt
         qv::showInfo(refusal.text, over);

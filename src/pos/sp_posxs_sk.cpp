@@ -258,7 +258,7 @@ bool Tsp_posxs_sk_frm::storePaid(QWidget *over)
     const qv::pos::PosSale sale = qv::pos::saleOf(m_host, qv::parseNumber(payment.total()), paid);
     qv::pos::PosSaved saved;
     try {
-        saved = qv::pos::savePosSale(qv::conn(), sale);
+        saved = qv::pos::savePosSale(qv::conn(), qv::currentLogin(), sale);
     } catch (const qv::Refusal &r) {
         qv::showInfo(r.text, over);
         return false;

@@ -3,7 +3,6 @@
 #include "platform/core/format.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/refusal.h"
-#include "shell/sp_public_unit.h"
 #include "shell/sp_stock_public.h"
 
 namespace qv::docs {
@@ -64,11 +63,12 @@ LinePrice priceLine(const qv::Dataset &goods, const PickTarget &target)
     return out;
 }
 
-double lineAmount(double quantity, double price, double discount)
+double lineAmount(const qv::LoginContext &login, double quantity, double price, double discount)
 {
-    const double sl = qv::roundByMask(quantity, cur_sz.sl);
-    const double dj = qv::roundByMask(price, cur_sz.dj);
-    return qv::roundByMask(dj * (discount * sl), cur_sz.je);
+    const Tsp_sz &formats = login.settings;
+    const double sl = qv::roundByMask(quantity, formats.sl);
+    const double dj = qv::roundByMask(price, formats.dj);
+    return qv::roundByMask(dj * (discount * sl), formats.je);
 }
 
 } // namespace qv::docs

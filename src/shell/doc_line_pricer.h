@@ -4,6 +4,7 @@
 // line bar, the Excel line import — takes its system price, its discount and
 // its amount from here, by the PickTarget's pricing.
 #include "shell/doc_pick_target.h"
+#include "shell/login_context.h"
 
 #include <QString>
 
@@ -36,8 +37,8 @@ LinePrice priceLine(const qv::Dataset &goods, const PickTarget &target);
 /// any other source.
 QString priceColumn(const QString &source);
 
-/// A line's amount: quantity and price rounded to their formats, times the
-/// unrounded discount, rounded to the amount format.
-double lineAmount(double quantity, double price, double discount);
+/// A line's amount: quantity and price rounded to `login`'s formats, times
+/// the unrounded discount, rounded to its amount format.
+double lineAmount(const qv::LoginContext &login, double quantity, double price, double discount);
 
 } // namespace qv::docs

@@ -4,11 +4,9 @@
 
 #include <QThread>
 
-Tsp_user cur_user;
 // file dialogs remember the last folder of each operator
 static const bool kDialogDirPerOperator = (qv::setDialogDirOwner([] { return cur_user.czybh; }), true);
 Tsp_gsxx cur_company;
-Tsp_sz cur_sz;
 Tserver cur_server;
 Taccess_pos access_pos;
 Tlszfc lszfc;

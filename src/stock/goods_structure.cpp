@@ -320,7 +320,7 @@ TakenLine takenLine(const QSqlRecord &q, const QString &quantity, const QString 
     else if (source == QLatin1String("8"))
         price = parseNumber(stock_price(warehouse, l.spbh));
     l.dj = formatFloat(cur_sz.dj, roundByMask(price, cur_sz.dj));
-    l.je = formatFloat(cur_sz.je, docs::lineAmount(parseNumber(quantity), price, 1.0));
+    l.je = formatFloat(cur_sz.je, docs::lineAmount(qv::currentLogin(), parseNumber(quantity), price, 1.0));
     return l;
 }
 

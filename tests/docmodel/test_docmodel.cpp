@@ -142,7 +142,8 @@ TEST_F(HeadlessModel, ABatchJobSavesAndStepsAReceiptWithoutWindows)
         if (c.step == DocStep::Reverse && c.after == QStringLiteral("YN=4"))
             qv::exec(db(), QStringLiteral("update sp_spkcb set kcsl = 4 where spbh = 'G1'")); // 6 sold meanwhile
         QList<DocQuestion> asked;
-        const DocStepResult res = runStep(db(), kind, c.step, r.djbh, tableAnswerer(c.answers, true, &asked));
+        const DocStepResult res =
+            runStep(db(), qv::currentLogin(), kind, c.step, r.djbh, tableAnswerer(c.answers, true, &asked));
         EXPECT_EQ(res.done, c.done);
         EXPECT_EQ(res.message, c.message);
         EXPECT_EQ(asked.isEmpty() ? QString() : asked.last().key, c.lastAsked);
@@ -194,7 +195,8 @@ TEST_F(HeadlessModel, ADraftIsCheckedAndSavedWithoutWindows)
         draft.values = {{QStringLiteral("DateTimePicker1"), QStringLiteral("2026-12-14")},
                         {QStringLiteral("ComboBox120"), c.warehouse}};
         draft.lines << c.line;
-        const std::optional<qv::Refusal> r = saveDraft(db(), config, draft, tableAnswerer({}, true));
+        const std::optional<qv::Refusal> r =
+            saveDraft(db(), qv::currentLogin(), config, draft, tableAnswerer({}, true));
         if (!c.refusal.isEmpty()) {
             ASSERT_TRUE(r.has_value());
             EXPECT_EQ(r->text, c.refusal);
@@ -210,6 +212,79 @@ TEST_F(HeadlessModel, ADraftIsCheckedAndSavedWithoutWindows)
                                            .arg(draft.djbh)),
                   QStringList{QStringLiteral("01主仓库|6|G13")});
     }
+}
+
+// Two clerks logged in with different amount formats save and approve in
+// one process, each by the login handed to the model: the operator columns,
+// the rounded amounts and the voucher the approval writes follow that login,
+// never the process's login in use (a third operator with a third format).
+TEST_F(HeadlessModel, TwoLoginsSaveAndStepEachByItsOwnContext)
+{
+    DocEditConfig config;
+    config.kind = receiptKind();
+    config.lines.kind = config.kind;
+    config.fields << headerField(QStringLiteral("DateTimePicker1"), QStringLiteral("开单日期"), QStringLiteral("kdrq"),
+                                 FieldKind::Date, 1);
+    HeaderField warehouse = registerField(QStringLiteral("ComboBox120"), QStringLiteral("入库仓库"),
+                                          QStringLiteral("ckmc"), 1, {}, QStringLiteral("sp_ckb"), {});
+    warehouse.codeColumn = QStringLiteral("ckbh");
+    config.fields << warehouse;
+    HeaderField paid =
+        headerField(QStringLiteral("Edit30"), QStringLiteral("本次付款"), QStringLiteral("cxyje"), FieldKind::Money, 1);
+    paid.money = MoneyRule::WithinTotal;
+    config.fields << paid;
+    config.fixedColumns = {{QStringLiteral("sfsh"), QStringLiteral("N")},
+                           {QStringLiteral("sfzf"), QStringLiteral("N")}};
+
+    qv::LoginContext cents;
+    cents.user = {QStringLiteral("00001"), QStringLiteral("张三"), {}};
+    cents.settings.je = QStringLiteral("0.00");
+    qv::LoginContext whole;
+    whole.user = {QStringLiteral("00002"), QStringLiteral("李四"), {}};
+    whole.settings.je = QStringLiteral("0");
+    cur_user = {QStringLiteral("00009"), QStringLiteral("王五"), {}};
+    cur_sz.je = QStringLiteral("0.0000");
+
+    struct Clerk {
+        const char *name;
+        const qv::LoginContext *login;
+        QString typed;  ///< the paid amount as the checks rewrite it
+        QString stored; ///< operator | total | paid and booked | approver | voucher
+        QString djbh{};
+    };
+    std::vector<Clerk> clerks = {
+        {"cents", &cents, "2.35", "00001张三|7.04|2.35=2.35|00001张三|00001张三2.35"},
+        {"whole", &whole, "2", "00002李四|7|2=2|00002李四|00002李四2"},
+    };
+    // both save before either approves: nothing of the first stays for the second
+    for (Clerk &c : clerks) {
+        SCOPED_TRACE(c.name);
+        DocDraft draft;
+        draft.values = {{QStringLiteral("DateTimePicker1"), QStringLiteral("2026-12-14")},
+                        {QStringLiteral("ComboBox120"), QStringLiteral("主仓库")},
+                        {QStringLiteral("Edit30"), QStringLiteral("2.345")}};
+        draft.lines << QVariantMap{{"spbh", "G1"}, {"spmc", "可乐"}, {"spdwmc", "瓶"},
+                                   {"sl", "3"},    {"dj", "2.345"},  {"je", "7.035"}};
+        const std::optional<qv::Refusal> r = saveDraft(db(), *c.login, config, draft, tableAnswerer({}, true));
+        ASSERT_FALSE(r.has_value()) << r->text.toStdString();
+        EXPECT_EQ(draft.value(QStringLiteral("Edit30")), c.typed);
+        c.djbh = draft.djbh;
+    }
+    for (const Clerk &c : clerks) {
+        SCOPED_TRACE(c.name);
+        const DocStepResult step =
+            runStep(db(), *c.login, config.kind, DocStep::Approve, c.djbh, tableAnswerer({}, true));
+        ASSERT_TRUE(step.done) << step.message.toStdString();
+    }
+    for (const Clerk &c : clerks)
+        EXPECT_EQ(qvtest::rowsOf(db(), QStringLiteral("select h.czybh || h.czyxm || '|' || trim_scale(h.ze) || '|'"
+                                                      " || trim_scale(h.cxyje) || '=' || trim_scale(h.yje) || '|'"
+                                                      " || h.shrbh || h.shrxm || '|' || v.czybh || v.czyxm"
+                                                      " || trim_scale(v.ze) from sp_cgjhb as h"
+                                                      " join sp_fkdb as v on v.djbh = h.cwdh where h.djbh = '%1'")
+                                           .arg(c.djbh)),
+                  QStringList{c.stored})
+            << c.name;
 }
 
 } // namespace

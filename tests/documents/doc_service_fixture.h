@@ -135,8 +135,8 @@ protected:
     /// answered Yes); its number, or empty after a refusal (failing the test).
     QString save(const QString &code, qv::docs::DocDraft draft)
     {
-        const std::optional<qv::Refusal> r =
-            qv::docs::saveDraft(db(), family(code).edit(), draft, qv::docs::tableAnswerer({}, true));
+        const std::optional<qv::Refusal> r = qv::docs::saveDraft(db(), qv::currentLogin(), family(code).edit(), draft,
+                                                                 qv::docs::tableAnswerer({}, true));
         EXPECT_FALSE(r) << (r ? r->text.toStdString() + " at " + r->field.toStdString() : std::string());
         return r ? QString() : draft.djbh;
     }

@@ -274,7 +274,8 @@ TEST_P(FamilyConformance, SavedWithoutAWindowAndSteppedKeepsTheInvariants)
     const qv::DocKind &k = family->kind;
     DocDraft draft = draftOf(c, kPaid);
     QList<DocQuestion> asked;
-    const std::optional<qv::Refusal> refused = saveDraft(db(), c, draft, tableAnswerer({}, true, &asked));
+    const std::optional<qv::Refusal> refused =
+        saveDraft(db(), qv::currentLogin(), c, draft, tableAnswerer({}, true, &asked));
     ASSERT_FALSE(refused) << refused->text.toStdString() << " at " << refused->field.toStdString();
     ASSERT_FALSE(draft.djbh.isEmpty());
     ASSERT_TRUE(draft.djbh.startsWith(k.prefix)) << draft.djbh.toStdString();
@@ -301,7 +302,7 @@ TEST_P(FamilyConformance, SavedWithoutAWindowAndSteppedKeepsTheInvariants)
                           {DocStep::Void, "YY", false}};
     for (const Step &s : steps) {
         SCOPED_TRACE(s.flags);
-        const DocStepResult r = runStep(db(), k, s.step, djbh, tableAnswerer({}, true));
+        const DocStepResult r = runStep(db(), qv::currentLogin(), k, s.step, djbh, tableAnswerer({}, true));
         ASSERT_TRUE(r.done) << r.message.toStdString();
         EXPECT_EQ(r.row.value(QStringLiteral("sfsh")).toString() + r.row.value(QStringLiteral("sfzf")).toString(),
                   QString::fromLatin1(s.flags));
@@ -320,7 +321,7 @@ TEST_P(FamilyConformance, SavedWithoutAWindowAndSteppedKeepsTheInvariants)
         EXPECT_DOUBLE_EQ(now.money, saved.money + (paying && s.approved ? kPaid.toDouble() : 0.0));
     }
     // a step the state refuses writes nothing
-    const DocStepResult again = runStep(db(), k, DocStep::Void, djbh, tableAnswerer({}, true));
+    const DocStepResult again = runStep(db(), qv::currentLogin(), k, DocStep::Void, djbh, tableAnswerer({}, true));
     EXPECT_FALSE(again.done);
     EXPECT_EQ(again.message, "此单据已经作废过了,不能再作废了!");
 }

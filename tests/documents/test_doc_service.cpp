@@ -183,7 +183,8 @@ TEST_F(DocService, SaveChecksRefuseAsTheWindowDid)
         DocLookups lookups;
         c.change(draft, lookups);
         const std::optional<qv::Refusal> r =
-            checkDocument(db(), config, draft, draftTotal(draft.lines), tableAnswerer({}, true), lookups);
+            checkDocument(db(), qv::currentLogin(), config, draft, draftTotal(qv::currentLogin(), draft.lines),
+                          tableAnswerer({}, true), lookups);
         cur_sz = savedSettings;
         if (c.text.isEmpty()) {
             EXPECT_FALSE(r) << r->text.toStdString();
@@ -206,14 +207,14 @@ TEST_F(DocService, SaveChecksSettleTheDraft)
     DocDraft draft = draftOf(config, "abc");
     draft.values.insert("ComboBox67", "现金");
     DocLookups lookups;
-    ASSERT_FALSE(checkDocument(db(), config, draft, 6, tableAnswerer({}, true), lookups));
+    ASSERT_FALSE(checkDocument(db(), qv::currentLogin(), config, draft, 6, tableAnswerer({}, true), lookups));
     EXPECT_EQ(draft.value("Edit70"), "0"); // the closed payment group pays nothing
     EXPECT_EQ(draft.value("ComboBox67"), "");
     EXPECT_EQ(draft.value("Edit2"), "李四"); // the staff member's name
     EXPECT_EQ(draft.value("Edit4"), "往来甲");
     EXPECT_EQ(draft.value("Edit50"), "南京路2号");
     EXPECT_EQ(draft.value("Edit35"), qv::formatFloat(cur_sz.common, 0.9));
-    const DocRecord record = recordOf(db(), config, draft, 6, lookups);
+    const DocRecord record = recordOf(db(), qv::currentLogin(), config, draft, 6, lookups);
     EXPECT_EQ(record.header.value("ckbh").toString(), "01");
     EXPECT_EQ(record.header.value("wldwmc").toString(), "往来甲");
     EXPECT_EQ(record.header.value("cxyje").toString(), qv::decimalText(0, cur_sz.je));
@@ -230,7 +231,7 @@ TEST_F(DocService, SaveQuestionsDeclinedStopTheSave)
         draft.lines = {line(config, "G1", sl)};
         QList<DocQuestion> asked;
         const std::optional<qv::Refusal> r =
-            saveDraft(db(), config, draft, tableAnswerer({{key, false}}, true, &asked));
+            saveDraft(db(), qv::currentLogin(), config, draft, tableAnswerer({{key, false}}, true, &asked));
         ASSERT_TRUE(r);
         EXPECT_EQ(r->text, "");
         ASSERT_FALSE(asked.isEmpty());
@@ -336,14 +337,16 @@ TEST_F(DocSteps, EachDeclinedQuestionEndsTheStepWithNothingWritten)
         draft.lines << line(config, "G2", c.sl);
         const QString djbh = save("cgjh", draft);
         if (c.step == DocStep::Reverse) {
-            ASSERT_TRUE(runStep(db(), family("cgjh").kind, DocStep::Approve, djbh, tableAnswerer({}, true)).done);
+            ASSERT_TRUE(
+                runStep(db(), qv::currentLogin(), family("cgjh").kind, DocStep::Approve, djbh, tableAnswerer({}, true))
+                    .done);
             // the goods received meanwhile went out again: a reversal would leave G2 below zero
             run("update sp_spkcb set kcsl = 0 where spbh = 'G2'");
         }
         const QString before = trace(djbh);
         QList<DocQuestion> asked;
-        const DocStepResult r =
-            runStep(db(), family("cgjh").kind, c.step, djbh, tableAnswerer({{c.declined, false}}, true, &asked));
+        const DocStepResult r = runStep(db(), qv::currentLogin(), family("cgjh").kind, c.step, djbh,
+                                        tableAnswerer({{c.declined, false}}, true, &asked));
         EXPECT_FALSE(r.done);
         EXPECT_FALSE(r.rolledBack);
         EXPECT_EQ(r.message, "");
@@ -366,7 +369,7 @@ TEST_F(DocSteps, NegativeStockRowsComeBackAndAWindowOnlyForThem)
     const QString djbh = save("xsch", draft);
 
     QList<DocQuestion> asked;
-    const DocStepResult r = runStep(db(), shipment, DocStep::Approve, djbh,
+    const DocStepResult r = runStep(db(), qv::currentLogin(), shipment, DocStep::Approve, djbh,
                                     tableAnswerer({{questions::negativeStock, false}}, true, &asked));
     EXPECT_FALSE(r.done);
     EXPECT_EQ(r.declined, questions::negativeStock);
@@ -410,7 +413,7 @@ TEST_F(DocSteps, NegativeStockRowsComeBackAndAWindowOnlyForThem)
                 d.lines << line(config, "G1", 1);
             const QString n = save("xsch", d);
             const quint64 before = qv::roundTrips();
-            EXPECT_TRUE(runStep(db(), shipment, DocStep::Approve, n, tableAnswerer({}, true)).done);
+            EXPECT_TRUE(runStep(db(), qv::currentLogin(), shipment, DocStep::Approve, n, tableAnswerer({}, true)).done);
             trips[lines * 10 + spfkcstx] = qv::roundTrips() - before;
         }
     }
@@ -444,7 +447,7 @@ TEST_F(DocSteps, AStepWithItsVoucherIsOneCallAfterItsQuestions)
                 QStringLiteral("select count(*) from %1 where yddh = '%2'").arg(kind.voucher->headerTable, djbh);
             for (const DocStep step : {DocStep::Approve, DocStep::Reverse, DocStep::Approve, DocStep::Void}) {
                 const quint64 before = qv::roundTrips();
-                const DocStepResult r = runStep(db(), kind, step, djbh, tableAnswerer({}, true));
+                const DocStepResult r = runStep(db(), qv::currentLogin(), kind, step, djbh, tableAnswerer({}, true));
                 const quint64 trips = qv::roundTrips() - before;
                 ASSERT_TRUE(r.done) << r.message.toStdString();
                 if (measured)
@@ -476,13 +479,14 @@ TEST_F(DocSteps, TwoCallersApprovingOneDocumentPostOnce)
         const DocAnswerer first = [&](const DocQuestion &q) {
             if (q.key == questions::confirm && !raced) {
                 raced = true; // another workstation approves while this one asks
-                const DocStepResult other = runStep(second, kind, DocStep::Approve, djbh, tableAnswerer({}, true));
+                const DocStepResult other =
+                    runStep(second, qv::currentLogin(), kind, DocStep::Approve, djbh, tableAnswerer({}, true));
                 EXPECT_TRUE(other.done) << other.message.toStdString();
             }
             return true;
         };
         const QString stock = value("select trim_scale(kcsl) from sp_spkcb where spbh = 'G1'");
-        const DocStepResult r = runStep(db(), kind, DocStep::Approve, djbh, first);
+        const DocStepResult r = runStep(db(), qv::currentLogin(), kind, DocStep::Approve, djbh, first);
         EXPECT_TRUE(raced);
         EXPECT_FALSE(r.done);
         EXPECT_TRUE(r.rolledBack);

@@ -52,7 +52,7 @@ TEST_P(ReceiptSteps, Case)
     QList<DocQuestion> asked;
     for (DocStep step : c.steps) {
         asked.clear();
-        r = runStep(db(), qv::finance::receiptVoucherKind(), step, QStringLiteral("YS1"),
+        r = runStep(db(), qv::currentLogin(), qv::finance::receiptVoucherKind(), step, QStringLiteral("YS1"),
                     tableAnswerer({}, true, &asked));
     }
     ASSERT_FALSE(asked.isEmpty());

@@ -90,7 +90,7 @@ protected:
         s.lines = {{{"spbh", "G1"}, {"spmc", "笔"}, {"spdwmc", "个"}, {"sl", 2}, {"dj", 15}, {"zk", QVariant()},
                     {"je", 30}, {"xslb", 0}, {"jf", 0}}};
         s.payments = {{QStringLiteral("会员卡"), 10, 0, 10, 10, 0}, {QStringLiteral("现金"), 20, 0, 20, 50, 30}};
-        return qv::pos::savePosSale(db(), s).djbh;
+        return qv::pos::savePosSale(db(), qv::currentLogin(), s).djbh;
     }
 
     /// A recharge of 100 with 20 given, paid in cash, at `shop`/`pos`.
@@ -102,14 +102,14 @@ protected:
         r.header.insert({{"wldwbh", "C1"}, {"wldwmc", "甲"}, {"hykh", "K1"}, {"hydj", "金卡"}, {"zk", ""},
                          {"czybh", "00000"}, {"czyxm", "管理员"}, {"czje", 100}, {"zsje", 20}});
         r.payments = {{QStringLiteral("现金"), 100, 0, 100, 100, 0}};
-        return qv::pos::savePosRecharge(db(), r).djbh;
+        return qv::pos::savePosRecharge(db(), qv::currentLogin(), r).djbh;
     }
 
     /// Steps `djbh` of `kind` without a window (another workstation).
     void step(const qv::DocKind &kind, DocStep s, const QString &djbh)
     {
-        const qv::docs::DocStepResult r =
-            qv::docs::runStep(db(), kind, s, djbh, [](const qv::docs::DocQuestion &) { return true; });
+        const qv::docs::DocStepResult r = qv::docs::runStep(db(), qv::currentLogin(), kind, s, djbh,
+                                                            [](const qv::docs::DocQuestion &) { return true; });
         ASSERT_TRUE(r.done) << r.message.toStdString();
     }
 

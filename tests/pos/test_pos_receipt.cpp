@@ -75,7 +75,7 @@ TEST_F(PosReceipt, SaleReceiptAfterTheCommitAndReprinted)
 {
     const qv::pos::PosSale s = sale(87.5, {line("箱", 1, 30, 28.5, 0.95), line("个", 5, 12, 59)},
                                     {{QStringLiteral("会员卡"), 30, 0, 30, 30, 0}, cash(57.5, 100)}, true);
-    const QString djbh = qv::pos::savePosSale(db(), s).djbh;
+    const QString djbh = qv::pos::savePosSale(db(), qv::currentLogin(), s).djbh;
 
     // the sale window's line dataset and grid
     QStandardItemModel model(0, 4);
@@ -142,7 +142,7 @@ TEST_F(PosReceipt, SaleReceiptWithoutMemberOrBalance)
         qv::pos::PosSale s = sale(12, {line("个", 1, 12, 12)}, {cash(12, 20)}, false);
         if (c.member)
             s.header.insert({{"wldwbh", "C2"}, {"wldwmc", "乙"}, {"hykh", c.card}});
-        const QString djbh = qv::pos::savePosSale(db(), s).djbh;
+        const QString djbh = qv::pos::savePosSale(db(), qv::currentLogin(), s).djbh;
         const auto [outcome, trips] = print(ReceiptKind::Sale, djbh, {}, true);
         EXPECT_EQ(outcome, ReceiptOutcome::Printed);
         EXPECT_EQ(trips, c.trips);
@@ -162,7 +162,7 @@ TEST_F(PosReceipt, RechargeReceipt)
                 {"czybh", "00000"}, {"czyxm", "管理员"}, {"czje", 100},          {"zsje", 20},
                 {"sdbh", "S1"},     {"posjh", "01"},     {"bcrq", "2026-12-01"}, {"bcmc", "早班"}};
     r.payments = {cash(100, 100)};
-    const QString djbh = qv::pos::savePosRecharge(db(), r).djbh;
+    const QString djbh = qv::pos::savePosRecharge(db(), qv::currentLogin(), r).djbh;
     EXPECT_EQ(print(ReceiptKind::Recharge, djbh).first, ReceiptOutcome::Printed);
     EXPECT_EQ(memos(kRechargeMemos),
               (QStringList{"YMemo100=示例商行", "YMemo22=" + djbh, "YMemo23=管理员", "YMemo14=甲", "YMemo11=K1",
@@ -177,7 +177,8 @@ TEST_F(PosReceipt, RechargeReceipt)
 // template that cannot be read is told and prints nothing.
 TEST_F(PosReceipt, SettingOffAndBrokenTemplate)
 {
-    const QString djbh = qv::pos::savePosSale(db(), sale(12, {line("个", 1, 12, 12)}, {cash(12, 12)}, true)).djbh;
+    const QString djbh =
+        qv::pos::savePosSale(db(), qv::currentLogin(), sale(12, {line("个", 1, 12, 12)}, {cash(12, 12)}, true)).djbh;
     ReceiptValues off;
     off.afterPayment = QStringLiteral("2");
     EXPECT_EQ(print(ReceiptKind::Sale, djbh, off), std::make_pair(ReceiptOutcome::Off, quint64(0)));
@@ -206,7 +207,8 @@ TEST_F(PosReceipt, ReceiptPrinterFromThisComputer)
     qv::closeConnection(qv::kConnLocalPos);
 
     // a printer the system does not know prints nothing and says so
-    const QString djbh = qv::pos::savePosSale(db(), sale(12, {line("个", 1, 12, 12)}, {cash(12, 12)}, true)).djbh;
+    const QString djbh =
+        qv::pos::savePosSale(db(), qv::currentLogin(), sale(12, {line("个", 1, 12, 12)}, {cash(12, 12)}, true)).djbh;
     host->receiptPdfFile.clear();
     rec().clear();
     EXPECT_EQ(print(ReceiptKind::Sale, djbh).first, ReceiptOutcome::Failed);

@@ -78,8 +78,8 @@ TEST(PosSaleRules, AmountOfANewLine)
     cur_sz.sl = QStringLiteral("0.##");
     cur_sz.dj = QStringLiteral("0.##");
     cur_sz.je = QStringLiteral("0.00");
-    EXPECT_DOUBLE_EQ(qv::docs::lineAmount(1, 9.99, 0.95), 9.49); // 9.4905
-    EXPECT_DOUBLE_EQ(qv::docs::lineAmount(3, 0, 1), 0.0);        // price source "7"
+    EXPECT_DOUBLE_EQ(qv::docs::lineAmount(qv::currentLogin(), 1, 9.99, 0.95), 9.49); // 9.4905
+    EXPECT_DOUBLE_EQ(qv::docs::lineAmount(qv::currentLogin(), 3, 0, 1), 0.0);        // price source "7"
 }
 
 TEST(PosSaleRules, FunctionButtonsFillRowsOfUpToFourColumns)

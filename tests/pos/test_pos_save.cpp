@@ -17,7 +17,7 @@ protected:
     QString refusalOf(const PosSale &s)
     {
         try {
-            qv::pos::savePosSale(db(), s);
+            qv::pos::savePosSale(db(), qv::currentLogin(), s);
         } catch (const qv::Refusal &r) {
             return r.text;
         }
@@ -34,7 +34,7 @@ TEST_F(PosSave, MemberSaleStoredApproved)
 {
     const PosSale s = sale(87.5, {line("箱", 1, 30, 28.5, 0.95), line("个", 5, 12, 59)},
                            {{QStringLiteral("会员卡"), 30, 0, 30, 30, 0}, cash(57.5, 100)}, true);
-    const qv::pos::PosSaved saved = qv::pos::savePosSale(db(), s);
+    const qv::pos::PosSaved saved = qv::pos::savePosSale(db(), qv::currentLogin(), s);
     EXPECT_FALSE(saved.earlier);
     EXPECT_TRUE(saved.djbh.startsWith(QLatin1String("XP"))) << saved.djbh.toStdString();
     EXPECT_EQ(saved.djbh.size(), 12);
@@ -59,8 +59,8 @@ TEST_F(PosSave, MemberSaleStoredApproved)
 TEST_F(PosSave, ReturnZeroAndAnonymousSales)
 {
     const PosPayment zero{QStringLiteral("现金"), 0, 0, 0, 0, 0};
-    qv::pos::savePosSale(db(), sale(-24, {line("个", -2, 12, -24)}, {zero}, false));
-    qv::pos::savePosSale(db(), sale(0, {line("个", 1, 0, 0)}, {zero}, true));
+    qv::pos::savePosSale(db(), qv::currentLogin(), sale(-24, {line("个", -2, 12, -24)}, {zero}, false));
+    qv::pos::savePosSale(db(), qv::currentLogin(), sale(0, {line("个", 1, 0, 0)}, {zero}, true));
     EXPECT_EQ(rows("select trim_scale(je) || '|' || trim_scale(jm_je) || '|' || trim_scale(ys_je) || '|'"
                    " || coalesce(wldwbh, '') || coalesce(hykh, '') || coalesce(hydj, '') || coalesce(zk::text, '-')"
                    " || sfsh from sp_posb order by id"),
@@ -106,8 +106,8 @@ TEST_F(PosSave, RefusalsLeaveNothing)
 TEST_F(PosSave, SameSubmitKeyPostsOnce)
 {
     const PosSale s = sale(12, {line("个", 1, 12, 12)}, {cash(12, 12)}, false);
-    const qv::pos::PosSaved first = qv::pos::savePosSale(db(), s);
-    const qv::pos::PosSaved second = qv::pos::savePosSale(db(), s);
+    const qv::pos::PosSaved first = qv::pos::savePosSale(db(), qv::currentLogin(), s);
+    const qv::pos::PosSaved second = qv::pos::savePosSale(db(), qv::currentLogin(), s);
     EXPECT_FALSE(first.earlier);
     EXPECT_TRUE(second.earlier);
     EXPECT_EQ(second.djbh, first.djbh);
@@ -125,7 +125,7 @@ TEST_F(PosSave, RechargeStoredApproved)
                 {"czybh", "00000"}, {"czyxm", "管理员"}, {"czje", 100}, {"zsje", 20}, {"sdbh", "S1"},
                 {"posjh", "01"}, {"bcrq", "2026-12-01"}, {"bcmc", "早班"}};
     r.payments = {cash(100, 100)};
-    const qv::pos::PosSaved saved = qv::pos::savePosRecharge(db(), r);
+    const qv::pos::PosSaved saved = qv::pos::savePosRecharge(db(), qv::currentLogin(), r);
     EXPECT_TRUE(saved.djbh.startsWith(QLatin1String("XY")));
     EXPECT_EQ(rows("select trim_scale(czje) || '/' || trim_scale(zsje) || '/' || trim_scale(hjje) || sfsh || shrbh"
                    " || coalesce(zk::text, '-') from sp_pos_hyczjlb"),
@@ -135,7 +135,7 @@ TEST_F(PosSave, RechargeStoredApproved)
               QStringList{"现金100/100/100"});
     EXPECT_EQ(rows("select trim_scale(hysyje) || '/' || trim_scale(hyljczje) from sp_wldw_hysyjeb"),
               QStringList{"220/120"});
-    EXPECT_TRUE(qv::pos::savePosRecharge(db(), r).earlier);
+    EXPECT_TRUE(qv::pos::savePosRecharge(db(), qv::currentLogin(), r).earlier);
     EXPECT_EQ(rows("select trim_scale(hysyje)::text from sp_wldw_hysyjeb"), QStringList{"220"});
 }
 

@@ -83,7 +83,7 @@ protected:
         s.lines = {{{"spbh", "G1"}, {"spmc", "笔"}, {"spdwmc", "个"}, {"sl", 1}, {"dj", 10}, {"zk", QVariant()},
                     {"je", 10}, {"xslb", 0}, {"jf", 0}}};
         s.payments = {{QStringLiteral("现金"), 10, 0, 10, 10, 0}};
-        return qv::pos::savePosSale(db(), s).djbh;
+        return qv::pos::savePosSale(db(), qv::currentLogin(), s).djbh;
     }
 
     /// A cash recharge of 100 with 20 given for member C1.
@@ -96,7 +96,7 @@ protected:
         r.header.insert({{"wldwbh", "C1"}, {"wldwmc", "甲"}, {"hykh", "K1"}, {"hydj", "金卡"}, {"zk", ""},
                          {"czybh", "00000"}, {"czyxm", "管理员"}, {"czje", 100}, {"zsje", 20}});
         r.payments = {{QStringLiteral("现金"), 100, 0, 100, 100, 0}};
-        return qv::pos::savePosRecharge(db(), r).djbh;
+        return qv::pos::savePosRecharge(db(), qv::currentLogin(), r).djbh;
     }
 
     /// A shift list made as the sale window makes it, for shift 2024-05-01

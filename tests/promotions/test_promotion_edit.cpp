@@ -89,7 +89,8 @@ TEST_F(PromotionEdit, GiftSaveChecksInOrder)
         d.values = {{"Edit99", c.description}, {"DateTimePicker1", c.start}, {"DateTimePicker3", c.end},
                     {"Edit98", c.amount}, {"CheckBox1", "N"}, {"Edit10", ""}};
         d.lines = c.lines;
-        const std::optional<qv::Refusal> r = qv::docs::saveDraft(db(), qv::promotions::giftEditConfig(), d, {});
+        const std::optional<qv::Refusal> r =
+            qv::docs::saveDraft(db(), qv::currentLogin(), qv::promotions::giftEditConfig(), d, {});
         ASSERT_TRUE(r);
         EXPECT_EQ(r->text, c.refusal);
         EXPECT_EQ(r->field, c.field);
@@ -115,7 +116,7 @@ TEST_F(PromotionEdit, GiftSaveChecksInOrder)
         d.values = {{"Edit99", "满送"}, {"DateTimePicker1", c.start}, {"DateTimePicker3", c.end},
                     {"Edit98", c.amount}, {"CheckBox1", c.flag}, {"Edit10", "备"}};
         d.lines = {kGiftLine};
-        ASSERT_FALSE(qv::docs::saveDraft(db(), qv::promotions::giftEditConfig(), d, {}));
+        ASSERT_FALSE(qv::docs::saveDraft(db(), qv::currentLogin(), qv::promotions::giftEditConfig(), d, {}));
         EXPECT_TRUE(d.djbh.startsWith(QStringLiteral("PZ"))) << d.djbh.toStdString();
         EXPECT_EQ(rows(QStringLiteral("select ksrq is null, jsrq is null, to_char(je, 'FM990.00'), djzs from sp_zpb")),
                   QStringList{c.row});
@@ -130,11 +131,12 @@ TEST_F(PromotionEdit, GiftSaveChecksInOrder)
     d.values = {{"Edit99", "改"}, {"Edit98", "1"}, {"CheckBox1", "N"}};
     d.lines = {kGiftLine};
     run(QStringLiteral("update sp_zpb set sfsh = 'Y'"));
-    std::optional<qv::Refusal> r = qv::docs::saveDraft(db(), qv::promotions::giftEditConfig(), d, {});
+    std::optional<qv::Refusal> r =
+        qv::docs::saveDraft(db(), qv::currentLogin(), qv::promotions::giftEditConfig(), d, {});
     ASSERT_TRUE(r);
     EXPECT_EQ(r->text, QStringLiteral("此单据已经审核了,不能修改!"));
     run(QStringLiteral("delete from sp_zpjlb; delete from sp_zpb"));
-    r = qv::docs::saveDraft(db(), qv::promotions::giftEditConfig(), d, {});
+    r = qv::docs::saveDraft(db(), qv::currentLogin(), qv::promotions::giftEditConfig(), d, {});
     ASSERT_TRUE(r);
     EXPECT_EQ(r->text, QStringLiteral("此单据已经删除了,不能修改!"));
 }
@@ -148,11 +150,12 @@ TEST_F(PromotionEdit, VoucherFaceValues)
     qv::docs::DocDraft d;
     d.values = {{"Edit99", ""}};
     d.lines = {line};
-    std::optional<qv::Refusal> r = qv::docs::saveDraft(db(), qv::promotions::voucherEditConfig(), d, {});
+    std::optional<qv::Refusal> r =
+        qv::docs::saveDraft(db(), qv::currentLogin(), qv::promotions::voucherEditConfig(), d, {});
     ASSERT_TRUE(r);
     EXPECT_EQ(r->text, QStringLiteral("购物卷说明不能为空!"));
     d.values = {{"Edit99", "十元券"}};
-    r = qv::docs::saveDraft(db(), qv::promotions::voucherEditConfig(), d, {});
+    r = qv::docs::saveDraft(db(), qv::currentLogin(), qv::promotions::voucherEditConfig(), d, {});
     ASSERT_TRUE(r);
     EXPECT_EQ(r->text, QStringLiteral("商品编号A12的面值要大于零!"));
 

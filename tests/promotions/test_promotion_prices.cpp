@@ -172,7 +172,7 @@ TEST_F(PromotionPrices, GoodsPromotionKinds)
         d.values = {{"Edit99", "促"}, {"GroupBox4", c.kind}, {"Edit30", c.count}, {"Edit10", ""}};
         d.lines = c.lines;
         const std::optional<qv::Refusal> r =
-            qv::docs::saveDraft(db(), qv::promotions::goodsPromotionEditConfig(), d, {});
+            qv::docs::saveDraft(db(), qv::currentLogin(), qv::promotions::goodsPromotionEditConfig(), d, {});
         EXPECT_EQ(r ? r->text : QString(), c.refusal);
         EXPECT_EQ(r ? r->field : QString(), c.field);
         EXPECT_EQ(rows(QStringLiteral("select cxlx, trim_scale(zsl), trim_scale(ze) from sp_spcxb")),
@@ -201,14 +201,14 @@ TEST_F(PromotionPrices, UpdateOfAChangedDocumentIsRefused)
         qv::docs::DocDraft d;
         d.values = {{"Edit99", "特"}, {"GroupBox4", "单品促销"}};
         d.lines = {line};
-        ASSERT_FALSE(qv::docs::saveDraft(db(), config, d, {}));
+        ASSERT_FALSE(qv::docs::saveDraft(db(), qv::currentLogin(), config, d, {}));
         d.mode = qv::docs::EditMode::Update;
         run(QStringLiteral("update %1 set sfsh = 'Y'").arg(QLatin1String(table)));
-        std::optional<qv::Refusal> r = qv::docs::saveDraft(db(), config, d, {});
+        std::optional<qv::Refusal> r = qv::docs::saveDraft(db(), qv::currentLogin(), config, d, {});
         ASSERT_TRUE(r);
         EXPECT_EQ(r->text, QStringLiteral("此单据已经审核了,不能修改!"));
         run(QStringLiteral("delete from %1").arg(QLatin1String(table)));
-        r = qv::docs::saveDraft(db(), config, d, {});
+        r = qv::docs::saveDraft(db(), qv::currentLogin(), config, d, {});
         ASSERT_TRUE(r);
         EXPECT_EQ(r->text, QStringLiteral("此单据已经删除了,不能修改!"));
     }

@@ -178,8 +178,8 @@ protected:
     }
     qv::docs::DocStepResult step(DocStep s, QList<qv::docs::DocQuestion> *asked = nullptr)
     {
-        return qv::docs::runStep(db(), qv::purchase::returnKind(), s, QStringLiteral("CT2612010001"),
-                                 qv::docs::tableAnswerer({}, true, asked));
+        return qv::docs::runStep(db(), qv::currentLogin(), qv::purchase::returnKind(), s,
+                                 QStringLiteral("CT2612010001"), qv::docs::tableAnswerer({}, true, asked));
     }
     /// The return's flags|yje|sfcw|names a voucher|G1's stock.
     QString state()

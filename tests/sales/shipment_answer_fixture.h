@@ -63,7 +63,7 @@ protected:
     }
     qv::docs::DocStepResult step(qv::docs::DocStep s, const QHash<QString, bool> &answers = {})
     {
-        return qv::docs::runStep(db(), m_kind, s, m_number, qv::docs::tableAnswerer(answers, true));
+        return qv::docs::runStep(db(), qv::currentLogin(), m_kind, s, m_number, qv::docs::tableAnswerer(answers, true));
     }
     QString state() { return shipmentTableState(m_number); }
     /// saveDraft with the family's configuration, questions answered by
@@ -71,7 +71,8 @@ protected:
     std::optional<qv::Refusal> save(qv::docs::DocDraft &d, QList<qv::docs::DocQuestion> *asked = nullptr,
                                      QHash<QString, bool> answers = {}, bool otherwise = true)
     {
-        return qv::docs::saveDraft(db(), m_edit(), d, qv::docs::tableAnswerer(std::move(answers), otherwise, asked));
+        return qv::docs::saveDraft(db(), qv::currentLogin(), m_edit(), d,
+                                   qv::docs::tableAnswerer(std::move(answers), otherwise, asked));
     }
 
     /// An update keeps the money a voucher booked (yje, cwdh, sfcw; then
@@ -129,8 +130,9 @@ protected:
             if (c.switchOff)
                 moneySwitch(switchRow, QStringLiteral("收款"), QStringLiteral("N"));
             QList<qv::docs::DocQuestion> asked;
-            const qv::docs::DocStepResult r = qv::docs::runStep(db(), m_kind, qv::docs::DocStep::Approve, m_number,
-                                                                qv::docs::tableAnswerer({}, true, &asked));
+            const qv::docs::DocStepResult r =
+                qv::docs::runStep(db(), qv::currentLogin(), m_kind, qv::docs::DocStep::Approve, m_number,
+                                  qv::docs::tableAnswerer({}, true, &asked));
             ASSERT_TRUE(r.done) << r.message.toStdString();
             ASSERT_EQ(asked.size(), 1) << "no question about negative lines";
             EXPECT_EQ(asked[0].text, question);

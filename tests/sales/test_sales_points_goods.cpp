@@ -167,7 +167,8 @@ TEST_F(PointsGoods, SaveChecksInOrder)
         d.values = {{"Edit99", c.description}, {"DateTimePicker1", c.start}, {"DateTimePicker3", c.end},
                     {"Edit30", c.points}, {"Edit10", ""}};
         d.lines = c.lines;
-        const std::optional<qv::Refusal> r = qv::docs::saveDraft(db(), qv::sales::pointsGoodsEditConfig(), d, {});
+        const std::optional<qv::Refusal> r =
+            qv::docs::saveDraft(db(), qv::currentLogin(), qv::sales::pointsGoodsEditConfig(), d, {});
         ASSERT_TRUE(r);
         EXPECT_EQ(r->text, c.refusal);
     }
@@ -177,7 +178,7 @@ TEST_F(PointsGoods, SaveChecksInOrder)
     d.values = {{"Edit99", "冬季"}, {"DateTimePicker1", s}, {"DateTimePicker3", ""}, {"Edit30", "500.456"},
                 {"Edit10", "备"}};
     d.lines = {good};
-    ASSERT_FALSE(qv::docs::saveDraft(db(), qv::sales::pointsGoodsEditConfig(), d, {}));
+    ASSERT_FALSE(qv::docs::saveDraft(db(), qv::currentLogin(), qv::sales::pointsGoodsEditConfig(), d, {}));
     EXPECT_TRUE(d.djbh.startsWith(QStringLiteral("PJ"))) << d.djbh.toStdString();
     EXPECT_EQ(d.djbh.size(), 12);
     EXPECT_EQ(rows(QStringLiteral("select sm, to_char(ksrq, 'YYYY-MM-DD HH24:MI:SS'), jsrq is null, trim_scale(jf),"
@@ -187,7 +188,8 @@ TEST_F(PointsGoods, SaveChecksInOrder)
     // an update of an offer approved meanwhile is refused on the locked row
     run(QStringLiteral("update sp_jfdhspb set sfsh = 'Y'"));
     d.mode = qv::docs::EditMode::Update;
-    const std::optional<qv::Refusal> stale = qv::docs::saveDraft(db(), qv::sales::pointsGoodsEditConfig(), d, {});
+    const std::optional<qv::Refusal> stale =
+        qv::docs::saveDraft(db(), qv::currentLogin(), qv::sales::pointsGoodsEditConfig(), d, {});
     ASSERT_TRUE(stale);
     EXPECT_EQ(stale->text, QStringLiteral("此单据已经审核了,不能修改!"));
 }

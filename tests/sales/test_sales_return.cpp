@@ -212,8 +212,8 @@ TEST_F(SalesReturns, PointsGivenBackNeedNoPointsHeld)
     EXPECT_EQ(rows(QStringLiteral("select djbh, trim_scale(jfzfje) from sp_xschb")), QStringList{d.djbh + "=30"});
 
     d = returned();
-    const std::optional<qv::Refusal> shipped =
-        qv::docs::saveDraft(db(), qv::sales::shipmentEditConfig(), d, qv::docs::tableAnswerer({}, true, nullptr));
+    const std::optional<qv::Refusal> shipped = qv::docs::saveDraft(
+        db(), qv::currentLogin(), qv::sales::shipmentEditConfig(), d, qv::docs::tableAnswerer({}, true, nullptr));
     ASSERT_TRUE(shipped);
     EXPECT_EQ(shipped->text, QStringLiteral("此单目前积分50,本次消费积分3500\r,还差积分3450"));
     EXPECT_EQ(value(QStringLiteral("select count(*) from sp_xschb")), "1");

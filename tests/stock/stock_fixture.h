@@ -113,7 +113,8 @@ protected:
     std::optional<qv::Refusal> save(bool receipt, qv::docs::DocDraft &d, QList<qv::docs::DocQuestion> *asked = nullptr,
                                      bool yes = true)
     {
-        return qv::docs::saveDraft(db(), config(receipt), d, qv::docs::tableAnswerer({}, yes, asked));
+        return qv::docs::saveDraft(db(), qv::currentLogin(), config(receipt), d,
+                                   qv::docs::tableAnswerer({}, yes, asked));
     }
 
     /// A new edit window of class `Window` in mode "add", shown.

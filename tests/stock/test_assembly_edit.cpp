@@ -54,7 +54,8 @@ protected:
     std::optional<qv::Refusal> saveAssembly(DocDraft &d, QList<qv::docs::DocQuestion> *asked = nullptr,
                                             bool yes = true)
     {
-        return qv::docs::saveDraft(db(), qv::stock::assemblyEditConfig(), d, qv::docs::tableAnswerer({}, yes, asked));
+        return qv::docs::saveDraft(db(), qv::currentLogin(), qv::stock::assemblyEditConfig(), d,
+                                   qv::docs::tableAnswerer({}, yes, asked));
     }
     /// Both line tables as "OUT|IN" lists of goods=sl.
     QString stored()
@@ -239,7 +240,7 @@ TEST_F(AssemblyEdit, TwoWarehouseCheckOnEveryStep)
         auto step = [&](DocStep s, bool yes, bool *done) {
             QStringList listed{QStringLiteral("no warning")};
             const qv::docs::DocStepResult r = qv::docs::runStep(
-                db(), qv::stock::assemblyKind(), s, d.djbh, [&](const qv::docs::DocQuestion &q) {
+                db(), qv::currentLogin(), qv::stock::assemblyKind(), s, d.djbh, [&](const qv::docs::DocQuestion &q) {
                     if (q.key != qv::docs::questions::negativeStock)
                         return true;
                     listed.clear();

@@ -32,7 +32,7 @@ protected:
     }
     std::optional<qv::Refusal> saveShift(bool transfer, DocDraft &d)
     {
-        return qv::docs::saveDraft(db(),
+        return qv::docs::saveDraft(db(), qv::currentLogin(),
                                    transfer ? qv::stock::stockTransferEditConfig()
                                             : qv::stock::stockAdjustmentEditConfig(),
                                    d, qv::docs::tableAnswerer({}, true));
@@ -108,7 +108,7 @@ TEST_F(StockAdjustEdit, SavesWriteTheWarehouseCodesAndSignedLines)
 
     DocDraft a = typed({{"ComboBox120", "门店仓"}, {"ComboBox13", "盘点差异"}}, -3);
     QList<qv::docs::DocQuestion> asked;
-    ASSERT_FALSE(qv::docs::saveDraft(db(), qv::stock::stockAdjustmentEditConfig(), a,
+    ASSERT_FALSE(qv::docs::saveDraft(db(), qv::currentLogin(), qv::stock::stockAdjustmentEditConfig(), a,
                                      qv::docs::tableAnswerer({}, true, &asked)));
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_TRUE(a.djbh.startsWith("KM"));
@@ -148,20 +148,21 @@ TEST_F(StockAdjustEdit, TransferStepsAskAboutAdjustingAndMoveBothWarehouses)
     const QString stock = "select ckbh || '=' || trim_scale(kcsl) from sp_spkcb where spbh = 'G1' order by ckbh";
 
     QList<qv::docs::DocQuestion> asked;
-    qv::docs::DocStepResult r = qv::docs::runStep(db(), k, DocStep::Approve, d.djbh,
-                                                   qv::docs::tableAnswerer({}, false, &asked));
+    qv::docs::DocStepResult r = qv::docs::runStep(db(), qv::currentLogin(), k, DocStep::Approve, d.djbh,
+                                                  qv::docs::tableAnswerer({}, false, &asked));
     EXPECT_FALSE(r.done);
     ASSERT_FALSE(asked.isEmpty());
     EXPECT_EQ(asked.last().text, "审核过后,商品的库存数量将会相应的调整,单据将不能修改与删除,真的要审核吗?");
     EXPECT_EQ(rows(stock), QStringList{"01=100"});
     EXPECT_EQ(value("select sfsh from sp_spdbb"), "N");
 
-    r = qv::docs::runStep(db(), k, DocStep::Approve, d.djbh, qv::docs::tableAnswerer({}, true));
+    r = qv::docs::runStep(db(), qv::currentLogin(), k, DocStep::Approve, d.djbh, qv::docs::tableAnswerer({}, true));
     ASSERT_TRUE(r.done) << r.message.toStdString();
     EXPECT_EQ(rows(stock), (QStringList{"01=96", "02=4"}));
 
     asked.clear();
-    r = qv::docs::runStep(db(), k, DocStep::Reverse, d.djbh, qv::docs::tableAnswerer({}, true, &asked));
+    r = qv::docs::runStep(db(), qv::currentLogin(), k, DocStep::Reverse, d.djbh,
+                          qv::docs::tableAnswerer({}, true, &asked));
     ASSERT_TRUE(r.done) << r.message.toStdString();
     ASSERT_FALSE(asked.isEmpty());
     EXPECT_EQ(asked.last().text, "反审过后,商品的库存数量将会相应的调整,单据将可以修改与删除,真的要反审吗?");

@@ -28,8 +28,8 @@ protected:
             d.lines << QVariantMap{{"spbh", QString::fromLatin1(l[0])}, {"spmc", QString::fromLatin1(l[0])}, {"spdwmc", QString::fromUtf8(l[1])},
                                    {"sl", QString::fromLatin1(l[2]).toDouble()}, {"dj", 1.0},
                                    {"je", QString::fromLatin1(l[2]).toDouble()}};
-        const std::optional<qv::Refusal> r =
-            qv::docs::saveDraft(db(), qv::stock::stockTransferEditConfig(), d, qv::docs::tableAnswerer({}, true));
+        const std::optional<qv::Refusal> r = qv::docs::saveDraft(
+            db(), qv::currentLogin(), qv::stock::stockTransferEditConfig(), d, qv::docs::tableAnswerer({}, true));
         EXPECT_FALSE(r) << r->text.toStdString();
         return d.djbh;
     }
@@ -39,7 +39,7 @@ protected:
     {
         QStringList listed{QStringLiteral("no warning")};
         const qv::docs::DocStepResult r = qv::docs::runStep(
-            db(), qv::stock::stockTransferKind(), s, djbh, [&](const qv::docs::DocQuestion &q) {
+            db(), qv::currentLogin(), qv::stock::stockTransferKind(), s, djbh, [&](const qv::docs::DocQuestion &q) {
                 if (q.key != qv::docs::questions::negativeStock)
                     return true;
                 listed.clear();

@@ -185,8 +185,8 @@ TEST_P(StocktakeSave, ChecksInOrder)
 {
     const SaveCase &c = GetParam();
     DocDraft d = stocktakeDraft(c);
-    const std::optional<qv::Refusal> r =
-        qv::docs::saveDraft(db(), qv::stock::stocktakeEditConfig(), d, qv::docs::tableAnswerer(c.answers, true));
+    const std::optional<qv::Refusal> r = qv::docs::saveDraft(db(), qv::currentLogin(), qv::stock::stocktakeEditConfig(),
+                                                             d, qv::docs::tableAnswerer(c.answers, true));
     if (!*c.refusal) {
         ASSERT_FALSE(r) << r->text.toStdString();
         EXPECT_TRUE(d.djbh.startsWith(QStringLiteral("KF"))) << d.djbh.toStdString();
@@ -247,8 +247,8 @@ TEST_F(StocktakeDb, RequiredHandler)
     run("insert into sp_kdszb (gjz, mc, bt, sz) values ('sppdgl_jbr', 'sppdgl_jbr', 'Y', '')");
     DocDraft d;
     d.values = {{"DateTimePicker1", QStringLiteral("2026-12-14")}};
-    const std::optional<qv::Refusal> r =
-        qv::docs::saveDraft(db(), qv::stock::stocktakeEditConfig(), d, qv::docs::tableAnswerer({}, true));
+    const std::optional<qv::Refusal> r = qv::docs::saveDraft(db(), qv::currentLogin(), qv::stock::stocktakeEditConfig(),
+                                                             d, qv::docs::tableAnswerer({}, true));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->text, "经办人编号不能为空!");
     EXPECT_EQ(r->field, "Edit1");
