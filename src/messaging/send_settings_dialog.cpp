@@ -181,6 +181,25 @@ SendSettingsDialog::SendSettingsDialog(const SendSettingsForm &form, QWidget *pa
 
 SendSettingsDialog::~SendSettingsDialog() = default;
 
+void SendSettingsDialog::arrange(QWidget *settings, QWidget *content)
+{
+    auto *box2 = group("GroupBox2", QStringLiteral("参数"), this);
+    (new QVBoxLayout(box2))->addWidget(DBGridEh1);
+    auto *left = new QVBoxLayout;
+    left->addWidget(settings);
+    left->addWidget(content);
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(left);
+    columns->addWidget(box2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(SpeedButton1);
+    buttons->addWidget(SpeedButton2);
+    auto *main = new QVBoxLayout(this);
+    main->addLayout(columns);
+    main->addLayout(buttons);
+}
+
 void SendSettingsDialog::buildMail()
 {
     auto *box3 = group("GroupBox3", QStringLiteral("发件邮箱设置"), this);
@@ -216,22 +235,7 @@ void SendSettingsDialog::buildMail()
     g1->addWidget(CheckBox2, 2, 1);
     g1->addWidget(CheckBox3, 3, 1);
 
-    auto *box2 = group("GroupBox2", QStringLiteral("参数"), this);
-    (new QVBoxLayout(box2))->addWidget(DBGridEh1);
-
-    auto *columns = new QHBoxLayout;
-    auto *left = new QVBoxLayout;
-    left->addWidget(box3);
-    left->addWidget(box1);
-    columns->addLayout(left);
-    columns->addWidget(box2);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(SpeedButton1);
-    buttons->addWidget(SpeedButton2);
-    auto *main = new QVBoxLayout(this);
-    main->addLayout(columns);
-    main->addLayout(buttons);
+    arrange(box3, box1);
 }
 
 void SendSettingsDialog::buildSms()
@@ -255,22 +259,7 @@ void SendSettingsDialog::buildSms()
     Memo1->setObjectName(QStringLiteral("Memo1"));
     (new QVBoxLayout(box1))->addWidget(Memo1);
 
-    auto *box2 = group("GroupBox2", QStringLiteral("参数"), this);
-    (new QVBoxLayout(box2))->addWidget(DBGridEh1);
-
-    auto *columns = new QHBoxLayout;
-    auto *left = new QVBoxLayout;
-    left->addWidget(box3);
-    left->addWidget(box1);
-    columns->addLayout(left);
-    columns->addWidget(box2);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(SpeedButton1);
-    buttons->addWidget(SpeedButton2);
-    auto *main = new QVBoxLayout(this);
-    main->addLayout(columns);
-    main->addLayout(buttons);
+    arrange(box3, box1);
 }
 
 QString SendSettingsDialog::widgetText(const QString &name) const

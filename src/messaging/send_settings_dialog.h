@@ -86,6 +86,8 @@ protected:
 private:
     void buildMail();
     void buildSms();
+    /// The channel's two groups on the left, 参数 on the right, the buttons below.
+    void arrange(QWidget *settings, QWidget *content);
     /// The first empty widget of `checks` gets its message and the focus.
     bool checked(const QList<RequiredField> &checks);
     QString widgetText(const QString &name) const;

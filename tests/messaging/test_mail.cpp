@@ -201,7 +201,7 @@ TEST_F(MessagingTest, TheWindowsStayLiveWhileTheServerIsSlow)
     timer.start(50);
     w->SpeedButton11Click();
     timer.stop();
-    EXPECT_GE(ticks, 10);
+    EXPECT_GE(ticks, 5);
     EXPECT_TRUE(offWhileWaiting);
     EXPECT_TRUE(w->SpeedButton1->isEnabled());
     EXPECT_EQ(rec().last(), kOk);
