@@ -2,6 +2,7 @@
 // password, one row per key, each channel writing only its columns, the
 // required fields in order, a save refused by the database.
 #include "messaging_fixture.h"
+#include "support/ui.h"
 
 #include <QDialog>
 #include <QTest>
@@ -48,6 +49,7 @@ TEST_F(MessagingTest, AnEmptyRowOpensEmptyWithTheFamilysPlaceholders)
         auto w = open(QString::fromUtf8(c.bh));
         EXPECT_EQ(w->declaredClass(), QString::fromUtf8(c.className));
         EXPECT_EQ(w->windowTitle(), QStringLiteral("设置"));
+        EXPECT_EQ(qvtest::layoutFaults(w.get()), QStringList());
         EXPECT_TRUE(rec().messages.isEmpty()) << rec().texts().join('|').toStdString();
         for (QLineEdit *e : w->findChildren<QLineEdit *>())
             EXPECT_EQ(e->text(), QString()) << e->objectName().toStdString();

@@ -141,6 +141,10 @@ SmtpSession::SmtpSession() : m_state(std::make_unique<State>()) { m_state->handl
 SmtpSession::~SmtpSession()
 {
     QMutexLocker lock(&m_lock);
+    // At the program's end a server that stopped answering must not hold the
+    // exit for the full time limit while libcurl waits for QUIT's reply.
+    if (m_state->handle)
+        curl_easy_setopt(m_state->handle, CURLOPT_SERVER_RESPONSE_TIMEOUT, 2L);
     m_state->handle.reset();
 }
 
