@@ -4,6 +4,7 @@
 #include "platform/core/desktop.h"
 #include "platform/core/paths.h"
 #include "platform/db/db.h"
+#include "platform/net/net.h"
 #include "shell/sp_public_unit.h"
 
 #include <QApplication>
@@ -17,8 +18,6 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QVBoxLayout>
-
-#include <curl/curl.h>
 
 #include <stdexcept>
 
@@ -38,11 +37,6 @@ QString sharedRoot()
     return lj + QStringLiteral("sp_picture");
 }
 
-size_t collect(char *data, size_t size, size_t n, void *out)
-{
-    static_cast<QByteArray *>(out)->append(data, qsizetype(size * n));
-    return size * n;
-}
 } // namespace
 
 // --- picture boxes ----------------------------------------------------------
@@ -406,46 +400,6 @@ void show_picture_window(PictureImage *image, const QString &caption)
     sp_t008_frm->hide();
     sp_t008_frm->show();
     sp_t008_frm->raise();
-}
-
-// --- HTTP ---------------------------------------------------------------------------
-
-QByteArray httpGet(const QString &url, QString *error, int readTimeoutMs)
-{
-    static const bool initialised = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
-    QByteArray body;
-    auto fail = [&](const QString &e) {
-        if (error)
-            *error = e;
-        return QByteArray();
-    };
-    if (!initialised)
-        return fail(QStringLiteral("curl"));
-    CURL *c = curl_easy_init();
-    if (!c)
-        return fail(QStringLiteral("curl"));
-    const QByteArray u = url.trimmed().toUtf8();
-    const long seconds = qMax(1, readTimeoutMs / 1000);
-    curl_easy_setopt(c, CURLOPT_URL, u.constData());
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, seconds);
-    // Read time-out: give up when no byte arrived for that long.
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, seconds);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &collect);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
-    const CURLcode rc = curl_easy_perform(c);
-    curl_easy_cleanup(c);
-    if (rc != CURLE_OK)
-        return fail(QString::fromUtf8(curl_easy_strerror(rc)));
-    if (error)
-        error->clear();
-    return body;
 }
 
 } // namespace qv

@@ -112,11 +112,6 @@ void show_picture_window(PictureImage *image, const QString &caption);
 extern std::function<QString(QWidget *parent)> pictureOpenChooser;
 extern std::function<QString(QWidget *parent, const QString &name)> pictureSaveChooser;
 
-/// HTTP GET of an address (read time-out 16 s, redirects followed; http and
-/// https only). Returns the body; sets `error` on a failure. Blocking: call it
-/// on a worker thread (or where blocking is acceptable).
-QByteArray httpGet(const QString &url, QString *error = nullptr, int readTimeoutMs = 16000);
-
 } // namespace qv
 
 /// Ttpthread — downloads one picture address into one picture box on a

@@ -3,6 +3,7 @@
 #include "goods_fixture.h"
 
 #include "goods/sp_gqt.h"
+#include "support/fake_servers.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -10,44 +11,10 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QHostAddress>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QTcpServer>
-#include <QTcpSocket>
 
 namespace {
-
-/// A one-route HTTP server on the test's event loop: GET /<name> answers the
-/// body registered under that name, /redirect sends a 302 to /ok.jpg.
-class TinyHttp : public QTcpServer {
-public:
-    QHash<QString, QByteArray> bodies;
-    TinyHttp()
-    {
-        listen(QHostAddress::LocalHost);
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *s = nextPendingConnection()) {
-                connect(s, &QTcpSocket::readyRead, s, [this, s] {
-                    const QByteArray req = s->readAll();
-                    const QString path = QString::fromLatin1(req.split(' ').value(1)).mid(1);
-                    QByteArray reply;
-                    if (path == QLatin1String("redirect"))
-                        reply = "HTTP/1.1 302 Found\r\nLocation: /ok.jpg\r\nContent-Length: 0\r\n\r\n";
-                    else if (bodies.contains(path))
-                        reply = "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(bodies[path].size()) +
-                                "\r\nConnection: close\r\n\r\n" + bodies[path];
-                    else
-                        reply = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-                    s->write(reply);
-                    s->disconnectFromHost();
-                });
-                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-            }
-        });
-    }
-    QString url(const QString &name) const { return QStringLiteral("http://127.0.0.1:%1/%2").arg(serverPort()).arg(name); }
-};
 
 /// Runs the event loop until `done` or `ms` passed.
 bool waitFor(const std::function<bool()> &done, int ms = 2000)
@@ -65,9 +32,9 @@ class GoodsPictures : public GoodsFixture {};
 
 TEST_F(GoodsPictures, DownloadShowsThePictureAndDropsALateOne)
 {
-    TinyHttp http;
-    http.bodies[QStringLiteral("ok.jpg")] = jpeg(30, 20);
-    http.bodies[QStringLiteral("text")] = "not a picture";
+    qvtest::FakeHttp http;
+    http.setFile(QStringLiteral("ok.jpg"), jpeg(30, 20));
+    http.setFile(QStringLiteral("text"), "not a picture");
     qv::PicturePanel panel(QStringLiteral("Panel11"), QStringLiteral("Image11"));
     panel.resize(100, 71);
 
@@ -93,8 +60,8 @@ TEST_F(GoodsPictures, DownloadShowsThePictureAndDropsALateOne)
 
 TEST_F(GoodsPictures, CacheFollowsTheStorageSetting)
 {
-    TinyHttp http;
-    http.bodies[QStringLiteral("p.jpg")] = jpeg();
+    qvtest::FakeHttp http;
+    http.setFile(QStringLiteral("p.jpg"), jpeg());
     const QString cache = qv::picture_cache_dir();
     qv::reset_picture_cache(1);
     EXPECT_TRUE(qv::cache_goods_picture(QStringLiteral("NOROW"))) << "no picture is no error";
@@ -107,14 +74,8 @@ TEST_F(GoodsPictures, CacheFollowsTheStorageSetting)
 
     cur_sz.wz = 1;
     qv::reset_picture_cache(1);
-    // The download blocks this thread, so the server answers from a thread of its own.
-    QThread server;
-    http.moveToThread(&server);
-    server.start();
+    // The download blocks this thread; the server answers from a thread of its own.
     EXPECT_TRUE(qv::cache_goods_picture(QStringLiteral("A1")));
-    QMetaObject::invokeMethod(&http, [&] { http.moveToThread(qApp->thread()); }, Qt::BlockingQueuedConnection);
-    server.quit();
-    server.wait();
     EXPECT_EQ(QFileInfo(cache + QStringLiteral("/A1.jpg")).size(), jpeg().size());
 
     cur_sz.wz = 2;
@@ -214,8 +175,8 @@ TEST_F(GoodsPictures, PicturesOffHidesEveryPictureControl)
 TEST_F(GoodsPictures, HdViewerDownloadsThePageOfTheAddressesAsTyped)
 {
     cur_sz.wz = 1;
-    TinyHttp http;
-    http.bodies[QStringLiteral("ok.jpg")] = jpeg(40, 30);
+    qvtest::FakeHttp http;
+    http.setFile(QStringLiteral("ok.jpg"), jpeg(40, 30));
     open(QStringLiteral("add"));
     win->Edit1->setText(QStringLiteral("N1"));
     win->urls[1]->setText(http.url(QStringLiteral("ok.jpg"))); // HD picture 1 (slot 02)

@@ -1,0 +1,116 @@
+#pragma once
+// Small servers on 127.0.0.1 for the network tests and benchmarks: an SMTP
+// server (plain, STARTTLS or implicit TLS, with a certificate authority made
+// at first use) and an HTTP server (files for GET, scripted replies for
+// POST). Each runs on a thread of its own, so a caller may block on it; each
+// records what it was sent. Their connections close after ten idle seconds
+// and the servers stop when destroyed.
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QThread;
+
+namespace qvtest {
+
+/// PEM files made with openssl in a temporary folder, once per program: an
+/// authority, a certificate for 127.0.0.1 and localhost signed by it with its
+/// key, and a second authority that signed nothing. ok false (and `error`)
+/// when openssl is missing or failed.
+struct TestCertificates {
+    bool ok = false;
+    QString error;
+    QString caFile, otherCaFile, certFile, keyFile;
+};
+const TestCertificates &testCertificates();
+
+struct FakeSmtpOptions {
+    enum Tls { Plain, StartTls, Implicit };
+    Tls tls = Plain;
+    QString user = QStringLiteral("sales");
+    QString password = QStringLiteral("secret");
+    QStringList refusedRecipients;
+    int greetingDelayMs = 0; ///< before the greeting (after the TLS handshake)
+    bool keepMessages = true; ///< false: messages are accepted and dropped (benchmarks)
+};
+
+/// One connection as the server saw it.
+struct SmtpRecord {
+    bool tlsAtLogin = false; ///< the login came over TLS
+    bool startedTls = false; ///< STARTTLS was used
+    bool loggedIn = false;
+    QString loginUser, loginPassword;
+    QString mailFrom;
+    QStringList rcptTo;      ///< accepted ones
+    QList<QByteArray> messages; ///< DATA, dot-stuffing undone
+    QStringList commands;    ///< verbs in order ("EHLO", "STARTTLS", "AUTH", …)
+};
+
+class FakeSmtp {
+public:
+    explicit FakeSmtp(const FakeSmtpOptions &options = {});
+    ~FakeSmtp();
+    quint16 port() const { return m_port; }
+    /// Every connection so far, oldest first.
+    QList<SmtpRecord> sessions() const;
+    /// Waits (events flowing) until `n` messages arrived or `ms` passed.
+    bool waitForMessages(int n, int ms = 5000) const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> d;
+    QThread *m_thread = nullptr;
+    quint16 m_port = 0;
+};
+
+/// One HTTP request as the server saw it.
+struct HttpRecord {
+    QByteArray method;
+    QByteArray path; ///< the target as sent ("/sms.aspx?&action=overage")
+    QHash<QByteArray, QByteArray> headers; ///< names in lower case
+    QByteArray body;
+};
+
+class FakeHttp {
+public:
+    FakeHttp();
+    ~FakeHttp();
+    quint16 port() const { return m_port; }
+    /// "http://127.0.0.1:<port>/<name>"
+    QString url(const QString &name = {}) const;
+    /// GET /<name> answers these bytes; /redirect answers a 302 to /ok.jpg.
+    void setFile(const QString &name, const QByteArray &bytes);
+    /// Every other request answers this status and body.
+    void setReply(int status, const QByteArray &body);
+    /// Every other request is read and the connection closed without a reply.
+    void setDropConnection(bool drop);
+    QList<HttpRecord> requests() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> d;
+    QThread *m_thread = nullptr;
+    quint16 m_port = 0;
+};
+
+/// The parts of a received mail: headers (names in lower case, values
+/// unfolded, encoded words decoded) and the decoded bodies of its MIME parts.
+struct MailPart {
+    QHash<QByteArray, QString> headers;
+    QByteArray body;
+    QString fileName; ///< of an attachment
+};
+struct ParsedMail {
+    QHash<QByteArray, QString> headers;
+    QList<MailPart> parts;
+};
+ParsedMail parseMail(const QByteArray &message);
+
+} // namespace qvtest
