@@ -721,6 +721,7 @@ bool ReportWindow::FormCreate()
             if (!DBGridEh1->column(i)->footers().isEmpty())
                 m_footers.append({DBGridEh1->column(i)->fieldName(), DBGridEh1->column(i)->footers()});
         footerTotals(); // the footers are known now
+        m_created = true;
     } catch (const std::exception &) {
         ensureConnected();
         showInfo(kLoadError, this);
@@ -809,7 +810,8 @@ void ReportWindow::run(const QString &sql, const QVariantMap &params, bool total
     qint64 count = 0;
     QList<double> sums;
     try {
-        offThread([&] {
+        // the opening runs while the window is being made, before it takes part in the main window
+        (m_created ? offThread : [](const std::function<void()> &work) { work(); })([&] {
             // The footers and the rows from one snapshot. The cursor outlives
             // its transaction, so the window holds no lock while the operator
             // reads (a column added meanwhile, by this program too, does not

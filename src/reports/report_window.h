@@ -382,6 +382,7 @@ private:
     QString m_sql;         ///< the statement the rows come from, without a sort of the titles
     QVariantMap m_params;
     bool m_more = false;   ///< the cursor has rows not read yet
+    bool m_created = false; ///< made: statements run off the interface thread
     QStringList m_totalFields;
     /// The footers as declared, by field (the totals replace them with their texts).
     QList<std::pair<QString, QList<qv::FooterCell>>> m_footers;
