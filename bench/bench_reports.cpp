@@ -59,7 +59,7 @@ const QString kRegisters = QStringLiteral(
     "  '0000' || lpad((g % 10 + 1)::text, 4, '0') || lpad((g % 50 + 11)::text, 4, '0'),"
     "  '0000' || lpad((g % 10 + 1)::text, 4, '0') from generate_series(1, 2000) g;"
     "insert into sp_spkcb (ckbh, spbh, kcsl, kcdj)"
-    " select '0' || (g % 5 + 1), 'SP' || lpad((g % 10000 + 1)::text, 5, '0'), 100, g % 90 + 1"
+    " select '0' || (g / 10000 + 1), 'SP' || lpad((g % 10000 + 1)::text, 5, '0'), 100, g % 90 + 1"
     " from generate_series(0, 29999) g;"
     "insert into sp_sp_gysb (spbh, gysbh, spdj)"
     " select 'SP' || lpad((g % 10000 + 1)::text, 5, '0'), 'W' || lpad((g % 2000 + 1)::text, 4, '0'), g % 90 + 1"
@@ -125,7 +125,7 @@ bool generateDocuments(QSqlDatabase c)
             attributes << q.value(0).toString();
         QStringList values;
         for (const QString &a : attributes)
-            values << (a == QLatin1String("zd0001") ? QStringLiteral("(g % 7)::text") : QStringLiteral("'值' || (g % 5)"));
+            values << (a == QLatin1String("zd0001") ? QStringLiteral("g % 7") : QStringLiteral("'值' || (g % 5)"));
         const QString doc = QStringLiteral("(g - 1) / %1 + 1").arg(f.linesPer);
         const QString lines =
             QStringLiteral("insert into %1 (djbh, spbh, spmc, spdwmc, spflbh, sl, dj, je%2)"
