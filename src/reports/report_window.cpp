@@ -1,28 +1,56 @@
 #include "reports/report_window.h"
 
+#include "goods/goods_conditions.h"
 #include "goods/sp_sp01.h"
+#include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "partners/sp_ry.h"
+#include "registers/flat_register.h"
+#include "registers/sp_dq.h"
+#include "registers/sp_hy.h"
+#include "registers/tree_register.h"
 #include "shell/handler_guard.h"
 #include "shell/help_window.h"
+#include "shell/name_list_condition.h"
+#include "shell/pickers.h"
 #include "shell/query_helpers.h"
 #include "shell/row_color_delegate.h"
 #include "shell/sp_grid_public.h"
+#include "shell/sp_jdt.h"
 #include "shell/sp_main.h"
 #include "shell/sp_public_unit.h"
 #include "shell/sp_register_browser.h"
 #include "shell/sp_rights.h"
 #include "shell/sp_tssx_public.h"
+#include "shell/sql_where.h"
 #include "shell/tool_bar.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QSqlDriver>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <memory>
 
 namespace qv::reports {
 
@@ -30,11 +58,19 @@ namespace {
 
 const QString kLoadError = QStringLiteral("出现错误,可能是数据库连接中断引起的!");
 const QString kExportError = QStringLiteral("数据导出时发生错误!");
+const QString kQueryFailed = QStringLiteral("查询过程中出现错误!");
 const QString kEmptyReport = QStringLiteral(" where 1=2 ");
+const QString kProgressCaption = QStringLiteral("进度");
+const QString kProgressRunning = QStringLiteral("正在查询,请稍候...");
+/// Rows read from the report's cursor at a time.
+constexpr int kBlock = 512;
+/// Work still running after this long shows the progress dialog.
+constexpr int kProgressDelayMs = 1000;
 
 const QStringList yesNo{QStringLiteral("Y"), QStringLiteral("N")};
 
-bool isYes(const QVariant &v) { return v.toString().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0; }
+/// Names the report windows' own connections apart.
+std::atomic<int> g_reportConnections{0};
 
 qv::docs::DocQueryConfig queryConfig(const ReportDecl &decl)
 {
@@ -52,12 +88,106 @@ qv::docs::DocQueryConfig queryConfig(const ReportDecl &decl)
     return c;
 }
 
-} // namespace
+QString limited(const QString &sql, int limit)
+{
+    return limit > 0 ? sql + QStringLiteral(" limit %1").arg(limit) : sql;
+}
 
-// --- query dialog ------------------------------------------------------------------------
+bool numeric(const qv::Field *f)
+{
+    return f && (f->type() == qv::FieldType::Float || f->type() == qv::FieldType::Integer);
+}
+
+/// `sql` with each ":name" of `params` outside quoted text written as the
+/// value the driver sends for it in its own EXECUTE (quoted and escaped by
+/// the driver, as qv::exec sends every bound value): a cursor's statement
+/// takes no parameters.
+QString withValues(const QSqlDriver *driver, const QString &sql, const QVariantMap &params)
+{
+    QString out;
+    out.reserve(sql.size() + 64);
+    bool quoted = false;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'')) {
+            quoted = !quoted;
+        } else if (!quoted && c == QLatin1Char(':') && i + 1 < sql.size() &&
+                   (sql.at(i + 1).isLetter() || sql.at(i + 1) == QLatin1Char('_')) &&
+                   (i == 0 || sql.at(i - 1) != QLatin1Char(':'))) {
+            qsizetype j = i + 1;
+            while (j < sql.size() && (sql.at(j).isLetterOrNumber() || sql.at(j) == QLatin1Char('_')))
+                ++j;
+            auto it = params.constFind(sql.mid(i + 1, j - i - 1));
+            if (it != params.cend()) {
+                QSqlField f(QString(), it->metaType());
+                if (it->isNull())
+                    f.clear();
+                else
+                    f.setValue(*it);
+                out += driver->formatValue(f);
+                i = j - 1;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+/// Runs `work` on a worker thread while the interface keeps painting and
+/// holds back the operator's input; the progress dialog shows once the work
+/// has taken a second. A failure of `work` is rethrown here.
+void offThread(const std::function<void()> &work)
+{
+    std::exception_ptr failure;
+    QThread *worker = QThread::create([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    QEventLoop loop;
+    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+    std::unique_ptr<Tsp_jdt_frm> dialog;
+    QTimer later;
+    later.setSingleShot(true);
+    QObject::connect(&later, &QTimer::timeout, &loop, [&dialog] {
+        dialog = std::make_unique<Tsp_jdt_frm>(nullptr);
+        dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+        dialog->setWindowTitle(kProgressCaption);
+        dialog->Label1->setText(kProgressRunning);
+        dialog->ProgressBar1->hide();
+        dialog->SpeedButton2->hide();
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->show();
+    });
+    later.start(kProgressDelayMs);
+    worker->start();
+    // finished() of a worker done before the loop runs is queued, not lost
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker->wait();
+    delete worker;
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+/// The rows of a fetch.
+QList<QSqlRecord> fetchBlock(QSqlDatabase c)
+{
+    QSqlQuery q = qv::exec(c, QStringLiteral("fetch %1 from qv_rows").arg(kBlock));
+    QList<QSqlRecord> rows;
+    while (q.next())
+        rows << q.record();
+    return rows;
+}
+
+} // namespace
 
 using qv::docs::DocQueryRow;
 using qv::docs::QueryMatch;
+
+// --- declarations ----------------------------------------------------------------------
 
 ReportDecl namedReport(const QString &name, const QString &caption, const QString &action,
                        const QString &helpFolder, const QString &node)
@@ -99,21 +229,338 @@ DocQueryRow attributeReportRow()
     return {.name = "sp_sp_tssx_find_frm1", .column = "djmx", .match = QueryMatch::Attributes};
 }
 
+QList<RowColourRule> rowColourRules(const ReportDecl &decl)
+{
+    QList<RowColourRule> rules;
+    switch (decl.rowColours) {
+    case RowColours::None:
+        break;
+    case RowColours::ApprovedVoid:
+        rules = {{"sfsh", "Y", Qt::blue}, {"sfzf", "Y", Qt::red}};
+        break;
+    case RowColours::Finished:
+        rules = {{"sfone", "Y", Qt::blue}};
+        break;
+    }
+    return rules + decl.colourRules;
+}
+
+
+const KindListBox &purchaseKinds()
+{
+    static const KindListBox box{"采购单据", "sp_find_cgdj_select_frm", "选择采购单据", "cgdj",
+                                 {{"采购进货", "CJ"}, {"采购退货", "CT"}, {"采购换货", "CH"}}};
+    return box;
+}
+
+const KindListBox &salesKinds()
+{
+    static const KindListBox box{"销售单据", "sp_find_xsdj_select_frm", "选择销售单据", "xsdj",
+                                 {{"销售出货", "XC"}, {"销售退货", "XT"}, {"销售换货", "XH"}}};
+    return box;
+}
+
+ReportBox staffRoleBox(const QString &alias) { return {.kind = ReportBoxKind::StaffRoles, .column = alias}; }
+
+ReportBox regionBox(const QString &column, const QString &pickerName)
+{
+    return {.kind = ReportBoxKind::Region, .column = column, .pickerName = pickerName};
+}
+
+ReportBox industryBox(const QString &column, const QString &pickerName)
+{
+    return {.kind = ReportBoxKind::Industry, .column = column, .pickerName = pickerName};
+}
+
+ReportBox kindBox(const KindListBox &kinds, const QString &column)
+{
+    return {.kind = ReportBoxKind::Kinds, .column = column, .kinds = kinds};
+}
+
+// --- the kind chooser --------------------------------------------------------------------
+
+namespace {
+
+/// Where a kind chooser answers (made before the chooser that points at it).
+struct KindAnswer {
+    QString kindAnswer;
+    int kindCount = 0;
+};
+
+QStringList kindNames(const KindListBox &box)
+{
+    QStringList names;
+    for (const auto &kind : box.kinds)
+        names << kind.first;
+    return names;
+}
+
+} // namespace
+
+/// Tsp_find_cgdj_select_frm / Tsp_find_xsdj_select_frm: the multi-choice
+/// chooser of a kind box over its kind names, answering into the box.
+class KindChooser : private KindAnswer, public qv::FlatChooser {
+public:
+    KindChooser(const KindListBox &box, QWidget *parent)
+        : FlatChooser(box.chooserName, box.chooserCaption, kindNames(box), box.chooserColumn, box.caption,
+                      &kindAnswer, &kindCount, parent)
+    {
+    }
+    /// Shows the chooser; true with "/A/B/" or "\\A\\B\\" (empty: nothing ticked) in `answer`.
+    bool choose(QString &answer)
+    {
+        run();
+        if (kindCount != 2)
+            return false;
+        answer = kindAnswer;
+        return true;
+    }
+};
+
+// --- query dialog ------------------------------------------------------------------------
 
 ReportQueryDialog::ReportQueryDialog(const ReportDecl &decl, Run run, QWidget *parent)
-    : DocQueryDialog(decl.queryName, queryConfig(decl), std::move(run), parent)
+    : DocQueryDialog(decl.queryName, queryConfig(decl), std::move(run), parent), m_boxes(decl.boxes)
 {
+    if (m_boxes.isEmpty())
+        return;
+    // the report's own boxes, label and box side by side, under the family rows
+    auto *grid = new QGridLayout;
+    int row = 0;
+    auto add = [this, grid, &row](const QString &caption, QWidget *box, QToolButton *button) {
+        grid->addWidget(new QLabel(caption, this), row, 0);
+        grid->addWidget(box, row, 1);
+        if (button)
+            grid->addWidget(button, row, 2);
+        ++row;
+    };
+    auto picker = [this](const QString &box, const QString &name, const QString &caption) {
+        QToolButton *b = toolButton(this, name, caption);
+        b->setToolTip(QStringLiteral("选择"));
+        m_ownPickers.insert(box, b);
+        connect(b, &QToolButton::clicked, this, [this, box] { pickerClick(box); });
+        return b;
+    };
+    for (const ReportBox &box : std::as_const(m_boxes)) {
+        switch (box.kind) {
+        case ReportBoxKind::StaffRoles: {
+            QLineEdit *number = goods::newEdit(this, "Edit2");
+            QLineEdit *name = goods::newEdit(this, "Edit3");
+            m_own.insert(QStringLiteral("Edit2"), number);
+            m_own.insert(QStringLiteral("Edit3"), name);
+            add(QStringLiteral("业务员编号"), number, picker(QStringLiteral("Edit2"), QStringLiteral("SpeedButton5"),
+                                                              QStringLiteral("▼")));
+            add(QStringLiteral("业务员姓名"), name, nullptr);
+            break;
+        }
+        case ReportBoxKind::Region:
+        case ReportBoxKind::Industry: {
+            const bool region = box.kind == ReportBoxKind::Region;
+            const QString name = region ? QStringLiteral("Edit60") : QStringLiteral("Edit61");
+            QLineEdit *edit = goods::newEdit(this, name.toLatin1().constData());
+            edit->setReadOnly(true);
+            m_own.insert(name, edit);
+            add(region ? QStringLiteral("所在地区") : QStringLiteral("所属行业"), edit,
+                picker(name, box.pickerName, QStringLiteral("▼")));
+            break;
+        }
+        case ReportBoxKind::Kinds: {
+            QComboBox *combo = goods::newCombo(this, "ComboBox78", kindNames(box.kinds));
+            combo->setCurrentIndex(-1);
+            combo->setCurrentText(QString());
+            m_own.insert(QStringLiteral("ComboBox78"), combo);
+            add(box.kinds.caption, combo,
+                picker(QStringLiteral("ComboBox78"), QStringLiteral("SpeedButton78"), QStringLiteral("多单据")));
+            break;
+        }
+        }
+    }
+    if (auto *lay = qobject_cast<QVBoxLayout *>(layout()))
+        lay->insertLayout(1, grid);
+    watchInputs(); // Enter in the new boxes runs 确定 too
+}
+
+QLineEdit *ReportQueryDialog::lineEdit(const QString &name) const
+{
+    if (auto *e = qobject_cast<QLineEdit *>(m_own.value(name)))
+        return e;
+    return DocQueryDialog::lineEdit(name);
+}
+
+QComboBox *ReportQueryDialog::comboBox(const QString &name) const
+{
+    if (auto *c = qobject_cast<QComboBox *>(m_own.value(name)))
+        return c;
+    return DocQueryDialog::comboBox(name);
+}
+
+QToolButton *ReportQueryDialog::pickerButton(const QString &name) const
+{
+    if (QToolButton *b = m_ownPickers.value(name))
+        return b;
+    return DocQueryDialog::pickerButton(name);
+}
+
+QString ReportQueryDialog::code(const QString &name) const
+{
+    return m_codes.contains(name) ? m_codes.value(name) : DocQueryDialog::code(name);
+}
+
+void ReportQueryDialog::pickerClick(const QString &name)
+{
+    if (!m_ownPickers.contains(name)) {
+        DocQueryDialog::pickerClick(name);
+        return;
+    }
+    auto it = std::find_if(m_boxes.cbegin(), m_boxes.cend(), [&name](const ReportBox &b) {
+        switch (b.kind) {
+        case ReportBoxKind::StaffRoles:
+            return name == QLatin1String("Edit2");
+        case ReportBoxKind::Region:
+            return name == QLatin1String("Edit60");
+        case ReportBoxKind::Industry:
+            return name == QLatin1String("Edit61");
+        case ReportBoxKind::Kinds:
+            return name == QLatin1String("ComboBox78");
+        }
+        return false;
+    });
+    if (it == m_boxes.cend())
+        return;
+    try {
+        switch (it->kind) {
+        case ReportBoxKind::StaffRoles:
+            if (runPicker(sp_ryselect_frm, this) && pick_ry.efficient == 2)
+                lineEdit(name)->setText(pick_ry.rybh);
+            break;
+        case ReportBoxKind::Region:
+        case ReportBoxKind::Industry: {
+            // the root answers both empty: no condition
+            QString code, picked;
+            if (runTreePicker(it->kind, code, picked)) {
+                m_codes.insert(name, code);
+                lineEdit(name)->setText(picked);
+            }
+            break;
+        }
+        case ReportBoxKind::Kinds: {
+            // one chooser per dialog, its ticks kept until the dialog closes
+            if (!m_chooser)
+                m_chooser = new KindChooser(it->kinds, this);
+            QString value;
+            if (m_chooser->choose(value))
+                comboBox(name)->setCurrentText(value);
+            break;
+        }
+        }
+    } catch (const std::exception &) {
+        // a failing picker leaves the box as it was
+    }
+}
+
+bool ReportQueryDialog::runTreePicker(ReportBoxKind kind, QString &code, QString &name)
+{
+    const bool region = kind == ReportBoxKind::Region;
+    QPointer<QDialog> &picker = m_trees[int(kind)];
+    if (!picker)
+        picker = new qv::TreeRegisterPicker(region ? QStringLiteral("sp_dqselect_frm") : QStringLiteral("sp_hyselect_frm"),
+                                            region ? dqRegisterConfig() : hyRegisterConfig(), &m_pickedCode,
+                                            &m_pickedName, &m_pickedCount, this);
+    static_cast<qv::TreeRegisterPicker *>(picker.data())->run();
+    if (m_pickedCount != 2)
+        return false;
+    code = m_pickedCode;
+    name = m_pickedName;
+    return true;
+}
+
+bool ReportQueryDialog::boxCondition(const ReportBox &box, qv::SqlWhere &where)
+{
+    switch (box.kind) {
+    case ReportBoxKind::StaffRoles: {
+        const QString number = lineEdit(QStringLiteral("Edit2"))->text();
+        const QString name = lineEdit(QStringLiteral("Edit3"))->text();
+        if (number.isEmpty() && name.isEmpty())
+            return true;
+        const QString alias = box.column.isEmpty() ? QString() : quoteIdent(box.column) + QLatin1Char('.');
+        const std::pair<const char *, const char *> staffSlots[] = {
+            {"zrbh", "zrxm"}, {"kfybh", "kfyxm"}, {"gdybh", "gdyxm"}, {"ywybh", "ywyxm"}};
+        QStringList tests;
+        QVariantList values;
+        for (const auto &[bh, xm] : staffSlots) {
+            QStringList slot;
+            if (!number.isEmpty()) {
+                values << number;
+                slot << alias + QLatin1String(bh) + QStringLiteral(" = :%") + QString::number(values.size());
+            }
+            if (!name.isEmpty()) {
+                values << name;
+                slot << alias + QLatin1String(xm) + QStringLiteral(" = :%") + QString::number(values.size());
+            }
+            tests << QLatin1Char('(') + slot.join(QStringLiteral(" and ")) + QLatin1Char(')');
+        }
+        where.raw(QLatin1Char('(') + tests.join(QStringLiteral(" or ")) + QLatin1Char(')'), values);
+        return true;
+    }
+    case ReportBoxKind::Region:
+    case ReportBoxKind::Industry: {
+        const QString name = box.kind == ReportBoxKind::Region ? QStringLiteral("Edit60") : QStringLiteral("Edit61");
+        if (!lineEdit(name)->text().isEmpty())
+            where.startsWith(box.column, m_codes.value(name));
+        return true;
+    }
+    case ReportBoxKind::Kinds:
+        if (kindListCondition(where, box.column, comboBox(QStringLiteral("ComboBox78"))->currentText(),
+                              box.kinds.kinds))
+            return true;
+        showInfo(box.kinds.caption + QStringLiteral("不规范!"), this);
+        return false;
+    }
+    return true;
+}
+
+bool ReportQueryDialog::buildConditions(qv::SqlWhere &where)
+{
+    if (!DocQueryDialog::buildConditions(where))
+        return false;
+    for (const ReportBox &box : std::as_const(m_boxes))
+        if (!boxCondition(box, where))
+            return false;
+    return true;
+}
+
+void ReportQueryDialog::firstShow()
+{
+    DocQueryDialog::firstShow();
+    m_codes.clear();
+}
+
+void ReportQueryDialog::done(int r)
+{
+    // the pickers made here read their lists afresh next time
+    for (QPointer<QDialog> &picker : m_trees)
+        delete picker.data();
+    m_trees.clear();
+    delete m_chooser.data();
+    for (const ReportBox &box : std::as_const(m_boxes))
+        if (box.kind == ReportBoxKind::StaffRoles)
+            freePicker(sp_ryselect_frm);
+    DocQueryDialog::done(r);
 }
 
 // --- window --------------------------------------------------------------------------------
 
-ReportWindow::ReportWindow(const ReportDecl &decl) : MdiChild(decl.name, decl.caption), m_decl(decl)
+ReportWindow::ReportWindow(const ReportDecl &decl)
+    : MdiChild(decl.name, decl.caption), m_decl(decl), m_colourRules(rowColourRules(decl)),
+      m_connection(QStringLiteral("qv_report_%1").arg(++g_reportConnections))
 {
     setObjectName(decl.name);
     qv::help::setWindowTopic(this, decl.helpFolder + decl.caption); // 帮助 and F1
     auto *lay = new QVBoxLayout(body());
     lay->setContentsMargins(0, 0, 0, 0);
     QWidget *bar = newToolBar(body());
+    for (const ReportButton &b : std::as_const(decl.buttons))
+        m_buttons << addToolButton(bar, b.name.toUtf8().constData(), b.caption.toUtf8().constData());
     SpeedButton1 = addToolButton(bar, "SpeedButton1", "查询&F");
     SpeedButton2 = addToolButton(bar, "SpeedButton2", "打印&P");
     SpeedButton78 = addToolButton(bar, "SpeedButton78", "导出&C");
@@ -143,16 +590,22 @@ ReportWindow::ReportWindow(const ReportDecl &decl) : MdiChild(decl.name, decl.ca
     DBGridEh1->setFooterRowCount(2);
     DBGridEh1->setDataset(&ADOQuery1);
     areaLay->addWidget(DBGridEh1, 1);
-    sp_sp01_frm1 = qv::goods::addGoodsView(area, Panel99);
-    areaLay->addWidget(Panel99);
+    if (decl.goodsView) {
+        sp_sp01_frm1 = qv::goods::addGoodsView(area, Panel99);
+        areaLay->addWidget(Panel99);
+    }
     lay->addWidget(area, 1);
-    if (decl.rowColours != RowColours::None)
+    if (!m_colourRules.isEmpty())
         DBGridEh1->setItemDelegate(new RowColorDelegate(
             DBGridEh1, [this](const qv::Dataset &ds, int row) { return rowColour(ds, row); }));
 
     auto guardedSlot = [this](void (ReportWindow::*handler)()) {
         return qv::guarded(this, [this, handler] { (this->*handler)(); });
     };
+    for (QToolButton *b : std::as_const(m_buttons)) {
+        const QString name = b->objectName();
+        connect(b, &QToolButton::clicked, this, qv::guarded(this, [this, name] { buttonClick(name); }));
+    }
     connect(SpeedButton1, &QToolButton::clicked, this, guardedSlot(&ReportWindow::SpeedButton1Click));
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { popupUnder(PopupMenu1, SpeedButton2); });
     connect(SpeedButton78, &QToolButton::clicked, this, guardedSlot(&ReportWindow::SpeedButton78Click));
@@ -165,6 +618,16 @@ ReportWindow::ReportWindow(const ReportDecl &decl) : MdiChild(decl.name, decl.ca
     connect(N63, &QAction::triggered, this, guardedSlot(&ReportWindow::N63Click));
     connect(N64, &QAction::triggered, this, guardedSlot(&ReportWindow::N64Click));
     connect(DBGridEh1, &QAbstractItemView::clicked, this, [this](const QModelIndex &) { DBGridEh1CellClick(); });
+    // the rows not read yet come as the grid scrolls to its end
+    connect(DBGridEh1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (m_more && value >= DBGridEh1->verticalScrollBar()->maximum() - DBGridEh1->verticalScrollBar()->pageStep()) {
+            try {
+                fetchMoreRows();
+            } catch (const std::exception &) {
+                m_more = false; // the rows read stay
+            }
+        }
+    });
     closeOnEscape(DBGridEh1);
 
     if (!FormCreate())
@@ -176,6 +639,7 @@ ReportWindow::~ReportWindow()
     // the rows go before the grid and the goods view that watch them
     disconnect(&ADOQuery1, nullptr, this, nullptr);
     delete m_query;
+    closeConnection(m_connection);
 }
 
 void ReportWindow::applyRights()
@@ -187,6 +651,8 @@ void ReportWindow::applyRights()
         return !suffix.isEmpty() && has_right(cur_user.czyqx, r.node + suffix + QLatin1Char('z'));
     };
     SpeedButton1->setVisible(right(r.query));
+    for (int i = 0; i < m_buttons.size(); ++i)
+        m_buttons[i]->setVisible(right(m_decl.buttons[i].right));
     const bool print = right(r.print), design = right(r.design);
     N60->setVisible(print);
     N61->setVisible(design);
@@ -202,7 +668,7 @@ void ReportWindow::applyRights()
 bool ReportWindow::FormCreate()
 {
     applyRights();
-    if (cur_sz.spxjl == 0)
+    if (Panel99 && cur_sz.spxjl == 0)
         Panel99->hide();
     for (const ReportColumn &col : std::as_const(m_decl.columns))
         DBGridEh1->addColumn(col.field, col.title, col.width);
@@ -210,7 +676,8 @@ bool ReportWindow::FormCreate()
     try {
         // the first rows (the empty report unless declared) make every
         // field, so the formats find them
-        reopen(m_decl.statement(m_decl.firstRows.isEmpty() ? kEmptyReport : m_decl.firstRows));
+        reopen(limited(m_decl.statement(m_decl.firstRows.isEmpty() ? kEmptyReport : m_decl.firstRows),
+                       m_decl.firstRowsLimit));
         if (!m_decl.attributeMode.isEmpty())
             add_tssx_columns(m_decl.attributeMode, &ADOQuery1, DBGridEh1, QStringLiteral("N"), QStringLiteral("N"));
         const ReportFormats &f = m_decl.formats;
@@ -240,6 +707,21 @@ bool ReportWindow::FormCreate()
         footer("千分位", f.groupDj, cur_sz.dj);
         footer("千分位", f.groupCommon, cur_sz.common);
         footer("千分位", f.groupJe, cur_sz.je);
+        // a title click runs the statement again in the marked order
+        QObject::disconnect(DBGridEh1, &DataGrid::sortMarkingChanged, DBGridEh1, nullptr);
+        connect(DBGridEh1, &DataGrid::sortMarkingChanged, this, [this] {
+            try {
+                sortByTitles();
+            } catch (const std::exception &) {
+                ensureConnected(); // the rows stay as they were
+            }
+        });
+        m_footers.clear();
+        for (int i = 0; i < DBGridEh1->columnCount(); ++i)
+            if (!DBGridEh1->column(i)->footers().isEmpty())
+                m_footers.append({DBGridEh1->column(i)->fieldName(), DBGridEh1->column(i)->footers()});
+        footerTotals(); // the footers are known now
+        m_created = true;
     } catch (const std::exception &) {
         ensureConnected();
         showInfo(kLoadError, this);
@@ -259,6 +741,9 @@ void ReportWindow::applyColumnRules()
             col->setVisible(false);
         }
     };
+    for (const SettingHiddenColumn &rule : std::as_const(m_decl.settingHidden))
+        if (rule.holds && rule.holds())
+            hide(rule.field);
     if (!m_decl.discountSetting.isEmpty()) {
         const QVariant bt = scalar(conn(), QStringLiteral("select bt from sp_kdszb where gjz = :gjz limit 1"),
                                    {{"gjz", m_decl.discountSetting}});
@@ -270,20 +755,259 @@ void ReportWindow::applyColumnRules()
         for (const QString &field : std::as_const(m_decl.currencyHidden))
             hide(field);
     // titles come from the declaration, so applying the rule again changes nothing
-    for (const QString &field : std::as_const(m_decl.currencyStripped)) {
+    auto strip = [this, currencies](const QString &field, int length) {
         DataGridColumn *col = DBGridEh1->columnByField(field);
         auto declared = std::find_if(m_decl.columns.cbegin(), m_decl.columns.cend(),
                                      [&field](const ReportColumn &c) { return c.field == field; });
         if (col && declared != m_decl.columns.cend())
-            col->setTitle(currencies ? declared->title : declared->title.mid(m_decl.currencyStrip));
-    }
+            col->setTitle(currencies ? declared->title : declared->title.mid(length));
+    };
+    for (const QString &field : std::as_const(m_decl.currencyStripped))
+        strip(field, m_decl.currencyStrip);
+    for (const StrippedTitle &t : std::as_const(m_decl.strippedTitles))
+        strip(t.field, t.strip);
     if (hid && DBGridEh1->visibleColumnCount() > 3)
         DBGridEh1->setFrozenColumns(m_decl.frozen);
     if (m_decl.staffColumns)
         hide_staff_columns(DBGridEh1);
 }
 
-void ReportWindow::reopen(const QString &sql, const QVariantMap &params) { ADOQuery1.open(conn(), sql, params); }
+QSqlDatabase ReportWindow::reportConnection()
+{
+    // the account set's connection, read-only, for this window alone: its
+    // cursor and snapshot stay open while the operator reads the rows
+    QSqlDatabase main = conn();
+    if (QSqlDatabase::contains(m_connection)) {
+        {
+            QSqlDatabase c = QSqlDatabase::database(m_connection, false);
+            if (c.isOpen() && c.databaseName() == main.databaseName() && c.hostName() == main.hostName() &&
+                c.port() == main.port() && c.userName() == main.userName())
+                return c;
+        }
+        closeConnection(m_connection);
+    }
+    QSqlDatabase c = QSqlDatabase::cloneDatabase(main, m_connection);
+    if (!c.open())
+        throw std::runtime_error("the report's connection did not open");
+    qv::execScript(c, QStringLiteral("set default_transaction_read_only = on"));
+    return c;
+}
+
+void ReportWindow::reopen(const QString &sql, const QVariantMap &params)
+{
+    run(sql, params, true);
+    m_sql = sql;
+    m_params = params;
+    DBGridEh1->clearSortMarkers();
+}
+
+void ReportWindow::run(const QString &sql, const QVariantMap &params, bool totals)
+{
+    QSqlDatabase c = reportConnection();
+    const QString aggregate = totals ? totalsSql(sql) : QString();
+    const QString statement = withValues(c.driver(), sql, params);
+    QList<QSqlRecord> rows;
+    qint64 count = 0;
+    QList<double> sums;
+    try {
+        // the opening runs while the window is being made, before it takes part in the main window
+        (m_created ? offThread : [](const std::function<void()> &work) { work(); })([&] {
+            // The footers and the rows from one snapshot. The cursor outlives
+            // its transaction, so the window holds no lock while the operator
+            // reads (a column added meanwhile, by this program too, does not
+            // wait for it); the server keeps the rows not read yet.
+            qv::execScript(c, QStringLiteral("close all"));
+            qv::execScript(c, QStringLiteral("begin isolation level repeatable read read only"));
+            if (!aggregate.isEmpty()) {
+                QSqlQuery q = qv::exec(c, aggregate, params);
+                if (q.next()) {
+                    count = q.value(0).toLongLong();
+                    for (int i = 1; i <= m_totalFields.size(); ++i)
+                        sums << q.value(i).toDouble(); // null (no rows): 0
+                }
+            }
+            qv::execScript(c, QStringLiteral("declare qv_rows no scroll cursor with hold for ") + statement);
+            rows = fetchBlock(c);
+            qv::execScript(c, QStringLiteral("commit"));
+        });
+    } catch (const DbError &e) {
+        m_more = false; // the rows shown stay, the last cursor is closed
+        if (e.connectionLost()) {
+            c = QSqlDatabase();
+            closeConnection(m_connection); // the next run opens it again
+        } else {
+            try {
+                qv::execScript(c, QStringLiteral("rollback"));
+            } catch (const std::exception &) {
+            }
+        }
+        throw;
+    }
+    m_more = rows.size() == kBlock;
+    if (rows.isEmpty())
+        ADOQuery1.open(c, QStringLiteral("select * from (%1) as r where false").arg(statement)); // the fields
+    else
+        ADOQuery1.openRecords(rows);
+    if (!totals)
+        return;
+    if (!aggregate.isEmpty()) {
+        showTotals(count, sums);
+    } else {
+        declaredFooters(); // a sum the database cannot take: the grid adds up every row
+        readAllRows();
+    }
+}
+
+QString ReportWindow::totalsSql(const QString &sql)
+{
+    // the count and the sum of each summed footer's field, exact in the database
+    m_totalFields.clear();
+    QStringList sums;
+    for (const auto &[field, cells] : std::as_const(m_footers)) {
+        if (std::none_of(cells.cbegin(), cells.cend(), [](const FooterCell &f) { return f.kind == FooterCell::Sum; }))
+            continue;
+        if (!numeric(ADOQuery1.field(field))) {
+            m_totalFields.clear();
+            return {};
+        }
+        m_totalFields << field;
+        sums << QStringLiteral("sum(r.%1)").arg(quoteIdent(field));
+    }
+    return QStringLiteral("select count(*)%1 from (%2) as r")
+        .arg(sums.isEmpty() ? QString() : QStringLiteral(", ") + sums.join(QStringLiteral(", ")), sql);
+}
+
+void ReportWindow::footerTotals()
+{
+    const QString aggregate = totalsSql(m_sql);
+    if (aggregate.isEmpty()) {
+        declaredFooters();
+        readAllRows();
+        return;
+    }
+    QSqlQuery q = qv::exec(reportConnection(), aggregate, m_params);
+    if (!q.next())
+        return;
+    QList<double> sums;
+    for (int i = 1; i <= m_totalFields.size(); ++i)
+        sums << q.value(i).toDouble();
+    showTotals(q.value(0).toLongLong(), sums);
+}
+
+void ReportWindow::showTotals(qint64 count, const QList<double> &sums)
+{
+    for (const auto &[field, cells] : std::as_const(m_footers)) {
+        DataGridColumn *col = DBGridEh1->columnByField(field);
+        if (!col)
+            continue;
+        col->clearFooters();
+        for (FooterCell cell : cells) {
+            if (cell.kind == FooterCell::RecordCount) {
+                cell.text = cell.text.isEmpty() ? QString::number(count)
+                                                : cell.text + QLatin1Char(':') + QString::number(count);
+                cell.kind = FooterCell::StaticText;
+            } else if (cell.kind == FooterCell::Sum) {
+                const double total = sums.value(m_totalFields.indexOf(field));
+                QString mask = cell.displayFormat;
+                if (mask.isEmpty())
+                    mask = col->displayFormat();
+                if (mask.isEmpty() && ADOQuery1.field(field))
+                    mask = ADOQuery1.field(field)->displayFormat();
+                cell.text = mask.isEmpty() ? Field::plainNumber(total) : formatFloat(mask, total);
+                cell.kind = FooterCell::StaticText;
+            }
+            col->addFooter(cell);
+        }
+    }
+}
+
+void ReportWindow::declaredFooters()
+{
+    for (const auto &[field, cells] : std::as_const(m_footers))
+        if (DataGridColumn *col = DBGridEh1->columnByField(field)) {
+            col->clearFooters();
+            for (const FooterCell &cell : cells)
+                col->addFooter(cell);
+        }
+}
+
+void ReportWindow::appendRows(const QList<QSqlRecord> &rows)
+{
+    const int keep = ADOQuery1.currentRow();
+    ADOQuery1.disableControls();
+    for (const QSqlRecord &r : rows) {
+        ADOQuery1.append();
+        for (int i = 0; i < r.count(); ++i)
+            ADOQuery1.setValue(r.fieldName(i), r.value(i));
+        ADOQuery1.post();
+    }
+    if (keep >= 0)
+        ADOQuery1.moveTo(keep);
+    ADOQuery1.enableControls();
+}
+
+void ReportWindow::fetchMoreRows()
+{
+    if (!m_more)
+        return;
+    m_more = false; // again when a whole block came
+    const QList<QSqlRecord> rows = fetchBlock(QSqlDatabase::database(m_connection, false));
+    m_more = rows.size() == kBlock;
+    appendRows(rows);
+}
+
+void ReportWindow::readAllRows()
+{
+    // the bar counts blocks; it shows once the reading takes longer than a second
+    std::unique_ptr<ProgressRun> progress;
+    QElapsedTimer clock;
+    clock.start();
+    while (m_more) {
+        fetchMoreRows();
+        if (!progress && m_more && clock.elapsed() > kProgressDelayMs)
+            progress = std::make_unique<ProgressRun>(int(qMin<qint64>(ADOQuery1.loadedCount() / kBlock * 2, 1 << 30)));
+        if (progress)
+            progress->step();
+    }
+}
+
+void ReportWindow::sortByTitles()
+{
+    if (m_sql.isEmpty())
+        return;
+    // SQL Server's order: missing values first going up, last going down
+    QStringList order;
+    for (const DataGridColumn *c : DBGridEh1->sortMarkedColumns())
+        order << quoteIdent(c->fieldName()) + (c->sortMarker() == DataGridColumn::Descending
+                                                   ? QStringLiteral(" desc nulls last")
+                                                   : QStringLiteral(" nulls first"));
+    run(order.isEmpty() ? m_sql
+                        : QStringLiteral("select * from (%1) as r order by %2").arg(m_sql, order.join(QStringLiteral(", "))),
+        m_params, false);
+}
+
+void ReportWindow::buttonClick(const QString &name)
+{
+    auto it = std::find_if(m_decl.buttons.cbegin(), m_decl.buttons.cend(),
+                           [&name](const ReportButton &b) { return b.name == name; });
+    if (it == m_decl.buttons.cend())
+        return;
+    try {
+        const auto &statement = it->statement ? it->statement : m_decl.statement;
+        reopen(limited(statement(it->where), it->limit));
+    } catch (const std::exception &) {
+        ensureConnected();
+        showInfo(kQueryFailed, this);
+    }
+}
+
+QToolButton *ReportWindow::button(const QString &name) const
+{
+    for (QToolButton *b : m_buttons)
+        if (b->objectName() == name)
+            return b;
+    return nullptr;
+}
 
 bool ReportWindow::canClose()
 {
@@ -293,17 +1017,12 @@ bool ReportWindow::canClose()
 
 QColor ReportWindow::rowColour(const qv::Dataset &ds, int row) const
 {
-    auto flag = [&ds, row](const QString &name) {
-        const int i = ds.fieldIndex(name);
-        return i >= 0 && isYes(ds.valueAt(row, i));
-    };
     QColor c;
-    if (m_decl.rowColours == RowColours::Finished)
-        return flag(QStringLiteral("sfone")) ? QColor(Qt::blue) : c;
-    if (flag(QStringLiteral("sfsh")))
-        c = Qt::blue;
-    if (flag(QStringLiteral("sfzf")))
-        c = Qt::red;
+    for (const RowColourRule &rule : std::as_const(m_colourRules)) {
+        const int i = ds.fieldIndex(rule.field);
+        if (i >= 0 && ds.valueAt(row, i).toString().compare(rule.value, Qt::CaseInsensitive) == 0)
+            c = rule.colour;
+    }
     return c;
 }
 
@@ -312,7 +1031,7 @@ QColor ReportWindow::rowColour(const qv::Dataset &ds, int row) const
 void ReportWindow::SpeedButton1Click()
 {
     if (!m_query) {
-        if (sp_main_frm)
+        if (sp_main_frm && !m_decl.queryAttributeMode.isEmpty())
             sp_main_frm->tssx_bs = m_decl.queryAttributeMode;
         QPointer<ReportWindow> self(this);
         m_query = new ReportQueryDialog(
@@ -330,12 +1049,14 @@ qv::ReportJob ReportWindow::printJob() { return gridPrintJob(m_decl.name, m_decl
 
 void ReportWindow::N60Click()
 {
+    readAllRows();
     if (ReportHost *h = reportHostFor(this))
         h->print(printJob());
 }
 
 void ReportWindow::N61Click()
 {
+    readAllRows();
     if (ReportHost *h = reportHostFor(this))
         h->design(printJob());
 }
@@ -348,16 +1069,23 @@ void ReportWindow::N611Click()
 
 void ReportWindow::SpeedButton78Click()
 {
-    if (m_decl.pictureExport && cur_sz.sptp != 0)
+    if (m_decl.pictureExport && cur_sz.sptp != 0) {
         popupUnder(PopupMenu20, SpeedButton78);
-    else
+    } else {
+        readAllRows();
         export_grid(QStringLiteral("N"), m_decl.caption, nullptr, DBGridEh1);
+    }
 }
 
-void ReportWindow::N63Click() { export_grid(QStringLiteral("N"), m_decl.caption + QStringLiteral("(无默认图)"), nullptr, DBGridEh1); }
+void ReportWindow::N63Click()
+{
+    readAllRows();
+    export_grid(QStringLiteral("N"), m_decl.caption + QStringLiteral("(无默认图)"), nullptr, DBGridEh1);
+}
 
 void ReportWindow::N64Click()
 {
+    readAllRows();
     try {
         export_grid(QStringLiteral("Y"), m_decl.caption + QStringLiteral("(有默认图)"), nullptr, DBGridEh1);
     } catch (const std::exception &) {

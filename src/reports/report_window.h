@@ -22,25 +22,27 @@
 // docs/report-windows.md describes every option of the declaration.
 #include "documents/doc_query_dialog.h"
 #include "platform/dataset/dataset.h"
+#include "platform/grid/datagrid.h"
 #include "shell/mdichild.h"
 #include "shell/sp_report_services.h"
 
+#include <QColor>
+#include <QHash>
 #include <QList>
+#include <QSqlDatabase>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 
 #include <functional>
+#include <utility>
 
 class QAction;
+class QSqlRecord;
 class QMenu;
 class QToolButton;
 class Tsp_sp01_frm;
-
-namespace qv {
-class DataGrid;
-}
 
 namespace qv::reports {
 
@@ -73,12 +75,94 @@ struct ReportFormats {
     QString groupDj{}, groupCommon{}, groupJe{}; ///< "千分位" in cur_sz.dj / cur_sz.common / cur_sz.je
 };
 
-/// How the rows are coloured.
+/// How the rows are coloured (a ready list of RowColourRule).
 enum class RowColours {
     None,
     ApprovedVoid, ///< blue text when sfsh is "Y", red when sfzf is "Y" (red wins)
     Finished,     ///< blue text when sfone is "Y"
 };
+
+/// The text of a row whose `field` holds `value` ("Y", case-insensitive) is
+/// drawn in `colour`; of several rules that match, the last wins.
+struct RowColourRule {
+    QString field;
+    QString value;
+    QColor colour;
+};
+
+/// A column whose declared title loses its first `strip` characters while
+/// currencies are off ("本位币|成本额" → "成本额" with 4).
+struct StrippedTitle {
+    QString field;
+    int strip = 3;
+};
+
+/// A column hidden while `holds` answers true (jfzfje while
+/// cur_sz.jf_kyyzf_xschb is "Y"); read at creation and after 网格列.
+struct SettingHiddenColumn {
+    QString field;
+    std::function<bool()> holds;
+};
+
+/// A tool button declared before 查询 that runs the report over its own
+/// where part ("SpeedButton11" "全部&A"). A failure shows
+/// "查询过程中出现错误!" and leaves the rows as they were.
+struct ReportButton {
+    QString name;    ///< "SpeedButton11"
+    QString caption; ///< "全部&A"
+    /// The suffix of its right (node + suffix + "z"); empty: hidden for
+    /// everyone but "00000".
+    QString right;
+    /// The where part (" where …", no parameters) and at most `limit` rows (0: all).
+    QString where;
+    int limit = 0;
+    /// The statement over the where part; empty: the report's.
+    std::function<QString(const QString &where)> statement{};
+};
+
+/// A document-kind box (采购单据 or 销售单据): the kinds by name with their
+/// number prefixes, and its multi-choice chooser over those names.
+struct KindListBox {
+    QString caption;        ///< "采购单据"
+    QString chooserName;    ///< "sp_find_cgdj_select_frm"
+    QString chooserCaption; ///< "选择采购单据"
+    QString chooserColumn;  ///< "cgdj"
+    QList<std::pair<QString, QString>> kinds; ///< ("采购进货", "CJ") …
+};
+/// 采购进货 CJ, 采购退货 CT, 采购换货 CH; the chooser Tsp_find_cgdj_select_frm.
+const KindListBox &purchaseKinds();
+/// 销售出货 XC, 销售退货 XT, 销售换货 XH; the chooser Tsp_find_xsdj_select_frm.
+const KindListBox &salesKinds();
+
+/// The report dialog's boxes beyond the rows of the family dialogs.
+enum class ReportBoxKind {
+    /// 业务员编号 Edit2 (staff picker SpeedButton5) and 业务员姓名 Edit3 over
+    /// the header's four staff slots (zrbh/zrxm, kfybh/kfyxm, gdybh/gdyxm,
+    /// ywybh/ywyxm): one of them matches any slot, both must stand in one.
+    StaffRoles,
+    /// 所在地区 Edit60 (Tsp_dqselect_frm) and 所属行业 Edit61
+    /// (Tsp_hyselect_frm): the picked node's name shown, its code kept and
+    /// matched with the codes below it; the root clears both.
+    Region,
+    Industry,
+    /// ComboBox78 with 多单据 SpeedButton78: one kind, "/A/B/" any of them,
+    /// "\A\B\" none of them; a malformed list refuses with caption +
+    /// "不规范!" and nothing runs.
+    Kinds,
+};
+
+struct ReportBox {
+    ReportBoxKind kind = ReportBoxKind::StaffRoles;
+    /// StaffRoles: the header's alias ("a"); Region, Industry: the code
+    /// column ("e.dqbh"); Kinds: the document number ("a.djbh").
+    QString column{};
+    QString pickerName{}; ///< Region, Industry: the ▼ button as the window names it
+    KindListBox kinds{};  ///< Kinds
+};
+ReportBox staffRoleBox(const QString &alias = QStringLiteral("a"));
+ReportBox regionBox(const QString &column, const QString &pickerName);
+ReportBox industryBox(const QString &column, const QString &pickerName);
+ReportBox kindBox(const KindListBox &kinds, const QString &column = QStringLiteral("a.djbh"));
 
 struct ReportDecl {
     QString name;       ///< "sp_xsbjmx_frm": object name, template key and grid layout key
@@ -97,7 +181,11 @@ struct ReportDecl {
     QString queryAttributeMode = QStringLiteral("djmx");
     ReportFormats formats;
     RowColours rowColours = RowColours::None;
+    /// Row colours after those of `rowColours`, in order (the last match wins).
+    QList<RowColourRule> colourRules;
     int frozen = 2;
+    /// The goods view Panel99 beside the grid (false: none at all).
+    bool goodsView = true;
 
     // Column rules, applied at creation and (reapplyRules) after 网格列.
     /// sp_kdszb key whose bt "N" hides the zk column ("xsbjgl_zk").
@@ -108,6 +196,10 @@ struct ReportDecl {
     /// characters while currencies are off ("本位币|金额" → "|金额" with 3 …).
     QStringList currencyStripped;
     int currencyStrip = 0;
+    /// Columns with a strip length of their own, applied after `currencyStripped`.
+    QList<StrippedTitle> strippedTitles;
+    /// Columns hidden while a setting holds, before the discount rule.
+    QList<SettingHiddenColumn> settingHidden;
     /// hide_staff_columns on the grid.
     bool staffColumns = false;
     bool reapplyRules = true;
@@ -135,7 +227,16 @@ struct ReportDecl {
     /// The where part the window opens with (" where …", no parameters); empty:
     /// " where 1=2 ", the empty report.
     QString firstRows;
+    /// At most this many rows at the opening (" limit n"; 0: all of firstRows).
+    int firstRowsLimit = 0;
+    /// Tool buttons before 查询, in order.
+    QList<ReportButton> buttons;
+    /// The dialog's boxes beyond `queryRows`, after them.
+    QList<ReportBox> boxes;
 };
+
+/// The row colour rules of a declaration: those of its `rowColours`, then its own.
+QList<RowColourRule> rowColourRules(const ReportDecl &decl);
 
 /// A declaration with its names: object name, caption, menu action, help
 /// folder and rights node; its query dialog named after the window
@@ -156,14 +257,42 @@ qv::docs::DocQueryRow dateReportRow(const QString &caption, const QString &colum
 /// The attribute rows (Panel_zdyl), offering the attributes of the main
 /// window's tssx_bs; their condition takes ReportDecl::attributeAlias.
 qv::docs::DocQueryRow attributeReportRow();
+class KindChooser;
 
 /// The report query dialog: the declared boxes over the report's
 /// statement; 审核/作废 start on their declared values and the dates on this
-/// month, ticked, at the first showing.
+/// month, ticked, at the first showing; then the report's own boxes.
 class ReportQueryDialog : public qv::docs::DocQueryDialog {
     Q_OBJECT
 public:
     ReportQueryDialog(const ReportDecl &decl, Run run, QWidget *parent);
+
+    /// The boxes by object name, the report's own ones included.
+    QLineEdit *lineEdit(const QString &name) const;
+    QComboBox *comboBox(const QString &name) const;
+    QToolButton *pickerButton(const QString &name) const;
+    /// The picker of box `name`; a failing picker leaves the box as it was.
+    void pickerClick(const QString &name);
+    /// The code kept beside a region or industry box.
+    QString code(const QString &name) const;
+
+protected:
+    bool buildConditions(qv::SqlWhere &where) override;
+    void firstShow() override;
+    void done(int r) override;
+
+private:
+    bool boxCondition(const ReportBox &box, qv::SqlWhere &where);
+    bool runTreePicker(ReportBoxKind kind, QString &code, QString &name);
+
+    QList<ReportBox> m_boxes;
+    QHash<QString, QWidget *> m_own;
+    QHash<QString, QToolButton *> m_ownPickers;
+    QHash<QString, QString> m_codes;
+    QHash<int, QPointer<QDialog>> m_trees;
+    QPointer<KindChooser> m_chooser;
+    QString m_pickedCode, m_pickedName;
+    int m_pickedCount = 0;
 };
 
 class ReportWindow : public MdiChild {
@@ -185,9 +314,26 @@ public:
     void SpeedButton_helpClick();
     /// A clicked row: the goods view follows its spbh (while cur_sz.spxjl is not 0).
     void DBGridEh1CellClick();
+    /// The handler of a declared tool button (ReportButton::name).
+    void buttonClick(const QString &name);
+    /// The declared tool buttons by name.
+    QToolButton *button(const QString &name) const;
 
-    /// Reopens the report rows (throws on a database failure).
+    /// Runs the report's statement (throws on a database failure, the rows
+    /// shown staying as they were): off the interface thread on the
+    /// window's own read-only connection, the progress dialog once it takes
+    /// a second; the footers' count and sums from one aggregate over the
+    /// statement in the same snapshot, then the first block of rows; the
+    /// others come as the grid scrolls to them.
     void reopen(const QString &sql, const QVariantMap &params = {});
+    /// Whether rows of the statement are still unread; the next block of them.
+    bool canFetchMore() const { return m_more; }
+    void fetchMoreRows();
+    /// Reads every row (before printing or exporting), with the progress bar
+    /// once it takes a second.
+    void readAllRows();
+    /// The rows again in the order of the grid's sort markers.
+    void sortByTitles();
     /// What 打印, 设计 and 恢复 hand to the report services: the grid's rows
     /// as "明细", the operator's name in YMemo18.
     qv::ReportJob printJob();
@@ -195,7 +341,7 @@ public:
     ReportQueryDialog *queryDialog() const { return m_query; }
     /// Hides and retitles columns by the declaration's rules.
     void applyColumnRules();
-    /// The text colour of row `row` of `ds` by the declaration's rowColours
+    /// The text colour of row `row` of `ds` by the declaration's colour rules
     /// (invalid: the grid's own).
     QColor rowColour(const qv::Dataset &ds, int row) const;
 
@@ -213,9 +359,33 @@ protected:
 private:
     bool FormCreate();
     void applyRights();
+    /// The report's connection, opened on first use (and again after it was lost).
+    QSqlDatabase reportConnection();
+    /// Runs `sql` into the rows; with `totals` the footers' aggregate too.
+    void run(const QString &sql, const QVariantMap &params, bool totals);
+    /// The aggregate of the summed footers over `sql` (their fields in
+    /// m_totalFields); empty when one of them is not a number.
+    QString totalsSql(const QString &sql);
+    /// The footers' figures over the rows' statement, in the rows' snapshot.
+    void footerTotals();
+    /// The footers show `count` and `sums` (of m_totalFields, in order) as texts.
+    void showTotals(qint64 count, const QList<double> &sums);
+    /// The footers as declared (the grid adds up the rows it holds).
+    void declaredFooters();
+    void appendRows(const QList<QSqlRecord> &rows);
 
     ReportDecl m_decl;
+    QList<RowColourRule> m_colourRules;
     QPointer<ReportQueryDialog> m_query;
+    QList<QToolButton *> m_buttons;
+    QString m_connection;  ///< the window's own connection name
+    QString m_sql;         ///< the statement the rows come from, without a sort of the titles
+    QVariantMap m_params;
+    bool m_more = false;   ///< the cursor has rows not read yet
+    bool m_created = false; ///< made: statements run off the interface thread
+    QStringList m_totalFields;
+    /// The footers as declared, by field (the totals replace them with their texts).
+    QList<std::pair<QString, QList<qv::FooterCell>>> m_footers;
 };
 
 } // namespace qv::reports

@@ -56,6 +56,11 @@ protected:
                  QStringLiteral("select set_config('qv.now', :t, false), set_config('search_path',"
                                 " 'qvclock, pg_catalog, ' || current_setting('search_path'), false)"),
                  {{"t", QString::fromLatin1(at)}});
+        // the report windows read through connections of their own: they hold the same clock
+        const QString database = qv::quoteIdent(qv::scalar(db(), QStringLiteral("select current_database()")).toString());
+        qv::execScript(db(), QStringLiteral("alter database %1 set qv.now = '%2';"
+                                            "alter database %1 set search_path = qvclock, pg_catalog, \"$user\", public")
+                                 .arg(database, QString::fromLatin1(at)));
     }
 
     PromoKind gifts()

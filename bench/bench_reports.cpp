@@ -1,0 +1,323 @@
+// The report windows over a year of documents: (a) 确定 through the
+// program's own report window and its query dialog until the first rows are
+// in the grid and the footers are final; (b) the floor in the same run: the
+// same statement's first block through a cursor and its footer figures by
+// one aggregate, written by hand. Each case reports (a), (b), (a)/(b) and
+// the statements (a) sent. The account set is made once by set-based SQL:
+// 10 000 goods with two units each, 2 000 partners with regions and
+// industries, 5 currencies, 5 warehouses with 30 000 stock rows, 20 000
+// supplier links, three attributes (one of each entry mode) on every line
+// table, over the last twelve months 100 000 purchase receipts (80 % CJ,
+// 10 % CT, 10 % CH) with 1 000 000 lines, shipments likewise (XC/XT/XH), and
+// 20 000 requisitions, purchase orders, quotations and sales orders with
+// 200 000 lines each.
+//
+// The cases walk the declared reports by speed class with each class's bar:
+// a line report over one month, the same with every box empty (first rows),
+// a grouped report over the year. Reports declared later join the table.
+#include "bench_support.h"
+
+#include "login/login_state.h"
+#include "reports/quotation_reports.h"
+#include "reports/report_window.h"
+#include "shell/checked_date_edit.h"
+#include "shell/sp_main.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+
+namespace {
+
+using qv::reports::ReportDecl;
+using qv::reports::ReportQueryDialog;
+using qv::reports::ReportWindow;
+using qvbench::db;
+
+const QString kDatabase = QStringLiteral("qv_bench_reports");
+
+/// The registers, goods, partners and stock (documents come after the
+/// attributes, which add their columns).
+const QString kRegisters = QStringLiteral(
+    "insert into sp_dqb (dqbh, dqmc) select '0000' || lpad(g::text, 4, '0'), '地区' || g from generate_series(1, 10) g;"
+    "insert into sp_dqb (dqbh, dqmc) select '0000' || lpad((g % 10 + 1)::text, 4, '0') || lpad(g::text, 4, '0'),"
+    " '地区' || g || '区' from generate_series(11, 60) g;"
+    "insert into sp_hyb (hybh, hymc) select '0000' || lpad(g::text, 4, '0'), '行业' || g from generate_series(1, 10) g;"
+    "insert into sp_bbyhlb (bbmc, bwb, hl) values ('人民币', 'Y', 1), ('美元', 'N', 7), ('欧元', 'N', 7.8),"
+    " ('港币', 'N', 0.9), ('日元', 'N', 0.05);"
+    "insert into sp_ckb (ckbh, ckmc) select '0' || g, '仓库' || g from generate_series(1, 5) g;"
+    "insert into sp_dwb (dwmc) values ('个'), ('箱');"
+    "insert into sp_spb (spbh, spmc, spdwmc, spflbh, spty, spjj, spsj)"
+    " select 'SP' || lpad(g::text, 5, '0'), '商品' || g, '个', lpad((g % 50)::text, 4, '0'), 'N', g % 90 + 1,"
+    "  g % 90 + 3 from generate_series(1, 10000) g;"
+    "insert into sp_sp_dwb (spbh, dwmc, snone, sntwo)"
+    " select 'SP' || lpad(g::text, 5, '0'), '箱', 1, 12 from generate_series(1, 10000) g;"
+    "insert into sp_wldwb (wldwbh, wldwmc, ty, dqbh, hybh)"
+    " select 'W' || lpad(g::text, 4, '0'), '单位' || g, 'N',"
+    "  '0000' || lpad((g % 10 + 1)::text, 4, '0') || lpad((g % 50 + 11)::text, 4, '0'),"
+    "  '0000' || lpad((g % 10 + 1)::text, 4, '0') from generate_series(1, 2000) g;"
+    "insert into sp_spkcb (ckbh, spbh, kcsl, kcdj)"
+    " select '0' || (g / 10000 + 1), 'SP' || lpad((g % 10000 + 1)::text, 5, '0'), 100, g % 90 + 1"
+    " from generate_series(0, 29999) g;"
+    "insert into sp_sp_gysb (spbh, gysbh, spdj)"
+    " select 'SP' || lpad((g % 10000 + 1)::text, 5, '0'), 'W' || lpad((g % 2000 + 1)::text, 4, '0'), g % 90 + 1"
+    " from generate_series(0, 19999) g");
+
+/// One document family of the generator: its header and line tables, the
+/// kinds' number prefixes (in tenths of the documents: "CJ" 8, "CT" 1, "CH" 1),
+/// the documents and lines per document, and whether the header names a
+/// warehouse.
+struct Family {
+    const char *header, *lines;
+    QList<std::pair<QString, int>> kinds;
+    int documents, linesPer;
+    bool warehouse;
+};
+
+const Family kFamilies[] = {
+    {"sp_cgjhb", "sp_cgjhjlb", {{"CJ", 8}, {"CT", 1}, {"CH", 1}}, 100000, 10, true},
+    {"sp_xschb", "sp_xschjlb", {{"XC", 8}, {"XT", 1}, {"XH", 1}}, 100000, 10, true},
+    {"sp_cgsqb", "sp_cgsqjlb", {{"CS", 10}}, 20000, 10, false},
+    {"sp_cgddb", "sp_cgddjlb", {{"CD", 10}}, 20000, 10, false},
+    {"sp_xsbjb", "sp_xsbjjlb", {{"XB", 10}}, 20000, 10, false},
+    {"sp_xsddb", "sp_xsddjlb", {{"XD", 10}}, 20000, 10, false},
+};
+
+/// The number of document g of a family: its kind by g's tenth, then the number.
+QString numberOf(const Family &f, const QString &g)
+{
+    if (f.kinds.size() == 1)
+        return QStringLiteral("'%1' || lpad((%2)::text, 8, '0')").arg(f.kinds.first().first, g);
+    QString cases = QStringLiteral("case");
+    int upTo = 0;
+    for (const auto &[prefix, tenths] : f.kinds) {
+        upTo += tenths;
+        cases += QStringLiteral(" when (%1) % 10 < %2 then '%3'").arg(g).arg(upTo).arg(prefix);
+    }
+    return cases + QStringLiteral(" end || lpad((%1)::text, 8, '0')").arg(g);
+}
+
+/// The documents and lines of every family, dated over the last twelve
+/// months, with the attribute columns the line tables carry.
+bool generateDocuments(QSqlDatabase c)
+{
+    for (const Family &f : kFamilies) {
+        const QString date = QStringLiteral("current_date - (g % 365) + (g % 86400) * interval '1 second'");
+        QString header = QStringLiteral(
+                             "insert into %1 (djbh, kdrq, wldwbh, wldwmc, hsl, bbmc, jbrbh, jbrxm, sfsh, sfzf, ze%2)"
+                             " select %3, %4, 'W' || lpad((g % 2000 + 1)::text, 4, '0'), '单位' || (g % 2000 + 1),"
+                             "  13, (array['人民币', '美元', '欧元', '港币', '日元'])[g % 5 + 1], 'R01', '张三',"
+                             "  case when g % 20 = 0 then 'N' else 'Y' end, case when g % 50 = 0 then 'Y' else 'N' end,"
+                             "  0%5 from generate_series(1, %6) g")
+                             .arg(QLatin1String(f.header), f.warehouse ? QStringLiteral(", ckbh, ckmc") : QString(),
+                                  numberOf(f, QStringLiteral("g")), date,
+                                  f.warehouse ? QStringLiteral(", '0' || (g % 5 + 1), '仓库' || (g % 5 + 1)")
+                                              : QString())
+                             .arg(f.documents);
+        // the attribute columns this line table carries
+        QStringList attributes;
+        QSqlQuery q = qv::exec(c, QStringLiteral("select column_name from information_schema.columns"
+                                                 " where table_name = :t and column_name like 'zd%' order by 1"),
+                               {{"t", QString::fromLatin1(f.lines)}});
+        while (q.next())
+            attributes << q.value(0).toString();
+        QStringList values;
+        for (const QString &a : attributes)
+            values << (a == QLatin1String("zd0001") ? QStringLiteral("g % 7") : QStringLiteral("'值' || (g % 5)"));
+        const QString doc = QStringLiteral("(g - 1) / %1 + 1").arg(f.linesPer);
+        const QString lines =
+            QStringLiteral("insert into %1 (djbh, spbh, spmc, spdwmc, spflbh, sl, dj, je%2)"
+                           " select %3, 'SP' || lpad((g * 7 % 10000 + 1)::text, 5, '0'), '商品' || (g * 7 % 10000 + 1),"
+                           "  case when g % 2 = 0 then '个' else '箱' end, lpad((g * 7 % 10000 % 50)::text, 4, '0'),"
+                           "  g % 9 + 1, g % 90 + 1, (g % 9 + 1) * (g % 90 + 1)%4"
+                           " from generate_series(1, %5) g")
+                .arg(QLatin1String(f.lines),
+                     attributes.isEmpty() ? QString() : QStringLiteral(", ") + attributes.join(QStringLiteral(", ")),
+                     numberOf(f, doc),
+                     values.isEmpty() ? QString() : QStringLiteral(", ") + values.join(QStringLiteral(", ")))
+                .arg(f.documents * f.linesPer);
+        qv::execScript(c, header);
+        qv::execScript(c, lines);
+    }
+    qv::execScript(c, QStringLiteral("analyze"));
+    return true;
+}
+
+/// Three attributes on every line table, one of each entry mode, as the
+/// attribute window defines them.
+void defineAttributes(QSqlDatabase c)
+{
+    const struct {
+        const char *zdbh, *zdmc, *nx, *code, *sjlrfs;
+    } attributes[] = {
+        {"zd0001", "批号", "数字", "", "在单据中录入(仓库不区分)"},
+        {"zd0002", "颜色", "文字(100以内)", "ck", "在单据中录入(仓库要区分)"},
+        {"zd0003", "产地", "文字(100以内)", "sp", "在商品信息中录入"},
+    };
+    for (const auto &a : attributes) {
+        qv::callPosting(c, QStringLiteral("spsx_cj"),
+                        {QString::fromLatin1(a.zdbh), QString::fromUtf8(a.nx), QString::fromLatin1(a.code)});
+        qv::exec(c,
+                 QStringLiteral("insert into sp_sp_columnb (zdbh, zdmc, nx, zdnx, zdcd, xskd, bt, sjlrfs)"
+                                " values (:a, :m, :n, case when :n = '数字' then 'float' else 'nvarchar' end,"
+                                " 100, 90, 'N', :s)"),
+                 {{"a", QString::fromLatin1(a.zdbh)},
+                  {"m", QString::fromUtf8(a.zdmc)},
+                  {"n", QString::fromUtf8(a.nx)},
+                  {"s", QString::fromUtf8(a.sjlrfs)}});
+    }
+}
+
+// --- the cases -----------------------------------------------------------------------------
+
+/// How a case fills the query dialog before 确定.
+enum class Dates { ThisMonth, Empty, ThisYear };
+
+struct Case {
+    const char *name;
+    const char *speedClass;
+    double barSeconds;
+    std::function<ReportDecl()> decl;
+    Dates dates;
+};
+
+const Case kCases[] = {
+    {"quotation_detail_month", "line report, one month", 1.0, qv::reports::quotationDetailReport, Dates::ThisMonth},
+    {"quotation_detail_every_box_empty", "line report, first rows", 3.0, qv::reports::quotationDetailReport,
+     Dates::Empty},
+    {"quotation_summary_year", "grouped report, the year", 2.0, qv::reports::quotationSummaryReport, Dates::ThisYear},
+};
+
+/// The operator of this benchmark: every message read, 确定 pressed in a
+/// report's query dialog after `fill`.
+class ReportOperator : public qvbench::Operator {
+public:
+    int exec(QDialog *d) override
+    {
+        if (auto *q = qobject_cast<ReportQueryDialog *>(d)) {
+            if (fill)
+                fill(*q);
+            q->SpeedButton1Click();
+        }
+        return 0;
+    }
+    std::function<void(ReportQueryDialog &)> fill;
+};
+ReportOperator *g_reportOperator = nullptr;
+
+void setDates(ReportQueryDialog &d, Dates dates)
+{
+    const QDate today = QDate::currentDate();
+    for (auto *box : {d.dateBox(QStringLiteral("DateTimePicker1")), d.dateBox(QStringLiteral("DateTimePicker2"))})
+        if (box)
+            box->setChecked(dates != Dates::Empty);
+    if (dates == Dates::ThisYear && d.dateBox(QStringLiteral("DateTimePicker1")))
+        d.dateBox(QStringLiteral("DateTimePicker1"))->setDate(today.addYears(-1).addDays(1));
+    if (dates == Dates::Empty)
+        for (const char *flag : {"ComboBox51", "ComboBox52"})
+            if (QComboBox *c = d.comboBox(QString::fromLatin1(flag)))
+                c->setCurrentText(QString());
+}
+
+/// (b): the same statement's first block through a cursor and one aggregate
+/// over it, by hand on a connection of its own.
+double floorSeconds(const QString &sql, const QVariantMap &params, const QStringList &sums)
+{
+    QSqlDatabase c = qv::conn(QStringLiteral("floor"));
+    QElapsedTimer t;
+    t.start();
+    QStringList totals{QStringLiteral("count(*)")};
+    for (const QString &f : sums)
+        totals << QStringLiteral("sum(r.%1)").arg(qv::quoteIdent(f));
+    QSqlQuery agg = qv::exec(c, QStringLiteral("select %1 from (%2) as r").arg(totals.join(QStringLiteral(", ")), sql),
+                             params);
+    agg.next();
+    qv::Transaction tx(c);
+    QSqlQuery rows = qv::exec(c, sql, params); // one forward-only result, read row by row
+    for (int i = 0; i < 512 && rows.next(); ++i)
+        rows.record();
+    const double seconds = t.nsecsElapsed() / 1e9;
+    rows.finish();
+    tx.rollback();
+    return seconds;
+}
+
+void BM_Report(benchmark::State &state, const Case *c)
+{
+    ReportWindow window(c->decl());
+    qvbench::RoundTrips trips;
+    double a = 0, b = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        g_reportOperator->fill = [c](ReportQueryDialog &d) { setDates(d, c->dates); };
+        trips.lap();
+        QElapsedTimer t;
+        t.start();
+        window.SpeedButton1Click(); // 确定 inside: first rows in the grid, footers final
+        a += t.nsecsElapsed() / 1e9;
+        state.counters["statements"] = double(trips.lap());
+        // the floor over the statement the dialog built
+        QString sql;
+        QVariantMap params;
+        window.queryDialog()->statement(sql, params);
+        QStringList sums;
+        for (const QString &f : window.declaration().formats.sumSl.split(QLatin1Char(','), Qt::SkipEmptyParts) +
+                                    window.declaration().formats.sumJe.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            sums << f;
+        b += floorSeconds(sql, params, sums);
+        ++runs;
+    }
+    state.counters["a_s"] = a / runs;
+    state.counters["b_s"] = b / runs;
+    state.counters["ratio"] = b > 0 ? a / b : 0;
+    state.counters["bar_s"] = c->barSeconds;
+    state.counters["rows"] = double(window.ADOQuery1.loadedCount());
+    state.SetLabel(c->speedClass);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    for (const Case &c : kCases)
+        benchmark::RegisterBenchmark(c.name, BM_Report, &c)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    auto op = std::make_unique<ReportOperator>();
+    g_reportOperator = op.get();
+    qvbench::g_operator = op.get();
+    qv::installMessageService(std::move(op));
+    std::unique_ptr<Tsp_main_frm> main;
+    return qvbench::runOnScratchDatabase(
+        argc, argv,
+        [&](const QString &folder) {
+            if (!qvbench::prepareAccountSet(folder, kDatabase, kRegisters))
+                return false;
+            try {
+                QElapsedTimer t;
+                t.start();
+                defineAttributes(db());
+                generateDocuments(db());
+                std::fprintf(stderr, "account set generated in %.1f s\n", t.nsecsElapsed() / 1e9);
+                main = std::make_unique<Tsp_main_frm>();
+                sp_main_frm = main.get();
+                qv::login::load_special_attributes(db(), main->ClientDataSet_all);
+                qv::openPg(QStringLiteral("floor"), qvbench::g_cluster->params(kDatabase));
+            } catch (const std::exception &e) {
+                std::fprintf(stderr, "cannot generate the account set: %s\n", e.what());
+                return false;
+            }
+            return true;
+        },
+        [&] {
+            sp_main_frm = nullptr;
+            main.reset();
+            qv::closeConnection(QStringLiteral("floor"));
+            qv::closeConnection(qv::kConnAccountSet);
+            if (qvbench::g_cluster)
+                qvbench::g_cluster->stop();
+        });
+}

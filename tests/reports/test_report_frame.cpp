@@ -1,0 +1,474 @@
+// What the report frame offers every declaration beyond its columns: the
+// document-kind box with its chooser, the staff-role group, the region and
+// industry boxes, the row colour list, per-column title strips and columns
+// hidden by a setting, the declared opening and tool buttons, and running a
+// large report without reading it whole (first block, footers from one
+// aggregate, ordering by the titles, a lost connection).
+#include "reports/report_fixture.h"
+
+#include "platform/dataset/dataset.h"
+#include "platform/db/db.h"
+#include "platform/grid/datagrid.h"
+#include "registers/flat_register.h"
+#include "registers/tree_register.h"
+#include "shell/name_list_condition.h"
+#include "shell/sp_main.h"
+#include "shell/sql_where.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace {
+
+using qv::reports::ReportDecl;
+using qv::reports::ReportWindow;
+
+class FrameTest : public ReportFixture {
+protected:
+    void SetUp() override
+    {
+        ReportFixture::SetUp();
+        // one document of each kind; XC1 with S1 张三 as 主管 and S2 李四 as
+        // 开发员, XT1 with S2 李四 as 业务员; K1 in 上海 (under 华东) and in
+        // 零售 (under 商业), K2 in 华北 and 批发
+        run("insert into sp_dqb (dqbh, dqmc) values ('00000001', '华东'), ('000000010001', '上海'),"
+            " ('00000002', '华北');"
+            "insert into sp_hyb (hybh, hymc) values ('00000001', '商业'), ('000000010001', '零售'),"
+            " ('00000002', '批发');"
+            "insert into sp_wldwb (wldwbh, wldwmc, ty, dqbh, hybh) values"
+            " ('K1', '东方', 'N', '000000010001', '000000010001'), ('K2', '西城', 'N', '00000002', '00000002');"
+            "insert into sp_xschb (djbh, kdrq, wldwbh, zrbh, zrxm, kfybh, kfyxm, ywybh, ywyxm, ze, sfsh, sfzf) values"
+            " ('CJ1', now(), 'K1', '', '', '', '', '', '', 1, 'Y', 'N'),"
+            " ('CT1', now(), 'K1', '', '', '', '', '', '', 2, 'Y', 'N'),"
+            " ('CH1', now(), 'K2', '', '', '', '', '', '', 3, 'Y', 'N'),"
+            " ('XC1', now(), 'K1', 'S1', '张三', 'S2', '李四', '', '', 4, 'Y', 'N'),"
+            " ('XT1', now(), 'K2', '', '', '', '', 'S2', '李四', 5, 'Y', 'N'),"
+            " ('XH1', now(), 'K2', '', '', '', '', '', '', 6, 'Y', 'N')");
+    }
+
+    /// The documents with their partners' region and industry, every box
+    /// of the frame in its dialog.
+    static ReportDecl documents()
+    {
+        ReportDecl d = qv::reports::namedReport("sp_kjtest_frm", "单据测试表", "", "", "05zz");
+        d.columns = {{"djbh", "单据编号", 100}, {"ze", "总额", 80}};
+        d.formats.sumJe = "ze";
+        d.statement = [](const QString &where) {
+            return QStringLiteral("select a.djbh, a.ze from sp_xschb as a left join sp_wldwb as e"
+                                  " on e.wldwbh = a.wldwbh%1 order by a.djbh")
+                .arg(where);
+        };
+        d.boxes = {qv::reports::staffRoleBox(), qv::reports::regionBox("e.dqbh", "SpeedButton4"),
+                   qv::reports::industryBox("e.hybh", "SpeedButton3"),
+                   qv::reports::kindBox(qv::reports::purchaseKinds())};
+        return d;
+    }
+
+    ReportWindow *openWindow(const ReportDecl &d)
+    {
+        window = std::make_unique<ReportWindow>(d);
+        return window.get();
+    }
+
+    QStringList numbers(ReportWindow *w) { return rows(w, {"djbh"}); }
+};
+
+// --- the document-kind box ------------------------------------------------------------------
+
+TEST(FrameKindList, NamesBecomeTheirPrefixesAndMalformedListsAreRefused)
+{
+    const auto purchase = qv::reports::purchaseKinds().kinds;
+    const auto sales = qv::reports::salesKinds().kinds;
+    struct Case {
+        const char *text;
+        bool sales;
+        bool wellFormed;
+        const char *condition; ///< the where text
+        QVariantList values;
+    };
+    const Case cases[] = {
+        {"/采购进货/采购退货/", false, true, " where (a.djbh like :p1 or a.djbh like :p2)", {"CJ%", "CT%"}},
+        {"\\采购换货\\", false, true, " where (a.djbh not like :p1)", {"CH%"}},
+        {"\\采购换货\\采购进货\\", false, true, " where (a.djbh not like :p1 and a.djbh not like :p2)",
+         {"CJ%", "CH%"}},
+        {"采购退货", false, true, " where a.djbh like :p1", {"CT%"}},
+        {"进货", false, true, " where 1=2", {}},
+        {"/", false, true, "", {}},
+        {"/abc/", false, true, "", {}},
+        {"/采购进货\\采购退货/", false, true, "", {}}, // both separators: a "/" list naming neither
+        {"/采购进货", false, false, "", {}},
+        {"采购退货/", false, false, "", {}},
+        {"/销售退货/销售出货/", true, true, " where (a.djbh like :p1 or a.djbh like :p2)", {"XC%", "XT%"}},
+        {"\\销售换货\\", true, true, " where (a.djbh not like :p1)", {"XH%"}},
+        {"销售出货", true, true, " where a.djbh like :p1", {"XC%"}},
+        {"\\销售出货", true, false, "", {}},
+        {"", true, true, "", {}},
+    };
+    for (const Case &c : cases) {
+        qv::SqlWhere where;
+        EXPECT_EQ(qv::kindListCondition(where, "a.djbh", QString::fromUtf8(c.text), c.sales ? sales : purchase),
+                  c.wellFormed)
+            << c.text;
+        if (!c.wellFormed)
+            continue;
+        QVariantList values; // p1, p2 … in the order they stand in the text
+        for (int i = 1; i <= where.params().size(); ++i)
+            values << where.params().value(QStringLiteral("p%1").arg(i));
+        EXPECT_EQ(where.text(), QString::fromUtf8(c.condition)) << c.text;
+        EXPECT_EQ(values, c.values) << c.text;
+    }
+}
+
+TEST_F(FrameTest, KindBoxFiltersTheReportAndARefusalKeepsTheRows)
+{
+    ReportWindow *w = openWindow(documents());
+    struct Case {
+        const char *text;
+        QStringList found;
+    };
+    const Case cases[] = {
+        {"/采购进货/采购退货/", {"CJ1", "CT1"}},
+        {"\\采购换货\\", {"CJ1", "CT1", "XC1", "XH1", "XT1"}},
+        {"采购退货", {"CT1"}},
+        {"进货", {}},
+        {"/abc/", {"CH1", "CJ1", "CT1", "XC1", "XH1", "XT1"}},
+    };
+    for (const Case &c : cases) {
+        rec().clear();
+        query(w, [&c](ReportQueryDialog &d) { type(d, "ComboBox78", QString::fromUtf8(c.text)); });
+        EXPECT_TRUE(rec().texts().isEmpty()) << c.text;
+        EXPECT_EQ(numbers(w), c.found) << c.text;
+    }
+    const int runs = w->queryDialog()->runs();
+    for (const char *text : {"/采购进货", "采购退货/"}) {
+        rec().clear();
+        query(w, [text](ReportQueryDialog &d) { type(d, "ComboBox78", QString::fromUtf8(text)); });
+        EXPECT_EQ(rec().texts(), QStringList{"采购单据不规范!"}) << text;
+        EXPECT_EQ(numbers(w), (QStringList{"CH1", "CJ1", "CT1", "XC1", "XH1", "XT1"})) << text;
+    }
+    EXPECT_EQ(w->queryDialog()->runs(), runs);
+}
+
+TEST_F(FrameTest, KindChooserAnswersIntoTheBoxAndKeepsItsTicksWhileTheDialogIsOpen)
+{
+    ReportWindow *w = openWindow(documents());
+    query(w);
+    ReportQueryDialog *d = w->queryDialog();
+    auto tick = [](qv::FlatChooser *c, const QStringList &names) {
+        qv::Dataset &ds = c->ClientDataSet1;
+        for (ds.first(); !ds.eof(); ds.next())
+            if (names.contains(ds.str("cgdj")))
+                ds.setValue("checkbox", true);
+        ds.post();
+    };
+    QStringList shown;
+    rec().onModal = [&](QDialog *dlg) {
+        auto *c = qobject_cast<qv::FlatChooser *>(dlg);
+        if (!c)
+            return 0;
+        EXPECT_EQ(c->objectName(), "sp_find_cgdj_select_frm");
+        EXPECT_EQ(c->windowTitle(), "选择采购单据");
+        shown.clear();
+        for (c->ClientDataSet1.first(); !c->ClientDataSet1.eof(); c->ClientDataSet1.next())
+            shown << c->ClientDataSet1.str("cgdj") + (c->ClientDataSet1.value("checkbox").toBool() ? "*" : "");
+        tick(c, {"采购进货", "采购换货"});
+        c->SpeedButton1Click();
+        return 1;
+    };
+    d->pickerClick("ComboBox78");
+    EXPECT_EQ(shown, (QStringList{"采购进货", "采购退货", "采购换货"}));
+    EXPECT_EQ(d->comboBox("ComboBox78")->currentText(), "/采购进货/采购换货/");
+    ASSERT_TRUE(d->SpeedButton1Click());
+    EXPECT_EQ(numbers(w), (QStringList{"CH1", "CJ1"}));
+
+    // shown again: the ticks stand; 不包含 gives a none-of list
+    rec().onModal = [&](QDialog *dlg) {
+        auto *c = qobject_cast<qv::FlatChooser *>(dlg);
+        if (!c)
+            return 0;
+        shown.clear();
+        for (c->ClientDataSet1.first(); !c->ClientDataSet1.eof(); c->ClientDataSet1.next())
+            shown << c->ClientDataSet1.str("cgdj") + (c->ClientDataSet1.value("checkbox").toBool() ? "*" : "");
+        c->exclude->setChecked(true);
+        c->SpeedButton1Click();
+        return 1;
+    };
+    d->pickerClick("ComboBox78");
+    rec().onModal = nullptr;
+    EXPECT_EQ(shown, (QStringList{"采购进货*", "采购退货", "采购换货*"}));
+    EXPECT_EQ(d->comboBox("ComboBox78")->currentText(), "\\采购进货\\采购换货\\");
+
+    // closing the dialog frees the chooser
+    d->reject();
+    EXPECT_EQ(d->findChild<qv::FlatChooser *>("sp_find_cgdj_select_frm"), nullptr);
+}
+
+// --- the staff-role group, region and industry ----------------------------------------------
+
+TEST_F(FrameTest, StaffRoleGroupMatchesAnySlotWithNumberAndNameInOne)
+{
+    ReportWindow *w = openWindow(documents());
+    struct Case {
+        const char *number, *name;
+        QStringList found;
+    };
+    const Case cases[] = {
+        {"S1", "", {"XC1"}},               // 主管 alone
+        {"S2", "", {"XC1", "XT1"}},        // 开发员 of one, 业务员 of the other
+        {"", "李四", {"XC1", "XT1"}},
+        {"S2", "李四", {"XC1", "XT1"}},    // both in one slot of each
+        {"S1", "李四", {}},                // 主管's number with 开发员's name: two slots
+        {"S3", "", {}},
+    };
+    for (const Case &c : cases) {
+        query(w, [&c](ReportQueryDialog &d) {
+            type(d, "Edit2", QString::fromUtf8(c.number));
+            type(d, "Edit3", QString::fromUtf8(c.name));
+        });
+        EXPECT_EQ(numbers(w), c.found) << c.number << "/" << c.name;
+    }
+    EXPECT_NE(w->queryDialog()->pickerButton("Edit2"), nullptr);
+    EXPECT_EQ(w->queryDialog()->pickerButton("Edit2")->objectName(), "SpeedButton5");
+}
+
+TEST_F(FrameTest, RegionAndIndustryKeepThePickedCodeWithItsSubNodesAndTheRootClears)
+{
+    ReportWindow *w = openWindow(documents());
+    query(w);
+    ReportQueryDialog *d = w->queryDialog();
+    struct Case {
+        const char *box, *picker, *code, *shown;
+        QStringList found;
+    };
+    const Case cases[] = {
+        {"Edit60", "sp_dqselect_frm", "00000001", "华东", {"CJ1", "CT1", "XC1"}}, // 上海 lies under 华东
+        {"Edit60", "sp_dqselect_frm", "00000002", "华北", {"CH1", "XH1", "XT1"}},
+        {"Edit60", "sp_dqselect_frm", "0000", "", {"CH1", "CJ1", "CT1", "XC1", "XH1", "XT1"}},
+        {"Edit61", "sp_hyselect_frm", "00000001", "商业", {"CJ1", "CT1", "XC1"}},
+        {"Edit61", "sp_hyselect_frm", "000000010001", "零售", {"CJ1", "CT1", "XC1"}},
+        {"Edit61", "sp_hyselect_frm", "0000", "", {"CH1", "CJ1", "CT1", "XC1", "XH1", "XT1"}},
+    };
+    for (const Case &c : cases) {
+        QString pickerName;
+        rec().onModal = [&](QDialog *dlg) {
+            auto *p = qobject_cast<qv::TreeRegisterPicker *>(dlg);
+            if (!p)
+                return 0;
+            pickerName = p->objectName();
+            p->frame()->selectCode(QString::fromLatin1(c.code));
+            p->SpeedButton6Click();
+            return 1;
+        };
+        d->pickerClick(QString::fromLatin1(c.box));
+        rec().onModal = nullptr;
+        EXPECT_EQ(pickerName, QString::fromLatin1(c.picker));
+        EXPECT_EQ(d->lineEdit(QString::fromLatin1(c.box))->text(), QString::fromUtf8(c.shown));
+        EXPECT_TRUE(d->lineEdit(QString::fromLatin1(c.box))->isReadOnly());
+        ASSERT_TRUE(d->SpeedButton1Click());
+        EXPECT_EQ(numbers(w), c.found) << c.box << " " << c.code;
+    }
+}
+
+// --- rows, columns and the opening --------------------------------------------------------
+
+TEST_F(FrameTest, RowColoursAreAnOrderedListTheLastMatchWinning)
+{
+    ReportDecl d = documents();
+    d.rowColours = qv::reports::RowColours::ApprovedVoid;
+    d.colourRules = {{"sfone", "Y", Qt::green}, {"spty", "Y", Qt::red}};
+    ReportWindow *w = openWindow(d);
+    qv::Dataset rows;
+    for (const char *f : {"sfsh", "sfzf", "sfone", "spty"})
+        rows.addField(QString::fromLatin1(f), qv::FieldType::String);
+    rows.createDataset();
+    struct Case {
+        const char *flags; ///< sfsh, sfzf, sfone, spty
+        QColor colour;
+    };
+    const Case cases[] = {
+        {"NNNN", QColor()},       {"YNNN", QColor(Qt::blue)}, {"YYNN", QColor(Qt::red)},
+        {"YYYN", QColor(Qt::green)}, // void and completed: green
+        {"NNYN", QColor(Qt::green)}, {"YNYY", QColor(Qt::red)}, {"yNNN", QColor(Qt::blue)},
+    };
+    for (const Case &c : cases) {
+        rows.append();
+        for (int i = 0; i < 4; ++i)
+            rows.setValue(rows.fieldAt(i)->name(), QString(QLatin1Char(c.flags[i])));
+        rows.post();
+    }
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        EXPECT_EQ(w->rowColour(rows, i), cases[i].colour) << cases[i].flags;
+}
+
+TEST_F(FrameTest, StripLengthsPerColumnAndSettingHiddenColumnsHoldAfterGridColumns)
+{
+    cur_sz.bbmc = 0;
+    ReportDecl d = documents();
+    d.statement = [](const QString &where) {
+        return QStringLiteral("select a.djbh, a.ze, a.ze as sumwqsje, a.ze as sumcbje, a.ze as jfzfje, a.bbmc"
+                              " from sp_xschb as a%1 order by a.djbh")
+            .arg(where);
+    };
+    d.columns = {{"djbh", "单据编号", 100}, {"sumwqsje", "本位币未去税|金额", 80}, {"sumcbje", "本位币|成本额", 80},
+                 {"jfzfje", "积分支付金额", 80}, {"bbmc", "交易币别", 60}, {"ze", "总额", 80}};
+    d.currencyHidden = {"bbmc"};
+    d.currencyStripped = {"sumwqsje"};
+    d.currencyStrip = 3;
+    d.strippedTitles = {{"sumcbje", 4}};
+    d.settingHidden = {{"jfzfje", [] { return cur_sz.jf_kyyzf_xschb == QLatin1String("Y"); }}};
+    for (const char *setting : {"Y", "N"}) {
+        cur_sz.jf_kyyzf_xschb = QString::fromLatin1(setting);
+        ReportWindow *w = openWindow(d);
+        for (int pass = 0; pass < 2; ++pass) { // at creation, then after 网格列
+            EXPECT_EQ(title(w, "sumwqsje"), "未去税|金额");
+            EXPECT_EQ(title(w, "sumcbje"), "成本额");
+            EXPECT_FALSE(shown(w, "bbmc"));
+            EXPECT_EQ(shown(w, "jfzfje"), *setting == 'N') << setting << " pass " << pass;
+            EXPECT_EQ(w->DBGridEh1->frozenColumns(), 2);
+            w->SpeedButton_wglClick();
+        }
+    }
+    cur_sz.bbmc = 1;
+    ReportWindow *w = openWindow(d);
+    EXPECT_EQ(title(w, "sumcbje"), "本位币|成本额");
+    EXPECT_TRUE(shown(w, "bbmc"));
+}
+
+TEST_F(FrameTest, OpeningLimitButtonsGoodsViewAndAttributeMode)
+{
+    ReportDecl d = documents();
+    d.firstRows = " where a.sfsh = 'Y' ";
+    d.firstRowsLimit = 2;
+    d.goodsView = false;
+    d.queryAttributeMode.clear();
+    d.buttons = {{.name = "SpeedButton11", .caption = "全部&A", .right = "k7", .where = " where 1=1 ", .limit = 4},
+                 {.name = "SpeedButton12", .caption = "坏&B", .right = "k8", .where = " where a.nosuchcolumn = 1 "}};
+    ReportWindow *w = openWindow(d);
+    EXPECT_EQ(numbers(w), (QStringList{"CH1", "CJ1"}));
+    EXPECT_EQ(w->Panel99, nullptr);
+    w->DBGridEh1CellClick(); // nothing to follow
+
+    // the declared buttons stand before 查询 and carry their rights
+    ASSERT_NE(w->button("SpeedButton11"), nullptr);
+    const QList<QToolButton *> bar = w->SpeedButton1->parentWidget()->findChildren<QToolButton *>();
+    EXPECT_LT(bar.indexOf(w->button("SpeedButton11")), bar.indexOf(w->SpeedButton1));
+    EXPECT_EQ(w->button("SpeedButton11")->text(), "全部&A");
+
+    w->buttonClick("SpeedButton11");
+    EXPECT_EQ(numbers(w), (QStringList{"CH1", "CJ1", "CT1", "XC1"}));
+    rec().clear();
+    w->buttonClick("SpeedButton12");
+    EXPECT_EQ(rec().texts(), QStringList{"查询过程中出现错误!"});
+    EXPECT_EQ(numbers(w), (QStringList{"CH1", "CJ1", "CT1", "XC1"}));
+
+    sp_main_frm->tssx_bs = "sp";
+    query(w);
+    EXPECT_EQ(sp_main_frm->tssx_bs, "sp"); // an empty queryAttributeMode leaves it
+
+    cur_user.czybh = "00001";
+    cur_user.czyqx = "05zzk7z_0";
+    window.reset();
+    w = openWindow(d);
+    EXPECT_TRUE(w->button("SpeedButton11")->isVisibleTo(w));
+    EXPECT_FALSE(w->button("SpeedButton12")->isVisibleTo(w));
+}
+
+// --- running a large report ---------------------------------------------------------------
+
+class FrameRunTest : public ReportFixture {
+protected:
+    /// `n` rows: id 1…n and je = id / 4, with a text column that is empty
+    /// for every third row.
+    static ReportDecl numbersReport(int n)
+    {
+        ReportDecl d = qv::reports::namedReport("sp_kjrun_frm", "大报表", "", "", "05zz");
+        d.columns = {{"id", "编号", 60}, {"je", "金额", 80}, {"mc", "名称", 80}};
+        d.formats = {.je = "je", .sumJe = "je"};
+        d.statement = [n](const QString &where) {
+            return QStringLiteral("select g as id, cast(g as numeric) / 4 as je,"
+                                  " case when g % 3 = 0 then null else 'N' || g end as mc"
+                                  " from generate_series(1, %1) as g%2 order by g")
+                .arg(n)
+                .arg(where);
+        };
+        d.firstRows = " where 1=1 ";
+        return d;
+    }
+
+    QString footer(ReportWindow *w, const char *field, int row)
+    {
+        qv::DataGrid *g = w->DBGridEh1;
+        return g->footerText(g->columnByField(QString::fromLatin1(field))->index(), row);
+    }
+};
+
+TEST_F(FrameRunTest, FirstBlockShowsBeforeTheRestAndFootersComeFromOneAggregate)
+{
+    window = std::make_unique<ReportWindow>(numbersReport(100000));
+    ReportWindow *w = window.get();
+    qv::Dataset &ds = w->ADOQuery1;
+    EXPECT_LT(ds.loadedCount(), 100000);
+    EXPECT_TRUE(w->canFetchMore());
+    // the footers are final at once and reading them reads no rows
+    EXPECT_EQ(footer(w, "id", 1), "100000");
+    EXPECT_EQ(footer(w, "je", 1), "1,250,012,500.00");
+    EXPECT_TRUE(w->canFetchMore());
+    EXPECT_LT(ds.loadedCount(), 100000);
+    // scrolling on reads the next block
+    const int first = ds.loadedCount();
+    w->fetchMoreRows();
+    EXPECT_EQ(ds.loadedCount(), 2 * first);
+    EXPECT_EQ(ds.valueAt(2 * first - 1, ds.fieldIndex("id")).toInt(), 2 * first);
+
+    // a title click runs the statement again in that order; missing values
+    // first going up, last going down
+    const int mc = w->DBGridEh1->columnByField("mc")->index();
+    w->DBGridEh1->toggleSortMarker(mc);
+    EXPECT_TRUE(ds.value("mc").isNull());
+    EXPECT_TRUE(w->canFetchMore());
+    w->DBGridEh1->toggleSortMarker(mc);
+    EXPECT_EQ(ds.str("mc"), "N99998"); // text order, descending
+    EXPECT_EQ(footer(w, "je", 1), "1,250,012,500.00");
+    const int je = w->DBGridEh1->columnByField("je")->index();
+    w->DBGridEh1->toggleSortMarker(je);
+    w->DBGridEh1->toggleSortMarker(je);
+    EXPECT_EQ(ds.num("je"), 25000);
+}
+
+TEST_F(FrameRunTest, ExportReadsEveryRowFirst)
+{
+    window = std::make_unique<ReportWindow>(numbersReport(3000));
+    ReportWindow *w = window.get();
+    ASSERT_TRUE(w->canFetchMore());
+    const QString base = m_home + QStringLiteral("/export");
+    answerSaveDialog(base);
+    w->SpeedButton78Click();
+    rec().onModal = nullptr;
+    EXPECT_FALSE(w->canFetchMore());
+    EXPECT_EQ(w->ADOQuery1.loadedCount(), 3000);
+    QFile exported(base + QStringLiteral(".htm"));
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(exported.readAll()).contains(QStringLiteral("N2999")));
+}
+
+TEST_F(FrameRunTest, ALostConnectionFailsTheQueryAndTheNextOneRunsAgain)
+{
+    window = std::make_unique<ReportWindow>(numbersReport(2000));
+    ReportWindow *w = window.get();
+    // the report's own connection goes away
+    qv::exec(db(), QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity"
+                                  " where datname = current_database() and pid <> pg_backend_pid()"));
+    rec().clear();
+    query(w);
+    EXPECT_EQ(rec().texts(), QStringList{"查询过程中出现错误!"});
+    EXPECT_EQ(w->ADOQuery1.str("id"), "1"); // the window keeps what it showed
+    rec().clear();
+    query(w, [](ReportQueryDialog &) {});
+    EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
+    EXPECT_EQ(footer(w, "id", 1), "2000");
+}
+
+} // namespace
