@@ -2,7 +2,8 @@
 
 #include "platform/core/format.h"
 #include "platform/db/db.h"
-#include "shell/sp_public_unit.h"
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 #include "shell/sp_tssx_defs.h"
 
 #include <QDate>

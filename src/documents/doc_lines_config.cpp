@@ -1,6 +1,5 @@
 #include "documents/doc_lines_config.h"
-
-#include "shell/sp_public_unit.h"
+#include "shell/cur_sz.h"
 
 namespace qv::docs {
 

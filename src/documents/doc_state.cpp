@@ -5,7 +5,8 @@
 #include "platform/core/phase_clock.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
-#include "shell/sp_public_unit.h"
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 #include "shell/sp_stock_public.h"
 
 #include "platform/core/format.h"

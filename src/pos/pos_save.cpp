@@ -4,7 +4,8 @@
 #include "platform/core/format.h"
 #include "platform/db/db.h"
 #include "pos/pos_kinds.h"
-#include "shell/sp_public_unit.h"
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 
 #include <QDebug>
 #include <QJsonArray>

@@ -3,7 +3,7 @@
 #include "platform/core/format.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/refusal.h"
-#include "shell/sp_public_unit.h"
+#include "shell/cur_sz.h"
 #include "shell/sp_stock_public.h"
 
 namespace qv::docs {

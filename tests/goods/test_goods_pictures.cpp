@@ -3,6 +3,7 @@
 #include "goods_fixture.h"
 
 #include "goods/sp_gqt.h"
+#include "shell/cur_sz.h"
 
 #include <QApplication>
 #include <QCoreApplication>
