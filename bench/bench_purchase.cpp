@@ -17,7 +17,6 @@
 #include "purchase/purchase_kinds.h"
 #include "purchase/sp_cgjhgl.h"
 #include "purchase/sp_cgjhgladd.h"
-#include "shell/sp_public_unit.h"
 
 #include <benchmark/benchmark.h>
 

@@ -29,6 +29,7 @@
 #include "platform/db/db.h"
 #include "shell/application.h"
 #include "shell/sp_main.h"
+#include "shell/sp_public_unit.h"
 #include "shell/startup.h"
 
 #include <benchmark/benchmark.h>

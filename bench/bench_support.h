@@ -11,7 +11,7 @@
 #include "platform/db/localcluster.h"
 #include "platform/db/prepared.h"
 #include "platform/db/scripts.h"
-#include "shell/sp_public_unit.h"
+#include "shell/cur_user.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,6 @@
 #include "platform/core/phase_clock.h"
 #include "shell/application.h"
 #include "shell/sp_main.h"
-#include "shell/sp_public_unit.h"
 #include "shell/startup.h"
 
 int main(int argc, char *argv[])

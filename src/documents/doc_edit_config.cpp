@@ -1,7 +1,5 @@
 #include "documents/doc_edit_config.h"
 
-#include "shell/sp_public_unit.h"
-
 namespace qv::docs {
 
 QList<HeaderField> periodFields(int row)

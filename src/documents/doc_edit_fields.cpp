@@ -6,7 +6,6 @@
 #include "registers/sp_zffs.h"
 #include "registers/sp_zhxx.h"
 #include "shell/pickers.h"
-#include "shell/sp_public_unit.h"
 
 
 namespace qv::docs {
@@ -15,10 +14,10 @@ QList<HeaderField> moneyGroup(const QString &amountCaption, MoneyRule rule)
 {
     HeaderField method = registerField(QStringLiteral("ComboBox67"), QStringLiteral("支付方式"), QStringLiteral("zffs"),
                                        0, QStringLiteral("SpeedButton67"), QStringLiteral("sp_zffsb"),
-                                       registerPick(sp_zffsselect_frm, pick_zffs, &Tsp_zffs::zffs));
+                                       registerPick(sp_zffsselect_frm, &Tsp_zffs::zffs));
     HeaderField account = registerField(QStringLiteral("ComboBox68"), QStringLiteral("帐户名称"), QStringLiteral("zhmc"),
                                         0, QStringLiteral("SpeedButton68"), QStringLiteral("sp_zhxxb"),
-                                        registerPick(sp_zhxxselect_frm, pick_zhxx, &Tsp_zhxx::zhmc));
+                                        registerPick(sp_zhxxselect_frm, &Tsp_zhxx::zhmc));
     HeaderField amount = headerField(QStringLiteral("Edit70"), amountCaption, QStringLiteral("cxyje"), FieldKind::Money, 0);
     amount.money = rule;
     return {method, account, amount};
@@ -28,7 +27,7 @@ HeaderField warehouseField(const QString &caption)
 {
     HeaderField f = registerField(QStringLiteral("ComboBox120"), caption, QStringLiteral("ckmc"), 1,
                                   QStringLiteral("SpeedButton120"), QStringLiteral("sp_ckb"),
-                                  registerPick(sp_ckselect_frm, pick_ck, &Tsp_ck::ckmc));
+                                  registerPick(sp_ckselect_frm, &Tsp_ck::ckmc));
     f.item = QStringLiteral("ckmc");
     f.alwaysRequired = true;
     f.codeColumn = QStringLiteral("ckbh");
@@ -129,7 +128,7 @@ QList<HeaderField> partnerHeaderFields(const QString &dateCaption, const QString
     HeaderField settlement =
         registerField(QStringLiteral("ComboBox92"), QStringLiteral("结帐方式"), QStringLiteral("jzfs"), 4,
                       QStringLiteral("SpeedButton92"), QStringLiteral("sp_jzfsb"),
-                      registerPick(sp_jzfsselect_frm, pick_jzfs, &Tsp_jzfs::jzfs));
+                      registerPick(sp_jzfsselect_frm, &Tsp_jzfs::jzfs));
     settlement.item = QStringLiteral("jzfs");
     settlement.fromSupplier = true;
     out << settlement;
@@ -137,7 +136,7 @@ QList<HeaderField> partnerHeaderFields(const QString &dateCaption, const QString
     HeaderField currency =
         registerField(QStringLiteral("ComboBox93"), QStringLiteral("交易币别"), QStringLiteral("bbmc"), 4,
                       QStringLiteral("SpeedButton93"), QStringLiteral("sp_bbyhlb"),
-                      registerPick(sp_bbyhlselect_frm, pick_bbyhl, &Tsp_bbyhl::bbmc));
+                      registerPick(sp_bbyhlselect_frm, &Tsp_bbyhl::bbmc));
     currency.item = QStringLiteral("bbmc");
     currency.currency = true;
     currency.fromSupplier = true;

@@ -9,17 +9,31 @@
 
 namespace qv::docs {
 
-/// The `pick` of a register field whose picker is kept in `instance` and
-/// answers `result.*value` when `result.efficient` is 2.
-template <class Picker, class Result>
-std::function<bool(qv::PickerRegistry &, QString &, QString &)> registerPick(Picker *&instance, Result &result,
-                                                                             QString Result::*value)
+/// The `pick` of a register field: the picker kept in `instance` (made on
+/// first use, freed with the window's pickers) fills the field with the
+/// member `value` of its answer; a cancel leaves the field alone.
+template <class Picker>
+std::function<bool(qv::PickerRegistry &, QString &, QString &)> registerPick(Picker *&instance,
+                                                                             QString qv::PickAnswerOf<Picker>::*value)
 {
-    return [&instance, &result, value](qv::PickerRegistry &pickers, QString &name, QString &) {
-        qv::runPicker(instance, pickers);
-        if (result.efficient != 2)
+    return [&instance, value](qv::PickerRegistry &pickers, QString &name, QString &) {
+        const auto picked = qv::pick(instance, pickers);
+        if (!picked)
             return false;
-        name = result.*value;
+        name = (*picked).*value;
+        return true;
+    };
+}
+
+/// The pick of a query condition from a multi-choice chooser kept in
+/// `instance`: its "/A/B/" or "\A\B\" text.
+template <class Chooser> std::function<bool(QWidget *, QString &)> chooserPick(Chooser *&instance)
+{
+    return [&instance](QWidget *parent, QString &out) {
+        const auto names = qv::pick(instance, parent);
+        if (!names)
+            return false;
+        out = *names;
         return true;
     };
 }

@@ -19,13 +19,14 @@
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
 #include "shell/checked_date_edit.h"
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 #include "shell/handler_guard.h"
 #include "shell/pickers.h"
 #include "shell/help_window.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_doc_settings.h"
 #include "shell/sp_grid_public.h"
-#include "shell/sp_public_unit.h"
 #include "shell/sp_rights.h"
 
 #include <QAction>

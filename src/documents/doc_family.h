@@ -32,7 +32,6 @@
 #include "documents/doc_settings_dialog.h"
 #include "platform/core/messages.h"
 #include "shell/actionregistry.h"
-#include "shell/sp_public_unit.h"
 
 #include <functional>
 

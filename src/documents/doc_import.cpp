@@ -6,11 +6,11 @@
 #include "platform/core/paths.h"
 #include "platform/core/settings.h"
 #include "platform/dataset/dataset.h"
+#include "shell/cur_sz.h"
 #include "shell/doc_line_pricer.h"
 #include "shell/handler_guard.h"
 #include "shell/option_flags.h"
 #include "shell/sp_grid_public.h"
-#include "shell/sp_public_unit.h"
 #include "shell/sp_tssx_public.h"
 
 #include <QCheckBox>

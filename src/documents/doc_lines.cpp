@@ -101,6 +101,7 @@ struct DocLines::Private {
     // line-entry state (see the post rules)
     bool codeChanged = false;
     bool valuesChanged = false;
+    bool lineCheckOn = true;
     QString oldSpbh;
     bool navKey = false;
     qv::RowValues beforeEdit; ///< the row's values when editing began
@@ -692,7 +693,7 @@ void DocLines::postRules()
     const QString spbhField = QStringLiteral("spbh");
     bool goodsRefilled = false; // the line took another goods' values
     // the goods of the line, looked up by its number
-    if (line_check_on == QLatin1String("Y")
+    if (d->lineCheckOn
         && (isEmptyText(ds.value(QStringLiteral("spmc"))) || (d->codeChanged && !inserting))) {
         const QString code = ds.str(spbhField).trimmed();
         ds.setValue(spbhField, code);
@@ -1137,7 +1138,7 @@ void DocLines::DBGridEh1Columns0EditButtonClick()
 {
     if (!commitPendingEdit(false) || d->look || d->grid->isReadOnly())
         return;
-    line_check_on = QStringLiteral("N");
+    d->lineCheckOn = false;
     try {
         d->pickers().own(sp_spselect_frm);
         Tsp_spselect_frm *p = spselectInstance();
@@ -1146,8 +1147,11 @@ void DocLines::DBGridEh1Columns0EditButtonClick()
     } catch (const std::exception &) {
         // dropped without a message
     }
-    line_check_on = QStringLiteral("Y");
+    d->lineCheckOn = true;
 }
+
+bool DocLines::lineCheckOn() const { return d->lineCheckOn; }
+void DocLines::setLineCheckOn(bool on) { d->lineCheckOn = on; }
 
 void DocLines::DataSource2DataChange()
 {

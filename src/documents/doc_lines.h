@@ -162,6 +162,10 @@ public:
     void SpeedButton8Click();       ///< 商品信息: goods picker, continuous choice
     void SpeedButton34Click();      ///< 导入
     void DBGridEh1Columns0EditButtonClick(); ///< ellipsis of spbh: the picker replaces the line
+    /// False while a button of the grid has the goods picker open: a line
+    /// posted then is the picker's, and no goods are looked up for it.
+    bool lineCheckOn() const;
+    void setLineCheckOn(bool on);
 
     // --- saving (inside the caller's transaction) -----------------------------
     /// The first refusal of the save's line checks (empty goods number, empty

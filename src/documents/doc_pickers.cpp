@@ -10,20 +10,14 @@ std::optional<Twldw> pickPartner(QWidget *owner, qv::PickerRegistry *pickers)
 {
     if (pickers)
         pickers->own(sp_wldwselect_frm);
-    qv::runPicker(sp_wldwselect_frm, owner);
-    if (pick_wldw.efficient != 2)
-        return std::nullopt;
-    return pick_wldw;
+    return qv::pick(sp_wldwselect_frm, owner);
 }
 
 std::optional<Tsp_ry> pickStaff(QWidget *owner, qv::PickerRegistry *pickers)
 {
     if (pickers)
         pickers->own(sp_ryselect_frm);
-    qv::runPicker(sp_ryselect_frm, owner);
-    if (pick_ry.efficient != 2)
-        return std::nullopt;
-    return pick_ry;
+    return qv::pick(sp_ryselect_frm, owner);
 }
 
 } // namespace qv::docs

@@ -1,8 +1,8 @@
 #pragma once
 // Typed calls of the register pickers the document windows use: the picker
 // runs modally and the choice comes back as a value, nothing when the
-// operator chose none (the pickers' efficient == 2 contract stays inside).
-#include "shell/sp_public_unit.h"
+// operator chose none.
+#include "partners/partner_picks.h"
 
 #include <optional>
 

@@ -12,11 +12,11 @@
 #include "registers/sp_ck.h"
 #include "registers/sp_fl.h"
 #include "shell/checked_date_edit.h"
+#include "shell/cur_sz.h"
 #include "shell/name_list_condition.h"
 #include "shell/pickers.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_main.h"
-#include "shell/sp_public_unit.h"
 #include "shell/sql_where.h"
 
 #include <QAbstractItemView>
@@ -461,16 +461,16 @@ void DocQueryDialog::pickerClick(const QString &name)
     try {
         switch (it->picker) {
         case QueryPicker::Partner:
-            if (runPicker(sp_wldwselect_frm, this) && pick_wldw.efficient == 2)
-                put(pick_wldw.wldwbh);
+            if (const auto picked = qv::pick(sp_wldwselect_frm, this))
+                put(picked->wldwbh);
             break;
         case QueryPicker::Staff:
-            if (runPicker(sp_ryselect_frm, this) && pick_ry.efficient == 2)
-                put(pick_ry.rybh);
+            if (const auto picked = qv::pick(sp_ryselect_frm, this))
+                put(picked->rybh);
             break;
         case QueryPicker::Warehouses:
-            if (runPicker(sp_find_ck_select_frm, this) && pick_ck.efficient == 2)
-                put(pick_ck.ckmc);
+            if (const auto picked = qv::pick(sp_find_ck_select_frm, this))
+                put(*picked);
             break;
         case QueryPicker::Chooser: {
             QString value;
@@ -480,16 +480,16 @@ void DocQueryDialog::pickerClick(const QString &name)
         }
         case QueryPicker::Department:
             // The root of the tree answers both empty: no department condition.
-            if (runPicker(sp_bmselect_frm, this) && pick_bm.efficient == 2) {
-                m_codes.insert(name, pick_bm.bmbh);
-                put(pick_bm.bmmc);
+            if (const auto picked = qv::pick(sp_bmselect_frm, this)) {
+                m_codes.insert(name, picked->bmbh);
+                put(picked->bmmc);
             }
             break;
         case QueryPicker::Category:
             // The root of the tree answers both empty: no category condition.
-            if (runPicker(sp_flselect_frm, this) && pick_fl.efficient == 2) {
-                m_codes.insert(name, pick_fl.flbh);
-                put(pick_fl.flmc);
+            if (const auto picked = qv::pick(sp_flselect_frm, this)) {
+                m_codes.insert(name, picked->flbh);
+                put(picked->flmc);
             }
             break;
         case QueryPicker::Goods:

@@ -7,12 +7,12 @@
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
 #include "registers/sp_bm.h"
+#include "shell/cur_sz.h"
 #include "shell/dialog_keys.h"
 #include "shell/pickers.h"
 #include "shell/help_window.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_doc_settings.h"
-#include "shell/sp_public_unit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -454,24 +454,24 @@ void DocSettingsDialog::pickerClick(const QString &item)
     try {
         switch (r.kind) {
         case SettingKind::Staff:
-            if (runPicker(sp_ryselect_frm, this) && pick_ry.efficient == 2) {
-                setBoxText(r, pick_ry.rybh);
+            if (const auto picked = qv::pick(sp_ryselect_frm, this)) {
+                setBoxText(r, picked->rybh);
                 if (name)
-                    name->setText(pick_ry.ryxm);
+                    name->setText(picked->ryxm);
             }
             break;
         case SettingKind::Partner:
-            if (runPicker(sp_wldwselect_frm, this) && pick_wldw.efficient == 2) {
-                setBoxText(r, pick_wldw.wldwbh);
+            if (const auto picked = qv::pick(sp_wldwselect_frm, this)) {
+                setBoxText(r, picked->wldwbh);
                 if (name)
-                    name->setText(pick_wldw.wldwmc);
+                    name->setText(picked->wldwmc);
             }
             break;
         case SettingKind::Department:
             // The tree's root answers empty: no default.
-            if (runPicker(sp_bmselect_frm, this) && pick_bm.efficient == 2) {
-                m_codes.insert(r.item, pick_bm.bmbh);
-                setBoxText(r, pick_bm.bmmc);
+            if (const auto picked = qv::pick(sp_bmselect_frm, this)) {
+                m_codes.insert(r.item, picked->bmbh);
+                setBoxText(r, picked->bmmc);
             }
             break;
         default:

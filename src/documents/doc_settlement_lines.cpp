@@ -2,7 +2,7 @@
 
 #include "platform/core/format.h"
 #include "platform/db/db.h"
-#include "shell/sp_public_unit.h"
+#include "shell/cur_sz.h"
 
 #include <QSqlQuery>
 

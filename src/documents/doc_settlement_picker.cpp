@@ -9,12 +9,12 @@
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/window_placement.h"
+#include "shell/cur_sz.h"
 #include "shell/handler_guard.h"
 #include "shell/option_flags.h"
 #include "shell/row_color_delegate.h"
 #include "shell/sp_doc_settings.h"
 #include "shell/sp_grid_public.h"
-#include "shell/sp_public_unit.h"
 #include "shell/sp_tssx_public.h"
 #include "shell/tool_bar.h"
 

@@ -5,6 +5,8 @@
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/db/refusal.h"
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 #include "shell/sp_numbering.h"
 #include "shell/sp_stock_public.h"
 

@@ -8,7 +8,7 @@
 #include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
-#include "shell/sp_public_unit.h"
+#include "shell/cur_sz.h"
 
 #include <deque>
 

@@ -3,7 +3,7 @@
 #include "finance/payment_kind.h"
 #include "finance/receipt_kind.h"
 #include "platform/db/db.h"
-#include "shell/sp_public_unit.h"
+#include "shell/cur_user.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -6,7 +6,6 @@
 #include "registers/sp_fl.h"
 #include "shell/pickers.h"
 #include "shell/sql_where.h"
-#include "shell/sp_public_unit.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -140,19 +139,18 @@ bool GoodsQueryDialog::eventFilter(QObject *watched, QEvent *event)
 
 void GoodsQueryDialog::pickCategory(QLineEdit *box)
 {
-    if (runPicker(sp_flselect_frm) && pick_fl.efficient == 2) {
-        flbh = pick_fl.flbh;
-        box->setText(pick_fl.flmc);
+    if (const auto picked = qv::pick(sp_flselect_frm)) {
+        flbh = picked->flbh;
+        box->setText(picked->flmc);
     }
 }
 
 void pickGoodsNumber(QLineEdit *box)
 {
-    // Opened without a target, the goods picker answers in pick_sp.
+    // Opened without a target, the goods picker answers the goods chosen.
     try {
-        spselectInstance()->run();
-        if (pick_sp.efficient == 2)
-            box->setText(pick_sp.spbh);
+        if (const auto goods = qv::pickWith(spselectInstance()))
+            box->setText(goods->spbh);
     } catch (const std::exception &) {
         // the box keeps what it held
     }

@@ -18,7 +18,6 @@
 // writes into that target's lines and nowhere else.
 #include "platform/dataset/dataset.h"
 #include "shell/doc_pick_target.h"
-#include "shell/sp_public_unit.h"
 
 #include <QDialog>
 #include <QPointer>

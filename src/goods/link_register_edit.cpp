@@ -7,9 +7,10 @@
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "registers/sp_dw.h"
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 #include "shell/pickers.h"
 #include "shell/query_helpers.h"
-#include "shell/sp_public_unit.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -189,23 +190,24 @@ void LinkEditDialog::Edit50Exit()
 void LinkEditDialog::SpeedButton6Click()
 {
     m_usedGoodsPicker = true;
+    std::optional<Tsp> goods;
     try {
-        spselectInstance()->run();
+        goods = qv::pickWith(spselectInstance());
     } catch (const std::exception &) {
         return;
     }
-    if (pick_sp.efficient != 2)
+    if (!goods)
         return;
-    Edit50->setText(pick_sp.spbh);
-    fillGoods(pick_sp.spmc, pick_sp.spflmc, pick_sp.spgg, pick_sp.spdwmc);
-    ComboBox71->setCurrentText(pick_sp.spdwmc);
+    Edit50->setText(goods->spbh);
+    fillGoods(goods->spmc, goods->spflmc, goods->spgg, goods->spdwmc);
+    ComboBox71->setCurrentText(goods->spdwmc);
     Edit81->setFocus();
 }
 
 void LinkEditDialog::SpeedButton71Click()
 {
-    if (qv::runPicker(sp_dwselect_frm) && pick_spdwxx.efficient == 2)
-        ComboBox71->setCurrentText(pick_spdwxx.dwmc);
+    if (const auto picked = qv::pick(sp_dwselect_frm))
+        ComboBox71->setCurrentText(picked->dwmc);
     if (!fillUnits())
         qv::showInfo(QStringLiteral("查询数据时出现错误!"), this);
 }

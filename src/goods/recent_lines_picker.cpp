@@ -6,6 +6,7 @@
 #include "platform/grid/datagrid.h"
 #include "platform/ui/window_placement.h"
 #include "shell/handler_guard.h"
+#include "shell/picker_context.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sql_where.h"
 

@@ -19,7 +19,6 @@
 // keeps the operator's last filter (全部, the tree, the query dialog).
 #include "goods/goods_line_picker.h"
 #include "goods/stock_query_dialog.h"
-#include "shell/sp_public_unit.h"
 
 #include <QPointer>
 

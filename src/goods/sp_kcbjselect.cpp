@@ -4,7 +4,6 @@
 #include "goods/stock_query_dialog.h"
 #include "platform/db/db.h"
 #include "shell/sql_where.h"
-#include "shell/sp_public_unit.h"
 
 QPointer<Tsp_kcbjselect_frm> sp_kcbjselect_frm;
 

@@ -8,10 +8,11 @@
 #include "partners/sp_rysz.h"
 #include "platform/core/messages.h"
 #include "platform/grid/datagrid.h"
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_main.h"
-#include "shell/sp_public_unit.h"
 #include "shell/sp_report_services.h"
 #include "shell/sp_rights.h"
 

@@ -4,8 +4,8 @@
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "shell/cur_sz.h"
 #include "shell/sp_main.h"
-#include "shell/sp_public_unit.h"
 #include "shell/sp_tssx_public.h"
 
 #include <QHBoxLayout>

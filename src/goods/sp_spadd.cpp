@@ -13,13 +13,15 @@
 #include "partners/sp_wldw.h"
 #include "registers/sp_dw.h"
 #include "registers/sp_fl.h"
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
+#include "shell/picker_context.h"
 #include "shell/pickers.h"
 #include "shell/name_suggestions.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_goods_picture.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_numbering.h"
-#include "shell/sp_public_unit.h"
 #include "shell/sp_tssx_public.h"
 
 #include <QCheckBox>
@@ -424,17 +426,17 @@ QWidget *Tsp_spadd_frm::buildLinkTab(bool customer)
     connect(b[4], &QToolButton::clicked, this, [this, customer] { linkCancel(customer); });
     connect(b[5], &QToolButton::clicked, this, [this, bh, mc, dj] {
         try {
-            if (qv::runPicker(sp_wldwselect_frm) && pick_wldw.efficient == 2) {
-                bh->setText(pick_wldw.wldwbh);
-                mc->setText(pick_wldw.wldwmc);
+            if (const auto picked = qv::pick(sp_wldwselect_frm)) {
+                bh->setText(picked->wldwbh);
+                mc->setText(picked->wldwmc);
                 dj->setFocus();
             }
         } catch (const std::exception &) {
         }
     });
     connect(unitBtn, &QToolButton::clicked, this, [this, unit] {
-        if (qv::runPicker(sp_dwselect_frm) && pick_spdwxx.efficient == 2)
-            unit->setCurrentText(pick_spdwxx.dwmc);
+        if (const auto picked = qv::pick(sp_dwselect_frm))
+            unit->setCurrentText(picked->dwmc);
         fillUnitLists(true);
     });
     connect(bh, &QLineEdit::editingFinished, this, [this, customer] { linkPartnerExit(customer); });
@@ -501,8 +503,8 @@ QWidget *Tsp_spadd_frm::buildUnitTab()
     connect(b[3], &QToolButton::clicked, this, &Tsp_spadd_frm::SpeedButton53Click);
     connect(b[4], &QToolButton::clicked, this, &Tsp_spadd_frm::SpeedButton54Click);
     connect(SpeedButton95, &QToolButton::clicked, this, [this] {
-        if (qv::runPicker(sp_dwselect_frm) && pick_spdwxx.efficient == 2)
-            ComboBox95->setCurrentText(pick_spdwxx.dwmc);
+        if (const auto picked = qv::pick(sp_dwselect_frm))
+            ComboBox95->setCurrentText(picked->dwmc);
         fillUnitLists(true);
     });
     ClientDataSet23->afterScroll = [this](qv::Dataset &) { showUnitRow(); };
@@ -973,25 +975,25 @@ void Tsp_spadd_frm::SpeedButton2Click() { reject(); }
 
 void Tsp_spadd_frm::SpeedButton3Click()
 {
-    if (qv::runPicker(sp_dwselect_frm) && pick_spdwxx.efficient == 2)
-        ComboBox1->setCurrentText(pick_spdwxx.dwmc);
+    if (const auto picked = qv::pick(sp_dwselect_frm))
+        ComboBox1->setCurrentText(picked->dwmc);
     fillUnitLists(true);
 }
 
 void Tsp_spadd_frm::SpeedButton4Click()
 {
-    if (qv::runPicker(sp_flselect_frm) && pick_fl.efficient == 2) {
-        flbh = pick_fl.flbh;
-        Edit12->setText(pick_fl.flmc);
+    if (const auto picked = qv::pick(sp_flselect_frm)) {
+        flbh = picked->flbh;
+        Edit12->setText(picked->flmc);
     }
 }
 
 void Tsp_spadd_frm::SpeedButton6Click()
 {
     try {
-        if (qv::runPicker(sp_wldwselect_frm) && pick_wldw.efficient == 2) {
-            Edit86->setText(pick_wldw.wldwbh);
-            Edit87->setText(pick_wldw.wldwmc);
+        if (const auto picked = qv::pick(sp_wldwselect_frm)) {
+            Edit86->setText(picked->wldwbh);
+            Edit87->setText(picked->wldwmc);
         }
     } catch (const std::exception &) {
     }

@@ -3,8 +3,9 @@
 #include "partners/register_numbering.h"
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 #include "shell/sp_goods_picture.h"
-#include "shell/sp_public_unit.h"
 #include "shell/sp_register_rows.h"
 
 #include <QSqlQuery>

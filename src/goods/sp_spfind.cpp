@@ -10,7 +10,6 @@
 #include "shell/sql_where.h"
 #include "shell/checked_date_edit.h"
 #include "shell/query_helpers.h"
-#include "shell/sp_public_unit.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -142,26 +141,26 @@ void Tsp_spfind_frm::SpeedButton4Click() { pickCategory(Edit23); }
 
 void Tsp_spfind_frm::SpeedButton3Click()
 {
-    if (qv::runPicker(sp_wldwselect_frm) && pick_wldw.efficient == 2)
-        Edit24->setText(pick_wldw.wldwbh);
+    if (const auto picked = qv::pick(sp_wldwselect_frm))
+        Edit24->setText(picked->wldwbh);
 }
 
 void Tsp_spfind_frm::SpeedButton7Click()
 {
-    if (qv::runPicker(sp_wldwselect_frm) && pick_wldw.efficient == 2)
-        Edit27->setText(pick_wldw.wldwbh);
+    if (const auto picked = qv::pick(sp_wldwselect_frm))
+        Edit27->setText(picked->wldwbh);
 }
 
 void Tsp_spfind_frm::SpeedButton5Click()
 {
-    if (qv::runPicker(sp_ryselect_frm) && pick_ry.efficient == 2)
-        Edit40->setText(pick_ry.rybh);
+    if (const auto picked = qv::pick(sp_ryselect_frm))
+        Edit40->setText(picked->rybh);
 }
 
 void Tsp_spfind_frm::SpeedButton6Click()
 {
-    if (qv::runPicker(sp_ryselect_frm) && pick_ry.efficient == 2)
-        Edit42->setText(pick_ry.rybh);
+    if (const auto picked = qv::pick(sp_ryselect_frm))
+        Edit42->setText(picked->rybh);
 }
 
 bool Tsp_spfind_frm::buildConditions(qv::SqlWhere &where)

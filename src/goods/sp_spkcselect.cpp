@@ -2,8 +2,8 @@
 
 #include "goods/stock_query_dialog.h"
 #include "platform/db/db.h"
-#include "shell/sql_where.h"
 #include "shell/sp_public_unit.h"
+#include "shell/sql_where.h"
 
 QPointer<Tsp_spkcselect_frm> sp_spkcselect_frm;
 

@@ -7,7 +7,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/settings.h"
 #include "platform/grid/datagrid.h"
-#include "shell/sp_public_unit.h"
+#include "shell/cur_user.h"
 #include "shell/sp_rights.h"
 
 #include <QCheckBox>
@@ -84,7 +84,7 @@ void Tsp_spselect_frm::FormShow()
 {
     GoodsPickerDialog::FormShow();
     CheckBox1->setVisible(!(m_target.mode == 0 || str_close == QLatin1String("Y")));
-    pick_sp.efficient = 0;
+    clearAnswer();
 }
 
 int Tsp_spselect_frm::run(const qv::docs::PickTarget &target)
@@ -95,7 +95,6 @@ int Tsp_spselect_frm::run(const qv::docs::PickTarget &target)
 
 void Tsp_spselect_frm::pickerClosed()
 {
-    ++pick_sp.efficient;
     str_close = QStringLiteral("N");
     CheckBox1->show();
 }
@@ -124,8 +123,7 @@ void Tsp_spselect_frm::SpeedButton55Click()
         return;
     }
     if (m_target.mode == 0) {
-        qv::goods::fillPickSp(ADOQuery1);
-        ++pick_sp.efficient;
+        setAnswer(qv::goods::goodsPickOf(ADOQuery1));
         accept();
         return;
     }

@@ -3,7 +3,7 @@
 // which query dialogs and edit windows choose goods. It shows the goods
 // register as the goods list window does (category tree, goods list with the
 // search panel, detail panel). Opened without a target (mode 0) it answers in
-// pick_sp; opened with a caller's PickTarget it writes the chosen goods into
+// a Tsp; opened with a caller's PickTarget it writes the chosen goods into
 // the target's lines itself by the target's mode; see sp_spselect_pick.h.
 //
 // One instance at a time lives in sp_spselect_frm (made by spselectInstance()).
@@ -11,28 +11,31 @@
 // the next caller; line entry and line posting free it after use
 // (freeSpselect()).
 #include "goods/goods_browser.h"
+#include "goods/sp_spselect_pick.h"
 #include "shell/doc_pick_target.h"
+#include "shell/picker_dialog.h"
 
 #include <QPointer>
 
 class QCheckBox;
 
-class Tsp_spselect_frm : public qv::goods::GoodsPickerDialog {
+class Tsp_spselect_frm : public qv::goods::GoodsPickerDialog, public qv::PickAnswer {
     Q_OBJECT
 public:
+    using Answer = Tsp; ///< mode 0's answer
     explicit Tsp_spselect_frm(QWidget *parent = nullptr);
 
     /// Rights, columns, "连续选择" from RedEZ.ini, layouts, the latest goods,
     /// the category tree. False after a failure (its message shown); the
     /// window then closes as soon as it is shown.
     bool FormCreate();
-    /// Each showing: 连续选择 visibility, focus, pick_sp.efficient := 0.
+    /// Each showing: 连续选择 visibility, focus, no answer yet.
     void FormShow() override;
 
     /// Shows the picker for `target` (mode 0: a query dialog's choice into
-    /// pick_sp). Returns the dialog's result.
+    /// answer). Returns the dialog's result.
     int run(const qv::docs::PickTarget &target);
-    /// Mode 0: the choice goes into pick_sp.
+    /// Mode 0: the choice is the picker's answer.
     int run() { return run(qv::docs::PickTarget{}); }
     /// The caller the choices go to: the target of the last opening. Its
     /// lines are watched, so lines freed meanwhile receive nothing.

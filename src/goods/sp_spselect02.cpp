@@ -2,8 +2,9 @@
 
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "shell/cur_sz.h"
+#include "shell/picker_context.h"
 #include "shell/sp_main.h"
-#include "shell/sp_public_unit.h"
 
 #include <QLineEdit>
 #include <QSqlQuery>

@@ -230,22 +230,24 @@ QString stockOrder()
 
 namespace qv::goods {
 
-void fillPickSp(const qv::Dataset &goods)
+Tsp goodsPickOf(const qv::Dataset &goods)
 {
+    Tsp pick;
     auto t = [&goods](const char *f) { return goods.text(QString::fromLatin1(f)); };
-    pick_sp.spbh = t("spbh");
-    pick_sp.spmc = t("spmc");
-    pick_sp.spflbh = t("spflbh");
-    pick_sp.spflmc = t("spflmc");
-    pick_sp.spgg = t("spgg");
-    pick_sp.sptxm = t("sptxm");
-    pick_sp.spdwmc = t("spdwmc");
-    pick_sp.spcbj = t("spcbj");
-    pick_sp.spjj = t("spjj");
-    pick_sp.spbj = t("spbj");
-    pick_sp.spzdbj = t("spzdbj");
-    pick_sp.sppfj = t("sppfj");
-    pick_sp.spsj = t("spsj");
+    pick.spbh = t("spbh");
+    pick.spmc = t("spmc");
+    pick.spflbh = t("spflbh");
+    pick.spflmc = t("spflmc");
+    pick.spgg = t("spgg");
+    pick.sptxm = t("sptxm");
+    pick.spdwmc = t("spdwmc");
+    pick.spcbj = t("spcbj");
+    pick.spjj = t("spjj");
+    pick.spbj = t("spbj");
+    pick.spzdbj = t("spzdbj");
+    pick.sppfj = t("sppfj");
+    pick.spsj = t("spsj");
+    return pick;
 }
 
 bool writePickedGoods(const qv::docs::PickTarget &target, const qv::Dataset &goods, qv::Dataset *stock, QWidget *parent)

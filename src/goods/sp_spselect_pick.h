@@ -1,6 +1,6 @@
 #pragma once
 // What the goods picker does with the chosen goods. Mode 0 (query dialogs)
-// answers in pick_sp; the other modes write the goods into the lines of the
+// answers a Tsp; the other modes write the goods into the lines of the
 // caller's PickTarget with price, discount, amount, stock quantities and
 // special attributes computed here (prices by the one line pricer,
 // doc_line_pricer.h), reading nothing of the caller but the target.
@@ -25,10 +25,16 @@ namespace qv {
 class Dataset;
 }
 
+/// Tsp — the goods picker's answer in mode 0 (query dialogs): goods columns as text.
+struct Tsp {
+    QString spbh, spmc, spflbh, spflmc, spgg, sptxm, spdwmc;
+    QString spcbj, spjj, spbj, spzdbj, sppfj, spsj;
+};
+
 namespace qv::goods {
 
-/// Copies the 13 goods columns of the current row of `goods` into pick_sp.
-void fillPickSp(const qv::Dataset &goods);
+/// The 13 goods columns of the current row of `goods` as the picker answers them.
+Tsp goodsPickOf(const qv::Dataset &goods);
 
 /// Writes the current goods of `goods` into target.lines by target.mode.
 /// `stock` is the detail panel's stock row the operator stands on (null when

@@ -6,9 +6,11 @@
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
+#include "shell/picker_context.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_grid_public.h"
-#include "shell/sp_public_unit.h"
 #include "shell/sp_tssx_public.h"
 
 #include <QHBoxLayout>
@@ -32,11 +34,14 @@ const QString kSqlNow = QStringLiteral("select clock_timestamp()::timestamp(3)")
 
 const char *const kInfoFields[] = {"spmc", "spgg", "spdwmc", "spflmc"};
 
-/// line_check_on is "N" while a lines-grid button has the goods picker open.
+/// The line check is off while a lines-grid button has the goods picker open.
 class LineCheckOff {
 public:
-    LineCheckOff() { line_check_on = QStringLiteral("N"); }
-    ~LineCheckOff() { line_check_on = QStringLiteral("Y"); }
+    explicit LineCheckOff(bool &on) : m_on(on) { m_on = false; }
+    ~LineCheckOff() { m_on = true; }
+
+private:
+    bool &m_on;
 };
 
 /// The goods picker's target: barcode lines of `lines`, priced at the
@@ -250,7 +255,7 @@ void Tsp_txmadd_frm::ClientDataSet1BeforePost(qv::Dataset &ds)
     if (m_loading)
         return;
     const QString spbhField = QStringLiteral("spbh");
-    if (line_check_on == QLatin1String("Y")) {
+    if (m_lineCheckOn) {
         const QString typed = ds.str(spbhField);
         const bool changed = ds.state() == qv::Dataset::Edit && typed != m_startSpbh;
         if (ds.str(QStringLiteral("spmc")).isEmpty() || changed) {
@@ -314,7 +319,7 @@ void Tsp_txmadd_frm::DBGridEh1Columns0EditButtonClick()
 {
     if (!postLine() || DBGridEh1->isReadOnly())
         return;
-    LineCheckOff off;
+    LineCheckOff off(m_lineCheckOn);
     try {
         Tsp_spselect_frm *p = spselectInstance();
         p->str_close = QStringLiteral("Y");

@@ -30,6 +30,8 @@ public:
     void DBGridEh1Columns0EditButtonClick();
     /// Posts a line being edited; false (message shown) when its check refused it.
     bool postLine();
+    /// False while a grid button has the goods picker open (its lines are not checked).
+    bool lineCheckOn() const { return m_lineCheckOn; }
 
     qv::Dataset ClientDataSet1;
     qv::DataGrid *DBGridEh1;
@@ -55,6 +57,7 @@ private:
     QVariantMap storedValues();
     bool m_created = false;
     bool m_loading = false;
+    bool m_lineCheckOn = true;
     QVariant m_id;          ///< the register row shown in "update" / "look"
     QString m_startSpbh;    ///< goods number when the line's editing began
 };

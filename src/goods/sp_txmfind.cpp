@@ -8,7 +8,6 @@
 #include "shell/pickers.h"
 #include "shell/sql_where.h"
 #include "shell/query_helpers.h"
-#include "shell/sp_public_unit.h"
 #include "shell/sp_tssx_public.h"
 
 #include <QComboBox>

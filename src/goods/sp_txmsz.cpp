@@ -2,8 +2,8 @@
 
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "shell/picker_context.h"
 #include "shell/query_helpers.h"
-#include "shell/sp_public_unit.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

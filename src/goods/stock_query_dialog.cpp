@@ -10,7 +10,6 @@
 #include "shell/pickers.h"
 #include "shell/sql_where.h"
 #include "shell/query_helpers.h"
-#include "shell/sp_public_unit.h"
 #include "shell/sp_tssx_public.h"
 
 #include <QComboBox>
@@ -103,8 +102,8 @@ void StockQueryDialog::SpeedButton4Click() { pickCategory(Edit23); }
 
 void StockQueryDialog::SpeedButton81Click()
 {
-    if (runPicker(sp_find_ck_select_frm) && pick_ck.efficient == 2 && ComboBox120)
-        ComboBox120->setCurrentText(pick_ck.ckmc);
+    if (const auto picked = qv::pick(sp_find_ck_select_frm); picked && ComboBox120)
+        ComboBox120->setCurrentText(*picked);
 }
 
 bool StockQueryDialog::warehouseCondition(const QString &text, SqlWhere &where)

@@ -2,9 +2,9 @@
 
 #include "platform/dataset/dataset.h"
 #include "platform/core/format.h"
+#include "shell/cur_sz.h"
 
 #include <QVariant>
-#include "shell/sp_public_unit.h"
 
 namespace qv::goods {
 

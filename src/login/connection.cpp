@@ -6,6 +6,7 @@
 #include "platform/db/localcluster.h"
 #include "scrambler/sp_public_cndj.h"
 #include "shell/sp_jdt.h"
+#include "shell/sp_public_unit.h"
 
 #include <QCryptographicHash>
 #include <QDir>

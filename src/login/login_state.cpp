@@ -7,8 +7,8 @@
 #include "platform/db/db.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_main.h"
-#include "shell/sp_rights.h"
 #include "shell/sp_public_unit.h"
+#include "shell/sp_rights.h"
 
 #include <QAction>
 #include <QHash>

@@ -1,6 +1,7 @@
 #include "login/points_settings.h"
 
 #include "platform/core/format.h"
+#include "shell/cur_sz.h"
 
 namespace qv::login {
 

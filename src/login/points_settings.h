@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/cur_sz.h"
 // The two rows of sp_szb that hold the points settings, "jf" (earning) and
 // "jf_kyyzf" (paying with points), and the fields of Tsp_sz they stand for:
 // one encode/decode pair, read by the login and written by the points
@@ -8,7 +9,6 @@
 // ("0": cannot pay there) + points + ";" + the money they are worth
 // ("111100;1.5"). The database's posting reads the same texts
 // (member_points_rule, sales_points_for_payment).
-#include "shell/sp_public_unit.h"
 
 #include <QString>
 

@@ -1,12 +1,12 @@
 #include "login/sp_czrz.h"
 
+#include "shell/cur_user.h"
 #include "shell/query_helpers.h"
 #include "login/sp_czrzfind.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_main.h"
-#include "shell/sp_public_unit.h"
 #include "shell/sp_rights.h"
 
 #include <QHBoxLayout>

@@ -4,7 +4,6 @@
 #include "shell/checked_date_edit.h"
 #include "shell/query_helpers.h"
 #include "platform/core/messages.h"
-#include "shell/sp_public_unit.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -13,7 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-std::function<void()> Tsp_czrzfind_frm::staffPicker;
+std::function<std::optional<QString>()> Tsp_czrzfind_frm::staffPicker;
 
 Tsp_czrzfind_frm::Tsp_czrzfind_frm(qv::QueryRunner openLog, QWidget *parent)
     : QDialog(parent), m_openLog(std::move(openLog)) {
@@ -120,8 +119,6 @@ void Tsp_czrzfind_frm::SpeedButton1Click() {
 void Tsp_czrzfind_frm::SpeedButton4Click() {
   if (!staffPicker)
     return;
-  pick_ry.efficient = 0;
-  staffPicker();
-  if (pick_ry.efficient == 2)
-    Edit5->setText(pick_ry.rybh);
+  if (const auto rybh = staffPicker())
+    Edit5->setText(*rybh);
 }

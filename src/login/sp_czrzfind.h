@@ -25,9 +25,10 @@ public:
   void SpeedButton4Click(); ///< ▼: the staff picker puts a person's number into
                             ///< 操作员编号
 
-  /// Shows the staff picker (Tsp_ryselect_frm) modally and leaves its answer
-  /// in pick_ry; installed by the staff windows. Unset, ▼ does nothing.
-  static std::function<void()> staffPicker;
+  /// Shows the staff picker (Tsp_ryselect_frm) modally and answers the chosen
+  /// person's number, nothing on a cancel; installed by the staff windows.
+  /// Unset, ▼ does nothing.
+  static std::function<std::optional<QString>()> staffPicker;
 
   QLineEdit *Edit5, *Edit6, *Edit1, *Edit12, *Edit2;
   qv::CheckedDateEdit *DateTimePicker1, *DateTimePicker2;

@@ -4,6 +4,7 @@
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "shell/cur_sz.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

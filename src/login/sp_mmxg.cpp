@@ -3,7 +3,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/password.h"
 #include "platform/db/db.h"
-#include "shell/sp_public_unit.h"
+#include "shell/cur_user.h"
 
 #include <QLineEdit>
 

@@ -4,9 +4,9 @@
 #include "login/sp_mmxg03.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "shell/cur_sz.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_grid_public.h"
-#include "shell/sp_public_unit.h"
 #include "shell/sp_register_browser.h"
 #include "shell/sp_rights.h"
 

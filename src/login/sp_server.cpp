@@ -6,6 +6,7 @@
 #include "platform/core/paths.h"
 #include "scrambler/sp_public_cndj.h"
 #include "shell/query_helpers.h"
+#include "shell/sp_public_unit.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

@@ -1,5 +1,6 @@
 #include "login/sp_sjqk.h"
 
+#include "shell/cur_sz.h"
 #include "shell/query_helpers.h"
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
@@ -7,7 +8,6 @@
 #include "shell/sp_code_tree.h"
 #include "shell/sp_jdt.h"
 #include "shell/sp_main.h"
-#include "shell/sp_public_unit.h"
 
 #include <QDir>
 #include <QFile>

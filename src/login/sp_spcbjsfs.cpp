@@ -5,8 +5,8 @@
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "shell/cur_sz.h"
 #include "shell/sp_grid_public.h"
-#include "shell/sp_public_unit.h"
 
 #include <QComboBox>
 #include <QFormLayout>

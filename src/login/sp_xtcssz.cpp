@@ -9,9 +9,9 @@
 #include "login/sp_xtcssz_xsws.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "shell/cur_sz.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_main.h"
-#include "shell/sp_public_unit.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,6 +5,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/phase_clock.h"
 #include "platform/ui/window_placement.h"
+#include "shell/sp_public_unit.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,5 +1,6 @@
 #include "partners/register_numbering.h"
 
+#include "shell/cur_sz.h"
 #include "shell/sp_numbering.h"
 
 #include <QSqlQuery>

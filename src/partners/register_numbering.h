@@ -1,8 +1,8 @@
 #pragma once
+#include "shell/cur_sz.h"
 // The numbering of the registers (staff, partners, goods, shops, goods structures): one row of
 // sp_szb per register ("rybh", "wldwbh", "spbh", "sdbh") mirrored in cur_sz, and the
 // type-1 series of sp_lsh the automatic numbers are drawn from.
-#include "shell/sp_public_unit.h"
 
 #include <QString>
 

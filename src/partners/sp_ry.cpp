@@ -82,14 +82,12 @@ const RegisterBrowserConfig &staffBrowserConfig()
 
 Tsp_ry_frm::Tsp_ry_frm() : RegisterListWindow(qv::staffBrowserConfig()) {}
 
-Tsp_ryselect_frm::Tsp_ryselect_frm(QWidget *parent) : RegisterPicker(qv::staffBrowserConfig(), &pick_ry.efficient, parent) {}
+Tsp_ryselect_frm::Tsp_ryselect_frm(QWidget *parent) : RegisterPicker(qv::staffBrowserConfig(), parent) {}
 
-void Tsp_ryselect_frm::takeChoice(const qv::Dataset &ds)
+std::any Tsp_ryselect_frm::takeChoice(const qv::Dataset &ds)
 {
-    pick_ry.rybh = ds.str(QStringLiteral("rybh"));
-    pick_ry.ryxm = ds.str(QStringLiteral("ryxm"));
-    pick_ry.rybm = ds.str(QStringLiteral("rybm"));
-    pick_ry.ryzw = ds.str(QStringLiteral("ryzw"));
+    return Tsp_ry{ds.str(QStringLiteral("rybh")), ds.str(QStringLiteral("ryxm")), ds.str(QStringLiteral("rybm")),
+                  ds.str(QStringLiteral("ryzw"))};
 }
 
 // --- query dialog ------------------------------------------------------------------
@@ -139,9 +137,9 @@ Tsp_ryfind_frm::~Tsp_ryfind_frm() { qv::freePicker(sp_bmselect_frm); }
 
 void Tsp_ryfind_frm::SpeedButton4Click()
 {
-    if (qv::runPicker(sp_bmselect_frm) && pick_bm.efficient == 2) {
-        bmbh = pick_bm.bmbh;
-        Edit25->setText(pick_bm.bmmc);
+    if (const auto bm = qv::pick(sp_bmselect_frm)) {
+        bmbh = bm->bmbh;
+        Edit25->setText(bm->bmmc);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Tsp_ry_frm — the staff list window (人员信息); Tsp_ryselect_frm — the staff
-// picker (answers through pick_ry); Tsp_ryfind_frm — the staff query dialog.
+// picker (answering Tsp_ry); Tsp_ryfind_frm — the staff query dialog.
+#include "partners/partner_picks.h"
 #include "shell/sp_register_browser.h"
 
 class QComboBox;
@@ -21,10 +22,11 @@ public:
 class Tsp_ryselect_frm : public qv::RegisterPicker {
     Q_OBJECT
 public:
+    using Answer = Tsp_ry;
     explicit Tsp_ryselect_frm(QWidget *parent = nullptr);
 
 protected:
-    void takeChoice(const qv::Dataset &ds) override;
+    std::any takeChoice(const qv::Dataset &ds) override;
 };
 
 class Tsp_ryfind_frm : public qv::RegisterQueryDialog {

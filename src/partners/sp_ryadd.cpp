@@ -99,9 +99,9 @@ Tsp_ryadd_frm::~Tsp_ryadd_frm() { qv::freePicker(sp_bmselect_frm); }
 
 void Tsp_ryadd_frm::SpeedButton4Click()
 {
-    if (qv::runPicker(sp_bmselect_frm) && pick_bm.efficient == 2) {
-        bmbh = pick_bm.bmbh;
-        Edit25->setText(pick_bm.bmmc);
+    if (const auto picked = qv::pick(sp_bmselect_frm)) {
+        bmbh = picked->bmbh;
+        Edit25->setText(picked->bmmc);
     }
 }
 

@@ -2,7 +2,8 @@
 
 #include "partners/register_numbering.h"
 #include "platform/core/format.h"
-#include "shell/sp_public_unit.h"
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 #include "shell/sp_register_rows.h"
 
 #include <QDate>

@@ -5,7 +5,6 @@
 #include "partners/sp_ry.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
-#include "shell/sp_public_unit.h"
 
 #include <QLineEdit>
 
@@ -22,7 +21,7 @@ const QString kMsgOperatorExists = QStringLiteral("已经有这个操作员了!"
 } // namespace
 
 Tsp_ryselect02_frm::Tsp_ryselect02_frm(Tsp_qxsz_frm *owner, QWidget *parent)
-    : RegisterPicker(qv::staffBrowserConfig(), &pick_ry.efficient, parent), m_owner(owner)
+    : RegisterPicker(qv::staffBrowserConfig(), parent), m_owner(owner)
 {
     setObjectName(QStringLiteral("sp_ryselect02_frm"));
 }

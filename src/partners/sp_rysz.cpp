@@ -3,6 +3,7 @@
 #include "login/settings_store.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "shell/cur_sz.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -12,12 +12,12 @@
 #include "registers/sp_dq.h"
 #include "registers/sp_hy.h"
 #include "registers/sp_wldwfl.h"
+#include "shell/cur_sz.h"
 #include "shell/pickers.h"
 #include "shell/sql_where.h"
 #include "shell/checked_date_edit.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_grid_public.h"
-#include "shell/sp_public_unit.h"
 #include "shell/sp_report_services.h"
 
 #include <QAction>
@@ -309,46 +309,48 @@ void Tsp_wldw_frm::N9Click()
     show_grid_columns(contacts->DBGridEh2, QStringLiteral("sp_wldw_frmlxr"), m_browser->config().caption);
 }
 
-Tsp_wldwselect_frm::Tsp_wldwselect_frm(QWidget *parent) : RegisterPicker(qv::partnerBrowserConfig(), &pick_wldw.efficient, parent)
+Tsp_wldwselect_frm::Tsp_wldwselect_frm(QWidget *parent) : RegisterPicker(qv::partnerBrowserConfig(), parent)
 {
     contacts = new PartnerContacts(m_browser);
     contacts->wldw_show();
 }
 
-void Tsp_wldwselect_frm::takeChoice(const qv::Dataset &ds)
+std::any Tsp_wldwselect_frm::takeChoice(const qv::Dataset &ds)
 {
+    Twldw pick;
     auto s = [&ds](const char *f) { return ds.str(QString::fromUtf8(f)); };
     auto n = [&ds](const char *f) {
         const QVariant v = ds.value(QString::fromUtf8(f));
         return v.isNull() ? QString() : qv::Field::plainNumber(v.toDouble());
     };
-    pick_wldw.wldwbh = s("wldwbh");
-    pick_wldw.wldwmc = s("wldwmc");
-    pick_wldw.dz = s("dz");
-    pick_wldw.dh = s("dh");
-    pick_wldw.cz = s("cz");
-    pick_wldw.shouji = s("shouji");
-    pick_wldw.wangwang = s("wangwang");
-    pick_wldw.E_mail = s("e_mail");
-    pick_wldw.hsl = n("hsl");
-    pick_wldw.jzfs = s("jzfs");
-    pick_wldw.bbmc = s("bbmc");
-    pick_wldw.zrbh = s("zrbh");
-    pick_wldw.zrxm = s("zrxm");
-    pick_wldw.kfybh = s("kfybh");
-    pick_wldw.kfyxm = s("kfyxm");
-    pick_wldw.gdybh = s("gdybh");
-    pick_wldw.gdyxm = s("gdyxm");
-    pick_wldw.ywybh = s("ywybh");
-    pick_wldw.ywyxm = s("ywyxm");
-    pick_wldw.bmbh = s("bmbh");
-    pick_wldw.bmmc = s("bmmc");
-    pick_wldw.yb = s("yb");
-    pick_wldw.hykh = s("hykh");
-    pick_wldw.hydj = s("hydj");
-    pick_wldw.zk = n("zk");
-    pick_wldw.czkh = s("czkh");
-    pick_wldw.xsch_y = s("xsch_y");
+    pick.wldwbh = s("wldwbh");
+    pick.wldwmc = s("wldwmc");
+    pick.dz = s("dz");
+    pick.dh = s("dh");
+    pick.cz = s("cz");
+    pick.shouji = s("shouji");
+    pick.wangwang = s("wangwang");
+    pick.E_mail = s("e_mail");
+    pick.hsl = n("hsl");
+    pick.jzfs = s("jzfs");
+    pick.bbmc = s("bbmc");
+    pick.zrbh = s("zrbh");
+    pick.zrxm = s("zrxm");
+    pick.kfybh = s("kfybh");
+    pick.kfyxm = s("kfyxm");
+    pick.gdybh = s("gdybh");
+    pick.gdyxm = s("gdyxm");
+    pick.ywybh = s("ywybh");
+    pick.ywyxm = s("ywyxm");
+    pick.bmbh = s("bmbh");
+    pick.bmmc = s("bmmc");
+    pick.yb = s("yb");
+    pick.hykh = s("hykh");
+    pick.hydj = s("hydj");
+    pick.zk = n("zk");
+    pick.czkh = s("czkh");
+    pick.xsch_y = s("xsch_y");
+    return pick;
 }
 
 // --- query dialog ------------------------------------------------------------------------
@@ -541,33 +543,33 @@ Tsp_wldwfind_frm::Tsp_wldwfind_frm(QWidget *parent) : RegisterQueryDialog(QStrin
         DateTimePicker2->setEnabled(on);
     });
     connect(SpeedButton15, &QToolButton::clicked, this, [this] {
-        if (qv::runPicker(sp_wldwflselect_frm) && pick_wldw_fl.efficient == 2) {
-            flbh = pick_wldw_fl.flbh;
-            Edit3->setText(pick_wldw_fl.flmc);
+        if (const auto picked = qv::pick(sp_wldwflselect_frm)) {
+            flbh = picked->flbh;
+            Edit3->setText(picked->flmc);
         }
     });
     connect(SpeedButton4, &QToolButton::clicked, this, [this] {
-        if (qv::runPicker(sp_dqselect_frm) && pick_dq.efficient == 2) {
-            dqbh = pick_dq.dqbh;
-            Edit60->setText(pick_dq.dqmc);
+        if (const auto picked = qv::pick(sp_dqselect_frm)) {
+            dqbh = picked->dqbh;
+            Edit60->setText(picked->dqmc);
         }
     });
     connect(SpeedButton3, &QToolButton::clicked, this, [this] {
-        if (qv::runPicker(sp_hyselect_frm) && pick_hy.efficient == 2) {
-            hybh = pick_hy.hybh;
-            Edit61->setText(pick_hy.hymc);
+        if (const auto picked = qv::pick(sp_hyselect_frm)) {
+            hybh = picked->hybh;
+            Edit61->setText(picked->hymc);
         }
     });
     connect(SpeedButton17, &QToolButton::clicked, this, [this] {
-        if (qv::runPicker(sp_bmselect_frm) && pick_bm.efficient == 2) {
-            bmbh = pick_bm.bmbh;
-            Edit25->setText(pick_bm.bmmc);
+        if (const auto picked = qv::pick(sp_bmselect_frm)) {
+            bmbh = picked->bmbh;
+            Edit25->setText(picked->bmmc);
         }
     });
     for (auto [button, box] : {std::pair{SpeedButton14, Edit66}, std::pair{SpeedButton5, Edit40}, std::pair{SpeedButton6, Edit42}})
         connect(button, &QToolButton::clicked, this, [box] {
-            if (qv::runPicker(sp_ryselect_frm) && pick_ry.efficient == 2)
-                box->setText(pick_ry.rybh);
+            if (const auto picked = qv::pick(sp_ryselect_frm))
+                box->setText(picked->rybh);
         });
     watchInputs();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Tsp_wldw_frm — the partner list window (往来单位信息) with the contacts of
 // the current partner under the grid; Tsp_wldwselect_frm — the partner
-// picker (answers through pick_wldw); Tsp_wldwfind_frm — the partner query dialog.
+// picker (answering Twldw); Tsp_wldwfind_frm — the partner query dialog.
+#include "partners/partner_picks.h"
 #include "shell/sp_register_browser.h"
 
 class QCheckBox;
@@ -57,11 +58,12 @@ private:
 class Tsp_wldwselect_frm : public qv::RegisterPicker {
     Q_OBJECT
 public:
+    using Answer = Twldw;
     explicit Tsp_wldwselect_frm(QWidget *parent = nullptr);
     PartnerContacts *contacts;
 
 protected:
-    void takeChoice(const qv::Dataset &ds) override;
+    std::any takeChoice(const qv::Dataset &ds) override;
 };
 
 class Tsp_wldwfind_frm : public qv::RegisterQueryDialog {

@@ -13,12 +13,13 @@
 #include "registers/sp_jzfs.h"
 #include "registers/sp_wldwfl.h"
 #include "registers/sp_wldwly.h"
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 #include "shell/pickers.h"
 #include "shell/checked_date_edit.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_detail_grid.h"
 #include "shell/sp_grid_public.h"
-#include "shell/sp_public_unit.h"
 #include "shell/name_suggestions.h"
 #include "shell/sp_register_rows.h"
 #include "platform/grid/datagrid.h"
@@ -374,33 +375,33 @@ Tsp_wldwadd_frm::~Tsp_wldwadd_frm()
 
 void Tsp_wldwadd_frm::SpeedButton15Click()
 {
-    if (qv::runPicker(sp_wldwflselect_frm) && pick_wldw_fl.efficient == 2) {
-        flbh = pick_wldw_fl.flbh;
-        Edit3->setText(pick_wldw_fl.flmc);
+    if (const auto picked = qv::pick(sp_wldwflselect_frm)) {
+        flbh = picked->flbh;
+        Edit3->setText(picked->flmc);
     }
 }
 
 void Tsp_wldwadd_frm::SpeedButton4Click()
 {
-    if (qv::runPicker(sp_dqselect_frm) && pick_dq.efficient == 2) {
-        dqbh = pick_dq.dqbh;
-        Edit60->setText(pick_dq.dqmc);
+    if (const auto picked = qv::pick(sp_dqselect_frm)) {
+        dqbh = picked->dqbh;
+        Edit60->setText(picked->dqmc);
     }
 }
 
 void Tsp_wldwadd_frm::SpeedButton3Click()
 {
-    if (qv::runPicker(sp_hyselect_frm) && pick_hy.efficient == 2) {
-        hybh = pick_hy.hybh;
-        Edit63->setText(pick_hy.hymc);
+    if (const auto picked = qv::pick(sp_hyselect_frm)) {
+        hybh = picked->hybh;
+        Edit63->setText(picked->hymc);
     }
 }
 
 void Tsp_wldwadd_frm::SpeedButton17Click()
 {
-    if (qv::runPicker(sp_bmselect_frm) && pick_bm.efficient == 2) {
-        bmbh = pick_bm.bmbh;
-        Edit25->setText(pick_bm.bmmc);
+    if (const auto picked = qv::pick(sp_bmselect_frm)) {
+        bmbh = picked->bmbh;
+        Edit25->setText(picked->bmmc);
     }
 }
 
@@ -420,39 +421,39 @@ void Tsp_wldwadd_frm::refill(QComboBox *box, const QString &sql)
 
 void Tsp_wldwadd_frm::SpeedButton61Click()
 {
-    if (qv::runPicker(sp_wldwlyselect_frm) && pick_wldwly.efficient == 2)
-        ComboBox61->setCurrentText(pick_wldwly.wldwly);
+    if (const auto picked = qv::pick(sp_wldwlyselect_frm))
+        ComboBox61->setCurrentText(picked->wldwly);
     refill(ComboBox61, QStringLiteral("select wldwly from sp_wldwlyb order by wldwly"));
 }
 
 void Tsp_wldwadd_frm::SpeedButton60Click()
 {
-    if (qv::runPicker(sp_jzfsselect_frm) && pick_jzfs.efficient == 2)
-        ComboBox60->setCurrentText(pick_jzfs.jzfs);
+    if (const auto picked = qv::pick(sp_jzfsselect_frm))
+        ComboBox60->setCurrentText(picked->jzfs);
     refill(ComboBox60, QStringLiteral("select jzfs from sp_jzfsb order by jzfs"));
 }
 
 void Tsp_wldwadd_frm::SpeedButton87Click()
 {
-    if (qv::runPicker(sp_bbyhlselect_frm) && pick_bbyhl.efficient == 2)
-        ComboBox87->setCurrentText(pick_bbyhl.bbmc);
+    if (const auto picked = qv::pick(sp_bbyhlselect_frm))
+        ComboBox87->setCurrentText(picked->bbmc);
     refill(ComboBox87, QStringLiteral("select bbmc from sp_bbyhlb order by bbmc"));
 }
 
 void Tsp_wldwadd_frm::SpeedButton41Click()
 {
-    if (qv::runPicker(sp_hydjselect_frm) && pick_hydj.efficient == 2) {
-        ComboBox77->setCurrentText(pick_hydj.hydj);
-        Edit78->setText(pick_hydj.zk);
+    if (const auto picked = qv::pick(sp_hydjselect_frm)) {
+        ComboBox77->setCurrentText(picked->hydj);
+        Edit78->setText(picked->zk);
     }
     refill(ComboBox77, QStringLiteral("select hydj from sp_hydjb order by hydj"));
 }
 
 void Tsp_wldwadd_frm::salesmanPick(int n)
 {
-    if (qv::runPicker(sp_ryselect_frm) && pick_ry.efficient == 2) {
-        salesCode[n]->setText(pick_ry.rybh);
-        salesName[n]->setText(pick_ry.ryxm);
+    if (const auto picked = qv::pick(sp_ryselect_frm)) {
+        salesCode[n]->setText(picked->rybh);
+        salesName[n]->setText(picked->ryxm);
     }
 }
 

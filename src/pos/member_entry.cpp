@@ -4,9 +4,10 @@
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 #include "shell/pickers.h"
 #include "shell/query_helpers.h"
-#include "shell/sp_public_unit.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -125,15 +126,16 @@ void MemberEntryDialog::Edit20Exit()
 
 void MemberEntryDialog::SpeedButton20Click()
 {
-    if (!runPicker(sp_wldwselect_frm, this) || pick_wldw.efficient != 2)
+    const auto partner = qv::pick(sp_wldwselect_frm, this);
+    if (!partner)
         return;
     try {
-        Edit20->setText(pick_wldw.wldwbh);
-        Edit21->setText(pick_wldw.wldwmc);
-        Edit4->setText(pick_wldw.hykh);
-        Edit5->setText(pick_wldw.hydj);
+        Edit20->setText(partner->wldwbh);
+        Edit21->setText(partner->wldwmc);
+        Edit4->setText(partner->hykh);
+        Edit5->setText(partner->hydj);
         if (Edit6)
-            Edit6->setText(pick_wldw.bbmc);
+            Edit6->setText(partner->bbmc);
         showAccount();
     } catch (const std::exception &) {
         // the boxes keep what the picker gave

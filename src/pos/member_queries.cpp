@@ -7,10 +7,10 @@
 #include "registers/sp_find_select.h"
 #include "registers/sp_wldwfl.h"
 #include "shell/checked_date_edit.h"
+#include "shell/cur_sz.h"
 #include "shell/name_list_condition.h"
 #include "shell/pickers.h"
 #include "shell/query_helpers.h"
-#include "shell/sp_public_unit.h"
 #include "shell/sql_where.h"
 
 #include <QComboBox>
@@ -59,15 +59,15 @@ MemberQueryDialog::MemberQueryDialog(const QString &name, const QString &table, 
             grid->addWidget(b, line, 2);
             if (r.kind == MemberQueryRow::Partner) {
                 connect(b, &QToolButton::clicked, this, [this, e] {
-                    if (runPicker(sp_wldwselect_frm, this) && pick_wldw.efficient == 2)
-                        e->setText(pick_wldw.wldwbh);
+                    if (const auto picked = qv::pick(sp_wldwselect_frm, this))
+                        e->setText(picked->wldwbh);
                 });
             } else {
                 e->setReadOnly(true);
                 connect(b, &QToolButton::clicked, this, [this, e] {
-                    if (runPicker(sp_wldwflselect_frm, this) && pick_wldw_fl.efficient == 2) {
-                        m_category = pick_wldw_fl.flbh;
-                        e->setText(pick_wldw_fl.flmc);
+                    if (const auto picked = qv::pick(sp_wldwflselect_frm, this)) {
+                        m_category = picked->flbh;
+                        e->setText(picked->flmc);
                     }
                 });
             }
@@ -110,15 +110,13 @@ MemberQueryDialog::MemberQueryDialog(const QString &name, const QString &table, 
                 if (kinds) {
                     if (!m_kinds)
                         m_kinds = new Tsp_find_djlx_select_frm(comboItems(c), this);
-                    m_kinds->run();
-                    if (pick_ck.efficient == 2)
-                        c->setEditText(pick_ck.djlx);
+                    if (const auto names = qv::pickWith(m_kinds.data()))
+                        c->setEditText(*names);
                 } else {
                     if (!m_operations)
                         m_operations = new Tsp_find_cz_select_frm(comboItems(c), this);
-                    m_operations->run();
-                    if (pick_ck.efficient == 2)
-                        c->setEditText(pick_ck.cz);
+                    if (const auto names = qv::pickWith(m_operations.data()))
+                        c->setEditText(*names);
                 }
             });
             break;

@@ -2,8 +2,8 @@
 
 #include "platform/core/format.h"
 #include "platform/dataset/dataset.h"
+#include "shell/cur_sz.h"
 #include "shell/sp_amount_words.h"
-#include "shell/sp_public_unit.h"
 #include "shell/sp_rights.h"
 
 #include <algorithm>

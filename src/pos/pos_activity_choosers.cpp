@@ -9,10 +9,10 @@
 #include "platform/grid/datagrid.h"
 #include "pos/sp_posxs.h"
 #include "pos/sp_posxs_spcx.h"
+#include "shell/cur_sz.h"
 #include "shell/doc_line_pricer.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_main.h"
-#include "shell/sp_public_unit.h"
 #include "shell/sp_tssx_public.h"
 
 #include <QKeyEvent>

@@ -6,7 +6,8 @@
 #include "pos/pos_member_lookup.h"
 #include "pos/pos_sale_host.h"
 #include "pos/pos_sale_lines.h"
-#include "shell/sp_public_unit.h"
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 
 #include <QRegularExpression>
 #include <QSqlRecord>
@@ -138,9 +139,15 @@ bool rebuildHeldLinesIfNeeded(QSqlDatabase server, QSqlDatabase local, const QLi
     return true;
 }
 
-QString prepareHeldSales(QSqlDatabase server, QSqlDatabase local)
+HeldSalesCheck &heldSalesCheck()
 {
-    if (held_prep_pending != QLatin1String("Y"))
+    static HeldSalesCheck check;
+    return check;
+}
+
+QString prepareHeldSales(QSqlDatabase server, QSqlDatabase local, HeldSalesCheck &check)
+{
+    if (!check.pending)
         return {};
     try {
         rebuildHeldLinesIfNeeded(server, local, tssx_definitions());
@@ -149,7 +156,7 @@ QString prepareHeldSales(QSqlDatabase server, QSqlDatabase local)
     } catch (const std::exception &e) {
         return kMsgHeldRebuildFailed + QString::fromUtf8(e.what());
     }
-    held_prep_pending = QStringLiteral("N");
+    check.pending = false;
     return {};
 }
 

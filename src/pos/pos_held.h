@@ -62,11 +62,18 @@ QList<HeldAttributeColumn> heldAttributeColumns(const QList<TssxDefinition> &def
 /// qv::DbError; nothing has changed then.
 bool rebuildHeldLinesIfNeeded(QSqlDatabase server, QSqlDatabase local, const QList<TssxDefinition> &definitions);
 
-/// The once-per-run check before a hold or recall: while held_prep_pending
-/// is "Y" runs rebuildHeldLinesIfNeeded with the loaded attribute
-/// definitions and sets it to "N" when that succeeded. Empty when the
-/// held sales may be used, else the message ("更新出错," + the error).
-QString prepareHeldSales(QSqlDatabase server, QSqlDatabase local);
+/// Whether the once-per-run check before a hold or recall is still to run.
+struct HeldSalesCheck {
+    bool pending = true;
+};
+/// The run's check, shared by the POS windows.
+HeldSalesCheck &heldSalesCheck();
+
+/// The once-per-run check before a hold or recall: while `check` is pending
+/// runs rebuildHeldLinesIfNeeded with the loaded attribute definitions and
+/// clears it when that succeeded. Empty when the held sales may be used,
+/// else the message ("更新出错," + the error).
+QString prepareHeldSales(QSqlDatabase server, QSqlDatabase local, HeldSalesCheck &check = heldSalesCheck());
 
 /// Holds the sale of `host`: its header (receipt number, cashier, member,
 /// whole-order discount when in force, total, shop, POS) and every line with

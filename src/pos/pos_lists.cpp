@@ -197,10 +197,10 @@ DocQueryConfig counterQuery(const qv::DocKind &kind, bool sale, bool allPos)
         DocQueryRow shop{.name = "Edit7", .caption = "商店编号", .column = "sdbh", .picker = QueryPicker::Chooser,
                          .pickerName = "SpeedButton5"};
         shop.choose = [](QWidget *parent, QString &value) {
-            runPicker(shopPicker, parent);
-            if (pick_sdxx.efficient != 2)
+            const auto shop = qv::pick(shopPicker, parent);
+            if (!shop)
                 return false;
-            value = pick_sdxx.sdbh;
+            value = shop->sdbh;
             return true;
         };
         shop.freeChooser = [] {

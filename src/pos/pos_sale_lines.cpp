@@ -1,8 +1,8 @@
 #include "pos/pos_sale_lines.h"
 
 #include "platform/core/format.h"
+#include "shell/cur_sz.h"
 #include "shell/doc_line_pricer.h"
-#include "shell/sp_public_unit.h"
 
 #include <QDateTime>
 

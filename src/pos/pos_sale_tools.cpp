@@ -5,7 +5,6 @@
 #include "pos/pos_receipt.h"
 #include "pos/sp_posxs.h"
 #include "pos/sp_posxs_sp.h"
-#include "shell/sp_public_unit.h"
 #include "shell/sp_register_browser.h"
 
 #include <QLabel>

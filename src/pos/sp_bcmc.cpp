@@ -2,7 +2,6 @@
 
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
-#include "shell/sp_public_unit.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -54,11 +53,9 @@ const qv::FlatRegisterConfig &bcmcRegisterConfig()
         };
         s.makeEdit = [](QWidget *parent) { return new Tsp_bcmcadd_frm(parent); };
         s.makeFind = [](QWidget *parent) { return new Tsp_bcmcfind_frm(parent); };
-        s.efficient = &pick_bcmc.efficient;
         s.takeChoice = [](qv::Dataset &ds) {
-            pick_bcmc.bcmc = ds.str(QStringLiteral("bcmc"));
-            pick_bcmc.kssj = ds.value(QStringLiteral("kssj")).toTime();
-            pick_bcmc.jssj = ds.value(QStringLiteral("jssj")).toTime();
+            return std::any(Tsp_bcmc{ds.str(QStringLiteral("bcmc")), ds.value(QStringLiteral("kssj")).toTime(),
+                                     ds.value(QStringLiteral("jssj")).toTime()});
         };
         return s;
     }();
@@ -103,4 +100,4 @@ void Tsp_bcmcadd_frm::clearExtras()
 
 Tsp_bcmcfind_frm::Tsp_bcmcfind_frm(QWidget *parent) : qv::FlatQueryDialog(bcmcRegisterConfig(), parent) {}
 
-Tsp_bcmcselect_frm::Tsp_bcmcselect_frm(QWidget *parent) : qv::FlatPicker(bcmcRegisterConfig(), parent) {}
+Tsp_bcmcselect_frm::Tsp_bcmcselect_frm(QWidget *parent) : qv::FlatPickerOf<Tsp_bcmc>(bcmcRegisterConfig(), parent) {}

@@ -1,11 +1,19 @@
 #pragma once
 // The shift-name register (班次信息): list window Tsp_bcmc_frm, edit window
 // Tsp_bcmcadd_frm (name, start and end time of day), query dialog
-// Tsp_bcmcfind_frm and picker Tsp_bcmcselect_frm (pick_bcmc). A name used by
+// Tsp_bcmcfind_frm and picker Tsp_bcmcselect_frm (answering Tsp_bcmc). A name used by
 // a shop in any of its four slots cannot be deleted.
 #include "registers/flat_register.h"
 
+#include <QTime>
+
 class QTimeEdit;
+
+/// Tsp_bcmc — the shift chosen; times of day as stored (null when none).
+struct Tsp_bcmc {
+    QString bcmc;
+    QTime kssj, jssj;
+};
 
 const qv::FlatRegisterConfig &bcmcRegisterConfig();
 
@@ -36,7 +44,7 @@ public:
     explicit Tsp_bcmcfind_frm(QWidget *parent = nullptr);
 };
 
-class Tsp_bcmcselect_frm : public qv::FlatPicker {
+class Tsp_bcmcselect_frm : public qv::FlatPickerOf<Tsp_bcmc> {
     Q_OBJECT
 public:
     explicit Tsp_bcmcselect_frm(QWidget *parent = nullptr);

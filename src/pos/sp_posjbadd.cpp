@@ -5,9 +5,9 @@
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
 #include "pos/pos_shifts.h"
+#include "shell/cur_sz.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_main.h"
-#include "shell/sp_public_unit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

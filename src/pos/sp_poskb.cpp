@@ -5,6 +5,7 @@
 #include "platform/db/db.h"
 #include "pos/sp_sdxx.h"
 #include "shell/checked_date_edit.h"
+#include "shell/pickers.h"
 #include "shell/sp_pos_identity.h"
 #include "shell/sp_public_unit.h"
 
@@ -304,11 +305,11 @@ void ShiftOpeningDialog::SpeedButton55Click()
     try {
         if (!m_shopPicker)
             m_shopPicker = new Tsp_sdxxselect_frm(this);
-        m_shopPicker->run();
-        if (pick_sdxx.efficient != 2)
+        const auto shop = qv::pickWith(m_shopPicker);
+        if (!shop)
             return;
-        Edit20->setText(pick_sdxx.sdbh);
-        Edit21->setText(pick_sdxx.sdmc);
+        Edit20->setText(shop->sdbh);
+        Edit21->setText(shop->sdmc);
     } catch (const std::exception &) {
         // a failed choice changes nothing
     }
@@ -540,9 +541,8 @@ void ShiftQueryDialog::SpeedButton5Click()
     try {
         if (!m_shopPicker)
             m_shopPicker = new Tsp_sdxxselect_frm(this);
-        m_shopPicker->run();
-        if (pick_sdxx.efficient == 2)
-            EditShop->setText(pick_sdxx.sdbh);
+        if (const auto shop = qv::pickWith(m_shopPicker))
+            EditShop->setText(shop->sdbh);
     } catch (const std::exception &) {
         // a failed choice changes nothing
     }

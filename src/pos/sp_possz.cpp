@@ -4,8 +4,8 @@
 #include "platform/db/db.h"
 #include "pos/sp_sdxx.h"
 #include "registers/register_common.h"
+#include "shell/pickers.h"
 #include "shell/sp_pos_identity.h"
-#include "shell/sp_public_unit.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -247,17 +247,16 @@ void Tsp_possz_frm::SpeedButton55Click()
     try {
         if (!m_picker)
             m_picker = new Tsp_sdxxselect_frm(this);
-        m_picker->run();
-        if (pick_sdxx.efficient != 2)
+        const auto shop = qv::pickWith(m_picker);
+        if (!shop)
             return;
         const QSignalBlocker block(Edit65);
-        Edit65->setText(pick_sdxx.sdbh);
-        Edit66->setText(pick_sdxx.sdmc);
-        ckbh = pick_sdxx.ckbh;
-        Edit67->setText(pick_sdxx.ckmc);
-        const QString values[12] = {pick_sdxx.bcmc01, pick_sdxx.kssj01, pick_sdxx.jssj01, pick_sdxx.bcmc02,
-                                    pick_sdxx.kssj02, pick_sdxx.jssj02, pick_sdxx.bcmc03, pick_sdxx.kssj03,
-                                    pick_sdxx.jssj03, pick_sdxx.bcmc04, pick_sdxx.kssj04, pick_sdxx.jssj04};
+        Edit65->setText(shop->sdbh);
+        Edit66->setText(shop->sdmc);
+        ckbh = shop->ckbh;
+        Edit67->setText(shop->ckmc);
+        const QString values[12] = {shop->bcmc01, shop->kssj01, shop->jssj01, shop->bcmc02, shop->kssj02, shop->jssj02,
+                                    shop->bcmc03, shop->kssj03, shop->jssj03, shop->bcmc04, shop->kssj04, shop->jssj04};
         for (int i = 0; i < 12; ++i)
             shiftBoxes[i]->setText(values[i]);
     } catch (const std::exception &) {

@@ -10,8 +10,8 @@
 #include "pos/pos_sale_host.h"
 #include "pos/pos_sale_lines.h"
 #include "pos/sp_posxs.h"
+#include "shell/cur_sz.h"
 #include "shell/sp_grid_public.h"
-#include "shell/sp_public_unit.h"
 #include "shell/sp_tssx_public.h"
 
 #include <QDateTime>

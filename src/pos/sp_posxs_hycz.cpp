@@ -8,8 +8,9 @@
 #include "pos/pos_payment.h"
 #include "pos/pos_receipt.h"
 #include "pos/sp_posxs.h"
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 #include "shell/handler_guard.h"
-#include "shell/sp_public_unit.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -8,8 +8,9 @@
 #include "pos/pos_activity_check.h"
 #include "pos/pos_authorise.h"
 #include "pos/pos_member_lookup.h"
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 #include "shell/handler_guard.h"
-#include "shell/sp_public_unit.h"
 
 #include <QDate>
 #include <QFormLayout>

@@ -7,9 +7,10 @@
 #include "platform/grid/datagrid.h"
 #include "pos/pos_hotkey.h"
 #include "pos/pos_receipt.h"
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 #include "shell/handler_guard.h"
 #include "shell/sp_grid_public.h"
-#include "shell/sp_public_unit.h"
 #include "shell/sp_report_services.h"
 
 #include <QGridLayout>

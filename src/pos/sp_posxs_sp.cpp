@@ -3,8 +3,8 @@
 #include "platform/core/messages.h"
 #include "platform/core/password.h"
 #include "platform/db/db.h"
+#include "shell/cur_user.h"
 #include "shell/handler_guard.h"
-#include "shell/sp_public_unit.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

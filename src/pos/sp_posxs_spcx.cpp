@@ -5,9 +5,9 @@
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
 #include "pos/sp_posxs.h"
+#include "shell/cur_sz.h"
 #include "shell/sp_amount_words.h"
 #include "shell/sp_grid_public.h"
-#include "shell/sp_public_unit.h"
 #include "shell/sp_tssx_public.h"
 
 #include <QGroupBox>

@@ -6,8 +6,8 @@
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "registers/register_common.h"
+#include "shell/cur_sz.h"
 #include "shell/sp_doc_settings.h"
-#include "shell/sp_public_unit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

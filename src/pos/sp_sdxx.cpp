@@ -6,7 +6,7 @@
 #include "registers/register_common.h"
 #include "registers/sp_ck.h"
 #include "shell/name_list_condition.h"
-#include "shell/sp_public_unit.h"
+#include "shell/pickers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -108,21 +108,22 @@ const qv::FlatRegisterConfig &sdxxRegisterConfig()
         };
         s.makeEdit = [](QWidget *parent) { return new Tsp_sdxxadd_frm(parent); };
         s.makeFind = [](QWidget *parent) { return new Tsp_sdxxfind_frm(parent); };
-        s.efficient = &pick_sdxx.efficient;
         s.takeChoice = [](qv::Dataset &ds) {
-            pick_sdxx.sdbh = ds.str(QStringLiteral("sdbh"));
-            pick_sdxx.sdmc = ds.str(QStringLiteral("sdmc"));
-            pick_sdxx.ckbh = ds.str(QStringLiteral("ckbh"));
-            pick_sdxx.ckmc = ds.str(QStringLiteral("ckmc"));
-            QString *const shifts[4][3] = {{&pick_sdxx.bcmc01, &pick_sdxx.kssj01, &pick_sdxx.jssj01},
-                                          {&pick_sdxx.bcmc02, &pick_sdxx.kssj02, &pick_sdxx.jssj02},
-                                          {&pick_sdxx.bcmc03, &pick_sdxx.kssj03, &pick_sdxx.jssj03},
-                                          {&pick_sdxx.bcmc04, &pick_sdxx.kssj04, &pick_sdxx.jssj04}};
+            Tsp_sdxx shop;
+            shop.sdbh = ds.str(QStringLiteral("sdbh"));
+            shop.sdmc = ds.str(QStringLiteral("sdmc"));
+            shop.ckbh = ds.str(QStringLiteral("ckbh"));
+            shop.ckmc = ds.str(QStringLiteral("ckmc"));
+            QString *const shifts[4][3] = {{&shop.bcmc01, &shop.kssj01, &shop.jssj01},
+                                          {&shop.bcmc02, &shop.kssj02, &shop.jssj02},
+                                          {&shop.bcmc03, &shop.kssj03, &shop.jssj03},
+                                          {&shop.bcmc04, &shop.kssj04, &shop.jssj04}};
             for (int i = 0; i < 4; ++i) {
                 *shifts[i][0] = ds.str(slotKey("bcmc", i));
                 *shifts[i][1] = timeText(ds.value(slotKey("kssj", i)));
                 *shifts[i][2] = timeText(ds.value(slotKey("jssj", i)));
             }
+            return std::any(shop);
         };
         return s;
     }();
@@ -238,13 +239,12 @@ void Tsp_sdxxadd_frm::slotPickClick(int slot)
 {
     if (!m_shiftPicker)
         m_shiftPicker = new Tsp_bcmcselect_frm(this);
-    m_shiftPicker->run();
     SdxxSlot &s = shifts[slot];
-    if (pick_bcmc.efficient == 2) {
+    if (const auto shift = qv::pickWith(m_shiftPicker)) {
         const QSignalBlocker block(s.name);
-        s.name->setCurrentText(pick_bcmc.bcmc);
-        s.start->setText(timeText(pick_bcmc.kssj));
-        s.end->setText(timeText(pick_bcmc.jssj));
+        s.name->setCurrentText(shift->bcmc);
+        s.start->setText(timeText(shift->kssj));
+        s.end->setText(timeText(shift->jssj));
     }
     // the picker may have added, renamed or deleted names
     try {
@@ -258,9 +258,8 @@ void Tsp_sdxxadd_frm::SpeedButton120Click()
 {
     if (!m_ckPicker)
         m_ckPicker = new Tsp_ckselect_frm(this);
-    m_ckPicker->run();
-    if (pick_ck.efficient == 2)
-        ComboBox120->setCurrentText(pick_ck.ckmc);
+    if (const auto ck = qv::pickWith(m_ckPicker))
+        ComboBox120->setCurrentText(ck->ckmc);
     try {
         loadWarehouses();
     } catch (const std::exception &) {
@@ -455,9 +454,8 @@ void Tsp_sdxxfind_frm::SpeedButton81Click()
 {
     if (!m_chooser)
         m_chooser = new Tsp_find_ck_select_frm(this);
-    m_chooser->run();
-    if (pick_ck.efficient == 2)
-        ComboBox120->setCurrentText(pick_ck.ckmc);
+    if (const auto names = qv::pickWith(m_chooser))
+        ComboBox120->setCurrentText(*names);
 }
 
 bool Tsp_sdxxfind_frm::buildCondition(QStringList &conditions, QVariantMap &params)
@@ -488,4 +486,4 @@ bool Tsp_sdxxfind_frm::buildCondition(QStringList &conditions, QVariantMap &para
     return true;
 }
 
-Tsp_sdxxselect_frm::Tsp_sdxxselect_frm(QWidget *parent) : qv::FlatPicker(sdxxRegisterConfig(), parent) {}
+Tsp_sdxxselect_frm::Tsp_sdxxselect_frm(QWidget *parent) : qv::FlatPickerOf<Tsp_sdxx>(sdxxRegisterConfig(), parent) {}

@@ -3,7 +3,7 @@
 // red, 设置 opens the numbering), edit window Tsp_sdxxadd_frm (number typed or
 // drawn from the series "SDBH", warehouse by name, up to four shifts copied
 // with their times), query dialog Tsp_sdxxfind_frm, numbering settings
-// Tsp_sdxxsz_frm and picker Tsp_sdxxselect_frm (pick_sdxx). Shop names may
+// Tsp_sdxxsz_frm and picker Tsp_sdxxselect_frm (answering Tsp_sdxx). Shop names may
 // repeat after a question; numbers are unique.
 #include "partners/sp_rysz.h"
 #include "registers/flat_register.h"
@@ -15,6 +15,15 @@ class QPlainTextEdit;
 class Tsp_bcmcselect_frm;
 class Tsp_ckselect_frm;
 class Tsp_find_ck_select_frm;
+
+/// Tsp_sdxx — the shop chosen: the first sixteen fields of Taccess_pos.
+struct Tsp_sdxx {
+    QString sdbh, sdmc, ckbh, ckmc;
+    QString bcmc01, kssj01, jssj01;
+    QString bcmc02, kssj02, jssj02;
+    QString bcmc03, kssj03, jssj03;
+    QString bcmc04, kssj04, jssj04;
+};
 
 const qv::FlatRegisterConfig &sdxxRegisterConfig();
 
@@ -99,7 +108,7 @@ public:
     explicit Tsp_sdxxsz_frm(QWidget *parent = nullptr) : RegisterNumberingDialog(qv::shopNumbering(), parent) {}
 };
 
-class Tsp_sdxxselect_frm : public qv::FlatPicker {
+class Tsp_sdxxselect_frm : public qv::FlatPickerOf<Tsp_sdxx> {
     Q_OBJECT
 public:
     explicit Tsp_sdxxselect_frm(QWidget *parent = nullptr);

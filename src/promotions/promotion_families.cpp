@@ -19,7 +19,7 @@
 #include "promotions/sp_zpgladd.h"
 #include "promotions/sp_zpglsz.h"
 #include "platform/core/format.h"
-#include "shell/sp_public_unit.h"
+#include "shell/cur_sz.h"
 
 #include <optional>
 

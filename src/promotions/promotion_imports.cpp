@@ -7,8 +7,8 @@
 #include "platform/dataset/dataset.h"
 #include "platform/db/refusal.h"
 #include "promotions/promotion_families.h"
+#include "shell/cur_sz.h"
 #include "shell/doc_line_pricer.h"
-#include "shell/sp_public_unit.h"
 #include "shell/sp_tssx_public.h"
 
 namespace qv::promotions {

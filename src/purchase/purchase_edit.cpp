@@ -6,7 +6,6 @@
 #include "purchase/purchase_sources.h"
 #include "registers/sp_bm.h"
 #include "shell/pickers.h"
-#include "shell/sp_public_unit.h"
 
 namespace qv::purchase {
 
@@ -33,11 +32,11 @@ HeaderField department()
     f.item = QStringLiteral("sqbm");
     f.codeColumn = QStringLiteral("bmbh");
     f.pick = [](qv::PickerRegistry &pickers, QString &name, QString &code) {
-        qv::runPicker(sp_bmselect_frm, pickers);
-        if (pick_bm.efficient != 2)
+        const auto bm = qv::pick(sp_bmselect_frm, pickers);
+        if (!bm)
             return false;
-        name = pick_bm.bmmc; // the root answers empty: no department
-        code = pick_bm.bmbh;
+        name = bm->bmmc; // the root answers empty: no department
+        code = bm->bmbh;
         return true;
     };
     return f;

@@ -24,7 +24,6 @@
 #include "purchase/sp_djdr_cgjh.h"
 #include "purchase/sp_djdr_cgsq.h"
 #include "purchase/sp_djdr_cgth.h"
-#include "shell/sp_public_unit.h"
 
 namespace qv::purchase {
 

@@ -6,10 +6,10 @@
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/window_placement.h"
+#include "shell/cur_sz.h"
 #include "shell/pickers.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_grid_public.h"
-#include "shell/sp_public_unit.h"
 #include "shell/sql_where.h"
 
 #include <QCheckBox>
@@ -216,8 +216,8 @@ Tsp_spcgjhfxbselectfind_frm::Tsp_spcgjhfxbselectfind_frm(const QString &supplier
 void Tsp_spcgjhfxbselectfind_frm::SpeedButton3Click()
 {
     m_ownsPartnerPicker = m_ownsPartnerPicker || !sp_wldwselect_frm;
-    if (qv::runPicker(sp_wldwselect_frm) && pick_wldw.efficient == 2)
-        Edit3->setText(pick_wldw.wldwbh);
+    if (const auto picked = qv::pick(sp_wldwselect_frm))
+        Edit3->setText(picked->wldwbh);
 }
 
 bool Tsp_spcgjhfxbselectfind_frm::buildConditions(qv::SqlWhere &where)

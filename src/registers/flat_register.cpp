@@ -3,8 +3,9 @@
 #include "platform/core/messages.h"
 #include "platform/ui/box_order.h"
 #include "registers/register_common.h"
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 #include "shell/sp_grid_public.h"
-#include "shell/sp_public_unit.h"
 #include "shell/sp_record_edit.h"
 #include "shell/sp_rights.h"
 #include "platform/db/refusal.h"
@@ -369,7 +370,7 @@ FlatListWindow::FlatListWindow(const FlatRegisterConfig &config) : MdiChild(conf
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
-FlatPicker::FlatPicker(const FlatRegisterConfig &config, QWidget *parent) : PickerDialog(config.efficient, parent)
+FlatPicker::FlatPicker(const FlatRegisterConfig &config, QWidget *parent) : PickerDialog(parent)
 {
     setObjectName(config.unit + QStringLiteral("select_frm"));
     setWindowTitle(config.title);
@@ -391,9 +392,7 @@ void FlatPicker::SpeedButton10Click()
         showInfo(kFlatNoChoice, this);
         return;
     }
-    if (m_panel->config().takeChoice)
-        m_panel->config().takeChoice(ds);
-    acceptChoice();
+    acceptChoice(m_panel->config().takeChoice ? m_panel->config().takeChoice(ds) : std::any());
 }
 
 // --- edit window ----------------------------------------------------------------------------
@@ -835,15 +834,14 @@ QStringList registerNames(const QString &table, const QString &nameColumn)
 } // namespace
 
 FlatChooser::FlatChooser(const QString &name, const QString &caption, const QString &table, const QString &nameColumn,
-                         const QString &label, QString *result, int *efficient, QWidget *parent)
-    : FlatChooser(name, caption, registerNames(table, nameColumn), nameColumn, label, result, efficient, parent)
+                         const QString &label, QWidget *parent)
+    : FlatChooser(name, caption, registerNames(table, nameColumn), nameColumn, label, parent)
 {
 }
 
 FlatChooser::FlatChooser(const QString &name, const QString &caption, const QStringList &items,
-                         const QString &nameColumn, const QString &label, QString *result, int *efficient,
-                         QWidget *parent)
-    : PickerDialog(efficient, parent), m_nameColumn(nameColumn), m_result(result)
+                         const QString &nameColumn, const QString &label, QWidget *parent)
+    : PickerDialog(parent), m_nameColumn(nameColumn)
 {
     setObjectName(name);
     setWindowTitle(caption);
@@ -921,7 +919,7 @@ FlatChooser::FlatChooser(const QString &name, const QString &caption, const QStr
 
 void FlatChooser::FormShow()
 {
-    resetCount();
+    PickerDialog::FormShow();
     if (!ClientDataSet1.isEmpty())
         ClientDataSet1.first();
 }
@@ -950,8 +948,7 @@ void FlatChooser::SpeedButton1Click()
                 names << ClientDataSet1.str(m_nameColumn);
         if (!ClientDataSet1.isEmpty())
             ClientDataSet1.first();
-        *m_result = chooserResult(names, include->isChecked());
-        acceptChoice();
+        acceptChoice(chooserResult(names, include->isChecked()));
     } catch (const std::exception &) {
         showInfo(QStringLiteral("添加数据时发生错误!"), this);
     }

@@ -106,9 +106,9 @@ struct FlatRegisterConfig {
     /// A register whose edit window is the record-edit frame instead (used when set).
     std::function<RecordEditDialog *(QWidget *)> makeRecordEdit;
     std::function<FlatQueryDialog *(QWidget *)> makeFind;
-    /// Picker result: the record's counter and what a choice copies into it.
-    int *efficient = nullptr;
-    std::function<void(Dataset &)> takeChoice;
+    /// The picker's answer made of the chosen row: the register's pick
+    /// record, the one its picker class names as `Answer` (FlatPickerOf).
+    std::function<std::any(Dataset &)> takeChoice;
 
     QString emptyMessage() const { return label + QStringLiteral("不能为空!"); }
     QString duplicateMessage() const { return QStringLiteral("已经存在这个") + label + QStringLiteral(",请输入另外一个!"); }
@@ -189,7 +189,7 @@ private:
     FlatRegisterPanel *m_panel;
 };
 
-/// The picker: the panel with 选中; answers through config.efficient/takeChoice.
+/// The picker: the panel with 选中; a choice answers config.takeChoice's record.
 class FlatPicker : public PickerDialog {
     Q_OBJECT
 public:
@@ -199,6 +199,13 @@ public:
 
 private:
     FlatRegisterPanel *m_panel;
+};
+
+/// A register's picker answering `R` (what its config's takeChoice makes).
+template <class R> class FlatPickerOf : public FlatPicker {
+public:
+    using Answer = R;
+    using FlatPicker::FlatPicker;
 };
 
 // --- edit window --------------------------------------------------------------------------
@@ -313,15 +320,16 @@ private:
 
 // --- multi-choice chooser -------------------------------------------------------------------
 
+/// Answers the ticked names as one text, "/A/B/" (包含) or "\A\B\" (不包含).
 class FlatChooser : public PickerDialog {
     Q_OBJECT
 public:
-    /// `result` and `efficient` are the caller's record fields.
+    using Answer = QString;
     FlatChooser(const QString &name, const QString &caption, const QString &table, const QString &nameColumn,
-                const QString &label, QString *result, int *efficient, QWidget *parent);
+                const QString &label, QWidget *parent);
     /// A chooser over the caller's items (the entries of a combo box) instead of a table.
     FlatChooser(const QString &name, const QString &caption, const QStringList &items, const QString &nameColumn,
-                const QString &label, QString *result, int *efficient, QWidget *parent);
+                const QString &label, QWidget *parent);
 
     void FormShow() override;
     void SpeedButton1Click(); ///< 确定
@@ -337,7 +345,6 @@ public:
 private:
     void setTicks(const std::function<bool(bool)> &f);
     QString m_nameColumn;
-    QString *m_result;
 };
 
 /// "/A/B/" (include) or "\A\B\" from the ticked names in order; empty when none.

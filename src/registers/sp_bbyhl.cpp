@@ -4,7 +4,7 @@
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "registers/register_common.h"
-#include "shell/sp_public_unit.h"
+#include "shell/cur_sz.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -32,8 +32,7 @@ const qv::FlatRegisterConfig &bbyhlRegisterConfig()
         s.redFlagField = QStringLiteral("bwb");
         s.makeEdit = [](QWidget *parent) { return new Tsp_bbyhladd_frm(parent); };
         s.makeFind = [](QWidget *parent) { return new Tsp_bbyhlfind_frm(parent); };
-        s.efficient = &pick_bbyhl.efficient;
-        s.takeChoice = [](qv::Dataset &ds) { pick_bbyhl.bbmc = ds.str(QStringLiteral("bbmc")); };
+        s.takeChoice = [](qv::Dataset &ds) { return std::any(Tsp_bbyhl{ds.str(QStringLiteral("bbmc"))}); };
         return s;
     }();
     return config;
@@ -192,4 +191,4 @@ bool Tsp_bbyhlfind_frm::buildCondition(QStringList &conditions, QVariantMap &par
     return true;
 }
 
-Tsp_bbyhlselect_frm::Tsp_bbyhlselect_frm(QWidget *parent) : qv::FlatPicker(bbyhlRegisterConfig(), parent) {}
+Tsp_bbyhlselect_frm::Tsp_bbyhlselect_frm(QWidget *parent) : qv::FlatPickerOf<Tsp_bbyhl>(bbyhlRegisterConfig(), parent) {}

@@ -2,8 +2,9 @@
 // The currency register (币别与汇率): list window Tsp_bbyhl_frm (the base
 // currency's row in red), edit window Tsp_bbyhladd_frm (name, base-currency
 // flag, rate rounded by cur_sz.common), query dialog Tsp_bbyhlfind_frm and
-// picker Tsp_bbyhlselect_frm (pick_bbyhl.bbmc). At most one base currency.
+// picker Tsp_bbyhlselect_frm (Tsp_bbyhl). At most one base currency.
 #include "registers/flat_register.h"
+#include "registers/register_picks.h"
 
 class QComboBox;
 
@@ -44,7 +45,7 @@ protected:
     bool buildCondition(QStringList &conditions, QVariantMap &params) override;
 };
 
-class Tsp_bbyhlselect_frm : public qv::FlatPicker {
+class Tsp_bbyhlselect_frm : public qv::FlatPickerOf<Tsp_bbyhl> {
     Q_OBJECT
 public:
     explicit Tsp_bbyhlselect_frm(QWidget *parent = nullptr);

@@ -1,7 +1,5 @@
 #include "registers/sp_bm.h"
 
-#include "shell/sp_public_unit.h"
-
 Tsp_bm_frm *sp_bm_frm = nullptr;
 Tsp_bmselect_frm *sp_bmselect_frm = nullptr;
 
@@ -22,7 +20,6 @@ const qv::TreeRegisterConfig &bmRegisterConfig()
 Tsp_bm_frm::Tsp_bm_frm() : qv::TreeRegisterWindow(QStringLiteral("sp_bm_frm"), bmRegisterConfig()) {}
 
 Tsp_bmselect_frm::Tsp_bmselect_frm(QWidget *parent)
-    : qv::TreeRegisterPicker(QStringLiteral("sp_bmselect_frm"), bmRegisterConfig(), &pick_bm.bmbh, &pick_bm.bmmc,
-                             &pick_bm.efficient, parent)
+    : qv::TreeRegisterPickerOf<Tsp_bm>(QStringLiteral("sp_bmselect_frm"), bmRegisterConfig(), &Tsp_bm::bmbh, &Tsp_bm::bmmc, parent)
 {
 }

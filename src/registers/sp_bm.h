@@ -1,6 +1,7 @@
 #pragma once
 // Tsp_bm_frm — the department register (部门信息), a code tree; Tsp_bmselect_frm —
-// its picker, answering in pick_bm.
+// its picker, answering Tsp_bm.
+#include "registers/register_picks.h"
 #include "registers/tree_register.h"
 
 const qv::TreeRegisterConfig &bmRegisterConfig();
@@ -11,7 +12,7 @@ public:
     Tsp_bm_frm();
 };
 
-class Tsp_bmselect_frm : public qv::TreeRegisterPicker {
+class Tsp_bmselect_frm : public qv::TreeRegisterPickerOf<Tsp_bm> {
     Q_OBJECT
 public:
     explicit Tsp_bmselect_frm(QWidget *parent = nullptr);

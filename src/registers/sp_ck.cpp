@@ -2,7 +2,6 @@
 
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
-#include "shell/sp_public_unit.h"
 
 #include <QLineEdit>
 
@@ -44,10 +43,11 @@ const qv::FlatRegisterConfig &ckRegisterConfig()
         };
         s.makeEdit = [](QWidget *parent) { return new Tsp_ckadd_frm(parent); };
         s.makeFind = [](QWidget *parent) { return new Tsp_ckfind_frm(parent); };
-        s.efficient = &pick_ck.efficient;
         s.takeChoice = [](qv::Dataset &ds) {
-            pick_ck.ckbh = ds.str(QStringLiteral("ckbh"));
-            pick_ck.ckmc = ds.str(QStringLiteral("ckmc"));
+            Tsp_ck ck;
+            ck.ckbh = ds.str(QStringLiteral("ckbh"));
+            ck.ckmc = ds.str(QStringLiteral("ckmc"));
+            return std::any(ck);
         };
         return s;
     }();
@@ -75,10 +75,10 @@ void Tsp_ckadd_frm::codeFailed() { qv::showInfo(kCkCodeError, this); }
 
 Tsp_ckfind_frm::Tsp_ckfind_frm(QWidget *parent) : qv::FlatQueryDialog(ckRegisterConfig(), parent) {}
 
-Tsp_ckselect_frm::Tsp_ckselect_frm(QWidget *parent) : qv::FlatPicker(ckRegisterConfig(), parent) {}
+Tsp_ckselect_frm::Tsp_ckselect_frm(QWidget *parent) : qv::FlatPickerOf<Tsp_ck>(ckRegisterConfig(), parent) {}
 
 Tsp_find_ck_select_frm::Tsp_find_ck_select_frm(QWidget *parent)
     : qv::FlatChooser(QStringLiteral("sp_find_ck_select_frm"), QStringLiteral("选择仓库"), QStringLiteral("sp_ckb"),
-                      QStringLiteral("ckmc"), QStringLiteral("仓库名称"), &pick_ck.ckmc, &pick_ck.efficient, parent)
+                      QStringLiteral("ckmc"), QStringLiteral("仓库名称"), parent)
 {
 }

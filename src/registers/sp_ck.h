@@ -1,9 +1,10 @@
 #pragma once
 // The warehouse register (仓库信息): list window Tsp_ck_frm, edit window
 // Tsp_ckadd_frm (draws the code CK + four digits when adding), query dialog
-// Tsp_ckfind_frm, picker Tsp_ckselect_frm (pick_ck.ckbh, pick_ck.ckmc) and the
-// multi-choice chooser Tsp_find_ck_select_frm (pick_ck.ckmc as "/A/B/" or "\A\B\").
+// Tsp_ckfind_frm, picker Tsp_ckselect_frm (answering Tsp_ck's ckbh and ckmc) and
+// the multi-choice chooser Tsp_find_ck_select_frm (the ticked names as "/A/B/" or "\A\B\").
 #include "registers/flat_register.h"
+#include "registers/register_picks.h"
 
 const qv::FlatRegisterConfig &ckRegisterConfig();
 
@@ -39,7 +40,7 @@ public:
     explicit Tsp_ckfind_frm(QWidget *parent = nullptr);
 };
 
-class Tsp_ckselect_frm : public qv::FlatPicker {
+class Tsp_ckselect_frm : public qv::FlatPickerOf<Tsp_ck> {
     Q_OBJECT
 public:
     explicit Tsp_ckselect_frm(QWidget *parent = nullptr);

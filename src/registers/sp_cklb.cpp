@@ -1,7 +1,5 @@
 #include "registers/sp_cklb.h"
 
-#include "shell/sp_public_unit.h"
-
 Tsp_cklb_frm *sp_cklb_frm = nullptr;
 Tsp_cklbselect_frm *sp_cklbselect_frm = nullptr;
 
@@ -20,8 +18,7 @@ const qv::FlatRegisterConfig &cklbRegisterConfig()
         s.columns = {{s.nameColumn, s.label, 150}};
         s.makeEdit = [](QWidget *parent) { return new Tsp_cklbadd_frm(parent); };
         s.makeFind = [](QWidget *parent) { return new Tsp_cklbfind_frm(parent); };
-        s.efficient = &pick_cklb.efficient;
-        s.takeChoice = [](qv::Dataset &ds) { pick_cklb.cklb = ds.str(QStringLiteral("cklb")); };
+        s.takeChoice = [](qv::Dataset &ds) { return std::any(Tsp_cklb{ds.str(QStringLiteral("cklb"))}); };
         return s;
     }();
     return config;
@@ -30,12 +27,12 @@ const qv::FlatRegisterConfig &cklbRegisterConfig()
 Tsp_cklb_frm::Tsp_cklb_frm() : qv::FlatListWindow(cklbRegisterConfig()) {}
 Tsp_cklbadd_frm::Tsp_cklbadd_frm(QWidget *parent) : qv::FlatEditWindow(cklbRegisterConfig(), parent) {}
 Tsp_cklbfind_frm::Tsp_cklbfind_frm(QWidget *parent) : qv::FlatQueryDialog(cklbRegisterConfig(), parent) {}
-Tsp_cklbselect_frm::Tsp_cklbselect_frm(QWidget *parent) : qv::FlatPicker(cklbRegisterConfig(), parent) {}
+Tsp_cklbselect_frm::Tsp_cklbselect_frm(QWidget *parent) : qv::FlatPickerOf<Tsp_cklb>(cklbRegisterConfig(), parent) {}
 
 Tsp_find_cklb_select_frm *sp_find_cklb_select_frm = nullptr;
 
 Tsp_find_cklb_select_frm::Tsp_find_cklb_select_frm(QWidget *parent)
     : qv::FlatChooser(QStringLiteral("sp_find_cklb_select_frm"), QStringLiteral("选择出库类别"), QStringLiteral("sp_cklbb"),
-                      QStringLiteral("cklb"), QStringLiteral("出库类别"), &pick_cklb.cklb, &pick_cklb.efficient, parent)
+                      QStringLiteral("cklb"), QStringLiteral("出库类别"), parent)
 {
 }

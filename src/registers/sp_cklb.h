@@ -1,9 +1,10 @@
 #pragma once
 // The stock-out category register (出库类别): list window Tsp_cklb_frm, edit window
 // Tsp_cklbadd_frm, query dialog Tsp_cklbfind_frm and picker Tsp_cklbselect_frm
-// (answering in pick_cklb), and the multi-choice chooser Tsp_find_cklb_select_frm of
-// the query dialogs (pick_cklb.cklb as "/A/B/" or "\A\B\").
+// (answering Tsp_cklb), and the multi-choice chooser Tsp_find_cklb_select_frm of
+// the query dialogs (the ticked names as "/A/B/" or "\A\B\").
 #include "registers/flat_register.h"
+#include "registers/register_picks.h"
 
 const qv::FlatRegisterConfig &cklbRegisterConfig();
 
@@ -25,7 +26,7 @@ public:
     explicit Tsp_cklbfind_frm(QWidget *parent = nullptr);
 };
 
-class Tsp_cklbselect_frm : public qv::FlatPicker {
+class Tsp_cklbselect_frm : public qv::FlatPickerOf<Tsp_cklb> {
     Q_OBJECT
 public:
     explicit Tsp_cklbselect_frm(QWidget *parent = nullptr);

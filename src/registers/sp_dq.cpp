@@ -1,7 +1,5 @@
 #include "registers/sp_dq.h"
 
-#include "shell/sp_public_unit.h"
-
 Tsp_dq_frm *sp_dq_frm = nullptr;
 Tsp_dqselect_frm *sp_dqselect_frm = nullptr;
 
@@ -22,7 +20,6 @@ const qv::TreeRegisterConfig &dqRegisterConfig()
 Tsp_dq_frm::Tsp_dq_frm() : qv::TreeRegisterWindow(QStringLiteral("sp_dq_frm"), dqRegisterConfig()) {}
 
 Tsp_dqselect_frm::Tsp_dqselect_frm(QWidget *parent)
-    : qv::TreeRegisterPicker(QStringLiteral("sp_dqselect_frm"), dqRegisterConfig(), &pick_dq.dqbh, &pick_dq.dqmc,
-                             &pick_dq.efficient, parent)
+    : qv::TreeRegisterPickerOf<Tsp_dq>(QStringLiteral("sp_dqselect_frm"), dqRegisterConfig(), &Tsp_dq::dqbh, &Tsp_dq::dqmc, parent)
 {
 }

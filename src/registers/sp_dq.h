@@ -1,6 +1,7 @@
 #pragma once
 // Tsp_dq_frm — the region register (地区信息), a code tree; Tsp_dqselect_frm —
-// its picker, answering in pick_dq.
+// its picker, answering Tsp_dq.
+#include "registers/register_picks.h"
 #include "registers/tree_register.h"
 
 const qv::TreeRegisterConfig &dqRegisterConfig();
@@ -11,7 +12,7 @@ public:
     Tsp_dq_frm();
 };
 
-class Tsp_dqselect_frm : public qv::TreeRegisterPicker {
+class Tsp_dqselect_frm : public qv::TreeRegisterPickerOf<Tsp_dq> {
     Q_OBJECT
 public:
     explicit Tsp_dqselect_frm(QWidget *parent = nullptr);

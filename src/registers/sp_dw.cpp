@@ -1,7 +1,5 @@
 #include "registers/sp_dw.h"
 
-#include "shell/sp_public_unit.h"
-
 Tsp_dw_frm *sp_dw_frm = nullptr;
 Tsp_dwselect_frm *sp_dwselect_frm = nullptr;
 
@@ -20,8 +18,7 @@ const qv::FlatRegisterConfig &dwRegisterConfig()
         s.columns = {{s.nameColumn, s.label, 150}};
         s.makeEdit = [](QWidget *parent) { return new Tsp_dwadd_frm(parent); };
         s.makeFind = [](QWidget *parent) { return new Tsp_dwfind_frm(parent); };
-        s.efficient = &pick_spdwxx.efficient;
-        s.takeChoice = [](qv::Dataset &ds) { pick_spdwxx.dwmc = ds.str(QStringLiteral("dwmc")); };
+        s.takeChoice = [](qv::Dataset &ds) { return std::any(Tsp_spdwxx{ds.str(QStringLiteral("dwmc"))}); };
         return s;
     }();
     return config;
@@ -30,4 +27,4 @@ const qv::FlatRegisterConfig &dwRegisterConfig()
 Tsp_dw_frm::Tsp_dw_frm() : qv::FlatListWindow(dwRegisterConfig()) {}
 Tsp_dwadd_frm::Tsp_dwadd_frm(QWidget *parent) : qv::FlatEditWindow(dwRegisterConfig(), parent) {}
 Tsp_dwfind_frm::Tsp_dwfind_frm(QWidget *parent) : qv::FlatQueryDialog(dwRegisterConfig(), parent) {}
-Tsp_dwselect_frm::Tsp_dwselect_frm(QWidget *parent) : qv::FlatPicker(dwRegisterConfig(), parent) {}
+Tsp_dwselect_frm::Tsp_dwselect_frm(QWidget *parent) : qv::FlatPickerOf<Tsp_spdwxx>(dwRegisterConfig(), parent) {}

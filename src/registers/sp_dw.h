@@ -1,8 +1,9 @@
 #pragma once
 // The goods-unit register (商品单位信息): list window Tsp_dw_frm, edit window
 // Tsp_dwadd_frm, query dialog Tsp_dwfind_frm and picker Tsp_dwselect_frm
-// (answering in pick_spdwxx).
+// (answering Tsp_spdwxx).
 #include "registers/flat_register.h"
+#include "registers/register_picks.h"
 
 const qv::FlatRegisterConfig &dwRegisterConfig();
 
@@ -24,7 +25,7 @@ public:
     explicit Tsp_dwfind_frm(QWidget *parent = nullptr);
 };
 
-class Tsp_dwselect_frm : public qv::FlatPicker {
+class Tsp_dwselect_frm : public qv::FlatPickerOf<Tsp_spdwxx> {
     Q_OBJECT
 public:
     explicit Tsp_dwselect_frm(QWidget *parent = nullptr);

@@ -1,18 +1,16 @@
 #include "registers/sp_find_select.h"
 
-#include "shell/sp_public_unit.h"
-
 #include <QComboBox>
 
 Tsp_find_djlx_select_frm::Tsp_find_djlx_select_frm(const QStringList &kinds, QWidget *parent)
     : qv::FlatChooser(QStringLiteral("sp_find_djlx_select_frm"), QStringLiteral("选择单据类型"), kinds,
-                      QStringLiteral("djlx"), QStringLiteral("单据类型"), &pick_ck.djlx, &pick_ck.efficient, parent)
+                      QStringLiteral("djlx"), QStringLiteral("单据类型"), parent)
 {
 }
 
 Tsp_find_cz_select_frm::Tsp_find_cz_select_frm(const QStringList &operations, QWidget *parent)
     : qv::FlatChooser(QStringLiteral("sp_find_cz_select_frm"), QStringLiteral("选择操作"), operations,
-                      QStringLiteral("cz"), QStringLiteral("操作"), &pick_ck.cz, &pick_ck.efficient, parent)
+                      QStringLiteral("cz"), QStringLiteral("操作"), parent)
 {
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The multi-choice choosers of the query dialogs whose lists are the caller's
-// own (the entries of its combo box): document kinds (Tsp_find_djlx_select_frm,
-// answering pick_ck.djlx) and operations (Tsp_find_cz_select_frm, answering
-// pick_ck.cz), each as "/A/B/" (包含), "\A\B\" (不包含) or empty.
+// own (the entries of its combo box): document kinds (Tsp_find_djlx_select_frm)
+// and operations (Tsp_find_cz_select_frm), each answering "/A/B/" (包含),
+// "\A\B\" (不包含) or empty.
 #include "registers/flat_register.h"
 
 class QComboBox;

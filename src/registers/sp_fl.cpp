@@ -1,7 +1,5 @@
 #include "registers/sp_fl.h"
 
-#include "shell/sp_public_unit.h"
-
 Tsp_fl_frm *sp_fl_frm = nullptr;
 Tsp_flselect_frm *sp_flselect_frm = nullptr;
 
@@ -22,7 +20,6 @@ const qv::TreeRegisterConfig &flRegisterConfig()
 Tsp_fl_frm::Tsp_fl_frm() : qv::TreeRegisterWindow(QStringLiteral("sp_fl_frm"), flRegisterConfig()) {}
 
 Tsp_flselect_frm::Tsp_flselect_frm(QWidget *parent)
-    : qv::TreeRegisterPicker(QStringLiteral("sp_flselect_frm"), flRegisterConfig(), &pick_fl.flbh, &pick_fl.flmc,
-                             &pick_fl.efficient, parent)
+    : qv::TreeRegisterPickerOf<Tsp_fl>(QStringLiteral("sp_flselect_frm"), flRegisterConfig(), &Tsp_fl::flbh, &Tsp_fl::flmc, parent)
 {
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Tsp_fl_frm — the goods category register (商品分类信息), a code tree; Tsp_flselect_frm —
-// its picker, answering in pick_fl.
+// its picker, answering Tsp_fl.
+#include "registers/register_picks.h"
 #include "registers/tree_register.h"
 
 const qv::TreeRegisterConfig &flRegisterConfig();
@@ -11,7 +12,7 @@ public:
     Tsp_fl_frm();
 };
 
-class Tsp_flselect_frm : public qv::TreeRegisterPicker {
+class Tsp_flselect_frm : public qv::TreeRegisterPickerOf<Tsp_fl> {
     Q_OBJECT
 public:
     explicit Tsp_flselect_frm(QWidget *parent = nullptr);

@@ -1,7 +1,5 @@
 #include "registers/sp_hy.h"
 
-#include "shell/sp_public_unit.h"
-
 Tsp_hy_frm *sp_hy_frm = nullptr;
 Tsp_hyselect_frm *sp_hyselect_frm = nullptr;
 
@@ -22,7 +20,6 @@ const qv::TreeRegisterConfig &hyRegisterConfig()
 Tsp_hy_frm::Tsp_hy_frm() : qv::TreeRegisterWindow(QStringLiteral("sp_hy_frm"), hyRegisterConfig()) {}
 
 Tsp_hyselect_frm::Tsp_hyselect_frm(QWidget *parent)
-    : qv::TreeRegisterPicker(QStringLiteral("sp_hyselect_frm"), hyRegisterConfig(), &pick_hy.hybh, &pick_hy.hymc,
-                             &pick_hy.efficient, parent)
+    : qv::TreeRegisterPickerOf<Tsp_hy>(QStringLiteral("sp_hyselect_frm"), hyRegisterConfig(), &Tsp_hy::hybh, &Tsp_hy::hymc, parent)
 {
 }

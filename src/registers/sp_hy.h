@@ -1,6 +1,7 @@
 #pragma once
 // Tsp_hy_frm — the industry register (行业信息), a code tree; Tsp_hyselect_frm —
-// its picker, answering in pick_hy.
+// its picker, answering Tsp_hy.
+#include "registers/register_picks.h"
 #include "registers/tree_register.h"
 
 const qv::TreeRegisterConfig &hyRegisterConfig();
@@ -11,7 +12,7 @@ public:
     Tsp_hy_frm();
 };
 
-class Tsp_hyselect_frm : public qv::TreeRegisterPicker {
+class Tsp_hyselect_frm : public qv::TreeRegisterPickerOf<Tsp_hy> {
     Q_OBJECT
 public:
     explicit Tsp_hyselect_frm(QWidget *parent = nullptr);

@@ -2,7 +2,7 @@
 
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
-#include "shell/sp_public_unit.h"
+#include "shell/cur_sz.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -67,10 +67,8 @@ const qv::FlatRegisterConfig &hydjRegisterConfig()
         s.commonField = QStringLiteral("zk");
         s.makeEdit = [](QWidget *parent) { return new Tsp_hydjadd_frm(parent); };
         s.makeFind = [](QWidget *parent) { return new Tsp_hydjfind_frm(parent); };
-        s.efficient = &pick_hydj.efficient;
         s.takeChoice = [](qv::Dataset &ds) {
-            pick_hydj.hydj = ds.str(QStringLiteral("hydj"));
-            pick_hydj.zk = discountText(ds);
+            return std::any(Tsp_hydj{ds.str(QStringLiteral("hydj")), discountText(ds)});
         };
         return s;
     }();
@@ -122,4 +120,4 @@ bool Tsp_hydjfind_frm::buildCondition(QStringList &conditions, QVariantMap &para
     return true;
 }
 
-Tsp_hydjselect_frm::Tsp_hydjselect_frm(QWidget *parent) : qv::FlatPicker(hydjRegisterConfig(), parent) {}
+Tsp_hydjselect_frm::Tsp_hydjselect_frm(QWidget *parent) : qv::FlatPickerOf<Tsp_hydj>(hydjRegisterConfig(), parent) {}

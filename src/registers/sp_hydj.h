@@ -1,9 +1,9 @@
 #pragma once
 // The member-level register (会员等级): the list window Tsp_hydj_frm, edit
 // window Tsp_hydjadd_frm (name and an optional discount from 0 to 1), query
-// dialog Tsp_hydjfind_frm and picker Tsp_hydjselect_frm (pick_hydj.hydj and
-// pick_hydj.zk).
+// dialog Tsp_hydjfind_frm and picker Tsp_hydjselect_frm (answering Tsp_hydj).
 #include "registers/flat_register.h"
+#include "registers/register_picks.h"
 
 const qv::FlatRegisterConfig &hydjRegisterConfig();
 
@@ -39,7 +39,7 @@ protected:
     bool buildCondition(QStringList &conditions, QVariantMap &params) override;
 };
 
-class Tsp_hydjselect_frm : public qv::FlatPicker {
+class Tsp_hydjselect_frm : public qv::FlatPickerOf<Tsp_hydj> {
     Q_OBJECT
 public:
     explicit Tsp_hydjselect_frm(QWidget *parent = nullptr);

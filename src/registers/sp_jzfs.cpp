@@ -1,7 +1,5 @@
 #include "registers/sp_jzfs.h"
 
-#include "shell/sp_public_unit.h"
-
 Tsp_jzfs_frm *sp_jzfs_frm = nullptr;
 Tsp_jzfsselect_frm *sp_jzfsselect_frm = nullptr;
 
@@ -20,8 +18,7 @@ const qv::FlatRegisterConfig &jzfsRegisterConfig()
         s.columns = {{s.nameColumn, s.label, 150}};
         s.makeEdit = [](QWidget *parent) { return new Tsp_jzfsadd_frm(parent); };
         s.makeFind = [](QWidget *parent) { return new Tsp_jzfsfind_frm(parent); };
-        s.efficient = &pick_jzfs.efficient;
-        s.takeChoice = [](qv::Dataset &ds) { pick_jzfs.jzfs = ds.str(QStringLiteral("jzfs")); };
+        s.takeChoice = [](qv::Dataset &ds) { return std::any(Tsp_jzfs{ds.str(QStringLiteral("jzfs"))}); };
         return s;
     }();
     return config;
@@ -30,4 +27,4 @@ const qv::FlatRegisterConfig &jzfsRegisterConfig()
 Tsp_jzfs_frm::Tsp_jzfs_frm() : qv::FlatListWindow(jzfsRegisterConfig()) {}
 Tsp_jzfsadd_frm::Tsp_jzfsadd_frm(QWidget *parent) : qv::FlatEditWindow(jzfsRegisterConfig(), parent) {}
 Tsp_jzfsfind_frm::Tsp_jzfsfind_frm(QWidget *parent) : qv::FlatQueryDialog(jzfsRegisterConfig(), parent) {}
-Tsp_jzfsselect_frm::Tsp_jzfsselect_frm(QWidget *parent) : qv::FlatPicker(jzfsRegisterConfig(), parent) {}
+Tsp_jzfsselect_frm::Tsp_jzfsselect_frm(QWidget *parent) : qv::FlatPickerOf<Tsp_jzfs>(jzfsRegisterConfig(), parent) {}

@@ -1,8 +1,9 @@
 #pragma once
 // The settlement-method register (结帐方式): list window Tsp_jzfs_frm, edit window
 // Tsp_jzfsadd_frm, query dialog Tsp_jzfsfind_frm and picker Tsp_jzfsselect_frm
-// (answering in pick_jzfs).
+// (answering Tsp_jzfs).
 #include "registers/flat_register.h"
+#include "registers/register_picks.h"
 
 const qv::FlatRegisterConfig &jzfsRegisterConfig();
 
@@ -24,7 +25,7 @@ public:
     explicit Tsp_jzfsfind_frm(QWidget *parent = nullptr);
 };
 
-class Tsp_jzfsselect_frm : public qv::FlatPicker {
+class Tsp_jzfsselect_frm : public qv::FlatPickerOf<Tsp_jzfs> {
     Q_OBJECT
 public:
     explicit Tsp_jzfsselect_frm(QWidget *parent = nullptr);

@@ -1,7 +1,5 @@
 #include "registers/sp_kctzyy.h"
 
-#include "shell/sp_public_unit.h"
-
 Tsp_kctzyy_frm *sp_kctzyy_frm = nullptr;
 Tsp_kctzyyselect_frm *sp_kctzyyselect_frm = nullptr;
 
@@ -20,8 +18,7 @@ const qv::FlatRegisterConfig &kctzyyRegisterConfig()
         s.columns = {{s.nameColumn, s.label, 150}};
         s.makeEdit = [](QWidget *parent) { return new Tsp_kctzyyadd_frm(parent); };
         s.makeFind = [](QWidget *parent) { return new Tsp_kctzyyfind_frm(parent); };
-        s.efficient = &pick_kctzyy.efficient;
-        s.takeChoice = [](qv::Dataset &ds) { pick_kctzyy.kctzyy = ds.str(QStringLiteral("kctzyy")); };
+        s.takeChoice = [](qv::Dataset &ds) { return std::any(Tsp_kctzyy{ds.str(QStringLiteral("kctzyy"))}); };
         return s;
     }();
     return config;
@@ -30,13 +27,12 @@ const qv::FlatRegisterConfig &kctzyyRegisterConfig()
 Tsp_kctzyy_frm::Tsp_kctzyy_frm() : qv::FlatListWindow(kctzyyRegisterConfig()) {}
 Tsp_kctzyyadd_frm::Tsp_kctzyyadd_frm(QWidget *parent) : qv::FlatEditWindow(kctzyyRegisterConfig(), parent) {}
 Tsp_kctzyyfind_frm::Tsp_kctzyyfind_frm(QWidget *parent) : qv::FlatQueryDialog(kctzyyRegisterConfig(), parent) {}
-Tsp_kctzyyselect_frm::Tsp_kctzyyselect_frm(QWidget *parent) : qv::FlatPicker(kctzyyRegisterConfig(), parent) {}
+Tsp_kctzyyselect_frm::Tsp_kctzyyselect_frm(QWidget *parent) : qv::FlatPickerOf<Tsp_kctzyy>(kctzyyRegisterConfig(), parent) {}
 
 Tsp_find_kctzyy_select_frm *sp_find_kctzyy_select_frm = nullptr;
 
 Tsp_find_kctzyy_select_frm::Tsp_find_kctzyy_select_frm(QWidget *parent)
     : qv::FlatChooser(QStringLiteral("sp_find_kctzyy_select_frm"), QStringLiteral("选择库存调整原因"),
-                      QStringLiteral("sp_kctzyyb"), QStringLiteral("kctzyy"), QStringLiteral("库存调整原因"),
-                      &pick_kctzyy.kctzyy, &pick_kctzyy.efficient, parent)
+                      QStringLiteral("sp_kctzyyb"), QStringLiteral("kctzyy"), QStringLiteral("库存调整原因"), parent)
 {
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The stock-adjustment reason register (库存调整原因): list window Tsp_kctzyy_frm, edit window
 // Tsp_kctzyyadd_frm, query dialog Tsp_kctzyyfind_frm and picker Tsp_kctzyyselect_frm
-// (answering in pick_kctzyy), and the multi-choice chooser Tsp_find_kctzyy_select_frm.
+// (answering Tsp_kctzyy), and the multi-choice chooser Tsp_find_kctzyy_select_frm.
 #include "registers/flat_register.h"
+#include "registers/register_picks.h"
 
 const qv::FlatRegisterConfig &kctzyyRegisterConfig();
 
@@ -24,7 +25,7 @@ public:
     explicit Tsp_kctzyyfind_frm(QWidget *parent = nullptr);
 };
 
-class Tsp_kctzyyselect_frm : public qv::FlatPicker {
+class Tsp_kctzyyselect_frm : public qv::FlatPickerOf<Tsp_kctzyy> {
     Q_OBJECT
 public:
     explicit Tsp_kctzyyselect_frm(QWidget *parent = nullptr);

@@ -1,7 +1,5 @@
 #include "registers/sp_rklb.h"
 
-#include "shell/sp_public_unit.h"
-
 Tsp_rklb_frm *sp_rklb_frm = nullptr;
 Tsp_rklbselect_frm *sp_rklbselect_frm = nullptr;
 
@@ -20,8 +18,7 @@ const qv::FlatRegisterConfig &rklbRegisterConfig()
         s.columns = {{s.nameColumn, s.label, 150}};
         s.makeEdit = [](QWidget *parent) { return new Tsp_rklbadd_frm(parent); };
         s.makeFind = [](QWidget *parent) { return new Tsp_rklbfind_frm(parent); };
-        s.efficient = &pick_rklb.efficient;
-        s.takeChoice = [](qv::Dataset &ds) { pick_rklb.rklb = ds.str(QStringLiteral("rklb")); };
+        s.takeChoice = [](qv::Dataset &ds) { return std::any(Tsp_rklb{ds.str(QStringLiteral("rklb"))}); };
         return s;
     }();
     return config;
@@ -30,12 +27,12 @@ const qv::FlatRegisterConfig &rklbRegisterConfig()
 Tsp_rklb_frm::Tsp_rklb_frm() : qv::FlatListWindow(rklbRegisterConfig()) {}
 Tsp_rklbadd_frm::Tsp_rklbadd_frm(QWidget *parent) : qv::FlatEditWindow(rklbRegisterConfig(), parent) {}
 Tsp_rklbfind_frm::Tsp_rklbfind_frm(QWidget *parent) : qv::FlatQueryDialog(rklbRegisterConfig(), parent) {}
-Tsp_rklbselect_frm::Tsp_rklbselect_frm(QWidget *parent) : qv::FlatPicker(rklbRegisterConfig(), parent) {}
+Tsp_rklbselect_frm::Tsp_rklbselect_frm(QWidget *parent) : qv::FlatPickerOf<Tsp_rklb>(rklbRegisterConfig(), parent) {}
 
 Tsp_find_rklb_select_frm *sp_find_rklb_select_frm = nullptr;
 
 Tsp_find_rklb_select_frm::Tsp_find_rklb_select_frm(QWidget *parent)
     : qv::FlatChooser(QStringLiteral("sp_find_rklb_select_frm"), QStringLiteral("选择入库类别"), QStringLiteral("sp_rklbb"),
-                      QStringLiteral("rklb"), QStringLiteral("入库类别"), &pick_rklb.rklb, &pick_rklb.efficient, parent)
+                      QStringLiteral("rklb"), QStringLiteral("入库类别"), parent)
 {
 }

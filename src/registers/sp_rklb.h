@@ -1,9 +1,10 @@
 #pragma once
 // The stock-in category register (入库类别): list window Tsp_rklb_frm, edit window
 // Tsp_rklbadd_frm, query dialog Tsp_rklbfind_frm and picker Tsp_rklbselect_frm
-// (answering in pick_rklb), and the multi-choice chooser Tsp_find_rklb_select_frm of
-// the query dialogs (pick_rklb.rklb as "/A/B/" or "\A\B\").
+// (answering Tsp_rklb), and the multi-choice chooser Tsp_find_rklb_select_frm of
+// the query dialogs (the ticked names as "/A/B/" or "\A\B\").
 #include "registers/flat_register.h"
+#include "registers/register_picks.h"
 
 const qv::FlatRegisterConfig &rklbRegisterConfig();
 
@@ -25,7 +26,7 @@ public:
     explicit Tsp_rklbfind_frm(QWidget *parent = nullptr);
 };
 
-class Tsp_rklbselect_frm : public qv::FlatPicker {
+class Tsp_rklbselect_frm : public qv::FlatPickerOf<Tsp_rklb> {
     Q_OBJECT
 public:
     explicit Tsp_rklbselect_frm(QWidget *parent = nullptr);

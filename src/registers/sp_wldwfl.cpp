@@ -1,7 +1,5 @@
 #include "registers/sp_wldwfl.h"
 
-#include "shell/sp_public_unit.h"
-
 Tsp_wldwfl_frm *sp_wldwfl_frm = nullptr;
 Tsp_wldwflselect_frm *sp_wldwflselect_frm = nullptr;
 
@@ -22,7 +20,6 @@ const qv::TreeRegisterConfig &wldwflRegisterConfig()
 Tsp_wldwfl_frm::Tsp_wldwfl_frm() : qv::TreeRegisterWindow(QStringLiteral("sp_wldwfl_frm"), wldwflRegisterConfig()) {}
 
 Tsp_wldwflselect_frm::Tsp_wldwflselect_frm(QWidget *parent)
-    : qv::TreeRegisterPicker(QStringLiteral("sp_wldwflselect_frm"), wldwflRegisterConfig(), &pick_wldw_fl.flbh, &pick_wldw_fl.flmc,
-                             &pick_wldw_fl.efficient, parent)
+    : qv::TreeRegisterPickerOf<Twldw_fl>(QStringLiteral("sp_wldwflselect_frm"), wldwflRegisterConfig(), &Twldw_fl::flbh, &Twldw_fl::flmc, parent)
 {
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Tsp_wldwfl_frm — the partner category register (往来单位分类), a code tree; Tsp_wldwflselect_frm —
-// its picker, answering in pick_wldw_fl.
+// its picker, answering Twldw_fl.
+#include "registers/register_picks.h"
 #include "registers/tree_register.h"
 
 const qv::TreeRegisterConfig &wldwflRegisterConfig();
@@ -11,7 +12,7 @@ public:
     Tsp_wldwfl_frm();
 };
 
-class Tsp_wldwflselect_frm : public qv::TreeRegisterPicker {
+class Tsp_wldwflselect_frm : public qv::TreeRegisterPickerOf<Twldw_fl> {
     Q_OBJECT
 public:
     explicit Tsp_wldwflselect_frm(QWidget *parent = nullptr);

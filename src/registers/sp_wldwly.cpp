@@ -1,7 +1,5 @@
 #include "registers/sp_wldwly.h"
 
-#include "shell/sp_public_unit.h"
-
 Tsp_wldwly_frm *sp_wldwly_frm = nullptr;
 Tsp_wldwlyselect_frm *sp_wldwlyselect_frm = nullptr;
 
@@ -20,8 +18,7 @@ const qv::FlatRegisterConfig &wldwlyRegisterConfig()
         s.columns = {{s.nameColumn, s.label, 150}};
         s.makeEdit = [](QWidget *parent) { return new Tsp_wldwlyadd_frm(parent); };
         s.makeFind = [](QWidget *parent) { return new Tsp_wldwlyfind_frm(parent); };
-        s.efficient = &pick_wldwly.efficient;
-        s.takeChoice = [](qv::Dataset &ds) { pick_wldwly.wldwly = ds.str(QStringLiteral("wldwly")); };
+        s.takeChoice = [](qv::Dataset &ds) { return std::any(Tsp_wldwly{ds.str(QStringLiteral("wldwly"))}); };
         return s;
     }();
     return config;
@@ -30,4 +27,4 @@ const qv::FlatRegisterConfig &wldwlyRegisterConfig()
 Tsp_wldwly_frm::Tsp_wldwly_frm() : qv::FlatListWindow(wldwlyRegisterConfig()) {}
 Tsp_wldwlyadd_frm::Tsp_wldwlyadd_frm(QWidget *parent) : qv::FlatEditWindow(wldwlyRegisterConfig(), parent) {}
 Tsp_wldwlyfind_frm::Tsp_wldwlyfind_frm(QWidget *parent) : qv::FlatQueryDialog(wldwlyRegisterConfig(), parent) {}
-Tsp_wldwlyselect_frm::Tsp_wldwlyselect_frm(QWidget *parent) : qv::FlatPicker(wldwlyRegisterConfig(), parent) {}
+Tsp_wldwlyselect_frm::Tsp_wldwlyselect_frm(QWidget *parent) : qv::FlatPickerOf<Tsp_wldwly>(wldwlyRegisterConfig(), parent) {}

@@ -1,8 +1,9 @@
 #pragma once
 // The partner-source register (往来单位来源): list window Tsp_wldwly_frm, edit window
 // Tsp_wldwlyadd_frm, query dialog Tsp_wldwlyfind_frm and picker Tsp_wldwlyselect_frm
-// (answering in pick_wldwly).
+// (answering Tsp_wldwly).
 #include "registers/flat_register.h"
+#include "registers/register_picks.h"
 
 const qv::FlatRegisterConfig &wldwlyRegisterConfig();
 
@@ -24,7 +25,7 @@ public:
     explicit Tsp_wldwlyfind_frm(QWidget *parent = nullptr);
 };
 
-class Tsp_wldwlyselect_frm : public qv::FlatPicker {
+class Tsp_wldwlyselect_frm : public qv::FlatPickerOf<Tsp_wldwly> {
     Q_OBJECT
 public:
     explicit Tsp_wldwlyselect_frm(QWidget *parent = nullptr);

@@ -1,7 +1,5 @@
 #include "registers/sp_zffs.h"
 
-#include "shell/sp_public_unit.h"
-
 Tsp_zffs_frm *sp_zffs_frm = nullptr;
 Tsp_zffsselect_frm *sp_zffsselect_frm = nullptr;
 
@@ -20,8 +18,7 @@ const qv::FlatRegisterConfig &zffsRegisterConfig()
         s.columns = {{s.nameColumn, s.label, 150}};
         s.makeEdit = [](QWidget *parent) { return new Tsp_zffsadd_frm(parent); };
         s.makeFind = [](QWidget *parent) { return new Tsp_zffsfind_frm(parent); };
-        s.efficient = &pick_zffs.efficient;
-        s.takeChoice = [](qv::Dataset &ds) { pick_zffs.zffs = ds.str(QStringLiteral("zffs")); };
+        s.takeChoice = [](qv::Dataset &ds) { return std::any(Tsp_zffs{ds.str(QStringLiteral("zffs"))}); };
         return s;
     }();
     return config;
@@ -30,4 +27,4 @@ const qv::FlatRegisterConfig &zffsRegisterConfig()
 Tsp_zffs_frm::Tsp_zffs_frm() : qv::FlatListWindow(zffsRegisterConfig()) {}
 Tsp_zffsadd_frm::Tsp_zffsadd_frm(QWidget *parent) : qv::FlatEditWindow(zffsRegisterConfig(), parent) {}
 Tsp_zffsfind_frm::Tsp_zffsfind_frm(QWidget *parent) : qv::FlatQueryDialog(zffsRegisterConfig(), parent) {}
-Tsp_zffsselect_frm::Tsp_zffsselect_frm(QWidget *parent) : qv::FlatPicker(zffsRegisterConfig(), parent) {}
+Tsp_zffsselect_frm::Tsp_zffsselect_frm(QWidget *parent) : qv::FlatPickerOf<Tsp_zffs>(zffsRegisterConfig(), parent) {}

@@ -1,8 +1,9 @@
 #pragma once
 // The payment-method register (支付方式): list window Tsp_zffs_frm, edit window
 // Tsp_zffsadd_frm, query dialog Tsp_zffsfind_frm and picker Tsp_zffsselect_frm
-// (answering in pick_zffs).
+// (answering Tsp_zffs).
 #include "registers/flat_register.h"
+#include "registers/register_picks.h"
 
 const qv::FlatRegisterConfig &zffsRegisterConfig();
 
@@ -24,7 +25,7 @@ public:
     explicit Tsp_zffsfind_frm(QWidget *parent = nullptr);
 };
 
-class Tsp_zffsselect_frm : public qv::FlatPicker {
+class Tsp_zffsselect_frm : public qv::FlatPickerOf<Tsp_zffs> {
     Q_OBJECT
 public:
     explicit Tsp_zffsselect_frm(QWidget *parent = nullptr);

@@ -1,7 +1,6 @@
 #include "registers/sp_zhxx.h"
 
 #include "registers/register_common.h"
-#include "shell/sp_public_unit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -33,8 +32,7 @@ const qv::FlatRegisterConfig &zhxxRegisterConfig()
         s.pickerWidth = 760;
         s.makeEdit = [](QWidget *parent) { return new Tsp_zhxxadd_frm(parent); };
         s.makeFind = [](QWidget *parent) { return new Tsp_zhxxfind_frm(parent); };
-        s.efficient = &pick_zhxx.efficient;
-        s.takeChoice = [](qv::Dataset &ds) { pick_zhxx.zhmc = ds.str(QStringLiteral("zhmc")); };
+        s.takeChoice = [](qv::Dataset &ds) { return std::any(Tsp_zhxx{ds.str(QStringLiteral("zhmc"))}); };
         return s;
     }();
     return config;
@@ -130,4 +128,4 @@ bool Tsp_zhxxfind_frm::buildCondition(QStringList &conditions, QVariantMap &para
     return true;
 }
 
-Tsp_zhxxselect_frm::Tsp_zhxxselect_frm(QWidget *parent) : qv::FlatPicker(zhxxRegisterConfig(), parent) {}
+Tsp_zhxxselect_frm::Tsp_zhxxselect_frm(QWidget *parent) : qv::FlatPickerOf<Tsp_zhxx>(zhxxRegisterConfig(), parent) {}

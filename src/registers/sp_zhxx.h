@@ -2,8 +2,9 @@
 // The account register (帐户信息): list window Tsp_zhxx_frm (with the saved
 // column layout and 网格列), edit window Tsp_zhxxadd_frm (name, account
 // number, holder, bank, remark), query dialog Tsp_zhxxfind_frm (all five) and
-// picker Tsp_zhxxselect_frm (pick_zhxx.zhmc).
+// picker Tsp_zhxxselect_frm (Tsp_zhxx).
 #include "registers/flat_register.h"
+#include "registers/register_picks.h"
 
 class QPlainTextEdit;
 
@@ -39,7 +40,7 @@ protected:
     bool buildCondition(QStringList &conditions, QVariantMap &params) override;
 };
 
-class Tsp_zhxxselect_frm : public qv::FlatPicker {
+class Tsp_zhxxselect_frm : public qv::FlatPickerOf<Tsp_zhxx> {
     Q_OBJECT
 public:
     explicit Tsp_zhxxselect_frm(QWidget *parent = nullptr);

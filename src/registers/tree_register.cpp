@@ -2,9 +2,9 @@
 
 #include "platform/core/messages.h"
 #include "registers/register_common.h"
+#include "shell/cur_user.h"
 #include "shell/sp_code_tree.h"
 #include "shell/sp_grid_public.h"
-#include "shell/sp_public_unit.h"
 #include "shell/sp_rights.h"
 
 #include <QApplication>
@@ -419,9 +419,9 @@ TreeRegisterWindow::TreeRegisterWindow(const QString &name, const TreeRegisterCo
 
 void TreeRegisterWindow::activated() { m_body->Edit1->setFocus(); }
 
-TreeRegisterPicker::TreeRegisterPicker(const QString &name, const TreeRegisterConfig &config, QString *code,
-                                       QString *name_, int *efficient, QWidget *parent)
-    : PickerDialog(efficient, parent), m_code(code), m_name(name_)
+TreeRegisterPicker::TreeRegisterPicker(const QString &name, const TreeRegisterConfig &config, MakeAnswer answer,
+                                       QWidget *parent)
+    : PickerDialog(parent), m_answer(std::move(answer))
 {
     setObjectName(name);
     setWindowTitle(config.caption);
@@ -439,7 +439,7 @@ TreeRegisterPicker::TreeRegisterPicker(const QString &name, const TreeRegisterCo
 
 void TreeRegisterPicker::FormShow()
 {
-    resetCount();
+    PickerDialog::FormShow();
     m_body->Edit1->setFocus();
     if (QScreen *screen = QApplication::primaryScreen())
         resize(width(), qMax(300, screen->availableGeometry().height() - 200));
@@ -448,14 +448,10 @@ void TreeRegisterPicker::FormShow()
 void TreeRegisterPicker::SpeedButton6Click()
 {
     const QString s = m_body->selectedCode();
-    if (s == kTreeRootCode) {
-        m_code->clear();
-        m_name->clear();
-    } else {
-        *m_code = s;
-        *m_name = m_body->selectedText();
-    }
-    acceptChoice();
+    if (s == kTreeRootCode)
+        acceptChoice(m_answer(QString(), QString()));
+    else
+        acceptChoice(m_answer(s, m_body->selectedText()));
 }
 
 } // namespace qv

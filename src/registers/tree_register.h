@@ -18,6 +18,9 @@
 #include <QStandardItemModel>
 #include <QString>
 
+#include <any>
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -134,13 +137,14 @@ private:
     TreeRegisterBody *m_body;
 };
 
-/// The register's modal picker: the body plus "选中&S". `code`, `name` and
-/// `efficient` are the fields of the caller's result record (pick_bm …).
+/// The register's modal picker: the body plus "选中&S". A choice answers
+/// the node's code and name through `answer` (both empty for the root).
 class TreeRegisterPicker : public PickerDialog {
     Q_OBJECT
 public:
-    TreeRegisterPicker(const QString &name, const TreeRegisterConfig &config, QString *code, QString *name_,
-                       int *efficient, QWidget *parent = nullptr);
+    using MakeAnswer = std::function<std::any(const QString &code, const QString &name)>;
+    TreeRegisterPicker(const QString &name, const TreeRegisterConfig &config, MakeAnswer answer,
+                       QWidget *parent = nullptr);
     TreeRegisterBody *frame() const { return m_body; }
 
     void FormShow() override;
@@ -148,8 +152,27 @@ public:
 
 private:
     TreeRegisterBody *m_body;
-    QString *m_code;
-    QString *m_name;
+    MakeAnswer m_answer;
+};
+
+/// A tree register's picker answering `R`, whose members `code` and `name`
+/// take the chosen node's code and name.
+template <class R> class TreeRegisterPickerOf : public TreeRegisterPicker {
+public:
+    using Answer = R;
+    TreeRegisterPickerOf(const QString &name, const TreeRegisterConfig &config, QString R::*code, QString R::*name_,
+                         QWidget *parent = nullptr)
+        : TreeRegisterPicker(
+              name, config,
+              [code, name_](const QString &c, const QString &n) {
+                  R r;
+                  r.*code = c;
+                  r.*name_ = n;
+                  return std::any(std::move(r));
+              },
+              parent)
+    {
+    }
 };
 
 } // namespace qv

@@ -11,6 +11,8 @@
 #include "registers/sp_dq.h"
 #include "registers/sp_hy.h"
 #include "registers/tree_register.h"
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 #include "shell/handler_guard.h"
 #include "shell/help_window.h"
 #include "shell/name_list_condition.h"
@@ -20,7 +22,6 @@
 #include "shell/sp_grid_public.h"
 #include "shell/sp_jdt.h"
 #include "shell/sp_main.h"
-#include "shell/sp_public_unit.h"
 #include "shell/sp_register_browser.h"
 #include "shell/sp_rights.h"
 #include "shell/sp_tssx_public.h"
@@ -430,8 +431,8 @@ void ReportQueryDialog::pickerClick(const QString &name)
     try {
         switch (it->kind) {
         case ReportBoxKind::StaffRoles:
-            if (runPicker(sp_ryselect_frm, this) && pick_ry.efficient == 2)
-                lineEdit(name)->setText(pick_ry.rybh);
+            if (const auto picked = qv::pick(sp_ryselect_frm, this))
+                lineEdit(name)->setText(picked->rybh);
             break;
         case ReportBoxKind::Region:
         case ReportBoxKind::Industry: {
@@ -460,17 +461,25 @@ void ReportQueryDialog::pickerClick(const QString &name)
 
 bool ReportQueryDialog::runTreePicker(ReportBoxKind kind, QString &code, QString &name)
 {
-    const bool region = kind == ReportBoxKind::Region;
+    // the dialog keeps its own pickers: two dialogs never answer each other
     QPointer<QDialog> &picker = m_trees[int(kind)];
+    if (kind == ReportBoxKind::Region) {
+        if (!picker)
+            picker = new Tsp_dqselect_frm(this);
+        const auto picked = qv::pickWith(static_cast<Tsp_dqselect_frm *>(picker.data()));
+        if (!picked)
+            return false;
+        code = picked->dqbh;
+        name = picked->dqmc;
+        return true;
+    }
     if (!picker)
-        picker = new qv::TreeRegisterPicker(region ? QStringLiteral("sp_dqselect_frm") : QStringLiteral("sp_hyselect_frm"),
-                                            region ? dqRegisterConfig() : hyRegisterConfig(), &m_pickedCode,
-                                            &m_pickedName, &m_pickedCount, this);
-    static_cast<qv::TreeRegisterPicker *>(picker.data())->run();
-    if (m_pickedCount != 2)
+        picker = new Tsp_hyselect_frm(this);
+    const auto picked = qv::pickWith(static_cast<Tsp_hyselect_frm *>(picker.data()));
+    if (!picked)
         return false;
-    code = m_pickedCode;
-    name = m_pickedName;
+    code = picked->hybh;
+    name = picked->hymc;
     return true;
 }
 

@@ -291,8 +291,6 @@ private:
     QHash<QString, QString> m_codes;
     QHash<int, QPointer<QDialog>> m_trees;
     QPointer<KindChooser> m_chooser;
-    QString m_pickedCode, m_pickedName;
-    int m_pickedCount = 0;
 };
 
 class ReportWindow : public MdiChild {

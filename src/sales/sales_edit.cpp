@@ -2,7 +2,6 @@
 
 #include "documents/doc_edit_window.h"
 #include "sales/sales_kinds.h"
-#include "shell/sp_public_unit.h"
 
 namespace qv::sales {
 

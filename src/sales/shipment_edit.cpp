@@ -3,7 +3,7 @@
 #include "documents/doc_edit_window.h"
 #include "sales/sales_edit.h"
 #include "sales/shipment_kinds.h"
-#include "shell/sp_public_unit.h"
+#include "shell/cur_sz.h"
 
 namespace qv::sales {
 

@@ -6,8 +6,8 @@
 #include "platform/db/db.h"
 #include "platform/db/refusal.h"
 #include "platform/grid/datagrid.h"
+#include "shell/cur_sz.h"
 #include "shell/sp_grid_public.h"
-#include "shell/sp_public_unit.h"
 
 #include <QSqlQuery>
 

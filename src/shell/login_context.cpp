@@ -1,6 +1,7 @@
 #include "shell/login_context.h"
 
-#include "shell/sp_public_unit.h"
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 
 namespace {
 qv::LoginContext g_login;

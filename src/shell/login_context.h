@@ -7,7 +7,7 @@
 // operator and rounding.
 //
 // The windows reach the login in use through currentLogin(); the old names
-// cur_user and cur_sz (sp_public_unit.h) are its parts.
+// cur_user and cur_sz (shell/cur_user.h, shell/cur_sz.h) are its parts.
 #include <QDateTime>
 #include <QString>
 

@@ -4,34 +4,23 @@
 
 namespace qv {
 
-PickerDialog::PickerDialog(int *efficient, QWidget *parent) : QDialog(parent), m_efficient(efficient) {}
+PickerDialog::PickerDialog(QWidget *parent) : QDialog(parent) {}
 
-void PickerDialog::resetCount()
+void PickerDialog::acceptChoice(std::any answer)
 {
-    m_closed = false;
-    if (m_efficient)
-        *m_efficient = 0;
-}
-
-void PickerDialog::acceptChoice()
-{
-    if (m_efficient)
-        ++*m_efficient;
+    setAnswer(std::move(answer));
     accept();
 }
 
 void PickerDialog::done(int r)
 {
-    if (!m_closed) {
-        m_closed = true;
-        if (m_efficient)
-            ++*m_efficient; // the close query counts every close
-    }
+    m_closed = true;
     QDialog::done(r);
 }
 
 int PickerDialog::run()
 {
+    m_closed = false;
     FormShow();
     const int r = showModal(this);
     if (!m_closed)

@@ -1,30 +1,56 @@
 #pragma once
-// The dialog side of the picker protocol (the caller side is pickers.h): the
-// caller's counter `efficient` is 0 while the picker shows, goes up once for
-// a choice and once when the picker closes, however it closes; so 2 means a
-// choice was made.
+// The dialog side of the pickers (the caller side is pickers.h). A picker
+// keeps its own answer: empty while it shows and after any close without a
+// choice, the chosen record after a choice. Each picker window answers only
+// the caller that showed it, so two windows with their pickers open never
+// read each other's choice.
 #include <QDialog>
+
+#include <any>
+#include <optional>
+#include <utility>
 
 namespace qv {
 
-class PickerDialog : public QDialog {
+/// The answer slot of one picker window. A picker class names the record it
+/// answers as `Answer`; qv::pick() hands it back typed.
+class PickAnswer {
+public:
+    /// The record of the last choice, nothing when none was made (or the
+    /// record is not an `R`).
+    template <class R> std::optional<R> answer() const
+    {
+        if (const R *r = std::any_cast<R>(&m_answer))
+            return *r;
+        Q_ASSERT_X(!m_answer.has_value(), "PickAnswer", "a picker answered another record than its caller reads");
+        return std::nullopt;
+    }
+    bool answered() const { return m_answer.has_value(); }
+
+protected:
+    void clearAnswer() { m_answer.reset(); }
+    void setAnswer(std::any answer) { m_answer = std::move(answer); }
+
+private:
+    std::any m_answer;
+};
+
+class PickerDialog : public QDialog, public PickAnswer {
     Q_OBJECT
 public:
-    /// Showing: the counter starts again. Pickers extend it.
-    virtual void FormShow() { resetCount(); }
-    /// Shows the picker modally (FormShow first) and counts its closing.
+    /// Showing: the answer of an earlier showing goes. Pickers extend it.
+    virtual void FormShow() { clearAnswer(); }
+    /// Shows the picker modally (FormShow first); closes it when the modal
+    /// loop ended without a close.
     int run();
     void done(int r) override;
 
 protected:
-    /// `efficient` may be null (a picker whose caller does not count).
-    PickerDialog(int *efficient, QWidget *parent);
-    void resetCount();
-    /// A choice: counts it and closes with accept.
-    void acceptChoice();
+    explicit PickerDialog(QWidget *parent);
+    /// A choice: keeps `answer` and closes with accept.
+    void acceptChoice(std::any answer);
 
 private:
-    int *m_efficient;
     bool m_closed = false;
 };
 

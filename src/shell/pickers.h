@@ -2,9 +2,10 @@
 // The caller side of every register picker and chooser: one instance per
 // class in its global, created by the first caller that needs it, shown
 // modally as often as needed, freed when a calling window closes (by hand, or
-// through the window's PickerRegistry).
+// through the window's PickerRegistry). The choice comes back as the
+// picker's own record (its class names it `Answer`), nothing on a cancel:
 //
-//    if (qv::runPicker(sp_ckselect_frm) && pick_ck.efficient == 2) edit->setText(pick_ck.ckmc);
+//    if (const auto ck = qv::pick(sp_ckselect_frm, this)) edit->setText(ck->ckmc);
 //    ...
 //    qv::freePicker(sp_ckselect_frm);    // in the caller's close
 #include "shell/actionregistry.h"
@@ -12,6 +13,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -109,6 +111,35 @@ template <class T> int runPicker(T *&instance, PickerRegistry &owner)
 {
     owner.own(instance);
     return runPicker(instance);
+}
+
+/// The record a picker class answers.
+template <class T> using PickAnswerOf = typename T::Answer;
+
+/// Shows the picker for `owner` (runPicker) and returns what it answered:
+/// the chosen record, nothing when the operator chose none.
+template <class T> std::optional<typename T::Answer> pick(T *&instance, QWidget *owner = nullptr)
+{
+    runPicker(instance, owner);
+    if (!instance)
+        return std::nullopt;
+    return instance->template answer<typename T::Answer>();
+}
+
+/// The same, the picker registered with `owner`, which frees it when its window closes.
+template <class T> std::optional<typename T::Answer> pick(T *&instance, PickerRegistry &owner)
+{
+    runPicker(instance, owner);
+    if (!instance)
+        return std::nullopt;
+    return instance->template answer<typename T::Answer>();
+}
+
+/// Shows a picker the caller made and keeps itself; returns what it answered.
+template <class T> std::optional<typename T::Answer> pickWith(T *picker)
+{
+    picker->run();
+    return picker->template answer<typename T::Answer>();
 }
 
 template <class T>

@@ -6,8 +6,8 @@
 #include "platform/core/paths.h"
 #include "platform/db/db.h"
 #include "platform/grid/gridexport.h"
+#include "shell/cur_sz.h"
 #include "shell/sp_jdt.h"
-#include "shell/sp_public_unit.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

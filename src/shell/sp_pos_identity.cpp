@@ -1,5 +1,4 @@
 #include "shell/sp_pos_identity.h"
-
 #include "shell/sp_public_unit.h"
 
 #include <QSqlQuery>

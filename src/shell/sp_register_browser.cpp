@@ -5,6 +5,8 @@
 #include "platform/db/db.h"
 #include "platform/ui/box_order.h"
 #include "platform/ui/window_placement.h"
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 #include "shell/sql_where.h"
 #include "shell/help_window.h"
 #include "shell/query_helpers.h"
@@ -13,7 +15,6 @@
 #include "shell/sp_excel_import.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_main.h"
-#include "shell/sp_public_unit.h"
 #include "shell/sp_report_services.h"
 #include "shell/sp_record_edit.h"
 #include "shell/sp_rights.h"
@@ -644,8 +645,7 @@ RegisterListWindow::RegisterListWindow(const RegisterBrowserConfig &config) : Md
         QTimer::singleShot(0, this, &QWidget::close);
 }
 
-RegisterPicker::RegisterPicker(const RegisterBrowserConfig &config, int *efficient, QWidget *parent)
-    : QDialog(parent), m_efficient(efficient)
+RegisterPicker::RegisterPicker(const RegisterBrowserConfig &config, QWidget *parent) : PickerDialog(parent)
 {
     setObjectName(config.windowName.left(config.windowName.size() - 4) + QStringLiteral("select_frm"));
     setWindowTitle(config.caption);
@@ -663,8 +663,7 @@ RegisterPicker::RegisterPicker(const RegisterBrowserConfig &config, int *efficie
 
 void RegisterPicker::FormShow()
 {
-    if (m_efficient)
-        *m_efficient = 0;
+    PickerDialog::FormShow();
     m_browser->Edit2->setFocus();
 }
 
@@ -675,31 +674,7 @@ void RegisterPicker::SpeedButton10Click()
         showInfo(QStringLiteral("没有选中数据!"), this);
         return;
     }
-    takeChoice(ds);
-    if (m_efficient)
-        ++*m_efficient;
-    accept();
-}
-
-void RegisterPicker::done(int r)
-{
-    // every close counts once: a choice answers 2, a cancel 1
-    if (!m_closing) {
-        m_closing = true;
-        if (m_efficient)
-            ++*m_efficient;
-    }
-    QDialog::done(r);
-}
-
-int RegisterPicker::run()
-{
-    m_closing = false;
-    FormShow();
-    const int r = showModal(this);
-    if (!m_closing)
-        done(QDialog::Rejected);
-    return r;
+    acceptChoice(takeChoice(ds));
 }
 
 } // namespace qv

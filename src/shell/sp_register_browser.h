@@ -16,6 +16,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/grid/datagrid.h"
 #include "shell/mdichild.h"
+#include "shell/picker_dialog.h"
 
 #include <QColor>
 #include <QDialog>
@@ -278,28 +279,22 @@ protected:
     RegisterBrowser *m_browser;
 };
 
-/// The picker of a register: the browser with 选中. The host answers the
-/// choice through choose(); efficient counts as the pick records do (0 when
-/// shown, +1 on a choice, +1 on closing).
-class RegisterPicker : public QDialog {
+/// The picker of a register: the browser with 选中. A choice answers the
+/// record takeChoice makes of the current row (qv::pick hands it back).
+class RegisterPicker : public PickerDialog {
     Q_OBJECT
 public:
-    RegisterPicker(const RegisterBrowserConfig &config, int *efficient, QWidget *parent);
+    RegisterPicker(const RegisterBrowserConfig &config, QWidget *parent);
     RegisterBrowser *frame() const { return m_browser; }
-    void FormShow();
+    void FormShow() override;
     /// 选中 (also a double click or Enter in the grid).
     virtual void SpeedButton10Click();
-    /// Shows the picker modally (FormShow first); efficient is 2 after a choice.
-    int run();
-    void done(int r) override;
 
 protected:
-    /// Copies the current row into the pick record.
-    virtual void takeChoice(const Dataset &) {}
+    /// The picker's answer made of the current row; nothing by default.
+    virtual std::any takeChoice(const Dataset &) { return {}; }
     RegisterBrowser *m_browser;
-    int *m_efficient;
     bool m_created = false;
-    bool m_closing = false;
 };
 
 } // namespace qv

@@ -2,9 +2,9 @@
 
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "shell/cur_sz.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_main.h"
-#include "shell/sp_public_unit.h"
 #include "shell/sp_stock_public.h"
 
 #include <QHBoxLayout>
@@ -101,6 +101,7 @@ void Tsp_spfkcstx_frm::addAttributeColumns()
 
 void Tsp_spfkcstx_frm::showRows(const QList<QSqlRecord> &rows)
 {
+    m_goOn = true;
     ADOQuery1->close();
     ADOQuery1->openRecords(rows);
     if (!set_field_formats(ADOQuery1, QStringLiteral("sl"), kQuantities))
@@ -118,13 +119,13 @@ void Tsp_spfkcstx_frm::showEvent(QShowEvent *event)
 
 void Tsp_spfkcstx_frm::Button1Click()
 {
-    neg_stock_answer = QStringLiteral("Y");
+    m_goOn = true;
     accept();
 }
 
 void Tsp_spfkcstx_frm::Button2Click()
 {
-    neg_stock_answer = QStringLiteral("N");
+    m_goOn = false;
     reject();
 }
 
@@ -158,13 +159,12 @@ bool confirm_negative_stock(const QList<QSqlRecord> &rows)
         if (sp_spfkcstx_frm->layoutFailed())
             return false; // the window has said so
         sp_spfkcstx_frm->showRows(rows);
-        neg_stock_answer = QStringLiteral("Y");
         qv::showModal(sp_spfkcstx_frm);
+        return sp_spfkcstx_frm->goOn();
     } catch (const std::exception &) {
         qv::showInfo(kCheckFailed);
         return false;
     }
-    return neg_stock_answer != QLatin1String("N");
 }
 
 bool check_negative_stock(const QString &head_table, const QString &line_table, const QString &djbh,
@@ -181,7 +181,6 @@ bool check_negative_stock(const QString &head_table, const QString &line_table, 
         qv::showInfo(kCheckFailed);
         return false;
     }
-    neg_stock_answer = QStringLiteral("Y");
     // nothing short: no window is built
     return rows.isEmpty() || confirm_negative_stock(rows);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Tsp_spfkcstx_frm — the negative-stock warning ("商品负库存时提醒"): lists the
-// goods an operation would leave below zero and asks whether to go on. Its
-// answer goes to neg_stock_answer ("N" only from 否; any other close is "Y").
+// goods an operation would leave below zero and asks whether to go on. It
+// answers goOn(): false only from 否, any other close goes on.
 // confirm_negative_stock creates it only when rows come back, fills it, shows
 // it once and frees it.
 #include "platform/dataset/dataset.h"
@@ -30,6 +30,9 @@ public:
     /// Throws DatasetError.
     void showRows(const QList<QSqlRecord> &rows);
 
+    /// The answer of the showing: false only after 否.
+    bool goOn() const { return m_goOn; }
+
     void Button1Click();         ///< 是(&Y): go on
     void Button2Click();         ///< 否(&N): stop
     void SpeedButton3Click();    ///< 导出&C
@@ -49,6 +52,7 @@ protected:
 private:
     void addAttributeColumns();
     bool m_layoutFailed = false;
+    bool m_goOn = true;
 };
 
 /// The one instance while a check runs (nullptr otherwise).

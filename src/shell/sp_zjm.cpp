@@ -1,8 +1,8 @@
 #include "shell/sp_zjm.h"
 
 #include "platform/core/paths.h"
+#include "shell/cur_user.h"
 #include "shell/sp_main.h"
-#include "shell/sp_public_unit.h"
 
 #include <QCheckBox>
 #include <QFile>

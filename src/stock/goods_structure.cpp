@@ -4,8 +4,9 @@
 #include "platform/core/format.h"
 #include "platform/core/typed_number.h"
 #include "platform/db/refusal.h"
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 #include "shell/doc_line_pricer.h"
-#include "shell/sp_public_unit.h"
 #include "shell/sp_stock_public.h"
 
 #include <QJsonArray>

@@ -4,7 +4,6 @@
 #include "platform/db/db.h"
 #include "registers/sp_fl.h"
 #include "shell/pickers.h"
-#include "shell/sp_public_unit.h"
 #include "shell/tool_bar.h"
 #include "stock/stocktake.h"
 
@@ -25,7 +24,7 @@ const QString kWarehouseNames = QStringLiteral("select ckmc from sp_ckb order by
 const QString kWarehouse = QStringLiteral("select ckbh, sfpd from sp_ckb where ckmc = :ckmc limit 1");
 } // namespace
 
-Tsp_ckandspflselect_frm::Tsp_ckandspflselect_frm(QWidget *parent) : PickerDialog(&pick_ck.efficient, parent)
+Tsp_ckandspflselect_frm::Tsp_ckandspflselect_frm(QWidget *parent) : PickerDialog(parent)
 {
     setObjectName(QStringLiteral("sp_ckandspflselect_frm"));
     setWindowTitle(QStringLiteral("选择"));
@@ -108,9 +107,9 @@ void Tsp_ckandspflselect_frm::RadioGroup1Click()
 void Tsp_ckandspflselect_frm::SpeedButton23Click()
 {
     try {
-        if (qv::runPicker(sp_flselect_frm, this) && pick_fl.efficient == 2) {
-            flbh = pick_fl.flbh;
-            Edit23->setText(pick_fl.flmc);
+        if (const auto picked = qv::pick(sp_flselect_frm, this)) {
+            flbh = picked->flbh;
+            Edit23->setText(picked->flmc);
         }
     } catch (const std::exception &) {
         // the category can be chosen again
@@ -142,14 +141,15 @@ void Tsp_ckandspflselect_frm::SpeedButton1Click()
         Edit23->setFocus();
         return;
     }
-    pick_ck.ckbh = q.value(0).toString();
-    pick_ck.ckmc = ckmc;
-    pick_ck.flbh = category ? flbh : QString();
-    pick_ck.flmc = category ? Edit23->text() : QString();
+    Tsp_ck ck;
+    ck.ckbh = q.value(0).toString();
+    ck.ckmc = ckmc;
+    ck.flbh = category ? flbh : QString();
+    ck.flmc = category ? Edit23->text() : QString();
     for (int i = 0; i < 3; ++i)
         if (items[i]->isChecked())
-            pick_ck.pdlx = items[i]->text();
-    acceptChoice();
+            ck.pdlx = items[i]->text();
+    acceptChoice(ck);
 }
 
 void Tsp_ckandspflselect_frm::done(int r)

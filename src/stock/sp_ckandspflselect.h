@@ -1,9 +1,10 @@
 #pragma once
 // Tsp_ckandspflselect_frm — 选择: the scope of a new stocktake (its type, the
 // warehouse, which must be open for stocktaking, and for the category type
-// the goods category), answered in pick_ck. Kept by the stocktake edit
+// the goods category), answered as a Tsp_ck. Kept by the stocktake edit
 // window while it is open; closing only hides it, so it shows the last
 // choice again.
+#include "registers/register_picks.h"
 #include "shell/picker_dialog.h"
 
 class QComboBox;
@@ -16,6 +17,7 @@ class QToolButton;
 class Tsp_ckandspflselect_frm : public qv::PickerDialog {
     Q_OBJECT
 public:
+    using Answer = Tsp_ck;
     explicit Tsp_ckandspflselect_frm(QWidget *parent = nullptr);
 
     void RadioGroup1Click();

@@ -3,8 +3,8 @@
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/refusal.h"
+#include "shell/cur_sz.h"
 #include "shell/dialog_keys.h"
-#include "shell/sp_public_unit.h"
 #include "stock/goods_structure.h"
 
 #include <QGridLayout>

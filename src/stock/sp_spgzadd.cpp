@@ -8,9 +8,9 @@
 #include "platform/db/refusal.h"
 #include "platform/grid/datagrid.h"
 #include "registers/sp_dw.h"
+#include "shell/cur_sz.h"
 #include "shell/pickers.h"
 #include "shell/query_helpers.h"
-#include "shell/sp_public_unit.h"
 #include "shell/sp_tssx_public.h"
 #include "stock/goods_structure_list.h"
 
@@ -326,23 +326,24 @@ void Tsp_spgzadd_frm::Edit21Exit()
 
 void Tsp_spgzadd_frm::SpeedButton21Click()
 {
+    std::optional<Tsp> goods;
     try {
-        spselectInstance()->run();
+        goods = qv::pickWith(spselectInstance());
     } catch (const std::exception &) {
         return;
     }
-    if (pick_sp.efficient != 2)
+    if (!goods)
         return;
-    showProduct(pick_sp.spbh, pick_sp.spmc, pick_sp.spgg, pick_sp.spflmc, pick_sp.sptxm);
-    ComboBox70->setCurrentText(pick_sp.spdwmc);
+    showProduct(goods->spbh, goods->spmc, goods->spgg, goods->spflmc, goods->sptxm);
+    ComboBox70->setCurrentText(goods->spdwmc);
     if (Edit26->text().isEmpty())
         Edit26->setText(QStringLiteral("1"));
 }
 
 void Tsp_spgzadd_frm::SpeedButton70Click()
 {
-    if (qv::runPicker(sp_dwselect_frm) && pick_spdwxx.efficient == 2)
-        ComboBox70->setCurrentText(pick_spdwxx.dwmc);
+    if (const auto picked = qv::pick(sp_dwselect_frm))
+        ComboBox70->setCurrentText(picked->dwmc);
     // chosen or not, the units are read again (one may have been added)
     if (!fillUnits())
         qv::showInfo(QStringLiteral("查询数据时出现错误!"), this);

@@ -5,9 +5,9 @@
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/db/refusal.h"
+#include "shell/cur_sz.h"
 #include "shell/option_flags.h"
 #include "shell/sp_grid_public.h"
-#include "shell/sp_public_unit.h"
 #include "stock/goods_structure.h"
 #include "stock/goods_structure_list.h"
 #include "stock/sp_slselect.h"
@@ -107,7 +107,7 @@ void freeStructurePicker()
 
 } // namespace qv::stock
 
-Tsp_spgzselect_frm::Tsp_spgzselect_frm(QWidget *parent) : RegisterPicker(qv::stock::pickerConfig(), nullptr, parent)
+Tsp_spgzselect_frm::Tsp_spgzselect_frm(QWidget *parent) : RegisterPicker(qv::stock::pickerConfig(), parent)
 {
     setObjectName(QStringLiteral("sp_spgzselect_frm"));
     qv::RegisterBrowser &b = *m_browser;

@@ -51,14 +51,8 @@ const StockShift &StockShift::adjustment()
 {
     static const StockShift s{"kctz", "库存调整", "KM", "06a9f1", "kcgl_kctzgl", "调整日期", "调整仓库",
                               "库存调整原因", false,
-                              docs::registerPick(sp_kctzyyselect_frm, pick_kctzyy, &Tsp_kctzyy::kctzyy),
-                              [](QWidget *parent, QString &out) {
-                                  if (!qv::runPicker(sp_find_kctzyy_select_frm, parent)
-                                      || pick_kctzyy.efficient != 2)
-                                      return false;
-                                  out = pick_kctzyy.kctzyy;
-                                  return true;
-                              },
+                              docs::registerPick(sp_kctzyyselect_frm, &Tsp_kctzyy::kctzyy),
+                              docs::chooserPick(sp_find_kctzyy_select_frm),
                               [] { qv::freePicker(sp_find_kctzyy_select_frm); }};
     return s;
 }

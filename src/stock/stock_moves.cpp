@@ -23,18 +23,6 @@ using docs::HeaderField;
 
 namespace {
 
-/// The query dialog's chooser of a category register.
-template <class Chooser, class Result>
-std::function<bool(QWidget *, QString &)> chooser(Chooser *&instance, Result &result, QString Result::*value)
-{
-    return [&instance, &result, value](QWidget *parent, QString &out) {
-        if (!qv::runPicker(instance, parent) || result.efficient != 2)
-            return false;
-        out = result.*value;
-        return true;
-    };
-}
-
 /// The receipt's or the issue's kind, by the direction of `move`.
 const DocKind &kindOfMove(const StockMove &move) { return move.sign > 0 ? otherReceiptKind() : otherIssueKind(); }
 
@@ -43,8 +31,8 @@ const DocKind &kindOfMove(const StockMove &move) { return move.sign > 0 ? otherR
 const StockMove &StockMove::receipt()
 {
     static const StockMove m{"sprk", "其它入库", "KR", "06b9f1", "kcgl_sprkgl", "入库日期", "入库仓库", "入库类别", "出库", "rklb", 1, "2",
-                             docs::registerPick(sp_rklbselect_frm, pick_rklb, &Tsp_rklb::rklb),
-                             chooser(sp_find_rklb_select_frm, pick_rklb, &Tsp_rklb::rklb),
+                             docs::registerPick(sp_rklbselect_frm, &Tsp_rklb::rklb),
+                             docs::chooserPick(sp_find_rklb_select_frm),
                              [] { qv::freePicker(sp_find_rklb_select_frm); }};
     return m;
 }
@@ -52,8 +40,8 @@ const StockMove &StockMove::receipt()
 const StockMove &StockMove::issue()
 {
     static const StockMove m{"spck", "其它出库", "KC", "06c1f1", "kcgl_spckgl", "出库日期", "出库仓库", "出库类别", "入库", "cklb", -1, "6",
-                             docs::registerPick(sp_cklbselect_frm, pick_cklb, &Tsp_cklb::cklb),
-                             chooser(sp_find_cklb_select_frm, pick_cklb, &Tsp_cklb::cklb),
+                             docs::registerPick(sp_cklbselect_frm, &Tsp_cklb::cklb),
+                             docs::chooserPick(sp_find_cklb_select_frm),
                              [] { qv::freePicker(sp_find_cklb_select_frm); }};
     return m;
 }

@@ -3,7 +3,7 @@
 #include "goods/stocktake_figures.h"
 #include "login/login_state.h"
 #include "platform/db/db.h"
-#include "shell/sp_public_unit.h"
+#include "shell/cur_sz.h"
 #include "shell/sql_where.h"
 #include "documents/doc_draft.h"
 #include "documents/doc_lines.h"
@@ -396,10 +396,10 @@ bool startStocktakeOn(docs::DocEditWindow *window, const StocktakeScope &scope, 
 
 bool startStocktake(docs::DocEditWindow *window)
 {
-    qv::runPicker(sp_ckandspflselect_frm, window->pickers());
-    if (pick_ck.efficient != 2)
+    const auto ck = qv::pick(sp_ckandspflselect_frm, window->pickers());
+    if (!ck)
         return false;
-    return startStocktakeOn(window, {pick_ck.ckbh, pick_ck.pdlx, pick_ck.flbh}, pick_ck.ckmc, pick_ck.flmc);
+    return startStocktakeOn(window, {ck->ckbh, ck->pdlx, ck->flbh}, ck->ckmc, ck->flmc);
 }
 
 } // namespace qv::stock

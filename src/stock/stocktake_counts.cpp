@@ -4,8 +4,8 @@
 #include "login/login_state.h"
 #include "platform/core/format.h"
 #include "platform/dataset/dataset.h"
+#include "shell/cur_sz.h"
 #include "shell/sp_grid_public.h"
-#include "shell/sp_public_unit.h"
 
 namespace qv::stock {
 

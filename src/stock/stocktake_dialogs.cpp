@@ -1,4 +1,5 @@
 // The stocktake's settings rows, list query rows and Excel import of counts.
+#include "shell/cur_sz.h"
 #include "stock/stocktake.h"
 
 #include "documents/doc_standard_rows.h"
@@ -6,7 +7,6 @@
 #include "goods/stocktake_figures.h"
 #include "stock/sp_djdr_sppd.h"
 #include "platform/db/refusal.h"
-#include "shell/sp_public_unit.h"
 
 #include <QCheckBox>
 

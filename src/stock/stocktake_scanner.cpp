@@ -8,9 +8,9 @@
 #include "platform/db/db.h"
 #include "platform/excel/workbook_reader.h"
 #include "platform/excel/xls_writer.h"
+#include "shell/cur_sz.h"
 #include "shell/sp_doc_settings.h"
 #include "shell/sp_grid_public.h"
-#include "shell/sp_public_unit.h"
 #include "stock/stocktake_counts.h"
 
 #include <QDir>

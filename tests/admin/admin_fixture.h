@@ -5,8 +5,9 @@
 #include "login/sp_userenter.h"
 #include "login/system_names.h"
 #include "platform/db/db.h"
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 #include "shell/sp_main.h"
-#include "shell/sp_public_unit.h"
 #include "support/harness.h"
 #include "support/ui.h"
 

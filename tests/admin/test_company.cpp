@@ -7,9 +7,9 @@
 #include "login/sp_gsxxfind.h"
 #include "login/sp_xtcssz.h"
 #include "shell/sp_main.h"
-#include "shell/sp_public_unit.h"
 #include "platform/dataset/dataset.h"
 #include "platform/grid/datagrid.h"
+#include "shell/sp_public_unit.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -6,6 +6,7 @@
 #include "login/sp_czrzfind.h"
 #include "platform/dataset/dataset.h"
 #include "shell/checked_date_edit.h"
+#include "shell/cur_user.h"
 
 #include <QLineEdit>
 #include <QTest>

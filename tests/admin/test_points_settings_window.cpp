@@ -3,6 +3,7 @@
 // following at once.
 #include "admin_fixture.h"
 #include "login/sp_jfglsz.h"
+#include "shell/cur_sz.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -8,6 +8,7 @@
 #include "login/sp_xtcssz_xsws.h"
 #include "platform/dataset/dataset.h"
 #include "platform/grid/datagrid.h"
+#include "shell/cur_sz.h"
 
 #include <QCheckBox>
 #include <QComboBox>

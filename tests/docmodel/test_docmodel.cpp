@@ -4,6 +4,8 @@
 // saves a receipt, steps it 审核 → 反审 → 审核 → 作废 with a table of
 // answers, and stock and state follow; a draft typed as the edit window
 // would hold it is checked and saved by the same model, without the window.
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 #include "support/harness.h"
 
 #include "documents/doc_draft.h"
@@ -13,7 +15,6 @@
 #include "documents/doc_state.h"
 #include "documents/doc_voucher.h"
 #include "platform/db/db.h"
-#include "shell/sp_public_unit.h"
 
 #include <QCoreApplication>
 

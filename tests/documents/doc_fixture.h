@@ -2,6 +2,8 @@
 // An account set with goods priced every way, a supplier link, an extra
 // barcode and a stock row, and a goods-line editor on a plain widget with the
 // header values a document edit window would hand it.
+#include "shell/cur_sz.h"
+#include "shell/picker_context.h"
 #include "stockdb/attribute_fixture.h"
 
 #include "documents/doc_lines.h"
@@ -9,7 +11,6 @@
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "purchase/purchase_kinds.h"
-#include "shell/sp_public_unit.h"
 
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -29,7 +30,6 @@ protected:
         cur_sz.common = QStringLiteral("0.#####");
         pricing = {QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")};
         partner_filter = Tgl_bs{};
-        line_check_on = QStringLiteral("Y");
         qv::execScript(db(), QStringLiteral(
             "insert into sp_dwb (dwmc) values ('瓶'), ('箱');"
             "insert into sp_ckb (ckbh, ckmc) values ('01', '主仓库');"

@@ -3,6 +3,8 @@
 // Every action takes the cell first as leaving it would (the amount follows,
 // the cell's checks run), in the edit window of every registered family;
 // Enter does the same at once; after a save no cell editor stays open.
+#include "shell/cur_sz.h"
+#include "shell/picker_context.h"
 #include "support/admin_fixture.h"
 #include "support/ui.h"
 
@@ -12,7 +14,6 @@
 #include "documents/doc_list_window.h"
 #include "platform/dataset/dataset.h"
 #include "platform/grid/datagrid.h"
-#include "shell/sp_public_unit.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -38,7 +39,6 @@ protected:
         cur_sz.dj = QStringLiteral("0.00");
         cur_sz.je = QStringLiteral("0.00");
         cur_sz.common = QStringLiteral("0.#####");
-        line_check_on = QStringLiteral("Y");
         partner_filter = Tgl_bs{};
         goods_pick = Tsp_spbs{};
         run("insert into sp_dwb (dwmc) values ('瓶');"

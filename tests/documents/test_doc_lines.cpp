@@ -14,6 +14,8 @@
 #include "platform/db/refusal.h"
 #include "platform/excel/xlsx_writer.h"
 #include "platform/grid/datagrid.h"
+#include "shell/cur_sz.h"
+#include "shell/picker_context.h"
 #include "shell/sp_doc_settings.h"
 #include "shell/sp_tssx_public.h"
 
@@ -571,12 +573,12 @@ TEST_F(DocLinesTest, SaveChecksOfTheLines)
     EXPECT_FALSE(dl->anyQuantityNegative());
 
     // an empty goods number comes first, on whatever line
-    line_check_on = QStringLiteral("N");
+    dl->setLineCheckOn(false);
     ds().first();
     ds().edit();
     ds().setValue(QStringLiteral("spbh"), QString());
     ASSERT_TRUE(dl->postPending());
-    line_check_on = QStringLiteral("Y");
+    dl->setLineCheckOn(true);
     EXPECT_EQ(dl->checkLines(), QStringLiteral("网格中的商品编号不能为空!"));
     EXPECT_DOUBLE_EQ(dl->total(), 2.6);
 }
@@ -623,14 +625,14 @@ TEST_F(DocLinesTest, TheEllipsisReplacesTheCurrentLine)
     add(QStringLiteral("G3"));
     ds().first();
     QStringList seen;
-    rec().onModal = [&seen](QDialog *d) {
+    rec().onModal = [this, &seen](QDialog *d) {
         // the picker replaces the line without looking the code up again
-        seen << line_check_on;
+        seen << (dl->lineCheckOn() ? QStringLiteral("Y") : QStringLiteral("N"));
         return chooseGoods(QStringLiteral("G1"))(d);
     };
     dl->DBGridEh1Columns0EditButtonClick();
     EXPECT_EQ(seen, QStringList{QStringLiteral("N")});
-    EXPECT_EQ(line_check_on, QStringLiteral("Y"));
+    EXPECT_TRUE(dl->lineCheckOn());
     EXPECT_EQ(codes(), (QStringList{QStringLiteral("G1"), QStringLiteral("G3")}));
     EXPECT_EQ(s("spmc"), QStringLiteral("可乐"));
     EXPECT_EQ(s("wldwlh"), QStringLiteral("S-G1"));

@@ -16,6 +16,7 @@
 #include "platform/db/prepared.h"
 #include "purchase/sp_cgddglselect.h"
 #include "purchase/sp_cgjhgladd.h"
+#include "shell/cur_sz.h"
 #include "shell/sp_spfkcstx.h"
 
 #include <QComboBox>

@@ -14,6 +14,7 @@
 #include "documents/doc_settlement_part.h"
 #include "finance/sp_yfcyfgl.h"
 #include "shell/checked_date_edit.h"
+#include "shell/cur_sz.h"
 
 #include <QAction>
 #include <QLabel>

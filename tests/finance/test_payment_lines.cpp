@@ -2,6 +2,7 @@
 // receipts as stored, returns and exchanges negated, the refusals by
 // document and the advance's three, and a line typed into the grid with the
 // number of the line above, which is looked up like any new line.
+#include "shell/cur_sz.h"
 #include "support/admin_fixture.h"
 
 #include "documents/doc_settlement_lines.h"

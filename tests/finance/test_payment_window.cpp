@@ -14,6 +14,7 @@
 #include "finance/sp_fkdgl.h"
 #include "finance/sp_fkdgladd.h"
 #include "platform/report/report.h"
+#include "shell/cur_sz.h"
 #include "shell/sp_amount_words.h"
 #include "shell/sp_report_services.h"
 

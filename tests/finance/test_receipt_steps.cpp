@@ -2,6 +2,7 @@
 // 审核, 反审 and 作废 run them: the question fits whether the voucher has
 // lines, the approver or voider is written with the flag, and a refusal of
 // the posting reaches the operator with its own text, nothing changed.
+#include "shell/cur_user.h"
 #include "support/admin_fixture.h"
 
 #include "documents/doc_state.h"

@@ -16,6 +16,7 @@
 #include "finance/sp_skdgl.h"
 #include "finance/sp_skdgladd.h"
 #include "platform/report/report.h"
+#include "shell/cur_sz.h"
 #include "shell/sp_amount_words.h"
 #include "shell/sp_report_services.h"
 

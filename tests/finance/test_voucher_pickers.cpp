@@ -10,6 +10,8 @@
 // unapproved XC2, the void XC3, XC4 of K02, XC5 of "k01" and the settled
 // XC6; purchase documents of supplier G01 — receipt CJ1 (800, 200 paid),
 // return CT1 (500, 100) and exchange CH1 (300), and CJ2 of G02.
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 #include "support/admin_fixture.h"
 #include "support/ui.h"
 

@@ -18,7 +18,6 @@ protected:
         m_sql = tssx_sql;
         goods_pick = {};
         goods_pick.sp_dj = QStringLiteral("6");
-        line_check_on = QStringLiteral("Y");
         qv::execScript(db(), QStringLiteral(
             "insert into sp_spb (spbh, spmc, spgg, sptxm, spdwmc, spflbh, spflmc, spcbj, spjj, spbj, spzdbj,"
             " sppfj, spsj, spty) values"

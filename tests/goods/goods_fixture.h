@@ -2,6 +2,8 @@
 // A logged-in account set for the goods windows: units, a category, partners
 // (one disabled), the operator, the number formats and helpers to open the
 // goods edit window and make JPEG files.
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 #include "stockdb/attribute_fixture.h"
 
 #include "goods/sp_spadd.h"

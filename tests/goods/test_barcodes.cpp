@@ -8,6 +8,7 @@
 #include "goods/sp_txmfind.h"
 #include "goods/sp_txmsz.h"
 #include "platform/grid/datagrid.h"
+#include "shell/picker_context.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -303,7 +304,7 @@ TEST_F(Barcodes, PerWarehouseAttributeValuesAreStoredOnTheBarcode)
     ds.setValue(QStringLiteral("spbh"), QStringLiteral("SP0001"));
     ASSERT_TRUE(edit->postLine()) << rec().last().toStdString();
     EXPECT_EQ(offered, QStringList{QStringLiteral("SP0001")});
-    EXPECT_EQ(line_check_on, QStringLiteral("Y"));
+    EXPECT_TRUE(edit->lineCheckOn());
     EXPECT_EQ(ds.str(QStringLiteral("spmc")), QStringLiteral("可乐"));
     ds.edit();
     ds.setValue(QStringLiteral("zd0001"), QStringLiteral("红"));

@@ -5,6 +5,7 @@
 #include "barcode_fixture.h"
 
 #include "platform/report/report_render.h"
+#include "shell/sp_public_unit.h"
 #include "shell/sp_report_services.h"
 
 #include <QFileInfo>

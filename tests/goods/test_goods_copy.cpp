@@ -4,6 +4,8 @@
 
 #include "goods/sp_spselect02.h"
 #include "platform/grid/datagrid.h"
+#include "shell/cur_sz.h"
+#include "shell/picker_context.h"
 
 #include <QCheckBox>
 #include <QComboBox>

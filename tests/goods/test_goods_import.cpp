@@ -4,6 +4,7 @@
 #include "goods/sp_spdr.h"
 #include "platform/excel/workbook_reader.h"
 #include "platform/excel/xlsx_writer.h"
+#include "shell/cur_sz.h"
 
 #include <QCheckBox>
 #include <QFile>

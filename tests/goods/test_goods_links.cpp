@@ -14,6 +14,9 @@
 #include "goods/sp_sp_tssx_find.h"
 #include "platform/core/paths.h"
 #include "platform/core/settings.h"
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
+#include "shell/picker_context.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,6 +6,7 @@
 #include "goods/sp_sp_tssx_find.h"
 #include "goods/sp_spfind.h"
 #include "platform/grid/datagrid.h"
+#include "shell/cur_user.h"
 #include "shell/sp_code_tree.h"
 #include "shell/sp_rights.h"
 #include "shell/checked_date_edit.h"

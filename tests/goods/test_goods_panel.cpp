@@ -9,6 +9,8 @@
 #include "goods/sp_spselect.h"
 #include "goods/sp_spselect02.h"
 #include "platform/grid/datagrid.h"
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 #include "shell/sp_xslsz.h"
 
 #include <QAction>

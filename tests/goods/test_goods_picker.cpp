@@ -9,6 +9,9 @@
 #include "platform/core/paths.h"
 #include "platform/core/settings.h"
 #include "platform/grid/datagrid.h"
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
+#include "shell/pickers.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -34,7 +37,6 @@ protected:
         target.pricing.priceSource = QStringLiteral("6");
         target.pricing.quantity = QStringLiteral("1");
         target.pricing.discountRule = QStringLiteral("1");
-        pick_sp = {};
         qv::execScript(db(), QStringLiteral(
             "insert into sp_spb (spbh, spmc, spgg, sptxm, spdwmc, spflbh, spflmc, spcbj, spjj, spbj, spzdbj,"
             " sppfj, spsj, spzk, spbdz, spty) values"
@@ -148,37 +150,36 @@ TEST_F(GoodsPicker, EachModeWritesTheCallersLinesItsOwnWay)
     }
 }
 
-TEST_F(GoodsPicker, QueryDialogModeAnswersInPickSpAndTakesDisabledGoods)
+TEST_F(GoodsPicker, QueryDialogModeAnswersTheGoodsAndTakesDisabledGoods)
 {
     Tsp_spselect_frm *p = picker(0, QStringLiteral("SP0003"));
     EXPECT_TRUE(p->CheckBox1->isHidden());
-    EXPECT_EQ(pick_sp.efficient, 0);
+    EXPECT_FALSE(p->answered());
     p->SpeedButton55Click();
-    EXPECT_EQ(pick_sp.efficient, 2);
-    EXPECT_EQ(pick_sp.spbh, QStringLiteral("SP0003"));
-    EXPECT_EQ(pick_sp.spmc, QStringLiteral("停用水"));
-    EXPECT_EQ(pick_sp.spdwmc, QStringLiteral("箱"));
-    EXPECT_EQ(pick_sp.sptxm, QStringLiteral("690003"));
+    const auto goods = p->answer<Tsp>();
+    ASSERT_TRUE(goods);
+    EXPECT_EQ(goods->spbh, QStringLiteral("SP0003"));
+    EXPECT_EQ(goods->spmc, QStringLiteral("停用水"));
+    EXPECT_EQ(goods->spdwmc, QStringLiteral("箱"));
+    EXPECT_EQ(goods->sptxm, QStringLiteral("690003"));
     EXPECT_EQ(lines.recordCount(), 0);
 
-    // closed without a choice: efficient 1, the caller keeps its field
-    pick_sp = {};
+    // closed without a choice: no answer, the caller keeps its field
     p = picker(0, QStringLiteral("SP0001"));
     p->SpeedButton7->click();
-    EXPECT_EQ(pick_sp.efficient, 1);
-    EXPECT_TRUE(pick_sp.spbh.isEmpty());
+    EXPECT_FALSE(p->answered());
 
-    // the caller's way: run() shows it again with its list as left
+    // the caller's way: shown again with its list as left, answering the choice
     rec().onModal = [](QDialog *d) {
         auto *shown = qobject_cast<Tsp_spselect_frm *>(d);
-        EXPECT_EQ(pick_sp.efficient, 0);
+        EXPECT_FALSE(shown->answered());
         EXPECT_EQ(shown->ADOQuery1.str(QStringLiteral("spbh")), QStringLiteral("SP0001"));
         shown->SpeedButton55Click();
         return shown->result();
     };
-    EXPECT_EQ(spselectInstance()->run(), QDialog::Accepted);
-    EXPECT_EQ(pick_sp.efficient, 2);
-    EXPECT_EQ(pick_sp.spbh, QStringLiteral("SP0001"));
+    const auto chosen = qv::pickWith(spselectInstance());
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->spbh, QStringLiteral("SP0001"));
 }
 
 TEST_F(GoodsPicker, DisabledGoodsAndAnEmptyListWriteNothing)

@@ -4,6 +4,7 @@
 
 #include "goods/sp_gqt.h"
 #include "support/fake_servers.h"
+#include "shell/cur_sz.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -4,6 +4,7 @@
 
 #include "goods/goods_store.h"
 #include "platform/grid/datagrid.h"
+#include "shell/cur_sz.h"
 
 #include <QCheckBox>
 #include <QComboBox>

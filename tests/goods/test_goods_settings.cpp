@@ -5,6 +5,7 @@
 #include "login/sp_xtcssz_sptp.h"
 #include "login/goods_preview.h"
 #include "login/sp_xtcssz_spxjl.h"
+#include "shell/cur_sz.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -8,6 +8,8 @@
 #include "goods/sp_spkc.h"
 #include "goods/stock_query_dialog.h"
 #include "platform/grid/datagrid.h"
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -3,9 +3,9 @@
 // the dataset tests, the export button and the progress dialog.
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
+#include "shell/cur_sz.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_jdt.h"
-#include "shell/sp_public_unit.h"
 #include "shell/sp_xslsz.h"
 #include "support/harness.h"
 #include "support/ui.h"

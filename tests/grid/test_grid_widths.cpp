@@ -3,6 +3,7 @@
 // account-set window), the stock information shows 商品规格 beside its frozen
 // columns, 联系我们 its whole address, and file dialogs start in the folder
 // the operator last used.
+#include "shell/cur_user.h"
 #include "support/admin_fixture.h"
 #include "support/ui.h"
 

@@ -9,6 +9,7 @@
 #include "login/sp_zt_select.h"
 #include "platform/core/settings.h"
 #include "scrambler/sp_public_cndj.h"
+#include "shell/sp_public_unit.h"
 #include "support/harness.h"
 #include "support/ui.h"
 

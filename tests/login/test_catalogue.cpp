@@ -3,6 +3,7 @@
 #include "fixture.h"
 
 #include "platform/db/scripts.h"
+#include "shell/sp_public_unit.h"
 
 #include <QDir>
 #include <QTextStream>

@@ -6,6 +6,7 @@
 
 #include "platform/core/paths.h"
 #include "shell/help_window.h"
+#include "shell/sp_public_unit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

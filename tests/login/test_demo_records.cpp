@@ -9,6 +9,7 @@
 #include "registers/sp_fl.h"
 #include "registers/tree_register.h"
 #include "shell/sp_numbering.h"
+#include "shell/sp_public_unit.h"
 
 #include <QDir>
 

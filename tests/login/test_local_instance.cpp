@@ -6,6 +6,7 @@
 
 #include "platform/core/paths.h"
 #include "platform/db/localcluster.h"
+#include "shell/sp_public_unit.h"
 
 #include <QApplication>
 #include <QDir>

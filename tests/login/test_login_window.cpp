@@ -10,6 +10,7 @@
 #include "login/sp_userenter.h"
 #include "platform/core/password.h"
 #include "shell/sp_main.h"
+#include "shell/sp_public_unit.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -2,6 +2,7 @@
 // the fields the login loads, and the fields encode back to the mc the
 // settings window writes, whole numbers and the money normalised.
 #include "login/points_settings.h"
+#include "shell/cur_sz.h"
 
 #include <gtest/gtest.h>
 

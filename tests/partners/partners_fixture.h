@@ -5,7 +5,6 @@
 #include "support/ui.h"
 
 #include "platform/excel/xlsx_writer.h"
-#include "shell/sp_public_unit.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

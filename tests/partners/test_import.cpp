@@ -3,6 +3,7 @@
 
 #include "partners/sp_rydr.h"
 #include "platform/excel/workbook_reader.h"
+#include "shell/cur_sz.h"
 #include "shell/sp_jdt.h"
 
 #include <QFile>

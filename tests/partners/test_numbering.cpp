@@ -2,6 +2,7 @@
 #include "partners_fixture.h"
 
 #include "partners/sp_rysz.h"
+#include "shell/cur_sz.h"
 #include "shell/sp_numbering.h"
 
 #include <QCheckBox>

@@ -4,6 +4,7 @@
 
 #include "partners/sp_wldw.h"
 #include "partners/sp_wldwadd.h"
+#include "shell/cur_sz.h"
 #include "shell/sp_detail_grid.h"
 #include "shell/sp_report_services.h"
 #include "shell/sp_xslsz.h"
@@ -239,7 +240,7 @@ TEST_F(PartnerTest, ContactReportAndGridColumnsOfBothGrids)
     EXPECT_EQ(opened, (QStringList{"sp_wldw_frm/DBGridEh1", "sp_wldw_frmlxr/DBGridEh2"}));
 }
 
-TEST_F(PartnerTest, PickerAnswersThroughPickWldw)
+TEST_F(PartnerTest, PickerAnswersThePartner)
 {
     run("insert into sp_wldwb (wldwbh, wldwmc, hsl, zk, czkh) values ('K1', '甲', 13, 0.85, 'Y')");
     Tsp_wldwselect_frm picker;
@@ -249,8 +250,9 @@ TEST_F(PartnerTest, PickerAnswersThroughPickWldw)
         return d->result();
     };
     picker.run();
-    EXPECT_EQ(pick_wldw.efficient, 2);
-    EXPECT_EQ(pick_wldw.wldwbh + "|" + pick_wldw.hsl + "|" + pick_wldw.zk + "|" + pick_wldw.czkh, "K1|13|0.85|Y");
+    const auto partner = picker.answer<Twldw>();
+    ASSERT_TRUE(partner);
+    EXPECT_EQ(partner->wldwbh + "|" + partner->hsl + "|" + partner->zk + "|" + partner->czkh, "K1|13|0.85|Y");
 }
 
 TEST_F(PartnerTest, QueryConditionsOnTheDatabase)

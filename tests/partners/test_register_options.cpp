@@ -4,6 +4,8 @@
 // column and the batch-delete button.
 #include "partners_fixture.h"
 
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 #include "shell/sp_record_edit.h"
 #include "shell/sp_register_browser.h"
 #include "shell/sql_where.h"

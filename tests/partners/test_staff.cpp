@@ -3,6 +3,8 @@
 
 #include "partners/sp_ry.h"
 #include "partners/sp_ryadd.h"
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -178,7 +180,7 @@ TEST_F(StaffTest, ListSearchTreeQueryPickAndDelete)
     EXPECT_EQ(rows("select rybh from sp_ryb order by rybh"), (QStringList{"A1", "A2"}));
     EXPECT_EQ(rows("select czybh from sp_czyb where czybh = 'A3'"), QStringList{"A3"});
 
-    // the picker answers through pick_ry; a cancel leaves efficient at 1
+    // the picker answers the staff member; a cancel answers nothing
     Tsp_ryselect_frm picker;
     rec().onModal = [&picker](QDialog *d) {
         if (d == &picker) {
@@ -188,11 +190,12 @@ TEST_F(StaffTest, ListSearchTreeQueryPickAndDelete)
         return d->result();
     };
     picker.run();
-    EXPECT_EQ(pick_ry.efficient, 2);
-    EXPECT_EQ(pick_ry.rybh, "A2");
+    const auto staff = picker.answer<Tsp_ry>();
+    ASSERT_TRUE(staff);
+    EXPECT_EQ(staff->rybh, "A2");
     rec().onModal = nullptr;
     picker.run();
-    EXPECT_EQ(pick_ry.efficient, 1);
+    EXPECT_FALSE(picker.answered());
 }
 
 TEST_F(StaffTest, EmptyListMessagesAndRights)

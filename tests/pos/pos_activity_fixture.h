@@ -6,6 +6,7 @@
 
 #include "pos/pos_activity_choosers.h"
 #include "pos/pos_sale_dialogs.h"
+#include "shell/cur_sz.h"
 
 class PosActivityWindowTest : public PosIdentityTest {
 protected:

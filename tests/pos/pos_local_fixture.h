@@ -7,6 +7,7 @@
 #include "platform/db/db.h"
 #include "pos/sp_posxs.h"
 #include "shell/localdb.h"
+#include "shell/sp_public_unit.h"
 
 class PosIdentityTest : public RegisterTest {
 protected:

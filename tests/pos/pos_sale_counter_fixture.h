@@ -9,6 +9,7 @@
 #include "pos/pos_sale_dialogs.h"
 #include "pos/pos_sale_tools.h"
 #include "pos/sp_posxs.h"
+#include "shell/cur_user.h"
 
 #include <memory>
 

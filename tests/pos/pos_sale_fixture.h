@@ -3,6 +3,7 @@
 // (个, 箱 = 12 个) 100 个 at cost 2 and member C1 (card K1, may not overdraw,
 // 100 stored value), and helpers that build the sales the payment dialogs
 // hand to the save routine.
+#include "shell/cur_sz.h"
 #include "support/admin_fixture.h"
 
 #include "pos/pos_save.h"

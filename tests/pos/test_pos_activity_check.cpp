@@ -2,7 +2,7 @@
 // ordinary line and activity lines) and the message the check answers, empty
 // when the sale may be paid.
 #include "pos/pos_activity_check.h"
-#include "shell/sp_public_unit.h"
+#include "shell/cur_sz.h"
 
 #include <gtest/gtest.h>
 

@@ -12,6 +12,7 @@
 #include "pos/sp_posxs.h"
 #include "pos/sp_posxs_select.h"
 #include "pos/sp_posxs_sk.h"
+#include "shell/cur_sz.h"
 #include "shell/localdb.h"
 
 #include <QLabel>

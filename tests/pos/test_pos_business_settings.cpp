@@ -1,9 +1,9 @@
 // The POS rules of the account set: the pos_ rows of sp_pos_kdszb written
 // from page 初始设置 (a default deletes its row) and the button-size dialogs.
+#include "shell/cur_sz.h"
 #include "support/admin_fixture.h"
 
 #include "pos/sp_qbpossz.h"
-#include "shell/sp_public_unit.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

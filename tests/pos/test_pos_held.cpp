@@ -12,7 +12,7 @@
 #include "pos/pos_member_lookup.h"
 #include "pos/sp_posxs.h"
 #include "pos/sp_posxs_gd.h"
-#include "shell/sp_public_unit.h"
+#include "shell/cur_sz.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         PosIdentityTest::SetUp();
-        held_prep_pending = QStringLiteral("Y");
+        qv::pos::heldSalesCheck() = {};
         cur_sz.sl = QStringLiteral("0.##");
         cur_sz.dj = QStringLiteral("0.##");
         run("insert into sp_wldwb (wldwbh, wldwmc, pos_y, hykh, hydj, zk, ty) values ('C1', '甲', 'N', 'K1', '金卡', 0.95, 'N');"
@@ -38,7 +38,7 @@ protected:
     }
     void TearDown() override
     {
-        held_prep_pending = QStringLiteral("Y");
+        qv::pos::heldSalesCheck() = {};
         PosIdentityTest::TearDown();
     }
     static QSqlDatabase local() { return qv::conn(qv::kConnLocalPos); }
@@ -100,7 +100,7 @@ TEST_F(HeldSaleTest, HoldAndRecallBringTheSaleBackWithTheMemberReadAfresh)
     EXPECT_EQ(host.lines.recordCount(), 0);
     EXPECT_EQ(localCount("sp_pos_posb"), 1);
     EXPECT_EQ(localCount("sp_pos_posjlb"), 2);
-    EXPECT_EQ(held_prep_pending, QStringLiteral("N"));
+    EXPECT_FALSE(qv::pos::heldSalesCheck().pending);
     EXPECT_EQ(qv::scalar(local(), "select ze from sp_pos_posb").toDouble(), 20.5);
 
     run("update sp_wldw_hysyjeb set hysyje = 250 where wldwbh = 'C1'");
@@ -261,12 +261,12 @@ TEST_F(HeldSaleTest, ANewSignatureRebuildsTheLineTableAndAFailureKeepsTheHeldSal
     // through 取单: a template gone fails the rebuild with the message, and
     // the check runs again next time
     qv::exec(local(), "alter table sp_pos_posjlb_mb rename to sp_pos_posjlb_old");
-    held_prep_pending = QStringLiteral("Y");
+    qv::pos::heldSalesCheck() = {};
     rec().clear();
     EXPECT_EQ(recallByKeys({}), -1);
     ASSERT_EQ(rec().texts().size(), 1);
     EXPECT_TRUE(rec().last().startsWith(qv::pos::kMsgHeldRebuildFailed)) << rec().last().toStdString();
-    EXPECT_EQ(held_prep_pending, QStringLiteral("Y"));
+    EXPECT_TRUE(qv::pos::heldSalesCheck().pending);
     EXPECT_EQ(localCount("sp_pos_posb"), 1);
     EXPECT_EQ(localCount("sp_pos_posjlb"), 1);
 }

@@ -8,6 +8,8 @@
 // The account set holds warehouse 01 (主仓) with goods G1 100 个 at cost 2 and
 // member C1 (card K1, 100 stored value, 10 points); this computer is shop S1,
 // POS 01.
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 #include "support/admin_fixture.h"
 #include "support/query_cases.h"
 #include "support/ui.h"
@@ -21,7 +23,6 @@
 #include "pos/pos_save.h"
 #include "pos/sp_posgl.h"
 #include "shell/localdb.h"
-#include "shell/sp_public_unit.h"
 #include "shell/sp_report_services.h"
 
 #include <QAction>

@@ -10,6 +10,7 @@
 #include "pos/sp_posxs.h"
 #include "pos/sp_posxs_sp.h"
 #include "platform/grid/datagrid.h"
+#include "shell/cur_user.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -4,11 +4,14 @@
 #include "registers/registers_fixture.h"
 
 #include "partners/sp_wldw.h"
+#include "registers/sp_wldwfl.h"
 #include "pos/member_entry.h"
 #include "pos/member_history_delete.h"
 #include "pos/member_lists.h"
 #include "pos/member_queries.h"
 #include "shell/checked_date_edit.h"
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -226,11 +229,15 @@ TEST_F(MemberTest, QueryDialogsBindTheirConditions)
     points.frame()->SpeedButton5Click();
     auto *d = qobject_cast<qv::MemberQueryDialog *>(points.frame()->queryDialog());
     d->show(); // the first showing forgets the category; a choice after it holds
-    rec().onModal = [](QDialog *picker) {
+    rec().onModal = [](QDialog *shown) {
         // the category picker answers 00000001 and closes
-        pick_wldw_fl = {QStringLiteral("00000001"), QStringLiteral("零售"), 1};
-        picker->done(QDialog::Accepted);
-        return int(QDialog::Accepted);
+        auto *picker = qobject_cast<Tsp_wldwflselect_frm *>(shown);
+        EXPECT_NE(picker, nullptr);
+        if (!picker)
+            return 0;
+        EXPECT_TRUE(picker->frame()->selectCode(QStringLiteral("00000001")));
+        picker->SpeedButton6Click();
+        return picker->result();
     };
     d->findChild<QToolButton *>("SpeedButton15")->click();
     rec().onModal = nullptr;

@@ -2,7 +2,7 @@
 // payment of its total, confirms amounts of types one after the other and
 // expects what follows each, the rows and the outstanding amount.
 #include "pos/pos_payment.h"
-#include "shell/sp_public_unit.h"
+#include "shell/cur_sz.h"
 
 #include <gtest/gtest.h>
 

@@ -13,6 +13,7 @@
 
 #include "platform/core/password.h"
 #include "platform/ui/message_recorder.h"
+#include "shell/cur_user.h"
 #include "support/ui.h"
 
 #include "platform/grid/datagrid.h"

@@ -9,6 +9,7 @@
 #include "pos/sp_posxs.h"
 #include "pos/sp_posxs_select.h"
 #include "pos/sp_posxs_spcx.h"
+#include "shell/cur_sz.h"
 
 #include <QLineEdit>
 

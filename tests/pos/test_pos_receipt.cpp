@@ -8,6 +8,7 @@
 
 #include "platform/db/prepared.h"
 #include "shell/localdb.h"
+#include "shell/sp_public_unit.h"
 #include "shell/sp_report_services.h"
 
 #include <QFile>

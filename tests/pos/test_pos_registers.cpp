@@ -5,6 +5,8 @@
 
 #include "pos/sp_bcmc.h"
 #include "pos/sp_sdxx.h"
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,9 +70,10 @@ TEST_F(PosRegisterTest, ShiftTimesAreStoredAsEnteredAndShownAsTimesOfDay)
     picker.FormShow();
     picker.frame()->ADOQuery1.locate("bcmc", {"夜班"});
     picker.SpeedButton10Click();
-    EXPECT_EQ(pick_bcmc.efficient, 2);
-    EXPECT_EQ(pick_bcmc.kssj, QTime(22, 0));
-    EXPECT_EQ(pick_bcmc.jssj, QTime(7, 0));
+    const auto shift = picker.answer<Tsp_bcmc>();
+    ASSERT_TRUE(shift);
+    EXPECT_EQ(shift->kssj, QTime(22, 0));
+    EXPECT_EQ(shift->jssj, QTime(7, 0));
 }
 
 TEST_F(PosRegisterTest, ShiftNameSavedAtAnotherWorkstationMeanwhileIsRefused)
@@ -328,8 +331,9 @@ TEST_F(ShopTest, QueryByWarehouseListsAndPickerAnswersTimesAsText)
     picker.FormShow();
     picker.frame()->ADOQuery1.locate("sdbh", {"S1"});
     picker.SpeedButton10Click();
-    EXPECT_EQ(pick_sdxx.efficient, 2);
-    EXPECT_EQ(QStringList({pick_sdxx.sdbh, pick_sdxx.bcmc01, pick_sdxx.kssj01, pick_sdxx.jssj01, pick_sdxx.kssj02}),
+    const auto shop = picker.answer<Tsp_sdxx>();
+    ASSERT_TRUE(shop);
+    EXPECT_EQ(QStringList({shop->sdbh, shop->bcmc01, shop->kssj01, shop->jssj01, shop->kssj02}),
               (QStringList{"S1", "早班", "08:00:00", "14:00:00", ""}));
 }
 

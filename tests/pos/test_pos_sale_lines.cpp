@@ -3,7 +3,7 @@
 #include "pos/pos_sale_lines.h"
 
 #include "platform/dataset/dataset.h"
-#include "shell/sp_public_unit.h"
+#include "shell/cur_sz.h"
 
 #include <gtest/gtest.h>
 

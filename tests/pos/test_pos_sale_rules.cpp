@@ -2,8 +2,8 @@
 // amount, the button layouts and the payment-type lists.
 #include "pos/pos_sale_rules.h"
 
+#include "shell/cur_sz.h"
 #include "shell/doc_line_pricer.h"
-#include "shell/sp_public_unit.h"
 
 #include <gtest/gtest.h>
 

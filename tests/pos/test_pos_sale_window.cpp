@@ -14,6 +14,8 @@
 #include "pos/sp_posxs_czydl.h"
 #include "pos/sp_posxs_select.h"
 #include "pos/sp_posxs_sk.h"
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 #include "shell/localdb.h"
 #include "shell/sp_report_services.h"
 

@@ -14,6 +14,7 @@
 #include "pos/pos_save.h"
 #include "pos/sp_posxs.h"
 #include "pos/sp_posxs_bb.h"
+#include "shell/cur_sz.h"
 #include "shell/sp_pos_identity.h"
 #include "shell/sp_report_services.h"
 #include "support/ui.h"

@@ -1,6 +1,8 @@
 // Cashier shifts: the proposal of the next shift, the opening with its
 // refusals and races, modification and deletion, and the handover with its
 // takings per payment type, deletion, approval and reversal.
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 #include "support/admin_fixture.h"
 
 #include "pos/pos_shifts.h"

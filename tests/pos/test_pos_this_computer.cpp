@@ -1,5 +1,6 @@
 // This computer's POS settings: the shop re-read at saving, the POS number
 // and printer checks, the local writes in one transaction, access_pos.
+#include "shell/sp_public_unit.h"
 #include "support/admin_fixture.h"
 
 #include "pos/sp_possz.h"

@@ -3,13 +3,13 @@
 // barcodes, the stopped goods C3, an extra barcode of A12 that is also D4's
 // own, the four promotion families registered, and a helper that writes a
 // promotion document as its save does.
+#include "shell/cur_sz.h"
 #include "support/admin_fixture.h"
 #include "support/ui.h"
 
 #include "documents/doc_list_window.h"
 #include "platform/db/db.h"
 #include "promotions/promotion_families.h"
-#include "shell/sp_public_unit.h"
 
 #include <QDialog>
 #include <QString>

@@ -4,6 +4,7 @@
 // the save, 增行 by number and barcode, the after-save action, an update of
 // a document changed meanwhile, and the settings rows.
 #include "promotions/promotions_fixture.h"
+#include "shell/cur_sz.h"
 #include "support/ui.h"
 
 #include "documents/doc_draft.h"

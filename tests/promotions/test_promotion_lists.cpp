@@ -3,6 +3,8 @@
 // refusals by state and against other workstations, the rights pairs of the
 // tool bar, the footers per kind and printing without the capital memo.
 #include "promotions/promotions_fixture.h"
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 #include "support/flag_step_texts.h"
 #include "support/ui.h"
 

@@ -4,12 +4,12 @@
 // and S03 (with contact 赵六); helpers that open a window, fill a header and
 // add lines through the window's own handlers.
 #include "purchase/purchase_fixture.h"
+#include "shell/cur_sz.h"
 #include "support/ui.h"
 
 #include "documents/doc_edit_window.h"
 #include "documents/doc_lines.h"
 #include "platform/dataset/dataset.h"
-#include "shell/sp_public_unit.h"
 
 #include <QComboBox>
 #include <QLineEdit>

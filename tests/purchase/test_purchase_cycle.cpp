@@ -3,6 +3,7 @@
 // receipt taking part of the order into stock and paying, reversing and
 // changing the receipt, and the saved documents reopened, looked at and printed.
 #include "purchase/purchase_fixture.h"
+#include "shell/cur_sz.h"
 #include "support/ui.h"
 
 #include "documents/doc_edit_window.h"
@@ -13,7 +14,6 @@
 #include "purchase/sp_cgddgl.h"
 #include "purchase/sp_cgjhgl.h"
 #include "purchase/sp_cgsqgl.h"
-#include "shell/sp_public_unit.h"
 #include "shell/sp_report_services.h"
 
 #include <QAction>

@@ -1,6 +1,8 @@
 // The purchase edit windows: header entry and look-ups, the settings applied to
 // a new document, the save's checks and what it writes, update and look modes.
 #include "purchase/purchase_edit_fixture.h"
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 #include "support/ui.h"
 
 #include "documents/doc_lines.h"
@@ -12,7 +14,6 @@
 #include "purchase/sp_cgjhgladd.h"
 #include "purchase/sp_cgsqgladd.h"
 #include "shell/checked_date_edit.h"
-#include "shell/sp_public_unit.h"
 
 #include <QAction>
 #include <QComboBox>

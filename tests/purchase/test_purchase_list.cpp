@@ -21,6 +21,7 @@
 #include "shell/actionregistry.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_main.h"
+#include "shell/sp_public_unit.h"
 #include "shell/sp_report_services.h"
 #include "shell/startup.h"
 

@@ -2,6 +2,9 @@
 // requisitions into orders) and the copy pickers, driven through their
 // handlers against a real account set.
 #include "purchase_fixture.h"
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
+#include "shell/picker_context.h"
 #include "support/ui.h"
 
 #include "documents/doc_lines.h"
@@ -25,7 +28,6 @@
 #include "purchase/sp_cgsqglselect.h"
 #include "shell/checked_date_edit.h"
 #include "documents/doc_query_dialog.h"
-#include "shell/sp_public_unit.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -3,6 +3,7 @@
 // supplier filled into an empty header, 完成 on the locked row, and 审核 of
 // a saved receipt from the picker with its payment voucher.
 #include "purchase_edit_fixture.h"
+#include "shell/cur_user.h"
 #include "support/source_picker_ui.h"
 
 #include "documents/doc_lines.h"

@@ -4,6 +4,7 @@
 // removal, the save's checks through the window, an update keeping what
 // vouchers booked, and the settings windows.
 #include "purchase/purchase_edit_fixture.h"
+#include "shell/cur_sz.h"
 #include "support/posting_cases.h"
 #include "support/workstations.h"
 

@@ -1,4 +1,5 @@
 // The settings windows of the purchase families and the option rows they keep.
+#include "shell/cur_sz.h"
 #include "support/admin_fixture.h"
 #include "support/ui.h"
 

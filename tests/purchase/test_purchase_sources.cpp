@@ -3,6 +3,8 @@
 // (quantities to buy, the default supplier's trading unit) and the
 // supplier's recent receipts (newest positive line of approved receipts).
 #include "purchase_fixture.h"
+#include "shell/cur_sz.h"
+#include "shell/picker_context.h"
 #include "support/sheets.h"
 
 #include "platform/core/paths.h"
@@ -16,7 +18,6 @@
 #include "goods/sp_gysspzjjhjlselect.h"
 #include "purchase/sp_spcgjhfxbselect.h"
 #include "shell/sp_jdt.h"
-#include "shell/sp_public_unit.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -4,8 +4,6 @@
 #include "support/admin_fixture.h"
 #include "support/ui.h"
 
-#include "shell/sp_public_unit.h"
-
 #include "registers/flat_register.h"
 
 #include <QStringList>

@@ -163,15 +163,13 @@ TEST_F(FlatRegisterTest, PickerAnswersThroughItsRecord)
 {
     Tsp_dwselect_frm picker;
     EXPECT_EQ(picker.windowTitle(), "商品单位信息");
-    pick_spdwxx = {"old", 5};
     rec().onModal = [&](QDialog *) {
         picker.SpeedButton10Click();
         return 0;
     };
     picker.run();
     EXPECT_EQ(rec().texts(), QStringList{"没有选中数据!"});
-    EXPECT_EQ(pick_spdwxx.efficient, 1); // closed without a choice
-    EXPECT_EQ(pick_spdwxx.dwmc, "old");
+    EXPECT_FALSE(picker.answered()); // closed without a choice
 
     // A unit added through the picker can be chosen at once.
     rec().clear();
@@ -189,8 +187,9 @@ TEST_F(FlatRegisterTest, PickerAnswersThroughItsRecord)
         return 1;
     };
     picker.run();
-    EXPECT_EQ(pick_spdwxx.efficient, 2);
-    EXPECT_EQ(pick_spdwxx.dwmc, "箱");
+    const auto unit = picker.answer<Tsp_spdwxx>();
+    ASSERT_TRUE(unit);
+    EXPECT_EQ(unit->dwmc, "箱");
 }
 
 TEST_F(FlatRegisterTest, ChooserAnswersIncludeOrExcludeLists)
@@ -218,8 +217,7 @@ TEST_F(FlatRegisterTest, ChooserAnswersIncludeOrExcludeLists)
             return 1;
         };
         chooser.run();
-        EXPECT_EQ(pick_kctzyy.efficient, 2);
-        EXPECT_EQ(pick_kctzyy.kctzyy, c.expected);
+        EXPECT_EQ(chooser.answer<QString>(), c.expected);
     }
     chooser.SpeedButton5Click(); // invert: 盘盈 only
     rec().onModal = [&](QDialog *) {
@@ -227,12 +225,13 @@ TEST_F(FlatRegisterTest, ChooserAnswersIncludeOrExcludeLists)
         return 1;
     };
     chooser.run();
-    EXPECT_EQ(pick_kctzyy.kctzyy, "\\盘盈\\");
+    EXPECT_EQ(chooser.answer<QString>(), "\\盘盈\\");
 }
 
 } // namespace
 
 #include "registers/sp_zhxx.h"
+#include "shell/cur_user.h"
 
 #include <QPlainTextEdit>
 
@@ -296,15 +295,14 @@ TEST_F(FlatRegisterTest, ChoosersOverTheCallersItemsKeepTheirOrder)
         QString column;
         QStringList ticks;
         bool include;
-        const QString *answer;
         QString expected;
     };
     // ticks answer in the caller's order, not in the order they were ticked
     const Case cases[] = {
-        {&kindChooser, "djlx", {"POS销售", "销售出货"}, true, &pick_ck.djlx, "/销售出货/POS销售/"},
-        {&kindChooser, "djlx", {"积分调整"}, false, &pick_ck.djlx, "\\积分调整\\"},
-        {&opChooser, "cz", {"作废", "审核"}, true, &pick_ck.cz, "/审核/作废/"},
-        {&opChooser, "cz", {}, false, &pick_ck.cz, ""},
+        {&kindChooser, "djlx", {"POS销售", "销售出货"}, true, "/销售出货/POS销售/"},
+        {&kindChooser, "djlx", {"积分调整"}, false, "\\积分调整\\"},
+        {&opChooser, "cz", {"作废", "审核"}, true, "/审核/作废/"},
+        {&opChooser, "cz", {}, false, ""},
     };
     for (const Case &c : cases) {
         auto &ds = c.chooser->ClientDataSet1;
@@ -319,8 +317,7 @@ TEST_F(FlatRegisterTest, ChoosersOverTheCallersItemsKeepTheirOrder)
             return 1;
         };
         c.chooser->run();
-        EXPECT_EQ(pick_ck.efficient, 2);
-        EXPECT_EQ(*c.answer, c.expected);
+        EXPECT_EQ(c.chooser->answer<QString>(), c.expected);
     }
     opChooser.SpeedButton3Click();
     opChooser.include->setChecked(true);
@@ -329,7 +326,7 @@ TEST_F(FlatRegisterTest, ChoosersOverTheCallersItemsKeepTheirOrder)
         return 1;
     };
     opChooser.run();
-    EXPECT_EQ(pick_ck.cz, "/审核/反审/作废/");
+    EXPECT_EQ(opChooser.answer<QString>(), "/审核/反审/作废/");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "registers/sp_ck.h"
 #include "registers/sp_bm.h"
 #include "registers/sp_hydj.h"
+#include "shell/cur_user.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -89,9 +90,10 @@ TEST_F(MoneyStockTest, AWarehouseWithStockRowsIsNotDeleted)
         return 1;
     };
     picker.run();
-    EXPECT_EQ(pick_ck.efficient, 2);
-    EXPECT_EQ(pick_ck.ckbh, "CK0001");
-    EXPECT_EQ(pick_ck.ckmc, "一号库");
+    const auto ck = picker.answer<Tsp_ck>();
+    ASSERT_TRUE(ck);
+    EXPECT_EQ(ck->ckbh, "CK0001");
+    EXPECT_EQ(ck->ckmc, "一号库");
 }
 
 TEST_F(MoneyStockTest, OneBaseCurrencyAndRatesRoundedToFiveDecimals)
@@ -187,9 +189,10 @@ TEST_F(MoneyStockTest, MemberLevelDiscountsLieBetweenZeroAndOne)
             return 1;
         };
         picker.run();
-        EXPECT_EQ(pick_hydj.efficient, 2);
-        EXPECT_EQ(pick_hydj.hydj, QString::fromUtf8(name));
-        EXPECT_EQ(pick_hydj.zk, QString::fromUtf8(zk));
+        const auto level = picker.answer<Tsp_hydj>();
+        ASSERT_TRUE(level);
+        EXPECT_EQ(level->hydj, QString::fromUtf8(name));
+        EXPECT_EQ(level->zk, QString::fromUtf8(zk));
     }
 
     // The query's discount box is checked, then compared exactly.

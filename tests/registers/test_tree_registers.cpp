@@ -3,6 +3,7 @@
 
 #include "registers/sp_bm.h"
 #include "registers/sp_fl.h"
+#include "shell/cur_user.h"
 
 #include <QLineEdit>
 #include <QSqlRecord>
@@ -197,7 +198,6 @@ TEST_F(TreeRegisterTest, SuggestionsFillTheNameBox)
 TEST_F(TreeRegisterTest, PickerReturnsTheChosenEntryOrEmptyForTheRoot)
 {
     run("insert into sp_bmb values ('00000001', 'A'), ('000000010001', 'A1')");
-    pick_bm = {"old", "old", 0};
     auto *picker = new Tsp_bmselect_frm;
     std::unique_ptr<Tsp_bmselect_frm> guard(picker);
 
@@ -207,9 +207,10 @@ TEST_F(TreeRegisterTest, PickerReturnsTheChosenEntryOrEmptyForTheRoot)
         return 1;
     };
     picker->run();
-    EXPECT_EQ(pick_bm.efficient, 2);
-    EXPECT_EQ(pick_bm.bmbh, "000000010001");
-    EXPECT_EQ(pick_bm.bmmc, "A1");
+    auto bm = picker->answer<Tsp_bm>();
+    ASSERT_TRUE(bm);
+    EXPECT_EQ(bm->bmbh, "000000010001");
+    EXPECT_EQ(bm->bmmc, "A1");
 
     rec().onModal = [&](QDialog *) {
         picker->frame()->selectCode("0000");
@@ -217,16 +218,17 @@ TEST_F(TreeRegisterTest, PickerReturnsTheChosenEntryOrEmptyForTheRoot)
         return 1;
     };
     picker->run();
-    EXPECT_EQ(pick_bm.efficient, 2);
-    EXPECT_EQ(pick_bm.bmbh, "");
-    EXPECT_EQ(pick_bm.bmmc, "");
+    bm = picker->answer<Tsp_bm>();
+    ASSERT_TRUE(bm);
+    EXPECT_EQ(bm->bmbh, "");
+    EXPECT_EQ(bm->bmmc, "");
 
     rec().onModal = [&](QDialog *) {
         picker->frame()->Edit1KeyDown(Qt::Key_Escape); // closes without a choice
         return 0;
     };
     picker->run();
-    EXPECT_EQ(pick_bm.efficient, 1);
+    EXPECT_FALSE(picker->answered());
     // The selection survives between showings.
     EXPECT_EQ(picker->frame()->selectedCode(), "0000");
 }

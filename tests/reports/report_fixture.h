@@ -3,6 +3,8 @@
 // attribute definitions of the account set loaded, one window at a time,
 // its query dialog filled and run through the recorder, its rows read back
 // as text.
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 #include "stockdb/attribute_fixture.h"
 
 #include "goods/sp_sp_tssx_find.h"

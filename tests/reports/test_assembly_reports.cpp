@@ -7,6 +7,7 @@
 
 #include "reports/assembly_reports.h"
 #include "shell/actionregistry.h"
+#include "shell/cur_user.h"
 #include "shell/menutable.h"
 #include "shell/checked_date_edit.h"
 #include "shell/sp_tssx_public.h"

@@ -10,6 +10,8 @@
 #include "reports/voucher_reports.h"
 #include "shell/actionregistry.h"
 #include "shell/checked_date_edit.h"
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 #include "shell/sp_report_services.h"
 
 #include <QComboBox>

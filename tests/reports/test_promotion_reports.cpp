@@ -11,6 +11,7 @@
 #include "reports/stocktake_reports.h"
 #include "shell/actionregistry.h"
 #include "shell/checked_date_edit.h"
+#include "shell/cur_user.h"
 #include "shell/menutable.h"
 #include "shell/sp_tssx_public.h"
 

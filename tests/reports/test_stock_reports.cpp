@@ -9,6 +9,8 @@
 #include "reports/stock_reports.h"
 #include "shell/actionregistry.h"
 #include "shell/checked_date_edit.h"
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 #include "shell/menutable.h"
 #include "shell/sp_tssx_public.h"
 

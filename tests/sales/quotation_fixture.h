@@ -1,6 +1,7 @@
 #pragma once
 // An account set with a customer (two contacts), two goods and helpers that
 // write sales quotations the way the save does.
+#include "shell/cur_sz.h"
 #include "support/admin_fixture.h"
 
 #include "platform/db/db.h"

@@ -3,6 +3,8 @@
 // the case of 12, staff, the registers of the header, customers with their
 // salesmen, department and contacts, and helpers that write quotations and
 // orders the way the save does and post them through the posting functions.
+#include "shell/cur_sz.h"
+#include "shell/picker_context.h"
 #include "support/admin_fixture.h"
 #include "support/source_picker_ui.h"
 #include "support/ui.h"
@@ -12,7 +14,6 @@
 #include "documents/doc_lines.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
-#include "shell/sp_public_unit.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -6,13 +6,13 @@
 // its 审核 and 查看, and the cycle shipment → documents → reversal through
 // the windows. A family's fixture names its classes and columns.
 #include "sales/sales_fixture.h"
+#include "shell/cur_user.h"
 #include "support/ui.h"
 
 #include "documents/doc_lines.h"
 #include "documents/doc_state.h"
 #include "platform/dataset/dataset.h"
 #include "platform/grid/datagrid.h"
-#include "shell/sp_public_unit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,8 @@
 // The sales order's settings window, query dialog, order-copy picker and
 // line import on a real database.
 #include "sales/sales_fixture.h"
+#include "shell/cur_sz.h"
+#include "shell/picker_context.h"
 #include "support/sheets.h"
 #include "support/ui.h"
 
@@ -13,7 +15,6 @@
 #include "sales/sp_xsddglselect_xsdd.h"
 #include "sales/sp_xsddglsz.h"
 #include "shell/checked_date_edit.h"
-#include "shell/sp_public_unit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

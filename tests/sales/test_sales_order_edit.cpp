@@ -3,6 +3,7 @@
 // checks with their messages, what add and update write, and the refusal of
 // an update to an order changed elsewhere.
 #include "sales/sales_fixture.h"
+#include "shell/cur_sz.h"
 #include "support/ui.h"
 
 #include "documents/doc_lines.h"
@@ -10,7 +11,6 @@
 #include "sales/sales_edit.h"
 #include "platform/dataset/dataset.h"
 #include "sales/sp_xsddgladd.h"
-#include "shell/sp_public_unit.h"
 
 #include <QAction>
 #include <QComboBox>

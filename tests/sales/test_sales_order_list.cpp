@@ -8,6 +8,7 @@
 #include "platform/report/report.h"
 #include "sales/sp_xsddgl.h"
 #include "shell/actionregistry.h"
+#include "shell/sp_public_unit.h"
 #include "shell/sp_report_services.h"
 
 void qv_register_sales_windows();

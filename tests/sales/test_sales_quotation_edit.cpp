@@ -4,12 +4,12 @@
 // flags "N", and an update refused once the quotation was approved or deleted
 // elsewhere.
 #include "sales/sales_fixture.h"
+#include "shell/cur_sz.h"
 #include "support/ui.h"
 
 #include "documents/doc_lines.h"
 #include "platform/dataset/dataset.h"
 #include "sales/sp_xsbjgladd.h"
-#include "shell/sp_public_unit.h"
 
 #include <QAction>
 #include <QComboBox>

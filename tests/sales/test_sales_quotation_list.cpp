@@ -2,6 +2,7 @@
 // messages, flags set on the locked row only (a concurrent change survives),
 // two workstations approving one quotation, the settings at their defaults
 // and the discount column.
+#include "shell/sp_public_unit.h"
 #include "support/flag_step_texts.h"
 #include "quotation_fixture.h"
 #include "support/ui.h"
@@ -13,7 +14,6 @@
 #include "sales/quotation_kind.h"
 #include "sales/sp_xsbjgl.h"
 #include "sales/sp_xsbjglsz.h"
-#include "shell/sp_public_unit.h"
 #include "shell/sp_report_services.h"
 
 #include <QCheckBox>

@@ -11,7 +11,6 @@
 #include "sales/sp_xsbjglselect.h"
 #include "sales/sp_xsddgl.h"
 #include "sales/sp_xsddgladd.h"
-#include "shell/sp_public_unit.h"
 
 #include <QAction>
 #include <QCheckBox>

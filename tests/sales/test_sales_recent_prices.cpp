@@ -6,6 +6,8 @@
 // its filter, disabled goods stay listed but cannot be picked. Then the
 // shipment window's 客户--商品最近出货记录.
 #include "sales_fixture.h"
+#include "shell/cur_sz.h"
+#include "shell/picker_context.h"
 #include "support/ui.h"
 
 #include "documents/doc_lines.h"
@@ -14,7 +16,6 @@
 #include "platform/dataset/dataset.h"
 #include "platform/grid/datagrid.h"
 #include "sales/sp_xschgladd.h"
-#include "shell/sp_public_unit.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -278,7 +279,6 @@ protected:
     {
         SalesDb::SetUp();
         cur_sz.spxjl = 0;
-        line_check_on = QStringLiteral("Y");
         partner_filter = Tgl_bs{};
         run("insert into sp_dwb (dwmc) values ('瓶'), ('箱');"
             "insert into sp_xschb (djbh, kdrq, wldwbh, sfsh, sfzf) values ('XC1', '2026-12-01', 'K01', 'Y', 'N');"

@@ -18,7 +18,6 @@
 #include "sales/sp_xschgl.h"
 #include "sales/sp_xsthgl.h"
 #include "sales/sp_xsthgladd.h"
-#include "shell/sp_public_unit.h"
 #include "shell/sp_report_services.h"
 
 #include <QAction>

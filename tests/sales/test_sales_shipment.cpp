@@ -1,6 +1,8 @@
 // The shipment edit window: the customer with its stored value and points,
 // the money group with the points payment, the save's checks and questions,
 // pricing of new lines, points-exchange groups, update saves.
+#include "shell/cur_sz.h"
+#include "shell/picker_context.h"
 #include "support/admin_fixture.h"
 #include "support/ui.h"
 
@@ -9,7 +11,6 @@
 #include "platform/core/format.h"
 #include "platform/dataset/dataset.h"
 #include "sales/sp_xschgladd.h"
-#include "shell/sp_public_unit.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -33,7 +34,6 @@ protected:
         cur_sz.jf_kyyzf_xschb = QStringLiteral("N");
         cur_sz.jf_kyyzf_jf = QStringLiteral("100"); // 100 points are worth 1
         cur_sz.jf_kyyzf_je = QStringLiteral("1");
-        line_check_on = QStringLiteral("Y");
         partner_filter = Tgl_bs{};
         run("insert into sp_dwb (dwmc) values ('瓶');"
             "insert into sp_ckb (ckbh, ckmc) values ('01', '主仓库');"

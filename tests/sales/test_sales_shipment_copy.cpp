@@ -2,6 +2,8 @@
 // only, lines copied with their own values and no link, an empty customer
 // filled from the source once.
 #include "sales_fixture.h"
+#include "shell/cur_sz.h"
+#include "shell/picker_context.h"
 #include "support/ui.h"
 
 #include "documents/doc_lines.h"
@@ -9,7 +11,6 @@
 #include "platform/grid/datagrid.h"
 #include "sales/sp_xschgladd.h"
 #include "sales/sp_xschglselect_xsch.h"
-#include "shell/sp_public_unit.h"
 
 #include <QAction>
 #include <QMenu>

@@ -4,6 +4,8 @@
 // return's and the exchange's imports take the same lines as the shipment's; the sample
 // workbooks carry the titles.
 #include "sales/sales_fixture.h"
+#include "shell/cur_sz.h"
+#include "shell/picker_context.h"
 #include "support/sheets.h"
 #include "support/ui.h"
 
@@ -15,7 +17,6 @@
 #include "sales/return_families.h"
 #include "sales/sp_djdr_xsch.h"
 #include "sales/sp_xschgladd.h"
-#include "shell/sp_public_unit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,7 +37,6 @@ protected:
         SalesDb::SetUp();
         cur_sz.spxjl = 0;
         cur_sz.jf_kyyzf_xschb = QStringLiteral("N");
-        line_check_on = QStringLiteral("Y");
         partner_filter = Tgl_bs{};
         // G1 costs 2.25 in the main warehouse and 3 in the second; G3 has stock nowhere
         run(QStringLiteral("insert into sp_ckb (ckbh, ckmc) values ('02', '副仓库');"

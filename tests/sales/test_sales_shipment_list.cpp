@@ -3,6 +3,8 @@
 // rights of the buttons, the row colours and printing for a customer who gets
 // notes without prices.
 #include "sales/sales_fixture.h"
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 #include "support/ui.h"
 
 #include "platform/dataset/dataset.h"

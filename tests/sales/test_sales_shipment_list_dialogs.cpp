@@ -1,6 +1,7 @@
 // The query dialogs and settings windows of the shipment and return lists on
 // a real database.
 #include "sales/sales_fixture.h"
+#include "shell/cur_sz.h"
 #include "support/query_cases.h"
 
 #include "platform/dataset/dataset.h"
@@ -9,7 +10,6 @@
 #include "sales/sp_xsthglfind.h"
 #include "sales/sp_xsthglsz.h"
 #include "shell/checked_date_edit.h"
-#include "shell/sp_public_unit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

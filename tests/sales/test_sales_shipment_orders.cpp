@@ -6,6 +6,9 @@
 // its approval moves stock, books chsl and writes the receipt voucher, the
 // picker offers the rest, 完成 closes the order, the reversal takes it all back.
 #include "sales/sales_fixture.h"
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
+#include "shell/picker_context.h"
 #include "support/ui.h"
 
 #include "app/program.h"
@@ -25,7 +28,6 @@
 #include "sales/sp_xsddglselect.h"
 #include "sales/sp_xsddglselect_xsdd.h"
 #include "shell/sp_main.h"
-#include "shell/sp_public_unit.h"
 #include "shell/sp_report_services.h"
 #include "shell/startup.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 // A shown main window with a few MDI test windows registered on menu actions.
+#include "shell/cur_user.h"
 #include "support/harness.h"
 #include "support/ui.h"
 
@@ -7,7 +8,6 @@
 #include "shell/localdb.h"
 #include "shell/mdichild.h"
 #include "shell/sp_main.h"
-#include "shell/sp_public_unit.h"
 
 #include <QDesktopServices>
 #include <QTabBar>

@@ -9,6 +9,7 @@
 #include "platform/grid/datagrid.h"
 #include "platform/core/paths.h"
 #include "sales/sp_xschgl.h"
+#include "shell/cur_user.h"
 #include "shell/help_window.h"
 #include "shell/menutable.h"
 #include "shell/query_helpers.h"

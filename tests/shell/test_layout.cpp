@@ -14,6 +14,7 @@
 #include "pos/sp_bcmc.h"
 #include "registers/flat_register.h"
 #include "registers/sp_hydj.h"
+#include "shell/cur_user.h"
 #include "shell/menutable.h"
 #include "shell/sp_record_edit.h"
 #include "shell/sp_register_browser.h"

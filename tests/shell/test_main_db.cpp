@@ -4,6 +4,7 @@
 #include "help_checks.h"
 #include "shell_fixture.h"
 
+#include "shell/cur_user.h"
 #include "shell/menutable.h"
 
 #include "platform/grid/datagrid.h"

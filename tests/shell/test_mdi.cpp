@@ -1,6 +1,7 @@
 // MDI children, the tab strip and the start page.
 #include "shell_fixture.h"
 
+#include "shell/cur_user.h"
 #include "shell/sp_zjm.h"
 
 #include <QCheckBox>

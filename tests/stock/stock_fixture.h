@@ -5,6 +5,8 @@
 // one category of each kind and the goods links that give the partners'
 // article numbers; helpers that type a document and save it through the
 // document service.
+#include "shell/cur_sz.h"
+#include "shell/picker_context.h"
 #include "support/admin_fixture.h"
 #include "support/ui.h"
 
@@ -13,7 +15,6 @@
 #include "documents/doc_lines.h"
 #include "documents/doc_state.h"
 #include "platform/db/db.h"
-#include "shell/sp_public_unit.h"
 #include "stock/stock_moves.h"
 
 #include <QComboBox>

@@ -2,6 +2,7 @@
 // What the goods-structure tests start from: the number formats and a few
 // goods (a product AB01, components P1 and P2, a disabled D1) with units,
 // two warehouses and their stock prices.
+#include "shell/cur_sz.h"
 #include "support/admin_fixture.h"
 
 namespace qvtest {

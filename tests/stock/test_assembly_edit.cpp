@@ -9,6 +9,7 @@
 
 #include "platform/core/format.h"
 #include "platform/grid/datagrid.h"
+#include "shell/cur_sz.h"
 #include "stock/assembly.h"
 #include "platform/report/report.h"
 #include "shell/sp_report_services.h"

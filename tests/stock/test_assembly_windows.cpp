@@ -5,6 +5,7 @@
 // staff member, the warehouses and the quantity. The account set is the
 // stock documents' (warehouses 主仓库 01 and 门店仓 02, staff R01 李四).
 #include "stock_fixture.h"
+#include "shell/cur_sz.h"
 #include "support/query_cases.h"
 #include "support/sheets.h"
 

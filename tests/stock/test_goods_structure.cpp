@@ -2,12 +2,12 @@
 // in mode "update", the numbering dialog, and what the structure picker hands
 // its caller.
 #include "structure_fixture.h"
+#include "shell/cur_sz.h"
 #include "support/workstations.h"
 
 #include "partners/register_numbering.h"
 #include "platform/db/refusal.h"
 #include "platform/report/report_template.h"
-#include "shell/sp_public_unit.h"
 #include "stock/goods_structure.h"
 #include "stock/goods_structure_list.h"
 #include "stock/sp_slselect.h"

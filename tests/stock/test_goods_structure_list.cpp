@@ -1,12 +1,13 @@
 // The goods-structure list window: opened from the menu, the category tree
 // and the three quick-search boxes, the components following the current
 // structure, the disabled goods in red, 删除 and the rights of its buttons.
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 #include "support/admin_fixture.h"
 #include "support/ui.h"
 
 #include "shell/actionregistry.h"
 #include "shell/sp_code_tree.h"
-#include "shell/sp_public_unit.h"
 #include "stock/sp_spgz.h"
 
 #include <QLineEdit>

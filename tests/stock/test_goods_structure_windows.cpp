@@ -4,10 +4,10 @@
 // dialog's conditions, and the structure picker writing the product line
 // and the scaled component lines into a caller's lines.
 #include "structure_fixture.h"
+#include "shell/cur_sz.h"
 #include "support/ui.h"
 
 #include "platform/grid/datagrid.h"
-#include "shell/sp_public_unit.h"
 #include "stock/goods_structure_list.h"
 #include "stock/sp_slselect.h"
 #include "stock/sp_spgz.h"

@@ -4,6 +4,7 @@
 // documents' (warehouses 主仓库 01 and 门店仓 02, goods G1 and G2) with two
 // adjustment reasons.
 #include "stock_fixture.h"
+#include "shell/cur_sz.h"
 #include "support/sheets.h"
 #include "support/ui.h"
 

@@ -4,6 +4,7 @@
 // line import; and one issue entered, approved, reversed and voided through
 // the windows.
 #include "stock_fixture.h"
+#include "shell/cur_sz.h"
 #include "support/sheets.h"
 #include "support/ui.h"
 

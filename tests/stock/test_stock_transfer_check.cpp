@@ -7,6 +7,7 @@
 #include "stock_fixture.h"
 
 #include "platform/core/format.h"
+#include "shell/cur_sz.h"
 #include "stock/stock_adjust.h"
 
 #include <QSqlRecord>

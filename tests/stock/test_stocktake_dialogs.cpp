@@ -3,6 +3,7 @@
 // 主仓库 01 and 门店仓 02, G1 100 at 2 and G2 5 at 1.5 in 01, A120 without
 // stock) with G1's opening and in/out figures and a stopped staff member.
 #include "stock_fixture.h"
+#include "shell/cur_sz.h"
 #include "support/query_cases.h"
 #include "support/sheets.h"
 #include "support/ui.h"

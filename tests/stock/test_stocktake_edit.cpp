@@ -8,6 +8,7 @@
 
 #include "goods/stocktake_figures.h"
 #include "login/login_state.h"
+#include "shell/cur_sz.h"
 #include "stock/stocktake.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "platform/core/codecs.h"
 #include "platform/excel/workbook_reader.h"
 #include "platform/excel/xls_writer.h"
+#include "shell/cur_sz.h"
 #include "stock/sp_sppdgladd.h"
 #include "stock/sp_sppdgladd_cpdqdrsz.h"
 #include "stock/sp_sppdgladd_dcdpdq.h"

@@ -3,6 +3,7 @@
 // by its message, and the buttons' rights. The account set is the stock
 // documents' (warehouses 主仓库 01 and 门店仓 02).
 #include "stock_fixture.h"
+#include "shell/cur_user.h"
 #include "support/ui.h"
 
 #include "shell/actionregistry.h"

@@ -73,12 +73,13 @@ TEST_P(StocktakeScopePicker, Choose)
     picker.SpeedButton1Click();
     if (*c.message) {
         EXPECT_EQ(rec().texts(), QStringList{QString::fromUtf8(c.message)});
-        EXPECT_EQ(pick_ck.efficient, 0);
+        EXPECT_FALSE(picker.answered());
         return;
     }
     EXPECT_EQ(rec().texts(), QStringList{});
-    EXPECT_EQ(pick_ck.efficient, 2);
-    EXPECT_EQ(QStringList({pick_ck.ckbh, pick_ck.ckmc, pick_ck.flbh, pick_ck.flmc, pick_ck.pdlx}).join('/'),
+    const auto ck = picker.answer<Tsp_ck>();
+    ASSERT_TRUE(ck);
+    EXPECT_EQ(QStringList({ck->ckbh, ck->ckmc, ck->flbh, ck->flmc, ck->pdlx}).join('/'),
               QString::fromUtf8(c.answer));
     EXPECT_EQ(picker.Edit23->isVisibleTo(&picker), c.type == 1);
 }
@@ -119,7 +120,8 @@ TEST_F(StocktakeWindows, ThroughTheWindows)
         // 退出 of the picker: nothing changes
         rec().onModal = [](QDialog *) { return 0; };
         w->SpeedButton1Click();
-        EXPECT_EQ(pick_ck.efficient, 1);
+        ASSERT_NE(sp_ckandspflselect_frm, nullptr);
+        EXPECT_FALSE(sp_ckandspflselect_frm->answered());
         EXPECT_FALSE(btnSave->isEnabled());
         EXPECT_EQ(w->lines()->lines()->recordCount(), 0);
 

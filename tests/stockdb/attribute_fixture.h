@@ -1,12 +1,12 @@
 #pragma once
 // A main window (not shown) whose ClientDataSet_all the special-attribute
 // routines read, with the end of the message loop recorded instead of run.
+#include "shell/sp_public_unit.h"
 #include "support/harness.h"
 #include "support/ui.h"
 
 #include "login/login_state.h"
 #include "shell/sp_main.h"
-#include "shell/sp_public_unit.h"
 
 class AttributeFixture : public qvtest::DbTest {
 protected:

@@ -5,6 +5,7 @@
 
 #include "platform/dataset/dataset.h"
 #include "platform/grid/datagrid.h"
+#include "shell/sp_public_unit.h"
 #include "shell/sp_tssx_public.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "login/sp_tssx.h"
 #include "login/sp_tssxadd.h"
 #include "login/sp_tssxfind.h"
+#include "shell/cur_sz.h"
 #include "shell/sp_tssx_public.h"
 
 #include <QCheckBox>

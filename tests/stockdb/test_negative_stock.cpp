@@ -1,12 +1,12 @@
 // The negative-stock check (its statement, the warning window and the
 // answers) and the stock cost price lookup.
+#include "shell/sp_public_unit.h"
 #include "support/harness.h"
 #include "support/ui.h"
 
 #include "platform/core/format.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
-#include "shell/sp_public_unit.h"
 #include "shell/sp_spfkcstx.h"
 #include "shell/sp_stock_public.h"
 
@@ -51,7 +51,6 @@ protected:
         tssx_sql[6] = QStringLiteral(",coalesce(hh.zd0001,'')");
         tssx_sql[7] = QStringLiteral(" and( (coalesce(hh.zd0001,'')=coalesce(hi.zd0001,'')) ) ");
         cur_sz.spfkcstx = 1;
-        neg_stock_answer.clear();
     }
 
     void TearDown() override
@@ -139,11 +138,11 @@ TEST_F(NegativeStock, WarnsOnlyForTheAttributeValueThatRunsShortAndStopsOnNo)
         const int hkcsl = grid->columnByField(QStringLiteral("hkcsl"))->index();
         EXPECT_EQ(grid->footerText(hkcsl, 1), QStringLiteral("-2"));
         qvtest::child<QPushButton>(w, QStringLiteral("Button2"))->click();
+        EXPECT_FALSE(w->goOn());
         return int(d->result());
     };
     EXPECT_FALSE(check(QStringLiteral("XC001"), QStringLiteral("-")));
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(neg_stock_answer, QStringLiteral("N"));
     EXPECT_EQ(sp_spfkcstx_frm, nullptr);
     EXPECT_TRUE(rec().texts().isEmpty());
 }
@@ -166,14 +165,12 @@ TEST_F(NegativeStock, YesEnterAndEscGoOn)
         EXPECT_EQ(d->result(), int(QDialog::Accepted));
         return int(d->result());
     };
-    neg_stock_answer = QStringLiteral("N");
     EXPECT_TRUE(check(QStringLiteral("XC001"), QStringLiteral("-")));
 
     rec().onModal = [](QDialog *d) {
         d->reject(); // Esc or the title bar's close
         return int(d->result());
     };
-    neg_stock_answer = QStringLiteral("N");
     EXPECT_TRUE(check(QStringLiteral("XC001"), QStringLiteral("-")));
     EXPECT_EQ(rec().modalClasses.size(), 3);
 }
@@ -194,10 +191,8 @@ TEST_F(NegativeStock, NothingNegativeShowsNoWindow)
     stock(QStringLiteral("SP001"), QStringLiteral("红"), 10);
     document(QStringLiteral("XC001"));
     line(QStringLiteral("XC001"), QStringLiteral("SP001"), QStringLiteral("件"), 10, QStringLiteral("红"));
-    neg_stock_answer = QStringLiteral("N");
     EXPECT_TRUE(check(QStringLiteral("XC001"), QStringLiteral("-")));
     EXPECT_TRUE(rec().modalClasses.isEmpty());
-    EXPECT_EQ(neg_stock_answer, QStringLiteral("Y"));
 }
 
 TEST_F(NegativeStock, BadNamesOrSignFailWithTheMessage)

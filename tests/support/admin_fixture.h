@@ -1,11 +1,12 @@
 #pragma once
 // DbTest with the administrator "00000" logged in and the settings at their
 // defaults, and helpers to run statements and read rows.
+#include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 #include "support/harness.h"
 
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
-#include "shell/sp_public_unit.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -1,10 +1,10 @@
 #pragma once
 // Running a line-source picker of an edit window from its source menu.
+#include "shell/picker_context.h"
 #include "support/ui.h"
 
 #include "documents/doc_edit_window.h"
 #include "documents/doc_lines.h"
-#include "shell/sp_public_unit.h"
 
 #include <QAction>
 #include <QDialog>
