@@ -134,6 +134,21 @@ QString goodsLineSummarySql(const GoodsLineTables &t, const QString &where)
     return goodsLineSumsSql(t, QStringLiteral("sum(%1) as sumsl, %2").arg(kStockQty, amounts), averages, where);
 }
 
+QString purchaseSign()
+{
+    return QStringLiteral("(case when a.djbh like 'CT%' or a.djbh like 'CH%' then -1 else 1 end)");
+}
+
+QString salesSign() { return QStringLiteral("(case when a.djbh like 'XT%' then -1 else 1 end)"); }
+
+QString lineCost() { return QStringLiteral("%1 * coalesce(b.cbj, 0)").arg(kStockQty); }
+
+QString costMeasures()
+{
+    return QStringLiteral(", (case when a.sumsl = 0 then 0 else a.sumcbje / a.sumsl end) as avgcbj,"
+                          " a.sumwqsje - a.sumcbje as xsmlwqs, a.sumyqsje - a.sumcbje as xsmlyqs");
+}
+
 QString lineAttributeAlias(const QString &) { return QStringLiteral("b."); }
 
 QString summaryAttributeAlias(const QString &sjlrfs)

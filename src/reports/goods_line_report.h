@@ -75,6 +75,22 @@ QString goodsLineSummarySql(const GoodsLineTables &t, const QString &where);
 /// them (", (case … end) as avgwqsdj"; empty: nothing).
 QString goodsLineSumsSql(const GoodsLineTables &t, const QString &sums, const QString &outer, const QString &where);
 
+// Measures the reports of both sides compose into their select lists, over
+// the header `a`, its lines `b` and the unit row `d` (the summaries' outer
+// measures over their sums, alias `a`).
+/// The sign of a purchase document's figures where receipts and what goes
+/// back are added together: -1 for returns (CT) and exchanges (CH), else 1.
+QString purchaseSign();
+/// The sign of a sales document's figures: -1 for returns (XT), else 1.
+QString salesSign();
+/// A shipment line's cost: its quantity in stock units times the line's cost
+/// price per stock unit (cbj, built by the posting); summed as sumcbje.
+QString lineCost();
+/// Over a summary's sumsl, sumcbje, sumwqsje and sumyqsje: the average cost
+/// price avgcbj (0 without a quantity) and the gross margins with and
+/// without tax, xsmlwqs and xsmlyqs (", … as avgcbj, … as xsmlwqs, …").
+QString costMeasures();
+
 /// The alias of an attribute row's column in a detail: every attribute on
 /// the line ("b.").
 QString lineAttributeAlias(const QString &sjlrfs);

@@ -3,9 +3,6 @@
 #include "reports/goods_line_report.h"
 #include "shell/sp_tssx_public.h"
 
-Tsp_xsbjmx_frm *sp_xsbjmx_frm = nullptr;
-Tsp_xsbjhz_frm *sp_xsbjhz_frm = nullptr;
-
 namespace qv::reports {
 
 using qv::docs::DocQueryRow;
@@ -99,6 +96,7 @@ ReportDecl quotationDetailReport()
 ReportDecl quotationSummaryReport()
 {
     ReportDecl d = quotationReport("sp_xsbjhz_frm", "销售报价汇总表", "xsgl_xsbjhz", "05a1f3");
+    d.speed = ReportSpeed::Grouped;
     d.columns = {
         {"spbh", "商品编号", 80},   {"spmc", "商品名称", 120},   {"spgg", "商品规格", 80},
         {"spflmc", "分类名称", 80}, {"spdwmc", "库存单位", 60},  {"sumsl", "转为库存数量", 80},
@@ -122,5 +120,7 @@ ReportDecl quotationSummaryReport()
     };
     return d;
 }
+
+QList<ReportDecl> quotationReports() { return {quotationDetailReport(), quotationSummaryReport()}; }
 
 } // namespace qv::reports

@@ -110,6 +110,7 @@ ReportQueryDialog::ReportQueryDialog(const ReportDecl &decl, Run run, QWidget *p
 ReportWindow::ReportWindow(const ReportDecl &decl) : MdiChild(decl.name, decl.caption), m_decl(decl)
 {
     setObjectName(decl.name);
+    setDeclaredClass(QStringLiteral("T") + decl.name); // one frame class serves every report
     qv::help::setWindowTopic(this, decl.helpFolder + decl.caption); // 帮助 and F1
     auto *lay = new QVBoxLayout(body());
     lay->setContentsMargins(0, 0, 0, 0);

@@ -7,15 +7,6 @@
 
 #include <algorithm>
 
-Tsp_sprkmx_frm *sp_sprkmx_frm = nullptr;
-Tsp_spckmx_frm *sp_spckmx_frm = nullptr;
-Tsp_sprkhz_frm *sp_sprkhz_frm = nullptr;
-Tsp_spckhz_frm *sp_spckhz_frm = nullptr;
-Tsp_kctzmx_frm *sp_kctzmx_frm = nullptr;
-Tsp_spdbmx_frm *sp_spdbmx_frm = nullptr;
-Tsp_kctzhz_frm *sp_kctzhz_frm = nullptr;
-Tsp_spdbhz_frm *sp_spdbhz_frm = nullptr;
-
 namespace qv::reports {
 
 using qv::docs::DocFamily;
@@ -173,6 +164,7 @@ ReportDecl moveDetail(bool receipt, const StockReport &r)
 ReportDecl moveSummary(bool receipt, const StockReport &r)
 {
     ReportDecl d = moveReport(receipt, r);
+    d.speed = ReportSpeed::Grouped;
     d.columns = summaryColumns({{"avgwqsdj", "本位币未去税|单价", 80},
                                 {"sumwqsje", "本位币未去税|金额", 80},
                                 {"avgyqsdj", "本位币已去税|单价", 80},
@@ -279,6 +271,7 @@ ReportDecl shiftDetail(bool adjustment, const StockReport &r)
 ReportDecl shiftSummary(bool adjustment, const StockReport &r)
 {
     ReportDecl d = shiftReport(adjustment, r);
+    d.speed = ReportSpeed::Grouped;
     d.columns = summaryColumns({{"avgwqsdj", "单价", 80}, {"sumwqsje", "金额", 80}});
     d.attributeMode = QStringLiteral("djhz");
     d.formats = {.sl = "sumsl", .dj = "avgwqsdj", .je = "sumwqsje", .sumSl = "sumsl", .sumJe = "sumwqsje",

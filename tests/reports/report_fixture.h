@@ -10,6 +10,7 @@
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
 #include "platform/report/report.h"
+#include "reports/report_registry.h"
 #include "reports/report_window.h"
 #include "shell/actionregistry.h"
 #include "shell/menutable.h"
@@ -72,10 +73,20 @@ protected:
     void run(const char *sql) { qv::execScript(db(), QString::fromUtf8(sql)); }
     void run(const QString &sql) { qv::execScript(db(), sql); }
 
-    template <class W>
-    W *open()
+    /// The declaration of report `name` ("sp_xsbjmx_frm") in the registry's list.
+    static qv::reports::ReportDecl declared(const char *name)
     {
-        auto *w = new W;
+        for (const qv::reports::ReportDecl &d : qv::reports::declaredReports())
+            if (d.name == QLatin1String(name))
+                return d;
+        ADD_FAILURE() << "no report " << name;
+        return {};
+    }
+
+    /// The window of report `name`, made from its declaration.
+    ReportWindow *open(const char *name)
+    {
+        auto *w = new ReportWindow(declared(name));
         window.reset(w);
         return w;
     }
