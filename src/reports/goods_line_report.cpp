@@ -80,6 +80,35 @@ ReportFormats goodsLineDetailFormats(bool discount)
             .groupJe = "ze"};
 }
 
+QList<ReportColumn> goodsSummaryColumns(const QList<ReportColumn> &amounts)
+{
+    return QList<ReportColumn>{{"spbh", "商品编号", 60},    {"spmc", "商品名称", 150}, {"spgg", "商品规格", 80},
+                               {"spflmc", "分类名称", 80},  {"spdwmc", "库存单位", 60}, {"sumsl", "转为库存数量", 80}}
+           + amounts + QList<ReportColumn>{{"sptxm", "条码", 100}};
+}
+
+QList<ReportColumn> baseCurrencySummaryAmounts()
+{
+    return {{"avgwqsdj", "本位币未去税|单价", 80},
+            {"sumwqsje", "本位币未去税|金额", 80},
+            {"avgyqsdj", "本位币已去税|单价", 80},
+            {"sumyqsje", "本位币已去税|金额", 80}};
+}
+
+void baseCurrencySummary(ReportDecl &d)
+{
+    d.speed = ReportSpeed::Grouped;
+    d.attributeMode = QStringLiteral("djhz");
+    d.formats = {.sl = "sumsl",
+                 .dj = "avgwqsdj,avgyqsdj",
+                 .je = "sumwqsje,sumyqsje",
+                 .sumSl = "sumsl",
+                 .sumJe = "sumwqsje,sumyqsje",
+                 .groupDj = "avgwqsdj,avgyqsdj"};
+    d.reapplyRules = false;
+    d.attributeAlias = summaryAttributeAlias;
+}
+
 QString goodsLineDetailSql(const GoodsLineTables &t, const QString &where)
 {
     const QString averages =

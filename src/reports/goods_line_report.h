@@ -60,6 +60,18 @@ struct GoodsLineTables {
 /// currency, amounts, the unit factor; `discount`: the lines' 折扣 too).
 ReportFormats goodsLineDetailFormats(bool discount);
 
+/// The summary's columns: the goods, its stock unit and quantity, then
+/// `amounts`, then the barcode.
+QList<ReportColumn> goodsSummaryColumns(const QList<ReportColumn> &amounts);
+/// The four base-currency price and amount columns of a summary, with and
+/// without tax ("本位币未去税|单价" …).
+QList<ReportColumn> baseCurrencySummaryAmounts();
+/// Makes `d` a goods-line summary in base currency: grouped, the summary's
+/// attribute columns, the formats and footers of its quantity, prices and
+/// amounts, the column rules not applied again after 网格列, goods-entered
+/// attributes tested on the goods master.
+void baseCurrencySummary(ReportDecl &d);
+
 /// One row per line, ordered by document number and line; the detail's
 /// averages are per line unit (sl); every attribute from the line.
 QString goodsLineDetailSql(const GoodsLineTables &t, const QString &where);

@@ -144,25 +144,10 @@ ReportDecl purchaseReceiptDetailReport()
 ReportDecl purchaseReceiptSummaryReport()
 {
     ReportDecl d = receiptReport("sp_cgjhhz_frm", "采购进货汇总表", "cggl_cgjhhz", "04a3f5");
-    d.speed = ReportSpeed::Grouped;
-    d.columns = {
-        {"spbh", "商品编号", 60},   {"spmc", "商品名称", 150},   {"spgg", "商品规格", 80},
-        {"spflmc", "分类名称", 80}, {"spdwmc", "库存单位", 60},  {"sumsl", "转为库存数量", 80},
-        {"avgwqsdj", "本位币未去税|单价", 80}, {"sumwqsje", "本位币未去税|金额", 80},
-        {"avgyqsdj", "本位币已去税|单价", 80}, {"sumyqsje", "本位币已去税|金额", 80},
-        {"sptxm", "条码", 100},
-    };
-    d.attributeMode = QStringLiteral("djhz");
-    d.formats = {.sl = "sumsl",
-                 .dj = "avgwqsdj,avgyqsdj",
-                 .je = "sumwqsje,sumyqsje",
-                 .sumSl = "sumsl",
-                 .sumJe = "sumwqsje,sumyqsje",
-                 .groupDj = "avgwqsdj,avgyqsdj"};
-    d.reapplyRules = false;
+    baseCurrencySummary(d);
+    d.columns = goodsSummaryColumns(baseCurrencySummaryAmounts());
     d.statement = summarySql;
     d.queryRows = receiptQueryRows(QStringLiteral("hh."));
-    d.attributeAlias = summaryAttributeAlias;
     return d;
 }
 
