@@ -199,6 +199,19 @@ protected:
         return seen;
     }
 
+    /// The texts 打印 of `w` renders through `host`.
+    QStringList printedTexts(ReportWindow *w, qv::ReportHost &host)
+    {
+        QStringList texts;
+        rec().onModal = [&](QDialog *) {
+            texts = host.frxReport1->prepare().texts();
+            return 0;
+        };
+        w->N60Click();
+        rec().onModal = nullptr;
+        return texts;
+    }
+
     /// 打印 shows the window's rows (holding `value`) through its shipped
     /// template with its caption and the operator's name; 设计 opens the
     /// designer over it; 导出 writes the grid under the window's name; 恢复
@@ -206,12 +219,7 @@ protected:
     void printExportRestore(ReportWindow *w, const QString &value, qv::ReportHost &host)
     {
         const QString key = w->objectName();
-        QStringList texts;
-        rec().onModal = [&](QDialog *) {
-            texts = host.frxReport1->prepare().texts();
-            return 0;
-        };
-        w->N60Click();
+        const QStringList texts = printedTexts(w, host);
         for (const QString &t : {w->windowTitle(), value, QStringLiteral("管理员")})
             EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&t](const QString &s) { return s.contains(t); }))
                 << t.toStdString() << " in " << texts.join('|').toStdString();

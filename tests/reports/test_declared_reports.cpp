@@ -199,13 +199,7 @@ TEST_F(DeclaredReports, EveryReportOpensQueriesAndPrints)
         EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
         EXPECT_GE(w->ADOQuery1.recordCount(), 1) << "boxes " << filled.join(',').toStdString();
 
-        QStringList texts;
-        rec().onModal = [&](QDialog *) {
-            texts = host.frxReport1->prepare().texts();
-            return 0;
-        };
-        w->N60Click();
-        rec().onModal = nullptr;
+        const QStringList texts = printedTexts(w, host);
         EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
                                 [](const QString &t) { return t.contains(QStringLiteral("管理员")); }))
             << texts.join('|').toStdString();

@@ -305,6 +305,17 @@ TEST_F(PurchaseReports, ColumnRules)
     }
 }
 
+// Each report has rights of its own: the receipt detail's 查询 is not the
+// return detail's.
+TEST_F(PurchaseReports, RightsOfTheirOwn)
+{
+    cur_user.czybh = QStringLiteral("00009");
+    cur_user.czyqx = QStringLiteral("04a3f4k1z_0,04a5f3k2z_0");
+    EXPECT_EQ(commandsShown(open("sp_cgjhmx_frm")), QStringLiteral("YNNN"));
+    EXPECT_EQ(commandsShown(open("sp_cgthmx_frm")), QStringLiteral("NNNN"));
+    EXPECT_EQ(commandsShown(open("sp_cghhhz_frm")), QStringLiteral("NYNN"));
+}
+
 // The signed and cost measures the combined reports compose: receipts add,
 // returns and exchanges take away; on the sales side returns take away, a
 // shipment's cost is its stock quantity at the line's cost price, the
