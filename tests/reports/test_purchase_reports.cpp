@@ -353,7 +353,7 @@ TEST_F(PurchaseReports, SignedAndCostMeasures)
                            QString::number(ds.value("xsmlwqs").toDouble()),
                            QString::number(ds.value("xsmlyqs").toDouble())}
                    .join('|');
-    // G1: 12 - 2 pieces at 10; 7 × (15 - 2.5) = 87.5 with tax, 70 without
+    // G1: 12 - 2 个 at 10; 7 × (15 - 2.5) = 87.5 with tax, 70 without
     EXPECT_EQ(got, (QStringList{"G1|10|100|10|-12.5|-30", "G2|0|0|0|0|0"}));
 }
 
