@@ -6,5 +6,7 @@ language plpgsql as $$
 begin
   -- the kinds' step functions, made from their declarations
   perform doc_posting_generate();
+  -- the print templates of report keys declared since (report_window_templates.sql)
+  perform report_window_templates_ship();
 end;
 $$;

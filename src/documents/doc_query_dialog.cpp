@@ -113,7 +113,9 @@ DocQueryDialog::DocQueryDialog(const QString &name, const DocQueryConfig &config
             auto *to = new CheckedDateEdit(row.toName, this);
             m_boxes.insert(row.name, from);
             m_boxes.insert(row.toName, to);
-            cells.add(row.caption, from);
+            QLabel *label = cells.add(row.caption, from);
+            if (!row.labelName.isEmpty())
+                label->setObjectName(row.labelName);
             cells.add(row.toCaption, to);
             continue;
         }

@@ -15,19 +15,3 @@ ReportDecl assemblySummaryReport();
 QList<ReportDecl> assemblyReports();
 
 } // namespace qv::reports
-
-/// Tsp_zzycxmx_frm — 组装与拆卸明细表.
-class Tsp_zzycxmx_frm : public qv::reports::ReportWindow {
-    Q_OBJECT
-public:
-    Tsp_zzycxmx_frm() : ReportWindow(qv::reports::assemblyDetailReport()) {}
-};
-extern Tsp_zzycxmx_frm *sp_zzycxmx_frm;
-
-/// Tsp_zzycxhz_frm — 组装与拆卸汇总表.
-class Tsp_zzycxhz_frm : public qv::reports::ReportWindow {
-    Q_OBJECT
-public:
-    Tsp_zzycxhz_frm() : ReportWindow(qv::reports::assemblySummaryReport()) {}
-};
-extern Tsp_zzycxhz_frm *sp_zzycxhz_frm;

@@ -80,6 +80,35 @@ ReportFormats goodsLineDetailFormats(bool discount)
             .groupJe = "ze"};
 }
 
+QList<ReportColumn> goodsSummaryColumns(const QList<ReportColumn> &amounts)
+{
+    return QList<ReportColumn>{{"spbh", "商品编号", 60},    {"spmc", "商品名称", 150}, {"spgg", "商品规格", 80},
+                               {"spflmc", "分类名称", 80},  {"spdwmc", "库存单位", 60}, {"sumsl", "转为库存数量", 80}}
+           + amounts + QList<ReportColumn>{{"sptxm", "条码", 100}};
+}
+
+QList<ReportColumn> baseCurrencySummaryAmounts()
+{
+    return {{"avgwqsdj", "本位币未去税|单价", 80},
+            {"sumwqsje", "本位币未去税|金额", 80},
+            {"avgyqsdj", "本位币已去税|单价", 80},
+            {"sumyqsje", "本位币已去税|金额", 80}};
+}
+
+void baseCurrencySummary(ReportDecl &d)
+{
+    d.speed = ReportSpeed::Grouped;
+    d.attributeMode = QStringLiteral("djhz");
+    d.formats = {.sl = "sumsl",
+                 .dj = "avgwqsdj,avgyqsdj",
+                 .je = "sumwqsje,sumyqsje",
+                 .sumSl = "sumsl",
+                 .sumJe = "sumwqsje,sumyqsje",
+                 .groupDj = "avgwqsdj,avgyqsdj"};
+    d.reapplyRules = false;
+    d.attributeAlias = summaryAttributeAlias;
+}
+
 QString goodsLineDetailSql(const GoodsLineTables &t, const QString &where)
 {
     const QString averages =
@@ -132,6 +161,21 @@ QString goodsLineSummarySql(const GoodsLineTables &t, const QString &where)
     const QString amounts = t.money ? QStringLiteral("sum(%1) as sumwqsje, sum(%2) as sumyqsje").arg(kBase, kNet)
                                     : QStringLiteral("sum(%1) as sumwqsje").arg(kAmount);
     return goodsLineSumsSql(t, QStringLiteral("sum(%1) as sumsl, %2").arg(kStockQty, amounts), averages, where);
+}
+
+QString purchaseSign()
+{
+    return QStringLiteral("(case when a.djbh like 'CT%' or a.djbh like 'CH%' then -1 else 1 end)");
+}
+
+QString salesSign() { return QStringLiteral("(case when a.djbh like 'XT%' then -1 else 1 end)"); }
+
+QString lineCost() { return QStringLiteral("%1 * coalesce(b.cbj, 0)").arg(kStockQty); }
+
+QString costMeasures()
+{
+    return QStringLiteral(", (case when a.sumsl = 0 then 0 else a.sumcbje / a.sumsl end) as avgcbj,"
+                          " a.sumwqsje - a.sumcbje as xsmlwqs, a.sumyqsje - a.sumcbje as xsmlyqs");
 }
 
 QString lineAttributeAlias(const QString &) { return QStringLiteral("b."); }

@@ -60,6 +60,18 @@ struct GoodsLineTables {
 /// currency, amounts, the unit factor; `discount`: the lines' 折扣 too).
 ReportFormats goodsLineDetailFormats(bool discount);
 
+/// The summary's columns: the goods, its stock unit and quantity, then
+/// `amounts`, then the barcode.
+QList<ReportColumn> goodsSummaryColumns(const QList<ReportColumn> &amounts);
+/// The four base-currency price and amount columns of a summary, with and
+/// without tax ("本位币未去税|单价" …).
+QList<ReportColumn> baseCurrencySummaryAmounts();
+/// Makes `d` a goods-line summary in base currency: grouped, the summary's
+/// attribute columns, the formats and footers of its quantity, prices and
+/// amounts, the column rules not applied again after 网格列, goods-entered
+/// attributes tested on the goods master.
+void baseCurrencySummary(ReportDecl &d);
+
 /// One row per line, ordered by document number and line; the detail's
 /// averages are per line unit (sl); every attribute from the line.
 QString goodsLineDetailSql(const GoodsLineTables &t, const QString &where);
@@ -74,6 +86,22 @@ QString goodsLineSummarySql(const GoodsLineTables &t, const QString &where);
 /// ("sum(coalesce(b.kcsl, 0)) as sumkcsl, …"), `outer` what is computed over
 /// them (", (case … end) as avgwqsdj"; empty: nothing).
 QString goodsLineSumsSql(const GoodsLineTables &t, const QString &sums, const QString &outer, const QString &where);
+
+// Measures the reports of both sides compose into their select lists, over
+// the header `a`, its lines `b` and the unit row `d` (the summaries' outer
+// measures over their sums, alias `a`).
+/// The sign of a purchase document's figures where receipts and what goes
+/// back are added together: -1 for returns (CT) and exchanges (CH), else 1.
+QString purchaseSign();
+/// The sign of a sales document's figures: -1 for returns (XT), else 1.
+QString salesSign();
+/// A shipment line's cost: its quantity in stock units times the line's cost
+/// price per stock unit (cbj, built by the posting); summed as sumcbje.
+QString lineCost();
+/// Over a summary's sumsl, sumcbje, sumwqsje and sumyqsje: the average cost
+/// price avgcbj (0 without a quantity) and the gross margins with and
+/// without tax, xsmlwqs and xsmlyqs (", … as avgcbj, … as xsmlwqs, …").
+QString costMeasures();
 
 /// The alias of an attribute row's column in a detail: every attribute on
 /// the line ("b.").

@@ -3,17 +3,6 @@
 #include "documents/doc_running.h"
 #include "reports/goods_line_report.h"
 
-Tsp_tjspmx_frm *sp_tjspmx_frm = nullptr;
-Tsp_spcxmx_frm *sp_spcxmx_frm = nullptr;
-Tsp_jfdhspmx_frm *sp_jfdhspmx_frm = nullptr;
-Tsp_zpmx_frm *sp_zpmx_frm = nullptr;
-Tsp_gwjmx_frm *sp_gwjmx_frm = nullptr;
-Tsp_jxzdzpb_frm *sp_jxzdzpb_frm = nullptr;
-Tsp_jxzdgwjb_frm *sp_jxzdgwjb_frm = nullptr;
-Tsp_jxzdtjspb_frm *sp_jxzdtjspb_frm = nullptr;
-Tsp_jxzdspcxb_frm *sp_jxzdspcxb_frm = nullptr;
-Tsp_jxzdjfdhspb_frm *sp_jxzdjfdhspb_frm = nullptr;
-
 namespace qv::reports {
 
 using qv::docs::DocQueryRow;

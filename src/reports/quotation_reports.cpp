@@ -3,9 +3,6 @@
 #include "reports/goods_line_report.h"
 #include "shell/sp_tssx_public.h"
 
-Tsp_xsbjmx_frm *sp_xsbjmx_frm = nullptr;
-Tsp_xsbjhz_frm *sp_xsbjhz_frm = nullptr;
-
 namespace qv::reports {
 
 using qv::docs::DocQueryRow;
@@ -99,6 +96,7 @@ ReportDecl quotationDetailReport()
 ReportDecl quotationSummaryReport()
 {
     ReportDecl d = quotationReport("sp_xsbjhz_frm", "销售报价汇总表", "xsgl_xsbjhz", "05a1f3");
+    baseCurrencySummary(d);
     d.columns = {
         {"spbh", "商品编号", 80},   {"spmc", "商品名称", 120},   {"spgg", "商品规格", 80},
         {"spflmc", "分类名称", 80}, {"spdwmc", "库存单位", 60},  {"sumsl", "转为库存数量", 80},
@@ -106,21 +104,11 @@ ReportDecl quotationSummaryReport()
         {"avgyqsdj", "本位币已去税|单价", 70}, {"sumyqsje", "本位币已去税|金额", 80},
         {"sptxm", "条码", 90},
     };
-    d.attributeMode = QStringLiteral("djhz");
-    d.formats = {.sl = "sumsl",
-                 .dj = "avgwqsdj,avgyqsdj",
-                 .je = "sumwqsje,sumyqsje",
-                 .sumSl = "sumsl",
-                 .sumJe = "sumwqsje,sumyqsje",
-                 .groupDj = "avgwqsdj,avgyqsdj"};
-    d.reapplyRules = false;
     d.statement = quotationSummarySql;
     d.queryRows = quotationQueryRows(QStringLiteral("hh."));
-    // goods-entered attributes on the goods master, the others on the line
-    d.attributeAlias = [](const QString &sjlrfs) {
-        return sjlrfs == kTssxGoods ? QStringLiteral("hh.") : QStringLiteral("b.");
-    };
     return d;
 }
+
+QList<ReportDecl> quotationReports() { return {quotationDetailReport(), quotationSummaryReport()}; }
 
 } // namespace qv::reports

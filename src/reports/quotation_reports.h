@@ -10,6 +10,8 @@ namespace qv::reports {
 /// attribute fragments when they run).
 ReportDecl quotationDetailReport();
 ReportDecl quotationSummaryReport();
+/// Both declarations, for the registry.
+QList<ReportDecl> quotationReports();
 
 /// The detail's statement over a where part.
 QString quotationDetailSql(const QString &where);
@@ -17,19 +19,3 @@ QString quotationDetailSql(const QString &where);
 QString quotationSummarySql(const QString &where);
 
 } // namespace qv::reports
-
-/// Tsp_xsbjmx_frm — 销售报价明细表.
-class Tsp_xsbjmx_frm : public qv::reports::ReportWindow {
-    Q_OBJECT
-public:
-    Tsp_xsbjmx_frm() : ReportWindow(qv::reports::quotationDetailReport()) {}
-};
-extern Tsp_xsbjmx_frm *sp_xsbjmx_frm;
-
-/// Tsp_xsbjhz_frm — 销售报价汇总表.
-class Tsp_xsbjhz_frm : public qv::reports::ReportWindow {
-    Q_OBJECT
-public:
-    Tsp_xsbjhz_frm() : ReportWindow(qv::reports::quotationSummaryReport()) {}
-};
-extern Tsp_xsbjhz_frm *sp_xsbjhz_frm;

@@ -564,6 +564,7 @@ ReportWindow::ReportWindow(const ReportDecl &decl)
       m_connection(QStringLiteral("qv_report_%1").arg(++g_reportConnections))
 {
     setObjectName(decl.name);
+    setDeclaredClass(QStringLiteral("T") + decl.name); // one frame class serves every report
     qv::help::setWindowTopic(this, decl.helpFolder + decl.caption); // 帮助 and F1
     auto *lay = new QVBoxLayout(body());
     lay->setContentsMargins(0, 0, 0, 0);

@@ -4,13 +4,9 @@
 // of its name, exported, its columns arranged. A report window is a
 // declaration (ReportDecl): what differs between reports — statement,
 // columns, formats, footers, rights, column rules, query boxes — is data; the
-// window class only names itself:
-//
-//    class Tsp_xsbjmx_frm : public qv::reports::ReportWindow {
-//        Q_OBJECT   // the class name is part of the window's key
-//    public:
-//        Tsp_xsbjmx_frm() : ReportWindow(quotationDetailReport()) {}
-//    };
+// window is the frame itself, shown from its declaration by the registry
+// (report_registry.h), and announces the class the declaration stands for
+// ("T" + name: "Tsp_xsbjmx_frm|sp_xsbjmx_frm").
 //
 // What the frame does, in order, when a window is made: rights (operator
 // "00000" keeps everything), captions of the print and export menus, the
@@ -164,6 +160,17 @@ ReportBox regionBox(const QString &column, const QString &pickerName);
 ReportBox industryBox(const QString &column, const QString &pickerName);
 ReportBox kindBox(const KindListBox &kinds, const QString &column = QStringLiteral("a.djbh"));
 
+/// How long a report may take, by its shape (the benchmark's bars): rows of
+/// lines over a period, rows grouped over a year, daily and monthly figures,
+/// trade analyses.
+enum class ReportSpeed {
+    Lines,
+    Grouped,
+    Daily,
+    Monthly,
+    Trade,
+};
+
 struct ReportDecl {
     QString name;       ///< "sp_xsbjmx_frm": object name, template key and grid layout key
     QString caption;    ///< "销售报价明细表"
@@ -233,6 +240,8 @@ struct ReportDecl {
     QList<ReportButton> buttons;
     /// The dialog's boxes beyond `queryRows`, after them.
     QList<ReportBox> boxes;
+    /// The report's speed class.
+    ReportSpeed speed = ReportSpeed::Lines;
 };
 
 /// The row colour rules of a declaration: those of its `rowColours`, then its own.

@@ -7,15 +7,6 @@
 
 #include <algorithm>
 
-Tsp_sprkmx_frm *sp_sprkmx_frm = nullptr;
-Tsp_spckmx_frm *sp_spckmx_frm = nullptr;
-Tsp_sprkhz_frm *sp_sprkhz_frm = nullptr;
-Tsp_spckhz_frm *sp_spckhz_frm = nullptr;
-Tsp_kctzmx_frm *sp_kctzmx_frm = nullptr;
-Tsp_spdbmx_frm *sp_spdbmx_frm = nullptr;
-Tsp_kctzhz_frm *sp_kctzhz_frm = nullptr;
-Tsp_spdbhz_frm *sp_spdbhz_frm = nullptr;
-
 namespace qv::reports {
 
 using qv::docs::DocFamily;
@@ -41,14 +32,6 @@ ReportDecl stockReport(const StockReport &r, const QString &helpFolder)
 {
     return namedReport(QString::fromLatin1(r.name), QString::fromUtf8(r.caption), QString::fromLatin1(r.action),
                        helpFolder, QString::fromLatin1(r.node));
-}
-
-/// The summary columns, with the amount titles of the report.
-QList<ReportColumn> summaryColumns(const QList<ReportColumn> &amounts)
-{
-    return QList<ReportColumn>{{"spbh", "商品编号", 60},    {"spmc", "商品名称", 150}, {"spgg", "商品规格", 80},
-                               {"spflmc", "分类名称", 80},  {"spdwmc", "库存单位", 60}, {"sumsl", "转为库存数量", 80}}
-           + amounts + QList<ReportColumn>{{"sptxm", "条码", 100}};
 }
 
 // --- other receipts and issues ---------------------------------------------------------------
@@ -173,22 +156,11 @@ ReportDecl moveDetail(bool receipt, const StockReport &r)
 ReportDecl moveSummary(bool receipt, const StockReport &r)
 {
     ReportDecl d = moveReport(receipt, r);
-    d.columns = summaryColumns({{"avgwqsdj", "本位币未去税|单价", 80},
-                                {"sumwqsje", "本位币未去税|金额", 80},
-                                {"avgyqsdj", "本位币已去税|单价", 80},
-                                {"sumyqsje", "本位币已去税|金额", 80}});
-    d.attributeMode = QStringLiteral("djhz");
-    d.formats = {.sl = "sumsl",
-                 .dj = "avgwqsdj,avgyqsdj",
-                 .je = "sumwqsje,sumyqsje",
-                 .sumSl = "sumsl",
-                 .sumJe = "sumwqsje,sumyqsje",
-                 .groupDj = "avgwqsdj,avgyqsdj"};
-    d.reapplyRules = false;
+    baseCurrencySummary(d);
+    d.columns = goodsSummaryColumns(baseCurrencySummaryAmounts());
     const GoodsLineTables tables = moveTables(moveOf(receipt));
     d.statement = [tables](const QString &where) { return goodsLineSummarySql(tables, where); };
     d.queryRows = moveQueryRows(receipt, QStringLiteral("hh."));
-    d.attributeAlias = summaryAttributeAlias;
     return d;
 }
 
@@ -279,7 +251,8 @@ ReportDecl shiftDetail(bool adjustment, const StockReport &r)
 ReportDecl shiftSummary(bool adjustment, const StockReport &r)
 {
     ReportDecl d = shiftReport(adjustment, r);
-    d.columns = summaryColumns({{"avgwqsdj", "单价", 80}, {"sumwqsje", "金额", 80}});
+    d.speed = ReportSpeed::Grouped;
+    d.columns = goodsSummaryColumns({{"avgwqsdj", "单价", 80}, {"sumwqsje", "金额", 80}});
     d.attributeMode = QStringLiteral("djhz");
     d.formats = {.sl = "sumsl", .dj = "avgwqsdj", .je = "sumwqsje", .sumSl = "sumsl", .sumJe = "sumwqsje",
                  .groupDj = "avgwqsdj"};

@@ -15,19 +15,3 @@ ReportDecl stocktakeSummaryReport();
 QList<ReportDecl> stocktakeReports();
 
 } // namespace qv::reports
-
-/// Tsp_sppdmx_frm — 商品盘点明细表.
-class Tsp_sppdmx_frm : public qv::reports::ReportWindow {
-    Q_OBJECT
-public:
-    Tsp_sppdmx_frm() : ReportWindow(qv::reports::stocktakeDetailReport()) {}
-};
-extern Tsp_sppdmx_frm *sp_sppdmx_frm;
-
-/// Tsp_sppdhz_frm — 商品盘点汇总表.
-class Tsp_sppdhz_frm : public qv::reports::ReportWindow {
-    Q_OBJECT
-public:
-    Tsp_sppdhz_frm() : ReportWindow(qv::reports::stocktakeSummaryReport()) {}
-};
-extern Tsp_sppdhz_frm *sp_sppdhz_frm;

@@ -4,15 +4,6 @@
 
 #include <utility>
 
-Tsp_skdmx_frm *sp_skdmx_frm = nullptr;
-Tsp_skdhz_frm *sp_skdhz_frm = nullptr;
-Tsp_fkdmx_frm *sp_fkdmx_frm = nullptr;
-Tsp_fkdhz_frm *sp_fkdhz_frm = nullptr;
-Tsp_yfcyfmx_frm *sp_yfcyfmx_frm = nullptr;
-Tsp_yscysmx_frm *sp_yscysmx_frm = nullptr;
-Tsp_yfcyfhz_frm *sp_yfcyfhz_frm = nullptr;
-Tsp_yscyshz_frm *sp_yscyshz_frm = nullptr;
-
 namespace qv::reports {
 
 using qv::docs::DocQueryRow;
@@ -280,6 +271,7 @@ ReportDecl voucherDetail(const VoucherSide &s)
 ReportDecl voucherSummary(const VoucherSide &s, int codeWidth, int nameWidth)
 {
     ReportDecl d = voucherReport(s, false);
+    d.speed = ReportSpeed::Grouped;
     d.columns = {{"wldwbh", "往来单位编号", codeWidth},
                  {"wldwmc", "往来单位名称", nameWidth},
                  {"sumwqsje", QStringLiteral("本位币|%1金额").arg(QString::fromUtf8(s.money)), 100}};
@@ -325,6 +317,7 @@ ReportDecl offsetDetail(const VoucherSide &s)
 ReportDecl offsetSummary(const VoucherSide &s)
 {
     ReportDecl d = offsetReport(s, false);
+    d.speed = ReportSpeed::Grouped;
     d.columns = {{"wldwbh", "往来单位编号", 80},
                  {"wldwmc", "往来单位名称", 200},
                  {"sumwqsje", QStringLiteral("本位币|") + s.advance() + QStringLiteral("金额"), 110},
@@ -351,5 +344,12 @@ ReportDecl offsetPaymentDetailReport() { return offsetDetail(paymentSide()); }
 ReportDecl offsetReceiptDetailReport() { return offsetDetail(receiptSide()); }
 ReportDecl offsetPaymentSummaryReport() { return offsetSummary(paymentSide()); }
 ReportDecl offsetReceiptSummaryReport() { return offsetSummary(receiptSide()); }
+
+QList<ReportDecl> voucherReports()
+{
+    return {receiptDetailReport(),       receiptSummaryReport(),      paymentDetailReport(),
+            paymentSummaryReport(),      offsetPaymentDetailReport(), offsetReceiptDetailReport(),
+            offsetPaymentSummaryReport(), offsetReceiptSummaryReport()};
+}
 
 } // namespace qv::reports

@@ -23,68 +23,7 @@ ReportDecl offsetReceiptDetailReport();
 ReportDecl offsetPaymentSummaryReport();
 ReportDecl offsetReceiptSummaryReport();
 
+/// Every voucher and offset report's declaration, for the registry.
+QList<ReportDecl> voucherReports();
+
 } // namespace qv::reports
-
-/// Tsp_skdmx_frm — 收款单明细表.
-class Tsp_skdmx_frm : public qv::reports::ReportWindow {
-    Q_OBJECT
-public:
-    Tsp_skdmx_frm() : ReportWindow(qv::reports::receiptDetailReport()) {}
-};
-extern Tsp_skdmx_frm *sp_skdmx_frm;
-
-/// Tsp_skdhz_frm — 收款单汇总表.
-class Tsp_skdhz_frm : public qv::reports::ReportWindow {
-    Q_OBJECT
-public:
-    Tsp_skdhz_frm() : ReportWindow(qv::reports::receiptSummaryReport()) {}
-};
-extern Tsp_skdhz_frm *sp_skdhz_frm;
-
-/// Tsp_fkdmx_frm — 付款单明细表.
-class Tsp_fkdmx_frm : public qv::reports::ReportWindow {
-    Q_OBJECT
-public:
-    Tsp_fkdmx_frm() : ReportWindow(qv::reports::paymentDetailReport()) {}
-};
-extern Tsp_fkdmx_frm *sp_fkdmx_frm;
-
-/// Tsp_fkdhz_frm — 付款单汇总表.
-class Tsp_fkdhz_frm : public qv::reports::ReportWindow {
-    Q_OBJECT
-public:
-    Tsp_fkdhz_frm() : ReportWindow(qv::reports::paymentSummaryReport()) {}
-};
-extern Tsp_fkdhz_frm *sp_fkdhz_frm;
-
-/// Tsp_yfcyfmx_frm — 预付冲应付明细表.
-class Tsp_yfcyfmx_frm : public qv::reports::ReportWindow {
-    Q_OBJECT
-public:
-    Tsp_yfcyfmx_frm() : ReportWindow(qv::reports::offsetPaymentDetailReport()) {}
-};
-extern Tsp_yfcyfmx_frm *sp_yfcyfmx_frm;
-
-/// Tsp_yscysmx_frm — 预收冲应收明细表.
-class Tsp_yscysmx_frm : public qv::reports::ReportWindow {
-    Q_OBJECT
-public:
-    Tsp_yscysmx_frm() : ReportWindow(qv::reports::offsetReceiptDetailReport()) {}
-};
-extern Tsp_yscysmx_frm *sp_yscysmx_frm;
-
-/// Tsp_yfcyfhz_frm — 预付冲应付汇总表.
-class Tsp_yfcyfhz_frm : public qv::reports::ReportWindow {
-    Q_OBJECT
-public:
-    Tsp_yfcyfhz_frm() : ReportWindow(qv::reports::offsetPaymentSummaryReport()) {}
-};
-extern Tsp_yfcyfhz_frm *sp_yfcyfhz_frm;
-
-/// Tsp_yscyshz_frm — 预收冲应收汇总表.
-class Tsp_yscyshz_frm : public qv::reports::ReportWindow {
-    Q_OBJECT
-public:
-    Tsp_yscyshz_frm() : ReportWindow(qv::reports::offsetReceiptSummaryReport()) {}
-};
-extern Tsp_yscyshz_frm *sp_yscyshz_frm;

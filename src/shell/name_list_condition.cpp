@@ -25,7 +25,8 @@ bool nameListCondition(SqlWhere &where, const QString &column, const QString &te
         return false;
     const QStringList names = text.split(separator, Qt::SkipEmptyParts);
     if (names.isEmpty()) {
-        where.raw(column + QStringLiteral(" = :%1"), {QString()}); // matches no row
+        // "/" or "//" names only the empty name: rows where the column is empty
+        where.raw(column + QStringLiteral(" = :%1"), {QString(QLatin1String(""))});
         return true;
     }
     QStringList parts;

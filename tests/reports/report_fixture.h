@@ -12,6 +12,7 @@
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
 #include "platform/report/report.h"
+#include "reports/report_registry.h"
 #include "reports/report_window.h"
 #include "shell/actionregistry.h"
 #include "shell/menutable.h"
@@ -74,10 +75,20 @@ protected:
     void run(const char *sql) { qv::execScript(db(), QString::fromUtf8(sql)); }
     void run(const QString &sql) { qv::execScript(db(), sql); }
 
-    template <class W>
-    W *open()
+    /// The declaration of report `name` ("sp_xsbjmx_frm") in the registry's list.
+    static qv::reports::ReportDecl declared(const char *name)
     {
-        auto *w = new W;
+        for (const qv::reports::ReportDecl &d : qv::reports::declaredReports())
+            if (d.name == QLatin1String(name))
+                return d;
+        ADD_FAILURE() << "no report " << name;
+        return {};
+    }
+
+    /// The window of report `name`, made from its declaration.
+    ReportWindow *open(const char *name)
+    {
+        auto *w = new ReportWindow(declared(name));
         window.reset(w);
         return w;
     }
@@ -190,6 +201,19 @@ protected:
         return seen;
     }
 
+    /// The texts 打印 of `w` renders through `host`.
+    QStringList printedTexts(ReportWindow *w, qv::ReportHost &host)
+    {
+        QStringList texts;
+        rec().onModal = [&](QDialog *) {
+            texts = host.frxReport1->prepare().texts();
+            return 0;
+        };
+        w->N60Click();
+        rec().onModal = nullptr;
+        return texts;
+    }
+
     /// 打印 shows the window's rows (holding `value`) through its shipped
     /// template with its caption and the operator's name; 设计 opens the
     /// designer over it; 导出 writes the grid under the window's name; 恢复
@@ -197,12 +221,7 @@ protected:
     void printExportRestore(ReportWindow *w, const QString &value, qv::ReportHost &host)
     {
         const QString key = w->objectName();
-        QStringList texts;
-        rec().onModal = [&](QDialog *) {
-            texts = host.frxReport1->prepare().texts();
-            return 0;
-        };
-        w->N60Click();
+        const QStringList texts = printedTexts(w, host);
         for (const QString &t : {w->windowTitle(), value, QStringLiteral("管理员")})
             EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&t](const QString &s) { return s.contains(t); }))
                 << t.toStdString() << " in " << texts.join('|').toStdString();

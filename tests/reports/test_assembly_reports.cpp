@@ -104,7 +104,7 @@ TEST_F(AssemblyReports, WindowsOpenFromTheirMenus)
 // both halves.
 TEST_F(AssemblyReports, DetailHalves)
 {
-    Tsp_zzycxmx_frm *w = open<Tsp_zzycxmx_frm>();
+    ReportWindow *w = open("sp_zzycxmx_frm");
     EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
     EXPECT_TRUE(shown(w, "zd0001"));
     query(w);
@@ -176,7 +176,7 @@ TEST_F(AssemblyReports, DetailHalves)
 // table; two values of a per-warehouse attribute are two rows.
 TEST_F(AssemblyReports, SummaryPerGoods)
 {
-    Tsp_zzycxhz_frm *w = open<Tsp_zzycxhz_frm>();
+    ReportWindow *w = open("sp_zzycxhz_frm");
     EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
     EXPECT_FALSE(w->rowColour(w->ADOQuery1, 0).isValid()) << "the summary has no row colours";
     run("update sp_spb set spmc = '新螺丝' where spbh = 'G1'");
@@ -236,10 +236,10 @@ TEST_F(AssemblyReports, PrintExportAndRights)
 {
     qv::ReportHost host(nullptr);
     qv::setReportHost(&host);
-    ReportWindow *d = open<Tsp_zzycxmx_frm>();
+    ReportWindow *d = open("sp_zzycxmx_frm");
     query(d);
     printExportRestore(d, QStringLiteral("KX01"), host);
-    ReportWindow *s = open<Tsp_zzycxhz_frm>();
+    ReportWindow *s = open("sp_zzycxhz_frm");
     query(s);
     printExportRestore(s, QStringLiteral("螺丝"), host);
 
@@ -249,11 +249,11 @@ TEST_F(AssemblyReports, PrintExportAndRights)
         const char *rights, *visible; // 查询 打印 导出 网格列
     };
     const Case cases[] = {
-        {[this] { return open<Tsp_zzycxmx_frm>(); }, "", "NNNN"},
-        {[this] { return open<Tsp_zzycxmx_frm>(); }, "06b8f2k1z_0,06b8f2k3z_0", "YYNN"},
-        {[this] { return open<Tsp_zzycxmx_frm>(); }, "06b8f3k1z_0,06b8f3k6z_0", "NNNN"}, // the summary's
-        {[this] { return open<Tsp_zzycxhz_frm>(); }, "06b8f3k1z_0,06b8f3k6z_0", "YNNY"},
-        {[this] { return open<Tsp_zzycxhz_frm>(); }, "06b8f3k5z_0", "NNYN"},
+        {[this] { return open("sp_zzycxmx_frm"); }, "", "NNNN"},
+        {[this] { return open("sp_zzycxmx_frm"); }, "06b8f2k1z_0,06b8f2k3z_0", "YYNN"},
+        {[this] { return open("sp_zzycxmx_frm"); }, "06b8f3k1z_0,06b8f3k6z_0", "NNNN"}, // the summary's
+        {[this] { return open("sp_zzycxhz_frm"); }, "06b8f3k1z_0,06b8f3k6z_0", "YNNY"},
+        {[this] { return open("sp_zzycxhz_frm"); }, "06b8f3k5z_0", "NNYN"},
     };
     for (const Case &c : cases) {
         cur_user.czyqx = QString::fromLatin1(c.rights);

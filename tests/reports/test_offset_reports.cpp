@@ -110,7 +110,7 @@ protected:
 TEST_F(OffsetReports, DetailRowsAndFooters)
 {
     paymentAdvances();
-    Tsp_yfcyfmx_frm *w = open<Tsp_yfcyfmx_frm>();
+    ReportWindow *w = open("sp_yfcyfmx_frm");
     EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("预付冲应付明细表"));
     EXPECT_EQ(w->ADOQuery1.recordCount(), 0);
@@ -183,11 +183,11 @@ TEST_F(OffsetReports, DialogConditionsOnDetailAndSummary)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         window.reset();
-        Tsp_yfcyfmx_frm *mx = open<Tsp_yfcyfmx_frm>();
+        ReportWindow *mx = open("sp_yfcyfmx_frm");
         query(mx, c.fill);
         EXPECT_EQ(rows(mx, {"djbh"}).join(','), QString::fromUtf8(c.detail));
         window.reset();
-        Tsp_yfcyfhz_frm *hz = open<Tsp_yfcyfhz_frm>();
+        ReportWindow *hz = open("sp_yfcyfhz_frm");
         if (!c.summary) {
             query(hz, [](ReportQueryDialog &d) { EXPECT_EQ(d.lineEdit("Edit70"), nullptr); });
             continue;
@@ -202,7 +202,7 @@ TEST_F(OffsetReports, DialogConditionsOnDetailAndSummary)
 TEST_F(OffsetReports, ReceiptSide)
 {
     paymentAdvances();
-    Tsp_yscysmx_frm *mx = open<Tsp_yscysmx_frm>();
+    ReportWindow *mx = open("sp_yscysmx_frm");
     EXPECT_EQ(mx->windowTitle(), QStringLiteral("预收冲应收明细表"));
     EXPECT_EQ(title(mx, "yze"), QStringLiteral("预收款总额"));
     EXPECT_EQ(title(mx, "djdh"), QStringLiteral("销售单据"));
@@ -211,7 +211,7 @@ TEST_F(OffsetReports, ReceiptSide)
     EXPECT_EQ(rows(mx, {"djbh", "djdh", "bckje"}), QStringList{"YS01|XC01|30"});
     EXPECT_EQ(mx->queryDialog()->objectName(), QStringLiteral("sp_yscysmxfind_frm"));
 
-    Tsp_yscyshz_frm *hz = open<Tsp_yscyshz_frm>();
+    ReportWindow *hz = open("sp_yscyshz_frm");
     EXPECT_EQ(hz->windowTitle(), QStringLiteral("预收冲应收汇总表"));
     EXPECT_EQ(title(hz, "sumwqsje"), QStringLiteral("本位币|预收款金额"));
     query(hz);
@@ -231,10 +231,10 @@ TEST_F(OffsetReports, ColumnRulesWhileCurrenciesAreOff)
         const char *field, *title;
     };
     const Case cases[] = {
-        {[this] { return open<Tsp_yfcyfmx_frm>(); }, hidden, "bckje", "本次冲款金额"},
-        {[this] { return open<Tsp_yscysmx_frm>(); }, hidden, "yze", "预收款总额"},
-        {[this] { return open<Tsp_yfcyfhz_frm>(); }, {}, "sumwqsje", "预付款金额"},
-        {[this] { return open<Tsp_yscyshz_frm>(); }, {}, "sumwqsycje", "已冲金额"},
+        {[this] { return open("sp_yfcyfmx_frm"); }, hidden, "bckje", "本次冲款金额"},
+        {[this] { return open("sp_yscysmx_frm"); }, hidden, "yze", "预收款总额"},
+        {[this] { return open("sp_yfcyfhz_frm"); }, {}, "sumwqsje", "预付款金额"},
+        {[this] { return open("sp_yscyshz_frm"); }, {}, "sumwqsycje", "已冲金额"},
     };
     for (const Case &c : cases) {
         ReportWindow *w = c.make();
@@ -262,10 +262,10 @@ TEST_F(OffsetReports, PrintExportAndRestoreThroughTheirTemplates)
         const char *value;
     };
     const Case cases[] = {
-        {[this] { return open<Tsp_yfcyfmx_frm>(); }, "CJ03"},
-        {[this] { return open<Tsp_yscysmx_frm>(); }, "XC01"},
-        {[this] { return open<Tsp_yfcyfhz_frm>(); }, "西城超市"},
-        {[this] { return open<Tsp_yscyshz_frm>(); }, "新东方"},
+        {[this] { return open("sp_yfcyfmx_frm"); }, "CJ03"},
+        {[this] { return open("sp_yscysmx_frm"); }, "XC01"},
+        {[this] { return open("sp_yfcyfhz_frm"); }, "西城超市"},
+        {[this] { return open("sp_yscyshz_frm"); }, "新东方"},
     };
     for (const Case &c : cases) {
         ReportWindow *w = c.make();
@@ -282,11 +282,12 @@ TEST_F(OffsetReports, MenuActionsAndRights)
     for (const char *action : {"cwgl_yfcyfmx", "cwgl_yscysmx", "cwgl_yfcyfhz", "cwgl_yscyshz"})
         EXPECT_TRUE(qv::isActionRegistered(QString::fromUtf8(action))) << action;
     qv::actionOpener(QStringLiteral("cwgl_yscyshz"))();
-    ASSERT_NE(sp_yscyshz_frm, nullptr);
-    EXPECT_EQ(sp_yscyshz_frm->windowTitle(), QStringLiteral("预收冲应收汇总表"));
-    sp_yscyshz_frm->close();
+    ReportWindow *opened = qv::reports::openReport(QStringLiteral("sp_yscyshz_frm"));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->windowTitle(), QStringLiteral("预收冲应收汇总表"));
+    opened->close();
     qvtest::pump();
-    EXPECT_EQ(sp_yscyshz_frm, nullptr);
+    EXPECT_EQ(qv::reports::openReport(QStringLiteral("sp_yscyshz_frm")), nullptr);
 
     cur_user.czybh = QStringLiteral("00009");
     cur_user.czyqx = QStringLiteral("07a4f2k1z_0,07a4f2k4z_0,07a3f2k5z_0,07a4f3k2z_0,07a3f3k1z_0,07a3f3k3z_0");
@@ -295,10 +296,10 @@ TEST_F(OffsetReports, MenuActionsAndRights)
         const char *visible; // 查询 打印 导出 网格列
     };
     const Case cases[] = {
-        {[this] { return open<Tsp_yfcyfmx_frm>(); }, "YNYN"},
-        {[this] { return open<Tsp_yscysmx_frm>(); }, "NNNY"},
-        {[this] { return open<Tsp_yfcyfhz_frm>(); }, "NYNN"},
-        {[this] { return open<Tsp_yscyshz_frm>(); }, "YYNN"},
+        {[this] { return open("sp_yfcyfmx_frm"); }, "YNYN"},
+        {[this] { return open("sp_yscysmx_frm"); }, "NNNY"},
+        {[this] { return open("sp_yfcyfhz_frm"); }, "NYNN"},
+        {[this] { return open("sp_yscyshz_frm"); }, "YYNN"},
     };
     for (const Case &c : cases) {
         ReportWindow *w = c.make();

@@ -66,26 +66,26 @@ protected:
 
     PromoKind gifts()
     {
-        return {"zp", "sl", [this] { return open<Tsp_zpmx_frm>(); }, [this] { return open<Tsp_jxzdzpb_frm>(); }};
+        return {"zp", "sl", [this] { return open("sp_zpmx_frm"); }, [this] { return open("sp_jxzdzpb_frm"); }};
     }
     PromoKind vouchers()
     {
-        return {"gwj", "mz", [this] { return open<Tsp_gwjmx_frm>(); }, [this] { return open<Tsp_jxzdgwjb_frm>(); }};
+        return {"gwj", "mz", [this] { return open("sp_gwjmx_frm"); }, [this] { return open("sp_jxzdgwjb_frm"); }};
     }
     PromoKind specialPrices()
     {
-        return {"tjsp", "sl", [this] { return open<Tsp_tjspmx_frm>(); },
-                [this] { return open<Tsp_jxzdtjspb_frm>(); }};
+        return {"tjsp", "sl", [this] { return open("sp_tjspmx_frm"); },
+                [this] { return open("sp_jxzdtjspb_frm"); }};
     }
     PromoKind goodsPromotions()
     {
-        return {"spcx", "sl", [this] { return open<Tsp_spcxmx_frm>(); },
-                [this] { return open<Tsp_jxzdspcxb_frm>(); }};
+        return {"spcx", "sl", [this] { return open("sp_spcxmx_frm"); },
+                [this] { return open("sp_jxzdspcxb_frm"); }};
     }
     PromoKind pointsGoods()
     {
-        return {"jfdhsp", "sl", [this] { return open<Tsp_jfdhspmx_frm>(); },
-                [this] { return open<Tsp_jxzdjfdhspb_frm>(); }};
+        return {"jfdhsp", "sl", [this] { return open("sp_jfdhspmx_frm"); },
+                [this] { return open("sp_jxzdjfdhspb_frm"); }};
     }
     QList<PromoKind> kinds() { return {gifts(), vouchers(), specialPrices(), goodsPromotions(), pointsGoods()}; }
 
@@ -321,7 +321,7 @@ TEST_F(PromotionReports, StocktakeDetailAndSummary)
     stocktake("KF05", "YY", first, "总仓", {"G1/100/100/1"});             // void
     run("update sp_spb set spmc = '新螺丝' where spbh = 'G1'");
 
-    Tsp_sppdhz_frm *sum = open<Tsp_sppdhz_frm>();
+    ReportWindow *sum = open("sp_sppdhz_frm");
     EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
     EXPECT_TRUE(shown(sum, "zd0001"));
     EXPECT_FALSE(sum->rowColour(sum->ADOQuery1, 0).isValid()) << "the summary has no row colours";
@@ -336,7 +336,7 @@ TEST_F(PromotionReports, StocktakeDetailAndSummary)
     query(sum);
     EXPECT_EQ(rows(sum, {"spbh", "zd0001", "sumpdsl"}), (QStringList{"G1|A|6", "G1|B|2", "G2|A|1"}));
 
-    Tsp_sppdmx_frm detailWindow;
+    ReportWindow detailWindow(declared("sp_sppdmx_frm"));
     ReportWindow *detail = &detailWindow;
     struct Case {
         ReportWindow *w;
@@ -405,7 +405,7 @@ TEST_F(PromotionReports, AttributeRows)
         {zp.detail, "颜色", "不等于", "红", "与", "sl", "2,3"},
         {zp.running, "颜色", "等于", "蓝", "或", "sl", "2"}, // a first 或 is no "1=1 or"
         {zp.detail, "颜色", "包含", "%", "与", "sl", ""},    // a typed % is a value
-        {[this] { return open<Tsp_sppdhz_frm>(); }, "产地", "等于", "广州", "与", "spbh", "G1"},
+        {[this] { return open("sp_sppdhz_frm"); }, "产地", "等于", "广州", "与", "spbh", "G1"},
     };
     for (const Case &c : cases) {
         ReportWindow *w = c.make();
@@ -435,10 +435,10 @@ TEST_F(PromotionReports, PrintExportAndRights)
             query(w);
             printExportRestore(w, QStringLiteral("D01"), host);
         }
-    ReportWindow *d = open<Tsp_sppdmx_frm>();
+    ReportWindow *d = open("sp_sppdmx_frm");
     query(d);
     printExportRestore(d, QStringLiteral("KF01"), host);
-    ReportWindow *s = open<Tsp_sppdhz_frm>();
+    ReportWindow *s = open("sp_sppdhz_frm");
     query(s);
     printExportRestore(s, QStringLiteral("螺丝"), host);
 
@@ -448,13 +448,13 @@ TEST_F(PromotionReports, PrintExportAndRights)
         const char *rights, *visible; // 查询 打印 导出 网格列
     };
     const Case cases[] = {
-        {[this] { return open<Tsp_tjspmx_frm>(); }, "", "NNNN"},
-        {[this] { return open<Tsp_tjspmx_frm>(); },
+        {[this] { return open("sp_tjspmx_frm"); }, "", "NNNN"},
+        {[this] { return open("sp_tjspmx_frm"); },
          "05b4f3k2p1z_0,05b4f3k2p2z_0,05b4f3k2p3z_0,05b4f3k2p4z_0,05b4f3k2p5z_0,05b4f3k2p6z_0", "YYYY"},
-        {[this] { return open<Tsp_tjspmx_frm>(); }, "05b4f3k3p1z_0,05b4f3k2p3z_0", "NYNN"},
-        {[this] { return open<Tsp_jxzdjfdhspb_frm>(); }, "05b2f6k1z_0,05b2f6k6z_0", "YNNY"},
-        {[this] { return open<Tsp_jfdhspmx_frm>(); }, "05b2f6k1z_0", "NNNN"},
-        {[this] { return open<Tsp_sppdhz_frm>(); }, "06b1f4k4z_0", "NNYN"},
+        {[this] { return open("sp_tjspmx_frm"); }, "05b4f3k3p1z_0,05b4f3k2p3z_0", "NYNN"},
+        {[this] { return open("sp_jxzdjfdhspb_frm"); }, "05b2f6k1z_0,05b2f6k6z_0", "YNNY"},
+        {[this] { return open("sp_jfdhspmx_frm"); }, "05b2f6k1z_0", "NNNN"},
+        {[this] { return open("sp_sppdhz_frm"); }, "06b1f4k4z_0", "NNYN"},
     };
     for (const Case &c : cases) {
         cur_user.czyqx = QString::fromLatin1(c.rights);
@@ -465,7 +465,7 @@ TEST_F(PromotionReports, PrintExportAndRights)
 
     // right 5 alone, pictures off: 导出 writes the file at once
     cur_user.czyqx = QStringLiteral("05b4f1k3p5z_0");
-    ReportWindow *w = open<Tsp_jxzdzpb_frm>();
+    ReportWindow *w = open("sp_jxzdzpb_frm");
     EXPECT_EQ(commandsShown(w), QStringLiteral("NNYN"));
     EXPECT_FALSE(w->N63->isVisible());
     const QString base = m_home + QStringLiteral("/running_gifts");

@@ -121,7 +121,7 @@ TEST_F(ReportWindows, QuotationDetailComputesBaseCurrencyAndStockUnits)
         quotation(c.djbh, QString::fromUtf8(c.bbmc), c.hsl, "YN", {QString::fromUtf8(c.line)});
         expected << QString::fromUtf8(c.expected);
     }
-    Tsp_xsbjmx_frm *w = open<Tsp_xsbjmx_frm>();
+    ReportWindow *w = open("sp_xsbjmx_frm");
     EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
     EXPECT_EQ(w->objectName(), QStringLiteral("sp_xsbjmx_frm"));
     EXPECT_EQ(w->ADOQuery1.recordCount(), 0) << "opens empty";
@@ -141,7 +141,7 @@ TEST_F(ReportWindows, QuotationDetailDefaultCriteriaAndTypedConditions)
     quotation("XB02", "", 0, "NN", {"G1/瓶/1/3"});
     quotation("XB03", "", 0, "YY", {"G2/瓶/1/3"});
     quotation("XB04", "", 0, "YN", {"G1/瓶/1/3"}, today.day() + 3); // last month
-    Tsp_xsbjmx_frm *w = open<Tsp_xsbjmx_frm>();
+    ReportWindow *w = open("sp_xsbjmx_frm");
     query(w);
     EXPECT_EQ(rows(w, {"djbh"}), QStringList{"XB01"});
     ReportQueryDialog *q = w->queryDialog();
@@ -185,7 +185,7 @@ TEST_F(ReportWindows, QuotationSummaryTotalsPerGoodsInStockUnits)
     quotation("XB01", "", 0, "YN", {"G1/箱/2/240", "G2/瓶/0/0"});
     quotation("XB02", "美元", 0, "YN", {"G1/瓶/6/10"});
     run("update sp_spb set spmc = '百事' where spbh = 'G1'");
-    Tsp_xsbjhz_frm *w = open<Tsp_xsbjhz_frm>();
+    ReportWindow *w = open("sp_xsbjhz_frm");
     EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
     query(w);
     EXPECT_EQ(rows(w, {"spbh", "spmc", "spdwmc", "sumsl", "sumwqsje", "avgwqsdj"}),
@@ -219,7 +219,7 @@ TEST_F(ReportWindows, AttributeColumnsAndConditionsOnTheirTables)
         "update sp_xsbjjlb set zd0002 = '上海';"
         "update sp_xsbjjlb set zd0001 = case sl when 1 then 'A' when 2 then 'B' end;");
 
-    Tsp_xsbjhz_frm *sum = open<Tsp_xsbjhz_frm>();
+    ReportWindow *sum = open("sp_xsbjhz_frm");
     EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
     EXPECT_TRUE(shown(sum, "zd0001") && shown(sum, "zd0002"));
     query(sum);
@@ -241,7 +241,7 @@ TEST_F(ReportWindows, AttributeColumnsAndConditionsOnTheirTables)
         EXPECT_EQ(rows(sum, {"sumsl"}).join(','), QString::fromUtf8(c.summary)) << c.zdmc << c.fh << c.zdnr;
     }
     window.reset();
-    Tsp_xsbjmx_frm *detail = open<Tsp_xsbjmx_frm>();
+    ReportWindow *detail = open("sp_xsbjmx_frm");
     EXPECT_TRUE(shown(detail, "zd0001") && shown(detail, "zd0002"));
     for (const Case &c : cases) {
         auto fill = [&c](ReportQueryDialog &d) { ASSERT_TRUE(attributeRow(d, 0, c.zdmc, c.fh, c.zdnr)); };
@@ -272,7 +272,7 @@ TEST_F(ReportWindows, ReceiptDetailAndSummary)
     voucher("YS05", "K02", "人民币", "999", "YN", {"XC03/"}); // a line without an amount
     run("update sp_wldwb set wldwmc = '新东方' where wldwbh = 'K01'");
 
-    Tsp_skdmx_frm *detail = open<Tsp_skdmx_frm>();
+    ReportWindow *detail = open("sp_skdmx_frm");
     EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
     EXPECT_EQ(detail->ADOQuery1.recordCount(), 0);
     query(detail);
@@ -302,11 +302,11 @@ TEST_F(ReportWindows, ReceiptDetailAndSummary)
     };
     for (const Case &c : cases) {
         window.reset();
-        Tsp_skdmx_frm *mx = open<Tsp_skdmx_frm>();
+        ReportWindow *mx = open("sp_skdmx_frm");
         query(mx, fill(c));
         EXPECT_EQ(rows(mx, {"djbh"}).join(','), QString::fromUtf8(c.detail)) << c.box << " " << c.text;
         window.reset();
-        Tsp_skdhz_frm *hz = open<Tsp_skdhz_frm>();
+        ReportWindow *hz = open("sp_skdhz_frm");
         query(hz, fill(c));
         EXPECT_EQ(rows(hz, {"wldwbh", "wldwmc", "sumwqsje"}).join(','), QString::fromUtf8(c.summary))
             << c.box << " " << c.text;
@@ -331,7 +331,7 @@ TEST_F(ReportWindows, PaymentDetailAndSummary)
     voucher("YS01", "K01", "人民币", "1000", "YN"); // a receipt is no payment
     run("update sp_wldwb set wldwmc = '新东方' where wldwbh = 'K01'; delete from sp_wldwb where wldwbh = 'K03'");
 
-    Tsp_fkdmx_frm *detail = open<Tsp_fkdmx_frm>();
+    ReportWindow *detail = open("sp_fkdmx_frm");
     EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
     EXPECT_EQ(detail->windowTitle(), QStringLiteral("付款单明细表"));
     EXPECT_EQ(title(detail, "sumbckje"), QStringLiteral("本位币|本次付款金额"));
@@ -342,7 +342,7 @@ TEST_F(ReportWindows, PaymentDetailAndSummary)
     EXPECT_EQ(detail->queryDialog()->objectName(), QStringLiteral("sp_fkdmxfind_frm"));
     EXPECT_EQ(detail->queryDialog()->comboBox("ComboBox75")->itemText(0), QStringLiteral("预付款"));
 
-    Tsp_fkdhz_frm *summary = open<Tsp_fkdhz_frm>();
+    ReportWindow *summary = open("sp_fkdhz_frm");
     query(summary);
     EXPECT_EQ(rows(summary, {"wldwbh", "wldwmc", "sumwqsje"}),
               (QStringList{"K01|新东方|55", "K02|西城超市|750", "K03||8"}));
@@ -363,14 +363,14 @@ TEST_F(ReportWindows, ColumnRulesWhileCurrenciesAreOff)
         const char *field, *title;
     };
     const Case cases[] = {
-        {[this] { return open<Tsp_xsbjmx_frm>(); }, {"bbmc", "zk"}, "avgyqsdj", "已去税|单价"},
-        {[this] { return open<Tsp_xsbjhz_frm>(); }, {}, "sumwqsje", "未去税|金额"},
-        {[this] { return open<Tsp_skdmx_frm>(); }, {"bbmc", "sumze", "sumyje", "sumwje", "sumbckje", "sumhsje"},
+        {[this] { return open("sp_xsbjmx_frm"); }, {"bbmc", "zk"}, "avgyqsdj", "已去税|单价"},
+        {[this] { return open("sp_xsbjhz_frm"); }, {}, "sumwqsje", "未去税|金额"},
+        {[this] { return open("sp_skdmx_frm"); }, {"bbmc", "sumze", "sumyje", "sumwje", "sumbckje", "sumhsje"},
          "bckje", "本次收款金额"},
-        {[this] { return open<Tsp_skdhz_frm>(); }, {}, "sumwqsje", "收款金额"},
-        {[this] { return open<Tsp_fkdmx_frm>(); }, {"bbmc", "sumze", "sumyje", "sumwje", "sumbckje", "sumhsje"},
+        {[this] { return open("sp_skdhz_frm"); }, {}, "sumwqsje", "收款金额"},
+        {[this] { return open("sp_fkdmx_frm"); }, {"bbmc", "sumze", "sumyje", "sumwje", "sumbckje", "sumhsje"},
          "bckje", "本次付款金额"},
-        {[this] { return open<Tsp_fkdhz_frm>(); }, {}, "sumwqsje", "付款金额"},
+        {[this] { return open("sp_fkdhz_frm"); }, {}, "sumwqsje", "付款金额"},
     };
     for (const Case &c : cases) {
         ReportWindow *w = c.make();
@@ -403,12 +403,12 @@ TEST_F(ReportWindows, PrintExportAndRestoreThroughTheirTemplates)
         const char *value; // a value of the report rows
     };
     const Case cases[] = {
-        {[this] { return open<Tsp_xsbjmx_frm>(); }, "XB01"},
-        {[this] { return open<Tsp_xsbjhz_frm>(); }, "可乐"},
-        {[this] { return open<Tsp_skdmx_frm>(); }, "YS01"},
-        {[this] { return open<Tsp_skdhz_frm>(); }, "东方商贸"},
-        {[this] { return open<Tsp_fkdmx_frm>(); }, "YF01"},
-        {[this] { return open<Tsp_fkdhz_frm>(); }, "西城超市"},
+        {[this] { return open("sp_xsbjmx_frm"); }, "XB01"},
+        {[this] { return open("sp_xsbjhz_frm"); }, "可乐"},
+        {[this] { return open("sp_skdmx_frm"); }, "YS01"},
+        {[this] { return open("sp_skdhz_frm"); }, "东方商贸"},
+        {[this] { return open("sp_fkdmx_frm"); }, "YF01"},
+        {[this] { return open("sp_fkdhz_frm"); }, "西城超市"},
     };
     for (const Case &c : cases) {
         ReportWindow *w = c.make();
@@ -425,11 +425,12 @@ TEST_F(ReportWindows, MenuActionsAndRights)
     for (const char *action : {"xsgl_xsbjmx", "xsgl_xsbjhz", "cwgl_skdmx", "cwgl_skdhz", "cwgl_fkdmx", "cwgl_fkdhz"})
         EXPECT_TRUE(qv::isActionRegistered(QString::fromUtf8(action))) << action;
     qv::actionOpener(QStringLiteral("cwgl_skdhz"))();
-    ASSERT_NE(sp_skdhz_frm, nullptr);
-    EXPECT_EQ(sp_skdhz_frm->windowTitle(), QStringLiteral("收款单汇总表"));
-    sp_skdhz_frm->close();
+    ReportWindow *opened = qv::reports::openReport(QStringLiteral("sp_skdhz_frm"));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->windowTitle(), QStringLiteral("收款单汇总表"));
+    opened->close();
     qvtest::pump();
-    EXPECT_EQ(sp_skdhz_frm, nullptr);
+    EXPECT_EQ(qv::reports::openReport(QStringLiteral("sp_skdhz_frm")), nullptr);
 
     cur_user.czybh = QStringLiteral("00009");
     cur_user.czyqx = QStringLiteral("05a1f2k1z_0,05a1f2k4z_0,07a1f2k5z_0,07a2f3k2z_0,07a2f3k4z_0");
@@ -438,9 +439,9 @@ TEST_F(ReportWindows, MenuActionsAndRights)
         const char *visible; // 查询 打印 导出 网格列
     };
     const Case cases[] = {
-        {[this] { return open<Tsp_xsbjmx_frm>(); }, "YNYN"},
-        {[this] { return open<Tsp_skdmx_frm>(); }, "NNNY"},
-        {[this] { return open<Tsp_fkdhz_frm>(); }, "NYYN"},
+        {[this] { return open("sp_xsbjmx_frm"); }, "YNYN"},
+        {[this] { return open("sp_skdmx_frm"); }, "NNNY"},
+        {[this] { return open("sp_fkdhz_frm"); }, "NYYN"},
     };
     for (const Case &c : cases) {
         ReportWindow *w = c.make();

@@ -43,19 +43,19 @@ protected:
 
     Kind receipt()
     {
-        return {"sprk", "rklb", [this] { return open<Tsp_sprkmx_frm>(); }, [this] { return open<Tsp_sprkhz_frm>(); }};
+        return {"sprk", "rklb", [this] { return open("sp_sprkmx_frm"); }, [this] { return open("sp_sprkhz_frm"); }};
     }
     Kind issue()
     {
-        return {"spck", "cklb", [this] { return open<Tsp_spckmx_frm>(); }, [this] { return open<Tsp_spckhz_frm>(); }};
+        return {"spck", "cklb", [this] { return open("sp_spckmx_frm"); }, [this] { return open("sp_spckhz_frm"); }};
     }
     Kind adjustment()
     {
-        return {"kctz", "kctzyy", [this] { return open<Tsp_kctzmx_frm>(); }, [this] { return open<Tsp_kctzhz_frm>(); }};
+        return {"kctz", "kctzyy", [this] { return open("sp_kctzmx_frm"); }, [this] { return open("sp_kctzhz_frm"); }};
     }
     Kind transfer()
     {
-        return {"spdb", "rkckmc", [this] { return open<Tsp_spdbmx_frm>(); }, [this] { return open<Tsp_spdbhz_frm>(); }};
+        return {"spdb", "rkckmc", [this] { return open("sp_spdbmx_frm"); }, [this] { return open("sp_spdbhz_frm"); }};
     }
 
     /// A document of `kind` dated `daysAgo` before today in warehouse `ckmc`
@@ -176,7 +176,7 @@ TEST_F(StockReports, DialogConditions)
     document(kr, "K03", "YN", {"G3/个/1/1"}, "人民币", 0, "门店", "采购", 40);
     document(kr, "K04", "NN", {"G1/个/1/1"}, "人民币", 0, "门店", "退回");
     document(kr, "K05", "YY", {"G1/个/1/1"}, "人民币", 0, "总仓", "采购");
-    Tsp_sprkmx_frm *w = open<Tsp_sprkmx_frm>();
+    ReportWindow *w = open("sp_sprkmx_frm");
     query(w);
     ReportQueryDialog *q = w->queryDialog();
     ASSERT_NE(q, nullptr);
@@ -194,7 +194,7 @@ TEST_F(StockReports, DialogConditions)
         {"ComboBox120", "总仓", "K01", ""},
         {"ComboBox120", "/总仓/分仓/", "K01,K02", ""},
         {"ComboBox120", "\\总仓\\", "K02", ""},
-        {"ComboBox120", "/", "", ""},                     // nothing chosen: no document
+        {"ComboBox120", "/", "", ""},                     // the empty name only: none here
         {"ComboBox120", "/总仓", "K01,K02", "入库仓库不规范!"}, // refused: the report stays
         {"ComboBox13", "/赠送/", "K02", ""},
         {"ComboBox13", "采购\\", "K02", "入库类别不规范!"},
@@ -250,7 +250,7 @@ TEST_F(StockReports, DialogConditions)
     document(kb, "B01", "YN", {"G1/个/1/1"}, {}, 0, "总仓", "分仓");
     document(kb, "B02", "YN", {"G1/个/1/1"}, {}, 0, "总仓", "门店");
     window.reset();
-    Tsp_spdbmx_frm *t = open<Tsp_spdbmx_frm>();
+    ReportWindow *t = open("sp_spdbmx_frm");
     query(t, [](ReportQueryDialog &d) { type(d, "ComboBox121", "\\分仓\\"); });
     EXPECT_EQ(rows(t, {"djbh"}).join(','), QStringLiteral("B02"));
     rec().clear();
@@ -281,7 +281,7 @@ TEST_F(StockReports, AttributeColumnsAndRows)
         "update sp_sprkjlb set zd0004 = '上海', zd0001 = case sl when 4 then 'B' else 'A' end,"
         " zd0002 = case sl when 1 then '红' else '蓝' end, zd0003 = case sl when 4 then null else sl * 10 end;");
 
-    Tsp_sprkhz_frm *sum = open<Tsp_sprkhz_frm>();
+    ReportWindow *sum = open("sp_sprkhz_frm");
     EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
     EXPECT_TRUE(shown(sum, "zd0001") && shown(sum, "zd0004"));
     EXPECT_FALSE(shown(sum, "zd0002")) << "an attribute without warehouse distinction has no summary column";
@@ -305,7 +305,7 @@ TEST_F(StockReports, AttributeColumnsAndRows)
         EXPECT_EQ(rows(sum, {"sumsl"}).join(','), QString::fromUtf8(c.summary)) << c.zdmc << c.fh << c.zdnr;
     }
     window.reset();
-    Tsp_sprkmx_frm *detail = open<Tsp_sprkmx_frm>();
+    ReportWindow *detail = open("sp_sprkmx_frm");
     EXPECT_TRUE(shown(detail, "zd0001") && shown(detail, "zd0002") && shown(detail, "zd0004"));
     for (const Case &c : cases) {
         auto fill = [&c](ReportQueryDialog &d) { ASSERT_TRUE(attributeRow(d, 0, c.zdmc, c.fh, c.zdnr, c.yh)); };
@@ -327,10 +327,10 @@ TEST_F(StockReports, ColumnRulesWhileCurrenciesAreOff)
         const char *hidden, *field, *title;
     };
     const Case cases[] = {
-        {[this] { return open<Tsp_sprkmx_frm>(); }, "bbmc", "avgwqsdj", "未去税|单价"},
-        {[this] { return open<Tsp_spckmx_frm>(); }, "bbmc", "sumyqsje", "已去税|金额"},
-        {[this] { return open<Tsp_sprkhz_frm>(); }, "", "avgwqsdj", "未去税|单价"},
-        {[this] { return open<Tsp_kctzhz_frm>(); }, "", "avgwqsdj", "单价"},
+        {[this] { return open("sp_sprkmx_frm"); }, "bbmc", "avgwqsdj", "未去税|单价"},
+        {[this] { return open("sp_spckmx_frm"); }, "bbmc", "sumyqsje", "已去税|金额"},
+        {[this] { return open("sp_sprkhz_frm"); }, "", "avgwqsdj", "未去税|单价"},
+        {[this] { return open("sp_kctzhz_frm"); }, "", "avgwqsdj", "单价"},
     };
     for (const Case &c : cases) {
         ReportWindow *w = c.make();
@@ -346,7 +346,7 @@ TEST_F(StockReports, ColumnRulesWhileCurrenciesAreOff)
         }
     }
     cur_sz.bbmc = 1;
-    Tsp_sprkmx_frm *w = open<Tsp_sprkmx_frm>();
+    ReportWindow *w = open("sp_sprkmx_frm");
     EXPECT_TRUE(shown(w, "bbmc"));
     EXPECT_EQ(title(w, "avgwqsdj"), QStringLiteral("本位币未去税|单价"));
     EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
@@ -377,11 +377,12 @@ TEST_F(StockReports, PrintExportMenuAndRights)
         EXPECT_EQ(qv::windowInstanceFor(d.action), d.name);
     }
     qv::actionOpener(QStringLiteral("kcgl_spdbhz"))();
-    ASSERT_NE(sp_spdbhz_frm, nullptr);
-    EXPECT_EQ(sp_spdbhz_frm->windowTitle(), QStringLiteral("商品调拨汇总表"));
-    sp_spdbhz_frm->close();
+    ReportWindow *opened = qv::reports::openReport(QStringLiteral("sp_spdbhz_frm"));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->windowTitle(), QStringLiteral("商品调拨汇总表"));
+    opened->close();
     qvtest::pump();
-    EXPECT_EQ(sp_spdbhz_frm, nullptr);
+    EXPECT_EQ(qv::reports::openReport(QStringLiteral("sp_spdbhz_frm")), nullptr);
 
     cur_user.czybh = QStringLiteral("00009");
     cur_user.czyqx = QStringLiteral("06b9f2k1z_0,06b9f2k5z_0,06a8f3k3z_0,06a8f3k6z_0");
@@ -390,9 +391,9 @@ TEST_F(StockReports, PrintExportMenuAndRights)
         const char *visible; // 查询 打印 导出 网格列
     };
     const Case cases[] = {
-        {[this] { return open<Tsp_sprkmx_frm>(); }, "YNYN"},
-        {[this] { return open<Tsp_spdbhz_frm>(); }, "NYNY"},
-        {[this] { return open<Tsp_spckmx_frm>(); }, "NNNN"},
+        {[this] { return open("sp_sprkmx_frm"); }, "YNYN"},
+        {[this] { return open("sp_spdbhz_frm"); }, "NYNY"},
+        {[this] { return open("sp_spckmx_frm"); }, "NNNN"},
     };
     for (const Case &c : cases) {
         ReportWindow *w = c.make();

@@ -145,8 +145,9 @@ TEST_F(MainDbTest, EveryEnabledActionOpensItsWindow)
         bool ok = true;
         switch (info.kind) {
         case qv::ActionKind::Mdi: {
-            const QMdiSubWindow *active = main->mdiArea()->activeSubWindow();
-            ok = active && QString::fromLatin1(active->metaObject()->className()) == cls;
+            // the class the window stands for: its own, or the one its declaration names
+            const auto *active = qobject_cast<const MdiChild *>(main->mdiArea()->activeSubWindow());
+            ok = active && active->key().section(QLatin1Char('|'), 0, 0) == cls;
             if (ok)
                 checkHelp(main->mdiArea()->activeSubWindow(), info);
             break;

@@ -145,15 +145,15 @@ TEST_F(MenuTest, OnlyRegisteredWindowActionsAreEnabled)
     EXPECT_TRUE(main->action("cggl_cgjhgl")->isEnabled());
     EXPECT_TRUE(main->action("fzsz_lxwm")->isEnabled());
     EXPECT_TRUE(main->action("fzsz_zxdl")->isEnabled());
-    EXPECT_FALSE(main->action("cggl_cgthmx")->isEnabled());
-    EXPECT_TRUE(main->action("cggl_cgthmx")->isVisible());
+    EXPECT_FALSE(main->action("cggl_cgsqmx")->isEnabled());
+    EXPECT_TRUE(main->action("cggl_cgsqmx")->isVisible());
 
-    qv::registerMdiWindow("cggl_cgthmx", sp_cgjhmx_frm);
-    EXPECT_TRUE(main->action("cggl_cgthmx")->isEnabled());
-    qv::unregisterAction("cggl_cgthmx");
-    EXPECT_FALSE(main->action("cggl_cgthmx")->isEnabled());
+    qv::registerMdiWindow("cggl_cgsqmx", sp_cgjhmx_frm);
+    EXPECT_TRUE(main->action("cggl_cgsqmx")->isEnabled());
+    qv::unregisterAction("cggl_cgsqmx");
+    EXPECT_FALSE(main->action("cggl_cgsqmx")->isEnabled());
     // a disabled action opens nothing, from the tree either
-    main->action("cggl_cgthmx")->trigger();
+    main->action("cggl_cgsqmx")->trigger();
     EXPECT_EQ(main->mdiArea()->subWindowList().size(), 0);
 }
 

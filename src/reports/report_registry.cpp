@@ -1,0 +1,93 @@
+#include "reports/report_registry.h"
+
+#include "reports/assembly_reports.h"
+#include "reports/promotion_reports.h"
+#include "reports/purchase_reports.h"
+#include "reports/quotation_reports.h"
+#include "reports/stock_reports.h"
+#include "reports/stocktake_reports.h"
+#include "reports/voucher_reports.h"
+#include "shell/actionregistry.h"
+
+#include <map>
+
+namespace qv::reports {
+
+namespace {
+
+/// The declarations bound to the menu, by name (filled by registerReports).
+std::map<QString, ReportDecl> &registered()
+{
+    static std::map<QString, ReportDecl> r;
+    return r;
+}
+
+/// The open window of each registered report, by name.
+std::map<QString, ReportWindow *> &windows()
+{
+    static std::map<QString, ReportWindow *> w;
+    return w;
+}
+
+} // namespace
+
+QList<ReportDecl> declaredReports()
+{
+    return purchaseReports() + quotationReports() + voucherReports() + stockReports() + promotionReports()
+           + stocktakeReports() + assemblyReports();
+}
+
+const ReportDecl *findReport(const QString &name)
+{
+    const auto it = registered().find(name);
+    return it == registered().end() ? nullptr : &it->second;
+}
+
+void registerReports()
+{
+    for (const ReportDecl &d : declaredReports()) {
+        registered().insert_or_assign(d.name, d);
+        registerAction(d.action, [name = d.name] {
+            if (const ReportDecl *decl = findReport(name))
+                MdiChild::showOrActivate(windows()[name], *decl);
+        });
+    }
+}
+
+ReportWindow *openReport(const QString &name)
+{
+    const auto it = windows().find(name);
+    return it == windows().end() ? nullptr : it->second;
+}
+
+ReportDecl changedReport(ReportDecl d, const ReportChanges &c)
+{
+    auto change = [](QString &value, const QString &to) {
+        if (!to.isEmpty())
+            value = to;
+    };
+    change(d.caption, c.caption);
+    change(d.action, c.action);
+    change(d.helpFolder, c.helpFolder);
+    change(d.rights.node, c.node);
+    change(d.discountSetting, c.discountSetting);
+    if (!c.name.isEmpty()) {
+        d.name = c.name;
+        d.queryName = namedReport(c.name, d.caption, d.action, d.helpFolder, d.rights.node).queryName;
+    }
+    if (!c.fixedValues.isEmpty())
+        d.fixedValues = c.fixedValues;
+    for (ReportColumn &col : d.columns)
+        change(col.title, c.titles.value(col.field));
+    for (qv::docs::DocQueryRow &row : d.queryRows) {
+        const QString caption = c.captions.value(row.name);
+        if (caption.isEmpty())
+            continue;
+        row.caption = caption;
+        if (!row.refusal.isEmpty())
+            row.refusal = caption + QStringLiteral("不规范!");
+    }
+    return d;
+}
+
+} // namespace qv::reports

@@ -1,0 +1,211 @@
+// Every declared report window, one table test over the registry: on a
+// fixture with documents of every family (one approved, one saved, one void,
+// dated today, a line of G1 in 箱 and one of G2) and one attribute of each
+// entry mode, each report opens from its menu action under its name, key and
+// caption without a message, has its rights codes and its print template,
+// starts with its declared and attribute columns only, finds the fixture's
+// documents with the dialog's first values and again with every box that
+// names a column of its rows filled from the first row, and prints the
+// operator's name.
+#include "reports/report_fixture.h"
+
+#include "platform/db/db.h"
+#include "platform/grid/datagrid.h"
+#include "platform/report/report.h"
+#include "reports/report_registry.h"
+#include "shell/actionregistry.h"
+#include "shell/sp_tssx_public.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+void qv_register_reports_windows();
+
+namespace {
+
+/// A document family as the fixture writes it: the header insert (bound :d
+/// number, :s approved, :z void, :k today at noon) and its lines' inserts
+/// (bound :d).
+struct SeedFamily {
+    QString prefix, header;
+    QStringList lines;
+};
+
+/// The lines of goods G1 in 箱 and G2 in 个 of `table`, with `columns` set to
+/// `values`.
+QString goodsLines(const QString &table, const char *columns, const char *values)
+{
+    return QStringLiteral("insert into %1 (djbh, spbh, spmc, spflbh, spdwmc, %2)"
+                          " select :d, g.spbh, g.spmc, g.spflbh, u.dw, %3 from sp_spb as g"
+                          " join (values ('G1', '箱'), ('G2', '个')) as u(spbh, dw) on u.spbh = g.spbh")
+        .arg(table, QLatin1String(columns), QLatin1String(values));
+}
+
+QList<SeedFamily> seedFamilies()
+{
+    const QString receipt = QStringLiteral(
+        "insert into sp_cgjhb (djbh, kdrq, wldwbh, wldwmc, bbmc, hsl, ckmc, jbrbh, jbrxm, sfsh, sfzf, ze, cxyje)"
+        " values (:d, :k, 'S1', '一号供应商', '美元', 13, '总仓', 'R1', '张三', :s, :z, 20, 5)");
+    QList<SeedFamily> f;
+    for (const char *prefix : {"CJ", "CT", "CH"})
+        f << SeedFamily{QLatin1String(prefix), receipt,
+                        {goodsLines(QStringLiteral("sp_cgjhjlb"), "sl, dj, je, yddh", "2, 5, 10, 'CD01'")}};
+    f << SeedFamily{QStringLiteral("XB"),
+                    QStringLiteral("insert into sp_xsbjb (djbh, kdrq, wldwbh, wldwmc, bbmc, hsl, jbrbh, jbrxm, sfsh,"
+                                   " sfzf, ze) values (:d, :k, 'K1', '一号客户', '美元', 13, 'R1', '张三', :s, :z, 20)"),
+                    {goodsLines(QStringLiteral("sp_xsbjjlb"), "sl, dj, je", "2, 5, 10")}};
+    for (const auto &[side, partner, name, advance] :
+         {std::tuple{"sk", "K1", "一号客户", "预收款"}, std::tuple{"fk", "S1", "一号供应商", "预付款"}}) {
+        const QString s = QString::fromLatin1(side);
+        f << SeedFamily{s.toUpper(),
+                        QStringLiteral("insert into sp_%1db (djbh, kdrq, wldwbh, wldwmc, bbmc, lx, sfsh, sfzf, ze,"
+                                       " ycje, sfone, ckrxm, ckrq) values (:d, :k, '%2', '%3', '美元', '%4', :s, :z,"
+                                       " 100, 10, 'N', '张三', :k)")
+                            .arg(s, QLatin1String(partner), QString::fromUtf8(name), QString::fromUtf8(advance)),
+                        {QStringLiteral("insert into sp_%1djlb (djbh, dh, ze, bckje) values (:d, 'D01', 100, 10)").arg(s),
+                         QStringLiteral("insert into sp_%1djl02b (djbh, dh, ze, yje, wje, bckje, hsje)"
+                                        " values (:d, 'D01', 100, 0, 100, 10, 90)")
+                             .arg(s)}};
+    }
+    for (const auto &[code, second, money] : {std::tuple{"sprk", "rklb", true}, std::tuple{"spck", "cklb", true},
+                                              std::tuple{"kctz", "kctzyy", false}, std::tuple{"spdb", "rkckmc", false}}) {
+        const QString c = QString::fromLatin1(code);
+        f << SeedFamily{c.left(2).toUpper(),
+                        QStringLiteral("insert into sp_%1b (djbh, kdrq, ckmc, %2, jbrbh, jbrxm, sfsh, sfzf, ze%3)"
+                                       " values (:d, :k, '总仓', '分仓', 'R1', '张三', :s, :z, 20%4)")
+                            .arg(c, QLatin1String(second), money ? QStringLiteral(", bbmc, hsl") : QString(),
+                                 money ? QStringLiteral(", '美元', 13") : QString()),
+                        {goodsLines(QStringLiteral("sp_%1jlb").arg(c), "sl, dj, je", "2, 5, 10")}};
+    }
+    for (const auto &[code, quantity] : {std::pair{"zp", "sl"}, std::pair{"gwj", "mz"}, std::pair{"tjsp", "sl"},
+                                         std::pair{"spcx", "sl"}, std::pair{"jfdhsp", "sl"}}) {
+        const QString c = QString::fromLatin1(code);
+        f << SeedFamily{c.left(2).toUpper(),
+                        QStringLiteral("insert into sp_%1b (djbh, sm, ksrq, jsrq, sfsh, sfzf) values"
+                                       " (:d, '促销', cast(:k as timestamp) - interval '1 day', cast(:k as timestamp) + interval '1 day', :s, :z)")
+                            .arg(c),
+                        {goodsLines(QStringLiteral("sp_%1jlb").arg(c), quantity, "2")}};
+    }
+    f << SeedFamily{QStringLiteral("PD"),
+                    QStringLiteral("insert into sp_sppdb (djbh, kdrq, ckmc, pdlx, sfsh, sfzf, ze)"
+                                   " values (:d, :k, '总仓', '按整个仓库盘点', :s, :z, 0)"),
+                    {goodsLines(QStringLiteral("sp_sppdjlb"), "kcsl, pdsl, sysl, pdje", "1, 2, 1, 10")}};
+    f << SeedFamily{QStringLiteral("ZZ"),
+                    QStringLiteral("insert into sp_zzycxb (djbh, kdrq, ckmc, rkckmc, jbrbh, jbrxm, sfsh, sfzf)"
+                                   " values (:d, :k, '总仓', '分仓', 'R1', '张三', :s, :z)"),
+                    {goodsLines(QStringLiteral("sp_zzycxjlb"), "sl, dj, je", "2, 5, 10"),
+                     goodsLines(QStringLiteral("sp_zzycxjl02b"), "sl, dj, je", "2, 5, 10")}};
+    return f;
+}
+
+class DeclaredReports : public ReportFixture {
+protected:
+    void SetUp() override
+    {
+        ReportFixture::SetUp();
+        hardwareGoods();
+        run("insert into sp_bbyhlb (bbmc, bwb, hl) values ('人民币', 'Y', 1), ('美元', 'N', 7);"
+            "insert into sp_wldwb (wldwbh, wldwmc, ty) values ('S1', '一号供应商', 'N'), ('K1', '一号客户', 'N');");
+        for (const auto &[zdbh, zdmc, code, sjlrfs] : {std::tuple{"zd0001", "批号", "ck", kTssxWarehouse},
+                                                       std::tuple{"zd0002", "颜色", "", kTssxLine},
+                                                       std::tuple{"zd0003", "产地", "sp", kTssxGoods}}) {
+            qv::exec(db(), QStringLiteral("select spsx_cj(:a, '文字(100以内)', :c)"),
+                     {{"a", zdbh}, {"c", QString::fromUtf8(code)}});
+            define(QString::fromUtf8(zdbh), QString::fromUtf8(zdmc), QStringLiteral("文字(100以内)"), sjlrfs);
+        }
+        login();
+        const QDateTime noon = today.startOfDay().addSecs(12 * 3600);
+        for (const SeedFamily &f : seedFamilies())
+            for (const auto &[n, flags] : {std::pair{1, "YN"}, std::pair{2, "NN"}, std::pair{3, "YY"}}) {
+                const QString djbh = QStringLiteral("%1%2%3").arg(f.prefix).arg(++m_serial).arg(n);
+                qv::exec(db(), f.header,
+                         {{"d", djbh},
+                          {"k", noon},
+                          {"s", QString::fromLatin1(flags).left(1)},
+                          {"z", QString::fromLatin1(flags).mid(1)}});
+                for (const QString &line : f.lines)
+                    qv::exec(db(), line, {{"d", djbh}});
+            }
+    }
+
+    /// The grid's column fields.
+    static QSet<QString> gridFields(ReportWindow *w)
+    {
+        QSet<QString> out;
+        for (int i = 0; i < w->DBGridEh1->columnCount(); ++i)
+            out << w->DBGridEh1->column(i)->fieldName();
+        return out;
+    }
+
+    int m_serial = 0;
+};
+
+TEST_F(DeclaredReports, EveryReportOpensQueriesAndPrints)
+{
+    qv_register_reports_windows();
+    qv::ReportHost host(nullptr);
+    qv::setReportHost(&host);
+    const QList<qv::reports::ReportDecl> reports = qv::reports::declaredReports();
+    EXPECT_GE(reports.size(), 38);
+    for (const qv::reports::ReportDecl &d : reports) {
+        SCOPED_TRACE(d.name.toStdString());
+        ReportWindow *w = openFromMenu(d);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->key(), QStringLiteral("T%1|%1").arg(d.name));
+        EXPECT_EQ(qv::scalar(db(), QStringLiteral("select count(*) from sp_reportb where bbbh = :k"), {{"k", d.name}})
+                      .toInt(),
+                  1)
+            << "no print template";
+
+        // the declared columns and the attribute columns of the mode, no other
+        QSet<QString> expected;
+        for (const qv::reports::ReportColumn &c : d.columns)
+            expected << c.field;
+        if (d.attributeMode == QLatin1String("djmx"))
+            expected << QStringLiteral("zd0001") << QStringLiteral("zd0002") << QStringLiteral("zd0003");
+        else if (d.attributeMode == QLatin1String("djhz"))
+            expected << QStringLiteral("zd0001") << QStringLiteral("zd0003");
+        EXPECT_EQ(gridFields(w), expected);
+        if (d.firstRows.isEmpty()) {
+            EXPECT_EQ(w->ADOQuery1.recordCount(), 0) << "starts empty";
+        }
+
+        rec().clear();
+        query(w);
+        EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
+        ASSERT_GE(w->ADOQuery1.recordCount(), 1) << "the fixture's approved document with the first values";
+
+        // every plain box naming a column of the rows, filled from the first row
+        qv::Dataset &ds = w->ADOQuery1;
+        ds.first();
+        QStringList filled;
+        query(w, [&](ReportQueryDialog &q) {
+            for (const qv::docs::DocQueryRow &row : d.queryRows) {
+                using qv::docs::QueryMatch;
+                if (row.readOnly || (row.match != QueryMatch::Equals && row.match != QueryMatch::Contains
+                                     && row.match != QueryMatch::NameList))
+                    continue;
+                const QString field = row.column.section(QLatin1Char('.'), -1);
+                if (ds.fieldIndex(field) < 0 || (!q.lineEdit(row.name) && !q.comboBox(row.name)))
+                    continue;
+                const QString value = ds.value(field).toString();
+                if (value.isEmpty() || (row.match == QueryMatch::Equals && !row.items.isEmpty()))
+                    continue;
+                type(q, row.name, value);
+                filled << row.name;
+            }
+        });
+        EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
+        EXPECT_GE(w->ADOQuery1.recordCount(), 1) << "boxes " << filled.join(',').toStdString();
+
+        const QStringList texts = printedTexts(w, host);
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                                [](const QString &t) { return t.contains(QStringLiteral("管理员")); }))
+            << texts.join('|').toStdString();
+        w->close();
+        qvtest::pump();
+    }
+}
+
+} // namespace

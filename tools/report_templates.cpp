@@ -1,0 +1,118 @@
+// report_templates: writes the shipped print template of every declared
+// report window (db/routines/report_window_templates.sql) from the
+// declarations: each key's caption, its columns and titles while they fit
+// the page, and the total of its first summed column. With --check it
+// compares instead and fails on a difference, so a declaration without its
+// template fails the build's tests.
+//
+//    report_templates <file>            write the script
+//    report_templates --check <file>    exit 1 when <file> is not what would be written
+#include "reports/report_registry.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace {
+
+using qv::reports::ReportDecl;
+
+// Millimetres per grid pixel, and the printable widths of A4.
+constexpr double kMmPerPixel = 0.25;
+constexpr int kPortraitWidth = 190, kLandscapeWidth = 277;
+
+QString sqlText(QString s) { return QLatin1Char('\'') + s.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); }
+
+bool listed(const QString &fields, const QString &field) { return fields.split(QLatin1Char(',')).contains(field); }
+
+/// The print format of a column: dates as dates, the declared number kinds
+/// by their kind (the engine prints them with the account set's masks).
+QString formatOf(const ReportDecl &d, const QString &field)
+{
+    if (field == QLatin1String("fkqx") || field.endsWith(QLatin1String("rq")))
+        return QStringLiteral("yyyy-mm-dd");
+    const qv::reports::ReportFormats &f = d.formats;
+    if (listed(f.sl, field) || listed(f.common, field))
+        return QStringLiteral("0.##");
+    if (listed(f.dj, field) || listed(f.je, field))
+        return QStringLiteral("0.00");
+    return QString();
+}
+
+/// One row of the script's values: key, caption, orientation, paper width,
+/// total field and columns.
+QString templateRow(const ReportDecl &d)
+{
+    int total = 0;
+    for (const qv::reports::ReportColumn &c : d.columns)
+        total += qRound(c.width * kMmPerPixel);
+    const bool portrait = total <= kPortraitWidth;
+    const int room = portrait ? kPortraitWidth : kLandscapeWidth;
+    QJsonArray columns;
+    int used = 0;
+    for (const qv::reports::ReportColumn &c : d.columns) {
+        const int width = qRound(c.width * kMmPerPixel);
+        if (used + width > room)
+            break;
+        used += width;
+        columns.append(QJsonArray{c.field, QString(c.title).remove(QLatin1Char('|')), width, formatOf(d, c.field)});
+    }
+    const QString sums = d.formats.sumJe.isEmpty() ? d.formats.sumSl : d.formats.sumJe;
+    const QString totalField = sums.section(QLatin1Char(','), 0, 0);
+    return QStringLiteral("(%1, %2, '%3', %4, %5, $c$%6$c$)")
+        .arg(sqlText(d.name), sqlText(d.caption), portrait ? QStringLiteral("portrait") : QStringLiteral("landscape"))
+        .arg(portrait ? 210 : 297)
+        .arg(totalField.isEmpty() ? QStringLiteral("null") : sqlText(totalField),
+             QString::fromUtf8(QJsonDocument(columns).toJson(QJsonDocument::Compact)));
+}
+
+QString script()
+{
+    QStringList rows;
+    for (const ReportDecl &d : qv::reports::declaredReports())
+        rows << templateRow(d);
+    return QStringLiteral(
+               "-- Written by tools/report_templates from the report declarations: do not edit.\n"
+               "-- The shipped print template of every declared report window, laid out by\n"
+               "-- report_window_template (report_templates.sql); qv_scripts_applied runs it\n"
+               "-- after every update, so a key declared later gets its template, and a key\n"
+               "-- that has one (shipped earlier or designed) keeps it.\n"
+               "create or replace function report_window_templates_ship() returns void\n"
+               "language sql as $fn$\n"
+               "insert into sp_reportb (bbbh, bbmc, zdybb, mrbb)\n"
+               "select k.bbbh, k.bbmc, convert_to(t.tpl, 'UTF8'), convert_to(t.tpl, 'UTF8')\n"
+               "from (values\n%1\n) as k(bbbh, bbmc, orientation, paper_width, total_field, cols)\n"
+               "cross join lateral (select report_window_template(k.bbmc, k.orientation, k.paper_width,"
+               " k.total_field, k.cols::jsonb) as tpl) as t\n"
+               "where not exists (select 1 from sp_reportb as x where x.bbbh = k.bbbh);\n"
+               "$fn$;\n")
+        .arg(rows.join(QStringLiteral(",\n")));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const bool check = argc == 3 && QByteArray(argv[1]) == "--check";
+    if (argc != 2 && !check) {
+        std::fprintf(stderr, "usage: report_templates [--check] <file>\n");
+        return 2;
+    }
+    QFile file(QString::fromLocal8Bit(argv[argc - 1]));
+    const QByteArray text = script().toUtf8();
+    if (check) {
+        if (file.open(QIODevice::ReadOnly) && file.readAll() == text)
+            return 0;
+        std::fprintf(stderr, "%s is not the templates of the declared reports: run report_templates %s\n",
+                     argv[2], argv[2]);
+        return 1;
+    }
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size()) {
+        std::fprintf(stderr, "cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
