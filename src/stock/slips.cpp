@@ -47,8 +47,12 @@ docs::DocFamily slipFamily(const Slip &slip)
 {
     const docs::DocColumns department =
         slip.department ? docs::DocColumns{{"bmmc", slip.department, 80}} : docs::DocColumns{};
-    return stockListFamily(slipKind(slip), QString::fromLatin1(slip.menuAction), slip.date, slip.warehouse,
-                           department);
+    docs::DocFamily f = stockListFamily(slipKind(slip), QString::fromLatin1(slip.menuAction), slip.date,
+                                        slip.warehouse, department);
+    // the frame's edit window opened by the list, under the kind's declared edit class
+    f.edit = [&slip] { return slipEditConfig(slip); };
+    f.settings.helpTopic = f.kind.helpTopic; // the settings window's page, when it comes, is the list's
+    return f;
 }
 
 } // namespace qv::stock

@@ -36,7 +36,8 @@ DocKind slipKind(const Slip &slip);
 /// and, when the kind has one, the department after the handler; lines never
 /// negative, priced by the kind's default source.
 docs::DocEditConfig slipEditConfig(const Slip &slip);
-/// The family of `slip`: its list over the shared stock list.
+/// The family of `slip`: its list over the shared stock list, opening the
+/// frame's edit window with slipEditConfig.
 docs::DocFamily slipFamily(const Slip &slip);
 
 } // namespace qv::stock
