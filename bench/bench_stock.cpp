@@ -6,12 +6,19 @@
 // functions alone; (b) the same row changes written by hand in one
 // transaction, the floor for (a). (a) reports the round trips of a save and of
 // an approval, the milliseconds of each phase and of the floor per document,
-// and its ratio to the floor measured in the same run.
+// and its ratio to the floor measured in the same run. (c) A material
+// requisition (KS) of 1, 20 or 200 lines approved and reversed through the
+// step service (runStep), and one of 200 lines through lld_sh and lld_fs
+// alone, against the same stock, history, line records and flags written by
+// hand in one transaction each, in the same run.
 #include "bench_support.h"
 
+#include "documents/doc_questions.h"
+#include "documents/doc_state.h"
 #include "documents/doc_window_answers.h"
 #include "platform/dataset/dataset.h"
 #include "stock/sp_spckgl.h"
+#include "stock/slips.h"
 #include "stock/sp_spckgladd.h"
 #include "stock/stock_moves.h"
 
@@ -137,6 +144,122 @@ void BM_PostingApproveReverse(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PostingApproveReverse)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
+
+// (c) a material requisition: its kind and a saved KS of `lines` lines of 2
+// each, taken from the floor's goods of `iteration`.
+const qv::DocKind &requisitionKind()
+{
+    static const qv::DocKind k = qv::stock::slipKind(qv::stock::slips()[0]);
+    return k;
+}
+
+QString requisition(int iteration, int lines)
+{
+    QSqlDatabase c = db();
+    qv::Transaction tx(c);
+    const QString djbh = requisitionKind().drawNumber(c);
+    qv::exec(c, QStringLiteral("insert into sp_lldb (djbh, kdrq, ckbh, ckmc, bmbh, bmmc, ze) values"
+                               " (:d, current_date, '01', '主仓库', '', '', 0)"),
+             {{"d", djbh}});
+    qv::exec(c, QStringLiteral("insert into sp_lldjlb (djbh, spbh, spmc, spdwmc, sl, dj, je)"
+                               " select :d, spbh, spmc, spdwmc, 2, spjj, 2 * spjj from sp_spb"
+                               " where spbh = any(string_to_array(:g, ',')::citext[])"),
+             {{"d", djbh}, {"g", qvbench::floorGoods(3000000 + iteration, lines).join(QLatin1Char(','))}});
+    tx.commit();
+    return djbh;
+}
+
+// Approval and reversal through the step service; trips of one approval.
+void BM_RequisitionStepApproveReverse(benchmark::State &state)
+{
+    QSqlDatabase c = db();
+    const QString djbh = requisition(int(state.range(0)), int(state.range(0)));
+    const qv::docs::DocAnswerer yes = qv::docs::tableAnswerer({}, true);
+    qvbench::RoundTrips trips;
+    for (auto _ : state) {
+        trips.lap();
+        if (!qv::docs::runStep(c, requisitionKind(), qv::docs::DocStep::Approve, djbh, yes).done)
+            state.SkipWithError("approval refused");
+        state.counters["approval_trips"] = double(trips.lap());
+        if (!qv::docs::runStep(c, requisitionKind(), qv::docs::DocStep::Reverse, djbh, yes).done)
+            state.SkipWithError("reversal refused");
+        state.counters["reversal_trips"] = double(trips.lap());
+    }
+}
+BENCHMARK(BM_RequisitionStepApproveReverse)->Arg(1)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
+
+// The same through lld_sh and lld_fs alone, each in its own transaction.
+void BM_RequisitionFunctionsApproveReverse(benchmark::State &state)
+{
+    QSqlDatabase c = db();
+    const QString djbh = requisition(1000 + int(state.range(0)), int(state.range(0)));
+    qvbench::RoundTrips trips;
+    for (auto _ : state) {
+        trips.lap();
+        for (const char *proc : {"lld_sh", "lld_fs"}) {
+            qv::Transaction tx(c);
+            qv::callPosting(c, QString::fromLatin1(proc), {djbh});
+            tx.commit();
+        }
+        state.counters["trips"] = double(trips.lap());
+    }
+}
+BENCHMARK(BM_RequisitionFunctionsApproveReverse)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
+
+// The floor: what approval and reversal change, by hand in one transaction each.
+void BM_RequisitionFloorApproveReverse(benchmark::State &state)
+{
+    QSqlDatabase c = db();
+    const QString djbh = requisition(2000 + int(state.range(0)), int(state.range(0)));
+    for (auto _ : state) {
+        {
+            qv::Transaction tx(c);
+            qv::exec(c, QStringLiteral("select id from sp_lldb where djbh = :d for update"), {{"d", djbh}});
+            qv::exec(c, QStringLiteral("update sp_spkcb as k set kcsl = k.kcsl - l.sl, cksl = k.cksl + l.sl"
+                                       " from sp_lldjlb as l where l.djbh = :d and k.ckbh = '01' and k.spbh = l.spbh"),
+                     {{"d", djbh}});
+            qv::exec(c, QStringLiteral(
+                            "insert into sp_spkclslsb (ckbh, ckmc, djlx, djbh, kdrq, cz, spbh, ykcsl, hkcsl, rksl, cksl,"
+                            " ykcdj, hkcdj)"
+                            " select '01', '主仓库', '领料单', :d, current_date, '审核', l.spbh, k.kcsl + l.sl, k.kcsl,"
+                            " 0, l.sl, k.kcdj, k.kcdj"
+                            " from sp_lldjlb as l join sp_spkcb as k on k.ckbh = '01' and k.spbh = l.spbh"
+                            " where l.djbh = :d"),
+                     {{"d", djbh}});
+            qv::exec(c, QStringLiteral("update sp_lldjlb as l set gz_kcsl = l.sl, gz_ykcdj = k.kcdj, gz_hkcdj = k.kcdj,"
+                                       " gz_hkcsl = k.kcsl from sp_spkcb as k"
+                                       " where l.djbh = :d and k.ckbh = '01' and k.spbh = l.spbh"),
+                     {{"d", djbh}});
+            qv::exec(c, QStringLiteral("update sp_lldb set sfsh = 'Y', shrbh = '00000', shrxm = '系统管理员',"
+                                       " shrq = clock_timestamp() where djbh = :d"),
+                     {{"d", djbh}});
+            tx.commit();
+        }
+        {
+            qv::Transaction tx(c);
+            qv::exec(c, QStringLiteral("select id from sp_lldb where djbh = :d for update"), {{"d", djbh}});
+            qv::exec(c, QStringLiteral("update sp_spkcb as k set kcsl = k.kcsl + l.gz_kcsl, cksl = k.cksl - l.gz_kcsl"
+                                       " from sp_lldjlb as l where l.djbh = :d and k.ckbh = '01' and k.spbh = l.spbh"),
+                     {{"d", djbh}});
+            qv::exec(c, QStringLiteral(
+                            "insert into sp_spkclslsb (ckbh, ckmc, djlx, djbh, kdrq, cz, spbh, ykcsl, hkcsl, rksl, cksl,"
+                            " ykcdj, hkcdj)"
+                            " select '01', '主仓库', '领料单', :d, current_date, '反审', l.spbh, k.kcsl - l.gz_kcsl,"
+                            " k.kcsl, l.gz_kcsl, 0, k.kcdj, k.kcdj"
+                            " from sp_lldjlb as l join sp_spkcb as k on k.ckbh = '01' and k.spbh = l.spbh"
+                            " where l.djbh = :d"),
+                     {{"d", djbh}});
+            qv::exec(c, QStringLiteral("update sp_lldjlb set gz_kcsl = null, gz_ykcdj = null, gz_hkcdj = null,"
+                                       " gz_hkcsl = null where djbh = :d"),
+                     {{"d", djbh}});
+            qv::exec(c, QStringLiteral("update sp_lldb set sfsh = 'N', shrbh = null, shrxm = null, shrq = null"
+                                       " where djbh = :d"),
+                     {{"d", djbh}});
+            tx.commit();
+        }
+    }
+}
+BENCHMARK(BM_RequisitionFloorApproveReverse)->Arg(1)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
 
 } // namespace
 

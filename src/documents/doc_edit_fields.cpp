@@ -1,6 +1,7 @@
 #include "documents/doc_edit_fields.h"
 
 #include "registers/sp_bbyhl.h"
+#include "registers/sp_bm.h"
 #include "registers/sp_ck.h"
 #include "registers/sp_jzfs.h"
 #include "registers/sp_zffs.h"
@@ -31,6 +32,23 @@ HeaderField warehouseField(const QString &caption)
     f.item = QStringLiteral("ckmc");
     f.alwaysRequired = true;
     f.codeColumn = QStringLiteral("ckbh");
+    return f;
+}
+
+HeaderField departmentField(const QString &caption, const QString &item)
+{
+    HeaderField f = headerField(QStringLiteral("Edit25"), caption, QStringLiteral("bmmc"), FieldKind::Department, 1);
+    f.button = QStringLiteral("SpeedButton11");
+    f.item = item;
+    f.codeColumn = QStringLiteral("bmbh");
+    f.pick = [](qv::PickerRegistry &pickers, QString &name, QString &code) {
+        const auto bm = qv::pick(sp_bmselect_frm, pickers);
+        if (!bm)
+            return false;
+        name = bm->bmmc; // the root answers empty: no department
+        code = bm->bmbh;
+        return true;
+    };
     return f;
 }
 

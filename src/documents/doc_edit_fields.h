@@ -43,6 +43,12 @@ template <class Chooser> std::function<bool(QWidget *, QString &)> chooserPick(C
 /// always required, its default the settings item ckmc.
 HeaderField warehouseField(const QString &caption);
 
+/// The department Edit25 (column bmmc, its code bmbh) with its tree picker
+/// SpeedButton11, captioned `caption` ("申请部门", "领用部门"), required by the
+/// settings item `item` ("sqbm", "bmmc"), which also names the default
+/// department's code. The picker's root clears it.
+HeaderField departmentField(const QString &caption, const QString &item);
+
 /// The header every partner document shares: date (captioned `dateCaption`),
 /// handler, number, the partner ("供应商" / "客户" + 编号, 名称) with its
 /// address, phones and discount, then `afterDiscount` (a customer's salesmen),

@@ -5,6 +5,7 @@
 #include "platform/core/phase_clock.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
+#include "platform/db/prepared.h"
 #include "shell/sp_stock_public.h"
 
 #include "platform/core/format.h"
@@ -287,6 +288,7 @@ DocStepResult serverStep(DocStepContext &ctx, const DocStepHooks &hooks, const Q
         if (!q.next())
             throw Refusal(noDataText(ctx.step));
         r.row = rowOf(q);
+        finishResult(q, QStringLiteral("doc_step_run")); // the step's own commit may still fail
     } catch (const Refusal &e) {
         r = refused(ctx, e.text);
         r.rolledBack = true;

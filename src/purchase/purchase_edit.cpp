@@ -4,8 +4,6 @@
 #include "purchase/purchase_columns.h"
 #include "purchase/purchase_kinds.h"
 #include "purchase/purchase_sources.h"
-#include "registers/sp_bm.h"
-#include "shell/pickers.h"
 
 namespace qv::purchase {
 
@@ -23,24 +21,6 @@ DocEditConfig purchaseConfig(const qv::DocKind &kind, const QString &dateCaption
 }
 
 namespace {
-
-HeaderField department()
-{
-    HeaderField f = headerField(QStringLiteral("Edit25"), QStringLiteral("申请部门"), QStringLiteral("bmmc"),
-                          FieldKind::Department, 1);
-    f.button = QStringLiteral("SpeedButton11");
-    f.item = QStringLiteral("sqbm");
-    f.codeColumn = QStringLiteral("bmbh");
-    f.pick = [](qv::PickerRegistry &pickers, QString &name, QString &code) {
-        const auto bm = qv::pick(sp_bmselect_frm, pickers);
-        if (!bm)
-            return false;
-        name = bm->bmmc; // the root answers empty: no department
-        code = bm->bmbh;
-        return true;
-    };
-    return f;
-}
 
 QList<HeaderField> paymentGroup(MoneyRule rule) { return qv::docs::moneyGroup(qv::docs::PartyRole::supplier(), rule); }
 
@@ -133,7 +113,9 @@ DocEditConfig orderEditConfig()
 DocEditConfig requisitionEditConfig()
 {
     DocEditConfig c = purchaseConfig(requisitionKind(), QStringLiteral("申请日期"));
-    qv::docs::insertFieldsAfter(c.fields, QStringLiteral("Edit2"), {department(), plannedArrival()});
+    qv::docs::insertFieldsAfter(
+        c.fields, QStringLiteral("Edit2"),
+        {qv::docs::departmentField(QStringLiteral("申请部门"), QStringLiteral("sqbm")), plannedArrival()});
     c.lines.sourceLink = false;
     c.lines.stockPrice = false;
     c.lines.negativeAllowed = false;

@@ -98,14 +98,30 @@ const DocKind &stockTransferKind()
     return k;
 }
 
-DocEditConfig stockShiftEditConfig(const StockShift &shift)
+DocEditConfig stockEditStart(const DocKind &kind, const QString &dateCaption)
 {
-    const DocKind &kind = kindOfShift(shift);
-    DocEditConfig c = docs::partnerEditConfig(kind, docs::PartyRole::partner(), QString::fromUtf8(shift.date));
+    DocEditConfig c = docs::partnerEditConfig(kind, docs::PartyRole::partner(), dateCaption);
     // no partner block: the date, staff, number and remark of the shared header
     const QStringList kept{QStringLiteral("kdrq"), QStringLiteral("jbrbh"), QStringLiteral("jbrxm"),
                            QStringLiteral("djbh"), QStringLiteral("bz")};
     c.fields.removeIf([&kept](const HeaderField &f) { return !kept.contains(f.column); });
+    c.lines.discountColumn = false;
+    c.lines.sourceLink = false;
+    c.lines.stockPrice = true;
+    c.lines.goodsPickerMode = 2;
+    // no partner: no partner's article numbers on the lines
+    const QString itemNumber = QStringLiteral("wldwlh");
+    c.lines.fields.removeIf([&itemNumber](const docs::DocLineField &f) { return f.name == itemNumber; });
+    c.lines.columns.removeIf([&itemNumber](const docs::DocLineColumn &f) { return f.field == itemNumber; });
+    c.lineSources = {docs::LineSource::stock(QStringLiteral("N3"), 2)};
+    c.fixedColumns.remove(QStringLiteral("sfone"));
+    c.askNegative = false;
+    return c;
+}
+
+DocEditConfig stockShiftEditConfig(const StockShift &shift)
+{
+    DocEditConfig c = stockEditStart(kindOfShift(shift), QString::fromUtf8(shift.date));
     HeaderField second;
     if (shift.transfer) {
         second = receivingWarehouseField(QString::fromUtf8(shift.second));
@@ -119,19 +135,8 @@ DocEditConfig stockShiftEditConfig(const StockShift &shift)
     }
     docs::insertFieldsAfter(c.fields, QStringLiteral("Edit6"),
                             {docs::warehouseField(QString::fromUtf8(shift.warehouse)), second});
-    c.lines.discountColumn = false;
-    c.lines.sourceLink = false;
-    c.lines.stockPrice = true;
     c.lines.defaultPriceSource = QStringLiteral("6");
-    c.lines.goodsPickerMode = 2;
     c.lines.negativeAllowed = !shift.transfer;
-    // no partner: no partner's article numbers on the lines
-    const QString itemNumber = QStringLiteral("wldwlh");
-    c.lines.fields.removeIf([&itemNumber](const docs::DocLineField &f) { return f.name == itemNumber; });
-    c.lines.columns.removeIf([&itemNumber](const docs::DocLineColumn &f) { return f.field == itemNumber; });
-    c.lineSources = {docs::LineSource::stock(QStringLiteral("N3"), 2)};
-    c.fixedColumns.remove(QStringLiteral("sfone"));
-    c.askNegative = false;
     return c;
 }
 
@@ -201,17 +206,23 @@ docs::DocSettingsConfig stockShiftSettings(const StockShift &shift)
     return docs::standardSettings(s);
 }
 
+docs::DocFamily stockListFamily(const DocKind &kind, const QString &menuAction, const char *date,
+                                const char *warehouse, const docs::DocColumns &second)
+{
+    constexpr auto A = docs::ColumnFormat::Amount;
+    docs::DocFamily f = docs::familyOf(kind, menuAction);
+    const docs::DocColumns head{{"djbh", "单据编号", 88}, {"kdrq", date, 70}, {"ckmc", warehouse, 80}};
+    f.headerColumns = head + second + docs::DocColumns{{"ze", "总额", 70, A, true}} + docs::stateColumns();
+    f.lineColumns = docs::lineColumns(nullptr, nullptr, nullptr, false, false);
+    return f;
+}
+
 docs::DocFamily stockShiftFamily(const StockShift &shift, std::function<docs::DocEditConfig()> edit)
 {
-    using docs::DocColumn;
-    constexpr auto A = docs::ColumnFormat::Amount;
-    const DocKind &kind = kindOfShift(shift);
-    docs::DocFamily f = docs::familyOf(kind, QString::fromLatin1(shift.menuAction));
-    docs::DocColumns head{{"djbh", "单据编号", 88}, {"kdrq", shift.date, 70}, {"ckmc", shift.warehouse, 80}};
-    head += shift.transfer ? docs::DocColumns{{"rkckmc", shift.second, 80}}
-                           : docs::DocColumns{{"kctzyy", shift.second, 100}};
-    f.headerColumns = head + docs::DocColumns{{"ze", "总额", 70, A, true}} + docs::stateColumns();
-    f.lineColumns = docs::lineColumns(nullptr, nullptr, nullptr, false, false);
+    const docs::DocColumns second = shift.transfer ? docs::DocColumns{{"rkckmc", shift.second, 80}}
+                                                   : docs::DocColumns{{"kctzyy", shift.second, 100}};
+    docs::DocFamily f = stockListFamily(kindOfShift(shift), QString::fromLatin1(shift.menuAction), shift.date,
+                                        shift.warehouse, second);
     f.edit = std::move(edit);
     f.query = stockShiftQuery(shift);
     f.settings = stockShiftSettings(shift);

@@ -41,6 +41,12 @@ const docs::DocFamily &stockTransferFamily();
 
 /// The kind of `shift`: stock moving both ways.
 DocKind stockShiftKind(const StockShift &shift);
+/// The edit window every stock family without a partner starts from: date
+/// (captioned `dateCaption`), staff, number and remark; lines without
+/// discount, source links or partner's article numbers, priced from the
+/// stock, the goods picker in mode 2, the stock picker N3 alone, and no
+/// question about negative lines. The family inserts its own boxes.
+docs::DocEditConfig stockEditStart(const DocKind &kind, const QString &dateCaption);
 /// The edit window: date, staff, number, warehouse, the reason or the
 /// receiving warehouse, remark; lines without discount and source links.
 docs::DocEditConfig stockShiftEditConfig(const StockShift &shift);
@@ -56,5 +62,11 @@ docs::DocQueryConfig stockShiftQuery(const StockShift &shift);
 /// quantity, price, cursor, after save.
 docs::DocSettingsConfig stockShiftSettings(const StockShift &shift);
 docs::DocFamily stockShiftFamily(const StockShift &shift, std::function<docs::DocEditConfig()> edit);
+/// The list of a stock family of one header warehouse: number, date and
+/// warehouse columns, then `second` (the reason, the receiving warehouse or
+/// the department; empty: none), the total and the states; lines without a
+/// partner's article number or a discount. The family adds its dialogs.
+docs::DocFamily stockListFamily(const DocKind &kind, const QString &menuAction, const char *date,
+                                const char *warehouse, const docs::DocColumns &second);
 
 } // namespace qv::stock

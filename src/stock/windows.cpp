@@ -4,6 +4,7 @@
 #include "shell/actionregistry.h"
 #include "stock/assembly.h"
 #include "stock/sp_pdkqygb.h"
+#include "stock/slips.h"
 #include "stock/sp_spgz.h"
 #include "stock/stock_adjust.h"
 #include "stock/stock_moves.h"
@@ -17,6 +18,8 @@ void qv_register_stock_windows()
     qv::docs::registerFamily(qv::stock::stockTransferFamily());
     qv::docs::registerFamily(qv::stock::stocktakeFamily());
     qv::docs::registerFamily(qv::stock::assemblyFamily());
+    for (const qv::stock::Slip &slip : qv::stock::slips())
+        qv::docs::registerFamily(qv::stock::slipFamily(slip));
     qv::registerMdiWindow(QStringLiteral("kcgl_pdkqygb"), sp_pdkqygb_frm);
     qv::registerMdiWindow(QStringLiteral("kcgl_spgzb"), sp_spgz_frm);
 }

@@ -5,6 +5,7 @@
 #include "shell_fixture.h"
 
 #include "shell/cur_user.h"
+#include "shell/mdichild.h"
 #include "shell/menutable.h"
 
 #include "platform/grid/datagrid.h"

@@ -440,6 +440,14 @@ QSqlQuery exec(QSqlDatabase db, const QString &sql, Params params)
     return exec(db, sql, map);
 }
 
+void finishResult(QSqlQuery &q, const QString &statement)
+{
+    while (q.next()) {
+    }
+    if (q.lastError().isValid() && q.lastError().type() != QSqlError::NoError)
+        throw makeError(q.lastError(), statement);
+}
+
 QVariant scalar(QSqlDatabase db, const QString &sql, Params params)
 {
     QSqlQuery q = exec(db, sql, params);

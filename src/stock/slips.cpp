@@ -1,0 +1,58 @@
+#include "stock/slips.h"
+
+#include "documents/doc_edit_fields.h"
+#include "stock/stock_adjust.h"
+
+namespace qv::stock {
+
+const std::array<Slip, 5> &slips()
+{
+    static const std::array<Slip, 5> rows{{
+        {"lld", "领料单", "KS", "06a1f1", "kcgl_lldgl", "领料日期", "出库仓库", "领料部门", -1, "2", "领料单.xls"},
+        {"llghd", "领料归还单", "KY", "06a2f1", "kcgl_llghdgl", "归还日期", "入库仓库", "归还部门", 1, "2",
+         "领料归还单.xls"},
+        {"scrk", "生产入库", "KA", "06a3f1", "kcgl_scrkgl", "入库日期", "入库仓库", nullptr, 1, "2", "生产入库单.xls"},
+        {"lyd", "领用单", "KL", "06a4f1", "kcgl_lydgl", "领用日期", "出库仓库", "领用部门", -1, "6", "领用单.xls"},
+        {"lyghd", "领用归还单", "KT", "06a5f1", "kcgl_lyghdgl", "归还日期", "入库仓库", "归还部门", 1, "6",
+         "领用归还单.xls"},
+    }};
+    return rows;
+}
+
+DocKind slipKind(const Slip &slip)
+{
+    const QString name = QString::fromUtf8(slip.name);
+    DocKind k = kindOf({.code = QString::fromLatin1(slip.code), .name = name, .prefix = QString::fromLatin1(slip.prefix),
+                        .module = QStringLiteral("库存管理"), .rights = QString::fromLatin1(slip.rights),
+                        .documentWord = name, .tables = {}});
+    k.movesStock = true;
+    k.stockSign = slip.stockSign;
+    k.negativeLineQuestions = DocKind::NegativeLineQuestions::None; // a slip's lines are never negative
+    return k;
+}
+
+docs::DocEditConfig slipEditConfig(const Slip &slip)
+{
+    docs::DocEditConfig c = stockEditStart(slipKind(slip), QString::fromUtf8(slip.date));
+    QList<docs::HeaderField> boxes{docs::warehouseField(QString::fromUtf8(slip.warehouse))};
+    if (slip.department)
+        boxes << docs::departmentField(QString::fromUtf8(slip.department), QStringLiteral("bmmc"));
+    docs::insertFieldsAfter(c.fields, QStringLiteral("Edit2"), boxes);
+    c.lines.defaultPriceSource = QString::fromLatin1(slip.defaultPrice);
+    c.lines.negativeAllowed = false;
+    return c;
+}
+
+docs::DocFamily slipFamily(const Slip &slip)
+{
+    const docs::DocColumns department =
+        slip.department ? docs::DocColumns{{"bmmc", slip.department, 80}} : docs::DocColumns{};
+    docs::DocFamily f = stockListFamily(slipKind(slip), QString::fromLatin1(slip.menuAction), slip.date,
+                                        slip.warehouse, department);
+    // the frame's edit window opened by the list, under the kind's declared edit class
+    f.edit = [&slip] { return slipEditConfig(slip); };
+    f.settings.helpTopic = f.kind.helpTopic; // the settings window's page, when it comes, is the list's
+    return f;
+}
+
+} // namespace qv::stock
