@@ -178,10 +178,10 @@ void BM_RequisitionStepApproveReverse(benchmark::State &state)
     qvbench::RoundTrips trips;
     for (auto _ : state) {
         trips.lap();
-        if (!qv::docs::runStep(c, requisitionKind(), qv::docs::DocStep::Approve, djbh, yes).done)
+        if (!qv::docs::runStep(c, qv::currentLogin(), requisitionKind(), qv::docs::DocStep::Approve, djbh, yes).done)
             state.SkipWithError("approval refused");
         state.counters["approval_trips"] = double(trips.lap());
-        if (!qv::docs::runStep(c, requisitionKind(), qv::docs::DocStep::Reverse, djbh, yes).done)
+        if (!qv::docs::runStep(c, qv::currentLogin(), requisitionKind(), qv::docs::DocStep::Reverse, djbh, yes).done)
             state.SkipWithError("reversal refused");
         state.counters["reversal_trips"] = double(trips.lap());
     }

@@ -282,12 +282,6 @@ ReportBox kindBox(const KindListBox &kinds, const QString &column)
 
 namespace {
 
-/// Where a kind chooser answers (made before the chooser that points at it).
-struct KindAnswer {
-    QString kindAnswer;
-    int kindCount = 0;
-};
-
 QStringList kindNames(const KindListBox &box)
 {
     QStringList names;
@@ -300,20 +294,19 @@ QStringList kindNames(const KindListBox &box)
 
 /// Tsp_find_cgdj_select_frm / Tsp_find_xsdj_select_frm: the multi-choice
 /// chooser of a kind box over its kind names, answering into the box.
-class KindChooser : private KindAnswer, public qv::FlatChooser {
+class KindChooser : public qv::FlatChooser {
 public:
     KindChooser(const KindListBox &box, QWidget *parent)
-        : FlatChooser(box.chooserName, box.chooserCaption, kindNames(box), box.chooserColumn, box.caption,
-                      &kindAnswer, &kindCount, parent)
+        : FlatChooser(box.chooserName, box.chooserCaption, kindNames(box), box.chooserColumn, box.caption, parent)
     {
     }
     /// Shows the chooser; true with "/A/B/" or "\\A\\B\\" (empty: nothing ticked) in `answer`.
     bool choose(QString &answer)
     {
-        run();
-        if (kindCount != 2)
+        const auto picked = qv::pickWith(this);
+        if (!picked)
             return false;
-        answer = kindAnswer;
+        answer = *picked;
         return true;
     }
 };

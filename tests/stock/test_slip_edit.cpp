@@ -65,7 +65,7 @@ protected:
     std::optional<qv::Refusal> saveSlip(const Slip &s, DocDraft &d, bool yes = true,
                                         QList<qv::docs::DocQuestion> *asked = nullptr)
     {
-        return qv::docs::saveDraft(db(), qv::stock::slipEditConfig(s), d, qv::docs::tableAnswerer({}, yes, asked));
+        return qv::docs::saveDraft(db(), qv::currentLogin(), qv::stock::slipEditConfig(s), d, qv::docs::tableAnswerer({}, yes, asked));
     }
     static QStringList headerOrder(const qv::docs::DocEditConfig &c)
     {
