@@ -1,5 +1,6 @@
 # Shared by the include checks (CheckLayers.cmake, CheckModules.cmake), run
-# with cmake -P: the project headers a source file includes.
+# with cmake -P: the project headers a source file includes, and the circles
+# of a graph.
 
 # qv_project_includes(<file> <source root> <out>): for each `#include "…"` of
 # <file>, the header it names, resolved below <source root> or beside <file>,
@@ -20,4 +21,44 @@ function(qv_project_includes path source out)
     endforeach()
   endforeach()
   set(${out} ${found_all} PARENT_SCOPE)
+endfunction()
+
+# qv_find_circles(<nodes> <prefix> <out>): the edges of node n are the list
+# ${<prefix>n}; each circle met by a depth-first walk from every node not yet
+# finished, as "a -> b -> a".
+function(qv_find_circles nodes prefix out)
+  set(found)
+  foreach(start IN LISTS nodes)
+    if(DEFINED done_${start})
+      continue()
+    endif()
+    set(path "${start}")
+    set(on_${start} 1)
+    set(next_${start} ${${prefix}${start}})
+    while(path)
+      list(GET path -1 top)
+      if(NOT next_${top})
+        list(POP_BACK path)
+        unset(on_${top})
+        set(done_${top} 1)
+        continue()
+      endif()
+      list(POP_FRONT next_${top} d)
+      if(DEFINED done_${d})
+        continue()
+      endif()
+      if(DEFINED on_${d})
+        list(FIND path "${d}" at)
+        list(SUBLIST path ${at} -1 circle)
+        list(APPEND circle "${d}")
+        list(JOIN circle " -> " text)
+        list(APPEND found "${text}")
+        continue()
+      endif()
+      list(APPEND path "${d}")
+      set(on_${d} 1)
+      set(next_${d} ${${prefix}${d}})
+    endwhile()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
 endfunction()

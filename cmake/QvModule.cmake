@@ -67,16 +67,17 @@ function(qv_add_module name)
   endforeach()
 endfunction()
 
-# Refuses to configure when a module includes a header of a module it does
-# not list in its DEPS, or when the listed edges form a circle
-# (cmake/CheckModules.cmake). Called once every module is declared; the test
-# `module_check` runs the same script on small made-up modules.
-function(qv_check_modules)
-  get_property(rows GLOBAL PROPERTY QV_MODULE_ROWS)
+# qv_run_check(<manifest name> <rows property> <check> <test>): writes the
+# rows of the global property to <build>/<manifest name>, runs
+# cmake/<check>.cmake on src with it (-DMANIFEST) at configure and stops the
+# configure on its refusal; the test <test> runs cmake/Test<check>.cmake,
+# the same script on small made-up files.
+function(qv_run_check manifest property check test)
+  get_property(rows GLOBAL PROPERTY ${property})
   list(JOIN rows "\n" text)
-  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/qv_modules.txt CONTENT "${text}\n")
-  execute_process(COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/qv_modules.txt
-                  -DSOURCE=${CMAKE_SOURCE_DIR}/src -P ${CMAKE_SOURCE_DIR}/cmake/CheckModules.cmake
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/${manifest} CONTENT "${text}\n")
+  execute_process(COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/${manifest}
+                  -DSOURCE=${CMAKE_SOURCE_DIR}/src -P ${CMAKE_SOURCE_DIR}/cmake/${check}.cmake
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "${out}${err}")
@@ -84,8 +85,34 @@ function(qv_check_modules)
   string(STRIP "${out}${err}" said)
   string(REGEX REPLACE "^-- " "" said "${said}")
   message(STATUS "${said}")
-  add_test(NAME module_check COMMAND ${CMAKE_COMMAND} -DCHECK=${CMAKE_SOURCE_DIR}/cmake/CheckModules.cmake
-           -DWORK=${CMAKE_BINARY_DIR}/module_check -P ${CMAKE_SOURCE_DIR}/cmake/TestCheckModules.cmake)
+  add_test(NAME ${test} COMMAND ${CMAKE_COMMAND} -DCHECK=${CMAKE_SOURCE_DIR}/cmake/${check}.cmake
+           -DWORK=${CMAKE_BINARY_DIR}/${test} -P ${CMAKE_SOURCE_DIR}/cmake/Test${check}.cmake)
+endfunction()
+
+# Refuses to configure when a module includes a header of a module it does
+# not list in its DEPS, or when the listed edges form a circle
+# (cmake/CheckModules.cmake). Called once every module is declared.
+function(qv_check_modules)
+  qv_run_check(qv_modules.txt QV_MODULE_ROWS CheckModules module_check)
+endfunction()
+
+# qv_declare_floors(<folder> "<name>: <unit> <unit> …" …): the floors of the
+# files of src/<folder>, lowest first; a unit is a header with its source,
+# named without the extension. qv_check_includes() holds the folder to them.
+function(qv_declare_floors folder)
+  foreach(floor IN LISTS ARGN)
+    string(REGEX REPLACE "^([^:]*):[ ]*(.*)$" "\\1" name "${floor}")
+    string(REGEX REPLACE "^([^:]*):[ ]*(.*)$" "\\2" units "${floor}")
+    string(REGEX REPLACE "[ \t\n]+" " " units "${units}")
+    set_property(GLOBAL APPEND PROPERTY QV_FLOOR_ROWS "${folder}|${name}|${units}")
+  endforeach()
+endfunction()
+
+# Refuses to configure on an include circle anywhere in src, or on an
+# include running back up the declared floors of a folder
+# (cmake/CheckIncludes.cmake). Called once every module is declared.
+function(qv_check_includes)
+  qv_run_check(qv_floors.txt QV_FLOOR_ROWS CheckIncludes include_check)
 endfunction()
 
 # The targets `target` links, directly or through others (imported Qt

@@ -5,7 +5,6 @@
 #include "documents/doc_checks.h"
 #include "documents/doc_draft.h"
 #include "documents/doc_lines.h"
-#include "documents/doc_list_window.h"
 #include "documents/doc_member.h"
 #include "documents/doc_pickers.h"
 #include "documents/doc_save.h"
@@ -1836,7 +1835,7 @@ bool DocEditWindow::jf_k()
 }
 
 void runDocEditWindow(DocEditWindow *window, const QString &mode, qv::Dataset *header, qv::Dataset *lines,
-                      DocListWindow *list)
+                      DocListLink *list)
 {
     window->lx = mode;
     window->ADOQuery_gd_temp = header;

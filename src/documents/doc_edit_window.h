@@ -14,6 +14,7 @@
 #include "documents/doc_draft.h"
 #include "documents/doc_edit_fields.h"
 #include "documents/doc_lines.h"
+#include "documents/doc_list_link.h"
 #include "documents/doc_save.h"
 #include "shell/doc_kind.h"
 #include "shell/pickers.h"
@@ -36,7 +37,6 @@ namespace qv::docs {
 
 class DocLines;
 class DocLinesPart;
-class DocListWindow;
 
 class DocEditWindow : public QDialog, public DocLinesHost {
     Q_OBJECT
@@ -57,7 +57,7 @@ public:
     qv::Dataset *ADOQuery_gd_temp = nullptr;     ///< opener's header dataset
     qv::Dataset *ADOQuery_mx_temp = nullptr;     ///< opener's lines (look mode) or null
     qv::Dataset *ADOQuery_mx2_temp = nullptr;    ///< opener's second lines (look mode) or null
-    QPointer<DocListWindow> list;                ///< the family's list window, or null
+    DocListLinkPtr list;                         ///< the family's list window, or null
 
     /// The goods lines; null for a document without goods lines.
     DocLines *lines() const;
@@ -187,6 +187,6 @@ private:
 /// Opens `window` (already created in `mode`) the way every opener does,
 /// shows it modally and deletes it. `header` stands on the document.
 void runDocEditWindow(DocEditWindow *window, const QString &mode, qv::Dataset *header,
-                      qv::Dataset *lines = nullptr, DocListWindow *list = nullptr);
+                      qv::Dataset *lines = nullptr, DocListLink *list = nullptr);
 
 } // namespace qv::docs

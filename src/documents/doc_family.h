@@ -21,11 +21,16 @@
 // editWindowOf) let the descriptor make them. A family that needs no named
 // class leaves a factory empty and gets the frame class itself.
 //
+// This header stands above every window of the folder and no window
+// includes it: the family's dialogs that the list window opens are made in
+// doc_family_dialogs.h, the registry is in doc_family_descriptor.h.
+//
 // docs/document-families.md shows a family declared and registered.
 #include "documents/doc_columns.h"
 #include "documents/doc_edit_fields.h"
 #include "documents/doc_edit_window.h"
 #include "documents/doc_family_descriptor.h"
+#include "documents/doc_family_dialogs.h"
 #include "documents/doc_import.h"
 #include "documents/doc_list_window.h"
 #include "documents/doc_query_dialog.h"
@@ -41,19 +46,6 @@ namespace qv::docs {
 /// statement check, its menu action and the list window behind it.
 void registerFamily(const DocFamily &family);
 
-
-/// The family's query dialog (its class when it names one), parent `parent`.
-DocQueryDialog *makeQueryDialog(const DocFamily &family, DocQueryDialog::Run run, QWidget *parent);
-/// The family's settings window.
-DocSettingsDialog *makeSettingsDialog(const DocFamily &family, QWidget *parent);
-/// The family's line import.
-DocImportDialog *makeImportDialog(const DocFamily &family, QWidget *parent);
-/// 导入 of `window`: the family's line import into the window's lines, priced
-/// with the window's discount box (the family's DocKind::importLines).
-void runFamilyImport(const DocFamily &family, DocEditWindow *window);
-/// 导入 of `window` through `dialog` (deleted when it closes): the lines of
-/// the window, priced by their pick target.
-void runWindowImport(DocImportDialog *dialog, DocEditWindow *window);
 
 // --- factories of the classes that carry the Parts' names ------------------------------
 

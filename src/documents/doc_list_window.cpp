@@ -1,6 +1,7 @@
 #include "documents/doc_list_window.h"
 
-#include "documents/doc_family.h"
+#include "documents/doc_edit_window.h"
+#include "documents/doc_family_dialogs.h"
 #include "documents/doc_state.h"
 #include "documents/doc_window_answers.h"
 #include "goods/sp_sp01.h"

@@ -10,11 +10,12 @@
 // classes named after a family's list (Tsp_cgjhgl_frm …) only hand it their
 // family.
 //
-// The edit windows work through it: they save the header and then ask the list
-// to stand on the saved document (showSaved), approve through
-// SpeedButton60Click and print through N60Click.
+// The edit windows work through it (DocListLink): they save the header and
+// then ask the list to stand on the saved document (showSaved), show a step
+// (showStepped) and print through N60Click.
 #include "documents/doc_columns.h"
 #include "documents/doc_list_body.h"
+#include "documents/doc_list_link.h"
 #include "documents/doc_family_descriptor.h"
 #include "shell/doc_kind.h"
 #include "shell/mdichild.h"
@@ -46,7 +47,7 @@ class DocListWindow;
 
 
 
-class DocListWindow : public MdiChild {
+class DocListWindow : public MdiChild, public DocListLink {
     Q_OBJECT
 public:
     /// The list of `family`: its listName ("sp_cgjhgl_frm") is the key of
@@ -57,9 +58,10 @@ public:
 
     const qv::DocKind &kind() const;
     const DocFamily &family() const;
+    QObject *linkObject() override { return this; }
 
     /// ADOQuery1: the header rows the list shows.
-    qv::Dataset *headerQuery() const;
+    qv::Dataset *headerQuery() const override;
     /// ClientDataSet1: the lines of the current header.
     qv::Dataset *lineQuery() const;
     /// ADOQuery3: the payment rows of the current header (open only for a
@@ -67,7 +69,7 @@ public:
     qv::Dataset *paymentQuery() const;
     /// The second lines of the current document (DocKind::lineTable2, shown
     /// in DBGridEh3); null for a kind without them.
-    qv::Dataset *secondLinesQuery() const;
+    qv::Dataset *secondLinesQuery() const override;
     /// The list has a lines grid (its kind has a line table).
     bool hasLines() const;
     /// The list has the payments grid (its kind has a payment table).
@@ -75,7 +77,7 @@ public:
 
     /// Replaces the header query (query dialogs, 最近, 全部, the edit window's
     /// print re-read) and opens it; the lines follow the current row.
-    void reopenHeader(const QString &sql, const QVariantMap &params = {});
+    void reopenHeader(const QString &sql, const QVariantMap &params = {}) override;
     /// After an edit window saved `djbh` (the key column's value, keyColumn):
     /// only that row is read again and the
     /// list stands on it as stored (a new document joins the list at its top);
@@ -83,11 +85,11 @@ public:
     /// `stored`, when given, is the row as the save stored it: nothing is read again.
     /// `created`: the save drew the document's number, so it is not among the
     /// rows shown and goes to the top without a search through them.
-    bool showSaved(const QString &djbh, const QVariantMap &stored = {}, bool created = false);
+    bool showSaved(const QString &djbh, const QVariantMap &stored = {}, bool created = false) override;
     /// After a step on `djbh` outside the list (the edit window's 审核): the
     /// stored `row` goes into the list where it stands on the document;
     /// otherwise (or with an empty row) the document is read again as after a save.
-    void showStepped(const QString &djbh, const QVariantMap &row);
+    void showStepped(const QString &djbh, const QVariantMap &row) override;
 
     // --- handlers (public: the edit windows and tests call them) ------------
     void SpeedButton66Click(); ///< 最近
@@ -103,7 +105,7 @@ public:
     void SpeedButton7Click();  ///< 反审
     void SpeedButton8Click();  ///< 作废
     /// 打印: the current header row with its lines through the print template.
-    void N60Click();
+    void N60Click() override;
 
     // --- further handlers -----------------------------------------------------
     /// Loads the lines of the current header into ClientDataSet1 (not again

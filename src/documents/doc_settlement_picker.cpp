@@ -1,6 +1,6 @@
 #include "documents/doc_settlement_picker.h"
 
-#include "documents/doc_family.h"
+#include "documents/doc_family_descriptor.h"
 #include "documents/doc_list_window.h"
 #include "documents/doc_query_dialog.h"
 #include "documents/doc_source_picker.h"

@@ -1,7 +1,7 @@
 #include "documents/doc_source_picker.h"
 
 #include "documents/doc_edit_window.h"
-#include "documents/doc_family.h"
+#include "documents/doc_family_descriptor.h"
 #include "documents/doc_lines.h"
 #include "documents/doc_list_window.h"
 #include "documents/doc_state.h"

@@ -1,7 +1,6 @@
 #include "documents/doc_state.h"
 
 #include "documents/doc_save.h"
-#include "documents/doc_voucher.h"
 #include "platform/core/phase_clock.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"

@@ -40,11 +40,15 @@
 #include <functional>
 #include <stdexcept>
 
+struct NegativeStockSource;
+
 namespace qv {
 class Dataset;
 }
 
 namespace qv::docs {
+
+struct VoucherPolicy;
 
 enum class DocStep { Approve, Reverse, Void };
 
@@ -161,6 +165,33 @@ DocStepResult runStep(QSqlDatabase db, const qv::LoginContext &login, const qv::
 /// The same with hooks of the caller's own.
 DocStepResult runStep(QSqlDatabase db, const qv::LoginContext &login, const qv::DocKind &kind, DocStep step,
                       const QString &djbh, const DocAnswerer &answer, const DocStepHooks &hooks);
+
+// --- the kind's hooks: stock checks, the family's own part, the automatic
+// voucher (doc_step_hooks.cpp) ---------------------------------------------
+
+/// Approval: writes the approved voucher for cxyje of the locked row and
+/// books it on the document (ctx.row read again after it). Throws
+/// qv::Refusal with the policy's text.
+void writeAutoVoucher(DocStepContext &ctx, const VoucherPolicy &policy);
+/// Reversal and void: removes the voucher named in cwdh and takes its money
+/// back from the document. Throws qv::Refusal with the policy's text.
+void removeAutoVoucher(DocStepContext &ctx, const VoucherPolicy &policy);
+/// The question before a reversal or void removes the voucher ("由于此单据
+/// 自动生成了已审核的付款单…", key questions::voucher); true without a voucher.
+bool askAutoVoucher(DocStepContext &ctx, const VoucherPolicy &policy, DocStep step);
+
+/// The step hooks of `kind` from its declaration: the confirmation; for a
+/// kind that moves stock its stock question, the negative-line questions and
+/// the negative-stock check; the family's own part (kind.ownStep); the
+/// automatic voucher (kind.voucher) with its question. runStep uses them
+/// for every kind.
+DocStepHooks docStepHooks(const qv::DocKind &kind, DocStep step);
+
+/// The legs the negative-stock check of `step` reads for a document of
+/// `kind` (its warehouse, or each declared leg, in the direction the step
+/// moves it); empty when the kind's check is off (the warning switch, unless
+/// the kind checks always, by `login`'s settings).
+QList<NegativeStockSource> stepStockSources(const qv::LoginContext &login, const qv::DocKind &kind, DocStep step);
 
 /// The stored header row `djbh` of `table` (column names in lower case);
 /// empty when there is none. `lock`: select … for update (inside a transaction).

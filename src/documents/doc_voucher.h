@@ -6,9 +6,10 @@
 // configured by a VoucherPolicy and run by the database (doc_voucher_write
 // and doc_voucher_remove, db/routines/steps.sql): inside the step's one
 // server call, or on the locked row of a step the program holds in a
-// transaction of its own (a kind whose own step is C++).
-#include "documents/doc_state.h"
-#include "shell/sp_stock_public.h"
+// transaction of its own (a kind whose own step is C++). The step runs it
+// through its hooks (docStepHooks, doc_state.h); this header holds the
+// policy alone.
+#include "shell/doc_kind.h"
 
 #include <QString>
 
@@ -60,30 +61,7 @@ struct VoucherPolicy {
     static VoucherPolicy advanceReceiptOfOrder();
 };
 
-/// Approval: writes the approved voucher for cxyje of the locked row and
-/// books it on the document (ctx.row read again after it). Throws
-/// qv::Refusal with the policy's text.
-void writeAutoVoucher(DocStepContext &ctx, const VoucherPolicy &policy);
-/// Reversal and void: removes the voucher named in cwdh and takes its money
-/// back from the document. Throws qv::Refusal with the policy's text.
-void removeAutoVoucher(DocStepContext &ctx, const VoucherPolicy &policy);
 /// The policy as the database routines read it (JSON), with the kind's switch item.
 QString voucherJson(const VoucherPolicy &policy, const qv::DocKind &kind);
-/// The question before a reversal or void removes the voucher ("由于此单据
-/// 自动生成了已审核的付款单…", key questions::voucher); true without a voucher.
-bool askAutoVoucher(DocStepContext &ctx, const VoucherPolicy &policy, DocStep step);
-
-/// The step hooks of `kind` from its declaration: the confirmation; for a
-/// kind that moves stock its stock question, the negative-line questions and
-/// the negative-stock check; the family's own part (kind.ownStep); the
-/// automatic voucher (kind.voucher) with its question. runStep uses them
-/// for every kind.
-DocStepHooks docStepHooks(const qv::DocKind &kind, DocStep step);
-
-/// The legs the negative-stock check of `step` reads for a document of
-/// `kind` (its warehouse, or each declared leg, in the direction the step
-/// moves it); empty when the kind's check is off (the warning switch, unless
-/// the kind checks always, by `login`'s settings).
-QList<NegativeStockSource> stepStockSources(const qv::LoginContext &login, const qv::DocKind &kind, DocStep step);
 
 } // namespace qv::docs

@@ -467,7 +467,7 @@ TEST_F(PurchaseList, OpenersHandTheEditWindowTheListsRows)
     struct Seen {
         QString cls{}, lx{};
         qv::Dataset *header = nullptr, *lines = nullptr;
-        qv::docs::DocListWindow *list = nullptr;
+        qv::docs::DocListLink *list = nullptr;
     };
     QList<Seen> seen;
     rec().onModal = [&seen](QDialog *d) {

@@ -1,0 +1,56 @@
+#pragma once
+// DocListLink — what an edit window needs of the list window that opened it:
+// the list stands on a saved or stepped document, and prints the document
+// through its header query. DocListWindow implements it; the edit window
+// knows the list only through this, so it does not include the list's header.
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+
+class QObject;
+
+namespace qv {
+class Dataset;
+}
+
+namespace qv::docs {
+
+class DocListLink {
+public:
+    /// The list window itself, watched by DocListLinkPtr while an edit window holds it.
+    virtual QObject *linkObject() = 0;
+    /// The header rows the list shows (ADOQuery1).
+    virtual qv::Dataset *headerQuery() const = 0;
+    /// The second lines of the current document, or null.
+    virtual qv::Dataset *secondLinesQuery() const = 0;
+    /// Replaces the header query and opens it.
+    virtual void reopenHeader(const QString &sql, const QVariantMap &params = {}) = 0;
+    /// After a save of `djbh`: the list stands on it as stored.
+    virtual bool showSaved(const QString &djbh, const QVariantMap &stored = {}, bool created = false) = 0;
+    /// After a step on `djbh` outside the list: the stored `row` goes into the list.
+    virtual void showStepped(const QString &djbh, const QVariantMap &row) = 0;
+    /// 打印 of the current header row.
+    virtual void N60Click() = 0;
+
+protected:
+    ~DocListLink() = default;
+};
+
+/// A list link that turns null when its list window is destroyed (as a
+/// QPointer does for a QObject).
+class DocListLinkPtr {
+public:
+    DocListLinkPtr() = default;
+    DocListLinkPtr(DocListLink *link) : m_link(link), m_object(link ? link->linkObject() : nullptr) {}
+
+    DocListLink *get() const { return m_object ? m_link : nullptr; }
+    DocListLink *operator->() const { return get(); }
+    operator DocListLink *() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+
+private:
+    DocListLink *m_link = nullptr;
+    QPointer<QObject> m_object;
+};
+
+} // namespace qv::docs
