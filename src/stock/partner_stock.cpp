@@ -42,7 +42,11 @@ const StockMove *partnerStockMove(const QString &code)
     return nullptr;
 }
 
-docs::DocFamily partnerStockFamily(const StockMove &move) { return stockMoveListFamily(move, {}); }
+docs::DocFamily partnerStockFamily(const StockMove &move)
+{
+    // the rows live as long as the program: the edit configuration may keep one
+    return stockMoveListFamily(move, [&move] { return stockMoveEditConfig(move); });
+}
 
 void registerPartnerStockFamilies()
 {

@@ -15,8 +15,9 @@ namespace qv::stock {
 const QList<StockMove> &partnerStockMoves();
 /// The row of kind `code` ("jrd"), or null.
 const StockMove *partnerStockMove(const QString &code);
-/// The family of `move`: its list window, its documents approved, reversed,
-/// voided, deleted, printed and exported there.
+/// The family of `move`: its list window, its documents added, changed and
+/// viewed in the edit window, approved, reversed, voided, deleted, printed
+/// and exported there.
 docs::DocFamily partnerStockFamily(const StockMove &move);
 /// Registers the eight families with the windows.
 void registerPartnerStockFamilies();

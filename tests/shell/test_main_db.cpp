@@ -4,6 +4,7 @@
 #include "help_checks.h"
 #include "shell_fixture.h"
 
+#include "shell/mdichild.h"
 #include "shell/menutable.h"
 
 #include "platform/grid/datagrid.h"
@@ -145,7 +146,10 @@ TEST_F(MainDbTest, EveryEnabledActionOpensItsWindow)
         switch (info.kind) {
         case qv::ActionKind::Mdi: {
             const QMdiSubWindow *active = main->mdiArea()->activeSubWindow();
-            ok = active && QString::fromLatin1(active->metaObject()->className()) == cls;
+            // a frame class shown for a declared class announces that one
+            const auto *child = qobject_cast<const MdiChild *>(active);
+            ok = active && (child ? child->key().section(QLatin1Char('|'), 0, 0)
+                                  : QString::fromLatin1(active->metaObject()->className())) == cls;
             if (ok)
                 checkHelp(main->mdiArea()->activeSubWindow(), info);
             break;

@@ -189,11 +189,14 @@ TEST_F(PartnerStockList, TheMenuOpensEveryList)
     }
 }
 
-// An empty list refuses every step; the windows still to come stay disabled.
-TEST_F(PartnerStockList, EmptyListAndUndeclaredWindows)
+// An empty list refuses every step; the query and settings windows, still
+// to come, stay disabled while the edit window opens.
+TEST_F(PartnerStockList, EmptyListAndTheWindowsStillToCome)
 {
     DocListWindow *w = open("jcd");
-    for (QToolButton *b : {w->SpeedButton2, w->SpeedButton3, w->SpeedButton82, w->SpeedButton5, w->SpeedButton12})
+    for (QToolButton *b : {w->SpeedButton2, w->SpeedButton3, w->SpeedButton82})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    for (QToolButton *b : {w->SpeedButton5, w->SpeedButton12})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     w->SpeedButton3Click();
     w->SpeedButton4Click();
