@@ -10,7 +10,9 @@
 // requisition (KS) of 1, 20 or 200 lines approved and reversed through the
 // step service (runStep), and one of 200 lines through lld_sh and lld_fs
 // alone, against the same stock, history, line records and flags written by
-// hand in one transaction each, in the same run.
+// hand in one transaction each, in the same run. (d) A 借出单 of 20 and 200
+// lines approved and reversed through jcd_sh and jcd_fs, beside the same rows
+// written by hand.
 #include "bench_support.h"
 
 #include "documents/doc_questions.h"
@@ -115,35 +117,89 @@ void floorDocument(const QStringList &goods)
     tx.commit();
 }
 
-// An issue of 200 lines approved and reversed through spck_sh and spck_fs
-// alone, each in its own transaction; the round trips of both as a counter.
-void BM_PostingApproveReverse(benchmark::State &state)
+// A document of kind `kind` numbered `djbh` from warehouse 01 with one line
+// of 2 of each of `lines` goods (header and lines tables sp_<kind>b, sp_<kind>jlb).
+void stockDocument(const QString &kind, const QString &djbh, int lines)
 {
     QSqlDatabase c = db();
-    const QString djbh = QStringLiteral("KC9912310001");
-    {
-        qv::Transaction tx(c);
-        qv::exec(c, QStringLiteral("insert into sp_spckb (djbh, kdrq, ckbh, ckmc, ze) values"
-                                   " (:d, current_date, '01', '主仓库', 0)"),
-                 {{"d", djbh}});
-        qv::exec(c, QStringLiteral("insert into sp_spckjlb (djbh, spbh, spmc, spdwmc, sl, dj, je)"
-                                   " select :d, spbh, spmc, spdwmc, 2, spsj, 2 * spsj from sp_spb"
-                                   " where spbh = any(string_to_array(:g, ',')::citext[])"),
-                 {{"d", djbh}, {"g", qvbench::floorGoods(2000000, 200).join(QLatin1Char(','))}});
-        tx.commit();
-    }
+    qv::Transaction tx(c);
+    qv::exec(c, QStringLiteral("insert into %1 (djbh, kdrq, ckbh, ckmc, ze) values (:d, current_date, '01', '主仓库', 0)")
+                    .arg(qv::quoteIdent(QStringLiteral("sp_%1b").arg(kind))),
+             {{"d", djbh}});
+    qv::exec(c, QStringLiteral("insert into %1 (djbh, spbh, spmc, spdwmc, sl, dj, je)"
+                               " select :d, spbh, spmc, spdwmc, 2, spsj, 2 * spsj from sp_spb"
+                               " where spbh = any(string_to_array(:g, ',')::citext[])")
+                    .arg(qv::quoteIdent(QStringLiteral("sp_%1jlb").arg(kind))),
+             {{"d", djbh}, {"g", qvbench::floorGoods(2000000, lines).join(QLatin1Char(','))}});
+    tx.commit();
+}
+
+// A document of range(0) lines of kind `kind` approved and reversed through
+// its posting functions <kind>_sh and <kind>_fs alone, each in its own
+// transaction; the round trips of both as a counter.
+void BM_PostingApproveReverse(benchmark::State &state, const char *kind, const char *djbh)
+{
+    QSqlDatabase c = db();
+    const QString k = QString::fromLatin1(kind), d = QString::fromLatin1(djbh) + QString::number(state.range(0));
+    stockDocument(k, d, int(state.range(0)));
     qvbench::RoundTrips trips;
     for (auto _ : state) {
         trips.lap();
-        for (const char *proc : {"spck_sh", "spck_fs"}) {
+        for (const char *step : {"_sh", "_fs"}) {
             qv::Transaction tx(c);
-            qv::callPosting(c, QString::fromLatin1(proc), {djbh});
+            qv::callPosting(c, k + QLatin1String(step), {d});
             tx.commit();
         }
         state.counters["trips"] = double(trips.lap());
     }
 }
-BENCHMARK(BM_PostingApproveReverse)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
+BENCHMARK_CAPTURE(BM_PostingApproveReverse, spck, "spck", "KC99123100")
+    ->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
+BENCHMARK_CAPTURE(BM_PostingApproveReverse, jcd, "jcd", "KD99123100")
+    ->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
+
+// The floor of the 借出单's approval and reversal: the rows jcd_sh and jcd_fs
+// change (stock, history, the lines' posting record, the header's state),
+// written by hand in one transaction each.
+void BM_LendingApproveReverseFloor(benchmark::State &state)
+{
+    QSqlDatabase c = db();
+    const QString d = QStringLiteral("KD99123199") + QString::number(state.range(0));
+    stockDocument(QStringLiteral("jcd"), d, int(state.range(0)));
+    qvbench::RoundTrips trips;
+    for (auto _ : state) {
+        trips.lap();
+        for (int sign : {-1, 1}) {
+            qv::Transaction tx(c);
+            const QVariantMap p{{"d", d}, {"s", sign}};
+            qv::exec(c, QStringLiteral("select id from sp_jcdb where djbh = :d for update"), {{"d", d}});
+            qv::exec(c, QStringLiteral("update sp_spkcb as k set kcsl = k.kcsl + :s * l.sl,"
+                                       " cksl = k.cksl - least(:s, 0) * l.sl, rksl = k.rksl + greatest(:s, 0) * l.sl"
+                                       " from sp_jcdjlb as l where l.djbh = :d and k.ckbh = '01' and k.spbh = l.spbh"),
+                     p);
+            qv::exec(c, QStringLiteral(
+                            "insert into sp_spkclslsb (ckbh, ckmc, djlx, djbh, kdrq, cz, spbh, ykcsl, hkcsl, rksl, cksl,"
+                            " ykcdj, hkcdj)"
+                            " select '01', '主仓库', '借出单', :d, current_date, case when :s < 0 then '审核' else '反审'"
+                            " end, l.spbh, k.kcsl - :s * l.sl, k.kcsl, greatest(:s, 0) * l.sl, -least(:s, 0) * l.sl,"
+                            " k.kcdj, k.kcdj"
+                            " from sp_jcdjlb as l join sp_spkcb as k on k.ckbh = '01' and k.spbh = l.spbh"
+                            " where l.djbh = :d"),
+                     p);
+            qv::exec(c, QStringLiteral("update sp_jcdjlb as l set gz_kcsl = case when :s < 0 then l.sl end,"
+                                       " gz_ykcdj = k.kcdj, gz_hkcdj = k.kcdj, gz_hkcsl = k.kcsl from sp_spkcb as k"
+                                       " where l.djbh = :d and k.ckbh = '01' and k.spbh = l.spbh"),
+                     p);
+            qv::exec(c, QStringLiteral("update sp_jcdb set sfsh = case when :s < 0 then 'Y' else 'N' end"
+                                       " where djbh = :d"),
+                     p);
+            tx.commit();
+        }
+        state.counters["trips"] = double(trips.lap());
+    }
+}
+BENCHMARK(BM_LendingApproveReverseFloor)
+    ->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
 
 // (c) a material requisition: its kind and a saved KS of `lines` lines of 2
 // each, taken from the floor's goods of `iteration`.

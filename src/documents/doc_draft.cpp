@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 #include <stdexcept>
@@ -31,16 +32,26 @@ QString numberText(const QVariant &v, const QString &mask)
     return qv::formatFloat(mask, v.toDouble());
 }
 
-/// The contact's id in "name[id]", or nullopt when the text holds none.
-std::optional<qlonglong> contactId(const QString &text)
+/// The contact's id: the number the window keeps beside the contact's text,
+/// else the one ending the text "name[id]" (a name may hold brackets of its
+/// own); nullopt when there is none.
+std::optional<qlonglong> contactId(const DocDraft &draft, const HeaderField &f)
 {
-    const int open = text.indexOf(QLatin1Char('['));
-    const int close = text.indexOf(QLatin1Char(']'));
+    const QString kept = draft.codes.value(f.name);
+    if (kept.isEmpty())
+        return contactIdOfText(draft.value(f.name));
     bool ok = false;
-    const qlonglong id = open >= 0 && close > open ? text.mid(open + 1, close - open - 1).toLongLong(&ok) : 0;
+    const qlonglong id = kept.toLongLong(&ok);
     if (!ok)
         return std::nullopt;
     return id;
+}
+
+/// The contact's name: its text "name[id]" less the id.
+QString contactName(const QString &text, qlonglong id)
+{
+    const QString suffix = QLatin1Char('[') + QString::number(id) + QLatin1Char(']');
+    return text.endsWith(suffix) ? text.chopped(suffix.size()) : text;
 }
 
 /// The checks of one draft: the declaration, the draft and what is known.
@@ -351,7 +362,7 @@ private:
         const QString missing = QStringLiteral("没有这个联系人,请从下拉框中选择!");
         if (m_look.contactItems && !m_look.contactItems->contains(t))
             refuse(missing, f->name);
-        const std::optional<qlonglong> id = contactId(t);
+        const std::optional<qlonglong> id = contactId(m_draft, *f);
         if (!id)
             refuse(QStringLiteral("分解联系人编号时出现错误!"), f->name);
         const HeaderField *party = byKind(FieldKind::Party);
@@ -686,6 +697,17 @@ std::optional<QString> registerCode(QSqlDatabase db, const HeaderField &f, const
     return v.toString();
 }
 
+std::optional<qlonglong> contactIdOfText(const QString &text)
+{
+    static const QRegularExpression tail(QStringLiteral("\\[(\\d+)\\]$"));
+    const QRegularExpressionMatch m = tail.match(text);
+    bool ok = false;
+    const qlonglong id = m.hasMatch() ? m.captured(1).toLongLong(&ok) : 0;
+    if (!ok)
+        return std::nullopt;
+    return id;
+}
+
 std::optional<qv::Refusal> checkDocument(QSqlDatabase db, const qv::LoginContext &login, const DocEditConfig &config,
                                          DocDraft &draft, double total, const DocAnswerer &answer, DocLookups &lookups)
 {
@@ -783,8 +805,8 @@ DocRecord recordOf(QSqlDatabase db, const qv::LoginContext &login, const DocEdit
             break;
         case FieldKind::Contact: {
             // the contact's id is a number: a text that is none names no contact
-            const std::optional<qlonglong> id = contactId(text);
-            cols.insert(f.column, id ? text.left(text.indexOf(QLatin1Char('['))) : QString());
+            const std::optional<qlonglong> id = contactId(draft, f);
+            cols.insert(f.column, id ? contactName(text, *id) : QString());
             cols.insert(f.codeColumn, id ? QString::number(*id) : QString());
             break;
         }

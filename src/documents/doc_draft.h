@@ -96,6 +96,10 @@ struct DocLookups {
 std::optional<qv::Refusal> checkDocument(QSqlDatabase db, const qv::LoginContext &login, const DocEditConfig &config,
                                          DocDraft &draft, double total, const DocAnswerer &answer, DocLookups &lookups);
 
+/// The contact's id ending its text "name[id]" (a name may hold brackets
+/// of its own), or nothing.
+std::optional<qlonglong> contactIdOfText(const QString &text);
+
 /// The lines' own checks: a goods number and a unit on every line, then
 /// the attributes `required` (field, title) filled. The refusal names the
 /// line it points at, or nothing.

@@ -821,10 +821,15 @@ bool DocEditWindow::FormShow()
         } catch (const qv::DbError &) {
             return fail(QStringLiteral("加载默认信息时出现错误"));
         }
+        bool found = false;
         try {
-            get_data();
+            found = get_data();
         } catch (const qv::DbError &) {
             return fail(QStringLiteral("加载单据信息时出现错误"));
+        }
+        if (!found) {
+            QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+            return false;
         }
     }
 
@@ -1030,7 +1035,7 @@ void DocEditWindow::clear_dj_data()
     updateShownFields();
 }
 
-void DocEditWindow::get_data()
+bool DocEditWindow::get_data()
 {
     const QString djbh = ADOQuery_gd_temp ? ADOQuery_gd_temp->str(QStringLiteral("djbh")) : QString();
     QSqlQuery q = qv::exec(qv::conn(),
@@ -1038,6 +1043,10 @@ void DocEditWindow::get_data()
                                .arg(qv::quoteIdent(d->config.kind.headerTable)),
                            {{"djbh", djbh}});
     const bool found = q.next();
+    if (!found) { // deleted since the list read it: nothing to show or to save
+        qv::showInfo(QStringLiteral("无此单据,可能已被删除,请重新打开试试!"), this);
+        return false;
+    }
     const QSqlRecord r = q.record();
     auto value = [&](const QString &column) { return found ? r.value(column) : QVariant(); };
 
@@ -1125,6 +1134,7 @@ void DocEditWindow::get_data()
         if (!f.shownWhen.isEmpty() && d->boxes.value(f.name)->isHidden())
             d->setText(f, QString());
     jf_k();
+    return true;
 }
 
 bool DocEditWindow::fieldShownNow(const HeaderField &f) const
@@ -1303,6 +1313,7 @@ void DocEditWindow::fillContacts()
     if (!c || !supplier)
         return;
     QStringList items;
+    QVariantList ids;
     QSqlQuery q = qv::exec(qv::conn(), QStringLiteral("select id, xm from sp_wldw_lxrb where wldwbh = :b order by xm"),
                            {{"b", d->text(*supplier)}});
     d->look.contactsOf = d->text(*supplier);
@@ -1310,9 +1321,13 @@ void DocEditWindow::fillContacts()
     while (q.next()) {
         d->look.contactIds.insert(q.value(0).toLongLong());
         items << q.value(1).toString() + QLatin1Char('[') + q.value(0).toString() + QLatin1Char(']');
+        ids << q.value(0).toLongLong();
     }
     QComboBox *box = d->combo(c->name);
     setItemsKeepingText(box, items);
+    // each item keeps its contact's id: the text is only what the operator reads
+    for (int i = 0; i < ids.size(); ++i)
+        box->setItemData(i, ids.at(i));
     if (!box->currentText().isEmpty() && !items.contains(box->currentText())) {
         d->loading = true;
         box->setEditText(QString());
@@ -1335,21 +1350,29 @@ void DocEditWindow::ComboBox51Change()
             if (f.kind == FieldKind::ContactCopy)
                 d->setText(f, QString());
     };
-    if (!comboItems(box).contains(text)) {
+    const int item = box->findText(text);
+    if (item < 0) {
         clearCopies();
         return;
     }
-    const int open = text.indexOf(QLatin1Char('['));
-    const int close = text.indexOf(QLatin1Char(']'));
-    bool ok = false;
-    const qlonglong id = open >= 0 && close > open ? text.mid(open + 1, close - open - 1).toLongLong(&ok) : 0;
-    if (!ok) {
+    // the id the item keeps, else the one its text ends with
+    const QVariant kept = box->itemData(item);
+    std::optional<qlonglong> id;
+    if (!kept.isValid()) {
+        id = contactIdOfText(text);
+    } else {
+        bool ok = false;
+        const qlonglong v = kept.toLongLong(&ok);
+        if (ok)
+            id = v;
+    }
+    if (!id) {
         qv::showInfo(QStringLiteral("分解联系人编号时出现错误!"), this);
         return;
     }
     try {
         QSqlQuery q = qv::exec(qv::conn(), QStringLiteral("select * from sp_wldw_lxrb where id = :id limit 1"),
-                               {{"id", id}});
+                               {{"id", *id}});
         const bool found = q.next();
         for (const HeaderField &f : d->config.fields)
             if (f.kind == FieldKind::ContactCopy)
@@ -1532,6 +1555,12 @@ DocDraft DocEditWindow::draft() const
             out.codes.insert(f.name, d->deptCode);
         else if (f.kind == FieldKind::PartyCopy && !f.codeColumn.isEmpty())
             out.codes.insert(f.name, d->partyCodes.value(f.name));
+        else if (f.kind == FieldKind::Contact) {
+            // the id of the list item the text names, if any
+            const QComboBox *box = d->combo(f.name);
+            if (const int item = box->findText(box->currentText()); item >= 0 && box->itemData(item).isValid())
+                out.codes.insert(f.name, box->itemData(item).toString());
+        }
     }
     out.lines = d->part->lineRows();
     if (d->lines2)
@@ -1781,7 +1810,10 @@ void DocEditWindow::stepDocument(bool forward)
                 reject();
                 return;
             }
-            get_data();
+            if (!get_data()) {
+                reject();
+                return;
+            }
         }
     } catch (const qv::DbError &) {
         qv::showInfo(QStringLiteral("出现错误") + kLoadFailTail, this);

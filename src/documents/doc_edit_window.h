@@ -100,7 +100,9 @@ public:
     bool FormShow();
     void get_dj_sz();      ///< applies the settings rows; throws qv::DbError
     void clear_dj_data();  ///< an empty document
-    void get_data();       ///< the document of ADOQuery_gd_temp's current row; throws qv::DbError
+    /// The document of ADOQuery_gd_temp's current row; throws qv::DbError.
+    /// False, after its message, when the document is no longer stored.
+    bool get_data();
     void SpeedButton4Click();  ///< 退出
     void SpeedButton59Click(); ///< 退出 (look mode)
     void SpeedButton57Click(); ///< 上一笔

@@ -50,14 +50,14 @@ LinePrice priceLine(const qv::Dataset &goods, const PickTarget &target)
     const QString &source = target.pricing.priceSource;
     if (const QString column = priceColumn(source); !column.isEmpty()) {
         out.price = stored(goods, column);
-    } else if (source == QLatin1String("7")) {
-        out.price = QStringLiteral("0");
     } else if (source == QLatin1String("8")) {
         out.price = stock_price(target.warehouse, goods.str(QStringLiteral("spbh")));
         bool ok = false;
         qv::parseNumber(out.price, &ok);
         if (!ok)
             throw qv::Refusal(QString());
+    } else { // "7", and a code of no source: no price
+        out.price = QStringLiteral("0");
     }
     out.discount = discountOf(goods, target);
     return out;

@@ -18,8 +18,8 @@ namespace qv::docs {
 /// link's) replace them.
 struct LinePrice {
     /// As the price source gives it, the goods column as stored ("3.5"); empty
-    /// when the source gives none (no such source, or the goods has no such
-    /// price). Source "7" gives "0".
+    /// when the goods has no such price. Source "7", and a code that names
+    /// no source, give "0".
     QString price;
     /// By the discount rule ("1" when none applies); empty only when rule "2"
     /// names an empty uniform discount.

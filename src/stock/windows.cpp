@@ -3,6 +3,7 @@
 // warehouses' stocktake state and the goods structures.
 #include "shell/actionregistry.h"
 #include "stock/assembly.h"
+#include "stock/partner_stock.h"
 #include "stock/sp_pdkqygb.h"
 #include "stock/slips.h"
 #include "stock/sp_spgz.h"
@@ -14,6 +15,7 @@ void qv_register_stock_windows()
 {
     qv::docs::registerFamily(qv::stock::otherReceiptFamily());
     qv::docs::registerFamily(qv::stock::otherIssueFamily());
+    qv::stock::registerPartnerStockFamilies();
     qv::docs::registerFamily(qv::stock::stockAdjustmentFamily());
     qv::docs::registerFamily(qv::stock::stockTransferFamily());
     qv::docs::registerFamily(qv::stock::stocktakeFamily());

@@ -408,7 +408,7 @@ TEST_P(GoodsLinks, ChosenLinksBecomeDocumentLines)
     }
     EXPECT_EQ(lines.recordCount(), 4);
 
-    // A disabled goods, a price source that prices nothing, a mode that writes no line.
+    // A disabled goods, a price code of no source (priced 0, as "7"), a mode that writes no line.
     ASSERT_TRUE(r->ADOQuery1.locate(QStringLiteral("spbh"), {QStringLiteral("SP0003")}));
     rec().clear();
     r->SpeedButton55Click();
@@ -418,8 +418,9 @@ TEST_P(GoodsLinks, ChosenLinksBecomeDocumentLines)
     r->SpeedButton55Click();
     r->setTarget(callerTarget(0));
     r->SpeedButton55Click();
-    EXPECT_EQ(rec().texts(), (QStringList{"此商品信息已停用!", "添加商品信息时出现错误!"}));
-    EXPECT_EQ(lines.recordCount(), 4);
+    EXPECT_EQ(rec().texts(), (QStringList{"此商品信息已停用!"}));
+    ASSERT_EQ(lines.recordCount(), 5);
+    EXPECT_EQ(at(4, "spbh") + "=" + at(4, "dj"), "SP0002=0");
     EXPECT_EQ(lines.state(), qv::Dataset::Browse);
 }
 

@@ -212,7 +212,7 @@ TEST_F(GoodsPicker, PriceDiscountAndAmountOfADocumentLine)
         {"SP0004", "6", "2", "0.5", "0.7", "1", "8", "1", "8.00"},  // never discounted
         {"SP0004", "6", "4", "", "0.7", "1", "8", "1", "8.00"},
         {"SP0001", "7", "1", "", "", "3", "0", "1", "0.00"},
-        {"SP0001", "9", "1", "", "", "3", "", "1", "0.00"},         // unknown source: dj untouched
+        {"SP0001", "9", "1", "", "", "3", "0", "1", "0.00"},        // a code of no source: 0, as "7"
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.spbh) + " " + c.source + " " + c.rule);

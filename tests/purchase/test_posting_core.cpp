@@ -27,8 +27,9 @@ class PostingKinds : public PurchaseDb {
 TEST_F(PostingKinds, EveryKindsStepsAreStaticSqlMadeFromItsRow)
 {
     EXPECT_EQ(rows("select kind from doc_postings order by kind"),
-              (QStringList{"cgdd", "cghh", "cgjh", "cgth", "kctz", "lld", "llghd", "lyd", "lyghd", "posxs", "scrk",
-                           "spck", "spdb", "sppd", "sprk", "xsch", "xsdd", "xshh", "xsth", "zzycx"}));
+              (QStringList{"cgdd", "cghh", "cgjh", "cgth", "hzd", "jcd", "jcghd", "jrd", "jrghd", "kctz", "lld", "llghd",
+                           "lyd", "lyghd", "posxs", "scrk", "spck", "spdb", "sppd", "sprk", "wfjgck", "wfjgrk", "xsch",
+                           "xsdd", "xshh", "xsth", "zsd", "zzycx"}));
     // name of each function the rows make = whether its text is the generator's
     const QString made =
         "select p.proname::text || '=' || (strpos(g.text, p.prosrc) > 0)::text"
@@ -46,7 +47,7 @@ TEST_F(PostingKinds, EveryKindsStepsAreStaticSqlMadeFromItsRow)
     const QStringList before = rows(made);
     // the kinds' four functions, the bookings on sources, the stock posting
     // of each line table and of the assembly's two tables together
-    EXPECT_EQ(before.size(), 20 * 4 + 9 + 14 + 1);
+    EXPECT_EQ(before.size(), 28 * 4 + 9 + 22 + 1);
     EXPECT_TRUE(before.filter("=false").isEmpty()) << before.join(' ').toStdString();
     EXPECT_EQ(rows("select p.proname from pg_proc as p where p.pronamespace = current_schema()::regnamespace"
                    " and (p.proname ~ '^[a-z]+_(sh|fs|zf|post)$' or p.proname ~ '__')"

@@ -229,13 +229,13 @@ TEST_F(ReportServices, UnreadableTemplatesAndBrokenConnectionsAreReported)
 
 TEST_F(ReportServices, DesignerSaveCreatesTheRowThenKeepsTheInitialTemplate)
 {
-    ASSERT_TRUE(load("sp_jrdgl_frm"));
+    ASSERT_TRUE(load("sp_unshipped_frm"));
     // nothing is designed: the save does nothing
     EXPECT_FALSE(host->frxDesigner1SaveReport(host->frxReport1, false));
     EXPECT_TRUE(rec().modalClasses.isEmpty());
 
-    design_report_id = QStringLiteral("sp_jrdgl_frm");
-    design_report_caption = QStringLiteral("借入单管理");
+    design_report_id = QStringLiteral("sp_unshipped_frm");
+    design_report_caption = QStringLiteral("未发布报表");
     rec().onModal = [](QDialog *d) {
         auto *dlg = qobject_cast<Tsp_reportsave_frm *>(d);
         EXPECT_NE(dlg, nullptr);
@@ -245,8 +245,8 @@ TEST_F(ReportServices, DesignerSaveCreatesTheRowThenKeepsTheInitialTemplate)
     };
     const QByteArray first = host->frxReport1->saveToBytes();
     EXPECT_TRUE(host->frxDesigner1SaveReport(host->frxReport1, false));
-    QVariantMap r = row("sp_jrdgl_frm");
-    EXPECT_EQ(r["bbmc"].toString(), QStringLiteral("借入单管理"));
+    QVariantMap r = row("sp_unshipped_frm");
+    EXPECT_EQ(r["bbmc"].toString(), QStringLiteral("未发布报表"));
     EXPECT_EQ(r["zdybb"].toByteArray(), first);
     EXPECT_EQ(r["mrbb"].toByteArray(), first);
     EXPECT_EQ(r["cj_rbh"].toString(), "00001");
@@ -257,20 +257,20 @@ TEST_F(ReportServices, DesignerSaveCreatesTheRowThenKeepsTheInitialTemplate)
     host->frxReport1->setObjectText("YMemo100", QStringLiteral("改过"));
     const QByteArray second = host->frxReport1->saveToBytes();
     EXPECT_TRUE(host->frxDesigner1SaveReport(host->frxReport1, true));
-    r = row("sp_jrdgl_frm");
+    r = row("sp_unshipped_frm");
     EXPECT_EQ(r["zdybb"].toByteArray(), second);
     EXPECT_EQ(r["mrbb"].toByteArray(), first);
-    EXPECT_EQ(scalar(db(), "select count(*) from sp_reportb where bbbh in ('sp_jrdgl_frm', 'sp_none_frm')").toInt(), 1);
+    EXPECT_EQ(scalar(db(), "select count(*) from sp_reportb where bbbh in ('sp_unshipped_frm', 'sp_none_frm')").toInt(), 1);
 
     // restore brings back the first saved version
     cur_user = {QStringLiteral("00002"), QStringLiteral("李四"), QString()};
-    EXPECT_TRUE(restore_report("sp_jrdgl_frm"));
-    r = row("sp_jrdgl_frm");
+    EXPECT_TRUE(restore_report("sp_unshipped_frm"));
+    r = row("sp_unshipped_frm");
     EXPECT_EQ(r["zdybb"].toByteArray(), first);
     EXPECT_EQ(r["cj_rxm"].toString(), QStringLiteral("李四"));
     // a key without a row changes nothing and still succeeds
     EXPECT_TRUE(restore_report("sp_none_frm"));
-    EXPECT_EQ(scalar(db(), "select count(*) from sp_reportb where bbbh in ('sp_jrdgl_frm', 'sp_none_frm')").toInt(), 1);
+    EXPECT_EQ(scalar(db(), "select count(*) from sp_reportb where bbbh in ('sp_unshipped_frm', 'sp_none_frm')").toInt(), 1);
     EXPECT_TRUE(rec().messages.isEmpty());
 }
 

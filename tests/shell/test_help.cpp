@@ -120,7 +120,10 @@ TEST(HelpPages, EveryRegisteredFamilyHasASectionOfItsWorkflow)
     ASSERT_GE(families.size(), 6);
     QStringList faults;
     for (const qv::docs::DocFamily *f : families) {
-        for (const QString &topic : {f->kind.helpTopic, f->settings.helpTopic}) {
+        QStringList topics{f->kind.helpTopic};
+        if (!f->settings.rows.isEmpty() || f->makeSettingsDialog) // a family without settings has no such topic
+            topics << f->settings.helpTopic;
+        for (const QString &topic : std::as_const(topics)) {
             const QUrl shown = qv::help::topicPage(topic);
             if (topic.isEmpty() || shown.fragment().isEmpty())
                 faults << f->kind.code + QStringLiteral(" ") + topic + QStringLiteral(" shows ") + shown.toString();

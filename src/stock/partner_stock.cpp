@@ -1,0 +1,57 @@
+#include "stock/partner_stock.h"
+
+namespace qv::stock {
+
+namespace {
+
+/// A row of a kind without category or partner document number whose lines
+/// are never negative: what the eight differ in is named, the rest follows.
+StockMove partnerMove(const char *code, const char *name, const char *prefix, const char *rights,
+                      const char *menuAction, const char *date, const char *warehouse, int sign,
+                      const char *defaultPrice)
+{
+    return StockMove{.code = code, .name = name, .prefix = prefix, .rights = rights, .menuAction = menuAction,
+                     .date = date, .warehouse = warehouse, .category = nullptr, .opposite = nullptr,
+                     .categoryColumn = nullptr, .sign = sign, .defaultPrice = defaultPrice,
+                     .pickCategory = {}, .chooseCategories = {}, .freeChooser = {}, .documentWord = nullptr,
+                     .partnerNumber = false, .kind = nullptr};
+}
+
+} // namespace
+
+const QList<StockMove> &partnerStockMoves()
+{
+    static const QList<StockMove> moves{
+        partnerMove("jrd", "借入单", "KJ", "06b2f1", "kcgl_jrdgl", "借入日期", "入库仓库", 1, "2"),
+        partnerMove("jrghd", "借入归还单", "KK", "06b3f1", "kcgl_jrghdgl", "归还日期", "出库仓库", -1, "2"),
+        partnerMove("jcd", "借出单", "KD", "06b4f1", "kcgl_jcdgl", "借出日期", "出库仓库", -1, "6"),
+        partnerMove("jcghd", "借出归还单", "KE", "06b5f1", "kcgl_jcghdgl", "归还日期", "入库仓库", 1, "6"),
+        partnerMove("zsd", "赠送单", "KZ", "06b6f1", "kcgl_zsdgl", "赠送日期", "出库仓库", -1, "6"),
+        partnerMove("hzd", "获赠单", "KH", "06b7f1", "kcgl_hzdgl", "获赠日期", "入库仓库", 1, "2"),
+        partnerMove("wfjgrk", "外发加工入库", "KW", "06a7f1", "kcgl_wfjgrkgl", "入库日期", "入库仓库", 1, "2"),
+        partnerMove("wfjgck", "外发加工出库", "KQ", "06a6f1", "kcgl_wfjgckgl", "出库日期", "出库仓库", -1, "6"),
+    };
+    return moves;
+}
+
+const StockMove *partnerStockMove(const QString &code)
+{
+    for (const StockMove &m : partnerStockMoves())
+        if (code == QLatin1String(m.code))
+            return &m;
+    return nullptr;
+}
+
+docs::DocFamily partnerStockFamily(const StockMove &move)
+{
+    // the rows live as long as the program: the edit configuration may keep one
+    return stockMoveListFamily(move, [&move] { return stockMoveEditConfig(move); });
+}
+
+void registerPartnerStockFamilies()
+{
+    for (const StockMove &m : partnerStockMoves())
+        docs::registerFamily(partnerStockFamily(m));
+}
+
+} // namespace qv::stock
