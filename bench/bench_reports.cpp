@@ -18,6 +18,7 @@
 #include "bench_support.h"
 
 #include "login/login_state.h"
+#include "reports/purchase_reports.h"
 #include "reports/quotation_reports.h"
 #include "reports/report_window.h"
 #include "shell/checked_date_edit.h"
@@ -188,6 +189,14 @@ const Case kCases[] = {
     {"quotation_detail_every_box_empty", "line report, first rows", 3.0, qv::reports::quotationDetailReport,
      Dates::Empty},
     {"quotation_summary_year", "grouped report, the year", 2.0, qv::reports::quotationSummaryReport, Dates::ThisYear},
+    {"purchase_receipt_detail_month", "line report, one month", 1.0, qv::reports::purchaseReceiptDetailReport,
+     Dates::ThisMonth},
+    {"purchase_receipt_detail_every_box_empty", "line report, first rows", 3.0,
+     qv::reports::purchaseReceiptDetailReport, Dates::Empty},
+    {"purchase_receipt_summary_year", "grouped report, the year", 2.0, qv::reports::purchaseReceiptSummaryReport,
+     Dates::ThisYear},
+    {"purchase_return_detail_month", "line report, one month", 1.0, qv::reports::purchaseReturnDetailReport,
+     Dates::ThisMonth},
 };
 
 /// The operator of this benchmark: every message read, 确定 pressed in a

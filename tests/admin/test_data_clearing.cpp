@@ -204,7 +204,7 @@ TEST_F(DataClearing, AnOlderCatalogueLosesTheItemsOfTablesNotThereYet) {
           " (900, '09', '', '测试管理'),"
           " (901, '0901', 'sp_no_such_head/sp_no_such_lines', '测试单'),"
           " (403, '0403', '', 'POS设置'),"
-          " (506, '0506', 'sp_wfjgckb/sp_wfjgckjlb', '外发加工出库')"));
+          " (598, '0598', 'sp_no_such_slipb/sp_no_such_slipjlb', '未建单据')"));
   const int before = count(QStringLiteral("select count(*) from sp_sjqkb"));
   QFile script(QStringLiteral(QV_SOURCE_DIR
                               "/db/0086_clearing_catalogue.sql"));
@@ -218,7 +218,7 @@ TEST_F(DataClearing, AnOlderCatalogueLosesTheItemsOfTablesNotThereYet) {
   };
   EXPECT_EQ(bm("0103").toString(), QStringLiteral("sp_wldwb/sp_wldw_lxrb"));
   EXPECT_EQ(bm("0206").toString(), QStringLiteral("sp_fkdb/sp_fkdjlb"));
-  for (const char *gone : {"09", "0901", "0403", "0506"})
+  for (const char *gone : {"09", "0901", "0403", "0598"})
     EXPECT_FALSE(bm(gone).isValid()) << gone;
   // the rest stays: 库存管理 keeps its stock item, 本机POS设置 its group
   EXPECT_EQ(count(QStringLiteral("select count(*) from sp_sjqkb")),
