@@ -6,6 +6,7 @@
 #include "shell/cur_sz.h"
 #include "shell/cur_user.h"
 #include "stockdb/attribute_fixture.h"
+#include "support/ui.h"
 
 #include "goods/sp_sp_tssx_find.h"
 #include "platform/dataset/dataset.h"
@@ -204,14 +205,7 @@ protected:
     /// The texts 打印 of `w` renders through `host`.
     QStringList printedTexts(ReportWindow *w, qv::ReportHost &host)
     {
-        QStringList texts;
-        rec().onModal = [&](QDialog *) {
-            texts = host.frxReport1->prepare().texts();
-            return 0;
-        };
-        w->N60Click();
-        rec().onModal = nullptr;
-        return texts;
+        return qvtest::printedTexts(rec(), host, [&] { w->N60Click(); });
     }
 
     /// 打印 shows the window's rows (holding `value`) through its shipped

@@ -381,14 +381,7 @@ TEST_F(PartnerStockList, PrintShowsTheDocumentWithItsCapitalTotal)
     DocListWindow *w = open("jcd");
     auto printed = [&](const char *djbh) {
         EXPECT_TRUE(w->headerQuery()->locate("djbh", {QString::fromLatin1(djbh)}));
-        QStringList texts;
-        rec().onModal = [&](QDialog *) {
-            texts = host.frxReport1->prepare().texts();
-            return 0;
-        };
-        w->N60Click();
-        rec().onModal = nullptr;
-        return texts;
+        return qvtest::printedTexts(rec(), host, [&] { w->N60Click(); });
     };
     auto shows = [](const QStringList &texts, const char *part) {
         return std::any_of(texts.begin(), texts.end(),

@@ -305,13 +305,7 @@ TEST_F(SlipList, PrintAndRestoreOneKindsTemplate)
     auto w = list(usage());
     qv::ReportHost host(nullptr);
     qv::setReportHost(&host);
-    QStringList texts;
-    rec().onModal = [&](QDialog *) {
-        texts = host.frxReport1->prepare().texts();
-        return 0;
-    };
-    w->N60Click();
-    rec().onModal = nullptr;
+    const QStringList texts = qvtest::printedTexts(rec(), host, [&] { w->N60Click(); });
     for (const char *t : {"领用单", "KL2612140001", "领用日期", "出库仓库", "主仓库", "领用部门", "车间", "可乐",
                           "21.00", "贰拾壹元"})
         EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),

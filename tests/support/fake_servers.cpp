@@ -120,6 +120,21 @@ QThread *startThread()
     return t;
 }
 
+/// Starts a thread listening on loopback, each connection served by
+/// `impl->serve` on that thread; `port` gets the port. Returns the listener.
+template <class Impl> QObject *listenOnThread(QThread *&thread, Impl *impl, quint16 &port)
+{
+    thread = startThread();
+    auto *listener = new Listener;
+    listener->moveToThread(thread);
+    onThread(listener, [listener, impl, &port] {
+        listener->accept = [impl](qintptr fd) { impl->serve(fd); };
+        listener->listen(QHostAddress::LocalHost);
+        port = listener->serverPort();
+    });
+    return listener;
+}
+
 void stopThread(QThread *t, QObject *context)
 {
     onThread(context, [context] { delete context; });
@@ -292,16 +307,7 @@ FakeSmtp::FakeSmtp(const FakeSmtpOptions &options) : d(std::make_unique<Impl>())
     d->options = options;
     if (options.tls != FakeSmtpOptions::Plain)
         testCertificates();
-    m_thread = startThread();
-    auto *listener = new Listener;
-    listener->moveToThread(m_thread);
-    d->context = listener;
-    Impl *impl = d.get();
-    onThread(listener, [this, listener, impl] {
-        listener->accept = [impl](qintptr fd) { impl->serve(fd); };
-        listener->listen(QHostAddress::LocalHost);
-        m_port = listener->serverPort();
-    });
+    d->context = listenOnThread(m_thread, d.get(), m_port);
 }
 
 FakeSmtp::~FakeSmtp() { stopThread(m_thread, d->context); }
@@ -403,16 +409,7 @@ void FakeHttp::Impl::serve(qintptr fd)
 
 FakeHttp::FakeHttp() : d(std::make_unique<Impl>())
 {
-    m_thread = startThread();
-    auto *listener = new Listener;
-    listener->moveToThread(m_thread);
-    d->context = listener;
-    Impl *impl = d.get();
-    onThread(listener, [this, listener, impl] {
-        listener->accept = [impl](qintptr fd) { impl->serve(fd); };
-        listener->listen(QHostAddress::LocalHost);
-        m_port = listener->serverPort();
-    });
+    d->context = listenOnThread(m_thread, d.get(), m_port);
 }
 
 FakeHttp::~FakeHttp() { stopThread(m_thread, d->context); }

@@ -1,6 +1,8 @@
 #include "support/ui.h"
 
+#include "platform/report/report.h"
 #include "platform/ui/box_width.h"
+#include "shell/sp_report_services.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -78,6 +80,18 @@ QRect inkBounds(const QImage &img, int grey)
             if (qGray(img.pixel(x, y)) < grey)
                 ink |= QRect(x, y, 1, 1);
     return ink;
+}
+
+QStringList printedTexts(qv::MessageRecorder &rec, qv::ReportHost &host, const std::function<void()> &print)
+{
+    QStringList texts;
+    rec.onModal = [&](QDialog *) {
+        texts = host.frxReport1->prepare().texts();
+        return 0;
+    };
+    print();
+    rec.onModal = nullptr;
+    return texts;
 }
 
 } // namespace qvtest

@@ -13,6 +13,10 @@
 #include <functional>
 #include <memory>
 
+namespace qv {
+class ReportHost;
+}
+
 namespace qvtest {
 
 template <class T>
@@ -57,6 +61,10 @@ template <class Window> std::unique_ptr<Window> addWindow(const qv::MessageRecor
     EXPECT_TRUE(w->FormShow()) << rec.texts().join('|').toStdString();
     return w;
 }
+
+/// The texts the report of `host` renders when `print` (打印 of a window)
+/// shows its preview: `rec`'s modal hook prepares the report.
+QStringList printedTexts(qv::MessageRecorder &rec, qv::ReportHost &host, const std::function<void()> &print);
 
 /// A recorder that lets a test act (another workstation) when a question is asked.
 class RacingRecorder : public qv::MessageRecorder {
