@@ -187,7 +187,12 @@ QString summaryAttributeAlias(const QString &sjlrfs)
 
 DocQueryRow headerListRow(const qv::docs::DocFamily &family, const char *name)
 {
-    const QList<DocQueryRow> &rows = family.query.rows;
+    return headerListRow(family.query, name);
+}
+
+DocQueryRow headerListRow(const qv::docs::DocQueryConfig &query, const char *name)
+{
+    const QList<DocQueryRow> &rows = query.rows;
     auto it = std::find_if(rows.cbegin(), rows.cend(),
                            [name](const DocQueryRow &r) { return r.name == QLatin1String(name); });
     Q_ASSERT(it != rows.cend());

@@ -113,6 +113,8 @@ QString summaryAttributeAlias(const QString &sjlrfs);
 /// The box of the family's list dialog named `name` (its value list and
 /// chooser), testing the header's column (a.<column>).
 qv::docs::DocQueryRow headerListRow(const qv::docs::DocFamily &family, const char *name);
+/// The same from a list dialog's configuration (a family not registered yet).
+qv::docs::DocQueryRow headerListRow(const qv::docs::DocQueryConfig &query, const char *name);
 
 /// The goods boxes of a report dialog: 商品编号 on the line's spbh, the
 /// others on `goods` ("b." the copies on the line, "hh." the goods master);

@@ -34,7 +34,8 @@ std::map<QString, ReportWindow *> &windows()
 QList<ReportDecl> declaredReports()
 {
     return purchaseReports() + quotationReports() + voucherReports() + stockReports() + promotionReports()
-           + stocktakeReports() + assemblyReports();
+           + stocktakeReports() + assemblyReports()
+           + slipReports() + partnerStockReports();
 }
 
 const ReportDecl *findReport(const QString &name)

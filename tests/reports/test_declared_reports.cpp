@@ -96,6 +96,25 @@ QList<SeedFamily> seedFamilies()
                                    " values (:d, :k, '总仓', '分仓', 'R1', '张三', :s, :z)"),
                     {goodsLines(QStringLiteral("sp_zzycxjlb"), "sl, dj, je", "2, 5, 10"),
                      goodsLines(QStringLiteral("sp_zzycxjl02b"), "sl, dj, je", "2, 5, 10")}};
+    for (const auto &[code, department] : {std::pair{"lld", true}, std::pair{"llghd", true}, std::pair{"scrk", false},
+                                           std::pair{"lyd", true}, std::pair{"lyghd", true}}) {
+        const QString c = QString::fromLatin1(code);
+        f << SeedFamily{c.left(2).toUpper(),
+                        QStringLiteral("insert into sp_%1b (djbh, kdrq, ckmc, %2jbrbh, jbrxm, sfsh, sfzf, ze)"
+                                       " values (:d, :k, '总仓', %3'R1', '张三', :s, :z, 20)")
+                            .arg(c, department ? QStringLiteral("bmbh, bmmc, ") : QString(),
+                                 department ? QStringLiteral("'00000001', '一车间', ") : QString()),
+                        {goodsLines(QStringLiteral("sp_%1jlb").arg(c), "sl, dj, je", "2, 5, 10")}};
+    }
+    for (const char *code : {"jrd", "jrghd", "jcd", "jcghd", "zsd", "hzd", "wfjgrk", "wfjgck"}) {
+        const QString c = QString::fromLatin1(code);
+        f << SeedFamily{c.left(2).toUpper(),
+                        QStringLiteral("insert into sp_%1b (djbh, kdrq, ckmc, wldwbh, wldwmc, bbmc, hsl, jzfs, jbrbh,"
+                                       " jbrxm, sfsh, sfzf, ze) values (:d, :k, '总仓', 'K1', '一号客户', '美元', 13,"
+                                       " '现金', 'R1', '张三', :s, :z, 20)")
+                            .arg(c),
+                        {goodsLines(QStringLiteral("sp_%1jlb").arg(c), "sl, dj, je", "2, 5, 10")}};
+    }
     return f;
 }
 
