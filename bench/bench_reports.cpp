@@ -10,7 +10,9 @@
 // table, over the last twelve months 100 000 purchase receipts (80 % CJ,
 // 10 % CT, 10 % CH) with 1 000 000 lines, shipments likewise (XC/XT/XH), and
 // 20 000 requisitions, purchase orders, quotations and sales orders with
-// 200 000 lines each.
+// 200 000 lines each, and as many documents and lines of each of the five
+// slip and production-receipt kinds and of the eight loan, gift and
+// outside-processing kinds.
 //
 // The cases walk the declared reports by speed class with each class's bar:
 // a line report over one month, the same with every box empty (first rows),
@@ -20,6 +22,7 @@
 #include "login/login_state.h"
 #include "reports/purchase_reports.h"
 #include "reports/quotation_reports.h"
+#include "reports/report_registry.h"
 #include "reports/report_window.h"
 #include "shell/checked_date_edit.h"
 #include "shell/sp_main.h"
@@ -75,6 +78,9 @@ struct Family {
     QList<std::pair<QString, int>> kinds;
     int documents, linesPer;
     bool warehouse;
+    /// The header names a partner and keeps a currency and a tax rate (the
+    /// slips and production receipts do not).
+    bool partner = true;
 };
 
 const Family kFamilies[] = {
@@ -84,6 +90,20 @@ const Family kFamilies[] = {
     {"sp_cgddb", "sp_cgddjlb", {{"CD", 10}}, 20000, 10, false},
     {"sp_xsbjb", "sp_xsbjjlb", {{"XB", 10}}, 20000, 10, false},
     {"sp_xsddb", "sp_xsddjlb", {{"XD", 10}}, 20000, 10, false},
+    // the slips and production receipts, the loans, gifts and outside processing
+    {"sp_lldb", "sp_lldjlb", {{"KS", 10}}, 20000, 10, true, false},
+    {"sp_llghdb", "sp_llghdjlb", {{"KY", 10}}, 20000, 10, true, false},
+    {"sp_scrkb", "sp_scrkjlb", {{"KA", 10}}, 20000, 10, true, false},
+    {"sp_lydb", "sp_lydjlb", {{"KL", 10}}, 20000, 10, true, false},
+    {"sp_lyghdb", "sp_lyghdjlb", {{"KT", 10}}, 20000, 10, true, false},
+    {"sp_jrdb", "sp_jrdjlb", {{"KJ", 10}}, 20000, 10, true},
+    {"sp_jrghdb", "sp_jrghdjlb", {{"KK", 10}}, 20000, 10, true},
+    {"sp_jcdb", "sp_jcdjlb", {{"KD", 10}}, 20000, 10, true},
+    {"sp_jcghdb", "sp_jcghdjlb", {{"KE", 10}}, 20000, 10, true},
+    {"sp_zsdb", "sp_zsdjlb", {{"KZ", 10}}, 20000, 10, true},
+    {"sp_hzdb", "sp_hzdjlb", {{"KH", 10}}, 20000, 10, true},
+    {"sp_wfjgrkb", "sp_wfjgrkjlb", {{"KW", 10}}, 20000, 10, true},
+    {"sp_wfjgckb", "sp_wfjgckjlb", {{"KQ", 10}}, 20000, 10, true},
 };
 
 /// The number of document g of a family: its kind by g's tenth, then the number.
@@ -106,17 +126,21 @@ bool generateDocuments(QSqlDatabase c)
 {
     for (const Family &f : kFamilies) {
         const QString date = QStringLiteral("current_date - (g % 365) + (g % 86400) * interval '1 second'");
+        const QString partner = f.partner ? QStringLiteral(
+                                                "'W' || lpad((g % 2000 + 1)::text, 4, '0'), '单位' || (g % 2000 + 1),"
+                                                "  13, (array['人民币', '美元', '欧元', '港币', '日元'])[g % 5 + 1], ")
+                                          : QString();
         QString header = QStringLiteral(
-                             "insert into %1 (djbh, kdrq, wldwbh, wldwmc, hsl, bbmc, jbrbh, jbrxm, sfsh, sfzf, ze%2)"
-                             " select %3, %4, 'W' || lpad((g % 2000 + 1)::text, 4, '0'), '单位' || (g % 2000 + 1),"
-                             "  13, (array['人民币', '美元', '欧元', '港币', '日元'])[g % 5 + 1], 'R01', '张三',"
+                             "insert into %1 (djbh, kdrq, %7jbrbh, jbrxm, sfsh, sfzf, ze%2)"
+                             " select %3, %4, %8'R01', '张三',"
                              "  case when g % 20 = 0 then 'N' else 'Y' end, case when g % 50 = 0 then 'Y' else 'N' end,"
                              "  0%5 from generate_series(1, %6) g")
                              .arg(QLatin1String(f.header), f.warehouse ? QStringLiteral(", ckbh, ckmc") : QString(),
                                   numberOf(f, QStringLiteral("g")), date,
                                   f.warehouse ? QStringLiteral(", '0' || (g % 5 + 1), '仓库' || (g % 5 + 1)")
                                               : QString())
-                             .arg(f.documents);
+                             .arg(f.documents)
+                             .arg(f.partner ? QStringLiteral("wldwbh, wldwmc, hsl, bbmc, ") : QString(), partner);
         // the attribute columns this line table carries
         QStringList attributes;
         QSqlQuery q = qv::exec(c, QStringLiteral("select column_name from information_schema.columns"
@@ -173,6 +197,15 @@ void defineAttributes(QSqlDatabase c)
 
 // --- the cases -----------------------------------------------------------------------------
 
+/// The declared report named `name` ("sp_lldmx_frm").
+ReportDecl declared(const char *name)
+{
+    for (const ReportDecl &d : qv::reports::declaredReports())
+        if (d.name == QLatin1String(name))
+            return d;
+    return {};
+}
+
 /// How a case fills the query dialog before 确定.
 enum class Dates { ThisMonth, Empty, ThisYear };
 
@@ -197,6 +230,14 @@ const Case kCases[] = {
      Dates::ThisYear},
     {"purchase_return_detail_month", "line report, one month", 1.0, qv::reports::purchaseReturnDetailReport,
      Dates::ThisMonth},
+    {"material_requisition_detail_month", "line report, one month", 1.0, [] { return declared("sp_lldmx_frm"); },
+     Dates::ThisMonth},
+    {"usage_slip_summary_year", "grouped report, the year", 2.0, [] { return declared("sp_lydhz_frm"); },
+     Dates::ThisYear},
+    {"loan_out_detail_month", "line report, one month", 1.0, [] { return declared("sp_jcdmx_frm"); },
+     Dates::ThisMonth},
+    {"gift_summary_year", "grouped report, the year", 2.0, [] { return declared("sp_zsdhz_frm"); },
+     Dates::ThisYear},
 };
 
 /// The operator of this benchmark: every message read, 确定 pressed in a

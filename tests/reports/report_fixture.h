@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 class ReportFixture : public AttributeFixture {
 public:
@@ -71,6 +72,34 @@ protected:
             " ('G1', '螺丝', '个', '0101', 'N'), ('G2', '垫片', '个', '0102', 'N'), ('G3', '螺母', '个', '02', 'N');"
             "insert into sp_sp_dwb (spbh, dwmc, snone, sntwo) values ('G1', '箱', 1, 12);"
             "insert into sp_ckb (ckbh, ckmc) values ('01', '总仓'), ('02', '分仓'), ('03', '门店');");
+    }
+
+    /// Defines attributes (column, name, type, code of spsx_cj, entry mode),
+    /// then logs in again so that the reports see them.
+    void defineAttributes(
+        const QList<std::tuple<const char *, const char *, const char *, const char *, QString>> &defs)
+    {
+        for (const auto &[zdbh, zdmc, nx, code, sjlrfs] : defs) {
+            qv::exec(db(), QStringLiteral("select spsx_cj(:a, :n, :c)"),
+                     {{"a", zdbh}, {"n", QString::fromUtf8(nx)}, {"c", QString::fromUtf8(code)}});
+            define(QString::fromUtf8(zdbh), QString::fromUtf8(zdmc), QString::fromUtf8(nx), sjlrfs);
+        }
+        login();
+    }
+
+    /// Lines "spbh/unit/sl/je" of document `djbh` in `table`, named as the
+    /// goods are now (an empty je: no amount).
+    void insertLines(const QString &table, const QString &djbh, const QStringList &lines)
+    {
+        for (const QString &line : lines) {
+            const QStringList p = line.split(QLatin1Char('/'));
+            qv::exec(db(),
+                     QStringLiteral("insert into %1 (djbh, spbh, spmc, spflbh, spdwmc, sl, je)"
+                                    " select :d, spbh, spmc, spflbh, :u, cast(:sl as numeric),"
+                                    " cast(nullif(:je, '') as numeric) from sp_spb where spbh = :s")
+                         .arg(table),
+                     {{"d", djbh}, {"s", p[0]}, {"u", p[1]}, {"sl", p[2]}, {"je", p[3]}});
+        }
     }
 
     void run(const char *sql) { qv::execScript(db(), QString::fromUtf8(sql)); }

@@ -30,17 +30,6 @@ protected:
             " ('G5', '螺''钉', '个', '03', 'N'), ('G9', '旧货', '个', '03', 'N');");
     }
 
-    /// Attributes (column, name, type, code of spsx_cj, entry mode), then a new login.
-    void attributes(const QList<std::tuple<const char *, const char *, const char *, const char *, QString>> &defs)
-    {
-        for (const auto &[zdbh, zdmc, nx, code, sjlrfs] : defs) {
-            qv::exec(db(), QStringLiteral("select spsx_cj(:a, :n, :c)"),
-                     {{"a", zdbh}, {"n", QString::fromUtf8(nx)}, {"c", QString::fromUtf8(code)}});
-            define(QString::fromUtf8(zdbh), QString::fromUtf8(zdmc), QString::fromUtf8(nx), sjlrfs);
-        }
-        login();
-    }
-
     /// A slip of kind `code` ("lyd") with its flags ("YN": approved, not
     /// void), lines "spbh/unit/sl/je" named as the goods are, its total the
     /// lines' amounts; dated `kdrq` (empty: today at noon), in warehouse
@@ -59,15 +48,7 @@ protected:
                      .arg(c, department ? QStringLiteral(", bmbh, bmmc") : QString(),
                           department ? QStringLiteral(", :b, (select bmmc from sp_bmb where bmbh = :b)") : QString()),
                  {{"d", djbh}, {"k", kdrq}, {"c", ckmc}, {"s", flags.left(1)}, {"z", flags.mid(1, 1)}, {"b", bmbh}});
-        for (const QString &line : lines) {
-            const QStringList p = line.split(QLatin1Char('/'));
-            qv::exec(db(),
-                     QStringLiteral("insert into sp_%1jlb (djbh, spbh, spmc, spflbh, spdwmc, sl, je)"
-                                    " select :d, spbh, spmc, spflbh, :u, cast(:n as numeric), cast(:j as numeric)"
-                                    " from sp_spb where spbh = :s")
-                         .arg(c),
-                     {{"d", djbh}, {"s", p[0]}, {"u", p[1]}, {"n", p[2]}, {"j", p[3]}});
-        }
+        insertLines(QStringLiteral("sp_%1jlb").arg(c), djbh, lines);
         qv::exec(db(), QStringLiteral("update sp_%1b set ze = (select sum(je) from sp_%1jlb where djbh = :d)"
                                       " where djbh = :d").arg(c),
                  {{"d", djbh}});
@@ -98,7 +79,7 @@ protected:
 // colours by state; the production receipt has no department.
 TEST_F(SlipReports, DetailRows)
 {
-    attributes({{"zd0001", "长度", "数字", "", kTssxLine}});
+    defineAttributes({{"zd0001", "长度", "数字", "", kTssxLine}});
     slip("lyd", "L01", "YN", {"G1/箱/2/240", "G1/个/6/60"});
     slip("lyd", "L02", "YN", {"G2/个/3/30"});
     slip("lyd", "L03", "NN", {"G1/桶/5/5"});
@@ -149,7 +130,7 @@ TEST_F(SlipReports, DetailRows)
 // the goods master, 单位 its stock unit.
 TEST_F(SlipReports, SummaryRows)
 {
-    attributes({{"zd0002", "批号", "文字(100以内)", "ck", kTssxWarehouse},
+    defineAttributes({{"zd0002", "批号", "文字(100以内)", "ck", kTssxWarehouse},
                 {"zd0004", "颜色", "文字(100以内)", "", kTssxLine}});
     slip("lyd", "L01", "YN", {"G1/箱/2/240", "G1/个/6/60", "G3/个/0/5", "G4/箱/1/9"});
     slip("lyd", "L02", "YN", {"G2/个/1/1", "G2/个/2/2", "G2/个/4/4", "G2/个/8/8"});
@@ -201,7 +182,7 @@ TEST_F(SlipReports, SummaryRows)
 // quotes, the department's and the category's subtrees, attribute rows.
 TEST_F(SlipReports, DialogConditions)
 {
-    attributes({{"zd0001", "长度", "数字", "", kTssxLine}});
+    defineAttributes({{"zd0001", "长度", "数字", "", kTssxLine}});
     const QDate first(today.year(), today.month(), 1);
     const QDateTime lastMinute = first.addMonths(1).startOfDay().addSecs(-60);
     slip("lld", "D01", "YN", {"G1/个/1/1"}, {}, "总仓", "00000001");
@@ -313,7 +294,7 @@ TEST_F(SlipReports, WindowRightsAndDialogLife)
         const int shortHeight = w->queryDialog()->sizeHint().height();
         w->close();
         qvtest::pump();
-        attributes({{"zd0001", "长度", "数字", "", kTssxLine}});
+        defineAttributes({{"zd0001", "长度", "数字", "", kTssxLine}});
         w = openFromMenu(d);
         ASSERT_NE(w, nullptr);
         query(w, [shortHeight](ReportQueryDialog &q) {

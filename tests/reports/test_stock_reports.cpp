@@ -82,15 +82,7 @@ protected:
                   {"z", flags.mid(1, 1)},
                   {"b", bbmc},
                   {"h", hsl}});
-        for (const QString &line : lines) {
-            const QStringList p = line.split(QLatin1Char('/'));
-            qv::exec(db(),
-                     QStringLiteral("insert into sp_%1jlb (djbh, spbh, spmc, spflbh, spdwmc, sl, je)"
-                                    " select :d, spbh, spmc, spflbh, :u, cast(:sl as numeric),"
-                                    " cast(nullif(:je, '') as numeric) from sp_spb where spbh = :s")
-                         .arg(code),
-                     {{"d", djbh}, {"s", p[0]}, {"u", p[1]}, {"sl", p[2]}, {"je", p[3]}});
-        }
+        insertLines(QStringLiteral("sp_%1jlb").arg(code), djbh, lines);
     }
 };
 
