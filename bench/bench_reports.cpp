@@ -21,6 +21,7 @@
 #include "reports/purchase_reports.h"
 #include "reports/quotation_reports.h"
 #include "reports/report_window.h"
+#include "reports/sales_reports.h"
 #include "shell/checked_date_edit.h"
 #include "shell/sp_main.h"
 
@@ -196,6 +197,12 @@ const Case kCases[] = {
     {"purchase_receipt_summary_year", "grouped report, the year", 2.0, qv::reports::purchaseReceiptSummaryReport,
      Dates::ThisYear},
     {"purchase_return_detail_month", "line report, one month", 1.0, qv::reports::purchaseReturnDetailReport,
+     Dates::ThisMonth},
+    {"shipment_detail_month", "line report, one month", 1.0, qv::reports::shipmentDetailReport, Dates::ThisMonth},
+    {"shipment_summary_year", "grouped report, the year", 2.0, qv::reports::shipmentSummaryReport, Dates::ThisYear},
+    {"sales_order_execution_month", "line report, one month", 1.0, qv::reports::salesOrderExecutionReport,
+     Dates::ThisMonth},
+    {"quotation_execution_month", "line report, one month", 1.0, qv::reports::quotationExecutionReport,
      Dates::ThisMonth},
 };
 
