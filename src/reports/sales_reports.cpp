@@ -23,7 +23,7 @@ namespace {
 /// The detail select list of the orders and the shipment tables: the header's
 /// columns with `own` (the family's own ones, each followed by a comma)
 /// before the line's.
-QString salesDetailColumns(const char *own)
+QString salesDetailSelect(const char *own)
 {
     return QStringLiteral(
                "a.djbh, a.kdrq, a.jbrxm, a.wldwbh, a.wldwmc, b.wldwlh, a.dz, a.yb, a.dh, a.shouji, a.fkqx, a.zffs,"
@@ -36,20 +36,20 @@ QString salesDetailColumns(const char *own)
 GoodsLineTables orderLineTables()
 {
     return {.header = QStringLiteral("sp_xsddb"), .lines = QStringLiteral("sp_xsddjlb"),
-            .detailColumns = salesDetailColumns("a.sxdj,")};
+            .detailColumns = salesDetailSelect("a.sxdj,")};
 }
 
 /// `t` with what later documents executed of each line: the quantities of
-/// `executed` as read (0 when empty), in the line's unit; with `remainder`
+/// `columns` as read (0 when empty), in the line's unit; with `remainder`
 /// also what is left of the line, hssl = sl less the first of them (not
 /// clamped: a line executed beyond its quantity leaves less than 0), and the
 /// header's done flag sfone.
-GoodsLineTables executed(GoodsLineTables t, const QStringList &executed, bool remainder)
+GoodsLineTables withExecuted(GoodsLineTables t, const QStringList &columns, bool remainder)
 {
-    for (const QString &column : executed)
+    for (const QString &column : columns)
         t.detailColumns += QStringLiteral(", coalesce(b.%1, 0) as %1").arg(column);
     if (remainder)
-        t.detailColumns += QStringLiteral(", b.sl - coalesce(b.%1, 0) as hssl, a.sfone").arg(executed.first());
+        t.detailColumns += QStringLiteral(", b.sl - coalesce(b.%1, 0) as hssl, a.sfone").arg(columns.first());
     return t;
 }
 
@@ -241,7 +241,7 @@ ReportDecl shipmentTableSummary(const DocFamily &family, const ShipmentTableWord
 GoodsLineTables shipmentLineTables()
 {
     return {.header = QStringLiteral("sp_xschb"), .lines = QStringLiteral("sp_xschjlb"),
-            .detailColumns = salesDetailColumns("a.jfzfje, a.ckmc, a.hysyje, a.czkh, a.xsch_y,")};
+            .detailColumns = salesDetailSelect("a.jfzfje, a.ckmc, a.hysyje, a.czkh, a.xsch_y,")};
 }
 
 ReportDecl salesOrderDetailReport()
@@ -274,7 +274,7 @@ ReportDecl salesOrderExecutionReport()
 {
     return executionReport(salesOrderDetailReport(), "sp_xsddzxmx_frm", "销售订单执行明细表", "xsgl_xsddzxmx",
                            "05a2f6", {{"chsl", "已出数量", 70}, {"hssl", "还剩数量", 70}, {"sfone", "已完成", 50}},
-                           executed(orderLineTables(), {QStringLiteral("chsl")}, true));
+                           withExecuted(orderLineTables(), {QStringLiteral("chsl")}, true));
 }
 
 ReportDecl shipmentDetailReport()
@@ -293,7 +293,7 @@ ReportDecl shipmentExecutionReport()
 {
     return executionReport(shipmentDetailReport(), "sp_xschzxmx_frm", "销售出货执行明细表", "xsgl_xschzxmx",
                            "05a3f6", {{"thsl", "已退数量", 70}, {"hhsl", "已换数量", 70}},
-                           executed(shipmentLineTables(), {QStringLiteral("thsl"), QStringLiteral("hhsl")}, false));
+                           withExecuted(shipmentLineTables(), {QStringLiteral("thsl"), QStringLiteral("hhsl")}, false));
 }
 
 ReportDecl salesReturnDetailReport()
@@ -325,7 +325,7 @@ ReportDecl quotationExecutionReport()
     ReportDecl d = executionReport(quotationDetailReport(), "sp_xsbjzxmx_frm", "销售报价执行明细表",
                                    "xsgl_xsbjzxmx", "05a1f4",
                                    {{"ddsl", "已订数量", 70}, {"hssl", "还剩数量", 70}, {"sfone", "已完成", 50}},
-                                   executed(quotationLineTables(), {QStringLiteral("ddsl")}, true));
+                                   withExecuted(quotationLineTables(), {QStringLiteral("ddsl")}, true));
     // the execution dialog names its pickers as the other sales dialogs do
     d.queryRows =
         documentReportRows(goodsReportRows(QStringLiteral("b."), QStringLiteral("SpeedButton6"),
