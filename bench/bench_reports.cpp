@@ -24,6 +24,7 @@
 #include "reports/quotation_reports.h"
 #include "reports/report_registry.h"
 #include "reports/report_window.h"
+#include "reports/sales_reports.h"
 #include "shell/checked_date_edit.h"
 #include "shell/sp_main.h"
 
@@ -238,6 +239,12 @@ const Case kCases[] = {
      Dates::ThisMonth},
     {"gift_summary_year", "grouped report, the year", 2.0, [] { return declared("sp_zsdhz_frm"); },
      Dates::ThisYear},
+    {"shipment_detail_month", "line report, one month", 1.0, qv::reports::shipmentDetailReport, Dates::ThisMonth},
+    {"shipment_summary_year", "grouped report, the year", 2.0, qv::reports::shipmentSummaryReport, Dates::ThisYear},
+    {"sales_order_execution_month", "line report, one month", 1.0, qv::reports::salesOrderExecutionReport,
+     Dates::ThisMonth},
+    {"quotation_execution_month", "line report, one month", 1.0, qv::reports::quotationExecutionReport,
+     Dates::ThisMonth},
 };
 
 /// The operator of this benchmark: every message read, 确定 pressed in a

@@ -216,4 +216,40 @@ QList<DocQueryRow> goodsReportRows(const QString &goods, const QString &goodsPic
     };
 }
 
+QList<DocQueryRow> documentReportRows(const QList<DocQueryRow> &goods, const DocumentReportBoxes &boxes)
+{
+    QList<DocQueryRow> rows = goods;
+    rows << DocQueryRow{.name = "Edit61", .caption = "单据编号", .column = "a.djbh", .upperCase = true}
+         << DocQueryRow{.name = "Edit55", .caption = boxes.partner + QStringLiteral("编号"), .column = "a.wldwbh",
+                        .picker = QueryPicker::Partner, .pickerName = boxes.partnerPicker}
+         << DocQueryRow{.name = "Edit56", .caption = boxes.partner + QStringLiteral("名称%"), .column = "a.wldwmc",
+                        .match = QueryMatch::Contains};
+    QList<DocQueryRow> staff = staffReportRows();
+    staff.first().pickerName = boxes.staffPicker;
+    rows << staff;
+    if (boxes.sourceNumber)
+        rows << DocQueryRow{.name = "Edit33", .caption = "源单单号%", .column = "b.yddh", .match = QueryMatch::Contains};
+    rows << DocQueryRow{.name = "ComboBox92", .caption = "结帐方式", .column = "a.jzfs",
+                        .listSql = "select jzfs from sp_jzfsb order by jzfs"}
+         << DocQueryRow{.name = "ComboBox93", .caption = "交易币别", .column = "a.bbmc",
+                        .listSql = "select bbmc from sp_bbyhlb order by bbmc", .currency = true, .labelName = "Label93"}
+         << stateReportRows();
+    if (!boxes.partnerNumber.isEmpty())
+        rows << DocQueryRow{.name = boxes.partnerNumber, .caption = boxes.partner + QStringLiteral("单号%"),
+                            .column = "a.wldwdh", .match = QueryMatch::Contains};
+    if (boxes.warehouse)
+        rows << *boxes.warehouse;
+    DocQueryRow dates = dateReportRow(boxes.date);
+    dates.labelName = QStringLiteral("Label10");
+    rows << dates;
+    if (!boxes.due.isEmpty()) {
+        DocQueryRow due = dateReportRow(boxes.due, QStringLiteral("a.fkqx"), QStringLiteral("DateTimePicker3"),
+                                        QStringLiteral("DateTimePicker4"));
+        due.labelName = QStringLiteral("Label19");
+        due.ticked = false;
+        rows << due;
+    }
+    return rows << attributeReportRow();
+}
+
 } // namespace qv::reports

@@ -15,6 +15,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace qv::reports {
 
 /// One of several line tables of a document (an assembly's OUT lines), with
@@ -121,5 +123,34 @@ qv::docs::DocQueryRow headerListRow(const qv::docs::DocQueryConfig &query, const
 /// the pickers' button names as the window names them.
 QList<qv::docs::DocQueryRow> goodsReportRows(const QString &goods, const QString &goodsPicker,
                                              const QString &categoryPicker);
+
+/// The boxes of a document report's dialog after its goods boxes, as the
+/// dialogs of the purchase and sales documents share them.
+struct DocumentReportBoxes {
+    /// "客户" or "供应商": 编号 Edit55 (its picker `partnerPicker`) and
+    /// 名称% Edit56 on the header's wldwbh and wldwmc.
+    QString partner;
+    QString partnerPicker = QStringLiteral("SpeedButton3");
+    /// The picker of 经办人编号 Edit57 (经办人姓名 Edit58 beside it).
+    QString staffPicker = QStringLiteral("SpeedButton4");
+    /// 源单单号% Edit33 on the line's yddh.
+    bool sourceNumber = true;
+    /// The box of partner + "单号%" on the header's wldwdh ("Edit67"); empty: none.
+    QString partnerNumber{};
+    /// The warehouse list on the header (after the partner's number); unset: none.
+    std::optional<qv::docs::DocQueryRow> warehouse{};
+    /// DateTimePicker1 到 DateTimePicker2 on a.kdrq (label Label10), ticked at
+    /// the first showing.
+    QString date;
+    /// DateTimePicker3 到 DateTimePicker4 on a.fkqx (label Label19), unticked
+    /// at the first showing; empty: none.
+    QString due{};
+};
+/// `goods`, then 单据编号 Edit61, the partner, the handler, 源单单号%,
+/// 结帐方式 ComboBox92, 交易币别 ComboBox93, 审核, 作废, the partner's
+/// number, the warehouse, the dates and the attribute rows: the order in
+/// which 确定 reads them.
+QList<qv::docs::DocQueryRow> documentReportRows(const QList<qv::docs::DocQueryRow> &goods,
+                                                const DocumentReportBoxes &boxes);
 
 } // namespace qv::reports

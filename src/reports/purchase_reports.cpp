@@ -8,8 +8,6 @@
 namespace qv::reports {
 
 using qv::docs::DocQueryRow;
-using qv::docs::QueryMatch;
-using qv::docs::QueryPicker;
 using qv::purchase::ReceiptTableWords;
 
 namespace {
@@ -35,31 +33,12 @@ QList<DocQueryRow> receiptQueryRows(const QString &goods)
     DocQueryRow warehouse = qv::docs::warehouseQueryRow(QString::fromUtf8(words.warehouse));
     warehouse.column = QStringLiteral("a.ckmc");
     warehouse.labelName = QStringLiteral("Label120");
-    DocQueryRow dates = dateReportRow(QString::fromUtf8(words.date));
-    dates.labelName = QStringLiteral("Label10");
-    DocQueryRow due = dateReportRow(QString::fromUtf8(words.due), QStringLiteral("a.fkqx"),
-                                    QStringLiteral("DateTimePicker3"), QStringLiteral("DateTimePicker4"));
-    due.labelName = QStringLiteral("Label19");
-    due.ticked = false;
-    return goodsReportRows(goods, QStringLiteral("SpeedButton6"), QStringLiteral("SpeedButton8"))
-           + QList<DocQueryRow>{
-               {.name = "Edit61", .caption = "单据编号", .column = "a.djbh", .upperCase = true},
-               {.name = "Edit55", .caption = "供应商编号", .column = "a.wldwbh", .picker = QueryPicker::Partner,
-                .pickerName = "SpeedButton3"},
-               {.name = "Edit56", .caption = "供应商名称%", .column = "a.wldwmc", .match = QueryMatch::Contains},
-           }
-           + staffReportRows()
-           + QList<DocQueryRow>{
-               {.name = "Edit33", .caption = "源单单号%", .column = "b.yddh", .match = QueryMatch::Contains},
-               {.name = "ComboBox92", .caption = "结帐方式", .column = "a.jzfs",
-                .listSql = "select jzfs from sp_jzfsb order by jzfs"},
-               {.name = "ComboBox93", .caption = "交易币别", .column = "a.bbmc",
-                .listSql = "select bbmc from sp_bbyhlb order by bbmc", .currency = true, .labelName = "Label93"},
-           }
-           + stateReportRows()
-           + QList<DocQueryRow>{
-               {.name = "Edit77", .caption = "供应商单号%", .column = "a.wldwdh", .match = QueryMatch::Contains},
-               warehouse, dates, due, attributeReportRow()};
+    return documentReportRows(goodsReportRows(goods, QStringLiteral("SpeedButton6"), QStringLiteral("SpeedButton8")),
+                              {.partner = QStringLiteral("供应商"),
+                               .partnerNumber = QStringLiteral("Edit77"),
+                               .warehouse = warehouse,
+                               .date = QString::fromUtf8(words.date),
+                               .due = QString::fromUtf8(words.due)});
 }
 
 /// What both receipt reports share: names, the CJ documents alone, the

@@ -6,8 +6,6 @@
 namespace qv::reports {
 
 using qv::docs::DocQueryRow;
-using qv::docs::QueryMatch;
-using qv::docs::QueryPicker;
 
 namespace {
 
@@ -25,21 +23,12 @@ const GoodsLineTables kQuotation{
 /// ("b." the line, "hh." the goods master).
 QList<DocQueryRow> quotationQueryRows(const QString &goods)
 {
-    return goodsReportRows(goods, QStringLiteral("SpeedButton50"), QStringLiteral("SpeedButton54"))
-           + QList<DocQueryRow>{
-               {.name = "Edit61", .caption = "单据编号", .column = "a.djbh", .upperCase = true},
-               {.name = "Edit55", .caption = "客户编号", .column = "a.wldwbh", .picker = QueryPicker::Partner,
-                .pickerName = "SpeedButton55"},
-               {.name = "Edit56", .caption = "客户名称%", .column = "a.wldwmc", .match = QueryMatch::Contains},
-               {.name = "Edit57", .caption = "经办人编号", .column = "a.jbrbh", .picker = QueryPicker::Staff,
-                .pickerName = "SpeedButton57"},
-               {.name = "Edit58", .caption = "经办人姓名", .column = "a.jbrxm"},
-               {.name = "ComboBox92", .caption = "结帐方式", .column = "a.jzfs",
-                .listSql = "select jzfs from sp_jzfsb order by jzfs"},
-               {.name = "ComboBox93", .caption = "交易币别", .column = "a.bbmc",
-                .listSql = "select bbmc from sp_bbyhlb order by bbmc", .currency = true, .labelName = "Label93"},
-           }
-           + stateReportRows() + QList<DocQueryRow>{dateReportRow(QStringLiteral("报价日期")), attributeReportRow()};
+    return documentReportRows(goodsReportRows(goods, QStringLiteral("SpeedButton50"), QStringLiteral("SpeedButton54")),
+                              {.partner = QStringLiteral("客户"),
+                               .partnerPicker = QStringLiteral("SpeedButton55"),
+                               .staffPicker = QStringLiteral("SpeedButton57"),
+                               .sourceNumber = false,
+                               .date = QStringLiteral("报价日期")});
 }
 
 /// What both quotation reports share: rights by node, formats, the query.
@@ -54,6 +43,8 @@ ReportDecl quotationReport(const char *name, const char *caption, const char *ac
 }
 
 } // namespace
+
+GoodsLineTables quotationLineTables() { return kQuotation; }
 
 QString quotationDetailSql(const QString &where) { return goodsLineDetailSql(kQuotation, where); }
 

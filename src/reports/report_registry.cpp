@@ -4,6 +4,7 @@
 #include "reports/promotion_reports.h"
 #include "reports/purchase_reports.h"
 #include "reports/quotation_reports.h"
+#include "reports/sales_reports.h"
 #include "reports/stock_reports.h"
 #include "reports/stocktake_reports.h"
 #include "reports/voucher_reports.h"
@@ -34,8 +35,8 @@ std::map<QString, ReportWindow *> &windows()
 QList<ReportDecl> declaredReports()
 {
     return purchaseReports() + quotationReports() + voucherReports() + stockReports() + promotionReports()
-           + stocktakeReports() + assemblyReports()
-           + slipReports() + partnerStockReports();
+           + stocktakeReports() + assemblyReports() + slipReports() + partnerStockReports()
+           + salesReports();
 }
 
 const ReportDecl *findReport(const QString &name)

@@ -38,6 +38,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSqlDriver>
 #include <QSqlField>
@@ -316,6 +317,9 @@ public:
 ReportQueryDialog::ReportQueryDialog(const ReportDecl &decl, Run run, QWidget *parent)
     : DocQueryDialog(decl.queryName, queryConfig(decl), std::move(run), parent), m_boxes(decl.boxes)
 {
+    // Enter on a choice of 执行情况 runs 确定, as it does in the boxes
+    for (int i = 0; executionButton(i); ++i)
+        executionButton(i)->installEventFilter(this);
     if (m_boxes.isEmpty())
         return;
     // the report's own boxes, label and box side by side, under the family rows

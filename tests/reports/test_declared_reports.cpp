@@ -115,6 +115,22 @@ QList<SeedFamily> seedFamilies()
                             .arg(c),
                         {goodsLines(QStringLiteral("sp_%1jlb").arg(c), "sl, dj, je", "2, 5, 10")}};
     }
+    // sales orders with a line partly shipped; shipments, returns and
+    // exchanges with lines partly returned and exchanged, paid in part with
+    // points by a customer with a stored value
+    f << SeedFamily{QStringLiteral("XD"),
+                    QStringLiteral("insert into sp_xsddb (djbh, kdrq, wldwbh, wldwmc, bbmc, hsl, jbrbh, jbrxm, sfsh,"
+                                   " sfzf, ze, sxdj, cxyje, wldwdh, fkqx) values (:d, :k, 'K1', '一号客户', '美元', 13,"
+                                   " 'R1', '张三', :s, :z, 20, 5, 5, 'KD01', :k)"),
+                    {goodsLines(QStringLiteral("sp_xsddjlb"), "sl, dj, je, chsl, yddh", "2, 5, 10, 1, 'XB01'")}};
+    for (const char *prefix : {"XC", "XT", "XH"})
+        f << SeedFamily{QLatin1String(prefix),
+                        QStringLiteral("insert into sp_xschb (djbh, kdrq, wldwbh, wldwmc, bbmc, hsl, ckmc, jbrbh, jbrxm,"
+                                       " sfsh, sfzf, ze, cxyje, jfzfje, hysyje, czkh, xsch_y, wldwdh) values (:d, :k,"
+                                       " 'K1', '一号客户', '美元', 13, '总仓', 'R1', '张三', :s, :z, 20, 5, 2, 100, 'Y',"
+                                       " 'N', 'KD01')"),
+                        {goodsLines(QStringLiteral("sp_xschjlb"), "sl, dj, je, thsl, hhsl, yddh",
+                                    "2, 5, 10, 1, 1, 'XD01'")}};
     return f;
 }
 

@@ -16,7 +16,9 @@
 #include "shell/sql_where.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
@@ -469,6 +471,24 @@ TEST_F(FrameRunTest, ALostConnectionFailsTheQueryAndTheNextOneRunsAgain)
     query(w, [](ReportQueryDialog &) {});
     EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
     EXPECT_EQ(footer(w, "id", 1), "2000");
+}
+
+// Enter on a choice of 执行情况 runs 确定 with that choice.
+TEST_F(FrameTest, EnterOnAnExecutionChoiceRunsTheQuery)
+{
+    run("update sp_xschb set sfone = 'Y' where djbh = 'XC1'");
+    ReportDecl d = documents();
+    d.boxes.clear();
+    d.executionColumn = QStringLiteral("a.sfone");
+    ReportWindow *w = openWindow(d);
+    query(w);
+    EXPECT_EQ(numbers(w).size(), 6);
+    QRadioButton *done = w->queryDialog()->executionButton(1);
+    ASSERT_NE(done, nullptr);
+    done->setChecked(true);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(done, &enter);
+    EXPECT_EQ(numbers(w), QStringList{"XC1"});
 }
 
 } // namespace

@@ -280,7 +280,7 @@ TEST_F(MenuTest, TreeNodesOfWindowsNotBuiltAreDisabledLikeTheirMenuItems)
         const char *action;
     };
     const Node nodes[] = {{{"采购管理", "采购进货", "采购进货管理"}, "cggl_cgjhgl"}, // registered by the fixture
-                          {{"销售管理", "销售出货", "销售出货明细表"}, "xsgl_xschmx"}}; // not built
+                          {{"销售管理", "销售出货", "销售出货日报表"}, "xsgl_xschrbb"}}; // not built
     for (const Node &n : nodes) {
         QTreeWidgetItem *item = findNode(tree, n.path);
         ASSERT_NE(item, nullptr) << n.path.join('/').toStdString();
@@ -300,9 +300,9 @@ TEST_F(MenuTest, TreeNodesOfWindowsNotBuiltAreDisabledLikeTheirMenuItems)
     EXPECT_TRUE(rec().messages.isEmpty());
 
     // registering the window later enables its node too
-    qv::registerMdiWindow("xsgl_xschmx", sp_xsthgl_stub_frm);
+    qv::registerMdiWindow("xsgl_xschrbb", sp_xsthgl_stub_frm);
     EXPECT_FALSE(findNode(tree, nodes[1].path)->isDisabled());
-    qv::unregisterAction(QStringLiteral("xsgl_xschmx"));
+    qv::unregisterAction(QStringLiteral("xsgl_xschrbb"));
     EXPECT_TRUE(findNode(tree, nodes[1].path)->isDisabled());
 }
 
