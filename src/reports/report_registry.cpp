@@ -2,6 +2,7 @@
 
 #include "reports/assembly_reports.h"
 #include "reports/promotion_reports.h"
+#include "reports/purchase_order_reports.h"
 #include "reports/purchase_reports.h"
 #include "reports/quotation_reports.h"
 #include "reports/stock_reports.h"
@@ -34,7 +35,7 @@ std::map<QString, ReportWindow *> &windows()
 QList<ReportDecl> declaredReports()
 {
     return purchaseReports() + quotationReports() + voucherReports() + stockReports() + promotionReports()
-           + stocktakeReports() + assemblyReports();
+           + stocktakeReports() + assemblyReports() + purchaseOrderReports();
 }
 
 const ReportDecl *findReport(const QString &name)
