@@ -175,6 +175,9 @@ TEST_F(PurchaseOrderReports, RequisitionDepartment)
         queryPickingDepartment(w, QStringLiteral("0000"));
         EXPECT_TRUE(w->queryDialog()->lineEdit("Edit25")->text().isEmpty());
         EXPECT_EQ(rows(w, field).join(','), QString::fromLatin1(summary ? "3" : "CS01,CS02,CS03"));
+        ASSERT_NE(sp_bmselect_frm, nullptr);
+        w->queryDialog()->reject();
+        EXPECT_EQ(sp_bmselect_frm, nullptr) << "the dialog frees the department picker when it closes";
     }
 }
 
