@@ -21,7 +21,7 @@ ReportDecl purchaseReturnSummaryReport();
 ReportDecl purchaseExchangeDetailReport();
 ReportDecl purchaseExchangeSummaryReport();
 
-// The pieces every purchase document family's line reports are built from
+// What every purchase document family's line reports are built from
 // (requisitions, orders, receipts and what follows them).
 /// The column runs of the purchase details: the goods (商品编号 … 数量);
 /// the prices, amounts and supplier (单价 … 总额, the stock unit
