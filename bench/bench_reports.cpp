@@ -20,6 +20,7 @@
 #include "bench_support.h"
 
 #include "login/login_state.h"
+#include "reports/purchase_order_reports.h"
 #include "reports/purchase_reports.h"
 #include "reports/quotation_reports.h"
 #include "reports/report_registry.h"
@@ -33,6 +34,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QRadioButton>
 
 namespace {
 
@@ -167,6 +169,11 @@ bool generateDocuments(QSqlDatabase c)
         qv::execScript(c, header);
         qv::execScript(c, lines);
     }
+    // orders planned to arrive a week and due a month after their date, a third
+    // of them done; lines partly received
+    qv::execScript(c, QStringLiteral("update sp_cgddb set jhdhrq = kdrq + interval '7 days',"
+                                     " fkqx = kdrq + interval '30 days', sfone = case when id % 3 = 0 then 'Y' else 'N' end;"
+                                     "update sp_cgddjlb set jhsl = sl * (id % 3) / 2"));
     qv::execScript(c, QStringLiteral("analyze"));
     return true;
 }
@@ -216,7 +223,21 @@ struct Case {
     double barSeconds;
     std::function<ReportDecl()> decl;
     Dates dates;
+    /// What the case sets beyond the dates.
+    std::function<void(ReportQueryDialog &)> more{};
 };
+
+/// Every date pair of an order dialog ticked: the order dates as given, the
+/// arrival and due dates from this month's first day to next month's end.
+void allOrderDates(ReportQueryDialog &d)
+{
+    const QDate first = QDate::currentDate().addDays(1 - QDate::currentDate().day());
+    for (const char *box : {"DateTimePicker3", "DateTimePicker4", "DateTimePicker5", "DateTimePicker6"}) {
+        auto *e = d.dateBox(QString::fromLatin1(box));
+        e->setDate(QString::fromLatin1(box).back().digitValue() % 2 ? first : first.addMonths(2).addDays(-1));
+        e->setChecked(true);
+    }
+}
 
 const Case kCases[] = {
     {"quotation_detail_month", "line report, one month", 1.0, qv::reports::quotationDetailReport, Dates::ThisMonth},
@@ -244,6 +265,13 @@ const Case kCases[] = {
     {"sales_order_execution_month", "line report, one month", 1.0, qv::reports::salesOrderExecutionReport,
      Dates::ThisMonth},
     {"quotation_execution_month", "line report, one month", 1.0, qv::reports::quotationExecutionReport,
+    {"purchase_requisition_summary_year", "grouped report, the year", 1.0,
+     qv::reports::purchaseRequisitionSummaryReport, Dates::ThisYear},
+    {"purchase_order_detail_month_three_date_pairs", "line report, one month", 1.0,
+     qv::reports::purchaseOrderDetailReport, Dates::ThisMonth, allOrderDates},
+    {"purchase_order_execution_month_open", "line report, one month", 1.0, qv::reports::purchaseOrderExecutionReport,
+     Dates::ThisMonth, [](ReportQueryDialog &d) { d.executionButton(2)->setChecked(true); }},
+    {"purchase_receipt_execution_month", "line report, one month", 1.0, qv::reports::purchaseReceiptExecutionReport,
      Dates::ThisMonth},
 };
 
@@ -308,7 +336,11 @@ void BM_Report(benchmark::State &state, const Case *c)
     double a = 0, b = 0;
     int runs = 0;
     for (auto _ : state) {
-        g_reportOperator->fill = [c](ReportQueryDialog &d) { setDates(d, c->dates); };
+        g_reportOperator->fill = [c](ReportQueryDialog &d) {
+            setDates(d, c->dates);
+            if (c->more)
+                c->more(d);
+        };
         trips.lap();
         QElapsedTimer t;
         t.start();

@@ -239,6 +239,9 @@ QList<DocQueryRow> documentReportRows(const QList<DocQueryRow> &goods, const Doc
                             .column = "a.wldwdh", .match = QueryMatch::Contains};
     if (boxes.warehouse)
         rows << *boxes.warehouse;
+    rows << boxes.more;
+    if (!boxes.dates.isEmpty())
+        return rows << boxes.dates << attributeReportRow();
     DocQueryRow dates = dateReportRow(boxes.date);
     dates.labelName = QStringLiteral("Label10");
     rows << dates;

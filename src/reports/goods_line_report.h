@@ -139,9 +139,14 @@ struct DocumentReportBoxes {
     QString partnerNumber{};
     /// The warehouse list on the header (after the partner's number); unset: none.
     std::optional<qv::docs::DocQueryRow> warehouse{};
+    /// Further boxes after the warehouse, in the dialog's order.
+    QList<qv::docs::DocQueryRow> more{};
+    /// The date ranges, when the dialog has its own (then `date` and `due`
+    /// are not read).
+    QList<qv::docs::DocQueryRow> dates{};
     /// DateTimePicker1 到 DateTimePicker2 on a.kdrq (label Label10), ticked at
     /// the first showing.
-    QString date;
+    QString date{};
     /// DateTimePicker3 到 DateTimePicker4 on a.fkqx (label Label19), unticked
     /// at the first showing; empty: none.
     QString due{};

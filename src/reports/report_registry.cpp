@@ -2,6 +2,7 @@
 
 #include "reports/assembly_reports.h"
 #include "reports/promotion_reports.h"
+#include "reports/purchase_order_reports.h"
 #include "reports/purchase_reports.h"
 #include "reports/quotation_reports.h"
 #include "reports/sales_reports.h"
@@ -36,7 +37,7 @@ QList<ReportDecl> declaredReports()
 {
     return purchaseReports() + quotationReports() + voucherReports() + stockReports() + promotionReports()
            + stocktakeReports() + assemblyReports() + slipReports() + partnerStockReports()
-           + salesReports();
+           + salesReports() + purchaseOrderReports();
 }
 
 const ReportDecl *findReport(const QString &name)

@@ -131,6 +131,16 @@ QList<SeedFamily> seedFamilies()
                                        " 'N', 'KD01')"),
                         {goodsLines(QStringLiteral("sp_xschjlb"), "sl, dj, je, thsl, hhsl, yddh",
                                     "2, 5, 10, 1, 1, 'XD01'")}};
+    f << SeedFamily{QStringLiteral("CS"),
+                    QStringLiteral("insert into sp_cgsqb (djbh, kdrq, wldwbh, wldwmc, bbmc, hsl, bmbh, bmmc, jhdhrq, jbrbh,"
+                                   " jbrxm, sfsh, sfzf, ze) values (:d, :k, 'S1', '一号供应商', '美元', 13, '000000010001',"
+                                   " '采购一组', :k, 'R1', '张三', :s, :z, 20)"),
+                    {goodsLines(QStringLiteral("sp_cgsqjlb"), "sl, dj, je, ddsl", "2, 5, 10, 1")}};
+    f << SeedFamily{QStringLiteral("CD"),
+                    QStringLiteral("insert into sp_cgddb (djbh, kdrq, wldwbh, wldwmc, bbmc, hsl, jhdhrq, fkqx, sxdj, cxyje,"
+                                   " jbrbh, jbrxm, sfsh, sfzf, ze) values (:d, :k, 'S1', '一号供应商', '美元', 13, :k, :k,"
+                                   " 5, 5, 'R1', '张三', :s, :z, 20)"),
+                    {goodsLines(QStringLiteral("sp_cgddjlb"), "sl, dj, je, yddh, jhsl", "2, 5, 10, 'CS01', 1")}};
     return f;
 }
 
@@ -142,6 +152,7 @@ protected:
         hardwareGoods();
         run("insert into sp_bbyhlb (bbmc, bwb, hl) values ('人民币', 'Y', 1), ('美元', 'N', 7);"
             "insert into sp_wldwb (wldwbh, wldwmc, ty) values ('S1', '一号供应商', 'N'), ('K1', '一号客户', 'N');");
+        run("insert into sp_bmb (bmbh, bmmc) values ('00000001', '采购部'), ('000000010001', '采购一组')");
         for (const auto &[zdbh, zdmc, code, sjlrfs] : {std::tuple{"zd0001", "批号", "ck", kTssxWarehouse},
                                                        std::tuple{"zd0002", "颜色", "", kTssxLine},
                                                        std::tuple{"zd0003", "产地", "sp", kTssxGoods}}) {

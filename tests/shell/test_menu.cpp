@@ -145,15 +145,15 @@ TEST_F(MenuTest, OnlyRegisteredWindowActionsAreEnabled)
     EXPECT_TRUE(main->action("cggl_cgjhgl")->isEnabled());
     EXPECT_TRUE(main->action("fzsz_lxwm")->isEnabled());
     EXPECT_TRUE(main->action("fzsz_zxdl")->isEnabled());
-    EXPECT_FALSE(main->action("cggl_cgsqmx")->isEnabled());
-    EXPECT_TRUE(main->action("cggl_cgsqmx")->isVisible());
+    EXPECT_FALSE(main->action("cggl_cgddrbb")->isEnabled());
+    EXPECT_TRUE(main->action("cggl_cgddrbb")->isVisible());
 
-    qv::registerMdiWindow("cggl_cgsqmx", sp_cgjhmx_frm);
-    EXPECT_TRUE(main->action("cggl_cgsqmx")->isEnabled());
-    qv::unregisterAction("cggl_cgsqmx");
-    EXPECT_FALSE(main->action("cggl_cgsqmx")->isEnabled());
+    qv::registerMdiWindow("cggl_cgddrbb", sp_cgjhmx_frm);
+    EXPECT_TRUE(main->action("cggl_cgddrbb")->isEnabled());
+    qv::unregisterAction("cggl_cgddrbb");
+    EXPECT_FALSE(main->action("cggl_cgddrbb")->isEnabled());
     // a disabled action opens nothing, from the tree either
-    main->action("cggl_cgsqmx")->trigger();
+    main->action("cggl_cgddrbb")->trigger();
     EXPECT_EQ(main->mdiArea()->subWindowList().size(), 0);
 }
 
