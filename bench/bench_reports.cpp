@@ -2,10 +2,11 @@
 // program's own report window and its query dialog until the first rows are
 // in the grid and the footers are final; (b) the floor in the same run: the
 // same statement's first block through a cursor and its footer figures by
-// one aggregate, written by hand. Each case reports (a), (b), (a)/(b) and
-// the statements (a) sent. The account set is made once by set-based SQL:
-// 10 000 goods with two units each, 2 000 partners with regions and
-// industries, 5 currencies, 5 warehouses with 30 000 stock rows, 20 000
+// one aggregate, written by hand, on a session set up as the windows' own.
+// Each case reports (a), (b), (a)/(b), the statements (a) sent and when the
+// first rows reached the grid (first_rows_s; the footers may come later).
+// The account set is made once by set-based SQL: 10 000 goods with two
+// units each, 2 000 partners with regions and industries, 5 currencies, 5 warehouses with 30 000 stock rows, 20 000
 // supplier links, three attributes (one of each entry mode) on every line
 // table, over the last twelve months 100 000 purchase receipts (80 % CJ,
 // 10 % CT, 10 % CH) with 1 000 000 lines, shipments likewise (XC/XT/XH), and
@@ -257,15 +258,22 @@ void BM_Report(benchmark::State &state, const Case *c)
 {
     ReportWindow window(c->decl());
     qvbench::RoundTrips trips;
-    double a = 0, b = 0;
+    double a = 0, b = 0, first = 0;
     int runs = 0;
+    QElapsedTimer t;
+    qint64 firstRows = -1; // when the rows of this run reached the grid
+    QObject::connect(&window.ADOQuery1, &qv::Dataset::reset, &window, [&] {
+        if (firstRows < 0)
+            firstRows = t.nsecsElapsed();
+    });
     for (auto _ : state) {
         g_reportOperator->fill = [c](ReportQueryDialog &d) { setDates(d, c->dates); };
         trips.lap();
-        QElapsedTimer t;
+        firstRows = -1;
         t.start();
         window.SpeedButton1Click(); // 确定 inside: first rows in the grid, footers final
         a += t.nsecsElapsed() / 1e9;
+        first += (firstRows < 0 ? t.nsecsElapsed() : firstRows) / 1e9;
         state.counters["statements"] = double(trips.lap());
         // the floor over the statement the dialog built
         QString sql;
@@ -279,6 +287,7 @@ void BM_Report(benchmark::State &state, const Case *c)
         ++runs;
     }
     state.counters["a_s"] = a / runs;
+    state.counters["first_rows_s"] = first / runs;
     state.counters["b_s"] = b / runs;
     state.counters["ratio"] = b > 0 ? a / b : 0;
     state.counters["bar_s"] = c->barSeconds;
@@ -314,7 +323,9 @@ int main(int argc, char **argv)
                 main = std::make_unique<Tsp_main_frm>();
                 sp_main_frm = main.get();
                 qv::login::load_special_attributes(db(), main->ClientDataSet_all);
-                qv::openPg(QStringLiteral("floor"), qvbench::g_cluster->params(kDatabase));
+                // the floor's session is set up as the report windows' own are
+                qv::execScript(qv::openPg(QStringLiteral("floor"), qvbench::g_cluster->params(kDatabase)),
+                               qv::reports::reportSessionSettings());
             } catch (const std::exception &e) {
                 std::fprintf(stderr, "cannot generate the account set: %s\n", e.what());
                 return false;
