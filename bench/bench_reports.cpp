@@ -231,8 +231,37 @@ void setDates(ReportQueryDialog &d, Dates dates)
                 c->setCurrentText(QString());
 }
 
-/// (b): the same statement's first block through a cursor and one aggregate
-/// over it, by hand on a connection of its own.
+/// The seconds to read the first block of `sql` on `c` in a transaction:
+/// through a cursor (the server plans for the first rows), else as one
+/// forward-only result read row by row (it plans for all of them).
+double firstBlockSeconds(QSqlDatabase c, const QString &sql, const QVariantMap &params, bool cursor)
+{
+    QElapsedTimer t;
+    t.start();
+    qv::Transaction tx(c);
+    if (cursor) {
+        qv::execScript(c, QStringLiteral("declare floor_rows no scroll cursor for ") +
+                              qv::reports::withValues(c.driver(), sql, params));
+        QSqlQuery rows = qv::exec(c, QStringLiteral("fetch 512 from floor_rows"));
+        while (rows.next())
+            rows.record();
+    } else {
+        QSqlQuery rows = qv::exec(c, sql, params);
+        for (int i = 0; i < 512 && rows.next(); ++i)
+            rows.record();
+        const double seconds = t.nsecsElapsed() / 1e9;
+        rows.finish();
+        tx.rollback();
+        return seconds;
+    }
+    const double seconds = t.nsecsElapsed() / 1e9;
+    tx.rollback();
+    return seconds;
+}
+
+/// (b): one aggregate over the statement for the footers' figures, then its
+/// first block by the faster of a cursor and a plain forward-only result,
+/// by hand on a connection of its own.
 double floorSeconds(const QString &sql, const QVariantMap &params, const QStringList &sums)
 {
     QSqlDatabase c = qv::conn(QStringLiteral("floor"));
@@ -244,14 +273,8 @@ double floorSeconds(const QString &sql, const QVariantMap &params, const QString
     QSqlQuery agg = qv::exec(c, QStringLiteral("select %1 from (%2) as r").arg(totals.join(QStringLiteral(", ")), sql),
                              params);
     agg.next();
-    qv::Transaction tx(c);
-    QSqlQuery rows = qv::exec(c, sql, params); // one forward-only result, read row by row
-    for (int i = 0; i < 512 && rows.next(); ++i)
-        rows.record();
-    const double seconds = t.nsecsElapsed() / 1e9;
-    rows.finish();
-    tx.rollback();
-    return seconds;
+    const double aggregate = t.nsecsElapsed() / 1e9;
+    return aggregate + std::min(firstBlockSeconds(c, sql, params, true), firstBlockSeconds(c, sql, params, false));
 }
 
 void BM_Report(benchmark::State &state, const Case *c)

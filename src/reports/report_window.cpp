@@ -103,42 +103,6 @@ bool numeric(const qv::Field *f)
     return f && (f->type() == qv::FieldType::Float || f->type() == qv::FieldType::Integer);
 }
 
-/// `sql` with each ":name" of `params` outside quoted text written as the
-/// value the driver sends for it in its own EXECUTE (quoted and escaped by
-/// the driver, as qv::exec sends every bound value): a cursor's statement
-/// takes no parameters.
-QString withValues(const QSqlDriver *driver, const QString &sql, const QVariantMap &params)
-{
-    QString out;
-    out.reserve(sql.size() + 64);
-    bool quoted = false;
-    for (qsizetype i = 0; i < sql.size(); ++i) {
-        const QChar c = sql.at(i);
-        if (c == QLatin1Char('\'')) {
-            quoted = !quoted;
-        } else if (!quoted && c == QLatin1Char(':') && i + 1 < sql.size() &&
-                   (sql.at(i + 1).isLetter() || sql.at(i + 1) == QLatin1Char('_')) &&
-                   (i == 0 || sql.at(i - 1) != QLatin1Char(':'))) {
-            qsizetype j = i + 1;
-            while (j < sql.size() && (sql.at(j).isLetterOrNumber() || sql.at(j) == QLatin1Char('_')))
-                ++j;
-            auto it = params.constFind(sql.mid(i + 1, j - i - 1));
-            if (it != params.cend()) {
-                QSqlField f(QString(), it->metaType());
-                if (it->isNull())
-                    f.clear();
-                else
-                    f.setValue(*it);
-                out += driver->formatValue(f);
-                i = j - 1;
-                continue;
-            }
-        }
-        out += c;
-    }
-    return out;
-}
-
 /// Keeps the interface painting while workers run, the operator's input held
 /// back; the progress dialog shows once the wait has taken a second. The
 /// workers call wake() whenever what the interface waits for may have come.
@@ -211,6 +175,42 @@ QList<QSqlRecord> fetchBlock(QSqlDatabase c)
 }
 
 } // namespace
+
+/// `sql` with each ":name" of `params` outside quoted text written as the
+/// value the driver sends for it in its own EXECUTE (quoted and escaped by
+/// the driver, as qv::exec sends every bound value): a cursor's statement
+/// takes no parameters.
+QString withValues(const QSqlDriver *driver, const QString &sql, const QVariantMap &params)
+{
+    QString out;
+    out.reserve(sql.size() + 64);
+    bool quoted = false;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'')) {
+            quoted = !quoted;
+        } else if (!quoted && c == QLatin1Char(':') && i + 1 < sql.size() &&
+                   (sql.at(i + 1).isLetter() || sql.at(i + 1) == QLatin1Char('_')) &&
+                   (i == 0 || sql.at(i - 1) != QLatin1Char(':'))) {
+            qsizetype j = i + 1;
+            while (j < sql.size() && (sql.at(j).isLetterOrNumber() || sql.at(j) == QLatin1Char('_')))
+                ++j;
+            auto it = params.constFind(sql.mid(i + 1, j - i - 1));
+            if (it != params.cend()) {
+                QSqlField f(QString(), it->metaType());
+                if (it->isNull())
+                    f.clear();
+                else
+                    f.setValue(*it);
+                out += driver->formatValue(f);
+                i = j - 1;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
 
 /// What a run of a report's statement shares with its workers: the rows'
 /// job (a snapshot, the cursor over the statement and its first block, then
@@ -860,6 +860,15 @@ QSqlDatabase windowConnection(const QString &name, bool &opened)
     return c;
 }
 
+/// Ends the failed transaction of `c` (a connection already lost has none).
+void rollbackQuietly(QSqlDatabase c)
+{
+    try {
+        qv::execScript(c, QStringLiteral("rollback"));
+    } catch (const std::exception &) {
+    }
+}
+
 /// Closes `name` after `failure` if that lost the connection (the next run
 /// opens it again).
 void closeIfLost(const std::exception_ptr &failure, const QString &name)
@@ -931,10 +940,7 @@ void ReportWindow::run(const QString &sql, const QVariantMap &params, bool total
             s->rows = fetchBlock(c);
         } catch (...) {
             s->rowsFailure = std::current_exception();
-            try {
-                qv::execScript(c, QStringLiteral("rollback"));
-            } catch (const std::exception &) {
-            }
+            rollbackQuietly(c);
             s->snapshotOut = true;
             s->rowsIn = true;
             s->rowsDone = true;
@@ -948,10 +954,7 @@ void ReportWindow::run(const QString &sql, const QVariantMap &params, bool total
             qv::execScript(c, QStringLiteral("commit"));
         } catch (...) {
             s->commitFailure = std::current_exception();
-            try {
-                qv::execScript(c, QStringLiteral("rollback"));
-            } catch (const std::exception &) {
-            }
+            rollbackQuietly(c);
         }
         s->rowsDone = true;
         s->wait.wake();
@@ -980,10 +983,7 @@ void ReportWindow::run(const QString &sql, const QVariantMap &params, bool total
                 }
             } catch (...) {
                 s->footersFailure = std::current_exception();
-                try {
-                    qv::execScript(f, QStringLiteral("rollback"));
-                } catch (const std::exception &) {
-                }
+                rollbackQuietly(f);
             }
             s->imported = true;
             s->footersIn = true;

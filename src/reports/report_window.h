@@ -37,6 +37,7 @@
 #include <utility>
 
 class QAction;
+class QSqlDriver;
 class QSqlRecord;
 class QMenu;
 class QToolButton;
@@ -245,6 +246,11 @@ struct ReportDecl {
     /// The report's speed class.
     ReportSpeed speed = ReportSpeed::Lines;
 };
+
+/// `sql` with each ":name" of `params` written as the value `driver` sends
+/// for it in its own EXECUTE (quoted and escaped by the driver): a cursor's
+/// statement takes no parameters.
+QString withValues(const QSqlDriver *driver, const QString &sql, const QVariantMap &params);
 
 /// The settings of a report window's connections (read-only sessions tuned
 /// for statements that read many rows once), as one script.
