@@ -2,10 +2,11 @@
 // program's own report window and its query dialog until the first rows are
 // in the grid and the footers are final; (b) the floor in the same run: the
 // same statement's first block through a cursor and its footer figures by
-// one aggregate, written by hand. Each case reports (a), (b), (a)/(b) and
-// the statements (a) sent. The account set is made once by set-based SQL:
-// 10 000 goods with two units each, 2 000 partners with regions and
-// industries, 5 currencies, 5 warehouses with 30 000 stock rows, 20 000
+// one aggregate, written by hand, on a session set up as the windows' own.
+// Each case reports (a), (b), (a)/(b), the statements (a) sent and when the
+// first rows reached the grid (first_rows_s; the footers may come later).
+// The account set is made once by set-based SQL: 10 000 goods with two
+// units each, 2 000 partners with regions and industries, 5 currencies, 5 warehouses with 30 000 stock rows, 20 000
 // supplier links, three attributes (one of each entry mode) on every line
 // table, over the last twelve months 100 000 purchase receipts (80 % CJ,
 // 10 % CT, 10 % CH) with 1 000 000 lines, shipments likewise (XC/XT/XH), and
@@ -306,8 +307,37 @@ void setDates(ReportQueryDialog &d, Dates dates)
                 c->setCurrentText(QString());
 }
 
-/// (b): the same statement's first block through a cursor and one aggregate
-/// over it, by hand on a connection of its own.
+/// The seconds to read the first block of `sql` on `c` in a transaction:
+/// through a cursor (the server plans for the first rows), else as one
+/// forward-only result read row by row (it plans for all of them).
+double firstBlockSeconds(QSqlDatabase c, const QString &sql, const QVariantMap &params, bool cursor)
+{
+    QElapsedTimer t;
+    t.start();
+    qv::Transaction tx(c);
+    if (cursor) {
+        qv::execScript(c, QStringLiteral("declare floor_rows no scroll cursor for ") +
+                              qv::reports::withValues(c.driver(), sql, params));
+        QSqlQuery rows = qv::exec(c, QStringLiteral("fetch 512 from floor_rows"));
+        while (rows.next())
+            rows.record();
+    } else {
+        QSqlQuery rows = qv::exec(c, sql, params);
+        for (int i = 0; i < 512 && rows.next(); ++i)
+            rows.record();
+        const double seconds = t.nsecsElapsed() / 1e9;
+        rows.finish();
+        tx.rollback();
+        return seconds;
+    }
+    const double seconds = t.nsecsElapsed() / 1e9;
+    tx.rollback();
+    return seconds;
+}
+
+/// (b): one aggregate over the statement for the footers' figures, then its
+/// first block by the faster of a cursor and a plain forward-only result,
+/// by hand on a connection of its own.
 double floorSeconds(const QString &sql, const QVariantMap &params, const QStringList &sums)
 {
     QSqlDatabase c = qv::conn(QStringLiteral("floor"));
@@ -319,22 +349,22 @@ double floorSeconds(const QString &sql, const QVariantMap &params, const QString
     QSqlQuery agg = qv::exec(c, QStringLiteral("select %1 from (%2) as r").arg(totals.join(QStringLiteral(", ")), sql),
                              params);
     agg.next();
-    qv::Transaction tx(c);
-    QSqlQuery rows = qv::exec(c, sql, params); // one forward-only result, read row by row
-    for (int i = 0; i < 512 && rows.next(); ++i)
-        rows.record();
-    const double seconds = t.nsecsElapsed() / 1e9;
-    rows.finish();
-    tx.rollback();
-    return seconds;
+    const double aggregate = t.nsecsElapsed() / 1e9;
+    return aggregate + std::min(firstBlockSeconds(c, sql, params, true), firstBlockSeconds(c, sql, params, false));
 }
 
 void BM_Report(benchmark::State &state, const Case *c)
 {
     ReportWindow window(c->decl());
     qvbench::RoundTrips trips;
-    double a = 0, b = 0;
+    double a = 0, b = 0, first = 0;
     int runs = 0;
+    QElapsedTimer t;
+    qint64 firstRows = -1; // when the rows of this run reached the grid
+    QObject::connect(&window.ADOQuery1, &qv::Dataset::reset, &window, [&] {
+        if (firstRows < 0)
+            firstRows = t.nsecsElapsed();
+    });
     for (auto _ : state) {
         g_reportOperator->fill = [c](ReportQueryDialog &d) {
             setDates(d, c->dates);
@@ -342,10 +372,11 @@ void BM_Report(benchmark::State &state, const Case *c)
                 c->more(d);
         };
         trips.lap();
-        QElapsedTimer t;
+        firstRows = -1;
         t.start();
         window.SpeedButton1Click(); // 确定 inside: first rows in the grid, footers final
         a += t.nsecsElapsed() / 1e9;
+        first += (firstRows < 0 ? t.nsecsElapsed() : firstRows) / 1e9;
         state.counters["statements"] = double(trips.lap());
         // the floor over the statement the dialog built
         QString sql;
@@ -359,6 +390,7 @@ void BM_Report(benchmark::State &state, const Case *c)
         ++runs;
     }
     state.counters["a_s"] = a / runs;
+    state.counters["first_rows_s"] = first / runs;
     state.counters["b_s"] = b / runs;
     state.counters["ratio"] = b > 0 ? a / b : 0;
     state.counters["bar_s"] = c->barSeconds;
@@ -394,7 +426,9 @@ int main(int argc, char **argv)
                 main = std::make_unique<Tsp_main_frm>();
                 sp_main_frm = main.get();
                 qv::login::load_special_attributes(db(), main->ClientDataSet_all);
-                qv::openPg(QStringLiteral("floor"), qvbench::g_cluster->params(kDatabase));
+                // the floor's session is set up as the report windows' own are
+                qv::execScript(qv::openPg(QStringLiteral("floor"), qvbench::g_cluster->params(kDatabase)),
+                               qv::reports::reportSessionSettings());
             } catch (const std::exception &e) {
                 std::fprintf(stderr, "cannot generate the account set: %s\n", e.what());
                 return false;

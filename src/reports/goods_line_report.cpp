@@ -140,15 +140,19 @@ QString goodsLineDetailSql(const GoodsLineTables &t, const QString &where)
 
 QString goodsLineSumsSql(const GoodsLineTables &t, const QString &sums, const QString &outer, const QString &where)
 {
+    // The lines are grouped by goods number and per-warehouse attributes
+    // alone, and the goods master's columns joined to the groups: grouping
+    // by the master's names too made every line carry and compare them
+    // (they follow from the number, as the goods-entered attributes do).
+    // The master stays joined to the lines for the conditions on "hh.";
+    // without one the server leaves it out.
     const QString b = QStringLiteral("b"), hh = QStringLiteral("hh"), a = QStringLiteral("a");
-    return QStringLiteral("select a.*%1 from (select b.spbh, hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflmc,"
-                          " %2%3%4%5%6"
-                          " group by b.spbh, hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflmc%7%8"
-                          ") as a order by a.spbh nulls first%9%10")
-        .arg(outer, sums, tssx_fragment(WarehouseSelect, b), tssx_fragment(GoodsSelect, hh), fromClause(t, linesOf(t)),
-             where,
-             tssx_fragment(WarehouseGroup, b), tssx_fragment(GoodsGroup, hh), tssx_fragment(WarehouseGroup, a))
-        .arg(tssx_fragment(GoodsGroup, a));
+    return QStringLiteral("select a.*%1 from (select g.*, hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflmc%2"
+                          " from (select b.spbh, %3%4%5%6 group by b.spbh%7) as g"
+                          " left join sp_spb as hh on hh.spbh = g.spbh"
+                          ") as a order by a.spbh nulls first%8%9")
+        .arg(outer, tssx_fragment(GoodsSelect, hh), sums, tssx_fragment(WarehouseSelect, b), fromClause(t, linesOf(t)),
+             where, tssx_fragment(WarehouseGroup, b), tssx_fragment(WarehouseGroup, a), tssx_fragment(GoodsGroup, a));
 }
 
 QString goodsLineSummarySql(const GoodsLineTables &t, const QString &where)

@@ -39,6 +39,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSqlDriver>
 #include <QSqlField>
@@ -51,8 +52,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <memory>
+#include <mutex>
 
 namespace qv::reports {
 
@@ -100,6 +104,79 @@ bool numeric(const qv::Field *f)
     return f && (f->type() == qv::FieldType::Float || f->type() == qv::FieldType::Integer);
 }
 
+/// Keeps the interface painting while workers run, the operator's input held
+/// back; the progress dialog shows once the wait has taken a second. The
+/// workers call wake() whenever what the interface waits for may have come.
+class Wait {
+public:
+    void wake()
+    {
+        std::lock_guard lock(m_mutex);
+        m_cv.notify_all();
+        if (m_loop)
+            QMetaObject::invokeMethod(m_loop, &QEventLoop::quit, Qt::QueuedConnection);
+    }
+    /// Until `done` holds (what the workers set before they wake the wait);
+    /// `pump`: with the event loop and the progress dialog, else blocking
+    /// (while the window is being made).
+    void until(const std::function<bool()> &done, bool pump)
+    {
+        if (!pump) {
+            std::unique_lock lock(m_mutex);
+            while (!done())
+                m_cv.wait_for(lock, std::chrono::milliseconds(50));
+            return;
+        }
+        if (done())
+            return;
+        QEventLoop loop;
+        QEventLoop *outer = nullptr;
+        {
+            std::lock_guard lock(m_mutex);
+            outer = std::exchange(m_loop, &loop);
+        }
+        std::unique_ptr<Tsp_jdt_frm> dialog;
+        QTimer later;
+        later.setSingleShot(true);
+        QObject::connect(&later, &QTimer::timeout, &loop, [&dialog] {
+            dialog = std::make_unique<Tsp_jdt_frm>(nullptr);
+            dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+            dialog->setWindowTitle(kProgressCaption);
+            dialog->Label1->setText(kProgressRunning);
+            dialog->ProgressBar1->hide();
+            dialog->SpeedButton2->hide();
+            dialog->setWindowModality(Qt::ApplicationModal);
+            dialog->show();
+        });
+        later.start(kProgressDelayMs);
+        // a wake before the loop runs is queued to it, not lost
+        while (!done())
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        std::lock_guard lock(m_mutex);
+        m_loop = outer;
+        // what the outer wait waits for may have come while this one ran
+        if (outer)
+            QMetaObject::invokeMethod(outer, &QEventLoop::quit, Qt::QueuedConnection);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    QEventLoop *m_loop = nullptr;
+};
+
+/// The rows of a fetch.
+QList<QSqlRecord> fetchBlock(QSqlDatabase c)
+{
+    QSqlQuery q = qv::exec(c, QStringLiteral("fetch %1 from qv_rows").arg(kBlock));
+    QList<QSqlRecord> rows;
+    while (q.next())
+        rows << q.record();
+    return rows;
+}
+
+} // namespace
+
 /// `sql` with each ":name" of `params` outside quoted text written as the
 /// value the driver sends for it in its own EXECUTE (quoted and escaped by
 /// the driver, as qv::exec sends every bound value): a cursor's statement
@@ -136,55 +213,25 @@ QString withValues(const QSqlDriver *driver, const QString &sql, const QVariantM
     return out;
 }
 
-/// Runs `work` on a worker thread while the interface keeps painting and
-/// holds back the operator's input; the progress dialog shows once the work
-/// has taken a second. A failure of `work` is rethrown here.
-void offThread(const std::function<void()> &work)
-{
-    std::exception_ptr failure;
-    QThread *worker = QThread::create([&] {
-        try {
-            work();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    });
-    QEventLoop loop;
-    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
-    std::unique_ptr<Tsp_jdt_frm> dialog;
-    QTimer later;
-    later.setSingleShot(true);
-    QObject::connect(&later, &QTimer::timeout, &loop, [&dialog] {
-        dialog = std::make_unique<Tsp_jdt_frm>(nullptr);
-        dialog->setAttribute(Qt::WA_DeleteOnClose, false);
-        dialog->setWindowTitle(kProgressCaption);
-        dialog->Label1->setText(kProgressRunning);
-        dialog->ProgressBar1->hide();
-        dialog->SpeedButton2->hide();
-        dialog->setWindowModality(Qt::ApplicationModal);
-        dialog->show();
-    });
-    later.start(kProgressDelayMs);
-    worker->start();
-    // finished() of a worker done before the loop runs is queued, not lost
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    worker->wait();
-    delete worker;
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
-/// The rows of a fetch.
-QList<QSqlRecord> fetchBlock(QSqlDatabase c)
-{
-    QSqlQuery q = qv::exec(c, QStringLiteral("fetch %1 from qv_rows").arg(kBlock));
+/// What a run of a report's statement shares with its workers: the rows'
+/// job (a snapshot, the cursor over the statement and its first block, then
+/// the commit after which the server keeps the rows not read yet) and the
+/// footers' job (the aggregate in that snapshot on the second connection).
+/// The window owns it; both jobs end before it goes. Each flag is set after
+/// what it announces is written.
+struct ReportRunState {
+    Wait wait;
+    std::atomic<bool> snapshotOut{false}; ///< `snapshot` is written (empty: the rows' job failed first)
+    std::atomic<bool> imported{false};    ///< the footers' job took the snapshot or gave up
+    std::atomic<bool> rowsIn{false};      ///< `rows` (or `rowsFailure`) is written
+    std::atomic<bool> footersIn{false};   ///< `count` and `sums` (or `footersFailure`) are written
+    std::atomic<bool> rowsDone{false};    ///< the rows' job ended (`commitFailure` if its commit failed)
+    QString snapshot;
     QList<QSqlRecord> rows;
-    while (q.next())
-        rows << q.record();
-    return rows;
-}
-
-} // namespace
+    qint64 count = 0;
+    QList<double> sums;
+    std::exception_ptr rowsFailure, footersFailure, commitFailure;
+};
 
 using qv::docs::DocQueryRow;
 using qv::docs::QueryMatch;
@@ -558,7 +605,8 @@ void ReportQueryDialog::done(int r)
 
 ReportWindow::ReportWindow(const ReportDecl &decl)
     : MdiChild(decl.name, decl.caption), m_decl(decl), m_colourRules(rowColourRules(decl)),
-      m_connection(QStringLiteral("qv_report_%1").arg(++g_reportConnections))
+      m_connection(QStringLiteral("qv_report_%1").arg(++g_reportConnections)),
+      m_footerConnection(m_connection + QStringLiteral("_footers"))
 {
     setObjectName(decl.name);
     setDeclaredClass(QStringLiteral("T") + decl.name); // one frame class serves every report
@@ -643,10 +691,12 @@ ReportWindow::ReportWindow(const ReportDecl &decl)
 
 ReportWindow::~ReportWindow()
 {
+    settleRows(true);
     // the rows go before the grid and the goods view that watch them
     disconnect(&ADOQuery1, nullptr, this, nullptr);
     delete m_query;
     closeConnection(m_connection);
+    closeConnection(m_footerConnection);
 }
 
 void ReportWindow::applyRights()
@@ -779,25 +829,79 @@ void ReportWindow::applyColumnRules()
         hide_staff_columns(DBGridEh1);
 }
 
-QSqlDatabase ReportWindow::reportConnection()
+QString reportSessionSettings()
 {
-    // the account set's connection, read-only, for this window alone: its
-    // cursor and snapshot stay open while the operator reads the rows
+    // A report statement runs once over many rows: compiling it to machine
+    // code costs more than it saves (seconds for a year's summary), and its
+    // sorts and groups of some ten thousand rows spill to disk at the
+    // server's default working memory.
+    return QStringLiteral("set default_transaction_read_only = on; set jit = off; set work_mem = '32MB'");
+}
+
+namespace {
+
+/// The account set's connection `name`, read-only, of one report window:
+/// opened on first use and again when the account set changed or it closed
+/// after a loss. `opened` tells whether it is new.
+QSqlDatabase windowConnection(const QString &name, bool &opened)
+{
     QSqlDatabase main = conn();
-    if (QSqlDatabase::contains(m_connection)) {
+    opened = false;
+    if (QSqlDatabase::contains(name)) {
         {
-            QSqlDatabase c = QSqlDatabase::database(m_connection, false);
+            QSqlDatabase c = QSqlDatabase::database(name, false);
             if (c.isOpen() && c.databaseName() == main.databaseName() && c.hostName() == main.hostName() &&
                 c.port() == main.port() && c.userName() == main.userName())
                 return c;
         }
-        closeConnection(m_connection);
+        closeConnection(name);
     }
-    QSqlDatabase c = QSqlDatabase::cloneDatabase(main, m_connection);
+    QSqlDatabase c = QSqlDatabase::cloneDatabase(main, name);
     if (!c.open())
         throw std::runtime_error("the report's connection did not open");
-    qv::execScript(c, QStringLiteral("set default_transaction_read_only = on"));
+    qv::execScript(c, reportSessionSettings());
+    opened = true;
     return c;
+}
+
+/// Ends the failed transaction of `c` (a connection already lost has none).
+void rollbackQuietly(QSqlDatabase c)
+{
+    try {
+        qv::execScript(c, QStringLiteral("rollback"));
+    } catch (const std::exception &) {
+    }
+}
+
+/// Closes `name` after `failure` if that lost the connection (the next run
+/// opens it again).
+void closeIfLost(const std::exception_ptr &failure, const QString &name)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const DbError &e) {
+        if (e.connectionLost())
+            closeConnection(name);
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+QSqlDatabase ReportWindow::reportConnection()
+{
+    // its cursor stays open while the operator reads the rows
+    bool opened = false;
+    QSqlDatabase c = windowConnection(m_connection, opened);
+    if (opened)
+        m_rowsPid = scalar(c, QStringLiteral("select pg_backend_pid()")).toLongLong();
+    return c;
+}
+
+QSqlDatabase ReportWindow::footerConnection()
+{
+    bool opened = false;
+    return windowConnection(m_footerConnection, opened);
 }
 
 void ReportWindow::reopen(const QString &sql, const QVariantMap &params)
@@ -810,58 +914,158 @@ void ReportWindow::reopen(const QString &sql, const QVariantMap &params)
 
 void ReportWindow::run(const QString &sql, const QVariantMap &params, bool totals)
 {
+    settleRows(true); // the rows of the last run not read yet go
     QSqlDatabase c = reportConnection();
-    const QString aggregate = totals ? totalsSql(sql) : QString();
+    // while the window is being made its footers are not known yet (FormCreate counts them)
+    const bool counted = totals && !m_footers.isEmpty();
+    const QString aggregate = counted ? totalsSql(sql) : QString();
+    const bool footers = !aggregate.isEmpty();
+    QSqlDatabase f = footers ? footerConnection() : QSqlDatabase();
     const QString statement = withValues(c.driver(), sql, params);
-    QList<QSqlRecord> rows;
-    qint64 count = 0;
-    QList<double> sums;
-    try {
-        // the opening runs while the window is being made, before it takes part in the main window
-        (m_created ? offThread : [](const std::function<void()> &work) { work(); })([&] {
-            // The footers and the rows from one snapshot. The cursor outlives
-            // its transaction, so the window holds no lock while the operator
-            // reads (a column added meanwhile, by this program too, does not
-            // wait for it); the server keeps the rows not read yet.
+    m_runState = std::make_unique<ReportRunState>();
+    ReportRunState *s = m_runState.get();
+
+    // The rows' job. The footers and the rows come from one snapshot, which
+    // the footers' job takes over before the rows' transaction ends. The
+    // cursor outlives its transaction, so the window holds no lock while the
+    // operator reads (a column added meanwhile, by this program too, does
+    // not wait for it); its commit, which hands the rows not read yet to
+    // the server, runs on after the first block is shown.
+    m_rowsJob = std::thread([s, c, statement, footers] {
+        try {
             qv::execScript(c, QStringLiteral("close all"));
             qv::execScript(c, QStringLiteral("begin isolation level repeatable read read only"));
-            if (!aggregate.isEmpty()) {
-                QSqlQuery q = qv::exec(c, aggregate, params);
-                if (q.next()) {
-                    count = q.value(0).toLongLong();
-                    for (int i = 1; i <= m_totalFields.size(); ++i)
-                        sums << q.value(i).toDouble(); // null (no rows): 0
-                }
+            if (footers) {
+                s->snapshot = scalar(c, QStringLiteral("select pg_export_snapshot()")).toString();
+                s->snapshotOut = true;
+                s->wait.wake();
             }
             qv::execScript(c, QStringLiteral("declare qv_rows no scroll cursor with hold for ") + statement);
-            rows = fetchBlock(c);
-            qv::execScript(c, QStringLiteral("commit"));
-        });
-    } catch (const DbError &e) {
-        m_more = false; // the rows shown stay, the last cursor is closed
-        if (e.connectionLost()) {
-            c = QSqlDatabase();
-            closeConnection(m_connection); // the next run opens it again
-        } else {
-            try {
-                qv::execScript(c, QStringLiteral("rollback"));
-            } catch (const std::exception &) {
-            }
+            s->rows = fetchBlock(c);
+        } catch (...) {
+            s->rowsFailure = std::current_exception();
+            rollbackQuietly(c);
+            s->snapshotOut = true;
+            s->rowsIn = true;
+            s->rowsDone = true;
+            s->wait.wake();
+            return;
         }
-        throw;
+        s->rowsIn = true;
+        s->wait.wake();
+        s->wait.until([s, footers] { return !footers || s->imported.load(); }, false);
+        try {
+            qv::execScript(c, QStringLiteral("commit"));
+        } catch (...) {
+            s->commitFailure = std::current_exception();
+            rollbackQuietly(c);
+        }
+        s->rowsDone = true;
+        s->wait.wake();
+    });
+    std::thread footersJob;
+    if (footers)
+        footersJob = std::thread([s, f, aggregate, params, n = m_totalFields.size()] {
+            s->wait.until([s] { return s->snapshotOut.load(); }, false);
+            try {
+                // the server's own name of the snapshot ("00000003-0000001B-1")
+                static const QRegularExpression name(QStringLiteral("^[0-9A-Fa-f-]+$"));
+                if (name.match(s->snapshot).hasMatch()) {
+                    qv::execScript(f, QStringLiteral("begin isolation level repeatable read read only;"
+                                                     " set transaction snapshot '%1'")
+                                          .arg(s->snapshot));
+                    s->imported = true;
+                    s->wait.wake();
+                    QSqlQuery q = qv::exec(f, aggregate, params);
+                    if (q.next()) {
+                        s->count = q.value(0).toLongLong();
+                        for (int i = 1; i <= n; ++i)
+                            s->sums << q.value(i).toDouble(); // null (no rows): 0
+                    }
+                    q.finish();
+                    qv::execScript(f, QStringLiteral("commit"));
+                }
+            } catch (...) {
+                s->footersFailure = std::current_exception();
+                rollbackQuietly(f);
+            }
+            s->imported = true;
+            s->footersIn = true;
+            s->wait.wake();
+        });
+
+    // the opening runs while the window is being made, before it takes part in the main window
+    const bool pump = m_created;
+    m_running = true;
+    s->wait.until([s] { return s->rowsIn.load(); }, pump);
+    if (s->rowsFailure) {
+        s->wait.until([s, footers] { return !footers || s->footersIn.load(); }, pump);
+        if (footersJob.joinable())
+            footersJob.join();
+        m_rowsJob.join();
+        m_running = false;
+        m_more = false; // the rows shown stay, the last cursor is closed
+        // a lost server takes both connections; the next run opens them again
+        closeIfLost(s->rowsFailure, m_connection);
+        closeIfLost(s->footersFailure ? s->footersFailure : s->rowsFailure, m_footerConnection);
+        std::rethrow_exception(s->rowsFailure);
     }
-    m_more = rows.size() == kBlock;
-    if (rows.isEmpty())
+    m_more = s->rows.size() == kBlock;
+    if (s->rows.isEmpty()) {
+        m_running = false;
+        settleRows(false); // nothing was left to keep: the commit is quick
         ADOQuery1.open(c, QStringLiteral("select * from (%1) as r where false").arg(statement)); // the fields
-    else
-        ADOQuery1.openRecords(rows);
-    if (!totals)
-        return;
-    if (!aggregate.isEmpty()) {
-        showTotals(count, sums);
     } else {
+        ADOQuery1.openRecords(s->rows);
+    }
+    s->rows.clear();
+    if (footers) {
+        blankTotals(); // until the aggregate is in
+        s->wait.until([s] { return s->footersIn.load(); }, pump);
+        footersJob.join();
+    }
+    m_running = false;
+    if (footers) {
+        if (s->footersFailure) {
+            // the rows are shown; their figures are not known
+            closeIfLost(s->footersFailure, m_footerConnection);
+            showInfo(kQueryFailed, this);
+        } else {
+            showTotals(s->count, s->sums);
+        }
+    } else if (counted) {
         declaredFooters(); // a sum the database cannot take: the grid adds up every row
         readAllRows();
+    }
+}
+
+void ReportWindow::settleRows(bool cancel)
+{
+    if (!m_rowsJob.joinable())
+        return;
+    ReportRunState *s = m_runState.get();
+    const bool stopped = cancel && !s->rowsDone.load();
+    if (stopped) {
+        // the rows' connection is busy handing the rest to the server: stop it there
+        try {
+            qv::exec(conn(), QStringLiteral("select pg_cancel_backend(:pid)"), {{"pid", m_rowsPid}});
+        } catch (const std::exception &) {
+        }
+    }
+    s->wait.until([s] { return s->rowsDone.load(); }, m_created && !cancel);
+    m_rowsJob.join();
+    if (stopped) {
+        // a late cancel must not meet the next statement: the connection goes
+        m_more = false;
+        closeConnection(m_connection);
+        return;
+    }
+    if (s->commitFailure) {
+        m_more = false;
+        const std::exception_ptr failure = std::exchange(s->commitFailure, nullptr);
+        closeIfLost(failure, m_connection);
+        if (!cancel)
+            std::rethrow_exception(failure);
     }
 }
 
@@ -892,7 +1096,8 @@ void ReportWindow::footerTotals()
         readAllRows();
         return;
     }
-    QSqlQuery q = qv::exec(reportConnection(), aggregate, m_params);
+    // the rows' connection may still be handing the opening's rows to the server
+    QSqlQuery q = qv::exec(footerConnection(), aggregate, m_params);
     if (!q.next())
         return;
     QList<double> sums;
@@ -928,6 +1133,21 @@ void ReportWindow::showTotals(qint64 count, const QList<double> &sums)
     }
 }
 
+void ReportWindow::blankTotals()
+{
+    for (const auto &[field, cells] : std::as_const(m_footers))
+        if (DataGridColumn *col = DBGridEh1->columnByField(field)) {
+            col->clearFooters();
+            for (FooterCell cell : cells) {
+                if (cell.kind == FooterCell::RecordCount || cell.kind == FooterCell::Sum) {
+                    cell.kind = FooterCell::StaticText;
+                    cell.text.clear();
+                }
+                col->addFooter(cell);
+            }
+        }
+}
+
 void ReportWindow::declaredFooters()
 {
     for (const auto &[field, cells] : std::as_const(m_footers))
@@ -955,8 +1175,9 @@ void ReportWindow::appendRows(const QList<QSqlRecord> &rows)
 
 void ReportWindow::fetchMoreRows()
 {
-    if (!m_more)
+    if (!m_more || m_running)
         return;
+    settleRows(false); // the server has the rest once the rows' job is done
     m_more = false; // again when a whole block came
     const QList<QSqlRecord> rows = fetchBlock(QSqlDatabase::database(m_connection, false));
     m_more = rows.size() == kBlock;

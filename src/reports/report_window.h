@@ -32,9 +32,12 @@
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
+#include <thread>
 #include <utility>
 
 class QAction;
+class QSqlDriver;
 class QSqlRecord;
 class QMenu;
 class QToolButton;
@@ -244,6 +247,15 @@ struct ReportDecl {
     ReportSpeed speed = ReportSpeed::Lines;
 };
 
+/// `sql` with each ":name" of `params` written as the value `driver` sends
+/// for it in its own EXECUTE (quoted and escaped by the driver): a cursor's
+/// statement takes no parameters.
+QString withValues(const QSqlDriver *driver, const QString &sql, const QVariantMap &params);
+
+/// The settings of a report window's connections (read-only sessions tuned
+/// for statements that read many rows once), as one script.
+QString reportSessionSettings();
+
 /// The row colour rules of a declaration: those of its `rowColours`, then its own.
 QList<RowColourRule> rowColourRules(const ReportDecl &decl);
 
@@ -302,6 +314,9 @@ private:
     QPointer<KindChooser> m_chooser;
 };
 
+/// What a run of a report's statement shares with its worker threads.
+struct ReportRunState;
+
 class ReportWindow : public MdiChild {
     Q_OBJECT
 public:
@@ -329,9 +344,11 @@ public:
     /// Runs the report's statement (throws on a database failure, the rows
     /// shown staying as they were): off the interface thread on the
     /// window's own read-only connection, the progress dialog once it takes
-    /// a second; the footers' count and sums from one aggregate over the
-    /// statement in the same snapshot, then the first block of rows; the
-    /// others come as the grid scrolls to them.
+    /// a second. The first block of rows is shown as soon as it is read;
+    /// the footers' count and sums come from one aggregate over the
+    /// statement in the same snapshot, run meanwhile on a second connection
+    /// of the window; it returns when both are in. The other rows come as
+    /// the grid scrolls to them.
     void reopen(const QString &sql, const QVariantMap &params = {});
     /// Whether rows of the statement are still unread; the next block of them.
     bool canFetchMore() const { return m_more; }
@@ -366,10 +383,18 @@ protected:
 private:
     bool FormCreate();
     void applyRights();
-    /// The report's connection, opened on first use (and again after it was lost).
+    /// The report's connections, opened on first use (and again after they
+    /// were lost): the rows' cursor on the first, the footers' aggregate on
+    /// the second.
     QSqlDatabase reportConnection();
+    QSqlDatabase footerConnection();
     /// Runs `sql` into the rows; with `totals` the footers' aggregate too.
     void run(const QString &sql, const QVariantMap &params, bool totals);
+    /// Waits for the rows' job of the last run, which keeps the rows not
+    /// read yet on the server after the first block; `cancel`: stops it
+    /// instead (the next run replaces those rows). A failure of it ends the
+    /// rows (and is thrown unless cancelled).
+    void settleRows(bool cancel);
     /// The aggregate of the summed footers over `sql` (their fields in
     /// m_totalFields); empty when one of them is not a number.
     QString totalsSql(const QString &sql);
@@ -379,16 +404,24 @@ private:
     void showTotals(qint64 count, const QList<double> &sums);
     /// The footers as declared (the grid adds up the rows it holds).
     void declaredFooters();
+    /// The footers without figures (while they are not known).
+    void blankTotals();
     void appendRows(const QList<QSqlRecord> &rows);
 
     ReportDecl m_decl;
     QList<RowColourRule> m_colourRules;
     QPointer<ReportQueryDialog> m_query;
     QList<QToolButton *> m_buttons;
-    QString m_connection;  ///< the window's own connection name
+    QString m_connection;  ///< the window's own connection name (the rows)
+    QString m_footerConnection; ///< its second connection (the footers' aggregate)
+    qint64 m_rowsPid = 0;  ///< the server process of the rows' connection
+    /// The rows' job of the last run (see settleRows) and what it shares with the window.
+    std::thread m_rowsJob;
+    std::unique_ptr<ReportRunState> m_runState;
     QString m_sql;         ///< the statement the rows come from, without a sort of the titles
     QVariantMap m_params;
     bool m_more = false;   ///< the cursor has rows not read yet
+    bool m_running = false; ///< a run waits for its rows and footers
     bool m_created = false; ///< made: statements run off the interface thread
     QStringList m_totalFields;
     /// The footers as declared, by field (the totals replace them with their texts).

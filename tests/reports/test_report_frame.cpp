@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -438,6 +439,45 @@ TEST_F(FrameRunTest, FirstBlockShowsBeforeTheRestAndFootersComeFromOneAggregate)
     w->DBGridEh1->toggleSortMarker(je);
     w->DBGridEh1->toggleSortMarker(je);
     EXPECT_EQ(ds.num("je"), 25000);
+}
+
+TEST_F(FrameRunTest, RowsLeftToTheServerAreStoppedByTheNextQueryAndByClosing)
+{
+    // a column costly to compute: the first block comes at once, the rest
+    // takes the server seconds to keep; the footers' aggregate never
+    // computes the column
+    ReportDecl d = numbersReport(0);
+    d.firstRows.clear();
+    d.statement = [](const QString &where) {
+        return QStringLiteral("select g as id, cast(g as numeric) / 4 as je,"
+                              " (select count(*) from generate_series(1, 20000 + g % 2))::text as mc"
+                              " from generate_series(1, 200000) as g%1")
+            .arg(where);
+    };
+    window = std::make_unique<ReportWindow>(d);
+    ReportWindow *w = window.get();
+    w->reopen(d.statement(" where 1=1 "));
+    EXPECT_TRUE(w->canFetchMore());
+    EXPECT_EQ(footer(w, "id", 1), "200000");
+    QElapsedTimer t;
+    t.start();
+    w->reopen(d.statement(" where g <= 10 "));
+    EXPECT_LT(t.elapsed(), 3000); // not waiting for the rows no one reads
+    EXPECT_EQ(w->ADOQuery1.loadedCount(), 10);
+    EXPECT_FALSE(w->canFetchMore());
+    EXPECT_EQ(footer(w, "id", 1), "10");
+    EXPECT_EQ(footer(w, "je", 1), "13.75");
+
+    w->reopen(d.statement(" where 1=1 "));
+    t.restart();
+    window.reset();
+    EXPECT_LT(t.elapsed(), 3000);
+    // neither of the window's connections is left on the server
+    EXPECT_EQ(qv::scalar(db(), QStringLiteral("select count(*) from pg_stat_activity"
+                                              " where datname = current_database() and pid <> pg_backend_pid()"
+                                              " and backend_type = 'client backend'"))
+                  .toInt(),
+              0);
 }
 
 TEST_F(FrameRunTest, ExportReadsEveryRowFirst)
