@@ -104,6 +104,8 @@ ReportDecl answerReport(const ReportDecl &receipt, const char *name, const char 
 
 } // namespace
 
+const GoodsLineTables &receiptLineTables() { return kReceipts; }
+
 ReportDecl purchaseReceiptDetailReport()
 {
     const ReceiptTableWords words = ReceiptTableWords::receipt();

@@ -7,6 +7,7 @@
 // Tsp_cghhmx_frm, Tsp_cghhhz_frm), which are the receipt reports with their
 // prefix, words, names and discount setting changed. Values show as stored:
 // nothing is negated.
+#include "reports/goods_line_report.h"
 #include "reports/report_window.h"
 
 namespace qv::reports {
@@ -17,6 +18,9 @@ ReportDecl purchaseReturnDetailReport();
 ReportDecl purchaseReturnSummaryReport();
 ReportDecl purchaseExchangeDetailReport();
 ReportDecl purchaseExchangeSummaryReport();
+
+/// The receipt tables (sp_cgjhb, sp_cgjhjlb) with the receipt detail's columns.
+const GoodsLineTables &receiptLineTables();
 
 /// Every purchase report's declaration, for the registry.
 QList<ReportDecl> purchaseReports();

@@ -1,6 +1,7 @@
 #include "reports/report_registry.h"
 
 #include "reports/assembly_reports.h"
+#include "reports/price_reports.h"
 #include "reports/promotion_reports.h"
 #include "reports/purchase_reports.h"
 #include "reports/quotation_reports.h"
@@ -34,7 +35,7 @@ std::map<QString, ReportWindow *> &windows()
 QList<ReportDecl> declaredReports()
 {
     return purchaseReports() + quotationReports() + voucherReports() + stockReports() + promotionReports()
-           + stocktakeReports() + assemblyReports();
+           + stocktakeReports() + assemblyReports() + priceReports();
 }
 
 const ReportDecl *findReport(const QString &name)
