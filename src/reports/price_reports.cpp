@@ -128,6 +128,20 @@ ReportDecl analysisReport(const PriceSide &side, const char *name, const char *c
     return d;
 }
 
+/// The partner's address and the contact with the handler, as the documents keep them.
+QList<ReportColumn> addressColumns()
+{
+    return {{"dz", "地址", 120}, {"yb", "邮编", 60}, {"dh", "座机", 100}, {"shouji", "手机", 100}, {"cz", "传真", 100}};
+}
+QList<ReportColumn> contactColumns()
+{
+    return {{"lxr_xm", "联系人", 60},
+            {"lxr_bm", "联系人部门", 60},
+            {"lxr_lxdh", "联系人座机", 100},
+            {"lxr_shouji", "联系人手机", 100},
+            {"jbrxm", "经办人", 60}};
+}
+
 ReportDecl historyReport(const PriceSide &side, const char *name, const char *caption, const char *action,
                          const ReportRights &rights)
 {
@@ -161,6 +175,14 @@ ReportDecl historyReport(const PriceSide &side, const char *name, const char *ca
         {"wldwmc", partner + "名称", 100},
     };
     d.attributeMode = QStringLiteral("djmx");
+    d.formats = {.sl = "sl,sumsl",
+                 .dj = "dj,avgwqsdj,avgyqsdj",
+                 .je = "je,sumwqsje,sumyqsje,cxyje",
+                 .common = "zk,hsl",
+                 .sumSl = "sl,sumsl",
+                 .sumJe = "je,sumwqsje,sumyqsje,cxyje",
+                 .groupDj = "dj,avgwqsdj,avgyqsdj",
+                 .groupCommon = "zk,hsl"};
     d.rowColours = RowColours::ApprovedVoid;
     d.currencyHidden = {QStringLiteral("bbmc")};
     d.currencyStripped = {QStringLiteral("avgwqsdj"), QStringLiteral("sumwqsje"), QStringLiteral("avgyqsdj"),
@@ -253,36 +275,14 @@ ReportDecl purchasePriceHistoryReport()
 {
     ReportDecl d =
         historyReport(kPurchase, "sp_splscgjgb_frm", "商品历史采购价格表", "cggl_splscgjgb", fRights("04a9", "f"));
-    d.columns += QList<ReportColumn>{
-        {"fkqx", "付款期限", 70},
-        {"zffs", "支付方式", 60},
-        {"zhmc", "帐户名称", 60},
-        {"cxyje", "付款金额", 70},
-        {"cwdh", "付款单号", 88},
-        {"wldwdh", "供应商单号", 88},
-        {"dz", "地址", 120},
-        {"yb", "邮编", 60},
-        {"dh", "座机", 100},
-        {"shouji", "手机", 100},
-        {"cz", "传真", 100},
-        {"lxr_xm", "联系人", 60},
-        {"lxr_bm", "联系人部门", 60},
-        {"lxr_lxdh", "联系人座机", 100},
-        {"lxr_shouji", "联系人手机", 100},
-        {"jbrxm", "经办人", 60},
-        {"sfsh", "审核", 40},
-        {"sfzf", "作废", 40},
-        {"yddh", "源单单号", 88},
-        {"bz", "备注", 150},
-    };
-    d.formats = {.sl = "sl,sumsl",
-                 .dj = "dj,avgwqsdj,avgyqsdj",
-                 .je = "je,sumwqsje,sumyqsje,cxyje",
-                 .common = "zk,hsl",
-                 .sumSl = "sl,sumsl",
-                 .sumJe = "je,sumwqsje,sumyqsje,cxyje",
-                 .groupDj = "dj,avgwqsdj,avgyqsdj",
-                 .groupCommon = "zk,hsl"};
+    d.columns +=
+        QList<ReportColumn>{
+            {"fkqx", "付款期限", 70},  {"zffs", "支付方式", 60}, {"zhmc", "帐户名称", 60},
+            {"cxyje", "付款金额", 70}, {"cwdh", "付款单号", 88}, {"wldwdh", "供应商单号", 88},
+        }
+        + addressColumns() + contactColumns()
+        + QList<ReportColumn>{
+            {"sfsh", "审核", 40}, {"sfzf", "作废", 40}, {"yddh", "源单单号", 88}, {"bz", "备注", 150}};
     return d;
 }
 
@@ -295,49 +295,32 @@ ReportDecl salesPriceHistoryReport()
 {
     ReportDecl d =
         historyReport(kSales, "sp_splsxsjgb_frm", "商品历史销售价格表", "xsgl_splsxsjgb", fRights("05a8f6", "k"));
-    d.columns += QList<ReportColumn>{
-        {"ze", "总额", 70},
-        {"wldwdh", "客户单号", 88},
-        {"fkqx", "收款期限", 70},
-        {"zffs", "支付方式", 60},
-        {"zhmc", "帐户名称", 60},
-        {"cxyje", "收款金额", 70},
-        {"jfzfje", "积分支付金额", 80},
-        {"cwdh", "收款单号", 88},
-        {"hysyje", "客户余额", 70},
-        {"czkh", "从客户余额扣除", 80},
-        {"xsch_y", "允许透支交易", 80},
-        {"dz", "地址", 120},
-        {"yb", "邮编", 60},
-        {"dh", "座机", 100},
-        {"shouji", "手机", 100},
-        {"cz", "传真", 100},
-        {"zrxm", "业务员1", 60},
-        {"kfyxm", "业务员2", 60},
-        {"gdyxm", "业务员3", 60},
-        {"ywyxm", "业务员4", 60},
-        {"bmmc", "所属部门", 80},
-        {"lxr_xm", "联系人", 60},
-        {"lxr_bm", "联系人部门", 60},
-        {"lxr_lxdh", "联系人座机", 100},
-        {"lxr_shouji", "联系人手机", 100},
-        {"jbrxm", "经办人", 60},
-        {"sfsh", "审核", 40},
-        {"shrxm", "审核人", 50},
-        {"sfzf", "作废", 40},
-        {"zfrxm", "作废人", 50},
-        {"yddh", "源单单号", 88},
-        {"bz", "备注", 150},
-    };
-    d.formats = {.sl = "sl,sumsl",
-                 .dj = "dj,avgwqsdj,avgyqsdj",
-                 .je = "je,sumwqsje,sumyqsje,cxyje,ze,hysyje,jfzfje",
-                 .common = "zk,hsl",
-                 .sumSl = "sl,sumsl",
-                 .sumJe = "je,sumwqsje,sumyqsje,cxyje,hysyje,jfzfje",
-                 .groupDj = "dj,avgwqsdj,avgyqsdj",
-                 .groupCommon = "zk,hsl",
-                 .groupJe = "ze"};
+    d.columns +=
+        QList<ReportColumn>{
+            {"ze", "总额", 70},
+            {"wldwdh", "客户单号", 88},
+            {"fkqx", "收款期限", 70},
+            {"zffs", "支付方式", 60},
+            {"zhmc", "帐户名称", 60},
+            {"cxyje", "收款金额", 70},
+            {"jfzfje", "积分支付金额", 80},
+            {"cwdh", "收款单号", 88},
+            {"hysyje", "客户余额", 70},
+            {"czkh", "从客户余额扣除", 80},
+            {"xsch_y", "允许透支交易", 80},
+        }
+        + addressColumns()
+        + QList<ReportColumn>{{"zrxm", "业务员1", 60},
+                              {"kfyxm", "业务员2", 60},
+                              {"gdyxm", "业务员3", 60},
+                              {"ywyxm", "业务员4", 60},
+                              {"bmmc", "所属部门", 80}}
+        + contactColumns()
+        + QList<ReportColumn>{{"sfsh", "审核", 40},    {"shrxm", "审核人", 50},  {"sfzf", "作废", 40},
+                              {"zfrxm", "作废人", 50}, {"yddh", "源单单号", 88}, {"bz", "备注", 150}};
+    d.formats.je += QStringLiteral(",ze,hysyje,jfzfje");
+    d.formats.sumJe += QStringLiteral(",hysyje,jfzfje");
+    d.formats.groupJe = QStringLiteral("ze");
     d.settingHidden = {{QStringLiteral("jfzfje"), [] { return cur_sz.jf_kyyzf_xschb == QLatin1String("Y"); }}};
     d.staffColumns = true;
     return d;
