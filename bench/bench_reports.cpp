@@ -22,6 +22,7 @@
 
 #include "login/login_state.h"
 #include "reports/purchase_order_reports.h"
+#include "reports/price_reports.h"
 #include "reports/purchase_reports.h"
 #include "reports/quotation_reports.h"
 #include "reports/report_registry.h"
@@ -71,7 +72,11 @@ const QString kRegisters = QStringLiteral(
     " from generate_series(0, 29999) g;"
     "insert into sp_sp_gysb (spbh, gysbh, spdj)"
     " select 'SP' || lpad((g % 10000 + 1)::text, 5, '0'), 'W' || lpad((g % 2000 + 1)::text, 4, '0'), g % 90 + 1"
-    " from generate_series(0, 19999) g");
+    " from generate_series(0, 19999) g;"
+    // a reasonable stock level above the stock for about a quarter of the goods,
+    // the default supplier one of the goods' links
+    "update sp_spb set sphlkcl = 200 + substr(spbh, 3)::int % 400,"
+    " mrgysbh = 'W' || lpad(((substr(spbh, 3)::int - 1) % 2000 + 1)::text, 4, '0')");
 
 /// One document family of the generator: its header and line tables, the
 /// kinds' number prefixes (in tenths of the documents: "CJ" 8, "CT" 1, "CH" 1),
@@ -274,6 +279,13 @@ const Case kCases[] = {
      Dates::ThisMonth, [](ReportQueryDialog &d) { d.executionButton(2)->setChecked(true); }},
     {"purchase_receipt_execution_month", "line report, one month", 1.0, qv::reports::purchaseReceiptExecutionReport,
      Dates::ThisMonth},
+    {"purchase_price_analysis_year", "grouped report, the year", 2.0, qv::reports::purchasePriceAnalysisReport,
+     Dates::ThisYear},
+    {"sales_price_analysis_year", "grouped report, the year", 2.0, qv::reports::salesPriceAnalysisReport,
+     Dates::ThisYear},
+    {"purchase_price_history_month", "line report, one month", 1.0, qv::reports::purchasePriceHistoryReport,
+     Dates::ThisMonth},
+    {"purchase_plan_all", "goods below their level, all", 0.5, qv::reports::purchasePlanReport, Dates::Empty},
 };
 
 /// The operator of this benchmark: every message read, 确定 pressed in a

@@ -121,8 +121,9 @@ QString goodsLineDetailSql(const GoodsLineTables &t, const QString &where)
         t.stockUnits ? QStringLiteral(", hh.spdwmc as kcdwmc, %1 as sumsl").arg(kStockQty) : QString();
     const QString select = t.detailColumns + amounts + stock + tssx_fragment(AllSelect, QStringLiteral("b"));
     if (t.parts.isEmpty())
-        return QStringLiteral("select a.*%1 from (select %2%3%4) as a order by a.djbh, a.id")
-            .arg(averages, select, fromClause(t, t.lines), where);
+        return QStringLiteral("select a.*%1 from (select %2%3%4) as a order by %5")
+            .arg(averages, select, fromClause(t, t.lines), where,
+                 t.detailOrder.isEmpty() ? QStringLiteral("a.djbh, a.id") : t.detailOrder);
     // one half per table, the tag joined to the header so that a condition
     // on it keeps or drops a whole half
     const QString column = qv::quoteIdent(t.partColumn);
@@ -173,6 +174,10 @@ QString purchaseSign()
 }
 
 QString salesSign() { return QStringLiteral("(case when a.djbh like 'XT%' then -1 else 1 end)"); }
+
+QString lineStockQuantity() { return kStockQty; }
+
+QString lineBaseAmount() { return kBase; }
 
 QString lineCost() { return QStringLiteral("%1 * coalesce(b.cbj, 0)").arg(kStockQty); }
 

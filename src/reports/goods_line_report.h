@@ -55,6 +55,9 @@ struct GoodsLineTables {
     QList<LinePart> parts{};
     QString partColumn{};
     QString partLineColumns = QStringLiteral("djbh, spbh, spdwmc, sl, je");
+    /// The detail's order over its rows `a` (one line table); empty: by
+    /// document and line ("a.djbh, a.id").
+    QString detailOrder{};
 };
 
 /// The display formats of a goods-line detail report over the detail
@@ -97,6 +100,11 @@ QString goodsLineSumsSql(const GoodsLineTables &t, const QString &sums, const QS
 QString purchaseSign();
 /// The sign of a sales document's figures: -1 for returns (XT), else 1.
 QString salesSign();
+/// A line's quantity in stock units (b.sl × sntwo / snone of its unit row
+/// `d`, factor 1 without one) and its amount in base currency (b.je × the
+/// rate of the header's currency `w`, rate 1 without one).
+QString lineStockQuantity();
+QString lineBaseAmount();
 /// A shipment line's cost: its quantity in stock units times the line's cost
 /// price per stock unit (cbj, built by the posting); summed as sumcbje.
 QString lineCost();

@@ -154,6 +154,7 @@ ReportDecl answerReport(const ReportDecl &receipt, const char *name, const char 
 
 } // namespace
 
+
 ReportDecl purchaseReceiptDetailReport()
 {
     const ReceiptTableWords words = ReceiptTableWords::receipt();

@@ -1,6 +1,7 @@
 #include "reports/report_registry.h"
 
 #include "reports/assembly_reports.h"
+#include "reports/price_reports.h"
 #include "reports/promotion_reports.h"
 #include "reports/purchase_order_reports.h"
 #include "reports/purchase_reports.h"
@@ -37,7 +38,7 @@ QList<ReportDecl> declaredReports()
 {
     return purchaseReports() + quotationReports() + voucherReports() + stockReports() + promotionReports()
            + stocktakeReports() + assemblyReports() + slipReports() + partnerStockReports()
-           + salesReports() + purchaseOrderReports();
+           + salesReports() + purchaseOrderReports() + priceReports();
 }
 
 const ReportDecl *findReport(const QString &name)

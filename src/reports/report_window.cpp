@@ -326,6 +326,8 @@ ReportBox kindBox(const KindListBox &kinds, const QString &column)
     return {.kind = ReportBoxKind::Kinds, .column = column, .kinds = kinds};
 }
 
+ReportBox barcodeBox(const QString &goodsAlias) { return {.kind = ReportBoxKind::Barcode, .column = goodsAlias}; }
+
 // --- the kind chooser --------------------------------------------------------------------
 
 namespace {
@@ -418,6 +420,12 @@ ReportQueryDialog::ReportQueryDialog(const ReportDecl &decl, Run run, QWidget *p
                 picker(QStringLiteral("ComboBox78"), QStringLiteral("SpeedButton78"), QStringLiteral("多单据")));
             break;
         }
+        case ReportBoxKind::Barcode: {
+            QLineEdit *edit = goods::newEdit(this, "Edit32");
+            m_own.insert(QStringLiteral("Edit32"), edit);
+            add(QStringLiteral("条码%"), edit, nullptr);
+            break;
+        }
         }
     }
     if (auto *lay = qobject_cast<QVBoxLayout *>(layout()))
@@ -467,6 +475,8 @@ void ReportQueryDialog::pickerClick(const QString &name)
             return name == QLatin1String("Edit61");
         case ReportBoxKind::Kinds:
             return name == QLatin1String("ComboBox78");
+        case ReportBoxKind::Barcode:
+            return false;
         }
         return false;
     });
@@ -497,6 +507,8 @@ void ReportQueryDialog::pickerClick(const QString &name)
                 comboBox(name)->setCurrentText(value);
             break;
         }
+        case ReportBoxKind::Barcode:
+            break;
         }
     } catch (const std::exception &) {
         // a failing picker leaves the box as it was
@@ -568,6 +580,17 @@ bool ReportQueryDialog::boxCondition(const ReportBox &box, qv::SqlWhere &where)
             return true;
         showInfo(box.kinds.caption + QStringLiteral("不规范!"), this);
         return false;
+    case ReportBoxKind::Barcode: {
+        const QString typed = lineEdit(QStringLiteral("Edit32"))->text();
+        if (typed.isEmpty())
+            return true;
+        const QString alias = quoteIdent(box.column);
+        where.raw(QStringLiteral("(%1.sptxm like :%2 or exists (select 1 from sp_sp_sptxmb as x"
+                                 " where x.spbh = %1.spbh and x.sptxm like :%2))")
+                      .arg(alias, QStringLiteral("%1")),
+                  {QLatin1Char('%') + typed + QLatin1Char('%')});
+        return true;
+    }
     }
     return true;
 }

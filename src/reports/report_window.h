@@ -148,12 +148,17 @@ enum class ReportBoxKind {
     /// "\A\B\" none of them; a malformed list refuses with caption +
     /// "不规范!" and nothing runs.
     Kinds,
+    /// 条码% Edit32: the goods' own barcode (column's table alias + "sptxm")
+    /// or one of its extra barcodes (sp_sp_sptxmb) contains the typed text;
+    /// typed % and _ keep their LIKE meaning.
+    Barcode,
 };
 
 struct ReportBox {
     ReportBoxKind kind = ReportBoxKind::StaffRoles;
     /// StaffRoles: the header's alias ("a"); Region, Industry: the code
-    /// column ("e.dqbh"); Kinds: the document number ("a.djbh").
+    /// column ("e.dqbh"); Kinds: the document number ("a.djbh"); Barcode:
+    /// the goods table's alias ("hh").
     QString column{};
     QString pickerName{}; ///< Region, Industry: the ▼ button as the window names it
     KindListBox kinds{};  ///< Kinds
@@ -162,6 +167,7 @@ ReportBox staffRoleBox(const QString &alias = QStringLiteral("a"));
 ReportBox regionBox(const QString &column, const QString &pickerName);
 ReportBox industryBox(const QString &column, const QString &pickerName);
 ReportBox kindBox(const KindListBox &kinds, const QString &column = QStringLiteral("a.djbh"));
+ReportBox barcodeBox(const QString &goodsAlias = QStringLiteral("hh"));
 
 /// How long a report may take, by its shape (the benchmark's bars): rows of
 /// lines over a period, rows grouped over a year, daily and monthly figures,

@@ -160,6 +160,8 @@ protected:
                      {{"a", zdbh}, {"c", QString::fromUtf8(code)}});
             define(QString::fromUtf8(zdbh), QString::fromUtf8(zdmc), QStringLiteral("文字(100以内)"), sjlrfs);
         }
+        // the purchase plan lists G1, short of its level, with its default supplier
+        run("update sp_spb set sphlkcl = 100, mrgysbh = 'S1', mrgysmc = '一号供应商' where spbh = 'G1'");
         login();
         const QDateTime noon = today.startOfDay().addSecs(12 * 3600);
         for (const SeedFamily &f : seedFamilies())
@@ -212,6 +214,8 @@ TEST_F(DeclaredReports, EveryReportOpensQueriesAndPrints)
             expected << QStringLiteral("zd0001") << QStringLiteral("zd0002") << QStringLiteral("zd0003");
         else if (d.attributeMode == QLatin1String("djhz"))
             expected << QStringLiteral("zd0001") << QStringLiteral("zd0003");
+        else if (d.attributeMode == QLatin1String("sp"))
+            expected << QStringLiteral("zd0003");
         EXPECT_EQ(gridFields(w), expected);
         if (d.firstRows.isEmpty()) {
             EXPECT_EQ(w->ADOQuery1.recordCount(), 0) << "starts empty";
@@ -234,6 +238,9 @@ TEST_F(DeclaredReports, EveryReportOpensQueriesAndPrints)
                     continue;
                 const QString field = row.column.section(QLatin1Char('.'), -1);
                 if (ds.fieldIndex(field) < 0 || (!q.lineEdit(row.name) && !q.comboBox(row.name)))
+                    continue;
+                // rows without kcdwmc show the goods' stock unit as spdwmc, not the line's unit
+                if (row.column == QLatin1String("b.spdwmc") && ds.fieldIndex(QStringLiteral("kcdwmc")) < 0)
                     continue;
                 const QString value = ds.value(field).toString();
                 if (value.isEmpty() || (row.match == QueryMatch::Equals && !row.items.isEmpty()))

@@ -379,6 +379,28 @@ TEST_F(FrameTest, OpeningLimitButtonsGoodsViewAndAttributeMode)
     EXPECT_FALSE(w->button("SpeedButton12")->isVisibleTo(w));
 }
 
+// The barcode box finds a goods by its own barcode or by an extra one;
+// typed % keeps its LIKE meaning, a typed quote is a value.
+TEST_F(FrameTest, BarcodeBoxTestsOwnAndExtraBarcodes)
+{
+    run("insert into sp_spb (spbh, spmc, sptxm) values ('B1', '一', '6901'), ('B2', '二', '7002'),"
+        " ('B3', '三', 'x''y');"
+        "insert into sp_sp_sptxmb (spbh, sptxm) values ('B2', '6955'), ('B2', '6966');");
+    ReportDecl d = qv::reports::namedReport("sp_kjtxm_frm", "条码测试表", "", "", "05zz");
+    d.columns = {{"spbh", "商品编号", 60}};
+    d.statement = [](const QString &where) {
+        return QStringLiteral("select hh.spbh from sp_spb as hh%1 order by hh.spbh").arg(where);
+    };
+    d.boxes = {qv::reports::barcodeBox()};
+    ReportWindow *w = openWindow(d);
+    const std::pair<const char *, const char *> cases[] = {
+        {"69", "B1,B2"}, {"955", "B2"}, {"70", "B2"}, {"6%1", "B1"}, {"x'y", "B3"}, {"", "B1,B2,B3"}, {"zz", ""}};
+    for (const auto &[typed, found] : cases) {
+        query(w, [typed](ReportQueryDialog &q) { type(q, "Edit32", QString::fromUtf8(typed)); });
+        EXPECT_EQ(rows(w, {"spbh"}).join(','), QString::fromLatin1(found)) << typed;
+    }
+}
+
 // --- running a large report ---------------------------------------------------------------
 
 class FrameRunTest : public ReportFixture {
