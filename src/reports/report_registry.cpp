@@ -1,9 +1,11 @@
 #include "reports/report_registry.h"
 
 #include "reports/assembly_reports.h"
+#include "reports/performance_reports.h"
 #include "reports/promotion_reports.h"
 #include "reports/purchase_reports.h"
 #include "reports/quotation_reports.h"
+#include "reports/ranking_reports.h"
 #include "reports/stock_reports.h"
 #include "reports/stocktake_reports.h"
 #include "reports/voucher_reports.h"
@@ -34,7 +36,8 @@ std::map<QString, ReportWindow *> &windows()
 QList<ReportDecl> declaredReports()
 {
     return purchaseReports() + quotationReports() + voucherReports() + stockReports() + promotionReports()
-           + stocktakeReports() + assemblyReports();
+           + stocktakeReports() + assemblyReports()
+           + performanceReports() + rankingReports();
 }
 
 const ReportDecl *findReport(const QString &name)

@@ -96,6 +96,19 @@ QList<SeedFamily> seedFamilies()
                                    " values (:d, :k, '总仓', '分仓', 'R1', '张三', :s, :z)"),
                     {goodsLines(QStringLiteral("sp_zzycxjlb"), "sl, dj, je", "2, 5, 10"),
                      goodsLines(QStringLiteral("sp_zzycxjl02b"), "sl, dj, je", "2, 5, 10")}};
+    // shipments, returns and exchanges: salesmen in slots 1 and 2, a
+    // sub-department, lines with and without cost; the return's customer is
+    // no longer in the register
+    for (const auto &[prefix, customer] : {std::pair{"XC", "K1"}, std::pair{"XT", "K8"}, std::pair{"XH", "K1"}})
+        f << SeedFamily{QLatin1String(prefix),
+                        QStringLiteral("insert into sp_xschb (djbh, kdrq, wldwbh, wldwmc, bbmc, hsl, ckmc, jbrbh, jbrxm,"
+                                       " zrbh, zrxm, kfybh, kfyxm, bmbh, bmmc, sfsh, sfzf, ze, cxyje, fkqx) values (:d, :k,"
+                                       " '%1', '一号客户', '美元', 13, '总仓', 'R1', '张三', 'R1', '张三', 'R2', '李四',"
+                                       " '0101', '一组', :s, :z, 24, 5, :k)")
+                            .arg(QLatin1String(customer)),
+                        {goodsLines(QStringLiteral("sp_xschjlb"), "sl, dj, je, yddh, cbj", "2, 5, 10, 'XD01', 3"),
+                         QStringLiteral("insert into sp_xschjlb (djbh, spbh, spmc, spdwmc, sl, dj, je)"
+                                        " values (:d, 'G3', '螺母', '个', 1, 4, 4)")}};
     return f;
 }
 
@@ -166,6 +179,8 @@ TEST_F(DeclaredReports, EveryReportOpensQueriesAndPrints)
             expected << QStringLiteral("zd0001") << QStringLiteral("zd0002") << QStringLiteral("zd0003");
         else if (d.attributeMode == QLatin1String("djhz"))
             expected << QStringLiteral("zd0001") << QStringLiteral("zd0003");
+        else if (d.attributeMode == QLatin1String("sp"))
+            expected << QStringLiteral("zd0003"); // the goods-entered attribute alone
         EXPECT_EQ(gridFields(w), expected);
         if (d.firstRows.isEmpty()) {
             EXPECT_EQ(w->ADOQuery1.recordCount(), 0) << "starts empty";
