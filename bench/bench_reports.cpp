@@ -21,10 +21,12 @@
 #include "bench_support.h"
 
 #include "login/login_state.h"
-#include "reports/purchase_order_reports.h"
+#include "reports/performance_reports.h"
 #include "reports/price_reports.h"
+#include "reports/purchase_order_reports.h"
 #include "reports/purchase_reports.h"
 #include "reports/quotation_reports.h"
+#include "reports/ranking_reports.h"
 #include "reports/report_registry.h"
 #include "reports/report_window.h"
 #include "reports/sales_reports.h"
@@ -90,11 +92,20 @@ struct Family {
     /// The header names a partner and keeps a currency and a tax rate (the
     /// slips and production receipts do not).
     bool partner = true;
+    /// Further header and line columns with their values over g (", zrbh",
+    /// ", 'R0' || (g % 7)"), for the families whose reports read them.
+    const char *headerColumns = "", *headerValues = "", *lineColumns = "", *lineValues = "";
 };
 
 const Family kFamilies[] = {
     {"sp_cgjhb", "sp_cgjhjlb", {{"CJ", 8}, {"CT", 1}, {"CH", 1}}, 100000, 10, true},
-    {"sp_xschb", "sp_xschjlb", {{"XC", 8}, {"XT", 1}, {"XH", 1}}, 100000, 10, true},
+    // salesmen in two slots, a department and the customer's number; the
+    // approval's cost price on every line
+    {"sp_xschb", "sp_xschjlb", {{"XC", 8}, {"XT", 1}, {"XH", 1}}, 100000, 10, true, true,
+     ", zrbh, zrxm, kfybh, kfyxm, bmbh, bmmc",
+     ", 'R0' || (g % 7), '业务员' || (g % 7), 'R1' || (g % 3), '业务员' || (g % 3 + 10), '0' || (g % 4 + 1),"
+     " '部门' || (g % 4 + 1)",
+     ", cbj", ", g % 90 + 0.5"},
     {"sp_cgsqb", "sp_cgsqjlb", {{"CS", 10}}, 20000, 10, false},
     {"sp_cgddb", "sp_cgddjlb", {{"CD", 10}}, 20000, 10, false},
     {"sp_xsbjb", "sp_xsbjjlb", {{"XB", 10}}, 20000, 10, false},
@@ -143,11 +154,14 @@ bool generateDocuments(QSqlDatabase c)
                              "insert into %1 (djbh, kdrq, %7jbrbh, jbrxm, sfsh, sfzf, ze%2)"
                              " select %3, %4, %8'R01', '张三',"
                              "  case when g % 20 = 0 then 'N' else 'Y' end, case when g % 50 = 0 then 'Y' else 'N' end,"
-                             "  0%5 from generate_series(1, %6) g")
-                             .arg(QLatin1String(f.header), f.warehouse ? QStringLiteral(", ckbh, ckmc") : QString(),
+                             "  g % 900 + 1%5 from generate_series(1, %6) g")
+                             .arg(QLatin1String(f.header),
+                                  (f.warehouse ? QStringLiteral(", ckbh, ckmc") : QString())
+                                      + QLatin1String(f.headerColumns),
                                   numberOf(f, QStringLiteral("g")), date,
-                                  f.warehouse ? QStringLiteral(", '0' || (g % 5 + 1), '仓库' || (g % 5 + 1)")
-                                              : QString())
+                                  (f.warehouse ? QStringLiteral(", '0' || (g % 5 + 1), '仓库' || (g % 5 + 1)")
+                                               : QString())
+                                      + QString::fromUtf8(f.headerValues))
                              .arg(f.documents)
                              .arg(f.partner ? QStringLiteral("wldwbh, wldwmc, hsl, bbmc, ") : QString(), partner);
         // the attribute columns this line table carries
@@ -168,9 +182,11 @@ bool generateDocuments(QSqlDatabase c)
                            "  g % 9 + 1, g % 90 + 1, (g % 9 + 1) * (g % 90 + 1)%4"
                            " from generate_series(1, %5) g")
                 .arg(QLatin1String(f.lines),
-                     attributes.isEmpty() ? QString() : QStringLiteral(", ") + attributes.join(QStringLiteral(", ")),
+                     (attributes.isEmpty() ? QString() : QStringLiteral(", ") + attributes.join(QStringLiteral(", ")))
+                         + QLatin1String(f.lineColumns),
                      numberOf(f, doc),
-                     values.isEmpty() ? QString() : QStringLiteral(", ") + values.join(QStringLiteral(", ")))
+                     (values.isEmpty() ? QString() : QStringLiteral(", ") + values.join(QStringLiteral(", ")))
+                         + QLatin1String(f.lineValues))
                 .arg(f.documents * f.linesPer);
         qv::execScript(c, header);
         qv::execScript(c, lines);
@@ -271,6 +287,7 @@ const Case kCases[] = {
     {"sales_order_execution_month", "line report, one month", 1.0, qv::reports::salesOrderExecutionReport,
      Dates::ThisMonth},
     {"quotation_execution_month", "line report, one month", 1.0, qv::reports::quotationExecutionReport,
+     Dates::ThisMonth},
     {"purchase_requisition_summary_year", "grouped report, the year", 1.0,
      qv::reports::purchaseRequisitionSummaryReport, Dates::ThisYear},
     {"purchase_order_detail_month_three_date_pairs", "line report, one month", 1.0,
@@ -286,6 +303,18 @@ const Case kCases[] = {
     {"purchase_price_history_month", "line report, one month", 1.0, qv::reports::purchasePriceHistoryReport,
      Dates::ThisMonth},
     {"purchase_plan_all", "goods below their level, all", 0.5, qv::reports::purchasePlanReport, Dates::Empty},
+    {"salesman_detail_month", "line report, one month", 1.0, qv::reports::salesmanDetailReport, Dates::ThisMonth},
+    {"salesman_summary_year", "grouped report, the year", 2.0, qv::reports::salesmanSummaryReport, Dates::ThisYear},
+    {"goods_sales_summary_year", "grouped report, the year", 2.0, qv::reports::goodsSalesSummaryReport,
+     Dates::ThisYear},
+    {"customer_sales_summary_year", "grouped report, the year", 2.0, qv::reports::customerSalesSummaryReport,
+     Dates::ThisYear},
+    {"goods_profit_ranking_year", "grouped report, the year", 2.0, qv::reports::goodsProfitRankingReport,
+     Dates::ThisYear},
+    {"customer_amount_ranking_year", "grouped report, the year", 2.0, qv::reports::customerAmountRankingReport,
+     Dates::ThisYear},
+    {"customer_trade_year", "trade analysis, the year", 0.5, qv::reports::customerTradeReport, Dates::ThisYear},
+    {"supplier_trade_year", "trade analysis, the year", 0.5, qv::reports::supplierTradeReport, Dates::ThisYear},
 };
 
 /// The operator of this benchmark: every message read, 确定 pressed in a

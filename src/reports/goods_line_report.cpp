@@ -179,13 +179,24 @@ QString lineStockQuantity() { return kStockQty; }
 
 QString lineBaseAmount() { return kBase; }
 
-QString lineCost() { return QStringLiteral("%1 * coalesce(b.cbj, 0)").arg(kStockQty); }
+QString lineCost() { return QStringLiteral("%1 * b.cbj").arg(kStockQty); }
 
 QString costMeasures()
 {
-    return QStringLiteral(", (case when a.sumsl = 0 then 0 else a.sumcbje / a.sumsl end) as avgcbj,"
-                          " a.sumwqsje - a.sumcbje as xsmlwqs, a.sumyqsje - a.sumcbje as xsmlyqs");
+    return QStringLiteral(", (case when coalesce(a.sumsl, 0) = 0 then 0 else coalesce(a.sumcbje, 0) / a.sumsl end)"
+                          " as avgcbj")
+           + marginMeasures();
 }
+
+QString marginMeasures()
+{
+    return QStringLiteral(", coalesce(a.sumwqsje, 0) - coalesce(a.sumcbje, 0) as xsmlwqs,"
+                          " coalesce(a.sumyqsje, 0) - coalesce(a.sumcbje, 0) as xsmlyqs");
+}
+
+QString netAmount() { return kNet; }
+
+QString goodsLineFromSql(const GoodsLineTables &t) { return fromClause(t, linesOf(t)); }
 
 QString lineAttributeAlias(const QString &) { return QStringLiteral("b."); }
 

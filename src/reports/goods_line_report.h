@@ -106,12 +106,22 @@ QString salesSign();
 QString lineStockQuantity();
 QString lineBaseAmount();
 /// A shipment line's cost: its quantity in stock units times the line's cost
-/// price per stock unit (cbj, built by the posting); summed as sumcbje.
+/// price per stock unit (cbj, built by the posting; none without it); summed
+/// as sumcbje, where a line without cost adds nothing.
 QString lineCost();
 /// Over a summary's sumsl, sumcbje, sumwqsje and sumyqsje: the average cost
-/// price avgcbj (0 without a quantity) and the gross margins with and
-/// without tax, xsmlwqs and xsmlyqs (", … as avgcbj, … as xsmlwqs, …").
+/// price avgcbj (0 without a quantity) and the margins of marginMeasures()
+/// (", … as avgcbj, … as xsmlwqs, …").
 QString costMeasures();
+/// Over sumcbje, sumwqsje and sumyqsje: the gross margins with and without
+/// tax, xsmlwqs and xsmlyqs, a missing figure counting 0.
+QString marginMeasures();
+/// A line's base-currency amount (lineBaseAmount) net of the header's tax
+/// rate a.hsl.
+QString netAmount();
+/// The statements' tables: " from <header> as a left join <lines> as b …"
+/// with the goods master hh, and the rate w and unit row d as `t` keeps them.
+QString goodsLineFromSql(const GoodsLineTables &t);
 
 /// The alias of an attribute row's column in a detail: every attribute on
 /// the line ("b.").

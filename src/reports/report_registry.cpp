@@ -1,11 +1,13 @@
 #include "reports/report_registry.h"
 
 #include "reports/assembly_reports.h"
+#include "reports/performance_reports.h"
 #include "reports/price_reports.h"
 #include "reports/promotion_reports.h"
 #include "reports/purchase_order_reports.h"
 #include "reports/purchase_reports.h"
 #include "reports/quotation_reports.h"
+#include "reports/ranking_reports.h"
 #include "reports/sales_reports.h"
 #include "reports/stock_reports.h"
 #include "reports/stocktake_reports.h"
@@ -38,7 +40,8 @@ QList<ReportDecl> declaredReports()
 {
     return purchaseReports() + quotationReports() + voucherReports() + stockReports() + promotionReports()
            + stocktakeReports() + assemblyReports() + slipReports() + partnerStockReports()
-           + salesReports() + purchaseOrderReports() + priceReports();
+           + salesReports() + purchaseOrderReports() + priceReports() + performanceReports()
+           + rankingReports();
 }
 
 const ReportDecl *findReport(const QString &name)

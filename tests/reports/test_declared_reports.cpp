@@ -123,24 +123,22 @@ QList<SeedFamily> seedFamilies()
                                    " sfzf, ze, sxdj, cxyje, wldwdh, fkqx) values (:d, :k, 'K1', '一号客户', '美元', 13,"
                                    " 'R1', '张三', :s, :z, 20, 5, 5, 'KD01', :k)"),
                     {goodsLines(QStringLiteral("sp_xsddjlb"), "sl, dj, je, chsl, yddh", "2, 5, 10, 1, 'XB01'")}};
-    for (const char *prefix : {"XC", "XT", "XH"})
+    // shipments, returns and exchanges: salesmen in slots 1 and 2, a
+    // sub-department, lines partly returned and exchanged, with and without
+    // cost, paid in part with points by a customer with a stored value; the
+    // return's customer is no longer in the register
+    for (const auto &[prefix, customer] : {std::pair{"XC", "K1"}, std::pair{"XT", "K8"}, std::pair{"XH", "K1"}})
         f << SeedFamily{QLatin1String(prefix),
                         QStringLiteral("insert into sp_xschb (djbh, kdrq, wldwbh, wldwmc, bbmc, hsl, ckmc, jbrbh, jbrxm,"
-                                       " sfsh, sfzf, ze, cxyje, jfzfje, hysyje, czkh, xsch_y, wldwdh) values (:d, :k,"
-                                       " 'K1', '一号客户', '美元', 13, '总仓', 'R1', '张三', :s, :z, 20, 5, 2, 100, 'Y',"
-                                       " 'N', 'KD01')"),
-                        {goodsLines(QStringLiteral("sp_xschjlb"), "sl, dj, je, thsl, hhsl, yddh",
-                                    "2, 5, 10, 1, 1, 'XD01'")}};
-    f << SeedFamily{QStringLiteral("CS"),
-                    QStringLiteral("insert into sp_cgsqb (djbh, kdrq, wldwbh, wldwmc, bbmc, hsl, bmbh, bmmc, jhdhrq, jbrbh,"
-                                   " jbrxm, sfsh, sfzf, ze) values (:d, :k, 'S1', '一号供应商', '美元', 13, '000000010001',"
-                                   " '采购一组', :k, 'R1', '张三', :s, :z, 20)"),
-                    {goodsLines(QStringLiteral("sp_cgsqjlb"), "sl, dj, je, ddsl", "2, 5, 10, 1")}};
-    f << SeedFamily{QStringLiteral("CD"),
-                    QStringLiteral("insert into sp_cgddb (djbh, kdrq, wldwbh, wldwmc, bbmc, hsl, jhdhrq, fkqx, sxdj, cxyje,"
-                                   " jbrbh, jbrxm, sfsh, sfzf, ze) values (:d, :k, 'S1', '一号供应商', '美元', 13, :k, :k,"
-                                   " 5, 5, 'R1', '张三', :s, :z, 20)"),
-                    {goodsLines(QStringLiteral("sp_cgddjlb"), "sl, dj, je, yddh, jhsl", "2, 5, 10, 'CS01', 1")}};
+                                       " zrbh, zrxm, kfybh, kfyxm, bmbh, bmmc, sfsh, sfzf, ze, cxyje, fkqx, jfzfje, hysyje,"
+                                       " czkh, xsch_y, wldwdh) values (:d, :k, '%1', '一号客户', '美元', 13, '总仓', 'R1',"
+                                       " '张三', 'R1', '张三', 'R2', '李四', '0101', '一组', :s, :z, 24, 5, :k, 2, 100, 'Y',"
+                                       " 'N', 'KD01')")
+                            .arg(QLatin1String(customer)),
+                        {goodsLines(QStringLiteral("sp_xschjlb"), "sl, dj, je, thsl, hhsl, yddh, cbj",
+                                    "2, 5, 10, 1, 1, 'XD01', 3"),
+                         QStringLiteral("insert into sp_xschjlb (djbh, spbh, spmc, spdwmc, sl, dj, je)"
+                                        " values (:d, 'G3', '螺母', '个', 1, 4, 4)")}};
     return f;
 }
 
@@ -215,7 +213,7 @@ TEST_F(DeclaredReports, EveryReportOpensQueriesAndPrints)
         else if (d.attributeMode == QLatin1String("djhz"))
             expected << QStringLiteral("zd0001") << QStringLiteral("zd0003");
         else if (d.attributeMode == QLatin1String("sp"))
-            expected << QStringLiteral("zd0003");
+            expected << QStringLiteral("zd0003"); // the goods-entered attribute alone
         EXPECT_EQ(gridFields(w), expected);
         if (d.firstRows.isEmpty()) {
             EXPECT_EQ(w->ADOQuery1.recordCount(), 0) << "starts empty";
