@@ -62,7 +62,7 @@ const QString kSeed = QStringLiteral(
     "insert into sp_kdszb (gjz, mc, sz) values ('spckgl_sl', '数量', '1'), ('jcdgl_sl', '数量', '1');"
     "analyze;");
 
-void floorDocument(const QStringList &goods);
+void floorIssue(const qv::DocKind &kind, const QString &category, const QStringList &goods);
 
 // (a) the program's path through the issue windows.
 const qvbench::SaveApprove<Tsp_spckgl_frm, Tsp_spckgladd_frm> kIssue{
@@ -77,47 +77,59 @@ const qvbench::SaveApprove<Tsp_spckgl_frm, Tsp_spckgladd_frm> kIssue{
                                     &list);
     },
     [](Tsp_spckgl_frm &list) { return list.headerQuery()->str(QStringLiteral("sfsh")) == QLatin1String("Y"); },
-    floorDocument};
+    [](const QStringList &goods) { floorIssue(qv::stock::otherIssueKind(), QStringLiteral("领用"), goods); }};
 
-// (b) the floor: the rows (a) leaves behind, written by hand in one
-// transaction: number, header, lines, stock, history and the approval flags.
-void floorDocument(const QStringList &goods)
+// (b) the floor: the rows (a) leaves behind for an issue of `kind` from
+// warehouse 01 (with the category `category` and the partner's document
+// number when the kind keeps them), written by hand in one transaction:
+// number, header, lines, stock, history and the approval flags.
+void floorIssue(const qv::DocKind &kind, const QString &category, const QStringList &goods)
 {
     QSqlDatabase c = db();
     qv::Transaction tx(c);
-    const QString djbh = qv::stock::otherIssueKind().drawNumber(c);
-    qv::exec(c, QStringLiteral("insert into sp_spckb (djbh, kdrq, czrq, ckbh, ckmc, cklb, ze, czybh, czyxm, sfsh, sfzf,"
-                               " bbmc, bz, cz, dz, jbrbh, jbrxm, jzfs, lxr_bm, lxr_lxdh, lxr_shouji, shouji, wldwbh,"
-                               " wldwdh, wldwmc, yb)"
-                               " values (:d, current_date, clock_timestamp(), '01', '主仓库', '领用', 0, '00000',"
-                               " '系统管理员', 'N', 'N', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '')"),
-             {{"d", djbh}});
+    const QString djbh = kind.drawNumber(c);
+    const QString head = qv::quoteIdent(kind.headerTable), lines = qv::quoteIdent(kind.lineTable);
+    const QVariantMap d{{"d", djbh}, {"k", category}, {"t", kind.name}};
+    const QString categoryColumns = category.isEmpty() ? QString() : QStringLiteral(", cklb, wldwdh");
+    const QString categoryValues = category.isEmpty() ? QString() : QStringLiteral(", :k, ''");
+    qv::exec(c, QStringLiteral("insert into %1 (djbh, kdrq, czrq, ckbh, ckmc, ze, czybh, czyxm, sfsh, sfzf, bbmc, bz,"
+                               " cz, dz, jbrbh, jbrxm, jzfs, lxr_bm, lxr_lxdh, lxr_shouji, shouji, wldwbh, wldwmc,"
+                               " yb%2)"
+                               " values (:d, current_date, clock_timestamp(), '01', '主仓库', 0, '00000',"
+                               " '系统管理员', 'N', 'N', '', '', '', '', '', '', '', '', '', '', '', '', '', ''%3)")
+                    .arg(head, categoryColumns, categoryValues),
+             d);
     qv::exec(c,
-             QStringLiteral("insert into sp_spckjlb (djbh, spbh, spmc, spgg, sptxm, spdwmc, spflbh, spflmc, sl, dj, je)"
+             QStringLiteral("insert into %1 (djbh, spbh, spmc, spgg, sptxm, spdwmc, spflbh, spflmc, sl, dj, je)"
                             " select :d, s.spbh, s.spmc, s.spgg, s.sptxm, s.spdwmc, s.spflbh, s.spflmc, 1, s.spsj, s.spsj"
-                            " from sp_spb as s where s.spbh = any(string_to_array(:g, ',')::citext[])"),
+                            " from sp_spb as s where s.spbh = any(string_to_array(:g, ',')::citext[])")
+                 .arg(lines),
              {{"d", djbh}, {"g", goods.join(QLatin1Char(','))}});
-    qv::exec(c, QStringLiteral("update sp_spckb set ze = (select sum(je) from sp_spckjlb where djbh = :d)"
-                               " where djbh = :d"),
-             {{"d", djbh}});
+    qv::exec(c, QStringLiteral("update %1 set ze = (select sum(je) from %2 where djbh = :d) where djbh = :d")
+                    .arg(head, lines),
+             d);
     qv::exec(c, QStringLiteral("update sp_spkcb as k set kcsl = k.kcsl - l.sl, cksl = k.cksl + l.sl"
-                               " from sp_spckjlb as l where l.djbh = :d and k.ckbh = '01' and k.spbh = l.spbh"),
-             {{"d", djbh}});
+                               " from %1 as l where l.djbh = :d and k.ckbh = '01' and k.spbh = l.spbh")
+                    .arg(lines),
+             d);
     qv::exec(c, QStringLiteral(
                     "insert into sp_spkclslsb (ckbh, ckmc, djlx, djbh, kdrq, cz, spbh, ykcsl, hkcsl, rksl, cksl,"
                     " ykcdj, hkcdj)"
-                    " select '01', '主仓库', '其它出库', :d, current_date, '审核', l.spbh, k.kcsl + l.sl, k.kcsl,"
+                    " select '01', '主仓库', :t, :d, current_date, '审核', l.spbh, k.kcsl + l.sl, k.kcsl,"
                     " 0, l.sl, k.kcdj, k.kcdj"
-                    " from sp_spckjlb as l join sp_spkcb as k on k.ckbh = '01' and k.spbh = l.spbh"
-                    " where l.djbh = :d"),
-             {{"d", djbh}});
-    qv::exec(c, QStringLiteral("update sp_spckjlb as l set gz_kcsl = l.sl, gz_ykcdj = k.kcdj, gz_hkcdj = k.kcdj,"
+                    " from %1 as l join sp_spkcb as k on k.ckbh = '01' and k.spbh = l.spbh"
+                    " where l.djbh = :d")
+                    .arg(lines),
+             d);
+    qv::exec(c, QStringLiteral("update %1 as l set gz_kcsl = l.sl, gz_ykcdj = k.kcdj, gz_hkcdj = k.kcdj,"
                                " gz_hkcsl = k.kcsl from sp_spkcb as k"
-                               " where l.djbh = :d and k.ckbh = '01' and k.spbh = l.spbh"),
-             {{"d", djbh}});
-    qv::exec(c, QStringLiteral("update sp_spckb set sfsh = 'Y', shrbh = '00000', shrxm = '系统管理员',"
-                               " shrq = clock_timestamp() where djbh = :d"),
-             {{"d", djbh}});
+                               " where l.djbh = :d and k.ckbh = '01' and k.spbh = l.spbh")
+                    .arg(lines),
+             d);
+    qv::exec(c, QStringLiteral("update %1 set sfsh = 'Y', shrbh = '00000', shrxm = '系统管理员',"
+                               " shrq = clock_timestamp() where djbh = :d")
+                    .arg(head),
+             d);
     tx.commit();
 }
 
@@ -129,8 +141,6 @@ const qv::docs::DocFamily &lendingFamily()
     return f;
 }
 
-void floorLending(const QStringList &goods);
-
 const qvbench::SaveApprove<qv::docs::DocListWindow, qv::docs::DocEditWindow> kLending{
     QStringLiteral("借出单"),
     [](qv::docs::DocEditWindow &w) {
@@ -141,49 +151,10 @@ const qvbench::SaveApprove<qv::docs::DocListWindow, qv::docs::DocEditWindow> kLe
         return qv::docs::runDocStep(lendingFamily().kind, qv::docs::DocStep::Approve, list.headerQuery(), &list);
     },
     [](qv::docs::DocListWindow &list) { return list.headerQuery()->str(QStringLiteral("sfsh")) == QLatin1String("Y"); },
-    floorLending,
+    [](const QStringList &goods) { floorIssue(lendingFamily().kind, QString(), goods); },
     [] { return std::make_unique<qv::docs::DocListWindow>(lendingFamily()); },
     [] { return std::make_unique<qv::docs::DocEditWindow>(lendingFamily().edit(), QStringLiteral("add")); }};
 
-void floorLending(const QStringList &goods)
-{
-    QSqlDatabase c = db();
-    qv::Transaction tx(c);
-    const QString djbh = lendingFamily().kind.drawNumber(c);
-    const QVariantMap d{{"d", djbh}};
-    qv::exec(c, QStringLiteral("insert into sp_jcdb (djbh, kdrq, czrq, ckbh, ckmc, ze, czybh, czyxm, sfsh, sfzf,"
-                               " bbmc, bz, cz, dz, jbrbh, jbrxm, jzfs, lxr_bm, lxr_lxdh, lxr_shouji, shouji, wldwbh,"
-                               " wldwmc, yb)"
-                               " values (:d, current_date, clock_timestamp(), '01', '主仓库', 0, '00000',"
-                               " '系统管理员', 'N', 'N', '', '', '', '', '', '', '', '', '', '', '', '', '', '')"),
-             d);
-    qv::exec(c,
-             QStringLiteral("insert into sp_jcdjlb (djbh, spbh, spmc, spgg, sptxm, spdwmc, spflbh, spflmc, sl, dj, je)"
-                            " select :d, s.spbh, s.spmc, s.spgg, s.sptxm, s.spdwmc, s.spflbh, s.spflmc, 1, s.spsj, s.spsj"
-                            " from sp_spb as s where s.spbh = any(string_to_array(:g, ',')::citext[])"),
-             {{"d", djbh}, {"g", goods.join(QLatin1Char(','))}});
-    qv::exec(c, QStringLiteral("update sp_jcdb set ze = (select sum(je) from sp_jcdjlb where djbh = :d) where djbh = :d"),
-             d);
-    qv::exec(c, QStringLiteral("update sp_spkcb as k set kcsl = k.kcsl - l.sl, cksl = k.cksl + l.sl"
-                               " from sp_jcdjlb as l where l.djbh = :d and k.ckbh = '01' and k.spbh = l.spbh"),
-             d);
-    qv::exec(c, QStringLiteral(
-                    "insert into sp_spkclslsb (ckbh, ckmc, djlx, djbh, kdrq, cz, spbh, ykcsl, hkcsl, rksl, cksl,"
-                    " ykcdj, hkcdj)"
-                    " select '01', '主仓库', '借出单', :d, current_date, '审核', l.spbh, k.kcsl + l.sl, k.kcsl,"
-                    " 0, l.sl, k.kcdj, k.kcdj"
-                    " from sp_jcdjlb as l join sp_spkcb as k on k.ckbh = '01' and k.spbh = l.spbh"
-                    " where l.djbh = :d"),
-             d);
-    qv::exec(c, QStringLiteral("update sp_jcdjlb as l set gz_kcsl = l.sl, gz_ykcdj = k.kcdj, gz_hkcdj = k.kcdj,"
-                               " gz_hkcsl = k.kcsl from sp_spkcb as k"
-                               " where l.djbh = :d and k.ckbh = '01' and k.spbh = l.spbh"),
-             d);
-    qv::exec(c, QStringLiteral("update sp_jcdb set sfsh = 'Y', shrbh = '00000', shrxm = '系统管理员',"
-                               " shrq = clock_timestamp() where djbh = :d"),
-             d);
-    tx.commit();
-}
 
 // A document of kind `kind` numbered `djbh` from warehouse 01 with one line
 // of 2 of each of `lines` goods (header and lines tables sp_<kind>b, sp_<kind>jlb).
