@@ -7,6 +7,7 @@
 #include "support/ui.h"
 
 #include "documents/doc_list_window.h"
+#include "goods/link_register.h"
 #include "goods/sp_spselect.h"
 #include "platform/report/report.h"
 #include "shell/sp_report_services.h"
@@ -423,8 +424,9 @@ TEST_F(PartnerStockWindow, PriceSourcesOfTheLine)
 }
 
 // The link pickers need a partner: the supplier link in the partner's words,
-// the customer link in the customer's.
-TEST_F(PartnerStockWindow, LinkPickersWithoutAPartner)
+// the customer link in the customer's. A line taken from a link keeps that
+// link's number, though the partner's supplier link would give another.
+TEST_F(PartnerStockWindow, LinkPickers)
 {
     auto w = open("wfjgck", nullptr);
     for (const auto &[item, message] : {std::pair{"MenuItem2", "往来单位编号不能为空!"}, std::pair{"N1", "客户编号不能为空!"}}) {
@@ -435,6 +437,24 @@ TEST_F(PartnerStockWindow, LinkPickersWithoutAPartner)
         EXPECT_EQ(rec().texts(), QStringList{QString::fromUtf8(message)});
         EXPECT_TRUE(rec().modalClasses.isEmpty());
     }
+    qvtest::child<QLineEdit>(w.get(), "Edit3")->setText("P01");
+    w->Edit3Exit();
+    int shown = 0;
+    rec().onModal = [&shown](QDialog *d) {
+        auto *p = qobject_cast<qv::goods::LinkRegisterWindow *>(d);
+        if (!p)
+            return 0;
+        ++shown;
+        p->SpeedButton55Click();
+        return 0;
+    };
+    w->lines()->sourceMenu()->findChild<QAction *>("N1")->trigger();
+    rec().onModal = nullptr;
+    EXPECT_EQ(shown, 1);
+    qv::Dataset *ds = w->lines()->lines();
+    ASSERT_EQ(ds->recordCount(), 1);
+    EXPECT_EQ(ds->str("spbh") + "=" + ds->str("wldwlh"), "G1=KH-1");
+    rec().answers = {true};
 }
 
 } // namespace
