@@ -11,6 +11,8 @@
 #include "documents/doc_import.h"
 #include "documents/doc_list_window.h"
 #include "documents/doc_settings_dialog.h"
+#include "platform/core/paths.h"
+#include "platform/core/settings.h"
 #include "platform/excel/xlsx_writer.h"
 #include "shell/sp_jdt.h"
 #include "stock/partner_stock.h"
@@ -460,6 +462,8 @@ TEST_F(PartnerStockImport, WorkbooksAndOptions)
         d->CheckBox2->setChecked(false);
         d->FormCloseQuery();
     }
+    const QString ini = qv::dataFile("RedEZ.ini");
+    EXPECT_EQ(qv::readIni(ini, "DR", "SPBH", "") + qv::readIni(ini, "DR", "DJ", ""), "20");
     {
         std::unique_ptr<qv::docs::DocImportDialog> d(qv::docs::makeImportDialog(family("wfjgck"), w.get()));
         d->FormShow();
