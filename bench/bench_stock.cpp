@@ -12,13 +12,17 @@
 // alone, against the same stock, history, line records and flags written by
 // hand in one transaction each, in the same run. (d) A 借出单 of 20 and 200
 // lines approved and reversed through jcd_sh and jcd_fs, beside the same rows
-// written by hand.
+// written by hand; and one of 1, 20 or 200 lines saved and approved through
+// its edit and list windows as (a), against its own floor.
 #include "bench_support.h"
 
+#include "documents/doc_edit_window.h"
+#include "documents/doc_list_window.h"
 #include "documents/doc_questions.h"
 #include "documents/doc_state.h"
 #include "documents/doc_window_answers.h"
 #include "platform/dataset/dataset.h"
+#include "stock/partner_stock.h"
 #include "stock/sp_spckgl.h"
 #include "stock/slips.h"
 #include "stock/sp_spckgladd.h"
@@ -55,10 +59,10 @@ const QString kSeed = QStringLiteral(
     " select 'KC' || to_char(date '2026-01-01' + g / 400, 'YYMMDD') || lpad((g % 400)::text, 4, '0'),"
     "  'SP' || lpad((g % 10000 + 1)::text, 5, '0'), '商品' || (g % 10000 + 1), '个', 1, g % 97 + 3, g % 97 + 3"
     " from generate_series(1, 100000) g;"
-    "insert into sp_kdszb (gjz, mc, sz) values ('spckgl_sl', '数量', '1');"
+    "insert into sp_kdszb (gjz, mc, sz) values ('spckgl_sl', '数量', '1'), ('jcdgl_sl', '数量', '1');"
     "analyze;");
 
-void floorDocument(const QStringList &goods);
+void floorIssue(const qv::DocKind &kind, const QString &category, const QStringList &goods);
 
 // (a) the program's path through the issue windows.
 const qvbench::SaveApprove<Tsp_spckgl_frm, Tsp_spckgladd_frm> kIssue{
@@ -73,49 +77,84 @@ const qvbench::SaveApprove<Tsp_spckgl_frm, Tsp_spckgladd_frm> kIssue{
                                     &list);
     },
     [](Tsp_spckgl_frm &list) { return list.headerQuery()->str(QStringLiteral("sfsh")) == QLatin1String("Y"); },
-    floorDocument};
+    [](const QStringList &goods) { floorIssue(qv::stock::otherIssueKind(), QStringLiteral("领用"), goods); }};
 
-// (b) the floor: the rows (a) leaves behind, written by hand in one
-// transaction: number, header, lines, stock, history and the approval flags.
-void floorDocument(const QStringList &goods)
+// (b) the floor: the rows (a) leaves behind for an issue of `kind` from
+// warehouse 01 (with the category `category` and the partner's document
+// number when the kind keeps them), written by hand in one transaction:
+// number, header, lines, stock, history and the approval flags.
+void floorIssue(const qv::DocKind &kind, const QString &category, const QStringList &goods)
 {
     QSqlDatabase c = db();
     qv::Transaction tx(c);
-    const QString djbh = qv::stock::otherIssueKind().drawNumber(c);
-    qv::exec(c, QStringLiteral("insert into sp_spckb (djbh, kdrq, czrq, ckbh, ckmc, cklb, ze, czybh, czyxm, sfsh, sfzf,"
-                               " bbmc, bz, cz, dz, jbrbh, jbrxm, jzfs, lxr_bm, lxr_lxdh, lxr_shouji, shouji, wldwbh,"
-                               " wldwdh, wldwmc, yb)"
-                               " values (:d, current_date, clock_timestamp(), '01', '主仓库', '领用', 0, '00000',"
-                               " '系统管理员', 'N', 'N', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '')"),
-             {{"d", djbh}});
+    const QString djbh = kind.drawNumber(c);
+    const QString head = qv::quoteIdent(kind.headerTable), lines = qv::quoteIdent(kind.lineTable);
+    const QVariantMap d{{"d", djbh}, {"k", category}, {"t", kind.name}};
+    const QString categoryColumns = category.isEmpty() ? QString() : QStringLiteral(", cklb, wldwdh");
+    const QString categoryValues = category.isEmpty() ? QString() : QStringLiteral(", :k, ''");
+    qv::exec(c, QStringLiteral("insert into %1 (djbh, kdrq, czrq, ckbh, ckmc, ze, czybh, czyxm, sfsh, sfzf, bbmc, bz,"
+                               " cz, dz, jbrbh, jbrxm, jzfs, lxr_bm, lxr_lxdh, lxr_shouji, shouji, wldwbh, wldwmc,"
+                               " yb%2)"
+                               " values (:d, current_date, clock_timestamp(), '01', '主仓库', 0, '00000',"
+                               " '系统管理员', 'N', 'N', '', '', '', '', '', '', '', '', '', '', '', '', '', ''%3)")
+                    .arg(head, categoryColumns, categoryValues),
+             d);
     qv::exec(c,
-             QStringLiteral("insert into sp_spckjlb (djbh, spbh, spmc, spgg, sptxm, spdwmc, spflbh, spflmc, sl, dj, je)"
+             QStringLiteral("insert into %1 (djbh, spbh, spmc, spgg, sptxm, spdwmc, spflbh, spflmc, sl, dj, je)"
                             " select :d, s.spbh, s.spmc, s.spgg, s.sptxm, s.spdwmc, s.spflbh, s.spflmc, 1, s.spsj, s.spsj"
-                            " from sp_spb as s where s.spbh = any(string_to_array(:g, ',')::citext[])"),
+                            " from sp_spb as s where s.spbh = any(string_to_array(:g, ',')::citext[])")
+                 .arg(lines),
              {{"d", djbh}, {"g", goods.join(QLatin1Char(','))}});
-    qv::exec(c, QStringLiteral("update sp_spckb set ze = (select sum(je) from sp_spckjlb where djbh = :d)"
-                               " where djbh = :d"),
-             {{"d", djbh}});
+    qv::exec(c, QStringLiteral("update %1 set ze = (select sum(je) from %2 where djbh = :d) where djbh = :d")
+                    .arg(head, lines),
+             d);
     qv::exec(c, QStringLiteral("update sp_spkcb as k set kcsl = k.kcsl - l.sl, cksl = k.cksl + l.sl"
-                               " from sp_spckjlb as l where l.djbh = :d and k.ckbh = '01' and k.spbh = l.spbh"),
-             {{"d", djbh}});
+                               " from %1 as l where l.djbh = :d and k.ckbh = '01' and k.spbh = l.spbh")
+                    .arg(lines),
+             d);
     qv::exec(c, QStringLiteral(
                     "insert into sp_spkclslsb (ckbh, ckmc, djlx, djbh, kdrq, cz, spbh, ykcsl, hkcsl, rksl, cksl,"
                     " ykcdj, hkcdj)"
-                    " select '01', '主仓库', '其它出库', :d, current_date, '审核', l.spbh, k.kcsl + l.sl, k.kcsl,"
+                    " select '01', '主仓库', :t, :d, current_date, '审核', l.spbh, k.kcsl + l.sl, k.kcsl,"
                     " 0, l.sl, k.kcdj, k.kcdj"
-                    " from sp_spckjlb as l join sp_spkcb as k on k.ckbh = '01' and k.spbh = l.spbh"
-                    " where l.djbh = :d"),
-             {{"d", djbh}});
-    qv::exec(c, QStringLiteral("update sp_spckjlb as l set gz_kcsl = l.sl, gz_ykcdj = k.kcdj, gz_hkcdj = k.kcdj,"
+                    " from %1 as l join sp_spkcb as k on k.ckbh = '01' and k.spbh = l.spbh"
+                    " where l.djbh = :d")
+                    .arg(lines),
+             d);
+    qv::exec(c, QStringLiteral("update %1 as l set gz_kcsl = l.sl, gz_ykcdj = k.kcdj, gz_hkcdj = k.kcdj,"
                                " gz_hkcsl = k.kcsl from sp_spkcb as k"
-                               " where l.djbh = :d and k.ckbh = '01' and k.spbh = l.spbh"),
-             {{"d", djbh}});
-    qv::exec(c, QStringLiteral("update sp_spckb set sfsh = 'Y', shrbh = '00000', shrxm = '系统管理员',"
-                               " shrq = clock_timestamp() where djbh = :d"),
-             {{"d", djbh}});
+                               " where l.djbh = :d and k.ckbh = '01' and k.spbh = l.spbh")
+                    .arg(lines),
+             d);
+    qv::exec(c, QStringLiteral("update %1 set sfsh = 'Y', shrbh = '00000', shrxm = '系统管理员',"
+                               " shrq = clock_timestamp() where djbh = :d")
+                    .arg(head),
+             d);
     tx.commit();
 }
+
+// (d) a 借出单 through the windows the frames show from its family, and its
+// floor: the rows that save and approval leave, written by hand.
+const qv::docs::DocFamily &lendingFamily()
+{
+    static const qv::docs::DocFamily f = qv::stock::partnerStockFamily(*qv::stock::partnerStockMove("jcd"));
+    return f;
+}
+
+const qvbench::SaveApprove<qv::docs::DocListWindow, qv::docs::DocEditWindow> kLending{
+    QStringLiteral("借出单"),
+    [](qv::docs::DocEditWindow &w) {
+        w.findChild<QComboBox *>(QStringLiteral("ComboBox120"))->setEditText(QStringLiteral("主仓库"));
+    },
+    {},
+    [](qv::docs::DocListWindow &list) {
+        return qv::docs::runDocStep(lendingFamily().kind, qv::docs::DocStep::Approve, list.headerQuery(), &list);
+    },
+    [](qv::docs::DocListWindow &list) { return list.headerQuery()->str(QStringLiteral("sfsh")) == QLatin1String("Y"); },
+    [](const QStringList &goods) { floorIssue(lendingFamily().kind, QString(), goods); },
+    [] { return std::make_unique<qv::docs::DocListWindow>(lendingFamily()); },
+    [] { return std::make_unique<qv::docs::DocEditWindow>(lendingFamily().edit(), QStringLiteral("add")); }};
+
 
 // A document of kind `kind` numbered `djbh` from warehouse 01 with one line
 // of 2 of each of `lines` goods (header and lines tables sp_<kind>b, sp_<kind>jlb).
@@ -321,7 +360,11 @@ BENCHMARK(BM_RequisitionFloorApproveReverse)->Arg(1)->Arg(20)->Arg(200)->Unit(be
 
 int main(int argc, char **argv)
 {
-    qvbench::registerSaveApprove(kIssue, qvbench::lineCounts(argc, argv));
-    return qvbench::runAccountSetBenchmarks(argc, argv, kDatabase, kSeed,
-                                            [] { return qvbench::sameRowsSaveApprove(kIssue); });
+    const std::vector<int> lines = qvbench::lineCounts(argc, argv);
+    qvbench::registerSaveApprove(kIssue, lines);
+    qvbench::registerSaveApprove(kLending, lines, "jcd");
+    return qvbench::runAccountSetBenchmarks(argc, argv, kDatabase, kSeed, [] {
+        qv::stock::registerPartnerStockFamilies();
+        return qvbench::sameRowsSaveApprove(kIssue) && qvbench::sameRowsSaveApprove(kLending);
+    });
 }

@@ -29,6 +29,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 namespace qvbench {
@@ -466,7 +468,34 @@ template <class List, class Edit> struct SaveApprove {
     /// The floor: the rows (a) leaves for a document of `goods` (one line
     /// each), written by hand in one transaction.
     std::function<void(const QStringList &goods)> floor;
+    /// Windows the frames show from a declaration (no class of their own):
+    /// the list and a new edit window in mode add; empty: List() and
+    /// Edit("add").
+    std::function<std::unique_ptr<List>()> newList{};
+    std::function<std::unique_ptr<Edit>()> newEdit{};
 };
+
+/// The list window of `f`.
+template <class List, class Edit> std::unique_ptr<List> listWindow(const SaveApprove<List, Edit> &f)
+{
+    if (f.newList)
+        return f.newList();
+    if constexpr (std::is_default_constructible_v<List>)
+        return std::make_unique<List>();
+    else
+        return nullptr;
+}
+
+/// A new edit window of `f` in mode add.
+template <class List, class Edit> std::unique_ptr<Edit> addWindow(const SaveApprove<List, Edit> &f)
+{
+    if (f.newEdit)
+        return f.newEdit();
+    if constexpr (std::is_constructible_v<Edit, QString>)
+        return std::make_unique<Edit>(QStringLiteral("add"));
+    else
+        return nullptr;
+}
 
 /// `floor` run once, timed in milliseconds. What the program left to read
 /// on the connection (the rest of a list's result) is read first, untimed:
@@ -486,7 +515,9 @@ inline double timedFloor(const std::function<void()> &floor)
 template <class List, class Edit>
 std::unique_ptr<Edit> typeDocument(List &list, const SaveApprove<List, Edit> &f, const QStringList &goods)
 {
-    auto window = std::make_unique<Edit>(QStringLiteral("add"));
+    std::unique_ptr<Edit> window = addWindow(f);
+    if (!window)
+        return nullptr;
     window->ADOQuery_gd_temp = list.headerQuery();
     window->list = &list;
     if (!window->FormShow())
@@ -515,7 +546,7 @@ bool approvedWell(Edit &window, List &list, const SaveApprove<List, Edit> &f, bo
 /// both must leave the same rows (sameRows).
 template <class List, class Edit> bool sameRowsSaveApprove(const SaveApprove<List, Edit> &f)
 {
-    auto list = std::make_unique<List>();
+    std::unique_ptr<List> list = listWindow(f);
     list->SpeedButton66Click();
     const QStringList goods = documentGoods(900000, 3);
     std::unique_ptr<Edit> window = typeDocument(*list, f, goods);
@@ -540,7 +571,7 @@ template <class List, class Edit> bool sameRowsSaveApprove(const SaveApprove<Lis
 template <class List, class Edit> void saveApprove(benchmark::State &state, bool all, const SaveApprove<List, Edit> &f)
 {
     const int lineCount = int(state.range(0));
-    auto *list = new List();
+    std::unique_ptr<List> list = listWindow(f);
     if (all)
         list->SpeedButton1Click();
     else
@@ -601,24 +632,26 @@ template <class List, class Edit> void saveApprove(benchmark::State &state, bool
     }
     if (floorMs > 0)
         state.counters["ratio"] = programMs / floorMs;
-    delete list;
 }
 
 /// Registers (a) of `plan` at each line count, with the list on 最近
 /// (BM_SaveApproveRecent) and on 全部 (BM_SaveApproveAll), and the floor
 /// alone (BM_SaveApproveSql). Counters: the round trips of the last save and
 /// approval, milliseconds per document of each phase and of the floor.
+/// `kind`, when given, ends the names of a program's second plan
+/// (BM_SaveApproveRecent_jcd).
 template <class List, class Edit>
-void registerSaveApprove(const SaveApprove<List, Edit> &plan, const std::vector<int> &lines)
+void registerSaveApprove(const SaveApprove<List, Edit> &plan, const std::vector<int> &lines, const std::string &kind = {})
 {
+    const std::string tail = kind.empty() ? std::string() : "_" + kind;
     for (const bool all : {false, true}) {
-        auto *b = benchmark::RegisterBenchmark(all ? "BM_SaveApproveAll" : "BM_SaveApproveRecent",
+        auto *b = benchmark::RegisterBenchmark((std::string(all ? "BM_SaveApproveAll" : "BM_SaveApproveRecent") + tail).c_str(),
                                                [&plan, all](benchmark::State &state) { saveApprove(state, all, plan); });
         for (const int n : lines)
             b->Arg(n);
         b->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
     }
-    auto *floor = benchmark::RegisterBenchmark("BM_SaveApproveSql", [&plan](benchmark::State &state) {
+    auto *floor = benchmark::RegisterBenchmark(("BM_SaveApproveSql" + tail).c_str(), [&plan](benchmark::State &state) {
         static int iteration = 1000000; // other goods than the runs above
         for (auto _ : state) {
             state.PauseTiming();

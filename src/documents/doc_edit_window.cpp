@@ -277,10 +277,13 @@ void DocEditWindow::addLineSources()
     for (const LineSource &s : l == d->lines ? d->config.lineSources : d->config.lines2.sources) {
         std::function<void()> handler;
         switch (s.from) {
-        case LineSource::From::Links:
+        case LineSource::From::Links: {
+            // the register of another role than the lines' partner speaks its own words ("客户编号不能为空!")
+            const bool own = s.linkTable.isEmpty() || s.linkTable == l->config().itemTable;
             l->addLinkPickerSource(s.name.isEmpty() ? QStringLiteral("MenuItem2") : s.name, s.linkTable, s.mode,
-                                   d->config.party.word + QStringLiteral("编号不能为空!"));
+                                   own ? d->config.party.word + QStringLiteral("编号不能为空!") : QString());
             continue;
+        }
         case LineSource::From::Recent:
             l->addRecentLinesSource(s.name);
             continue;

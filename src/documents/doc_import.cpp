@@ -28,9 +28,9 @@ namespace {
 
 const QString kSection = QStringLiteral("DR");
 
-// The goods of a row, by number or by name (the first the database returns).
+// The goods of a row, by number or by name (of goods named alike, the lowest number).
 const QString kSqlGoodsByNumber = QStringLiteral("select * from sp_spb where spbh = :v limit 1");
-const QString kSqlGoodsByName = QStringLiteral("select * from sp_spb where spmc = :v limit 1");
+const QString kSqlGoodsByName = QStringLiteral("select * from sp_spb where spmc = :v order by spbh limit 1");
 
 const QString kNumber = QStringLiteral("商品编号");
 const QString kName = QStringLiteral("商品名称");

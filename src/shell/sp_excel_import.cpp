@@ -163,12 +163,20 @@ void ExcelImportDialog::SpeedButton1Click()
     }
     const int rows = sheet.rowCount();
     const int cols = sheet.columnCount();
-    if (rows <= 1 || cols <= 1)
+    // The titles are the first row of the used range, which need not begin
+    // at A1; its first column holds the count row's "记录数".
+    int top = 0, left = cols;
+    for (; top < rows && left == cols; ++top)
+        for (int c = 0; c < cols && left == cols; ++c)
+            if (!sheet.cellText(top, c).trimmed().isEmpty())
+                left = c;
+    --top;
+    if (rows - top <= 1 || cols - left <= 1)
         return;
     // the rightmost column wins when a title repeats
     QHash<QString, int> columnOf;
-    for (int c = 0; c < cols; ++c)
-        columnOf.insert(sheet.cellText(0, c).trimmed(), c);
+    for (int c = left; c < cols; ++c)
+        columnOf.insert(sheet.cellText(top, c).trimmed(), c);
     const QStringList wanted = titles();
     for (const QString &t : wanted) {
         if (!columnOf.contains(t)) {
@@ -181,14 +189,14 @@ void ExcelImportDialog::SpeedButton1Click()
     QString failure;
     bool stopped = false;
     {
-        ProgressRun progress(rows - 1);
+        ProgressRun progress(rows - top - 1);
         if (ADOQuery_gd_temp)
             ADOQuery_gd_temp->disableControls();
         try {
             Transaction tx(db);
             beginRun(db);
-            for (int r = 1; r < rows; ++r) {
-                if (sheet.cellText(r, 0).trimmed().startsWith(kCountRow)) { // "记录数" or "记录数:5"
+            for (int r = top + 1; r < rows; ++r) {
+                if (sheet.cellText(r, left).trimmed().startsWith(kCountRow)) { // "记录数" or "记录数:5"
                     if (countRowEnds)
                         break;
                     continue;

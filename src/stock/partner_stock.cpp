@@ -1,5 +1,7 @@
 #include "stock/partner_stock.h"
 
+#include "documents/doc_family_dialogs.h"
+
 namespace qv::stock {
 
 namespace {
@@ -44,8 +46,21 @@ const StockMove *partnerStockMove(const QString &code)
 
 docs::DocFamily partnerStockFamily(const StockMove &move)
 {
+    // 导入 of the edit window runs the line import of the family as registered
+    const QString code = QString::fromLatin1(move.code);
+    const std::function<void(docs::DocEditWindow *)> importLines = [code](docs::DocEditWindow *w) {
+        if (const docs::DocFamily *f = docs::findFamily(code))
+            docs::runFamilyImport(*f, w);
+    };
     // the rows live as long as the program: the edit configuration may keep one
-    return stockMoveListFamily(move, [&move] { return stockMoveEditConfig(move); });
+    docs::DocFamily f = stockMoveFamily(move, [&move, importLines] {
+        docs::DocEditConfig c = stockMoveEditConfig(move);
+        c.kind.importLines = importLines;
+        return c;
+    });
+    f.kind.importLines = importLines;
+    f.import.countRowEnds = true; // a "记录数" row ends the rows
+    return f;
 }
 
 void registerPartnerStockFamilies()

@@ -17,7 +17,8 @@ const QList<StockMove> &partnerStockMoves();
 const StockMove *partnerStockMove(const QString &code);
 /// The family of `move`: its list window, its documents added, changed and
 /// viewed in the edit window, approved, reversed, voided, deleted, printed
-/// and exported there.
+/// and exported there; its settings window, query dialog and line import
+/// (a "记录数" row ends the workbook's rows).
 docs::DocFamily partnerStockFamily(const StockMove &move);
 /// Registers the eight families with the windows.
 void registerPartnerStockFamilies();

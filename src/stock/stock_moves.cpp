@@ -208,7 +208,7 @@ docs::DocFamily stockMoveFamily(const StockMove &move, std::function<docs::DocEd
     f.query = stockMoveQuery(move);
     f.settings = stockMoveSettings(move);
     f.import = {QStringLiteral("sp_djdr_%1_frm").arg(QLatin1String(move.code)),
-                QString::fromUtf8(move.name) + QStringLiteral(".xls"), true, true, false, false};
+                QString::fromUtf8(move.name) + QStringLiteral(".xls"), move.negativeLines(), true, false, false};
     return f;
 }
 

@@ -189,15 +189,13 @@ TEST_F(PartnerStockList, TheMenuOpensEveryList)
     }
 }
 
-// An empty list refuses every step; the query and settings windows, still
-// to come, stay disabled while the edit window opens.
-TEST_F(PartnerStockList, EmptyListAndTheWindowsStillToCome)
+// An empty list refuses every step; its edit, query and settings windows
+// are enabled.
+TEST_F(PartnerStockList, EmptyListRefusesEveryStep)
 {
     DocListWindow *w = open("jcd");
-    for (QToolButton *b : {w->SpeedButton2, w->SpeedButton3, w->SpeedButton82})
+    for (QToolButton *b : {w->SpeedButton2, w->SpeedButton3, w->SpeedButton82, w->SpeedButton5, w->SpeedButton12})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
-    for (QToolButton *b : {w->SpeedButton5, w->SpeedButton12})
-        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     w->SpeedButton3Click();
     w->SpeedButton4Click();
     w->SpeedButton82Click();
