@@ -12,9 +12,13 @@
 // alone, against the same stock, history, line records and flags written by
 // hand in one transaction each, in the same run. (d) A 借出单 of 20 and 200
 // lines approved and reversed through jcd_sh and jcd_fs, beside the same rows
-// written by hand.
+// written by hand. (e) A material requisition (KS) of 1, 20 or 200 lines
+// saved and approved through the frame's edit and list windows as (a), beside
+// its floor written by hand.
 #include "bench_support.h"
 
+#include "documents/doc_edit_window.h"
+#include "documents/doc_list_window.h"
 #include "documents/doc_questions.h"
 #include "documents/doc_state.h"
 #include "documents/doc_window_answers.h"
@@ -55,7 +59,7 @@ const QString kSeed = QStringLiteral(
     " select 'KC' || to_char(date '2026-01-01' + g / 400, 'YYMMDD') || lpad((g % 400)::text, 4, '0'),"
     "  'SP' || lpad((g % 10000 + 1)::text, 5, '0'), '商品' || (g % 10000 + 1), '个', 1, g % 97 + 3, g % 97 + 3"
     " from generate_series(1, 100000) g;"
-    "insert into sp_kdszb (gjz, mc, sz) values ('spckgl_sl', '数量', '1');"
+    "insert into sp_kdszb (gjz, mc, sz) values ('spckgl_sl', '数量', '1'), ('lldgl_sl', '数量', '1');"
     "analyze;");
 
 void floorDocument(const QStringList &goods);
@@ -317,11 +321,74 @@ void BM_RequisitionFloorApproveReverse(benchmark::State &state)
 }
 BENCHMARK(BM_RequisitionFloorApproveReverse)->Arg(1)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
 
+// (e) the material requisition saved and approved through the frame's
+// windows, and its floor: number, header, lines, stock, history, the lines'
+// posting record and the approval, by hand in one transaction.
+void floorRequisition(const QStringList &goods)
+{
+    QSqlDatabase c = db();
+    qv::Transaction tx(c);
+    const QString djbh = requisitionKind().drawNumber(c);
+    qv::exec(c, QStringLiteral("insert into sp_lldb (djbh, kdrq, czrq, jbrbh, jbrxm, bmbh, bmmc, ckbh, ckmc, bz, ze,"
+                               " czybh, czyxm, sfsh, sfzf)"
+                               " values (:d, current_date, clock_timestamp(), '', '', '', '', '01', '主仓库', '', 0,"
+                               " '00000', '系统管理员', 'N', 'N')"),
+             {{"d", djbh}});
+    qv::exec(c, QStringLiteral("insert into sp_lldjlb (djbh, spbh, spmc, spgg, sptxm, spdwmc, spflbh, spflmc, sl, dj, je)"
+                               " select :d, s.spbh, s.spmc, s.spgg, s.sptxm, s.spdwmc, s.spflbh, s.spflmc, 1, s.spjj,"
+                               " s.spjj from sp_spb as s where s.spbh = any(string_to_array(:g, ',')::citext[])"),
+             {{"d", djbh}, {"g", goods.join(QLatin1Char(','))}});
+    qv::exec(c, QStringLiteral("update sp_lldb set ze = (select sum(je) from sp_lldjlb where djbh = :d) where djbh = :d"),
+             {{"d", djbh}});
+    qv::exec(c, QStringLiteral("update sp_spkcb as k set kcsl = k.kcsl - l.sl, cksl = k.cksl + l.sl"
+                               " from sp_lldjlb as l where l.djbh = :d and k.ckbh = '01' and k.spbh = l.spbh"),
+             {{"d", djbh}});
+    qv::exec(c, QStringLiteral("insert into sp_spkclslsb (ckbh, ckmc, djlx, djbh, kdrq, cz, spbh, ykcsl, hkcsl, rksl,"
+                               " cksl, ykcdj, hkcdj)"
+                               " select '01', '主仓库', '领料单', :d, current_date, '审核', l.spbh, k.kcsl + l.sl, k.kcsl,"
+                               " 0, l.sl, k.kcdj, k.kcdj"
+                               " from sp_lldjlb as l join sp_spkcb as k on k.ckbh = '01' and k.spbh = l.spbh"
+                               " where l.djbh = :d"),
+             {{"d", djbh}});
+    qv::exec(c, QStringLiteral("update sp_lldjlb as l set gz_kcsl = l.sl, gz_ykcdj = k.kcdj, gz_hkcdj = k.kcdj,"
+                               " gz_hkcsl = k.kcsl from sp_spkcb as k"
+                               " where l.djbh = :d and k.ckbh = '01' and k.spbh = l.spbh"),
+             {{"d", djbh}});
+    qv::exec(c, QStringLiteral("update sp_lldb set sfsh = 'Y', shrbh = '00000', shrxm = '系统管理员',"
+                               " shrq = clock_timestamp() where djbh = :d"),
+             {{"d", djbh}});
+    tx.commit();
+}
+
+const qvbench::SaveApprove<qv::docs::DocListWindow, qv::docs::DocEditWindow> kRequisition{
+    QStringLiteral("material requisition"),
+    [](qv::docs::DocEditWindow &w) {
+        w.findChild<QComboBox *>(QStringLiteral("ComboBox120"))->setEditText(QStringLiteral("主仓库"));
+    },
+    {},
+    [](qv::docs::DocListWindow &list) {
+        return qv::docs::runDocStep(requisitionKind(), qv::docs::DocStep::Approve, list.headerQuery(), &list);
+    },
+    [](qv::docs::DocListWindow &list) {
+        return list.headerQuery()->str(QStringLiteral("sfsh")) == QLatin1String("Y");
+    },
+    floorRequisition,
+    QStringLiteral("Requisition"),
+    [] { return std::make_unique<qv::docs::DocListWindow>(qv::stock::slipFamily(qv::stock::slips()[0])); },
+    [](const QString &mode) {
+        auto w = std::make_unique<qv::docs::DocEditWindow>(qv::stock::slipEditConfig(qv::stock::slips()[0]), mode);
+        w->lx = mode;
+        return w;
+    }};
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qvbench::registerSaveApprove(kIssue, qvbench::lineCounts(argc, argv));
-    return qvbench::runAccountSetBenchmarks(argc, argv, kDatabase, kSeed,
-                                            [] { return qvbench::sameRowsSaveApprove(kIssue); });
+    const std::vector<int> lines = qvbench::lineCounts(argc, argv);
+    qvbench::registerSaveApprove(kIssue, lines);
+    qvbench::registerSaveApprove(kRequisition, lines);
+    return qvbench::runAccountSetBenchmarks(argc, argv, kDatabase, kSeed, [] {
+        return qvbench::sameRowsSaveApprove(kIssue) && qvbench::sameRowsSaveApprove(kRequisition);
+    });
 }

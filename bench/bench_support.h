@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace qvbench {
@@ -466,7 +467,37 @@ template <class List, class Edit> struct SaveApprove {
     /// The floor: the rows (a) leaves for a document of `goods` (one line
     /// each), written by hand in one transaction.
     std::function<void(const QStringList &goods)> floor;
+    /// The benchmarks' names: "BM_" + name + "SaveApproveRecent" …; empty
+    /// for the first plan of a program.
+    QString name{};
+    /// The list window and an edit window in a mode, for windows that are
+    /// the frame's run with a family's configuration; unset: `List()` and
+    /// `Edit(mode)`, the family's own classes.
+    std::function<std::unique_ptr<List>()> makeList{};
+    std::function<std::unique_ptr<Edit>(const QString &mode)> makeEdit{};
 };
+
+/// The list window of `f`.
+template <class List, class Edit> std::unique_ptr<List> newList(const SaveApprove<List, Edit> &f)
+{
+    if (f.makeList)
+        return f.makeList();
+    if constexpr (std::is_default_constructible_v<List>)
+        return std::make_unique<List>();
+    else
+        return nullptr;
+}
+
+/// An edit window of `f` in `mode`.
+template <class List, class Edit> std::unique_ptr<Edit> newEdit(const SaveApprove<List, Edit> &f, const QString &mode)
+{
+    if (f.makeEdit)
+        return f.makeEdit(mode);
+    if constexpr (std::is_constructible_v<Edit, QString>)
+        return std::make_unique<Edit>(mode);
+    else
+        return nullptr;
+}
 
 /// `floor` run once, timed in milliseconds. What the program left to read
 /// on the connection (the rest of a list's result) is read first, untimed:
@@ -486,7 +517,9 @@ inline double timedFloor(const std::function<void()> &floor)
 template <class List, class Edit>
 std::unique_ptr<Edit> typeDocument(List &list, const SaveApprove<List, Edit> &f, const QStringList &goods)
 {
-    auto window = std::make_unique<Edit>(QStringLiteral("add"));
+    std::unique_ptr<Edit> window = newEdit(f, QStringLiteral("add"));
+    if (!window)
+        return nullptr;
     window->ADOQuery_gd_temp = list.headerQuery();
     window->list = &list;
     if (!window->FormShow())
@@ -515,7 +548,7 @@ bool approvedWell(Edit &window, List &list, const SaveApprove<List, Edit> &f, bo
 /// both must leave the same rows (sameRows).
 template <class List, class Edit> bool sameRowsSaveApprove(const SaveApprove<List, Edit> &f)
 {
-    auto list = std::make_unique<List>();
+    std::unique_ptr<List> list = newList(f);
     list->SpeedButton66Click();
     const QStringList goods = documentGoods(900000, 3);
     std::unique_ptr<Edit> window = typeDocument(*list, f, goods);
@@ -540,7 +573,7 @@ template <class List, class Edit> bool sameRowsSaveApprove(const SaveApprove<Lis
 template <class List, class Edit> void saveApprove(benchmark::State &state, bool all, const SaveApprove<List, Edit> &f)
 {
     const int lineCount = int(state.range(0));
-    auto *list = new List();
+    std::unique_ptr<List> list = newList(f);
     if (all)
         list->SpeedButton1Click();
     else
@@ -601,7 +634,6 @@ template <class List, class Edit> void saveApprove(benchmark::State &state, bool
     }
     if (floorMs > 0)
         state.counters["ratio"] = programMs / floorMs;
-    delete list;
 }
 
 /// Registers (a) of `plan` at each line count, with the list on 最近
@@ -612,13 +644,14 @@ template <class List, class Edit>
 void registerSaveApprove(const SaveApprove<List, Edit> &plan, const std::vector<int> &lines)
 {
     for (const bool all : {false, true}) {
-        auto *b = benchmark::RegisterBenchmark(all ? "BM_SaveApproveAll" : "BM_SaveApproveRecent",
-                                               [&plan, all](benchmark::State &state) { saveApprove(state, all, plan); });
+        const QString name =
+            QStringLiteral("BM_") + plan.name + (all ? QStringLiteral("SaveApproveAll") : QStringLiteral("SaveApproveRecent"));
+        auto *b = benchmark::RegisterBenchmark(name.toStdString().c_str(), [&plan, all](benchmark::State &state) { saveApprove(state, all, plan); });
         for (const int n : lines)
             b->Arg(n);
         b->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
     }
-    auto *floor = benchmark::RegisterBenchmark("BM_SaveApproveSql", [&plan](benchmark::State &state) {
+    auto *floor = benchmark::RegisterBenchmark((QStringLiteral("BM_") + plan.name + QStringLiteral("SaveApproveSql")).toStdString().c_str(), [&plan](benchmark::State &state) {
         static int iteration = 1000000; // other goods than the runs above
         for (auto _ : state) {
             state.PauseTiming();
