@@ -65,6 +65,30 @@ protected:
         return ds->str("spbh") + "=" + ds->str("sl") + "=" + ds->str("dj") + "=" + ds->str("je");
     }
     static QToolButton *button(QWidget *w, const char *name) { return qvtest::child<QToolButton>(w, name); }
+    /// A new usage slip over `list` in 主仓库 with one line of G1.
+    std::unique_ptr<DocEditWindow> typedUsage(qv::docs::DocListWindow &list)
+    {
+        auto w = open(usage(), "add", list.headerQuery(), &list);
+        warehouse(*w, "主仓库");
+        w->lines()->codeBox()->setText("G1");
+        w->lines()->SpeedButton7Click();
+        return w;
+    }
+    /// The dialogs `act` shows (a print preview among them), each closed at once.
+    int dialogsOf(const std::function<void()> &act)
+    {
+        qv::ReportHost host(nullptr);
+        qv::setReportHost(&host);
+        int shown = 0;
+        rec().onModal = [&shown](QDialog *) {
+            ++shown;
+            return 0;
+        };
+        act();
+        rec().onModal = nullptr;
+        qv::setReportHost(nullptr);
+        return shown;
+    }
     static void warehouse(DocEditWindow &w, const char *name)
     {
         qvtest::child<QComboBox>(&w, "ComboBox120")->setEditText(QString::fromUtf8(name));
@@ -98,17 +122,10 @@ TEST_F(SlipWindows, LineBarEntry)
         rec().clear();
         auto w = open(usage(), "add");
         qv::docs::DocLines *l = w->lines();
-        int pickers = 0;
-        rec().onModal = [&pickers](QDialog *) {
-            ++pickers;
-            return 0;
-        };
         l->codeBox()->setText(QString::fromLatin1(c.code));
         l->barcodeBox()->setText(QString::fromLatin1(c.barcode));
-        l->SpeedButton7Click();
-        rec().onModal = nullptr;
+        EXPECT_EQ(dialogsOf([l] { l->SpeedButton7Click(); }), c.pickers);
         EXPECT_EQ(rec().texts(), *c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{});
-        EXPECT_EQ(pickers, c.pickers);
         qv::Dataset *ds = l->lines();
         if (!*c.line) {
             EXPECT_EQ(ds->recordCount(), 0);
@@ -202,14 +219,7 @@ TEST_F(SlipWindows, DeleteAllAndTheEllipsisInLookMode)
     header.open(db(), "select * from sp_lydb where djbh = :d", {{"d", djbh}});
     auto look = open(usage(), "look", &header);
     ASSERT_EQ(look->lines()->lines()->recordCount(), 2);
-    int pickers = 0;
-    rec().onModal = [&pickers](QDialog *) {
-        ++pickers;
-        return 0;
-    };
-    look->lines()->DBGridEh1Columns0EditButtonClick();
-    rec().onModal = nullptr;
-    EXPECT_EQ(pickers, 0);
+    EXPECT_EQ(dialogsOf([&look] { look->lines()->DBGridEh1Columns0EditButtonClick(); }), 0);
 }
 
 // Closing: an update window left as it came asks, an add window without
@@ -282,10 +292,7 @@ TEST_F(SlipWindows, ApproveAndPrintThroughTheList)
 {
     qv::docs::DocListWindow list(qv::stock::slipFamily(usage()));
     list.reopenHeader("select * from sp_lydb order by id desc");
-    auto w = open(usage(), "add", list.headerQuery(), &list);
-    warehouse(*w, "主仓库");
-    w->lines()->codeBox()->setText("G1");
-    w->lines()->SpeedButton7Click();
+    auto w = typedUsage(list);
     rec().clear();
     rec().answers = {true};
     w->SpeedButton2Click();
@@ -297,19 +304,9 @@ TEST_F(SlipWindows, ApproveAndPrintThroughTheList)
     EXPECT_EQ(list.headerQuery()->str("sfsh"), "Y");
 
     list.reopenHeader("select * from sp_lydb where false");
-    qv::ReportHost host(nullptr);
-    qv::setReportHost(&host);
-    int previews = 0;
-    rec().onModal = [&previews](QDialog *) {
-        ++previews;
-        return 0;
-    };
-    w->SpeedButton9Click();
-    rec().onModal = nullptr;
-    qv::setReportHost(nullptr);
+    EXPECT_EQ(dialogsOf([&w] { w->SpeedButton9Click(); }), 1);
     EXPECT_EQ(list.headerQuery()->recordCount(), 1);
     EXPECT_EQ(list.headerQuery()->str("djbh"), djbh);
-    EXPECT_EQ(previews, 1);
 }
 
 // What follows a save: "1" a new empty slip (开新单 off again), "2" the
@@ -328,23 +325,10 @@ TEST_F(SlipWindows, AfterSave)
         qv::exec(db(), "insert into sp_kdszb (gjz, mc, bt, sz) values ('lydgl_bcwdjh', '保存完单据后', 'N', :s)",
                  {{"s", QString::fromLatin1(c.code)}});
         qv::docs::DocListWindow list(qv::stock::slipFamily(usage()));
-        auto w = open(usage(), "add", list.headerQuery(), &list);
-        warehouse(*w, "主仓库");
-        w->lines()->codeBox()->setText("G1");
-        w->lines()->SpeedButton7Click();
-        qv::ReportHost host(nullptr);
-        qv::setReportHost(&host);
-        int previews = 0;
-        rec().onModal = [&previews](QDialog *) {
-            ++previews;
-            return 0;
-        };
+        auto w = typedUsage(list);
         rec().clear();
         rec().answers = {true};
-        w->SpeedButton2Click();
-        rec().onModal = nullptr;
-        qv::setReportHost(nullptr);
-        EXPECT_EQ(previews, c.previews) << rec().texts().join('|').toStdString();
+        EXPECT_EQ(dialogsOf([&w] { w->SpeedButton2Click(); }), c.previews) << rec().texts().join('|').toStdString();
         const QString number = qvtest::child<QLineEdit>(w.get(), "Edit6")->text();
         EXPECT_EQ(number.isEmpty(), c.emptied);
         EXPECT_EQ(w->lines()->lines()->recordCount(), c.emptied ? 0 : 1);
