@@ -355,6 +355,72 @@ TEST_F(SlipDialogs, ImportAllOrNothing)
     EXPECT_FALSE(next.CheckBox2->isChecked());
 }
 
+// From the list: 查询 keeps one dialog with its entries until the list
+// closes, a new list starts on the current month unticked; 设置 opens the
+// kind's settings, and the next edit window takes them.
+TEST_F(SlipDialogs, DialogsFromTheList)
+{
+    run("insert into sp_lydb (djbh, kdrq, ckbh, ckmc) values ('KL0001', '2026-12-01', '01', '主仓库'),"
+        " ('KL0002', '2026-12-02', '01', '主仓库')");
+    const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    QStringList seen;
+    auto query = [&](qv::docs::DocListWindow &list, const char *number) {
+        rec().onModal = [&](QDialog *d) {
+            auto *q = qobject_cast<qv::docs::DocQueryDialog *>(d);
+            if (!q)
+                return 0;
+            seen << q->lineEdit("Edit1")->text() + "|" + q->dateBox("DateTimePicker1")->date().toString("yyyy-MM-dd")
+                        + "|" + (q->dateBox("DateTimePicker1")->isChecked() ? "ticked" : "unticked");
+            if (*number) {
+                q->lineEdit("Edit1")->setText(QString::fromLatin1(number));
+                EXPECT_TRUE(q->SpeedButton1Click());
+            }
+            return 0;
+        };
+        list.SpeedButton5Click();
+        rec().onModal = nullptr;
+    };
+    const QString month = first.toString("yyyy-MM-dd");
+    {
+        qv::docs::DocListWindow list(family(usage()));
+        query(list, "KL0002");
+        EXPECT_EQ(list.headerQuery()->recordCount(), 1);
+        EXPECT_EQ(list.headerQuery()->str("djbh"), "KL0002");
+        query(list, "");
+    }
+    qv::docs::DocListWindow fresh(family(usage()));
+    query(fresh, "");
+    EXPECT_EQ(seen, (QStringList{"|" + month + "|unticked", "KL0002|" + month + "|unticked", "|" + month + "|unticked"}));
+
+    // 设置 from the list: a default handler and quantity, taken by the next
+    // new slip and, for the quantity, by a slip changed
+    rec().onModal = [](QDialog *d) {
+        if (auto *s = qobject_cast<DocSettingsDialog *>(d)) {
+            s->FormShow(); // as showing it does
+            s->lineEdit("Edit1")->setText("R01");
+            s->lineEdit("Edit92")->setText("4");
+            s->SpeedButton1Click();
+        }
+        return 0;
+    };
+    fresh.SpeedButton12Click();
+    rec().onModal = nullptr;
+    EXPECT_EQ(settingRows("lydgl_"), (QStringList{"jbr=经办人=N=R01", "sl=数量=N=4"}));
+    for (const char *mode : {"add", "update"}) {
+        SCOPED_TRACE(mode);
+        fresh.headerQuery()->first();
+        qv::docs::DocEditWindow w(qv::stock::slipEditConfig(usage()), QString::fromLatin1(mode));
+        w.lx = QString::fromLatin1(mode);
+        w.ADOQuery_gd_temp = fresh.headerQuery();
+        ASSERT_TRUE(w.FormShow());
+        EXPECT_EQ(qvtest::boxText(w, "Edit1"), QString::fromLatin1(*mode == 'a' ? "R01" : ""));
+        w.lines()->codeBox()->setText("G1");
+        w.lines()->SpeedButton7Click();
+        w.lines()->lines()->last();
+        EXPECT_EQ(w.lines()->lines()->str("sl"), "4");
+    }
+}
+
 // The five template workbooks carry the seven titles.
 TEST_F(SlipDialogs, TemplateWorkbooks)
 {
