@@ -13,11 +13,17 @@
 // hand in one transaction each, in the same run. (d) A 借出单 of 20 and 200
 // lines approved and reversed through jcd_sh and jcd_fs, beside the same rows
 // written by hand; and one of 1, 20 or 200 lines saved and approved through
-// its edit and list windows as (a), against its own floor.
+// its edit and list windows as (a), against its own floor. (e) A material
+// requisition (KS) of 1, 20 or 200 lines saved and approved the same way,
+// beside its floor written by hand. (f) The material requisition list's query
+// dialog with a warehouse list and a date range over 100 000 requisitions,
+// 确定 until the list holds its rows, beside the same rows read by a
+// hand-written select in the same run.
 #include "bench_support.h"
 
 #include "documents/doc_edit_window.h"
 #include "documents/doc_list_window.h"
+#include "documents/doc_query_dialog.h"
 #include "documents/doc_questions.h"
 #include "documents/doc_state.h"
 #include "documents/doc_window_answers.h"
@@ -27,10 +33,14 @@
 #include "stock/slips.h"
 #include "stock/sp_spckgladd.h"
 #include "stock/stock_moves.h"
+#include "shell/checked_date_edit.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QComboBox>
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QElapsedTimer>
 #include <QLineEdit>
 
@@ -59,7 +69,12 @@ const QString kSeed = QStringLiteral(
     " select 'KC' || to_char(date '2026-01-01' + g / 400, 'YYMMDD') || lpad((g % 400)::text, 4, '0'),"
     "  'SP' || lpad((g % 10000 + 1)::text, 5, '0'), '商品' || (g % 10000 + 1), '个', 1, g % 97 + 3, g % 97 + 3"
     " from generate_series(1, 100000) g;"
-    "insert into sp_kdszb (gjz, mc, sz) values ('spckgl_sl', '数量', '1'), ('jcdgl_sl', '数量', '1');"
+    "insert into sp_lldb (djbh, kdrq, czrq, ckbh, ckmc, bmbh, bmmc, ze, sfsh, sfzf)"
+    " select 'KS' || to_char(date '2025-01-01' + g / 200, 'YYMMDD') || lpad((g % 200)::text, 4, '0'),"
+    "  date '2025-01-01' + g / 200, date '2025-01-01' + g / 200, '0' || (g % 4 + 1), (array['主仓库', '二仓',"
+    "  '三仓', '四仓'])[g % 4 + 1], '00000001', '车间', g % 97 + 3, 'N', 'N'"
+    " from generate_series(1, 100000) g;"
+    "insert into sp_kdszb (gjz, mc, sz) values ('spckgl_sl', '数量', '1'), ('lldgl_sl', '数量', '1'), ('jcdgl_sl', '数量', '1');"
     "analyze;");
 
 void floorIssue(const qv::DocKind &kind, const QString &category, const QStringList &goods);
@@ -78,6 +93,37 @@ const qvbench::SaveApprove<Tsp_spckgl_frm, Tsp_spckgladd_frm> kIssue{
     },
     [](Tsp_spckgl_frm &list) { return list.headerQuery()->str(QStringLiteral("sfsh")) == QLatin1String("Y"); },
     [](const QStringList &goods) { floorIssue(qv::stock::otherIssueKind(), QStringLiteral("领用"), goods); }};
+
+// The approval of an issue of `djbh` (header `head`, lines `lines`) from
+// warehouse 01 by hand: stock, history (document word `word`), the lines'
+// posting record and the approval flags.
+void postIssueFloor(QSqlDatabase c, const QString &head, const QString &lines, const QString &word,
+                    const QString &djbh)
+{
+    const QVariantMap d{{"d", djbh}, {"t", word}};
+    qv::exec(c, QStringLiteral("update sp_spkcb as k set kcsl = k.kcsl - l.sl, cksl = k.cksl + l.sl"
+                               " from %1 as l where l.djbh = :d and k.ckbh = '01' and k.spbh = l.spbh")
+                    .arg(lines),
+             d);
+    qv::exec(c, QStringLiteral(
+                    "insert into sp_spkclslsb (ckbh, ckmc, djlx, djbh, kdrq, cz, spbh, ykcsl, hkcsl, rksl, cksl,"
+                    " ykcdj, hkcdj)"
+                    " select '01', '主仓库', :t, :d, current_date, '审核', l.spbh, k.kcsl + l.sl, k.kcsl,"
+                    " 0, l.sl, k.kcdj, k.kcdj"
+                    " from %1 as l join sp_spkcb as k on k.ckbh = '01' and k.spbh = l.spbh"
+                    " where l.djbh = :d")
+                    .arg(lines),
+             d);
+    qv::exec(c, QStringLiteral("update %1 as l set gz_kcsl = l.sl, gz_ykcdj = k.kcdj, gz_hkcdj = k.kcdj,"
+                               " gz_hkcsl = k.kcsl from sp_spkcb as k"
+                               " where l.djbh = :d and k.ckbh = '01' and k.spbh = l.spbh")
+                    .arg(lines),
+             d);
+    qv::exec(c, QStringLiteral("update %1 set sfsh = 'Y', shrbh = '00000', shrxm = '系统管理员',"
+                               " shrq = clock_timestamp() where djbh = :d")
+                    .arg(head),
+             d);
+}
 
 // (b) the floor: the rows (a) leaves behind for an issue of `kind` from
 // warehouse 01 (with the category `category` and the partner's document
@@ -108,28 +154,7 @@ void floorIssue(const qv::DocKind &kind, const QString &category, const QStringL
     qv::exec(c, QStringLiteral("update %1 set ze = (select sum(je) from %2 where djbh = :d) where djbh = :d")
                     .arg(head, lines),
              d);
-    qv::exec(c, QStringLiteral("update sp_spkcb as k set kcsl = k.kcsl - l.sl, cksl = k.cksl + l.sl"
-                               " from %1 as l where l.djbh = :d and k.ckbh = '01' and k.spbh = l.spbh")
-                    .arg(lines),
-             d);
-    qv::exec(c, QStringLiteral(
-                    "insert into sp_spkclslsb (ckbh, ckmc, djlx, djbh, kdrq, cz, spbh, ykcsl, hkcsl, rksl, cksl,"
-                    " ykcdj, hkcdj)"
-                    " select '01', '主仓库', :t, :d, current_date, '审核', l.spbh, k.kcsl + l.sl, k.kcsl,"
-                    " 0, l.sl, k.kcdj, k.kcdj"
-                    " from %1 as l join sp_spkcb as k on k.ckbh = '01' and k.spbh = l.spbh"
-                    " where l.djbh = :d")
-                    .arg(lines),
-             d);
-    qv::exec(c, QStringLiteral("update %1 as l set gz_kcsl = l.sl, gz_ykcdj = k.kcdj, gz_hkcdj = k.kcdj,"
-                               " gz_hkcsl = k.kcsl from sp_spkcb as k"
-                               " where l.djbh = :d and k.ckbh = '01' and k.spbh = l.spbh")
-                    .arg(lines),
-             d);
-    qv::exec(c, QStringLiteral("update %1 set sfsh = 'Y', shrbh = '00000', shrxm = '系统管理员',"
-                               " shrq = clock_timestamp() where djbh = :d")
-                    .arg(head),
-             d);
+    postIssueFloor(c, head, lines, kind.name, djbh);
     tx.commit();
 }
 
@@ -356,6 +381,106 @@ void BM_RequisitionFloorApproveReverse(benchmark::State &state)
 }
 BENCHMARK(BM_RequisitionFloorApproveReverse)->Arg(1)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
 
+// (e) the material requisition saved and approved through the frame's
+// windows, and its floor: number, header, lines, stock, history, the lines'
+// posting record and the approval, by hand in one transaction.
+void floorRequisition(const QStringList &goods)
+{
+    QSqlDatabase c = db();
+    qv::Transaction tx(c);
+    const QString djbh = requisitionKind().drawNumber(c);
+    qv::exec(c, QStringLiteral("insert into sp_lldb (djbh, kdrq, czrq, jbrbh, jbrxm, bmbh, bmmc, ckbh, ckmc, bz, ze,"
+                               " czybh, czyxm, sfsh, sfzf)"
+                               " values (:d, current_date, clock_timestamp(), '', '', null, '', '01', '主仓库', '', 0,"
+                               " '00000', '系统管理员', 'N', 'N')"),
+             {{"d", djbh}});
+    qv::exec(c, QStringLiteral("insert into sp_lldjlb (djbh, spbh, spmc, spgg, sptxm, spdwmc, spflbh, spflmc, sl, dj, je)"
+                               " select :d, s.spbh, s.spmc, s.spgg, s.sptxm, s.spdwmc, s.spflbh, s.spflmc, 1, s.spjj,"
+                               " s.spjj from sp_spb as s where s.spbh = any(string_to_array(:g, ',')::citext[])"),
+             {{"d", djbh}, {"g", goods.join(QLatin1Char(','))}});
+    qv::exec(c, QStringLiteral("update sp_lldb set ze = (select sum(je) from sp_lldjlb where djbh = :d) where djbh = :d"),
+             {{"d", djbh}});
+    postIssueFloor(c, QStringLiteral("sp_lldb"), QStringLiteral("sp_lldjlb"), QStringLiteral("领料单"), djbh);
+    tx.commit();
+}
+
+const qvbench::SaveApprove<qv::docs::DocListWindow, qv::docs::DocEditWindow> kRequisition{
+    QStringLiteral("material requisition"),
+    [](qv::docs::DocEditWindow &w) {
+        w.findChild<QComboBox *>(QStringLiteral("ComboBox120"))->setEditText(QStringLiteral("主仓库"));
+    },
+    {},
+    [](qv::docs::DocListWindow &list) {
+        return qv::docs::runDocStep(requisitionKind(), qv::docs::DocStep::Approve, list.headerQuery(), &list);
+    },
+    [](qv::docs::DocListWindow &list) {
+        return list.headerQuery()->str(QStringLiteral("sfsh")) == QLatin1String("Y");
+    },
+    floorRequisition,
+    [] { return std::make_unique<qv::docs::DocListWindow>(qv::stock::slipFamily(qv::stock::slips()[0])); },
+    [] {
+        auto w = std::make_unique<qv::docs::DocEditWindow>(qv::stock::slipEditConfig(qv::stock::slips()[0]),
+                                                           QStringLiteral("add"));
+        w->lx = QStringLiteral("add");
+        return w;
+    }};
+
+// (f) 确定 of the requisition list's query dialog: two of four warehouses and
+// one quarter (about 9 000 of the 100 000 requisitions), until the list holds
+// the rows; the floor reads the same rows by a hand-written select.
+void BM_RequisitionQuery(benchmark::State &state)
+{
+    const qv::docs::DocFamily family = qv::stock::slipFamily(qv::stock::slips()[0]);
+    qv::docs::DocListWindow list(family);
+    qv::docs::DocQueryDialog dialog(family.queryName, family.query,
+                                    [&list](const QString &sql, const QVariantMap &params) {
+                                        list.reopenHeader(sql, params);
+                                    });
+    dialog.clearBoxes();
+    dialog.comboBox(QStringLiteral("ComboBox120"))->setEditText(QStringLiteral("/主仓库/三仓/"));
+    for (const auto &[box, date] : {std::pair{"DateTimePicker1", QDate(2025, 4, 1)},
+                                    std::pair{"DateTimePicker2", QDate(2025, 6, 30)}}) {
+        dialog.dateBox(QString::fromLatin1(box))->setDate(date);
+        dialog.dateBox(QString::fromLatin1(box))->setChecked(true);
+    }
+    double programMs = 0, floorMs = 0;
+    int rows = 0, floorRows = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        if (!dialog.SpeedButton1Click()) {
+            state.SkipWithError("the query was refused");
+            break;
+        }
+        rows = list.headerQuery()->recordCount();
+        programMs += double(t.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        floorMs += qvbench::timedFloor([&] {
+            QSqlQuery q = qv::exec(db(), QStringLiteral("select * from sp_lldb where (ckmc = :a or ckmc = :b)"
+                                                        " and kdrq >= :f and kdrq < :t order by id desc"),
+                                   {{"a", QStringLiteral("主仓库")}, {"b", QStringLiteral("三仓")},
+                                    {"f", QDateTime(QDate(2025, 4, 1), QTime(0, 0))},
+                                    {"t", QDateTime(QDate(2025, 7, 1), QTime(0, 0))}});
+            const int columns = q.record().count();
+            floorRows = 0;
+            while (q.next()) {
+                for (int i = 0; i < columns; ++i)
+                    q.value(i);
+                ++floorRows;
+            }
+        });
+        state.ResumeTiming();
+    }
+    if (rows != floorRows)
+        state.SkipWithError("the dialog and the floor read different rows");
+    state.counters["rows"] = rows;
+    if (floorMs > 0) {
+        state.counters["floor"] = floorMs / double(state.iterations());
+        state.counters["ratio"] = programMs / floorMs;
+    }
+}
+BENCHMARK(BM_RequisitionQuery)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -363,8 +488,10 @@ int main(int argc, char **argv)
     const std::vector<int> lines = qvbench::lineCounts(argc, argv);
     qvbench::registerSaveApprove(kIssue, lines);
     qvbench::registerSaveApprove(kLending, lines, "jcd");
+    qvbench::registerSaveApprove(kRequisition, lines, "lld");
     return qvbench::runAccountSetBenchmarks(argc, argv, kDatabase, kSeed, [] {
         qv::stock::registerPartnerStockFamilies();
-        return qvbench::sameRowsSaveApprove(kIssue) && qvbench::sameRowsSaveApprove(kLending);
+        return qvbench::sameRowsSaveApprove(kIssue) && qvbench::sameRowsSaveApprove(kLending)
+               && qvbench::sameRowsSaveApprove(kRequisition);
     });
 }

@@ -30,9 +30,10 @@ DocSettingsConfig standardSettings(const StandardSettings &shape)
                         .requiredCaption = "经办人", .widget = "Edit1", .label = "经办人编号",
                         .pickerName = "SpeedButton5", .nameBox = "Edit2"};
     if (shape.department)
-        r << DocSettingsRow{.item = "sqbm", .kind = SettingKind::Department, .caption = "申请部门",
-                            .requiredName = "CheckBox2", .requiredCaption = "申请部门", .widget = "Edit25",
-                            .label = "申请部门", .pickerName = "SpeedButton11"};
+        r << DocSettingsRow{.item = shape.departmentItem, .kind = SettingKind::Department,
+                            .caption = shape.departmentCaption, .requiredName = "CheckBox2",
+                            .requiredCaption = shape.departmentCaption, .widget = "Edit25",
+                            .label = shape.departmentCaption, .pickerName = "SpeedButton11"};
     if (!shape.warehouseCaption.isEmpty())
         r << DocSettingsRow{.item = "ckmc", .kind = SettingKind::Register, .caption = shape.warehouseCaption,
                             .widget = "ComboBox120", .label = shape.warehouseCaption, .listSql = kWarehouseSql,
@@ -135,6 +136,12 @@ QList<DocQueryRow> goodsQueryRows(const PartnerWords &words)
 DocQueryRow dateRangeRow(const char *from, const char *to, const char *caption, const char *column)
 {
     return {.name = from, .caption = caption, .column = column, .match = QueryMatch::DateRange, .toName = to};
+}
+
+DocQueryRow departmentQueryRow(const QString &caption)
+{
+    return {.name = "Edit25", .caption = caption, .column = "bmbh", .match = QueryMatch::Prefix,
+            .picker = QueryPicker::Department, .pickerName = "SpeedButton7", .readOnly = true};
 }
 
 DocQueryRow warehouseQueryRow(const QString &caption)

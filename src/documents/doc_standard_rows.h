@@ -32,7 +32,9 @@ struct StandardSettings {
     QString helpTopic{};
     PartnerWords words{};
     QString warehouseCaption{}; ///< "出库仓库": its default; empty: none
-    bool department = false;    ///< 申请部门 required and default
+    bool department = false;    ///< the department: required and default (its code kept)
+    QString departmentItem = QStringLiteral("sqbm");
+    QString departmentCaption = QStringLiteral("申请部门");
     /// The partner block (partner, 联系人, 税率, 结帐方式, 交易币别); false: a
     /// header without a partner (stock adjustments and transfers).
     bool partner = true;
@@ -63,6 +65,9 @@ DocQueryRow dateRangeRow(const char *from, const char *to, const char *caption, 
 DocQueryRow warehouseQueryRow(const QString &caption);
 /// `config` with the group 执行情况 on `column` (the source-line pickers).
 DocQueryConfig withExecution(DocQueryConfig config, const QString &column = QStringLiteral("sfone"));
+/// The department box Edit25 (read-only, its picker SpeedButton7): the
+/// picked department and every department below it (bmbh).
+DocQueryRow departmentQueryRow(const QString &caption);
 /// A query over the kind's tables; a kind sharing its tables is restricted to
 /// its number prefix.
 DocQueryConfig queryOver(const DocKind &kind);

@@ -48,9 +48,7 @@ DocQueryConfig orderQuery()
 
 DocQueryConfig requisitionQuery()
 {
-    DocQueryConfig c = query(requisitionKind(), {{.name = "Edit25", .caption = "申请部门", .column = "bmbh",
-                                                  .match = QueryMatch::Prefix, .picker = QueryPicker::Department,
-                                                  .pickerName = "SpeedButton7", .readOnly = true}});
+    DocQueryConfig c = query(requisitionKind(), {docs::departmentQueryRow(QStringLiteral("申请部门"))});
     c.rows << dateRangeRow("DateTimePicker1", "DateTimePicker2", "申请日期", "kdrq")
            << dateRangeRow("DateTimePicker5", "DateTimePicker6", "计划到货日期", "jhdhrq");
     return c;

@@ -1,6 +1,7 @@
 #include "stock/slips.h"
 
 #include "documents/doc_edit_fields.h"
+#include "documents/doc_family_dialogs.h"
 #include "stock/stock_adjust.h"
 
 namespace qv::stock {
@@ -28,6 +29,13 @@ DocKind slipKind(const Slip &slip)
     k.movesStock = true;
     k.stockSign = slip.stockSign;
     k.negativeLineQuestions = DocKind::NegativeLineQuestions::None; // a slip's lines are never negative
+    // 导入 of the edit window: the registered family's import, or the kind's
+    // own family kept for the rest of the program
+    k.importLines = [&slip](docs::DocEditWindow *w) {
+        const QString code = QString::fromLatin1(slip.code);
+        const docs::DocFamily *f = docs::findFamily(code);
+        docs::runFamilyImport(f ? *f : docs::storeFamily(slipFamily(slip)), w);
+    };
     return k;
 }
 
@@ -51,7 +59,20 @@ docs::DocFamily slipFamily(const Slip &slip)
                                         slip.warehouse, department);
     // the frame's edit window opened by the list, under the kind's declared edit class
     f.edit = [&slip] { return slipEditConfig(slip); };
-    f.settings.helpTopic = f.kind.helpTopic; // the settings window's page, when it comes, is the list's
+    const QString warehouse = QString::fromUtf8(slip.warehouse);
+    QList<docs::DocQueryRow> own;
+    docs::StandardSettings settings =
+        stockSettingsStart(f.kind, warehouse, QString::fromLatin1(slip.defaultPrice));
+    if (slip.department) {
+        own << docs::departmentQueryRow(QString::fromUtf8(slip.department));
+        settings.department = true;
+        settings.departmentItem = QStringLiteral("bmmc");
+        settings.departmentCaption = QString::fromUtf8(slip.department);
+    }
+    own << docs::warehouseQueryRow(warehouse) << docs::staffQueryRows();
+    f.query = stockQuery(f.kind, "Edit1", "Edit2", own, slip.date);
+    f.settings = docs::standardSettings(settings);
+    f.import = stockImport(f.kind, QString::fromUtf8(slip.workbook), false);
     return f;
 }
 

@@ -152,18 +152,24 @@ docs::DocQueryRow receivingWarehouseQueryRow(const QString &caption)
     return in;
 }
 
+docs::DocQueryConfig stockQuery(const DocKind &kind, const char *numberBox, const char *remarkBox,
+                                const QList<docs::DocQueryRow> &own, const char *date)
+{
+    docs::DocQueryConfig c = docs::queryOver(kind);
+    c.rows << docs::DocQueryRow{.name = numberBox, .caption = "单据编号", .column = "djbh",
+                                .match = docs::QueryMatch::Equals, .upperCase = true}
+           << docs::DocQueryRow{.name = remarkBox, .caption = "备注%", .column = "bz",
+                                .match = docs::QueryMatch::Contains}
+           << own << docs::flagQueryRows() << docs::dateRangeRow("DateTimePicker1", "DateTimePicker2", date, "kdrq");
+    return c;
+}
+
 docs::DocQueryConfig stockShiftQuery(const StockShift &shift)
 {
-    const DocKind &kind = kindOfShift(shift);
-    docs::DocQueryConfig c = docs::queryOver(kind);
     const QString warehouse = QString::fromUtf8(shift.warehouse), second = QString::fromUtf8(shift.second);
-    c.rows << docs::DocQueryRow{.name = "Edit6", .caption = "单据编号", .column = "djbh",
-                                .match = docs::QueryMatch::Equals, .upperCase = true}
-           << docs::DocQueryRow{.name = "Edit10", .caption = "备注%", .column = "bz",
-                                .match = docs::QueryMatch::Contains}
-           << docs::warehouseQueryRow(warehouse);
+    QList<docs::DocQueryRow> own{docs::warehouseQueryRow(warehouse)};
     if (shift.transfer) {
-        c.rows << receivingWarehouseQueryRow(second);
+        own << receivingWarehouseQueryRow(second);
     } else {
         docs::DocQueryRow reasons{.name = "ComboBox13", .caption = second, .column = "kctzyy",
                                   .match = docs::QueryMatch::NameList, .picker = docs::QueryPicker::Chooser,
@@ -171,26 +177,37 @@ docs::DocQueryConfig stockShiftQuery(const StockShift &shift)
                                   .upperCase = true, .refusal = second + QStringLiteral("不规范!")};
         reasons.choose = shift.chooseReasons;
         reasons.freeChooser = shift.freeChooser;
-        c.rows << reasons;
+        own << reasons;
     }
-    c.rows << docs::flagQueryRows()
-           << docs::dateRangeRow("DateTimePicker1", "DateTimePicker2", shift.date, "kdrq");
-    return c;
+    return stockQuery(kindOfShift(shift), "Edit6", "Edit10", own, shift.date);
+}
+
+docs::StandardSettings stockSettingsStart(const DocKind &kind, const QString &warehouse, const QString &defaultPrice)
+{
+    docs::StandardSettings s;
+    s.prefix = kind.code + QStringLiteral("gl_");
+    s.helpTopic = kind.helpTopic;
+    s.words = docs::partnerWords();
+    s.partner = false;
+    s.warehouseCaption = warehouse;
+    s.stockCost = true;
+    s.defaultPrice = defaultPrice;
+    s.discount = false;
+    return s;
+}
+
+docs::DocImportConfig stockImport(const DocKind &kind, const QString &workbook, bool negativeQuantity)
+{
+    return {.windowName = QStringLiteral("sp_djdr_%1_frm").arg(kind.code), .templateFile = workbook,
+            .negativeQuantity = negativeQuantity, .stockPrice = true, .discount = false, .countRowEnds = true};
 }
 
 docs::DocSettingsConfig stockShiftSettings(const StockShift &shift)
 {
-    docs::StandardSettings s;
-    s.prefix = QString::fromLatin1(shift.code) + QStringLiteral("gl_");
-    s.helpTopic = kindOfShift(shift).helpTopic;
-    s.words = docs::partnerWords();
-    s.partner = false;
-    s.warehouseCaption = QString::fromUtf8(shift.warehouse);
-    s.stockCost = true;
+    docs::StandardSettings s =
+        stockSettingsStart(kindOfShift(shift), QString::fromUtf8(shift.warehouse), QStringLiteral("6"));
     s.negativeAsks = !shift.transfer;
     s.negativeQuestion = QStringLiteral("输入的数量为负数,代表商品出库,是否真的要保存?");
-    s.defaultPrice = QStringLiteral("6");
-    s.discount = false;
     const QString second = QString::fromUtf8(shift.second);
     if (shift.transfer)
         s.afterCurrency = {docs::DocSettingsRow{.item = "rkckmc", .kind = docs::SettingKind::Register,
@@ -226,9 +243,8 @@ docs::DocFamily stockShiftFamily(const StockShift &shift, std::function<docs::Do
     f.edit = std::move(edit);
     f.query = stockShiftQuery(shift);
     f.settings = stockShiftSettings(shift);
-    f.import = {QStringLiteral("sp_djdr_%1_frm").arg(QLatin1String(shift.code)),
-                QString::fromUtf8(shift.transfer ? "商品调拨单.xls" : "库存调整.xls"), !shift.transfer, true, false,
-                true};
+    f.import = stockImport(kindOfShift(shift), QString::fromUtf8(shift.transfer ? "商品调拨单.xls" : "库存调整.xls"),
+                           !shift.transfer);
     return f;
 }
 

@@ -5,6 +5,7 @@
 // warehouse (出库仓库) into another (入库仓库). The two kinds are one
 // declaration on the document frames; `StockShift` holds what they differ in.
 #include "documents/doc_family.h"
+#include "documents/doc_standard_rows.h"
 
 namespace qv::stock {
 
@@ -56,6 +57,21 @@ docs::DocEditConfig stockTransferEditConfig();
 /// list picker SpeedButton121 多仓库; a malformed list refused with
 /// caption + "不规范!").
 docs::DocQueryRow receivingWarehouseQueryRow(const QString &caption);
+/// The query dialog of a stock family without a partner: the number and
+/// remark in `numberBox` and `remarkBox`, the family's `own` rows, the flags
+/// and the dates (captioned `date`); header conditions only.
+docs::DocQueryConfig stockQuery(const DocKind &kind, const char *numberBox, const char *remarkBox,
+                                const QList<docs::DocQueryRow> &own, const char *date);
+/// The settings window such a family starts from: 经办人, the warehouse
+/// (captioned `warehouse`), 数量, 单价 with 库存成本价 and `defaultPrice` its
+/// default, 光标位置, 保存完单据后; no partner and no discount. The family adds
+/// its own rows.
+docs::StandardSettings stockSettingsStart(const DocKind &kind, const QString &warehouse,
+                                          const QString &defaultPrice);
+/// The line import of such a family: the seven titles, priced as the line
+/// bar prices (库存成本价 offered), a "记录数" row ending the rows;
+/// `negativeQuantity` false refuses a negative quantity.
+docs::DocImportConfig stockImport(const DocKind &kind, const QString &workbook, bool negativeQuantity);
 /// The query dialog: header conditions only.
 docs::DocQueryConfig stockShiftQuery(const StockShift &shift);
 /// The settings window: staff, warehouse, reason or receiving warehouse,

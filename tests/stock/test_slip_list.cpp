@@ -326,8 +326,7 @@ TEST_F(SlipList, PrintAndRestoreOneKindsTemplate)
 }
 
 // The menu actions open the frame's list under each kind's declared class;
-// 添加, 修改 and 查看 open the edit frame, 查询 and 设置 wait for their
-// windows (disabled, not hidden).
+// 添加, 修改, 查看, 查询 and 设置 are there and enabled.
 TEST_F(SlipList, MenuOpensTheFrameUnderTheDeclaredClass)
 {
     qv_register_stock_windows();
@@ -347,12 +346,8 @@ TEST_F(SlipList, MenuOpensTheFrameUnderTheDeclaredClass)
         EXPECT_STREQ(w->metaObject()->className(), "qv::docs::DocListWindow");
         EXPECT_EQ(w->key(), QStringLiteral("T") + name + "|" + name);
         EXPECT_EQ(w->windowTitle(), QString::fromUtf8(s.name) + "管理");
-        for (QToolButton *b : {w->SpeedButton2, w->SpeedButton3, w->SpeedButton82})
-            EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
-        for (QToolButton *b : {w->SpeedButton5, w->SpeedButton12}) {
-            EXPECT_FALSE(b->isHidden()) << b->objectName().toStdString();
-            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-        }
+        for (QToolButton *b : {w->SpeedButton2, w->SpeedButton3, w->SpeedButton82, w->SpeedButton5, w->SpeedButton12})
+            EXPECT_TRUE(b->isEnabled() && !b->isHidden()) << b->objectName().toStdString();
     }
 }
 
