@@ -139,6 +139,16 @@ QList<SeedFamily> seedFamilies()
                                     "2, 5, 10, 1, 1, 'XD01', 3"),
                          QStringLiteral("insert into sp_xschjlb (djbh, spbh, spmc, spdwmc, sl, dj, je)"
                                         " values (:d, 'G3', '螺母', '个', 1, 4, 4)")}};
+    f << SeedFamily{QStringLiteral("CS"),
+                    QStringLiteral("insert into sp_cgsqb (djbh, kdrq, wldwbh, wldwmc, bbmc, hsl, bmbh, bmmc, jhdhrq, jbrbh,"
+                                   " jbrxm, sfsh, sfzf, ze) values (:d, :k, 'S1', '一号供应商', '美元', 13, '000000010001',"
+                                   " '采购一组', :k, 'R1', '张三', :s, :z, 20)"),
+                    {goodsLines(QStringLiteral("sp_cgsqjlb"), "sl, dj, je, ddsl", "2, 5, 10, 1")}};
+    f << SeedFamily{QStringLiteral("CD"),
+                    QStringLiteral("insert into sp_cgddb (djbh, kdrq, wldwbh, wldwmc, bbmc, hsl, jhdhrq, fkqx, sxdj, cxyje,"
+                                   " jbrbh, jbrxm, sfsh, sfzf, ze) values (:d, :k, 'S1', '一号供应商', '美元', 13, :k, :k,"
+                                   " 5, 5, 'R1', '张三', :s, :z, 20)"),
+                    {goodsLines(QStringLiteral("sp_cgddjlb"), "sl, dj, je, yddh, jhsl", "2, 5, 10, 'CS01', 1")}};
     return f;
 }
 

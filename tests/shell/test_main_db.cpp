@@ -149,8 +149,13 @@ TEST_F(MainDbTest, EveryEnabledActionOpensItsWindow)
             // the class the window stands for: its own, or the one its declaration names
             const auto *active = qobject_cast<const MdiChild *>(main->mdiArea()->activeSubWindow());
             ok = active && active->key().section(QLatin1Char('|'), 0, 0) == cls;
-            if (ok)
+            if (ok) {
                 checkHelp(main->mdiArea()->activeSubWindow(), info);
+                // each report window holds a connection of its own: the walk
+                // does not keep a hundred of them open at once
+                main->mdiArea()->activeSubWindow()->close();
+                qvtest::pump();
+            }
             break;
         }
         case qv::ActionKind::Modal:
