@@ -188,3 +188,16 @@ language sql stable as $$
   select stock_cost_back(stock_cost_method(), stock_kind_costs(p_djh), p_q1, p_c1, p_qty, p_price,
                          p_ykcdj, p_hkcdj, p_hkcsl)
 $$;
+
+-- Unit cost of a stock row by the goods cost method: the goods cost price,
+-- the purchase price, or (any computed method) the stock row's own cost.
+-- NULL prices count as 0. Reports value stock with it.
+create or replace function stock_unit_cost(p_method text, p_spcbj numeric,
+                                           p_spjj numeric, p_kcdj numeric)
+returns numeric language sql immutable parallel safe as $$
+  select coalesce(case p_method
+                    when '商品成本价' then p_spcbj
+                    when '商品进价' then p_spjj
+                    else p_kcdj
+                  end, 0)
+$$;
