@@ -980,8 +980,9 @@ void ReportWindow::run(const QString &sql, const QVariantMap &params, bool total
         try {
             qv::execScript(c, QStringLiteral("commit"));
         } catch (...) {
+            // a failed commit (a cancel while the rest is handed over) has
+            // ended the transaction already: nothing to roll back
             s->commitFailure = std::current_exception();
-            rollbackQuietly(c);
         }
         s->rowsDone = true;
         s->wait.wake();
