@@ -4,6 +4,7 @@
 #include "platform/db/db.h"
 #include "registers/sp_find_select.h"
 #include "shell/code_tree_view.h"
+#include "shell/help_window.h"
 #include "shell/pickers.h"
 #include "shell/sp_code_tree.h"
 #include "shell/sql_where.h"
@@ -132,6 +133,8 @@ ReportPagesWindow::ReportPagesWindow(const QList<ReportDecl> &pages)
     : MdiChild(pages.value(0).name, pages.value(0).caption), m_pages(pages)
 {
     setDeclaredClass(QStringLiteral("T") + objectName());
+    // F1 on any page opens the window's topic
+    qv::help::setWindowTopic(this, m_pages.value(0).helpFolder + m_pages.value(0).caption);
     auto *lay = new QVBoxLayout(body());
     lay->setContentsMargins(0, 0, 0, 0);
     PageControl1 = new QTabWidget(body());
