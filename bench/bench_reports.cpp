@@ -30,6 +30,8 @@
 #include "reports/report_registry.h"
 #include "reports/report_window.h"
 #include "reports/sales_reports.h"
+#include "reports/stock_value_reports.h"
+#include "shell/history_batch_delete.h"
 #include "shell/checked_date_edit.h"
 #include "shell/sp_main.h"
 
@@ -140,6 +142,31 @@ QString numberOf(const Family &f, const QString &g)
     return cases + QStringLiteral(" end || lpad((%1)::text, 8, '0')").arg(g);
 }
 
+/// The stock history rows: QV_BENCH_HISTORY_ROWS (2 000 000) movements of
+/// the stock rows' goods in three warehouses, evenly over the last 24 months
+/// in the order of their time (about 83 000 a month), most of them approvals.
+int historyRows()
+{
+    const int n = qEnvironmentVariableIntValue("QV_BENCH_HISTORY_ROWS");
+    return n > 0 ? n : 2000000;
+}
+
+void generateHistory(QSqlDatabase c)
+{
+    qv::execScript(
+        c, QStringLiteral(
+               "insert into sp_spkclslsb (ckbh, ckmc, czrq, djlx, djbh, kdrq, cz, spbh, ykcsl, rksl, cksl, hkcsl, ykcdj,"
+               " hkcdj)"
+               " select '0' || (g % 3 + 1), '仓库' || (g % 3 + 1), t,"
+               "  (array['采购进货', '销售出货', '销售退货', '其它入库', '库存调整', '商品调拨'])[g % 6 + 1],"
+               "  'H' || lpad((g / 10)::text, 9, '0'), t, case when g % 40 = 0 then '反审' else '审核' end,"
+               "  'SP' || lpad((g % 10000 + 1)::text, 5, '0'), g % 100, g % 7, g % 5, g % 100 + g % 7 - g % 5,"
+               "  g % 90 + 1, g % 90 + 1"
+               " from (select g, localtimestamp(3) - (%1 - g) * (interval '730 days' / %1) as t"
+               "       from generate_series(1, %1) as g) as s")
+               .arg(historyRows()));
+}
+
 /// The documents and lines of every family, dated over the last twelve
 /// months, with the attribute columns the line tables carry.
 bool generateDocuments(QSqlDatabase c)
@@ -196,6 +223,7 @@ bool generateDocuments(QSqlDatabase c)
     qv::execScript(c, QStringLiteral("update sp_cgddb set jhdhrq = kdrq + interval '7 days',"
                                      " fkqx = kdrq + interval '30 days', sfone = case when id % 3 = 0 then 'Y' else 'N' end;"
                                      "update sp_cgddjlb set jhsl = sl * (id % 3) / 2"));
+    generateHistory(c);
     qv::execScript(c, QStringLiteral("analyze"));
     return true;
 }
@@ -315,6 +343,17 @@ const Case kCases[] = {
      Dates::ThisYear},
     {"customer_trade_year", "trade analysis, the year", 0.5, qv::reports::customerTradeReport, Dates::ThisYear},
     {"supplier_trade_year", "trade analysis, the year", 0.5, qv::reports::supplierTradeReport, Dates::ThisYear},
+    // the stock history ledger and the stock cost analysis
+    {"stock_history_month", "stock history, this month", 0.3, qv::reports::stockHistoryReport, Dates::ThisMonth},
+    {"stock_history_one_goods", "stock history, one goods", 1.0, qv::reports::stockHistoryReport, Dates::Empty,
+     [](ReportQueryDialog &d) { d.lineEdit(QStringLiteral("Edit50"))->setText(QStringLiteral("SP00077")); }},
+    {"stock_history_two_kinds_quarter", "stock history, a quarter", 1.0, qv::reports::stockHistoryReport,
+     Dates::ThisMonth,
+     [](ReportQueryDialog &d) {
+         d.dateBox(QStringLiteral("DateTimePicker1"))->setDate(QDate::currentDate().addMonths(-3));
+         d.comboBox(QStringLiteral("ComboBox1"))->setCurrentText(QStringLiteral("/销售出货/销售退货/"));
+     }},
+    {"stock_cost_all", "stock cost, all", 0.3, qv::reports::stockCostReport, Dates::Empty},
 };
 
 /// The operator of this benchmark: every message read, 确定 pressed in a
@@ -439,12 +478,48 @@ void BM_Report(benchmark::State &state, const Case *c)
     state.SetLabel(c->speedClass);
 }
 
+/// The batch delete of the history's oldest twelve months (a) against a
+/// plain delete of the same rows (b), rolled back, in the same run; once, as
+/// it deletes.
+void BM_HistoryBatchDelete(benchmark::State &state)
+{
+    const QDate lastDay = QDate::currentDate().addMonths(-12);
+    const QString table = QStringLiteral("sp_spkclslsb");
+    double a = 0, b = 0;
+    qint64 deleted = 0;
+    for (auto _ : state) {
+        QSqlDatabase c = db(); // the floor's own session reads only
+        QElapsedTimer t;
+        t.start();
+        {
+            qv::Transaction tx(c);
+            QSqlQuery q = qv::exec(c, QStringLiteral("delete from sp_spkclslsb where czrq < :b"),
+                                   {{"b", lastDay.addDays(1).startOfDay()}});
+            deleted = q.numRowsAffected();
+            b = t.nsecsElapsed() / 1e9;
+            tx.rollback();
+        }
+        t.start();
+        qv::deleteHistoryThrough(db(), table, lastDay);
+        a = t.nsecsElapsed() / 1e9;
+    }
+    state.counters["a_s"] = a;
+    state.counters["b_s"] = b;
+    state.counters["ratio"] = b > 0 ? a / b : 0;
+    state.counters["rows"] = double(deleted);
+    state.SetLabel("stock history, batch delete of a year");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     for (const Case &c : kCases)
         benchmark::RegisterBenchmark(c.name, BM_Report, &c)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("stock_history_batch_delete_year", BM_HistoryBatchDelete)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -45,8 +45,7 @@ qv::goods::GoodsLinePickerConfig pickerConfig()
 const QString kSqlAlarm = QStringLiteral(
     "select hh.spbh,hh.spmc,hh.spgg,hh.spflbh,hh.spflmc,hh.spdwmc,hh.sptxm,hh.spty,hh.spms,hh.spkcxx,hh.spkcsx,"
     "hh.spcbj,hh.spjj,hh.spbj,hh.spzdbj,hh.sppfj,hh.spsj,hh.spbdz,hh.spzk,coalesce(b.sumkcsl,0) as sumkcsl %1"
-    " from sp_spb as hh left join (select spbh,sum(kcsl) as sumkcsl from sp_spkcb group by spbh) as b"
-    " on hh.spbh=b.spbh where coalesce(b.sumkcsl,0)<hh.spkcxx%2 order by hh.spbh");
+    "%3 where %4%2 order by hh.spbh");
 
 QString andConditions(const qv::SqlWhere &where)
 {
@@ -56,11 +55,26 @@ QString andConditions(const qv::SqlWhere &where)
 
 } // namespace
 
+namespace qv::goods {
+
+QString stockTotalsFrom()
+{
+    return QStringLiteral(" from sp_spb as hh left join (select spbh,sum(kcsl) as sumkcsl from sp_spkcb group by spbh)"
+                          " as b on hh.spbh=b.spbh");
+}
+
+QString lowerAlarmRule() { return QStringLiteral("coalesce(b.sumkcsl,0)<hh.spkcxx"); }
+
+QString upperAlarmRule() { return QStringLiteral("hh.spkcsx>0 and coalesce(b.sumkcsl,0)>hh.spkcsx"); }
+
+} // namespace qv::goods
+
 Tsp_kcbjselect_frm::Tsp_kcbjselect_frm(QWidget *parent) : GoodsLinePicker(pickerConfig(), parent) {}
 
 QString Tsp_kcbjselect_frm::statement(bool firstHundred, const qv::SqlWhere &where) const
 {
-    return kSqlAlarm.arg(qv::goods::attributeList(1), andConditions(where))
+    return kSqlAlarm.arg(qv::goods::attributeList(1), andConditions(where), qv::goods::stockTotalsFrom(),
+                         qv::goods::lowerAlarmRule())
         + (firstHundred ? QStringLiteral(" limit 100") : QString());
 }
 

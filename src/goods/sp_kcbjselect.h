@@ -27,5 +27,17 @@ protected:
 
 extern QPointer<Tsp_kcbjselect_frm> sp_kcbjselect_frm;
 
+namespace qv::goods {
+
+/// The goods hh with their stock summed over all warehouses as b.sumkcsl
+/// (NULL without a stock row): " from …" of the stock alarms.
+QString stockTotalsFrom();
+/// The alarm rules over stockTotalsFrom(): the total below the lower limit
+/// (a NULL total counting 0), or an upper limit set (above 0) and exceeded.
+QString lowerAlarmRule();
+QString upperAlarmRule();
+
+} // namespace qv::goods
+
 /// The picker instance, created (owned by no window) when there is none.
 Tsp_kcbjselect_frm *kcbjselectInstance();

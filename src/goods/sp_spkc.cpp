@@ -12,6 +12,7 @@
 #include "shell/cur_user.h"
 #include "shell/sql_where.h"
 #include "shell/query_helpers.h"
+#include "shell/code_tree_view.h"
 #include "shell/sp_code_tree.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_main.h"
@@ -62,8 +63,6 @@ const QString kSqlPerWarehouse = QStringLiteral(
     "select b.spbh,d.ckmc,%1,coalesce(b.kcsl,0) as sumkcsl %2"
     " from sp_spkcb as b left join sp_spb as hh on hh.spbh=b.spbh left join sp_ckb as d on d.ckbh=b.ckbh"
     "%3 order by d.ckmc,b.spbh %4");
-const QString kSqlCategories = QStringLiteral("select flbh, flmc from sp_flb order by flbh");
-const QString kSqlWarehouses = QStringLiteral("select ckmc from sp_ckb order by ckmc");
 
 QString selectList() { return attributeList(5, QStringLiteral("b.")) + attributeList(1); }
 QString keyList() { return attributeList(6, QStringLiteral("b.")) + attributeList(2); }
@@ -102,17 +101,6 @@ TabParts buildTab(QWidget *page, const QString &gridName, const QString &panelNa
     return t;
 }
 
-QTreeView *addTree(QWidget *panel, const QString &name, QStandardItemModel *model)
-{
-    auto *tree = new QTreeView(panel);
-    tree->setObjectName(name);
-    tree->setHeaderHidden(true);
-    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tree->setModel(model);
-    panel->layout()->addWidget(tree);
-    return tree;
-}
-
 QComboBox *quantityBox(QWidget *bar, QHBoxLayout *lay, const QString &name)
 {
     auto *box = new QComboBox(bar);
@@ -121,19 +109,6 @@ QComboBox *quantityBox(QWidget *bar, QHBoxLayout *lay, const QString &name)
                    QStringLiteral("<=0"), QStringLiteral("<0")});
     lay->addWidget(box);
     return box;
-}
-
-QString treeCode(QTreeView *tree)
-{
-    const QModelIndex i = tree->currentIndex();
-    return i.isValid() ? i.data(qv::kTreeCodeRole).toString() : qv::kTreeRootCode;
-}
-
-void selectRoot(QTreeView *tree, QStandardItemModel &model)
-{
-    tree->expandAll();
-    if (model.rowCount() > 0)
-        tree->setCurrentIndex(model.index(0, 0));
 }
 
 } // namespace
@@ -162,9 +137,9 @@ Tsp_spkc_frm::Tsp_spkc_frm() : MdiChild(kWindowName, kCaption)
     Panel2 = two.viewPanel;
     sp_sp01_frm1 = one.view;
     sp_sp01_frm2 = two.view;
-    TreeView1 = addTree(one.treePanel, QStringLiteral("TreeView1"), &treeModel1);
-    TreeView3 = addTree(two.treePanel, QStringLiteral("TreeView3"), &treeModel3);
-    TreeView2 = addTree(two.treePanel, QStringLiteral("TreeView2"), &treeModel2);
+    TreeView1 = qv::addCodeTree(one.treePanel, QStringLiteral("TreeView1"), &treeModel1);
+    TreeView3 = qv::addCodeTree(two.treePanel, QStringLiteral("TreeView3"), &treeModel3);
+    TreeView2 = qv::addCodeTree(two.treePanel, QStringLiteral("TreeView2"), &treeModel2);
 
     auto button = [](const TabParts &t, const char *name, const char *caption) {
         QToolButton *b = qv::toolButton(t.bar, QString::fromUtf8(name), QString::fromUtf8(caption));
@@ -330,27 +305,12 @@ bool Tsp_spkc_frm::FormCreate()
         return false;
     }
     try {
-        for (QStandardItemModel *m : {&treeModel1, &treeModel2}) {
-            QSqlQuery q = qv::exec(qv::conn(), kSqlCategories);
-            QList<qv::CodeTreeRow> rows;
-            while (q.next())
-                rows.append({q.value(0).toString(), q.value(1).toString()});
-            load_code_tree(QStringLiteral("商品分类信息"), rows, *m);
-        }
-        selectRoot(TreeView1, treeModel1);
-        selectRoot(TreeView2, treeModel2);
-        auto *root = new QStandardItem(QStringLiteral("仓库信息"));
-        root->setData(3, qv::kTreeImageRole);
-        root->setData(3, qv::kTreeSelectedImageRole);
-        QSqlQuery q = qv::exec(qv::conn(), kSqlWarehouses);
-        while (q.next()) {
-            auto *node = new QStandardItem(q.value(0).toString());
-            node->setData(4, qv::kTreeImageRole);
-            node->setData(5, qv::kTreeSelectedImageRole);
-            root->appendRow(node);
-        }
-        treeModel3.appendRow(root);
-        selectRoot(TreeView3, treeModel3);
+        for (QStandardItemModel *m : {&treeModel1, &treeModel2})
+            qv::loadCategoryTree(*m);
+        qv::selectTreeRoot(TreeView1, treeModel1);
+        qv::selectTreeRoot(TreeView2, treeModel2);
+        qv::loadWarehouseTree(treeModel3);
+        qv::selectTreeRoot(TreeView3, treeModel3);
         for (qv::DataGrid *g : {DBGridEh1, DBGridEh4}) {
             setup_grid(g, QString(), QStringLiteral("ado"), true);
             add_count_footer(g, false);
@@ -419,7 +379,7 @@ void Tsp_spkc_frm::SpeedButton11Click() { guarded([this] { reloadPerWarehouse(qv
 void Tsp_spkc_frm::TreeView1DblClick()
 {
     qv::SqlWhere where;
-    if (const QString code = treeCode(TreeView1); code != qv::kTreeRootCode)
+    if (const QString code = qv::selectedTreeCode(TreeView1); code != qv::kTreeRootCode)
         where.startsWith(QStringLiteral("hh.spflbh"), code);
     guarded([this, where] { reloadGrouped(where); });
 }
@@ -427,11 +387,10 @@ void Tsp_spkc_frm::TreeView1DblClick()
 void Tsp_spkc_frm::TreeView2DblClick()
 {
     qv::SqlWhere where;
-    if (const QString code = treeCode(TreeView2); code != qv::kTreeRootCode)
+    if (const QString code = qv::selectedTreeCode(TreeView2); code != qv::kTreeRootCode)
         where.startsWith(QStringLiteral("hh.spflbh"), code);
-    const QModelIndex warehouse = TreeView3->currentIndex();
-    if (warehouse.isValid() && warehouse.parent().isValid())
-        where.raw(QStringLiteral("d.ckmc = :%1"), {warehouse.data().toString()});
+    if (const QString warehouse = qv::selectedTreeName(TreeView3); !warehouse.isEmpty())
+        where.raw(QStringLiteral("d.ckmc = :%1"), {warehouse});
     guarded([this, where] { reloadPerWarehouse(where); });
 }
 

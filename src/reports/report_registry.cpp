@@ -1,5 +1,7 @@
 #include "reports/report_registry.h"
 
+#include "reports/report_pages.h"
+
 #include "reports/assembly_reports.h"
 #include "reports/performance_reports.h"
 #include "reports/price_reports.h"
@@ -10,6 +12,7 @@
 #include "reports/ranking_reports.h"
 #include "reports/sales_reports.h"
 #include "reports/stock_reports.h"
+#include "reports/stock_value_reports.h"
 #include "reports/stocktake_reports.h"
 #include "reports/voucher_reports.h"
 #include "shell/actionregistry.h"
@@ -34,6 +37,20 @@ std::map<QString, ReportWindow *> &windows()
     return w;
 }
 
+/// The open window of each registered window of pages, by its first page's name.
+std::map<QString, ReportPagesWindow *> &pageWindows()
+{
+    static std::map<QString, ReportPagesWindow *> w;
+    return w;
+}
+
+/// The pages of each window of pages, in tab order (filled by registerReports).
+std::map<QString, QList<ReportDecl>> &pagesOf()
+{
+    static std::map<QString, QList<ReportDecl>> p;
+    return p;
+}
+
 } // namespace
 
 QList<ReportDecl> declaredReports()
@@ -41,7 +58,7 @@ QList<ReportDecl> declaredReports()
     return purchaseReports() + quotationReports() + voucherReports() + stockReports() + promotionReports()
            + stocktakeReports() + assemblyReports() + slipReports() + partnerStockReports()
            + salesReports() + purchaseOrderReports() + priceReports() + performanceReports()
-           + rankingReports();
+           + rankingReports() + stockValueReports();
 }
 
 const ReportDecl *findReport(const QString &name)
@@ -52,8 +69,18 @@ const ReportDecl *findReport(const QString &name)
 
 void registerReports()
 {
+    pagesOf().clear();
     for (const ReportDecl &d : declaredReports()) {
         registered().insert_or_assign(d.name, d);
+        if (!d.pageOf.isEmpty()) {
+            // the pages of one window share its action, bound with its first page
+            pagesOf()[d.pageOf] << d;
+            if (d.pageOf == d.name)
+                registerAction(d.action, [host = d.name] {
+                    MdiChild::showOrActivate(pageWindows()[host], pagesOf()[host]);
+                });
+            continue;
+        }
         registerAction(d.action, [name = d.name] {
             if (const ReportDecl *decl = findReport(name))
                 MdiChild::showOrActivate(windows()[name], *decl);
@@ -64,7 +91,12 @@ void registerReports()
 ReportWindow *openReport(const QString &name)
 {
     const auto it = windows().find(name);
-    return it == windows().end() ? nullptr : it->second;
+    if (it != windows().end())
+        return it->second;
+    for (const auto &[host, w] : pageWindows())
+        if (ReportWindow *page = w ? w->page(name) : nullptr)
+            return page;
+    return nullptr;
 }
 
 ReportDecl changedReport(ReportDecl d, const ReportChanges &c)

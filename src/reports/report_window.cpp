@@ -618,6 +618,7 @@ void ReportQueryDialog::done(int r)
         delete picker.data();
     m_trees.clear();
     delete m_chooser.data();
+    freeItemChoosers(this);
     for (const ReportBox &box : std::as_const(m_boxes))
         if (box.kind == ReportBoxKind::StaffRoles)
             freePicker(sp_ryselect_frm);
@@ -648,7 +649,7 @@ ReportWindow::ReportWindow(const ReportDecl &decl)
     static_cast<QBoxLayout *>(bar->layout())->addStretch();
     lay->addWidget(bar);
 
-    const QString &c = decl.caption;
+    const QString &c = decl.exportName.isEmpty() ? decl.caption : decl.exportName;
     PopupMenu1 = newPopupMenu(this, "PopupMenu1");
     N60 = addMenuItem(PopupMenu1, "N60", c + QStringLiteral("打印"));
     PopupMenu1->addSeparator();
@@ -668,6 +669,7 @@ ReportWindow::ReportWindow(const ReportDecl &decl)
     DBGridEh1->setFooterRowCount(2);
     DBGridEh1->setDataset(&ADOQuery1);
     areaLay->addWidget(DBGridEh1, 1);
+    addTrees(area);
     if (decl.goodsView) {
         sp_sp01_frm1 = qv::goods::addGoodsView(area, Panel99);
         areaLay->addWidget(Panel99);
@@ -754,6 +756,7 @@ bool ReportWindow::FormCreate()
         DBGridEh1->addColumn(col.field, col.title, col.width);
     DBGridEh1->setFrozenColumns(m_decl.frozen);
     try {
+        loadTrees();
         // the first rows (the empty report unless declared) make every
         // field, so the formats find them
         reopen(limited(m_decl.statement(m_decl.firstRows.isEmpty() ? kEmptyReport : m_decl.firstRows),
@@ -787,6 +790,7 @@ bool ReportWindow::FormCreate()
         footer("千分位", f.groupDj, cur_sz.dj);
         footer("千分位", f.groupCommon, cur_sz.common);
         footer("千分位", f.groupJe, cur_sz.je);
+        footer("千分位", f.groupSl, cur_sz.sl);
         // a title click runs the statement again in the marked order
         QObject::disconnect(DBGridEh1, &DataGrid::sortMarkingChanged, DBGridEh1, nullptr);
         connect(DBGridEh1, &DataGrid::sortMarkingChanged, this, [this] {
@@ -1244,6 +1248,11 @@ void ReportWindow::buttonClick(const QString &name)
                            [&name](const ReportButton &b) { return b.name == name; });
     if (it == m_decl.buttons.cend())
         return;
+    if (it->dialog) {
+        std::unique_ptr<QDialog> d(it->dialog(this));
+        showModal(d.get());
+        return;
+    }
     try {
         const auto &statement = it->statement ? it->statement : m_decl.statement;
         reopen(limited(statement(it->where), it->limit));
@@ -1340,21 +1349,21 @@ void ReportWindow::SpeedButton78Click()
         popupUnder(PopupMenu20, SpeedButton78);
     } else {
         readAllRows();
-        export_grid(QStringLiteral("N"), m_decl.caption, nullptr, DBGridEh1);
+        export_grid(QStringLiteral("N"), exportName(), nullptr, DBGridEh1);
     }
 }
 
 void ReportWindow::N63Click()
 {
     readAllRows();
-    export_grid(QStringLiteral("N"), m_decl.caption + QStringLiteral("(无默认图)"), nullptr, DBGridEh1);
+    export_grid(QStringLiteral("N"), exportName() + QStringLiteral("(无默认图)"), nullptr, DBGridEh1);
 }
 
 void ReportWindow::N64Click()
 {
     readAllRows();
     try {
-        export_grid(QStringLiteral("Y"), m_decl.caption + QStringLiteral("(有默认图)"), nullptr, DBGridEh1);
+        export_grid(QStringLiteral("Y"), exportName() + QStringLiteral("(有默认图)"), nullptr, DBGridEh1);
     } catch (const std::exception &) {
         ensureConnected();
         showInfo(kExportError, this);

@@ -40,7 +40,9 @@ class QAction;
 class QSqlDriver;
 class QSqlRecord;
 class QMenu;
+class QStandardItemModel;
 class QToolButton;
+class QTreeView;
 class Tsp_sp01_frm;
 
 namespace qv::reports {
@@ -72,6 +74,7 @@ struct ReportFormats {
     QString sl{}, dj{}, je{}, common{};       ///< set_field_formats kinds
     QString sumSl{}, sumJe{};                 ///< "合计" footers in cur_sz.sl / cur_sz.je
     QString groupDj{}, groupCommon{}, groupJe{}; ///< "千分位" in cur_sz.dj / cur_sz.common / cur_sz.je
+    QString groupSl{};                        ///< "千分位" in cur_sz.sl
 };
 
 /// How the rows are coloured (a ready list of RowColourRule).
@@ -117,6 +120,27 @@ struct ReportButton {
     int limit = 0;
     /// The statement over the where part; empty: the report's.
     std::function<QString(const QString &where)> statement{};
+    /// Set: the button opens this dialog modally (made afresh, freed when it
+    /// closes) instead of running a statement (批量删除).
+    std::function<QDialog *(QWidget *parent)> dialog{};
+};
+
+/// A tree beside the report's grid (in Panel4, top to bottom).
+enum class ReportTreeKind {
+    /// Goods categories of sp_flb under "商品分类信息": a node filters its
+    /// code and the codes below it.
+    Category,
+    /// Warehouses of sp_ckb under "仓库信息": a node filters its name.
+    Warehouse,
+};
+
+/// A double click on any tree of the window runs the report's statement,
+/// without a row limit, over the selected node of every tree (a root adds
+/// nothing); a failure shows "查询过程中出现错误!" and leaves the rows.
+struct ReportTree {
+    ReportTreeKind kind = ReportTreeKind::Category;
+    QString name;   ///< "TreeView2"
+    QString column; ///< "hh.spflbh" (category code), "d.ckmc" (warehouse name)
 };
 
 /// A document-kind box (采购单据 or 销售单据): the kinds by name with their
@@ -251,7 +275,31 @@ struct ReportDecl {
     QList<ReportBox> boxes;
     /// The report's speed class.
     ReportSpeed speed = ReportSpeed::Lines;
+    /// Trees beside the grid (Panel4), top to bottom.
+    QList<ReportTree> trees;
+    /// The window that shows this report as one of its pages (tabs), named
+    /// after its first page; empty: a window of its own. The pages of one
+    /// window stand one after another in the list and share its menu action.
+    QString pageOf;
+    /// The page's tab caption.
+    QString pageCaption;
+    /// The name of the print and export menu items and of the exported file
+    /// ("库存数量小于库存下限"); empty: the caption.
+    QString exportName;
 };
+
+/// A value-list box over a combo box of fixed items with its item-list
+/// chooser: one item, "/A/B/" any of them, "\A\B\" none of them on
+/// `column`; a malformed list refuses with caption + "不规范!". The chooser
+/// lists the combo box's items when it is first made (document kinds:
+/// Tsp_find_djlx_select_frm, column "djlx"; operations: Tsp_find_cz_select_frm,
+/// column "cz"), keeps its ticks while the dialog is open and goes when it
+/// closes.
+enum class ItemChooser { Kinds, Operations };
+qv::docs::DocQueryRow itemListReportRow(const QString &name, const QString &caption, const QString &column,
+                                        const QStringList &items, ItemChooser chooser, const QString &pickerName);
+/// Frees the item-list choosers made in query dialog `dialog` (as it closes).
+void freeItemChoosers(QWidget *dialog);
 
 /// `sql` with each ":name" of `params` written as the value `driver` sends
 /// for it in its own EXECUTE (quoted and escaped by the driver): a cursor's
@@ -346,6 +394,13 @@ public:
     void buttonClick(const QString &name);
     /// The declared tool buttons by name.
     QToolButton *button(const QString &name) const;
+    /// A double click on a declared tree: the statement over every tree's
+    /// selected node, without a row limit.
+    void TreeDblClick();
+    /// The declared trees by name.
+    QTreeView *tree(const QString &name) const;
+    /// The name of the print and export items and of the exported file.
+    QString exportName() const { return m_decl.exportName.isEmpty() ? m_decl.caption : m_decl.exportName; }
 
     /// Runs the report's statement (throws on a database failure, the rows
     /// shown staying as they were): off the interface thread on the
@@ -382,6 +437,7 @@ public:
     QAction *N60, *N61, *N611, *N63, *N64;
     QWidget *Panel99 = nullptr;
     Tsp_sp01_frm *sp_sp01_frm1 = nullptr;
+    QWidget *Panel4 = nullptr; ///< the declared trees (none: null)
 
 protected:
     bool canClose() override;
@@ -389,6 +445,9 @@ protected:
 private:
     bool FormCreate();
     void applyRights();
+    /// The declared trees in Panel4 at the left of `area`, and their loading.
+    void addTrees(QWidget *area);
+    void loadTrees();
     /// The report's connections, opened on first use (and again after they
     /// were lost): the rows' cursor on the first, the footers' aggregate on
     /// the second.
@@ -418,6 +477,8 @@ private:
     QList<RowColourRule> m_colourRules;
     QPointer<ReportQueryDialog> m_query;
     QList<QToolButton *> m_buttons;
+    QList<QTreeView *> m_trees;
+    QList<QStandardItemModel *> m_treeModels;
     QString m_connection;  ///< the window's own connection name (the rows)
     QString m_footerConnection; ///< its second connection (the footers' aggregate)
     qint64 m_rowsPid = 0;  ///< the server process of the rows' connection

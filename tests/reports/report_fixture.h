@@ -13,6 +13,7 @@
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
 #include "platform/report/report.h"
+#include "reports/report_pages.h"
 #include "reports/report_registry.h"
 #include "reports/report_window.h"
 #include "shell/actionregistry.h"
@@ -283,7 +284,8 @@ protected:
             ADD_FAILURE() << "no action " << d.action.toStdString();
             return nullptr;
         }
-        EXPECT_EQ(qv::windowInstanceFor(d.action), d.name);
+        // the pages of a window open with it, under its first page's name
+        EXPECT_EQ(qv::windowInstanceFor(d.action), d.pageOf.isEmpty() ? d.name : d.pageOf);
         const qv::reports::ReportRights &r = d.rights;
         for (const QString &suffix : {r.query, r.print, r.design, r.exportPlain, r.exportPictures, r.columns})
             EXPECT_EQ(qv::scalar(db(), QStringLiteral("select count(*) from sp_xtqxb where qxbh = :q"),
@@ -293,6 +295,10 @@ protected:
                 << (r.node + suffix).toStdString();
         rec().clear();
         qv::actionOpener(d.action)();
+        if (!d.pageOf.isEmpty())
+            for (QWidget *w : QApplication::allWidgets())
+                if (auto *pages = qobject_cast<qv::reports::ReportPagesWindow *>(w); pages && w->objectName() == d.pageOf)
+                    pages->showPage(d.name);
         ReportWindow *opened = nullptr;
         for (QWidget *w : QApplication::allWidgets())
             if (w->objectName() == d.name && qobject_cast<ReportWindow *>(w))

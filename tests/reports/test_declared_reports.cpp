@@ -149,6 +149,18 @@ QList<SeedFamily> seedFamilies()
                                    " jbrbh, jbrxm, sfsh, sfzf, ze) values (:d, :k, 'S1', '一号供应商', '美元', 13, :k, :k,"
                                    " 5, 5, 'R1', '张三', :s, :z, 20)"),
                     {goodsLines(QStringLiteral("sp_cgddjlb"), "sl, dj, je, yddh, jhsl", "2, 5, 10, 'CS01', 1")}};
+    // the stock reports: a history row per document, G1 stocked in two
+    // warehouses above its upper limit, G2 below its lower limit without stock
+    f << SeedFamily{QStringLiteral("KL"),
+                    QStringLiteral("insert into sp_spkclslsb (ckbh, ckmc, czrq, djlx, djbh, kdrq, cz, spbh, ykcsl, rksl,"
+                                   " hkcsl, ykcdj, hkcdj) values ('01', '总仓', :k, '采购进货', :d, :k, case when :z = 'Y'"
+                                   " then '作废' when :s = 'Y' then '审核' else '反审' end, 'G1', 0, 2, 2, 5, 5)"),
+                    {QStringLiteral("insert into sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl) select c.ckbh, 'G1',"
+                                    " 6, 5, 1, 4, 5 from sp_ckb as c where c.ckbh in ('01', '02') and not exists"
+                                    " (select 1 from sp_spkcb as k where k.ckbh = c.ckbh and k.spbh = 'G1')"
+                                    " and cast(:d as text) is not null"),
+                     QStringLiteral("update sp_spb set spkcsx = case when spbh = 'G1' then 3 else 0 end,"
+                                    " spkcxx = case when spbh = 'G2' then 5 else 0 end where cast(:d as text) is not null")}};
     return f;
 }
 

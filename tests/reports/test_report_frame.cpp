@@ -553,4 +553,50 @@ TEST_F(FrameTest, EnterOnAnExecutionChoiceRunsTheQuery)
     EXPECT_EQ(numbers(w), QStringList{"XC1"});
 }
 
+// An item list box: its chooser lists the combo box's items, answers into
+// the box, keeps its ticks while the dialog is open and goes when it closes.
+TEST_F(FrameTest, ItemListChooserListsTheBoxItemsUntilTheDialogCloses)
+{
+    ReportDecl d = documents();
+    d.boxes.clear();
+    d.queryRows = {qv::reports::itemListReportRow("ComboBox2", "操作", "a.djbh", {"CJ1", "XC1", "XT1"},
+                                                  qv::reports::ItemChooser::Operations, "SpeedButton4")};
+    ReportWindow *w = openWindow(d);
+    query(w);
+    ReportQueryDialog *q = w->queryDialog();
+    QStringList shown;
+    rec().onModal = [&](QDialog *dlg) {
+        auto *c = qobject_cast<qv::FlatChooser *>(dlg);
+        if (!c)
+            return 0;
+        EXPECT_EQ(c->objectName(), "sp_find_cz_select_frm");
+        shown.clear();
+        qv::Dataset &ds = c->ClientDataSet1;
+        for (ds.first(); !ds.eof(); ds.next()) {
+            shown << ds.str("cz") + (ds.value("checkbox").toBool() ? "*" : "");
+            if (ds.str("cz") != QLatin1String("XC1"))
+                ds.setValue("checkbox", true);
+        }
+        ds.post();
+        c->SpeedButton1Click();
+        return 1;
+    };
+    q->pickerClick("ComboBox2");
+    EXPECT_EQ(shown, (QStringList{"CJ1", "XC1", "XT1"}));
+    EXPECT_EQ(q->comboBox("ComboBox2")->currentText(), "/CJ1/XT1/");
+    ASSERT_TRUE(q->SpeedButton1Click());
+    EXPECT_EQ(numbers(w), (QStringList{"CJ1", "XT1"}));
+    q->pickerClick("ComboBox2");
+    EXPECT_EQ(shown, (QStringList{"CJ1*", "XC1", "XT1*"}));
+    rec().onModal = nullptr;
+    // a malformed list: the box's message, the rows kept
+    q->comboBox("ComboBox2")->setCurrentText("/CJ1");
+    rec().clear();
+    q->SpeedButton1Click();
+    EXPECT_EQ(rec().texts(), QStringList{"操作不规范!"});
+    EXPECT_EQ(numbers(w), (QStringList{"CJ1", "XT1"}));
+    q->reject();
+    EXPECT_EQ(q->findChild<qv::FlatChooser *>("sp_find_cz_select_frm"), nullptr);
+}
+
 } // namespace
