@@ -21,6 +21,7 @@
 #include "bench_support.h"
 
 #include "login/login_state.h"
+#include "reports/finance_document_reports.h"
 #include "reports/performance_reports.h"
 #include "reports/price_reports.h"
 #include "reports/purchase_order_reports.h"
@@ -224,6 +225,17 @@ bool generateDocuments(QSqlDatabase c)
                                      " fkqx = kdrq + interval '30 days', sfone = case when id % 3 = 0 then 'Y' else 'N' end;"
                                      "update sp_cgddjlb set jhsl = sl * (id % 3) / 2"));
     generateHistory(c);
+    // a third of the goods documents settled, a third paid in part; every other
+    // order asks a fifth of its total as deposit, taken in full, in part or not
+    for (const char *table : {"sp_xschb", "sp_cgjhb"})
+        qv::execScript(c, QStringLiteral("update %1 set yje = case id % 3 when 0 then ze when 1 then ze / 2 else 0 end,"
+                                         " sfcw = case when id % 3 = 0 then 'Y' else 'N' end,"
+                                         " fkqx = kdrq + interval '30 days'")
+                              .arg(QLatin1String(table)));
+    for (const char *table : {"sp_xsddb", "sp_cgddb"})
+        qv::execScript(c, QStringLiteral("update %1 set sxdj = case when id % 2 = 0 then ze / 5 else 0 end,"
+                                         " cwyje = case id % 4 when 0 then ze / 5 when 2 then ze / 10 else 0 end")
+                              .arg(QLatin1String(table)));
     qv::execScript(c, QStringLiteral("analyze"));
     return true;
 }
@@ -354,6 +366,13 @@ const Case kCases[] = {
          d.comboBox(QStringLiteral("ComboBox1"))->setCurrentText(QStringLiteral("/销售出货/销售退货/"));
      }},
     {"stock_cost_all", "stock cost, all", 0.3, qv::reports::stockCostReport, Dates::Empty},
+    {"customer_statement_month", "regrouped statement, one month", 2.0,
+     [] { return qv::reports::partnerStatementReport(qv::reports::FinanceSide::Sales); }, Dates::ThisMonth},
+    {"customer_statement_one_customer_year", "regrouped statement, one partner's year", 1.0,
+     [] { return qv::reports::partnerStatementReport(qv::reports::FinanceSide::Sales); }, Dates::ThisYear,
+     [](ReportQueryDialog &d) { d.lineEdit(QStringLiteral("Edit55"))->setText(QStringLiteral("W0001")); }},
+    {"receivables_list_month", "document list, one month", 0.5,
+     [] { return qv::reports::openDocumentsReport(qv::reports::FinanceSide::Sales); }, Dates::ThisMonth},
 };
 
 /// The operator of this benchmark: every message read, 确定 pressed in a

@@ -62,11 +62,12 @@ QString templateRow(const ReportDecl &d)
     }
     const QString sums = d.formats.sumJe.isEmpty() ? d.formats.sumSl : d.formats.sumJe;
     const QString totalField = sums.section(QLatin1Char(','), 0, 0);
-    return QStringLiteral("(%1, %2, '%3', %4, %5, $c$%6$c$)")
+    return QStringLiteral("(%1, %2, '%3', %4, %5, $c$%6$c$, %7)")
         .arg(sqlText(d.name), sqlText(d.caption), portrait ? QStringLiteral("portrait") : QStringLiteral("landscape"))
         .arg(portrait ? 210 : 297)
         .arg(totalField.isEmpty() ? QStringLiteral("null") : sqlText(totalField),
-             QString::fromUtf8(QJsonDocument(columns).toJson(QJsonDocument::Compact)));
+             QString::fromUtf8(QJsonDocument(columns).toJson(QJsonDocument::Compact)),
+             d.printGroup.isEmpty() ? QStringLiteral("null::text") : sqlText(d.printGroup));
 }
 
 QString script()
@@ -84,9 +85,9 @@ QString script()
                "language sql as $fn$\n"
                "insert into sp_reportb (bbbh, bbmc, zdybb, mrbb)\n"
                "select k.bbbh, k.bbmc, convert_to(t.tpl, 'UTF8'), convert_to(t.tpl, 'UTF8')\n"
-               "from (values\n%1\n) as k(bbbh, bbmc, orientation, paper_width, total_field, cols)\n"
+               "from (values\n%1\n) as k(bbbh, bbmc, orientation, paper_width, total_field, cols, group_field)\n"
                "cross join lateral (select report_window_template(k.bbmc, k.orientation, k.paper_width,"
-               " k.total_field, k.cols::jsonb) as tpl) as t\n"
+               " k.total_field, k.cols::jsonb, k.group_field) as tpl) as t\n"
                "where not exists (select 1 from sp_reportb as x where x.bbbh = k.bbbh);\n"
                "$fn$;\n")
         .arg(rows.join(QStringLiteral(",\n")));

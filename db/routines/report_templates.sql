@@ -11,6 +11,15 @@ create or replace function report_window_template(title text, orientation text, 
                                                    total_field text, cols jsonb)
 returns text
 language sql stable as $fn$
+select report_window_template(title, orientation, paper_width, total_field, cols, null)
+$fn$;
+
+-- The same with the rows grouped by `group_field` (null: not grouped): a
+-- group header printing its value wherever it changes.
+create or replace function report_window_template(title text, orientation text, paper_width numeric,
+                                                   total_field text, cols jsonb, group_field text)
+returns text
+language sql stable as $fn$
 select format($tpl${
   "format": "quorvane-report", "version": 1,
   "page": {"paper": "A4", "width": 210, "height": 297, "orientation": "%1$s", "margins": [10, 10, 10, 10]},
@@ -20,7 +29,7 @@ select format($tpl${
       {"type": "text", "name": "Memo1", "x": 0, "y": 9, "w": %2$s, "h": 8, "text": %3$s, "font": {"size": 13, "bold": true}, "halign": "center"},
 %4$s
     ]},
-    {"type": "data", "name": "DetailData1", "height": 6, "dataset": "明细", "objects": [
+%9$s    {"type": "data", "name": "DetailData1", "height": 6, "dataset": "明细", "objects": [
 %5$s
     ]},
     {"type": "summary", "name": "ReportSummary1", "height": 8, "objects": [
@@ -34,7 +43,12 @@ select format($tpl${
     ]}
   ]
 }$tpl$, orientation, paper_width - 20, to_json(title), parts.titles, parts.cells, total_field, paper_width - 90,
-          coalesce('"mask": ' || to_json(report_mask_kind('[SUM(' || total_field || ')]')), '"format": "0.00"'))
+          coalesce('"mask": ' || to_json(report_mask_kind('[SUM(' || total_field || ')]')), '"format": "0.00"'),
+          case when group_field is null then ''
+               else format($grp$    {"type": "groupHeader", "name": "GroupHeader1", "height": 7, "condition": %1$s, "objects": [
+      {"type": "text", "name": "GroupMemo1", "x": 0, "y": 1, "w": %2$s, "h": 6, "text": %1$s, "font": {"bold": true}}
+    ]},
+$grp$, to_json('[' || group_field || ']'), paper_width - 20) end)
   from (select string_agg(format('      {"type": "text", "name": "Title%s", "x": %s, "y": 24, "w": %s, "h": 7, "text": %s,'
                                  ' "font": {"size": 9, "bold": true}, "halign": "center", "frame": "LTRB"}',
                                  c.n, c.x, c.w, to_json(c.title)), E',\n' order by c.n) as titles,

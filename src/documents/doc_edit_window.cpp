@@ -4,6 +4,7 @@
 
 #include "documents/doc_checks.h"
 #include "documents/doc_draft.h"
+#include "documents/doc_family_descriptor.h"
 #include "documents/doc_lines.h"
 #include "documents/doc_member.h"
 #include "documents/doc_pickers.h"
@@ -1806,7 +1807,7 @@ void DocEditWindow::stepDocument(bool forward)
                 ADOQuery_gd_temp->next();
             else
                 ADOQuery_gd_temp->prior();
-            if (!ADOQuery_gd_temp->str(QStringLiteral("djbh")).left(2).toUpper().startsWith(d->config.kind.prefix)) {
+            if (!numberHasPrefix(ADOQuery_gd_temp->str(QStringLiteral("djbh")), d->config.kind.prefix)) {
                 qv::showInfo((forward ? QStringLiteral("下一笔不是") : QStringLiteral("上一笔不是")) +
                                  d->config.kind.documentWord + QStringLiteral("!"),
                              this);

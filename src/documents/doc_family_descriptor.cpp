@@ -51,4 +51,18 @@ QList<const DocFamily *> registeredFamilies()
     return out;
 }
 
+bool numberHasPrefix(const QString &djbh, const QString &prefix)
+{
+    return djbh.startsWith(prefix, Qt::CaseInsensitive);
+}
+
+const DocFamily *familyOfNumber(const QString &djbh, const QString &headerTable)
+{
+    for (const auto &[code, f] : familyRegistry())
+        if (!f.kind.prefix.isEmpty() && numberHasPrefix(djbh, f.kind.prefix) && f.kind.openEditWindow
+            && (headerTable.isEmpty() || f.kind.headerTable == headerTable))
+            return &f;
+    return nullptr;
+}
+
 } // namespace qv::docs

@@ -423,5 +423,11 @@ const DocFamily &storeFamily(const DocFamily &family, bool *added = nullptr);
 const DocFamily *findFamily(const QString &code);
 /// Every registered family, ordered by code.
 QList<const DocFamily *> registeredFamilies();
+/// Whether the document number `djbh` carries `prefix` (letters in any case;
+/// an empty prefix: every number).
+bool numberHasPrefix(const QString &djbh, const QString &prefix);
+/// The registered family with an edit window whose prefix the number `djbh`
+/// carries, among those kept in `headerTable` (empty: all); null: none.
+const DocFamily *familyOfNumber(const QString &djbh, const QString &headerTable = {});
 
 } // namespace qv::docs

@@ -507,15 +507,10 @@ void SettlementPicker::SpeedButton82Click()
         showInfo(kNothingToLook, this);
         return;
     }
-    const QString prefix = q.str(QStringLiteral("djbh")).left(2);
     runGuarded(this, [&] {
-        for (const DocFamily *f : registeredFamilies())
-            if (!f->kind.prefix.isEmpty() && f->kind.prefix.compare(prefix, Qt::CaseInsensitive) == 0
-                && f->kind.headerTable == m_config.headerTable && f->kind.openEditWindow) {
-                // the all-documents tab hands no lines: the window reads them itself
-                f->kind.openEditWindow(QStringLiteral("look"), &q, t == 0 ? nullptr : m_lines[t], nullptr);
-                return;
-            }
+        // the all-documents tab hands no lines: the window reads them itself
+        if (const DocFamily *f = familyOfNumber(q.str(QStringLiteral("djbh")), m_config.headerTable))
+            f->kind.openEditWindow(QStringLiteral("look"), &q, t == 0 ? nullptr : m_lines[t], nullptr);
     });
 }
 

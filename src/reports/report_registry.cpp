@@ -3,6 +3,7 @@
 #include "reports/report_pages.h"
 
 #include "reports/assembly_reports.h"
+#include "reports/finance_document_reports.h"
 #include "reports/performance_reports.h"
 #include "reports/price_reports.h"
 #include "reports/promotion_reports.h"
@@ -58,7 +59,8 @@ QList<ReportDecl> declaredReports()
     return purchaseReports() + quotationReports() + voucherReports() + stockReports() + promotionReports()
            + stocktakeReports() + assemblyReports() + slipReports() + partnerStockReports()
            + salesReports() + purchaseOrderReports() + priceReports() + performanceReports()
-           + rankingReports() + stockValueReports();
+           + rankingReports() + stockValueReports()
+           + financeDocumentReports();
 }
 
 const ReportDecl *findReport(const QString &name)

@@ -1,5 +1,8 @@
 #include "reports/report_window.h"
 
+#include "documents/doc_family_descriptor.h"
+#include "login/login_state.h"
+
 #include "goods/goods_conditions.h"
 #include "goods/sp_sp01.h"
 #include "platform/core/format.h"
@@ -65,6 +68,7 @@ namespace {
 const QString kLoadError = QStringLiteral("出现错误,可能是数据库连接中断引起的!");
 const QString kExportError = QStringLiteral("数据导出时发生错误!");
 const QString kQueryFailed = QStringLiteral("查询过程中出现错误!");
+const QString kNothingToLook = QStringLiteral("没有要查看的数据!");
 const QString kEmptyReport = QStringLiteral(" where 1=2 ");
 const QString kProgressCaption = QStringLiteral("进度");
 const QString kProgressRunning = QStringLiteral("正在查询,请稍候...");
@@ -88,6 +92,8 @@ qv::docs::DocQueryConfig queryConfig(const ReportDecl &decl)
     c.fixedCondition = decl.fixedCondition;
     c.fixedValues = decl.fixedValues;
     c.executionColumn = decl.executionColumn;
+    c.executionCaption = decl.executionCaption;
+    c.executionCaptions = decl.executionCaptions;
     // the group's columns (sfsh, sfzf, ksrq, jsrq) are the header's alone
     // among the report's tables, so they stand unqualified
     c.runningCaption = decl.runningCaption;
@@ -276,6 +282,24 @@ DocQueryRow dateReportRow(const QString &caption, const QString &column, const Q
 DocQueryRow attributeReportRow()
 {
     return {.name = "sp_sp_tssx_find_frm1", .column = "djmx", .match = QueryMatch::Attributes};
+}
+
+QString regroupedSql(const RegroupedRows &r, const QString &where)
+{
+    // every header twice: as its header row (hs 1, no line joined) and as
+    // its line rows (hs 2, a document without lines giving one empty row)
+    QStringList columns{QStringLiteral("k.hs"), r.group + QStringLiteral(" as tempbh")};
+    for (const auto &[name, expr] : r.headerColumns)
+        columns << QStringLiteral("case when k.hs = 1 then %1 end as %2").arg(expr, qv::quoteIdent(name));
+    for (const auto &[name, expr] : r.lineColumns)
+        columns << QStringLiteral("%1 as %2").arg(expr, qv::quoteIdent(name));
+    return QStringLiteral("select %1%2 from %3 as a cross join (values (1), (2)) as k(hs)"
+                          " left join %4 as b on k.hs = 2 and b.djbh = a.djbh"
+                          " left join sp_spb as hh on b.spbh = hh.spbh"
+                          " left join sp_bbyhlb as w on w.bbmc = a.bbmc%5"
+                          " order by %6, %7, a.id, k.hs, b.id")
+        .arg(columns.join(QStringLiteral(", ")), qv::login::tssx_fragment(3, QStringLiteral("b")), r.header,
+             r.lines, where, r.group, r.date);
 }
 
 QList<RowColourRule> rowColourRules(const ReportDecl &decl)
@@ -641,11 +665,13 @@ ReportWindow::ReportWindow(const ReportDecl &decl)
     for (const ReportButton &b : std::as_const(decl.buttons))
         m_buttons << addToolButton(bar, b.name.toUtf8().constData(), b.caption.toUtf8().constData());
     SpeedButton1 = addToolButton(bar, "SpeedButton1", "查询&F");
+    if (decl.look.open != ReportLook::None)
+        SpeedButton82 = addToolButton(bar, "SpeedButton82", "查看&V");
     SpeedButton2 = addToolButton(bar, "SpeedButton2", "打印&P");
     SpeedButton78 = addToolButton(bar, "SpeedButton78", "导出&C");
     SpeedButton_wgl = addToolButton(bar, "SpeedButton_wgl", "网格列&T");
     SpeedButton_help = addToolButton(bar, "SpeedButton_help", "帮助&K");
-    SpeedButton5 = addToolButton(bar, "SpeedButton5", "退出&Q");
+    SpeedButton5 = addToolButton(bar, decl.closeName.toLatin1().constData(), "退出&Q");
     static_cast<QBoxLayout *>(bar->layout())->addStretch();
     lay->addWidget(bar);
 
@@ -698,6 +724,11 @@ ReportWindow::ReportWindow(const ReportDecl &decl)
     connect(N63, &QAction::triggered, this, guardedSlot(&ReportWindow::N63Click));
     connect(N64, &QAction::triggered, this, guardedSlot(&ReportWindow::N64Click));
     connect(DBGridEh1, &QAbstractItemView::clicked, this, [this](const QModelIndex &) { DBGridEh1CellClick(); });
+    if (SpeedButton82) {
+        connect(SpeedButton82, &QToolButton::clicked, this, guardedSlot(&ReportWindow::SpeedButton82Click));
+        connect(DBGridEh1, &QAbstractItemView::doubleClicked, this,
+                qv::guarded(this, [this] { DBGridEh1DblClick(); }));
+    }
     // the rows not read yet come as the grid scrolls to its end
     connect(DBGridEh1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (m_more && value >= DBGridEh1->verticalScrollBar()->maximum() - DBGridEh1->verticalScrollBar()->pageStep()) {
@@ -733,6 +764,8 @@ void ReportWindow::applyRights()
         return !suffix.isEmpty() && has_right(cur_user.czyqx, r.node + suffix + QLatin1Char('z'));
     };
     SpeedButton1->setVisible(right(r.query));
+    if (SpeedButton82)
+        SpeedButton82->setVisible(right(r.query));
     for (int i = 0; i < m_buttons.size(); ++i)
         m_buttons[i]->setVisible(right(m_decl.buttons[i].right));
     const bool print = right(r.print), design = right(r.design);
@@ -778,7 +811,8 @@ bool ReportWindow::FormCreate()
     }
     try {
         applyColumnRules();
-        setup_grid(DBGridEh1, QString(), QStringLiteral("ado"), true);
+        setup_grid(DBGridEh1, QString(), m_decl.titleSorting ? QStringLiteral("ado") : QStringLiteral("cli"),
+                   m_decl.titleSorting);
         add_count_footer(DBGridEh1, false);
         const ReportFormats &f = m_decl.formats;
         auto footer = [this](const char *mode, const QString &fields, const QString &mask) {
@@ -793,13 +827,14 @@ bool ReportWindow::FormCreate()
         footer("千分位", f.groupSl, cur_sz.sl);
         // a title click runs the statement again in the marked order
         QObject::disconnect(DBGridEh1, &DataGrid::sortMarkingChanged, DBGridEh1, nullptr);
-        connect(DBGridEh1, &DataGrid::sortMarkingChanged, this, [this] {
-            try {
-                sortByTitles();
-            } catch (const std::exception &) {
-                ensureConnected(); // the rows stay as they were
-            }
-        });
+        if (m_decl.titleSorting)
+            connect(DBGridEh1, &DataGrid::sortMarkingChanged, this, [this] {
+                try {
+                    sortByTitles();
+                } catch (const std::exception &) {
+                    ensureConnected(); // the rows stay as they were
+                }
+            });
         m_footers.clear();
         for (int i = 0; i < DBGridEh1->columnCount(); ++i)
             if (!DBGridEh1->column(i)->footers().isEmpty())
@@ -1375,6 +1410,31 @@ void ReportWindow::SpeedButton_wglClick()
     show_grid_columns(DBGridEh1, m_decl.name, m_decl.caption);
     if (m_decl.reapplyRules)
         applyColumnRules();
+}
+
+void ReportWindow::SpeedButton82Click()
+{
+    if (!ADOQuery1.isOpen() || ADOQuery1.isEmpty()) {
+        showInfo(kNothingToLook, this);
+        return;
+    }
+    const ReportLook &look = m_decl.look;
+    const qv::docs::DocFamily *f =
+        look.open == ReportLook::Family ? qv::docs::findFamily(look.family)
+        : look.open == ReportLook::ByPrefix
+            ? qv::docs::familyOfNumber(ADOQuery1.str(QStringLiteral("djbh")), look.table)
+            : nullptr;
+    // another prefix opens nothing; the window steps through these rows
+    if (f && f->kind.openEditWindow)
+        f->kind.openEditWindow(QStringLiteral("look"), &ADOQuery1, nullptr, nullptr);
+}
+
+void ReportWindow::DBGridEh1DblClick()
+{
+    if (!SpeedButton82 || !SpeedButton82->isEnabled()
+        || (m_decl.look.doubleClickNeedsVisible && !SpeedButton82->isVisibleTo(this)))
+        return;
+    SpeedButton82Click();
 }
 
 void ReportWindow::SpeedButton_helpClick() { openHelpTopic(m_decl.helpFolder + m_decl.caption); }

@@ -196,6 +196,22 @@ ReportBox barcodeBox(const QString &goodsAlias = QStringLiteral("hh"));
 /// How long a report may take, by its shape (the benchmark's bars): rows of
 /// lines over a period, rows grouped over a year, daily and monthly figures,
 /// trade analyses.
+/// 查看 of a document list: the current row's document opened read-only
+/// (mode "look"), its 上一笔/下一笔 moving this report's rows.
+struct ReportLook {
+    enum Open {
+        None,     ///< no 查看
+        ByPrefix, ///< the family on `table` whose number prefix the row's djbh carries; another prefix opens nothing
+        Family,   ///< the family `family` whatever the number
+    };
+    Open open = None;
+    QString table{};  ///< ByPrefix: the header table of the families looked among ("sp_xschb")
+    QString family{}; ///< Family: the family's code ("xsdd")
+    /// The double click runs 查看 only while 查看 is visible (the rights);
+    /// false: whenever it is enabled.
+    bool doubleClickNeedsVisible = false;
+};
+
 enum class ReportSpeed {
     Lines,
     Grouped,
@@ -286,7 +302,10 @@ struct ReportDecl {
     /// The name of the print and export menu items and of the exported file
     /// ("库存数量小于库存下限"); empty: the caption.
     QString exportName;
-};
+    /// The captions of the group on `executionColumn` and of its choices
+    /// (any, flag "Y", flag "N").
+    QString executionCaption = QStringLiteral("执行情况");
+    QStringList executionCaptions{QStringLiteral("全部"), QStringLiteral("已完成"), QStringLiteral("未完成")};
 
 /// A value-list box over a combo box of fixed items with its item-list
 /// chooser: one item, "/A/B/" any of them, "\A\B\" none of them on
@@ -300,6 +319,37 @@ qv::docs::DocQueryRow itemListReportRow(const QString &name, const QString &capt
                                         const QStringList &items, ItemChooser chooser, const QString &pickerName);
 /// Frees the item-list choosers made in query dialog `dialog` (as it closes).
 void freeItemChoosers(QWidget *dialog);
+    /// A title click sorts the rows (the statement again in the marked
+    /// order); false: no title buttons, the rows keep the statement's order
+    /// (statements whose row order carries meaning, as header rows before
+    /// their lines).
+    bool titleSorting = true;
+    /// The field the print template groups its rows by (one group header per
+    /// value, "tempbh"); empty: none.
+    QString printGroup;
+    /// 查看 SpeedButton82 and the grid's double click.
+    ReportLook look;
+    /// The object name of 退出 (the document lists' "SpeedButton13").
+    QString closeName = QStringLiteral("SpeedButton5");
+};
+
+/// One statement that lists each document of `header` as a header row
+/// followed by one row per line of `lines` (a document without lines: one
+/// line row with empty line fields): header rows carry `headerColumns`
+/// (name, expression over the header `a`, the rate `w` of its currency),
+/// line rows `lineColumns` (over the lines `b`) and every attribute of the
+/// line; both carry `group` as tempbh, and `hs` tells them apart (1 header,
+/// 2 line). Ordered by `group`, `date`, the header's id, hs, the line's id,
+/// so a long statement reads lazily and its footers are sums like any
+/// report's: a header's amount counts once, a line's once.
+struct RegroupedRows {
+    QString header, lines;
+    QList<std::pair<QString, QString>> headerColumns;
+    QList<std::pair<QString, QString>> lineColumns;
+    QString group = QStringLiteral("a.wldwbh");
+    QString date = QStringLiteral("a.kdrq");
+};
+QString regroupedSql(const RegroupedRows &r, const QString &where);
 
 /// `sql` with each ":name" of `params` written as the value `driver` sends
 /// for it in its own EXECUTE (quoted and escaped by the driver): a cursor's
@@ -390,6 +440,11 @@ public:
     void SpeedButton_helpClick();
     /// A clicked row: the goods view follows its spbh (while cur_sz.spxjl is not 0).
     void DBGridEh1CellClick();
+    /// 查看: the current row's document in mode "look" (ReportDecl::look);
+    /// "没有要查看的数据!" without rows.
+    void SpeedButton82Click();
+    /// The grid's double click: 查看 while it is enabled (or visible, as declared).
+    void DBGridEh1DblClick();
     /// The handler of a declared tool button (ReportButton::name).
     void buttonClick(const QString &name);
     /// The declared tool buttons by name.
@@ -438,6 +493,8 @@ public:
     QWidget *Panel99 = nullptr;
     Tsp_sp01_frm *sp_sp01_frm1 = nullptr;
     QWidget *Panel4 = nullptr; ///< the declared trees (none: null)
+    /// 查看&V of the document lists (null without ReportDecl::look).
+    QToolButton *SpeedButton82 = nullptr;
 
 protected:
     bool canClose() override;

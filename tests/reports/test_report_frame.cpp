@@ -24,6 +24,8 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+void qv_register_sales_windows();
+
 namespace {
 
 using qv::reports::ReportDecl;
@@ -536,6 +538,37 @@ TEST_F(FrameRunTest, ALostConnectionFailsTheQueryAndTheNextOneRunsAgain)
 }
 
 // Enter on a choice of 执行情况 runs 确定 with that choice.
+// A regrouped statement keeps its order (no title buttons); 查看 opens the row's
+// family by its prefix among the declared table's families, nothing for another.
+TEST_F(FrameTest, StatementOrderWithoutTitleButtonsAndLookByPrefix)
+{
+    qv_register_sales_windows();
+    ReportDecl d = documents();
+    d.titleSorting = false;
+    d.closeName = QStringLiteral("SpeedButton13");
+    d.look = {.open = qv::reports::ReportLook::ByPrefix, .table = QStringLiteral("sp_xschb")};
+    ReportWindow *w = openWindow(d);
+    for (int i = 0; i < w->DBGridEh1->columnCount(); ++i)
+        EXPECT_FALSE(w->DBGridEh1->column(i)->titleButton());
+    EXPECT_TRUE(w->DBGridEh1->sortLocal());
+    EXPECT_EQ(w->SpeedButton5->objectName(), QStringLiteral("SpeedButton13"));
+    ASSERT_TRUE(w->SpeedButton82);
+    rec().clear();
+    w->DBGridEh1DblClick();
+    EXPECT_EQ(rec().texts(), QStringList{"没有要查看的数据!"});
+
+    query(w);
+    for (const auto &[number, opened] : {std::pair{"CJ1", ""}, std::pair{"XH1", "Tsp_xshhgladd_frm"}}) {
+        ASSERT_TRUE(w->ADOQuery1.locate(QStringLiteral("djbh"), {QString::fromLatin1(number)}));
+        rec().clear();
+        rec().onModal = [](QDialog *) { return 0; };
+        w->SpeedButton82Click();
+        rec().onModal = nullptr;
+        EXPECT_EQ(rec().modalClasses.join(','), QString::fromLatin1(opened)) << number;
+    }
+    EXPECT_FALSE(openWindow(documents())->SpeedButton82) << "no 查看 without a declared look";
+}
+
 TEST_F(FrameTest, EnterOnAnExecutionChoiceRunsTheQuery)
 {
     run("update sp_xschb set sfone = 'Y' where djbh = 'XC1'");
