@@ -170,11 +170,26 @@ ReportDecl purchaseStatisticsSummary()
                             purchaseStatisticsGroupedSql, purchaseKinds());
 }
 
+/// A sales statistics report under the shipment dialog, its boxes named as
+/// these dialogs name them: 客户单号% Edit77, 多仓库 SpeedButton81.
+ReportDecl salesStatisticsReport(const ReportDecl &shipments, const Names &n,
+                                 const std::function<QString(const QString &)> &statement)
+{
+    ReportDecl d = statisticsReport(shipments, n, kSalesStatistics, statement, salesKinds());
+    for (DocQueryRow &row : d.queryRows) {
+        if (row.name == QLatin1String("Edit67"))
+            row.name = QStringLiteral("Edit77");
+        else if (row.name == QLatin1String("ComboBox120"))
+            row.pickerName = QStringLiteral("SpeedButton81");
+    }
+    return d;
+}
+
 ReportDecl salesStatisticsDetail()
 {
-    ReportDecl d = statisticsReport(shipmentDetailReport(),
-                                    {"sp_xscthhmx_frm", "销售出退换货明细表", "xsgl_xscthhmx", "05a6f3"},
-                                    kSalesStatistics, salesStatisticsDetailSql, salesKinds());
+    ReportDecl d = salesStatisticsReport(shipmentDetailReport(),
+                                         {"sp_xscthhmx_frm", "销售出退换货明细表", "xsgl_xscthhmx", "05a6f3"},
+                                         salesStatisticsDetailSql);
     // the shipment's points and stored-value columns are not shown here
     const QStringList dropped{QStringLiteral("jfzfje"), QStringLiteral("hysyje"), QStringLiteral("czkh"),
                               QStringLiteral("xsch_y")};
@@ -189,9 +204,9 @@ ReportDecl salesStatisticsDetail()
 
 ReportDecl salesStatisticsSummary()
 {
-    return statisticsReport(shipmentSummaryReport(),
-                            {"sp_xscthhhz_frm", "销售出退换货汇总表", "xsgl_xscthhhz", "05a6f4"}, kSalesStatistics,
-                            salesStatisticsGroupedSql, salesKinds());
+    return salesStatisticsReport(shipmentSummaryReport(),
+                                 {"sp_xscthhhz_frm", "销售出退换货汇总表", "xsgl_xscthhhz", "05a6f4"},
+                                 salesStatisticsGroupedSql);
 }
 
 } // namespace
