@@ -39,6 +39,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -301,6 +302,13 @@ void allOrderDates(ReportQueryDialog &d)
     }
 }
 
+/// The period box of a monthly report on last month.
+void lastMonth(ReportQueryDialog &d)
+{
+    if (QDateEdit *box = d.periodBox(QStringLiteral("DateTimePicker1")))
+        box->setDate(QDate::currentDate().addMonths(-1));
+}
+
 const Case kCases[] = {
     {"quotation_detail_month", "line report, one month", 1.0, qv::reports::quotationDetailReport, Dates::ThisMonth},
     {"quotation_detail_every_box_empty", "line report, first rows", 3.0, qv::reports::quotationDetailReport,
@@ -373,6 +381,20 @@ const Case kCases[] = {
      [](ReportQueryDialog &d) { d.lineEdit(QStringLiteral("Edit55"))->setText(QStringLiteral("W0001")); }},
     {"receivables_list_month", "document list, one month", 0.5,
      [] { return qv::reports::openDocumentsReport(qv::reports::FinanceSide::Sales); }, Dates::ThisMonth},
+    // the daily and monthly reports on today (≈ 270 documents) and on last
+    // month (a whole month), the statistics over the year and one month
+    {"purchase_receipt_daily", "daily report, one day", 0.3, [] { return declared("sp_cgjhrbb_frm"); },
+     Dates::ThisMonth},
+    {"purchase_statistics_daily", "daily report, one day", 0.3, [] { return declared("sp_cgjthhrbb_frm"); },
+     Dates::ThisMonth},
+    {"shipment_monthly_last_month", "monthly report, one month", 1.0, [] { return declared("sp_xschybb_frm"); },
+     Dates::ThisMonth, lastMonth},
+    {"sales_statistics_monthly_last_month", "monthly report, one month", 1.0,
+     [] { return declared("sp_xscthhybb_frm"); }, Dates::ThisMonth, lastMonth},
+    {"purchase_statistics_summary_year", "grouped report, the year", 2.0, [] { return declared("sp_cgjthhhz_frm"); },
+     Dates::ThisYear},
+    {"sales_statistics_detail_month", "line report, one month", 1.0, [] { return declared("sp_xscthhmx_frm"); },
+     Dates::ThisMonth},
 };
 
 /// The operator of this benchmark: every message read, 确定 pressed in a

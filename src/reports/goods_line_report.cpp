@@ -64,6 +64,12 @@ QString unitedLines(const GoodsLineTables &t)
 
 QString linesOf(const GoodsLineTables &t) { return t.parts.isEmpty() ? t.lines : unitedLines(t); }
 
+/// A line's figure times the tables' sign (as it is without one).
+QString withSign(const GoodsLineTables &t, const QString &figure)
+{
+    return t.sign.isEmpty() ? figure : t.sign + QStringLiteral(" * ") + figure;
+}
+
 } // namespace
 
 ReportFormats goodsLineDetailFormats(bool discount)
@@ -116,9 +122,9 @@ QString goodsLineDetailSql(const GoodsLineTables &t, const QString &where)
                                  " (case when coalesce(a.sl, 0) = 0 then 0 else a.sumyqsje / a.sl end) as avgyqsdj")
                 : QString();
     const QString amounts =
-        t.money ? QStringLiteral(", %1 as sumwqsje, %2 as sumyqsje").arg(kBase, kNet) : QString();
+        t.money ? QStringLiteral(", %1 as sumwqsje, %2 as sumyqsje").arg(withSign(t, kBase), withSign(t, kNet)) : QString();
     const QString stock =
-        t.stockUnits ? QStringLiteral(", hh.spdwmc as kcdwmc, %1 as sumsl").arg(kStockQty) : QString();
+        t.stockUnits ? QStringLiteral(", hh.spdwmc as kcdwmc, %1 as sumsl").arg(withSign(t, kStockQty)) : QString();
     const QString select = t.detailColumns + amounts + stock + tssx_fragment(AllSelect, QStringLiteral("b"));
     if (t.parts.isEmpty())
         return QStringLiteral("select a.*%1 from (select %2%3%4) as a order by %5")
@@ -163,9 +169,11 @@ QString goodsLineSummarySql(const GoodsLineTables &t, const QString &where)
         t.money ? QStringLiteral(", (case when a.sumsl = 0 then 0 else a.sumwqsje / a.sumsl end) as avgwqsdj,"
                                  " (case when a.sumsl = 0 then 0 else a.sumyqsje / a.sumsl end) as avgyqsdj")
                 : QStringLiteral(", (case when a.sumsl = 0 then 0 else a.sumwqsje / a.sumsl end) as avgwqsdj");
-    const QString amounts = t.money ? QStringLiteral("sum(%1) as sumwqsje, sum(%2) as sumyqsje").arg(kBase, kNet)
-                                    : QStringLiteral("sum(%1) as sumwqsje").arg(kAmount);
-    return goodsLineSumsSql(t, QStringLiteral("sum(%1) as sumsl, %2").arg(kStockQty, amounts), averages, where);
+    const QString amounts = t.money ? QStringLiteral("sum(%1) as sumwqsje, sum(%2) as sumyqsje")
+                                          .arg(withSign(t, kBase), withSign(t, kNet))
+                                    : QStringLiteral("sum(%1) as sumwqsje").arg(withSign(t, kAmount));
+    return goodsLineSumsSql(t, QStringLiteral("sum(%1) as sumsl, %2").arg(withSign(t, kStockQty), amounts), averages,
+                            where);
 }
 
 QString purchaseSign()

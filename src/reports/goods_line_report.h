@@ -58,6 +58,12 @@ struct GoodsLineTables {
     /// The detail's order over its rows `a` (one line table); empty: by
     /// document and line ("a.djbh, a.id").
     QString detailOrder{};
+    /// Where kinds that go opposite ways are added together: the factor of
+    /// a line's figures by its document (purchaseSign(), salesSign()), taken
+    /// into the detail's base-currency amounts and stock quantity and into
+    /// goodsLineSummarySql's sums (the detail's own columns sign themselves
+    /// in `detailColumns`). Empty: every figure as stored.
+    QString sign{};
 };
 
 /// The display formats of a goods-line detail report over the detail

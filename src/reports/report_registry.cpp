@@ -5,6 +5,7 @@
 #include "reports/assembly_reports.h"
 #include "reports/finance_document_reports.h"
 #include "reports/performance_reports.h"
+#include "reports/period_reports.h"
 #include "reports/price_reports.h"
 #include "reports/promotion_reports.h"
 #include "reports/purchase_order_reports.h"
@@ -60,7 +61,8 @@ QList<ReportDecl> declaredReports()
            + stocktakeReports() + assemblyReports() + slipReports() + partnerStockReports()
            + salesReports() + purchaseOrderReports() + priceReports() + performanceReports()
            + rankingReports() + stockValueReports()
-           + financeDocumentReports();
+           + financeDocumentReports()
+           + periodReports();
 }
 
 const ReportDecl *findReport(const QString &name)

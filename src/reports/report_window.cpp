@@ -33,6 +33,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGridLayout>
@@ -352,6 +353,12 @@ ReportBox kindBox(const KindListBox &kinds, const QString &column)
 
 ReportBox barcodeBox(const QString &goodsAlias) { return {.kind = ReportBoxKind::Barcode, .column = goodsAlias}; }
 
+ReportBox periodBox(ReportBoxKind kind, const QString &caption, const QString &column)
+{
+    Q_ASSERT(kind == ReportBoxKind::Day || kind == ReportBoxKind::Month);
+    return {.kind = kind, .column = column, .caption = caption};
+}
+
 // --- the kind chooser --------------------------------------------------------------------
 
 namespace {
@@ -399,11 +406,13 @@ ReportQueryDialog::ReportQueryDialog(const ReportDecl &decl, Run run, QWidget *p
     auto *grid = new QGridLayout;
     int row = 0;
     auto add = [this, grid, &row](const QString &caption, QWidget *box, QToolButton *button) {
-        grid->addWidget(new QLabel(caption, this), row, 0);
+        auto *label = new QLabel(caption, this);
+        grid->addWidget(label, row, 0);
         grid->addWidget(box, row, 1);
         if (button)
             grid->addWidget(button, row, 2);
         ++row;
+        return label;
     };
     auto picker = [this](const QString &box, const QString &name, const QString &caption) {
         QToolButton *b = toolButton(this, name, caption);
@@ -450,8 +459,25 @@ ReportQueryDialog::ReportQueryDialog(const ReportDecl &decl, Run run, QWidget *p
             add(QStringLiteral("条码%"), edit, nullptr);
             break;
         }
+        case ReportBoxKind::Day:
+        case ReportBoxKind::Month: {
+            // one date, always applied: no tick box
+            auto *edit = new QDateEdit(this);
+            edit->setObjectName(QStringLiteral("DateTimePicker1"));
+            if (box.kind == ReportBoxKind::Day) {
+                edit->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
+                edit->setCalendarPopup(true);
+            } else {
+                edit->setDisplayFormat(QStringLiteral("yyyy年  MM月"));
+                edit->setCurrentSection(QDateTimeEdit::MonthSection);
+            }
+            m_own.insert(edit->objectName(), edit);
+            add(box.caption, edit, nullptr)->setObjectName(QStringLiteral("Label10"));
+            break;
+        }
         }
     }
+    initialisePeriods();
     if (auto *lay = qobject_cast<QVBoxLayout *>(layout()))
         lay->insertLayout(1, grid);
     watchInputs(); // Enter in the new boxes runs 确定 too
@@ -478,6 +504,20 @@ QToolButton *ReportQueryDialog::pickerButton(const QString &name) const
     return DocQueryDialog::pickerButton(name);
 }
 
+QDateEdit *ReportQueryDialog::periodBox(const QString &name) const
+{
+    return qobject_cast<QDateEdit *>(m_own.value(name));
+}
+
+void ReportQueryDialog::initialisePeriods()
+{
+    const QDate today = QDate::currentDate();
+    for (const ReportBox &box : std::as_const(m_boxes))
+        if (box.kind == ReportBoxKind::Day || box.kind == ReportBoxKind::Month)
+            periodBox(QStringLiteral("DateTimePicker1"))
+                ->setDate(box.kind == ReportBoxKind::Day ? today : today.addDays(1 - today.day()));
+}
+
 QString ReportQueryDialog::code(const QString &name) const
 {
     return m_codes.contains(name) ? m_codes.value(name) : DocQueryDialog::code(name);
@@ -500,6 +540,8 @@ void ReportQueryDialog::pickerClick(const QString &name)
         case ReportBoxKind::Kinds:
             return name == QLatin1String("ComboBox78");
         case ReportBoxKind::Barcode:
+        case ReportBoxKind::Day:
+        case ReportBoxKind::Month:
             return false;
         }
         return false;
@@ -532,6 +574,8 @@ void ReportQueryDialog::pickerClick(const QString &name)
             break;
         }
         case ReportBoxKind::Barcode:
+        case ReportBoxKind::Day:
+        case ReportBoxKind::Month:
             break;
         }
     } catch (const std::exception &) {
@@ -615,6 +659,17 @@ bool ReportQueryDialog::boxCondition(const ReportBox &box, qv::SqlWhere &where)
                   {QLatin1Char('%') + typed + QLatin1Char('%')});
         return true;
     }
+    case ReportBoxKind::Day:
+    case ReportBoxKind::Month: {
+        // the whole day, or the whole month, of the box's date (a date being typed counts)
+        QDateEdit *edit = periodBox(QStringLiteral("DateTimePicker1"));
+        edit->interpretText();
+        const QDate date = edit->date();
+        const QDate first = box.kind == ReportBoxKind::Day ? date : date.addDays(1 - date.day());
+        where.fromDay(box.column, first);
+        where.throughDay(box.column, box.kind == ReportBoxKind::Day ? first : first.addMonths(1).addDays(-1));
+        return true;
+    }
     }
     return true;
 }
@@ -633,6 +688,7 @@ void ReportQueryDialog::firstShow()
 {
     DocQueryDialog::firstShow();
     m_codes.clear();
+    initialisePeriods();
 }
 
 void ReportQueryDialog::done(int r)

@@ -37,6 +37,7 @@
 #include <utility>
 
 class QAction;
+class QDateEdit;
 class QSqlDriver;
 class QSqlRecord;
 class QMenu;
@@ -176,6 +177,16 @@ enum class ReportBoxKind {
     /// or one of its extra barcodes (sp_sp_sptxmb) contains the typed text;
     /// typed % and _ keep their LIKE meaning.
     Barcode,
+    /// The period box DateTimePicker1 (its caption Label10) without a tick
+    /// box, always applied on the column: from the midnight of its day to
+    /// the next (the time of day it may hold ignored); a long date with a
+    /// calendar, today at the first showing.
+    Day,
+    /// The same over the calendar month of its date (its day ignored), from
+    /// the first of the month to the first of the next; shown
+    /// "yyyy年  MM月" with up-down arrows, this month's first day at the
+    /// first showing.
+    Month,
 };
 
 struct ReportBox {
@@ -186,12 +197,15 @@ struct ReportBox {
     QString column{};
     QString pickerName{}; ///< Region, Industry: the ▼ button as the window names it
     KindListBox kinds{};  ///< Kinds
+    QString caption{};    ///< Day, Month: the period's caption ("进货日期")
 };
 ReportBox staffRoleBox(const QString &alias = QStringLiteral("a"));
 ReportBox regionBox(const QString &column, const QString &pickerName);
 ReportBox industryBox(const QString &column, const QString &pickerName);
 ReportBox kindBox(const KindListBox &kinds, const QString &column = QStringLiteral("a.djbh"));
 ReportBox barcodeBox(const QString &goodsAlias = QStringLiteral("hh"));
+/// The period box of a daily (Day) or monthly (Month) report on `column`.
+ReportBox periodBox(ReportBoxKind kind, const QString &caption, const QString &column = QStringLiteral("a.kdrq"));
 
 /// How long a report may take, by its shape (the benchmark's bars): rows of
 /// lines over a period, rows grouped over a year, daily and monthly figures,
@@ -400,6 +414,8 @@ public:
     void pickerClick(const QString &name);
     /// The code kept beside a region or industry box.
     QString code(const QString &name) const;
+    /// The date box of a Day or Month box (nullptr without one).
+    QDateEdit *periodBox(const QString &name) const;
 
 protected:
     bool buildConditions(qv::SqlWhere &where) override;
@@ -409,6 +425,8 @@ protected:
 private:
     bool boxCondition(const ReportBox &box, qv::SqlWhere &where);
     bool runTreePicker(ReportBoxKind kind, QString &code, QString &name);
+    /// The period boxes on today, or on the first of this month.
+    void initialisePeriods();
 
     QList<ReportBox> m_boxes;
     QHash<QString, QWidget *> m_own;

@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
@@ -630,6 +631,27 @@ TEST_F(FrameTest, ItemListChooserListsTheBoxItemsUntilTheDialogCloses)
     EXPECT_EQ(numbers(w), (QStringList{"CJ1", "XT1"}));
     q->reject();
     EXPECT_EQ(q->findChild<qv::FlatChooser *>("sp_find_cz_select_frm"), nullptr);
+}
+
+// The period box has no tick box and always applies: Enter in it runs 确定
+// over the day it holds; emptying the boxes leaves it as it is.
+TEST_F(FrameTest, PeriodBoxAlwaysAppliesAndEnterRunsTheQuery)
+{
+    run("update sp_xschb set kdrq = current_date - 1 where djbh = 'XT1'");
+    ReportDecl d = documents();
+    d.boxes = {qv::reports::periodBox(qv::reports::ReportBoxKind::Day, QStringLiteral("出货日期"))};
+    ReportWindow *w = openWindow(d);
+    query(w);
+    EXPECT_EQ(numbers(w).size(), 5) << "today at the first showing";
+    QDateEdit *box = w->queryDialog()->periodBox(QStringLiteral("DateTimePicker1"));
+    ASSERT_NE(box, nullptr);
+    box->setDate(today.addDays(-1));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &enter);
+    EXPECT_EQ(numbers(w), QStringList{"XT1"});
+    w->queryDialog()->clearBoxes();
+    w->queryDialog()->SpeedButton1Click();
+    EXPECT_EQ(numbers(w), QStringList{"XT1"});
 }
 
 } // namespace

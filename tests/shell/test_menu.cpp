@@ -145,15 +145,15 @@ TEST_F(MenuTest, OnlyRegisteredWindowActionsAreEnabled)
     EXPECT_TRUE(main->action("cggl_cgjhgl")->isEnabled());
     EXPECT_TRUE(main->action("fzsz_lxwm")->isEnabled());
     EXPECT_TRUE(main->action("fzsz_zxdl")->isEnabled());
-    EXPECT_FALSE(main->action("cggl_cgddrbb")->isEnabled());
-    EXPECT_TRUE(main->action("cggl_cgddrbb")->isVisible());
+    EXPECT_FALSE(main->action("cwgl_gysdzmx")->isEnabled());
+    EXPECT_TRUE(main->action("cwgl_gysdzmx")->isVisible());
 
-    qv::registerMdiWindow("cggl_cgddrbb", sp_cgjhmx_frm);
-    EXPECT_TRUE(main->action("cggl_cgddrbb")->isEnabled());
-    qv::unregisterAction("cggl_cgddrbb");
-    EXPECT_FALSE(main->action("cggl_cgddrbb")->isEnabled());
+    qv::registerMdiWindow("cwgl_gysdzmx", sp_cgjhmx_frm);
+    EXPECT_TRUE(main->action("cwgl_gysdzmx")->isEnabled());
+    qv::unregisterAction("cwgl_gysdzmx");
+    EXPECT_FALSE(main->action("cwgl_gysdzmx")->isEnabled());
     // a disabled action opens nothing, from the tree either
-    main->action("cggl_cgddrbb")->trigger();
+    main->action("cwgl_gysdzmx")->trigger();
     EXPECT_EQ(main->mdiArea()->subWindowList().size(), 0);
 }
 
@@ -280,7 +280,7 @@ TEST_F(MenuTest, TreeNodesOfWindowsNotBuiltAreDisabledLikeTheirMenuItems)
         const char *action;
     };
     const Node nodes[] = {{{"采购管理", "采购进货", "采购进货管理"}, "cggl_cgjhgl"}, // registered by the fixture
-                          {{"销售管理", "销售出货", "销售出货日报表"}, "xsgl_xschrbb"}}; // not built
+                          {{"销售管理", "销售收款", "客户对帐明细表"}, "cwgl_khdzmx"}}; // not built
     for (const Node &n : nodes) {
         QTreeWidgetItem *item = findNode(tree, n.path);
         ASSERT_NE(item, nullptr) << n.path.join('/').toStdString();
@@ -290,7 +290,7 @@ TEST_F(MenuTest, TreeNodesOfWindowsNotBuiltAreDisabledLikeTheirMenuItems)
         EXPECT_EQ(bool(item->flags() & Qt::ItemIsEnabled), built) << n.action;
     }
     // groups stay enabled whatever their items are
-    EXPECT_FALSE(findNode(tree, {"销售管理", "销售出货"})->isDisabled());
+    EXPECT_FALSE(findNode(tree, {"销售管理", "销售收款"})->isDisabled());
 
     // a double click on a greyed node opens nothing
     const qsizetype before = main->mdiArea()->subWindowList().size();
@@ -300,9 +300,9 @@ TEST_F(MenuTest, TreeNodesOfWindowsNotBuiltAreDisabledLikeTheirMenuItems)
     EXPECT_TRUE(rec().messages.isEmpty());
 
     // registering the window later enables its node too
-    qv::registerMdiWindow("xsgl_xschrbb", sp_xsthgl_stub_frm);
+    qv::registerMdiWindow("cwgl_khdzmx", sp_xsthgl_stub_frm);
     EXPECT_FALSE(findNode(tree, nodes[1].path)->isDisabled());
-    qv::unregisterAction(QStringLiteral("xsgl_xschrbb"));
+    qv::unregisterAction(QStringLiteral("cwgl_khdzmx"));
     EXPECT_TRUE(findNode(tree, nodes[1].path)->isDisabled());
 }
 
