@@ -150,8 +150,8 @@ begin
 end;
 $$;
 
--- The points a sale earns by the earning rule: for shipments (p_for 'xsch')
--- or POS sales ('pos') when that kind earns, else 0. p_amount is the amount
+-- The points a sale of kind p_for earns by the earning rule when the rule's
+-- flag of that kind (member_points_kinds) is on, else 0. p_amount is the amount
 -- that earns (the caller's: what the customer paid in money), p_qty the
 -- quantity in stock units. Whole steps only, truncated toward zero, so that a
 -- return (negative amount or quantity) takes back what the same sale earns:
@@ -164,7 +164,9 @@ declare
   r record;
 begin
   select * into r from member_points_rule();
-  if r.basis is null or not (case p_for when 'xsch' then r.shipments when 'pos' then r.pos else false end) then
+  if r.basis is null
+     or not coalesce((to_jsonb(r)->>(select k.rule_flag from member_points_kinds as k where k.kind = p_for))::boolean,
+                     false) then
     return 0;
   end if;
   return case r.basis

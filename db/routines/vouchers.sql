@@ -12,32 +12,19 @@
 -- before it touches the voucher row. So the two never wait on each other
 -- crosswise.
 
--- The tables and texts of side p_side ('skd' receipts, 'fkd' payments):
--- prefix, head/lines/offsets (the voucher's tables), docs (the documents its
--- lines settle), orders (the orders its advances name), negated (the line
--- prefixes whose amounts the voucher carries negated), word (the documents'
--- name in refusals), advance (lx of an advance), offset (the refusal of a
--- voucher advance offsets use), at_least (negated documents are settled
--- when yje >= ze whatever the total's sign, instead of doc_settled), name
--- (the voucher), amount and open (the words of a line's amount and of a
--- document's open amount).
+-- The tables and texts of side p_side ('skd' receipts, 'fkd' payments): its
+-- row of voucher_sides (db/0600_voucher_sides.sql says what each holds).
 create or replace function voucher_side(p_side text) returns jsonb
-language plpgsql immutable as $$
+language plpgsql stable as $$
+declare
+  s jsonb;
 begin
-  if p_side = 'skd' then
-    return jsonb_build_object(
-      'prefix', 'YS', 'head', 'sp_skdb', 'lines', 'sp_skdjlb', 'offsets', 'sp_skdjl02b',
-      'docs', 'sp_xschb', 'orders', 'sp_xsddb', 'negated', '^(XT)', 'word', '销售单据', 'advance', '预收款',
-      'offset', '此单据已经在预收冲应收冲了单据,请先到预收冲应收界面删除掉再操作!', 'at_least', false,
-      'name', '收款单', 'amount', '本次收款金额', 'open', '未收金额');
-  elsif p_side = 'fkd' then
-    return jsonb_build_object(
-      'prefix', 'YF', 'head', 'sp_fkdb', 'lines', 'sp_fkdjlb', 'offsets', 'sp_fkdjl02b',
-      'docs', 'sp_cgjhb', 'orders', 'sp_cgddb', 'negated', '^(CT|CH)', 'word', '采购单据', 'advance', '预付款',
-      'offset', '此单据已经在预付冲应付冲了单据,请先到预付冲应付界面删除掉再操作!', 'at_least', true,
-      'name', '付款单', 'amount', '本次付款金额', 'open', '未付金额');
+  select to_jsonb(v) - array['side', 'wrong_type', 'total', 'date'] into s
+    from voucher_sides as v where v.side = p_side;
+  if s is null then
+    raise exception '单据类型"%"不正确!', coalesce(p_side, '');
   end if;
-  raise exception '单据类型"%"不正确!', coalesce(p_side, '');
+  return s;
 end;
 $$;
 
@@ -176,8 +163,8 @@ $$;
 -- The side whose vouchers settle documents of table p_head ('skd' for
 -- sp_xschb, 'fkd' for sp_cgjhb); NULL for any other table.
 create or replace function voucher_side_of(p_head text) returns text
-language sql immutable as $$
-  select t.side from (values ('skd'), ('fkd')) as t(side) where voucher_side(t.side)->>'docs' = p_head
+language sql stable as $$
+  select v.side from voucher_sides as v where v.docs = p_head
 $$;
 
 -- Books (p_sign 1) or takes back (p_sign -1) what voucher p_djbh (row `v`)

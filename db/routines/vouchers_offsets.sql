@@ -9,17 +9,12 @@
 -- order. Nothing that locks one of those documents first goes on to lock an
 -- advance voucher, so the two orders never cross.
 
--- The side's tables and texts: voucher_side with the offsets' own words.
+-- The side's tables and texts: voucher_side with the offsets' own words
+-- (wrong_type, total, date of the side's voucher_sides row).
 create or replace function offset_side(p_side text) returns jsonb
-language plpgsql immutable as $$
-begin
-  if p_side = 'skd' then
-    return voucher_side(p_side) || jsonb_build_object(
-      'wrong_type', '此单据的收款类型不是预收款!', 'total', '预收款总额', 'date', '出货日期');
-  end if;
-  return voucher_side(p_side) || jsonb_build_object(
-    'wrong_type', '此单据的付款类型不是预付款!', 'total', '预付款总额', 'date', '进货日期');
-end;
+language sql stable as $$
+  select voucher_side(p_side) || (select jsonb_build_object('wrong_type', v.wrong_type, 'total', v.total, 'date', v.date)
+                                    from voucher_sides as v where v.side = p_side)
 $$;
 
 -- The lines p_lines of a save, a json array of {id, dh, rq, ze, yje, wje,

@@ -79,7 +79,7 @@ QString fieldsOf(const DocColumns &columns, ColumnFormat format, bool summedOnly
     QStringList out;
     for (const DocColumn &c : columns)
         if (c.format == format && (c.summed || !summedOnly))
-            out << QString::fromUtf8(c.field);
+            out << c.field;
     return out.join(QLatin1Char(','));
 }
 
@@ -87,16 +87,16 @@ DocColumns withoutColumns(const DocColumns &columns, const QStringList &left)
 {
     DocColumns out;
     for (const DocColumn &c : columns)
-        if (!left.contains(QString::fromUtf8(c.field)))
+        if (!left.contains(c.field))
             out.append(c);
     return out;
 }
 
-DocColumns withColumnAfter(const DocColumns &columns, const char *field, const DocColumn &column)
+DocColumns withColumnAfter(const DocColumns &columns, const QString &field, const DocColumn &column)
 {
     DocColumns out = columns;
     int at = 0;
-    while (at < out.size() && qstrcmp(out.at(at).field, field) != 0)
+    while (at < out.size() && out.at(at).field != field)
         ++at;
     out.insert(qMin(at + 1, int(out.size())), column);
     return out;

@@ -19,8 +19,8 @@ enum class ColumnFormat {
 };
 
 struct DocColumn {
-    const char *field;
-    const char *title;
+    QString field;
+    QString title;
     int width = 80;
     ColumnFormat format = ColumnFormat::Text;
     /// Summed in the footer (合计); other numeric columns show 千分位.
@@ -36,7 +36,7 @@ QString fieldsOf(const DocColumns &columns, ColumnFormat format, bool summedOnly
 DocColumns withoutColumns(const DocColumns &columns, const QStringList &left);
 /// `columns` with `column` inserted after the column of `field` (at the end
 /// when there is none).
-DocColumns withColumnAfter(const DocColumns &columns, const char *field, const DocColumn &column);
+DocColumns withColumnAfter(const DocColumns &columns, const QString &field, const DocColumn &column);
 /// "a,b" and "b,c" joined without repeats: "a,b,c".
 QString joinFields(const QString &a, const QString &b);
 

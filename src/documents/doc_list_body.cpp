@@ -203,14 +203,14 @@ void DocListBody::setupColumns()
 {
     const DocListConfig &config = d->config;
     for (const DocColumn &c : d->family.headerColumns)
-        DBGridEh1->addColumn(QString::fromUtf8(c.field), QString::fromUtf8(c.title), c.width);
+        DBGridEh1->addColumn(c.field, c.title, c.width);
     for (const DocColumn &c : d->family.lineColumns)
-        DBGridEh2->addColumn(QString::fromUtf8(c.field), QString::fromUtf8(c.title), c.width);
+        DBGridEh2->addColumn(c.field, c.title, c.width);
     DBGridEh1->setFrozenColumns(2);
     DBGridEh2->setFrozenColumns(2);
     if (DBGridEh3) {
         for (const DocColumn &c : d->family.paymentColumns)
-            DBGridEh3->addColumn(QString::fromUtf8(c.field), QString::fromUtf8(c.title), c.width);
+            DBGridEh3->addColumn(c.field, c.title, c.width);
         DBGridEh3->setFrozenColumns(2);
     }
 

@@ -535,45 +535,8 @@ void DocListWindow::DBGridEh1DblClick()
         SpeedButton82->click();
 }
 
-void DocListWindow::SpeedButton4Click()
-{
-    const QString none = QStringLiteral("没有要删除的数据!");
-    const QString approved = QStringLiteral("审核过的单据不能删除!");
-    if (!editableRow(d->header, none, approved, this))
-        return;
-    if (!askYesNo(QStringLiteral("真的要删除这条数据吗?"), this))
-        return;
-    const QString djbh = d->header->str(QStringLiteral("djbh"));
-    QSqlDatabase db = conn();
-    QString refusal;
-    try {
-        Transaction tx(db);
-        // the row is locked and its state tested where it is deleted
-        const QVariantMap row = readHeaderRow(db, d->family.kind.headerTable, djbh, true);
-        if (row.isEmpty())
-            refusal = none;
-        else if (isYes(row.value(QStringLiteral("sfsh"))))
-            refusal = approved;
-        if (!refusal.isEmpty())
-            throw Refusal(refusal);
-        // lines, second lines, payment rows, then the header
-        for (const QString &table : {d->family.kind.lineTable, d->family.kind.lineTable2, d->family.kind.paymentTable})
-            if (!table.isEmpty())
-                exec(db, QStringLiteral("delete from %1 where djbh = :djbh").arg(quoteIdent(table)), {{"djbh", djbh}});
-        exec(db, QStringLiteral("delete from %1 where djbh = :djbh").arg(quoteIdent(d->family.kind.headerTable)),
-             {{"djbh", djbh}});
-        tx.commit();
-    } catch (const Refusal &e) {
-        showInfo(e.text, this);
-        return;
-    } catch (const std::exception &) {
-        ensureConnected();
-        showInfo(QStringLiteral("删除数据时出现错误!"), this);
-        return;
-    }
-    d->header->remove();
-    d->header->commitUpdates();
-}
+// 删除 through the state service, as 审核.
+void DocListWindow::SpeedButton4Click() { runDocStep(d->family.kind, DocStep::Delete, d->header, this); }
 
 // --- approval, reversal, void --------------------------------------------------------------
 

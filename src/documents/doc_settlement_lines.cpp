@@ -253,6 +253,8 @@ std::shared_ptr<const DocStepExtension> settlementStep(const QString &lineTable,
             case DocStep::Void:
                 ctx.question = questions.voidIt;
                 break;
+            case DocStep::Delete:
+                break;
             }
         }
         return true;

@@ -174,9 +174,9 @@ SettlementPicker::SettlementPicker(const SettlementPickerConfig &config, const S
         m_headerGrids[t]->setDataset(m_headers[t]);
         m_lineGrids[t]->setDataset(m_lines[t]);
         for (const DocColumn &c : config.headerColumns)
-            m_headerGrids[t]->addColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.title), c.width);
+            m_headerGrids[t]->addColumn(c.field, c.title, c.width);
         for (const DocColumn &c : config.lineColumns)
-            m_lineGrids[t]->addColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.title), c.width);
+            m_lineGrids[t]->addColumn(c.field, c.title, c.width);
         m_headerGrids[t]->setItemDelegate(new RowColorDelegate(m_headerGrids[t], rowColor));
         connect(m_headerGrids[t], &DataGrid::doubleClickedRow, this, [this](int) { SpeedButton55Click(); });
         // The lines follow the current header; a failure leaves the old lines.

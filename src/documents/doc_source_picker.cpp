@@ -227,9 +227,9 @@ SourcePicker::SourcePicker(const SourcePickerConfig &config, QWidget *parent) : 
     DBGridEh1->setDataset(&ADOQuery1);
     DBGridEh2->setDataset(&ClientDataSet1);
     for (const SourcePickerColumn &c : config.headerColumns)
-        DBGridEh1->addColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.title), c.width);
+        DBGridEh1->addColumn(c.field, c.title, c.width);
     for (const SourcePickerColumn &c : config.lineColumns)
-        DBGridEh2->addColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.title), c.width);
+        DBGridEh2->addColumn(c.field, c.title, c.width);
 
     // Header rows: blue approved, red void, green done; a later rule wins.
     const QString done = config.doneColumn;

@@ -133,7 +133,7 @@ QList<DocQueryRow> goodsQueryRows(const PartnerWords &words)
     };
 }
 
-DocQueryRow dateRangeRow(const char *from, const char *to, const char *caption, const char *column)
+DocQueryRow dateRangeRow(const char *from, const char *to, const QString &caption, const char *column)
 {
     return {.name = from, .caption = caption, .column = column, .match = QueryMatch::DateRange, .toName = to};
 }

@@ -59,7 +59,7 @@ QList<DocQueryRow> staffQueryRows();
 /// 商品编号, 商品名称%, 商品规格%, partner 料号% on the lines.
 QList<DocQueryRow> goodsQueryRows(const PartnerWords &words);
 /// A date range over `column` in boxes `from` and `to`.
-DocQueryRow dateRangeRow(const char *from, const char *to, const char *caption, const char *column);
+DocQueryRow dateRangeRow(const char *from, const char *to, const QString &caption, const char *column);
 /// The warehouse box ComboBox120 with its list picker 多仓库; a malformed list
 /// is refused with caption + "不规范!".
 DocQueryRow warehouseQueryRow(const QString &caption);

@@ -28,6 +28,8 @@ QString plainQuestion(DocStep step)
         return QStringLiteral("审核过后,单据将不能修改与删除,真的要审核吗?");
     case DocStep::Reverse:
         return QStringLiteral("反审过后,单据将可以修改与删除,真的要反审吗?");
+    case DocStep::Delete:
+        return QStringLiteral("真的要删除这条数据吗?");
     case DocStep::Void:
         break;
     }
@@ -41,6 +43,8 @@ QString noDataText(DocStep step)
         return QStringLiteral("没有要审核的数据!");
     case DocStep::Reverse:
         return QStringLiteral("没有要反审的数据!");
+    case DocStep::Delete:
+        return QStringLiteral("没有要删除的数据!");
     case DocStep::Void:
         break;
     }
@@ -54,6 +58,8 @@ QString failureText(DocStep step)
         return QStringLiteral("审核数据时出现错误,可能是数据库连接中断引起的!");
     case DocStep::Reverse:
         return QStringLiteral("反审数据时出现错误,可能是数据库连接中断引起的!");
+    case DocStep::Delete:
+        return QStringLiteral("删除数据时出现错误!");
     case DocStep::Void:
         break;
     }
@@ -83,6 +89,11 @@ QString stateRefusal(DocStep step, const QString &sfsh, const QString &sfzf)
             return QStringLiteral("此单据还没有审核,不能作废,如不需要请直接删除!");
         if (isVoid)
             return QStringLiteral("此单据已经作废过了,不能再作废了!");
+        return {};
+    case DocStep::Delete:
+        // a void document was approved first
+        if (approved)
+            return QStringLiteral("审核过的单据不能删除!");
         return {};
     }
     return {};
@@ -128,6 +139,8 @@ QString procOf(const DocKind &kind, DocStep step)
         return kind.approveProc;
     case DocStep::Reverse:
         return kind.reverseProc;
+    case DocStep::Delete:
+        return {};
     case DocStep::Void:
         break;
     }
@@ -157,6 +170,7 @@ QString stateUpdateSql(const QString &table, DocStep step, bool guarded)
         }
         break;
     case DocStep::Void:
+    case DocStep::Delete: // deleteStep writes no flags
         set = QStringLiteral("zfrbh = :czybh, zfrxm = :czyxm, zfrq = clock_timestamp()::timestamp(3)");
         if (guarded) {
             set.prepend(QStringLiteral("sfzf = 'Y', "));
@@ -308,6 +322,50 @@ DocStepResult serverStep(DocStepContext &ctx, const DocStepHooks &hooks, const Q
     return r;
 }
 
+/// 删除: the confirmation, then one transaction on the locked row (see the
+/// header). The stored row of the result is empty when it went through.
+DocStepResult deleteStep(DocStepContext &ctx, const DocStepHooks &hooks)
+{
+    const DocKind &kind = *ctx.kind;
+    const QString question = hooks.question.isEmpty() ? plainQuestion(DocStep::Delete) : hooks.question;
+    if (!ctx.ask({questions::confirm, question}))
+        return declined(ctx, questions::confirm);
+    try {
+        Transaction tx(ctx.db);
+        ctx.row = readHeaderRow(ctx.db, kind.headerTable, ctx.djbh, true);
+        if (ctx.row.isEmpty())
+            throw Refusal(noDataText(DocStep::Delete));
+        if (const QString why = stateRefusal(DocStep::Delete, ctx.row.value(QStringLiteral("sfsh")).toString(),
+                                             ctx.row.value(QStringLiteral("sfzf")).toString());
+            !why.isEmpty())
+            throw Refusal(why);
+        // a voucher the document still names goes with it, by the voucher's own rule
+        if (kind.voucher && !ctx.row.value(QStringLiteral("cwdh")).toString().isEmpty())
+            removeAutoVoucher(ctx, *kind.voucher);
+        // lines, second lines, payment rows, then the header
+        for (const QString &table : {kind.lineTable, kind.lineTable2, kind.paymentTable})
+            if (!table.isEmpty())
+                exec(ctx.db, QStringLiteral("delete from %1 where djbh = :djbh").arg(quoteIdent(table)),
+                     {{"djbh", ctx.djbh}});
+        exec(ctx.db, QStringLiteral("delete from %1 where djbh = :djbh").arg(quoteIdent(kind.headerTable)),
+             {{"djbh", ctx.djbh}});
+        tx.commit();
+    } catch (const Refusal &e) {
+        DocStepResult r = refused(ctx, e.text);
+        r.rolledBack = true;
+        return r;
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "delete failed:" << e.what();
+        ensureConnected();
+        DocStepResult r = refused(ctx, failureText(DocStep::Delete));
+        r.rolledBack = true;
+        return r;
+    }
+    DocStepResult r;
+    r.done = true;
+    return r;
+}
+
 } // namespace
 
 DocStepResult runStep(QSqlDatabase db, const qv::LoginContext &login, const DocKind &kind, DocStep step,
@@ -327,6 +385,8 @@ DocStepResult runStep(QSqlDatabase db, const qv::LoginContext &login, const DocK
     ctx.db = db;
     ctx.login = &login;
     ctx.answer = answer;
+    if (step == DocStep::Delete)
+        return deleteStep(ctx, hooks);
     try {
         ctx.row = readStepRow(ctx);
     } catch (const DbError &e) {

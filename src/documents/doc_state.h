@@ -1,6 +1,7 @@
 #pragma once
-// The state service of the document families: 审核 (approve), 反审 (reverse)
-// and 作废 (void) of one document, by its number, without a window.
+// The state service of the document families: 审核 (approve), 反审 (reverse),
+// 作废 (void) and 删除 (delete) of one document, by its number, without a
+// window.
 //
 // Every step runs the same way:
 //   1. the row as stored is read and its state checked;
@@ -25,6 +26,13 @@
 // The stock checks and the kind's voucher run for every kind that moves
 // stock or declares one (docStepHooks); a family adds its own part through
 // DocKind::ownStep (DocStepExtension) and nothing else.
+//
+// Delete runs through the same call with fewer parts: the confirmation
+// first (the list has checked the row it shows), then one transaction that
+// locks the row, checks its state (stateRefusal), removes an automatic
+// voucher the row still names (refused when a later document books on that
+// voucher), the lines, second lines and payment rows, then the header. The
+// result's row is empty when it went through.
 #include "documents/doc_questions.h"
 #include "platform/db/refusal.h"
 #include "shell/doc_kind.h"
@@ -50,7 +58,7 @@ namespace qv::docs {
 
 struct VoucherPolicy;
 
-enum class DocStep { Approve, Reverse, Void };
+enum class DocStep { Approve, Reverse, Void, Delete };
 
 /// What one step works on; the hooks read and may extend it.
 struct DocStepContext {
@@ -148,12 +156,12 @@ struct DocStepResult {
     bool rolledBack = false;
 };
 
-/// "没有要审核的数据!" / "没有要反审的数据!" / "没有要作废的数据!"
+/// "没有要审核的数据!" / "没有要反审的数据!" / "没有要作废的数据!" / "没有要删除的数据!"
 QString noDataText(DocStep step);
-/// "审核数据时出现错误,可能是数据库连接中断引起的!" and the like.
+/// "审核数据时出现错误,可能是数据库连接中断引起的!" and the like; "删除数据时出现错误!".
 QString failureText(DocStep step);
 /// The confirmation question of a step on a document that moves no stock:
-/// "审核过后,单据将不能修改与删除,真的要审核吗?" and the like.
+/// "审核过后,单据将不能修改与删除,真的要审核吗?" and the like; "真的要删除这条数据吗?".
 QString plainQuestion(DocStep step);
 /// The refusal for a document in this state, empty when the step may run.
 QString stateRefusal(DocStep step, const QString &sfsh, const QString &sfzf);

@@ -120,6 +120,8 @@ QString stockQuestion(const qv::DocKind &kind, DocStep step)
         return QStringLiteral("审核过后,商品的库存数量将会相应的%1,单据将不能修改与删除,真的要审核吗?").arg(way);
     case DocStep::Reverse:
         return QStringLiteral("反审过后,商品的库存数量将会相应的%1,单据将可以修改与删除,真的要反审吗?").arg(way);
+    case DocStep::Delete:
+        return plainQuestion(step);
     case DocStep::Void:
         break;
     }
@@ -186,6 +188,11 @@ bool askAutoVoucher(DocStepContext &ctx, const VoucherPolicy &p, DocStep step)
 DocStepHooks docStepHooks(const qv::DocKind &kind, DocStep step)
 {
     DocStepHooks h;
+    if (step == DocStep::Delete) {
+        // nothing moves: the confirmation, then the delete on the locked row
+        h.question = plainQuestion(step);
+        return h;
+    }
     std::shared_ptr<const VoucherPolicy> voucher = kind.voucher;
     std::shared_ptr<const DocStepExtension> own = kind.ownStep;
     h.question = kind.movesStock ? stockQuestion(kind, step) : plainQuestion(step);

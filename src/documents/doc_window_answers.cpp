@@ -59,6 +59,11 @@ bool runDocStep(const DocKind &kind, DocStep step, Dataset *header, QWidget *par
     }
     try {
         PhaseTimer timer("refresh");
+        if (step == DocStep::Delete) {
+            header->remove();
+            header->commitUpdates();
+            return true;
+        }
         showStoredRow(header, r.row);
     } catch (const std::exception &) {
         // the step is stored; the list shows it after its next reading

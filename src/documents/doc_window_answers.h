@@ -19,7 +19,7 @@ DocAnswerer windowAnswerer(QWidget *parent);
 /// Runs a step on the current row of `header` (rows of kind.headerTable) as
 /// the windows do: the questions as message boxes of `parent`, a refusal
 /// shown, the row read again. True when it went through; the row then shows
-/// the stored state.
+/// the stored state (a deleted row leaves the list).
 bool runDocStep(const qv::DocKind &kind, DocStep step, qv::Dataset *header, QWidget *parent);
 
 } // namespace qv::docs

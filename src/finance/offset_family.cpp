@@ -1,16 +1,17 @@
 #include "finance/offset_family.h"
 
+#include "documents/doc_row_action.h"
 #include "documents/doc_settlement_part.h"
 #include "documents/doc_standard_rows.h"
 #include "documents/doc_state.h"
+#include "documents/doc_window_answers.h"
 #include "finance/sp_yfcyfgl.h"
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "shell/cur_sz.h"
-
-#include <deque>
+#include "shell/login_context.h"
 
 namespace qv::finance {
 
@@ -21,13 +22,6 @@ using docs::DocListWindow;
 using docs::ListTool;
 
 namespace {
-
-/// `text` as UTF-8 that lives as long as the program (the columns hold C strings).
-const char *kept(const QString &text)
-{
-    static std::deque<QByteArray> store;
-    return store.emplace_back(text.toUtf8()).constData();
-}
 
 /// The advances of the side as the list shows them.
 const QString kAdvances = QStringLiteral("lx = :lx and sfsh = 'Y' and sfzf = 'N'");
@@ -91,13 +85,6 @@ DocCheck zeroQuestion(const QString &question)
     return c;
 }
 
-/// The list's current advance read again; empty when it is gone.
-QVariantMap freshRow(const OffsetSide &side, DocListWindow *list)
-{
-    return docs::readHeaderRow(qv::conn(), side.voucher->headerTable,
-                               list->headerQuery()->str(QStringLiteral("djbh")));
-}
-
 /// The advance checks of 冲款 and 完成 on `row`; the refusal or empty.
 QString advanceRefusal(const OffsetSide &side, const QVariantMap &row)
 {
@@ -119,47 +106,19 @@ QVariantMap listedRow(DocListWindow *list)
     return row;
 }
 
-/// Runs a step of the list on the database; its refusal or failure shown.
-void runListStep(DocListWindow *list, const QString &failure, const std::function<void()> &step)
-{
-    try {
-        refusingDb([&] {
-            step();
-            return 0;
-        });
-    } catch (const qv::Refusal &r) {
-        qv::showInfo(r.text, list);
-        return;
-    } catch (const qv::DbError &e) {
-        if (e.connectionLost())
-            qv::ensureConnected();
-        qv::showInfo(failure, list);
-        return;
-    }
-    const QString djbh = list->headerQuery()->str(QStringLiteral("djbh"));
-    list->last_mx_djbh.clear();
-    list->showSaved(djbh);
-}
-
 } // namespace
 
 qv::DocKind offsetKind(const OffsetSide &side)
 {
     const VoucherSide &v = *side.voucher;
-    qv::DocKind k;
-    k.code = side.kindCode;
-    k.name = side.title;
-    k.prefix = v.prefix;
-    k.headerTable = v.headerTable;
+    // the advances' own vouchers with the offsets as their lines; nothing posts
+    qv::DocKind k = kindOf({.code = side.kindCode, .name = side.title, .prefix = v.prefix,
+                            .module = QStringLiteral("财务管理"), .rights = side.rightNode, .documentWord = v.name,
+                            .tables = v.code, .posted = false});
     k.lineTable = side.offsetTable;
-    k.settingsPrefix = side.settingsPrefix;
-    k.listWindow = side.listWindow;
-    k.editWindow = k.listWindow.chopped(4) + QStringLiteral("ck_frm");
-    k.approveRight = side.right(QStringLiteral("k1"));
+    k.editWindow = k.listWindow.chopped(4) + QStringLiteral("ck_frm"); // 冲款 changes, nothing adds
+    k.approveRight = side.right(QStringLiteral("k1"));                 // 冲款
     k.printRight = side.right(QStringLiteral("k5"));
-    k.linesLayoutKey = side.linesLayoutKey;
-    k.helpTopic = QStringLiteral("财务管理\\") + side.title + QLatin1Char('\\') + side.title + QStringLiteral("管理");
-    k.documentWord = v.name;
     return k;
 }
 
@@ -226,7 +185,7 @@ docs::DocQueryConfig offsetQuery(const OffsetSide &side, const qv::DocKind &kind
 docs::DocSettingsConfig offsetSettings(const OffsetSide &side, const qv::DocKind &kind)
 {
     docs::DocSettingsConfig settings;
-    settings.prefix = side.settingsPrefix;
+    settings.prefix = kind.settingsPrefix;
     settings.helpTopic = kind.helpTopic;
     settings.rows = {{.item = "bcwdjh", .kind = docs::SettingKind::Choice, .caption = "保存完单据后",
                       .widget = "GroupBox5", .label = "保存完单据后", .defaultValue = "3",
@@ -245,11 +204,11 @@ docs::DocFamily offsetFamily(const OffsetSide &side, const OffsetWindows &window
 
     DocColumns header = voucherListColumns(v);
     for (docs::DocColumn &c : header) {
-        if (QLatin1String(c.field) == QLatin1String("ze"))
-            c.title = kept(side.totalWord());
+        if (c.field == QLatin1String("ze"))
+            c.title = side.totalWord();
     }
     int at = 0;
-    while (at < header.size() && QLatin1String(header[at].field) != QLatin1String("ze"))
+    while (at < header.size() && header[at].field != QLatin1String("ze"))
         ++at;
     const DocColumns offsetState = {{"ycje", "已冲金额", 70, ColumnFormat::Amount, true},
                                     {"sfone", "已完成", 40},
@@ -260,7 +219,7 @@ docs::DocFamily offsetFamily(const OffsetSide &side, const OffsetWindows &window
     f.headerColumns = header;
     DocColumns lines = voucherSettledColumns(v);
     for (docs::DocColumn &c : lines)
-        if (QLatin1String(c.field) == QLatin1String("bckje"))
+        if (c.field == QLatin1String("bckje"))
             c.title = "本次冲款金额";
     f.lineColumns = lines;
 
@@ -276,7 +235,7 @@ docs::DocFamily offsetFamily(const OffsetSide &side, const OffsetWindows &window
     f.list.rightsNode = side.rightNode;
     // the window opens on the newest unfinished advances
     f.list.openingSql = QStringLiteral("select * from %1 where %2 and sfone = 'N' order by id desc limit 100")
-                            .arg(qv::quoteIdent(side.voucher->headerTable), kAdvances);
+                            .arg(qv::quoteIdent(kind.headerTable), kAdvances);
     // finished advances blue, the others in the grid's font
     f.list.headerColour = [](const qv::Dataset *h, int row) {
         const int i = h->fieldIndex(QStringLiteral("sfone"));
@@ -340,111 +299,102 @@ const docs::DocFamily &offsetReceiptFamily()
 void offsetUnfinished(const OffsetSide &side, DocListWindow *list)
 {
     list->reopenHeader(QStringLiteral("select * from %1 where %2 and sfone = 'N' order by id desc")
-                           .arg(qv::quoteIdent(side.voucher->headerTable), kAdvances),
+                           .arg(qv::quoteIdent(list->kind().headerTable), kAdvances),
                        {{QStringLiteral("lx"), side.voucher->advance()}});
 }
 
-void offsetApply(const OffsetSide &side, DocListWindow *list)
+namespace {
+
+/// Runs `action` on the list's current advance: the row as listed checked
+/// first, then the state service on the stored row; its message shown, the
+/// row shown as stored when it went through.
+bool runListAction(DocListWindow *list, const docs::DocRowAction &action)
 {
     qv::Dataset *h = list->headerQuery();
     if (!h->isOpen() || h->isEmpty()) {
-        qv::showInfo(QStringLiteral("没有选中数据!"), list);
-        return;
+        qv::showInfo(action.none, list);
+        return false;
     }
+    if (const QString why = action.refusal(listedRow(list)); !why.isEmpty()) {
+        qv::showInfo(why, list);
+        return false;
+    }
+    const QString djbh = h->str(QStringLiteral("djbh"));
+    const docs::DocStepResult r =
+        docs::runRowAction(qv::conn(), qv::currentLogin(), list->kind(), djbh, action, docs::windowAnswerer(list));
+    if (!r.message.isEmpty())
+        qv::showInfo(r.message, list);
+    if (!r.done || !action.run)
+        return r.done;
+    list->last_mx_djbh.clear();
+    list->showSaved(djbh);
+    return true;
+}
+
+} // namespace
+
+void offsetApply(const OffsetSide &side, DocListWindow *list)
+{
+    docs::DocRowAction a;
+    a.none = QStringLiteral("没有选中数据!");
+    a.failure = QStringLiteral("处理数据时出现错误!");
+    a.refusal = [&side](const QVariantMap &row) { return advanceRefusal(side, row); };
+    a.beforeQuestion = [](docs::DocStepContext &ctx) {
+        return ctx.row.value(QStringLiteral("sfone")).toString() != QLatin1String("Y")
+               || ctx.ask({QStringLiteral("offsetFinished"), QStringLiteral("此单据已经完成冲款了,还要修改冲款吗?")});
+    };
+    if (!runListAction(list, a))
+        return;
     try {
-        QString why = advanceRefusal(side, listedRow(list));
-        if (why.isEmpty()) {
-            const QVariantMap fresh = freshRow(side, list);
-            if (fresh.isEmpty())
-                why = QStringLiteral("没有选中数据!");
-            else
-                why = advanceRefusal(side, fresh);
-            if (why.isEmpty() && fresh.value(QStringLiteral("sfone")).toString() == QLatin1String("Y") &&
-                !qv::askYesNo(QStringLiteral("此单据已经完成冲款了,还要修改冲款吗?"), list))
-                return;
-        }
-        if (!why.isEmpty()) {
-            qv::showInfo(why, list);
-            return;
-        }
-        list->kind().openEditWindow(QStringLiteral("update"), h, nullptr, list);
+        list->kind().openEditWindow(QStringLiteral("update"), list->headerQuery(), nullptr, list);
     } catch (const std::exception &) {
-        qv::showInfo(QStringLiteral("处理数据时出现错误!"), list);
+        qv::showInfo(a.failure, list);
     }
 }
 
 void offsetFinish(const OffsetSide &side, DocListWindow *list)
 {
-    qv::Dataset *h = list->headerQuery();
-    if (!h->isOpen() || h->isEmpty()) {
-        qv::showInfo(QStringLiteral("没有选中数据!"), list);
-        return;
-    }
-    auto refusal = [&side](const QVariantMap &row) {
+    docs::DocRowAction a;
+    a.none = QStringLiteral("没有选中数据!");
+    a.failure = QStringLiteral("处理数据时出现错误!");
+    a.refusal = [&side](const QVariantMap &row) {
         const QString why = advanceRefusal(side, row);
         if (!why.isEmpty() || row.value(QStringLiteral("sfone")).toString() != QLatin1String("Y"))
             return why;
         return QStringLiteral("此单据已经处于完成状态了!");
     };
-    QString why = refusal(listedRow(list));
-    if (why.isEmpty()) {
-        QVariantMap fresh;
-        try {
-            fresh = freshRow(side, list);
-        } catch (const qv::DbError &) {
-            qv::showInfo(QStringLiteral("处理数据时出现错误!"), list);
-            return;
-        }
-        why = fresh.isEmpty() ? QStringLiteral("没有选中数据!") : refusal(fresh);
-    }
-    if (!why.isEmpty()) {
-        qv::showInfo(why, list);
-        return;
-    }
-    if (!qv::askYesNo(QStringLiteral("真的要标识此单据为完成状态吗?"), list))
-        return;
-    const QString djbh = h->str(QStringLiteral("djbh"));
-    runListStep(list, QStringLiteral("处理数据时出现错误!"), [&] { finishOffsets(qv::conn(), side, djbh); });
+    a.question = [](const QVariantMap &) { return QStringLiteral("真的要标识此单据为完成状态吗?"); };
+    a.run = [&side](QSqlDatabase db, const QVariantMap &row) {
+        finishOffsets(db, side, row.value(QStringLiteral("djbh")).toString(), OffsetCall::InCallersTransaction);
+    };
+    runListAction(list, a);
 }
 
 void offsetRemove(const OffsetSide &side, DocListWindow *list)
 {
-    qv::Dataset *h = list->headerQuery();
-    if (!h->isOpen() || h->isEmpty()) {
-        qv::showInfo(QStringLiteral("没有要删除的数据!"), list);
-        return;
-    }
-    const QString unapproved = QStringLiteral("未审核的单据不能删除!");
-    if (h->str(QStringLiteral("sfsh")) == QLatin1String("N")) {
-        qv::showInfo(unapproved, list);
-        return;
-    }
-    try {
-        const QVariantMap fresh = freshRow(side, list);
-        if (fresh.isEmpty()) {
-            qv::showInfo(QStringLiteral("没有要删除的数据!"), list);
-            return;
-        }
-        if (fresh.value(QStringLiteral("sfsh")).toString() == QLatin1String("N")) {
-            qv::showInfo(unapproved, list);
-            return;
-        }
-        list->get_mx();
-    } catch (const qv::DbError &) {
-        qv::showInfo(QStringLiteral("删除数据时出现错误!"), list);
-        return;
-    }
-    if (list->lineQuery()->isEmpty()) {
-        qv::showInfo(QStringLiteral("此单据没有冲款,不用删除!"), list);
-        return;
-    }
     const VoucherSide &v = *side.voucher;
-    if (!qv::askYesNo(QStringLiteral("删除单据,相关") + v.documentWord + QStringLiteral("的") + v.verb +
-                          QStringLiteral("款金额将会相应的调整,真的要删除吗?"),
-                      list))
-        return;
-    const QString djbh = h->str(QStringLiteral("djbh"));
-    runListStep(list, QStringLiteral("删除数据时出现错误!"), [&] { removeOffsets(qv::conn(), side, djbh); });
+    docs::DocRowAction a;
+    a.none = QStringLiteral("没有要删除的数据!");
+    a.failure = QStringLiteral("删除数据时出现错误!");
+    a.refusal = [](const QVariantMap &row) {
+        return row.value(QStringLiteral("sfsh")).toString() == QLatin1String("N") ? QStringLiteral("未审核的单据不能删除!")
+                                                                                  : QString();
+    };
+    // the list shows the offsets it is asked about
+    a.beforeQuestion = [list](docs::DocStepContext &) {
+        list->get_mx();
+        if (list->lineQuery()->isEmpty())
+            throw qv::Refusal(QStringLiteral("此单据没有冲款,不用删除!"));
+        return true;
+    };
+    a.question = [&v](const QVariantMap &) {
+        return QStringLiteral("删除单据,相关") + v.documentWord + QStringLiteral("的") + v.verb +
+               QStringLiteral("款金额将会相应的调整,真的要删除吗?");
+    };
+    a.run = [&side](QSqlDatabase db, const QVariantMap &row) {
+        removeOffsets(db, side, row.value(QStringLiteral("djbh")).toString(), OffsetCall::InCallersTransaction);
+    };
+    runListAction(list, a);
 }
 
 } // namespace qv::finance

@@ -9,6 +9,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <optional>
+
 namespace qv::finance {
 
 const OffsetSide &offsetPaymentSide()
@@ -18,15 +20,12 @@ const OffsetSide &offsetPaymentSide()
         s.voucher = &paymentSide();
         s.code = QStringLiteral("fkd");
         s.kindCode = QStringLiteral("yfcyf");
-        s.listWindow = QStringLiteral("Tsp_yfcyfgl_frm");
         s.title = QStringLiteral("预付冲应付");
         s.offsetTable = QStringLiteral("sp_fkdjl02b");
         s.undoRoutine = QStringLiteral("yfcyf_fs");
         s.listName = QStringLiteral("sp_yfcyfgl_frm");
         s.menuAction = QStringLiteral("cwgl_yfcyfgl");
         s.rightNode = QStringLiteral("07a4f1");
-        s.settingsPrefix = QStringLiteral("yfcyfgl_");
-        s.linesLayoutKey = QStringLiteral("sp_yfcyfgl_frmmx");
         s.importWindow = QStringLiteral("sp_djdr_yfcyf_frm");
         return s;
     }();
@@ -40,15 +39,12 @@ const OffsetSide &offsetReceiptSide()
         s.voucher = &receiptSide();
         s.code = QStringLiteral("skd");
         s.kindCode = QStringLiteral("yscys");
-        s.listWindow = QStringLiteral("Tsp_yscysgl_frm");
         s.title = QStringLiteral("预收冲应收");
         s.offsetTable = QStringLiteral("sp_skdjl02b");
         s.undoRoutine = QStringLiteral("yscys_fs");
         s.listName = QStringLiteral("sp_yscysgl_frm");
         s.menuAction = QStringLiteral("cwgl_yscysgl");
         s.rightNode = QStringLiteral("07a3f1");
-        s.settingsPrefix = QStringLiteral("yscysgl_");
-        s.linesLayoutKey = QStringLiteral("sp_yscysgl_frmmx");
         s.importWindow = QStringLiteral("sp_djdr_yscys_frm");
         return s;
     }();
@@ -57,13 +53,18 @@ const OffsetSide &offsetReceiptSide()
 
 namespace {
 
-/// Runs `sql` (one call answering the state as json) in a transaction of its own.
-OffsetState runStep(QSqlDatabase db, const QString &sql, const QVariantMap &params)
+/// Runs `sql` (one call answering the state as json) in a transaction of
+/// its own, or in the caller's.
+OffsetState runStep(QSqlDatabase db, const QString &sql, const QVariantMap &params,
+                    OffsetCall call = OffsetCall::OwnTransaction)
 {
-    qv::Transaction tx(db);
+    std::optional<qv::Transaction> tx;
+    if (call == OffsetCall::OwnTransaction)
+        tx.emplace(db);
     QSqlQuery q = qv::exec(db, sql, params);
     const QByteArray state = q.next() ? q.value(0).toString().toUtf8() : QByteArray();
-    tx.commit();
+    if (tx)
+        tx->commit();
     return QJsonDocument::fromJson(state).object().toVariantMap();
 }
 
@@ -102,19 +103,20 @@ OffsetState saveOffsets(QSqlDatabase db, const OffsetSide &side, const QString &
                     {QStringLiteral("czyxm"), cur_user.czyxm}});
 }
 
-OffsetState removeOffsets(QSqlDatabase db, const OffsetSide &side, const QString &djbh)
+OffsetState removeOffsets(QSqlDatabase db, const OffsetSide &side, const QString &djbh, OffsetCall call)
 {
     return runStep(db, QStringLiteral("select offset_remove(:side, :djbh, :czybh, :czyxm)::text"),
                    {{QStringLiteral("side"), side.code},
                     {QStringLiteral("djbh"), djbh},
                     {QStringLiteral("czybh"), cur_user.czybh},
-                    {QStringLiteral("czyxm"), cur_user.czyxm}});
+                    {QStringLiteral("czyxm"), cur_user.czyxm}},
+                   call);
 }
 
-OffsetState finishOffsets(QSqlDatabase db, const OffsetSide &side, const QString &djbh)
+OffsetState finishOffsets(QSqlDatabase db, const OffsetSide &side, const QString &djbh, OffsetCall call)
 {
     return runStep(db, QStringLiteral("select offset_finish(:side, :djbh)::text"),
-                   {{QStringLiteral("side"), side.code}, {QStringLiteral("djbh"), djbh}});
+                   {{QStringLiteral("side"), side.code}, {QStringLiteral("djbh"), djbh}}, call);
 }
 
 } // namespace qv::finance

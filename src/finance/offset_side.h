@@ -16,15 +16,12 @@ struct OffsetSide {
     const VoucherSide *voucher = nullptr; ///< the advances' voucher side
     QString code;           ///< the routines' side: "fkd" / "skd"
     QString kindCode;       ///< the offsets' kind: "yfcyf" / "yscys"
-    QString listWindow;     ///< Tsp_yfcyfgl_frm / Tsp_yscysgl_frm
     QString title;          ///< "预付冲应付" / "预收冲应收"
     QString offsetTable;    ///< sp_fkdjl02b / sp_skdjl02b
     QString undoRoutine;    ///< yfcyf_fs / yscys_fs
     QString listName;       ///< sp_yfcyfgl_frm / sp_yscysgl_frm
     QString menuAction;     ///< cwgl_yfcyfgl / cwgl_yscysgl
     QString rightNode;      ///< "07a4f1" / "07a3f1": rights k1 … k9
-    QString settingsPrefix; ///< yfcyfgl_ / yscysgl_ (one key: bcwdjh)
-    QString linesLayoutKey; ///< sp_yfcyfgl_frmmx / sp_yscysgl_frmmx
     QString importWindow;   ///< sp_djdr_yfcyf_frm / sp_djdr_yscys_frm
 
     /// The registry name of the offset lines' import: "预付冲应付导入".
@@ -55,9 +52,14 @@ using OffsetState = QVariantMap;
 /// the locked rows. Throws qv::DbError with the refusal's text.
 OffsetState saveOffsets(QSqlDatabase db, const OffsetSide &side, const QString &djbh,
                         const QList<QVariantMap> &lines);
+/// Whether a call opens its own transaction or runs in the caller's (a list
+/// action of the state service holds the advance locked).
+enum class OffsetCall { OwnTransaction, InCallersTransaction };
 /// 删除 of the list: every offset of `djbh` taken back and removed.
-OffsetState removeOffsets(QSqlDatabase db, const OffsetSide &side, const QString &djbh);
+OffsetState removeOffsets(QSqlDatabase db, const OffsetSide &side, const QString &djbh,
+                          OffsetCall call = OffsetCall::OwnTransaction);
 /// 完成 of the list: `djbh` marked finished (only an open advance).
-OffsetState finishOffsets(QSqlDatabase db, const OffsetSide &side, const QString &djbh);
+OffsetState finishOffsets(QSqlDatabase db, const OffsetSide &side, const QString &djbh,
+                          OffsetCall call = OffsetCall::OwnTransaction);
 
 } // namespace qv::finance

@@ -13,15 +13,7 @@ const VoucherSide &paymentSide()
         s.code = QStringLiteral("fkd");
         s.name = QStringLiteral("付款单");
         s.prefix = QStringLiteral("YF");
-        s.headerTable = QStringLiteral("sp_fkdb");
-        s.lineTable = QStringLiteral("sp_fkdjlb");
-        s.settingsPrefix = QStringLiteral("fkdgl_");
-        s.listWindow = QStringLiteral("Tsp_fkdgl_frm");
-        s.editWindow = QStringLiteral("Tsp_fkdgladd_frm");
-        s.approveRight = QStringLiteral("07a2f1k5z");
-        s.printRight = QStringLiteral("07a2f1k8z");
-        s.linesLayoutKey = QStringLiteral("sp_fkdgl_frmmx");
-        s.helpTopic = QStringLiteral("财务管理\\付款单\\付款单管理");
+        s.rights = QStringLiteral("07a2f1");
         s.menuAction = QStringLiteral("cwgl_fkdgl");
         s.verb = QStringLiteral("付");
         s.negativeMeans = QStringLiteral("收款");

@@ -13,15 +13,7 @@ const VoucherSide &receiptSide()
         s.code = QStringLiteral("skd");
         s.name = QStringLiteral("收款单");
         s.prefix = QStringLiteral("YS");
-        s.headerTable = QStringLiteral("sp_skdb");
-        s.lineTable = QStringLiteral("sp_skdjlb");
-        s.settingsPrefix = QStringLiteral("skdgl_");
-        s.listWindow = QStringLiteral("Tsp_skdgl_frm");
-        s.editWindow = QStringLiteral("Tsp_skdgladd_frm");
-        s.approveRight = QStringLiteral("07a1f1k5z");
-        s.printRight = QStringLiteral("07a1f1k8z");
-        s.linesLayoutKey = QStringLiteral("sp_skdgl_frmmx");
-        s.helpTopic = QStringLiteral("财务管理\\收款单\\收款单管理");
+        s.rights = QStringLiteral("07a1f1");
         s.menuAction = QStringLiteral("cwgl_skdgl");
         s.verb = QStringLiteral("收");
         s.negativeMeans = QStringLiteral("付款");

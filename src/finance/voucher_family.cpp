@@ -5,8 +5,6 @@
 #include "documents/doc_standard_rows.h"
 #include "platform/db/db.h"
 
-#include <deque>
-
 namespace qv::finance {
 
 using docs::ColumnFormat;
@@ -25,14 +23,6 @@ QStringList VoucherSide::kinds() const
 }
 
 namespace {
-
-/// `text` as UTF-8 that lives as long as the program: the column and range
-/// declarations hold plain C strings, and a family is declared once.
-const char *kept(const QString &text)
-{
-    static std::deque<QByteArray> store;
-    return store.emplace_back(text.toUtf8()).constData();
-}
 
 const QString kPaymentSql = QStringLiteral("select zffs from sp_zffsb order by zffs");
 const QString kAccountSql = QStringLiteral("select zhmc from sp_zhxxb order by zhmc");
@@ -117,10 +107,10 @@ QList<HeaderField> voucherHeader(const VoucherSide &side)
 DocColumns voucherHeaderColumns(const VoucherSide &side)
 {
     return {{"djbh", "单据编号", 88},
-            {"kdrq", kept(side.word(QStringLiteral("日期"))), 70},
+            {"kdrq", side.word(QStringLiteral("日期")), 70},
             {"wldwbh", "往来单位编号", 85},
             {"wldwmc", "往来单位名称", 120},
-            {"lx", kept(side.word(QStringLiteral("类型"))), 60},
+            {"lx", side.word(QStringLiteral("类型")), 60},
             {"ze", "总额", 70, ColumnFormat::Amount, true},
             {"bbmc", "交易币别", 60},
             {"zffs", "支付方式", 60},
@@ -145,7 +135,7 @@ DocColumns voucherHeaderColumns(const VoucherSide &side)
             {"czrq", "操作日期", 110},
             {"shrq", "审核日期", 110},
             {"zfrq", "作废日期", 110},
-            {"dddh", kept(side.orderWord + QStringLiteral("号")), 88},
+            {"dddh", side.orderWord + QStringLiteral("号"), 88},
             {"djlx", "单据类型", 60},
             {"yddh", "源单单号", 88},
             {"bz", "备注", 150}};
@@ -153,37 +143,27 @@ DocColumns voucherHeaderColumns(const VoucherSide &side)
 
 DocColumns voucherLineColumns(const VoucherSide &side)
 {
-    return {{"dh", kept(side.documentWord), 88},
-            {"rq", kept(side.dateWord), 70},
-            {"ze", kept(side.amountWord), 80, ColumnFormat::Amount, true},
-            {"yje", kept(QStringLiteral("已") + side.verb + QStringLiteral("金额")), 80, ColumnFormat::Amount, true},
-            {"wje", kept(QStringLiteral("未") + side.verb + QStringLiteral("金额")), 80, ColumnFormat::Amount, true},
-            {"bckje", kept(QStringLiteral("本次") + side.word(QStringLiteral("金额"))), 80, ColumnFormat::Amount, true},
+    return {{"dh", side.documentWord, 88},
+            {"rq", side.dateWord, 70},
+            {"ze", side.amountWord, 80, ColumnFormat::Amount, true},
+            {"yje", QStringLiteral("已") + side.verb + QStringLiteral("金额"), 80, ColumnFormat::Amount, true},
+            {"wje", QStringLiteral("未") + side.verb + QStringLiteral("金额"), 80, ColumnFormat::Amount, true},
+            {"bckje", QStringLiteral("本次") + side.word(QStringLiteral("金额")), 80, ColumnFormat::Amount, true},
             {"hsje", "还剩金额", 80, ColumnFormat::Amount, true},
             {"bz", "备注", 150}};
 }
 
 } // namespace
 
+qv::DocKind VoucherSide::conventions() const
+{
+    return kindOf({.code = code, .name = name, .prefix = prefix, .module = QStringLiteral("财务管理"), .rights = rights,
+                   .documentWord = {}, .tables = {}, .posted = true});
+}
+
 qv::DocKind voucherKind(const VoucherSide &side)
 {
-    qv::DocKind k;
-    k.code = side.code;
-    k.name = side.name;
-    k.prefix = side.prefix;
-    k.headerTable = side.headerTable;
-    k.lineTable = side.lineTable;
-    k.approveProc = side.code + QStringLiteral("_sh");
-    k.reverseProc = side.code + QStringLiteral("_fs");
-    k.voidProc = side.code + QStringLiteral("_zf");
-    k.settingsPrefix = side.settingsPrefix;
-    k.listWindow = side.listWindow;
-    k.editWindow = side.editWindow;
-    k.approveRight = side.approveRight;
-    k.printRight = side.printRight;
-    k.linesLayoutKey = side.linesLayoutKey;
-    k.helpTopic = side.helpTopic;
-    k.documentWord = side.name;
+    qv::DocKind k = side.conventions();
     k.openEditWindow = side.openEditWindow;
     const QString paid = side.documentWord + QStringLiteral("的已") + side.verb + QStringLiteral("金额将会相应的");
     k.ownStep = docs::settlementStep(
@@ -320,7 +300,7 @@ docs::DocQueryConfig voucherQuery(const VoucherSide &side, const qv::DocKind &ki
         if (r.column == QLatin1String("bbmc"))
             c.rows << r;
     c.rows << docs::flagQueryRows()
-           << docs::dateRangeRow("DateTimePicker1", "DateTimePicker2", kept(side.word(QStringLiteral("日期"))), "kdrq");
+           << docs::dateRangeRow("DateTimePicker1", "DateTimePicker2", side.word(QStringLiteral("日期")), "kdrq");
     return c;
 }
 

@@ -17,15 +17,7 @@ struct VoucherSide {
     QString code;           ///< kind code and step routines' stem: "skd" / "fkd"
     QString name;           ///< the voucher: "收款单" / "付款单"
     QString prefix;         ///< number prefix: "YS" / "YF"
-    QString headerTable;    ///< sp_skdb / sp_fkdb
-    QString lineTable;      ///< sp_skdjlb / sp_fkdjlb
-    QString settingsPrefix; ///< skdgl_ / fkdgl_
-    QString listWindow;     ///< Tsp_skdgl_frm / Tsp_fkdgl_frm
-    QString editWindow;     ///< Tsp_skdgladd_frm / Tsp_fkdgladd_frm
-    QString approveRight;
-    QString printRight;
-    QString linesLayoutKey; ///< sp_skdgl_frmmx / sp_fkdgl_frmmx
-    QString helpTopic;
+    QString rights;         ///< the list's rights node: "07a1f1" / "07a2f1"
     QString menuAction;     ///< cwgl_skdgl / cwgl_fkdgl
     /// The money's direction in the words: "收" (收款日期, 已收金额, 预收款 …) or "付".
     QString verb;
@@ -54,6 +46,9 @@ struct VoucherSide {
     QStringList kinds() const;
     /// "<verb>款<what>": 收款日期, 付款类型 …
     QString word(const QString &what) const { return verb + QStringLiteral("款") + what; }
+    /// The side's tables, windows, rights and steps by the kinds'
+    /// conventions (kindOf): sp_skdb, Tsp_skdgl_frm, skd_sh …
+    qv::DocKind conventions() const;
 };
 
 /// The voucher's header fields (the edit window's, and the offset window's read-only).
@@ -62,7 +57,7 @@ QList<docs::HeaderField> voucherHeaderFields(const VoucherSide &side);
 docs::DocColumns voucherListColumns(const VoucherSide &side);
 docs::DocColumns voucherSettledColumns(const VoucherSide &side);
 
-/// The side's kind for the document frames (steps <code>_sh/_fs/_zf).
+/// The side's kind for the document frames: its conventions and the settlement step.
 qv::DocKind voucherKind(const VoucherSide &side);
 /// The settlement lines of the side's vouchers with their texts.
 docs::SettlementConfig voucherSettlement(const VoucherSide &side);

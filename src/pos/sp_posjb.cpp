@@ -33,17 +33,21 @@ QString captionOf(ShiftScope scope)
 qv::DocKind handoverKind(ShiftScope scope)
 {
     const QString node = thisPos(scope) ? QStringLiteral("05b3f8") : QStringLiteral("05b3g3");
-    qv::DocKind k;
-    k.code = thisPos(scope) ? QStringLiteral("posjb") : QStringLiteral("qbposjb");
-    k.name = captionOf(scope);
-    k.headerTable = QStringLiteral("sp_poskbb");
+    const QString code = thisPos(scope) ? QStringLiteral("posjb") : QStringLiteral("qbposjb");
+    // the shifts' tables and windows follow the counter, not the code; no
+    // settings, no line layout, no import
+    qv::DocKind k = kindOf({.code = code, .name = captionOf(scope), .prefix = {}, .module = QStringLiteral("销售管理"),
+                            .rights = node, .documentWord = QStringLiteral("交班"), .tables = QStringLiteral("poskb"),
+                            .posted = false});
     k.lineTable = QStringLiteral("sp_poskbmxb");
-    k.listWindow = thisPos(scope) ? QStringLiteral("Tsp_posjb_frm") : QStringLiteral("Tsp_qbposjb_frm");
-    k.editWindow = thisPos(scope) ? QStringLiteral("Tsp_posjbadd_frm") : QStringLiteral("Tsp_qbposjbadd_frm");
+    k.listWindow = QStringLiteral("Tsp_%1_frm").arg(code);
+    k.editWindow = QStringLiteral("Tsp_%1add_frm").arg(code);
+    k.importWindow.clear();
+    k.settingsPrefix.clear();
+    k.linesLayoutKey.clear();
     k.approveRight = node + QStringLiteral("k4z");
     k.printRight = node + QStringLiteral("k6z");
     k.helpTopic = QStringLiteral("销售管理\\POS管理\\") + captionOf(scope);
-    k.documentWord = QStringLiteral("交班");
     return k;
 }
 

@@ -201,7 +201,7 @@ QList<docs::DocLineField> stocktakeLineFields()
                                 {"bz", FieldType::String, "备注", 250}};
     for (const DocColumn &c : stocktakeLineColumns())
         if (c.format != docs::ColumnFormat::Text)
-            f << docs::DocLineField{QString::fromLatin1(c.field), FieldType::Float, QString::fromUtf8(c.title)};
+            f << docs::DocLineField{c.field, FieldType::Float, c.title};
     f << docs::DocLineField{"kcdj", FieldType::Float, "库存单价"};
     return f;
 }
@@ -219,8 +219,8 @@ QList<docs::DocLineColumn> stocktakeGridColumns()
         const QString field = QString::fromLatin1(name);
         QString title;
         for (const DocColumn &c : stocktakeLineColumns())
-            if (field == QLatin1String(c.field))
-                title = QString::fromUtf8(c.title);
+            if (field == c.field)
+                title = c.title;
         out << docs::DocLineColumn{field, title, widths.value(field, 70), false, !typed.contains(field)};
     }
     return out;

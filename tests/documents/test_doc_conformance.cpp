@@ -324,6 +324,54 @@ TEST_P(FamilyConformance, SavedWithoutAWindowAndSteppedKeepsTheInvariants)
     const DocStepResult again = runStep(db(), qv::currentLogin(), k, DocStep::Void, djbh, tableAnswerer({}, true));
     EXPECT_FALSE(again.done);
     EXPECT_EQ(again.message, "此单据已经作废过了,不能再作废了!");
+    const DocStepResult stays = runStep(db(), qv::currentLogin(), k, DocStep::Delete, djbh, tableAnswerer({}, true));
+    EXPECT_FALSE(stays.done);
+    EXPECT_EQ(stays.message, "审核过的单据不能删除!");
+    EXPECT_EQ(state(djbh).flags, "YY");
+}
+
+// 删除 is a step of the same service: declined it keeps the document; done
+// it takes the header with every line set; a second delete finds nothing.
+TEST_P(FamilyConformance, SavedWithoutAWindowAndDeleted)
+{
+    if (!family->edit)
+        GTEST_SKIP() << "no edit window: still to come, or the documents are written by the counter";
+    const DocEditConfig c = family->edit();
+    if (c.writeDocument)
+        GTEST_SKIP() << "the family writes its documents itself and has no steps";
+    const qv::DocKind &k = family->kind;
+    DocDraft draft = draftOf(c, kPaid);
+    const std::optional<qv::Refusal> refused = saveDraft(db(), qv::currentLogin(), c, draft, tableAnswerer({}, true));
+    ASSERT_FALSE(refused) << refused->text.toStdString();
+    const QString djbh = draft.djbh;
+    auto rowsOf = [&] {
+        int n = 0;
+        for (const QString &table : {k.headerTable, k.lineTable, k.lineTable2, k.paymentTable})
+            if (!table.isEmpty())
+                n += qv::scalar(db(), QStringLiteral("select count(*) from %1 where djbh = :d").arg(qv::quoteIdent(table)),
+                                {{"d", djbh}})
+                         .toInt();
+        return n;
+    };
+    const int saved = rowsOf();
+    ASSERT_GE(saved, 1);
+
+    QList<DocQuestion> asked;
+    const DocStepResult no = runStep(db(), qv::currentLogin(), k, DocStep::Delete, djbh, tableAnswerer({}, false, &asked));
+    EXPECT_FALSE(no.done);
+    EXPECT_EQ(no.declined, questions::confirm);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first().text, "真的要删除这条数据吗?");
+    EXPECT_EQ(rowsOf(), saved);
+
+    const DocStepResult yes = runStep(db(), qv::currentLogin(), k, DocStep::Delete, djbh, tableAnswerer({}, true));
+    ASSERT_TRUE(yes.done) << yes.message.toStdString();
+    EXPECT_TRUE(yes.row.isEmpty());
+    EXPECT_EQ(rowsOf(), 0);
+
+    const DocStepResult gone = runStep(db(), qv::currentLogin(), k, DocStep::Delete, djbh, tableAnswerer({}, true));
+    EXPECT_FALSE(gone.done);
+    EXPECT_EQ(gone.message, "没有要删除的数据!");
 }
 
 INSTANTIATE_TEST_SUITE_P(Registered, FamilyConformance, ::testing::ValuesIn(registeredFamilyCodes()),

@@ -123,8 +123,8 @@ TEST_F(PartnerStockList, TheEightDeclarations)
         EXPECT_FALSE(boxes.contains("Edit77"));
         auto title = [&f](const char *field) {
             for (const qv::docs::DocColumn &c : f.headerColumns)
-                if (qstrcmp(c.field, field) == 0)
-                    return QString::fromUtf8(c.title);
+                if (c.field == QLatin1String(field))
+                    return c.title;
             return QString();
         };
         EXPECT_EQ(title("ckmc"), QString::fromUtf8(r.warehouse));
