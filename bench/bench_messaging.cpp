@@ -71,6 +71,18 @@ QString writeAttachment(const QString &name)
     return file;
 }
 
+/// The message of the floors, without its attachments.
+qv::net::MailMessage benchMail()
+{
+    qv::net::MailMessage m;
+    m.from = kFrom;
+    m.recipients = {QStringLiteral("a@x.test")};
+    m.subject = kSubject;
+    m.body = kBody;
+    m.highPriority = true;
+    return m;
+}
+
 void BM_MailLayer(benchmark::State &state)
 {
     const int mode = int(state.range(0));
@@ -106,12 +118,7 @@ void BM_MailFloor(benchmark::State &state)
                                .toLatin1();
     const QByteArray ca = qvtest::testCertificates().caFile.toLocal8Bit();
     for (auto _ : state) {
-        qv::net::MailMessage m;
-        m.from = kFrom;
-        m.recipients = {QStringLiteral("a@x.test")};
-        m.subject = kSubject;
-        m.body = kBody;
-        m.highPriority = true;
+        qv::net::MailMessage m = benchMail();
         for (const QString &file : {g_file1, g_file2}) {
             QFile f(file);
             f.open(QIODevice::ReadOnly);
@@ -228,11 +235,12 @@ void perDocument(benchmark::State &state, double ms, quint64 statements)
         state.counters["statements_per_doc"] = benchmark::Counter(double(statements) / kRunDocuments);
 }
 
-void BM_MailRun(benchmark::State &state)
+/// 发送 of the window `className` over the 50 documents, once per iteration.
+void sendRun(benchmark::State &state, const QString &className)
 {
     const QString done = QStringLiteral("共需发送%1,已成功发送%1,发送失败0").arg(kRunDocuments);
     for (auto _ : state) {
-        RunWindows w(QStringLiteral("Tsp_xschgl_fyj_frm"));
+        RunWindows w(className);
         qvbench::RoundTrips trips;
         QElapsedTimer t;
         t.start();
@@ -247,6 +255,8 @@ void BM_MailRun(benchmark::State &state)
         state.SetIterationTime(ms / 1000);
     }
 }
+
+void BM_MailRun(benchmark::State &state) { sendRun(state, QStringLiteral("Tsp_xschgl_fyj_frm")); }
 
 void BM_MailAttachments(benchmark::State &state)
 {
@@ -281,12 +291,7 @@ void BM_MailRunFloor(benchmark::State &state)
     QList<std::pair<QByteArray, qsizetype>> uploads;
     for (int i = 1; i <= kRunDocuments; ++i) {
         const QString djbh = QStringLiteral("XC24030100%1").arg(i, 2, 10, QLatin1Char('0'));
-        qv::net::MailMessage m;
-        m.from = kFrom;
-        m.recipients = {QStringLiteral("a@x.test")};
-        m.subject = kSubject;
-        m.body = kBody;
-        m.highPriority = true;
+        qv::net::MailMessage m = benchMail();
         for (const QString &suffix : {QStringLiteral(".xlsx"), QStringLiteral(".jpg")}) {
             QFile f(qv::dataFile(QStringLiteral("append/") + djbh + suffix));
             if (!f.open(QIODevice::ReadOnly)) {
@@ -330,25 +335,7 @@ void BM_MailRunFloor(benchmark::State &state)
     }
 }
 
-void BM_SmsRun(benchmark::State &state)
-{
-    const QString done = QStringLiteral("共需发送%1,已成功发送%1,发送失败0").arg(kRunDocuments);
-    for (auto _ : state) {
-        RunWindows w(QStringLiteral("Tsp_xschgl_fdx_frm"));
-        qvbench::RoundTrips trips;
-        QElapsedTimer t;
-        t.start();
-        w.window->SpeedButton_okClick();
-        const double ms = double(t.nsecsElapsed()) / 1e6;
-        const quint64 statements = trips.lap();
-        if (!runEnded(qPrintable(done))) {
-            state.SkipWithError("the run did not send every text");
-            break;
-        }
-        perDocument(state, ms, statements);
-        state.SetIterationTime(ms / 1000);
-    }
-}
+void BM_SmsRun(benchmark::State &state) { sendRun(state, QStringLiteral("Tsp_xschgl_fdx_frm")); }
 
 void BM_SmsRunFloor(benchmark::State &state)
 {

@@ -75,6 +75,26 @@ public:
     /// Any other failure inside the run.
     virtual QString failure() const = 0;
     virtual QString statusColumn() const = 0;
+
+protected:
+    /// The settings row `key` into m_settings; false after a message: the
+    /// channel's failure, or `missing` when the row has no account.
+    bool readSettings(const QString &key, const QString &missing, QWidget *window)
+    {
+        try {
+            m_settings = read_send_settings(conn(kConnAccountSet), key);
+        } catch (const std::exception &) {
+            ensureConnected(kConnAccountSet);
+            showInfo(failure(), window);
+            return false;
+        }
+        if (m_settings.fjyxzh.isEmpty()) {
+            showInfo(missing, window);
+            return false;
+        }
+        return true;
+    }
+    SendSettings m_settings;
 };
 
 namespace {
@@ -88,17 +108,8 @@ public:
 
     bool start(int) override
     {
-        try {
-            m_settings = read_send_settings(conn(kConnAccountSet), m_form.settingsKey);
-        } catch (const std::exception &) {
-            ensureConnected(kConnAccountSet);
-            showInfo(failure(), m_window);
+        if (!readSettings(m_form.settingsKey, QStringLiteral("请先到邮件设置里面进行设置!"), m_window))
             return false;
-        }
-        if (m_settings.fjyxzh.isEmpty()) {
-            showInfo(QStringLiteral("请先到邮件设置里面进行设置!"), m_window);
-            return false;
-        }
         QString password;
         bool connected = false;
         try {
@@ -178,7 +189,6 @@ private:
     const SendRunForm &m_form;
     docs::DocListWindow *m_list;
     QWidget *m_window;
-    SendSettings m_settings;
     ReportHost *m_host = nullptr;
     bool m_excel = false, m_jpg = false;
 };
@@ -190,17 +200,8 @@ public:
     bool start(int n) override
     {
         const QString queryFailed = QStringLiteral("查询剩余短信数量时发生错误!");
-        try {
-            m_settings = read_send_settings(conn(kConnAccountSet), m_form.settingsKey);
-        } catch (const std::exception &) {
-            ensureConnected(kConnAccountSet);
-            showInfo(failure(), m_window);
+        if (!readSettings(m_form.settingsKey, QStringLiteral("请先到短信设置里面进行设置!"), m_window))
             return false;
-        }
-        if (m_settings.fjyxzh.isEmpty()) {
-            showInfo(QStringLiteral("请先到短信设置里面进行设置!"), m_window);
-            return false;
-        }
         try {
             m_password = m_settings.password();
         } catch (const std::exception &) {
@@ -242,7 +243,6 @@ public:
 private:
     const SendRunForm &m_form;
     QWidget *m_window;
-    SendSettings m_settings;
     QString m_password;
 };
 
