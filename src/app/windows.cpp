@@ -18,6 +18,7 @@ void qv_register_reports_windows();
 void qv_register_stock_windows();
 void qv_register_pos_windows();
 void qv_register_promotions_windows();
+void qv_register_messaging_windows();
 
 void qv_register_all_windows()
 {
@@ -33,6 +34,7 @@ void qv_register_all_windows()
     qv_register_stock_windows();
     qv_register_pos_windows();
     qv_register_promotions_windows();
+    qv_register_messaging_windows();
     qv_register_login_windows();
     qv_register_admin_windows();
     qv_register_operator_picker();

@@ -1,5 +1,6 @@
 #include "messaging/send_settings_dialog.h"
 
+#include "messaging/send_placeholders.h"
 #include "messaging/sms_gateway.h"
 #include "messaging/sp_mail.h"
 #include "platform/core/messages.h"
@@ -35,15 +36,7 @@ const QString kBalanceFailed = QStringLiteral("查询失败,请检查发送设�
 const QString kRequestFailed = QStringLiteral("出现错误,请检查发送设置是否正确!");
 const QString kPasswordColumn = QStringLiteral("fjyxmm");
 
-QStringList placeholders(bool orders)
-{
-    return orders ? QStringList{QStringLiteral("[单据编号]"), QStringLiteral("[订单日期]"), QStringLiteral("[供应商编号]"),
-                                QStringLiteral("[供应商名称]"), QStringLiteral("[总额]"), QStringLiteral("[当前日期]"),
-                                QStringLiteral("[当前时间]")}
-                  : QStringList{QStringLiteral("[单据编号]"), QStringLiteral("[出货日期]"), QStringLiteral("[客户编号]"),
-                                QStringLiteral("[客户名称]"), QStringLiteral("[总额]"), QStringLiteral("[当前日期]"),
-                                QStringLiteral("[当前时间]")};
-}
+QStringList placeholders(bool orders) { return placeholderNames(orders ? orderWords() : shipmentWords()); }
 
 SendSettingsForm mailForm(const QString &className, const QString &bh, bool orders)
 {

@@ -84,7 +84,9 @@ ProgressRun::ProgressRun(int maximum)
         w->setEnabled(false);
         m_disabled.append(w);
     }
-    sp_jdt_frm->setModal(false);
+    // Run from a modal window (a sending window), a window without modality
+    // would be blocked by it, 中断 with it: the dialog is then modal itself.
+    sp_jdt_frm->setWindowModality(QApplication::activeModalWidget() ? Qt::ApplicationModal : Qt::NonModal);
     sp_jdt_frm->show();
     QCoreApplication::processEvents();
 }

@@ -121,6 +121,17 @@ bool ReportHost::report_LoadFromFile(Report *frxReport, ReportDataset *frxDBData
             return false;
         }
     }
+    return bindDatasets(frxReport, frxDBDataset01, str_data01, DataSet_temp01, DBGridEh01, frxDBDataset02, str_data02,
+                        DataSet_temp02, DBGridEh02, frxDBDataset03, str_data03, DataSet_temp03, DBGridEh03);
+}
+
+bool ReportHost::bindDatasets(Report *frxReport, ReportDataset *frxDBDataset01, const QString &str_data01,
+                              const ReportSource &DataSet_temp01, const GridColumns &DBGridEh01,
+                              ReportDataset *frxDBDataset02, const QString &str_data02,
+                              const ReportSource &DataSet_temp02, const GridColumns &DBGridEh02,
+                              ReportDataset *frxDBDataset03, const QString &str_data03,
+                              const ReportSource &DataSet_temp03, const GridColumns &DBGridEh03)
+{
     try {
         frxDBDataset2->setEnabled(frxDBDataset02 != nullptr);
         frxDBDataset3->setEnabled(frxDBDataset03 != nullptr);
@@ -217,15 +228,57 @@ void ReportHost::previewDesigned(const ReportJob &job, QWidget *parent)
         preview(parent);
 }
 
-bool ReportHost::loadJob(const ReportJob &job)
+bool ReportHost::loadJob(const ReportJob &job, bool templateToo)
 {
     static const ReportBinding none;
     const ReportBinding &l = job.lines ? *job.lines : none;
     const ReportBinding &h = job.header ? *job.header : none;
     const ReportBinding &l2 = job.lines2 ? *job.lines2 : none;
+    if (!templateToo)
+        return bindDatasets(frxReport1, job.lines ? frxDBDataset1 : nullptr, l.aliasMode, l.data, l.grid,
+                            job.header ? frxDBDataset2 : nullptr, h.aliasMode, h.data, h.grid,
+                            job.lines2 ? frxDBDataset3 : nullptr, l2.aliasMode, l2.data, l2.grid);
     return report_LoadFromFile(frxReport1, job.lines ? frxDBDataset1 : nullptr, job.key, l.aliasMode, l.data, l.grid,
                                job.header ? frxDBDataset2 : nullptr, h.aliasMode, h.data, h.grid,
                                job.lines2 ? frxDBDataset3 : nullptr, l2.aliasMode, l2.data, l2.grid);
+}
+
+bool ReportHost::loadForFiles(const ReportJob &job)
+{
+    m_loadedForFiles.reset();
+    if (!loadJob(job))
+        return false;
+    m_loadedForFiles = frxReport1->tmpl();
+    return true;
+}
+
+bool ReportHost::writeToFile(const ReportJob &job, ReportFileFormat format, const QString &file, QString *reason)
+{
+    auto fail = [reason](const QString &why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    // Each document starts from the template as loaded: a text emptied for
+    // one customer's copy (its data field cleared) must not stay empty for
+    // the next document. The job's rows may have moved since the load.
+    if (!m_loadedForFiles)
+        return fail(QStringLiteral("报表没有载入"));
+    frxReport1->tmpl() = *m_loadedForFiles;
+    if (!loadJob(job, false))
+        return fail(QStringLiteral("报表数据不能绑定"));
+    if (!bindValues(job))
+        return fail(QStringLiteral("报表的文字不能读取"));
+    PreparedReport prepared;
+    try {
+        prepared = frxReport1->prepare();
+    } catch (const std::exception &e) {
+        return fail(QStringLiteral("报表不能生成(%1)").arg(QString::fromLocal8Bit(e.what())));
+    }
+    QString error;
+    const bool ok = format == ReportFileFormat::Xlsx ? exportXlsx(prepared, file, &error)
+                                                     : exportJpegStacked(prepared, file, 150, &error);
+    return ok || fail(error);
 }
 
 void ReportHost::print(const ReportJob &job)

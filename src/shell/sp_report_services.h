@@ -61,6 +61,12 @@ struct ReportJob {
     std::function<bool(ReportHost &)> readMemos;
 };
 
+/// The files a prepared report is written to without a preview.
+enum class ReportFileFormat {
+    Xlsx, ///< the texts of all pages in one worksheet
+    Jpeg, ///< one picture with every page, one below the other
+};
+
 inline const QString kReportError = QStringLiteral("出现错误,可能是数据库连接中断引起的!");
 
 /// The report objects and services the main window owns.
@@ -137,12 +143,31 @@ public:
     /// printed; nothing is shown.
     bool printOnReceiptPrinter(QString *reason = nullptr);
 
+    /// Loads the template of `job` with its datasets, as 打印 does but
+    /// showing nothing after it; false when it cannot be read (the message of
+    /// report_LoadFromFile shown). Then writeToFile() for each document.
+    bool loadForFiles(const ReportJob &job);
+    /// Binds `job`'s datasets to the loaded template again (their current
+    /// rows may have moved), puts in its named texts, prepares frxReport1 and
+    /// writes it to `file`, without a dialog or preview. False, with the
+    /// reason in *reason, when nothing was written.
+    bool writeToFile(const ReportJob &job, ReportFileFormat format, const QString &file, QString *reason = nullptr);
+
 private:
-    bool loadJob(const ReportJob &job);
+    /// The template of job.key with the job's datasets; templateToo false:
+    /// only the datasets, on the template already loaded.
+    bool loadJob(const ReportJob &job, bool templateToo = true);
+    bool bindDatasets(Report *frxReport, ReportDataset *frxDBDataset01, const QString &str_data01,
+                      const ReportSource &DataSet_temp01, const GridColumns &DBGridEh01,
+                      ReportDataset *frxDBDataset02, const QString &str_data02, const ReportSource &DataSet_temp02,
+                      const GridColumns &DBGridEh02, ReportDataset *frxDBDataset03, const QString &str_data03,
+                      const ReportSource &DataSet_temp03, const GridColumns &DBGridEh03);
     /// The designer's 预览 of `job`: binds the values for the preview only, so
     /// that the template being designed keeps its own texts.
     void previewDesigned(const ReportJob &job, QWidget *parent);
     QPointer<QWidget> m_main;
+    /// The template as loadForFiles() read it.
+    std::optional<ReportTemplate> m_loadedForFiles;
 };
 
 /// The main window's report host (set by the main window when it creates

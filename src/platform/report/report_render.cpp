@@ -335,4 +335,45 @@ QStringList exportJpeg(const PreparedReport &report, const QString &file, int dp
     return written;
 }
 
+bool exportJpegStacked(const PreparedReport &report, const QString &file, int dpi, QString *error)
+{
+    auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (report.pages.isEmpty())
+        return fail(QStringLiteral("报表没有页"));
+    double widthMm = 0, heightMm = 0;
+    for (const PreparedPage &page : report.pages) {
+        widthMm = qMax(widthMm, page.size.width());
+        heightMm += page.size.height();
+    }
+    // JPEG sides stop at 65 535 pixels: a long report is drawn smaller
+    constexpr double kMaxSide = 65000;
+    const double longest = qMax(widthMm, heightMm) / 25.4;
+    const double fitted = longest > 0 ? qMin(double(dpi), kMaxSide / longest) : double(dpi);
+    const double ppm = fitted / 25.4;
+    QImage img(qMax(1, qRound(widthMm * ppm)), qMax(1, qRound(heightMm * ppm)), QImage::Format_RGB32);
+    if (img.isNull())
+        return fail(QStringLiteral("不能生成图片 %1").arg(file));
+    img.setDotsPerMeterX(qRound(ppm * 1000));
+    img.setDotsPerMeterY(qRound(ppm * 1000));
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        double top = 0;
+        for (const PreparedPage &page : report.pages) {
+            p.save();
+            p.translate(0, top * ppm);
+            paintPage(p, page, ppm);
+            p.restore();
+            top += page.size.height();
+        }
+    }
+    if (!img.save(file, "JPEG", 90))
+        return fail(QStringLiteral("不能写入文件 %1").arg(file));
+    return true;
+}
+
 } // namespace qv

@@ -39,6 +39,11 @@ bool exportPdf(const PreparedReport &report, const QString &file, QString *error
 /// *error, on failure).
 QStringList exportJpeg(const PreparedReport &report, const QString &file, int dpi = 150, QString *error = nullptr);
 
+/// Writes one JPEG holding every page, one below the other, at `dpi` (less
+/// when the stack would exceed the format's 65 535 pixels). False, with
+/// *error, on failure or for a report without pages.
+bool exportJpegStacked(const PreparedReport &report, const QString &file, int dpi = 150, QString *error = nullptr);
+
 /// One page as an image at `dpi` (white paper).
 QImage pageImage(const PreparedPage &page, int dpi);
 
