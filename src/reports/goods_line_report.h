@@ -58,6 +58,10 @@ struct GoodsLineTables {
     /// The detail's order over its rows `a` (one line table); empty: by
     /// document and line ("a.djbh, a.id").
     QString detailOrder{};
+    /// The lines carry a column of every attribute, which the detail selects;
+    /// false: only those the summaries group by (entered with the goods and
+    /// kept per warehouse), and the detail selects those from the lines.
+    bool everyAttribute = true;
 };
 
 /// The display formats of a goods-line detail report over the detail

@@ -2,6 +2,7 @@
 
 #include "reports/assembly_reports.h"
 #include "reports/performance_reports.h"
+#include "reports/pos_reports.h"
 #include "reports/price_reports.h"
 #include "reports/promotion_reports.h"
 #include "reports/purchase_order_reports.h"
@@ -41,7 +42,8 @@ QList<ReportDecl> declaredReports()
     return purchaseReports() + quotationReports() + voucherReports() + stockReports() + promotionReports()
            + stocktakeReports() + assemblyReports() + slipReports() + partnerStockReports()
            + salesReports() + purchaseOrderReports() + priceReports() + performanceReports()
-           + rankingReports();
+           + rankingReports()
+           + posReports();
 }
 
 const ReportDecl *findReport(const QString &name)

@@ -51,6 +51,9 @@ struct ReportColumn {
     QString field;
     QString title;
     int width = 80;
+    /// A coded column: its stored integer n shown as codes[n], sorted by the
+    /// stored value; empty: shown as stored.
+    QStringList codes{};
 };
 
 /// The rights node of a report and the suffix of each command's right: the
@@ -72,6 +75,18 @@ struct ReportFormats {
     QString sl{}, dj{}, je{}, common{};       ///< set_field_formats kinds
     QString sumSl{}, sumJe{};                 ///< "合计" footers in cur_sz.sl / cur_sz.je
     QString groupDj{}, groupCommon{}, groupJe{}; ///< "千分位" in cur_sz.dj / cur_sz.common / cur_sz.je
+    QString sumCommon{};                      ///< "合计" footers in cur_sz.common (after sumJe)
+};
+
+/// A scope a report keeps whatever its dialog says (this computer's shop
+/// and POS). `load` runs when the window is made, after its grid layout: false
+/// shows `failure` and the window closes. `condition` is read at every 确定
+/// and joins the statement's conditions, its values bound as ":%1" …; a scope
+/// that cannot be known gives a condition no row meets, never none.
+struct ReportScope {
+    std::function<bool()> load{};
+    std::function<std::pair<QString, QVariantList>()> condition{};
+    QString failure{};
 };
 
 /// How the rows are coloured (a ready list of RowColourRule).
@@ -251,6 +266,8 @@ struct ReportDecl {
     QList<ReportBox> boxes;
     /// The report's speed class.
     ReportSpeed speed = ReportSpeed::Lines;
+    /// The report's scope (none while `scope.condition` is unset).
+    ReportScope scope{};
 };
 
 /// `sql` with each ":name" of `params` written as the value `driver` sends
@@ -313,6 +330,7 @@ private:
     bool runTreePicker(ReportBoxKind kind, QString &code, QString &name);
 
     QList<ReportBox> m_boxes;
+    ReportScope m_scope;
     QHash<QString, QWidget *> m_own;
     QHash<QString, QToolButton *> m_ownPickers;
     QHash<QString, QString> m_codes;
