@@ -13,7 +13,8 @@
 // 20 000 requisitions, purchase orders, quotations and sales orders with
 // 200 000 lines each, and as many documents and lines of each of the five
 // slip and production-receipt kinds and of the eight loan, gift and
-// outside-processing kinds.
+// outside-processing kinds; at the counter 60 000 sales with 300 000 lines
+// and their payments in 50 shops, and 20 000 member recharges (genPos).
 //
 // The cases walk the declared reports by speed class with each class's bar:
 // a line report over one month, the same with every box empty (first rows),
@@ -34,6 +35,7 @@
 #include "reports/stock_value_reports.h"
 #include "shell/history_batch_delete.h"
 #include "shell/checked_date_edit.h"
+#include "shell/localdb.h"
 #include "shell/sp_main.h"
 
 #include <benchmark/benchmark.h>
@@ -241,6 +243,78 @@ bool generateDocuments(QSqlDatabase c)
     return true;
 }
 
+/// The counter's documents over the last twelve months: 60 000 sales in 50
+/// shops (S01 … S50, three POS each, 20 cashiers) with 300 000 lines (every
+/// 50th a gift, every 37th at a special price; the cost price about 70 % of
+/// the price) paid in cash with change, every tenth with a reduction; 1 %
+/// void; 20 000 member recharges paid in cash. This computer is S01's POS 01.
+void genPos(QSqlDatabase c)
+{
+    const QString date = QStringLiteral("current_date - (g % 365) + (g % 86400) * interval '1 second'");
+    qv::execScript(
+        c, QStringLiteral(
+               "insert into sp_posb (djbh, kdrq, bcrq, bcmc, sdbh, sdmc, ckbh, ckmc, posjh, posdh, wldwbh, wldwmc,"
+               " hykh, hydj, syybh, syyxm, czybh, czyxm, czrq, sfsh, sfzf)"
+               " select 'XP' || lpad(g::text, 10, '0'), %1, date_trunc('day', %1),"
+               "  case when g % 2 = 0 then '早班' else '晚班' end, 'S' || lpad((g % 50 + 1)::text, 2, '0'),"
+               "  '商店' || (g % 50 + 1), '0' || (g % 5 + 1), '仓库' || (g % 5 + 1), '0' || (g / 50 % 3 + 1),"
+               "  'P' || g, case when g % 4 = 0 then 'W' || lpad((g % 2000 + 1)::text, 4, '0') else '' end,"
+               "  case when g % 4 = 0 then '单位' || (g % 2000 + 1) else '' end,"
+               "  case when g % 4 = 0 then 'C' || g else '' end, case when g % 4 = 0 then '金卡' else '' end,"
+               "  'Y' || lpad((g % 20)::text, 2, '0'), '收银员' || (g % 20), 'Y' || lpad((g % 20)::text, 2, '0'),"
+               "  '收银员' || (g % 20), %1, 'Y', case when g % 100 = 0 then 'Y' else 'N' end"
+               " from generate_series(1, 60000) g")
+               .arg(date));
+    QStringList attributes, values;
+    QSqlQuery q = qv::exec(c, QStringLiteral("select column_name from information_schema.columns"
+                                             " where table_name = 'sp_posjlb' and column_name like 'zd%' order by 1"));
+    while (q.next()) {
+        attributes << QStringLiteral(", ") + q.value(0).toString();
+        values << (q.value(0).toString() == QLatin1String("zd0001") ? QStringLiteral(", g % 7")
+                                                                    : QStringLiteral(", '值' || (g % 5)"));
+    }
+    qv::execScript(
+        c, QStringLiteral(
+               "insert into sp_posjlb (djbh, spbh, spmc, spdwmc, spflbh, spflmc, sl, dj, zk, je, xslb, cbj%1)"
+               " select 'XP' || lpad(((g - 1) / 5 + 1)::text, 10, '0'), 'SP' || lpad((g * 7 % 10000 + 1)::text, 5, '0'),"
+               "  '商品' || (g * 7 % 10000 + 1), case when g % 4 = 0 then '箱' else '个' end,"
+               "  lpad((g * 7 % 10000 % 50)::text, 4, '0'), '分类' || (g * 7 % 10000 % 50), g % 5 + 1,"
+               "  case when g % 50 = 0 then 0 else g % 90 + 1 end, 1,"
+               "  case when g % 50 = 0 then 0 else (g % 5 + 1) * (g % 90 + 1) end,"
+               "  case when g % 50 = 0 then 1 when g % 37 = 0 then 4 else 0 end, round((g % 90 + 1) * 0.7, 2)%2"
+               " from generate_series(1, 300000) g;"
+               "update sp_posb as a set je = s.je, ys_je = s.je - s.jm, jm_je = s.jm"
+               " from (select l.djbh, sum(l.je) as je, case when min(h.id) % 10 = 0 then 1 else 0 end as jm"
+               "  from sp_posjlb as l join sp_posb as h on h.djbh = l.djbh group by l.djbh) as s"
+               " where s.djbh = a.djbh;"
+               "insert into sp_posskb (djbh, sklb, je, jm, ys, sje, zlje)"
+               " select djbh, '现金', ys_je, 0, ys_je, ceil(ys_je / 10) * 10, ceil(ys_je / 10) * 10 - ys_je from sp_posb;"
+               "insert into sp_posskb (djbh, sklb, je, jm, ys, sje, zlje)"
+               " select djbh, '减免', 0, jm_je, 0, 0, 0 from sp_posb where jm_je <> 0;"
+               "insert into sp_pos_hyczjlb (djbh, kdrq, bcrq, bcmc, sdbh, sdmc, ckbh, ckmc, posjh, wldwbh, wldwmc, hykh,"
+               " hydj, syybh, syyxm, czyxm, czrq, sfsh, sfzf, czje, zsje, hjje)"
+               " select 'XY' || lpad(g::text, 10, '0'), %3, date_trunc('day', %3), '早班',"
+               "  'S' || lpad((g % 50 + 1)::text, 2, '0'), '商店' || (g % 50 + 1), '0' || (g % 5 + 1),"
+               "  '仓库' || (g % 5 + 1), '0' || (g / 50 % 3 + 1), 'W' || lpad((g % 2000 + 1)::text, 4, '0'),"
+               "  '单位' || (g % 2000 + 1), 'C' || g, '金卡', 'Y' || lpad((g % 20)::text, 2, '0'), '收银员' || (g % 20),"
+               "  '收银员' || (g % 20), %3, 'Y', 'N', 100 * (g % 5 + 1), 10 * (g % 5), 110 * (g % 5 + 1) - 10"
+               " from generate_series(1, 20000) g;"
+               "insert into sp_pos_hyczjlskb (djbh, sklb, je, ys, sje)"
+               " select djbh, '现金', czje, czje, czje from sp_pos_hyczjlb")
+               .arg(attributes.join(QString()), values.join(QString()), date));
+}
+
+/// This computer's local POS database in the run's folder: shop S01, POS 01.
+void localPos(const QString &folder)
+{
+    qv::openSqlite(qv::kConnLocalPos, folder + QStringLiteral("/sp_data.pdb"));
+    qv::applyLocalScripts(qv::conn(qv::kConnLocalPos), QStringLiteral(QV_SOURCE_DIR "/db/local"));
+    qv::execScript(qv::conn(qv::kConnLocalPos),
+                   QStringLiteral("insert into sp_pos_szb (bs, nr01, nr02, nr03, nr04, nr05, nr06, nr07, nr08, nr09, nr10)"
+                                  " values ('sdxx', 'S01', '商店1', '02', '仓库2', '早班', '08:00:00', '20:00:00', '',"
+                                  " '', ''), ('posjh', '01', '', '', '', '', '', '', '', '', '')"));
+}
+
 /// Three attributes on every line table, one of each entry mode, as the
 /// attribute window defines them.
 void defineAttributes(QSqlDatabase c)
@@ -395,6 +469,16 @@ const Case kCases[] = {
      Dates::ThisYear},
     {"sales_statistics_detail_month", "line report, one month", 1.0, [] { return declared("sp_xscthhmx_frm"); },
      Dates::ThisMonth},
+    {"pos_goods_detail_all_month", "line report, one month", 1.0, [] { return declared("sp_qbposxsspmxb_frm"); },
+     Dates::ThisMonth},
+    {"pos_goods_summary_all_year", "grouped report, the year", 2.0, [] { return declared("sp_qbposxssphzb_frm"); },
+     Dates::ThisYear},
+    {"pos_sales_collection_summary_this_pos_month", "grouped report, one month", 1.0,
+     [] { return declared("sp_posxsskhzb_frm"); }, Dates::ThisMonth},
+    {"pos_recharge_collection_detail_all_month", "line report, one month", 1.0,
+     [] { return declared("sp_qbposczskmxb_frm"); }, Dates::ThisMonth},
+    {"cashier_performance_summary_year", "grouped report, the year", 2.0, [] { return declared("sp_syyyjhzb_frm"); },
+     Dates::ThisYear},
 };
 
 /// The operator of this benchmark: every message read, 确定 pressed in a
@@ -578,7 +662,9 @@ int main(int argc, char **argv)
                 QElapsedTimer t;
                 t.start();
                 defineAttributes(db());
+                genPos(db());
                 generateDocuments(db());
+                localPos(folder);
                 std::fprintf(stderr, "account set generated in %.1f s\n", t.nsecsElapsed() / 1e9);
                 main = std::make_unique<Tsp_main_frm>();
                 sp_main_frm = main.get();
@@ -596,6 +682,7 @@ int main(int argc, char **argv)
             sp_main_frm = nullptr;
             main.reset();
             qv::closeConnection(QStringLiteral("floor"));
+            qv::closeConnection(qv::kConnLocalPos);
             qv::closeConnection(qv::kConnAccountSet);
             if (qvbench::g_cluster)
                 qvbench::g_cluster->stop();

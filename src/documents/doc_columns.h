@@ -25,6 +25,9 @@ struct DocColumn {
     ColumnFormat format = ColumnFormat::Text;
     /// Summed in the footer (合计); other numeric columns show 千分位.
     bool summed = false;
+    /// A coded column: its stored integer n shown as (*codes)[n], sorted by
+    /// the stored value; null: shown as stored.
+    const QStringList *codes = nullptr;
 };
 
 using DocColumns = QList<DocColumn>;

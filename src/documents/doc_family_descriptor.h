@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QColor;
 class QWidget;
@@ -206,6 +207,10 @@ enum class QueryMatch {
     DateRange,  ///< two date boxes (`name`, `toName`) with tick boxes: from the first day through the second
     NameList,   ///< one name, "/A/B/" any of them, "\A\B\" none of them (qv::nameListCondition)
     Attributes, ///< the special-attribute rows, met by some line of the document
+    /// A combo box of names (`mapped`), each standing for a value of the
+    /// column: the column equals the typed name's value; any other text
+    /// meets no row.
+    Mapped,
 };
 
 /// The picker behind a row's button.
@@ -246,6 +251,9 @@ struct DocQueryRow {
     /// DateRange: both boxes ticked (true) or not (false) at the first
     /// showing; unset: the dialog's DocQueryConfig::datesTicked.
     std::optional<bool> ticked{};
+    /// QueryMatch::Mapped: the names the box offers, in order, with the value
+    /// each stands for (销售类别 "赠品" → 1).
+    QList<std::pair<QString, QVariant>> mapped{};
 };
 
 struct DocQueryConfig {

@@ -229,6 +229,11 @@ void DocListBody::setupColumns()
     declare(d->lines, joinFields(joinFields(formats.lineQuantities, formats.linePrices),
                                  joinFields(formats.lineAmounts, formats.lineCommon)));
     setDocFieldFormats(d->header, d->lines, formats);
+    for (const auto &[ds, columns] : {std::pair{d->header, &d->family.headerColumns},
+                                      std::pair{d->lines, &d->family.lineColumns}})
+        for (const DocColumn &c : *columns)
+            if (c.codes)
+                set_coded_field(ds, QString::fromUtf8(c.field), *c.codes);
     const QString paymentAmounts = fieldsOf(d->family.paymentColumns, ColumnFormat::Amount);
     if (DBGridEh3 && d->lines2_()) {
         // the second lines take the lines' formats

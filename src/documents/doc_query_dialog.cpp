@@ -83,7 +83,8 @@ private:
 
 bool isCombo(const DocQueryRow &row)
 {
-    return row.match == QueryMatch::NameList || !row.listSql.isEmpty() || !row.items.isEmpty();
+    return row.match == QueryMatch::NameList || row.match == QueryMatch::Mapped || !row.listSql.isEmpty()
+           || !row.items.isEmpty();
 }
 
 } // namespace
@@ -121,8 +122,11 @@ DocQueryDialog::DocQueryDialog(const QString &name, const DocQueryConfig &config
         }
         QWidget *box = nullptr;
         if (isCombo(row)) {
-            QComboBox *combo = goods::newCombo(this, row.name.toUtf8().constData(), row.items);
-            if (!row.items.isEmpty()) {
+            QStringList items = row.items;
+            for (const auto &[name, value] : row.mapped)
+                items << name;
+            QComboBox *combo = goods::newCombo(this, row.name.toUtf8().constData(), items);
+            if (!items.isEmpty()) {
                 combo->setCurrentIndex(-1);
                 combo->setCurrentText(QString());
             }
@@ -348,6 +352,15 @@ bool DocQueryDialog::rowCondition(const DocQueryRow &row, SqlWhere &where)
             return true;
         showInfo(row.refusal, this);
         return false;
+    }
+    if (row.match == QueryMatch::Mapped) {
+        const auto it = std::find_if(row.mapped.cbegin(), row.mapped.cend(),
+                                     [&value](const auto &m) { return m.first == value; });
+        if (it == row.mapped.cend())
+            where.raw(QStringLiteral("1 = 2"), {});
+        else
+            where.raw(row.column + QStringLiteral(" = :%1"), {it->second});
+        return true;
     }
     if (row.onLines) {
         QString test;

@@ -12,6 +12,8 @@
 #include "shell/sp_public_unit.h"
 #include "shell/sp_report_services.h"
 
+#include <tuple>
+
 
 namespace qv::pos {
 
@@ -83,7 +85,7 @@ const DocColumns &saleLineColumns()
                         {"sptxm", "条码", 90},
                         {"bz", "备注", 150},
                         {"jf", "所需积分", 60, ColumnFormat::Common},
-                        {"xslb", "销售类别", 60},
+                        {"xslb", "销售类别", 60, ColumnFormat::Text, false, &saleKindTitles()},
                         {"yd_djbh", "原始单号", 100},
                         {"xgsl_bs", "数量修改标识", 75},
                         {"xgsl_czyxm", "数量修改员", 70},
@@ -129,38 +131,42 @@ DocColumns paymentColumns(bool reduction)
     return c;
 }
 
+const QStringList &saleKindTitles()
+{
+    static const QStringList names{QStringLiteral("正常商品"),     QStringLiteral("赠品"),
+                                   QStringLiteral("购物卷"),       QStringLiteral("积分兑换商品"),
+                                   QStringLiteral("特价商品"),     QStringLiteral("商品促销")};
+    return names;
+}
+
 // --- scope --------------------------------------------------------------------------------
 
-namespace {
-
-/// This computer's shop and POS as loaded; false when either is empty.
-bool identityKnown() { return !access_pos.sdbh.isEmpty() && !access_pos.posjh.isEmpty(); }
-
-} // namespace
+std::pair<QString, QVariantList> thisPosCondition(const QString &alias)
+{
+    if (access_pos.sdbh.isEmpty() || access_pos.posjh.isEmpty())
+        return {QStringLiteral("1 = 2"), {}};
+    return {QStringLiteral("%1sdbh = :%2 and %1posjh = :%3").arg(alias, QStringLiteral("%1"), QStringLiteral("%2")),
+            {access_pos.sdbh, access_pos.posjh}};
+}
 
 bool thisPosScope(DocListConfig &config)
 {
     if (!load_pos_settings())
         return false;
-    if (identityKnown()) {
-        config.headerCondition = QStringLiteral("sdbh = :sdbh and posjh = :posjh");
-        config.headerParams = {{QStringLiteral("sdbh"), access_pos.sdbh}, {QStringLiteral("posjh"), access_pos.posjh}};
-    } else {
-        config.headerCondition = QStringLiteral("1 = 2");
-        config.headerParams.clear();
+    // the list's statements take named values
+    const auto [condition, values] = thisPosCondition();
+    config.headerCondition = condition;
+    config.headerParams.clear();
+    if (!values.isEmpty()) {
+        config.headerCondition = condition.arg(QStringLiteral("sdbh"), QStringLiteral("posjh"));
+        config.headerParams = {{QStringLiteral("sdbh"), values.at(0)}, {QStringLiteral("posjh"), values.at(1)}};
     }
     return true;
 }
 
 DocQueryConfig thisPosQuery(DocQueryConfig query)
 {
-    if (identityKnown()) {
-        query.fixedCondition = QStringLiteral("sdbh = :%1 and posjh = :%2");
-        query.fixedValues = {access_pos.sdbh, access_pos.posjh};
-    } else {
-        query.fixedCondition = QStringLiteral("1 = 2");
-        query.fixedValues.clear();
-    }
+    std::tie(query.fixedCondition, query.fixedValues) = thisPosCondition();
     return query;
 }
 
@@ -179,21 +185,17 @@ QStringList posNumbers()
     return out;
 }
 
-/// The rows of a counter document's query dialog in their order: the
-/// sale's with POS单号 and shift date first, the recharge's without POS单号
-/// and with the recharge date first; the all-POS dialogs add the shop, the
-/// POS and the shop's warehouse.
-DocQueryConfig counterQuery(const qv::DocKind &kind, bool sale, bool allPos)
+} // namespace
+
+QList<DocQueryRow> counterQueryRows(const CounterRows &c)
 {
-    DocQueryConfig q = docs::queryOver(kind);
-    q.lineTable.clear(); // no row looks into the lines
-    QList<DocQueryRow> &r = q.rows;
-    r << DocQueryRow{.name = "Edit1", .caption = "单据编号", .column = "djbh", .upperCase = true};
-    if (sale)
+    QList<DocQueryRow> r;
+    r << DocQueryRow{.name = c.number, .caption = "单据编号", .column = "djbh", .upperCase = true};
+    if (c.sale)
         r << DocQueryRow{.name = "Edit2", .caption = "POS单号%", .column = "posdh", .match = QueryMatch::Contains};
     r << DocQueryRow{.name = "ComboBox1", .caption = "班次名称", .column = "bcmc",
                      .listSql = "select bcmc from sp_bcmcb order by bcmc"};
-    if (allPos) {
+    if (c.allPos) {
         DocQueryRow shop{.name = "Edit7", .caption = "商店编号", .column = "sdbh", .picker = QueryPicker::Chooser,
                          .pickerName = "SpeedButton5"};
         shop.choose = [](QWidget *parent, QString &value) {
@@ -211,27 +213,48 @@ DocQueryConfig counterQuery(const qv::DocKind &kind, bool sale, bool allPos)
         r << DocQueryRow{.name = "Edit8", .caption = "商店名称%", .column = "sdmc", .match = QueryMatch::Contains};
         r << DocQueryRow{.name = "ComboBox3", .caption = "POS机号", .column = "posjh", .items = posNumbers()};
     }
-    r << DocQueryRow{.name = "Edit3", .caption = "客户编号", .column = "wldwbh", .picker = QueryPicker::Partner,
+    r << DocQueryRow{.name = c.partner, .caption = "客户编号", .column = "wldwbh", .picker = QueryPicker::Partner,
                      .pickerName = "SpeedButton3"}
-      << DocQueryRow{.name = "Edit4", .caption = "客户名称%", .column = "wldwmc", .match = QueryMatch::Contains}
+      << DocQueryRow{.name = c.partnerName, .caption = "客户名称%", .column = "wldwmc", .match = QueryMatch::Contains}
       << DocQueryRow{.name = "Edit94", .caption = "会员卡号%", .column = "hykh", .match = QueryMatch::Contains}
       << DocQueryRow{.name = "ComboBox94", .caption = "会员等级", .column = "hydj",
                      .listSql = "select hydj from sp_hydjb order by hydj"}
-      << DocQueryRow{.name = "Edit5", .caption = "收银员编号", .column = "syybh", .picker = QueryPicker::Staff,
+      << DocQueryRow{.name = c.cashier, .caption = "收银员编号", .column = "syybh", .picker = QueryPicker::Staff,
                      .pickerName = "SpeedButton4"}
-      << DocQueryRow{.name = "Edit6", .caption = "收银员姓名", .column = "syyxm"};
-    r << docs::flagQueryRows();
-    if (allPos) {
+      << DocQueryRow{.name = c.cashierName, .caption = "收银员姓名", .column = "syyxm"};
+    r << c.states;
+    if (c.allPos) {
         DocQueryRow warehouses = docs::warehouseQueryRow(QStringLiteral("商店所属仓库"));
         warehouses.refusal = QStringLiteral("出库仓库不规范!");
         r << warehouses;
     }
-    if (sale)
-        r << docs::dateRangeRow("DateTimePicker1", "DateTimePicker2", "班次日期", "bcrq")
-          << docs::dateRangeRow("DateTimePicker3", "DateTimePicker4", "销售日期", "kdrq");
+    DocQueryRow shift = docs::dateRangeRow("DateTimePicker1", "DateTimePicker2", "班次日期", "bcrq");
+    DocQueryRow date = docs::dateRangeRow("DateTimePicker1", "DateTimePicker2", c.sale ? "销售日期" : "充值日期", "kdrq");
+    (c.shiftFirst ? date : shift).name = c.dateFrom;
+    (c.shiftFirst ? date : shift).toName = c.dateTo;
+    shift.ticked = c.shiftTicked;
+    date.ticked = c.dateTicked;
+    if (c.shiftFirst)
+        r << shift << date;
     else
-        r << docs::dateRangeRow("DateTimePicker1", "DateTimePicker2", "充值日期", "kdrq")
-          << docs::dateRangeRow("DateTimePicker3", "DateTimePicker4", "班次日期", "bcrq");
+        r << date << shift;
+    // the columns of the header, under its alias (the states come qualified or not as given)
+    for (DocQueryRow &row : r)
+        if (!row.column.contains(QLatin1Char('.')))
+            row.column = c.alias + row.column;
+    return r;
+}
+
+namespace {
+
+/// The rows of a counter document's query dialog: the sale's with POS单号
+/// and the shift date first, the recharge's with the recharge date first; the
+/// all-POS dialogs add the shop, the POS and the shop's warehouse.
+DocQueryConfig counterQuery(const qv::DocKind &kind, bool sale, bool allPos)
+{
+    DocQueryConfig q = docs::queryOver(kind);
+    q.lineTable.clear(); // no row looks into the lines
+    q.rows = counterQueryRows({.sale = sale, .allPos = allPos, .shiftFirst = sale});
     return q;
 }
 

@@ -5,7 +5,16 @@
 // the receipt templates as their print key and, for this POS, the scope of
 // this computer's identity (access_pos).
 #include "documents/doc_family.h"
+#include "documents/doc_standard_rows.h"
 #include "pos/pos_receipt.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <optional>
+#include <utility>
 
 namespace qv::pos {
 
@@ -20,12 +29,49 @@ const docs::DocColumns &rechargeHeaderColumns();
 /// A payment row: 收款类别 and its amounts (`reduction`: with 减免金额).
 docs::DocColumns paymentColumns(bool reduction);
 
+/// The sale kinds of a sale line's xslb by value: 正常商品 (0), 赠品, 购物卷,
+/// 积分兑换商品, 特价商品, 商品促销 (5).
+const QStringList &saleKindTitles();
+
+/// This computer's shop and POS (access_pos as loaded) as a condition on the
+/// header's columns (`alias`: "a." or empty), its values bound as ":%1" and
+/// ":%2"; an identity without shop or POS gives a condition no row meets.
+/// The one scope of the counter's lists, their dialogs and the POS reports.
+std::pair<QString, QVariantList> thisPosCondition(const QString &alias = {});
+
 /// The scope of this computer's shop and POS as a list condition: read from
 /// the local POS database; an identity without shop or POS gives a condition
 /// no row meets. False when the local settings cannot be read.
 bool thisPosScope(docs::DocListConfig &config);
 /// `query` limited to this computer's shop and POS (access_pos as loaded).
 docs::DocQueryConfig thisPosQuery(docs::DocQueryConfig query);
+
+/// How a dialog over the counter documents names its boxes.
+struct CounterRows {
+    bool sale = true;
+    /// The shop (商店编号 with the shop picker, 商店名称%), POS机号 and the
+    /// shop's warehouse list ("出库仓库不规范!").
+    bool allPos = false;
+    /// The header's alias before each column ("a." in a statement over more tables).
+    QString alias{};
+    /// 单据编号, 客户编号, 客户名称%, 收银员编号 and 收银员姓名.
+    QString number = QStringLiteral("Edit1"), partner = QStringLiteral("Edit3"),
+            partnerName = QStringLiteral("Edit4"), cashier = QStringLiteral("Edit5"),
+            cashierName = QStringLiteral("Edit6");
+    /// 审核 and 作废 after the cashier (none: no such boxes).
+    QList<docs::DocQueryRow> states = docs::flagQueryRows();
+    /// The shift dates first (DateTimePicker1, 2), the document's own date
+    /// second (`dateFrom`, `dateTo`); false: the other way round.
+    bool shiftFirst = true;
+    QString dateFrom = QStringLiteral("DateTimePicker3"), dateTo = QStringLiteral("DateTimePicker4");
+    /// The ticks of the shift dates and the document's date at the first
+    /// showing; unset: the dialog's own rule.
+    std::optional<bool> shiftTicked{}, dateTicked{};
+};
+/// The boxes of a dialog over the counter documents in their order: 单据编号,
+/// POS单号% (sales), 班次名称, the shop, POS机号, the member, the cashier, the
+/// states, the warehouse list and the two date ranges.
+QList<docs::DocQueryRow> counterQueryRows(const CounterRows &shape);
 
 /// 本机POS销售单, 全部POS销售单, 本机POS充值单, 全部POS充值单.
 const docs::DocFamily &posSaleListFamily();

@@ -125,7 +125,10 @@ QString goodsLineDetailSql(const GoodsLineTables &t, const QString &where)
         t.money ? QStringLiteral(", %1 as sumwqsje, %2 as sumyqsje").arg(withSign(t, kBase), withSign(t, kNet)) : QString();
     const QString stock =
         t.stockUnits ? QStringLiteral(", hh.spdwmc as kcdwmc, %1 as sumsl").arg(withSign(t, kStockQty)) : QString();
-    const QString select = t.detailColumns + amounts + stock + tssx_fragment(AllSelect, QStringLiteral("b"));
+    const QString b = QStringLiteral("b");
+    const QString attributes = t.everyAttribute ? tssx_fragment(AllSelect, b)
+                                                : tssx_fragment(GoodsSelect, b) + tssx_fragment(WarehouseSelect, b);
+    const QString select = t.detailColumns + amounts + stock + attributes;
     if (t.parts.isEmpty())
         return QStringLiteral("select a.*%1 from (select %2%3%4) as a order by %5")
             .arg(averages, select, fromClause(t, t.lines), where,

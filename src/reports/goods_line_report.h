@@ -64,6 +64,10 @@ struct GoodsLineTables {
     /// goodsLineSummarySql's sums (the detail's own columns sign themselves
     /// in `detailColumns`). Empty: every figure as stored.
     QString sign{};
+    /// The lines carry a column of every attribute, which the detail selects;
+    /// false: only those the summaries group by (entered with the goods and
+    /// kept per warehouse), and the detail selects those from the lines.
+    bool everyAttribute = true;
 };
 
 /// The display formats of a goods-line detail report over the detail

@@ -6,6 +6,7 @@
 #include "reports/finance_document_reports.h"
 #include "reports/performance_reports.h"
 #include "reports/period_reports.h"
+#include "reports/pos_reports.h"
 #include "reports/price_reports.h"
 #include "reports/promotion_reports.h"
 #include "reports/purchase_order_reports.h"
@@ -62,7 +63,8 @@ QList<ReportDecl> declaredReports()
            + salesReports() + purchaseOrderReports() + priceReports() + performanceReports()
            + rankingReports() + stockValueReports()
            + financeDocumentReports()
-           + periodReports();
+           + periodReports()
+           + posReports();
 }
 
 const ReportDecl *findReport(const QString &name)

@@ -395,7 +395,8 @@ public:
 // --- query dialog ------------------------------------------------------------------------
 
 ReportQueryDialog::ReportQueryDialog(const ReportDecl &decl, Run run, QWidget *parent)
-    : DocQueryDialog(decl.queryName, queryConfig(decl), std::move(run), parent), m_boxes(decl.boxes)
+    : DocQueryDialog(decl.queryName, queryConfig(decl), std::move(run), parent), m_boxes(decl.boxes),
+      m_scope(decl.scope)
 {
     // Enter on a choice of 执行情况 runs 确定, as it does in the boxes
     for (int i = 0; executionButton(i); ++i)
@@ -681,6 +682,10 @@ bool ReportQueryDialog::buildConditions(qv::SqlWhere &where)
     for (const ReportBox &box : std::as_const(m_boxes))
         if (!boxCondition(box, where))
             return false;
+    if (m_scope.condition) {
+        const auto [condition, values] = m_scope.condition();
+        where.raw(condition, values);
+    }
     return true;
 }
 
@@ -856,6 +861,9 @@ bool ReportWindow::FormCreate()
         for (const auto &[kind, fields] : {std::pair{"sl", f.sl}, {"dj", f.dj}, {"je", f.je}, {"common", f.common}})
             if (!fields.isEmpty())
                 set_field_formats(&ADOQuery1, QString::fromLatin1(kind), fields);
+        for (const ReportColumn &col : std::as_const(m_decl.columns))
+            if (!col.codes.isEmpty())
+                set_coded_field(&ADOQuery1, col.field, col.codes);
     } catch (const std::exception &) {
         ensureConnected();
         showInfo(kLoadError, this);
@@ -864,6 +872,18 @@ bool ReportWindow::FormCreate()
     if (!load_grid_layout(m_decl.name, DBGridEh1, false)) {
         showInfo(kGridLayoutLoadError, this);
         return false;
+    }
+    if (m_decl.scope.load) {
+        bool known = false;
+        try {
+            known = m_decl.scope.load();
+        } catch (const std::exception &) {
+            known = false;
+        }
+        if (!known) {
+            showInfo(m_decl.scope.failure, this);
+            return false;
+        }
     }
     try {
         applyColumnRules();
@@ -877,6 +897,7 @@ bool ReportWindow::FormCreate()
         };
         footer("合计", f.sumSl, cur_sz.sl);
         footer("合计", f.sumJe, cur_sz.je);
+        footer("合计", f.sumCommon, cur_sz.common);
         footer("千分位", f.groupDj, cur_sz.dj);
         footer("千分位", f.groupCommon, cur_sz.common);
         footer("千分位", f.groupJe, cur_sz.je);

@@ -54,6 +54,9 @@ struct ReportColumn {
     QString field;
     QString title;
     int width = 80;
+    /// A coded column: its stored integer n shown as codes[n], sorted by the
+    /// stored value; empty: shown as stored.
+    QStringList codes{};
 };
 
 /// The rights node of a report and the suffix of each command's right: the
@@ -76,6 +79,18 @@ struct ReportFormats {
     QString sumSl{}, sumJe{};                 ///< "合计" footers in cur_sz.sl / cur_sz.je
     QString groupDj{}, groupCommon{}, groupJe{}; ///< "千分位" in cur_sz.dj / cur_sz.common / cur_sz.je
     QString groupSl{};                        ///< "千分位" in cur_sz.sl
+    QString sumCommon{};                      ///< "合计" footers in cur_sz.common (after sumJe)
+};
+
+/// A scope a report keeps whatever its dialog says (this computer's shop
+/// and POS). `load` runs when the window is made, after its grid layout: false
+/// shows `failure` and the window closes. `condition` is read at every 确定
+/// and joins the statement's conditions, its values bound as ":%1" …; a scope
+/// that cannot be known gives a condition no row meets, never none.
+struct ReportScope {
+    std::function<bool()> load{};
+    std::function<std::pair<QString, QVariantList>()> condition{};
+    QString failure{};
 };
 
 /// How the rows are coloured (a ready list of RowColourRule).
@@ -320,6 +335,21 @@ struct ReportDecl {
     /// (any, flag "Y", flag "N").
     QString executionCaption = QStringLiteral("执行情况");
     QStringList executionCaptions{QStringLiteral("全部"), QStringLiteral("已完成"), QStringLiteral("未完成")};
+    /// A title click sorts the rows (the statement again in the marked
+    /// order); false: no title buttons, the rows keep the statement's order
+    /// (statements whose row order carries meaning, as header rows before
+    /// their lines).
+    bool titleSorting = true;
+    /// The field the print template groups its rows by (one group header per
+    /// value, "tempbh"); empty: none.
+    QString printGroup;
+    /// 查看 SpeedButton82 and the grid's double click.
+    ReportLook look;
+    /// The object name of 退出 (the document lists' "SpeedButton13").
+    QString closeName = QStringLiteral("SpeedButton5");
+    /// The report's scope (none while `scope.condition` is unset).
+    ReportScope scope{};
+};
 
 /// A value-list box over a combo box of fixed items with its item-list
 /// chooser: one item, "/A/B/" any of them, "\A\B\" none of them on
@@ -333,19 +363,6 @@ qv::docs::DocQueryRow itemListReportRow(const QString &name, const QString &capt
                                         const QStringList &items, ItemChooser chooser, const QString &pickerName);
 /// Frees the item-list choosers made in query dialog `dialog` (as it closes).
 void freeItemChoosers(QWidget *dialog);
-    /// A title click sorts the rows (the statement again in the marked
-    /// order); false: no title buttons, the rows keep the statement's order
-    /// (statements whose row order carries meaning, as header rows before
-    /// their lines).
-    bool titleSorting = true;
-    /// The field the print template groups its rows by (one group header per
-    /// value, "tempbh"); empty: none.
-    QString printGroup;
-    /// 查看 SpeedButton82 and the grid's double click.
-    ReportLook look;
-    /// The object name of 退出 (the document lists' "SpeedButton13").
-    QString closeName = QStringLiteral("SpeedButton5");
-};
 
 /// One statement that lists each document of `header` as a header row
 /// followed by one row per line of `lines` (a document without lines: one
@@ -429,6 +446,7 @@ private:
     void initialisePeriods();
 
     QList<ReportBox> m_boxes;
+    ReportScope m_scope;
     QHash<QString, QWidget *> m_own;
     QHash<QString, QToolButton *> m_ownPickers;
     QHash<QString, QString> m_codes;

@@ -359,6 +359,18 @@ bool set_field_formats(Dataset *dataset, const QString &kind, const QString &fie
     return true;
 }
 
+void set_coded_field(qv::Dataset *dataset, const QString &field, const QStringList &names)
+{
+    qv::Field *f = dataset->field(field);
+    if (!f)
+        f = dataset->addField(field, qv::FieldType::Integer);
+    f->setGetText([names](const qv::Field &, const QVariant &v) {
+        bool ok = false;
+        const qlonglong n = v.toLongLong(&ok);
+        return ok && n >= 0 && n < names.size() ? names.at(int(n)) : v.toString();
+    });
+}
+
 // --- read-only forms ------------------------------------------------------------------
 
 bool set_form_readonly(QWidget *form)

@@ -17,6 +17,7 @@
 #include "platform/grid/datagrid.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -71,6 +72,10 @@ QString fixed_decimals_mask(int places);
 /// Binds the display handler of kind "sl", "dj", "je", "common" or "int" to
 /// each listed field; false at the first missing field.
 bool set_field_formats(qv::Dataset *dataset, const QString &kind, const QString &fields);
+/// A coded field: its stored integer n shown as names[n] (other values as
+/// stored); the field is declared as an integer when the dataset has none
+/// yet. Sorting still follows the stored value.
+void set_coded_field(qv::Dataset *dataset, const QString &field, const QStringList &names);
 
 // Display handlers (empty text for null), reading cur_sz when called.
 QString get_text_common(const qv::Field &field, const QVariant &value);

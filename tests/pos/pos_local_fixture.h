@@ -4,6 +4,8 @@
 // window opened over it.
 #include "registers/registers_fixture.h"
 
+#include "pos/local_pos_db.h"
+
 #include "platform/db/db.h"
 #include "pos/sp_posxs.h"
 #include "shell/localdb.h"
@@ -15,24 +17,19 @@ protected:
     {
         RegisterTest::SetUp();
         cur_sz.je = QStringLiteral("0.00");
-        access_pos = {};
-        qv::openSqlite(qv::kConnLocalPos, m_home + QStringLiteral("/sp_data.pdb"));
-        qv::applyLocalScripts(qv::conn(qv::kConnLocalPos), QStringLiteral(QV_SOURCE_DIR "/db/local"));
+        qvtest::openLocalPos(m_home);
     }
     void TearDown() override
     {
-        access_pos = {};
-        qv::closeConnection(qv::kConnLocalPos);
+        qvtest::closeLocalPos();
         RegisterTest::TearDown();
     }
 
     /// This computer's identity: shop S1 (warehouse 01, evening shift), POS 01.
     static void setCounterIdentity()
     {
-        qv::exec(qv::conn(qv::kConnLocalPos),
-                 "insert into sp_pos_szb (bs, nr01, nr02, nr03, nr04, nr05, nr06, nr07, nr08, nr09, nr10)"
-                 " values ('sdxx', 'S1', '一店', '01', '主仓', '晚班', '20:00:00', '02:00:00', '', '', ''),"
-                 " ('posjh', '01', '', '', '', '', '', '', '', '', '')");
+        qvtest::setLocalPosIdentity(QStringLiteral("S1"), QStringLiteral("一店"), QStringLiteral("主仓"),
+                                    QStringLiteral("01"));
     }
     /// The sale window, opened (its refusals fail the test) and shown.
     std::unique_ptr<Tsp_posxs_frm> openWindow()

@@ -253,6 +253,7 @@ TEST_F(PosListDb, SaleStepsMoveStockPointsAndStoredValue)
     ASSERT_NE(w->DBGridEh3, nullptr);
     EXPECT_EQ(w->paymentQuery()->recordCount(), 2);
     EXPECT_EQ(w->lineQuery()->recordCount(), 1);
+    EXPECT_EQ(w->lineQuery()->field("xslb")->text(), QStringLiteral("正常商品")) << "the sale kind by name";
     EXPECT_EQ(w->last_mx_djbh, djbh);
 
     w->SpeedButton7Click();

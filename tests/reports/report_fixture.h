@@ -5,6 +5,7 @@
 // as text.
 #include "shell/cur_sz.h"
 #include "shell/cur_user.h"
+#include "pos/local_pos_db.h"
 #include "stockdb/attribute_fixture.h"
 #include "support/ui.h"
 
@@ -58,6 +59,8 @@ protected:
         rec().onModal = nullptr;
         qv::setReportHost(nullptr);
         window.reset();
+        if (m_localPos)
+            qvtest::closeLocalPos();
         qv::exec(db(), QStringLiteral("delete from sp_sp_columnb"));
         login(); // later tests see no attributes
         AttributeFixture::TearDown();
@@ -312,4 +315,16 @@ protected:
 
     QDate today;
     std::unique_ptr<ReportWindow> window;
+
+    /// This computer's local POS database, with shop S01 (门店) and POS 01 as
+    /// its identity when `identity`.
+    void localPos(bool identity)
+    {
+        qvtest::openLocalPos(m_home);
+        m_localPos = true;
+        if (identity)
+            qvtest::setLocalPosIdentity(QStringLiteral("S01"), QStringLiteral("一店"), QStringLiteral("门店"),
+                                        QStringLiteral("01"));
+    }
+    bool m_localPos = false;
 };

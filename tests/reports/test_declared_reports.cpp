@@ -161,6 +161,23 @@ QList<SeedFamily> seedFamilies()
                                     " and cast(:d as text) is not null"),
                      QStringLiteral("update sp_spb set spkcsx = case when spbh = 'G1' then 3 else 0 end,"
                                     " spkcxx = case when spbh = 'G2' then 5 else 0 end where cast(:d as text) is not null")}};
+    // counter sales and member recharges at this computer's shop S01 and POS
+    // 01 (the fixture's local POS identity), paid in cash
+    const char *counter = "sdbh, sdmc, ckmc, posjh, bcrq, bcmc, wldwbh, wldwmc, hykh, hydj, syybh, syyxm, czyxm";
+    const char *counterValues = "'S01', '一店', '门店', '01', :k, '早班', 'K1', '一号客户', 'C001', '金卡', 'R1',"
+                                " '张三', '张三'";
+    f << SeedFamily{QStringLiteral("XP"),
+                    QStringLiteral("insert into sp_posb (djbh, kdrq, posdh, sfsh, sfzf, je, ys_je, %1)"
+                                   " values (:d, :k, 'P0001', :s, :z, 20, 20, %2)")
+                        .arg(QLatin1String(counter), QString::fromUtf8(counterValues)),
+                    {goodsLines(QStringLiteral("sp_posjlb"), "sl, dj, je, cbj, xslb, yd_djbh", "2, 5, 10, 3, 0, 'ZP01'"),
+                     QStringLiteral("insert into sp_posskb (djbh, sklb, je, ys, sje) values (:d, '现金', 20, 20, 20)")}};
+    f << SeedFamily{QStringLiteral("XY"),
+                    QStringLiteral("insert into sp_pos_hyczjlb (djbh, kdrq, sfsh, sfzf, czje, zsje, hjje, %1)"
+                                   " values (:d, :k, :s, :z, 100, 20, 120, %2)")
+                        .arg(QLatin1String(counter), QString::fromUtf8(counterValues)),
+                    {QStringLiteral("insert into sp_pos_hyczjlskb (djbh, sklb, je, ys, sje)"
+                                    " values (:d, '现金', 100, 100, 100)")}};
     return f;
 }
 
@@ -183,6 +200,7 @@ protected:
         // the purchase plan lists G1, short of its level, with its default supplier
         run("update sp_spb set sphlkcl = 100, mrgysbh = 'S1', mrgysmc = '一号供应商' where spbh = 'G1'");
         login();
+        localPos(true); // the this-POS reports' shop S01 and POS 01
         const QDateTime noon = today.startOfDay().addSecs(12 * 3600);
         for (const SeedFamily &f : seedFamilies())
             for (const auto &[n, flags] : {std::pair{1, "YN"}, std::pair{2, "NN"}, std::pair{3, "YY"}}) {

@@ -654,4 +654,50 @@ TEST_F(FrameTest, PeriodBoxAlwaysAppliesAndEnterRunsTheQuery)
     EXPECT_EQ(numbers(w), QStringList{"XT1"});
 }
 
+// A scope read when the window is made and asked at every 确定 (a refusal
+// closes the window with its message); a coded column shows names and sorts
+// by the stored value; a mapped box turns a name into its value and any
+// other text into no rows; "合计" in the common format sums by aggregate.
+TEST_F(FrameTest, ScopeCodedColumnMappedBoxAndCommonSums)
+{
+    int loads = 0;
+    QString partner = QStringLiteral("K1");
+    ReportDecl d = qv::reports::namedReport("sp_kjscope_frm", "范围测试表", "", "", "05zz");
+    // kinds by ze % 3: CJ1 1, CT1 2, CH1 0, XC1 1, XT1 2, XH1 0
+    d.columns = {{"djbh", "单据编号", 100}, {"kind", "类别", 60, {"正常", "赠品", "特价"}}, {"ze", "总额", 80}};
+    d.formats.sumCommon = "ze";
+    d.statement = [](const QString &where) {
+        return QStringLiteral("select a.djbh, a.ze::int % 3 as kind, a.ze from sp_xschb as a%1 order by a.djbh")
+            .arg(where);
+    };
+    d.queryRows = {{.name = "ComboBox2", .caption = "类别", .column = "a.ze::int % 3",
+                    .match = qv::docs::QueryMatch::Mapped, .mapped = {{"正常", 0}, {"赠品", 1}, {"特价", 2}}}};
+    d.scope = {.load = [&loads] { return ++loads > 0; },
+               .condition = [&partner] { return std::pair<QString, QVariantList>{"a.wldwbh = :%1", {partner}}; },
+               .failure = "范围不明!"};
+    ReportWindow *w = openWindow(d);
+    EXPECT_EQ(loads, 1);
+    query(w);
+    EXPECT_EQ(numbers(w), (QStringList{"CJ1", "CT1", "XC1"})) << "K1's documents alone";
+    qv::DataGrid *g = w->DBGridEh1;
+    EXPECT_EQ(g->footerText(g->columnByField("ze")->index(), 1), QStringLiteral("7"));
+    qv::Dataset &ds = w->ADOQuery1;
+    ds.first();
+    EXPECT_EQ(ds.field("kind")->text(), QStringLiteral("赠品"));
+    g->toggleSortMarker(g->columnByField("kind")->index());
+    EXPECT_EQ(ds.value("kind").toInt(), 1) << "by value, not by name (特价 sorts before 赠品 as text)";
+
+    partner = QStringLiteral("K2"); // the scope as it stands at 确定
+    query(w, [](ReportQueryDialog &q) { type(q, "ComboBox2", "正常"); });
+    EXPECT_EQ(numbers(w), (QStringList{"CH1", "XH1"}));
+    query(w, [](ReportQueryDialog &q) { type(q, "ComboBox2", "其它"); });
+    EXPECT_TRUE(numbers(w).isEmpty());
+    EXPECT_EQ(w->queryDialog()->comboBox("ComboBox2")->count(), 3);
+
+    d.scope.load = [] { return false; };
+    rec().clear();
+    openWindow(d);
+    EXPECT_EQ(rec().texts(), QStringList{"范围不明!"});
+}
+
 } // namespace
