@@ -1,6 +1,7 @@
 #include "reports/report_registry.h"
 
 #include "reports/assembly_reports.h"
+#include "reports/business_analysis.h"
 #include "reports/performance_reports.h"
 #include "reports/price_reports.h"
 #include "reports/promotion_reports.h"
@@ -41,7 +42,8 @@ QList<ReportDecl> declaredReports()
     return purchaseReports() + quotationReports() + voucherReports() + stockReports() + promotionReports()
            + stocktakeReports() + assemblyReports() + slipReports() + partnerStockReports()
            + salesReports() + purchaseOrderReports() + priceReports() + performanceReports()
-           + rankingReports();
+           + rankingReports()
+           + businessAnalysisReports();
 }
 
 const ReportDecl *findReport(const QString &name)

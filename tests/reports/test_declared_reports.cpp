@@ -149,6 +149,14 @@ QList<SeedFamily> seedFamilies()
                                    " jbrbh, jbrxm, sfsh, sfzf, ze) values (:d, :k, 'S1', '一号供应商', '美元', 13, :k, :k,"
                                    " 5, 5, 'R1', '张三', :s, :z, 20)"),
                     {goodsLines(QStringLiteral("sp_cgddjlb"), "sl, dj, je, yddh, jhsl", "2, 5, 10, 'CS01', 1")}};
+    // POS sales with their lines' cost, member recharges at the counter
+    f << SeedFamily{QStringLiteral("XP"),
+                    QStringLiteral("insert into sp_posb (djbh, kdrq, sfsh, sfzf, je) values (:d, :k, :s, :z, 20)"),
+                    {goodsLines(QStringLiteral("sp_posjlb"), "sl, dj, je, cbj", "2, 5, 10, 3")}};
+    f << SeedFamily{QStringLiteral("XY"),
+                    QStringLiteral("insert into sp_pos_hyczjlb (djbh, kdrq, sfsh, sfzf, czje, hjje)"
+                                   " values (:d, :k, :s, :z, 50, 50)"),
+                    {}};
     return f;
 }
 
