@@ -23,6 +23,7 @@
 
 #include "login/login_state.h"
 #include "reports/finance_document_reports.h"
+#include "reports/business_analysis.h"
 #include "reports/performance_reports.h"
 #include "reports/price_reports.h"
 #include "reports/purchase_order_reports.h"
@@ -130,7 +131,47 @@ const Family kFamilies[] = {
     {"sp_hzdb", "sp_hzdjlb", {{"KH", 10}}, 20000, 10, true},
     {"sp_wfjgrkb", "sp_wfjgrkjlb", {{"KW", 10}}, 20000, 10, true},
     {"sp_wfjgckb", "sp_wfjgckjlb", {{"KQ", 10}}, 20000, 10, true},
+    // the other stock documents the business analysis reads
+    {"sp_sprkb", "sp_sprkjlb", {{"QR", 10}}, 20000, 5, true},
+    {"sp_spckb", "sp_spckjlb", {{"QC", 10}}, 20000, 5, true},
+    {"sp_kctzb", "sp_kctzjlb", {{"TZ", 10}}, 20000, 5, true, false},
+    {"sp_spdbb", "sp_spdbjlb", {{"DB", 10}}, 20000, 5, true, false},
+    {"sp_zzycxb", "sp_zzycxjlb", {{"ZZ", 10}}, 20000, 5, true, false},
 };
+
+/// What the business analysis reads beyond the families: stocktakes with
+/// their counted lines, receipt and payment vouchers, member and customer
+/// recharges, the partners' and goods' creation dates, over the same year.
+void generateBusinessRows(QSqlDatabase c)
+{
+    const QString date = QStringLiteral("current_date - (g % 365) + (g % 86400) * interval '1 second'");
+    const QString approved = QStringLiteral("case when g % 20 = 0 then 'N' else 'Y' end,"
+                                            " case when g % 50 = 0 then 'Y' else 'N' end");
+    qv::execScript(c, QStringLiteral(
+        "insert into sp_sppdb (djbh, kdrq, ckbh, ckmc, sfsh, sfzf)"
+        " select 'PD' || lpad(g::text, 8, '0'), %1, '0' || (g % 5 + 1), '仓库' || (g % 5 + 1), %2"
+        " from generate_series(1, 20000) g;"
+        "insert into sp_sppdjlb (djbh, spbh, spmc, spdwmc, kcsl, pdsl, pdje)"
+        " select 'PD' || lpad(((g - 1) / 5 + 1)::text, 8, '0'), 'SP' || lpad((g * 7 % 10000 + 1)::text, 5, '0'),"
+        "  '商品' || (g * 7 % 10000 + 1), '个', g % 9 + 1, g % 9 + 2, (g % 9 + 2) * (g % 90 + 1)"
+        " from generate_series(1, 100000) g;"
+        "insert into sp_skdb (djbh, kdrq, wldwbh, wldwmc, sfsh, sfzf, ze, yddh)"
+        " select 'YS' || lpad(g::text, 8, '0'), %1, 'W' || lpad((g % 2000 + 1)::text, 4, '0'), '单位', %2, g % 900 + 1,"
+        "  case when g % 3 = 0 then 'XC' || lpad((g % 100000 + 1)::text, 8, '0') end"
+        " from generate_series(1, 20000) g;"
+        "insert into sp_fkdb (djbh, kdrq, wldwbh, wldwmc, sfsh, sfzf, ze)"
+        " select 'YF' || lpad(g::text, 8, '0'), %1, 'W' || lpad((g % 2000 + 1)::text, 4, '0'), '单位', %2, g % 900 + 1"
+        " from generate_series(1, 20000) g;"
+        "insert into sp_pos_hyczjlb (djbh, kdrq, sfsh, sfzf, czje, hjje)"
+        " select 'XY' || lpad(g::text, 8, '0'), %1, %2, g % 500 + 1, g % 500 + 1 from generate_series(1, 20000) g;"
+        "insert into sp_wldw_hyczjlb (wldwbh, wldwmc, bbmc, kdrq, cz, hj)"
+        " select 'W' || lpad((g % 2000 + 1)::text, 4, '0'), '单位', (array['人民币', '美元'])[g % 2 + 1], %1,"
+        "  g % 500 + 1, g % 500 + 1 from generate_series(1, 20000) g;"
+        "update sp_xschb set czkh = case when id % 10 = 0 then 'Y' else 'N' end;"
+        "update sp_wldwb set cj_rq = current_date - (substr(wldwbh, 2)::int % 365);"
+        "update sp_spb set cj_rq = current_date - (substr(spbh, 3)::int % 365);"
+        "analyze").arg(date, approved));
+}
 
 /// The number of document g of a family: its kind by g's tenth, then the number.
 QString numberOf(const Family &f, const QString &g)
@@ -633,6 +674,74 @@ void BM_HistoryBatchDelete(benchmark::State &state)
     state.counters["ratio"] = b > 0 ? a / b : 0;
     state.counters["rows"] = double(deleted);
     state.SetLabel("stock history, batch delete of a year");
+/// The floor of the business analysis over [from, to]: per figure its plain
+/// count of documents and sums of its lines over the same header-lines join
+/// and range, and the sums of the vouchers, recharges, stock and new records,
+/// each by minimal SQL on the floor's connection.
+double businessFloorSeconds(const QDate &from, const QDate &to)
+{
+    using qv::reports::BusinessFigure;
+    QSqlDatabase c = qv::conn(QStringLiteral("floor"));
+    const QVariantMap range{{QStringLiteral("a"), from.startOfDay()}, {QStringLiteral("b"), to.addDays(1).startOfDay()}};
+    QStringList statements;
+    for (const BusinessFigure &f :
+         qv::reports::purchaseFigures() + qv::reports::salesFigures() + qv::reports::stockFigures()) {
+        const bool counted = f.lines == QLatin1String("sp_sppdjlb");
+        statements << QStringLiteral("select count(distinct a.djbh), sum(b.%3), sum(b.%4) from %1 as a join %2 as b"
+                                     " on b.djbh = a.djbh where a.sfsh = 'Y' and a.sfzf <> 'Y'%5"
+                                     " and a.kdrq >= :a and a.kdrq < :b")
+                          .arg(f.header, f.lines, counted ? QStringLiteral("pdsl") : QStringLiteral("sl"),
+                               counted ? QStringLiteral("pdje") : QStringLiteral("je"),
+                               f.prefix.isEmpty() ? QString() : QStringLiteral(" and a.djbh like '%1%'").arg(f.prefix));
+    }
+    for (const auto &[table, sum] : {std::pair{"sp_skdb", "ze"}, std::pair{"sp_fkdb", "ze"},
+                                     std::pair{"sp_pos_hyczjlb", "czje"}})
+        statements << QStringLiteral("select count(*), sum(%2) from %1 where sfsh = 'Y' and sfzf <> 'Y'"
+                                     " and kdrq >= :a and kdrq < :b")
+                          .arg(QLatin1String(table), QLatin1String(sum));
+    statements << QStringLiteral("select count(*), sum(cz) from sp_wldw_hyczjlb where kdrq >= :a and kdrq < :b")
+               << QStringLiteral("select count(*) from sp_wldwb where cj_rq >= :a and cj_rq < :b")
+               << QStringLiteral("select count(*) from sp_spb where cj_rq >= :a and cj_rq < :b")
+               << QStringLiteral("select sum(kcsl), sum(kcsl * kcdj), count(distinct spbh) from sp_spkcb");
+    QElapsedTimer t;
+    t.start();
+    for (const QString &sql : std::as_const(statements))
+        qv::exec(c, qv::reports::withValues(c.driver(), sql, range)).next();
+    return t.nsecsElapsed() / 1e9;
+}
+
+/// The business analysis over this month or the last twelve months: (a) 确定
+/// in its dialog until the sheet is filled (five statements), (b) its floor in
+/// the same run.
+void BM_BusinessAnalysis(benchmark::State &state, bool year)
+{
+    ReportWindow window(qv::reports::businessAnalysisReport());
+    qvbench::RoundTrips trips;
+    const QDate today = QDate::currentDate();
+    const QDate from = year ? today.addYears(-1).addDays(1) : QDate(today.year(), today.month(), 1);
+    const QDate to = year ? today : from.addMonths(1).addDays(-1);
+    double a = 0, b = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        g_reportOperator->fill = [from, to](ReportQueryDialog &d) {
+            d.dateBox(QStringLiteral("DateTimePicker1"))->setDate(from);
+            d.dateBox(QStringLiteral("DateTimePicker2"))->setDate(to);
+        };
+        trips.lap();
+        QElapsedTimer t;
+        t.start();
+        window.SpeedButton1Click();
+        a += t.nsecsElapsed() / 1e9;
+        state.counters["statements"] = double(trips.lap());
+        b += businessFloorSeconds(from, to);
+        ++runs;
+    }
+    state.counters["a_s"] = a / runs;
+    state.counters["b_s"] = b / runs;
+    state.counters["ratio"] = b > 0 ? a / b : 0;
+    state.counters["bar_s"] = year ? 0 : 1.0;
+    state.counters["rows"] = double(window.ADOQuery1.recordCount());
+    state.SetLabel(year ? "business analysis, the year" : "business analysis, one month");
 }
 
 } // namespace
@@ -645,6 +754,12 @@ int main(int argc, char **argv)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
+    for (const bool year : {false, true})
+        benchmark::RegisterBenchmark(year ? "business_analysis_year" : "business_analysis_month", BM_BusinessAnalysis,
+                                     year)
+            ->Iterations(year ? 3 : 5)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -665,6 +780,7 @@ int main(int argc, char **argv)
                 genPos(db());
                 generateDocuments(db());
                 localPos(folder);
+                generateBusinessRows(db());
                 std::fprintf(stderr, "account set generated in %.1f s\n", t.nsecsElapsed() / 1e9);
                 main = std::make_unique<Tsp_main_frm>();
                 sp_main_frm = main.get();

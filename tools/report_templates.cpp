@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 
 #include <cstdio>
@@ -58,7 +59,16 @@ QString templateRow(const ReportDecl &d)
         if (used + width > room)
             break;
         used += width;
-        columns.append(QJsonArray{c.field, QString(c.title).remove(QLatin1Char('|')), width, formatOf(d, c.field)});
+        const QString title = d.printTwoLevelTitles ? c.title : QString(c.title).remove(QLatin1Char('|'));
+        columns.append(QJsonArray{c.field, title, width, formatOf(d, c.field)});
+    }
+    // the options go with the columns as one object
+    QJsonDocument cols(columns);
+    if (d.printTwoLevelTitles || !d.printMemos.isEmpty()) {
+        QJsonArray memos;
+        for (const qv::reports::ReportMemo &m : d.printMemos)
+            memos.append(m.name);
+        cols = QJsonDocument(QJsonObject{{"columns", columns}, {"twoLevel", d.printTwoLevelTitles}, {"memos", memos}});
     }
     const QString sums = d.formats.sumJe.isEmpty() ? d.formats.sumSl : d.formats.sumJe;
     const QString totalField = sums.section(QLatin1Char(','), 0, 0);
@@ -66,7 +76,7 @@ QString templateRow(const ReportDecl &d)
         .arg(sqlText(d.name), sqlText(d.caption), portrait ? QStringLiteral("portrait") : QStringLiteral("landscape"))
         .arg(portrait ? 210 : 297)
         .arg(totalField.isEmpty() ? QStringLiteral("null") : sqlText(totalField),
-             QString::fromUtf8(QJsonDocument(columns).toJson(QJsonDocument::Compact)),
+             QString::fromUtf8(cols.toJson(QJsonDocument::Compact)),
              d.printGroup.isEmpty() ? QStringLiteral("null::text") : sqlText(d.printGroup));
 }
 

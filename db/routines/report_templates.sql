@@ -5,8 +5,12 @@
 -- lists the columns as [field, title, width, format]; they stand side by
 -- side from the left margin. A quantity, price or amount column (and the
 -- total) prints with the account set's mask of its kind (report_mask_kind)
--- instead of its format. A numbered script inserts the result as the
--- initial template (zdybb and mrbb) of its keys.
+-- instead of its format. `cols` may instead be an object with options:
+-- {"columns": [...], "twoLevel": true, "memos": ["YMemosj"]}: with twoLevel
+-- a title "a|b" prints "b" under "a", which stands once over its run of
+-- columns; the memos are named texts under the report's title, side by
+-- side, that the window fills when it prints. A numbered script inserts the
+-- result as the initial template (zdybb and mrbb) of its keys.
 create or replace function report_window_template(title text, orientation text, paper_width numeric,
                                                    total_field text, cols jsonb)
 returns text
@@ -24,12 +28,12 @@ select format($tpl${
   "format": "quorvane-report", "version": 1,
   "page": {"paper": "A4", "width": 210, "height": 297, "orientation": "%1$s", "margins": [10, 10, 10, 10]},
   "bands": [
-    {"type": "pageHeader", "name": "PageHeader1", "height": 31, "objects": [
+    {"type": "pageHeader", "name": "PageHeader1", "height": %9$s, "objects": [
       {"type": "text", "name": "YMemo100", "x": 0, "y": 0, "w": %2$s, "h": 8, "font": {"size": 14, "bold": true}, "halign": "center"},
       {"type": "text", "name": "Memo1", "x": 0, "y": 9, "w": %2$s, "h": 8, "text": %3$s, "font": {"size": 13, "bold": true}, "halign": "center"},
-%4$s
+%10$s%4$s
     ]},
-%9$s    {"type": "data", "name": "DetailData1", "height": 6, "dataset": "明细", "objects": [
+%11$s    {"type": "data", "name": "DetailData1", "height": 6, "dataset": "明细", "objects": [
 %5$s
     ]},
     {"type": "summary", "name": "ReportSummary1", "height": 8, "objects": [
@@ -44,28 +48,67 @@ select format($tpl${
   ]
 }$tpl$, orientation, paper_width - 20, to_json(title), parts.titles, parts.cells, total_field, paper_width - 90,
           coalesce('"mask": ' || to_json(report_mask_kind('[SUM(' || total_field || ')]')), '"format": "0.00"'),
+          case when opt.two_level then 37 else 31 end, coalesce(memo.objects, ''),
           case when group_field is null then ''
                else format($grp$    {"type": "groupHeader", "name": "GroupHeader1", "height": 7, "condition": %1$s, "objects": [
       {"type": "text", "name": "GroupMemo1", "x": 0, "y": 1, "w": %2$s, "h": 6, "text": %1$s, "font": {"bold": true}}
     ]},
 $grp$, to_json('[' || group_field || ']'), paper_width - 20) end)
-  from (select string_agg(format('      {"type": "text", "name": "Title%s", "x": %s, "y": 24, "w": %s, "h": 7, "text": %s,'
-                                 ' "font": {"size": 9, "bold": true}, "halign": "center", "frame": "LTRB"}',
-                                 c.n, c.x, c.w, to_json(c.title)), E',\n' order by c.n) as titles,
-               string_agg(format('      {"type": "text", "name": "Cell%s", "x": %s, "y": 0, "w": %s, "h": 6, "text": %s,'
-                                 ' "frame": "LTRB", "wordWrap": false%s}',
-                                 c.n, c.x, c.w, to_json('[' || c.field || ']'),
-                                 case when c.fmt = '' then ''
-                                      when c.fmt like 'y%' then format(', "format": %s', to_json(c.fmt))
-                                      when report_mask_kind('[' || c.field || ']') is not null
-                                        then format(', "mask": %s, "halign": "right"',
-                                                    to_json(report_mask_kind('[' || c.field || ']')))
-                                      else format(', "format": %s, "halign": "right"', to_json(c.fmt)) end),
-                          E',\n' order by c.n) as cells
-          from (select e.n, e.v ->> 0 as field, e.v ->> 1 as title, (e.v ->> 2)::numeric as w, e.v ->> 3 as fmt,
-                       coalesce(sum((e.v ->> 2)::numeric)
-                                  over (order by e.n rows between unbounded preceding and 1 preceding), 0) as x
-                  from jsonb_array_elements(cols) with ordinality as e(v, n)) as c) as parts
+  from (select case when jsonb_typeof(cols) = 'object' then cols -> 'columns' else cols end as columns,
+               coalesce((cols ->> 'twoLevel')::boolean, false) as two_level,
+               case when jsonb_typeof(cols -> 'memos') = 'array' then cols -> 'memos' else '[]'::jsonb end as memos)
+       as opt
+  cross join lateral
+       (select string_agg(format('      {"type": "text", "name": %s, "x": %s, "y": 17, "w": %s, "h": 6, "halign": "center"},',
+                                 to_json(m.v #>> '{}'), (m.n - 1) * mw.w, mw.w), E'\n' order by m.n) || E'\n' as objects
+          from jsonb_array_elements(opt.memos) with ordinality as m(v, n)
+         cross join (select round((paper_width - 20) / greatest(jsonb_array_length(opt.memos), 1), 1) as w) as mw)
+       as memo
+  cross join lateral
+       (select concat_ws(E',\n', t.titles, g.groups) as titles, t.cells
+          from (select string_agg(format('      {"type": "text", "name": "Title%s", "x": %s, "y": %s, "w": %s, "h": %s, "text": %s,'
+                                         ' "font": {"size": 9, "bold": true}, "halign": "center", "frame": "LTRB"}',
+                                         c.n, c.x, case when c.grp is null then 24 else 30 end, c.w,
+                                         case when not opt.two_level then 7 when c.grp is null then 12 else 6 end,
+                                         to_json(c.sub)), E',\n' order by c.n) as titles,
+                       string_agg(format('      {"type": "text", "name": "Cell%s", "x": %s, "y": 0, "w": %s, "h": 6, "text": %s,'
+                                         ' "frame": "LTRB", "wordWrap": false%s}',
+                                         c.n, c.x, c.w, to_json('[' || c.field || ']'),
+                                         case when c.fmt = '' then ''
+                                              when c.fmt like 'y%' then format(', "format": %s', to_json(c.fmt))
+                                              when report_mask_kind('[' || c.field || ']') is not null
+                                                then format(', "mask": %s, "halign": "right"',
+                                                            to_json(report_mask_kind('[' || c.field || ']')))
+                                              else format(', "format": %s, "halign": "right"', to_json(c.fmt)) end),
+                                  E',\n' order by c.n) as cells
+                  from report_template_columns(opt.columns, opt.two_level) as c) as t
+         cross join
+               (select string_agg(format('      {"type": "text", "name": "Group%s", "x": %s, "y": 24, "w": %s, "h": 6, "text": %s,'
+                                         ' "font": {"size": 9, "bold": true}, "halign": "center", "frame": "LTRB"}',
+                                         r.run, r.x, r.w, to_json(r.grp)), E',\n' order by r.run) as groups
+                  from (select c.run, c.grp, min(c.x) as x, sum(c.w) as w
+                          from report_template_columns(opt.columns, opt.two_level) as c
+                         where c.grp is not null
+                         group by c.run, c.grp) as r) as g) as parts
+$fn$;
+
+-- The columns of a print template in order with their left edges: with
+-- `two_level` a title "a|b" gives the group "a" and the title "b", and the
+-- consecutive columns of one group share a run number.
+create or replace function report_template_columns(cols jsonb, two_level boolean)
+returns table (n bigint, field text, sub text, grp text, w numeric, fmt text, x numeric, run bigint)
+language sql immutable as $fn$
+select c.n, c.field, c.sub, c.grp, c.w, c.fmt, c.x,
+       sum(case when c.grp is not distinct from c.prev then 0 else 1 end) over (order by c.n) as run
+  from (select e.n, e.v ->> 0 as field,
+               case when k.grp is null then e.v ->> 1 else substr(e.v ->> 1, strpos(e.v ->> 1, '|') + 1) end as sub,
+               k.grp, (e.v ->> 2)::numeric as w, e.v ->> 3 as fmt,
+               coalesce(sum((e.v ->> 2)::numeric) over (order by e.n rows between unbounded preceding and 1 preceding), 0)
+                 as x,
+               lag(k.grp) over (order by e.n) as prev
+          from jsonb_array_elements(cols) with ordinality as e(v, n)
+         cross join lateral (select case when two_level and strpos(e.v ->> 1, '|') > 0
+                                         then split_part(e.v ->> 1, '|', 1) end as grp) as k) as c
 $fn$;
 
 -- Which of the account set's number masks a text printing one number takes

@@ -4,6 +4,7 @@
 
 #include "reports/assembly_reports.h"
 #include "reports/finance_document_reports.h"
+#include "reports/business_analysis.h"
 #include "reports/performance_reports.h"
 #include "reports/period_reports.h"
 #include "reports/pos_reports.h"
@@ -64,7 +65,8 @@ QList<ReportDecl> declaredReports()
            + rankingReports() + stockValueReports()
            + financeDocumentReports()
            + periodReports()
-           + posReports();
+           + posReports()
+           + businessAnalysisReports();
 }
 
 const ReportDecl *findReport(const QString &name)

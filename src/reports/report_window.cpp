@@ -14,6 +14,7 @@
 #include "registers/sp_dq.h"
 #include "registers/sp_hy.h"
 #include "registers/tree_register.h"
+#include "shell/checked_date_edit.h"
 #include "shell/cur_sz.h"
 #include "shell/cur_user.h"
 #include "shell/handler_guard.h"
@@ -43,6 +44,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSqlDriver>
@@ -401,6 +403,17 @@ ReportQueryDialog::ReportQueryDialog(const ReportDecl &decl, Run run, QWidget *p
     // Enter on a choice of 执行情况 runs 确定, as it does in the boxes
     for (int i = 0; executionButton(i); ++i)
         executionButton(i)->installEventFilter(this);
+    // a client table's range always applies and starts on today
+    if (!decl.clientTable.fields.isEmpty()) {
+        for (const DocQueryRow &row : decl.queryRows)
+            if (row.match == QueryMatch::DateRange) {
+                m_todayBoxes << row.name << row.toName;
+                for (const QString &name : {row.name, row.toName})
+                    dateBox(name)->checkBox()->hide();
+                break;
+            }
+        datesToday();
+    }
     if (m_boxes.isEmpty())
         return;
     // the report's own boxes, label and box side by side, under the family rows
@@ -482,6 +495,16 @@ ReportQueryDialog::ReportQueryDialog(const ReportDecl &decl, Run run, QWidget *p
     if (auto *lay = qobject_cast<QVBoxLayout *>(layout()))
         lay->insertLayout(1, grid);
     watchInputs(); // Enter in the new boxes runs 确定 too
+}
+
+void ReportQueryDialog::datesToday()
+{
+    const QDate today = QDate::currentDate();
+    for (const QString &name : std::as_const(m_todayBoxes))
+        if (CheckedDateEdit *box = dateBox(name)) {
+            box->setDate(today);
+            box->setChecked(true);
+        }
 }
 
 QLineEdit *ReportQueryDialog::lineEdit(const QString &name) const
@@ -694,6 +717,7 @@ void ReportQueryDialog::firstShow()
     DocQueryDialog::firstShow();
     m_codes.clear();
     initialisePeriods();
+    datesToday();
 }
 
 void ReportQueryDialog::done(int r)
@@ -852,9 +876,12 @@ bool ReportWindow::FormCreate()
     try {
         loadTrees();
         // the first rows (the empty report unless declared) make every
-        // field, so the formats find them
-        reopen(limited(m_decl.statement(m_decl.firstRows.isEmpty() ? kEmptyReport : m_decl.firstRows),
-                       m_decl.firstRowsLimit));
+        // field, so the formats find them; a client table declares its own
+        if (isClientTable())
+            createClientTable();
+        else
+            reopen(limited(m_decl.statement(m_decl.firstRows.isEmpty() ? kEmptyReport : m_decl.firstRows),
+                           m_decl.firstRowsLimit));
         if (!m_decl.attributeMode.isEmpty())
             add_tssx_columns(m_decl.attributeMode, &ADOQuery1, DBGridEh1, QStringLiteral("N"), QStringLiteral("N"));
         const ReportFormats &f = m_decl.formats;
@@ -887,7 +914,8 @@ bool ReportWindow::FormCreate()
     }
     try {
         applyColumnRules();
-        setup_grid(DBGridEh1, QString(), m_decl.titleSorting ? QStringLiteral("ado") : QStringLiteral("cli"),
+        setup_grid(DBGridEh1, QString(),
+                   m_decl.titleSorting && !isClientTable() ? QStringLiteral("ado") : QStringLiteral("cli"),
                    m_decl.titleSorting);
         add_count_footer(DBGridEh1, false);
         const ReportFormats &f = m_decl.formats;
@@ -902,6 +930,13 @@ bool ReportWindow::FormCreate()
         footer("千分位", f.groupCommon, cur_sz.common);
         footer("千分位", f.groupJe, cur_sz.je);
         footer("千分位", f.groupSl, cur_sz.sl);
+        if (isClientTable()) {
+            // the grid sorts and adds up the rows it holds; the sections
+            // read on the window's connection
+            reportConnection();
+            m_created = true;
+            return true;
+        }
         // a title click runs the statement again in the marked order
         QObject::disconnect(DBGridEh1, &DataGrid::sortMarkingChanged, DBGridEh1, nullptr);
         if (m_decl.titleSorting)
@@ -1313,6 +1348,151 @@ void ReportWindow::appendRows(const QList<QSqlRecord> &rows)
     ADOQuery1.enableControls();
 }
 
+// --- tables built on the client -------------------------------------------------------
+
+void ReportWindow::createClientTable()
+{
+    if (ADOQuery1.fieldCount() == 0)
+        for (const ClientField &f : std::as_const(m_decl.clientTable.fields)) {
+            auto column = std::find_if(m_decl.columns.cbegin(), m_decl.columns.cend(),
+                                       [&f](const ReportColumn &c) { return c.field == f.name; });
+            ADOQuery1.addField(f.name, f.type, column == m_decl.columns.cend() ? QString() : column->title, f.size);
+        }
+    ADOQuery1.createDataset();
+}
+
+QList<QSqlRecord> ReportWindow::readRows(const QString &sql, const QVariantMap &params)
+{
+    settleRows(true);
+    QSqlDatabase c = reportConnection();
+    const QString statement = withValues(c.driver(), sql, params);
+    Wait wait;
+    std::atomic<bool> done{false};
+    QList<QSqlRecord> rows;
+    std::exception_ptr failure;
+    std::thread job([&] {
+        try {
+            QSqlQuery q = qv::exec(c, statement);
+            while (q.next())
+                rows << q.record();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done = true;
+        wait.wake();
+    });
+    m_running = true;
+    wait.until([&done] { return done.load(); }, m_created);
+    job.join();
+    m_running = false;
+    if (failure) {
+        closeIfLost(failure, m_connection);
+        std::rethrow_exception(failure);
+    }
+    return rows;
+}
+
+void ReportWindow::writeSection(const ClientSection &section, const QList<QSqlRecord> &rows)
+{
+    Dataset &t = ADOQuery1;
+    const ClientFigureFields &f = section.fields;
+    // the grid is not repainted while the section writes, also when it fails
+    t.disableControls();
+    const auto enable = qScopeGuard([&t] { t.enableControls(); });
+    auto put = [&t, &f](const QString &name, double quantity, double amount, qint64 count) {
+        t.setValue(f.name, name);
+        t.setValue(f.quantity, roundByMask(quantity, cur_sz.sl));
+        t.setValue(f.amount, roundByMask(amount, cur_sz.je));
+        t.setValue(f.count, count);
+        t.post();
+    };
+    auto putRow = [&put](const QSqlRecord &r) {
+        put(r.value(QStringLiteral("b_mx")).toString(), r.value(QStringLiteral("sumsl")).toDouble(),
+            r.value(QStringLiteral("sumwqsje")).toDouble(), r.value(QStringLiteral("count_djbh")).toLongLong());
+    };
+    switch (section.write) {
+    case ClientWrite::Replace:
+        t.createDataset();
+        for (const QSqlRecord &r : rows) {
+            t.append();
+            putRow(r);
+        }
+        break;
+    case ClientWrite::FirstEmpty: {
+        if (rows.isEmpty())
+            break;
+        const int name = t.fieldIndex(f.name);
+        const int n = t.recordCount();
+        int target = 0;
+        while (target < n && !t.valueAt(target, name).toString().isEmpty())
+            ++target;
+        if (target < n) {
+            t.moveTo(target);
+            t.edit();
+        } else {
+            t.append();
+        }
+        putRow(rows.first());
+        break;
+    }
+    case ClientWrite::FromTop: {
+        const int n = t.recordCount();
+        int k = 0;
+        auto nextRow = [&t, &k, n] {
+            if (k < n) {
+                t.moveTo(k);
+                t.edit();
+            } else {
+                t.append();
+            }
+            ++k;
+        };
+        // the figures' amounts as the statement gave them, for the computed rows
+        QHash<QString, double> amounts;
+        for (const QSqlRecord &r : rows) {
+            nextRow();
+            putRow(r);
+            const QString name = r.value(QStringLiteral("b_mx")).toString();
+            amounts.insert(name, r.value(QStringLiteral("sumwqsje")).toDouble());
+            for (const ClientDifference &d : section.computed)
+                if (d.after == name) {
+                    nextRow();
+                    put(d.name, 0, amounts.value(d.minuend) - amounts.value(d.subtrahend), 0);
+                }
+        }
+        break;
+    }
+    }
+    t.first();
+}
+
+bool ReportWindow::runSections(const QDate &from, const QDate &to)
+{
+    const ClientTable &table = m_decl.clientTable;
+    try {
+        // the figures land in the order of their groups
+        DBGridEh1->clearSortMarkers();
+        ADOQuery1.setSort(QString());
+        const QVariantMap params{{QStringLiteral("a"), from.startOfDay()},
+                                 {QStringLiteral("b"), to.addDays(1).startOfDay()}};
+        for (const ClientSection &section : table.sections) {
+            try {
+                writeSection(section, readRows(section.statement, params));
+            } catch (const std::exception &) {
+                ensureConnected();
+                showInfo(section.failure, this);
+                return false;
+            }
+        }
+        ADOQuery1.first();
+        m_rangeLabel = table.rangeLabel ? table.rangeLabel(from, to) : QString();
+    } catch (const std::exception &) {
+        showInfo(table.failure, this);
+        return false;
+    }
+    return true;
+}
+
 void ReportWindow::fetchMoreRows()
 {
     if (!m_more || m_running)
@@ -1410,8 +1590,19 @@ void ReportWindow::SpeedButton1Click()
         m_query = new ReportQueryDialog(
             m_decl,
             [self](const QString &sql, const QVariantMap &params) {
-                if (self)
+                if (!self)
+                    return;
+                if (!self->isClientTable()) {
                     self->reopen(sql, params);
+                    return;
+                }
+                // a client table runs over the dialog's first date range
+                for (const DocQueryRow &row : std::as_const(self->m_decl.queryRows))
+                    if (row.match == QueryMatch::DateRange) {
+                        self->runSections(self->m_query->dateBox(row.name)->date(),
+                                          self->m_query->dateBox(row.toName)->date());
+                        return;
+                    }
             },
             this);
     }
@@ -1438,8 +1629,20 @@ qv::ReportJob ReportWindow::printJob()
 void ReportWindow::N60Click()
 {
     readAllRows();
+    qv::ReportJob job = printJob();
+    if (!m_decl.printMemos.isEmpty()) {
+        QList<std::pair<QString, QString>> memos;
+        for (const ReportMemo &m : std::as_const(m_decl.printMemos))
+            memos.append({m.name, m.value ? m.value(*this) : QString()});
+        job.setMemos = [base = job.setMemos, memos](ReportHost &h) {
+            if (base)
+                base(h);
+            for (const auto &[name, text] : memos)
+                h.report_savetext(h.frxReport1, name, text);
+        };
+    }
     if (ReportHost *h = reportHostFor(this))
-        h->print(printJob());
+        h->print(job);
 }
 
 void ReportWindow::N61Click()

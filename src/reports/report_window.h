@@ -23,6 +23,7 @@
 #include "shell/sp_report_services.h"
 
 #include <QColor>
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
@@ -249,6 +250,76 @@ enum class ReportSpeed {
     Trade,
 };
 
+/// A field of a report table built on the client (ClientTable): its
+/// name, type and text length; its title is its column's.
+struct ClientField {
+    QString name;
+    qv::FieldType type = qv::FieldType::String;
+    int size = 0;
+};
+
+/// How a section writes its rows of figures into the client table.
+enum class ClientWrite {
+    /// The table is emptied once the statement has run; every row is appended.
+    Replace,
+    /// The k-th row of the result into the k-th row of the table, appended
+    /// beyond its end; the other fields of a row stay.
+    FromTop,
+    /// The first row of the result into the first table row whose name
+    /// field is empty (appended when every row has a name); a result
+    /// without rows writes nothing.
+    FirstEmpty,
+};
+
+/// The four fields a section writes from a figure row of its statement
+/// (columns b_mx, sumsl, sumwqsje, count_djbh): the name, the quantity
+/// (rounded to cur_sz.sl), the amount (rounded to cur_sz.je) and the count.
+struct ClientFigureFields {
+    QString name, quantity, amount, count;
+};
+
+/// A row a section computes behind figure `after`: named `name`, its amount
+/// the amount of figure `minuend` less that of `subtrahend` (the statement's
+/// values, before rounding; a figure not met counts 0), quantity and count
+/// 0. Without figure `after` there is no such row.
+struct ClientDifference {
+    QString after, name, minuend, subtrahend;
+};
+
+/// One section of a client table's run: a statement over the two bound
+/// dates :a (the start day at 00:00) and :b (the day after the end day),
+/// its figure rows in order, written by `write` into `fields`. A failing
+/// section shows `failure` and ends the run, what was written staying.
+struct ClientSection {
+    QString statement;
+    QString failure;
+    ClientWrite write = ClientWrite::FromTop;
+    ClientFigureFields fields;
+    QList<ClientDifference> computed{};
+};
+
+/// A report whose table is built on the client by a run of sections over a
+/// date range (the dialog's first date range: its boxes have no tick boxes,
+/// always apply and start on today when the dialog is made; later showings
+/// keep the dates) instead of one statement: its fields, the sections in order, the
+/// message of a failure outside them and the label of a range that the
+/// last complete run covered (ReportWindow::rangeLabel()).
+struct ClientTable {
+    QList<ClientField> fields;
+    QList<ClientSection> sections;
+    QString failure;
+    std::function<QString(const QDate &from, const QDate &to)> rangeLabel;
+};
+
+class ReportWindow;
+
+/// A named text 打印 fills besides YMemo100 and YMemo18 (设计 and restore
+/// leave it empty), its value read from the window when printing.
+struct ReportMemo {
+    QString name;
+    std::function<QString(const ReportWindow &)> value;
+};
+
 struct ReportDecl {
     QString name;       ///< "sp_xsbjmx_frm": object name, template key and grid layout key
     QString caption;    ///< "销售报价明细表"
@@ -349,6 +420,14 @@ struct ReportDecl {
     QString closeName = QStringLiteral("SpeedButton5");
     /// The report's scope (none while `scope.condition` is unset).
     ReportScope scope{};
+    /// Set (fields declared): the table is built on the client by the run
+    /// of its sections; `statement` is not used.
+    ClientTable clientTable{};
+    /// Texts 打印 fills besides YMemo100 and YMemo18.
+    QList<ReportMemo> printMemos{};
+    /// The print template draws "a|b" titles on two levels ("a" once over
+    /// its run of columns) instead of joining them.
+    bool printTwoLevelTitles = false;
 };
 
 /// A value-list box over a combo box of fixed items with its item-list
@@ -452,6 +531,9 @@ private:
     QHash<QString, QString> m_codes;
     QHash<int, QPointer<QDialog>> m_trees;
     QPointer<KindChooser> m_chooser;
+    /// A client table's date boxes: no tick boxes, on today at the first showing.
+    QStringList m_todayBoxes;
+    void datesToday();
 };
 
 /// What a run of a report's statement shares with its worker threads.
@@ -521,6 +603,17 @@ public:
     /// (invalid: the grid's own).
     QColor rowColour(const qv::Dataset &ds, int row) const;
 
+    /// A client table's run (ClientTable) over the whole days `from` to
+    /// `to`: its sections in order, each one statement, the grid not
+    /// repainted while a section writes. A failing section shows its
+    /// message and ends the run (true when every section succeeded); then
+    /// the range label is left as it was.
+    bool runSections(const QDate &from, const QDate &to);
+    /// The label of the range of the last complete run (empty before one).
+    QString rangeLabel() const { return m_rangeLabel; }
+    /// Whether the declaration builds its table on the client.
+    bool isClientTable() const { return !m_decl.clientTable.fields.isEmpty(); }
+
     qv::Dataset ADOQuery1;
     qv::DataGrid *DBGridEh1 = nullptr;
     QToolButton *SpeedButton1, *SpeedButton2, *SpeedButton78, *SpeedButton_wgl, *SpeedButton_help, *SpeedButton5;
@@ -565,6 +658,12 @@ private:
     /// The footers without figures (while they are not known).
     void blankTotals();
     void appendRows(const QList<QSqlRecord> &rows);
+    /// Every row of `sql` (its values written in), read off the interface
+    /// thread on the window's connection in one round trip.
+    QList<QSqlRecord> readRows(const QString &sql, const QVariantMap &params);
+    void writeSection(const ClientSection &section, const QList<QSqlRecord> &rows);
+    /// The client table's fields, the table empty.
+    void createClientTable();
 
     ReportDecl m_decl;
     QList<RowColourRule> m_colourRules;
@@ -584,6 +683,7 @@ private:
     bool m_running = false; ///< a run waits for its rows and footers
     bool m_created = false; ///< made: statements run off the interface thread
     QStringList m_totalFields;
+    QString m_rangeLabel;  ///< the label of the last complete run of a client table
     /// The footers as declared, by field (the totals replace them with their texts).
     QList<std::pair<QString, QList<qv::FooterCell>>> m_footers;
 };

@@ -11,6 +11,7 @@
 #include "platform/grid/datagrid.h"
 #include "registers/flat_register.h"
 #include "registers/tree_register.h"
+#include "shell/checked_date_edit.h"
 #include "shell/name_list_condition.h"
 #include "shell/sp_main.h"
 #include "shell/sql_where.h"
@@ -698,6 +699,111 @@ TEST_F(FrameTest, ScopeCodedColumnMappedBoxAndCommonSums)
     rec().clear();
     openWindow(d);
     EXPECT_EQ(rec().texts(), QStringList{"范围不明!"});
+}
+
+// --- tables built on the client ---------------------------------------------------------
+
+class FrameClientTest : public ReportFixture {
+protected:
+    /// Two groups a and b of four fields; the sections write figures given
+    /// as rows of values, kept only while :a lies before :b (the dates
+    /// reach every statement bound).
+    static ReportDecl clientReport()
+    {
+        ReportDecl d = qv::reports::namedReport("sp_khtest_frm", "客户端表", "", "", "05zz");
+        d.goodsView = false;
+        for (const char *g : {"a", "b"}) {
+            const QString p = QString::fromLatin1(g);
+            d.columns << qv::reports::ReportColumn{p + "mc", p + "|名称", 80}
+                      << qv::reports::ReportColumn{p + "sl", p + "|数量", 70}
+                      << qv::reports::ReportColumn{p + "je", p + "|金额", 70}
+                      << qv::reports::ReportColumn{p + "js", p + "|记录数", 50};
+            d.clientTable.fields << qv::reports::ClientField{p + "mc", qv::FieldType::String, 100}
+                                 << qv::reports::ClientField{p + "sl", qv::FieldType::Float}
+                                 << qv::reports::ClientField{p + "je", qv::FieldType::Float}
+                                 << qv::reports::ClientField{p + "js", qv::FieldType::Integer};
+        }
+        d.formats = {.sl = "asl,bsl", .je = "aje,bje", .sumSl = "asl,bsl", .sumJe = "aje,bje"};
+        d.queryRows = {{.name = "DateTimePicker1", .caption = "日期", .column = "a.kdrq",
+                        .match = qv::docs::QueryMatch::DateRange, .toName = "DateTimePicker2"}};
+        auto figures = [](const char *values) {
+            return QStringLiteral("select * from (values %1) as v(b_mx, sumsl, sumwqsje, count_djbh)"
+                                  " where cast(:a as timestamp) < cast(:b as timestamp)")
+                .arg(QString::fromUtf8(values));
+        };
+        using qv::reports::ClientWrite;
+        d.clientTable.sections = {
+            {figures("('甲', 1.234, 10.005, 1), ('乙', 2, 20, 2)"), "甲败", ClientWrite::Replace,
+             {"amc", "asl", "aje", "ajs"}},
+            {figures("('丙', 1, 100.004, 3), ('丁', 0, 40, 1), ('戊', 0, 0, 1)"), "乙败", ClientWrite::FromTop,
+             {"bmc", "bsl", "bje", "bjs"},
+             {{.after = "丁", .name = "差", .minuend = "丙", .subtrahend = "丁"}}},
+            {figures("('空', 5, 50, 5), ('多', 6, 60, 6)"), "丙败", ClientWrite::FirstEmpty,
+             {"amc", "asl", "aje", "ajs"}},
+        };
+        d.clientTable.failure = "其它败";
+        d.clientTable.rangeLabel = [](const QDate &from, const QDate &to) {
+            return from.toString("yyyyMMdd") + "-" + to.toString("yyyyMMdd");
+        };
+        return d;
+    }
+
+    static QStringList table(ReportWindow *w)
+    {
+        return rows(w, {"amc", "asl", "aje", "ajs", "bmc", "bsl", "bje", "bjs"});
+    }
+};
+
+TEST_F(FrameClientTest, SectionsWriteByTheirRulesAndAFailureEndsTheRun)
+{
+    window = std::make_unique<ReportWindow>(clientReport());
+    ReportWindow *w = window.get();
+    EXPECT_EQ(w->ADOQuery1.recordCount(), 0);
+    const QDate march(2024, 3, 1);
+    ASSERT_TRUE(w->runSections(march, march.addDays(30)));
+    // rounded to the masks; the difference from the unrounded figures; the
+    // first row without an a-name takes the first figure of the last section
+    EXPECT_EQ(table(w), (QStringList{"甲|1.23|10.01|1|丙|1|100|3", "乙|2|20|2|丁|0|40|1",
+                                     "空|5|50|5|差|0|60|0", "||||戊|0|0|1"}));
+    EXPECT_EQ(w->rangeLabel(), "20240301-20240331");
+    qv::DataGrid *g = w->DBGridEh1;
+    EXPECT_EQ(g->footerText(g->columnByField("aje")->index(), 1), "80.01");
+    EXPECT_EQ(g->footerText(g->columnByField("bje")->index(), 1), "200.00");
+
+    // a range ending before it starts: every figure goes, the label follows
+    ASSERT_TRUE(w->runSections(march, march.addDays(-1)));
+    EXPECT_EQ(w->ADOQuery1.recordCount(), 0);
+    EXPECT_EQ(w->rangeLabel(), "20240301-20240229");
+
+    // a failing section: its message, the figures written before it kept, no
+    // later section run, the label as it was
+    ReportDecl broken = clientReport();
+    broken.clientTable.sections[1].statement = "select * from no_such_table";
+    window = std::make_unique<ReportWindow>(broken);
+    w = window.get();
+    rec().clear();
+    EXPECT_FALSE(w->runSections(march, march.addDays(30)));
+    EXPECT_EQ(rec().texts(), QStringList{"乙败"});
+    EXPECT_EQ(table(w), (QStringList{"甲|1.23|10.01|1||||", "乙|2|20|2||||"}));
+    EXPECT_EQ(w->rangeLabel(), "");
+}
+
+TEST_F(FrameClientTest, DialogDatesHaveNoTickBoxesStartTodayAndAreKept)
+{
+    window = std::make_unique<ReportWindow>(clientReport());
+    ReportWindow *w = window.get();
+    QDate from;
+    query(w, [&](ReportQueryDialog &q) {
+        for (const char *name : {"DateTimePicker1", "DateTimePicker2"}) {
+            EXPECT_TRUE(q.dateBox(name)->checkBox()->isHidden());
+            EXPECT_EQ(q.dateBox(name)->date(), today);
+        }
+        q.dateBox("DateTimePicker1")->setDate(QDate(2024, 3, 1));
+    });
+    EXPECT_EQ(w->rangeLabel(), "20240301-" + today.toString("yyyyMMdd"));
+    EXPECT_EQ(w->ADOQuery1.recordCount(), 4);
+    query(w, [&](ReportQueryDialog &q) { from = q.dateBox("DateTimePicker1")->date(); });
+    EXPECT_EQ(from, QDate(2024, 3, 1));
 }
 
 } // namespace

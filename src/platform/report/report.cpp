@@ -73,6 +73,7 @@ bool Report::setObjectText(const QString &name, const QString &text)
         return false;
     o->field.clear();
     o->text = text;
+    o->literal = true;
     return true;
 }
 

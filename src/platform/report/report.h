@@ -56,8 +56,9 @@ public:
     ReportDataset *dataset(const QString &userName) const;
 
     ReportObject *findObject(const QString &name) { return m_tmpl.findObject(name); }
-    /// Sets the text of a named object and clears its data field; false when
-    /// the template has no such object.
+    /// Sets the text of a named object (printed as it stands, brackets and
+    /// all) and clears its data field; false when the template has no such
+    /// object.
     bool setObjectText(const QString &name, const QString &text);
     /// Shows or hides a named object or band; false when there is none.
     bool setObjectVisible(const QString &name, bool visible);

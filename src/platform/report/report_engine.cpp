@@ -391,6 +391,8 @@ private:
             if (!o.field.isEmpty()) {
                 it.value = eval(o.field, s);
                 it.text = reportValueText(it.value, mask);
+            } else if (o.literal) {
+                it.text = o.text;
             } else {
                 it.text = expand(o.text, mask, s, &it.value);
             }

@@ -90,6 +90,9 @@ struct ReportObject {
     bool showText = true;  ///< barcode: print the content under the bars
     QByteArray image;      ///< fixed picture (PNG bytes)
     bool keepAspect = true;
+    /// The text is a value a window set (Report::setObjectText), printed as it
+    /// stands: brackets in it are not expressions ("[2024-03-01到…]").
+    bool literal = false;
 
     bool operator==(const ReportObject &) const = default;
 };
