@@ -873,22 +873,35 @@ DocRecord recordOf(QSqlDatabase db, const qv::LoginContext &login, const DocEdit
 }
 
 std::optional<qv::Refusal> saveDraft(QSqlDatabase db, const qv::LoginContext &login, const DocEditConfig &config,
-                                     DocDraft &draft, const DocAnswerer &answer, DocLookups *lookups)
+                                     DocDraft &draft, const DocAnswerer &answer, DocLookups *lookups,
+                                     DraftSaveRun *run)
 {
     DocLookups own;
     DocLookups &look = lookups ? *lookups : own;
-    const double linesTotal = config.otherLines ? settledTotal(login, draft.lines, config.otherLines.totalColumn)
-                                                : draftTotal(login, draft.lines, config.lines.scheme.totalField);
-    if (std::optional<qv::Refusal> r = checkDocument(db, login, config, draft, linesTotal, answer, look))
-        return r;
+    DraftSaveRun ownRun;
+    DraftSaveRun &r = run ? *run : ownRun;
+    r.checked = false;
+    const double linesTotal = r.linesTotal ? *r.linesTotal
+                              : config.otherLines
+                                  ? settledTotal(login, draft.lines, config.otherLines.totalColumn)
+                                  : draftTotal(login, draft.lines, config.lines.scheme.totalField);
+    if (std::optional<qv::Refusal> refusal = checkDocument(db, login, config, draft, linesTotal, answer, look))
+        return refusal;
+    r.checked = true;
     const double total = documentTotal(login, config, draft, linesTotal);
-    DocRecord record = recordOf(db, login, config, draft, total, look);
+    r.record = DocRecord{};
     try {
-        saveDocument(db, config.kind, record, draft.mode);
-    } catch (const qv::Refusal &r) {
-        return r;
+        if (config.writeDocument) {
+            config.writeDocument(db, draft);
+            r.record.djbh = draft.djbh;
+        } else {
+            r.record = recordOf(db, login, config, draft, total, look);
+            saveDocument(db, config.kind, r.record, draft.mode);
+        }
+    } catch (const qv::Refusal &refusal) {
+        return refusal;
     }
-    draft.djbh = record.djbh;
+    draft.djbh = r.record.djbh;
     return std::nullopt;
 }
 

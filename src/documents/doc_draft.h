@@ -11,6 +11,7 @@
 // partner's copies …), and shows a refusal and puts the focus where it points.
 #include "documents/doc_checks.h"
 #include "documents/doc_edit_config.h"
+#include "documents/doc_lookups.h"
 #include "documents/doc_member.h"
 #include "documents/doc_questions.h"
 #include "documents/doc_save.h"
@@ -57,28 +58,6 @@ struct DocDraft {
         const QString v = values.value(field).trimmed();
         return v.isNull() ? QStringLiteral("") : v;
     }
-};
-
-/// What the caller knows already. Every member may stay unset: the checks
-/// then read the database, and keep what they read here.
-struct DocLookups {
-    std::optional<qv::DocSettings> settings; ///< the family's settings rows
-    std::optional<StaffLookup> staff;        ///< the staff member last looked up
-    std::optional<PartnerLookup> partner;    ///< the partner last looked up
-    /// A Register field's names as its drop-down holds them; a field not here
-    /// is looked up in its register table.
-    QHash<QString, QStringList> lists;
-    /// A Register field with a code column: lower-case name -> code.
-    QHash<QString, QHash<QString, QString>> registerCodes;
-    /// The contact list shown ("name[id]"); unset: a contact is read by its id.
-    std::optional<QStringList> contactItems;
-    QString contactsOf;         ///< the partner whose contacts the list holds
-    QSet<qlonglong> contactIds; ///< their ids
-    /// The line attributes that must not be empty, as (field, title); unset:
-    /// every required attribute of the document lines.
-    std::optional<QList<std::pair<QString, QString>>> requiredAttributes;
-    /// Set by the points check: the customer's points as read (caption, available).
-    std::optional<MemberPoints> points;
 };
 
 /// The save's checks of `draft` as a document of `config`, in the edit
@@ -137,11 +116,24 @@ double documentTotal(const qv::LoginContext &login, const DocEditConfig &config,
 DocRecord recordOf(QSqlDatabase db, const qv::LoginContext &login, const DocEditConfig &config, const DocDraft &draft,
                    double total, DocLookups &lookups);
 
+/// What a caller of saveDraft may add and learn beyond the draft (the edit
+/// window: the total its footer shows, the stored row its list shows).
+struct DraftSaveRun {
+    /// The lines' total as the caller shows it; unset: summed from the draft's lines.
+    std::optional<double> linesTotal{};
+    /// Out: the checks passed; a refusal or an error after it is the write's.
+    bool checked = false;
+    /// Out: the record written (its number, its stored row).
+    DocRecord record{};
+};
+
 /// Checks `draft`, then saves it in its own transaction as `login`'s
-/// operator; `draft.djbh` holds the number afterwards. The refusal of a
-/// check or of the save, or nothing. Throws qv::DbError.
+/// operator (through the family's writeDocument where it declares one);
+/// `draft.djbh` holds the number afterwards. The refusal of a check or of
+/// the save, or nothing. Throws qv::DbError.
 std::optional<qv::Refusal> saveDraft(QSqlDatabase db, const qv::LoginContext &login, const DocEditConfig &config,
-                                     DocDraft &draft, const DocAnswerer &answer, DocLookups *lookups = nullptr);
+                                     DocDraft &draft, const DocAnswerer &answer, DocLookups *lookups = nullptr,
+                                     DraftSaveRun *run = nullptr);
 
 /// The code beside register name `name` of field `f` (the warehouse's
 /// ckbh): from the window's list, else from the register; none when the

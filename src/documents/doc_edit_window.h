@@ -27,6 +27,7 @@
 class QColor;
 class QLabel;
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace qv {
@@ -157,28 +158,37 @@ private:
     /// leaving it would take it (DocLines::commitPendingEdit); false, its
     /// refusal shown, ends the action.
     bool beginAction();
+    /// The window's parts, in this order: the tool bars, the header (its
+    /// boxes, the partner and contact group, the money group), the lines;
+    /// then the lines' context and what FormCreate sets.
     void build();
+    void buildToolBars(QVBoxLayout *main);
+    void buildHeader(QVBoxLayout *main);
+    void buildLines(QVBoxLayout *main);
     void buildFormCreate();
+    /// FormShow's lists: formats, the register drop-downs, the units; the
+    /// failing step's message, or empty.
+    QString fillLists();
+    /// Caption and buttons of the mode.
+    void showMode();
+    /// Fields shown by the login's settings: staff performance, currency, points.
+    void showOptionalFields();
     /// Shows and hides the conditional fields as the lines and fields stand.
     void updateShownFields();
     /// Shows and hides the lines grid's columns by DocEditConfig::lineColumnRules.
     void applyColumnRules();
-    /// After the commit: the lines on screen take the saved lines' values
-    /// where they differ (DocEditConfig::savedLinesShown).
-    void showSavedLines(const QList<QVariantMap> &saved);
-    /// The declared line sources (DocEditConfig::lineSources) and the kind's import.
-    void addLineSources();
-    /// The save's checks (checkDocument) on `draft` with what the window
-    /// holds; writes back what they settled, shows a refusal and puts the
-    /// focus on its box or line. False: the save stops.
-    bool saveChecks(DocDraft &draft, double total);
+    /// What the window shows goes into its look-ups for the save's checks:
+    /// the drop-downs' items, the contact list, the required attributes.
+    void lookupsShown();
+    /// Saves `draft` through saveDraft with what the window holds; writes
+    /// back what the checks settled, shows a refusal (focus on its box or
+    /// line) or the save's failure, and shows what was stored. False: not saved.
+    bool saveShown(DocDraft &draft);
+    bool saveFailed(const QString &message);
+    void showRefusal(const qv::Refusal &refusal);
     void applyDraft(const DocDraft &before, const DocDraft &after);
-    bool saveTransaction(const DocDraft &draft, double total);
     void supplierLookup();
-    void fillContacts();
-    void setHeaderEnabled(bool on);
-    void setCaptionColour(const QString &field, const QColor &colour);
-    bool fillRegister(const HeaderField &f);
+    void fillRegister(const HeaderField &f);
     void afterSaved();
     void stepDocument(bool forward);
 

@@ -179,6 +179,23 @@ void DocImportDialog::beginRun(QSqlDatabase)
     m_startCount = lines->recordCount();
 }
 
+namespace {
+
+/// The goods a sheet row names by its number (`byNumber`) or its name;
+/// refused, `r` naming the row, when the value is empty or names none.
+void openRowGoods(qv::Dataset &goods, QSqlDatabase db, const QString &value, bool byNumber, const QString &r)
+{
+    const QString word = byNumber ? QStringLiteral("商品编号") : QStringLiteral("商品名称");
+    if (value.isEmpty())
+        throw qv::Refusal(r + QStringLiteral("的") + word + QStringLiteral("不能为空!"));
+    goods.open(db, byNumber ? kSqlGoodsByNumber : kSqlGoodsByName, {{"v", value}});
+    if (goods.isEmpty())
+        throw qv::Refusal(r + QStringLiteral(":商品信息中没有") + word + QStringLiteral("为:") + value
+                          + QStringLiteral("的信息,请先将它加入到商品信息界面中!"));
+}
+
+} // namespace
+
 bool DocImportDialog::importRow(QSqlDatabase db, const qv::ImportRow &row)
 {
     qv::Dataset *lines = m_target.lines;
@@ -190,21 +207,7 @@ bool DocImportDialog::importRow(QSqlDatabase db, const qv::ImportRow &row)
     const bool byNumber = RadioButton1->isChecked();
 
     qv::Dataset goods;
-    if (byNumber) {
-        if (number.isEmpty())
-            throw qv::Refusal(r + QStringLiteral("的商品编号不能为空!"));
-        goods.open(db, kSqlGoodsByNumber, {{"v", number}});
-        if (goods.isEmpty())
-            throw qv::Refusal(r + QStringLiteral(":商品信息中没有商品编号为:") + number
-                                    + QStringLiteral("的信息,请先将它加入到商品信息界面中!"));
-    } else {
-        if (name.isEmpty())
-            throw qv::Refusal(r + QStringLiteral("的商品名称不能为空!"));
-        goods.open(db, kSqlGoodsByName, {{"v", name}});
-        if (goods.isEmpty())
-            throw qv::Refusal(r + QStringLiteral(":商品信息中没有商品名称为:") + name
-                                    + QStringLiteral("的信息,请先将它加入到商品信息界面中!"));
-    }
+    openRowGoods(goods, db, byNumber ? number : name, byNumber, r);
     if (m_config.buildLine) {
         m_config.buildLine({db, goods, row, m_target, r, CheckBox2->isChecked(), CheckBox3 && CheckBox3->isChecked()});
         return true;

@@ -122,49 +122,51 @@ struct DocLines::Private {
     QString supplier() const { return context.partyCode ? context.partyCode().trimmed() : QString(); }
     QString number() const { return context.documentNumber ? context.documentNumber() : QString(); }
     qv::PickerRegistry &pickers() { return context.pickers ? *context.pickers : ownPickers; }
+
+    // parts of the constructor
+    void makeBar(const DocLinesConfig &config, QWidget *parent);
+    void addLineFields(const DocLinesConfig &config);
+    void makeGrid(const DocLinesConfig &config, QWidget *parent);
+    // parts of the post rules (DocLines::postRules)
+    enum class GoodsLookup { Kept, Refilled, Cancelled };
+    GoodsLookup lookUpGoods(DocLines &q, bool inserting, bool lastLine);
+    void pricedRules(DocLines &q, bool inserting, bool goodsRefilled);
 };
 
-DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : DocLinesPart(parent), d(new Private)
+void DocLines::Private::makeBar(const DocLinesConfig &config, QWidget *parent)
 {
-    d->config = config;
-    d->parent = parent;
-    // as the settings without rows give them
-    d->pricing = {config.defaultPriceSource, QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("1")};
+    bar = new QWidget(parent);
+    bar->setObjectName(config.names.bar);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *codeLabel = new QLabel(QStringLiteral("商品编号%"), bar);
+    code = new QLineEdit(bar);
+    code->setObjectName(config.names.code);
+    auto *barcodeLabel = new QLabel(QStringLiteral("条码"), bar);
+    barcode = new QLineEdit(bar);
+    barcode->setObjectName(config.names.barcode);
+    add = qv::toolButton(bar, config.names.add, QStringLiteral("增行&Y"));
+    del = qv::toolButton(bar, config.names.del, QStringLiteral("删行&D"));
+    delAll = qv::toolButton(bar, config.names.delAll, QStringLiteral("删除全部&C"));
+    goods = qv::toolButton(bar, config.names.goods, QStringLiteral("商品信息&A"));
+    import = qv::toolButton(bar, config.names.import, QStringLiteral("导入&R"));
+    more = qv::toolButton(bar, config.names.more, QStringLiteral("其它信息&B"));
+    row->addWidget(codeLabel);
+    row->addWidget(code);
+    row->addWidget(barcodeLabel);
+    row->addWidget(barcode);
+    for (QToolButton *b : {add, del, delAll, goods, import, more})
+        row->addWidget(b);
+    row->addStretch();
+}
 
-    d->bar = new QWidget(parent);
-    d->bar->setObjectName(config.names.bar);
-    auto *bar = new QHBoxLayout(d->bar);
-    bar->setContentsMargins(0, 0, 0, 0);
-    auto *codeLabel = new QLabel(QStringLiteral("商品编号%"), d->bar);
-    d->code = new QLineEdit(d->bar);
-    d->code->setObjectName(config.names.code);
-    auto *barcodeLabel = new QLabel(QStringLiteral("条码"), d->bar);
-    d->barcode = new QLineEdit(d->bar);
-    d->barcode->setObjectName(config.names.barcode);
-    d->add = qv::toolButton(d->bar, config.names.add, QStringLiteral("增行&Y"));
-    d->del = qv::toolButton(d->bar, config.names.del, QStringLiteral("删行&D"));
-    d->delAll = qv::toolButton(d->bar, config.names.delAll, QStringLiteral("删除全部&C"));
-    d->goods = qv::toolButton(d->bar, config.names.goods, QStringLiteral("商品信息&A"));
-    d->import = qv::toolButton(d->bar, config.names.import, QStringLiteral("导入&R"));
-    d->more = qv::toolButton(d->bar, config.names.more, QStringLiteral("其它信息&B"));
-    bar->addWidget(codeLabel);
-    bar->addWidget(d->code);
-    bar->addWidget(barcodeLabel);
-    bar->addWidget(d->barcode);
-    for (QToolButton *b : {d->add, d->del, d->delAll, d->goods, d->import, d->more})
-        bar->addWidget(b);
-    bar->addStretch();
-
-    d->menu = new QMenu(parent);
-    d->menu->setObjectName(config.names.menu);
-
-    d->lines = new qv::Dataset(this);
-    d->lines->setObjectName(config.names.dataset);
+void DocLines::Private::addLineFields(const DocLinesConfig &config)
+{
     for (const DocLineField &f : config.fields) {
         if ((f.sourceLink && !config.sourceLink) || (f.name == QLatin1String("zk") && !config.discountColumn))
             continue;
         const QString label = f.name == QLatin1String("wldwlh") ? config.itemCaption : f.label;
-        qv::Field *field = d->lines->addField(f.name, f.type, label, f.size);
+        qv::Field *field = lines->addField(f.name, f.type, label, f.size);
         if (f.name == QLatin1String("id")) {
             field->setReadOnly(true);
             field->setInUpdate(false);
@@ -172,16 +174,19 @@ DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : DocLinesPart
         if (f.displayOnly)
             field->setInUpdate(false);
     }
+}
 
-    d->grid = new qv::DataGrid(parent);
-    d->grid->setObjectName(config.names.grid);
-    d->grid->setFooterRowCount(2);
-    d->grid->setDataset(d->lines);
+void DocLines::Private::makeGrid(const DocLinesConfig &config, QWidget *parent)
+{
+    grid = new qv::DataGrid(parent);
+    grid->setObjectName(config.names.grid);
+    grid->setFooterRowCount(2);
+    grid->setDataset(lines);
     for (const DocLineColumn &c : config.columns) {
         if ((c.sourceLink && !config.sourceLink) || (c.field == QLatin1String("zk") && !config.discountColumn))
             continue;
         const QString title = c.field == QLatin1String("wldwlh") ? config.itemCaption : c.title;
-        qv::DataGridColumn *col = d->grid->addColumn(c.field, title, c.width);
+        qv::DataGridColumn *col = grid->addColumn(c.field, title, c.width);
         const QString &name = c.field;
         if (name == QLatin1String("yddh") || c.readOnly) {
             col->setReadOnly(true);
@@ -197,8 +202,27 @@ DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : DocLinesPart
             col->setDropDownRows(20);
         }
     }
-    d->grid->setFrozenColumns(2);
-    d->grid->setAllowInsert(true);
+    grid->setFrozenColumns(2);
+    grid->setAllowInsert(true);
+}
+
+DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : DocLinesPart(parent), d(new Private)
+{
+    d->config = config;
+    d->parent = parent;
+    // as the settings without rows give them
+    d->pricing = {config.defaultPriceSource, QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("1")};
+
+    d->makeBar(config, parent);
+
+    d->menu = new QMenu(parent);
+    d->menu->setObjectName(config.names.menu);
+
+    d->lines = new qv::Dataset(this);
+    d->lines->setObjectName(config.names.dataset);
+    d->addLineFields(config);
+
+    d->makeGrid(config, parent);
 
     // the rules of a line
     d->lines->beforePost = [this](qv::Dataset &) { ClientDataSet1BeforePost(); };
@@ -662,6 +686,111 @@ void DocLines::ClientDataSet1BeforePost()
     }
 }
 
+DocLines::Private::GoodsLookup DocLines::Private::lookUpGoods(DocLines &q, bool inserting, bool lastLine)
+{
+    qv::Dataset &ds = *lines;
+    const QString spbhField = QStringLiteral("spbh");
+    if (lineCheckOn
+        && (isEmptyText(ds.value(QStringLiteral("spmc"))) || (codeChanged && !inserting))) {
+        const QString code = ds.str(spbhField).trimmed();
+        ds.setValue(spbhField, code);
+        if (code != oldSpbh.trimmed()) {
+            for (int i = 0; i < ds.fieldCount(); ++i) {
+                qv::Field *f = ds.fieldAt(i);
+                if (f->isReadOnly())
+                    continue;
+                try {
+                    ds.setValue(f->name(), QVariant());
+                } catch (const std::exception &) {
+                }
+            }
+            ds.setValue(spbhField, code);
+            if (!code.isEmpty()) {
+                qv::Dataset goods;
+                goods.open(qv::conn(), lines_sql::goodsByNumber(), {{"spbh", code}});
+                if (goods.isEmpty())
+                    throw qv::DatasetError(QStringLiteral("没有这个商品编号的商品信息!"));
+                if (goods.str(QStringLiteral("spty")) == QLatin1String("Y"))
+                    throw qv::DatasetError(QStringLiteral("此商品信息已停用!"));
+                try {
+                    if (!q.warehouseAttributes().isEmpty())
+                        q.fillFromPicker(lines_sql::goodsExactly(), {{"spbh", code}});
+                    else
+                        q.fillLine(goods, nullptr, QString());
+                } catch (const qv::Refusal &r) {
+                    if (!r.text.isEmpty())
+                        throw; // a refusal to show: the post's own message
+                    // the stock price could not be had (its message shown): the line is cancelled
+                    if (inserting) {
+                        dropAfterPost = lastLine;
+                    } else {
+                        for (int i = 0; i < ds.fieldCount() && i < beforeEdit.size(); ++i)
+                            if (!ds.fieldAt(i)->isReadOnly())
+                                ds.setValue(ds.fieldAt(i)->name(), beforeEdit.at(i));
+                        codeChanged = false;
+                        valuesChanged = false;
+                    }
+                    return GoodsLookup::Cancelled;
+                }
+                return GoodsLookup::Refilled;
+            }
+        }
+    }
+    return GoodsLookup::Kept;
+}
+
+void DocLines::Private::pricedRules(DocLines &q, bool inserting, bool goodsRefilled)
+{
+    qv::Dataset &ds = *lines;
+    // quantity, price and discount rounded and checked; the amount follows them
+    if (valuesChanged) {
+        const QVariant sl = ds.value(QStringLiteral("sl"));
+        const double quantity = isEmptyText(sl) ? 0.0 : qv::roundByMask(sl.toDouble(), cur_sz.sl);
+        ds.setValue(QStringLiteral("sl"), quantity);
+        if (!config.negativeAllowed && quantity < 0)
+            throw qv::DatasetError(config.scheme.negativeQuantity);
+        const QVariant dj = ds.value(QStringLiteral("dj"));
+        const double price = isEmptyText(dj) ? 0.0 : qv::roundByMask(dj.toDouble(), cur_sz.dj);
+        ds.setValue(QStringLiteral("dj"), price);
+        if (price < 0)
+            throw qv::DatasetError(config.scheme.negativePrice);
+        const bool hasDiscount = ds.field(QStringLiteral("zk")) != nullptr;
+        if (hasDiscount && isEmptyText(ds.value(QStringLiteral("zk"))))
+            ds.setValue(QStringLiteral("zk"), 1.0);
+        const double discount = hasDiscount ? ds.num(QStringLiteral("zk")) : 1.0;
+        if (discount < 0)
+            throw qv::DatasetError(QStringLiteral("必须为不能小于零的小数类型的折扣!"));
+        if (discount > 1)
+            throw qv::DatasetError(QStringLiteral("必须为不能大于1的小数类型的折扣!"));
+        if (!inserting)
+            ds.setValue(QStringLiteral("je"), q.lineAmount(quantity, price, discount));
+    }
+    // the values are handled
+    valuesChanged = false;
+
+    // the amount, rounded and checked
+    const QVariant je = ds.value(QStringLiteral("je"));
+    const double amount = isEmptyText(je) ? 0.0 : qv::roundByMask(je.toDouble(), cur_sz.je);
+    ds.setValue(QStringLiteral("je"), amount);
+    if (!config.negativeAllowed && amount < 0)
+        throw qv::DatasetError(config.scheme.negativeAmount);
+    q.checkNumberLimit(amount);
+
+    // the regular price beside the special one, and the reductions
+    if (const QString &regular = config.scheme.regularPrice; !regular.isEmpty()) {
+        if (goodsRefilled || isEmptyText(ds.value(regular)))
+            ds.setValue(regular, ds.value(QStringLiteral("dj")));
+        const double ydj = qv::roundByMask(ds.num(regular), cur_sz.dj);
+        const double dj = qv::roundByMask(ds.num(QStringLiteral("dj")), cur_sz.dj);
+        const double sl = qv::roundByMask(ds.num(QStringLiteral("sl")), cur_sz.sl);
+        const double yje = qv::roundByMask(sl * ydj, cur_sz.je);
+        ds.setValue(regular, ydj);
+        ds.setValue(QStringLiteral("yh"), qv::roundByMask(ydj - dj, cur_sz.dj));
+        ds.setValue(QStringLiteral("yje"), yje);
+        ds.setValue(QStringLiteral("yhe"), qv::roundByMask(yje - amount, cur_sz.je));
+    }
+}
+
 void DocLines::postRules()
 {
     qv::Dataset &ds = *d->lines;
@@ -691,54 +820,11 @@ void DocLines::postRules()
     }
 
     const QString spbhField = QStringLiteral("spbh");
-    bool goodsRefilled = false; // the line took another goods' values
     // the goods of the line, looked up by its number
-    if (d->lineCheckOn
-        && (isEmptyText(ds.value(QStringLiteral("spmc"))) || (d->codeChanged && !inserting))) {
-        const QString code = ds.str(spbhField).trimmed();
-        ds.setValue(spbhField, code);
-        if (code != d->oldSpbh.trimmed()) {
-            for (int i = 0; i < ds.fieldCount(); ++i) {
-                qv::Field *f = ds.fieldAt(i);
-                if (f->isReadOnly())
-                    continue;
-                try {
-                    ds.setValue(f->name(), QVariant());
-                } catch (const std::exception &) {
-                }
-            }
-            ds.setValue(spbhField, code);
-            if (!code.isEmpty()) {
-                qv::Dataset goods;
-                goods.open(qv::conn(), lines_sql::goodsByNumber(), {{"spbh", code}});
-                if (goods.isEmpty())
-                    throw qv::DatasetError(QStringLiteral("没有这个商品编号的商品信息!"));
-                if (goods.str(QStringLiteral("spty")) == QLatin1String("Y"))
-                    throw qv::DatasetError(QStringLiteral("此商品信息已停用!"));
-                try {
-                    if (!warehouseAttributes().isEmpty())
-                        fillFromPicker(lines_sql::goodsExactly(), {{"spbh", code}});
-                    else
-                        fillLine(goods, nullptr, QString());
-                } catch (const qv::Refusal &r) {
-                    if (!r.text.isEmpty())
-                        throw; // a refusal to show: the post's own message
-                    // the stock price could not be had (its message shown): the line is cancelled
-                    if (inserting) {
-                        d->dropAfterPost = lastLine;
-                    } else {
-                        for (int i = 0; i < ds.fieldCount() && i < d->beforeEdit.size(); ++i)
-                            if (!ds.fieldAt(i)->isReadOnly())
-                                ds.setValue(ds.fieldAt(i)->name(), d->beforeEdit.at(i));
-                        d->codeChanged = false;
-                        d->valuesChanged = false;
-                    }
-                    return;
-                }
-                goodsRefilled = true;
-            }
-        }
-    }
+    const Private::GoodsLookup goods = d->lookUpGoods(*this, inserting, lastLine);
+    if (goods == Private::GoodsLookup::Cancelled)
+        return;
+    const bool goodsRefilled = goods == Private::GoodsLookup::Refilled; // the line took another goods' values
 
     // the partner's own article number of the goods
     const QString code = ds.str(spbhField);
@@ -772,53 +858,7 @@ void DocLines::postRules()
         return;
     }
 
-    // quantity, price and discount rounded and checked; the amount follows them
-    if (d->valuesChanged) {
-        const QVariant sl = ds.value(QStringLiteral("sl"));
-        const double quantity = isEmptyText(sl) ? 0.0 : qv::roundByMask(sl.toDouble(), cur_sz.sl);
-        ds.setValue(QStringLiteral("sl"), quantity);
-        if (!d->config.negativeAllowed && quantity < 0)
-            throw qv::DatasetError(d->config.scheme.negativeQuantity);
-        const QVariant dj = ds.value(QStringLiteral("dj"));
-        const double price = isEmptyText(dj) ? 0.0 : qv::roundByMask(dj.toDouble(), cur_sz.dj);
-        ds.setValue(QStringLiteral("dj"), price);
-        if (price < 0)
-            throw qv::DatasetError(d->config.scheme.negativePrice);
-        const bool hasDiscount = ds.field(QStringLiteral("zk")) != nullptr;
-        if (hasDiscount && isEmptyText(ds.value(QStringLiteral("zk"))))
-            ds.setValue(QStringLiteral("zk"), 1.0);
-        const double discount = hasDiscount ? ds.num(QStringLiteral("zk")) : 1.0;
-        if (discount < 0)
-            throw qv::DatasetError(QStringLiteral("必须为不能小于零的小数类型的折扣!"));
-        if (discount > 1)
-            throw qv::DatasetError(QStringLiteral("必须为不能大于1的小数类型的折扣!"));
-        if (!inserting)
-            ds.setValue(QStringLiteral("je"), lineAmount(quantity, price, discount));
-    }
-    // the values are handled
-    d->valuesChanged = false;
-
-    // the amount, rounded and checked
-    const QVariant je = ds.value(QStringLiteral("je"));
-    const double amount = isEmptyText(je) ? 0.0 : qv::roundByMask(je.toDouble(), cur_sz.je);
-    ds.setValue(QStringLiteral("je"), amount);
-    if (!d->config.negativeAllowed && amount < 0)
-        throw qv::DatasetError(d->config.scheme.negativeAmount);
-    checkNumberLimit(amount);
-
-    // the regular price beside the special one, and the reductions
-    if (const QString &regular = d->config.scheme.regularPrice; !regular.isEmpty()) {
-        if (goodsRefilled || isEmptyText(ds.value(regular)))
-            ds.setValue(regular, ds.value(QStringLiteral("dj")));
-        const double ydj = qv::roundByMask(ds.num(regular), cur_sz.dj);
-        const double dj = qv::roundByMask(ds.num(QStringLiteral("dj")), cur_sz.dj);
-        const double sl = qv::roundByMask(ds.num(QStringLiteral("sl")), cur_sz.sl);
-        const double yje = qv::roundByMask(sl * ydj, cur_sz.je);
-        ds.setValue(regular, ydj);
-        ds.setValue(QStringLiteral("yh"), qv::roundByMask(ydj - dj, cur_sz.dj));
-        ds.setValue(QStringLiteral("yje"), yje);
-        ds.setValue(QStringLiteral("yhe"), qv::roundByMask(yje - amount, cur_sz.je));
-    }
+    d->pricedRules(*this, inserting, goodsRefilled);
 
     // the kind and points of a line (shipment-table lines) are never empty
     for (const QString &name : {QStringLiteral("xslb"), QStringLiteral("jf")})

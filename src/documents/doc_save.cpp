@@ -476,6 +476,24 @@ void writeDocLines(QSqlDatabase db, const qv::DocKind &kind, const QString &djbh
 
 namespace {
 
+/// The header columns `cols` of an update take the record's relabels whose
+/// stored value (read under the lock the caller holds) is their `from`.
+void relabel(QSqlDatabase db, const qv::DocKind &kind, const DocRecord &record, QVariantMap &cols)
+{
+    if (record.relabels.isEmpty())
+        return;
+    QStringList names;
+    for (const ColumnRelabel &r : std::as_const(record.relabels))
+        names << qv::quoteIdent(r.column);
+    QSqlQuery q = qv::exec(db, QStringLiteral("select %1 from %2 where djbh = :djbh")
+                                   .arg(names.join(QStringLiteral(", ")), qv::quoteIdent(kind.headerTable)),
+                           {{"djbh", record.djbh}});
+    if (q.next())
+        for (int i = 0; i < record.relabels.size(); ++i)
+            if (q.value(i).toString() == record.relabels[i].from)
+                cols.insert(record.relabels[i].column, record.relabels[i].to);
+}
+
 /// writeDocument, a refused statement thrown as FailedSave.
 void writeRecord(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, EditMode mode)
 {
@@ -552,19 +570,7 @@ void writeRecord(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, Ed
     cols.insert(QStringLiteral("czrq"), lock.value(2).toDateTime());
     if (const QString gone = lock.value(3).toString(); !gone.isEmpty())
         throw qv::Refusal(goodsGoneText(gone));
-    if (!record.relabels.isEmpty()) {
-        // the stored values, read under the lock taken above
-        QStringList names;
-        for (const ColumnRelabel &r : std::as_const(record.relabels))
-            names << qv::quoteIdent(r.column);
-        QSqlQuery q = qv::exec(db, QStringLiteral("select %1 from %2 where djbh = :djbh")
-                                       .arg(names.join(QStringLiteral(", ")), qv::quoteIdent(kind.headerTable)),
-                               {{"djbh", record.djbh}});
-        if (q.next())
-            for (int i = 0; i < record.relabels.size(); ++i)
-                if (q.value(i).toString() == record.relabels[i].from)
-                    cols.insert(record.relabels[i].column, record.relabels[i].to);
-    }
+    relabel(db, kind, record, cols);
     // the statement for the columns written, relabelled ones included
     const DocStatements &s = docStatements(kind, cols.keys(), lineColumns);
     QList<const QVariantMap *> fresh, stored;

@@ -154,6 +154,59 @@ TakenQuantity takenQuantity(const QVariant &sl, const QVariant &hssl, const QVar
     return {0.0, 0.0};
 }
 
+namespace {
+
+/// The rows' colours: the headers blue approved, red void, green done (a
+/// later rule wins); with an executed column, the lines green when nothing
+/// is left of them.
+void colourRows(DataGrid *headers, DataGrid *lines, const SourcePickerConfig &config)
+{
+    const QString done = config.doneColumn;
+    headers->setItemDelegate(new RowColorDelegate(headers, [done](const Dataset &ds, int row) {
+        QColor c;
+        if (textAt(ds, row, "sfsh") == QLatin1String("Y"))
+            c = Qt::blue;
+        if (textAt(ds, row, "sfzf") == QLatin1String("Y"))
+            c = Qt::red;
+        if (!done.isEmpty() && ds.fieldIndex(done) >= 0
+            && ds.valueAt(row, ds.fieldIndex(done)).toString() == QLatin1String("Y"))
+            c = Qt::darkGreen;
+        return c;
+    }));
+    if (!config.executedColumn.isEmpty())
+        lines->setItemDelegate(new RowColorDelegate(lines, [](const Dataset &ds, int row) {
+            const int i = ds.fieldIndex(QStringLiteral("hssl"));
+            if (i < 0)
+                return QColor();
+            return parseNumber(ds.textAt(row, i)) > 0 ? QColor() : QColor(Qt::darkGreen);
+        }));
+}
+
+/// The tool bar's buttons and boxes to their handlers.
+void connectBar(SourcePicker *p, const SourcePickerConfig &config)
+{
+    QObject::connect(p->SpeedButton66, &QToolButton::clicked, p, &SourcePicker::SpeedButton66Click);
+    QObject::connect(p->SpeedButton1, &QToolButton::clicked, p, &SourcePicker::SpeedButton1Click);
+    QObject::connect(p->SpeedButton55, &QToolButton::clicked, p, &SourcePicker::SpeedButton55Click);
+    QObject::connect(p->SpeedButton2, &QToolButton::clicked, p, &SourcePicker::SpeedButton2Click);
+    QObject::connect(p->SpeedButton5, &QToolButton::clicked, p, &SourcePicker::SpeedButton5Click);
+    QObject::connect(p->SpeedButton13, &QToolButton::clicked, p, &SourcePicker::SpeedButton13Click);
+    QObject::connect(p->CheckBox1, &QCheckBox::clicked, p, &SourcePicker::CheckBox1Click);
+    if (!config.copy) {
+        if (p->SpeedButton10)
+            QObject::connect(p->SpeedButton10, &QToolButton::clicked, p, &SourcePicker::SpeedButton10Click);
+        if (p->SpeedButton60)
+            QObject::connect(p->SpeedButton60, &QToolButton::clicked, p, &SourcePicker::SpeedButton60Click);
+        if (p->SpeedButton12)
+            QObject::connect(p->SpeedButton12, &QToolButton::clicked, p, &SourcePicker::SpeedButton12Click);
+        QObject::connect(p->SpeedButton82, &QToolButton::clicked, p, &SourcePicker::SpeedButton82Click);
+        if (p->CheckBox2)
+            QObject::connect(p->CheckBox2, &QCheckBox::clicked, p, &SourcePicker::CheckBox2Click);
+    }
+}
+
+} // namespace
+
 SourcePicker::SourcePicker(const SourcePickerConfig &config, QWidget *parent) : QDialog(parent), m_config(config)
 {
     setObjectName(config.windowName);
@@ -231,45 +284,8 @@ SourcePicker::SourcePicker(const SourcePickerConfig &config, QWidget *parent) : 
     for (const SourcePickerColumn &c : config.lineColumns)
         DBGridEh2->addColumn(c.field, c.title, c.width);
 
-    // Header rows: blue approved, red void, green done; a later rule wins.
-    const QString done = config.doneColumn;
-    DBGridEh1->setItemDelegate(new RowColorDelegate(DBGridEh1, [done](const Dataset &ds, int row) {
-        QColor c;
-        if (textAt(ds, row, "sfsh") == QLatin1String("Y"))
-            c = Qt::blue;
-        if (textAt(ds, row, "sfzf") == QLatin1String("Y"))
-            c = Qt::red;
-        if (!done.isEmpty() && ds.fieldIndex(done) >= 0
-            && ds.valueAt(row, ds.fieldIndex(done)).toString() == QLatin1String("Y"))
-            c = Qt::darkGreen;
-        return c;
-    }));
-    if (!config.executedColumn.isEmpty())
-        DBGridEh2->setItemDelegate(new RowColorDelegate(DBGridEh2, [](const Dataset &ds, int row) {
-            const int i = ds.fieldIndex(QStringLiteral("hssl"));
-            if (i < 0)
-                return QColor();
-            return parseNumber(ds.textAt(row, i)) > 0 ? QColor() : QColor(Qt::darkGreen);
-        }));
-
-    connect(SpeedButton66, &QToolButton::clicked, this, &SourcePicker::SpeedButton66Click);
-    connect(SpeedButton1, &QToolButton::clicked, this, &SourcePicker::SpeedButton1Click);
-    connect(SpeedButton55, &QToolButton::clicked, this, &SourcePicker::SpeedButton55Click);
-    connect(SpeedButton2, &QToolButton::clicked, this, &SourcePicker::SpeedButton2Click);
-    connect(SpeedButton5, &QToolButton::clicked, this, &SourcePicker::SpeedButton5Click);
-    connect(SpeedButton13, &QToolButton::clicked, this, &SourcePicker::SpeedButton13Click);
-    connect(CheckBox1, &QCheckBox::clicked, this, &SourcePicker::CheckBox1Click);
-    if (!config.copy) {
-        if (SpeedButton10)
-            connect(SpeedButton10, &QToolButton::clicked, this, &SourcePicker::SpeedButton10Click);
-        if (SpeedButton60)
-            connect(SpeedButton60, &QToolButton::clicked, this, &SourcePicker::SpeedButton60Click);
-        if (SpeedButton12)
-            connect(SpeedButton12, &QToolButton::clicked, this, &SourcePicker::SpeedButton12Click);
-        connect(SpeedButton82, &QToolButton::clicked, this, &SourcePicker::SpeedButton82Click);
-        if (CheckBox2)
-            connect(CheckBox2, &QCheckBox::clicked, this, &SourcePicker::CheckBox2Click);
-    }
+    colourRows(DBGridEh1, DBGridEh2, config);
+    connectBar(this, config);
     // a number is chosen on its header, lines on their line
     connect(config.numberChoice ? DBGridEh1 : DBGridEh2, &DataGrid::doubleClickedRow, this,
             [this](int) { SpeedButton55Click(); });

@@ -11,6 +11,7 @@
 #include "documents/doc_draft.h"
 #include "documents/doc_edit_config.h"
 #include "documents/doc_family_descriptor.h"
+#include "documents/doc_lookups.h"
 #include "documents/doc_save.h"
 #include "documents/doc_state.h"
 #include "documents/doc_voucher.h"
@@ -213,6 +214,56 @@ TEST_F(HeadlessModel, ADraftIsCheckedAndSavedWithoutWindows)
                                            .arg(draft.djbh)),
                   QStringList{QStringLiteral("01主仓库|6|G13")});
     }
+}
+
+// What the edit window looks up while a document is typed, read by the
+// model alone: a register's names with their codes kept for the save (found
+// there, whatever the case, after the register changed), the partner's
+// contacts with their ids, a contact, a department and a stored header by
+// their keys; a key naming nothing gives nothing.
+TEST_F(HeadlessModel, TheEditWindowsLookupsReadWithoutWindows)
+{
+    qv::exec(db(), QStringLiteral("insert into sp_ckb (ckbh, ckmc) values ('02', 'B仓');"
+                                  "insert into sp_bmb (bmbh, bmmc) values ('00000001', '采购部');"
+                                  "insert into sp_wldw_lxrb (wldwbh, xm) values ('S1', 'Bob'), ('S1', 'Ann'),"
+                                  " ('S2', 'Cy');"));
+    HeaderField warehouse = registerField(QStringLiteral("ComboBox120"), QStringLiteral("入库仓库"),
+                                          QStringLiteral("ckmc"), 1, {}, QStringLiteral("sp_ckb"), {});
+    warehouse.codeColumn = QStringLiteral("ckbh");
+    DocLookups look;
+    EXPECT_EQ(look.readRegister(db(), warehouse), (QStringList{QStringLiteral("B仓"), QStringLiteral("主仓库")}));
+    qv::exec(db(), QStringLiteral("delete from sp_ckb where ckbh = '02'"));
+    EXPECT_EQ(registerCode(db(), warehouse, QStringLiteral("b仓"), look), std::optional<QString>(QStringLiteral("02")));
+    EXPECT_EQ(registerCode(db(), warehouse, QStringLiteral("后仓"), look), std::nullopt);
+    HeaderField fixed = warehouse;
+    fixed.name = QStringLiteral("ComboBox1");
+    fixed.items = {QStringLiteral("现金"), QStringLiteral("转帐")};
+    EXPECT_EQ(look.readRegister(db(), fixed), fixed.items);
+    EXPECT_FALSE(look.registerCodes.contains(QStringLiteral("ComboBox1")));
+
+    const QList<DocLookups::Contact> contacts = look.readContacts(db(), QStringLiteral("S1"));
+    ASSERT_EQ(contacts.size(), 2);
+    EXPECT_EQ(contacts.at(0).text, QStringLiteral("Ann[%1]").arg(contacts.at(0).id));
+    EXPECT_EQ(contacts.at(1).text, QStringLiteral("Bob[%1]").arg(contacts.at(1).id));
+    EXPECT_EQ(look.contactsOf, QStringLiteral("S1"));
+    EXPECT_EQ(look.contactIds, (QSet<qlonglong>{contacts.at(0).id, contacts.at(1).id}));
+    ASSERT_TRUE(contactRow(db(), contacts.at(1).id).has_value());
+    EXPECT_EQ(contactRow(db(), contacts.at(1).id)->value(QStringLiteral("xm")).toString(), QStringLiteral("Bob"));
+    EXPECT_FALSE(contactRow(db(), -1).has_value());
+
+    EXPECT_EQ(lookUpDepartment(db(), QStringLiteral("00000001")),
+              (std::pair{QStringLiteral("00000001"), QStringLiteral("采购部")}));
+    EXPECT_FALSE(lookUpDepartment(db(), QStringLiteral("00000009")).has_value());
+
+    DocRecord r;
+    r.header = {{"kdrq", QDateTime(QDate(2026, 12, 14), QTime())}, {"ckbh", "01"}, {"ckmc", "主仓库"},
+                {"sfsh", "N"}, {"sfzf", "N"}, {"czybh", "00000"}};
+    r.lines << QVariantMap{{"spbh", "G1"}, {"spmc", "可乐"}, {"spdwmc", "瓶"}, {"sl", "1"}, {"dj", "2"}, {"je", "2"}};
+    saveDocument(db(), receiptKind(), r, EditMode::Add);
+    const std::optional<QSqlRecord> stored = storedHeader(db(), receiptKind(), r.djbh);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->value(QStringLiteral("ckmc")).toString(), QStringLiteral("主仓库"));
+    EXPECT_FALSE(storedHeader(db(), receiptKind(), QStringLiteral("CJ0")).has_value());
 }
 
 // Two clerks logged in with different amount formats save and approve in
