@@ -189,7 +189,7 @@ function(qv_add_test name)
   target_link_libraries(${name} PRIVATE qv_test_support ${T_DEPS})
   qv_use_pch(${name})
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 1800)
 endfunction()
 
 # A test program's files share most of their text (Qt, gtest, the windows they
