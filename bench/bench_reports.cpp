@@ -674,6 +674,8 @@ void BM_HistoryBatchDelete(benchmark::State &state)
     state.counters["ratio"] = b > 0 ? a / b : 0;
     state.counters["rows"] = double(deleted);
     state.SetLabel("stock history, batch delete of a year");
+}
+
 /// The floor of the business analysis over [from, to]: per figure its plain
 /// count of documents and sums of its lines over the same header-lines join
 /// and range, and the sums of the vouchers, recharges, stock and new records,

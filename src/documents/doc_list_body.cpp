@@ -233,7 +233,7 @@ void DocListBody::setupColumns()
                                       std::pair{d->lines, &d->family.lineColumns}})
         for (const DocColumn &c : *columns)
             if (c.codes)
-                set_coded_field(ds, QString::fromUtf8(c.field), *c.codes);
+                set_coded_field(ds, c.field, *c.codes);
     const QString paymentAmounts = fieldsOf(d->family.paymentColumns, ColumnFormat::Amount);
     if (DBGridEh3 && d->lines2_()) {
         // the second lines take the lines' formats
