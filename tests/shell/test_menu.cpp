@@ -140,8 +140,22 @@ TEST_F(MenuTest, MenuFollowsTheTableWithSharedActionsInBothPlaces)
     EXPECT_EQ(qvtest::child<QToolButton>(main, "SpeedButton_lxwm")->defaultAction(), main->action("fzsz_lxwm"));
 }
 
+/// An action taken for one whose window is not built: its registration is
+/// set aside while the guard lives (every window of the menu is built).
+struct NotBuilt {
+    QString action;
+    qv::ActionOpener saved;
+    explicit NotBuilt(const QString &a) : action(a), saved(qv::actionOpener(a)) { qv::unregisterAction(a); }
+    ~NotBuilt()
+    {
+        if (saved)
+            qv::registerAction(action, saved);
+    }
+};
+
 TEST_F(MenuTest, OnlyRegisteredWindowActionsAreEnabled)
 {
+    const NotBuilt notBuilt(QStringLiteral("cwgl_gysdzmx"));
     EXPECT_TRUE(main->action("cggl_cgjhgl")->isEnabled());
     EXPECT_TRUE(main->action("fzsz_lxwm")->isEnabled());
     EXPECT_TRUE(main->action("fzsz_zxdl")->isEnabled());
@@ -272,6 +286,7 @@ TEST_F(MenuTest, DoubleClickRunsTheNodesActionAndSharedNodesOpenOneWindow)
 // they follow when a window is registered later.
 TEST_F(MenuTest, TreeNodesOfWindowsNotBuiltAreDisabledLikeTheirMenuItems)
 {
+    const NotBuilt notBuilt(QStringLiteral("cwgl_khdzmx"));
     showMain();
     main->buildNavigationTree();
     QTreeWidget *tree = main->navigationTree();
