@@ -136,7 +136,8 @@ const Family kFamilies[] = {
     {"sp_spckb", "sp_spckjlb", {{"QC", 10}}, 20000, 5, true},
     {"sp_kctzb", "sp_kctzjlb", {{"TZ", 10}}, 20000, 5, true, false},
     {"sp_spdbb", "sp_spdbjlb", {{"DB", 10}}, 20000, 5, true, false},
-    {"sp_zzycxb", "sp_zzycxjlb", {{"ZZ", 10}}, 20000, 5, true, false},
+    // (assemblies keep no header total: the generator's header writes one, so
+    // the assembly figure reads no generated documents)
 };
 
 /// What the business analysis reads beyond the families: stocktakes with
