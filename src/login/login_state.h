@@ -52,6 +52,22 @@ void load_special_attributes(const QSqlDatabase &db, qv::Dataset *all);
 /// The definitions of the last load_special_attributes.
 const QList<SpecialAttribute> &loaded_special_attributes();
 
+/// The fragments of tssx_fragment: every attribute bare (AllColumns); the
+/// goods-entered, all, or per-warehouse attributes as text aliased by their
+/// field for a select list (…Select) or bare for group and order lists
+/// (…Group); the per-warehouse attributes equal between two stock rows
+/// (WarehouseSame, an " and( … ) " condition).
+enum TssxFragment : int {
+    AllColumns = 0,
+    GoodsSelect = 1,
+    GoodsGroup = 2,
+    AllSelect = 3,
+    AllGroup = 4,
+    WarehouseSelect = 5,
+    WarehouseGroup = 6,
+    WarehouseSame = 7,
+};
+
 /// Fragment `index` (0 to 7, as tssx_sql) built from the loaded definitions
 /// for the table aliases `hh` (the row holding the values) and `hi` (a second
 /// stock row of element 7). Empty for an index out of range.

@@ -183,7 +183,7 @@ QString activityFlatSql(const ActivityKind &kind)
 {
     // Every special attribute (text as '' when missing), its value read from
     // the activity line.
-    const QString attributes = qv::login::tssx_fragment(3, QStringLiteral("b"));
+    const QString attributes = qv::login::tssx_fragment(qv::login::AllSelect, QStringLiteral("b"));
     return QStringLiteral(" select a.djbh,a.ksrq,a.jsrq,a.sm, ") + QString::fromLatin1(kind.lineColumns)
         + QStringLiteral(",hh.spty ") + attributes + QStringLiteral(" from ") + QString::fromLatin1(kind.headerTable)
         + QStringLiteral(" as a left join ") + QString::fromLatin1(kind.lineTable)

@@ -15,11 +15,6 @@ using qv::login::tssx_fragment;
 
 namespace {
 
-// Fragments of the login's attribute lists (see tssx_fragment): every
-// attribute aliased for a select list; the goods-entered and the
-// per-warehouse ones aliased (select) and bare (group and order lists).
-enum Fragment { AllColumns = 0, AllSelect = 3, GoodsSelect = 1, GoodsGroup = 2, WarehouseSelect = 5, WarehouseGroup = 6 };
-
 // A line's amount in base currency, without and with the tax taken out; its
 // quantity in stock units. A tax rate of -100 % gives no net amount rather
 // than a failing division.
@@ -54,7 +49,7 @@ QString unitedLines(const GoodsLineTables &t)
     QString columns;
     for (const QString &c : t.partLineColumns.split(QLatin1Char(','), Qt::SkipEmptyParts))
         columns += QStringLiteral("l.") + qv::quoteIdent(c.trimmed()) + QLatin1Char(',');
-    const QString attributes = tssx_fragment(AllColumns, QStringLiteral("l"));
+    const QString attributes = tssx_fragment(qv::login::AllColumns, QStringLiteral("l"));
     QStringList selects;
     for (const LinePart &part : t.parts)
         selects << QStringLiteral("select %1 %2 as %3%4 from %5 as l")
@@ -126,8 +121,9 @@ QString goodsLineDetailSql(const GoodsLineTables &t, const QString &where)
     const QString stock =
         t.stockUnits ? QStringLiteral(", hh.spdwmc as kcdwmc, %1 as sumsl").arg(withSign(t, kStockQty)) : QString();
     const QString b = QStringLiteral("b");
-    const QString attributes = t.everyAttribute ? tssx_fragment(AllSelect, b)
-                                                : tssx_fragment(GoodsSelect, b) + tssx_fragment(WarehouseSelect, b);
+    const QString attributes =
+        t.everyAttribute ? tssx_fragment(qv::login::AllSelect, b)
+                         : tssx_fragment(qv::login::GoodsSelect, b) + tssx_fragment(qv::login::WarehouseSelect, b);
     const QString select = t.detailColumns + amounts + stock + attributes;
     if (t.parts.isEmpty())
         return QStringLiteral("select a.*%1 from (select %2%3%4) as a order by %5")
@@ -161,8 +157,9 @@ QString goodsLineSumsSql(const GoodsLineTables &t, const QString &sums, const QS
                           " from (select b.spbh, %3%4%5%6 group by b.spbh%7) as g"
                           " left join sp_spb as hh on hh.spbh = g.spbh"
                           ") as a order by a.spbh nulls first%8%9")
-        .arg(outer, tssx_fragment(GoodsSelect, hh), sums, tssx_fragment(WarehouseSelect, b), fromClause(t, linesOf(t)),
-             where, tssx_fragment(WarehouseGroup, b), tssx_fragment(WarehouseGroup, a), tssx_fragment(GoodsGroup, a));
+        .arg(outer, tssx_fragment(qv::login::GoodsSelect, hh), sums, tssx_fragment(qv::login::WarehouseSelect, b),
+             fromClause(t, linesOf(t)), where, tssx_fragment(qv::login::WarehouseGroup, b),
+             tssx_fragment(qv::login::WarehouseGroup, a), tssx_fragment(qv::login::GoodsGroup, a));
 }
 
 QString goodsLineSummarySql(const GoodsLineTables &t, const QString &where)

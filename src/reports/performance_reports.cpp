@@ -12,12 +12,6 @@ using qv::login::tssx_fragment;
 
 namespace {
 
-// Attribute fragments of the login's lists (tssx_fragment): every attribute
-// for a select list.
-constexpr int kAllAttributesSelect = 3;
-// the warehouse-distinguished attributes, bare (a group or order list)
-constexpr int kWarehouseAttributesGroup = 6;
-
 const GoodsLineTables kShipmentLines{
     .header = QStringLiteral("sp_xschb"),
     .lines = QStringLiteral("sp_xschjlb"),
@@ -241,7 +235,7 @@ ReportDecl profitDetail(ReportDecl d, const QString &fields, const char *head, c
     d.attributeAlias = lineAttributeAlias;
     d.statement = [head = QString::fromLatin1(head), tail = QString::fromLatin1(tail)](const QString &where) {
         return salesLineDetailSql(QStringLiteral("sumsl"), true,
-                                  head + tssx_fragment(kWarehouseAttributesGroup, QStringLiteral("a")) + tail, where);
+                                  head + tssx_fragment(qv::login::WarehouseGroup, QStringLiteral("a")) + tail, where);
     };
     return d;
 }
@@ -256,7 +250,7 @@ QString salesLineDetailSql(const QString &divisor, bool cost, const QString &ord
                           " %6 as sumsl%7%8%9%10) as a order by %11")
         .arg(averages(divisor), cost ? marginMeasures() : QString(), detailColumns(), sign(lineBaseAmount()),
              sign(netAmount()), sign(lineStockQuantity()), costColumns,
-             tssx_fragment(kAllAttributesSelect, QStringLiteral("b")), goodsLineFromSql(kShipmentLines))
+             tssx_fragment(qv::login::AllSelect, QStringLiteral("b")), goodsLineFromSql(kShipmentLines))
         .arg(where, order);
 }
 

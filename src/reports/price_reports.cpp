@@ -16,10 +16,6 @@ using qv::docs::QueryPicker;
 
 namespace {
 
-/// tssx_fragment's select list of the goods-entered attributes.
-constexpr int kGoodsAttributeSelect = 1;
-
-
 /// What a purchase or sales twin differs in: its tables, document prefix,
 /// partner, warehouse and date words and discount setting.
 struct PriceSide {
@@ -251,7 +247,7 @@ QString priceAnalysisSql(const QString &header, const QString &lines, const QStr
                           " left join sp_bbyhlb as w on w.bbmc = c.bbmc"
                           " left join sp_sp_dwb as d on b.spbh = d.spbh and b.spdwmc = d.dwmc"
                           " order by a.spbh")
-        .arg(p, qv::login::tssx_fragment(kGoodsAttributeSelect, QStringLiteral("hh")), lineStockQuantity(),
+        .arg(p, qv::login::tssx_fragment(qv::login::GoodsSelect, QStringLiteral("hh")), lineStockQuantity(),
              lineBaseAmount(), header, lines, where);
 }
 
@@ -262,7 +258,7 @@ QString purchasePlanReportSql(const QString &where)
     const QString conditions = where.trimmed().isEmpty()
                                    ? QString()
                                    : QStringLiteral(" and (%1)").arg(where.trimmed().mid(prefix.trimmed().size()));
-    return qv::purchase::purchasePlanSql(qv::login::tssx_fragment(kGoodsAttributeSelect, QStringLiteral("hh")),
+    return qv::purchase::purchasePlanSql(qv::login::tssx_fragment(qv::login::GoodsSelect, QStringLiteral("hh")),
                                          conditions);
 }
 

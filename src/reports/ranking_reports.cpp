@@ -14,10 +14,6 @@ using qv::login::tssx_fragment;
 
 namespace {
 
-// the goods-entered attributes, aliased (a select list) and bare (a group list)
-constexpr int kGoodsAttributesSelect = 1;
-constexpr int kGoodsAttributesGroup = 2;
-
 constexpr const char *kRankings = "销售管理\\销售排行榜\\";
 
 /// The profit with tax a profit ranking sorts by, a missing figure counting 0.
@@ -58,8 +54,8 @@ ReportDecl goodsRanking(ReportDecl d, const QList<ReportColumn> &measures, int s
     d.statement = [sums, order](const QString &where) {
         const QString goods = QStringLiteral("b.spbh, hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflmc");
         const QString hh = QStringLiteral("hh");
-        return salesGroupedSql({.keys = goods + tssx_fragment(kGoodsAttributesSelect, hh),
-                                .group = goods + tssx_fragment(kGoodsAttributesGroup, hh),
+        return salesGroupedSql({.keys = goods + tssx_fragment(qv::login::GoodsSelect, hh),
+                                .group = goods + tssx_fragment(qv::login::GoodsGroup, hh),
                                 .sums = sums,
                                 .order = order + QStringLiteral(", a.spbh")},
                                where);

@@ -301,8 +301,8 @@ QString regroupedSql(const RegroupedRows &r, const QString &where)
                           " left join sp_spb as hh on b.spbh = hh.spbh"
                           " left join sp_bbyhlb as w on w.bbmc = a.bbmc%5"
                           " order by %6, %7, a.id, k.hs, b.id")
-        .arg(columns.join(QStringLiteral(", ")), qv::login::tssx_fragment(3, QStringLiteral("b")), r.header,
-             r.lines, where, r.group, r.date);
+        .arg(columns.join(QStringLiteral(", ")), qv::login::tssx_fragment(qv::login::AllSelect, QStringLiteral("b")),
+             r.header, r.lines, where, r.group, r.date);
 }
 
 QList<RowColourRule> rowColourRules(const ReportDecl &decl)

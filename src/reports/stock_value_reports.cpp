@@ -15,11 +15,6 @@ using qv::login::tssx_fragment;
 
 namespace {
 
-// Attribute lists of the login (see tssx_fragment): the goods-entered ones
-// and the per-warehouse ones, aliased for a select list.
-constexpr int kGoodsSelect = 1;
-constexpr int kWarehouseSelect = 5;
-
 const QString kHelpFolder = QStringLiteral("库存管理\\");
 /// The first rows of the alarm and cost windows: no condition of the dialog.
 const QString kEverything = QStringLiteral(" where true ");
@@ -79,8 +74,8 @@ QString alarmSql(const QString &rule, const QString &difference, const QString &
 {
     return QStringLiteral("select hh.spbh,hh.spmc,hh.spgg,hh.spflmc,hh.spdwmc,hh.sptxm,hh.spty,hh.spms,hh.spkcxx,"
                           "hh.spkcsx,coalesce(b.sumkcsl,0) as sumkcsl,%1 as cysl%2%3 where %4%5 order by hh.spbh")
-        .arg(difference, tssx_fragment(kGoodsSelect, QStringLiteral("hh")), qv::goods::stockTotalsFrom(), rule,
-             andWhere(where));
+        .arg(difference, tssx_fragment(qv::login::GoodsSelect, QStringLiteral("hh")), qv::goods::stockTotalsFrom(),
+             rule, andWhere(where));
 }
 
 ReportDecl alarmPage(const char *name, const char *caption, const char *page, const char *queryName,
@@ -133,8 +128,8 @@ QString costSql(const QString &where)
                " cross join (select stock_cost_method() as method) as m"
                " cross join lateral (select stock_unit_cost(m.method, hh.spcbj, hh.spjj, b.kcdj) as kcdj) as u"
                "%3 order by d.ckmc nulls first,b.spbh")
-        .arg(tssx_fragment(kWarehouseSelect, QStringLiteral("b")), tssx_fragment(kGoodsSelect, QStringLiteral("hh")),
-             where);
+        .arg(tssx_fragment(qv::login::WarehouseSelect, QStringLiteral("b")),
+             tssx_fragment(qv::login::GoodsSelect, QStringLiteral("hh")), where);
 }
 
 } // namespace

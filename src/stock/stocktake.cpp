@@ -63,8 +63,10 @@ QList<QVariantMap> stocktakeFill(QSqlDatabase db, const StocktakeScope &scope, c
         }
     }
     // the attribute columns come from the login's checked and quoted fragments
-    const QString sql = kFillSql.arg(qv::login::tssx_fragment(1, QStringLiteral("g")), qv::login::tssx_fragment(5, QStringLiteral("k")),
-                                     condition, qv::login::tssx_fragment(6, QStringLiteral("k")));
+    const QString sql =
+        kFillSql.arg(qv::login::tssx_fragment(qv::login::GoodsSelect, QStringLiteral("g")),
+                     qv::login::tssx_fragment(qv::login::WarehouseSelect, QStringLiteral("k")), condition,
+                     qv::login::tssx_fragment(qv::login::WarehouseGroup, QStringLiteral("k")));
     QSqlQuery q = qv::exec(db, sql, params);
     QList<QVariantMap> lines;
     while (q.next()) {

@@ -679,11 +679,12 @@ ScannerRun pd_dc(QSqlDatabase db, const ScannerSettings &s, const QString &ckbh,
     }
     // one row per goods and extra barcode; the stock row of the warehouse
     // whose kept attribute values are the barcode's
-    const QString sql = QStringLiteral("select distinct %1 from sp_spb as hh"
-                                       " left join sp_sp_sptxmb as b on b.spbh = hh.spbh"
-                                       " left join sp_spkcb as c on c.ckbh = :ckbh and c.spbh = hh.spbh%2%3")
-                            .arg(select.join(QStringLiteral(", ")), login::tssx_fragment(7, QStringLiteral("c"), QStringLiteral("b")),
-                                 order);
+    const QString sql =
+        QStringLiteral("select distinct %1 from sp_spb as hh"
+                       " left join sp_sp_sptxmb as b on b.spbh = hh.spbh"
+                       " left join sp_spkcb as c on c.ckbh = :ckbh and c.spbh = hh.spbh%2%3")
+            .arg(select.join(QStringLiteral(", ")),
+                 login::tssx_fragment(login::WarehouseSame, QStringLiteral("c"), QStringLiteral("b")), order);
     QSqlQuery q = exec(db, sql, {{"ckbh", ckbh}});
     QList<QVariantList> rows;
     while (q.next()) {
