@@ -87,9 +87,15 @@ void createDatabaseFromScripts(QSqlDatabase master, const ConnParams &server, co
                                const QString &scripts)
 {
     const QString ident = quoteIdent(sjkmc);
-    // template0: a clean copy whatever was added to template1 on this server
+    // template0: a clean copy whatever was added to template1 on this server.
+    // Collation and character classes "C": text sorts by code point (as
+    // C.UTF-8 sorts it), and citext folds case by the ASCII rule, which
+    // compares and hashes document numbers, codes and names about twice as
+    // fast as the wide-character rule of a UTF-8 locale (joins and groups
+    // over a year's lines). Letters outside ASCII then keep their case.
     PhaseTimer timed("create database");
-    exec(master, QStringLiteral("create database %1 template template0 encoding 'UTF8'").arg(ident));
+    exec(master, QStringLiteral("create database %1 template template0 encoding 'UTF8' lc_collate 'C' lc_ctype 'C'")
+                     .arg(ident));
     try {
         ConnParams p = server;
         p.database = sjkmc;

@@ -99,6 +99,16 @@ TEST_F(Catalogue, AccountSetIsBuiltFromTheScriptsAndCatalogued)
         EXPECT_EQ(op.value(0).toString(), QStringLiteral("管理员"));
         EXPECT_EQ(op.value(1).toString(), QString());
         EXPECT_EQ(qv::scalar(made, QStringLiteral("select count(*) from sp_jsqxb where jsmc = '管理员'")).toInt(), 1);
+        // collation and character classes "C": code point order, citext folding ASCII case
+        EXPECT_EQ(qv::scalar(made, QStringLiteral("select datcollate || '/' || datctype from pg_database"
+                                                  " where datname = current_database()"))
+                      .toString(),
+                  QStringLiteral("C/C"));
+        EXPECT_EQ(qv::scalar(made, QStringLiteral("select string_agg(x::text, ' ' order by x) || ' ' ||"
+                                                  " ('GOODS-1'::citext = 'goods-1')::text from"
+                                                  " (values ('李四'::citext), ('b'), ('张三'), ('A'), ('Z')) as v(x)"))
+                      .toString(),
+                  QStringLiteral("A b Z 张三 李四 true"));
     }
     qv::closeConnection(QStringLiteral("made"));
 

@@ -178,10 +178,13 @@ bool LocalCluster::start(const StageReport &stage)
         if (stage)
             stage(Stage::Initialising);
         PhaseTimer timed("initdb");
-        // --no-sync: the files are flushed by syncInBackground below instead
+        // --no-sync: the files are flushed by syncInBackground below instead.
+        // Collation and character classes "C", as the account sets have them:
+        // code point order, and citext folding case by the fast ASCII rule.
         const QStringList args{QStringLiteral("-D"), m_dir + QStringLiteral("/data"), QStringLiteral("-U"),
                                QStringLiteral("postgres"), QStringLiteral("-A"), QStringLiteral("trust"),
                                QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C.UTF-8"),
+                               QStringLiteral("--lc-collate=C"), QStringLiteral("--lc-ctype=C"),
                                QStringLiteral("--no-sync"), QStringLiteral("--no-instructions")};
         if (!run(bin + QStringLiteral("/initdb"), args, 180000, &out)) {
             m_error = QStringLiteral("initdb failed: ") + out;
