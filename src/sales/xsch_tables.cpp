@@ -6,6 +6,7 @@
 #include "platform/db/db.h"
 #include "platform/db/refusal.h"
 #include "platform/grid/datagrid.h"
+#include "sales/sales_vouchers.h"
 #include "shell/cur_sz.h"
 #include "shell/sp_grid_public.h"
 
@@ -178,12 +179,7 @@ docs::DocSettingsConfig shipmentTableSettings(const qv::DocKind &kind, const Shi
 
 VoucherPolicy shipmentReceiptPolicy()
 {
-    VoucherPolicy p = VoucherPolicy::advanceReceiptOfOrder();
-    p.lx = QStringLiteral("应收款");
-    p.lineNamingDocument = true;
-    p.moneyColumn = QStringLiteral("yje");
-    p.settledFlag = true;
-    return p;
+    return receiptVoucher(QStringLiteral("应收款")).settlingDocument();
 }
 
 std::shared_ptr<const docs::DocStepExtension> shipmentPointsStep()
