@@ -37,9 +37,14 @@ struct SideDecl {
     const char *orderWord;
     const char *picker;
     const char *importer;
+    /// The orders an advance may name.
+    qv::docs::SourcePickerConfig (*orders)();
 };
 
-VoucherSide sideOf(const SideDecl &d)
+/// The side `d` declares, with its windows: the edit window `Edit`, the list
+/// `List` and its query and settings dialogs.
+template <class Edit, class List, class Find, class Settings>
+VoucherSide sideOf(const SideDecl &d, Edit *&edit, List *&list)
 {
     VoucherSide s;
     s.code = QString::fromUtf8(d.code);
@@ -58,6 +63,11 @@ VoucherSide sideOf(const SideDecl &d)
     s.orderWord = QString::fromUtf8(d.orderWord);
     s.picker = QString::fromUtf8(d.picker);
     s.importer = QString::fromUtf8(d.importer);
+    s.chooseOrder = [orders = d.orders](const QString &partner) { return chooseOrderNumber(orders(), partner); };
+    s.openEditWindow = qv::docs::editWindowOf(edit);
+    s.openList = qv::docs::mdiWindowOf(list);
+    s.makeQueryDialog = qv::docs::queryDialogOf<Find>();
+    s.makeSettingsDialog = qv::docs::settingsDialogOf<Settings>();
     return s;
 }
 
@@ -65,40 +75,25 @@ VoucherSide sideOf(const SideDecl &d)
 
 const VoucherSide &receiptSide()
 {
-    static const VoucherSide s = [] {
-        VoucherSide s = sideOf({.code = "skd", .name = "收款单", .prefix = "YS", .documentWord = "销售单据",
-                                .documentTable = "sp_xschb", .negatedPrefixes = {QStringLiteral("XT")},
-                                .dateWord = "出货日期", .orderTable = "sp_xsddb", .rights = "07a1f1",
-                                .menuAction = "cwgl_skdgl", .verb = "收", .negativeMeans = "付款",
-                                .amountWord = "出货金额", .orderWord = "销售订单", .picker = "收款单销售单据",
-                                .importer = "收款单导入"});
-        s.chooseOrder = [](const QString &partner) { return chooseOrderNumber(salesOrderPicker(), partner); };
-        s.openEditWindow = qv::docs::editWindowOf(sp_skdgladd_frm);
-        s.openList = qv::docs::mdiWindowOf(sp_skdgl_frm);
-        s.makeQueryDialog = qv::docs::queryDialogOf<Tsp_skdglfind_frm>();
-        s.makeSettingsDialog = qv::docs::settingsDialogOf<Tsp_skdglsz_frm>();
-        return s;
-    }();
+    static const VoucherSide s = sideOf<Tsp_skdgladd_frm, Tsp_skdgl_frm, Tsp_skdglfind_frm, Tsp_skdglsz_frm>(
+        {.code = "skd", .name = "收款单", .prefix = "YS", .documentWord = "销售单据", .documentTable = "sp_xschb",
+         .negatedPrefixes = {QStringLiteral("XT")}, .dateWord = "出货日期", .orderTable = "sp_xsddb",
+         .rights = "07a1f1", .menuAction = "cwgl_skdgl", .verb = "收", .negativeMeans = "付款",
+         .amountWord = "出货金额", .orderWord = "销售订单", .picker = "收款单销售单据", .importer = "收款单导入",
+         .orders = &salesOrderPicker},
+        sp_skdgladd_frm, sp_skdgl_frm);
     return s;
 }
 
 const VoucherSide &paymentSide()
 {
-    static const VoucherSide s = [] {
-        VoucherSide s = sideOf({.code = "fkd", .name = "付款单", .prefix = "YF", .documentWord = "采购单据",
-                                .documentTable = "sp_cgjhb",
-                                .negatedPrefixes = {QStringLiteral("CT"), QStringLiteral("CH")},
-                                .dateWord = "进货日期", .orderTable = "sp_cgddb", .rights = "07a2f1",
-                                .menuAction = "cwgl_fkdgl", .verb = "付", .negativeMeans = "收款",
-                                .amountWord = "进货金额", .orderWord = "采购订单", .picker = "付款单采购单据",
-                                .importer = "付款单导入"});
-        s.chooseOrder = [](const QString &partner) { return chooseOrderNumber(purchaseOrderPicker(), partner); };
-        s.openEditWindow = qv::docs::editWindowOf(sp_fkdgladd_frm);
-        s.openList = qv::docs::mdiWindowOf(sp_fkdgl_frm);
-        s.makeQueryDialog = qv::docs::queryDialogOf<Tsp_fkdglfind_frm>();
-        s.makeSettingsDialog = qv::docs::settingsDialogOf<Tsp_fkdglsz_frm>();
-        return s;
-    }();
+    static const VoucherSide s = sideOf<Tsp_fkdgladd_frm, Tsp_fkdgl_frm, Tsp_fkdglfind_frm, Tsp_fkdglsz_frm>(
+        {.code = "fkd", .name = "付款单", .prefix = "YF", .documentWord = "采购单据", .documentTable = "sp_cgjhb",
+         .negatedPrefixes = {QStringLiteral("CT"), QStringLiteral("CH")}, .dateWord = "进货日期",
+         .orderTable = "sp_cgddb", .rights = "07a2f1", .menuAction = "cwgl_fkdgl", .verb = "付",
+         .negativeMeans = "收款", .amountWord = "进货金额", .orderWord = "采购订单", .picker = "付款单采购单据",
+         .importer = "付款单导入", .orders = &purchaseOrderPicker},
+        sp_fkdgladd_frm, sp_fkdgl_frm);
     return s;
 }
 

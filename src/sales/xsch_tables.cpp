@@ -6,7 +6,6 @@
 #include "platform/db/db.h"
 #include "platform/db/refusal.h"
 #include "platform/grid/datagrid.h"
-#include "sales/sales_vouchers.h"
 #include "shell/cur_sz.h"
 #include "shell/sp_grid_public.h"
 
@@ -177,10 +176,13 @@ docs::DocSettingsConfig shipmentTableSettings(const qv::DocKind &kind, const Shi
     return docs::standardSettings(s);
 }
 
-VoucherPolicy shipmentReceiptPolicy()
+VoucherPolicy receiptVoucher(const QString &lx)
 {
-    return receiptVoucher(QStringLiteral("应收款")).settlingDocument();
+    return VoucherPolicy::onVouchers(QStringLiteral("sp_skdb"), QStringLiteral("sp_skdjlb"), QStringLiteral("YS"),
+                                     QStringLiteral("收款单"), QStringLiteral("skd_remove_auto"), lx);
 }
+
+VoucherPolicy shipmentReceiptPolicy() { return receiptVoucher(QStringLiteral("应收款")).settlingDocument(); }
 
 std::shared_ptr<const docs::DocStepExtension> shipmentPointsStep()
 {

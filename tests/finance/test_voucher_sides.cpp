@@ -8,7 +8,7 @@
 #include "finance/payment_kind.h"
 #include "finance/receipt_kind.h"
 #include "purchase/purchase_vouchers.h"
-#include "sales/sales_vouchers.h"
+#include "sales/xsch_tables.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ TEST_F(VoucherSides, TheProgramSaysWhatTheRowsSay)
     };
     const QList<Side> sides = {
         {qv::finance::receiptSide(), qv::finance::receiptVoucherKind(), qv::finance::offsetReceiptSide(),
-         {qv::sales::advanceReceiptOfOrder(), qv::sales::receiptVoucher(QStringLiteral("应收款"))}},
+         {qv::sales::receiptVoucher(QStringLiteral("预收款")), qv::sales::shipmentReceiptPolicy()}},
         {qv::finance::paymentSide(), qv::finance::paymentVoucherKind(), qv::finance::offsetPaymentSide(),
          {qv::purchase::advanceOfOrder(), qv::purchase::payableOfReceipt()}},
     };
