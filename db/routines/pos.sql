@@ -125,7 +125,8 @@ $$;
 -- A member recharge at the counter (XY), step p_step ('sh', 'fs', 'zf'):
 -- approval adds hjje (recharge plus bonus) to the member's stored value as a
 -- recharge; reversal and void take back what approval added (gz_hysyje).
--- Then the state flag of the step; returns 0.
+-- Then the state flag of the step; returns 0. Its entry points posxs_hycz_sh,
+-- _fs and _zf are made from its row of doc_money_postings (posting_kinds.sql).
 create or replace function posxs_hycz_post(p_djbh text, p_step text) returns integer
 language plpgsql as $$
 declare
@@ -161,13 +162,6 @@ begin
   return 0;
 end;
 $$;
-
-create or replace function posxs_hycz_sh(a text) returns integer
-language sql as $$ select posxs_hycz_post(a, 'sh') $$;
-create or replace function posxs_hycz_fs(a text) returns integer
-language sql as $$ select posxs_hycz_post(a, 'fs') $$;
-create or replace function posxs_hycz_zf(a text) returns integer
-language sql as $$ select posxs_hycz_post(a, 'zf') $$;
 
 -- Points adjustment: customer a, signed points b, server time c
 -- ("yyyy-mm-dd hh:nn:ss"); one history row "积分调整" / "审核".

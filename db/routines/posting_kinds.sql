@@ -14,6 +14,9 @@
 --       the automatic voucher removed on reversal and void;
 --   doc_book_sources__<kind>(p_djbh, p_sign)   the booking on the sources;
 --   stock_post_document__<lines>(…)   the stock posting of a line table.
+-- A kind that moves money only names the routine that books its money: the
+-- voucher sides (voucher_sides) and the rows of doc_money_postings get their
+-- entry points from one template (doc_money_entries says which).
 -- The texts below are the only text of each: the generator fills in the
 -- tables and columns, quoted as identifiers, never data. It runs after the
 -- script runner applied anything to an account set (qv_scripts_applied), so
@@ -710,18 +713,109 @@ begin
 end;
 $$;
 
+---------------------------------------------------------------------------
+-- Kinds that move money only.
+--
+-- Their step is a routine of its own over the side's or kind's tables
+-- (voucher_step, offset_undo, posxs_hycz_post); each entry point the program
+-- and the stock kinds call passes its call on, inside the caller's
+-- transaction:
+--   a voucher side s (a row of voucher_sides):
+--     s_sh(a), s_fs(a), s_zf(a)      voucher_step(s, a, step): a voucher of
+--                                    the list stepped; 0 is success
+--     s_lock(p_djbh)                 voucher_lock(s, p_djbh)
+--     s_take_back(p_djbh)            voucher_take_back(s, p_djbh)
+--     s_remove_auto(p_djbh)          voucher_remove_auto(s, p_djbh): the
+--                                    voucher a document's approval wrote
+--     <offset_kind>_fs(a)            offset_undo(s, a): its advance offsets
+--                                    taken back
+--   a money kind k (a row of doc_money_postings):
+--     k_sh(a), k_fs(a), k_zf(a)      <routine>(a, step)
+---------------------------------------------------------------------------
+create or replace function doc_money_entry_template() returns text
+language sql immutable as $tpl$ select $text$
+create or replace function {{name}}({{param}} text) returns {{returns}}
+language plpgsql as $fn$
+begin
+  {{verb}} {{routine}}({{args}});
+end;
+$fn$;
+$text$ $tpl$;
+
+-- The entry points of the money-only kinds: name, parameter, result type,
+-- the routine called, its arguments (literals and the parameter) and how
+-- many it takes, all text. Read
+-- through the rows' json, since kinds are generated while older scripts still
+-- run.
+create or replace function doc_money_entries()
+returns table (name text, param text, returns text, routine text, args text, arity integer)
+language sql stable as $$
+  select s.side || e.suffix, e.param, e.returns, e.routine,
+         format('%L, %s', s.side, e.param) || case when e.step is null then '' else format(', %L', e.step) end,
+         case when e.step is null then 2 else 3 end
+    from voucher_sides as s
+   cross join (values ('_sh', 'a', 'integer', 'voucher_step', 'sh'),
+                      ('_fs', 'a', 'integer', 'voucher_step', 'fs'),
+                      ('_zf', 'a', 'integer', 'voucher_step', 'zf'),
+                      ('_lock', 'p_djbh', 'jsonb', 'voucher_lock', null),
+                      ('_take_back', 'p_djbh', 'void', 'voucher_take_back', null),
+                      ('_remove_auto', 'p_djbh', 'integer', 'voucher_remove_auto', null))
+         as e(suffix, param, returns, routine, step)
+  union all
+  select to_jsonb(s)->>'offset_kind' || '_fs', 'a', 'integer', 'offset_undo', format('%L, a', s.side), 2
+    from voucher_sides as s
+   where to_jsonb(s)->>'offset_kind' is not null
+  union all
+  select k.kind || '_' || t.step, 'a', 'integer', k.routine, format('a, %L', t.step), 2
+    from doc_money_postings as k
+   cross join (values ('sh'), ('fs'), ('zf')) as t(step)
+$$;
+
+-- Creates the entry points of the money-only kinds. The routine each calls
+-- must exist with the arguments it is given (the side or nothing, the
+-- number, the step) and the entry's result.
+create or replace function doc_money_generate() returns void
+language plpgsql as $$
+declare
+  e record;
+  sig text;
+  f regprocedure;
+begin
+  if to_regclass('doc_money_postings') is null then
+    return;
+  end if;
+  for e in select * from doc_money_entries() order by 1 loop
+    if e.name !~ '^[a-z][a-z0-9_]*$' then
+      raise exception '过程"%"不存在!', e.name;
+    end if;
+    sig := format('%I(%s)', e.routine, array_to_string(array_fill('text'::text, array[e.arity]), ', '));
+    f := to_regprocedure(sig);
+    if f is null or (select p.prorettype::regtype::text from pg_proc as p where p.oid = f) <> e.returns then
+      raise exception '过程"%"不存在!', e.routine;
+    end if;
+    execute doc_posting_fill(doc_money_entry_template(), jsonb_build_object(
+      'name', format('%I', e.name), 'param', e.param, 'returns', e.returns,
+      'verb', case when e.returns = 'void' then 'perform' else 'return' end,
+      'routine', format('%I', e.routine), 'args', e.args));
+  end loop;
+end;
+$$;
+
 -- Creates the step functions of every declared kind and the stock posting of
 -- every line table that posts stock, from the declarations and the columns
--- the tables have now. Does nothing before the declarations exist (while a
--- new account set is being built).
+-- the tables have now: the money-only kinds first, since stock kinds call
+-- the voucher sides' entry points. Does nothing before the declarations exist
+-- (while a new account set is being built: the stock kinds name
+-- <side>_remove_auto before the voucher sides are rows).
 create or replace function doc_posting_generate() returns void
 language plpgsql as $$
 declare
   t record;
 begin
-  if to_regclass('doc_postings') is null then
+  if to_regclass('doc_postings') is null or to_regclass('voucher_sides') is null then
     return;
   end if;
+  perform doc_money_generate();
   for t in select d.tablename from doc_tables as d
             where d.role = 'lines' and to_regclass(format('%I', d.tablename)) is not null
               and 'gz_kcsl' = any (doc_table_columns(d.tablename))

@@ -3,7 +3,9 @@
 -- it back through voucher_take_back, the same routine a document runs when it
 -- removes the voucher its approval wrote (<side>_remove_auto), so either path
 -- books back once. Both sides run the same routines over their own tables
--- (voucher_side).
+-- (voucher_side); their entry points (<side>_sh, _fs, _zf, _lock, _take_back,
+-- _remove_auto) are made from the sides' rows (doc_money_generate,
+-- posting_kinds.sql).
 --
 -- Lock order: the documents a voucher books (the order of an advance, the
 -- documents of its lines) in number order, then the voucher row. A document's
@@ -19,7 +21,7 @@ language plpgsql stable as $$
 declare
   s jsonb;
 begin
-  select to_jsonb(v) - array['side', 'wrong_type', 'total', 'date'] into s
+  select to_jsonb(v) - array['side', 'wrong_type', 'total', 'date', 'offset_kind'] into s
     from voucher_sides as v where v.side = p_side;
   if s is null then
     raise exception '单据类型"%"不正确!', coalesce(p_side, '');
@@ -314,32 +316,3 @@ begin
   return 0;
 end;
 $$;
-
--- The two sides' entry points, each inside its caller's transaction; 0 is
--- success. <side>_sh / _fs / _zf step a voucher of the list; <side>_take_back
--- and <side>_remove_auto serve the documents whose approval wrote one.
-create or replace function skd_sh(a text) returns integer
-language plpgsql as $$ begin return voucher_step('skd', a, 'sh'); end; $$;
-create or replace function skd_fs(a text) returns integer
-language plpgsql as $$ begin return voucher_step('skd', a, 'fs'); end; $$;
-create or replace function skd_zf(a text) returns integer
-language plpgsql as $$ begin return voucher_step('skd', a, 'zf'); end; $$;
-create or replace function skd_lock(p_djbh text) returns jsonb
-language plpgsql as $$ begin return voucher_lock('skd', p_djbh); end; $$;
-create or replace function skd_take_back(p_djbh text) returns void
-language plpgsql as $$ begin perform voucher_take_back('skd', p_djbh); end; $$;
-create or replace function skd_remove_auto(p_djbh text) returns integer
-language plpgsql as $$ begin return voucher_remove_auto('skd', p_djbh); end; $$;
-
-create or replace function fkd_sh(a text) returns integer
-language plpgsql as $$ begin return voucher_step('fkd', a, 'sh'); end; $$;
-create or replace function fkd_fs(a text) returns integer
-language plpgsql as $$ begin return voucher_step('fkd', a, 'fs'); end; $$;
-create or replace function fkd_zf(a text) returns integer
-language plpgsql as $$ begin return voucher_step('fkd', a, 'zf'); end; $$;
-create or replace function fkd_lock(p_djbh text) returns jsonb
-language plpgsql as $$ begin return voucher_lock('fkd', p_djbh); end; $$;
-create or replace function fkd_take_back(p_djbh text) returns void
-language plpgsql as $$ begin perform voucher_take_back('fkd', p_djbh); end; $$;
-create or replace function fkd_remove_auto(p_djbh text) returns integer
-language plpgsql as $$ begin return voucher_remove_auto('fkd', p_djbh); end; $$;

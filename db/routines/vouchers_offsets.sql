@@ -113,7 +113,8 @@ $$;
 
 -- The undo of a voucher's offsets: locks the voucher row, then the documents
 -- of its saved lines, and takes the lines' amounts back out of them. The
--- lines stay. 0 is success.
+-- lines stay. 0 is success. The sides' entry points (<offset_kind>_fs: yfcyf_fs,
+-- yscys_fs) are made from voucher_sides (doc_money_generate, posting_kinds.sql).
 create or replace function offset_undo(p_side text, p_djbh text) returns integer
 language plpgsql as $$
 begin
@@ -270,9 +271,3 @@ begin
   return offset_state(p_side, p_djbh);
 end;
 $$;
-
--- The sides' undo entry points, each inside its caller's transaction.
-create or replace function yfcyf_fs(a text) returns integer
-language plpgsql as $$ begin return offset_undo('fkd', a); end; $$;
-create or replace function yscys_fs(a text) returns integer
-language plpgsql as $$ begin return offset_undo('skd', a); end; $$;

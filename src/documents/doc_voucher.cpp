@@ -13,38 +13,28 @@ VoucherPolicy VoucherPolicy::refunded() const
     return p;
 }
 
-VoucherPolicy VoucherPolicy::payableOfReceipt()
+VoucherPolicy VoucherPolicy::onVouchers(const QString &headerTable, const QString &lineTable, const QString &prefix,
+                                        const QString &series, const QString &removeRoutine, const QString &lx)
 {
     VoucherPolicy p;
-    p.lx = QStringLiteral("应付款");
+    p.headerTable = headerTable;
+    p.lineTable = lineTable;
+    p.prefix = prefix;
+    p.series = series;
+    p.lx = lx;
+    p.moneyColumn = QStringLiteral("cwyje");
+    p.writeFailed = QStringLiteral("保存到") + series + QStringLiteral("中时出现错误!");
+    p.removeFailed = QStringLiteral("处理") + series + QStringLiteral("时出现错误!");
+    p.removeRoutine = removeRoutine;
+    return p;
+}
+
+VoucherPolicy VoucherPolicy::settlingDocument() const
+{
+    VoucherPolicy p = *this;
     p.lineNamingDocument = true;
     p.moneyColumn = QStringLiteral("yje");
     p.settledFlag = true;
-    p.removeRoutine = QStringLiteral("fkd_remove_auto");
-    return p;
-}
-
-VoucherPolicy VoucherPolicy::advanceOfOrder()
-{
-    VoucherPolicy p;
-    p.lx = QStringLiteral("预付款");
-    p.moneyColumn = QStringLiteral("cwyje");
-    p.removeRoutine = QStringLiteral("fkd_remove_auto");
-    return p;
-}
-
-VoucherPolicy VoucherPolicy::advanceReceiptOfOrder()
-{
-    VoucherPolicy p;
-    p.headerTable = QStringLiteral("sp_skdb");
-    p.lineTable = QStringLiteral("sp_skdjlb");
-    p.prefix = QStringLiteral("YS");
-    p.series = QStringLiteral("收款单");
-    p.lx = QStringLiteral("预收款");
-    p.moneyColumn = QStringLiteral("cwyje");
-    p.writeFailed = QStringLiteral("保存到收款单中时出现错误!");
-    p.removeFailed = QStringLiteral("处理收款单时出现错误!");
-    p.removeRoutine = QStringLiteral("skd_remove_auto");
     return p;
 }
 

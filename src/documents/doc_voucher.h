@@ -15,17 +15,20 @@
 
 namespace qv::docs {
 
+/// What a family's automatic voucher is. The voucher tables, prefix, series
+/// and removal routine belong to the family that declares the policy (its
+/// side of the money vouchers, onVouchers); empty is not set.
 struct VoucherPolicy {
-    QString headerTable = QStringLiteral("sp_fkdb"); ///< voucher headers (sp_fkdb / sp_skdb)
-    QString lineTable = QStringLiteral("sp_fkdjlb"); ///< voucher lines (sp_fkdjlb / sp_skdjlb)
-    QString prefix = QStringLiteral("YF");           ///< number prefix (YF / YS)
-    QString series = QStringLiteral("付款单");        ///< series name in sp_lsh; also the word of the texts
+    QString headerTable;                             ///< voucher headers
+    QString lineTable;                               ///< voucher lines
+    QString prefix;                                  ///< number prefix
+    QString series;                                  ///< series name in sp_lsh; also the word of the texts
     QString lx;                                      ///< the voucher's lx ("应付款", "预付款", "预收款")
     /// true: one voucher line naming the document (a receipt settles itself);
     /// false: the header alone, with dddh = the document (an order's advance).
     bool lineNamingDocument = false;
     /// The document's column that holds the money booked ("yje" or "cwyje").
-    QString moneyColumn = QStringLiteral("cwyje");
+    QString moneyColumn;
     /// The document's settled flag (sfcw) follows the money against its total.
     bool settledFlag = false;
     /// 1, or -1 for a document whose money flows back (a return refunds what a
@@ -40,10 +43,10 @@ struct VoucherPolicy {
     /// The switch row's key after the family's settings prefix (<prefix>cw);
     /// bt "N" turns the voucher off.
     QString switchItem = QStringLiteral("cw");
-    QString writeFailed = QStringLiteral("保存到付款单中时出现错误!");
-    QString removeFailed = QStringLiteral("处理付款单时出现错误!");
+    QString writeFailed;  ///< "保存到<series>中时出现错误!"
+    QString removeFailed; ///< "处理<series>时出现错误!"
     /// The database routine that removes the voucher named in cwdh by the
-    /// vouchers' own rule ("skd_remove_auto"): it takes back only what the
+    /// vouchers' own rule (<side>_remove_auto): it takes back only what the
     /// voucher still books (nothing after the voucher list reversed or voided
     /// it), refuses a voucher used by advance offsets, deletes it, and does
     /// nothing when it is gone already. Empty: the voucher is deleted and
@@ -53,12 +56,15 @@ struct VoucherPolicy {
     /// This voucher for money flowing back (a return's refund): the
     /// document's figures negated (sign -1), settled once yje reaches ze.
     VoucherPolicy refunded() const;
-    /// The purchase receipt's voucher: YF 应付款 with one line naming it, removed by fkd_remove_auto.
-    static VoucherPolicy payableOfReceipt();
-    /// The purchase order's advance: YF 预付款, header only, removed by fkd_remove_auto.
-    static VoucherPolicy advanceOfOrder();
-    /// The sales order's advance: YS 预收款, header only, removed by skd_remove_auto.
-    static VoucherPolicy advanceReceiptOfOrder();
+    /// A voucher of one side of the money vouchers: its tables, number
+    /// prefix, series (and the texts of a failed write or removal, which name
+    /// it) and the routine that removes it; `lx` its kind, the document's money
+    /// in cwyje, the header alone (an advance).
+    static VoucherPolicy onVouchers(const QString &headerTable, const QString &lineTable, const QString &prefix,
+                                    const QString &series, const QString &removeRoutine, const QString &lx);
+    /// This voucher settling the document itself: one line naming it, the
+    /// money in yje and the settled flag following it.
+    VoucherPolicy settlingDocument() const;
 };
 
 /// The policy as the database routines read it (JSON), with the kind's switch item.

@@ -3,8 +3,9 @@
 // suppliers) as one declaration: a VoucherSide names a side's tables, words,
 // rights and windows, and the builders below make its kind, settlement lines,
 // edit window, settings and query rows and family from it. The two sides
-// declare only their differences (receipt_kind.cpp, payment_kind.cpp); their
-// database steps are the shared routines of db/routines/vouchers.sql.
+// declare only their differences (voucher_sides.cpp); their database steps
+// are the shared routines of db/routines/vouchers.sql over their rows of
+// voucher_sides.
 #include "documents/doc_family.h"
 #include "documents/doc_settlement_part.h"
 #include "shell/doc_kind.h"

@@ -1,7 +1,7 @@
 #include "purchase/purchase_kinds.h"
 
-#include "documents/doc_voucher.h"
 #include "purchase/purchase_families.h"
+#include "purchase/purchase_vouchers.h"
 #include "purchase/sp_cgddgladd.h"
 #include "purchase/sp_cghhgladd.h"
 #include "purchase/sp_cgthgladd.h"
@@ -37,7 +37,7 @@ DocKind answerKind(const char *code, const char *name, const char *prefix, const
     k.sharedTables = true;
     k.movesStock = true;
     k.stockSign = -1;
-    k.voucher = std::make_shared<docs::VoucherPolicy>(docs::VoucherPolicy::payableOfReceipt().refunded());
+    k.voucher = std::make_shared<docs::VoucherPolicy>(payableOfReceipt().refunded());
     k.negativeLineQuestions = DocKind::NegativeLineQuestions::None;
     return k;
 }
@@ -63,7 +63,7 @@ const DocKind &orderKind()
     static const DocKind k = [] {
         DocKind k = purchaseKind("cgdd", "采购订单", "CD", "04a2f1", "采购订单");
         k.executedColumn = QStringLiteral("jhsl");
-        k.voucher = std::make_shared<docs::VoucherPolicy>(docs::VoucherPolicy::advanceOfOrder());
+        k.voucher = std::make_shared<docs::VoucherPolicy>(advanceOfOrder());
         k.openEditWindow = docs::editWindowOf(sp_cgddgladd_frm);
         k.sourceLines = docs::pickerHook(sp_cgsqglselect_frm);
         k.copyLines = docs::pickerHook(sp_cgddglselect_cgdd_frm);
@@ -79,7 +79,7 @@ const DocKind &receiptKind()
         DocKind k = purchaseKind("cgjh", "采购进货", "CJ", "04a3f1", "采购进货单");
         k.sharedTables = true; // the receipt tables also hold the returns (CT) and exchanges (CH)
         k.movesStock = true;
-        k.voucher = std::make_shared<docs::VoucherPolicy>(docs::VoucherPolicy::payableOfReceipt());
+        k.voucher = std::make_shared<docs::VoucherPolicy>(payableOfReceipt());
         k.openEditWindow = docs::editWindowOf(sp_cgjhgladd_frm);
         k.sourceLines = docs::pickerHook(sp_cgddglselect_frm);
         k.copyLines = docs::pickerHook(sp_cgjhglselect_cgjh_frm);

@@ -1,8 +1,8 @@
 #include "sales/sales_kinds.h"
 
-#include "documents/doc_voucher.h"
 #include "documents/doc_family.h"
 #include "sales/sales_families.h"
+#include "sales/xsch_tables.h"
 #include "sales/sp_xsddgladd.h"
 #include "sales/sp_xsbjglselect.h"
 #include "sales/sp_xsddglselect_xsdd.h"
@@ -16,7 +16,7 @@ const DocKind &orderKind()
         DocKind k = kindOf(
             {.code = "xsdd", .name = "销售订单", .prefix = "XD", .module = "销售管理", .rights = "05a2f1"});
         k.executedColumn = QStringLiteral("chsl");
-        k.voucher = std::make_shared<docs::VoucherPolicy>(docs::VoucherPolicy::advanceReceiptOfOrder());
+        k.voucher = std::make_shared<docs::VoucherPolicy>(receiptVoucher(QStringLiteral("预收款")));
         k.openEditWindow = docs::editWindowOf(sp_xsddgladd_frm);
         k.sourceLines = docs::pickerHook(sp_xsbjglselect_frm);
         k.copyLines = docs::pickerHook(sp_xsddglselect_xsdd_frm);

@@ -176,15 +176,13 @@ docs::DocSettingsConfig shipmentTableSettings(const qv::DocKind &kind, const Shi
     return docs::standardSettings(s);
 }
 
-VoucherPolicy shipmentReceiptPolicy()
+VoucherPolicy receiptVoucher(const QString &lx)
 {
-    VoucherPolicy p = VoucherPolicy::advanceReceiptOfOrder();
-    p.lx = QStringLiteral("应收款");
-    p.lineNamingDocument = true;
-    p.moneyColumn = QStringLiteral("yje");
-    p.settledFlag = true;
-    return p;
+    return VoucherPolicy::onVouchers(QStringLiteral("sp_skdb"), QStringLiteral("sp_skdjlb"), QStringLiteral("YS"),
+                                     QStringLiteral("收款单"), QStringLiteral("skd_remove_auto"), lx);
 }
+
+VoucherPolicy shipmentReceiptPolicy() { return receiptVoucher(QStringLiteral("应收款")).settlingDocument(); }
 
 std::shared_ptr<const docs::DocStepExtension> shipmentPointsStep()
 {

@@ -65,6 +65,10 @@ docs::DocQueryConfig shipmentTableQuery(const qv::DocKind &kind, const ShipmentT
 /// negative, refused.
 docs::DocSettingsConfig shipmentTableSettings(const qv::DocKind &kind, const ShipmentTableWords &words);
 
+/// A receipt voucher (收款单 YS of sp_skdb / sp_skdjlb, removed by
+/// skd_remove_auto) of kind `lx` a sales document writes on approval: the
+/// order's advance 预收款 (the header alone), the shipment's below.
+docs::VoucherPolicy receiptVoucher(const QString &lx);
 /// The automatic receipt voucher of a shipment: YS 应收款, one line naming the
 /// shipment, booked into yje with the settled flag, removed by skd_remove_auto.
 docs::VoucherPolicy shipmentReceiptPolicy();

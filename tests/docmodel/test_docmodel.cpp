@@ -16,6 +16,7 @@
 #include "documents/doc_state.h"
 #include "documents/doc_voucher.h"
 #include "platform/db/db.h"
+#include "purchase/purchase_vouchers.h"
 
 #include <QCoreApplication>
 
@@ -40,7 +41,7 @@ qv::DocKind receiptKind()
     k.voidProc = QStringLiteral("cgjh_zf");
     k.sharedTables = true;
     k.movesStock = true;
-    k.voucher = std::make_shared<VoucherPolicy>(VoucherPolicy::payableOfReceipt());
+    k.voucher = std::make_shared<VoucherPolicy>(qv::purchase::payableOfReceipt());
     return k;
 }
 
