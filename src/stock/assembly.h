@@ -11,7 +11,8 @@
 
 namespace qv::stock {
 
-const StockShift &assemblyShift();
+/// The row of the kind: the transfer's shape.
+const StockMove &assemblyMove();
 const DocKind &assemblyKind();
 const docs::DocFamily &assemblyFamily();
 /// The edit window: date, staff, number, OUT warehouse (ComboBox120), IN
