@@ -213,7 +213,8 @@ const DocKind &otherIssueKind()
 DocEditConfig stockMoveEditConfig(const StockMove &move)
 {
     const DocKind kind = kindOfMove(move);
-    DocEditConfig c = move.partner() ? partnerEditStart(kind, move) : stockEditStart(kind, QString::fromUtf8(move.date));
+    DocEditConfig c =
+        move.partner() ? partnerEditStart(kind, move) : stockEditStart(kind, QString::fromUtf8(move.date));
     QList<HeaderField> boxes{docs::warehouseField(QString::fromUtf8(move.warehouse))};
     if (move.second)
         boxes << secondField(move);
