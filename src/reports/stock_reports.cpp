@@ -3,7 +3,6 @@
 #include "documents/doc_standard_rows.h"
 #include "reports/goods_line_report.h"
 #include "shell/sp_tssx_public.h"
-#include "stock/stock_adjust.h"
 #include "stock/partner_stock.h"
 #include "stock/slips.h"
 #include "stock/stock_moves.h"
@@ -12,13 +11,11 @@
 
 namespace qv::reports {
 
-using qv::docs::DocFamily;
 using qv::docs::DocQueryRow;
 using qv::docs::QueryMatch;
 using qv::docs::QueryPicker;
 using qv::stock::Slip;
 using qv::stock::StockMove;
-using qv::stock::StockShift;
 
 namespace {
 
@@ -180,9 +177,12 @@ ReportDecl stockSummary(const StockKind &k, const StockReport &r)
 
 // --- the kinds -------------------------------------------------------------------------------
 
-/// Other receipts and issues, loans, gifts and outside processing: the
-/// partner's boxes, the warehouse and category lists of the kind's list
-/// dialog, the partner's document number where the kind keeps one.
+/// A kind declared as a stock move. With a partner (other receipts and
+/// issues, loans, gifts, outside processing): the partner's boxes, the
+/// warehouse and category lists of the kind's list dialog, the partner's
+/// document number where the kind keeps one. Without (adjustments,
+/// transfers): the reason or the receiving warehouse as the list dialog has
+/// it, after the warehouse.
 StockKind moveKind(const StockMove &m)
 {
     const qv::docs::DocQueryConfig list = qv::stock::stockMoveQuery(m);
@@ -190,10 +190,15 @@ StockKind moveKind(const StockMove &m)
                 .name = QString::fromUtf8(m.name),
                 .date = QString::fromUtf8(m.date),
                 .warehouse = QString::fromUtf8(m.warehouse),
-                .partner = true,
+                .partner = m.partner(),
                 .partnerNumber = m.partnerNumber};
-    if (m.hasCategory())
-        k.second = {QString::fromLatin1(m.categoryColumn), QString::fromUtf8(m.category), 80};
+    if (m.second)
+        k.second = {QString::fromLatin1(m.secondColumn), QString::fromUtf8(m.second), 80};
+    if (!m.partner()) {
+        k.headerBoxes << staffReportRows() << headerListRow(list, "ComboBox120")
+                      << headerListRow(list, m.transfer() ? "ComboBox121" : "ComboBox13");
+        return k;
+    }
     k.headerBoxes = QList<DocQueryRow>{
         {.name = "ComboBox92", .caption = "结帐方式", .column = "a.jzfs",
          .listSql = "select jzfs from sp_jzfsb order by jzfs"},
@@ -205,28 +210,11 @@ StockKind moveKind(const StockMove &m)
     if (m.partnerNumber)
         k.headerBoxes << DocQueryRow{.name = "Edit77", .caption = "往来单位单号%", .column = "a.wldwdh",
                                      .match = QueryMatch::Contains};
-    if (m.hasCategory())
+    if (m.hasRegister())
         k.headerBoxes << headerListRow(list, "ComboBox13");
     k.headerBoxes << DocQueryRow{.name = "ComboBox93", .caption = "交易币别", .column = "a.bbmc",
                                  .listSql = "select bbmc from sp_bbyhlb order by bbmc", .currency = true,
                                  .labelName = "Label93"};
-    return k;
-}
-
-/// Adjustments and transfers: the reason or the receiving warehouse as the
-/// list window has it, after the warehouse.
-StockKind shiftKind(bool adjustment)
-{
-    const StockShift &s = adjustment ? StockShift::adjustment() : StockShift::transfers();
-    const DocFamily &family = adjustment ? qv::stock::stockAdjustmentFamily() : qv::stock::stockTransferFamily();
-    StockKind k{.code = QString::fromLatin1(s.code),
-                .name = QString::fromUtf8(s.name),
-                .date = QString::fromUtf8(s.date),
-                .warehouse = QString::fromUtf8(s.warehouse),
-                .second = {s.transfer ? QStringLiteral("rkckmc") : QStringLiteral("kctzyy"), QString::fromUtf8(s.second),
-                           80}};
-    k.headerBoxes << staffReportRows() << headerListRow(family, "ComboBox120")
-                  << headerListRow(family, s.transfer ? "ComboBox121" : "ComboBox13");
     return k;
 }
 
@@ -288,19 +276,19 @@ ReportDecl otherIssueSummaryReport()
 }
 ReportDecl adjustmentDetailReport()
 {
-    return stockDetail(shiftKind(true), {"sp_kctzmx_frm", "库存调整明细表", "kcgl_kctzmxb", "06a9f2"});
+    return stockDetail(moveKind(StockMove::adjustment()), {"sp_kctzmx_frm", "库存调整明细表", "kcgl_kctzmxb", "06a9f2"});
 }
 ReportDecl transferDetailReport()
 {
-    return stockDetail(shiftKind(false), {"sp_spdbmx_frm", "商品调拨明细表", "kcgl_spdbmx", "06a8f2"});
+    return stockDetail(moveKind(StockMove::transfers()), {"sp_spdbmx_frm", "商品调拨明细表", "kcgl_spdbmx", "06a8f2"});
 }
 ReportDecl adjustmentSummaryReport()
 {
-    return stockSummary(shiftKind(true), {"sp_kctzhz_frm", "库存调整汇总表", "kcgl_kctzhzb", "06a9f3"});
+    return stockSummary(moveKind(StockMove::adjustment()), {"sp_kctzhz_frm", "库存调整汇总表", "kcgl_kctzhzb", "06a9f3"});
 }
 ReportDecl transferSummaryReport()
 {
-    return stockSummary(shiftKind(false), {"sp_spdbhz_frm", "商品调拨汇总表", "kcgl_spdbhz", "06a8f3"});
+    return stockSummary(moveKind(StockMove::transfers()), {"sp_spdbhz_frm", "商品调拨汇总表", "kcgl_spdbhz", "06a8f3"});
 }
 
 QList<ReportDecl> stockReports()

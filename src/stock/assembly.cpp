@@ -63,18 +63,22 @@ QList<LineSource> structureSources(const QString &assemble, const QString &disma
 
 } // namespace
 
-const StockShift &assemblyShift()
+const StockMove &assemblyMove()
 {
-    static const StockShift s{"zzycx", "组装与拆卸", "KX", "06b8f1", "kcgl_zzycxgl", "发生日期", "出库仓库", "入库仓库",
-                              true, {}, {}, {}, assemblyKind};
+    static const StockMove s{.code = "zzycx", .name = "组装与拆卸", .prefix = "KX", .rights = "06b8f1",
+                             .menuAction = "kcgl_zzycxgl", .date = "发生日期", .warehouse = "出库仓库",
+                             .shape = StockMove::Shape::Transfer, .second = "入库仓库", .secondColumn = "rkckmc",
+                             .sign = -1, .defaultPrice = "6", .documentWord = "组装与拆卸",
+                             .workbook = "组装与拆卸单.xls",
+                             // a "记录数" row is skipped and the rows after it still read
+                             .countRowEnds = false, .kind = assemblyKind};
     return s;
 }
 
 const DocKind &assemblyKind()
 {
     static const DocKind k = [] {
-        DocKind kind = stockShiftKind(assemblyShift());
-        kind.documentWord = QStringLiteral("组装与拆卸");
+        DocKind kind = stockMoveKind(assemblyMove());
         kind.lineTable2 = QStringLiteral("sp_zzycxjl02b");
         // the OUT lines leave the OUT warehouse, the IN lines enter the IN one
         kind.stockLegs = {{QStringLiteral("ckbh"), QStringLiteral("ckmc"), -1, kind.lineTable},
@@ -86,7 +90,7 @@ const DocKind &assemblyKind()
 
 DocEditConfig assemblyEditConfig()
 {
-    DocEditConfig c = stockShiftEditConfig(assemblyShift());
+    DocEditConfig c = stockMoveEditConfig(assemblyMove());
     c.sameWarehouseRefusal.clear(); // both legs may name one warehouse
     c.totalColumn.clear();          // the header keeps no total
     c.lines.messagePrefix = kOutWord;
@@ -120,7 +124,7 @@ docs::DocQueryConfig assemblyQuery()
 const docs::DocFamily &assemblyFamily()
 {
     static const docs::DocFamily f = [] {
-        docs::DocFamily family = stockShiftFamily(assemblyShift(), assemblyEditConfig);
+        docs::DocFamily family = stockMoveFamily(assemblyMove(), assemblyEditConfig);
         family.headerColumns = docs::withoutColumns(family.headerColumns, {QStringLiteral("ze")});
         family.paymentColumns = family.lineColumns;
         family.list.paymentCaption = kInWord + QStringLiteral("商品");
@@ -132,10 +136,6 @@ const docs::DocFamily &assemblyFamily()
                 row.differentFrom.clear();
                 row.sameRefusal.clear();
             }
-        family.import.windowName = QStringLiteral("sp_djdr_zzycx_frm");
-        family.import.templateFile = QStringLiteral("组装与拆卸单.xls");
-        // a "记录数" row is skipped and the rows after it still read
-        family.import.countRowEnds = false;
         return docs::withWindowClasses<Tsp_zzycxglfind_frm, Tsp_zzycxglsz_frm, Tsp_djdr_zzycx_frm>(family,
                                                                                                    sp_zzycxgl_frm);
     }();

@@ -3,15 +3,16 @@
 // lines (出库商品, sp_zzycxjlb) leave the OUT warehouse, the goods of the IN
 // lines (入库商品, sp_zzycxjl02b) enter the IN warehouse. An assembly sends
 // the components out and takes the product in, a dismantling the reverse;
-// the document records only the two line lists. The family is the transfer's
-// declaration (stock_adjust.h) with a second line set, no total, and the
-// structure expansion on both grids' menus.
+// the document records only the two line lists. The family is a `StockMove`
+// row of the transfer's shape (stock_moves.h) with a second line set, no
+// total, and the structure expansion on both grids' menus.
 #include "documents/doc_family.h"
 #include "stock/stock_adjust.h"
 
 namespace qv::stock {
 
-const StockShift &assemblyShift();
+/// The row of the kind: the transfer's shape.
+const StockMove &assemblyMove();
 const DocKind &assemblyKind();
 const docs::DocFamily &assemblyFamily();
 /// The edit window: date, staff, number, OUT warehouse (ComboBox120), IN

@@ -12,11 +12,10 @@ StockMove partnerMove(const char *code, const char *name, const char *prefix, co
                       const char *menuAction, const char *date, const char *warehouse, int sign,
                       const char *defaultPrice)
 {
+    // a "记录数" row ends the imported rows
     return StockMove{.code = code, .name = name, .prefix = prefix, .rights = rights, .menuAction = menuAction,
-                     .date = date, .warehouse = warehouse, .category = nullptr, .opposite = nullptr,
-                     .categoryColumn = nullptr, .sign = sign, .defaultPrice = defaultPrice,
-                     .pickCategory = {}, .chooseCategories = {}, .freeChooser = {}, .documentWord = nullptr,
-                     .partnerNumber = false, .kind = nullptr};
+                     .date = date, .warehouse = warehouse, .shape = StockMove::Shape::Partner, .sign = sign,
+                     .defaultPrice = defaultPrice, .countRowEnds = true};
 }
 
 } // namespace
@@ -59,7 +58,6 @@ docs::DocFamily partnerStockFamily(const StockMove &move)
         return c;
     });
     f.kind.importLines = importLines;
-    f.import.countRowEnds = true; // a "记录数" row ends the rows
     return f;
 }
 

@@ -1,46 +1,75 @@
 #pragma once
-// Stock documents that move goods into or out of one warehouse outside
-// purchasing and sales, with any partner (往来单位) named: 其它入库 (KR) and
-// 其它出库 (KC) under a receipt or issue category, and the loans, gifts and
-// outside processing of partner_stock.h. They are one declaration on the
-// document frames; `StockMove` holds everything the kinds differ in.
+// The stock documents outside purchasing and sales, one declaration on the
+// document frames:
+// - with a partner (往来单位) and one warehouse: 其它入库 (KR) and 其它出库
+//   (KC) under a receipt or issue category, and the loans, gifts and outside
+//   processing of partner_stock.h;
+// - without a partner: 库存调整 (KM), one warehouse corrected with signed
+//   lines for a reason, 商品调拨 (KB), goods out of one warehouse into
+//   another (stock_adjust.h), and 组装与拆卸 (assembly.h) on the transfer's
+//   shape.
+// `StockMove` is the row each kind differs in; one set of builders below
+// turns a row into its kind, edit window, list, query dialog, settings window
+// and line import.
 #include "documents/doc_family.h"
 
 namespace qv::stock {
 
-/// What the stock-moving kinds differ in.
+/// What the stock kinds differ in.
 struct StockMove {
-    const char *code;           ///< "sprk": tables sp_sprkb/sp_sprkjlb, functions sprk_sh …
-    const char *name;           ///< "其它入库": also the number series
-    const char *prefix;         ///< "KR"
-    const char *rights;         ///< "06b9f1"
-    const char *menuAction;     ///< "kcgl_sprkgl"
-    const char *date;           ///< "入库日期"
-    const char *warehouse;      ///< "入库仓库"
-    const char *category;       ///< "入库类别"; null: the kind has no category
-    const char *opposite;       ///< "出库": what a negative line means; null: lines are never negative
-    const char *categoryColumn; ///< "rklb" (header column, register sp_rklbb, settings item)
-    int sign;                   ///< 1: approval receives, -1: issues
-    const char *defaultPrice;   ///< price source of new lines without a settings row
-    /// The category picker (Tsp_rklbselect_frm) and the query dialog's
+    /// How the header is laid out and how the stock moves.
+    enum class Shape {
+        Partner,    ///< a partner's header; the warehouse's stock moves by `sign`
+        Adjustment, ///< no partner; the warehouse's stock moves by the lines' signs
+        Transfer,   ///< no partner; out of the warehouse, into the receiving one (`second`)
+    };
+
+    const char *code;       ///< "sprk": tables sp_sprkb/sp_sprkjlb, functions sprk_sh …
+    const char *name;       ///< "其它入库": also the number series
+    const char *prefix;     ///< "KR"
+    const char *rights;     ///< "06b9f1"
+    const char *menuAction; ///< "kcgl_sprkgl"
+    const char *date;       ///< "入库日期"
+    const char *warehouse;  ///< "入库仓库" (ComboBox120, ckbh/ckmc)
+    Shape shape = Shape::Partner;
+    /// The box after the warehouse: a register, the category ("入库类别") or
+    /// the reason ("库存调整原因") in ComboBox13, or a transfer's receiving
+    /// warehouse ("入库仓库", ComboBox121); null: none.
+    const char *second = nullptr;
+    /// Its header column: a register's also its settings item and table
+    /// sp_<column>b ("rklb", "kctzyy"); a transfer's "rkckmc".
+    const char *secondColumn = nullptr;
+    int secondWidth = 80;                 ///< its list column's width
+    const char *chooserCaption = nullptr; ///< the query dialog's multi-choice caption of a register ("多类别")
+    int sign = 1;                         ///< 1: approval receives, -1: issues (a transfer: its issuing leg)
+    const char *defaultPrice = "6";       ///< price source of new lines without a settings row
+    /// "出库": what a negative line means; null: lines are never negative.
+    const char *opposite = nullptr;
+    /// The register's picker (Tsp_rklbselect_frm) and the query dialog's
     /// multi-choice chooser (Tsp_find_rklb_select_frm).
-    std::function<bool(qv::PickerRegistry &, QString &, QString &)> pickCategory;
-    std::function<bool(QWidget *, QString &)> chooseCategories;
-    std::function<void()> freeChooser;
-    /// The document word of "上一笔不是…!" and the list's exports; null: the name.
+    std::function<bool(qv::PickerRegistry &, QString &, QString &)> pickSecond{};
+    std::function<bool(QWidget *, QString &)> chooseSeconds{};
+    std::function<void()> freeChooser{};
+    /// The document word of "上一笔不是…!" and the list's exports ("其它入库单"); null: the name.
     const char *documentWord = nullptr;
     /// The header keeps the partner's own document number (wldwdh, Edit77).
-    bool partnerNumber = true;
+    bool partnerNumber = false;
+    const char *workbook = nullptr; ///< the line import's template; null: the name + ".xls"
+    bool countRowEnds = false;      ///< a "记录数" row ends the imported rows; false: it is skipped
     /// The kind as registered, with the hooks of its named windows; null:
     /// the kind follows from this row alone (stockMoveKind).
     const DocKind &(*kind)() = nullptr;
 
-    bool hasCategory() const { return category != nullptr; }
+    bool partner() const { return shape == Shape::Partner; }
+    bool transfer() const { return shape == Shape::Transfer; }
+    bool hasRegister() const { return second != nullptr && !transfer(); }
     /// Lines may move goods against the document (a negative quantity).
     bool negativeLines() const { return opposite != nullptr; }
 
     static const StockMove &receipt();
     static const StockMove &issue();
+    static const StockMove &adjustment();
+    static const StockMove &transfers();
 };
 
 const DocKind &otherReceiptKind();
@@ -52,17 +81,19 @@ const docs::DocFamily &otherIssueFamily();
 DocKind stockMoveKind(const StockMove &move);
 /// The kind `move` stands for: its registered kind, else stockMoveKind.
 DocKind kindOfMove(const StockMove &move);
-/// The edit window: the partner's header with warehouse, category and the
-/// partner's document number (those the kind keeps); lines without
-/// discount and source links.
+/// The edit window. With a partner: the partner's header with the
+/// warehouse, the category and the partner's document number (those the kind
+/// keeps); without: date, staff, number, the warehouse, the reason or the
+/// receiving warehouse, remark. Lines without discount and source links,
+/// priced from the stock.
 docs::DocEditConfig stockMoveEditConfig(const StockMove &move);
 docs::DocEditConfig otherReceiptEditConfig();
 docs::DocEditConfig otherIssueEditConfig();
-/// The list's header columns.
-docs::DocColumns stockMoveHeaderColumns(const StockMove &move);
-/// The query dialog: partner, category and warehouse lists, flags, goods on the lines, dates.
+/// The query dialog: with a partner its rows, the category and warehouse
+/// lists, flags, goods on the lines and dates; without, header conditions only.
 docs::DocQueryConfig stockMoveQuery(const StockMove &move);
-/// The settings window: the twelve rows, no discount and no money switch.
+/// The settings window: the standard rows with the stock cost as a price
+/// source, the box after the warehouse, no discount and no money switch.
 docs::DocSettingsConfig stockMoveSettings(const StockMove &move);
 /// The family of `move` with its list alone; `edit` its edit configuration
 /// (empty: none yet).
