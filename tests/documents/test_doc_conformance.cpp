@@ -348,7 +348,8 @@ TEST_P(FamilyConformance, QueryDialogAndSettingsWindowOpenAndClose)
 TEST_P(FamilyConformance, DeclaredLineSourcesOpenPickersTheWindowFrees)
 {
     if (!family->edit)
-        GTEST_SKIP() << "no edit window: still to come, or the documents are written by the counter";
+        GTEST_SKIP() << "the counter writes these documents (saved and stepped above through the model): "
+                        "no edit window, so no line-source menu to open";
     QList<QPointer<SourcePicker>> shown;
     rec().onModal = [&](QDialog *d) {
         if (auto *p = qobject_cast<SourcePicker *>(d))
