@@ -134,23 +134,25 @@ docs::DocRowAction removeAction(const OffsetSide &side, DocListWindow *list)
     a.none = QStringLiteral("没有要删除的数据!");
     a.failure = QStringLiteral("删除数据时出现错误!");
     a.refusal = [](const QVariantMap &row) {
-        return row.value(QStringLiteral("sfsh")).toString() == QLatin1String("N") ? QStringLiteral("未审核的单据不能删除!")
-                                                                                  : QString();
+        return row.value(QStringLiteral("sfsh")).toString() == QLatin1String("N")
+                   ? QStringLiteral("未审核的单据不能删除!")
+                   : QString();
     };
     a.beforeQuestion = [list, &side](docs::DocStepContext &ctx) {
         if (list)
             list->get_mx();
-        const bool any = qv::exec(ctx.db,
-                                  QStringLiteral("select 1 from %1 where djbh = :d limit 1").arg(qv::quoteIdent(side.offsetTable)),
-                                  {{QStringLiteral("d"), ctx.djbh}})
-                             .next();
+        const bool any =
+            qv::exec(ctx.db,
+                     QStringLiteral("select 1 from %1 where djbh = :d limit 1").arg(qv::quoteIdent(side.offsetTable)),
+                     {{QStringLiteral("d"), ctx.djbh}})
+                .next();
         if (!any)
             throw qv::Refusal(QStringLiteral("此单据没有冲款,不用删除!"));
         return true;
     };
     a.question = [&v](const QVariantMap &) {
-        return QStringLiteral("删除单据,相关") + v.documentWord + QStringLiteral("的") + v.verb +
-               QStringLiteral("款金额将会相应的调整,真的要删除吗?");
+        return QStringLiteral("删除单据,相关") + v.documentWord + QStringLiteral("的") + v.verb
+               + QStringLiteral("款金额将会相应的调整,真的要删除吗?");
     };
     a.run = [&side](QSqlDatabase db, const QVariantMap &row) {
         removeOffsets(db, side, row.value(QStringLiteral("djbh")).toString(), OffsetCall::InCallersTransaction);
@@ -165,7 +167,7 @@ docs::DocListStep rowStep(const OffsetSide &side, const QString &tool, docs::Doc
     docs::DocListStep step;
     step.tool = tool;
     step.run = [&side, action](QSqlDatabase db, const qv::LoginContext &login, const QString &djbh,
-                                const docs::DocAnswerer &answer) {
+                               const docs::DocAnswerer &answer) {
         return docs::runRowAction(db, login, offsetKind(side), djbh, action(side), answer);
     };
     step.column = QStringLiteral("sfone");
@@ -174,7 +176,10 @@ docs::DocListStep rowStep(const OffsetSide &side, const QString &tool, docs::Doc
     return step;
 }
 
-docs::DocRowAction removeWithoutList(const OffsetSide &side) { return removeAction(side, nullptr); }
+docs::DocRowAction removeWithoutList(const OffsetSide &side)
+{
+    return removeAction(side, nullptr);
+}
 
 } // namespace
 
@@ -429,8 +434,14 @@ void offsetApply(const OffsetSide &side, DocListWindow *list)
     }
 }
 
-void offsetFinish(const OffsetSide &side, DocListWindow *list) { runListAction(list, finishAction(side)); }
+void offsetFinish(const OffsetSide &side, DocListWindow *list)
+{
+    runListAction(list, finishAction(side));
+}
 
-void offsetRemove(const OffsetSide &side, DocListWindow *list) { runListAction(list, removeAction(side, list)); }
+void offsetRemove(const OffsetSide &side, DocListWindow *list)
+{
+    runListAction(list, removeAction(side, list));
+}
 
 } // namespace qv::finance

@@ -272,8 +272,12 @@ QList<PosPayment> paymentsOf(const docs::DocDraft &draft)
     QList<PosPayment> out;
     for (const QVariantMap &row : draft.lines2) {
         const auto amount = [&row](const char *column) { return row.value(QString::fromLatin1(column)).toDouble(); };
-        out << PosPayment{row.value(QStringLiteral("sklb")).toString(), amount("je"), amount("jm"), amount("ys"),
-                          amount("sje"), amount("zlje")};
+        out << PosPayment{row.value(QStringLiteral("sklb")).toString(),
+                          amount("je"),
+                          amount("jm"),
+                          amount("ys"),
+                          amount("sje"),
+                          amount("zlje")};
     }
     return out;
 }
@@ -297,11 +301,11 @@ docs::DocModelPath counterModel(bool sale)
     docs::DocModelPath m;
     const QStringList member = {QStringLiteral("wldwbh"), QStringLiteral("wldwmc"), QStringLiteral("hykh"),
                                 QStringLiteral("hydj"), QStringLiteral("zk")};
-    const QStringList counter = {QStringLiteral("sdbh"), QStringLiteral("sdmc"), QStringLiteral("ckbh"),
+    const QStringList counter = {QStringLiteral("sdbh"), QStringLiteral("sdmc"),  QStringLiteral("ckbh"),
                                  QStringLiteral("ckmc"), QStringLiteral("posjh"), QStringLiteral("bcrq"),
                                  QStringLiteral("bcmc")};
     m.headerColumns = member + counter;
-    m.paymentColumns = {QStringLiteral("sklb"), QStringLiteral("je"), QStringLiteral("jm"),
+    m.paymentColumns = {QStringLiteral("sklb"), QStringLiteral("je"),  QStringLiteral("jm"),
                         QStringLiteral("ys"),   QStringLiteral("sje"), QStringLiteral("zlje")};
     if (sale) {
         m.headerColumns << QStringLiteral("posdh") << QStringLiteral("je");

@@ -211,15 +211,22 @@ docs::DocModelPath handoverModel()
         const QVariantMap &h = draft.columns;
         const auto text = [&h](const char *column) { return h.value(QString::fromLatin1(column)).toString(); };
         try {
-            const ShiftOpening opening{text("sdbh"), text("sdmc"), text("posjh"),
-                                       QDate::fromString(text("bcrq"), Qt::ISODate), text("bcmc"), {}, {},
-                                       text("je")};
+            const ShiftOpening opening{
+                text("sdbh"), text("sdmc"), text("posjh"), QDate::fromString(text("bcrq"), Qt::ISODate), text("bcmc"),
+                {},           {},           text("je")};
             const qint64 id = openShift(db, opening, ShiftScope::ThisPos);
             QList<HandoverLine> lines;
             for (const QVariantMap &l : std::as_const(draft.lines)) {
-                const auto amount = [&l](const char *column) { return l.value(QString::fromLatin1(column)).toDouble(); };
-                lines << HandoverLine{l.value(QStringLiteral("sklb")).toString(), amount("hjje"), amount("jm"),
-                                      amount("ys"), amount("ss"), 0, l.value(QStringLiteral("cyyy")).toString()};
+                const auto amount = [&l](const char *column) {
+                    return l.value(QString::fromLatin1(column)).toDouble();
+                };
+                lines << HandoverLine{l.value(QStringLiteral("sklb")).toString(),
+                                      amount("hjje"),
+                                      amount("jm"),
+                                      amount("ys"),
+                                      amount("ss"),
+                                      0,
+                                      l.value(QStringLiteral("cyyy")).toString()};
             }
             if (lines.isEmpty())
                 lines = proposedHandoverLines(db, id);

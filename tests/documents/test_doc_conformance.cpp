@@ -107,13 +107,32 @@ protected:
     /// of the line's 3 bottles.
     static QVariantMap columnValues()
     {
-        return {{"sdbh", "S1"},      {"sdmc", "一店"},    {"posjh", "01"},  {"bcmc", "早班"},
-                {"bcrq", QDate::currentDate().toString(Qt::ISODate)},      {"ckbh", "01"},
-                {"ckmc", "主仓库"},   {"posdh", "0001"},   {"wldwbh", "K02"}, {"wldwmc", "储值客户"},
-                {"hykh", ""},        {"hydj", ""},        {"zk", ""},       {"czybh", "R01"},
-                {"czyxm", "李四"},    {"je", "6"},         {"czje", "6"},    {"zsje", "0"},
-                {"sklb", "现金"},     {"jm", "0"},         {"ys", "6"},      {"sje", "6"},
-                {"zlje", "0"},       {"hjje", "6"},       {"ss", "6"},      {"cyyy", ""}};
+        return {{"sdbh", "S1"},
+                {"sdmc", "一店"},
+                {"posjh", "01"},
+                {"bcmc", "早班"},
+                {"bcrq", QDate::currentDate().toString(Qt::ISODate)},
+                {"ckbh", "01"},
+                {"ckmc", "主仓库"},
+                {"posdh", "0001"},
+                {"wldwbh", "K02"},
+                {"wldwmc", "储值客户"},
+                {"hykh", ""},
+                {"hydj", ""},
+                {"zk", ""},
+                {"czybh", "R01"},
+                {"czyxm", "李四"},
+                {"je", "6"},
+                {"czje", "6"},
+                {"zsje", "0"},
+                {"sklb", "现金"},
+                {"jm", "0"},
+                {"ys", "6"},
+                {"sje", "6"},
+                {"zlje", "0"},
+                {"hjje", "6"},
+                {"ss", "6"},
+                {"cyyy", ""}};
     }
 
     static QVariantMap columnsOf(const QStringList &columns, QVariantMap values)
@@ -153,7 +172,8 @@ protected:
             QVariantMap values = columnValues();
             draft.columns = columnsOf(m.headerColumns, values);
             // the line: 3 bottles of G1 at 2, or the takings of the cash
-            const QVariantMap goods{{"spbh", "G1"}, {"spmc", "可乐"}, {"spdwmc", "瓶"}, {"sl", "3"}, {"dj", "2"}, {"zk", "1"}};
+            const QVariantMap goods{{"spbh", "G1"}, {"spmc", "可乐"}, {"spdwmc", "瓶"},
+                                    {"sl", "3"},    {"dj", "2"},      {"zk", "1"}};
             values.insert(goods);
             if (!m.lineColumns.isEmpty())
                 draft.lines = {columnsOf(m.lineColumns, values)};
@@ -167,9 +187,8 @@ protected:
             draft.djbh = approvedOf(m.over, m.overValues);
         }
         if (!m.linesName.isEmpty())
-            draft.lines = {{{"dh", approvedOf(m.linesName)},
-                            {"rq", QDate::currentDate().toString(Qt::ISODate)},
-                            {"bckje", "1"}}};
+            draft.lines = {
+                {{"dh", approvedOf(m.linesName)}, {"rq", QDate::currentDate().toString(Qt::ISODate)}, {"bckje", "1"}}};
         const std::optional<qv::Refusal> refused =
             saveFamilyDraft(db(), qv::currentLogin(), *family, draft, tableAnswerer({}, true));
         EXPECT_FALSE(refused) << refused->text.toStdString() << " at " << refused->field.toStdString();
