@@ -1,6 +1,9 @@
 #include "documents/doc_family_descriptor.h"
 
+#include "documents/doc_draft.h"
+
 #include <map>
+#include <stdexcept>
 
 namespace qv::docs {
 
@@ -13,6 +16,16 @@ DocFamily familyOf(const qv::DocKind &kind, const QString &menuAction)
     f.menuAction = menuAction;
     f.queryName = QStringLiteral("sp_%1glfind_frm").arg(kind.code);
     return f;
+}
+
+std::optional<qv::Refusal> saveFamilyDraft(QSqlDatabase db, const qv::LoginContext &login, const DocFamily &family,
+                                           DocDraft &draft, const DocAnswerer &answer)
+{
+    if (family.model.save)
+        return family.model.save(db, login, draft, answer);
+    if (!family.edit)
+        throw std::logic_error("a family without an edit window declares its model save");
+    return saveDraft(db, login, family.edit(), draft, answer);
 }
 
 namespace {

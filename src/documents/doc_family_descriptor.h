@@ -9,8 +9,11 @@
 #include "documents/doc_checks.h"
 #include "documents/doc_columns.h"
 #include "documents/doc_edit_config.h"
+#include "documents/doc_state.h"
 #include "shell/doc_kind.h"
+#include "shell/login_context.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,6 +35,7 @@ class ReportHost;
 
 namespace qv::docs {
 
+struct DocDraft;
 class DocImportDialog;
 struct DocImportLine;
 class DocListWindow;
@@ -382,6 +386,56 @@ struct DocImportConfig {
     bool priceOption = true;
 };
 
+// --- without a window -----------------------------------------------------------------
+
+/// One step a list runs on a stored document through the model, beside or
+/// instead of the state service's 审核, 反审, 作废 and 删除 (the offsets'
+/// 完成 and 删除, the shifts' 审核, 反审 and 删除). The list's button and a
+/// caller without windows (a batch job, a test) run the same action; the
+/// button adds only its window's checks of the row it shows.
+struct DocListStep {
+    QString tool; ///< the button of the list's declared tool bar that runs it ("SpeedButton33")
+    /// Runs the step on the stored document whose key column
+    /// (DocListConfig::keyColumn) holds `key`, the questions answered by
+    /// `answer`; refusals and failures come back as the result's message.
+    std::function<DocStepResult(QSqlDatabase db, const qv::LoginContext &login, const QString &key,
+                                const DocAnswerer &answer)>
+        run;
+    /// The header column the step sets and the value it leaves there ("sfone", "Y").
+    QString column, value;
+    /// The step takes the document's lines with it (the offsets' 删除, the
+    /// shifts' 删除): its header stays, owned by the family that wrote it.
+    bool removesLines = false;
+};
+
+/// How a document of the family is written and stepped without a window.
+/// The defaults fit a family with an edit window whose list steps through
+/// the state service: saveDraft over `edit()`, then runStep.
+struct DocModelPath {
+    /// Writes `draft` as a new document (mode Add) or over the stored one
+    /// (Update, `djbh` set), its number or key into draft.djbh; the refusal
+    /// or nothing. Unset: saveDraft over the family's edit configuration.
+    std::function<std::optional<qv::Refusal>(QSqlDatabase db, const qv::LoginContext &login, DocDraft &draft,
+                                             const DocAnswerer &answer)>
+        save;
+    /// A save that takes columns rather than typed fields (the documents the
+    /// counter writes): the header columns it reads from draft.columns, the
+    /// line columns from draft.lines and the payment columns from draft.lines2.
+    QStringList headerColumns, lineColumns, paymentColumns;
+    /// The family whose approved document a save of this one completes (the
+    /// offsets: an advance voucher), and the field values by object name that
+    /// make a document of it one this family takes ("ComboBox75" = 预付款);
+    /// the draft then updates that document.
+    QString over;
+    QHash<QString, QString> overValues;
+    /// The family whose approved documents the settlement lines name (dh):
+    /// the purchases an advance payment is offset against.
+    QString linesName;
+    /// The steps the list runs through the model, in the order a walk takes
+    /// them. Empty: the list's steps are the state service's.
+    QList<DocListStep> steps;
+};
+
 // --- the family ---------------------------------------------------------------------
 
 struct DocFamily {
@@ -409,6 +463,8 @@ struct DocFamily {
     DocQueryConfig query;
     DocSettingsConfig settings;
     DocImportConfig import;
+    /// Its documents saved and stepped without a window.
+    DocModelPath model;
 
     // --- the classes that stand for the windows (empty: the frame classes) ---------
     /// Shows (or activates) the list window; set with mdiWindowOf().
@@ -431,6 +487,10 @@ const DocFamily &storeFamily(const DocFamily &family, bool *added = nullptr);
 const DocFamily *findFamily(const QString &code);
 /// Every registered family, ordered by code.
 QList<const DocFamily *> registeredFamilies();
+/// Saves `draft` as a document of `family` without a window: through its
+/// declared model save, or saveDraft over its edit configuration.
+std::optional<qv::Refusal> saveFamilyDraft(QSqlDatabase db, const qv::LoginContext &login, const DocFamily &family,
+                                           DocDraft &draft, const DocAnswerer &answer);
 /// Whether the document number `djbh` carries `prefix` (letters in any case;
 /// an empty prefix: every number).
 bool numberHasPrefix(const QString &djbh, const QString &prefix);

@@ -106,6 +106,81 @@ QVariantMap listedRow(DocListWindow *list)
     return row;
 }
 
+/// 完成: the advance marked finished, its offsets as they are.
+docs::DocRowAction finishAction(const OffsetSide &side)
+{
+    docs::DocRowAction a;
+    a.none = QStringLiteral("没有选中数据!");
+    a.failure = QStringLiteral("处理数据时出现错误!");
+    a.refusal = [&side](const QVariantMap &row) {
+        const QString why = advanceRefusal(side, row);
+        if (!why.isEmpty() || row.value(QStringLiteral("sfone")).toString() != QLatin1String("Y"))
+            return why;
+        return QStringLiteral("此单据已经处于完成状态了!");
+    };
+    a.question = [](const QVariantMap &) { return QStringLiteral("真的要标识此单据为完成状态吗?"); };
+    a.run = [&side](QSqlDatabase db, const QVariantMap &row) {
+        finishOffsets(db, side, row.value(QStringLiteral("djbh")).toString(), OffsetCall::InCallersTransaction);
+    };
+    return a;
+}
+
+/// 删除: every offset of the advance taken back. From the list, `list`
+/// shows the offsets it is asked about.
+docs::DocRowAction removeAction(const OffsetSide &side, DocListWindow *list)
+{
+    const VoucherSide &v = *side.voucher;
+    docs::DocRowAction a;
+    a.none = QStringLiteral("没有要删除的数据!");
+    a.failure = QStringLiteral("删除数据时出现错误!");
+    a.refusal = [](const QVariantMap &row) {
+        return row.value(QStringLiteral("sfsh")).toString() == QLatin1String("N")
+                   ? QStringLiteral("未审核的单据不能删除!")
+                   : QString();
+    };
+    a.beforeQuestion = [list, &side](docs::DocStepContext &ctx) {
+        if (list)
+            list->get_mx();
+        const bool any =
+            qv::exec(ctx.db,
+                     QStringLiteral("select 1 from %1 where djbh = :d limit 1").arg(qv::quoteIdent(side.offsetTable)),
+                     {{QStringLiteral("d"), ctx.djbh}})
+                .next();
+        if (!any)
+            throw qv::Refusal(QStringLiteral("此单据没有冲款,不用删除!"));
+        return true;
+    };
+    a.question = [&v](const QVariantMap &) {
+        return QStringLiteral("删除单据,相关") + v.documentWord + QStringLiteral("的") + v.verb
+               + QStringLiteral("款金额将会相应的调整,真的要删除吗?");
+    };
+    a.run = [&side](QSqlDatabase db, const QVariantMap &row) {
+        removeOffsets(db, side, row.value(QStringLiteral("djbh")).toString(), OffsetCall::InCallersTransaction);
+    };
+    return a;
+}
+
+/// `action` on the advance `djbh` through the state service's row actions.
+docs::DocListStep rowStep(const OffsetSide &side, const QString &tool, docs::DocRowAction (*action)(const OffsetSide &),
+                          const QString &sfone, bool removesLines)
+{
+    docs::DocListStep step;
+    step.tool = tool;
+    step.run = [&side, action](QSqlDatabase db, const qv::LoginContext &login, const QString &djbh,
+                               const docs::DocAnswerer &answer) {
+        return docs::runRowAction(db, login, offsetKind(side), djbh, action(side), answer);
+    };
+    step.column = QStringLiteral("sfone");
+    step.value = sfone;
+    step.removesLines = removesLines;
+    return step;
+}
+
+docs::DocRowAction removeWithoutList(const OffsetSide &side)
+{
+    return removeAction(side, nullptr);
+}
+
 } // namespace
 
 qv::DocKind offsetKind(const OffsetSide &side)
@@ -268,6 +343,13 @@ docs::DocFamily offsetFamily(const OffsetSide &side, const OffsetWindows &window
         {QStringLiteral("SpeedButton_wgl"), {}, {}, {}},
     };
     f.edit = [s] { return offsetEditConfig(*s); };
+    // an offset is saved over an approved advance of the side's voucher
+    // family; its lines name the documents of the voucher's table
+    f.model.over = v.code;
+    f.model.overValues = {{QStringLiteral("ComboBox75"), v.advance()}};
+    f.model.linesName = v.documentTable.mid(3).chopped(1); // sp_cgjhb: cgjh
+    f.model.steps = {rowStep(side, QStringLiteral("SpeedButton33"), &finishAction, QStringLiteral("Y"), false),
+                     rowStep(side, QStringLiteral("SpeedButton4"), &removeWithoutList, QStringLiteral("N"), true)};
     f.query = offsetQuery(side, kind);
     f.settings = offsetSettings(side, kind);
     f.openList = windows.openList;
@@ -354,47 +436,12 @@ void offsetApply(const OffsetSide &side, DocListWindow *list)
 
 void offsetFinish(const OffsetSide &side, DocListWindow *list)
 {
-    docs::DocRowAction a;
-    a.none = QStringLiteral("没有选中数据!");
-    a.failure = QStringLiteral("处理数据时出现错误!");
-    a.refusal = [&side](const QVariantMap &row) {
-        const QString why = advanceRefusal(side, row);
-        if (!why.isEmpty() || row.value(QStringLiteral("sfone")).toString() != QLatin1String("Y"))
-            return why;
-        return QStringLiteral("此单据已经处于完成状态了!");
-    };
-    a.question = [](const QVariantMap &) { return QStringLiteral("真的要标识此单据为完成状态吗?"); };
-    a.run = [&side](QSqlDatabase db, const QVariantMap &row) {
-        finishOffsets(db, side, row.value(QStringLiteral("djbh")).toString(), OffsetCall::InCallersTransaction);
-    };
-    runListAction(list, a);
+    runListAction(list, finishAction(side));
 }
 
 void offsetRemove(const OffsetSide &side, DocListWindow *list)
 {
-    const VoucherSide &v = *side.voucher;
-    docs::DocRowAction a;
-    a.none = QStringLiteral("没有要删除的数据!");
-    a.failure = QStringLiteral("删除数据时出现错误!");
-    a.refusal = [](const QVariantMap &row) {
-        return row.value(QStringLiteral("sfsh")).toString() == QLatin1String("N") ? QStringLiteral("未审核的单据不能删除!")
-                                                                                  : QString();
-    };
-    // the list shows the offsets it is asked about
-    a.beforeQuestion = [list](docs::DocStepContext &) {
-        list->get_mx();
-        if (list->lineQuery()->isEmpty())
-            throw qv::Refusal(QStringLiteral("此单据没有冲款,不用删除!"));
-        return true;
-    };
-    a.question = [&v](const QVariantMap &) {
-        return QStringLiteral("删除单据,相关") + v.documentWord + QStringLiteral("的") + v.verb +
-               QStringLiteral("款金额将会相应的调整,真的要删除吗?");
-    };
-    a.run = [&side](QSqlDatabase db, const QVariantMap &row) {
-        removeOffsets(db, side, row.value(QStringLiteral("djbh")).toString(), OffsetCall::InCallersTransaction);
-    };
-    runListAction(list, a);
+    runListAction(list, removeAction(side, list));
 }
 
 } // namespace qv::finance

@@ -1,10 +1,12 @@
 #include "pos/pos_lists.h"
 
+#include "documents/doc_draft.h"
 #include "documents/doc_standard_rows.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "pos/pos_kinds.h"
 #include "pos/pos_receipt.h"
+#include "pos/pos_save.h"
 #include "pos/sp_posgl.h"
 #include "pos/sp_sdxx.h"
 #include "shell/pickers.h"
@@ -260,6 +262,75 @@ DocQueryConfig counterQuery(const qv::DocKind &kind, bool sale, bool allPos)
 
 } // namespace
 
+// --- saved without the counter's windows ------------------------------------------------------
+
+namespace {
+
+/// The payment rows of a draft (draft.lines2, by the columns of PosPayment).
+QList<PosPayment> paymentsOf(const docs::DocDraft &draft)
+{
+    QList<PosPayment> out;
+    for (const QVariantMap &row : draft.lines2) {
+        const auto amount = [&row](const char *column) { return row.value(QString::fromLatin1(column)).toDouble(); };
+        out << PosPayment{row.value(QStringLiteral("sklb")).toString(),
+                          amount("je"),
+                          amount("jm"),
+                          amount("ys"),
+                          amount("sje"),
+                          amount("zlje")};
+    }
+    return out;
+}
+
+/// Runs the counter's save of a draft: its number into the draft, a refusal
+/// as the result. Each call is a sale of its own (a new submit key).
+template <class Save> std::optional<qv::Refusal> savedAtCounter(docs::DocDraft &draft, Save &&save)
+{
+    try {
+        draft.djbh = save().djbh;
+    } catch (const qv::Refusal &r) {
+        return r;
+    }
+    return std::nullopt;
+}
+
+/// The counter's documents are written by their save functions, approved;
+/// a draft holds them as columns (PosSale, PosRecharge).
+docs::DocModelPath counterModel(bool sale)
+{
+    docs::DocModelPath m;
+    const QStringList member = {QStringLiteral("wldwbh"), QStringLiteral("wldwmc"), QStringLiteral("hykh"),
+                                QStringLiteral("hydj"), QStringLiteral("zk")};
+    const QStringList counter = {QStringLiteral("sdbh"), QStringLiteral("sdmc"),  QStringLiteral("ckbh"),
+                                 QStringLiteral("ckmc"), QStringLiteral("posjh"), QStringLiteral("bcrq"),
+                                 QStringLiteral("bcmc")};
+    m.headerColumns = member + counter;
+    m.paymentColumns = {QStringLiteral("sklb"), QStringLiteral("je"),  QStringLiteral("jm"),
+                        QStringLiteral("ys"),   QStringLiteral("sje"), QStringLiteral("zlje")};
+    if (sale) {
+        m.headerColumns << QStringLiteral("posdh") << QStringLiteral("je");
+        m.lineColumns = {QStringLiteral("spbh"), QStringLiteral("spmc"), QStringLiteral("spdwmc"),
+                         QStringLiteral("sl"),   QStringLiteral("dj"),   QStringLiteral("zk"),
+                         QStringLiteral("je"),   QStringLiteral("xslb"), QStringLiteral("jf")};
+        m.save = [](QSqlDatabase db, const qv::LoginContext &login, docs::DocDraft &draft, const docs::DocAnswerer &) {
+            return savedAtCounter(draft, [&] {
+                return savePosSale(db, login, PosSale{newSubmitKey(), draft.columns, draft.lines, paymentsOf(draft)});
+            });
+        };
+    } else {
+        m.headerColumns << QStringLiteral("czybh") << QStringLiteral("czyxm") << QStringLiteral("czje")
+                        << QStringLiteral("zsje");
+        m.save = [](QSqlDatabase db, const qv::LoginContext &login, docs::DocDraft &draft, const docs::DocAnswerer &) {
+            return savedAtCounter(draft, [&] {
+                return savePosRecharge(db, login, PosRecharge{newSubmitKey(), draft.columns, paymentsOf(draft)});
+            });
+        };
+    }
+    return m;
+}
+
+} // namespace
+
 // --- the families -------------------------------------------------------------------------
 
 namespace {
@@ -345,6 +416,7 @@ DocFamily counterFamily(const ListShape &s)
     }
     f.query = counterQuery(kind, s.sale, s.allPos);
     f.settings.helpTopic = kind.helpTopic; // no settings window of its own
+    f.model = counterModel(s.sale);
     return f;
 }
 

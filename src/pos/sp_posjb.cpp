@@ -1,9 +1,12 @@
 #include "pos/sp_posjb.h"
 
+#include "documents/doc_draft.h"
 #include "documents/doc_state.h"
+#include "documents/doc_window_answers.h"
 #include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
+#include "pos/pos_shifts.h"
 #include "pos/sp_posjbadd.h"
 #include "shell/sp_pos_identity.h"
 #include "shell/sp_public_unit.h"
@@ -152,6 +155,97 @@ void runDialog(DocListWindow *list, ShiftScope scope, const QString &mode)
         qv::showModal(w.get());
 }
 
+using ShiftCall = void (*)(QSqlDatabase, qint64);
+
+/// A step on shift `id`: its checks, its question, the step itself (which
+/// checks again on its locked row); a refusal or failure as the message.
+docs::DocStepResult runShiftStep(QSqlDatabase db, qint64 id, ShiftCall check, const QString &question, ShiftCall step,
+                                 const docs::DocAnswerer &answer)
+{
+    docs::DocStepResult r;
+    try {
+        check(db, id);
+        if (!(answer && answer({docs::questions::confirm, question}))) {
+            r.declined = docs::questions::confirm;
+            return r;
+        }
+        step(db, id);
+        r.done = true;
+    } catch (const qv::Refusal &e) {
+        r.message = e.text;
+    } catch (const qv::DbError &) {
+        qv::ensureConnected();
+        r.message = kStepFailed;
+    }
+    return r;
+}
+
+/// The list's step on a shift, declared for callers without the window.
+docs::DocListStep shiftStep(const char *tool, ShiftCall check, const QString &question, ShiftCall step,
+                            const char *column, const char *value)
+{
+    docs::DocListStep s;
+    s.tool = QString::fromLatin1(tool);
+    s.run = [check, question, step](QSqlDatabase db, const qv::LoginContext &, const QString &id,
+                                    const docs::DocAnswerer &answer) {
+        return runShiftStep(db, id.toLongLong(), check, question, step, answer);
+    };
+    s.column = QString::fromLatin1(column);
+    s.value = QString::fromLatin1(value);
+    return s;
+}
+
+/// A shift without the counter's windows: opened (sdbh … bcrq, bcmc and the
+/// float je from draft.columns) and handed over with draft.lines (sklb,
+/// hjje, jm, ys, ss, cyyy; none: the takings proposed), each in its own
+/// transaction as at the counter. The shift's id comes back as the number.
+docs::DocModelPath handoverModel()
+{
+    docs::DocModelPath m;
+    m.headerColumns = {QStringLiteral("sdbh"), QStringLiteral("sdmc"), QStringLiteral("posjh"),
+                       QStringLiteral("bcrq"), QStringLiteral("bcmc"), QStringLiteral("je")};
+    m.lineColumns = {QStringLiteral("sklb"), QStringLiteral("hjje"), QStringLiteral("jm"),
+                     QStringLiteral("ys"),   QStringLiteral("ss"),   QStringLiteral("cyyy")};
+    m.save = [](QSqlDatabase db, const qv::LoginContext &, docs::DocDraft &draft,
+                const docs::DocAnswerer &) -> std::optional<qv::Refusal> {
+        const QVariantMap &h = draft.columns;
+        const auto text = [&h](const char *column) { return h.value(QString::fromLatin1(column)).toString(); };
+        try {
+            const ShiftOpening opening{
+                text("sdbh"), text("sdmc"), text("posjh"), QDate::fromString(text("bcrq"), Qt::ISODate), text("bcmc"),
+                {},           {},           text("je")};
+            const qint64 id = openShift(db, opening, ShiftScope::ThisPos);
+            QList<HandoverLine> lines;
+            for (const QVariantMap &l : std::as_const(draft.lines)) {
+                const auto amount = [&l](const char *column) {
+                    return l.value(QString::fromLatin1(column)).toDouble();
+                };
+                lines << HandoverLine{l.value(QStringLiteral("sklb")).toString(),
+                                      amount("hjje"),
+                                      amount("jm"),
+                                      amount("ys"),
+                                      amount("ss"),
+                                      0,
+                                      l.value(QStringLiteral("cyyy")).toString()};
+            }
+            if (lines.isEmpty())
+                lines = proposedHandoverLines(db, id);
+            saveHandover(db, id, lines, QStringLiteral("0"));
+            draft.djbh = QString::number(id);
+        } catch (const qv::Refusal &r) {
+            return r;
+        }
+        return std::nullopt;
+    };
+    // 审核, 反审 and 删除 (the handover) as the list runs them
+    m.steps = {shiftStep("SpeedButton60", &checkHandoverApprovable, kApproveQuestion, &approveHandover, "sfsh", "Y"),
+               shiftStep("SpeedButton7", &checkHandoverReversible, kReverseQuestion, &reverseHandover, "sfsh", "N"),
+               shiftStep("SpeedButton4", &checkHandoverDeletable, QStringLiteral("真的要删除这条数据吗?"),
+                         &deleteHandover, "jbbs", "N")};
+    m.steps.last().removesLines = true;
+    return m;
+}
+
 docs::DocFamily makeFamily(ShiftScope scope)
 {
     docs::DocFamily f = docs::familyOf(handoverKind(scope), thisPos(scope) ? QStringLiteral("xsgl_posjb")
@@ -164,6 +258,7 @@ docs::DocFamily makeFamily(ShiftScope scope)
     f.lineColumns = lineColumns();
     f.query = handoverQuery(scope);
     f.settings.helpTopic = f.kind.helpTopic;
+    f.model = handoverModel();
     f.list.goodsLines = false;
     f.list.keyColumn = QStringLiteral("id");
     f.list.capitalTotal.lineField = QStringLiteral("ss");
@@ -273,14 +368,14 @@ namespace {
 /// A step on the list's current shift: the checks before the question, the
 /// question, the step itself (which checks again on its locked row); the
 /// shift is shown as stored afterwards, whatever happened to it meanwhile.
-void stepCurrent(DocListWindow *list, const QString &none, void (*check)(QSqlDatabase, qint64),
-                 const QString &question, void (*step)(QSqlDatabase, qint64))
+void stepCurrent(DocListWindow *list, const QString &none, ShiftCall check, const QString &question, ShiftCall step)
 {
     const qint64 id = currentShift(list, none);
     if (!id)
         return;
-    if (refusing(list, [id, check] { check(qv::conn(), id); }) && qv::askYesNo(question, list))
-        refusing(list, [id, step] { step(qv::conn(), id); });
+    const docs::DocStepResult r = runShiftStep(qv::conn(), id, check, question, step, docs::windowAnswerer(list));
+    if (!r.message.isEmpty())
+        qv::showInfo(r.message, list);
     showShift(list, id);
 }
 

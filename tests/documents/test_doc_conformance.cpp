@@ -1,7 +1,9 @@
 // Every registered document family against what the frames promise it: its
-// statements fit a fresh account set; a document saved without a window and
-// stepped 审核 → 反审 → 审核 → 作废 leaves stock, stock history, executed
-// quantities, vouchers and money as the steps require; its print template,
+// statements fit a fresh account set; a document saved without a window (as
+// the family declares: its edit configuration, or the columns its model save
+// takes) and stepped 审核 → 反审 → 审核 → 作废 leaves stock, stock history,
+// executed quantities, vouchers and money as the steps require, and a list
+// with steps of its own runs each of them through the model; its print template,
 // menu action, rights codes and line index exist; its query dialog and
 // settings window open and close. The table is registeredFamilies(): a family
 // registered later is walked without a line of code here.
@@ -9,6 +11,7 @@
 
 #include "documents/doc_edit_window.h"
 #include "documents/doc_lines.h"
+#include "documents/doc_list_body.h"
 #include "documents/doc_source_picker.h"
 #include "documents/doc_voucher.h"
 #include "platform/db/prepared.h"
@@ -23,6 +26,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 
 namespace {
 
@@ -96,6 +100,147 @@ protected:
 
     static inline const QString kPaid = QStringLiteral("4");
     const DocFamily *family = nullptr;
+
+    /// What a save of columns is given (DocModelPath::headerColumns …): the
+    /// counter S1 with POS 01 in today's early shift and the warehouse that
+    /// holds the stock, the stored-value customer, and 6 in cash, the price
+    /// of the line's 3 bottles.
+    static QVariantMap columnValues()
+    {
+        return {{"sdbh", "S1"},
+                {"sdmc", "一店"},
+                {"posjh", "01"},
+                {"bcmc", "早班"},
+                {"bcrq", QDate::currentDate().toString(Qt::ISODate)},
+                {"ckbh", "01"},
+                {"ckmc", "主仓库"},
+                {"posdh", "0001"},
+                {"wldwbh", "K02"},
+                {"wldwmc", "储值客户"},
+                {"hykh", ""},
+                {"hydj", ""},
+                {"zk", ""},
+                {"czybh", "R01"},
+                {"czyxm", "李四"},
+                {"je", "6"},
+                {"czje", "6"},
+                {"zsje", "0"},
+                {"sklb", "现金"},
+                {"jm", "0"},
+                {"ys", "6"},
+                {"sje", "6"},
+                {"zlje", "0"},
+                {"hjje", "6"},
+                {"ss", "6"},
+                {"cyyy", ""}};
+    }
+
+    static QVariantMap columnsOf(const QStringList &columns, QVariantMap values)
+    {
+        QVariantMap out;
+        for (const QString &c : columns)
+            if (values.contains(c))
+                out.insert(c, values.value(c));
+        return out;
+    }
+
+    /// An approved document of `code` as draftOf types it (with `values`
+    /// over its fields); its number.
+    QString approvedOf(const QString &code, const QHash<QString, QString> &values = {})
+    {
+        const DocFamily &f = DocServiceDb::family(code);
+        DocDraft d = draftOf(f.edit());
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            d.values.insert(it.key(), it.value());
+        const QString djbh = save(code, d);
+        const DocStepResult r =
+            runStep(db(), qv::currentLogin(), f.kind, DocStep::Approve, djbh, tableAnswerer({}, true));
+        EXPECT_TRUE(r.done) << code.toStdString() << ": " << r.message.toStdString();
+        return djbh;
+    }
+
+    /// A document of the family saved without a window as it declares: its
+    /// fields typed (draftOf) or its columns given, over an approved document
+    /// of the family it completes, its settlement lines naming an approved
+    /// document of the family they settle. Its number (or key); empty after
+    /// a refusal, which fails the test.
+    QString saveOne()
+    {
+        const DocModelPath &m = family->model;
+        DocDraft draft;
+        if (!m.headerColumns.isEmpty()) {
+            QVariantMap values = columnValues();
+            draft.columns = columnsOf(m.headerColumns, values);
+            // the line: 3 bottles of G1 at 2, or the takings of the cash
+            const QVariantMap goods{{"spbh", "G1"}, {"spmc", "可乐"}, {"spdwmc", "瓶"},
+                                    {"sl", "3"},    {"dj", "2"},      {"zk", "1"}};
+            values.insert(goods);
+            if (!m.lineColumns.isEmpty())
+                draft.lines = {columnsOf(m.lineColumns, values)};
+            if (!m.paymentColumns.isEmpty())
+                draft.lines2 = {columnsOf(m.paymentColumns, values)};
+        } else {
+            draft = draftOf(family->edit(), kPaid);
+        }
+        if (!m.over.isEmpty()) {
+            draft.mode = EditMode::Update;
+            draft.djbh = approvedOf(m.over, m.overValues);
+        }
+        if (!m.linesName.isEmpty())
+            draft.lines = {
+                {{"dh", approvedOf(m.linesName)}, {"rq", QDate::currentDate().toString(Qt::ISODate)}, {"bckje", "1"}}};
+        const std::optional<qv::Refusal> refused =
+            saveFamilyDraft(db(), qv::currentLogin(), *family, draft, tableAnswerer({}, true));
+        EXPECT_FALSE(refused) << refused->text.toStdString() << " at " << refused->field.toStdString();
+        EXPECT_FALSE(draft.djbh.isEmpty());
+        return refused ? QString() : draft.djbh;
+    }
+
+    /// The stored header row of `key` (the list's key column).
+    QVariantMap headerRow(const QString &key)
+    {
+        return readHeaderRow(db(), family->kind.headerTable, family->list.keyColumn, key, false);
+    }
+
+    /// The lines of `key` as the list reads them.
+    int linesOf(const QString &key)
+    {
+        QSqlQuery q = qv::exec(db(), listConfigOf(*family).linesSql, {{"djbh", key}});
+        int n = 0;
+        while (q.next())
+            ++n;
+        return n;
+    }
+
+    /// Runs the declared step `s` on `key`: declined it changes nothing;
+    /// done it leaves its column as declared; again it is refused with a
+    /// message and changes nothing.
+    void walk(const DocListStep &s, const QString &key)
+    {
+        SCOPED_TRACE(s.tool.toStdString());
+        // the list offers it on its tool bar
+        EXPECT_TRUE(std::any_of(family->list.tools.cbegin(), family->list.tools.cend(),
+                                [&s](const ListTool &t) { return t.name == s.tool; }));
+        const QVariantMap before = headerRow(key);
+        const int lines = linesOf(key);
+        const DocStepResult no = s.run(db(), qv::currentLogin(), key, tableAnswerer({}, false));
+        EXPECT_FALSE(no.done);
+        EXPECT_EQ(no.declined, questions::confirm) << no.message.toStdString();
+        EXPECT_EQ(headerRow(key), before);
+        EXPECT_EQ(linesOf(key), lines);
+
+        const DocStepResult yes = s.run(db(), qv::currentLogin(), key, tableAnswerer({}, true));
+        ASSERT_TRUE(yes.done) << yes.message.toStdString();
+        const QVariantMap after = headerRow(key);
+        ASSERT_FALSE(after.isEmpty()); // the header is the family's that wrote it
+        EXPECT_EQ(after.value(s.column).toString(), s.value);
+        EXPECT_EQ(linesOf(key), s.removesLines ? 0 : lines);
+
+        const DocStepResult again = s.run(db(), qv::currentLogin(), key, tableAnswerer({}, true));
+        EXPECT_FALSE(again.done);
+        EXPECT_FALSE(again.message.isEmpty());
+        EXPECT_EQ(headerRow(key), after);
+    }
 };
 
 TEST_P(FamilyConformance, StatementsFitAFreshAccountSet)
@@ -222,7 +367,8 @@ TEST_P(FamilyConformance, QueryDialogAndSettingsWindowOpenAndClose)
 TEST_P(FamilyConformance, DeclaredLineSourcesOpenPickersTheWindowFrees)
 {
     if (!family->edit)
-        GTEST_SKIP() << "no edit window: still to come, or the documents are written by the counter";
+        GTEST_SKIP() << "the counter writes these documents (saved and stepped above through the model): "
+                        "no edit window, so no line-source menu to open";
     QList<QPointer<SourcePicker>> shown;
     rec().onModal = [&](QDialog *d) {
         if (auto *p = qobject_cast<SourcePicker *>(d))
@@ -266,30 +412,32 @@ TEST_P(FamilyConformance, DeclaredLineSourcesOpenPickersTheWindowFrees)
 
 TEST_P(FamilyConformance, SavedWithoutAWindowAndSteppedKeepsTheInvariants)
 {
-    if (!family->edit)
-        GTEST_SKIP() << "no edit window: still to come, or the documents are written by the counter";
-    const DocEditConfig c = family->edit();
-    if (c.writeDocument)
-        GTEST_SKIP() << "the family writes its documents itself and has no steps";
     const qv::DocKind &k = family->kind;
-    DocDraft draft = draftOf(c, kPaid);
-    QList<DocQuestion> asked;
-    const std::optional<qv::Refusal> refused =
-        saveDraft(db(), qv::currentLogin(), c, draft, tableAnswerer({}, true, &asked));
-    ASSERT_FALSE(refused) << refused->text.toStdString() << " at " << refused->field.toStdString();
-    ASSERT_FALSE(draft.djbh.isEmpty());
-    ASSERT_TRUE(draft.djbh.startsWith(k.prefix)) << draft.djbh.toStdString();
-    const QString djbh = draft.djbh;
+    const QString djbh = saveOne();
+    ASSERT_FALSE(djbh.isEmpty());
+    if (!family->model.steps.isEmpty()) {
+        for (const DocListStep &s : family->model.steps)
+            walk(s, djbh);
+        return;
+    }
+    ASSERT_TRUE(djbh.startsWith(k.prefix)) << djbh.toStdString();
 
+    // the counter stores its documents approved; the steps begin with 反审
     const State saved = state(djbh);
-    EXPECT_EQ(saved.flags, "NN");
-    EXPECT_EQ(saved.history, 0);
+    const bool approved = saved.flags == QLatin1String("YN");
+    EXPECT_EQ(saved.flags, approved && family->model.save ? "YN" : "NN");
     const double moved = k.movesStock ? k.stockSign * 3.0 : 0.0;
     const bool paying = bool(k.voucher);
-    int postings = 0; // history rows so far: each stock posting writes one for the one line on each leg
-    const int legs =
-        qv::scalar(db(), QStringLiteral("select count(*) from doc_posting_legs where kind = :k"), {{"k", k.code}})
-            .toInt();
+    // the legs of the kind's posting function (the counter's lists share one)
+    const int legs = qv::scalar(db(),
+                                QStringLiteral("select count(*) from doc_posting_legs where kind = coalesce("
+                                               "(select kind from doc_postings where kind || '_sh' = :proc), :k)"),
+                                {{"proc", k.approveProc}, {"k", k.code}})
+                         .toInt();
+    int postings = approved && k.movesStock ? legs : 0; // each stock posting writes one row for the line on each leg
+    EXPECT_EQ(saved.history, postings);
+    const double stock = saved.stock - (approved ? moved : 0.0);
+    const double money = saved.money - (approved && paying ? kPaid.toDouble() : 0.0);
 
     struct Step {
         DocStep step;
@@ -300,7 +448,7 @@ TEST_P(FamilyConformance, SavedWithoutAWindowAndSteppedKeepsTheInvariants)
                           {DocStep::Reverse, "NN", false},
                           {DocStep::Approve, "YN", true},
                           {DocStep::Void, "YY", false}};
-    for (const Step &s : steps) {
+    for (const Step &s : std::span<const Step>(steps).subspan(approved ? 1 : 0)) {
         SCOPED_TRACE(s.flags);
         const DocStepResult r = runStep(db(), qv::currentLogin(), k, s.step, djbh, tableAnswerer({}, true));
         ASSERT_TRUE(r.done) << r.message.toStdString();
@@ -311,14 +459,14 @@ TEST_P(FamilyConformance, SavedWithoutAWindowAndSteppedKeepsTheInvariants)
             postings += legs;
         const State now = state(djbh);
         EXPECT_EQ(now.flags, QString::fromLatin1(s.flags));
-        EXPECT_DOUBLE_EQ(now.stock, saved.stock + (s.approved ? moved : 0.0));
+        EXPECT_DOUBLE_EQ(now.stock, stock + (s.approved ? moved : 0.0));
         EXPECT_EQ(now.history, postings);
         EXPECT_TRUE(now.historyAgrees);
         // no line names a source: no executed quantity anywhere changes
         EXPECT_DOUBLE_EQ(now.executed, saved.executed);
         EXPECT_EQ(now.vouchers, paying && s.approved ? 1 : 0);
         EXPECT_EQ(now.cwdh.isEmpty(), !(paying && s.approved));
-        EXPECT_DOUBLE_EQ(now.money, saved.money + (paying && s.approved ? kPaid.toDouble() : 0.0));
+        EXPECT_DOUBLE_EQ(now.money, money + (paying && s.approved ? kPaid.toDouble() : 0.0));
     }
     // a step the state refuses writes nothing
     const DocStepResult again = runStep(db(), qv::currentLogin(), k, DocStep::Void, djbh, tableAnswerer({}, true));
@@ -332,18 +480,25 @@ TEST_P(FamilyConformance, SavedWithoutAWindowAndSteppedKeepsTheInvariants)
 
 // 删除 is a step of the same service: declined it keeps the document; done
 // it takes the header with every line set; a second delete finds nothing.
+// A list with steps of its own deletes with its 删除: the lines the save
+// wrote go, the header stays with the family that wrote it.
 TEST_P(FamilyConformance, SavedWithoutAWindowAndDeleted)
 {
-    if (!family->edit)
-        GTEST_SKIP() << "no edit window: still to come, or the documents are written by the counter";
-    const DocEditConfig c = family->edit();
-    if (c.writeDocument)
-        GTEST_SKIP() << "the family writes its documents itself and has no steps";
     const qv::DocKind &k = family->kind;
-    DocDraft draft = draftOf(c, kPaid);
-    const std::optional<qv::Refusal> refused = saveDraft(db(), qv::currentLogin(), c, draft, tableAnswerer({}, true));
-    ASSERT_FALSE(refused) << refused->text.toStdString();
-    const QString djbh = draft.djbh;
+    const QString djbh = saveOne();
+    ASSERT_FALSE(djbh.isEmpty());
+    if (!family->model.steps.isEmpty()) {
+        const auto removing = std::find_if(family->model.steps.cbegin(), family->model.steps.cend(),
+                                           [](const DocListStep &s) { return s.removesLines; });
+        ASSERT_NE(removing, family->model.steps.cend()) << "a list with steps of its own declares its 删除";
+        EXPECT_GE(linesOf(djbh), 1);
+        walk(*removing, djbh);
+        return;
+    }
+    // a document stored approved is reversed first
+    if (headerRow(djbh).value(QStringLiteral("sfsh")).toString() == QLatin1String("Y")) {
+        ASSERT_TRUE(runStep(db(), qv::currentLogin(), k, DocStep::Reverse, djbh, tableAnswerer({}, true)).done);
+    }
     auto rowsOf = [&] {
         int n = 0;
         for (const QString &table : {k.headerTable, k.lineTable, k.lineTable2, k.paymentTable})
