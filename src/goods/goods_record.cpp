@@ -26,12 +26,12 @@ const QString category = QStringLiteral("select 1 from sp_flb where flbh = :flbh
 const QString partner = QStringLiteral("select wldwmc, ty from sp_wldwb where wldwbh = :bh limit 1");
 const QString units = QStringLiteral("select dwmc from sp_dwb order by dwmc");
 const QString suggest = QStringLiteral("select spmc, spbh from sp_spb where spmc like :pattern limit 5");
-const QString customerLinks = QStringLiteral(
-    "select a.*, b.wldwmc as khmc from sp_sp_khb as a left join sp_wldwb as b on a.khbh = b.wldwbh "
-    "where a.spbh = :spbh order by a.khbh");
-const QString supplierLinks = QStringLiteral(
-    "select a.*, b.wldwmc as gysmc from sp_sp_gysb as a left join sp_wldwb as b on a.gysbh = b.wldwbh "
-    "where a.spbh = :spbh order by a.gysbh");
+const QString customerLinks =
+    QStringLiteral("select a.*, b.wldwmc as khmc from sp_sp_khb as a left join sp_wldwb as b on a.khbh = b.wldwbh "
+                   "where a.spbh = :spbh order by a.khbh");
+const QString supplierLinks =
+    QStringLiteral("select a.*, b.wldwmc as gysmc from sp_sp_gysb as a left join sp_wldwb as b on a.gysbh = b.wldwbh "
+                   "where a.spbh = :spbh order by a.gysbh");
 const QString unitRows = QStringLiteral("select * from sp_sp_dwb where spbh = :spbh order by dwmc");
 const QString emptyGoods = QStringLiteral("select * from sp_spb where 1 = 2");
 const QString lockGoods = QStringLiteral("select id from sp_spb where spbh = :spbh for update");
@@ -64,7 +64,8 @@ struct SideTable {
     }
     QString deleteSql() const
     {
-        return QStringLiteral("delete from %1 where spbh = :spbh and id in (select json_array_elements_text(:ids::json)::bigint)")
+        return QStringLiteral(
+                   "delete from %1 where spbh = :spbh and id in (select json_array_elements_text(:ids::json)::bigint)")
             .arg(table);
     }
 };
@@ -72,8 +73,9 @@ struct SideTable {
 const SideTable &customerTable()
 {
     static const SideTable t{QStringLiteral("sp_sp_khb"),
-                             {QStringLiteral("khbh"), QStringLiteral("spdj"), QStringLiteral("jydw"), QStringLiteral("khlh"),
-                              QStringLiteral("bz"), QStringLiteral("czybh"), QStringLiteral("czyxm"), QStringLiteral("czrq")}};
+                             {QStringLiteral("khbh"), QStringLiteral("spdj"), QStringLiteral("jydw"),
+                              QStringLiteral("khlh"), QStringLiteral("bz"), QStringLiteral("czybh"),
+                              QStringLiteral("czyxm"), QStringLiteral("czrq")}};
     return t;
 }
 
@@ -101,10 +103,16 @@ bool exists(QSqlDatabase db, const QString &statement, const QVariantMap &params
     return exec(db, statement, params).next();
 }
 
-QString slotText(int slot) { return QStringLiteral("%1").arg(slot, 2, 10, QLatin1Char('0')); }
+QString slotText(int slot)
+{
+    return QStringLiteral("%1").arg(slot, 2, 10, QLatin1Char('0'));
+}
 
 /// A value as its mask shows it, bound as its decimal text (no trailing zeros).
-QString dec(double v, const QString &mask) { return decimalText(roundByMask(v, mask)); }
+QString dec(double v, const QString &mask)
+{
+    return decimalText(roundByMask(v, mask));
+}
 
 /// A price or quantity box: empty is 0; a number, shown in its mask, not below zero.
 void checkNumber(QString &text, const QString &mask, const QString &caption, const QString &box)
@@ -128,12 +136,9 @@ QJsonValue jsonTime(const QDateTime &t)
 QJsonObject linkJson(const GoodsLink &l, bool customer, bool stamp, const QDateTime &now)
 {
     const QString who = customer ? QStringLiteral("kh") : QStringLiteral("gys");
-    QJsonObject o{{QStringLiteral("id"), QString::number(l.id)},
-                  {who + QStringLiteral("bh"), l.partner},
-                  {QStringLiteral("spdj"), dec(l.price, cur_sz.dj)},
-                  {QStringLiteral("jydw"), l.unit},
-                  {who + QStringLiteral("lh"), l.partNumber},
-                  {QStringLiteral("bz"), l.memo}};
+    QJsonObject o{{QStringLiteral("id"), QString::number(l.id)},     {who + QStringLiteral("bh"), l.partner},
+                  {QStringLiteral("spdj"), dec(l.price, cur_sz.dj)}, {QStringLiteral("jydw"), l.unit},
+                  {who + QStringLiteral("lh"), l.partNumber},        {QStringLiteral("bz"), l.memo}};
     // A new goods' links carry the saving operator; a changed goods keeps what the tab stamped.
     o.insert(QStringLiteral("czybh"), stamp ? cur_user.czybh : l.czybh);
     o.insert(QStringLiteral("czyxm"), stamp ? cur_user.czyxm : l.czyxm);
@@ -202,9 +207,9 @@ void writeHeader(QSqlDatabase db, const GoodsRecord &r, const QString &spbh, con
     v[QStringLiteral("spdwmc")] = r.spdwmc;
     v[QStringLiteral("spflbh")] = r.spflmc.isEmpty() ? QString() : r.spflbh;
     v[QStringLiteral("spflmc")] = r.spflmc;
-    const std::pair<const char *, const QString *> prices[] = {{"spcbj", &r.spcbj},   {"spjj", &r.spjj},
-                                                               {"spbj", &r.spbj},     {"spzdbj", &r.spzdbj},
-                                                               {"sppfj", &r.sppfj},   {"spsj", &r.spsj}};
+    const std::pair<const char *, const QString *> prices[] = {{"spcbj", &r.spcbj}, {"spjj", &r.spjj},
+                                                               {"spbj", &r.spbj},   {"spzdbj", &r.spzdbj},
+                                                               {"sppfj", &r.sppfj}, {"spsj", &r.spsj}};
     for (const auto &[col, text] : prices)
         v[QString::fromLatin1(col)] = dec(parseNumber(*text), cur_sz.dj);
     const std::pair<const char *, const QString *> qty[] = {
@@ -292,7 +297,8 @@ void writePictures(QSqlDatabase db, const GoodsRecord &r, const QString &spbh)
 }
 
 template <typename Row>
-QList<qint64> markRows(QList<Row> &rows, const QList<Row> &read, const std::function<bool(const Row &, const Row &)> &same)
+QList<qint64> markRows(QList<Row> &rows, const QList<Row> &read,
+                       const std::function<bool(const Row &, const Row &)> &same)
 {
     QHash<qint64, const Row *> byId;
     for (const Row &r : read)
@@ -404,7 +410,8 @@ QString writeGoods(QSqlDatabase db, const GoodsRecord &r)
         if (r.update && !exec(db, sql::lockGoods, {{QStringLiteral("spbh"), spbh}}).next())
             throw Refusal(QStringLiteral("这个商品已经被删除了,不能再修改!"));
         const bool stamp = !r.update;
-        failure = r.update ? QStringLiteral("保存客户--商品关联时出现错误!") : QStringLiteral("保存客户--商品关联信息时出现错误!");
+        failure = r.update ? QStringLiteral("保存客户--商品关联时出现错误!")
+                           : QStringLiteral("保存客户--商品关联信息时出现错误!");
         writeSide<GoodsLink>(db, customerTable(), spbh, r.update, r.customers, r.removedCustomers,
                              [&](const GoodsLink &l) { return linkJson(l, true, stamp, now); });
         failure = r.update ? QStringLiteral("保存供应商--商品关联时出现错误!")
@@ -468,13 +475,25 @@ QStringList unitNames(QSqlDatabase db)
     return names;
 }
 
-QString linksStatement(bool customer) { return customer ? sql::customerLinks : sql::supplierLinks; }
+QString linksStatement(bool customer)
+{
+    return customer ? sql::customerLinks : sql::supplierLinks;
+}
 
-QString unitsStatement() { return sql::unitRows; }
+QString unitsStatement()
+{
+    return sql::unitRows;
+}
 
-QString nameSuggestionsStatement() { return sql::suggest; }
+QString nameSuggestionsStatement()
+{
+    return sql::suggest;
+}
 
-QString emptyGoodsStatement() { return sql::emptyGoods; }
+QString emptyGoodsStatement()
+{
+    return sql::emptyGoods;
+}
 
 std::optional<GoodsPictureRow> readPictureRow(QSqlDatabase db, const QString &spbh)
 {

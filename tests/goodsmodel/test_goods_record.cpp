@@ -55,13 +55,15 @@ protected:
         cur_sz.spbh = 1;
         cur_sz.sp_qz = QStringLiteral("SP");
         cur_sz.sp_lshws = 4;
-        qv::execScript(db(), QStringLiteral(
-            "insert into sp_dwb (dwmc) values ('个'), ('箱'), ('KG');"
-            "insert into sp_flb (flbh, flmc) values ('00000001', '饮料');"
-            "insert into sp_wldwb (wldwbh, wldwmc, ty) values ('G01', '供应商甲', 'N'), ('K01', '客户乙', 'N'),"
-            " ('K02', '客户丙', 'N'), ('X01', '停用单位', 'Y');"
-            "insert into sp_spb (spbh, spmc, spdwmc, cj_rbh) values ('A1', '雪碧', '个', '00000');"
-            "alter table sp_spb add column zd0001 numeric, add column zd0002 citext;"));
+        qv::execScript(
+            db(),
+            QStringLiteral(
+                "insert into sp_dwb (dwmc) values ('个'), ('箱'), ('KG');"
+                "insert into sp_flb (flbh, flmc) values ('00000001', '饮料');"
+                "insert into sp_wldwb (wldwbh, wldwmc, ty) values ('G01', '供应商甲', 'N'), ('K01', '客户乙', 'N'),"
+                " ('K02', '客户丙', 'N'), ('X01', '停用单位', 'Y');"
+                "insert into sp_spb (spbh, spmc, spdwmc, cj_rbh) values ('A1', '雪碧', '个', '00000');"
+                "alter table sp_spb add column zd0001 numeric, add column zd0002 citext;"));
     }
 
     /// A new goods as the edit window holds it after typing the minimum, with
@@ -96,9 +98,8 @@ protected:
     {
         QList<GoodsLink> out;
         QSqlQuery q = qv::exec(db(), QStringLiteral("select id, khbh, spdj, jydw, khlh, bz, czybh, czyxm, czrq"
-                                                   " from sp_sp_khb where spbh = 'A1' order by khbh"));
-        while (q.next())
-        {
+                                                    " from sp_sp_khb where spbh = 'A1' order by khbh"));
+        while (q.next()) {
             GoodsLink l = link(q.value(1).toString(), q.value(2).toDouble(), q.value(3).toString(),
                                q.value(4).toString(), q.value(5).toString(), q.value(6).toString());
             l.id = q.value(0).toLongLong();
@@ -112,9 +113,10 @@ protected:
     {
         QList<GoodsUnit> out;
         QSqlQuery q = qv::exec(db(), QStringLiteral("select id, dwmc, snone, sntwo from sp_sp_dwb where spbh = 'A1'"
-                                                   " order by dwmc"));
+                                                    " order by dwmc"));
         while (q.next())
-            out.append(unit(q.value(1).toString(), q.value(2).toDouble(), q.value(3).toDouble(), q.value(0).toLongLong()));
+            out.append(
+                unit(q.value(1).toString(), q.value(2).toDouble(), q.value(3).toDouble(), q.value(0).toLongLong()));
         return out;
     }
 
@@ -133,8 +135,9 @@ TEST_F(GoodsRecordDb, ANewGoodsIsWrittenWithItsSideRowsInOneSave)
     r.attributes[0].value = QStringLiteral("3.14159265");
     r.attributes[1].value = QStringLiteral("上海");
     // the rows a copy filled keep nothing of their source: no id, no operator
-    r.customers = {link(QStringLiteral("K02"), 3.456, QStringLiteral("箱"), QStringLiteral("L2"), QStringLiteral("常客")),
-                   link(QStringLiteral("K01"), 1, QStringLiteral("个"))};
+    r.customers = {
+        link(QStringLiteral("K02"), 3.456, QStringLiteral("箱"), QStringLiteral("L2"), QStringLiteral("常客")),
+        link(QStringLiteral("K01"), 1, QStringLiteral("个"))};
     r.suppliers = {link(QStringLiteral("G01"), 0, QStringLiteral("个"), QStringLiteral("GL"))};
     r.units = {unit(QStringLiteral("箱"), 1, 12.345), unit(QStringLiteral("KG"), 2, 1)};
     r.pictureStore = PictureStore::Database;
@@ -155,8 +158,9 @@ TEST_F(GoodsRecordDb, ANewGoodsIsWrittenWithItsSideRowsInOneSave)
         << "grid order, the saving operator stamped";
     EXPECT_EQ(rows("select gysbh, trim_scale(spdj), gyslh from sp_sp_gysb where spbh = 'SP0001'"),
               QStringList{"G01=0=GL"});
-    EXPECT_EQ(rows("select dwmc, trim_scale(snone), trim_scale(sntwo) from sp_sp_dwb where spbh = 'SP0001' order by id"),
-              (QStringList{"箱=1=12.35", "KG=2=1"}));
+    EXPECT_EQ(
+        rows("select dwmc, trim_scale(snone), trim_scale(sntwo) from sp_sp_dwb where spbh = 'SP0001' order by id"),
+        (QStringList{"箱=1=12.35", "KG=2=1"}));
     EXPECT_EQ(value("select encode(t01, 'escape') || '/' || (t02 is null) from sp_sp_gqtb where spbh = 'SP0001'"),
               QStringLiteral("jpeg bytes/true"));
 }
@@ -179,15 +183,14 @@ TEST_F(GoodsRecordDb, RefusalsInTheWindowsOrderWriteNothing)
         {"no unit", [](GoodsRecord &r) { r.spdwmc.clear(); }, "库存单位不能为空!", "ComboBox1"},
         {"unit of another case", [](GoodsRecord &r) { r.spdwmc = "kg"; }, "没有这个库存单位,请从下拉框中选择!",
          "ComboBox1"},
-        {"unit the window does not offer",
-         [](GoodsRecord &r) { r.unitChoices = QStringList{QStringLiteral("箱")}; },
+        {"unit the window does not offer", [](GoodsRecord &r) { r.unitChoices = QStringList{QStringLiteral("箱")}; },
          "没有这个库存单位,请从下拉框中选择!", "ComboBox1"},
         {"unknown category", [](GoodsRecord &r) { r.spflbh = "00000009", r.spflmc = "旧分类"; }, "没有这个分类名称!",
          "Edit12"},
         {"letters in a price", [](GoodsRecord &r) { r.spsj = "abc"; }, "您输入的不是小数类型的零售价!", "Edit9"},
         {"negative price", [](GoodsRecord &r) { r.spjj = "-1"; }, "进价不能小于零!", "Edit8"},
-        {"lower limit above upper", [](GoodsRecord &r) { r.spkcxx = "6", r.spkcsx = "5"; },
-         "库存下限不能大于库存上限!", "Edit6"},
+        {"lower limit above upper", [](GoodsRecord &r) { r.spkcxx = "6", r.spkcsx = "5"; }, "库存下限不能大于库存上限!",
+         "Edit6"},
         {"negative reasonable stock", [](GoodsRecord &r) { r.sphlkcl = "-0.01"; }, "合理库存量不能小于零!", "Edit85"},
         {"unknown supplier", [](GoodsRecord &r) { r.mrgysbh = "NONE"; }, "供应商信息中没有这个默认供应商编号!",
          "Edit86"},
@@ -228,7 +231,8 @@ TEST_F(GoodsRecordDb, TextsBeforeARefusalAreNormalisedAndTheNameQuestionCanStopT
         bool update;
         const char *name;
         const char *question;
-    } cases[] = {{false, "雪碧", "已经存在这个商品名称了,还要添加吗?"}, {true, "雪碧", "已经存在这个商品名称了,还要修改吗?"}};
+    } cases[] = {{false, "雪碧", "已经存在这个商品名称了,还要添加吗?"},
+                 {true, "雪碧", "已经存在这个商品名称了,还要修改吗?"}};
     qv::execScript(db(), QStringLiteral("insert into sp_spb (spbh, spmc, spdwmc) values ('A2', '芬达', '个')"));
     for (const auto &c : cases) {
         asked.clear();
@@ -259,11 +263,13 @@ TEST_F(GoodsRecordDb, TextsBeforeARefusalAreNormalisedAndTheNameQuestionCanStopT
 
 TEST_F(GoodsRecordDb, AnUpdateWritesOnlyTheTabsChanges)
 {
-    qv::execScript(db(), QStringLiteral(
-        "insert into sp_sp_khb (spbh, khbh, spdj, jydw, czybh, czrq) values"
-        " ('A1', 'K01', 5, '个', '00009', '2020-01-02 03:04:05'), ('A1', 'K02', 7, '个', '00009', '2020-01-02 03:04:05');"
-        "insert into sp_sp_dwb (spbh, dwmc, snone, sntwo) values ('A1', '箱', 1, 12), ('A1', 'KG', 1, 2);"
-        "insert into sp_sp_gqtb (spbh, t01) values ('A1', 'kept');"));
+    qv::execScript(
+        db(), QStringLiteral(
+                  "insert into sp_sp_khb (spbh, khbh, spdj, jydw, czybh, czrq) values"
+                  " ('A1', 'K01', 5, '个', '00009', '2020-01-02 03:04:05'), ('A1', 'K02', 7, '个', '00009', "
+                  "'2020-01-02 03:04:05');"
+                  "insert into sp_sp_dwb (spbh, dwmc, snone, sntwo) values ('A1', '箱', 1, 12), ('A1', 'KG', 1, 2);"
+                  "insert into sp_sp_gqtb (spbh, t01) values ('A1', 'kept');"));
     const QList<GoodsLink> readLinks = storedLinks();
     const QList<GoodsUnit> readUnits = storedUnits();
     GoodsRecord r = newGoods();
@@ -286,8 +292,9 @@ TEST_F(GoodsRecordDb, AnUpdateWritesOnlyTheTabsChanges)
     EXPECT_EQ(QList<bool>({r.customers[0].changed, r.customers[1].changed}), (QList<bool>{true, false}));
 
     EXPECT_FALSE(refusalOf(r));
-    EXPECT_EQ(rows("select khbh, trim_scale(spdj), czybh, to_char(czrq, 'YYYY-MM-DD HH24:MI') from sp_sp_khb order by id"),
-              (QStringList{"K01=6=00001=2026-01-01 08:00", "K02=7=00009=2020-01-02 03:04", "G01=1=00001="}))
+    EXPECT_EQ(
+        rows("select khbh, trim_scale(spdj), czybh, to_char(czrq, 'YYYY-MM-DD HH24:MI') from sp_sp_khb order by id"),
+        (QStringList{"K01=6=00001=2026-01-01 08:00", "K02=7=00009=2020-01-02 03:04", "G01=1=00001="}))
         << "an untouched row keeps who wrote it";
     EXPECT_EQ(rows("select dwmc from sp_sp_dwb"), QStringList{"箱"});
     EXPECT_EQ(value("select cj_rbh || xg_rbh from sp_spb where spbh = 'A1'"), QStringLiteral("0000000001"));
@@ -304,9 +311,12 @@ TEST_F(GoodsRecordDb, AFailureHalfWayWritesNothing)
     const Case cases[] = {
         {"the picture row fails after goods, units and links",
          [](GoodsRecord &) {
-             qv::execScript(db(), QStringLiteral(
-                 "create function fail_gqt() returns trigger language plpgsql as $$ begin raise exception 'boom'; end $$;"
-                 "create trigger fail_gqt before insert on sp_sp_gqtb for each row execute function fail_gqt();"));
+             qv::execScript(
+                 db(),
+                 QStringLiteral(
+                     "create function fail_gqt() returns trigger language plpgsql as $$ begin raise exception 'boom'; "
+                     "end $$;"
+                     "create trigger fail_gqt before insert on sp_sp_gqtb for each row execute function fail_gqt();"));
          },
          "保存数据时出现错误!"},
         {"a unit row refused by its table", [](GoodsRecord &r) { r.units.append(unit(QStringLiteral("箱"), 1, 0)); },

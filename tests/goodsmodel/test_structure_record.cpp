@@ -22,10 +22,10 @@ protected:
         cur_sz.gzbh = 1;
         cur_sz.gz_qz = QStringLiteral("GZ");
         cur_sz.gz_lshws = 3;
-        qv::execScript(db(), QStringLiteral(
-            "insert into sp_dwb (dwmc) values ('台'), ('个'), ('米');"
-            "insert into sp_spb (spbh, spmc, spdwmc, spty) values ('AB01', '风扇', '台', 'N'), ('P1', '电机', '个', 'N'),"
-            " ('P2', '导线', '米', 'N'), ('D1', '旧叶片', '个', 'Y');"));
+        qv::execScript(db(), QStringLiteral("insert into sp_dwb (dwmc) values ('台'), ('个'), ('米');"
+                                            "insert into sp_spb (spbh, spmc, spdwmc, spty) values ('AB01', '风扇', "
+                                            "'台', 'N'), ('P1', '电机', '个', 'N'),"
+                                            " ('P2', '导线', '米', 'N'), ('D1', '旧叶片', '个', 'Y');"));
     }
 
     static StructureDraft draft()
@@ -34,8 +34,9 @@ protected:
         d.spbh = QStringLiteral("AB01");
         d.sl = QStringLiteral("2");
         d.spdwmc = QStringLiteral("台");
-        d.lines = {{0, QStringLiteral("P1"), QStringLiteral("个"), QStringLiteral("2"), {}, false},
-                   {0, QStringLiteral("P2"), QStringLiteral("米"), QStringLiteral("0.555"), QStringLiteral("红"), false}};
+        d.lines = {
+            {0, QStringLiteral("P1"), QStringLiteral("个"), QStringLiteral("2"), {}, false},
+            {0, QStringLiteral("P2"), QStringLiteral("米"), QStringLiteral("0.555"), QStringLiteral("红"), false}};
         return d;
     }
     static std::optional<qv::Refusal> refusalOf(const StructureDraft &d)
@@ -97,9 +98,11 @@ TEST_F(StructureRecordDb, RefusalsAndAFailureHalfWayWriteNothing)
         EXPECT_EQ(r->line, c.line) << c.what;
     }
     // the components fail after the header and the number were written
-    qv::execScript(db(), QStringLiteral(
-        "create function fail_gzjl() returns trigger language plpgsql as $$ begin raise exception 'boom'; end $$;"
-        "create trigger fail_gzjl before insert on sp_spgzjlb for each row execute function fail_gzjl();"));
+    qv::execScript(
+        db(),
+        QStringLiteral(
+            "create function fail_gzjl() returns trigger language plpgsql as $$ begin raise exception 'boom'; end $$;"
+            "create trigger fail_gzjl before insert on sp_spgzjlb for each row execute function fail_gzjl();"));
     EXPECT_THROW(qv::stock::saveGoodsStructure(db(), draft(), qv::docs::tableAnswerer({})), qv::DbError);
     EXPECT_EQ(rows("select count(*) from sp_spgzb"), QStringList{"0"});
     EXPECT_EQ(rows("select count(*) from sp_lsh where dh = 'GZBH' and lsh <> '0'"), QStringList{"0"});
