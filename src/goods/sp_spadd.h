@@ -5,11 +5,14 @@
 // in-memory datasets only; 确定 writes the goods and every side table in one
 // transaction (shared picture files right after the commit).
 #include "goods/goods_copy_target.h"
+#include "goods/goods_record.h"
 #include "platform/dataset/dataset.h"
 
 #include <QDialog>
 #include <QList>
 #include <QString>
+
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -23,6 +26,7 @@ class QToolButton;
 class QWidget;
 
 namespace qv {
+class Refusal;
 class DataGrid;
 class NameSuggestions;
 class PicturePanel;
@@ -186,15 +190,28 @@ private:
     void setTabEditing(GoodsSubTab &tab, bool editing);
     void showLinkRow(bool customer);
     void showUnitRow();
-    bool checkHeader();
-    bool checkNumberBox(QLineEdit *box, const QString &mask, const QString &caption);
-    bool writeGoods();
+    /// The checks of the window itself before the record's: the attribute row
+    /// being edited, tab rows not saved.
+    bool checkTabs();
+    /// The header and the attributes as a record (the tabs are added by writeGoods).
+    qv::goods::GoodsRecord record();
+    /// The header's text boxes and the record's texts they hold.
+    QList<std::pair<QString *, QLineEdit *>> headerBoxes(qv::goods::GoodsRecord &r) const;
+    /// The texts the record's checks normalised, back into their boxes.
+    void showChecked(qv::goods::GoodsRecord &r);
+    void refuse(const qv::Refusal &refusal);
+    /// The save of the checked record with the tabs' rows and the pictures;
+    /// the shared picture files after it. False when it failed (shown).
+    bool writeGoods(qv::goods::GoodsRecord &r);
     void clearForNext();
     void requestClose(const QString &message);
     void updateNavigation();
     qv::Dataset *goodsRows();
 
     qv::Dataset *m_ownRows = nullptr;
+    /// The tabs' rows as read (update): the save writes what differs.
+    QList<qv::goods::GoodsLink> m_readCustomers, m_readSuppliers;
+    QList<qv::goods::GoodsUnit> m_readUnits;
     qv::NameSuggestions *m_suggest = nullptr;
     bool m_shown = false;
     bool m_closeRequested = false;

@@ -1,5 +1,6 @@
 #include "goods/sp_spselect02.h"
 
+#include "goods/goods_record.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "shell/cur_sz.h"
@@ -26,14 +27,6 @@ namespace {
 const QString kListKey = QStringLiteral("sp_sp_frm"); // layouts are those of the goods list window
 const QString kWindowName = QStringLiteral("sp_spselect02_frm");
 
-// The copy's statements: the chosen goods' side rows.
-const QString kSqlCustomerLinks = QStringLiteral(
-    "select a.*, b.wldwmc as khmc from sp_sp_khb as a left join sp_wldwb as b on a.khbh = b.wldwbh "
-    "where a.spbh = :spbh order by a.khbh");
-const QString kSqlSupplierLinks = QStringLiteral(
-    "select a.*, b.wldwmc as gysmc from sp_sp_gysb as a left join sp_wldwb as b on a.gysbh = b.wldwbh "
-    "where a.spbh = :spbh order by a.gysbh");
-const QString kSqlUnits = QStringLiteral("select * from sp_sp_dwb where spbh = :spbh order by dwmc");
 
 } // namespace
 
@@ -101,15 +94,15 @@ void Tsp_spselect02_frm::SpeedButton55Click()
         unexpected(e);
         return;
     }
-    if (!copyRows(w->customerLinkRows(), kSqlCustomerLinks,
+    if (!copyRows(w->customerLinkRows(), qv::goods::linksStatement(true),
                   {QStringLiteral("khbh"), QStringLiteral("khmc"), QStringLiteral("spdj"), QStringLiteral("khlh"),
                    QStringLiteral("jydw"), QStringLiteral("bz")},
                   spbh, QStringLiteral("加载客户--商品关联时出现错误!"))
-        || !copyRows(w->supplierLinkRows(), kSqlSupplierLinks,
+        || !copyRows(w->supplierLinkRows(), qv::goods::linksStatement(false),
                      {QStringLiteral("gysbh"), QStringLiteral("gysmc"), QStringLiteral("spdj"), QStringLiteral("gyslh"),
                       QStringLiteral("jydw"), QStringLiteral("bz")},
                      spbh, QStringLiteral("加载供应商-商品关联时出现错误!"))
-        || !copyRows(w->unitRows(), kSqlUnits,
+        || !copyRows(w->unitRows(), qv::goods::unitsStatement(),
                      {QStringLiteral("snone"), QStringLiteral("dwmc"), QStringLiteral("sntwo")}, spbh,
                      QStringLiteral("加载多单位时出现错误!")))
         return;

@@ -138,17 +138,6 @@ PicturePanel *panelOf(PictureImage *image)
 
 // --- paths --------------------------------------------------------------------
 
-bool goodsNumberIsSafePath(const QString &spbh)
-{
-    const QString t = spbh.trimmed();
-    if (t.isEmpty() || t == QLatin1String(".") || t == QLatin1String(".."))
-        return false;
-    for (QChar c : t)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20)
-            return false;
-    return true;
-}
-
 QString shared_picture_file(const QString &spbh, const QString &name)
 {
     if (!goodsNumberIsSafePath(spbh) || !goodsNumberIsSafePath(name))

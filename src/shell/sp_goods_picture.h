@@ -12,6 +12,8 @@
 // Goods numbers become parts of file paths (cache file, shared folder): a
 // number that could leave its folder (a '/', '\\', "." or "..") is never used
 // in a path; the routines then act as if there were no picture.
+#include "shell/sp_numbering.h"
+
 #include <QByteArray>
 #include <QDialog>
 #include <QFrame>
@@ -72,8 +74,6 @@ private:
 /// The panel of a picture box (nullptr when it sits elsewhere).
 PicturePanel *panelOf(PictureImage *image);
 
-/// Whether a goods number may be used as a file or folder name.
-bool goodsNumberIsSafePath(const QString &spbh);
 /// The shared file of a goods picture slot (cur_sz.lj + "sp_picture/" + spbh +
 /// "/" + name + ".jpg"); empty when spbh or name is not a safe file name.
 QString shared_picture_file(const QString &spbh, const QString &name);

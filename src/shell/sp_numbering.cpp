@@ -7,6 +7,17 @@
 
 namespace qv {
 
+bool goodsNumberIsSafePath(const QString &spbh)
+{
+    const QString t = spbh.trimmed();
+    if (t.isEmpty() || t == QLatin1String(".") || t == QLatin1String(".."))
+        return false;
+    for (QChar c : t)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20)
+            return false;
+    return true;
+}
+
 std::optional<SerialStep> nextSerial(SerialRestart restart, int width, const QString &prefix,
                                      const QString &lastCounter, const QString &lastNumber, const QDate &date)
 {

@@ -33,6 +33,10 @@ struct SerialStep {
 std::optional<SerialStep> nextSerial(SerialRestart restart, int width, const QString &prefix,
                                      const QString &lastCounter, const QString &lastNumber, const QDate &date);
 
+/// Whether a goods number may be used as a file or folder name (it names the
+/// goods' picture folder and cache file).
+bool goodsNumberIsSafePath(const QString &spbh);
+
 } // namespace qv
 
 /// Draws the next number of a series of sp_lsh. kind 1: plain series; kind 2:

@@ -48,3 +48,9 @@ void set_tssx_definition_rows(std::function<qv::Dataset *()> rows);
 QList<TssxDefinition> tssx_definitions();
 /// Whether an attribute of entry mode `sjlrfs` belongs to the selection `mode`.
 bool tssx_selects(const QString &mode, const QString &sjlrfs);
+/// "Y" when `value` is valid for the type, else the error text.
+void check_tssx_value(const QString &nx, const QString &value, QString &result);
+/// A value as the type shows it. Throws qv::DatasetError when it does not
+/// convert.
+void format_tssx_value(const QString &nx, const QString &value,
+                       QString &result);

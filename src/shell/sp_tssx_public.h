@@ -70,9 +70,3 @@ void check_tssx_required(qv::DataGrid *grid, qv::Dataset *lines,
 /// cur_sz.common; document attributes not shown in the grid are cleared.
 void normalize_tssx_values(qv::DataGrid *grid, qv::Dataset *lines,
                            QString &message);
-/// "Y" when `value` is valid for the type, else the error text.
-void check_tssx_value(const QString &nx, const QString &value, QString &result);
-/// A value as the type shows it. Throws qv::DatasetError when it does not
-/// convert.
-void format_tssx_value(const QString &nx, const QString &value,
-                       QString &result);
