@@ -33,17 +33,6 @@ namespace qv::docs {
 namespace {
 
 const QString kSqlDepartment = QStringLiteral("select bmbh, bmmc from sp_bmb where bmbh = :v limit 1");
-// The discount group's own widgets; its rule buttons come from the row.
-const QString kHideDiscount = QStringLiteral("CheckBox33");
-const QString kRules = QStringLiteral("GroupBox33");
-const QString kUniform = QStringLiteral("Edit22");
-
-template <class T>
-T *named(T *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
 
 QString flag(bool on) { return on ? QStringLiteral("Y") : QStringLiteral("N"); }
 
@@ -404,14 +393,14 @@ void DocSettingsDialog::CheckBox33Click() { set_discount_rule_state(); }
 void DocSettingsDialog::RadioButton22Click()
 {
     set_discount_rule_state();
-    if (QLineEdit *uniform = lineEdit(kUniform); uniform && uniform->isEnabled())
+    if (QLineEdit *uniform = lineEdit(kUniformDiscountBox); uniform && uniform->isEnabled())
         uniform->setFocus();
 }
 
 void DocSettingsDialog::set_discount_rule_state()
 {
     const DocSettingsRow *r = row(SettingKind::Discount);
-    QGroupBox *rules = groupBox(kRules);
+    QGroupBox *rules = groupBox(kDiscountRulesGroup);
     if (!r || !rules)
         return;
     const bool hidden = showDiscountRuleState(this, *r);
@@ -520,7 +509,7 @@ void DocSettingsDialog::SpeedButton1Click()
             w.keep = ticked;
             break;
         case SettingKind::Discount:
-            hideDiscount = checkBox(kHideDiscount)->isChecked();
+            hideDiscount = checkBox(kHideDiscountBox)->isChecked();
             w = settingWrite(this, r, bt);
             break;
         default:

@@ -15,17 +15,7 @@ namespace qv {
 
 namespace {
 
-const QString kHideDiscount = QStringLiteral("CheckBox33");
-const QString kRules = QStringLiteral("GroupBox33");
-const QString kUniform = QStringLiteral("Edit22");
 const QString kUniformRule = QStringLiteral("2");
-
-template <class T>
-T *named(T *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
 
 // An empty name would match any child: a row without that widget has none.
 template <class T>
@@ -123,13 +113,13 @@ bool checkWhole(QWidget *root, const SettingRow &r)
 
 bool checkDiscount(QWidget *root, const SettingRow &r)
 {
-    if (QCheckBox *hide = child<QCheckBox>(root, kHideDiscount); !hide || hide->isChecked())
+    if (QCheckBox *hide = child<QCheckBox>(root, kHideDiscountBox); !hide || hide->isChecked())
         return true;
     const QString rule = chosen(root, r);
     if (rule.isEmpty())
         return refuse(root, QStringLiteral("请选择一种折扣规则!"), nullptr);
     if (rule == kUniformRule) {
-        QLineEdit *uniform = child<QLineEdit>(root, kUniform);
+        QLineEdit *uniform = child<QLineEdit>(root, kUniformDiscountBox);
         const QString refusal = uniformDiscountRefusal(uniform->text());
         if (!refusal.isEmpty())
             return refuse(root, refusal, uniform);
@@ -182,9 +172,9 @@ QWidget *buildSettingWidget(const SettingRow &r, QWidget *parent, const std::fun
     case SettingKind::Discount: {
         auto *group = named(new QGroupBox(r.label, parent), r.widget);
         auto *lay = new QVBoxLayout(group);
-        auto *hide = named(new QCheckBox(QStringLiteral("不显示折扣"), group), kHideDiscount);
+        auto *hide = named(new QCheckBox(QStringLiteral("不显示折扣"), group), kHideDiscountBox);
         lay->addWidget(hide);
-        auto *rules = named(new QGroupBox(QStringLiteral("折扣规则"), group), kRules);
+        auto *rules = named(new QGroupBox(QStringLiteral("折扣规则"), group), kDiscountRulesGroup);
         auto *grid = new QGridLayout(rules);
         const auto changed = [discountChanged] {
             if (discountChanged)
@@ -194,7 +184,7 @@ QWidget *buildSettingWidget(const SettingRow &r, QWidget *parent, const std::fun
             auto *b = named(new QRadioButton(r.options[i].caption, rules), r.options[i].name);
             grid->addWidget(b, i, 0);
             if (r.options[i].code == kUniformRule) {
-                auto *uniform = named(new QLineEdit(rules), kUniform);
+                auto *uniform = named(new QLineEdit(rules), kUniformDiscountBox);
                 grid->addWidget(uniform, i, 1);
                 QObject::connect(b, &QRadioButton::clicked, rules, [changed, uniform] {
                     changed();
@@ -253,11 +243,11 @@ void showSettingDefault(QWidget *root, const SettingRow &r)
 {
     switch (r.kind) {
     case SettingKind::Discount:
-        if (QCheckBox *hide = child<QCheckBox>(root, kHideDiscount))
+        if (QCheckBox *hide = child<QCheckBox>(root, kHideDiscountBox))
             hide->setChecked(false);
         if (!r.options.isEmpty())
             choose(root, r, r.options[0].code);
-        if (QLineEdit *uniform = child<QLineEdit>(root, kUniform))
+        if (QLineEdit *uniform = child<QLineEdit>(root, kUniformDiscountBox))
             uniform->clear();
         break;
     case SettingKind::Switch:
@@ -280,14 +270,14 @@ void showStoredSetting(QWidget *root, const SettingRow &r, const DocSettingRow &
         break;
     case SettingKind::Discount:
         if (isNo(stored.bt)) {
-            child<QCheckBox>(root, kHideDiscount)->setChecked(true);
+            child<QCheckBox>(root, kHideDiscountBox)->setChecked(true);
         } else {
-            child<QCheckBox>(root, kHideDiscount)->setChecked(false);
+            child<QCheckBox>(root, kHideDiscountBox)->setChecked(false);
             if (!r.options.isEmpty())
                 choose(root, r, r.options[0].code);
             choose(root, r, stored.sz);
             if (stored.sz == kUniformRule)
-                child<QLineEdit>(root, kUniform)->setText(stored.cs);
+                child<QLineEdit>(root, kUniformDiscountBox)->setText(stored.cs);
         }
         break;
     case SettingKind::Switch:
@@ -312,12 +302,12 @@ void showSettings(QWidget *root, const QList<SettingRow> &rows, const DocSetting
 
 bool showDiscountRuleState(QWidget *root, const SettingRow &r)
 {
-    QCheckBox *hide = child<QCheckBox>(root, kHideDiscount);
+    QCheckBox *hide = child<QCheckBox>(root, kHideDiscountBox);
     const bool hidden = hide && hide->isChecked();
     for (const SettingOption &o : r.options)
         if (QRadioButton *b = child<QRadioButton>(root, o.name))
             b->setEnabled(!hidden);
-    if (QLineEdit *uniform = child<QLineEdit>(root, kUniform))
+    if (QLineEdit *uniform = child<QLineEdit>(root, kUniformDiscountBox))
         uniform->setEnabled(!hidden && chosen(root, r) == kUniformRule);
     return hidden;
 }
@@ -349,7 +339,7 @@ DocSettingWrite settingWrite(const QWidget *root, const SettingRow &r, const QSt
     DocSettingWrite w{r.item, false, {r.caption, r.valueOnly ? QString() : bt, {}, {}}, r.valueOnly};
     switch (r.kind) {
     case SettingKind::Discount: {
-        QCheckBox *hide = child<QCheckBox>(root, kHideDiscount);
+        QCheckBox *hide = child<QCheckBox>(root, kHideDiscountBox);
         if (hide && hide->isChecked()) {
             w.keep = true;
             w.row.sz = w.row.cs = QStringLiteral("1");
@@ -357,7 +347,7 @@ DocSettingWrite settingWrite(const QWidget *root, const SettingRow &r, const QSt
             const QString rule = chosen(root, r);
             w.row.bt = QStringLiteral("Y");
             w.row.sz = rule;
-            w.row.cs = rule == kUniformRule ? child<QLineEdit>(root, kUniform)->text() : QStringLiteral("1");
+            w.row.cs = rule == kUniformRule ? child<QLineEdit>(root, kUniformDiscountBox)->text() : QStringLiteral("1");
             w.keep = rule != QLatin1String("1");
         }
         break;

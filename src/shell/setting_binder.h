@@ -3,9 +3,7 @@
 // no register or picker: Quantity, Choice, Discount, Switch, Tick and Whole.
 // Each row's widgets are built here under their object names, and shown,
 // checked and read back by those names under the window (`root`), so a
-// settings window needs no load or save code of its own for these rows. The
-// discount group's own widgets are always CheckBox33 (不显示折扣), GroupBox33
-// (the rules) and Edit22 (the uniform discount).
+// settings window needs no load or save code of its own for these rows.
 #include "shell/setting_row.h"
 #include "shell/sp_doc_settings.h"
 
@@ -17,6 +15,19 @@
 class QWidget;
 
 namespace qv {
+
+/// The object names of the discount group's own widgets.
+inline const QString kHideDiscountBox = QStringLiteral("CheckBox33");
+inline const QString kDiscountRulesGroup = QStringLiteral("GroupBox33");
+inline const QString kUniformDiscountBox = QStringLiteral("Edit22");
+
+/// `w` with its object name set: the settings windows find their widgets by it.
+template <class T>
+T *named(T *w, const QString &name)
+{
+    w->setObjectName(name);
+    return w;
+}
 
 /// True for the kinds this binder shows, checks and writes.
 bool bindsSetting(SettingKind kind);
