@@ -62,7 +62,9 @@ void applyWizard(Tsp_sz &s, int sz, const QString &mc)
 // while it is unticked.
 qv::SettingRow moduleSwitch(const char *mc, const char *boxName, const char *boxCaption)
 {
-    return {.kind = qv::SettingKind::Tick, .caption = QString::fromUtf8(mc), .defaultValue = QStringLiteral("1"),
+    return {.kind = qv::SettingKind::Tick,
+            .caption = QString::fromUtf8(mc),
+            .defaultValue = QStringLiteral("1"),
             .options = {{QString::fromLatin1(boxName), QString::fromUtf8(boxCaption), QStringLiteral("1")}},
             .uncheckedValue = QStringLiteral("0")};
 }
@@ -73,38 +75,55 @@ QList<SystemSetting> declared()
         {.key = "sn", .defaultValue = "2", .apply = masks(&Tsp_sz::sl, &Tsp_sz::z_sl)},
         {.key = "dj", .defaultValue = "2", .apply = masks(&Tsp_sz::dj, &Tsp_sz::z_dj)},
         {.key = "ze", .defaultValue = "2", .apply = masks(&Tsp_sz::je, &Tsp_sz::z_je)},
-        {.key = "bbmc", .defaultValue = "1", .number = &Tsp_sz::bbmc,
-         .box = moduleSwitch("多种交易币别", "CheckBox7", "多种交易币别"), .restart = true},
-        {.key = "spfkcstx", .defaultValue = "1", .number = &Tsp_sz::spfkcstx,
+        {.key = "bbmc",
+         .defaultValue = "1",
+         .number = &Tsp_sz::bbmc,
+         .box = moduleSwitch("多种交易币别", "CheckBox7", "多种交易币别"),
+         .restart = true},
+        {.key = "spfkcstx",
+         .defaultValue = "1",
+         .number = &Tsp_sz::spfkcstx,
          .box = moduleSwitch("商品负库存时提醒", "CheckBox8", "商品负库存时提醒")},
-        {.key = "xsyj", .defaultValue = "1", .number = &Tsp_sz::xsyj,
-         .box = moduleSwitch("统计销售业绩", "CheckBox9", "统计销售业绩"), .restart = true},
-        {.key = "posxs", .defaultValue = "1", .number = &Tsp_sz::posxs,
-         .box = moduleSwitch("统计POS销售", "CheckBox10", "含POS销售"), .restart = true},
+        {.key = "xsyj",
+         .defaultValue = "1",
+         .number = &Tsp_sz::xsyj,
+         .box = moduleSwitch("统计销售业绩", "CheckBox9", "统计销售业绩"),
+         .restart = true},
+        {.key = "posxs",
+         .defaultValue = "1",
+         .number = &Tsp_sz::posxs,
+         .box = moduleSwitch("统计POS销售", "CheckBox10", "含POS销售"),
+         .restart = true},
         {.key = "spcbjsfs", .defaultValue = "商品成本价", .textValue = true, .text = &Tsp_sz::spcbjsfs},
         {.key = "sptp", .defaultValue = "1", .number = &Tsp_sz::sptp},
         {.key = "wz", .defaultValue = "0", .number = &Tsp_sz::wz},
-        {.key = "lj", .defaultValue = "", .textValue = true,
-         .apply = [](Tsp_sz &s, int, const QString &mc) {
-             s.lj = mc.isEmpty() ? defaultPictureFolder() : mc + QLatin1Char('/');
-         }},
+        {.key = "lj",
+         .defaultValue = "",
+         .textValue = true,
+         .apply = [](Tsp_sz &s, int,
+                     const QString &mc) { s.lj = mc.isEmpty() ? defaultPictureFolder() : mc + QLatin1Char('/'); }},
         {.key = "rybh", .defaultValue = "1", .apply = numbering(&Tsp_sz::rybh, &Tsp_sz::ry_qz, &Tsp_sz::ry_lshws)},
-        {.key = "wldwbh", .defaultValue = "1",
+        {.key = "wldwbh",
+         .defaultValue = "1",
          .apply = numbering(&Tsp_sz::wldwbh, &Tsp_sz::wldw_qz, &Tsp_sz::wldw_lshws)},
         {.key = "spbh", .defaultValue = "1", .apply = numbering(&Tsp_sz::spbh, &Tsp_sz::sp_qz, &Tsp_sz::sp_lshws)},
         {.key = "gzbh", .defaultValue = "1", .apply = numbering(&Tsp_sz::gzbh, &Tsp_sz::gz_qz, &Tsp_sz::gz_lshws)},
         {.key = "spxjl", .defaultValue = "1", .apply = applyWizard},
         // an absent row, or one switched off, leaves the defaults cur_sz starts with
-        {.key = "jf", .defaultValue = "0",
-         .apply = [](Tsp_sz &s, int sz, const QString &mc) {
-             if (sz == 1)
-                 decodePointsRule(s, sz, mc);
-         }},
-        {.key = "jf_kyyzf", .defaultValue = "0",
-         .apply = [](Tsp_sz &s, int sz, const QString &mc) {
-             if (sz == 1)
-                 decodePointsPayment(s, sz, mc);
-         }},
+        {.key = "jf",
+         .defaultValue = "0",
+         .apply =
+             [](Tsp_sz &s, int sz, const QString &mc) {
+                 if (sz == 1)
+                     decodePointsRule(s, sz, mc);
+             }},
+        {.key = "jf_kyyzf",
+         .defaultValue = "0",
+         .apply =
+             [](Tsp_sz &s, int sz, const QString &mc) {
+                 if (sz == 1)
+                     decodePointsPayment(s, sz, mc);
+             }},
     };
     return list;
 }

@@ -18,8 +18,7 @@ namespace {
 const QString kUniformRule = QStringLiteral("2");
 
 // An empty name would match any child: a row without that widget has none.
-template <class T>
-T *child(const QWidget *root, const QString &name)
+template <class T> T *child(const QWidget *root, const QString &name)
 {
     return name.isEmpty() ? nullptr : root->findChild<T *>(name);
 }
@@ -47,7 +46,10 @@ void choose(QWidget *root, const SettingRow &r, const QString &code)
         }
 }
 
-bool isNo(const QString &bt) { return bt.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0; }
+bool isNo(const QString &bt)
+{
+    return bt.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0;
+}
 
 bool refuse(QWidget *root, const QString &text, QWidget *focus)
 {

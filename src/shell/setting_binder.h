@@ -22,8 +22,7 @@ inline const QString kDiscountRulesGroup = QStringLiteral("GroupBox33");
 inline const QString kUniformDiscountBox = QStringLiteral("Edit22");
 
 /// `w` with its object name set: the settings windows find their widgets by it.
-template <class T>
-T *named(T *w, const QString &name)
+template <class T> T *named(T *w, const QString &name)
 {
     w->setObjectName(name);
     return w;

@@ -48,16 +48,16 @@ struct SettingRow {
     QString pickerName{};      ///< "SpeedButton5"
     QString nameBox{};         ///< the read-only name beside the number ("Edit2")
     QString listSql{};         ///< Register: the list's statement (first column)
-    bool optionalList = false;    ///< a failing list is passed over (the window works without it)
-    QStringList items{};          ///< Register: fixed items instead of listSql (收款类型)
-    bool freeText = false;        ///< Register: a typed value that is not an item is kept as typed
-    bool currency = false;        ///< hidden, and emptied before the check, while currencies are off
-    QString labelName{};            ///< the box caption's object name ("Label93")
+    bool optionalList = false; ///< a failing list is passed over (the window works without it)
+    QStringList items{};       ///< Register: fixed items instead of listSql (收款类型)
+    bool freeText = false;     ///< Register: a typed value that is not an item is kept as typed
+    bool currency = false;     ///< hidden, and emptied before the check, while currencies are off
+    QString labelName{};       ///< the box caption's object name ("Label93")
     /// The value a missing row stands for: Choice the default code; Quantity
     /// "0"; Tick and Whole the value shown without a row.
     QString defaultValue{};
     QList<SettingOption> options{}; ///< Choice and Discount rules: the buttons; Switch, Tick: its tick box
-    bool negativeAsks = false;    ///< Quantity: a negative default is kept after a question
+    bool negativeAsks = false;      ///< Quantity: a negative default is kept after a question
     /// Quantity: the default must be above zero ("数量要大于零!"), an empty box
     /// takes `defaultValue`.
     bool aboveZero = false;

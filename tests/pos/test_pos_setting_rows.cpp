@@ -74,7 +74,7 @@ protected:
     std::optional<QString> stored(const QString &item)
     {
         const QStringList found = qvtest::rowsOf(db(), QStringLiteral("select sz from sp_pos_kdszb where gjz = :k"),
-                                         {{"k", QStringLiteral("pos_") + item}});
+                                                 {{"k", QStringLiteral("pos_") + item}});
         if (found.isEmpty())
             return std::nullopt;
         return found.first();
