@@ -12,6 +12,7 @@
 #include "documents/doc_state.h"
 #include "shell/doc_kind.h"
 #include "shell/login_context.h"
+#include "shell/setting_row.h"
 
 #include <QHash>
 #include <QList>
@@ -295,56 +296,11 @@ struct DocQueryConfig {
 
 // --- the settings window ------------------------------------------------------------
 
-enum class SettingKind {
-    Staff,      ///< default staff number with picker and name, checked against sp_ryb
-    Partner,    ///< default partner number with picker and name, checked with the family's partner texts
-    Department, ///< default department: its name shown, its code kept; the tree picker
-    Register,   ///< default name from a list (warehouse, settlement, currency); one of the list
-    Rate,       ///< default tax rate in percent, 0 to 1000
-    Flag,       ///< a required flag only (the contact): the row exists while ticked, bt "Y", no value
-    Quantity,   ///< default quantity of a new line, formatted with cur_sz.sl; "0" drops the row
-    Choice,     ///< radio buttons, one code each (price source, cursor, after save)
-    Discount,   ///< 不显示折扣 and the discount rules with the uniform discount
-    Switch,     ///< one tick box whose row exists while ticked (关闭付款管理: bt "N")
-};
-
-/// A radio button (Choice, Discount rules) or the tick box of a Switch.
-struct SettingOption {
-    QString name{};    ///< "RadioButton2"
-    QString caption{}; ///< "商品进价"
-    QString code{};    ///< "2"
-};
-
-struct DocSettingsRow {
-    QString item{}; ///< "jbr": the key is the family's prefix followed by the item
-    SettingKind kind = SettingKind::Staff;
-    QString caption{};         ///< `mc` of the row, also the name of the value in messages ("税率(%)")
-    QString requiredName{};    ///< the tick box in 必填项 ("CheckBox1"); empty: none
-    QString requiredCaption{}; ///< "经办人"
-    QString widget{};          ///< the default's box ("Edit1"); Choice, Discount, Switch: their group ("GroupBox4")
-    QString label{};           ///< the box's caption ("经办人编号"); for a group its caption ("单价")
-    QString pickerName{};      ///< "SpeedButton5"
-    QString nameBox{};         ///< the read-only name beside the number ("Edit2")
-    QString listSql{};         ///< Register: the list's statement (first column)
-    bool optionalList = false;    ///< a failing list is passed over (the window works without it)
-    QStringList items{};          ///< Register: fixed items instead of listSql (收款类型)
-    bool freeText = false;        ///< Register: a typed value that is not an item is kept as typed
-    bool currency = false;        ///< hidden, and emptied before the check, while currencies are off
-    QString labelName{};            ///< the box caption's object name ("Label93")
-    QString defaultValue{};         ///< Choice: the default code; Quantity: "0"
-    QList<SettingOption> options{}; ///< Choice and Discount rules: the buttons; Switch: its tick box
-    bool negativeAsks = false;    ///< Quantity: a negative default is kept after a question
-    /// Quantity: the default must be above zero ("数量要大于零!"), an empty box
-    /// takes `defaultValue`.
-    bool aboveZero = false;
-    /// Quantity: that question; empty: "输入的数量为负数,代表商品出库,是否真的要保存?"
-    QString negativeQuestion{};
-    /// Register: the item of an earlier Register row that may not name the
-    /// same entry (letter case aside) when both are filled, and the refusal
-    /// (the transfer's receiving warehouse against its issuing one).
-    QString differentFrom{};
-    QString sameRefusal{};
-};
+// The rows are the shared settings rows (shell/setting_row.h): the POS
+// settings and the system switches are declared with the same type.
+using SettingKind = qv::SettingKind;
+using SettingOption = qv::SettingOption;
+using DocSettingsRow = qv::SettingRow;
 
 struct DocSettingsConfig {
     QString prefix{};    ///< "cgjhgl_"

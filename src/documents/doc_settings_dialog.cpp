@@ -11,6 +11,7 @@
 #include "shell/dialog_keys.h"
 #include "shell/pickers.h"
 #include "shell/help_window.h"
+#include "shell/setting_binder.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_doc_settings.h"
 
@@ -32,21 +33,8 @@ namespace qv::docs {
 namespace {
 
 const QString kSqlDepartment = QStringLiteral("select bmbh, bmmc from sp_bmb where bmbh = :v limit 1");
-// The discount group's own widgets; its rule buttons come from the row.
-const QString kHideDiscount = QStringLiteral("CheckBox33");
-const QString kRules = QStringLiteral("GroupBox33");
-const QString kUniform = QStringLiteral("Edit22");
-
-template <class T>
-T *named(T *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
 
 QString flag(bool on) { return on ? QStringLiteral("Y") : QStringLiteral("N"); }
-
-bool isNo(const QString &bt) { return bt.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0; }
 
 void fillCombo(QComboBox *box, const QString &sql)
 {
@@ -141,40 +129,8 @@ DocSettingsDialog::DocSettingsDialog(const DocSettingsConfig &config, QWidget *p
             ++defaultRow;
             continue;
         }
-        if (r.kind == SettingKind::Choice) {
-            auto *group = named(new QGroupBox(r.label, this), r.widget);
-            auto *grid = new QGridLayout(group);
-            int n = 0;
-            for (const SettingOption &o : r.options) {
-                grid->addWidget(named(new QRadioButton(o.caption, group), o.name), n / 4, n % 4);
-                ++n;
-            }
+        if (QWidget *group = buildSettingWidget(r, this, [this] { set_discount_rule_state(); }))
             root->addWidget(group);
-        } else if (r.kind == SettingKind::Discount) {
-            auto *group = named(new QGroupBox(r.label, this), r.widget);
-            auto *lay = new QVBoxLayout(group);
-            auto *hide = named(new QCheckBox(QStringLiteral("不显示折扣"), group), kHideDiscount);
-            lay->addWidget(hide);
-            auto *rules = named(new QGroupBox(QStringLiteral("折扣规则"), group), kRules);
-            auto *grid = new QGridLayout(rules);
-            for (int i = 0; i < r.options.size(); ++i) {
-                auto *b = named(new QRadioButton(r.options[i].caption, rules), r.options[i].name);
-                grid->addWidget(b, i, 0);
-                if (r.options[i].code == QLatin1String("2")) {
-                    grid->addWidget(named(new QLineEdit(rules), kUniform), i, 1);
-                    connect(b, &QRadioButton::clicked, this, &DocSettingsDialog::RadioButton22Click);
-                } else {
-                    connect(b, &QRadioButton::clicked, this, &DocSettingsDialog::set_discount_rule_state);
-                }
-            }
-            lay->addWidget(rules);
-            connect(hide, &QCheckBox::clicked, this, &DocSettingsDialog::CheckBox33Click);
-            root->addWidget(group);
-        } else if (r.kind == SettingKind::Switch && !r.options.isEmpty()) {
-            auto *group = named(new QGroupBox(r.label, this), r.widget);
-            (new QVBoxLayout(group))->addWidget(named(new QCheckBox(r.options[0].caption, group), r.options[0].name));
-            root->addWidget(group);
-        }
     }
 
     auto *buttons = new QHBoxLayout;
@@ -281,23 +237,6 @@ void DocSettingsDialog::setBoxText(const DocSettingsRow &r, const QString &text)
         e->setText(text);
 }
 
-QString DocSettingsDialog::chosen(const DocSettingsRow &r) const
-{
-    for (const SettingOption &o : r.options)
-        if (QRadioButton *b = radioButton(o.name); b && b->isChecked())
-            return o.code;
-    return {};
-}
-
-void DocSettingsDialog::choose(const DocSettingsRow &r, const QString &code)
-{
-    for (const SettingOption &o : r.options)
-        if (o.code == code) {
-            radioButton(o.name)->setChecked(true);
-            return;
-        }
-}
-
 void DocSettingsDialog::FormShow()
 {
     m_shown = true;
@@ -327,29 +266,13 @@ void DocSettingsDialog::FormShow()
         for (const DocSettingsRow &r : std::as_const(m_config.rows)) {
             if (QCheckBox *b = checkBox(r.requiredName))
                 b->setChecked(false);
-            switch (r.kind) {
-            case SettingKind::Quantity:
-                setBoxText(r, r.defaultValue);
-                break;
-            case SettingKind::Choice:
-                choose(r, r.defaultValue);
-                break;
-            case SettingKind::Discount:
-                checkBox(kHideDiscount)->setChecked(false);
-                if (!r.options.isEmpty())
-                    radioButton(r.options[0].name)->setChecked(true);
-                lineEdit(kUniform)->clear();
-                break;
-            case SettingKind::Switch:
-                for (const SettingOption &o : r.options)
-                    checkBox(o.name)->setChecked(false);
-                break;
-            default:
-                setBoxText(r, QString());
-                if (QLineEdit *name = lineEdit(r.nameBox))
-                    name->clear();
-                break;
+            if (bindsSetting(r.kind)) {
+                showSettingDefault(this, r);
+                continue;
             }
+            setBoxText(r, QString());
+            if (QLineEdit *name = lineEdit(r.nameBox))
+                name->clear();
         }
 
         const DocSettings s = DocSettings::load(conn(), m_config.prefix);
@@ -359,6 +282,10 @@ void DocSettingsDialog::FormShow()
             const DocSettingRow stored = s.row(r.item);
             if (QCheckBox *b = checkBox(r.requiredName))
                 b->setChecked(s.required(r.item));
+            if (bindsSetting(r.kind)) {
+                showStoredSetting(this, r, stored);
+                continue;
+            }
             switch (r.kind) {
             case SettingKind::Staff:
             case SettingKind::Partner:
@@ -376,30 +303,9 @@ void DocSettingsDialog::FormShow()
                 break;
             case SettingKind::Register:
             case SettingKind::Rate:
-            case SettingKind::Quantity:
                 setBoxText(r, stored.sz);
                 break;
-            case SettingKind::Choice:
-                choose(r, r.defaultValue);
-                choose(r, stored.sz);
-                break;
-            case SettingKind::Discount:
-                if (isNo(stored.bt)) {
-                    checkBox(kHideDiscount)->setChecked(true);
-                } else {
-                    checkBox(kHideDiscount)->setChecked(false);
-                    if (!r.options.isEmpty())
-                        choose(r, r.options[0].code);
-                    choose(r, stored.sz);
-                    if (stored.sz == QLatin1String("2"))
-                        lineEdit(kUniform)->setText(stored.cs);
-                }
-                break;
-            case SettingKind::Switch:
-                for (const SettingOption &o : r.options)
-                    checkBox(o.name)->setChecked(isNo(stored.bt));
-                break;
-            case SettingKind::Flag:
+            default:
                 break;
             }
         }
@@ -487,23 +393,20 @@ void DocSettingsDialog::CheckBox33Click() { set_discount_rule_state(); }
 void DocSettingsDialog::RadioButton22Click()
 {
     set_discount_rule_state();
-    if (QLineEdit *uniform = lineEdit(kUniform); uniform && uniform->isEnabled())
+    if (QLineEdit *uniform = lineEdit(kUniformDiscountBox); uniform && uniform->isEnabled())
         uniform->setFocus();
 }
 
 void DocSettingsDialog::set_discount_rule_state()
 {
     const DocSettingsRow *r = row(SettingKind::Discount);
-    QGroupBox *rules = groupBox(kRules);
+    QGroupBox *rules = groupBox(kDiscountRulesGroup);
     if (!r || !rules)
         return;
-    const bool hidden = checkBox(kHideDiscount)->isChecked();
+    const bool hidden = showDiscountRuleState(this, *r);
     QPalette pal = rules->palette();
     pal.setColor(QPalette::WindowText, hidden ? QColor(Qt::gray) : QColor(Qt::blue));
     rules->setPalette(pal);
-    for (const SettingOption &o : r->options)
-        radioButton(o.name)->setEnabled(!hidden);
-    lineEdit(kUniform)->setEnabled(!hidden && chosen(*r) == QLatin1String("2"));
 }
 
 void DocSettingsDialog::SpeedButton2Click() { reject(); }
@@ -560,51 +463,9 @@ bool DocSettingsDialog::validate()
                     return refuse(refusal, box);
             }
             break;
-        case SettingKind::Quantity: {
-            QLineEdit *edit = lineEdit(r.widget);
-            if (edit->text().isEmpty()) {
-                edit->setText(r.defaultValue);
-                break;
-            }
-            bool ok = false;
-            const double value = parseNumber(edit->text(), &ok);
-            if (!ok)
-                return refuse(QStringLiteral("您输入的不是小数类型的数量!"), edit);
-            edit->setText(formatFloat(cur_sz.sl, value));
-            const double quantity = roundByMask(value, cur_sz.sl);
-            if (r.negativeAsks) {
-                if (quantity < -1000000)
-                    return refuse(QStringLiteral("输入的数量太小了!"), edit);
-                if (quantity < 0
-                    && !askYesNo(r.negativeQuestion.isEmpty()
-                                     ? QStringLiteral("输入的数量为负数,代表商品出库,是否真的要保存?")
-                                     : r.negativeQuestion,
-                                 this))
-                    return false;
-            } else if (r.aboveZero && quantity <= 0) {
-                return refuse(QStringLiteral("数量要大于零!"), edit);
-            } else if (quantity < 0) {
-                return refuse(QStringLiteral("数量不能小于零!"), edit);
-            }
-            if (quantity > 1000000)
-                return refuse(QStringLiteral("输入的数量太大了!"), edit);
-            break;
-        }
-        case SettingKind::Discount: {
-            if (checkBox(kHideDiscount)->isChecked())
-                break;
-            const QString rule = chosen(r);
-            if (rule.isEmpty())
-                return refuse(QStringLiteral("请选择一种折扣规则!"), nullptr);
-            if (rule == QLatin1String("2")) {
-                QLineEdit *uniform = lineEdit(kUniform);
-                const QString refusal = uniformDiscountRefusal(uniform->text());
-                if (!refusal.isEmpty())
-                    return refuse(refusal, uniform);
-            }
-            break;
-        }
         default:
+            if (!checkSetting(this, r))
+                return false;
             break;
         }
     }
@@ -647,31 +508,12 @@ void DocSettingsDialog::SpeedButton1Click()
             w.row.bt = QStringLiteral("Y");
             w.keep = ticked;
             break;
-        case SettingKind::Quantity:
-            w.row.sz = boxText(r);
-            w.keep = w.row.sz != r.defaultValue;
-            break;
-        case SettingKind::Choice:
-            w.row.sz = chosen(r);
-            w.keep = w.row.sz != r.defaultValue;
-            break;
         case SettingKind::Discount:
-            hideDiscount = checkBox(kHideDiscount)->isChecked();
-            if (hideDiscount) {
-                w.keep = true;
-                w.row.sz = w.row.cs = QStringLiteral("1");
-            } else {
-                const QString rule = chosen(r);
-                w.row.bt = QStringLiteral("Y");
-                w.row.sz = rule;
-                w.row.cs = rule == QLatin1String("2") ? lineEdit(kUniform)->text() : QStringLiteral("1");
-                w.keep = rule != QLatin1String("1");
-            }
+            hideDiscount = checkBox(kHideDiscountBox)->isChecked();
+            w = settingWrite(this, r, bt);
             break;
-        case SettingKind::Switch:
-            w.keep = !r.options.isEmpty() && checkBox(r.options[0].name)->isChecked();
-            if (!r.options.isEmpty())
-                w.row.sz = r.options[0].code;
+        default:
+            w = settingWrite(this, r, bt);
             break;
         }
         writes << w;

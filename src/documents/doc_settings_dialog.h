@@ -82,8 +82,6 @@ private:
     const DocSettingsRow *row(SettingKind kind) const;
     QString boxText(const DocSettingsRow &row) const;
     void setBoxText(const DocSettingsRow &row, const QString &text);
-    QString chosen(const DocSettingsRow &row) const;
-    void choose(const DocSettingsRow &row, const QString &code);
 
     DocSettingsConfig m_config;
     QHash<QString, QString> m_codes; // by item

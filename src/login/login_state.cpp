@@ -1,6 +1,6 @@
 #include "login/login_state.h"
 
-#include "login/points_settings.h"
+#include "login/system_settings.h"
 
 #include "platform/core/paths.h"
 #include "platform/dataset/dataset.h"
@@ -11,7 +11,6 @@
 #include "shell/sp_rights.h"
 
 #include <QAction>
-#include <QHash>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -36,98 +35,6 @@ QList<SpecialAttribute> &attributes()
 {
     static QList<SpecialAttribute> list;
     return list;
-}
-
-// Numbering text "prefix,width": the prefix before the first comma and the
-// width from the one character after it (a second digit is ignored).
-void applyNumbering(int sz, const QString &mc, int &on, QString &prefix, int &width)
-{
-    on = sz;
-    prefix.clear();
-    width = 5;
-    const qsizetype comma = mc.indexOf(QLatin1Char(','));
-    if (comma < 0)
-        return;
-    prefix = mc.left(comma);
-    const QChar digit = comma + 1 < mc.size() ? mc.at(comma + 1) : QChar();
-    if (!digit.isDigit() || digit.unicode() > 0x7f)
-        throw std::runtime_error("numbering width is not a digit: " + mc.toStdString());
-    width = digit.digitValue();
-}
-
-// "jf" / "jf_kyyzf": an absent row leaves the defaults cur_sz starts with.
-void applyPointsRule(int sz, const QString &mc)
-{
-    if (sz == 1)
-        decodePointsRule(cur_sz, sz, mc);
-}
-
-void applyPointsPayment(int sz, const QString &mc)
-{
-    if (sz == 1)
-        decodePointsPayment(cur_sz, sz, mc);
-}
-
-void applyWizard(int sz, const QString &mc)
-{
-    cur_sz.spxjl = sz;
-    for (const char *page : {"spxx", "kcxx", "sptxm", "gqt"})
-        if (mc.contains(QStringLiteral("spxjl_mrxsy:%1;").arg(QLatin1String(page))))
-            cur_sz.spxjl_mrxsy = QString::fromLatin1(page);
-    const struct {
-        const char *marker;
-        int Tsp_sz::*field;
-    } hides[] = {{"spxjl_spxx;", &Tsp_sz::spxjl_spxx},
-                 {"spxjl_kcxx;", &Tsp_sz::spxjl_kcxx},
-                 {"spxjl_sptxm;", &Tsp_sz::spxjl_sptxm},
-                 {"spxjl_gqt;", &Tsp_sz::spxjl_gqt}};
-    for (const auto &h : hides)
-        if (mc.contains(QLatin1String(h.marker)))
-            cur_sz.*h.field = 0;
-}
-
-void applyRow(const QString &key, int sz, const QString &mc)
-{
-    if (key == QLatin1String("sn")) {
-        cur_sz.sl = decimals_mask(sz);
-        cur_sz.z_sl = fixed_decimals_mask(sz);
-    } else if (key == QLatin1String("dj")) {
-        cur_sz.dj = decimals_mask(sz);
-        cur_sz.z_dj = fixed_decimals_mask(sz);
-    } else if (key == QLatin1String("ze")) {
-        cur_sz.je = decimals_mask(sz);
-        cur_sz.z_je = fixed_decimals_mask(sz);
-    } else if (key == QLatin1String("bbmc")) {
-        cur_sz.bbmc = sz;
-    } else if (key == QLatin1String("spfkcstx")) {
-        cur_sz.spfkcstx = sz;
-    } else if (key == QLatin1String("xsyj")) {
-        cur_sz.xsyj = sz;
-    } else if (key == QLatin1String("posxs")) {
-        cur_sz.posxs = sz;
-    } else if (key == QLatin1String("spcbjsfs")) {
-        cur_sz.spcbjsfs = mc;
-    } else if (key == QLatin1String("sptp")) {
-        cur_sz.sptp = sz;
-    } else if (key == QLatin1String("wz")) {
-        cur_sz.wz = sz;
-    } else if (key == QLatin1String("lj")) {
-        cur_sz.lj = mc.isEmpty() ? defaultPictureFolder() : mc + QLatin1Char('/');
-    } else if (key == QLatin1String("rybh")) {
-        applyNumbering(sz, mc, cur_sz.rybh, cur_sz.ry_qz, cur_sz.ry_lshws);
-    } else if (key == QLatin1String("wldwbh")) {
-        applyNumbering(sz, mc, cur_sz.wldwbh, cur_sz.wldw_qz, cur_sz.wldw_lshws);
-    } else if (key == QLatin1String("spbh")) {
-        applyNumbering(sz, mc, cur_sz.spbh, cur_sz.sp_qz, cur_sz.sp_lshws);
-    } else if (key == QLatin1String("gzbh")) {
-        applyNumbering(sz, mc, cur_sz.gzbh, cur_sz.gz_qz, cur_sz.gz_lshws);
-    } else if (key == QLatin1String("spxjl")) {
-        applyWizard(sz, mc);
-    } else if (key == QLatin1String("jf")) {
-        applyPointsRule(sz, mc);
-    } else if (key == QLatin1String("jf_kyyzf")) {
-        applyPointsPayment(sz, mc);
-    }
 }
 
 enum class ValueKind { Text, Number, Date };
@@ -186,18 +93,8 @@ QString defaultPictureFolder()
 
 QString global_setting_default(const QString &key)
 {
-    static const QHash<QString, QString> defaults = {
-        {QStringLiteral("sn"), QStringLiteral("2")},      {QStringLiteral("dj"), QStringLiteral("2")},
-        {QStringLiteral("ze"), QStringLiteral("2")},      {QStringLiteral("bbmc"), QStringLiteral("1")},
-        {QStringLiteral("spfkcstx"), QStringLiteral("1")}, {QStringLiteral("xsyj"), QStringLiteral("1")},
-        {QStringLiteral("posxs"), QStringLiteral("1")},    {QStringLiteral("spcbjsfs"), QStringLiteral("商品成本价")},
-        {QStringLiteral("sptp"), QStringLiteral("1")},     {QStringLiteral("wz"), QStringLiteral("0")},
-        {QStringLiteral("lj"), QString()},                 {QStringLiteral("spxjl"), QStringLiteral("1")},
-        {QStringLiteral("rybh"), QStringLiteral("1")},     {QStringLiteral("wldwbh"), QStringLiteral("1")},
-        {QStringLiteral("spbh"), QStringLiteral("1")},     {QStringLiteral("gzbh"), QStringLiteral("1")},
-        {QStringLiteral("jf"), QStringLiteral("0")},       {QStringLiteral("jf_kyyzf"), QStringLiteral("0")},
-    };
-    return defaults.value(key);
+    const SystemSetting *d = systemSetting(key);
+    return d ? d->defaultValue : QString();
 }
 
 void load_global_settings(const QSqlDatabase &db)
@@ -214,7 +111,7 @@ void load_global_settings(const QSqlDatabase &db)
 
     QSqlQuery q = qv::exec(db, kSqlSettings);
     while (q.next())
-        applyRow(q.value(0).toString(), q.value(1).toInt(), q.value(2).toString());
+        applySystemSetting(cur_sz, q.value(0).toString(), q.value(1).toInt(), q.value(2).toString());
 }
 
 void load_special_attributes(const QSqlDatabase &db, qv::Dataset *all)

@@ -1,6 +1,7 @@
 #include "login/settings_store.h"
 
 #include "login/login_state.h"
+#include "login/system_settings.h"
 #include "platform/db/db.h"
 
 namespace qv::login {
@@ -9,7 +10,8 @@ namespace {
 
 // Keys whose value is their text (mc); every other key's value is its number.
 bool isTextKey(const QString &key) {
-  return key == QLatin1String("spcbjsfs") || key == QLatin1String("lj");
+  const SystemSetting *d = systemSetting(key);
+  return d && d->textValue;
 }
 
 } // namespace

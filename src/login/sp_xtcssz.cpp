@@ -7,10 +7,12 @@
 #include "login/sp_xtcssz_sptp.h"
 #include "login/sp_xtcssz_spxjl.h"
 #include "login/sp_xtcssz_xsws.h"
+#include "login/system_settings.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "shell/cur_sz.h"
 #include "shell/query_helpers.h"
+#include "shell/setting_binder.h"
 #include "shell/sp_main.h"
 
 #include <QApplication>
@@ -29,18 +31,14 @@ namespace {
 
 const QString kCaption = QStringLiteral("系统初始设置");
 
-struct Switch {
-  const char *key;
-  const char *label; ///< mc of the row written when unticked
-  int Tsp_sz::*loaded;
-  bool restart;
-};
-const Switch kSwitches[] = {
-    {"bbmc", "多种交易币别", &Tsp_sz::bbmc, true},
-    {"spfkcstx", "商品负库存时提醒", &Tsp_sz::spfkcstx, false},
-    {"xsyj", "统计销售业绩", &Tsp_sz::xsyj, true},
-    {"posxs", "统计POS销售", &Tsp_sz::posxs, true},
-};
+// The module switches: the keys of sp_szb that carry a tick box here.
+QList<const qv::login::SystemSetting *> switches() {
+  QList<const qv::login::SystemSetting *> list;
+  for (const qv::login::SystemSetting &d : qv::login::systemSettings())
+    if (d.box)
+      list << &d;
+  return list;
+}
 
 /// Creates the window into its global, shows it modally and frees it; a
 /// failure while doing so is ignored.
@@ -60,15 +58,17 @@ template <class T> void showSettingsWindow(T *&instance, QWidget *parent) {
 Tsp_xtcssz_frm::Tsp_xtcssz_frm(QWidget *parent)
     : SettingsDialog(QStringLiteral("sp_xtcssz_frm"), kCaption, parent) {
   using qv::toolButton;
-  auto box = [this](const char *name, const char *caption) {
-    auto *c = new QCheckBox(QString::fromUtf8(caption), this);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
+  auto *switchGroup = new QGroupBox(this);
+  auto *sl = new QVBoxLayout(switchGroup);
+  for (const qv::login::SystemSetting *d : switches())
+    sl->addWidget(qv::buildSettingWidget(*d->box, switchGroup));
+  const auto box = [this](const char *name) {
+    return findChild<QCheckBox *>(QLatin1String(name));
   };
-  CheckBox7 = box("CheckBox7", "多种交易币别");
-  CheckBox8 = box("CheckBox8", "商品负库存时提醒");
-  CheckBox9 = box("CheckBox9", "统计销售业绩");
-  CheckBox10 = box("CheckBox10", "含POS销售");
+  CheckBox7 = box("CheckBox7");
+  CheckBox8 = box("CheckBox8");
+  CheckBox9 = box("CheckBox9");
+  CheckBox10 = box("CheckBox10");
   SpeedButton14 = toolButton(this, QStringLiteral("SpeedButton14"),
                              QStringLiteral("商品小精灵"));
   SpeedButton11 = toolButton(this, QStringLiteral("SpeedButton11"),
@@ -95,10 +95,6 @@ Tsp_xtcssz_frm::Tsp_xtcssz_frm(QWidget *parent)
   connect(SpeedButton16, &QToolButton::clicked, this,
           &Tsp_xtcssz_frm::SpeedButton16Click);
 
-  auto *switches = new QGroupBox(this);
-  auto *sl = new QVBoxLayout(switches);
-  for (QCheckBox *c : {CheckBox7, CheckBox8, CheckBox9, CheckBox10})
-    sl->addWidget(c);
   auto *windows = new QGridLayout;
   const QList<QToolButton *> openers{SpeedButton14, SpeedButton11,
                                      SpeedButton15, SpeedButton12,
@@ -108,7 +104,7 @@ Tsp_xtcssz_frm::Tsp_xtcssz_frm(QWidget *parent)
     windows->addWidget(openers[i], i / 3, i % 3);
   }
   auto *lay = new QVBoxLayout(this);
-  lay->addWidget(switches);
+  lay->addWidget(switchGroup);
   lay->addLayout(windows);
   lay->addLayout(buttons);
   setFixedSize(sizeHint());
@@ -117,13 +113,14 @@ Tsp_xtcssz_frm::Tsp_xtcssz_frm(QWidget *parent)
 }
 
 bool Tsp_xtcssz_frm::FormShow() {
-  const QList<QCheckBox *> boxes{CheckBox7, CheckBox8, CheckBox9, CheckBox10};
   try {
     QSqlDatabase db = qv::conn(qv::kConnAccountSet);
-    for (int i = 0; i < boxes.size(); ++i) {
-      const auto row = qv::login::readGlobalSetting(
-          db, QString::fromLatin1(kSwitches[i].key));
-      boxes[i]->setChecked(!row || row->sz == 1);
+    for (const qv::login::SystemSetting *d : switches()) {
+      const auto row = qv::login::readGlobalSetting(db, d->key);
+      qv::showSettingValue(
+          this, *d->box,
+          row ? qv::login::systemSettingValue(*d, row->sz, row->mc)
+              : d->defaultValue);
     }
   } catch (const std::exception &) {
     qv::showInfo(QStringLiteral("出现错误,可能是数据库连接中断引起的!"), this);
@@ -135,29 +132,26 @@ bool Tsp_xtcssz_frm::FormShow() {
 }
 
 void Tsp_xtcssz_frm::SpeedButton1Click() {
-  const QList<QCheckBox *> boxes{CheckBox7, CheckBox8, CheckBox9, CheckBox10};
   QList<qv::login::GlobalSetting> rows;
   bool changed = false;
-  for (int i = 0; i < boxes.size(); ++i) {
-    const bool ticked = boxes[i]->isChecked();
-    // Unticked stores 0; ticked is the default, stored as no row.
-    rows.append({QString::fromLatin1(kSwitches[i].key), ticked ? 1 : 0,
-                 QString::fromUtf8(kSwitches[i].label), ticked});
+  for (const qv::login::SystemSetting *d : switches()) {
+    const QString value = qv::settingValue(this, *d->box);
+    // The default is stored as no row.
+    rows.append({d->key, value.toInt(), d->box->caption,
+                 value == d->defaultValue});
     // compared with what this login loaded (before the store reloads cur_sz)
-    if (kSwitches[i].restart &&
-        (ticked ? 1 : 0) != cur_sz.*(kSwitches[i].loaded))
+    if (d->restart && value.toInt() != cur_sz.*(d->number))
       changed = true;
   }
-  const int loaded[4] = {cur_sz.bbmc, cur_sz.spfkcstx, cur_sz.xsyj,
-                         cur_sz.posxs};
+  const Tsp_sz loaded = cur_sz;
   if (!saveSettings(rows))
     return;
-  // The menus follow these three only after a restart: until then the
-  // running program keeps what its login loaded.
-  cur_sz.bbmc = loaded[0];
-  cur_sz.xsyj = loaded[2];
-  cur_sz.posxs = loaded[3];
-  cur_sz.spfkcstx = CheckBox8->isChecked() ? 1 : 0;
+  // The menus follow the restart switches only after a restart: until then
+  // the running program keeps what its login loaded; the others take effect.
+  for (const qv::login::SystemSetting *d : switches())
+    cur_sz.*(d->number) = d->restart
+                              ? loaded.*(d->number)
+                              : qv::settingValue(this, *d->box).toInt();
   if (changed)
     str_change = QStringLiteral("Y");
   qv::showInfo(QStringLiteral("数据保存成功!"), this);

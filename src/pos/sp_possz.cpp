@@ -24,13 +24,31 @@ Tsp_possz_frm *sp_possz_frm = nullptr;
 
 namespace {
 
-const char *const kShiftBoxNames[12] = {"Edit11", "Edit12", "Edit13", "Edit14", "Edit15", "Edit16",
-                                        "Edit17", "Edit18", "Edit19", "Edit20", "Edit21", "Edit23"};
 const char *const kShiftLabels[12] = {"第一班班次名称", "第一班开始时间", "第一班结束时间", "第二班班次名称",
                                       "第二班开始时间", "第二班结束时间", "第三班班次名称", "第三班开始时间",
                                       "第三班结束时间", "第四班班次名称", "第四班开始时间", "第四班结束时间"};
 
 QSqlDatabase local() { return qv::conn(qv::kConnLocalPos); }
+
+/// Where the window's values are kept: the row `bs` of the local sp_pos_szb
+/// and its column nrNN. `box` names the window's box; empty: the shop's
+/// warehouse number (ckbh), which no box shows.
+struct LocalField {
+    const char *bs;
+    int nr;
+    const char *box;
+};
+const LocalField kLocalFields[] = {
+    {"sdxx", 1, "Edit65"},  {"sdxx", 2, "Edit66"},  {"sdxx", 3, ""},        {"sdxx", 4, "Edit67"},
+    {"sdxx", 5, "Edit11"},  {"sdxx", 6, "Edit12"},  {"sdxx", 7, "Edit13"},  {"sdxx", 8, "Edit14"},
+    {"sdxx", 9, "Edit15"},  {"sdxx", 10, "Edit16"}, {"sdxx", 11, "Edit17"}, {"sdxx", 12, "Edit18"},
+    {"sdxx", 13, "Edit19"}, {"sdxx", 14, "Edit20"}, {"sdxx", 15, "Edit21"}, {"sdxx", 16, "Edit23"},
+    {"posjh", 1, "ComboBox1"},
+};
+
+constexpr int kFirstShift = 4; // the shifts' boxes follow the shop's four values
+
+QString columnOf(const LocalField &f) { return QStringLiteral("nr%1").arg(f.nr, 2, 10, QLatin1Char('0')); }
 
 QString timeText(const QVariant &v) { return v.isNull() ? QString() : v.toTime().toString(QStringLiteral("hh:mm:ss")); }
 
@@ -99,7 +117,7 @@ Tsp_possz_frm::Tsp_possz_frm(QWidget *parent) : QDialog(parent)
     g->addWidget(new QLabel(QStringLiteral("商品所属仓库"), group), 2, 0);
     g->addWidget(Edit67, 2, 1);
     for (int i = 0; i < 12; ++i) {
-        shiftBoxes[i] = readOnlyBox(group, QString::fromLatin1(kShiftBoxNames[i]));
+        shiftBoxes[i] = readOnlyBox(group, QString::fromLatin1(kLocalFields[kFirstShift + i].box));
         g->addWidget(new QLabel(QString::fromUtf8(kShiftLabels[i]), group), 3 + i, 0);
         g->addWidget(shiftBoxes[i], 3 + i, 1);
     }
@@ -208,17 +226,9 @@ void Tsp_possz_frm::FormShow()
         QSqlQuery q = qv::exec(local(), QStringLiteral("select * from sp_pos_szb"));
         while (q.next()) {
             const QString bs = q.value(QStringLiteral("bs")).toString();
-            auto nr = [&q](int i) { return q.value(QStringLiteral("nr%1").arg(i, 2, 10, QLatin1Char('0'))).toString(); };
-            if (bs == QLatin1String("sdxx")) {
-                Edit65->setText(nr(1));
-                Edit66->setText(nr(2));
-                ckbh = nr(3);
-                Edit67->setText(nr(4));
-                for (int i = 0; i < 12; ++i)
-                    shiftBoxes[i]->setText(nr(5 + i));
-            } else if (bs == QLatin1String("posjh")) {
-                ComboBox1->setCurrentText(nr(1));
-            }
+            for (const LocalField &f : kLocalFields)
+                if (bs == QLatin1String(f.bs))
+                    setField(f.box, q.value(columnOf(f)).toString());
         }
         const QVariant printer =
             qv::scalar(local(), QStringLiteral("select sz from sp_pos_kdszb where gjz = 'pos_print'"));
@@ -264,19 +274,38 @@ void Tsp_possz_frm::SpeedButton55Click()
     }
 }
 
+QString Tsp_possz_frm::field(const char *box) const
+{
+    if (!*box)
+        return ckbh;
+    if (auto *combo = findChild<QComboBox *>(QLatin1String(box)))
+        return combo->currentText();
+    return findChild<QLineEdit *>(QLatin1String(box))->text();
+}
+
+void Tsp_possz_frm::setField(const char *box, const QString &value)
+{
+    if (!*box)
+        ckbh = value;
+    else if (auto *combo = findChild<QComboBox *>(QLatin1String(box)))
+        combo->setCurrentText(value);
+    else
+        findChild<QLineEdit *>(QLatin1String(box))->setText(value);
+}
+
 bool Tsp_possz_frm::writeLocal()
 {
-    QVariantMap shop{{QStringLiteral("nr01"), Edit65->text()},
-                     {QStringLiteral("nr02"), Edit66->text()},
-                     {QStringLiteral("nr03"), ckbh},
-                     {QStringLiteral("nr04"), Edit67->text()}};
-    for (int i = 0; i < 12; ++i)
-        shop.insert(QStringLiteral("nr%1").arg(5 + i, 2, 10, QLatin1Char('0')), shiftBoxes[i]->text());
+    // one row of sp_pos_szb per bs, in the order the fields declare them
+    QList<std::pair<QString, QVariantMap>> rows;
+    for (const LocalField &f : kLocalFields) {
+        if (rows.isEmpty() || rows.last().first != QLatin1String(f.bs))
+            rows.append({QString::fromLatin1(f.bs), {}});
+        rows.last().second.insert(columnOf(f), field(f.box));
+    }
     try {
         qv::Transaction tx(local());
-        upsertLocal(QStringLiteral("sp_pos_szb"), QStringLiteral("bs"), QStringLiteral("sdxx"), shop);
-        upsertLocal(QStringLiteral("sp_pos_szb"), QStringLiteral("bs"), QStringLiteral("posjh"),
-                    {{QStringLiteral("nr01"), ComboBox1->currentText()}});
+        for (const auto &[bs, values] : std::as_const(rows))
+            upsertLocal(QStringLiteral("sp_pos_szb"), QStringLiteral("bs"), bs, values);
         if (ComboBox2->currentText().isEmpty())
             qv::exec(local(), QStringLiteral("delete from sp_pos_kdszb where gjz = 'pos_print'"));
         else

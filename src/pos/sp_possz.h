@@ -41,6 +41,9 @@ private:
     /// `disabled` tells whether the shop is disabled.
     bool loadShop(const QString &sdbh, bool *disabled = nullptr);
     bool writeLocal();
+    /// The value of a box named in the local fields (empty name: ckbh), and its setter.
+    QString field(const char *box) const;
+    void setField(const char *box, const QString &value);
     Tsp_sdxxselect_frm *m_picker = nullptr;
 };
 

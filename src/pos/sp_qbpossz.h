@@ -2,6 +2,8 @@
 // Tsp_qbpossz_frm (POS设置): the POS rules of the whole account set, kept as
 // pos_ rows of sp_pos_kdszb (a missing row is the default), and the dialog of
 // the button sizes of the POS sale (function buttons and payment types).
+#include "shell/setting_row.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -21,6 +23,10 @@ class Tsp_qbpossz_frm : public QDialog {
 public:
     explicit Tsp_qbpossz_frm(QWidget *parent = nullptr);
     ~Tsp_qbpossz_frm() override;
+
+    /// The options of page 初始设置, each a pos_ row of sp_pos_kdszb: the
+    /// window is built, loaded, checked and saved from these rows.
+    static const QList<qv::SettingRow> &rows();
 
     void FormShow();           ///< the rows into the controls of page 初始设置
     void SpeedButton10Click(); ///< 保存
@@ -64,6 +70,9 @@ class Tsp_qbpossz_andx_frm : public QDialog {
 public:
     enum Kind { Buttons, PaymentTypes };
     explicit Tsp_qbpossz_andx_frm(Kind kind, QWidget *parent = nullptr);
+    /// The width and height rows of `kind` (whole numbers, 25 to 300, 100
+    /// without a row).
+    static QList<qv::SettingRow> rows(Kind kind);
 
     /// Loads the two keys; false (after the message) when that failed.
     bool load();
@@ -81,7 +90,7 @@ protected:
 
 private:
     bool m_loaded = false;
-    QString m_w, m_h, m_wName, m_hName;
+    QList<qv::SettingRow> m_rows;
     Qt::Edges m_dragEdges;
     QPoint m_dragStart;
     QSize m_dragSize;
