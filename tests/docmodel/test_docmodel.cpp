@@ -7,6 +7,7 @@
 #include "shell/cur_sz.h"
 #include "shell/cur_user.h"
 #include "support/harness.h"
+#include "support/headless_db.h"
 
 #include "documents/doc_draft.h"
 #include "documents/doc_edit_config.h"
@@ -45,28 +46,18 @@ qv::DocKind receiptKind()
     return k;
 }
 
-class HeadlessModel : public ::testing::Test {
+class HeadlessModel : public HeadlessDb {
 protected:
     void SetUp() override
     {
-        m_home = qvtest::tempDir();
-        qputenv("QUORVANE_HOME", m_home.toLocal8Bit());
-        m_db = qvtest::createDatabase();
-        qv::openPg(qv::kConnAccountSet, qvtest::server(m_db));
+        HeadlessDb::SetUp();
         cur_user = {};
         cur_user.czybh = QStringLiteral("00000");
         cur_user.czyxm = QStringLiteral("管理员");
-        cur_sz = Tsp_sz{};
         cur_sz.spfkcstx = 1;
         qv::exec(db(), QStringLiteral("insert into sp_ckb (ckbh, ckmc) values ('01', '主仓库');"
                                       "insert into sp_spb (spbh, spmc, spdwmc) values ('G1', '可乐', '瓶');"));
     }
-    void TearDown() override
-    {
-        qv::closeConnection(qv::kConnAccountSet);
-        qvtest::dropDatabase(m_db);
-    }
-    static QSqlDatabase db() { return qv::conn(qv::kConnAccountSet); }
     QString state(const QString &djbh)
     {
         return qvtest::rowsOf(db(), QStringLiteral("select sfsh || sfzf, (select trim_scale(kcsl) from sp_spkcb"
@@ -74,9 +65,6 @@ protected:
                                         .arg(djbh))
             .value(0);
     }
-
-    QString m_home;
-    QString m_db;
 };
 
 // A batch job finds a family by its code without the windows: the registry

@@ -3,7 +3,7 @@
 // Widgets (goodsmodel_links_no_widgets reads its dynamic section). A record
 // as a batch job would fill it is checked and saved; the refusals are the
 // edit window's, in its order, pointing at its boxes.
-#include "headless_db.h"
+#include "support/headless_db.h"
 
 #include "goods/goods_record.h"
 #include "platform/db/refusal.h"

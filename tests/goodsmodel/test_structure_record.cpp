@@ -1,7 +1,7 @@
 // The goods-structure save without a window (the structure edit window's
 // checks and transaction): a structure added, changed and refused, and a
 // failure half-way that leaves nothing behind.
-#include "headless_db.h"
+#include "support/headless_db.h"
 
 #include "platform/db/refusal.h"
 #include "stock/goods_structure.h"
