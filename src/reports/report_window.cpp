@@ -168,6 +168,13 @@ public:
             QMetaObject::invokeMethod(outer, &QEventLoop::quit, Qt::QueuedConnection);
     }
 
+    /// Blocking, until `done` holds or `limit` has passed; whether it holds.
+    bool until(const std::function<bool()> &done, std::chrono::milliseconds limit)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_cv.wait_for(lock, limit, done);
+    }
+
 private:
     std::mutex m_mutex;
     std::condition_variable m_cv;
@@ -1221,11 +1228,15 @@ void ReportWindow::settleRows(bool cancel)
     ReportRunState *s = m_runState.get();
     const bool stopped = cancel && !s->rowsDone.load();
     if (stopped) {
-        // the rows' connection is busy handing the rest to the server: stop it there
-        try {
-            qv::exec(conn(), QStringLiteral("select pg_cancel_backend(:pid)"), {{"pid", m_rowsPid}});
-        } catch (const std::exception &) {
-        }
+        // the rows' connection is busy handing the rest to the server: stop it
+        // there. A cancel that reaches the server before the job's commit has
+        // begun stops nothing, so it is sent again until the job has ended.
+        do {
+            try {
+                qv::exec(conn(), QStringLiteral("select pg_cancel_backend(:pid)"), {{"pid", m_rowsPid}});
+            } catch (const std::exception &) {
+            }
+        } while (!s->wait.until([s] { return s->rowsDone.load(); }, std::chrono::milliseconds(100)));
     }
     s->wait.until([s] { return s->rowsDone.load(); }, m_created && !cancel);
     m_rowsJob.join();
