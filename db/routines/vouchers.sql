@@ -227,6 +227,27 @@ begin
 end;
 $$;
 
+-- Why an advance of side p_side and partner p_wldwbh may not name order
+-- p_dddh: the order belongs to another partner (its word and number); NULL
+-- when it is the partner's, when the voucher names no partner or no order, or
+-- when there is no such order (an advance on a missing order books nothing).
+-- The voucher's save asks the same before it writes.
+create or replace function voucher_order_refusal(p_side text, p_dddh text, p_wldwbh text) returns text
+language plpgsql stable as $$
+declare
+  s jsonb := voucher_side(p_side);
+  why text;
+begin
+  if coalesce(p_dddh, '') = '' or coalesce(p_wldwbh, '') = '' then
+    return null;
+  end if;
+  execute format('select $2 || '':'' || o.djbh::text || ''不是属于此往来单位的!'' from %I as o'
+                 ' where o.djbh = $1::citext and o.wldwbh is distinct from $3::citext', s->>'orders')
+    into why using p_dddh, s->>'order_word', p_wldwbh;
+  return why;
+end;
+$$;
+
 -- What an approved, not void voucher booked, taken back (voucher_book with
 -- -1). A voucher that is not approved, void or gone books nothing, so taking
 -- back twice takes back once. The voucher's own reversal and void share this;
@@ -275,7 +296,8 @@ $$;
 -- One step of voucher p_djbh: 'sh' approve, 'fs' reverse, 'zf' void. A
 -- number without the side's prefix is refused as missing. The state test runs
 -- on the locked row. Approval refuses a line whose document is gone, not
--- approved or void (nobody would take the money) and books the voucher;
+-- approved or void (nobody would take the money) and an advance on another
+-- partner's order (voucher_order_refusal), then books the voucher;
 -- reversal and void refuse an advance that offsets use (tested on the locked
 -- row), then take the booking back. An automatic voucher steps like any
 -- other. Sets the state flag; the caller writes the approver or voider.
@@ -293,7 +315,8 @@ begin
   perform voucher_lock(p_side, p_djbh);
   v := doc_lock_header(s->>'head', p_djbh, p_step);
   if p_step = 'sh' then
-    why := voucher_line_refusal(p_side, p_djbh);
+    why := coalesce(voucher_line_refusal(p_side, p_djbh),
+                    voucher_order_refusal(p_side, v->>'dddh', v->>'wldwbh'));
     if why is not null then
       raise exception '%', why;
     end if;

@@ -379,9 +379,13 @@ QString SourcePicker::openCondition() const
 QString SourcePicker::headerStatement(const QString &condition, bool recent) const
 {
     QString where = condition;
+    auto restrict = [&where](const QString &test) {
+        where = where.isEmpty() ? QStringLiteral(" where ") + test : where + QStringLiteral(" and ") + test;
+    };
     if (!m_config.numberPattern.isEmpty())
-        where = where.isEmpty() ? QStringLiteral(" where djbh like :djbh_pattern")
-                                : where + QStringLiteral(" and djbh like :djbh_pattern");
+        restrict(QStringLiteral("djbh like :djbh_pattern"));
+    if (!m_partner.isEmpty())
+        restrict(QStringLiteral("wldwbh = :qv_partner"));
     return QStringLiteral("select * from %1%2 order by id desc%3")
         .arg(m_config.headerTable, where, recent ? QStringLiteral(" limit 100") : QString());
 }
@@ -391,6 +395,8 @@ void SourcePicker::reopenHeaders(const QString &sql, const QVariantMap &params)
     QVariantMap all = params;
     if (sql.contains(QLatin1String(":djbh_pattern")))
         all.insert(QStringLiteral("djbh_pattern"), m_config.numberPattern);
+    if (sql.contains(QLatin1String(":qv_partner")))
+        all.insert(QStringLiteral("qv_partner"), m_partner);
     last_mx_djbh.clear();
     try {
         ADOQuery1.open(conn(), sql, all);
@@ -574,13 +580,8 @@ bool SourcePicker::takeLine()
 QString SourcePicker::chooseNumber(const QString &partner)
 {
     m_chosen.clear();
-    QString condition = QStringLiteral(" where sfzf = 'N' and sfsh = 'Y'");
-    QVariantMap params;
-    if (!partner.isEmpty()) {
-        condition += QStringLiteral(" and wldwbh = :qv_partner");
-        params.insert(QStringLiteral("qv_partner"), partner);
-    }
-    reopenHeaders(headerStatement(condition, true), params);
+    m_partner = partner;
+    reopenHeaders(headerStatement(QStringLiteral(" where sfzf = 'N' and sfsh = 'Y'"), true));
     qv::fitToScreen(this, 600, 400);
     showModal(this);
     return m_chosen;

@@ -151,7 +151,11 @@ public:
     /// The number-choice use: lists the newest hundred approved, not void
     /// documents (of `partner` when given) and shows the picker modally; the
     /// number 选中 took, or empty when the picker closed without a choice.
+    /// While it is shown 最近 and 全部 list only `partner`'s documents too.
     QString chooseNumber(const QString &partner);
+    /// The partner whose documents the lists are limited to (chooseNumber);
+    /// empty: every partner's. A query dialog starts with it.
+    QString partner() const { return m_partner; }
     /// The number 选中 took in the number-choice use.
     QString chosenNumber() const { return m_chosen; }
     /// The edit window the lines go to (null: 选中 writes nothing).
@@ -162,7 +166,8 @@ public:
     /// of the first one. Throws qv::DbError.
     void reopenHeaders(const QString &sql, const QVariantMap &params = {});
     /// The header statement: where-text (" where …" or empty) added to the
-    /// kind's number restriction, newest first, the hundred newest when `recent`.
+    /// kind's number restriction and the partner(), newest first, the hundred
+    /// newest when `recent`.
     QString headerStatement(const QString &condition, bool recent) const;
     /// " where <done> = 'N' and sfzf = 'N' and sfsh = 'Y'": the open documents
     /// (without the done test when the family has no done flag).
@@ -217,6 +222,7 @@ private:
     QPointer<DocEditWindow> m_target;
     QPointer<QDialog> m_find;
     QString m_chosen;
+    QString m_partner;
 };
 
 /// The picker over `family`'s documents (a copy picker with `copy`), derived

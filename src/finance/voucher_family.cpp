@@ -29,33 +29,42 @@ const QString kAccountSql = QStringLiteral("select zhmc from sp_zhxxb order by z
 const QString kCurrencySql = QStringLiteral("select bbmc from sp_bbyhlb order by bbmc");
 
 /// The order an advance names (shown for the advance only): it must exist, be
-/// approved and not void.
+/// approved, not void, and be the voucher partner's (the approval refuses it
+/// again with the same text, voucher_order_refusal).
 DocCheck orderNumberCheck(const VoucherSide &side, const QList<HeaderField> &fields)
 {
     DocCheck c;
     c.at = DocCheck::At::AfterRequired;
     docs::DocEditConfig config;
     config.fields = fields;
-    const QString sql = QStringLiteral("select sfsh, sfzf from %1 where djbh = :d limit 1").arg(quoteIdent(side.orderTable));
+    const QString sql = QStringLiteral("select sfsh, sfzf, voucher_order_refusal(:side, djbh, :w) from %1"
+                                       " where djbh = :d limit 1")
+                            .arg(quoteIdent(side.orderTable));
     const QString number = side.orderWord + QStringLiteral("号");
     const QString missing = side.orderWord + QStringLiteral("中没有这个") + number + QStringLiteral("!");
     const QString unapproved = number + QStringLiteral("还没有审核!");
     const QString isVoid = number + QStringLiteral("已经被作废!");
-    c.run = [config, sql, missing, unapproved, isVoid](QSqlDatabase db, docs::DocDraft &draft,
-                                                      const docs::DocAnswerer &) -> std::optional<qv::Refusal> {
+    c.run = [config, sql, code = side.code, missing, unapproved,
+             isVoid](QSqlDatabase db, docs::DocDraft &draft, const docs::DocAnswerer &) -> std::optional<qv::Refusal> {
         const HeaderField *f = docs::findField(config.fields, QStringLiteral("Edit76"));
         if (!f || !docs::draftShows(config, draft, *f))
             return std::nullopt;
         const QString number = draft.value(f->name);
         if (number.isEmpty())
             return std::nullopt;
-        QSqlQuery q = qv::exec(db, sql, {{"d", number}});
+        QString partner;
+        for (const HeaderField &p : config.fields)
+            if (p.column == QLatin1String("wldwbh"))
+                partner = draft.value(p.name);
+        QSqlQuery q = qv::exec(db, sql, {{"side", code}, {"d", number}, {"w", partner}});
         if (!q.next())
             return qv::Refusal(missing, f->name);
         if (q.value(0).toString() == QLatin1String("N"))
             return qv::Refusal(unapproved, f->name);
         if (q.value(1).toString() == QLatin1String("Y"))
             return qv::Refusal(isVoid, f->name);
+        if (!q.value(2).isNull())
+            return qv::Refusal(q.value(2).toString(), f->name);
         return std::nullopt;
     };
     return c;

@@ -13,6 +13,8 @@
 #include "purchase/purchase_queries.h"
 #include "sales/shipment_families.h"
 
+#include <QLineEdit>
+
 namespace qv::finance {
 
 using docs::DocColumns;
@@ -132,9 +134,15 @@ docs::SourcePickerConfig orderPicker(const docs::DocFamily &family, const QStrin
     c.windowName = windowName;
     c.numberChoice = true;
     c.makeQueryDialog = [&family, queryName](docs::SourcePicker *picker) -> QDialog * {
-        return new docs::DocQueryDialog(
+        auto *find = new docs::DocQueryDialog(
             family, queryName, QString(),
             [picker](const QString &sql, const QVariantMap &params) { picker->reopenHeaders(sql, params); }, picker);
+        // it starts on the voucher's partner, as the lists do
+        for (const docs::DocQueryRow &row : find->config().rows)
+            if (row.column == QLatin1String("wldwbh"))
+                if (QLineEdit *box = find->lineEdit(row.name))
+                    box->setText(picker->partner());
+        return find;
     };
     return c;
 }

@@ -117,7 +117,7 @@ QList<DocQueryRow> voucherQueryRows(const VoucherSide &s, const QString &partner
 
 /// A finance report `code` ("fkdmx", "yfcyfhz"): window sp_<code>_frm, action
 /// cwgl_<code>, help under 财务管理\<folder>\, rights node + k1 … k5, one export
-/// without pictures.
+/// without pictures, no goods view (the rows are vouchers, not goods).
 ReportDecl financeReport(const QString &code, const QString &caption, const QString &folder, const QString &node)
 {
     ReportDecl d;
@@ -128,6 +128,7 @@ ReportDecl financeReport(const QString &code, const QString &caption, const QStr
     // one export, without pictures; 网格列 on k5
     d.rights = {.node = node, .exportPictures = QString(), .columns = QStringLiteral("k5")};
     d.pictureExport = false;
+    d.goodsView = false;
     d.queryName = d.name.chopped(4) + QStringLiteral("find_frm");
     return d;
 }

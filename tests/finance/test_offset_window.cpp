@@ -1,8 +1,8 @@
 // The advance offsets through their windows: the list's tool bar, 冲款 in the
 // offset window (read-only header, lines from the line bar, its save), 删除
 // and 完成 from the list, a save refused for a voucher reversed meanwhile or
-// a total above the advance, printing after the save, and the receipt side's
-// words.
+// a total above the advance, printing after the save, the receipt side's
+// words, and the query dialog's selection of advances.
 //
 // The account set: supplier S01 with the approved purchase documents CJ1
 // (500), CJ2 (300, 20 paid) and the return CT1 (200); the approved advance
@@ -11,6 +11,7 @@
 #include "registered_pickers.h"
 #include "voucher_window_test.h"
 
+#include "documents/doc_query_dialog.h"
 #include "documents/doc_settlement_part.h"
 #include "finance/sp_yfcyfgl.h"
 #include "shell/checked_date_edit.h"
@@ -19,8 +20,10 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -227,6 +230,96 @@ TEST_F(OffsetWindow, ReceiptSideAppliesToShipments)
 } // namespace
 
 namespace {
+
+// 确定 of the advances' query dialog on both sides: only approved, not void
+// advances whatever is filled, newest first without a limit; 冲款日期 leaves
+// out the advances never offset and takes the whole last day (a range of one
+// day is that day); 执行情况 goes by the finished flag.
+TEST_F(OffsetWindow, QuerySelectsAdvancesByTheirOffsets)
+{
+    // per side: the advance, another kind, and the rows "number/kind/approved/void/finished/offset at"
+    struct Side {
+        const char *table, *prefix, *advance, *other;
+        std::function<std::unique_ptr<qv::docs::DocListWindow>()> list;
+    };
+    const Side sides[] = {
+        {"sp_fkdb", "YF", "预付款", "应付款", [] { return std::make_unique<Tsp_yfcyfgl_frm>(); }},
+        {"sp_skdb", "YS", "预收款", "应收款", [] { return std::make_unique<Tsp_yscysgl_frm>(); }},
+    };
+    const char *advances[] = {
+        "1/A/Y/N/N/",                    // never offset
+        "2/A/Y/N/Y/",                    // finished by hand, never offset
+        "3/A/Y/N/N/2026-05-10 10:00",    // partly offset
+        "4/A/Y/N/Y/2026-05-11 23:59:59", // finished on the last day
+        "5/A/N/N/N/2026-05-10 10:00",    // not approved
+        "6/A/Y/Y/N/2026-05-10 10:00",    // void
+        "7/O/Y/N/N/2026-05-10 10:00",    // not an advance
+        "8/A/Y/N/N/2026-05-12 00:00",    // the day after the range
+    };
+    struct Case {
+        const char *what;
+        const char *from, *to; ///< 冲款日期 ticked when given
+        int execution;         ///< 0 全部, 1 已完成, 2 未完成
+        QStringList listed;    ///< numbers without the prefix
+    };
+    const Case cases[] = {
+        {"nothing filled", nullptr, nullptr, 0, {"8", "4", "3", "2", "1"}},
+        {"offset in the range", "2026-05-10", "2026-05-11", 0, {"4", "3"}},
+        {"finished", "2026-05-10", "2026-05-11", 1, {"4"}},
+        {"not finished", "2026-05-10", "2026-05-11", 2, {"3"}},
+        {"one day", "2026-05-10", "2026-05-10", 0, {"3"}},
+        {"not finished, any date", nullptr, nullptr, 2, {"8", "3", "1"}},
+    };
+    for (const Side &side : sides) {
+        SCOPED_TRACE(side.table);
+        const QString table = QString::fromLatin1(side.table);
+        run(QStringLiteral("delete from %1").arg(table));
+        for (const char *a : advances) {
+            const QStringList f = QString::fromLatin1(a).split(QLatin1Char('/'));
+            qv::exec(db(),
+                     QStringLiteral("insert into %1 (djbh, kdrq, wldwbh, lx, ze, sfsh, sfzf, sfone, ckrq)"
+                                    " values (:d, '2026-05-01', 'S01', :lx, 10, :sh, :zf, :one,"
+                                    " cast(nullif(:ck, '') as timestamp))")
+                         .arg(table),
+                     {{"d", QString::fromLatin1(side.prefix) + f[0]},
+                      {"lx", QString::fromUtf8(f[1] == QLatin1String("A") ? side.advance : side.other)},
+                      {"sh", f[2]},
+                      {"zf", f[3]},
+                      {"one", f[4]},
+                      {"ck", f[5]}});
+        }
+        auto list = side.list();
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            rec().onModal = [&c](QDialog *d) {
+                auto *find = dynamic_cast<qv::docs::DocQueryDialog *>(d);
+                if (!find)
+                    return 0;
+                find->clearBoxes();
+                if (c.from) {
+                    find->dateBox(QStringLiteral("DateTimePicker5"))->setDate(QDate::fromString(c.from, Qt::ISODate));
+                    find->dateBox(QStringLiteral("DateTimePicker5"))->setChecked(true);
+                    find->dateBox(QStringLiteral("DateTimePicker6"))->setDate(QDate::fromString(c.to, Qt::ISODate));
+                    find->dateBox(QStringLiteral("DateTimePicker6"))->setChecked(true);
+                }
+                find->executionButton(c.execution)->setChecked(true);
+                EXPECT_TRUE(find->SpeedButton1Click());
+                return 0;
+            };
+            rec().clear();
+            click(*list, "SpeedButton5");
+            rec().onModal = nullptr;
+            EXPECT_EQ(rec().texts(), QStringList{});
+            QStringList listed;
+            qv::Dataset *h = list->headerQuery();
+            for (int r = 0; r < h->recordCount(); ++r) {
+                h->moveTo(r);
+                listed << h->str(QStringLiteral("djbh")).mid(2);
+            }
+            EXPECT_EQ(listed, c.listed);
+        }
+    }
+}
 
 // The advances' query dialog first shows this year, 1 January to 31
 // December, on both date ranges, unticked.

@@ -3,7 +3,8 @@
 // tab, the refusals of 选中, 选中全部 all or nothing, 完成 against another
 // workstation, the query dialog's statement for the visible tab, and the
 // receipt voucher window opening the sales picker from its button and from
-// its grid's ellipsis.
+// its grid's ellipsis; the order pickers of advances and the save and approval
+// keeping an advance to its partner's orders.
 //
 // The account set: sales documents of customer K01 — shipment XC1 (100, 20
 // received), return XT1 (500, 100 refunded), exchange XH1 (300), the
@@ -18,6 +19,7 @@
 #include "finance/registered_pickers.h"
 #include "finance/settlement_rows.h"
 
+#include "documents/doc_list_window.h"
 #include "documents/doc_query_dialog.h"
 #include "documents/doc_settlement_part.h"
 #include "documents/doc_settlement_picker.h"
@@ -25,6 +27,9 @@
 #include "finance/payment_kind.h"
 #include "finance/receipt_family.h"
 #include "finance/receipt_kind.h"
+#include "finance/sp_fkdgl.h"
+#include "finance/sp_fkdgladd.h"
+#include "finance/sp_skdgl.h"
 #include "finance/sp_skdgladd.h"
 #include "finance/voucher_pickers.h"
 #include "platform/excel/workbook_reader.h"
@@ -38,7 +43,9 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -540,6 +547,147 @@ TEST_F(VoucherPickers, OrderPickersApproveWithTheAdvanceVoucher)
         EXPECT_EQ(rows(QString::fromLatin1(c.voucher)), expected[i]) << c.partner;
         p.SpeedButton55Click(); // now approved: its number is taken
         EXPECT_EQ(p.chosenNumber(), c.sales ? "XD1" : "CD1");
+    }
+}
+
+// An advance keeps to its partner's orders on both sides: the order picker
+// lists only them when it opens, after 最近 and 全部, and its query dialog
+// starts on the partner; an order of another partner typed into the box is
+// refused by the save, and by the approval of a voucher that names it
+// anyway, naming the order; its cwyje stays as it was, the partner's own
+// order takes the advance.
+TEST_F(VoucherPickers, AdvanceOrdersKeepToTheVouchersPartner)
+{
+    run("insert into sp_wldwb (wldwbh, wldwmc, ty) values ('K01', '往来甲', 'N'), ('K02', '往来乙', 'N'),"
+        " ('G01', '供应甲', 'N'), ('G02', '供应乙', 'N');"
+        "insert into sp_xsddb (djbh, kdrq, wldwbh, sfsh, sfzf, cwyje) values"
+        " ('XD1', current_date, 'K01', 'Y', 'N', 0), ('XD2', current_date, 'K01', 'N', 'N', 0),"
+        " ('XD3', current_date, 'K02', 'Y', 'N', 0), ('XD4', current_date, 'K02', 'N', 'N', 0);"
+        "insert into sp_cgddb (djbh, kdrq, wldwbh, sfsh, sfzf, cwyje) values"
+        " ('CD1', current_date, 'G01', 'Y', 'N', 0), ('CD2', current_date, 'G01', 'N', 'N', 0),"
+        " ('CD3', current_date, 'G02', 'Y', 'N', 0), ('CD4', current_date, 'G02', 'N', 'N', 0);");
+    struct PartnerCase {
+        const char *partner, *own, *foreign;
+        const char *voucherTable, *orderTable, *prefix, *advance;
+        std::function<std::unique_ptr<qv::docs::DocEditWindow>()> edit;
+        std::function<std::unique_ptr<qv::docs::DocListWindow>()> list;
+        const char *refusal;
+        QStringList opening, recent, all; ///< the picker's rows, newest first
+    };
+    const PartnerCase cases[] = {
+        {"K01",
+         "XD1",
+         "XD3",
+         "sp_skdb",
+         "sp_xsddb",
+         "YS",
+         "预收款",
+         [] { return std::make_unique<Tsp_skdgladd_frm>(QStringLiteral("add")); },
+         [] { return std::make_unique<Tsp_skdgl_frm>(); },
+         "销售订单:XD3不是属于此往来单位的!",
+         {"XD1"},
+         {"XD2", "XD1"},
+         {"XD2", "XD1"}},
+        {"G01",
+         "CD1",
+         "CD3",
+         "sp_fkdb",
+         "sp_cgddb",
+         "YF",
+         "预付款",
+         [] { return std::make_unique<Tsp_fkdgladd_frm>(QStringLiteral("add")); },
+         [] { return std::make_unique<Tsp_fkdgl_frm>(); },
+         "采购订单:CD3不是属于此往来单位的!",
+         {"CD1"},
+         {"CD2", "CD1"},
+         {"CD2", "CD1"}},
+    };
+    auto listed = [](qv::Dataset &d) {
+        QStringList out;
+        for (int r = 0; r < d.recordCount(); ++r) {
+            d.moveTo(r);
+            out << d.str(QStringLiteral("djbh"));
+        }
+        return out;
+    };
+    for (const PartnerCase &c : cases) {
+        SCOPED_TRACE(c.partner);
+        const QString cwyje = QStringLiteral("select djbh || '=' || trim_scale(cwyje) from %1 order by djbh")
+                                  .arg(QString::fromLatin1(c.orderTable));
+        const QStringList untouched = rows(cwyje);
+        auto w = c.edit();
+        w->lx = QStringLiteral("add");
+        ASSERT_TRUE(w->FormShow()) << rec().texts().join('|').toStdString();
+        w->setHeaderValue(QStringLiteral("wldwbh"), QString::fromLatin1(c.partner));
+        w->Edit3Exit();
+        w->setHeaderValue(QStringLiteral("lx"), QString::fromUtf8(c.advance));
+        w->setHeaderValue(QStringLiteral("ze"), QStringLiteral("5"));
+
+        // the picker: opening, 最近, 全部, and 查询 starting on the partner
+        QStringList opening, recent, all, queried;
+        QString queryPartner;
+        rec().onModal = [&](QDialog *d) {
+            if (auto *find = dynamic_cast<qv::docs::DocQueryDialog *>(d)) {
+                for (const qv::docs::DocQueryRow &row : find->config().rows)
+                    if (row.column == QLatin1String("wldwbh"))
+                        queryPartner = find->lineEdit(row.name)->text();
+                EXPECT_TRUE(find->SpeedButton1Click());
+                return 0;
+            }
+            auto *p = dynamic_cast<qv::docs::SourcePicker *>(d);
+            if (!p)
+                return 0;
+            opening = listed(p->ADOQuery1);
+            p->SpeedButton66Click();
+            recent = listed(p->ADOQuery1);
+            p->SpeedButton1Click();
+            all = listed(p->ADOQuery1);
+            p->SpeedButton5Click();
+            queried = listed(p->ADOQuery1);
+            return 0;
+        };
+        qvtest::child<QToolButton>(w.get(), "SpeedButton76")->click();
+        rec().onModal = nullptr;
+        EXPECT_EQ(opening, c.opening);
+        EXPECT_EQ(recent, c.recent);
+        EXPECT_EQ(all, c.all);
+        EXPECT_EQ(queryPartner, QString::fromLatin1(c.partner));
+        EXPECT_EQ(queried, c.all);
+
+        // the save: another partner's order typed in is refused, nothing written
+        rec().clear();
+        w->setHeaderValue(QStringLiteral("dddh"), QString::fromLatin1(c.foreign));
+        w->SpeedButton2Click();
+        EXPECT_EQ(rec().texts(), QStringList{QString::fromUtf8(c.refusal)});
+        EXPECT_EQ(rows(QStringLiteral("select count(*) from %1").arg(QString::fromLatin1(c.voucherTable))),
+                  QStringList{"0"});
+
+        // the approval of vouchers saved with another partner's order and with the own
+        run(QStringLiteral("insert into %1 (djbh, kdrq, wldwbh, lx, ze, dddh, sfsh, sfzf) values"
+                           " ('%2F', current_date, '%3', '%4', 5, '%5', 'N', 'N'),"
+                           " ('%2O', current_date, '%3', '%4', 5, '%6', 'N', 'N')")
+                .arg(QString::fromLatin1(c.voucherTable), QString::fromLatin1(c.prefix), QString::fromLatin1(c.partner),
+                     QString::fromUtf8(c.advance), QString::fromLatin1(c.foreign), QString::fromLatin1(c.own)));
+        auto list = c.list();
+        list->SpeedButton66Click();
+        const QString question = QStringLiteral("审核过后,单据将不能修改与删除,真的要审核吗?"); // an advance's
+        const std::pair<const char *, QStringList> approvals[] = {
+            {"F", {question, QString::fromUtf8(c.refusal)}}, {"O", {question}}};
+        for (const auto &[suffix, texts] : approvals) {
+            ASSERT_TRUE(list->headerQuery()->locate(QStringLiteral("djbh"),
+                                                    {QString::fromLatin1(c.prefix) + QLatin1String(suffix)}));
+            rec().clear();
+            rec().answers = {true};
+            list->SpeedButton60Click();
+            EXPECT_EQ(rec().texts(), texts) << suffix;
+        }
+        QStringList booked = untouched;
+        booked.replaceInStrings(QString::fromLatin1(c.own) + QStringLiteral("=0"),
+                                QString::fromLatin1(c.own) + QStringLiteral("=5"));
+        EXPECT_EQ(rows(cwyje), booked);
+        EXPECT_EQ(
+            rows(QStringLiteral("select djbh || sfsh from %1 order by djbh").arg(QString::fromLatin1(c.voucherTable))),
+            (QStringList{QString::fromLatin1(c.prefix) + "FN", QString::fromLatin1(c.prefix) + "OY"}));
     }
 }
 

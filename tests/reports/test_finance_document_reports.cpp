@@ -1,7 +1,8 @@
 // The finance document reports on one customer's month: the statement
 // regrouped per document (header rows with the signed money, line rows with
 // the goods), the receivables list and the receipt analysis with their
-// 查看, the order deposit analysis, the kind texts, rights and column rules.
+// 查看, the order deposit analysis, the kind texts, rights and column rules;
+// the purchase side's statement and payment analysis with their signs.
 #include "reports/report_fixture.h"
 
 #include "documents/doc_edit_window.h"
@@ -307,6 +308,84 @@ TEST_F(FinanceDocumentReports, LookOpensTheRowsDocumentAndStepsThroughTheList)
         rec().clear();
         n->DBGridEh1DblClick();
         EXPECT_EQ(rec().texts(), texts) << name;
+    }
+}
+
+// The purchase side: the supplier statement and the payment analysis carry
+// returns (CT) and exchanges (CH) negated, receipts (CJ) as stored, and the
+// kind texts go by the purchase kinds with their own refusal.
+TEST_F(FinanceDocumentReports, PurchaseSideNegatesReturnsAndExchanges)
+{
+    const QDateTime at = QDate(today.year(), today.month(), 1).startOfDay().addSecs(23 * 3600);
+    run("insert into sp_wldwb (wldwbh, wldwmc, ty) values ('G1', '供应甲', 'N')");
+    // number, total, paid, paid on entry, settled, lines
+    struct Doc {
+        const char *djbh;
+        int ze, yje, cxyje;
+        const char *sfcw;
+        QStringList lines;
+    };
+    const Doc docs[] = {
+        {"CJ01", 10, 4, 4, "N", {"G1/个/2/4", "G2/个/1/6"}},
+        {"CT01", 100, 30, 30, "N", {"G1/个/5/100"}},
+        {"CH01", 30, 30, 0, "Y", {"G2/个/1/30"}},
+    };
+    for (const Doc &d : docs) {
+        qv::exec(
+            db(),
+            QStringLiteral("insert into sp_cgjhb (djbh, kdrq, wldwbh, wldwmc, bbmc, ckmc, ze, yje, cxyje, sfcw,"
+                           " sfsh, sfzf) values (:d, :k, 'G1', '供应甲', '美元', '总仓', :ze, :y, :cx, :c, 'Y', 'N')"),
+            {{"d", QString::fromLatin1(d.djbh)},
+             {"k", at},
+             {"ze", d.ze},
+             {"y", d.yje},
+             {"cx", d.cxyje},
+             {"c", QString::fromLatin1(d.sfcw)}});
+        insertLines(QStringLiteral("sp_cgjhjlb"), QString::fromLatin1(d.djbh), d.lines);
+    }
+    struct Report {
+        const char *name;
+        QStringList fields;
+        QStringList rows; ///< every purchase document, signed
+    };
+    const Report reports[] = {
+        {"sp_gysdzmx_frm",
+         {"djbh", "ze", "yje", "wje", "wqsze", "wqsyje", "wqswje", "spbh", "sl", "je"},
+         {"CJ01|10|4|6|70|28|42|||", "|||||||G1|2|4", "|||||||G2|1|6", "CT01|-100|-30|-70|-700|-210|-490|||",
+          "|||||||G1|-5|-100", "CH01|-30|-30|0|-210|-210|0|||", "|||||||G2|-1|-30"}},
+        {"sp_cgdjfkfxb_frm",
+         {"djbh", "ze", "yje", "wje", "wqsze", "wqsyje", "wqswje", "cxyje", "sfcw"},
+         {"CJ01|10|4|6|70|28|42|4|N", "CT01|-100|-30|-70|-700|-210|-490|-30|N", "CH01|-30|-30|0|-210|-210|0|0|Y"}},
+    };
+    // the kind texts: the documents listed (header rows), the messages
+    struct Kinds {
+        const char *text;
+        QStringList documents, messages;
+    };
+    const Kinds kinds[] = {
+        {"采购换货", {"CH01"}, {}},
+        {"\\采购退货\\", {"CJ01", "CH01"}, {}},
+        {"/采购进货/采购换货/", {"CJ01", "CH01"}, {}},
+        {"/采购进货", {"CJ01", "CH01"}, {"采购单据不规范!"}}, // refused: the rows stay
+        {"\\采购进货", {"CJ01", "CH01"}, {"采购单据不规范!"}},
+    };
+    for (const Report &r : reports) {
+        SCOPED_TRACE(r.name);
+        ReportWindow *w = fromMenu(r.name);
+        ASSERT_NE(w, nullptr);
+        rec().clear();
+        query(w, [](ReportQueryDialog &q) { type(q, QStringLiteral("Edit55"), QStringLiteral("G1")); });
+        EXPECT_EQ(rec().texts(), QStringList{});
+        EXPECT_EQ(rows(w, r.fields), r.rows);
+        for (const Kinds &k : kinds) {
+            rec().clear();
+            query(w, [&k](ReportQueryDialog &q) { type(q, QStringLiteral("ComboBox78"), QString::fromUtf8(k.text)); });
+            QStringList listed = numbers(w);
+            listed.removeAll(QString());
+            EXPECT_EQ(listed, k.documents) << k.text;
+            EXPECT_EQ(rec().texts(), k.messages) << k.text;
+        }
+        w->close();
     }
 }
 

@@ -2,7 +2,8 @@
 // line (an advance without lines as one empty-lined row), the summary's
 // totals per partner in base currency, the dialog's conditions and defaults,
 // the footers, the column rules while currencies are off, printing, export,
-// restore, the menu actions and the rights.
+// restore, the menu actions and the rights; no goods view on any voucher
+// report.
 #include "reports/report_fixture.h"
 
 #include "platform/db/db.h"
@@ -19,6 +20,7 @@
 #include <QRadioButton>
 
 #include <functional>
+#include <memory>
 
 void qv_register_reports_windows();
 
@@ -272,6 +274,18 @@ TEST_F(OffsetReports, PrintExportAndRestoreThroughTheirTemplates)
         SCOPED_TRACE(w->objectName().toStdString());
         query(w);
         printExportRestore(w, QString::fromUtf8(c.value), host);
+    }
+}
+
+// The voucher and offset reports list vouchers, not goods: none has a goods
+// view beside its grid.
+TEST_F(OffsetReports, VoucherReportsHaveNoGoodsView)
+{
+    const QList<qv::reports::ReportDecl> reports = qv::reports::voucherReports();
+    EXPECT_EQ(reports.size(), 8);
+    for (const qv::reports::ReportDecl &d : reports) {
+        auto w = std::make_unique<ReportWindow>(d);
+        EXPECT_EQ(w->Panel99, nullptr) << d.name.toStdString();
     }
 }
 
