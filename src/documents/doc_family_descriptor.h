@@ -103,6 +103,9 @@ struct DocListConfig {
     /// lines exported with or without pictures, their attribute columns.
     /// False (vouchers): no goods panel, 导出 offers 列表 and 明细信息 only.
     bool goodsLines = true;
+    /// The lines grid's name after the family's word in 导出 and in the name
+    /// of its export file, where the lines are not goods lines.
+    QString linesName = QStringLiteral("明细信息");
     /// The attribute mode the lines' attribute columns are chosen by
     /// (`sp_tssxb.sjlrfs`): "djmx" for document lines, "djhz" for the lines
     /// of counter sales and stocktakes.

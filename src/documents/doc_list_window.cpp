@@ -332,7 +332,7 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
     if (cur_sz.spxjl == 0 || !config.goodsLines || !d->lines_())
         Panel99->hide();
     if (!config.goodsLines) {
-        N63->setText(d->word() + QStringLiteral("明细信息"));
+        N63->setText(d->word() + config.linesName);
         N64->setVisible(false);
     } else if (cur_sz.sptp == 0) {
         N63->setText(d->word() + QStringLiteral("商品信息"));
@@ -685,9 +685,9 @@ void DocListWindow::N63Click()
 {
     try {
         get_mx();
-        const QString file = !d->config().goodsLines ? QStringLiteral("明细信息")
-                             : cur_sz.sptp != 0  ? QStringLiteral("商品信息(无默认图)")
-                                                 : QStringLiteral("商品信息");
+        const QString file = !d->config().goodsLines ? d->config().linesName
+                             : cur_sz.sptp != 0      ? QStringLiteral("商品信息(无默认图)")
+                                                     : QStringLiteral("商品信息");
         export_grid(QStringLiteral("N"), d->word() + file, nullptr, DBGridEh2);
     } catch (const std::exception &) {
         ensureConnected();

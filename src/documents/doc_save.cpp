@@ -227,7 +227,7 @@ struct FailedSave {
     QString keep;              ///< the kept line ids (update); empty: none deleted
     QString stored, fresh;     ///< the lines as json
     QList<QVariantMap> freshLines; ///< the new lines, in the order of `fresh`
-    QString lineFailed, lineKey, linesFailed;
+    QString lineFailed, lineKey, linesFailed, headerFailed = kSaveFailed;
 };
 
 /// Throws the failure of a save's statement: a lost connection goes on as itself.
@@ -276,7 +276,7 @@ qv::Refusal explained(QSqlDatabase db, const FailedSave &f)
                 return qv::Refusal(QStringLiteral("生成编号时出现错误!"));
             }
             if (step == QLatin1String("header"))
-                return qv::Refusal(kSaveFailed + QLatin1Char('\n') + reason);
+                return qv::Refusal(f.headerFailed + QLatin1Char('\n') + reason);
             if (step == QLatin1String("lines")) {
                 const int n = q.value(1).isNull() ? 0 : q.value(1).toInt();
                 if (f.mode == EditMode::Add && n >= 1 && n <= f.freshLines.size())
@@ -515,6 +515,7 @@ void writeRecord(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, Ed
     refused.lineFailed = record.lineFailed;
     refused.lineKey = record.lineKey;
     refused.linesFailed = failed;
+    refused.headerFailed = record.headerFailed;
     // the second line table, written as the first once the header stands
     // (its goods are locked with the first's)
     auto writeSecond = [&] {
@@ -611,10 +612,15 @@ void writeRecord(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, Ed
 
 void writeDocument(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, EditMode mode)
 {
+    // a refused statement aborts the caller's transaction: back at the
+    // savepoint the steps can be run again to tell which one failed
+    qv::exec(db, QStringLiteral("savepoint qv_doc_write"));
     try {
         writeRecord(db, kind, record, mode);
     } catch (const FailedSave &f) {
-        // inside the caller's transaction, which the refused statement aborted
+        qv::exec(db, QStringLiteral("rollback to savepoint qv_doc_write"));
+        if (f.error.sqlState == QLatin1String("23505"))
+            throw f.error;
         throw explained(db, f);
     }
 }

@@ -61,6 +61,8 @@ struct DocRecord {
     /// name the document they settle).
     QString lineFailed = QStringLiteral("保存商品编号%1时出现错误!");
     QString lineKey = QStringLiteral("spbh");
+    /// The refusal when the header cannot be written.
+    QString headerFailed = QStringLiteral("保存数据时出现错误!");
     /// The goods number column of the lines, locked and checked before writing.
     QString goodsColumn = QStringLiteral("spbh");
     /// Mode Update: header values turned into others where they stand.
@@ -112,11 +114,14 @@ const DocStatements &docStatements(const qv::DocKind &kind, QStringList headerCo
 /// A line number (sl, dj, zk, je) or the lines' total at or past the number
 /// limit is refused before anything is drawn or written.
 /// A statement the server refuses is told by the step that failed: the
-/// number ("生成编号时出现错误!"), the header ("保存数据时出现错误!"), a new
+/// number ("生成编号时出现错误!"), the header (record.headerFailed), a new
 /// document's line (record.lineFailed with the line's key, Refusal::line its
 /// row) or a stored one's lines (record.linesFailed), each but the number's
-/// with the server's reason; inside a caller's transaction, which the refused
-/// statement aborted, as "保存数据时出现错误!" with the reason.
+/// with the server's reason. The caller's transaction is rolled back to a
+/// savepoint set before the writes, so the steps can be told apart in it
+/// (one more round trip). A row a unique index refuses reaches the caller
+/// as its qv::DbError (SQLSTATE 23505): a caller that keys its saves tells a
+/// save made twice by it.
 /// Throws qv::Refusal with the operator's message, qv::DbError otherwise.
 void writeDocument(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, EditMode mode);
 

@@ -189,6 +189,27 @@ QStringList posNumbers()
 
 } // namespace
 
+DocQueryRow shopQueryRow(const QString &box)
+{
+    DocQueryRow shop{.name = box,
+                     .caption = "商店编号",
+                     .column = "sdbh",
+                     .picker = QueryPicker::Chooser,
+                     .pickerName = "SpeedButton5"};
+    shop.choose = [](QWidget *parent, QString &value) {
+        const auto shop = qv::pick(shopPicker, parent);
+        if (!shop)
+            return false;
+        value = shop->sdbh;
+        return true;
+    };
+    shop.freeChooser = [] {
+        delete shopPicker;
+        shopPicker = nullptr;
+    };
+    return shop;
+}
+
 QList<DocQueryRow> counterQueryRows(const CounterRows &c)
 {
     QList<DocQueryRow> r;
@@ -198,20 +219,7 @@ QList<DocQueryRow> counterQueryRows(const CounterRows &c)
     r << DocQueryRow{.name = "ComboBox1", .caption = "班次名称", .column = "bcmc",
                      .listSql = "select bcmc from sp_bcmcb order by bcmc"};
     if (c.allPos) {
-        DocQueryRow shop{.name = "Edit7", .caption = "商店编号", .column = "sdbh", .picker = QueryPicker::Chooser,
-                         .pickerName = "SpeedButton5"};
-        shop.choose = [](QWidget *parent, QString &value) {
-            const auto shop = qv::pick(shopPicker, parent);
-            if (!shop)
-                return false;
-            value = shop->sdbh;
-            return true;
-        };
-        shop.freeChooser = [] {
-            delete shopPicker;
-            shopPicker = nullptr;
-        };
-        r << shop;
+        r << shopQueryRow(QStringLiteral("Edit7"));
         r << DocQueryRow{.name = "Edit8", .caption = "商店名称%", .column = "sdmc", .match = QueryMatch::Contains};
         r << DocQueryRow{.name = "ComboBox3", .caption = "POS机号", .column = "posjh", .items = posNumbers()};
     }

@@ -68,6 +68,10 @@ struct CounterRows {
     /// showing; unset: the dialog's own rule.
     std::optional<bool> shiftTicked{}, dateTicked{};
 };
+/// 商店编号 in box `box`, with the shop picker ▼ (SpeedButton5) beside it
+/// filling in the chosen shop's number; the picker is made on first use and
+/// freed when the dialog closes.
+docs::DocQueryRow shopQueryRow(const QString &box);
 /// The boxes of a dialog over the counter documents in their order: 单据编号,
 /// POS单号% (sales), 班次名称, the shop, POS机号, the member, the cashier, the
 /// states, the warehouse list and the two date ranges.

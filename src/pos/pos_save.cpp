@@ -20,6 +20,7 @@ namespace qv::pos {
 namespace {
 
 const QString kSaveFailed = QStringLiteral("保存数据时出现错误!");
+const QString kHeaderFailed = QStringLiteral("保存主表时出现错误!");
 
 QString lineRefusal(const QString &spbh) { return QStringLiteral("保存商品编号") + spbh + QStringLiteral("出现错误!"); }
 QString paymentRefusal(const QString &sklb)
@@ -198,7 +199,7 @@ QVariant headerNumber(const QVariant &v, const QString &mask)
     if (isEmpty(v))
         return {};
     if (!numberOf(v, &d))
-        throw qv::Refusal(QStringLiteral("保存主表时出现错误!"));
+        throw qv::Refusal(kHeaderFailed);
     return qv::decimalText(d, mask);
 }
 
@@ -209,7 +210,7 @@ QVariant shiftDate(const QVariant &v)
     const QDate d = v.typeId() == QMetaType::QString ? QDate::fromString(v.toString(), QStringLiteral("yyyy-MM-dd"))
                                                      : v.toDate();
     if (!d.isValid())
-        throw qv::Refusal(QStringLiteral("保存主表时出现错误!"));
+        throw qv::Refusal(kHeaderFailed);
     return d.startOfDay();
 }
 
@@ -225,7 +226,7 @@ void writeHeader(const std::function<void()> &write, const char *what)
         if (e.connectionLost())
             throw;
         qWarning().noquote() << "writing a" << what << "failed:" << e.message << e.statement;
-        throw qv::Refusal(QStringLiteral("保存主表时出现错误!"));
+        throw qv::Refusal(kHeaderFailed);
     }
 }
 
@@ -298,6 +299,8 @@ PosSaved savePosSale(QSqlDatabase db, const qv::LoginContext &login, const PosSa
     record.header.insert(QStringLiteral("sfzf"), QStringLiteral("N"));
     record.header.insert(QStringLiteral("bz"), QString());
     record.header.insert(QStringLiteral("submit_key"), submitKey);
+    record.lineFailed = lineRefusal(QStringLiteral("%1"));
+    record.headerFailed = kHeaderFailed;
 
     return saveOnce(db, login, kind.headerTable, submitKey, kind.approveProc, [&](const QDateTime &now) {
         record.header.insert(QStringLiteral("kdrq"), now.date().startOfDay());
@@ -324,7 +327,7 @@ PosSaved savePosRecharge(QSqlDatabase db, const qv::LoginContext &login, const P
     double czje = 0, zsje = 0;
     if (!numberOf(isEmpty(h.value(QStringLiteral("czje"))) ? QVariant(0) : h.value(QStringLiteral("czje")), &czje)
         || !numberOf(isEmpty(h.value(QStringLiteral("zsje"))) ? QVariant(0) : h.value(QStringLiteral("zsje")), &zsje))
-        throw qv::Refusal(QStringLiteral("保存主表时出现错误!"));
+        throw qv::Refusal(kHeaderFailed);
     czje = qv::roundByMask(czje, formats.je);
     zsje = qv::roundByMask(zsje, formats.je);
     row.insert(QStringLiteral("czje"), qv::decimalText(czje, formats.je));

@@ -6,6 +6,7 @@
 #include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
+#include "pos/pos_lists.h"
 #include "pos/pos_shifts.h"
 #include "pos/sp_posjbadd.h"
 #include "shell/sp_pos_identity.h"
@@ -99,7 +100,7 @@ docs::DocQueryConfig handoverQuery(ShiftScope scope)
         QStringList posNumbers;
         for (int i = 1; i <= 99; ++i)
             posNumbers << QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
-        q.rows = {{.name = "Edit1", .caption = "商店编号", .column = "sdbh"},
+        q.rows = {shopQueryRow(QStringLiteral("Edit1")),
                   {.name = "Edit2", .caption = "商店名称%", .column = "sdmc", .match = QueryMatch::Contains},
                   {.name = "ComboBox1", .caption = "POS机号", .column = "posjh", .items = posNumbers}};
     }
@@ -260,6 +261,7 @@ docs::DocFamily makeFamily(ShiftScope scope)
     f.settings.helpTopic = f.kind.helpTopic;
     f.model = handoverModel();
     f.list.goodsLines = false;
+    f.list.linesName = QStringLiteral("收款类别");
     f.list.keyColumn = QStringLiteral("id");
     f.list.capitalTotal.lineField = QStringLiteral("ss");
     f.list.capitalTotal.headerField = QStringLiteral("ss");

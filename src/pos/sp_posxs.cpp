@@ -6,6 +6,7 @@
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "platform/ui/box_width.h"
 #include "pos/pos_hotkey.h"
 #include "pos/pos_sale_dialogs.h"
 #include "pos/pos_sale_tools.h"
@@ -30,6 +31,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -220,24 +223,36 @@ void Tsp_posxs_frm::buildUi()
     totals.setBold(true);
     Label254->setFont(totals);
     Label255->setFont(totals);
+    // The boxes keep a whole goods number and barcode on a 1024-pixel
+    // screen: the totals stand on a row of their own below them.
+    qv::setTypicalContent(Edit201, qv::kTypicalCode);
+    qv::setTypicalContent(Edit202, qv::kTypicalBarcode);
     entry->addWidget(new QLabel(QStringLiteral("商品编号%"), this));
     entry->addWidget(Edit201, 1);
     entry->addWidget(new QLabel(QStringLiteral("条码"), this));
     entry->addWidget(Edit202, 1);
-    entry->addWidget(new QLabel(QStringLiteral("合计数量:"), this));
-    entry->addWidget(Label254);
-    entry->addWidget(new QLabel(QStringLiteral("合计金额:"), this));
-    entry->addWidget(Label255);
     left->addLayout(entry);
+    auto *sums = new QHBoxLayout;
+    sums->addWidget(new QLabel(QStringLiteral("合计数量:"), this));
+    sums->addWidget(Label254);
+    sums->addSpacing(20);
+    sums->addWidget(new QLabel(QStringLiteral("合计金额:"), this));
+    sums->addWidget(Label255);
+    sums->addStretch(1);
+    left->addLayout(sums);
     middle->addLayout(left, 1);
 
     auto *right = new QVBoxLayout;
-    auto *tools = new QHBoxLayout;
+    // two rows of four: no wider than the button panels below them
+    auto *tools = new QGridLayout;
+    tools->setSpacing(2);
     auto tool = [this, tools](const char *name, const QString &text) {
         auto *b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(name));
         b->setText(text);
-        tools->addWidget(b);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        const int k = tools->count();
+        tools->addWidget(b, k / 4, k % 4);
         return b;
     };
     SpeedButtonLock = tool("SpeedButtonLock", QStringLiteral("锁屏&S"));
@@ -271,15 +286,26 @@ void Tsp_posxs_frm::buildUi()
                 Tsp_main_frm::helpTopic(QStringLiteral("销售管理"), QStringLiteral("POS管理"), QStringLiteral("本机POS销售")));
     });
     right->addLayout(tools);
-    // Four function buttons of the default size fit side by side.
-    Panel21 = new QWidget(this);
+    // Four function buttons of the default size fit side by side. The
+    // payment buttons keep the height of their row whatever the screen; the
+    // function buttons take the room left above them and scroll where they
+    // need more.
+    Panel21 = new QWidget;
     Panel21->setObjectName(QStringLiteral("Panel21"));
     Panel21->setFixedWidth(401);
+    ScrollBox21 = new QScrollArea(this);
+    ScrollBox21->setObjectName(QStringLiteral("ScrollBox21"));
+    ScrollBox21->setFrameShape(QFrame::NoFrame);
+    ScrollBox21->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollBox21->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ScrollBox21->setWidget(Panel21);
+    ScrollBox21->setFixedWidth(Panel21->width() + ScrollBox21->verticalScrollBar()->sizeHint().width());
+    ScrollBox21->setMinimumHeight(0);
     Panel22 = new QWidget(this);
     Panel22->setObjectName(QStringLiteral("Panel22"));
     Panel22->setFixedWidth(401);
-    right->addWidget(Panel21, 1);
-    right->addWidget(Panel22, 1);
+    right->addWidget(ScrollBox21, 1);
+    right->addWidget(Panel22, 0, Qt::AlignLeft);
     middle->addLayout(right);
     root->addLayout(middle, 1);
 
@@ -319,9 +345,10 @@ bool Tsp_posxs_frm::FormCreate()
         const char *field;
         int width;
     };
-    const Col cols[] = {{"spbh", 90}, {"spmc", 160}, {"spgg", 80}, {"spflmc", 80}, {"spdwmc", 50},
-                        {"sl", 60},   {"dj", 70},    {"zk", 50},  {"je", 80},     {"bz", 100},
-                        {"sptxm", 110}, {"jf", 60},  {"xslb", 70}, {"yd_djbh", 110}};
+    // the quantity and the price within the grid's width on a 1024-pixel screen
+    const Col cols[] = {{"spbh", 80},   {"spmc", 130}, {"spgg", 64}, {"spflmc", 64},  {"spdwmc", 40},
+                        {"sl", 56},     {"dj", 64},    {"zk", 50},   {"je", 80},      {"bz", 100},
+                        {"sptxm", 110}, {"jf", 60},    {"xslb", 70}, {"yd_djbh", 110}};
     DBGridEh1->setDataset(&ClientDataSet1);
     for (const Col &c : cols) {
         const QString f = QString::fromLatin1(c.field);
@@ -603,7 +630,7 @@ void Tsp_posxs_frm::layoutButtons()
         connect(b, &QToolButton::clicked, this, [this, name] { runFunction(name); });
         functionButtons << b;
     }
-    Panel21->setMinimumHeight(places.isEmpty() ? 0 : places.last().y() + pos_ansz_h + 1);
+    Panel21->setFixedHeight(places.isEmpty() ? 0 : places.last().y() + pos_ansz_h + 1);
 
     QList<ButtonRow> types;
     bool jm = false;
@@ -629,6 +656,7 @@ void Tsp_posxs_frm::layoutButtons()
         });
         paymentButtons << b;
     }
+    Panel22->setFixedHeight(payPlaces.isEmpty() ? 0 : payPlaces.last().y() + pos_sklb_h + 1);
 }
 
 qv::pos::SaleLineState Tsp_posxs_frm::lineState() const

@@ -34,6 +34,7 @@
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QScrollArea;
 class QShortcut;
 class QTimer;
 class QToolButton;
@@ -111,6 +112,7 @@ public:
     qv::Dataset ClientDataSet_cy, ClientDataSet_hd;
     qv::DataGrid *DBGridEh1;
     QWidget *Panel21; ///< function buttons
+    QScrollArea *ScrollBox21; ///< Panel21 where its rows need more than the room above the payment buttons
     QWidget *Panel22; ///< payment-type buttons
     QList<QToolButton *> functionButtons, paymentButtons;
     QToolButton *SpeedButton2;     ///< 退出&Q

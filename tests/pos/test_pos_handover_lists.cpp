@@ -4,10 +4,14 @@
 // another workstation changed the shift meanwhile.
 #include "pos_local_fixture.h"
 
+#include "documents/doc_query_dialog.h"
 #include "pos/sp_posjb.h"
 #include "pos/sp_posjbadd.h"
+#include "pos/sp_sdxx.h"
 #include "shell/actionregistry.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -130,6 +134,63 @@ TEST_F(HandoverListTest, HandOverApproveReverseAndDeleteThroughTheList)
     EXPECT_EQ(rows("select jbbs, sfsh, hjje, gxyblq from sp_poskbb where id = " + QString::number(here)),
               QStringList{"N=N=0=0"});
     EXPECT_EQ(rows("select count(*) from sp_poskbmxb"), QStringList{"0"});
+}
+
+// The lower grid holds the takings by payment type: both lists name it so in
+// 导出 and in the file they propose. The all-POS query dialog picks the shop
+// with ▼ beside 商店编号 and lists that shop's shifts.
+TEST_F(HandoverListTest, PaymentTypeLinesNamedAndTheAllPosQueryPicksTheShop)
+{
+    run("insert into sp_sdxxb (sdbh, sdmc, sdty) values ('S2', '二店', 'N')");
+    qv::pos::openShift(db(), {"S2", "二店", "01", QDate(2025, 2, 10), "早班", "", "", "0"},
+                       qv::pos::ShiftScope::AllPos);
+    qv::actionOpener("xsgl_posjb")();
+    qv::actionOpener("xsgl_qbposjb")();
+    ASSERT_NE(sp_posjb_frm, nullptr);
+    ASSERT_NE(sp_qbposjb_frm, nullptr);
+    const QString today = QDate::currentDate().toString("yyyyMMdd");
+    const std::pair<qv::docs::DocListWindow *, QString> lists[] = {{sp_posjb_frm, "本机POS交班"},
+                                                                   {sp_qbposjb_frm, "全部POS交班"}};
+    for (const auto &[list, word] : lists) {
+        SCOPED_TRACE(word.toStdString());
+        EXPECT_EQ(list->N62->text(), word + "列表");
+        EXPECT_EQ(list->N63->text(), word + "收款类别");
+        QString proposed;
+        rec().onModal = [&proposed](QDialog *d) {
+            if (auto *f = qobject_cast<QFileDialog *>(d))
+                proposed = QFileInfo(f->selectedFiles().value(0)).fileName();
+            return int(QDialog::Rejected);
+        };
+        list->N63Click();
+        EXPECT_EQ(proposed, word + "收款类别" + today);
+    }
+
+    QString picked, hint;
+    rec().onModal = [&](QDialog *d) {
+        if (auto *shops = dynamic_cast<Tsp_sdxxselect_frm *>(d)) {
+            EXPECT_TRUE(shops->frame()->ADOQuery1.locate("sdbh", {"S2"}));
+            shops->SpeedButton10Click();
+            return int(QDialog::Accepted);
+        }
+        auto *find = qobject_cast<qv::docs::DocQueryDialog *>(d);
+        if (!find)
+            return int(QDialog::Rejected);
+        if (QToolButton *b = find->pickerButton("Edit1"))
+            hint = b->objectName() + " " + b->toolTip();
+        find->pickerClick("Edit1");
+        picked = find->lineEdit("Edit1")->text();
+        find->SpeedButton1Click();
+        return int(QDialog::Rejected);
+    };
+    sp_qbposjb_frm->SpeedButton5Click();
+    rec().onModal = nullptr;
+    EXPECT_EQ(hint, "SpeedButton5 选择");
+    EXPECT_EQ(picked, "S2");
+    qv::Dataset *h = sp_qbposjb_frm->headerQuery();
+    QStringList shown;
+    for (int r = 0; r < h->recordCount(); ++r)
+        shown << h->valueAt(r, h->fieldIndex("sdbh")).toString() + h->valueAt(r, h->fieldIndex("posjh")).toString();
+    EXPECT_EQ(shown, QStringList{"S201"});
 }
 
 TEST_F(HandoverListTest, StepOnAShiftChangedMeanwhileIsRefusedAndShowsItAsStored)

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QTest>
 #include <QToolButton>
@@ -476,6 +477,77 @@ TEST_F(SaleWindowPayTest, AReceiptThatCannotPrintTellsTheCashierAndKeepsTheSale)
     EXPECT_EQ(lastSale(*w), (QStringList{"87.50", "100.00", "12.50"}));
     EXPECT_NE(w->Label300->text(), number);
     EXPECT_EQ(w->ClientDataSet1.recordCount(), 0);
+}
+
+// The counter's screens, full screen and maximised beside a 40-pixel panel,
+// with the default button sizes and with 60-pixel ones: the window fits its
+// layout and its boxes their content, the line grid shows the quantity and
+// the price, every payment button stands whole inside the window where a
+// click reaches it, every function button can be scrolled to, and a mouse
+// click on 现金 pays a sale.
+TEST_F(SaleWindowPayTest, PaymentButtonsStandOnTheCounterScreens)
+{
+    setIdentity();
+    openShift();
+    struct Case {
+        QSize size;
+        int buttons;
+        QStringList payments;
+        const char *lastColumn; ///< the grid's last column shown whole
+    };
+    const QStringList fourTypes = {"现金", "会员卡", "购物卷", "更多收款"};
+    const QStringList fiveTypes = {"现金", "会员卡", "购物卷", "积分", "更多收款"};
+    const Case cases[] = {
+        {{1366, 768}, 100, fourTypes, "je"}, {{1024, 768}, 100, fourTypes, "dj"}, {{1366, 728}, 100, fourTypes, "je"},
+        {{1024, 728}, 100, fourTypes, "dj"}, {{1366, 768}, 60, fiveTypes, "je"},  {{1024, 768}, 60, fiveTypes, "dj"},
+        {{1024, 728}, 60, fiveTypes, "dj"},
+    };
+    int sales = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(
+            QStringLiteral("%1x%2 buttons %3").arg(c.size.width()).arg(c.size.height()).arg(c.buttons).toStdString());
+        run(QStringLiteral(
+                "delete from sp_pos_kdszb where gjz in ('pos_ansz_w', 'pos_ansz_h', 'pos_sklb_w', 'pos_sklb_h');"
+                "insert into sp_pos_kdszb (gjz, sz) values ('pos_ansz_w', '%1'), ('pos_ansz_h', '%1'),"
+                " ('pos_sklb_w', '%1'), ('pos_sklb_h', '%1')")
+                .arg(c.buttons));
+        auto w = openWindow();
+        w->setGeometry(QRect(QPoint(0, 0), c.size));
+        qvtest::pump();
+        EXPECT_EQ(w->size(), c.size);
+        EXPECT_EQ(qvtest::layoutFaults(w.get()), QStringList());
+
+        QStringList shown;
+        for (QToolButton *b : std::as_const(w->paymentButtons)) {
+            shown << b->objectName();
+            const QRect at(b->mapTo(w.get(), QPoint(0, 0)), b->size());
+            EXPECT_TRUE(b->isVisible()) << b->objectName().toStdString();
+            EXPECT_TRUE(w->rect().contains(at)) << b->objectName().toStdString();
+            EXPECT_EQ(w->childAt(at.center()), b) << b->objectName().toStdString();
+        }
+        EXPECT_EQ(shown, c.payments);
+        for (QToolButton *b : std::as_const(w->functionButtons)) {
+            w->ScrollBox21->ensureWidgetVisible(b, 0, 0);
+            const QRect at(b->mapTo(w->ScrollBox21->viewport(), QPoint(0, 0)), b->size());
+            EXPECT_TRUE(w->ScrollBox21->viewport()->rect().contains(at)) << b->objectName().toStdString();
+        }
+        const QList<qv::DataGridColumn *> columns = w->DBGridEh1->visibleColumns();
+        const int last = int(columns.indexOf(w->DBGridEh1->columnByField(QString::fromLatin1(c.lastColumn))));
+        ASSERT_GE(last, 0);
+        EXPECT_LE(w->DBGridEh1->columnViewportPosition(last) + w->DBGridEh1->columnWidth(last),
+                  w->DBGridEh1->viewport()->width());
+
+        // a sale paid by clicking 现金 where it stands
+        type(*w, w->Edit202, QStringLiteral("690875"));
+        typeAmounts(*w, {QStringLiteral("100")});
+        QTest::mouseClick(buttonNamed(w->paymentButtons, QStringLiteral("现金")), Qt::LeftButton);
+        ++sales;
+        EXPECT_EQ(rows("select count(*)::text from sp_posb where sfsh = 'Y'"), QStringList{QString::number(sales)});
+        EXPECT_EQ(rows("select sklb || trim_scale(je) || '/' || trim_scale(sje) || '/' || trim_scale(zlje)"
+                       " from sp_posskb order by id desc limit 1"),
+                  QStringList{"现金87.5/100/12.5"});
+        EXPECT_EQ(w->ClientDataSet1.recordCount(), 0);
+    }
 }
 
 // 会员卡 from its button shows the member before the first line and is

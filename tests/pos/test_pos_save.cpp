@@ -68,7 +68,9 @@ TEST_F(PosSave, ReturnZeroAndAnonymousSales)
     EXPECT_EQ(stock(), QStringList{"101"});
 }
 
-// Every step's failure rolls the whole sale back, the number included.
+// Every step's failure rolls the whole sale back, the number included; a
+// line or header the server refuses is named as the counter names it, with
+// the server's reason below.
 TEST_F(PosSave, RefusalsLeaveNothing)
 {
     const QString before = counter();
@@ -77,9 +79,14 @@ TEST_F(PosSave, RefusalsLeaveNothing)
         const char *fixture;
         PosSale sale;
         const char *message;
+        const char *reason = ""; ///< in the lines after the message; "": none
     };
     QVariantMap badLine = line("个", 1, 1, 1);
     badLine.insert("sl", "abc");
+    QVariantMap refusedLine = line("个", 1, 1, 1);
+    refusedLine.insert("bz", "拒");
+    PosSale refusedHeader = sale(1, {line("个", 1, 1, 1)}, {cash(1, 1)}, false);
+    refusedHeader.header.insert("bcmc", "拒班");
     const Case cases[] = {
         {"line", "", sale(1, {badLine}, {cash(1, 1)}, false), "保存商品编号G1出现错误!"},
         {"payment", "", sale(1, {line("个", 1, 1, 1)}, {{QString(), 1, 0, 1, 1, 0}}, false), "保存收款类别时出现错误!"},
@@ -87,12 +94,23 @@ TEST_F(PosSave, RefusalsLeaveNothing)
          "此会员的客户余额小于本次支付的金额,操作后客户余额为-50.00,会员卡不够支付!"},
         {"ret", "create or replace function posxs_sh(a text) returns integer language sql as $$ select 1 $$;",
          sale(1, {line("个", 1, 1, 1)}, {cash(1, 1)}, false), "执行语句时出现错误,无返回值!"},
+        {"line refused by the server",
+         "alter table sp_posjlb add constraint refuses_line check (bz is distinct from '拒');",
+         sale(1, {line("个", 1, 1, 1), refusedLine}, {cash(1, 1)}, false), "保存商品编号G1出现错误!", "refuses_line"},
+        {"header refused by the server",
+         "alter table sp_posb add constraint refuses_header check (bcmc is distinct from '拒班');", refusedHeader,
+         "保存主表时出现错误!", "refuses_header"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         if (*c.fixture)
             run(QString::fromUtf8(c.fixture));
-        EXPECT_EQ(refusalOf(c.sale), QString::fromUtf8(c.message));
+        const QString refusal = refusalOf(c.sale);
+        EXPECT_EQ(refusal.section('\n', 0, 0), QString::fromUtf8(c.message));
+        if (*c.reason)
+            EXPECT_TRUE(refusal.section('\n', 1).contains(QString::fromUtf8(c.reason))) << refusal.toStdString();
+        else
+            EXPECT_EQ(refusal.section('\n', 1), QString());
         EXPECT_EQ(value("select count(*) from sp_posb") + value("select count(*) from sp_posjlb")
                       + value("select count(*) from sp_posskb"),
                   "000");

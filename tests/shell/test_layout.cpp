@@ -10,6 +10,7 @@
 #include "login/sp_zt_select.h"
 #include "platform/db/db.h"
 #include "platform/ui/box_width.h"
+#include "platform/ui/message_boxes.h"
 #include "platform/ui/window_placement.h"
 #include "pos/sp_bcmc.h"
 #include "registers/flat_register.h"
@@ -27,6 +28,7 @@
 #include <QKeySequenceEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
@@ -291,6 +293,28 @@ TEST_F(LayoutTest, NamedWindowsOpenCentredAndWholeOnTheScreen)
         qvtest::pump();
         EXPECT_GE(password.width(), qv::titleWidth(&password)) << password.windowTitle().toStdString();
         password.hide();
+    }
+    // nor a message box's, however short its text; a long text still widens it
+    const QString longText(60, QChar(0x5B57));
+    const struct {
+        const char *text;
+        const char *caption;
+        bool question;
+    } boxes[] = {{"开班成功!", "信息框", false},
+                 {"交班成功!", "信息框", false},
+                 {"删除?", "确认框", true},
+                 {"", "信息框", false}};
+    for (const auto &b : boxes) {
+        const QString text = *b.text ? QString::fromUtf8(b.text) : longText;
+        const auto box = qv::makeMessageBox(text, QString::fromUtf8(b.caption), b.question, nullptr);
+        box->show();
+        qvtest::pump();
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(box->windowTitle(), QString::fromUtf8(b.caption));
+        EXPECT_GE(box->width(), qv::titleWidth(box.get()));
+        if (text == longText)
+            EXPECT_GT(box->width(), qv::titleWidth(box.get()) + 100);
+        box->hide();
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
