@@ -16,6 +16,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/phase_clock.h"
 #include "platform/dataset/dataset.h"
+#include "platform/ui/header_scroll_area.h"
 #include "platform/db/db.h"
 #include "shell/cur_sz.h"
 #include "shell/cur_user.h"
@@ -195,7 +196,15 @@ void DocEditWindow::buildToolBars(QVBoxLayout *main)
 
 void DocEditWindow::buildHeader(QVBoxLayout *main)
 {
-    d->header.build(this, main, d->config.paymentCaption, d->config.hints, this, [this] {
+    // the header's rows scroll on a screen too short for them and the lines' least height
+    auto *rows = new QWidget;
+    rows->setObjectName(QStringLiteral("Panel_header"));
+    auto *rowsLay = new QVBoxLayout(rows);
+    rowsLay->setContentsMargins(0, 0, 0, 0);
+    auto *area = new qv::HeaderScrollArea(rows, this);
+    area->setObjectName(QStringLiteral("ScrollBox_header"));
+    main->addWidget(area);
+    d->header.build(rows, rowsLay, d->config.paymentCaption, d->config.hints, this, [this] {
         updateShownFields();
         applyColumnRules();
     });
@@ -230,8 +239,10 @@ void DocEditWindow::buildHeader(QVBoxLayout *main)
 void DocEditWindow::buildLines(QVBoxLayout *main)
 {
     d->area.build(this, this, d->config, main);
-    if (QGroupBox *money = d->header.moneyGroup())
+    if (QGroupBox *money = d->header.moneyGroup()) {
+        money->setParent(this); // below the lines, out of the header's scroll area
         main->addWidget(money);
+    }
 
     // the line bar drops PopupMenu4 itself; SpeedButton111Click does the same for callers
     d->btnSources = d->area.part->lineBar()->findChild<QToolButton *>(QStringLiteral("SpeedButton111"));
@@ -981,10 +992,10 @@ void runDocEditWindow(DocEditWindow *window, const QString &mode, qv::Dataset *h
     window->ADOQuery_mx2_temp = editModeFrom(mode) == EditMode::Look && list ? list->secondLinesQuery() : nullptr;
     window->list = list;
     if (editModeFrom(mode) == EditMode::Look) {
+        // nearly the screen; its placement keeps it and its title bar inside the screen
         if (QScreen *screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->geometry();
+            const QRect area = screen->availableGeometry();
             window->resize(area.width() - 100, area.height() - 50);
-            window->move(area.center() - window->rect().center());
         }
     }
     window->run();

@@ -19,6 +19,7 @@
 #include "platform/db/db.h"
 #include "platform/db/refusal.h"
 #include "platform/grid/datagrid.h"
+#include "platform/ui/box_width.h"
 #include "shell/doc_line_pricer.h"
 #include "shell/pickers.h"
 #include "shell/query_helpers.h"
@@ -145,6 +146,8 @@ void DocLines::Private::makeBar(const DocLinesConfig &config, QWidget *parent)
     auto *barcodeLabel = new QLabel(QStringLiteral("条码"), bar);
     barcode = new QLineEdit(bar);
     barcode->setObjectName(config.names.barcode);
+    qv::setTypicalContent(code, qv::kTypicalCode);
+    qv::setTypicalContent(barcode, qv::kTypicalBarcode);
     add = qv::toolButton(bar, config.names.add, QStringLiteral("增行&Y"));
     del = qv::toolButton(bar, config.names.del, QStringLiteral("删行&D"));
     delAll = qv::toolButton(bar, config.names.delAll, QStringLiteral("删除全部&C"));

@@ -4,6 +4,7 @@
 #include "goods/sp_sp01.h"
 #include "goods/sp_spfind.h"
 #include "platform/ui/box_width.h"
+#include "platform/ui/flow_layout.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
@@ -35,7 +36,7 @@ const QString kLoadError = QStringLiteral("出现错误,可能是数据库连接
 
 } // namespace
 
-BrowserToolBar::BrowserToolBar(QWidget *parent) : bar(new QWidget(parent)), m_lay(new QHBoxLayout(bar))
+BrowserToolBar::BrowserToolBar(QWidget *parent) : bar(new QWidget(parent)), m_lay(new qv::FlowLayout(bar))
 {
     bar->setObjectName(QStringLiteral("ToolBar1"));
 }
@@ -89,7 +90,6 @@ QWidget *BrowserToolBar::addSearchPanel(QLineEdit *&edit1, QLineEdit *&edit2, QL
     search = qv::toolButton(panel, QStringLiteral("SpeedButton20"), QStringLiteral("查询&Y"));
     panelLay->addWidget(search);
     m_lay->addWidget(panel);
-    m_lay->addStretch();
     return panel;
 }
 

@@ -14,7 +14,7 @@
 
 #include <functional>
 
-class QHBoxLayout;
+class QLayout;
 class QToolButton;
 class QTreeView;
 class QVBoxLayout;
@@ -49,7 +49,7 @@ public:
     QWidget *bar;
 
 private:
-    QHBoxLayout *m_lay;
+    QLayout *m_lay; ///< wraps the search panel under the buttons where the window is narrow
 };
 
 /// The goods list with its category tree and detail area; the window keeps

@@ -1,6 +1,7 @@
 #include "shell/application.h"
 
 #include "platform/core/desktop.h"
+#include "platform/ui/box_width.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/window_placement.h"
 #include "shell/sp_main.h"
@@ -16,6 +17,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     useChineseLocale();
     useMessageBoxes();
     useWindowPlacement();
+    useBoxWidths();
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

@@ -1,6 +1,7 @@
 #include "shell/sp_register_browser.h"
 
 #include "platform/ui/box_width.h"
+#include "platform/ui/flow_layout.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/ui/box_order.h"
@@ -169,7 +170,8 @@ RegisterBrowser::RegisterBrowser(const RegisterBrowserConfig &config, bool picke
     lay->setContentsMargins(0, 0, 0, 0);
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    auto *barLay = new QHBoxLayout(bar);
+    // the search boxes go to a second row where the window is too narrow for one
+    auto *barLay = new FlowLayout(bar);
     auto button = [bar, barLay](const char *name, const char *caption) {
         QToolButton *b = toolButton(bar, QString::fromUtf8(name), QString::fromUtf8(caption));
         barLay->addWidget(b);
@@ -244,7 +246,6 @@ RegisterBrowser::RegisterBrowser(const RegisterBrowserConfig &config, bool picke
     if (Edit3)
         setTypicalContent(Edit3, kTypicalName);
     barLay->addWidget(panel);
-    barLay->addStretch();
     lay->addWidget(bar);
 
     auto *split = new QSplitter(this);

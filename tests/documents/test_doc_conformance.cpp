@@ -12,11 +12,13 @@
 #include "documents/doc_edit_window.h"
 #include "documents/doc_lines.h"
 #include "documents/doc_list_body.h"
+#include "documents/doc_list_window.h"
 #include "documents/doc_source_picker.h"
 #include "documents/doc_voucher.h"
 #include "platform/db/prepared.h"
 #include "shell/actionregistry.h"
 #include "shell/menutable.h"
+#include "support/ui.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -408,6 +410,47 @@ TEST_P(FamilyConformance, DeclaredLineSourcesOpenPickersTheWindowFrees)
     rec().onModal = nullptr;
     for (const QPointer<SourcePicker> &p : shown)
         EXPECT_TRUE(p.isNull()) << "a picker outlived its edit window";
+}
+
+// On a 1366 × 768 screen the list's 添加, 修改 and 查看 open the family's edit
+// window whole: inside the screen, nothing cut, every box wide enough.
+TEST_P(FamilyConformance, EditWindowFitsTheScreenInEveryMode)
+{
+    if (!family->edit && !family->kind.openEditWindow)
+        GTEST_SKIP() << "the counter writes these documents: no edit window";
+    const QString key = saveOne();
+    ASSERT_FALSE(key.isEmpty());
+    DocListWindow list(*family);
+    list.SpeedButton1Click(); // 全部: the saved document is the current row
+    QStringList faults, opened;
+    rec().onModal = [&](QDialog *d) {
+        d->show();
+        qvtest::pump();
+        opened << QString::fromLatin1(d->metaObject()->className());
+        faults << qvtest::layoutFaults(d);
+        d->hide();
+        return int(QDialog::Rejected);
+    };
+    // 修改 refuses an approved document (a family completing another saves one approved)
+    const bool approved = headerRow(key).value(QStringLiteral("sfsh")).toString() == QLatin1String("Y");
+    const struct {
+        const char *mode;
+        void (DocListWindow::*open)();
+        bool opens;
+    } modes[] = {{"添加", &DocListWindow::SpeedButton2Click, true},
+                 {"修改", &DocListWindow::SpeedButton3Click, !approved},
+                 {"查看", &DocListWindow::SpeedButton82Click, true}};
+    for (const auto &m : modes) {
+        SCOPED_TRACE(m.mode);
+        const qsizetype before = opened.size();
+        (list.*m.open)();
+        qvtest::pump();
+        if (m.opens) // 添加 may ask its scope in a dialog of its own first
+            EXPECT_GT(opened.size(), before) << rec().texts().join('|').toStdString();
+        rec().messages.clear();
+    }
+    rec().onModal = nullptr;
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
 TEST_P(FamilyConformance, SavedWithoutAWindowAndSteppedKeepsTheInvariants)

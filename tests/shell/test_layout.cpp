@@ -4,12 +4,15 @@
 // its boxes wide enough for their content.
 #include "shell_fixture.h"
 
+#include "goods/sp_spadd.h"
 #include "login/sp_mmsrjm.h"
 #include "login/sp_server.h"
 #include "login/sp_userenter.h"
 #include "login/sp_zt_select.h"
 #include "platform/db/db.h"
 #include "platform/ui/box_width.h"
+#include "platform/ui/flow_layout.h"
+#include "platform/ui/header_scroll_area.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/window_placement.h"
 #include "pos/sp_bcmc.h"
@@ -20,19 +23,22 @@
 #include "shell/sp_record_edit.h"
 #include "shell/sp_register_browser.h"
 #include "stock/sp_spgzselect.h"
-#include "goods/sp_spadd.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QGroupBox>
 #include <QKeySequenceEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
+#include <QVBoxLayout>
 
 void qv_register_all_windows();
 
@@ -127,6 +133,16 @@ QStringList tabWalkFaults(QWidget *window)
     if (met.size() > 1 && back.size() != 1)
         faults << name + QStringLiteral(": ") + back.join(QStringLiteral(", "));
     return faults;
+}
+
+/// A list's tool that opens its edit window in a mode, or its query dialog.
+bool opensDialog(const QToolButton *b)
+{
+    const QString caption = b->text().remove(QLatin1Char('&'));
+    for (const char *opens : {"添加", "修改", "查看", "查询"})
+        if (caption.startsWith(QString::fromUtf8(opens)))
+            return true;
+    return false;
 }
 
 bool isFrameDialog(QDialog *d)
@@ -224,16 +240,11 @@ TEST_F(LayoutTest, EveryWindowOpensInsideTheScreenAndItsDialogsTabInScreenOrder)
         if (!sub)
             continue;
         faults << qvtest::layoutFaults(sub);
-        // the register frames' 添加 and 查询 open their dialogs
-        for (auto *panel : sub->findChildren<qv::FlatRegisterPanel *>())
-            for (QToolButton *b : {panel->SpeedButton2, panel->SpeedButton5})
-                if (b && b->isVisible() && b->isEnabled())
-                    b->click();
-        for (auto *browser : sub->findChildren<qv::RegisterBrowser *>())
-            for (const char *name : {"SpeedButton2", "SpeedButton5"})
-                if (auto *b = browser->findChild<QToolButton *>(QString::fromLatin1(name));
-                    b && b->isVisible() && b->isEnabled())
-                    b->click();
+        // 添加, 修改, 查看 and 查询 open the window's edit window in each of
+        // its modes (修改 and 查看 on the list's first row) and its query dialog
+        for (QToolButton *b : sub->findChildren<QToolButton *>())
+            if (b->isVisible() && b->isEnabled() && opensDialog(b))
+                b->click();
         qvtest::pump();
         rec().messages.clear();
     }
@@ -343,6 +354,85 @@ TEST_F(LayoutTest, ADialogLargerThanTheScreenShrinksAndCentresOnItsParent)
             EXPECT_TRUE(centredOn(&d, parent.frameGeometry()));
         EXPECT_EQ(d.frameGeometry().size(), (c.size + frame).boundedTo(QSize(1366, 768)));
     }
+}
+
+// The frames' fitting rules on their own. A window taller than its screen:
+// its lines grid gives way to its least height first, then its header
+// scrolls, whether the window opens at its own size or maximised.
+TEST_F(LayoutTest, AWindowTallerThanTheScreenGivesUpItsGridThenScrollsItsHeader)
+{
+    struct Case {
+        int header;     ///< the header's full height
+        bool maximised; ///< as the edit windows open in 添加 and 修改
+        bool scrolls;
+    };
+    const Case cases[] = {{200, false, false}, {900, false, true}, {200, true, false}, {900, true, true}};
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.header << (c.maximised ? " maximised" : ""));
+        QDialog d;
+        auto *lay = new QVBoxLayout(&d);
+        auto *content = new QWidget;
+        content->setMinimumHeight(c.header);
+        auto *header = new qv::HeaderScrollArea(content, &d);
+        lay->addWidget(header);
+        auto *grid = new QTableView(&d);
+        grid->setMinimumHeight(120);
+        lay->addWidget(grid, 1);
+        auto *money = new QGroupBox(&d);
+        money->setMinimumHeight(150);
+        lay->addWidget(money);
+        if (c.maximised)
+            d.setWindowState(Qt::WindowMaximized);
+        else
+            d.resize(800, 1000);
+        d.show();
+        qvtest::pump();
+        EXPECT_TRUE(screen.contains(d.frameGeometry()));
+        EXPECT_EQ(qvtest::layoutFaults(&d), QStringList());
+        EXPECT_TRUE(money->isVisible());
+        EXPECT_EQ(header->verticalScrollBar()->isVisible(), c.scrolls);
+        if (c.scrolls)
+            EXPECT_EQ(grid->height(), 120);
+        else
+            EXPECT_EQ(header->height(), c.header);
+    }
+}
+
+// A tool row in a window too narrow for it wraps its tools onto a second row;
+// a box nobody sized, however crowded its row or fixed its width, shows a
+// short name whole.
+TEST_F(LayoutTest, ToolRowsWrapAndBoxesKeepTheirLeastWidth)
+{
+    QWidget window;
+    auto *lay = new QVBoxLayout(&window);
+    auto *bar = new QWidget(&window);
+    auto *flow = new qv::FlowLayout(bar);
+    for (int i = 0; i < 20; ++i)
+        flow->addWidget(new QToolButton(bar));
+    auto *search = new QLineEdit(bar);
+    qv::setTypicalContent(search, qv::kTypicalName);
+    flow->addWidget(search);
+    lay->addWidget(bar);
+    auto *row = new QHBoxLayout;
+    QList<QLineEdit *> boxes;
+    for (int i = 0; i < 6; ++i)
+        row->addWidget(boxes.emplace_back(new QLineEdit(&window)));
+    boxes.last()->setFixedWidth(27);
+    auto *unit = new QComboBox(&window);
+    unit->addItem(QStringLiteral("个"));
+    row->addWidget(unit);
+    lay->addLayout(row);
+    lay->addWidget(new QTableView(&window), 1); // gives the wrapped rows its height
+    window.resize(300, 400);
+    window.show();
+    qvtest::pump();
+    EXPECT_EQ(qvtest::layoutFaults(&window), QStringList());
+    EXPECT_GT(search->y(), 0) << "the search box goes to a row below the buttons";
+    for (QLineEdit *box : boxes)
+        EXPECT_GE(box->width(), qv::widthForText(box, qv::kTypicalShort));
+    EXPECT_GE(unit->width(), qv::boxMinimumWidth(unit));
+    EXPECT_GT(qv::boxMinimumWidth(unit), unit->minimumSizeHint().width()) << "a unit's one character is not the least";
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 using TestApplication = QCoreApplication;
 #else
+#include "platform/ui/box_width.h"
 #include "platform/ui/message_boxes.h"
 #include "platform/ui/window_placement.h"
 
@@ -73,6 +74,7 @@ int main(int argc, char **argv)
 #ifndef QV_TEST_HEADLESS
     qv::useMessageBoxes();
     qv::useWindowPlacement();
+    qv::useBoxWidths();
 #endif
     // A data folder of the binary's own until a fixture sets the test's: no
     // test reads or writes the user's, whatever an earlier run left there.

@@ -4,13 +4,19 @@
 #include "platform/ui/box_width.h"
 #include "shell/sp_report_services.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScreen>
+#include <QTabBar>
 
 namespace qvtest {
 
@@ -21,6 +27,56 @@ void pump(int times)
         QCoreApplication::processEvents();
     }
 }
+
+namespace {
+
+QString widgetName(const QWidget *w)
+{
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+/// A control the operator reads or works: a button, a label, a box, a grid
+/// or a text area of its own (not a part of a composite widget).
+bool isControl(const QWidget *w)
+{
+    if (!qobject_cast<const QAbstractButton *>(w) && !qobject_cast<const QLabel *>(w)
+        && !qobject_cast<const QLineEdit *>(w) && !qobject_cast<const QComboBox *>(w)
+        && !qobject_cast<const QAbstractSpinBox *>(w) && !qobject_cast<const QAbstractScrollArea *>(w))
+        return false;
+    for (const QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (qobject_cast<const QAbstractSpinBox *>(p) || qobject_cast<const QComboBox *>(p)
+            || qobject_cast<const QAbstractItemView *>(p) || qobject_cast<const QTabBar *>(p))
+            return false;
+    // the sub-window's own title buttons
+    if (qobject_cast<const QMdiSubWindow *>(w->parentWidget()) && qobject_cast<const QAbstractButton *>(w))
+        return false;
+    return true;
+}
+
+/// The ancestor of `w` (up to its window) that cuts it off, or nothing: a
+/// control may leave a scroll area's viewport (it scrolls into view), not
+/// the window, the MDI area or any other widget it stands in.
+const QWidget *clippedBy(const QWidget *w)
+{
+    QRect r(QPoint(0, 0), w->size());
+    const QWidget *child = w;
+    for (const QWidget *p = w->parentWidget(); p; child = p, p = p->parentWidget()) {
+        r.translate(child->pos());
+        if (child->isWindow())
+            return nullptr;
+        auto *area = qobject_cast<const QAbstractScrollArea *>(p->parentWidget());
+        const bool scrolls = area && area->viewport() == p && !qobject_cast<const QMdiArea *>(area);
+        if (scrolls)
+            return nullptr;
+        if (!QRect(QPoint(0, 0), p->size()).contains(r))
+            return p;
+        if (p->isWindow())
+            return nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 QStringList layoutFaults(QWidget *window)
 {
@@ -53,17 +109,18 @@ QStringList layoutFaults(QWidget *window)
     for (QWidget *w : boxes) {
         if (!w->isVisible() || w->window() != window->window())
             continue;
-        auto *edit = qobject_cast<QLineEdit *>(w);
-        const bool composite = qobject_cast<QAbstractSpinBox *>(w->parentWidget())
-                               || qobject_cast<QComboBox *>(w->parentWidget());
-        if (!(edit && !composite) && !qobject_cast<QAbstractSpinBox *>(w) && !qobject_cast<QComboBox *>(w))
+        if (isControl(w))
+            if (const QWidget *cut = clippedBy(w))
+                out << QStringLiteral("%1 %2 past the edge of %3").arg(name, widgetName(w), widgetName(cut));
+        const bool box = qv::isSizedBox(w);
+        if (!box && !qobject_cast<QAbstractSpinBox *>(w))
             continue;
         QSize need = w->minimumSizeHint();
-        if (edit && !qv::typicalContent(edit).isEmpty())
-            need.setWidth(qMax(need.width(), qv::widthForText(edit, qv::typicalContent(edit))));
+        if (box)
+            need.setWidth(qMax(need.width(), qv::boxMinimumWidth(w)));
         if (w->width() < need.width() || w->height() < need.height())
             out << QStringLiteral("%1 %2 %3x%4, needs %5x%6")
-                       .arg(name, w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName())
+                       .arg(name, widgetName(w))
                        .arg(w->width())
                        .arg(w->height())
                        .arg(need.width())

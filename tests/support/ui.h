@@ -32,9 +32,11 @@ T *child(QObject *parent, const QString &name)
 void pump(int times = 3);
 
 /// What is wrong with the layout of shown window `window`, one line each: the
-/// window reaching past its screen's available area, a visible box narrower
-/// than its content's minimum (a line edit, spin, date or combo box) or than
-/// the typical content the frame gave it. Empty when all is well.
+/// window reaching past its screen's available area, a visible control cut
+/// off by the edge of the window or of a panel it stands in (not a scroll
+/// area's), a visible box narrower than its content's minimum (a line edit,
+/// spin, date or combo box), than the typical content the frame gave it or
+/// than the kit's least box width. Empty when all is well.
 QStringList layoutFaults(QWidget *window);
 
 /// The smallest rectangle holding every pixel of `img` darker than `grey`

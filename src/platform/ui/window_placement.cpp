@@ -4,9 +4,9 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPointer>
-#include <QTimer>
 #include <QScreen>
 #include <QSplitter>
+#include <QTimer>
 #include <QWidget>
 
 namespace qv {
@@ -58,7 +58,11 @@ protected:
                 QPointer<QWidget> later = w;
                 const QSize shown = w->size();
                 QTimer::singleShot(0, w, [later, shown] {
-                    if (later && later->isVisible() && later->size() != shown) {
+                    // or whose window system drew a frame larger than was foreseen
+                    const QScreen *s = later ? later->screen() : nullptr;
+                    if (later && later->isVisible()
+                        && (later->size() != shown
+                            || (s && !s->availableGeometry().contains(later->frameGeometry())))) {
                         later->setProperty(kPlaced, false);
                         placeOpeningWindow(later);
                     }
@@ -82,6 +86,21 @@ int titleWidth(const QWidget *window)
     return QFontMetrics(font).horizontalAdvance(window->windowTitle()) + buttons;
 }
 
+QSize frameExtent(const QWidget *window)
+{
+    const QSize own = window->frameGeometry().size() - window->size();
+    if (own.width() > 0 || own.height() > 0 || (window->windowFlags() & Qt::FramelessWindowHint))
+        return own;
+    for (const QWidget *w : QApplication::topLevelWidgets()) {
+        if (w == window || !w->isVisible() || (w->windowFlags() & Qt::FramelessWindowHint))
+            continue;
+        const QSize other = w->frameGeometry().size() - w->size();
+        if (other.width() > 0 || other.height() > 0)
+            return other;
+    }
+    return own;
+}
+
 void placeOpeningWindow(QWidget *window)
 {
     QWidget *parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
@@ -91,8 +110,7 @@ void placeOpeningWindow(QWidget *window)
     if (!s)
         return;
     const QRect area = s->availableGeometry();
-    // the title bar and borders, where the window system has told them
-    const QSize frameExtra = window->frameGeometry().size() - window->size();
+    const QSize frameExtra = frameExtent(window);
     const QSize room = area.size() - frameExtra;
     if (window->minimumWidth() > room.width() || window->minimumHeight() > room.height())
         window->setMinimumSize(window->minimumSize().boundedTo(room));
@@ -101,8 +119,7 @@ void placeOpeningWindow(QWidget *window)
         window->resize(qMin(titleWidth(window), qMin(window->maximumWidth(), room.width())), window->height());
     if (window->width() > room.width() || window->height() > room.height())
         window->resize(window->size().boundedTo(room));
-    QRect frame = window->frameGeometry();
-    frame.setSize(window->size() + frameExtra);
+    QRect frame(window->pos(), window->size() + frameExtra);
     if (!window->property(kPlaced).toBool()) {
         window->setProperty(kPlaced, true);
         frame.moveCenter(parent ? parent->frameGeometry().center() : area.center());
@@ -136,7 +153,8 @@ void fitToScreen(QWidget *window, int minWidth, int minHeight)
 {
     if (const QScreen *s = screenOf(window, nullptr)) {
         const QRect r = s->availableGeometry();
-        window->resize(qMin(r.width(), qMax(minWidth, r.width() - 100)), qMin(r.height(), qMax(minHeight, r.height() - 100)));
+        window->resize(qMin(r.width(), qMax(minWidth, r.width() - 100)),
+                       qMin(r.height(), qMax(minHeight, r.height() - 100)));
         window->move(r.center() - window->rect().center());
     }
 }

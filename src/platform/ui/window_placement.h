@@ -1,6 +1,7 @@
 #pragma once
 // How windows and their panes take the screen.
 #include <QList>
+#include <QSize>
 
 class QSplitter;
 class QWidget;
@@ -19,6 +20,12 @@ void setPaneWidths(QSplitter *splitter, const QList<int> &widths);
 /// centres it on its parent window (on the screen when it has none); a window
 /// shown again stays where it was, inside the screen.
 void placeOpeningWindow(QWidget *window);
+
+/// The title bar and borders the window system puts round top-level
+/// `window`: its own where the window system has told them, else those of a
+/// window already shown (before its first showing a window knows none of its
+/// own); nothing on a screen without decorations.
+QSize frameExtent(const QWidget *window);
 
 /// The width a window needs to show its caption whole in the title bar (the
 /// caption, the icon and the bar's buttons).

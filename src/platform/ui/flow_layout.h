@@ -1,0 +1,36 @@
+#pragma once
+// A row of tools that wraps where its window is too narrow for it.
+#include <QLayout>
+#include <QList>
+
+namespace qv {
+
+/// Lays its widgets out left to right, as a tool bar's row, and carries the
+/// ones that no longer fit onto a further row below: nothing runs past the
+/// edge of a narrow window. Spacers (a row's closing stretch) take no room.
+class FlowLayout : public QLayout {
+public:
+    explicit FlowLayout(QWidget *parent = nullptr);
+    ~FlowLayout() override;
+
+    void addItem(QLayoutItem *item) override;
+    int count() const override;
+    QLayoutItem *itemAt(int index) const override;
+    QLayoutItem *takeAt(int index) override;
+    Qt::Orientations expandingDirections() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+    QSize minimumSize() const override;
+    QSize sizeHint() const override;
+    void setGeometry(const QRect &rect) override;
+
+private:
+    /// Places the items in `rect` (or only measures them); the height used.
+    int arrange(const QRect &rect, bool place) const;
+    /// The room between two items (the layout's spacing, else the usual 6).
+    int gap() const;
+
+    QList<QLayoutItem *> m_items;
+};
+
+} // namespace qv

@@ -1,0 +1,103 @@
+#include "platform/ui/header_scroll_area.h"
+
+#include "platform/ui/window_placement.h"
+
+#include <QEvent>
+#include <QLayout>
+#include <QScreen>
+#include <QScrollBar>
+
+namespace qv {
+
+HeaderScrollArea::HeaderScrollArea(QWidget *content, QWidget *parent) : QScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // exactly the height sizeHint gives: the window's stretching parts give way first
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setWidget(content);
+    content->installEventFilter(this);
+    watchWindow();
+}
+
+void HeaderScrollArea::watchWindow()
+{
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window() != this ? window() : nullptr;
+    if (m_window)
+        m_window->installEventFilter(this);
+}
+
+int HeaderScrollArea::fullHeight() const
+{
+    const QWidget *content = widget();
+    if (!content)
+        return 0;
+    const int hinted = qMax(content->minimumSizeHint().height(), content->sizeHint().height());
+    return qMax(hinted, content->minimumHeight()) + 2 * frameWidth();
+}
+
+QSize HeaderScrollArea::sizeHint() const
+{
+    const QWidget *content = widget();
+    const int w = content ? content->sizeHint().width() : 0;
+    return {w + verticalScrollBar()->sizeHint().width() + 2 * frameWidth(), qMin(fullHeight(), m_room)};
+}
+
+QSize HeaderScrollArea::minimumSizeHint() const
+{
+    // as wide as the boxes, with room for the scroll bar when the area scrolls
+    const QWidget *content = widget();
+    const int w = content ? content->minimumSizeHint().width() : 0;
+    return {qMin(w + verticalScrollBar()->sizeHint().width() + 2 * frameWidth(), m_roomWidth),
+            qMin(fullHeight(), m_room)};
+}
+
+bool HeaderScrollArea::event(QEvent *event)
+{
+    if (event->type() == QEvent::ParentChange)
+        watchWindow();
+    return QScrollArea::event(event);
+}
+
+bool HeaderScrollArea::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type t = event->type();
+    if (watched == m_window && (t == QEvent::Show || t == QEvent::Resize))
+        fit();
+    else if (watched == widget() && t == QEvent::LayoutRequest)
+        updateGeometry(); // the header's boxes changed: its full height with them
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void HeaderScrollArea::fit()
+{
+    QLayout *lay = m_window ? m_window->layout() : nullptr;
+    if (!lay || m_fitting || !isVisibleTo(m_window))
+        return;
+    m_fitting = true;
+    // everything else in the window at its least height
+    const int others = lay->totalMinimumSize().height() - sizeHint().height();
+    int height = QWIDGETSIZE_MAX;
+    if (const QScreen *s = m_window->screen()) {
+        height = s->availableGeometry().height() - frameExtent(m_window).height();
+        // rows wider than the screen scroll sideways
+        const QMargins m = lay->contentsMargins();
+        m_roomWidth = s->availableGeometry().width() - frameExtent(m_window).width() - m.left() - m.right();
+    }
+    if (m_window->isVisible())
+        height = qMin(height, m_window->height());
+    // at least a row of boxes stays in view
+    const int room = qMax(height - others, qMin(fullHeight(), 3 * fontMetrics().height()));
+    if (room != m_room) {
+        m_room = room;
+        updateGeometry();
+        lay->activate();
+    }
+    m_fitting = false;
+}
+
+} // namespace qv
