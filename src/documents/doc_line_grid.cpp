@@ -15,6 +15,8 @@ void connectLineGrid(qv::DataGrid *grid, QObject *context, std::function<void()>
                          if (hint == QAbstractItemDelegate::SubmitModelCache)
                              post();
                      });
+    if (qv::DataGridColumn *c = grid->columnByField(ellipsisField))
+        c->setEditButtonAction(ellipsis);
     QObject::connect(grid, &qv::DataGrid::doubleClickedRow, context, [grid, ellipsisField, ellipsis](int) {
         const int col = grid->currentColumnIndex();
         if (col >= 0 && col < grid->columnCount()

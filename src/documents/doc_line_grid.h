@@ -4,9 +4,10 @@
 // the cursor leaves a column within the same row or focus leaves the grid
 // (DataGrid::setLinePost), and Enter in a cell (the delegate's
 // SubmitModelCache) runs it too; when the row changes the grid's own move
-// posts the line. A
-// double click on the column of `ellipsisField`, wherever the layout put it,
-// stands for that column's ellipsis button (the grid draws none).
+// posts the line. The
+// ellipsis button of the column of `ellipsisField` (drawn by the grid in the
+// current cell) runs `ellipsis`, and so does a double click on that column,
+// wherever the layout put it.
 #include <QObject>
 #include <QString>
 

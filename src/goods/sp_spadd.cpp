@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDesktopServices>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -164,7 +165,75 @@ void Tsp_spadd_frm::buildAttributeRows()
     }
     ClientDataSet44->commitUpdates();
     ClientDataSet44->first();
+    ClientDataSet44AfterScroll();
     Ribsetpage->setTabVisible(Ribsetpage->indexOf(TabSheet1), !ClientDataSet44->isEmpty());
+}
+
+void Tsp_spadd_frm::ClientDataSet44AfterScroll()
+{
+    qv::DataGridColumn *value = DBGridEh44->columnByField(QStringLiteral("zdnr"));
+    if (!value || ClientDataSet44->isEmpty())
+        return;
+    const bool date = ClientDataSet44->str(QStringLiteral("zdnx")) == QLatin1String("datetime");
+    value->setButtonStyle(date ? qv::DataGridColumn::DropDownButton : qv::DataGridColumn::AutoButton);
+    // the list a typed cell offers is this row's, not the last one whose button was pressed
+    fill_tssx_picklist(DBGridEh44, QStringLiteral("zdnr"), ClientDataSet44->str(QStringLiteral("cyz")));
+}
+
+void Tsp_spadd_frm::DBGridEh44Columns1EditButtonDown()
+{
+    if (lx == kLook || ClientDataSet44->isEmpty())
+        return;
+    fill_tssx_picklist(DBGridEh44, QStringLiteral("zdnr"), ClientDataSet44->str(QStringLiteral("cyz")));
+    if (ClientDataSet44->str(QStringLiteral("zdnx")) != QLatin1String("datetime")) {
+        DBGridEh44->dropDownPickList();
+        return;
+    }
+    const QString stored = ClientDataSet44->str(QStringLiteral("zdnr")).trimmed();
+    QDate day;
+    if (stored.size() > 6) {
+        day = QDate::fromString(stored, QStringLiteral("yyyy-MM-dd"));
+        if (!day.isValid())
+            day = QDate::fromString(stored, QStringLiteral("yyyy-M-d"));
+    }
+    if (!day.isValid())
+        day = QDate::currentDate();
+    {
+        QSignalBlocker block(DateTimePicker44);
+        DateTimePicker44->setDate(day);
+    }
+    const QModelIndex cell = DBGridEh44->currentIndex();
+    DBGridEh44->dropDownCalendar(cell, day, [this](const QDate &picked) {
+        {
+            QSignalBlocker block(DateTimePicker44);
+            DateTimePicker44->setDate(picked);
+        }
+        DateTimePicker44Change(); // the same day again is a pick too
+    });
+}
+
+void Tsp_spadd_frm::DateTimePicker44Change()
+{
+    if (lx == kLook || ClientDataSet44->isEmpty())
+        return;
+    try {
+        if (!ClientDataSet44->isEditing())
+            ClientDataSet44->edit();
+        ClientDataSet44->setValue(QStringLiteral("zdnr"),
+                                  DateTimePicker44->date().toString(QStringLiteral("yyyy-MM-dd")));
+        ClientDataSet44->post();
+    } catch (const qv::DatasetError &e) {
+        qv::showInfo(e.message, this);
+    }
+}
+
+void Tsp_spadd_frm::showFirstTab()
+{
+    for (int i = 0; i < Ribsetpage->count(); ++i)
+        if (Ribsetpage->isTabVisible(i)) {
+            Ribsetpage->setCurrentIndex(i);
+            return;
+        }
 }
 
 void Tsp_spadd_frm::ClientDataSet44BeforePost(qv::Dataset &ds)
@@ -887,7 +956,7 @@ void Tsp_spadd_frm::clearForNext()
         c->setCurrentText(QString());
     Memo2->clear();
     Memo3->clear();
-    Ribsetpage->setCurrentIndex(0);
+    showFirstTab();
     PageControl1->setCurrentIndex(0);
     flbh.clear();
     for (QLineEdit *e : {Edit2, Edit12, Edit7, Edit8, Edit15, Edit16, Edit17, Edit9, Edit6, Edit5, Edit85, Edit86, Edit87,

@@ -16,6 +16,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -81,6 +82,8 @@ public:
     QWidget *TabSheet1, *TabSheet2, *TabSheet4, *TabSheet23, *TabSheet3;
     qv::Dataset *ClientDataSet44;
     qv::DataGrid *DBGridEh44;
+    /// The hidden date picker behind the calendar of date attributes.
+    QDateEdit *DateTimePicker44;
     qv::Dataset *ClientDataSet5, *ClientDataSet3, *ClientDataSet23;
     qv::DataGrid *DBGridEh5, *DBGridEh3, *DBGridEh23;
     QToolButton *SpeedButton20, *SpeedButton21, *SpeedButton22, *SpeedButton23, *SpeedButton24, *SpeedButton25;
@@ -128,6 +131,12 @@ public:
     qv::Dataset *supplierLinkRows() override { return ClientDataSet3; }
     qv::Dataset *unitRows() override { return ClientDataSet23; }
     bool copyTakesNumber() const override;
+    /// The value cell's button: the attribute's common values as the pick
+    /// list, dropped down, or for a date attribute the calendar on the stored
+    /// date (today when there is none).
+    void DBGridEh44Columns1EditButtonDown();
+    /// The day picked in the calendar, written yyyy-MM-dd and posted.
+    void DateTimePicker44Change();
     void SpeedButton1Click();
     void SpeedButton2Click();
     void SpeedButton3Click();
@@ -185,6 +194,10 @@ private:
     QWidget *buildDefaultPicture();
     void buildAttributeRows();
     void ClientDataSet44BeforePost(qv::Dataset &ds);
+    /// The current row's button style (a drop-down for a date) and pick list.
+    void ClientDataSet44AfterScroll();
+    /// Ribsetpage on its first tab shown (the attribute tab may be hidden).
+    void showFirstTab();
     void fillUnitLists(bool keepTexts);
     void openEmptyTabs();
     void setTabEditing(GoodsSubTab &tab, bool editing);

@@ -20,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -125,8 +126,21 @@ Tsp_spadd_frm::Tsp_spadd_frm(QWidget *parent) : QDialog(parent)
     ClientDataSet44->createDataset();
     DBGridEh44->setDataset(ClientDataSet44);
     DBGridEh44->addColumn(QStringLiteral("zdmc"), QStringLiteral("特殊属性名称"), 200)->setReadOnly(true);
-    DBGridEh44->addColumn(QStringLiteral("zdnr"), QStringLiteral("特殊属性内容"), 200);
+    qv::DataGridColumn *value = DBGridEh44->addColumn(QStringLiteral("zdnr"), QStringLiteral("特殊属性内容"), 200);
+    value->setAlwaysShowEditButton(true);
+    value->setPickList({QString()});
+    value->setEditButtonAction([this] { DBGridEh44Columns1EditButtonDown(); });
     DBGridEh44->setAllowInsert(false);
+    // a required attribute's row is drawn in red
+    DBGridEh44->setRowTextColor([this](int row) {
+        const int bt = ClientDataSet44->fieldIndex(QStringLiteral("bt"));
+        return ClientDataSet44->valueAt(row, bt).toString() == QLatin1String("Y") ? QColor(Qt::red) : QColor();
+    });
+    ClientDataSet44->afterScroll = [this](qv::Dataset &) { ClientDataSet44AfterScroll(); };
+    DateTimePicker44 = new QDateEdit(TabSheet1);
+    DateTimePicker44->setObjectName(QStringLiteral("DateTimePicker44"));
+    DateTimePicker44->setDisplayFormat(QStringLiteral("yyyy'年'M'月'd'日'"));
+    DateTimePicker44->hide();
 
     // Stored grid layouts; the first failure skips the rest, the window still opens.
     const std::pair<const char *, qv::DataGrid *> layouts[] = {

@@ -1,5 +1,6 @@
 #include "stock/sp_spgzadd.h"
 
+#include "goods/sp_sp01.h"
 #include "goods/sp_spselect.h"
 #include "partners/register_numbering.h"
 #include "platform/core/format.h"
@@ -18,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
@@ -144,8 +146,11 @@ Tsp_spgzadd_frm::Tsp_spgzadd_frm(QWidget *parent)
     form->addWidget(Edit27, 2, 6);
 
     lines = new qv::docs::DocLines(qv::stock::structureLinesConfig(), this);
+    sp_sp01_frm1 = qv::goods::addGoodsView(this, Panel99);
+    Panel99->setVisible(cur_sz.spxjl != 0);
     qv::docs::DocLinesContext context;
     context.documentNumber = [this] { return Edit20->text(); };
+    context.goodsView = sp_sp01_frm1; // follows the line clicked or moved to
     lines->setContext(context);
     // the components come from the goods only: no import, no other sources
     for (const char *name : {"SpeedButton34", "SpeedButton111"})
@@ -155,7 +160,10 @@ Tsp_spgzadd_frm::Tsp_spgzadd_frm(QWidget *parent)
     auto *lay = new QVBoxLayout(this);
     lay->addWidget(header);
     lay->addWidget(lines->lineBar());
-    lay->addWidget(lines->grid(), 1);
+    auto *middle = new QHBoxLayout;
+    middle->addWidget(lines->grid(), 1);
+    middle->addWidget(Panel99);
+    lay->addLayout(middle, 1);
     lay->addWidget(buttonBar());
 
     // 确定 is this window's 保存; 退出 keeps its place
@@ -232,6 +240,7 @@ void Tsp_spgzadd_frm::startNew(bool)
                          lines->barcodeBox()})
         e->clear();
     ComboBox70->setCurrentText(QString());
+    sp_sp01_frm1->setGoods(QString()); // the goods of the lines gone
     if (lx != QLatin1String("look") && !fillUnits())
         qv::showInfo(QStringLiteral("添加单位时出现错误,可能是数据库连接中断引起的!"), this);
     lines->openEmpty();
@@ -256,6 +265,7 @@ void Tsp_spgzadd_frm::loadRecord()
     Edit26->setText(qv::formatFloat(cur_sz.sl, head.num(QStringLiteral("sl"))));
     ComboBox70->setCurrentText(t("spdwmc"));
     Edit27->setText(t("bz"));
+    sp_sp01_frm1->setGoods(QString());
     if (lx == QLatin1String("look") && ADOQuery_mx_temp)
         lines->openFrom(ADOQuery_mx_temp);
     else

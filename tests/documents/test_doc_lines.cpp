@@ -892,6 +892,7 @@ TEST_F(DocLinesTest, LookModeShowsACopyOfTheOpenersLines)
     dl->grid()->setCurrentIndex(dl->grid()->model()->index(0, 0));
     emit dl->grid()->doubleClickedRow(0);
     EXPECT_TRUE(rec().modalClasses.isEmpty());
+    EXPECT_TRUE(dl->grid()->editButtonRect(dl->grid()->currentIndex()).isEmpty()) << "no ellipsis drawn";
 
     // editable lines: the double click replaces the line through the picker
     make();
@@ -900,6 +901,26 @@ TEST_F(DocLinesTest, LookModeShowsACopyOfTheOpenersLines)
     dl->grid()->setCurrentIndex(dl->grid()->model()->index(0, 0));
     emit dl->grid()->doubleClickedRow(0);
     EXPECT_EQ(codes(), QStringList{QStringLiteral("G3")});
+
+    // and so does a click on the ellipsis the grid draws in the goods-number cell
+    qv::DataGrid *grid = dl->grid();
+    grid->resize(600, 200);
+    host->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+    const QModelIndex cell = grid->model()->index(0, 0);
+    grid->setCurrentIndex(cell);
+    const QRect button = grid->editButtonRect(cell);
+    ASSERT_FALSE(button.isEmpty());
+    EXPECT_EQ(grid->column(0)->shownButtonStyle(), qv::DataGridColumn::EllipsisButton);
+    rec().onModal = chooseGoods(QStringLiteral("G4"));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, button.center());
+    EXPECT_EQ(codes(), QStringList{QStringLiteral("G4")});
+    // beside the ellipsis the cell is typed into as before
+    const auto shown = rec().modalClasses.size();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      grid->visualRect(cell).topLeft() + QPoint(3, 3));
+    EXPECT_EQ(codes(), QStringList{QStringLiteral("G4")});
+    EXPECT_EQ(rec().modalClasses.size(), shown);
 }
 
 TEST_F(DocLinesTest, TypedQuantitiesAndPricesAreNumbersOrRefused)

@@ -6,9 +6,13 @@
 #include "platform/grid/datagrid.h"
 #include "shell/cur_sz.h"
 
+#include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -24,7 +28,7 @@ protected:
     {
         define(QStringLiteral("zd0001"), QStringLiteral("重量"), QStringLiteral("数字"), kTssxGoods);
         define(QStringLiteral("zd0002"), QStringLiteral("产地"), QStringLiteral("文字(100以内)"), kTssxGoods,
-               QStringLiteral("Y"));
+               QStringLiteral("Y"), QStringLiteral(" 上海 \n\n北京\n"));
         define(QStringLiteral("zd0003"), QStringLiteral("上市日期"), QStringLiteral("日期"), kTssxGoods);
         define(QStringLiteral("zd0004"), QStringLiteral("批号"), QStringLiteral("文字(100以内)"), kTssxLine);
         qv::execScript(db(), QStringLiteral("alter table sp_spb add column zd0001 numeric, add column zd0002 citext,"
@@ -220,6 +224,127 @@ TEST_F(GoodsSave, RequiredAttributeBlocksTheSave)
     EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("产地是必填项!")});
     EXPECT_EQ(win->Ribsetpage->currentWidget(), win->TabSheet1);
     EXPECT_EQ(count(QStringLiteral("sp_spb")), 0);
+}
+
+// The value cell's button: a text attribute's common values dropped down, a
+// date attribute's calendar on the stored date or today writing the day
+// picked; required rows in red; no button in mode "look".
+TEST_F(GoodsSave, AttributeGridOffersCommonValuesACalendarAndRedRequiredRows)
+{
+    defineAttributes();
+    open(QStringLiteral("add"));
+    win->Ribsetpage->setCurrentWidget(win->TabSheet1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
+    qv::DataGrid *grid = win->DBGridEh44;
+    qv::DataGridColumn *valueColumn = grid->columnByField(QStringLiteral("zdnr"));
+    auto press = [grid](int row) {
+        const QModelIndex cell = grid->gridModel()->index(row, 1);
+        grid->setCurrentIndex(cell);
+        const QRect button = grid->editButtonRect(cell);
+        EXPECT_FALSE(button.isEmpty()) << row;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, button.center());
+    };
+    auto redPixels = [grid](int row) {
+        const QImage cell = grid->viewport()->grab(grid->visualRect(grid->gridModel()->index(row, 0))).toImage();
+        int n = 0;
+        for (int y = 0; y < cell.height(); ++y)
+            for (int x = 0; x < cell.width(); ++x) {
+                const QColor c = cell.pixelColor(x, y);
+                n += c.red() > 180 && c.green() < 90 && c.blue() < 90;
+            }
+        return n;
+    };
+    grid->setCurrentIndex(grid->gridModel()->index(0, 1));
+    EXPECT_EQ(redPixels(0), 0) << "重量 is not required";
+    EXPECT_GT(redPixels(1), 0) << "产地 is required";
+
+    // a text attribute: its common values, trimmed, after one empty item
+    press(1);
+    EXPECT_EQ(valueColumn->buttonStyle(), qv::DataGridColumn::AutoButton);
+    auto *combo = qobject_cast<QComboBox *>(grid->openEditor());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(combo->view()->isVisible());
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    EXPECT_EQ(items, (QStringList{QString(), QStringLiteral("上海"), QStringLiteral("北京")}));
+    combo->hidePopup();
+    combo->setCurrentIndex(2);
+    ASSERT_TRUE(grid->commitEditor());
+    win->ClientDataSet44->post();
+    EXPECT_EQ(win->ClientDataSet44->str(QStringLiteral("zdnr")), QStringLiteral("北京"));
+
+    // a date attribute: a drop-down button and the calendar, first on today
+    const struct {
+        const char *stored; // the value before the button (typed, not posted)
+        QDate opensOn;
+        QDate picked;
+    } dates[] = {
+        {"", QDate::currentDate(), QDate(2024, 5, 1)},
+        {"2024-05-01", QDate(2024, 5, 1), QDate(2024, 6, 2)},
+        {"2024-6", QDate::currentDate(), QDate::currentDate()}, // six characters: today, picked as it is
+    };
+    for (const auto &c : dates) {
+        SCOPED_TRACE(c.stored);
+        win->ClientDataSet44->moveTo(2);
+        if (win->ClientDataSet44->str(QStringLiteral("zdnr")) != QLatin1String(c.stored)) {
+            win->ClientDataSet44->edit();
+            win->ClientDataSet44->setValue(QStringLiteral("zdnr"), QString::fromLatin1(c.stored));
+        }
+        press(2);
+        EXPECT_EQ(valueColumn->buttonStyle(), qv::DataGridColumn::DropDownButton);
+        QCalendarWidget *cal = grid->calendar();
+        ASSERT_NE(cal, nullptr);
+        EXPECT_TRUE(cal->isVisible());
+        EXPECT_EQ(cal->selectedDate(), c.opensOn);
+        EXPECT_EQ(win->DateTimePicker44->date(), c.opensOn);
+        cal->setSelectedDate(c.picked);
+        QTest::keyClick(cal->findChild<QTableView *>(), Qt::Key_Return);
+        EXPECT_FALSE(cal->isVisible());
+        EXPECT_EQ(win->ClientDataSet44->str(QStringLiteral("zdnr")), c.picked.toString(QStringLiteral("yyyy-MM-dd")));
+        EXPECT_FALSE(win->ClientDataSet44->isEditing()) << "posted";
+    }
+    win->ClientDataSet44->moveTo(1);
+    EXPECT_EQ(valueColumn->buttonStyle(), qv::DataGridColumn::AutoButton);
+
+    fillHeader();
+    rec().clear();
+    rec().answers = {false};
+    win->SpeedButton1Click();
+    EXPECT_EQ(rec().texts(), QStringList{kMore});
+    EXPECT_EQ(value(QStringLiteral("select zd0002 || '/' || zd0003::date::text from sp_spb")).toString(),
+              QStringLiteral("北京/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+
+    // mode "look": read-only, no button
+    open(QStringLiteral("look"), goodsRows());
+    const QModelIndex cell = win->DBGridEh44->gridModel()->index(1, 1);
+    win->DBGridEh44->setCurrentIndex(cell);
+    EXPECT_TRUE(win->DBGridEh44->editButtonRect(cell).isEmpty());
+}
+
+// After 确定 and 还要添加数据吗? 是 the first tab shown is selected, the
+// attribute tab when there are attributes, else the customer links.
+TEST_F(GoodsSave, AddingMoreSelectsTheFirstTabShown)
+{
+    for (const bool attributes : {false, true}) {
+        SCOPED_TRACE(attributes);
+        if (attributes)
+            defineAttributes();
+        open(QStringLiteral("add"));
+        QWidget *first = attributes ? win->TabSheet1 : win->TabSheet2;
+        EXPECT_EQ(win->Ribsetpage->isTabVisible(win->Ribsetpage->indexOf(win->TabSheet1)), attributes);
+        EXPECT_EQ(win->Ribsetpage->currentWidget(), first);
+        fillHeader(attributes ? QStringLiteral("雪碧") : QStringLiteral("可乐"));
+        if (attributes)
+            setAttribute(1, QStringLiteral("上海"));
+        win->Ribsetpage->setCurrentWidget(win->TabSheet23);
+        rec().clear();
+        rec().answers = {true};
+        win->SpeedButton1Click();
+        EXPECT_EQ(rec().texts(), QStringList{kMore});
+        EXPECT_EQ(win->Ribsetpage->currentWidget(), first);
+        EXPECT_TRUE(win->Ribsetpage->isTabVisible(win->Ribsetpage->currentIndex()));
+    }
 }
 
 TEST_F(GoodsSave, AttributeValuesAreCheckedRowByRow)

@@ -7,6 +7,7 @@
 #include "shell/cur_sz.h"
 #include "support/ui.h"
 
+#include "goods/sp_sp01.h"
 #include "platform/grid/datagrid.h"
 #include "stock/goods_structure_list.h"
 #include "stock/sp_slselect.h"
@@ -18,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
 
 #include <memory>
@@ -245,6 +247,33 @@ TEST_F(StructureWindows, LookShowsTheOpenersComponentsAndWalksItsRows)
     rec().clear();
     w->reject();
     EXPECT_TRUE(rec().messages.isEmpty());
+}
+
+// The goods frame beside the components shows the goods of the line clicked
+// or moved to with the keys; switched off at login, its panel is hidden.
+TEST_F(StructureWindows, TheGoodsFrameFollowsTheComponentClickedOrMovedTo)
+{
+    cur_sz.spxjl = 1;
+    auto w = window("update", "H1");
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(w->Panel99->isVisible());
+    auto *frame = w->findChild<Tsp_sp01_frm *>("sp_sp01_frm1");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->currentGoods(), "");
+    qv::DataGrid *grid = w->lines->grid();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      grid->visualRect(grid->gridModel()->index(1, 2)).center());
+    EXPECT_EQ(frame->currentGoods(), "P2");
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Up);
+    EXPECT_EQ(frame->currentGoods(), "P1");
+    w->reject();
+
+    cur_sz.spxjl = 0;
+    auto off = window("update", "H1");
+    off->show();
+    EXPECT_FALSE(off->Panel99->isVisible());
 }
 
 // Leaving unsaved work asks first; 否 keeps the window open.

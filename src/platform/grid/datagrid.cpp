@@ -5,6 +5,7 @@
 #include "platform/grid/gridfind.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
@@ -356,6 +358,22 @@ public:
         return edit;
     }
 
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!m_grid->m_rowTextColor)
+            return;
+        try {
+            const QColor c = m_grid->m_rowTextColor(index.row());
+            if (c.isValid()) {
+                option->palette.setColor(QPalette::Text, c);
+                option->palette.setColor(QPalette::HighlightedText, c);
+            }
+        } catch (const std::exception &) {
+            // drawing never fails: the default colour stays
+        }
+    }
+
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
         const QString text = index.data(Qt::EditRole).toString();
@@ -412,6 +430,29 @@ QString DataGridColumn::flatTitle() const
     if (bar >= 0)
         t.remove(bar, 1);
     return t;
+}
+
+void DataGridColumn::setAlwaysShowEditButton(bool on)
+{
+    m_alwaysShowEditButton = on;
+    m_grid->viewport()->update();
+}
+
+void DataGridColumn::setButtonStyle(ButtonStyle style)
+{
+    m_buttonStyle = style;
+    m_grid->viewport()->update();
+}
+
+DataGridColumn::ButtonStyle DataGridColumn::shownButtonStyle() const
+{
+    if (m_buttonStyle != AutoButton)
+        return m_buttonStyle;
+    if (!m_pickList.isEmpty())
+        return DropDownButton;
+    const Field *f = field();
+    const bool date = f && (f->type() == FieldType::Date || f->type() == FieldType::DateTime);
+    return date ? DropDownButton : EllipsisButton;
 }
 
 void DataGridColumn::setTitleColor(const QColor &c)
@@ -874,6 +915,12 @@ void DataGrid::setReadOnly(bool on)
     setEditTriggers(on ? NoEditTriggers : (DoubleClicked | EditKeyPressed | AnyKeyPressed | SelectedClicked));
 }
 
+void DataGrid::setRowTextColor(std::function<QColor(int)> color)
+{
+    m_rowTextColor = std::move(color);
+    viewport()->update();
+}
+
 void DataGrid::setRowSelect(bool on)
 {
     setSelectionBehavior(on ? SelectRows : SelectItems);
@@ -917,6 +964,176 @@ bool DataGrid::commitEditor()
     m_cellRefused = false;
     endEditor(true);
     return !m_cellRefused;
+}
+
+// --- the cell's edit button ---------------------------------------------------------
+
+bool DataGrid::showsEditButton(const QModelIndex &index) const
+{
+    if (!index.isValid() || !m_model || index.model() != m_model || index.column() >= columnCount())
+        return false;
+    const DataGridColumn *c = column(index.column());
+    return c->alwaysShowEditButton() && c->isVisible() && (m_model->flags(index) & Qt::ItemIsEditable);
+}
+
+QRect DataGrid::editButtonRect(const QModelIndex &index) const
+{
+    if (!showsEditButton(index))
+        return {};
+    const QRect cell = visualRect(index).intersected(viewport()->rect());
+    if (cell.isEmpty() || (cell.width() < visualRect(index).width()))
+        return {}; // partly scrolled out: its right edge is not where the button goes
+    const int w = qMin(qMax(16, cell.height() - 1), cell.width() / 2);
+    return QRect(cell.right() - w + 1, cell.top(), w, cell.height());
+}
+
+void DataGrid::paintEditButton(QPainter &p, const QRect &r, DataGridColumn::ButtonStyle look) const
+{
+    QStyleOptionButton opt;
+    opt.initFrom(this);
+    opt.rect = r;
+    opt.state = QStyle::State_Enabled | QStyle::State_Raised;
+    style()->drawControl(QStyle::CE_PushButtonBevel, &opt, &p, this);
+    if (look == DataGridColumn::DropDownButton) {
+        QStyleOption arrow;
+        arrow.initFrom(this);
+        arrow.state = QStyle::State_Enabled;
+        const int side = qMin(r.width(), r.height()) / 2;
+        arrow.rect = QRect(0, 0, side, side);
+        arrow.rect.moveCenter(r.center());
+        style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, &p, this);
+    } else {
+        p.save();
+        p.setPen(palette().color(QPalette::ButtonText));
+        p.drawText(r, Qt::AlignCenter, QStringLiteral("…"));
+        p.restore();
+    }
+}
+
+void DataGrid::mousePressEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton && editButtonRect(currentIndex()).contains(e->position().toPoint())) {
+        e->accept();
+        clickEditButton();
+        return;
+    }
+    QTableView::mousePressEvent(e);
+}
+
+bool DataGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    const bool opened = QTableView::edit(index, trigger, event);
+    if (opened)
+        fitEditorBesideButton();
+    return opened;
+}
+
+void DataGrid::updateEditorGeometries()
+{
+    QTableView::updateEditorGeometries();
+    fitEditorBesideButton();
+}
+
+void DataGrid::fitEditorBesideButton()
+{
+    QWidget *editor = openEditor();
+    const QRect button = editButtonRect(currentIndex());
+    // a pick list's editor has its own arrow, which stands for the button
+    if (!editor || button.isEmpty() || qobject_cast<QComboBox *>(editor))
+        return;
+    QRect g = editor->geometry();
+    if (g.right() >= button.left())
+        g.setRight(button.left() - 1);
+    editor->setGeometry(g);
+}
+
+void DataGrid::clickEditButton()
+{
+    const QModelIndex cell = currentIndex();
+    if (!showsEditButton(cell))
+        return;
+    DataGridColumn *c = column(cell.column());
+    if (const std::function<void()> action = c->editButtonAction()) {
+        if (commitEditor())
+            action();
+        return;
+    }
+    if (!c->pickList().isEmpty()) {
+        dropDownPickList();
+        return;
+    }
+    const Field *f = c->field();
+    if (!f || (f->type() != FieldType::Date && f->type() != FieldType::DateTime) || !commitEditor())
+        return;
+    const QVariant v = m_ds ? m_ds->valueAt(cell.row(), m_ds->fieldIndex(f->name())) : QVariant();
+    const QDate stored = v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+    dropDownCalendar(cell, stored.isValid() ? stored : QDate::currentDate(), [this, cell](const QDate &d) {
+        if (m_model && cell.isValid())
+            m_model->setData(cell, d.toString(QStringLiteral("yyyy-MM-dd")), Qt::EditRole);
+    });
+}
+
+void DataGrid::dropDownPickList()
+{
+    const QModelIndex cell = currentIndex();
+    if (!cell.isValid() || cell.column() >= columnCount())
+        return;
+    const QStringList items = column(cell.column())->pickList();
+    auto *combo = qobject_cast<QComboBox *>(openEditor());
+    bool current = combo && combo->count() == items.size();
+    for (int i = 0; current && i < items.size(); ++i)
+        current = combo->itemText(i) == items[i];
+    if (!current) {
+        // the editor was made on another list (or none): open it anew on this one
+        if (!commitEditor())
+            return;
+        edit(cell);
+        combo = qobject_cast<QComboBox *>(openEditor());
+    }
+    if (!combo)
+        return;
+    combo->setFocus();
+    combo->showPopup();
+}
+
+QCalendarWidget *DataGrid::calendar() const
+{
+    return qobject_cast<QCalendarWidget *>(m_calendar.data());
+}
+
+QCalendarWidget *DataGrid::dropDownCalendar(const QModelIndex &cell, const QDate &start,
+                                            std::function<void(const QDate &)> picked)
+{
+    if (m_calendar)
+        m_calendar->close();
+    auto *cal = new QCalendarWidget(this);
+    cal->setObjectName(QStringLiteral("gridCalendar"));
+    cal->setWindowFlags(Qt::Popup);
+    cal->setAttribute(Qt::WA_DeleteOnClose);
+    cal->setSelectedDate(start);
+    m_calendar = cal;
+    // a double click is a click and an activation: the day is taken once
+    auto take = [cal, picked = std::move(picked)](const QDate &d) {
+        if (!cal->isVisible())
+            return;
+        cal->close();
+        if (picked)
+            picked(d);
+    };
+    connect(cal, &QCalendarWidget::clicked, this, take);
+    connect(cal, &QCalendarWidget::activated, this, take);
+    cal->adjustSize();
+    QPoint at = viewport()->mapToGlobal(visualRect(cell).bottomLeft() + QPoint(0, 1));
+    if (const QScreen *screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        at.setX(qBound(area.left(), at.x(), qMax(area.left(), area.right() - cal->width())));
+        if (at.y() + cal->height() > area.bottom()) // no room below: above the cell
+            at.setY(qMax(area.top(), viewport()->mapToGlobal(visualRect(cell).topLeft()).y() - cal->height()));
+    }
+    cal->move(at);
+    cal->show();
+    cal->setFocus();
+    return cal;
 }
 
 // --- posting the line being typed -------------------------------------------------
@@ -1211,10 +1428,14 @@ void DataGrid::wheelEvent(QWheelEvent *e)
 void DataGrid::paintEvent(QPaintEvent *e)
 {
     QTableView::paintEvent(e);
+    QPainter p(viewport());
+    const QModelIndex cell = currentIndex();
+    const QRect button = editButtonRect(cell);
+    if (!button.isEmpty())
+        paintEditButton(p, button, column(cell.column())->shownButtonStyle());
     if (!scrollsByColumn())
         return;
     // the edge of the frozen columns
-    QPainter p(viewport());
     p.setPen(palette().color(QPalette::Dark));
     const int x = frozenWidth() - 1;
     p.drawLine(x, 0, x, viewport()->height());
@@ -1524,6 +1745,11 @@ void DataGrid::focusOutEvent(QFocusEvent *e) { QTableView::focusOutEvent(e); }
 
 void DataGrid::mouseDoubleClickEvent(QMouseEvent *e)
 {
+    // the second click on the button is no double click on the cell
+    if (editButtonRect(currentIndex()).contains(e->position().toPoint())) {
+        e->accept();
+        return;
+    }
     QTableView::mouseDoubleClickEvent(e);
     const QModelIndex i = indexAt(e->position().toPoint());
     if (i.isValid())

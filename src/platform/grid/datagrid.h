@@ -27,6 +27,8 @@
 #include <QTableView>
 #include <QTimer>
 
+class QCalendarWidget;
+class QPainter;
 class QScrollBar;
 
 #include <functional>
@@ -38,6 +40,7 @@ namespace qv {
 class DataGrid;
 class GridModel;
 class GridHeader;
+class GridDelegate;
 class GridFooter;
 
 /// The background of editable cells (Delphi colour 13368570).
@@ -98,8 +101,22 @@ public:
     void setAutoDropDown(bool on) { m_autoDropDown = on; }
     int dropDownRows() const { return m_dropDownRows; }
     void setDropDownRows(int n) { m_dropDownRows = n; }
+    /// Whether the current cell of the column shows its edit button (drawn
+    /// by the grid while the cell takes typing; see DataGrid::editButtonRect()).
     bool alwaysShowEditButton() const { return m_alwaysShowEditButton; }
-    void setAlwaysShowEditButton(bool on) { m_alwaysShowEditButton = on; }
+    void setAlwaysShowEditButton(bool on);
+    /// How the edit button looks: Auto draws a drop-down arrow over a pick
+    /// list or a date field and an ellipsis otherwise.
+    enum ButtonStyle { AutoButton, EllipsisButton, DropDownButton };
+    ButtonStyle buttonStyle() const { return m_buttonStyle; }
+    void setButtonStyle(ButtonStyle style);
+    /// The style drawn: Auto resolved by the pick list and the field.
+    ButtonStyle shownButtonStyle() const;
+    /// What a click on the edit button does (the column's picker, as a double
+    /// click on the cell). Empty: the grid's own, which drops the pick list
+    /// down or, for a date field, the calendar.
+    void setEditButtonAction(std::function<void()> action) { m_editButtonAction = std::move(action); }
+    const std::function<void()> &editButtonAction() const { return m_editButtonAction; }
 
     /// Whether a title click sorts by this column.
     bool titleButton() const { return m_titleButton; }
@@ -129,6 +146,8 @@ private:
     bool m_autoDropDown = false;
     int m_dropDownRows = 7;
     bool m_alwaysShowEditButton = false;
+    ButtonStyle m_buttonStyle = AutoButton;
+    std::function<void()> m_editButtonAction;
     bool m_titleButton = false;
     bool m_toolTips = false;
     SortMarker m_sort = NoSort;
@@ -143,6 +162,7 @@ public:
 
     void setDataset(Dataset *ds);
     Dataset *dataset() const { return m_ds; }
+    using QTableView::edit; // edit(index) stays public beside the override below
 
     // --- columns ------------------------------------------------------------
     /// Declares a column (the window's design-time columns). When a grid has
@@ -178,6 +198,9 @@ public:
     void setRowSelect(bool on);
     /// Insert key and Down on the last row add rows.
     void setAllowInsert(bool on) { m_allowInsert = on; }
+    /// The text colour of every cell of a row (invalid: the default), drawn
+    /// by the grid's own delegate, so pick lists and the edit button stay.
+    void setRowTextColor(std::function<QColor(int row)> color);
 
     // --- footers ------------------------------------------------------------
     void setFooterRowCount(int n);
@@ -237,6 +260,29 @@ public:
     /// take no focus, so an action that reads the rows commits this first.
     bool commitEditor();
 
+    // --- the cell's edit button ------------------------------------------------
+    // A column that always shows its edit button draws it at the right of the
+    // current cell while that cell takes typing (grid, column and field not
+    // read-only), whatever delegate draws the cells. A click on it runs the
+    // column's action (its picker), drops its pick list down, or opens the
+    // calendar of a date field, writing the day picked into the cell.
+
+    /// The button's rectangle in the viewport; empty when the cell shows none.
+    QRect editButtonRect(const QModelIndex &index) const;
+    /// Whether the cell shows the button (also while scrolled out of view).
+    bool showsEditButton(const QModelIndex &index) const;
+    /// Presses the current cell's button as a click on it does; nothing when
+    /// the cell shows none. A text typed into the cell is taken first.
+    void clickEditButton();
+    /// Opens the current cell's editor on its pick list and drops it down.
+    void dropDownPickList();
+    /// The calendar under `cell`, starting on `start`; `picked` takes the day
+    /// chosen (click or Enter), after which the calendar closes. Esc closes it.
+    QCalendarWidget *dropDownCalendar(const QModelIndex &cell, const QDate &start,
+                                      std::function<void(const QDate &)> picked);
+    /// The calendar dropped down now, or null.
+    QCalendarWidget *calendar() const;
+
     // --- posting the line being typed ------------------------------------------
     // An editable grid whose dataset has a before-post hook posts the line
     // being typed when the cursor leaves a column of that line and when focus
@@ -281,12 +327,16 @@ protected:
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void updateEditorGeometries() override;
 
 private:
     friend class DataGridColumn;
     friend class GridModel;
     friend class GridHeader;
     friend class GridFooter;
+    friend class GridDelegate;
     void rebuildModelColumns();
     void applyColumnGeometry();
     bool fitColumn(int index, int firstRow, int lastRow); ///< true when the column was widened
@@ -325,8 +375,12 @@ private:
     QAbstractItemView *editingView() const;
     /// Closes the open editor; with `commit` its text is taken first.
     void endEditor(bool commit);
+    /// Leaves the button of the current cell uncovered by a text editor.
+    void fitEditorBesideButton();
+    void paintEditButton(QPainter &p, const QRect &r, DataGridColumn::ButtonStyle look) const;
 
     QPointer<Dataset> m_ds;
+    QPointer<QWidget> m_calendar; ///< the calendar dropped down (a QCalendarWidget)
     GridModel *m_model = nullptr;
     GridHeader *m_header = nullptr;
     GridFooter *m_footer = nullptr;
@@ -350,6 +404,7 @@ private:
     bool m_postsOnExit = true;
     bool m_postingLine = false; ///< a refusal's message takes the focus: no second post meanwhile
     std::function<void()> m_linePost;
+    std::function<QColor(int)> m_rowTextColor;
     QTimer m_fetchTimer;
     QList<QMetaObject::Connection> m_dsConnections;
     QMetaObject::Connection m_focusConnection;

@@ -13,6 +13,7 @@
 #include <zlib.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -23,6 +24,7 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTableView>
 #include <QTest>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -684,6 +686,75 @@ TEST_F(GridTest, CommitEditorTakesTheOpenCellAsLeavingItWould)
     EXPECT_EQ(grid.openEditor(), nullptr);
     EXPECT_DOUBLE_EQ(ds.num("sl"), 3.5);
     EXPECT_FALSE(ds.isEditing());
+}
+
+TEST_F(GridTest, TheEditButtonIsDrawnInTheCurrentCellAndAClickOnItOpensTheCellsPicker)
+{
+    // what a click on the button of each kind of column opens
+    int picked = -1;
+    grid.column(0)->setEditButtonAction([&] { picked = ds.currentRow(); }); // a picker of the window
+    grid.column(5)->setPickList({QString(), QStringLiteral("红"), QStringLiteral("蓝")});
+    for (int c : {0, 4, 5})
+        grid.column(c)->setAlwaysShowEditButton(true);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    auto press = [this](const QRect &r) {
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    };
+    auto buttonOf = [this](int row, int column) {
+        const QModelIndex cell = grid.gridModel()->index(row, column);
+        grid.setCurrentIndex(cell);
+        return grid.editButtonRect(cell);
+    };
+
+    // drawn: the cell's pixels under the button differ from the cell without it
+    const QRect ellipsis = buttonOf(1, 0);
+    ASSERT_FALSE(ellipsis.isEmpty());
+    EXPECT_TRUE(grid.visualRect(grid.currentIndex()).contains(ellipsis));
+    const QImage with = grid.viewport()->grab(ellipsis).toImage();
+    grid.column(0)->setAlwaysShowEditButton(false);
+    EXPECT_TRUE(grid.editButtonRect(grid.currentIndex()).isEmpty());
+    EXPECT_NE(grid.viewport()->grab(ellipsis).toImage(), with);
+    grid.column(0)->setAlwaysShowEditButton(true);
+    EXPECT_EQ(grid.column(0)->shownButtonStyle(), DataGridColumn::EllipsisButton);
+    EXPECT_EQ(grid.column(4)->shownButtonStyle(), DataGridColumn::DropDownButton);
+    EXPECT_EQ(grid.column(5)->shownButtonStyle(), DataGridColumn::DropDownButton);
+
+    // only the current cell has one: a click elsewhere in the column moves there
+    press(grid.visualRect(grid.gridModel()->index(2, 0)).adjusted(70, 0, 0, 0));
+    EXPECT_EQ(picked, -1);
+    EXPECT_EQ(ds.currentRow(), 2);
+    // the window's picker, as its double click runs it
+    press(buttonOf(1, 0));
+    EXPECT_EQ(picked, 1);
+    // a pick list drops down
+    press(buttonOf(0, 5));
+    auto *combo = qobject_cast<QComboBox *>(grid.openEditor());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(combo->view()->isVisible());
+    EXPECT_EQ(combo->count(), 3);
+    combo->hidePopup();
+    ASSERT_TRUE(grid.commitEditor());
+    // a date field opens the calendar on the cell's date; the day picked is written
+    press(buttonOf(1, 4));
+    QCalendarWidget *cal = grid.calendar();
+    ASSERT_NE(cal, nullptr);
+    EXPECT_TRUE(cal->isVisible());
+    EXPECT_EQ(cal->selectedDate(), QDate(2024, 1, 16));
+    cal->setSelectedDate(QDate(2024, 2, 3));
+    QTest::keyClick(cal->findChild<QTableView *>(), Qt::Key_Return);
+    EXPECT_FALSE(cal->isVisible());
+    EXPECT_EQ(ds.text(QStringLiteral("kdrq")), QStringLiteral("2024-02-03"));
+    ds.cancel();
+
+    // no button where nothing may be typed: a read-only column or grid
+    grid.column(0)->setReadOnly(true);
+    EXPECT_TRUE(buttonOf(1, 0).isEmpty());
+    grid.column(0)->setReadOnly(false);
+    grid.setReadOnly(true);
+    EXPECT_TRUE(buttonOf(1, 0).isEmpty());
+    grid.clickEditButton();
+    EXPECT_EQ(picked, 1);
 }
 
 TEST_F(GridTest, FindMovesToTheNextMatchingCell)
