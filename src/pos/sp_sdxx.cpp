@@ -183,8 +183,13 @@ Tsp_sdxxadd_frm::Tsp_sdxxadd_frm(QWidget *parent) : qv::FlatEditWindow(sdxxRegis
     g->addWidget(label(this, QStringLiteral("Label14"), QStringLiteral("备注")), 16, 0);
     g->addWidget(Memo1, 16, 1);
     connect(SpeedButton120, &QToolButton::clicked, this, &Tsp_sdxxadd_frm::SpeedButton120Click);
-    for (QWidget *w : {static_cast<QWidget *>(Edit20), static_cast<QWidget *>(CheckBox1)})
+    // Enter saves from every box but the remark (a new line there); in a
+    // combo box only while its list is closed; Esc closes from all of them
+    for (QWidget *w : std::initializer_list<QWidget *>{Edit20, ComboBox120, CheckBox1, Memo1})
         saveOnEnter(w);
+    for (const SdxxSlot &s : shifts)
+        for (QWidget *w : std::initializer_list<QWidget *>{s.name, s.start, s.end})
+            saveOnEnter(w);
 
     // The numbering as stored now: another workstation may have changed it.
     try {

@@ -5,6 +5,7 @@
 #include "registers/register_common.h"
 #include "shell/cur_sz.h"
 #include "shell/cur_user.h"
+#include "shell/dialog_keys.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_record_edit.h"
 #include "shell/sp_rights.h"
@@ -727,13 +728,15 @@ bool FlatEditWindow::eventFilter(QObject *watched, QEvent *event)
         if (watched == Edit1)
             return Edit1KeyDown(key);
         if (m_saveOnEnter.contains(static_cast<QWidget *>(watched)) && lx != QLatin1String("look")) {
-            if (isEnter(key)) {
+            switch (dialogKeyAction(watched, key)) {
+            case DialogKeyAction::Confirm:
                 SpeedButton1Click();
                 return true;
-            }
-            if (key == Qt::Key_Escape) {
+            case DialogKeyAction::Close:
                 closeWindow();
                 return true;
+            case DialogKeyAction::None:
+                break;
             }
         }
     }

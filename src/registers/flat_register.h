@@ -264,7 +264,8 @@ protected:
 
     /// The grid of boxes; further boxes go in rows 1 and on.
     QGridLayout *fields() const { return m_fields; }
-    /// Enter in a further box saves, Esc closes.
+    /// Enter in a further box saves (in a combo box only while its list is
+    /// closed; a memo takes it as a new line), Esc closes (qv::dialogKeyAction).
     void saveOnEnter(QWidget *w);
     bool eventFilter(QObject *watched, QEvent *event) override;
     const FlatRegisterConfig &config() const { return m_config; }

@@ -1,15 +1,30 @@
 #include "shell/dialog_keys.h"
 
-#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTextEdit>
 
 namespace qv {
+
+DialogKeyAction dialogKeyAction(const QObject *input, int key)
+{
+    if (key == Qt::Key_Escape)
+        return DialogKeyAction::Close;
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return DialogKeyAction::None;
+    if (qobject_cast<const QPlainTextEdit *>(input) || qobject_cast<const QTextEdit *>(input))
+        return DialogKeyAction::None; // a new line
+    auto *combo = qobject_cast<const QComboBox *>(input);
+    if (combo && combo->view()->isVisible())
+        return DialogKeyAction::None; // the list takes its choice
+    return DialogKeyAction::Confirm;
+}
 
 DialogKeys::DialogKeys(QWidget *dialog, std::function<void()> ok, std::function<void()> close)
     : QObject(dialog), m_ok(std::move(ok)), m_close(std::move(close))
@@ -21,21 +36,32 @@ DialogKeys::DialogKeys(QWidget *dialog, std::function<void()> ok, std::function<
             w->installEventFilter(this);
 }
 
+DialogKeys::DialogKeys(const QList<QWidget *> &inputs, QObject *parent, std::function<void()> ok,
+                       std::function<void()> close)
+    : QObject(parent), m_ok(std::move(ok)), m_close(std::move(close))
+{
+    for (QWidget *w : inputs)
+        watch(w);
+}
+
+void DialogKeys::watch(QWidget *input)
+{
+    input->installEventFilter(this);
+}
+
 bool DialogKeys::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
         return false;
-    const int key = static_cast<QKeyEvent *>(event)->key();
-    if (key == Qt::Key_Escape) {
+    switch (dialogKeyAction(watched, static_cast<QKeyEvent *>(event)->key())) {
+    case DialogKeyAction::Close:
         m_close();
         return true;
-    }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        auto *combo = qobject_cast<QComboBox *>(watched);
-        if (combo && combo->view()->isVisible())
-            return false;
+    case DialogKeyAction::Confirm:
         m_ok();
         return true;
+    case DialogKeyAction::None:
+        break;
     }
     return false;
 }

@@ -1,10 +1,16 @@
 #include "shell/picker_dialog.h"
 
 #include "platform/core/messages.h"
+#include "shell/dialog_keys.h"
 
 namespace qv {
 
 PickerDialog::PickerDialog(QWidget *parent) : QDialog(parent) {}
+
+void PickerDialog::confirmOnEnter(const QList<QWidget *> &boxes, std::function<void()> ok)
+{
+    new DialogKeys(boxes, this, std::move(ok), [this] { reject(); });
+}
 
 void PickerDialog::acceptChoice(std::any answer)
 {

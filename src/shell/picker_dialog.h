@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include <any>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -49,6 +50,9 @@ protected:
     explicit PickerDialog(QWidget *parent);
     /// A choice: keeps `answer` and closes with accept.
     void acceptChoice(std::any answer);
+    /// Enter in `boxes` runs `ok` (the picker's 确定; in a combo box only
+    /// while its list is closed), Esc there closes the picker.
+    void confirmOnEnter(const QList<QWidget *> &boxes, std::function<void()> ok);
 
 private:
     bool m_closed = false;

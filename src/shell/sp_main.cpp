@@ -209,6 +209,13 @@ void Tsp_main_frm::buildLayout()
     m_mdi->setViewMode(QMdiArea::SubWindowView);
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // closing the window in front brings back the one in front before it
+    m_mdi->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    // the strip follows the window in front, however it came there
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *w) {
+        if (auto *child = qobject_cast<MdiChild *>(w))
+            selectTab(child->key());
+    });
     middle->addWidget(m_mdi, 1);
     outer->addLayout(middle, 1);
 
@@ -520,24 +527,37 @@ void Tsp_main_frm::wqxshowform(int wparam, const QString &text)
     // Tabs are matched by position in strlist_mdi, so two windows with one
     // caption keep their own tabs.
     if (wparam == 1) {
-        for (int i = 0; i < m_tabs->count(); ++i) {
-            if (tabKey(i) == key) {
-                m_tabs->setCurrentIndex(i);
-                return;
-            }
-        }
+        if (selectTab(key))
+            return;
         const int i = m_tabs->addTab(style()->standardIcon(QStyle::SP_FileIcon), tabText);
         strlist_mdi.insert(i, tabText + QLatin1Char('=') + key);
         m_tabs->setCurrentIndex(i);
     } else if (wparam == 2) {
         for (int i = 0; i < m_tabs->count(); ++i) {
             if (tabKey(i) == key) {
-                m_tabs->removeTab(i);
+                // the line goes first: the strip's choice of a neighbour must
+                // find the lines in step with the tabs
                 strlist_mdi.removeAt(i);
-                return;
+                m_tabs->removeTab(i);
+                break;
             }
         }
+        // until the area brings another window to the front, the strip shows
+        // the one in front, not a neighbour of the tab that went
+        if (auto *front = qobject_cast<MdiChild *>(m_mdi->activeSubWindow()); front && front->key() != key)
+            selectTab(front->key());
     }
+}
+
+bool Tsp_main_frm::selectTab(const QString &key)
+{
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        if (tabKey(i) == key) {
+            m_tabs->setCurrentIndex(i);
+            return true;
+        }
+    }
+    return false;
 }
 
 void Tsp_main_frm::TabControl1Change(int index)

@@ -157,6 +157,8 @@ private:
     void launchFirstOf(const QStringList &programs, const QString &tool);
     void syncNavigationTreeStates();
     QString tabKey(int index) const;
+    /// Makes the tab of the window with `key` the current one; false when it has none.
+    bool selectTab(const QString &key);
 
     QMdiArea *m_mdi;
     qv::ReportHost *m_reportHost = nullptr;

@@ -2,10 +2,10 @@
 
 #include "platform/core/messages.h"
 #include "platform/ui/box_order.h"
+#include "shell/dialog_keys.h"
 #include "shell/help_window.h"
 #include "shell/query_helpers.h"
 
-#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,15 +68,15 @@ bool RecordEditDialog::eventFilter(QObject *watched, QEvent *event)
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (inputKey(watched, key))
             return true;
-        const bool memo = qobject_cast<QPlainTextEdit *>(watched) || qobject_cast<QTextEdit *>(watched);
-        auto *combo = qobject_cast<QComboBox *>(watched);
-        if (key == Qt::Key_Escape) {
+        switch (dialogKeyAction(watched, key)) {
+        case DialogKeyAction::Close:
             reject();
             return true;
-        }
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !memo && !(combo && combo->view()->isVisible())) {
+        case DialogKeyAction::Confirm:
             SpeedButton1Click();
             return true;
+        case DialogKeyAction::None:
+            break;
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -80,7 +80,7 @@ Tsp_ckandspflselect_frm::Tsp_ckandspflselect_frm(QWidget *parent) : PickerDialog
     connect(ok, &QToolButton::clicked, this, &Tsp_ckandspflselect_frm::SpeedButton1Click);
     connect(quit, &QToolButton::clicked, this, &QDialog::reject);
     connect(SpeedButton23, &QToolButton::clicked, this, &Tsp_ckandspflselect_frm::SpeedButton23Click);
-    connect(Edit23, &QLineEdit::returnPressed, this, &Tsp_ckandspflselect_frm::SpeedButton1Click);
+    confirmOnEnter({ComboBox1, Edit23}, [this] { SpeedButton1Click(); });
 
     try {
         QSqlQuery q = qv::exec(qv::conn(), kWarehouseNames);

@@ -16,6 +16,8 @@
 #include <QPointer>
 #include <QTabBar>
 
+#include <functional>
+
 namespace {
 
 using MdiTest = ShellFixture<qvtest::UiTest>;
@@ -69,6 +71,46 @@ TEST_F(MdiTest, ClosingAChildRemovesItsTabAndLineAndFreesIt)
     ASSERT_NE(sp_cgjhgl_stub_frm, nullptr);
     EXPECT_EQ(tabTexts().last(), "采购进货管理");
     EXPECT_EQ(currentTab(), "采购进货管理");
+}
+
+// The strip follows the active window, however it was activated; closing
+// the window in front activates the one in front before it (not the first
+// opened), and its tab is the current one.
+TEST_F(MdiTest, ClosingAWindowActivatesTheOneBeforeItAndTheStripFollows)
+{
+    showMain();
+    main->cggl_cgjhglExecute();
+    main->xsgl_xsthglExecute();
+    main->cwgl_fkdglExecute(nullptr);
+    main->TabControl1Change(int(tabTexts().indexOf("采购进货管理")));
+    main->cwgl_fkdglExecute(nullptr);
+    qvtest::pump();
+    // the operator clicks into a window: the area activates it, no tab is clicked
+    main->mdiArea()->setActiveSubWindow(sp_xsthgl_stub_frm);
+    qvtest::pump();
+    EXPECT_EQ(currentTab(), "销售退货管理");
+    main->mdiArea()->setActiveSubWindow(sp_fkdgl_stub_frm);
+    qvtest::pump();
+    EXPECT_EQ(currentTab(), "付款单管理");
+
+    // in front before each: 付款单管理 <- 销售退货管理 <- 采购进货管理 <- 主界面
+    struct Step {
+        std::function<void()> close;
+        const char *front;
+    };
+    const Step steps[] = {{[] { sp_fkdgl_stub_frm->close(); }, "销售退货管理"},
+                          {[] { sp_xsthgl_stub_frm->close(); }, "采购进货管理"},
+                          {[] { sp_cgjhgl_stub_frm->close(); }, "主界面"}};
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.front);
+        s.close();
+        qvtest::pump();
+        auto *front = qobject_cast<MdiChild *>(main->mdiArea()->activeSubWindow());
+        ASSERT_NE(front, nullptr);
+        EXPECT_EQ(front->windowTitle(), QString::fromUtf8(s.front));
+        EXPECT_EQ(currentTab(), QString::fromUtf8(s.front));
+        EXPECT_TRUE(front->isMaximized());
+    }
 }
 
 TEST_F(MdiTest, TwoWindowsWithOneCaptionKeepTheirOwnTabs)
