@@ -12,7 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-std::function<std::optional<QString>()> Tsp_czrzfind_frm::staffPicker;
+std::function<std::optional<QString>(QWidget *)> Tsp_czrzfind_frm::staffPicker;
 
 Tsp_czrzfind_frm::Tsp_czrzfind_frm(qv::QueryRunner openLog, QWidget *parent)
     : QDialog(parent), m_openLog(std::move(openLog)) {
@@ -119,6 +119,6 @@ void Tsp_czrzfind_frm::SpeedButton1Click() {
 void Tsp_czrzfind_frm::SpeedButton4Click() {
   if (!staffPicker)
     return;
-  if (const auto rybh = staffPicker())
+  if (const auto rybh = staffPicker(this))
     Edit5->setText(*rybh);
 }

@@ -25,10 +25,11 @@ public:
   void SpeedButton4Click(); ///< ▼: the staff picker puts a person's number into
                             ///< 操作员编号
 
-  /// Shows the staff picker (Tsp_ryselect_frm) modally and answers the chosen
-  /// person's number, nothing on a cancel; installed by the staff windows.
-  /// Unset, ▼ does nothing.
-  static std::function<std::optional<QString>()> staffPicker;
+  /// Shows the staff picker (Tsp_ryselect_frm) modally, owned by `owner` (so
+  /// it is kept between showings and freed with the dialog), and answers the
+  /// chosen person's number, nothing on a cancel. The staff windows install it
+  /// (qv_register_partners_windows); the login folder cannot reach them.
+  static std::function<std::optional<QString>(QWidget *owner)> staffPicker;
 
   QLineEdit *Edit5, *Edit6, *Edit1, *Edit12, *Edit2;
   qv::CheckedDateEdit *DateTimePicker1, *DateTimePicker2;

@@ -216,7 +216,7 @@ public:
         bool whole = false;
         const qlonglong balance = reply.balance.trimmed().toLongLong(&whole);
         if (reply.status == SmsReply::FailedRequest || !whole) {
-            showInfo(queryFailed, m_window);
+            showInfo(sms_failure_text(queryFailed, reply), m_window);
             return false;
         }
         if (balance < n) {
@@ -231,7 +231,7 @@ public:
         const QString text = fill_placeholders(m_settings.fjzw, doc, m_form.words, QDateTime::currentDateTime());
         const SmsReply reply = sms_send(m_settings.fjyxzh, m_password, m_settings.fjyxfwq, text, address);
         if (reply.status == SmsReply::FailedRequest) {
-            showInfo(failure(), m_window);
+            showInfo(sms_failure_text(failure(), reply), m_window);
             return Ended;
         }
         return reply.status == SmsReply::Good ? Sent : Refused;

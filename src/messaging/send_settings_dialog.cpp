@@ -350,7 +350,7 @@ void SendSettingsDialog::queryBalance()
         showInfo(kBalanceFailed, this);
         break;
     case SmsReply::FailedRequest:
-        showInfo(kRequestFailed, this);
+        showInfo(sms_failure_text(kRequestFailed, reply), this);
         break;
     }
 }

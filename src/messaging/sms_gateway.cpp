@@ -64,16 +64,23 @@ QString sms_gateway_url(const QString &base, const QString &path, QString *error
     while (b.endsWith(QLatin1Char('/')))
         b.chop(1);
     if (b.isEmpty())
-        return refuse(QStringLiteral("no gateway address is set"));
+        return refuse(QStringLiteral("没有设置短信网关地址(registry.ini 中 [sms] 的 gateway)!"));
     const QUrl url(b, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment())
-        return refuse(QStringLiteral("the gateway address is malformed"));
+        return refuse(QStringLiteral("短信网关地址不正确!"));
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http") && !isLoopback(url.host()))
-        return refuse(QStringLiteral("the gateway address must use https"));
+        return refuse(QStringLiteral("短信网关地址必须以https://开头!"));
     if (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
-        return refuse(QStringLiteral("the gateway address must use https"));
+        return refuse(QStringLiteral("短信网关地址必须以https://开头!"));
     return b + path;
+}
+
+QString sms_failure_text(const QString &message, const SmsReply &reply)
+{
+    if (reply.status != SmsReply::FailedRequest || reply.error.isEmpty())
+        return message;
+    return message + QLatin1Char('\n') + reply.error;
 }
 
 SmsReply judge_balance_reply(const QByteArray &body)

@@ -22,8 +22,12 @@ struct SmsReply {
     };
     Status status = FailedRequest;
     QString balance; ///< balance query: the text between the first <overage> and </overage>
-    QString error;   ///< FailedRequest: why (never the password)
+    QString error;   ///< FailedRequest: why, for the operator (never the password)
 };
+
+/// `message`, and below it why the request failed when the reply says so
+/// (no gateway address, a refused address, the connection's own error).
+QString sms_failure_text(const QString &message, const SmsReply &reply);
 
 /// The base address read from the registry (trimmed).
 QString sms_gateway_address();

@@ -15,12 +15,21 @@ using qv::login::tssx_fragment;
 
 namespace {
 
-// A line's amount in base currency, without and with the tax taken out; its
+// A line's amount, in base currency, and with the tax taken out too; its
 // quantity in stock units. A tax rate of -100 % gives no net amount rather
 // than a failing division.
-const QString kBase = QStringLiteral("coalesce(b.je, 0) * coalesce(w.hl, 1)");
-const QString kNet = QStringLiteral("coalesce(b.je, 0) * coalesce(w.hl, 1) * 100 / nullif(100 + coalesce(a.hsl, 0), 0)");
-const QString kAmount = QStringLiteral("coalesce(b.je, 0)");
+QString amount(MissingAmount missing)
+{
+    return missing == MissingAmount::Zero ? QStringLiteral("coalesce(b.je, 0)") : QStringLiteral("b.je");
+}
+QString base(MissingAmount missing)
+{
+    return amount(missing) + QStringLiteral(" * coalesce(w.hl, 1)");
+}
+QString net(MissingAmount missing)
+{
+    return base(missing) + QStringLiteral(" * 100 / nullif(100 + coalesce(a.hsl, 0), 0)");
+}
 const QString kStockQty = QStringLiteral("b.sl * coalesce(d.sntwo, 1) / coalesce(d.snone, 1)");
 
 /// The header `a` with the lines `lines` (a table or a parenthesised union)
@@ -63,6 +72,12 @@ QString linesOf(const GoodsLineTables &t) { return t.parts.isEmpty() ? t.lines :
 QString withSign(const GoodsLineTables &t, const QString &figure)
 {
     return t.sign.isEmpty() ? figure : t.sign + QStringLiteral(" * ") + figure;
+}
+
+/// How the tables count a line without an amount: signed tables leave it without one.
+MissingAmount missingIn(const GoodsLineTables &t)
+{
+    return t.sign.isEmpty() ? MissingAmount::Zero : MissingAmount::None;
 }
 
 } // namespace
@@ -116,8 +131,9 @@ QString goodsLineDetailSql(const GoodsLineTables &t, const QString &where)
         t.money ? QStringLiteral(", (case when coalesce(a.sl, 0) = 0 then 0 else a.sumwqsje / a.sl end) as avgwqsdj,"
                                  " (case when coalesce(a.sl, 0) = 0 then 0 else a.sumyqsje / a.sl end) as avgyqsdj")
                 : QString();
-    const QString amounts =
-        t.money ? QStringLiteral(", %1 as sumwqsje, %2 as sumyqsje").arg(withSign(t, kBase), withSign(t, kNet)) : QString();
+    const QString amounts = t.money ? QStringLiteral(", %1 as sumwqsje, %2 as sumyqsje")
+                                          .arg(withSign(t, base(missingIn(t))), withSign(t, net(missingIn(t))))
+                                    : QString();
     const QString stock =
         t.stockUnits ? QStringLiteral(", hh.spdwmc as kcdwmc, %1 as sumsl").arg(withSign(t, kStockQty)) : QString();
     const QString b = QStringLiteral("b");
@@ -169,9 +185,10 @@ QString goodsLineSummarySql(const GoodsLineTables &t, const QString &where)
         t.money ? QStringLiteral(", (case when a.sumsl = 0 then 0 else a.sumwqsje / a.sumsl end) as avgwqsdj,"
                                  " (case when a.sumsl = 0 then 0 else a.sumyqsje / a.sumsl end) as avgyqsdj")
                 : QStringLiteral(", (case when a.sumsl = 0 then 0 else a.sumwqsje / a.sumsl end) as avgwqsdj");
+    const MissingAmount missing = missingIn(t);
     const QString amounts = t.money ? QStringLiteral("sum(%1) as sumwqsje, sum(%2) as sumyqsje")
-                                          .arg(withSign(t, kBase), withSign(t, kNet))
-                                    : QStringLiteral("sum(%1) as sumwqsje").arg(withSign(t, kAmount));
+                                          .arg(withSign(t, base(missing)), withSign(t, net(missing)))
+                                    : QStringLiteral("sum(%1) as sumwqsje").arg(withSign(t, amount(missing)));
     return goodsLineSumsSql(t, QStringLiteral("sum(%1) as sumsl, %2").arg(withSign(t, kStockQty), amounts), averages,
                             where);
 }
@@ -185,7 +202,10 @@ QString salesSign() { return QStringLiteral("(case when a.djbh like 'XT%' then -
 
 QString lineStockQuantity() { return kStockQty; }
 
-QString lineBaseAmount() { return kBase; }
+QString lineBaseAmount(MissingAmount missing)
+{
+    return base(missing);
+}
 
 QString lineCost() { return QStringLiteral("%1 * b.cbj").arg(kStockQty); }
 
@@ -202,7 +222,10 @@ QString marginMeasures()
                           " coalesce(a.sumyqsje, 0) - coalesce(a.sumcbje, 0) as xsmlyqs");
 }
 
-QString netAmount() { return kNet; }
+QString netAmount(MissingAmount missing)
+{
+    return net(missing);
+}
 
 QString goodsLineFromSql(const GoodsLineTables &t) { return fromClause(t, linesOf(t)); }
 

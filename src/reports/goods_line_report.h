@@ -110,11 +110,16 @@ QString goodsLineSumsSql(const GoodsLineTables &t, const QString &sums, const QS
 QString purchaseSign();
 /// The sign of a sales document's figures: -1 for returns (XT), else 1.
 QString salesSign();
+/// How a line without an amount (b.je null, or no line under a header)
+/// counts: as 0 in the reports that add lines up unsigned, as no amount in
+/// the signed ones (returns negated), where a goods without amounts shows
+/// none and ranks last, and a document without lines shows none.
+enum class MissingAmount { Zero, None };
 /// A line's quantity in stock units (b.sl × sntwo / snone of its unit row
 /// `d`, factor 1 without one) and its amount in base currency (b.je × the
 /// rate of the header's currency `w`, rate 1 without one).
 QString lineStockQuantity();
-QString lineBaseAmount();
+QString lineBaseAmount(MissingAmount missing = MissingAmount::Zero);
 /// A shipment line's cost: its quantity in stock units times the line's cost
 /// price per stock unit (cbj, built by the posting; none without it); summed
 /// as sumcbje, where a line without cost adds nothing.
@@ -128,7 +133,7 @@ QString costMeasures();
 QString marginMeasures();
 /// A line's base-currency amount (lineBaseAmount) net of the header's tax
 /// rate a.hsl.
-QString netAmount();
+QString netAmount(MissingAmount missing = MissingAmount::Zero);
 /// The statements' tables: " from <header> as a left join <lines> as b …"
 /// with the goods master hh, and the rate w and unit row d as `t` keeps them.
 QString goodsLineFromSql(const GoodsLineTables &t);

@@ -42,7 +42,8 @@ QString salesSums(int sums)
     if (sums & SalesCost)
         out << QStringLiteral("sum(%1) as sumcbje").arg(sign(lineCost()));
     if (sums & SalesAmounts)
-        out << QStringLiteral("sum(%1) as sumwqsje, sum(%2) as sumyqsje").arg(sign(lineBaseAmount()), sign(netAmount()));
+        out << QStringLiteral("sum(%1) as sumwqsje, sum(%2) as sumyqsje")
+                   .arg(sign(lineBaseAmount(MissingAmount::None)), sign(netAmount(MissingAmount::None)));
     return out.join(QStringLiteral(", "));
 }
 
@@ -248,9 +249,9 @@ QString salesLineDetailSql(const QString &divisor, bool cost, const QString &ord
         cost ? QStringLiteral(", b.cbj, %1 as sumcbje").arg(sign(lineCost())) : QString();
     return QStringLiteral("select a.*%1%2 from (select %3, %4 as sumwqsje, %5 as sumyqsje, hh.spdwmc as kcdwmc,"
                           " %6 as sumsl%7%8%9%10) as a order by %11")
-        .arg(averages(divisor), cost ? marginMeasures() : QString(), detailColumns(), sign(lineBaseAmount()),
-             sign(netAmount()), sign(lineStockQuantity()), costColumns,
-             tssx_fragment(qv::login::AllSelect, QStringLiteral("b")), goodsLineFromSql(kShipmentLines))
+        .arg(averages(divisor), cost ? marginMeasures() : QString(), detailColumns(),
+             sign(lineBaseAmount(MissingAmount::None)), sign(netAmount(MissingAmount::None)), sign(lineStockQuantity()),
+             costColumns, tssx_fragment(qv::login::AllSelect, QStringLiteral("b")), goodsLineFromSql(kShipmentLines))
         .arg(where, order);
 }
 

@@ -7,6 +7,7 @@
 #include "sales/sp_xsbjgladd.h"
 #include "sales/sp_xsbjglfind.h"
 #include "sales/sp_xsbjglsz.h"
+#include "shell/sp_grid_public.h"
 
 namespace qv::sales {
 
@@ -84,6 +85,7 @@ const docs::DocFamily &quotationFamily()
         f.lineColumns = quotationLineColumns();
         f.list.doneColumn = QStringLiteral("sfone");
         f.list.printsCompanyContact = true;
+        f.list.headerColumnRules = [](qv::DataGrid *headers) { hide_staff_columns(headers); };
         f.edit = quotationEditConfig;
         f.query = quotationQuery();
         f.settings = quotationSettings();

@@ -560,10 +560,10 @@ void export_grid(const QString &with_pictures, const QString &name, QFileDialog 
             return;
         qv::rememberDialogDir(chosen.first());
         const qv::ExportFormat format = qv::exportFormatOfFilter(dialog->selectedNameFilter());
-        const QString file = qv::exportFileName(chosen.first(), format);
+        const QString file = qv::exportFileName(chosen.first(), format, !pictures);
         if (QFile::exists(file) && !qv::askConfirm(QStringLiteral("这个文件名已经存在,要覆盖吗?"), grid))
             return;
-        if (format == qv::ExportFormat::Excel) {
+        if (format == qv::ExportFormat::Excel || format == qv::ExportFormat::Xls) {
             export_grid_excel(with_pictures, file, grid, QStringLiteral("Y"), QStringLiteral("Y"));
             return;
         }
@@ -612,7 +612,10 @@ void export_grid_excel(const QString &with_pictures, const QString &file, DataGr
             }
             return progress->step();
         };
-        const qv::XlsxExportResult r = qv::exportGridAsXlsx(grid, file, opt);
+        // the workbook's form follows the file's name (an .xls is written without pictures)
+        const qv::XlsxExportResult r = qv::excelFormatOfName(file) == qv::ExportFormat::Xls
+                                           ? qv::exportGridAsXls(grid, file, opt)
+                                           : qv::exportGridAsXlsx(grid, file, opt);
         progress.reset();
         switch (r.outcome) {
         case qv::XlsxExportResult::Done:

@@ -110,11 +110,12 @@ void keep_first_rows(int n, qv::Dataset *dataset);
 // --- export ------------------------------------------------------------------------
 
 /// The export button: with_pictures "Y" asks first and offers only Excel
-/// with a picture per row; otherwise the operator picks Excel, text, HTML,
-/// CSV or RTF. The file name offered is name + today as yyyymmdd. dialog may
-/// be null (a dialog is made for the call); it is shown through qv::showModal.
+/// (.xlsx) with a picture per row; otherwise the operator picks Excel (.xlsx
+/// or .xls, either kept when typed), text, HTML, CSV or RTF. The file name offered is name + today as yyyymmdd. dialog
+/// may be null (a dialog is made for the call); it is shown through qv::showModal.
 void export_grid(const QString &with_pictures, const QString &name, QFileDialog *dialog, qv::DataGrid *grid);
-/// Writes the workbook with the progress dialog; reports its own outcome.
+/// Writes the workbook with the progress dialog, as .xls when the file's name
+/// ends so (without pictures), as .xlsx otherwise; reports its own outcome.
 void export_grid_excel(const QString &with_pictures, const QString &file, qv::DataGrid *grid,
                        const QString &with_header, const QString &with_footers);
 

@@ -4,6 +4,7 @@
 #include "admin_fixture.h"
 #include "login/sp_czrz.h"
 #include "login/sp_czrzfind.h"
+#include "partners/sp_ry.h"
 #include "platform/dataset/dataset.h"
 #include "shell/checked_date_edit.h"
 #include "shell/cur_user.h"
@@ -14,6 +15,8 @@
 
 #include <algorithm>
 #include <functional>
+
+void qv_register_partners_windows();
 
 namespace {
 
@@ -183,6 +186,46 @@ TEST_F(OperationLog, QueryConditions) {
       names << w->ADOQuery1->str(QStringLiteral("czyxm"));
     EXPECT_EQ(names, c.names);
   }
+  EXPECT_TRUE(rec().texts().isEmpty())
+      << rec().texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(OperationLog, StaffButtonFillsTheNumberAndTheGridFreezesTwoColumns) {
+  qv_register_partners_windows();
+  qv::exec(db(), QStringLiteral("insert into sp_ryb (rybh, ryxm, ryty) values"
+                                " ('2001', '张三', 'N'), ('2002', '李四', 'N')"));
+  Tsp_czrz_frm *w = open();
+  EXPECT_EQ(w->DBGridEh1->frozenColumns(), 2);
+  w->SpeedButton5Click();
+  Tsp_czrzfind_frm *f = w->czrzfind;
+  ASSERT_NE(f, nullptr);
+  auto choose = [](const char *rybh) {
+    return [rybh](QDialog *d) {
+      auto *picker = qobject_cast<Tsp_ryselect_frm *>(d);
+      if (!picker || !rybh)
+        return int(QDialog::Rejected);
+      EXPECT_TRUE(picker->frame()->ADOQuery1.locate(
+          QStringLiteral("rybh"), {QString::fromLatin1(rybh)}));
+      picker->SpeedButton10Click();
+      return picker->result();
+    };
+  };
+  struct Case {
+    const char *chosen; // nullptr: the picker is cancelled
+    const char *number; // 操作员编号 afterwards
+  } cases[] = {{"2002", "2002"}, {nullptr, "2002"}, {"2001", "2001"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.chosen ? c.chosen : "cancel");
+    rec().onModal = choose(c.chosen);
+    f->SpeedButton4->click();
+    EXPECT_EQ(f->Edit5->text(), QString::fromLatin1(c.number));
+  }
+  rec().onModal = nullptr;
+  // one picker kept by the dialog, freed with it when the log closes
+  ASSERT_NE(sp_ryselect_frm, nullptr);
+  EXPECT_EQ(sp_ryselect_frm->parentWidget(), f);
+  delete sp_czrz_frm;
+  EXPECT_EQ(sp_ryselect_frm, nullptr);
   EXPECT_TRUE(rec().texts().isEmpty())
       << rec().texts().join(QLatin1Char('|')).toStdString();
 }

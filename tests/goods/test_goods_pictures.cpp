@@ -17,8 +17,9 @@
 
 namespace {
 
-/// Runs the event loop until `done` or `ms` passed.
-bool waitFor(const std::function<bool()> &done, int ms = 2000)
+/// Runs the event loop until `done` or `ms` passed (the default a bound for a
+/// loaded machine, reached only when the awaited never comes).
+bool waitFor(const std::function<bool()> &done, int ms = 30000)
 {
     QElapsedTimer t;
     t.start();

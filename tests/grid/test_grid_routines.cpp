@@ -128,7 +128,7 @@ TEST_F(GridRoutines, StoredLayoutsApplyWidthsVisibilityAndOrder)
     // a lost connection answers false and is repaired for the next try
     const QString pid = qv::scalar(db(), QStringLiteral("select pg_backend_pid()")).toString();
     QSqlDatabase other = openSecond(QStringLiteral("killer"));
-    qv::exec(other, QStringLiteral("select pg_terminate_backend(:p)"), {{"p", pid.toInt()}});
+    EXPECT_EQ(qvtest::terminateSessions(other, pid.toInt()), 1);
     EXPECT_FALSE(applyGridLayout(&window, grid));
     EXPECT_EQ(rec().last(), kGridLayoutLoadError);
     EXPECT_TRUE(applyGridLayout(&window, grid));
@@ -476,19 +476,36 @@ TEST_F(GridRoutines, ExportButtonAppliesTheExtensionRuleAndAsksBeforeOverwriting
         auto *fd = qobject_cast<QFileDialog *>(d);
         offered = QFileInfo(fd->selectedFiles().value(0)).fileName();
         EXPECT_EQ(fd->windowTitle(), QStringLiteral("导出"));
-        EXPECT_EQ(fd->nameFilters().size(), 5);
+        EXPECT_EQ(fd->nameFilters().size(), 6);
         return int(QDialog::Rejected);
     };
     export_grid(QStringLiteral("N"), QStringLiteral("销售出库"), nullptr, grid);
     EXPECT_EQ(offered, QStringLiteral("销售出库") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
     EXPECT_TRUE(rec().texts().isEmpty());
 
-    // Excel through the button: .xlsx appended, success told once
-    rec().clear();
-    chooseFile(m_home + QStringLiteral("/book.XLSX"), 0);
-    export_grid(QStringLiteral("N"), QStringLiteral("x"), nullptr, grid);
-    EXPECT_TRUE(QFile::exists(m_home + QStringLiteral("/book.XLSX")));
-    EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("数据导出成功!")});
+    // Excel through the button: the extension typed is kept and says the
+    // workbook's form, the chosen filter's is appended to a name without one;
+    // success told once
+    struct Excel {
+        const char *typed;
+        int filter; // 0 .xlsx, 5 .xls
+        const char *written;
+        bool xls; // an Excel 97-2003 compound file
+    } excel[] = {
+        {"/book.XLSX", 0, "/book.XLSX", false}, {"/x.XLS", 0, "/x.XLS", true},
+        {"/plain", 0, "/plain.xlsx", false},    {"/old", 5, "/old.xls", true},
+        {"/new.xlsx", 5, "/new.xlsx", false},
+    };
+    for (const Excel &c : excel) {
+        SCOPED_TRACE(c.typed);
+        rec().clear();
+        chooseFile(m_home + QString::fromLatin1(c.typed), c.filter);
+        export_grid(QStringLiteral("N"), QStringLiteral("x"), nullptr, grid);
+        QFile written(m_home + QString::fromLatin1(c.written));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.read(4), c.xls ? QByteArray("\xD0\xCF\x11\xE0", 4) : QByteArray("PK\x03\x04", 4));
+        EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("数据导出成功!")});
+    }
 
     // a folder that cannot be written: the export's own failure message
     rec().clear();

@@ -202,7 +202,7 @@ TEST_F(LocalInstance, WrongPasswordIsRefusedWithTheModesMessage)
     QElapsedTimer t;
     t.start();
     bool refused = false;
-    while (!refused && t.elapsed() < 5000) {
+    while (!refused && t.elapsed() < 30000) {
         try {
             qv::openPg(QStringLiteral("probe"), probe);
             QThread::msleep(20);

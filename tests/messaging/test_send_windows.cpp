@@ -421,18 +421,20 @@ TEST_F(SendWindows, AnSmsRunChecksTheBalanceAndSendsOneTextPerDocument)
         settings(QStringLiteral("xschgl_fdx"), 0, QStringLiteral("pw&1"));
         auto w = sendWindow(QStringLiteral("Tsp_xschgl_fdx_frm"));
         EXPECT_EQ(w->DBGridEh1->columnByField(QStringLiteral("shouji"))->title(), QStringLiteral("手机"));
-        w->setPauseMs(c.dropSecond ? 100 : 0);
+        w->setPauseMs(0);
         // after the balance and the first send, the gateway drops connections
-        QTimer dropper;
-        QObject::connect(&dropper, &QTimer::timeout, [&gateway, &w] {
-            if (w->ClientDataSet1.valueAt(0, w->ClientDataSet1.fieldIndex(QStringLiteral("zt"))).toString() == "Y")
-                gateway.setDropConnection(true);
-        });
         if (c.dropSecond)
-            dropper.start(2);
+            gateway.dropFrom(3);
         rec().clear();
         w->SpeedButton_okClick();
-        EXPECT_EQ(rec().texts(), c.texts);
+        QStringList shown = rec().texts();
+        if (c.dropSecond && !shown.isEmpty()) { // the connection's own words below the message
+            const qsizetype below = shown.last().indexOf(QLatin1Char('\n'));
+            EXPECT_GT(below, 0);
+            EXPECT_FALSE(shown.last().mid(below + 1).trimmed().isEmpty());
+            shown.last().truncate(below);
+        }
+        EXPECT_EQ(shown, c.texts);
         EXPECT_EQ(marks(QStringLiteral("fdx")), QString::fromLatin1(c.fdx));
         const QList<qvtest::HttpRecord> seen = gateway.requests();
         ASSERT_GE(seen.size(), 1);
@@ -447,6 +449,18 @@ TEST_F(SendWindows, AnSmsRunChecksTheBalanceAndSendsOneTextPerDocument)
             EXPECT_EQ(form.queryItemValue(QStringLiteral("password"), QUrl::FullyDecoded), QStringLiteral("pw&1"));
         }
     }
+
+    // no gateway address: the reason below the message, nothing sent
+    qv::execScript(db(), QStringLiteral("update sp_xschb set fdx = null"));
+    setGateway(QString());
+    settings(QStringLiteral("xschgl_fdx"), 0, QStringLiteral("pw&1"));
+    auto w = sendWindow(QStringLiteral("Tsp_xschgl_fdx_frm"));
+    rec().clear();
+    w->SpeedButton_okClick();
+    EXPECT_EQ(rec().texts(),
+              (QStringList{kSmsQuestion, QStringLiteral("查询剩余短信数量时发生错误!\n"
+                                                        "没有设置短信网关地址(registry.ini 中 [sms] 的 gateway)!")}));
+    EXPECT_EQ(marks(QStringLiteral("fdx")), QStringLiteral("-|-|-"));
 }
 
 // The lists show 发邮件 and 发短信 by their rights; once the windows are

@@ -30,8 +30,9 @@ TEST_F(MessagingTest, TheBalanceQueryJudgesTheGatewaysReply)
         {"send spelling", 200, "<returnstatus>Success</returnstatus><overage>5</overage>", false,
          "查询失败,请检查发送设置是否正确!"},
         {"server error", 500, "<returnstatus>Sucess</returnstatus><overage>1</overage>", false,
-         "出现错误,请检查发送设置是否正确!"},
-        {"dropped", 200, "", true, "出现错误,请检查发送设置是否正确!"},
+         "出现错误,请检查发送设置是否正确!\nHTTP 500"},
+        // the connection's own words below the message ("*": any)
+        {"dropped", 200, "", true, "出现错误,请检查发送设置是否正确!\n*"},
     };
     auto w = open(QStringLiteral("xschgl_fdx"));
     w->Edit1->setText(QStringLiteral("门店一"));
@@ -45,7 +46,14 @@ TEST_F(MessagingTest, TheBalanceQueryJudgesTheGatewaysReply)
         setGateway(gateway.url());
         rec().clear();
         w->SpeedButton11Click();
-        EXPECT_EQ(rec().texts(), QStringList{QString::fromUtf8(c.message)});
+        QStringList shown = rec().texts();
+        QString expected = QString::fromUtf8(c.message);
+        if (expected.endsWith(QLatin1String("\n*")) && shown.size() == 1) {
+            expected.chop(1);
+            EXPECT_GT(shown[0].size(), expected.size()) << "a reason below the message";
+            shown[0].truncate(expected.size());
+        }
+        EXPECT_EQ(shown, QStringList{expected});
         const QList<qvtest::HttpRecord> seen = gateway.requests();
         ASSERT_EQ(seen.size(), 1);
         EXPECT_EQ(seen[0].method, "POST");
@@ -57,6 +65,12 @@ TEST_F(MessagingTest, TheBalanceQueryJudgesTheGatewaysReply)
         // The password as typed: nothing was saved.
         EXPECT_EQ(seen[0].body, "account=%E9%97%A8%E5%BA%97%E4%B8%80&password=p%26ss%3D1%20%2B&userid=77");
     }
+    // no gateway address: nothing is asked and the message says so below the usual text
+    setGateway(QString());
+    rec().clear();
+    w->SpeedButton11Click();
+    EXPECT_EQ(rec().texts(),
+              QStringList{kRequestError + QStringLiteral("\n没有设置短信网关地址(registry.ini 中 [sms] 的 gateway)!")});
     EXPECT_EQ(value(QStringLiteral("select count(*) from sp_fsb")), QStringLiteral("0"));
 }
 

@@ -7,6 +7,7 @@
 #include "pos/sp_sdxx.h"
 #include "shell/cur_sz.h"
 #include "shell/cur_user.h"
+#include "support/workstations.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -89,11 +90,7 @@ TEST_F(PosRegisterTest, ShiftNameSavedAtAnotherWorkstationMeanwhileIsRefused)
             qv::exec(o, "insert into sp_bcmcb (bcmc) values ('早班')");
             inserted = true;
             // commit once this window's insert waits on the name's index
-            for (int i = 0; i < 250 && qv::scalar(o, "select count(*) from pg_stat_activity where datname = current_database()"
-                                                     " and wait_event_type = 'Lock'")
-                                               .toInt() == 0;
-                 ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            qvtest::lockWaiters(o, 1);
             tx.commit();
         }
         qv::closeConnection("other");

@@ -255,7 +255,7 @@ TEST_F(PurchaseDb, TwoWorkstationsApprovingOneReceiptPostItOnce)
         done = true;
     });
     bool waiting = false;
-    for (int i = 0; i < 250 && !waiting && !done; ++i) {
+    for (int i = 0; i < 1500 && !waiting && !done; ++i) { // at most 30 s
         waiting = value("select count(*) from pg_stat_activity where datname = current_database()"
                         " and wait_event_type = 'Lock'") != QLatin1String("0");
         if (!waiting)

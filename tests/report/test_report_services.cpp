@@ -218,8 +218,7 @@ TEST_F(ReportServices, UnreadableTemplatesAndBrokenConnectionsAreReported)
     // another session ends ours: the message, then the connection is back
     rec().clear();
     QSqlDatabase other = openSecond("killer");
-    exec(other, "select pg_terminate_backend(pid) from pg_stat_activity "
-                "where datname = current_database() and pid <> pg_backend_pid()");
+    EXPECT_GT(qvtest::terminateSessions(other), 0);
     EXPECT_FALSE(load("k"));
     EXPECT_EQ(rec().texts(), QStringList{kLoadError});
     rec().clear();

@@ -171,6 +171,61 @@ TEST_F(PeriodReports, StatesAndKinds)
     EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
 }
 
+// The sales order daily and monthly reports by their names: a day whole and
+// not the next midnight, a month from its first to the next month's first,
+// 审核 as chosen (empty: saved ones too), void orders never.
+TEST_F(PeriodReports, SalesOrderDailyAndMonthly)
+{
+    const QDate d(2024, 2, 29);
+    const struct {
+        const char *djbh, *flags;
+        QDateTime kdrq;
+        int sl;
+    } orders[] = {
+        {"XD01", "YN", at(d.addDays(-1), 23, 59), 1},
+        {"XD02", "YN", at(d, 0, 0), 2},
+        {"XD03", "YN", at(d, 23, 59), 4},
+        {"XD04", "YN", at(d.addDays(1), 0, 0), 8},
+        {"XD05", "NN", at(d, 12), 16},
+        {"XD06", "YY", at(d, 12), 32},
+        {"XD07", "YN", at(QDate(2024, 1, 31), 23, 59), 64},
+    };
+    for (const auto &o : orders) {
+        qv::exec(db(),
+                 QStringLiteral("insert into sp_xsddb (djbh, kdrq, wldwbh, wldwmc, bbmc, hsl, sfsh, sfzf, ze)"
+                                " values (:d, :k, 'K1', '一号客户', '人民币', 0, :s, :z, 0)"),
+                 {{"d", QString::fromLatin1(o.djbh)},
+                  {"k", o.kdrq},
+                  {"s", QString::fromLatin1(o.flags).left(1)},
+                  {"z", QString::fromLatin1(o.flags).mid(1, 1)}});
+        qv::exec(db(),
+                 QStringLiteral("insert into sp_xsddjlb (djbh, spbh, spmc, spflbh, spdwmc, sl, dj, je)"
+                                " select :d, spbh, spmc, spflbh, '个', :sl, 1, :je from sp_spb where spbh = 'G1'"),
+                 {{"d", QString::fromLatin1(o.djbh)}, {"sl", o.sl}, {"je", o.sl}});
+    }
+    struct Case {
+        const char *report;
+        QDateTime period;
+        const char *approved, *sumsl;
+    };
+    const Case cases[] = {
+        {"sp_xsddrbb_frm", at(d, 15, 30), "Y", "6"},
+        {"sp_xsddrbb_frm", at(d, 0, 0), "", "22"},
+        {"sp_xsddrbb_frm", at(d), "N", "16"},
+        {"sp_xsddrbb_frm", at(d.addDays(2)), "", ""},
+        {"sp_xsddybb_frm", at(QDate(2024, 2, 17), 9), "Y", "7"},
+        {"sp_xsddybb_frm", at(QDate(2024, 2, 1)), "", "23"},
+        {"sp_xsddybb_frm", at(QDate(2024, 1, 2)), "Y", "64"},
+    };
+    for (const Case &c : cases) {
+        ReportWindow *w = open(c.report);
+        periodQuery(w, c.period, {{"ComboBox51", QString::fromLatin1(c.approved)}});
+        EXPECT_EQ(rows(w, {"sumsl"}).join(','), QString::fromLatin1(c.sumsl))
+            << c.report << " " << c.period.toString(Qt::ISODate).toStdString() << " " << c.approved;
+    }
+    EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
+}
+
 // The kind and warehouse lists of the statistics daily report on real rows
 // (CJ +1, CT -2, CH -4 of G1): a malformed warehouse list is refused before
 // the kind list is read, a malformed kind list leaves the rows as they were.

@@ -364,8 +364,7 @@ TEST_F(PurchasePlan, FirstHundredAllAndRights)
     query(w);
     EXPECT_EQ(w->ADOQuery1.recordCount(), 114);
 
-    qv::exec(db(), QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity"
-                                  " where datname = current_database() and pid <> pg_backend_pid()"));
+    EXPECT_GT(qvtest::terminateSessions(db()), 0);
     rec().clear();
     w->buttonClick(QStringLiteral("SpeedButton11"));
     EXPECT_EQ(rec().texts(), QStringList{"查询过程中出现错误!"});

@@ -380,8 +380,7 @@ TEST_F(PurchaseOrderReports, Refusals)
     EXPECT_EQ(rec().texts(), QStringList{"入库仓库不规范!"});
     EXPECT_EQ(rows(w, {"djbh"}), QStringList{"CJ01"});
 
-    qv::exec(db(), QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity"
-                                  " where datname = current_database() and pid <> pg_backend_pid()"));
+    EXPECT_GT(qvtest::terminateSessions(db()), 0);
     rec().clear();
     query(w, [](ReportQueryDialog &d) { type(d, "ComboBox120", {}); });
     EXPECT_EQ(rec().texts(), QStringList{"查询过程中出现错误!"});

@@ -91,6 +91,28 @@ TEST_F(RankingReports, GoodsRankings)
     }
 }
 
+// A goods whose lines carry no amount has none: it ranks after a goods only
+// returned, not among the zeros; in the goods sales detail such a line and a
+// shipment without lines show no amount rather than 0.
+TEST_F(RankingReports, MissingAmountsRankLastAndShowNone)
+{
+    doc({.djbh = "XC01"}, {"G1/个/1/10/10"});
+    doc({.djbh = "XT01"}, {"G2/个/1/5/5"});
+    doc({.djbh = "XC02"}, {"G3/个/2/1/2"});
+    run("update sp_xschjlb set je = null where spbh = 'G3'");
+    ReportWindow *w = open("sp_spxsephb_frm");
+    query(w);
+    EXPECT_EQ(rows(w, {"spbh", "sumwqsje", "sumyqsje"}), (QStringList{"G1|10|10", "G2|-5|-5", "G3||"}));
+    window.reset();
+
+    doc({.djbh = "XC03"}, {});
+    w = open("sp_spxsmx_frm");
+    query(w);
+    QStringList shown = rows(w, {"djbh", "spbh", "sumwqsje", "sumyqsje", "sumsl"});
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"XC01|G1|10|10|1", "XC02|G3|||2", "XC03||||", "XT01|G2|-5|-5|-1"}));
+}
+
 // Customers: 900 shipped less 300 returned, ties by number, only returns
 // last; region with its sub-regions, region and industry together, a
 // partner without region or gone from the register never in a region, a

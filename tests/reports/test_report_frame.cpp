@@ -527,8 +527,7 @@ TEST_F(FrameRunTest, ALostConnectionFailsTheQueryAndTheNextOneRunsAgain)
     window = std::make_unique<ReportWindow>(numbersReport(2000));
     ReportWindow *w = window.get();
     // the report's own connection goes away
-    qv::exec(db(), QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity"
-                                  " where datname = current_database() and pid <> pg_backend_pid()"));
+    EXPECT_GT(qvtest::terminateSessions(db()), 0);
     rec().clear();
     query(w);
     EXPECT_EQ(rec().texts(), QStringList{"查询过程中出现错误!"});

@@ -62,13 +62,24 @@ protected:
     /// The next named box after `box` in the dialog's tab order.
     static QString nextBox(ReportQueryDialog &d, const char *box)
     {
-        QWidget *w = d.lineEdit(QString::fromLatin1(box));
+        QWidget *w = d.findChild<QWidget *>(QString::fromLatin1(box));
+        if (!w)
+            return QStringLiteral("<no %1>").arg(QString::fromLatin1(box));
         for (w = w->nextInFocusChain(); w && w != &d; w = w->nextInFocusChain())
             if ((qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)) && !w->objectName().isEmpty()
                 && (w->objectName().startsWith(QLatin1String("Edit"))
                     || w->objectName().startsWith(QLatin1String("ComboBox"))))
                 return w->objectName();
         return {};
+    }
+
+    /// The goods boxes in the dialog's tab order, from 商品编号 to the box after them.
+    static QString goodsTabs(ReportQueryDialog &d)
+    {
+        QStringList chain{QStringLiteral("Edit50")};
+        while (chain.size() < 7)
+            chain << nextBox(d, chain.last().toLatin1().constData());
+        return chain.join(QLatin1Char(','));
     }
 };
 
@@ -200,6 +211,7 @@ TEST_F(SlipReports, DialogConditions)
     ASSERT_NE(q, nullptr);
     EXPECT_EQ(q->objectName(), QStringLiteral("sp_lldmxfind_frm"));
     EXPECT_EQ(q->pickerButton("ComboBox120")->text(), QStringLiteral("多仓库"));
+    EXPECT_EQ(goodsTabs(*q), QStringLiteral("Edit50,Edit51,Edit54,ComboBox50,Edit1,Edit52,Edit61"));
     EXPECT_EQ(nextBox(*q, "Edit58"), QStringLiteral("Edit25")) << "the department after the handler";
     EXPECT_EQ(nextBox(*q, "Edit25"), QStringLiteral("ComboBox120"));
 
@@ -270,6 +282,7 @@ TEST_F(SlipReports, DialogConditions)
     ReportWindow *ka = open("sp_scrkhz_frm");
     query(ka);
     ASSERT_NE(ka->queryDialog(), nullptr);
+    EXPECT_EQ(goodsTabs(*ka->queryDialog()), QStringLiteral("Edit50,Edit51,Edit54,ComboBox50,Edit1,Edit52,Edit61"));
     EXPECT_EQ(nextBox(*ka->queryDialog(), "Edit61"), QStringLiteral("ComboBox120"));
     EXPECT_EQ(ka->queryDialog()->lineEdit("Edit25"), nullptr);
 }

@@ -137,8 +137,7 @@ TEST_F(StockValueReports, AlarmFirstRowsTreeAndDialog)
     query(w, [](ReportQueryDialog &d) { d.lineEdit(QStringLiteral("Edit32"))->setText(QStringLiteral("00001")); });
     EXPECT_EQ(rows(w, {"spbh"}), QStringList{"Z050"});
     // a failing double click keeps the rows with the message
-    qv::exec(db(), QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity"
-                                  " where datname = current_database() and pid <> pg_backend_pid()"));
+    EXPECT_GT(qvtest::terminateSessions(db()), 0);
     rec().clear();
     w->TreeDblClick();
     EXPECT_EQ(rec().texts(), QStringList{"查询过程中出现错误!"});

@@ -6,6 +6,7 @@
 #include "sales/sales_fixture.h"
 
 #include "support/posting_cases.h"
+#include "support/workstations.h"
 
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
@@ -136,10 +137,7 @@ TEST_F(SalesOrderApproval, TwoWorkstationsApprovingPostOnce)
         }
         qv::closeConnection("other");
     });
-    for (int i = 0; i < 250 && value("select count(*) from pg_stat_activity where datname = current_database()"
-                                      " and wait_event_type = 'Lock'") == "0";
-         ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(qvtest::lockWaiters(db(), 1)) << "the second approval did not wait for the first";
     first.commit();
     second.join();
     EXPECT_EQ(refused, "此单据已经审核过了,不能再审核了!");

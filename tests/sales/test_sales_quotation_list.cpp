@@ -136,6 +136,34 @@ TEST_F(QuotationList, SettingsDefaultsAndTheDiscountColumn)
     EXPECT_FALSE(w->DBGridEh2->columnByField(QStringLiteral("zk"))->isVisible());
 }
 
+// The salesmen and department columns of the header grid follow staff
+// performance (xsyj), at opening and again after 网格列.
+TEST_F(QuotationList, StaffColumnsFollowStaffPerformance)
+{
+    saveQuotation(QStringLiteral("XB2612010001"), {{"G1", "10", "3"}});
+    const QStringList staff{"zrxm", "kfyxm", "gdyxm", "ywyxm", "bmmc"};
+    const int saved = cur_sz.xsyj;
+    for (const int xsyj : {0, 1}) {
+        SCOPED_TRACE(xsyj);
+        cur_sz.xsyj = xsyj;
+        Tsp_xsbjgl_frm *w = open();
+        for (const bool afterColumns : {false, true}) {
+            SCOPED_TRACE(afterColumns ? "after 网格列" : "at opening");
+            if (afterColumns)
+                w->N7Click();
+            for (const QString &field : staff) {
+                const qv::DataGridColumn *c = w->DBGridEh1->columnByField(field);
+                ASSERT_NE(c, nullptr) << field.toStdString();
+                EXPECT_EQ(c->isVisible(), xsyj == 1) << field.toStdString();
+            }
+            EXPECT_TRUE(w->DBGridEh1->columnByField(QStringLiteral("wldwmc"))->isVisible());
+            EXPECT_EQ(w->DBGridEh1->frozenColumns(), 2);
+        }
+    }
+    cur_sz.xsyj = saved;
+    EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join(QLatin1Char('|')).toStdString();
+}
+
 // 打印 fills the shipped template: the quotation, its lines, the company's
 // name, telephone and fax, the total in capital figures.
 TEST_F(QuotationList, PrintShowsTheQuotationWithTheCompanysNumbers)

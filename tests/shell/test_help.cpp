@@ -201,6 +201,19 @@ TEST(HelpPages, NoPageCallsABuiltWindowUnfinished)
         for (const QString &f : callsUnfinished(it->text, names))
             faults << QFileInfo(it.key()).fileName() + QStringLiteral(": ") + f;
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+
+    // with every menu window built, no menu item is greyed: no page may say some are unfinished
+    QStringList unbuilt;
+    for (const qv::ActionInfo &a : qv::mainActions())
+        if (a.kind != qv::ActionKind::Command && !qv::isActionRegistered(a.name))
+            unbuilt << a.name;
+    if (unbuilt.isEmpty()) {
+        faults.clear();
+        for (auto it = pages.cbegin(); it != pages.cend(); ++it)
+            for (const QString &f : callsUnfinished(it->text, {QStringLiteral("菜单"), QStringLiteral("导航")}))
+                faults << QFileInfo(it.key()).fileName() + QStringLiteral(": ") + f;
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 TEST(HelpPages, ATopicLandsOnItsSectionElseItsWorkflowElseTheContents)

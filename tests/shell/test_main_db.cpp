@@ -86,8 +86,7 @@ TEST_F(MainDbTest, ALostConnectionIsReopenedSilently)
 {
     showMain();
     QSqlDatabase other = openSecond("killer");
-    qv::exec(other, "select pg_terminate_backend(pid) from pg_stat_activity"
-                    " where datname = current_database() and pid <> pg_backend_pid()");
+    EXPECT_GT(qvtest::terminateSessions(other), 0);
     QDateTime now;
     try {
         now = main->get_now();

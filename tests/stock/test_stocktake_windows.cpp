@@ -5,12 +5,16 @@
 #include "stock_fixture.h"
 #include "support/ui.h"
 
+#include "shell/cur_sz.h"
 #include "stock/sp_ckandspflselect.h"
 #include "stock/sp_sppdgl.h"
 #include "stock/sp_sppdgladd.h"
 #include "stock/stocktake.h"
 
 #include <QRadioButton>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -189,6 +193,83 @@ TEST_F(StocktakeWindows, ThroughTheWindows)
     EXPECT_EQ(value("select string_agg(spbh || '=' || trim_scale(sysl), ',' order by id) from sp_sppdjlb"),
               "G1=3,G2=-1");
     EXPECT_EQ(value("select trim_scale(ze)::text || sfsh from sp_sppdb"), "222.3N");
+}
+
+// A stocktake of goods by hand: 增行 with a goods number and a goods number
+// typed into a new grid line take the goods and the warehouse's book figures,
+// the count starting at the book quantity (a goods without a stock row there:
+// 0); an unknown number adds nothing, typed it keeps the line open with its
+// message; several goods containing the text open the goods picker.
+TEST_F(StocktakeWindows, TypedAndAddedGoodsTakeTheBookFigures)
+{
+    const QString savedMethod = cur_sz.spcbjsfs;
+    cur_sz.spcbjsfs = QStringLiteral("商品成本价"); // price source 8: the cost price
+    using Step = std::function<void(Tsp_sppdgladd_frm &)>;
+    const auto added = [](const char *code) -> Step {
+        return [code](Tsp_sppdgladd_frm &w) {
+            w.lines()->codeBox()->setText(QString::fromLatin1(code));
+            w.lines()->SpeedButton7Click();
+        };
+    };
+    const auto typed = [](const char *code, bool refused = false) -> Step {
+        return [code, refused](Tsp_sppdgladd_frm &w) {
+            w.lines()->lines()->append();
+            w.lines()->lines()->setValue(QStringLiteral("spbh"), QString::fromLatin1(code));
+            EXPECT_EQ(w.lines()->postPending(true), !refused);
+        };
+    };
+    const struct {
+        const char *name;
+        std::vector<Step> steps;
+        const char *lines; ///< spbh=spmc=kcsl=pdsl=sysl=dj=kcje=pdje of each line, "|"-joined
+        QStringList messages;
+        QStringList modals;
+    } cases[] = {
+        {"AddedByNumber", {added("G2")}, "G2=雪碧=5=5=0=1.5=7.5=7.5", {}, {}},
+        {"TypedInANewLine", {typed("G1")}, "G1=可乐=100=100=0=2.1=210=210", {}, {}},
+        {"NoStockRowInTheWarehouse", {added("A120")}, "A120=苹果汁=0=0=0=1=0=0", {}, {}},
+        {"AddedAndTyped",
+         {added("G2"), typed("G1")},
+         "G2=雪碧=5=5=0=1.5=7.5=7.5|G1=可乐=100=100=0=2.1=210=210",
+         {},
+         {}},
+        {"UnknownAdded", {added("Z9")}, "", {QStringLiteral("没有这个商品编号!")}, {}},
+        {"UnknownTyped",
+         {typed("Z9", true)},
+         "Z9=======",
+         {QStringLiteral("发生如下异常：\n没有这个商品编号的商品信息!")},
+         {}},
+        {"SeveralContainTheText", {added("2")}, "", {}, {QStringLiteral("Tsp_spselect_frm")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = addWindow<Tsp_sppdgladd_frm>();
+        answerScope(QStringLiteral("主仓库"), 2); // 按仓库的商品编号盘点: no lines filled
+        w->SpeedButton1Click();
+        rec().onModal = [](QDialog *) { return 0; };
+        qv::Dataset *ds = w->lines()->lines();
+        ASSERT_EQ(ds->recordCount(), 0);
+        rec().clear();
+        for (const Step &step : c.steps)
+            step(*w);
+        QStringList lines;
+        for (int r = 0; r < ds->recordCount(); ++r) {
+            QStringList v;
+            for (const char *f : {"spbh", "spmc", "kcsl", "pdsl", "sysl", "dj", "kcje", "pdje"}) {
+                const QVariant x = ds->valueAt(r, ds->fieldIndex(QString::fromLatin1(f)));
+                v << (x.isNull()                        ? QString()
+                      : x.typeId() == QMetaType::Double ? QString::number(x.toDouble())
+                                                        : x.toString());
+            }
+            lines << v.join(QLatin1Char('='));
+        }
+        EXPECT_EQ(lines.join(QLatin1Char('|')), QString::fromUtf8(c.lines));
+        EXPECT_EQ(rec().texts(), c.messages);
+        EXPECT_EQ(rec().modalClasses, c.modals);
+        ds->cancel();
+        rec().onModal = nullptr;
+    }
+    cur_sz.spcbjsfs = savedMethod;
 }
 
 // 审核 in the list refuses a negative count with the list's text and stands

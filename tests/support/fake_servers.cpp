@@ -341,6 +341,7 @@ struct FakeHttp::Impl {
     int status = 200;
     QByteArray body;
     bool drop = false;
+    int dropFrom = 0;
     QList<HttpRecord> requests;
     QObject *context = nullptr;
 
@@ -360,7 +361,7 @@ QByteArray FakeHttp::Impl::answer(const HttpRecord &r, bool *dropIt)
                "\r\nConnection: close\r\n\r\n" + files[name];
     if (r.method == "GET")
         return "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-    *dropIt = drop;
+    *dropIt = drop || (dropFrom > 0 && requests.size() >= dropFrom);
     return "HTTP/1.1 " + QByteArray::number(status) + " Fake\r\nContent-Type: text/xml; charset=utf-8\r\n"
            "Set-Cookie: fake=1; Path=/\r\nContent-Length: " + QByteArray::number(body.size()) +
            "\r\nConnection: close\r\n\r\n" + body;
@@ -436,6 +437,12 @@ void FakeHttp::setDropConnection(bool drop)
 {
     QMutexLocker l(&d->lock);
     d->drop = drop;
+}
+
+void FakeHttp::dropFrom(int n)
+{
+    QMutexLocker l(&d->lock);
+    d->dropFrom = n;
 }
 
 QList<HttpRecord> FakeHttp::requests() const

@@ -90,6 +90,8 @@ public:
     void setReply(int status, const QByteArray &body);
     /// Every other request is read and the connection closed without a reply.
     void setDropConnection(bool drop);
+    /// The same from the n-th request on (counting from 1; 0: never).
+    void dropFrom(int n);
     QList<HttpRecord> requests() const;
 
     struct Impl;

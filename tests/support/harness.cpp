@@ -200,4 +200,20 @@ QStringList rowsOf(QSqlDatabase db, const QString &sql, const QVariantMap &param
     return out;
 }
 
+int terminateSessions(QSqlDatabase killer, int pid)
+{
+    // the timeout form waits until each backend has left the server's process list
+    QSqlQuery q = qv::exec(killer,
+                           QStringLiteral("select pg_terminate_backend(pid, 10000) from pg_stat_activity"
+                                          " where datname = current_database() and pid <> pg_backend_pid()"
+                                          " and (cast(:any as integer) = 0 or pid = cast(:pid as integer))"),
+                           {{"any", pid}, {"pid", pid}});
+    int ended = 0;
+    while (q.next()) {
+        EXPECT_TRUE(q.value(0).toBool()) << "a session outlived 10 s after its termination";
+        ++ended;
+    }
+    return ended;
+}
+
 } // namespace qvtest

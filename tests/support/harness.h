@@ -45,6 +45,13 @@ QString pdfText(const QString &file);
 /// Every row of `sql` on `db`, its cells joined by "=".
 QStringList rowsOf(QSqlDatabase db, const QString &sql, const QVariantMap &params = {});
 
+/// Ends the sessions on `killer`'s database other than its own (only the
+/// backend `pid` when one is given) and returns once they are gone:
+/// pg_terminate_backend alone returns when the signal is sent, and on a
+/// loaded machine a killed session's next statement can run before it ends.
+/// Waits at most 10 s per session; answers how many sessions it ended.
+int terminateSessions(QSqlDatabase killer, int pid = 0);
+
 /// Fixture: a fresh account-set database opened as ADOConnection1 and a
 /// message recorder installed; QUORVANE_HOME points at a fresh folder.
 class DbTest : public ::testing::Test {

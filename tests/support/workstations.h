@@ -43,10 +43,13 @@ struct Workstation {
 };
 
 /// Waits until `n` sessions of the database `on` is connected to wait for a
-/// lock (at most 5 s); false when they do not.
+/// lock; false when they do not within 30 s (a bound for a loaded machine,
+/// reached only when the test fails).
 inline bool lockWaiters(QSqlDatabase on, int n)
 {
-    for (int i = 0; i < 250; ++i) {
+    for (int i = 0; i < 1500; ++i) {
+        // inside a transaction the server keeps the activity it read first: read it afresh
+        qv::exec(on, QStringLiteral("select pg_stat_clear_snapshot()"));
         if (qv::scalar(on, QStringLiteral("select count(*) from pg_stat_activity where datname = current_database()"
                                           " and wait_event_type = 'Lock'"))
                 .toInt() >= n)

@@ -1,6 +1,7 @@
 #include "platform/grid/gridexport.h"
 
 #include "platform/core/format.h"
+#include "platform/excel/xls_writer.h"
 #include "platform/excel/xlsx_writer.h"
 #include "platform/grid/datagrid.h"
 
@@ -17,6 +18,7 @@ namespace qv {
 namespace {
 
 const QString kFilterExcel = QStringLiteral("Microsoft Excel(*.xlsx)");
+const QString kFilterXls = QStringLiteral("Microsoft Excel 97-2003(*.xls)");
 const QString kFilterText = QStringLiteral("文本文件(*.txt)");
 const QString kFilterHtml = QStringLiteral("网页(*.htm *.html)");
 const QString kFilterCsv = QStringLiteral("Comma Separated Value(*.csv)");
@@ -101,11 +103,13 @@ QStringList exportFilters(bool excelOnly)
 {
     if (excelOnly)
         return {kFilterExcel};
-    return {kFilterExcel, kFilterText, kFilterHtml, kFilterCsv, kFilterRtf};
+    return {kFilterExcel, kFilterText, kFilterHtml, kFilterCsv, kFilterRtf, kFilterXls};
 }
 
 ExportFormat exportFormatOfFilter(const QString &filter)
 {
+    if (filter == kFilterXls)
+        return ExportFormat::Xls;
     if (filter == kFilterText)
         return ExportFormat::Text;
     if (filter == kFilterHtml)
@@ -117,12 +121,14 @@ ExportFormat exportFormatOfFilter(const QString &filter)
     return ExportFormat::Excel;
 }
 
-QString exportFileName(const QString &name, ExportFormat format)
+QString exportFileName(const QString &name, ExportFormat format, bool bothExcel)
 {
     auto ends = [&](const char *ext) { return name.endsWith(QLatin1String(ext), Qt::CaseInsensitive); };
     switch (format) {
     case ExportFormat::Excel:
-        return ends(".xlsx") ? name : name + QStringLiteral(".xlsx");
+        return ends(".xlsx") || (bothExcel && ends(".xls")) ? name : name + QStringLiteral(".xlsx");
+    case ExportFormat::Xls:
+        return ends(".xls") || (bothExcel && ends(".xlsx")) ? name : name + QStringLiteral(".xls");
     case ExportFormat::Text:
         return ends(".txt") ? name : name + QStringLiteral(".txt");
     case ExportFormat::Csv:
@@ -133,6 +139,11 @@ QString exportFileName(const QString &name, ExportFormat format)
         return ends(".html") || ends(".htm") ? name : name + QStringLiteral(".htm");
     }
     return name;
+}
+
+ExportFormat excelFormatOfName(const QString &file)
+{
+    return file.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive) ? ExportFormat::Xls : ExportFormat::Excel;
 }
 
 bool exportGridAsText(DataGrid *grid, ExportFormat format, const QString &file, QString *error)
@@ -232,8 +243,9 @@ bool exportGridAsText(DataGrid *grid, ExportFormat format, const QString &file, 
         break;
     }
     case ExportFormat::Excel:
+    case ExportFormat::Xls:
         if (error)
-            *error = QStringLiteral("Excel workbooks are written by exportGridAsXlsx");
+            *error = QStringLiteral("Excel workbooks are written by exportGridAsXlsx and exportGridAsXls");
         return false;
     }
     QSaveFile f(file);
@@ -265,6 +277,60 @@ QSize exportPictureSize(const QSizeF &pt)
     return QSize(int(std::floor(w * 120 / h + 1e-9)), 120);
 }
 
+namespace {
+
+// The rows of an Excel export, one `eachRow` call each (false abandons, an
+// exception fails the row with its text): the dataset's controls are off
+// meanwhile, the progress is told before the first row and after each (false
+// abandons), and the dataset is back on its row afterwards, whatever the
+// outcome. Done when every row was written.
+XlsxExportResult walkRows(Dataset *ds, int rows, const XlsxExportOptions &opt,
+                          const std::function<bool(int row)> &eachRow)
+{
+    XlsxExportResult result;
+    const int keepRow = ds ? ds->currentRow() : -1;
+    if (ds)
+        ds->disableControls();
+    auto restore = [&] {
+        if (ds) {
+            if (keepRow >= 0 && keepRow < ds->recordCount())
+                ds->moveTo(keepRow);
+            ds->enableControls();
+        }
+    };
+    result.outcome = XlsxExportResult::Done;
+    try {
+        if (rows > 0 && opt.progress && !opt.progress(-1))
+            result.outcome = XlsxExportResult::Abandoned;
+        for (int r = 0; r < rows && result.outcome == XlsxExportResult::Done; ++r)
+            if (!eachRow(r) || (opt.progress && !opt.progress(r)))
+                result.outcome = XlsxExportResult::Abandoned;
+    } catch (const std::exception &e) {
+        result.outcome = XlsxExportResult::RowFailed;
+        result.error = QString::fromUtf8(e.what());
+    }
+    restore();
+    return result;
+}
+
+// The value a cell of the .xls export holds: numbers as numbers, everything
+// else as the text the grid shows (the format has no cell styles here), no
+// value for an empty text.
+QVariant xlsValue(bool numeric, const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    if (numeric) {
+        bool ok = false;
+        const double v = parseNumber(text, &ok);
+        if (ok)
+            return v;
+    }
+    return text;
+}
+
+} // namespace
+
 XlsxExportResult exportGridAsXlsx(DataGrid *grid, const QString &file, const XlsxExportOptions &opt)
 {
     XlsxExportResult result;
@@ -294,111 +360,82 @@ XlsxExportResult exportGridAsXlsx(DataGrid *grid, const QString &file, const Xls
         xw.freezePanes(1, 0);
     }
     const int rows = ds && ds->isOpen() ? ds->recordCount() : 0;
-    const int keepRow = ds ? ds->currentRow() : -1;
-    if (ds)
-        ds->disableControls();
-    auto restore = [&] {
-        if (ds) {
-            if (keepRow >= 0 && keepRow < ds->recordCount())
-                ds->moveTo(keepRow);
-            ds->enableControls();
-        }
-    };
-    if (rows > 0 && opt.progress && !opt.progress(-1)) {
-        restore();
-        result.outcome = XlsxExportResult::Abandoned;
-        return result;
-    }
     XlsxWriter::CellFormat textFmt;
     textFmt.numFormat = QStringLiteral("@");
-    try {
-        for (int r = 0; r < rows; ++r) {
-            const int xr = row0 + r;
-            for (int i = 0; i < n; ++i) {
-                DataGridColumn *c = t.cols[i];
-                const Field *f = c->field();
-                const QString text = grid->cellText(r, c->index());
-                const int w = int(text.size()) + 2;
-                if (w >= 40)
-                    widths[i] = 40;
-                else if (widths[i] < w)
-                    widths[i] = qMax(w, 10);
-                if (!f) {
-                    if (!text.isEmpty())
-                        xw.writeString(xr, i, text);
-                    continue;
-                }
-                const FieldType ft = f->type();
-                if (ft == FieldType::String) {
-                    xw.writeString(xr, i, text, textFmt);
-                    continue;
-                }
-                if (text.isEmpty())
-                    continue;
-                if (ft == FieldType::Date || ft == FieldType::Time || ft == FieldType::DateTime) {
-                    const bool hasDate = text.contains(QLatin1Char('-'));
-                    const bool hasTime = text.contains(QLatin1Char(':'));
-                    XlsxWriter::CellFormat df;
-                    QDateTime dt;
-                    if (hasDate && !hasTime) {
-                        df.numFormat = QStringLiteral("yyyy-mm-dd");
-                        dt = QDateTime(QDate::fromString(text, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
-                    } else if (hasTime && !hasDate) {
-                        df.numFormat = QStringLiteral("hh:mm:ss");
-                        dt = QDateTime(QDate(1899, 12, 30), QTime::fromString(text, QStringLiteral("hh:mm:ss")));
-                    } else if (hasDate && hasTime) {
-                        df.numFormat = QStringLiteral("yyyy-mm-dd hh:mm:ss");
-                        dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-                    }
-                    if (dt.isValid() && dt.time().isValid())
-                        xw.writeDateTime(xr, i, dt, df);
-                    else
-                        xw.writeString(xr, i, text);
-                    continue;
-                }
-                if (isNumeric(ft)) {
-                    bool ok = false;
-                    const double v = parseNumber(text, &ok);
-                    if (ok) {
-                        XlsxWriter::CellFormat nf;
-                        nf.numFormat = numberFormatOf(text, ft == FieldType::Integer);
-                        xw.writeNumber(xr, i, v, nf);
-                        continue;
-                    }
-                }
-                xw.writeString(xr, i, text);
+    const XlsxExportResult walked = walkRows(ds, rows, opt, [&](int r) {
+        const int xr = row0 + r;
+        for (int i = 0; i < n; ++i) {
+            DataGridColumn *c = t.cols[i];
+            const Field *f = c->field();
+            const QString text = grid->cellText(r, c->index());
+            const int w = int(text.size()) + 2;
+            if (w >= 40)
+                widths[i] = 40;
+            else if (widths[i] < w)
+                widths[i] = qMax(w, 10);
+            if (!f) {
+                if (!text.isEmpty())
+                    xw.writeString(xr, i, text);
+                continue;
             }
-            if (opt.picture) {
-                QString pic;
-                if (!opt.picture(r, &pic)) {
-                    restore();
-                    result.outcome = XlsxExportResult::Abandoned;
-                    return result;
+            const FieldType ft = f->type();
+            if (ft == FieldType::String) {
+                xw.writeString(xr, i, text, textFmt);
+                continue;
+            }
+            if (text.isEmpty())
+                continue;
+            if (ft == FieldType::Date || ft == FieldType::Time || ft == FieldType::DateTime) {
+                const bool hasDate = text.contains(QLatin1Char('-'));
+                const bool hasTime = text.contains(QLatin1Char(':'));
+                XlsxWriter::CellFormat df;
+                QDateTime dt;
+                if (hasDate && !hasTime) {
+                    df.numFormat = QStringLiteral("yyyy-mm-dd");
+                    dt = QDateTime(QDate::fromString(text, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+                } else if (hasTime && !hasDate) {
+                    df.numFormat = QStringLiteral("hh:mm:ss");
+                    dt = QDateTime(QDate(1899, 12, 30), QTime::fromString(text, QStringLiteral("hh:mm:ss")));
+                } else if (hasDate && hasTime) {
+                    df.numFormat = QStringLiteral("yyyy-mm-dd hh:mm:ss");
+                    dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
                 }
-                if (!pic.isEmpty() && QFile::exists(pic)) {
-                    const QSizeF natural = XlsxWriter::imagePointSize(pic);
-                    const QSize want = exportPictureSize(natural);
-                    if (!want.isEmpty()) {
-                        if (!xw.insertImage(xr, n, pic, want.width() / natural.width(),
-                                            want.height() / natural.height()))
-                            throw std::runtime_error(xw.error().toStdString());
-                        xw.setRowHeight(xr, want.height() + 1);
-                    }
+                if (dt.isValid() && dt.time().isValid())
+                    xw.writeDateTime(xr, i, dt, df);
+                else
+                    xw.writeString(xr, i, text);
+                continue;
+            }
+            if (isNumeric(ft)) {
+                bool ok = false;
+                const double v = parseNumber(text, &ok);
+                if (ok) {
+                    XlsxWriter::CellFormat nf;
+                    nf.numFormat = numberFormatOf(text, ft == FieldType::Integer);
+                    xw.writeNumber(xr, i, v, nf);
+                    continue;
                 }
             }
-            if (opt.progress && !opt.progress(r)) {
-                restore();
-                result.outcome = XlsxExportResult::Abandoned;
-                return result;
+            xw.writeString(xr, i, text);
+        }
+        if (opt.picture) {
+            QString pic;
+            if (!opt.picture(r, &pic))
+                return false;
+            if (!pic.isEmpty() && QFile::exists(pic)) {
+                const QSizeF natural = XlsxWriter::imagePointSize(pic);
+                const QSize want = exportPictureSize(natural);
+                if (!want.isEmpty()) {
+                    if (!xw.insertImage(xr, n, pic, want.width() / natural.width(), want.height() / natural.height()))
+                        throw std::runtime_error(xw.error().toStdString());
+                    xw.setRowHeight(xr, want.height() + 1);
+                }
             }
         }
-    } catch (const std::exception &e) {
-        restore();
-        result.outcome = XlsxExportResult::RowFailed;
-        result.error = QString::fromUtf8(e.what());
-        return result;
-    }
-    restore();
+        return true;
+    });
+    if (walked.outcome != XlsxExportResult::Done)
+        return walked;
     for (int i = 0; i < n; ++i)
         xw.setColumnWidth(i, widths[i]);
     if (opt.footers) {
@@ -425,6 +462,46 @@ XlsxExportResult exportGridAsXlsx(DataGrid *grid, const QString &file, const Xls
     }
     if (!xw.save()) {
         result.error = xw.error();
+        return result;
+    }
+    result.outcome = XlsxExportResult::Done;
+    return result;
+}
+
+XlsxExportResult exportGridAsXls(DataGrid *grid, const QString &file, const XlsxExportOptions &opt)
+{
+    grid->fetchAll();
+    const Table t = tableOf(grid);
+    Dataset *ds = grid->dataset();
+    const int rows = ds && ds->isOpen() ? ds->recordCount() : 0;
+    QList<QVariantList> sheet;
+    if (opt.header)
+        sheet << QVariantList(t.titles.cbegin(), t.titles.cend());
+    XlsxExportResult result = walkRows(ds, rows, opt, [&](int r) {
+        QVariantList cells;
+        for (DataGridColumn *c : t.cols) {
+            const Field *f = c->field();
+            cells << xlsValue(f && isNumeric(f->type()), grid->cellText(r, c->index()));
+        }
+        sheet << cells;
+        return true;
+    });
+    if (result.outcome != XlsxExportResult::Done)
+        return result;
+    if (opt.footers) {
+        for (int k = 0; k < grid->footerRowCount(); ++k) {
+            QVariantList cells;
+            for (DataGridColumn *c : t.cols) {
+                const bool has = k < c->footers().size();
+                const QString text = has ? grid->footerText(c->index(), k) : QString();
+                const bool fixed = has && c->footers().at(k).kind == FooterCell::StaticText;
+                cells << xlsValue(!fixed, text);
+            }
+            sheet << cells;
+        }
+    }
+    if (!writeXls(file, sheet, &result.error)) {
+        result.outcome = XlsxExportResult::RowFailed;
         return result;
     }
     result.outcome = XlsxExportResult::Done;

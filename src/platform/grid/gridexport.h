@@ -5,7 +5,8 @@
 // a byte-order mark so spreadsheet programs read Chinese correctly; HTML is
 // a UTF-8 page with one table; RTF is a table with Unicode escapes; Excel is
 // an .xlsx workbook (frozen bold title row, text/number/date cells, widths
-// that grow with the texts, optional pictures per row).
+// that grow with the texts, optional pictures per row) or an Excel 97-2003
+// .xls workbook (number and text cells, no styles and no pictures).
 #include <QSize>
 #include <QSizeF>
 #include <QString>
@@ -17,17 +18,24 @@ namespace qv {
 
 class DataGrid;
 
-enum class ExportFormat { Excel, Text, Html, Csv, Rtf };
+/// Excel is the .xlsx workbook, Xls the Excel 97-2003 one.
+enum class ExportFormat { Excel, Xls, Text, Html, Csv, Rtf };
 
-/// The save dialog's filters (Qt name-filter strings), Excel first; only
-/// Excel when excelOnly.
+/// The save dialog's filters (Qt name-filter strings), .xlsx first and
+/// .xls last; only .xlsx when excelOnly (the export with pictures, which .xls
+/// cannot hold).
 QStringList exportFilters(bool excelOnly);
 /// The format of a filter string from exportFilters().
 ExportFormat exportFormatOfFilter(const QString &filter);
 /// Adds the format's extension unless the name already ends with it in any
 /// letter case (".htm" or ".html" for HTML): "a.XLSX" stays, "a.xls.bak"
-/// becomes "a.xls.bak.xlsx".
-QString exportFileName(const QString &name, ExportFormat format);
+/// becomes "a.xls.bak.xlsx". With `bothExcel` (both Excel filters were
+/// offered) an Excel name keeps either Excel extension the operator typed,
+/// "a.XLS" under the .xlsx filter too; excelFormatOfName() then tells which
+/// workbook to write.
+QString exportFileName(const QString &name, ExportFormat format, bool bothExcel = true);
+/// Xls for a name ending in ".xls" in any letter case, Excel otherwise.
+ExportFormat excelFormatOfName(const QString &file);
 
 /// Writes the text, HTML, CSV or RTF form of every row. False with *error.
 bool exportGridAsText(DataGrid *grid, ExportFormat format, const QString &file, QString *error = nullptr);
@@ -51,6 +59,11 @@ struct XlsxExportResult {
 
 /// Writes the workbook; an abandoned or failed export leaves no file.
 XlsxExportResult exportGridAsXlsx(DataGrid *grid, const QString &file, const XlsxExportOptions &options);
+/// The same as an Excel 97-2003 workbook: the titles, the rows (numbers of
+/// numeric columns as numbers, other cells as the grid's text) and the
+/// footer rows; options.picture is not used. More rows or columns than the
+/// format holds fail as RowFailed with the reason.
+XlsxExportResult exportGridAsXls(DataGrid *grid, const QString &file, const XlsxExportOptions &options);
 
 /// The size a picture gets in the sheet: as it is when both sides are at
 /// most 120 points, otherwise the shorter side becomes 120 and the longer one

@@ -175,8 +175,7 @@ TEST_F(DbLayer, ReconnectAfterTheServerDropsTheConnection)
     {
         qv::Transaction tx(db());
         qv::exec(db(), QStringLiteral("insert into t values (5, 'lost', 0)"));
-        qv::exec(other, QStringLiteral("select pg_terminate_backend(:p)"), {{"p", pid}});
-        QThread::msleep(100);
+        EXPECT_EQ(qvtest::terminateSessions(other, pid), 1);
         try {
             qv::exec(db(), QStringLiteral("select 1"));
             FAIL() << "query on a dropped connection succeeded";

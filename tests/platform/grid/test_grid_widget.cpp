@@ -4,6 +4,7 @@
 #include "platform/core/desktop.h"
 #include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
+#include "platform/excel/workbook_reader.h"
 #include "platform/grid/datagrid.h"
 #include "platform/grid/gridexport.h"
 #include "platform/grid/gridfind.h"
@@ -916,6 +917,56 @@ TEST_F(GridTest, XlsxExportEmbedsPicturesAndAnAbandonedExportWritesNothing)
     EXPECT_EQ(ds.currentRow(), 2);
 }
 
+// The Excel 97-2003 form: titles, numbers of numeric columns as numbers,
+// other cells as the grid's text, the footer rows; abandoned in the loop it
+// writes nothing and the dataset is back on its row.
+TEST_F(GridTest, XlsExportWritesTitlesNumbersTextsAndFooters)
+{
+    addFooters();
+    grid.column(3)->setDisplayFormat(QStringLiteral("###,##0.00"));
+    const QString file = dir() + QStringLiteral("/out.XLS");
+    ds.moveTo(1);
+    int steps = 0;
+    qv::XlsxExportOptions opt;
+    opt.progress = [&](int) { return ++steps > 0; };
+    const qv::XlsxExportResult res = qv::exportGridAsXls(&grid, file, opt);
+    ASSERT_EQ(res.outcome, qv::XlsxExportResult::Done) << res.error.toStdString();
+    EXPECT_EQ(steps, 4);
+    EXPECT_EQ(ds.currentRow(), 1) << "the dataset returns to its row";
+
+    QString error;
+    const qv::Workbook book = qv::Workbook::open(file, &error);
+    const qv::Sheet sheet = book.sheet(0, &error);
+    ASSERT_FALSE(sheet.isNull()) << error.toStdString();
+    struct Cell {
+        int row, col;
+        QVariant value;
+    };
+    const Cell cells[] = {
+        {0, 0, QStringLiteral("单据编号")},
+        {0, 2, QStringLiteral("销售数量")},
+        {1, 0, QStringLiteral("XC001")},
+        {1, 1, QStringLiteral("苹果")},
+        {1, 3, 1234.5},
+        {2, 2, 3.5},
+        {1, 4, QStringLiteral("2024-01-15")},
+        {3, 5, QVariant()}, // an empty text writes no cell
+        {4, 0, QStringLiteral("合计")},
+        {5, 0, 3.0},
+        {5, 3, 1244.75},
+    };
+    for (const Cell &c : cells)
+        EXPECT_EQ(sheet.cellValue(c.row, c.col), c.value) << c.row << "," << c.col;
+    EXPECT_EQ(sheet.rowCount(), 6);
+
+    const QString none = dir() + QStringLiteral("/none.xls");
+    qv::XlsxExportOptions stop;
+    stop.progress = [](int row) { return row < 1; };
+    EXPECT_EQ(qv::exportGridAsXls(&grid, none, stop).outcome, qv::XlsxExportResult::Abandoned);
+    EXPECT_FALSE(QFile::exists(none));
+    EXPECT_EQ(ds.currentRow(), 1);
+}
+
 /// A grid that counts its layout passes (blocked nested ones included).
 class CountingGrid : public DataGrid {
 public:
@@ -1056,11 +1107,18 @@ TEST(GridExportNames, ExtensionRuleAndFilters)
     struct Case {
         qv::ExportFormat format;
         QString in, out;
+        bool bothExcel = true; // false: only .xlsx offered (the export with pictures)
     };
     const QList<Case> cases = {
         {qv::ExportFormat::Excel, QStringLiteral("/t/report.XLSX"), QStringLiteral("/t/report.XLSX")},
         {qv::ExportFormat::Excel, QStringLiteral("/t/report.xls.bak"), QStringLiteral("/t/report.xls.bak.xlsx")},
-        {qv::ExportFormat::Excel, QStringLiteral("/t/report.xls"), QStringLiteral("/t/report.xls.xlsx")},
+        {qv::ExportFormat::Excel, QStringLiteral("/t/x.XLS"), QStringLiteral("/t/x.XLS")},
+        {qv::ExportFormat::Excel, QStringLiteral("/t/x.XLS"), QStringLiteral("/t/x.XLS.xlsx"), false},
+        {qv::ExportFormat::Excel, QStringLiteral("/t/x"), QStringLiteral("/t/x.xlsx")},
+        {qv::ExportFormat::Xls, QStringLiteral("/t/report.xls.bak"), QStringLiteral("/t/report.xls.bak.xls")},
+        {qv::ExportFormat::Xls, QStringLiteral("/t/report.XLS"), QStringLiteral("/t/report.XLS")},
+        {qv::ExportFormat::Xls, QStringLiteral("/t/report.Xlsx"), QStringLiteral("/t/report.Xlsx")},
+        {qv::ExportFormat::Xls, QStringLiteral("/t/report"), QStringLiteral("/t/report.xls")},
         {qv::ExportFormat::Html, QStringLiteral("/t/list.html"), QStringLiteral("/t/list.html")},
         {qv::ExportFormat::Html, QStringLiteral("/t/list.HTM"), QStringLiteral("/t/list.HTM")},
         {qv::ExportFormat::Html, QStringLiteral("/t/list"), QStringLiteral("/t/list.htm")},
@@ -1069,12 +1127,18 @@ TEST(GridExportNames, ExtensionRuleAndFilters)
         {qv::ExportFormat::Rtf, QStringLiteral("/t/a"), QStringLiteral("/t/a.rtf")},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(qv::exportFileName(c.in, c.format), c.out);
+        EXPECT_EQ(qv::exportFileName(c.in, c.format, c.bothExcel), c.out);
     const QStringList all = qv::exportFilters(false);
-    ASSERT_EQ(all.size(), 5);
+    ASSERT_EQ(all.size(), 6);
     EXPECT_EQ(qv::exportFilters(true), QStringList{all.first()});
+    EXPECT_EQ(qv::exportFormatOfFilter(all[0]), qv::ExportFormat::Excel);
     EXPECT_EQ(qv::exportFormatOfFilter(all[2]), qv::ExportFormat::Html);
     EXPECT_EQ(qv::exportFormatOfFilter(all[4]), qv::ExportFormat::Rtf);
+    EXPECT_EQ(qv::exportFormatOfFilter(all[5]), qv::ExportFormat::Xls);
+    for (const char *name : {"a.xls", "a.XLS", "/t/b.Xls"})
+        EXPECT_EQ(qv::excelFormatOfName(QString::fromLatin1(name)), qv::ExportFormat::Xls) << name;
+    for (const char *name : {"a.xlsx", "a.XLSX", "a.xls.bak.xlsx"})
+        EXPECT_EQ(qv::excelFormatOfName(QString::fromLatin1(name)), qv::ExportFormat::Excel) << name;
 }
 
 } // namespace
