@@ -110,6 +110,13 @@ QString goodsLineSumsSql(const GoodsLineTables &t, const QString &sums, const QS
 QString purchaseSign();
 /// The sign of a sales document's figures: -1 for returns (XT), else 1.
 QString salesSign();
+/// The documents of the header `a` of one kind, its two-letter number prefix
+/// bound as ":%<slot>" by kindPrefixValue(): the number's first two letters
+/// in upper case, an expression the shared header tables keep statistics on
+/// (LIKE on a citext number has no estimate of a prefix's share). The same
+/// documents as "a.djbh like 'XC%'" for the program's ASCII prefixes.
+QString kindPrefixTest(int slot = 1);
+QString kindPrefixValue(const QString &prefix);
 /// A line's quantity in stock units (b.sl × sntwo / snone of its unit row
 /// `d`, factor 1 without one) and its amount in base currency (b.je × the
 /// rate of the header's currency `w`, rate 1 without one).
