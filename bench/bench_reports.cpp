@@ -1,8 +1,9 @@
 // The report windows over a year of documents: (a) 确定 through the
 // program's own report window and its query dialog until the first rows are
-// in the grid and the footers are final; (b) the floor in the same run: the
-// same statement's first block through a cursor and its footer figures by
-// one aggregate, written by hand, on a session set up as the windows' own.
+// in the grid and the footers are final; (b) the floor in the same run,
+// written by hand on a session set up as the windows' own: for a line report
+// the same statement's first block through a cursor and its footer figures
+// by one aggregate, for a grouped report (read whole) the statement once.
 // Each case reports (a), (b), (a)/(b), the statements (a) sent and when the
 // first rows reached the grid (first_rows_s; the footers may come later).
 // The account set is made once by set-based SQL: 10 000 goods with two
@@ -600,6 +601,19 @@ double floorSeconds(const QString &sql, const QVariantMap &params, const QString
     return aggregate + std::min(firstBlockSeconds(c, sql, params, true), firstBlockSeconds(c, sql, params, false));
 }
 
+/// (b) of a grouped report: its statement once, by hand, every row read
+/// (the footers' figures need no second pass over the data).
+double wholeFloorSeconds(const QString &sql, const QVariantMap &params)
+{
+    QSqlDatabase c = qv::conn(QStringLiteral("floor"));
+    QElapsedTimer t;
+    t.start();
+    QSqlQuery rows = qv::exec(c, qv::reports::withValues(c.driver(), sql, params));
+    while (rows.next())
+        rows.record();
+    return t.nsecsElapsed() / 1e9;
+}
+
 void BM_Report(benchmark::State &state, const Case *c)
 {
     ReportWindow window(c->decl());
@@ -633,7 +647,7 @@ void BM_Report(benchmark::State &state, const Case *c)
         for (const QString &f : window.declaration().formats.sumSl.split(QLatin1Char(','), Qt::SkipEmptyParts) +
                                     window.declaration().formats.sumJe.split(QLatin1Char(','), Qt::SkipEmptyParts))
             sums << f;
-        b += floorSeconds(sql, params, sums);
+        b += window.declaration().grouped ? wholeFloorSeconds(sql, params) : floorSeconds(sql, params, sums);
         ++runs;
     }
     state.counters["a_s"] = a / runs;

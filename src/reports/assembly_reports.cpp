@@ -78,6 +78,7 @@ ReportDecl assemblySummaryReport()
 {
     ReportDecl d = assemblyReport("sp_zzycxhz_frm", "组装与拆卸汇总表", "kcgl_zzycxhzb", "06b8f3");
     d.speed = ReportSpeed::Grouped;
+    d.grouped = true;
     d.columns = {{"spbh", "商品编号", 60},     {"spmc", "商品名称", 150},        {"spgg", "商品规格", 80},
                  {"spflmc", "分类名称", 80},   {"spdwmc", "库存单位", 60},       {"sumsl", "转为库存数量", 80},
                  {"avgwqsdj", "单价", 80},     {"sumwqsje", "金额", 80},         {"sptxm", "条码", 100}};

@@ -57,13 +57,110 @@ BusinessFigure created(const char *px, const char *name, const char *table, cons
             .date = QStringLiteral("a.cj_rq")};
 }
 
+/// The kind of a document of a shared header table: its number's prefix.
+const QString kKind = QStringLiteral("upper(left(a.djbh::text, 2))");
+
+/// The figures of a section's statement. A figure over a header and its
+/// lines reads a pass of its tables (a common table expression) that the
+/// section's other figures over the same tables share: the documents
+/// counted from the headers and every figure's sums over the lines, both
+/// grouped by kind, so that each table is read once per section however many
+/// kinds and sums it gives. The other figures are their own sub-selects.
+class FigurePasses {
+public:
+    /// The select of figure `f`'s row (figureSql's columns and rows).
+    QString select(const BusinessFigure &f)
+    {
+        // a figure of its own joins, conditions or count keeps its sub-select
+        if (f.lines.isEmpty() || !f.joins.isEmpty() || !f.condition.isEmpty() || f.count != BusinessFigure{}.count)
+            return figureSql(f);
+        const QString key = f.header + QLatin1Char('|') + f.lines + QLatin1Char('|') + f.date
+                            + (f.approved ? QStringLiteral("|Y") : QStringLiteral("|N"));
+        auto found = std::find_if(m_passes.begin(), m_passes.end(), [&key](const Pass &p) { return p.key == key; });
+        if (found == m_passes.end()) {
+            m_passes.append({key, f, {}});
+            found = m_passes.end() - 1;
+        }
+        Pass &pass = *found;
+        const QString name = QStringLiteral("p%1").arg(found - m_passes.begin() + 1);
+        const bool kind = !f.prefix.isEmpty();
+        // a sum by kind (added up over the kinds for a figure of every kind); a constant as it is
+        auto measure = [&pass, kind](const QString &sum) {
+            if (!sum.startsWith(QLatin1String("sum(")))
+                return sum;
+            qsizetype column = pass.sums.indexOf(sum);
+            if (column < 0) {
+                pass.sums << sum;
+                column = pass.sums.size() - 1;
+            }
+            return (kind ? QStringLiteral("p.s%1") : QStringLiteral("sum(p.s%1)")).arg(column + 1);
+        };
+        const QString count = kind ? QStringLiteral("p.n") : QStringLiteral("cast(sum(p.n) as bigint)");
+        return QStringLiteral("select '%1' as b_px, '%2' as b_mx, %3 as sumsl, %4 as sumwqsje, %5 as count_djbh"
+                              " from %6 as p%7")
+            .arg(f.px, f.name, measure(f.quantity), measure(f.amount), f.countShown ? count : QStringLiteral("0"), name,
+                 kind ? QStringLiteral(" where p.kind = '%1' and p.n > 0").arg(kindPrefixValue(f.prefix))
+                      : QStringLiteral(" having sum(p.n) > 0"));
+    }
+
+    /// `selects` (made by select()) joined by "union all" after the passes
+    /// they read, ordered by b_px.
+    QString statement(const QStringList &selects) const
+    {
+        QStringList passes;
+        for (qsizetype i = 0; i < m_passes.size(); ++i)
+            passes << QStringLiteral("p%1 as (%2)").arg(i + 1).arg(passSql(m_passes.at(i)));
+        const QString with = passes.isEmpty()
+                                 ? QString()
+                                 : QStringLiteral("with ") + passes.join(QStringLiteral(", ")) + QLatin1Char(' ');
+        return with + selects.join(QStringLiteral(" union all ")) + QStringLiteral(" order by b_px");
+    }
+
+private:
+    struct Pass {
+        QString key;
+        BusinessFigure first; ///< its tables, date and approval
+        QStringList sums;     ///< s1, s2 …
+    };
+
+    /// One row per kind: the documents counted from the headers (n) and the
+    /// sums over their lines (s1 …; none without lines), both over the
+    /// headers in the range.
+    static QString passSql(const Pass &p)
+    {
+        const BusinessFigure &f = p.first;
+        const QString where =
+            (f.approved ? QStringLiteral(" where a.sfsh = 'Y' and a.sfzf <> 'Y'") : QStringLiteral(" where true"))
+            + QStringLiteral(" and %1 >= :a and %1 < :b").arg(f.date);
+        QStringList sums, columns;
+        for (qsizetype i = 0; i < p.sums.size(); ++i) {
+            sums << QStringLiteral("%1 as s%2").arg(p.sums.at(i)).arg(i + 1);
+            columns << QStringLiteral(", l.s%1").arg(i + 1);
+        }
+        const QString all = p.sums.join(QLatin1Char(' '));
+        QString from = QStringLiteral(" from %1 as a left join %2 as b on b.djbh = a.djbh").arg(f.header, f.lines);
+        if (all.contains(QLatin1String("w.hl")))
+            from += QStringLiteral(" left join sp_bbyhlb as w on w.bbmc = a.bbmc");
+        if (all.contains(QLatin1String("d.sn")))
+            from += QStringLiteral(" left join sp_sp_dwb as d on b.spbh = d.spbh and b.spdwmc = d.dwmc");
+        const QString lines = sums.isEmpty() ? QString()
+                                             : QStringLiteral(" left join (select %1 as kind, %2%3%4 group by 1) as l"
+                                                              " on l.kind is not distinct from k.kind")
+                                                   .arg(kKind, sums.join(QStringLiteral(", ")), from, where);
+        return QStringLiteral("select k.kind, k.n%1 from (select %2 as kind, %3 as n from %4 as a%5 group by 1) as k%6")
+            .arg(columns.join(QString()), kKind, f.count, f.header, where, lines);
+    }
+
+    QList<Pass> m_passes;
+};
+
 /// One row of figure `px` `name` adding up the rows of its parts (the parts'
 /// own numbers and names are theirs alone).
-QString summedSql(const char *px, const char *name, const QList<BusinessFigure> &parts)
+QString summedSql(FigurePasses &passes, const char *px, const char *name, const QList<BusinessFigure> &parts)
 {
     QStringList selects;
     for (const BusinessFigure &p : parts)
-        selects << figureSql(p);
+        selects << passes.select(p);
     return QStringLiteral("select '%1' as b_px, '%2' as b_mx, sum(s.sumsl) as sumsl, sum(s.sumwqsje) as sumwqsje,"
                           " sum(s.count_djbh) as count_djbh from (%3) as s having count(*) > 0")
         .arg(QLatin1String(px), QString::fromUtf8(name), selects.join(QStringLiteral(" union all ")));
@@ -90,17 +187,19 @@ QString financeSql()
     shippedCost.amount = QStringLiteral("sum(%1 * %2)").arg(salesSign(), lineCost());
     BusinessFigure soldCost = sold;
     soldCost.amount = QStringLiteral("sum(b.sl * b.cbj)");
+    // revenue and cost read the shipment and POS lines once each
+    FigurePasses passes;
     const QStringList selects{
         figureSql(receipts),
         figureSql(headers("02", "收款-POS会员充值", "sp_pos_hyczjlb", QStringLiteral("sum(coalesce(a.czje, 0))"))),
         figureSql(recharges),
         figureSql(headers("04", "付款-付款单", "sp_fkdb", QStringLiteral("sum(coalesce(a.ze, 0))"))),
-        summedSql("05", "销售额", {shipped, sold}),
-        summedSql("06", "成本额", {shippedCost, soldCost}),
+        summedSql(passes, "05", "销售额", {shipped, sold}),
+        summedSql(passes, "06", "成本额", {shippedCost, soldCost}),
         figureSql(created("08", "新增往来单位", "sp_wldwb", "wldwbh")),
         figureSql(created("09", "新增商品", "sp_spb", "spbh")),
     };
-    return selects.join(QStringLiteral(" union all ")) + QStringLiteral(" order by b_px");
+    return passes.statement(selects);
 }
 
 /// The whole stock valued by the account set's cost method; no row without stock.
@@ -186,7 +285,7 @@ QString figureSql(const BusinessFigure &f)
     from += f.joins;
     QString where = f.approved ? QStringLiteral(" where a.sfsh = 'Y' and a.sfzf <> 'Y'") : QStringLiteral(" where true");
     if (!f.prefix.isEmpty())
-        where += QStringLiteral(" and a.djbh like '%1%'").arg(f.prefix);
+        where += QStringLiteral(" and %1 = '%2'").arg(kKind, kindPrefixValue(f.prefix));
     where += f.condition + QStringLiteral(" and %1 >= :a and %1 < :b").arg(f.date);
     return QStringLiteral("select '%1' as b_px, '%2' as b_mx, %3 as sumsl, %4 as sumwqsje, %5 as count_djbh%6%7"
                           " having %8 > 0")
@@ -195,10 +294,11 @@ QString figureSql(const BusinessFigure &f)
 
 QString figuresSql(const QList<BusinessFigure> &figures)
 {
+    FigurePasses passes;
     QStringList selects;
     for (const BusinessFigure &f : figures)
-        selects << figureSql(f);
-    return selects.join(QStringLiteral(" union all ")) + QStringLiteral(" order by b_px");
+        selects << passes.select(f);
+    return passes.statement(selects);
 }
 
 QString businessRangeLabel(const QDate &from, const QDate &to)

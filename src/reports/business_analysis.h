@@ -57,7 +57,9 @@ QList<BusinessFigure> salesFigures();
 QList<BusinessFigure> stockFigures();
 
 /// The sub-select of one figure, and a section's statement: its figures'
-/// sub-selects joined by "union all", ordered by b_px.
+/// rows joined by "union all", ordered by b_px, the figures over one header
+/// and line table read by one pass of them grouped by kind (the figure's
+/// prefix), the documents counted from the headers.
 QString figureSql(const BusinessFigure &f);
 QString figuresSql(const QList<BusinessFigure> &figures);
 

@@ -114,6 +114,7 @@ QList<ReportColumn> baseCurrencySummaryAmounts()
 void baseCurrencySummary(ReportDecl &d)
 {
     d.speed = ReportSpeed::Grouped;
+    d.grouped = true;
     d.attributeMode = QStringLiteral("djhz");
     d.formats = {.sl = "sumsl",
                  .dj = "avgwqsdj,avgyqsdj",
@@ -199,6 +200,17 @@ QString purchaseSign()
 }
 
 QString salesSign() { return QStringLiteral("(case when a.djbh like 'XT%' then -1 else 1 end)"); }
+
+QString kindPrefixTest(int slot)
+{
+    return QStringLiteral("upper(left(a.djbh::text, 2)) = :%") + QString::number(slot);
+}
+
+QString kindPrefixValue(const QString &prefix)
+{
+    Q_ASSERT(prefix.size() == 2);
+    return prefix.toUpper();
+}
 
 QString lineStockQuantity() { return kStockQty; }
 

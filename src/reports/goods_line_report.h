@@ -115,6 +115,13 @@ QString salesSign();
 /// the signed ones (returns negated), where a goods without amounts shows
 /// none and ranks last, and a document without lines shows none.
 enum class MissingAmount { Zero, None };
+/// The documents of the header `a` of one kind, its two-letter number prefix
+/// bound as ":%<slot>" by kindPrefixValue(): the number's first two letters
+/// in upper case, an expression the shared header tables keep statistics on
+/// (LIKE on a citext number has no estimate of a prefix's share). The same
+/// documents as "a.djbh like 'XC%'" for the program's ASCII prefixes.
+QString kindPrefixTest(int slot = 1);
+QString kindPrefixValue(const QString &prefix);
 /// A line's quantity in stock units (b.sl × sntwo / snone of its unit row
 /// `d`, factor 1 without one) and its amount in base currency (b.je × the
 /// rate of the header's currency `w`, rate 1 without one).

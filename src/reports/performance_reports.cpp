@@ -47,6 +47,19 @@ QString salesSums(int sums)
     return out.join(QStringLiteral(", "));
 }
 
+/// The names of the sums of salesSums(sums) over the alias `alias`, in its order.
+QString salesSumNames(int sums, const QString &alias)
+{
+    QStringList out;
+    if (sums & SalesQuantity)
+        out << alias + QStringLiteral(".sumsl");
+    if (sums & SalesCost)
+        out << alias + QStringLiteral(".sumcbje");
+    if (sums & SalesAmounts)
+        out << alias + QStringLiteral(".sumwqsje") << alias + QStringLiteral(".sumyqsje");
+    return out.join(QStringLiteral(", "));
+}
+
 /// The average prices over `divisor` of the alias a: 0 without a quantity.
 QString averages(const QString &divisor)
 {
@@ -257,9 +270,14 @@ QString salesLineDetailSql(const QString &divisor, bool cost, const QString &ord
 
 QString salesGroupedSql(const SalesGrouping &g, const QString &where)
 {
-    return QStringLiteral("select a.*%1 from (select %2, %3%4%5%6 group by %7) as a order by %8")
-        .arg(outerMeasures(g.sums), g.keys, salesSums(g.sums), goodsLineFromSql(kShipmentLines), g.joins, where,
-             g.group.isEmpty() ? g.keys : g.group, g.order);
+    QString grouped = QStringLiteral("select %1, %2%3%4%5 group by %6")
+                          .arg(g.keys, salesSums(g.sums), goodsLineFromSql(kShipmentLines), g.joins, where,
+                               g.group.isEmpty() ? g.keys : g.group);
+    if (!g.masterColumns.isEmpty())
+        grouped = QStringLiteral("select g.%1, %2, %3 from (%4) as g%5")
+                      .arg(g.keys.section(QLatin1Char('.'), -1), g.masterColumns,
+                           salesSumNames(g.sums, QStringLiteral("g")), grouped, g.masterJoin);
+    return QStringLiteral("select a.*%1 from (%2) as a order by %3").arg(outerMeasures(g.sums), grouped, g.order);
 }
 
 QList<ReportColumn> customerColumns()
@@ -295,14 +313,18 @@ void fiveCodeReport(ReportDecl &d)
     d.goodsView = false;
     d.reapplyRules = false;
     d.speed = ReportSpeed::Grouped;
+    d.grouped = true;
 }
 
 SalesGrouping customerGrouping(int sums, const QString &order)
 {
-    return {.keys = QStringLiteral("a.wldwbh, e.wldwmc, e.dqmc, e.hymc"),
+    // the region and industry boxes test e on the lines
+    return {.keys = QStringLiteral("a.wldwbh"),
             .joins = QStringLiteral(" left join sp_wldwb as e on e.wldwbh = a.wldwbh"),
             .sums = sums,
-            .order = order};
+            .order = order,
+            .masterColumns = QStringLiteral("e.wldwmc, e.dqmc, e.hymc"),
+            .masterJoin = QStringLiteral(" left join sp_wldwb as e on e.wldwbh = g.wldwbh")};
 }
 
 ReportDecl salesmanDetailReport()

@@ -36,12 +36,20 @@ enum SalesSum {
 /// the averages avgwqsdj/avgyqsdj (with SalesQuantity and SalesAmounts),
 /// avgcbj (with SalesQuantity and SalesCost) and the margins xsmlwqs/xsmlyqs
 /// (with SalesAmounts and SalesCost); ordered by `order` ("a.wldwbh").
+/// With `masterColumns` the lines are grouped by `keys` alone, a unique key
+/// of a master table ("b.spbh"), and the groups `g` are joined to the master
+/// by `masterJoin` (" left join sp_spb as hh on hh.spbh = g.spbh") for its
+/// columns ("hh.spmc, hh.spgg"), which stand after the key: the same rows as
+/// grouping by the key and the master's columns, without sorting or hashing
+/// the master's texts of every line.
 struct SalesGrouping {
     QString keys;
     QString group{};
     QString joins{};
     int sums = SalesAmounts;
     QString order;
+    QString masterColumns{};
+    QString masterJoin{};
 };
 QString salesGroupedSql(const SalesGrouping &g, const QString &where);
 /// One row per customer number of the documents with the register's present

@@ -111,8 +111,9 @@ ReportDecl periodReport(const ReportDecl &summary, const Names &n, const char *h
 {
     ReportDecl d = renamed(summary, n, helpFolder);
     d.queryAttributeMode.clear();
-    d.fixedCondition = shape.prefix ? QStringLiteral("a.djbh like :%1 and a.sfzf = 'N'") : QStringLiteral("a.sfzf = 'N'");
-    d.fixedValues = shape.prefix ? QVariantList{QString::fromLatin1(shape.prefix) + QLatin1Char('%')} : QVariantList{};
+    d.fixedCondition =
+        shape.prefix ? kindPrefixTest() + QStringLiteral(" and a.sfzf = 'N'") : QStringLiteral("a.sfzf = 'N'");
+    d.fixedValues = shape.prefix ? QVariantList{kindPrefixValue(QString::fromLatin1(shape.prefix))} : QVariantList{};
     DocQueryRow approved = stateReportRows().first();
     approved.labelName = QStringLiteral("Label5");
     d.queryRows = {approved};
@@ -127,6 +128,7 @@ ReportDecl periodReport(const ReportDecl &summary, const Names &n, const char *h
     d.firstRows.clear();
     d.buttons.clear();
     d.speed = period == ReportBoxKind::Day ? ReportSpeed::Daily : ReportSpeed::Monthly;
+    d.grouped = true;
     return d;
 }
 

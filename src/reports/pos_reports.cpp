@@ -297,6 +297,7 @@ ReportDecl goodsSummary(const PosWindow &w, Scope scope)
 {
     ReportDecl d = named(w, kListsFolder);
     d.speed = ReportSpeed::Grouped;
+    d.grouped = true;
     d.columns = goodsSummaryColumns({{"avgwqsdj", "单价", 60}, {"sumwqsje", "金额", 70}});
     d.attributeMode = QStringLiteral("djhz");
     d.queryAttributeMode = d.attributeMode;
@@ -329,6 +330,7 @@ ReportDecl collections(const PosWindow &w, bool sale, Scope scope, bool detail)
         d.rowColours = RowColours::ApprovedVoid;
     } else {
         d.speed = ReportSpeed::Grouped;
+        d.grouped = true;
         d.columns = paymentColumns();
         d.formats = {.je = amounts, .sumJe = amounts};
     }
@@ -350,6 +352,7 @@ ReportDecl performanceSummary(const PosWindow &w, Group group)
     fiveCodes(d);
     d.goodsView = false;
     d.speed = ReportSpeed::Grouped;
+    d.grouped = true;
     const bool cashier = group == Group::Cashier;
     d.columns = (cashier ? cashierColumns() : shopColumns())
                 + QList<ReportColumn>{{"sumwqsje", "销售额", 80}, {"sumcbje", "成本额", 80}, {"xsmlwqs", "销售利润", 80}};

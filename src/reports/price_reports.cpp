@@ -71,8 +71,8 @@ ReportDecl priceReport(const PriceSide &side, const char *name, const char *capt
     ReportDecl d = namedReport(QString::fromLatin1(name), QString::fromUtf8(caption), QString::fromLatin1(action),
                                QString::fromUtf8(side.helpFolder), rights.node);
     d.rights = rights;
-    d.fixedCondition = QStringLiteral("b.sl > 0 and a.djbh like :%1 and a.sfsh = 'Y' and a.sfzf = 'N'");
-    d.fixedValues = {QString::fromLatin1(side.prefix) + QLatin1Char('%')};
+    d.fixedCondition = QStringLiteral("b.sl > 0 and %1 and a.sfsh = 'Y' and a.sfzf = 'N'").arg(kindPrefixTest());
+    d.fixedValues = {kindPrefixValue(QString::fromLatin1(side.prefix))};
     d.discountSetting = QString::fromLatin1(side.discount);
     const QString partner = QString::fromUtf8(side.partner);
     DocQueryRow warehouse = qv::docs::warehouseQueryRow(QString::fromUtf8(side.warehouse));
@@ -98,6 +98,7 @@ ReportDecl analysisReport(const PriceSide &side, const char *name, const char *c
 {
     ReportDecl d = priceReport(side, name, caption, action, rights);
     d.speed = ReportSpeed::Grouped;
+    d.grouped = true;
     d.columns = {{"spbh", "商品编号", 60},
                  {"spmc", "商品名称", 150},
                  {"spgg", "商品规格", 80},
@@ -329,6 +330,7 @@ ReportDecl purchasePlanReport()
                     QStringLiteral("cggl_spcgjhfxb"), QStringLiteral("采购管理\\采购分析\\"), QStringLiteral("04a7"));
     d.rights = fRights("04a7", "f");
     d.speed = ReportSpeed::Grouped;
+    d.grouped = true;
     d.columns = {{"spbh", "商品编号", 60},
                  {"spmc", "商品名称", 150},
                  {"spgg", "商品规格", 80},

@@ -121,8 +121,8 @@ QList<DocQueryRow> receiptQueryRows(const QString &goods)
 ReportDecl receiptReport(const char *name, const char *caption, const char *action, const char *node)
 {
     ReportDecl d = purchaseReport(name, caption, action, "采购管理\\采购进货\\", node);
-    d.fixedCondition = QStringLiteral("a.djbh like :%1");
-    d.fixedValues = {QStringLiteral("CJ%")};
+    d.fixedCondition = kindPrefixTest();
+    d.fixedValues = {kindPrefixValue(QStringLiteral("CJ"))};
     return d;
 }
 
@@ -141,7 +141,7 @@ ReportDecl answerReport(const ReportDecl &receipt, const char *name, const char 
                   .action = QString::fromLatin1(action),
                   .helpFolder = QString::fromUtf8(helpFolder),
                   .node = QString::fromLatin1(node),
-                  .fixedValues = {QString::fromLatin1(prefix) + QLatin1Char('%')},
+                  .fixedValues = {kindPrefixValue(QString::fromLatin1(prefix))},
                   .titles = {{QStringLiteral("kdrq"), date},
                              {QStringLiteral("fkqx"), due},
                              {QStringLiteral("cxyje"), QString::fromUtf8(words.money)},

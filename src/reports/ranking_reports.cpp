@@ -38,6 +38,7 @@ ReportDecl ranking(const char *name, const char *caption, const char *action, co
     d.queryRows << dateReportRow(QStringLiteral("出货日期"));
     d.boxes << kindBox(salesKinds());
     d.speed = ReportSpeed::Grouped;
+    d.grouped = true;
     return d;
 }
 
@@ -52,12 +53,14 @@ ReportDecl goodsRanking(ReportDecl d, const QList<ReportColumn> &measures, int s
     d.reapplyRules = false;
     stripCurrencyTitles(d);
     d.statement = [sums, order](const QString &where) {
-        const QString goods = QStringLiteral("b.spbh, hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflmc");
-        const QString hh = QStringLiteral("hh");
-        return salesGroupedSql({.keys = goods + tssx_fragment(qv::login::GoodsSelect, hh),
-                                .group = goods + tssx_fragment(qv::login::GoodsGroup, hh),
+        // grouped by the goods number, then the goods master's columns and
+        // its goods-entered attributes
+        return salesGroupedSql({.keys = QStringLiteral("b.spbh"),
                                 .sums = sums,
-                                .order = order + QStringLiteral(", a.spbh")},
+                                .order = order + QStringLiteral(", a.spbh"),
+                                .masterColumns = QStringLiteral("hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflmc")
+                                                 + tssx_fragment(qv::login::GoodsSelect, QStringLiteral("hh")),
+                                .masterJoin = QStringLiteral(" left join sp_spb as hh on hh.spbh = g.spbh")},
                                where);
     };
     return d;
@@ -116,6 +119,7 @@ ReportDecl tradeReport(const char *name, const char *caption, const char *action
     fiveCodeReport(d);
     d.rights = rights;
     d.speed = ReportSpeed::Trade;
+    d.grouped = true;
     d.reapplyRules = true; // the currency column hidden again after 网格列
     d.queryAttributeMode = QString();
     const QString who = QString::fromUtf8(partner), when = QString::fromUtf8(date);
@@ -135,8 +139,8 @@ ReportDecl tradeReport(const char *name, const char *caption, const char *action
     d.formats = {.je = "wmaxje,wminje,wavgje,wsumje,zjje,ze", .sumJe = "wmaxje,wminje,wavgje,wsumje,zjje,ze"};
     d.currencyHidden = {QStringLiteral("bbmc")};
     stripCurrencyTitles(d);
-    d.fixedCondition = QStringLiteral("a.ze > 0 and a.djbh like :%1 and a.sfsh = 'Y' and a.sfzf = 'N'");
-    d.fixedValues = {QString::fromLatin1(prefix) + QLatin1Char('%')};
+    d.fixedCondition = QStringLiteral("a.ze > 0 and %1 and a.sfsh = 'Y' and a.sfzf = 'N'").arg(kindPrefixTest());
+    d.fixedValues = {kindPrefixValue(QString::fromLatin1(prefix))};
     d.queryRows = {{.name = "Edit3", .caption = who + QStringLiteral("编号"), .column = "a.wldwbh",
                     .picker = QueryPicker::Partner, .pickerName = "SpeedButton3"},
                    {.name = "Edit4", .caption = who + QStringLiteral("名称%"), .column = "e.wldwmc",

@@ -59,6 +59,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <exception>
 #include <memory>
@@ -845,6 +846,8 @@ ReportWindow::~ReportWindow()
     delete m_query;
     closeConnection(m_connection);
     closeConnection(m_footerConnection);
+    for (qsizetype i = 1; i < m_decl.clientTable.sections.size(); ++i)
+        closeConnection(sectionConnectionName(i));
 }
 
 void ReportWindow::applyRights()
@@ -939,8 +942,8 @@ bool ReportWindow::FormCreate()
         footer("千分位", f.groupSl, cur_sz.sl);
         if (isClientTable()) {
             // the grid sorts and adds up the rows it holds; the sections
-            // read on the window's connection
-            reportConnection();
+            // read on the window's connections, one each
+            openSectionConnections();
             m_created = true;
             return true;
         }
@@ -1015,8 +1018,10 @@ QString reportSessionSettings()
     // A report statement runs once over many rows: compiling it to machine
     // code costs more than it saves (seconds for a year's summary), and its
     // sorts and groups of some ten thousand rows spill to disk at the
-    // server's default working memory.
-    return QStringLiteral("set default_transaction_read_only = on; set jit = off; set work_mem = '32MB'");
+    // server's default working memory. A grouped report read whole may scan
+    // the large tables with four workers (their parallel_workers).
+    return QStringLiteral("set default_transaction_read_only = on; set jit = off; set work_mem = '32MB';"
+                          " set max_parallel_workers_per_gather = 4");
 }
 
 namespace {
@@ -1093,8 +1098,25 @@ void ReportWindow::reopen(const QString &sql, const QVariantMap &params)
     DBGridEh1->clearSortMarkers();
 }
 
+void ReportWindow::runWhole(const QString &sql, const QVariantMap &params, bool totals)
+{
+    // no cursor: the server plans for every row, in parallel where it can,
+    // and the footers need no second pass over the data
+    QSqlRecord shape;
+    const QList<QSqlRecord> rows = readRows(sql, params, &shape);
+    m_more = false;
+    ADOQuery1.openRecords(rows, shape);
+    // while the window is being made its footers are not known yet (FormCreate counts them)
+    if (totals && !m_footers.isEmpty())
+        rowTotals();
+}
+
 void ReportWindow::run(const QString &sql, const QVariantMap &params, bool totals)
 {
+    if (readsWhole()) {
+        runWhole(sql, params, totals);
+        return;
+    }
     settleRows(true); // the rows of the last run not read yet go
     QSqlDatabase c = reportConnection();
     // while the window is being made its footers are not known yet (FormCreate counts them)
@@ -1255,27 +1277,63 @@ void ReportWindow::settleRows(bool cancel)
     }
 }
 
-QString ReportWindow::totalsSql(const QString &sql)
+bool ReportWindow::summedFields()
 {
-    // the count and the sum of each summed footer's field, exact in the database
     m_totalFields.clear();
-    QStringList sums;
     for (const auto &[field, cells] : std::as_const(m_footers)) {
         if (std::none_of(cells.cbegin(), cells.cend(), [](const FooterCell &f) { return f.kind == FooterCell::Sum; }))
             continue;
         if (!numeric(ADOQuery1.field(field))) {
             m_totalFields.clear();
-            return {};
+            return false;
         }
         m_totalFields << field;
-        sums << QStringLiteral("sum(r.%1)").arg(quoteIdent(field));
     }
+    return true;
+}
+
+QString ReportWindow::totalsSql(const QString &sql)
+{
+    // the count and the sum of each summed footer's field, exact in the database
+    if (!summedFields())
+        return {};
+    QStringList sums;
+    for (const QString &field : std::as_const(m_totalFields))
+        sums << QStringLiteral("sum(r.%1)").arg(quoteIdent(field));
     return QStringLiteral("select count(*)%1 from (%2) as r")
         .arg(sums.isEmpty() ? QString() : QStringLiteral(", ") + sums.join(QStringLiteral(", ")), sql);
 }
 
+void ReportWindow::rowTotals()
+{
+    if (!summedFields()) {
+        declaredFooters(); // the grid adds up the rows it holds
+        return;
+    }
+    // compensated sums (Neumaier): the figures of some thousand rows come
+    // out as the database's exact sum does, to the last digit shown
+    const int n = ADOQuery1.recordCount();
+    QList<double> sums;
+    for (const QString &field : std::as_const(m_totalFields)) {
+        const int column = ADOQuery1.fieldIndex(field);
+        double sum = 0, carry = 0;
+        for (int row = 0; row < n; ++row) {
+            const double x = ADOQuery1.valueAt(row, column).toDouble(); // null: 0
+            const double t = sum + x;
+            carry += std::abs(sum) >= std::abs(x) ? (sum - t) + x : (x - t) + sum;
+            sum = t;
+        }
+        sums << sum + carry;
+    }
+    showTotals(n, sums);
+}
+
 void ReportWindow::footerTotals()
 {
+    if (readsWhole()) {
+        rowTotals();
+        return;
+    }
     const QString aggregate = totalsSql(m_sql);
     if (aggregate.isEmpty()) {
         declaredFooters();
@@ -1372,7 +1430,7 @@ void ReportWindow::createClientTable()
     ADOQuery1.createDataset();
 }
 
-QList<QSqlRecord> ReportWindow::readRows(const QString &sql, const QVariantMap &params)
+QList<QSqlRecord> ReportWindow::readRows(const QString &sql, const QVariantMap &params, QSqlRecord *shape)
 {
     settleRows(true);
     QSqlDatabase c = reportConnection();
@@ -1384,6 +1442,8 @@ QList<QSqlRecord> ReportWindow::readRows(const QString &sql, const QVariantMap &
     std::thread job([&] {
         try {
             QSqlQuery q = qv::exec(c, statement);
+            if (shape)
+                *shape = q.record();
             while (q.next())
                 rows << q.record();
         } catch (...) {
@@ -1477,6 +1537,62 @@ void ReportWindow::writeSection(const ClientSection &section, const QList<QSqlRe
     t.first();
 }
 
+QString ReportWindow::sectionConnectionName(qsizetype section) const
+{
+    return section == 0 ? m_connection : m_connection + QStringLiteral("_section%1").arg(section);
+}
+
+void ReportWindow::openSectionConnections()
+{
+    reportConnection();
+    for (qsizetype i = 1; i < m_decl.clientTable.sections.size(); ++i) {
+        bool opened = false;
+        windowConnection(sectionConnectionName(i), opened);
+    }
+}
+
+QList<ReportWindow::SectionRows> ReportWindow::readSections(const QVariantMap &params)
+{
+    const QList<ClientSection> &sections = m_decl.clientTable.sections;
+    QList<SectionRows> read(sections.size());
+    Wait wait;
+    std::atomic<qsizetype> left{sections.size()};
+    std::vector<std::thread> jobs;
+    for (qsizetype i = 0; i < sections.size(); ++i) {
+        SectionRows *out = &read[i];
+        QSqlDatabase c;
+        try {
+            bool opened = false;
+            c = i == 0 ? reportConnection() : windowConnection(sectionConnectionName(i), opened);
+        } catch (...) {
+            out->failure = std::current_exception();
+            --left;
+            continue;
+        }
+        const QString statement = withValues(c.driver(), sections.at(i).statement, params);
+        jobs.emplace_back([c, statement, out, &left, &wait] {
+            try {
+                QSqlQuery q = qv::exec(c, statement);
+                while (q.next())
+                    out->rows << q.record();
+            } catch (...) {
+                out->failure = std::current_exception();
+            }
+            --left;
+            wait.wake();
+        });
+    }
+    m_running = true;
+    wait.until([&left] { return left.load() == 0; }, m_created);
+    for (std::thread &job : jobs)
+        job.join();
+    m_running = false;
+    for (qsizetype i = 0; i < read.size(); ++i)
+        if (read.at(i).failure)
+            closeIfLost(read.at(i).failure, sectionConnectionName(i));
+    return read;
+}
+
 bool ReportWindow::runSections(const QDate &from, const QDate &to)
 {
     const ClientTable &table = m_decl.clientTable;
@@ -1486,9 +1602,14 @@ bool ReportWindow::runSections(const QDate &from, const QDate &to)
         ADOQuery1.setSort(QString());
         const QVariantMap params{{QStringLiteral("a"), from.startOfDay()},
                                  {QStringLiteral("b"), to.addDays(1).startOfDay()}};
-        for (const ClientSection &section : table.sections) {
+        // every section at once, each on a connection of its own; written in their order
+        const QList<SectionRows> read = readSections(params);
+        for (qsizetype i = 0; i < table.sections.size(); ++i) {
+            const ClientSection &section = table.sections.at(i);
             try {
-                writeSection(section, readRows(section.statement, params));
+                if (read.at(i).failure)
+                    std::rethrow_exception(read.at(i).failure);
+                writeSection(section, read.at(i).rows);
             } catch (const std::exception &) {
                 ensureConnected();
                 showInfo(section.failure, this);

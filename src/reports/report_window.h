@@ -32,6 +32,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -391,6 +392,12 @@ struct ReportDecl {
     QList<ReportBox> boxes;
     /// The report's speed class.
     ReportSpeed speed = ReportSpeed::Lines;
+    /// The report is one row per group, a small result (some thousand rows):
+    /// it is read whole by one plain statement (the server may plan it in
+    /// parallel and for every row) and its footers are added up from its
+    /// rows. False: read through a cursor, block by block (line reports and
+    /// the lists of every stock row).
+    bool grouped = false;
     /// Trees beside the grid (Panel4), top to bottom.
     QList<ReportTree> trees;
     /// The window that shows this report as one of its pages (tabs), named
@@ -641,16 +648,29 @@ private:
     QSqlDatabase footerConnection();
     /// Runs `sql` into the rows; with `totals` the footers' aggregate too.
     void run(const QString &sql, const QVariantMap &params, bool totals);
+    /// Whether the report's result is read whole (a grouped report) rather
+    /// than through a cursor.
+    bool readsWhole() const { return m_decl.grouped; }
+    /// run() of a report read whole: every row by one plain statement, the
+    /// footers (with `totals`) added up from them.
+    void runWhole(const QString &sql, const QVariantMap &params, bool totals);
     /// Waits for the rows' job of the last run, which keeps the rows not
     /// read yet on the server after the first block; `cancel`: stops it
     /// instead (the next run replaces those rows). A failure of it ends the
     /// rows (and is thrown unless cancelled).
     void settleRows(bool cancel);
+    /// The fields of the summed footers into m_totalFields; false (none)
+    /// when one of them is not a number.
+    bool summedFields();
     /// The aggregate of the summed footers over `sql` (their fields in
     /// m_totalFields); empty when one of them is not a number.
     QString totalsSql(const QString &sql);
-    /// The footers' figures over the rows' statement, in the rows' snapshot.
+    /// The footers' figures over the rows' statement, in the rows' snapshot
+    /// (a report read whole: over the rows it holds).
     void footerTotals();
+    /// The footers' figures added up from every row held (a report read
+    /// whole); the declared footers when a summed field is not a number.
+    void rowTotals();
     /// The footers show `count` and `sums` (of m_totalFields, in order) as texts.
     void showTotals(qint64 count, const QList<double> &sums);
     /// The footers as declared (the grid adds up the rows it holds).
@@ -659,9 +679,21 @@ private:
     void blankTotals();
     void appendRows(const QList<QSqlRecord> &rows);
     /// Every row of `sql` (its values written in), read off the interface
-    /// thread on the window's connection in one round trip.
-    QList<QSqlRecord> readRows(const QString &sql, const QVariantMap &params);
+    /// thread on the window's connection in one round trip; `shape` (if
+    /// given) gets the statement's fields, also without rows.
+    QList<QSqlRecord> readRows(const QString &sql, const QVariantMap &params, QSqlRecord *shape = nullptr);
     void writeSection(const ClientSection &section, const QList<QSqlRecord> &rows);
+    /// A client table section's rows, or its failure.
+    struct SectionRows {
+        QList<QSqlRecord> rows;
+        std::exception_ptr failure;
+    };
+    /// Every section's statement at once, off the interface thread, each on
+    /// a connection of its own (the first on the window's).
+    QList<SectionRows> readSections(const QVariantMap &params);
+    /// The connection of section `section` and the opening of them all.
+    QString sectionConnectionName(qsizetype section) const;
+    void openSectionConnections();
     /// The client table's fields, the table empty.
     void createClientTable();
 

@@ -197,8 +197,8 @@ ReportDecl shipmentTableReport(const DocFamily &family, const char *name, const 
                                const char *node)
 {
     ReportDecl d = salesReport(family.kind, name, caption, action, node);
-    d.fixedCondition = QStringLiteral("a.djbh like :%1");
-    d.fixedValues = {family.kind.prefix + QLatin1Char('%')};
+    d.fixedCondition = kindPrefixTest();
+    d.fixedValues = {kindPrefixValue(family.kind.prefix)};
     return d;
 }
 

@@ -174,6 +174,7 @@ ReportDecl stockSummary(const StockKind &k, const StockReport &r)
         d.columns = goodsSummaryColumns(baseCurrencySummaryAmounts());
     } else {
         d.speed = ReportSpeed::Grouped;
+        d.grouped = true;
         d.columns = goodsSummaryColumns({{"avgwqsdj", "单价", 80}, {"sumwqsje", "金额", 80}});
         d.attributeMode = QStringLiteral("djhz");
         d.formats = {.sl = "sumsl", .dj = "avgwqsdj", .je = "sumwqsje", .sumSl = "sumsl", .sumJe = "sumwqsje",

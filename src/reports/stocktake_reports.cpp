@@ -113,6 +113,7 @@ ReportDecl stocktakeSummaryReport()
 {
     ReportDecl d = stocktakeReport("sp_sppdhz_frm", "商品盘点汇总表", "kcgl_sppdhzb", "06b1f4");
     d.speed = ReportSpeed::Grouped;
+    d.grouped = true;
     d.columns = {{"spbh", "商品编号", 60}, {"spmc", "商品名称", 150}, {"spgg", "商品规格", 80},
                  {"spflmc", "分类名称", 80}, {"spdwmc", "库存单位", 60}};
     const char *const titles[] = {"库存", "盘点", "损溢", "期初", "入库", "出库"};

@@ -273,6 +273,7 @@ ReportDecl voucherSummary(const VoucherSide &s, int codeWidth, int nameWidth)
 {
     ReportDecl d = voucherReport(s, false);
     d.speed = ReportSpeed::Grouped;
+    d.grouped = true;
     d.columns = {{"wldwbh", "往来单位编号", codeWidth},
                  {"wldwmc", "往来单位名称", nameWidth},
                  {"sumwqsje", QStringLiteral("本位币|%1金额").arg(QString::fromUtf8(s.money)), 100}};
@@ -319,6 +320,7 @@ ReportDecl offsetSummary(const VoucherSide &s)
 {
     ReportDecl d = offsetReport(s, false);
     d.speed = ReportSpeed::Grouped;
+    d.grouped = true;
     d.columns = {{"wldwbh", "往来单位编号", 80},
                  {"wldwmc", "往来单位名称", 200},
                  {"sumwqsje", QStringLiteral("本位币|") + s.advance() + QStringLiteral("金额"), 110},

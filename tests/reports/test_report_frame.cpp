@@ -3,7 +3,8 @@
 // industry boxes, the row colour list, per-column title strips and columns
 // hidden by a setting, the declared opening and tool buttons, and running a
 // large report without reading it whole (first block, footers from one
-// aggregate, ordering by the titles, a lost connection).
+// aggregate, ordering by the titles, a lost connection) and a grouped one
+// read whole; the fixed kind test against LIKE on the number.
 #include "reports/report_fixture.h"
 
 #include "platform/dataset/dataset.h"
@@ -11,6 +12,7 @@
 #include "platform/grid/datagrid.h"
 #include "registers/flat_register.h"
 #include "registers/tree_register.h"
+#include "reports/goods_line_report.h"
 #include "shell/checked_date_edit.h"
 #include "shell/name_list_condition.h"
 #include "shell/sp_main.h"
@@ -126,6 +128,30 @@ TEST(FrameKindList, NamesBecomeTheirPrefixesAndMalformedListsAreRefused)
             values << where.params().value(QStringLiteral("p%1").arg(i));
         EXPECT_EQ(where.text(), QString::fromUtf8(c.condition)) << c.text;
         EXPECT_EQ(values, c.values) << c.text;
+    }
+}
+
+// The fixed kind test of the reports over a header shared by kinds finds the
+// documents LIKE finds on the citext number, whatever the letters' case.
+TEST_F(FrameTest, KindPrefixTestFindsWhatLikeFindsOnTheNumber)
+{
+    run("insert into sp_cgjhb (djbh) values ('CJ0001'), ('cj0002'), ('Cj0003'), ('CT0004'), ('ct0005'), ('CH0006'),"
+        " ('XCJ007'), ('C'), ('')");
+    for (const char *prefix : {"CJ", "CT", "CH", "XC"}) {
+        const QString kind = QString::fromLatin1(prefix);
+        auto numbers = [this](const QString &test, const QVariant &value) {
+            return qv::scalar(db(),
+                              QStringLiteral("select string_agg(a.djbh::text, ',' order by a.djbh::text)"
+                                             " from sp_cgjhb as a where %1")
+                                  .arg(test),
+                              {{"p1", value}})
+                .toString();
+        };
+        QString test = qv::reports::kindPrefixTest();
+        EXPECT_EQ(
+            numbers(test.replace(QStringLiteral(":%1"), QStringLiteral(":p1")), qv::reports::kindPrefixValue(kind)),
+            numbers(QStringLiteral("a.djbh like :p1"), kind + QLatin1Char('%')))
+            << prefix;
     }
 }
 
@@ -504,6 +530,59 @@ TEST_F(FrameRunTest, RowsLeftToTheServerAreStoppedByTheNextQueryAndByClosing)
                                               " and backend_type = 'client backend'"))
                   .toInt(),
               0);
+}
+
+// A grouped report (declared so) is read whole by one plain statement on the
+// window's one connection: the same rows and footers as through the cursor,
+// every row at once, the footers added up from them (amounts that binary
+// fractions do not hold exactly among them).
+TEST_F(FrameRunTest, AGroupedReportIsReadWholeWithTheCursorsRowsAndFooters)
+{
+    ReportDecl lines = numbersReport(0);
+    lines.statement = [](const QString &where) {
+        return QStringLiteral("select g as id, cast(g as numeric) / 10 + 0.01 as je,"
+                              " case when g % 3 = 0 then null else 'N' || g end as mc"
+                              " from generate_series(1, 3000) as g%1 order by g")
+            .arg(where);
+    };
+    ReportDecl grouped = lines;
+    grouped.grouped = true;
+    auto cursorWindow = std::make_unique<ReportWindow>(lines);
+    window = std::make_unique<ReportWindow>(grouped);
+    ReportWindow *w = window.get();
+    EXPECT_FALSE(w->canFetchMore());
+    EXPECT_EQ(w->ADOQuery1.loadedCount(), 3000);
+    auto shown = [this](ReportWindow *win) {
+        while (win->canFetchMore())
+            win->fetchMoreRows();
+        QStringList out{footer(win, "id", 1), footer(win, "je", 1)};
+        for (int i = 0; i < win->ADOQuery1.loadedCount(); ++i)
+            out << win->ADOQuery1.valueAt(i, win->ADOQuery1.fieldIndex("je")).toString();
+        return out;
+    };
+    for (const char *where : {" where 1=1 ", " where g <= 7 ", " where g % 7 = 3 ", " where g > 5000 "}) {
+        cursorWindow->reopen(lines.statement(QString::fromLatin1(where)));
+        w->reopen(grouped.statement(QString::fromLatin1(where)));
+        EXPECT_FALSE(w->canFetchMore()) << where;
+        EXPECT_EQ(shown(w), shown(cursorWindow.get())) << where;
+    }
+    EXPECT_EQ(footer(w, "id", 1), "0");
+    w->reopen(grouped.statement(" where 1=1 "));
+    EXPECT_EQ(footer(w, "je", 1), "450,180.00");
+    // a title click sorts every row again; the footers stay
+    const int je = w->DBGridEh1->columnByField("je")->index();
+    w->DBGridEh1->toggleSortMarker(je);
+    w->DBGridEh1->toggleSortMarker(je);
+    EXPECT_EQ(w->ADOQuery1.num("je"), 300.01);
+    EXPECT_EQ(w->ADOQuery1.loadedCount(), 3000);
+    EXPECT_EQ(footer(w, "je", 1), "450,180.00");
+    // the footers took no connection of their own
+    cursorWindow.reset();
+    EXPECT_EQ(qv::scalar(db(), QStringLiteral("select count(*) from pg_stat_activity"
+                                              " where datname = current_database() and pid <> pg_backend_pid()"
+                                              " and backend_type = 'client backend'"))
+                  .toInt(),
+              1);
 }
 
 TEST_F(FrameRunTest, ExportReadsEveryRowFirst)

@@ -415,13 +415,15 @@ void Dataset::open(QSqlDatabase db, const QString &sql, const QVariantMap &param
     opened();
 }
 
-void Dataset::openRecords(const QList<QSqlRecord> &records)
+void Dataset::openRecords(const QList<QSqlRecord> &records) { openRecords(records, QSqlRecord()); }
+
+void Dataset::openRecords(const QList<QSqlRecord> &records, const QSqlRecord &shape)
 {
     beginReset();
     clearRows();
     m_sql.clear();
     m_params.clear();
-    const QVector<int> map = records.isEmpty() ? QVector<int>() : fieldsOf(records.first());
+    const QVector<int> map = fieldsOf(records.isEmpty() ? shape : records.first());
     for (const QSqlRecord &r : records)
         loadValues([&r](int c) { return r.value(c); }, map);
     for (const auto &row : m_store)

@@ -182,6 +182,9 @@ public:
     /// Opens on rows read already (a statement's records): their columns
     /// become fields as open() makes them; no statement of its own.
     void openRecords(const QList<QSqlRecord> &records);
+    /// The same; `shape` (a statement's record without rows) makes the
+    /// fields when there are no records.
+    void openRecords(const QList<QSqlRecord> &records, const QSqlRecord &shape);
     /// Opens empty with the declared fields (an in-memory table).
     void createDataset();
     /// Reruns the last query with the same parameters, keeping the row
