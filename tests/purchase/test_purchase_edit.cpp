@@ -7,6 +7,7 @@
 
 #include "documents/doc_lines.h"
 #include "goods/sp_gysspzjjhjlselect.h"
+#include "goods/sp_sp01.h"
 #include "goods/sp_spselect.h"
 #include "platform/dataset/dataset.h"
 #include "purchase/sp_cgddgladd.h"
@@ -39,7 +40,10 @@ TEST_F(PurchaseEditTest, ReceiptAddLooksUpHeaderAndSavesTheDocument)
     EXPECT_FALSE(qvtest::child<QToolButton>(w.get(), "SpeedButton2")->isEnabled());
     EXPECT_TRUE(w->isRequired("ComboBox120"));
     // pickers find the header's boxes by name, not the goods view's boxes of the same names
-    EXPECT_EQ(w->findChild<QLineEdit *>("Edit3")->parentWidget(), w.get());
+    const QWidget *edit3 = w->findChild<QLineEdit *>("Edit3");
+    ASSERT_NE(edit3, nullptr);
+    for (const QWidget *p = edit3; p != w.get(); p = p->parentWidget())
+        EXPECT_EQ(qobject_cast<const Tsp_sp01_frm *>(p), nullptr);
     fillReceipt(*w);
     EXPECT_EQ(edit(w.get(), "Edit2")->text(), "李四");
     EXPECT_EQ(edit(w.get(), "Edit4")->text(), "大华公司");

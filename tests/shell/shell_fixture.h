@@ -49,6 +49,8 @@ extern Tsp_xsthgl_stub_frm *sp_xsthgl_stub_frm;
 extern Tsp_cgjhmx_frm *sp_cgjhmx_frm;
 extern Tsp_fkdgl_stub_frm *sp_fkdgl_stub_frm;
 
+void qv_register_all_windows();
+
 /// This computer's POS database, opened as the program opens it at start-up
 /// (the POS windows read their identity there) and closed with the scope.
 struct LocalPosDatabase {
@@ -104,6 +106,17 @@ protected:
     void showMain()
     {
         main->show();
+        qvtest::pump();
+    }
+    /// Every menu window registered, the menu enabled for the administrator
+    /// 00000 and the main window shown maximised: what the walks over the
+    /// whole menu start from.
+    void showMainWithEveryWindow()
+    {
+        cur_user.czybh = QStringLiteral("00000");
+        qv_register_all_windows();
+        main->refreshActionStates();
+        main->showMaximized();
         qvtest::pump();
     }
     QStringList tabTexts() const

@@ -24,7 +24,6 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-void qv_register_all_windows();
 
 namespace {
 
@@ -126,11 +125,7 @@ Enter byKind(QWidget *box)
 TEST_F(DialogKeysTest, EnterConfirmsFromTheBoxesOfEveryRegisterDialogAndPicker)
 {
     const LocalPosDatabase localPos(m_home);
-    cur_user.czybh = QStringLiteral("00000");
-    qv_register_all_windows();
-    main->refreshActionStates();
-    main->showMaximized();
-    qvtest::pump();
+    showMainWithEveryWindow();
 
     QStringList faults, walked;
     rec().onModal = [&](QDialog *d) {

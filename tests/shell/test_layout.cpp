@@ -40,7 +40,6 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-void qv_register_all_windows();
 
 namespace {
 
@@ -203,11 +202,7 @@ TEST_F(LayoutTest, TimeBoxesTakeTypedDigitsWhereverTheyAreEntered)
 TEST_F(LayoutTest, EveryWindowOpensInsideTheScreenAndItsDialogsTabInScreenOrder)
 {
     const LocalPosDatabase localPos(m_home);
-    cur_user.czybh = QStringLiteral("00000");
-    qv_register_all_windows();
-    main->refreshActionStates();
-    main->showMaximized();
-    qvtest::pump();
+    showMainWithEveryWindow();
     const QRect screen = main->screen()->availableGeometry();
     ASSERT_EQ(screen.size(), QSize(1366, 768));
 
