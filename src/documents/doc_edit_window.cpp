@@ -963,9 +963,12 @@ void DocEditWindow::stepDocument(bool forward)
 void DocEditWindow::done(int result)
 {
     if (mode() == EditMode::Add || mode() == EditMode::Update) {
-        // 退出, Esc and the window's close: the typed cell counts for the question
-        if (!beginAction())
-            return;
+        // 退出, Esc and the window's close: the typed cell counts for the
+        // question; a line its rules refuse goes with the window if the
+        // operator wants to leave, so it keeps nothing open
+        d->area.part->commitPendingEdit(false);
+        if (d->area.lines2)
+            d->area.lines2->commitPendingEdit(false);
         // an enabled 保存 is unsaved work, and so is a new document's typed
         // header while its lines are still empty and 保存 waits for them
         const bool unsaved = (d->btnSave->isEnabled() && d->btnSave->isVisibleTo(this))

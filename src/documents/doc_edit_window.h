@@ -153,10 +153,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    /// Every action of the window (tool bar, navigation, pickers, PopupMenu4,
-    /// closing) begins here: the cell being typed in the lines is taken as
-    /// leaving it would take it (DocLines::commitPendingEdit); false, its
-    /// refusal shown, ends the action.
+    /// Every action of the window (tool bar, navigation, pickers, PopupMenu4)
+    /// begins here: the cell being typed in the lines is taken as leaving it
+    /// would take it (DocLines::commitPendingEdit); false, its refusal shown,
+    /// ends the action. Closing takes the cell without telling a refusal and
+    /// asks its question whatever the line's rules say.
     bool beginAction();
     /// The window's parts, in this order: the tool bars, the header (its
     /// boxes, the partner and contact group, the money group), the lines;

@@ -10,10 +10,12 @@ void connectLineGrid(qv::DataGrid *grid, QObject *context, std::function<void()>
                      std::function<void()> ellipsis)
 {
     grid->setLinePost(post);
+    // through the grid, which runs one post at a time: the refusal's message
+    // takes the focus, and the focus leaving the grid would post again
     QObject::connect(grid->itemDelegate(), &QAbstractItemDelegate::closeEditor, context,
-                     [post](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
+                     [grid](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
                          if (hint == QAbstractItemDelegate::SubmitModelCache)
-                             post();
+                             grid->postLine();
                      });
     if (qv::DataGridColumn *c = grid->columnByField(ellipsisField))
         c->setEditButtonAction(ellipsis);

@@ -4,10 +4,10 @@
 // the cursor leaves a column within the same row or focus leaves the grid
 // (DataGrid::setLinePost), and Enter in a cell (the delegate's
 // SubmitModelCache) runs it too; when the row changes the grid's own move
-// posts the line. The
-// ellipsis button of the column of `ellipsisField` (drawn by the grid in the
-// current cell) runs `ellipsis`, and so does a double click on that column,
-// wherever the layout put it.
+// posts the line. All run through the grid one at a time, so a refusal is
+// told once per post. The ellipsis button of the column of `ellipsisField`
+// (drawn by the grid in the current cell) runs `ellipsis`, and so does a
+// double click on that column, wherever the layout put it.
 #include <QObject>
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "documents/doc_lines.h"
 #include "documents/doc_box_keys.h"
-#include "documents/doc_line_grid.h"
 #include "documents/doc_draft.h"
+#include "documents/doc_line_grid.h"
 
 #include "documents/doc_checks.h"
 #include "documents/doc_lines_sql.h"
@@ -31,13 +31,14 @@
 
 #include <QAbstractItemDelegate>
 #include <QAction>
-#include <QHash>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QToolButton>
 #include <QWidget>
@@ -52,17 +53,23 @@ const QString kRefusalPrefix = QStringLiteral("发生如下异常：\n");
 
 namespace {
 
-bool isEmptyText(const QVariant &v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
+bool isEmptyText(const QVariant &v)
+{
+    return v.isNull() || v.toString().trimmed().isEmpty();
+}
 
 /// A value of a line field as it is bound: numbers as their decimal text.
 QVariant boundValue(const qv::Field *f, const QVariant &v)
 {
     if (v.isNull()) {
         switch (f->type()) {
-        case qv::FieldType::Integer: return QVariant(QMetaType(QMetaType::LongLong));
+        case qv::FieldType::Integer:
+            return QVariant(QMetaType(QMetaType::LongLong));
         case qv::FieldType::DateTime:
-        case qv::FieldType::Date: return QVariant(QMetaType(QMetaType::QDateTime));
-        default: return QVariant(QMetaType(QMetaType::QString));
+        case qv::FieldType::Date:
+            return QVariant(QMetaType(QMetaType::QDateTime));
+        default:
+            return QVariant(QMetaType(QMetaType::QString));
         }
     }
     if (f->type() == qv::FieldType::Float || f->type() == qv::FieldType::Currency)
@@ -81,7 +88,6 @@ void copyStructure(const qv::Dataset &from, qv::Dataset &to)
     to.createDataset();
 }
 
-
 } // namespace
 
 struct DocLines::Private {
@@ -94,8 +100,7 @@ struct DocLines::Private {
     QMenu *menu = nullptr;
     QLineEdit *code = nullptr;
     QLineEdit *barcode = nullptr;
-    QToolButton *add = nullptr, *del = nullptr, *delAll = nullptr, *goods = nullptr, *import = nullptr,
-                *more = nullptr;
+    QToolButton *add = nullptr, *del = nullptr, *delAll = nullptr, *goods = nullptr, *import = nullptr, *more = nullptr;
     BoxKeys *boxKeys = nullptr;
     std::function<void()> importer;
 
@@ -106,8 +111,12 @@ struct DocLines::Private {
     QString oldSpbh;
     bool navKey = false;
     qv::RowValues beforeEdit; ///< the row's values when editing began
-    /// The line whose post was refused with its message shown, as the
-    /// refusal left it: posting it unchanged again tells nothing new.
+    /// A post of the line is running: its refusal's message takes the focus
+    /// from the grid, and leaving the grid must not post it a second time.
+    bool posting = false;
+    /// The line the grid last posted and had refused, as the refusal left
+    /// it: the grid posting it again unchanged (Enter, then the editor
+    /// closing or the focus leaving) is the same post and tells nothing.
     int refusedRow = -1;
     qv::RowValues refused;
     bool dropAfterPost = false; ///< the line being posted disappears once posted
@@ -230,10 +239,9 @@ DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : DocLinesPart
     // the rules of a line
     d->lines->beforePost = [this](qv::Dataset &) { ClientDataSet1BeforePost(); };
     d->lines->afterPost = [this](qv::Dataset &) { ClientDataSet1AfterPost(); };
-    d->lines->field(QStringLiteral("spbh"))->setOnChange([this](qv::Dataset &, qv::Field &) {
-        d->codeChanged = true;
-    });
-    for (const QString &f : {QStringLiteral("sl"), QStringLiteral("dj"), QStringLiteral("zk"), config.scheme.quantityColumn})
+    d->lines->field(QStringLiteral("spbh"))->setOnChange([this](qv::Dataset &, qv::Field &) { d->codeChanged = true; });
+    for (const QString &f :
+         {QStringLiteral("sl"), QStringLiteral("dj"), QStringLiteral("zk"), config.scheme.quantityColumn})
         if (qv::Field *field = d->lines->field(f)) // lines may have no discount, no price
             field->setOnChange([this](qv::Dataset &, qv::Field &) { d->valuesChanged = true; });
     connect(d->lines, &qv::Dataset::stateChanged, this, [this](qv::Dataset::State s) {
@@ -254,14 +262,27 @@ DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : DocLinesPart
     connect(d->lines, &qv::Dataset::reset, this, [this] { updateButtons(); });
 
     // the grid: posts on column exit and focus loss, navigation keys, Esc, the ellipsis
-    auto postFromGrid = [this] {
-        if (!d->look && d->lines->isEditing())
-            postPending(true);
+    auto rowValues = [this] {
+        qv::RowValues out;
+        for (int i = 0; i < d->lines->fieldCount(); ++i)
+            out << d->lines->fieldAt(i)->value();
+        return out;
+    };
+    auto postFromGrid = [this, rowValues] {
+        if (d->look || !d->lines->isEditing())
+            return;
+        if (d->refusedRow == d->lines->currentRow() && d->refused == rowValues())
+            return; // this post was refused and told; 保存 posts it again
+        if (!postPending(true) && d->lines->isEditing()) {
+            d->refusedRow = d->lines->currentRow();
+            d->refused = rowValues();
+        }
     };
     // Enter ends the cell as leaving it does: the line is posted at once and
     // its amount follows the quantity or price typed; a double click on the
     // goods number stands for its ellipsis
-    connectLineGrid(d->grid, this, postFromGrid, QStringLiteral("spbh"), [this] { DBGridEh1Columns0EditButtonClick(); });
+    connectLineGrid(d->grid, this, postFromGrid, QStringLiteral("spbh"),
+                    [this] { DBGridEh1Columns0EditButtonClick(); });
     connect(d->grid, &qv::DataGrid::keyDown, this, [this](QKeyEvent *e) {
         if (d->look)
             return;
@@ -275,6 +296,8 @@ DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : DocLinesPart
             d->navKey = true;
             break;
         case Qt::Key_Escape:
+            if (d->lines->isEditing())
+                break; // the grid reverts the line being typed
             e->accept();
             emit closeRequested();
             break;
@@ -309,18 +332,54 @@ DocLines::~DocLines()
     delete d;
 }
 
-const DocLinesConfig &DocLines::config() const { return d->config; }
-void DocLines::setContext(const DocLinesContext &context) { d->context = context; }
-QWidget *DocLines::lineBar() const { return d->bar; }
-qv::DataGrid *DocLines::grid() const { return d->grid; }
-qv::Dataset *DocLines::lines() const { return d->lines; }
-QMenu *DocLines::sourceMenu() const { return d->menu; }
-QLineEdit *DocLines::codeBox() const { return d->code; }
-QWidget *DocLines::entryBox() const { return d->code; }
-QLineEdit *DocLines::barcodeBox() const { return d->barcode; }
-const LinePricing &DocLines::pricing() const { return d->pricing; }
-void DocLines::setPricing(const LinePricing &pricing) { d->pricing = pricing; }
-qv::PickerRegistry &DocLines::pickers() const { return d->pickers(); }
+const DocLinesConfig &DocLines::config() const
+{
+    return d->config;
+}
+void DocLines::setContext(const DocLinesContext &context)
+{
+    d->context = context;
+}
+QWidget *DocLines::lineBar() const
+{
+    return d->bar;
+}
+qv::DataGrid *DocLines::grid() const
+{
+    return d->grid;
+}
+qv::Dataset *DocLines::lines() const
+{
+    return d->lines;
+}
+QMenu *DocLines::sourceMenu() const
+{
+    return d->menu;
+}
+QLineEdit *DocLines::codeBox() const
+{
+    return d->code;
+}
+QWidget *DocLines::entryBox() const
+{
+    return d->code;
+}
+QLineEdit *DocLines::barcodeBox() const
+{
+    return d->barcode;
+}
+const LinePricing &DocLines::pricing() const
+{
+    return d->pricing;
+}
+void DocLines::setPricing(const LinePricing &pricing)
+{
+    d->pricing = pricing;
+}
+qv::PickerRegistry &DocLines::pickers() const
+{
+    return d->pickers();
+}
 
 PickTarget DocLines::pickTarget(int mode) const
 {
@@ -434,7 +493,10 @@ void DocLines::addRecentLinesSource(const QString &objectName)
     });
 }
 
-void DocLines::setImporter(std::function<void()> importer) { d->importer = std::move(importer); }
+void DocLines::setImporter(std::function<void()> importer)
+{
+    d->importer = std::move(importer);
+}
 
 // --- creation and showing ------------------------------------------------------------------
 
@@ -458,7 +520,10 @@ bool DocLines::markRequired()
     }
 }
 
-bool DocLines::loadLayout() { return load_grid_layout(d->config.kind.linesLayoutKey, d->grid, false); }
+bool DocLines::loadLayout()
+{
+    return load_grid_layout(d->config.kind.linesLayoutKey, d->grid, false);
+}
 
 bool DocLines::setFormats()
 {
@@ -539,7 +604,10 @@ void DocLines::applySettings(const qv::DocSettings &settings)
     }
 }
 
-bool DocLines::discountShown() const { return d->discountShown; }
+bool DocLines::discountShown() const
+{
+    return d->discountShown;
+}
 
 // --- loading -------------------------------------------------------------------------------
 
@@ -560,10 +628,10 @@ void DocLines::openDocument(const QString &djbh)
         const bool shown = joined && !f->inUpdate() && !f->isReadOnly();
         columns << (shown ? QStringLiteral("hh.") : QStringLiteral("a.")) + qv::quoteIdent(f->name());
     }
-    d->lines->open(qv::conn(),
-                   lines_sql::documentLines(d->config.kind.lineTable, columns, d->config.linkColumn,
-                                            d->config.displayJoin),
-                   {{"djbh", djbh}});
+    d->lines->open(
+        qv::conn(),
+        lines_sql::documentLines(d->config.kind.lineTable, columns, d->config.linkColumn, d->config.displayJoin),
+        {{"djbh", djbh}});
     d->opened = djbh;
     d->lines->fetchAll();
     d->lines->first();
@@ -625,31 +693,21 @@ void DocLines::setLookMode()
 
 bool DocLines::commitPendingEdit(bool showRefusal)
 {
-    // a text the field refuses was told by the grid, as when leaving the cell
-    return d->grid->commitEditor() && postPending(showRefusal);
+    // a text the field refuses is told by the grid, as when leaving the cell
+    return d->grid->commitEditor(showRefusal) && postPending(showRefusal);
 }
 
 bool DocLines::postPending(bool showRefusal)
 {
     if (!d->lines->isEditing())
         return true;
-    auto rowValues = [this] {
-        qv::RowValues out;
-        for (int i = 0; i < d->lines->fieldCount(); ++i)
-            out << d->lines->fieldAt(i)->value();
-        return out;
-    };
-    // the operator was told why this line cannot be posted and has not
-    // changed it since: one refusal per post, the line stays in edit
-    if (d->refusedRow == d->lines->currentRow() && d->refused == rowValues()) {
-        if (showRefusal)
-            d->grid->setFocus();
+    if (d->posting)
         return false;
-    }
+    d->posting = true;
+    const auto done = qScopeGuard([this] { d->posting = false; });
     QString message;
     try {
         d->lines->post();
-        d->refusedRow = -1;
         return true;
     } catch (const qv::DatasetError &e) {
         message = e.message;
@@ -658,12 +716,11 @@ bool DocLines::postPending(bool showRefusal)
     } catch (const std::exception &e) {
         message = QString::fromUtf8(e.what());
     }
+    // each post tells its refusal; the line stays in edit and the grid takes
+    // the focus back, where Esc reverts it
     if (showRefusal) {
         qv::showInfo(kRefusalPrefix + message, d->parent);
-        if (d->lines->isEditing()) {
-            d->refusedRow = d->lines->currentRow();
-            d->refused = rowValues();
-        }
+        d->grid->setFocus();
     }
     return false;
 }
@@ -693,8 +750,7 @@ DocLines::Private::GoodsLookup DocLines::Private::lookUpGoods(DocLines &q, bool 
 {
     qv::Dataset &ds = *lines;
     const QString spbhField = QStringLiteral("spbh");
-    if (lineCheckOn
-        && (isEmptyText(ds.value(QStringLiteral("spmc"))) || (codeChanged && !inserting))) {
+    if (lineCheckOn && (isEmptyText(ds.value(QStringLiteral("spmc"))) || (codeChanged && !inserting))) {
         const QString code = ds.str(spbhField).trimmed();
         ds.setValue(spbhField, code);
         if (code != oldSpbh.trimmed()) {
@@ -836,9 +892,9 @@ void DocLines::postRules()
         && !supplier.isEmpty() && !code.isEmpty() && ds.field(QStringLiteral("wldwlh"))
         && !d->config.itemTable.isEmpty()) {
         QSqlQuery q = qv::exec(qv::conn(),
-                               lines_sql::partnerItemNumber(d->config.itemTable, d->config.itemKey, d->config.itemColumn,
-                                                            d->config.fallbackItemTable, d->config.fallbackItemKey,
-                                                            d->config.fallbackItemColumn),
+                               lines_sql::partnerItemNumber(d->config.itemTable, d->config.itemKey,
+                                                            d->config.itemColumn, d->config.fallbackItemTable,
+                                                            d->config.fallbackItemKey, d->config.fallbackItemColumn),
                                {{"spbh", code}, {"party", supplier}});
         if (q.next())
             ds.setValue(QStringLiteral("wldwlh"), q.value(0));
@@ -956,8 +1012,7 @@ QStringList DocLines::warehouseAttributes()
 // scratch line of the same fields and copied over. The writer cancels its
 // line when the stock price cannot be had; done on the line being posted
 // that cancel would pull the row out from under the post.
-bool DocLines::fillScratch(const qv::Dataset &goods, qv::Dataset *stock, const QString &barcode,
-                           qv::Dataset &scratch)
+bool DocLines::fillScratch(const qv::Dataset &goods, qv::Dataset *stock, const QString &barcode, qv::Dataset &scratch)
 {
     copyStructure(*d->lines, scratch);
     scratch.append();
@@ -1066,8 +1121,8 @@ void DocLines::SpeedButton7Click()
                 if (goods.str(QStringLiteral("spty")) == QLatin1String("Y")) {
                     qv::showInfo(QStringLiteral("此商品信息已停用!"), d->parent);
                 } else if (perWarehouse) {
-                    openSinglePicker(lines_sql::goodsExactly(), {{QStringLiteral("spbh"), goods.value(QStringLiteral("spbh"))}},
-                                     QString());
+                    openSinglePicker(lines_sql::goodsExactly(),
+                                     {{QStringLiteral("spbh"), goods.value(QStringLiteral("spbh"))}}, QString());
                 } else {
                     appendFromGoods(goods, nullptr, QString());
                 }
@@ -1193,8 +1248,14 @@ void DocLines::DBGridEh1Columns0EditButtonClick()
     d->lineCheckOn = true;
 }
 
-bool DocLines::lineCheckOn() const { return d->lineCheckOn; }
-void DocLines::setLineCheckOn(bool on) { d->lineCheckOn = on; }
+bool DocLines::lineCheckOn() const
+{
+    return d->lineCheckOn;
+}
+void DocLines::setLineCheckOn(bool on)
+{
+    d->lineCheckOn = on;
+}
 
 void DocLines::DataSource2DataChange()
 {
@@ -1305,6 +1366,9 @@ void DocLines::applyChanges(QSqlDatabase db)
     writeDocLines(db, d->config.kind, d->opened.isEmpty() ? d->number() : d->opened, lineRows(), EditMode::Update);
 }
 
-void DocLines::commitChanges() { d->lines->commitUpdates(); }
+void DocLines::commitChanges()
+{
+    d->lines->commitUpdates();
+}
 
 } // namespace qv::docs

@@ -2,8 +2,8 @@
 
 #include "documents/doc_box_keys.h"
 #include "documents/doc_draft.h"
-#include "documents/doc_line_grid.h"
 #include "documents/doc_edit_window.h"
+#include "documents/doc_line_grid.h"
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
@@ -15,13 +15,14 @@
 
 #include <QAbstractItemDelegate>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSet>
 #include <QToolButton>
 
@@ -31,8 +32,10 @@ namespace {
 
 const QString kAmountFields = QStringLiteral("ze,yje,wje,bckje,hsje");
 
-
-bool blank(const QVariant &v) { return v.isNull() || !v.isValid() || v.toString().trimmed().isEmpty(); }
+bool blank(const QVariant &v)
+{
+    return v.isNull() || !v.isValid() || v.toString().trimmed().isEmpty();
+}
 
 /// The refusal the approval would give the first line of `lines` that
 /// settles its document beyond its total, as the documents stand now; empty
@@ -54,8 +57,8 @@ QString excessOf(QSqlDatabase db, const QString &side, const QString &amountWord
 
 QStringList settlementLineColumns()
 {
-    return {QStringLiteral("dh"),    QStringLiteral("rq"),   QStringLiteral("ze"), QStringLiteral("yje"),
-            QStringLiteral("wje"),   QStringLiteral("bckje"), QStringLiteral("hsje"), QStringLiteral("bz")};
+    return {QStringLiteral("dh"),  QStringLiteral("rq"),    QStringLiteral("ze"),   QStringLiteral("yje"),
+            QStringLiteral("wje"), QStringLiteral("bckje"), QStringLiteral("hsje"), QStringLiteral("bz")};
 }
 
 struct SettlementLinesPart::Private {
@@ -67,6 +70,7 @@ struct SettlementLinesPart::Private {
     QLineEdit *number = nullptr;
     QToolButton *add = nullptr, *del = nullptr, *delAll = nullptr, *pick = nullptr, *import = nullptr;
     BoxKeys *keys = nullptr;
+    bool posting = false; ///< a post of the line is running (its refusal being told)
     bool editable = false;
     bool look = false;
     int pickMode = 1; ///< the mode of the line picker being opened
@@ -120,8 +124,8 @@ SettlementLinesPart::SettlementLinesPart(const SettlementPartConfig &config, Doc
     d->grid->setDataset(&ds);
     for (const DocLineColumn &c : config.columns) {
         qv::DataGridColumn *col = d->grid->addColumn(c.field, c.title, c.width);
-        const bool editable = c.field == QLatin1String("dh") || c.field == QLatin1String("bckje")
-                              || c.field == QLatin1String("bz");
+        const bool editable =
+            c.field == QLatin1String("dh") || c.field == QLatin1String("bckje") || c.field == QLatin1String("bz");
         col->setReadOnly(!editable);
         if (editable)
             col->setColor(qv::kEditableColor);
@@ -143,7 +147,7 @@ SettlementLinesPart::SettlementLinesPart(const SettlementPartConfig &config, Doc
     };
     connectLineGrid(d->grid, this, postFromGrid, QStringLiteral("dh"), [this] { DBGridEh1Columns0EditButtonClick(); });
     connect(d->grid, &qv::DataGrid::keyDown, this, [this](QKeyEvent *e) {
-        if (e->key() == Qt::Key_Escape) {
+        if (e->key() == Qt::Key_Escape && !d->ds().isEditing()) { // else the grid reverts the line
             e->accept();
             emit closeRequested();
         }
@@ -165,16 +169,40 @@ SettlementLinesPart::~SettlementLinesPart()
     ds.afterPost = nullptr;
 }
 
-SettlementLines &SettlementLinesPart::settlement() const { return *d->lines; }
-QWidget *SettlementLinesPart::lineBar() const { return d->bar; }
-qv::DataGrid *SettlementLinesPart::grid() const { return d->grid; }
-qv::Dataset *SettlementLinesPart::lines() const { return &d->ds(); }
-QWidget *SettlementLinesPart::entryBox() const { return d->number; }
-QLineEdit *SettlementLinesPart::numberBox() const { return d->number; }
+SettlementLines &SettlementLinesPart::settlement() const
+{
+    return *d->lines;
+}
+QWidget *SettlementLinesPart::lineBar() const
+{
+    return d->bar;
+}
+qv::DataGrid *SettlementLinesPart::grid() const
+{
+    return d->grid;
+}
+qv::Dataset *SettlementLinesPart::lines() const
+{
+    return &d->ds();
+}
+QWidget *SettlementLinesPart::entryBox() const
+{
+    return d->number;
+}
+QLineEdit *SettlementLinesPart::numberBox() const
+{
+    return d->number;
+}
 
-bool SettlementLinesPart::loadLayout() { return load_grid_layout(d->config.layoutKey, d->grid, true); }
+bool SettlementLinesPart::loadLayout()
+{
+    return load_grid_layout(d->config.layoutKey, d->grid, true);
+}
 
-bool SettlementLinesPart::setFormats() { return set_field_formats(&d->ds(), QStringLiteral("je"), kAmountFields); }
+bool SettlementLinesPart::setFormats()
+{
+    return set_field_formats(&d->ds(), QStringLiteral("je"), kAmountFields);
+}
 
 bool SettlementLinesPart::setupGrid()
 {
@@ -258,11 +286,15 @@ void SettlementLinesPart::setLookMode()
 
 bool SettlementLinesPart::commitPendingEdit(bool showRefusal)
 {
-    if (!d->grid->commitEditor())
+    if (!d->grid->commitEditor(showRefusal))
         return false;
     qv::Dataset &ds = d->ds();
     if (!ds.isEditing())
         return true;
+    if (d->posting) // its refusal is being told: the focus the message takes posts nothing more
+        return false;
+    d->posting = true;
+    const auto done = qScopeGuard([this] { d->posting = false; });
     QString message;
     try {
         ds.post();
@@ -272,12 +304,17 @@ bool SettlementLinesPart::commitPendingEdit(bool showRefusal)
     } catch (const qv::DbError &e) {
         message = e.message;
     }
-    if (showRefusal)
+    if (showRefusal) {
         qv::showInfo(message, d->window);
+        d->grid->setFocus(); // the line stays in edit, where Esc reverts it
+    }
     return false;
 }
 
-double SettlementLinesPart::total() const { return d->lines->total(); }
+double SettlementLinesPart::total() const
+{
+    return d->lines->total();
+}
 
 QList<QVariantMap> SettlementLinesPart::lineRows() const
 {
@@ -300,7 +337,10 @@ QList<QVariantMap> SettlementLinesPart::lineRows() const
     return out;
 }
 
-void SettlementLinesPart::commitChanges() { d->ds().commitUpdates(); }
+void SettlementLinesPart::commitChanges()
+{
+    d->ds().commitUpdates();
+}
 
 void SettlementLinesPart::afterChange()
 {
@@ -392,7 +432,10 @@ void SettlementLinesPart::openSource(SettlementWay way, const QString &picker, i
         open(d->window);
 }
 
-void SettlementLinesPart::SpeedButton8Click() { openSource(SettlementWay::Pick, d->config.picker, 1); }
+void SettlementLinesPart::SpeedButton8Click()
+{
+    openSource(SettlementWay::Pick, d->config.picker, 1);
+}
 
 void SettlementLinesPart::DBGridEh1Columns0EditButtonClick()
 {
@@ -401,7 +444,10 @@ void SettlementLinesPart::DBGridEh1Columns0EditButtonClick()
         openSource(SettlementWay::Import, d->config.picker, 100);
 }
 
-void SettlementLinesPart::SpeedButton34Click() { openSource(SettlementWay::Import, d->config.importer, 1); }
+void SettlementLinesPart::SpeedButton34Click()
+{
+    openSource(SettlementWay::Import, d->config.importer, 1);
+}
 
 // --- the family's declarations -------------------------------------------------------------
 
@@ -427,7 +473,7 @@ QList<DocCheck> settlementChecks(const SettlementPartConfig &config, const QList
     DocCheck advanceRule;
     advanceRule.at = DocCheck::At::AfterRequired;
     advanceRule.run = [kindField, advance, t](QSqlDatabase, DocDraft &draft,
-                                             const DocAnswerer &) -> std::optional<qv::Refusal> {
+                                              const DocAnswerer &) -> std::optional<qv::Refusal> {
         if (!draft.lines.isEmpty() && !kindField.isEmpty() && !advance.isEmpty() && draft.value(kindField) == advance)
             return qv::Refusal(t.advanceWithLines, kindField);
         return std::nullopt;

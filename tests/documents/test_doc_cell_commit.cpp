@@ -15,6 +15,8 @@
 #include "platform/dataset/dataset.h"
 #include "platform/grid/datagrid.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -52,6 +54,7 @@ protected:
     void TearDown() override
     {
         rec().onModal = nullptr;
+        rec().onInfo = nullptr;
         AdminDbTest::TearDown();
     }
 
@@ -161,11 +164,12 @@ protected:
             out << q.value(0).toString();
         if (f.edit().totalColumn.isEmpty())
             return out;
-        out << QStringLiteral("ze ") +
-                   qv::scalar(db(), QStringLiteral("select trim_scale(ze)::text from %1 where djbh = :d")
-                                        .arg(f.kind.headerTable),
-                              {{"d", djbh}})
-                       .toString();
+        out << QStringLiteral("ze ")
+                   + qv::scalar(
+                         db(),
+                         QStringLiteral("select trim_scale(ze)::text from %1 where djbh = :d").arg(f.kind.headerTable),
+                         {{"d", djbh}})
+                         .toString();
         return out;
     }
 
@@ -278,7 +282,8 @@ TEST_F(CellCommit, ARefusedCellStopsTheActionAndQuestionsSeeTheTypedValue)
                 QString message;
             };
             // the price's refusal is the family's line scheme's ("…单价!" of priced lines)
-            EXPECT_EQ(qv::docs::LineScheme::priced().negativePrice, QStringLiteral("必须为不能小于零的小数类型的单价!"));
+            EXPECT_EQ(qv::docs::LineScheme::priced().negativePrice,
+                      QStringLiteral("必须为不能小于零的小数类型的单价!"));
             const Refused refusals[] = {
                 {"sl", "ss", QStringLiteral("\"ss\"不是有效的数字!")},
                 {"dj", "-1", QStringLiteral("发生如下异常：\n") + w.config().lines.scheme.negativePrice},
@@ -286,7 +291,8 @@ TEST_F(CellCommit, ARefusedCellStopsTheActionAndQuestionsSeeTheTypedValue)
             for (const Refused &r : refusals) {
                 if (readOnlyColumn(*f, QString::fromLatin1(r.column))) {
                     qv::DataGrid *grid = w.lines()->grid();
-                    const QModelIndex cell = grid->gridModel()->index(0, grid->columnByField(QString::fromLatin1(r.column))->index());
+                    const QModelIndex cell =
+                        grid->gridModel()->index(0, grid->columnByField(QString::fromLatin1(r.column))->index());
                     grid->edit(cell);
                     EXPECT_EQ(grid->indexWidget(cell), nullptr) << r.column << " is not typed in";
                     continue;
@@ -295,7 +301,8 @@ TEST_F(CellCommit, ARefusedCellStopsTheActionAndQuestionsSeeTheTypedValue)
                 rec().clear();
                 w.SpeedButton2Click(); // 保存
                 EXPECT_EQ(rec().texts(), QStringList{r.message});
-                EXPECT_EQ(qv::scalar(db(), QStringLiteral("select count(*) from %1").arg(f->kind.headerTable)).toInt(), 0);
+                EXPECT_EQ(qv::scalar(db(), QStringLiteral("select count(*) from %1").arg(f->kind.headerTable)).toInt(),
+                          0);
                 ds->cancel();
             }
             EXPECT_DOUBLE_EQ(ds->num(QStringLiteral("sl")), 2);
@@ -327,10 +334,12 @@ TEST_F(CellCommit, ARefusedCellStopsTheActionAndQuestionsSeeTheTypedValue)
     }
 }
 
-// A line whose post was refused is refused once: Enter posts it and tells
-// why, 保存 right after does not post the unchanged line again and tells
-// nothing more; the cell keeps the typed value in edit, and once corrected
-// the document saves.
+// A refused line as the operator meets it in the shown window: Enter posts
+// it and tells why once, although the message box takes the focus from the
+// grid while it is open; the line stays in edit with the typed value; 保存
+// (clicked or Alt+S) posts it again, tells the refusal again and writes
+// nothing; 退出 asks; Esc in the grid reverts the line; a corrected quantity
+// saves. Answered 是, 退出 closes a window whose line is refused.
 TEST_F(CellCommit, ARefusedLineIsToldOncePerPost)
 {
     int families = 0;
@@ -343,31 +352,92 @@ TEST_F(CellCommit, ARefusedLineIsToldOncePerPost)
         qv::docs::DocListWindow list(*f);
         // families may share a header table: the documents of this one's kind
         auto stored = [&] {
-            return qv::scalar(db(), QStringLiteral("select count(*) from %1 where djbh like :p").arg(f->kind.headerTable),
+            return qv::scalar(db(),
+                              QStringLiteral("select count(*) from %1 where djbh like :p").arg(f->kind.headerTable),
                               {{"p", f->kind.prefix + QLatin1Char('%')}})
                 .toInt();
         };
-        inEditWindow(list, false, [&](DocEditWindow &w) {
-            startDocument(w, 2, 3);
-            qv::Dataset *ds = w.lines()->lines();
-            QPointer<QLineEdit> editor = typeInto(w, QStringLiteral("sl"), QStringLiteral("-2"));
+        // the window shown and active, the focus in its lines; a message box
+        // takes the focus while it is open and gives it back when closed
+        QWidget box;
+        QLineEdit boxButton(&box);
+        auto showWindow = [&](DocEditWindow &w) {
+            w.show();
+            QApplication::setActiveWindow(&w);
+            w.lines()->grid()->setFocus();
+            rec().onInfo = [&](const QString &) {
+                box.show();
+                QApplication::setActiveWindow(&box);
+                box.hide();
+                QApplication::setActiveWindow(&w);
+            };
+        };
+        auto enterQuantity = [&](DocEditWindow &w, const char *typed) {
+            QPointer<QLineEdit> editor = typeInto(w, QStringLiteral("sl"), QString::fromLatin1(typed));
             rec().clear();
             QTest::keyClick(editor, Qt::Key_Return);
-            qvtest::pump();
+            qvtest::pump(); // the delegate commits on the next turn of the event loop
+        };
+        inEditWindow(list, false, [&](DocEditWindow &w) {
+            startDocument(w, 2, 3);
+            showWindow(w);
+            qv::Dataset *ds = w.lines()->lines();
+            qv::DataGrid *grid = w.lines()->grid();
             const QStringList told{QStringLiteral("发生如下异常：\n") + w.config().lines.scheme.negativeQuantity};
-            EXPECT_EQ(rec().texts(), told);
-            w.SpeedButton2Click(); // 保存
-            EXPECT_EQ(rec().texts(), told) << "the unchanged line is not refused again";
+
+            enterQuantity(w, "-2");
+            EXPECT_EQ(rec().texts(), told) << "one refusal per post";
             EXPECT_TRUE(ds->isEditing());
             EXPECT_DOUBLE_EQ(ds->num(QStringLiteral("sl")), -2);
+
+            rec().clear();
+            w.SpeedButton2Click(); // 保存
+            EXPECT_EQ(rec().texts(), told) << "保存 posts the line again";
+            rec().clear();
+            auto *save = w.findChild<QAbstractButton *>(QStringLiteral("SpeedButton2"));
+            ASSERT_NE(save, nullptr);
+            QTest::mouseClick(save, Qt::LeftButton); // 保存 clicked while the line is in edit
+            EXPECT_EQ(rec().texts(), told) << "clicking 保存 posts the line again";
+            EXPECT_TRUE(ds->isEditing());
             EXPECT_EQ(stored(), 0);
 
-            typeInto(w, QStringLiteral("sl"), QStringLiteral("3"));
             rec().clear();
+            rec().answers = {false};
+            w.SpeedButton4Click(); // 退出, answered 否
+            EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("数据没有保存,真的要退出吗?")});
+            EXPECT_TRUE(w.isVisible());
+
+            rec().clear();
+            QTest::keyClick(grid, Qt::Key_Escape);
+            EXPECT_EQ(rec().texts(), QStringList{});
+            EXPECT_TRUE(w.isVisible()) << "Esc reverts the line being typed, it does not close";
+            EXPECT_FALSE(ds->isEditing());
+            EXPECT_DOUBLE_EQ(ds->num(QStringLiteral("sl")), 2);
+
+            enterQuantity(w, "-2");
+            EXPECT_EQ(rec().texts(), told);
+            enterQuantity(w, "3");
+            EXPECT_EQ(rec().texts(), QStringList{});
+            EXPECT_FALSE(ds->isEditing());
             w.SpeedButton2Click();
             EXPECT_EQ(rec().texts(), QStringList{});
             EXPECT_EQ(stored(), 1);
         });
+
+        inEditWindow(list, false, [&](DocEditWindow &w) {
+            startDocument(w, 2, 3);
+            showWindow(w);
+            int closed = 0;
+            QObject::connect(&w, &QDialog::finished, &w, [&closed] { ++closed; });
+            enterQuantity(w, "-2");
+            rec().clear();
+            rec().answers = {true};
+            w.SpeedButton4Click(); // 退出, answered 是
+            EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("数据没有保存,真的要退出吗?")});
+            EXPECT_EQ(closed, 1);
+        });
+        rec().onInfo = nullptr;
+        EXPECT_EQ(stored(), 1);
     }
     EXPECT_GT(families, 0);
 }
@@ -466,7 +536,7 @@ TEST_F(CellCommit, ANewDocumentsGoodsPanelIsEmpty)
         ASSERT_TRUE(goods);
         startDocument(w, 2, 3);
         goods->setText(QStringLiteral("G1")); // the panel follows the line chosen
-        w.SpeedButton2Click(); // 保存
+        w.SpeedButton2Click();                // 保存
         ASSERT_FALSE(w.headerValue(QStringLiteral("djbh")).isEmpty()) << rec().texts().join('|').toStdString();
         w.SpeedButton1Click(); // 开新单
         EXPECT_EQ(goods->text(), QString());

@@ -532,7 +532,8 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
         return true;
     if (role == Qt::EditRole && !lastError().isEmpty()) {
         m_grid->m_cellRefused = true;
-        showInfo(lastError(), m_grid);
+        if (m_grid->m_tellCellRefusal)
+            showInfo(lastError(), m_grid);
     }
     return false;
 }
@@ -959,9 +960,11 @@ void DataGrid::endEditor(bool commit)
                                   Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
 }
 
-bool DataGrid::commitEditor()
+bool DataGrid::commitEditor(bool tellRefusal)
 {
     m_cellRefused = false;
+    m_tellCellRefusal = tellRefusal;
+    const auto done = qScopeGuard([this] { m_tellCellRefusal = true; });
     endEditor(true);
     return !m_cellRefused;
 }
@@ -1689,6 +1692,11 @@ void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
     }
     if (!current.isValid() || current.row() == m_ds->currentRow())
         return;
+    // the move posts the line; its refusal's message takes the focus, which
+    // must not post the line a second time
+    const bool posting = m_postingLine;
+    m_postingLine = true;
+    const auto done = qScopeGuard([this, posting] { m_postingLine = posting; });
     try {
         m_ds->moveTo(current.row());
     } catch (const DatasetError &e) {

@@ -258,7 +258,8 @@ public:
     /// and closes the editor. A text the field refuses is told (as on leaving)
     /// and gives false; true when it was taken or no editor was open. Buttons
     /// take no focus, so an action that reads the rows commits this first.
-    bool commitEditor();
+    /// `tellRefusal` false: the refused text is not told (closing a window).
+    bool commitEditor(bool tellRefusal = true);
 
     // --- the cell's edit button ------------------------------------------------
     // A column that always shows its edit button draws it at the right of the
@@ -299,6 +300,9 @@ public:
     /// Whether leaving a column or the grid posts the line being typed.
     bool postsLineOnExit() const;
     /// Posts the line being typed as leaving it does (nothing when none is).
+    /// One post at a time: while a refusal's message is open (it takes the
+    /// focus from the grid) no other post of the grid runs, so each post
+    /// tells its refusal once.
     void postLine();
 
 signals:
@@ -401,6 +405,7 @@ private:
     bool m_rebuilding = false;
     bool m_inGeometry = false;
     bool m_cellRefused = false; ///< the model refused a typed text since commitEditor began
+    bool m_tellCellRefusal = true; ///< the model tells a refused text (not while a window closes)
     bool m_postsOnExit = true;
     bool m_postingLine = false; ///< a refusal's message takes the focus: no second post meanwhile
     std::function<void()> m_linePost;

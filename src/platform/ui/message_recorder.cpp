@@ -7,6 +7,8 @@ namespace qv {
 void MessageRecorder::info(const QString &text, QWidget *)
 {
     messages.append({Message::Info, kInfoCaption, text});
+    if (onInfo)
+        onInfo(text);
 }
 
 bool MessageRecorder::question(const QString &text, const QString &caption, QWidget *)

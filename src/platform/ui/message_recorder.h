@@ -18,6 +18,9 @@ public:
     /// Called instead of a modal loop; returns the dialog result. When unset,
     /// the dialog is rejected at once.
     std::function<int(QDialog *)> onModal;
+    /// Called with each information message once it is recorded, while the
+    /// box would be open (a test may do what the box does: take the focus).
+    std::function<void(const QString &)> onInfo;
     QStringList modalClasses;     ///< class names of dialogs shown modally
 
     void info(const QString &text, QWidget *parent) override;
