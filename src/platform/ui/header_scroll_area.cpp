@@ -97,6 +97,15 @@ void HeaderScrollArea::fit()
         updateGeometry();
         lay->activate();
     }
+    // a window placed while its header still asked for its full height
+    // (placement runs before this on its showing) is placed again now that
+    // it may be shorter, rather than left past the screen's bottom; so is a
+    // maximised one where no window manager sized it to the screen
+    const QScreen *screen = m_window->screen();
+    if (m_window->isVisible() && m_window->isWindow() && screen
+        && !(m_window->windowState() & Qt::WindowFullScreen)
+        && !screen->availableGeometry().contains(m_window->frameGeometry()))
+        placeOpeningWindow(m_window);
     m_fitting = false;
 }
 
