@@ -26,6 +26,7 @@ struct VoucherSide {
     const char *offset;      ///< "yscys": the offset reports sp_yscysmx_frm, cwgl_yscysmx …
     const char *offsetTitle; ///< "预收冲应收"
     const char *offsetNode;  ///< "07a3": rights 07a3f2…, 07a3f3…
+    bool tailAfterState = false; ///< the voucher reports' dialog: 单据 and 交易币别 after 审核 and 作废
 
     QString advance() const { return types.first(); }
 };
@@ -54,7 +55,7 @@ const VoucherSide &paymentSide()
          {"yb", 60}, {"dh", 100}, {"shouji", 100}, {"cz", 100}, {"lxr_xm", 60}, {"lxr_bm", 60}, {"lxr_lxdh", 100},
          {"lxr_shouji", 100}, {"jbrxm", 60}, {"sfsh", 40}, {"sfzf", 40}, {"dddh", 88}, {"djlx", 60}, {"yddh", 88},
          {"bz", 150}},
-        "yfcyf", "预付冲应付", "07a4"};
+        "yfcyf", "预付冲应付", "07a4", true};
     return s;
 }
 
@@ -80,7 +81,10 @@ QString offsetLines(const VoucherSide &s) { return QStringLiteral("sp_%1djl02b")
 /// voucher's boxes; `partnerName` is the column 往来单位名称% tests
 /// ("a.wldwmc" the name on the voucher, "c.wldwmc" the partner's current
 /// one); `typeBox` adds 收款类型/付款类型, `lineBox` 销售单据/采购单据 (b.dh).
-QList<DocQueryRow> voucherQueryRows(const VoucherSide &s, const QString &partnerName, bool typeBox, bool lineBox)
+QList<DocQueryRow> voucherTailRows(const VoucherSide &s, bool lineBox);
+
+QList<DocQueryRow> voucherQueryRows(const VoucherSide &s, const QString &partnerName, bool typeBox, bool lineBox,
+                                    bool withTail = true)
 {
     const QString money = QString::fromUtf8(s.money), trade = QString::fromUtf8(s.trade);
     QList<DocQueryRow> rows{
@@ -106,13 +110,19 @@ QList<DocQueryRow> voucherQueryRows(const VoucherSide &s, const QString &partner
                         .upperCase = true}
          << DocQueryRow{.name = "Edit77", .caption = "源单单号%", .column = "a.yddh", .match = QueryMatch::Contains,
                         .upperCase = true};
+    return withTail ? rows << voucherTailRows(s, lineBox) : rows;
+}
+
+/// 销售单据/采购单据 (b.dh) when `lineBox`, then 交易币别.
+QList<DocQueryRow> voucherTailRows(const VoucherSide &s, bool lineBox)
+{
+    QList<DocQueryRow> rows;
     if (lineBox)
-        rows << DocQueryRow{.name = "Edit70", .caption = trade + QStringLiteral("单据"), .column = "b.dh",
-                            .upperCase = true};
-    rows << DocQueryRow{.name = "ComboBox93", .caption = "交易币别", .column = "a.bbmc",
-                        .listSql = "select bbmc from sp_bbyhlb order by bbmc", .currency = true,
-                        .labelName = "Label93"};
-    return rows;
+        rows << DocQueryRow{.name = "Edit70", .caption = QString::fromUtf8(s.trade) + QStringLiteral("单据"),
+                            .column = "b.dh", .upperCase = true};
+    return rows << DocQueryRow{.name = "ComboBox93", .caption = "交易币别", .column = "a.bbmc",
+                               .listSql = "select bbmc from sp_bbyhlb order by bbmc", .currency = true,
+                               .labelName = "Label93"};
 }
 
 /// A finance report `code` ("fkdmx", "yfcyfhz"): window sp_<code>_frm, action
@@ -139,9 +149,12 @@ ReportDecl voucherReport(const VoucherSide &s, bool detail)
     ReportDecl d = financeReport(QLatin1String(s.code) + QStringLiteral("d") + (detail ? "mx" : "hz"),
                                  voucher + (detail ? QStringLiteral("明细表") : QStringLiteral("汇总表")), voucher,
                                  QString::fromLatin1(s.node) + (detail ? "f2" : "f3"));
-    d.queryRows = voucherQueryRows(s, detail ? QStringLiteral("a.wldwmc") : QStringLiteral("c.wldwmc"), true, true) +
-                  stateReportRows() +
-                  QList<DocQueryRow>{dateReportRow(QString::fromUtf8(s.money) + QStringLiteral("日期"))};
+    const bool tailLast = s.tailAfterState;
+    const QString partnerName = detail ? QStringLiteral("a.wldwmc") : QStringLiteral("c.wldwmc");
+    d.queryRows = voucherQueryRows(s, partnerName, true, true, !tailLast) + stateReportRows();
+    if (tailLast)
+        d.queryRows << voucherTailRows(s, true);
+    d.queryRows << dateReportRow(QString::fromUtf8(s.money) + QStringLiteral("日期"));
     return d;
 }
 

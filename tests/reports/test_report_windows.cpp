@@ -341,6 +341,20 @@ TEST_F(ReportWindows, PaymentDetailAndSummary)
                            "YF02||100|700", "YF03||50|50", "YF05||8|8"}));
     EXPECT_EQ(detail->queryDialog()->objectName(), QStringLiteral("sp_fkdmxfind_frm"));
     EXPECT_EQ(detail->queryDialog()->comboBox("ComboBox75")->itemText(0), QStringLiteral("预付款"));
+    // Tab goes 审核, 作废, then 采购单据 and 交易币别 on the payment side; the
+    // receipt side has 销售单据 and 交易币别 before 审核 and 作废.
+    auto tabOrder = [](QWidget *dialog) {
+        const QStringList boxes{"ComboBox51", "ComboBox52", "Edit70", "ComboBox93"};
+        QStringList seen;
+        for (QWidget *w = dialog->nextInFocusChain(); w != dialog; w = w->nextInFocusChain())
+            if (boxes.contains(w->objectName()) && !seen.contains(w->objectName()))
+                seen << w->objectName();
+        return seen.join(',');
+    };
+    EXPECT_EQ(tabOrder(detail->queryDialog()), QStringLiteral("ComboBox51,ComboBox52,Edit70,ComboBox93"));
+    ReportWindow *receipts = open("sp_skdmx_frm");
+    query(receipts);
+    EXPECT_EQ(tabOrder(receipts->queryDialog()), QStringLiteral("Edit70,ComboBox93,ComboBox51,ComboBox52"));
 
     ReportWindow *summary = open("sp_fkdhz_frm");
     query(summary);
