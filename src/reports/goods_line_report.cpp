@@ -270,12 +270,12 @@ QList<DocQueryRow> goodsReportRows(const QString &goods, const QString &goodsPic
         {.name = "Edit50", .caption = "商品编号", .column = "b.spbh", .picker = QueryPicker::Goods,
          .pickerName = goodsPicker},
         {.name = "Edit51", .caption = "商品名称%", .column = goods + "spmc", .match = QueryMatch::Contains},
-        {.name = "Edit1", .caption = "商品规格%", .column = goods + "spgg", .match = QueryMatch::Contains},
-        {.name = "Edit52", .caption = "条码%", .column = goods + "sptxm", .match = QueryMatch::Contains},
         {.name = "Edit54", .caption = "分类名称", .column = goods + "spflbh", .match = QueryMatch::Prefix,
          .picker = QueryPicker::Category, .pickerName = categoryPicker, .readOnly = true},
         {.name = "ComboBox50", .caption = "单位", .column = goods + "spdwmc",
          .listSql = "select dwmc from sp_dwb order by dwmc"},
+        {.name = "Edit1", .caption = "商品规格%", .column = goods + "spgg", .match = QueryMatch::Contains},
+        {.name = "Edit52", .caption = "条码%", .column = goods + "sptxm", .match = QueryMatch::Contains},
     };
 }
 

@@ -158,9 +158,11 @@ qv::docs::DocQueryRow headerListRow(const qv::docs::DocFamily &family, const cha
 /// The same from a list dialog's configuration (a family not registered yet).
 qv::docs::DocQueryRow headerListRow(const qv::docs::DocQueryConfig &query, const char *name);
 
-/// The goods boxes of a report dialog: 商品编号 on the line's spbh, the
-/// others on `goods` ("b." the copies on the line, "hh." the goods master);
-/// the pickers' button names as the window names them.
+/// The goods boxes of a report dialog, as they stand in its first rows of
+/// four (and so in tab order): 商品编号, 商品名称%, 分类名称, 单位, then
+/// 商品规格%, 条码%. 商品编号 tests the line's spbh, the others `goods` ("b."
+/// the copies on the line, "hh." the goods master); the pickers' button
+/// names as the window names them.
 QList<qv::docs::DocQueryRow> goodsReportRows(const QString &goods, const QString &goodsPicker,
                                              const QString &categoryPicker);
 

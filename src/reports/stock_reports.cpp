@@ -7,7 +7,6 @@
 #include "stock/slips.h"
 #include "stock/stock_moves.h"
 
-#include <algorithm>
 
 namespace qv::reports {
 
@@ -57,10 +56,6 @@ struct StockKind {
     bool partner = false;
     /// The header keeps the partner's own document number (wldwdh).
     bool partnerNumber = false;
-    /// The goods boxes tab 商品编号, 商品名称%, 分类名称, 单位, 商品规格%, 条码%
-    /// (the slips and the production receipt) rather than the usual order
-    /// with 分类名称 and 单位 last.
-    bool categoryAfterName = false;
 };
 
 GoodsLineTables stockTables(const StockKind &k)
@@ -84,14 +79,8 @@ GoodsLineTables stockTables(const StockKind &k)
 /// `goods` ("b." the line's copies, "hh." the goods master).
 QList<DocQueryRow> stockQueryRows(const StockKind &k, const QString &goods)
 {
-    QList<DocQueryRow> goodsRows =
+    const QList<DocQueryRow> goodsRows =
         goodsReportRows(goods, QStringLiteral("SpeedButton6"), QStringLiteral("SpeedButton8"));
-    if (k.categoryAfterName) {
-        // 商品规格% and 条码% move behind 分类名称 and 单位
-        const auto specOrBarcode = [](const DocQueryRow &r) { return r.name == "Edit1" || r.name == "Edit52"; };
-        std::stable_partition(goodsRows.begin(), goodsRows.end(),
-                              [&](const DocQueryRow &r) { return !specOrBarcode(r); });
-    }
     return goodsRows
            + QList<DocQueryRow>{{.name = "Edit61", .caption = "单据编号", .column = "a.djbh", .upperCase = true}}
            + k.headerBoxes + stateReportRows() + QList<DocQueryRow>{dateReportRow(k.date), attributeReportRow()};
@@ -239,8 +228,7 @@ StockKind slipReportKind(const Slip &s)
     StockKind k{.code = QString::fromLatin1(s.code),
                 .name = QString::fromUtf8(s.name),
                 .date = QString::fromUtf8(s.date),
-                .warehouse = QString::fromUtf8(s.warehouse),
-                .categoryAfterName = true};
+                .warehouse = QString::fromUtf8(s.warehouse)};
     DocQueryRow warehouse = qv::docs::warehouseQueryRow(k.warehouse);
     warehouse.column = QStringLiteral("a.ckmc");
     if (!s.department) {

@@ -39,6 +39,16 @@ public:
     using ReportQueryDialog = qv::reports::ReportQueryDialog;
     using ReportWindow = qv::reports::ReportWindow;
 
+    /// Which of `boxes` the dialog holds, in its tab order, comma-joined.
+    static QString tabOrder(QWidget *dialog, const QStringList &boxes)
+    {
+        QStringList seen;
+        for (QWidget *w = dialog->nextInFocusChain(); w && w != dialog; w = w->nextInFocusChain())
+            if (boxes.contains(w->objectName()) && !seen.contains(w->objectName()))
+                seen << w->objectName();
+        return seen.join(QLatin1Char(','));
+    }
+
 protected:
     void SetUp() override
     {

@@ -263,6 +263,10 @@ TEST_F(DeclaredReports, EveryReportOpensQueriesAndPrints)
         query(w);
         EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
         ASSERT_GE(w->ADOQuery1.recordCount(), 1) << "the fixture's approved document with the first values";
+        // the goods boxes stand in their rows of four: 商品编号, 商品名称%, 分类名称, 单位, 商品规格%, 条码%
+        if (w->queryDialog() && w->queryDialog()->lineEdit(QStringLiteral("Edit50")))
+            EXPECT_EQ(tabOrder(w->queryDialog(), {"Edit50", "Edit51", "Edit54", "ComboBox50", "Edit1", "Edit52"}),
+                      QStringLiteral("Edit50,Edit51,Edit54,ComboBox50,Edit1,Edit52"));
 
         // every plain box naming a column of the rows, filled from the first row
         qv::Dataset &ds = w->ADOQuery1;

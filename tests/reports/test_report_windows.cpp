@@ -343,18 +343,11 @@ TEST_F(ReportWindows, PaymentDetailAndSummary)
     EXPECT_EQ(detail->queryDialog()->comboBox("ComboBox75")->itemText(0), QStringLiteral("预付款"));
     // Tab goes 审核, 作废, then 采购单据 and 交易币别 on the payment side; the
     // receipt side has 销售单据 and 交易币别 before 审核 and 作废.
-    auto tabOrder = [](QWidget *dialog) {
-        const QStringList boxes{"ComboBox51", "ComboBox52", "Edit70", "ComboBox93"};
-        QStringList seen;
-        for (QWidget *w = dialog->nextInFocusChain(); w != dialog; w = w->nextInFocusChain())
-            if (boxes.contains(w->objectName()) && !seen.contains(w->objectName()))
-                seen << w->objectName();
-        return seen.join(',');
-    };
-    EXPECT_EQ(tabOrder(detail->queryDialog()), QStringLiteral("ComboBox51,ComboBox52,Edit70,ComboBox93"));
+    const QStringList boxes{"ComboBox51", "ComboBox52", "Edit70", "ComboBox93"};
+    EXPECT_EQ(tabOrder(detail->queryDialog(), boxes), QStringLiteral("ComboBox51,ComboBox52,Edit70,ComboBox93"));
     ReportWindow *receipts = open("sp_skdmx_frm");
     query(receipts);
-    EXPECT_EQ(tabOrder(receipts->queryDialog()), QStringLiteral("Edit70,ComboBox93,ComboBox51,ComboBox52"));
+    EXPECT_EQ(tabOrder(receipts->queryDialog(), boxes), QStringLiteral("Edit70,ComboBox93,ComboBox51,ComboBox52"));
 
     ReportWindow *summary = open("sp_fkdhz_frm");
     query(summary);
