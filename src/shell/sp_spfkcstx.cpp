@@ -3,6 +3,7 @@
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "shell/cur_sz.h"
+#include "shell/row_color_delegate.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_main.h"
 #include "shell/sp_stock_public.h"
@@ -59,6 +60,9 @@ Tsp_spfkcstx_frm::Tsp_spfkcstx_frm(QWidget *parent)
     DBGridEh1->addColumn(QStringLiteral("kcsl"), QStringLiteral("操作前库存数量"), 90);
     DBGridEh1->addColumn(QStringLiteral("sumsl"), QStringLiteral("商品数量"), 70);
     DBGridEh1->addColumn(QStringLiteral("hkcsl"), QStringLiteral("操作后库存数量"), 90);
+    // the stock after the operation, the figure the question is about, stands out in bold
+    DBGridEh1->setItemDelegate(new qv::RowColorDelegate(
+        DBGridEh1, [](const qv::Dataset &, int) { return QColor(); }, QStringLiteral("hkcsl")));
     // Enter in the grid answers 是; Esc is the dialog's own reject (answer stays "Y").
     connect(DBGridEh1, &qv::DataGrid::keyDown, this, [this](QKeyEvent *e) {
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {

@@ -137,6 +137,17 @@ TEST_F(NegativeStock, WarnsOnlyForTheAttributeValueThatRunsShortAndStopsOnNo)
         EXPECT_EQ(cells, (QStringList{"总仓", "SP001", "衬衫", "件", "8", "10", "-2", "红"}));
         const int hkcsl = grid->columnByField(QStringLiteral("hkcsl"))->index();
         EXPECT_EQ(grid->footerText(hkcsl, 1), QStringLiteral("-2"));
+        // the stock after the operation is drawn in bold, the others as usual
+        w->show();
+        qvtest::pump();
+        qvtest::TextRecorder painted;
+        grid->viewport()->render(&painted);
+        for (const QString &text : {QStringLiteral("-2"), QStringLiteral("8"), QStringLiteral("10")}) {
+            const qsizetype at = painted.texts.indexOf(text);
+            EXPECT_GE(at, 0) << text.toStdString();
+            if (at >= 0)
+                EXPECT_EQ(painted.bold.at(at), text == QStringLiteral("-2")) << text.toStdString();
+        }
         qvtest::child<QPushButton>(w, QStringLiteral("Button2"))->click();
         EXPECT_FALSE(w->goOn());
         return int(d->result());

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPaintEngine>
 #include <QScreen>
 #include <QTabBar>
 
@@ -149,6 +150,58 @@ QStringList printedTexts(qv::MessageRecorder &rec, qv::ReportHost &host, const s
     print();
     rec.onModal = nullptr;
     return texts;
+}
+
+class TextRecorder::Engine : public QPaintEngine {
+public:
+    explicit Engine(TextRecorder *device) : QPaintEngine(AllFeatures), m_device(device) {}
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &) override {}
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+    void drawPath(const QPainterPath &) override {}
+    void drawTextItem(const QPointF &, const QTextItem &item) override
+    {
+        m_device->texts << item.text();
+        m_device->bold << item.font().bold();
+    }
+    Type type() const override { return User; }
+
+private:
+    TextRecorder *m_device;
+};
+
+TextRecorder::TextRecorder() : m_engine(std::make_unique<Engine>(this)) {}
+
+TextRecorder::~TextRecorder() = default;
+
+QPaintEngine *TextRecorder::paintEngine() const
+{
+    return m_engine.get();
+}
+
+int TextRecorder::metric(PaintDeviceMetric m) const
+{
+    switch (m) {
+    case PdmWidth:
+        return 2000;
+    case PdmHeight:
+        return 1000;
+    case PdmDpiX:
+    case PdmDpiY:
+    case PdmPhysicalDpiX:
+    case PdmPhysicalDpiY:
+        return 96;
+    case PdmDepth:
+        return 32;
+    case PdmDevicePixelRatio:
+        return 1;
+    case PdmDevicePixelRatioScaled:
+        return int(devicePixelRatioFScale());
+    default:
+        return 1;
+    }
 }
 
 } // namespace qvtest

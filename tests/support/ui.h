@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QPaintDevice>
 #include <QToolButton>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -67,6 +68,25 @@ template <class Window> std::unique_ptr<Window> addWindow(const qv::MessageRecor
 /// The texts the report of `host` renders when `print` (打印 of a window)
 /// shows its preview: `rec`'s modal hook prepares the report.
 QStringList printedTexts(qv::MessageRecorder &rec, qv::ReportHost &host, const std::function<void()> &print);
+
+/// A paint device that keeps the texts drawn on it, in drawing order, and
+/// whether each was drawn in bold: what a widget shows, read back from its
+/// render().
+class TextRecorder : public QPaintDevice {
+public:
+    TextRecorder();
+    ~TextRecorder() override;
+    QStringList texts;
+    QList<bool> bold; ///< one entry per text
+    QPaintEngine *paintEngine() const override;
+
+protected:
+    int metric(PaintDeviceMetric m) const override;
+
+private:
+    class Engine;
+    std::unique_ptr<Engine> m_engine;
+};
 
 /// A recorder that lets a test act (another workstation) when a question is asked.
 class RacingRecorder : public qv::MessageRecorder {

@@ -20,7 +20,6 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QLineEdit>
-#include <QPaintEngine>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -115,53 +114,6 @@ Sheet readSheet(const QString &file)
     }
     return s;
 }
-
-/// A paint device that keeps the texts drawn on it: what the cells and
-/// footers of a grid rendered on it show.
-class TextRecorder : public QPaintDevice {
-public:
-    QStringList texts;
-    QPaintEngine *paintEngine() const override { return &m_engine; }
-
-protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth:
-            return 2000;
-        case PdmHeight:
-            return 1000;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 96;
-        case PdmDepth:
-            return 32;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
-        default:
-            return 1;
-        }
-    }
-
-private:
-    struct Engine : QPaintEngine {
-        explicit Engine(TextRecorder *device) : QPaintEngine(AllFeatures), device(device) {}
-        bool begin(QPaintDevice *) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState &) override {}
-        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
-        void drawPath(const QPainterPath &) override {}
-        void drawTextItem(const QPointF &, const QTextItem &item) override { device->texts << item.text(); }
-        Type type() const override { return User; }
-        TextRecorder *device;
-    };
-    mutable Engine m_engine{this};
-};
 
 class GridTest : public qvtest::DbTest {
 protected:
@@ -608,7 +560,7 @@ TEST_F(GridTest, ANumberTooWideForItsCellShowsAsHashesWithTheWholeValueInItsTool
     ASSERT_EQ(grid.footerText(3, 1), whole);
 
     auto painted = [&] {
-        TextRecorder device;
+        qvtest::TextRecorder device;
         grid.render(&device);
         return device.texts;
     };
