@@ -5,6 +5,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "shell/name_suggestions.h"
 #include "shell/query_helpers.h"
 
 #include <QGridLayout>
@@ -17,8 +18,7 @@
 namespace {
 const QString kSqlExists = QStringLiteral("select 1 from sp_jsqxb where jsmc = :jsmc limit 1");
 const QString kSqlInsert = QStringLiteral("insert into sp_jsqxb (jsmc) values (:jsmc)");
-const QString kSqlSimilar =
-    QStringLiteral("select jsmc from sp_jsqxb where jsmc like :p escape '\\' order by jsmc limit 5");
+const QString kSqlSimilar = QStringLiteral("select jsmc from sp_jsqxb where jsmc like :pattern order by jsmc limit 5");
 const QString kMsgEmpty = QStringLiteral("角色名称不能为空!");
 const QString kMsgExists = QStringLiteral("已经存在这个角色了,请输入另外一个!");
 } // namespace
@@ -34,13 +34,10 @@ Tsp_jsadd_frm::Tsp_jsadd_frm(Tsp_qxsz_frm *owner, QWidget *parent) : QDialog(par
     ADOQuery1->setObjectName(QStringLiteral("ADOQuery1"));
     DBGridEh1 = new qv::DataGrid(this);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
-    DBGridEh1->setDataset(ADOQuery1);
-    DBGridEh1->setReadOnly(true);
-    DBGridEh1->setRowSelect(true);
     DBGridEh1->addColumn(QStringLiteral("jsmc"), QStringLiteral("角色名称"), 200);
     DBGridEh1->setMaximumHeight(130);
-    DBGridEh1->hide();
-    connect(DBGridEh1, &QAbstractItemView::doubleClicked, this, &Tsp_jsadd_frm::takeSimilarName);
+    m_names = new qv::NameSuggestions(Edit1, DBGridEh1, ADOQuery1, QStringLiteral("jsmc"), kSqlSimilar);
+    m_names->setLiteral(true);
 
     SpeedButton1 = qv::toolButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("确定&Y"));
     SpeedButton2 = qv::toolButton(this, QStringLiteral("SpeedButton2"), QStringLiteral("退出&Q"));
@@ -93,65 +90,23 @@ void Tsp_jsadd_frm::SpeedButton1Click()
 
 void Tsp_jsadd_frm::showSimilarNames()
 {
-    QString pattern = Edit1->text();
-    pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    try {
-        ADOQuery1->close();
-        ADOQuery1->open(qv::conn(qv::kConnAccountSet), kSqlSimilar,
-                        {{"p", QLatin1Char('%') + pattern + QLatin1Char('%')}});
-        DBGridEh1->setVisible(!ADOQuery1->isEmpty());
-    } catch (const std::exception &) {
-        DBGridEh1->hide();
-    }
-}
-
-void Tsp_jsadd_frm::takeSimilarName()
-{
-    if (DBGridEh1->isHidden() || ADOQuery1->isEmpty())
-        return;
-    Edit1->setText(ADOQuery1->str(QStringLiteral("jsmc")));
-    DBGridEh1->hide();
-    Edit1->setFocus();
+    m_names->show();
 }
 
 bool Tsp_jsadd_frm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Edit1 && event->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(event);
-        switch (k->key()) {
-        case Qt::Key_F1:
-            showSimilarNames();
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (m_names->keyPressed(key))
             return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (DBGridEh1->isHidden())
-                SpeedButton1Click();
-            else
-                takeSimilarName();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            SpeedButton1Click();
             return true;
-        case Qt::Key_Escape:
+        }
+        if (key == Qt::Key_Escape) {
             reject();
             return true;
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-            if (DBGridEh1->isHidden())
-                break;
-            if (k->key() == Qt::Key_Up)
-                ADOQuery1->prior();
-            else
-                ADOQuery1->next();
-            return true;
-        default:
-            break;
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void Tsp_jsadd_frm::mousePressEvent(QMouseEvent *event)
-{
-    DBGridEh1->hide();
-    QDialog::mousePressEvent(event);
 }

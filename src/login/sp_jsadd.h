@@ -10,6 +10,7 @@ class Tsp_qxsz_frm;
 namespace qv {
 class Dataset;
 class DataGrid;
+class NameSuggestions;
 } // namespace qv
 
 class Tsp_jsadd_frm : public QDialog {
@@ -28,9 +29,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    void takeSimilarName();
     Tsp_qxsz_frm *m_owner;
+    qv::NameSuggestions *m_names;
 };

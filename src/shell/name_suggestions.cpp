@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 
 namespace qv {
 
@@ -78,6 +79,19 @@ void NameSuggestions::show()
         m_grid->setGeometry(m_edit->x(), m_edit->y() + m_edit->height(), m_edit->width(), 120);
     m_grid->setVisible(!m_rows->isEmpty());
     m_grid->raise();
+    watchWindowClicks();
+}
+
+void NameSuggestions::watchWindowClicks()
+{
+    // A press that no control takes travels up to the box's window: the
+    // window's own area was clicked. The walk stops at the window (a dialog,
+    // or the MDI child the box lives in). Installing again keeps one filter.
+    for (QWidget *w = m_edit->parentWidget(); w; w = w->parentWidget()) {
+        w->installEventFilter(this);
+        if (w->isWindow() || qobject_cast<QMdiSubWindow *>(w))
+            break;
+    }
 }
 
 void NameSuggestions::hide() { m_grid->hide(); }
@@ -93,6 +107,8 @@ void NameSuggestions::take()
 bool NameSuggestions::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_edit && event->type() == QEvent::FocusOut && QApplication::focusWidget() != m_grid)
+        hide();
+    else if (watched != m_edit && event->type() == QEvent::MouseButtonPress && isShown())
         hide();
     return QObject::eventFilter(watched, event);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The drop-down of names under a name box, as the register edit windows use
 // it: F1 lists the names that contain the typed text, Up and Down move in the
-// list, Enter or a double click copies the name into the box, F2 or leaving
-// the box for anywhere but the list hides it.
+// list, Enter or a double click copies the name into the box, F2, leaving the
+// box for anywhere but the list, or a click on the window's own area (not on
+// a control that takes the click) hides it.
 #include <QObject>
 #include <QString>
 
@@ -37,6 +38,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /// Watches the box's ancestors up to its window for presses on their area.
+    void watchWindowClicks();
+
     QLineEdit *m_edit;
     DataGrid *m_grid;
     Dataset *m_rows;

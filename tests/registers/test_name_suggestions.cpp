@@ -1,12 +1,15 @@
 // The drop-down of similar names shared by the flat and tree register edit
-// boxes and the company edit window: navigation, taking a name, and a failed
-// query that must leave the box usable instead of escaping the key handler.
+// boxes, the company edit window and the role dialog: navigation, taking a
+// name, what hides it, and a failed query that must leave the box usable
+// instead of escaping the key handler.
 #include "registers_fixture.h"
 
 #include "login/sp_gsxxadd.h"
+#include "login/sp_jsadd.h"
 #include "registers/sp_fl.h"
 #include "registers/sp_zffs.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -60,6 +63,86 @@ TEST_F(NameSuggestionsTest, AFailedQueryHidesTheListInEveryHost)
     EXPECT_TRUE(tree.frame()->DBGridEh1->isHidden());
     EXPECT_TRUE(company.DBGridEh1->isHidden());
     EXPECT_EQ(flat.Edit1->text(), "现");
+}
+
+/// A point of `window` where the press reaches no control: the window itself
+/// or a plain container or label under it.
+QPoint freeSpot(QWidget *window)
+{
+    for (int y = 2; y < window->height(); y += 4)
+        for (int x = 2; x < window->width(); x += 4) {
+            QWidget *under = window->childAt(x, y);
+            if (!under || under->metaObject() == &QWidget::staticMetaObject || qobject_cast<QLabel *>(under))
+                return {x, y};
+        }
+    return {};
+}
+
+/// A left click at `at` of `window`, delivered to the widget under it.
+void clickAt(QWidget *window, QPoint at)
+{
+    QWidget *under = window->childAt(at);
+    if (!under)
+        under = window;
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(window, at));
+    qvtest::pump();
+}
+
+TEST_F(NameSuggestionsTest, F2AnEmptyF1AndAClickOnTheWindowHideTheListInEveryHost)
+{
+    run("insert into sp_zffsb (zffs) values ('现金')");
+    run("insert into sp_flb values ('00000001', '饮料')");
+    run("insert into sp_gsxxb (gsmc) values ('南方公司')");
+    run("insert into sp_jsqxb (jsmc) values ('收银员')");
+    Tsp_zffsadd_frm flat(nullptr);
+    Tsp_fl_frm tree;
+    Tsp_gsxxadd_frm company;
+    Tsp_jsadd_frm role(nullptr);
+    struct Host {
+        const char *name;
+        QWidget *window;
+        QLineEdit *edit;
+        QWidget *list;
+        const char *text;
+    };
+    const Host hosts[] = {
+        {"flat register", &flat, flat.Edit1, flat.DBGridEh1, "现"},
+        {"tree register", &tree, tree.frame()->Edit1, tree.frame()->DBGridEh1, "饮"},
+        {"company", &company, company.Edit1, company.DBGridEh1, "方"},
+        {"role", &role, role.Edit1, role.DBGridEh1, "收"},
+    };
+    for (const Host &h : hosts) {
+        SCOPED_TRACE(h.name);
+        h.window->resize(640, 480);
+        h.window->show();
+        qvtest::pump();
+        h.edit->setFocus();
+        h.edit->setText(QString::fromUtf8(h.text));
+        QTest::keyClick(h.edit, Qt::Key_F1);
+        ASSERT_FALSE(h.list->isHidden());
+        QTest::keyClick(h.edit, Qt::Key_F2);
+        EXPECT_TRUE(h.list->isHidden()) << "F2";
+
+        QTest::keyClick(h.edit, Qt::Key_F1);
+        ASSERT_FALSE(h.list->isHidden());
+        // a click in the list keeps it; one on the window's own area hides it
+        clickAt(h.list, h.list->rect().center());
+        EXPECT_FALSE(h.list->isHidden()) << "click in the list";
+        const QPoint spot = freeSpot(h.window);
+        ASSERT_FALSE(spot.isNull());
+        clickAt(h.window, spot);
+        EXPECT_TRUE(h.list->isHidden()) << "click on the window";
+
+        h.edit->setFocus();
+        QTest::keyClick(h.edit, Qt::Key_F1);
+        ASSERT_FALSE(h.list->isHidden());
+        h.edit->clear();
+        QTest::keyClick(h.edit, Qt::Key_F1);
+        EXPECT_TRUE(h.list->isHidden()) << "F1 on an empty box";
+        EXPECT_EQ(h.edit->text(), QString());
+        h.window->hide();
+    }
+    EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
 }
 
 } // namespace
