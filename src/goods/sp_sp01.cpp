@@ -5,6 +5,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/grid/datagrid.h"
 #include "shell/cur_sz.h"
+#include "shell/row_color_delegate.h"
 #include "shell/sp_goods_picture.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_tssx_public.h"
@@ -99,6 +100,9 @@ DetailPanelBase::DetailPanelBase(QWidget *parent) : QWidget(parent)
     DBGridEh9 = readOnlyGrid(QStringLiteral("DBGridEh9"), ADOQuery9);
     DBGridEh20 = readOnlyGrid(QStringLiteral("DBGridEh20"), ADOQuery20);
     addColumns(DBGridEh9, {{"ckmc", "仓库名称", 150}, {"sumkcsl", "库存数量", 100}});
+    // the stock quantity stands out in bold, in the default colours
+    DBGridEh9->setItemDelegate(new qv::RowColorDelegate(
+        DBGridEh9, [](const qv::Dataset &, int) { return QColor(); }, QStringLiteral("sumkcsl")));
     addColumns(DBGridEh20, {{"sptxm", "条码", 110}});
 
     PageControl3 = new QTabWidget;

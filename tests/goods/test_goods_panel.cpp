@@ -11,13 +11,37 @@
 #include "platform/grid/datagrid.h"
 #include "shell/cur_sz.h"
 #include "shell/cur_user.h"
+#include "shell/row_color_delegate.h"
 #include "shell/sp_xslsz.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTest>
+
+namespace {
+
+/// Whether each column's cell of `row` is drawn bold by the grid's delegate.
+QList<bool> cellIsBold(qv::DataGrid *grid, int row)
+{
+    struct Open : qv::RowColorDelegate {
+        using qv::RowColorDelegate::initStyleOption;
+    };
+    QList<bool> out;
+    auto *delegate = dynamic_cast<qv::RowColorDelegate *>(grid->itemDelegate());
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        QStyleOptionViewItem option;
+        option.initFrom(grid);
+        if (delegate)
+            (delegate->*&Open::initStyleOption)(&option, grid->model()->index(row, c));
+        out << option.font.bold();
+    }
+    return out;
+}
+
+} // namespace
 
 class GoodsPanel : public GoodsFixture {
 protected:
@@ -58,6 +82,7 @@ TEST_F(GoodsPanel, ShowsTheGoodsTabsLazily)
     ASSERT_EQ(panel.ADOQuery9->recordCount(), 2);
     EXPECT_EQ(panel.ADOQuery9->str(QStringLiteral("ckmc")), QStringLiteral("分仓")) << "ordered by warehouse name";
     EXPECT_DOUBLE_EQ(panel.ADOQuery9->sum(QStringLiteral("sumkcsl")), 12.5);
+    EXPECT_EQ(cellIsBold(panel.DBGridEh9, 0), QList<bool>({false, true})) << "the stock quantity is bold";
     panel.PageControl1->setCurrentWidget(panel.TabSheet4);
     EXPECT_EQ(panel.ADOQuery20->str(QStringLiteral("sptxm")), QStringLiteral("690001"));
     const int reads = panel.queryCount();
