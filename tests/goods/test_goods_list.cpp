@@ -466,10 +466,7 @@ TEST_F(GoodsQuery, ValueButtonOffersCommonValuesOrTheCalendar)
     auto *combo = qobject_cast<QComboBox *>(grid->openEditor());
     ASSERT_NE(combo, nullptr);
     EXPECT_TRUE(combo->view()->isVisible());
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items << combo->itemText(i);
-    EXPECT_EQ(items, (QStringList{QString(), QStringLiteral("红"), QStringLiteral("蓝")}));
+    EXPECT_EQ(comboItems(combo), (QStringList{QString(), QStringLiteral("红"), QStringLiteral("蓝")}));
     EXPECT_EQ(grid->calendar(), nullptr);
     combo->hidePopup();
     ASSERT_TRUE(grid->commitEditor());
