@@ -88,6 +88,10 @@ Tsp_sp_tssx_find_frm::Tsp_sp_tssx_find_frm(QWidget *parent) : QWidget(parent)
     column("zdmc", "特殊属性名称", 120, m_names);
     column("fh", "符号", 65, ops);
     column("zdnr", "特殊属性内容", 120, {QString()});
+    DBGridEh1->columnByField(QStringLiteral("zdnr"))->setEditButtonAction([this] {
+        DBGridEh1Columns3EditButtonDown();
+    });
+    ClientDataSet1.afterScroll = [this](qv::Dataset &) { showValueButton(); };
 
     auto *buttons = new QVBoxLayout;
     auto button = [this, buttons](const char *name, const char *caption) {
@@ -138,6 +142,7 @@ void Tsp_sp_tssx_find_frm::ClientDataSet1BeforePost(qv::Dataset &ds)
             }
         m_nameChanged = false;
     }
+    showValueButton();
     const QString fh = str("fh");
     if (!fh.isEmpty() && operatorSql(fh).isEmpty())
         throw qv::DatasetError(QStringLiteral("没有这个符号,请从下拉框中选择!"));
@@ -202,6 +207,7 @@ bool Tsp_sp_tssx_find_frm::condition(QString &text, QVariantList &values,
         if (str("yh").isEmpty() || str("zdmc").isEmpty() || str("fh").isEmpty())
             continue;
         if (str("zdnr").isEmpty()) {
+            DBGridEh1->setCurrentColumn(3); // the value cell of this row
             DBGridEh1->setFocus();
             qv::showInfo(QStringLiteral("请输入特殊属性内容!"), this);
             return false;
@@ -233,6 +239,33 @@ bool Tsp_sp_tssx_find_frm::condition(QString &text, QVariantList &values,
     if (!text.isEmpty())
         text = QStringLiteral("(") + text + QStringLiteral(")");
     return true;
+}
+
+void Tsp_sp_tssx_find_frm::showValueButton()
+{
+    if (ClientDataSet1.isEmpty())
+        return;
+    show_tssx_value_button(DBGridEh1, QStringLiteral("zdnr"), ClientDataSet1.str(QStringLiteral("zdnx")),
+                           ClientDataSet1.str(QStringLiteral("cyz")));
+}
+
+void Tsp_sp_tssx_find_frm::DBGridEh1Columns3EditButtonDown()
+{
+    if (ClientDataSet1.isEmpty())
+        return;
+    press_tssx_value_button(DBGridEh1, QStringLiteral("zdnr"), ClientDataSet1.str(QStringLiteral("zdnx")),
+                            ClientDataSet1.str(QStringLiteral("cyz")), ClientDataSet1.str(QStringLiteral("zdnr")),
+                            [this](const QDate &day) { DateTimePicker44Change(day); });
+}
+
+void Tsp_sp_tssx_find_frm::DateTimePicker44Change(const QDate &day)
+{
+    if (ClientDataSet1.isEmpty())
+        return;
+    if (!ClientDataSet1.isEditing())
+        ClientDataSet1.edit();
+    ClientDataSet1.setValue(QStringLiteral("zdnr"), day.toString(QStringLiteral("yyyy-MM-dd")));
+    postPending();
 }
 
 void Tsp_sp_tssx_find_frm::clearRow()

@@ -5,6 +5,7 @@
 // one condition with bound values (condition()).
 #include "platform/dataset/dataset.h"
 
+#include <QDate>
 #include <QStringList>
 #include <QVariantList>
 #include <QWidget>
@@ -43,14 +44,20 @@ public:
     void Button4Click(); ///< 清行
     /// An attribute was chosen in the current row: defaults 与 and 等于.
     void DBGridEh1Columns1UpdateData();
+    /// The value button: the row's common values, or for a date attribute
+    /// the calendar on the typed day (today when there is none).
+    void DBGridEh1Columns3EditButtonDown();
+    /// The day picked in the calendar, written yyyy-MM-dd and posted.
+    void DateTimePicker44Change(const QDate &day);
 
     qv::Dataset ClientDataSet1;
-    qv::DataGrid *DBGridEh1;
+    qv::DataGrid *DBGridEh1 = nullptr;
     QPushButton *Button1, *Button2, *Button3, *Button4;
     QString str_post_ok;
 
 private:
     void ClientDataSet1BeforePost(qv::Dataset &ds);
+    void showValueButton(); ///< the value column's button and list follow the row
     void clearRow();
     QStringList m_names;
     bool m_nameChanged = false;

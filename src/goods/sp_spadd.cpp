@@ -171,45 +171,30 @@ void Tsp_spadd_frm::buildAttributeRows()
 
 void Tsp_spadd_frm::ClientDataSet44AfterScroll()
 {
-    qv::DataGridColumn *value = DBGridEh44->columnByField(QStringLiteral("zdnr"));
-    if (!value || ClientDataSet44->isEmpty())
+    if (ClientDataSet44->isEmpty())
         return;
-    const bool date = ClientDataSet44->str(QStringLiteral("zdnx")) == QLatin1String("datetime");
-    value->setButtonStyle(date ? qv::DataGridColumn::DropDownButton : qv::DataGridColumn::AutoButton);
-    // the list a typed cell offers is this row's, not the last one whose button was pressed
-    fill_tssx_picklist(DBGridEh44, QStringLiteral("zdnr"), ClientDataSet44->str(QStringLiteral("cyz")));
+    show_tssx_value_button(DBGridEh44, QStringLiteral("zdnr"), ClientDataSet44->str(QStringLiteral("zdnx")),
+                           ClientDataSet44->str(QStringLiteral("cyz")));
 }
 
 void Tsp_spadd_frm::DBGridEh44Columns1EditButtonDown()
 {
     if (lx == kLook || ClientDataSet44->isEmpty())
         return;
-    fill_tssx_picklist(DBGridEh44, QStringLiteral("zdnr"), ClientDataSet44->str(QStringLiteral("cyz")));
-    if (ClientDataSet44->str(QStringLiteral("zdnx")) != QLatin1String("datetime")) {
-        DBGridEh44->dropDownPickList();
-        return;
-    }
-    const QString stored = ClientDataSet44->str(QStringLiteral("zdnr")).trimmed();
-    QDate day;
-    if (stored.size() > 6) {
-        day = QDate::fromString(stored, QStringLiteral("yyyy-MM-dd"));
-        if (!day.isValid())
-            day = QDate::fromString(stored, QStringLiteral("yyyy-M-d"));
-    }
-    if (!day.isValid())
-        day = QDate::currentDate();
-    {
+    const QDate first =
+        press_tssx_value_button(DBGridEh44, QStringLiteral("zdnr"), ClientDataSet44->str(QStringLiteral("zdnx")),
+                                ClientDataSet44->str(QStringLiteral("cyz")),
+                                ClientDataSet44->str(QStringLiteral("zdnr")), [this](const QDate &picked) {
+                                    {
+                                        QSignalBlocker block(DateTimePicker44);
+                                        DateTimePicker44->setDate(picked);
+                                    }
+                                    DateTimePicker44Change(); // the same day again is a pick too
+                                });
+    if (first.isValid()) {
         QSignalBlocker block(DateTimePicker44);
-        DateTimePicker44->setDate(day);
+        DateTimePicker44->setDate(first);
     }
-    const QModelIndex cell = DBGridEh44->currentIndex();
-    DBGridEh44->dropDownCalendar(cell, day, [this](const QDate &picked) {
-        {
-            QSignalBlocker block(DateTimePicker44);
-            DateTimePicker44->setDate(picked);
-        }
-        DateTimePicker44Change(); // the same day again is a pick too
-    });
 }
 
 void Tsp_spadd_frm::DateTimePicker44Change()

@@ -107,7 +107,7 @@ Tsp_txmadd_frm::Tsp_txmadd_frm(QWidget *parent)
     connect(SpeedButton8, &QToolButton::clicked, this, &Tsp_txmadd_frm::SpeedButton8Click);
     connect(SpeedButton10, &QToolButton::clicked, this, &Tsp_txmadd_frm::SpeedButton10Click);
     connect(SpeedButton_delall, &QToolButton::clicked, this, &Tsp_txmadd_frm::SpeedButton_delallClick);
-    // The grid has no ellipsis buttons: a double click on 商品编号 stands for it.
+    // The ellipsis of 商品编号 (its button, or a double click on the cell) opens the goods picker.
     connect(DBGridEh1, &qv::DataGrid::doubleClickedRow, this, [this](int) {
         if (DBGridEh1->currentColumnIndex() == 0)
             DBGridEh1Columns0EditButtonClick();
@@ -150,6 +150,11 @@ bool Tsp_txmadd_frm::FormCreate()
                                                                                       : qv::FieldType::String,
                                                    QString::fromUtf8(c.title), name == QLatin1String("dj") ? 0 : 100);
             qv::DataGridColumn *col = DBGridEh1->addColumn(name, QString::fromUtf8(c.title), c.width);
+            if (name == QLatin1String("spbh")) {
+                col->setAlwaysShowEditButton(true);
+                col->setButtonStyle(qv::DataGridColumn::EllipsisButton);
+                col->setEditButtonAction([this] { DBGridEh1Columns0EditButtonClick(); });
+            }
             for (const char *info : kInfoFields)
                 if (name == QLatin1String(info)) {
                     f->setReadOnly(true);

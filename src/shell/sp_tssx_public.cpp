@@ -90,6 +90,40 @@ void fill_tssx_picklist(qv::DataGrid *grid, const QString &field,
   }
 }
 
+void show_tssx_value_button(qv::DataGrid *grid, const QString &field, const QString &zdnx, const QString &cyz)
+{
+    qv::DataGridColumn *c = grid ? grid->columnByField(field) : nullptr;
+    if (!c)
+        return;
+    c->setButtonStyle(zdnx == QLatin1String("datetime") ? qv::DataGridColumn::DropDownButton
+                                                        : qv::DataGridColumn::AutoButton);
+    // the list a typed cell offers is this row's, not the last pressed one's
+    fill_tssx_picklist(grid, field, cyz);
+}
+
+QDate press_tssx_value_button(qv::DataGrid *grid, const QString &field, const QString &zdnx, const QString &cyz,
+                              const QString &typed, std::function<void(const QDate &)> picked)
+{
+    if (!grid)
+        return {};
+    fill_tssx_picklist(grid, field, cyz);
+    if (zdnx != QLatin1String("datetime")) {
+        grid->dropDownPickList();
+        return {};
+    }
+    const QString stored = typed.trimmed();
+    QDate day;
+    if (stored.size() > 6) {
+        day = QDate::fromString(stored, QStringLiteral("yyyy-MM-dd"));
+        if (!day.isValid())
+            day = QDate::fromString(stored, QStringLiteral("yyyy-M-d"));
+    }
+    if (!day.isValid())
+        day = QDate::currentDate();
+    grid->dropDownCalendar(grid->currentIndex(), day, std::move(picked));
+    return day;
+}
+
 void add_tssx_column(const QString &zdbh, const QString &zdmc,
                      const QString &cyz, int width, qv::DataGrid *grid,
                      const QString &zdnx, const QString &editable) {

@@ -20,9 +20,11 @@
 // check_tssx_required when saving (an empty message lets the save go on).
 #include "shell/sp_tssx_defs.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <utility>
 
 namespace qv {
@@ -53,6 +55,17 @@ void add_tssx_column(const QString &zdbh, const QString &zdmc,
 /// non-empty trimmed line of the common values. Never throws.
 void fill_tssx_picklist(qv::DataGrid *grid, const QString &field,
                         const QString &cyz);
+/// The value column bound to `field` follows the current attribute row: a
+/// drop-down button for a date attribute (zdnx "datetime", its calendar) and
+/// the automatic one otherwise, offering the row's common values. Never throws.
+void show_tssx_value_button(qv::DataGrid *grid, const QString &field, const QString &zdnx, const QString &cyz);
+/// The value button of the current attribute row pressed: a date attribute
+/// drops the calendar down under the current cell on the day `typed` names
+/// (at least 7 characters that read as a date; today otherwise), handing the
+/// day chosen to `picked`, and answers that first day; any other attribute
+/// drops its common values down and answers an invalid date.
+QDate press_tssx_value_button(qv::DataGrid *grid, const QString &field, const QString &zdnx, const QString &cyz,
+                              const QString &typed, std::function<void(const QDate &)> picked);
 /// Whether the grid has a column bound to `field` (ignoring case).
 bool grid_has_column(const QString &field, qv::DataGrid *grid);
 

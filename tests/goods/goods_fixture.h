@@ -51,6 +51,15 @@ protected:
         AttributeFixture::TearDown();
     }
 
+    /// The items a grid cell's pick-list editor offers, in order.
+    static QStringList comboItems(const QComboBox *combo)
+    {
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        return items;
+    }
+
     /// Opens the edit window in `mode` over `rows` (nullptr: its own empty set).
     Tsp_spadd_frm *open(const QString &mode, qv::Dataset *rows = nullptr)
     {

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 
 using Barcodes = BarcodeFixture;
@@ -227,6 +228,49 @@ TEST_F(Barcodes, LookMovesThroughTheListReadOnly)
     EXPECT_EQ(edit->ClientDataSet1.str(QStringLiteral("sptxm")), QStringLiteral("770099"));
     EXPECT_TRUE(edit->SpeedButton57->isEnabled());
     EXPECT_FALSE(edit->SpeedButton58->isEnabled());
+}
+
+// The 商品编号 cell carries an ellipsis button: the goods picker replaces the
+// line's goods with the one chosen (the line check stays off meanwhile); a
+// read-only grid shows no button.
+TEST_F(Barcodes, GoodsNumberButtonReplacesTheLinesGoods)
+{
+    openEdit(QStringLiteral("add"));
+    ASSERT_TRUE(addLine(QStringLiteral("SP0001"), QStringLiteral("X-1")));
+    edit->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(edit));
+    qv::DataGrid *grid = edit->DBGridEh1;
+    const QModelIndex cell = grid->gridModel()->index(0, 0);
+    grid->setCurrentIndex(cell);
+    EXPECT_EQ(grid->column(0)->shownButtonStyle(), qv::DataGridColumn::EllipsisButton);
+    const QRect button = grid->editButtonRect(cell);
+    ASSERT_FALSE(button.isEmpty());
+    bool checkOnWhilePicking = true;
+    rec().onModal = [&](QDialog *d) {
+        auto *p = qobject_cast<Tsp_spselect_frm *>(d);
+        if (!p)
+            return 0;
+        checkOnWhilePicking = edit->lineCheckOn();
+        p->SpeedButton1Click();
+        EXPECT_TRUE(p->ADOQuery1.locate(QStringLiteral("spbh"), {QStringLiteral("SP0004")}));
+        p->SpeedButton55Click();
+        return p->result();
+    };
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, button.center());
+    EXPECT_FALSE(checkOnWhilePicking);
+    EXPECT_TRUE(edit->lineCheckOn());
+    qv::Dataset &ds = edit->ClientDataSet1;
+    ASSERT_EQ(ds.recordCount(), 1) << "the chosen goods replaces the line";
+    EXPECT_EQ(ds.str(QStringLiteral("spbh")), QStringLiteral("SP0004"));
+    EXPECT_EQ(ds.str(QStringLiteral("spmc")), QStringLiteral("果汁"));
+    EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
+
+    reg->ADOQuery1.first();
+    openEdit(QStringLiteral("look"));
+    edit->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(edit));
+    edit->DBGridEh1->setCurrentIndex(edit->DBGridEh1->gridModel()->index(0, 0));
+    EXPECT_TRUE(edit->DBGridEh1->editButtonRect(edit->DBGridEh1->currentIndex()).isEmpty());
 }
 
 TEST_F(Barcodes, DeleteAndEmptyList)

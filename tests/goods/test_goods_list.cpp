@@ -11,9 +11,12 @@
 #include "shell/sp_rights.h"
 #include "shell/checked_date_edit.h"
 
+#include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -405,6 +408,8 @@ TEST_F(GoodsQuery, SpecialAttributeRows)
     q->Edit21->setText(QStringLiteral("A1"));
     EXPECT_EQ(run(q).size(), 4) << "not queried";
     EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("请输入特殊属性内容!")});
+    EXPECT_EQ(rows.currentRow(), 1);
+    EXPECT_EQ(f->DBGridEh1->currentColumnIndex(), 3) << "the cursor waits on the missing value";
 
     // Row buttons: at most 31 rows; 删行 on the last row clears it; 全清.
     for (int i = 0; i < 40; ++i)
@@ -419,4 +424,75 @@ TEST_F(GoodsQuery, SpecialAttributeRows)
     EXPECT_TRUE(rows.value(QStringLiteral("zdmc")).toString().isEmpty());
     q->Edit21->clear();
     EXPECT_EQ(run(q).size(), 4);
+}
+
+// The value button of a condition row offers the attribute's common values,
+// or for a date attribute the calendar, whose day is written yyyy-mm-dd.
+TEST_F(GoodsQuery, ValueButtonOffersCommonValuesOrTheCalendar)
+{
+    define(QStringLiteral("zd0001"), QStringLiteral("颜色"), QStringLiteral("文字(100以内)"), kTssxGoods,
+           QStringLiteral("N"), QStringLiteral(" 红 \n\n蓝"));
+    define(QStringLiteral("zd0002"), QStringLiteral("上市"), QStringLiteral("日期"), kTssxGoods);
+    qv::execScript(db(), QStringLiteral("alter table sp_spb add column zd0001 citext, add column zd0002 timestamp(3)"));
+    login();
+    seed();
+    qv::execScript(db(), QStringLiteral("update sp_spb set zd0002 = '2024-06-02' where spbh = 'A2'"));
+    Tsp_spfind_frm *q = query();
+    Tsp_sp_tssx_find_frm *f = q->sp_sp_tssx_find_frm1;
+    qv::DataGrid *grid = f->DBGridEh1;
+    qv::DataGridColumn *value = grid->columnByField(QStringLiteral("zdnr"));
+    q->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(q));
+    qv::Dataset &rows = f->ClientDataSet1;
+    auto choose = [&](int row, const char *zdmc) {
+        rows.moveTo(row);
+        rows.edit();
+        rows.setValue(QStringLiteral("zdmc"), QString::fromUtf8(zdmc));
+        ASSERT_TRUE(f->postPending());
+    };
+    auto press = [&](int row) {
+        rows.moveTo(row);
+        const QModelIndex cell = grid->gridModel()->index(row, 3);
+        grid->setCurrentIndex(cell);
+        const QRect button = grid->editButtonRect(cell);
+        ASSERT_FALSE(button.isEmpty()) << row;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, button.center());
+    };
+    choose(0, "颜色");
+    choose(1, "上市");
+
+    // a text attribute: one empty item, then its common values trimmed
+    press(0);
+    auto *combo = qobject_cast<QComboBox *>(grid->openEditor());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(combo->view()->isVisible());
+    EXPECT_EQ(comboItems(combo), (QStringList{QString(), QStringLiteral("红"), QStringLiteral("蓝")}));
+    EXPECT_EQ(grid->calendar(), nullptr);
+    combo->hidePopup();
+    ASSERT_TRUE(grid->commitEditor());
+    EXPECT_EQ(value->buttonStyle(), qv::DataGridColumn::AutoButton);
+
+    // a date attribute: the calendar, on today first, then on the day written
+    const struct {
+        QDate opensOn, picked;
+    } dates[] = {{QDate::currentDate(), QDate(2024, 5, 1)}, {QDate(2024, 5, 1), QDate(2024, 6, 2)}};
+    for (const auto &c : dates) {
+        press(1);
+        EXPECT_EQ(value->buttonStyle(), qv::DataGridColumn::DropDownButton);
+        QCalendarWidget *cal = grid->calendar();
+        ASSERT_NE(cal, nullptr);
+        EXPECT_EQ(cal->selectedDate(), c.opensOn);
+        cal->setSelectedDate(c.picked);
+        QTest::keyClick(cal->findChild<QTableView *>(), Qt::Key_Return);
+        EXPECT_EQ(rows.str(QStringLiteral("zdnr")), c.picked.toString(QStringLiteral("yyyy-MM-dd")));
+        EXPECT_FALSE(rows.isEditing()) << "posted";
+    }
+    // the day picked is the row's condition
+    rows.moveTo(0);
+    rows.edit();
+    for (const char *field : {"yh", "zdmc", "fh"})
+        rows.setValue(QString::fromLatin1(field), QString());
+    ASSERT_TRUE(f->postPending());
+    EXPECT_EQ(run(q), QStringList{"A2"});
+    EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
 }

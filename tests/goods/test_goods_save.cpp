@@ -264,10 +264,7 @@ TEST_F(GoodsSave, AttributeGridOffersCommonValuesACalendarAndRedRequiredRows)
     auto *combo = qobject_cast<QComboBox *>(grid->openEditor());
     ASSERT_NE(combo, nullptr);
     EXPECT_TRUE(combo->view()->isVisible());
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items << combo->itemText(i);
-    EXPECT_EQ(items, (QStringList{QString(), QStringLiteral("上海"), QStringLiteral("北京")}));
+    EXPECT_EQ(comboItems(combo), (QStringList{QString(), QStringLiteral("上海"), QStringLiteral("北京")}));
     combo->hidePopup();
     combo->setCurrentIndex(2);
     ASSERT_TRUE(grid->commitEditor());
