@@ -166,33 +166,14 @@ QStringList recordLineColumns(const QList<QVariantMap> &lines)
     return out;
 }
 
-QJsonValue jsonOf(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return QJsonValue(QJsonValue::Null);
-    switch (v.metaType().id()) {
-    case QMetaType::QDateTime:
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
-    case QMetaType::QDate:
-        return v.toDate().toString(Qt::ISODate);
-    default:
-        // numbers as their decimal text: the server reads them exactly
-        return v.toString();
-    }
-}
+QJsonValue jsonOf(const QVariant &v) { return qv::jsonValue(v); }
 
 QString rowsJson(const QList<const QVariantMap *> &lines, const QStringList &columns, bool withId)
 {
-    QJsonArray rows;
-    for (const QVariantMap *line : lines) {
-        QJsonObject o;
-        for (const QString &c : columns)
-            o.insert(c, jsonOf(line->value(c)));
-        if (withId)
-            o.insert(QStringLiteral("id"), jsonOf(line->value(QStringLiteral("id"))));
-        rows.append(o);
-    }
-    return QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
+    QStringList all = columns;
+    if (withId)
+        all << QStringLiteral("id");
+    return qv::jsonRows(lines, all);
 }
 
 /// Refuses a record whose line numbers or total reach the number limit

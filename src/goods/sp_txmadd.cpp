@@ -14,6 +14,9 @@
 #include "shell/sp_tssx_public.h"
 
 #include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -25,10 +28,16 @@ namespace {
 
 const QString kSqlGoods = QStringLiteral("select * from sp_spb where spbh = :spbh limit 1");
 const QString kSqlPickerGoods = QStringLiteral("select * from sp_spb where spbh = :spbh order by spbh");
-const QString kSqlTaken = QStringLiteral("select 1 from sp_sp_sptxmb where sptxm = :sptxm limit 1");
-const QString kSqlTakenElsewhere =
-    QStringLiteral("select 1 from sp_sp_sptxmb where sptxm = :sptxm and id <> :id limit 1");
-const QString kSqlInsert = QStringLiteral("insert into sp_sp_sptxmb (%1) values (%2)");
+// The grid's barcodes already stored (by another row than :id): one statement for all lines.
+const QString kSqlTaken = QStringLiteral(
+    "select distinct t.sptxm::text from sp_sp_sptxmb as t"
+    " where t.sptxm in (select cast(x as citext) from json_array_elements_text(cast(:list as json)) as x)"
+    " and t.id is distinct from cast(:id as bigint)");
+// The lines travel as one json array, in grid order.
+const QString kSqlInsert = QStringLiteral(
+    "insert into sp_sp_sptxmb (%1) select %2"
+    " from json_populate_recordset(null::sp_sp_sptxmb, cast(:rows as json)) with ordinality as r"
+    " order by r.ordinality");
 const QString kSqlUpdate = QStringLiteral("update sp_sp_sptxmb set %1 where id = :id returning id");
 const QString kSqlNow = QStringLiteral("select clock_timestamp()::timestamp(3)");
 
@@ -64,6 +73,12 @@ QList<TssxDefinition> warehouseAttributes()
         if (tssx_selects(QStringLiteral("ck"), d.sjlrfs))
             out << d;
     return out;
+}
+
+/// Texts as one json array (a bound list).
+QString jsonList(const QStringList &texts)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(texts)).toJson(QJsonDocument::Compact));
 }
 
 /// A dataset value as it is bound: numbers as their decimal text.
@@ -362,6 +377,22 @@ void Tsp_txmadd_frm::SpeedButton_delallClick()
 
 bool Tsp_txmadd_frm::checkLines(const QVariant &exceptId)
 {
+    // The stored barcodes among the grid's, read once before the lines are walked.
+    QStringList barcodes;
+    for (int i = 0; i < ClientDataSet1.recordCount(); ++i) {
+        ClientDataSet1.moveTo(i);
+        if (const QString sptxm = ClientDataSet1.str(QStringLiteral("sptxm")); !sptxm.isEmpty())
+            barcodes << sptxm;
+    }
+    QSet<QString> taken;
+    bool lookupFailed = false;
+    try {
+        QSqlQuery q = qv::exec(qv::conn(), kSqlTaken, {{"list", jsonList(barcodes)}, {"id", exceptId}});
+        while (q.next())
+            taken.insert(q.value(0).toString().toLower());
+    } catch (const qv::DbError &) {
+        lookupFailed = true;
+    }
     QStringList seen;
     for (int i = 0; i < ClientDataSet1.recordCount(); ++i) {
         ClientDataSet1.moveTo(i);
@@ -374,17 +405,10 @@ bool Tsp_txmadd_frm::checkLines(const QVariant &exceptId)
             message = QStringLiteral("商品编号") + spbh + QStringLiteral("的条码不能为空!");
         else if (seen.contains(sptxm, Qt::CaseInsensitive))
             message = QStringLiteral("网格中输入的条码") + sptxm + QStringLiteral("有重复!");
-        if (message.isEmpty()) {
-            try {
-                const bool taken = exceptId.isValid()
-                                       ? qv::exec(qv::conn(), kSqlTakenElsewhere, {{"sptxm", sptxm}, {"id", exceptId}}).next()
-                                       : qv::exec(qv::conn(), kSqlTaken, {{"sptxm", sptxm}}).next();
-                if (taken)
-                    message = QStringLiteral("商品编号") + spbh + QStringLiteral("的条码已经存在了!");
-            } catch (const qv::DbError &) {
-                message = QStringLiteral("查询商品编号") + spbh + QStringLiteral("时出现错误!");
-            }
-        }
+        else if (lookupFailed)
+            message = QStringLiteral("查询商品编号") + spbh + QStringLiteral("时出现错误!");
+        else if (taken.contains(sptxm.toLower()))
+            message = QStringLiteral("商品编号") + spbh + QStringLiteral("的条码已经存在了!");
         if (!message.isEmpty()) {
             qv::showInfo(message, this);
             return false;
@@ -431,29 +455,49 @@ bool Tsp_txmadd_frm::saveAdd()
     }
     if (!checkLines(QVariant()))
         return false;
-    QString spbh;
+    QList<QVariantMap> rows;
+    for (int i = 0; i < ClientDataSet1.recordCount(); ++i) {
+        ClientDataSet1.moveTo(i);
+        rows << storedValues();
+    }
     try {
         QSqlDatabase db = qv::conn();
         qv::Transaction tx(db);
+        // one time for every line of the save
         const QVariant now = qv::scalar(db, kSqlNow);
-        for (int i = 0; i < ClientDataSet1.recordCount(); ++i) {
-            ClientDataSet1.moveTo(i);
-            spbh = ClientDataSet1.str(QStringLiteral("spbh"));
-            QVariantMap values = storedValues();
-            values.insert(QStringLiteral("czrq"), now);
-            QStringList cols, marks;
-            QVariantMap params;
-            int n = 0;
-            for (auto it = values.cbegin(); it != values.cend(); ++it) {
-                cols << qv::quoteIdent(it.key());
-                const QString mark = QStringLiteral("v%1").arg(++n);
-                marks << QLatin1Char(':') + mark;
-                params.insert(mark, it.value());
-            }
-            qv::exec(db, kSqlInsert.arg(cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))), params);
+        QList<const QVariantMap *> all;
+        for (QVariantMap &row : rows) {
+            row.insert(QStringLiteral("czrq"), now);
+            all << &row;
         }
+        const QStringList cols = rows.first().keys();
+        QStringList quoted, picked;
+        for (const QString &c : cols) {
+            quoted << qv::quoteIdent(c);
+            picked << QStringLiteral("r.") + qv::quoteIdent(c);
+        }
+        qv::exec(db, kSqlInsert.arg(quoted.join(QLatin1Char(',')), picked.join(QLatin1Char(','))),
+                 {{"rows", qv::jsonRows(all, cols)}});
         tx.commit();
     } catch (const qv::DbError &e) {
+        // a barcode stored elsewhere since the check: name the first such line
+        QString spbh = rows.first().value(QStringLiteral("spbh")).toString();
+        if (e.sqlState == QLatin1String("23505"))
+            try {
+                QStringList barcodes;
+                for (const QVariantMap &row : rows)
+                    barcodes << row.value(QStringLiteral("sptxm")).toString();
+                QSqlQuery q = qv::exec(qv::conn(), kSqlTaken, {{"list", jsonList(barcodes)}, {"id", QVariant()}});
+                QSet<QString> taken;
+                while (q.next())
+                    taken.insert(q.value(0).toString().toLower());
+                for (const QVariantMap &row : rows)
+                    if (taken.contains(row.value(QStringLiteral("sptxm")).toString().toLower())) {
+                        spbh = row.value(QStringLiteral("spbh")).toString();
+                        break;
+                    }
+            } catch (const qv::DbError &) {
+            }
         qv::showInfo(saveFailure(e, spbh), this);
         return false;
     }

@@ -4,6 +4,9 @@
 #include "platform/core/phase_clock.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <atomic>
 #include <QMutex>
@@ -595,6 +598,32 @@ QString quoteIdent(const QString &name)
     if (!ok.match(name).hasMatch())
         throw DbError(QStringLiteral("invalid identifier"), name, QString());
     return QLatin1Char('"') + name.toLower() + QLatin1Char('"');
+}
+
+QJsonValue jsonValue(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return QJsonValue(QJsonValue::Null);
+    switch (v.metaType().id()) {
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    case QMetaType::QDate:
+        return v.toDate().toString(Qt::ISODate);
+    default:
+        return v.toString();
+    }
+}
+
+QString jsonRows(const QList<const QVariantMap *> &rows, const QStringList &columns)
+{
+    QJsonArray out;
+    for (const QVariantMap *row : rows) {
+        QJsonObject o;
+        for (const QString &c : columns)
+            o.insert(c, jsonValue(row->value(c)));
+        out.append(o);
+    }
+    return QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Compact));
 }
 
 } // namespace qv

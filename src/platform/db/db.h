@@ -5,6 +5,8 @@
 // message box: failures are DbError / ProcError exceptions the caller turns
 // into operator messages.
 #include <QDateTime>
+#include <QJsonValue>
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -80,6 +82,14 @@ QSqlQuery exec(QSqlDatabase db, const QString &sql, const QVariantMap &params);
 QVariant scalar(QSqlDatabase db, const QString &sql, Params params = {});
 /// Runs text with no parameters as-is (several statements allowed): scripts only.
 void execScript(QSqlDatabase db, const QString &script);
+
+/// A value as a field of a json row read by json_populate_recordset: null,
+/// a date or date-time in ISO form, anything else as its text (numbers as
+/// their decimal text, which the server reads exactly).
+QJsonValue jsonValue(const QVariant &v);
+/// Rows as one compact json array, each row an object of `columns`: the
+/// lines of a save travel to the server in one statement.
+QString jsonRows(const QList<const QVariantMap *> &rows, const QStringList &columns);
 
 /// Scoped transaction: rolls back unless commit() was called.
 class Transaction {
