@@ -74,6 +74,13 @@ void NameSuggestions::show()
         hide();
         return;
     }
+    // the box stands in its window by now (a host may build it before placing it)
+    if (m_window != m_edit->window()) {
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_window = m_edit->window();
+        m_window->installEventFilter(this);
+    }
     if (m_floating)
         m_grid->setGeometry(m_edit->x(), m_edit->y() + m_edit->height(), m_edit->width(), 120);
     m_grid->setVisible(!m_rows->isEmpty());
@@ -93,6 +100,9 @@ void NameSuggestions::take()
 bool NameSuggestions::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_edit && event->type() == QEvent::FocusOut && QApplication::focusWidget() != m_grid)
+        hide();
+    // a click on the window itself (not taken by one of its boxes)
+    else if (watched == m_window && event->type() == QEvent::MouseButtonPress)
         hide();
     return QObject::eventFilter(watched, event);
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The drop-down of names under a name box, as the register edit windows use
 // it: F1 lists the names that contain the typed text, Up and Down move in the
-// list, Enter or a double click copies the name into the box, F2 or leaving
-// the box for anywhere but the list hides it.
+// list, Enter or a double click copies the name into the box, F2, leaving
+// the box for anywhere but the list, or a click on the window hides it.
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <QString>
 
 class QLineEdit;
@@ -44,6 +46,7 @@ private:
     QString m_sql;
     bool m_literal = false;
     bool m_floating = false;
+    QPointer<QWidget> m_window; ///< the window whose clicks hide the list
 };
 
 } // namespace qv

@@ -6,6 +6,7 @@
 #include "login/sp_gsxxadd.h"
 #include "registers/sp_fl.h"
 #include "registers/sp_zffs.h"
+#include "partners/sp_ryadd.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -60,6 +61,35 @@ TEST_F(NameSuggestionsTest, AFailedQueryHidesTheListInEveryHost)
     EXPECT_TRUE(tree.frame()->DBGridEh1->isHidden());
     EXPECT_TRUE(company.DBGridEh1->isHidden());
     EXPECT_EQ(flat.Edit1->text(), "现");
+}
+
+// A click on the window, outside its boxes, hides the list, in the flat
+// register's edit window and in the staff edit window.
+TEST_F(NameSuggestionsTest, AClickOnTheWindowHidesTheList)
+{
+    run("insert into sp_zffsb (zffs) values ('现金')");
+    run("insert into sp_ryb (rybh, ryxm) values ('A1', '王五')");
+    Tsp_zffsadd_frm flat(nullptr);
+    Tsp_ryadd_frm staff;
+    staff.FormShow();
+    struct Case {
+        QDialog *window;
+        QLineEdit *box;
+        const char *text;
+    } cases[] = {{&flat, flat.Edit1, "现"}, {&staff, staff.Edit21, "王"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.window->objectName().toStdString());
+        c.window->show();
+        c.box->setFocus();
+        c.box->setText(QString::fromUtf8(c.text));
+        QTest::keyClick(c.box, Qt::Key_F1);
+        auto *list = c.window->findChild<QWidget *>(QStringLiteral("DBGridEh1"));
+        ASSERT_FALSE(list->isHidden());
+        QTest::mouseClick(c.window, Qt::LeftButton, {}, QPoint(2, c.window->height() - 2));
+        EXPECT_TRUE(list->isHidden());
+        EXPECT_EQ(c.box->text(), QString::fromUtf8(c.text));
+        c.window->hide();
+    }
 }
 
 } // namespace
