@@ -192,7 +192,10 @@ FlatRegisterPanel::FlatRegisterPanel(const FlatRegisterConfig &config, bool pick
 
 FlatRegisterPanel::~FlatRegisterPanel() { delete m_find; }
 
-void FlatRegisterPanel::freeQueryDialog() { delete m_find; }
+void FlatRegisterPanel::freeQueryDialog()
+{
+    delete m_find;
+}
 
 bool FlatRegisterPanel::FormCreate()
 {

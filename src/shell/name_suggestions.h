@@ -5,8 +5,8 @@
 // the box for anywhere but the list, or a click on the window hides it.
 #include <QObject>
 #include <QPointer>
-#include <QWidget>
 #include <QString>
+#include <QWidget>
 
 class QLineEdit;
 

@@ -4,9 +4,9 @@
 #include "registers_fixture.h"
 
 #include "login/sp_gsxxadd.h"
+#include "partners/sp_ryadd.h"
 #include "registers/sp_fl.h"
 #include "registers/sp_zffs.h"
-#include "partners/sp_ryadd.h"
 
 #include <QLineEdit>
 #include <QTest>
