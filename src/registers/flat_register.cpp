@@ -192,6 +192,11 @@ FlatRegisterPanel::FlatRegisterPanel(const FlatRegisterConfig &config, bool pick
 
 FlatRegisterPanel::~FlatRegisterPanel() { delete m_find; }
 
+void FlatRegisterPanel::freeQueryDialog()
+{
+    delete m_find;
+}
+
 bool FlatRegisterPanel::FormCreate()
 {
     if (!m_config.rightsFree && cur_user.czybh != kAdminOperator) {
@@ -394,6 +399,12 @@ void FlatPicker::SpeedButton10Click()
         return;
     }
     acceptChoice(m_panel->config().takeChoice ? m_panel->config().takeChoice(ds) : std::any());
+}
+
+void FlatPicker::done(int r)
+{
+    m_panel->freeQueryDialog();
+    PickerDialog::done(r);
 }
 
 // --- edit window ----------------------------------------------------------------------------

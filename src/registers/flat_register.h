@@ -154,6 +154,8 @@ public:
 
     /// The query dialog, created on first use (kept until the panel goes).
     FlatQueryDialog *queryDialog();
+    /// Frees the query dialog (a picker's close): the next 查询 makes it anew.
+    void freeQueryDialog();
 
     const FlatRegisterConfig &config() const { return m_config; }
     Dataset ADOQuery1;
@@ -196,6 +198,8 @@ public:
     FlatPicker(const FlatRegisterConfig &config, QWidget *parent);
     FlatRegisterPanel *frame() const { return m_panel; }
     void SpeedButton10Click(); ///< 选中
+    /// Any close frees the register's query dialog.
+    void done(int r) override;
 
 private:
     FlatRegisterPanel *m_panel;

@@ -642,8 +642,17 @@ RegisterListWindow::RegisterListWindow(const RegisterBrowserConfig &config) : Md
     lay->addWidget(m_browser);
     connect(m_browser, &RegisterBrowser::closeRequested, this, &QWidget::close);
     closeOnEscape(m_browser->TreeView1);
+    // Enter in a search box searches, Esc closes the window
+    for (QLineEdit *e : {m_browser->Edit1, m_browser->Edit2, m_browser->Edit3})
+        closeOnEscape(e);
     if (!m_browser->FormCreate())
         QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void RegisterListWindow::activated()
+{
+    if (m_browser->config().quickSearch)
+        m_browser->Edit2->setFocus();
 }
 
 RegisterPicker::RegisterPicker(const RegisterBrowserConfig &config, QWidget *parent) : PickerDialog(parent)
@@ -665,7 +674,14 @@ RegisterPicker::RegisterPicker(const RegisterBrowserConfig &config, QWidget *par
 void RegisterPicker::FormShow()
 {
     PickerDialog::FormShow();
+    fitToScreen(this);
     m_browser->Edit2->setFocus();
+}
+
+void RegisterPicker::done(int r)
+{
+    m_browser->freeQueryDialog();
+    PickerDialog::done(r);
 }
 
 void RegisterPicker::SpeedButton10Click()

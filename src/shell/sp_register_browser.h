@@ -228,6 +228,8 @@ public:
     void N611Click();         ///< restore the initial template
 
     RegisterQueryDialog *queryDialog() const { return m_find; }
+    /// Frees the query dialog (a picker's close): the next 查询 makes it anew.
+    void freeQueryDialog() { delete m_find; }
     const RegisterBrowserConfig &config() const { return m_config; }
     /// Reopens the rows with a statement of the register table.
     void reload(const QString &sql, const QVariantMap &params = {});
@@ -276,6 +278,8 @@ public:
     RegisterBrowser *frame() const { return m_browser; }
 
 protected:
+    /// Each activation puts the cursor in the name search box (Edit2).
+    void activated() override;
     RegisterBrowser *m_browser;
 };
 
@@ -286,7 +290,11 @@ class RegisterPicker : public PickerDialog {
 public:
     RegisterPicker(const RegisterBrowserConfig &config, QWidget *parent);
     RegisterBrowser *frame() const { return m_browser; }
+    /// Showing: the cursor in the name search box, the window the screen
+    /// less 100 pixels each way.
     void FormShow() override;
+    /// Any close frees the query dialog with its entries.
+    void done(int r) override;
     /// 选中 (also a double click or Enter in the grid).
     virtual void SpeedButton10Click();
 

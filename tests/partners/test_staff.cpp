@@ -8,8 +8,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -215,6 +220,58 @@ TEST_F(StaffTest, EmptyListMessagesAndRights)
     b->SpeedButton3Click();
     b->SpeedButton4Click();
     EXPECT_EQ(rec().texts(), (QStringList{"没有数据!", "没有要删除的数据!"}));
+}
+
+// The search boxes of the list: the cursor goes to the name box when the
+// window comes to the front, Esc there closes the window as in its tree and grid.
+TEST_F(StaffTest, SearchBoxesTakeTheCursorAndEscClosesTheList)
+{
+    for (const char *box : {"Edit1", "Edit2"}) {
+        SCOPED_TRACE(box);
+        QMdiArea area;
+        QPointer<Tsp_ry_frm> list = new Tsp_ry_frm;
+        area.addSubWindow(list);
+        area.show();
+        list->show();
+        area.setActiveSubWindow(list);
+        qvtest::pump();
+        EXPECT_EQ(list->focusWidget(), list->frame()->Edit2);
+        QTest::keyClick(list->findChild<QLineEdit *>(QString::fromLatin1(box)), Qt::Key_Escape);
+        qvtest::pump();
+        EXPECT_TRUE(list.isNull() || !list->isVisible());
+        delete list;
+    }
+}
+
+// The picker nearly fills the screen, and each close takes its query dialog
+// with it: the next 查询 starts with empty boxes.
+TEST_F(StaffTest, PickerFillsTheScreenAndItsCloseFreesTheQueryDialog)
+{
+    Tsp_ryselect_frm picker;
+    QPointer<Tsp_ryfind_frm> find;
+    rec().onModal = [&](QDialog *d) {
+        if (d == &picker) {
+            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+            EXPECT_EQ(picker.size(), QSize(screen.width() - 100, screen.height() - 100));
+            picker.frame()->SpeedButton5Click();
+            EXPECT_FALSE(find.isNull()) << "kept while the picker shows";
+        } else if (auto *f = qobject_cast<Tsp_ryfind_frm *>(d)) {
+            EXPECT_TRUE(f->Edit21->text().isEmpty());
+            f->Edit21->setText("王");
+            find = f;
+        }
+        return d->result();
+    };
+    picker.run();
+    EXPECT_TRUE(find.isNull()) << "freed by the picker's close";
+    rec().onModal = [&](QDialog *d) {
+        if (d == &picker)
+            picker.frame()->SpeedButton5Click();
+        else if (auto *f = qobject_cast<Tsp_ryfind_frm *>(d))
+            EXPECT_TRUE(f->Edit21->text().isEmpty());
+        return d->result();
+    };
+    picker.run();
 }
 
 } // namespace

@@ -190,6 +190,22 @@ TEST_F(FlatRegisterTest, PickerAnswersThroughItsRecord)
     const auto unit = picker.answer<Tsp_spdwxx>();
     ASSERT_TRUE(unit);
     EXPECT_EQ(unit->dwmc, "箱");
+
+    // the picker's close frees its query dialog: the next search starts empty
+    QStringList typed;
+    rec().onModal = [&](QDialog *d) {
+        if (auto *f = qobject_cast<Tsp_dwfind_frm *>(d)) {
+            typed << f->Edit1->text();
+            f->Edit1->setText("箱");
+            return 0;
+        }
+        picker.frame()->SpeedButton5Click();
+        picker.frame()->SpeedButton5Click(); // kept while the picker shows
+        return 0;
+    };
+    picker.run();
+    picker.run();
+    EXPECT_EQ(typed, (QStringList{"", "箱", "", "箱"}));
 }
 
 TEST_F(FlatRegisterTest, ChooserAnswersIncludeOrExcludeLists)

@@ -6,6 +6,7 @@
 
 #include "login/sp_gsxxadd.h"
 #include "login/sp_jsadd.h"
+#include "partners/sp_ryadd.h"
 #include "registers/sp_fl.h"
 #include "registers/sp_zffs.h"
 
@@ -94,10 +95,13 @@ TEST_F(NameSuggestionsTest, F2AnEmptyF1AndAClickOnTheWindowHideTheListInEveryHos
     run("insert into sp_flb values ('00000001', '饮料')");
     run("insert into sp_gsxxb (gsmc) values ('南方公司')");
     run("insert into sp_jsqxb (jsmc) values ('收银员')");
+    run("insert into sp_ryb (rybh, ryxm) values ('A1', '王五')");
     Tsp_zffsadd_frm flat(nullptr);
     Tsp_fl_frm tree;
     Tsp_gsxxadd_frm company;
     Tsp_jsadd_frm role(nullptr);
+    Tsp_ryadd_frm staff;
+    staff.FormShow();
     struct Host {
         const char *name;
         QWidget *window;
@@ -110,6 +114,7 @@ TEST_F(NameSuggestionsTest, F2AnEmptyF1AndAClickOnTheWindowHideTheListInEveryHos
         {"tree register", &tree, tree.frame()->Edit1, tree.frame()->DBGridEh1, "饮"},
         {"company", &company, company.Edit1, company.DBGridEh1, "方"},
         {"role", &role, role.Edit1, role.DBGridEh1, "收"},
+        {"staff", &staff, staff.Edit21, staff.findChild<QWidget *>(QStringLiteral("DBGridEh1")), "王"},
     };
     for (const Host &h : hosts) {
         SCOPED_TRACE(h.name);
