@@ -155,8 +155,10 @@ TEST_F(GoodsPictures, ChoosingAPictureChecksTypeAndSize)
     EXPECT_FALSE(qv::choose_picture(panel.image()));
     cur_sz.wz = 2;
     EXPECT_TRUE(qv::choose_picture(panel.image()));
-    EXPECT_EQ(rec().texts(), (QStringList{QStringLiteral("请选择JPG或JPEG图!"), QStringLiteral("请选择JPG或JPEG图!"),
-                                          QStringLiteral("保存到数据库的图片超过了200KB,太大会变慢,建议图片控制在100KB以下,真的要添加吗?")}));
+    EXPECT_EQ(rec().texts(),
+              (QStringList{
+                  QStringLiteral("请选择JPG或JPEG图!"), QStringLiteral("请选择JPG或JPEG图!"),
+                  QStringLiteral("保存到数据库的图片超过了200KB,太大会变慢,建议图片控制在100KB以下,真的要添加吗?")}));
     // 1000 x 500 in a 200 x 200 box: 200 x 100, centred vertically.
     EXPECT_EQ(panel.image()->geometry(), QRect(0, 50, 200, 100));
     rec().clear();
