@@ -318,7 +318,8 @@ bool choose_picture(PictureImage *image)
     const QString file = pictureOpenChooser(image ? image->window() : nullptr);
     if (file.isEmpty())
         return false;
-    const QString suffix = QFileInfo(file).fileName().toLower();
+    // The extension is what follows the last dot: "a.jpg.png" is a PNG file.
+    const QString suffix = QLatin1Char('.') + QFileInfo(file).suffix().toLower();
     if (!suffix.contains(QLatin1String(".jpg")) && !suffix.contains(QLatin1String(".jpeg"))) {
         showInfo(QStringLiteral("请选择JPG或JPEG图!"));
         return false;

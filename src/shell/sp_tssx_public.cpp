@@ -144,6 +144,7 @@ void add_tssx_column(const QString &zdbh, const QString &zdmc,
       c->setAlwaysShowEditButton(true);
       c->setAutoDropDown(true);
       c->setDropDownRows(20);
+      c->setDropDownSizable(true);
     }
     if (zdnx == QLatin1String("datetime"))
       c->setAlwaysShowEditButton(true);

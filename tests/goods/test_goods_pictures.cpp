@@ -142,8 +142,12 @@ TEST_F(GoodsPictures, ChoosingAPictureChecksTypeAndSize)
     qv::pictureOpenChooser = [&file](QWidget *) { return file; };
     qv::PicturePanel panel(QStringLiteral("Panel12"), QStringLiteral("Image12"));
     panel.resize(200, 200);
-    file = writeFile(QStringLiteral("a.png"), jpeg());
-    EXPECT_FALSE(qv::choose_picture(panel.image()));
+    // The extension decides, whatever the name carries before it.
+    for (const char *name : {"a.png", "a.jpg.png"}) {
+        file = writeFile(QString::fromLatin1(name), jpeg());
+        EXPECT_FALSE(qv::choose_picture(panel.image())) << name;
+    }
+    EXPECT_TRUE(panel.image()->isEmpty());
     QByteArray big = jpeg(1000, 500);
     big.append(QByteArray(204801 - big.size(), '\0')); // trailing bytes after the JPEG end
     file = writeFile(QStringLiteral("big.jpg"), big);
@@ -151,8 +155,10 @@ TEST_F(GoodsPictures, ChoosingAPictureChecksTypeAndSize)
     EXPECT_FALSE(qv::choose_picture(panel.image()));
     cur_sz.wz = 2;
     EXPECT_TRUE(qv::choose_picture(panel.image()));
-    EXPECT_EQ(rec().texts(), (QStringList{QStringLiteral("请选择JPG或JPEG图!"),
-                                          QStringLiteral("保存到数据库的图片超过了200KB,太大会变慢,建议图片控制在100KB以下,真的要添加吗?")}));
+    EXPECT_EQ(rec().texts(),
+              (QStringList{
+                  QStringLiteral("请选择JPG或JPEG图!"), QStringLiteral("请选择JPG或JPEG图!"),
+                  QStringLiteral("保存到数据库的图片超过了200KB,太大会变慢,建议图片控制在100KB以下,真的要添加吗?")}));
     // 1000 x 500 in a 200 x 200 box: 200 x 100, centred vertically.
     EXPECT_EQ(panel.image()->geometry(), QRect(0, 50, 200, 100));
     rec().clear();

@@ -8,6 +8,11 @@
 #include "shell/sp_public_unit.h"
 #include "shell/sp_tssx_public.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QSizeGrip>
+#include <QTest>
+
 namespace {
 
 const QString kText100 = QStringLiteral("文字(100以内)");
@@ -139,6 +144,28 @@ TEST_F(AttributeColumns,
       QStringLiteral("3.25"));
   lines.first();
   EXPECT_EQ(lines.text(QStringLiteral("zd0003")), QStringLiteral("2024-01-15"));
+
+  // the open list of common values is sized by the grip in its corner
+  grid.resize(600, 300);
+  grid.show();
+  grid.setCurrentColumn(colour->index());
+  grid.dropDownPickList();
+  auto *combo = qobject_cast<QComboBox *>(grid.openEditor());
+  ASSERT_NE(combo, nullptr);
+  QWidget *popup = combo->view()->window();
+  ASSERT_TRUE(popup->isVisible());
+  auto *grip = popup->findChild<QSizeGrip *>();
+  ASSERT_NE(grip, nullptr);
+  EXPECT_TRUE(grip->isVisible());
+  EXPECT_EQ(grip->geometry().bottomRight(), popup->rect().bottomRight());
+  const QSize before = popup->size();
+  const QPoint corner = grip->rect().center();
+  QTest::mousePress(grip, Qt::LeftButton, {}, corner);
+  QTest::mouseMove(grip, corner + QPoint(80, 40));
+  QTest::mouseRelease(grip, Qt::LeftButton, {}, corner + QPoint(80, 40));
+  EXPECT_EQ(popup->size(), before + QSize(80, 40));
+  EXPECT_EQ(grip->geometry().bottomRight(), popup->rect().bottomRight());
+  combo->hidePopup();
 }
 
 TEST_F(AttributeColumns, ReadOnlyColumnsAndShowOnlyFields) {

@@ -18,6 +18,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSizeGrip>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QToolTip>
@@ -323,6 +324,36 @@ private:
 
 // --- delegate ----------------------------------------------------------------
 
+/// The size grip of an open pick list: it sits over the bottom-right corner of
+/// the list's popup (outside its layout, so the list keeps all its rows) and
+/// follows the popup's size.
+class PickListSizeGrip : public QSizeGrip {
+public:
+    explicit PickListSizeGrip(QWidget *popup) : QSizeGrip(popup)
+    {
+        setObjectName(QStringLiteral("PickListSizeGrip"));
+        popup->installEventFilter(this);
+        place();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+            place();
+        return QSizeGrip::eventFilter(watched, event);
+    }
+
+private:
+    void place()
+    {
+        const QWidget *popup = parentWidget();
+        resize(sizeHint());
+        move(popup->width() - width(), popup->height() - height());
+        raise();
+    }
+};
+
 class GridDelegate : public QStyledItemDelegate {
 public:
     explicit GridDelegate(DataGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
@@ -341,6 +372,8 @@ public:
             combo->addItems(c->pickList());
             combo->setMaxVisibleItems(qMax(1, c->dropDownRows()));
             combo->setFrame(false);
+            if (c->dropDownSizable())
+                new PickListSizeGrip(combo->view()->parentWidget()); // view() makes the popup
             if (c->autoDropDown())
                 QTimer::singleShot(0, combo, [combo] {
                     if (combo->isVisible())

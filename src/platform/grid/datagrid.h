@@ -101,6 +101,10 @@ public:
     void setAutoDropDown(bool on) { m_autoDropDown = on; }
     int dropDownRows() const { return m_dropDownRows; }
     void setDropDownRows(int n) { m_dropDownRows = n; }
+    /// Whether the open pick list carries a size grip in its bottom-right
+    /// corner, so the operator can widen or lengthen it while it is open.
+    bool dropDownSizable() const { return m_dropDownSizable; }
+    void setDropDownSizable(bool on) { m_dropDownSizable = on; }
     /// Whether the current cell of the column shows its edit button (drawn
     /// by the grid while the cell takes typing; see DataGrid::editButtonRect()).
     bool alwaysShowEditButton() const { return m_alwaysShowEditButton; }
@@ -145,6 +149,7 @@ private:
     QStringList m_pickList;
     bool m_autoDropDown = false;
     int m_dropDownRows = 7;
+    bool m_dropDownSizable = false;
     bool m_alwaysShowEditButton = false;
     ButtonStyle m_buttonStyle = AutoButton;
     std::function<void()> m_editButtonAction;
