@@ -32,7 +32,20 @@
 
 namespace {
 
-class PurchaseEditTest : public PurchaseEditDb {};
+class PurchaseEditTest : public PurchaseEditDb {
+protected:
+    /// A new receipt opened on `list` (its header query reopened on `sql`),
+    /// its header filled and one line of G1 (2 × 3) added.
+    std::unique_ptr<Tsp_cgjhgladd_frm> receiptOn(Tsp_cgjhgl_frm &list, const char *sql)
+    {
+        list.reopenHeader(sql);
+        auto w = open<Tsp_cgjhgladd_frm>("add", list.headerQuery());
+        w->list = &list;
+        fillReceipt(*w);
+        addLine(*w, "G1", 2, 3);
+        return w;
+    }
+};
 
 TEST_F(PurchaseEditTest, ReceiptAddLooksUpHeaderAndSavesTheDocument)
 {
@@ -461,11 +474,7 @@ namespace {
 TEST_F(PurchaseEditTest, ApprovalAndPrintingGoThroughTheListWindow)
 {
     Tsp_cgjhgl_frm list;
-    list.reopenHeader("select * from sp_cgjhb where djbh like 'CJ%' order by djbh");
-    auto w = open<Tsp_cgjhgladd_frm>("add", list.headerQuery());
-    w->list = &list;
-    fillReceipt(*w);
-    addLine(*w, "G1", 2, 3);
+    auto w = receiptOn(list, "select * from sp_cgjhb where djbh like 'CJ%' order by djbh");
     w->SpeedButton2Click();
     ASSERT_EQ(rec().texts(), QStringList{});
     const QString djbh = edit(w.get(), "Edit6")->text();
@@ -516,11 +525,7 @@ TEST_F(PurchaseEditTest, AfterSavePrintNeedsThePrintRight)
         cur_user.czybh = c.czybh;
         cur_user.czyqx = c.czyqx;
         Tsp_cgjhgl_frm list;
-        list.reopenHeader("select * from sp_cgjhb where 1 = 0");
-        auto w = open<Tsp_cgjhgladd_frm>("add", list.headerQuery());
-        w->list = &list;
-        fillReceipt(*w);
-        addLine(*w, "G1", 2, 3);
+        auto w = receiptOn(list, "select * from sp_cgjhb where 1 = 0");
         int previews = 0;
         rec().onModal = [&](QDialog *) {
             ++previews;
