@@ -70,9 +70,6 @@ struct DocEditWindow::Private {
     QToolButton *btnNew, *btnSave, *btnApprove, *btnPrint, *btnHelp, *btnQuit;
     QToolButton *btnPrior, *btnNext, *btnLookQuit, *btnSources = nullptr;
     QString afterSave = QStringLiteral("3");
-    /// The operator may print (the print right, or operator "00000"): a
-    /// hidden 打印 is never run by the after-save action either.
-    bool mayPrint = true;
     QString deptCode;
     bool saved = false;
     /// A new document's header as its settings left it: typed values the
@@ -267,8 +264,7 @@ void DocEditWindow::buildFormCreate()
     // FormCreate: rights, tool bar by mode, attribute columns, layout.
     if ((mode() == EditMode::Add || mode() == EditMode::Update) && cur_user.czybh != QLatin1String("00000")) {
         d->btnApprove->setVisible(has_right(cur_user.czyqx, d->config.kind.approveRight));
-        d->mayPrint = has_right(cur_user.czyqx, d->config.kind.printRight);
-        d->btnPrint->setVisible(d->mayPrint);
+        d->btnPrint->setVisible(has_right(cur_user.czyqx, d->config.kind.printRight));
     }
     d->toolBar->setVisible(mode() != EditMode::Look);
     d->navPanel->setVisible(mode() == EditMode::Look);
@@ -851,7 +847,7 @@ void DocEditWindow::afterSaved()
         d->btnNew->setEnabled(true);
     d->btnSave->setEnabled(false);
     d->btnApprove->setEnabled(true); // the state service needs only the number
-    d->btnPrint->setEnabled(bool(list) && d->mayPrint);
+    d->btnPrint->setEnabled(bool(list));
     d->header.setEnabled(false);
     d->area.setEditable(false);
     if (d->afterSave == QLatin1String("1") && mode() == EditMode::Add)
@@ -884,7 +880,7 @@ void DocEditWindow::SpeedButton60Click()
 
 void DocEditWindow::SpeedButton9Click()
 {
-    if (!list || !d->mayPrint || !beginAction())
+    if (!list || !beginAction())
         return;
     const HeaderField *numberField = d->byKind(FieldKind::Number);
     const QString djbh = numberField ? d->text(*numberField) : QString();

@@ -15,7 +15,6 @@
 #include "purchase/sp_cgjhgladd.h"
 #include "purchase/sp_cgsqgladd.h"
 #include "shell/checked_date_edit.h"
-#include "shell/sp_report_services.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -24,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QScopeGuard>
 #include <QToolButton>
 
 #include <functional>
@@ -32,20 +30,7 @@
 
 namespace {
 
-class PurchaseEditTest : public PurchaseEditDb {
-protected:
-    /// A new receipt opened on `list` (its header query reopened on `sql`),
-    /// its header filled and one line of G1 (2 × 3) added.
-    std::unique_ptr<Tsp_cgjhgladd_frm> receiptOn(Tsp_cgjhgl_frm &list, const char *sql)
-    {
-        list.reopenHeader(sql);
-        auto w = open<Tsp_cgjhgladd_frm>("add", list.headerQuery());
-        w->list = &list;
-        fillReceipt(*w);
-        addLine(*w, "G1", 2, 3);
-        return w;
-    }
-};
+class PurchaseEditTest : public PurchaseEditDb {};
 
 TEST_F(PurchaseEditTest, ReceiptAddLooksUpHeaderAndSavesTheDocument)
 {
@@ -474,7 +459,11 @@ namespace {
 TEST_F(PurchaseEditTest, ApprovalAndPrintingGoThroughTheListWindow)
 {
     Tsp_cgjhgl_frm list;
-    auto w = receiptOn(list, "select * from sp_cgjhb where djbh like 'CJ%' order by djbh");
+    list.reopenHeader("select * from sp_cgjhb where djbh like 'CJ%' order by djbh");
+    auto w = open<Tsp_cgjhgladd_frm>("add", list.headerQuery());
+    w->list = &list;
+    fillReceipt(*w);
+    addLine(*w, "G1", 2, 3);
     w->SpeedButton2Click();
     ASSERT_EQ(rec().texts(), QStringList{});
     const QString djbh = edit(w.get(), "Edit6")->text();
@@ -505,39 +494,6 @@ TEST_F(PurchaseEditTest, ApprovalAndPrintingGoThroughTheListWindow)
     rec().clear();
     w->SpeedButton9Click();
     EXPECT_EQ(rec().texts(), QStringList{"无此单据,可能已被删除,请重新打开试试!"});
-}
-
-// The after-save action "2" prints only for an operator who may print: 打印
-// hidden for want of the print right stays disabled and prints nothing.
-TEST_F(PurchaseEditTest, AfterSavePrintNeedsThePrintRight)
-{
-    run("insert into sp_kdszb (gjz, mc, bt, sz) values ('cgjhgl_bcwdjh', '保存完单据后', 'N', '2')");
-    qv::ReportHost host(nullptr);
-    qv::setReportHost(&host);
-    const auto restore = qScopeGuard([] { qv::setReportHost(nullptr); });
-    struct Case {
-        const char *name, *czybh, *czyqx;
-        bool prints;
-    };
-    for (const Case &c : {Case{"operator 00000", "00000", "", true}, Case{"print right", "00001", "04a3f1k8z_2/", true},
-                          Case{"no print right", "00001", "04a3f1k8z_1/", false}}) {
-        SCOPED_TRACE(c.name);
-        cur_user.czybh = c.czybh;
-        cur_user.czyqx = c.czyqx;
-        Tsp_cgjhgl_frm list;
-        auto w = receiptOn(list, "select * from sp_cgjhb where 1 = 0");
-        int previews = 0;
-        rec().onModal = [&](QDialog *) {
-            ++previews;
-            return 0;
-        };
-        w->SpeedButton2Click();
-        rec().onModal = nullptr;
-        EXPECT_EQ(rec().texts(), QStringList{});
-        EXPECT_EQ(previews, c.prints ? 1 : 0);
-        EXPECT_EQ(qvtest::child<QToolButton>(w.get(), "SpeedButton9")->isEnabled(), c.prints);
-        rec().clear();
-    }
 }
 
 TEST_F(PurchaseEditTest, RightsCurrencyAndDiscountSettingsShapeTheWindow)
