@@ -408,10 +408,11 @@ void DocEditWindow::showOptionalFields()
             d->header.caption(f.name)->setVisible(cur_sz.xsyj == 1);
             d->header.box(f.name)->setVisible(cur_sz.xsyj == 1);
         }
+    // currencies off: the remark takes the currency's place and its width, and 28 pixels more
     if (cur_sz.bbmc != 1)
         for (const HeaderField &f : d->config.fields)
             if (f.currency)
-                d->header.showField(f, false);
+                d->header.hideGivingWidth(f, 28);
     d->money.showPointsField();
 }
 

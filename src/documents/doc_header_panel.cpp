@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qv::docs {
 
 namespace {
@@ -397,6 +399,23 @@ void DocHeaderPanel::showField(const HeaderField &f, bool on) const
     m_boxes.value(f.name)->setVisible(on);
     if (QToolButton *b = m_buttons.value(f.button))
         b->setVisible(on);
+}
+
+void DocHeaderPanel::hideGivingWidth(const HeaderField &f, int extra) const
+{
+    QWidget *box = m_boxes.value(f.name);
+    const bool shown = !box->isHidden();
+    showField(f, false);
+    if (!shown)
+        return; // given already
+    const auto at = std::find_if(m_fields.cbegin(), m_fields.cend(),
+                                 [&f](const HeaderField &other) { return other.name == f.name; });
+    const auto next = std::find_if(at + 1, m_fields.cend(),
+                                   [&f](const HeaderField &other) { return other.row == f.row && !other.hidden; });
+    if (next == m_fields.cend())
+        return;
+    QWidget *wider = m_boxes.value(next->name);
+    wider->setMinimumWidth(wider->minimumWidth() + qMax(box->minimumWidth(), box->sizeHint().width()) + extra);
 }
 
 void DocHeaderPanel::setCaptionColour(const QString &field, const QColor &colour) const

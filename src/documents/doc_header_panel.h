@@ -84,6 +84,9 @@ public:
     void setEnabled(bool on) const;
     /// Caption, box and picker button shown or hidden.
     void showField(const HeaderField &f, bool on) const;
+    /// Hides `f` for good and gives its box's width, plus `extra` pixels, to
+    /// the next field of its row (the remark takes the hidden currency's place).
+    void hideGivingWidth(const HeaderField &f, int extra) const;
     /// The caption's colour; red marks a required field.
     void setCaptionColour(const QString &field, const QColor &colour) const;
     bool isRequired(const QString &field) const;

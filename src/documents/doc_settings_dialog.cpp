@@ -69,6 +69,28 @@ bool hasDefaultBox(SettingKind kind)
     }
 }
 
+/// The rows with a box in 默认项, in the order the group shows them: who and
+/// where (staff, department, warehouses, partner), then the quantity, then the
+/// rest (tax rate, the registers with a required box), each part in row order.
+QList<const DocSettingsRow *> defaultsOrder(const QList<DocSettingsRow> &rows)
+{
+    const auto quantity = std::find_if(rows.cbegin(), rows.cend(),
+                                       [](const DocSettingsRow &r) { return r.kind == SettingKind::Quantity; });
+    QList<const DocSettingsRow *> out;
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+        if (!hasDefaultBox(it->kind) || it == quantity)
+            continue;
+        const bool rest =
+            it->kind == SettingKind::Rate || (it->kind == SettingKind::Register && !it->requiredName.isEmpty());
+        if (rest && quantity != rows.cend() && !out.contains(&*quantity))
+            out << &*quantity;
+        out << &*it;
+    }
+    if (quantity != rows.cend() && !out.contains(&*quantity))
+        out << &*quantity;
+    return out;
+}
+
 } // namespace
 
 DocSettingsDialog::DocSettingsDialog(const DocSettingsConfig &config, QWidget *parent)
@@ -86,52 +108,53 @@ DocSettingsDialog::DocSettingsDialog(const DocSettingsConfig &config, QWidget *p
     root->addWidget(defaultsGroup);
     int requiredCount = 0, defaultRow = 0;
 
-    for (const DocSettingsRow &r : std::as_const(m_config.rows)) {
-        QCheckBox *requiredBox = nullptr;
+    // created group by group, top to bottom: the tab order follows
+    for (const DocSettingsRow &r : std::as_const(m_config.rows))
         if (!r.requiredName.isEmpty()) {
-            requiredBox = named(new QCheckBox(r.requiredCaption, requiredGroup), r.requiredName);
+            auto *requiredBox = named(new QCheckBox(r.requiredCaption, requiredGroup), r.requiredName);
             required->addWidget(requiredBox, requiredCount / 4, requiredCount % 4);
             ++requiredCount;
         }
-        if (hasDefaultBox(r.kind)) {
-            QWidget *box = nullptr;
-            if (r.kind == SettingKind::Register) {
-                auto *c = named(new QComboBox(defaultsGroup), r.widget);
-                c->setEditable(true);
-                c->setInsertPolicy(QComboBox::NoInsert);
-                box = c;
-            } else {
-                auto *e = named(new QLineEdit(defaultsGroup), r.widget);
-                e->setReadOnly(r.kind == SettingKind::Department);
-                box = e;
-                if (r.kind == SettingKind::Staff || r.kind == SettingKind::Partner) {
-                    const QString item = r.item;
-                    connect(e, &QLineEdit::editingFinished, this, [this, item] { nameLookUp(item); });
-                }
-            }
-            auto *label = new QLabel(r.label, defaultsGroup);
-            if (!r.labelName.isEmpty())
-                label->setObjectName(r.labelName);
-            defaults->addWidget(label, defaultRow, 0);
-            defaults->addWidget(box, defaultRow, 1);
-            if (!r.pickerName.isEmpty()) {
-                QToolButton *b = toolButton(defaultsGroup, r.pickerName, QStringLiteral("▼"));
-                b->setToolTip(QStringLiteral("选择"));
+    for (const DocSettingsRow *row : defaultsOrder(m_config.rows)) {
+        const DocSettingsRow &r = *row;
+        QWidget *box = nullptr;
+        if (r.kind == SettingKind::Register) {
+            auto *c = named(new QComboBox(defaultsGroup), r.widget);
+            c->setEditable(true);
+            c->setInsertPolicy(QComboBox::NoInsert);
+            box = c;
+        } else {
+            auto *e = named(new QLineEdit(defaultsGroup), r.widget);
+            e->setReadOnly(r.kind == SettingKind::Department);
+            box = e;
+            if (r.kind == SettingKind::Staff || r.kind == SettingKind::Partner) {
                 const QString item = r.item;
-                connect(b, &QToolButton::clicked, this, [this, item] { pickerClick(item); });
-                defaults->addWidget(b, defaultRow, 2);
+                connect(e, &QLineEdit::editingFinished, this, [this, item] { nameLookUp(item); });
             }
-            if (!r.nameBox.isEmpty()) {
-                auto *name = named(new QLineEdit(defaultsGroup), r.nameBox);
-                name->setReadOnly(true);
-                defaults->addWidget(name, defaultRow, 3);
-            }
-            ++defaultRow;
-            continue;
         }
-        if (QWidget *group = buildSettingWidget(r, this, [this] { set_discount_rule_state(); }))
-            root->addWidget(group);
+        auto *label = new QLabel(r.label, defaultsGroup);
+        if (!r.labelName.isEmpty())
+            label->setObjectName(r.labelName);
+        defaults->addWidget(label, defaultRow, 0);
+        defaults->addWidget(box, defaultRow, 1);
+        if (!r.pickerName.isEmpty()) {
+            QToolButton *b = toolButton(defaultsGroup, r.pickerName, QStringLiteral("▼"));
+            b->setToolTip(QStringLiteral("选择"));
+            const QString item = r.item;
+            connect(b, &QToolButton::clicked, this, [this, item] { pickerClick(item); });
+            defaults->addWidget(b, defaultRow, 2);
+        }
+        if (!r.nameBox.isEmpty()) {
+            auto *name = named(new QLineEdit(defaultsGroup), r.nameBox);
+            name->setReadOnly(true);
+            defaults->addWidget(name, defaultRow, 3);
+        }
+        ++defaultRow;
     }
+    for (const DocSettingsRow &r : std::as_const(m_config.rows))
+        if (!hasDefaultBox(r.kind))
+            if (QWidget *group = buildSettingWidget(r, this, [this] { set_discount_rule_state(); }))
+                root->addWidget(group);
 
     auto *buttons = new QHBoxLayout;
     QToolButton *help = toolButton(this, QStringLiteral("SpeedButton_help"), QStringLiteral("帮助&K"));

@@ -12,6 +12,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -51,6 +53,30 @@ TEST_F(PurchaseSettingsTest, DefaultsWriteNoRowAndDropTheFamilysOldRows)
     // other windows' rows stay, and "_" in a prefix is no wildcard
     EXPECT_EQ(rows("select gjz from sp_kdszb order by gjz"), (QStringList{"cgddgl_dj", "txm_dj"}));
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+// 默认项 shows who and where first, then the quantity, then tax rate,
+// settlement and currency, one box a line; the tab order goes the same way.
+TEST_F(PurchaseSettingsTest, DefaultsGroupShowsTheQuantityAfterThePartner)
+{
+    auto order = [](QDialog &dlg) {
+        auto *grid = static_cast<QGridLayout *>(dlg.findChild<QGroupBox *>("GroupBox3")->layout());
+        QStringList byLine, byTab;
+        for (int line = 0; line < grid->rowCount(); ++line)
+            if (QLayoutItem *item = grid->itemAtPosition(line, 1))
+                byLine << item->widget()->objectName();
+        for (QWidget *w = dlg.nextInFocusChain(); w != &dlg; w = w->nextInFocusChain())
+            if (byLine.contains(w->objectName()))
+                byTab << w->objectName();
+        EXPECT_EQ(byTab, byLine);
+        return byLine;
+    };
+    Tsp_cgjhglsz_frm receipt;
+    EXPECT_EQ(order(receipt),
+              (QStringList{"Edit1", "ComboBox120", "Edit3", "Edit92", "Edit91", "ComboBox2", "ComboBox93"}));
+    Tsp_cgsqglsz_frm requisition;
+    EXPECT_EQ(order(requisition),
+              (QStringList{"Edit1", "Edit25", "Edit3", "Edit92", "Edit91", "ComboBox2", "ComboBox93"}));
 }
 
 TEST_F(PurchaseSettingsTest, EveryOptionRoundTripsThroughRowsAndReader)
