@@ -665,6 +665,12 @@ RegisterListWindow::RegisterListWindow(const RegisterBrowserConfig &config) : Md
         QTimer::singleShot(0, this, &QWidget::close);
 }
 
+void RegisterListWindow::activated()
+{
+    if (m_browser->Edit2 && m_browser->Edit2->isVisibleTo(this))
+        m_browser->Edit2->setFocus();
+}
+
 RegisterPicker::RegisterPicker(const RegisterBrowserConfig &config, QWidget *parent) : PickerDialog(parent)
 {
     setObjectName(config.windowName.left(config.windowName.size() - 4) + QStringLiteral("select_frm"));

@@ -280,6 +280,8 @@ public:
     RegisterBrowser *frame() const { return m_browser; }
 
 protected:
+    /// Activation puts the cursor in the name search box.
+    void activated() override;
     RegisterBrowser *m_browser;
 };
 

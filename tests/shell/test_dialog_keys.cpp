@@ -15,12 +15,14 @@
 #include "stock/sp_ckandspflselect.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTest>
 #include <QTextEdit>
@@ -221,6 +223,28 @@ TEST_F(DialogKeysTest, PartnerWindowConfirmsFromItsBoxesAndSavesAContactFromTheC
     }
     EXPECT_FALSE(w.contacts->editing());
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The staff and partner lists: showing a list puts the cursor in its name
+// search box, and Esc there closes the list.
+TEST_F(DialogKeysTest, RegisterListsStartInTheNameSearchBoxAndCloseOnEsc)
+{
+    showMainWithEveryWindow();
+    for (const char *action : {"jcxx_ryxx", "jcxx_wldwxx"}) {
+        SCOPED_TRACE(action);
+        main->action(QString::fromLatin1(action))->trigger();
+        qvtest::pump();
+        QMdiSubWindow *sub = main->mdiArea()->activeSubWindow();
+        ASSERT_TRUE(sub);
+        QPointer<QMdiSubWindow> list = sub;
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        EXPECT_EQ(focus->objectName(), QStringLiteral("Edit2"));
+        EXPECT_TRUE(sub->isAncestorOf(focus));
+        QTest::keyClick(focus, Qt::Key_Escape);
+        qvtest::pump();
+        EXPECT_TRUE(!list || !list->isVisible());
+    }
 }
 
 } // namespace
