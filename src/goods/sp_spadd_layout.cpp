@@ -119,6 +119,13 @@ Tsp_spadd_frm::Tsp_spadd_frm(QWidget *parent) : QDialog(parent)
     connect(SpeedButton57, &QToolButton::clicked, this, &Tsp_spadd_frm::SpeedButton57Click);
     connect(SpeedButton58, &QToolButton::clicked, this, &Tsp_spadd_frm::SpeedButton58Click);
     connect(SpeedButton_help, &QToolButton::clicked, this, &Tsp_spadd_frm::SpeedButton_helpClick);
+    // Enter in the save options saves, as in the header; Enter in a box
+    // without a key of its own (the barcode, which a scanner ends with Enter)
+    // clicks no button of the window
+    CheckBox33->installEventFilter(this);
+    CheckBox34->installEventFilter(this);
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
 
     // Special-attribute rows live in memory only.
     for (const char *f : {"zdbh", "zdmc", "zdnr", "bt", "cyz", "nx", "zdnx"})

@@ -127,6 +127,7 @@ const RegisterBrowserConfig &partnerBrowserConfig()
         c.treeSql = QStringLiteral("select flbh, flmc from sp_wldwflb order by flbh");
         c.treeRoot = QStringLiteral("往来单位分类");
         c.treeColumn = QStringLiteral("flbh");
+        c.treeEnterChooses = true;
         c.codeColumn = QStringLiteral("wldwbh");
         c.codeLabel = QStringLiteral("往来单位编号%");
         c.nameColumn = QStringLiteral("wldwmc");
@@ -368,7 +369,8 @@ Tsp_wldwfind_frm::Tsp_wldwfind_frm(QWidget *parent) : RegisterQueryDialog(QStrin
         }
     };
     auto place = [&](const QString &label, QWidget *a, QWidget *b = nullptr, QWidget *c = nullptr) {
-        grid->addWidget(new QLabel(label, this), row, col);
+        auto *caption = new QLabel(label, this);
+        grid->addWidget(caption, row, col);
         auto *h = new QHBoxLayout;
         h->addWidget(a, 1);
         if (b)
@@ -377,6 +379,7 @@ Tsp_wldwfind_frm::Tsp_wldwfind_frm(QWidget *parent) : RegisterQueryDialog(QStrin
             h->addWidget(c, 1);
         grid->addLayout(h, row, col + 1);
         next();
+        return caption;
     };
     auto edit = [this](const char *name, bool readOnly = false) {
         auto *e = new QLineEdit(this);
@@ -499,7 +502,7 @@ Tsp_wldwfind_frm::Tsp_wldwfind_frm(QWidget *parent) : RegisterQueryDialog(QStrin
     place(QStringLiteral("往来单位来源"), ComboBox53);
     place(QStringLiteral("交易状态"), ComboBox55);
     place(QStringLiteral("结帐方式"), ComboBox52);
-    place(QStringLiteral("交易币别"), ComboBox87);
+    QLabel *Label87 = place(QStringLiteral("交易币别"), ComboBox87);
     place(QStringLiteral("税率(%)"), Edit7, Edit8);
     place(QStringLiteral("经营产品%"), Edit80);
     place(QStringLiteral("备注%"), Edit81);
@@ -511,9 +514,9 @@ Tsp_wldwfind_frm::Tsp_wldwfind_frm(QWidget *parent) : RegisterQueryDialog(QStrin
     place(QStringLiteral("手机%"), Edit88);
     place(QStringLiteral("旺旺%"), Edit89);
     place(QStringLiteral("E_mail%"), Edit90);
-    place(QStringLiteral("业务员编号"), Edit66, SpeedButton14);
-    place(QStringLiteral("业务员姓名%"), Edit67);
-    place(QStringLiteral("所属部门"), Edit25, SpeedButton17);
+    QLabel *Label40 = place(QStringLiteral("业务员编号"), Edit66, SpeedButton14);
+    QLabel *Label41 = place(QStringLiteral("业务员姓名%"), Edit67);
+    QLabel *Label49 = place(QStringLiteral("所属部门"), Edit25, SpeedButton17);
     place(QStringLiteral("会员卡号%"), Edit94);
     place(QStringLiteral("会员等级"), ComboBox94);
     place(QStringLiteral("折扣(0到1)"), Edit95, Edit96);
@@ -529,10 +532,16 @@ Tsp_wldwfind_frm::Tsp_wldwfind_frm(QWidget *parent) : RegisterQueryDialog(QStrin
     place(QStringLiteral("终止日期"), DateTimePicker13, DateTimePicker14);
     place(QStringLiteral(""), CheckBox1, DateTimePicker1, DateTimePicker2);
 
+    Label87->setObjectName(QStringLiteral("Label87"));
+    Label40->setObjectName(QStringLiteral("Label40"));
+    Label41->setObjectName(QStringLiteral("Label41"));
+    Label49->setObjectName(QStringLiteral("Label49"));
     if (cur_sz.bbmc != 1)
-        ComboBox87->hide();
+        for (QWidget *w : std::initializer_list<QWidget *>{Label87, ComboBox87})
+            w->hide();
     if (cur_sz.xsyj != 1)
-        for (QWidget *w : std::initializer_list<QWidget *>{Edit66, Edit67, SpeedButton14, Edit25, SpeedButton17})
+        for (QWidget *w : std::initializer_list<QWidget *>{Label40, Edit66, Label41, Edit67, SpeedButton14, Label49,
+                                                           Edit25, SpeedButton17})
             w->hide();
 
     auto *lay = new QVBoxLayout(this);
@@ -675,9 +684,8 @@ bool Tsp_wldwfind_frm::buildConditions(qv::SqlWhere &where)
     const QString code = Edit66->isHidden() ? QString() : Edit66->text();
     const QString name = Edit67->isHidden() ? QString() : Edit67->text();
     if (!code.isEmpty() || !name.isEmpty()) {
-        QString pattern = name;
-        pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%")).replace(QLatin1Char('_'), QStringLiteral("\\_"));
-        pattern = QLatin1Char('%') + pattern + QLatin1Char('%');
+        // a contains-match: a typed % or _ keeps its LIKE meaning, as in the other boxes
+        const QString pattern = QLatin1Char('%') + name + QLatin1Char('%');
         QStringList any;
         const char *pairs[4][2] = {{"zrbh", "zrxm"}, {"kfybh", "kfyxm"}, {"gdybh", "gdyxm"}, {"ywybh", "ywyxm"}};
         for (const auto &p : pairs) {

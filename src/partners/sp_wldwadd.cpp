@@ -5,6 +5,7 @@
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/grid/datagrid.h"
 #include "registers/sp_bbyhl.h"
 #include "registers/sp_bm.h"
 #include "registers/sp_dq.h"
@@ -13,16 +14,16 @@
 #include "registers/sp_jzfs.h"
 #include "registers/sp_wldwfl.h"
 #include "registers/sp_wldwly.h"
+#include "shell/checked_date_edit.h"
 #include "shell/cur_sz.h"
 #include "shell/cur_user.h"
+#include "shell/dialog_keys.h"
+#include "shell/name_suggestions.h"
 #include "shell/pickers.h"
-#include "shell/checked_date_edit.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_detail_grid.h"
 #include "shell/sp_grid_public.h"
-#include "shell/name_suggestions.h"
 #include "shell/sp_register_rows.h"
-#include "platform/grid/datagrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -262,7 +263,8 @@ Tsp_wldwadd_frm::Tsp_wldwadd_frm(QWidget *parent)
     page->setObjectName(QStringLiteral("TabSheet4"));
     pages->addTab(page, QStringLiteral("  联系人  "));
     auto *pageLay = new QHBoxLayout(page);
-    auto *panel4 = new QWidget(page);
+    Panel4 = new QWidget(page);
+    QWidget *panel4 = Panel4;
     panel4->setObjectName(QStringLiteral("Panel4"));
     auto *p4 = new QGridLayout(panel4);
     auto dbEdit = [panel4](const char *name) {
@@ -315,6 +317,9 @@ Tsp_wldwadd_frm::Tsp_wldwadd_frm(QWidget *parent)
     pageLay->addWidget(panel4);
     pageLay->addWidget(contacts, 1);
     load_grid_layout(QStringLiteral("sp_wldw_frmlxr"), contacts->DBGridEh2, true);
+    // sortable titles over the rows in memory, and the row count
+    setup_grid(contacts->DBGridEh2, QString(), QStringLiteral("cli"), true);
+    add_count_footer(contacts->DBGridEh2, false);
 
     auto *lay = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
@@ -351,11 +356,6 @@ Tsp_wldwadd_frm::Tsp_wldwadd_frm(QWidget *parent)
     m_names = new qv::NameSuggestions(Edit51, DBGridEh1, &m_suggestions, QStringLiteral("wldwmc"),
                                       QStringLiteral("select wldwbh,wldwmc from sp_wldwb where wldwmc like :pattern limit 5"));
     m_names->setFloating(true);
-    // the contact boxes keep Enter for their own 保存
-    for (const auto &box : contactBoxes)
-        box.second->removeEventFilter(this);
-    for (QLineEdit *e : {DBEdit1, DBEdit2, DBEdit3, DBEdit4, DBEdit5, DBEdit6, DBEdit7})
-        connect(e, &QLineEdit::returnPressed, contacts, &qv::DetailGridPanel::SpeedButton11Click);
 }
 
 Tsp_wldwadd_frm::~Tsp_wldwadd_frm()
@@ -866,5 +866,14 @@ bool Tsp_wldwadd_frm::saveUpdate()
 
 bool Tsp_wldwadd_frm::inputKey(QObject *watched, int key)
 {
-    return watched == Edit51 && m_names->keyPressed(key);
+    if (watched == Edit51)
+        return m_names->keyPressed(key);
+    // Enter in the contact boxes runs their 保存 (nothing while no contact is
+    // entered), in the sex box only while its list is closed; Esc closes as elsewhere
+    auto *box = qobject_cast<QWidget *>(watched);
+    if (box && Panel4->isAncestorOf(box) && qv::dialogKeyAction(watched, key) == qv::DialogKeyAction::Confirm) {
+        contacts->SpeedButton11Click();
+        return true;
+    }
+    return false;
 }

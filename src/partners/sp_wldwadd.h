@@ -51,6 +51,7 @@ public:
     QLabel *Label87;
     QToolButton *SpeedButton87;
     qv::DetailGridPanel *contacts; ///< the contacts page (ClientDataSet1, DBGridEh2)
+    QWidget *Panel4;               ///< the contact's boxes
     QLineEdit *DBEdit1, *DBEdit2, *DBEdit3, *DBEdit4, *DBEdit5, *DBEdit6, *DBEdit7;
     QComboBox *DBComboBox1;
     QPlainTextEdit *DBMemo1;

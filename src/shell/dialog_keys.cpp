@@ -20,7 +20,11 @@ DialogKeyAction dialogKeyAction(const QObject *input, int key)
         return DialogKeyAction::None;
     if (qobject_cast<const QPlainTextEdit *>(input) || qobject_cast<const QTextEdit *>(input))
         return DialogKeyAction::None; // a new line
+    // a combo box's own line edit is the combo box
     auto *combo = qobject_cast<const QComboBox *>(input);
+    if (!combo && input)
+        if (auto *owner = qobject_cast<const QComboBox *>(input->parent()); owner && owner->lineEdit() == input)
+            combo = owner;
     if (combo && combo->view()->isVisible())
         return DialogKeyAction::None; // the list takes its choice
     return DialogKeyAction::Confirm;

@@ -11,7 +11,8 @@ class QWidget;
 
 namespace qv {
 
-/// What a key pressed in `input` does by the dialogs' rule.
+/// What a key pressed in `input` does by the dialogs' rule (an editable
+/// combo box's line edit counts as its combo box).
 enum class DialogKeyAction { None, Confirm, Close };
 DialogKeyAction dialogKeyAction(const QObject *input, int key);
 

@@ -1,5 +1,7 @@
 #include "shell/sp_register_browser.h"
 
+#include "shell/dialog_keys.h"
+
 #include "platform/ui/box_width.h"
 #include "platform/ui/flow_layout.h"
 #include "platform/core/messages.h"
@@ -94,15 +96,15 @@ void RegisterQueryDialog::watchInputs()
 bool RegisterQueryDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        auto *combo = qobject_cast<QComboBox *>(watched);
-        if (key == Qt::Key_Escape) {
+        switch (dialogKeyAction(watched, static_cast<QKeyEvent *>(event)->key())) {
+        case DialogKeyAction::Close:
             reject();
             return true;
-        }
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(combo && combo->view()->isVisible())) {
+        case DialogKeyAction::Confirm:
             SpeedButton1Click();
             return true;
+        case DialogKeyAction::None:
+            break;
         }
     }
     return QDialog::eventFilter(watched, event);
@@ -325,6 +327,8 @@ RegisterBrowser::RegisterBrowser(const RegisterBrowserConfig &config, bool picke
     for (QLineEdit *e : {Edit1, Edit2, Edit3})
         if (e)
             connect(e, &QLineEdit::returnPressed, this, &RegisterBrowser::SpeedButton20Click);
+    if (m_picker && config.treeEnterChooses)
+        TreeView1->installEventFilter(this);
     // a tool left out loses its name, so the window may give it to another
     for (RegisterTool t : config.leaveOut)
         if (QObject *o = tool(t)) {
@@ -465,6 +469,19 @@ void RegisterBrowser::SpeedButton20Click()
     } catch (const std::exception &) {
         showInfo(QStringLiteral("查询过程中出现错误!"), this);
     }
+}
+
+bool RegisterBrowser::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter in the tree of a picker chooses the current row (treeEnterChooses)
+    if (watched == TreeView1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            emit chooseRequested();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void RegisterBrowser::TreeView1DblClick()
@@ -651,7 +668,7 @@ RegisterListWindow::RegisterListWindow(const RegisterBrowserConfig &config) : Md
 
 void RegisterListWindow::activated()
 {
-    if (m_browser->config().quickSearch)
+    if (m_browser->Edit2 && m_browser->Edit2->isVisibleTo(this))
         m_browser->Edit2->setFocus();
 }
 

@@ -159,6 +159,8 @@ struct RegisterBrowserConfig {
     QString treeRoot;    ///< "部门信息"
     QString treeColumn;  ///< "bmbh": the register's column the tree filters
     bool quickSearch = true; ///< the search panel (two contains-boxes) on the tool bar
+    /// In the picker, Enter in the tree chooses the current row, as in the grid.
+    bool treeEnterChooses = false;
     QString codeColumn, codeLabel; ///< "rybh", "人员编号%"
     QString nameColumn, nameLabel; ///< "ryxm", "人员姓名%"
     /// A third contains-box (Edit3) after the two; empty: none.
@@ -226,6 +228,8 @@ public:
     void N60Click();          ///< print
     void N61Click();          ///< design
     void N611Click();         ///< restore the initial template
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     RegisterQueryDialog *queryDialog() const { return m_find; }
     /// Frees the query dialog (a picker's close): the next 查询 makes it anew.

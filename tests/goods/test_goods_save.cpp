@@ -544,3 +544,46 @@ TEST_F(GoodsSave, F1ListsAtMostFiveNamesAndEnterSaves)
     EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("还要添加数据吗?")});
     EXPECT_EQ(value(QStringLiteral("select count(*) from sp_spb where spmc = '新品'")).toInt(), 1);
 }
+
+// Enter in the barcode box does nothing (a scanner ends its code with Enter,
+// and no button of the window is clicked by it); in the two save-option boxes
+// it saves; in the stock-unit box only while its list is closed.
+TEST_F(GoodsSave, EnterSavesFromTheSaveOptionBoxesButNotFromTheBarcode)
+{
+    qv::execScript(db(), QStringLiteral("insert into sp_spb (spbh, spmc, spdwmc) values ('A1', '甲', '个')"));
+    const struct {
+        const char *mode;
+        QCheckBox *Tsp_spadd_frm::*box;
+        QStringList saved; // what the save says
+    } cases[] = {
+        {"add", &Tsp_spadd_frm::CheckBox33, {QStringLiteral("还要添加数据吗?")}},
+        {"update", &Tsp_spadd_frm::CheckBox34, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode);
+        const QString mode = QString::fromLatin1(c.mode);
+        open(mode, goodsRows(QStringLiteral("A1")));
+        if (mode == QLatin1String("add"))
+            fillHeader(QStringLiteral("新品"));
+        win->Edit89->setText(QStringLiteral("6901234567892"));
+        rec().clear();
+        win->Edit89->setFocus();
+        QTest::keyClick(win->Edit89, Qt::Key_Return);
+        EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
+        EXPECT_TRUE(rec().modalClasses.isEmpty()) << rec().modalClasses.join('|').toStdString();
+        win->ComboBox1->showPopup();
+        QTest::keyClick(win->ComboBox1->lineEdit() ? static_cast<QWidget *>(win->ComboBox1->lineEdit())
+                                                   : static_cast<QWidget *>(win->ComboBox1),
+                        Qt::Key_Return);
+        win->ComboBox1->hidePopup();
+        EXPECT_TRUE(rec().texts().isEmpty()) << "Enter in the open unit list saved";
+        EXPECT_EQ(value(QStringLiteral("select count(*) from sp_spb where sptxm = '6901234567892'")).toInt(), 0);
+        rec().answers = {false};
+        (win->*c.box)->setFocus();
+        QTest::keyClick(win->*c.box, Qt::Key_Return);
+        EXPECT_EQ(rec().texts(), c.saved);
+        EXPECT_EQ(value(QStringLiteral("select count(*) from sp_spb where sptxm = '6901234567892'")).toInt(), 1);
+        EXPECT_TRUE(win->closeRequested());
+        qv::execScript(db(), QStringLiteral("update sp_spb set sptxm = null"));
+    }
+}

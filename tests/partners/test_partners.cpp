@@ -15,8 +15,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
 #include <QTreeView>
 
 namespace {
@@ -126,6 +129,10 @@ TEST_F(PartnerTest, ContactsAddedChangedAndDeletedInOneSave)
     EXPECT_FALSE(w->CheckBox1->isChecked());
     qv::Dataset &c = w->contacts->ClientDataSet1;
     ASSERT_EQ(c.recordCount(), 2);
+    // the contact grid counts its rows and sorts by its titles
+    qv::DataGrid *grid = w->contacts->DBGridEh2;
+    EXPECT_EQ(grid->footerText(0, 0), "记录数:2");
+    EXPECT_TRUE(grid->column(0)->titleButton());
     // a bad contact is refused and keeps editing
     w->contacts->SpeedButton8Click();
     w->DBEdit1->setText("赵[1]");
@@ -207,6 +214,23 @@ TEST_F(PartnerTest, ListDeleteRefusalsAndContactsPanel)
     EXPECT_EQ(rows("select xm from sp_wldw_lxrb"), QStringList{"张"});
 }
 
+// Esc in either search box of the list closes the window, as in its grid and tree.
+TEST_F(PartnerTest, EscapeInTheSearchBoxesClosesTheList)
+{
+    for (const char *name : {"Edit1", "Edit2"}) {
+        QPointer<Tsp_wldw_frm> list = new Tsp_wldw_frm;
+        list->show();
+        qvtest::pump();
+        auto *box = list->findChild<QLineEdit *>(QString::fromLatin1(name));
+        ASSERT_TRUE(box) << name;
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Escape);
+        qvtest::pump();
+        EXPECT_TRUE(!list || !list->isVisible()) << name;
+        delete list.data();
+    }
+}
+
 // The list prints two templates and offers the grid columns of both grids.
 TEST_F(PartnerTest, ContactReportAndGridColumnsOfBothGrids)
 {
@@ -253,6 +277,18 @@ TEST_F(PartnerTest, PickerAnswersThePartner)
     const auto partner = picker.answer<Twldw>();
     ASSERT_TRUE(partner);
     EXPECT_EQ(partner->wldwbh + "|" + partner->hsl + "|" + partner->zk + "|" + partner->czkh, "K1|13|0.85|Y");
+    // Enter in the category tree chooses as well
+    rec().onModal = [&picker](QDialog *d) {
+        if (d == &picker) {
+            auto *tree = picker.findChild<QTreeView *>(QStringLiteral("TreeView1"));
+            tree->setFocus();
+            QTest::keyClick(tree, Qt::Key_Return);
+        }
+        return d->result();
+    };
+    picker.run();
+    ASSERT_TRUE(picker.answer<Twldw>());
+    EXPECT_EQ(picker.answer<Twldw>()->wldwbh, "K1");
 }
 
 TEST_F(PartnerTest, QueryConditionsOnTheDatabase)
@@ -295,6 +331,9 @@ TEST_F(PartnerTest, QueryConditionsOnTheDatabase)
     find.Edit67->setText("业务");
     find.SpeedButton1Click();
     EXPECT_EQ(codes(), QStringList{"K2"});
+    find.Edit67->setText("业_甲"); // a typed _ stands for any one character, as in the other boxes
+    find.SpeedButton1Click();
+    EXPECT_EQ(codes(), QStringList{"K2"});
     find.Edit67->clear();
     find.DateTimePicker7->setChecked(true);
     find.DateTimePicker7->setDate(QDate(2024, 3, 1));
@@ -320,6 +359,27 @@ TEST_F(PartnerTest, QueryConditionsOnTheDatabase)
     find.SpeedButton1Click();
     EXPECT_EQ(rec().texts(), QStringList{"折扣(0到1)不能大于1!"});
     EXPECT_EQ(codes(), QStringList{"K3"}); // the opener's rows are untouched
+}
+
+// With currencies or staff performance switched off, the boxes the query
+// dialog hides take their captions with them.
+TEST_F(PartnerTest, QueryDialogHidesTheCaptionsOfSwitchedOffBoxes)
+{
+    const int bbmc = cur_sz.bbmc, xsyj = cur_sz.xsyj;
+    for (const bool on : {true, false}) {
+        cur_sz.bbmc = on ? 1 : 0;
+        cur_sz.xsyj = on ? 1 : 0;
+        Tsp_wldwfind_frm find;
+        for (const char *name : {"Label87", "Label40", "Label41", "Label49"}) {
+            auto *label = find.findChild<QLabel *>(QString::fromLatin1(name));
+            ASSERT_TRUE(label) << name;
+            EXPECT_EQ(label->isHidden(), !on) << name;
+        }
+        EXPECT_EQ(find.ComboBox87->isHidden(), !on);
+        EXPECT_EQ(find.Edit66->isHidden(), !on);
+    }
+    cur_sz.bbmc = bbmc;
+    cur_sz.xsyj = xsyj;
 }
 
 } // namespace

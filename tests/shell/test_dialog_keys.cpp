@@ -6,19 +6,23 @@
 // whose 确定 only its warehouse and category boxes run.
 #include "shell_fixture.h"
 
+#include "partners/sp_wldwadd.h"
 #include "registers/flat_register.h"
 #include "shell/cur_user.h"
 #include "shell/menutable.h"
+#include "shell/sp_detail_grid.h"
 #include "shell/sp_register_browser.h"
 #include "stock/sp_ckandspflselect.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTest>
 #include <QTextEdit>
@@ -173,6 +177,74 @@ TEST_F(DialogKeysTest, EnterConfirmsFromTheBoxesOfEveryRegisterDialogAndPicker)
         },
         rec());
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The partner edit window: Enter runs 确定 from the partner's boxes (not
+// from an open list), a memo takes it as a new line; the boxes of the
+// contact panel run its 保存 while a contact is entered (the sex box only
+// while its list is closed) and nothing while none is; Esc closes from all.
+TEST_F(DialogKeysTest, PartnerWindowConfirmsFromItsBoxesAndSavesAContactFromTheContactBoxes)
+{
+    qv::Dataset rows;
+    rows.open(db(), QStringLiteral("select * from sp_wldwb order by id desc"));
+    Tsp_wldwadd_frm w;
+    w.lx = QStringLiteral("add");
+    w.ADOQuery_gd_temp = &rows;
+    w.FormShow();
+    const QList<QWidget *> contactBoxes = {w.DBEdit1, w.DBEdit2, w.DBEdit3,     w.DBEdit4, w.DBEdit5,
+                                           w.DBEdit6, w.DBEdit7, w.DBComboBox1, w.DBMemo1};
+    QStringList faults = keyFaults(
+        &w, [&](QWidget *box) { return contactBoxes.contains(box) ? Enter::Nothing : byKind(box); }, rec());
+
+    w.show();
+    qvtest::pump();
+    for (QWidget *box : contactBoxes) {
+        if (box == w.DBMemo1)
+            continue; // a new line, as in the partner's memos
+        w.contacts->SpeedButton8Click();
+        rec().clear();
+        box->setFocus();
+        QTest::keyClick(keyTarget(box), Qt::Key_Return);
+        qvtest::pump();
+        if (rec().texts() != QStringList{QStringLiteral("姓名不能为空!")})
+            faults << boxName(&w, box) + QStringLiteral(": Enter while entering a contact gave ")
+                          + rec().texts().join('|');
+        if (auto *c = qobject_cast<QComboBox *>(box)) {
+            rec().clear();
+            c->showPopup();
+            qvtest::pump();
+            QTest::keyClick(keyTarget(box), Qt::Key_Return);
+            qvtest::pump();
+            if (!rec().messages.isEmpty())
+                faults << boxName(&w, box) + QStringLiteral(": Enter in the open list ran 保存");
+            c->hidePopup();
+        }
+        w.contacts->SpeedButton12Click();
+    }
+    EXPECT_FALSE(w.contacts->editing());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The staff and partner lists: showing a list puts the cursor in its name
+// search box, and Esc there closes the list.
+TEST_F(DialogKeysTest, RegisterListsStartInTheNameSearchBoxAndCloseOnEsc)
+{
+    showMainWithEveryWindow();
+    for (const char *action : {"jcxx_ryxx", "jcxx_wldwxx"}) {
+        SCOPED_TRACE(action);
+        main->action(QString::fromLatin1(action))->trigger();
+        qvtest::pump();
+        QMdiSubWindow *sub = main->mdiArea()->activeSubWindow();
+        ASSERT_TRUE(sub);
+        QPointer<QMdiSubWindow> list = sub;
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        EXPECT_EQ(focus->objectName(), QStringLiteral("Edit2"));
+        EXPECT_TRUE(sub->isAncestorOf(focus));
+        QTest::keyClick(focus, Qt::Key_Escape);
+        qvtest::pump();
+        EXPECT_TRUE(!list || !list->isVisible());
+    }
 }
 
 } // namespace
