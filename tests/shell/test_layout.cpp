@@ -396,7 +396,7 @@ TEST_F(LayoutTest, AWindowTallerThanTheScreenGivesUpItsGridThenScrollsItsHeader)
 
 // A tool row in a window too narrow for it wraps its tools onto a second row;
 // a box nobody sized, however crowded its row or fixed its width, shows a
-// short name whole.
+// short name whole; a combo box's list drops 20 entries.
 TEST_F(LayoutTest, ToolRowsWrapAndBoxesKeepTheirLeastWidth)
 {
     QWidget window;
@@ -428,6 +428,7 @@ TEST_F(LayoutTest, ToolRowsWrapAndBoxesKeepTheirLeastWidth)
         EXPECT_GE(box->width(), qv::widthForText(box, qv::kTypicalShort));
     EXPECT_GE(unit->width(), qv::boxMinimumWidth(unit));
     EXPECT_GT(qv::boxMinimumWidth(unit), unit->minimumSizeHint().width()) << "a unit's one character is not the least";
+    EXPECT_EQ(unit->maxVisibleItems(), 20) << "a dropped list shows 20 entries";
 }
 
 } // namespace

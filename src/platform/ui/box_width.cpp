@@ -16,8 +16,11 @@ namespace qv {
 namespace {
 const char *const kTypical = "qv_typical_content";
 
+constexpr int kQtDefaultDropRows = 10; ///< what a combo box shows when nobody chose
+constexpr int kDropRows = 20;           ///< what the windows' lists show
+
 /// Raises a box's minimum width to boxMinimumWidth as it is polished (once,
-/// before its first showing).
+/// before its first showing); gives an untouched combo box its 20 rows.
 class BoxWidths : public QObject {
 public:
     using QObject::QObject;
@@ -30,6 +33,9 @@ protected:
         auto *w = static_cast<QWidget *>(watched);
         if (!isSizedBox(w))
             return false;
+        // a dropped list shows 20 entries unless its window chose otherwise
+        if (auto *c = qobject_cast<QComboBox *>(w); c && c->maxVisibleItems() == kQtDefaultDropRows)
+            c->setMaxVisibleItems(kDropRows);
         // an explicit minimum stands in for the box's own hint in its layout:
         // never below what its content asks
         const int least = qMax(boxMinimumWidth(w), w->minimumSizeHint().width());

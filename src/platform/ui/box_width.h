@@ -38,8 +38,9 @@ bool isSizedBox(const QWidget *w);
 int boxMinimumWidth(const QWidget *box);
 
 /// Holds every box (isSizedBox) to at least boxMinimumWidth from its first
-/// showing, whatever width its window's code gave it. Installed once on the
-/// application.
+/// showing, whatever width its window's code gave it, and lets a combo box's
+/// list show 20 entries when dropped (unless its window set its own count).
+/// Installed once on the application.
 void useBoxWidths();
 
 } // namespace qv
