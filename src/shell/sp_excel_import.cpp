@@ -206,7 +206,10 @@ void ExcelImportDialog::SpeedButton1Click()
                 for (const QString &t : wanted)
                     row.m_values.insert(t, sheet.cellText(r, columnOf.value(t)).trimmed());
                 try {
-                    importRow(db, row);
+                    // a skipped row (no number and no name, a duplicate passed
+                    // over) takes no step of the bar
+                    if (!importRow(db, row))
+                        continue;
                 } catch (const Refusal &refusal) {
                     failure = refusalText(row.number, refusal.text);
                     break;

@@ -74,7 +74,8 @@ public:
     void SpeedButton1Click(); ///< 确定: run the import
     void SpeedButton2Click(); ///< 退出
 
-    /// Test hook: called after each imported row (may press the stop button).
+    /// Test hook: called after each imported row, before its step of the
+    /// bar (may press the stop button); skipped rows take neither.
     std::function<void(int rowNumber)> afterRow;
     /// A row whose first cell reads "记录数" (the count row of the program's
     /// own exports) ends the rows; false: it is skipped and the rows go on.

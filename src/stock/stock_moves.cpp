@@ -258,7 +258,8 @@ docs::DocQueryConfig stockMoveQuery(const StockMove &move)
         QList<docs::DocQueryRow> own{docs::warehouseQueryRow(warehouse)};
         if (move.second)
             own << secondQueryRow(move);
-        return stockQuery(kind, "Edit6", "Edit10", own, move.date);
+        own << docs::staffQueryRows();
+        return stockQuery(kind, "Edit1", "Edit2", own, move.date);
     }
     const docs::PartnerWords partner = docs::partnerWords();
     docs::DocQueryConfig c = docs::queryOver(kind);

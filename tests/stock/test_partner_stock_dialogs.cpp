@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QRadioButton>
 
 #include <functional>
@@ -401,13 +402,18 @@ TEST_F(PartnerStockImport, AllOrNothing)
     EXPECT_EQ(lines(*w), before);
 
     rec().clear();
-    import(*w, sheet({{"G1", "", "", "3", "1", "", ""}, {"G1", "", "", "7", "1", "", ""}}), false, true,
-           [](qv::docs::DocImportDialog &d) {
-               d.afterRow = [](int row) {
-                   if (row == 2 && sp_jdt_frm)
+    // a row without number and name takes no step of the bar; the stop takes back the run
+    int stepsBefore = -1;
+    import(*w, sheet({{"G1", "", "", "3", "1", "", ""}, {"", "", "", "", "", "", ""}, {"G1", "", "", "7", "1", "", ""}}),
+           false, true, [&stepsBefore](qv::docs::DocImportDialog &d) {
+               d.afterRow = [&stepsBefore](int row) {
+                   if (row == 4 && sp_jdt_frm) {
+                       stepsBefore = sp_jdt_frm->ProgressBar1->value();
                        sp_jdt_frm->SpeedButton2Click();
+                   }
                };
            });
+    EXPECT_EQ(stepsBefore, 1) << "rows 2 and 4 imported, row 3 skipped";
     EXPECT_EQ(rec().texts(), QStringList{});
     EXPECT_EQ(lines(*w), before);
 

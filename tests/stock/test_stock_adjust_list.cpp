@@ -215,10 +215,10 @@ TEST_F(StockAdjustWindows, SettingsRoundTrip)
 // half-open dates.
 TEST_F(StockAdjustWindows, QueryConditionsOnARealDatabase)
 {
-    run("insert into sp_kctzb (djbh, kdrq, ckbh, ckmc, kctzyy) values"
-        " ('KM0001', '2024-03-01 10:00', '01', '主仓库', '盘点差异'),"
-        " ('KM0002', '2024-03-31 23:00', '02', '门店仓', '损坏'),"
-        " ('KM0003', '2024-04-01 00:00', '01', '主仓库', '损坏');"
+    run("insert into sp_kctzb (djbh, kdrq, ckbh, ckmc, kctzyy, jbrbh, jbrxm) values"
+        " ('KM0001', '2024-03-01 10:00', '01', '主仓库', '盘点差异', 'R01', '张三'),"
+        " ('KM0002', '2024-03-31 23:00', '02', '门店仓', '损坏', 'R02', '李四'),"
+        " ('KM0003', '2024-04-01 00:00', '01', '主仓库', '损坏', null, null);"
         "insert into sp_spdbb (djbh, kdrq, ckbh, ckmc, rkckbh, rkckmc) values"
         " ('KB0001', '2024-03-01', '01', '主仓库', '02', '门店仓'),"
         " ('KB0002', '2024-03-02', '02', '门店仓', '01', '主仓库');");
@@ -248,6 +248,9 @@ TEST_F(StockAdjustWindows, QueryConditionsOnARealDatabase)
     };
     const QList<Case> cases = {
         {"nothing", false, [](Dialog &) {}, {"KM0003", "KM0002", "KM0001"}},
+        {"number", false, text("Edit1", "KM0002"), {"KM0002"}},
+        {"staff number", false, text("Edit5", "R01"), {"KM0001"}},
+        {"staff name", false, text("Edit6", "李四"), {"KM0002"}},
         {"reason", false, text("ComboBox13", "损坏"), {"KM0003", "KM0002"}},
         {"reasons left out", false, text("ComboBox13", "\\损坏\\"), {"KM0001"}},
         {"malformed reason list", false, text("ComboBox13", "/损坏"), {}, "库存调整原因不规范!"},
@@ -275,6 +278,14 @@ TEST_F(StockAdjustWindows, QueryConditionsOnARealDatabase)
         else
             d = std::make_unique<Tsp_kctzglfind_frm>(run);
         d->clearBoxes();
+        // the boxes in their tab order: number, remark, warehouse, reason or receiving warehouse, staff, flags, dates
+        QStringList order;
+        for (QWidget *w = d->nextInFocusChain(); w && w != d.get(); w = w->nextInFocusChain())
+            if (!w->objectName().isEmpty() && (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w))
+                && !order.contains(w->objectName()))
+                order << w->objectName();
+        EXPECT_EQ(order.join(','), c.transfer ? "Edit1,Edit2,ComboBox120,ComboBox121,Edit5,Edit6,ComboBox51,ComboBox2"
+                                              : "Edit1,Edit2,ComboBox120,ComboBox13,Edit5,Edit6,ComboBox51,ComboBox2");
         c.fill(*d);
         const bool ok = d->SpeedButton1Click();
         if (*c.refusal) {
