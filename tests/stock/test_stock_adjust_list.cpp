@@ -281,11 +281,12 @@ TEST_F(StockAdjustWindows, QueryConditionsOnARealDatabase)
         // the boxes in their tab order: number, remark, warehouse, reason or receiving warehouse, staff, flags, dates
         QStringList order;
         for (QWidget *w = d->nextInFocusChain(); w && w != d.get(); w = w->nextInFocusChain())
-            if (!w->objectName().isEmpty() && (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w))
-                && !order.contains(w->objectName()))
+            if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))
+                && (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)) && !order.contains(w->objectName()))
                 order << w->objectName();
-        EXPECT_EQ(order.join(','), c.transfer ? "Edit1,Edit2,ComboBox120,ComboBox121,Edit5,Edit6,ComboBox51,ComboBox2"
-                                              : "Edit1,Edit2,ComboBox120,ComboBox13,Edit5,Edit6,ComboBox51,ComboBox2");
+        EXPECT_EQ(order.join(','), QString::fromLatin1(c.transfer
+                                                           ? "Edit1,Edit2,ComboBox120,ComboBox121,Edit5,Edit6,ComboBox51,ComboBox2"
+                                                           : "Edit1,Edit2,ComboBox120,ComboBox13,Edit5,Edit6,ComboBox51,ComboBox2"));
         c.fill(*d);
         const bool ok = d->SpeedButton1Click();
         if (*c.refusal) {
