@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QSplitter>
 #include <QSqlQuery>
 #include <QTimer>
@@ -88,8 +89,8 @@ void RegisterQueryDialog::watchInputs()
 {
     const QList<QWidget *> inputs = findChildren<QWidget *>();
     for (QWidget *w : inputs)
-        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QCheckBox *>(w) || qobject_cast<QComboBox *>(w)
-            || qobject_cast<QAbstractSpinBox *>(w))
+        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)
+            || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w))
             w->installEventFilter(this);
 }
 

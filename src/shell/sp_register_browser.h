@@ -68,6 +68,8 @@ protected:
     /// First showing: start values of the boxes.
     virtual void firstShow() {}
     QWidget *buttonBar() const { return m_buttons; }
+    /// Enter in the dialog's edit, check, radio, combo and date boxes runs 确定
+    /// (a combo's only while its list is closed); Esc closes.
     void watchInputs();
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

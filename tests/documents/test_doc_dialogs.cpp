@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSqlRecord>
+#include <QTest>
 
 #include <functional>
 
@@ -254,6 +255,18 @@ TEST_F(DocDialogsTest, QueryFrameWithTypedPrefixAndASecondFlagColumn)
         EXPECT_TRUE(dialog.SpeedButton1Click());
         EXPECT_EQ(got, c.expected);
     }
+    // Enter on a choice of the group runs 确定 with it; Esc there closes
+    dialog.clearBoxes();
+    dialog.show();
+    got.clear();
+    QRadioButton *done = dialog.executionButton(1);
+    done->setChecked(true);
+    done->setFocus();
+    QTest::keyClick(done, Qt::Key_Return);
+    EXPECT_EQ(got, QStringList{"CJ2403010001"});
+    EXPECT_TRUE(dialog.isVisible());
+    QTest::keyClick(done, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(rec().texts(), QStringList{});
 }
 
