@@ -4,6 +4,7 @@
 #include "documents/doc_list_window.h"
 #include "documents/doc_query_dialog.h"
 #include "documents/doc_source_picker.h"
+#include "goods/sp_sp01.h"
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
@@ -39,6 +40,7 @@ const QString kNoRows = QStringLiteral("没有选中数据!");
 const QString kNotApproved = QStringLiteral("此单据还没有审核!");
 const QString kVoid = QStringLiteral("此单据已经被作废!");
 const QString kNothingToLook = QStringLiteral("没有要查看的数据!");
+const QString kDoneFailed = QStringLiteral("处理数据时出现错误!");
 
 // Object names of the tabs' datasets and grids: header query/grid, lines query/grid.
 struct TabNames {
@@ -133,9 +135,12 @@ SettlementPicker::SettlementPicker(const SettlementPickerConfig &config, const S
     barLay->addStretch();
     lay->addWidget(bar);
 
-    PageControl1 = new QTabWidget(this);
+    auto *body = new QSplitter(Qt::Horizontal, this);
+    PageControl1 = new QTabWidget(body);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    lay->addWidget(PageControl1, 1);
+    sp_sp01_frm1 = qv::goods::addGoodsView(body, Panel99);
+    body->setStretchFactor(0, 1);
+    lay->addWidget(body, 1);
     auto rowColor = [](const Dataset &ds, int row) {
         auto flag = [&](const char *f) {
             const int i = ds.fieldIndex(QString::fromLatin1(f));
@@ -179,6 +184,7 @@ SettlementPicker::SettlementPicker(const SettlementPickerConfig &config, const S
             m_lineGrids[t]->addColumn(c.field, c.title, c.width);
         m_headerGrids[t]->setItemDelegate(new RowColorDelegate(m_headerGrids[t], rowColor));
         connect(m_headerGrids[t], &DataGrid::doubleClickedRow, this, [this](int) { SpeedButton55Click(); });
+        connect(m_lineGrids[t], &QAbstractItemView::clicked, this, [this, t](const QModelIndex &) { lineGridCellClick(t); });
         // The lines follow the current header; a failure leaves the old lines.
         auto follow = [this, t] {
             try {
@@ -219,6 +225,7 @@ SettlementPicker::~SettlementPicker() { delete m_find.data(); }
 
 bool SettlementPicker::FormCreate()
 {
+    Panel99->setVisible(cur_sz.spxjl != 0);
     GridFormats formats = gridFormatsOf(m_config.headerColumns, m_config.lineColumns);
     try {
         for (int t = 0; t < 4; ++t) {
@@ -491,7 +498,8 @@ void SettlementPicker::SpeedButton5Click()
 void SettlementPicker::SpeedButton12Click()
 {
     Dataset &q = *m_headers[currentTab()];
-    if (!markDocumentDone(m_config.headerTable, QStringLiteral("sfcw"), q, this))
+    // a failure of the read before the question is worded as one of the write
+    if (!markDocumentDone(m_config.headerTable, QStringLiteral("sfcw"), q, this, kDoneFailed))
         return;
     // The row stays in the list, now shown as settled; the list is not read again.
     q.setValue(QStringLiteral("sfcw"), QStringLiteral("Y"));
@@ -524,6 +532,16 @@ void SettlementPicker::CheckBox1Click()
 void SettlementPicker::CheckBox2Click()
 {
     writeOptionFlag(m_config.iniSection, QStringLiteral("slywc"), CheckBox2->isChecked());
+}
+
+void SettlementPicker::lineGridCellClick(int tab)
+{
+    if (!Panel99->isVisibleTo(this))
+        return;
+    const Dataset &l = *m_lines[tab];
+    const QString spbh = l.isOpen() && l.currentRow() >= 0 ? l.str(QStringLiteral("spbh")) : QString();
+    if (sp_sp01_frm1->Edit1->text() != spbh)
+        sp_sp01_frm1->setGoods(spbh);
 }
 
 void SettlementPicker::done(int r)

@@ -4,8 +4,9 @@
 // documents of one shared header table in four tabs — all of them together
 // with the configured kinds' amounts negated by the statement, then one tab
 // per kind with its amounts as stored — each a header grid over its lines
-// grid; the tool bar 最近/全部/未完成/选中/选中全部/查询/完成/查看/退出 with
-// 连续选择 and 省略已完成.
+// grid, the goods view panel on the right; the tool bar 最近/全部/未完成/选中/
+// 选中全部/查询/完成/查看/退出 with 连续选择 and 省略已完成. A click on a line
+// shows its goods in the panel.
 //
 // 选中 writes one settlement line per document into the caller's lines
 // (SettlementLines): dh, rq, ze and yje as the line carries them (negated for
@@ -37,6 +38,7 @@
 class QCheckBox;
 class QTabWidget;
 class QToolButton;
+class Tsp_sp01_frm;
 
 namespace qv {
 class DataGrid;
@@ -130,10 +132,15 @@ public:
     void SpeedButton13Click(); ///< 退出
     void CheckBox1Click();     ///< 连续选择 into RedEZ.ini
     void CheckBox2Click();     ///< 省略已完成 into RedEZ.ini
+    /// A click on a line of `tab`: its goods into the goods view (an empty
+    /// number when the lines are closed or empty).
+    void lineGridCellClick(int tab);
 
     QDialog *queryDialog() const { return m_find; }
 
     QTabWidget *PageControl1;
+    QWidget *Panel99;
+    Tsp_sp01_frm *sp_sp01_frm1;
     QCheckBox *CheckBox1, *CheckBox2;
     QToolButton *SpeedButton66, *SpeedButton1, *SpeedButton10, *SpeedButton55, *SpeedButton2, *SpeedButton5,
         *SpeedButton12, *SpeedButton82, *SpeedButton13;

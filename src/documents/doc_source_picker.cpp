@@ -721,7 +721,8 @@ void SourcePicker::SpeedButton12Click()
     ADOQuery1.commitUpdates();
 }
 
-bool markDocumentDone(const QString &headerTable, const QString &doneColumn, const Dataset &listed, QWidget *parent)
+bool markDocumentDone(const QString &headerTable, const QString &doneColumn, const Dataset &listed, QWidget *parent,
+                      const QString &readFailure)
 {
     if (!listed.isOpen() || listed.isEmpty()) {
         showInfo(kNoRows, parent);
@@ -794,7 +795,7 @@ bool markDocumentDone(const QString &headerTable, const QString &doneColumn, con
         }
         return true;
     } catch (const std::exception &) {
-        showInfo(kDoneError, parent);
+        showInfo(readFailure.isEmpty() ? kDoneError : readFailure, parent);
         return false;
     }
 }

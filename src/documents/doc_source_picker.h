@@ -264,9 +264,11 @@ void closeOnEscape(qv::DataGrid *grid, QDialog *dialog);
 /// run on the listed row, on the stored row before the question and on the
 /// locked row inside the transaction; the flag is set by a conditional
 /// update. Each refusal and failure shows its message; true when written
-/// (the caller then marks its listed row).
+/// (the caller then marks its listed row). A failure of the read before the
+/// question shows `readFailure`, by default "处理完成时出现错误,可能是数据库
+/// 连接中断引起的!"; a failure inside the transaction "处理数据时出现错误!".
 bool markDocumentDone(const QString &headerTable, const QString &doneColumn, const qv::Dataset &listed,
-                      QWidget *parent);
+                      QWidget *parent, const QString &readFailure = {});
 
 /// Shows the picker `instance(window's picker registry)` returns for
 /// `window` while the lines keep the partner's article numbers the picker

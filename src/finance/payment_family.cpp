@@ -12,7 +12,15 @@ namespace qv::finance {
 
 docs::SettlementPartConfig paymentLinesConfig() { return voucherLinesConfig(paymentSide(), paymentVoucherKind()); }
 
-docs::DocEditConfig paymentEditConfig() { return voucherEditConfig(paymentSide(), paymentVoucherKind()); }
+docs::DocEditConfig paymentEditConfig()
+{
+    docs::DocEditConfig c = voucherEditConfig(paymentSide(), paymentVoucherKind());
+    // the typed total is required while it is shown: its label is red whatever the settings
+    for (docs::HeaderField &f : c.fields)
+        if (f.name == QLatin1String("Edit70"))
+            f.alwaysRequired = true;
+    return c;
+}
 
 docs::DocSettingsConfig paymentSettings() { return voucherSettings(paymentSide(), paymentVoucherKind()); }
 

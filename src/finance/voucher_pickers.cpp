@@ -157,8 +157,14 @@ docs::SourcePickerConfig salesOrderPicker()
 
 docs::SourcePickerConfig purchaseOrderPicker()
 {
-    return orderPicker(purchase::orderFamily(), QStringLiteral("sp_cgddglselect02_frm"),
-                       QStringLiteral("sp_cgddglselect02find_frm"));
+    docs::SourcePickerConfig c = orderPicker(purchase::orderFamily(), QStringLiteral("sp_cgddglselect02_frm"),
+                                             QStringLiteral("sp_cgddglselect02find_frm"));
+    // the mail and message columns belong to the order list only
+    c.headerColumns.removeIf([](const docs::DocColumn &col) {
+        return col.field == QLatin1String("E_mail") || col.field == QLatin1String("fyj")
+               || col.field == QLatin1String("fdx");
+    });
+    return c;
 }
 
 QString chooseOrderNumber(const docs::SourcePickerConfig &config, const QString &partner)

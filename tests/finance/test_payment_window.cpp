@@ -56,6 +56,8 @@ TEST_F(PaymentWindow, KindAndLinesShapeTheWindow)
     auto w = addWindow();
     EXPECT_EQ(w->windowTitle(), "添加付款单");
     EXPECT_EQ(w->captionOf(QStringLiteral("Edit76"))->text(), "采购订单号");
+    // 总额 is marked required whatever the settings (its label red)
+    EXPECT_TRUE(w->isRequired(QStringLiteral("Edit70")));
     fill(*w, QStringLiteral("应付款"));
     EXPECT_TRUE(shown(*w, "Edit70"));
     EXPECT_FALSE(shown(*w, "Edit76"));

@@ -32,6 +32,7 @@
 #include "finance/sp_skdgl.h"
 #include "finance/sp_skdgladd.h"
 #include "finance/voucher_pickers.h"
+#include "goods/sp_sp01.h"
 #include "platform/excel/workbook_reader.h"
 #include "platform/excel/xlsx_writer.h"
 #include "shell/checked_date_edit.h"
@@ -193,6 +194,27 @@ TEST_F(VoucherPickers, AllDocumentsTabSignsTheLinesOfReturns)
     EXPECT_EQ(p->lines(2).num(QStringLiteral("je")), 500);
 }
 
+// The goods view beside the tabs follows a click on a line; a tab without
+// lines empties it; switched off (spxjl 0) it is hidden and left alone.
+TEST_F(VoucherPickers, LineClickShowsItsGoods)
+{
+    const Side s = side(true);
+    auto lines = linesFor(s, s.partner);
+    for (const int spxjl : {1, 0}) {
+        cur_sz.spxjl = spxjl;
+        auto p = picker(s, *lines);
+        ASSERT_TRUE(p->Panel99);
+        EXPECT_EQ(p->Panel99->isVisibleTo(p.get()), spxjl == 1);
+        listAndFind(*p, 0, QStringLiteral("XT1"));
+        p->lineGridCellClick(0);
+        EXPECT_EQ(p->sp_sp01_frm1->Edit1->text(), spxjl == 1 ? "S1" : "");
+        listAndFind(*p, 0, QStringLiteral("XH1"));
+        p->lineGridCellClick(0);
+        EXPECT_EQ(p->sp_sp01_frm1->Edit1->text(), "");
+    }
+    cur_sz.spxjl = 1;
+}
+
 // The opening list: the partner's approved, not void, unsettled documents only.
 TEST_F(VoucherPickers, OpeningListHoldsThePartnersOpenDocuments)
 {
@@ -329,6 +351,13 @@ TEST_F(VoucherPickers, SettleByHandLocksAndTestsTheStoredRow)
     p->SpeedButton12Click();
     EXPECT_EQ(rec().texts(), QStringList{"此单据已经被作废!"});
     EXPECT_EQ(rows("select sfcw from sp_cgjhb where djbh = 'CT1'"), QStringList{"N"});
+
+    // the stored row cannot be read: the picker's own failure text, nothing asked
+    listAndFind(*p, 0, QStringLiteral("CH1"));
+    run("alter table sp_cgjhb rename column sfcw to sfcw_gone");
+    rec().clear();
+    p->SpeedButton12Click();
+    EXPECT_EQ(rec().texts(), QStringList{"处理数据时出现错误!"});
 }
 
 // --- the query dialog -----------------------------------------------------------------
@@ -475,7 +504,8 @@ TEST_F(VoucherPickers, OrderPickerWritesTheChosenNumber)
 }
 
 // 审核 shows by the order lists' approve rights (05a2f1k5z sales, 04a2f1k5z
-// purchase); the purchase query dialog offers 计划到货日期.
+// purchase); the purchase picker shows the order list's columns but its
+// mail and message columns; its query dialog offers 计划到货日期.
 TEST_F(VoucherPickers, OrderPickersApproveByTheOrderListsRights)
 {
     struct RightCase {
@@ -497,6 +527,10 @@ TEST_F(VoucherPickers, OrderPickersApproveByTheOrderListsRights)
     run("insert into sp_cgddb (djbh, wldwbh, sfsh, sfzf, jhdhrq) values"
         " ('CD1', 'G01', 'Y', 'N', '2026-03-31 18:00'), ('CD2', 'G01', 'Y', 'N', '2026-04-01')");
     qv::docs::SourcePicker p(qv::finance::purchaseOrderPicker());
+    // the order list's columns without its mail and message columns
+    for (const char *f : {"E_mail", "fyj", "fdx"})
+        EXPECT_FALSE(p.DBGridEh1->columnByField(QString::fromLatin1(f))) << f;
+    EXPECT_TRUE(p.DBGridEh1->columnByField(QStringLiteral("jhdhrq")));
     p.SpeedButton5Click();
     auto *find = dynamic_cast<qv::docs::DocQueryDialog *>(p.queryDialog());
     ASSERT_TRUE(find);
