@@ -430,6 +430,10 @@ struct DocEditConfig {
     /// an empty amount question is not asked (the quantity says it all).
     QString negativeQuantityQuestion = QStringLiteral("存在着一些商品的数量为负数,代表商品出库的意思,是否真的要保存?");
     QString negativeAmountQuestion = QStringLiteral("存在着一些商品的金额为负数,代表收款的意思,是否真的要保存?");
+    /// The header's drop-downs (registers, the contact) open their list as
+    /// the operator types into them, this many rows high; 0 leaves them to
+    /// open on their button only, with the toolkit's height.
+    int comboDropDownRows = 0;
     /// Stored value and points of the customer.
     MemberOptions member;
     /// A document without goods lines (empty: the goods lines, DocLines).

@@ -16,6 +16,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/phase_clock.h"
 #include "platform/dataset/dataset.h"
+#include "platform/ui/combo_drop_down.h"
 #include "platform/ui/header_scroll_area.h"
 #include "platform/db/db.h"
 #include "shell/cur_sz.h"
@@ -208,6 +209,10 @@ void DocEditWindow::buildHeader(QVBoxLayout *main)
         updateShownFields();
         applyColumnRules();
     });
+    if (d->config.comboDropDownRows > 0)
+        for (const HeaderField &f : d->config.fields)
+            if (QComboBox *c = d->header.combo(f.name))
+                qv::dropDownOnTyping(c, d->config.comboDropDownRows);
     for (const HeaderField &f : d->config.fields) {
         QToolButton *b = d->header.button(f.button);
         if (!b)

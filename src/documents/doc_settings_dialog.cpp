@@ -151,6 +151,11 @@ DocSettingsDialog::DocSettingsDialog(const DocSettingsConfig &config, QWidget *p
         }
         ++defaultRow;
     }
+    // a family without required fields or defaults (one option only) shows no empty frame for them
+    if (requiredCount == 0)
+        requiredGroup->hide();
+    if (defaultRow == 0)
+        defaultsGroup->hide();
     for (const DocSettingsRow &r : std::as_const(m_config.rows))
         if (!hasDefaultBox(r.kind))
             if (QWidget *group = buildSettingWidget(r, this, [this] { set_discount_rule_state(); }))

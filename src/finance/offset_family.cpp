@@ -13,6 +13,8 @@
 #include "shell/cur_sz.h"
 #include "shell/login_context.h"
 
+#include <algorithm>
+
 namespace qv::finance {
 
 using docs::ColumnFormat;
@@ -250,6 +252,14 @@ docs::DocQueryConfig offsetQuery(const OffsetSide &side, const qv::DocKind &kind
         return r.name == QLatin1String("ComboBox75") || r.column == QLatin1String("sfsh") ||
                r.column == QLatin1String("sfzf");
     });
+    // 单据类型 follows 原始单号, before the order and source numbers
+    const auto isRow = [](const char *name) {
+        return [name](const docs::DocQueryRow &r) { return r.name == QLatin1String(name); };
+    };
+    const auto kindRow = std::find_if(q.rows.cbegin(), q.rows.cend(), isRow("ComboBox76"));
+    const auto original = std::find_if(q.rows.cbegin(), q.rows.cend(), isRow("Edit69"));
+    if (kindRow != q.rows.cend() && original != q.rows.cend())
+        q.rows.move(kindRow - q.rows.cbegin(), original - q.rows.cbegin() + 1);
     q.rows << docs::dateRangeRow("DateTimePicker5", "DateTimePicker6", "冲款日期", "ckrq");
     q.executionColumn = QStringLiteral("sfone");
     q.datesOfTheYear = true;

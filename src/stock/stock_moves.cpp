@@ -247,8 +247,20 @@ DocEditConfig stockMoveEditConfig(const StockMove &move)
     return c;
 }
 
-DocEditConfig otherReceiptEditConfig() { return stockMoveEditConfig(StockMove::receipt()); }
-DocEditConfig otherIssueEditConfig() { return stockMoveEditConfig(StockMove::issue()); }
+namespace {
+
+/// The other receipt's and issue's own: their drop-downs open on typing, 20 rows.
+DocEditConfig otherMoveEditConfig(const StockMove &move)
+{
+    DocEditConfig c = stockMoveEditConfig(move);
+    c.comboDropDownRows = 20;
+    return c;
+}
+
+} // namespace
+
+DocEditConfig otherReceiptEditConfig() { return otherMoveEditConfig(StockMove::receipt()); }
+DocEditConfig otherIssueEditConfig() { return otherMoveEditConfig(StockMove::issue()); }
 
 docs::DocQueryConfig stockMoveQuery(const StockMove &move)
 {

@@ -321,6 +321,32 @@ TEST_F(OffsetWindow, QuerySelectsAdvancesByTheirOffsets)
     }
 }
 
+// The offsets' settings hold their one option only: no empty frames of
+// required fields and defaults.
+TEST_F(OffsetWindow, SettingsShowTheirOneOption)
+{
+    Tsp_yfcyfglsz_frm settings;
+    settings.show();
+    for (const char *group : {"GroupBox1", "GroupBox3"})
+        EXPECT_FALSE(qvtest::child<QWidget>(&settings, QString::fromLatin1(group))->isVisible()) << group;
+    for (const char *radio : {"RadioButton11", "RadioButton12"})
+        EXPECT_TRUE(qvtest::child<QRadioButton>(&settings, QString::fromLatin1(radio))->isVisible()) << radio;
+}
+
+// The advances' query dialog takes its boxes in the order 原始单号, 单据类型,
+// 采购订单号, 源单单号.
+TEST_F(OffsetWindow, QueryDialogTakesTheKindAfterTheOriginalNumber)
+{
+    Tsp_yfcyfglfind_frm dialog([](const QString &, const QVariantMap &) {});
+    const QStringList boxes{"Edit69", "ComboBox76", "Edit76", "Edit77"};
+    QStringList order;
+    QWidget *w = qvtest::child<QWidget>(&dialog, QStringLiteral("Edit69"));
+    for (int i = 0; w && i < 200 && order.size() < boxes.size(); ++i, w = w->nextInFocusChain())
+        if (boxes.contains(w->objectName()) && !order.contains(w->objectName()))
+            order << w->objectName();
+    EXPECT_EQ(order, boxes);
+}
+
 // The advances' query dialog first shows this year, 1 January to 31
 // December, on both date ranges, unticked.
 TEST_F(OffsetWindow, QueryDialogStartsOnThisYear)

@@ -8,7 +8,12 @@
 #include "stock/sp_spckgladd.h"
 #include "stock/sp_sprkgladd.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCompleter>
 #include <QDate>
+#include <QLineEdit>
+#include <QTest>
 #include <QRegularExpression>
 
 #include <functional>
@@ -173,6 +178,38 @@ TEST_F(StockMoveEdit, NewDocumentTakesTheSettingsDefaults)
         EXPECT_EQ(box(*w, "Edit4"), "客户丙");
         EXPECT_EQ(box(*w, "Edit91"), "");
         EXPECT_EQ(box(*w, "ComboBox13"), "");
+    }
+}
+
+// The header's drop-downs open their list as the operator types into them,
+// 20 rows high, the typing staying in the box.
+TEST_F(StockMoveEdit, HeaderDropDownsOpenOnTyping)
+{
+    struct Case {
+        const char *box;
+        const char *typed;
+    };
+    const Case cases[] = {{"ComboBox120", "门"}, {"ComboBox13", "退"}, {"ComboBox92", "月"}};
+    for (const bool receipt : {true, false}) {
+        std::unique_ptr<qv::docs::DocEditWindow> w;
+        if (receipt)
+            w = addWindow<Tsp_sprkgladd_frm>();
+        else
+            w = addWindow<Tsp_spckgladd_frm>();
+        w->show();
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(receipt ? "KR " : "KC ") + c.box);
+            auto *combo = qvtest::child<QComboBox>(w.get(), QString::fromLatin1(c.box));
+            combo->setEditText(QString());
+            combo->lineEdit()->setFocus();
+            QTest::keyClicks(combo->lineEdit(), QString::fromUtf8(c.typed));
+            ASSERT_TRUE(combo->completer());
+            EXPECT_TRUE(combo->completer()->popup()->isVisible());
+            EXPECT_EQ(combo->completer()->maxVisibleItems(), 20);
+            EXPECT_EQ(combo->maxVisibleItems(), 20);
+            EXPECT_TRUE(combo->currentText().startsWith(QString::fromUtf8(c.typed)));
+            combo->completer()->popup()->hide();
+        }
     }
 }
 
