@@ -24,7 +24,7 @@ const StockMove &StockMove::adjustment()
     static const StockMove s{.code = "kctz", .name = "库存调整", .prefix = "KM", .rights = "06a9f1",
                              .menuAction = "kcgl_kctzgl", .date = "调整日期", .warehouse = "调整仓库",
                              .shape = Shape::Adjustment, .second = "库存调整原因", .secondColumn = "kctzyy",
-                             .secondWidth = 100, .chooserCaption = "多原因", .sign = 1, .defaultPrice = "6",
+                             .chooserCaption = "多原因", .sign = 1, .defaultPrice = "6",
                              .opposite = "出库",
                              .pickSecond = docs::registerPick(sp_kctzyyselect_frm, &Tsp_kctzyy::kctzyy),
                              .chooseSeconds = docs::chooserPick(sp_find_kctzyy_select_frm),

@@ -139,8 +139,12 @@ docs::DocColumns partnerColumns(const StockMove &move)
       << DocColumn{"jzfs", "结帐方式", 60};
     if (move.partnerNumber)
         c << DocColumn{"wldwdh", "往来单位单号", 88};
-    return c + docs::addressColumns() + docs::DocColumns{{"cz", "传真", 100}} + docs::contactColumns()
-           + docs::stateColumns();
+    docs::DocColumns contact = docs::contactColumns();
+    if (!move.contactWord)
+        for (DocColumn &col : contact)
+            if (col.field != QLatin1String("lxr_xm"))
+                col.title.remove(QStringLiteral("联系人"));
+    return c + docs::addressColumns() + docs::DocColumns{{"cz", "传真", 100}} + contact + docs::stateColumns();
 }
 
 } // namespace
@@ -169,7 +173,8 @@ const StockMove &StockMove::issue()
                              .pickSecond = docs::registerPick(sp_cklbselect_frm, &Tsp_cklb::cklb),
                              .chooseSeconds = docs::chooserPick(sp_find_cklb_select_frm),
                              .freeChooser = [] { qv::freePicker(sp_find_cklb_select_frm); },
-                             .documentWord = "其它出库单", .partnerNumber = true, .kind = otherIssueKind};
+                             .documentWord = "其它出库单", .partnerNumber = true, .contactWord = false,
+                             .kind = otherIssueKind};
     return m;
 }
 

@@ -54,6 +54,9 @@ struct StockMove {
     const char *documentWord = nullptr;
     /// The header keeps the partner's own document number (wldwdh, Edit77).
     bool partnerNumber = false;
+    /// The list's titles of the contact's department, phone and mobile say
+    /// "联系人" before 部门, 座机 and 手机; false: the bare words.
+    bool contactWord = true;
     const char *workbook = nullptr; ///< the line import's template; null: the name + ".xls"
     bool countRowEnds = false;      ///< a "记录数" row ends the imported rows; false: it is skipped
     /// The kind as registered, with the hooks of its named windows; null:

@@ -10,6 +10,7 @@
 
 #include "platform/excel/workbook_reader.h"
 #include "platform/excel/xlsx_writer.h"
+#include "platform/grid/datagrid.h"
 #include "platform/report/report.h"
 #include "registers/sp_rklb.h"
 #include "shell/checked_date_edit.h"
@@ -413,6 +414,27 @@ TEST(StockMoveImportTemplates, CarryTheTitlesTheImportRequires)
         for (int c = 0; c < sheet.columnCount(); ++c)
             titles << sheet.cellText(0, c);
         EXPECT_EQ(titles, qv::docs::DocImportDialog::columnTitles(false)) << name;
+    }
+}
+
+// The contact's titles of the lists: the receipt says whose department and
+// phones they are, the issue shows the bare words.
+TEST_F(StockMoveList, ContactTitlesOfTheTwoLists)
+{
+    Tsp_sprkgl_frm receipts;
+    Tsp_spckgl_frm issues;
+    const struct {
+        qv::docs::DocListWindow *list;
+        QStringList titles;
+    } cases[] = {{&receipts, {"联系人", "联系人部门", "联系人座机", "联系人手机"}},
+                 {&issues, {"联系人", "部门", "座机", "手机"}}};
+    for (const auto &c : cases) {
+        auto *grid = qvtest::child<qv::DataGrid>(c.list, QStringLiteral("DBGridEh1"));
+        ASSERT_NE(grid, nullptr);
+        QStringList titles;
+        for (const char *field : {"lxr_xm", "lxr_bm", "lxr_lxdh", "lxr_shouji"})
+            titles << grid->columnByField(QString::fromLatin1(field))->title();
+        EXPECT_EQ(titles, c.titles) << c.list->windowTitle().toStdString();
     }
 }
 
