@@ -161,13 +161,13 @@ void DocLines::Private::makeBar(const DocLinesConfig &config, QWidget *parent)
     del = qv::toolButton(bar, config.names.del, QStringLiteral("删行&D"));
     delAll = qv::toolButton(bar, config.names.delAll, QStringLiteral("删除全部&C"));
     goods = qv::toolButton(bar, config.names.goods, QStringLiteral("商品信息&A"));
-    import = qv::toolButton(bar, config.names.import, QStringLiteral("导入&R"));
     more = qv::toolButton(bar, config.names.more, QStringLiteral("其它信息&B"));
+    import = qv::toolButton(bar, config.names.import, QStringLiteral("导入&R"));
     row->addWidget(codeLabel);
     row->addWidget(code);
     row->addWidget(barcodeLabel);
     row->addWidget(barcode);
-    for (QToolButton *b : {add, del, delAll, goods, import, more})
+    for (QToolButton *b : {add, del, delAll, goods, more, import})
         row->addWidget(b);
     row->addStretch();
 }

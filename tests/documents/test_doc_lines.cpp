@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLayout>
 #include <QMenu>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -870,6 +871,20 @@ TEST_F(DocLinesTest, KeysAndTheGoodsViewFrame)
     EXPECT_DOUBLE_EQ(n("je"), 1.5);
     QTest::keyClick(grid, Qt::Key_Escape);
     EXPECT_EQ(close.count(), 2);
+}
+
+// The line bar, left to right: the two boxes, then 增行, 删行, 删除全部,
+// 商品信息, 其它信息 and 导入 last.
+TEST_F(DocLinesTest, TheLineBarRunsLeftToRight)
+{
+    make();
+    QLayout *row = dl->lineBar()->layout();
+    QStringList order;
+    for (int i = 0; i < row->count(); ++i)
+        if (QWidget *w = row->itemAt(i)->widget(); w && !w->objectName().isEmpty())
+            order << w->objectName();
+    EXPECT_EQ(order, (QStringList{"Edit5", "Edit7", "SpeedButton7", "SpeedButton10", "SpeedButton_delall",
+                                  "SpeedButton8", "SpeedButton111", "SpeedButton34"}));
 }
 
 TEST_F(DocLinesTest, LookModeShowsACopyOfTheOpenersLines)
