@@ -10,6 +10,8 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QApplication>
 #include <QCompleter>
 #include <QDate>
 #include <QLineEdit>
@@ -202,7 +204,14 @@ TEST_F(StockMoveEdit, HeaderDropDownsOpenOnTyping)
             auto *combo = qvtest::child<QComboBox>(w.get(), QString::fromLatin1(c.box));
             combo->setEditText(QString());
             combo->lineEdit()->setFocus();
-            QTest::keyClicks(combo->lineEdit(), QString::fromUtf8(c.typed));
+            // typed as the keyboard delivers a character QTest cannot name
+            for (const QChar ch : QString::fromUtf8(c.typed)) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(combo->lineEdit(), &press);
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(combo->lineEdit(), &release);
+            }
+            qvtest::pump();
             ASSERT_TRUE(combo->completer());
             EXPECT_TRUE(combo->completer()->popup()->isVisible());
             EXPECT_EQ(combo->completer()->maxVisibleItems(), 20);
