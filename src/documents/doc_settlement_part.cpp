@@ -439,9 +439,14 @@ void SettlementLinesPart::SpeedButton8Click()
 
 void SettlementLinesPart::DBGridEh1Columns0EditButtonClick()
 {
-    // the ellipsis answers an advance with the import's text
-    if (d->editable)
+    // the ellipsis answers an advance with the import's text, also on a
+    // read-only grid (saved, look mode), where it does nothing else
+    if (d->editable) {
         openSource(SettlementWay::Import, d->config.picker, 100);
+        return;
+    }
+    if (const QString why = d->lines->advanceRefusal(SettlementWay::Import); !why.isEmpty())
+        qv::showInfo(why, d->window);
 }
 
 void SettlementLinesPart::SpeedButton34Click()

@@ -162,6 +162,10 @@ TEST_F(PaymentWindow, SaveWritesTheVoucher)
                                   " where djbh = '%1' order by id")
                        .arg(djbh)),
               (QStringList{"CJ1|120|20|100|100|0", "CT1|-300|-50|-250|-250|0"}));
+    // saved, the grid is read-only: its ellipsis does nothing
+    rec().clear();
+    part(*w).DBGridEh1Columns0EditButtonClick();
+    EXPECT_EQ(rec().texts(), QStringList{});
 
     w->SpeedButton1Click(); // 开新单
     rec().clear();
@@ -171,6 +175,9 @@ TEST_F(PaymentWindow, SaveWritesTheVoucher)
     w->SpeedButton2Click();
     EXPECT_EQ(rec().texts(), QStringList{});
     EXPECT_EQ(vouchers(), (QStringList{"应付款|手动生成|-150||2", "预付款|手动生成|30.01|D1|0"}));
+    // but an advance is still told it takes no documents
+    part(*w).DBGridEh1Columns0EditButtonClick();
+    EXPECT_EQ(rec().texts(), QStringList{"付款类型为预付款的,不用导入采购单据!"});
     EXPECT_EQ(value("select count(*) from sp_fkdb where coalesce(bbmc, '') = '' and ycje = 0 and sfone = 'N'"), "2");
 }
 
