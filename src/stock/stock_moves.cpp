@@ -226,7 +226,8 @@ DocEditConfig stockMoveEditConfig(const StockMove &move)
     if (move.partnerNumber)
         boxes << docs::headerField(QStringLiteral("Edit77"), QStringLiteral("往来单位单号"), QStringLiteral("wldwdh"),
                                    FieldKind::Text, 1);
-    docs::insertFieldsAfter(c.fields, move.partner() ? QStringLiteral("Edit2") : QStringLiteral("Edit6"), boxes);
+    // the warehouse and what follows it stand after the staff boxes, before the number
+    docs::insertFieldsAfter(c.fields, QStringLiteral("Edit2"), boxes);
     c.lines.defaultPriceSource = QString::fromLatin1(move.defaultPrice);
     switch (move.shape) {
     case StockMove::Shape::Adjustment:

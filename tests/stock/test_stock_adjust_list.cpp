@@ -443,4 +443,22 @@ TEST_F(StockAdjustWindows, ListPrintAndExports)
             << t << " in " << texts.join('|').toStdString();
 }
 
+// The header boxes in their tab order: date, staff, warehouse, reason or
+// receiving warehouse, then the number and the remark.
+TEST_F(StockAdjustWindows, HeaderTabOrder)
+{
+    for (const bool transfer : {false, true}) {
+        auto w = window(transfer);
+        w->show();
+        qvtest::pump();
+        const QStringList boxes{"DateTimePicker1", "Edit1", "Edit2", "ComboBox120", "ComboBox13", "ComboBox121", "Edit6", "Edit10"};
+        QStringList seen;
+        for (QWidget *x = w->nextInFocusChain(); x && x != w.get(); x = x->nextInFocusChain())
+            if (boxes.contains(x->objectName()) && !seen.contains(x->objectName()))
+                seen << x->objectName();
+        EXPECT_EQ(seen.join(','), QString::fromLatin1(transfer ? "DateTimePicker1,Edit1,Edit2,ComboBox120,ComboBox121,Edit6,Edit10"
+                                                               : "DateTimePicker1,Edit1,Edit2,ComboBox120,ComboBox13,Edit6,Edit10"));
+    }
+}
+
 } // namespace
