@@ -81,6 +81,17 @@ QString jsonList(const QStringList &texts)
     return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(texts)).toJson(QJsonDocument::Compact));
 }
 
+/// Which of `barcodes` are stored already (by another row than `exceptId`),
+/// lower-cased: one statement whatever their number. Throws qv::DbError.
+QSet<QString> takenBarcodes(const QStringList &barcodes, const QVariant &exceptId)
+{
+    QSet<QString> taken;
+    QSqlQuery q = qv::exec(qv::conn(), kSqlTaken, {{"list", jsonList(barcodes)}, {"id", exceptId}});
+    while (q.next())
+        taken.insert(q.value(0).toString().toLower());
+    return taken;
+}
+
 /// A dataset value as it is bound: numbers as their decimal text.
 QVariant boundValue(const qv::Dataset &ds, const QString &field)
 {
@@ -387,9 +398,7 @@ bool Tsp_txmadd_frm::checkLines(const QVariant &exceptId)
     QSet<QString> taken;
     bool lookupFailed = false;
     try {
-        QSqlQuery q = qv::exec(qv::conn(), kSqlTaken, {{"list", jsonList(barcodes)}, {"id", exceptId}});
-        while (q.next())
-            taken.insert(q.value(0).toString().toLower());
+        taken = takenBarcodes(barcodes, exceptId);
     } catch (const qv::DbError &) {
         lookupFailed = true;
     }
@@ -487,10 +496,7 @@ bool Tsp_txmadd_frm::saveAdd()
                 QStringList barcodes;
                 for (const QVariantMap &row : rows)
                     barcodes << row.value(QStringLiteral("sptxm")).toString();
-                QSqlQuery q = qv::exec(qv::conn(), kSqlTaken, {{"list", jsonList(barcodes)}, {"id", QVariant()}});
-                QSet<QString> taken;
-                while (q.next())
-                    taken.insert(q.value(0).toString().toLower());
+                const QSet<QString> taken = takenBarcodes(barcodes, QVariant());
                 for (const QVariantMap &row : rows)
                     if (taken.contains(row.value(QStringLiteral("sptxm")).toString().toLower())) {
                         spbh = row.value(QStringLiteral("spbh")).toString();
