@@ -143,6 +143,8 @@ ReportDecl historyReport(const PriceSide &side, const char *name, const char *ca
                          const ReportRights &rights)
 {
     ReportDecl d = priceReport(side, name, caption, action, rights);
+    // the warehouse stands beside 商品规格% and 条码%, the partner boxes in the row below
+    d.tabOrder = {QStringLiteral("ComboBox120"), QStringLiteral("Edit55"), QStringLiteral("Edit56")};
     const QString partner = QString::fromUtf8(side.partner);
     d.columns = {
         {"spbh", "商品编号", 60},
@@ -265,7 +267,11 @@ QString purchasePlanReportSql(const QString &where)
 
 ReportDecl purchasePriceAnalysisReport()
 {
-    return analysisReport(purchaseSide(), "sp_spcgjgfxb_frm", "商品采购价格分析表", "cggl_spcgjgfxb", fRights("04a8", "f"));
+    ReportDecl d =
+        analysisReport(purchaseSide(), "sp_spcgjgfxb_frm", "商品采购价格分析表", "cggl_spcgjgfxb", fRights("04a8", "f"));
+    // the supplier boxes take the focus before 商品规格% and 条码%
+    d.tabOrder = {QStringLiteral("Edit55"), QStringLiteral("Edit56"), QStringLiteral("Edit1"), QStringLiteral("Edit52")};
+    return d;
 }
 
 ReportDecl purchasePriceHistoryReport()

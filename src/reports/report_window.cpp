@@ -86,10 +86,29 @@ const QStringList yesNo{QStringLiteral("Y"), QStringLiteral("N")};
 /// Names the report windows' own connections apart.
 std::atomic<int> g_reportConnections{0};
 
+/// `rows` with the rows named in `order` moved into the places those rows
+/// held, in that order; the others stay where they stand.
+QList<qv::docs::DocQueryRow> inTabOrder(QList<qv::docs::DocQueryRow> rows, const QStringList &order)
+{
+    QList<qsizetype> places;
+    QList<qv::docs::DocQueryRow> named;
+    for (const QString &name : order)
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            if (rows.at(i).name == name) {
+                places << i;
+                named << rows.at(i);
+                break;
+            }
+    std::sort(places.begin(), places.end());
+    for (qsizetype i = 0; i < places.size(); ++i)
+        rows[places.at(i)] = named.at(i);
+    return rows;
+}
+
 qv::docs::DocQueryConfig queryConfig(const ReportDecl &decl)
 {
     qv::docs::DocQueryConfig c;
-    c.rows = decl.queryRows;
+    c.rows = inTabOrder(decl.queryRows, decl.tabOrder);
     c.datesTicked = true;
     c.attributeAlias = decl.attributeAlias;
     c.statement = decl.statement;

@@ -369,6 +369,11 @@ struct ReportDecl {
     /// report's; the attribute rows use `attributeAlias` per entry mode.
     QString queryName; ///< "sp_xsbjmxfind_frm"
     QList<qv::docs::DocQueryRow> queryRows;
+    /// The dialog's boxes in the order they stand and take the focus, where
+    /// it differs from the rows' order: the named rows take the places the
+    /// named rows held, in this order; every other row keeps its place (the
+    /// conditions are and-ed, so their order in the statement is free).
+    QStringList tabOrder;
     std::function<QString(const QString &sjlrfs)> attributeAlias;
     /// A condition every query carries, its values bound as ":%1" …
     /// ("a.lx = :%1 and a.sfsh = 'Y'" with {"预付款"}); empty: none.

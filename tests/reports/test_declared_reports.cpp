@@ -267,6 +267,9 @@ TEST_F(DeclaredReports, EveryReportOpensQueriesAndPrints)
         if (w->queryDialog() && w->queryDialog()->lineEdit(QStringLiteral("Edit50")))
             EXPECT_EQ(tabOrder(w->queryDialog(), {"Edit50", "Edit51", "Edit54", "ComboBox50", "Edit1", "Edit52"}),
                       QStringLiteral("Edit50,Edit51,Edit54,ComboBox50,Edit1,Edit52"));
+        // a report that declares its boxes' order has them in it
+        if (w->queryDialog() && !d.tabOrder.isEmpty())
+            EXPECT_EQ(tabOrder(w->queryDialog(), d.tabOrder), d.tabOrder.join(QLatin1Char(',')));
 
         // every plain box naming a column of the rows, filled from the first row
         qv::Dataset &ds = w->ADOQuery1;
