@@ -117,6 +117,7 @@ ReportDecl periodReport(const ReportDecl &summary, const Names &n, const char *h
     DocQueryRow approved = stateReportRows().first();
     approved.labelName = QStringLiteral("Label5");
     d.queryRows = {approved};
+    d.tabOrder.clear(); // the small dialog has its own order
     if (shape.warehouse)
         d.queryRows << *shape.warehouse;
     d.boxes.clear();

@@ -103,6 +103,16 @@ ReportDecl executionReport(const ReportDecl &detail, const GoodsLineTables &tabl
     return d;
 }
 
+/// The order dialogs' rows of four after the goods: 单据编号 and 交易币别 beside
+/// 商品规格% and 条码%, the supplier and handler boxes, then 源单单号%, 结帐方式
+/// with 审核 and 作废.
+QStringList orderTabOrder()
+{
+    return {QStringLiteral("Edit61"), QStringLiteral("ComboBox93"), QStringLiteral("Edit55"),
+            QStringLiteral("Edit56"), QStringLiteral("Edit57"),     QStringLiteral("Edit58"),
+            QStringLiteral("Edit33"), QStringLiteral("ComboBox92")};
+}
+
 } // namespace
 
 ReportDecl purchaseRequisitionDetailReport()
@@ -141,6 +151,7 @@ ReportDecl purchaseOrderDetailReport()
     d.formats.sumJe += QStringLiteral(",sxdj,cxyje");
     d.statement = orderDetailSql;
     d.queryRows = orderRows(QStringLiteral("b."));
+    d.tabOrder = orderTabOrder();
     return d;
 }
 
@@ -148,6 +159,7 @@ ReportDecl purchaseOrderSummaryReport()
 {
     ReportDecl d = purchaseReport("sp_cgddhz_frm", "采购订单汇总表", "cggl_cgddhz", "采购管理\\采购订单\\", "04a2f5");
     purchaseLineSummary(d, orderSummarySql, orderRows(QStringLiteral("hh.")));
+    d.tabOrder = orderTabOrder();
     return d;
 }
 
