@@ -269,6 +269,10 @@ ReportDecl purchasePriceAnalysisReport()
 {
     ReportDecl d =
         analysisReport(purchaseSide(), "sp_spcgjgfxb_frm", "商品采购价格分析表", "cggl_spcgjgfxb", fRights("04a8", "f"));
+    // the four prices stand 80 wide
+    for (ReportColumn &c : d.columns)
+        if (d.currencyStripped.contains(c.field))
+            c.width = 80;
     // the supplier boxes take the focus before 商品规格% and 条码%
     d.tabOrder = {QStringLiteral("Edit55"), QStringLiteral("Edit56"), QStringLiteral("Edit1"), QStringLiteral("Edit52")};
     return d;
@@ -349,7 +353,7 @@ ReportDecl purchasePlanReport()
                  {"spty", "停用", 40},
                  {"mrgysbh", "默认供应商|编号", 85},
                  {"mrgysmc", "默认供应商|名称", 120},
-                 {"jydw", "默认供应商|交易单位", 90},
+                 {"jydw", "默认供应商|交易单位", 60},
                  {"gyssumsl", "默认供应商|应采购数量", 70},
                  {"spdj", "默认供应商|单价", 70},
                  {"gysje", "默认供应商|金额", 70},
@@ -366,6 +370,9 @@ ReportDecl purchasePlanReport()
     d.colourRules = {{QStringLiteral("spty"), QStringLiteral("Y"), Qt::red}};
     d.statement = purchasePlanReportSql;
     d.queryRows = planQueryRows();
+    // the goods boxes in a row of four, then 商品规格% and 商品描述%, the supplier boxes last
+    d.tabOrder = {QStringLiteral("Edit21"), QStringLiteral("Edit22"), QStringLiteral("Edit23"),
+                  QStringLiteral("ComboBox22"), QStringLiteral("Edit1")};
     d.boxes = {barcodeBox()};
     d.attributeAlias = [](const QString &) { return QStringLiteral("hh."); };
     d.firstRows = kAllGoods;
