@@ -163,6 +163,21 @@ ReportDecl executionReport(const ReportDecl &detail, const char *name, const cha
     return d;
 }
 
+/// The order and shipment-table dialogs' rows of four after the goods boxes:
+/// 单据编号 and 交易币别 beside 商品规格% and 条码%, the customer and handler
+/// boxes, 客户单号% with 结帐方式, 审核 and 作废, then 源单单号% (and the
+/// warehouse list beside it).
+QStringList salesDialogTabOrder(bool warehouse)
+{
+    QStringList order{QStringLiteral("Edit61"), QStringLiteral("ComboBox93"), QStringLiteral("Edit55"),
+                      QStringLiteral("Edit56"), QStringLiteral("Edit57"),     QStringLiteral("Edit58"),
+                      QStringLiteral("Edit67"), QStringLiteral("ComboBox92"), QStringLiteral("ComboBox51"),
+                      QStringLiteral("ComboBox52"), QStringLiteral("Edit33")};
+    if (warehouse)
+        order << QStringLiteral("ComboBox120");
+    return order;
+}
+
 /// The boxes of the order dialogs; the goods boxes but 商品编号 test `goods`
 /// ("b." the line, "hh." the goods master).
 QList<DocQueryRow> orderQueryRows(const QString &goods)
@@ -222,6 +237,7 @@ ReportDecl shipmentTableDetail(const DocFamily &family, const ShipmentTableWords
     d.settingHidden = {{QStringLiteral("jfzfje"), [] { return cur_sz.jf_kyyzf_xschb == QLatin1String("Y"); }}};
     d.statement = [](const QString &where) { return goodsLineDetailSql(shipmentLineTables(), where); };
     d.queryRows = shipmentTableQueryRows(family, words, QStringLiteral("b."));
+    d.tabOrder = salesDialogTabOrder(true);
     return d;
 }
 
@@ -233,6 +249,7 @@ ReportDecl shipmentTableSummary(const DocFamily &family, const ShipmentTableWord
     salesSummary(
         d, [](const QString &where) { return goodsLineSummarySql(shipmentLineTables(), where); },
         shipmentTableQueryRows(family, words, QStringLiteral("hh.")));
+    d.tabOrder = salesDialogTabOrder(true);
     return d;
 }
 
@@ -257,6 +274,7 @@ ReportDecl salesOrderDetailReport()
     salesDetail(d, kind, ",sxdj,cxyje");
     d.statement = [](const QString &where) { return goodsLineDetailSql(orderLineTables(), where); };
     d.queryRows = orderQueryRows(QStringLiteral("b."));
+    d.tabOrder = salesDialogTabOrder(false);
     return d;
 }
 
@@ -267,6 +285,7 @@ ReportDecl salesOrderSummaryReport()
     salesSummary(
         d, [](const QString &where) { return goodsLineSummarySql(orderLineTables(), where); },
         orderQueryRows(QStringLiteral("hh.")));
+    d.tabOrder = salesDialogTabOrder(false);
     return d;
 }
 
