@@ -22,10 +22,19 @@ namespace {
 const QString kSaveFailed = QStringLiteral("保存数据时出现错误!");
 const QString kHeaderFailed = QStringLiteral("保存主表时出现错误!");
 
-QString lineRefusal(const QString &spbh) { return QStringLiteral("保存商品编号") + spbh + QStringLiteral("出现错误!"); }
-QString paymentRefusal(const QString &sklb)
+QString lineRefusal(const QString &spbh)
 {
-    return QStringLiteral("保存收款类别") + sklb + QStringLiteral("时出现错误!");
+    return QStringLiteral("保存商品编号") + spbh + QStringLiteral("出现错误!");
+}
+/// A line that cannot be written, pointing at its row.
+qv::Refusal lineRefused(const QString &spbh, int row)
+{
+    return qv::Refusal(lineRefusal(spbh), QString(), row);
+}
+/// A payment row that cannot be written, pointing at the payment list's type.
+qv::Refusal paymentRefused(const QString &sklb)
+{
+    return qv::Refusal(QStringLiteral("保存收款类别") + sklb + QStringLiteral("时出现错误!"), QStringLiteral("sklb"));
 }
 
 /// Another save of the same sale stored its key first (the unique index).
@@ -44,7 +53,10 @@ bool numberOf(const QVariant &v, double *out)
     return ok && qv::withinNumberLimit(*out);
 }
 
-bool isEmpty(const QVariant &v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
+bool isEmpty(const QVariant &v)
+{
+    return v.isNull() || v.toString().trimmed().isEmpty();
+}
 
 /// The mask a line's number column is stored with: quantity, price and
 /// amount by their formats, the rest by the general one.
@@ -64,7 +76,7 @@ QString lineMask(const Tsp_sz &formats, const QString &column)
 /// The line as stored: numbers rounded by their masks as decimal text, an
 /// empty discount NULL, an empty edit mark "N". A line that cannot be stored
 /// is refused by its goods number, before anything is written.
-QVariantMap storedLine(const Tsp_sz &formats, const QVariantMap &in)
+QVariantMap storedLine(const Tsp_sz &formats, const QVariantMap &in, int row)
 {
     static const QRegularExpression plainName(QStringLiteral("^[a-z_][a-z0-9_]*$"));
     static const QStringList numbers = {QStringLiteral("sl"),    QStringLiteral("dj"),    QStringLiteral("zk"),
@@ -74,12 +86,12 @@ QVariantMap storedLine(const Tsp_sz &formats, const QVariantMap &in)
                                       QStringLiteral("xgje_bs"), QStringLiteral("xgbz_bs"), QStringLiteral("xgtxm_bs")};
     const QString spbh = in.value(QStringLiteral("spbh")).toString();
     if (spbh.trimmed().isEmpty())
-        throw qv::Refusal(lineRefusal(spbh));
+        throw lineRefused(spbh, row);
     QVariantMap out;
     for (auto it = in.cbegin(); it != in.cend(); ++it) {
         const QString column = it.key();
         if (!plainName.match(column).hasMatch() || column == QLatin1String("id") || column == QLatin1String("djbh"))
-            throw qv::Refusal(lineRefusal(spbh));
+            throw lineRefused(spbh, row);
         if (numbers.contains(column)) {
             double d = 0;
             if (isEmpty(it.value()))
@@ -87,7 +99,7 @@ QVariantMap storedLine(const Tsp_sz &formats, const QVariantMap &in)
             else if (numberOf(it.value(), &d))
                 out.insert(column, qv::decimalText(d, lineMask(formats, column)));
             else
-                throw qv::Refusal(lineRefusal(spbh));
+                throw lineRefused(spbh, row);
         } else if (column == QLatin1String("yd_jsrq")) {
             out.insert(column, isEmpty(it.value()) ? QVariant() : it.value());
         } else {
@@ -112,11 +124,11 @@ QString paymentRows(const Tsp_sz &formats, const QList<PosPayment> &payments, do
             {"je", p.je}, {"jm", p.jm}, {"ys", p.ys}, {"sje", p.sje}, {"zlje", p.zlje}};
         for (const auto &[name, value] : amounts) {
             if (!qv::withinNumberLimit(value))
-                throw qv::Refusal(paymentRefusal(p.sklb));
+                throw paymentRefused(p.sklb);
             o.insert(QLatin1String(name), qv::decimalText(value, formats.je));
         }
         if (p.sklb.trimmed().isEmpty())
-            throw qv::Refusal(paymentRefusal(p.sklb));
+            throw paymentRefused(p.sklb);
         *jm += qv::roundByMask(p.jm, formats.je);
         *ys += qv::roundByMask(p.ys, formats.je);
         rows.append(o);
@@ -143,7 +155,7 @@ void writePayments(QSqlDatabase db, const QString &table, const QString &djbh, c
         if (e.connectionLost())
             throw;
         qWarning().noquote() << "writing payment rows failed:" << e.message;
-        throw qv::Refusal(paymentRefusal(payments.first().sklb));
+        throw paymentRefused(payments.first().sklb);
     }
 }
 
@@ -190,7 +202,10 @@ QString key(const QString &submitKey)
     return submitKey;
 }
 
-QVariant textOrNull(const QVariant &v) { return isEmpty(v) ? QVariant() : QVariant(v.toString()); }
+QVariant textOrNull(const QVariant &v)
+{
+    return isEmpty(v) ? QVariant() : QVariant(v.toString());
+}
 
 /// A number of the header by `mask`, NULL when empty.
 QVariant headerNumber(const QVariant &v, const QString &mask)
@@ -207,8 +222,8 @@ QVariant shiftDate(const QVariant &v)
 {
     if (isEmpty(v))
         return {};
-    const QDate d = v.typeId() == QMetaType::QString ? QDate::fromString(v.toString(), QStringLiteral("yyyy-MM-dd"))
-                                                     : v.toDate();
+    const QDate d =
+        v.typeId() == QMetaType::QString ? QDate::fromString(v.toString(), QStringLiteral("yyyy-MM-dd")) : v.toDate();
     if (!d.isValid())
         throw qv::Refusal(kHeaderFailed);
     return d.startOfDay();
@@ -266,7 +281,15 @@ PosSaved saveOnce(QSqlDatabase db, const qv::LoginContext &login, const QString 
 
 } // namespace
 
-QString newSubmitKey() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+QString newSubmitKey()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+bool rowRefused(const qv::Refusal &refusal)
+{
+    return refusal.line >= 0 || refusal.field == QLatin1String("sklb");
+}
 
 PosSaved savePosSale(QSqlDatabase db, const qv::LoginContext &login, const PosSale &sale)
 {
@@ -276,11 +299,11 @@ PosSaved savePosSale(QSqlDatabase db, const qv::LoginContext &login, const PosSa
     // everything that can be checked is checked before the transaction
     docs::DocRecord record;
     for (const QVariantMap &line : sale.lines)
-        record.lines << storedLine(formats, line);
+        record.lines << storedLine(formats, line, int(record.lines.size()));
     double jm = 0, ys = 0;
     const QString payments = paymentRows(formats, sale.payments, &jm, &ys);
     const QVariantMap &h = sale.header;
-    static const char *const texts[] = {"wldwbh", "wldwmc", "hykh", "hydj", "sdbh", "sdmc",
+    static const char *const texts[] = {"wldwbh", "wldwmc", "hykh",  "hydj", "sdbh", "sdmc",
                                         "ckbh",   "ckmc",   "posjh", "bcmc", "posdh"};
     for (const char *c : texts)
         record.header.insert(QLatin1String(c), h.value(QLatin1String(c)).toString());

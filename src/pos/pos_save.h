@@ -25,12 +25,12 @@ QString newSubmitKey();
 /// One payment row: the type and its five amounts, as the payment list holds
 /// them (formatted with the amount format when stored).
 struct PosPayment {
-    QString sklb;     ///< 现金, 会员卡, 积分, 减免, 购物卷 or the business's own
-    double je = 0;    ///< part of the total settled
-    double jm = 0;    ///< reduction (减免)
-    double ys = 0;    ///< receivable settled with money of this type
-    double sje = 0;   ///< tendered
-    double zlje = 0;  ///< change (现金)
+    QString sklb;    ///< 现金, 会员卡, 积分, 减免, 购物卷 or the business's own
+    double je = 0;   ///< part of the total settled
+    double jm = 0;   ///< reduction (减免)
+    double ys = 0;   ///< receivable settled with money of this type
+    double sje = 0;  ///< tendered
+    double zlje = 0; ///< change (现金)
 };
 
 /// A paid sale. `header` holds what the sale window shows: wldwbh, wldwmc,
@@ -69,5 +69,10 @@ PosSaved savePosSale(QSqlDatabase db, const qv::LoginContext &login, const PosSa
 
 /// Stores `recharge` approved (posxs_hycz_sh) as savePosSale does.
 PosSaved savePosRecharge(QSqlDatabase db, const qv::LoginContext &login, const PosRecharge &recharge);
+
+/// Whether `refusal` stopped a save at one of its lines or payment rows (it
+/// points at the line's row or at the payment type); the cashier may then
+/// confirm the same payment again.
+bool rowRefused(const qv::Refusal &refusal);
 
 } // namespace qv::pos

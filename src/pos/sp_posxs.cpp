@@ -64,11 +64,26 @@ PaymentCheck &paymentCheck()
 }
 } // namespace
 
-void registerSaleAction(const QString &name, SaleAction action) { saleActions().insert(name, std::move(action)); }
-void unregisterSaleAction(const QString &name) { saleActions().remove(name); }
-SaleAction saleAction(const QString &name) { return saleActions().value(name); }
-void registerPaymentStart(PaymentAction action) { paymentStart() = std::move(action); }
-void registerPaymentCheck(PaymentCheck check) { paymentCheck() = std::move(check); }
+void registerSaleAction(const QString &name, SaleAction action)
+{
+    saleActions().insert(name, std::move(action));
+}
+void unregisterSaleAction(const QString &name)
+{
+    saleActions().remove(name);
+}
+SaleAction saleAction(const QString &name)
+{
+    return saleActions().value(name);
+}
+void registerPaymentStart(PaymentAction action)
+{
+    paymentStart() = std::move(action);
+}
+void registerPaymentCheck(PaymentCheck check)
+{
+    paymentCheck() = std::move(check);
+}
 
 } // namespace qv::pos
 
@@ -88,18 +103,16 @@ const QString kReturnsCashOnly = QStringLiteral("退货只能退现金,请选择
 // attribute sort keys. The barcode is matched by two exact, indexed lookups
 // (the main barcode and the extra barcodes); the goods number by the trigram
 // index of spbh's text.
-const QString kLookup = QStringLiteral(
-    "select hh.spbh, %4 as sptxm, hh.spty, hh.spbdz, hh.spzk, hh.sppfj, hh.spsj, hh.spmc, hh.spdwmc,"
-    " hh.spflbh, hh.spflmc, hh.spgg, coalesce(b.kcsl, 0) as sumkcsl %1"
-    " from sp_spb as hh left join sp_spkcb as b on b.ckbh = :ck and b.spbh = hh.spbh"
-    " where %2 order by hh.spbh %3");
-const QString kByBarcode = QStringLiteral(
-    "hh.spbh in (select spbh from sp_spb where sptxm = :code"
-    " union all select spbh from sp_sp_sptxmb where sptxm = :code)");
+const QString kLookup =
+    QStringLiteral("select hh.spbh, %4 as sptxm, hh.spty, hh.spbdz, hh.spzk, hh.sppfj, hh.spsj, hh.spmc, hh.spdwmc,"
+                   " hh.spflbh, hh.spflmc, hh.spgg, coalesce(b.kcsl, 0) as sumkcsl %1"
+                   " from sp_spb as hh left join sp_spkcb as b on b.ckbh = :ck and b.spbh = hh.spbh"
+                   " where %2 order by hh.spbh %3");
+const QString kByBarcode = QStringLiteral("hh.spbh in (select spbh from sp_spb where sptxm = :code"
+                                          " union all select spbh from sp_sp_sptxmb where sptxm = :code)");
 // The matching numbers are found first (the trigram index), so that the
 // order and the limit do not lead the planner along the number index.
-const QString kByNumber =
-    QStringLiteral("hh.spbh in (select spbh from sp_spb where spbh::text ilike :code offset 0)");
+const QString kByNumber = QStringLiteral("hh.spbh in (select spbh from sp_spb where spbh::text ilike :code offset 0)");
 
 QString lookupSql(bool byBarcode)
 {
@@ -126,7 +139,10 @@ void reconnect()
     }
 }
 
-bool isOffscreen() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
+bool isOffscreen()
+{
+    return QGuiApplication::platformName() == QLatin1String("offscreen");
+}
 
 } // namespace
 
@@ -184,15 +200,15 @@ void Tsp_posxs_frm::buildUi()
         const char *caption;
     };
     const Fact fs[] = {
-        {&Label101, "Label101", "商店编号:"}, {&Label102, "Label102", "商店名称:"},
-        {&Label106, "Label106", "POS机号:"},  {&Label300, "Label300", "POS单号:"},
-        {&Label103, "Label103", "班次日期:"}, {&Label113, "Label113", "班次名称:"},
-        {&Label114, "Label114", "交班时间:"}, {&Label105, "Label105", "收银员:"},
-        {&Label201, "Label201", "会员卡号:"}, {&Label202, "Label202", "积分:"},
-        {&Label203, "Label203", "折扣:"},     {&Label204, "Label204", "客户名称:"},
-        {&Label205, "Label205", "客户余额"},  {&Label206, "Label206", "交易次数:"},
-        {&Label208, "Label208", "客户编号:"}, {&Label209, "Label209", "会员等级:"},
-        {&Label207, "Label207", "整单折扣:"}, {&Label251, "Label251", "上一单应收:"},
+        {&Label101, "Label101", "商店编号:"},   {&Label102, "Label102", "商店名称:"},
+        {&Label106, "Label106", "POS机号:"},    {&Label300, "Label300", "POS单号:"},
+        {&Label103, "Label103", "班次日期:"},   {&Label113, "Label113", "班次名称:"},
+        {&Label114, "Label114", "交班时间:"},   {&Label105, "Label105", "收银员:"},
+        {&Label201, "Label201", "会员卡号:"},   {&Label202, "Label202", "积分:"},
+        {&Label203, "Label203", "折扣:"},       {&Label204, "Label204", "客户名称:"},
+        {&Label205, "Label205", "客户余额"},    {&Label206, "Label206", "交易次数:"},
+        {&Label208, "Label208", "客户编号:"},   {&Label209, "Label209", "会员等级:"},
+        {&Label207, "Label207", "整单折扣:"},   {&Label251, "Label251", "上一单应收:"},
         {&Label252, "Label252", "上一单实收:"}, {&Label253, "Label253", "上一单找零:"},
     };
     int i = 0;
@@ -255,13 +271,13 @@ void Tsp_posxs_frm::buildUi()
         tools->addWidget(b, k / 4, k % 4);
         return b;
     };
-    SpeedButtonLock = tool("SpeedButtonLock", QStringLiteral("锁屏&S"));
-    SpeedButtonShiftSales = tool("SpeedButtonShiftSales", QStringLiteral("本班销售单&C"));
-    SpeedButtonShiftRecharges = tool("SpeedButtonShiftRecharges", QStringLiteral("本班充值单&D"));
-    SpeedButtonTaskbar = tool("SpeedButtonTaskbar", QStringLiteral("任务栏&A"));
+    SpeedButton1 = tool("SpeedButton1", QStringLiteral("锁屏&S"));
+    SpeedButton5 = tool("SpeedButton5", QStringLiteral("本班销售单&C"));
+    SpeedButton7 = tool("SpeedButton7", QStringLiteral("本班充值单&D"));
+    SpeedButton3 = tool("SpeedButton3", QStringLiteral("任务栏&A"));
     SpeedButton6 = tool("SpeedButton6", QStringLiteral("打印&P"));
-    SpeedButtonGrid = tool("SpeedButtonGrid", QStringLiteral("网格列&T"));
-    SpeedButtonHelp = tool("SpeedButtonHelp", QStringLiteral("帮助&H"));
+    SpeedButton_wgl = tool("SpeedButton_wgl", QStringLiteral("网格列&T"));
+    SpeedButton_help = tool("SpeedButton_help", QStringLiteral("帮助&H"));
     SpeedButton2 = tool("SpeedButton2", QStringLiteral("退出&Q"));
     printMenu = new QMenu(this);
     printMenu->setObjectName(QStringLiteral("printMenu"));
@@ -275,16 +291,12 @@ void Tsp_posxs_frm::buildUi()
     SpeedButton6->setMenu(printMenu);
     SpeedButton6->setPopupMode(QToolButton::InstantPopup);
     connect(SpeedButton2, &QToolButton::clicked, this, &QDialog::reject);
-    connect(SpeedButtonLock, &QToolButton::clicked, this, [this] { runFunction(SpeedButtonLock->text()); });
-    for (QToolButton *b : {SpeedButtonShiftSales, SpeedButtonShiftRecharges})
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { runFunction(SpeedButton1->text()); });
+    for (QToolButton *b : {SpeedButton5, SpeedButton7})
         connect(b, &QToolButton::clicked, this, [this, b] { runFunction(b->text()); });
-    connect(SpeedButtonGrid, &QToolButton::clicked, this, &Tsp_posxs_frm::SpeedButtonGridClick);
-    connect(SpeedButtonTaskbar, &QToolButton::clicked, this, &Tsp_posxs_frm::SpeedButtonTaskbarClick);
-    connect(SpeedButtonHelp, &QToolButton::clicked, this, [] {
-        if (sp_main_frm)
-            sp_main_frm->open_help(
-                Tsp_main_frm::helpTopic(QStringLiteral("销售管理"), QStringLiteral("POS管理"), QStringLiteral("本机POS销售")));
-    });
+    connect(SpeedButton_wgl, &QToolButton::clicked, this, &Tsp_posxs_frm::SpeedButton_wglClick);
+    connect(SpeedButton3, &QToolButton::clicked, this, &Tsp_posxs_frm::SpeedButton3Click);
+    connect(SpeedButton_help, &QToolButton::clicked, this, &Tsp_posxs_frm::SpeedButton_helpClick);
     right->addLayout(tools);
     // Four function buttons of the default size fit side by side. The
     // payment buttons keep the height of their row whatever the screen; the
@@ -313,8 +325,8 @@ void Tsp_posxs_frm::buildUi()
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &Tsp_posxs_frm::Timer1Timer);
 
-    for (QWidget *w : {static_cast<QWidget *>(Edit201), static_cast<QWidget *>(Edit202),
-                       static_cast<QWidget *>(DBGridEh1)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(Edit201), static_cast<QWidget *>(Edit202), static_cast<QWidget *>(DBGridEh1)})
         w->installEventFilter(this);
 }
 
@@ -336,7 +348,7 @@ bool Tsp_posxs_frm::FormCreate()
             const bool printEntry = k == 0 || k == 3;
             entries[k]->setVisible(printEntry ? prints : designs);
         }
-        SpeedButtonGrid->setVisible(has_right(cur_user.czyqx, QStringLiteral("05b3f6l3z")));
+        SpeedButton_wgl->setVisible(has_right(cur_user.czyqx, QStringLiteral("05b3f6l3z")));
     }
 
     // the lines, their attribute fields and the grid's columns
@@ -428,7 +440,8 @@ bool Tsp_posxs_frm::FormCreate()
     for (qv::Dataset *ds : {&ClientDataSet_ansz, &ClientDataSet_sklb, &ClientDataSet_2sklb, &ClientDataSet_hycz_sklb}) {
         if (ds != &ClientDataSet_ansz)
             ds->addField(QStringLiteral("id"), qv::FieldType::Integer);
-        ds->addField(ds == &ClientDataSet_ansz ? QStringLiteral("ansz") : QStringLiteral("sklb"), qv::FieldType::String);
+        ds->addField(ds == &ClientDataSet_ansz ? QStringLiteral("ansz") : QStringLiteral("sklb"),
+                     qv::FieldType::String);
         ds->addField(QStringLiteral("kjj"), qv::FieldType::String);
         ds->addField(QStringLiteral("kjj_ch"), qv::FieldType::String);
         ds->createDataset();
@@ -492,8 +505,8 @@ bool Tsp_posxs_frm::readShift()
 
 bool Tsp_posxs_frm::drawReceiptNumber()
 {
-    const QString number =
-        next_pos_number(4, QStringLiteral("POS"), sdbh + posjh, QStringLiteral("POS单号"), QDateTime::currentDateTime());
+    const QString number = next_pos_number(4, QStringLiteral("POS"), sdbh + posjh, QStringLiteral("POS单号"),
+                                           QDateTime::currentDateTime());
     Label300->setText(number);
     return !number.isEmpty();
 }
@@ -622,8 +635,8 @@ void Tsp_posxs_frm::layoutButtons()
     for (int r = 0; r < ClientDataSet_ansz.recordCount(); ++r)
         functions << ButtonRow{ClientDataSet_ansz.valueAt(r, 0).toString(), ClientDataSet_ansz.valueAt(r, 1).toString(),
                                ClientDataSet_ansz.valueAt(r, 2).toString()};
-    const QList<QPoint> places = qv::pos::functionButtonPlaces(Panel21->width(), pos_ansz_w, pos_ansz_h,
-                                                               int(functions.size()));
+    const QList<QPoint> places =
+        qv::pos::functionButtonPlaces(Panel21->width(), pos_ansz_w, pos_ansz_h, int(functions.size()));
     for (int k = 0; k < functions.size(); ++k) {
         const QString name = functions[k].name;
         QToolButton *b = makeButton(Panel21, functions[k], pos_ansz_w, pos_ansz_h, places[k]);
@@ -642,7 +655,7 @@ void Tsp_posxs_frm::layoutButtons()
                            ClientDataSet_2sklb.valueAt(r, 3).toString()};
     const QStringList shown = qv::pos::paymentButtonNames(types, jm, Panel22->width(), pos_sklb_w);
     const QList<QPoint> payPlaces = qv::pos::buttonPlaces(qv::pos::paymentButtonColumns(Panel22->width(), pos_sklb_w),
-                                                      pos_sklb_w, pos_sklb_h, int(shown.size()));
+                                                          pos_sklb_w, pos_sklb_h, int(shown.size()));
     for (int k = 0; k < shown.size(); ++k) {
         ButtonRow row{shown[k], {}, {}};
         for (const ButtonRow &t : types)
@@ -686,7 +699,10 @@ QList<qv::pos::PosPayType> Tsp_posxs_frm::payTypes() const
     return types;
 }
 
-qv::ReportHost *Tsp_posxs_frm::receiptHost() { return qv::reportHost(); }
+qv::ReportHost *Tsp_posxs_frm::receiptHost()
+{
+    return qv::reportHost();
+}
 
 qv::pos::PosSaleDialogs &Tsp_posxs_frm::dialogs()
 {
@@ -971,7 +987,7 @@ void Tsp_posxs_frm::HotKeyManager1HotKeyPressed(int code)
         }
 }
 
-void Tsp_posxs_frm::SpeedButtonGridClick()
+void Tsp_posxs_frm::SpeedButton_wglClick()
 {
     {
         qv::pos::HotKeyPause pause(this);
@@ -982,14 +998,27 @@ void Tsp_posxs_frm::SpeedButtonGridClick()
             c->setVisible(false);
 }
 
-void Tsp_posxs_frm::SpeedButtonTaskbarClick()
+void Tsp_posxs_frm::SpeedButton_helpClick()
+{
+    if (sp_main_frm)
+        sp_main_frm->open_help(Tsp_main_frm::helpTopic(QStringLiteral("销售管理"), QStringLiteral("POS管理"),
+                                                       QStringLiteral("本机POS销售")));
+}
+
+void Tsp_posxs_frm::SpeedButton3Click()
 {
     // changeEvent puts the window back to full screen on its next activation.
     setWindowState((windowState() & ~Qt::WindowFullScreen) | Qt::WindowMaximized);
 }
 
-void Tsp_posxs_frm::SpeedButtonspbhkClick() { Edit201->setFocus(); }
-void Tsp_posxs_frm::SpeedButtontxmkClick() { Edit202->setFocus(); }
+void Tsp_posxs_frm::SpeedButtonspbhkClick()
+{
+    Edit201->setFocus();
+}
+void Tsp_posxs_frm::SpeedButtontxmkClick()
+{
+    Edit202->setFocus();
+}
 
 void Tsp_posxs_frm::SpeedButtonshClick()
 {
@@ -1064,10 +1093,18 @@ void Tsp_posxs_frm::runPaymentType(const QString &sklb, qv::pos::PaymentStart ho
 namespace {
 using qv::goods::LinePickerColumn;
 const QList<LinePickerColumn> kStockColumns = {
-    {"spbh", "商品编号", 90},  {"spmc", "商品名称", 160}, {"sppfj", "批发价", 70, false, true},
-    {"spsj", "零售价", 70, false, true}, {"spdwmc", "单位", 50}, {"sumkcsl", "库存数量", 70, true, true},
-    {"sptxm", "条码", 110},   {"spzk", "折扣(0到1)", 70, false, true}, {"spbdz", "不打折", 50},
-    {"spgg", "商品规格", 80}, {"spflmc", "分类名称", 80}, {"spty", "停用", 40},
+    {"spbh", "商品编号", 90},
+    {"spmc", "商品名称", 160},
+    {"sppfj", "批发价", 70, false, true},
+    {"spsj", "零售价", 70, false, true},
+    {"spdwmc", "单位", 50},
+    {"sumkcsl", "库存数量", 70, true, true},
+    {"sptxm", "条码", 110},
+    {"spzk", "折扣(0到1)", 70, false, true},
+    {"spbdz", "不打折", 50},
+    {"spgg", "商品规格", 80},
+    {"spflmc", "分类名称", 80},
+    {"spty", "停用", 40},
     {"spflbh", "商品分类编号", 0},
 };
 } // namespace
@@ -1170,9 +1207,8 @@ bool Tsp_posxs_spkcselect_frm::addposxs()
         v[QStringLiteral("dj")] = dj;
         v[QStringLiteral("zk")] = zk;
         v[QStringLiteral("je")] = qv::docs::lineAmount(qv::currentLogin(), sl, dj, zk);
-        qv::pos::addSaleLine(w.ClientDataSet1, v, [&q](qv::Dataset &lines) {
-            copy_tssx_values(QStringLiteral("djhz"), &q, &lines);
-        });
+        qv::pos::addSaleLine(w.ClientDataSet1, v,
+                             [&q](qv::Dataset &lines) { copy_tssx_values(QStringLiteral("djhz"), &q, &lines); });
     } catch (...) {
         return false;
     }

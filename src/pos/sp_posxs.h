@@ -17,11 +17,11 @@
 // name nobody registered does nothing. The payment, member card, whole-order
 // discount and line-edit actions are registered by registerSaleDialogs
 // (pos_sale_dialogs.h).
+#include "platform/dataset/dataset.h"
 #include "pos/pos_hotkey.h"
 #include "pos/pos_sale_host.h"
 #include "pos/pos_sale_lines.h"
 #include "pos/pos_sale_rules.h"
-#include "platform/dataset/dataset.h"
 
 #include <QDialog>
 #include <QHash>
@@ -59,9 +59,9 @@ SaleAction saleAction(const QString &name);
 
 /// How a payment was started.
 enum class PaymentStart {
-    Dialog,  ///< "更多收款": the payment dialog with every type
-    Button,  ///< a payment-type button of the window
-    HotKey,  ///< a payment type's hot key
+    Dialog, ///< "更多收款": the payment dialog with every type
+    Button, ///< a payment-type button of the window
+    HotKey, ///< a payment type's hot key
 };
 /// The payment, after the check before payment passed: `sklb` the type
 /// ("更多收款" for the dialog). The window has set posxs_dysk.
@@ -100,9 +100,9 @@ public:
     bool discountsOn = true; ///< false when the "pos_zk" row switches discounts off
 
     // --- display fields ------------------------------------------------------
-    QLabel *Label6, *Label100, *Label104, *Label101, *Label102, *Label106, *Label300, *Label103, *Label113,
-        *Label114, *Label105, *Label201, *Label202, *Label203, *Label204, *Label205, *Label206, *Label207,
-        *Label208, *Label209, *Label251, *Label252, *Label253, *Label254, *Label255;
+    QLabel *Label6, *Label100, *Label104, *Label101, *Label102, *Label106, *Label300, *Label103, *Label113, *Label114,
+        *Label105, *Label201, *Label202, *Label203, *Label204, *Label205, *Label206, *Label207, *Label208, *Label209,
+        *Label251, *Label252, *Label253, *Label254, *Label255;
     QLineEdit *Edit201; ///< goods number
     QLineEdit *Edit202; ///< barcode
 
@@ -111,18 +111,18 @@ public:
     qv::Dataset ClientDataSet_ansz, ClientDataSet_sklb, ClientDataSet_2sklb, ClientDataSet_hycz_sklb;
     qv::Dataset ClientDataSet_cy, ClientDataSet_hd;
     qv::DataGrid *DBGridEh1;
-    QWidget *Panel21; ///< function buttons
+    QWidget *Panel21;         ///< function buttons
     QScrollArea *ScrollBox21; ///< Panel21 where its rows need more than the room above the payment buttons
-    QWidget *Panel22; ///< payment-type buttons
+    QWidget *Panel22;         ///< payment-type buttons
     QList<QToolButton *> functionButtons, paymentButtons;
     QToolButton *SpeedButton2;     ///< 退出&Q
     QToolButton *SpeedButton6;     ///< 打印&P
-    QToolButton *SpeedButtonGrid;  ///< 网格列&T
-    QToolButton *SpeedButtonLock;  ///< 锁屏&S
-    QToolButton *SpeedButtonHelp;  ///< 帮助&H
-    QToolButton *SpeedButtonTaskbar; ///< 任务栏&A
-    QToolButton *SpeedButtonShiftSales;     ///< 本班销售单&C
-    QToolButton *SpeedButtonShiftRecharges; ///< 本班充值单&D
+    QToolButton *SpeedButton_wgl;  ///< 网格列&T
+    QToolButton *SpeedButton1;     ///< 锁屏&S
+    QToolButton *SpeedButton_help; ///< 帮助&H
+    QToolButton *SpeedButton3;     ///< 任务栏&A
+    QToolButton *SpeedButton5;     ///< 本班销售单&C
+    QToolButton *SpeedButton7;     ///< 本班充值单&D
     QMenu *printMenu;
     QTimer *Timer1;
 
@@ -164,10 +164,11 @@ public:
     void SpeedButtontxmkClick();
     /// 网格列&T: the grid-columns dialog of the line grid; the discount
     /// column stays hidden while discounts are off.
-    void SpeedButtonGridClick();
+    void SpeedButton_wglClick();
     /// 任务栏&A: leaves full screen (shown maximised, so the desktop's panel
     /// can be reached) until the window is activated again.
-    void SpeedButtonTaskbarClick();
+    void SpeedButton3Click();
+    void SpeedButton_helpClick(); ///< 帮助&H: the help page of the sale window
 
     Tsp_posxs_spkcselect_frm *stockDialog();
 

@@ -127,10 +127,9 @@ Tsp_posxs_hyczselect_frm::Tsp_posxs_hyczselect_frm(qv::pos::PosSaleHost &host, c
     Edit27 = paymentBox(this, "Edit27", true);
     Label6 = new QLabel(QStringLiteral("交易币别"), this);
     Label6->setObjectName(QStringLiteral("Label6"));
-    const std::pair<const char *, QLineEdit *> rows[] = {{"会员卡号(或手机号)", Edit21}, {"充值金额", Edit22},
-                                                         {"赠送金额", Edit23},           {"客户余额", Edit24},
-                                                         {"会员等级", Edit25},           {"折扣", Edit28},
-                                                         {"客户编号", Edit26},           {"客户名称", Edit27}};
+    const std::pair<const char *, QLineEdit *> rows[] = {
+        {"会员卡号(或手机号)", Edit21}, {"充值金额", Edit22}, {"赠送金额", Edit23}, {"客户余额", Edit24},
+        {"会员等级", Edit25},           {"折扣", Edit28},     {"客户编号", Edit26}, {"客户名称", Edit27}};
     int r = 0;
     for (const auto &[label, edit] : rows) {
         grid->addWidget(new QLabel(QString::fromUtf8(label), this), r, 0);
@@ -152,7 +151,8 @@ Tsp_posxs_hyczselect_frm::Tsp_posxs_hyczselect_frm(qv::pos::PosSaleHost &host, c
     Panel1->setFixedHeight(h + 2);
     int slot = 0;
     for (const QString &name : qv::pos::rechargeButtonTypes(types, qv::pos::kRechargePanelWidth, w)) {
-        const auto t = std::find_if(types.begin(), types.end(), [&name](const PosPayType &p) { return p.sklb == name; });
+        const auto t =
+            std::find_if(types.begin(), types.end(), [&name](const PosPayType &p) { return p.sklb == name; });
         QToolButton *b = qv::pos::payTypeButton(Panel1, *t, QRect(slot * w + 1, 1, w, h));
         b->setObjectName(QStringLiteral("SpeedButton_sklb%1").arg(slot));
         connect(b, &QToolButton::clicked, this, qv::guarded(this, [this, name] { payTypeClick(name); }));
@@ -441,7 +441,7 @@ QString &Tsp_posxs_hycz_sk_frm::directFlag()
     return m_recharge.posxs_dysk;
 }
 
-bool Tsp_posxs_hycz_sk_frm::storePaid(QWidget *over)
+qv::pos::PaidStore Tsp_posxs_hycz_sk_frm::storePaid(QWidget *over)
 {
     qv::pos::PosSaleHost &h = host();
     const qv::pos::PosSaleState &st = h.saleState();
@@ -473,7 +473,7 @@ bool Tsp_posxs_hycz_sk_frm::storePaid(QWidget *over)
     } catch (const qv::Refusal &refusal) {
         // the payment list and the key stay for another attempt
         qv::showInfo(refusal.text, over);
-        return false;
+        return qv::pos::rowRefused(refusal) ? qv::pos::PaidStore::RowRefused : qv::pos::PaidStore::Refused;
     }
     submitKey.clear();
     if (qv::ReportHost *printer = h.receiptHost()) {
@@ -487,5 +487,5 @@ bool Tsp_posxs_hycz_sk_frm::storePaid(QWidget *over)
         qv::pos::printPosReceipt(*printer, qv::pos::ReceiptKind::Recharge, saved.djbh, v, over);
     }
     m_recharge.finishRecharge();
-    return true;
+    return qv::pos::PaidStore::Stored;
 }

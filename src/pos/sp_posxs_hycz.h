@@ -56,8 +56,8 @@ public:
 
     qv::pos::PosSaleHost &host() { return m_host; }
     QString pos_sk_hycz;
-    QString posxs_dysk; ///< "Y": paid by one type directly, "N": through the payment dialog
-    QString posxs_sktg; ///< "Y" when the check before payment passed
+    QString posxs_dysk;               ///< "Y": paid by one type directly, "N": through the payment dialog
+    QString posxs_sktg;               ///< "Y" when the check before payment passed
     QList<qv::pos::PosPayType> types; ///< the recharge payment types, 退出 last
 
     /// Each showing starts empty: hot keys, the currency box, the card box focused.
@@ -82,10 +82,10 @@ public:
     Tsp_posxs_hycz_sk_frm *payDialog(); ///< made on first use
 
     QLabel *helpText;
-    QLineEdit *Edit21, *Edit22, *Edit23; ///< card (or mobile), recharge, bonus
+    QLineEdit *Edit21, *Edit22, *Edit23;                           ///< card (or mobile), recharge, bonus
     QLineEdit *Edit24, *Edit6, *Edit25, *Edit28, *Edit26, *Edit27; ///< balance, currency, level, discount, number, name
-    QLabel *Label6;                      ///< the currency's label
-    QWidget *Panel1;                     ///< the payment-type buttons
+    QLabel *Label6;                                                ///< the currency's label
+    QWidget *Panel1;                                               ///< the payment-type buttons
     QList<QToolButton *> buttons;
 
 protected:
@@ -115,7 +115,7 @@ public:
     /// Stores the recharge approved, prints its receipt unless pos_sk_hycz
     /// is "2", and closes the recharge dialog; a refused save keeps the
     /// payment list (and the submit key) for another attempt.
-    bool storePaid(QWidget *over) override;
+    qv::pos::PaidStore storePaid(QWidget *over) override;
     double dueTotal() override;
     QString afterPayment() override;
     QString &directFlag() override;

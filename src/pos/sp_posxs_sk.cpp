@@ -29,7 +29,10 @@ constexpr int kPanelWidth = 606;
 
 using qv::pos::isEnterKey;
 
-QLineEdit *box(QWidget *parent, const char *name, bool readOnly) { return qv::pos::paymentBox(parent, name, readOnly); }
+QLineEdit *box(QWidget *parent, const char *name, bool readOnly)
+{
+    return qv::pos::paymentBox(parent, name, readOnly);
+}
 
 QToolButton *textButton(QWidget *parent, const char *name, const QString &text)
 {
@@ -38,7 +41,6 @@ QToolButton *textButton(QWidget *parent, const char *name, const QString &text)
     b->setText(text);
     return b;
 }
-
 
 } // namespace
 
@@ -50,7 +52,10 @@ QLineEdit *qv::pos::paymentBox(QWidget *parent, const char *name, bool readOnly)
     return e;
 }
 
-bool qv::pos::isEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+bool qv::pos::isEnterKey(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
 
 QToolButton *qv::pos::payTypeButton(QWidget *panel, const PosPayType &type, const QRect &place)
 {
@@ -250,7 +255,7 @@ QString &Tsp_posxs_sk_frm::directFlag()
     return m_host.saleState().posxs_dysk;
 }
 
-bool Tsp_posxs_sk_frm::storePaid(QWidget *over)
+qv::pos::PaidStore Tsp_posxs_sk_frm::storePaid(QWidget *over)
 {
     qv::pos::PosSaleState &st = m_host.saleState();
     if (st.submitKey.isEmpty())
@@ -262,7 +267,7 @@ bool Tsp_posxs_sk_frm::storePaid(QWidget *over)
         saved = qv::pos::savePosSale(qv::conn(), qv::currentLogin(), sale);
     } catch (const qv::Refusal &r) {
         qv::showInfo(r.text, over);
-        return false;
+        return qv::pos::rowRefused(r) ? qv::pos::PaidStore::RowRefused : qv::pos::PaidStore::Refused;
     }
     if (qv::ReportHost *printer = m_host.receiptHost()) {
         qv::pos::ReceiptValues v;
@@ -284,7 +289,7 @@ bool Tsp_posxs_sk_frm::storePaid(QWidget *over)
     m_host.setShown(QStringLiteral("Label253"), qv::formatFloat(QStringLiteral("0.00"), zlje));
     st.submitKey.clear();
     m_host.clearall();
-    return true;
+    return qv::pos::PaidStore::Stored;
 }
 
 bool Tsp_posxs_sk_frm::eventFilter(QObject *watched, QEvent *event)
@@ -453,11 +458,18 @@ void Tsp_posxs_sk_sklb_frm::SpeedButton1Click()
             return;
         }
     }
-    if (!m_pay.storePaid(this)) {
+    switch (m_pay.storePaid(this)) {
+    case qv::pos::PaidStore::Stored:
+        finish();
+        return;
+    case qv::pos::PaidStore::RowRefused:
+        // the lines and the payment rows stay: the same payment can be confirmed again
+        focusAmount();
+        return;
+    case qv::pos::PaidStore::Refused:
         reject();
         return;
     }
-    finish();
 }
 
 void Tsp_posxs_sk_sklb_frm::SpeedButton2Click()

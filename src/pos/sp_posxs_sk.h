@@ -33,6 +33,12 @@ QToolButton *payTypeButton(QWidget *panel, const PosPayType &type, const QRect &
 QLineEdit *paymentBox(QWidget *parent, const char *name, bool readOnly);
 /// Whether `key` is Return or the keypad's Enter.
 bool isEnterKey(int key);
+/// How storing a paid sale or recharge ended.
+enum class PaidStore {
+    Stored,     ///< stored, its receipt printed and the counter reset
+    Refused,    ///< refused (the operator was told); the entry dialog closes
+    RowRefused, ///< a line or payment row could not be written; the entry dialog stays for another try
+};
 } // namespace qv::pos
 
 class Tsp_posxs_sk_frm : public QDialog, public qv::pos::HotKeyOwner {
@@ -63,9 +69,8 @@ public:
     /// The list and the three boxes from `payment`.
     void showPayment();
 
-    /// Stores the paid sale, prints its receipt and resets the sale window;
-    /// false when it was refused (the operator was told).
-    virtual bool storePaid(QWidget *over);
+    /// Stores the paid sale, prints its receipt and resets the sale window.
+    virtual qv::pos::PaidStore storePaid(QWidget *over);
 
     /// What is to be paid: the sale's lines' total.
     virtual double dueTotal();

@@ -5,11 +5,11 @@
 #include "pos_sale_counter_fixture.h"
 
 #include "platform/core/password.h"
+#include "platform/grid/datagrid.h"
 #include "pos/pos_sale_dialogs.h"
 #include "pos/pos_sale_tools.h"
 #include "pos/sp_posxs.h"
 #include "pos/sp_posxs_sp.h"
-#include "platform/grid/datagrid.h"
 #include "shell/cur_user.h"
 
 #include <QLineEdit>
@@ -83,8 +83,7 @@ TEST_F(LockScreenTest, UnknownOperatorAndEmptyStoredPassword)
     };
     run("insert into sp_czyb (czybh, czyxm, czymm, czyqx) values ('L2', '收银丁', '', '')");
     for (const Case &c : cases) {
-        const qv::pos::UnlockCheck r =
-            qv::pos::checkUnlock(QString::fromLatin1(c.czybh), QString::fromUtf8(c.typed));
+        const qv::pos::UnlockCheck r = qv::pos::checkUnlock(QString::fromLatin1(c.czybh), QString::fromUtf8(c.typed));
         EXPECT_EQ(r.unlocked, c.unlocked) << c.czybh << "/" << c.typed;
         EXPECT_EQ(r.message, QString::fromUtf8(c.message)) << c.czybh << "/" << c.typed;
     }
@@ -109,7 +108,7 @@ TEST_F(SaleToolsTest, SaleWindowLocksWithItsHotKeysOff)
         refusedThenUnlocked << QString::number(lock->isUnlocked());
         return lock->result();
     };
-    w->SpeedButtonLock->click();
+    w->SpeedButton1->click();
     EXPECT_EQ(rec().modalClasses, QStringList{"Tsp_posxs_sp_frm"});
     EXPECT_EQ(keysWhileLocked, 0);
     EXPECT_EQ(refusedThenUnlocked, (QStringList{"0", "1"}));
@@ -138,7 +137,7 @@ TEST_F(SaleToolsTest, GridColumnsKeepTheDiscountColumnHiddenWhileDiscountsAreOff
             w->DBGridEh1->columnByField(QStringLiteral("zk"))->setVisible(true);
             return int(QDialog::Accepted);
         };
-        w->SpeedButtonGrid->click();
+        w->SpeedButton_wgl->click();
         EXPECT_EQ(rec().modalClasses, QStringList{"Tsp_xslsz_frm"});
         EXPECT_EQ(keysWhileOpen, 0);
         EXPECT_EQ(w->DBGridEh1->columnByField(QStringLiteral("zk"))->isVisible(), c.zkShownAfter);
@@ -153,7 +152,7 @@ TEST_F(SaleToolsTest, TaskbarLeavesFullScreen)
 {
     auto w = openSale();
     w->setWindowState(Qt::WindowFullScreen);
-    w->SpeedButtonTaskbar->click();
+    w->SpeedButton3->click();
     EXPECT_FALSE(w->windowState() & Qt::WindowFullScreen);
     EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
 }

@@ -490,6 +490,38 @@ TEST_F(PosPayDialogs, SaveNotReenteredAndRefusalKeepsThePayment)
     qv::installMessageService(std::move(previous));
 }
 
+// A payment row the database does not take: its message, and the entry
+// dialog stays open over the sale and its payment with nothing stored;
+// confirmed again once the row is taken, the sale is stored.
+TEST_F(PosPayDialogs, RefusedPaymentRowKeepsTheEntryOpen)
+{
+    run("create function refuse_row() returns trigger language plpgsql as $$ begin raise exception 'no'; end $$");
+    run("create trigger refuse_row before insert on sp_posskb for each row execute function refuse_row()");
+    TestSaleHost host;
+    host.addLine(5, 17.5, 87.5);
+    Tsp_posxs_sk_frm pay(host);
+    int closed = 0;
+    recorder().onModal = [&](QDialog *d) {
+        auto *e = dynamic_cast<Tsp_posxs_sk_sklb_frm *>(d);
+        QObject::connect(e, &QDialog::finished, e, [&closed] { ++closed; });
+        e->Edit26->setText(QStringLiteral("100"));
+        e->SpeedButton1Click();
+        EXPECT_EQ(closed, 0);
+        EXPECT_EQ(recorder().texts(), QStringList{QStringLiteral("保存收款类别现金时出现错误!")});
+        EXPECT_TRUE(rows("select djbh from sp_posb").isEmpty());
+        EXPECT_EQ(host.lines.loadedCount(), 1);
+        EXPECT_EQ(host.resets, 0);
+        run("drop trigger refuse_row on sp_posskb");
+        e->SpeedButton1Click();
+        return e->result();
+    };
+    pay.payDirect(QStringLiteral("现金"));
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(rows("select sklb || trim_scale(je) || '/' || trim_scale(zlje) from sp_posskb"),
+              QStringList{"现金87.5/12.5"});
+    EXPECT_EQ(host.resets, 1);
+}
+
 } // namespace
 
 namespace {

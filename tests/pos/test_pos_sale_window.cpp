@@ -111,6 +111,16 @@ TEST_F(SaleWindowTest, OpensOnTheOpenShiftWithANumberAndEmptyTotals)
     EXPECT_EQ(w->pos_zk, QStringLiteral("3"));
     EXPECT_EQ(w->Label105->text(), QStringLiteral("管理员"));
     EXPECT_EQ(w->functionButtons.size(), 20);
+    // the tool bar's buttons by the names their handlers bear
+    const std::pair<const char *, const char *> tools[] = {
+        {"SpeedButton1", "锁屏&S"},       {"SpeedButton3", "任务栏&A"}, {"SpeedButton5", "本班销售单&C"},
+        {"SpeedButton7", "本班充值单&D"}, {"SpeedButton6", "打印&P"},   {"SpeedButton_wgl", "网格列&T"},
+        {"SpeedButton_help", "帮助&H"},   {"SpeedButton2", "退出&Q"}};
+    for (const auto &[name, caption] : tools) {
+        auto *b = w->findChild<QToolButton *>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_EQ(b->text(), QString::fromUtf8(caption)) << name;
+    }
     EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
 }
 
@@ -134,7 +144,7 @@ TEST_F(SaleWindowTest, RightsDecidePrintDesignAndGridColumns)
         Tsp_posxs_frm w;
         ASSERT_TRUE(w.isOpened());
         EXPECT_EQ(!w.SpeedButton6->isHidden(), c.print) << c.rights;
-        EXPECT_EQ(!w.SpeedButtonGrid->isHidden(), c.grid) << c.rights;
+        EXPECT_EQ(!w.SpeedButton_wgl->isHidden(), c.grid) << c.rights;
         QList<bool> entries;
         for (QAction *a : w.printMenu->actions())
             entries << a->isVisible();
@@ -189,7 +199,8 @@ TEST_F(SaleWindowTest, BarcodesAndGoodsNumbersBecomePricedLines)
     EXPECT_EQ(stock, (QList<double>{40, 0, 0}));
     ASSERT_EQ(w->ClientDataSet1.recordCount(), 5);
     EXPECT_EQ(lineValue(*w, 4, "spbh"), QStringLiteral("1200"));
-    EXPECT_DOUBLE_EQ(w->ClientDataSet1.valueAt(4, w->ClientDataSet1.fieldIndex("zk")).toDouble(), 1.0); // never discounted
+    EXPECT_DOUBLE_EQ(w->ClientDataSet1.valueAt(4, w->ClientDataSet1.fieldIndex("zk")).toDouble(),
+                     1.0); // never discounted
 }
 
 TEST_F(SaleWindowTest, UnknownAndStoppedGoodsAddNothing)
@@ -237,8 +248,8 @@ TEST_F(SaleWindowTest, RemovingLinesTheSaleAndTheWholeOrderCheck)
     w->runFunction(QStringLiteral("整单折扣"));
     w->runFunction(QStringLiteral("会员卡"));
     w->runFunction(QStringLiteral("积分兑换"));
-    EXPECT_EQ(rec().texts(), (QStringList{"整单折扣请在开单前操作!", "会员卡请在开单前操作!",
-                                          "积分兑换只能用于有会员卡号的客户!"}));
+    EXPECT_EQ(rec().texts(),
+              (QStringList{"整单折扣请在开单前操作!", "会员卡请在开单前操作!", "积分兑换只能用于有会员卡号的客户!"}));
     // 删单 asks; No keeps the sale, Yes starts the next one with a new number
     rec().clear();
     const QString number = w->Label300->text();
@@ -469,8 +480,8 @@ TEST_F(SaleWindowPayTest, AReceiptThatCannotPrintTellsTheCashierAndKeepsTheSale)
     const QString number = w->Label300->text();
     typeAmounts(*w, {QStringLiteral("100")});
     buttonNamed(w->paymentButtons, QStringLiteral("现金"))->click();
-    EXPECT_EQ(rec().texts(), QStringList{qv::pos::kMsgReceiptPrintFailed.arg(
-                                 QStringLiteral("找不到打印机“无此小票打印机”"))});
+    EXPECT_EQ(rec().texts(),
+              QStringList{qv::pos::kMsgReceiptPrintFailed.arg(QStringLiteral("找不到打印机“无此小票打印机”"))});
     EXPECT_TRUE(rec().texts().constFirst().contains(QStringLiteral("小票打印失败")));
     EXPECT_EQ(rows("select sfsh || '|' || trim_scale(je) || '|' || posdh from sp_posb"),
               QStringList{"Y|87.5|" + number});
@@ -558,8 +569,7 @@ TEST_F(SaleWindowPayTest, MemberCardAndLineEditFromTheButtons)
 {
     run("insert into sp_czyb (czybh, czyxm, czymm, czyqx) values"
         " ('A2', '店长', '"
-        + qv::hashPassword(QStringLiteral("pw2"))
-        + "', '05b3f6k3z_2/'), ('A3', '收银乙', '', '05b3f6k3z_1/')");
+        + qv::hashPassword(QStringLiteral("pw2")) + "', '05b3f6k3z_2/'), ('A3', '收银乙', '', '05b3f6k3z_1/')");
     auto w = ready();
     rec().onModal = [](QDialog *d) {
         auto *card = dynamic_cast<Tsp_posxs_hykselect_frm *>(d);

@@ -66,7 +66,7 @@ protected:
 
     static QVariantMap counter(const char *shop, const char *pos, const char *date, const char *shift)
     {
-        return {{"sdbh", shop}, {"sdmc", "店"},  {"ckbh", "01"},  {"ckmc", "主仓"},
+        return {{"sdbh", shop}, {"sdmc", "店"}, {"ckbh", "01"}, {"ckmc", "主仓"},
                 {"posjh", pos}, {"bcrq", date}, {"bcmc", shift}};
     }
 
@@ -81,8 +81,15 @@ protected:
         s.header.insert({{"posdh", posdh}, {"je", 10}});
         if (member)
             s.header.insert({{"wldwbh", "C1"}, {"wldwmc", "甲"}, {"hykh", "K1"}, {"hydj", "金卡"}});
-        s.lines = {{{"spbh", "G1"}, {"spmc", "笔"}, {"spdwmc", "个"}, {"sl", 1}, {"dj", 10}, {"zk", QVariant()},
-                    {"je", 10}, {"xslb", 0}, {"jf", 0}}};
+        s.lines = {{{"spbh", "G1"},
+                    {"spmc", "笔"},
+                    {"spdwmc", "个"},
+                    {"sl", 1},
+                    {"dj", 10},
+                    {"zk", QVariant()},
+                    {"je", 10},
+                    {"xslb", 0},
+                    {"jf", 0}}};
         s.payments = {{QStringLiteral("现金"), 10, 0, 10, 10, 0}};
         return qv::pos::savePosSale(db(), qv::currentLogin(), s).djbh;
     }
@@ -94,8 +101,15 @@ protected:
         qv::pos::PosRecharge r;
         r.submitKey = qv::pos::newSubmitKey();
         r.header = counter(shop, pos, date, shift);
-        r.header.insert({{"wldwbh", "C1"}, {"wldwmc", "甲"}, {"hykh", "K1"}, {"hydj", "金卡"}, {"zk", ""},
-                         {"czybh", "00000"}, {"czyxm", "管理员"}, {"czje", 100}, {"zsje", 20}});
+        r.header.insert({{"wldwbh", "C1"},
+                         {"wldwmc", "甲"},
+                         {"hykh", "K1"},
+                         {"hydj", "金卡"},
+                         {"zk", ""},
+                         {"czybh", "00000"},
+                         {"czyxm", "管理员"},
+                         {"czje", 100},
+                         {"zsje", 20}});
         r.payments = {{QStringLiteral("现金"), 100, 0, 100, 100, 0}};
         return qv::pos::savePosRecharge(db(), qv::currentLogin(), r).djbh;
     }
@@ -161,7 +175,7 @@ TEST_F(ShiftListTest, OnlyTheShiftShownInTheSaleWindow)
         hotKeysWhileShown = w->hotKeyCount();
         return int(QDialog::Rejected);
     };
-    w->SpeedButtonShiftSales->click();
+    w->SpeedButton5->click();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->objectName(), "sp_posxs_bbposgl_frm");
     EXPECT_EQ(listed, (QStringList{"A0002", "A0001"}));
@@ -170,10 +184,10 @@ TEST_F(ShiftListTest, OnlyTheShiftShownInTheSaleWindow)
     EXPECT_EQ(payments, QStringList{"现金"});
     EXPECT_EQ(hotKeysWhileShown, 0);
     QPointer<PosShiftList> saleList = shown;
-    w->SpeedButtonShiftSales->click();
+    w->SpeedButton5->click();
     EXPECT_EQ(shown, saleList.data()) << "made once per sale window";
 
-    w->SpeedButtonShiftRecharges->click();
+    w->SpeedButton7->click();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->objectName(), "sp_posxs_bbhyczgl_frm");
     EXPECT_EQ(listed, QStringList{topUp});
@@ -205,12 +219,9 @@ TEST_F(ShiftListTest, SearchByAPartOfTheNumber)
         QStringList found;
     };
     const Case cases[] = {
-        {"  A00  ", "A00", {"A0002", "A0001"}},
-        {"0003", "0003", {"B0003"}},
-        {"_000", "_000", {"B0003", "A0002", "A0001"}},
-        {"A%2", "A%2", {"A0002"}},
-        {"", "", {"B0003", "A0002", "A0001"}},
-        {"A0009", "A0009", {}},
+        {"  A00  ", "A00", {"A0002", "A0001"}},        {"0003", "0003", {"B0003"}},
+        {"_000", "_000", {"B0003", "A0002", "A0001"}}, {"A%2", "A%2", {"A0002"}},
+        {"", "", {"B0003", "A0002", "A0001"}},         {"A0009", "A0009", {}},
         {"x' or 'a'='a", "x' or 'a'='a", {}},
     };
     auto *sales = list<Tsp_posxs_bbposgl_frm>();
@@ -229,7 +240,8 @@ TEST_F(ShiftListTest, SearchByAPartOfTheNumber)
     EXPECT_EQ(column(sales->headerQuery(), "posdh").size(), 3);
 
     auto *recharges = list<Tsp_posxs_bbhyczgl_frm>();
-    for (const auto &[typed, found] : {std::pair{topUp.right(4), QStringList{topUp}}, std::pair{other, QStringList{}}}) {
+    for (const auto &[typed, found] :
+         {std::pair{topUp.right(4), QStringList{topUp}}, std::pair{other, QStringList{}}}) {
         rec().clear();
         recharges->Edit21->setText(typed);
         recharges->SpeedButton1Click();
