@@ -93,7 +93,8 @@ ScannerSettingsWindow::ScannerSettingsWindow(ScannerFile file, QWidget *parent) 
     ClientDataSet1 = new qv::Dataset(this);
     ClientDataSet1->setObjectName(QStringLiteral("ClientDataSet1"));
     ClientDataSet1->addField(QStringLiteral("lbh"), FieldType::String, QString(), 100);
-    ClientDataSet1->addField(QStringLiteral("lmc"), FieldType::String, QStringLiteral("列名称"), 100)->setReadOnly(true);
+    ClientDataSet1->addField(QStringLiteral("lmc"), FieldType::String, QStringLiteral("列名称"), 100)
+        ->setReadOnly(true);
     if (out) {
         ClientDataSet1->addField(QStringLiteral("lbm"), FieldType::String, QStringLiteral("列别名"), 100);
         ClientDataSet1->addField(QStringLiteral("lkd"), FieldType::Integer, QStringLiteral("列宽度(0代表无限制)"));
@@ -161,14 +162,16 @@ void ScannerSettingsWindow::FormCreate()
         QStringList numbers;
         if (out) {
             DBGridEh1->addColumn(QStringLiteral("lbm"), QStringLiteral("列别名"), 150)->setColor(kYellow);
-            DataGridColumn *width = DBGridEh1->addColumn(QStringLiteral("lkd"), QStringLiteral("列宽度(0代表无限制)"), 120);
+            DataGridColumn *width =
+                DBGridEh1->addColumn(QStringLiteral("lkd"), QStringLiteral("列宽度(0代表无限制)"), 120);
             for (int i = 0; i <= 100; ++i)
                 numbers << QString::number(i);
             width->setColor(kYellow);
             width->setPickList(numbers);
             width->setDropDownRows(20);
             width->setAlwaysShowEditButton(true);
-            DBGridEh1->addColumn(QStringLiteral("checkbox"), QStringLiteral("导出(选中则导出)"), 100)->setColor(kYellow);
+            DBGridEh1->addColumn(QStringLiteral("checkbox"), QStringLiteral("导出(选中则导出)"), 100)
+                ->setColor(kYellow);
         } else {
             DataGridColumn *column = DBGridEh1->addColumn(
                 QStringLiteral("wjddjl"), QStringLiteral("对应文件的第几列(不填代表由系统自动带出)"), 330);
@@ -335,14 +338,22 @@ void ScannerSettingsWindow::SpeedButton1Click()
     QSqlDatabase db = qv::conn();
     try {
         qv::Transaction tx(db);
-        try {
-            saveScannerSettings(db, m_file, s);
-        } catch (const qv::DbError &) {
-            tx.rollback();
-            qv::ensureConnected();
-            qv::showInfo(QStringLiteral("保存数据时出现错误!"), this);
+        // the options and the column rows fail with messages of their own;
+        // either way nothing of the save stays
+        const auto step = [&](auto write, const QString &failure) {
+            try {
+                write(db, m_file, s);
+                return true;
+            } catch (const qv::DbError &) {
+                tx.rollback();
+                qv::ensureConnected();
+                qv::showInfo(failure, this);
+                return false;
+            }
+        };
+        if (!step(saveScannerOptions, QStringLiteral("保存数据时出现错误!"))
+            || !step(saveScannerColumns, QStringLiteral("保存网络列时出现错误!")))
             return;
-        }
         tx.commit();
     } catch (const qv::DbError &) {
         qv::ensureConnected();
@@ -353,7 +364,10 @@ void ScannerSettingsWindow::SpeedButton1Click()
     accept();
 }
 
-void ScannerSettingsWindow::SpeedButton2Click() { reject(); }
+void ScannerSettingsWindow::SpeedButton2Click()
+{
+    reject();
+}
 
 void ScannerSettingsWindow::SpeedButton181Click()
 {
@@ -391,8 +405,14 @@ void ScannerSettingsWindow::swapWith(int offset)
     }
 }
 
-void ScannerSettingsWindow::SpeedButton4Click() { swapWith(-1); }
-void ScannerSettingsWindow::SpeedButton5Click() { swapWith(1); }
+void ScannerSettingsWindow::SpeedButton4Click()
+{
+    swapWith(-1);
+}
+void ScannerSettingsWindow::SpeedButton5Click()
+{
+    swapWith(1);
+}
 
 void ScannerSettingsWindow::SpeedButton6Click()
 {

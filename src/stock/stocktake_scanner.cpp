@@ -16,8 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlQuery>
 #include <QSet>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <algorithm>
@@ -35,7 +35,10 @@ const QString kNotSetUpExport = QStringLiteral("请先到导出到盘点枪设�
 const QString kImportFailed = QStringLiteral("导入数据时出现错误!");
 const QString kStem = QStringLiteral("wgl");
 
-QString item(const char *name) { return QString::fromLatin1(name); }
+QString item(const char *name)
+{
+    return QString::fromLatin1(name);
+}
 
 const login::SpecialAttribute *attributeOf(const QString &code)
 {
@@ -45,7 +48,10 @@ const login::SpecialAttribute *attributeOf(const QString &code)
     return nullptr;
 }
 
-bool isText(const login::SpecialAttribute &a) { return a.zdnx.compare(QLatin1String("nvarchar"), Qt::CaseInsensitive) == 0; }
+bool isText(const login::SpecialAttribute &a)
+{
+    return a.zdnx.compare(QLatin1String("nvarchar"), Qt::CaseInsensitive) == 0;
+}
 
 // The settings' own checks shared by the windows' runs (the save checks
 // them with their messages first).
@@ -61,7 +67,10 @@ bool ready(const ScannerSettings &s)
 
 } // namespace
 
-QStringList scannerDelimiterItems() { return {QStringLiteral("逗号(,)"), QStringLiteral("分号(;)"), kTabItem}; }
+QStringList scannerDelimiterItems()
+{
+    return {QStringLiteral("逗号(,)"), QStringLiteral("分号(;)"), kTabItem};
+}
 
 QString scannerPrefix(ScannerFile file)
 {
@@ -88,9 +97,9 @@ QList<ScannerColumn> scannerDefaultColumns(ScannerFile file)
                 add(a.zdbh, a.zdmc);
         return out;
     }
-    static const char *fixed[][2] = {{"spbh", "商品编号"}, {"spmc", "商品名称"},      {"spdwmc", "库存单位"},
-                                     {"spflmc", "分类名称"}, {"spgg", "商品规格"},    {"dj", "单价"},
-                                     {"mrgysmc", "默认供应商名称"}, {"sptxm", "条码"}, {"kcsl", "库存数量"}};
+    static const char *fixed[][2] = {{"spbh", "商品编号"},          {"spmc", "商品名称"}, {"spdwmc", "库存单位"},
+                                     {"spflmc", "分类名称"},        {"spgg", "商品规格"}, {"dj", "单价"},
+                                     {"mrgysmc", "默认供应商名称"}, {"sptxm", "条码"},    {"kcsl", "库存数量"}};
     for (const auto &f : fixed)
         add(QString::fromLatin1(f[0]), QString::fromUtf8(f[1]));
     for (const QString &mode : {kPerWarehouse, kGoodsEntered})
@@ -141,7 +150,7 @@ ScannerSettings loadScannerSettings(QSqlDatabase db, ScannerFile file)
     return s;
 }
 
-void saveScannerSettings(QSqlDatabase db, ScannerFile file, const ScannerSettings &s)
+void saveScannerOptions(QSqlDatabase db, ScannerFile file, const ScannerSettings &s)
 {
     const QString prefix = scannerPrefix(file);
     const auto kept = [](const char *key, const char *label, const QString &value) {
@@ -168,6 +177,10 @@ void saveScannerSettings(QSqlDatabase db, ScannerFile file, const ScannerSetting
         writes << flag("hwhlfgf", "行尾含列分隔符", s.trailing) << flag("dcdyhhlbm", "导出第一行为列别名", s.header);
     }
     writeDocSettings(db, prefix, writes);
+}
+
+void saveScannerColumns(QSqlDatabase db, ScannerFile file, const ScannerSettings &s)
+{
     QList<DocSettingRow> rows;
     for (const ScannerColumn &c : s.columns) {
         DocSettingRow r;
@@ -181,7 +194,7 @@ void saveScannerSettings(QSqlDatabase db, ScannerFile file, const ScannerSetting
         }
         rows << r;
     }
-    replaceNumberedDocSettings(db, prefix, kStem, rows);
+    replaceNumberedDocSettings(db, scannerPrefix(file), kStem, rows);
 }
 
 void resetScannerSettings(QSqlDatabase db, ScannerFile file)
@@ -252,7 +265,10 @@ QVariantMap recordOf(const QSqlQuery &q)
     return m;
 }
 
-double number(const QVariantMap &m, const char *field) { return m.value(QString::fromLatin1(field)).toDouble(); }
+double number(const QVariantMap &m, const char *field)
+{
+    return m.value(QString::fromLatin1(field)).toDouble();
+}
 
 QString valueText(const QVariant &v)
 {
@@ -263,7 +279,8 @@ QString valueText(const QVariant &v)
         return decimalText(v.toDouble());
     case QMetaType::QDateTime: {
         const QDateTime t = v.toDateTime();
-        return t.time() == QTime(0, 0) ? t.date().toString(Qt::ISODate) : t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return t.time() == QTime(0, 0) ? t.date().toString(Qt::ISODate)
+                                       : t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
     case QMetaType::QDate:
         return v.toDate().toString(Qt::ISODate);
@@ -286,8 +303,7 @@ class Importer {
 public:
     Importer(QSqlDatabase db, qv::Dataset *lines, const QString &ckbh, const QString &priceSource)
         : m_db(db), m_lines(lines), m_ckbh(ckbh), m_source(priceSource)
-    {
-    }
+    {}
 
     int spbh = 0, sptxm = 0, dj = 0, pdsl = 0;
     QList<MappedAttribute> attributes;
@@ -307,7 +323,8 @@ public:
         const QString barcode = sptxm > 0 ? field(sptxm) : goods.value(QStringLiteral("sptxm")).toString();
         QVariantMap extra;
         if (!barcode.isEmpty()) {
-            QSqlQuery b = exec(m_db, QStringLiteral("select * from sp_sp_sptxmb where sptxm = :t limit 1"), {{"t", barcode}});
+            QSqlQuery b =
+                exec(m_db, QStringLiteral("select * from sp_sp_sptxmb where sptxm = :t limit 1"), {{"t", barcode}});
             if (b.next())
                 extra = recordOf(b);
         }
@@ -359,15 +376,15 @@ public:
                 conditions += QStringLiteral(" and coalesce(%1, '') = :%2").arg(column, p);
                 params.insert(p, text.isNull() ? QStringLiteral("") : text); // a null would bind NULL
             } else {
-                throw RunFailure{QStringLiteral("特殊属性编号") + a.zdbh + QStringLiteral("中没有这个特殊属性类型") + type
-                                 + QStringLiteral("!")};
+                throw RunFailure{QStringLiteral("特殊属性编号") + a.zdbh + QStringLiteral("中没有这个特殊属性类型")
+                                 + type + QStringLiteral("!")};
             }
             values.append({a.zdbh, lineValue});
         }
 
         goods::StocktakeFigures in;
         if (dj == 0) {
-            static const QHash<QString, QString> columns{{"1", "spcbj"}, {"2", "spjj"},   {"3", "spbj"},
+            static const QHash<QString, QString> columns{{"1", "spcbj"},  {"2", "spjj"},  {"3", "spbj"},
                                                          {"4", "spzdbj"}, {"5", "sppfj"}, {"6", "spsj"}};
             in.dj = number(goods, columns.value(m_source, QStringLiteral("-")).toLatin1().constData());
         }
@@ -513,9 +530,7 @@ ScannerRun pd_dr(QSqlDatabase db, const ScannerSettings &s, qv::Dataset *lines, 
                     continue;
                 }
                 const QStringList fields = splitScannerLine(line, delimiter);
-                const auto where = [L](int F) {
-                    return QStringLiteral("文本的第%1行%2列:").arg(L).arg(F);
-                };
+                const auto where = [L](int F) { return QStringLiteral("文本的第%1行%2列:").arg(L).arg(F); };
                 // the price and the count as the split meets them, in column order
                 std::optional<double> price, count;
                 QList<int> order{run.dj, run.pdsl};
@@ -580,7 +595,8 @@ ScannerRun pd_dr(QSqlDatabase db, const ScannerSettings &s, qv::Dataset *lines, 
             // of the goods first, then the numbers
             const QString code = field(run.spbh);
             {
-                QSqlQuery g = exec(db, QStringLiteral("select 1 from sp_spb where spbh = :spbh limit 1"), {{"spbh", code}});
+                QSqlQuery g =
+                    exec(db, QStringLiteral("select 1 from sp_spb where spbh = :spbh limit 1"), {{"spbh", code}});
                 if (!g.next())
                     throw RunFailure{where + QString::number(run.spbh) + QStringLiteral("列:")
                                      + QStringLiteral("商品信息中没有商品编号为:") + code + QStringLiteral("的信息!")};
@@ -615,17 +631,20 @@ namespace {
 // The select-list item of a ticked column; empty for a column not known.
 QString exportExpression(const QString &lbh, const QString &priceSource)
 {
-    static const QHash<QString, QString> plain{{"spbh", "hh.spbh"},       {"spmc", "hh.spmc"},
-                                               {"spdwmc", "hh.spdwmc"},   {"spflmc", "hh.spflmc"},
-                                               {"spgg", "hh.spgg"},       {"mrgysmc", "hh.mrgysmc"},
+    static const QHash<QString, QString> plain{{"spbh", "hh.spbh"},
+                                               {"spmc", "hh.spmc"},
+                                               {"spdwmc", "hh.spdwmc"},
+                                               {"spflmc", "hh.spflmc"},
+                                               {"spgg", "hh.spgg"},
+                                               {"mrgysmc", "hh.mrgysmc"},
                                                {"sptxm", "coalesce(b.sptxm, hh.sptxm) as sptxm"},
                                                {"kcsl", "coalesce(c.kcsl, 0) as kcsl"}};
     const QString code = lbh.toLower();
     if (plain.contains(code))
         return plain.value(code);
     if (code == QLatin1String("dj")) {
-        static const QHash<QString, QString> price{{"1", "hh.spcbj"}, {"2", "hh.spjj"},   {"3", "hh.spbj"},
-                                                   {"4", "hh.spzdbj"}, {"5", "hh.sppfj"}, {"6", "hh.spsj"},
+        static const QHash<QString, QString> price{{"1", "hh.spcbj"},          {"2", "hh.spjj"},  {"3", "hh.spbj"},
+                                                   {"4", "hh.spzdbj"},         {"5", "hh.sppfj"}, {"6", "hh.spsj"},
                                                    {"7", "cast(0 as numeric)"}};
         QString e = price.value(priceSource);
         if (e.isEmpty())
@@ -637,9 +656,10 @@ QString exportExpression(const QString &lbh, const QString &priceSource)
     const login::SpecialAttribute *a = attributeOf(lbh);
     if (!a || (a->sjlrfs != kPerWarehouse && a->sjlrfs != kGoodsEntered))
         return {};
-    const QString column = (a->sjlrfs == kPerWarehouse ? QStringLiteral("b.") : QStringLiteral("hh.")) + quoteIdent(a->zdbh);
+    const QString column =
+        (a->sjlrfs == kPerWarehouse ? QStringLiteral("b.") : QStringLiteral("hh.")) + quoteIdent(a->zdbh);
     return (isText(*a) ? QStringLiteral("coalesce(%1, '')").arg(column) : column) + QStringLiteral(" as ")
-        + quoteIdent(a->zdbh);
+           + quoteIdent(a->zdbh);
 }
 
 } // namespace

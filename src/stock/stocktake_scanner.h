@@ -31,19 +31,19 @@ enum class ScannerFile {
 
 /// One row of a file's column grid.
 struct ScannerColumn {
-    QString lbh;     ///< field code: spbh, sptxm, dj, pdsl, … or an attribute's zdbh
-    QString lmc;     ///< the field's title
-    int column = 0;  ///< import: the file's column (from 1); 0 none, the import derives the value
-    QString lbm;     ///< export: the alias written as the column's header
-    int width = 0;   ///< export: width in characters; 0 as long as the value
+    QString lbh;           ///< field code: spbh, sptxm, dj, pdsl, … or an attribute's zdbh
+    QString lmc;           ///< the field's title
+    int column = 0;        ///< import: the file's column (from 1); 0 none, the import derives the value
+    QString lbm;           ///< export: the alias written as the column's header
+    int width = 0;         ///< export: width in characters; 0 as long as the value
     bool exported = false; ///< export: the column is written
 };
 
 struct ScannerSettings {
-    QString wjmc;  ///< file name without extension
-    QString wjgs;  ///< format: kScannerExcel or kScannerText
-    QString wjlj;  ///< folder
-    QString lfgf;  ///< the delimiter box's text
+    QString wjmc;         ///< file name without extension
+    QString wjgs;         ///< format: kScannerExcel or kScannerText
+    QString wjlj;         ///< folder
+    QString lfgf;         ///< the delimiter box's text
     bool header = true;   ///< import: the first line is a header; export: write a header of aliases
     bool trailing = true; ///< export: every line ends with the delimiter
     QList<ScannerColumn> columns;
@@ -59,10 +59,12 @@ QList<ScannerColumn> scannerDefaultColumns(ScannerFile file);
 /// order (an attribute no longer defined left out), then the known columns
 /// still missing. Throws qv::DbError.
 ScannerSettings loadScannerSettings(QSqlDatabase db, ScannerFile file);
-/// Writes `s` inside the caller's transaction: the fixed keys in their
-/// order (a row back at its default deleted), then the column rows replaced
-/// and numbered from 0001 in grid order. Throws qv::DbError.
-void saveScannerSettings(QSqlDatabase db, ScannerFile file, const ScannerSettings &s);
+/// Writes the fixed keys of `s` in their order inside the caller's
+/// transaction (a row back at its default deleted). Throws qv::DbError.
+void saveScannerOptions(QSqlDatabase db, ScannerFile file, const ScannerSettings &s);
+/// Replaces the column rows of `s` inside the caller's transaction,
+/// numbered from 0001 in grid order. Throws qv::DbError.
+void saveScannerColumns(QSqlDatabase db, ScannerFile file, const ScannerSettings &s);
 /// 恢复初始: deletes the file's own rows; the export's reset keeps the
 /// import's rows, whose keys continue its prefix. Throws qv::DbError.
 void resetScannerSettings(QSqlDatabase db, ScannerFile file);

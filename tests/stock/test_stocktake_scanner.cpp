@@ -569,6 +569,40 @@ INSTANTIATE_TEST_SUITE_P(
                     "网格中的盘点数量必须选择对应文件的第几列!"}),
     [](const ::testing::TestParamInfo<RefusalCase> &info) { return std::string(info.param.name); });
 
+// A write the server refuses rolls the whole save back: a fixed key with
+// the save's message, a column row with the message of the column rows.
+struct WriteFailureCase {
+    const char *name;
+    const char *refusedKeys; ///< LIKE pattern of the keys a trigger refuses
+    const char *message;
+};
+
+class ScannerSaveFailures : public ScannerWindows, public ::testing::WithParamInterface<WriteFailureCase> {};
+
+TEST_P(ScannerSaveFailures, NothingStays)
+{
+    saveMenuSettings();
+    const QStringList before = settingRows("sppdgladd%");
+    run(QStringLiteral("create function refuse_scanner_key() returns trigger language plpgsql as $$"
+                       " begin if new.gjz like '%1' then raise exception 'refused'; end if; return new; end $$;"
+                       "create trigger refuse_scanner_key before insert or update on sp_kdszb"
+                       " for each row execute function refuse_scanner_key()")
+            .arg(QString::fromLatin1(GetParam().refusedKeys)));
+    Tsp_sppdgladd_cpdqdrsz_frm w;
+    fillImport(w);
+    rec().clear();
+    w.SpeedButton1Click();
+    EXPECT_EQ(rec().texts(), QStringList{QString::fromUtf8(GetParam().message)});
+    EXPECT_NE(w.result(), int(QDialog::Accepted));
+    EXPECT_EQ(settingRows("sppdgladd%"), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, ScannerSaveFailures,
+    ::testing::Values(WriteFailureCase{"FixedKey", "sppdgladd\\_cpdqdrsz\\_lfgf", "保存数据时出现错误!"},
+                      WriteFailureCase{"ColumnRow", "sppdgladd\\_cpdqdrsz\\_wgl%", "保存网络列时出现错误!"}),
+    [](const ::testing::TestParamInfo<WriteFailureCase> &info) { return std::string(info.param.name); });
+
 TEST_F(ScannerWindows, ColumnNumbersRefusedAtPost)
 {
     Tsp_sppdgladd_cpdqdrsz_frm w;
