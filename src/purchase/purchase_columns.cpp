@@ -45,14 +45,12 @@ const Columns &orderLineColumns()
 
 Columns receiptTableHeaderColumns(const ReceiptTableWords &w)
 {
-    Columns money = docs::moneyColumns(w.money, "付款单号");
-    if (w.paid)
-        money.insert(money.size() - 1, docs::DocColumn{"yje", w.paid, 70, A, true}); // before the voucher's number
     return Columns{{"djbh", "单据编号", 105},     {"kdrq", w.date, 85},           {"ckmc", w.warehouse, 80},
                    {"wldwbh", "供应商编号", 85}, {"wldwmc", "供应商名称", 135}, {"ze", "总额", 70, A, true},
                    {"bbmc", "交易币别", 60},     {"hsl", "税率(%)", 50, C},     {"jzfs", "结帐方式", 60},
                    {"fkqx", w.due, 85}}
-           + money + Columns{{"wldwdh", "供应商单号", 105}} + docs::addressColumns()
+           + docs::moneyColumns(w.money, "付款单号") + Columns{{"wldwdh", "供应商单号", 105}}
+           + docs::addressColumns()
            + Columns{{"zk", "折扣", 40, C}, {"cz", "传真", 100}} + docs::contactColumns() + docs::stateColumns();
 }
 

@@ -22,10 +22,9 @@ struct ReceiptTableWords {
     const char *warehouse; ///< "入库仓库" / "出库仓库"
     const char *due;       ///< "付款期限" / "收款期限"
     const char *money;     ///< the amount Edit70: "付款金额" / "收款金额"
-    const char *paid;      ///< the column yje when the list shows it ("已收总额"); null: not shown
-    static constexpr ReceiptTableWords receipt() { return {"进货日期", "入库仓库", "付款期限", "付款金额", nullptr}; }
-    static constexpr ReceiptTableWords returned() { return {"退货日期", "出库仓库", "收款期限", "收款金额", "已收总额"}; }
-    static constexpr ReceiptTableWords exchanged() { return {"换货日期", "出库仓库", "收款期限", "收款金额", "已收总额"}; }
+    static constexpr ReceiptTableWords receipt() { return {"进货日期", "入库仓库", "付款期限", "付款金额"}; }
+    static constexpr ReceiptTableWords returned() { return {"退货日期", "出库仓库", "收款期限", "收款金额"}; }
+    static constexpr ReceiptTableWords exchanged() { return {"换货日期", "出库仓库", "收款期限", "收款金额"}; }
 };
 /// The list columns of a receipt-table family worded by `words`.
 Columns receiptTableHeaderColumns(const ReceiptTableWords &words);

@@ -60,6 +60,7 @@ DocFamily answerFamily(const DocKind &kind, const char *menuAction, const Receip
     DocFamily f = docs::familyOf(kind, QString::fromLatin1(menuAction));
     f.headerColumns = receiptTableHeaderColumns(words);
     f.lineColumns = receiptLineColumns();
+    f.list.headerAmountFields = QStringLiteral("yje"); // received so far: printed, not shown
     f.edit = edit;
     f.query = receiptTableQuery(kind, words);
     f.settings = returnSettings(kind);

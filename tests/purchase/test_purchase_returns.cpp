@@ -14,6 +14,7 @@
 #include "platform/grid/datagrid.h"
 #include "purchase/purchase_families.h"
 #include "purchase/purchase_kinds.h"
+#include "purchase/sp_cghhgl.h"
 #include "purchase/sp_cghhgladd.h"
 #include "purchase/sp_cghhglsz.h"
 #include "purchase/sp_cgthgl.h"
@@ -439,6 +440,36 @@ TEST_F(ReturnEdit, LinePricing)
         ds->setValue("sl", 3);
         ds->post();
         EXPECT_EQ(ds->num("je"), qv::roundByMask(3 * ds->num("dj") * ds->num("zk"), cur_sz.je));
+    }
+}
+
+// --- the list windows ----------------------------------------------------------------------
+
+// The lists show their documents' columns, and the lines', in their order;
+// what the payment vouchers booked (yje) is formatted for printing, not shown.
+TEST_F(ReturnEdit, ListsShowTheirColumns)
+{
+    const auto fields = [](qv::DataGrid *g) {
+        QStringList out;
+        for (int i = 0; i < g->columnCount(); ++i)
+            out << g->column(i)->fieldName();
+        return out.join(',');
+    };
+    const QString headers = "djbh,kdrq,ckmc,wldwbh,wldwmc,ze,bbmc,hsl,jzfs,fkqx,zffs,zhmc,cxyje,cwdh,wldwdh,dz,yb,dh,"
+                            "shouji,zk,cz,lxr_xm,lxr_bm,lxr_lxdh,lxr_shouji,sfsh,shrxm,sfzf,zfrxm,jbrxm,czyxm,czrq,"
+                            "shrq,zfrq,bz";
+    const QString lines = "spbh,spmc,spgg,spflmc,spdwmc,sl,dj,zk,je,sptxm,wldwlh,yddh,bz";
+    run("insert into sp_cgjhb (djbh, kdrq, yje) values ('CT2612010001', '2026-12-01', 2.5),"
+        " ('CH2612010001', '2026-12-01', 2.5)");
+    cur_sz.je = "0.00";
+    Tsp_cgthgl_frm returns;
+    Tsp_cghhgl_frm exchanges;
+    for (qv::docs::DocListWindow *list :
+         {static_cast<qv::docs::DocListWindow *>(&returns), static_cast<qv::docs::DocListWindow *>(&exchanges)}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        EXPECT_EQ(fields(list->DBGridEh1), headers);
+        EXPECT_EQ(fields(list->DBGridEh2), lines);
+        EXPECT_EQ(list->headerQuery()->text("yje"), "2.50");
     }
 }
 
