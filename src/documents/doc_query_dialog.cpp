@@ -58,28 +58,67 @@ void upperCase(QLineEdit *edit)
     });
 }
 
-/// Label/box pairs, four to a row.
-class Cells {
+} // namespace
+
+/// Label/box pairs, four to a row, in the order they stand and take the focus.
+class DocQueryDialog::Cells {
 public:
     explicit Cells(QWidget *owner) : m_owner(owner), m_grid(new QGridLayout) {}
     QLabel *add(const QString &label, QWidget *box, QWidget *extra = nullptr)
     {
-        const int row = m_cell / 4, col = (m_cell % 4) * 3;
         auto *l = new QLabel(label, m_owner);
-        m_grid->addWidget(l, row, col);
-        m_grid->addWidget(box, row, col + 1);
-        if (extra)
-            m_grid->addWidget(extra, row, col + 2);
-        ++m_cell;
+        m_cells << Cell{l, box, extra};
+        place(m_cells.size() - 1);
         return l;
+    }
+    /// Puts a cell right after the one whose box is `after` (last when no box
+    /// has that name), the cells behind it one place on, in the grid and in
+    /// the focus chain.
+    void insertAfter(const QString &after, QLabel *label, QWidget *box, QWidget *extra)
+    {
+        qsizetype at = m_cells.size();
+        for (qsizetype i = 0; i < m_cells.size(); ++i)
+            if (m_cells.at(i).box->objectName() == after)
+                at = i + 1;
+        for (const Cell &c : std::as_const(m_cells))
+            for (QWidget *w : {static_cast<QWidget *>(c.label), c.box, c.extra})
+                if (w)
+                    m_grid->removeWidget(w);
+        m_cells.insert(at, Cell{label, box, extra});
+        for (qsizetype i = 0; i < m_cells.size(); ++i)
+            place(i);
+        QWidget *before = nullptr;
+        if (at > 0)
+            before = m_cells.at(at - 1).extra ? m_cells.at(at - 1).extra : m_cells.at(at - 1).box;
+        if (before)
+            QWidget::setTabOrder(before, box);
+        if (extra)
+            QWidget::setTabOrder(box, extra);
     }
     QGridLayout *layout() const { return m_grid; }
 
 private:
+    struct Cell {
+        QLabel *label;
+        QWidget *box;
+        QWidget *extra;
+    };
+    void place(qsizetype i)
+    {
+        const int row = int(i / 4), col = int(i % 4) * 3;
+        const Cell &c = m_cells.at(i);
+        m_grid->addWidget(c.label, row, col);
+        m_grid->addWidget(c.box, row, col + 1);
+        if (c.extra)
+            m_grid->addWidget(c.extra, row, col + 2);
+    }
+
     QWidget *m_owner;
     QGridLayout *m_grid;
-    int m_cell = 0;
+    QList<Cell> m_cells;
 };
+
+namespace {
 
 bool isCombo(const DocQueryRow &row)
 {
@@ -94,7 +133,8 @@ DocQueryDialog::DocQueryDialog(const QString &name, const DocQueryConfig &config
 {
     setObjectName(name);
     setWindowTitle(QStringLiteral("查询"));
-    Cells cells(this);
+    m_cells = std::make_unique<Cells>(this);
+    Cells &cells = *m_cells;
     for (const DocQueryRow &row : std::as_const(m_config.rows)) {
         if (row.match == QueryMatch::Attributes) {
             // The rows offer the attributes of the mode the main window names when they are made.
@@ -213,6 +253,11 @@ DocQueryDialog::~DocQueryDialog()
 {
     if (m_usedGoodsPicker)
         freeSpselect();
+}
+
+void DocQueryDialog::insertCellAfter(const QString &after, QLabel *label, QWidget *box, QWidget *extra)
+{
+    m_cells->insertAfter(after, label, box, extra);
 }
 
 QLineEdit *DocQueryDialog::lineEdit(const QString &name) const

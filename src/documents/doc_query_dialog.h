@@ -16,9 +16,11 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QToolButton;
@@ -84,12 +86,18 @@ public:
     void clearBoxes();
 
 protected:
+    /// Puts `label`, `box` and its `extra` button among the rows, right after
+    /// the row whose box is `after`: in the rows of four and in the focus
+    /// chain (a report's own box standing inside the rows).
+    void insertCellAfter(const QString &after, QLabel *label, QWidget *box, QWidget *extra);
+
     bool buildConditions(qv::SqlWhere &where) override;
     void firstShow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void done(int r) override;
 
 private:
+    class Cells;
     QString text(const DocQueryRow &row) const;
     void initialiseDates();
     bool rowCondition(const DocQueryRow &row, qv::SqlWhere &where);
@@ -105,6 +113,7 @@ private:
     QWidget *m_attributePanel = nullptr;
     bool m_usedGoodsPicker = false;
     int m_runs = 0;
+    std::unique_ptr<Cells> m_cells;
 };
 
 /// Shows the query dialog of the list window `list`, made by `make` on the

@@ -90,9 +90,9 @@ const QList<ReportColumn> &lineColumns()
         {"spbh", "商品编号", 60},        {"spmc", "商品名称", 150},          {"spgg", "商品规格", 80},
         {"spflmc", "分类名称", 80},      {"kcdwmc", "库存单位", 80},         {"sumsl", "转为库存数量", 80},
         {"cbj", "本位币|成本价", 70},    {"sumcbje", "本位币|成本额", 70},   {"avgwqsdj", "本位币未去税|单价", 80},
-        {"sumwqsje", "本位币未去税|销售额", 80}, {"xsmlwqs", "本位币未去税|销售利润", 100},
+        {"sumwqsje", "本位币未去税|销售额", 80}, {"xsmlwqs", "本位币未去税|销售利润", 70},
         {"avgyqsdj", "本位币已去税|单价", 80}, {"sumyqsje", "本位币已去税|销售额", 80},
-        {"xsmlyqs", "本位币已去税|销售利润", 100}, {"spdwmc", "单位", 60},    {"sl", "数量", 60},
+        {"xsmlyqs", "本位币已去税|销售利润", 70}, {"spdwmc", "单位", 60},    {"sl", "数量", 60},
         {"dj", "单价", 60},              {"zk", "折扣", 40},                 {"je", "金额", 70},
         {"bbmc", "交易币别", 60},        {"hsl", "税率(%)", 60},             {"djbh", "单据编号", 80},
         {"kdrq", "出货日期", 70},        {"ckmc", "出库仓库", 80},           {"jzfs", "结帐方式", 60},
@@ -289,9 +289,9 @@ QList<ReportColumn> profitColumns()
 {
     return {{"sumcbje", "本位币|成本额", 70},
             {"sumwqsje", "本位币未去税|销售额", 80},
-            {"xsmlwqs", "本位币未去税|销售利润", 100},
+            {"xsmlwqs", "本位币未去税|销售利润", 70},
             {"sumyqsje", "本位币已去税|销售额", 80},
-            {"xsmlyqs", "本位币已去税|销售利润", 100}};
+            {"xsmlyqs", "本位币已去税|销售利润", 70}};
 }
 
 void stripCurrencyTitles(ReportDecl &d)
@@ -384,10 +384,10 @@ ReportDecl goodsSalesSummaryReport()
                                      {"sumcbje", "本位币|成本额", 80},
                                      {"avgwqsdj", "本位币未去税|单价", 80},
                                      {"sumwqsje", "本位币未去税|销售额", 80},
-                                     {"xsmlwqs", "本位币未去税|销售利润", 100},
+                                     {"xsmlwqs", "本位币未去税|销售利润", 80},
                                      {"avgyqsdj", "本位币已去税|单价", 80},
                                      {"sumyqsje", "本位币已去税|销售额", 80},
-                                     {"xsmlyqs", "本位币已去税|销售利润", 100}});
+                                     {"xsmlyqs", "本位币已去税|销售利润", 80}});
     d.formats = {.sl = "sumsl",
                  .dj = "avgwqsdj,avgyqsdj,avgcbj",
                  .je = "sumwqsje,sumyqsje,sumcbje,xsmlwqs,xsmlyqs",

@@ -185,11 +185,12 @@ ReportDecl salesStatisticsReport(const ReportDecl &shipments, const Names &n,
         else if (row.name == QLatin1String("ComboBox120"))
             row.pickerName = QStringLiteral("SpeedButton81");
     }
-    // their fourth row: the warehouse list, 客户单号%, 源单单号% and 结帐方式; 审核 and 作废 below
+    // their fourth row: the warehouse list, 客户单号%, 源单单号% and 结帐方式; 审核, 作废 and 销售单据 below
     d.tabOrder = {QStringLiteral("Edit61"),      QStringLiteral("ComboBox93"), QStringLiteral("Edit55"),
                   QStringLiteral("Edit56"),      QStringLiteral("Edit57"),     QStringLiteral("Edit58"),
                   QStringLiteral("ComboBox120"), QStringLiteral("Edit77"),     QStringLiteral("Edit33"),
-                  QStringLiteral("ComboBox92"),  QStringLiteral("ComboBox51"), QStringLiteral("ComboBox52")};
+                  QStringLiteral("ComboBox92"),  QStringLiteral("ComboBox51"), QStringLiteral("ComboBox52"),
+                  QStringLiteral("ComboBox78")};
     return d;
 }
 

@@ -370,9 +370,9 @@ ReportDecl purchasePlanReport()
     d.colourRules = {{QStringLiteral("spty"), QStringLiteral("Y"), Qt::red}};
     d.statement = purchasePlanReportSql;
     d.queryRows = planQueryRows();
-    // the goods boxes in a row of four, then 商品规格% and 商品描述%, the supplier boxes last
+    // the goods boxes in a row of four, then 商品规格%, 条码% and 商品描述%, the supplier boxes last
     d.tabOrder = {QStringLiteral("Edit21"), QStringLiteral("Edit22"), QStringLiteral("Edit23"),
-                  QStringLiteral("ComboBox22"), QStringLiteral("Edit1")};
+                  QStringLiteral("ComboBox22"), QStringLiteral("Edit1"), QStringLiteral("Edit32")};
     d.boxes = {barcodeBox()};
     d.attributeAlias = [](const QString &) { return QStringLiteral("hh."); };
     d.firstRows = kAllGoods;

@@ -37,6 +37,11 @@ ReportDecl ranking(const char *name, const char *caption, const char *action, co
                 d.queryRows << row;
     d.queryRows << dateReportRow(QStringLiteral("出货日期"));
     d.boxes << kindBox(salesKinds());
+    // 销售单据 stands after the first row's boxes, before the dates
+    d.tabOrder = {QStringLiteral("ComboBox120")};
+    if (category)
+        d.tabOrder << QStringLiteral("Edit54");
+    d.tabOrder << QStringLiteral("ComboBox78");
     d.speed = ReportSpeed::Grouped;
     d.grouped = true;
     return d;
@@ -73,6 +78,8 @@ ReportDecl customerRanking(ReportDecl d, const QList<ReportColumn> &measures, in
     fiveCodeReport(d);
     d.boxes.prepend(industryBox(QStringLiteral("e.hybh"), QStringLiteral("SpeedButton3")));
     d.boxes.prepend(regionBox(QStringLiteral("e.dqbh"), QStringLiteral("SpeedButton4")));
+    // 出库仓库 and 销售单据, then 所在地区 and 所属行业, then the dates
+    d.tabOrder << QStringLiteral("Edit60") << QStringLiteral("Edit61");
     d.columns = customerColumns() + measures;
     stripCurrencyTitles(d);
     d.statement = [sums, order](const QString &where) {

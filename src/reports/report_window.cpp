@@ -446,8 +446,15 @@ ReportQueryDialog::ReportQueryDialog(const ReportDecl &decl, Run run, QWidget *p
     // the report's own boxes, label and box side by side, under the family rows
     auto *grid = new QGridLayout;
     int row = 0;
-    auto add = [this, grid, &row](const QString &caption, QWidget *box, QToolButton *button) {
+    // an own box the report names in its tabOrder stands among the rows,
+    // after the box named before it
+    const QStringList order = decl.tabOrder;
+    auto add = [this, grid, &row, order](const QString &caption, QWidget *box, QToolButton *button) {
         auto *label = new QLabel(caption, this);
+        if (const qsizetype at = order.indexOf(box->objectName()); at > 0) {
+            insertCellAfter(order.at(at - 1), label, box, button);
+            return label;
+        }
         grid->addWidget(label, row, 0);
         grid->addWidget(box, row, 1);
         if (button)
