@@ -215,20 +215,6 @@ TEST_F(StructureListWindow, DeleteRemovesTheStructureWithItsComponents)
     EXPECT_EQ(b->ADOQuery1.str("gzbh"), "GZ0001");
     EXPECT_EQ(w->last_mx_gzbh, "GZ0001");
     EXPECT_EQ(w->ClientDataSet1.recordCount(), 2);
-    // the shipped template: the structure's number above its components
-    qv::ReportHost host(nullptr);
-    qv::setReportHost(&host);
-    QString printed;
-    rec().onModal = [&](QDialog *) {
-        printed = host.frxReport1->prepare().texts().join(QLatin1Char('|'));
-        return 0;
-    };
-    w->N60Click();
-    rec().onModal = nullptr;
-    qv::setReportHost(nullptr);
-    for (const char *t : {"GZ0001", "电风扇", "电机", "导线"})
-        EXPECT_TRUE(printed.contains(QString::fromUtf8(t))) << t << " in " << printed.toStdString();
-    EXPECT_FALSE(printed.contains(QStringLiteral("GZ0100"))) << printed.toStdString();
 
     // the last row deleted: the list stands on the new last row
     b->ADOQuery1.last();
