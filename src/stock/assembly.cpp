@@ -157,7 +157,8 @@ std::optional<StructurePickTargets> structureTargets(docs::DocEditWindow *window
     StructurePickTargets t;
     t.product = (way == StructureWay::Assemble ? in : out)->pickTarget(2);
     t.parts = (way == StructureWay::Assemble ? out : in)->pickTarget(2);
-    t.proposedQuantity = QStringLiteral("1");
+    // the prompt proposes the default quantity of new lines (the settings' 数量)
+    t.proposedQuantity = t.product.pricing.quantity;
     return t;
 }
 

@@ -4,16 +4,21 @@
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 #include "shell/row_color_delegate.h"
 #include "shell/sp_grid_public.h"
+#include "shell/sp_main.h"
+#include "shell/sp_rights.h"
 #include "stock/goods_structure.h"
 #include "stock/goods_structure_list.h"
 #include "stock/sp_spgzadd.h"
 #include "stock/sp_spgzfind.h"
 #include "stock/sp_spgzsz.h"
-#include "shell/sp_main.h"
 
+#include <QAction>
+#include <QKeyEvent>
 #include <QLayout>
+#include <QMenu>
 #include <QToolButton>
 
 #include <algorithm>
@@ -169,6 +174,13 @@ DataGrid *attachComponents(RegisterBrowser &b, Dataset &components, QString &las
         grid->addColumn(c.field, c.title, c.width);
     grid->setFrozenColumns(2);
     grid->setItemDelegate(new RowColorDelegate(grid, disabledGoodsColor));
+    // Esc closes the window from the components as from the structures
+    QObject::connect(grid, &DataGrid::keyDown, &b, [&b](QKeyEvent *e) {
+        if (e->key() == Qt::Key_Escape) {
+            e->accept();
+            emit b.closeRequested();
+        }
+    });
     b.belowGrid()->layout()->addWidget(grid);
     b.belowGrid()->setMaximumHeight(200);
     b.belowGrid()->show();
@@ -216,6 +228,120 @@ void readComponents(const Dataset &rows, Dataset &components, QString &lastGzbh,
 Tsp_spgz_frm::Tsp_spgz_frm() : RegisterListWindow(qv::stock::structureBrowserConfig())
 {
     DBGridEh2 = qv::stock::attachComponents(*m_browser, ClientDataSet1, last_mx_gzbh, false);
+    qv::RegisterBrowser &b = *m_browser;
+
+    // the print items print the structure with its components
+    const std::pair<QAction *, void (Tsp_spgz_frm::*)()> printItems[] = {
+        {b.N60, &Tsp_spgz_frm::N60Click}, {b.N61, &Tsp_spgz_frm::N61Click}, {b.N611, &Tsp_spgz_frm::N611Click}};
+    for (const auto &[item, handler] : printItems) {
+        disconnect(item, nullptr, &b, nullptr);
+        connect(item, &QAction::triggered, this, handler);
+    }
+
+    // 导出 and 网格列 offer both grids
+    auto item = [this](QMenu *menu, const char *name, const QString &text, void (Tsp_spgz_frm::*handler)()) {
+        QAction *a = menu->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    N62 = item(PopupMenu2, "N62", QStringLiteral("商品构造表(无默认图)"), &Tsp_spgz_frm::N62Click);
+    N621 = item(PopupMenu2, "N621", QStringLiteral("商品构造表(有默认图)"), &Tsp_spgz_frm::N621Click);
+    PopupMenu2->addSeparator();
+    N63 = item(PopupMenu2, "N63", QStringLiteral("商品构造明细表(无默认图)"), &Tsp_spgz_frm::N63Click);
+    N64 = item(PopupMenu2, "N64", QStringLiteral("商品构造明细表(有默认图)"), &Tsp_spgz_frm::N64Click);
+    bool plain = true, pictures = cur_sz.sptp != 0;
+    if (cur_user.czybh != QLatin1String("00000")) {
+        plain = has_right(cur_user.czyqx, QStringLiteral("06b8f4k7z"));
+        pictures = pictures && has_right(cur_user.czyqx, QStringLiteral("06b8f4k8z"));
+    }
+    if (cur_sz.sptp == 0) {
+        N62->setText(QStringLiteral("商品构造表"));
+        N63->setText(QStringLiteral("商品构造明细表"));
+    }
+    for (QAction *a : {N62, N63})
+        a->setVisible(plain);
+    for (QAction *a : {N621, N64})
+        a->setVisible(pictures);
+    PopupMenu3 = new QMenu(this);
+    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
+    N7 = item(PopupMenu3, "N7", QStringLiteral("上面网格"), &Tsp_spgz_frm::N7Click);
+    PopupMenu3->addSeparator();
+    N9 = item(PopupMenu3, "N9", QStringLiteral("下面网格"), &Tsp_spgz_frm::N9Click);
+    for (const auto &[button, menu] :
+         {std::pair{b.SpeedButton78, PopupMenu2}, std::pair{b.SpeedButton_wgl, PopupMenu3}}) {
+        disconnect(button, nullptr, &b, nullptr);
+        connect(button, &QToolButton::clicked, this,
+                [button, menu] { menu->popup(button->mapToGlobal(QPoint(0, button->height()))); });
+    }
+}
+
+qv::ReportJob Tsp_spgz_frm::printJob()
+{
+    get_mx();
+    qv::ReportJob job = m_browser->printJob();
+    job.header = job.lines;
+    job.lines = qv::gridReportBinding(DBGridEh2, ClientDataSet1);
+    return job;
+}
+
+void Tsp_spgz_frm::N60Click()
+{
+    if (qv::ReportHost *h = qv::reportHostFor(this))
+        h->print(printJob());
+}
+
+void Tsp_spgz_frm::N61Click()
+{
+    if (qv::ReportHost *h = qv::reportHostFor(this))
+        h->design(printJob());
+}
+
+void Tsp_spgz_frm::N611Click()
+{
+    if (qv::ReportHost *h = qv::reportHostFor(this))
+        h->restoreInitial(printJob());
+}
+
+void Tsp_spgz_frm::N62Click()
+{
+    export_grid(QStringLiteral("N"), N62->text(), nullptr, m_browser->DBGridEh1);
+}
+
+void Tsp_spgz_frm::N621Click()
+{
+    export_grid(QStringLiteral("Y"), N621->text(), nullptr, m_browser->DBGridEh1);
+}
+
+void Tsp_spgz_frm::N63Click()
+{
+    try {
+        get_mx();
+        export_grid(QStringLiteral("N"), N63->text(), nullptr, DBGridEh2);
+    } catch (const std::exception &) {
+    }
+}
+
+void Tsp_spgz_frm::N64Click()
+{
+    try {
+        get_mx();
+        export_grid(QStringLiteral("Y"), N64->text(), nullptr, DBGridEh2);
+    } catch (const std::exception &) {
+        qv::showInfo(QStringLiteral("数据导出时发生错误!"), this);
+    }
+}
+
+void Tsp_spgz_frm::N7Click()
+{
+    show_grid_columns(m_browser->DBGridEh1, QStringLiteral("sp_spgz_frm"), windowTitle());
+}
+
+void Tsp_spgz_frm::N9Click()
+{
+    show_grid_columns(DBGridEh2, QStringLiteral("sp_spgz_frmmx"), windowTitle());
 }
 
 void Tsp_spgz_frm::get_mx() { qv::stock::readComponents(m_browser->ADOQuery1, ClientDataSet1, last_mx_gzbh, false); }

@@ -4,6 +4,10 @@
 // the components of the current structure in a second grid below.
 #include "platform/dataset/dataset.h"
 #include "shell/sp_register_browser.h"
+#include "shell/sp_report_services.h"
+
+class QAction;
+class QMenu;
 
 namespace qv::stock {
 /// A window holding a structure browser with the components of its current
@@ -38,9 +42,24 @@ public:
     void get_mx();
     qv::Dataset &components() override { return ClientDataSet1; }
 
+    /// The template's data: the current structure as "主" (the upper grid),
+    /// its components as "明细" (the lower grid).
+    qv::ReportJob printJob();
+    void N60Click();  ///< print
+    void N61Click();  ///< design
+    void N611Click(); ///< restore the initial template
+    void N62Click();  ///< export the structures
+    void N621Click(); ///< … with pictures
+    void N63Click();  ///< export the components
+    void N64Click();  ///< … with pictures
+    void N7Click();   ///< grid columns of the upper grid
+    void N9Click();   ///< grid columns of the lower grid
+
     qv::Dataset ClientDataSet1;
     qv::DataGrid *DBGridEh2;
     QString last_mx_gzbh; ///< the structure whose components ClientDataSet1 holds
+    QMenu *PopupMenu2, *PopupMenu3; ///< under 导出 and 网格列
+    QAction *N62, *N621, *N63, *N64, *N7, *N9;
 };
 
 extern Tsp_spgz_frm *sp_spgz_frm;

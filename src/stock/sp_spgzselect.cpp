@@ -127,6 +127,12 @@ void Tsp_spgzselect_frm::get_mx()
     qv::stock::readComponents(m_browser->ADOQuery1, ClientDataSet1, last_mx_gzbh, true);
 }
 
+void Tsp_spgzselect_frm::FormShow()
+{
+    RegisterPicker::FormShow();
+    m_browser->Edit1->setFocus();
+}
+
 void Tsp_spgzselect_frm::CheckBox1Click()
 {
     try {

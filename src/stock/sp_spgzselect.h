@@ -50,6 +50,7 @@ public:
     explicit Tsp_spgzselect_frm(QWidget *parent = nullptr);
 
     void get_mx();
+    void FormShow() override; ///< the picker's frame, then the cursor in 构造编号%
     /// 选中 (SpeedButton55; also a double click or Enter in the list).
     void SpeedButton10Click() override;
     void CheckBox1Click(); ///< 连续选择: remembered in RedEZ.ini ("spgz", "bs")

@@ -351,12 +351,15 @@ TEST_F(AssemblyEdit, StructureExpansionFillsBothGrids)
 }
 
 // 组装 from either grid's menu gives the same lines: the structure chosen in
-// the structure picker, taken with the quantity the prompt gives.
+// the structure picker, taken with the quantity the prompt gives; the prompt
+// proposes the default quantity of the settings.
 TEST_F(AssemblyEdit, StructureFromEitherGridsMenu)
 {
     run("insert into sp_spgzb (gzbh, spbh, sl, spdwmc) values ('S1', 'A120', 1, '瓶');"
-        "insert into sp_spgzjlb (gzbh, spbh, spdwmc, sl) values ('S1', 'G1', '瓶', 2), ('S1', 'G2', '瓶', 0.5);");
-    rec().onModal = [](QDialog *d) {
+        "insert into sp_spgzjlb (gzbh, spbh, spdwmc, sl) values ('S1', 'G1', '瓶', 2), ('S1', 'G2', '瓶', 0.5);"
+        "insert into sp_kdszb (gjz, mc, bt, sz) values ('zzycxgl_sl', '数量', 'N', '2');");
+    QStringList proposed;
+    rec().onModal = [&proposed](QDialog *d) {
         if (auto *picker = qobject_cast<Tsp_spgzselect_frm *>(d)) {
             if (!picker->frame()->ADOQuery1.locate("gzbh", {"S1"}))
                 return int(QDialog::Rejected);
@@ -366,6 +369,7 @@ TEST_F(AssemblyEdit, StructureFromEitherGridsMenu)
         auto *prompt = qobject_cast<Tsp_slselect_frm *>(d);
         if (!prompt)
             return 0;
+        proposed << prompt->Edit1->text();
         prompt->Edit1->setText("3");
         prompt->SpeedButton1Click();
         return int(QDialog::Accepted);
@@ -391,6 +395,7 @@ TEST_F(AssemblyEdit, StructureFromEitherGridsMenu)
         EXPECT_EQ(w->lines2()->lines()->recordCount(), 1);
         EXPECT_EQ(w->lines2()->lines()->str("spbh"), "A120");
     }
+    EXPECT_EQ(proposed, QStringList({"2", "2"}));
     rec().onModal = nullptr;
 }
 

@@ -6,11 +6,18 @@
 #include "support/admin_fixture.h"
 #include "support/ui.h"
 
+#include "platform/report/report.h"
 #include "shell/actionregistry.h"
 #include "shell/sp_code_tree.h"
+#include "shell/sp_report_services.h"
+#include "shell/sp_xslsz.h"
 #include "stock/sp_spgz.h"
 
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -131,6 +138,18 @@ TEST_F(StructureListWindow, MenuOpensTheListAndTheComponentsFollowTheCurrentRow)
         EXPECT_TRUE(t->isEnabled()) << t->objectName().toStdString();
 }
 
+// Esc in either grid, the structures' or the components', closes the list.
+TEST_F(StructureListWindow, EscInEitherGridCloses)
+{
+    Tsp_spgz_frm *w = open();
+    ASSERT_NE(w, nullptr);
+    for (qv::DataGrid *grid : {w->frame()->DBGridEh1, w->DBGridEh2}) {
+        QSignalSpy closing(w->frame(), &qv::RegisterBrowser::closeRequested);
+        QTest::keyClick(grid, Qt::Key_Escape);
+        EXPECT_EQ(closing.count(), 1) << grid->objectName().toStdString();
+    }
+}
+
 // The tree's node lists its own and its sub-categories' structures, the root
 // all; each quick-search box matches any part, the filled ones together.
 TEST_F(StructureListWindow, TreeAndQuickSearchFindTheStructures)
@@ -204,6 +223,78 @@ TEST_F(StructureListWindow, DeleteRemovesTheStructureWithItsComponents)
     EXPECT_EQ(b->ADOQuery1.recordCount(), 2);
     EXPECT_EQ(b->ADOQuery1.str("gzbh"), "GZ0200");
     EXPECT_EQ(w->ClientDataSet1.str("spbh"), "D1");
+}
+
+// 打印 prints the current structure ("主") above its components ("明细");
+// 导出 offers either grid without and with pictures (only without while
+// pictures are off), each under its right; 网格列 either grid's layout.
+TEST_F(StructureListWindow, PrintExportAndColumnsOfBothGrids)
+{
+    cur_sz.sptp = 1;
+    Tsp_spgz_frm *w = open();
+    ASSERT_NE(w, nullptr);
+    qv::RegisterBrowser *b = w->frame();
+    ASSERT_TRUE(b->ADOQuery1.locate("gzbh", {"GZ0001"}));
+    const qv::ReportJob job = w->printJob();
+    EXPECT_EQ(job.key, "sp_spgz_frm");
+    ASSERT_TRUE(job.lines && job.header);
+    EXPECT_EQ(job.header->data.model, b->DBGridEh1->model());
+    EXPECT_EQ(job.header->data.currentRow, b->ADOQuery1.currentRow());
+    EXPECT_EQ(job.lines->data.model, w->DBGridEh2->model());
+    EXPECT_EQ(w->ClientDataSet1.recordCount(), 2);
+    // the shipped template: the structure's number above its components
+    qv::ReportHost host(nullptr);
+    qv::setReportHost(&host);
+    QString printed;
+    rec().onModal = [&](QDialog *) {
+        printed = host.frxReport1->prepare().texts().join(QLatin1Char('|'));
+        return 0;
+    };
+    w->N60Click();
+    rec().onModal = nullptr;
+    qv::setReportHost(nullptr);
+    for (const char *t : {"GZ0001", "电风扇", "电机", "导线"})
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(t))) << t << " in " << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("GZ0100"))) << printed.toStdString();
+
+    QStringList opened;
+    rec().onModal = [&opened](QDialog *d) {
+        if (auto *c = qobject_cast<Tsp_xslsz_frm *>(d))
+            opened << c->jmbh + QLatin1Char('/') + c->DBGridEh33->objectName();
+        return int(QDialog::Rejected);
+    };
+    w->N7Click();
+    w->N9Click();
+    rec().onModal = nullptr;
+    EXPECT_EQ(opened, (QStringList{"sp_spgz_frm/DBGridEh1", "sp_spgz_frmmx/DBGridEh2"}));
+
+    const struct Case {
+        int sptp;
+        const char *czybh, *czyqx;
+        QStringList items;
+    } cases[] = {
+        {1,
+         "00000",
+         "",
+         {"N62=商品构造表(无默认图)", "N621=商品构造表(有默认图)", "N63=商品构造明细表(无默认图)",
+          "N64=商品构造明细表(有默认图)"}},
+        {0, "00000", "", {"N62=商品构造表", "N63=商品构造明细表"}},
+        {1, "00001", "06b8f4k7z_2/", {"N62=商品构造表(无默认图)", "N63=商品构造明细表(无默认图)"}},
+        {1, "00001", "06b8f4k8z_2/", {"N621=商品构造表(有默认图)", "N64=商品构造明细表(有默认图)"}},
+    };
+    for (const Case &c : cases) {
+        delete sp_spgz_frm;
+        cur_sz.sptp = c.sptp;
+        cur_user.czybh = QString::fromLatin1(c.czybh);
+        cur_user.czyqx = QString::fromLatin1(c.czyqx);
+        Tsp_spgz_frm *list = open();
+        ASSERT_NE(list, nullptr);
+        QStringList items;
+        for (QAction *a : list->PopupMenu2->actions())
+            if (!a->isSeparator() && a->isVisible())
+                items << a->objectName() + QLatin1Char('=') + a->text();
+        EXPECT_EQ(items, c.items) << c.sptp << c.czyqx;
+    }
 }
 
 // An operator's rights show the buttons of the table; the quick search is

@@ -484,6 +484,15 @@ TEST_F(StructurePickerWindow, NothingIsWrittenWithoutAQuantityOrATarget)
     EXPECT_TRUE(parts.isEmpty());
 }
 
+// Each showing starts in the structure-number search box (构造编号%).
+TEST_F(StructurePickerWindow, ShowingStartsInTheNumberSearchBox)
+{
+    Tsp_spgzselect_frm p;
+    p.frame()->Edit2->setFocus();
+    p.FormShow();
+    EXPECT_EQ(p.focusWidget(), p.frame()->Edit1);
+}
+
 // 连续选择 is remembered for the next picker; unticked, a choice closes it.
 TEST_F(StructurePickerWindow, ContinuousChoiceIsRemembered)
 {
