@@ -330,7 +330,7 @@ void DocQueryDialog::firstShow()
 
 bool DocQueryDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress && !watched->property(qv::kKeysIgnored).toBool()) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         auto *combo = qobject_cast<QComboBox *>(watched);
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(combo && combo->view()->isVisible())) {

@@ -180,6 +180,11 @@ ReportDecl salesReport(const char *name, const char *caption, const char *action
     if (staff)
         d.boxes << staffRoleBox();
     d.boxes << kindBox(salesKinds());
+    if (!staff && !department) // the goods and customer sales dialogs' rows of four, 销售单据 in the fifth
+        d.tabOrder = {QStringLiteral("Edit61"),      QStringLiteral("ComboBox93"), QStringLiteral("Edit55"),
+                      QStringLiteral("Edit56"),      QStringLiteral("Edit57"),     QStringLiteral("Edit58"),
+                      QStringLiteral("ComboBox120"), QStringLiteral("Edit77"),     QStringLiteral("Edit33"),
+                      QStringLiteral("ComboBox92"),  QStringLiteral("ComboBox78")};
     return d;
 }
 

@@ -78,6 +78,9 @@ ReportDecl customerRanking(ReportDecl d, const QList<ReportColumn> &measures, in
     fiveCodeReport(d);
     d.boxes.prepend(industryBox(QStringLiteral("e.hybh"), QStringLiteral("SpeedButton3")));
     d.boxes.prepend(regionBox(QStringLiteral("e.dqbh"), QStringLiteral("SpeedButton4")));
+    // the region and industry boxes take no keys here
+    d.boxes[0].keysIgnored = true;
+    d.boxes[1].keysIgnored = true;
     // 出库仓库 and 销售单据, then 所在地区 and 所属行业, then the dates
     d.tabOrder << QStringLiteral("Edit60") << QStringLiteral("Edit61");
     d.columns = customerColumns() + measures;
@@ -155,6 +158,8 @@ ReportDecl tradeReport(const char *name, const char *caption, const char *action
                    dateReportRow(when)};
     d.boxes = {regionBox(QStringLiteral("e.dqbh"), QStringLiteral("SpeedButton4")),
                industryBox(QStringLiteral("e.hybh"), QStringLiteral("SpeedButton5"))};
+    // the partner boxes, then 所在地区 and 所属行业, then the dates
+    d.tabOrder = {QStringLiteral("Edit4"), QStringLiteral("Edit60"), QStringLiteral("Edit61")};
     d.statement = [table = QString::fromLatin1(header)](const QString &where) { return tradeSql(table, where); };
     return d;
 }

@@ -487,6 +487,8 @@ ReportQueryDialog::ReportQueryDialog(const ReportDecl &decl, Run run, QWidget *p
             const QString name = region ? QStringLiteral("Edit60") : QStringLiteral("Edit61");
             QLineEdit *edit = goods::newEdit(this, name.toLatin1().constData());
             edit->setReadOnly(true);
+            if (box.keysIgnored)
+                edit->setProperty(qv::kKeysIgnored, true);
             m_own.insert(name, edit);
             add(region ? QStringLiteral("所在地区") : QStringLiteral("所属行业"), edit,
                 picker(name, box.pickerName, QStringLiteral("▼")));

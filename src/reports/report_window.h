@@ -215,6 +215,8 @@ struct ReportBox {
     QString pickerName{}; ///< Region, Industry: the ▼ button as the window names it
     KindListBox kinds{};  ///< Kinds
     QString caption{};    ///< Day, Month: the period's caption ("进货日期")
+    /// Enter and Esc do nothing in the box (neither 确定 nor closing).
+    bool keysIgnored = false;
 };
 ReportBox staffRoleBox(const QString &alias = QStringLiteral("a"));
 ReportBox regionBox(const QString &column, const QString &pickerName);

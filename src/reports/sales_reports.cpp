@@ -350,6 +350,11 @@ ReportDecl quotationExecutionReport()
         documentReportRows(goodsReportRows(QStringLiteral("b."), QStringLiteral("SpeedButton6"),
                                            QStringLiteral("SpeedButton8")),
                            {.partner = QStringLiteral("客户"), .sourceNumber = false, .date = QStringLiteral("报价日期")});
+    // 单据编号 and 交易币别 beside 商品规格% and 条码%, the customer and handler
+    // boxes, then 结帐方式 with 审核 and 作废
+    d.tabOrder = {QStringLiteral("Edit61"), QStringLiteral("ComboBox93"), QStringLiteral("Edit55"),
+                  QStringLiteral("Edit56"), QStringLiteral("Edit57"),     QStringLiteral("Edit58"),
+                  QStringLiteral("ComboBox92")};
     return d;
 }
 

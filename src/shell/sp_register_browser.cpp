@@ -96,6 +96,11 @@ void RegisterQueryDialog::watchInputs()
 
 bool RegisterQueryDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && watched->property(kKeysIgnored).toBool()) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)
+            return true; // neither 确定 nor closing from this box
+    }
     if (event->type() == QEvent::KeyPress) {
         switch (dialogKeyAction(watched, static_cast<QKeyEvent *>(event)->key())) {
         case DialogKeyAction::Close:

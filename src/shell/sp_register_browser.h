@@ -48,6 +48,10 @@ ReportBinding gridReportBinding(DataGrid *grid, const Dataset &rows);
 ReportJob gridPrintJob(const QString &key, const QString &caption, QWidget *window, DataGrid *grid,
                        const Dataset &rows);
 
+/// A box of a query dialog with this property set true takes neither Enter
+/// (确定) nor Esc (closing).
+inline constexpr const char *kKeysIgnored = "qvKeysIgnored";
+
 /// The query dialog frame of the registers: rewrites the opener's rows.
 class RegisterQueryDialog : public QDialog {
     Q_OBJECT

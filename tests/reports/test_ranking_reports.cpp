@@ -9,6 +9,8 @@
 #include "reports/ranking_reports.h"
 #include "shell/checked_date_edit.h"
 
+#include <QTest>
+
 namespace {
 
 class RankingReports : public SalesReportFixture {
@@ -142,6 +144,18 @@ TEST_F(RankingReports, CustomerRankings)
               (QStringList{"K1|一号客户|华东|600", "K2|二号客户|华东|600", "K3|三号客户|上海|-50"}));
     pickAndRun(w, "Edit60", "0000");
     EXPECT_EQ(rows(w, fields).size(), 4) << "the root clears the region";
+    // the region and industry boxes take neither Enter nor Esc; the warehouse list does
+    ReportQueryDialog *q = w->queryDialog();
+    q->show();
+    const int runs = q->runs();
+    for (const char *box : {"Edit60", "Edit61"}) {
+        QTest::keyClick(q->lineEdit(QLatin1String(box)), Qt::Key_Return);
+        QTest::keyClick(q->lineEdit(QLatin1String(box)), Qt::Key_Escape);
+    }
+    EXPECT_EQ(q->runs(), runs);
+    EXPECT_TRUE(q->isVisible());
+    QTest::keyClick(q->comboBox(QStringLiteral("ComboBox120")), Qt::Key_Escape);
+    EXPECT_FALSE(q->isVisible());
 
     ReportWindow *profit = open("sp_khxslrphb_frm");
     query(profit);
