@@ -55,9 +55,8 @@ struct CounterRows {
     /// The header's alias before each column ("a." in a statement over more tables).
     QString alias{};
     /// 单据编号, 客户编号, 客户名称%, 收银员编号 and 收银员姓名.
-    QString number = QStringLiteral("Edit1"), partner = QStringLiteral("Edit3"),
-            partnerName = QStringLiteral("Edit4"), cashier = QStringLiteral("Edit5"),
-            cashierName = QStringLiteral("Edit6");
+    QString number = QStringLiteral("Edit1"), partner = QStringLiteral("Edit3"), partnerName = QStringLiteral("Edit4"),
+            cashier = QStringLiteral("Edit5"), cashierName = QStringLiteral("Edit6");
     /// 审核 and 作废 after the cashier (none: no such boxes).
     QList<docs::DocQueryRow> states = docs::flagQueryRows();
     /// The shift dates first (DateTimePicker1, 2), the document's own date
@@ -83,10 +82,12 @@ const docs::DocFamily &allPosSaleListFamily();
 const docs::DocFamily &posRechargeListFamily();
 const docs::DocFamily &allPosRechargeListFamily();
 
-/// 打印 of the counter's lists: the current document's receipt again, read
-/// from the stored document and printed on this computer's receipt printer.
+/// 打印 of the back-office lists: the current document's receipt again,
+/// read from the stored document and shown in the print view.
 void reprintReceipt(docs::DocListWindow *list, ReceiptKind kind);
-/// The receipt of `headers`' current document (nothing without one), told over `parent`.
-void reprintReceipt(qv::Dataset *headers, ReceiptKind kind, QWidget *parent);
+/// The receipt of `headers`' current document (nothing without one), told
+/// over `parent`: printed on this computer's receipt printer (the shift
+/// lists at the counter), or shown in the print view (`preview`).
+void reprintReceipt(qv::Dataset *headers, ReceiptKind kind, QWidget *parent, bool preview = false);
 
 } // namespace qv::pos

@@ -157,6 +157,12 @@ ReceiptOutcome printPosReceipt(ReportHost &host, ReceiptKind kind, const QString
     if (given.afterPayment.trimmed() == QLatin1String("2"))
         return ReceiptOutcome::Off;
     const bool sale = kind == ReceiptKind::Sale;
+    // a reprint was saved long ago: its messages do not say "saved"
+    const bool reprint = given.afterPayment.isEmpty();
+    const QString &readFailed = reprint ? kMsgReprintReadFailed : kMsgReceiptQueryFailed;
+    const QString &loadFailed = reprint ? kMsgReprintLoadFailed : kMsgReceiptLoadFailed;
+    const QString &queryFailed = reprint ? kMsgReprintQueryFailed : kMsgReceiptQueryFailed;
+    const QString &printFailed = reprint ? kMsgReprintPrintFailed : kMsgReceiptPrintFailed;
 
     // What the caller did not give comes from the stored document.
     StoredReceipt stored(kind, djbh);
@@ -183,13 +189,13 @@ ReceiptOutcome printPosReceipt(ReportHost &host, ReceiptKind kind, const QString
             payments = given.payments ? *given.payments : stored.payments();
     } catch (const std::exception &) {
         ensureConnected(kConnAccountSet);
-        showInfo(kMsgReceiptQueryFailed, parent);
+        showInfo(readFailed, parent);
         return ReceiptOutcome::Failed;
     }
 
     if (!host.report_LoadFromFile(host.frxReport1, host.frxDBDataset1, receiptKey(kind), QStringLiteral("N"), lines,
                                   given.lines ? given.grid : GridColumns{})) {
-        showInfo(kMsgReceiptLoadFailed, parent);
+        showInfo(loadFailed, parent);
         return ReceiptOutcome::Failed;
     }
 
@@ -222,13 +228,17 @@ ReceiptOutcome printPosReceipt(ReportHost &host, ReceiptKind kind, const QString
         memo("YMemo25", bonus);
     }
 
-    if (!putMemberBalance(host, card, kMsgReceiptQueryFailed, parent))
+    if (!putMemberBalance(host, card, queryFailed, parent))
         return ReceiptOutcome::Failed;
 
+    if (given.preview) {
+        host.preview(parent);
+        return ReceiptOutcome::Printed;
+    }
     QString reason;
     if (host.printOnReceiptPrinter(&reason))
         return ReceiptOutcome::Printed;
-    showInfo(kMsgReceiptPrintFailed.arg(reason), parent);
+    showInfo(printFailed.arg(reason), parent);
     return ReceiptOutcome::Failed;
 }
 
