@@ -507,10 +507,11 @@ void reprintReceipt(qv::Dataset *h, ReceiptKind kind, QWidget *parent, bool prev
 {
     if (!h->isOpen() || h->isEmpty() || h->currentRow() < 0)
         return;
-    ReceiptValues shown;
-    shown.preview = preview;
+    ReceiptValues again;
+    again.reprint = true;
+    again.preview = preview;
     if (ReportHost *host = reportHostFor(parent))
-        printPosReceipt(*host, kind, h->str(QStringLiteral("djbh")), shown, parent);
+        printPosReceipt(*host, kind, h->str(QStringLiteral("djbh")), again, parent);
 }
 
 } // namespace qv::pos

@@ -157,8 +157,8 @@ ReceiptOutcome printPosReceipt(ReportHost &host, ReceiptKind kind, const QString
     if (given.afterPayment.trimmed() == QLatin1String("2"))
         return ReceiptOutcome::Off;
     const bool sale = kind == ReceiptKind::Sale;
-    // a reprint was saved long ago: its messages do not say "saved"
-    const bool reprint = given.afterPayment.isEmpty();
+    // a list's reprint was saved long ago: its messages do not say "saved"
+    const bool reprint = given.reprint;
     const QString &readFailed = reprint ? kMsgReprintReadFailed : kMsgReceiptQueryFailed;
     const QString &loadFailed = reprint ? kMsgReprintLoadFailed : kMsgReceiptLoadFailed;
     const QString &queryFailed = reprint ? kMsgReprintQueryFailed : kMsgReceiptQueryFailed;
@@ -173,8 +173,10 @@ ReceiptOutcome printPosReceipt(ReportHost &host, ReceiptKind kind, const QString
         auto pick = [&stored](const std::optional<QString> &v, const char *column) {
             return v ? *v : stored.header(QString::fromLatin1(column));
         };
-        auto amount = [&stored](const std::optional<QString> &v, const char *column) {
-            return v ? *v : formatFloat(cur_sz.je, stored.header(QString::fromLatin1(column)).toDouble());
+        auto amount = [&stored, reprint](const std::optional<QString> &v, const char *column) {
+            return v ? *v
+                     : formatFloat(reprint ? QStringLiteral("0.##") : cur_sz.je,
+                                   stored.header(QString::fromLatin1(column)).toDouble());
         };
         number = sale || given.number ? pick(given.number, "posdh") : djbh;
         cashier = pick(given.cashier, "syyxm");
@@ -205,19 +207,23 @@ ReceiptOutcome printPosReceipt(ReportHost &host, ReceiptKind kind, const QString
         host.report_savetext(r, QString::fromLatin1(name), text);
     };
     if (sale) {
-        double ys = 0, sje = 0, zlje = 0;
+        double je = 0, ys = 0, sje = 0, zlje = 0;
         for (const PosPayment &p : payments) {
+            je += p.je;
             ys += p.ys;
             sje += p.sje;
             zlje += p.zlje;
         }
+        // after payment the totals read as the sale window's footers; a
+        // reprint sums the stored payment rows, the amount collected included
+        const auto total = [reprint](double v) { return reprint ? formatFloat(QStringLiteral("0.##"), v) : money(v); };
         memo("YMemo22", number);
         memo("YMemo23", cashier);
         memo("YMemo24", formatFloat(QStringLiteral("0.##"), fieldSum(lines, QStringLiteral("sl"))));
-        memo("YMemo25", money(fieldSum(lines, QStringLiteral("je"))));
-        memo("YMemo26", money(ys));
-        memo("YMemo27", money(sje));
-        memo("YMemo28", money(zlje));
+        memo("YMemo25", total(reprint ? je : fieldSum(lines, QStringLiteral("je"))));
+        memo("YMemo26", total(ys));
+        memo("YMemo27", total(sje));
+        memo("YMemo28", total(zlje));
         memo("YMemo11", card);
     } else {
         memo("YMemo22", number);

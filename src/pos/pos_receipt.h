@@ -16,9 +16,10 @@
 //   // a reprint from a list: everything read from the stored document
 //   qv::pos::printPosReceipt(*host, qv::pos::ReceiptKind::Sale, djbh, {}, this);
 //
-//   // the back-office lists show the reprint in the print view instead
-//   qv::pos::ReceiptValues shown;  shown.preview = true;
-//   qv::pos::printPosReceipt(*host, qv::pos::ReceiptKind::Sale, djbh, shown, this);
+//   // the lists reprint with their own totals and messages; the back-office
+//   // lists show it in the print view instead
+//   qv::pos::ReceiptValues again;  again.reprint = true;  again.preview = true;
+//   qv::pos::printPosReceipt(*host, qv::pos::ReceiptKind::Sale, djbh, again, this);
 //
 // Each value the caller leaves empty is read from the stored document (its
 // header, lines or payment rows: one query each, only when needed). The
@@ -71,6 +72,11 @@ struct ReceiptValues {
     GridColumns grid; ///< the grid over `lines`
     /// A sale's payment rows: "YMemo26" … "YMemo28" sum their ys, sje, zlje.
     std::optional<QList<PosPayment>> payments;
+    /// A reprint from a list of stored documents: a sale's totals are the
+    /// sums of its payment rows (collected, receivable, tendered, change)
+    /// and a recharge's amounts, as "0.##"; its failures speak of no saving
+    /// (kMsgReprint…).
+    bool reprint = false;
     /// Shows the prepared receipt in the print view over `parent` instead
     /// of printing it on the receipt printer (打印 of the back-office lists).
     bool preview = false;
@@ -89,8 +95,8 @@ enum class ReceiptOutcome {
 /// there is a card number, and prints. After a payment (`afterPayment` set)
 /// the document is committed already: a failure is told over `parent`
 /// ("数据已经保存成功,但打印时…", "…小票打印失败:" with the printer's
-/// reason) and nothing is rolled back. A reprint tells the lists' own
-/// messages (kMsgReprint…), which speak of no saving.
+/// reason) and nothing is rolled back. A list's reprint (`given.reprint`)
+/// tells the lists' own messages (kMsgReprint…), which speak of no saving.
 ReceiptOutcome printPosReceipt(ReportHost &host, ReceiptKind kind, const QString &djbh, const ReceiptValues &given = {},
                                QWidget *parent = nullptr);
 

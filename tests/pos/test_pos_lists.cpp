@@ -518,6 +518,9 @@ TEST_F(PosListDb, PrintShowsTheReceiptInThePrintView)
     Tsp_posgl_frm *w = open<Tsp_posgl_frm>();
     ASSERT_TRUE(standOn(w, djbh));
     w->N60->trigger();
+    // the sums of the payment rows as "0.##": collected 30, tendered 60, change 30
+    EXPECT_EQ(shown.count(QStringLiteral("30")), 3) << shown.join('|').toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("60"))) << shown.join('|').toStdString();
     previewed({QStringLiteral("0001"), balance});
 
     Tsp_poshyczgl_frm *r = open<Tsp_poshyczgl_frm>();
