@@ -185,6 +185,14 @@ namespace {
 /// The shop picker of the all-POS query dialogs (made as the dialog's child).
 Tsp_sdxxselect_frm *shopPicker = nullptr;
 
+/// 商店所属仓库: a warehouse name or a list of them.
+DocQueryRow shopWarehouses()
+{
+    DocQueryRow warehouses = docs::warehouseQueryRow(QStringLiteral("商店所属仓库"));
+    warehouses.refusal = QStringLiteral("出库仓库不规范!");
+    return warehouses;
+}
+
 QStringList posNumbers()
 {
     QStringList out;
@@ -229,6 +237,8 @@ QList<DocQueryRow> counterQueryRows(const CounterRows &c)
     if (c.allPos) {
         r << shopQueryRow(QStringLiteral("Edit7"));
         r << DocQueryRow{.name = "Edit8", .caption = "商店名称%", .column = "sdmc", .match = QueryMatch::Contains};
+        if (c.warehouseWithShop)
+            r << shopWarehouses();
         r << DocQueryRow{.name = "ComboBox3", .caption = "POS机号", .column = "posjh", .items = posNumbers()};
     }
     r << DocQueryRow{.name = c.partner,
@@ -249,11 +259,8 @@ QList<DocQueryRow> counterQueryRows(const CounterRows &c)
                      .pickerName = "SpeedButton4"}
       << DocQueryRow{.name = c.cashierName, .caption = "收银员姓名", .column = "syyxm"};
     r << c.states;
-    if (c.allPos) {
-        DocQueryRow warehouses = docs::warehouseQueryRow(QStringLiteral("商店所属仓库"));
-        warehouses.refusal = QStringLiteral("出库仓库不规范!");
-        r << warehouses;
-    }
+    if (c.allPos && !c.warehouseWithShop)
+        r << shopWarehouses();
     DocQueryRow shift = docs::dateRangeRow("DateTimePicker1", "DateTimePicker2", "班次日期", "bcrq");
     DocQueryRow date =
         docs::dateRangeRow("DateTimePicker1", "DateTimePicker2", c.sale ? "销售日期" : "充值日期", "kdrq");

@@ -457,6 +457,16 @@ TEST_F(PosListDb, SaleQueryConditions)
     qvtest::expectQueryCases(dialog, got, cases);
     EXPECT_EQ(rec().texts(), QStringList{});
     qvtest::expectWarehouseRefused(dialog, rec(), {"/A/B", "A\\B\\"}, "出库仓库不规范!");
+
+    // the shop's boxes in their screen and tab order, the warehouse list
+    // between the shop's name and the POS number, before the member's boxes
+    QStringList order;
+    const QStringList shopBoxes{"Edit7", "Edit8", "ComboBox120", "ComboBox3", "Edit3"};
+    QWidget *w = dialog.nextInFocusChain();
+    for (int i = 0; w && w != &dialog && i < 500; ++i, w = w->nextInFocusChain())
+        if (shopBoxes.contains(w->objectName()) && !order.contains(w->objectName()))
+            order << w->objectName();
+    EXPECT_EQ(order, shopBoxes);
 }
 
 // This POS's dialogs keep the scope: an empty dialog lists every document of
