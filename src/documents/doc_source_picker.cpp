@@ -29,8 +29,8 @@
 #include "shell/tool_bar.h"
 
 #include <QCheckBox>
-#include <QDateTime>
 #include <QComboBox>
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -85,7 +85,10 @@ void reportError(const std::exception &e, QWidget *parent)
     showInfo(kUncaught + QLatin1Char('\n') + text, parent);
 }
 
-double rounded(const QString &mask, double v) { return parseNumber(formatFloat(mask, v)); }
+double rounded(const QString &mask, double v)
+{
+    return parseNumber(formatFloat(mask, v));
+}
 
 /// Appends a line to `lines` from the current line of `source`: the copied
 /// columns, then what `fill` sets, then the attribute values; posts it
@@ -314,7 +317,10 @@ SourcePicker::SourcePicker(const SourcePickerConfig &config, QWidget *parent) : 
         QTimer::singleShot(0, this, &QDialog::reject);
 }
 
-SourcePicker::~SourcePicker() { delete m_find.data(); }
+SourcePicker::~SourcePicker()
+{
+    delete m_find.data();
+}
 
 bool SourcePicker::FormCreate()
 {
@@ -328,11 +334,12 @@ bool SourcePicker::FormCreate()
     try {
         // The fields with their database types, so formats hold from the start.
         ADOQuery1.open(conn(), QStringLiteral("select * from %1 where 1 = 2").arg(m_config.headerTable));
-        ClientDataSet1.open(conn(), QStringLiteral("select a.*%2 from %1 as a where 1 = 2")
-                                        .arg(m_config.lineTable,
-                                             m_config.executedColumn.isEmpty()
-                                                 ? QString()
-                                                 : QStringLiteral(", a.sl - a.%1 as hssl").arg(m_config.executedColumn)));
+        ClientDataSet1.open(
+            conn(),
+            QStringLiteral("select a.*%2 from %1 as a where 1 = 2")
+                .arg(m_config.lineTable, m_config.executedColumn.isEmpty()
+                                             ? QString()
+                                             : QStringLiteral(", a.sl - a.%1 as hssl").arg(m_config.executedColumn)));
         setDocFieldFormats(&ADOQuery1, &ClientDataSet1, formats);
     } catch (const std::exception &) {
         showInfo(kLoadError, this);
@@ -407,18 +414,24 @@ void SourcePicker::reopenHeaders(const QString &sql, const QVariantMap &params)
     get_mx();
 }
 
-void SourcePicker::showHeaders(const QString &sql, const QVariantMap &params)
+void SourcePicker::showHeaders(const QString &sql, const QVariantMap &params, const QString &failure)
 {
     try {
         reopenHeaders(sql, params);
     } catch (const std::exception &) {
-        showInfo(kLoadError, this);
+        showInfo(failure.isEmpty() ? kLoadError : failure, this);
     }
 }
 
-void SourcePicker::setTarget(DocEditWindow *window) { m_target = window; }
+void SourcePicker::setTarget(DocEditWindow *window)
+{
+    m_target = window;
+}
 
-DocEditWindow *SourcePicker::target() const { return m_target; }
+DocEditWindow *SourcePicker::target() const
+{
+    return m_target;
+}
 
 int SourcePicker::open(DocEditWindow *window)
 {
@@ -445,17 +458,18 @@ void SourcePicker::get_mx()
     if (djbh.isEmpty()) {
         if (ClientDataSet1.isOpen() && ClientDataSet1.isEmpty())
             return;
-        ClientDataSet1.open(conn(), QStringLiteral("select a.*%2 from %1 as a where 1 = 2 order by a.id")
-                                        .arg(m_config.lineTable, hssl));
+        ClientDataSet1.open(
+            conn(),
+            QStringLiteral("select a.*%2 from %1 as a where 1 = 2 order by a.id").arg(m_config.lineTable, hssl));
         last_mx_djbh.clear();
         return;
     }
     if (ClientDataSet1.isOpen() && !last_mx_djbh.isEmpty() && last_mx_djbh == djbh)
         return;
-    ClientDataSet1.open(conn(),
-                        QStringLiteral("select a.*%2 from %1 as a where a.djbh = :djbh order by a.id")
-                            .arg(m_config.lineTable, hssl),
-                        {{"djbh", djbh}});
+    ClientDataSet1.open(
+        conn(),
+        QStringLiteral("select a.*%2 from %1 as a where a.djbh = :djbh order by a.id").arg(m_config.lineTable, hssl),
+        {{"djbh", djbh}});
     last_mx_djbh = djbh;
 }
 
@@ -463,15 +477,20 @@ void SourcePicker::followLine()
 {
     if (cur_sz.spxjl == 0)
         return;
-    const QString spbh = ClientDataSet1.isOpen() && !ClientDataSet1.isEmpty()
-                             ? ClientDataSet1.str(QStringLiteral("spbh"))
-                             : QString();
+    const QString spbh =
+        ClientDataSet1.isOpen() && !ClientDataSet1.isEmpty() ? ClientDataSet1.str(QStringLiteral("spbh")) : QString();
     sp_sp01_frm1->setGoods(spbh);
 }
 
-void SourcePicker::SpeedButton66Click() { showHeaders(headerStatement(QString(), true), {}); }
+void SourcePicker::SpeedButton66Click()
+{
+    showHeaders(headerStatement(QString(), true), {});
+}
 
-void SourcePicker::SpeedButton1Click() { showHeaders(headerStatement(m_config.listCondition, false), {}); }
+void SourcePicker::SpeedButton1Click()
+{
+    showHeaders(headerStatement(m_config.listCondition, false), {}, m_config.allFailure);
+}
 
 void SourcePicker::SpeedButton10Click()
 {
@@ -519,11 +538,13 @@ QString SourcePicker::lineRefusal() const
         // a negative line moves goods and money the other way than its document
         const bool goodsIn = m_config.sourceStockSign > 0;
         if (ClientDataSet1.num(QStringLiteral("sl")) < 0)
-            return lead + QStringLiteral("的商品的数量为负数,代表%1的意思,不能选择!")
-                              .arg(goodsIn ? QStringLiteral("商品出库") : QStringLiteral("商品入库"));
+            return lead
+                   + QStringLiteral("的商品的数量为负数,代表%1的意思,不能选择!")
+                         .arg(goodsIn ? QStringLiteral("商品出库") : QStringLiteral("商品入库"));
         if (ClientDataSet1.num(QStringLiteral("je")) < 0)
-            return lead + QStringLiteral("的商品的金额为负数,代表%1的意思,不能选择!")
-                              .arg(goodsIn ? QStringLiteral("收款") : QStringLiteral("付款"));
+            return lead
+                   + QStringLiteral("的商品的金额为负数,代表%1的意思,不能选择!")
+                         .arg(goodsIn ? QStringLiteral("收款") : QStringLiteral("付款"));
     }
     if (CheckBox2 && CheckBox2->isChecked() && parseNumber(ClientDataSet1.text(QStringLiteral("hssl"))) <= 0)
         return lead + QStringLiteral("的商品已经完成了,如要选择这条数据,请去掉省略已完成选择框!");
@@ -635,8 +656,7 @@ void SourcePicker::takeDocument()
         return;
     if (m_target) {
         Dataset *lines = m_target->lines()->lines();
-        const double points =
-            take.headerPoints.isEmpty() ? 0.0 : ADOQuery1.num(take.headerPoints) * double(*times);
+        const double points = take.headerPoints.isEmpty() ? 0.0 : ADOQuery1.num(take.headerPoints) * double(*times);
         const QString djbh = ADOQuery1.str(QStringLiteral("djbh"));
         const int count = ClientDataSet1.recordCount();
         for (int row = 0; row < count; ++row) {
@@ -739,8 +759,8 @@ bool markDocumentDone(const QString &headerTable, const QString &doneColumn, con
             return kAlreadyDone;
         return QString();
     };
-    if (const QString why = refusal(listed.str(QStringLiteral("sfsh")), listed.str(QStringLiteral("sfzf")),
-                                    listed.str(doneColumn));
+    if (const QString why =
+            refusal(listed.str(QStringLiteral("sfsh")), listed.str(QStringLiteral("sfzf")), listed.str(doneColumn));
         !why.isEmpty()) {
         showInfo(why, parent);
         return false;
@@ -748,8 +768,7 @@ bool markDocumentDone(const QString &headerTable, const QString &doneColumn, con
     const QString djbh = listed.str(QStringLiteral("djbh"));
     try {
         const QString table = quoteIdent(headerTable), done = quoteIdent(doneColumn);
-        const QString reread =
-            QStringLiteral("select sfsh, sfzf, %2 from %1 where djbh = :djbh%3").arg(table, done);
+        const QString reread = QStringLiteral("select sfsh, sfzf, %2 from %1 where djbh = :djbh%3").arg(table, done);
         QSqlQuery q = qv::exec(conn(), reread.arg(QString()), {{"djbh", djbh}});
         if (!q.next()) {
             showInfo(kNoRows, parent);
@@ -812,7 +831,10 @@ void SourcePicker::SpeedButton82Click()
     });
 }
 
-void SourcePicker::SpeedButton13Click() { reject(); }
+void SourcePicker::SpeedButton13Click()
+{
+    reject();
+}
 
 void SourcePicker::CheckBox1Click()
 {

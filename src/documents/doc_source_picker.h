@@ -116,6 +116,9 @@ struct SourcePickerConfig {
     /// The documents listed at opening and by 全部 (" where …"); empty: the
     /// open ones (openCondition), and 全部 lists every document.
     QString listCondition{};
+    /// Shown when 全部 cannot read the documents; empty: the picker's load
+    /// failure ("出现错误,可能是数据库连接中断引起的!").
+    QString allFailure{};
 };
 
 /// What a source line gives the new line: quantity and amount.
@@ -199,15 +202,15 @@ public:
     QWidget *Panel99;
     Tsp_sp01_frm *sp_sp01_frm1;
     QCheckBox *CheckBox1, *CheckBox2 = nullptr;
-    QToolButton *SpeedButton66, *SpeedButton1, *SpeedButton10 = nullptr, *SpeedButton55, *SpeedButton2,
-        *SpeedButton5, *SpeedButton60 = nullptr, *SpeedButton12 = nullptr, *SpeedButton82 = nullptr,
-        *SpeedButton13;
+    QToolButton *SpeedButton66, *SpeedButton1, *SpeedButton10 = nullptr, *SpeedButton55, *SpeedButton2, *SpeedButton5,
+                                               *SpeedButton60 = nullptr, *SpeedButton12 = nullptr,
+                                               *SpeedButton82 = nullptr, *SpeedButton13;
 
 protected:
     void done(int r) override;
 
 private:
-    void showHeaders(const QString &sql, const QVariantMap &params);
+    void showHeaders(const QString &sql, const QVariantMap &params, const QString &failure = {});
     bool checkTake();
     /// Why the current line may not be taken by 选中 (empty: it may);
     /// 选中全部 skips such lines silently.
@@ -267,8 +270,8 @@ void closeOnEscape(qv::DataGrid *grid, QDialog *dialog);
 /// (the caller then marks its listed row). A failure of the read before the
 /// question shows `readFailure`, by default "处理完成时出现错误,可能是数据库
 /// 连接中断引起的!"; a failure inside the transaction "处理数据时出现错误!".
-bool markDocumentDone(const QString &headerTable, const QString &doneColumn, const qv::Dataset &listed,
-                      QWidget *parent, const QString &readFailure = {});
+bool markDocumentDone(const QString &headerTable, const QString &doneColumn, const qv::Dataset &listed, QWidget *parent,
+                      const QString &readFailure = {});
 
 /// Shows the picker `instance(window's picker registry)` returns for
 /// `window` while the lines keep the partner's article numbers the picker

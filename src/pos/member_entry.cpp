@@ -81,17 +81,27 @@ MemberEntryDialog::MemberEntryDialog(const MemberEntryConfig &config, QWidget *p
     connect(Edit20, &QLineEdit::editingFinished, this, &MemberEntryDialog::Edit20Exit);
     connect(SpeedButton20, &QToolButton::clicked, this, &MemberEntryDialog::SpeedButton20Click);
     watchInputs();
+    // Enter in the recharge date only ends the date's typing; it saves nothing
+    if (DateTimePicker1) {
+        DateTimePicker1->removeEventFilter(this);
+        for (QWidget *part : DateTimePicker1->findChildren<QWidget *>())
+            part->removeEventFilter(this);
+    }
 }
 
-QString MemberEntryDialog::mask() const { return m_config.accountKind == QLatin1String("je") ? cur_sz.je : cur_sz.common; }
+QString MemberEntryDialog::mask() const
+{
+    return m_config.accountKind == QLatin1String("je") ? cur_sz.je : cur_sz.common;
+}
 
 void MemberEntryDialog::showAccount()
 {
     Edit8->clear();
     if (Edit20->text().isEmpty())
         return;
-    const QVariant v = scalar(conn(), QStringLiteral("select %1 from %2 where wldwbh = :b limit 1")
-                                          .arg(m_config.accountColumn, m_config.accountTable),
+    const QVariant v = scalar(conn(),
+                              QStringLiteral("select %1 from %2 where wldwbh = :b limit 1")
+                                  .arg(m_config.accountColumn, m_config.accountTable),
                               {{"b", Edit20->text()}});
     if (v.isValid() && !v.isNull())
         Edit8->setText(formatFloat(mask(), v.toDouble()));
@@ -111,8 +121,9 @@ void MemberEntryDialog::Edit20Exit()
     clearCustomer();
     if (Edit20->text().isEmpty())
         return;
-    QSqlQuery q = qv::exec(conn(), QStringLiteral("select wldwbh, wldwmc, hykh, hydj, bbmc from sp_wldwb where wldwbh = :b limit 1"),
-                       {{"b", Edit20->text()}});
+    QSqlQuery q = qv::exec(
+        conn(), QStringLiteral("select wldwbh, wldwmc, hykh, hydj, bbmc from sp_wldwb where wldwbh = :b limit 1"),
+        {{"b", Edit20->text()}});
     if (!q.next())
         return;
     Edit20->setText(q.value(0).toString());
@@ -183,7 +194,10 @@ void MemberEntryDialog::modeShown()
     Edit9->setFocus();
 }
 
-void MemberEntryDialog::focusFirst() { Edit20->setFocus(); }
+void MemberEntryDialog::focusFirst()
+{
+    Edit20->setFocus();
+}
 
 bool MemberEntryDialog::refuse(const QString &text, QLineEdit *box)
 {
@@ -198,8 +212,9 @@ bool MemberEntryDialog::saveAdd()
         return refuse(QStringLiteral("客户编号不能为空!"), Edit20);
     QSqlDatabase db = conn();
     {
-        QSqlQuery q = qv::exec(db, QStringLiteral("select wldwbh, wldwmc, hykh, hydj, bbmc, ty from sp_wldwb where wldwbh = :b limit 1"),
-                           {{"b", Edit20->text()}});
+        QSqlQuery q = qv::exec(
+            db, QStringLiteral("select wldwbh, wldwmc, hykh, hydj, bbmc, ty from sp_wldwb where wldwbh = :b limit 1"),
+            {{"b", Edit20->text()}});
         if (!q.next())
             return refuse(QStringLiteral("往来单位信息中没有这个客户编号!"), Edit20);
         if (q.value(5).toString() == QLatin1String("Y"))
@@ -230,7 +245,7 @@ bool MemberEntryDialog::saveAdd()
     }
 
     QVariantMap row{{"wldwbh", Edit20->text()}, {"wldwmc", Edit21->text()}, {"hykh", Edit4->text()},
-                    {"hydj", Edit5->text()}, {"bz", Edit1->text()}, {"czybh", cur_user.czybh},
+                    {"hydj", Edit5->text()},    {"bz", Edit1->text()},      {"czybh", cur_user.czybh},
                     {"czyxm", cur_user.czyxm}};
     try {
         Transaction tx(db);
@@ -248,15 +263,18 @@ bool MemberEntryDialog::saveAdd()
             row.insert(QStringLiteral("cz"), decimalText(amount, m));
             row.insert(QStringLiteral("zs"), decimalText(bonus, m));
             row.insert(QStringLiteral("hj"), decimalText(total, m));
-            insert = QStringLiteral("insert into sp_wldw_hyczjlb (wldwbh, wldwmc, hykh, hydj, bbmc, kdrq, cz, zs, hj, bz, "
-                                    "czybh, czyxm, czrq) values (:wldwbh, :wldwmc, :hykh, :hydj, :bbmc, :kdrq, "
-                                    "cast(:cz as numeric), cast(:zs as numeric), cast(:hj as numeric), :bz, :czybh, :czyxm, :czrq) returning id");
+            insert =
+                QStringLiteral("insert into sp_wldw_hyczjlb (wldwbh, wldwmc, hykh, hydj, bbmc, kdrq, cz, zs, hj, bz, "
+                               "czybh, czyxm, czrq) values (:wldwbh, :wldwmc, :hykh, :hydj, :bbmc, :kdrq, "
+                               "cast(:cz as numeric), cast(:zs as numeric), cast(:hj as numeric), :bz, :czybh, :czyxm, "
+                               ":czrq) returning id");
         } else {
             callPosting(db, m_config.function, {Edit20->text(), decimalText(amount, m), stamp});
             row.insert(QStringLiteral("jftz"), decimalText(amount, m));
-            insert = QStringLiteral("insert into sp_wldw_jftzb (wldwbh, wldwmc, hykh, hydj, jftz, bz, czybh, czyxm, czrq) "
-                                    "values (:wldwbh, :wldwmc, :hykh, :hydj, cast(:jftz as numeric), :bz, :czybh, :czyxm, "
-                                    ":czrq) returning id");
+            insert =
+                QStringLiteral("insert into sp_wldw_jftzb (wldwbh, wldwmc, hykh, hydj, jftz, bz, czybh, czyxm, czrq) "
+                               "values (:wldwbh, :wldwmc, :hykh, :hydj, cast(:jftz as numeric), :bz, :czybh, :czyxm, "
+                               ":czrq) returning id");
         }
         QSqlQuery inserted = qv::exec(db, insert, row);
         inserted.next();
@@ -289,9 +307,15 @@ bool MemberEntryDialog::saveAdd()
 Tsp_jftzadd_frm::Tsp_jftzadd_frm(QWidget *parent)
     : MemberEntryDialog({{QStringLiteral("添加客户积分调整"), QString(), QStringLiteral("查看客户积分调整"),
                           QStringLiteral("销售管理\\客户积分\\客户积分调整")},
-                         QStringLiteral("sp_wldw_jftzb"), QStringLiteral("jftz"), QStringLiteral("sp_wldw_jfb"),
-                         QStringLiteral("kyjf"), QStringLiteral("目前积分"), QStringLiteral("common"),
-                         QStringLiteral("jftz"), QStringLiteral("积分调整"), false},
+                         QStringLiteral("sp_wldw_jftzb"),
+                         QStringLiteral("jftz"),
+                         QStringLiteral("sp_wldw_jfb"),
+                         QStringLiteral("kyjf"),
+                         QStringLiteral("目前积分"),
+                         QStringLiteral("common"),
+                         QStringLiteral("jftz"),
+                         QStringLiteral("积分调整"),
+                         false},
                         parent)
 {
     setObjectName(QStringLiteral("sp_jftzadd_frm"));
@@ -300,9 +324,15 @@ Tsp_jftzadd_frm::Tsp_jftzadd_frm(QWidget *parent)
 Tsp_khczadd_frm::Tsp_khczadd_frm(QWidget *parent)
     : MemberEntryDialog({{QStringLiteral("添加客户充值"), QString(), QStringLiteral("查看客户充值"),
                           QStringLiteral("销售管理\\客户充值\\客户充值管理")},
-                         QStringLiteral("sp_wldw_hyczjlb"), QStringLiteral("khcz"), QStringLiteral("sp_wldw_hysyjeb"),
-                         QStringLiteral("hysyje"), QStringLiteral("目前客户余额"), QStringLiteral("je"),
-                         QStringLiteral("cz"), QStringLiteral("充值金额"), true},
+                         QStringLiteral("sp_wldw_hyczjlb"),
+                         QStringLiteral("khcz"),
+                         QStringLiteral("sp_wldw_hysyjeb"),
+                         QStringLiteral("hysyje"),
+                         QStringLiteral("目前客户余额"),
+                         QStringLiteral("je"),
+                         QStringLiteral("cz"),
+                         QStringLiteral("充值金额"),
+                         true},
                         parent)
 {
     setObjectName(QStringLiteral("sp_khczadd_frm"));

@@ -15,8 +15,9 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHash>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -27,7 +28,10 @@ namespace qv {
 
 namespace {
 
-QString maskOf(const QString &kind) { return kind == QLatin1String("je") ? cur_sz.je : cur_sz.common; }
+QString maskOf(const QString &kind)
+{
+    return kind == QLatin1String("je") ? cur_sz.je : cur_sz.common;
+}
 
 } // namespace
 
@@ -143,7 +147,10 @@ MemberQueryDialog::MemberQueryDialog(const QString &name, const QString &table, 
     watchInputs();
 }
 
-QWidget *MemberQueryDialog::box(const QString &name) const { return m_boxes.value(name); }
+QWidget *MemberQueryDialog::box(const QString &name) const
+{
+    return m_boxes.value(name);
+}
 
 CheckedDateEdit *MemberQueryDialog::dateBox(const QString &name) const
 {
@@ -164,13 +171,28 @@ void MemberQueryDialog::firstShow()
                 }
 }
 
+void MemberQueryDialog::hideEvent(QHideEvent *event)
+{
+    RegisterQueryDialog::hideEvent(event);
+    if (event->spontaneous()) // minimised with the main window, not closed
+        return;
+    delete m_kinds.data();
+    delete m_operations.data();
+}
+
 bool MemberQueryDialog::buildConditions(SqlWhere &where)
 {
-    // the number boxes first: each filled one must be a number, rewritten in its format
+    // the number boxes first: each filled one must be a number, rewritten in
+    // its format; the amount or points range is checked before the discount
     QHash<QString, QVariant> bounds;
-    for (const MemberQueryRow &r : std::as_const(m_rows)) {
-        if (r.kind != MemberQueryRow::Range && r.kind != MemberQueryRow::Discount)
-            continue;
+    QList<MemberQueryRow> numberRows;
+    for (const MemberQueryRow &r : std::as_const(m_rows))
+        if (r.kind == MemberQueryRow::Range)
+            numberRows << r;
+    for (const MemberQueryRow &r : std::as_const(m_rows))
+        if (r.kind == MemberQueryRow::Discount)
+            numberRows << r;
+    for (const MemberQueryRow &r : std::as_const(numberRows)) {
         for (const QString &n : r.names) {
             auto *e = qobject_cast<QLineEdit *>(box(n));
             if (!e || e->text().trimmed().isEmpty())
@@ -323,11 +345,19 @@ QList<R> accountRows()
 /// The partner boxes every account card starts with.
 QList<qv::MemberCardBox> partnerCardBoxes()
 {
-    return {{"Edit50", "客户编号", "wldwbh", ""}, {"Edit51", "客户名称", "wldwmc", ""}, {"Edit3", "分类名称", "flmc", ""},
-            {"Edit55", "邮编", "yb", ""},         {"Edit52", "地址", "dz", ""},         {"Edit53", "座机", "dh", ""},
-            {"Edit88", "手机", "shouji", ""},     {"Edit54", "传真", "cz", ""},         {"Edit77", "会员卡号", "hykh", ""},
-            {"Edit79", "会员等级", "hydj", ""},   {"Edit78", "折扣(0到1)", "zk", "common"},
-            {"Edit89", "旺旺", "wangwang", ""},   {"Edit90", "E_mail", "E_mail", ""}};
+    return {{"Edit50", "客户编号", "wldwbh", ""},
+            {"Edit51", "客户名称", "wldwmc", ""},
+            {"Edit3", "分类名称", "flmc", ""},
+            {"Edit55", "邮编", "yb", ""},
+            {"Edit52", "地址", "dz", ""},
+            {"Edit53", "座机", "dh", ""},
+            {"Edit88", "手机", "shouji", ""},
+            {"Edit54", "传真", "cz", ""},
+            {"Edit77", "会员卡号", "hykh", ""},
+            {"Edit79", "会员等级", "hydj", ""},
+            {"Edit78", "折扣(0到1)", "zk", "common"},
+            {"Edit89", "旺旺", "wangwang", ""},
+            {"Edit90", "E_mail", "E_mail", ""}};
 }
 
 /// The rows of a journal's dialog: customer, name, card, level.
@@ -357,14 +387,12 @@ QList<R> historyRows(const QStringList &kinds)
 Tsp_jfglfind_frm::Tsp_jfglfind_frm(QWidget *parent)
     : MemberQueryDialog(QStringLiteral("sp_jfglfind_frm"), QStringLiteral("sp_wldwb"),
                         accountRows() << R{R::Range, "b.kyjf", "可用积分", {"Edit44", "Edit45"}}, parent)
-{
-}
+{}
 
 Tsp_khyeglfind_frm::Tsp_khyeglfind_frm(QWidget *parent)
     : MemberQueryDialog(QStringLiteral("sp_khyeglfind_frm"), QStringLiteral("sp_wldwb"),
                         accountRows() << R{R::Range, "b.hysyje", "客户余额", {"Edit44", "Edit45"}, {}, "je"}, parent)
-{
-}
+{}
 
 Tsp_jftzfind_frm::Tsp_jftzfind_frm(QWidget *parent)
     : MemberQueryDialog(QStringLiteral("sp_jftzfind_frm"), QStringLiteral("sp_wldw_jftzb"),
@@ -372,8 +400,7 @@ Tsp_jftzfind_frm::Tsp_jftzfind_frm(QWidget *parent)
                                       << R{R::Contains, "bz", "备注%", {"Edit1"}}
                                       << R{R::Dates, "czrq", "操作日期", {"DateTimePicker1", "DateTimePicker2"}},
                         parent)
-{
-}
+{}
 
 Tsp_khczfind_frm::Tsp_khczfind_frm(QWidget *parent)
     : MemberQueryDialog(QStringLiteral("sp_khczfind_frm"), QStringLiteral("sp_wldw_hyczjlb"),
@@ -382,20 +409,17 @@ Tsp_khczfind_frm::Tsp_khczfind_frm(QWidget *parent)
                                       << R{R::Dates, "kdrq", "充值日期", {"DateTimePicker1", "DateTimePicker2"}}
                                       << R{R::Dates, "czrq", "操作日期", {"DateTimePicker5", "DateTimePicker6"}},
                         parent)
-{
-}
+{}
 
 Tsp_jflslsfind_frm::Tsp_jflslsfind_frm(QWidget *parent)
     : MemberQueryDialog(QStringLiteral("sp_jflslsfind_frm"), QStringLiteral("sp_wldw_jflslsb"),
                         historyRows({"销售出货", "销售退货", "销售换货", "POS销售", "积分调整"}), parent)
-{
-}
+{}
 
 Tsp_khczyxflslsbfind_frm::Tsp_khczyxflslsbfind_frm(QWidget *parent)
     : MemberQueryDialog(QStringLiteral("sp_khczyxflslsbfind_frm"), QStringLiteral("sp_wldw_hyczyxflsb"),
                         historyRows({"销售出货", "销售退货", "销售换货", "POS销售", "POS会员充值", "客户充值"}), parent)
-{
-}
+{}
 
 Tsp_jfgladd_frm::Tsp_jfgladd_frm(QWidget *parent)
     : MemberCard(QStringLiteral("查看客户积分"), QStringLiteral("销售管理\\客户积分\\客户积分管理"),

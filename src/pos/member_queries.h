@@ -27,12 +27,12 @@ class CheckedDateEdit;
 struct MemberQueryRow {
     enum Kind { Partner, Contains, Category, Level, Range, Discount, Dates, Kinds, Operations };
     Kind kind;
-    QString column;     ///< "a.wldwbh"; a range's or list's column
-    QString label;      ///< "客户编号"
-    QStringList names;  ///< object names: box (and its ▼ or second box)
-    QStringList items;  ///< the entries of a name list
+    QString column;                          ///< "a.wldwbh"; a range's or list's column
+    QString label;                           ///< "客户编号"
+    QStringList names;                       ///< object names: box (and its ▼ or second box)
+    QStringList items;                       ///< the entries of a name list
     QString mask = QStringLiteral("common"); ///< a range's number kind ("common", "je")
-    bool ticked = false; ///< dates: ticked at the first showing
+    bool ticked = false;                     ///< dates: ticked at the first showing
 };
 
 class MemberQueryDialog : public RegisterQueryDialog {
@@ -46,6 +46,8 @@ public:
 protected:
     bool buildConditions(SqlWhere &where) override;
     void firstShow() override;
+    /// Closing frees the two choosers: the next use fills them anew, unticked.
+    void hideEvent(QHideEvent *event) override;
 
 private:
     QList<MemberQueryRow> m_rows;

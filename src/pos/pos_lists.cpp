@@ -16,7 +16,6 @@
 
 #include <tuple>
 
-
 namespace qv::pos {
 
 using docs::ColumnFormat;
@@ -34,18 +33,24 @@ namespace {
 /// 商店编号 … 班次名称: where and when the counter took the document.
 const DocColumns &counterColumns()
 {
-    static const DocColumns c = {{"sdbh", "商店编号", 80}, {"sdmc", "商店名称", 100}, {"posjh", "POS机号", 70},
-                                 {"bcrq", "班次日期", 70}, {"bcmc", "班次名称", 70}};
+    static const DocColumns c = {{"sdbh", "商店编号", 80},
+                                 {"sdmc", "商店名称", 100},
+                                 {"posjh", "POS机号", 70},
+                                 {"bcrq", "班次日期", 70},
+                                 {"bcmc", "班次名称", 70}};
     return c;
 }
 
 /// 客户编号 … 收银员: the member, the shop's warehouse and the cashier.
 const DocColumns &memberColumns()
 {
-    static const DocColumns c = {{"wldwbh", "客户编号", 70}, {"wldwmc", "客户名称", 120},
-                                 {"hykh", "会员卡号", 90},   {"hydj", "会员等级", 90},
+    static const DocColumns c = {{"wldwbh", "客户编号", 70},
+                                 {"wldwmc", "客户名称", 120},
+                                 {"hykh", "会员卡号", 90},
+                                 {"hydj", "会员等级", 90},
                                  {"zk", "折扣", 60, ColumnFormat::Common},
-                                 {"ckmc", "商店所属仓库", 80}, {"syyxm", "收银员", 50}};
+                                 {"ckmc", "商店所属仓库", 80},
+                                 {"syyxm", "收银员", 50}};
     return c;
 }
 
@@ -66,7 +71,8 @@ const DocColumns &saleHeaderColumns()
     static const DocColumns c = [] {
         DocColumns c = {{"djbh", "单据编号", 88}};
         c << counterColumns();
-        c << docs::DocColumn{"kdrq", "销售日期", 70} << docs::DocColumn{"je", "合计金额", 70, ColumnFormat::Amount, true}
+        c << docs::DocColumn{"kdrq", "销售日期", 70}
+          << docs::DocColumn{"je", "合计金额", 70, ColumnFormat::Amount, true}
           << docs::DocColumn{"jm_je", "减免金额", 70, ColumnFormat::Amount, true}
           << docs::DocColumn{"ys_je", "应收金额", 70, ColumnFormat::Amount, true};
         c << memberColumns() << counterStateColumns();
@@ -135,9 +141,9 @@ DocColumns paymentColumns(bool reduction)
 
 const QStringList &saleKindTitles()
 {
-    static const QStringList names{QStringLiteral("正常商品"),     QStringLiteral("赠品"),
-                                   QStringLiteral("购物卷"),       QStringLiteral("积分兑换商品"),
-                                   QStringLiteral("特价商品"),     QStringLiteral("商品促销")};
+    static const QStringList names{QStringLiteral("正常商品"), QStringLiteral("赠品"),
+                                   QStringLiteral("购物卷"),   QStringLiteral("积分兑换商品"),
+                                   QStringLiteral("特价商品"), QStringLiteral("商品促销")};
     return names;
 }
 
@@ -179,6 +185,14 @@ namespace {
 /// The shop picker of the all-POS query dialogs (made as the dialog's child).
 Tsp_sdxxselect_frm *shopPicker = nullptr;
 
+/// 商店所属仓库: a warehouse name or a list of them.
+DocQueryRow shopWarehouses()
+{
+    DocQueryRow warehouses = docs::warehouseQueryRow(QStringLiteral("商店所属仓库"));
+    warehouses.refusal = QStringLiteral("出库仓库不规范!");
+    return warehouses;
+}
+
 QStringList posNumbers()
 {
     QStringList out;
@@ -216,30 +230,40 @@ QList<DocQueryRow> counterQueryRows(const CounterRows &c)
     r << DocQueryRow{.name = c.number, .caption = "单据编号", .column = "djbh", .upperCase = true};
     if (c.sale)
         r << DocQueryRow{.name = "Edit2", .caption = "POS单号%", .column = "posdh", .match = QueryMatch::Contains};
-    r << DocQueryRow{.name = "ComboBox1", .caption = "班次名称", .column = "bcmc",
+    r << DocQueryRow{.name = "ComboBox1",
+                     .caption = "班次名称",
+                     .column = "bcmc",
                      .listSql = "select bcmc from sp_bcmcb order by bcmc"};
     if (c.allPos) {
         r << shopQueryRow(QStringLiteral("Edit7"));
         r << DocQueryRow{.name = "Edit8", .caption = "商店名称%", .column = "sdmc", .match = QueryMatch::Contains};
+        if (c.warehouseWithShop)
+            r << shopWarehouses();
         r << DocQueryRow{.name = "ComboBox3", .caption = "POS机号", .column = "posjh", .items = posNumbers()};
     }
-    r << DocQueryRow{.name = c.partner, .caption = "客户编号", .column = "wldwbh", .picker = QueryPicker::Partner,
+    r << DocQueryRow{.name = c.partner,
+                     .caption = "客户编号",
+                     .column = "wldwbh",
+                     .picker = QueryPicker::Partner,
                      .pickerName = "SpeedButton3"}
       << DocQueryRow{.name = c.partnerName, .caption = "客户名称%", .column = "wldwmc", .match = QueryMatch::Contains}
       << DocQueryRow{.name = "Edit94", .caption = "会员卡号%", .column = "hykh", .match = QueryMatch::Contains}
-      << DocQueryRow{.name = "ComboBox94", .caption = "会员等级", .column = "hydj",
+      << DocQueryRow{.name = "ComboBox94",
+                     .caption = "会员等级",
+                     .column = "hydj",
                      .listSql = "select hydj from sp_hydjb order by hydj"}
-      << DocQueryRow{.name = c.cashier, .caption = "收银员编号", .column = "syybh", .picker = QueryPicker::Staff,
+      << DocQueryRow{.name = c.cashier,
+                     .caption = "收银员编号",
+                     .column = "syybh",
+                     .picker = QueryPicker::Staff,
                      .pickerName = "SpeedButton4"}
       << DocQueryRow{.name = c.cashierName, .caption = "收银员姓名", .column = "syyxm"};
     r << c.states;
-    if (c.allPos) {
-        DocQueryRow warehouses = docs::warehouseQueryRow(QStringLiteral("商店所属仓库"));
-        warehouses.refusal = QStringLiteral("出库仓库不规范!");
-        r << warehouses;
-    }
+    if (c.allPos && !c.warehouseWithShop)
+        r << shopWarehouses();
     DocQueryRow shift = docs::dateRangeRow("DateTimePicker1", "DateTimePicker2", "班次日期", "bcrq");
-    DocQueryRow date = docs::dateRangeRow("DateTimePicker1", "DateTimePicker2", c.sale ? "销售日期" : "充值日期", "kdrq");
+    DocQueryRow date =
+        docs::dateRangeRow("DateTimePicker1", "DateTimePicker2", c.sale ? "销售日期" : "充值日期", "kdrq");
     (c.shiftFirst ? date : shift).name = c.dateFrom;
     (c.shiftFirst ? date : shift).toName = c.dateTo;
     shift.ticked = c.shiftTicked;
@@ -367,7 +391,9 @@ QList<ListTool> counterTools(bool sale)
         {QStringLiteral("SpeedButton60"), {}, QStringLiteral("k3"), {}},
         {QStringLiteral("SpeedButton7"), {}, QStringLiteral("k4"), {}},
         {QStringLiteral("SpeedButton8"), {}, QStringLiteral("k5"), {}},
-        {QStringLiteral("N60"), {}, QStringLiteral("k6"),
+        {QStringLiteral("N60"),
+         {},
+         QStringLiteral("k6"),
          [sale](docs::DocListWindow *l) { reprintReceipt(l, sale ? ReceiptKind::Sale : ReceiptKind::Recharge); }},
         {QStringLiteral("N61"), {}, QStringLiteral("k7"), {}},
         {QStringLiteral("N611"), {}, QStringLiteral("k7"), {}},
@@ -479,14 +505,20 @@ const DocFamily &allPosRechargeListFamily()
 
 // --- reprint --------------------------------------------------------------------------------
 
-void reprintReceipt(docs::DocListWindow *list, ReceiptKind kind) { reprintReceipt(list->headerQuery(), kind, list); }
+void reprintReceipt(docs::DocListWindow *list, ReceiptKind kind)
+{
+    reprintReceipt(list->headerQuery(), kind, list, true);
+}
 
-void reprintReceipt(qv::Dataset *h, ReceiptKind kind, QWidget *parent)
+void reprintReceipt(qv::Dataset *h, ReceiptKind kind, QWidget *parent, bool preview)
 {
     if (!h->isOpen() || h->isEmpty() || h->currentRow() < 0)
         return;
+    ReceiptValues again;
+    again.reprint = true;
+    again.preview = preview;
     if (ReportHost *host = reportHostFor(parent))
-        printPosReceipt(*host, kind, h->str(QStringLiteral("djbh")), {}, parent);
+        printPosReceipt(*host, kind, h->str(QStringLiteral("djbh")), again, parent);
 }
 
 } // namespace qv::pos

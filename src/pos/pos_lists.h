@@ -52,12 +52,14 @@ struct CounterRows {
     /// The shop (商店编号 with the shop picker, 商店名称%), POS机号 and the
     /// shop's warehouse list ("出库仓库不规范!").
     bool allPos = false;
+    /// The warehouse list stands between 商店名称% and POS机号 (the lists'
+    /// dialogs); false: after the states.
+    bool warehouseWithShop = true;
     /// The header's alias before each column ("a." in a statement over more tables).
     QString alias{};
     /// 单据编号, 客户编号, 客户名称%, 收银员编号 and 收银员姓名.
-    QString number = QStringLiteral("Edit1"), partner = QStringLiteral("Edit3"),
-            partnerName = QStringLiteral("Edit4"), cashier = QStringLiteral("Edit5"),
-            cashierName = QStringLiteral("Edit6");
+    QString number = QStringLiteral("Edit1"), partner = QStringLiteral("Edit3"), partnerName = QStringLiteral("Edit4"),
+            cashier = QStringLiteral("Edit5"), cashierName = QStringLiteral("Edit6");
     /// 审核 and 作废 after the cashier (none: no such boxes).
     QList<docs::DocQueryRow> states = docs::flagQueryRows();
     /// The shift dates first (DateTimePicker1, 2), the document's own date
@@ -73,8 +75,9 @@ struct CounterRows {
 /// freed when the dialog closes.
 docs::DocQueryRow shopQueryRow(const QString &box);
 /// The boxes of a dialog over the counter documents in their order: 单据编号,
-/// POS单号% (sales), 班次名称, the shop, POS机号, the member, the cashier, the
-/// states, the warehouse list and the two date ranges.
+/// POS单号% (sales), 班次名称, the shop, its warehouse list, POS机号, the
+/// member, the cashier, the states and the two date ranges (the warehouse
+/// list after the states unless `warehouseWithShop`).
 QList<docs::DocQueryRow> counterQueryRows(const CounterRows &shape);
 
 /// 本机POS销售单, 全部POS销售单, 本机POS充值单, 全部POS充值单.
@@ -83,10 +86,12 @@ const docs::DocFamily &allPosSaleListFamily();
 const docs::DocFamily &posRechargeListFamily();
 const docs::DocFamily &allPosRechargeListFamily();
 
-/// 打印 of the counter's lists: the current document's receipt again, read
-/// from the stored document and printed on this computer's receipt printer.
+/// 打印 of the back-office lists: the current document's receipt again,
+/// read from the stored document and shown in the print view.
 void reprintReceipt(docs::DocListWindow *list, ReceiptKind kind);
-/// The receipt of `headers`' current document (nothing without one), told over `parent`.
-void reprintReceipt(qv::Dataset *headers, ReceiptKind kind, QWidget *parent);
+/// The receipt of `headers`' current document (nothing without one), told
+/// over `parent`: printed on this computer's receipt printer (the shift
+/// lists at the counter), or shown in the print view (`preview`).
+void reprintReceipt(qv::Dataset *headers, ReceiptKind kind, QWidget *parent, bool preview = false);
 
 } // namespace qv::pos

@@ -157,6 +157,12 @@ ReceiptOutcome printPosReceipt(ReportHost &host, ReceiptKind kind, const QString
     if (given.afterPayment.trimmed() == QLatin1String("2"))
         return ReceiptOutcome::Off;
     const bool sale = kind == ReceiptKind::Sale;
+    // a list's reprint was saved long ago: its messages do not say "saved"
+    const bool reprint = given.reprint;
+    const QString &readFailed = reprint ? kMsgReprintReadFailed : kMsgReceiptQueryFailed;
+    const QString &loadFailed = reprint ? kMsgReprintLoadFailed : kMsgReceiptLoadFailed;
+    const QString &queryFailed = reprint ? kMsgReprintQueryFailed : kMsgReceiptQueryFailed;
+    const QString &printFailed = reprint ? kMsgReprintPrintFailed : kMsgReceiptPrintFailed;
 
     // What the caller did not give comes from the stored document.
     StoredReceipt stored(kind, djbh);
@@ -167,8 +173,10 @@ ReceiptOutcome printPosReceipt(ReportHost &host, ReceiptKind kind, const QString
         auto pick = [&stored](const std::optional<QString> &v, const char *column) {
             return v ? *v : stored.header(QString::fromLatin1(column));
         };
-        auto amount = [&stored](const std::optional<QString> &v, const char *column) {
-            return v ? *v : formatFloat(cur_sz.je, stored.header(QString::fromLatin1(column)).toDouble());
+        auto amount = [&stored, reprint](const std::optional<QString> &v, const char *column) {
+            return v ? *v
+                     : formatFloat(reprint ? QStringLiteral("0.##") : cur_sz.je,
+                                   stored.header(QString::fromLatin1(column)).toDouble());
         };
         number = sale || given.number ? pick(given.number, "posdh") : djbh;
         cashier = pick(given.cashier, "syyxm");
@@ -183,13 +191,13 @@ ReceiptOutcome printPosReceipt(ReportHost &host, ReceiptKind kind, const QString
             payments = given.payments ? *given.payments : stored.payments();
     } catch (const std::exception &) {
         ensureConnected(kConnAccountSet);
-        showInfo(kMsgReceiptQueryFailed, parent);
+        showInfo(readFailed, parent);
         return ReceiptOutcome::Failed;
     }
 
     if (!host.report_LoadFromFile(host.frxReport1, host.frxDBDataset1, receiptKey(kind), QStringLiteral("N"), lines,
                                   given.lines ? given.grid : GridColumns{})) {
-        showInfo(kMsgReceiptLoadFailed, parent);
+        showInfo(loadFailed, parent);
         return ReceiptOutcome::Failed;
     }
 
@@ -199,19 +207,23 @@ ReceiptOutcome printPosReceipt(ReportHost &host, ReceiptKind kind, const QString
         host.report_savetext(r, QString::fromLatin1(name), text);
     };
     if (sale) {
-        double ys = 0, sje = 0, zlje = 0;
+        double je = 0, ys = 0, sje = 0, zlje = 0;
         for (const PosPayment &p : payments) {
+            je += p.je;
             ys += p.ys;
             sje += p.sje;
             zlje += p.zlje;
         }
+        // after payment the totals read as the sale window's footers; a
+        // reprint sums the stored payment rows, the amount collected included
+        const auto total = [reprint](double v) { return reprint ? formatFloat(QStringLiteral("0.##"), v) : money(v); };
         memo("YMemo22", number);
         memo("YMemo23", cashier);
         memo("YMemo24", formatFloat(QStringLiteral("0.##"), fieldSum(lines, QStringLiteral("sl"))));
-        memo("YMemo25", money(fieldSum(lines, QStringLiteral("je"))));
-        memo("YMemo26", money(ys));
-        memo("YMemo27", money(sje));
-        memo("YMemo28", money(zlje));
+        memo("YMemo25", total(reprint ? je : fieldSum(lines, QStringLiteral("je"))));
+        memo("YMemo26", total(ys));
+        memo("YMemo27", total(sje));
+        memo("YMemo28", total(zlje));
         memo("YMemo11", card);
     } else {
         memo("YMemo22", number);
@@ -222,13 +234,17 @@ ReceiptOutcome printPosReceipt(ReportHost &host, ReceiptKind kind, const QString
         memo("YMemo25", bonus);
     }
 
-    if (!putMemberBalance(host, card, kMsgReceiptQueryFailed, parent))
+    if (!putMemberBalance(host, card, queryFailed, parent))
         return ReceiptOutcome::Failed;
 
+    if (given.preview) {
+        host.preview(parent);
+        return ReceiptOutcome::Printed;
+    }
     QString reason;
     if (host.printOnReceiptPrinter(&reason))
         return ReceiptOutcome::Printed;
-    showInfo(kMsgReceiptPrintFailed.arg(reason), parent);
+    showInfo(printFailed.arg(reason), parent);
     return ReceiptOutcome::Failed;
 }
 

@@ -16,6 +16,11 @@
 //   // a reprint from a list: everything read from the stored document
 //   qv::pos::printPosReceipt(*host, qv::pos::ReceiptKind::Sale, djbh, {}, this);
 //
+//   // the lists reprint with their own totals and messages; the back-office
+//   // lists show it in the print view instead
+//   qv::pos::ReceiptValues again;  again.reprint = true;  again.preview = true;
+//   qv::pos::printPosReceipt(*host, qv::pos::ReceiptKind::Sale, djbh, again, this);
+//
 // Each value the caller leaves empty is read from the stored document (its
 // header, lines or payment rows: one query each, only when needed). The
 // member's stored-value balance and usable points are always read at print
@@ -67,6 +72,14 @@ struct ReceiptValues {
     GridColumns grid; ///< the grid over `lines`
     /// A sale's payment rows: "YMemo26" … "YMemo28" sum their ys, sje, zlje.
     std::optional<QList<PosPayment>> payments;
+    /// A reprint from a list of stored documents: a sale's totals are the
+    /// sums of its payment rows (collected, receivable, tendered, change)
+    /// and a recharge's amounts, as "0.##"; its failures speak of no saving
+    /// (kMsgReprint…).
+    bool reprint = false;
+    /// Shows the prepared receipt in the print view over `parent` instead
+    /// of printing it on the receipt printer (打印 of the back-office lists).
+    bool preview = false;
 };
 
 enum class ReceiptOutcome {
@@ -76,12 +89,14 @@ enum class ReceiptOutcome {
 };
 
 /// Prints the receipt of the stored document `djbh` of `kind` on `host`'s
-/// receipt printer: loads the template, puts the company name and the
-/// receipt's memos in, reads the member's balance ("YMemo16", "0.##") and
-/// usable points ("YMemo20", cur_sz.common) when there is a card number, and
-/// prints. The document is committed already: a failure is told over
-/// `parent` ("数据已经保存成功,但打印时…", "…小票打印失败:" with the
-/// printer's reason) and nothing is rolled back.
+/// receipt printer (or shows it, `given.preview`): loads the template, puts
+/// the company name and the receipt's memos in, reads the member's balance
+/// ("YMemo16", "0.##") and usable points ("YMemo20", cur_sz.common) when
+/// there is a card number, and prints. After a payment (`afterPayment` set)
+/// the document is committed already: a failure is told over `parent`
+/// ("数据已经保存成功,但打印时…", "…小票打印失败:" with the printer's
+/// reason) and nothing is rolled back. A list's reprint (`given.reprint`)
+/// tells the lists' own messages (kMsgReprint…), which speak of no saving.
 ReceiptOutcome printPosReceipt(ReportHost &host, ReceiptKind kind, const QString &djbh, const ReceiptValues &given = {},
                                QWidget *parent = nullptr);
 
@@ -98,5 +113,12 @@ inline const QString kMsgReceiptLoadFailed =
 inline const QString kMsgReceiptPrintFailed = QStringLiteral("数据已经保存成功,但小票打印失败:%1!");
 inline const QString kMsgReceiptQueryFailed =
     QStringLiteral("数据已经保存成功,但打印时查询错误,可能是数据库连接中断引起的!");
+
+// A reprint's failures: the stored document unreadable, the template, the
+// member's balance, the printer (%1: its reason).
+inline const QString kMsgReprintReadFailed = QStringLiteral("查询明细信息时出现错误!");
+inline const QString kMsgReprintLoadFailed = QStringLiteral("出现错误,可能是数据库连接中断引起的!");
+inline const QString kMsgReprintQueryFailed = QStringLiteral("打印时查询错误,可能是数据库连接中断引起的!");
+inline const QString kMsgReprintPrintFailed = QStringLiteral("小票打印失败:%1!");
 
 } // namespace qv::pos

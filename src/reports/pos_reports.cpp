@@ -213,6 +213,7 @@ QList<DocQueryRow> headerRows(bool sale, Scope scope, bool states)
 {
     return qv::pos::counterQueryRows({.sale = sale,
                                       .allPos = scope == Scope::AllPos,
+                                      .warehouseWithShop = false,
                                       .alias = QStringLiteral("a."),
                                       .number = QStringLiteral("Edit61"),
                                       .partner = QStringLiteral("Edit55"),

@@ -10,12 +10,12 @@
 #include "sales/sp_jfdhspglsz.h"
 #include "shell/tool_bar.h"
 
-#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 QPointer<Tsp_jfdhspglselect_frm> sp_jfdhspglselect_frm;
 
@@ -32,11 +32,14 @@ constexpr auto C = docs::ColumnFormat::Common;
 /// The rows both query dialogs share: number, remark%, description%.
 QList<docs::DocQueryRow> offerRows()
 {
-    return {docs::DocQueryRow{.name = "Edit1", .caption = "单据编号", .column = "djbh",
-                              .match = docs::QueryMatch::Equals, .upperCase = true},
+    return {docs::DocQueryRow{.name = "Edit1",
+                              .caption = "单据编号",
+                              .column = "djbh",
+                              .match = docs::QueryMatch::Equals,
+                              .upperCase = true},
             docs::DocQueryRow{.name = "Edit2", .caption = "备注%", .column = "bz", .match = docs::QueryMatch::Contains},
-            docs::DocQueryRow{.name = "Edit3", .caption = "兑换商品说明%", .column = "sm",
-                              .match = docs::QueryMatch::Contains}};
+            docs::DocQueryRow{
+                .name = "Edit3", .caption = "兑换商品说明%", .column = "sm", .match = docs::QueryMatch::Contains}};
 }
 
 QList<docs::DocQueryRow> periodRows()
@@ -50,10 +53,14 @@ QList<docs::DocQueryRow> periodRows()
 const DocKind &pointsGoodsKind()
 {
     static const DocKind k = [] {
-        DocKind k = docs::withEditWindowClass(
-            kindOf({.code = "jfdhsp", .name = "积分兑换商品", .prefix = "PJ", .module = "销售管理", .rights = "05b2f4",
-                    .documentWord = "积分兑换商品单", .posted = false}),
-            sp_jfdhspgladd_frm, pointsGoodsFamily);
+        DocKind k = docs::withEditWindowClass(kindOf({.code = "jfdhsp",
+                                                      .name = "积分兑换商品",
+                                                      .prefix = "PJ",
+                                                      .module = "销售管理",
+                                                      .rights = "05b2f4",
+                                                      .documentWord = "积分兑换商品单",
+                                                      .posted = false}),
+                                              sp_jfdhspgladd_frm, pointsGoodsFamily);
         k.helpTopic = QStringLiteral("销售管理\\客户积分\\积分兑换商品管理");
         return k;
     }();
@@ -79,13 +86,13 @@ DocEditConfig pointsGoodsEditConfig()
                                            FieldKind::PositiveNumber, 2);
     points.alwaysRequired = true;
     const QList<HeaderField> period = docs::periodFields(1);
-    c.fields = {number,
-                description,
-                period[0],
-                period[1],
-                points,
-                docs::headerField(QStringLiteral("Edit10"), QStringLiteral("备注"), QStringLiteral("bz"),
-                                  FieldKind::Text, 2)};
+    c.fields = {
+        number,
+        description,
+        period[0],
+        period[1],
+        points,
+        docs::headerField(QStringLiteral("Edit10"), QStringLiteral("备注"), QStringLiteral("bz"), FieldKind::Text, 2)};
     c.totalColumn.clear(); // the header has no total
     c.lines.kind = kind;
     c.lines.scheme = docs::LineScheme::specialPrice();
@@ -111,7 +118,8 @@ DocEditConfig pointsGoodsEditConfig()
     for (const docs::DocLineColumn &col : c.lines.columns) {
         if (col.field == QLatin1String("dj") || col.field == QLatin1String("je")) {
             priceColumns << col;
-            priceColumns.last().title = col.field == QLatin1String("dj") ? QStringLiteral("原价") : QStringLiteral("原金额");
+            priceColumns.last().title =
+                col.field == QLatin1String("dj") ? QStringLiteral("原价") : QStringLiteral("原金额");
             priceColumns.last().readOnly = true;
         }
     }
@@ -122,8 +130,9 @@ DocEditConfig pointsGoodsEditConfig()
                                         [](const docs::DocLineColumn &col) { return col.field == QLatin1String("sl"); })
                            - c.lines.columns.cbegin();
     if (unit < c.lines.columns.size()) { // 单位 right after 数量
-        const auto at = std::find_if(c.lines.columns.begin(), c.lines.columns.end(),
-                                     [](const docs::DocLineColumn &col) { return col.field == QLatin1String("spdwmc"); });
+        const auto at =
+            std::find_if(c.lines.columns.begin(), c.lines.columns.end(),
+                         [](const docs::DocLineColumn &col) { return col.field == QLatin1String("spdwmc"); });
         if (at != c.lines.columns.end()) {
             const docs::DocLineColumn u = *at;
             c.lines.columns.erase(at);
@@ -140,10 +149,9 @@ DocEditConfig pointsGoodsEditConfig()
 const docs::DocColumns &pointsGoodsHeaderColumns()
 {
     static const docs::DocColumns c = {
-        {"djbh", "单据编号", 105}, {"sm", "兑换商品说明", 150}, {"ksrq", "开始日期", 130},
-        {"jsrq", "结束日期", 130}, {"jf", "所需积分", 70, C},    {"sfsh", "审核", 40},
-        {"shrxm", "审核人", 50},   {"sfzf", "作废", 40},        {"zfrxm", "作废人", 50},
-        {"czyxm", "操作员", 50},   {"czrq", "操作日期", 110},   {"shrq", "审核日期", 110},
+        {"djbh", "单据编号", 105}, {"sm", "兑换商品说明", 150}, {"ksrq", "开始日期", 130}, {"jsrq", "结束日期", 130},
+        {"jf", "所需积分", 70, C}, {"sfsh", "审核", 40},        {"shrxm", "审核人", 50},   {"sfzf", "作废", 40},
+        {"zfrxm", "作废人", 50},   {"czyxm", "操作员", 50},     {"czrq", "操作日期", 110}, {"shrq", "审核日期", 110},
         {"zfrq", "作废日期", 110}, {"bz", "备注", 150}};
     return c;
 }
@@ -187,8 +195,11 @@ docs::DocSettingsConfig pointsGoodsSettings()
     docs::DocSettingsConfig c = docs::standardSettings(s);
     // no staff: the description's required flag first
     c.rows.removeIf([](const docs::DocSettingsRow &r) { return r.item == QLatin1String("jbr"); });
-    c.rows.prepend(docs::DocSettingsRow{.item = "sm", .kind = docs::SettingKind::Flag, .caption = "兑换商品说明",
-                                        .requiredName = "CheckBox1", .requiredCaption = "兑换商品说明"});
+    c.rows.prepend(docs::DocSettingsRow{.item = "sm",
+                                        .kind = docs::SettingKind::Flag,
+                                        .caption = "兑换商品说明",
+                                        .requiredName = "CheckBox1",
+                                        .requiredCaption = "兑换商品说明"});
     for (docs::DocSettingsRow &r : c.rows)
         if (r.kind == docs::SettingKind::Quantity) {
             r.defaultValue = QStringLiteral("1");
@@ -208,10 +219,15 @@ const docs::DocFamily &pointsGoodsFamily()
         f.settings = pointsGoodsSettings();
         // seven titles with 原价, no stock price, a 记录数 row skipped; a
         // negative quantity is left to the line post, which refuses it
-        f.import = {QStringLiteral("sp_djdr_jfdhsp_frm"), QStringLiteral("积分兑换商品.xls"), true, false, false, false,
+        f.import = {QStringLiteral("sp_djdr_jfdhsp_frm"),
+                    QStringLiteral("积分兑换商品.xls"),
+                    true,
+                    false,
+                    false,
+                    false,
                     QStringLiteral("原价")};
         return docs::withWindowClasses<Tsp_jfdhspglfind_frm, Tsp_jfdhspglsz_frm, Tsp_djdr_jfdhsp_frm>(f,
-                                                                                                   sp_jfdhspgl_frm);
+                                                                                                      sp_jfdhspgl_frm);
     }();
     return f;
 }
@@ -253,11 +269,13 @@ qv::docs::SourcePickerConfig pointsPickerConfig(Tsp_jfdhspglselect_frm *picker)
     c.doneColumn.clear();
     c.stepKind = nullptr;
     c.listCondition = QStringLiteral(" where ") + qv::docs::runningCondition();
+    c.allFailure = QStringLiteral("查询时出现错误!");
     c.makeQueryDialog = qv::docs::pickerQueryOf<Tsp_jfdhspglselectfind_frm>();
     c.wholeDocument.headerPoints = QStringLiteral("jf");
     c.wholeDocument.linePoints = QStringLiteral("jf");
     c.wholeDocument.stampColumn = QStringLiteral("str_time");
-    c.wholeDocument.lineValues = {{QStringLiteral("dj"), 0.0}, {QStringLiteral("zk"), 1.0}, {QStringLiteral("xslb"), 3}};
+    c.wholeDocument.lineValues = {
+        {QStringLiteral("dj"), 0.0}, {QStringLiteral("zk"), 1.0}, {QStringLiteral("xslb"), 3}};
     c.wholeDocument.askTimes = [picker](QWidget *parent, qv::docs::DocEditWindow *target) -> std::optional<int> {
         // the sign rule follows the calling window: a negative count only
         // into lines that take negative quantities (the shipment)
@@ -316,4 +334,6 @@ void Tsp_jfdhspglselect_sl_frm::SpeedButton1Click()
     accept();
 }
 
-Tsp_djdr_jfdhsp_frm::Tsp_djdr_jfdhsp_frm(QWidget *parent) : DocImportDialog(qv::sales::pointsGoodsFamily().import, parent) {}
+Tsp_djdr_jfdhsp_frm::Tsp_djdr_jfdhsp_frm(QWidget *parent)
+    : DocImportDialog(qv::sales::pointsGoodsFamily().import, parent)
+{}

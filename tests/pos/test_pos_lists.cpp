@@ -18,6 +18,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/grid/datagrid.h"
 #include "platform/report/report.h"
+#include "platform/report/report_preview.h"
 #include "pos/pos_kinds.h"
 #include "pos/pos_lists.h"
 #include "pos/pos_save.h"
@@ -76,8 +77,8 @@ protected:
 
     static QVariantMap counter(const char *shop, const char *pos)
     {
-        return {{"sdbh", shop}, {"sdmc", "店"}, {"ckbh", "01"}, {"ckmc", "主仓"}, {"posjh", pos},
-                {"bcrq", "2026-12-01"}, {"bcmc", "早班"}};
+        return {{"sdbh", shop}, {"sdmc", "店"},         {"ckbh", "01"},  {"ckmc", "主仓"},
+                {"posjh", pos}, {"bcrq", "2026-12-01"}, {"bcmc", "早班"}};
     }
 
     /// A member sale of 2 个 G1 at 15 at `shop`/`pos`, 10 on the card and 20 in cash.
@@ -86,10 +87,22 @@ protected:
         qv::pos::PosSale s;
         s.submitKey = qv::pos::newSubmitKey();
         s.header = counter(shop, pos);
-        s.header.insert({{"posdh", "0001"}, {"je", 30}, {"wldwbh", "C1"}, {"wldwmc", "甲"}, {"hykh", "K1"},
-                         {"hydj", "金卡"}, {"zk", ""}});
-        s.lines = {{{"spbh", "G1"}, {"spmc", "笔"}, {"spdwmc", "个"}, {"sl", 2}, {"dj", 15}, {"zk", QVariant()},
-                    {"je", 30}, {"xslb", 0}, {"jf", 0}}};
+        s.header.insert({{"posdh", "0001"},
+                         {"je", 30},
+                         {"wldwbh", "C1"},
+                         {"wldwmc", "甲"},
+                         {"hykh", "K1"},
+                         {"hydj", "金卡"},
+                         {"zk", ""}});
+        s.lines = {{{"spbh", "G1"},
+                    {"spmc", "笔"},
+                    {"spdwmc", "个"},
+                    {"sl", 2},
+                    {"dj", 15},
+                    {"zk", QVariant()},
+                    {"je", 30},
+                    {"xslb", 0},
+                    {"jf", 0}}};
         s.payments = {{QStringLiteral("会员卡"), 10, 0, 10, 10, 0}, {QStringLiteral("现金"), 20, 0, 20, 50, 30}};
         return qv::pos::savePosSale(db(), qv::currentLogin(), s).djbh;
     }
@@ -100,8 +113,15 @@ protected:
         qv::pos::PosRecharge r;
         r.submitKey = qv::pos::newSubmitKey();
         r.header = counter(shop, pos);
-        r.header.insert({{"wldwbh", "C1"}, {"wldwmc", "甲"}, {"hykh", "K1"}, {"hydj", "金卡"}, {"zk", ""},
-                         {"czybh", "00000"}, {"czyxm", "管理员"}, {"czje", 100}, {"zsje", 20}});
+        r.header.insert({{"wldwbh", "C1"},
+                         {"wldwmc", "甲"},
+                         {"hykh", "K1"},
+                         {"hydj", "金卡"},
+                         {"zk", ""},
+                         {"czybh", "00000"},
+                         {"czyxm", "管理员"},
+                         {"czje", 100},
+                         {"zsje", 20}});
         r.payments = {{QStringLiteral("现金"), 100, 0, 100, 100, 0}};
         return qv::pos::savePosRecharge(db(), qv::currentLogin(), r).djbh;
     }
@@ -144,9 +164,10 @@ protected:
     static QString colour(DocListWindow *w)
     {
         const QColor c = w->headerRowColor(w->headerQuery()->currentRow());
-        return !c.isValid() ? QStringLiteral("black") : c == QColor(Qt::blue) ? QStringLiteral("blue")
-               : c == QColor(Qt::red)                                       ? QStringLiteral("red")
-                                                                            : c.name();
+        return !c.isValid()            ? QStringLiteral("black")
+               : c == QColor(Qt::blue) ? QStringLiteral("blue")
+               : c == QColor(Qt::red)  ? QStringLiteral("red")
+                                       : c.name();
     }
 
     std::vector<std::unique_ptr<DocListWindow>> windows;
@@ -157,10 +178,18 @@ enum class ListStep { Delete, Approve, Reverse, Void };
 void press(DocListWindow *w, ListStep s)
 {
     switch (s) {
-    case ListStep::Delete: w->SpeedButton4Click(); break;
-    case ListStep::Approve: w->SpeedButton60Click(); break;
-    case ListStep::Reverse: w->SpeedButton7Click(); break;
-    case ListStep::Void: w->SpeedButton8Click(); break;
+    case ListStep::Delete:
+        w->SpeedButton4Click();
+        break;
+    case ListStep::Approve:
+        w->SpeedButton60Click();
+        break;
+    case ListStep::Reverse:
+        w->SpeedButton7Click();
+        break;
+    case ListStep::Void:
+        w->SpeedButton8Click();
+        break;
     }
 }
 
@@ -405,16 +434,22 @@ TEST_F(PosListDb, SaleQueryConditions)
     const QList<qvtest::QueryCase> cases = {
         {"nothing: every sale, newest first", [](auto &) {}, {"XP2604010001", "XP2603310001", "XP2603010001"}},
         {"the whole last shift day",
-         [](auto &d) { tick(d.dateBox("DateTimePicker1"), QDate(2026, 3, 1)), tick(d.dateBox("DateTimePicker2"), QDate(2026, 3, 31)); },
+         [](auto &d) {
+             tick(d.dateBox("DateTimePicker1"), QDate(2026, 3, 1)),
+                 tick(d.dateBox("DateTimePicker2"), QDate(2026, 3, 31));
+         },
          {"XP2603310001", "XP2603010001"}},
         {"01 is not 1", [](auto &d) { d.comboBox("ComboBox3")->setCurrentText("01"); }, {"XP2603010001"}},
-        {"any of a list", [](auto &d) { d.comboBox("ComboBox120")->setCurrentText("/A/B/"); },
+        {"any of a list",
+         [](auto &d) { d.comboBox("ComboBox120")->setCurrentText("/A/B/"); },
          {"XP2603310001", "XP2603010001"}},
         {"none of a list", [](auto &d) { d.comboBox("ComboBox120")->setCurrentText("\\A\\B\\"); }, {"XP2604010001"}},
         {"a quote in a name", [](auto &d) { d.lineEdit("Edit4")->setText("O'B"); }, {"XP2603310001"}},
-        {"_ keeps its meaning", [](auto &d) { d.lineEdit("Edit2")->setText("P_"); },
+        {"_ keeps its meaning",
+         [](auto &d) { d.lineEdit("Edit2")->setText("P_"); },
          {"XP2604010001", "XP2603310001", "XP2603010001"}},
-        {"sale date from a day", [](auto &d) { tick(d.dateBox("DateTimePicker3"), QDate(2026, 3, 31)); },
+        {"sale date from a day",
+         [](auto &d) { tick(d.dateBox("DateTimePicker3"), QDate(2026, 3, 31)); },
          {"XP2604010001", "XP2603310001"}},
     };
     QStringList got;
@@ -422,6 +457,16 @@ TEST_F(PosListDb, SaleQueryConditions)
     qvtest::expectQueryCases(dialog, got, cases);
     EXPECT_EQ(rec().texts(), QStringList{});
     qvtest::expectWarehouseRefused(dialog, rec(), {"/A/B", "A\\B\\"}, "出库仓库不规范!");
+
+    // the shop's boxes in their screen and tab order, the warehouse list
+    // between the shop's name and the POS number, before the member's boxes
+    QStringList order;
+    const QStringList shopBoxes{"Edit7", "Edit8", "ComboBox120", "ComboBox3", "Edit3"};
+    QWidget *w = dialog.nextInFocusChain();
+    for (int i = 0; w && w != &dialog && i < 500; ++i, w = w->nextInFocusChain())
+        if (shopBoxes.contains(w->objectName()) && !order.contains(w->objectName()))
+            order << w->objectName();
+    EXPECT_EQ(order, shopBoxes);
 }
 
 // This POS's dialogs keep the scope: an empty dialog lists every document of
@@ -452,10 +497,11 @@ TEST_F(PosListDb, ThisPosQueryKeepsTheScope)
     EXPECT_EQ(got, QStringList{});
 }
 
-// 打印 prints the current document's receipt again on the receipt printer,
-// read from the stored document: the sale's POS number and the member's
-// present balance; a recharge's number and amounts.
-TEST_F(PosListDb, PrintReprintsTheReceipt)
+// 打印 shows the current document's receipt again in the print view, read
+// from the stored document: the sale's POS number and the member's present
+// balance; a recharge's number and amounts. Nothing goes to the receipt
+// printer, and a template that cannot be read is told without "saved".
+TEST_F(PosListDb, PrintShowsTheReceiptInThePrintView)
 {
     qv::ReportHost host(nullptr);
     qv::setReportHost(&host);
@@ -466,23 +512,44 @@ TEST_F(PosListDb, PrintReprintsTheReceipt)
     // the card paid 10 of the sale, the recharge added 120: the balance now
     const QString balance = rows("select trim_scale(hysyje) from sp_wldw_hysyjeb").value(0);
     ASSERT_EQ(balance, "210");
+    QStringList shown;
+    rec().onModal = [&](QDialog *d) {
+        if (auto *preview = qobject_cast<qv::ReportPreview *>(d))
+            shown = preview->prepared().texts();
+        return 0;
+    };
+    const auto previewed = [&](const QStringList &texts) {
+        const QString all = shown.join(QLatin1Char('|'));
+        for (const QString &t : texts)
+            EXPECT_TRUE(all.contains(t)) << t.toStdString() << " in " << all.toStdString();
+        shown.clear();
+    };
 
     Tsp_posgl_frm *w = open<Tsp_posgl_frm>();
     ASSERT_TRUE(standOn(w, djbh));
     w->N60->trigger();
-    QString text = qvtest::pdfText(pdf);
-    for (const QString &t : {QStringLiteral("0001"), balance})
-        EXPECT_TRUE(text.contains(t)) << t.toStdString() << " in " << text.toStdString();
+    // the sums of the payment rows as "0.##": collected 30, tendered 60, change 30
+    EXPECT_EQ(shown.count(QStringLiteral("30")), 3) << shown.join('|').toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("60"))) << shown.join('|').toStdString();
+    previewed({QStringLiteral("0001"), balance});
 
-    QFile::remove(pdf);
     Tsp_poshyczgl_frm *r = open<Tsp_poshyczgl_frm>();
     ASSERT_TRUE(standOn(r, topUp));
     r->N60->trigger();
-    text = qvtest::pdfText(pdf);
-    for (const QString &t : {topUp, QStringLiteral("100"), QStringLiteral("20"), balance})
-        EXPECT_TRUE(text.contains(t)) << t.toStdString() << " in " << text.toStdString();
-    qv::setReportHost(nullptr);
+    previewed({topUp, QStringLiteral("100"), QStringLiteral("20"), balance});
+    EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(rec().texts(), QStringList{});
+
+    // a template that cannot be read
+    run("update sp_reportb set zdybb = 'broken'::bytea, mrbb = 'broken'::bytea where bbbh = 'sp_posxs_frm'");
+    w->N60->trigger();
+    rec().onModal = nullptr;
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_FALSE(rec().texts().join(QLatin1Char('|')).contains(QStringLiteral("保存成功")))
+        << rec().texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(rec().texts().contains(qv::pos::kMsgReprintLoadFailed))
+        << rec().texts().join(QLatin1Char('|')).toStdString();
+    qv::setReportHost(nullptr);
 }
 
 // The payments export writes the payment grid, offered under the list's name.
@@ -517,10 +584,10 @@ TEST_F(PosListDb, PaymentsExport)
 QStringList shownButtons(DocListWindow *w)
 {
     QStringList out;
-    for (QToolButton *b : {w->SpeedButton66, w->SpeedButton1, w->SpeedButton2, w->SpeedButton3, w->SpeedButton4,
-                           w->SpeedButton5, w->SpeedButton82, w->SpeedButton60, w->SpeedButton7, w->SpeedButton8,
-                           w->SpeedButton9, w->SpeedButton78, w->SpeedButton12, w->SpeedButton_wgl,
-                           w->SpeedButton_help, w->SpeedButton13})
+    for (QToolButton *b :
+         {w->SpeedButton66, w->SpeedButton1, w->SpeedButton2, w->SpeedButton3, w->SpeedButton4, w->SpeedButton5,
+          w->SpeedButton82, w->SpeedButton60, w->SpeedButton7, w->SpeedButton8, w->SpeedButton9, w->SpeedButton78,
+          w->SpeedButton12, w->SpeedButton_wgl, w->SpeedButton_help, w->SpeedButton13})
         if (b->isVisibleTo(w))
             out << b->objectName();
     return out;
@@ -539,8 +606,8 @@ QStringList shownItems(DocListWindow *w)
 // rights under the list's own node grant, the recharge list no goods items.
 TEST_F(PosListDb, ButtonsFollowTheRightsOfTheirList)
 {
-    const QStringList all = {"SpeedButton66", "SpeedButton1", "SpeedButton4",  "SpeedButton5",
-                             "SpeedButton60", "SpeedButton7", "SpeedButton8",  "SpeedButton9",
+    const QStringList all = {"SpeedButton66", "SpeedButton1",    "SpeedButton4",     "SpeedButton5",
+                             "SpeedButton60", "SpeedButton7",    "SpeedButton8",     "SpeedButton9",
                              "SpeedButton78", "SpeedButton_wgl", "SpeedButton_help", "SpeedButton13"};
     EXPECT_EQ(shownButtons(open<Tsp_posgl_frm>()), all);
     EXPECT_EQ(shownItems(windows.back().get()),
@@ -551,9 +618,8 @@ TEST_F(PosListDb, ButtonsFollowTheRightsOfTheirList)
     cur_user.czyqx = QStringLiteral("05b3f9k2z_0,05b3f9k8z_0,05b3g4k3z_0,05b3g1l1z_0");
     windows.clear();
     Tsp_posgl_frm *w = open<Tsp_posgl_frm>();
-    EXPECT_EQ(shownButtons(w),
-              (QStringList{"SpeedButton66", "SpeedButton1", "SpeedButton5", "SpeedButton78", "SpeedButton_help",
-                           "SpeedButton13"}));
+    EXPECT_EQ(shownButtons(w), (QStringList{"SpeedButton66", "SpeedButton1", "SpeedButton5", "SpeedButton78",
+                                            "SpeedButton_help", "SpeedButton13"}));
     EXPECT_EQ(shownItems(w), (QStringList{"N62", "N63", "N631"}));
     // the right of another list's node grants nothing here
     EXPECT_EQ(shownButtons(open<Tsp_poshyczgl_frm>()), (QStringList{"SpeedButton_help", "SpeedButton13"}));

@@ -4,11 +4,11 @@
 #include "registers/registers_fixture.h"
 
 #include "partners/sp_wldw.h"
-#include "registers/sp_wldwfl.h"
 #include "pos/member_entry.h"
 #include "pos/member_history_delete.h"
 #include "pos/member_lists.h"
 #include "pos/member_queries.h"
+#include "registers/sp_wldwfl.h"
 #include "shell/checked_date_edit.h"
 #include "shell/cur_sz.h"
 #include "shell/cur_user.h"
@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPointer>
 #include <QToolButton>
 
 #include <functional>
@@ -32,7 +33,8 @@ protected:
     void SetUp() override
     {
         RegisterTest::SetUp();
-        run("insert into sp_wldwflb (flbh, flmc) values ('00000001', '零售'), ('000000010001', '零售一组'), ('00000002', '批发')");
+        run("insert into sp_wldwflb (flbh, flmc) values ('00000001', '零售'), ('000000010001', '零售一组'), "
+            "('00000002', '批发')");
         run("insert into sp_wldwb (wldwbh, wldwmc, hykh, hydj, bbmc, flbh, flmc, zk, ty) values "
             "('C0012', '甲店', 'K1', '金卡', 'USD', '00000001', '零售', 0.9, 'N'), "
             "('1200', '乙店', 'K2', '银卡', 'RMB', '000000010001', '零售一组', 0.5, 'N'), "
@@ -89,21 +91,35 @@ TEST_F(MemberTest, RightsShowTheButtonsAndPrintItemsOfEachWindow)
         QStringList shown;
     } cases[] = {
         {"jfgl", maker<Tsp_jfgl_frm>(), "", {"SpeedButton_help", "SpeedButton7"}},
-        {"jfgl", maker<Tsp_jfgl_frm>(), "05b2f1k1z_2/",
+        {"jfgl",
+         maker<Tsp_jfgl_frm>(),
+         "05b2f1k1z_2/",
          {"SpeedButton1", "SpeedButton5", "SpeedButton82", "SpeedButton_help", "SpeedButton7"}},
-        {"jfgl", maker<Tsp_jfgl_frm>(), "05b2f1k3z_2/05b2f1k5z_2/",
+        {"jfgl",
+         maker<Tsp_jfgl_frm>(),
+         "05b2f1k3z_2/05b2f1k5z_2/",
          {"SpeedButton6", "N61", "N611", "SpeedButton12", "SpeedButton_help", "SpeedButton7"}},
-        {"khyegl", maker<Tsp_khyegl_frm>(), "05b1f2k2z_2/05b1f2k5z_2/",
+        {"khyegl",
+         maker<Tsp_khyegl_frm>(),
+         "05b1f2k2z_2/05b1f2k5z_2/",
          {"SpeedButton6", "N60", "SpeedButton_wgl", "SpeedButton_help", "SpeedButton7"}},
         {"jftz", maker<Tsp_jftz_frm>(), "05b2f2k1z_2/", {"SpeedButton2", "SpeedButton_help", "SpeedButton7"}},
-        {"jftz", maker<Tsp_jftz_frm>(), "05b2f2k2z_2/05b2f2k5z_2/",
+        {"jftz",
+         maker<Tsp_jftz_frm>(),
+         "05b2f2k2z_2/05b2f2k5z_2/",
          {"SpeedButton66", "SpeedButton1", "SpeedButton5", "SpeedButton82", "SpeedButton78", "SpeedButton_help",
           "SpeedButton7"}},
-        {"khcz", maker<Tsp_khcz_frm>(), "05b1f1k4z_2/05b1f1k6z_2/",
+        {"khcz",
+         maker<Tsp_khcz_frm>(),
+         "05b1f1k4z_2/05b1f1k6z_2/",
          {"SpeedButton6", "N61", "N611", "SpeedButton_wgl", "SpeedButton_help", "SpeedButton7"}},
-        {"jflsls", maker<Tsp_jflsls_frm>(), "05b2f3k1z_2/05b2f3k5z_2/",
+        {"jflsls",
+         maker<Tsp_jflsls_frm>(),
+         "05b2f3k1z_2/05b2f3k5z_2/",
          {"SpeedButton1", "SpeedButton18", "SpeedButton_help", "SpeedButton5"}},
-        {"khczyxflslsb", maker<Tsp_khczyxflslsb_frm>(), "05b1f3k2z_2/05b1f3k4z_2/05b1f3k6z_2/",
+        {"khczyxflslsb",
+         maker<Tsp_khczyxflslsb_frm>(),
+         "05b1f3k2z_2/05b1f3k4z_2/05b1f3k6z_2/",
          {"SpeedButton2", "N60", "SpeedButton78", "SpeedButton_wgl", "SpeedButton_help", "SpeedButton5"}},
     };
     for (const auto &c : cases) {
@@ -124,9 +140,9 @@ TEST_F(MemberTest, RightsShowTheButtonsAndPrintItemsOfEachWindow)
     // the administrator sees every offered tool of a history, none of the left-out ones
     cur_user.czybh = QStringLiteral("00000");
     Tsp_jflsls_frm history;
-    EXPECT_EQ(visibleTools(history), (QStringList{"SpeedButton1", "SpeedButton2", "N60", "N61", "N611", "SpeedButton78",
-                                                  "SpeedButton_wgl", "SpeedButton18", "SpeedButton_help",
-                                                  "SpeedButton5"}));
+    EXPECT_EQ(visibleTools(history),
+              (QStringList{"SpeedButton1", "SpeedButton2", "N60", "N61", "N611", "SpeedButton78", "SpeedButton_wgl",
+                           "SpeedButton18", "SpeedButton_help", "SpeedButton5"}));
     EXPECT_EQ(history.frame()->ADOQuery1.recordCount(), 0); // opens empty
 }
 
@@ -182,29 +198,87 @@ TEST_F(MemberTest, QueryDialogsBindTheirConditions)
         QStringList found;
         QString refusal;
     } cases[] = {
-        {"points from 100 to 20", maker<Tsp_jftz_frm>(), {text("Edit44", "100"), text("Edit45", "20")}, "jftz",
-         {"60", "20", "100"}, {}},
-        {"remark keeps _ as one character", maker<Tsp_jftz_frm>(), {text("Edit1", "活动_")}, "bz", {"活动21", "活动_1"}, {}},
-        {"points not a number", maker<Tsp_jftz_frm>(), {text("Edit44", "abc")}, "jftz", {}, "您输入的不是小数类型的积分调整!"},
-        {"discount 0.9 to 0.5", maker<Tsp_jfgl_frm>(), {text("Edit95", "0.9"), text("Edit96", "0.5")}, "wldwbh",
-         {"1200", "C0012"}, {}},
+        {"points from 100 to 20",
+         maker<Tsp_jftz_frm>(),
+         {text("Edit44", "100"), text("Edit45", "20")},
+         "jftz",
+         {"60", "20", "100"},
+         {}},
+        {"remark keeps _ as one character",
+         maker<Tsp_jftz_frm>(),
+         {text("Edit1", "活动_")},
+         "bz",
+         {"活动21", "活动_1"},
+         {}},
+        {"points not a number",
+         maker<Tsp_jftz_frm>(),
+         {text("Edit44", "abc")},
+         "jftz",
+         {},
+         "您输入的不是小数类型的积分调整!"},
+        {"discount 0.9 to 0.5",
+         maker<Tsp_jfgl_frm>(),
+         {text("Edit95", "0.9"), text("Edit96", "0.5")},
+         "wldwbh",
+         {"1200", "C0012"},
+         {}},
         {"discount above 1", maker<Tsp_jfgl_frm>(), {text("Edit95", "1.2")}, "wldwbh", {}, "折扣(0到1)不能大于1!"},
         {"discount below 0", maker<Tsp_khyegl_frm>(), {text("Edit96", "-0.1")}, "wldwbh", {}, "折扣(0到1)不能小于零!"},
-        {"balance 600 to 50", maker<Tsp_khyegl_frm>(), {text("Edit44", "600"), text("Edit45", "50")}, "wldwbh",
-         {"C0300", "1200"}, {}},
+        {"the points range is checked before the discount",
+         maker<Tsp_jfgl_frm>(),
+         {text("Edit95", "1.2"), text("Edit45", "abc")},
+         "wldwbh",
+         {},
+         "您输入的不是小数类型的可用积分!"},
+        {"the balance range is checked before the discount",
+         maker<Tsp_khyegl_frm>(),
+         {text("Edit96", "x"), text("Edit44", "y")},
+         "wldwbh",
+         {},
+         "您输入的不是小数类型的客户余额!"},
+        {"balance 600 to 50",
+         maker<Tsp_khyegl_frm>(),
+         {text("Edit44", "600"), text("Edit45", "50")},
+         "wldwbh",
+         {"C0300", "1200"},
+         {}},
         {"level", maker<Tsp_jfgl_frm>(), {text("ComboBox94", "金卡")}, "wldwbh", {"C0300", "C0012"}, {}},
-        {"a partner without an account is never listed", maker<Tsp_jfgl_frm>(), {text("Edit50", "C0400")}, "wldwbh",
-         {}, {}},
-        {"kinds to include", maker<Tsp_jflsls_frm>(), {text("ComboBox1", "/销售出货/POS销售/")}, "djbh",
-         {"PS1", "XC1"}, {}},
-        {"kinds to exclude", maker<Tsp_jflsls_frm>(), {text("ComboBox1", "\\积分调整\\")}, "djbh",
-         {"XT1", "PS1", "XC1"}, {}},
-        {"a list missing its leading separator", maker<Tsp_jflsls_frm>(), {text("ComboBox1", "销售出货/")}, "djbh", {},
+        {"a partner without an account is never listed",
+         maker<Tsp_jfgl_frm>(),
+         {text("Edit50", "C0400")},
+         "wldwbh",
+         {},
+         {}},
+        {"kinds to include",
+         maker<Tsp_jflsls_frm>(),
+         {text("ComboBox1", "/销售出货/POS销售/")},
+         "djbh",
+         {"PS1", "XC1"},
+         {}},
+        {"kinds to exclude",
+         maker<Tsp_jflsls_frm>(),
+         {text("ComboBox1", "\\积分调整\\")},
+         "djbh",
+         {"XT1", "PS1", "XC1"},
+         {}},
+        {"a list missing its leading separator",
+         maker<Tsp_jflsls_frm>(),
+         {text("ComboBox1", "销售出货/")},
+         "djbh",
+         {},
          "单据类型不规范!"},
-        {"an operation list missing its closing separator", maker<Tsp_jflsls_frm>(), {text("ComboBox2", "\\审核")},
-         "djbh", {}, "操作不规范!"},
-        {"a deleted partner's rows stay, without name", maker<Tsp_jflsls_frm>(), {text("ComboBox2", "反审")},
-         "wldwmc", {""}, {}},
+        {"an operation list missing its closing separator",
+         maker<Tsp_jflsls_frm>(),
+         {text("ComboBox2", "\\审核")},
+         "djbh",
+         {},
+         "操作不规范!"},
+        {"a deleted partner's rows stay, without name",
+         maker<Tsp_jflsls_frm>(),
+         {text("ComboBox2", "反审")},
+         "wldwmc",
+         {""},
+         {}},
     };
     for (const auto &c : cases) {
         std::unique_ptr<qv::RegisterListWindow> w = c.make();
@@ -315,8 +389,7 @@ TEST_F(MemberTest, PointsAdjustmentsCheckInOrderAndPostWithTheJournalRow)
     EXPECT_EQ(rows("select wldwbh, kyjf from sp_wldw_jfb where wldwbh in ('C0012', '1200') order by wldwbh"),
               (QStringList{"1200=55", "C0012=5"}));
     EXPECT_EQ(column(journalRows, "wldwbh").mid(0, 2), (QStringList{"1200", "C0012"}));
-    EXPECT_EQ(rows("select djlx, bcjf, hjf from sp_wldw_jflslsb where wldwbh = 'C0012'"),
-              QStringList{"积分调整=-5=5"});
+    EXPECT_EQ(rows("select djlx, bcjf, hjf from sp_wldw_jflslsb where wldwbh = 'C0012'"), QStringList{"积分调整=-5=5"});
 
     // a function that answers 1 leaves neither the points nor a journal row
     run("create or replace function jftz(a text, b text, c text) returns integer language plpgsql as $$ "
@@ -412,6 +485,37 @@ TEST_F(MemberTest, RechargesPostRechargePlusBonusWithTheJournalRow)
     EXPECT_EQ(look->Edit8->text(), "175.5");
 }
 
+// The kind and operation choosers of a history's dialog are kept while it is
+// open and made anew, unticked, after it was closed.
+TEST_F(MemberTest, HistoryChoosersAreMadeAnewAfterTheDialogCloses)
+{
+    Tsp_khczyxflslsb_frm history;
+    history.frame()->SpeedButton5Click();
+    auto *d = qobject_cast<qv::MemberQueryDialog *>(history.frame()->queryDialog());
+    ASSERT_NE(d, nullptr);
+    d->show();
+    QList<QPointer<QDialog>> choosers;
+    rec().onModal = [&](QDialog *shown) {
+        choosers << shown;
+        return int(QDialog::Rejected);
+    };
+    auto *kinds = d->findChild<QToolButton *>(QStringLiteral("SpeedButton3"));
+    auto *operations = d->findChild<QToolButton *>(QStringLiteral("SpeedButton4"));
+    kinds->click();
+    operations->click();
+    kinds->click();
+    ASSERT_EQ(choosers.size(), 3);
+    EXPECT_EQ(choosers[0], choosers[2]); // kept while the dialog is open
+    d->SpeedButton2Click();
+    EXPECT_TRUE(choosers[0].isNull());
+    EXPECT_TRUE(choosers[1].isNull());
+    d->show();
+    kinds->click();
+    rec().onModal = nullptr;
+    ASSERT_EQ(choosers.size(), 4);
+    EXPECT_FALSE(choosers[3].isNull());
+}
+
 TEST_F(MemberTest, BatchDeleteIsOneSetBasedDeleteThatKeepsConcurrentRows)
 {
     run("insert into sp_wldw_jflslsb (wldwbh, czrq, djlx, yjf, bcjf, hjf) values "
@@ -444,7 +548,8 @@ TEST_F(MemberTest, BatchDeleteIsOneSetBasedDeleteThatKeepsConcurrentRows)
     EXPECT_GT(rows("select max(id) from sp_wldw_jflslsb").value(0).toLongLong(), lastId);
 
     // the balance history is pruned the same way
-    run("insert into sp_wldw_hyczyxflsb (wldwbh, czrq, djlx, y, bc, h) values ('C0012', localtimestamp, '客户充值', 0, 1, 1)");
+    run("insert into sp_wldw_hyczyxflsb (wldwbh, czrq, djlx, y, bc, h) values ('C0012', localtimestamp, '客户充值', 0, "
+        "1, 1)");
     Tsp_khczyxflslsbdel_frm balances;
     balances.DateTimePicker1->setDate(QDate::currentDate());
     balances.SpeedButton1Click();

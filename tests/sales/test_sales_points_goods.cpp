@@ -3,16 +3,16 @@
 // the points, the price codes of new lines, the settings rows, the running
 // state against the server's clock, the line import, and the 积分兑换 picker
 // of the shipment, return and exchange windows taking whole offers.
-#include "support/flag_step_texts.h"
 #include "sales/sales_fixture.h"
+#include "support/flag_step_texts.h"
 #include "support/sheets.h"
 #include "support/ui.h"
 
 #include "documents/doc_draft.h"
 #include "documents/doc_lines.h"
+#include "platform/core/settings.h"
 #include "platform/dataset/dataset.h"
 #include "platform/excel/workbook_reader.h"
-#include "platform/core/settings.h"
 #include "sales/points_exchange.h"
 #include "sales/sp_jfdhspgl.h"
 #include "sales/sp_jfdhspgladd.h"
@@ -30,16 +30,16 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QSet>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimeEdit>
 
 namespace {
 
 using qvtest::kApprove;
+using qvtest::kDelete;
 using qvtest::kReverse;
 using qvtest::kVoid;
-using qvtest::kDelete;
 
 class PointsGoods : public SalesDb {
 protected:
@@ -62,8 +62,8 @@ protected:
 
     /// An offer `djbh` in state `flags` (sfsh sfzf) costing `jf` points over
     /// the period given as SQL expressions (NULL: open), with lines {goods, sl}.
-    void offer(const QString &djbh, const QString &flags, const QString &jf, const QString &ksrq,
-               const QString &jsrq, const QList<std::pair<const char *, const char *>> &lines)
+    void offer(const QString &djbh, const QString &flags, const QString &jf, const QString &ksrq, const QString &jsrq,
+               const QList<std::pair<const char *, const char *>> &lines)
     {
         qv::exec(db(),
                  QStringLiteral("insert into sp_jfdhspb (djbh, sm, ksrq, jsrq, jf, sfsh, sfzf, czybh, czyxm)"
@@ -126,8 +126,8 @@ TEST_F(PointsGoods, ReversalClearsTheApproverAndAStaleRowIsRefused)
     rec().clear();
     w->SpeedButton3Click();
     w->SpeedButton4Click();
-    EXPECT_EQ(rec().texts(), (QStringList{QStringLiteral("审核过的单据不能修改!"), kDelete,
-                                          QStringLiteral("审核过的单据不能删除!")}));
+    EXPECT_EQ(rec().texts(),
+              (QStringList{QStringLiteral("审核过的单据不能修改!"), kDelete, QStringLiteral("审核过的单据不能删除!")}));
     EXPECT_EQ(value(QStringLiteral("select count(*) from sp_jfdhspjlb")), QStringLiteral("1"));
 }
 
@@ -164,8 +164,11 @@ TEST_F(PointsGoods, SaveChecksInOrder)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.refusal.toStdString());
         qv::docs::DocDraft d;
-        d.values = {{"Edit99", c.description}, {"DateTimePicker1", c.start}, {"DateTimePicker3", c.end},
-                    {"Edit30", c.points}, {"Edit10", ""}};
+        d.values = {{"Edit99", c.description},
+                    {"DateTimePicker1", c.start},
+                    {"DateTimePicker3", c.end},
+                    {"Edit30", c.points},
+                    {"Edit10", ""}};
         d.lines = c.lines;
         const std::optional<qv::Refusal> r =
             qv::docs::saveDraft(db(), qv::currentLogin(), qv::sales::pointsGoodsEditConfig(), d, {});
@@ -175,8 +178,8 @@ TEST_F(PointsGoods, SaveChecksInOrder)
     EXPECT_EQ(value(QStringLiteral("select count(*) from sp_jfdhspb")), QStringLiteral("0"));
 
     qv::docs::DocDraft d;
-    d.values = {{"Edit99", "冬季"}, {"DateTimePicker1", s}, {"DateTimePicker3", ""}, {"Edit30", "500.456"},
-                {"Edit10", "备"}};
+    d.values = {
+        {"Edit99", "冬季"}, {"DateTimePicker1", s}, {"DateTimePicker3", ""}, {"Edit30", "500.456"}, {"Edit10", "备"}};
     d.lines = {good};
     ASSERT_FALSE(qv::docs::saveDraft(db(), qv::currentLogin(), qv::sales::pointsGoodsEditConfig(), d, {}));
     EXPECT_TRUE(d.djbh.startsWith(QStringLiteral("PJ"))) << d.djbh.toStdString();
@@ -233,9 +236,8 @@ TEST_F(PointsGoods, EditWindowPeriodsAndPriceCodes)
               QStringList{QStringLiteral("G2=1=2.5=2.5")});
 
     // G1: cost 2.1, purchase 2.6, retail 3.5 (no quoted, lowest or wholesale price)
-    const std::pair<const char *, const char *> codes[] = {{"1", "2.10"}, {"2", "2.60"}, {"3", "0.00"},
-                                                           {"4", "0.00"}, {"5", "0.00"}, {"6", "3.50"},
-                                                           {"7", "0.00"}};
+    const std::pair<const char *, const char *> codes[] = {{"1", "2.10"}, {"2", "2.60"}, {"3", "0.00"}, {"4", "0.00"},
+                                                           {"5", "0.00"}, {"6", "3.50"}, {"7", "0.00"}};
     for (const auto &[code, price] : codes) {
         SCOPED_TRACE(code);
         run(QStringLiteral("delete from sp_kdszb; insert into sp_kdszb (gjz, mc, bt, sz) values"
@@ -283,12 +285,12 @@ TEST_F(PointsGoods, RunningStatesByTheServerClock)
     const QString past = QStringLiteral("clock_timestamp() - interval '2 days'");
     const QString soon = QStringLiteral("clock_timestamp() + interval '2 days'");
     const QString null = QStringLiteral("null");
-    offer("PJ01", "YN", "1", null, null, {{"G1", "1"}});  // running, no dates
-    offer("PJ02", "YN", "1", past, soon, {{"G1", "1"}});  // running
-    offer("PJ03", "YN", "1", null, past, {{"G1", "1"}});  // expired
-    offer("PJ04", "YN", "1", soon, null, {{"G1", "1"}});  // not started
-    offer("PJ05", "NN", "1", null, null, {{"G1", "1"}});  // saved
-    offer("PJ06", "YY", "1", null, null, {{"G1", "1"}});  // void
+    offer("PJ01", "YN", "1", null, null, {{"G1", "1"}}); // running, no dates
+    offer("PJ02", "YN", "1", past, soon, {{"G1", "1"}}); // running
+    offer("PJ03", "YN", "1", null, past, {{"G1", "1"}}); // expired
+    offer("PJ04", "YN", "1", soon, null, {{"G1", "1"}}); // not started
+    offer("PJ05", "NN", "1", null, null, {{"G1", "1"}}); // saved
+    offer("PJ06", "YY", "1", null, null, {{"G1", "1"}}); // void
     QStringList listed;
     auto capture = [&](const QString &sql, const QVariantMap &params) {
         listed.clear();
@@ -439,9 +441,13 @@ protected:
         qv::Dataset *ds = w.lines()->lines();
         for (int i = 0; i < ds->recordCount(); ++i) {
             ds->moveTo(i);
-            out << QStringList{ds->str("spbh"), ds->text("sl"), QString::number(ds->num("dj")),
-                               QString::number(ds->num("zk")), QString::number(ds->num("jf")),
-                               ds->str("xslb"), ds->str("yddh")}
+            out << QStringList{ds->str("spbh"),
+                               ds->text("sl"),
+                               QString::number(ds->num("dj")),
+                               QString::number(ds->num("zk")),
+                               QString::number(ds->num("jf")),
+                               ds->str("xslb"),
+                               ds->str("yddh")}
                        .join('=');
         }
         return out;
@@ -453,8 +459,7 @@ protected:
 TEST_F(PointsPicker, TakesWholeOffersIntoTheThreeWindows)
 {
     offer("PJ2612010001", "YN", "500", "null", "null", {{"G1", "1"}, {"G2", "2"}, {"G1", "3"}});
-    const QStringList doubled{"G1=2=0=1=1000=3=PJ2612010001", "G2=4=0=1=0=3=PJ2612010001",
-                              "G1=6=0=1=0=3=PJ2612010001"};
+    const QStringList doubled{"G1=2=0=1=1000=3=PJ2612010001", "G2=4=0=1=0=3=PJ2612010001", "G1=6=0=1=0=3=PJ2612010001"};
     struct Case {
         const char *window;
         std::function<std::unique_ptr<qv::docs::DocEditWindow>()> make;
@@ -521,8 +526,12 @@ TEST_F(PointsPicker, ListsRunningOffersAndKeepsContinuousChoice)
     again->CheckBox1Click();
     EXPECT_EQ(qv::readOptionFlag(QStringLiteral("jfdhspgl"), QStringLiteral("bs")), true);
     for (const char *hidden : {"SpeedButton66", "SpeedButton2", "SpeedButton10", "SpeedButton60", "SpeedButton12"})
-        EXPECT_TRUE(!again->findChild<QWidget *>(hidden) || again->findChild<QWidget *>(hidden)->isHidden())
-            << hidden;
+        EXPECT_TRUE(!again->findChild<QWidget *>(hidden) || again->findChild<QWidget *>(hidden)->isHidden()) << hidden;
+    // 全部 that cannot read the offers says so in its own words
+    run(QStringLiteral("alter table sp_jfdhspb rename to sp_jfdhspb_gone"));
+    rec().clear();
+    again->SpeedButton1Click();
+    EXPECT_EQ(rec().texts(), QStringList{"查询时出现错误!"});
 }
 
 // The count prompt's rule as a table.
@@ -535,9 +544,12 @@ TEST(PointsCount, Rule)
         int count;
     };
     const Case cases[] = {
-        {"", true, "数量不能为空!", 0},        {"2", false, "", 2},
-        {"-2", true, "", -2},                 {"-2", false, "数量不能小于零!", 0},
-        {"1.5", true, "您输入的不是整数类型的数量!", 0}, {"0", false, "", 0},
+        {"", true, "数量不能为空!", 0},
+        {"2", false, "", 2},
+        {"-2", true, "", -2},
+        {"-2", false, "数量不能小于零!", 0},
+        {"1.5", true, "您输入的不是整数类型的数量!", 0},
+        {"0", false, "", 0},
         {"abc", false, "您输入的不是整数类型的数量!", 0},
     };
     for (const Case &c : cases) {

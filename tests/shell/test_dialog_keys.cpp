@@ -7,6 +7,8 @@
 #include "shell_fixture.h"
 
 #include "partners/sp_wldwadd.h"
+#include "platform/dataset/dataset.h"
+#include "pos/member_entry.h"
 #include "registers/flat_register.h"
 #include "shell/cur_user.h"
 #include "shell/menutable.h"
@@ -18,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -28,6 +31,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -176,6 +181,28 @@ TEST_F(DialogKeysTest, EnterConfirmsFromTheBoxesOfEveryRegisterDialogAndPicker)
             return box == scope.ComboBox1 || box == scope.Edit23 ? Enter::Confirms : Enter::Nothing;
         },
         rec());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The member entry dialogs: Enter runs 确定 from their boxes and the check
+// box, not from the recharge date; Esc closes from all.
+TEST_F(DialogKeysTest, MemberEntryDialogsConfirmFromTheirBoxesButTheRechargeDate)
+{
+    qv::Dataset journal;
+    const std::function<std::unique_ptr<qv::MemberEntryDialog>()> makers[] = {
+        [] { return std::unique_ptr<qv::MemberEntryDialog>(new Tsp_jftzadd_frm); },
+        [] { return std::unique_ptr<qv::MemberEntryDialog>(new Tsp_khczadd_frm); },
+    };
+    QStringList faults;
+    for (const auto &make : makers) {
+        std::unique_ptr<qv::MemberEntryDialog> d = make();
+        d->lx = QStringLiteral("add");
+        d->ADOQuery_gd_temp = &journal;
+        d->FormShow();
+        QWidget *date = d->DateTimePicker1;
+        faults << keyFaults(
+            d.get(), [date](QWidget *box) { return box == date ? Enter::Nothing : Enter::Confirms; }, rec());
+    }
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
