@@ -84,7 +84,7 @@ private:
 bool isCombo(const DocQueryRow &row)
 {
     return row.match == QueryMatch::NameList || row.match == QueryMatch::Mapped || !row.listSql.isEmpty()
-           || !row.items.isEmpty();
+           || !row.items.isEmpty() || row.listItems;
 }
 
 } // namespace
@@ -125,6 +125,8 @@ DocQueryDialog::DocQueryDialog(const QString &name, const DocQueryConfig &config
             QStringList items = row.items;
             for (const auto &[name, value] : row.mapped)
                 items << name;
+            if (row.listItems)
+                items << row.listItems();
             QComboBox *combo = goods::newCombo(this, row.name.toUtf8().constData(), items);
             if (!items.isEmpty()) {
                 combo->setCurrentIndex(-1);
