@@ -244,6 +244,9 @@ struct DocQueryRow {
     QString pickerCaption = QStringLiteral("▼");
     QString listSql{};              ///< a combo box filled from the first column (a failure leaves it empty)
     QStringList items{};            ///< a combo box with these items ("Y", "N")
+    /// A combo box with the items this gives when the dialog is made (values
+    /// the window holds, such as this computer's shifts), after `items`.
+    std::function<QStringList()> listItems{};
     bool upperCase = false;       ///< typed letters become capitals, the value is taken in capitals
     bool readOnly = false;        ///< shows what the picker chose
     bool currency = false;        ///< hidden while currencies are off (cur_sz.bbmc ≠ 1)

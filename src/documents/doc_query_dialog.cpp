@@ -123,7 +123,7 @@ namespace {
 bool isCombo(const DocQueryRow &row)
 {
     return row.match == QueryMatch::NameList || row.match == QueryMatch::Mapped || !row.listSql.isEmpty()
-           || !row.items.isEmpty();
+           || !row.items.isEmpty() || row.listItems;
 }
 
 } // namespace
@@ -165,6 +165,8 @@ DocQueryDialog::DocQueryDialog(const QString &name, const DocQueryConfig &config
             QStringList items = row.items;
             for (const auto &[name, value] : row.mapped)
                 items << name;
+            if (row.listItems)
+                items << row.listItems();
             QComboBox *combo = goods::newCombo(this, row.name.toUtf8().constData(), items);
             if (!items.isEmpty()) {
                 combo->setCurrentIndex(-1);

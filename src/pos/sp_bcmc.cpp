@@ -76,8 +76,9 @@ Tsp_bcmcadd_frm::Tsp_bcmcadd_frm(QWidget *parent) : qv::FlatEditWindow(bcmcRegis
     fields()->addWidget(DateTimePicker1, 1, 1);
     fields()->addWidget(l2, 2, 0);
     fields()->addWidget(DateTimePicker2, 2, 1);
-    saveOnEnter(DateTimePicker1);
-    saveOnEnter(DateTimePicker2);
+    // Enter in a time picker only takes the typed time; Esc closes
+    closeOnEscape(DateTimePicker1);
+    closeOnEscape(DateTimePicker2);
 }
 
 void Tsp_bcmcadd_frm::loadExtras()
@@ -88,6 +89,9 @@ void Tsp_bcmcadd_frm::loadExtras()
 
 void Tsp_bcmcadd_frm::writeExtras(QVariantMap &values)
 {
+    // a time being typed counts
+    DateTimePicker1->interpretText();
+    DateTimePicker2->interpretText();
     values.insert(QStringLiteral("kssj"), DateTimePicker1->time());
     values.insert(QStringLiteral("jssj"), DateTimePicker2->time());
 }

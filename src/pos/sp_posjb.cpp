@@ -104,8 +104,18 @@ docs::DocQueryConfig handoverQuery(ShiftScope scope)
                   {.name = "Edit2", .caption = "商店名称%", .column = "sdmc", .match = QueryMatch::Contains},
                   {.name = "ComboBox1", .caption = "POS机号", .column = "posjh", .items = posNumbers}};
     }
-    q.rows += {{.name = "ComboBox11", .caption = "班次名称", .column = "bcmc",
-                .listSql = "select bcmc from sp_bcmcb order by bcmc"},
+    docs::DocQueryRow shift{.name = "ComboBox11", .caption = "班次名称", .column = "bcmc"};
+    if (thisPos(scope)) // this computer's shifts, as its identity holds them when the dialog is made
+        shift.listItems = [] {
+            QStringList names;
+            for (const QString &n : {access_pos.bcmc01, access_pos.bcmc02, access_pos.bcmc03, access_pos.bcmc04})
+                if (!n.isEmpty())
+                    names << n;
+            return names;
+        };
+    else
+        shift.listSql = QStringLiteral("select bcmc from sp_bcmcb order by bcmc");
+    q.rows += {shift,
                {.name = "ComboBox3", .caption = "是否交班", .column = "jbbs", .items = {"Y", "N"}},
                {.name = "DateTimePicker1", .caption = "班次日期", .column = "bcrq", .match = QueryMatch::DateRange,
                 .toName = "DateTimePicker2"}};
@@ -281,16 +291,16 @@ docs::DocFamily makeFamily(ShiftScope scope)
     f.list.tools = {
         {QStringLiteral("SpeedButton66"), QStringLiteral("最近&U"), QStringLiteral("k3"), {}},
         {QStringLiteral("SpeedButton1"), QStringLiteral("全部&A"), QStringLiteral("k3"), {}},
-        {QStringLiteral("SpeedButton2"), QStringLiteral("交班&J"), QStringLiteral("k1"),
+        {QStringLiteral("SpeedButton2"), QStringLiteral("交班&N"), QStringLiteral("k1"),
          [scope](DocListWindow *l) { handOverCurrent(l, scope); }},
         {QStringLiteral("SpeedButton4"), QStringLiteral("删除&D"), QStringLiteral("k2"),
          [](DocListWindow *l) { deleteCurrentHandover(l); }},
         {QStringLiteral("SpeedButton5"), QStringLiteral("查询&F"), QStringLiteral("k3"), {}},
         {QStringLiteral("SpeedButton82"), QStringLiteral("查看&V"), QStringLiteral("k3"),
          [scope](DocListWindow *l) { lookAtCurrent(l, scope); }},
-        {QStringLiteral("SpeedButton60"), QStringLiteral("审核&S"), QStringLiteral("k4"),
+        {QStringLiteral("SpeedButton60"), QStringLiteral("审核&W"), QStringLiteral("k4"),
          [](DocListWindow *l) { approveCurrent(l); }},
-        {QStringLiteral("SpeedButton7"), QStringLiteral("反审&B"), QStringLiteral("k5"),
+        {QStringLiteral("SpeedButton7"), QStringLiteral("反审&X"), QStringLiteral("k5"),
          [](DocListWindow *l) { reverseCurrent(l); }},
         {QStringLiteral("N60"), {}, QStringLiteral("k6"), {}},
         {QStringLiteral("N61"), {}, QStringLiteral("k7"), {}},

@@ -232,6 +232,7 @@ ShiftOpeningDialog::ShiftOpeningDialog(ShiftScope scope, QWidget *parent)
         ComboBox1 = new QComboBox(this);
         ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
         ComboBox1->setEditable(true);
+        ComboBox1->setInsertPolicy(QComboBox::NoInsert);
         ComboBox1->setMaxVisibleItems(20);
         grid->addWidget(ComboBox1, 2, 1);
     }
@@ -244,6 +245,7 @@ ShiftOpeningDialog::ShiftOpeningDialog(ShiftScope scope, QWidget *parent)
     ComboBox11 = new QComboBox(this);
     ComboBox11->setObjectName(QStringLiteral("ComboBox11"));
     ComboBox11->setEditable(true);
+    ComboBox11->setInsertPolicy(QComboBox::NoInsert);
     ComboBox11->setMaxVisibleItems(20);
     grid->addWidget(redLabel(QStringLiteral("班次名称"), this), 4, 0);
     grid->addWidget(ComboBox11, 4, 1);
@@ -266,6 +268,8 @@ ShiftOpeningDialog::ShiftOpeningDialog(ShiftScope scope, QWidget *parent)
     else
         ComboBox11->addItems(registerShiftNames());
     watchInputs();
+    if (ComboBox1)
+        leaveKeysAlone(ComboBox1); // the POS number box keeps its keys to itself
 }
 
 ShiftOpeningDialog::~ShiftOpeningDialog() { delete m_shopPicker; }
@@ -494,6 +498,7 @@ ShiftQueryDialog::ShiftQueryDialog(ShiftScope scope, QWidget *parent)
         fields()->addWidget(ComboBox1, row++, 1);
         searchOnEnter(EditShop);
         searchOnEnter(Edit2);
+        searchOnEnter(ComboBox1);
     }
     ComboBox11 = new QComboBox(this);
     ComboBox11->setObjectName(QStringLiteral("ComboBox11"));
@@ -503,19 +508,13 @@ ShiftQueryDialog::ShiftQueryDialog(ShiftScope scope, QWidget *parent)
     ComboBox11->setCurrentIndex(-1);
     fields()->addWidget(new QLabel(QStringLiteral("班次名称"), this), row, 0);
     fields()->addWidget(ComboBox11, row++, 1);
-    ComboBox3 = new QComboBox(this);
-    ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
-    ComboBox3->setEditable(true);
-    ComboBox3->addItems({QStringLiteral("Y"), QStringLiteral("N")});
-    ComboBox3->setCurrentIndex(-1);
-    fields()->addWidget(new QLabel(QStringLiteral("是否交班"), this), row, 0);
-    fields()->addWidget(ComboBox3, row++, 1);
     DateTimePicker1 = new qv::CheckedDateEdit(QStringLiteral("DateTimePicker1"), this);
     DateTimePicker2 = new qv::CheckedDateEdit(QStringLiteral("DateTimePicker2"), this);
     fields()->addWidget(new QLabel(QStringLiteral("班次日期"), this), row, 0);
     fields()->addWidget(DateTimePicker1, row++, 1);
     fields()->addWidget(new QLabel(QStringLiteral("到"), this), row, 0);
     fields()->addWidget(DateTimePicker2, row++, 1);
+    searchOnEnter(ComboBox11);
     searchOnEnter(DateTimePicker1->dateEdit());
     searchOnEnter(DateTimePicker2->dateEdit());
 }
@@ -568,7 +567,6 @@ bool ShiftQueryDialog::buildCondition(QStringList &conditions, QVariantMap &para
         equal(QStringLiteral("posjh"), ComboBox1->currentText());
     }
     equal(QStringLiteral("bcmc"), ComboBox11->currentText());
-    equal(QStringLiteral("jbbs"), ComboBox3->currentText());
     if (DateTimePicker1->isChecked()) {
         conditions << QStringLiteral("bcrq >= :q_from");
         params.insert(QStringLiteral("q_from"), DateTimePicker1->date());

@@ -69,7 +69,7 @@ public:
     explicit Tsp_qbposkbadd_frm(QWidget *parent = nullptr) : ShiftOpeningDialog(qv::pos::ShiftScope::AllPos, parent) {}
 };
 
-/// The query dialog of either list: shift name, 是否交班 and the shift dates;
+/// The query dialog of either list: shift name and the shift dates;
 /// any POS adds shop number, a part of the shop name and the POS number.
 class ShiftQueryDialog : public qv::FlatQueryDialog {
     Q_OBJECT
@@ -83,7 +83,6 @@ public:
     QComboBox *ComboBox1 = nullptr;    ///< POS机号
     QToolButton *SpeedButton5 = nullptr;
     QComboBox *ComboBox11;             ///< 班次名称
-    QComboBox *ComboBox3;              ///< 是否交班
     qv::CheckedDateEdit *DateTimePicker1, *DateTimePicker2;
 
 protected:

@@ -4,6 +4,7 @@
 #include "platform/db/db.h"
 #include "pos/sp_sdxx.h"
 #include "registers/register_common.h"
+#include "shell/dialog_keys.h"
 #include "shell/pickers.h"
 #include "shell/sp_pos_identity.h"
 
@@ -24,6 +25,8 @@ Tsp_possz_frm *sp_possz_frm = nullptr;
 
 namespace {
 
+const char *const kShiftLabelNames[12] = {"Label9",  "Label7",  "Label8",  "Label10", "Label11", "Label12",
+                                          "Label13", "Label14", "Label15", "Label16", "Label17", "Label18"};
 const char *const kShiftLabels[12] = {"第一班班次名称", "第一班开始时间", "第一班结束时间", "第二班班次名称",
                                       "第二班开始时间", "第二班结束时间", "第三班班次名称", "第三班开始时间",
                                       "第三班结束时间", "第四班班次名称", "第四班开始时间", "第四班结束时间"};
@@ -60,8 +63,6 @@ QLineEdit *readOnlyBox(QWidget *owner, const QString &name)
     e->setStyleSheet(QStringLiteral("background-color: aqua"));
     return e;
 }
-
-bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 /// Edits the local row of `where` (a key column and value) or appends it.
 void upsertLocal(const QString &table, const QString &keyColumn, const QString &key, const QVariantMap &values)
@@ -109,16 +110,23 @@ Tsp_possz_frm::Tsp_possz_frm(QWidget *parent) : QDialog(parent)
     SpeedButton55->setToolTip(QStringLiteral("选择"));
     Edit66 = readOnlyBox(group, QStringLiteral("Edit66"));
     Edit67 = readOnlyBox(group, QStringLiteral("Edit67"));
-    g->addWidget(new QLabel(QStringLiteral("商店编号"), group), 0, 0);
+    // the required boxes' labels are red, the shifts' blue
+    const auto label = [group](const char *name, const QString &text, const char *colour) {
+        auto *l = new QLabel(text, group);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setStyleSheet(QStringLiteral("color: %1").arg(QLatin1String(colour)));
+        return l;
+    };
+    g->addWidget(label("Label1", QStringLiteral("商店编号"), "red"), 0, 0);
     g->addWidget(Edit65, 0, 1);
     g->addWidget(SpeedButton55, 0, 2);
-    g->addWidget(new QLabel(QStringLiteral("商店名称"), group), 1, 0);
+    g->addWidget(label("Label4", QStringLiteral("商店名称"), "red"), 1, 0);
     g->addWidget(Edit66, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("商品所属仓库"), group), 2, 0);
+    g->addWidget(label("Label3", QStringLiteral("商品所属仓库"), "red"), 2, 0);
     g->addWidget(Edit67, 2, 1);
     for (int i = 0; i < 12; ++i) {
         shiftBoxes[i] = readOnlyBox(group, QString::fromLatin1(kLocalFields[kFirstShift + i].box));
-        g->addWidget(new QLabel(QString::fromUtf8(kShiftLabels[i]), group), 3 + i, 0);
+        g->addWidget(label(kShiftLabelNames[i], QString::fromUtf8(kShiftLabels[i]), "blue"), 3 + i, 0);
         g->addWidget(shiftBoxes[i], 3 + i, 1);
     }
     ComboBox1 = new QComboBox(group);
@@ -126,7 +134,7 @@ Tsp_possz_frm::Tsp_possz_frm(QWidget *parent) : QDialog(parent)
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->setMaxVisibleItems(20);
-    g->addWidget(new QLabel(QStringLiteral("POS机号"), group), 15, 0);
+    g->addWidget(label("Label2", QStringLiteral("POS机号"), "red"), 15, 0);
     g->addWidget(ComboBox1, 15, 1);
     lay->addWidget(group);
 
@@ -138,7 +146,9 @@ Tsp_possz_frm::Tsp_possz_frm(QWidget *parent) : QDialog(parent)
     ComboBox2->setEditable(true);
     ComboBox2->setInsertPolicy(QComboBox::NoInsert);
     ComboBox2->setMaxVisibleItems(20);
-    pl->addWidget(new QLabel(QStringLiteral("默认打印机"), printers));
+    auto *printerLabel = new QLabel(QStringLiteral("默认打印机"), printers);
+    printerLabel->setObjectName(QStringLiteral("Label6"));
+    pl->addWidget(printerLabel);
     pl->addWidget(ComboBox2, 1);
     lay->addWidget(printers);
 
@@ -169,14 +179,16 @@ Tsp_possz_frm::~Tsp_possz_frm()
 bool Tsp_possz_frm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (isEnter(key)) {
+        // Enter saves (not while a combo box's list is open), Esc closes
+        switch (qv::dialogKeyAction(watched, static_cast<QKeyEvent *>(event)->key())) {
+        case qv::DialogKeyAction::Confirm:
             SpeedButton10Click();
             return true;
-        }
-        if (key == Qt::Key_Escape) {
+        case qv::DialogKeyAction::Close:
             reject();
             return true;
+        case qv::DialogKeyAction::None:
+            break;
         }
     }
     return QDialog::eventFilter(watched, event);

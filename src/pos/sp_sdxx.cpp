@@ -442,7 +442,8 @@ Tsp_sdxxfind_frm::Tsp_sdxxfind_frm(QWidget *parent) : qv::FlatQueryDialog(sdxxRe
     g->addWidget(label(this, QStringLiteral("Label120"), QStringLiteral("商品所属仓库")), 4, 0);
     g->addWidget(ComboBox120, 4, 1);
     g->addWidget(SpeedButton81, 4, 2);
-    for (QWidget *w : {static_cast<QWidget *>(EditNumber), static_cast<QWidget *>(Edit5)})
+    for (QWidget *w : {static_cast<QWidget *>(EditNumber), static_cast<QWidget *>(ComboBox3),
+                       static_cast<QWidget *>(Edit5), static_cast<QWidget *>(ComboBox120)})
         searchOnEnter(w);
     connect(SpeedButton81, &QToolButton::clicked, this, &Tsp_sdxxfind_frm::SpeedButton81Click);
     try {

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -468,7 +469,15 @@ void FlatEditWindow::connectLookButtons()
 
 void FlatEditWindow::saveOnEnter(QWidget *w)
 {
+    if (auto *combo = qobject_cast<QComboBox *>(w))
+        combo->setInsertPolicy(QComboBox::NoInsert); // the typed text is checked, not listed
     m_saveOnEnter.append(w);
+    w->installEventFilter(this);
+}
+
+void FlatEditWindow::closeOnEscape(QWidget *w)
+{
+    m_closeOnEscape.append(w);
     w->installEventFilter(this);
 }
 
@@ -750,6 +759,10 @@ bool FlatEditWindow::eventFilter(QObject *watched, QEvent *event)
                 break;
             }
         }
+        if (key == Qt::Key_Escape && m_closeOnEscape.contains(static_cast<QWidget *>(watched))) {
+            closeWindow();
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -783,11 +796,19 @@ FlatQueryDialog::FlatQueryDialog(const FlatRegisterConfig &config, QWidget *pare
     keepTabsInScreenOrder(this);
 }
 
-void FlatQueryDialog::searchOnEnter(QWidget *w) { w->installEventFilter(this); }
+void FlatQueryDialog::searchOnEnter(QWidget *w)
+{
+    // Enter takes the typed text as it is, without adding it to the list
+    if (auto *combo = qobject_cast<QComboBox *>(w))
+        combo->setInsertPolicy(QComboBox::NoInsert);
+    w->installEventFilter(this);
+}
 
 bool FlatQueryDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent *>(event)->key())) {
+    // Enter queries, but not while a combo box's list is open: the list takes it
+    if (event->type() == QEvent::KeyPress
+        && dialogKeyAction(watched, static_cast<QKeyEvent *>(event)->key()) == DialogKeyAction::Confirm) {
         SpeedButton1Click();
         return true;
     }

@@ -271,6 +271,8 @@ protected:
     /// Enter in a further box saves (in a combo box only while its list is
     /// closed; a memo takes it as a new line), Esc closes (qv::dialogKeyAction).
     void saveOnEnter(QWidget *w);
+    /// Esc in a further box closes; Enter is left to the box (a time picker).
+    void closeOnEscape(QWidget *w);
     bool eventFilter(QObject *watched, QEvent *event) override;
     const FlatRegisterConfig &config() const { return m_config; }
     void closeWindow() { done(QDialog::Accepted); }
@@ -291,6 +293,7 @@ private:
     Dataset m_suggestions; // ADOQuery2
     NameSuggestions *m_names;
     QList<QWidget *> m_saveOnEnter;
+    QList<QWidget *> m_closeOnEscape;
 };
 
 // --- query dialog ------------------------------------------------------------------------
@@ -314,6 +317,7 @@ protected:
     /// stops the search (the message has been shown). Default: the name.
     virtual bool buildCondition(QStringList &conditions, QVariantMap &params);
     QGridLayout *fields() const { return m_fields; }
+    /// Enter in `w` runs 确定 (in a combo box only while its list is closed).
     void searchOnEnter(QWidget *w);
     bool eventFilter(QObject *watched, QEvent *event) override;
     const FlatRegisterConfig &config() const { return m_config; }

@@ -62,6 +62,14 @@ void RecordEditDialog::watchInputs()
             w->installEventFilter(this);
 }
 
+void RecordEditDialog::leaveKeysAlone(QWidget *box)
+{
+    box->removeEventFilter(this);
+    const QList<QWidget *> parts = box->findChildren<QWidget *>();
+    for (QWidget *w : parts)
+        w->removeEventFilter(this);
+}
+
 bool RecordEditDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {

@@ -66,6 +66,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     /// Installs the Enter/Esc handling on every input child (call at the end of the constructor).
     void watchInputs();
+    /// A box with no Enter/Esc handling of its own (after watchInputs).
+    void leaveKeysAlone(QWidget *box);
     void failAndClose();
     /// After a saved "add": ask "还要添加数据吗?" (the registers) or close (false).
     bool askAddMore = true;

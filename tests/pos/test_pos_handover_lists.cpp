@@ -10,6 +10,7 @@
 #include "pos/sp_sdxx.h"
 #include "shell/actionregistry.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -67,7 +68,7 @@ TEST_F(HandoverListTest, MenuOpensThisPosAndAllPosLists)
     EXPECT_EQ(sp_posjb_frm->windowTitle(), "本机POS交班");
     EXPECT_EQ(sp_posjb_frm->headerQuery()->recordCount(), 1); // POS 02 is not this computer's
     EXPECT_EQ(sp_posjb_frm->headerQuery()->value("id").toLongLong(), here);
-    EXPECT_EQ(sp_posjb_frm->SpeedButton2->text(), "交班&J");
+    EXPECT_EQ(sp_posjb_frm->SpeedButton2->text(), "交班&N");
     EXPECT_TRUE(sp_posjb_frm->SpeedButton3->isHidden()); // nothing to modify: the tool bar is declared
     EXPECT_TRUE(sp_posjb_frm->Panel99->isHidden());      // no goods
     // 全部 keeps to this POS as well
@@ -191,6 +192,34 @@ TEST_F(HandoverListTest, PaymentTypeLinesNamedAndTheAllPosQueryPicksTheShop)
     for (int r = 0; r < h->recordCount(); ++r)
         shown << h->valueAt(r, h->fieldIndex("sdbh")).toString() + h->valueAt(r, h->fieldIndex("posjh")).toString();
     EXPECT_EQ(shown, QStringList{"S201"});
+}
+
+// The shift names the query dialogs offer: this computer's shifts on the list
+// of this POS, every name of the register on the list of all POS.
+TEST_F(HandoverListTest, QueryDialogsOfferTheirOwnShiftNames)
+{
+    run("insert into sp_bcmcb (bcmc) values ('早班'), ('夜班')");
+    qv::actionOpener("xsgl_posjb")();
+    qv::actionOpener("xsgl_qbposjb")();
+    ASSERT_NE(sp_posjb_frm, nullptr);
+    ASSERT_NE(sp_qbposjb_frm, nullptr);
+    const std::pair<qv::docs::DocListWindow *, QStringList> lists[] = {
+        {sp_posjb_frm, QStringList{"早班"}}, {sp_qbposjb_frm, rows("select bcmc from sp_bcmcb order by bcmc")}};
+    for (const auto &[list, names] : lists) {
+        QStringList offered;
+        rec().onModal = [&offered](QDialog *d) {
+            if (auto *find = qobject_cast<qv::docs::DocQueryDialog *>(d)) {
+                QComboBox *c = find->comboBox("ComboBox11");
+                for (int i = 0; c && i < c->count(); ++i)
+                    offered << c->itemText(i);
+            }
+            return int(QDialog::Rejected);
+        };
+        list->SpeedButton5Click();
+        rec().onModal = nullptr;
+        offered.removeAll(QString());
+        EXPECT_EQ(offered, names) << list->windowTitle().toStdString();
+    }
 }
 
 TEST_F(HandoverListTest, StepOnAShiftChangedMeanwhileIsRefusedAndShowsItAsStored)

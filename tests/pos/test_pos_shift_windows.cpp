@@ -124,6 +124,68 @@ TEST_F(ShiftWindowTest, AnyPosChecksTheShopAndThePosNumber)
     EXPECT_EQ(p->ADOQuery1.recordCount(), 1);
 }
 
+// Keys of the any-POS windows: in the opening dialog the POS number box
+// keeps Enter to itself (and never adds the typed text to its list) while
+// the shift box runs 确定; in the query dialog Enter in a combo box runs the
+// query unless its list is open.
+TEST_F(ShiftWindowTest, AnyPosKeysFollowTheirBoxes)
+{
+    run("insert into sp_poskbb (sdbh, sdmc, posjh, bcrq, bcmc) values ('S1', '一店', '02', '2025-02-10', '早班'),"
+        " ('S1', '一店', '03', '2025-02-10', '晚班')");
+    Tsp_qbposkb_frm list;
+    auto *p = list.frame();
+    withEdit<Tsp_qbposkbadd_frm>(p, &qv::FlatRegisterPanel::SpeedButton2Click, [&](Tsp_qbposkbadd_frm *w) {
+        w->show();
+        qvtest::pump();
+        w->Edit20->setText("S1");
+        w->ComboBox11->setCurrentText("早班");
+        w->ComboBox1->setFocus();
+        w->ComboBox1->setCurrentText("1");
+        rec().clear();
+        QTest::keyClick(w->ComboBox1->lineEdit(), Qt::Key_Return);
+        qvtest::pump();
+        EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join(' ').toStdString();
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_LT(w->ComboBox1->findText("1", Qt::MatchExactly), 0);
+        w->ComboBox11->setFocus();
+        QTest::keyClick(w->ComboBox11->lineEdit(), Qt::Key_Return);
+        qvtest::pump();
+        EXPECT_EQ(rec().texts(), QStringList{"没有这个POS机号,请从下拉框中选择!"});
+        w->hide();
+    });
+    EXPECT_EQ(rows("select count(*) from sp_poskbb"), QStringList{"2"});
+
+    ShiftQueryDialog find(qv::pos::ShiftScope::AllPos, nullptr);
+    find.ADOQuery_gd_temp = &p->ADOQuery1;
+    find.show();
+    qvtest::pump();
+    struct Case {
+        QComboBox *box;
+        const char *text;
+        bool listOpen;
+        int found; ///< rows after Enter; -1: no query ran
+    };
+    const Case cases[] = {{find.ComboBox11, "晚班", false, 1},
+                          {find.ComboBox11, "早班", true, -1},
+                          {find.ComboBox1, "2", false, 0},
+                          {find.ComboBox1, "02", false, 1}};
+    for (const Case &c : cases) {
+        find.ComboBox11->setCurrentText(QString());
+        find.ComboBox1->setCurrentText(QString());
+        p->SpeedButton1Click(); // every row
+        ASSERT_EQ(p->ADOQuery1.recordCount(), 2);
+        c.box->setFocus();
+        c.box->setCurrentText(QString::fromUtf8(c.text));
+        if (c.listOpen)
+            c.box->showPopup();
+        QTest::keyClick(c.box->lineEdit(), Qt::Key_Return);
+        qvtest::pump();
+        if (c.listOpen)
+            c.box->hidePopup();
+        EXPECT_EQ(p->ADOQuery1.recordCount(), c.found < 0 ? 2 : c.found) << c.text;
+    }
+}
+
 /// The lines of the dialog as "sklb=hjje=ys=ss=cy=cyyy", sorted (the
 /// dialog keeps the database's order of the names).
 QStringList dialogLines(Tsp_posjbadd_frm &w)

@@ -1,7 +1,7 @@
 // Enter and Esc in the boxes of the register dialogs and the pickers, as the
 // operator types them: Enter runs 确定 from every box of a register's edit
-// window but a memo (a new line there) and a combo box whose list is open
-// (the list takes the key); Esc closes. Walked over the register edit
+// window but a memo (a new line there), a combo box whose list is open
+// (the list takes the key) and a time picker; Esc closes. Walked over the register edit
 // windows every menu window's 添加 opens, and the stocktake scope picker,
 // whose 确定 only its warehouse and category boxes run.
 #include "shell_fixture.h"
@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimeEdit>
 #include <QToolButton>
 
 #include <functional>
@@ -131,6 +132,13 @@ Enter byKind(QWidget *box)
     return qobject_cast<QPlainTextEdit *>(box) || qobject_cast<QTextEdit *>(box) ? Enter::NewLine : Enter::Confirms;
 }
 
+/// As byKind, but the shift-name window's time pickers only close on Esc:
+/// Enter there just takes the typed time.
+Enter registerBoxEnter(QWidget *box)
+{
+    return qobject_cast<QTimeEdit *>(box) ? Enter::Nothing : byKind(box);
+}
+
 TEST_F(DialogKeysTest, EnterConfirmsFromTheBoxesOfEveryRegisterDialogAndPicker)
 {
     const LocalPosDatabase localPos(m_home);
@@ -140,7 +148,7 @@ TEST_F(DialogKeysTest, EnterConfirmsFromTheBoxesOfEveryRegisterDialogAndPicker)
     rec().onModal = [&](QDialog *d) {
         if (qobject_cast<qv::FlatEditWindow *>(d)) {
             walked << QString::fromLatin1(d->metaObject()->className());
-            faults << keyFaults(d, byKind, rec());
+            faults << keyFaults(d, registerBoxEnter, rec());
         }
         return int(QDialog::Rejected);
     };
@@ -168,6 +176,7 @@ TEST_F(DialogKeysTest, EnterConfirmsFromTheBoxesOfEveryRegisterDialogAndPicker)
     main->N4Click();
     qvtest::pump();
     EXPECT_TRUE(walked.contains(QStringLiteral("Tsp_sdxxadd_frm"))) << walked.join(' ').toStdString();
+    EXPECT_TRUE(walked.contains(QStringLiteral("Tsp_bcmcadd_frm"))) << walked.join(' ').toStdString();
     walked.removeDuplicates();
     EXPECT_GE(walked.size(), 13) << walked.join(' ').toStdString();
 
