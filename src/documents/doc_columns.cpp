@@ -117,6 +117,8 @@ GridFormats gridFormatsOf(const DocColumns &headers, const DocColumns &lines)
     f.headerAmounts = fieldsOf(headers, ColumnFormat::Amount);
     f.headerSums = fieldsOf(headers, ColumnFormat::Amount, true);
     f.headerCommon = fieldsOf(headers, ColumnFormat::Common);
+    f.headerQuantities = fieldsOf(headers, ColumnFormat::Quantity);
+    f.headerQuantitySums = fieldsOf(headers, ColumnFormat::Quantity, true);
     f.lineQuantities = fieldsOf(lines, ColumnFormat::Quantity);
     f.linePrices = fieldsOf(lines, ColumnFormat::Price);
     f.lineAmounts = fieldsOf(lines, ColumnFormat::Amount);

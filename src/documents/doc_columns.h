@@ -69,6 +69,9 @@ DocColumns lineColumns(const char *itemNumberTitle, const char *executedField = 
 /// The formats and footer sums of a family's two grids, from its columns.
 struct GridFormats {
     QString headerAmounts, headerSums, headerCommon;
+    /// Header quantities (zsl) in the quantity format: the summed ones 合计,
+    /// the others 千分位.
+    QString headerQuantities, headerQuantitySums;
     QString lineQuantities, linePrices, lineAmounts, lineCommon;
 };
 GridFormats gridFormatsOf(const DocColumns &headers, const DocColumns &lines);

@@ -72,6 +72,8 @@ struct DocListConfig {
     QString headerAmountFields;  ///< amount format ("yje" of receipts, not shown)
     QString headerCommonFields;  ///< common format (zk, hsl)
     QString headerSumFields;     ///< footer sums in the amount format
+    /// Quantity format (zsl); the summed ones footer sums, the others 千分位.
+    QString headerQuantityFields, headerQuantitySumFields;
     QString lineQuantityFields;  ///< quantity format and footer sums
     /// Price, amount and common formats of the lines (from the line columns).
     QString linePriceFields, lineAmountFields, lineCommonFields;

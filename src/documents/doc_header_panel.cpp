@@ -185,6 +185,8 @@ void DocHeaderPanel::build(QWidget *window, QVBoxLayout *main, const QString &mo
             line->addWidget(b);
         }
         cell->addLayout(line);
+        // beside a taller box (a group of choices) the caption stays on its box
+        cell->addStretch(1);
         rows[qBound(0, f.row, 4)]->addLayout(cell);
         if (f.alwaysRequired)
             setCaptionColour(f.name, Qt::red);
@@ -427,6 +429,20 @@ void DocHeaderPanel::setCaptionColour(const QString &field, const QColor &colour
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, colour);
     l->setPalette(p);
+    // a group carries its own caption (the label above stays empty): its
+    // title takes the colour, its buttons keep theirs
+    if (auto *g = qobject_cast<QGroupBox *>(m_boxes.value(field))) {
+        const QColor plain =
+            (g->parentWidget() ? g->parentWidget()->palette() : QPalette()).color(QPalette::WindowText);
+        QPalette title = g->palette();
+        title.setColor(QPalette::WindowText, colour);
+        g->setPalette(title);
+        for (QWidget *child : g->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            QPalette own = child->palette();
+            own.setColor(QPalette::WindowText, plain);
+            child->setPalette(own);
+        }
+    }
 }
 
 bool DocHeaderPanel::isRequired(const QString &field) const

@@ -53,6 +53,26 @@ const QString kRefusalPrefix = QStringLiteral("发生如下异常：\n");
 
 namespace {
 
+/// Shows the button that drops a menu only while the menu has items: a
+/// document whose lines take no other sources shows no 其它信息.
+class MenuButtonShown : public QObject {
+public:
+    MenuButtonShown(QMenu *menu, QWidget *button) : QObject(button), m_button(button)
+    {
+        menu->installEventFilter(this);
+        button->setHidden(menu->actions().isEmpty());
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ActionAdded || event->type() == QEvent::ActionRemoved)
+            m_button->setHidden(static_cast<QMenu *>(watched)->actions().isEmpty());
+        return false;
+    }
+
+private:
+    QWidget *m_button;
+};
+
 bool isEmptyText(const QVariant &v)
 {
     return v.isNull() || v.toString().trimmed().isEmpty();
@@ -229,6 +249,7 @@ DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : DocLinesPart
 
     d->menu = new QMenu(parent);
     d->menu->setObjectName(config.names.menu);
+    new MenuButtonShown(d->menu, d->more);
 
     d->lines = new qv::Dataset(this);
     d->lines->setObjectName(config.names.dataset);

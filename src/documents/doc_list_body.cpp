@@ -59,6 +59,8 @@ GridFormats formatsOf(const DocListConfig &c)
     f.headerAmounts = c.headerAmountFields;
     f.headerSums = c.headerSumFields;
     f.headerCommon = c.headerCommonFields;
+    f.headerQuantities = c.headerQuantityFields;
+    f.headerQuantitySums = c.headerQuantitySumFields;
     f.lineQuantities = c.lineQuantityFields;
     f.linePrices = c.linePriceFields;
     f.lineAmounts = c.lineAmountFields;
@@ -94,6 +96,11 @@ void setupDocGrids(DataGrid *headers, DataGrid *lines, const GridFormats &f)
     }
     set_footer_format(headers, QStringLiteral("合计"), f.headerSums, cur_sz.je);
     set_footer_format(headers, QStringLiteral("千分位"), f.headerCommon, cur_sz.common);
+    set_footer_format(headers, QStringLiteral("合计"), f.headerQuantitySums, cur_sz.sl);
+    QStringList plainQuantities = fieldList(f.headerQuantities);
+    for (const QString &summed : fieldList(f.headerQuantitySums))
+        plainQuantities.removeAll(summed);
+    set_footer_format(headers, QStringLiteral("千分位"), plainQuantities.join(QLatin1Char(',')), cur_sz.sl);
     set_footer_format(lines, QStringLiteral("合计"), f.lineQuantities, cur_sz.sl);
     set_footer_format(lines, QStringLiteral("合计"), f.lineAmounts, cur_sz.je);
     set_footer_format(lines, QStringLiteral("千分位"), f.linePrices, cur_sz.dj);
@@ -104,6 +111,7 @@ void setDocFieldFormats(qv::Dataset *headers, qv::Dataset *lines, const GridForm
 {
     set_field_formats(headers, QStringLiteral("je"), f.headerAmounts);
     set_field_formats(headers, QStringLiteral("common"), f.headerCommon);
+    set_field_formats(headers, QStringLiteral("sl"), f.headerQuantities);
     set_field_formats(lines, QStringLiteral("sl"), f.lineQuantities);
     set_field_formats(lines, QStringLiteral("dj"), f.linePrices);
     set_field_formats(lines, QStringLiteral("je"), f.lineAmounts);
@@ -225,7 +233,7 @@ void DocListBody::setupColumns()
                 ds->addField(f, FieldType::Float);
     };
     const GridFormats formats = formatsOf(config);
-    declare(d->header, joinFields(formats.headerAmounts, formats.headerCommon));
+    declare(d->header, joinFields(joinFields(formats.headerAmounts, formats.headerCommon), formats.headerQuantities));
     declare(d->lines, joinFields(joinFields(formats.lineQuantities, formats.linePrices),
                                  joinFields(formats.lineAmounts, formats.lineCommon)));
     setDocFieldFormats(d->header, d->lines, formats);
@@ -421,6 +429,8 @@ DocListConfig listConfigOf(const DocFamily &family)
     c.headerAmountFields = joinFields(f.headerAmounts, c.headerAmountFields);
     c.headerSumFields = joinFields(f.headerSums, c.headerSumFields);
     c.headerCommonFields = joinFields(f.headerCommon, c.headerCommonFields);
+    c.headerQuantityFields = joinFields(f.headerQuantities, c.headerQuantityFields);
+    c.headerQuantitySumFields = joinFields(f.headerQuantitySums, c.headerQuantitySumFields);
     c.lineQuantityFields = joinFields(f.lineQuantities, c.lineQuantityFields);
     c.linePriceFields = joinFields(f.linePrices, c.linePriceFields);
     c.lineAmountFields = joinFields(f.lineAmounts, c.lineAmountFields);

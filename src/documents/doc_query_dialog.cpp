@@ -229,13 +229,15 @@ DocQueryDialog::DocQueryDialog(const QString &name, const DocQueryConfig &config
         lay->addWidget(group);
     }
     if (!m_config.runningCaption.isEmpty()) {
+        // the first group of the dialog takes the first names
+        const bool first = m_execution.isEmpty();
         auto *group = new QGroupBox(m_config.runningCaption, this);
-        group->setObjectName(QStringLiteral("GroupBox2"));
+        group->setObjectName(first ? QStringLiteral("GroupBox1") : QStringLiteral("GroupBox2"));
         auto *groupLay = new QHBoxLayout(group);
         const char *const captions[] = {"全部", "进行中", "已过期", "未进行"};
         for (int i = 0; i < 4; ++i) {
             auto *b = new QRadioButton(QString::fromUtf8(captions[i]), group);
-            b->setObjectName(QStringLiteral("RadioButton%1").arg(i + 11));
+            b->setObjectName(QStringLiteral("RadioButton%1").arg(i + (first ? 1 : 11)));
             groupLay->addWidget(b);
             m_running << b;
         }

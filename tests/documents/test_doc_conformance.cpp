@@ -385,6 +385,10 @@ TEST_P(FamilyConformance, DeclaredLineSourcesOpenPickersTheWindowFrees)
         window.linesPart()->openEmpty();
         // only goods lines take their documents from the line sources' menu
         EXPECT_EQ(window.lines() != nullptr, !family->edit().otherLines);
+        // 其它信息 stands in the line bar only while it has a menu to drop
+        if (window.lines())
+            EXPECT_EQ(window.findChild<QWidget *>(QStringLiteral("SpeedButton111"))->isVisibleTo(&window),
+                      !window.lines()->sourceMenu()->actions().isEmpty());
         for (const LineSource &s : window.config().lineSources) {
             if (s.from != LineSource::From::SourceDocuments && s.from != LineSource::From::Copy)
                 continue;

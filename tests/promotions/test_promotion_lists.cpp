@@ -190,8 +190,8 @@ TEST_F(PromotionLists, RightsPairsOfTheToolBar)
 }
 
 // The footers per kind: the gift list sums je in the headers and sl in the
-// lines, the voucher list only counts, the goods promotions sum ze; every
-// kind has 添加, 修改 and 查看.
+// lines, the voucher list only counts, the goods promotions sum ze and show
+// their total quantity zsl with thousands; every kind has 添加, 修改 and 查看.
 TEST_F(PromotionLists, FootersAndEditButtons)
 {
     struct Case {
@@ -212,6 +212,14 @@ TEST_F(PromotionLists, FootersAndEditButtons)
         for (QToolButton *b : {w->SpeedButton2, w->SpeedButton3, w->SpeedButton82})
             EXPECT_EQ(b->isEnabled(), c.editable) << b->objectName().toStdString();
     }
+    const PromotionKindCase &promotions = allKinds()[3];
+    document(promotions, QStringLiteral("PC2612010001"), QStringLiteral("NN"));
+    run(QStringLiteral("update sp_spcxb set zsl = 1234.5, ze = 2000"));
+    qv::docs::DocListWindow *w = open(promotions);
+    qv::DataGrid *headers = w->DBGridEh1;
+    const int zsl = headers->columnByField(QStringLiteral("zsl"))->index();
+    EXPECT_EQ(headers->cellText(0, zsl), QStringLiteral("1,234.5"));
+    EXPECT_EQ(headers->footerText(zsl, 0), QString()); // 千分位, not summed
 }
 
 // Printing leaves the capital memo YMemo88 as the template has it: a

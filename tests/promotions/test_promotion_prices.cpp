@@ -270,6 +270,11 @@ TEST_F(PromotionPrices, GoodsPromotionThroughTheWindow)
     auto *count = w->findChild<QLineEdit *>(QStringLiteral("Edit30"));
     ASSERT_TRUE(group && freeButton && fixedButton && count);
     EXPECT_EQ(group->title(), QStringLiteral("促销类型"));
+    // the kind is required: its caption red, the buttons' texts as ever
+    EXPECT_EQ(group->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_NE(freeButton->palette().color(QPalette::WindowText), QColor(Qt::red));
+    // the promotions take their lines from no other source: no 其它信息
+    EXPECT_FALSE(w->findChild<QWidget *>(QStringLiteral("SpeedButton111"))->isVisibleTo(w.get()));
     qv::docs::DocLines *lines = w->lines();
     const qv::DataGrid *grid = lines->grid();
     auto shown = [&] {
@@ -375,6 +380,9 @@ TEST_F(PromotionPrices, QueryDialogsOverTheFourKinds)
             nullptr));
         ASSERT_TRUE(find->runningButton(3));
         EXPECT_EQ(qobject_cast<QGroupBox *>(find->runningButton(0)->parentWidget())->title(), k.caption);
+        // the dialog's one group of choices: GroupBox1 with 全部 … 未进行 as RadioButton1 … 4
+        EXPECT_EQ(find->findChild<QGroupBox *>(QStringLiteral("GroupBox1")), find->runningButton(0)->parentWidget());
+        EXPECT_EQ(find->runningButton(3)->objectName(), QStringLiteral("RadioButton4"));
         EXPECT_FALSE(find->dateBox(QStringLiteral("DateTimePicker1"))->isChecked());
         struct Query {
             int state;
