@@ -177,6 +177,9 @@ ReportDecl salesReport(const char *name, const char *caption, const char *action
                                QString::fromUtf8(folder), QString::fromLatin1(node));
     d.fixedCondition = QStringLiteral("a.sfsh = 'Y' and a.sfzf = 'N'");
     d.queryRows = salesQueryRows(goods, department);
+    d.tabOrder = salesAnalysisTabOrder();
+    if (department)
+        d.tabOrder << QStringLiteral("Edit25"); // where the salesman dialogs have their staff boxes
     if (staff)
         d.boxes << staffRoleBox();
     d.boxes << kindBox(salesKinds());
@@ -278,6 +281,14 @@ QString salesGroupedSql(const SalesGrouping &g, const QString &where)
                       .arg(g.keys.section(QLatin1Char('.'), -1), g.masterColumns,
                            salesSumNames(g.sums, QStringLiteral("g")), grouped, g.masterJoin);
     return QStringLiteral("select a.*%1 from (%2) as a order by %3").arg(outerMeasures(g.sums), grouped, g.order);
+}
+
+QStringList salesAnalysisTabOrder()
+{
+    return {QStringLiteral("Edit61"),      QStringLiteral("ComboBox93"), QStringLiteral("Edit55"),
+            QStringLiteral("Edit56"),      QStringLiteral("Edit57"),     QStringLiteral("Edit58"),
+            QStringLiteral("ComboBox120"), QStringLiteral("Edit77"),     QStringLiteral("Edit33"),
+            QStringLiteral("ComboBox92")};
 }
 
 QList<ReportColumn> customerColumns()
