@@ -5,12 +5,12 @@
 
 #include "goods/goods_conditions.h"
 #include "goods/sp_sp01.h"
+#include "partners/sp_ry.h"
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/combo_drop_down.h"
-#include "partners/sp_ry.h"
 #include "registers/flat_register.h"
 #include "registers/sp_dq.h"
 #include "registers/sp_hy.h"
