@@ -177,14 +177,17 @@ ReportDecl salesReport(const char *name, const char *caption, const char *action
                                QString::fromUtf8(folder), QString::fromLatin1(node));
     d.fixedCondition = QStringLiteral("a.sfsh = 'Y' and a.sfzf = 'N'");
     d.queryRows = salesQueryRows(goods, department);
-    if (staff)
+    // the model dialog's rows of four; after 结帐方式 the salesman boxes (the
+    // department box in the department dialogs) and 销售单据, then the dates
+    d.tabOrder = salesAnalysisTabOrder();
+    if (department)
+        d.tabOrder << QStringLiteral("Edit25");
+    if (staff) {
         d.boxes << staffRoleBox();
+        d.tabOrder << QStringLiteral("Edit2") << QStringLiteral("Edit3");
+    }
     d.boxes << kindBox(salesKinds());
-    if (!staff && !department) // the goods and customer sales dialogs' rows of four, 销售单据 in the fifth
-        d.tabOrder = {QStringLiteral("Edit61"),      QStringLiteral("ComboBox93"), QStringLiteral("Edit55"),
-                      QStringLiteral("Edit56"),      QStringLiteral("Edit57"),     QStringLiteral("Edit58"),
-                      QStringLiteral("ComboBox120"), QStringLiteral("Edit77"),     QStringLiteral("Edit33"),
-                      QStringLiteral("ComboBox92"),  QStringLiteral("ComboBox78")};
+    d.tabOrder << QStringLiteral("ComboBox78");
     return d;
 }
 
@@ -283,6 +286,14 @@ QString salesGroupedSql(const SalesGrouping &g, const QString &where)
                       .arg(g.keys.section(QLatin1Char('.'), -1), g.masterColumns,
                            salesSumNames(g.sums, QStringLiteral("g")), grouped, g.masterJoin);
     return QStringLiteral("select a.*%1 from (%2) as a order by %3").arg(outerMeasures(g.sums), grouped, g.order);
+}
+
+QStringList salesAnalysisTabOrder()
+{
+    return {QStringLiteral("Edit61"),      QStringLiteral("ComboBox93"), QStringLiteral("Edit55"),
+            QStringLiteral("Edit56"),      QStringLiteral("Edit57"),     QStringLiteral("Edit58"),
+            QStringLiteral("ComboBox120"), QStringLiteral("Edit77"),     QStringLiteral("Edit33"),
+            QStringLiteral("ComboBox92")};
 }
 
 QList<ReportColumn> customerColumns()

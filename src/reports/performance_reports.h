@@ -19,6 +19,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace qv::reports {
 
@@ -64,6 +65,11 @@ SalesGrouping customerGrouping(int sums, const QString &order);
 /// field `divisor` ("sl" or "sumsl"; 0 without it); ordered by `order` over
 /// the alias a.
 QString salesLineDetailSql(const QString &divisor, bool cost, const QString &order, const QString &where);
+
+/// The order of the sales analyses' dialog boxes after the goods boxes, in
+/// rows of four: 单据编号 and 交易币别, the customer and handler boxes, the
+/// warehouse list with 客户单号%, 源单单号% and 结帐方式 (ReportDecl::tabOrder).
+QStringList salesAnalysisTabOrder();
 
 /// 客户编号, 客户名称, 所在地区 and 所属行业 of customerGrouping's rows.
 QList<ReportColumn> customerColumns();

@@ -11,6 +11,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <optional>
 
 namespace qv::reports {
@@ -186,11 +187,8 @@ ReportDecl salesStatisticsReport(const ReportDecl &shipments, const Names &n,
             row.pickerName = QStringLiteral("SpeedButton81");
     }
     // their fourth row: the warehouse list, 客户单号%, 源单单号% and 结帐方式; 审核, 作废 and 销售单据 below
-    d.tabOrder = {QStringLiteral("Edit61"),      QStringLiteral("ComboBox93"), QStringLiteral("Edit55"),
-                  QStringLiteral("Edit56"),      QStringLiteral("Edit57"),     QStringLiteral("Edit58"),
-                  QStringLiteral("ComboBox120"), QStringLiteral("Edit77"),     QStringLiteral("Edit33"),
-                  QStringLiteral("ComboBox92"),  QStringLiteral("ComboBox51"), QStringLiteral("ComboBox52"),
-                  QStringLiteral("ComboBox78")};
+    d.tabOrder = salesAnalysisTabOrder() << QStringLiteral("ComboBox51") << QStringLiteral("ComboBox52")
+                                         << QStringLiteral("ComboBox78");
     return d;
 }
 
@@ -203,6 +201,14 @@ ReportDecl salesStatisticsDetail()
     const QStringList dropped{QStringLiteral("jfzfje"), QStringLiteral("hysyje"), QStringLiteral("czkh"),
                               QStringLiteral("xsch_y")};
     d.columns.removeIf([&dropped](const ReportColumn &c) { return dropped.contains(c.field); });
+    // 客户单号 stands after the money columns here, not after 总额
+    const auto number = std::find_if(d.columns.begin(), d.columns.end(),
+                                     [](const ReportColumn &c) { return c.field == QLatin1String("wldwdh"); });
+    const ReportColumn customerNumber = *number;
+    d.columns.erase(number);
+    const auto voucher = std::find_if(d.columns.begin(), d.columns.end(),
+                                      [](const ReportColumn &c) { return c.field == QLatin1String("cwdh"); });
+    d.columns.insert(voucher + 1, customerNumber);
     d.settingHidden.clear();
     d.formats = goodsLineDetailFormats(true);
     // the header's received money stands on each of its lines and is summed so

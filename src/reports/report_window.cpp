@@ -5,11 +5,12 @@
 
 #include "goods/goods_conditions.h"
 #include "goods/sp_sp01.h"
+#include "partners/sp_ry.h"
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
-#include "partners/sp_ry.h"
+#include "platform/ui/combo_drop_down.h"
 #include "registers/flat_register.h"
 #include "registers/sp_dq.h"
 #include "registers/sp_hy.h"
@@ -441,8 +442,10 @@ ReportQueryDialog::ReportQueryDialog(const ReportDecl &decl, Run run, QWidget *p
             }
         datesToday();
     }
-    if (m_boxes.isEmpty())
+    if (m_boxes.isEmpty()) {
+        dropListsOnTyping();
         return;
+    }
     // the report's own boxes, label and box side by side, under the family rows
     auto *grid = new QGridLayout;
     int row = 0;
@@ -531,6 +534,15 @@ ReportQueryDialog::ReportQueryDialog(const ReportDecl &decl, Run run, QWidget *p
     if (auto *lay = qobject_cast<QVBoxLayout *>(layout()))
         lay->insertLayout(1, grid);
     watchInputs(); // Enter in the new boxes runs 确定 too
+    dropListsOnTyping();
+}
+
+void ReportQueryDialog::dropListsOnTyping()
+{
+    // the boxes are the dialog's own children; the attribute rows keep their pick lists
+    for (QComboBox *box : findChildren<QComboBox *>(Qt::FindDirectChildrenOnly))
+        if (box->isEditable())
+            qv::dropDownOnTyping(box, 20);
 }
 
 void ReportQueryDialog::datesToday()

@@ -533,6 +533,9 @@ protected:
     void done(int r) override;
 
 private:
+    /// The dialog's combo boxes drop their lists down as the operator
+    /// types, 20 items high; Enter in an open list takes the item.
+    void dropListsOnTyping();
     bool boxCondition(const ReportBox &box, qv::SqlWhere &where);
     bool runTreePicker(ReportBoxKind kind, QString &code, QString &name);
     /// The period boxes on today, or on the first of this month.

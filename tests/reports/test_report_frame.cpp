@@ -18,7 +18,9 @@
 #include "shell/sp_main.h"
 #include "shell/sql_where.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QElapsedTimer>
@@ -731,6 +733,48 @@ TEST_F(FrameTest, PeriodBoxAlwaysAppliesAndEnterRunsTheQuery)
     w->queryDialog()->clearBoxes();
     w->queryDialog()->SpeedButton1Click();
     EXPECT_EQ(numbers(w), QStringList{"XT1"});
+}
+
+// The dialog's lists drop down as the operator types, 20 items high, in the
+// family rows and in the report's own boxes: Enter in the open list takes the
+// item and runs nothing, the next Enter runs 确定 with it.
+TEST_F(FrameTest, ListsDropDownOnTypingAndEnterTakesTheItemFirst)
+{
+    ReportDecl d = documents();
+    d.queryRows = qv::reports::stateReportRows();
+    ReportWindow *w = openWindow(d);
+    query(w);
+    ASSERT_EQ(numbers(w).size(), 6);
+    ReportQueryDialog *q = w->queryDialog();
+    q->show();
+    for (const char *name : {"ComboBox51", "ComboBox52", "ComboBox78"}) {
+        SCOPED_TRACE(name);
+        QComboBox *combo = q->comboBox(QString::fromLatin1(name));
+        ASSERT_NE(combo, nullptr);
+        ASSERT_NE(combo->completer(), nullptr);
+        EXPECT_EQ(combo->completer()->maxVisibleItems(), 20);
+        EXPECT_EQ(combo->maxVisibleItems(), 20);
+    }
+    QComboBox *kinds = q->comboBox("ComboBox78");
+    kinds->setEditText(QString());
+    kinds->lineEdit()->setFocus();
+    for (const QChar ch : QStringLiteral("采购退")) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(kinds->lineEdit(), &press);
+    }
+    qvtest::pump();
+    QAbstractItemView *list = kinds->completer()->popup();
+    ASSERT_TRUE(list->isVisible());
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(list, &enter);
+    qvtest::pump();
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(kinds->currentText(), QStringLiteral("采购退货"));
+    EXPECT_EQ(numbers(w).size(), 6) << "the item taken, nothing run";
+    QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(kinds, &again);
+    EXPECT_EQ(numbers(w), QStringList{"CT1"});
+    q->hide();
 }
 
 // A scope read when the window is made and asked at every 确定 (a refusal
