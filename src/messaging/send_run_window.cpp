@@ -1,6 +1,7 @@
 #include "messaging/send_run_window.h"
 
 #include "documents/doc_list_window.h"
+#include "documents/doc_source_picker.h"
 #include "messaging/send_settings_dialog.h"
 #include "messaging/sms_gateway.h"
 #include "messaging/sp_mail.h"
@@ -294,6 +295,8 @@ SendRunWindow::SendRunWindow(const SendRunForm &form, docs::DocListWindow *list,
         DBGridEh1->addColumn(f->name(), f->label(), f->name() == QLatin1String("wldwmc") ? 160 : 100)->setReadOnly(true);
     DBGridEh1->setDataset(&ClientDataSet1);
     DBGridEh1->setAllowInsert(false);
+    // Esc closes the window even while a tick is being changed
+    docs::closeOnEscape(DBGridEh1, this);
 
     SpeedButton3 = toolButton(this, "SpeedButton3", mail ? QStringLiteral("邮件设置&C") : QStringLiteral("短信设置&C"));
     SpeedButton_wgl = toolButton(this, "SpeedButton_wgl", QStringLiteral("网格列&T"));

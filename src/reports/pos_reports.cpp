@@ -245,6 +245,26 @@ QList<DocQueryRow> lineQueryRows(const QString &goods, Scope scope, bool states)
     return rows << attributes;
 }
 
+/// The collection dialog's boxes in the order they stand: 收款类别 after
+/// 班次名称, the shop's warehouse after 商店名称% (the conditions are and-ed,
+/// so their order in the statement is free).
+QStringList collectionTabOrder(const QList<DocQueryRow> &rows)
+{
+    QStringList order;
+    for (const DocQueryRow &r : rows)
+        if (r.match != QueryMatch::DateRange)
+            order << r.name;
+    const auto moveAfter = [&order](const QString &name, const QString &after) {
+        if (!order.contains(name) || !order.contains(after))
+            return;
+        order.removeOne(name);
+        order.insert(order.indexOf(after) + 1, name);
+    };
+    moveAfter(QStringLiteral("ComboBox2"), QStringLiteral("ComboBox1"));
+    moveAfter(QStringLiteral("ComboBox120"), QStringLiteral("Edit8"));
+    return order;
+}
+
 // --- the four builders -----------------------------------------------------------------------
 
 ReportDecl named(const PosWindow &w, const char *folder)
@@ -342,6 +362,7 @@ ReportDecl collections(const PosWindow &w, bool sale, Scope scope, bool detail)
                     .listSql = "select sklb from sp_pos_sklbb where coalesce(ty, 'N') <> 'Y' and sklb <> '更多收款'"
                                " order by sklb"}};
     d.queryRows << headerRows(sale, scope, true);
+    d.tabOrder = collectionTabOrder(d.queryRows);
     thisPos(d, scope);
     return d;
 }

@@ -67,6 +67,12 @@ QList<DocQueryRow> stockGoodsRows(const QString &number)
     };
 }
 
+/// 条码% stands after 商品规格%, before 商品描述%.
+QStringList barcodeAfterSpecification()
+{
+    return {QStringLiteral("Edit1"), QStringLiteral("Edit32")};
+}
+
 // --- stock alarms --------------------------------------------------------------------------
 
 /// The alarm rows of `rule` with the shortfall or excess `difference`.
@@ -96,6 +102,7 @@ ReportDecl alarmPage(const char *name, const char *caption, const char *page, co
     d.trees = {{.kind = ReportTreeKind::Category, .name = {}, .column = QStringLiteral("hh.spflbh")}};
     d.queryRows = stockGoodsRows(QStringLiteral("hh.spbh")) << attributeReportRow();
     d.boxes = {barcodeBox()};
+    d.tabOrder = barcodeAfterSpecification();
     d.attributeAlias = [](const QString &) { return QStringLiteral("hh."); };
     d.firstRows = kEverything;
     d.firstRowsLimit = 100;
@@ -253,6 +260,7 @@ ReportDecl stockCostReport()
     warehouses.column = QStringLiteral("d.ckmc");
     d.queryRows = stockGoodsRows(QStringLiteral("b.spbh")) << warehouses << attributeReportRow();
     d.boxes = {barcodeBox()};
+    d.tabOrder = barcodeAfterSpecification();
     d.attributeAlias = summaryAttributeAlias;
     d.trees = {{.kind = ReportTreeKind::Warehouse, .name = QStringLiteral("TreeView3"), .column = QStringLiteral("d.ckmc")},
                {.kind = ReportTreeKind::Category, .name = QStringLiteral("TreeView2"), .column = QStringLiteral("hh.spflbh")}};

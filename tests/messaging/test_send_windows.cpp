@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -545,4 +546,17 @@ TEST_F(SendWindows, TheWindowStaysLiveThroughThePauseAndASlowServer)
     ASSERT_GE(second, 0);
     EXPECT_GE(second - first, 45) << "the second mail waited for the pause";
     EXPECT_GE(ticks, 300 / 5 / 2) << "the timer fired while the greeting was slow and during the pause";
+}
+
+TEST_F(SendWindows, EscInTheGridClosesTheWindowWhileATickIsChanging)
+{
+    for (const char *className : {"Tsp_xschgl_fyj_frm", "Tsp_cgddgl_fdx_frm"}) {
+        SCOPED_TRACE(className);
+        auto w = sendWindow(QString::fromLatin1(className));
+        w->DBGridEh1->setFocus();
+        QTest::keyClick(w->DBGridEh1, Qt::Key_Space); // the first row's tick, not posted yet
+        QTest::keyClick(w->DBGridEh1, Qt::Key_Escape);
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(w->result(), QDialog::Rejected);
+    }
 }
