@@ -110,6 +110,7 @@ qv::docs::DocQueryConfig queryConfig(const ReportDecl &decl)
     qv::docs::DocQueryConfig c;
     c.rows = inTabOrder(decl.queryRows, decl.tabOrder);
     c.datesTicked = true;
+    c.comboDropDownRows = decl.comboDropDownRows;
     c.attributeAlias = decl.attributeAlias;
     c.statement = decl.statement;
     c.fixedCondition = decl.fixedCondition;

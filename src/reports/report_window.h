@@ -374,6 +374,9 @@ struct ReportDecl {
     /// named rows held, in this order; every other row keeps its place (the
     /// conditions are and-ed, so their order in the statement is free).
     QStringList tabOrder;
+    /// The dialog's combo boxes open their list as the operator types, this
+    /// many rows high; 0: on their button only.
+    int comboDropDownRows = 0;
     std::function<QString(const QString &sjlrfs)> attributeAlias;
     /// A condition every query carries, its values bound as ":%1" …
     /// ("a.lx = :%1 and a.sfsh = 'Y'" with {"预付款"}); empty: none.
