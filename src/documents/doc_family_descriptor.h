@@ -283,6 +283,9 @@ struct DocQueryConfig {
     /// The first showing ticks both boxes of each date range (otherwise they
     /// start unticked).
     bool datesTicked = false;
+    /// The combo boxes open their list as the operator types into them, this
+    /// many rows high; 0 leaves them to open on their button only.
+    int comboDropDownRows = 0;
     /// The first showing sets each date range to 1 January – 31 December of
     /// this year (otherwise to this month).
     bool datesOfTheYear = false;
@@ -315,6 +318,9 @@ struct DocSettingsConfig {
     QString helpTopic{}; ///< "采购管理\\采购进货\\采购进货管理"
     PartnerCheckTexts partner{};
     QList<DocSettingsRow> rows{}; ///< in the order of loading, checking and writing
+    /// The combo boxes open their list as the operator types into them, this
+    /// many rows high; 0 leaves them to open on their button only.
+    int comboDropDownRows = 0;
 };
 
 // --- the line import ----------------------------------------------------------------

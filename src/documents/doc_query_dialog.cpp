@@ -8,6 +8,7 @@
 #include "partners/sp_wldw.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/ui/combo_drop_down.h"
 #include "registers/sp_bm.h"
 #include "registers/sp_ck.h"
 #include "registers/sp_fl.h"
@@ -178,6 +179,8 @@ DocQueryDialog::DocQueryDialog(const QString &name, const DocQueryConfig &config
                 upperCase(combo->lineEdit());
             if (!row.listSql.isEmpty())
                 goods::fillList(combo, row.listSql);
+            if (m_config.comboDropDownRows > 0)
+                qv::dropDownOnTyping(combo, m_config.comboDropDownRows);
             box = combo;
         } else {
             QLineEdit *edit = goods::newEdit(this, row.name.toUtf8().constData());

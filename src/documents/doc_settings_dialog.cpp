@@ -6,6 +6,7 @@
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "platform/ui/combo_drop_down.h"
 #include "registers/sp_bm.h"
 #include "shell/cur_sz.h"
 #include "shell/dialog_keys.h"
@@ -122,6 +123,8 @@ DocSettingsDialog::DocSettingsDialog(const DocSettingsConfig &config, QWidget *p
             auto *c = named(new QComboBox(defaultsGroup), r.widget);
             c->setEditable(true);
             c->setInsertPolicy(QComboBox::NoInsert);
+            if (m_config.comboDropDownRows > 0)
+                qv::dropDownOnTyping(c, m_config.comboDropDownRows);
             box = c;
         } else {
             auto *e = named(new QLineEdit(defaultsGroup), r.widget);

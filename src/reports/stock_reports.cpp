@@ -313,7 +313,14 @@ QList<ReportDecl> partnerStockReports()
     QList<const StockMove *> rows;
     for (const StockMove &m : qv::stock::partnerStockMoves())
         rows << &m;
-    return kindReports(rows, moveKind);
+    QList<ReportDecl> out = kindReports(rows, moveKind);
+    // the detail dialogs take the staff boxes before the partner's
+    for (ReportDecl &d : out) {
+        if (d.name.endsWith(QLatin1String("mx_frm")))
+            d.tabOrder = {QStringLiteral("Edit57"), QStringLiteral("Edit58"), QStringLiteral("Edit55"),
+                          QStringLiteral("Edit56")};
+    }
+    return out;
 }
 
 } // namespace qv::reports

@@ -2,6 +2,8 @@
 
 #include "documents/doc_family_dialogs.h"
 
+#include <QMap>
+
 namespace qv::stock {
 
 namespace {
@@ -16,6 +18,13 @@ StockMove partnerMove(const char *code, const char *name, const char *prefix, co
     return StockMove{.code = code, .name = name, .prefix = prefix, .rights = rights, .menuAction = menuAction,
                      .date = date, .warehouse = warehouse, .shape = StockMove::Shape::Partner, .sign = sign,
                      .defaultPrice = defaultPrice, .countRowEnds = true};
+}
+
+/// Gives the columns of `columns` named in `widths` their width.
+template <typename Column> void setWidths(QList<Column> &columns, const QMap<QString, int> &widths)
+{
+    for (Column &c : columns)
+        c.width = widths.value(c.field, c.width);
 }
 
 } // namespace
@@ -55,9 +64,19 @@ docs::DocFamily partnerStockFamily(const StockMove &move)
     docs::DocFamily f = stockMoveFamily(move, [&move, importLines] {
         docs::DocEditConfig c = stockMoveEditConfig(move);
         c.kind.importLines = importLines;
+        setWidths(c.lines.columns, {{QStringLiteral("spbh"), 80},
+                                    {QStringLiteral("je"), 70},
+                                    {QStringLiteral("spdwmc"), 60},
+                                    {QStringLiteral("bz"), 90},
+                                    {QStringLiteral("sptxm"), 120},
+                                    {QStringLiteral("wldwlh"), 100}});
         return c;
     });
     f.kind.importLines = importLines;
+    // the lists keep the address, the phones and the barcode narrower
+    setWidths(f.headerColumns,
+              {{QStringLiteral("dz"), 120}, {QStringLiteral("dh"), 100}, {QStringLiteral("lxr_lxdh"), 100}});
+    setWidths(f.lineColumns, {{QStringLiteral("sptxm"), 90}});
     return f;
 }
 

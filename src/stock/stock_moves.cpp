@@ -239,6 +239,8 @@ DocEditConfig stockMoveEditConfig(const StockMove &move)
         c.lines.negativeAllowed = false;
         break;
     case StockMove::Shape::Partner:
+        // the partner's drop-downs open on typing, 20 rows
+        c.comboDropDownRows = 20;
         if (!move.negativeLines()) { // refused at the post; only zero quantities are asked about
             c.lines.negativeAllowed = false;
             c.askNegative = false;
@@ -253,20 +255,8 @@ DocEditConfig stockMoveEditConfig(const StockMove &move)
     return c;
 }
 
-namespace {
-
-/// The other receipt's and issue's own: their drop-downs open on typing, 20 rows.
-DocEditConfig otherMoveEditConfig(const StockMove &move)
-{
-    DocEditConfig c = stockMoveEditConfig(move);
-    c.comboDropDownRows = 20;
-    return c;
-}
-
-} // namespace
-
-DocEditConfig otherReceiptEditConfig() { return otherMoveEditConfig(StockMove::receipt()); }
-DocEditConfig otherIssueEditConfig() { return otherMoveEditConfig(StockMove::issue()); }
+DocEditConfig otherReceiptEditConfig() { return stockMoveEditConfig(StockMove::receipt()); }
+DocEditConfig otherIssueEditConfig() { return stockMoveEditConfig(StockMove::issue()); }
 
 docs::DocQueryConfig stockMoveQuery(const StockMove &move)
 {
@@ -303,7 +293,10 @@ docs::DocSettingsConfig stockMoveSettings(const StockMove &move)
             QStringLiteral("输入的数量为负数,代表商品%1,是否真的要保存?").arg(QString::fromUtf8(move.opposite));
     if (move.second)
         s.afterCurrency = {secondSettingsRow(move)};
-    return docs::standardSettings(s);
+    docs::DocSettingsConfig c = docs::standardSettings(s);
+    if (move.partner())
+        c.comboDropDownRows = 20; // the partner's drop-downs open on typing
+    return c;
 }
 
 docs::DocFamily stockMoveListFamily(const StockMove &move, std::function<docs::DocEditConfig()> edit)

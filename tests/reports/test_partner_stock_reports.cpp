@@ -248,6 +248,20 @@ TEST_F(PartnerStockReports, DialogConditions)
     EXPECT_EQ(rec().texts(), QStringList{"出库仓库不规范!"});
 }
 
+// The dialogs' drop-downs open their list as the operator types, 20 rows high.
+TEST_F(PartnerStockReports, DialogDropDownsOpenOnTyping)
+{
+    for (const char *name : {"sp_jrdmx_frm", "sp_jcdhz_frm"}) {
+        ReportWindow *w = open(name);
+        query(w, [name](ReportQueryDialog &d) {
+            d.show();
+            EXPECT_TRUE(qvtest::typingOpensList(d.comboBox(QStringLiteral("ComboBox120")), QStringLiteral("甲")))
+                << name;
+            EXPECT_TRUE(qvtest::typingOpensList(d.comboBox(QStringLiteral("ComboBox51")), QStringLiteral("Y"))) << name;
+        });
+    }
+}
+
 // Rights: export without pictures alone offers only its item; print,
 // design, export and restore through the shipped template; every window is
 // bound to its menu action.

@@ -170,6 +170,19 @@ TEST_F(PartnerStockDialogs, SettingsLoadingCurrenciesAndAFailedWrite)
     EXPECT_EQ(settingRows("jcd"), QStringList{"bbmc=交易币别=Y="});
 }
 
+// The settings window's drop-downs open their list as the operator types,
+// 20 rows high.
+TEST_F(PartnerStockDialogs, SettingsDropDownsOpenOnTyping)
+{
+    std::unique_ptr<DocSettingsDialog> d(qv::docs::makeSettingsDialog(family("jrd"), nullptr));
+    d->FormShow();
+    d->show();
+    const std::pair<const char *, const char *> boxes[] = {
+        {"ComboBox120", "门"}, {"ComboBox2", "月"}, {"ComboBox93", "人"}};
+    for (const auto &[box, typed] : boxes)
+        EXPECT_TRUE(qvtest::typingOpensList(d->comboBox(QString::fromLatin1(box)), QString::fromUtf8(typed))) << box;
+}
+
 // What the settings window keeps, the edit window takes up: a required
 // contact and the purchase price of a new line.
 TEST_F(PartnerStockDialogs, TheEditWindowTakesUpTheSettings)

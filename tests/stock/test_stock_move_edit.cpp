@@ -5,17 +5,13 @@
 #include "stock_fixture.h"
 #include "support/ui.h"
 
+#include "stock/partner_stock.h"
 #include "stock/sp_spckgladd.h"
 #include "stock/sp_sprkgladd.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
-#include <QKeyEvent>
-#include <QApplication>
-#include <QCompleter>
 #include <QDate>
 #include <QLineEdit>
-#include <QTest>
 #include <QRegularExpression>
 
 #include <functional>
@@ -192,32 +188,26 @@ TEST_F(StockMoveEdit, HeaderDropDownsOpenOnTyping)
         const char *typed;
     };
     const Case cases[] = {{"ComboBox120", "门"}, {"ComboBox13", "退"}, {"ComboBox92", "月"}};
-    for (const bool receipt : {true, false}) {
+    // a borrowing (借入单) has no category box; its other drop-downs do the same
+    for (const char *kind : {"KR", "KC", "KJ"}) {
         std::unique_ptr<qv::docs::DocEditWindow> w;
-        if (receipt)
+        if (kind == std::string("KR"))
             w = addWindow<Tsp_sprkgladd_frm>();
-        else
+        else if (kind == std::string("KC"))
             w = addWindow<Tsp_spckgladd_frm>();
+        else {
+            w = std::make_unique<qv::docs::DocEditWindow>(
+                qv::stock::partnerStockFamily(*qv::stock::partnerStockMove("jrd")).edit(), QStringLiteral("add"));
+            w->lx = QStringLiteral("add");
+            ASSERT_TRUE(w->FormShow()) << rec().texts().join('|').toStdString();
+        }
         w->show();
         for (const Case &c : cases) {
-            SCOPED_TRACE(std::string(receipt ? "KR " : "KC ") + c.box);
-            auto *combo = qvtest::child<QComboBox>(w.get(), QString::fromLatin1(c.box));
-            combo->setEditText(QString());
-            combo->lineEdit()->setFocus();
-            // typed as the keyboard delivers a character QTest cannot name
-            for (const QChar ch : QString::fromUtf8(c.typed)) {
-                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-                QApplication::sendEvent(combo->lineEdit(), &press);
-                QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-                QApplication::sendEvent(combo->lineEdit(), &release);
-            }
-            qvtest::pump();
-            ASSERT_TRUE(combo->completer());
-            EXPECT_TRUE(combo->completer()->popup()->isVisible());
-            EXPECT_EQ(combo->completer()->maxVisibleItems(), 20);
-            EXPECT_EQ(combo->maxVisibleItems(), 20);
-            EXPECT_TRUE(combo->currentText().startsWith(QString::fromUtf8(c.typed)));
-            combo->completer()->popup()->hide();
+            SCOPED_TRACE(std::string(kind) + " " + c.box);
+            if (kind == std::string("KJ") && c.box == std::string("ComboBox13"))
+                continue;
+            EXPECT_TRUE(qvtest::typingOpensList(qvtest::child<QComboBox>(w.get(), QString::fromLatin1(c.box)),
+                                                QString::fromUtf8(c.typed)));
         }
     }
 }

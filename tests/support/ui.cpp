@@ -7,9 +7,12 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -27,6 +30,25 @@ void pump(int times)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
+}
+
+bool typingOpensList(QComboBox *combo, const QString &text, int rows)
+{
+    combo->setEditText(QString());
+    combo->lineEdit()->setFocus();
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(combo->lineEdit(), &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(combo->lineEdit(), &release);
+    }
+    pump();
+    QCompleter *completer = combo->completer();
+    const bool open = completer && completer->popup()->isVisible() && completer->maxVisibleItems() == rows
+                      && combo->maxVisibleItems() == rows && combo->currentText().startsWith(text);
+    if (completer)
+        completer->popup()->hide();
+    return open;
 }
 
 namespace {

@@ -40,6 +40,12 @@ void pump(int times = 3);
 /// than the kit's least box width. Empty when all is well.
 QStringList layoutFaults(QWidget *window);
 
+/// Types `text` into the editable combo box `combo` of a shown window, key
+/// by key as the keyboard delivers characters QTest cannot name; true when
+/// its list then stands open under it, `rows` rows high, with the typing
+/// kept in the box. The list is closed again afterwards.
+bool typingOpensList(QComboBox *combo, const QString &text, int rows = 20);
+
 /// The smallest rectangle holding every pixel of `img` darker than `grey`
 /// (the ink of a page drawn on white); empty when there is none.
 QRect inkBounds(const QImage &img, int grey = 128);
