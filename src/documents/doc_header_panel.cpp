@@ -186,8 +186,13 @@ void DocHeaderPanel::build(QWidget *window, QVBoxLayout *main, const QString &mo
         }
         cell->addLayout(line);
         rows[qBound(0, f.row, 4)]->addLayout(cell);
-        if (f.alwaysRequired)
-            setCaptionColour(f.name, Qt::red);
+        // captions are blue; a required one red, the document number's bold
+        setCaptionColour(f.name, f.alwaysRequired ? QColor(Qt::red) : QColor(Qt::blue));
+        if (f.kind == FieldKind::Number) {
+            QFont bold = label->font();
+            bold.setBold(true);
+            label->setFont(bold);
+        }
     }
     for (const HeaderHint &h : hints) {
         auto *label = new QLabel(h.text, window);

@@ -202,22 +202,7 @@ TEST_F(StockMoveEdit, HeaderDropDownsOpenOnTyping)
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(receipt ? "KR " : "KC ") + c.box);
             auto *combo = qvtest::child<QComboBox>(w.get(), QString::fromLatin1(c.box));
-            combo->setEditText(QString());
-            combo->lineEdit()->setFocus();
-            // typed as the keyboard delivers a character QTest cannot name
-            for (const QChar ch : QString::fromUtf8(c.typed)) {
-                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-                QApplication::sendEvent(combo->lineEdit(), &press);
-                QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-                QApplication::sendEvent(combo->lineEdit(), &release);
-            }
-            qvtest::pump();
-            ASSERT_TRUE(combo->completer());
-            EXPECT_TRUE(combo->completer()->popup()->isVisible());
-            EXPECT_EQ(combo->completer()->maxVisibleItems(), 20);
-            EXPECT_EQ(combo->maxVisibleItems(), 20);
-            EXPECT_TRUE(combo->currentText().startsWith(QString::fromUtf8(c.typed)));
-            combo->completer()->popup()->hide();
+            EXPECT_EQ(qvtest::dropDownOnTypingFaults(combo, QString::fromUtf8(c.typed), 20), QString());
         }
     }
 }

@@ -7,9 +7,12 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -27,6 +30,32 @@ void pump(int times)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
+}
+
+QString dropDownOnTypingFaults(QComboBox *combo, const QString &typed, int rows)
+{
+    QStringList faults;
+    combo->setEditText(QString());
+    combo->lineEdit()->setFocus();
+    for (const QChar ch : typed) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(combo->lineEdit(), &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(combo->lineEdit(), &release);
+    }
+    pump();
+    QCompleter *completer = combo->completer();
+    if (!completer || !completer->popup()->isVisible())
+        faults << QStringLiteral("the list did not drop down");
+    if (completer && completer->maxVisibleItems() != rows)
+        faults << QStringLiteral("the list shows %1 rows").arg(completer->maxVisibleItems());
+    if (combo->maxVisibleItems() != rows)
+        faults << QStringLiteral("the box shows %1 rows").arg(combo->maxVisibleItems());
+    if (!combo->currentText().startsWith(typed))
+        faults << QStringLiteral("the box holds '%1'").arg(combo->currentText());
+    if (completer)
+        completer->popup()->hide();
+    return faults.join(QLatin1Char('\n'));
 }
 
 namespace {

@@ -40,6 +40,13 @@ void pump(int times = 3);
 /// than the kit's least box width. Empty when all is well.
 QStringList layoutFaults(QWidget *window);
 
+/// Types `typed` into the cleared combo box `combo` as the keyboard delivers
+/// characters QTest cannot name (key events with text) and says what is
+/// wrong with its list then, one fault a line: the list did not drop down,
+/// it or the box shows another number of rows than `rows`, the typing did
+/// not stay in the box. Empty when all is well; the list is closed again.
+QString dropDownOnTypingFaults(QComboBox *combo, const QString &typed, int rows);
+
 /// The smallest rectangle holding every pixel of `img` darker than `grey`
 /// (the ink of a page drawn on white); empty when there is none.
 QRect inkBounds(const QImage &img, int grey = 128);
