@@ -384,6 +384,15 @@ TEST_F(SlipDialogs, ImportAllOrNothing)
     next.FormShow();
     EXPECT_TRUE(next.RadioButton2->isChecked());
     EXPECT_FALSE(next.CheckBox2->isChecked());
+
+    // Tab runs from the path through the options to the buttons
+    const QStringList named{"Edit20",    "SpeedButton4", "RadioButton1", "RadioButton2",
+                            "CheckBox2", "Memo1",        "SpeedButton1", "SpeedButton2"};
+    QStringList chain;
+    for (QWidget *w = next.nextInFocusChain(); w != &next; w = w->nextInFocusChain())
+        if (named.contains(w->objectName()))
+            chain << w->objectName();
+    EXPECT_EQ(chain, named);
 }
 
 // From the list: 查询 keeps one dialog with its entries until the list
