@@ -161,6 +161,10 @@ struct HeaderField {
     int width = 110;
     /// The caption's object name when it differs from "Label_" + name ("Label30").
     QString label{};
+    /// The caption is blue until the settings make it red (the slips); false:
+    /// the toolkit's colour (the families blue their setting-controlled
+    /// captions themselves).
+    bool blueCaption = false;
     /// Shown only while one of these conditions holds (empty: always). The
     /// window shows and hides the field (caption, box, picker button) as the
     /// lines and the fields named change; a hidden field is not checked and

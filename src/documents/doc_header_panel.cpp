@@ -188,8 +188,16 @@ void DocHeaderPanel::build(QWidget *window, QVBoxLayout *main, const QString &mo
         // beside a taller box (a group of choices) the caption stays on its box
         cell->addStretch(1);
         rows[qBound(0, f.row, 4)]->addLayout(cell);
+        // a required caption red, a blue one blue; the document number's bold
         if (f.alwaysRequired)
             setCaptionColour(f.name, Qt::red);
+        else if (f.blueCaption)
+            setCaptionColour(f.name, Qt::blue);
+        if (f.kind == FieldKind::Number) {
+            QFont bold = label->font();
+            bold.setBold(true);
+            label->setFont(bold);
+        }
     }
     for (const HeaderHint &h : hints) {
         auto *label = new QLabel(h.text, window);

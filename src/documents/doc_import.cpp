@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace qv::docs {
@@ -96,6 +97,12 @@ DocImportDialog::DocImportDialog(const DocImportConfig &config, QWidget *parent)
     // Enter in the path box or on a radio button runs 确定 (the runner's filter).
     RadioButton1->installEventFilter(this);
     RadioButton2->installEventFilter(this);
+    // Tab goes through the options top to bottom, after the path's ▼
+    setTabOrder(SpeedButton4, RadioButton1);
+    setTabOrder(RadioButton1, RadioButton2);
+    setTabOrder(RadioButton2, CheckBox2);
+    if (CheckBox3)
+        setTabOrder(CheckBox2, CheckBox3);
     setFixedSize(sizeHint());
 }
 

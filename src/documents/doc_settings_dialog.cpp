@@ -72,7 +72,8 @@ bool hasDefaultBox(SettingKind kind)
 
 /// The rows with a box in 默认项, in the order the group shows them: who and
 /// where (staff, department, warehouses, partner), then the quantity, then the
-/// rest (tax rate, the registers with a required box), each part in row order.
+/// rest (tax rate, the registers with a required box), each part in row order;
+/// a row naming another in `shownAfter` then moves right behind it.
 QList<const DocSettingsRow *> defaultsOrder(const QList<DocSettingsRow> &rows)
 {
     const auto quantity = std::find_if(rows.cbegin(), rows.cend(),
@@ -89,6 +90,17 @@ QList<const DocSettingsRow *> defaultsOrder(const QList<DocSettingsRow> &rows)
     }
     if (quantity != rows.cend() && !out.contains(&*quantity))
         out << &*quantity;
+    for (const DocSettingsRow &r : rows) {
+        if (r.shownAfter.isEmpty() || !out.contains(&r))
+            continue;
+        const auto anchor =
+            std::find_if(out.cbegin(), out.cend(), [&r](const DocSettingsRow *o) { return o->item == r.shownAfter; });
+        if (anchor == out.cend())
+            continue;
+        const DocSettingsRow *after = *anchor;
+        out.removeOne(&r);
+        out.insert(out.indexOf(after) + 1, &r);
+    }
     return out;
 }
 

@@ -78,6 +78,10 @@ struct SettingRow {
     /// The row owns only `mc` and `sz` of a stored row that exists already
     /// (its `bt` and `cs` stay as they are).
     bool valueOnly = false;
+    /// The default's box stands in 默认项 right after the box of this item
+    /// (the slips' department after their warehouse); empty: in row order.
+    /// The rows are still written in row order.
+    QString shownAfter{};
 };
 
 } // namespace qv

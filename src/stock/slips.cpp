@@ -4,6 +4,8 @@
 #include "documents/doc_family_dialogs.h"
 #include "stock/stock_adjust.h"
 
+#include <QHash>
+
 namespace qv::stock {
 
 const std::array<Slip, 5> &slips()
@@ -46,8 +48,30 @@ docs::DocEditConfig slipEditConfig(const Slip &slip)
     if (slip.department)
         boxes << docs::departmentField(QString::fromUtf8(slip.department), QStringLiteral("bmmc"));
     docs::insertFieldsAfter(c.fields, QStringLiteral("Edit2"), boxes);
+    // the captions under the slip windows' own names
+    static const QHash<QString, QString> captions{{QStringLiteral("DateTimePicker1"), QStringLiteral("Label4")},
+                                                  {QStringLiteral("Edit1"), QStringLiteral("Label6")},
+                                                  {QStringLiteral("Edit2"), QStringLiteral("Label1")},
+                                                  {QStringLiteral("ComboBox120"), QStringLiteral("Label120")},
+                                                  {QStringLiteral("Edit25"), QStringLiteral("Label13")},
+                                                  {QStringLiteral("Edit6"), QStringLiteral("Label5")},
+                                                  {QStringLiteral("Edit10"), QStringLiteral("Label23")}};
+    for (docs::HeaderField &f : c.fields) {
+        f.label = captions.value(f.name, f.label);
+        f.blueCaption = true; // the slip windows' captions are blue
+    }
     c.lines.defaultPriceSource = QString::fromLatin1(slip.defaultPrice);
     c.lines.negativeAllowed = false;
+    // the slip windows' own widths of the goods columns
+    static const QHash<QString, int> widths{{QStringLiteral("spbh"), 80},
+                                            {QStringLiteral("je"), 70},
+                                            {QStringLiteral("spdwmc"), 60},
+                                            {QStringLiteral("bz"), 90},
+                                            {QStringLiteral("sptxm"), 120}};
+    for (docs::DocLineColumn &column : c.lines.columns)
+        column.width = widths.value(column.field, column.width);
+    // the warehouse box drops its list down as the operator types, 20 rows
+    c.comboDropDownRows = 20;
     return c;
 }
 
@@ -72,6 +96,10 @@ docs::DocFamily slipFamily(const Slip &slip)
     own << docs::warehouseQueryRow(warehouse) << docs::staffQueryRows();
     f.query = stockQuery(f.kind, "Edit1", "Edit2", own, slip.date);
     f.settings = docs::standardSettings(settings);
+    // 默认项 shows the warehouse before the department (both written in their row order)
+    for (docs::DocSettingsRow &r : f.settings.rows)
+        if (r.kind == SettingKind::Department)
+            r.shownAfter = QStringLiteral("ckmc");
     f.import = stockImport(f.kind, QString::fromUtf8(slip.workbook), false);
     return f;
 }

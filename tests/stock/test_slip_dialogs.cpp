@@ -190,6 +190,37 @@ TEST_F(SlipDialogs, SettingsRoundTrip)
     EXPECT_EQ(settingRows("lldgl_"), QStringList{"jbr=经办人=Y=R01"});
 }
 
+// 默认项 of the settings window in tab order: the handler, the warehouse,
+// then the department of the kinds that have one, the quantity last; the
+// rows are still written handler, department, warehouse.
+TEST_F(SlipDialogs, SettingsDefaultsInTheirOrder)
+{
+    struct Case {
+        const Slip &kind;
+        const char *order;
+    };
+    const Case cases[] = {{usage(), "Edit1,SpeedButton5,Edit2,ComboBox120,Edit25,SpeedButton11,Edit92"},
+                          {production(), "Edit1,SpeedButton5,Edit2,ComboBox120,Edit92"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind.name);
+        DocSettingsDialog dlg(family(c.kind).settings);
+        dlg.FormShow();
+        const QWidget *group = qvtest::child<QWidget>(&dlg, "GroupBox3");
+        QStringList chain;
+        for (QWidget *w = dlg.nextInFocusChain(); w != &dlg; w = w->nextInFocusChain())
+            if (w->parentWidget() == group && (w->focusPolicy() & Qt::TabFocus))
+                chain << w->objectName();
+        EXPECT_EQ(chain.join(','), QString::fromLatin1(c.order));
+    }
+    DocSettingsDialog dlg(family(usage()).settings);
+    dlg.FormShow();
+    dlg.lineEdit("Edit1")->setText("R01");
+    dlg.comboBox("ComboBox120")->setEditText("主仓库");
+    dlg.checkBox("CheckBox2")->setChecked(true);
+    dlg.SpeedButton1Click();
+    EXPECT_EQ(settingRows("lydgl_"), (QStringList{"jbr=经办人=N=R01", "bmmc=领用部门=Y=", "ckmc=出库仓库=N=主仓库"}));
+}
+
 // The list query dialog on seeded usage slips: warehouse values and lists,
 // a remark whose % and _ keep their meaning, whole days, a department with
 // those below it; a malformed list runs nothing.
@@ -353,6 +384,15 @@ TEST_F(SlipDialogs, ImportAllOrNothing)
     next.FormShow();
     EXPECT_TRUE(next.RadioButton2->isChecked());
     EXPECT_FALSE(next.CheckBox2->isChecked());
+
+    // Tab runs from the path through the options to the buttons
+    const QStringList named{"Edit20",    "SpeedButton4", "RadioButton1", "RadioButton2",
+                            "CheckBox2", "Memo1",        "SpeedButton1", "SpeedButton2"};
+    QStringList chain;
+    for (QWidget *w = next.nextInFocusChain(); w != &next; w = w->nextInFocusChain())
+        if (named.contains(w->objectName()))
+            chain << w->objectName();
+    EXPECT_EQ(chain, named);
 }
 
 // From the list: 查询 keeps one dialog with its entries until the list

@@ -9,6 +9,7 @@
 
 #include "documents/doc_edit_window.h"
 #include "documents/doc_list_window.h"
+#include "platform/grid/datagrid.h"
 #include "stock/slips.h"
 
 #include <QDate>
@@ -77,8 +78,10 @@ protected:
 };
 
 // Each kind's window with no settings rows: its caption, object name and
-// header in tab order (the production receipt without a department), nothing
-// required but the warehouse, and a new line priced by the kind's default.
+// header in tab order (the production receipt without a department), the
+// captions' colours, the goods columns' widths, the warehouse list dropping
+// down on typing, nothing required but the warehouse, and a new line priced
+// by the kind's default.
 TEST_F(SlipEdit, EachKindsWindowWithoutSettings)
 {
     struct Case {
@@ -116,6 +119,26 @@ TEST_F(SlipEdit, EachKindsWindowWithoutSettings)
             EXPECT_FALSE(w->isRequired("Edit25"));
         EXPECT_EQ(box(*w, "ComboBox120"), "");
         EXPECT_EQ(box(*w, "Edit1"), "");
+        // the captions under their own names: blue, the warehouse's red, the number's bold
+        QStringList shown;
+        for (const char *name : {"Label4", "Label6", "Label1", "Label120", "Label13", "Label5", "Label23"})
+            if (const auto *l = w->findChild<QLabel *>(QString::fromLatin1(name)))
+                shown << QString::fromLatin1(name) + "=" + l->palette().color(QPalette::WindowText).name()
+                             + (l->font().bold() ? " bold" : "");
+        QStringList colours{"Label4=#0000ff", "Label6=#0000ff", "Label1=#0000ff", "Label120=#ff0000"};
+        if (c.department)
+            colours << "Label13=#0000ff";
+        colours << "Label5=#0000ff bold"
+                << "Label23=#0000ff";
+        EXPECT_EQ(shown, colours);
+        QStringList widths;
+        const qv::DataGrid *grid = w->lines()->grid();
+        for (int i = 0; i < grid->columnCount(); ++i)
+            widths << grid->column(i)->fieldName() + "=" + QString::number(grid->column(i)->width());
+        EXPECT_EQ(widths.join(','),
+                  QStringLiteral("spbh=80,spmc=150,spgg=80,spflmc=80,sl=70,dj=70,je=70,spdwmc=60,bz=90,sptxm=120"));
+        w->show();
+        EXPECT_EQ(qvtest::dropDownOnTypingFaults(qvtest::child<QComboBox>(w.get(), "ComboBox120"), "主", 20), "");
         w->lines()->codeBox()->setText("G1");
         w->lines()->SpeedButton7Click();
         qv::Dataset *ds = w->lines()->lines();

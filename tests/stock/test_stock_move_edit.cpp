@@ -206,8 +206,8 @@ TEST_F(StockMoveEdit, HeaderDropDownsOpenOnTyping)
             SCOPED_TRACE(std::string(kind) + " " + c.box);
             if (kind == std::string("KJ") && c.box == std::string("ComboBox13"))
                 continue;
-            EXPECT_TRUE(qvtest::typingOpensList(qvtest::child<QComboBox>(w.get(), QString::fromLatin1(c.box)),
-                                                QString::fromUtf8(c.typed)));
+            auto *combo = qvtest::child<QComboBox>(w.get(), QString::fromLatin1(c.box));
+            EXPECT_EQ(qvtest::dropDownOnTypingFaults(combo, QString::fromUtf8(c.typed), 20), QString());
         }
     }
 }

@@ -32,11 +32,12 @@ void pump(int times)
     }
 }
 
-bool typingOpensList(QComboBox *combo, const QString &text, int rows)
+QString dropDownOnTypingFaults(QComboBox *combo, const QString &typed, int rows)
 {
+    QStringList faults;
     combo->setEditText(QString());
     combo->lineEdit()->setFocus();
-    for (const QChar ch : text) {
+    for (const QChar ch : typed) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
         QApplication::sendEvent(combo->lineEdit(), &press);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
@@ -44,11 +45,22 @@ bool typingOpensList(QComboBox *combo, const QString &text, int rows)
     }
     pump();
     QCompleter *completer = combo->completer();
-    const bool open = completer && completer->popup()->isVisible() && completer->maxVisibleItems() == rows
-                      && combo->maxVisibleItems() == rows && combo->currentText().startsWith(text);
+    if (!completer || !completer->popup()->isVisible())
+        faults << QStringLiteral("the list did not drop down");
+    if (completer && completer->maxVisibleItems() != rows)
+        faults << QStringLiteral("the list shows %1 rows").arg(completer->maxVisibleItems());
+    if (combo->maxVisibleItems() != rows)
+        faults << QStringLiteral("the box shows %1 rows").arg(combo->maxVisibleItems());
+    if (!combo->currentText().startsWith(typed))
+        faults << QStringLiteral("the box holds '%1'").arg(combo->currentText());
     if (completer)
         completer->popup()->hide();
-    return open;
+    return faults.join(QLatin1Char('\n'));
+}
+
+bool typingOpensList(QComboBox *combo, const QString &text, int rows)
+{
+    return dropDownOnTypingFaults(combo, text, rows).isEmpty();
 }
 
 namespace {

@@ -40,10 +40,14 @@ void pump(int times = 3);
 /// than the kit's least box width. Empty when all is well.
 QStringList layoutFaults(QWidget *window);
 
-/// Types `text` into the editable combo box `combo` of a shown window, key
-/// by key as the keyboard delivers characters QTest cannot name; true when
-/// its list then stands open under it, `rows` rows high, with the typing
-/// kept in the box. The list is closed again afterwards.
+/// Types `typed` into the cleared combo box `combo` as the keyboard delivers
+/// characters QTest cannot name (key events with text) and says what is
+/// wrong with its list then, one fault a line: the list did not drop down,
+/// it or the box shows another number of rows than `rows`, the typing did
+/// not stay in the box. Empty when all is well; the list is closed again.
+QString dropDownOnTypingFaults(QComboBox *combo, const QString &typed, int rows);
+/// The same as a yes or no: true when the list stands open `rows` rows high
+/// with the typing kept in the box.
 bool typingOpensList(QComboBox *combo, const QString &text, int rows = 20);
 
 /// The smallest rectangle holding every pixel of `img` darker than `grey`
