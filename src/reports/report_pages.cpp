@@ -162,6 +162,8 @@ void ReportPagesWindow::TabSheetShow(int index)
     page->setWindowFlags(Qt::Widget | Qt::FramelessWindowHint);
     // 退出, Esc and a failed creation close the window, not the page alone
     page->installEventFilter(this);
+    // 帮助 and F1 on every page open the window's topic
+    qv::help::setWindowTopic(page, qv::help::windowTopic(this));
     sheet->layout()->addWidget(page);
     page->show();
     m_windows[index] = page;

@@ -1889,7 +1889,12 @@ void ReportWindow::DBGridEh1DblClick()
     SpeedButton82Click();
 }
 
-void ReportWindow::SpeedButton_helpClick() { openHelpTopic(m_decl.helpFolder + m_decl.caption); }
+void ReportWindow::SpeedButton_helpClick()
+{
+    // the declared topic: a page of a window with pages takes the window's
+    const QString topic = qv::help::windowTopic(this);
+    openHelpTopic(topic.isEmpty() ? m_decl.helpFolder + m_decl.caption : topic);
+}
 
 void ReportWindow::DBGridEh1CellClick()
 {

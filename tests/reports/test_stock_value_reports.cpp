@@ -7,6 +7,7 @@
 #include "platform/db/db.h"
 #include "reports/report_pages.h"
 #include "reports/stock_value_reports.h"
+#include "shell/help_window.h"
 #include "shell/history_batch_delete.h"
 
 #include <QDateEdit>
@@ -100,6 +101,9 @@ TEST_F(StockValueReports, AlarmPagesListTheirGoods)
     p->PageControl1->setCurrentIndex(0);
     p->PageControl1->setCurrentIndex(1);
     EXPECT_EQ(rows(upper, fields), QStringList{"A5|20|5"});
+    // 帮助 and F1 on either page open the window's topic, not the page's caption
+    EXPECT_EQ(qv::help::windowTopic(upper), QStringLiteral("库存管理\\库存报警信息"));
+    EXPECT_EQ(qv::help::windowTopic(lower), qv::help::windowTopic(upper));
     // 退出 on a page closes the window
     QPointer<ReportPagesWindow> guard(p);
     p->show();
