@@ -303,6 +303,8 @@ struct DocQueryConfig {
     /// 已过期/未进行, RadioButton11 … RadioButton14, runningCondition against the
     /// server's clock) under this caption; empty: no group.
     QString runningCaption{};
+    /// The message of a query that cannot be built or run.
+    QString failure = QStringLiteral("查询过程中出现错误!");
 };
 
 // --- the settings window ------------------------------------------------------------

@@ -39,7 +39,6 @@ namespace qv::docs {
 
 namespace {
 
-const QString kQueryFailed = QStringLiteral("查询过程中出现错误!");
 // A line of the document meets the test: %1 lines, %2 header table, %3 the test.
 const QString kLineTest = QStringLiteral("exists (select 1 from %1 as l where l.djbh = %2.djbh and %3)");
 // The attribute rows over the lines and their goods: %1 lines, %2 header table, %3 the rows' condition.
@@ -505,7 +504,7 @@ bool DocQueryDialog::SpeedButton1Click()
             m_run(sql, params);
         ++m_runs;
     } catch (const std::exception &) {
-        showInfo(kQueryFailed, this);
+        showInfo(m_config.failure, this);
         return false;
     }
     return true;

@@ -147,6 +147,12 @@ QList<DocQueryRow> dateRows(const QString &date, const QString &due)
     return {dateReportRow(date), dueRow};
 }
 
+/// The kind box stands after 结帐方式, before the dates.
+QStringList kindAfterSettlement()
+{
+    return {QStringLiteral("ComboBox92"), QStringLiteral("ComboBox78")};
+}
+
 /// A finance report's names: window sp_<code>_frm, action cwgl_<code>, help
 /// under 财务管理, rights node + f1 …
 ReportDecl financeNamed(const char *code, const char *caption, const char *node)
@@ -220,6 +226,7 @@ ReportDecl documentList(FinanceSide side, const char *code, const char *caption,
     d.statement = [side](const QString &where) { return documentListSql(side, where); };
     d.queryRows = partnerRows(w) + dateRows(u(w.moved) + QStringLiteral("日期"), u(w.money) + QStringLiteral("期限"));
     d.boxes = {kindBox(kinds(side))};
+    d.tabOrder = kindAfterSettlement();
     d.look = {.open = ReportLook::ByPrefix, .table = u(w.header)};
     d.closeName = QStringLiteral("SpeedButton13");
     return d;
@@ -300,6 +307,8 @@ ReportDecl partnerStatementReport(FinanceSide side)
     d.fixedCondition = QStringLiteral("a.sfsh = 'Y' and a.sfzf = 'N'");
     d.queryRows = partnerRows(w) + dateRows(moved + QStringLiteral("日期"), u(w.money) + QStringLiteral("期限"));
     d.boxes = {kindBox(kinds(side))};
+    d.tabOrder = kindAfterSettlement();
+    d.queryFailure = QStringLiteral("查询过程时出现错误!");
     return d;
 }
 

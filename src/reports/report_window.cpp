@@ -72,7 +72,6 @@ namespace {
 
 const QString kLoadError = QStringLiteral("出现错误,可能是数据库连接中断引起的!");
 const QString kExportError = QStringLiteral("数据导出时发生错误!");
-const QString kQueryFailed = QStringLiteral("查询过程中出现错误!");
 const QString kNothingToLook = QStringLiteral("没有要查看的数据!");
 const QString kEmptyReport = QStringLiteral(" where 1=2 ");
 const QString kProgressCaption = QStringLiteral("进度");
@@ -121,6 +120,7 @@ qv::docs::DocQueryConfig queryConfig(const ReportDecl &decl)
     // the group's columns (sfsh, sfzf, ksrq, jsrq) are the header's alone
     // among the report's tables, so they stand unqualified
     c.runningCaption = decl.runningCaption;
+    c.failure = decl.queryFailure;
     return c;
 }
 
@@ -502,8 +502,10 @@ ReportQueryDialog::ReportQueryDialog(const ReportDecl &decl, Run run, QWidget *p
             combo->setCurrentIndex(-1);
             combo->setCurrentText(QString());
             m_own.insert(QStringLiteral("ComboBox78"), combo);
-            add(box.kinds.caption, combo,
-                picker(QStringLiteral("ComboBox78"), QStringLiteral("SpeedButton78"), QStringLiteral("多单据")));
+            QToolButton *chooser =
+                picker(QStringLiteral("ComboBox78"), QStringLiteral("SpeedButton78"), QStringLiteral("多单据"));
+            chooser->setStyleSheet(QStringLiteral("QToolButton { color: olive; }"));
+            add(box.kinds.caption, combo, chooser);
             break;
         }
         case ReportBoxKind::Barcode: {
@@ -1273,7 +1275,7 @@ void ReportWindow::run(const QString &sql, const QVariantMap &params, bool total
         if (s->footersFailure) {
             // the rows are shown; their figures are not known
             closeIfLost(s->footersFailure, m_footerConnection);
-            showInfo(kQueryFailed, this);
+            showInfo(m_decl.queryFailure, this);
         } else {
             showTotals(s->count, s->sums);
         }
@@ -1722,7 +1724,7 @@ void ReportWindow::buttonClick(const QString &name)
         reopen(limited(statement(it->where), it->limit));
     } catch (const std::exception &) {
         ensureConnected();
-        showInfo(kQueryFailed, this);
+        showInfo(m_decl.queryFailure, this);
     }
 }
 

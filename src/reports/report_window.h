@@ -432,6 +432,10 @@ struct ReportDecl {
     ReportLook look;
     /// The object name of 退出 (the document lists' "SpeedButton13").
     QString closeName = QStringLiteral("SpeedButton5");
+    /// The message of a query (确定, a declared button, the footers' figures)
+    /// that cannot be built or run ("查询过程时出现错误!" in the partner
+    /// statements).
+    QString queryFailure = QStringLiteral("查询过程中出现错误!");
     /// The report's scope (none while `scope.condition` is unset).
     ReportScope scope{};
     /// Set (fields declared): the table is built on the client by the run

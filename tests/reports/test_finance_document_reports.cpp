@@ -389,6 +389,28 @@ TEST_F(FinanceDocumentReports, PurchaseSideNegatesReturnsAndExchanges)
     }
 }
 
+// A statement that cannot run (a column of the lines gone) answers with the
+// report's own message: the partner statements say "时", the lists "中".
+TEST_F(FinanceDocumentReports, AQueryThatCannotRunShowsTheReportsMessage)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"sp_khdzmx_frm", "查询过程时出现错误!"},
+        {"sp_xsdjysklb_frm", "查询过程中出现错误!"},
+        {"sp_xsdjskfxb_frm", "查询过程中出现错误!"},
+    };
+    for (const auto &[name, message] : cases) {
+        ReportWindow *w = open(name);
+        run("alter table sp_xschjlb rename column yddh to yddh_gone;"
+            "alter table sp_xschb rename column wldwdh to wldwdh_gone");
+        rec().clear();
+        query(w);
+        EXPECT_EQ(rec().texts(), QStringList{QString::fromUtf8(message)}) << name;
+        EXPECT_EQ(w->ADOQuery1.recordCount(), 0) << name;
+        run("alter table sp_xschjlb rename column yddh_gone to yddh;"
+            "alter table sp_xschb rename column wldwdh_gone to wldwdh");
+    }
+}
+
 TEST_F(FinanceDocumentReports, RightsShowTheirCommands)
 {
     cur_user.czybh = QStringLiteral("00009");
