@@ -314,9 +314,12 @@ QList<ReportDecl> partnerStockReports()
     for (const StockMove &m : qv::stock::partnerStockMoves())
         rows << &m;
     QList<ReportDecl> out = kindReports(rows, moveKind);
-    // the detail dialogs take the staff boxes before the partner's
+    // the detail dialogs take the staff boxes before the partner's, and so
+    // do the summary dialogs of the gifts and outside processing
+    static const QStringList staffFirst{QStringLiteral("sp_zsdhz_frm"), QStringLiteral("sp_hzdhz_frm"),
+                                        QStringLiteral("sp_wfjgrkhz_frm"), QStringLiteral("sp_wfjgckhz_frm")};
     for (ReportDecl &d : out) {
-        if (d.name.endsWith(QLatin1String("mx_frm")))
+        if (d.name.endsWith(QLatin1String("mx_frm")) || staffFirst.contains(d.name))
             d.tabOrder = {QStringLiteral("Edit57"), QStringLiteral("Edit58"), QStringLiteral("Edit55"),
                           QStringLiteral("Edit56")};
     }

@@ -275,10 +275,16 @@ docs::DocQueryConfig stockMoveQuery(const StockMove &move)
     if (move.partnerNumber)
         c.rows << docs::DocQueryRow{.name = "Edit77", .caption = "往来单位单号%", .column = "wldwdh",
                                     .match = docs::QueryMatch::Contains};
-    if (move.second)
-        c.rows << secondQueryRow(move);
-    c.rows << docs::warehouseQueryRow(warehouse) << docs::goodsQueryRows(partner) << docs::flagQueryRows()
-           << docs::dateRangeRow("DateTimePicker1", "DateTimePicker2", move.date, "kdrq");
+    if (move.second) {
+        c.rows << secondQueryRow(move) << docs::warehouseQueryRow(warehouse) << docs::goodsQueryRows(partner)
+               << docs::flagQueryRows();
+    } else {
+        // loans, gifts and outside processing: the two flags before the
+        // warehouse, the goods of the lines after it; the lists open on typing
+        c.rows << docs::flagQueryRows() << docs::warehouseQueryRow(warehouse) << docs::goodsQueryRows(partner);
+        c.comboDropDownRows = 20;
+    }
+    c.rows << docs::dateRangeRow("DateTimePicker1", "DateTimePicker2", move.date, "kdrq");
     return c;
 }
 

@@ -18,6 +18,8 @@
 #include "stock/partner_stock.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -277,6 +279,23 @@ TEST_F(PartnerStockDialogs, QueryConditions)
                              {{"GiftsOutOfTheMainWarehouse", qvtest::typed("ComboBox120", "/主仓库/"),
                                expected("sp_zsdb", "ckmc = '主仓库'")}});
     qvtest::expectWarehouseRefused(*gifts, rec(), {"/主仓库"}, "出库仓库不规范!");
+
+    // the boxes of both in their tab order: number, remark, partner, staff,
+    // settlement, currency, the two flags, the warehouse, the goods
+    for (qv::docs::DocQueryDialog *d : {loans.get(), gifts.get()}) {
+        QStringList order;
+        for (QWidget *w = d->nextInFocusChain(); w && w != d; w = w->nextInFocusChain())
+            if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))
+                && (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)) && !order.contains(w->objectName()))
+                order << w->objectName();
+        EXPECT_EQ(order.join(','), "Edit1,Edit2,Edit3,Edit4,Edit5,Edit6,ComboBox92,ComboBox93,ComboBox51,ComboBox2,"
+                                   "ComboBox120,Edita01,Edita02,Edita03,Edita04")
+            << d->objectName().toStdString();
+    }
+    // the gifts' lists open on typing, 20 rows high
+    gifts->show();
+    EXPECT_TRUE(qvtest::typingOpensList(gifts->comboBox(QStringLiteral("ComboBox120")), QStringLiteral("主")));
+    EXPECT_TRUE(qvtest::typingOpensList(gifts->comboBox(QStringLiteral("ComboBox51")), QStringLiteral("Y")));
 }
 
 // 查询 of the list: the dialog kept with its entries for the list's next
