@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
+#include <QtMath>
 
 #include <cstdio>
 
@@ -43,23 +44,41 @@ QString formatOf(const ReportDecl &d, const QString &field)
     return QString();
 }
 
+/// The printed width of a column: the grid's, but never so narrow that its
+/// title (as printed) needs a second line: 2.5 mm a full-width character,
+/// half that for the others.
+int printWidth(const qv::reports::ReportColumn &c, const QString &title)
+{
+    double units = 0; // of the longest level of a two-level title
+    for (const QString &level : title.split(QLatin1Char('|'))) {
+        double n = 0;
+        for (const QChar ch : level)
+            n += ch.unicode() < 0x2e80 ? 0.5 : 1.0;
+        units = qMax(units, n);
+    }
+    return qMax(qRound(c.width * kMmPerPixel), qCeil(units * 2.5));
+}
+
 /// One row of the script's values: key, caption, orientation, paper width,
 /// total field and columns.
 QString templateRow(const ReportDecl &d)
 {
+    auto printedTitle = [&d](const qv::reports::ReportColumn &c) {
+        return d.printTwoLevelTitles ? c.title : QString(c.title).remove(QLatin1Char('|'));
+    };
     int total = 0;
     for (const qv::reports::ReportColumn &c : d.columns)
-        total += qRound(c.width * kMmPerPixel);
+        total += printWidth(c, printedTitle(c));
     const bool portrait = total <= kPortraitWidth;
     const int room = portrait ? kPortraitWidth : kLandscapeWidth;
     QJsonArray columns;
     int used = 0;
     for (const qv::reports::ReportColumn &c : d.columns) {
-        const int width = qRound(c.width * kMmPerPixel);
+        const QString title = printedTitle(c);
+        const int width = printWidth(c, title);
         if (used + width > room)
             break;
         used += width;
-        const QString title = d.printTwoLevelTitles ? c.title : QString(c.title).remove(QLatin1Char('|'));
         columns.append(QJsonArray{c.field, title, width, formatOf(d, c.field)});
     }
     // the options go with the columns as one object
