@@ -10,11 +10,14 @@
 #include "shell/sp_grid_public.h"
 #include "shell/sql_where.h"
 
+#include <QTimer>
+
 namespace qv::goods {
 
 namespace {
 
 const QString kLoadError = QStringLiteral("出现错误,可能是数据库连接中断引起的!");
+const QString kQueryError = QStringLiteral("查询过程中出现错误!");
 
 GoodsLinePickerConfig frameConfig(const RecentLinesConfig &recent)
 {
@@ -25,6 +28,7 @@ GoodsLinePickerConfig frameConfig(const RecentLinesConfig &recent)
     c.gridName = QStringLiteral("DBGridEh1");
     c.attributeMode = QStringLiteral("sp");
     c.findMode = QStringLiteral("sp");
+    c.reloadFailure = kQueryError;
     // Width 0: a field without a column; the date column is added by the picker.
     c.columns = {
         {"spbh", "商品编号", 60},
@@ -75,7 +79,15 @@ RecentLinesPicker::RecentLinesPicker(const RecentLinesConfig &config, const QStr
         grid->moveColumn(grid->columnCount() - 1, after + 1);
     set_field_formats(&rows, QStringLiteral("dj"), QStringLiteral("avgwqszjdj"));
     set_field_formats(&rows, QStringLiteral("common"), QStringLiteral("zk"));
-    loadPartner(partner);
+    m_partner = partner;
+    try {
+        reload(true, qv::SqlWhere());
+    } catch (const std::exception &) {
+        // a picker that cannot list its partner's goods closes as soon as it shows
+        rows.close();
+        qv::showInfo(kLoadError, this);
+        QTimer::singleShot(0, this, &QDialog::reject);
+    }
 }
 
 QString RecentLinesPicker::statement(bool firstHundred, const qv::SqlWhere &where) const
@@ -101,7 +113,7 @@ void RecentLinesPicker::loadPartner(const QString &partner)
         reload(true, qv::SqlWhere());
     } catch (const std::exception &) {
         rows.close();
-        qv::showInfo(kLoadError, this);
+        qv::showInfo(kQueryError, this);
     }
 }
 

@@ -57,8 +57,10 @@ struct RecentLinesConfig {
 class RecentLinesPicker : public GoodsLinePicker {
     Q_OBJECT
 public:
-    /// Loads the first hundred goods of `partner` ("出现错误,可能是数据库连接中断引起的!"
-    /// and an empty list when that fails).
+    /// Loads the first hundred goods of `partner`; when that fails:
+    /// "出现错误,可能是数据库连接中断引起的!", an empty list, and the picker
+    /// closes as soon as it shows. A failing 全部, tree or refill shows
+    /// "查询过程中出现错误!" and leaves the list closed.
     RecentLinesPicker(const RecentLinesConfig &config, const QString &partner, QWidget *parent = nullptr);
 
     const RecentLinesConfig &recentConfig() const { return m_recent; }
@@ -68,7 +70,7 @@ public:
     QString statement(bool firstHundred, const qv::SqlWhere &where) const override;
 
     /// Refills the first hundred goods for `partner`; a failure leaves the
-    /// list closed with its message shown.
+    /// list closed with "查询过程中出现错误!".
     void loadPartner(const QString &partner);
     /// Shows or hides the 最近折扣 column as the caller shows its discount
     /// (frozen columns: none, then two when more than three stay visible).
