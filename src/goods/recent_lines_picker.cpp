@@ -79,15 +79,9 @@ RecentLinesPicker::RecentLinesPicker(const RecentLinesConfig &config, const QStr
         grid->moveColumn(grid->columnCount() - 1, after + 1);
     set_field_formats(&rows, QStringLiteral("dj"), QStringLiteral("avgwqszjdj"));
     set_field_formats(&rows, QStringLiteral("common"), QStringLiteral("zk"));
-    m_partner = partner;
-    try {
-        reload(true, qv::SqlWhere());
-    } catch (const std::exception &) {
-        // a picker that cannot list its partner's goods closes as soon as it shows
-        rows.close();
-        qv::showInfo(kLoadError, this);
+    // a picker that cannot list its partner's goods closes as soon as it shows
+    if (!fillFor(partner, kLoadError))
         QTimer::singleShot(0, this, &QDialog::reject);
-    }
 }
 
 QString RecentLinesPicker::statement(bool firstHundred, const qv::SqlWhere &where) const
@@ -108,13 +102,20 @@ void RecentLinesPicker::fixedConditions(qv::SqlWhere &where) const
 
 void RecentLinesPicker::loadPartner(const QString &partner)
 {
+    fillFor(partner, kQueryError);
+}
+
+bool RecentLinesPicker::fillFor(const QString &partner, const QString &failure)
+{
     m_partner = partner;
     try {
         reload(true, qv::SqlWhere());
     } catch (const std::exception &) {
         rows.close();
-        qv::showInfo(kQueryError, this);
+        qv::showInfo(failure, this);
+        return false;
     }
+    return true;
 }
 
 void RecentLinesPicker::setDiscountShown(bool shown)

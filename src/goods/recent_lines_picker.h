@@ -89,6 +89,10 @@ protected:
     QDialog *makeQueryDialog() override;
 
 private:
+    /// The first hundred goods of `partner`; a failure closes the list and
+    /// shows `failure`: false.
+    bool fillFor(const QString &partner, const QString &failure);
+
     const RecentLinesConfig &m_recent;
     QString m_partner;
 };
