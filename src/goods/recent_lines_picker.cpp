@@ -17,7 +17,6 @@ namespace qv::goods {
 namespace {
 
 const QString kLoadError = QStringLiteral("出现错误,可能是数据库连接中断引起的!");
-const QString kQueryError = QStringLiteral("查询过程中出现错误!");
 
 GoodsLinePickerConfig frameConfig(const RecentLinesConfig &recent)
 {
@@ -28,7 +27,7 @@ GoodsLinePickerConfig frameConfig(const RecentLinesConfig &recent)
     c.gridName = QStringLiteral("DBGridEh1");
     c.attributeMode = QStringLiteral("sp");
     c.findMode = QStringLiteral("sp");
-    c.reloadFailure = kQueryError;
+    c.reloadFailure = recent.queryFailure;
     // Width 0: a field without a column; the date column is added by the picker.
     c.columns = {
         {"spbh", "商品编号", 60},
@@ -102,7 +101,7 @@ void RecentLinesPicker::fixedConditions(qv::SqlWhere &where) const
 
 void RecentLinesPicker::loadPartner(const QString &partner)
 {
-    fillFor(partner, kQueryError);
+    fillFor(partner, reloadFailure());
 }
 
 bool RecentLinesPicker::fillFor(const QString &partner, const QString &failure)
