@@ -181,15 +181,17 @@ GoodsLinePicker::GoodsLinePicker(const GoodsLinePickerConfig &config, QWidget *p
         QTimer::singleShot(0, this, &QDialog::reject);
 }
 
-GoodsLinePicker::~GoodsLinePicker() { delete m_find.data(); }
+GoodsLinePicker::~GoodsLinePicker()
+{
+    delete m_find.data();
+}
 
 bool GoodsLinePicker::FormCreate()
 {
     // A missing file or key keeps the box ticked; anything but "1" unticks it.
     CheckBox1->setChecked(readOptionFlag(m_config.iniSection, QStringLiteral("bs")));
     add_tssx_columns(m_config.attributeMode, &rows, grid, QStringLiteral("N"), QStringLiteral("Z"));
-    set_field_formats(&rows, QStringLiteral("sl"),
-                      QStringLiteral("spkcxx,spkcsx,") + m_config.quantityField);
+    set_field_formats(&rows, QStringLiteral("sl"), QStringLiteral("spkcxx,spkcsx,") + m_config.quantityField);
     set_field_formats(&rows, QStringLiteral("dj"), QStringLiteral("spcbj,spjj,spbj,spzdbj,sppfj,spsj"));
     set_field_formats(&rows, QStringLiteral("common"), QStringLiteral("spzk"));
     if (!load_grid_layout(m_config.windowName, grid, false)) {
@@ -267,8 +269,13 @@ void GoodsLinePicker::SpeedButton1Click()
         reload(false, SqlWhere());
     } catch (const std::exception &) {
         rows.close();
-        showInfo(kLoadError, this);
+        showInfo(reloadFailure(), this);
     }
+}
+
+QString GoodsLinePicker::reloadFailure() const
+{
+    return m_config.reloadFailure.isEmpty() ? kLoadError : m_config.reloadFailure;
 }
 
 void GoodsLinePicker::TreeView1DblClick()
@@ -282,7 +289,7 @@ void GoodsLinePicker::TreeView1DblClick()
         reload(false, where);
     } catch (const std::exception &) {
         rows.close();
-        showInfo(kLoadError, this);
+        showInfo(reloadFailure(), this);
     }
 }
 
@@ -311,7 +318,10 @@ void GoodsLinePicker::SpeedButton2Click()
     showModal(m_find);
 }
 
-void GoodsLinePicker::SpeedButton_wglClick() { show_grid_columns(grid, m_config.windowName, windowTitle()); }
+void GoodsLinePicker::SpeedButton_wglClick()
+{
+    show_grid_columns(grid, m_config.windowName, windowTitle());
+}
 
 void GoodsLinePicker::CheckBox1Click()
 {

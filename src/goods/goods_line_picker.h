@@ -34,7 +34,7 @@ class Tsp_sp01_frm;
 namespace qv {
 class DataGrid;
 class SqlWhere;
-}
+} // namespace qv
 
 namespace qv::goods {
 
@@ -59,16 +59,19 @@ QColor stockRowColor(const qv::Dataset &rows, int row, const QString &quantityFi
 void colourStockRows(qv::DataGrid *grid, const QString &quantityField, bool limits);
 
 struct GoodsLinePickerConfig {
-    QString windowName;     ///< "sp_spkcselect_frm": object name, grid-layout key
-    QString caption;        ///< "商品库存信息"
-    QString iniSection;     ///< RedEZ.ini section of 连续选择 ("spkc")
-    QString gridName;       ///< "DBGridEh4"
-    QString attributeMode;  ///< attribute columns of the rows ("djhz", "sp")
-    QString findMode;       ///< the main window's tssx_bs for the query dialog
-    QString quantityField;  ///< "kcsl": bold, summed
-    QString pageCaption;    ///< not empty: everything sits on one page of that caption
+    QString windowName;    ///< "sp_spkcselect_frm": object name, grid-layout key
+    QString caption;       ///< "商品库存信息"
+    QString iniSection;    ///< RedEZ.ini section of 连续选择 ("spkc")
+    QString gridName;      ///< "DBGridEh4"
+    QString attributeMode; ///< attribute columns of the rows ("djhz", "sp")
+    QString findMode;      ///< the main window's tssx_bs for the query dialog
+    QString quantityField; ///< "kcsl": bold, summed
+    QString pageCaption;   ///< not empty: everything sits on one page of that caption
     QList<LinePickerColumn> columns;
     QStringList hiddenNumbers; ///< number fields without a column
+    /// The message of a failing 全部 or tree reload; empty: "出现错误,可能是
+    /// 数据库连接中断引起的!".
+    QString reloadFailure;
 };
 
 class GoodsLinePicker : public QDialog {
@@ -101,8 +104,10 @@ public:
     void SpeedButton55Click(); ///< 选中 (also Enter and a double click in the grid)
     void SpeedButton2Click();  ///< 查询
     void SpeedButton_wglClick();
-    void CheckBox1Click();     ///< remembers 连续选择 in RedEZ.ini
+    void CheckBox1Click(); ///< remembers 连续选择 in RedEZ.ini
     void TreeView1DblClick();
+    /// The message of a failing 全部 or tree reload.
+    QString reloadFailure() const;
 
     /// Reopens the rows with the source query and `where` (fixed conditions
     /// added first). Throws qv::DbError.

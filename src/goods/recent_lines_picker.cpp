@@ -10,6 +10,8 @@
 #include "shell/sp_grid_public.h"
 #include "shell/sql_where.h"
 
+#include <QTimer>
+
 namespace qv::goods {
 
 namespace {
@@ -25,6 +27,7 @@ GoodsLinePickerConfig frameConfig(const RecentLinesConfig &recent)
     c.gridName = QStringLiteral("DBGridEh1");
     c.attributeMode = QStringLiteral("sp");
     c.findMode = QStringLiteral("sp");
+    c.reloadFailure = recent.queryFailure;
     // Width 0: a field without a column; the date column is added by the picker.
     c.columns = {
         {"spbh", "商品编号", 60},
@@ -75,7 +78,9 @@ RecentLinesPicker::RecentLinesPicker(const RecentLinesConfig &config, const QStr
         grid->moveColumn(grid->columnCount() - 1, after + 1);
     set_field_formats(&rows, QStringLiteral("dj"), QStringLiteral("avgwqszjdj"));
     set_field_formats(&rows, QStringLiteral("common"), QStringLiteral("zk"));
-    loadPartner(partner);
+    // a picker that cannot list its partner's goods closes as soon as it shows
+    if (!fillFor(partner, kLoadError))
+        QTimer::singleShot(0, this, &QDialog::reject);
 }
 
 QString RecentLinesPicker::statement(bool firstHundred, const qv::SqlWhere &where) const
@@ -96,13 +101,20 @@ void RecentLinesPicker::fixedConditions(qv::SqlWhere &where) const
 
 void RecentLinesPicker::loadPartner(const QString &partner)
 {
+    fillFor(partner, reloadFailure());
+}
+
+bool RecentLinesPicker::fillFor(const QString &partner, const QString &failure)
+{
     m_partner = partner;
     try {
         reload(true, qv::SqlWhere());
     } catch (const std::exception &) {
         rows.close();
-        qv::showInfo(kLoadError, this);
+        qv::showInfo(failure, this);
+        return false;
     }
+    return true;
 }
 
 void RecentLinesPicker::setDiscountShown(bool shown)

@@ -42,6 +42,8 @@ struct RecentLinesConfig {
     QString emptyPartner;         ///< "客户编号不能为空!"
     const char *itemNoTitle = ""; ///< grid title of wldwlh ("客户料号")
     const char *dateTitle = "";   ///< grid title of zjkdrq ("最近出货日期")
+    /// What a failing 全部, tree or refill says; empty: the connection message.
+    QString queryFailure;
     /// The instance the document windows share.
     QPointer<RecentLinesPicker> *shared = nullptr;
     /// The role's own window classes.
@@ -57,8 +59,10 @@ struct RecentLinesConfig {
 class RecentLinesPicker : public GoodsLinePicker {
     Q_OBJECT
 public:
-    /// Loads the first hundred goods of `partner` ("出现错误,可能是数据库连接中断引起的!"
-    /// and an empty list when that fails).
+    /// Loads the first hundred goods of `partner`; when that fails:
+    /// "出现错误,可能是数据库连接中断引起的!", an empty list, and the picker
+    /// closes as soon as it shows. A failing 全部, tree or refill shows the
+    /// config's `queryFailure` and leaves the list closed.
     RecentLinesPicker(const RecentLinesConfig &config, const QString &partner, QWidget *parent = nullptr);
 
     const RecentLinesConfig &recentConfig() const { return m_recent; }
@@ -68,7 +72,7 @@ public:
     QString statement(bool firstHundred, const qv::SqlWhere &where) const override;
 
     /// Refills the first hundred goods for `partner`; a failure leaves the
-    /// list closed with its message shown.
+    /// list closed with the config's `queryFailure`.
     void loadPartner(const QString &partner);
     /// Shows or hides the 最近折扣 column as the caller shows its discount
     /// (frozen columns: none, then two when more than three stay visible).
@@ -87,6 +91,10 @@ protected:
     QDialog *makeQueryDialog() override;
 
 private:
+    /// The first hundred goods of `partner`; a failure closes the list and
+    /// shows `failure`: false.
+    bool fillFor(const QString &partner, const QString &failure);
+
     const RecentLinesConfig &m_recent;
     QString m_partner;
 };

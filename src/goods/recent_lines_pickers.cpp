@@ -51,6 +51,7 @@ const RecentLinesConfig &RecentLinesConfig::customer()
         r.emptyPartner = QStringLiteral("客户编号不能为空!");
         r.itemNoTitle = "客户料号";
         r.dateTitle = "最近出货日期";
+        r.queryFailure = QStringLiteral("查询过程中出现错误!");
         r.shared = &sp_khspzjjhjlselect_frm;
         r.newWindow = [](const QString &partner) -> RecentLinesPicker * {
             return new Tsp_khspzjjhjlselect_frm(partner);

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTreeView>
 
 #include <memory>
 
@@ -259,6 +260,41 @@ TEST_P(RecentPrices, DisabledGoodsAreListedButNotPicked)
     EXPECT_EQ(rowsOf(p), QStringList{"G1 60 箱 2026-12-01"});
     EXPECT_EQ(rec().texts(), QStringList{"此商品信息已停用!"});
     EXPECT_EQ(lines.recordCount(), 0);
+}
+
+// A failing list: 全部, the tree and a refill for another partner leave the
+// list closed and say so (the customer's picker that the query failed, the
+// supplier's that the connection failed); a picker made while the list
+// cannot be read says that the connection failed.
+TEST_P(RecentPrices, FailingListsSayWhatFailed)
+{
+    RecentLinesPicker *p = open("K01");
+    ASSERT_NE(p, nullptr);
+    run(QStringLiteral("alter table %1 rename to qv_lines_away").arg(config().lineTable));
+    const QString failed = config().lineTable == QLatin1String("sp_xschjlb")
+                               ? QStringLiteral("查询过程中出现错误!")
+                               : QStringLiteral("出现错误,可能是数据库连接中断引起的!");
+    const std::function<void()> reloads[] = {
+        [p] { p->SpeedButton1Click(); },
+        [p] {
+            p->TreeView1->setCurrentIndex(p->treeModel.index(0, 0));
+            p->TreeView1DblClick();
+        },
+        [this] { open("K03"); },
+    };
+    for (const auto &reload : reloads) {
+        rec().clear();
+        reload();
+        EXPECT_EQ(rec().texts(), QStringList{failed});
+        EXPECT_FALSE(p->ADOQuery1.isOpen());
+    }
+
+    qv::goods::freeRecentLines(config());
+    rec().clear();
+    p = open("K01");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("出现错误,可能是数据库连接中断引起的!")});
+    EXPECT_FALSE(p->ADOQuery1.isOpen());
 }
 
 TEST_P(RecentPrices, NeedsTheDocumentsPartner)
