@@ -255,6 +255,7 @@ struct DocQueryRow {
     QString labelName{};            ///< the caption's object name where a window names it ("Label93")
     QString toName{};               ///< DateRange: the second box ("DateTimePicker2")
     QString toCaption = QStringLiteral("到");
+    QString toLabelName{};          ///< DateRange: the object name of `toCaption` where a window names it ("Label12")
     QString refusal{};              ///< NameList: the message of a malformed list ("入库仓库不规范!")
     QString start{};                ///< the box's text when the dialog is made ("Y" for 审核)
     /// QueryPicker::Chooser: runs the chooser (made on first use); true with a

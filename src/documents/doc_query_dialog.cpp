@@ -157,7 +157,9 @@ DocQueryDialog::DocQueryDialog(const QString &name, const DocQueryConfig &config
             QLabel *label = cells.add(row.caption, from);
             if (!row.labelName.isEmpty())
                 label->setObjectName(row.labelName);
-            cells.add(row.toCaption, to);
+            QLabel *toLabel = cells.add(row.toCaption, to);
+            if (!row.toLabelName.isEmpty())
+                toLabel->setObjectName(row.toLabelName);
             continue;
         }
         QWidget *box = nullptr;

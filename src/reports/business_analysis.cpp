@@ -343,7 +343,8 @@ ReportDecl businessAnalysisReport()
                     .column = "a.kdrq",
                     .match = qv::docs::QueryMatch::DateRange,
                     .labelName = "Label10",
-                    .toName = "DateTimePicker2"}};
+                    .toName = "DateTimePicker2",
+                    .toLabelName = "Label12"}};
     d.queryAttributeMode.clear();
     d.clientTable.sections = {
         {figuresSql(purchaseFigures()), QStringLiteral("查询采购管理时出现错误!"), ClientWrite::Replace, group("cggl")},

@@ -14,6 +14,8 @@
 #include "reports/business_analysis.h"
 #include "shell/checked_date_edit.h"
 
+#include <QLabel>
+
 void qv_register_reports_windows();
 
 namespace {
@@ -390,6 +392,12 @@ TEST_F(BusinessAnalysis, DialogDatesAndThePrintedRangeLabel)
     ReportWindow *w = openFromMenu(declared("sp_jyfxbb_frm"));
     ASSERT_NE(w, nullptr);
     query(w, [](ReportQueryDialog &q) {
+        // 日期 Label10, 到 Label12 between the pickers
+        for (const auto &[label, text] : {std::pair{"Label10", "日期"}, std::pair{"Label12", "到"}}) {
+            auto *l = q.findChild<QLabel *>(QLatin1String(label));
+            ASSERT_NE(l, nullptr) << label;
+            EXPECT_EQ(l->text(), QString::fromUtf8(text));
+        }
         for (const char *name : {"DateTimePicker1", "DateTimePicker2"}) {
             EXPECT_TRUE(q.dateBox(name)->checkBox()->isHidden());
             EXPECT_EQ(q.dateBox(name)->date(), QDate::currentDate());
