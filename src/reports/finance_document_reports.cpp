@@ -188,8 +188,9 @@ QString documentListSql(FinanceSide side, const QString &where)
     QStringList select;
     for (const auto &[name, expr] : plain(fields, QStringLiteral("a")) + signedMoney(side, true))
         select << (expr == QStringLiteral("a.") + name ? expr : expr + QStringLiteral(" as ") + name);
+    // the documents without a partner lead, as an empty group does
     return QStringLiteral("select %1 from %2 as a left join sp_bbyhlb as w on w.bbmc = a.bbmc%3"
-                          " order by a.wldwbh, a.kdrq, a.id")
+                          " order by a.wldwbh nulls first, a.kdrq, a.id")
         .arg(select.join(QStringLiteral(", ")), u(w.header), where);
 }
 

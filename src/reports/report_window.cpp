@@ -328,7 +328,7 @@ QString regroupedSql(const RegroupedRows &r, const QString &where)
                           " left join %4 as b on k.hs = 2 and b.djbh = a.djbh"
                           " left join sp_spb as hh on b.spbh = hh.spbh"
                           " left join sp_bbyhlb as w on w.bbmc = a.bbmc%5"
-                          " order by %6, %7, a.id, k.hs, b.id")
+                          " order by %6 nulls first, %7, a.id, k.hs, b.id")
         .arg(columns.join(QStringLiteral(", ")), qv::login::tssx_fragment(qv::login::AllSelect, QStringLiteral("b")),
              r.header, r.lines, where, r.group, r.date);
 }

@@ -118,6 +118,13 @@ bool RegisterQueryDialog::eventFilter(QObject *watched, QEvent *event)
 
 void RegisterQueryDialog::showEvent(QShowEvent *event)
 {
+    // The buttons (确定, 退出, the pickers ▼ …) are speed buttons, never a stop
+    // of the cursor: the dialog opens in its first box, where typing fills it
+    // and Enter runs 确定, and Tab goes from box to box. A click and Alt+Y /
+    // Alt+Q still reach them.
+    for (QToolButton *b : findChildren<QToolButton *>())
+        if (b->window() == this)
+            b->setFocusPolicy(Qt::NoFocus);
     QDialog::showEvent(event);
     if (m_first) {
         m_first = false;

@@ -6,7 +6,8 @@
 // starts with its declared and attribute columns only, finds the fixture's
 // documents with the dialog's first values and again with every box that
 // names a column of its rows filled from the first row, and prints the
-// operator's name.
+// operator's name. Its query dialog opens with the cursor in a box, where
+// Enter runs 确定, and Tab never stops on a button.
 #include "reports/report_fixture.h"
 
 #include "platform/db/db.h"
@@ -17,12 +18,51 @@
 #include "shell/sp_tssx_public.h"
 
 #include <QSet>
+#include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
 
 void qv_register_reports_windows();
 
 namespace {
+
+/// What the cursor does wrong in a query dialog shown for the first time: it
+/// must open in a box, not on a button, so Enter runs 确定 there at once
+/// (unless the box ignores the keys), and Tab must go from box to box,
+/// never onto 确定, 退出 or a picker button. Empty when all is right.
+QString cursorFaults(qv::reports::ReportQueryDialog *q)
+{
+    QString faults;
+    q->show();
+    q->activateWindow();
+    qvtest::pump();
+    QWidget *first = QApplication::focusWidget();
+    if (!first || first->window() != q || qobject_cast<QToolButton *>(first)) {
+        q->hide();
+        return QStringLiteral("opens on ") + (first ? first->objectName() : QStringLiteral("nothing"));
+    }
+    QWidget *at = first;
+    for (int step = 0; step < 40; ++step) {
+        QTest::keyClick(at, Qt::Key_Tab);
+        at = QApplication::focusWidget();
+        if (!at || at == first)
+            break;
+        if (qobject_cast<QToolButton *>(at))
+            faults += QStringLiteral("Tab reaches ") + at->objectName() + QLatin1Char(' ');
+    }
+    bool ignored = false;
+    for (QObject *o = first; o && o != q; o = o->parent())
+        ignored = ignored || o->property(qv::kKeysIgnored).toBool();
+    const int runs = q->runs();
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_Return);
+    qvtest::pump();
+    if (!ignored && q->runs() != runs + 1)
+        faults += QStringLiteral("Enter in ") + first->objectName() + QStringLiteral(" ran nothing");
+    q->hide();
+    return faults;
+}
 
 /// A document family as the fixture writes it: the header insert (bound :d
 /// number, :s approved, :z void, :k today at noon) and its lines' inserts
@@ -270,6 +310,8 @@ TEST_F(DeclaredReports, EveryReportOpensQueriesAndPrints)
         // a report that declares its boxes' order has them in it
         if (w->queryDialog() && !d.tabOrder.isEmpty())
             EXPECT_EQ(tabOrder(w->queryDialog(), d.tabOrder), d.tabOrder.join(QLatin1Char(',')));
+        if (w->queryDialog())
+            EXPECT_EQ(cursorFaults(w->queryDialog()), QString());
 
         // every plain box naming a column of the rows, filled from the first row
         qv::Dataset &ds = w->ADOQuery1;

@@ -389,6 +389,25 @@ TEST_F(FinanceDocumentReports, PurchaseSideNegatesReturnsAndExchanges)
     }
 }
 
+// A shipment without a customer leads the statement and the lists: the group
+// of no partner comes before every partner's, as an empty partner does.
+TEST_F(FinanceDocumentReports, DocumentsWithoutAPartnerLead)
+{
+    run("insert into sp_xschb (djbh, kdrq, ckmc, bbmc, ze, yje, sfcw, sfsh, sfzf) values"
+        " ('XC09', date_trunc('month', localtimestamp) + interval '9 days', '总仓', '人民币', 5, 0, 'N', 'Y', 'N')");
+    insertLines(QStringLiteral("sp_xschjlb"), QStringLiteral("XC09"), {"G1/个/1/5"});
+    const std::pair<const char *, const char *> cases[] = {
+        {"sp_khdzmx_frm", "hs"}, {"sp_xsdjskfxb_frm", ""}, {"sp_xsdjysklb_frm", ""}};
+    for (const auto &[name, flag] : cases) {
+        ReportWindow *w = open(name);
+        query(w);
+        const QStringList listed = numbers(w, flag, *flag ? "1" : "");
+        ASSERT_FALSE(listed.isEmpty()) << name;
+        EXPECT_EQ(listed.first(), QStringLiteral("XC09")) << name;
+        EXPECT_EQ(listed.last(), QStringLiteral("XC07")) << name;
+    }
+}
+
 // A statement that cannot run (a column of the lines gone) answers with the
 // report's own message: the partner statements say "时", the lists "中".
 TEST_F(FinanceDocumentReports, AQueryThatCannotRunShowsTheReportsMessage)
