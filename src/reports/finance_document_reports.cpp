@@ -379,7 +379,7 @@ ReportDecl depositAnalysisReport(FinanceSide side)
                               " a.cwyje * %1 as wqscwyje, (a.sxdj - a.cwyje) * %1 as wqshsje,"
                               " case when coalesce(a.sxdj - a.cwyje, 0) > 0 then 'N' else 'Y' end as djyq"
                               " from %2 as a left join sp_bbyhlb as w on w.bbmc = a.bbmc%3"
-                              " order by a.wldwbh, a.kdrq, a.id")
+                              " order by a.wldwbh nulls first, a.kdrq, a.id")
             .arg(kRate, table, where);
     };
     d.fixedCondition = QStringLiteral("a.sxdj > 0 and a.sfsh = 'Y' and a.sfzf = 'N'");
