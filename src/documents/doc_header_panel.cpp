@@ -67,8 +67,9 @@ QLineEdit *makeLineEdit(const HeaderField &f, QWidget *host, QObject *watcher)
         });
     const bool readOnly = f.readOnly || programFilled(f.kind);
     e->setReadOnly(readOnly);
+    // the document number: bold blue on the aqua of every box the program fills
     if (f.kind == FieldKind::Number)
-        e->setStyleSheet(QStringLiteral("QLineEdit { color: blue; font-weight: bold; }"));
+        e->setStyleSheet(QStringLiteral("QLineEdit { background: aqua; color: blue; font-weight: bold; }"));
     else if (readOnly)
         e->setStyleSheet(QStringLiteral("QLineEdit { background: aqua; }"));
     if (f.kind == FieldKind::Staff || f.kind == FieldKind::Party)
