@@ -505,7 +505,7 @@ ReportQueryDialog::ReportQueryDialog(const ReportDecl &decl, Run run, QWidget *p
             QToolButton *chooser =
                 picker(QStringLiteral("ComboBox78"), QStringLiteral("SpeedButton78"), QStringLiteral("多单据"));
             chooser->setStyleSheet(QStringLiteral("QToolButton { color: olive; }"));
-            add(box.kinds.caption, combo, chooser);
+            add(box.kinds.caption, combo, chooser)->setObjectName(QStringLiteral("Label78"));
             break;
         }
         case ReportBoxKind::Barcode: {

@@ -258,6 +258,7 @@ TEST_F(PeriodReports, KindAndWarehouseLists)
         EXPECT_EQ(rows(w, {"sumsl"}).join(','), QString::fromLatin1(c.sumsl)) << c.warehouses << " " << c.kinds;
         EXPECT_EQ(rec().texts().join('|'), QString::fromUtf8(c.message)) << c.warehouses << " " << c.kinds;
     }
+    EXPECT_EQ(w->queryDialog()->findChild<QLabel *>("Label78")->text(), QStringLiteral("采购单据"));
     EXPECT_NE(w->queryDialog()->pickerButton(QStringLiteral("ComboBox120")), nullptr);
     EXPECT_EQ(w->queryDialog()->pickerButton(QStringLiteral("ComboBox120"))->objectName(),
               QStringLiteral("SpeedButton3"));
