@@ -360,7 +360,8 @@ private:
         if (t.isEmpty())
             return;
         const QString missing = QStringLiteral("没有这个联系人,请从下拉框中选择!");
-        if (m_look.contactItems && !m_look.contactItems->contains(t))
+        // the drop-down finds its item whatever the letter case typed
+        if (m_look.contactItems && !m_look.contactItems->contains(t, Qt::CaseInsensitive))
             refuse(missing, f->name);
         const std::optional<qlonglong> id = contactId(m_draft, *f);
         if (!id)
@@ -378,8 +379,8 @@ private:
         if (!q.next() || !party || q.value(0).toString().compare(partnerCode, Qt::CaseInsensitive) != 0)
             refuse(missing, f->name);
         // without the list the text must be the contact as a list shows it
-        if (!m_look.contactItems
-            && t != q.value(1).toString() + QLatin1Char('[') + QString::number(*id) + QLatin1Char(']'))
+        const QString item = q.value(1).toString() + QLatin1Char('[') + QString::number(*id) + QLatin1Char(']');
+        if (!m_look.contactItems && t.compare(item, Qt::CaseInsensitive) != 0)
             refuse(missing, f->name);
     }
 

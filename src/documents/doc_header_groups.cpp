@@ -124,7 +124,7 @@ void DocPartnerGroup::fillContacts()
     QComboBox *box = m_panel.combo(c->name);
     for (int i = 0; i < contacts.size(); ++i)
         box->setItemData(i, contacts.at(i).id);
-    if (!box->currentText().isEmpty() && !items.contains(box->currentText())) {
+    if (!box->currentText().isEmpty() && !items.contains(box->currentText(), Qt::CaseInsensitive)) {
         m_panel.loading = true;
         box->setEditText(QString());
         clearContactCopies();
@@ -139,7 +139,8 @@ void DocPartnerGroup::contactChosen(QWidget *parent)
         return;
     QComboBox *box = m_panel.combo(c->name);
     const QString text = box->currentText();
-    const int item = box->findText(text);
+    // an item is found whatever the letter case typed, as the save finds it
+    const int item = box->findText(text, Qt::MatchFixedString);
     if (item < 0) {
         clearContactCopies();
         return;
@@ -191,7 +192,8 @@ void DocPartnerGroup::loadContact(const QSqlRecord &row, bool withList)
 QString DocPartnerGroup::chosenContactId(const HeaderField &f) const
 {
     const QComboBox *box = m_panel.combo(f.name);
-    if (const int item = box->findText(box->currentText()); item >= 0 && box->itemData(item).isValid())
+    if (const int item = box->findText(box->currentText(), Qt::MatchFixedString);
+        item >= 0 && box->itemData(item).isValid())
         return box->itemData(item).toString();
     return {};
 }

@@ -176,6 +176,13 @@ TEST_F(PartnerStockEdit, TheContactTravelsByItsId)
     const std::optional<qv::Refusal> r = qv::docs::saveDraft(db(), qv::currentLogin(), c, refused, qv::docs::tableAnswerer({}, true));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->text, "没有这个联系人,请从下拉框中选择!");
+    // the text names its contact whatever its letter case
+    run("insert into sp_wldw_lxrb (wldwbh, xm) values ('P01', 'Tom')");
+    const QString tom = value("select id::text from sp_wldw_lxrb where xm = 'Tom'");
+    qv::docs::DocDraft typed = draft({{"G1", "瓶", "1", "1"}});
+    typed.values.insert("ComboBox51", "TOM[" + tom + "]");
+    ASSERT_FALSE(qv::docs::saveDraft(db(), qv::currentLogin(), c, typed, qv::docs::tableAnswerer({}, true)));
+    EXPECT_EQ(value(QStringLiteral("select lxr_bh from sp_jcdb where djbh = '%1'").arg(typed.djbh)), tom);
 }
 
 // 下一笔 onto a document deleted meanwhile shows the message and closes the window.

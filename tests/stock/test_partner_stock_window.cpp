@@ -132,6 +132,17 @@ TEST_F(PartnerStockWindow, SaveRefusalsInTheWindowAndWithoutIt)
              ds->post();
          },
          "商品编号G1的单位不能为空!", ""},
+        // last: it gives P01 a second contact
+        {"ContactTypedInAnotherCase", "jcd",
+         [this](DocEditWindow &w) {
+             run("insert into sp_wldw_lxrb (wldwbh, xm, bm) values ('P01', 'Tom', '销售')");
+             w.Edit3Exit();
+             qvtest::child<QComboBox>(&w, "ComboBox51")
+                 ->setEditText("tom[" + value("select id::text from sp_wldw_lxrb where xm = 'Tom'") + "]");
+             w.ComboBox51Change();
+             EXPECT_EQ(qvtest::boxText(w, "Edit56"), "销售");
+         },
+         "", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
