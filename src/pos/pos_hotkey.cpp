@@ -1,6 +1,9 @@
 #include "pos/pos_hotkey.h"
 
+#include <QKeySequence>
 #include <QObject>
+#include <QShortcut>
+#include <QWidget>
 
 #include <array>
 
@@ -15,6 +18,7 @@ struct KeyName {
 };
 
 // Keys with a name of their own; letters, digits and F1..F24 are computed.
+// clang-format off
 constexpr std::array kNamedKeys{
     KeyName{Qt::Key_Backspace, 0x08, "Backspace"}, KeyName{Qt::Key_Tab, 0x09, "Tab"},
     KeyName{Qt::Key_Return, 0x0D, "Enter"},        KeyName{Qt::Key_Pause, 0x13, "Pause"},
@@ -32,6 +36,7 @@ constexpr std::array kNamedKeys{
     KeyName{Qt::Key_BracketLeft, 0xDB, "["},       KeyName{Qt::Key_Backslash, 0xDC, "\\"},
     KeyName{Qt::Key_BracketRight, 0xDD, "]"},      KeyName{Qt::Key_Apostrophe, 0xDE, "'"},
 };
+// clang-format on
 
 constexpr int kVkEscape = 0x1B;
 constexpr int kVkF12 = 0x7B;
@@ -129,6 +134,26 @@ QString hotKeyRefusal(int code)
     if (code == kVkF12)
         return QStringLiteral("快捷键F12为其它专用,请输入另外一个!");
     return {};
+}
+
+bool addHotKey(QWidget *window, const QString &kjj, QList<QShortcut *> &keys, const std::function<void(int)> &pressed)
+{
+    bool ok = false;
+    const int code = kjj.trimmed().toInt(&ok);
+    if (!ok || code == 0)
+        return false;
+    const QKeyCombination key = hotKeyCombination(code);
+    if (key.key() == Qt::Key_unknown)
+        return false;
+    const QKeySequence sequence(key);
+    for (const QShortcut *s : keys)
+        if (s->key() == sequence)
+            return false;
+    auto *s = new QShortcut(sequence, window);
+    s->setContext(Qt::WindowShortcut);
+    QObject::connect(s, &QShortcut::activated, window, [pressed, code] { pressed(code); });
+    keys << s;
+    return true;
 }
 
 HotKeyPause::HotKeyPause(QObject *window) : m_window(window)

@@ -5,8 +5,14 @@
 // as the modifiers in the order Ctrl, Shift, Alt, each followed by "+", then
 // the key's name ("F1", "Esc", "Page Up", "A" …).
 #include <QKeyCombination>
+#include <QList>
 #include <QPointer>
 #include <QString>
+
+#include <functional>
+
+class QShortcut;
+class QWidget;
 
 namespace qv::pos {
 
@@ -23,6 +29,14 @@ QString hotKeyText(int code);
 /// The refusal of a key the sale keeps for itself (Esc or F12 without a
 /// modifier); empty when the key may be stored.
 QString hotKeyRefusal(int code);
+
+/// Registers the stored code `kjj` (decimal text) as a shortcut of `window`,
+/// acting while that window is the active window, and adds it to `keys`;
+/// `pressed` gets the code. A text that is no code, 0, a code without a key
+/// and a key that `keys` holds already (one key set up twice) are skipped:
+/// false. Two shortcuts of one key in one window would both stay silent, so
+/// the first one registered keeps the key.
+bool addHotKey(QWidget *window, const QString &kjj, QList<QShortcut *> &keys, const std::function<void(int)> &pressed);
 
 /// A window whose hot keys are its own shortcuts: all_kjj registers them,
 /// clearHotKeys drops them.

@@ -950,23 +950,13 @@ void Tsp_posxs_frm::clearHotKeys()
 void Tsp_posxs_frm::all_kjj()
 {
     clearHotKeys();
-    auto add = [this](const QString &kjj) {
-        bool ok = false;
-        const int code = kjj.trimmed().toInt(&ok);
-        if (!ok || code == 0)
-            return;
-        const QKeyCombination key = qv::pos::hotKeyCombination(code);
-        if (key.key() == Qt::Key_unknown)
-            return; // a code without a key is skipped
-        auto *s = new QShortcut(QKeySequence(key), this);
-        s->setContext(Qt::WindowShortcut);
-        connect(s, &QShortcut::activated, this, [this, code] { HotKeyManager1HotKeyPressed(code); });
-        m_shortcuts << s;
-    };
+    // a function's key goes before a payment type's: the pressed key is
+    // looked up among the functions first
+    const auto pressed = [this](int code) { HotKeyManager1HotKeyPressed(code); };
     for (int r = 0; r < ClientDataSet_ansz.recordCount(); ++r)
-        add(ClientDataSet_ansz.valueAt(r, 1).toString());
+        qv::pos::addHotKey(this, ClientDataSet_ansz.valueAt(r, 1).toString(), m_shortcuts, pressed);
     for (int r = 0; r < ClientDataSet_2sklb.recordCount(); ++r)
-        add(ClientDataSet_2sklb.valueAt(r, 2).toString());
+        qv::pos::addHotKey(this, ClientDataSet_2sklb.valueAt(r, 2).toString(), m_shortcuts, pressed);
 }
 
 void Tsp_posxs_frm::HotKeyManager1HotKeyPressed(int code)

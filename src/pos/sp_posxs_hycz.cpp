@@ -201,19 +201,9 @@ void Tsp_posxs_hyczselect_frm::all_kjj()
         return;
     static const QStringList ownKeys = {QStringLiteral("F1"), QStringLiteral("F2"), QStringLiteral("F3"),
                                         QStringLiteral("Esc")};
-    for (const PosPayType &t : types) {
-        bool ok = false;
-        const int code = t.kjj.toInt(&ok);
-        if (!ok || code == 0 || ownKeys.contains(t.kjj_ch))
-            continue;
-        const QKeyCombination key = qv::pos::hotKeyCombination(code);
-        if (key.key() == Qt::Key_unknown)
-            continue;
-        auto *s = new QShortcut(QKeySequence(key), this);
-        s->setContext(Qt::WindowShortcut);
-        connect(s, &QShortcut::activated, this, [this, code] { HotKeyManager1HotKeyPressed(code); });
-        m_keys << s;
-    }
+    for (const PosPayType &t : types)
+        if (!ownKeys.contains(t.kjj_ch))
+            qv::pos::addHotKey(this, t.kjj, m_keys, [this](int code) { HotKeyManager1HotKeyPressed(code); });
 }
 
 void Tsp_posxs_hyczselect_frm::clearHotKeys()

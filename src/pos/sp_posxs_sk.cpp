@@ -218,19 +218,12 @@ void Tsp_posxs_sk_frm::all_kjj()
 {
     clearHotKeys();
     for (const qv::pos::PosPayType &t : payment.offered(m_host.payTypes())) {
-        bool ok = false;
-        const int code = t.kjj.toInt(&ok);
-        if (t.sklb == qv::pos::kPayMore || !ok || code == 0)
-            continue;
-        const QKeyCombination key = qv::pos::hotKeyCombination(code);
-        if (key.key() == Qt::Key_unknown)
+        if (t.sklb == qv::pos::kPayMore)
             continue;
         // a window shortcut acts only while the payment dialog is the active window
-        auto *s = new QShortcut(QKeySequence(key), this);
-        s->setContext(Qt::WindowShortcut);
         const QString type = t.sklb;
-        connect(s, &QShortcut::activated, this, qv::guarded(this, [this, type] { payTypeClick(type); }));
-        m_keys << s;
+        const std::function<void()> press = qv::guarded(this, [this, type] { payTypeClick(type); });
+        qv::pos::addHotKey(this, t.kjj, m_keys, [press](int) { press(); });
     }
 }
 

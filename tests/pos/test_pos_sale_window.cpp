@@ -268,7 +268,9 @@ TEST_F(SaleWindowTest, RemovingLinesTheSaleAndTheWholeOrderCheck)
 
 TEST_F(SaleWindowTest, HotKeysActOnlyWhileTheWindowIsActive)
 {
-    run("update sp_pos_anszb set kjj = '16464', kjj_ch = 'Ctrl+P' where ansz = '删行'"); // Ctrl+P
+    // Ctrl+P, set up for a function and for a payment type: the function keeps it
+    run("update sp_pos_anszb set kjj = '16464', kjj_ch = 'Ctrl+P' where ansz = '删行';"
+        "update sp_pos_sklbb set kjj = '16464', kjj_ch = 'Ctrl+P' where sklb = '现金'");
     auto w = ready();
     EXPECT_EQ(w->hotKeyCount(), 1);
     type(*w, w->Edit202, QStringLiteral("690001"));
