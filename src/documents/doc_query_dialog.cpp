@@ -187,7 +187,8 @@ DocQueryDialog::DocQueryDialog(const QString &name, const DocQueryConfig &config
             QLineEdit *edit = goods::newEdit(this, row.name.toUtf8().constData());
             if (row.upperCase)
                 upperCase(edit);
-            edit->setReadOnly(row.readOnly);
+            if (row.readOnly) // a picked name: its code is kept apart
+                goods::aquaBox(edit);
             edit->setText(row.start);
             box = edit;
         }

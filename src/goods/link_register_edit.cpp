@@ -41,13 +41,6 @@ const QString kSqlUpdate = QStringLiteral(
 
 const QString kSaveError = QStringLiteral("保存数据时出现错误!");
 
-QLineEdit *aquaBox(QLineEdit *e)
-{
-    e->setReadOnly(true);
-    e->setStyleSheet(QStringLiteral("background-color: aqua;"));
-    return e;
-}
-
 } // namespace
 
 namespace qv::goods {

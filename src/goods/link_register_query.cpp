@@ -23,9 +23,7 @@ LinkQueryDialog::LinkQueryDialog(const LinkRegisterConfig &config, QWidget *pare
     Edit21 = newEdit(this, "Edit21");
     SpeedButton6 = qv::toolButton(this, QStringLiteral("SpeedButton6"), QStringLiteral("▼"));
     Edit22 = newEdit(this, "Edit22");
-    Edit23 = newEdit(this, "Edit23");
-    Edit23->setReadOnly(true);
-    Edit23->setStyleSheet(QStringLiteral("background-color: aqua;"));
+    Edit23 = aquaBox(newEdit(this, "Edit23"));
     SpeedButton4 = qv::toolButton(this, QStringLiteral("SpeedButton4"), QStringLiteral("▼"));
     ComboBox22 = newCombo(this, "ComboBox22");
     Edit1 = newEdit(this, "Edit1");

@@ -488,8 +488,7 @@ ReportQueryDialog::ReportQueryDialog(const ReportDecl &decl, Run run, QWidget *p
         case ReportBoxKind::Industry: {
             const bool region = box.kind == ReportBoxKind::Region;
             const QString name = region ? QStringLiteral("Edit60") : QStringLiteral("Edit61");
-            QLineEdit *edit = goods::newEdit(this, name.toLatin1().constData());
-            edit->setReadOnly(true);
+            QLineEdit *edit = goods::aquaBox(goods::newEdit(this, name.toLatin1().constData()));
             if (box.keysIgnored)
                 edit->setProperty(qv::kKeysIgnored, true);
             m_own.insert(name, edit);

@@ -13,6 +13,8 @@
 #include "shell/sp_tssx_public.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QPalette>
 
 void qv_register_reports_windows();
 
@@ -214,6 +216,14 @@ TEST_F(SlipReports, DialogConditions)
     EXPECT_EQ(goodsTabs(*q), QStringLiteral("Edit50,Edit51,Edit54,ComboBox50,Edit1,Edit52,Edit61"));
     EXPECT_EQ(nextBox(*q, "Edit58"), QStringLiteral("Edit25")) << "the department after the handler";
     EXPECT_EQ(nextBox(*q, "Edit25"), QStringLiteral("ComboBox120"));
+    // the picked names (their codes kept apart) are read-only on aqua
+    for (const char *box : {"Edit54", "Edit25"}) {
+        QLineEdit *e = q->lineEdit(QString::fromLatin1(box));
+        ASSERT_NE(e, nullptr) << box;
+        e->ensurePolished();
+        EXPECT_TRUE(e->isReadOnly()) << box;
+        EXPECT_EQ(e->palette().color(QPalette::Base), QColor(Qt::cyan)) << box;
+    }
 
     struct DialogCase {
         const char *box, *text, *code, *expected, *message;
