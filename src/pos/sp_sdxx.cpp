@@ -99,6 +99,8 @@ const qv::FlatRegisterConfig &sdxxRegisterConfig()
         s.gridLayout = true;
         s.pickerUsesListLayout = true;
         s.exportButton = true;
+        s.suggestionColumns = {{QStringLiteral("sdmc"), QStringLiteral("商店名称"), 117},
+                               {QStringLiteral("sdbh"), QStringLiteral("商店编号"), 101}};
         s.askOnDuplicate = true;
         s.trimName = true;
         s.makeSettings = [](QWidget *parent) {
@@ -168,12 +170,16 @@ Tsp_sdxxadd_frm::Tsp_sdxxadd_frm(QWidget *parent) : qv::FlatEditWindow(sdxxRegis
         s.end->setObjectName(QStringLiteral("Edit%13").arg(n));
         s.end->setReadOnly(true);
         const int row = 4 + i * 3;
-        g->addWidget(new QLabel(word + QStringLiteral("班次名称"), this), row, 0);
+        // the first shift's labels carry names of their own
+        auto slotLabel = [&](const char *name, const char *what) {
+            return label(this, i == 0 ? QString::fromLatin1(name) : QString(), word + QString::fromUtf8(what));
+        };
+        g->addWidget(slotLabel("Label21", "班次名称"), row, 0);
         g->addWidget(s.name, row, 1);
         g->addWidget(s.pick, row, 2);
-        g->addWidget(new QLabel(word + QStringLiteral("开始时间"), this), row + 1, 0);
+        g->addWidget(slotLabel("Label3", "开始时间"), row + 1, 0);
         g->addWidget(s.start, row + 1, 1);
-        g->addWidget(new QLabel(word + QStringLiteral("结束时间"), this), row + 2, 0);
+        g->addWidget(slotLabel("Label2", "结束时间"), row + 2, 0);
         g->addWidget(s.end, row + 2, 1);
         connect(s.name, &QComboBox::currentTextChanged, this, [this, i] { slotNameChanged(i); });
         connect(s.pick, &QToolButton::clicked, this, [this, i] { slotPickClick(i); });
@@ -422,6 +428,7 @@ void Tsp_sdxxadd_frm::prepareNext()
 Tsp_sdxxfind_frm::Tsp_sdxxfind_frm(QWidget *parent) : qv::FlatQueryDialog(sdxxRegisterConfig(), parent)
 {
     Edit1->setObjectName(QStringLiteral("Edit2"));
+    Label6->setObjectName(QStringLiteral("Label1"));
     QGridLayout *g = fields();
     EditNumber = new QLineEdit(this);
     EditNumber->setObjectName(QStringLiteral("Edit1"));

@@ -45,9 +45,19 @@ QString sqlDuplicate(const FlatRegisterConfig &s)
 {
     return QStringLiteral("select 1 from %1 where %2 = :name limit 1").arg(s.table, s.nameColumn);
 }
+QList<FlatColumn> suggestionColumns(const FlatRegisterConfig &s)
+{
+    if (!s.suggestionColumns.isEmpty())
+        return s.suggestionColumns;
+    return {{s.nameColumn, s.label, 90}};
+}
 QString sqlSuggestions(const FlatRegisterConfig &s)
 {
-    return QStringLiteral("select %1 from %2 where %1 like :pattern order by %1 limit 5").arg(s.nameColumn, s.table);
+    QStringList fields;
+    for (const FlatColumn &c : suggestionColumns(s))
+        fields << c.field;
+    return QStringLiteral("select %1 from %2 where %3 like :pattern order by %3 limit 5")
+        .arg(fields.join(QStringLiteral(", ")), s.table, s.nameColumn);
 }
 QString sqlDelete(const FlatRegisterConfig &s) { return QStringLiteral("delete from %1 where id = :id").arg(s.table); }
 
@@ -427,7 +437,8 @@ FlatEditWindow::FlatEditWindow(const FlatRegisterConfig &config, QWidget *parent
 
     DBGridEh1 = new DataGrid(this);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
-    DBGridEh1->addColumn(config.nameColumn, config.label, 90);
+    for (const FlatColumn &c : suggestionColumns(config))
+        DBGridEh1->addColumn(c.field, c.title, c.width);
     m_names = new NameSuggestions(Edit1, DBGridEh1, &m_suggestions, config.nameColumn, sqlSuggestions(config));
     m_names->setFloating(true);
 

@@ -68,6 +68,9 @@ struct FlatRegisterConfig {
     bool trimName = false;
     /// The picker takes the saved column layout of the list window's name.
     bool pickerUsesListLayout = false;
+    /// The columns of the edit window's similar-names list, the name among
+    /// them; empty: the name alone.
+    QList<FlatColumn> suggestionColumns;
     /// Optional list buttons after 查看, each with the next right suffix from
     /// k5z on, in this order: 导出 (SpeedButton78), 设置 (SpeedButton12,
     /// opening the given dialog modally), then 网格列.

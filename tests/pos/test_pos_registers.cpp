@@ -219,6 +219,20 @@ TEST_F(ShopTest, RepeatedNamesAreAskedAbout)
     EXPECT_EQ(rec().texts(), (QStringList{"已经存在这个商店名称了,还要添加吗?", "已经存在这个商店名称了,还要添加吗?",
                                           "还要添加数据吗?"}));
     EXPECT_EQ(rows("select sdmc from sp_sdxxb order by id"), (QStringList{"一店", "一店"}));
+
+    // F1 lists the similar names with their shop numbers; Enter takes the name
+    run("update sp_sdxxb set sdbh = 'S' || id, sdmc = sdmc || id");
+    withEdit<Tsp_sdxxadd_frm>(list->frame(), &qv::FlatRegisterPanel::SpeedButton2Click, [&](Tsp_sdxxadd_frm *w) {
+        w->Edit21->setText("店");
+        ASSERT_TRUE(w->Edit1KeyDown(Qt::Key_F1));
+        ASSERT_FALSE(w->DBGridEh1->isHidden());
+        ASSERT_EQ(w->DBGridEh1->columnCount(), 2);
+        const QStringList first{w->DBGridEh1->cellText(0, 0), w->DBGridEh1->cellText(0, 1)};
+        const QString expected = rows("select sdmc, sdbh from sp_sdxxb order by sdmc limit 1").first();
+        EXPECT_EQ(first.join('='), expected);
+        EXPECT_TRUE(w->Edit1KeyDown(Qt::Key_Return));
+        EXPECT_EQ(w->Edit21->text(), first.first());
+    });
 }
 
 TEST_F(ShopTest, WarehouseAndSlotChecks)
