@@ -26,8 +26,8 @@ DocEditConfig orderEditConfig()
 {
     DocEditConfig c = customerConfig(orderKind(), QStringLiteral("订单日期"));
     // the order's own boxes follow the handler
-    HeaderField deposit = headerField(QStringLiteral("Edit77"), QStringLiteral("所需订金"), QStringLiteral("sxdj"),
-                                      FieldKind::Money, 1);
+    HeaderField deposit =
+        headerField(QStringLiteral("Edit77"), QStringLiteral("所需订金"), QStringLiteral("sxdj"), FieldKind::Money, 1);
     deposit.money = MoneyRule::NotAboveTotal;
     deposit.width = 80;
     qv::docs::insertFieldsAfter(c.fields, QStringLiteral("Edit2"),
@@ -37,6 +37,9 @@ DocEditConfig orderEditConfig()
                                  headerField(QStringLiteral("DateTimePicker3"), QStringLiteral("出货期限"),
                                              QStringLiteral("fkqx"), FieldKind::CheckedDate, 1)});
     c.fields << receiptGroup(MoneyRule::NotAboveTotal);
+    // every caption of the order is blue until the settings make it red
+    for (HeaderField &f : c.fields)
+        f.blueCaption = true;
     c.lines.stockPrice = false;
     c.lines.negativeAllowed = false;
     c.lines.defaultPriceSource = QStringLiteral("6");

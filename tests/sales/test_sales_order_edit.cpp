@@ -8,8 +8,8 @@
 
 #include "documents/doc_lines.h"
 #include "documents/doc_save.h"
-#include "sales/sales_edit.h"
 #include "platform/dataset/dataset.h"
+#include "sales/sales_edit.h"
 #include "sales/sp_xsddgladd.h"
 
 #include <QAction>
@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QToolButton>
 
 #include <functional>
@@ -92,9 +93,12 @@ TEST_F(SalesOrderEditTest, CustomerLookUpFillsTheBlockOrTheDefaults)
         EXPECT_EQ(qvtest::child<QGroupBox>(w.get(), "GroupBox53")->title(), "收款管理");
         EXPECT_EQ(w->captionOf("Edit3")->text(), "客户编号");
         customer(*w, c.code);
-        const QStringList shown{edit(w.get(), "Edit4")->text(),   edit(w.get(), "Edit311")->text(),
-                                edit(w.get(), "Edit312")->text(), edit(w.get(), "Edit315")->text(),
-                                edit(w.get(), "Edit91")->text(),  combo(w.get(), "ComboBox92")->currentText(),
+        const QStringList shown{edit(w.get(), "Edit4")->text(),
+                                edit(w.get(), "Edit311")->text(),
+                                edit(w.get(), "Edit312")->text(),
+                                edit(w.get(), "Edit315")->text(),
+                                edit(w.get(), "Edit91")->text(),
+                                combo(w.get(), "ComboBox92")->currentText(),
                                 combo(w.get(), "ComboBox93")->currentText()};
         EXPECT_EQ(shown, c.boxes) << c.code;
         EXPECT_EQ(edit(w.get(), "Edit311")->isVisibleTo(w.get()), c.salesmenShown);
@@ -117,6 +121,13 @@ TEST_F(SalesOrderEditTest, SettingsDefaultsApplyCustomerFirst)
     EXPECT_TRUE(w->isRequired("Edit3"));
     EXPECT_TRUE(w->isRequired("Edit91"));
     EXPECT_FALSE(w->isRequired("ComboBox51"));
+    // every caption is blue, those the settings require red
+    for (QLabel *label : w->findChildren<QLabel *>(QRegularExpression("^Label_"))) {
+        const QString field = label->objectName().mid(6);
+        const bool required = field == "Edit3" || field == "Edit4" || field == "Edit91";
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), required ? QColor(Qt::red) : QColor(Qt::blue))
+            << field.toStdString();
+    }
 }
 
 TEST_F(SalesOrderEditTest, AddSavesTheOrderWithTheCustomerCopies)
@@ -148,8 +159,8 @@ TEST_F(SalesOrderEditTest, AddSavesTheOrderWithTheCustomerCopies)
                    " bmbh, bmmc, lxr_xm, lxr_bh, lxr_bm, trim_scale(hsl)::text, jzfs, bbmc, wldwdh,"
                    " trim_scale(sxdj)::text, zffs, zhmc, trim_scale(cxyje)::text, coalesce(cwdh, '-'),"
                    " trim_scale(cwyje)::text, trim_scale(ze)::text, sfsh, sfzf, sfone, fkqx is null from sp_xsddb"),
-              QStringList{djbh + "=R01=李四=K01=大华商店=北京路1号=0.95=Y1=业务甲=Y2=业务乙=00000001=销售部=张三=" +
-                          contactK01 + "=采购=13=月结=人民币=KH-7=30=现金=工行=20=-=0=100=N=N=N=true"});
+              QStringList{djbh + "=R01=李四=K01=大华商店=北京路1号=0.95=Y1=业务甲=Y2=业务乙=00000001=销售部=张三="
+                          + contactK01 + "=采购=13=月结=人民币=KH-7=30=现金=工行=20=-=0=100=N=N=N=true"});
     EXPECT_EQ(rows("select spbh, trim_scale(sl)::text, trim_scale(dj)::text, trim_scale(zk)::text,"
                    " trim_scale(je)::text from sp_xsddjlb"),
               QStringList{"G1=10=10=1=100"});
@@ -178,10 +189,12 @@ TEST_F(SalesOrderEditTest, SaveChecksRefuseWithTheirMessages)
         {"deposit of one trillion", set("Edit77", "-1e12"), "所需订金太大了,绝对值不能达到一万亿(1,000,000,000,000)!"},
         {"received equals total", set("Edit70", "100"), ""},
         {"received above total", set("Edit70", "101"), "收款金额不正常,收款金额应为不大于单据总额的正数或零!"},
-        {"deposit and received both up to total", [](SalesOrderEditTest &t, qv::docs::DocEditWindow &w) {
+        {"deposit and received both up to total",
+         [](SalesOrderEditTest &t, qv::docs::DocEditWindow &w) {
              t.edit(&w, "Edit77")->setText("90");
              t.edit(&w, "Edit70")->setText("100");
-         }, ""},
+         },
+         ""},
         {"tax rate 1000", set("Edit91", "1000"), ""},
         {"tax rate above 1000", set("Edit91", "1000.5"), "税率(%)不能大于1000!"},
         {"tax rate negative", set("Edit91", "-1"), "税率(%)不能小于零!"},
