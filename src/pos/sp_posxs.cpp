@@ -869,8 +869,15 @@ void Tsp_posxs_frm::Edit202KeyDown(int key)
 
 Tsp_posxs_spkcselect_frm *Tsp_posxs_frm::stockDialog()
 {
-    if (!m_stock)
-        m_stock = new Tsp_posxs_spkcselect_frm(this);
+    if (!m_stock) {
+        auto *made = new Tsp_posxs_spkcselect_frm(this);
+        // a dialog that could not be set up is dropped; the next entry makes it anew
+        if (!made->created()) {
+            delete made;
+            return nullptr;
+        }
+        m_stock = made;
+    }
     return m_stock;
 }
 
@@ -892,6 +899,10 @@ void Tsp_posxs_frm::enterCode(bool byBarcode)
     // Goods numbers keep "%" and "_" as wildcards, as in every goods-number box.
     const QString bound = byBarcode ? code : QLatin1Char('%') + code + QLatin1Char('%');
     Tsp_posxs_spkcselect_frm *dialog = stockDialog();
+    if (!dialog) {
+        back();
+        return;
+    }
     QList<QSqlRecord> found;
     try {
         if (!m_prepared) {
@@ -1118,6 +1129,25 @@ Tsp_posxs_spkcselect_frm::Tsp_posxs_spkcselect_frm(Tsp_posxs_frm *sale) : QDialo
 
     qv::goods::declareStockFields(ADOQuery1, kStockColumns, {});
     DBGridEh1->setDataset(&ADOQuery1);
+    // A layout that cannot be read gives its own message; any other failure
+    // is taken for a lost connection, repaired for the next try.
+    try {
+        m_created = setupGrid();
+        if (!m_created)
+            qv::showInfo(kGridLayoutLoadError, sale);
+    } catch (...) {
+        reconnect();
+        qv::showInfo(kOpenError, sale);
+    }
+    DBGridEh1->installEventFilter(this);
+    connect(DBGridEh1, &QAbstractItemView::doubleClicked, this, [this] {
+        if (addposxs())
+            accept();
+    });
+}
+
+bool Tsp_posxs_spkcselect_frm::setupGrid()
+{
     for (const LinePickerColumn &c : kStockColumns)
         if (c.width > 0)
             DBGridEh1->addColumn(QString::fromUtf8(c.field), QString::fromUtf8(c.title), c.width);
@@ -1126,24 +1156,21 @@ Tsp_posxs_spkcselect_frm::Tsp_posxs_spkcselect_frm(Tsp_posxs_frm *sale) : QDialo
     set_field_formats(&ADOQuery1, QStringLiteral("dj"), QStringLiteral("sppfj,spsj"));
     set_field_formats(&ADOQuery1, QStringLiteral("common"), QStringLiteral("spzk"));
     DBGridEh1->setReadOnly(true);
-    load_grid_layout(objectName(), DBGridEh1, false);
+    if (!load_grid_layout(objectName(), DBGridEh1, false))
+        return false;
     setup_grid(DBGridEh1, QString(), QStringLiteral("ado"), true);
     add_count_footer(DBGridEh1, false);
     set_footer_format(DBGridEh1, QStringLiteral("合计"), QStringLiteral("sumkcsl"), cur_sz.sl);
     set_footer_format(DBGridEh1, QStringLiteral("千分位"), QStringLiteral("sppfj,spsj"), cur_sz.dj);
     set_footer_format(DBGridEh1, QStringLiteral("千分位"), QStringLiteral("spzk"), cur_sz.common);
     // Only the price the sale uses is shown.
-    const bool wholesale = sale->pos_dj == QLatin1String("5");
+    const bool wholesale = m_sale->pos_dj == QLatin1String("5");
     if (auto *c = DBGridEh1->columnByField(QStringLiteral("sppfj")))
         c->setVisible(wholesale);
     if (auto *c = DBGridEh1->columnByField(QStringLiteral("spsj")))
         c->setVisible(!wholesale);
     qv::goods::colourStockRows(DBGridEh1, QStringLiteral("sumkcsl"), false);
-    DBGridEh1->installEventFilter(this);
-    connect(DBGridEh1, &QAbstractItemView::doubleClicked, this, [this] {
-        if (addposxs())
-            accept();
-    });
+    return true;
 }
 
 void Tsp_posxs_spkcselect_frm::showEvent(QShowEvent *event)

@@ -212,6 +212,8 @@ public:
 
     /// Builds the sale line of the current row; true when a line was added.
     bool addposxs();
+    /// False when the grid could not be set up (the reason was shown).
+    bool created() const { return m_created; }
 
     qv::Dataset ADOQuery1;
     qv::DataGrid *DBGridEh1;
@@ -221,7 +223,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    bool setupGrid();
+
     Tsp_posxs_frm *m_sale;
+    bool m_created = false;
 };
 
 namespace qv::pos {

@@ -230,6 +230,26 @@ TEST_F(SaleWindowTest, UnknownAndStoppedGoodsAddNothing)
     }
 }
 
+// The stock-info dialog is made on the first entry: a stored layout that
+// cannot be read says so and adds nothing, and the next entry makes it anew.
+TEST_F(SaleWindowTest, AStockDialogThatCannotLoadItsLayoutAddsNothing)
+{
+    auto w = ready();
+    run("alter table sp_jmwgxslb rename to sp_jmwgxslb_away");
+    rec().clear();
+    type(*w, w->Edit202, QStringLiteral("690001"));
+    run("alter table sp_jmwgxslb_away rename to sp_jmwgxslb");
+    EXPECT_EQ(rec().texts(), QStringList{"加载网格列时出现错误,可能是数据库连接中断引起的!"});
+    EXPECT_EQ(w->ClientDataSet1.recordCount(), 0);
+    EXPECT_EQ(w->findChild<Tsp_posxs_spkcselect_frm *>(), nullptr);
+    EXPECT_EQ(w->Edit202->selectedText(), QStringLiteral("690001"));
+
+    rec().clear();
+    type(*w, w->Edit202, QStringLiteral("690001"));
+    EXPECT_EQ(rec().texts(), QStringList{});
+    EXPECT_EQ(w->ClientDataSet1.recordCount(), 1);
+}
+
 TEST_F(SaleWindowTest, RemovingLinesTheSaleAndTheWholeOrderCheck)
 {
     auto w = ready();
