@@ -56,6 +56,12 @@ public:
         setSectionsClickable(true);
         setHighlightSections(false);
         setDefaultAlignment(Qt::AlignCenter);
+        // the house look of every grid: blue titles on sky-blue fixed cells; a
+        // column's own title colour (red for a required one) still wins
+        QPalette look = palette();
+        look.setColor(QPalette::Button, QColor(0xA6, 0xCA, 0xF0));
+        look.setColor(QPalette::ButtonText, Qt::blue);
+        setPalette(look);
     }
 
     /// The grid is going away: stop asking it anything.

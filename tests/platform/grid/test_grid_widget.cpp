@@ -250,6 +250,43 @@ TEST_F(GridTest, FrozenColumnsTwoLevelTitlesAndLayoutOperations)
     EXPECT_EQ(grid.frozenWidth(), 0);
 }
 
+// Titles are drawn blue on sky-blue fixed cells; a column with a title colour
+// of its own (a required one is red) keeps it.
+TEST_F(GridTest, TitlesAreBlueOnSkyBlueUnlessTheColumnHasItsOwnColour)
+{
+    grid.column(3)->setTitleColor(Qt::red);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QHeaderView *header = grid.horizontalHeader();
+    struct Count {
+        int blue = 0, red = 0;
+        QMap<QRgb, int> colours;
+    };
+    auto count = [header](int logical) {
+        const QRect r(header->sectionViewportPosition(logical), 0, header->sectionSize(logical), header->height());
+        const QImage image = header->grab(r).toImage();
+        Count c;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor p = image.pixelColor(x, y);
+                c.blue += p.blue() > 150 && p.red() < 90 && p.green() < 90;
+                c.red += p.red() > 150 && p.green() < 90 && p.blue() < 90;
+                ++c.colours[p.rgb()];
+            }
+        return c;
+    };
+    const Count own = count(0), required = count(3);
+    EXPECT_GT(own.blue, 0) << "a plain title is blue";
+    EXPECT_EQ(own.red, 0);
+    EXPECT_GT(required.red, 0) << "a column's own colour wins";
+    EXPECT_EQ(required.blue, 0);
+    // the cell behind the title: the commonest colour, sky blue or its shading
+    const QColor fill = QColor::fromRgb(std::max_element(own.colours.cbegin(), own.colours.cend()).key());
+    EXPECT_GT(fill.blue(), fill.green()) << fill.name().toStdString();
+    EXPECT_GT(fill.green(), fill.red()) << fill.name().toStdString();
+    EXPECT_GT(fill.red(), 120) << fill.name().toStdString();
+}
+
 // Two frozen columns in a grid too narrow for the rest: at every position of
 // the column bar the frozen columns keep their place and each shown unfrozen
 // column starts right of them (the first ones leave the view instead of
