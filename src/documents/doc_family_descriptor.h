@@ -178,6 +178,13 @@ struct DocListConfig {
     /// paymentColumns, its layout key the list's name + "mx02", exported by
     /// N631 and arranged by N1.
     QString paymentCaption = QStringLiteral("收款类别");
+    /// Where the third grid holds second goods lines (DocKind::lineTable2),
+    /// the lines grid's own caption (the assembly's "出库商品"): the lines
+    /// stand in group box GroupBox1 with it and the second lines in
+    /// GroupBox2 with paymentCaption, the two boxes of one height. Each line
+    /// grid is exported as its caption + "信息", with pictures (N64, N641)
+    /// and without (N63, N631). Empty: the lines are "商品" and no box.
+    QString linesCaption;
     /// The column the payment rows are ordered by.
     QString paymentOrder = QStringLiteral("id");
     /// Payment rows of one document, bound :djbh, and the same returning no

@@ -147,18 +147,32 @@ DocListBody::DocListBody(const DocFamily &family, QWidget *parent) : QWidget(par
     lay->setContentsMargins(0, 0, 0, 0);
     DBGridEh1 = newListGrid(this, "DBGridEh1", d->header);
     lay->addWidget(DBGridEh1, 1);
-    DBGridEh2 = newListGrid(this, "DBGridEh2", d->lines);
-    DBGridEh2->setFixedHeight(d->payments_() ? 190 : 248);
-    DBGridEh2->setVisible(d->lines_());
-    lay->addWidget(DBGridEh2);
-    if (d->payments_()) {
-        auto *box = new QGroupBox(d->family.list.paymentCaption, this);
-        box->setObjectName(QStringLiteral("GroupBox3"));
+    auto groupBox = [this](const QString &title, const char *name, int height) {
+        auto *box = new QGroupBox(title, this);
+        box->setObjectName(QString::fromLatin1(name));
         auto *boxLay = new QVBoxLayout(box);
         boxLay->setContentsMargins(2, 2, 2, 2);
+        box->setFixedHeight(height);
+        return box;
+    };
+    // second goods lines with a caption of their own: two boxes of one height
+    const bool twoBoxes = d->lines2_() && !d->family.list.linesCaption.isEmpty();
+    if (twoBoxes) {
+        auto *box = groupBox(d->family.list.linesCaption, "GroupBox1", 190);
+        DBGridEh2 = newListGrid(box, "DBGridEh2", d->lines);
+        box->layout()->addWidget(DBGridEh2);
+        lay->addWidget(box);
+        GroupBox1 = box;
+    } else {
+        DBGridEh2 = newListGrid(this, "DBGridEh2", d->lines);
+        DBGridEh2->setFixedHeight(d->payments_() ? 190 : 248);
+        DBGridEh2->setVisible(d->lines_());
+        lay->addWidget(DBGridEh2);
+    }
+    if (d->payments_()) {
+        auto *box = groupBox(d->family.list.paymentCaption, twoBoxes ? "GroupBox2" : "GroupBox3", twoBoxes ? 190 : 150);
         DBGridEh3 = newListGrid(box, "DBGridEh3", d->payments);
-        boxLay->addWidget(DBGridEh3);
-        box->setFixedHeight(150);
+        box->layout()->addWidget(DBGridEh3);
         lay->addWidget(box);
         GroupBox3 = box;
     }

@@ -90,7 +90,10 @@ public:
 
     qv::DataGrid *DBGridEh1 = nullptr;
     qv::DataGrid *DBGridEh2 = nullptr;
-    /// The payments grid (null without a payment table) and its group box.
+    /// The lines' group box where DocListConfig::linesCaption names one.
+    QWidget *GroupBox1 = nullptr;
+    /// The payments grid (null without a payment table) and its group box,
+    /// named GroupBox2 beside a lines box, else GroupBox3.
     qv::DataGrid *DBGridEh3 = nullptr;
     QWidget *GroupBox3 = nullptr;
 

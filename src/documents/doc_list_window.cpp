@@ -58,6 +58,19 @@ struct DocListWindow::Private {
     bool lines2_() const { return body->hasSecondLines(); }
     /// The word the menu items and exported files begin with.
     QString word() const { return family.list.itemWord.isEmpty() ? family.kind.name : family.list.itemWord; }
+    /// The name of a goods-lines export after the word: the grid's goods
+    /// caption (the second lines' for `second`) + "信息", marked with or
+    /// without pictures where the system keeps pictures.
+    QString goodsExport(bool second, bool pictures) const
+    {
+        const QString goods = second                               ? family.list.paymentCaption
+                              : family.list.linesCaption.isEmpty() ? QStringLiteral("商品")
+                                                                   : family.list.linesCaption;
+        const QString mark = pictures           ? QStringLiteral("(有默认图)")
+                             : cur_sz.sptp != 0 ? QStringLiteral("(无默认图)")
+                                                : QString();
+        return word() + goods + QStringLiteral("信息") + mark;
+    }
 };
 
 DocListWindow::DocListWindow(const DocFamily &family)
@@ -107,16 +120,19 @@ DocListWindow::DocListWindow(const DocFamily &family)
     N611 = item(PopupMenu1, "N611", word + QStringLiteral("设计(恢复初始报表)"));
     PopupMenu2 = menu("PopupMenu2");
     N62 = item(PopupMenu2, "N62", word + QStringLiteral("列表"));
-    N63 = item(PopupMenu2, "N63", word + QStringLiteral("商品信息(无默认图)"));
-    N64 = item(PopupMenu2, "N64", word + QStringLiteral("商品信息(有默认图)"));
-    // the third grid's export, named as its group box
-    N631 = item(PopupMenu2, "N631", word + d->family.list.paymentCaption);
+    N63 = item(PopupMenu2, "N63", d->goodsExport(false, false));
+    N64 = item(PopupMenu2, "N64", d->goodsExport(false, true));
+    // the third grid's export, named as its group box; second goods lines
+    // are exported as the lines are, with or without pictures
+    N631 = item(PopupMenu2, "N631", d->lines2_() ? d->goodsExport(true, false) : word + d->family.list.paymentCaption);
+    N641 = item(PopupMenu2, "N641", d->goodsExport(true, true));
     PopupMenu3 = menu("PopupMenu3");
     N7 = item(PopupMenu3, "N7", QStringLiteral("上面网格"));
     // with the payments grid the lines grid is the middle one
     N9 = item(PopupMenu3, "N9", d->payments_() ? QStringLiteral("中间网格") : QStringLiteral("下面网格"));
     N1 = item(PopupMenu3, "N1", QStringLiteral("下面网格"));
     N631->setVisible(d->payments_());
+    N641->setVisible(d->lines2_());
     N1->setVisible(d->payments_());
     if (!d->lines_()) {
         for (QAction *a : {N63, N64, N9})
@@ -131,6 +147,7 @@ DocListWindow::DocListWindow(const DocFamily &family)
     DBGridEh1 = listBody->DBGridEh1;
     DBGridEh2 = listBody->DBGridEh2;
     DBGridEh3 = listBody->DBGridEh3;
+    GroupBox1 = listBody->GroupBox1;
     GroupBox3 = listBody->GroupBox3;
     areaLay->addWidget(listBody, 1);
     sp_sp01_frm1 = qv::goods::addGoodsView(area, Panel99);
@@ -167,6 +184,7 @@ DocListWindow::DocListWindow(const DocFamily &family)
     connect(N63, &QAction::triggered, this, guarded(&DocListWindow::N63Click));
     connect(N64, &QAction::triggered, this, guarded(&DocListWindow::N64Click));
     connect(N631, &QAction::triggered, this, guarded(&DocListWindow::N631Click));
+    connect(N641, &QAction::triggered, this, guarded(&DocListWindow::N641Click));
     connect(N7, &QAction::triggered, this, guarded(&DocListWindow::N7Click));
     connect(N9, &QAction::triggered, this, guarded(&DocListWindow::N9Click));
     connect(N1, &QAction::triggered, this, guarded(&DocListWindow::N1Click));
@@ -232,7 +250,7 @@ static void applyDeclaredTools(DocListWindow *w, QWidget *toolBar, const DocList
         item->setVisible(allowed(t));
         menus.insert(t.name);
     }
-    for (QAction *item : {w->N60, w->N61, w->N611, w->N62, w->N63, w->N64, w->N631, w->N7, w->N9, w->N1})
+    for (QAction *item : {w->N60, w->N61, w->N611, w->N62, w->N63, w->N64, w->N631, w->N641, w->N7, w->N9, w->N1})
         if (!menus.contains(item->objectName()))
             item->setVisible(false);
     // items of a grid the list does not have stay hidden whatever the rights
@@ -242,6 +260,8 @@ static void applyDeclaredTools(DocListWindow *w, QWidget *toolBar, const DocList
     if (!w->hasPayments())
         for (QAction *item : {w->N631, w->N1})
             item->setVisible(false);
+    if (!w->secondLinesQuery())
+        w->N641->setVisible(false);
     for (const ListTool &t : config.tools) {
         if (w->findChild<QAction *>(t.name))
             continue;
@@ -301,6 +321,7 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
         N63->setVisible(list && d->lines_());
         N64->setVisible(pictures && d->lines_());
         N631->setVisible(list && d->payments_());
+        N641->setVisible(pictures && d->lines2_());
         SpeedButton78->setVisible(list || pictures);
         SpeedButton_fyj->setVisible(right(config.mailPair));
         SpeedButton_fdx->setVisible(right(config.smsPair));
@@ -334,9 +355,13 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
     if (!config.goodsLines) {
         N63->setText(d->word() + config.linesName);
         N64->setVisible(false);
+        N641->setVisible(false);
     } else if (cur_sz.sptp == 0) {
-        N63->setText(d->word() + QStringLiteral("商品信息"));
+        N63->setText(d->goodsExport(false, false));
         N64->setVisible(false);
+        if (d->lines2_())
+            N631->setText(d->goodsExport(true, false));
+        N641->setVisible(false);
     }
 
     listBody->setupColumns();
@@ -685,10 +710,8 @@ void DocListWindow::N63Click()
 {
     try {
         get_mx();
-        const QString file = !d->config().goodsLines ? d->config().linesName
-                             : cur_sz.sptp != 0      ? QStringLiteral("商品信息(无默认图)")
-                                                     : QStringLiteral("商品信息");
-        export_grid(QStringLiteral("N"), d->word() + file, nullptr, DBGridEh2);
+        const QString title = d->config().goodsLines ? d->goodsExport(false, false) : d->word() + d->config().linesName;
+        export_grid(QStringLiteral("N"), title, nullptr, DBGridEh2);
     } catch (const std::exception &) {
         ensureConnected();
     }
@@ -698,7 +721,20 @@ void DocListWindow::N64Click()
 {
     try {
         get_mx();
-        export_grid(QStringLiteral("Y"), d->word() + QStringLiteral("商品信息(有默认图)"), nullptr, DBGridEh2);
+        export_grid(QStringLiteral("Y"), d->goodsExport(false, true), nullptr, DBGridEh2);
+    } catch (const std::exception &) {
+        ensureConnected();
+        showInfo(QStringLiteral("数据导出时发生错误!"), this);
+    }
+}
+
+void DocListWindow::N641Click()
+{
+    if (!DBGridEh3 || !d->lines2_())
+        return;
+    try {
+        get_mx();
+        export_grid(QStringLiteral("Y"), d->goodsExport(true, true), nullptr, DBGridEh3);
     } catch (const std::exception &) {
         ensureConnected();
         showInfo(QStringLiteral("数据导出时发生错误!"), this);
@@ -733,7 +769,8 @@ void DocListWindow::N631Click()
         return;
     try {
         get_mx();
-        export_grid(QStringLiteral("N"), d->word() + d->family.list.paymentCaption, nullptr, DBGridEh3);
+        const QString title = d->lines2_() ? d->goodsExport(true, false) : d->word() + d->family.list.paymentCaption;
+        export_grid(QStringLiteral("N"), title, nullptr, DBGridEh3);
     } catch (const std::exception &) {
         ensureConnected();
     }

@@ -119,7 +119,8 @@ public:
     void N64Click();  ///< export the lines grid with pictures
     void N7Click();   ///< grid columns of the upper grid
     void N9Click();   ///< grid columns of the lower grid
-    void N631Click(); ///< export the payments grid
+    void N631Click(); ///< export the payments grid (second lines without pictures)
+    void N641Click(); ///< export the second lines with pictures
     void N1Click();   ///< grid columns of the payments grid
     void SpeedButton12Click(); ///< 设置
     /// 发邮件, 发短信: the window registered under the list's mailing name;
@@ -144,7 +145,10 @@ public:
 
     qv::DataGrid *DBGridEh1 = nullptr;
     qv::DataGrid *DBGridEh2 = nullptr;
-    /// The payments grid (null without a payment table) and its group box.
+    /// The lines' group box where DocListConfig::linesCaption names one.
+    QWidget *GroupBox1 = nullptr;
+    /// The payments grid (null without a payment table) and its group box,
+    /// named GroupBox2 beside a lines box, else GroupBox3.
     qv::DataGrid *DBGridEh3 = nullptr;
     QWidget *GroupBox3 = nullptr;
     QWidget *Panel99 = nullptr;
@@ -153,7 +157,7 @@ public:
         *SpeedButton82, *SpeedButton60, *SpeedButton7, *SpeedButton8, *SpeedButton9, *SpeedButton78,
         *SpeedButton_fyj, *SpeedButton_fdx, *SpeedButton12, *SpeedButton_wgl, *SpeedButton_help, *SpeedButton13;
     QMenu *PopupMenu1, *PopupMenu2, *PopupMenu3;
-    QAction *N60, *N61, *N611, *N62, *N63, *N64, *N631, *N7, *N9, *N1;
+    QAction *N60, *N61, *N611, *N62, *N63, *N64, *N631, *N641, *N7, *N9, *N1;
 
     /// Font colour of a header row / a line (invalid: the grid's own).
     QColor headerRowColor(int row) const;

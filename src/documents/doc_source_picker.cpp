@@ -191,7 +191,8 @@ void connectBar(SourcePicker *p, const SourcePickerConfig &config)
     QObject::connect(p->SpeedButton66, &QToolButton::clicked, p, &SourcePicker::SpeedButton66Click);
     QObject::connect(p->SpeedButton1, &QToolButton::clicked, p, &SourcePicker::SpeedButton1Click);
     QObject::connect(p->SpeedButton55, &QToolButton::clicked, p, &SourcePicker::SpeedButton55Click);
-    QObject::connect(p->SpeedButton2, &QToolButton::clicked, p, &SourcePicker::SpeedButton2Click);
+    if (p->SpeedButton2)
+        QObject::connect(p->SpeedButton2, &QToolButton::clicked, p, &SourcePicker::SpeedButton2Click);
     QObject::connect(p->SpeedButton5, &QToolButton::clicked, p, &SourcePicker::SpeedButton5Click);
     QObject::connect(p->SpeedButton13, &QToolButton::clicked, p, &SourcePicker::SpeedButton13Click);
     QObject::connect(p->CheckBox1, &QCheckBox::clicked, p, &SourcePicker::CheckBox1Click);
@@ -229,8 +230,11 @@ SourcePicker::SourcePicker(const SourcePickerConfig &config, QWidget *parent) : 
     const bool lines = !config.copy && !config.numberChoice && !whole;
     if (lines)
         SpeedButton10 = addToolButton(bar, "SpeedButton10", "未完成&B");
-    SpeedButton55 = addToolButton(bar, "SpeedButton55", "选中&S");
-    SpeedButton2 = addToolButton(bar, "SpeedButton2", "选中全部&C");
+    // a whole document is taken by one button, SpeedButton2, and there is
+    // no 选中全部
+    SpeedButton55 = addToolButton(bar, whole ? "SpeedButton2" : "SpeedButton55", "选中&S");
+    if (!whole)
+        SpeedButton2 = addToolButton(bar, "SpeedButton2", "选中全部&C");
     SpeedButton5 = addToolButton(bar, "SpeedButton5", "查询&F");
     if (!config.copy) {
         if (!whole)
@@ -248,10 +252,8 @@ SourcePicker::SourcePicker(const SourcePickerConfig &config, QWidget *parent) : 
         SpeedButton2->hide();
         CheckBox1->hide();
     }
-    if (whole) {
+    if (whole)
         SpeedButton66->hide();
-        SpeedButton2->hide();
-    }
     if (lines) {
         CheckBox2 = new QCheckBox(QStringLiteral("省略已完成"), bar);
         CheckBox2->setObjectName(QStringLiteral("CheckBox2"));

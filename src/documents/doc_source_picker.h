@@ -202,8 +202,8 @@ public:
     QWidget *Panel99;
     Tsp_sp01_frm *sp_sp01_frm1;
     QCheckBox *CheckBox1, *CheckBox2 = nullptr;
-    QToolButton *SpeedButton66, *SpeedButton1, *SpeedButton10 = nullptr, *SpeedButton55, *SpeedButton2, *SpeedButton5,
-                                               *SpeedButton60 = nullptr, *SpeedButton12 = nullptr,
+    QToolButton *SpeedButton66, *SpeedButton1, *SpeedButton10 = nullptr, *SpeedButton55, *SpeedButton2 = nullptr,
+                                               *SpeedButton5, *SpeedButton60 = nullptr, *SpeedButton12 = nullptr,
                                                *SpeedButton82 = nullptr, *SpeedButton13;
 
 protected:

@@ -127,6 +127,7 @@ const docs::DocFamily &assemblyFamily()
         docs::DocFamily family = stockMoveFamily(assemblyMove(), assemblyEditConfig);
         family.headerColumns = docs::withoutColumns(family.headerColumns, {QStringLiteral("ze")});
         family.paymentColumns = family.lineColumns;
+        family.list.linesCaption = kOutWord + QStringLiteral("商品");
         family.list.paymentCaption = kInWord + QStringLiteral("商品");
         family.list.capitalTotal.printed = false;
         family.query = assemblyQuery();

@@ -33,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
+#include <QToolButton>
 
 namespace {
 
@@ -423,7 +424,7 @@ protected:
             EXPECT_EQ(picker->target(), &window);
             picker->CheckBox1->setChecked(continuous);
             if (picker->ADOQuery1.locate(QStringLiteral("djbh"), {djbh}))
-                picker->SpeedButton55Click();
+                picker->findChild<QToolButton *>(QStringLiteral("SpeedButton2"))->click(); // 选中
             else
                 qv::showInfo(QStringLiteral("not listed"), picker);
             return 0;
@@ -525,8 +526,13 @@ TEST_F(PointsPicker, ListsRunningOffersAndKeepsContinuousChoice)
     again->CheckBox1->setChecked(true);
     again->CheckBox1Click();
     EXPECT_EQ(qv::readOptionFlag(QStringLiteral("jfdhspgl"), QStringLiteral("bs")), true);
-    for (const char *hidden : {"SpeedButton66", "SpeedButton2", "SpeedButton10", "SpeedButton60", "SpeedButton12"})
+    for (const char *hidden : {"SpeedButton66", "SpeedButton55", "SpeedButton10", "SpeedButton60", "SpeedButton12"})
         EXPECT_TRUE(!again->findChild<QWidget *>(hidden) || again->findChild<QWidget *>(hidden)->isHidden()) << hidden;
+    // one 选中 button, SpeedButton2, and no 选中全部
+    const QList<QToolButton *> takes = again->findChildren<QToolButton *>(QStringLiteral("SpeedButton2"));
+    ASSERT_EQ(takes.size(), 1);
+    EXPECT_EQ(takes[0]->text(), QStringLiteral("选中&S"));
+    EXPECT_FALSE(takes[0]->isHidden());
     // 全部 that cannot read the offers says so in its own words
     run(QStringLiteral("alter table sp_jfdhspb rename to sp_jfdhspb_gone"));
     rec().clear();

@@ -18,10 +18,12 @@
 #include "stock/sp_spgzselect.h"
 #include "stock/sp_zzycxgladd.h"
 
-#include <QSqlRecord>
 #include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QMenu>
+#include <QSqlRecord>
 #include <QToolButton>
 
 #include <algorithm>
@@ -452,6 +454,59 @@ TEST_F(AssemblyEdit, ListShowsStepsPrintsAndDeletesBothLineSets)
     EXPECT_EQ(value("select (select count(*) from sp_zzycxb) || '/' || (select count(*) from sp_zzycxjlb) || '/'"
                     " || (select count(*) from sp_zzycxjl02b)"),
               "0/0/0");
+}
+
+// The list's two line grids stand in boxes of their own captions and are
+// exported by them, each with and without pictures; without pictures in the
+// system the picture items go and the others lose their mark.
+TEST_F(AssemblyEdit, ListExportsBothLineGridsByTheirCaptions)
+{
+    const int sptp = cur_sz.sptp;
+    struct Case {
+        int sptp;
+        const char *item;
+        const char *caption; ///< empty: hidden
+    };
+    const Case cases[] = {
+        {1, "N62", "组装与拆卸列表"},
+        {1, "N63", "组装与拆卸出库商品信息(无默认图)"},
+        {1, "N64", "组装与拆卸出库商品信息(有默认图)"},
+        {1, "N631", "组装与拆卸入库商品信息(无默认图)"},
+        {1, "N641", "组装与拆卸入库商品信息(有默认图)"},
+        {0, "N63", "组装与拆卸出库商品信息"},
+        {0, "N64", ""},
+        {0, "N631", "组装与拆卸入库商品信息"},
+        {0, "N641", ""},
+    };
+    const QString today = QDate::currentDate().toString("yyyyMMdd");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.item);
+        cur_sz.sptp = c.sptp;
+        Tsp_zzycxgl_frm list;
+        auto *box1 = list.findChild<QGroupBox *>("GroupBox1");
+        auto *box2 = list.findChild<QGroupBox *>("GroupBox2");
+        ASSERT_TRUE(box1 && box2);
+        EXPECT_EQ(box1->title(), "出库商品");
+        EXPECT_EQ(box2->title(), "入库商品");
+        EXPECT_TRUE(box1->isAncestorOf(list.DBGridEh2));
+        EXPECT_TRUE(box2->isAncestorOf(list.DBGridEh3));
+        auto *item = list.findChild<QAction *>(c.item);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->isVisible(), *c.caption != 0);
+        if (!*c.caption)
+            continue;
+        EXPECT_EQ(item->text(), QString::fromUtf8(c.caption));
+        QString proposed;
+        rec().onModal = [&proposed](QDialog *d) {
+            if (auto *f = qobject_cast<QFileDialog *>(d))
+                proposed = QFileInfo(f->selectedFiles().value(0)).fileName();
+            return int(QDialog::Rejected);
+        };
+        item->trigger();
+        rec().onModal = nullptr;
+        EXPECT_EQ(proposed, QString::fromUtf8(c.caption) + today);
+    }
+    cur_sz.sptp = sptp;
 }
 
 } // namespace
