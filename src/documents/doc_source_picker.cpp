@@ -249,7 +249,8 @@ SourcePicker::SourcePicker(const SourcePickerConfig &config, QWidget *parent) : 
     CheckBox1->setChecked(true);
     barLay->addWidget(CheckBox1);
     if (config.numberChoice) {
-        SpeedButton2->hide();
+        if (SpeedButton2)
+            SpeedButton2->hide();
         CheckBox1->hide();
     }
     if (whole)
