@@ -491,7 +491,9 @@ void DocEditWindow::clear_dj_data()
     }
     d->header.loading = false;
     d->saved = false;
-    d->btnNew->setEnabled(false);
+    // a family that starts its documents from a choice keeps 开新单 while
+    // one is entered: it asks before dropping the unsaved one
+    d->btnNew->setEnabled(bool(d->config.newDocument));
     d->btnSave->setEnabled(!d->area.lines);
     d->btnApprove->setEnabled(false);
     d->btnPrint->setEnabled(false);
