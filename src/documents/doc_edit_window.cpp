@@ -252,7 +252,9 @@ void DocEditWindow::buildLines(QVBoxLayout *main)
     // the line bar drops PopupMenu4 itself; SpeedButton111Click does the same for callers
     d->btnSources = d->area.part->lineBar()->findChild<QToolButton *>(QStringLiteral("SpeedButton111"));
     connect(d->area.part, &DocLinesPart::lineCountChanged, this, [this](bool any) {
-        if (!d->saved && mode() != EditMode::Look)
+        // a document started from a choice keeps 保存 from its start to its
+        // save: its own checks say whether it may be saved without lines
+        if (!d->saved && mode() != EditMode::Look && !d->config.newDocument)
             d->btnSave->setEnabled(d->area.lines2 ? d->area.ready() : any || !d->area.lines);
         updateShownFields();
     });

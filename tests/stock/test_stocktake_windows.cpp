@@ -198,6 +198,28 @@ TEST_F(StocktakeWindows, ThroughTheWindows)
     EXPECT_EQ(value("select trim_scale(ze)::text || sfsh from sp_sppdb"), "222.3N");
 }
 
+// A whole-warehouse stocktake whose lines were all deleted keeps 保存 and is
+// saved without lines.
+TEST_F(StocktakeWindows, EmptiedStocktakeStillSaves)
+{
+    Tsp_sppdgl_frm list;
+    auto w = addWindow<Tsp_sppdgladd_frm>();
+    w->ADOQuery_gd_temp = list.headerQuery();
+    w->list = &list;
+    answerScope(QStringLiteral("主仓库"));
+    w->SpeedButton1Click();
+    ASSERT_EQ(w->lines()->lines()->recordCount(), 2);
+    rec().answers = {true};
+    w->lines()->SpeedButton_delallClick();
+    auto *btnSave = qvtest::child<QToolButton>(w.get(), "SpeedButton2");
+    ASSERT_TRUE(btnSave->isEnabled());
+    rec().clear();
+    btnSave->click();
+    EXPECT_EQ(rec().texts(), QStringList{});
+    EXPECT_EQ(value("select trim_scale(ze)::text || pdlx from sp_sppdb"), "0按整个仓库盘点");
+    EXPECT_EQ(value("select count(*) from sp_sppdjlb"), "0");
+}
+
 // 开新单 with a scope leaves the focus where the settings put the cursor:
 // the goods number, or the barcode with 光标位置 "2".
 TEST_F(StocktakeWindows, NewStocktakeFocusesTheEntryBox)
