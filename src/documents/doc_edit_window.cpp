@@ -252,7 +252,9 @@ void DocEditWindow::buildLines(QVBoxLayout *main)
     // the line bar drops PopupMenu4 itself; SpeedButton111Click does the same for callers
     d->btnSources = d->area.part->lineBar()->findChild<QToolButton *>(QStringLiteral("SpeedButton111"));
     connect(d->area.part, &DocLinesPart::lineCountChanged, this, [this](bool any) {
-        if (!d->saved && mode() != EditMode::Look)
+        // a document started from a choice keeps 保存 from its start to its
+        // save: its own checks say whether it may be saved without lines
+        if (!d->saved && mode() != EditMode::Look && !d->config.newDocument)
             d->btnSave->setEnabled(d->area.lines2 ? d->area.ready() : any || !d->area.lines);
         updateShownFields();
     });
@@ -491,7 +493,9 @@ void DocEditWindow::clear_dj_data()
     }
     d->header.loading = false;
     d->saved = false;
-    d->btnNew->setEnabled(false);
+    // a family that starts its documents from a choice keeps 开新单 while
+    // one is entered: it asks before dropping the unsaved one
+    d->btnNew->setEnabled(bool(d->config.newDocument));
     d->btnSave->setEnabled(!d->area.lines);
     d->btnApprove->setEnabled(false);
     d->btnPrint->setEnabled(false);

@@ -229,9 +229,14 @@ void DocLines::Private::makeGrid(const DocLinesConfig &config, QWidget *parent)
             col->setTitleColor(Qt::red);
             col->setAlwaysShowEditButton(true);
         } else if (name == QLatin1String("spdwmc")) {
+            // the unit names: a drop-down button on the current cell, the list
+            // dropping as typing starts, 20 rows, its size the operator's
             col->setTitleColor(Qt::red);
+            col->setAlwaysShowEditButton(true);
+            col->setButtonStyle(qv::DataGridColumn::DropDownButton);
             col->setAutoDropDown(true);
             col->setDropDownRows(20);
+            col->setDropDownSizable(true);
         }
     }
     grid->setFrozenColumns(2);

@@ -363,20 +363,24 @@ docs::DocEditConfig stocktakeEditConfig()
 bool startStocktakeOn(docs::DocEditWindow *window, const StocktakeScope &scope, const QString &ckmc,
                       const QString &spflmc)
 {
+    // the entry stays open through the fill, so the settings' entry box
+    // keeps the focus they gave it; a scope without a fill closes it again
     window->clear_dj_data();
     window->get_dj_sz();
     window->setHeaderValue(QStringLiteral("ckmc"), ckmc);
     window->setHeaderValue(QStringLiteral("pdlx"), scope.pdlx);
     window->setHeaderValue(QStringLiteral("spflmc"), spflmc);
     window->setHeaderValue(QStringLiteral("spflbh"), scope.spflbh);
-    window->enableEntry(false); // until the fill succeeded
-    if (scope.ckbh.isEmpty())
+    if (scope.ckbh.isEmpty()) {
+        window->enableEntry(false);
         return false;
+    }
     docs::DocLines *lines = window->lines();
     QList<QVariantMap> rows;
     try {
         rows = stocktakeFill(qv::conn(), scope, lines->pricing().priceSource, cur_sz.spcbjsfs);
     } catch (const qv::DbError &) {
+        window->enableEntry(false);
         qv::ensureConnected();
         qv::showInfo(QStringLiteral("查询商品库存信息时出现错误!"), window);
         return false;

@@ -8,11 +8,15 @@
 #include "support/ui.h"
 
 #include "documents/doc_edit_window.h"
+#include "documents/doc_lines.h"
 #include "documents/doc_list_window.h"
+#include "platform/grid/datagrid.h"
 #include "platform/report/report.h"
 #include "shell/sp_report_services.h"
 #include "stock/slips.h"
 
+#include <QAbstractItemView>
+#include <QTest>
 #include <QToolButton>
 
 #include <functional>
@@ -220,6 +224,40 @@ TEST_F(SlipWindows, DeleteAllAndTheEllipsisInLookMode)
     auto look = open(usage(), "look", &header);
     ASSERT_EQ(look->lines()->lines()->recordCount(), 2);
     EXPECT_EQ(dialogsOf([&look] { look->lines()->DBGridEh1Columns0EditButtonClick(); }), 0);
+}
+
+// The unit column's current cell shows a drop-down button whose click drops
+// the unit names of the register; the list keeps 20 rows and can be sized.
+TEST_F(SlipWindows, UnitColumnDropsTheUnitNames)
+{
+    run("insert into sp_dwb (dwmc) values ('瓶'), ('包'), ('箱')");
+    auto w = open(usage(), "add");
+    w->lines()->codeBox()->setText("B01");
+    w->lines()->SpeedButton7Click();
+    qv::DataGrid *grid = w->lines()->grid();
+    qv::DataGridColumn *unit = grid->columnByField(QStringLiteral("spdwmc"));
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->pickList(), (QStringList{"包", "瓶", "箱"}));
+    EXPECT_EQ(unit->dropDownRows(), 20);
+    EXPECT_TRUE(unit->autoDropDown());
+    EXPECT_TRUE(unit->dropDownSizable());
+    w->resize(1400, 700); // the unit cell whole in view
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    int column = 0;
+    while (grid->column(column) != unit)
+        ++column;
+    const QModelIndex cell = grid->model()->index(0, column);
+    grid->setCurrentIndex(cell);
+    const QRect button = grid->editButtonRect(cell);
+    ASSERT_FALSE(button.isEmpty()) << "no button on the unit cell";
+    EXPECT_EQ(unit->shownButtonStyle(), qv::DataGridColumn::DropDownButton);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, button.center());
+    auto *combo = qobject_cast<QComboBox *>(grid->openEditor());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(combo->view()->isVisible());
+    EXPECT_EQ(combo->count(), 3);
+    combo->hidePopup();
 }
 
 // Closing: an update window left as it came asks, an add window without

@@ -11,6 +11,8 @@
 #include "stock/sp_sppdgladd.h"
 #include "stock/stocktake.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QRadioButton>
 
 #include <functional>
@@ -147,9 +149,10 @@ TEST_F(StocktakeWindows, ThroughTheWindows)
         EXPECT_DOUBLE_EQ(ds->num("sysl"), 3);
         EXPECT_DOUBLE_EQ(ds->num("pdje"), 216.3); // 103 × 2.1 (cost price)
 
-        // 开新单 now asks first; No keeps the counts
+        // 开新单 stays at hand and now asks first; No keeps the counts
+        ASSERT_TRUE(btnNew->isEnabled());
         rec().answers = {false};
-        w->SpeedButton1Click();
+        btnNew->click();
         EXPECT_EQ(rec().texts().last(), "此次盘点的数据没有保存,是否要开新单?");
         EXPECT_DOUBLE_EQ(ds->num("pdsl"), 103);
 
@@ -193,6 +196,53 @@ TEST_F(StocktakeWindows, ThroughTheWindows)
     EXPECT_EQ(value("select string_agg(spbh || '=' || trim_scale(sysl), ',' order by id) from sp_sppdjlb"),
               "G1=3,G2=-1");
     EXPECT_EQ(value("select trim_scale(ze)::text || sfsh from sp_sppdb"), "222.3N");
+}
+
+// A whole-warehouse stocktake whose lines were all deleted keeps 保存 and is
+// saved without lines.
+TEST_F(StocktakeWindows, EmptiedStocktakeStillSaves)
+{
+    Tsp_sppdgl_frm list;
+    auto w = addWindow<Tsp_sppdgladd_frm>();
+    w->ADOQuery_gd_temp = list.headerQuery();
+    w->list = &list;
+    answerScope(QStringLiteral("主仓库"));
+    w->SpeedButton1Click();
+    ASSERT_EQ(w->lines()->lines()->recordCount(), 2);
+    rec().answers = {true};
+    w->lines()->SpeedButton_delallClick();
+    auto *btnSave = qvtest::child<QToolButton>(w.get(), "SpeedButton2");
+    ASSERT_TRUE(btnSave->isEnabled());
+    rec().clear();
+    btnSave->click();
+    EXPECT_EQ(rec().texts(), QStringList{});
+    EXPECT_EQ(value("select trim_scale(ze)::text || pdlx from sp_sppdb"), "0按整个仓库盘点");
+    EXPECT_EQ(value("select count(*) from sp_sppdjlb"), "0");
+}
+
+// 开新单 with a scope leaves the focus where the settings put the cursor:
+// the goods number, or the barcode with 光标位置 "2".
+TEST_F(StocktakeWindows, NewStocktakeFocusesTheEntryBox)
+{
+    for (const char *gbwz : {"", "2"}) {
+        SCOPED_TRACE(gbwz);
+        run("delete from sp_kdszb");
+        if (*gbwz)
+            run(QStringLiteral("insert into sp_kdszb (gjz, mc, bt, sz) values ('sppdgl_gbwz', '光标位置', 'N', '%1')")
+                    .arg(QString::fromLatin1(gbwz)));
+        auto w = addWindow<Tsp_sppdgladd_frm>();
+        w->show();
+        w->activateWindow();
+        qvtest::pump();
+        answerScope(QStringLiteral("主仓库"));
+        w->SpeedButton1Click();
+        qvtest::pump();
+        QLineEdit *expected = *gbwz ? w->lines()->barcodeBox() : w->lines()->codeBox();
+        ASSERT_TRUE(expected->isEnabled());
+        EXPECT_TRUE(expected->hasFocus()) << (QApplication::focusWidget()
+                                                  ? QApplication::focusWidget()->objectName().toStdString()
+                                                  : std::string("no focus"));
+    }
 }
 
 // A stocktake of goods by hand: 增行 with a goods number and a goods number
