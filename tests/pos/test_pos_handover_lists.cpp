@@ -11,8 +11,6 @@
 #include "shell/actionregistry.h"
 
 #include <QComboBox>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -156,14 +154,7 @@ TEST_F(HandoverListTest, PaymentTypeLinesNamedAndTheAllPosQueryPicksTheShop)
         SCOPED_TRACE(word.toStdString());
         EXPECT_EQ(list->N62->text(), word + "列表");
         EXPECT_EQ(list->N63->text(), word + "收款类别");
-        QString proposed;
-        rec().onModal = [&proposed](QDialog *d) {
-            if (auto *f = qobject_cast<QFileDialog *>(d))
-                proposed = QFileInfo(f->selectedFiles().value(0)).fileName();
-            return int(QDialog::Rejected);
-        };
-        list->N63Click();
-        EXPECT_EQ(proposed, word + "收款类别" + today);
+        EXPECT_EQ(qvtest::proposedSaveName(rec(), [l = list] { l->N63Click(); }), word + "收款类别" + today);
     }
 
     QString picked, hint;

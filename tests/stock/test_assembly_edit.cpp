@@ -19,8 +19,6 @@
 #include "stock/sp_zzycxgladd.h"
 
 #include <QAction>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QMenu>
 #include <QSqlRecord>
@@ -496,15 +494,7 @@ TEST_F(AssemblyEdit, ListExportsBothLineGridsByTheirCaptions)
         if (!*c.caption)
             continue;
         EXPECT_EQ(item->text(), QString::fromUtf8(c.caption));
-        QString proposed;
-        rec().onModal = [&proposed](QDialog *d) {
-            if (auto *f = qobject_cast<QFileDialog *>(d))
-                proposed = QFileInfo(f->selectedFiles().value(0)).fileName();
-            return int(QDialog::Rejected);
-        };
-        item->trigger();
-        rec().onModal = nullptr;
-        EXPECT_EQ(proposed, QString::fromUtf8(c.caption) + today);
+        EXPECT_EQ(qvtest::proposedSaveName(rec(), [item] { item->trigger(); }), QString::fromUtf8(c.caption) + today);
     }
     cur_sz.sptp = sptp;
 }

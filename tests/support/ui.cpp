@@ -12,6 +12,8 @@
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -172,6 +174,19 @@ QRect inkBounds(const QImage &img, int grey)
             if (qGray(img.pixel(x, y)) < grey)
                 ink |= QRect(x, y, 1, 1);
     return ink;
+}
+
+QString proposedSaveName(qv::MessageRecorder &rec, const std::function<void()> &trigger)
+{
+    QString proposed;
+    rec.onModal = [&proposed](QDialog *d) {
+        if (auto *f = qobject_cast<QFileDialog *>(d))
+            proposed = QFileInfo(f->selectedFiles().value(0)).fileName();
+        return int(QDialog::Rejected);
+    };
+    trigger();
+    rec.onModal = nullptr;
+    return proposed;
 }
 
 QStringList printedTexts(qv::MessageRecorder &rec, qv::ReportHost &host, const std::function<void()> &print)

@@ -79,6 +79,10 @@ template <class Window> std::unique_ptr<Window> addWindow(const qv::MessageRecor
 /// shows its preview: `rec`'s modal hook prepares the report.
 QStringList printedTexts(qv::MessageRecorder &rec, qv::ReportHost &host, const std::function<void()> &print);
 
+/// The file name the save dialog proposes when `trigger` (an export) opens
+/// it; the dialog is cancelled. Empty when no file dialog opened.
+QString proposedSaveName(qv::MessageRecorder &rec, const std::function<void()> &trigger);
+
 /// A paint device that keeps the texts drawn on it, in drawing order, and
 /// whether each was drawn in bold: what a widget shows, read back from its
 /// render().
