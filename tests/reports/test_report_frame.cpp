@@ -527,11 +527,7 @@ TEST_F(FrameRunTest, RowsLeftToTheServerAreStoppedByTheNextQueryAndByClosing)
     window.reset();
     EXPECT_LT(t.elapsed(), 3000);
     // neither of the window's connections is left on the server
-    EXPECT_EQ(qv::scalar(db(), QStringLiteral("select count(*) from pg_stat_activity"
-                                              " where datname = current_database() and pid <> pg_backend_pid()"
-                                              " and backend_type = 'client backend'"))
-                  .toInt(),
-              0);
+    EXPECT_EQ(qvtest::clientSessionsSettled(db(), 0), 0);
 }
 
 // A grouped report (declared so) is read whole by one plain statement on the
@@ -580,11 +576,7 @@ TEST_F(FrameRunTest, AGroupedReportIsReadWholeWithTheCursorsRowsAndFooters)
     EXPECT_EQ(footer(w, "je", 1), "450,180.00");
     // the footers took no connection of their own
     cursorWindow.reset();
-    EXPECT_EQ(qv::scalar(db(), QStringLiteral("select count(*) from pg_stat_activity"
-                                              " where datname = current_database() and pid <> pg_backend_pid()"
-                                              " and backend_type = 'client backend'"))
-                  .toInt(),
-              1);
+    EXPECT_EQ(qvtest::clientSessionsSettled(db(), 1), 1);
 }
 
 TEST_F(FrameRunTest, ExportReadsEveryRowFirst)

@@ -4,11 +4,13 @@
 #include "platform/db/scripts.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <QSqlDriver>
 
@@ -214,6 +216,23 @@ int terminateSessions(QSqlDatabase killer, int pid)
         ++ended;
     }
     return ended;
+}
+
+int clientSessionsSettled(QSqlDatabase on, int expected)
+{
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+        // a transaction keeps the activity it read first: read it afresh
+        qv::exec(on, QStringLiteral("select pg_stat_clear_snapshot()"));
+        const int n = qv::scalar(on, QStringLiteral("select count(*) from pg_stat_activity"
+                                                    " where datname = current_database() and pid <> pg_backend_pid()"
+                                                    " and backend_type = 'client backend'"))
+                          .toInt();
+        if (n <= expected || t.elapsed() > 10000)
+            return n;
+        QThread::msleep(20);
+    }
 }
 
 } // namespace qvtest

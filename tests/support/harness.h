@@ -52,6 +52,12 @@ QStringList rowsOf(QSqlDatabase db, const QString &sql, const QVariantMap &param
 /// Waits at most 10 s per session; answers how many sessions it ended.
 int terminateSessions(QSqlDatabase killer, int pid = 0);
 
+/// The number of other client sessions on `on`'s database once it has come
+/// down to `expected`, or after 10 s: a session whose client closed its
+/// socket leaves the server's process list only when its backend notices,
+/// which on a loaded machine takes a moment after the close returned.
+int clientSessionsSettled(QSqlDatabase on, int expected);
+
 /// Fixture: a fresh account-set database opened as ADOConnection1 and a
 /// message recorder installed; QUORVANE_HOME points at a fresh folder.
 class DbTest : public ::testing::Test {
