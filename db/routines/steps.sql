@@ -9,8 +9,9 @@
 -- Amounts the step writes are rounded like the program shows them: to
 -- p_money->>'scale' decimals, trailing zeros dropped.
 --
--- At the end, the save's goods lock (doc_lock_goods), which the save runs in
--- the statement that draws the number and writes the document.
+-- At the end, the save's goods lock (doc_lock_goods) and unit check
+-- (doc_unit_missing), which the save runs in the statement that draws the
+-- number and writes the document.
 
 -- p_x rounded to the amount format p_money ({"scale": n}).
 create or replace function doc_money(p_x numeric, p_money jsonb) returns numeric
@@ -317,6 +318,24 @@ begin
    order by e.o limit 1;
   return gone;
 end;
+$$;
+
+-- The save's unit check, in the same statement as its goods lock: p_lines is
+-- a JSON array of [goods number, unit, position] (each pair once, in line
+-- order); returns the position of the first whose goods has no such unit
+-- (neither its stock unit nor one of sp_sp_dwb, as the stock postings
+-- convert them), or null. A line without goods is the line checks' to refuse,
+-- a goods that is gone doc_lock_goods'.
+create or replace function doc_unit_missing(p_lines jsonb) returns integer
+language sql stable as $$
+  select (e.v->>2)::integer
+    from jsonb_array_elements(coalesce(p_lines, '[]'::jsonb)) with ordinality as e(v, o)
+    join sp_spb as g on g.spbh = (e.v->>0)::citext
+   where coalesce(e.v->>0, '') <> ''
+     and coalesce(g.spdwmc, '') <> coalesce(e.v->>1, '')::citext
+     and not exists (select 1 from sp_sp_dwb as u where u.spbh = g.spbh and u.dwmc = (e.v->>1)::citext)
+   order by e.o
+   limit 1
 $$;
 
 -- Inserts p_row (column -> value) into p_table, each value read as its

@@ -228,22 +228,27 @@ end;
 $$;
 
 -- Why an advance of side p_side and partner p_wldwbh may not name order
--- p_dddh: the order belongs to another partner (its word and number); NULL
--- when it is the partner's, when the voucher names no partner or no order, or
--- when there is no such order (an advance on a missing order books nothing).
--- The voucher's save asks the same before it writes.
+-- p_dddh: the order belongs to a partner and the voucher names none, so the
+-- money would land on an order with no link to who paid
+-- ("往来单位编号不能为空!"), or the order belongs to another partner (its
+-- word and number). NULL when the order's partner is the voucher's (an
+-- order without one takes a voucher without one: its own automatic advance
+-- is such a voucher), when the voucher names no order, or when there is no
+-- such order (an advance on a missing order books nothing). The voucher's
+-- save asks the same before it writes.
 create or replace function voucher_order_refusal(p_side text, p_dddh text, p_wldwbh text) returns text
 language plpgsql stable as $$
 declare
   s jsonb := voucher_side(p_side);
   why text;
 begin
-  if coalesce(p_dddh, '') = '' or coalesce(p_wldwbh, '') = '' then
+  if coalesce(p_dddh, '') = '' then
     return null;
   end if;
-  execute format('select $2 || '':'' || o.djbh::text || ''不是属于此往来单位的!'' from %I as o'
-                 ' where o.djbh = $1::citext and o.wldwbh is distinct from $3::citext', s->>'orders')
-    into why using p_dddh, s->>'order_word', p_wldwbh;
+  execute format('select case when $3 = '''' then ''往来单位编号不能为空!'''
+                 '            else $2 || '':'' || o.djbh::text || ''不是属于此往来单位的!'' end from %I as o'
+                 ' where o.djbh = $1::citext and coalesce(o.wldwbh, '''') <> $3::citext', s->>'orders')
+    into why using p_dddh, s->>'order_word', coalesce(p_wldwbh, '');
   return why;
 end;
 $$;
@@ -297,7 +302,8 @@ $$;
 -- number without the side's prefix is refused as missing. The state test runs
 -- on the locked row. Approval refuses a line whose document is gone, not
 -- approved or void (nobody would take the money) and an advance on another
--- partner's order (voucher_order_refusal), then books the voucher;
+-- partner's order or, without a partner, on a partner's order
+-- (voucher_order_refusal), then books the voucher;
 -- reversal and void refuse an advance that offsets use (tested on the locked
 -- row), then take the booking back. An automatic voucher steps like any
 -- other. Sets the state flag; the caller writes the approver or voider.

@@ -865,6 +865,7 @@ DocRecord recordOf(QSqlDatabase db, const qv::LoginContext &login, const DocEdit
     }
     if (config.lines2.on) {
         record.lines2 = draft.lines2;
+        record.lines2Field = config.lines2.lines.names.grid;
         if (!config.lines.messagePrefix.isEmpty())
             record.linesFailed = QStringLiteral("保存%1商品明细时出现错误!").arg(config.lines.messagePrefix);
         if (!config.lines2.lines.messagePrefix.isEmpty())

@@ -116,16 +116,19 @@ DocStatements buildStatements(const qv::DocKind &kind, const QStringList &header
     // the number is drawn only when every goods is there, after their lock
     s.addDocument =
         QStringLiteral(
-            "with g as materialized (select doc_lock_goods(cast(:goods as jsonb)) as gone),"
+            "with g as materialized (select doc_lock_goods(cast(:goods as jsonb)) as gone,"
+            " doc_unit_missing(cast(:units as jsonb)) as unit_at),"
             " n as materialized (select d.djbh, d.drawn_at from g cross join lateral"
-            " (select * from doc_number_draw(:dh, :prefix, :mc, :tbl, 4) where g.gone is null) as d),"
+            " (select * from doc_number_draw(:dh, :prefix, :mc, :tbl, 4)"
+            " where g.gone is null and g.unit_at is null) as d),"
             " l as (insert into %2 (djbh%3) select n.djbh%4 from n cross join"
             " json_populate_recordset(null::%2, cast(:rows as json)) with ordinality as r order by r.ordinality),"
             " h as (insert into %1 (%5djbh, czrq) select %6n.djbh, n.drawn_at from n cross join"
             " json_populate_record(null::%1, cast(:header as json)) as r returning *)"
-            " select g.gone as qv_gone, h.* from g left join h on true")
+            " select g.gone as qv_gone, g.unit_at as qv_unit_at, h.* from g left join h on true")
             .arg(header, lines, lineNames, lineValues, headerNames.join(QString()), headerFromRow.join(QString()));
-    s.lockForUpdate = QStringLiteral("select x.*, doc_lock_goods(cast(:goods as jsonb)) as qv_gone from"
+    s.lockForUpdate = QStringLiteral("select x.*, doc_lock_goods(cast(:goods as jsonb)) as qv_gone,"
+                                     " doc_unit_missing(cast(:units as jsonb)) as qv_unit_at from"
                                      " (select sfsh, sfzf, clock_timestamp()::timestamp(3) as qv_now from %1"
                                      " where djbh = :djbh for update) as x")
                           .arg(header);
@@ -352,6 +355,41 @@ QString goodsJson(const QList<QVariantMap> &lines, const QString &goodsColumn)
     return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
 }
 
+/// The goods and units of `lines` for doc_unit_missing: [goods, unit,
+/// position] for each pair once (compared case-insensitively), at its first
+/// line; lines without a unit column are passed over.
+QString unitsJson(const QList<QVariantMap> &lines, const QString &goodsColumn, const QString &unitColumn)
+{
+    QJsonArray list;
+    QSet<QString> seen;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QVariantMap &line = lines[i];
+        const auto unit = line.constFind(unitColumn);
+        const QString g = line.value(goodsColumn).toString();
+        if (unit == line.cend() || g.isEmpty())
+            continue;
+        const QString u = unit->toString();
+        const QString key = g.toLower() + QChar(0) + u.toLower();
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        list.append(QJsonArray{g, u, i});
+    }
+    return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+}
+
+/// The refusal of the line at `position` of the record's lines and second
+/// lines together, whose goods has no such unit (the approval's text).
+qv::Refusal unitRefusal(const DocRecord &record, int position)
+{
+    const bool second = position >= record.lines.size();
+    const int row = second ? position - int(record.lines.size()) : position;
+    const QVariantMap &line = second ? record.lines2.value(row) : record.lines.value(row);
+    return qv::Refusal(QStringLiteral("商品编号%1的单位%2不存在!")
+                           .arg(line.value(record.goodsColumn).toString(), line.value(record.unitColumn).toString()),
+                       second ? record.lines2Field : QString(), row);
+}
+
 /// Whether a header value is SQL NULL as a bound parameter takes it: a
 /// null string, byte array or date counts as NULL too.
 bool boundNull(const QVariant &v)
@@ -482,6 +520,7 @@ void writeRecord(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, Ed
         throw qv::Refusal(kSaveFailed);
     checkNumberLimit(record);
     const QString goods = goodsJson(record.lines + record.lines2, record.goodsColumn);
+    const QString units = unitsJson(record.lines + record.lines2, record.goodsColumn, record.unitColumn);
     const QStringList lineColumns = recordLineColumns(record.lines);
     QVariantMap cols = record.header;
     cols.insert(QStringLiteral("djbh"), record.djbh);
@@ -522,7 +561,7 @@ void writeRecord(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, Ed
         QSqlQuery q;
         try {
             QVariantMap params = number;
-            params.insert({{"goods", goods}, {"rows", rows}, {"header", header}});
+            params.insert({{"goods", goods}, {"units", units}, {"rows", rows}, {"header", header}});
             q = qv::exec(db, s.addDocument, params);
         } catch (const qv::DbError &e) {
             refused.number = number;
@@ -536,6 +575,8 @@ void writeRecord(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, Ed
         QVariantMap row = rowOf(q);
         if (const QString gone = row.take(QStringLiteral("qv_gone")).toString(); !gone.isEmpty())
             throw qv::Refusal(goodsGoneText(gone));
+        if (const QVariant at = row.take(QStringLiteral("qv_unit_at")); !at.isNull())
+            throw unitRefusal(record, at.toInt());
         record.djbh = row.value(QStringLiteral("djbh")).toString();
         record.stored = row;
         writeSecond();
@@ -544,7 +585,8 @@ void writeRecord(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, Ed
 
     // the document may have been approved or deleted since it was opened:
     // its header locked, with the goods of its lines
-    QSqlQuery lock = qv::exec(db, docStatements(kind, {}, {}).lockForUpdate, {{"djbh", record.djbh}, {"goods", goods}});
+    QSqlQuery lock = qv::exec(db, docStatements(kind, {}, {}).lockForUpdate,
+                              {{"djbh", record.djbh}, {"goods", goods}, {"units", units}});
     if (!lock.next())
         throw qv::Refusal(QStringLiteral("此单据已经删除了,不能修改!"));
     if (lock.value(0).toString() == QLatin1String("Y") || lock.value(1).toString() == QLatin1String("Y"))
@@ -552,6 +594,8 @@ void writeRecord(QSqlDatabase db, const qv::DocKind &kind, DocRecord &record, Ed
     cols.insert(QStringLiteral("czrq"), lock.value(2).toDateTime());
     if (const QString gone = lock.value(3).toString(); !gone.isEmpty())
         throw qv::Refusal(goodsGoneText(gone));
+    if (!lock.value(4).isNull())
+        throw unitRefusal(record, lock.value(4).toInt());
     relabel(db, kind, record, cols);
     // the statement for the columns written, relabelled ones included
     const DocStatements &s = docStatements(kind, cols.keys(), lineColumns);

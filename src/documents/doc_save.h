@@ -65,6 +65,12 @@ struct DocRecord {
     QString headerFailed = QStringLiteral("保存数据时出现错误!");
     /// The goods number column of the lines, locked and checked before writing.
     QString goodsColumn = QStringLiteral("spbh");
+    /// The unit column of the lines: a line that carries it must name a unit
+    /// of its goods (its stock unit or one of its further units), as the
+    /// approval converts it; lines without it take no unit.
+    QString unitColumn = QStringLiteral("spdwmc");
+    /// The box a refusal of a second-table line points at (its grid).
+    QString lines2Field;
     /// Mode Update: header values turned into others where they stand.
     QList<ColumnRelabel> relabels;
     /// After the save: the header row as stored (by lower-case column), as
@@ -84,11 +90,14 @@ struct DocStatements {
     QString updateLines;  ///< :djbh, :rows (lines with id)
     QString deleteLines;  ///< :djbh, :keep (bigint array of the ids kept)
     /// A new document in one statement: :goods (json array, doc_lock_goods),
-    /// the number's series :dh, :prefix, :mc, :tbl (doc_number_draw), the
-    /// lines :rows and the header :header (json objects) -> qv_gone (the
-    /// first goods gone: nothing written) and the stored header row.
+    /// :units (json array, doc_unit_missing), the number's series :dh,
+    /// :prefix, :mc, :tbl (doc_number_draw), the lines :rows and the header
+    /// :header (json objects) -> qv_gone (the first goods gone: nothing
+    /// written), qv_unit_at (the first line whose goods lacks its unit:
+    /// nothing written) and the stored header row.
     QString addDocument;
-    /// lockHeader with the goods lock of :goods -> sfsh, sfzf, the clock, qv_gone.
+    /// lockHeader with the goods lock of :goods and the unit check of :units
+    /// -> sfsh, sfzf, the clock, qv_gone, qv_unit_at.
     QString lockForUpdate;
     /// A changed document in one statement: :djbh, :keep, :stored and :fresh
     /// (json arrays of lines), :header -> qv_updated (lines changed) and the
@@ -102,7 +111,10 @@ const DocStatements &docStatements(const qv::DocKind &kind, QStringList headerCo
 
 /// Writes `record` as a document of `kind` inside the caller's transaction.
 /// The goods of the lines are locked for share and a missing goods refused
-/// before anything is written. Add is one statement: the goods lock, then the
+/// before anything is written, as is a line whose goods has no such unit
+/// ("商品编号…的单位…不存在!", the approval's refusal; Refusal::line its row,
+/// Refusal::field record.lines2Field for a second-table line), in the same
+/// statement. Add is one statement: the goods lock, then the
 /// number (record.djbh), drawn only when every goods is there, then lines and
 /// header, so the series' counter stays locked only for the rest of that
 /// statement and the commit. Update is two: the header locked with the goods

@@ -29,8 +29,9 @@ const QString kAccountSql = QStringLiteral("select zhmc from sp_zhxxb order by z
 const QString kCurrencySql = QStringLiteral("select bbmc from sp_bbyhlb order by bbmc");
 
 /// The order an advance names (shown for the advance only): it must exist, be
-/// approved, not void, and be the voucher partner's (the approval refuses it
-/// again with the same text, voucher_order_refusal).
+/// approved, not void, and be the voucher partner's; a partner's order needs
+/// the voucher's partner, so an empty partner is refused on its own field (the
+/// approval refuses both again with the same text, voucher_order_refusal).
 DocCheck orderNumberCheck(const VoucherSide &side, const QList<HeaderField> &fields)
 {
     DocCheck c;
@@ -52,10 +53,12 @@ DocCheck orderNumberCheck(const VoucherSide &side, const QList<HeaderField> &fie
         const QString number = draft.value(f->name);
         if (number.isEmpty())
             return std::nullopt;
-        QString partner;
+        QString partner, partnerField;
         for (const HeaderField &p : config.fields)
-            if (p.column == QLatin1String("wldwbh"))
+            if (p.column == QLatin1String("wldwbh")) {
+                partnerField = p.name;
                 partner = draft.value(p.name);
+            }
         QSqlQuery q = qv::exec(db, sql, {{"side", code}, {"d", number}, {"w", partner}});
         if (!q.next())
             return qv::Refusal(missing, f->name);
@@ -64,7 +67,7 @@ DocCheck orderNumberCheck(const VoucherSide &side, const QList<HeaderField> &fie
         if (q.value(1).toString() == QLatin1String("Y"))
             return qv::Refusal(isVoid, f->name);
         if (!q.value(2).isNull())
-            return qv::Refusal(q.value(2).toString(), f->name);
+            return qv::Refusal(q.value(2).toString(), partner.isEmpty() ? partnerField : f->name);
         return std::nullopt;
     };
     return c;

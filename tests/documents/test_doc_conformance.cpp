@@ -161,12 +161,11 @@ protected:
         return djbh;
     }
 
-    /// A document of the family saved without a window as it declares: its
-    /// fields typed (draftOf) or its columns given, over an approved document
-    /// of the family it completes, its settlement lines naming an approved
-    /// document of the family they settle. Its number (or key); empty after
-    /// a refusal, which fails the test.
-    QString saveOne()
+    /// A document of the family as it declares one to be saved without a
+    /// window: its fields typed (draftOf) or its columns given, over an
+    /// approved document of the family it completes, its settlement lines
+    /// naming an approved document of the family they settle.
+    DocDraft draftToSave()
     {
         const DocModelPath &m = family->model;
         DocDraft draft;
@@ -191,6 +190,14 @@ protected:
         if (!m.linesName.isEmpty())
             draft.lines = {
                 {{"dh", approvedOf(m.linesName)}, {"rq", QDate::currentDate().toString(Qt::ISODate)}, {"bckje", "1"}}};
+        return draft;
+    }
+
+    /// draftToSave() saved. Its number (or key); empty after a refusal, which
+    /// fails the test.
+    QString saveOne()
+    {
+        DocDraft draft = draftToSave();
         const std::optional<qv::Refusal> refused =
             saveFamilyDraft(db(), qv::currentLogin(), *family, draft, tableAnswerer({}, true));
         EXPECT_FALSE(refused) << refused->text.toStdString() << " at " << refused->field.toStdString();
@@ -523,6 +530,48 @@ TEST_P(FamilyConformance, SavedWithoutAWindowAndSteppedKeepsTheInvariants)
     EXPECT_FALSE(stays.done);
     EXPECT_EQ(stays.message, "审核过的单据不能删除!");
     EXPECT_EQ(state(djbh).flags, "YY");
+}
+
+// A line in a unit its goods does not have (G1 is counted in 瓶 only) is
+// refused by the save with the approval's own words, pointing at the line
+// (at the second grid for a line of the second set), and nothing is written:
+// the document could never be approved as it stands.
+TEST_P(FamilyConformance, ALineInAUnitItsGoodsLacksIsRefusedBySave)
+{
+    const DocDraft given = draftToSave();
+    const bool first = !given.lines.isEmpty() && given.lines.first().contains(QStringLiteral("spdwmc"));
+    const bool second = !given.lines2.isEmpty() && given.lines2.first().contains(QStringLiteral("spdwmc"));
+    if (!first && !second)
+        GTEST_SKIP() << "the family's lines take no unit";
+    const qv::DocKind &k = family->kind;
+    auto stored = [&] {
+        QStringList out;
+        for (const QString &table : {k.headerTable, k.lineTable, k.lineTable2, k.paymentTable})
+            if (!table.isEmpty())
+                out << rows(QStringLiteral("select count(*) || '/' || coalesce(md5(string_agg(t::text, '|' order by"
+                                           " t::text)), '-') from %1 as t")
+                                .arg(qv::quoteIdent(table)));
+        return out;
+    };
+    const QStringList before = stored();
+    QList<bool> sets; // the first lines, the second lines
+    if (first)
+        sets << false;
+    if (second)
+        sets << true;
+    for (const bool inSecond : sets) {
+        SCOPED_TRACE(inSecond ? "second lines" : "lines");
+        DocDraft draft = given;
+        QList<QVariantMap> &lines = inSecond ? draft.lines2 : draft.lines;
+        lines.first().insert(QStringLiteral("spdwmc"), QStringLiteral("千克"));
+        const std::optional<qv::Refusal> refused =
+            saveFamilyDraft(db(), qv::currentLogin(), *family, draft, tableAnswerer({}, true));
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->text, "商品编号G1的单位千克不存在!");
+        EXPECT_EQ(refused->line, 0);
+        EXPECT_EQ(refused->field, inSecond ? family->edit().lines2.lines.names.grid : QString());
+        EXPECT_EQ(stored(), before);
+    }
 }
 
 // 删除 is a step of the same service: declined it keeps the document; done

@@ -588,8 +588,10 @@ TEST_F(VoucherPickers, OrderPickersApproveWithTheAdvanceVoucher)
 // lists only them when it opens, after 最近 and 全部, and its query dialog
 // starts on the partner; an order of another partner typed into the box is
 // refused by the save, and by the approval of a voucher that names it
-// anyway, naming the order; its cwyje stays as it was, the partner's own
-// order takes the advance.
+// anyway, naming the order; a voucher without a partner may name no
+// partner's order, not even this one, at save or at approval; those orders'
+// cwyje stay as they were, the partner's own order takes the one advance that
+// names it with its partner.
 TEST_F(VoucherPickers, AdvanceOrdersKeepToTheVouchersPartner)
 {
     run("insert into sp_wldwb (wldwbh, wldwmc, ty) values ('K01', '往来甲', 'N'), ('K02', '往来乙', 'N'),"
@@ -696,9 +698,21 @@ TEST_F(VoucherPickers, AdvanceOrdersKeepToTheVouchersPartner)
         EXPECT_EQ(rows(QStringLiteral("select count(*) from %1").arg(QString::fromLatin1(c.voucherTable))),
                   QStringList{"0"});
 
-        // the approval of vouchers saved with another partner's order and with the own
+        // the save: no partner, the partner's own order: refused, nothing written
+        rec().clear();
+        w->setHeaderValue(QStringLiteral("wldwbh"), QString());
+        w->Edit3Exit();
+        w->setHeaderValue(QStringLiteral("dddh"), QString::fromLatin1(c.own));
+        w->SpeedButton2Click();
+        EXPECT_EQ(rec().texts(), QStringList{"往来单位编号不能为空!"});
+        EXPECT_EQ(rows(QStringLiteral("select count(*) from %1").arg(QString::fromLatin1(c.voucherTable))),
+                  QStringList{"0"});
+
+        // the approval of vouchers saved with another partner's order, with the
+        // own order but no partner, and with the own order and the partner
         run(QStringLiteral("insert into %1 (djbh, kdrq, wldwbh, lx, ze, dddh, sfsh, sfzf) values"
                            " ('%2F', current_date, '%3', '%4', 5, '%5', 'N', 'N'),"
+                           " ('%2N', current_date, '', '%4', 5, '%6', 'N', 'N'),"
                            " ('%2O', current_date, '%3', '%4', 5, '%6', 'N', 'N')")
                 .arg(QString::fromLatin1(c.voucherTable), QString::fromLatin1(c.prefix), QString::fromLatin1(c.partner),
                      QString::fromUtf8(c.advance), QString::fromLatin1(c.foreign), QString::fromLatin1(c.own)));
@@ -706,7 +720,9 @@ TEST_F(VoucherPickers, AdvanceOrdersKeepToTheVouchersPartner)
         list->SpeedButton66Click();
         const QString question = QStringLiteral("审核过后,单据将不能修改与删除,真的要审核吗?"); // an advance's
         const std::pair<const char *, QStringList> approvals[] = {
-            {"F", {question, QString::fromUtf8(c.refusal)}}, {"O", {question}}};
+            {"F", {question, QString::fromUtf8(c.refusal)}},
+            {"N", {question, QStringLiteral("往来单位编号不能为空!")}},
+            {"O", {question}}};
         for (const auto &[suffix, texts] : approvals) {
             ASSERT_TRUE(list->headerQuery()->locate(QStringLiteral("djbh"),
                                                     {QString::fromLatin1(c.prefix) + QLatin1String(suffix)}));
@@ -721,7 +737,8 @@ TEST_F(VoucherPickers, AdvanceOrdersKeepToTheVouchersPartner)
         EXPECT_EQ(rows(cwyje), booked);
         EXPECT_EQ(
             rows(QStringLiteral("select djbh || sfsh from %1 order by djbh").arg(QString::fromLatin1(c.voucherTable))),
-            (QStringList{QString::fromLatin1(c.prefix) + "FN", QString::fromLatin1(c.prefix) + "OY"}));
+            (QStringList{QString::fromLatin1(c.prefix) + "FN", QString::fromLatin1(c.prefix) + "NN",
+                         QString::fromLatin1(c.prefix) + "OY"}));
     }
 }
 

@@ -26,7 +26,8 @@ protected:
     {
         AdminDbTest::SetUp();
         run("insert into sp_ckb (ckbh, ckmc) values ('01', '主仓库');"
-            "insert into sp_spb (spbh, spmc, spdwmc) select 'G' || g, '商品' || g, '瓶' from generate_series(1, 200) g;");
+            "insert into sp_spb (spbh, spmc, spdwmc) select 'G' || g, '商品' || g, '瓶' from generate_series(1, 200) g;"
+            "insert into sp_sp_dwb (spbh, dwmc, snone, sntwo) values ('G150', '箱', 1, 12);");
     }
 
     static DocRecord receipt(int lines, const QString &remark = QStringLiteral("甲"))
@@ -127,7 +128,8 @@ TEST_F(DocWriteTest, SaveWritesAddAndUpdateInAConstantNumberOfRoundTrips)
                          {"sl", i == 0 ? "5" : "1"}, {"dj", "2.35"}, {"je", i == 0 ? "11.75" : "2.35"}};
         u.lines << line;
     }
-    u.lines << QVariantMap{{"spbh", "G150"}, {"spmc", "新"}, {"spdwmc", "瓶"}, {"sl", "2"}, {"dj", "1"}, {"je", "2"}};
+    // in a further unit of its goods (G3 has none: refused below)
+    u.lines << QVariantMap{{"spbh", "G150"}, {"spmc", "新"}, {"spdwmc", "箱"}, {"sl", "2"}, {"dj", "1"}, {"je", "2"}};
     const quint64 updateTrips = tripsOf(u, EditMode::Update);
     EXPECT_LE(updateTrips, 14u) << "the session's first update also prepares its four statements";
     EXPECT_EQ(value(QStringLiteral("select count(*) from sp_cgjhjlb where djbh = '%1'").arg(twenty)),
@@ -145,6 +147,7 @@ TEST_F(DocWriteTest, SaveWritesAddAndUpdateInAConstantNumberOfRoundTrips)
         std::function<void(DocRecord &)> change;
         EditMode mode;
         QString message;
+        int line = -1; ///< the line the refusal points at, when it names one
     };
     const std::vector<Case> cases = {
         {"goods deleted meanwhile", [](DocRecord &r) { r.lines[0]["spbh"] = QStringLiteral("NOPE"); }, EditMode::Add,
@@ -163,6 +166,18 @@ TEST_F(DocWriteTest, SaveWritesAddAndUpdateInAConstantNumberOfRoundTrips)
              r.lines[1]["je"] = 0.01;
          },
          EditMode::Add, QStringLiteral("单据总额太大了,绝对值不能达到一万亿(1,000,000,000,000)!")},
+        // a unit the goods does not have: the approval could never convert it;
+        // the first such line is named, in the statement that locks the goods
+        {"a unit the goods lacks", [](DocRecord &r) {
+             r.lines[1]["spdwmc"] = QStringLiteral("千克");
+             r.lines[2]["spdwmc"] = QStringLiteral("箱");
+         },
+         EditMode::Add, QStringLiteral("商品编号G2的单位千克不存在!"), 1},
+        {"a unit the goods lacks, changed", [&](DocRecord &r) {
+             r.djbh = twenty;
+             r.lines[2]["spdwmc"] = QStringLiteral("箱");
+         },
+         EditMode::Update, QStringLiteral("商品编号G3的单位箱不存在!"), 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,6 +190,9 @@ TEST_F(DocWriteTest, SaveWritesAddAndUpdateInAConstantNumberOfRoundTrips)
             ADD_FAILURE() << "saved";
         } catch (const qv::Refusal &e) {
             EXPECT_EQ(e.text, c.message);
+            if (c.line >= 0) {
+                EXPECT_EQ(e.line, c.line);
+            }
         }
         EXPECT_EQ(value(QStringLiteral("select count(*) from sp_cgjhb")), headers);
         EXPECT_EQ(value(QStringLiteral("select count(*) from sp_cgjhjlb")), lines);
