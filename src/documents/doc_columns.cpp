@@ -123,6 +123,7 @@ GridFormats gridFormatsOf(const DocColumns &headers, const DocColumns &lines)
     f.linePrices = fieldsOf(lines, ColumnFormat::Price);
     f.lineAmounts = fieldsOf(lines, ColumnFormat::Amount);
     f.lineCommon = fieldsOf(lines, ColumnFormat::Common);
+    f.lineCommonSums = fieldsOf(lines, ColumnFormat::Common, true);
     return f;
 }
 

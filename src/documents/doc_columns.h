@@ -73,6 +73,9 @@ struct GridFormats {
     /// the others 千分位.
     QString headerQuantities, headerQuantitySums;
     QString lineQuantities, linePrices, lineAmounts, lineCommon;
+    /// Line columns in the common format whose footer sums them (合计; the
+    /// other common ones 千分位).
+    QString lineCommonSums;
 };
 GridFormats gridFormatsOf(const DocColumns &headers, const DocColumns &lines);
 

@@ -77,6 +77,8 @@ struct DocListConfig {
     QString lineQuantityFields;  ///< quantity format and footer sums
     /// Price, amount and common formats of the lines (from the line columns).
     QString linePriceFields, lineAmountFields, lineCommonFields;
+    /// Line fields in the common format summed in the footer (合计).
+    QString lineCommonSumFields;
     /// The header flag of done documents ("sfone", "sftwo", "sfcw"): rows
     /// whose flag is "Y" green, and lines whose remaining quantity hssl is not
     /// above 0 green. Empty: neither colour.
@@ -187,6 +189,9 @@ struct DocListConfig {
     QString linesCaption;
     /// The column the payment rows are ordered by.
     QString paymentOrder = QStringLiteral("id");
+    /// The column the lines grid is ordered by (then `id`, where the line
+    /// table has one of its own per line).
+    QString lineOrder = QStringLiteral("id");
     /// Payment rows of one document, bound :djbh, and the same returning no
     /// rows (derived from the kind by deriveListStatements).
     QString paymentsSql, emptyPaymentsSql;

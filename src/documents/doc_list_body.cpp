@@ -65,6 +65,7 @@ GridFormats formatsOf(const DocListConfig &c)
     f.linePrices = c.linePriceFields;
     f.lineAmounts = c.lineAmountFields;
     f.lineCommon = c.lineCommonFields;
+    f.lineCommonSums = c.lineCommonSumFields;
     return f;
 }
 
@@ -105,6 +106,7 @@ void setupDocGrids(DataGrid *headers, DataGrid *lines, const GridFormats &f)
     set_footer_format(lines, QStringLiteral("合计"), f.lineAmounts, cur_sz.je);
     set_footer_format(lines, QStringLiteral("千分位"), f.linePrices, cur_sz.dj);
     set_footer_format(lines, QStringLiteral("千分位"), f.lineCommon, cur_sz.common);
+    set_footer_format(lines, QStringLiteral("合计"), f.lineCommonSums, cur_sz.common);
 }
 
 void setDocFieldFormats(qv::Dataset *headers, qv::Dataset *lines, const GridFormats &f)
@@ -414,9 +416,12 @@ void deriveListStatements(DocListConfig &c, const qv::DocKind &kind)
                                     ? QStringLiteral("a.*")
                                     : QStringLiteral("a.*, a.sl - a.%1 as hssl").arg(quoteIdent(kind.executedColumn));
         const QString lines = QStringLiteral("select %1 from %2 as a where ").arg(columns, quoteIdent(kind.lineTable));
-        // the key column is the program's own; quoted as any identifier
-        c.linesSql = lines + QStringLiteral("a.%1 = :djbh order by a.id").arg(quoteIdent(c.keyColumn));
-        c.emptyLinesSql = lines + QStringLiteral("1 = 2 order by a.id");
+        // the key and order columns are the program's own; quoted as any identifier
+        const QString order = c.lineOrder.isEmpty() || c.lineOrder == QLatin1String("id")
+                                  ? QStringLiteral("a.id")
+                                  : QStringLiteral("a.%1, a.id").arg(quoteIdent(c.lineOrder));
+        c.linesSql = lines + QStringLiteral("a.%1 = :djbh order by %2").arg(quoteIdent(c.keyColumn), order);
+        c.emptyLinesSql = lines + QStringLiteral("1 = 2 order by %1").arg(order);
     }
     c.paymentsSql.clear();
     c.emptyPaymentsSql.clear();
@@ -449,6 +454,7 @@ DocListConfig listConfigOf(const DocFamily &family)
     c.linePriceFields = joinFields(f.linePrices, c.linePriceFields);
     c.lineAmountFields = joinFields(f.lineAmounts, c.lineAmountFields);
     c.lineCommonFields = joinFields(f.lineCommon, c.lineCommonFields);
+    c.lineCommonSumFields = joinFields(f.lineCommonSums, c.lineCommonSumFields);
     return c;
 }
 

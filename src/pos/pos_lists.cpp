@@ -92,7 +92,7 @@ const DocColumns &saleLineColumns()
                         {"je", "金额", 70, ColumnFormat::Amount, true},
                         {"sptxm", "条码", 90},
                         {"bz", "备注", 150},
-                        {"jf", "所需积分", 60, ColumnFormat::Common},
+                        {"jf", "所需积分", 60, ColumnFormat::Common, true},
                         {"xslb", "销售类别", 60, ColumnFormat::Text, false, &saleKindTitles()},
                         {"yd_djbh", "原始单号", 100},
                         {"xgsl_bs", "数量修改标识", 75},

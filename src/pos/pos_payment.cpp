@@ -164,9 +164,17 @@ Payment::Outcome Payment::confirm(const QString &type, const QString &amountText
     const EntryTexts t = entryTexts(type);
     const bool nothingDue = isZeroOrNegative(outstanding());
     if (nothingDue) {
-        // a return or a sale of 0.00: one row of zeros records the type
-        if (m_rows.isEmpty())
-            m_rows << Row{type};
+        // A sale of 0.00 records the type on one row of zeros. A return
+        // records the cash handed back on its one 现金 row (only cash is
+        // offered for it), so the shift's takings net the refund.
+        if (m_rows.isEmpty()) {
+            Row row{type};
+            const Fixed refund = m_total - m_received;
+            if (refund < 0)
+                row.je = row.ys = row.sje = refund;
+            m_rows << row;
+            recompute();
+        }
     } else {
         const auto refuse = [&out](const QString &message) {
             out.next = Next::Refused;

@@ -108,7 +108,10 @@ public:
 
     /// Confirms `amountText` of `type` in the entry dialog. `direct`: the sale
     /// is paid by one type button, so the list starts again from empty and
-    /// the amount must cover the sale.
+    /// the amount must cover the sale. Nothing due (a sale of 0.00, a
+    /// return, a negative recharge) saves at once with one row of the type:
+    /// zeros for 0.00, the cash handed back (je = ys = sje = the negative
+    /// total) for a return, whatever amount was typed.
     Outcome confirm(const QString &type, const QString &amountText, bool direct);
 
 private:

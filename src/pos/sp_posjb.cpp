@@ -12,6 +12,7 @@
 #include "shell/sp_pos_identity.h"
 #include "shell/sp_public_unit.h"
 
+#include <functional>
 #include <memory>
 
 namespace qv::pos {
@@ -23,6 +24,9 @@ using docs::ListTool;
 namespace {
 
 const QString kIdentityFailed = QStringLiteral("获取本机POS信息时出现错误!");
+const QString kApproveFailed = QStringLiteral("审核数据时出现错误,可能是数据库连接中断引起的!");
+const QString kReverseFailed = QStringLiteral("反审数据时出现错误,可能是数据库连接中断引起的!");
+const QString kLinesFailed = QStringLiteral("查询明细信息时出现错误!");
 const QString kStepFailed = QStringLiteral("出现错误,可能是数据库连接中断引起的!");
 /// The rows of this computer's shop and POS number.
 const QString kThisPosRows = QStringLiteral("sdbh = :scope_sdbh and posjh = :scope_posjh");
@@ -58,36 +62,36 @@ qv::DocKind handoverKind(ShiftScope scope)
 docs::DocColumns headerColumns(ShiftScope scope)
 {
     const ColumnFormat A = ColumnFormat::Amount;
-    return {{"sdbh", "商店编号", 70},
-            {"sdmc", "商店名称", 110},
-            {"posjh", "POS机号", 50},
+    return {{"sdbh", "商店编号", 80},
+            {"sdmc", "商店名称", 120},
+            {"posjh", "POS机号", 60},
             {"bcrq", "班次日期", 70},
-            {"bcmc", "班次名称", 70},
-            {"kssj", "班次开始时间", 80},
-            {"jssj", "班次结束时间", 80},
+            {"bcmc", "班次名称", 80},
             {"je", "开班零钱", 70, A, true},
-            {"kbyxm", "开班员", 50},
-            {"cj_kbrq", "开班日期", 110},
-            {"jbbs", "是否交班", 50},
-            {"jbyxm", "交班员", 50},
-            {"cj_jbrq", "交班日期", 110},
             {"hjje", "合计金额", 70, A, true},
             {"jm", "减免金额", 70, A, true},
             {"ys", "应收金额", 70, A, true},
             {"ss", "盘点金额", 70, A, true},
             {"cy", thisPos(scope) ? "差异金额" : "差异总额", 70, A, true},
-            {"gxyblq", "给下一班零钱", 80, A, true},
+            {"gxyblq", "给下一班零钱", 100, A, true},
+            {"jbbs", "是否交班", 60},
+            {"jbyxm", "交班员", 50},
+            {"cj_jbrq", "交班日期", 110},
+            {"kbyxm", "开班员", 60},
+            {"kssj", "班次开始时间", 80},
+            {"jssj", "班次结束时间", 80},
             {"sfsh", "审核", 40},
             {"shrxm", "审核人", 50},
-            {"shrq", "审核日期", 110}};
+            {"shrq", "审核日期", 110},
+            {"cj_kbrq", "开班日期", 110}};
 }
 
 docs::DocColumns lineColumns()
 {
     const ColumnFormat A = ColumnFormat::Amount;
-    return {{"sklb", "收款类别", 80},        {"hjje", "合计金额", 70, A, true}, {"jm", "减免金额", 70, A, true},
+    return {{"sklb", "收款类别", 100},       {"hjje", "合计金额", 70, A, true}, {"jm", "减免金额", 70, A, true},
             {"ys", "应收金额", 70, A, true}, {"ss", "盘点金额", 70, A, true},  {"cy", "差异金额", 70, A, true},
-            {"cyyy", "差异原因", 200}};
+            {"cyyy", "差异原因", 350}};
 }
 
 docs::DocQueryConfig handoverQuery(ShiftScope scope)
@@ -168,38 +172,82 @@ void runDialog(DocListWindow *list, ShiftScope scope, const QString &mode)
 
 using ShiftCall = void (*)(QSqlDatabase, qint64);
 
-/// A step on shift `id`: its checks, its question, the step itself (which
-/// checks again on its locked row); a refusal or failure as the message.
-docs::DocStepResult runShiftStep(QSqlDatabase db, qint64 id, ShiftCall check, const QString &question, ShiftCall step,
-                                 const docs::DocAnswerer &answer)
+/// One of the list's steps on a shift: its checks, its question, the step
+/// itself (which checks again on its locked row) and the message of a
+/// database failure.
+struct ShiftStep {
+    ShiftCall check;
+    QString question;
+    ShiftCall step;
+    QString failed;
+};
+
+const ShiftStep &deletion()
+{
+    static const ShiftStep s{&checkHandoverDeletable, QStringLiteral("真的要删除这条数据吗?"), &deleteHandover,
+                             kHandoverDeleteFailed};
+    return s;
+}
+const ShiftStep &approval()
+{
+    static const ShiftStep s{&checkHandoverApprovable, kApproveQuestion, &approveHandover, kApproveFailed};
+    return s;
+}
+const ShiftStep &reversal()
+{
+    static const ShiftStep s{&checkHandoverReversible, kReverseQuestion, &reverseHandover, kReverseFailed};
+    return s;
+}
+
+/// Runs `step` on shift `id`; a refusal or failure comes back as the
+/// message. `beforeQuestion` (when set) runs after the checks; its failure
+/// stops the step with "查询明细信息时出现错误!".
+docs::DocStepResult runShiftStep(QSqlDatabase db, qint64 id, const ShiftStep &step, const docs::DocAnswerer &answer,
+                                 const std::function<void()> &beforeQuestion = {})
 {
     docs::DocStepResult r;
     try {
-        check(db, id);
-        if (!(answer && answer({docs::questions::confirm, question}))) {
-            r.declined = docs::questions::confirm;
+        step.check(db, id);
+    } catch (const qv::Refusal &e) {
+        r.message = e.text;
+        return r;
+    } catch (const qv::DbError &) {
+        qv::ensureConnected();
+        r.message = step.failed;
+        return r;
+    }
+    if (beforeQuestion) {
+        try {
+            beforeQuestion();
+        } catch (const std::exception &) {
+            qv::ensureConnected();
+            r.message = kLinesFailed;
             return r;
         }
-        step(db, id);
+    }
+    if (!(answer && answer({docs::questions::confirm, step.question}))) {
+        r.declined = docs::questions::confirm;
+        return r;
+    }
+    try {
+        step.step(db, id);
         r.done = true;
     } catch (const qv::Refusal &e) {
         r.message = e.text;
     } catch (const qv::DbError &) {
         qv::ensureConnected();
-        r.message = kStepFailed;
+        r.message = step.failed;
     }
     return r;
 }
 
 /// The list's step on a shift, declared for callers without the window.
-docs::DocListStep shiftStep(const char *tool, ShiftCall check, const QString &question, ShiftCall step,
-                            const char *column, const char *value)
+docs::DocListStep shiftStep(const char *tool, const ShiftStep &step, const char *column, const char *value)
 {
     docs::DocListStep s;
     s.tool = QString::fromLatin1(tool);
-    s.run = [check, question, step](QSqlDatabase db, const qv::LoginContext &, const QString &id,
-                                    const docs::DocAnswerer &answer) {
-        return runShiftStep(db, id.toLongLong(), check, question, step, answer);
+    s.run = [&step](QSqlDatabase db, const qv::LoginContext &, const QString &id, const docs::DocAnswerer &answer) {
+        return runShiftStep(db, id.toLongLong(), step, answer);
     };
     s.column = QString::fromLatin1(column);
     s.value = QString::fromLatin1(value);
@@ -249,10 +297,8 @@ docs::DocModelPath handoverModel()
         return std::nullopt;
     };
     // 审核, 反审 and 删除 (the handover) as the list runs them
-    m.steps = {shiftStep("SpeedButton60", &checkHandoverApprovable, kApproveQuestion, &approveHandover, "sfsh", "Y"),
-               shiftStep("SpeedButton7", &checkHandoverReversible, kReverseQuestion, &reverseHandover, "sfsh", "N"),
-               shiftStep("SpeedButton4", &checkHandoverDeletable, QStringLiteral("真的要删除这条数据吗?"),
-                         &deleteHandover, "jbbs", "N")};
+    m.steps = {shiftStep("SpeedButton60", approval(), "sfsh", "Y"), shiftStep("SpeedButton7", reversal(), "sfsh", "N"),
+               shiftStep("SpeedButton4", deletion(), "jbbs", "N")};
     m.steps.last().removesLines = true;
     return m;
 }
@@ -273,6 +319,8 @@ docs::DocFamily makeFamily(ShiftScope scope)
     f.list.goodsLines = false;
     f.list.linesName = QStringLiteral("收款类别");
     f.list.keyColumn = QStringLiteral("id");
+    // every line of a handover carries the shift's id: they stand by payment type
+    f.list.lineOrder = QStringLiteral("sklb");
     f.list.capitalTotal.lineField = QStringLiteral("ss");
     f.list.capitalTotal.headerField = QStringLiteral("ss");
     f.list.rightsNode = thisPos(scope) ? QStringLiteral("05b3f8") : QStringLiteral("05b3g3");
@@ -377,15 +425,23 @@ void lookAtCurrent(DocListWindow *list, ShiftScope scope)
 
 namespace {
 
-/// A step on the list's current shift: the checks before the question, the
-/// question, the step itself (which checks again on its locked row); the
-/// shift is shown as stored afterwards, whatever happened to it meanwhile.
-void stepCurrent(DocListWindow *list, const QString &none, ShiftCall check, const QString &question, ShiftCall step)
+/// A step on the list's current shift: the checks before the question,
+/// the lines read again where `refreshLines` (审核 and 反审 show the lines
+/// they act on), the question, the step itself (which checks again on its
+/// locked row); the shift is shown as stored afterwards, whatever happened
+/// to it meanwhile.
+void stepCurrent(DocListWindow *list, const QString &none, const ShiftStep &step, bool refreshLines)
 {
     const qint64 id = currentShift(list, none);
     if (!id)
         return;
-    const docs::DocStepResult r = runShiftStep(qv::conn(), id, check, question, step, docs::windowAnswerer(list));
+    std::function<void()> readLines;
+    if (refreshLines)
+        readLines = [list] {
+            list->last_mx_djbh.clear();
+            list->get_mx();
+        };
+    const docs::DocStepResult r = runShiftStep(qv::conn(), id, step, docs::windowAnswerer(list), readLines);
     if (!r.message.isEmpty())
         qv::showInfo(r.message, list);
     showShift(list, id);
@@ -393,21 +449,11 @@ void stepCurrent(DocListWindow *list, const QString &none, ShiftCall check, cons
 
 } // namespace
 
-void deleteCurrentHandover(DocListWindow *list)
-{
-    stepCurrent(list, kNothingToDelete, &checkHandoverDeletable, QStringLiteral("真的要删除这条数据吗?"),
-                &deleteHandover);
-}
+void deleteCurrentHandover(DocListWindow *list) { stepCurrent(list, kNothingToDelete, deletion(), false); }
 
-void approveCurrent(DocListWindow *list)
-{
-    stepCurrent(list, kNothingToApprove, &checkHandoverApprovable, kApproveQuestion, &approveHandover);
-}
+void approveCurrent(DocListWindow *list) { stepCurrent(list, kNothingToApprove, approval(), true); }
 
-void reverseCurrent(DocListWindow *list)
-{
-    stepCurrent(list, kNothingToReverse, &checkHandoverReversible, kReverseQuestion, &reverseHandover);
-}
+void reverseCurrent(DocListWindow *list) { stepCurrent(list, kNothingToReverse, reversal(), true); }
 
 } // namespace qv::pos
 

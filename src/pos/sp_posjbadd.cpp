@@ -161,7 +161,8 @@ void Tsp_posjbadd_frm::fill()
     Edit13->setText(timeText(s.value(QStringLiteral("jssj"))));
     Edit23->setText(qv::formatFloat(cur_sz.je, s.num(QStringLiteral("je"))));
     const bool look = lx == QLatin1String("look");
-    Edit1->setText(look ? qv::formatFloat(cur_sz.je, s.num(QStringLiteral("gxyblq"))) : QString());
+    // a repeated handover proposes the change kept for the next shift last time
+    Edit1->setText(qv::formatFloat(cur_sz.je, s.num(QStringLiteral("gxyblq"))));
     const qint64 id = s.value(QStringLiteral("id")).toLongLong();
     const QList<qv::pos::HandoverLine> lines =
         look ? qv::pos::storedHandoverLines(qv::conn(), id) : qv::pos::proposedHandoverLines(qv::conn(), id);

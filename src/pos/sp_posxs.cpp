@@ -40,6 +40,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 Tsp_posxs_frm *sp_posxs_frm = nullptr;
 
 using qv::pos::ButtonRow;
@@ -89,6 +91,8 @@ void registerPaymentCheck(PaymentCheck check)
 
 namespace {
 
+/// The button panels' width: four function buttons of the default size.
+constexpr int kPanelWidth = 401;
 const QString kOpenError = QStringLiteral("出现错误,可能是数据库连接中断引起的!");
 const QString kNoIdentity = QStringLiteral("请先到POS设置界面设置POS销售需要的相关信息!");
 const QString kListsError = QStringLiteral("加载数据时出现错误,可能是网络中断的原因!");
@@ -259,16 +263,17 @@ void Tsp_posxs_frm::buildUi()
     middle->addLayout(left, 1);
 
     auto *right = new QVBoxLayout;
-    // two rows of four: no wider than the button panels below them
-    auto *tools = new QGridLayout;
-    tools->setSpacing(2);
-    auto tool = [this, tools](const char *name, const QString &text) {
+    // two rows of four, or more rows where the panels below them narrow
+    m_tools = new QGridLayout;
+    m_tools->setSpacing(2);
+    auto tool = [this](const char *name, const QString &text) {
         auto *b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(name));
         b->setText(text);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        const int k = tools->count();
-        tools->addWidget(b, k / 4, k % 4);
+        const int k = int(m_toolButtons.size());
+        m_tools->addWidget(b, k / 4, k % 4);
+        m_toolButtons << b;
         return b;
     };
     SpeedButton1 = tool("SpeedButton1", QStringLiteral("锁屏&S"));
@@ -297,14 +302,14 @@ void Tsp_posxs_frm::buildUi()
     connect(SpeedButton_wgl, &QToolButton::clicked, this, &Tsp_posxs_frm::SpeedButton_wglClick);
     connect(SpeedButton3, &QToolButton::clicked, this, &Tsp_posxs_frm::SpeedButton3Click);
     connect(SpeedButton_help, &QToolButton::clicked, this, &Tsp_posxs_frm::SpeedButton_helpClick);
-    right->addLayout(tools);
-    // Four function buttons of the default size fit side by side. The
-    // payment buttons keep the height of their row whatever the screen; the
-    // function buttons take the room left above them and scroll where they
-    // need more.
+    right->addLayout(m_tools);
+    // Four function buttons of the default size fit side by side, unless
+    // the lines grid needs the room (fitButtonPanels). The payment buttons
+    // keep the height of their row whatever the screen; the function buttons
+    // take the room left above them and scroll where they need more.
     Panel21 = new QWidget;
     Panel21->setObjectName(QStringLiteral("Panel21"));
-    Panel21->setFixedWidth(401);
+    Panel21->setFixedWidth(kPanelWidth);
     ScrollBox21 = new QScrollArea(this);
     ScrollBox21->setObjectName(QStringLiteral("ScrollBox21"));
     ScrollBox21->setFrameShape(QFrame::NoFrame);
@@ -315,7 +320,7 @@ void Tsp_posxs_frm::buildUi()
     ScrollBox21->setMinimumHeight(0);
     Panel22 = new QWidget(this);
     Panel22->setObjectName(QStringLiteral("Panel22"));
-    Panel22->setFixedWidth(401);
+    Panel22->setFixedWidth(kPanelWidth);
     right->addWidget(ScrollBox21, 1);
     right->addWidget(Panel22, 0, Qt::AlignLeft);
     middle->addLayout(right);
@@ -357,8 +362,9 @@ bool Tsp_posxs_frm::FormCreate()
         const char *field;
         int width;
     };
-    // the quantity and the price within the grid's width on a 1024-pixel screen
-    const Col cols[] = {{"spbh", 80},   {"spmc", 130}, {"spgg", 64}, {"spflmc", 64},  {"spdwmc", 40},
+    // the columns up to 金额 within the grid's width on a 1024-pixel screen
+    // beside three function buttons of the default size
+    const Col cols[] = {{"spbh", 80},   {"spmc", 110}, {"spgg", 64}, {"spflmc", 64},  {"spdwmc", 40},
                         {"sl", 56},     {"dj", 64},    {"zk", 50},   {"je", 80},      {"bz", 100},
                         {"sptxm", 110}, {"jf", 60},    {"xslb", 70}, {"yd_djbh", 110}};
     DBGridEh1->setDataset(&ClientDataSet1);
@@ -618,6 +624,10 @@ bool Tsp_posxs_frm::readButtons()
 
 void Tsp_posxs_frm::layoutButtons()
 {
+    qDeleteAll(functionButtons);
+    functionButtons.clear();
+    qDeleteAll(paymentButtons);
+    paymentButtons.clear();
     auto makeButton = [](QWidget *panel, const ButtonRow &row, int w, int h, QPoint at) {
         auto *b = new QToolButton(panel);
         b->setAutoRaise(true);
@@ -629,6 +639,7 @@ void Tsp_posxs_frm::layoutButtons()
         b->setFont(f);
         b->setCursor(Qt::PointingHandCursor);
         b->setGeometry(at.x(), at.y(), w, h);
+        b->show(); // laid out again on a shown window too
         return b;
     };
     QList<ButtonRow> functions;
@@ -670,6 +681,59 @@ void Tsp_posxs_frm::layoutButtons()
         paymentButtons << b;
     }
     Panel22->setFixedHeight(payPlaces.isEmpty() ? 0 : payPlaces.last().y() + pos_sklb_h + 1);
+}
+
+void Tsp_posxs_frm::setPanelWidth(int width)
+{
+    Panel21->setFixedWidth(width);
+    Panel22->setFixedWidth(width);
+    ScrollBox21->setFixedWidth(width + ScrollBox21->verticalScrollBar()->sizeHint().width());
+    // the tool buttons in as many columns (four at most) as the column holds
+    int widest = 0;
+    for (QToolButton *b : std::as_const(m_toolButtons))
+        widest = std::max(widest, b->sizeHint().width());
+    const int room = ScrollBox21->width();
+    int columns = 4;
+    while (columns > 1 && columns * widest + (columns - 1) * m_tools->horizontalSpacing() > room)
+        --columns;
+    for (QToolButton *b : std::as_const(m_toolButtons))
+        m_tools->removeWidget(b);
+    for (int k = 0; k < m_toolButtons.size(); ++k)
+        m_tools->addWidget(m_toolButtons[k], k / columns, k % columns);
+}
+
+void Tsp_posxs_frm::fitButtonPanels()
+{
+    if (!m_opened)
+        return;
+    // the width the grid's columns up to 金额 take
+    int need = 0;
+    bool amount = false;
+    for (qv::DataGridColumn *c : DBGridEh1->visibleColumns()) {
+        need += c->width();
+        if (c->fieldName() == QLatin1String("je")) {
+            amount = true;
+            break;
+        }
+    }
+    if (!amount)
+        return;
+    // a vertical scroll bar may come with the lines
+    const QScrollBar *bar = DBGridEh1->verticalScrollBar();
+    const int have = DBGridEh1->viewport()->width() - (bar->isVisible() ? 0 : bar->sizeHint().width());
+    // never narrower than three of the larger buttons side by side
+    const int least = std::min(kPanelWidth, 3 * std::max(pos_ansz_w, pos_sklb_w) + 1);
+    const int width = std::clamp(Panel21->width() + have - need, least, kPanelWidth);
+    if (width == Panel21->width())
+        return;
+    setPanelWidth(width);
+    layoutButtons();
+}
+
+void Tsp_posxs_frm::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    fitButtonPanels();
 }
 
 qv::pos::SaleLineState Tsp_posxs_frm::lineState() const

@@ -31,6 +31,7 @@
 #include <functional>
 #include <memory>
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -177,6 +178,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void reject() override;
@@ -189,10 +191,16 @@ private:
     bool readSettings();
     bool readButtons();
     void layoutButtons();
+    /// The button panels' width for the window's: the lines grid shows its
+    /// columns up to 金额 without scrolling sideways.
+    void fitButtonPanels();
+    void setPanelWidth(int width);
     void refuse(const QString &message);
     void setDiscountsShown(bool on);
 
     bool m_opened = false;
+    QGridLayout *m_tools = nullptr; ///< the tool buttons above the panels, in rows
+    QList<QToolButton *> m_toolButtons;
     bool m_closing = false;
     QList<QShortcut *> m_shortcuts;
     std::unique_ptr<qv::pos::SaleLinePosting> m_posting;

@@ -26,6 +26,7 @@ FlatRegisterConfig makeConfig(KeyedList list)
     s.nameColumn = buttons ? QStringLiteral("ansz") : QStringLiteral("sklb");
     s.label = buttons ? QStringLiteral("按钮名称") : QStringLiteral("收款类别");
     s.title = QStringLiteral("POS设置");
+    s.dialogTitle = QString(); // the edit windows and query dialogs show their mode alone
     s.helpGroup = QStringLiteral("销售管理");
     s.helpSub = QStringLiteral("POS管理");
     s.columns = {{s.nameColumn, s.label, 150},

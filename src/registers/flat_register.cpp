@@ -504,7 +504,7 @@ void FlatEditWindow::FormShow()
             loadExtras();
         }
         const QString verb = add ? QStringLiteral("添加") : update ? QStringLiteral("修改") : QStringLiteral("查看");
-        setWindowTitle(verb + m_config.title);
+        setWindowTitle(verb + m_config.dialogTitle.value_or(m_config.title));
         SpeedButton1->setVisible(!look);
         CheckBox33->setVisible(add);
         CheckBox34->setVisible(update);
@@ -829,7 +829,7 @@ bool FlatQueryDialog::eventFilter(QObject *watched, QEvent *event)
 void FlatQueryDialog::FormShow()
 {
     Label6->setText(m_config.label + QLatin1Char('%'));
-    setWindowTitle(QStringLiteral("查询") + m_config.title);
+    setWindowTitle(QStringLiteral("查询") + m_config.dialogTitle.value_or(m_config.title));
 }
 
 bool FlatQueryDialog::buildCondition(QStringList &conditions, QVariantMap &params)

@@ -22,6 +22,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QGridLayout;
@@ -51,6 +52,9 @@ struct FlatRegisterConfig {
     QString nameColumn; ///< "zffs"
     QString label;      ///< edit box, column titles and messages ("单位名称")
     QString title;      ///< captions and help page ("商品单位信息")
+    /// The word after the mode (添加, 修改, 查看, 查询) in the captions of the
+    /// edit window and the query dialog; unset: `title`; empty: the mode alone.
+    std::optional<QString> dialogTitle;
     QString rightsNode; ///< "03a5f1": k1z add, k2z modify, k3z delete, k4z browse
     QString helpGroup = QStringLiteral("基础信息");
     QString helpSub;    ///< "财务"

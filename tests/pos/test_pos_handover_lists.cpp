@@ -213,6 +213,140 @@ TEST_F(HandoverListTest, QueryDialogsOfferTheirOwnShiftNames)
     }
 }
 
+// The shifts stand with their money after the shift's name; a shift's lines,
+// which all carry the shift's id, stand by payment type.
+TEST_F(HandoverListTest, GridsInTheirOrderAndTheLinesByPaymentType)
+{
+    const QStringList sorted =
+        rows("select t::text from unnest(array['会员卡', '现金', '积分']::citext[]) as t order by t");
+    // stored against their order
+    run("delete from sp_poskbmxb");
+    for (auto it = sorted.crbegin(); it != sorted.crend(); ++it)
+        run("insert into sp_poskbmxb (id, sklb, hjje, jm, ys, ss, cy) values (" + QString::number(here) + ", '"
+            + *it + "', 1, 0, 1, 1, 0)");
+    run("update sp_poskbb set jbbs = 'Y' where id = " + QString::number(here));
+    const auto fields = [](qv::DataGrid *g) {
+        QStringList out;
+        for (qv::DataGridColumn *c : g->visibleColumns())
+            out << c->fieldName();
+        return out;
+    };
+    for (const char *action : {"xsgl_posjb", "xsgl_qbposjb"}) {
+        SCOPED_TRACE(action);
+        qv::actionOpener(action)();
+        qv::docs::DocListWindow *w = QString::fromLatin1(action) == "xsgl_posjb"
+                                         ? static_cast<qv::docs::DocListWindow *>(sp_posjb_frm)
+                                         : static_cast<qv::docs::DocListWindow *>(sp_qbposjb_frm);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(fields(w->DBGridEh1),
+                  (QStringList{"sdbh", "sdmc", "posjh", "bcrq", "bcmc", "je", "hjje", "jm", "ys", "ss", "cy", "gxyblq",
+                               "jbbs", "jbyxm", "cj_jbrq", "kbyxm", "kssj", "jssj", "sfsh", "shrxm", "shrq",
+                               "cj_kbrq"}));
+        EXPECT_EQ(fields(w->DBGridEh2), (QStringList{"sklb", "hjje", "jm", "ys", "ss", "cy", "cyyy"}));
+        ASSERT_TRUE(w->headerQuery()->locate("id", {here}));
+        w->get_mx();
+        QStringList shown;
+        for (int r = 0; r < w->lineQuery()->recordCount(); ++r)
+            shown << w->lineQuery()->valueAt(r, w->lineQuery()->fieldIndex("sklb")).toString();
+        EXPECT_EQ(shown, sorted);
+    }
+}
+
+// A step the database fails names the step, and the shift keeps its state
+// and its lines.
+TEST_F(HandoverListTest, AFailedStepSaysWhichAndChangesNothing)
+{
+    qv::pos::saveHandover(db(), here, qv::pos::proposedHandoverLines(db(), here), "0");
+    qv::actionOpener("xsgl_posjb")();
+    Tsp_posjb_frm *w = sp_posjb_frm;
+    ASSERT_NE(w, nullptr);
+    using Step = void (*)(qv::docs::DocListWindow *);
+    struct Case {
+        const char *what;
+        const char *flags; ///< jbbs, sfsh of the shift
+        Step step;
+        QString question, message;
+    };
+    const Case cases[] = {
+        {"delete", "YN", &qv::pos::deleteCurrentHandover, "真的要删除这条数据吗?", "删除数据时出现错误!"},
+        {"approve", "YN", &qv::pos::approveCurrent, qv::pos::kApproveQuestion,
+         "审核数据时出现错误,可能是数据库连接中断引起的!"},
+        {"reverse", "YY", &qv::pos::reverseCurrent, qv::pos::kReverseQuestion,
+         "反审数据时出现错误,可能是数据库连接中断引起的!"},
+    };
+    run("create function refuse_shift_change() returns trigger language plpgsql as"
+        " $$ begin raise exception 'shift row refused'; end $$");
+    const QString id = QString::number(here);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        run("drop trigger if exists refuse_shift_change on sp_poskbb");
+        run(QStringLiteral("update sp_poskbb set jbbs = '%1', sfsh = '%2' where id = %3")
+                .arg(QChar::fromLatin1(c.flags[0]), QChar::fromLatin1(c.flags[1]), id));
+        run("create trigger refuse_shift_change before update or delete on sp_poskbb"
+            " for each row execute function refuse_shift_change()");
+        w->SpeedButton66Click();
+        ASSERT_TRUE(w->headerQuery()->locate("id", {here}));
+        rec().clear();
+        c.step(w);
+        EXPECT_EQ(rec().texts(), (QStringList{c.question, c.message}));
+        EXPECT_EQ(rows("select jbbs || sfsh from sp_poskbb where id = " + id), QStringList{c.flags});
+        EXPECT_EQ(rows("select count(*) from sp_poskbmxb where id = " + id), QStringList{"2"});
+    }
+    run("drop trigger refuse_shift_change on sp_poskbb");
+}
+
+// 审核 and 反审 read the shift's lines again before they ask, so the
+// question stands over the lines as stored (here changed at another
+// workstation after the list read them); lines that cannot be read stop
+// the step before its question.
+TEST_F(HandoverListTest, ApprovalAndReversalReadTheLinesBeforeTheirQuestion)
+{
+    qv::pos::saveHandover(db(), here, qv::pos::proposedHandoverLines(db(), here), "0");
+    qv::actionOpener("xsgl_posjb")();
+    Tsp_posjb_frm *w = sp_posjb_frm;
+    ASSERT_NE(w, nullptr);
+    const QString id = QString::number(here);
+    const auto reasons = [w] {
+        QStringList out;
+        qv::Dataset *l = w->lineQuery();
+        for (int r = 0; r < l->recordCount(); ++r)
+            out << l->valueAt(r, l->fieldIndex("cyyy")).toString();
+        return out;
+    };
+    using Step = void (*)(qv::docs::DocListWindow *);
+    const std::pair<const char *, Step> steps[] = {{"approve", &qv::pos::approveCurrent},
+                                                   {"reverse", &qv::pos::reverseCurrent}};
+    auto racing = std::make_unique<RacingRecorder>();
+    RacingRecorder *racer = racing.get();
+    auto previous = qv::installMessageService(std::move(racing));
+    QStringList asked;
+    racer->onQuestion = [&](const QString &) { asked = reasons(); };
+    for (const auto &[what, step] : steps) {
+        SCOPED_TRACE(what);
+        w->SpeedButton66Click();
+        ASSERT_TRUE(w->headerQuery()->locate("id", {here}));
+        w->get_mx();
+        run("update sp_poskbmxb set cyyy = '" + QString::fromLatin1(what) + "' where id = " + id);
+        asked.clear();
+        step(w);
+        EXPECT_EQ(asked, (QStringList{what, what}));
+    }
+    EXPECT_EQ(rows("select sfsh from sp_poskbb where id = " + id), QStringList{"N"});
+
+    // the lines cannot be read: no question, no approval
+    racer->clear();
+    w->SpeedButton66Click();
+    ASSERT_TRUE(w->headerQuery()->locate("id", {here}));
+    run("alter table sp_poskbmxb rename to sp_poskbmxb_away");
+    qv::pos::approveCurrent(w);
+    run("alter table sp_poskbmxb_away rename to sp_poskbmxb");
+    const QStringList texts = racer->texts();
+    qv::installMessageService(std::move(previous));
+    EXPECT_EQ(texts.value(0), QStringLiteral("查询明细信息时出现错误!"));
+    EXPECT_FALSE(texts.contains(qv::pos::kApproveQuestion));
+    EXPECT_EQ(rows("select sfsh from sp_poskbb where id = " + id), QStringList{"N"});
+}
+
 TEST_F(HandoverListTest, StepOnAShiftChangedMeanwhileIsRefusedAndShowsItAsStored)
 {
     qv::pos::saveHandover(db(), here, qv::pos::proposedHandoverLines(db(), here), "0");

@@ -155,6 +155,38 @@ TEST_F(KeyedListsTest, HotKeyTakenThroughTheEditWindowAndUniquePerTable)
               QStringList{"支票=16497=Ctrl+F2=999=N"});
 }
 
+// The edit windows and the query dialogs of both pages are captioned by
+// their mode alone.
+TEST_F(KeyedListsTest, EditWindowsAndQueryDialogsCaptionedByTheirMode)
+{
+    ASSERT_TRUE(types().ADOQuery1.locate("sklb", {"现金"}));
+    ASSERT_TRUE(buttons().ADOQuery1.locate("ansz", {"挂单"}));
+    struct Case {
+        const char *what;
+        std::function<void()> click;
+        const char *caption;
+    };
+    const Case cases[] = {
+        {"add a payment type", [&] { types().SpeedButton2Click(); }, "添加"},
+        {"modify a payment type", [&] { types().SpeedButton3Click(); }, "修改"},
+        {"look at a payment type", [&] { types().SpeedButton82Click(); }, "查看"},
+        {"query the payment types", [&] { types().SpeedButton5Click(); }, "查询"},
+        {"modify a button", [&] { buttons().SpeedButton3Click(); }, "修改"},
+        {"look at a button", [&] { buttons().SpeedButton82Click(); }, "查看"},
+        {"query the buttons", [&] { buttons().SpeedButton5Click(); }, "查询"},
+    };
+    for (const Case &c : cases) {
+        QString caption;
+        rec().onModal = [&caption](QDialog *d) {
+            caption = d->windowTitle();
+            return 0;
+        };
+        c.click();
+        rec().onModal = nullptr;
+        EXPECT_EQ(caption, QString::fromUtf8(c.caption)) << c.what;
+    }
+}
+
 TEST_F(KeyedListsTest, QueryByNameAndFlag)
 {
     run("update sp_pos_sklbb set ty = 'Y' where sklb in ('积分', '减免')");

@@ -580,6 +580,25 @@ TEST_F(PosListDb, PaymentsExport)
         EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t;
 }
 
+// The points a sale's lines take (所需积分) are summed under the lines, in
+// this POS's list and in the list of every POS.
+TEST_F(PosListDb, PointsOfTheLinesSummedInTheFooter)
+{
+    cur_sz.common = QStringLiteral("0.##");
+    const QString djbh = sale();
+    run("update sp_posjlb set jf = 1200");
+    const std::pair<const char *, DocListWindow *> lists[] = {{"本机POS销售单", open<Tsp_posgl_frm>()},
+                                                              {"全部POS销售单", open<Tsp_qbposgl_frm>()}};
+    for (const auto &[what, w] : lists) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(standOn(w, djbh));
+        qv::DataGridColumn *jf = w->DBGridEh2->columnByField(QStringLiteral("jf"));
+        ASSERT_NE(jf, nullptr);
+        EXPECT_EQ(w->DBGridEh2->footerText(jf->index(), 0), QStringLiteral("合计"));
+        EXPECT_EQ(w->DBGridEh2->footerText(jf->index(), 1), QStringLiteral("1,200"));
+    }
+}
+
 /// The tool-bar buttons of `w` an operator sees, in their order.
 QStringList shownButtons(DocListWindow *w)
 {

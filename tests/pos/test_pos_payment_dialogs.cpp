@@ -10,6 +10,9 @@
 #include "pos/sp_posxs_czydl.h"
 #include "pos/sp_posxs_select.h"
 #include "pos/sp_posxs_sk.h"
+#include "pos/pos_shifts.h"
+#include "reports/report_registry.h"
+#include "reports/report_window.h"
 
 #include "platform/core/password.h"
 #include "platform/ui/message_recorder.h"
@@ -86,6 +89,76 @@ TEST_F(PosPayDialogs, DirectCashShortThenSaved)
     EXPECT_TRUE(host.lines.isEmpty());
     EXPECT_TRUE(QFile::exists(pdf));
     EXPECT_TRUE(host.state.submitKey.isEmpty());
+}
+
+// A sale paid in cash and a return of part of it: the return hands its cash
+// back on its one 现金 row, the previous-sale labels show the refund, the
+// shift's handover proposes the cash taken less the cash refunded, and the
+// collection reports of the shift agree with its goods reports.
+TEST_F(PosPayDialogs, CashRefundOfAReturnNetsTheShiftsTakings)
+{
+    TestSaleHost host;
+    Tsp_posxs_sk_frm pay(host);
+    host.addLine(5, 17.5, 87.5);
+    typeAmounts({QStringLiteral("100")});
+    pay.payDirect(QStringLiteral("现金"));
+    host.addLine(-1, 17.5, -17.5);
+    for (const char *type : {"会员卡", "购物卷"}) {
+        pay.payDirect(QString::fromUtf8(type));
+        EXPECT_EQ(recorder().texts().value(0), QStringLiteral("退货只能退现金,请选择现金退货!")) << type;
+        recorder().clear();
+    }
+    typeAmounts({QStringLiteral("20")}); // typed by mistake: a return gives back what it takes back
+    pay.payDirect(QStringLiteral("现金"));
+    EXPECT_EQ(recorder().texts(), QStringList());
+    EXPECT_EQ(host.resets, 2);
+    EXPECT_EQ(
+        (QStringList{host.labels.value("Label251"), host.labels.value("Label252"), host.labels.value("Label253")}),
+        (QStringList{"-17.50", "-17.50", "0.00"}));
+    EXPECT_EQ(rows("select a.sfsh || trim_scale(a.je) || '|' || trim_scale(a.jm_je) || '|' || trim_scale(a.ys_je)"
+                   " || '|' || b.sklb || trim_scale(b.je) || '/' || trim_scale(b.jm) || '/' || trim_scale(b.ys) || '/'"
+                   " || trim_scale(b.sje) || '/' || trim_scale(b.zlje)"
+                   " from sp_posb as a join sp_posskb as b on b.djbh = a.djbh order by a.id, b.id"),
+              (QStringList{"Y87.5|0|87.5|现金87.5/0/87.5/100/12.5", "Y-17.5|0|-17.5|现金-17.5/0/-17.5/-17.5/0"}));
+    EXPECT_EQ(rows("select trim_scale(kcsl)::text from sp_spkcb"), QStringList{"96"});
+    EXPECT_EQ(rows("select trim_scale(hysyje)::text from sp_wldw_hysyjeb"), QStringList{"100"});
+
+    // the handover counts the cash the drawer holds
+    const qint64 shift =
+        rows("insert into sp_poskbb (sdbh, sdmc, posjh, bcrq, bcmc) values ('S1', '一店', '01', '2026-12-01', '早班')"
+             " returning id")
+            .value(0)
+            .toLongLong();
+    QStringList handover;
+    for (const qv::pos::HandoverLine &l : qv::pos::proposedHandoverLines(db(), shift))
+        if (l.sklb == QStringLiteral("现金"))
+            handover << QStringLiteral("%1 %2 %3 %4").arg(l.hjje).arg(l.jm).arg(l.ys).arg(l.ss);
+    EXPECT_EQ(handover, QStringList{"70 0 70 70"});
+
+    // what the collection reports take in is what the goods reports sold
+    const auto reportSum = [this](const char *name, const char *field) {
+        qv::reports::ReportDecl decl;
+        for (const qv::reports::ReportDecl &d : qv::reports::declaredReports())
+            if (d.name == QLatin1String(name))
+                decl = d;
+        EXPECT_FALSE(decl.name.isEmpty()) << name;
+        qv::reports::ReportWindow w(decl);
+        recorder().onModal = [](QDialog *d) {
+            if (auto *q = qobject_cast<qv::reports::ReportQueryDialog *>(d))
+                q->SpeedButton1Click();
+            return 0;
+        };
+        w.SpeedButton1Click();
+        recorder().onModal = nullptr;
+        double sum = 0;
+        for (w.ADOQuery1.first(); !w.ADOQuery1.eof(); w.ADOQuery1.next())
+            sum += w.ADOQuery1.value(QString::fromLatin1(field)).toDouble();
+        return QString::number(sum);
+    };
+    EXPECT_EQ(reportSum("sp_qbposxsskhzb_frm", "je"), QStringLiteral("70"));
+    EXPECT_EQ(reportSum("sp_qbposxsskmxb_frm", "je"), QStringLiteral("70"));
+    EXPECT_EQ(reportSum("sp_qbposxssphzb_frm", "sumwqsje"), QStringLiteral("70"));
+    EXPECT_EQ(reportSum("sp_qbposxsspmxb_frm", "je"), QStringLiteral("70"));
 }
 
 // Split: 会员卡 30 is recorded and the entry dialog closes with 57.50 left;

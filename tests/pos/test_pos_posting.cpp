@@ -149,6 +149,11 @@ INSTANTIATE_TEST_SUITE_P(
                             RULE("11110;1") SALE("XP1", "C1", "-95") LINE("XP1", "G2", "个", "-1", "-95", "null")
                                 PAY("XP1", "现金", "0"),
                             {SH}, "", POINTS, {"C1=491=0=1"}},
+        // the cash handed back on a return changes neither points nor stored value
+        qvtest::PostingCase{"ReturnRefundedInCashTakesBackTheSame",
+                            RULE("11110;1") SALE("XP1", "C1", "-95") LINE("XP1", "G2", "个", "-1", "-95", "null")
+                                PAY("XP1", "现金", "-95"),
+                            {SH}, "", POINTS " union all " BALANCE, {"C1=491=0=1", "C1=100"}},
 
         // points used by exchange lines and by the 积分 payment, checked on the locked row
         qvtest::PostingCase{"ExchangeLinesUsePoints", MEMBER_SALE("30") EXCHANGE("XP1", "200"), {SH}, "",

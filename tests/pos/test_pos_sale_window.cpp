@@ -514,8 +514,9 @@ TEST_F(SaleWindowPayTest, AReceiptThatCannotPrintTellsTheCashierAndKeepsTheSale)
 
 // The counter's screens, full screen and maximised beside a 40-pixel panel,
 // with the default button sizes and with 60-pixel ones: the window fits its
-// layout and its boxes their content, the line grid shows the quantity and
-// the price, every payment button stands whole inside the window where a
+// layout and its boxes their content, the line grid shows its columns up to
+// 金额 (the button panels narrow for it at 1024, to three default buttons
+// side by side), every payment button stands whole inside the window where a
 // click reaches it, every function button can be scrolled to, and a mouse
 // click on 现金 pays a sale.
 TEST_F(SaleWindowPayTest, PaymentButtonsStandOnTheCounterScreens)
@@ -527,13 +528,16 @@ TEST_F(SaleWindowPayTest, PaymentButtonsStandOnTheCounterScreens)
         int buttons;
         QStringList payments;
         const char *lastColumn; ///< the grid's last column shown whole
+        int functionColumns;    ///< function buttons side by side
     };
     const QStringList fourTypes = {"现金", "会员卡", "购物卷", "更多收款"};
+    const QStringList threeTypes = {"现金", "会员卡", "更多收款"}; // beside the grid's 金额 at 1024
     const QStringList fiveTypes = {"现金", "会员卡", "购物卷", "积分", "更多收款"};
     const Case cases[] = {
-        {{1366, 768}, 100, fourTypes, "je"}, {{1024, 768}, 100, fourTypes, "dj"}, {{1366, 728}, 100, fourTypes, "je"},
-        {{1024, 728}, 100, fourTypes, "dj"}, {{1366, 768}, 60, fiveTypes, "je"},  {{1024, 768}, 60, fiveTypes, "dj"},
-        {{1024, 728}, 60, fiveTypes, "dj"},
+        {{1366, 768}, 100, fourTypes, "je", 4},  {{1024, 768}, 100, threeTypes, "je", 3},
+        {{1366, 728}, 100, fourTypes, "je", 4},  {{1024, 728}, 100, threeTypes, "je", 3},
+        {{1366, 768}, 60, fiveTypes, "je", 4},   {{1024, 768}, 60, fiveTypes, "je", 4},
+        {{1024, 728}, 60, fiveTypes, "je", 4},
     };
     int sales = 0;
     for (const Case &c : cases) {
@@ -564,6 +568,11 @@ TEST_F(SaleWindowPayTest, PaymentButtonsStandOnTheCounterScreens)
             const QRect at(b->mapTo(w->ScrollBox21->viewport(), QPoint(0, 0)), b->size());
             EXPECT_TRUE(w->ScrollBox21->viewport()->rect().contains(at)) << b->objectName().toStdString();
         }
+        // four function buttons side by side where the grid has room, three of the default size at 1024
+        int firstRow = 0;
+        for (QToolButton *b : std::as_const(w->functionButtons))
+            firstRow += b->y() == w->functionButtons.constFirst()->y() ? 1 : 0;
+        EXPECT_EQ(firstRow, c.functionColumns);
         const QList<qv::DataGridColumn *> columns = w->DBGridEh1->visibleColumns();
         const int last = int(columns.indexOf(w->DBGridEh1->columnByField(QString::fromLatin1(c.lastColumn))));
         ASSERT_GE(last, 0);

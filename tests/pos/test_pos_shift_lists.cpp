@@ -163,11 +163,15 @@ TEST_F(ShiftListTest, OnlyTheShiftShownInTheSaleWindow)
     ASSERT_EQ(w->Label103->text(), "2024-05-01");
     ASSERT_EQ(w->Label113->text(), "晚班");
     QStringList listed, lines, payments;
+    QString pointsFooter;
     int hotKeysWhileShown = -1;
     PosShiftList *shown = nullptr;
     rec().onModal = [&](QDialog *d) {
         shown = qobject_cast<PosShiftList *>(d);
         if (shown) {
+            if (qv::DataGridColumn *jf = shown->DBGridEh2 ? shown->DBGridEh2->columnByField("jf") : nullptr)
+                pointsFooter = shown->DBGridEh2->footerText(jf->index(), 0) + ' '
+                               + shown->DBGridEh2->footerText(jf->index(), 1);
             listed = column(shown->headerQuery(), shown->objectName().contains("bbposgl") ? "posdh" : "djbh");
             lines = column(shown->lineQuery(), "spbh");
             payments = column(shown->paymentQuery(), "sklb");
@@ -182,6 +186,7 @@ TEST_F(ShiftListTest, OnlyTheShiftShownInTheSaleWindow)
     EXPECT_EQ(column(shown->headerQuery(), "djbh"), (QStringList{second, first}));
     EXPECT_EQ(lines, QStringList{"G1"});
     EXPECT_EQ(payments, QStringList{"现金"});
+    EXPECT_EQ(pointsFooter, "合计 0"); // the points the lines take, summed
     EXPECT_EQ(hotKeysWhileShown, 0);
     QPointer<PosShiftList> saleList = shown;
     w->SpeedButton5->click();

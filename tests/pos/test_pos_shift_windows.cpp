@@ -220,6 +220,7 @@ TEST_F(ShiftWindowTest, HandoverDialogCountsSavesAndShows)
         EXPECT_EQ(w.windowTitle(), "交班");
         EXPECT_EQ(w.Edit3->text(), "2025-02-10");
         EXPECT_EQ(w.Edit23->text(), "5.00");
+        EXPECT_EQ(w.Edit1->text(), "0.00");
         EXPECT_EQ(dialogLines(w), (QStringList{"现金=115.00=115.00=115.00=0.00=", "积分=15.00=15.00=15.00=0.00="}));
         // the cashier counts 100 in cash: the difference follows the entry
         ASSERT_TRUE(w.ClientDataSet1.locate("sklb", {"现金"}));
@@ -254,14 +255,20 @@ TEST_F(ShiftWindowTest, HandoverDialogCountsSavesAndShows)
         EXPECT_EQ(w.Edit1->text(), "12.35");
         EXPECT_EQ(dialogLines(w), (QStringList{"现金=115.00=115.00=100.00=15.00=少收", "积分=15.00=15.00=15.00=0.00="}));
     }
-    // the all-POS dialog repeats the handover with the same lines
+    // the all-POS dialog repeats the handover with the same lines and the
+    // change kept for the next shift, which 确定 keeps
     {
         Tsp_qbposjbadd_frm w;
         w.ADOQuery_gd_temp = &shifts;
         ASSERT_TRUE(w.FormShow());
         EXPECT_EQ(dialogLines(w), (QStringList{"现金=115.00=115.00=100.00=15.00=少收", "积分=15.00=15.00=15.00=0.00="}));
         EXPECT_EQ(id, shifts.value("id").toLongLong());
+        EXPECT_EQ(w.Edit1->text(), "12.35");
+        rec().clear();
+        w.SpeedButton1Click();
+        EXPECT_EQ(rec().texts(), QStringList{"交班成功!"});
     }
+    EXPECT_EQ(rows("select jbbs, hjje, ys, ss, cy, gxyblq from sp_poskbb"), QStringList{"Y=130=130=115=15=12.35"});
 }
 
 // The cashier's count through the window: 170 typed in 盘点金额 of a payment
