@@ -6,6 +6,10 @@
 # must pass, and a text its refusal must carry.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/CheckCase.cmake)
+# a folder of its own per run: two runs of the tests in one build folder
+# must not write over each other's cases
+string(RANDOM LENGTH 8 run)
+set(WORK "${WORK}/${run}")
 file(REMOVE_RECURSE "${WORK}")
 
 set(held "d/low.h: d/low.cpp:d/low.h d/high.h:d/low.h d/high.cpp:d/high.h,x/a.h x/a.h: x/b.h:x/a.h")
@@ -62,3 +66,4 @@ endforeach()
 if(failed GREATER 0)
   message(FATAL_ERROR "${failed} include check case(s) failed")
 endif()
+file(REMOVE_RECURSE "${WORK}")

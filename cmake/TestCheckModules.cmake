@@ -5,6 +5,10 @@
 # must carry.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/CheckCase.cmake)
+# a folder of its own per run: two runs of the tests in one build folder
+# must not write over each other's cases
+string(RANDOM LENGTH 8 run)
+set(WORK "${WORK}/${run}")
 file(REMOVE_RECURSE "${WORK}")
 file(WRITE "${WORK}/src/alpha/alpha.h" "#pragma once\nint alpha();\n")
 file(WRITE "${WORK}/src/alpha/alpha.cpp" "#include \"alpha/alpha.h\"\nint alpha() { return 1; }\n")
@@ -39,3 +43,4 @@ endforeach()
 if(failed GREATER 0)
   message(FATAL_ERROR "${failed} module check case(s) failed")
 endif()
+file(REMOVE_RECURSE "${WORK}")
