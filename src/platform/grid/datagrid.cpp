@@ -1081,7 +1081,7 @@ void DataGrid::copyCellText()
 
 void DataGrid::placeCellTextEditor()
 {
-    if (!m_textEditor || m_textEditor->isHidden() || !m_textCell.isValid())
+    if (!m_textEditor || !m_textCell.isValid()) // closed
         return;
     const QRect r = visualRect(m_textCell);
     if (r.isEmpty() || isColumnHidden(m_textCell.column())) {
@@ -1116,8 +1116,11 @@ bool DataGrid::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress:
         if (cellTextEditorKey(static_cast<QKeyEvent *>(event)))
             return false;
-        // the grid's keys: its moves, its window's Esc and Enter, its find
+        // the grid's keys: its moves, its window's Esc and Enter, its find;
+        // what the grid leaves goes on to its window from there, not through
+        // the editor's parents (the grid again)
         QCoreApplication::sendEvent(this, event);
+        event->accept();
         return true;
     case QEvent::MouseButtonDblClick: {
         auto *me = static_cast<QMouseEvent *>(event);
