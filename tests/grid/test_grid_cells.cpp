@@ -185,6 +185,25 @@ TEST_F(GridFrameRules, AClickOnAReadOnlyCellOpensAReadOnlyEditorWhoseTextIsCopie
     }
 }
 
+// Entering the window's other grid switches the first one's editor off.
+TEST_F(GridFrameRules, EnteringTheOtherGridClosesTheReadOnlyEditor)
+{
+    std::unique_ptr<QWidget> w = shown(std::make_unique<Tsp_cgjhgl_frm>());
+    auto *documents = w->findChild<DataGrid *>(QStringLiteral("DBGridEh1"));
+    auto *lines = w->findChild<DataGrid *>(QStringLiteral("DBGridEh2"));
+    ASSERT_NE(documents, nullptr);
+    ASSERT_NE(lines, nullptr);
+    auto click = [](DataGrid *grid) {
+        const QModelIndex cell = grid->gridModel()->index(grid->dataset()->currentRow(), 1);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(cell).center());
+    };
+    click(documents);
+    ASSERT_NE(documents->cellTextEditor(), nullptr);
+    click(lines);
+    EXPECT_NE(lines->cellTextEditor(), nullptr);
+    EXPECT_EQ(documents->cellTextEditor(), nullptr);
+}
+
 // --- edit buttons in every row --------------------------------------------------------
 
 /// The button of `field` in `row` (which is not current): one click on it.

@@ -643,6 +643,10 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
     m_focusConnection = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         auto inside = [this](QWidget *w) { return w && (w == this || isAncestorOf(w)); };
         if (inside(old) && !inside(now)) {
+            // another control entered (the window's other grid, a box): the
+            // read-only cell editor is done; a window losing the focus keeps it
+            if (now)
+                closeCellTextEditor();
             emit exited();
             if (postsLineOnExit())
                 postLine();
