@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -642,6 +643,10 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
     m_focusConnection = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         auto inside = [this](QWidget *w) { return w && (w == this || isAncestorOf(w)); };
         if (inside(old) && !inside(now)) {
+            // another control entered (the window's other grid, a box): the
+            // read-only cell editor is done; a window losing the focus keeps it
+            if (now)
+                closeCellTextEditor();
             emit exited();
             if (postsLineOnExit())
                 postLine();
@@ -655,6 +660,7 @@ DataGrid::~DataGrid()
         disconnect(c);
     m_fetchTimer.stop();
     disconnect(m_focusConnection);
+    delete m_textEditor; // its events come to the grid's filter
     // the header and the model call back into the grid:
     // take them down while its members still exist
     m_header->detach();
@@ -668,6 +674,7 @@ void DataGrid::setDataset(Dataset *ds)
     for (const auto &c : std::as_const(m_dsConnections))
         disconnect(c);
     m_dsConnections.clear();
+    closeCellTextEditor();
     m_ds = ds;
     GridModel *old = m_model;
     m_model = ds ? new GridModel(this, ds) : nullptr;
@@ -693,6 +700,18 @@ void DataGrid::setDataset(Dataset *ds)
     });
     m_dsConnections << connect(ds, &Dataset::rowChanged, this, [this](int row) { fitColumnsToRows(row, row); });
     m_dsConnections << connect(ds, &Dataset::aggregatesChanged, this, [this] { footersChanged(); });
+    // the read-only cell editor shows one row's text: any other row, or other rows, close it
+    m_dsConnections << connect(ds, &Dataset::currentChanged, this, [this](int row) {
+        if (m_textEditor && row != m_textCell.row())
+            closeCellTextEditor();
+    });
+    m_dsConnections << connect(ds, &Dataset::aboutToReset, this, &DataGrid::closeCellTextEditor);
+    m_dsConnections << connect(ds, &Dataset::rowsInserted, this, &DataGrid::closeCellTextEditor);
+    m_dsConnections << connect(ds, &Dataset::rowsRemoved, this, &DataGrid::closeCellTextEditor);
+    m_dsConnections << connect(ds, &Dataset::rowChanged, this, [this](int row) {
+        if (m_textEditor && row == m_textCell.row())
+            closeCellTextEditor();
+    });
     m_dsConnections << connect(ds, &Dataset::fieldsChanged, this, [this] {
         fitColumnsToContent();
         m_footer->update();
@@ -824,6 +843,7 @@ void DataGrid::applyColumnGeometry()
     updateHeaderHeight();
     updateColumnBar();
     m_footer->update();
+    placeCellTextEditor();
 }
 
 QString DataGrid::representativeText(const Field &field, const QString &mask)
@@ -951,6 +971,8 @@ void DataGrid::setReadOnly(bool on)
     // an editor left open would take keys into rows that may no longer change
     if (on)
         endEditor(false);
+    else
+        closeCellTextEditor();
     m_readOnly = on;
     setEditTriggers(on ? NoEditTriggers : (DoubleClicked | EditKeyPressed | AnyKeyPressed | SelectedClicked));
 }
@@ -1008,6 +1030,115 @@ bool DataGrid::commitEditor(bool tellRefusal)
     return !m_cellRefused;
 }
 
+// --- a read-only grid's cell text -------------------------------------------------------
+
+QLineEdit *DataGrid::cellTextEditor() const
+{
+    return m_textEditor && !m_textEditor->isHidden() ? m_textEditor.data() : nullptr;
+}
+
+void DataGrid::openCellTextEditor()
+{
+    const QModelIndex cell = currentIndex();
+    if (!m_readOnly || !m_model || !cell.isValid() || cell.column() >= columnCount())
+        return;
+    const Field *f = column(cell.column())->field();
+    if (!f || (f->type() == FieldType::Boolean && !f->hasGetText())) // a tick box has no text
+        return;
+    if (!m_textEditor) {
+        auto *edit = new QLineEdit(viewport());
+        edit->setObjectName(QStringLiteral("cellTextEditor"));
+        edit->setReadOnly(true);
+        edit->setFrame(false);
+        // the grid's own menu (print, export …) stays on the right button
+        edit->setContextMenuPolicy(Qt::NoContextMenu);
+        edit->installEventFilter(this);
+        m_textEditor = edit;
+    }
+    m_textCell = cell;
+    m_textEditor->setAlignment(isNumeric(f->type()) ? Qt::AlignRight | Qt::AlignVCenter
+                                                    : Qt::AlignLeft | Qt::AlignVCenter);
+    m_textEditor->setText(cellText(cell.row(), cell.column()));
+    m_textEditor->selectAll();
+    placeCellTextEditor();
+    m_textEditor->show();
+    m_textEditor->setFocus();
+}
+
+void DataGrid::closeCellTextEditor()
+{
+    if (!m_textEditor || m_textEditor->isHidden())
+        return;
+    const bool hadFocus = m_textEditor->hasFocus();
+    m_textEditor->hide();
+    m_textCell = QPersistentModelIndex();
+    if (hadFocus)
+        setFocus(); // the keys go on to the grid
+}
+
+void DataGrid::copyCellText()
+{
+    const QModelIndex cell = currentIndex();
+    if (cell.isValid() && cell.column() < columnCount())
+        QGuiApplication::clipboard()->setText(cellText(cell.row(), cell.column()));
+}
+
+void DataGrid::placeCellTextEditor()
+{
+    if (!m_textEditor || !m_textCell.isValid()) // closed
+        return;
+    const QRect r = visualRect(m_textCell);
+    if (r.isEmpty() || isColumnHidden(m_textCell.column())) {
+        m_textEditor->setGeometry(QRect(-r.width() - 10, 0, r.width(), r.height())); // out of view, still open
+        return;
+    }
+    m_textEditor->setGeometry(r.adjusted(1, 0, -1, -1));
+}
+
+bool DataGrid::cellTextEditorKey(const QKeyEvent *e)
+{
+    if (e->matches(QKeySequence::Copy) || e->matches(QKeySequence::SelectAll))
+        return true;
+    if (e->modifiers() & (Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    switch (e->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool DataGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_textEditor || watched != m_textEditor)
+        return QTableView::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (cellTextEditorKey(static_cast<QKeyEvent *>(event)))
+            return false;
+        // the grid's keys: its moves, its window's Esc and Enter, its find;
+        // what the grid leaves goes on to its window from there, not through
+        // the editor's parents (the grid again)
+        QCoreApplication::sendEvent(this, event);
+        event->accept();
+        return true;
+    case QEvent::MouseButtonDblClick: {
+        auto *me = static_cast<QMouseEvent *>(event);
+        const QPointF at = m_textEditor->mapTo(viewport(), me->position());
+        QMouseEvent onGrid(QEvent::MouseButtonDblClick, at, viewport()->mapToGlobal(at), me->button(),
+                           me->buttons(), me->modifiers());
+        mouseDoubleClickEvent(&onGrid);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 // --- the cell's edit button ---------------------------------------------------------
 
 bool DataGrid::showsEditButton(const QModelIndex &index) const
@@ -1052,14 +1183,69 @@ void DataGrid::paintEditButton(QPainter &p, const QRect &r, DataGridColumn::Butt
     }
 }
 
+void DataGrid::paintEditButtons(QPainter &p) const
+{
+    if (!m_model || m_readOnly)
+        return;
+    QList<int> columns;
+    for (int i = 0; i < columnCount(); ++i)
+        if (m_columns[size_t(i)]->alwaysShowEditButton() && m_columns[size_t(i)]->isVisible() && !isColumnHidden(i))
+            columns << i;
+    if (columns.isEmpty())
+        return;
+    const int first = rowAt(0);
+    if (first < 0)
+        return;
+    int last = rowAt(viewport()->height() - 1);
+    if (last < 0)
+        last = m_model->rowCount() - 1;
+    for (int row = first; row <= last; ++row)
+        for (int col : std::as_const(columns)) {
+            const QModelIndex cell = m_model->index(row, col);
+            const QRect r = editButtonRect(cell);
+            if (!r.isEmpty())
+                paintEditButton(p, r, m_columns[size_t(col)]->shownButtonStyle());
+        }
+}
+
 void DataGrid::mousePressEvent(QMouseEvent *e)
 {
-    if (e->button() == Qt::LeftButton && editButtonRect(currentIndex()).contains(e->position().toPoint())) {
+    const QModelIndex at = indexAt(e->position().toPoint());
+    m_buttonCell = QPersistentModelIndex();
+    m_pressedCell = e->button() == Qt::LeftButton ? QPersistentModelIndex(at) : QPersistentModelIndex();
+    if (e->button() == Qt::LeftButton && editButtonRect(at).contains(e->position().toPoint())) {
+        // pressed on release: a list or calendar opened now would take the
+        // release outside itself for a click that closes it
         e->accept();
-        clickEditButton();
+        m_buttonCell = at;
         return;
     }
     QTableView::mousePressEvent(e);
+}
+
+void DataGrid::mouseReleaseEvent(QMouseEvent *e)
+{
+    const QPoint pos = e->position().toPoint();
+    if (m_buttonCell.isValid() && e->button() == Qt::LeftButton) {
+        const QModelIndex cell = m_buttonCell;
+        m_buttonCell = QPersistentModelIndex();
+        e->accept();
+        if (editButtonRect(cell).contains(pos))
+            clickEditButton(cell);
+        return;
+    }
+    const QModelIndex pressed = m_pressedCell;
+    m_pressedCell = QPersistentModelIndex();
+    QPointer<DataGrid> self(this);
+    QTableView::mouseReleaseEvent(e); // the window's click handlers run here
+    if (!self || e->button() != Qt::LeftButton || !m_readOnly || !pressed.isValid() || !m_ds)
+        return;
+    // the click stayed on the cell, the cursor moved there, and no handler
+    // took the focus elsewhere
+    const QWidget *focus = window()->focusWidget();
+    if (indexAt(pos) == pressed && currentIndex() == pressed && m_ds->currentRow() == pressed.row()
+        && (focus == this || isAncestorOf(focus)))
+        openCellTextEditor();
 }
 
 bool DataGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
@@ -1074,6 +1260,7 @@ void DataGrid::updateEditorGeometries()
 {
     QTableView::updateEditorGeometries();
     fitEditorBesideButton();
+    placeCellTextEditor();
 }
 
 void DataGrid::fitEditorBesideButton()
@@ -1087,6 +1274,19 @@ void DataGrid::fitEditorBesideButton()
     if (g.right() >= button.left())
         g.setRight(button.left() - 1);
     editor->setGeometry(g);
+}
+
+void DataGrid::clickEditButton(const QModelIndex &cell)
+{
+    if (!showsEditButton(cell))
+        return;
+    if (currentIndex() != cell) {
+        setCurrentIndex(cell);
+        // a line the move could not post keeps the cursor
+        if (currentIndex() != cell || !m_ds || m_ds->currentRow() != cell.row())
+            return;
+    }
+    clickEditButton();
 }
 
 void DataGrid::clickEditButton()
@@ -1471,10 +1671,7 @@ void DataGrid::paintEvent(QPaintEvent *e)
 {
     QTableView::paintEvent(e);
     QPainter p(viewport());
-    const QModelIndex cell = currentIndex();
-    const QRect button = editButtonRect(cell);
-    if (!button.isEmpty())
-        paintEditButton(p, button, column(cell.column())->shownButtonStyle());
+    paintEditButtons(p);
     if (!scrollsByColumn())
         return;
     // the edge of the frozen columns
@@ -1718,6 +1915,8 @@ void DataGrid::syncFromDataset()
 
 void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
+    if (m_textEditor && current != m_textCell)
+        closeCellTextEditor();
     QTableView::currentChanged(current, previous);
     if (m_syncing || !m_ds)
         return;
@@ -1764,6 +1963,10 @@ void DataGrid::keyPressEvent(QKeyEvent *e)
         showFindDialog();
         return;
     }
+    if (e->matches(QKeySequence::Copy)) {
+        copyCellText();
+        return;
+    }
     if (m_ds && e->key() == Qt::Key_Escape && state() != EditingState && m_ds->isEditing()) {
         m_ds->cancel();
         return;
@@ -1792,8 +1995,8 @@ void DataGrid::focusOutEvent(QFocusEvent *e) { QTableView::focusOutEvent(e); }
 
 void DataGrid::mouseDoubleClickEvent(QMouseEvent *e)
 {
-    // the second click on the button is no double click on the cell
-    if (editButtonRect(currentIndex()).contains(e->position().toPoint())) {
+    // the second click on a button is no double click on its cell
+    if (editButtonRect(indexAt(e->position().toPoint())).contains(e->position().toPoint())) {
         e->accept();
         return;
     }

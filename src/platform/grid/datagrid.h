@@ -28,6 +28,7 @@
 #include <QTimer>
 
 class QCalendarWidget;
+class QLineEdit;
 class QPainter;
 class QScrollBar;
 
@@ -105,8 +106,9 @@ public:
     /// corner, so the operator can widen or lengthen it while it is open.
     bool dropDownSizable() const { return m_dropDownSizable; }
     void setDropDownSizable(bool on) { m_dropDownSizable = on; }
-    /// Whether the current cell of the column shows its edit button (drawn
-    /// by the grid while the cell takes typing; see DataGrid::editButtonRect()).
+    /// Whether the column shows its edit button in the cell of every row in
+    /// view (drawn by the grid where the cell takes typing; see
+    /// DataGrid::editButtonRect()).
     bool alwaysShowEditButton() const { return m_alwaysShowEditButton; }
     void setAlwaysShowEditButton(bool on);
     /// How the edit button looks: Auto draws a drop-down arrow over a pick
@@ -266,12 +268,33 @@ public:
     /// `tellRefusal` false: the refused text is not told (closing a window).
     bool commitEditor(bool tellRefusal = true);
 
+    // --- a read-only grid's cell text ------------------------------------------
+    // A click on a cell of a read-only grid opens a read-only line editor over
+    // it (the grid stays read-only): its text can be selected and copied with
+    // Ctrl+C, typing changes nothing. Any change of the current cell or of the
+    // rows closes it; it opens only where the click left the focus in the
+    // grid. Keys other than moving and selecting in its text (Esc, Enter, Up,
+    // Down, Delete, function keys, letters …) go to the grid as if it had the
+    // focus, and a double click on it is the grid's double click. Ctrl+C on a
+    // cell without an editor copies the cell's text, in every grid.
+
+    /// The read-only editor open on a cell, or null.
+    QLineEdit *cellTextEditor() const;
+    /// Opens it on the current cell as a click does: nothing in an editable
+    /// grid or over a tick box.
+    void openCellTextEditor();
+    void closeCellTextEditor();
+    /// Puts the current cell's text on the clipboard.
+    void copyCellText();
+
     // --- the cell's edit button ------------------------------------------------
-    // A column that always shows its edit button draws it at the right of the
-    // current cell while that cell takes typing (grid, column and field not
-    // read-only), whatever delegate draws the cells. A click on it runs the
-    // column's action (its picker), drops its pick list down, or opens the
-    // calendar of a date field, writing the day picked into the cell.
+    // A column that always shows its edit button draws it at the right of its
+    // cell in every row in view where the cell takes typing (grid, column and
+    // field not read-only), whatever delegate draws the cells. A click on the
+    // button of any row makes that row current and at once runs the column's
+    // action (its picker), drops its pick list down, or opens the calendar of
+    // a date field, writing the day picked into the cell. The click runs on
+    // the button's release, so the list or calendar it opens stays open.
 
     /// The button's rectangle in the viewport; empty when the cell shows none.
     QRect editButtonRect(const QModelIndex &index) const;
@@ -280,6 +303,10 @@ public:
     /// Presses the current cell's button as a click on it does; nothing when
     /// the cell shows none. A text typed into the cell is taken first.
     void clickEditButton();
+    /// Presses the button of `cell` as a click on it does: the cell becomes
+    /// current first (the move posts the line being typed; when the line is
+    /// refused the cursor stays and nothing is pressed).
+    void clickEditButton(const QModelIndex &cell);
     /// Opens the current cell's editor on its pick list and drops it down.
     void dropDownPickList();
     /// The calendar under `cell`, starting on `start`; `picked` takes the day
@@ -337,6 +364,8 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void updateEditorGeometries() override;
 
@@ -387,9 +416,19 @@ private:
     /// Leaves the button of the current cell uncovered by a text editor.
     void fitEditorBesideButton();
     void paintEditButton(QPainter &p, const QRect &r, DataGridColumn::ButtonStyle look) const;
+    /// Draws the buttons of every row in view.
+    void paintEditButtons(QPainter &p) const;
+    /// Lays the read-only cell editor over its cell (hidden while the cell is out of view).
+    void placeCellTextEditor();
+    /// Whether a key pressed in the read-only cell editor is its own (moving and selecting in the text, copying).
+    static bool cellTextEditorKey(const QKeyEvent *e);
 
     QPointer<Dataset> m_ds;
     QPointer<QWidget> m_calendar; ///< the calendar dropped down (a QCalendarWidget)
+    QPointer<QLineEdit> m_textEditor;     ///< the read-only cell editor
+    QPersistentModelIndex m_textCell;     ///< the cell it stands on
+    QPersistentModelIndex m_pressedCell;  ///< the cell the left button went down on
+    QPersistentModelIndex m_buttonCell;   ///< the cell whose edit button is held down
     GridModel *m_model = nullptr;
     GridHeader *m_header = nullptr;
     GridFooter *m_footer = nullptr;

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -678,7 +679,7 @@ TEST_F(GridTest, CommitEditorTakesTheOpenCellAsLeavingItWould)
     EXPECT_FALSE(ds.isEditing());
 }
 
-TEST_F(GridTest, TheEditButtonIsDrawnInTheCurrentCellAndAClickOnItOpensTheCellsPicker)
+TEST_F(GridTest, TheEditButtonStandsInEveryRowAndOneClickOnItOpensThatRowsPicker)
 {
     // what a click on the button of each kind of column opens
     int picked = -1;
@@ -696,29 +697,38 @@ TEST_F(GridTest, TheEditButtonIsDrawnInTheCurrentCellAndAClickOnItOpensTheCellsP
         grid.setCurrentIndex(cell);
         return grid.editButtonRect(cell);
     };
+    auto buttonAt = [this](int row, int column) { return grid.editButtonRect(grid.gridModel()->index(row, column)); };
 
     // drawn: the cell's pixels under the button differ from the cell without it
     const QRect ellipsis = buttonOf(1, 0);
     ASSERT_FALSE(ellipsis.isEmpty());
     EXPECT_TRUE(grid.visualRect(grid.currentIndex()).contains(ellipsis));
     const QImage with = grid.viewport()->grab(ellipsis).toImage();
+    const QRect elsewhere = buttonAt(2, 0); // a row that is not current has its button too
+    ASSERT_FALSE(elsewhere.isEmpty());
+    const QImage withElsewhere = grid.viewport()->grab(elsewhere).toImage();
     grid.column(0)->setAlwaysShowEditButton(false);
     EXPECT_TRUE(grid.editButtonRect(grid.currentIndex()).isEmpty());
     EXPECT_NE(grid.viewport()->grab(ellipsis).toImage(), with);
+    EXPECT_NE(grid.viewport()->grab(elsewhere).toImage(), withElsewhere);
     grid.column(0)->setAlwaysShowEditButton(true);
     EXPECT_EQ(grid.column(0)->shownButtonStyle(), DataGridColumn::EllipsisButton);
     EXPECT_EQ(grid.column(4)->shownButtonStyle(), DataGridColumn::DropDownButton);
     EXPECT_EQ(grid.column(5)->shownButtonStyle(), DataGridColumn::DropDownButton);
 
-    // only the current cell has one: a click elsewhere in the column moves there
-    press(grid.visualRect(grid.gridModel()->index(2, 0)).adjusted(70, 0, 0, 0));
+    // a click beside a row's button moves there and picks nothing
+    const QRect row2 = grid.visualRect(grid.gridModel()->index(2, 0));
+    press(QRect(row2.topLeft(), QSize(10, row2.height())));
     EXPECT_EQ(picked, -1);
     EXPECT_EQ(ds.currentRow(), 2);
-    // the window's picker, as its double click runs it
-    press(buttonOf(1, 0));
+    // one click on another row's button makes that row current and runs the
+    // window's picker there, as its double click does
+    press(buttonAt(1, 0));
+    EXPECT_EQ(ds.currentRow(), 1);
     EXPECT_EQ(picked, 1);
-    // a pick list drops down
-    press(buttonOf(0, 5));
+    // a pick list drops down at once on a row that was not current
+    press(buttonAt(0, 5));
+    EXPECT_EQ(ds.currentRow(), 0);
     auto *combo = qobject_cast<QComboBox *>(grid.openEditor());
     ASSERT_NE(combo, nullptr);
     EXPECT_TRUE(combo->view()->isVisible());
@@ -726,7 +736,8 @@ TEST_F(GridTest, TheEditButtonIsDrawnInTheCurrentCellAndAClickOnItOpensTheCellsP
     combo->hidePopup();
     ASSERT_TRUE(grid.commitEditor());
     // a date field opens the calendar on the cell's date; the day picked is written
-    press(buttonOf(1, 4));
+    press(buttonAt(1, 4));
+    EXPECT_EQ(ds.currentRow(), 1);
     QCalendarWidget *cal = grid.calendar();
     ASSERT_NE(cal, nullptr);
     EXPECT_TRUE(cal->isVisible());
@@ -745,6 +756,72 @@ TEST_F(GridTest, TheEditButtonIsDrawnInTheCurrentCellAndAClickOnItOpensTheCellsP
     EXPECT_TRUE(buttonOf(1, 0).isEmpty());
     grid.clickEditButton();
     EXPECT_EQ(picked, 1);
+}
+
+// A read-only grid: a click on a cell opens a read-only editor on it whose
+// text can be selected and copied; typing changes nothing, the grid's keys
+// and double click still reach the grid, and any row change closes it.
+// Ctrl+C on a cell without an editor copies what the cell shows.
+TEST_F(GridTest, AClickOnAReadOnlyCellOpensAReadOnlyEditorWhoseTextCanBeCopied)
+{
+    grid.column(3)->setDisplayFormat(QStringLiteral("#,##0.00"));
+    grid.setReadOnly(true);
+    grid.show();
+    grid.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    QStringList keys;
+    QObject::connect(&grid, &DataGrid::keyDown, &grid, [&](QKeyEvent *e) { keys << QKeySequence(e->key()).toString(); });
+    QList<int> doubled;
+    QObject::connect(&grid, &DataGrid::doubleClickedRow, &grid, [&](int row) { doubled << row; });
+    auto click = [this](int row, int column) {
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
+                          grid.visualRect(grid.gridModel()->index(row, column)).center());
+    };
+
+    click(1, 1);
+    QLineEdit *editor = grid.cellTextEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isReadOnly());
+    EXPECT_TRUE(editor->hasFocus());
+    EXPECT_EQ(editor->text(), QStringLiteral("banana"));
+    EXPECT_TRUE(grid.visualRect(grid.currentIndex()).contains(editor->geometry()));
+    editor->setSelection(1, 3);
+    QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("ana"));
+    // typing and deleting change nothing; committing an editor changes nothing
+    QTest::keyClicks(editor, QStringLiteral("xyz"));
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    EXPECT_TRUE(grid.commitEditor());
+    EXPECT_EQ(editor->text(), QStringLiteral("banana"));
+    EXPECT_EQ(ds.text(QStringLiteral("spmc")), QStringLiteral("banana"));
+    EXPECT_FALSE(ds.isEditing());
+    EXPECT_FALSE(ds.hasChanges());
+    // Esc reaches the grid (its window closes on it); a double click is the grid's
+    QTest::keyClick(grid.cellTextEditor(), Qt::Key_Escape);
+    EXPECT_TRUE(keys.contains(QStringLiteral("Esc"))) << keys.join(',').toStdString();
+    QTest::mouseDClick(grid.cellTextEditor(), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    EXPECT_EQ(doubled, QList<int>{1});
+
+    // a row change closes it: the arrow key as the grid takes it, a move by the window
+    QTest::keyClick(grid.cellTextEditor(), Qt::Key_Down);
+    EXPECT_EQ(ds.currentRow(), 2);
+    EXPECT_EQ(grid.cellTextEditor(), nullptr);
+    EXPECT_TRUE(grid.hasFocus());
+    click(2, 3);
+    ASSERT_NE(grid.cellTextEditor(), nullptr);
+    EXPECT_EQ(grid.cellTextEditor()->text(), QStringLiteral("0.25"));
+    ds.first();
+    EXPECT_EQ(grid.cellTextEditor(), nullptr);
+
+    // Ctrl+C without an editor: the cell's text as shown
+    grid.setCurrentIndex(grid.gridModel()->index(0, 3));
+    QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1,234.50"));
+
+    // an editable grid types into its cells as before: no read-only editor
+    grid.setReadOnly(false);
+    click(1, 1);
+    EXPECT_EQ(grid.cellTextEditor(), nullptr);
 }
 
 TEST_F(GridTest, FindMovesToTheNextMatchingCell)
