@@ -2,6 +2,7 @@
 
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
+#include "platform/grid/editor_commit.h"
 #include "platform/grid/gridfind.h"
 
 #include <QApplication>
@@ -598,6 +599,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 
 DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
 {
+    installButtonsCommitEditors(); // a button's press takes the text being typed first
     // scrolls the unfrozen columns when some are frozen (see setFrozenColumns)
     m_columnBar = new QScrollBar(Qt::Horizontal, this);
     m_columnBar->setObjectName(QStringLiteral("columnScrollBar"));

@@ -1,0 +1,106 @@
+#include "platform/grid/editor_commit.h"
+
+#include "platform/dataset/dataset.h"
+#include "platform/grid/datagrid.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScopedValueRollback>
+
+namespace qv {
+
+namespace {
+
+/// The application's filter: a press on a button commits the open cell
+/// editors of the button's window before the button sees it.
+class ButtonsCommitEditors : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::Shortcut)
+            return false;
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        if (!button || !button->isEnabled() || m_committing)
+            return false;
+        if (type == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
+            return false;
+        // a button of the cell's own editor belongs to the typing
+        for (QWidget *w = button->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+            if (qobject_cast<DataGrid *>(w))
+                return false;
+        const QList<DataGrid *> grids = gridsWithOpenEditor(editingScope(button));
+        if (grids.isEmpty())
+            return false;
+        // a refusal's message runs a loop of its own: no second commit meanwhile
+        QScopedValueRollback<bool> once(m_committing, true);
+        for (const QPointer<DataGrid> grid : grids)
+            if (grid && !grid->commitEditor())
+                return true; // told; the press goes no further
+        return false;
+    }
+
+private:
+    bool m_committing = false;
+};
+
+} // namespace
+
+bool cellTakesTyping(const DataGrid *grid, const QModelIndex &cell)
+{
+    if (!grid || !cell.isValid() || grid->isReadOnly() || !grid->gridModel() || grid->gridModel()->isReadOnly()
+        || cell.column() >= grid->columnCount())
+        return false;
+    const DataGridColumn *column = grid->column(cell.column());
+    const Field *field = column->field();
+    return !column->isReadOnly() && field && !field->isReadOnly();
+}
+
+QWidget *editingScope(QWidget *widget)
+{
+    QWidget *w = widget;
+    while (w && !w->isWindow() && !w->inherits("QMdiSubWindow"))
+        w = w->parentWidget();
+    return w;
+}
+
+QList<DataGrid *> gridsWithOpenEditor(QWidget *scope)
+{
+    QList<DataGrid *> out;
+    if (!scope)
+        return out;
+    QList<DataGrid *> grids = scope->findChildren<DataGrid *>();
+    if (auto *self = qobject_cast<DataGrid *>(scope))
+        grids.prepend(self);
+    for (DataGrid *grid : std::as_const(grids))
+        // a dialog owned by the window is a window of its own
+        if (grid->openEditor() && cellTakesTyping(grid, grid->currentIndex()) && editingScope(grid) == scope)
+            out << grid;
+    return out;
+}
+
+bool commitGridEditors(QWidget *scope, bool tellRefusal)
+{
+    const QList<DataGrid *> grids = gridsWithOpenEditor(scope);
+    for (const QPointer<DataGrid> grid : grids)
+        if (grid && !grid->commitEditor(tellRefusal))
+            return false;
+    return true;
+}
+
+void installButtonsCommitEditors()
+{
+    static QPointer<QObject> filter;
+    QCoreApplication *app = QCoreApplication::instance();
+    if (filter || !app)
+        return;
+    filter = new ButtonsCommitEditors(app);
+    app->installEventFilter(filter);
+}
+
+} // namespace qv
