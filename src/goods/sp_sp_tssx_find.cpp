@@ -32,13 +32,6 @@ QString operatorSql(const QString &fh)
     return {};
 }
 
-QString escapeLike(QString s)
-{
-    return s.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-}
-
 } // namespace
 
 Tsp_sp_tssx_find_frm::Tsp_sp_tssx_find_frm(QWidget *parent) : QWidget(parent)
@@ -48,7 +41,15 @@ Tsp_sp_tssx_find_frm::Tsp_sp_tssx_find_frm(QWidget *parent) : QWidget(parent)
     for (const char *f : fields)
         ClientDataSet1.addField(QString::fromUtf8(f), qv::FieldType::String, QString(), 100);
     ClientDataSet1.createDataset();
-    ClientDataSet1.beforePost = [this](qv::Dataset &ds) { ClientDataSet1BeforePost(ds); };
+    // a refusal of the row check reaches the operator as an error nothing
+    // caught does, whoever posts the row (确定, the grid leaving it)
+    ClientDataSet1.beforePost = [this](qv::Dataset &ds) {
+        try {
+            ClientDataSet1BeforePost(ds);
+        } catch (const qv::DatasetError &e) {
+            throw qv::DatasetError(QStringLiteral("发生如下异常：\n") + e.message);
+        }
+    };
     ClientDataSet1.field(QStringLiteral("zdmc"))->setOnChange([this](qv::Dataset &ds, qv::Field &) {
         m_nameChanged = true;
         if (!ds.value(QStringLiteral("zdmc")).toString().isEmpty())
@@ -229,7 +230,8 @@ bool Tsp_sp_tssx_find_frm::condition(QString &text, QVariantList &values,
         if (str("fh") == QStringLiteral("不等于"))
             part = QStringLiteral("(") + col + op + ph + QStringLiteral(" or ") + col + QStringLiteral(" is null)");
         else if (str("fh") == QStringLiteral("包含"))
-            part = col + op + ph, bound = QLatin1Char('%') + escapeLike(value) + QLatin1Char('%');
+            // the typed % and _ keep their LIKE meaning (the value is bound)
+            part = col + op + ph, bound = QLatin1Char('%') + value + QLatin1Char('%');
         else
             part = col + op + ph;
         values << bound;
