@@ -346,6 +346,8 @@ TEST_F(MdiTest, TheWindowThatOpensAModalWindowIsInFrontWhenItCloses)
         closer.start();
         c.show();
         closer.stop();
+        // the window manager gives the main window the activation back
+        main->activateWindow();
         qvtest::pump();
         ASSERT_TRUE(closed) << "the modal window never showed";
         EXPECT_EQ(main->mdiArea()->activeSubWindow(), b);
