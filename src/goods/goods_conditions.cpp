@@ -82,14 +82,7 @@ void FormGrid::add(const char *label, QWidget *box, QWidget *extra, QWidget *ext
     ++m_cell;
 }
 
-QString containsPattern(const QString &typed)
-{
-    QString like = typed;
-    like.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + like + QLatin1Char('%');
-}
+QString containsPattern(const QString &typed) { return QLatin1Char('%') + typed + QLatin1Char('%'); }
 
 void barcodeCondition(SqlWhere &where, const QString &goods, const QString &typed)
 {

@@ -50,8 +50,8 @@ private:
     int m_perRow, m_stride, m_cell = 0;
 };
 
-/// The like pattern matching `typed` literally anywhere ("%typed%", with its
-/// \, % and _ escaped).
+/// The like pattern of a box that searches part of a column: "%typed%",
+/// the typed % and _ keeping their LIKE meaning (the pattern is bound).
 QString containsPattern(const QString &typed);
 
 /// The barcode condition: the goods' own barcode or one of its extra

@@ -50,14 +50,9 @@ private:
     DataGrid *m_grid;
 };
 
-QString likeContains(const QString &typed)
-{
-    QString escaped = typed;
-    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
-}
+/// The typed text anywhere: its % and _ keep their LIKE meaning, as in
+/// every box that searches part of a column (the value is bound).
+QString likeContains(const QString &typed) { return QLatin1Char('%') + typed + QLatin1Char('%'); }
 
 } // namespace
 

@@ -153,6 +153,8 @@ void Tsp_sp_frm::showEvent(QShowEvent *event)
     Edit2->setFocus();
 }
 
+void Tsp_sp_frm::activated() { Edit2->setFocus(); }
+
 void Tsp_sp_frm::openEdit(const QString &lx, const QString &emptyText)
 {
     qv::goods::editGoodsRow(this, &ADOQuery1, lx, emptyText);

@@ -36,6 +36,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    /// Each time the window comes to the front the cursor goes to 商品名称%.
+    void activated() override;
 
 private:
     void openEdit(const QString &lx, const QString &emptyText = {});

@@ -48,7 +48,15 @@ Tsp_sp_tssx_find_frm::Tsp_sp_tssx_find_frm(QWidget *parent) : QWidget(parent)
     for (const char *f : fields)
         ClientDataSet1.addField(QString::fromUtf8(f), qv::FieldType::String, QString(), 100);
     ClientDataSet1.createDataset();
-    ClientDataSet1.beforePost = [this](qv::Dataset &ds) { ClientDataSet1BeforePost(ds); };
+    // a refusal of the row check reaches the operator as an error nothing
+    // caught does, whoever posts the row (确定, the grid leaving it)
+    ClientDataSet1.beforePost = [this](qv::Dataset &ds) {
+        try {
+            ClientDataSet1BeforePost(ds);
+        } catch (const qv::DatasetError &e) {
+            throw qv::DatasetError(QStringLiteral("发生如下异常：\n") + e.message);
+        }
+    };
     ClientDataSet1.field(QStringLiteral("zdmc"))->setOnChange([this](qv::Dataset &ds, qv::Field &) {
         m_nameChanged = true;
         if (!ds.value(QStringLiteral("zdmc")).toString().isEmpty())

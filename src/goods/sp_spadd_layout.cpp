@@ -10,6 +10,7 @@
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/box_width.h"
+#include "platform/ui/combo_drop_down.h"
 #include "registers/sp_dw.h"
 #include "registers/sp_fl.h"
 #include "shell/name_suggestions.h"
@@ -196,6 +197,7 @@ QWidget *Tsp_spadd_frm::buildHeader()
     Edit89 = lineEdit(w, QStringLiteral("Edit89"));
     qv::setTypicalContent(Edit89, qv::kTypicalBarcode); // all 13 digits
     ComboBox1 = unitCombo(w, QStringLiteral("ComboBox1"));
+    qv::dropDownOnTyping(ComboBox1, 20); // the stock unit's list drops as typing starts
     SpeedButton3 = qv::toolButton(w, QStringLiteral("SpeedButton3"), QStringLiteral("▼"));
     Edit12 = lineEdit(w, QStringLiteral("Edit12"), true);
     SpeedButton4 = qv::toolButton(w, QStringLiteral("SpeedButton4"), QStringLiteral("▼"));

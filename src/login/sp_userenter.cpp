@@ -11,6 +11,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/phase_clock.h"
 #include "platform/db/db.h"
+#include "platform/ui/combo_drop_down.h"
 #include "shell/login_context.h"
 #include "shell/sp_main.h"
 #include "shell/sp_public_unit.h"
@@ -100,6 +101,7 @@ Tsp_userenter_frm::Tsp_userenter_frm(QWidget *parent)
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    qv::dropDownOnTyping(ComboBox1, ComboBox1->maxVisibleItems()); // the toolkit's height
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     password_EDT = new QLineEdit(this);

@@ -2,6 +2,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/ui/combo_drop_down.h"
 #include "pos/sp_sdxx.h"
 #include "registers/register_common.h"
 #include "shell/dialog_keys.h"
@@ -133,7 +134,7 @@ Tsp_possz_frm::Tsp_possz_frm(QWidget *parent) : QDialog(parent)
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->setMaxVisibleItems(20);
+    qv::dropDownOnTyping(ComboBox1, 20);
     g->addWidget(label("Label2", QStringLiteral("POS机号"), "red"), 15, 0);
     g->addWidget(ComboBox1, 15, 1);
     lay->addWidget(group);
@@ -145,7 +146,7 @@ Tsp_possz_frm::Tsp_possz_frm(QWidget *parent) : QDialog(parent)
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     ComboBox2->setEditable(true);
     ComboBox2->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox2->setMaxVisibleItems(20);
+    qv::dropDownOnTyping(ComboBox2, 20);
     auto *printerLabel = new QLabel(QStringLiteral("默认打印机"), printers);
     printerLabel->setObjectName(QStringLiteral("Label6"));
     pl->addWidget(printerLabel);

@@ -3,6 +3,7 @@
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/ui/combo_drop_down.h"
 #include "registers/register_common.h"
 #include "shell/cur_sz.h"
 
@@ -46,8 +47,8 @@ QComboBox *flagBox(QWidget *owner)
     c->setObjectName(QStringLiteral("ComboBox2"));
     c->setEditable(true);
     c->addItems({QStringLiteral("Y"), QStringLiteral("N")});
-    c->setMaxVisibleItems(20);
     c->setInsertPolicy(QComboBox::NoInsert);
+    qv::dropDownOnTyping(c, 20);
     c->setCurrentIndex(-1);
     c->setEditText(QString());
     // Letters show in upper case as they are typed.

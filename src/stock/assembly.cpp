@@ -92,6 +92,7 @@ DocEditConfig assemblyEditConfig()
 {
     DocEditConfig c = stockMoveEditConfig(assemblyMove());
     c.sameWarehouseRefusal.clear(); // both legs may name one warehouse
+    c.comboDropDownRows = 0;        // the warehouse lists open on their button
     c.totalColumn.clear();          // the header keeps no total
     c.lines.messagePrefix = kOutWord;
     c.lineSources = structureSources(QStringLiteral("N1"), QStringLiteral("N2"), QStringLiteral("N3"));
@@ -131,6 +132,7 @@ const docs::DocFamily &assemblyFamily()
         family.list.paymentCaption = kInWord + QStringLiteral("商品");
         family.list.capitalTotal.printed = false;
         family.query = assemblyQuery();
+        family.settings.comboDropDownRows = 0; // the warehouse lists open on their button
         // both legs may name one warehouse
         for (docs::DocSettingsRow &row : family.settings.rows)
             if (row.item == QLatin1String("rkckmc")) {

@@ -64,6 +64,30 @@ docs::DocFamily partnerStockFamily(const StockMove &move)
     docs::DocFamily f = stockMoveFamily(move, [&move, importLines] {
         docs::DocEditConfig c = stockMoveEditConfig(move);
         c.kind.importLines = importLines;
+        // the captions under the windows' own names
+        static const QMap<QString, QString> labels{
+            {QStringLiteral("DateTimePicker1"), QStringLiteral("Label4")},
+            {QStringLiteral("Edit1"), QStringLiteral("Label6")},
+            {QStringLiteral("Edit2"), QStringLiteral("Label1")},
+            {QStringLiteral("ComboBox120"), QStringLiteral("Label120")},
+            {QStringLiteral("Edit6"), QStringLiteral("Label5")},
+            {QStringLiteral("Edit3"), QStringLiteral("Label2")},
+            {QStringLiteral("Edit4"), QStringLiteral("Label3")},
+            {QStringLiteral("Edit50"), QStringLiteral("Label8")},
+            {QStringLiteral("Edit31"), QStringLiteral("Label14")},
+            {QStringLiteral("Edit51"), QStringLiteral("Label9")},
+            {QStringLiteral("Edit32"), QStringLiteral("Label11")},
+            {QStringLiteral("Edit52"), QStringLiteral("Label10")},
+            {QStringLiteral("ComboBox51"), QStringLiteral("Label16")},
+            {QStringLiteral("Edit56"), QStringLiteral("Label17")},
+            {QStringLiteral("Edit58"), QStringLiteral("Label19")},
+            {QStringLiteral("Edit36"), QStringLiteral("Label22")},
+            {QStringLiteral("Edit91"), QStringLiteral("Label91")},
+            {QStringLiteral("ComboBox92"), QStringLiteral("Label92")},
+            {QStringLiteral("ComboBox93"), QStringLiteral("Label93")},
+            {QStringLiteral("Edit10"), QStringLiteral("Label23")}};
+        for (docs::HeaderField &f : c.fields)
+            f.label = labels.value(f.name, f.label);
         setWidths(c.lines.columns, {{QStringLiteral("spbh"), 80},
                                     {QStringLiteral("je"), 70},
                                     {QStringLiteral("spdwmc"), 60},

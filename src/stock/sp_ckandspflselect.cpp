@@ -2,6 +2,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/ui/combo_drop_down.h"
 #include "registers/sp_fl.h"
 #include "shell/pickers.h"
 #include "shell/tool_bar.h"
@@ -52,7 +53,7 @@ Tsp_ckandspflselect_frm::Tsp_ckandspflselect_frm(QWidget *parent) : PickerDialog
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->setMaxVisibleItems(20);
+    qv::dropDownOnTyping(ComboBox1, 20);
     lay->addWidget(ComboBox1);
 
     Label23 = new QLabel(QStringLiteral("商品分类名称"), this);

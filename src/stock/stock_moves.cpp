@@ -229,6 +229,8 @@ DocEditConfig stockMoveEditConfig(const StockMove &move)
     // the warehouse and what follows it stand after the staff boxes, before the number
     docs::insertFieldsAfter(c.fields, QStringLiteral("Edit2"), boxes);
     c.lines.defaultPriceSource = QString::fromLatin1(move.defaultPrice);
+    // every kind's header drop-downs open on typing, 20 rows
+    c.comboDropDownRows = 20;
     switch (move.shape) {
     case StockMove::Shape::Adjustment:
         c.hints = {{QStringLiteral("Label2"), QStringLiteral("数量填入正值代表增加库存,负值代表减少库存"), 2}};
@@ -239,8 +241,6 @@ DocEditConfig stockMoveEditConfig(const StockMove &move)
         c.lines.negativeAllowed = false;
         break;
     case StockMove::Shape::Partner:
-        // the partner's drop-downs open on typing, 20 rows
-        c.comboDropDownRows = 20;
         if (!move.negativeLines()) { // refused at the post; only zero quantities are asked about
             c.lines.negativeAllowed = false;
             c.askNegative = false;
@@ -300,8 +300,7 @@ docs::DocSettingsConfig stockMoveSettings(const StockMove &move)
     if (move.second)
         s.afterCurrency = {secondSettingsRow(move)};
     docs::DocSettingsConfig c = docs::standardSettings(s);
-    if (move.partner())
-        c.comboDropDownRows = 20; // the partner's drop-downs open on typing
+    c.comboDropDownRows = 20; // the defaults' drop-downs open on typing
     return c;
 }
 

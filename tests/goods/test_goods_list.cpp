@@ -15,6 +15,8 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTableView>
 #include <QTest>
@@ -110,7 +112,9 @@ TEST_F(GoodsList, ListingsTreeAndSearchPanel)
     const Case cases[] = {
         {"", "", "", {"B2", "B1", "A2", "A1"}},
         {"a", "", "", {"A2", "A1"}},            // contains, case-insensitive
-        {"", "_", "", {"B2"}},                  // '_' is a character, not a wildcard
+        {"a_", "", "", {"A2", "A1"}},           // a typed _ keeps its LIKE meaning
+        {"", "可_", "", {"A1"}},                 // in the name too
+        {"", "", "69%2", {"A2"}},               // and a typed % in the barcode
         {"", "", "777", {"B1"}},                // an extra barcode
         {"", "", "6900", {"A2", "A1"}},         // the goods' own barcode
         {"A", "可", "69", {"A1"}},
@@ -124,6 +128,30 @@ TEST_F(GoodsList, ListingsTreeAndSearchPanel)
         EXPECT_EQ(goodsNumbers(list->ADOQuery1), c.expected) << c.code << "/" << c.name << "/" << c.barcode;
     }
     EXPECT_TRUE(rec().texts().isEmpty());
+}
+
+// Each time the list comes to the front the cursor stands in 商品名称%,
+// wherever it was when another window came in front of it.
+TEST_F(GoodsList, TheNameBoxTakesTheCursorEachTimeTheListComesToTheFront)
+{
+    QMdiArea area;
+    Tsp_sp_frm *l = openList();
+    area.addSubWindow(l);
+    QMdiSubWindow *other = area.addSubWindow(new QLineEdit);
+    area.show();
+    l->show();
+    other->show();
+    for (QLineEdit *typedIn : {l->Edit1, l->Edit3}) {
+        area.setActiveSubWindow(l);
+        typedIn->setFocus();
+        qvtest::pump();
+        area.setActiveSubWindow(other);
+        qvtest::pump();
+        area.setActiveSubWindow(l);
+        qvtest::pump();
+        EXPECT_EQ(l->focusWidget(), l->Edit2) << typedIn->objectName().toStdString();
+    }
+    area.removeSubWindow(l); // the fixture frees the list
 }
 
 TEST_F(GoodsList, ButtonsFollowTheOperatorsRights)
@@ -276,7 +304,13 @@ TEST_F(GoodsQuery, CriteriaNarrowTheList)
 
     q->Edit25->setText(QStringLiteral("乙"));
     EXPECT_EQ(run(q), (QStringList{"A1"})) << "customer name";
+    // a typed % or _ keeps its LIKE meaning in the link boxes and the barcode
+    q->Edit25->setText(QStringLiteral("客_乙"));
+    EXPECT_EQ(run(q), (QStringList{"A1"}));
     q->Edit25->clear();
+    q->Edit32->setText(QStringLiteral("7_7%1"));
+    EXPECT_EQ(run(q), (QStringList{"B1"}));
+    q->Edit32->clear();
     q->Edit24->setText(QStringLiteral("g01"));
     EXPECT_EQ(run(q), (QStringList{"B1"}));
     q->Edit24->clear();
@@ -366,15 +400,20 @@ TEST_F(GoodsQuery, SpecialAttributeRows)
     EXPECT_EQ(rows.value(QStringLiteral("fh")).toString(), QStringLiteral("等于"));
     rows.cancel();
 
-    // Refusals of the row check.
+    // Refusals of the row check reach the box as errors nothing caught, as
+    // 确定 posts the row and as the grid leaves it for another.
     EXPECT_FALSE(setRow(0, "与", "重量", "包含", "5"));
-    EXPECT_EQ(rec().texts().last(), QStringLiteral("重量为小数类型,不能使用包含符号!"));
+    EXPECT_EQ(rec().texts().last(), QStringLiteral("发生如下异常：\n重量为小数类型,不能使用包含符号!"));
     rows.cancel();
     EXPECT_FALSE(setRow(0, "与", "重量", "等于", "abc"));
-    EXPECT_EQ(rec().texts().last(), QStringLiteral("重量必须为小数类型!"));
+    EXPECT_EQ(rec().texts().last(), QStringLiteral("发生如下异常：\n重量必须为小数类型!"));
     rows.cancel();
     EXPECT_FALSE(setRow(0, "与", "批号", "等于", "x"));
-    EXPECT_EQ(rec().texts().last(), QStringLiteral("没有这个特殊属性名称,请从下拉框中选择!"));
+    EXPECT_EQ(rec().texts().last(), QStringLiteral("发生如下异常：\n没有这个特殊属性名称,请从下拉框中选择!"));
+    f->DBGridEh1->setCurrentIndex(f->DBGridEh1->model()->index(1, 1));
+    qvtest::pump();
+    EXPECT_EQ(rec().texts().last(), QStringLiteral("发生如下异常：\n没有这个特殊属性名称,请从下拉框中选择!"));
+    EXPECT_EQ(rows.currentRow(), 0) << "the refused row stays current";
     rows.cancel();
     ASSERT_TRUE(setRow(0, "与", "重量", "等于", "2.50"));
     EXPECT_EQ(rows.value(QStringLiteral("zdnr")).toString(), QStringLiteral("2.5"));

@@ -331,7 +331,7 @@ TEST_F(GoodsPicker, RightsDecideMaintenanceButtonsAndPriceColumns)
     }
 }
 
-TEST_F(GoodsPicker, SearchMatchesTypedTextLiterallyAndExtraBarcodes)
+TEST_F(GoodsPicker, SearchKeepsTypedWildcardsAndFindsExtraBarcodes)
 {
     Tsp_spselect_frm *p = spselectInstance();
     struct Case {
@@ -341,9 +341,10 @@ TEST_F(GoodsPicker, SearchMatchesTypedTextLiterallyAndExtraBarcodes)
     const Case cases[] = {
         {"", "", "770099", {QStringLiteral("SP0002")}},  // an extra barcode
         {"", "", "90001", {QStringLiteral("SP0001")}},   // part of the goods' own
-        {"", "100%", "", {QStringLiteral("SP0004")}},    // % is a character
+        {"", "100%", "", {QStringLiteral("SP0004")}},    // "100%果汁"
         {"sp000", "乐", "", {QStringLiteral("SP0001")}}, // without case
-        {"_", "", "", {}},
+        {"p_0_4", "", "", {QStringLiteral("SP0004")}},   // a typed _ keeps its LIKE meaning
+        {"", "0%汁", "", {QStringLiteral("SP0004")}},    // and so does a typed %
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.spmc);

@@ -1,8 +1,14 @@
 // MDI children, the tab strip and the start page.
 #include "shell_fixture.h"
 
+#include "platform/core/messages.h"
+#include "platform/ui/message_boxes.h"
 #include "shell/cur_user.h"
 #include "shell/sp_zjm.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -13,6 +19,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTabBar>
 
@@ -275,4 +282,80 @@ TEST_F(MdiTest, AnUnreadableTxFileKeepsTheStartPageClosed)
     EXPECT_TRUE(rec().messages.isEmpty());
 }
 
+// A query dialog or a message opened from the window in front closes back to
+// it: with the real boxes and modal loops, while another window's box had
+// or takes the focus behind the modal window (a window refreshing itself
+// meanwhile), the opener is the active window afterwards and holds the focus.
+TEST_F(MdiTest, TheWindowThatOpensAModalWindowIsInFrontWhenItCloses)
+{
+    showMain();
+    main->activateWindow();
+    main->cggl_cgjhglExecute(); // A
+    auto *boxOfA = new QLineEdit(sp_cgjhgl_stub_frm->body());
+    boxOfA->setObjectName(QStringLiteral("Edit1"));
+    boxOfA->show();
+    boxOfA->setFocus();
+    main->xsgl_xsthglExecute(); // B, opened after, in front
+    qvtest::pump();
+    QMdiSubWindow *b = sp_xsthgl_stub_frm;
+    ASSERT_EQ(main->mdiArea()->activeSubWindow(), b);
+
+    std::unique_ptr<qv::MessageService> recorder = qv::installMessageService(qv::messageBoxService());
+    struct Case {
+        const char *what;
+        bool stealFocus; ///< A's box takes the focus while the modal window is up
+        std::function<void()> show;
+    };
+    const Case cases[] = {
+        {"query dialog", false,
+         [&] {
+             QDialog query(b);
+             qv::showModal(&query);
+         }},
+        {"query dialog, A takes the focus behind it", true,
+         [&] {
+             QDialog query(b);
+             qv::showModal(&query);
+         }},
+        {"message without a parent, A takes the focus behind it", true,
+         [] { qv::showInfo(QStringLiteral("数据导出成功!")); }},
+        {"question from B's body", true, [&] { qv::askYesNo(QStringLiteral("是否继续?"), sp_xsthgl_stub_frm->body()); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        main->mdiArea()->setActiveSubWindow(b);
+        qvtest::pump();
+        ASSERT_EQ(main->mdiArea()->activeSubWindow(), b);
+        int tries = 0;
+        bool closed = false;
+        QTimer closer;
+        closer.setInterval(5);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!modal) {
+                if (++tries > 400)
+                    closer.stop();
+                return;
+            }
+            if (c.stealFocus)
+                boxOfA->setFocus(Qt::OtherFocusReason);
+            modal->done(0);
+            closed = true;
+            closer.stop();
+        });
+        closer.start();
+        c.show();
+        closer.stop();
+        // the window manager gives the main window the activation back
+        main->activateWindow();
+        qvtest::pump();
+        ASSERT_TRUE(closed) << "the modal window never showed";
+        EXPECT_EQ(main->mdiArea()->activeSubWindow(), b);
+        EXPECT_EQ(currentTab(), "销售退货管理");
+        EXPECT_FALSE(boxOfA->hasFocus());
+    }
+    qv::installMessageService(std::move(recorder));
+}
+
 } // namespace
+

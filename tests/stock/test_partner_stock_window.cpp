@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QDate>
+#include <QLabel>
 #include <QMenu>
 #include <QToolButton>
 
@@ -231,6 +232,28 @@ TEST_F(PartnerStockWindow, SettingsRowsOfTheKind)
     auto w = open("jrd", &list, "update");
     EXPECT_EQ(qvtest::boxText(*w, "Edit3") + qvtest::boxText(*w, "Edit4"), "P03客户丙");
     EXPECT_TRUE(w->isRequired("ComboBox51"));
+}
+
+// The header's captions carry the window's own names, whatever the kind.
+TEST_F(PartnerStockWindow, HeaderCaptionsCarryTheirNames)
+{
+    for (const char *code : {"jrd", "zsd", "wfjgck"}) {
+        SCOPED_TRACE(code);
+        auto w = open(code, nullptr);
+        QStringList named;
+        for (const char *box : {"DateTimePicker1", "Edit1", "Edit2", "ComboBox120", "Edit6", "Edit3", "Edit4", "Edit50",
+                                "Edit31", "Edit51", "Edit32", "Edit52", "ComboBox51", "Edit56", "Edit58", "Edit36",
+                                "Edit91", "ComboBox92", "ComboBox93", "Edit10"}) {
+            const QLabel *caption = w->captionOf(QString::fromLatin1(box));
+            const QString label = caption ? caption->objectName() : QStringLiteral("none");
+            named << QString::fromLatin1(box) + "=" + label;
+        }
+        EXPECT_EQ(named.join(','),
+                  "DateTimePicker1=Label4,Edit1=Label6,Edit2=Label1,ComboBox120=Label120,Edit6=Label5,Edit3=Label2,"
+                  "Edit4=Label3,Edit50=Label8,Edit31=Label14,Edit51=Label9,Edit32=Label11,Edit52=Label10,"
+                  "ComboBox51=Label16,Edit56=Label17,Edit58=Label19,Edit36=Label22,Edit91=Label91,ComboBox92=Label92,"
+                  "ComboBox93=Label93,Edit10=Label23");
+    }
 }
 
 // What follows a save: "1" starts a new document in mode add and does

@@ -3,9 +3,13 @@
 #include "platform/core/messages.h"
 #include "platform/ui/window_placement.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QGridLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpacerItem>
 
@@ -17,16 +21,82 @@ class BoxService : public MessageService {
 public:
     void info(const QString &text, QWidget *parent) override
     {
+        const KeepOpenerActive keep(parent);
         makeMessageBox(text, kInfoCaption, false, parent)->exec();
     }
     bool question(const QString &text, const QString &caption, QWidget *parent) override
     {
+        const KeepOpenerActive keep(parent);
         return makeMessageBox(text, caption, true, parent)->exec() == QMessageBox::Yes;
     }
-    int exec(QDialog *dialog) override { return dialog->exec(); }
+    int exec(QDialog *dialog) override
+    {
+        const KeepOpenerActive keep(dialog->parentWidget());
+        return dialog->exec();
+    }
 };
 
+/// Puts the focus of the opener's main window inside the opener when it
+/// stands in another sub-window (or nowhere); focus outside the sub-windows
+/// (the main window's tree, its tab strip) stays where it is.
+void focusInside(QMdiSubWindow *sub)
+{
+    const QWidget *focused = sub->window()->focusWidget();
+    if (focused && (focused == sub || sub->isAncestorOf(focused)))
+        return;
+    if (focused && sub->mdiArea() && !sub->mdiArea()->isAncestorOf(focused))
+        return;
+    QWidget *target = sub->focusWidget();
+    if (!target || !sub->isAncestorOf(target))
+        target = sub->widget() ? sub->widget() : sub;
+    target->setFocus(Qt::OtherFocusReason);
+}
+
 } // namespace
+
+struct KeepOpenerActive::Private {
+    QPointer<QMdiArea> area;
+    QPointer<QMdiSubWindow> opener;
+    QList<QMdiSubWindow *> before; ///< the sub-windows open when the modal window opened
+};
+
+KeepOpenerActive::KeepOpenerActive(QWidget *parent) : d(std::make_unique<Private>())
+{
+    for (QWidget *w = parent; w && !d->opener; w = w->parentWidget())
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(w); sub && sub->mdiArea())
+            d->opener = sub;
+    if (d->opener) {
+        d->area = d->opener->mdiArea();
+    } else {
+        // a nested dialog's own parent leads to no sub-window: its opener is
+        // a dialog, which Qt activates again by itself
+        QWidget *top = parent ? parent->window() : QApplication::activeWindow();
+        if (!top)
+            return;
+        d->area = top->findChild<QMdiArea *>();
+        if (!d->area)
+            return;
+        d->opener = d->area->activeSubWindow();
+    }
+    if (!d->opener)
+        return;
+    d->before = d->area->subWindowList();
+    focusInside(d->opener);
+}
+
+KeepOpenerActive::~KeepOpenerActive()
+{
+    if (!d->area || !d->opener)
+        return;
+    QMdiSubWindow *now = d->area->activeSubWindow();
+    if (now && !d->before.contains(now))
+        return; // the modal window opened a window of its own
+    if (now != d->opener)
+        d->area->setActiveSubWindow(d->opener);
+    focusInside(d->opener);
+}
+
+std::unique_ptr<MessageService> messageBoxService() { return std::make_unique<BoxService>(); }
 
 std::unique_ptr<QMessageBox> makeMessageBox(const QString &text, const QString &caption, bool question, QWidget *parent)
 {
@@ -50,7 +120,7 @@ std::unique_ptr<QMessageBox> makeMessageBox(const QString &text, const QString &
 
 void useMessageBoxes()
 {
-    setDefaultMessageService([] { return std::make_unique<BoxService>(); });
+    setDefaultMessageService(messageBoxService);
 }
 
 } // namespace qv

@@ -1,0 +1,222 @@
+// Drop-downs that open as the operator types, over every window that has
+// them: the window opened offscreen, a character typed into the box, and the
+// list is shown, as many rows high as the window's lists are.
+#include "stock_fixture.h"
+#include "support/ui.h"
+
+#include "documents/doc_query_dialog.h"
+#include "documents/doc_settings_dialog.h"
+#include "goods/sp_spadd.h"
+#include "login/sp_userenter.h"
+#include "pos/sp_possz.h"
+#include "registers/sp_bbyhl.h"
+#include "reports/report_registry.h"
+#include "reports/report_window.h"
+#include "stock/partner_stock.h"
+#include "stock/slips.h"
+#include "stock/sp_ckandspflselect.h"
+#include "stock/stock_adjust.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+/// A window opened as the operator meets it.
+using WindowOpener = std::function<std::unique_ptr<QWidget>()>;
+
+std::unique_ptr<QWidget> docEdit(const qv::docs::DocFamily &family)
+{
+    auto w = std::make_unique<qv::docs::DocEditWindow>(family.edit(), QStringLiteral("add"));
+    w->lx = QStringLiteral("add");
+    w->FormShow();
+    return w;
+}
+
+std::unique_ptr<QWidget> docSettings(const qv::docs::DocFamily &family)
+{
+    auto w = std::make_unique<qv::docs::DocSettingsDialog>(family);
+    w->FormShow();
+    return w;
+}
+
+std::unique_ptr<QWidget> docQuery(const qv::docs::DocFamily &family)
+{
+    return std::make_unique<qv::docs::DocQueryDialog>(family, [](const QString &, const QVariantMap &) {});
+}
+
+const qv::docs::DocFamily &partnerFamily(const char *code)
+{
+    static std::map<std::string, qv::docs::DocFamily> made;
+    auto it = made.find(code);
+    if (it == made.end())
+        it = made.emplace(code, qv::stock::partnerStockFamily(*qv::stock::partnerStockMove(QString::fromLatin1(code))))
+                 .first;
+    return it->second;
+}
+
+/// The report window captioned `caption`, holding its query dialog (查询
+/// made it; the recorder closed it at once).
+std::unique_ptr<QWidget> reportQuery(const char *caption)
+{
+    for (const qv::reports::ReportDecl &d : qv::reports::declaredReports())
+        if (d.caption == QString::fromUtf8(caption)) {
+            auto w = std::make_unique<qv::reports::ReportWindow>(d);
+            w->SpeedButton1Click();
+            return w;
+        }
+    ADD_FAILURE() << "no report " << caption;
+    return std::make_unique<QWidget>();
+}
+
+class DropDownOnTyping : public StockMoveDb {
+protected:
+    void SetUp() override
+    {
+        StockMoveDb::SetUp();
+        run("insert into sp_kctzyyb (kctzyy) values ('报损'), ('盘亏');"
+            "insert into sp_dwb (dwmc) values ('瓶'), ('箱');"
+            "update sp_ckb set sfpd = 'Y';");
+    }
+    void TearDown() override
+    {
+        qv::freePicker(sp_ckandspflselect_frm);
+        StockMoveDb::TearDown();
+    }
+};
+
+// Every box the windows declare to drop down as the operator types: the list
+// shows at the first character, the typing stays in the box.
+TEST_F(DropDownOnTyping, EveryDeclaredBoxOpensItsListAtTheFirstCharacter)
+{
+    using qv::stock::stockAdjustmentFamily;
+    using qv::stock::stockTransferFamily;
+    struct Case {
+        const char *window;
+        WindowOpener open;
+        QStringList boxes;
+        const char *typed;
+        int rows;
+    };
+    const QList<Case> cases{
+        {"currency edit window, 本位币",
+         [] {
+             auto w = std::make_unique<Tsp_bbyhladd_frm>();
+             w->lx = QStringLiteral("add");
+             w->FormShow();
+             return std::unique_ptr<QWidget>(std::move(w));
+         },
+         {"ComboBox2"}, "Y", 20},
+        {"login window, 公司名称",
+         [] {
+             auto w = std::make_unique<Tsp_userenter_frm>();
+             // the companies of the catalogue, as the window lists them
+             w->findChild<QComboBox *>(QStringLiteral("ComboBox1"))
+                 ->addItems({QStringLiteral("甲公司"), QStringLiteral("乙公司")});
+             return std::unique_ptr<QWidget>(std::move(w));
+         },
+         {"ComboBox1"}, "乙", 20},
+        {"goods edit window, 库存单位",
+         [] {
+             auto w = std::make_unique<Tsp_spadd_frm>();
+             w->lx = QStringLiteral("add");
+             return std::unique_ptr<QWidget>(std::move(w));
+         },
+         {"ComboBox1"}, "箱", 20},
+        {"other receipt edit window", [] { return docEdit(qv::stock::otherReceiptFamily()); },
+         {"ComboBox120", "ComboBox13", "ComboBox92", "ComboBox93"}, "门", 20},
+        {"other issue settings", [] { return docSettings(qv::stock::otherIssueFamily()); },
+         {"ComboBox120", "ComboBox13", "ComboBox2", "ComboBox93"}, "主", 20},
+        {"stock adjustment edit window", [] { return docEdit(stockAdjustmentFamily()); },
+         {"ComboBox120", "ComboBox13"}, "报", 20},
+        {"transfer edit window", [] { return docEdit(stockTransferFamily()); }, {"ComboBox120", "ComboBox121"}, "门",
+         20},
+        {"stock adjustment settings", [] { return docSettings(stockAdjustmentFamily()); },
+         {"ComboBox120", "ComboBox13"}, "盘", 20},
+        {"transfer settings", [] { return docSettings(stockTransferFamily()); }, {"ComboBox120", "ComboBox121"}, "主",
+         20},
+        {"this computer's POS settings",
+         [] {
+             auto w = std::make_unique<Tsp_possz_frm>();
+             // this computer's printers, as the system would list them
+             w->ComboBox2->addItems({QStringLiteral("Receipt-80"), QStringLiteral("Office")});
+             return std::unique_ptr<QWidget>(std::move(w));
+         },
+         {"ComboBox1", "ComboBox2"}, "0", 20},
+        {"stocktake scope picker, 盘点仓库",
+         [] {
+             auto w = std::make_unique<Tsp_ckandspflselect_frm>();
+             w->FormShow();
+             return std::unique_ptr<QWidget>(std::move(w));
+         },
+         {"ComboBox1"}, "门", 20},
+        {"slip edit window", [] { return docEdit(qv::stock::slipFamily(qv::stock::slips()[0])); }, {"ComboBox120"},
+         "主", 20},
+        {"borrowing edit window", [] { return docEdit(partnerFamily("jrd")); },
+         {"ComboBox120", "ComboBox92", "ComboBox93"}, "月", 20},
+        {"borrowing settings", [] { return docSettings(partnerFamily("jrd")); },
+         {"ComboBox120", "ComboBox2", "ComboBox93"}, "人", 20},
+        {"gift edit window", [] { return docEdit(partnerFamily("zsd")); }, {"ComboBox120", "ComboBox92", "ComboBox93"},
+         "门", 20},
+        {"gift list query dialog", [] { return docQuery(partnerFamily("zsd")); }, {"ComboBox120"}, "门", 20},
+        {"borrowing detail report query", [] { return reportQuery("借入单明细表"); }, {"ComboBox120"}, "主", 20},
+        {"gift detail report query", [] { return reportQuery("赠送单明细表"); }, {"ComboBox120"}, "主", 20},
+        {"purchase daily report query, 审核", [] { return reportQuery("采购进货日报表"); }, {"ComboBox51"}, "N", 20},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.window);
+        std::unique_ptr<QWidget> w = c.open();
+        for (const QString &name : c.boxes) {
+            SCOPED_TRACE(name.toStdString());
+            QComboBox *box = nullptr;
+            for (QComboBox *b : w->findChildren<QComboBox *>(name))
+                if (!box || b->isEditable())
+                    box = b;
+            ASSERT_NE(box, nullptr);
+            box->window()->show();
+            EXPECT_EQ(qvtest::dropDownOnTypingFaults(box, QString::fromUtf8(c.typed), c.rows), QString());
+        }
+        rec().clear();
+    }
+}
+
+// A lines grid's unit column: a character typed into the cell opens the
+// cell's editor with its list dropped down.
+TEST_F(DropDownOnTyping, UnitCellOfTheLinesOpensItsListAtTheFirstCharacter)
+{
+    const qv::docs::DocFamily *families[] = {&qv::stock::otherReceiptFamily(), &partnerFamily("jrd")};
+    for (const qv::docs::DocFamily *family : families) {
+        SCOPED_TRACE(family->kind.name.toStdString());
+        std::unique_ptr<QWidget> w = docEdit(*family);
+        auto *edit = static_cast<qv::docs::DocEditWindow *>(w.get());
+        edit->show();
+        edit->lines()->codeBox()->setText(QStringLiteral("G1"));
+        edit->lines()->SpeedButton7Click();
+        qv::DataGrid *grid = edit->lines()->grid();
+        int unit = -1;
+        for (int i = 0; i < grid->columnCount(); ++i)
+            if (grid->column(i)->fieldName() == QLatin1String("spdwmc"))
+                unit = i;
+        ASSERT_GE(unit, 0);
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, unit));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("箱"));
+        QApplication::sendEvent(grid, &press);
+        qvtest::pump();
+        QComboBox *editor = nullptr;
+        for (QComboBox *b : grid->findChildren<QComboBox *>())
+            if (b->isVisible())
+                editor = b;
+        ASSERT_NE(editor, nullptr) << "no editor opened";
+        EXPECT_TRUE(editor->view()->isVisible()) << "the list did not drop down";
+        EXPECT_EQ(editor->maxVisibleItems(), 20);
+        editor->hidePopup();
+    }
+}
+
+} // namespace
