@@ -7,7 +7,6 @@
 #include "support/sheets.h"
 
 #include <QFileInfo>
-#include <QTimeZone>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -79,16 +78,24 @@ TEST(XlsWriter, FormatsWidthsAndFrozenRowsReadBack)
     QTemporaryDir dir;
     const QString path = dir.filePath("formats.xls");
     qv::XlsWriter w(path, QStringLiteral("盘点"));
-    const qv::XlsxCellFormat bold{.bold = true};
+    qv::XlsxCellFormat bold;
+    bold.bold = true;
+    auto shown = [](const char *code) {
+        qv::XlsxCellFormat f;
+        f.numFormat = QString::fromLatin1(code);
+        return f;
+    };
+    qv::XlsxCellFormat centred;
+    centred.align = qv::XlsxCellFormat::Center;
     w.writeString(0, 0, QStringLiteral("日期"), bold);
     w.writeString(0, 1, QStringLiteral("金额"), bold);
     w.setRowFormat(0, bold);
-    w.writeDateTime(1, 0, QDateTime(QDate(2024, 1, 15), QTime(0, 0)), {.numFormat = "yyyy-mm-dd"});
-    w.writeNumber(1, 1, 1234.5, {.numFormat = "#,##0.00"});
-    w.writeDateTime(2, 0, QDateTime(QDate(2024, 2, 29), QTime(13, 45, 30)), {.numFormat = "yyyy-mm-dd hh:mm:ss"});
-    w.writeString(2, 1, QStringLiteral("007"), {.numFormat = "@"});
-    w.writeDateTime(3, 0, QDateTime(QDate(1899, 12, 30), QTime(8, 5, 0)), {.numFormat = "hh:mm:ss"});
-    w.writeString(3, 1, QStringLiteral("合计"), {.align = qv::XlsxCellFormat::Center});
+    w.writeDateTime(1, 0, QDateTime(QDate(2024, 1, 15), QTime(0, 0)), shown("yyyy-mm-dd"));
+    w.writeNumber(1, 1, 1234.5, shown("#,##0.00"));
+    w.writeDateTime(2, 0, QDateTime(QDate(2024, 2, 29), QTime(13, 45, 30)), shown("yyyy-mm-dd hh:mm:ss"));
+    w.writeString(2, 1, QStringLiteral("007"), shown("@"));
+    w.writeDateTime(3, 0, QDateTime(QDate(1899, 12, 30), QTime(8, 5, 0)), shown("hh:mm:ss"));
+    w.writeString(3, 1, QStringLiteral("合计"), centred);
     w.setColumnWidth(0, 10);
     w.setColumnWidth(1, 40);
     w.freezePanes(1, 0);
@@ -98,7 +105,7 @@ TEST(XlsWriter, FormatsWidthsAndFrozenRowsReadBack)
     ASSERT_FALSE(sheet.isNull());
     EXPECT_EQ(sheet.cellValue(1, 0), QVariant(QDate(2024, 1, 15)));
     EXPECT_EQ(sheet.cellValue(1, 1), QVariant(1234.5));
-    EXPECT_EQ(sheet.cellValue(2, 0), QVariant(QDateTime(QDate(2024, 2, 29), QTime(13, 45, 30), QTimeZone::UTC)));
+    EXPECT_EQ(sheet.cellValue(2, 0), QVariant(QDateTime(QDate(2024, 2, 29), QTime(13, 45, 30), Qt::UTC)));
     EXPECT_EQ(sheet.cellValue(2, 1), QVariant(QStringLiteral("007")));
     EXPECT_EQ(sheet.cellValue(3, 0), QVariant(QTime(8, 5, 0)));
 
