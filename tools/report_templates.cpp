@@ -63,8 +63,8 @@ QList<int> printWidths(const ReportDecl &d)
 {
     QList<int> widths;
     for (const qv::reports::ReportColumn &c : d.columns) {
-        const QString own = d.printTwoLevelTitles ? c.title.section(QLatin1Char('|'), -1)
-                                                  : QString(c.title).remove(QLatin1Char('|'));
+        const QString own =
+            d.printTwoLevelTitles ? c.title.section(QLatin1Char('|'), -1) : QString(c.title).remove(QLatin1Char('|'));
         widths << qMax(qRound(c.width * kMmPerPixel), titleWidth(own));
     }
     if (!d.printTwoLevelTitles)

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QHash>
 #include <QMap>
-#include <QtEndian>
 #include <QProcess>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -93,8 +92,12 @@ inline XlsLook xlsLook(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return look;
     const QByteArray data = file.readAll();
-    auto u16 = [&data](qsizetype at) { return at + 2 <= data.size() ? qFromLittleEndian<quint16>(data.constData() + at) : 0; };
-    auto u32 = [&data](qsizetype at) { return at + 4 <= data.size() ? qFromLittleEndian<quint32>(data.constData() + at) : 0; };
+    auto u16 = [&data](qsizetype at) {
+        return at + 2 <= data.size() ? qFromLittleEndian<quint16>(data.constData() + at) : 0;
+    };
+    auto u32 = [&data](qsizetype at) {
+        return at + 4 <= data.size() ? qFromLittleEndian<quint32>(data.constData() + at) : 0;
+    };
     if (data.size() < 512 || !data.startsWith("\xD0\xCF\x11\xE0"))
         return look;
     // the compound file: the sector table from the header's list, the
@@ -150,8 +153,9 @@ inline XlsLook xlsLook(const QString &path)
         case 0x041E: { // FORMAT: index, characters, flags, text
             const quint16 chars = s16(body + 2);
             const bool wide = stream.at(body + 4) & 1;
-            formats[s16(body)] = wide ? QString::fromUtf16(reinterpret_cast<const char16_t *>(stream.constData() + body + 5), chars)
-                                      : QString::fromLatin1(stream.constData() + body + 5, chars);
+            formats[s16(body)] =
+                wide ? QString::fromUtf16(reinterpret_cast<const char16_t *>(stream.constData() + body + 5), chars)
+                     : QString::fromLatin1(stream.constData() + body + 5, chars);
             break;
         }
         case 0x00E0: // XF

@@ -11,8 +11,8 @@
 #include <QStringConverter>
 
 #include <cmath>
-#include <type_traits>
 #include <stdexcept>
+#include <type_traits>
 
 namespace qv {
 
