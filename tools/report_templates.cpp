@@ -44,19 +44,48 @@ QString formatOf(const ReportDecl &d, const QString &field)
     return QString();
 }
 
-/// The printed width of a column: the grid's, but never so narrow that its
-/// title (as printed) needs a second line: 2.5 mm a full-width character,
-/// half that for the others.
-int printWidth(const qv::reports::ReportColumn &c, const QString &title)
+/// The width a title needs on one printed line: 2.5 mm a full-width
+/// character, half that for the others.
+int titleWidth(const QString &text)
 {
-    double units = 0; // of the longest level of a two-level title
-    for (const QString &level : title.split(QLatin1Char('|'))) {
-        double n = 0;
-        for (const QChar ch : level)
-            n += ch.unicode() < 0x2e80 ? 0.5 : 1.0;
-        units = qMax(units, n);
+    double units = 0;
+    for (const QChar ch : text)
+        units += ch.unicode() < 0x2e80 ? 0.5 : 1.0;
+    return qCeil(units * 2.5);
+}
+
+/// The printed widths of the columns: the grid's, but never so narrow that
+/// a title needs a second line. With two-level titles a column's own title
+/// is its lower level; the group's title above stands over the run of its
+/// columns, which together are never narrower than it needs (the last one
+/// takes what is missing).
+QList<int> printWidths(const ReportDecl &d)
+{
+    QList<int> widths;
+    for (const qv::reports::ReportColumn &c : d.columns) {
+        const QString own =
+            d.printTwoLevelTitles ? c.title.section(QLatin1Char('|'), -1) : QString(c.title).remove(QLatin1Char('|'));
+        widths << qMax(qRound(c.width * kMmPerPixel), titleWidth(own));
     }
-    return qMax(qRound(c.width * kMmPerPixel), qCeil(units * 2.5));
+    if (!d.printTwoLevelTitles)
+        return widths;
+    auto group = [&d](qsizetype i) {
+        const QString &t = d.columns.at(i).title;
+        return t.contains(QLatin1Char('|')) ? t.section(QLatin1Char('|'), 0, -2) : QString();
+    };
+    for (qsizetype first = 0; first < widths.size();) {
+        qsizetype end = first + 1;
+        while (end < widths.size() && group(end) == group(first))
+            ++end;
+        if (!group(first).isEmpty()) {
+            int run = 0;
+            for (qsizetype i = first; i < end; ++i)
+                run += widths.at(i);
+            widths[end - 1] += qMax(0, titleWidth(group(first)) - run);
+        }
+        first = end;
+    }
+    return widths;
 }
 
 /// One row of the script's values: key, caption, orientation, paper width,
@@ -66,20 +95,20 @@ QString templateRow(const ReportDecl &d)
     auto printedTitle = [&d](const qv::reports::ReportColumn &c) {
         return d.printTwoLevelTitles ? c.title : QString(c.title).remove(QLatin1Char('|'));
     };
+    const QList<int> widths = printWidths(d);
     int total = 0;
-    for (const qv::reports::ReportColumn &c : d.columns)
-        total += printWidth(c, printedTitle(c));
+    for (const int w : widths)
+        total += w;
     const bool portrait = total <= kPortraitWidth;
     const int room = portrait ? kPortraitWidth : kLandscapeWidth;
     QJsonArray columns;
     int used = 0;
-    for (const qv::reports::ReportColumn &c : d.columns) {
-        const QString title = printedTitle(c);
-        const int width = printWidth(c, title);
-        if (used + width > room)
+    for (qsizetype i = 0; i < d.columns.size(); ++i) {
+        const qv::reports::ReportColumn &c = d.columns.at(i);
+        if (used + widths.at(i) > room)
             break;
-        used += width;
-        columns.append(QJsonArray{c.field, title, width, formatOf(d, c.field)});
+        used += widths.at(i);
+        columns.append(QJsonArray{c.field, printedTitle(c), widths.at(i), formatOf(d, c.field)});
     }
     // the options go with the columns as one object
     QJsonDocument cols(columns);

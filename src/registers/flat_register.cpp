@@ -970,6 +970,12 @@ void FlatChooser::FormShow()
         ClientDataSet1.first();
 }
 
+void FlatChooser::done(int r)
+{
+    PickerDialog::done(r);
+    (exclude->isChecked() ? exclude : include)->setFocus(Qt::OtherFocusReason);
+}
+
 void FlatChooser::setTicks(const std::function<bool(bool)> &f)
 {
     ClientDataSet1.disableControls();

@@ -348,6 +348,9 @@ public:
                 const QString &label, QWidget *parent);
 
     void FormShow() override;
+    /// Closing hides the chooser and puts the focus on RadioGroup1 (its
+    /// chosen button), where the next showing starts.
+    void done(int r) override;
     void SpeedButton1Click(); ///< 确定
     void SpeedButton3Click(); ///< 全选
     void SpeedButton4Click(); ///< 全空

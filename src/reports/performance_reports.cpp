@@ -388,7 +388,7 @@ ReportDecl goodsSalesDetailReport()
                                 QStringLiteral("spbh spmc spgg spflmc") + QLatin1String(kProfitColumns)
                                     + QStringLiteral(" djbh kdrq ckmc jzfs sptxm wldwlh wldwbh wldwmc")
                                     + QLatin1String(kCustomerTail),
-                        "a.spbh", ", a.kdrq, a.wldwbh, a.id");
+                        "a.spbh nulls first", ", a.kdrq, a.wldwbh, a.id");
 }
 
 ReportDecl goodsSalesSummaryReport()

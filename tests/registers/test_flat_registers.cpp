@@ -334,7 +334,17 @@ TEST_F(FlatRegisterTest, ChoosersOverTheCallersItemsKeepTheirOrder)
         };
         c.chooser->run();
         EXPECT_EQ(c.chooser->answer<QString>(), c.expected);
+        // closed, the chooser keeps the focus on RadioGroup1's chosen button for its next showing
+        EXPECT_EQ(c.chooser->focusWidget(), c.include ? c.chooser->include : c.chooser->exclude) << c.expected.toStdString();
     }
+    // 退出 as well
+    kindChooser.DBGridEh1->setFocus();
+    rec().onModal = [&](QDialog *) {
+        kindChooser.SpeedButton2->click();
+        return 0;
+    };
+    kindChooser.run();
+    EXPECT_EQ(kindChooser.focusWidget(), kindChooser.exclude);
     opChooser.SpeedButton3Click();
     opChooser.include->setChecked(true);
     rec().onModal = [&](QDialog *) {

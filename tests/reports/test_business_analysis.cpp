@@ -4,17 +4,19 @@
 // small fixtures (signs, rates, units, the rows moving up, the range); the
 // finance figures and the profit; the stock value by each cost method; a
 // section forced to fail; five statements a run; the dialog's dates and the
-// printed range label.
+// printed range label; the printed sheet's columns, read back from its PDF.
 #include "reports/report_fixture.h"
 
 #include "platform/db/db.h"
 #include "platform/db/prepared.h"
 #include "platform/grid/datagrid.h"
 #include "platform/report/report.h"
+#include "platform/report/report_preview.h"
 #include "reports/business_analysis.h"
 #include "shell/checked_date_edit.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 
 void qv_register_reports_windows();
 
@@ -428,6 +430,47 @@ TEST_F(BusinessAnalysis, DialogDatesAndThePrintedRangeLabel)
     EXPECT_EQ(kept, QDate::currentDate());
     EXPECT_EQ(w->rangeLabel(), "[" + QDate::currentDate().toString("yyyy-MM-dd") + "到" +
                                    QDate::currentDate().toString("yyyy-MM-dd") + "共1天]");
+    w->close();
+    qvtest::pump();
+}
+
+// 打印 and 导出PDF: every group prints its four columns, the finance group's
+// count too (8 partners new in March), read back from the PDF as printed.
+TEST_F(BusinessAnalysis, ThePrintedSheetCarriesEveryGroupsCount)
+{
+    marchFixture();
+    run("insert into sp_wldwb (wldwbh, wldwmc, ty, cj_rq)"
+        " select 'N' || n, '新客' || n, 'N', timestamp '2024-03-20 09:00' from generate_series(1, 7) as n");
+    qv_register_reports_windows();
+    qv::ReportHost host(nullptr);
+    qv::setReportHost(&host);
+    ReportWindow *w = openFromMenu(declared("sp_jyfxbb_frm"));
+    ASSERT_NE(w, nullptr);
+    query(w, [](ReportQueryDialog &q) {
+        q.dateBox("DateTimePicker1")->setDate(kMarch1);
+        q.dateBox("DateTimePicker2")->setDate(kMarch31);
+    });
+    EXPECT_EQ(group(w, "cwgl").filter("新增往来单位"), QStringList{"新增往来单位|0|0|8"});
+
+    const QString pdf = qvtest::tempDir() + QStringLiteral("/jyfxbb.pdf");
+    QStringList printed;
+    rec().onModal = [&](QDialog *d) {
+        if (auto *preview = qobject_cast<qv::ReportPreview *>(d)) {
+            printed = preview->prepared().texts();
+            EXPECT_TRUE(preview->exportPdf(pdf));
+        }
+        return 0;
+    };
+    w->N60Click();
+    rec().onModal = nullptr;
+    for (const char *title : {"采购管理", "销售管理", "库存管理", "财务管理/其它"})
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(title))) << title;
+    EXPECT_EQ(printed.count("记录数"), 4) << printed.join('|').toStdString();
+    const QString text = qvtest::pdfText(pdf);
+    if (text.isNull())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const QRegularExpression row(QStringLiteral("新增往来单位\\s+0\\s+0\\.00\\s+8(\\s|$)"));
+    EXPECT_TRUE(text.contains(row)) << text.toStdString();
     w->close();
     qvtest::pump();
 }

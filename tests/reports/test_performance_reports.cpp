@@ -101,23 +101,27 @@ TEST_F(PerformanceReports, CostFromTheApproval)
 // Goods sales: a return takes away quantity, amount, cost and profit; an
 // exchange counts as stored; a shipment and its full return leave no
 // quantity and averages 0; a line without cost has no cost and its whole
-// amount as profit; the summary shows the master's present name.
+// amount as profit; the summary shows the master's present name. A shipment
+// without lines leads the detail and the summary, as an empty goods number
+// would.
 TEST_F(PerformanceReports, GoodsSalesCostAndProfit)
 {
     doc({.djbh = "XC01", .ze = 24}, {"G1/箱/1/24/24/1.5", "G2/个/2/5/10/3"});
     doc({.djbh = "XT01", .ze = 10}, {"G2/个/2/5/10/3"});
     doc({.djbh = "XH01", .ze = 6}, {"G3/个/3/2/6"});
+    doc({.djbh = "XC02", .ze = 0}, {});
     run("update sp_spb set spmc = '新螺丝' where spbh = 'G1'");
     ReportWindow *w = open("sp_spxsmx_frm");
     query(w);
     EXPECT_EQ(rows(w, {"spbh", "djbh", "sl", "je", "sumsl", "cbj", "sumcbje", "sumwqsje", "xsmlwqs", "avgwqsdj", "ze"}),
-              (QStringList{"G1|XC01|1|24|12|1.5|18|24|6|2|24", "G2|XC01|2|10|2|3|6|10|4|5|24",
+              (QStringList{"|XC02|||||||0|0|0", "G1|XC01|1|24|12|1.5|18|24|6|2|24", "G2|XC01|2|10|2|3|6|10|4|5|24",
                            "G2|XT01|-2|-10|-2|3|-6|-10|-4|5|-10", "G3|XH01|3|6|3|||6|6|2|6"}));
     window.reset();
     ReportWindow *sum = open("sp_spxshz_frm");
     query(sum);
     EXPECT_EQ(rows(sum, {"spbh", "spmc", "sumsl", "sumcbje", "avgcbj", "sumwqsje", "avgwqsdj", "xsmlwqs", "xsmlyqs"}),
-              (QStringList{"G1|新螺丝|12|18|1.5|24|2|6|6", "G2|垫片|0|0|0|0|0|0|0", "G3|螺母|3||0|6|2|6|6"}));
+              (QStringList{"||||0||0|0|0", "G1|新螺丝|12|18|1.5|24|2|6|6", "G2|垫片|0|0|0|0|0|0|0",
+                           "G3|螺母|3||0|6|2|6|6"}));
     EXPECT_EQ(footer(sum, "sumcbje"), QStringLiteral("18.00"));
 }
 

@@ -1,5 +1,5 @@
 // The sales order's settings window, query dialog, order-copy picker and
-// line import on a real database.
+// line import, and the quotation query dialog, on a real database.
 #include "sales/sales_fixture.h"
 #include "shell/cur_sz.h"
 #include "shell/picker_context.h"
@@ -10,6 +10,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/excel/xlsx_writer.h"
 #include "sales/sp_djdr_xsdd.h"
+#include "sales/sp_xsbjglfind.h"
 #include "sales/sp_xsddgladd.h"
 #include "sales/sp_xsddglfind.h"
 #include "sales/sp_xsddglselect_xsdd.h"
@@ -99,6 +100,9 @@ TEST_F(SalesOrderDialogs, UniformDiscountReachesNewLinesButNeverDiscountedGoods)
     EXPECT_EQ(ds->str("spbh") + "=" + ds->str("dj") + "=" + ds->str("zk"), "G2=4=1");
 }
 
+// The order and quotation query dialogs: each condition alone on a few
+// documents, the quotation dialog's main path (customer name, a typed y for
+// 审核, the whole last day of its range, goods on a line) in one run.
 TEST_F(SalesOrderDialogs, QueryConditionsOnARealDatabase)
 {
     run("insert into sp_xsddb (djbh, kdrq, wldwbh, wldwmc, wldwdh, fkqx, sfsh, sfone) values"
@@ -107,10 +111,18 @@ TEST_F(SalesOrderDialogs, QueryConditionsOnARealDatabase)
         " ('XD0003', '2024-04-01 00:00', 'K01', 'ONeil', null, null, 'N', 'N')");
     run("insert into sp_xsddjlb (djbh, spbh, spmc, wldwlh) values ('XD0001', 'G1', '可乐', 'L-9'),"
         " ('XD0001', 'G1', '可乐', null), ('XD0003', 'G2', '雪碧', null)");
+    run("insert into sp_xsbjb (djbh, kdrq, wldwbh, wldwmc, bz, sfsh, sfzf) values"
+        " ('BJ0001', '2024-03-01 10:00', 'K01', 'O''Neil %商店', '首单', 'Y', 'N'),"
+        " ('BJ0002', '2024-03-31 23:00', 'K03', '远方客户', null, 'Y', 'N'),"
+        " ('BJ0003', '2024-04-01 00:00', 'K01', 'ONeil', null, 'N', 'N'),"
+        " ('BJ0004', '2024-03-15 09:00', 'K01', 'ONeil', null, 'Y', 'Y')");
+    run("insert into sp_xsbjjlb (djbh, spbh, spmc, spgg, wldwlh) values ('BJ0001', 'G1', '可乐', '500ml', 'L-9'),"
+        " ('BJ0002', 'G2', '雪碧', null, null), ('BJ0003', 'G1', '可乐', null, null), ('BJ0004', 'G1', '可乐', null, null)");
     using Dialog = qv::docs::DocQueryDialog;
+    enum class Which { Orders, OrderPicker, Quotations };
     struct Case {
         const char *name;
-        bool execution;
+        Which which;
         std::function<void(Dialog &)> fill;
         QStringList expected;
     };
@@ -119,30 +131,65 @@ TEST_F(SalesOrderDialogs, QueryConditionsOnARealDatabase)
         box->setChecked(true);
     };
     const QList<Case> cases = {
-        {"nothing", false, [](Dialog &) {}, {"XD0003", "XD0002", "XD0001"}},
-        {"apostrophe in a name", false, [](Dialog &d) { d.lineEdit("Edit4")->setText("O'N"); }, {"XD0001"}},
-        {"typed % keeps its meaning", false, [](Dialog &d) { d.lineEdit("Edit4")->setText("O%l"); },
+        {"nothing", Which::Orders, [](Dialog &) {}, {"XD0003", "XD0002", "XD0001"}},
+        {"apostrophe in a name", Which::Orders, [](Dialog &d) { d.lineEdit("Edit4")->setText("O'N"); }, {"XD0001"}},
+        {"typed % keeps its meaning", Which::Orders, [](Dialog &d) { d.lineEdit("Edit4")->setText("O%l"); },
          {"XD0003", "XD0001"}},
-        {"end date alone", false, [&](Dialog &d) { tick(d.dateBox("DateTimePicker2"), QDate(2024, 3, 31)); },
+        {"end date alone", Which::Orders, [&](Dialog &d) { tick(d.dateBox("DateTimePicker2"), QDate(2024, 3, 31)); },
          {"XD0002", "XD0001"}},
-        {"delivery deadline", false, [&](Dialog &d) { tick(d.dateBox("DateTimePicker3"), QDate(2024, 3, 31)); },
+        {"delivery deadline", Which::Orders,
+         [&](Dialog &d) { tick(d.dateBox("DateTimePicker3"), QDate(2024, 3, 31)); }, {"XD0001"}},
+        {"goods on some line, each order once", Which::Orders, [](Dialog &d) { d.lineEdit("Edita01")->setText("G1"); },
          {"XD0001"}},
-        {"goods on some line, each order once", false, [](Dialog &d) { d.lineEdit("Edita01")->setText("G1"); },
+        {"customer article number", Which::Orders, [](Dialog &d) { d.lineEdit("Edita04")->setText("L-"); },
          {"XD0001"}},
-        {"customer article number", false, [](Dialog &d) { d.lineEdit("Edita04")->setText("L-"); }, {"XD0001"}},
-        {"customer order number", false, [](Dialog &d) { d.lineEdit("Edit67")->setText("b"); }, {"XD0002"}},
-        {"number in capitals", false, [](Dialog &d) { d.lineEdit("Edit1")->setText("xd0003"); }, {"XD0003"}},
-        {"done only", true, [](Dialog &d) { d.executionButton(1)->setChecked(true); }, {"XD0002"}},
-        {"open only", true, [](Dialog &d) { d.executionButton(2)->setChecked(true); }, {"XD0003", "XD0001"}},
+        {"customer order number", Which::Orders, [](Dialog &d) { d.lineEdit("Edit67")->setText("b"); }, {"XD0002"}},
+        {"number in capitals", Which::Orders, [](Dialog &d) { d.lineEdit("Edit1")->setText("xd0003"); }, {"XD0003"}},
+        {"done only", Which::OrderPicker, [](Dialog &d) { d.executionButton(1)->setChecked(true); }, {"XD0002"}},
+        {"open only", Which::OrderPicker, [](Dialog &d) { d.executionButton(2)->setChecked(true); },
+         {"XD0003", "XD0001"}},
+        {"quotations: nothing, newest first", Which::Quotations, [](Dialog &) {},
+         {"BJ0004", "BJ0003", "BJ0002", "BJ0001"}},
+        {"quotations: name, typed y, the range's whole last day, goods on a line", Which::Quotations,
+         [&](Dialog &d) {
+             d.lineEdit("Edit4")->setText("Neil");
+             d.comboBox("ComboBox51")->setEditText("y");
+             d.comboBox("ComboBox2")->setEditText("n");
+             tick(d.dateBox("DateTimePicker1"), QDate(2024, 3, 1));
+             tick(d.dateBox("DateTimePicker2"), QDate(2024, 3, 31));
+             d.lineEdit("Edita01")->setText("G1");
+         },
+         {"BJ0001"}},
+        {"quotations: the range's last day", Which::Quotations,
+         [&](Dialog &d) {
+             tick(d.dateBox("DateTimePicker1"), QDate(2024, 3, 31));
+             tick(d.dateBox("DateTimePicker2"), QDate(2024, 3, 31));
+         },
+         {"BJ0002"}},
+        {"quotations: note, specification and article number on a line", Which::Quotations,
+         [](Dialog &d) {
+             d.lineEdit("Edit2")->setText("首");
+             d.lineEdit("Edita03")->setText("500");
+             d.lineEdit("Edita04")->setText("L-");
+         },
+         {"BJ0001"}},
     };
     for (const Case &c : cases) {
         QStringList got;
         Dialog::Run run = [&](const QString &sql, const QVariantMap &params) { got = numbers(sql, params); };
         std::unique_ptr<Dialog> d;
-        if (c.execution)
-            d = std::make_unique<Tsp_xsddglselectfind_frm>(run);
-        else
+        switch (c.which) {
+        case Which::Orders:
             d = std::make_unique<Tsp_xsddglfind_frm>(run);
+            break;
+        case Which::OrderPicker:
+            d = std::make_unique<Tsp_xsddglselectfind_frm>(run);
+            break;
+        case Which::Quotations:
+            d = std::make_unique<Tsp_xsbjglfind_frm>(run);
+            EXPECT_EQ(d->objectName(), "sp_xsbjglfind_frm");
+            break;
+        }
         d->clearBoxes();
         c.fill(*d);
         EXPECT_TRUE(d->SpeedButton1Click()) << c.name;

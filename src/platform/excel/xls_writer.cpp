@@ -1,6 +1,7 @@
 #include "platform/excel/xls_writer.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <QtEndian>
 
@@ -76,13 +77,14 @@ QByteArray bof(quint16 kind)
     return b;
 }
 
-QByteArray font()
+// A FONT record: 10 points, plain or bold.
+QByteArray font(bool bold)
 {
     QByteArray b;
     put16(b, 200);    // 10 points
-    put16(b, 0);      // plain
+    put16(b, bold ? 0x0001 : 0); // the old bold flag; the weight below is what counts
     put16(b, 0x7FFF); // window text colour
-    put16(b, 400);    // normal weight
+    put16(b, bold ? 700 : 400);
     put16(b, 0);      // no super- or subscript
     b.append(char(0)); // no underline
     b.append(char(0)); // family
@@ -92,118 +94,55 @@ QByteArray font()
     return b;
 }
 
-QByteArray xf(bool style)
+// Font indexes skip 4: the fifth FONT record is font 5.
+constexpr quint16 kBoldFont = 5;
+
+// The number formats Excel knows by index; any other gets a FORMAT record
+// from index 164 on.
+int builtinFormat(const QString &code)
+{
+    static const std::pair<const char *, int> known[] = {
+        {"", 0}, {"General", 0}, {"0", 1}, {"0.00", 2}, {"#,##0", 3}, {"#,##0.00", 4}, {"@", 49}};
+    for (const auto &[text, id] : known)
+        if (code == QLatin1String(text))
+            return id;
+    return -1;
+}
+constexpr int kFirstCustomFormat = 164;
+
+// An XF record: a style format (the 16 Excel expects first) or a cell
+// format with its font, number format and horizontal alignment.
+QByteArray xf(bool style, quint16 fontIndex = 0, quint16 numberFormat = 0, quint8 align = 0)
 {
     QByteArray b;
-    put16(b, 0); // font 0
-    put16(b, 0); // General
+    put16(b, fontIndex);
+    put16(b, numberFormat);
     put16(b, style ? 0xFFF5 : 0x0001); // style format / cell format of style 0, locked
-    b.append(char(0x20)); // bottom aligned
+    b.append(char(0x20 | align)); // bottom aligned
     b.append(char(0));
     b.append(char(0));
-    b.append(char(style ? 0xF4 : 0x00));
+    // a style's flags say which attributes it leaves to the cells, a
+    // cell's which of its own attributes count
+    b.append(char(style ? 0xF4 : 0xFC));
     put32(b, 0);
     put32(b, 0);
     put16(b, 0x20C0);
     return b;
 }
 
-QByteArray workbookStream(const QList<QVariantList> &rows, int columns, const QString &sheetName)
+quint8 alignCode(XlsxCellFormat::Align a)
 {
-    QByteArray globals;
-    record(globals, 0x0809, bof(0x0005));
-    {
-        QByteArray b;
-        put16(b, 1200); // UTF-16
-        record(globals, 0x0042, b);
+    switch (a) {
+    case XlsxCellFormat::Left:
+        return 1;
+    case XlsxCellFormat::Center:
+        return 2;
+    case XlsxCellFormat::Right:
+        return 3;
+    case XlsxCellFormat::Default:
+        break;
     }
-    {
-        QByteArray b;
-        for (const quint16 v : {quint16(0), quint16(0), quint16(0x4000), quint16(0x2000), quint16(0x0038),
-                                quint16(0), quint16(0), quint16(1), quint16(0x0258)})
-            put16(b, v);
-        record(globals, 0x003D, b); // WINDOW1
-    }
-    for (int i = 0; i < 4; ++i)
-        record(globals, 0x0031, font());
-    for (int i = 0; i < 16; ++i)
-        record(globals, 0x00E0, xf(true));
-    record(globals, 0x00E0, xf(false));
-    {
-        QByteArray b;
-        put16(b, 0x8000); // built-in style "Normal" of format 0
-        b.append(char(0));
-        b.append(char(char(0xFF)));
-        record(globals, 0x0293, b);
-    }
-    const qsizetype sheetOffsetAt = globals.size() + 4;
-    {
-        QByteArray b;
-        put32(b, 0); // the sheet's offset, set below
-        put16(b, 0); // visible worksheet
-        b.append(unicodeString(sheetName.left(31), 1));
-        record(globals, 0x0085, b);
-    }
-    record(globals, 0x000A, {});
-
-    QByteArray sheet;
-    record(sheet, 0x0809, bof(0x0010));
-    {
-        QByteArray b;
-        put32(b, 0);
-        put32(b, quint32(rows.size()));
-        put16(b, 0);
-        put16(b, quint16(columns));
-        put16(b, 0);
-        record(sheet, 0x0200, b); // DIMENSIONS
-    }
-    {
-        QByteArray b;
-        put16(b, 0x06B6); // gridlines, headers, zeros, first window, selected
-        put16(b, 0);
-        put16(b, 0);
-        put32(b, 64);
-        put16(b, 0);
-        put16(b, 0);
-        put32(b, 0);
-        record(sheet, 0x023E, b); // WINDOW2
-    }
-    for (int r = 0; r < rows.size(); ++r) {
-        const QVariantList &row = rows[r];
-        for (int c = 0; c < row.size(); ++c) {
-            const QVariant &v = row[c];
-            if (!v.isValid() || v.isNull())
-                continue;
-            QByteArray b;
-            put16(b, quint16(r));
-            put16(b, quint16(c));
-            put16(b, kCellXf);
-            switch (v.typeId()) {
-            case QMetaType::Double:
-            case QMetaType::Float:
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-                putDouble(b, v.toDouble());
-                record(sheet, 0x0203, b); // NUMBER
-                break;
-            default:
-                b.append(unicodeString(v.toString(), 2));
-                record(sheet, 0x0204, b); // LABEL
-                break;
-            }
-        }
-    }
-    record(sheet, 0x000A, {});
-
-    set32(globals, sheetOffsetAt, quint32(globals.size()));
-    QByteArray stream = globals + sheet;
-    // a stream below the mini-stream cutoff would belong in the mini stream:
-    // padding keeps it in ordinary sectors
-    if (stream.size() < 4096)
-        stream.append(QByteArray(4096 - stream.size(), '\0'));
-    return stream;
+    return 0;
 }
 
 // The compound file around one stream named "Workbook": the stream's
@@ -306,24 +245,276 @@ QByteArray compoundFile(const QByteArray &stream)
 
 } // namespace
 
-bool writeXls(const QString &path, const QList<QVariantList> &rows, QString *error, const QString &sheetName)
+XlsWriter::XlsWriter(const QString &file, const QString &sheetName) : m_file(file), m_sheetName(sheetName) {}
+
+quint16 XlsWriter::formatIndex(const CellFormat &f)
 {
-    int columns = 0;
-    for (const QVariantList &row : rows)
-        columns = std::max(columns, int(row.size()));
-    if (rows.size() > kMaxRows || columns > kMaxColumns) {
-        if (error)
-            *error = QStringLiteral("数据超出了Excel 97-2003工作表的行数或列数!");
-        return false;
+    for (size_t i = 0; i < m_formats.size(); ++i) {
+        const CellFormat &k = m_formats[i];
+        if (k.bold == f.bold && k.numFormat == f.numFormat && k.align == f.align)
+            return quint16(i);
     }
-    const QByteArray data = compoundFile(workbookStream(rows, columns, sheetName));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        if (error)
-            *error = QStringLiteral("无法写入文件:") + path;
+    m_formats.push_back(f);
+    return quint16(m_formats.size() - 1);
+}
+
+bool XlsWriter::place(int row, int col)
+{
+    if (row < 0 || row >= kMaxRows || col < 0 || col >= kMaxColumns) {
+        m_outside = true;
         return false;
     }
     return true;
+}
+
+void XlsWriter::writeString(int row, int col, const QString &text, const CellFormat &format)
+{
+    if (!place(row, col))
+        return;
+    Cell &c = m_cells[quint32(row) * kMaxColumns + quint32(col)];
+    c.text = text.left(kMaxText);
+    c.isText = true;
+    c.format = formatIndex(format);
+}
+
+void XlsWriter::writeNumber(int row, int col, double value, const CellFormat &format)
+{
+    if (!place(row, col))
+        return;
+    Cell &c = m_cells[quint32(row) * kMaxColumns + quint32(col)];
+    c.text.clear();
+    c.isText = false;
+    c.number = value;
+    c.format = formatIndex(format);
+}
+
+void XlsWriter::writeDateTime(int row, int col, const QDateTime &value, const CellFormat &format)
+{
+    const double days = double(QDate(1899, 12, 30).daysTo(value.date()));
+    writeNumber(row, col, days + value.time().msecsSinceStartOfDay() / 86400000.0, format);
+}
+
+void XlsWriter::setColumnWidth(int col, double width)
+{
+    if (place(0, col))
+        m_widths[col] = width;
+}
+
+void XlsWriter::setRowFormat(int row, const CellFormat &format)
+{
+    if (place(row, 0))
+        m_rowFormats[row] = formatIndex(format);
+}
+
+void XlsWriter::freezePanes(int row, int col)
+{
+    m_frozenRows = qBound(0, row, kMaxRows - 1);
+    m_frozenColumns = qBound(0, col, kMaxColumns - 1);
+}
+
+void XlsWriter::discard()
+{
+    m_cells.clear();
+    m_discarded = true;
+}
+
+QByteArray XlsWriter::workbookStream() const
+{
+    QByteArray globals;
+    record(globals, 0x0809, bof(0x0005));
+    {
+        QByteArray b;
+        put16(b, 1200); // UTF-16
+        record(globals, 0x0042, b);
+    }
+    {
+        QByteArray b;
+        for (const quint16 v : {quint16(0), quint16(0), quint16(0x4000), quint16(0x2000), quint16(0x0038),
+                                quint16(0), quint16(0), quint16(1), quint16(0x0258)})
+            put16(b, v);
+        record(globals, 0x003D, b); // WINDOW1
+    }
+    for (int i = 0; i < 4; ++i)
+        record(globals, 0x0031, font(false));
+    record(globals, 0x0031, font(true)); // font 5
+    // the number formats of the cell formats: Excel's own by index, the others numbered here
+    QHash<QString, int> custom;
+    std::vector<int> numberFormats;
+    for (const CellFormat &f : m_formats) {
+        int id = builtinFormat(f.numFormat);
+        if (id < 0) {
+            id = custom.value(f.numFormat, -1);
+            if (id < 0) {
+                id = kFirstCustomFormat + int(custom.size());
+                custom.insert(f.numFormat, id);
+                QByteArray b;
+                put16(b, quint16(id));
+                b.append(unicodeString(f.numFormat, 2));
+                record(globals, 0x041E, b); // FORMAT
+            }
+        }
+        numberFormats.push_back(id);
+    }
+    for (int i = 0; i < 16; ++i)
+        record(globals, 0x00E0, xf(true));
+    for (size_t i = 0; i < m_formats.size(); ++i)
+        record(globals, 0x00E0,
+               xf(false, m_formats[i].bold ? kBoldFont : 0, quint16(numberFormats[i]), alignCode(m_formats[i].align)));
+    {
+        QByteArray b;
+        put16(b, 0x8000); // built-in style "Normal" of format 0
+        b.append(char(0));
+        b.append(char(char(0xFF)));
+        record(globals, 0x0293, b);
+    }
+    const qsizetype sheetOffsetAt = globals.size() + 4;
+    {
+        QByteArray b;
+        put32(b, 0); // the sheet's offset, set below
+        put16(b, 0); // visible worksheet
+        b.append(unicodeString(m_sheetName.left(31), 1));
+        record(globals, 0x0085, b);
+    }
+    record(globals, 0x000A, {});
+
+    int rows = 0, columns = 0;
+    for (const auto &[key, cell] : m_cells) {
+        rows = std::max(rows, int(key / kMaxColumns) + 1);
+        columns = std::max(columns, int(key % kMaxColumns) + 1);
+    }
+    QByteArray sheet;
+    record(sheet, 0x0809, bof(0x0010));
+    for (const auto &[col, width] : m_widths) {
+        // 1/256 of a digit's width, the cell's padding of 5 pixels (of a 7-pixel digit) included
+        const int pixels = int(width * 7 + 0.5) + 5;
+        QByteArray b;
+        put16(b, quint16(col));
+        put16(b, quint16(col));
+        put16(b, quint16(qBound(0, qRound(pixels * 256.0 / 7), 0xFFFF)));
+        put16(b, kCellXf);
+        put16(b, 0x0002); // set by the writer, not best fit
+        put16(b, 0);
+        record(sheet, 0x007D, b); // COLINFO
+    }
+    {
+        QByteArray b;
+        put32(b, 0);
+        put32(b, quint32(rows));
+        put16(b, 0);
+        put16(b, quint16(columns));
+        put16(b, 0);
+        record(sheet, 0x0200, b); // DIMENSIONS
+    }
+    for (const auto &[row, format] : m_rowFormats) {
+        const auto first = m_cells.lower_bound(quint32(row) * kMaxColumns);
+        const auto end = m_cells.lower_bound(quint32(row + 1) * kMaxColumns);
+        QByteArray b;
+        put16(b, quint16(row));
+        put16(b, first == end ? 0 : quint16(first->first % kMaxColumns));
+        put16(b, first == end ? 0 : quint16(std::prev(end)->first % kMaxColumns + 1));
+        put16(b, 0x00FF); // the default height
+        put16(b, 0);
+        put16(b, 0);
+        put16(b, 0x0180); // the row has a format of its own
+        put16(b, quint16(kCellXf + format));
+        record(sheet, 0x0208, b); // ROW
+    }
+    for (const auto &[key, cell] : m_cells) {
+        QByteArray b;
+        put16(b, quint16(key / kMaxColumns));
+        put16(b, quint16(key % kMaxColumns));
+        put16(b, quint16(kCellXf + cell.format));
+        if (!cell.isText) {
+            putDouble(b, cell.number);
+            record(sheet, 0x0203, b); // NUMBER
+        } else {
+            b.append(unicodeString(cell.text, 2));
+            record(sheet, 0x0204, b); // LABEL
+        }
+    }
+    const bool frozen = m_frozenRows > 0 || m_frozenColumns > 0;
+    {
+        QByteArray b;
+        // gridlines, headers, zeros, first window, selected; frozen panes without a split
+        put16(b, quint16(0x06B6 | (frozen ? 0x0108 : 0)));
+        put16(b, 0);
+        put16(b, 0);
+        put32(b, 64);
+        put16(b, 0);
+        put16(b, 0);
+        put32(b, 0);
+        record(sheet, 0x023E, b); // WINDOW2
+    }
+    if (frozen) {
+        QByteArray b;
+        put16(b, quint16(m_frozenColumns));
+        put16(b, quint16(m_frozenRows));
+        put16(b, quint16(m_frozenRows));
+        put16(b, quint16(m_frozenColumns));
+        // the active pane: lower right, upper right (columns alone) or lower left (rows alone)
+        b.append(char(m_frozenRows && m_frozenColumns ? 0 : m_frozenColumns ? 1 : 2));
+        b.append(char(0));
+        record(sheet, 0x0041, b); // PANE
+    }
+    record(sheet, 0x000A, {});
+
+    set32(globals, sheetOffsetAt, quint32(globals.size()));
+    QByteArray stream = globals + sheet;
+    // a stream below the mini-stream cutoff would belong in the mini stream:
+    // padding keeps it in ordinary sectors
+    if (stream.size() < 4096)
+        stream.append(QByteArray(4096 - stream.size(), '\0'));
+    return stream;
+}
+
+bool XlsWriter::save()
+{
+    if (m_discarded) {
+        m_error = QStringLiteral("no workbook: it was discarded");
+        return false;
+    }
+    if (m_outside) {
+        m_error = QStringLiteral("数据超出了Excel 97-2003工作表的行数或列数!");
+        return false;
+    }
+    const QByteArray data = compoundFile(workbookStream());
+    QSaveFile file(m_file);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        m_error = QStringLiteral("无法写入文件:") + m_file;
+        return false;
+    }
+    return true;
+}
+
+bool writeXls(const QString &path, const QList<QVariantList> &rows, QString *error, const QString &sheetName)
+{
+    XlsWriter w(path, sheetName);
+    for (int r = 0; r < rows.size(); ++r) {
+        const QVariantList &row = rows[r];
+        for (int c = 0; c < row.size(); ++c) {
+            const QVariant &v = row[c];
+            if (!v.isValid() || v.isNull())
+                continue;
+            switch (v.typeId()) {
+            case QMetaType::Double:
+            case QMetaType::Float:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+                w.writeNumber(r, c, v.toDouble());
+                break;
+            default:
+                w.writeString(r, c, v.toString());
+                break;
+            }
+        }
+    }
+    if (w.save())
+        return true;
+    if (error)
+        *error = w.error();
+    return false;
 }
 
 } // namespace qv

@@ -1,17 +1,82 @@
 #pragma once
-// qv::writeXls — one worksheet written as an Excel 97-2003 workbook (.xls:
-// BIFF8 records in a compound file), for programs that read only that format
-// (a stocktaking scanner's loader). Text and number cells only, no styles:
-// every other export writes .xlsx through XlsxWriter.
+// qv::XlsWriter — one worksheet written as an Excel 97-2003 workbook (.xls:
+// BIFF8 records in a compound file), for the grids' .xls export and for
+// programs that read only that format (a stocktaking scanner's loader). It
+// takes the cell formats of XlsxWriter (bold, number format, alignment),
+// column widths, row formats and frozen panes; no pictures. The cells are
+// kept until save(), which writes the whole file at once, so an abandoned
+// export (discard() or destruction) leaves no file.
 //
-//   QList<QVariantList> rows{{"商品编号", "库存数量"}, {"G1", 12.0}};
-//   QString error;
-//   if (!qv::writeXls(path, rows, &error)) qv::showInfo(error);
+//   qv::XlsWriter w(path);
+//   w.writeString(0, 0, "商品编号", {.bold = true});
+//   w.writeNumber(1, 0, 12.5, {.numFormat = "0.00"});
+//   w.freezePanes(1, 0);
+//   if (!w.save()) qv::showInfo(w.error());
+#include "platform/excel/xlsx_writer.h"
+
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QVariant>
 
+#include <map>
+#include <vector>
+
 namespace qv {
+
+class XlsWriter {
+public:
+    using CellFormat = XlsxCellFormat;
+
+    explicit XlsWriter(const QString &file, const QString &sheetName = QStringLiteral("Sheet1"));
+
+    bool isOpen() const { return true; }
+    QString error() const { return m_error; }
+
+    // Rows and columns count from 0. A text is cut to the 255 characters a
+    // BIFF8 text cell holds. A cell outside the format's 65536 rows and 256
+    // columns makes save() fail.
+    void writeString(int row, int col, const QString &text, const CellFormat &format = {});
+    void writeNumber(int row, int col, double value, const CellFormat &format = {});
+    /// A date, time or both as Excel's serial number (days since 1899-12-30)
+    /// shown through the format's number format ("yyyy-mm-dd").
+    void writeDateTime(int row, int col, const QDateTime &value, const CellFormat &format);
+    /// Column width in characters (Excel's unit).
+    void setColumnWidth(int col, double width);
+    /// The format of the row's empty cells.
+    void setRowFormat(int row, const CellFormat &format);
+    /// Freezes the rows above `row` and the columns left of `col`.
+    void freezePanes(int row, int col);
+
+    /// Writes the workbook over the target file. False with error() set when
+    /// a cell lies outside the format's rows or columns or the file cannot be
+    /// written.
+    bool save();
+    /// Drops the cells; no file is written.
+    void discard();
+
+private:
+    struct Cell {
+        double number = 0;
+        QString text;
+        bool isText = false;
+        quint16 format = 0;
+    };
+    quint16 formatIndex(const CellFormat &f);
+    bool place(int row, int col);
+    QByteArray workbookStream() const;
+
+    QString m_file;
+    QString m_sheetName;
+    QString m_error;
+    std::map<quint32, Cell> m_cells; ///< by row * 256 + column
+    std::vector<CellFormat> m_formats{CellFormat{}};
+    std::map<int, double> m_widths;
+    std::map<int, quint16> m_rowFormats;
+    int m_frozenRows = 0, m_frozenColumns = 0;
+    bool m_outside = false;
+    bool m_discarded = false;
+};
 
 /// Writes `rows` (row 0 is the sheet's row 1) into one worksheet named
 /// `sheetName`: a number (double, int, …) as a number cell, a null or

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <type_traits>
 
 namespace qv {
 
@@ -313,54 +314,39 @@ XlsxExportResult walkRows(Dataset *ds, int rows, const XlsxExportOptions &opt,
     return result;
 }
 
-// The value a cell of the .xls export holds: numbers as numbers, everything
-// else as the text the grid shows (the format has no cell styles here), no
-// value for an empty text.
-QVariant xlsValue(bool numeric, const QString &text)
+// The workbook of both Excel forms through their writer (XlsxWriter or
+// XlsWriter, one interface): the bold frozen title row, text columns as
+// text, dates and times as Excel dates in the form the grid shows them,
+// numbers with the grid's decimals and grouping, widths that grow with the
+// texts, the footer rows ("记录数" and "合计" centred); the pictures in the
+// .xlsx alone. A writer that fails to save answers `saveFailure` with its
+// error.
+template <class Writer>
+XlsxExportResult writeWorkbook(Writer &xw, DataGrid *grid, const XlsxExportOptions &opt,
+                               XlsxExportResult::Outcome saveFailure)
 {
-    if (text.isEmpty())
-        return {};
-    if (numeric) {
-        bool ok = false;
-        const double v = parseNumber(text, &ok);
-        if (ok)
-            return v;
-    }
-    return text;
-}
-
-} // namespace
-
-XlsxExportResult exportGridAsXlsx(DataGrid *grid, const QString &file, const XlsxExportOptions &opt)
-{
+    constexpr bool pictures = std::is_same_v<Writer, XlsxWriter>;
     XlsxExportResult result;
-    grid->fetchAll();
     const Table t = tableOf(grid);
     const int n = int(t.cols.size());
     Dataset *ds = grid->dataset();
-    XlsxWriter xw(file);
-    if (!xw.isOpen()) {
-        result.error = xw.error();
-        return result;
-    }
     QVector<double> widths(n + 1, 8.43);
     int row0 = 0;
     if (opt.header) {
         row0 = 1;
-        XlsxWriter::CellFormat bold;
+        XlsxCellFormat bold;
         bold.bold = true;
         for (int i = 0; i < n; ++i) {
             widths[i] = qBound(10, int(t.cols[i]->title().size()) + 2, 40);
             xw.writeString(0, i, t.titles[i], bold);
         }
-        if (opt.picture) {
+        if (pictures && opt.picture)
             xw.writeString(0, n, QStringLiteral("默认图"), bold);
-        }
         xw.setRowFormat(0, bold);
         xw.freezePanes(1, 0);
     }
     const int rows = ds && ds->isOpen() ? ds->recordCount() : 0;
-    XlsxWriter::CellFormat textFmt;
+    XlsxCellFormat textFmt;
     textFmt.numFormat = QStringLiteral("@");
     const XlsxExportResult walked = walkRows(ds, rows, opt, [&](int r) {
         const int xr = row0 + r;
@@ -388,7 +374,7 @@ XlsxExportResult exportGridAsXlsx(DataGrid *grid, const QString &file, const Xls
             if (ft == FieldType::Date || ft == FieldType::Time || ft == FieldType::DateTime) {
                 const bool hasDate = text.contains(QLatin1Char('-'));
                 const bool hasTime = text.contains(QLatin1Char(':'));
-                XlsxWriter::CellFormat df;
+                XlsxCellFormat df;
                 QDateTime dt;
                 if (hasDate && !hasTime) {
                     df.numFormat = QStringLiteral("yyyy-mm-dd");
@@ -410,7 +396,7 @@ XlsxExportResult exportGridAsXlsx(DataGrid *grid, const QString &file, const Xls
                 bool ok = false;
                 const double v = parseNumber(text, &ok);
                 if (ok) {
-                    XlsxWriter::CellFormat nf;
+                    XlsxCellFormat nf;
                     nf.numFormat = numberFormatOf(text, ft == FieldType::Integer);
                     xw.writeNumber(xr, i, v, nf);
                     continue;
@@ -418,7 +404,9 @@ XlsxExportResult exportGridAsXlsx(DataGrid *grid, const QString &file, const Xls
             }
             xw.writeString(xr, i, text);
         }
-        if (opt.picture) {
+        if constexpr (pictures) {
+            if (!opt.picture)
+                return true;
             QString pic;
             if (!opt.picture(r, &pic))
                 return false;
@@ -446,9 +434,9 @@ XlsxExportResult exportGridAsXlsx(DataGrid *grid, const QString &file, const Xls
                 const QString text = grid->footerText(c->index(), k);
                 if (text.isEmpty())
                     continue;
-                XlsxWriter::CellFormat ff;
+                XlsxCellFormat ff;
                 if (text == QStringLiteral("记录数") || text == QStringLiteral("合计"))
-                    ff.align = XlsxWriter::CellFormat::Center;
+                    ff.align = XlsxCellFormat::Center;
                 bool ok = false;
                 const double v = c->footers().at(k).kind == FooterCell::StaticText ? 0 : parseNumber(text, &ok);
                 if (ok) {
@@ -461,6 +449,7 @@ XlsxExportResult exportGridAsXlsx(DataGrid *grid, const QString &file, const Xls
         }
     }
     if (!xw.save()) {
+        result.outcome = saveFailure;
         result.error = xw.error();
         return result;
     }
@@ -468,44 +457,26 @@ XlsxExportResult exportGridAsXlsx(DataGrid *grid, const QString &file, const Xls
     return result;
 }
 
+} // namespace
+
+XlsxExportResult exportGridAsXlsx(DataGrid *grid, const QString &file, const XlsxExportOptions &opt)
+{
+    grid->fetchAll();
+    XlsxWriter xw(file);
+    if (!xw.isOpen()) {
+        XlsxExportResult result;
+        result.error = xw.error();
+        return result;
+    }
+    return writeWorkbook(xw, grid, opt, XlsxExportResult::Failed);
+}
+
 XlsxExportResult exportGridAsXls(DataGrid *grid, const QString &file, const XlsxExportOptions &opt)
 {
     grid->fetchAll();
-    const Table t = tableOf(grid);
-    Dataset *ds = grid->dataset();
-    const int rows = ds && ds->isOpen() ? ds->recordCount() : 0;
-    QList<QVariantList> sheet;
-    if (opt.header)
-        sheet << QVariantList(t.titles.cbegin(), t.titles.cend());
-    XlsxExportResult result = walkRows(ds, rows, opt, [&](int r) {
-        QVariantList cells;
-        for (DataGridColumn *c : t.cols) {
-            const Field *f = c->field();
-            cells << xlsValue(f && isNumeric(f->type()), grid->cellText(r, c->index()));
-        }
-        sheet << cells;
-        return true;
-    });
-    if (result.outcome != XlsxExportResult::Done)
-        return result;
-    if (opt.footers) {
-        for (int k = 0; k < grid->footerRowCount(); ++k) {
-            QVariantList cells;
-            for (DataGridColumn *c : t.cols) {
-                const bool has = k < c->footers().size();
-                const QString text = has ? grid->footerText(c->index(), k) : QString();
-                const bool fixed = has && c->footers().at(k).kind == FooterCell::StaticText;
-                cells << xlsValue(!fixed, text);
-            }
-            sheet << cells;
-        }
-    }
-    if (!writeXls(file, sheet, &result.error)) {
-        result.outcome = XlsxExportResult::RowFailed;
-        return result;
-    }
-    result.outcome = XlsxExportResult::Done;
-    return result;
+    XlsWriter xw(file);
+    // more rows or columns than the format holds: the reason as a row's failure
+    return writeWorkbook(xw, grid, opt, XlsxExportResult::RowFailed);
 }
 
 } // namespace qv

@@ -4,9 +4,9 @@
 // them, and the footer rows last. Text (tab separated) and CSV are UTF-8 with
 // a byte-order mark so spreadsheet programs read Chinese correctly; HTML is
 // a UTF-8 page with one table; RTF is a table with Unicode escapes; Excel is
-// an .xlsx workbook (frozen bold title row, text/number/date cells, widths
-// that grow with the texts, optional pictures per row) or an Excel 97-2003
-// .xls workbook (number and text cells, no styles and no pictures).
+// an .xlsx workbook or an Excel 97-2003 .xls workbook, both with a frozen
+// bold title row, text/number/date cells and widths that grow with the
+// texts; the .xlsx with optional pictures per row.
 #include <QSize>
 #include <QSizeF>
 #include <QString>
@@ -59,10 +59,9 @@ struct XlsxExportResult {
 
 /// Writes the workbook; an abandoned or failed export leaves no file.
 XlsxExportResult exportGridAsXlsx(DataGrid *grid, const QString &file, const XlsxExportOptions &options);
-/// The same as an Excel 97-2003 workbook: the titles, the rows (numbers of
-/// numeric columns as numbers, other cells as the grid's text) and the
-/// footer rows; options.picture is not used. More rows or columns than the
-/// format holds fail as RowFailed with the reason.
+/// The same as an Excel 97-2003 workbook, in the same formats; options.picture
+/// is not used. More rows or columns than the format holds fail as RowFailed
+/// with the reason.
 XlsxExportResult exportGridAsXls(DataGrid *grid, const QString &file, const XlsxExportOptions &options);
 
 /// The size a picture gets in the sheet: as it is when both sides are at

@@ -1,9 +1,10 @@
 // The .xls writer, checked by reading its files back with the program's own
 // workbook reader: texts (Chinese, long, empty), numbers, missing cells, a
 // workbook large enough to need the extended sector table, and the format's
-// row limit.
+// row limit; the cell formats, widths and frozen panes read from the records.
 #include "platform/excel/workbook_reader.h"
 #include "platform/excel/xls_writer.h"
+#include "support/sheets.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -67,6 +68,63 @@ TEST(XlsWriter, LargeWorkbookReadsBack)
     ASSERT_EQ(sheet.rowCount(), 20000);
     EXPECT_EQ(sheet.cellText(19999, 0), text + "19999");
     EXPECT_EQ(sheet.cellValue(12345, 1), QVariant(12345.0));
+}
+
+// Bold titles, text, number and date formats, a centred cell, widths and a
+// frozen title row, as the .xlsx writer takes them: the values read back
+// typed by their formats (dates as dates), the look from the records.
+TEST(XlsWriter, FormatsWidthsAndFrozenRowsReadBack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("formats.xls");
+    qv::XlsWriter w(path, QStringLiteral("盘点"));
+    qv::XlsxCellFormat bold;
+    bold.bold = true;
+    auto shown = [](const char *code) {
+        qv::XlsxCellFormat f;
+        f.numFormat = QString::fromLatin1(code);
+        return f;
+    };
+    qv::XlsxCellFormat centred;
+    centred.align = qv::XlsxCellFormat::Center;
+    w.writeString(0, 0, QStringLiteral("日期"), bold);
+    w.writeString(0, 1, QStringLiteral("金额"), bold);
+    w.setRowFormat(0, bold);
+    w.writeDateTime(1, 0, QDateTime(QDate(2024, 1, 15), QTime(0, 0)), shown("yyyy-mm-dd"));
+    w.writeNumber(1, 1, 1234.5, shown("#,##0.00"));
+    w.writeDateTime(2, 0, QDateTime(QDate(2024, 2, 29), QTime(13, 45, 30)), shown("yyyy-mm-dd hh:mm:ss"));
+    w.writeString(2, 1, QStringLiteral("007"), shown("@"));
+    w.writeDateTime(3, 0, QDateTime(QDate(1899, 12, 30), QTime(8, 5, 0)), shown("hh:mm:ss"));
+    w.writeString(3, 1, QStringLiteral("合计"), centred);
+    w.setColumnWidth(0, 10);
+    w.setColumnWidth(1, 40);
+    w.freezePanes(1, 0);
+    ASSERT_TRUE(w.save()) << w.error().toStdString();
+
+    const qv::Sheet sheet = readBack(path);
+    ASSERT_FALSE(sheet.isNull());
+    EXPECT_EQ(sheet.cellValue(1, 0), QVariant(QDate(2024, 1, 15)));
+    EXPECT_EQ(sheet.cellValue(1, 1), QVariant(1234.5));
+    EXPECT_EQ(sheet.cellValue(2, 0), QVariant(QDateTime(QDate(2024, 2, 29), QTime(13, 45, 30), Qt::UTC)));
+    EXPECT_EQ(sheet.cellValue(2, 1), QVariant(QStringLiteral("007")));
+    EXPECT_EQ(sheet.cellValue(3, 0), QVariant(QTime(8, 5, 0)));
+
+    const qvtest::XlsLook look = qvtest::xlsLook(path);
+    ASSERT_TRUE(look.ok);
+    EXPECT_EQ(look.frozenRows, 1);
+    EXPECT_EQ(look.frozenColumns, 0);
+    EXPECT_TRUE(look.cells.value({0, 0}).bold);
+    EXPECT_TRUE(look.cells.value({0, 1}).bold);
+    EXPECT_FALSE(look.cells.value({1, 1}).bold);
+    EXPECT_EQ(look.cells.value({1, 0}).numFormat, "yyyy-mm-dd");
+    EXPECT_EQ(look.cells.value({1, 1}).numFormat, "#,##0.00");
+    EXPECT_EQ(look.cells.value({2, 0}).numFormat, "yyyy-mm-dd hh:mm:ss");
+    EXPECT_EQ(look.cells.value({2, 1}).numFormat, "@");
+    EXPECT_EQ(look.cells.value({3, 1}).align, 2);
+    EXPECT_EQ(look.cells.value({3, 1}).numFormat, QString()) << "General";
+    // Excel's width unit, padding included: 10 characters of 7 pixels and 5
+    EXPECT_EQ(look.widths.value(0), 2743);
+    EXPECT_EQ(look.widths.value(1), 10423);
 }
 
 TEST(XlsWriter, RefusesMoreRowsThanTheFormatHolds)

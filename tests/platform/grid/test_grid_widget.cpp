@@ -9,6 +9,7 @@
 #include "platform/grid/gridexport.h"
 #include "platform/grid/gridfind.h"
 #include "support/harness.h"
+#include "support/sheets.h"
 #include "support/ui.h"
 
 #include <zlib.h>
@@ -983,9 +984,10 @@ TEST_F(GridTest, XlsxExportEmbedsPicturesAndAnAbandonedExportWritesNothing)
     EXPECT_EQ(ds.currentRow(), 2);
 }
 
-// The Excel 97-2003 form: titles, numbers of numeric columns as numbers,
-// other cells as the grid's text, the footer rows; abandoned in the loop it
-// writes nothing and the dataset is back on its row.
+// The Excel 97-2003 form in the formats of the .xlsx: bold frozen titles,
+// numbers of numeric columns as numbers with the grid's decimals, text
+// columns as text, dates as dates, the footer rows with 合计 centred;
+// abandoned in the loop it writes nothing and the dataset is back on its row.
 TEST_F(GridTest, XlsExportWritesTitlesNumbersTextsAndFooters)
 {
     addFooters();
@@ -1015,7 +1017,7 @@ TEST_F(GridTest, XlsExportWritesTitlesNumbersTextsAndFooters)
         {1, 1, QStringLiteral("苹果")},
         {1, 3, 1234.5},
         {2, 2, 3.5},
-        {1, 4, QStringLiteral("2024-01-15")},
+        {1, 4, QDate(2024, 1, 15)},
         {3, 5, QVariant()}, // an empty text writes no cell
         {4, 0, QStringLiteral("合计")},
         {5, 0, 3.0},
@@ -1024,6 +1026,33 @@ TEST_F(GridTest, XlsExportWritesTitlesNumbersTextsAndFooters)
     for (const Cell &c : cells)
         EXPECT_EQ(sheet.cellValue(c.row, c.col), c.value) << c.row << "," << c.col;
     EXPECT_EQ(sheet.rowCount(), 6);
+
+    const qvtest::XlsLook look = qvtest::xlsLook(file);
+    ASSERT_TRUE(look.ok);
+    EXPECT_EQ(look.frozenRows, 1) << "the title row is frozen";
+    EXPECT_EQ(look.frozenColumns, 0);
+    struct Look {
+        int row, col;
+        bool bold;
+        const char *numFormat;
+        int align;
+    };
+    const Look looks[] = {
+        {0, 0, true, "", 0},          // titles bold
+        {0, 4, true, "", 0},
+        {1, 0, false, "@", 0},        // a text column as text
+        {1, 3, false, "#,##0.00", 0}, // the grid's grouping and decimals
+        {1, 4, false, "yyyy-mm-dd", 0},
+        {2, 2, false, "", 0},         // 3.5 shows the same in General
+        {4, 0, false, "", 2},         // 合计 centred
+    };
+    for (const Look &l : looks) {
+        const qvtest::XlsLook::Cell c = look.cells.value({l.row, l.col});
+        EXPECT_EQ(c.bold, l.bold) << l.row << "," << l.col;
+        EXPECT_EQ(c.numFormat, QString::fromLatin1(l.numFormat)) << l.row << "," << l.col;
+        EXPECT_EQ(c.align, l.align) << l.row << "," << l.col;
+    }
+    EXPECT_GE(look.widths.value(0), 10 * 256) << "at least 10 characters wide";
 
     const QString none = dir() + QStringLiteral("/none.xls");
     qv::XlsxExportOptions stop;
