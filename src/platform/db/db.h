@@ -30,7 +30,7 @@ struct ConnParams {
     QString user;
     QString password;
     QString database;
-    int connectTimeout = 10;
+    int connectTimeout = 5; ///< seconds before a connection attempt gives up
 };
 
 /// A database failure, with the statement and SQLSTATE for the log/tests.

@@ -42,6 +42,8 @@ TEST_F(DbLayer, EveryConnectionAsksTheServerToWatchForADeadClient)
     // workstation's locks, whatever server they reach
     QSqlDatabase second = openSecond(QStringLiteral("second"));
     for (QSqlDatabase c : {db(), second}) {
+        // an unreachable server is given up after 5 s
+        EXPECT_TRUE(c.connectOptions().startsWith(QStringLiteral("connect_timeout=5 "))) << c.connectOptions().toStdString();
         EXPECT_EQ(qv::scalar(c, QStringLiteral("show client_connection_check_interval")).toString(),
                   QStringLiteral("2s"));
         // a Unix socket reads the keepalive settings as 0; where they come
