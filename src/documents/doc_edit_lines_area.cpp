@@ -12,8 +12,11 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -21,6 +24,23 @@
 #include <tuple>
 
 namespace qv::docs {
+
+int gridHeightForRows(const qv::DataGrid *grid, int rows)
+{
+    const QHeaderView *titles = grid->horizontalHeader();
+    const int titleHeight = titles->isHidden() ? 0 : qMax(titles->minimumHeight(), titles->sizeHint().height());
+    const int footer = grid->footerRowCount() * (grid->rowHeightPx() + 1);
+    const int sideways = grid->horizontalScrollBar()->sizeHint().height();
+    return 2 * grid->frameWidth() + titleHeight + footer + sideways + rows * grid->rowHeightPx();
+}
+
+QList<qv::DataGrid *> DocEditLinesArea::grids() const
+{
+    QList<qv::DataGrid *> out{part->grid()};
+    if (lines2)
+        out << lines2->grid();
+    return out;
+}
 
 QList<DocLines *> DocEditLinesArea::editors() const
 {
@@ -93,9 +113,19 @@ void DocEditLinesArea::build(DocEditWindow *window, QWidget *host, const DocEdit
     if (cur_sz.spxjl != 0 && lines) {
         auto *gl = new QVBoxLayout(goodsPanel);
         gl->setContentsMargins(0, 0, 0, 0);
-        goodsView = new Tsp_sp01_frm(goodsPanel);
+        // the goods view scrolls rather than hold the lines taller than
+        // their working height: the header keeps its rows in view
+        auto *scroll = new QScrollArea(goodsPanel);
+        scroll->setObjectName(QStringLiteral("ScrollBox_goods"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        goodsView = new Tsp_sp01_frm(scroll);
         goodsView->setObjectName(QStringLiteral("sp_sp01_frm1"));
-        gl->addWidget(goodsView);
+        scroll->setWidget(goodsView);
+        scroll->setMinimumWidth(goodsView->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
+        scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+        gl->addWidget(scroll);
     }
     middle->addWidget(goodsPanel);
     main->addLayout(middle, 1);
@@ -206,6 +236,13 @@ void DocEditLinesArea::addSources(DocEditWindow *window, const DocEditConfig &co
 
 QString DocEditLinesArea::prepare() const
 {
+    // the grids give up height to the header down to their working rows, no
+    // further (a row height of the grid's layout counts)
+    const auto holdWorkingRows = qScopeGuard([this] {
+        const QList<qv::DataGrid *> all = grids();
+        for (qv::DataGrid *g : all)
+            g->setMinimumHeight(gridHeightForRows(g, (kLinesWorkingRows + int(all.size()) - 1) / int(all.size())));
+    });
     if (!lines)
         return part->loadLayout() ? QString() : QStringLiteral("加载网格列时出现错误");
     for (DocLines *l : editors()) {

@@ -16,10 +16,20 @@ class QWidget;
 class Tsp_sp01_frm;
 
 namespace qv {
+class DataGrid;
 class PickerRegistry;
-}
+} // namespace qv
 
 namespace qv::docs {
+
+/// The lines an edit window keeps in view at the least: its lines grid gives
+/// up height down to these rows before the header scrolls (two line sets
+/// share them).
+inline constexpr int kLinesWorkingRows = 8;
+
+/// The height `grid` needs to show `rows` rows: its frame, titles, footer
+/// rows and a sideways scroll bar with them.
+int gridHeightForRows(const qv::DataGrid *grid, int rows);
 
 class DocEditWindow;
 class DocHeaderPanel;
@@ -57,8 +67,11 @@ public:
     /// set's own) as each set's menu, and the kind's import in every set.
     void addSources(DocEditWindow *window, const DocEditConfig &config);
     /// FormCreate's part: attribute columns, required marks and layouts;
-    /// the message of the step that failed, or empty.
+    /// the message of the step that failed, or empty. Holds the lines grids
+    /// to their working height (kLinesWorkingRows) at the least.
     QString prepare() const;
+    /// The grids of the lines below the header: the part's, the second set's.
+    QList<qv::DataGrid *> grids() const;
     /// After the commit: the lines on screen take the saved lines' values
     /// where they differ (DocEditConfig::savedLinesShown).
     void showSaved(const QList<QVariantMap> &saved) const;

@@ -18,6 +18,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/ui/combo_drop_down.h"
 #include "platform/ui/header_scroll_area.h"
+#include "platform/ui/window_placement.h"
 #include "platform/db/db.h"
 #include "shell/cur_sz.h"
 #include "shell/cur_user.h"
@@ -34,13 +35,11 @@
 #include <QDebug>
 #include <QEvent>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QScreen>
 #include <QSqlRecord>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -1005,11 +1004,9 @@ void runDocEditWindow(DocEditWindow *window, const QString &mode, qv::Dataset *h
     window->ADOQuery_mx2_temp = editModeFrom(mode) == EditMode::Look && list ? list->secondLinesQuery() : nullptr;
     window->list = list;
     if (editModeFrom(mode) == EditMode::Look) {
-        // nearly the screen; its placement keeps it and its title bar inside the screen
-        if (QScreen *screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            window->resize(area.width() - 100, area.height() - 50);
-        }
+        // the screen less 100 wide and 50 high, title bar and borders
+        // included, centred; its header keeps its rows in that height
+        qv::fitToScreenLess(window, QSize(100, 50));
     }
     window->run();
     delete window;

@@ -1,6 +1,7 @@
 #include "documents/doc_header_panel.h"
 
 #include "platform/core/format.h"
+#include "platform/ui/flow_layout.h"
 #include "shell/checked_date_edit.h"
 #include "shell/cur_sz.h"
 
@@ -145,7 +146,9 @@ QWidget *DocHeaderPanel::makeBox(const HeaderField &f, QWidget *host, QLabel *la
 void DocHeaderPanel::build(QWidget *window, QVBoxLayout *main, const QString &moneyCaption,
                            const QList<HeaderHint> &hints, QObject *watcher, std::function<void()> choiceChanged)
 {
-    QHBoxLayout *rows[5] = {};
+    // the money group's row is a box layout; the header's rows wrap where the
+    // window is too narrow for a row's boxes at their width
+    QLayout *rows[5] = {};
     m_money = nullptr;
     for (const HeaderField &f : m_fields)
         if (inMoneyGroup(f) && !m_money) {
@@ -154,8 +157,10 @@ void DocHeaderPanel::build(QWidget *window, QVBoxLayout *main, const QString &mo
             rows[0] = new QHBoxLayout(m_money);
         }
     for (int r = 1; r <= 4; ++r) {
-        rows[r] = new QHBoxLayout;
-        main->addLayout(rows[r]);
+        auto *row = new qv::FlowLayout;
+        row->setFill(true);
+        rows[r] = row;
+        main->addLayout(row);
     }
     for (const HeaderField &f : m_fields) {
         QWidget *host = inMoneyGroup(f) ? static_cast<QWidget *>(m_money) : window;
@@ -188,7 +193,10 @@ void DocHeaderPanel::build(QWidget *window, QVBoxLayout *main, const QString &mo
         cell->addLayout(line);
         // beside a taller box (a group of choices) the caption stays on its box
         cell->addStretch(1);
-        rows[qBound(0, f.row, 4)]->addLayout(cell);
+        if (QLayout *row = rows[qBound(0, f.row, 4)]; auto *box = qobject_cast<QBoxLayout *>(row))
+            box->addLayout(cell);
+        else
+            static_cast<qv::FlowLayout *>(row)->addLayout(cell);
         // a required caption red, a blue one blue; the document number's bold
         if (f.alwaysRequired)
             setCaptionColour(f.name, Qt::red);
@@ -205,8 +213,6 @@ void DocHeaderPanel::build(QWidget *window, QVBoxLayout *main, const QString &mo
         label->setObjectName(h.name);
         rows[qBound(1, h.row, 4)]->addWidget(label);
     }
-    for (int r = 1; r <= 4; ++r)
-        rows[r]->addStretch();
 }
 
 bool DocHeaderPanel::moneyShown() const { return m_money && !m_money->isHidden(); }

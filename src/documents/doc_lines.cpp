@@ -20,6 +20,7 @@
 #include "platform/db/refusal.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/box_width.h"
+#include "platform/ui/flow_layout.h"
 #include "shell/doc_line_pricer.h"
 #include "shell/pickers.h"
 #include "shell/query_helpers.h"
@@ -167,29 +168,36 @@ void DocLines::Private::makeBar(const DocLinesConfig &config, QWidget *parent)
 {
     bar = new QWidget(parent);
     bar->setObjectName(config.names.bar);
-    auto *row = new QHBoxLayout(bar);
+    // the tools go on to a further row where the window is too narrow for
+    // one; a caption stays with its box
+    auto *row = new qv::FlowLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
-    auto *codeLabel = new QLabel(QStringLiteral("商品编号%"), bar);
-    code = new QLineEdit(bar);
-    code->setObjectName(config.names.code);
-    auto *barcodeLabel = new QLabel(QStringLiteral("条码"), bar);
-    barcode = new QLineEdit(bar);
-    barcode->setObjectName(config.names.barcode);
-    qv::setTypicalContent(code, qv::kTypicalCode);
-    qv::setTypicalContent(barcode, qv::kTypicalBarcode);
+    const auto captioned = [this](const QString &caption, const QString &name, const QString &typical) {
+        auto *pair = new QWidget(bar);
+        auto *lay = new QHBoxLayout(pair);
+        lay->setContentsMargins(0, 0, 0, 0);
+        lay->addWidget(new QLabel(caption, pair));
+        auto *box = new QLineEdit(pair);
+        box->setObjectName(name);
+        qv::setTypicalContent(box, typical);
+        lay->addWidget(box);
+        return std::pair{pair, box};
+    };
+    const auto [codePair, codeBox] = captioned(QStringLiteral("商品编号%"), config.names.code, qv::kTypicalCode);
+    const auto [barcodePair, barcodeBox] =
+        captioned(QStringLiteral("条码"), config.names.barcode, qv::kTypicalBarcode);
+    code = codeBox;
+    barcode = barcodeBox;
     add = qv::toolButton(bar, config.names.add, QStringLiteral("增行&Y"));
     del = qv::toolButton(bar, config.names.del, QStringLiteral("删行&D"));
     delAll = qv::toolButton(bar, config.names.delAll, QStringLiteral("删除全部&C"));
     goods = qv::toolButton(bar, config.names.goods, QStringLiteral("商品信息&A"));
     more = qv::toolButton(bar, config.names.more, QStringLiteral("其它信息&B"));
     import = qv::toolButton(bar, config.names.import, QStringLiteral("导入&R"));
-    row->addWidget(codeLabel);
-    row->addWidget(code);
-    row->addWidget(barcodeLabel);
-    row->addWidget(barcode);
+    row->addWidget(codePair);
+    row->addWidget(barcodePair);
     for (QToolButton *b : {add, del, delAll, goods, more, import})
         row->addWidget(b);
-    row->addStretch();
 }
 
 void DocLines::Private::addLineFields(const DocLinesConfig &config)

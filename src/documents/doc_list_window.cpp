@@ -10,6 +10,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "platform/ui/flow_layout.h"
 #include "shell/actionregistry.h"
 #include "shell/handler_guard.h"
 #include "shell/help_window.h"
@@ -109,7 +110,6 @@ DocListWindow::DocListWindow(const DocFamily &family)
     SpeedButton_wgl = addToolButton(bar, "SpeedButton_wgl", "网格列&T");
     SpeedButton_help = addToolButton(bar, "SpeedButton_help", "帮助&K");
     SpeedButton13 = addToolButton(bar, "SpeedButton13", "退出&Q");
-    static_cast<QBoxLayout *>(bar->layout())->addStretch();
     lay->addWidget(bar);
 
     auto menu = [this](const char *objectName) { return newPopupMenu(this, objectName); };
@@ -230,7 +230,7 @@ static void applyDeclaredTools(DocListWindow *w, QWidget *toolBar, const DocList
                                         w->SpeedButton_fyj, w->SpeedButton_fdx, w->SpeedButton12, w->SpeedButton_wgl};
     for (QToolButton *b : frame)
         b->setVisible(false);
-    auto *bar = static_cast<QBoxLayout *>(toolBar->layout());
+    auto *bar = static_cast<qv::FlowLayout *>(toolBar->layout());
     const auto allowed = [&node](const ListTool &t) {
         return t.right.isEmpty() || cur_user.czybh == kAdminOperator ||
                has_right(cur_user.czyqx, node + t.right + QLatin1Char('z'));

@@ -45,6 +45,11 @@ QLineEdit *lineEdit(QWidget *parent, const QString &name, bool readOnly = false)
     if (readOnly) {
         e->setReadOnly(true);
         e->setStyleSheet(QStringLiteral("background: aqua"));
+        // a name the program fills in shows its start, not its tail
+        QObject::connect(e, &QLineEdit::textChanged, e, [e] {
+            if (!e->hasFocus())
+                e->setCursorPosition(0);
+        });
     }
     return e;
 }
@@ -213,6 +218,7 @@ QWidget *Tsp_spadd_frm::buildHeader()
     Edit86 = lineEdit(w, QStringLiteral("Edit86"));
     SpeedButton6 = qv::toolButton(w, QStringLiteral("SpeedButton6"), QStringLiteral("▼"));
     Edit87 = lineEdit(w, QStringLiteral("Edit87"), true);
+    qv::setTypicalContent(Edit87, qv::kTypicalName);
     Edit88 = lineEdit(w, QStringLiteral("Edit88"));
     CheckBox2 = new QCheckBox(QStringLiteral("不打折"), w);
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
@@ -270,9 +276,10 @@ QWidget *Tsp_spadd_frm::buildHeader()
     supBox->addWidget(SpeedButton6);
     g->addLayout(supBox, r, 1);
     g->addWidget(label(QStringLiteral("默认供应商名称")), r, 2);
-    g->addWidget(Edit87, r, 3);
-    g->addWidget(label(QStringLiteral("折扣(0到1)")), r, 4);
-    g->addWidget(Edit88, r, 5);
+    // the supplier's name across two columns: a whole name in view
+    g->addWidget(Edit87, r, 3, 1, 2);
+    g->addWidget(label(QStringLiteral("折扣(0到1)")), r, 5);
+    g->addWidget(Edit88, r, 6);
     ++r;
     g->addWidget(CheckBox2, r, 0);
     g->addWidget(CheckBox3, r, 1);

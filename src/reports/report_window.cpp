@@ -806,7 +806,6 @@ ReportWindow::ReportWindow(const ReportDecl &decl)
     SpeedButton_wgl = addToolButton(bar, "SpeedButton_wgl", "网格列&T");
     SpeedButton_help = addToolButton(bar, "SpeedButton_help", "帮助&K");
     SpeedButton5 = addToolButton(bar, decl.closeName.toLatin1().constData(), "退出&Q");
-    static_cast<QBoxLayout *>(bar->layout())->addStretch();
     lay->addWidget(bar);
 
     const QString &c = decl.exportName.isEmpty() ? decl.caption : decl.exportName;

@@ -1,9 +1,9 @@
 #include "shell/tool_bar.h"
 
+#include "platform/ui/flow_layout.h"
 #include "shell/query_helpers.h"
 
 #include <QAction>
-#include <QHBoxLayout>
 #include <QMenu>
 
 namespace qv {
@@ -19,7 +19,8 @@ QWidget *newToolBar(QWidget *owner)
 {
     auto *bar = new QWidget(owner);
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    auto *lay = new QHBoxLayout(bar);
+    // the tools go on to a second row where the window is too narrow for one
+    auto *lay = new FlowLayout(bar);
     lay->setContentsMargins(0, 0, 0, 0);
     return bar;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Tool buttons laid in a row: a bar widget with a horizontal layout gets its
+// Tool buttons laid in a row: a bar widget with a wrapping row layout gets its
 // buttons appended in order.
 class QAction;
 class QMenu;
@@ -12,8 +12,9 @@ namespace qv {
 /// A flat tool button `name` with `caption` (UTF-8, "&" marks the shortcut)
 /// appended to the layout of `bar`.
 QToolButton *addToolButton(QWidget *bar, const char *name, const char *caption);
-/// A tool bar `ToolBar1` of `owner` with a horizontal layout and no margins,
-/// its buttons to be appended with addToolButton.
+/// A tool bar `ToolBar1` of `owner` with a FlowLayout and no margins (its
+/// tools wrap onto a further row in a narrow window), its buttons to be
+/// appended with addToolButton.
 QWidget *newToolBar(QWidget *owner);
 /// A pop-up menu `name` owned by `owner`.
 QMenu *newPopupMenu(QWidget *owner, const char *name);

@@ -6,6 +6,7 @@
 #include "documents/doc_lines.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/ui/flow_layout.h"
 #include "shell/sp_jdt.h"
 #include "shell/sp_main.h"
 
@@ -110,7 +111,7 @@ void addScannerMenu(docs::DocEditWindow *window)
     menu->addSeparator();
     QAction *importSettings = item("MenuItem1", "从盘点枪导入设置");
     QAction *importFile = item("N1", "从盘点枪导入");
-    if (auto *layout = qobject_cast<QHBoxLayout *>(bar->layout())) {
+    if (auto *layout = dynamic_cast<qv::FlowLayout *>(bar->layout())) {
         QWidget *more = bar->findChild<QWidget *>(QStringLiteral("SpeedButton111"));
         layout->insertWidget(more ? layout->indexOf(more) + 1 : layout->count(), button);
     }

@@ -9,6 +9,7 @@
 // registered later is walked without a line of code here.
 #include "doc_service_fixture.h"
 
+#include "documents/doc_edit_lines_area.h"
 #include "documents/doc_edit_window.h"
 #include "documents/doc_lines.h"
 #include "documents/doc_list_body.h"
@@ -16,14 +17,19 @@
 #include "documents/doc_source_picker.h"
 #include "documents/doc_voucher.h"
 #include "platform/db/prepared.h"
+#include "platform/grid/datagrid.h"
 #include "shell/actionregistry.h"
 #include "shell/menutable.h"
 #include "support/ui.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QDate>
 
 #include <algorithm>
@@ -423,8 +429,51 @@ TEST_P(FamilyConformance, DeclaredLineSourcesOpenPickersTheWindowFrees)
         EXPECT_TRUE(p.isNull()) << "a picker outlived its edit window";
 }
 
+/// The room a window manager takes from a 1366 × 768 screen: a title bar, and
+/// the main window's tab strip above the windows.
+constexpr int kTitleBar = 30;
+constexpr int kTabStrip = 30;
+
+/// What of an edit window's header is out of view, and lines grids shorter
+/// than their working height: the header's scroll area shows every box of
+/// its content whole, without scrolling, while the lines keep
+/// kLinesWorkingRows rows (two line sets share them).
+QStringList headerFaults(QWidget *window)
+{
+    QStringList out;
+    auto *area = window->findChild<QScrollArea *>(QStringLiteral("ScrollBox_header"));
+    if (!area || !area->isVisible())
+        return out;
+    const QString name = QString::fromLatin1(window->metaObject()->className());
+    if (area->verticalScrollBar()->isVisible())
+        out << QStringLiteral("%1: the header scrolls (%2 of %3 px in view)")
+                   .arg(name)
+                   .arg(area->viewport()->height())
+                   .arg(area->widget()->height());
+    const QRect view = area->viewport()->rect();
+    for (QWidget *w : area->widget()->findChildren<QWidget *>()) {
+        if (!w->isVisible() || w->parentWidget() != area->widget())
+            continue;
+        const QRect at(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+        if (!view.contains(at))
+            out << QStringLiteral("%1: %2 out of the header's view").arg(name, w->objectName());
+    }
+    if (auto *edit = qobject_cast<DocEditWindow *>(window)) {
+        QList<qv::DataGrid *> grids{edit->linesPart()->grid()};
+        if (edit->lines2())
+            grids << edit->lines2()->grid();
+        const int rows = (kLinesWorkingRows + int(grids.size()) - 1) / int(grids.size());
+        for (qv::DataGrid *g : grids)
+            if (g->isVisible() && g->height() < gridHeightForRows(g, rows))
+                out << QStringLiteral("%1: %2 %3 px, under %4 rows").arg(name, g->objectName()).arg(g->height()).arg(rows);
+    }
+    return out;
+}
+
 // On a 1366 × 768 screen the list's 添加, 修改 and 查看 open the family's edit
-// window whole: inside the screen, nothing cut, every box wide enough.
+// window whole: inside the screen, nothing cut, every box wide enough; and
+// with a window manager's title bar and the tab strip taken off, the header
+// shows every row while the lines keep their working height.
 TEST_P(FamilyConformance, EditWindowFitsTheScreenInEveryMode)
 {
     if (!family->edit && !family->kind.openEditWindow)
@@ -433,12 +482,34 @@ TEST_P(FamilyConformance, EditWindowFitsTheScreenInEveryMode)
     ASSERT_FALSE(key.isEmpty());
     DocListWindow list(*family);
     list.SpeedButton1Click(); // 全部: the saved document is the current row
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_GE(screen.height(), 768);
     QStringList faults, opened;
     rec().onModal = [&](QDialog *d) {
         d->show();
         qvtest::pump();
         opened << QString::fromLatin1(d->metaObject()->className());
         faults << qvtest::layoutFaults(d);
+        // 查看: the screen less 100 wide and 50 high, centred on it
+        if (auto *edit = qobject_cast<DocEditWindow *>(d); edit && edit->mode() == EditMode::Look) {
+            QRect look(QPoint(), screen.size() - QSize(100, 50));
+            look.moveCenter(screen.center());
+            if (d->frameGeometry() != look)
+                faults << QStringLiteral("查看 at %1,%2 %3x%4")
+                              .arg(d->frameGeometry().x())
+                              .arg(d->frameGeometry().y())
+                              .arg(d->frameGeometry().width())
+                              .arg(d->frameGeometry().height());
+        }
+        // as a window manager leaves it: maximised below the tab strip, or
+        // 查看's size with its title bar inside it
+        const bool maximised = d->windowState() & Qt::WindowMaximized;
+        const QSize managed = maximised ? QSize(screen.width(), 768 - kTitleBar - kTabStrip)
+                                        : d->size().boundedTo(QSize(screen.width(), 768 - 50 - kTitleBar));
+        d->setWindowState(Qt::WindowNoState);
+        d->resize(managed);
+        qvtest::pump();
+        faults << headerFaults(d);
         d->hide();
         return int(QDialog::Rejected);
     };

@@ -873,16 +873,27 @@ TEST_F(DocLinesTest, KeysAndTheGoodsViewFrame)
     EXPECT_EQ(close.count(), 2);
 }
 
-// The line bar, left to right: the two boxes, then 增行, 删行, 删除全部,
-// 商品信息, 其它信息 and 导入 last.
+// The line bar, left to right: the two boxes (each beside its caption), then
+// 增行, 删行, 删除全部, 商品信息, 其它信息 and 导入 last.
 TEST_F(DocLinesTest, TheLineBarRunsLeftToRight)
 {
     make();
     QLayout *row = dl->lineBar()->layout();
     QStringList order;
-    for (int i = 0; i < row->count(); ++i)
-        if (QWidget *w = row->itemAt(i)->widget(); w && !w->objectName().isEmpty())
+    for (int i = 0; i < row->count(); ++i) {
+        QWidget *w = row->itemAt(i)->widget();
+        if (!w)
+            continue;
+        if (!w->objectName().isEmpty()) {
             order << w->objectName();
+            continue;
+        }
+        // a caption and its box: the box
+        QLayout *pair = w->layout();
+        for (int j = 0; pair && j < pair->count(); ++j)
+            if (QWidget *box = pair->itemAt(j)->widget(); box && !box->objectName().isEmpty())
+                order << box->objectName();
+    }
     EXPECT_EQ(order, (QStringList{"Edit5", "Edit7", "SpeedButton7", "SpeedButton10", "SpeedButton_delall",
                                   "SpeedButton8", "SpeedButton111", "SpeedButton34"}));
 }

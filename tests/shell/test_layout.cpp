@@ -291,6 +291,16 @@ TEST_F(LayoutTest, NamedWindowsOpenCentredAndWholeOnTheScreen)
         auto *barcode = qvtest::child<QLineEdit>(&goods, QStringLiteral("Edit89"));
         ASSERT_NE(barcode, nullptr);
         EXPECT_GE(barcode->width(), qv::widthForText(barcode, QStringLiteral("6901234567892")));
+        // the default supplier's name, which the program fills in, shows a
+        // whole name from its start
+        auto *supplier = qvtest::child<QLineEdit>(&goods, QStringLiteral("Edit87"));
+        ASSERT_NE(supplier, nullptr);
+        goods.show();
+        qvtest::pump();
+        EXPECT_GE(supplier->width(), qv::widthForText(supplier, qv::kTypicalName));
+        supplier->setText(QStringLiteral("上海长江精密仪器设备进出口贸易有限公司第二分公司"));
+        EXPECT_EQ(supplier->cursorPosition(), 0);
+        goods.hide();
     }
     {
         // a dialog's caption is not cut
@@ -391,6 +401,51 @@ TEST_F(LayoutTest, AWindowTallerThanTheScreenGivesUpItsGridThenScrollsItsHeader)
             EXPECT_EQ(grid->height(), 120);
         else
             EXPECT_EQ(header->height(), c.header);
+    }
+}
+
+// A header whose rows wrap (the voucher's eleven boxes in a row): however
+// narrow the window, no box is narrower than its content, and the header
+// shows every row without scrolling while the screen has room for them.
+TEST_F(LayoutTest, AHeaderWhoseRowsWrapShowsEveryBoxWhole)
+{
+    for (const int width : {1300, 700, 420}) {
+        SCOPED_TRACE(width);
+        QDialog d;
+        auto *lay = new QVBoxLayout(&d);
+        auto *content = new QWidget;
+        auto *rows = new QVBoxLayout(content);
+        rows->setContentsMargins(0, 0, 0, 0);
+        QList<QLineEdit *> boxes;
+        for (int r = 0; r < 2; ++r) {
+            auto *row = new qv::FlowLayout;
+            row->setFill(true);
+            rows->addLayout(row);
+            for (int i = 0; i < (r == 0 ? 11 : 3); ++i) {
+                auto *box = boxes.emplace_back(new QLineEdit(content));
+                box->setMinimumWidth(90);
+                row->addWidget(box);
+            }
+        }
+        auto *header = new qv::HeaderScrollArea(content, &d);
+        lay->addWidget(header);
+        auto *grid = new QTableView(&d);
+        grid->setMinimumHeight(200);
+        lay->addWidget(grid, 1);
+        d.resize(width, 700);
+        d.show();
+        qvtest::pump();
+        EXPECT_FALSE(header->verticalScrollBar()->isVisible());
+        EXPECT_FALSE(header->horizontalScrollBar()->isVisible());
+        const QRect view = header->viewport()->rect();
+        for (QLineEdit *box : boxes) {
+            EXPECT_GE(box->width(), qMax(90, box->sizeHint().width()));
+            EXPECT_TRUE(view.contains(QRect(box->mapTo(header->viewport(), QPoint()), box->size())));
+        }
+        // a row with room to spare gives it to its boxes: the last one ends at the right
+        const QLineEdit *last = boxes.last();
+        EXPECT_EQ(last->mapTo(content, QPoint(last->width(), 0)).x(), content->width());
+        EXPECT_GE(grid->height(), 200);
     }
 }
 

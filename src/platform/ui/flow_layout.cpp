@@ -17,6 +17,23 @@ void FlowLayout::addItem(QLayoutItem *item)
     m_items.append(item);
 }
 
+void FlowLayout::addLayout(QLayout *layout)
+{
+    addChildLayout(layout);
+    m_items.append(layout);
+    invalidate();
+}
+
+void FlowLayout::insertWidget(int index, QWidget *widget)
+{
+    addChildWidget(widget);
+    auto *item = new QWidgetItem(widget);
+    if (index < 0 || index > m_items.size())
+        index = int(m_items.size());
+    m_items.insert(index, item);
+    invalidate();
+}
+
 int FlowLayout::count() const
 {
     return int(m_items.size());
@@ -79,6 +96,12 @@ void FlowLayout::setGeometry(const QRect &rect)
     arrange(rect, true);
 }
 
+void FlowLayout::setFill(bool on)
+{
+    m_fill = on;
+    invalidate();
+}
+
 int FlowLayout::gap() const
 {
     return spacing() >= 0 ? spacing() : 6;
@@ -92,9 +115,29 @@ int FlowLayout::arrange(const QRect &rect, bool place) const
     // a row's items share its height, each centred in it
     QList<QPair<QLayoutItem *, QRect>> row;
     auto endRow = [&] {
-        if (place)
+        if (place) {
+            // the row's spare width to the items that grow sideways, shared out evenly
+            int growing = 0;
             for (const auto &[item, r] : row)
-                item->setGeometry(QRect(r.x(), r.y() + (rowHeight - r.height()) / 2, r.width(), r.height()));
+                growing += (item->expandingDirections() & Qt::Horizontal) ? 1 : 0;
+            int spare = m_fill && growing > 0 ? area.right() - row.last().second.right() : 0;
+            int shift = 0;
+            for (const auto &[item, r] : row) {
+                int extra = 0;
+                if (spare > 0 && (item->expandingDirections() & Qt::Horizontal)) {
+                    extra = spare / growing;
+                    spare -= extra;
+                    --growing;
+                }
+                // filled, the row's items take its whole height, as in a box layout's row
+                if (m_fill)
+                    item->setGeometry(QRect(r.x() + shift, r.y(), r.width() + extra, rowHeight));
+                else
+                    item->setGeometry(
+                        QRect(r.x() + shift, r.y() + (rowHeight - r.height()) / 2, r.width() + extra, r.height()));
+                shift += extra;
+            }
+        }
         row.clear();
     };
     for (QLayoutItem *item : m_items) {

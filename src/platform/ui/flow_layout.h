@@ -7,13 +7,21 @@ namespace qv {
 
 /// Lays its widgets out left to right, as a tool bar's row, and carries the
 /// ones that no longer fit onto a further row below: nothing runs past the
-/// edge of a narrow window. Spacers (a row's closing stretch) take no room.
+/// edge of a narrow window, and no item is narrower than its size hint (or
+/// its minimum, where that is wider). Spacers (a row's closing stretch) take
+/// no room. With fill on, the room a row leaves at its right goes to its
+/// items that grow sideways (line edits), and each item takes its row's whole
+/// height, as in a box layout's row.
 class FlowLayout : public QLayout {
 public:
     explicit FlowLayout(QWidget *parent = nullptr);
     ~FlowLayout() override;
 
     void addItem(QLayoutItem *item) override;
+    /// Appends `layout` (taking it as its child).
+    void addLayout(QLayout *layout);
+    /// Puts `widget` at `index` among the items (at the end when out of range).
+    void insertWidget(int index, QWidget *widget);
     int count() const override;
     QLayoutItem *itemAt(int index) const override;
     QLayoutItem *takeAt(int index) override;
@@ -24,6 +32,9 @@ public:
     QSize sizeHint() const override;
     void setGeometry(const QRect &rect) override;
 
+    /// Spreads each row's spare width over its items that grow sideways.
+    void setFill(bool on);
+
 private:
     /// Places the items in `rect` (or only measures them); the height used.
     int arrange(const QRect &rect, bool place) const;
@@ -31,6 +42,7 @@ private:
     int gap() const;
 
     QList<QLayoutItem *> m_items;
+    bool m_fill = false;
 };
 
 } // namespace qv

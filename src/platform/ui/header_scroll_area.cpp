@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QLayout>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
 
@@ -36,8 +37,25 @@ int HeaderScrollArea::fullHeight() const
     const QWidget *content = widget();
     if (!content)
         return 0;
-    const int hinted = qMax(content->minimumSizeHint().height(), content->sizeHint().height());
+    int hinted = qMax(content->minimumSizeHint().height(), content->sizeHint().height());
+    // rows that wrap: their height at the width the area gives them
+    if (content->hasHeightForWidth())
+        hinted = qMax(content->minimumSizeHint().height(), content->heightForWidth(contentWidth()));
     return qMax(hinted, content->minimumHeight()) + 2 * frameWidth();
+}
+
+int HeaderScrollArea::contentWidth() const
+{
+    const bool bar = verticalScrollBar()->isVisibleTo(this);
+    return qMax(1, width() - 2 * frameWidth() - (bar ? verticalScrollBar()->sizeHint().width() : 0));
+}
+
+void HeaderScrollArea::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    // rows that wrap are as tall as the new width makes them
+    if (widget() && widget()->hasHeightForWidth() && event->oldSize().width() != width())
+        updateGeometry();
 }
 
 QSize HeaderScrollArea::sizeHint() const
@@ -66,7 +84,9 @@ bool HeaderScrollArea::event(QEvent *event)
 bool HeaderScrollArea::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type t = event->type();
-    if (watched == m_window && (t == QEvent::Show || t == QEvent::Resize))
+    // Polish: a window given its size before it shows (a 查看 window) is not
+    // grown to the header's full height when its layout first settles
+    if (watched == m_window && (t == QEvent::Show || t == QEvent::Resize || t == QEvent::Polish))
         fit();
     else if (watched == widget() && t == QEvent::LayoutRequest)
         updateGeometry(); // the header's boxes changed: its full height with them
@@ -88,7 +108,7 @@ void HeaderScrollArea::fit()
         const QMargins m = lay->contentsMargins();
         m_roomWidth = s->availableGeometry().width() - frameExtent(m_window).width() - m.left() - m.right();
     }
-    if (m_window->isVisible())
+    if (m_window->isVisible() || m_window->testAttribute(Qt::WA_Resized))
         height = qMin(height, m_window->height());
     // at least a row of boxes stays in view
     const int room = qMax(height - others, qMin(fullHeight(), 3 * fontMetrics().height()));
@@ -99,11 +119,12 @@ void HeaderScrollArea::fit()
     }
     // a window placed while its header still asked for its full height
     // (placement runs before this on its showing) is placed again now that
-    // it may be shorter, rather than left past the screen's bottom; so is a
-    // maximised one where no window manager sized it to the screen
+    // it may be shorter, rather than left past the screen's bottom; a
+    // maximised one is the window manager's to size (moved now, before the
+    // manager has maximised it, it would stay a small window)
     const QScreen *screen = m_window->screen();
     if (m_window->isVisible() && m_window->isWindow() && screen
-        && !(m_window->windowState() & Qt::WindowFullScreen)
+        && !(m_window->windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized))
         && !screen->availableGeometry().contains(m_window->frameGeometry()))
         placeOpeningWindow(m_window);
     m_fitting = false;

@@ -11,8 +11,9 @@ namespace qv {
 /// least height of everything else in the window's layout; in a shorter
 /// window it gives up the height it must and scrolls. Whatever else the
 /// window's layout stretches (a lines grid) gives way first, down to its own
-/// minimum, so the window is never taller than its screen. Rows wider than
-/// the screen scroll sideways.
+/// minimum, so the window is never taller than its screen. Content whose
+/// rows wrap (height for width) is measured at the area's width. Rows wider
+/// than the screen scroll sideways.
 class HeaderScrollArea : public QScrollArea {
 public:
     HeaderScrollArea(QWidget *content, QWidget *parent);
@@ -23,10 +24,13 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     /// The content's full height with the area's frame.
     int fullHeight() const;
+    /// The width the content is laid out at (less the scroll bar while shown).
+    int contentWidth() const;
     /// Measures the room the window leaves the area and takes it.
     void fit();
     /// Follows the resizing of the window the area stands in.

@@ -149,6 +149,64 @@ void centreOnScreen(QWidget *window)
     window->move(frame.topLeft());
 }
 
+namespace {
+
+/// Sizes and centres its window once more on its showing, and when the
+/// window system tells its frame (fitToScreenLess).
+class ScreenLess : public QObject {
+public:
+    ScreenLess(QWidget *window, const QSize &less) : QObject(window), m_window(window), m_less(less)
+    {
+        window->installEventFilter(this);
+    }
+
+    void apply()
+    {
+        const QScreen *s = screenOf(m_window, nullptr);
+        if (!s)
+            return;
+        const QSize own = m_window->frameGeometry().size() - m_window->size();
+        m_settled = m_window->isVisible() && (own.width() > 0 || own.height() > 0);
+        const QRect area = s->availableGeometry();
+        m_window->resize((area.size() - m_less - frameExtent(m_window)).expandedTo(QSize(100, 100)));
+        QRect frame(QPoint(), m_window->size() + frameExtent(m_window));
+        frame.moveCenter(area.center());
+        m_window->move(frame.topLeft());
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_window)
+            return false;
+        const QEvent::Type t = event->type();
+        // after the placement of every opening window; once more when the
+        // window system has put its frame round it
+        if (t == QEvent::Show)
+            QTimer::singleShot(0, this, [this] { apply(); });
+        else if (!m_settled && m_window->isVisible() && (t == QEvent::Move || t == QEvent::Resize)
+                 && m_window->frameGeometry().size() != m_window->size())
+            QTimer::singleShot(0, this, [this] {
+                if (!m_settled)
+                    apply();
+            });
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    QSize m_less;
+    bool m_settled = false; ///< sized with its own frame known
+};
+
+} // namespace
+
+void fitToScreenLess(QWidget *window, const QSize &less)
+{
+    auto *fit = new ScreenLess(window, less);
+    fit->apply();
+}
+
 void fitToScreen(QWidget *window, int minWidth, int minHeight)
 {
     if (const QScreen *s = screenOf(window, nullptr)) {

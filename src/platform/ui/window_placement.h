@@ -39,6 +39,11 @@ void useWindowPlacement();
 /// before it is shown).
 void centreOnScreen(QWidget *window);
 
+/// Sizes top-level `window` to the available area of its screen less `less`,
+/// its title bar and borders counted, and centres it on the screen; again
+/// as it shows, when the window system has told its frame.
+void fitToScreenLess(QWidget *window, const QSize &less);
+
 /// Sizes a picker or browser window to the screen less 100 pixels each way
 /// (at least `minWidth` × `minHeight`) and centres it.
 void fitToScreen(QWidget *window, int minWidth = 400, int minHeight = 300);
