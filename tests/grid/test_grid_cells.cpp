@@ -177,6 +177,7 @@ TEST_F(GridFrameRules, AClickOnAReadOnlyCellOpensAReadOnlyEditorWhoseTextIsCopie
         QTest::keyClick(editor, row == 0 ? Qt::Key_Down : Qt::Key_Up);
         EXPECT_NE(ds->currentRow(), row);
         EXPECT_EQ(grid->cellTextEditor(), nullptr);
+        EXPECT_EQ(grid->currentIndex().column(), col); // the row moves, the column stays
         // Ctrl+C on a cell without an editor copies that cell
         grid->setCurrentIndex(grid->gridModel()->index(ds->currentRow(), col));
         QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);

@@ -1071,11 +1071,12 @@ void DataGrid::closeCellTextEditor()
 {
     if (!m_textEditor || m_textEditor->isHidden())
         return;
-    const bool hadFocus = m_textEditor->hasFocus();
+    // the keys go on to the grid; handed over before hiding, since a hidden
+    // focus widget passes the focus on as Tab does, a cell to the right
+    if (m_textEditor->hasFocus())
+        setFocus();
     m_textEditor->hide();
     m_textCell = QPersistentModelIndex();
-    if (hadFocus)
-        setFocus(); // the keys go on to the grid
 }
 
 void DataGrid::copyCellText()
