@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QStringList>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace qvtest {
