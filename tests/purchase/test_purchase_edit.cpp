@@ -498,13 +498,15 @@ TEST_F(PurchaseEditTest, ApprovalAndPrintingGoThroughTheListWindow)
 
 TEST_F(PurchaseEditTest, RightsCurrencyAndDiscountSettingsShapeTheWindow)
 {
-    // the remark and the currency as they stand with currencies on
+    // the remark's and the currency's own widths with currencies on (the
+    // header's rows share their spare width out on top of these)
     int remarkWidth = 0, currencyWidth = 0;
     {
         auto on = open<Tsp_cgjhgladd_frm>("add");
         on->show();
-        remarkWidth = edit(on.get(), "Edit10")->width();
-        currencyWidth = combo(on.get(), "ComboBox93")->width();
+        remarkWidth = edit(on.get(), "Edit10")->minimumWidth();
+        QComboBox *currency = combo(on.get(), "ComboBox93");
+        currencyWidth = qMax(currency->minimumWidth(), currency->sizeHint().width());
     }
     cur_user.czybh = "00001";
     cur_user.czyqx = "";
@@ -516,7 +518,8 @@ TEST_F(PurchaseEditTest, RightsCurrencyAndDiscountSettingsShapeTheWindow)
     EXPECT_TRUE(combo(w.get(), "ComboBox93")->isHidden());
     EXPECT_TRUE(qvtest::child<QToolButton>(w.get(), "SpeedButton93")->isHidden());
     w->show(); // the remark takes the currency's width and 28 pixels more
-    EXPECT_EQ(edit(w.get(), "Edit10")->width(), remarkWidth + currencyWidth + 28);
+    EXPECT_EQ(edit(w.get(), "Edit10")->minimumWidth(), remarkWidth + currencyWidth + 28);
+    EXPECT_GE(edit(w.get(), "Edit10")->width(), remarkWidth + currencyWidth + 28);
     EXPECT_TRUE(edit(w.get(), "Edit35")->isHidden());
     EXPECT_EQ(w->lines()->pricing().discountRule, "1");
     fillReceipt(*w);
