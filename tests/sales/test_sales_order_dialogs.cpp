@@ -166,7 +166,7 @@ TEST_F(SalesOrderDialogs, QueryConditionsOnARealDatabase)
              tick(d.dateBox("DateTimePicker2"), QDate(2024, 3, 31));
          },
          {"BJ0002"}},
-        {"quotations: note, specification and article number on a line", Which::Quotations,
+        {"quotations: note, 规格 and article number on a line", Which::Quotations,
          [](Dialog &d) {
              d.lineEdit("Edit2")->setText("首");
              d.lineEdit("Edita03")->setText("500");
