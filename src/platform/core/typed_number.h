@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QVariant>
 
 namespace qv {
 
@@ -9,5 +10,9 @@ namespace qv {
 /// that is not finite. Sets *ok to false on anything else. (Texts a mask
 /// formatted, with their thousands separators, go through parseNumber.)
 double parseTypedNumber(const QString &text, bool *ok = nullptr);
+
+/// Whether a value holds a number type (integers of any width, floating
+/// point): written and printed as a number rather than as its text.
+bool isNumberType(const QVariant &v);
 
 } // namespace qv

@@ -1,5 +1,7 @@
 #include "platform/excel/xls_writer.h"
 
+#include "platform/core/typed_number.h"
+
 #include <QFile>
 #include <QHash>
 #include <QSaveFile>
@@ -495,19 +497,10 @@ bool writeXls(const QString &path, const QList<QVariantList> &rows, QString *err
             const QVariant &v = row[c];
             if (!v.isValid() || v.isNull())
                 continue;
-            switch (v.typeId()) {
-            case QMetaType::Double:
-            case QMetaType::Float:
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
+            if (isNumberType(v))
                 w.writeNumber(r, c, v.toDouble());
-                break;
-            default:
+            else
                 w.writeString(r, c, v.toString());
-                break;
-            }
         }
     }
     if (w.save())

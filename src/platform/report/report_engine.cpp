@@ -1,6 +1,7 @@
 #include "platform/report/report_engine.h"
 
 #include "platform/core/format.h"
+#include "platform/core/typed_number.h"
 #include "platform/report/barcode.h"
 #include "platform/report/report_render.h"
 
@@ -14,23 +15,6 @@
 namespace qv {
 
 namespace {
-
-bool isNumberType(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
 
 /// Delphi date letters to Qt's: m -> M (month), n -> m (minutes).
 QString qtDateMask(const QString &delphi)
