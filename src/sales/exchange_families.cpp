@@ -48,9 +48,6 @@ docs::DocImportConfig exchangeImportConfig()
 docs::DocEditConfig exchangeEditConfig()
 {
     docs::DocEditConfig c = shipmentAnswerEditConfig(exchangeKind(), ShipmentTableWords::exchanged());
-    // points-exchange lines may be edited here
-    c.lines.lockedSourcePrefix.clear();
-    c.lines.lockedSourceMessage.clear();
     // the done flags belong to the posting and the pickers; no mail address is kept
     c.fixedColumns.remove(QStringLiteral("sfone"));
     c.fixedColumns.remove(QStringLiteral("sftwo"));
