@@ -5,6 +5,8 @@
 #include "platform/report/barcode.h"
 #include "platform/report/report_render.h"
 
+#include <QBuffer>
+#include <QDataStream>
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
@@ -493,6 +495,87 @@ QStringList PreparedReport::texts() const
     for (const PreparedPage &p : pages)
         out << p.texts();
     return out;
+}
+
+namespace {
+
+// The prepared-pages file: a mark, a version, then the pages as a QDataStream
+// writes them. A newer version is refused rather than misread.
+const QByteArray kPreparedMark = QByteArrayLiteral("QVPREPARED");
+constexpr qint32 kPreparedVersion = 1;
+
+QDataStream &operator<<(QDataStream &out, const PreparedItem &it)
+{
+    out << qint32(it.kind) << it.name << it.rect << it.text << it.value << it.format << it.font.family
+        << it.font.size << it.font.bold << it.font.italic << it.font.underline << qint32(it.halign)
+        << qint32(it.valign) << qint32(it.frame) << it.lineWidth << it.wordWrap << it.image << it.keepAspect
+        << it.matrix << it.showText;
+    return out;
+}
+
+QDataStream &operator>>(QDataStream &in, PreparedItem &it)
+{
+    qint32 kind = 0, halign = 0, valign = 0, frame = 0;
+    in >> kind >> it.name >> it.rect >> it.text >> it.value >> it.format >> it.font.family >> it.font.size
+        >> it.font.bold >> it.font.italic >> it.font.underline >> halign >> valign >> frame >> it.lineWidth
+        >> it.wordWrap >> it.image >> it.keepAspect >> it.matrix >> it.showText;
+    if (kind < PreparedItem::Text || kind > PreparedItem::Bars)
+        in.setStatus(QDataStream::ReadCorruptData);
+    it.kind = PreparedItem::Kind(kind);
+    it.halign = halign;
+    it.valign = valign;
+    it.frame = frame;
+    return in;
+}
+
+} // namespace
+
+QByteArray PreparedReport::toBytes() const
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out.writeRawData(kPreparedMark.constData(), int(kPreparedMark.size()));
+    out << kPreparedVersion << qint32(pages.size());
+    for (const PreparedPage &p : pages) {
+        out << p.size << qint32(p.items.size());
+        for (const PreparedItem &it : p.items)
+            out << it;
+    }
+    return bytes;
+}
+
+bool PreparedReport::fromBytes(const QByteArray &bytes, PreparedReport &result)
+{
+    if (!bytes.startsWith(kPreparedMark))
+        return false;
+    QDataStream in(bytes.mid(kPreparedMark.size()));
+    in.setVersion(QDataStream::Qt_6_0);
+    qint32 version = 0, pageCount = 0;
+    in >> version >> pageCount;
+    // a count beyond what the bytes could hold is damage, not a report
+    if (in.status() != QDataStream::Ok || version != kPreparedVersion || pageCount < 0 || pageCount > bytes.size())
+        return false;
+    PreparedReport read;
+    for (qint32 i = 0; i < pageCount; ++i) {
+        PreparedPage page;
+        qint32 items = 0;
+        in >> page.size >> items;
+        if (in.status() != QDataStream::Ok || items < 0 || items > bytes.size())
+            return false;
+        for (qint32 j = 0; j < items && in.status() == QDataStream::Ok; ++j) {
+            PreparedItem it;
+            in >> it;
+            page.items << it;
+        }
+        if (in.status() != QDataStream::Ok)
+            return false;
+        read.pages << page;
+    }
+    if (!in.atEnd())
+        return false;
+    result = read;
+    return true;
 }
 
 PreparedReport prepareReport(const ReportTemplate &tmpl, const QList<ReportDataset *> &datasets,
