@@ -73,8 +73,9 @@ public:
             if (d)
                 m_current.insert(d, d->currentRow());
         newPage(true);
+        // detail bands print under their master's rows, not on their own
         for (int i = 0; i < m_t.bands.size(); ++i)
-            if (m_t.bands.at(i).type == BandType::Data)
+            if (m_t.bands.at(i).type == BandType::Data && !isDetail(m_t.bands.at(i)))
                 dataBand(i);
         for (const ReportBand &b : m_t.bands)
             if (b.type == BandType::Summary)
@@ -272,6 +273,45 @@ private:
         m_y += b.height;
     }
 
+    /// A data band printed under another band's rows (its master's dataset exists).
+    bool isDetail(const ReportBand &b) const
+    {
+        return !b.master.trimmed().isEmpty() && b.master.trimmed().compare(b.dataset.trimmed(), Qt::CaseInsensitive) != 0
+            && datasetNamed(b.master);
+    }
+
+    /// The detail bands of the rows of `master`, each with the rows that share
+    /// the master row's link value, right after that row.
+    void detailBands(const ReportDataset *master, int masterRow)
+    {
+        for (int j = 0; j < m_t.bands.size(); ++j) {
+            const ReportBand &b = m_t.bands.at(j);
+            if (b.type != BandType::Data || !b.visible || !isDetail(b) || datasetNamed(b.master) != master)
+                continue;
+            ReportDataset *ds = datasetNamed(b.dataset);
+            if (!ds || !ds->isEnabled())
+                continue;
+            const int detailColumn = b.link.isEmpty() ? -1 : ds->columnOf(b.link);
+            const int masterColumn = b.link.isEmpty() ? -1 : master->columnOf(b.link);
+            if (!b.link.isEmpty() && (detailColumn < 0 || masterColumn < 0))
+                continue; // a link that names no field of both prints nothing rather than every row
+            const QString key = b.link.isEmpty() ? QString() : master->value(masterRow, masterColumn).toString().trimmed();
+            const int keep = m_current.value(ds, 0);
+            int line = 0;
+            for (int r = 0, n = ds->rowCount(); r < n; ++r) {
+                if (detailColumn >= 0 && ds->value(r, detailColumn).toString().trimmed().compare(key, Qt::CaseInsensitive) != 0)
+                    continue;
+                m_current[ds] = r;
+                Scope s;
+                s.ds = ds;
+                s.line = ++line;
+                place(b, s);
+                detailBands(ds, r);
+            }
+            m_current[ds] = keep;
+        }
+    }
+
     void dataBand(int index)
     {
         const ReportBand &band = m_t.bands.at(index);
@@ -349,6 +389,8 @@ private:
             s.ds = ds;
             s.line = r + 1;
             place(band, s);
+            detailBands(ds, r);
+            m_current[ds] = r;
             auto it = m_pageRows.find(ds);
             if (it == m_pageRows.end())
                 m_pageRows.insert(ds, {r, r});
