@@ -41,6 +41,10 @@ QString formatOf(const ReportDecl &d, const QString &field)
         return QStringLiteral("0.##");
     if (listed(f.dj, field) || listed(f.je, field))
         return QStringLiteral("0.00");
+    // a count the window computes (记录数) prints right-aligned like a number
+    for (const qv::reports::ClientField &c : d.clientTable.fields)
+        if (c.name == field && c.type == qv::FieldType::Integer)
+            return QStringLiteral("0");
     return QString();
 }
 
@@ -112,11 +116,22 @@ QString templateRow(const ReportDecl &d)
     }
     // the options go with the columns as one object
     QJsonDocument cols(columns);
-    if (d.printTwoLevelTitles || !d.printMemos.isEmpty()) {
+    // a footer that sums more than one amount (one per group of columns)
+    // prints each total under its column: one total of the first would mislead
+    const bool columnSums = d.printTwoLevelTitles && d.formats.sumJe.count(QLatin1Char(',')) > 0;
+    if (d.printTwoLevelTitles || !d.printMemos.isEmpty() || columnSums) {
         QJsonArray memos;
         for (const qv::reports::ReportMemo &m : d.printMemos)
             memos.append(m.name);
-        cols = QJsonDocument(QJsonObject{{"columns", columns}, {"twoLevel", d.printTwoLevelTitles}, {"memos", memos}});
+        QJsonObject options{{"columns", columns}, {"twoLevel", d.printTwoLevelTitles}, {"memos", memos}};
+        if (columnSums) {
+            QJsonArray summed;
+            for (const QString &list : {d.formats.sumSl, d.formats.sumJe})
+                for (const QString &f : list.split(QLatin1Char(','), Qt::SkipEmptyParts))
+                    summed.append(f);
+            options.insert(QStringLiteral("sums"), summed);
+        }
+        cols = QJsonDocument(options);
     }
     const QString sums = d.formats.sumJe.isEmpty() ? d.formats.sumSl : d.formats.sumJe;
     const QString totalField = sums.section(QLatin1Char(','), 0, 0);

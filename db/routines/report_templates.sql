@@ -6,10 +6,12 @@
 -- side from the left margin. A quantity, price or amount column (and the
 -- total) prints with the account set's mask of its kind (report_mask_kind)
 -- instead of its format. `cols` may instead be an object with options:
--- {"columns": [...], "twoLevel": true, "memos": ["YMemosj"]}: with twoLevel
--- a title "a|b" prints "b" under "a", which stands once over its run of
--- columns; the memos are named texts under the report's title, side by
--- side, that the window fills when it prints. A numbered script inserts the
+-- {"columns": [...], "twoLevel": true, "memos": ["YMemosj"], "sums": [...]}:
+-- with twoLevel a title "a|b" prints "b" under "a", which stands once over
+-- its run of columns; the memos are named texts under the report's title,
+-- side by side, that the window fills when it prints; with sums the summary
+-- prints the total of each listed column under that column (as the grid's
+-- footer does) instead of one total of the main amount. A numbered script inserts the
 -- result as the initial template (zdybb and mrbb) of its keys.
 create or replace function report_window_template(title text, orientation text, paper_width numeric,
                                                    total_field text, cols jsonb)
@@ -37,8 +39,7 @@ select format($tpl${
 %5$s
     ]},
     {"type": "summary", "name": "ReportSummary1", "height": 8, "objects": [
-      {"type": "text", "name": "Memo90", "x": 0, "y": 1, "w": 22, "h": 6, "text": "合计金额："},
-      {"type": "text", "name": "Memo91", "x": 22, "y": 1, "w": 40, "h": 6, "text": "[SUM(%6$s)]", %8$s}
+%12$s
     ]},
     {"type": "pageFooter", "name": "PageFooter1", "height": 8, "objects": [
       {"type": "text", "name": "Memo95", "x": 0, "y": 1, "w": 18, "h": 5, "text": "制表人："},
@@ -53,10 +54,19 @@ select format($tpl${
                else format($grp$    {"type": "groupHeader", "name": "GroupHeader1", "height": 7, "condition": %1$s, "objects": [
       {"type": "text", "name": "GroupMemo1", "x": 0, "y": 1, "w": %2$s, "h": 6, "text": %1$s, "font": {"bold": true}}
     ]},
-$grp$, to_json('[' || group_field || ']'), paper_width - 20) end)
+$grp$, to_json('[' || group_field || ']'), paper_width - 20) end,
+          -- the summary: one total of the main amount, or, with "sums", the
+          -- total of each summed column under that column, as the grid's footer
+          case when jsonb_array_length(opt.sums) = 0 then
+            format('      {"type": "text", "name": "Memo90", "x": 0, "y": 1, "w": 22, "h": 6, "text": "合计金额："},' || E'\n'
+                   || '      {"type": "text", "name": "Memo91", "x": 22, "y": 1, "w": 40, "h": 6, "text": "[SUM(%s)]", %s}',
+                   total_field,
+                   coalesce('"mask": ' || to_json(report_mask_kind('[SUM(' || total_field || ')]')), '"format": "0.00"'))
+          else parts.sums end)
   from (select case when jsonb_typeof(cols) = 'object' then cols -> 'columns' else cols end as columns,
                coalesce((cols ->> 'twoLevel')::boolean, false) as two_level,
-               case when jsonb_typeof(cols -> 'memos') = 'array' then cols -> 'memos' else '[]'::jsonb end as memos)
+               case when jsonb_typeof(cols -> 'memos') = 'array' then cols -> 'memos' else '[]'::jsonb end as memos,
+               case when jsonb_typeof(cols -> 'sums') = 'array' then cols -> 'sums' else '[]'::jsonb end as sums)
        as opt
   cross join lateral
        (select string_agg(format('      {"type": "text", "name": %s, "x": %s, "y": 17, "w": %s, "h": 6, "halign": "center"},',
@@ -65,7 +75,7 @@ $grp$, to_json('[' || group_field || ']'), paper_width - 20) end)
          cross join (select round((paper_width - 20) / greatest(jsonb_array_length(opt.memos), 1), 1) as w) as mw)
        as memo
   cross join lateral
-       (select concat_ws(E',\n', t.titles, g.groups) as titles, t.cells
+       (select concat_ws(E',\n', t.titles, g.groups) as titles, t.cells, t.sums
           from (select string_agg(format('      {"type": "text", "name": "Title%s", "x": %s, "y": %s, "w": %s, "h": %s, "text": %s,'
                                          ' "font": {"size": 9, "bold": true}, "halign": "center", "frame": "LTRB"}',
                                          c.n, c.x, case when c.grp is null then 24 else 30 end, c.w,
@@ -80,7 +90,16 @@ $grp$, to_json('[' || group_field || ']'), paper_width - 20) end)
                                                 then format(', "mask": %s, "halign": "right"',
                                                             to_json(report_mask_kind('[' || c.field || ']')))
                                               else format(', "format": %s, "halign": "right"', to_json(c.fmt)) end),
-                                  E',\n' order by c.n) as cells
+                                  E',\n' order by c.n) as cells,
+                       '      {"type": "text", "name": "Memo90", "x": 0, "y": 1, "w": '
+                         || min(c.w) filter (where c.n = 1) || ', "h": 6, "text": "合计"}'
+                         || coalesce(E',\n' || string_agg(
+                              format('      {"type": "text", "name": "Sum%s", "x": %s, "y": 1, "w": %s, "h": 6,'
+                                     ' "text": %s, "halign": "right", "wordWrap": false, %s}',
+                                     c.n, c.x, c.w, to_json('[SUM(' || c.field || ')]'),
+                                     coalesce('"mask": ' || to_json(report_mask_kind('[SUM(' || c.field || ')]')),
+                                              format('"format": %s', to_json(case when c.fmt = '' then '0.00' else c.fmt end)))),
+                              E',\n' order by c.n) filter (where opt.sums ? c.field), '') as sums
                   from report_template_columns(opt.columns, opt.two_level) as c) as t
          cross join
                (select string_agg(format('      {"type": "text", "name": "Group%s", "x": %s, "y": 24, "w": %s, "h": 6, "text": %s,'

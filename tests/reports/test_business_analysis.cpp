@@ -454,9 +454,11 @@ TEST_F(BusinessAnalysis, ThePrintedSheetCarriesEveryGroupsCount)
 
     const QString pdf = qvtest::tempDir() + QStringLiteral("/jyfxbb.pdf");
     QStringList printed;
+    qv::PreparedPage last;
     rec().onModal = [&](QDialog *d) {
         if (auto *preview = qobject_cast<qv::ReportPreview *>(d)) {
             printed = preview->prepared().texts();
+            last = preview->prepared().pages.last();
             EXPECT_TRUE(preview->exportPdf(pdf));
         }
         return 0;
@@ -466,6 +468,24 @@ TEST_F(BusinessAnalysis, ThePrintedSheetCarriesEveryGroupsCount)
     for (const char *title : {"采购管理", "销售管理", "库存管理", "财务管理/其它"})
         EXPECT_TRUE(printed.contains(QString::fromUtf8(title))) << title;
     EXPECT_EQ(printed.count("记录数"), 4) << printed.join('|').toStdString();
+    // the summary prints what the grid's footer shows, each total under its own column
+    EXPECT_FALSE(printed.contains(QStringLiteral("合计金额："))) << printed.join('|').toStdString();
+    qv::DataGrid *grid = w->DBGridEh1;
+    for (const char *field : {"cgglsl", "cgglje", "xsglsl", "xsglje", "kcglje", "cwglje"}) {
+        qv::DataGridColumn *c = grid->columnByField(QString::fromLatin1(field));
+        ASSERT_NE(c, nullptr) << field;
+        const qv::PreparedItem *sum = last.find(QStringLiteral("Sum%1").arg(c->index() + 1));
+        ASSERT_NE(sum, nullptr) << field;
+        EXPECT_EQ(sum->text, grid->footerText(c->index(), grid->footerRowCount() - 1)) << field;
+        const qv::PreparedItem *cell = last.find(QStringLiteral("Cell%1").arg(c->index() + 1));
+        ASSERT_NE(cell, nullptr) << field;
+        EXPECT_DOUBLE_EQ(sum->rect.left(), cell->rect.left()) << field;
+    }
+    // a count stands right-aligned in its own column
+    const qv::DataGridColumn *count = grid->columnByField(QStringLiteral("cwgljls"));
+    const qv::PreparedItem *countCell = last.find(QStringLiteral("Cell%1").arg(count->index() + 1));
+    ASSERT_NE(countCell, nullptr);
+    EXPECT_EQ(countCell->halign, int(Qt::AlignRight));
     const QString text = qvtest::pdfText(pdf);
     if (text.isNull())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
