@@ -50,9 +50,6 @@ public:
 
     QMenu *PopupMenu3;
     QAction *N59, *N61, *N611, *N7, *N9;
-
-private:
-    void applyColumnRules();
 };
 
 class Tsp_wldwselect_frm : public qv::RegisterPicker {
