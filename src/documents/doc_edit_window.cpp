@@ -262,7 +262,10 @@ void DocEditWindow::buildLines(QVBoxLayout *main)
             if (!d->saved && mode() != EditMode::Look)
                 d->btnSave->setEnabled(d->area.ready());
         });
-    connect(d->area.part, &DocLinesPart::closeRequested, this, [this] { reject(); });
+    // Esc in either line set's boxes or grid closes the window
+    for (DocLinesPart *part : {static_cast<DocLinesPart *>(d->area.part), static_cast<DocLinesPart *>(d->area.lines2)})
+        if (part)
+            connect(part, &DocLinesPart::closeRequested, this, [this] { reject(); });
 }
 
 void DocEditWindow::buildFormCreate()

@@ -444,10 +444,22 @@ int SourcePicker::open(DocEditWindow *window)
         ~Target() { target = nullptr; }
     } waiting{m_target};
     m_target = window;
-    if (!m_config.listCondition.isEmpty())
+    if (m_config.keepsList) {
+        try {
+            if (!m_listed || !ADOQuery1.isOpen() || !ClientDataSet1.isOpen()) {
+                reopenHeaders(headerStatement(m_config.listCondition, false));
+                m_listed = true;
+            }
+            last_mx_djbh.clear();
+        } catch (const std::exception &) {
+            showInfo(QStringLiteral("启动时出现错误!"), this);
+        }
+        DBGridEh1->setFocus();
+    } else if (!m_config.listCondition.isEmpty()) {
         reopenHeaders(headerStatement(m_config.listCondition, false));
-    else
+    } else {
         reopenHeaders(headerStatement(m_config.copy ? QString() : openCondition(), true));
+    }
     qv::fitToScreen(this, 600, 400);
     return showModal(this);
 }

@@ -119,6 +119,11 @@ struct SourcePickerConfig {
     /// Shown when 全部 cannot read the documents; empty: the picker's load
     /// failure ("出现错误,可能是数据库连接中断引起的!").
     QString allFailure{};
+    /// Showings after the first keep the list, its filter and its current
+    /// row (the documents are read only while the list is not open); the
+    /// documents grid takes the focus; a failure while showing says
+    /// "启动时出现错误!".
+    bool keepsList = false;
 };
 
 /// What a source line gives the new line: quantity and amount.
@@ -226,6 +231,7 @@ private:
     QPointer<QDialog> m_find;
     QString m_chosen;
     QString m_partner;
+    bool m_listed = false; ///< keepsList: the documents were read at a showing
 };
 
 /// The picker over `family`'s documents (a copy picker with `copy`), derived

@@ -212,6 +212,12 @@ LinkRegisterWindow::~LinkRegisterWindow() { delete m_find.data(); }
 
 LinkQueryDialog *LinkRegisterWindow::queryDialog() const { return m_find; }
 
+void LinkRegisterWindow::done(int r)
+{
+    delete m_find.data();
+    QDialog::done(r);
+}
+
 bool LinkRegisterWindow::FormCreate()
 {
     if (cur_user.czybh != kAdminOperator) {

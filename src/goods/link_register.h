@@ -115,7 +115,7 @@ public:
     void SpeedButton55Click();  ///< 选中: append the chosen goods as a document line
     void SpeedButton2Click();   ///< 添加
     void SpeedButton3Click();   ///< 修改
-    void SpeedButton5Click();   ///< 查询: the query dialog, kept until this window goes
+    void SpeedButton5Click();   ///< 查询: the query dialog, kept until the window closes
     void SpeedButton82Click();  ///< 查看
     void SpeedButton_wglClick();
     void SpeedButton6Click();   ///< 退出
@@ -138,6 +138,9 @@ public:
         *SpeedButton_wgl, *SpeedButton6, *SpeedButton20;
 
     LinkQueryDialog *queryDialog() const;
+
+    /// Any close frees the query dialog: the next 查询 starts afresh.
+    void done(int r) override;
 
 protected:
     void showEvent(QShowEvent *event) override;

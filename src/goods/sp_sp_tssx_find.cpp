@@ -244,6 +244,9 @@ bool Tsp_sp_tssx_find_frm::condition(QString &text, QVariantList &values,
         // The first counted row starts the condition whatever its connector.
         text += text.isEmpty() ? part : str("yhnb") + part;
     }
+    // the walk over, the cursor goes back to the first row
+    if (!ClientDataSet1.isEmpty())
+        ClientDataSet1.first();
     if (!text.isEmpty())
         text = QStringLiteral("(") + text + QStringLiteral(")");
     return true;

@@ -34,7 +34,9 @@ public:
     /// The condition of the filled rows, with ":%1" … placeholders for
     /// `values`, or empty when no row counts. `alias` gives the column prefix
     /// of an attribute's entry mode ("" for the goods table). The connector of
-    /// the first counted row is ignored. False after "请输入特殊属性内容!".
+    /// the first counted row is ignored. False after "请输入特殊属性内容!"
+    /// (the cursor on the row without a value); else the cursor ends on the
+    /// first row.
     bool condition(QString &text, QVariantList &values,
                    const std::function<QString(const QString &sjlrfs)> &alias);
 

@@ -128,6 +128,10 @@ const RegisterBrowserConfig &partnerBrowserConfig()
         c.treeRoot = QStringLiteral("往来单位分类");
         c.treeColumn = QStringLiteral("flbh");
         c.treeEnterChooses = true;
+        // 交易币别 while currencies are on, the salesmen and the department
+        // while staff performance is on: in the list and the picker alike
+        c.currencyColumn = QStringLiteral("bbmc");
+        c.staffColumns = true;
         c.codeColumn = QStringLiteral("wldwbh");
         c.codeLabel = QStringLiteral("往来单位编号%");
         c.nameColumn = QStringLiteral("wldwmc");
@@ -182,9 +186,9 @@ PartnerContacts::PartnerContacts(qv::RegisterBrowser *browser) : QObject(browser
                              {"shouji", "手机"}, {"wangwang", "旺旺"}, {"e_mail", "E_mail"}, {"bz", "备注"}};
     for (const auto &c : cols)
         DBGridEh2->addColumn(QString::fromUtf8(c[0]), QString::fromUtf8(c[1]), 80);
-    browser->belowGrid()->layout()->addWidget(DBGridEh2);
+    // the list's contact layout, in the list and the picker alike
+    browser->addDetailGrid(DBGridEh2, QStringLiteral("sp_wldw_frmlxr"), QStringLiteral("联系人"));
     browser->belowGrid()->setMaximumHeight(145);
-    browser->belowGrid()->show();
     // a reload or a change of the partner rows reads the contacts again
     browser->ADOQuery1.afterOpen = [this](qv::Dataset &) {
         str_lxr.clear();
@@ -223,8 +227,6 @@ Tsp_wldw_frm::Tsp_wldw_frm() : RegisterListWindow(qv::partnerBrowserConfig())
 {
     contacts = new PartnerContacts(m_browser);
     contacts->wldw_show();
-    load_grid_layout(QStringLiteral("sp_wldw_frmlxr"), contacts->DBGridEh2, false);
-    applyColumnRules();
 
     // The partner list prints two templates: the partners, and the partners
     // with their contacts. The frame's print items become the first set.
@@ -264,15 +266,6 @@ Tsp_wldw_frm::Tsp_wldw_frm() : RegisterListWindow(qv::partnerBrowserConfig())
     });
 }
 
-// Currency and staff columns follow the settings, also after the grid-columns dialog.
-void Tsp_wldw_frm::applyColumnRules()
-{
-    hide_staff_columns(m_browser->DBGridEh1);
-    if (cur_sz.bbmc != 1)
-        if (qv::DataGridColumn *c = m_browser->DBGridEh1->columnByField(QStringLiteral("bbmc")))
-            c->setVisible(false);
-}
-
 qv::ReportJob Tsp_wldw_frm::contactPrintJob()
 {
     qv::ReportJob job = m_browser->printJob();
@@ -308,8 +301,8 @@ void Tsp_wldw_frm::N611Click() { withContactJob(&qv::ReportHost::restoreInitial)
 
 void Tsp_wldw_frm::N7Click()
 {
-    show_grid_columns(m_browser->DBGridEh1, QStringLiteral("sp_wldw_frm"), m_browser->config().caption);
-    applyColumnRules();
+    // the currency and staff columns follow the settings again
+    m_browser->SpeedButton_wglClick();
 }
 
 void Tsp_wldw_frm::N9Click()

@@ -55,7 +55,6 @@ public:
     QAction *N59, *N61, *N611, *N7, *N9;
 
 private:
-    void applyColumnRules();
     /// Run `how` on the report host with contactPrintJob(), or say why not.
     void withContactJob(void (qv::ReportHost::*how)(const qv::ReportJob &));
     qv::Dataset *m_allContacts = nullptr; ///< the contacts a print binds

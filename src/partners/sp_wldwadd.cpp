@@ -316,7 +316,10 @@ Tsp_wldwadd_frm::Tsp_wldwadd_frm(QWidget *parent)
     };
     pageLay->addWidget(panel4);
     pageLay->addWidget(contacts, 1);
-    load_grid_layout(QStringLiteral("sp_wldw_frmlxr"), contacts->DBGridEh2, true);
+    // the list's contact layout; the window opens with the designed columns
+    // when it cannot be read
+    if (!load_grid_layout(QStringLiteral("sp_wldw_frmlxr"), contacts->DBGridEh2, true))
+        qv::showInfo(kGridLayoutLoadError, this);
     // sortable titles over the rows in memory, and the row count
     setup_grid(contacts->DBGridEh2, QString(), QStringLiteral("cli"), true);
     add_count_footer(contacts->DBGridEh2, false);

@@ -227,12 +227,15 @@ ReportDecl performanceSummary(ReportDecl d, const QList<ReportColumn> &keys)
     d.formats = {.je = "sumwqsje,sumyqsje", .sumJe = "sumwqsje,sumyqsje"};
     stripCurrencyTitles(d);
     d.attributeAlias = summaryAttributeAlias;
-    QStringList fields;
-    for (const ReportColumn &c : keys)
+    QStringList fields, order;
+    for (const ReportColumn &c : keys) {
         fields << QStringLiteral("a.") + c.field;
+        // the row of documents without a salesman or department comes first
+        order << QStringLiteral("a.") + c.field + QStringLiteral(" nulls first");
+    }
     const QString list = fields.join(QStringLiteral(", "));
-    d.statement = [list](const QString &where) {
-        return salesGroupedSql({.keys = list, .sums = SalesAmounts, .order = list}, where);
+    d.statement = [list, order = order.join(QStringLiteral(", "))](const QString &where) {
+        return salesGroupedSql({.keys = list, .sums = SalesAmounts, .order = order}, where);
     };
     return d;
 }
@@ -438,7 +441,7 @@ ReportDecl customerSalesSummaryReport()
     stripCurrencyTitles(d);
     d.attributeAlias = summaryAttributeAlias;
     d.statement = [](const QString &where) {
-        return salesGroupedSql(customerGrouping(SalesAmounts | SalesCost, QStringLiteral("a.wldwbh")), where);
+        return salesGroupedSql(customerGrouping(SalesAmounts | SalesCost, QStringLiteral("a.wldwbh nulls first")), where);
     };
     return d;
 }

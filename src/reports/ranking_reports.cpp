@@ -114,7 +114,7 @@ QString tradeSql(const QString &header, const QString &where)
                " from %2 as a left join sp_wldwb as e on e.wldwbh = a.wldwbh"
                " left join sp_bbyhlb as w on w.bbmc = a.bbmc%3 group by a.wldwbh) as a"
                " inner join %2 as b on b.id = a.id left join sp_wldwb as e on e.wldwbh = a.wldwbh"
-               " left join sp_bbyhlb as w on w.bbmc = b.bbmc order by a.wldwbh")
+               " left join sp_bbyhlb as w on w.bbmc = b.bbmc order by a.wldwbh nulls first")
         .arg(base, header, where);
 }
 

@@ -109,6 +109,12 @@ qv::docs::DocQueryConfig queryConfig(const ReportDecl &decl)
 {
     qv::docs::DocQueryConfig c;
     c.rows = inTabOrder(decl.queryRows, decl.tabOrder);
+    // the attribute rows offer the attributes the report's own statement can
+    // test: those of its query mode, not the line mode the row declares
+    if (!decl.queryAttributeMode.isEmpty())
+        for (qv::docs::DocQueryRow &row : c.rows)
+            if (row.match == qv::docs::QueryMatch::Attributes)
+                row.column = decl.queryAttributeMode;
     c.datesTicked = true;
     c.attributeAlias = decl.attributeAlias;
     c.statement = decl.statement;

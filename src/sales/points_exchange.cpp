@@ -270,6 +270,7 @@ qv::docs::SourcePickerConfig pointsPickerConfig(Tsp_jfdhspglselect_frm *picker)
     c.stepKind = nullptr;
     c.listCondition = QStringLiteral(" where ") + qv::docs::runningCondition();
     c.allFailure = QStringLiteral("查询时出现错误!");
+    c.keepsList = true;
     c.makeQueryDialog = qv::docs::pickerQueryOf<Tsp_jfdhspglselectfind_frm>();
     c.wholeDocument.headerPoints = QStringLiteral("jf");
     c.wholeDocument.linePoints = QStringLiteral("jf");

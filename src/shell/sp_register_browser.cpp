@@ -37,6 +37,7 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -265,6 +266,7 @@ RegisterBrowser::RegisterBrowser(const RegisterBrowserConfig &config, bool picke
     lay->addWidget(bar);
 
     auto *split = new QSplitter(this);
+    m_split = split;
     TreeView1 = new QTreeView(split);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setHeaderHidden(true);
@@ -409,6 +411,41 @@ void RegisterBrowser::applyRights()
     }
 }
 
+void RegisterBrowser::applyColumnRules()
+{
+    applyCurrencyColumn();
+    if (m_config.staffColumns)
+        hide_staff_columns(DBGridEh1);
+}
+
+bool RegisterBrowser::addDetailGrid(DataGrid *grid, const QString &layoutKey, const QString &page)
+{
+    if (!m_pages) {
+        m_pages = new QTabWidget(m_below);
+        m_pages->setObjectName(QStringLiteral("Ribsetpage"));
+        m_below->layout()->addWidget(m_pages);
+        m_below->show();
+    }
+    m_pages->addTab(grid, page);
+    if (m_createFailed)
+        return false;
+    if (!load_grid_layout(layoutKey, grid, false)) {
+        m_createFailed = true;
+        showInfo(kGridLayoutLoadError, this);
+        QTimer::singleShot(0, this, [this] { emit closeRequested(); });
+        return false;
+    }
+    setup_grid(grid, QString(), QStringLiteral("ado"), true);
+    add_count_footer(grid, false);
+    return true;
+}
+
+void RegisterBrowser::addRightPane(QWidget *pane, int width)
+{
+    m_split->addWidget(pane);
+    qv::setPaneWidths(m_split, {185, 0, width});
+}
+
 void RegisterBrowser::applyCurrencyColumn()
 {
     if (m_config.currencyColumn.isEmpty() || cur_sz.bbmc == 1)
@@ -426,10 +463,11 @@ bool RegisterBrowser::FormCreate()
 {
     applyRights();
     if (!load_grid_layout(m_config.windowName, DBGridEh1, false)) {
+        m_createFailed = true;
         showInfo(kGridLayoutLoadError, this);
         return false;
     }
-    applyCurrencyColumn();
+    applyColumnRules();
     try {
         for (const auto &[kind, fields] : m_config.fieldFormats)
             set_field_formats(&ADOQuery1, kind, fields);
@@ -453,6 +491,7 @@ bool RegisterBrowser::FormCreate()
         for (const RegisterFooter &f : m_config.footers)
             set_footer_format(DBGridEh1, f.mode, f.fields, numberMask(f.kind));
     } catch (const std::exception &) {
+        m_createFailed = true;
         showInfo(kLoadError, this);
         return false;
     }
@@ -517,6 +556,12 @@ void RegisterBrowser::openEdit(const QString &lx)
     w->ADOQuery_gd_temp = &ADOQuery1;
     if (lx == QLatin1String("look") && m_config.prepareLook)
         m_config.prepareLook(w);
+    if (m_config.editFillsScreen) {
+        if (lx == QLatin1String("look"))
+            fitToScreenLess(w, QSize(100, 50));
+        else
+            w->setWindowState(w->windowState() | Qt::WindowMaximized);
+    }
     w->FormShow();
     showModal(w);
     delete w;
@@ -592,7 +637,7 @@ void RegisterBrowser::SpeedButton78Click()
 void RegisterBrowser::SpeedButton_wglClick()
 {
     show_grid_columns(DBGridEh1, m_config.windowName, m_config.caption);
-    applyCurrencyColumn();
+    applyColumnRules();
 }
 
 void RegisterBrowser::SpeedButton18Click()

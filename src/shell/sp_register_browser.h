@@ -31,6 +31,8 @@ class QLabel;
 class QMenu;
 class QLineEdit;
 class QTreeView;
+class QSplitter;
+class QTabWidget;
 class QToolButton;
 
 namespace qv {
@@ -174,6 +176,12 @@ struct RegisterBrowserConfig {
     /// Hidden while currencies are off (cur_sz.bbmc is not 1), also after
     /// 网格列; the frozen columns are then recounted.
     QString currencyColumn;
+    /// The salesman and department columns hidden while staff performance is
+    /// off (hide_staff_columns), after the currency column, also after 网格列.
+    bool staffColumns = false;
+    /// 添加 and 修改 open the edit window maximised, 查看 the screen less 100
+    /// wide and 50 high; false: the edit window at its own size.
+    bool editFillsScreen = false;
     int frozenColumns = 2;
     /// Display formats ("common" → "zk,kyjf") and the footers' formats.
     QList<std::pair<QString, QString>> fieldFormats;
@@ -249,6 +257,21 @@ public:
     QToolButton *extraTool(int i) const { return m_extra.value(i); }
     /// Hides the currency column while currencies are off and recounts the frozen columns.
     void applyCurrencyColumn();
+    /// The column rules of the settings: the currency column, then the staff
+    /// columns (staffColumns). Run at creation and after 网格列.
+    void applyColumnRules();
+    /// A grid below the list (the partners' contacts, a structure's
+    /// components), on a page captioned `page` of the page control
+    /// `Ribsetpage` under the list. Its stored layout `layoutKey` is read as
+    /// the list's is (hidden columns hidden): a failure shows
+    /// "加载网格列时出现错误,可能是数据库连接中断引起的!" and closes the window
+    /// (nothing is read when the creation failed already); then title sorting
+    /// and the record-count footer. False after a failure.
+    bool addDetailGrid(DataGrid *grid, const QString &layoutKey, const QString &page);
+    /// A pane right of the list (the goods view), starting `width` pixels wide.
+    void addRightPane(QWidget *pane, int width);
+    /// The page control of the detail grids (null before the first).
+    QTabWidget *detailPages() const { return m_pages; }
 
     Dataset ADOQuery1;
     DataGrid *DBGridEh1;
@@ -277,6 +300,9 @@ private:
     bool m_picker;
     QPointer<RegisterQueryDialog> m_find;
     QWidget *m_below;
+    QSplitter *m_split = nullptr;
+    QTabWidget *m_pages = nullptr;
+    bool m_createFailed = false;
     QList<QToolButton *> m_extra;
 };
 

@@ -1,5 +1,6 @@
 #include "stock/sp_spgz.h"
 
+#include "goods/sp_sp01.h"
 #include "partners/sp_rysz.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
@@ -15,9 +16,11 @@
 #include "stock/sp_spgzfind.h"
 #include "stock/sp_spgzsz.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
 
@@ -142,6 +145,7 @@ RegisterBrowserConfig structureBrowserConfig()
         return d;
     };
     c.deleteCurrent = deleteCurrentStructure;
+    c.editFillsScreen = true;
     c.makeEdit = [](QWidget *p) -> RecordEditDialog * { return new Tsp_spgzadd_frm(p); };
     // look mode shows the components the opener holds of the structure
     c.prepareLook = [](RecordEditDialog *w) {
@@ -181,13 +185,9 @@ DataGrid *attachComponents(RegisterBrowser &b, Dataset &components, QString &las
             emit b.closeRequested();
         }
     });
-    b.belowGrid()->layout()->addWidget(grid);
-    b.belowGrid()->setMaximumHeight(200);
-    b.belowGrid()->show();
-    load_grid_layout(QStringLiteral("sp_spgz_frmmx"), grid, false);
     set_field_formats(&components, QStringLiteral("sl"), QStringLiteral("sl"));
-    setup_grid(grid, QString(), QStringLiteral("ado"), true);
-    add_count_footer(grid, false);
+    b.addDetailGrid(grid, QStringLiteral("sp_spgz_frmmx"), QStringLiteral("商品构造明细"));
+    b.belowGrid()->setMaximumHeight(200);
     set_footer_format(grid, QStringLiteral("合计"), QStringLiteral("sl"), cur_sz.sl);
 
     Dataset &rows = b.ADOQuery1;
@@ -203,24 +203,57 @@ DataGrid *attachComponents(RegisterBrowser &b, Dataset &components, QString &las
     return grid;
 }
 
+void loadComponents(const Dataset &rows, Dataset &components, QString &lastGzbh, bool picker)
+{
+    const QString gzbh = rows.isOpen() && rows.currentRow() >= 0 ? rows.str(QStringLiteral("gzbh")) : QString();
+    if (gzbh.isEmpty()) {
+        if (components.isOpen() && components.isEmpty())
+            return;
+        components.open(conn(), structureLinesSql(picker), {{"gzbh", QString()}});
+        lastGzbh.clear();
+        return;
+    }
+    if (components.isOpen() && lastGzbh == gzbh)
+        return;
+    components.open(conn(), structureLinesSql(picker), {{"gzbh", gzbh}});
+    lastGzbh = gzbh;
+}
+
 void readComponents(const Dataset &rows, Dataset &components, QString &lastGzbh, bool picker)
 {
     try {
-        const QString gzbh = rows.isOpen() && rows.currentRow() >= 0 ? rows.str(QStringLiteral("gzbh")) : QString();
-        if (gzbh.isEmpty()) {
-            if (components.isOpen() && components.isEmpty())
-                return;
-            components.open(conn(), structureLinesSql(picker), {{"gzbh", QString()}});
-            lastGzbh.clear();
-            return;
-        }
-        if (components.isOpen() && lastGzbh == gzbh)
-            return;
-        components.open(conn(), structureLinesSql(picker), {{"gzbh", gzbh}});
-        lastGzbh = gzbh;
+        loadComponents(rows, components, lastGzbh, picker);
     } catch (const std::exception &) {
         // the components stay as they were
     }
+}
+
+Tsp_sp01_frm *attachGoodsView(RegisterBrowser &b, DataGrid *components, QWidget *&panel,
+                              const std::function<void()> &beforeProduct)
+{
+    Tsp_sp01_frm *view = goods::addGoodsView(&b, panel);
+    b.addRightPane(panel, 315);
+    panel->setVisible(cur_sz.spxjl != 0);
+    auto follow = [view](const Dataset *ds) {
+        if (cur_sz.spxjl == 0)
+            return;
+        const QString spbh =
+            ds && ds->isOpen() && ds->currentRow() >= 0 ? ds->str(QStringLiteral("spbh")) : QString();
+        if (view->Edit1->text() != spbh)
+            view->setGoods(spbh);
+    };
+    QObject::connect(b.DBGridEh1, &QAbstractItemView::clicked, &b, [&b, follow, beforeProduct](const QModelIndex &) {
+        try {
+            if (beforeProduct)
+                beforeProduct();
+            follow(&b.ADOQuery1);
+        } catch (const std::exception &) {
+            showInfo(QStringLiteral("加载商品构造表记录时出现错误!"), &b);
+        }
+    });
+    QObject::connect(components, &QAbstractItemView::clicked, &b,
+                     [components, follow](const QModelIndex &) { follow(components->dataset()); });
+    return view;
 }
 
 } // namespace qv::stock
@@ -228,6 +261,7 @@ void readComponents(const Dataset &rows, Dataset &components, QString &lastGzbh,
 Tsp_spgz_frm::Tsp_spgz_frm() : RegisterListWindow(qv::stock::structureBrowserConfig())
 {
     DBGridEh2 = qv::stock::attachComponents(*m_browser, ClientDataSet1, last_mx_gzbh, false);
+    sp_sp01_frm1 = qv::stock::attachGoodsView(*m_browser, DBGridEh2, Panel99);
     qv::RegisterBrowser &b = *m_browser;
 
     // the print items print the structure with its components

@@ -8,6 +8,7 @@
 
 class QAction;
 class QMenu;
+class Tsp_sp01_frm;
 
 namespace qv::stock {
 /// A window holding a structure browser with the components of its current
@@ -24,7 +25,18 @@ public:
 DataGrid *attachComponents(RegisterBrowser &b, Dataset &components, QString &lastGzbh, bool picker);
 /// Makes `components` hold the components of the current row of `rows`,
 /// read once per structure (`lastGzbh`: the structure they belong to).
+/// Throws qv::DbError.
+void loadComponents(const Dataset &rows, Dataset &components, QString &lastGzbh, bool picker);
+/// loadComponents with failures swallowed: the components stay as they were.
 void readComponents(const Dataset &rows, Dataset &components, QString &lastGzbh, bool picker);
+/// The goods view beside the structures: `panel` ("Panel99", hidden while
+/// cur_sz.spxjl is 0) holding the frame it answers ("sp_sp01_frm1"), right
+/// of the browser's lists. A click in a cell of the structures shows their
+/// product, one in the components the component (a closed list clears it).
+/// `beforeProduct` runs first on a click in the structures (the picker
+/// reads the components there); a failure says "加载商品构造表记录时出现错误!".
+Tsp_sp01_frm *attachGoodsView(RegisterBrowser &b, DataGrid *components, QWidget *&panel,
+                              const std::function<void()> &beforeProduct = {});
 /// The list's declaration: headers of sp_spgzb joined with the goods (hh),
 /// the tree over sp_flb filtering the product's category by prefix.
 RegisterBrowserConfig structureBrowserConfig();
@@ -57,6 +69,8 @@ public:
 
     qv::Dataset ClientDataSet1;
     qv::DataGrid *DBGridEh2;
+    QWidget *Panel99;           ///< right of the lists; hidden when the login shows no goods frame
+    Tsp_sp01_frm *sp_sp01_frm1; ///< the goods of the structure or component clicked
     QString last_mx_gzbh; ///< the structure whose components ClientDataSet1 holds
     QMenu *PopupMenu2, *PopupMenu3; ///< under 导出 and 网格列
     QAction *N62, *N621, *N63, *N64, *N7, *N9;

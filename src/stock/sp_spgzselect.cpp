@@ -119,6 +119,10 @@ Tsp_spgzselect_frm::Tsp_spgzselect_frm(QWidget *parent) : RegisterPicker(qv::sto
     CheckBox1->setChecked(qv::readOptionFlag(QStringLiteral("spgz"), QStringLiteral("bs")));
     connect(CheckBox1, &QCheckBox::clicked, this, &Tsp_spgzselect_frm::CheckBox1Click);
     DBGridEh2 = qv::stock::attachComponents(b, ClientDataSet1, last_mx_gzbh, true);
+    // a click in the structures reads their components before the goods view follows
+    sp_sp01_frm1 = qv::stock::attachGoodsView(b, DBGridEh2, Panel99, [this] {
+        qv::stock::loadComponents(m_browser->ADOQuery1, ClientDataSet1, last_mx_gzbh, true);
+    });
     set_field_formats(&b.ADOQuery1, QStringLiteral("dj"), QStringLiteral("spcbj,spjj,spbj,spzdbj,sppfj,spsj"));
 }
 

@@ -60,6 +60,8 @@ public:
     double liv_sl = -1; ///< the quantity of the last prompt; -1 while none was taken
     qv::Dataset ClientDataSet1;
     qv::DataGrid *DBGridEh2;
+    QWidget *Panel99;           ///< right of the lists; hidden when the login shows no goods frame
+    Tsp_sp01_frm *sp_sp01_frm1; ///< the goods of the structure or component clicked
     QCheckBox *CheckBox1;
     QString last_mx_gzbh;
 };

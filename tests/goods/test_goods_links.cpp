@@ -369,6 +369,14 @@ TEST_P(GoodsLinks, QueryDialogConditions)
     f->Edit23->setText(QStringLiteral("水"));
     f->SpeedButton1Click();
     EXPECT_EQ(listed(r), QStringList{"SP0003"});
+
+    // closing the picker frees the dialog: the next 查询 starts afresh
+    r->SpeedButton6Click();
+    EXPECT_EQ(r->queryDialog(), nullptr);
+    r->SpeedButton5Click();
+    ASSERT_TRUE(r->queryDialog());
+    EXPECT_TRUE(r->queryDialog()->Edit23->text().isEmpty());
+    EXPECT_TRUE(r->queryDialog()->flbh.isEmpty());
 }
 
 TEST_P(GoodsLinks, ChosenLinksBecomeDocumentLines)

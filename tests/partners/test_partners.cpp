@@ -19,6 +19,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QCoreApplication>
 #include <QTest>
 #include <QTreeView>
 
@@ -298,6 +301,78 @@ TEST_F(PartnerTest, ContactReportPrintsEachPartnerWithItsOwnContacts)
         EXPECT_EQ(partnerAbove(contact), QString::fromUtf8(partner)) << contact << " in " << texts.join('|').toStdString();
         EXPECT_EQ(texts.count(QString::fromUtf8(contact)), 1) << contact;
     }
+// The picker runs the list's column rules (交易币别 while currencies are on,
+// the salesmen and the department while staff performance is on) and both
+// show the contacts as the list lays them out, sorted by a title click and
+// counted in the footer.
+TEST_F(PartnerTest, PickerAndListShareColumnRulesAndTheContactGrid)
+{
+    run("insert into sp_wldwb (wldwbh, wldwmc) values ('K1', '甲')");
+    run("insert into sp_wldw_lxrb (wldwbh, xm, bz) values ('K1', '张', '2'), ('K1', '李', '1')");
+    run("insert into sp_jmwgxslb (jmbh, nr) values ('sp_wldw_frmlxr', ';bz/001201;xm/000801;xb/000400')");
+    const int bbmc = cur_sz.bbmc, xsyj = cur_sz.xsyj;
+    for (const int on : {0, 1}) {
+        cur_sz.bbmc = on;
+        cur_sz.xsyj = on;
+        Tsp_wldw_frm list;
+        Tsp_wldwselect_frm picker;
+        const std::pair<const char *, qv::RegisterBrowser *> windows[] = {{"list", list.frame()},
+                                                                          {"picker", picker.frame()}};
+        for (const auto &[name, b] : windows) {
+            SCOPED_TRACE(std::string(name) + (on ? " on" : " off"));
+            for (const char *field : {"bbmc", "zrxm", "kfyxm", "bmmc"})
+                EXPECT_EQ(b->DBGridEh1->columnByField(QString::fromLatin1(field))->isVisible(), bool(on)) << field;
+            EXPECT_TRUE(b->DBGridEh1->columnByField(QStringLiteral("wldwmc"))->isVisible());
+            auto *contacts = b->findChild<qv::DataGrid *>(QStringLiteral("DBGridEh2"));
+            ASSERT_NE(contacts, nullptr);
+            EXPECT_EQ(b->detailPages()->tabText(b->detailPages()->indexOf(contacts)), QStringLiteral("联系人"));
+            const QList<qv::DataGridColumn *> shown = contacts->visibleColumns();
+            ASSERT_GE(shown.size(), 2);
+            EXPECT_EQ(shown[0]->fieldName(), QStringLiteral("bz"));
+            EXPECT_EQ(shown[0]->width(), 120);
+            EXPECT_EQ(shown[1]->fieldName(), QStringLiteral("xm"));
+            EXPECT_FALSE(contacts->columnByField(QStringLiteral("xb"))->isVisible());
+            EXPECT_TRUE(shown[0]->titleButton());
+            qv::Dataset &rows = *contacts->dataset();
+            EXPECT_EQ(rows.recordCount(), 2);
+            EXPECT_EQ(contacts->footerText(shown[0]->index(), 0), QStringLiteral("记录数:2"));
+            // a title click sorts the contacts by 备注
+            contacts->toggleSortMarker(shown[0]->index());
+            rows.first();
+            EXPECT_EQ(rows.str("xm"), QStringLiteral("李"));
+        }
+    }
+    cur_sz.bbmc = bbmc;
+    cur_sz.xsyj = xsyj;
+}
+
+// A contact layout that cannot be read: the list and the picker say so and
+// close; the edit window says so and opens with its designed columns.
+TEST_F(PartnerTest, AContactLayoutThatCannotBeReadSaysSo)
+{
+    run("alter table sp_jmwgxslb rename to sp_jmwgxslb_rows;"
+        "create view sp_jmwgxslb as select jmbh, case when jmbh = 'sp_wldw_frmlxr'"
+        " then cast(cast(nr as integer) as text) else nr end as nr from sp_jmwgxslb_rows;"
+        "insert into sp_jmwgxslb_rows (jmbh, nr) values ('sp_wldw_frmlxr', ';xm/000801')");
+    const QStringList failed{QStringLiteral("加载网格列时出现错误,可能是数据库连接中断引起的!")};
+    QPointer<Tsp_wldw_frm> list = new Tsp_wldw_frm;
+    EXPECT_EQ(rec().texts(), failed);
+    qvtest::pump();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(list.isNull()) << "closed itself";
+    delete list.data();
+
+    rec().clear();
+    Tsp_wldwselect_frm picker;
+    EXPECT_EQ(rec().texts(), failed);
+    QSignalSpy closing(picker.frame(), &qv::RegisterBrowser::closeRequested);
+    qvtest::pump();
+    EXPECT_EQ(closing.count(), 1);
+
+    rec().clear();
+    auto w = edit("add");
+    EXPECT_EQ(rec().texts(), failed);
+    EXPECT_EQ(w->contacts->DBGridEh2->columnCount(), 9);
 }
 
 TEST_F(PartnerTest, PickerAnswersThePartner)

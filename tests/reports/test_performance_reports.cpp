@@ -158,6 +158,30 @@ TEST_F(PerformanceReports, CustomerSales)
                            "一号客户|XT01|G2"}));
 }
 
+// The summaries by salesman, department and customer and the customer trade
+// analysis list the row of documents without one first.
+TEST_F(PerformanceReports, RowsWithoutTheirKeyComeFirst)
+{
+    doc({.djbh = "XC01", .slot1 = "A/Ann", .bmbh = "01", .bmmc = "Sales", .ze = 10}, {"G1/个/1/10/10"});
+    doc({.djbh = "XC02", .ze = 5}, {"G1/个/1/5/5"});
+    run("update sp_xschb set wldwbh = null, zrxm = null, kfyxm = null, gdyxm = null, ywyxm = null, bmmc = null"
+        " where djbh = 'XC02'");
+    const struct {
+        const char *report;
+        QStringList fields, rows;
+    } cases[] = {
+        {"sp_ywyyjhz_frm", {"zrxm", "sumwqsje"}, {"|5", "Ann|10"}},
+        {"sp_bmyjhz_frm", {"bmmc", "sumwqsje"}, {"|5", "Sales|10"}},
+        {"sp_khxshz_frm", {"wldwbh", "sumwqsje"}, {"|5", "K1|10"}},
+        {"sp_khjyfxb_frm", {"wldwbh", "ze"}, {"|5", "K1|10"}},
+    };
+    for (const auto &c : cases) {
+        ReportWindow *w = open(c.report);
+        query(w);
+        EXPECT_EQ(rows(w, c.fields), c.rows) << c.report;
+    }
+}
+
 // Bad input refuses with the window's message and keeps the rows; a typed
 // quote is a value.
 TEST_F(PerformanceReports, BadInput)

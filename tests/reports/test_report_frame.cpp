@@ -12,6 +12,9 @@
 #include "platform/grid/datagrid.h"
 #include "registers/flat_register.h"
 #include "registers/tree_register.h"
+#include "reports/report_registry.h"
+#include "goods/sp_sp_tssx_find.h"
+#include "shell/sp_tssx_defs.h"
 #include "reports/goods_line_report.h"
 #include "shell/checked_date_edit.h"
 #include "shell/name_list_condition.h"
@@ -19,6 +22,8 @@
 #include "shell/sql_where.h"
 
 #include <QAbstractItemView>
+#include <QMap>
+#include <QSet>
 #include <QComboBox>
 #include <QCompleter>
 #include <QCoreApplication>
@@ -29,6 +34,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
+
+#include <algorithm>
 
 void qv_register_sales_windows();
 
@@ -409,6 +416,48 @@ TEST_F(FrameTest, OpeningLimitButtonsGoodsViewAndAttributeMode)
     w = openWindow(d);
     EXPECT_TRUE(w->button("SpeedButton11")->isVisibleTo(w));
     EXPECT_FALSE(w->button("SpeedButton12")->isVisibleTo(w));
+}
+
+// A report's query dialog offers the attributes its statement can test, by
+// the report's query mode: the goods-entered ones ("sp"), those and the
+// warehouse-distinguished ones ("djhz"), or all ("djmx"); with none of its
+// mode defined the attribute rows are hidden.
+TEST_F(FrameTest, AttributeRowsOfferTheAttributesOfTheReportsMode)
+{
+    const QMap<QString, QStringList> offered{{"sp", {"产地"}}, {"djhz", {"批号", "产地"}}, {"djmx", {"批号", "颜色", "产地"}}};
+    auto hasAttributeRows = [](const ReportDecl &d) {
+        return std::any_of(d.queryRows.begin(), d.queryRows.end(), [](const qv::docs::DocQueryRow &r) {
+            return r.match == qv::docs::QueryMatch::Attributes;
+        });
+    };
+    auto check = [&](bool allDefined) {
+        QSet<QString> modes;
+        for (const ReportDecl &d : qv::reports::declaredReports()) {
+            if (!hasAttributeRows(d) || d.queryAttributeMode.isEmpty())
+                continue;
+            SCOPED_TRACE(d.name.toStdString());
+            sp_main_frm->tssx_bs = QStringLiteral("djmx");
+            ReportQueryDialog q(d, {}, nullptr);
+            auto *frame = q.findChild<Tsp_sp_tssx_find_frm *>();
+            ASSERT_NE(frame, nullptr);
+            QStringList names = frame->attributeNames();
+            QStringList expected = allDefined ? offered.value(d.queryAttributeMode)
+                                              : (d.queryAttributeMode == QLatin1String("djmx") ? QStringList{"颜色"}
+                                                                                            : QStringList{});
+            names.sort();
+            expected.sort();
+            EXPECT_EQ(names, expected) << d.queryAttributeMode.toStdString();
+            EXPECT_EQ(q.findChild<QWidget *>(QStringLiteral("Panel_zdyl"))->isHidden(), expected.isEmpty());
+            modes << d.queryAttributeMode;
+        }
+        EXPECT_EQ(modes, (QSet<QString>{"sp", "djhz", "djmx"}));
+    };
+    // only an attribute entered in the documents: the goods reports offer none
+    defineAttributes({{"zd0002", "颜色", "文字(100以内)", "", kTssxLine}});
+    check(false);
+    defineAttributes({{"zd0001", "批号", "文字(100以内)", "ck", kTssxWarehouse},
+                      {"zd0003", "产地", "文字(100以内)", "sp", kTssxGoods}});
+    check(true);
 }
 
 // The barcode box finds a goods by its own barcode or by an extra one;

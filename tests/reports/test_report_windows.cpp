@@ -249,6 +249,20 @@ TEST_F(ReportWindows, AttributeColumnsAndConditionsOnTheirTables)
         EXPECT_EQ(rows(detail, {"sl"}).join(','), QString::fromUtf8(c.detail)) << c.zdmc << c.fh << c.zdnr;
     }
 
+    // after 确定 the attribute rows stand on their first row again
+    query(detail, [](ReportQueryDialog &d) {
+        ASSERT_TRUE(attributeRow(d, 0, "批号", "不等于", "A"));
+        ASSERT_TRUE(attributeRow(d, 2, "产地", "等于", "上海"));
+        EXPECT_EQ(d.attributeRows()->ClientDataSet1.currentRow(), 2);
+    });
+    EXPECT_EQ(rows(detail, {"sl"}).join(','), QStringLiteral("2,4"));
+    EXPECT_EQ(detail->queryDialog()->attributeRows()->ClientDataSet1.currentRow(), 0);
+    query(detail, [](ReportQueryDialog &d) {
+        d.attributeRows()->ClientDataSet1.moveTo(2);
+        d.attributeRows()->Button4Click(); // 清行
+    });
+    EXPECT_EQ(rows(detail, {"sl"}).join(','), QStringLiteral("2,4"));
+
     // a row without its value: the message, and the report stays as it was
     const QStringList before = rows(detail, {"sl"});
     rec().clear();

@@ -540,6 +540,58 @@ TEST_F(PointsPicker, ListsRunningOffersAndKeepsContinuousChoice)
     EXPECT_EQ(rec().texts(), QStringList{"查询时出现错误!"});
 }
 
+// The picker reads the offers at its first showing and keeps its list, its
+// filter and its row for later ones, with the cursor in the offers; a list
+// that cannot be read says "启动时出现错误!".
+TEST_F(PointsPicker, LaterShowingsKeepTheListAndItsRow)
+{
+    offer("PJ01", "YN", "10", "null", "null", {{"G1", "1"}});
+    offer("PJ02", "YN", "10", "null", "null", {{"G2", "1"}});
+    auto w = addWindow<Tsp_xschgladd_frm>();
+    struct Seen {
+        QStringList listed;
+        QString current;
+        bool gridFocused = false;
+    };
+    auto show = [&](const std::function<void(Tsp_jfdhspglselect_frm &)> &act) {
+        Seen seen;
+        rec().onModal = [&](QDialog *d) {
+            auto *picker = qobject_cast<Tsp_jfdhspglselect_frm *>(d);
+            if (!picker)
+                return 0;
+            qv::Dataset &rows = picker->ADOQuery1;
+            seen.current = rows.isOpen() && !rows.isEmpty() ? rows.str("djbh") : QString();
+            for (int i = 0; rows.isOpen() && i < rows.recordCount(); ++i)
+                seen.listed << rows.valueAt(i, rows.fieldIndex("djbh")).toString();
+            seen.gridFocused = picker->focusWidget() == picker->DBGridEh1;
+            if (act)
+                act(*picker);
+            return 0;
+        };
+        w->lines()->sourceMenu()->findChild<QAction *>(QStringLiteral("N5"))->trigger();
+        rec().onModal = nullptr;
+        return seen;
+    };
+    const Seen first = show([](Tsp_jfdhspglselect_frm &p) { p.ADOQuery1.locate("djbh", {"PJ01"}); });
+    EXPECT_EQ(first.listed, (QStringList{"PJ02", "PJ01"}));
+    EXPECT_TRUE(first.gridFocused);
+    offer("PJ03", "YN", "10", "null", "null", {{"G1", "1"}});
+    const Seen later = show({});
+    EXPECT_EQ(later.listed, (QStringList{"PJ02", "PJ01"})) << "not read again";
+    EXPECT_EQ(later.current, QStringLiteral("PJ01"));
+    EXPECT_TRUE(later.gridFocused);
+
+    // a picker made afresh whose offers cannot be read when it is shown
+    delete sp_jfdhspglselect_frm.data();
+    sp_jfdhspglselect_frm = new Tsp_jfdhspglselect_frm;
+    run(QStringLiteral("alter table sp_jfdhspb rename to sp_jfdhspb_gone"));
+    rec().clear();
+    const Seen failed = show({});
+    run(QStringLiteral("alter table sp_jfdhspb_gone rename to sp_jfdhspb"));
+    EXPECT_EQ(rec().texts(), QStringList{"启动时出现错误!"});
+    EXPECT_TRUE(failed.listed.isEmpty());
+}
+
 // The count prompt's rule as a table.
 TEST(PointsCount, Rule)
 {

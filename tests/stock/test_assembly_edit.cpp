@@ -22,6 +22,7 @@
 #include <QGroupBox>
 #include <QMenu>
 #include <QSqlRecord>
+#include <QTest>
 #include <QToolButton>
 
 #include <algorithm>
@@ -311,6 +312,24 @@ TEST_F(AssemblyEdit, WindowSavesWhenBothGridsHoldALine)
     EXPECT_EQ(rec().texts(), QStringList{});
     EXPECT_EQ(stored(), "G1=2|G2=2");
     EXPECT_EQ(value("select count(*) from sp_zzycxb where djbh like 'KX%'"), "1");
+}
+
+// Esc in the entry boxes or the grid of either line set closes the window.
+TEST_F(AssemblyEdit, EscapeInEitherLineSetClosesTheWindow)
+{
+    for (const char *name : {"Edit5", "Edit7", "DBGridEh1", "Edit51", "Edit71", "DBGridEh3"}) {
+        SCOPED_TRACE(name);
+        auto w = addWindow<Tsp_zzycxgladd_frm>();
+        w->show();
+        qvtest::pump();
+        auto *box = w->findChild<QWidget *>(QString::fromLatin1(name));
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Escape);
+        qvtest::pump();
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(w->result(), int(QDialog::Rejected));
+    }
 }
 
 // The structure expansion: 组装 puts the product into the IN grid and the

@@ -19,6 +19,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScreen>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -320,6 +322,100 @@ TEST_F(StructureWindows, ListOpensTheEditWindowAndTheQueryDialog)
     ASSERT_EQ(b->ADOQuery1.recordCount(), 1);
     EXPECT_EQ(b->ADOQuery1.str("gzbh"), "H2");
     EXPECT_EQ(list.last_mx_gzbh, "H2");
+}
+
+// The list and the picker: the goods view right of the lists (hidden while
+// the login shows none) follows a click in either grid, the components stand
+// on their page, and a picker that cannot read the components of the
+// structure clicked says so.
+TEST_F(StructureWindows, TheGoodsViewFollowsAClickInEitherGrid)
+{
+    cur_sz.spxjl = 1;
+    Tsp_spgz_frm list;
+    Tsp_spgzselect_frm picker;
+    struct Host {
+        const char *name;
+        QWidget *window;
+        qv::RegisterBrowser *frame;
+        qv::DataGrid *components;
+        QWidget *panel;
+        Tsp_sp01_frm *view;
+    };
+    const Host hosts[] = {
+        {"list", &list, list.frame(), list.DBGridEh2, list.Panel99, list.sp_sp01_frm1},
+        {"picker", &picker, picker.frame(), picker.DBGridEh2, picker.Panel99, picker.sp_sp01_frm1},
+    };
+    auto click = [](qv::DataGrid *grid, int row) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          grid->visualRect(grid->gridModel()->index(row, 1)).center());
+    };
+    for (const Host &h : hosts) {
+        SCOPED_TRACE(h.name);
+        h.window->resize(1200, 700);
+        h.window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(h.window));
+        EXPECT_EQ(h.panel->objectName(), "Panel99");
+        EXPECT_EQ(h.view->objectName(), "sp_sp01_frm1");
+        EXPECT_TRUE(h.panel->isVisible());
+        EXPECT_EQ(h.frame->detailPages()->tabText(h.frame->detailPages()->indexOf(h.components)), "商品构造明细");
+        qv::Dataset &rows = h.frame->ADOQuery1;
+        ASSERT_TRUE(rows.locate("gzbh", {"H2"}));
+        click(h.frame->DBGridEh1, rows.currentRow());
+        EXPECT_EQ(h.view->currentGoods(), "P1"); // the product
+        ASSERT_TRUE(rows.locate("gzbh", {"H1"}));
+        click(h.frame->DBGridEh1, rows.currentRow());
+        EXPECT_EQ(h.view->currentGoods(), "AB01");
+        click(h.components, 1);
+        EXPECT_EQ(h.view->currentGoods(), "P2"); // the component
+        EXPECT_TRUE(rec().messages.isEmpty());
+    }
+
+    picker.last_mx_gzbh.clear();
+    run("alter table sp_spgzjlb rename to sp_spgzjlb_gone");
+    click(picker.frame()->DBGridEh1, picker.frame()->ADOQuery1.currentRow());
+    run("alter table sp_spgzjlb_gone rename to sp_spgzjlb");
+    EXPECT_EQ(rec().texts(), QStringList{"加载商品构造表记录时出现错误!"});
+    list.hide();
+    picker.hide();
+
+    cur_sz.spxjl = 0;
+    Tsp_spgz_frm listOff;
+    Tsp_spgzselect_frm pickerOff;
+    EXPECT_TRUE(listOff.Panel99->isHidden());
+    EXPECT_TRUE(pickerOff.Panel99->isHidden());
+}
+
+// 添加 and 修改 open the edit window maximised, 查看 the screen less 100
+// wide and 50 high: from the list and from the picker.
+TEST_F(StructureWindows, TheEditWindowFillsTheScreen)
+{
+    Tsp_spgz_frm list;
+    Tsp_spgzselect_frm picker;
+    const QSize screen = list.screen()->availableGeometry().size();
+    const QString look = QStringLiteral("look:%1x%2").arg(screen.width() - 100).arg(screen.height() - 50);
+    for (qv::RegisterBrowser *b : {list.frame(), picker.frame()}) {
+        ASSERT_TRUE(b->ADOQuery1.locate("gzbh", {"H1"}));
+        QStringList seen;
+        rec().onModal = [&seen](QDialog *d) {
+            auto *e = qobject_cast<Tsp_spgzadd_frm *>(d);
+            if (!e)
+                return int(QDialog::Rejected);
+            if (e->windowState() & Qt::WindowMaximized) {
+                seen << e->lx + QStringLiteral(":max");
+            } else {
+                e->show(); // sized again as it shows
+                qvtest::pump();
+                seen << e->lx + QStringLiteral(":%1x%2").arg(e->frameGeometry().width()).arg(e->frameGeometry().height());
+                e->hide();
+            }
+            return int(QDialog::Rejected);
+        };
+        b->SpeedButton2Click();
+        b->SpeedButton3Click();
+        b->SpeedButton82Click();
+        rec().onModal = nullptr;
+        EXPECT_EQ(seen, (QStringList{"add:max", "update:max", look}));
+    }
 }
 
 // The query dialog's boxes, each alone: exact number and product, remark and
