@@ -301,6 +301,8 @@ TEST_F(PartnerTest, ContactReportPrintsEachPartnerWithItsOwnContacts)
         EXPECT_EQ(partnerAbove(contact), QString::fromUtf8(partner)) << contact << " in " << texts.join('|').toStdString();
         EXPECT_EQ(texts.count(QString::fromUtf8(contact)), 1) << contact;
     }
+}
+
 // The picker runs the list's column rules (交易币别 while currencies are on,
 // the salesmen and the department while staff performance is on) and both
 // show the contacts as the list lays them out, sorted by a title click and
