@@ -51,10 +51,6 @@ docs::DocEditConfig exchangeEditConfig()
     // points-exchange lines may be edited here
     c.lines.lockedSourcePrefix.clear();
     c.lines.lockedSourceMessage.clear();
-    // the done flags belong to the posting and the pickers; no mail address is kept
-    c.fixedColumns.remove(QStringLiteral("sfone"));
-    c.fixedColumns.remove(QStringLiteral("sftwo"));
-    c.partyCopies.remove(QStringLiteral("e_mail"));
     c.member.storedValue = docs::MemberOptions::StoredValue::Debit;
     // its points pay as a shipment's do
     c.member.points = docs::MemberOptions::Points::Consumes;
