@@ -9,6 +9,7 @@
 #include "shell/sp_public_unit.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QTabWidget>
@@ -220,6 +221,44 @@ TEST_F(LocalInstance, OtherComputersLogInOverTheNetworkWithThePassword)
         qv::closeConnection(QStringLiteral("remote"));
         EXPECT_EQ(in, c.in) << c.name;
     }
+}
+
+// On this computer the manual mode names the instance by its socket file: the
+// connection starts it when it is down, reaches it there, and the stored
+// connection starts it again on the next start.
+TEST_F(LocalInstance, TheManualModeReachesTheInstanceByItsSocket)
+{
+    qv::ConnParams local;
+    QString error;
+    ASSERT_TRUE(startLocalInstance(&local, &error)) << error.toStdString();
+    {
+        QSqlDatabase a = qv::openPg(QStringLiteral("local_admin"), local);
+        createCatalogue(a);
+        catalogueAccountSet(a, {names.xtmc + QStringLiteral("_own"), QStringLiteral("账套"), names.xtmc, names.xtbb,
+                                QString()});
+    }
+    qv::closeConnection(QStringLiteral("local_admin"));
+    stopLocalInstance();
+
+    showConnectionWindow();
+    Tsp_server_frm *w = sp_server_frm;
+    auto *instances = child<QComboBox>(w, QStringLiteral("ComboBox1"));
+    ASSERT_EQ(instances->itemText(0), localInstanceSocket());
+    child<QRadioButton>(w, QStringLiteral("RadioButton2"))->click();
+    instances->setEditText(localInstanceSocket());
+    w->SpeedButton1Click();
+    qvtest::pump();
+    EXPECT_EQ(sp_server_frm, nullptr) << rec().texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(stored(kRegMode), kModeManualLocal);
+    EXPECT_EQ(stored(kRegDataSource), localInstanceSocket());
+    EXPECT_EQ(stored(kRegPort), QString::number(localInstancePort()));
+    qv::closeConnection(qv::kConnCatalogue);
+
+    stopLocalInstance();
+    const StoredResult again = connectStored();
+    EXPECT_EQ(again.status, StoredResult::Connected) << again.error.toStdString();
+    qv::exec(qv::conn(qv::kConnCatalogue), QStringLiteral("delete from wqx_sp_ztglb where yycx = :x"),
+             {{"x", names.xtmc}});
 }
 
 // An instance made and left running by an older program (no network rules,
