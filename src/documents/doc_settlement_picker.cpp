@@ -455,16 +455,19 @@ void SettlementPicker::SpeedButton2Click()
         const int i = q.fieldIndex(QStringLiteral("sfcw"));
         if (CheckBox2->isChecked() && i >= 0 && q.valueAt(row, i).toString() == QLatin1String("Y"))
             continue;
-        QString why = refusal(t, row, true);
-        if (why.isEmpty() && m_target.mode == 1)
-            why = take(t, row);
-        if (!why.isEmpty()) {
+        if (const QString why = refusal(t, row, true); !why.isEmpty()) {
             showInfo(why, this);
-            // all or nothing: the rows this run appended go again
+            // a refused document: the rows this run appended go again
             if (lines)
                 m_target.lines->keepFirst(before);
             return;
         }
+        // an error posting the line ends the run there; the rows appended so far stay
+        if (m_target.mode == 1)
+            if (const QString why = take(t, row); !why.isEmpty()) {
+                showInfo(why, this);
+                return;
+            }
     }
     closeAfterChoice();
 }

@@ -65,13 +65,16 @@ DocSettingsConfig standardSettings(const StandardSettings &shape)
         prices << SettingOption{"RadioButton20", "库存成本价", "8"};
     r << DocSettingsRow{.item = "dj", .kind = SettingKind::Choice, .caption = "单价", .widget = "GroupBox4",
                         .label = "单价", .defaultValue = shape.defaultPrice, .options = prices};
-    if (shape.discount)
+    if (shape.discount) {
+        QList<SettingOption> rules{{"RadioButton21", "不打折", "1"},
+                                   {"RadioButton22", "统一折扣为", "2"},
+                                   {"RadioButton23", "优先使用商品折扣", "3"},
+                                   {"RadioButton24", QStringLiteral("优先使用%1折扣").arg(partner), "4"}};
+        if (shape.uniformDiscountLast)
+            rules.move(1, rules.size() - 1);
         r << DocSettingsRow{.item = "zk", .kind = SettingKind::Discount, .caption = "折扣", .widget = "GroupBox6",
-                        .label = "折扣",
-                        .options = {{"RadioButton21", "不打折", "1"},
-                                    {"RadioButton22", "统一折扣为", "2"},
-                                    {"RadioButton23", "优先使用商品折扣", "3"},
-                                    {"RadioButton24", QStringLiteral("优先使用%1折扣").arg(partner), "4"}}};
+                            .label = "折扣", .options = rules};
+    }
     if (shape.moneySwitch)
         r << DocSettingsRow{.item = "cw", .kind = SettingKind::Switch, .caption = shape.words.money,
                             .widget = "GroupBox7", .label = shape.words.money + QStringLiteral("管理"),

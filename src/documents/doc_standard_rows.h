@@ -44,6 +44,7 @@ struct StandardSettings {
     QString negativeQuestion{}; ///< that question; empty: the frame's
     QString defaultPrice = QStringLiteral("2");
     bool discount = true;       ///< the row 折扣 (lines without a discount have none)
+    bool uniformDiscountLast = false; ///< 统一折扣为 and its box below the other discount rules
     /// The family's own rows after 交易币别 (a stock document's category).
     QList<DocSettingsRow> afterCurrency{};
 };

@@ -13,6 +13,7 @@
 #include "shell/query_helpers.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_main.h"
+#include "shell/sp_register_browser.h"
 #include "shell/sp_report_services.h"
 #include "shell/sp_rights.h"
 
@@ -191,24 +192,7 @@ namespace {
 
 qv::ReportJob goodsJob(Tsp_sp_frm *w)
 {
-    qv::ReportJob job;
-    job.key = kWindowName;
-    job.caption = kCaption;
-    job.window = w;
-    qv::ReportSource src;
-    src.model = w->DBGridEh1->model();
-    qv::GridColumns cols;
-    for (int i = 0; i < w->DBGridEh1->columnCount(); ++i) {
-        qv::DataGridColumn *c = w->DBGridEh1->column(i);
-        src.fields << c->fieldName();
-        src.labels << c->flatTitle();
-        if (c->isVisible())
-            cols.append({c->fieldName(), c->flatTitle()});
-    }
-    src.currentRow = qMax(0, w->ADOQuery1.currentRow());
-    job.lines = qv::ReportBinding{QStringLiteral("N"), src, cols};
-    job.setMemos = [](qv::ReportHost &h) { h.report_savetext(h.frxReport1, QStringLiteral("YMemo18"), cur_user.czyxm); };
-    return job;
+    return qv::gridPrintJob(kWindowName, kCaption, w, w->DBGridEh1, w->ADOQuery1);
 }
 
 } // namespace

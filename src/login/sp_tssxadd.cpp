@@ -360,12 +360,9 @@ void Tsp_tssxadd_frm::saveAdd() {
                            QStringLiteral("特殊属性"),
                            QStringLiteral("sp_sp_columnb"),
                            QStringLiteral("zdbh"), QDateTime(), db);
-  } catch (const qv::DbError &e) {
-    // the connection is gone: the server says so, not the numbering
-    qv::ensureConnected();
-    qv::showInfo(e.message, this);
-    return;
   } catch (...) {
+    // a lost connection is opened again for the next try
+    qv::ensureConnected();
     qv::showInfo(QStringLiteral("自动生成特殊属性编号时出现错误!"), this);
     return;
   }

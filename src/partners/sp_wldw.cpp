@@ -277,27 +277,34 @@ qv::ReportJob Tsp_wldw_frm::contactPrintJob()
 {
     qv::ReportJob job = m_browser->printJob();
     job.key = QStringLiteral("sp_wldw_frmlxr");
-    job.header = qv::gridReportBinding(contacts->DBGridEh2, contacts->ADOQuery3);
+    if (!m_allContacts)
+        m_allContacts = new qv::Dataset(this);
+    m_allContacts->open(qv::conn(), QStringLiteral("select * from sp_wldw_lxrb order by wldwbh, xm"));
+    job.header = qv::gridReportBinding(contacts->DBGridEh2, *m_allContacts);
     return job;
 }
 
-void Tsp_wldw_frm::N59Click()
+void Tsp_wldw_frm::withContactJob(void (qv::ReportHost::*how)(const qv::ReportJob &))
 {
-    if (qv::ReportHost *h = qv::reportHostFor(this))
-        h->print(contactPrintJob());
+    qv::ReportHost *h = qv::reportHostFor(this);
+    if (!h)
+        return;
+    qv::ReportJob job;
+    try {
+        job = contactPrintJob();
+    } catch (const qv::DbError &) {
+        qv::ensureConnected();
+        qv::showInfo(qv::kReportError, this);
+        return;
+    }
+    (h->*how)(job);
 }
 
-void Tsp_wldw_frm::N61Click()
-{
-    if (qv::ReportHost *h = qv::reportHostFor(this))
-        h->design(contactPrintJob());
-}
+void Tsp_wldw_frm::N59Click() { withContactJob(&qv::ReportHost::print); }
 
-void Tsp_wldw_frm::N611Click()
-{
-    if (qv::ReportHost *h = qv::reportHostFor(this))
-        h->restoreInitial(contactPrintJob());
-}
+void Tsp_wldw_frm::N61Click() { withContactJob(&qv::ReportHost::design); }
+
+void Tsp_wldw_frm::N611Click() { withContactJob(&qv::ReportHost::restoreInitial); }
 
 void Tsp_wldw_frm::N7Click()
 {

@@ -32,7 +32,7 @@ private:
 
 class QMenu;
 class QAction;
-namespace qv { struct ReportJob; }
+namespace qv { struct ReportJob; class ReportHost; }
 
 class Tsp_wldw_frm : public qv::RegisterListWindow {
     Q_OBJECT
@@ -45,7 +45,10 @@ public:
     void N611Click(); ///< 往来单位-联系人设计(恢复初始报表)
     void N7Click();   ///< grid columns of the partner grid
     void N9Click();   ///< grid columns of the contact grid
-    /// The partners as "明细" and the contacts as "主", under "sp_wldw_frmlxr".
+    /// The partners as "明细" and the contacts of every listed partner as
+    /// "主", under "sp_wldw_frmlxr"; the template prints each partner's own
+    /// contacts in a detail band linked by `wldwbh`. Throws qv::DbError when
+    /// the contacts cannot be read.
     qv::ReportJob contactPrintJob();
 
     QMenu *PopupMenu3;
@@ -53,6 +56,9 @@ public:
 
 private:
     void applyColumnRules();
+    /// Run `how` on the report host with contactPrintJob(), or say why not.
+    void withContactJob(void (qv::ReportHost::*how)(const qv::ReportJob &));
+    qv::Dataset *m_allContacts = nullptr; ///< the contacts a print binds
 };
 
 class Tsp_wldwselect_frm : public qv::RegisterPicker {

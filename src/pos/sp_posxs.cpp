@@ -584,7 +584,7 @@ bool Tsp_posxs_frm::readButtons()
 {
     try {
         QSqlQuery q = qv::exec(qv::conn(), QStringLiteral("select ansz, kjj, kjj_ch from sp_pos_anszb"
-                                                          " where ty <> 'Y' order by px"));
+                                                          " where ty <> 'Y' order by px nulls first"));
         while (q.next()) {
             const QString name = q.value(0).toString();
             if (!discountsOn && (name == QStringLiteral("修改折扣") || name == QStringLiteral("整单折扣")))
@@ -597,7 +597,7 @@ bool Tsp_posxs_frm::readButtons()
         }
         QList<ButtonRow> enabled;
         QSqlQuery t = qv::exec(qv::conn(), QStringLiteral("select sklb, kjj, kjj_ch from sp_pos_sklbb"
-                                                          " where ty <> 'Y' order by px"));
+                                                          " where ty <> 'Y' order by px nulls first"));
         while (t.next())
             enabled << ButtonRow{t.value(0).toString(), t.value(1).toString(), t.value(2).toString()};
         const qv::pos::PaymentTypeLists lists =

@@ -34,7 +34,7 @@ FlatRegisterConfig makeConfig(KeyedList list)
                  {QStringLiteral("kjj_ch"), QStringLiteral("快捷键"), 150},
                  {QStringLiteral("px"), QStringLiteral("显示序号"), 100, FieldType::Integer},
                  {QStringLiteral("ty"), QStringLiteral("停用"), 60}};
-    s.orderColumn = QStringLiteral("px, ") + s.nameColumn;
+    s.orderColumn = QStringLiteral("px nulls first, ") + s.nameColumn; // an empty order sorts first
     s.redFlagField = QStringLiteral("ty");
     s.rightsFree = true;
     s.settingsCaption = QStringLiteral("按钮大小&H");

@@ -48,9 +48,6 @@ docs::DocImportConfig exchangeImportConfig()
 docs::DocEditConfig exchangeEditConfig()
 {
     docs::DocEditConfig c = shipmentAnswerEditConfig(exchangeKind(), ShipmentTableWords::exchanged());
-    // points-exchange lines may be edited here
-    c.lines.lockedSourcePrefix.clear();
-    c.lines.lockedSourceMessage.clear();
     c.member.storedValue = docs::MemberOptions::StoredValue::Debit;
     // its points pay as a shipment's do
     c.member.points = docs::MemberOptions::Points::Consumes;

@@ -50,6 +50,9 @@ DocEditConfig shipmentAnswerEditConfig(const qv::DocKind &kind, const ShipmentTa
     c.fields = shipmentTableHeader(words);
     c.lines.kind = kind;
     c.lines.negativeAllowed = false;
+    // points-exchange lines may be edited in a return or an exchange; only the shipment locks them
+    c.lines.lockedSourcePrefix.clear();
+    c.lines.lockedSourceMessage.clear();
     c.lineSources = {LineSource::sourceDocuments("销售出货", "N1"), LineSource::links(), LineSource::recent("N2"),
                      LineSource::stock("N3"), LineSource::waiting("积分兑换", "N4")};
     c.askNegative = false;

@@ -165,8 +165,10 @@ docs::DocSettingsConfig shipmentTableSettings(const qv::DocKind &kind, const Shi
     s.defaultPrice = QStringLiteral("6");
     s.stockCost = true;
     s.moneySwitch = true;
-    if (shape.refund)
+    if (shape.refund) {
         s.words.money = QStringLiteral("付款");
+        s.uniformDiscountLast = true;
+    }
     if (shape.neverNegative) {
         s.negativeAsks = false; // "数量不能小于零!"
     } else {

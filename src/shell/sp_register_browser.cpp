@@ -6,6 +6,7 @@
 #include "platform/ui/flow_layout.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/dataset/datasetmodel.h"
 #include "platform/ui/box_order.h"
 #include "platform/ui/window_placement.h"
 #include "shell/cur_sz.h"
@@ -612,16 +613,44 @@ void RegisterBrowser::SpeedButton6Click()
 
 ReportBinding gridReportBinding(DataGrid *grid, const Dataset &rows)
 {
-    ReportSource src;
-    src.model = grid->model();
+    // Every field of the rows reaches the template, not only the grid's
+    // columns: a template may print a number or code no column shows. A
+    // field a column shows goes under the column's title, the others under
+    // their own names; the grid's columns come first, in its order.
+    QStringList fields, labels;
     GridColumns cols;
+    const auto taken = [&fields](const QString &f) { return fields.contains(f, Qt::CaseInsensitive); };
     for (int i = 0; i < grid->columnCount(); ++i) {
         DataGridColumn *c = grid->column(i);
-        src.fields << c->fieldName();
-        src.labels << c->flatTitle();
         if (c->isVisible())
             cols.append({c->fieldName(), c->flatTitle()});
+        if (c->fieldName().isEmpty() || taken(c->fieldName()))
+            continue;
+        fields << c->fieldName();
+        labels << c->flatTitle();
     }
+    for (int i = 0; i < rows.fieldCount(); ++i)
+        if (const QString f = rows.fieldAt(i)->name(); !taken(f)) {
+            fields << f;
+            labels << f;
+        }
+    // one model over every field, kept beside the grid for its later prints
+    const QString name = QStringLiteral("qv_reportFields");
+    auto *model = grid->findChild<DatasetModel *>(name, Qt::FindDirectChildrenOnly);
+    if (model && model->dataset() != &rows) {
+        delete model;
+        model = nullptr;
+    }
+    if (!model) {
+        model = new DatasetModel(const_cast<Dataset *>(&rows), grid);
+        model->setObjectName(name);
+        model->setReadOnly(true);
+    }
+    model->setColumns(fields);
+    ReportSource src;
+    src.model = model;
+    src.fields = fields;
+    src.labels = labels;
     src.currentRow = qMax(0, rows.currentRow());
     return ReportBinding{QStringLiteral("N"), src, cols};
 }

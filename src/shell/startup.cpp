@@ -81,6 +81,8 @@ StartupOutcome openLocalPos(const QString &programDir, const QString &dataDir, c
     try {
         if (!QFileInfo::exists(file))
             createLocalPosDatabase(file, scripts, xtmc, kXtbb);
+        // the file has no password of its own: only its owner may read it (its journals take the same mode)
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QSqlDatabase db = openSqlite(kConnLocalPos, file);
         bool sameVersion = false;
         {

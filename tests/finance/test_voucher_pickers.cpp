@@ -327,6 +327,27 @@ TEST_F(VoucherPickers, TakeAllIsAllOrNothing)
     EXPECT_EQ(linesOf(*k06), QStringList{"XC17|7|0|7|7|0"});
 }
 
+// 选中全部: an error raised while a line is posted ends the run at that row,
+// and the rows appended before it stay.
+TEST_F(VoucherPickers, TakeAllKeepsTheRowsBeforeALinePostError)
+{
+    run("insert into sp_xschb (djbh, kdrq, wldwbh, ze, yje, sfsh, sfzf, sfcw) values"
+        " ('XC21', '2026-12-01', 'K07', 1, 0, 'Y', 'N', 'N'), ('XC22', '2026-12-01', 'K07', 2, 0, 'Y', 'N', 'N'),"
+        " ('XC23', '2026-12-01', 'K07', 3, 0, 'Y', 'N', 'N')");
+    const Side s = side(true);
+    auto lines = linesFor(s, QStringLiteral("K07"));
+    auto p = picker(s, *lines, 1, QStringLiteral("K07"));
+    p->SpeedButton1Click();
+    ASSERT_EQ(p->headers(0).recordCount(), 3);
+    // the line rule refuses the third line posted
+    SettlementLines *l = lines.get();
+    lines->isAdvance = [l] { return l->dataset()->recordCount() > 2; };
+    rec().clear();
+    p->SpeedButton2Click();
+    ASSERT_EQ(rec().texts().size(), 1);
+    EXPECT_EQ(linesOf(*lines).size(), 2) << linesOf(*lines).join('/').toStdString();
+}
+
 // --- 完成 ----------------------------------------------------------------------------
 
 TEST_F(VoucherPickers, SettleByHandLocksAndTestsTheStoredRow)

@@ -250,7 +250,6 @@ TEST_F(PartnerTest, ContactReportAndGridColumnsOfBothGrids)
     ASSERT_TRUE(job.lines && job.header);
     EXPECT_TRUE(job.lines->data.fields.contains("wldwmc"));
     EXPECT_TRUE(job.header->data.fields.contains("xm"));
-    EXPECT_EQ(job.header->data.model, list.contacts->DBGridEh2->model());
 
     QStringList opened;
     rec().onModal = [&opened](QDialog *d) {
@@ -262,6 +261,43 @@ TEST_F(PartnerTest, ContactReportAndGridColumnsOfBothGrids)
     list.N7Click();
     list.N9Click();
     EXPECT_EQ(opened, (QStringList{"sp_wldw_frm/DBGridEh1", "sp_wldw_frmlxr/DBGridEh2"}));
+}
+
+// 往来单位-联系人打印 through the shipped template: every partner of the list
+// with its own contacts below it, whichever partner is current.
+TEST_F(PartnerTest, ContactReportPrintsEachPartnerWithItsOwnContacts)
+{
+    run("insert into sp_wldwb (wldwbh, wldwmc) values ('K1', '华联超市'), ('K2', '大华商店'), ('K3', '新客户');"
+        "insert into sp_wldw_lxrb (wldwbh, xm, shouji) values ('K1', '张三', '13900000001'),"
+        " ('K2', '王五', '13900000002'), ('K1', '李四', '13900000003')");
+    qv::ReportHost host(nullptr);
+    qv::setReportHost(&host);
+    Tsp_wldw_frm list;
+    QStringList texts;
+    rec().onModal = [&](QDialog *) {
+        texts = host.frxReport1->prepare().texts();
+        return 0;
+    };
+    list.N59Click();
+    rec().onModal = nullptr;
+    qv::setReportHost(nullptr);
+    const auto at = [&texts](const char *t) { return texts.indexOf(QString::fromUtf8(t)); };
+    for (const char *t : {"华联超市", "张三", "李四", "大华商店", "王五", "新客户", "13900000002"})
+        EXPECT_GE(at(t), 0) << t << " in " << texts.join('|').toStdString();
+    // each contact printed once, under its own partner (the nearest partner above it)
+    const QStringList partners{QStringLiteral("华联超市"), QStringLiteral("大华商店"), QStringLiteral("新客户")};
+    const auto partnerAbove = [&](const char *contact) {
+        QString found;
+        for (int i = 0; i < at(contact); ++i)
+            if (partners.contains(texts.at(i)))
+                found = texts.at(i);
+        return found;
+    };
+    const std::pair<const char *, const char *> own[] = {{"张三", "华联超市"}, {"李四", "华联超市"}, {"王五", "大华商店"}};
+    for (const auto &[contact, partner] : own) {
+        EXPECT_EQ(partnerAbove(contact), QString::fromUtf8(partner)) << contact << " in " << texts.join('|').toStdString();
+        EXPECT_EQ(texts.count(QString::fromUtf8(contact)), 1) << contact;
+    }
 }
 
 TEST_F(PartnerTest, PickerAnswersThePartner)

@@ -212,4 +212,14 @@ TEST_F(KeyedListsTest, QueryByNameAndFlag)
     EXPECT_EQ(types().ADOQuery1.str("sklb"), "积分");
 }
 
+// An empty display order sorts first, in the list as on the sale window.
+TEST_F(KeyedListsTest, AnEmptyDisplayOrderSortsFirst)
+{
+    run("update sp_pos_sklbb set px = 1; update sp_pos_sklbb set px = null where sklb = '减免'");
+    w = std::make_unique<Tsp_qbpossz_frm>();
+    w->Ribsetpage->setCurrentWidget(w->TabSheet1);
+    types().ADOQuery1.first();
+    EXPECT_EQ(types().ADOQuery1.str("sklb"), "减免");
+}
+
 } // namespace

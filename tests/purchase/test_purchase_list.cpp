@@ -323,6 +323,44 @@ TEST_F(PurchaseList, PrintShowsTheDocumentWithItsTotalInWords)
     EXPECT_FALSE(texts.contains(QStringLiteral("CD2612010002")));
 }
 
+// A template prints any field of the header and the lines, also one that no
+// grid column shows: the operator's number and the lines' category code.
+TEST_F(PurchaseList, TemplatesPrintFieldsThatNoGridShows)
+{
+    qv::ReportHost host(nullptr);
+    qv::setReportHost(&host);
+    saveDoc(QStringLiteral("sp_cgdd"), QStringLiteral("CD2612010001"), {{"G1", "瓶", "10", "100.5"}});
+    run(QStringLiteral("update sp_cgddb set czybh = 'OP77'; update sp_cgddjlb set spflbh = 'FL09'"));
+    qv::ReportTemplate t = qv::ReportTemplate::fromBytes(
+        qv::scalar(db(), QStringLiteral("select zdybb from sp_reportb where bbbh = 'sp_cgddgl_frm'")).toByteArray());
+    bool header = false, lines = false;
+    for (qv::ReportBand &b : t.bands) {
+        qv::ReportObject o;
+        o.rect = QRectF(150, 0, 30, 5);
+        if (!header && b.type == qv::BandType::PageHeader) {
+            o.name = QStringLiteral("OperatorNo");
+            o.text = QStringLiteral("操作员[主.\"czybh\"]");
+            b.objects << o;
+            header = true;
+        } else if (!lines && b.type == qv::BandType::Data && b.dataset == QStringLiteral("明细")) {
+            o.name = QStringLiteral("CategoryNo");
+            o.text = QStringLiteral("类别[spflbh]");
+            b.objects << o;
+            lines = true;
+        }
+    }
+    ASSERT_TRUE(header && lines);
+    qv::exec(db(), QStringLiteral("update sp_reportb set zdybb = :t where bbbh = 'sp_cgddgl_frm'"), {{"t", t.toBytes()}});
+    orders = new Tsp_cgddgl_frm;
+    ASSERT_TRUE(orders->headerQuery()->locate(QStringLiteral("djbh"), {QStringLiteral("CD2612010001")}));
+    EXPECT_EQ(orders->DBGridEh1->columnByField(QStringLiteral("czybh")), nullptr);
+    EXPECT_EQ(orders->DBGridEh2->columnByField(QStringLiteral("spflbh")), nullptr);
+    const QStringList texts = printed(host, orders);
+    qv::setReportHost(nullptr);
+    for (const char *s : {"操作员OP77", "类别FL09"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(s))) << s << " in " << texts.join('|').toStdString();
+}
+
 // The receipt's print takes the account set's decimals as the grids do: a
 // price of four decimals prints with four once the price decimals are 4, the
 // quantity and the amounts by their own decimals, whatever the shipped

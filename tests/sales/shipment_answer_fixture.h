@@ -119,6 +119,23 @@ protected:
         w->lines()->openEmpty();
         return w;
     }
+    /// A points-exchange line (yddh "PJ…") may be edited here; only the
+    /// shipment window puts such an edit back.
+    void expectPointsExchangeLineEditable(Window &w)
+    {
+        qv::Dataset *ds = w.lines()->lines();
+        ds->append();
+        for (const auto &[f, v] : std::initializer_list<std::pair<const char *, QVariant>>{
+                 {"spbh", "G2"}, {"spmc", "兑换品"}, {"spdwmc", "瓶"}, {"sl", 1}, {"dj", 0}, {"zk", 1},
+                 {"yddh", "PJ2612010001"}, {"ydid", 7}, {"jf", 20}, {"str_time", "20261201101010001"}, {"xslb", 3}})
+            ds->setValue(QString::fromLatin1(f), v);
+        ds->post();
+        ds->edit();
+        ds->setValue(QStringLiteral("sl"), 2);
+        rec().clear();
+        EXPECT_TRUE(w.lines()->postPending()) << rec().texts().join('|').toStdString();
+        EXPECT_EQ(ds->num(QStringLiteral("sl")), 2);
+    }
     void inPicker(Window &window, const std::function<void(Picker &)> &script)
     {
         inSourcePicker<Picker>(window, "N1", script);

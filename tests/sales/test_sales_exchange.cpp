@@ -235,17 +235,7 @@ TEST_F(SalesExchanges, WindowLinesAndSources)
         ds->cancel();
     }
 
-    ds->append();
-    for (const auto &[f, v] : std::initializer_list<std::pair<const char *, QVariant>>{
-             {"spbh", "G2"}, {"spmc", "兑换品"}, {"spdwmc", "瓶"}, {"sl", 1}, {"dj", 0}, {"zk", 1},
-             {"yddh", "PJ2612010001"}, {"ydid", 7}, {"jf", 20}, {"str_time", "20261201101010001"}, {"xslb", 3}})
-        ds->setValue(QString::fromLatin1(f), v);
-    ds->post();
-    ds->edit();
-    ds->setValue(QStringLiteral("sl"), 2);
-    rec().clear();
-    EXPECT_TRUE(w->lines()->postPending()) << rec().texts().join('|').toStdString();
-    EXPECT_EQ(ds->num(QStringLiteral("sl")), 2);
+    expectPointsExchangeLineEditable(*w);
 }
 
 // --- the shipment picker -----------------------------------------------------------------

@@ -315,7 +315,8 @@ TEST_F(SalesReturns, PrintShowsTheReturnWithTheCustomersNumberAndDueDate)
         EXPECT_FALSE(shows(t)) << t << " in " << texts.join('|').toStdString();
 }
 
-// The return window's line sources: 销售出货 open, 积分兑换 waiting for its picker.
+// The return window's line sources: 销售出货 open, 积分兑换 waiting for its picker;
+// a points-exchange line may be edited.
 TEST_F(SalesReturns, WindowOffersItsLineSources)
 {
     // waiting: no picker under 积分兑换 (the sales windows' registration adds one)
@@ -326,6 +327,7 @@ TEST_F(SalesReturns, WindowOffersItsLineSources)
     for (QAction *a : menu->actions())
         items << a->objectName() + QLatin1Char(a->isEnabled() ? '+' : '-');
     EXPECT_EQ(items, (QStringList{"N1+", "MenuItem2+", "N2+", "N3+", "N4-"}));
+    expectPointsExchangeLineEditable(*w);
     qv::docs::DocEditWindow *opened = nullptr;
     qv::docs::registerLinePicker(QStringLiteral("积分兑换"),
                                  [&](qv::docs::DocEditWindow *window) { opened = window; });

@@ -13,6 +13,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -129,8 +131,9 @@ TEST_F(ShipmentListDialogs, ReturnQueryConditions)
     EXPECT_EQ(rec().texts(), QStringList{"入库仓库不规范!"});
 }
 
-// The receiving warehouse default, the stock cost price, 关闭付款管理, and a
-// negative default quantity refused without a question.
+// The receiving warehouse default, the stock cost price, 关闭付款管理, 统一折扣为
+// last among the discount rules, and a negative default quantity refused
+// without a question.
 TEST_F(ShipmentListDialogs, ReturnSettingsWarehousePaymentSwitchAndNoNegativeQuantity)
 {
     cur_sz.sl = QStringLiteral("0.00");
@@ -139,6 +142,22 @@ TEST_F(ShipmentListDialogs, ReturnSettingsWarehousePaymentSwitchAndNoNegativeQua
     EXPECT_EQ(dlg.radioButton("RadioButton20")->text(), "库存成本价");
     EXPECT_TRUE(dlg.radioButton("RadioButton6")->isChecked());
     EXPECT_EQ(dlg.checkBox("CheckBox53")->text(), "关闭付款管理");
+    // the return lists 统一折扣为 with its box after the other rules; the shipment second
+    const auto ruleOrder = [](QDialog &d) {
+        auto *rules = d.findChild<QGroupBox *>("GroupBox33");
+        auto *grid = qobject_cast<QGridLayout *>(rules->layout());
+        QStringList names(grid->rowCount());
+        for (QRadioButton *b : rules->findChildren<QRadioButton *>()) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(grid->indexOf(b), &row, &column, &rows, &columns);
+            names[row] = b->objectName();
+        }
+        return names;
+    };
+    EXPECT_EQ(ruleOrder(dlg), (QStringList{"RadioButton21", "RadioButton23", "RadioButton24", "RadioButton22"}));
+    Tsp_xschglsz_frm shipment;
+    shipment.FormShow();
+    EXPECT_EQ(ruleOrder(shipment), (QStringList{"RadioButton21", "RadioButton22", "RadioButton23", "RadioButton24"}));
     dlg.comboBox("ComboBox120")->setCurrentText("二仓库");
     dlg.radioButton("RadioButton20")->setChecked(true);
     dlg.checkBox("CheckBox53")->setChecked(true);

@@ -75,6 +75,16 @@ public:
     QString m_program, m_data;
 };
 
+/// Neither the group nor others may read or write `file`; its owner may.
+void expectOwnersAlone(const QString &file)
+{
+    const QFileDevice::Permissions p = QFile::permissions(file);
+    EXPECT_TRUE(p.testFlag(QFileDevice::ReadOwner) && p.testFlag(QFileDevice::WriteOwner));
+    for (QFileDevice::Permission other : {QFileDevice::ReadGroup, QFileDevice::WriteGroup, QFileDevice::ReadOther,
+                                          QFileDevice::WriteOther})
+        EXPECT_FALSE(p.testFlag(other)) << std::hex << int(other);
+}
+
 TEST_F(StartupTest, FreshInstallationCreatesTheLocalDatabaseWithItsVersionRow)
 {
     qv::StartupResult r = qv::startUp(m_program, m_data);
@@ -96,6 +106,18 @@ TEST_F(StartupTest, FreshInstallationCreatesTheLocalDatabaseWithItsVersionRow)
     const QStringList files = QDir(scripts()).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
     EXPECT_EQ(qv::appliedLocalScripts(db), files);
     EXPECT_FALSE(QFile::exists(pdb() + ".new"));
+    // the file holds this computer's POS identity and has no password: its owner's alone
+    expectOwnersAlone(pdb());
+}
+
+// A file left readable by everyone by an earlier version is closed to others at the next start.
+TEST_F(StartupTest, AnExistingLocalDatabaseIsMadeTheOwnersAlone)
+{
+    { ASSERT_TRUE(qv::startUp(m_program, m_data).ok()); }
+    qv::closeConnection(qv::kConnLocalPos);
+    QFile::setPermissions(pdb(), QFile::permissions(pdb()) | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    { ASSERT_TRUE(qv::startUp(m_program, m_data).ok()); }
+    expectOwnersAlone(pdb());
 }
 
 TEST_F(StartupTest, LaterScriptsAreAppliedToAnExistingDatabaseOnce)

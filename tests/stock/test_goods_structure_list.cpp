@@ -238,9 +238,14 @@ TEST_F(StructureListWindow, PrintExportAndColumnsOfBothGrids)
     const qv::ReportJob job = w->printJob();
     EXPECT_EQ(job.key, "sp_spgz_frm");
     ASSERT_TRUE(job.lines && job.header);
-    EXPECT_EQ(job.header->data.model, b->DBGridEh1->model());
+    // the rows of each grid, every field of them
+    const auto rowsOf = [](const qv::ReportBinding &r) {
+        auto *m = qobject_cast<qv::DatasetModel *>(r.data.model);
+        return m ? m->dataset() : nullptr;
+    };
+    EXPECT_EQ(rowsOf(*job.header), b->DBGridEh1->dataset());
     EXPECT_EQ(job.header->data.currentRow, b->ADOQuery1.currentRow());
-    EXPECT_EQ(job.lines->data.model, w->DBGridEh2->model());
+    EXPECT_EQ(rowsOf(*job.lines), w->DBGridEh2->dataset());
     EXPECT_EQ(w->ClientDataSet1.recordCount(), 2);
     // the shipped template: the structure's number above its components
     qv::ReportHost host(nullptr);

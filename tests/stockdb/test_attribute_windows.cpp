@@ -280,6 +280,22 @@ TEST_F(AttributeWindows, TheTwentyFirstAttributeIsRefusedBeforeANumberIsDrawn) {
       20);
 }
 
+// The connection lost while the number is drawn: the window says so in its
+// own words, adds nothing, and the next add works on the connection opened again.
+TEST_F(AttributeWindows, AConnectionLostWhileTheNumberIsDrawnSaysSoAndAddsNothing) {
+  // the series lock drops its own connection, as a network failure would
+  qv::exec(db(), QStringLiteral(
+                     "create or replace function doc_series_lock(p_dh text) returns void"
+                     " language plpgsql as $f$ begin perform pg_terminate_backend(pg_backend_pid()); end $f$"));
+  EXPECT_EQ(addMessage({QStringLiteral("产地"), QStringLiteral("数字")}),
+            QStringLiteral("自动生成特殊属性编号时出现错误!"));
+  ASSERT_TRUE(qv::ensureConnected(qv::kConnAccountSet));
+  EXPECT_EQ(
+      qv::scalar(db(), QStringLiteral("select count(*) from sp_sp_columnb"))
+          .toInt(),
+      0);
+}
+
 TEST_F(AttributeWindows, DeleteDropsTheColumnAndNumbersGoOn) {
   addThroughWindow(
       {{QStringLiteral("甲"), QStringLiteral("数字")},

@@ -515,7 +515,8 @@ QString ReportDesigner::bandTitle(int band) const
     const ReportBand &b = m_report->tmpl().bands.at(band);
     QString title = bandDisplayName(b);
     if (b.type == BandType::Data)
-        title += QStringLiteral("  [%1]").arg(b.dataset);
+        title += b.master.isEmpty() ? QStringLiteral("  [%1]").arg(b.dataset)
+                                    : QStringLiteral("  [%1 ← %2.%3]").arg(b.dataset, b.master, b.link);
     if (b.type == BandType::GroupHeader)
         title += QStringLiteral("  %1").arg(b.condition);
     if (!b.visible)
@@ -713,6 +714,10 @@ void ReportDesigner::applyProperty(const QString &key, const QVariant &value)
             b.dataset = value.toString();
         } else if (key == QLatin1String("condition")) {
             b.condition = value.toString();
+        } else if (key == QLatin1String("master")) {
+            b.master = value.toString();
+        } else if (key == QLatin1String("link")) {
+            b.link = value.toString().trimmed();
         } else if (key == QLatin1String("visible")) {
             b.visible = value.toBool();
         } else {
@@ -926,6 +931,16 @@ void ReportDesigner::rebuildProperties()
                         {QStringLiteral("明细"), QStringLiteral("明细")},
                         {QStringLiteral("明细2"), QStringLiteral("明细2")}},
                        b.dataset);
+            if (b.type == BandType::Data) {
+                // a detail band: printed under each row of its master's band
+                choice("master", QStringLiteral("主数据集"),
+                       {{QStringLiteral("(无)"), QString()},
+                        {QStringLiteral("主"), QStringLiteral("主")},
+                        {QStringLiteral("明细"), QStringLiteral("明细")},
+                        {QStringLiteral("明细2"), QStringLiteral("明细2")}},
+                       b.master);
+                text("link", QStringLiteral("关联字段"), b.link);
+            }
             if (b.type == BandType::GroupHeader)
                 text("condition", QStringLiteral("分组条件"), b.condition);
             check("visible", QStringLiteral("可见"), b.visible);

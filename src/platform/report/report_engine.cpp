@@ -5,6 +5,8 @@
 #include "platform/report/barcode.h"
 #include "platform/report/report_render.h"
 
+#include <QBuffer>
+#include <QDataStream>
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
@@ -71,8 +73,9 @@ public:
             if (d)
                 m_current.insert(d, d->currentRow());
         newPage(true);
+        // detail bands print under their master's rows, not on their own
         for (int i = 0; i < m_t.bands.size(); ++i)
-            if (m_t.bands.at(i).type == BandType::Data)
+            if (m_t.bands.at(i).type == BandType::Data && !isDetail(m_t.bands.at(i)))
                 dataBand(i);
         for (const ReportBand &b : m_t.bands)
             if (b.type == BandType::Summary)
@@ -270,6 +273,45 @@ private:
         m_y += b.height;
     }
 
+    /// A data band printed under another band's rows (its master's dataset exists).
+    bool isDetail(const ReportBand &b) const
+    {
+        return !b.master.trimmed().isEmpty() && b.master.trimmed().compare(b.dataset.trimmed(), Qt::CaseInsensitive) != 0
+            && datasetNamed(b.master);
+    }
+
+    /// The detail bands of the rows of `master`, each with the rows that share
+    /// the master row's link value, right after that row.
+    void detailBands(const ReportDataset *master, int masterRow)
+    {
+        for (int j = 0; j < m_t.bands.size(); ++j) {
+            const ReportBand &b = m_t.bands.at(j);
+            if (b.type != BandType::Data || !b.visible || !isDetail(b) || datasetNamed(b.master) != master)
+                continue;
+            ReportDataset *ds = datasetNamed(b.dataset);
+            if (!ds || !ds->isEnabled())
+                continue;
+            const int detailColumn = b.link.isEmpty() ? -1 : ds->columnOf(b.link);
+            const int masterColumn = b.link.isEmpty() ? -1 : master->columnOf(b.link);
+            if (!b.link.isEmpty() && (detailColumn < 0 || masterColumn < 0))
+                continue; // a link that names no field of both prints nothing rather than every row
+            const QString key = b.link.isEmpty() ? QString() : master->value(masterRow, masterColumn).toString().trimmed();
+            const int keep = m_current.value(ds, 0);
+            int line = 0;
+            for (int r = 0, n = ds->rowCount(); r < n; ++r) {
+                if (detailColumn >= 0 && ds->value(r, detailColumn).toString().trimmed().compare(key, Qt::CaseInsensitive) != 0)
+                    continue;
+                m_current[ds] = r;
+                Scope s;
+                s.ds = ds;
+                s.line = ++line;
+                place(b, s);
+                detailBands(ds, r);
+            }
+            m_current[ds] = keep;
+        }
+    }
+
     void dataBand(int index)
     {
         const ReportBand &band = m_t.bands.at(index);
@@ -347,6 +389,8 @@ private:
             s.ds = ds;
             s.line = r + 1;
             place(band, s);
+            detailBands(ds, r);
+            m_current[ds] = r;
             auto it = m_pageRows.find(ds);
             if (it == m_pageRows.end())
                 m_pageRows.insert(ds, {r, r});
@@ -493,6 +537,87 @@ QStringList PreparedReport::texts() const
     for (const PreparedPage &p : pages)
         out << p.texts();
     return out;
+}
+
+namespace {
+
+// The prepared-pages file: a mark, a version, then the pages as a QDataStream
+// writes them. A newer version is refused rather than misread.
+const QByteArray kPreparedMark = QByteArrayLiteral("QVPREPARED");
+constexpr qint32 kPreparedVersion = 1;
+
+QDataStream &operator<<(QDataStream &out, const PreparedItem &it)
+{
+    out << qint32(it.kind) << it.name << it.rect << it.text << it.value << it.format << it.font.family
+        << it.font.size << it.font.bold << it.font.italic << it.font.underline << qint32(it.halign)
+        << qint32(it.valign) << qint32(it.frame) << it.lineWidth << it.wordWrap << it.image << it.keepAspect
+        << it.matrix << it.showText;
+    return out;
+}
+
+QDataStream &operator>>(QDataStream &in, PreparedItem &it)
+{
+    qint32 kind = 0, halign = 0, valign = 0, frame = 0;
+    in >> kind >> it.name >> it.rect >> it.text >> it.value >> it.format >> it.font.family >> it.font.size
+        >> it.font.bold >> it.font.italic >> it.font.underline >> halign >> valign >> frame >> it.lineWidth
+        >> it.wordWrap >> it.image >> it.keepAspect >> it.matrix >> it.showText;
+    if (kind < PreparedItem::Text || kind > PreparedItem::Bars)
+        in.setStatus(QDataStream::ReadCorruptData);
+    it.kind = PreparedItem::Kind(kind);
+    it.halign = halign;
+    it.valign = valign;
+    it.frame = frame;
+    return in;
+}
+
+} // namespace
+
+QByteArray PreparedReport::toBytes() const
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out.writeRawData(kPreparedMark.constData(), int(kPreparedMark.size()));
+    out << kPreparedVersion << qint32(pages.size());
+    for (const PreparedPage &p : pages) {
+        out << p.size << qint32(p.items.size());
+        for (const PreparedItem &it : p.items)
+            out << it;
+    }
+    return bytes;
+}
+
+bool PreparedReport::fromBytes(const QByteArray &bytes, PreparedReport &result)
+{
+    if (!bytes.startsWith(kPreparedMark))
+        return false;
+    QDataStream in(bytes.mid(kPreparedMark.size()));
+    in.setVersion(QDataStream::Qt_6_0);
+    qint32 version = 0, pageCount = 0;
+    in >> version >> pageCount;
+    // a count beyond what the bytes could hold is damage, not a report
+    if (in.status() != QDataStream::Ok || version != kPreparedVersion || pageCount < 0 || pageCount > bytes.size())
+        return false;
+    PreparedReport read;
+    for (qint32 i = 0; i < pageCount; ++i) {
+        PreparedPage page;
+        qint32 items = 0;
+        in >> page.size >> items;
+        if (in.status() != QDataStream::Ok || items < 0 || items > bytes.size())
+            return false;
+        for (qint32 j = 0; j < items && in.status() == QDataStream::Ok; ++j) {
+            PreparedItem it;
+            in >> it;
+            page.items << it;
+        }
+        if (in.status() != QDataStream::Ok)
+            return false;
+        read.pages << page;
+    }
+    if (!in.atEnd())
+        return false;
+    result = read;
+    return true;
 }
 
 PreparedReport prepareReport(const ReportTemplate &tmpl, const QList<ReportDataset *> &datasets,

@@ -69,6 +69,14 @@ struct PreparedReport {
     int pageCount() const { return int(pages.size()); }
     /// Every text of every page, in page order.
     QStringList texts() const;
+
+    /// The pages as a file keeps them (the preview's 保存 and 打开): the
+    /// items as laid out, pictures and bars included, so the report opens
+    /// again without its template or data.
+    QByteArray toBytes() const;
+    /// Pages read back from toBytes(); false when `bytes` are not such a file
+    /// (another format, cut short or damaged) and `out` is left as it was.
+    static bool fromBytes(const QByteArray &bytes, PreparedReport &out);
 };
 
 } // namespace qv

@@ -12,14 +12,17 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -121,10 +124,11 @@ class ReportPageView : public QWidget {
 public:
     explicit ReportPageView(QWidget *parent) : QWidget(parent) { setObjectName(QStringLiteral("PageView")); }
 
-    void show(const PreparedPage *page, double zoom)
+    void show(const PreparedPage *page, double zoom, const PreparedItem *marked = nullptr)
     {
         m_page = page;
         m_zoom = zoom;
+        m_marked = marked;
         const QSizeF mm = page ? page->size : QSizeF(210, 297);
         setFixedSize(qRound(mm.width() * pixelsPerMm()) + 2 * kGap, qRound(mm.height() * pixelsPerMm()) + 2 * kGap);
         update();
@@ -142,11 +146,29 @@ protected:
         p.fillRect(paper.translated(3, 3), QColor(64, 64, 64));
         p.fillRect(paper, Qt::white);
         p.translate(kGap, kGap);
+        // the text a find stopped at, marked under its ink
+        if (m_marked) {
+            const double k = pixelsPerMm();
+            const QRectF r = m_marked->rect;
+            p.fillRect(QRectF(r.left() * k, r.top() * k, r.width() * k, r.height() * k), QColor(255, 230, 0, 160));
+        }
         paintPage(p, *m_page, pixelsPerMm());
+    }
+
+public:
+    /// The marked item's rectangle in this widget's pixels.
+    QRect markedRect() const
+    {
+        if (!m_marked)
+            return {};
+        const double k = pixelsPerMm();
+        const QRectF r = m_marked->rect;
+        return QRectF(kGap + r.left() * k, kGap + r.top() * k, r.width() * k, r.height() * k).toAlignedRect();
     }
 
 private:
     static constexpr int kGap = 12;
+    const PreparedItem *m_marked = nullptr;
     const PreparedPage *m_page = nullptr;
     double m_zoom = 1.0;
 };
@@ -179,7 +201,9 @@ ReportPreview::ReportPreview(Report *report, QWidget *parent) : QDialog(parent),
 
     auto *bar = new QHBoxLayout;
     QToolButton *print = toolButton(this, "ToolPrint", QStringLiteral("打印"));
-    QToolButton *setup = toolButton(this, "ToolPageSetup", QStringLiteral("页面设置"));
+    QToolButton *open = toolButton(this, "ToolOpen", QStringLiteral("打开"));
+    QToolButton *save = toolButton(this, "ToolSave", QStringLiteral("保存"));
+    QToolButton *setup = m_setup = toolButton(this, "ToolPageSetup", QStringLiteral("页面设置"));
     QToolButton *pdf = toolButton(this, "ToolExportPdf", QStringLiteral("导出PDF"));
     QToolButton *xlsx = toolButton(this, "ToolExportXlsx", QStringLiteral("导出Excel"));
     QToolButton *jpeg = toolButton(this, "ToolExportJpeg", QStringLiteral("导出图片"));
@@ -188,6 +212,13 @@ ReportPreview::ReportPreview(Report *report, QWidget *parent) : QDialog(parent),
     QToolButton *next = toolButton(this, "ToolNext", QStringLiteral("下页"));
     QToolButton *last = toolButton(this, "ToolLast", QStringLiteral("末页"));
     QToolButton *close = toolButton(this, "ToolClose", QStringLiteral("关闭"));
+    m_findBox = new QLineEdit(this);
+    m_findBox->setObjectName(QStringLiteral("FindBox"));
+    m_findBox->setPlaceholderText(QStringLiteral("查找内容"));
+    m_findBox->setMaximumWidth(160);
+    QToolButton *findButton = toolButton(this, "ToolFind", QStringLiteral("查找"));
+    QToolButton *outline = toolButton(this, "ToolOutline", QStringLiteral("大纲"));
+    outline->setCheckable(true);
     m_pageSpin = new QSpinBox(this);
     m_pageSpin->setObjectName(QStringLiteral("PageSpin"));
     m_pageCount = new QLabel(this);
@@ -198,8 +229,9 @@ ReportPreview::ReportPreview(Report *report, QWidget *parent) : QDialog(parent),
         m_zoomBox->addItem(QStringLiteral("%1%").arg(qRound(z * 100)));
     m_zoomBox->addItems({QStringLiteral("页宽"), QStringLiteral("整页")});
     m_zoomBox->setCurrentIndex(2);
-    for (QWidget *w : std::initializer_list<QWidget *>{print, setup, pdf, xlsx, jpeg, m_zoomBox, first, prior,
-                                                       m_pageSpin, m_pageCount, next, last})
+    for (QWidget *w : std::initializer_list<QWidget *>{print, open, save, setup, pdf, xlsx, jpeg, m_zoomBox,
+                                                       m_findBox, findButton, outline, first, prior, m_pageSpin,
+                                                       m_pageCount, next, last})
         bar->addWidget(w);
     bar->addStretch();
     bar->addWidget(close);
@@ -211,10 +243,19 @@ ReportPreview::ReportPreview(Report *report, QWidget *parent) : QDialog(parent),
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_scroll->setWidget(m_view);
 
+    m_outline = new QTreeWidget(this);
+    m_outline->setObjectName(QStringLiteral("Outline"));
+    m_outline->setHeaderHidden(true);
+    m_outline->setMaximumWidth(200);
+    m_outline->hide();
+    auto *body = new QHBoxLayout;
+    body->addWidget(m_outline);
+    body->addWidget(m_scroll, 1);
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(bar);
-    layout->addWidget(m_scroll, 1);
+    layout->addLayout(body, 1);
 
     connect(print, &QToolButton::clicked, this, &ReportPreview::printClick);
     connect(setup, &QToolButton::clicked, this, &ReportPreview::pageSetupClick);
@@ -226,6 +267,15 @@ ReportPreview::ReportPreview(Report *report, QWidget *parent) : QDialog(parent),
     connect(next, &QToolButton::clicked, this, [this] { setPageIndex(m_page + 1); });
     connect(last, &QToolButton::clicked, this, [this] { setPageIndex(m_prepared.pageCount() - 1); });
     connect(close, &QToolButton::clicked, this, &QDialog::accept);
+    connect(open, &QToolButton::clicked, this, &ReportPreview::openClick);
+    connect(save, &QToolButton::clicked, this, &ReportPreview::saveClick);
+    connect(findButton, &QToolButton::clicked, this, &ReportPreview::findClick);
+    connect(m_findBox, &QLineEdit::returnPressed, this, &ReportPreview::findClick);
+    connect(outline, &QToolButton::clicked, this, &ReportPreview::outlineClick);
+    connect(m_outline, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+        if (item)
+            setPageIndex(item->data(0, Qt::UserRole).toInt());
+    });
     connect(m_pageSpin, &QSpinBox::valueChanged, this, [this](int v) { setPageIndex(v - 1); });
     connect(m_zoomBox, &QComboBox::currentIndexChanged, this, &ReportPreview::zoomChosen);
 
@@ -236,7 +286,148 @@ void ReportPreview::prepare()
 {
     m_prepared = m_report ? m_report->prepare() : PreparedReport();
     m_page = qBound(0, m_page, qMax(0, m_prepared.pageCount() - 1));
+    m_foundPage = m_foundItem = -1;
+    fillOutline();
     updatePageControls();
+}
+
+void ReportPreview::fillOutline()
+{
+    const QSignalBlocker block(m_outline);
+    m_outline->clear();
+    for (int i = 0; i < m_prepared.pageCount(); ++i) {
+        auto *item = new QTreeWidgetItem(m_outline, {QStringLiteral("第%1页").arg(i + 1)});
+        item->setData(0, Qt::UserRole, i);
+    }
+}
+
+void ReportPreview::outlineClick()
+{
+    m_outline->setVisible(!m_outline->isVisibleTo(this));
+    if (auto *b = findChild<QToolButton *>(QStringLiteral("ToolOutline")))
+        b->setChecked(m_outline->isVisibleTo(this));
+}
+
+const PreparedItem *ReportPreview::foundItem() const
+{
+    if (m_foundPage != m_page || m_foundPage < 0 || m_foundPage >= m_prepared.pageCount())
+        return nullptr;
+    const PreparedPage &page = m_prepared.pages.at(m_foundPage);
+    return m_foundItem >= 0 && m_foundItem < page.items.size() ? &page.items.at(m_foundItem) : nullptr;
+}
+
+bool ReportPreview::find(const QString &text)
+{
+    const QString wanted = text.trimmed();
+    if (wanted.isEmpty())
+        return false;
+    // items in reading order, page after page, starting after the last one found
+    const auto readingOrder = [](const PreparedPage &page) {
+        QList<int> order;
+        for (int i = 0; i < page.items.size(); ++i)
+            if (page.items.at(i).printsText())
+                order << i;
+        std::stable_sort(order.begin(), order.end(), [&page](int a, int b) {
+            const QRectF &ra = page.items.at(a).rect, &rb = page.items.at(b).rect;
+            if (qAbs(ra.top() - rb.top()) > 0.01)
+                return ra.top() < rb.top();
+            return ra.left() < rb.left();
+        });
+        return order;
+    };
+    const int pages = m_prepared.pageCount();
+    const int startPage = m_foundPage >= 0 ? m_foundPage : m_page;
+    for (int step = 0; step <= pages; ++step) {
+        const int p = (startPage + step) % qMax(1, pages);
+        if (p >= pages)
+            break;
+        const QList<int> order = readingOrder(m_prepared.pages.at(p));
+        qsizetype from = 0;
+        if (step == 0 && m_foundPage == p)
+            from = order.indexOf(m_foundItem) + 1;
+        for (qsizetype k = from; k < order.size(); ++k)
+            if (m_prepared.pages.at(p).items.at(order.at(k)).text.contains(wanted, Qt::CaseInsensitive)) {
+                m_foundPage = p;
+                m_foundItem = order.at(k);
+                m_page = p;
+                updatePageControls();
+                const QRect r = m_view->markedRect();
+                m_scroll->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 20, r.height() / 2 + 20);
+                return true;
+            }
+    }
+    m_foundPage = m_foundItem = -1;
+    updatePageControls();
+    showInfo(QStringLiteral("没有找到\"%1\"!").arg(wanted), this);
+    return false;
+}
+
+void ReportPreview::findClick()
+{
+    if (m_findBox->text().trimmed().isEmpty()) {
+        m_findBox->setFocus();
+        return;
+    }
+    find(m_findBox->text());
+}
+
+QString ReportPreview::askOpenFile(const QString &filter)
+{
+    QFileDialog dialog(this, QStringLiteral("打开"), dialogDir(), filter);
+    dialog.setObjectName(QStringLiteral("OpenDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (showModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    rememberDialogDir(dialog.selectedFiles().constFirst());
+    return dialog.selectedFiles().constFirst();
+}
+
+namespace {
+const QString kPreparedFilter = QStringLiteral("报表文件 (*.qvr)");
+}
+
+void ReportPreview::saveClick()
+{
+    const QString file = askFile(kPreparedFilter, QStringLiteral("qvr"));
+    if (!file.isEmpty())
+        savePrepared(file);
+}
+
+void ReportPreview::openClick()
+{
+    const QString file = askOpenFile(kPreparedFilter);
+    if (!file.isEmpty())
+        openPrepared(file);
+}
+
+bool ReportPreview::savePrepared(const QString &file)
+{
+    QSaveFile out(file);
+    if (out.open(QIODevice::WriteOnly) && out.write(m_prepared.toBytes()) >= 0 && out.commit())
+        return true;
+    showInfo(kPreparedSaveFailed, this);
+    return false;
+}
+
+bool ReportPreview::openPrepared(const QString &file)
+{
+    QFile in(file);
+    PreparedReport read;
+    if (!in.open(QIODevice::ReadOnly) || !PreparedReport::fromBytes(in.readAll(), read)) {
+        showInfo(kPreparedOpenFailed, this);
+        return false;
+    }
+    m_prepared = read;
+    // pages from a file have no template behind them to lay out again
+    m_fromFile = true;
+    m_setup->setEnabled(false);
+    m_page = 0;
+    m_foundPage = m_foundItem = -1;
+    fillOutline();
+    updatePageControls();
+    return true;
 }
 
 void ReportPreview::updatePageControls()
@@ -245,7 +436,11 @@ void ReportPreview::updatePageControls()
     m_pageSpin->setRange(1, qMax(1, m_prepared.pageCount()));
     m_pageSpin->setValue(m_page + 1);
     m_pageCount->setText(QStringLiteral("/ %1").arg(m_prepared.pageCount()));
-    m_view->show(m_page < m_prepared.pageCount() ? &m_prepared.pages.at(m_page) : nullptr, m_zoom);
+    m_view->show(m_page < m_prepared.pageCount() ? &m_prepared.pages.at(m_page) : nullptr, m_zoom, foundItem());
+    if (m_outline->topLevelItem(m_page) && m_outline->currentItem() != m_outline->topLevelItem(m_page)) {
+        const QSignalBlocker block(m_outline);
+        m_outline->setCurrentItem(m_outline->topLevelItem(m_page));
+    }
 }
 
 void ReportPreview::setPageIndex(int index)
@@ -306,7 +501,7 @@ void ReportPreview::printClick()
 
 void ReportPreview::pageSetupClick()
 {
-    if (!m_report)
+    if (!m_report || m_fromFile)
         return;
     PageSetupDialog dialog(m_report->tmpl().page, this);
     if (showModal(&dialog) != QDialog::Accepted)

@@ -221,6 +221,10 @@ QByteArray ReportTemplate::toBytes() const
             jb[QStringLiteral("dataset")] = b.dataset;
         if (!b.condition.isEmpty())
             jb[QStringLiteral("condition")] = b.condition;
+        if (!b.master.isEmpty())
+            jb[QStringLiteral("master")] = b.master;
+        if (!b.link.isEmpty())
+            jb[QStringLiteral("link")] = b.link;
         if (!b.visible)
             jb[QStringLiteral("visible")] = false;
         QJsonArray objs;
@@ -268,6 +272,8 @@ ReportTemplate ReportTemplate::fromBytes(const QByteArray &bytes)
         b.height = qMax(0.0, num(jb, "height", b.height));
         b.dataset = jb.value(QStringLiteral("dataset")).toString();
         b.condition = jb.value(QStringLiteral("condition")).toString();
+        b.master = jb.value(QStringLiteral("master")).toString();
+        b.link = jb.value(QStringLiteral("link")).toString();
         b.visible = jb.value(QStringLiteral("visible")).toBool(true);
         const QJsonArray objs = jb.value(QStringLiteral("objects")).toArray();
         for (const QJsonValue &ov : objs)

@@ -103,6 +103,12 @@ struct ReportBand {
     double height = 6;  ///< mm
     QString dataset;    ///< data band: "主", "明细" or "明细2"
     QString condition;  ///< group header: the expression whose change starts a group
+    /// Data band: the dataset of the band it prints under, once for each of
+    /// that band's rows (a detail band); empty: a band of its own.
+    QString master;
+    /// Detail band: the field whose value a detail row shares with its master
+    /// row ("wldwbh"); only those rows print under it. Empty: every row.
+    QString link;
     bool visible = true;
     QList<ReportObject> objects;
 

@@ -212,6 +212,40 @@ TEST_F(GroupedReport, FieldReferencesResolveByAliasFieldNameAndDataset)
     EXPECT_EQ(report.prepare().pages.first().find("ByAlias"), nullptr);
 }
 
+// A detail band prints under each row of its master's band the rows that
+// share the master row's link field, and is not printed on its own; the
+// template file keeps master and link.
+TEST_F(GroupedReport, DetailBandsPrintEachMasterRowsOwnRows)
+{
+    auto *partners = qvtest::makeModel(&owner, {"wldwbh", "wldwmc"},
+                                       {{"K1", QStringLiteral("华联")}, {"K2", QStringLiteral("大华")},
+                                        {"K3", QStringLiteral("无联系人")}});
+    auto *contacts = qvtest::makeModel(&owner, {"wldwbh", "xm"},
+                                       {{"K2", QStringLiteral("王五")}, {"K1", QStringLiteral("张三")},
+                                        {"k1", QStringLiteral("李四")}, {"K9", QStringLiteral("别家")}});
+    detail.bind({partners});
+    master.bind({contacts});
+    ReportTemplate t;
+    t.page.height = 2000;
+    ReportBand contactBand = band(BandType::Data, "Contacts", 5, {text("Name", {10, 0, 30, 5}, "-[主.\"xm\"]")},
+                                  QStringLiteral("主"));
+    contactBand.master = QStringLiteral("明细");
+    contactBand.link = QStringLiteral("wldwbh");
+    t.bands = {band(BandType::Data, "Partners", 5, {text("Partner", {0, 0, 30, 5}, "[wldwmc]")}, QStringLiteral("明细")),
+               contactBand};
+    const ReportTemplate read = ReportTemplate::fromBytes(t.toBytes());
+    EXPECT_EQ(read.bands.at(1).master, QStringLiteral("明细"));
+    EXPECT_EQ(read.bands.at(1).link, QStringLiteral("wldwbh"));
+    report.setTemplate(read);
+    EXPECT_EQ(report.prepare().texts(), (QStringList{QStringLiteral("华联"), QStringLiteral("-张三"),
+                                                     QStringLiteral("-李四"), QStringLiteral("大华"),
+                                                     QStringLiteral("-王五"), QStringLiteral("无联系人")}));
+    // a link naming no field of both datasets prints no detail rows, not every row
+    report.tmpl().bands[1].link = QStringLiteral("nosuch");
+    EXPECT_EQ(report.prepare().texts(),
+              (QStringList{QStringLiteral("华联"), QStringLiteral("大华"), QStringLiteral("无联系人")}));
+}
+
 TEST(ReportValueText, NumbersDatesAndNulls)
 {
     const QList<std::tuple<QVariant, QString, QString>> cases = {

@@ -102,6 +102,80 @@ TEST_F(ReportWindows, PreviewNavigatesZoomsPrintsAndSetsUpThePage)
     EXPECT_EQ(rec().texts(), QStringList{kExportFailed});
 }
 
+// 查找 goes from text to text through the pages and marks the one found; the
+// outline lists the pages; 保存 writes the prepared pages and 打开 shows them
+// again without the report's data; a file that is not one is refused.
+TEST_F(ReportWindows, PreviewFindsSavesOpensAndOutlinesThePages)
+{
+    ReportPreview preview(&report);
+    const int pages = preview.prepared().pageCount();
+    ASSERT_GE(pages, 2);
+    // the last row prints on the last page; "商品6" is in 商品6 and 商品60
+    qvtest::child<QLineEdit>(&preview, "FindBox")->setText(QStringLiteral("商品60"));
+    qvtest::child<QToolButton>(&preview, "ToolFind")->click();
+    EXPECT_EQ(preview.pageIndex(), pages - 1);
+    ASSERT_NE(preview.foundItem(), nullptr);
+    EXPECT_EQ(preview.foundItem()->text, QStringLiteral("商品60"));
+    preview.setPageIndex(0);
+    EXPECT_TRUE(preview.find(QStringLiteral("商品6")));
+    EXPECT_EQ(preview.foundItem()->text, QStringLiteral("商品6"));
+    EXPECT_TRUE(preview.find(QStringLiteral("商品6")));
+    EXPECT_EQ(preview.foundItem()->text, QStringLiteral("商品60"));
+    EXPECT_TRUE(preview.find(QStringLiteral("商品6"))); // round again from the first page
+    EXPECT_EQ(preview.foundItem()->text, QStringLiteral("商品6"));
+    rec().clear();
+    EXPECT_FALSE(preview.find(QStringLiteral("没有的字")));
+    EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("没有找到\"没有的字\"!")});
+
+    auto *outline = qvtest::child<QTreeWidget>(&preview, "Outline");
+    EXPECT_TRUE(outline->isHidden());
+    qvtest::child<QToolButton>(&preview, "ToolOutline")->click();
+    EXPECT_FALSE(outline->isHidden());
+    ASSERT_EQ(outline->topLevelItemCount(), pages);
+    EXPECT_EQ(outline->topLevelItem(1)->text(0), QStringLiteral("第2页"));
+    outline->setCurrentItem(outline->topLevelItem(1));
+    EXPECT_EQ(preview.pageIndex(), 1);
+
+    const QString file = QDir(m_home).filePath("pages.qvr");
+    rec().onModal = [&](QDialog *d) {
+        qobject_cast<QFileDialog *>(d)->selectFile(file);
+        return int(QDialog::Accepted);
+    };
+    qvtest::child<QToolButton>(&preview, "ToolSave")->click();
+    rec().onModal = nullptr;
+    ASSERT_TRUE(QFile::exists(file));
+
+    // another report's preview opens the file: the same pages, the same texts
+    model->removeRows(0, model->rowCount());
+    ReportPreview other(&report);
+    ASSERT_NE(other.prepared().texts(), preview.prepared().texts());
+    rec().onModal = [&](QDialog *d) {
+        qobject_cast<QFileDialog *>(d)->selectFile(file);
+        return int(QDialog::Accepted);
+    };
+    qvtest::child<QToolButton>(&other, "ToolOpen")->click();
+    rec().onModal = nullptr;
+    EXPECT_EQ(other.prepared().pageCount(), pages);
+    EXPECT_EQ(other.prepared().texts(), preview.prepared().texts());
+    EXPECT_FALSE(qvtest::child<QToolButton>(&other, "ToolPageSetup")->isEnabled());
+
+    // a file cut short, and one of another kind, are refused; the pages stay
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    f.close();
+    for (const QByteArray &bad : {bytes.left(bytes.size() / 2), QByteArray("%PDF-1.4 not ours")}) {
+        QFile w(file);
+        ASSERT_TRUE(w.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        w.write(bad);
+        w.close();
+        rec().clear();
+        EXPECT_FALSE(other.openPrepared(file));
+        EXPECT_EQ(rec().texts(), QStringList{kPreparedOpenFailed});
+        EXPECT_EQ(other.prepared().pageCount(), pages);
+    }
+}
+
 /// Sends a mouse event with its buttons, as a real drag does.
 void mouse(QWidget *w, QEvent::Type type, const QPointF &pos, Qt::MouseButtons buttons)
 {
