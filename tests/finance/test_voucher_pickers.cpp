@@ -525,8 +525,9 @@ TEST_F(VoucherPickers, OrderPickerWritesTheChosenNumber)
 }
 
 // 审核 shows by the order windows' own approval codes (69y3k9i2r sales,
-// 73i7l0b8p purchase), not by the lists' 审核; the purchase picker shows the order list's columns but its
-// mail and message columns; its query dialog offers 计划到货日期.
+// 73i7l0b8p purchase), not by the lists' 审核; the purchase picker shows the
+// order list's columns but its mail and message columns; its query dialog
+// offers 计划到货日期.
 TEST_F(VoucherPickers, OrderPickersApproveByTheOrderWindowsRights)
 {
     struct RightCase {
