@@ -17,10 +17,10 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHostInfo>
-#include <QNetworkInterface>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkInterface>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
