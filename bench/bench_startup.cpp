@@ -31,6 +31,7 @@
 #include "shell/sp_main.h"
 #include "shell/sp_public_unit.h"
 #include "shell/startup.h"
+#include "support/free_port.h"
 
 #include <benchmark/benchmark.h>
 
@@ -198,12 +199,16 @@ void BM_FirstStart(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir home(QStringLiteral("/tmp/qvbench-start-XXXXXX"));
+        // the later starts' instance keeps running: this one listens elsewhere
+        const int laterPort = localInstancePort();
+        setLocalInstancePort(qvtest::freeTcpPort());
         qv::PhaseClock::take();
         state.ResumeTiming();
         const FirstStartTimes t = firstStart(home.path());
         state.PauseTiming();
         phases.add(t.toAccountSets + t.toLogin);
         removeInstance(home.path());
+        setLocalInstancePort(laterPort);
         state.ResumeTiming();
         if (!t.ok()) {
             state.SkipWithError("the account-set window or the login window did not show");
@@ -339,6 +344,8 @@ int main(int argc, char **argv)
         return 1;
     // the information boxes of the first start are answered at once
     qv::RecorderGuard messages;
+    // a program on this computer may hold 7878
+    qv::login::setLocalInstancePort(qvtest::freeTcpPort());
     if (!prepareLaterHome()) {
         std::fprintf(stderr, "the first start failed: %s\n", qPrintable(messages->texts().join(QLatin1Char('|'))));
         if (g_laterHome)

@@ -272,7 +272,7 @@ void DocEditWindow::buildFormCreate()
 {
     // FormCreate: rights, tool bar by mode, attribute columns, layout.
     if ((mode() == EditMode::Add || mode() == EditMode::Update) && cur_user.czybh != QLatin1String("00000")) {
-        d->btnApprove->setVisible(has_right(cur_user.czyqx, d->config.kind.approveRight));
+        d->btnApprove->setVisible(has_right(cur_user.czyqx, d->config.kind.editApproveRight()));
         d->btnPrint->setVisible(has_right(cur_user.czyqx, d->config.kind.printRight));
     }
     d->toolBar->setVisible(mode() != EditMode::Look);

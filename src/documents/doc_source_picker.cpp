@@ -887,7 +887,7 @@ SourcePickerConfig sourcePickerOf(const DocFamily &family, bool copy)
     c.settingsPrefix = kind.settingsPrefix;
     // 连续选择 of the source picker and of the copy picker of one family is one setting
     c.iniSection = kind.code + QStringLiteral("gl");
-    c.approveRight = kind.approveRight;
+    c.approveRight = kind.editApproveRight();
     c.headerColumns = family.headerColumns;
     c.lineColumns = family.lineColumns;
     c.headerAmounts = family.list.headerAmountFields;

@@ -32,13 +32,6 @@ QString operatorSql(const QString &fh)
     return {};
 }
 
-QString escapeLike(QString s)
-{
-    return s.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-}
-
 } // namespace
 
 Tsp_sp_tssx_find_frm::Tsp_sp_tssx_find_frm(QWidget *parent) : QWidget(parent)
@@ -237,7 +230,7 @@ bool Tsp_sp_tssx_find_frm::condition(QString &text, QVariantList &values,
         if (str("fh") == QStringLiteral("不等于"))
             part = QStringLiteral("(") + col + op + ph + QStringLiteral(" or ") + col + QStringLiteral(" is null)");
         else if (str("fh") == QStringLiteral("包含"))
-            part = col + op + ph, bound = QLatin1Char('%') + escapeLike(value) + QLatin1Char('%');
+            part = col + op + ph, bound = QLatin1Char('%') + value + QLatin1Char('%'); // typed % and _ keep their meaning
         else
             part = col + op + ph;
         values << bound;

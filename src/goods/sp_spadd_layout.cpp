@@ -296,7 +296,6 @@ QWidget *Tsp_spadd_frm::buildHeader()
     connect(Edit86, &QLineEdit::editingFinished, this, &Tsp_spadd_frm::Edit86Exit);
     connect(ComboBox1, &QComboBox::currentTextChanged, this, &Tsp_spadd_frm::ComboBox1Change);
     m_suggest = new qv::NameSuggestions(Edit2, DBGridEh1, ADOQuery2, QStringLiteral("spmc"), qv::goods::nameSuggestionsStatement());
-    m_suggest->setLiteral(true);
     m_suggest->setFloating(true);
     for (QWidget *x : std::initializer_list<QWidget *>{Edit1, Edit2, Edit3, Edit5, Edit6, Edit7, Edit8, Edit9, Edit12,
                                                        Edit15, Edit16, Edit17, Edit85, Edit86, Edit87, Edit88,

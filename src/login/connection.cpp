@@ -11,7 +11,12 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +30,7 @@ namespace qv::login {
 namespace {
 
 bool g_throwAway = false;
+int g_port = kLocalInstancePort;
 
 // sun_path holds 108 bytes with the terminating zero.
 constexpr int kMaxSocketPath = 107;
@@ -38,7 +44,50 @@ QString dataDirHash()
         QCryptographicHash::hash(QFile::encodeName(dataDir()), QCryptographicHash::Sha1).toHex().left(16));
 }
 
-QString socketFile(const QString &dir) { return dir + QStringLiteral("/.s.PGSQL.%1").arg(kLocalInstancePort); }
+QString socketFile(const QString &dir, int port = localInstancePort())
+{
+    return dir + QStringLiteral("/.s.PGSQL.%1").arg(port);
+}
+
+// The network login's password: 16 letters and digits (no look-alikes such as
+// 0/O and 1/l, as an operator types it on the other computers), some 80 bits.
+QString newPassword()
+{
+    static const QLatin1StringView letters("abcdefghjkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789");
+    QString password;
+    for (int i = 0; i < 16; ++i)
+        password += QLatin1Char(letters.at(QRandomGenerator::system()->bounded(int(letters.size()))));
+    return password;
+}
+
+// The network login's password, made and stored on first use (an empty or
+// damaged file is made again). The file is created for its owner alone
+// before anything is written into it.
+bool ensurePassword(QString *password, QString *error)
+{
+    *password = localInstancePassword();
+    if (!password->isEmpty())
+        return true;
+    QDir().mkpath(dataDir());
+    const QByteArray path = QFile::encodeName(localInstancePasswordFile());
+    ::unlink(path.constData());
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        *error = QStringLiteral("cannot create %1: %2")
+                     .arg(localInstancePasswordFile(), QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    const QByteArray text = newPassword().toLatin1() + '\n';
+    const bool written = ::write(fd, text.constData(), size_t(text.size())) == ssize_t(text.size());
+    ::close(fd);
+    *password = written ? localInstancePassword() : QString();
+    if (password->isEmpty()) {
+        ::unlink(path.constData());
+        *error = QStringLiteral("cannot write %1").arg(localInstancePasswordFile());
+        return false;
+    }
+    return true;
+}
 
 // A folder only its owner can enter, owned by `uid`. An existing one is
 // accepted only when it is a real folder of that owner with no access for
@@ -60,10 +109,11 @@ bool preparePrivateDir(const QString &dir, uid_t uid, gid_t gid, QString *error)
     return true;
 }
 
-Tserver serverOf(const ConnParams &p)
+// `dataSource`: the server as the operator named it; empty: p's host.
+Tserver serverOf(const ConnParams &p, const QString &dataSource = QString())
 {
     Tserver s;
-    s.DataSource = p.host;
+    s.DataSource = dataSource.isEmpty() ? p.host : dataSource;
     s.dlm = p.user;
     s.Password = scramble(p.password);
     s.dkh = QString::number(p.port);
@@ -143,6 +193,66 @@ QString localSocketDir() { return socketDirFor(localInstanceDir()); }
 
 void setLocalInstanceThrowAway(bool on) { g_throwAway = on; }
 
+int localInstancePort() { return g_port; }
+
+void setLocalInstancePort(int port) { g_port = port; }
+
+QString localInstanceSocket() { return socketFile(localSocketDir()); }
+
+QString localInstancePasswordFile() { return dataFile(QStringLiteral("sa_password.txt")); }
+
+QString localInstancePassword()
+{
+    QFile f(localInstancePasswordFile());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QString password = QString::fromLatin1(f.readLine(200)).trimmed();
+    static const QRegularExpression form(QStringLiteral("^[A-Za-z0-9]{8,}$"));
+    return form.match(password).hasMatch() ? password : QString();
+}
+
+QStringList serverSockets(const QStringList &folders)
+{
+    const QStringList where = folders.isEmpty()
+                                  ? QStringList{QStringLiteral("/run/postgresql"), QStringLiteral("/var/run/postgresql"),
+                                                QStringLiteral("/tmp")}
+                                  : folders;
+    QStringList found;
+    QSet<QString> seen; // /var/run is /run
+    for (const QString &folder : where) {
+        const QString real = QFileInfo(folder).canonicalFilePath();
+        if (real.isEmpty() || seen.contains(real))
+            continue;
+        seen.insert(real);
+        const QStringList names =
+            QDir(folder).entryList({QStringLiteral(".s.PGSQL.*")}, QDir::System | QDir::Hidden, QDir::Name);
+        for (const QString &name : names) {
+            QString dir;
+            int port = 0;
+            const QString file = folder + QLatin1Char('/') + name;
+            struct stat st {};
+            if (splitSocketFile(file, &dir, &port) && ::stat(QFile::encodeName(file).constData(), &st) == 0
+                && S_ISSOCK(st.st_mode))
+                found << file;
+        }
+    }
+    return found;
+}
+
+bool splitSocketFile(const QString &server, QString *folder, int *port)
+{
+    static const QRegularExpression form(QStringLiteral("^(/.*)/\\.s\\.PGSQL\\.(\\d{1,5})$"));
+    const QRegularExpressionMatch m = form.match(server.trimmed());
+    if (!m.hasMatch())
+        return false;
+    const int p = m.captured(2).toInt();
+    if (p <= 0 || p > 65535)
+        return false;
+    *folder = m.captured(1);
+    *port = p;
+    return true;
+}
+
 bool startLocalInstance(ConnParams *params, QString *error, const Notify &step)
 {
     const QString dir = localInstanceDir();
@@ -164,8 +274,12 @@ bool startLocalInstance(ConnParams *params, QString *error, const Notify &step)
         uid = pw->pw_uid;
         gid = pw->pw_gid;
     }
-    LocalCluster cluster(dir, kLocalInstancePort);
+    QString password;
+    if (!ensurePassword(&password, error))
+        return false;
+    LocalCluster cluster(dir, localInstancePort());
     cluster.setThrowAway(g_throwAway);
+    cluster.setNetworkLogin(kLocalInstanceNetworkUser, password);
     if (socketDir != dir) {
         if (!preparePrivateDir(socketDir, uid, gid, error))
             return false;
@@ -185,7 +299,7 @@ bool startLocalInstance(ConnParams *params, QString *error, const Notify &step)
 
 void stopLocalInstance()
 {
-    LocalCluster cluster(localInstanceDir(), kLocalInstancePort);
+    LocalCluster cluster(localInstanceDir(), localInstancePort());
     cluster.stop();
 }
 
@@ -198,6 +312,7 @@ ConnParams paramsFor(const Tserver &server, const QString &database)
     bool ok = false;
     const int port = server.dkh.trimmed().toInt(&ok);
     p.port = ok && port > 0 && port <= 65535 ? port : kDefaultServerPort;
+    splitSocketFile(server.DataSource, &p.host, &p.port);
     p.user = server.dlm;
     p.password = unscramble(server.Password);
     p.database = database;
@@ -214,10 +329,13 @@ MasterConnection connectMaster(const ServerChoice &choice, const Notify &notify,
         return r;
     };
     const bool automatic = choice.mode == kModeAutomatic;
+    // the manual mode may name the local instance by its socket: it is started as in the automatic mode
+    const bool ownInstance =
+        automatic || (choice.mode == kModeManualLocal && choice.server.trimmed() == localInstanceSocket());
     ConnParams p;
     // the automatic mode's first account set, when the worker could build or check it
     std::optional<Outcome> ensured;
-    if (automatic) {
+    if (ownInstance) {
         // initdb, the server's start and the account set's build take seconds:
         // a worker does them on connections of its own while the window stays live
         bool started = false;
@@ -228,7 +346,7 @@ MasterConnection connectMaster(const ServerChoice &choice, const Notify &notify,
         };
         qv::runWithProgress(kProgressCaption, kStepConnect, [&](const qv::ProgressStep &step) {
             started = startLocalInstance(&p, &error, step);
-            if (!started)
+            if (!started || !automatic)
                 return;
             const QString name = QStringLiteral("qv_first_start");
             try {
@@ -243,6 +361,10 @@ MasterConnection connectMaster(const ServerChoice &choice, const Notify &notify,
         if (!started) {
             qWarning("local database instance in %s: %s", qPrintable(localInstanceDir()), qPrintable(error));
             return fail(kMsgLocalNotStarted);
+        }
+        if (!automatic) {
+            p.user = choice.login;
+            p.password = choice.password;
         }
         try {
             openPg(kConnCatalogue, p);
@@ -264,6 +386,7 @@ MasterConnection connectMaster(const ServerChoice &choice, const Notify &notify,
         p.database = kMaintenanceDb;
         if (choice.mode == kModeManualLocal) {
             p.port = kDefaultServerPort;
+            splitSocketFile(choice.server, &p.host, &p.port);
         } else {
             bool ok = false;
             p.port = choice.port.trimmed().toInt(&ok);
@@ -298,7 +421,8 @@ MasterConnection connectMaster(const ServerChoice &choice, const Notify &notify,
     if (!checked.ok)
         return fail(checked.message);
     r.outcome = Outcome::success();
-    r.server = serverOf(p);
+    // the manual mode keeps the instance box's text, a socket file's too
+    r.server = serverOf(p, choice.mode == kModeManualLocal ? choice.server : QString());
     return r;
 }
 
@@ -313,11 +437,12 @@ StoredResult connectStored(const SystemNames &names)
     cur_server.Password = r.stored.password;
     cur_server.dkh = r.stored.dkh;
     r.status = StoredResult::ConnectFailed;
-    if (r.stored.dlfs == kModeAutomatic) {
+    const bool automatic = r.stored.dlfs == kModeAutomatic;
+    if (automatic || (r.stored.dlfs == kModeManualLocal && r.stored.dataSource == localInstanceSocket())) {
         // after a reboot the instance is not running; it may also have moved with the data folder
         ConnParams p;
         bool started = true;
-        if (LocalCluster(localInstanceDir(), kLocalInstancePort).isRunning()) {
+        if (LocalCluster(localInstanceDir(), localInstancePort()).isRunning()) {
             started = startLocalInstance(&p, &r.error);
         } else {
             qv::runWithProgress(kProgressCaption, kStepStart, [&](const qv::ProgressStep &step) {
@@ -326,8 +451,10 @@ StoredResult connectStored(const SystemNames &names)
         }
         if (!started)
             return r;
-        cur_server.DataSource = p.host;
-        cur_server.dkh = QString::number(p.port);
+        if (automatic) {
+            cur_server.DataSource = p.host;
+            cur_server.dkh = QString::number(p.port);
+        }
     }
     try {
         openPg(kConnCatalogue, paramsFor(cur_server, kMaintenanceDb));

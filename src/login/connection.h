@@ -20,12 +20,17 @@ inline const QString kModeAutomatic = QStringLiteral("1");   ///< the program's 
 inline const QString kModeManualLocal = QStringLiteral("2"); ///< a server of this computer
 inline const QString kModeOtherComputer = QStringLiteral("3");
 
-/// Port the local instance's socket is named after ("Dkh" of the automatic mode).
+/// The local instance's port unless set otherwise: the port other computers
+/// reach it on, and the name of its socket ("Dkh" of the automatic mode).
 constexpr int kLocalInstancePort = 7878;
 /// PostgreSQL's standard port, used for the servers of this computer.
 constexpr int kDefaultServerPort = 5432;
-/// Login of the local instance (it trusts its private socket: no password).
+/// Login of the local instance on this computer (it trusts its private
+/// socket: no password).
 inline const QString kLocalInstanceUser = QStringLiteral("postgres");
+/// Login of the local instance for other computers, with the password of
+/// this installation (localInstancePassword).
+inline const QString kLocalInstanceNetworkUser = QStringLiteral("sa");
 
 // ---------------------------------------------------------------------------
 // The stored connection (registry stand-in, key systemNames().registryKey())
@@ -66,8 +71,31 @@ QString localSocketDir();
 /// The socket folder for an instance folder: itself, or /tmp/quorvane-<uid>-<hash
 /// of the data folder> when its socket path would pass 107 bytes.
 QString socketDirFor(const QString &instanceDir);
-/// initdb on first use, start when not running. Returns the parameters to reach
-/// its maintenance database, or sets *error (technical text) and returns false.
+/// The port of the local instance: kLocalInstancePort unless set (tests take
+/// a free one, as several instances may run on one computer).
+int localInstancePort();
+void setLocalInstancePort(int port);
+/// The local instance's socket file: its name in the instance box.
+QString localInstanceSocket();
+/// The file of the data folder holding the network login's password
+/// (readable by its owner only).
+QString localInstancePasswordFile();
+/// That password, or empty when the instance never started here.
+QString localInstancePassword();
+/// The socket files of the PostgreSQL servers running on this computer found
+/// in `folders` (the standard socket folders when empty), in name order.
+QStringList serverSockets(const QStringList &folders = {});
+/// The server and port of a server named by its socket file
+/// ("/run/postgresql/.s.PGSQL.5433" → "/run/postgresql", 5433); false for
+/// any other name.
+bool splitSocketFile(const QString &server, QString *folder, int *port);
+
+/// initdb on first use, start when not running; other computers reach it on
+/// its port as kLocalInstanceNetworkUser with the password of this
+/// installation (made on first use, kept in localInstancePasswordFile). An
+/// instance made or started by an older program is brought up to this.
+/// Returns the parameters to reach its maintenance database through the
+/// socket, or sets *error (technical text) and returns false.
 /// `step` (optional, any thread) hears kStepInitialise / kStepStart before
 /// those steps run. Blocks: the windows call it through runWithProgress.
 bool startLocalInstance(ConnParams *params, QString *error, const Notify &step = {});
@@ -82,7 +110,7 @@ void setLocalInstanceThrowAway(bool on);
 /// What the connection window's boxes say.
 struct ServerChoice {
     QString mode;     ///< kModeAutomatic, kModeManualLocal or kModeOtherComputer
-    QString server;   ///< host name, address or socket folder (modes 2 and 3)
+    QString server;   ///< host name, address, socket folder or socket file (modes 2 and 3)
     QString login;
     QString password; ///< in clear
     QString port;     ///< mode 3 only; mode 2 uses kDefaultServerPort
@@ -96,9 +124,11 @@ struct MasterConnection {
 };
 
 /// Opens ADOConnection3 on the chosen server's maintenance database, as the
-/// connect button does: starts the local instance in the automatic mode (with
-/// one retry after `notify` told the operator), runs ensureFirstAccountSet
-/// there, and requires a catalogued account set of this system and version.
+/// connect button does: starts the local instance in the automatic mode, and
+/// in the manual mode when the instance box names its socket (with one retry
+/// after `notify` told the operator), runs ensureFirstAccountSet there in the
+/// automatic mode, and requires a catalogued account set of this system and
+/// version. A server named by its socket file is reached on that socket's port.
 /// On failure ADOConnection3 is closed and nothing is stored.
 MasterConnection connectMaster(const ServerChoice &choice, const Notify &notify,
                                const SystemNames &names = systemNames(), const QString &scripts = scriptsDir());

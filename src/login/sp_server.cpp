@@ -16,9 +16,11 @@
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHostInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkInterface>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -32,6 +34,8 @@ using namespace qv::login;
 namespace {
 
 const QString kDefaultLogin = QStringLiteral("postgres");
+// the login of the database another computer's automatic mode made
+const QString kOtherComputerLogin = kLocalInstanceNetworkUser;
 const QString kMsgNoLastSettings = QStringLiteral("没有上次设置,请手动输入!");
 const QString kMsgFirstRun = QStringLiteral("本软件要存数据在电脑上,如遇到有杀毒软件提醒,请放心使用,允许通过!");
 
@@ -112,6 +116,12 @@ Tsp_server_frm::Tsp_server_frm(QWidget *parent) : QWidget(parent, Qt::Window)
     modes->addStretch();
     page1->addLayout(modes);
     page1->addWidget(Panel4);
+    // what the other computers type to share this one's automatic database
+    sharingNote = new QPlainTextEdit(TabSheet1);
+    sharingNote->setObjectName(QStringLiteral("sharingNote"));
+    sharingNote->setReadOnly(true);
+    sharingNote->setMaximumHeight(70);
+    page1->addWidget(sharingNote);
     page1->addStretch();
     PageControl1->addTab(TabSheet1, QStringLiteral("连接本台电脑的数据库"));
 
@@ -119,12 +129,15 @@ Tsp_server_frm::Tsp_server_frm(QWidget *parent) : QWidget(parent, Qt::Window)
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
     Memo2 = note(TabSheet2, "Memo2",
                  {QStringLiteral("连接其它电脑的数据库,可以让多台电脑共用一套数据。"),
-                  QStringLiteral("请输入那台电脑的ip地址或域名、端口号、登录名与登录名密码进行连接,"),
-                  QStringLiteral("数据库服务器的端口号一般为5432。")});
+                  QStringLiteral("请输入那台电脑的ip地址或域名、端口号、登录名与登录名密码进行连接。"),
+                  QStringLiteral("本软件在那台电脑上自动创建的数据库,端口号为%1,登录名为%2,")
+                      .arg(localInstancePort())
+                      .arg(kLocalInstanceNetworkUser),
+                  QStringLiteral("登录名密码显示在那台电脑的连接窗口第一页上。")});
     Edit2 = lineEdit(TabSheet2, "Edit2");
     Edit3 = lineEdit(TabSheet2, "Edit3");
     Edit21 = lineEdit(TabSheet2, "Edit21");
-    Edit21->setText(kDefaultLogin);
+    Edit21->setText(kOtherComputerLogin);
     Edit4 = lineEdit(TabSheet2, "Edit4", true);
     CheckBox2 = new QCheckBox(QStringLiteral("上次设置"), TabSheet2);
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
@@ -194,6 +207,7 @@ void Tsp_server_frm::showEvent(QShowEvent *event)
 void Tsp_server_frm::FormShow()
 {
     get_server();
+    showSharing();
     PageControl1->setCurrentIndex(0);
     RadioButton1->setChecked(true);
     RadioButton1Click();
@@ -211,17 +225,41 @@ void Tsp_server_frm::FormShow()
 
 void Tsp_server_frm::get_server()
 {
-    // the servers of this computer worth offering: the standard one, and the
-    // one this computer used last time in this mode
+    // the database servers of this computer: the program's own instance (by
+    // its socket), the standard server, the servers running here (by their
+    // sockets), and the one this computer used last time in this mode
     ComboBox1->clear();
     ComboBox1->setEditText(QString());
-    QStringList items{QStringLiteral("localhost")};
+    QStringList items{localInstanceSocket(), QStringLiteral("localhost")};
     const StoredConnection stored = readStoredConnection();
-    if (stored.dlfs == kModeManualLocal && !stored.dataSource.trimmed().isEmpty()
-        && !items.contains(stored.dataSource.trimmed()))
-        items << stored.dataSource.trimmed();
+    QStringList more = serverSockets();
+    if (stored.dlfs == kModeManualLocal)
+        more << stored.dataSource.trimmed();
+    for (const QString &item : std::as_const(more))
+        if (!item.isEmpty() && !items.contains(item))
+            items << item;
     ComboBox1->addItems(items);
     ComboBox1->setEditText(items.size() == 1 ? items.first() : QString());
+}
+
+void Tsp_server_frm::showSharing()
+{
+    const QString password = localInstancePassword();
+    sharingNote->setVisible(!password.isEmpty());
+    if (password.isEmpty())
+        return;
+    QStringList addresses;
+    for (const QHostAddress &a : QNetworkInterface::allAddresses())
+        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
+            addresses << a.toString();
+    addresses << QHostInfo::localHostName();
+    sharingNote->setPlainText(
+        QStringList{QStringLiteral("其它电脑共用本机自动连接的数据库时,在那台电脑的[连接其它电脑的数据库]页输入:"),
+                    QStringLiteral("ip地址或域名 %1").arg(addresses.join(QStringLiteral("、"))),
+                    QStringLiteral("端口号 %1,登录名 %2,登录名密码 %3")
+                        .arg(localInstancePort())
+                        .arg(kLocalInstanceNetworkUser, password)}
+            .join(QLatin1Char('\n')));
 }
 
 void Tsp_server_frm::RadioButton1Click() { Panel4->setVisible(false); }
@@ -282,7 +320,7 @@ void Tsp_server_frm::CheckBox2Click()
         Edit2->clear();
         Edit3->clear();
         Edit4->clear();
-        Edit21->setText(kDefaultLogin);
+        Edit21->setText(kOtherComputerLogin);
         for (QWidget *w : std::initializer_list<QWidget *>{Edit2, Edit3, Edit21, Edit4})
             w->setEnabled(true);
         Edit2->setFocus();

@@ -26,6 +26,9 @@ public:
 
     void FormShow();
     void get_server();
+    /// Shows, once the automatic database exists here, what other computers
+    /// type to share it (addresses, port, login and its password).
+    void showSharing();
     void SpeedButton1Click();
     void SpeedButton2Click();
     void RadioButton1Click();
@@ -53,6 +56,7 @@ private:
     QLineEdit *Edit20;
     QLineEdit *Edit1;
     QCheckBox *CheckBox1;
+    QPlainTextEdit *sharingNote;
     QLineEdit *Edit2;
     QLineEdit *Edit3;
     QLineEdit *Edit21;

@@ -44,12 +44,13 @@ DocKind answerKind(const char *code, const char *name, const char *prefix, const
 
 } // namespace
 
-// Approving an order or a requisition is guarded by its list window's code:
-// the edit windows' own approval codes are not part of the rights tree.
+// The edit windows and pickers of orders and requisitions test approval
+// codes of their own, beside the lists' 审核.
 const DocKind &requisitionKind()
 {
     static const DocKind k = [] {
         DocKind k = purchaseKind("cgsq", "采购申请", "CS", "04a1f1", "采购申请单", false);
+        k.windowApproveRight = QStringLiteral("68l2b3g6h");
         k.executedColumn = QStringLiteral("ddsl");
         k.openEditWindow = docs::editWindowOf(sp_cgsqgladd_frm);
         k.importLines = [](docs::DocEditWindow *w) { docs::runFamilyImport(requisitionFamily(), w); };
@@ -62,6 +63,7 @@ const DocKind &orderKind()
 {
     static const DocKind k = [] {
         DocKind k = purchaseKind("cgdd", "采购订单", "CD", "04a2f1", "采购订单");
+        k.windowApproveRight = QStringLiteral("73i7l0b8p");
         k.executedColumn = QStringLiteral("jhsl");
         k.voucher = std::make_shared<docs::VoucherPolicy>(advanceOfOrder());
         k.openEditWindow = docs::editWindowOf(sp_cgddgladd_frm);

@@ -48,10 +48,6 @@ docs::DocImportConfig exchangeImportConfig()
 docs::DocEditConfig exchangeEditConfig()
 {
     docs::DocEditConfig c = shipmentAnswerEditConfig(exchangeKind(), ShipmentTableWords::exchanged());
-    // the done flags belong to the posting and the pickers; no mail address is kept
-    c.fixedColumns.remove(QStringLiteral("sfone"));
-    c.fixedColumns.remove(QStringLiteral("sftwo"));
-    c.partyCopies.remove(QStringLiteral("e_mail"));
     c.member.storedValue = docs::MemberOptions::StoredValue::Debit;
     // its points pay as a shipment's do
     c.member.points = docs::MemberOptions::Points::Consumes;

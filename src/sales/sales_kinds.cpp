@@ -12,9 +12,9 @@ namespace qv::sales {
 const DocKind &orderKind()
 {
     static const DocKind k = [] {
-        // the edit window's own approval code is not in the rights tree: the list's guards both
         DocKind k = kindOf(
             {.code = "xsdd", .name = "销售订单", .prefix = "XD", .module = "销售管理", .rights = "05a2f1"});
+        k.windowApproveRight = QStringLiteral("69y3k9i2r"); // the edit window's and the pickers' 审核
         k.executedColumn = QStringLiteral("chsl");
         k.voucher = std::make_shared<docs::VoucherPolicy>(receiptVoucher(QStringLiteral("预收款")));
         k.openEditWindow = docs::editWindowOf(sp_xsddgladd_frm);

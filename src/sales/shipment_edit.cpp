@@ -56,6 +56,10 @@ DocEditConfig shipmentAnswerEditConfig(const qv::DocKind &kind, const ShipmentTa
     c.lineSources = {LineSource::sourceDocuments("销售出货", "N1"), LineSource::links(), LineSource::recent("N2"),
                      LineSource::stock("N3"), LineSource::waiting("积分兑换", "N4")};
     c.askNegative = false;
+    // the done flags belong to the posting and the pickers; no mail address is kept
+    c.fixedColumns.remove(QStringLiteral("sfone"));
+    c.fixedColumns.remove(QStringLiteral("sftwo"));
+    c.partyCopies.remove(QStringLiteral("e_mail"));
     return c;
 }
 

@@ -13,7 +13,8 @@ qv::docs::DocEditConfig shipmentEditConfig();
 /// returns and exchanges of `kind`): worded by `words`, lines that may not be
 /// negative and so no question about them, and the line sources 销售出货 (the
 /// kind's sourceLines), the customer's links, recent lines and stock, and
-/// 积分兑换 waiting for its picker.
+/// 积分兑换 waiting for its picker. Its save never writes the done flags
+/// sfone and sftwo nor the customer's E_mail.
 qv::docs::DocEditConfig shipmentAnswerEditConfig(const qv::DocKind &kind, const ShipmentTableWords &words);
 
 } // namespace qv::sales

@@ -12,7 +12,7 @@ qv::docs::SourcePickerConfig shipmentCopyConfig()
 {
     using namespace qv::docs;
     SourcePickerConfig c = sourcePickerOf(qv::sales::shipmentFamily(), true);
-    c.headerColumns = qv::sales::shipmentPickerHeaderColumns(true); // with the done flag
+    c.headerColumns = qv::sales::shipmentPickerHeaderColumns(false); // with the done flag, without the mailing columns
     c.makeQueryDialog = pickerQueryOf<Tsp_xschglselect_xschfind_frm>();
     return c;
 }

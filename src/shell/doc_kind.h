@@ -42,7 +42,10 @@ struct DocKind {
     QString listWindow;    ///< "Tsp_cgjhgl_frm"
     QString editWindow;    ///< "Tsp_cgjhgladd_frm"
     QString importWindow;  ///< "Tsp_djdr_cgjh_frm"
-    QString approveRight;  ///< right code of 审核
+    QString approveRight;  ///< right code of 审核 in the list window
+    /// The right code of 审核 in the edit window and the source-line pickers
+    /// when the kind names one of its own ("73i7l0b8p"); empty: approveRight.
+    QString windowApproveRight;
     QString printRight;    ///< right code of 打印
     QString linesLayoutKey; ///< grid layout key of the edit window's lines
     QString helpTopic;     ///< "采购管理\采购进货\采购进货管理"
@@ -117,6 +120,9 @@ struct DocKind {
     /// A LIKE pattern that selects this family's rows in shared tables ("CJ%").
     QString numberPattern() const { return prefix + QLatin1Char('%'); }
     /// Draws the next document number (prefix, yymmdd, four digits) inside the
+    /// The code the edit window and the pickers test for 审核.
+    QString editApproveRight() const { return windowApproveRight.isEmpty() ? approveRight : windowApproveRight; }
+
     /// caller's transaction; empty on failure.
     QString drawNumber(QSqlDatabase db, const QDateTime &when = QDateTime()) const
     {

@@ -302,7 +302,7 @@ TEST_P(FamilyConformance, TemplateMenuRightsAndLineIndexExist)
     if (declared.isEmpty())
         ASSERT_TRUE(k.approveRight.endsWith(QLatin1String("k5z"))) << k.approveRight.toStdString();
     const QString node = declared.isEmpty() ? k.approveRight.chopped(3) : declared;
-    QStringList codes{node + QLatin1Char('z'), k.approveRight, k.printRight};
+    QStringList codes{node + QLatin1Char('z'), k.approveRight, k.editApproveRight(), k.printRight};
     // the frame's layout tests its pairs; a declared tool bar only those it names
     if (family->list.tools.isEmpty()) {
         for (int i = 1; i <= 9; ++i)

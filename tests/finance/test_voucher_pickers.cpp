@@ -524,18 +524,19 @@ TEST_F(VoucherPickers, OrderPickerWritesTheChosenNumber)
     EXPECT_EQ(w->headerValue(QStringLiteral("dddh")), "D1");
 }
 
-// 审核 shows by the order lists' approve rights (05a2f1k5z sales, 04a2f1k5z
-// purchase); the purchase picker shows the order list's columns but its
-// mail and message columns; its query dialog offers 计划到货日期.
-TEST_F(VoucherPickers, OrderPickersApproveByTheOrderListsRights)
+// 审核 shows by the order windows' own approval codes (69y3k9i2r sales,
+// 73i7l0b8p purchase), not by the lists' 审核; the purchase picker shows the
+// order list's columns but its mail and message columns; its query dialog
+// offers 计划到货日期.
+TEST_F(VoucherPickers, OrderPickersApproveByTheOrderWindowsRights)
 {
     struct RightCase {
         bool sales;
         const char *rights;
         bool shown;
     };
-    const RightCase cases[] = {{true, "05a2f1k5z_2/", true}, {true, "69y3k9i2r_2/", false},
-                               {false, "04a2f1k5z_2/", true}, {false, "73i7l0b8p_2/", false}};
+    const RightCase cases[] = {{true, "05a2f1k5z_2/", false}, {true, "69y3k9i2r_2/", true},
+                               {false, "04a2f1k5z_2/", false}, {false, "73i7l0b8p_2/", true}};
     cur_user.czybh = QStringLiteral("00001");
     for (const RightCase &c : cases) {
         cur_user.czyqx = QString::fromLatin1(c.rights);

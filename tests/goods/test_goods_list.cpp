@@ -422,6 +422,8 @@ TEST_F(GoodsQuery, SpecialAttributeRows)
     EXPECT_EQ(run(q), (QStringList{"A2"}));
     ASSERT_TRUE(setRow(0, "与", "颜色", "包含", "红"));
     EXPECT_EQ(run(q), (QStringList{"A1"}));
+    ASSERT_TRUE(setRow(0, "与", "颜色", "包含", "_"));
+    EXPECT_EQ(run(q), (QStringList{"A2", "A1"})) << "a typed _ stands for any one character";
     ASSERT_TRUE(setRow(0, "与", "颜色", "不等于", "蓝"));
     EXPECT_EQ(run(q), (QStringList{"B2", "B1", "A1"})) << "empty values match 不等于";
     ASSERT_TRUE(setRow(0, "与", "重量", "不等于", "5"));

@@ -530,9 +530,10 @@ TEST_F(GoodsSave, F1ListsAtMostFiveNamesAndEnterSaves)
     QTest::keyClick(win->Edit2, Qt::Key_F1);
     EXPECT_TRUE(win->DBGridEh1->isVisible());
     EXPECT_EQ(win->ADOQuery2->recordCount(), 5);
-    win->Edit2->setText(QStringLiteral("%"));
+    // a typed % and _ keep their LIKE meaning
+    win->Edit2->setText(QStringLiteral("1_0%汁"));
     QTest::keyClick(win->Edit2, Qt::Key_F1);
-    EXPECT_EQ(win->ADOQuery2->recordCount(), 1) << "a typed % matches itself";
+    EXPECT_EQ(win->ADOQuery2->recordCount(), 1);
     QTest::keyClick(win->Edit2, Qt::Key_Return);
     EXPECT_EQ(win->Edit2->text(), QStringLiteral("100%果汁"));
     EXPECT_FALSE(win->DBGridEh1->isVisible());

@@ -10,6 +10,7 @@
 #include "platform/core/settings.h"
 #include "scrambler/sp_public_cndj.h"
 #include "shell/sp_public_unit.h"
+#include "support/free_port.h"
 #include "support/harness.h"
 #include "support/ui.h"
 
@@ -78,6 +79,8 @@ private:
 };
 
 /// Installs test hooks and names; removes windows and connections afterwards.
+/// The local instance of this test program listens on a free port, chosen
+/// once (test programs run side by side, and 7878 may be taken).
 class FlowGuard {
 public:
     int loginShown = 0;
@@ -86,6 +89,9 @@ public:
 
     FlowGuard()
     {
+        if (qv::login::localInstancePort() == qv::login::kLocalInstancePort)
+            if (const int port = qvtest::freeTcpPort())
+                qv::login::setLocalInstancePort(port);
         m_saved = qv::login::flow();
         qv::login::flow().showLoginWindow = [this] { ++loginShown; };
         qv::login::flow().endProgram = [this] { ++programEnded; };

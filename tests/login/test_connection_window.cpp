@@ -158,11 +158,19 @@ TEST_F(Windows, ShowingTheWindowRestoresTheStoredMode)
     // without "Showing" the stored mode is not looked at
     EXPECT_TRUE(child<QRadioButton>(w, QStringLiteral("RadioButton1"))->isChecked());
     EXPECT_FALSE(child<QWidget>(w, QStringLiteral("Panel4"))->isVisible());
+    // this computer's servers: the program's own instance, the standard
+    // server, the servers running here, and the one used last time
     auto *instances = child<QComboBox>(w, QStringLiteral("ComboBox1"));
-    EXPECT_EQ(instances->count(), 2);
-    EXPECT_EQ(instances->itemText(0), QStringLiteral("localhost"));
-    EXPECT_EQ(instances->itemText(1), QStringLiteral("/run/postgresql"));
+    QStringList items;
+    for (int i = 0; i < instances->count(); ++i)
+        items << instances->itemText(i);
+    QStringList expected = QStringList{localInstanceSocket(), QStringLiteral("localhost")} + serverSockets();
+    if (!expected.contains(QStringLiteral("/run/postgresql")))
+        expected << QStringLiteral("/run/postgresql");
+    EXPECT_EQ(items, expected);
     EXPECT_EQ(instances->currentText(), QString());
+    // the sharing note waits for the automatic database of this data folder
+    EXPECT_TRUE(child<QWidget>(w, QStringLiteral("sharingNote"))->isHidden());
     delete w;
 
     reg.writeString(kRegShowing, QStringLiteral("Y"));
@@ -175,10 +183,41 @@ TEST_F(Windows, ShowingTheWindowRestoresTheStoredMode)
     reg.writeString(kRegMode, kModeOtherComputer);
     w = openConnectionWindow();
     EXPECT_EQ(child<QTabWidget>(w, QStringLiteral("PageControl1"))->currentIndex(), 1);
-    // only the standard server is offered, and it is put into the box
+    // the last server of the manual mode is offered in its mode only
     instances = child<QComboBox>(w, QStringLiteral("ComboBox1"));
-    EXPECT_EQ(instances->count(), 1);
-    EXPECT_EQ(instances->currentText(), QStringLiteral("localhost"));
+    EXPECT_EQ(instances->findText(QStringLiteral("/run/postgresql")), -1);
+    EXPECT_EQ(instances->itemText(0), localInstanceSocket());
+}
+
+// A server running here is found by its socket file, which names its folder
+// and port; other names are no socket files.
+TEST_F(Windows, ServersAreFoundAndReachedByTheirSockets)
+{
+    const qv::ConnParams test = qvtest::server();
+    if (!test.host.startsWith(QLatin1Char('/')))
+        GTEST_SKIP() << "the test server is reached by TCP";
+    const QString socket = test.host + QStringLiteral("/.s.PGSQL.%1").arg(test.port);
+    EXPECT_EQ(serverSockets({test.host, qvtest::tempDir()}), QStringList{socket});
+    QString folder;
+    int port = 0;
+    ASSERT_TRUE(splitSocketFile(socket, &folder, &port));
+    EXPECT_EQ(folder, test.host);
+    EXPECT_EQ(port, test.port);
+    for (const char *other : {"localhost", "/run/postgresql", "/tmp/.s.PGSQL.x", "/tmp/.s.PGSQL.70000", "a/.s.PGSQL.5"})
+        EXPECT_FALSE(splitSocketFile(QString::fromLatin1(other), &folder, &port)) << other;
+
+    // the manual mode reaches it on that port, and 上次设置 brings the socket file back
+    Tsp_server_frm *w = openConnectionWindow();
+    child<QRadioButton>(w, QStringLiteral("RadioButton2"))->click();
+    child<QComboBox>(w, QStringLiteral("ComboBox1"))->setEditText(socket);
+    child<QLineEdit>(w, QStringLiteral("Edit20"))->setText(test.user);
+    child<QLineEdit>(w, QStringLiteral("Edit1"))->setText(test.password);
+    w->SpeedButton1Click();
+    qvtest::pump();
+    EXPECT_EQ(stored(kRegDataSource), socket);
+    EXPECT_EQ(stored(kRegPort), QString::number(test.port));
+    EXPECT_EQ(paramsFor(cur_server, QStringLiteral("x")).host, test.host);
+    EXPECT_EQ(paramsFor(cur_server, QStringLiteral("x")).port, test.port);
 }
 
 // Before any login there is no main window: 帮助 still shows the page on

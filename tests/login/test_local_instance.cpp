@@ -9,12 +9,14 @@
 #include "shell/sp_public_unit.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTimer>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QThread>
 
@@ -131,7 +133,13 @@ TEST_F(LocalInstance, FirstStartCreatesTheAccountSetAndTheNextStartReusesIt)
     EXPECT_EQ(stored(kRegDataSource), localSocketDir());
     EXPECT_EQ(stored(kRegLogin), QStringLiteral("postgres"));
     EXPECT_EQ(stored(kRegPassword), QString());
-    EXPECT_EQ(stored(kRegPort), QStringLiteral("7878"));
+    EXPECT_EQ(stored(kRegPort), QString::number(localInstancePort()));
+
+    // the network login's password, made for this installation and kept for its owner alone
+    const QString password = localInstancePassword();
+    EXPECT_EQ(password.size(), 16);
+    ASSERT_EQ(::stat(QFile::encodeName(localInstancePasswordFile()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     // the first account set is listed and opens
     ASSERT_NE(sp_zt_select_frm, nullptr);
@@ -159,15 +167,156 @@ TEST_F(LocalInstance, FirstStartCreatesTheAccountSetAndTheNextStartReusesIt)
     ASSERT_TRUE(openAccountSet(cur_server, sjkmc).ok);
     EXPECT_EQ(qv::scalar(qv::conn(qv::kConnAccountSet), QStringLiteral("select count(*) from sp_gsxxb")).toInt(), 1);
 
-    // connecting again in the automatic mode neither rebuilds nor re-catalogues it
+    // connecting again in the automatic mode neither rebuilds nor re-catalogues it;
+    // the first page tells what other computers type, the password unchanged
     rec().clear();
     showConnectionWindow();
+    const QString note = child<QPlainTextEdit>(sp_server_frm, QStringLiteral("sharingNote"))->toPlainText();
+    EXPECT_TRUE(note.contains(QStringLiteral("端口号 %1,登录名 sa,登录名密码 %2").arg(localInstancePort()).arg(password)))
+        << note.toStdString();
     sp_server_frm->SpeedButton1Click();
     qvtest::pump();
     EXPECT_EQ(rec().texts(), QStringList{kFirstRun});
     EXPECT_EQ(listAccountSets(qv::conn(qv::kConnCatalogue), names).size(), 1);
     EXPECT_EQ(qv::scalar(qv::conn(qv::kConnAccountSet), QStringLiteral("select gsmc from sp_gsxxb")).toString(),
               QStringLiteral("第一次启动"));
+    EXPECT_EQ(localInstancePassword(), password);
+}
+
+// Another computer reaches the instance over the network as sa with this
+// installation's password; a wrong password, and any other login, are refused.
+TEST_F(LocalInstance, OtherComputersLogInOverTheNetworkWithThePassword)
+{
+    qv::ConnParams local;
+    QString error;
+    ASSERT_TRUE(startLocalInstance(&local, &error)) << error.toStdString();
+    const QString password = localInstancePassword();
+    ASSERT_FALSE(password.isEmpty());
+
+    struct Case {
+        const char *name;
+        QString user, password;
+        bool in;
+    };
+    const Case cases[] = {
+        {"sa with the password", QStringLiteral("sa"), password, true},
+        {"sa with a wrong password", QStringLiteral("sa"), password + QStringLiteral("x"), false},
+        {"sa without a password", QStringLiteral("sa"), QString(), false},
+        {"postgres, trusted on the socket only", QStringLiteral("postgres"), QString(), false},
+        {"postgres with sa's password", QStringLiteral("postgres"), password, false},
+    };
+    for (const Case &c : cases) {
+        qv::ConnParams remote;
+        remote.host = QStringLiteral("127.0.0.1");
+        remote.port = localInstancePort();
+        remote.user = c.user;
+        remote.password = c.password;
+        remote.database = QStringLiteral("postgres");
+        bool in = false;
+        try {
+            QSqlDatabase db = qv::openPg(QStringLiteral("remote"), remote);
+            in = qv::scalar(db, QStringLiteral("select current_user")).toString() == c.user;
+        } catch (const qv::DbError &) {
+        }
+        qv::closeConnection(QStringLiteral("remote"));
+        EXPECT_EQ(in, c.in) << c.name;
+    }
+}
+
+// On this computer the manual mode names the instance by its socket file: the
+// connection starts it when it is down, reaches it there, and the stored
+// connection starts it again on the next start.
+TEST_F(LocalInstance, TheManualModeReachesTheInstanceByItsSocket)
+{
+    qv::ConnParams local;
+    QString error;
+    ASSERT_TRUE(startLocalInstance(&local, &error)) << error.toStdString();
+    {
+        QSqlDatabase a = qv::openPg(QStringLiteral("local_admin"), local);
+        createCatalogue(a);
+        catalogueAccountSet(a, {names.xtmc + QStringLiteral("_own"), QStringLiteral("账套"), names.xtmc, names.xtbb,
+                                QString()});
+    }
+    qv::closeConnection(QStringLiteral("local_admin"));
+    stopLocalInstance();
+
+    showConnectionWindow();
+    Tsp_server_frm *w = sp_server_frm;
+    auto *instances = child<QComboBox>(w, QStringLiteral("ComboBox1"));
+    ASSERT_EQ(instances->itemText(0), localInstanceSocket());
+    child<QRadioButton>(w, QStringLiteral("RadioButton2"))->click();
+    instances->setEditText(localInstanceSocket());
+    w->SpeedButton1Click();
+    qvtest::pump();
+    EXPECT_EQ(sp_server_frm, nullptr) << rec().texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(stored(kRegMode), kModeManualLocal);
+    EXPECT_EQ(stored(kRegDataSource), localInstanceSocket());
+    EXPECT_EQ(stored(kRegPort), QString::number(localInstancePort()));
+    qv::closeConnection(qv::kConnCatalogue);
+
+    stopLocalInstance();
+    const StoredResult again = connectStored();
+    EXPECT_EQ(again.status, StoredResult::Connected) << again.error.toStdString();
+    qv::exec(qv::conn(qv::kConnCatalogue), QStringLiteral("delete from wqx_sp_ztglb where yycx = :x"),
+             {{"x", names.xtmc}});
+}
+
+// An instance made and left running by an older program (no network rules,
+// no sa, listening on no address, no password file) is brought up to this
+// when the program starts it, with its data.
+TEST_F(LocalInstance, AnOlderProgramsInstanceIsBroughtUpToDate)
+{
+    qv::ConnParams local;
+    QString error;
+    ASSERT_TRUE(startLocalInstance(&local, &error)) << error.toStdString();
+    {
+        QSqlDatabase db = qv::openPg(QStringLiteral("older"), local);
+        for (const char *sql : {"drop database if exists qv_older", "drop role if exists sa", "create database qv_older"})
+            qv::execScript(db, QString::fromLatin1(sql));
+    }
+    qv::closeConnection(QStringLiteral("older"));
+    stopLocalInstance();
+    const QString hbaFile = localInstanceDir() + QStringLiteral("/data/pg_hba.conf");
+    {
+        QFile hba(hbaFile);
+        ASSERT_TRUE(hba.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        hba.write("local all all trust\nhost all all 127.0.0.1/32 trust\nhost all all ::1/128 trust\n");
+    }
+    ASSERT_TRUE(QFile::remove(localInstancePasswordFile()));
+    qv::LocalCluster older(localInstanceDir(), localInstancePort());
+    if (localSocketDir() != localInstanceDir())
+        older.setSocketDir(localSocketDir());
+    older.setThrowAway(true);
+    ASSERT_TRUE(older.start()) << older.error().toStdString();
+
+    ASSERT_TRUE(startLocalInstance(&local, &error)) << error.toStdString();
+    const QString password = localInstancePassword();
+    ASSERT_EQ(password.size(), 16);
+    QFile hba(hbaFile);
+    ASSERT_TRUE(hba.open(QIODevice::ReadOnly));
+    const QString rules = QString::fromUtf8(hba.readAll());
+    EXPECT_TRUE(rules.startsWith(QStringLiteral("local all all trust\n"))) << rules.toStdString();
+    EXPECT_FALSE(rules.contains(QStringLiteral("trust\nhost"))) << rules.toStdString();
+    EXPECT_TRUE(rules.contains(QStringLiteral("host all sa 0.0.0.0/0 scram-sha-256"))) << rules.toStdString();
+
+    qv::ConnParams remote;
+    remote.host = QStringLiteral("127.0.0.1");
+    remote.port = localInstancePort();
+    remote.user = QStringLiteral("sa");
+    remote.password = password;
+    remote.database = QStringLiteral("qv_older");
+    try {
+        QSqlDatabase db = qv::openPg(QStringLiteral("remote"), remote);
+        EXPECT_EQ(qv::scalar(db, QStringLiteral("select current_database()")).toString(), QStringLiteral("qv_older"));
+    } catch (const qv::DbError &e) {
+        ADD_FAILURE() << e.message.toStdString();
+    }
+    qv::closeConnection(QStringLiteral("remote"));
+    {
+        QSqlDatabase db = qv::openPg(QStringLiteral("older"), local);
+        qv::exec(db, QStringLiteral("drop database qv_older"));
+    }
+    qv::closeConnection(QStringLiteral("older"));
 }
 
 TEST_F(LocalInstance, WrongPasswordIsRefusedWithTheModesMessage)

@@ -496,6 +496,30 @@ TEST_F(PurchaseEditTest, ApprovalAndPrintingGoThroughTheListWindow)
     EXPECT_EQ(rec().texts(), QStringList{"无此单据,可能已被删除,请重新打开试试!"});
 }
 
+// 审核 in the order and requisition windows shows by their own approval
+// codes, not by the lists' 审核; the receipt window's is its list's.
+TEST_F(PurchaseEditTest, ApproveShowsByTheWindowsOwnCode)
+{
+    cur_user.czybh = "00001";
+    const struct {
+        const char *rights;
+        bool receipt, order, requisition;
+    } cases[] = {
+        {"04a3f1k5z_2/04a2f1k5z_2/04a1f1k5z_2/", true, false, false},
+        {"73i7l0b8p_2/", false, true, false},
+        {"68l2b3g6h_2/", false, false, true},
+    };
+    auto approveShown = [](QWidget *w) { return !qvtest::child<QToolButton>(w, "SpeedButton60")->isHidden(); };
+    for (const auto &c : cases) {
+        cur_user.czyqx = QString::fromLatin1(c.rights);
+        EXPECT_EQ(approveShown(open<Tsp_cgjhgladd_frm>("add").get()), c.receipt) << c.rights;
+        EXPECT_EQ(approveShown(open<Tsp_cgddgladd_frm>("add").get()), c.order) << c.rights;
+        EXPECT_EQ(approveShown(open<Tsp_cgsqgladd_frm>("add").get()), c.requisition) << c.rights;
+    }
+    cur_user.czybh = "00000";
+    cur_user.czyqx.clear();
+}
+
 TEST_F(PurchaseEditTest, RightsCurrencyAndDiscountSettingsShapeTheWindow)
 {
     // the remark's and the currency's own widths with currencies on (the

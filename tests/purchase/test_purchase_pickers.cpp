@@ -41,6 +41,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -569,9 +570,19 @@ TEST_F(SourcePickerTest, ApproveLookAndTheRightBehindApprove)
     });
     EXPECT_EQ(rec().last(), "没有要查看的数据!");
 
-    // an operator without the list's approve right does not see 审核
-    // (and a family whose discount is switched off shows no discount columns)
+    // 审核 shows by the order and requisition windows' own approval codes,
+    // not by the lists' 审核
     cur_user.czybh = "00001";
+    for (const auto &[rights, order, requisition] :
+         {std::tuple{"04a2f1k5z_2/04a1f1k5z_2/", false, false}, std::tuple{"73i7l0b8p_2/", true, false},
+          std::tuple{"68l2b3g6h_2/", false, true}}) {
+        cur_user.czyqx = QString::fromLatin1(rights);
+        Tsp_cgddglselect_frm orders;
+        EXPECT_EQ(orders.SpeedButton60->isVisibleTo(&orders), order) << rights;
+        Tsp_cgsqglselect_frm requisitions;
+        EXPECT_EQ(requisitions.SpeedButton60->isVisibleTo(&requisitions), requisition) << rights;
+    }
+    // a family whose discount is switched off shows no discount columns
     cur_user.czyqx = QString();
     run("insert into sp_kdszb (gjz, mc, bt, sz) values ('cgsqgl_zk', '折扣', 'N', '1')");
     Tsp_cgsqglselect_frm requisitions;

@@ -404,7 +404,7 @@ TEST_F(PromotionReports, AttributeRows)
     const Case cases[] = {
         {zp.detail, "颜色", "不等于", "红", "与", "sl", "2,3"},
         {zp.running, "颜色", "等于", "蓝", "或", "sl", "2"}, // a first 或 is no "1=1 or"
-        {zp.detail, "颜色", "包含", "%", "与", "sl", ""},    // a typed % is a value
+        {zp.detail, "颜色", "包含", "%", "与", "sl", "1,2"}, // a typed % keeps its meaning: every colour
         {[this] { return open("sp_sppdhz_frm"); }, "产地", "等于", "广州", "与", "spbh", "G1"},
     };
     for (const Case &c : cases) {

@@ -233,7 +233,7 @@ TEST_F(ReportWindows, AttributeColumnsAndConditionsOnTheirTables)
         {"批号", "不等于", "A", "2,4", "4,2"}, // also the line without a value
         {"产地", "等于", "广州", "", "4,1,2"}, // the goods master's value
         {"产地", "等于", "上海", "1,2,4", ""},  // the lines' value
-        {"批号", "包含", "%", "", ""},         // typed % is matched literally
+        {"批号", "包含", "_", "1,2", "1,2"},   // a typed _ stands for any one character
     };
     for (const Case &c : cases) {
         auto fill = [&c](ReportQueryDialog &d) { ASSERT_TRUE(attributeRow(d, 0, c.zdmc, c.fh, c.zdnr)); };

@@ -289,7 +289,7 @@ TEST_F(StockReports, AttributeColumnsAndRows)
         {"颜色", "等于", "红", "与", "1", "1"},
         {"产地", "等于", "广州", "与", "", "3,4"},    // the goods master's value in the summary
         {"产地", "等于", "上海", "与", "1,2,4", ""},  // the line's value in the detail
-        {"批号", "包含", "%", "与", "", ""},          // a typed % is a value
+        {"批号", "包含", "%", "与", "1,2,4", "3,4"},  // a typed % keeps its meaning: every batch
     };
     for (const Case &c : cases) {
         auto fill = [&c](ReportQueryDialog &d) { ASSERT_TRUE(attributeRow(d, 0, c.zdmc, c.fh, c.zdnr, c.yh)); };

@@ -83,24 +83,34 @@ TEST_F(RightsTree, CodesNestAndEveryRowFollowsItsParent)
     QHash<QString, const Node *> byCode;
     QHash<QString, const Node *> byPxbh;
     int expectedPx = 1;
+    // the approval codes of edit windows and pickers follow no scheme: each
+    // stands under its list window's node
+    const QHash<QString, QString> windowCodes = {{QStringLiteral("68l2b3g6h"), QStringLiteral("04a1f1z")},
+                                                 {QStringLiteral("73i7l0b8p"), QStringLiteral("04a2f1z")},
+                                                 {QStringLiteral("69y3k9i2r"), QStringLiteral("05a2f1z")},
+                                                 {QStringLiteral("29w1s6s4i"), QStringLiteral("05a3f1z")}};
+    int windowCodesSeen = 0;
     for (const Node &n : nodes) {
         EXPECT_EQ(n.px, expectedPx++) << n.code.toStdString();
-        EXPECT_TRUE(pattern.match(n.code).hasMatch()) << n.code.toStdString();
+        const bool windowCode = windowCodes.contains(n.code);
+        windowCodesSeen += windowCode;
+        EXPECT_TRUE(windowCode || pattern.match(n.code).hasMatch()) << n.code.toStdString();
         EXPECT_FALSE(n.caption.trimmed().isEmpty()) << n.code.toStdString();
         EXPECT_FALSE(byCode.contains(n.code)) << n.code.toStdString() << " twice";
         EXPECT_FALSE(byPxbh.contains(n.pxbh)) << n.pxbh.toStdString() << " twice";
         // one level per letter-digit pair, two pxbh characters per level
-        const int level = 1 + (n.code.size() - 3) / 2;
+        const int level = windowCode ? 4 : 1 + (n.code.size() - 3) / 2;
         EXPECT_EQ(n.pxbh.size(), 2 * level) << n.code.toStdString();
 
         if (level > 1) {
             const Node *parent = byPxbh.value(n.pxbh.chopped(2));
             ASSERT_NE(parent, nullptr) << n.code.toStdString() << ": no earlier row with pxbh " << n.pxbh.chopped(2).toStdString();
-            EXPECT_EQ(parent->code, parentCode(n.code)) << n.code.toStdString();
+            EXPECT_EQ(parent->code, windowCode ? windowCodes.value(n.code) : parentCode(n.code)) << n.code.toStdString();
         }
         byCode.insert(n.code, &n);
         byPxbh.insert(n.pxbh, &n);
     }
+    EXPECT_EQ(windowCodesSeen, windowCodes.size());
 }
 
 struct Caption {
@@ -119,6 +129,8 @@ TEST_F(RightsTree, NodesCarryTheirCaptions)
         {"03a3f8k8z", "导出(有默认图)"}, {"03a3f8k7z", "导出(无默认图)"},
         {"06c5f6z", "批量删除"}, {"07a4f1k1z", "冲款"}, {"05b3f6k1z", "商品销售"},
         {"05b4f1k1p5z", "审核"}, {"05b4f4k1q4z", "网格列"}, {"09a6f2z", "导出"},
+        {"73i7l0b8p", "审核(编辑窗口、选单)"}, {"68l2b3g6h", "审核(编辑窗口、选单)"},
+        {"69y3k9i2r", "审核(编辑窗口、选单)"}, {"29w1s6s4i", "审核(编辑窗口、选单)"},
     };
     const QHash<QString, QString> tree = captions();
     for (const Caption &c : kCases)

@@ -75,11 +75,21 @@ protected:
                                    qv::docs::tableAnswerer(std::move(answers), otherwise, asked));
     }
 
-    /// An update keeps the money a voucher booked (yje, cwdh, sfcw; then
-    /// `afterUpdate` checks the family's own columns); an update of a
-    /// document approved or deleted meanwhile is refused.
-    void expectUpdateKeepsTheMoneyBookedAndRefusesAStaleDocument(const std::function<void()> &afterUpdate)
+    /// An update keeps the money a voucher booked (yje, cwdh, sfcw); sfone,
+    /// sftwo and e_mail are never written (a new document leaves the table's
+    /// defaults, an update what the posting and the pickers put there); an
+    /// update of a document approved or deleted meanwhile is refused.
+    void expectUpdateKeepsTheMoneyBookedAndRefusesAStaleDocument()
     {
+        run(QStringLiteral("update sp_wldwb set e_mail = 'k01@example.com' where wldwbh = 'K01'"));
+        bool updated = false;
+        auto afterUpdate = [&] {
+            EXPECT_EQ(rows(QStringLiteral("select sfone, sftwo, coalesce(e_mail, '') from sp_xschb")),
+                      QStringList{updated ? "Y=Y=old" : "N=N="});
+            if (!updated)
+                run(QStringLiteral("update sp_xschb set sfone = 'Y', sftwo = 'Y', e_mail = 'old'"));
+            updated = true;
+        };
         qv::docs::DocDraft d = shipmentTableDraft(QStringLiteral("主仓库"), QStringLiteral("K01"), QStringLiteral("0"),
                                                   QStringLiteral("0"), {{"G1", "2", "5", "0"}});
         ASSERT_FALSE(save(d));
@@ -247,7 +257,8 @@ protected:
     }
 
     /// The picker's 审核 is the shipment list's approval: the same receipt
-    /// voucher and the shipment's right, not the family's own; 查看 opens the
+    /// voucher; shown by the shipment windows' approval code (29w1s6s4i), not
+    /// by the family's own nor the shipment list's 审核; 查看 opens the
     /// shipment window.
     void expectPickerApprovesAShipmentAsTheShipmentListDoes()
     {
@@ -276,7 +287,7 @@ protected:
         cur_user.czybh = QStringLiteral("00001");
         for (const auto &[rights, shown] :
              {std::pair{m_kind.approveRight + QStringLiteral("_2/"), false},
-              std::pair{QStringLiteral("05a3f1k5z_2/"), true}}) {
+              std::pair{QStringLiteral("05a3f1k5z_2/"), false}, std::pair{QStringLiteral("29w1s6s4i_2/"), true}}) {
             cur_user.czyqx = rights;
             Picker picker;
             EXPECT_EQ(picker.SpeedButton60->isVisibleTo(&picker), shown) << rights.toStdString();

@@ -11,6 +11,8 @@
 #include "platform/dataset/dataset.h"
 #include "sales/sales_edit.h"
 #include "sales/sp_xsddgladd.h"
+#include "sales/sp_xschgladd.h"
+#include "shell/cur_user.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -68,6 +70,29 @@ public:
 
     QString contactK01, contactK03;
 };
+
+// 审核 in the sales order and shipment windows shows by their own approval
+// codes, not by the lists' 审核.
+TEST_F(SalesOrderEditTest, ApproveShowsByTheWindowsOwnCode)
+{
+    cur_user.czybh = QStringLiteral("00001");
+    const struct {
+        const char *rights;
+        bool order, shipment;
+    } cases[] = {
+        {"05a2f1k5z_2/05a3f1k5z_2/", false, false},
+        {"69y3k9i2r_2/", true, false},
+        {"29w1s6s4i_2/", false, true},
+    };
+    auto approveShown = [](QWidget *w) { return !qvtest::child<QToolButton>(w, "SpeedButton60")->isHidden(); };
+    for (const auto &c : cases) {
+        cur_user.czyqx = QString::fromLatin1(c.rights);
+        EXPECT_EQ(approveShown(addWindow<Tsp_xsddgladd_frm>().get()), c.order) << c.rights;
+        EXPECT_EQ(approveShown(addWindow<Tsp_xschgladd_frm>().get()), c.shipment) << c.rights;
+    }
+    cur_user.czybh = QStringLiteral("00000");
+    cur_user.czyqx.clear();
+}
 
 TEST_F(SalesOrderEditTest, CustomerLookUpFillsTheBlockOrTheDefaults)
 {

@@ -243,10 +243,10 @@ TEST_F(SalesReturns, StoredValueCustomerIsCreditedTheTotalLessPoints)
 }
 
 // An update of a return approved or deleted meanwhile is refused; an update
-// keeps the money a voucher booked.
+// keeps the money a voucher booked; sfone, sftwo and e_mail are never written.
 TEST_F(SalesReturns, UpdateRefusesAStaleReturnAndKeepsTheMoneyBooked)
 {
-    expectUpdateKeepsTheMoneyBookedAndRefusesAStaleDocument([] {});
+    expectUpdateKeepsTheMoneyBookedAndRefusesAStaleDocument();
 }
 
 // --- the shipment picker -----------------------------------------------------------------

@@ -59,6 +59,10 @@ TEST_F(ShipmentCopy, CopiesOwnLinesOfShipmentsOnlyAndFillsAnEmptyCustomerOnce)
         // the shipment list's column rules
         EXPECT_FALSE(p->DBGridEh1->columnByField("zrxm")->isVisible());
         EXPECT_FALSE(p->DBGridEh1->columnByField("jfzfje")->isVisible());
+        // the done flag, and none of the list's mailing columns
+        EXPECT_TRUE(p->DBGridEh1->columnByField("sfone"));
+        for (const char *mailing : {"e_mail", "fyj", "fdx"})
+            EXPECT_EQ(p->DBGridEh1->columnByField(mailing), nullptr) << mailing;
         p->SpeedButton2Click(); // 选中全部
         return 0;
     };

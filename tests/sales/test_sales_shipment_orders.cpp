@@ -233,14 +233,14 @@ TEST_F(ShipmentOrders, DoneOnAnOrderCompletedElsewhereAndTheOptions)
     Tsp_xsddglselect_xsdd_frm copies;
     EXPECT_FALSE(copies.CheckBox1->isChecked());
 
-    // 审核 needs the order list's approve right
+    // 审核 needs the order windows' approval code, not the list's 审核
     cur_user.czybh = QStringLiteral("00001");
-    cur_user.czyqx = QStringLiteral("05a2f1k4z_2/");
+    cur_user.czyqx = QStringLiteral("05a2f1k4z_2/05a2f1k5z_2/");
     {
         Tsp_xsddglselect_frm picker;
         EXPECT_FALSE(picker.SpeedButton60->isVisibleTo(&picker));
     }
-    cur_user.czyqx = QStringLiteral("05a2f1k5z_2/");
+    cur_user.czyqx = QStringLiteral("69y3k9i2r_2/");
     {
         Tsp_xsddglselect_frm picker;
         EXPECT_TRUE(picker.SpeedButton60->isVisibleTo(&picker));

@@ -2,10 +2,14 @@
 
 #include "platform/core/phase_clock.h"
 
+#include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QMessageAuthenticationCode>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <fcntl.h>
@@ -16,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -193,28 +198,152 @@ bool LocalCluster::start(const StageReport &stage)
         if (!m_throwAway)
             syncInBackground(m_dir);
     }
+    const bool network = !m_networkUser.isEmpty();
+    bool rulesChanged = false;
+    if (network && !writeHostRules(&rulesChanged))
+        return false;
     if (isRunning())
-        return true;
+        return !network || bringUpToDate(bin, true, rulesChanged);
     if (stage)
         stage(Stage::Starting);
     PhaseTimer timed("server start");
-    // The instance serves this computer alone and is never a replication
-    // source, so its WAL carries what crash recovery needs and no more
-    // (wal_level=minimal): a table or index made in the transaction that writes
-    // it goes to the WAL whole at commit instead of being synced file by file,
-    // which made building an account set wait for some 300 file syncs. After a
-    // crash, recovery flushes the data folder's file system in one call instead
-    // of opening and syncing each of its thousands of files. fsync stays on.
-    QStringList args{QStringLiteral("-D"), m_dir + QStringLiteral("/data"), QStringLiteral("-p"), QString::number(m_port)};
-    QStringList settings{QStringLiteral("listen_addresses="), QStringLiteral("unix_socket_directories=") + socketDir(),
-                         QStringLiteral("max_connections=100"), QStringLiteral("wal_level=minimal"),
-                         QStringLiteral("max_wal_senders=0"), QStringLiteral("recovery_init_sync_method=syncfs")};
-    if (m_throwAway)
-        settings << QStringLiteral("fsync=off") << QStringLiteral("synchronous_commit=off")
-                 << QStringLiteral("full_page_writes=off");
-    for (const QString &setting : settings)
-        args << QStringLiteral("-c") << setting;
-    return startServer(bin + QStringLiteral("/postgres"), args);
+    if (!startServer(bin))
+        return false;
+    return !network || bringUpToDate(bin, false, false);
+}
+
+namespace {
+
+// The comment above the network rules in pg_hba.conf.
+const QString kHostRulesNote = QStringLiteral("# other computers: the network login alone, with its password");
+
+QByteArray hmacSha256(const QByteArray &key, const QByteArray &message)
+{
+    return QMessageAuthenticationCode::hash(message, key, QCryptographicHash::Sha256);
+}
+
+// The SCRAM-SHA-256 verifier PostgreSQL keeps for `password` (RFC 5802 and
+// 7677: PBKDF2-HMAC-SHA-256 over the salt, then the stored and server keys).
+// The password is printable ASCII, which SASLprep leaves as it is.
+QString scramVerifier(const QString &password, const QByteArray &salt, int iterations)
+{
+    const QByteArray key = password.toUtf8();
+    QByteArray u = hmacSha256(key, salt + QByteArray("\0\0\0\1", 4));
+    QByteArray salted = u;
+    for (int i = 1; i < iterations; ++i) {
+        u = hmacSha256(key, u);
+        for (qsizetype j = 0; j < salted.size(); ++j)
+            salted[j] = char(salted[j] ^ u[j]);
+    }
+    const QByteArray storedKey = QCryptographicHash::hash(hmacSha256(salted, "Client Key"), QCryptographicHash::Sha256);
+    const QByteArray serverKey = hmacSha256(salted, "Server Key");
+    return QStringLiteral("SCRAM-SHA-256$%1:%2$%3:%4")
+        .arg(iterations)
+        .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(storedKey.toBase64()),
+             QString::fromLatin1(serverKey.toBase64()));
+}
+
+// True when the stored verifier `stored` was made from `password`.
+bool verifierMatches(const QString &stored, const QString &password)
+{
+    static const QRegularExpression form(QStringLiteral("^SCRAM-SHA-256\\$(\\d+):([A-Za-z0-9+/=]+)\\$"));
+    const QRegularExpressionMatch m = form.match(stored);
+    if (!m.hasMatch())
+        return false;
+    const int iterations = m.captured(1).toInt();
+    if (iterations <= 0 || iterations > 1000000)
+        return false;
+    return scramVerifier(password, QByteArray::fromBase64(m.captured(2).toLatin1()), iterations) == stored;
+}
+
+} // namespace
+
+bool LocalCluster::writeHostRules(bool *changed)
+{
+    *changed = false;
+    QFile f(m_dir + QStringLiteral("/data/pg_hba.conf"));
+    if (!f.open(QIODevice::ReadOnly)) {
+        m_error = QStringLiteral("cannot read pg_hba.conf: ") + f.errorString();
+        return false;
+    }
+    const QString before = QString::fromUtf8(f.readAll());
+    f.close();
+    // the socket's rules stay; every network rule (initdb's trusting ones
+    // for this computer too) gives way to the password login's
+    QStringList rules;
+    for (const QString &line : before.split(QLatin1Char('\n'))) {
+        const QString t = line.trimmed();
+        if (!t.startsWith(QLatin1String("host")) && t != kHostRulesNote)
+            rules << line;
+    }
+    while (!rules.isEmpty() && rules.last().trimmed().isEmpty())
+        rules.removeLast();
+    rules << QString() << kHostRulesNote;
+    for (const char *address : {"0.0.0.0/0", "::/0"})
+        rules << QStringLiteral("host all %1 %2 scram-sha-256").arg(m_networkUser, QLatin1String(address));
+    const QString after = rules.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    if (after == before)
+        return true;
+    // written in place: the file keeps its owner (the postgres user when this runs as root)
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(after.toUtf8()) < 0) {
+        m_error = QStringLiteral("cannot write pg_hba.conf: ") + f.errorString();
+        return false;
+    }
+    f.close();
+    *changed = true;
+    return true;
+}
+
+bool LocalCluster::bringUpToDate(const QString &bin, bool wasRunning, bool rulesChanged)
+{
+    static std::atomic<int> serial{0};
+    const QString name = QStringLiteral("qv_local_cluster_%1").arg(++serial);
+    bool restart = false;
+    try {
+        QSqlDatabase db = openPg(name, params(QStringLiteral("postgres")));
+        if (wasRunning) {
+            // a server an older program started listens on no address
+            restart = scalar(db, QStringLiteral("select current_setting('listen_addresses')")).toString()
+                      != QLatin1String("*");
+            if (!restart && rulesChanged)
+                scalar(db, QStringLiteral("select pg_reload_conf()"));
+        }
+        if (!restart) {
+            const QVariant stored = scalar(
+                db, QStringLiteral("select coalesce(rolpassword, '') from pg_authid where rolname::text = :u"),
+                {{"u", m_networkUser}});
+            if (!stored.isValid() || !verifierMatches(stored.toString(), m_networkPassword)) {
+                quint32 random[4];
+                QRandomGenerator::system()->fillRange(random);
+                const QByteArray salt(reinterpret_cast<const char *>(random), sizeof random);
+                // the role's name and verifier reach the statement as bound values
+                Transaction t(db);
+                exec(db, QStringLiteral("select set_config('quorvane.network_user', :u, true),"
+                                        " set_config('quorvane.network_verifier', :v, true)"),
+                     {{"u", m_networkUser}, {"v", scramVerifier(m_networkPassword, salt, 4096)}});
+                execScript(db, QStringLiteral(
+                                   "do $$ begin"
+                                   " if not exists (select 1 from pg_roles"
+                                   "  where rolname::text = current_setting('quorvane.network_user')) then"
+                                   "  execute format('create role %I', current_setting('quorvane.network_user'));"
+                                   " end if;"
+                                   " execute format('alter role %I login superuser password %L',"
+                                   "  current_setting('quorvane.network_user'),"
+                                   "  current_setting('quorvane.network_verifier'));"
+                                   " end $$"));
+                t.commit();
+            }
+        }
+    } catch (const DbError &e) {
+        m_error = QStringLiteral("network login: ") + e.message;
+        closeConnection(name);
+        return false;
+    }
+    closeConnection(name);
+    if (!restart)
+        return true;
+    stop();
+    return startServer(bin) && bringUpToDate(bin, false, false);
 }
 
 namespace {
@@ -233,8 +362,26 @@ bool processRuns(pid_t pid)
 
 } // namespace
 
-bool LocalCluster::startServer(const QString &postgres, const QStringList &args)
+bool LocalCluster::startServer(const QString &bin)
 {
+    // The instance is never a replication source, so its WAL carries what
+    // crash recovery needs and no more (wal_level=minimal): a table or index
+    // made in the transaction that writes it goes to the WAL whole at commit
+    // instead of being synced file by file, which made building an account
+    // set wait for some 300 file syncs. After a crash, recovery flushes the
+    // data folder's file system in one call instead of opening and syncing
+    // each of its thousands of files. fsync stays on.
+    const QString postgres = bin + QStringLiteral("/postgres");
+    QStringList args{QStringLiteral("-D"), m_dir + QStringLiteral("/data"), QStringLiteral("-p"), QString::number(m_port)};
+    QStringList settings{QStringLiteral("listen_addresses=") + (m_networkUser.isEmpty() ? QString() : QStringLiteral("*")),
+                         QStringLiteral("unix_socket_directories=") + socketDir(),
+                         QStringLiteral("max_connections=100"), QStringLiteral("wal_level=minimal"),
+                         QStringLiteral("max_wal_senders=0"), QStringLiteral("recovery_init_sync_method=syncfs")};
+    if (m_throwAway)
+        settings << QStringLiteral("fsync=off") << QStringLiteral("synchronous_commit=off")
+                 << QStringLiteral("full_page_writes=off");
+    for (const QString &setting : settings)
+        args << QStringLiteral("-c") << setting;
     // The server is started as pg_ctl starts it, without pg_ctl: a process of
     // its own session, reparented to init, reading nothing and writing to
     // server.log. pg_ctl would cost two more programs (and a shell) before the

@@ -8,10 +8,11 @@
 namespace qv {
 
 /// A private PostgreSQL instance in a folder of its own: initdb on first use,
-/// the server started on a Unix socket inside the folder (no TCP, no password),
-/// its output in server.log beside data/. When
-/// the program runs as root the instance runs as the "postgres" system user,
-/// so its folder must be one that user can reach.
+/// the server started on a Unix socket inside the folder (trusted: the folder
+/// is its owner's alone), its output in server.log beside data/. By default it
+/// listens on no network address; setNetworkLogin opens it to other computers
+/// for one password login. When the program runs as root the instance runs as
+/// the "postgres" system user, so its folder must be one that user can reach.
 class LocalCluster {
 public:
     /// dir: the folder holding data/ and the socket. port names the socket file.
@@ -35,6 +36,18 @@ public:
     /// and serves this instance's data folder (no program is started to ask).
     bool isRunning() const;
 
+    /// Lets other computers in: the server listens on every address at
+    /// port(), and pg_hba admits network connections of `user` only, with
+    /// `password` (scram-sha-256); no other network rule stays. start() makes
+    /// `user` a login superuser with that password, brings an instance made
+    /// or started before up to this (its rules written, a running server
+    /// restarted when it does not listen yet) and leaves its data alone.
+    void setNetworkLogin(QString user, QString password)
+    {
+        m_networkUser = std::move(user);
+        m_networkPassword = std::move(password);
+    }
+
     /// Puts the socket in another folder than the instance folder (a socket
     /// path may not exceed 107 bytes). Empty: the instance folder.
     void setSocketDir(QString dir) { m_socketDir = std::move(dir); }
@@ -53,8 +66,17 @@ public:
 
 private:
     bool run(const QString &program, const QStringList &args, int timeoutMs, QString *output = nullptr) const;
-    /// Starts `postgres` with `args` detached and waits until it serves.
-    bool startServer(const QString &postgres, const QStringList &args);
+    /// Starts the server detached and waits until it serves.
+    bool startServer(const QString &bin);
+    /// pg_hba.conf with the network rule of setNetworkLogin and no other;
+    /// *changed tells whether the file was written.
+    bool writeHostRules(bool *changed);
+    /// On a served instance: restarts a server that does not listen as
+    /// wanted (started by an older program), reloads changed rules, and
+    /// gives the network login its role and password.
+    bool bringUpToDate(const QString &bin, bool wasRunning, bool rulesChanged);
+    QString m_networkUser;
+    QString m_networkPassword;
     QString m_dir;
     QString m_socketDir;
     int m_port;
