@@ -5,6 +5,8 @@
 // register trees' pictures.
 #include "shell_fixture.h"
 
+#include "login/sp_userenter.h"
+
 #include "platform/dataset/dataset.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/tool_button.h"
@@ -12,6 +14,7 @@
 #include "shell/sp_code_tree.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -230,6 +233,24 @@ TEST_F(ToolBarTest, RegisterEditWindowsButtonsWearTheToolBarLook)
     EXPECT_TRUE(faults.isEmpty()) << faults.join(' ').toStdString();
     main->N4Click();
     qvtest::pump();
+}
+
+TEST_F(ToolBarTest, TheStartPageAndTheLoginWindowShowTheProgramsOwnPictures)
+{
+    cur_user.czybh = QStringLiteral("00000");
+    showMain(); // opens the start page
+    for (const char *name : {"Image1", "Image2"}) {
+        auto *picture = main->findChild<QLabel *>(QString::fromLatin1(name));
+        ASSERT_TRUE(picture) << name;
+        EXPECT_FALSE(picture->pixmap().isNull()) << name << " shipped in the program folder";
+        EXPECT_TRUE(picture->hasScaledContents()) << name;
+    }
+    Tsp_userenter_frm login;
+    auto *background = login.findChild<QLabel *>(QStringLiteral("Image1"));
+    ASSERT_TRUE(background);
+    EXPECT_FALSE(background->pixmap().isNull());
+    EXPECT_TRUE(background->hasScaledContents());
+    EXPECT_EQ(background->geometry(), login.rect()) << "stretched over the whole window";
 }
 
 TEST(BoldColumns, ABoldColumnDrawsItsCellsBoldAndTheOthersKeepTheGridsFont)
