@@ -2,7 +2,6 @@
 
 #include "shell/sp_main.h"
 
-
 namespace qv::reg {
 
 QString trimName(const QString &text)

@@ -2,10 +2,11 @@
 
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/tool_button.h"
-#include "shell/query_helpers.h"
 
 #include <QAction>
+#include <QLayout>
 #include <QMenu>
+#include <QToolButton>
 
 namespace qv {
 
