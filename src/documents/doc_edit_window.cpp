@@ -3,8 +3,8 @@
 #include <QScopeGuard>
 
 #include "documents/doc_draft.h"
-#include "documents/doc_family_descriptor.h"
 #include "documents/doc_edit_lines_area.h"
+#include "documents/doc_family_descriptor.h"
 #include "documents/doc_header_groups.h"
 #include "documents/doc_header_panel.h"
 #include "documents/doc_lines.h"
@@ -16,15 +16,16 @@
 #include "platform/core/messages.h"
 #include "platform/core/phase_clock.h"
 #include "platform/dataset/dataset.h"
+#include "platform/db/db.h"
 #include "platform/ui/combo_drop_down.h"
 #include "platform/ui/header_scroll_area.h"
+#include "platform/ui/tool_button.h"
 #include "platform/ui/window_placement.h"
-#include "platform/db/db.h"
 #include "shell/cur_sz.h"
 #include "shell/cur_user.h"
 #include "shell/handler_guard.h"
-#include "shell/pickers.h"
 #include "shell/help_window.h"
+#include "shell/pickers.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_doc_settings.h"
 #include "shell/sp_grid_public.h"
@@ -167,7 +168,7 @@ void DocEditWindow::buildToolBars(QVBoxLayout *main)
         return w;
     };
     auto button = [this](QWidget *bar, const QString &name, const QString &caption, void (DocEditWindow::*click)()) {
-        QToolButton *b = qv::toolButton(bar, name, caption);
+        QToolButton *b = qv::toolBarButton(bar, name, caption);
         static_cast<QHBoxLayout *>(bar->layout())->addWidget(b);
         connect(b, &QToolButton::clicked, this, [this, click] { (this->*click)(); });
         return b;

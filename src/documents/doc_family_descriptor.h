@@ -198,6 +198,13 @@ struct DocListConfig {
     /// The word the menu items and the exported files begin with
     /// ("本机POS销售单" + "打印"); empty: the kind's name.
     QString itemWord;
+    /// The items of the pop-up menus (打印 PopupMenu1, 导出 PopupMenu2,
+    /// 网格列 PopupMenu3) a separator stands before: print apart from the two
+    /// designs, the header list apart from the lines and the lines apart
+    /// from the payments, each grid apart from the next. A separator whose
+    /// items around it are hidden is not drawn.
+    QStringList menuSeparators{QStringLiteral("N61"), QStringLiteral("N63"), QStringLiteral("N631"),
+                               QStringLiteral("N9"), QStringLiteral("N1")};
     /// The print template's key and the designer's caption when they are not
     /// the list's name and caption (the counter's receipt "sp_posxs_frm",
     /// "POS销售"): the list prints the template another window prints too.
@@ -256,6 +263,7 @@ struct DocQueryRow {
     QueryPicker picker = QueryPicker::None;
     QString pickerName{};           ///< "SpeedButton3"
     QString pickerCaption = QStringLiteral("▼");
+    QString pickerColour{};         ///< the picker's caption colour by name (多仓库 "olive"); empty: the style's
     QString listSql{};              ///< a combo box filled from the first column (a failure leaves it empty)
     QStringList items{};            ///< a combo box with these items ("Y", "N")
     /// A combo box with the items this gives when the dialog is made (values

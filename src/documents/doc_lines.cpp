@@ -2,6 +2,7 @@
 #include "documents/doc_box_keys.h"
 #include "documents/doc_draft.h"
 #include "documents/doc_line_grid.h"
+#include "platform/ui/tool_button.h"
 
 #include "documents/doc_checks.h"
 #include "documents/doc_lines_sql.h"
@@ -188,12 +189,12 @@ void DocLines::Private::makeBar(const DocLinesConfig &config, QWidget *parent)
         captioned(QStringLiteral("条码"), config.names.barcode, qv::kTypicalBarcode);
     code = codeBox;
     barcode = barcodeBox;
-    add = qv::toolButton(bar, config.names.add, QStringLiteral("增行&Y"));
-    del = qv::toolButton(bar, config.names.del, QStringLiteral("删行&D"));
-    delAll = qv::toolButton(bar, config.names.delAll, QStringLiteral("删除全部&C"));
-    goods = qv::toolButton(bar, config.names.goods, QStringLiteral("商品信息&A"));
-    more = qv::toolButton(bar, config.names.more, QStringLiteral("其它信息&B"));
-    import = qv::toolButton(bar, config.names.import, QStringLiteral("导入&R"));
+    add = qv::toolBarButton(bar, config.names.add, QStringLiteral("增行&Y"));
+    del = qv::toolBarButton(bar, config.names.del, QStringLiteral("删行&D"));
+    delAll = qv::toolBarButton(bar, config.names.delAll, QStringLiteral("删除全部&C"));
+    goods = qv::toolBarButton(bar, config.names.goods, QStringLiteral("商品信息&A"));
+    more = qv::toolBarButton(bar, config.names.more, QStringLiteral("其它信息&B"));
+    import = qv::toolBarButton(bar, config.names.import, QStringLiteral("导入&R"));
     row->addWidget(codePair);
     row->addWidget(barcodePair);
     for (QToolButton *b : {add, del, delAll, goods, more, import})

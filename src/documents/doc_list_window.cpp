@@ -11,6 +11,7 @@
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/flow_layout.h"
+#include "platform/ui/tool_button.h"
 #include "shell/actionregistry.h"
 #include "shell/handler_guard.h"
 #include "shell/help_window.h"
@@ -131,6 +132,8 @@ DocListWindow::DocListWindow(const DocFamily &family)
     // with the payments grid the lines grid is the middle one
     N9 = item(PopupMenu3, "N9", d->payments_() ? QStringLiteral("中间网格") : QStringLiteral("下面网格"));
     N1 = item(PopupMenu3, "N1", QStringLiteral("下面网格"));
+    for (QMenu *m : {PopupMenu1, PopupMenu2, PopupMenu3})
+        addMenuSeparators(m, family.list.menuSeparators);
     N631->setVisible(d->payments_());
     N641->setVisible(d->lines2_());
     N1->setVisible(d->payments_());
@@ -272,7 +275,7 @@ static void applyDeclaredTools(DocListWindow *w, QWidget *toolBar, const DocList
         bar->removeWidget(b);
         bar->insertWidget(bar->indexOf(w->SpeedButton_help), b);
         if (!t.caption.isEmpty())
-            b->setText(t.caption);
+            qv::setToolCaption(b, t.caption);
         if (t.run) { // a handler of the family's own: enabled whatever window the frame lacks
             QObject::disconnect(b, &QToolButton::clicked, w, nullptr);
             QObject::connect(b, &QToolButton::clicked, w, qv::guarded(w, [w, run = t.run] { run(w); }));
@@ -283,7 +286,7 @@ static void applyDeclaredTools(DocListWindow *w, QWidget *toolBar, const DocList
             QMenu *menu = b == w->SpeedButton9 ? w->PopupMenu1 : b == w->SpeedButton78 ? w->PopupMenu2 : w->PopupMenu3;
             bool any = false;
             for (QAction *item : menu->actions())
-                any = any || item->isVisible();
+                any = any || (!item->isSeparator() && item->isVisible());
             shown = shown && any;
         }
         b->setVisible(shown);

@@ -195,7 +195,7 @@ DocQueryDialog::DocQueryDialog(const QString &name, const DocQueryConfig &config
         m_boxes.insert(row.name, box);
         QToolButton *button = nullptr;
         if (row.picker != QueryPicker::None) {
-            button = toolButton(this, row.pickerName, row.pickerCaption);
+            button = toolButton(this, row.pickerName, row.pickerCaption, QColor(row.pickerColour));
             button->setToolTip(QStringLiteral("选择"));
             m_pickers.insert(row.name, button);
             const QString rowName = row.name;

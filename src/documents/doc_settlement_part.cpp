@@ -9,6 +9,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "platform/ui/tool_button.h"
 #include "shell/cur_sz.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_grid_public.h"
@@ -107,11 +108,11 @@ SettlementLinesPart::SettlementLinesPart(const SettlementPartConfig &config, Doc
         }
     });
     bar->addWidget(d->number);
-    d->add = qv::toolButton(d->bar, QStringLiteral("SpeedButton7"), QStringLiteral("增行&Y"));
-    d->del = qv::toolButton(d->bar, QStringLiteral("SpeedButton10"), QStringLiteral("删行&D"));
-    d->delAll = qv::toolButton(d->bar, QStringLiteral("SpeedButton_delall"), QStringLiteral("删除全部&C"));
-    d->pick = qv::toolButton(d->bar, QStringLiteral("SpeedButton8"), config.pickCaption);
-    d->import = qv::toolButton(d->bar, QStringLiteral("SpeedButton34"), QStringLiteral("导入&R"));
+    d->add = qv::toolBarButton(d->bar, QStringLiteral("SpeedButton7"), QStringLiteral("增行&Y"));
+    d->del = qv::toolBarButton(d->bar, QStringLiteral("SpeedButton10"), QStringLiteral("删行&D"));
+    d->delAll = qv::toolBarButton(d->bar, QStringLiteral("SpeedButton_delall"), QStringLiteral("删除全部&C"));
+    d->pick = qv::toolBarButton(d->bar, QStringLiteral("SpeedButton8"), config.pickCaption);
+    d->import = qv::toolBarButton(d->bar, QStringLiteral("SpeedButton34"), QStringLiteral("导入&R"));
     for (QToolButton *b : {d->add, d->del, d->delAll, d->pick, d->import})
         bar->addWidget(b);
     bar->addStretch();

@@ -151,7 +151,7 @@ DocQueryRow warehouseQueryRow(const QString &caption)
 {
     return {.name = "ComboBox120", .caption = caption, .column = "ckmc", .match = QueryMatch::NameList,
             .picker = QueryPicker::Warehouses, .pickerName = "SpeedButton81", .pickerCaption = "多仓库",
-            .listSql = kWarehouseSql, .refusal = caption + QStringLiteral("不规范!")};
+            .pickerColour = "olive", .listSql = kWarehouseSql, .refusal = caption + QStringLiteral("不规范!")};
 }
 
 DocQueryConfig withExecution(DocQueryConfig config, const QString &column)

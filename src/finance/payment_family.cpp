@@ -28,7 +28,12 @@ docs::DocQueryConfig paymentQuery() { return voucherQuery(paymentSide(), payment
 
 const docs::DocFamily &paymentFamily()
 {
-    static const docs::DocFamily f = voucherFamily(paymentSide(), paymentVoucherKind(), paymentEditConfig);
+    static const docs::DocFamily f = [] {
+        docs::DocFamily family = voucherFamily(paymentSide(), paymentVoucherKind(), paymentEditConfig);
+        // the payment list sets only its print apart from the designs
+        family.list.menuSeparators = {QStringLiteral("N61")};
+        return family;
+    }();
     return f;
 }
 

@@ -3,11 +3,12 @@
 #include "goods/goods_grid.h"
 #include "goods/sp_sp01.h"
 #include "goods/sp_spfind.h"
-#include "platform/ui/box_width.h"
-#include "platform/ui/flow_layout.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "platform/ui/box_width.h"
+#include "platform/ui/flow_layout.h"
+#include "platform/ui/tool_button.h"
 #include "platform/ui/window_placement.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_code_tree.h"
@@ -43,7 +44,7 @@ BrowserToolBar::BrowserToolBar(QWidget *parent) : bar(new QWidget(parent)), m_la
 
 QToolButton *BrowserToolBar::button(const char *name, const char *caption)
 {
-    QToolButton *b = qv::toolButton(bar, QString::fromUtf8(name), QString::fromUtf8(caption));
+    QToolButton *b = qv::toolBarButton(bar, QString::fromUtf8(name), QString::fromUtf8(caption));
     m_lay->addWidget(b);
     return b;
 }
@@ -87,7 +88,7 @@ QWidget *BrowserToolBar::addSearchPanel(QLineEdit *&edit1, QLineEdit *&edit2, QL
     qv::setTypicalContent(edit1, qv::kTypicalCode);
     qv::setTypicalContent(edit2, qv::kTypicalName);
     qv::setTypicalContent(edit3, qv::kTypicalBarcode);
-    search = qv::toolButton(panel, QStringLiteral("SpeedButton20"), QStringLiteral("查询&Y"));
+    search = qv::toolBarButton(panel, QStringLiteral("SpeedButton20"), QStringLiteral("查询&Y"));
     panelLay->addWidget(search);
     m_lay->addWidget(panel);
     return panel;

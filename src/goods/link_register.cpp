@@ -5,13 +5,14 @@
 #include "goods/link_register_query.h"
 #include "goods/sp_sp01.h"
 #include "goods/sp_spselect_pick.h"
-#include "platform/ui/box_width.h"
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
 #include "platform/core/settings.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "platform/ui/box_width.h"
+#include "platform/ui/tool_button.h"
 #include "platform/ui/window_placement.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_code_tree.h"
@@ -113,7 +114,7 @@ LinkRegisterWindow::LinkRegisterWindow(const LinkRegisterConfig &config, const Q
     bar->setFocusPolicy(Qt::StrongFocus);
     auto *barLay = new QHBoxLayout(bar);
     auto button = [bar, barLay](const char *name, const char *caption) {
-        QToolButton *b = qv::toolButton(bar, QString::fromUtf8(name), QString::fromUtf8(caption));
+        QToolButton *b = qv::toolBarButton(bar, QString::fromUtf8(name), QString::fromUtf8(caption));
         barLay->addWidget(b);
         return b;
     };

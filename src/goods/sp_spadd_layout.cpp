@@ -4,6 +4,7 @@
 
 #include "goods/goods_record.h"
 #include "goods/sp_spselect02.h"
+#include "platform/ui/tool_button.h"
 
 #include "partners/sp_wldw.h"
 #include "platform/core/messages.h"
@@ -98,15 +99,15 @@ Tsp_spadd_frm::Tsp_spadd_frm(QWidget *parent) : QDialog(parent)
     Ribsetpage->addTab(TabSheet3, QStringLiteral("高清图"));
 
     using qv::toolButton;
-    SpeedButton_help = toolButton(this, QStringLiteral("SpeedButton_help"), QStringLiteral("帮助&K"));
+    SpeedButton_help = qv::toolBarButton(this, QStringLiteral("SpeedButton_help"), QStringLiteral("帮助&K"));
     CheckBox33 = new QCheckBox(QStringLiteral("保存后保留数据"), this);
     CheckBox33->setObjectName(QStringLiteral("CheckBox33"));
     CheckBox34 = new QCheckBox(QStringLiteral("继续修改下一笔"), this);
     CheckBox34->setObjectName(QStringLiteral("CheckBox34"));
-    SpeedButton57 = toolButton(this, QStringLiteral("SpeedButton57"), QStringLiteral("上一笔&F"));
-    SpeedButton1 = toolButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("确定&Y"));
-    SpeedButton58 = toolButton(this, QStringLiteral("SpeedButton58"), QStringLiteral("下一笔&N"));
-    SpeedButton2 = toolButton(this, QStringLiteral("SpeedButton2"), QStringLiteral("退出&Q"));
+    SpeedButton57 = qv::toolBarButton(this, QStringLiteral("SpeedButton57"), QStringLiteral("上一笔&F"));
+    SpeedButton1 = qv::toolBarButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("确定&Y"));
+    SpeedButton58 = qv::toolBarButton(this, QStringLiteral("SpeedButton58"), QStringLiteral("下一笔&N"));
+    SpeedButton2 = qv::toolBarButton(this, QStringLiteral("SpeedButton2"), QStringLiteral("退出&Q"));
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(SpeedButton_help);
     bottom->addWidget(CheckBox33);

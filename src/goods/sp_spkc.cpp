@@ -7,18 +7,19 @@
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "platform/ui/tool_button.h"
 #include "platform/ui/window_placement.h"
+#include "shell/code_tree_view.h"
 #include "shell/cur_sz.h"
 #include "shell/cur_user.h"
-#include "shell/sql_where.h"
 #include "shell/query_helpers.h"
-#include "shell/code_tree_view.h"
 #include "shell/sp_code_tree.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_main.h"
 #include "shell/sp_report_services.h"
 #include "shell/sp_rights.h"
 #include "shell/sp_tssx_public.h"
+#include "shell/sql_where.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -142,7 +143,7 @@ Tsp_spkc_frm::Tsp_spkc_frm() : MdiChild(kWindowName, kCaption)
     TreeView2 = qv::addCodeTree(two.treePanel, QStringLiteral("TreeView2"), &treeModel2);
 
     auto button = [](const TabParts &t, const char *name, const char *caption) {
-        QToolButton *b = qv::toolButton(t.bar, QString::fromUtf8(name), QString::fromUtf8(caption));
+        QToolButton *b = qv::toolBarButton(t.bar, QString::fromUtf8(name), QString::fromUtf8(caption));
         t.barLay->addWidget(b);
         return b;
     };

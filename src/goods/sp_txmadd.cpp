@@ -1,11 +1,12 @@
 #include "goods/sp_txmadd.h"
 
-#include "goods/sp_spselect.h"
 #include "goods/barcode_sql.h"
+#include "goods/sp_spselect.h"
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "platform/ui/tool_button.h"
 #include "shell/cur_sz.h"
 #include "shell/cur_user.h"
 #include "shell/picker_context.h"
@@ -117,9 +118,9 @@ Tsp_txmadd_frm::Tsp_txmadd_frm(QWidget *parent)
     Panel3->setObjectName(QStringLiteral("Panel3"));
     auto *barLay = new QHBoxLayout(Panel3);
     barLay->setContentsMargins(0, 0, 0, 0);
-    SpeedButton8 = qv::toolButton(Panel3, QStringLiteral("SpeedButton8"), QStringLiteral("商品信息"));
-    SpeedButton10 = qv::toolButton(Panel3, QStringLiteral("SpeedButton10"), QStringLiteral("删行"));
-    SpeedButton_delall = qv::toolButton(Panel3, QStringLiteral("SpeedButton_delall"), QStringLiteral("删除全部"));
+    SpeedButton8 = qv::toolBarButton(Panel3, QStringLiteral("SpeedButton8"), QStringLiteral("商品信息"));
+    SpeedButton10 = qv::toolBarButton(Panel3, QStringLiteral("SpeedButton10"), QStringLiteral("删行"));
+    SpeedButton_delall = qv::toolBarButton(Panel3, QStringLiteral("SpeedButton_delall"), QStringLiteral("删除全部"));
     for (QToolButton *b : {SpeedButton8, SpeedButton10, SpeedButton_delall})
         barLay->addWidget(b);
     barLay->addStretch();

@@ -40,7 +40,7 @@ StockQueryDialog::StockQueryDialog(const StockQueryConfig &config, QWidget *pare
     Edit30 = newEdit(this, "Edit30");
     if (config.warehouse) {
         ComboBox120 = newCombo(this, "ComboBox120");
-        SpeedButton81 = toolButton(this, QStringLiteral("SpeedButton81"), QStringLiteral("多仓库"));
+        SpeedButton81 = toolButton(this, QStringLiteral("SpeedButton81"), QStringLiteral("多仓库"), kOliveCaption);
     }
 
     grid().add("商品编号", Edit21, SpeedButton6);

@@ -1,10 +1,11 @@
 #include "login/sp_czrz.h"
 
-#include "shell/cur_user.h"
-#include "shell/query_helpers.h"
 #include "login/sp_czrzfind.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/ui/tool_button.h"
+#include "shell/cur_user.h"
+#include "shell/query_helpers.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_main.h"
 #include "shell/sp_rights.h"
@@ -32,19 +33,19 @@ const QString kSqlAll =
 Tsp_czrz_frm::Tsp_czrz_frm()
     : MdiChild(kFormName, kCaption), ADOQuery1(new qv::Dataset(this)),
       DBGridEh1(new qv::DataGrid(body())) {
-  using qv::toolButton;
+  using qv::toolBarButton;
   ADOQuery1->setObjectName(QStringLiteral("ADOQuery1"));
-  SpeedButton3 = toolButton(body(), QStringLiteral("SpeedButton3"),
+  SpeedButton3 = toolBarButton(body(), QStringLiteral("SpeedButton3"),
                             QStringLiteral("全部&A"));
-  SpeedButton5 = toolButton(body(), QStringLiteral("SpeedButton5"),
+  SpeedButton5 = toolBarButton(body(), QStringLiteral("SpeedButton5"),
                             QStringLiteral("查询&F"));
-  SpeedButton2 = toolButton(body(), QStringLiteral("SpeedButton2"),
+  SpeedButton2 = toolBarButton(body(), QStringLiteral("SpeedButton2"),
                             QStringLiteral("导出&C"));
-  SpeedButton_wgl = toolButton(body(), QStringLiteral("SpeedButton_wgl"),
+  SpeedButton_wgl = toolBarButton(body(), QStringLiteral("SpeedButton_wgl"),
                                QStringLiteral("网格列&T"));
-  SpeedButton_help = toolButton(body(), QStringLiteral("SpeedButton_help"),
+  SpeedButton_help = toolBarButton(body(), QStringLiteral("SpeedButton_help"),
                                 QStringLiteral("帮助&K"));
-  SpeedButton7 = toolButton(body(), QStringLiteral("SpeedButton7"),
+  SpeedButton7 = toolBarButton(body(), QStringLiteral("SpeedButton7"),
                             QStringLiteral("退出&Q"));
   connect(SpeedButton3, &QToolButton::clicked, this,
           &Tsp_czrz_frm::SpeedButton3Click);

@@ -7,6 +7,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "platform/ui/tool_button.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_grid_public.h"
 
@@ -32,27 +33,27 @@ const QString kConnError =
 Tsp_gsxx_frm::Tsp_gsxx_frm(QWidget *parent)
     : QDialog(parent), ADOQuery1(new qv::Dataset(this)),
       DBGridEh1(new qv::DataGrid(this)) {
-  using qv::toolButton;
+  using qv::toolBarButton;
   setObjectName(kFormName);
   setWindowTitle(kCaption);
   ADOQuery1->setObjectName(QStringLiteral("ADOQuery1"));
-  SpeedButton1 = toolButton(this, QStringLiteral("SpeedButton1"),
+  SpeedButton1 = toolBarButton(this, QStringLiteral("SpeedButton1"),
                             QStringLiteral("全部&A"));
-  SpeedButton2 = toolButton(this, QStringLiteral("SpeedButton2"),
+  SpeedButton2 = toolBarButton(this, QStringLiteral("SpeedButton2"),
                             QStringLiteral("添加&N"));
-  SpeedButton3 = toolButton(this, QStringLiteral("SpeedButton3"),
+  SpeedButton3 = toolBarButton(this, QStringLiteral("SpeedButton3"),
                             QStringLiteral("修改&E"));
-  SpeedButton4 = toolButton(this, QStringLiteral("SpeedButton4"),
+  SpeedButton4 = toolBarButton(this, QStringLiteral("SpeedButton4"),
                             QStringLiteral("删除&D"));
-  SpeedButton5 = toolButton(this, QStringLiteral("SpeedButton5"),
+  SpeedButton5 = toolBarButton(this, QStringLiteral("SpeedButton5"),
                             QStringLiteral("查询&F"));
-  SpeedButton82 = toolButton(this, QStringLiteral("SpeedButton82"),
+  SpeedButton82 = toolBarButton(this, QStringLiteral("SpeedButton82"),
                              QStringLiteral("查看&V"));
-  SpeedButton_wgl = toolButton(this, QStringLiteral("SpeedButton_wgl"),
+  SpeedButton_wgl = toolBarButton(this, QStringLiteral("SpeedButton_wgl"),
                                QStringLiteral("网格列&T"));
-  SpeedButton_help = toolButton(this, QStringLiteral("SpeedButton_help"),
+  SpeedButton_help = toolBarButton(this, QStringLiteral("SpeedButton_help"),
                                 QStringLiteral("帮助&K"));
-  SpeedButton7 = toolButton(this, QStringLiteral("SpeedButton7"),
+  SpeedButton7 = toolBarButton(this, QStringLiteral("SpeedButton7"),
                             QStringLiteral("退出&Q"));
   connect(SpeedButton1, &QToolButton::clicked, this,
           &Tsp_gsxx_frm::SpeedButton1Click);

@@ -6,6 +6,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "platform/ui/tool_button.h"
 #include "shell/name_suggestions.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_grid_public.h"
@@ -61,7 +62,7 @@ QString upperAscii(const QString &s) {
 } // namespace
 
 Tsp_gsxxadd_frm::Tsp_gsxxadd_frm(QWidget *parent) : QDialog(parent) {
-  using qv::toolButton;
+  using qv::toolBarButton;
   setObjectName(QStringLiteral("sp_gsxxadd_frm"));
   setWindowTitle(QStringLiteral("添加公司信息"));
   QLineEdit **edits[] = {&Edit1, &Edit2, &Edit3, &Edit4,
@@ -101,15 +102,15 @@ Tsp_gsxxadd_frm::Tsp_gsxxadd_frm(QWidget *parent) : QDialog(parent) {
   CheckBox33->setObjectName(QStringLiteral("CheckBox33"));
   CheckBox34 = new QCheckBox(QStringLiteral("继续修改下一笔"), this);
   CheckBox34->setObjectName(QStringLiteral("CheckBox34"));
-  SpeedButton1 = toolButton(this, QStringLiteral("SpeedButton1"),
+  SpeedButton1 = toolBarButton(this, QStringLiteral("SpeedButton1"),
                             QStringLiteral("确定&Y"));
-  SpeedButton2 = toolButton(this, QStringLiteral("SpeedButton2"),
+  SpeedButton2 = toolBarButton(this, QStringLiteral("SpeedButton2"),
                             QStringLiteral("退出&Q"));
-  SpeedButton57 = toolButton(this, QStringLiteral("SpeedButton57"),
+  SpeedButton57 = toolBarButton(this, QStringLiteral("SpeedButton57"),
                              QStringLiteral("上一笔&F"));
-  SpeedButton58 = toolButton(this, QStringLiteral("SpeedButton58"),
+  SpeedButton58 = toolBarButton(this, QStringLiteral("SpeedButton58"),
                              QStringLiteral("下一笔&N"));
-  SpeedButton_help = toolButton(this, QStringLiteral("SpeedButton_help"),
+  SpeedButton_help = toolBarButton(this, QStringLiteral("SpeedButton_help"),
                                 QStringLiteral("帮助&K"));
   connect(SpeedButton1, &QToolButton::clicked, this,
           &Tsp_gsxxadd_frm::SpeedButton1Click);

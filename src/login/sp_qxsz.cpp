@@ -4,6 +4,7 @@
 #include "login/sp_mmxg03.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/ui/tool_button.h"
 #include "shell/cur_sz.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_grid_public.h"
@@ -232,7 +233,7 @@ Tsp_qxsz_frm::Tsp_qxsz_frm()
     auto makeBar = [this](QWidget *page, std::initializer_list<Button> buttons) {
         auto *bar = new QHBoxLayout;
         for (const Button &d : buttons) {
-            d.b = toolButton(page, QString::fromLatin1(d.name), QString::fromUtf8(d.caption));
+            d.b = qv::toolBarButton(page, QString::fromLatin1(d.name), QString::fromUtf8(d.caption));
             if (d.click)
                 connect(d.b, &QToolButton::clicked, this, d.click);
             else

@@ -1,10 +1,11 @@
 #include "login/sp_sjqk.h"
 
-#include "shell/cur_sz.h"
-#include "shell/query_helpers.h"
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
 #include "platform/db/db.h"
+#include "platform/ui/tool_button.h"
+#include "shell/cur_sz.h"
+#include "shell/query_helpers.h"
 #include "shell/sp_code_tree.h"
 #include "shell/sp_jdt.h"
 #include "shell/sp_main.h"
@@ -208,20 +209,20 @@ constexpr int kItemRole = qv::kTreeCodeRole; // the node's bm
 Tsp_sjqk_frm::Tsp_sjqk_frm()
     : MdiChild(kFormName, kCaption), Memo1(new QPlainTextEdit(body())),
       TreeView2(new QTreeView(body())), model(new QStandardItemModel(this)) {
-  using qv::toolButton;
-  SpeedButton7 = toolButton(body(), QStringLiteral("SpeedButton7"),
+  using qv::toolBarButton;
+  SpeedButton7 = toolBarButton(body(), QStringLiteral("SpeedButton7"),
                             QStringLiteral("全选&T"));
-  SpeedButton8 = toolButton(body(), QStringLiteral("SpeedButton8"),
+  SpeedButton8 = toolBarButton(body(), QStringLiteral("SpeedButton8"),
                             QStringLiteral("全空&W"));
-  SpeedButton9 = toolButton(body(), QStringLiteral("SpeedButton9"),
+  SpeedButton9 = toolBarButton(body(), QStringLiteral("SpeedButton9"),
                             QStringLiteral("展开&R"));
-  SpeedButton10 = toolButton(body(), QStringLiteral("SpeedButton10"),
+  SpeedButton10 = toolBarButton(body(), QStringLiteral("SpeedButton10"),
                              QStringLiteral("收缩&M"));
-  SpeedButton4 = toolButton(body(), QStringLiteral("SpeedButton4"),
+  SpeedButton4 = toolBarButton(body(), QStringLiteral("SpeedButton4"),
                             QStringLiteral("清空&A"));
-  SpeedButton_help = toolButton(body(), QStringLiteral("SpeedButton_help"),
+  SpeedButton_help = toolBarButton(body(), QStringLiteral("SpeedButton_help"),
                                 QStringLiteral("帮助&K"));
-  SpeedButton11 = toolButton(body(), QStringLiteral("SpeedButton11"),
+  SpeedButton11 = toolBarButton(body(), QStringLiteral("SpeedButton11"),
                              QStringLiteral("退出&Q"));
   connect(SpeedButton7, &QToolButton::clicked, this,
           &Tsp_sjqk_frm::SpeedButton7Click);

@@ -1,10 +1,11 @@
 #include "login/sp_tssx.h"
 
-#include "shell/query_helpers.h"
 #include "login/sp_tssxadd.h"
 #include "login/sp_tssxfind.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/ui/tool_button.h"
+#include "shell/query_helpers.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_main.h"
 #include "shell/sp_tssx_public.h"
@@ -81,23 +82,23 @@ bool commit_tssx_change(QSqlDatabase db, QWidget *parent,
 Tsp_tssx_frm::Tsp_tssx_frm(QWidget *parent)
     : QDialog(parent), ADOQuery1(new qv::Dataset(this)),
       DBGridEh1(new qv::DataGrid(this)),
-      SpeedButton3(qv::toolButton(this, QStringLiteral("SpeedButton3"),
+      SpeedButton3(qv::toolBarButton(this, QStringLiteral("SpeedButton3"),
                                          QStringLiteral("全部&A"))),
-      SpeedButton4(qv::toolButton(this, QStringLiteral("SpeedButton4"),
+      SpeedButton4(qv::toolBarButton(this, QStringLiteral("SpeedButton4"),
                                          QStringLiteral("添加&N"))),
-      SpeedButton5(qv::toolButton(this, QStringLiteral("SpeedButton5"),
+      SpeedButton5(qv::toolBarButton(this, QStringLiteral("SpeedButton5"),
                                          QStringLiteral("修改&E"))),
-      SpeedButton6(qv::toolButton(this, QStringLiteral("SpeedButton6"),
+      SpeedButton6(qv::toolBarButton(this, QStringLiteral("SpeedButton6"),
                                          QStringLiteral("删除&D"))),
-      SpeedButton7(qv::toolButton(this, QStringLiteral("SpeedButton7"),
+      SpeedButton7(qv::toolBarButton(this, QStringLiteral("SpeedButton7"),
                                          QStringLiteral("查询&F"))),
-      SpeedButton82(qv::toolButton(this, QStringLiteral("SpeedButton82"),
+      SpeedButton82(qv::toolBarButton(this, QStringLiteral("SpeedButton82"),
                                           QStringLiteral("查看&V"))),
-      SpeedButton_wgl(qv::toolButton(
+      SpeedButton_wgl(qv::toolBarButton(
           this, QStringLiteral("SpeedButton_wgl"), QStringLiteral("网格列&T"))),
-      SpeedButton_help(qv::toolButton(
+      SpeedButton_help(qv::toolBarButton(
           this, QStringLiteral("SpeedButton_help"), QStringLiteral("帮助&K"))),
-      SpeedButton8(qv::toolButton(this, QStringLiteral("SpeedButton8"),
+      SpeedButton8(qv::toolBarButton(this, QStringLiteral("SpeedButton8"),
                                          QStringLiteral("退出&Q"))) {
   sp_tssx_frm = this;
   setObjectName(kFormName);

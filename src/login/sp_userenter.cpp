@@ -13,6 +13,7 @@
 #include "platform/db/db.h"
 #include "platform/ui/combo_drop_down.h"
 #include "shell/login_context.h"
+#include "shell/program_picture.h"
 #include "shell/sp_main.h"
 #include "shell/sp_public_unit.h"
 #include "shell/sp_rights.h"
@@ -81,6 +82,10 @@ Tsp_userenter_frm::Tsp_userenter_frm(QWidget *parent)
     setObjectName(QStringLiteral("sp_userenter_frm"));
     setWindowTitle(QStringLiteral("操作员登录"));
     setFixedSize(450, 245);
+    // the background picture, stretched over the whole window behind its boxes
+    QLabel *background = qv::programPicture("Image1", QStringLiteral("images/dl_bg.png"), this);
+    background->setGeometry(rect());
+    background->lower();
 
     const auto label = [this](const char *name, const QString &text) {
         auto *l = new QLabel(text, this);

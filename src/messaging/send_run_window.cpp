@@ -9,6 +9,7 @@
 #include "platform/core/paths.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "platform/ui/tool_button.h"
 #include "shell/cur_sz.h"
 #include "shell/help_window.h"
 #include "shell/sp_goods_picture.h"
@@ -37,15 +38,6 @@ const QString kChecked = QStringLiteral("checkbox");
 const QString kStatus = QStringLiteral("zt");
 const QString kShowFailed = QStringLiteral("写数据时出现错误,可能是数据库连接中断引起的!");
 const QString kOpenFailed = QStringLiteral("打开时出现错误,可能是数据库连接中断引起的!");
-
-QToolButton *toolButton(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(caption);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
 
 /// The document the list's header stands on.
 SendDocument currentDocument(Dataset *header)
@@ -298,13 +290,13 @@ SendRunWindow::SendRunWindow(const SendRunForm &form, docs::DocListWindow *list,
     // Esc closes the window even while a tick is being changed
     docs::closeOnEscape(DBGridEh1, this);
 
-    SpeedButton3 = toolButton(this, "SpeedButton3", mail ? QStringLiteral("邮件设置&C") : QStringLiteral("短信设置&C"));
-    SpeedButton_wgl = toolButton(this, "SpeedButton_wgl", QStringLiteral("网格列&T"));
-    SpeedButton10 = toolButton(this, "SpeedButton10", QStringLiteral("删行&D"));
-    SpeedButton1 = toolButton(this, "SpeedButton1", QStringLiteral("全选&B"));
-    SpeedButton2 = toolButton(this, "SpeedButton2", QStringLiteral("反选&F"));
-    SpeedButton_ok = toolButton(this, "SpeedButton_ok", QStringLiteral("发送&Y"));
-    SpeedButton_cancel = toolButton(this, "SpeedButton_cancel", QStringLiteral("退出Q"));
+    SpeedButton3 = qv::toolBarButton(this, QStringLiteral("SpeedButton3"), mail ? QStringLiteral("邮件设置&C") : QStringLiteral("短信设置&C"));
+    SpeedButton_wgl = qv::toolBarButton(this, QStringLiteral("SpeedButton_wgl"), QStringLiteral("网格列&T"));
+    SpeedButton10 = qv::toolBarButton(this, QStringLiteral("SpeedButton10"), QStringLiteral("删行&D"));
+    SpeedButton1 = qv::toolBarButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("全选&B"));
+    SpeedButton2 = qv::toolBarButton(this, QStringLiteral("SpeedButton2"), QStringLiteral("反选&F"));
+    SpeedButton_ok = qv::toolBarButton(this, QStringLiteral("SpeedButton_ok"), QStringLiteral("发送&Y"));
+    SpeedButton_cancel = qv::toolBarButton(this, QStringLiteral("SpeedButton_cancel"), QStringLiteral("退出Q"));
     auto *buttons = new QHBoxLayout;
     for (QToolButton *b : {SpeedButton3, SpeedButton_wgl, SpeedButton10, SpeedButton1, SpeedButton2})
         buttons->addWidget(b);

@@ -3,6 +3,7 @@
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/ui/combo_drop_down.h"
+#include "platform/ui/tool_button.h"
 #include "pos/sp_sdxx.h"
 #include "registers/register_common.h"
 #include "shell/dialog_keys.h"
@@ -93,9 +94,9 @@ Tsp_possz_frm::Tsp_possz_frm(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("本机POS设置"));
     auto *lay = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
-    SpeedButton10 = qv::reg::speedButton(this, "SpeedButton10", QStringLiteral("保存&E"));
-    SpeedButton_help = qv::reg::speedButton(this, "SpeedButton_help", QStringLiteral("帮助&K"));
-    SpeedButton11 = qv::reg::speedButton(this, "SpeedButton11", QStringLiteral("退出&Q"));
+    SpeedButton10 = qv::toolBarButton(this, "SpeedButton10", QStringLiteral("保存&E"));
+    SpeedButton_help = qv::toolBarButton(this, "SpeedButton_help", QStringLiteral("帮助&K"));
+    SpeedButton11 = qv::toolBarButton(this, "SpeedButton11", QStringLiteral("退出&Q"));
     top->addWidget(SpeedButton10);
     top->addWidget(SpeedButton_help);
     top->addWidget(SpeedButton11);
@@ -107,7 +108,7 @@ Tsp_possz_frm::Tsp_possz_frm(QWidget *parent) : QDialog(parent)
     auto *g = new QGridLayout(group);
     Edit65 = new QLineEdit(group);
     Edit65->setObjectName(QStringLiteral("Edit65"));
-    SpeedButton55 = qv::reg::speedButton(group, "SpeedButton55", QStringLiteral("▼"));
+    SpeedButton55 = qv::toolBarButton(group, "SpeedButton55", QStringLiteral("▼"));
     SpeedButton55->setToolTip(QStringLiteral("选择"));
     Edit66 = readOnlyBox(group, QStringLiteral("Edit66"));
     Edit67 = readOnlyBox(group, QStringLiteral("Edit67"));

@@ -1,5 +1,6 @@
 #include "pos/sp_qbpossz.h"
 
+#include "platform/ui/tool_button.h"
 #include "pos/sp_qbpossz_lists.h"
 
 #include "platform/core/format.h"
@@ -86,9 +87,9 @@ Tsp_qbpossz_frm::Tsp_qbpossz_frm(QWidget *parent) : QDialog(parent)
     auto *page = new QVBoxLayout(TabSheet5);
     auto *top = new QHBoxLayout;
     top->setObjectName(QStringLiteral("Panel2"));
-    SpeedButton10 = qv::reg::speedButton(TabSheet5, "SpeedButton10", QStringLiteral("保存&E"));
-    SpeedButton_help = qv::reg::speedButton(TabSheet5, "SpeedButton_help", QStringLiteral("帮助&K"));
-    SpeedButton11 = qv::reg::speedButton(TabSheet5, "SpeedButton11", QStringLiteral("退出&Q"));
+    SpeedButton10 = qv::toolBarButton(TabSheet5, "SpeedButton10", QStringLiteral("保存&E"));
+    SpeedButton_help = qv::toolBarButton(TabSheet5, "SpeedButton_help", QStringLiteral("帮助&K"));
+    SpeedButton11 = qv::toolBarButton(TabSheet5, "SpeedButton11", QStringLiteral("退出&Q"));
     top->addWidget(SpeedButton10);
     top->addWidget(SpeedButton_help);
     top->addWidget(SpeedButton11);
@@ -304,8 +305,8 @@ Tsp_qbpossz_andx_frm::Tsp_qbpossz_andx_frm(Kind kind, QWidget *parent) : QDialog
     row->addWidget(g1);
     lay->addLayout(row);
     auto *bar = new QHBoxLayout;
-    SpeedButton1 = qv::reg::speedButton(this, "SpeedButton1", QStringLiteral("确定&Y"));
-    SpeedButton2 = qv::reg::speedButton(this, "SpeedButton2", QStringLiteral("退出&Q"));
+    SpeedButton1 = qv::toolBarButton(this, "SpeedButton1", QStringLiteral("确定&Y"));
+    SpeedButton2 = qv::toolBarButton(this, "SpeedButton2", QStringLiteral("退出&Q"));
     bar->addStretch();
     bar->addWidget(SpeedButton1);
     bar->addWidget(SpeedButton2);

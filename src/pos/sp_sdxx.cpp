@@ -2,7 +2,9 @@
 
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/ui/tool_button.h"
 #include "pos/sp_bcmc.h"
+#include "shell/query_helpers.h"
 #include "registers/register_common.h"
 #include "registers/sp_ck.h"
 #include "shell/name_list_condition.h"
@@ -150,7 +152,7 @@ Tsp_sdxxadd_frm::Tsp_sdxxadd_frm(QWidget *parent) : qv::FlatEditWindow(sdxxRegis
     g->addWidget(Label1, 1, 0);
     g->addWidget(Edit20, 1, 1);
     ComboBox120 = editableCombo(this, QStringLiteral("ComboBox120"));
-    SpeedButton120 = qv::reg::speedButton(this, "SpeedButton120", QStringLiteral("▼"));
+    SpeedButton120 = qv::toolBarButton(this, "SpeedButton120", QStringLiteral("▼"));
     g->addWidget(label(this, QStringLiteral("Label120"), QStringLiteral("商品所属仓库")), 2, 0);
     g->addWidget(ComboBox120, 2, 1);
     g->addWidget(SpeedButton120, 2, 2);
@@ -162,7 +164,7 @@ Tsp_sdxxadd_frm::Tsp_sdxxadd_frm(QWidget *parent) : qv::FlatEditWindow(sdxxRegis
         const int n = i + 1;
         SdxxSlot &s = shifts[i];
         s.name = editableCombo(this, QStringLiteral("ComboBox%11").arg(n));
-        s.pick = qv::reg::speedButton(this, QStringLiteral("SpeedButton%11").arg(n).toLatin1().constData(), QStringLiteral("▼"));
+        s.pick = qv::toolBarButton(this, QStringLiteral("SpeedButton%11").arg(n).toLatin1().constData(), QStringLiteral("▼"));
         s.start = new QLineEdit(this);
         s.start->setObjectName(QStringLiteral("Edit%12").arg(n));
         s.start->setReadOnly(true);
@@ -439,7 +441,7 @@ Tsp_sdxxfind_frm::Tsp_sdxxfind_frm(QWidget *parent) : qv::FlatQueryDialog(sdxxRe
     Edit5 = new QLineEdit(this);
     Edit5->setObjectName(QStringLiteral("Edit5"));
     ComboBox120 = editableCombo(this, QStringLiteral("ComboBox120"));
-    SpeedButton81 = qv::reg::speedButton(this, "SpeedButton81", QStringLiteral("多仓库"));
+    SpeedButton81 = qv::toolButton(this, QStringLiteral("SpeedButton81"), QStringLiteral("多仓库"), qv::kOliveCaption);
     g->addWidget(label(this, QStringLiteral("Label2"), QStringLiteral("商店编号%")), 1, 0);
     g->addWidget(EditNumber, 1, 1);
     g->addWidget(label(this, QStringLiteral("Label8"), QStringLiteral("停用")), 2, 0);

@@ -1,7 +1,9 @@
 #include "registers/flat_register.h"
 
 #include "platform/core/messages.h"
+#include "platform/db/refusal.h"
 #include "platform/ui/box_order.h"
+#include "platform/ui/tool_button.h"
 #include "registers/register_common.h"
 #include "shell/cur_sz.h"
 #include "shell/cur_user.h"
@@ -9,7 +11,6 @@
 #include "shell/sp_grid_public.h"
 #include "shell/sp_record_edit.h"
 #include "shell/sp_rights.h"
-#include "platform/db/refusal.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -61,7 +62,6 @@ QString sqlSuggestions(const FlatRegisterConfig &s)
 }
 QString sqlDelete(const FlatRegisterConfig &s) { return QStringLiteral("delete from %1 where id = :id").arg(s.table); }
 
-using reg::speedButton;
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
@@ -129,24 +129,24 @@ FlatRegisterPanel::FlatRegisterPanel(const FlatRegisterConfig &config, bool pick
     bar->setObjectName(QStringLiteral("ToolBar1"));
     auto *barLay = new QHBoxLayout(bar);
     if (config.recentButton && !picker)
-        SpeedButton66 = speedButton(bar, "SpeedButton66", QStringLiteral("最近&U"));
-    SpeedButton1 = speedButton(bar, "SpeedButton1", QStringLiteral("全部&A"));
-    SpeedButton2 = speedButton(bar, "SpeedButton2", QStringLiteral("添加&N"));
-    SpeedButton3 = speedButton(bar, "SpeedButton3", QStringLiteral("修改&E"));
-    SpeedButton4 = speedButton(bar, "SpeedButton4", QStringLiteral("删除&D"));
+        SpeedButton66 = qv::toolBarButton(bar, "SpeedButton66", QStringLiteral("最近&U"));
+    SpeedButton1 = qv::toolBarButton(bar, "SpeedButton1", QStringLiteral("全部&A"));
+    SpeedButton2 = qv::toolBarButton(bar, "SpeedButton2", QStringLiteral("添加&N"));
+    SpeedButton3 = qv::toolBarButton(bar, "SpeedButton3", QStringLiteral("修改&E"));
+    SpeedButton4 = qv::toolBarButton(bar, "SpeedButton4", QStringLiteral("删除&D"));
     if (picker)
-        SpeedButton10 = speedButton(bar, "SpeedButton10", QStringLiteral("选中&S"));
-    SpeedButton5 = speedButton(bar, "SpeedButton5", QStringLiteral("查询&F"));
-    SpeedButton82 = speedButton(bar, "SpeedButton82", QStringLiteral("查看&V"));
+        SpeedButton10 = qv::toolBarButton(bar, "SpeedButton10", QStringLiteral("选中&S"));
+    SpeedButton5 = qv::toolBarButton(bar, "SpeedButton5", QStringLiteral("查询&F"));
+    SpeedButton82 = qv::toolBarButton(bar, "SpeedButton82", QStringLiteral("查看&V"));
     if (!picker && config.exportButton)
-        SpeedButton78 = speedButton(bar, "SpeedButton78", QStringLiteral("导出&C"));
+        SpeedButton78 = qv::toolBarButton(bar, "SpeedButton78", QStringLiteral("导出&C"));
     if (!picker && config.makeSettings)
-        SpeedButton12 = speedButton(bar, "SpeedButton12", config.settingsCaption);
+        SpeedButton12 = qv::toolBarButton(bar, "SpeedButton12", config.settingsCaption);
     if (!picker && config.gridLayout)
-        SpeedButton_wgl = speedButton(bar, "SpeedButton_wgl", QStringLiteral("网格列&T"));
+        SpeedButton_wgl = qv::toolBarButton(bar, "SpeedButton_wgl", QStringLiteral("网格列&T"));
     if (!picker || config.pickerHelp)
-        SpeedButton_help = speedButton(bar, "SpeedButton_help", QStringLiteral("帮助&K"));
-    SpeedButton7 = speedButton(bar, "SpeedButton7", QStringLiteral("退出&Q"));
+        SpeedButton_help = qv::toolBarButton(bar, "SpeedButton_help", QStringLiteral("帮助&K"));
+    SpeedButton7 = qv::toolBarButton(bar, "SpeedButton7", QStringLiteral("退出&Q"));
     for (QToolButton *b : {SpeedButton66, SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton10, SpeedButton5,
                            SpeedButton82, SpeedButton78, SpeedButton12, SpeedButton_wgl, SpeedButton_help, SpeedButton7})
         if (b)
@@ -447,11 +447,11 @@ FlatEditWindow::FlatEditWindow(const FlatRegisterConfig &config, QWidget *parent
     CheckBox33->setObjectName(QStringLiteral("CheckBox33"));
     CheckBox34 = new QCheckBox(QStringLiteral("继续修改下一笔"), this);
     CheckBox34->setObjectName(QStringLiteral("CheckBox34"));
-    SpeedButton57 = speedButton(this, "SpeedButton57", QStringLiteral("上一笔&F"));
-    SpeedButton58 = speedButton(this, "SpeedButton58", QStringLiteral("下一笔&N"));
-    SpeedButton_help = speedButton(this, "SpeedButton_help", QStringLiteral("帮助&K"));
-    SpeedButton1 = speedButton(this, "SpeedButton1", QStringLiteral("确定&Y"));
-    SpeedButton2 = speedButton(this, "SpeedButton2", QStringLiteral("退出&Q"));
+    SpeedButton57 = qv::toolBarButton(this, "SpeedButton57", QStringLiteral("上一笔&F"));
+    SpeedButton58 = qv::toolBarButton(this, "SpeedButton58", QStringLiteral("下一笔&N"));
+    SpeedButton_help = qv::toolBarButton(this, "SpeedButton_help", QStringLiteral("帮助&K"));
+    SpeedButton1 = qv::toolBarButton(this, "SpeedButton1", QStringLiteral("确定&Y"));
+    SpeedButton2 = qv::toolBarButton(this, "SpeedButton2", QStringLiteral("退出&Q"));
     for (QWidget *w : std::initializer_list<QWidget *>{CheckBox33, CheckBox34, SpeedButton57, SpeedButton58,
                                                        SpeedButton_help, SpeedButton1, SpeedButton2})
         bottom->addWidget(w);
@@ -795,8 +795,8 @@ FlatQueryDialog::FlatQueryDialog(const FlatRegisterConfig &config, QWidget *pare
     lay->addLayout(m_fields);
     lay->addStretch();
     auto *bottom = new QHBoxLayout;
-    SpeedButton1 = speedButton(this, "SpeedButton1", QStringLiteral("确定&Y"));
-    SpeedButton2 = speedButton(this, "SpeedButton2", QStringLiteral("退出&Q"));
+    SpeedButton1 = qv::toolBarButton(this, "SpeedButton1", QStringLiteral("确定&Y"));
+    SpeedButton2 = qv::toolBarButton(this, "SpeedButton2", QStringLiteral("退出&Q"));
     bottom->addStretch();
     bottom->addWidget(SpeedButton1);
     bottom->addWidget(SpeedButton2);
@@ -893,9 +893,9 @@ FlatChooser::FlatChooser(const QString &name, const QString &caption, const QStr
     setWindowTitle(caption);
     auto *lay = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
-    SpeedButton3 = speedButton(this, "SpeedButton3", QStringLiteral("全选"));
-    SpeedButton4 = speedButton(this, "SpeedButton4", QStringLiteral("全空"));
-    SpeedButton5 = speedButton(this, "SpeedButton5", QStringLiteral("反选"));
+    SpeedButton3 = qv::toolBarButton(this, "SpeedButton3", QStringLiteral("全选"));
+    SpeedButton4 = qv::toolBarButton(this, "SpeedButton4", QStringLiteral("全空"));
+    SpeedButton5 = qv::toolBarButton(this, "SpeedButton5", QStringLiteral("反选"));
     top->addWidget(SpeedButton3);
     top->addWidget(SpeedButton4);
     top->addWidget(SpeedButton5);
@@ -926,8 +926,8 @@ FlatChooser::FlatChooser(const QString &name, const QString &caption, const QStr
     glay->addWidget(exclude);
     lay->addWidget(group);
     auto *bottom = new QHBoxLayout;
-    SpeedButton1 = speedButton(this, "SpeedButton1", QStringLiteral("确定&Y"));
-    SpeedButton2 = speedButton(this, "SpeedButton2", QStringLiteral("退出&Q"));
+    SpeedButton1 = qv::toolBarButton(this, "SpeedButton1", QStringLiteral("确定&Y"));
+    SpeedButton2 = qv::toolBarButton(this, "SpeedButton2", QStringLiteral("退出&Q"));
     bottom->addStretch();
     bottom->addWidget(SpeedButton1);
     bottom->addWidget(SpeedButton2);

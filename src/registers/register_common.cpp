@@ -2,8 +2,6 @@
 
 #include "shell/sp_main.h"
 
-#include <QToolButton>
-
 namespace qv::reg {
 
 QString trimName(const QString &text)
@@ -36,17 +34,6 @@ bool isUniqueViolation(const DbError &e, const QString &constraint)
 bool tableExists(QSqlDatabase db, const QString &table)
 {
     return qv::scalar(db, QStringLiteral("select to_regclass(:t) is not null"), {{"t", table}}).toBool();
-}
-
-QToolButton *speedButton(QWidget *parent, const char *name, const QString &text)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    b->setStyleSheet(QStringLiteral("color: blue"));
-    return b;
 }
 
 void openHelp(const QString &group, const QString &sub, const QString &caption)

@@ -6,7 +6,6 @@
 
 #include <QString>
 
-class QToolButton;
 class QWidget;
 
 namespace qv::reg {
@@ -25,8 +24,6 @@ inline QString containsPattern(const QString &text) { return QLatin1Char('%') + 
 /// True when the table exists in the account set (later issues add the
 /// tables that carry register names).
 bool tableExists(QSqlDatabase db, const QString &table);
-/// A tool-bar button of the register windows: flat, blue caption under the icon.
-QToolButton *speedButton(QWidget *parent, const char *name, const QString &text);
 /// Opens a help topic through the main window (nothing without one).
 void openHelp(const QString &group, const QString &sub, const QString &caption);
 

@@ -1,6 +1,7 @@
 #include "registers/tree_register.h"
 
 #include "platform/core/messages.h"
+#include "platform/ui/tool_button.h"
 #include "registers/register_common.h"
 #include "shell/cur_user.h"
 #include "shell/sp_code_tree.h"
@@ -55,13 +56,6 @@ int levelOf(const QString &code) { return int(code.size()) / 4 - 1; }
 
 QString segment(const QString &parent, int n) { return parent + QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')); }
 
-QToolButton *speedButton(QWidget *parent, const char *name, const QString &text)
-{
-    QToolButton *b = reg::speedButton(parent, name, text);
-    b->setMinimumHeight(45);
-    return b;
-}
-
 } // namespace
 
 QString drawTreeCode(QSqlDatabase db, const TreeRegisterConfig &config, const QString &parent)
@@ -106,18 +100,18 @@ TreeRegisterBody::TreeRegisterBody(const TreeRegisterConfig &config, bool picker
     nameLay->addWidget(Edit1);
     barLay->addWidget(namePanel);
 
-    SpeedButton1 = speedButton(bar, "SpeedButton1", QStringLiteral("添加同级&J"));
-    SpeedButton2 = speedButton(bar, "SpeedButton2", QStringLiteral("添加子级&K"));
-    SpeedButton3 = speedButton(bar, "SpeedButton3", QStringLiteral("修改&E"));
-    SpeedButton4 = speedButton(bar, "SpeedButton4", QStringLiteral("删除&D"));
-    SpeedButton5 = speedButton(bar, "SpeedButton5", QStringLiteral("退出&Q"));
+    SpeedButton1 = qv::toolBarButton(bar, "SpeedButton1", QStringLiteral("添加同级&J"));
+    SpeedButton2 = qv::toolBarButton(bar, "SpeedButton2", QStringLiteral("添加子级&K"));
+    SpeedButton3 = qv::toolBarButton(bar, "SpeedButton3", QStringLiteral("修改&E"));
+    SpeedButton4 = qv::toolBarButton(bar, "SpeedButton4", QStringLiteral("删除&D"));
+    SpeedButton5 = qv::toolBarButton(bar, "SpeedButton5", QStringLiteral("退出&Q"));
     for (QToolButton *b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4})
         barLay->addWidget(b);
     if (picker) {
-        SpeedButton6 = speedButton(bar, "SpeedButton6", QStringLiteral("选中&S"));
+        SpeedButton6 = qv::toolBarButton(bar, "SpeedButton6", QStringLiteral("选中&S"));
         barLay->addWidget(SpeedButton6);
     } else {
-        SpeedButton_help = speedButton(bar, "SpeedButton_help", QStringLiteral("帮助&K"));
+        SpeedButton_help = qv::toolBarButton(bar, "SpeedButton_help", QStringLiteral("帮助&K"));
         barLay->addWidget(SpeedButton_help);
         connect(SpeedButton_help, &QToolButton::clicked, this, &TreeRegisterBody::SpeedButton_helpClick);
     }
@@ -280,8 +274,7 @@ void TreeRegisterBody::addEntry(bool below)
             throw DbError(QStringLiteral("code drawing"), q.insert, QStringLiteral("23505"));
         auto *node = new QStandardItem(name);
         node->setData(code, kTreeCodeRole);
-        node->setData(4, kTreeImageRole);
-        node->setData(5, kTreeSelectedImageRole);
+        setTreeImages(node, kTreeEntryImage, kTreeEntrySelectedImage);
         node->setEditable(false);
         QStandardItem *parentItem = below ? sel : (sel->parent() ? sel->parent() : m_model.item(0));
         parentItem->appendRow(node);

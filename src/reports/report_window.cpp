@@ -471,8 +471,8 @@ ReportQueryDialog::ReportQueryDialog(const ReportDecl &decl, Run run, QWidget *p
         ++row;
         return label;
     };
-    auto picker = [this](const QString &box, const QString &name, const QString &caption) {
-        QToolButton *b = toolButton(this, name, caption);
+    auto picker = [this](const QString &box, const QString &name, const QString &caption, const QColor &colour = {}) {
+        QToolButton *b = toolButton(this, name, caption, colour);
         b->setToolTip(QStringLiteral("选择"));
         m_ownPickers.insert(box, b);
         connect(b, &QToolButton::clicked, this, [this, box] { pickerClick(box); });
@@ -508,8 +508,7 @@ ReportQueryDialog::ReportQueryDialog(const ReportDecl &decl, Run run, QWidget *p
             combo->setCurrentText(QString());
             m_own.insert(QStringLiteral("ComboBox78"), combo);
             QToolButton *chooser =
-                picker(QStringLiteral("ComboBox78"), QStringLiteral("SpeedButton78"), QStringLiteral("多单据"));
-            chooser->setStyleSheet(QStringLiteral("QToolButton { color: olive; }"));
+                picker(QStringLiteral("ComboBox78"), QStringLiteral("SpeedButton78"), QStringLiteral("多单据"), kOliveCaption);
             add(box.kinds.caption, combo, chooser)->setObjectName(QStringLiteral("Label78"));
             break;
         }
@@ -927,7 +926,7 @@ bool ReportWindow::FormCreate()
     if (Panel99 && cur_sz.spxjl == 0)
         Panel99->hide();
     for (const ReportColumn &col : std::as_const(m_decl.columns))
-        DBGridEh1->addColumn(col.field, col.title, col.width);
+        DBGridEh1->addColumn(col.field, col.title, col.width)->setBold(col.font == ColumnFont::Bold);
     DBGridEh1->setFrozenColumns(m_decl.frozen);
     try {
         loadTrees();

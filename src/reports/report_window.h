@@ -50,8 +50,14 @@ class Tsp_sp01_frm;
 
 namespace qv::reports {
 
-/// A column of the report: field, title ("a|b" draws a two-level title) and
-/// width.
+/// How a report column's cells are drawn beyond the grid's own font.
+enum class ColumnFont {
+    Plain,
+    Bold, ///< the figure the report is read for (the stock quantity of the stock alarms)
+};
+
+/// A column of the report: field, title ("a|b" draws a two-level title),
+/// width and font.
 struct ReportColumn {
     QString field;
     QString title;
@@ -59,6 +65,7 @@ struct ReportColumn {
     /// A coded column: its stored integer n shown as codes[n], sorted by the
     /// stored value; empty: shown as stored.
     QStringList codes{};
+    ColumnFont font = ColumnFont::Plain;
 };
 
 /// The rights node of a report and the suffix of each command's right: the

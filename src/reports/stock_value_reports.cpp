@@ -168,7 +168,7 @@ ReportDecl lowerStockAlarmReport()
     ReportDecl d = alarmPage("sp_kcbj_frm", "库存报警信息", "库存数量小于库存下限", "sp_kcbj1_find_frm", "SpeedButton11");
     d.columns = {{"spbh", "商品编号", 60},   {"spmc", "商品名称", 150}, {"spgg", "商品规格", 80},
                  {"spflmc", "分类名称", 80}, {"spdwmc", "库存单位", 60}, {"spkcsx", "库存上限", 70},
-                 {"spkcxx", "库存下限", 70}, {"sumkcsl", "库存数量", 70}, {"cysl", "差异数量", 70},
+                 {"spkcxx", "库存下限", 70}, {"sumkcsl", "库存数量", 70, {}, ColumnFont::Bold}, {"cysl", "差异数量", 70},
                  {"sptxm", "条码", 110},     {"spty", "停用", 40},      {"spms", "商品描述", 150}};
     d.trees.first().name = QStringLiteral("TreeView1");
     d.statement = [](const QString &where) {
@@ -182,7 +182,7 @@ ReportDecl upperStockAlarmReport()
     ReportDecl d = alarmPage("sp_kcbj2_frm", "库存报警信息2", "库存数量大于库存上限", "sp_kcbj2_find_frm", "SpeedButton11");
     d.columns = {{"spbh", "商品编号", 60},   {"spmc", "商品名称", 150}, {"spgg", "商品规格", 80},
                  {"spflmc", "分类名称", 80}, {"spdwmc", "库存单位", 60}, {"spkcxx", "库存下限", 70},
-                 {"sumkcsl", "库存数量", 70}, {"spkcsx", "库存上限", 70}, {"cysl", "差异数量", 70},
+                 {"sumkcsl", "库存数量", 70, {}, ColumnFont::Bold}, {"spkcsx", "库存上限", 70}, {"cysl", "差异数量", 70},
                  {"sptxm", "条码", 110},     {"spty", "停用", 40},      {"spms", "商品描述", 150}};
     d.trees.first().name = QStringLiteral("TreeView2");
     d.statement = [](const QString &where) {
@@ -246,9 +246,9 @@ ReportDecl stockCostReport()
     d.columns = {{"ckmc", "仓库名称", 80},      {"spbh", "商品编号", 60},       {"spmc", "商品名称", 150},
                  {"spgg", "商品规格", 80},      {"spflmc", "分类名称", 80},     {"spdwmc", "库存单位", 60},
                  {"qcsl", "期初数量", 70},      {"rksl", "入库数量", 70},       {"cksl", "出库数量", 70},
-                 {"kcsl", "库存数量", 70},      {"qcdj", "期初单价", 70},       {"kcdj", "成本|单价", 70},
+                 {"kcsl", "库存数量", 70, {}, ColumnFont::Bold}, {"qcdj", "期初单价", 70},       {"kcdj", "成本|单价", 70},
                  {"qcje", "成本|期初金额", 80}, {"rkje", "成本|入库金额", 80},  {"ckje", "成本|出库金额", 80},
-                 {"kcje", "成本|库存金额", 80}, {"sptxm", "条码", 110},         {"spty", "停用", 40},
+                 {"kcje", "成本|库存金额", 80, {}, ColumnFont::Bold}, {"sptxm", "条码", 110},         {"spty", "停用", 40},
                  {"spms", "商品描述", 150}};
     d.attributeMode = QStringLiteral("djhz");
     d.queryAttributeMode = QStringLiteral("djhz");

@@ -3,6 +3,7 @@
 #include "platform/core/desktop.h"
 #include "platform/ui/box_width.h"
 #include "platform/ui/message_boxes.h"
+#include "platform/ui/tool_button.h"
 #include "platform/ui/window_placement.h"
 #include "shell/sp_main.h"
 
@@ -18,6 +19,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     useMessageBoxes();
     useWindowPlacement();
     useBoxWidths();
+    useIconTheme();
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

@@ -54,12 +54,10 @@ void loadWarehouseTree(QStandardItemModel &model)
     QSqlQuery q = exec(conn(), QStringLiteral("select ckmc from sp_ckb order by ckmc"));
     model.clear();
     auto *root = new QStandardItem(QStringLiteral("仓库信息"));
-    root->setData(3, kTreeImageRole);
-    root->setData(3, kTreeSelectedImageRole);
+    setTreeImages(root, kTreeRootImage, kTreeRootImage);
     while (q.next()) {
         auto *node = new QStandardItem(q.value(0).toString());
-        node->setData(4, kTreeImageRole);
-        node->setData(5, kTreeSelectedImageRole);
+        setTreeImages(node, kTreeEntryImage, kTreeEntrySelectedImage);
         root->appendRow(node);
     }
     model.appendRow(root);

@@ -2,6 +2,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
+#include "platform/ui/tool_button.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_main.h"
 
@@ -193,10 +194,10 @@ HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     bar->setObjectName(QStringLiteral("ToolBar1"));
     auto *barLay = new QHBoxLayout(bar);
     barLay->setContentsMargins(4, 2, 4, 2);
-    m_contents = qv::toolButton(bar, QStringLiteral("ContentsButton"), QStringLiteral("目录&M"));
-    m_back = qv::toolButton(bar, QStringLiteral("BackButton"), QStringLiteral("后退&B"));
-    m_forward = qv::toolButton(bar, QStringLiteral("ForwardButton"), QStringLiteral("前进&F"));
-    m_close = qv::toolButton(bar, QStringLiteral("CloseButton"), QStringLiteral("关闭&Q"));
+    m_contents = qv::toolBarButton(bar, QStringLiteral("ContentsButton"), QStringLiteral("目录&M"));
+    m_back = qv::toolBarButton(bar, QStringLiteral("BackButton"), QStringLiteral("后退&B"));
+    m_forward = qv::toolBarButton(bar, QStringLiteral("ForwardButton"), QStringLiteral("前进&F"));
+    m_close = qv::toolBarButton(bar, QStringLiteral("CloseButton"), QStringLiteral("关闭&Q"));
     for (QToolButton *b : {m_contents, m_back, m_forward, m_close}) {
         b->setAutoRaise(true);
         barLay->addWidget(b);

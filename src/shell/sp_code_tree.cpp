@@ -1,6 +1,9 @@
 #include "shell/sp_code_tree.h"
 
+#include "platform/ui/tool_button.h"
+
 #include <QHash>
+#include <QIcon>
 #include <QSqlQuery>
 #include <QStandardItemModel>
 
@@ -8,9 +11,9 @@
 
 namespace {
 
-constexpr int kRootImage = 3;
-constexpr int kEntryImage = 4;
-constexpr int kEntrySelectedImage = 5;
+constexpr int kRootImage = qv::kTreeRootImage;
+constexpr int kEntryImage = qv::kTreeEntryImage;
+constexpr int kEntrySelectedImage = qv::kTreeEntrySelectedImage;
 constexpr int kCodeStep = 4;
 constexpr int kMaxCodeLength = 80;
 
@@ -19,10 +22,43 @@ QStandardItem *codeItem(const QString &caption, const QString &code, int image, 
     auto *item = new QStandardItem(caption);
     item->setEditable(false);
     item->setData(code, qv::kTreeCodeRole);
-    item->setData(image, qv::kTreeImageRole);
-    item->setData(selectedImage, qv::kTreeSelectedImageRole);
+    qv::setTreeImages(item, image, selectedImage);
     return item;
 }
+
+/// The theme's glyph of a picture of the image list.
+QIcon treeGlyph(int image)
+{
+    switch (image) {
+    case kRootImage:
+        return qv::themeGlyph(QStringLiteral("folder-documents"));
+    case kEntryImage:
+        return qv::themeGlyph(QStringLiteral("folder"));
+    case kEntrySelectedImage:
+        return qv::themeGlyph(QStringLiteral("folder-open"));
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+void qv::setTreeImages(QStandardItem *item, int image, int selectedImage)
+{
+    item->setData(image, kTreeImageRole);
+    item->setData(selectedImage, kTreeSelectedImageRole);
+    const QIcon normal = treeGlyph(image), selected = treeGlyph(selectedImage);
+    if (normal.isNull())
+        return;
+    QIcon icon;
+    for (int edge : {16, 22, 32}) {
+        icon.addPixmap(normal.pixmap(edge), QIcon::Normal);
+        icon.addPixmap((selected.isNull() ? normal : selected).pixmap(edge), QIcon::Selected);
+    }
+    item->setData(icon, Qt::DecorationRole);
+}
+
+namespace {
 
 /// Reads every row of an executed query from its first row on.
 template <typename Row, typename Read>

@@ -7,6 +7,7 @@
 #include <Qt>
 
 class QSqlQuery;
+class QStandardItem;
 class QStandardItemModel;
 
 namespace qv {
@@ -18,6 +19,17 @@ inline constexpr int kTreeCodeRole = Qt::UserRole + 1;
 /// 3 for the root, 4 for entries), and the one shown while it is selected (3, 5).
 inline constexpr int kTreeImageRole = Qt::UserRole + 2;
 inline constexpr int kTreeSelectedImageRole = Qt::UserRole + 3;
+
+/// The pictures of the register trees' image list: the root's, an entry's
+/// and an entry's while it is selected.
+inline constexpr int kTreeRootImage = 3;
+inline constexpr int kTreeEntryImage = 4;
+inline constexpr int kTreeEntrySelectedImage = 5;
+
+/// Gives a tree node its pictures: the image roles and the icon drawn, its
+/// selected form the picture `selectedImage` (from the icon theme: the root
+/// a documents folder, an entry a closed folder that opens when selected).
+void setTreeImages(QStandardItem *item, int image, int selectedImage);
 
 /// The root code of every register tree.
 inline const QString kTreeRootCode = QStringLiteral("0000");

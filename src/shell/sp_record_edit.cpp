@@ -2,6 +2,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/ui/box_order.h"
+#include "platform/ui/tool_button.h"
 #include "shell/dialog_keys.h"
 #include "shell/help_window.h"
 #include "shell/query_helpers.h"
@@ -27,15 +28,15 @@ RecordEditDialog::RecordEditDialog(const Captions &captions, QWidget *parent)
     qv::help::setWindowTopic(this, captions.helpTopic); // 帮助 and F1
     auto *lay = new QHBoxLayout(m_buttons);
     lay->setContentsMargins(0, 0, 0, 0);
-    SpeedButton_help = toolButton(m_buttons, QStringLiteral("SpeedButton_help"), QStringLiteral("帮助&K"));
+    SpeedButton_help = toolBarButton(m_buttons, QStringLiteral("SpeedButton_help"), QStringLiteral("帮助&K"));
     CheckBox33 = new QCheckBox(QStringLiteral("保存后保留数据"), m_buttons);
     CheckBox33->setObjectName(QStringLiteral("CheckBox33"));
     CheckBox34 = new QCheckBox(QStringLiteral("继续修改下一笔"), m_buttons);
     CheckBox34->setObjectName(QStringLiteral("CheckBox34"));
-    SpeedButton57 = toolButton(m_buttons, QStringLiteral("SpeedButton57"), QStringLiteral("上一笔&F"));
-    SpeedButton1 = toolButton(m_buttons, QStringLiteral("SpeedButton1"), QStringLiteral("确定&Y"));
-    SpeedButton58 = toolButton(m_buttons, QStringLiteral("SpeedButton58"), QStringLiteral("下一笔&N"));
-    SpeedButton2 = toolButton(m_buttons, QStringLiteral("SpeedButton2"), QStringLiteral("退出&Q"));
+    SpeedButton57 = toolBarButton(m_buttons, QStringLiteral("SpeedButton57"), QStringLiteral("上一笔&F"));
+    SpeedButton1 = toolBarButton(m_buttons, QStringLiteral("SpeedButton1"), QStringLiteral("确定&Y"));
+    SpeedButton58 = toolBarButton(m_buttons, QStringLiteral("SpeedButton58"), QStringLiteral("下一笔&N"));
+    SpeedButton2 = toolBarButton(m_buttons, QStringLiteral("SpeedButton2"), QStringLiteral("退出&Q"));
     lay->addWidget(SpeedButton_help);
     lay->addWidget(CheckBox33);
     lay->addWidget(CheckBox34);

@@ -1,5 +1,6 @@
 #include "shell/sp_register_browser.h"
 
+#include "platform/ui/tool_button.h"
 #include "shell/dialog_keys.h"
 
 #include "platform/ui/box_width.h"
@@ -190,7 +191,7 @@ RegisterBrowser::RegisterBrowser(const RegisterBrowserConfig &config, bool picke
     // the search boxes go to a second row where the window is too narrow for one
     auto *barLay = new FlowLayout(bar);
     auto button = [bar, barLay](const char *name, const char *caption) {
-        QToolButton *b = toolButton(bar, QString::fromUtf8(name), QString::fromUtf8(caption));
+        QToolButton *b = toolBarButton(bar, QString::fromUtf8(name), QString::fromUtf8(caption));
         barLay->addWidget(b);
         return b;
     };
@@ -227,7 +228,7 @@ RegisterBrowser::RegisterBrowser(const RegisterBrowserConfig &config, bool picke
     // the list's own buttons come after the frame's, before 帮助 and 退出;
     // they are named after leaveOut has freed the frame's names
     for (const RegisterExtraTool &t : config.extraTools) {
-        QToolButton *b = toolButton(bar, QString(), t.caption);
+        QToolButton *b = toolBarButton(bar, QString(), t.caption);
         barLay->addWidget(b);
         m_extra.append(b);
         connect(b, &QToolButton::clicked, this, [this, run = t.run] {
@@ -246,7 +247,7 @@ RegisterBrowser::RegisterBrowser(const RegisterBrowserConfig &config, bool picke
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit2 = new QLineEdit(panel);
     Edit2->setObjectName(QStringLiteral("Edit2"));
-    SpeedButton20 = toolButton(panel, QStringLiteral("SpeedButton20"), QStringLiteral("查询&Y"));
+    SpeedButton20 = toolBarButton(panel, QStringLiteral("SpeedButton20"), QStringLiteral("查询&Y"));
     panelLay->addWidget(new QLabel(config.codeLabel, panel));
     panelLay->addWidget(Edit1);
     panelLay->addWidget(new QLabel(config.nameLabel, panel));

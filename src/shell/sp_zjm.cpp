@@ -2,6 +2,7 @@
 
 #include "platform/core/paths.h"
 #include "shell/cur_user.h"
+#include "shell/program_picture.h"
 #include "shell/sp_main.h"
 
 #include <QCheckBox>
@@ -10,7 +11,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPixmap>
 #include <QSaveFile>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -19,25 +19,12 @@
 
 Tsp_zjm_frm *sp_zjm_frm = nullptr;
 
-namespace {
-QLabel *picture(const char *name, const QString &file)
-{
-    auto *l = new QLabel;
-    l->setObjectName(QString::fromLatin1(name));
-    l->setScaledContents(true);
-    const QPixmap pm(qv::programFile(file));
-    if (!pm.isNull())
-        l->setPixmap(pm);
-    return l;
-}
-} // namespace
-
 Tsp_zjm_frm::Tsp_zjm_frm() : MdiChild(QStringLiteral("sp_zjm_frm"), QStringLiteral("主界面"))
 {
     setWindowFlags(windowFlags() & ~(Qt::WindowMinMaxButtonsHint | Qt::WindowSystemMenuHint));
     auto *outer = new QHBoxLayout(body());
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(picture("Image1", QStringLiteral("images/zjm_left.png")));
+    outer->addWidget(qv::programPicture("Image1", QStringLiteral("images/zjm_left.png")));
     auto *right = new QVBoxLayout;
     outer->addLayout(right, 1);
 
@@ -76,7 +63,7 @@ Tsp_zjm_frm::Tsp_zjm_frm() : MdiChild(QStringLiteral("sp_zjm_frm"), QStringLiter
     connect(m_check, &QCheckBox::clicked, this, &Tsp_zjm_frm::CheckBox1Click);
     grid->addWidget(m_check);
     right->addWidget(m_box);
-    right->addWidget(picture("Image2", QStringLiteral("images/zjm_bg.png")), 1);
+    right->addWidget(qv::programPicture("Image2", QStringLiteral("images/zjm_bg.png")), 1);
 
     m_box->hide();
     if (reminderWanted(cur_user.czybh, txFile()))

@@ -1,16 +1,18 @@
 #include "shell/tool_bar.h"
 
 #include "platform/ui/flow_layout.h"
-#include "shell/query_helpers.h"
+#include "platform/ui/tool_button.h"
 
 #include <QAction>
+#include <QLayout>
 #include <QMenu>
+#include <QToolButton>
 
 namespace qv {
 
 QToolButton *addToolButton(QWidget *bar, const char *name, const char *caption)
 {
-    QToolButton *b = toolButton(bar, QString::fromUtf8(name), QString::fromUtf8(caption));
+    QToolButton *b = toolBarButton(bar, QString::fromUtf8(name), QString::fromUtf8(caption));
     bar->layout()->addWidget(b);
     return b;
 }
@@ -37,6 +39,15 @@ QAction *addMenuItem(QMenu *menu, const char *name, const QString &caption)
     QAction *a = menu->addAction(caption);
     a->setObjectName(QString::fromUtf8(name));
     return a;
+}
+
+void addMenuSeparators(QMenu *menu, const QStringList &before)
+{
+    menu->setSeparatorsCollapsible(true);
+    const QList<QAction *> items = menu->actions();
+    for (QAction *item : items)
+        if (!item->isSeparator() && before.contains(item->objectName()))
+            menu->insertSeparator(item);
 }
 
 void popupUnder(QMenu *menu, QToolButton *button) { menu->popup(button->mapToGlobal(QPoint(0, button->height()))); }

@@ -4,6 +4,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "platform/ui/tool_button.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_main.h"
@@ -37,10 +38,7 @@ QLabel *redLabel(const QString &text, QWidget *parent)
 
 QToolButton *bottomButton(QWidget *parent, const char *name, const char *caption)
 {
-    QToolButton *b = qv::toolButton(parent, QString::fromLatin1(name), QString::fromUtf8(caption));
-    b->setAutoRaise(true);
-    b->setStyleSheet(QStringLiteral("color: blue"));
-    return b;
+    return qv::toolBarButton(parent, QString::fromLatin1(name), QString::fromUtf8(caption));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // take typed digits, every window and dialog inside the screen, centred, with
 // its boxes wide enough for their content.
 #include "shell_fixture.h"
+#include "tool_bar_checks.h"
 
 #include "goods/sp_spadd.h"
 #include "login/sp_mmsrjm.h"
@@ -206,12 +207,16 @@ TEST_F(LayoutTest, EveryWindowOpensInsideTheScreenAndItsDialogsTabInScreenOrder)
     const QRect screen = main->screen()->availableGeometry();
     ASSERT_EQ(screen.size(), QSize(1366, 768));
 
-    QStringList faults;
+    QStringList faults, barsLooked;
     int walked = 0;
     rec().onModal = [&](QDialog *d) {
         d->show();
         qvtest::pump();
         faults << qvtest::layoutFaults(d);
+        // every tool bar wears the one look, the edit windows' too
+        if (!qvtest::toolBarButtons(d).isEmpty())
+            barsLooked << d->objectName();
+        faults << qvtest::toolBarLookFaults(d, d->objectName());
         if (!centredOn(d, d->parentWidget() && d->parentWidget()->window()->isVisible()
                               ? d->parentWidget()->window()->frameGeometry()
                               : screen))
@@ -235,6 +240,10 @@ TEST_F(LayoutTest, EveryWindowOpensInsideTheScreenAndItsDialogsTabInScreenOrder)
         if (!sub)
             continue;
         faults << qvtest::layoutFaults(sub);
+        const QString name = sub->widget()->objectName().remove(QLatin1String("_body"));
+        if (!qvtest::toolBarButtons(sub).isEmpty())
+            barsLooked << name;
+        faults << qvtest::toolBarLookFaults(sub, name);
         // 添加, 修改, 查看 and 查询 open the window's edit window in each of
         // its modes (修改 and 查看 on the list's first row) and its query dialog
         for (QToolButton *b : sub->findChildren<QToolButton *>())
@@ -245,6 +254,14 @@ TEST_F(LayoutTest, EveryWindowOpensInsideTheScreenAndItsDialogsTabInScreenOrder)
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
     EXPECT_GE(walked, 30);
+    // each kind of tool bar was among those looked at
+    for (const char *kind : {"sp_bbyhl_frm",     // a flat register: 币别与汇率
+                             "sp_cgjhgladd_frm", // a document's edit window
+                             "sp_bm_frm",        // a tree register: 部门信息
+                             "sp_cgjhgl_frm",    // a document list
+                             "sp_sp_frm",        // the goods browser
+                             "sp_xsddmx_frm"})    // a report window
+        EXPECT_TRUE(barsLooked.contains(QString::fromLatin1(kind))) << kind << " not looked at";
     rec().onModal = nullptr;
     main->N4Click();
     qvtest::pump();

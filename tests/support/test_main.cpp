@@ -14,6 +14,7 @@ using TestApplication = QCoreApplication;
 #else
 #include "platform/ui/box_width.h"
 #include "platform/ui/message_boxes.h"
+#include "platform/ui/tool_button.h"
 #include "platform/ui/window_placement.h"
 
 #include <QApplication>
@@ -75,6 +76,7 @@ int main(int argc, char **argv)
     qv::useMessageBoxes();
     qv::useWindowPlacement();
     qv::useBoxWidths();
+    qv::useIconTheme();
 #endif
     // A data folder of the binary's own until a fixture sets the test's: no
     // test reads or writes the user's, whatever an earlier run left there.

@@ -521,6 +521,12 @@ void DataGridColumn::setColor(const QColor &c)
     m_grid->viewport()->update();
 }
 
+void DataGridColumn::setBold(bool on)
+{
+    m_bold = on;
+    m_grid->viewport()->update();
+}
+
 void DataGridColumn::setDisplayFormat(const QString &mask)
 {
     m_displayFormat = mask;
@@ -562,6 +568,11 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     }
     if (role == Qt::BackgroundRole && c->color().isValid())
         return c->color();
+    if (role == Qt::FontRole && c->isBold()) {
+        QFont bold = m_grid->font();
+        bold.setBold(true);
+        return bold;
+    }
     if (role == Qt::ToolTipRole)
         return {};
     return DatasetModel::data(index, role);

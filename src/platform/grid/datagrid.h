@@ -92,6 +92,10 @@ public:
     /// Cell background; invalid: the grid's own.
     QColor color() const { return m_color; }
     void setColor(const QColor &c);
+    /// Whether the column's cells are drawn in bold (a column the operator
+    /// reads first, the stock quantity of a stock list).
+    bool isBold() const { return m_bold; }
+    void setBold(bool on);
     /// Overrides the field's format for this column's cells and sums.
     QString displayFormat() const { return m_displayFormat; }
     void setDisplayFormat(const QString &mask);
@@ -147,6 +151,7 @@ private:
     bool m_visible = true;
     bool m_readOnly = false;
     QColor m_color;
+    bool m_bold = false;
     QString m_displayFormat;
     QStringList m_pickList;
     bool m_autoDropDown = false;

@@ -3,6 +3,7 @@
 #include "platform/core/desktop.h"
 #include "platform/core/messages.h"
 #include "platform/report/report_render.h"
+#include "platform/ui/tool_button.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -178,16 +179,6 @@ private:
 
 namespace {
 
-QToolButton *toolButton(QWidget *parent, const char *name, const QString &text)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(text);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setAutoRaise(true);
-    return b;
-}
-
 const double kZooms[] = {0.5, 0.75, 1.0, 1.5, 2.0};
 
 } // namespace
@@ -200,24 +191,24 @@ ReportPreview::ReportPreview(Report *report, QWidget *parent) : QDialog(parent),
     resize(960, 760);
 
     auto *bar = new QHBoxLayout;
-    QToolButton *print = toolButton(this, "ToolPrint", QStringLiteral("打印"));
-    QToolButton *open = toolButton(this, "ToolOpen", QStringLiteral("打开"));
-    QToolButton *save = toolButton(this, "ToolSave", QStringLiteral("保存"));
-    QToolButton *setup = m_setup = toolButton(this, "ToolPageSetup", QStringLiteral("页面设置"));
-    QToolButton *pdf = toolButton(this, "ToolExportPdf", QStringLiteral("导出PDF"));
-    QToolButton *xlsx = toolButton(this, "ToolExportXlsx", QStringLiteral("导出Excel"));
-    QToolButton *jpeg = toolButton(this, "ToolExportJpeg", QStringLiteral("导出图片"));
-    QToolButton *first = toolButton(this, "ToolFirst", QStringLiteral("首页"));
-    QToolButton *prior = toolButton(this, "ToolPrior", QStringLiteral("上页"));
-    QToolButton *next = toolButton(this, "ToolNext", QStringLiteral("下页"));
-    QToolButton *last = toolButton(this, "ToolLast", QStringLiteral("末页"));
-    QToolButton *close = toolButton(this, "ToolClose", QStringLiteral("关闭"));
+    QToolButton *print = qv::toolBarButton(this, QStringLiteral("ToolPrint"), QStringLiteral("打印"));
+    QToolButton *open = qv::toolBarButton(this, QStringLiteral("ToolOpen"), QStringLiteral("打开"));
+    QToolButton *save = qv::toolBarButton(this, QStringLiteral("ToolSave"), QStringLiteral("保存"));
+    QToolButton *setup = m_setup = qv::toolBarButton(this, QStringLiteral("ToolPageSetup"), QStringLiteral("页面设置"));
+    QToolButton *pdf = qv::toolBarButton(this, QStringLiteral("ToolExportPdf"), QStringLiteral("导出PDF"));
+    QToolButton *xlsx = qv::toolBarButton(this, QStringLiteral("ToolExportXlsx"), QStringLiteral("导出Excel"));
+    QToolButton *jpeg = qv::toolBarButton(this, QStringLiteral("ToolExportJpeg"), QStringLiteral("导出图片"));
+    QToolButton *first = qv::toolBarButton(this, QStringLiteral("ToolFirst"), QStringLiteral("首页"));
+    QToolButton *prior = qv::toolBarButton(this, QStringLiteral("ToolPrior"), QStringLiteral("上页"));
+    QToolButton *next = qv::toolBarButton(this, QStringLiteral("ToolNext"), QStringLiteral("下页"));
+    QToolButton *last = qv::toolBarButton(this, QStringLiteral("ToolLast"), QStringLiteral("末页"));
+    QToolButton *close = qv::toolBarButton(this, QStringLiteral("ToolClose"), QStringLiteral("关闭"));
     m_findBox = new QLineEdit(this);
     m_findBox->setObjectName(QStringLiteral("FindBox"));
     m_findBox->setPlaceholderText(QStringLiteral("查找内容"));
     m_findBox->setMaximumWidth(160);
-    QToolButton *findButton = toolButton(this, "ToolFind", QStringLiteral("查找"));
-    QToolButton *outline = toolButton(this, "ToolOutline", QStringLiteral("大纲"));
+    QToolButton *findButton = qv::toolBarButton(this, QStringLiteral("ToolFind"), QStringLiteral("查找"));
+    QToolButton *outline = qv::toolBarButton(this, QStringLiteral("ToolOutline"), QStringLiteral("大纲"));
     outline->setCheckable(true);
     m_pageSpin = new QSpinBox(this);
     m_pageSpin->setObjectName(QStringLiteral("PageSpin"));
