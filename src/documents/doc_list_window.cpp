@@ -666,6 +666,9 @@ std::optional<qv::ReportJob> DocListWindow::documentPrintJob()
 
 void DocListWindow::N60Click()
 {
+    // the edit windows print through here: without the right nothing prints
+    if (!qv::mayPrint(d->family.kind))
+        return;
     try {
         get_mx();
     } catch (const std::exception &) {
