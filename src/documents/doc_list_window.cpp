@@ -664,10 +664,15 @@ std::optional<qv::ReportJob> DocListWindow::documentPrintJob()
     return job;
 }
 
+bool mayPrint(const qv::DocKind &kind)
+{
+    return cur_user.czybh == kAdminOperator || has_right(cur_user.czyqx, kind.printRight);
+}
+
 void DocListWindow::N60Click()
 {
     // the edit windows print through here: without the right nothing prints
-    if (!qv::mayPrint(d->family.kind))
+    if (!mayPrint(d->family.kind))
         return;
     try {
         get_mx();

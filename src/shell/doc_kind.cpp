@@ -1,8 +1,5 @@
 #include "shell/doc_kind.h"
 
-#include "shell/cur_user.h"
-#include "shell/sp_rights.h"
-
 namespace qv {
 
 DocKind kindOf(const KindConventions &c)
@@ -29,11 +26,6 @@ DocKind kindOf(const KindConventions &c)
     k.helpTopic = QStringLiteral("%1\\%2\\%2管理").arg(c.module, c.name);
     k.documentWord = c.documentWord.isEmpty() ? c.name : c.documentWord;
     return k;
-}
-
-bool mayPrint(const DocKind &kind)
-{
-    return cur_user.czybh == kAdminOperator || has_right(cur_user.czyqx, kind.printRight);
 }
 
 } // namespace qv

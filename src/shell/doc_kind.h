@@ -150,8 +150,4 @@ struct KindConventions {
 /// the family sets its behaviour (stock, voucher, hooks) on the result.
 DocKind kindOf(const KindConventions &c);
 
-/// Whether the operator of this login may print documents of `kind` (its
-/// printRight; the administrator always).
-bool mayPrint(const DocKind &kind);
-
 } // namespace qv
