@@ -68,6 +68,15 @@ public:
 
     std::optional<qv::Refusal> run()
     {
+        if (c.readOnlyHeader) {
+            // nobody can change the header here: it is checked when its own
+            // window saves it, and a partner, handler or payment register
+            // entry gone since must not stop the lines from being saved
+            own(DocCheck::At::AfterRequired);
+            lines();
+            questions();
+            return std::nullopt;
+        }
         requiredFields();
         own(DocCheck::At::AfterRequired);
         staff();

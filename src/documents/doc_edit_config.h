@@ -455,7 +455,9 @@ struct DocEditConfig {
     /// operator: djlx "自动生成" becomes "自动转手动").
     QList<ColumnRelabel> updateRelabels;
     /// Every header box read-only in every mode, no 开新单 and no 审核: a
-    /// window over a stored document that changes only its lines.
+    /// window over a stored document that changes only its lines. Its save
+    /// runs only the family's own checks (`checks`) and the lines' checks,
+    /// none of the header's (registers, required boxes, money, periods).
     bool readOnlyHeader = false;
     /// 开新单 of a family that starts a document from a choice (the
     /// stocktake's scope): `start` runs in place of the frame's emptying and

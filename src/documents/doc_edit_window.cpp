@@ -274,7 +274,7 @@ void DocEditWindow::buildFormCreate()
     // FormCreate: rights, tool bar by mode, attribute columns, layout.
     if ((mode() == EditMode::Add || mode() == EditMode::Update) && cur_user.czybh != QLatin1String("00000")) {
         d->btnApprove->setVisible(has_right(cur_user.czyqx, d->config.kind.editApproveRight()));
-        d->btnPrint->setVisible(has_right(cur_user.czyqx, d->config.kind.printRight));
+        d->btnPrint->setVisible(mayPrint(d->config.kind));
     }
     d->toolBar->setVisible(mode() != EditMode::Look);
     d->navPanel->setVisible(mode() == EditMode::Look);
@@ -859,7 +859,8 @@ void DocEditWindow::afterSaved()
         d->btnNew->setEnabled(true);
     d->btnSave->setEnabled(false);
     d->btnApprove->setEnabled(true); // the state service needs only the number
-    d->btnPrint->setEnabled(bool(list));
+    // printing after the save needs the print right as the button does
+    d->btnPrint->setEnabled(bool(list) && mayPrint(d->config.kind));
     d->header.setEnabled(false);
     d->area.setEditable(false);
     if (d->afterSave == QLatin1String("1") && mode() == EditMode::Add)

@@ -11,6 +11,7 @@ class QObject;
 
 namespace qv {
 class Dataset;
+struct DocKind;
 }
 
 namespace qv::docs {
@@ -35,6 +36,11 @@ public:
 protected:
     ~DocListLink() = default;
 };
+
+/// Whether the operator may print documents of `kind` (its printRight; the
+/// administrator always): the list's print and an edit window's print after
+/// its save both ask.
+bool mayPrint(const qv::DocKind &kind);
 
 /// A list link that turns null when its list window is destroyed (as a
 /// QPointer does for a QObject).

@@ -667,8 +667,16 @@ std::optional<qv::ReportJob> DocListWindow::documentPrintJob()
     return job;
 }
 
+bool mayPrint(const qv::DocKind &kind)
+{
+    return cur_user.czybh == kAdminOperator || has_right(cur_user.czyqx, kind.printRight);
+}
+
 void DocListWindow::N60Click()
 {
+    // the edit windows print through here: without the right nothing prints
+    if (!mayPrint(d->family.kind))
+        return;
     try {
         get_mx();
     } catch (const std::exception &) {

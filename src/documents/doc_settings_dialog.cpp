@@ -538,7 +538,7 @@ void DocSettingsDialog::SpeedButton1Click()
         case SettingKind::Partner:
         case SettingKind::Register:
         case SettingKind::Rate:
-            w.row.sz = boxText(r);
+            w.row.sz = settingText(boxText(r));
             w.keep = ticked || !w.row.sz.isEmpty();
             break;
         case SettingKind::Department: {
@@ -548,6 +548,7 @@ void DocSettingsDialog::SpeedButton1Click()
             break;
         }
         case SettingKind::Flag:
+            // only the flag: a value stored with the row stays
             w.row.bt = QStringLiteral("Y");
             w.keep = ticked;
             break;

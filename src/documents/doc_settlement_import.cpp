@@ -23,6 +23,7 @@ SettlementImportDialog::SettlementImportDialog(const SettlementImportConfig &con
       m_config(config), m_target(target)
 {
     setObjectName(config.windowName);
+    countRowEnds = config.countRowEnds;
     // no options: the documents are found by number only
     if (auto *options = findChild<QGroupBox *>())
         options->hide();

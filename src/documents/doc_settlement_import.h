@@ -20,6 +20,8 @@ struct SettlementImportConfig {
     QString amountTitle;  ///< "本次收款金额"
     QString voucherWord;  ///< "收款单": "…已经在收款单中存在了!"
     QString templateFile; ///< "收款单.xls", named in the instructions
+    /// A "记录数" row ends the rows (false: it is skipped and the rows go on).
+    bool countRowEnds = true;
 };
 
 class SettlementImportDialog : public qv::ExcelImportDialog {

@@ -188,8 +188,9 @@ docs::SettlementImportConfig paymentImport()
 docs::SettlementImportConfig offsetImport(const OffsetSide &side)
 {
     const VoucherSide &v = *side.voucher;
+    // a "记录数" row is skipped and the rows below it still read
     return {side.importWindow, v.documentWord, QStringLiteral("本次冲款金额"), v.word(QStringLiteral("单")),
-            side.title + QStringLiteral(".xls")};
+            side.title + QStringLiteral(".xls"), false};
 }
 
 namespace {

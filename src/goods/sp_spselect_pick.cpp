@@ -361,11 +361,10 @@ GoodsLineResult writeGoodsLine(const qv::docs::PickTarget &target, const qv::Dat
             }
             qv::docs::LinePrice system;
             if (!ownPriced) {
-                // A caller without a warehouse prices the line from the warehouse of the row chosen.
-                qv::docs::PickTarget priced = target;
-                if (priced.warehouse.isEmpty() && row.fieldIndex(QStringLiteral("ckmc")) >= 0)
-                    priced.warehouse = row.str(QStringLiteral("ckmc"));
-                system = qv::docs::priceLine(row, priced);
+                // the stock cost ("8") is the caller's warehouse's, never the
+                // chosen row's: a document saved for another warehouse would
+                // carry a cost not its own; without a warehouse it is refused
+                system = qv::docs::priceLine(row, target);
                 // an empty goods price (or no price source) leaves dj empty, which refuses the line
                 w.set("dj", system.price);
             }

@@ -59,11 +59,18 @@ void saveGlobalSettings(
       alsoInTransaction(db);
     tx.commit();
   }
+  // the switches the menus were built from (the currencies, the sales
+  // commission, the counter sale) stay as the login loaded them, also when
+  // this save or another workstation changed them: the restart reloads them
+  const Tsp_sz loaded = cur_sz;
   try {
     load_global_settings(db);
   } catch (const std::exception &) {
     // saved all the same; the next login loads it
   }
+  for (const SystemSetting &d : systemSettings())
+    if (d.restart && d.number)
+      cur_sz.*(d.number) = loaded.*(d.number);
 }
 
 } // namespace qv::login

@@ -3,7 +3,7 @@
 // saveGlobalSettings, which writes them in one transaction (a key back at its
 // built-in default loses its row, any other value is written into the key's
 // row) and then reloads cur_sz from the table, so the running program follows
-// at once. The data layer: it throws, never shows a message.
+// at once (but for the three switches the menus are built from). The data layer: it throws, never shows a message.
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -33,7 +33,9 @@ std::optional<GlobalSetting> readGlobalSetting(QSqlDatabase db,
 /// Saves `settings` in one transaction on `db`; `alsoInTransaction` (may be
 /// empty) runs further statements of the same save before the commit. Then
 /// reloads cur_sz (a failing reload leaves cur_sz as it was; the next login
-/// loads the saved rows). Throws qv::DbError (nothing saved, cur_sz unchanged).
+/// loads the saved rows) but for `bbmc`, `xsyj` and `posxs`, which keep their
+/// values of the login until the restart. Throws qv::DbError (nothing saved,
+/// cur_sz unchanged).
 void saveGlobalSettings(
     QSqlDatabase db, const QList<GlobalSetting> &settings,
     const std::function<void(QSqlDatabase)> &alsoInTransaction = {});

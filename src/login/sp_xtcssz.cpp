@@ -143,15 +143,13 @@ void Tsp_xtcssz_frm::SpeedButton1Click() {
     if (d->restart && value.toInt() != cur_sz.*(d->number))
       changed = true;
   }
-  const Tsp_sz loaded = cur_sz;
+  // the store keeps the restart switches as the login loaded them; the
+  // others take effect at once
   if (!saveSettings(rows))
     return;
-  // The menus follow the restart switches only after a restart: until then
-  // the running program keeps what its login loaded; the others take effect.
   for (const qv::login::SystemSetting *d : switches())
-    cur_sz.*(d->number) = d->restart
-                              ? loaded.*(d->number)
-                              : qv::settingValue(this, *d->box).toInt();
+    if (!d->restart)
+      cur_sz.*(d->number) = qv::settingValue(this, *d->box).toInt();
   if (changed)
     str_change = QStringLiteral("Y");
   qv::showInfo(QStringLiteral("数据保存成功!"), this);

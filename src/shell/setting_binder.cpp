@@ -338,7 +338,8 @@ bool checkSettings(QWidget *root, const QList<SettingRow> &rows)
 
 DocSettingWrite settingWrite(const QWidget *root, const SettingRow &r, const QString &bt)
 {
-    DocSettingWrite w{r.item, false, {r.caption, r.valueOnly ? QString() : bt, {}, {}}, r.valueOnly};
+    // a valueOnly row sets no flag: a stored one stays
+    DocSettingWrite w{r.item, false, {r.caption, r.valueOnly ? QString() : bt, {}, {}}};
     switch (r.kind) {
     case SettingKind::Discount: {
         QCheckBox *hide = child<QCheckBox>(root, kHideDiscountBox);
@@ -348,7 +349,7 @@ DocSettingWrite settingWrite(const QWidget *root, const SettingRow &r, const QSt
         } else {
             const QString rule = chosen(root, r);
             w.row.bt = QStringLiteral("Y");
-            w.row.sz = rule;
+            w.row.sz = settingText(rule);
             w.row.cs = rule == kUniformRule ? child<QLineEdit>(root, kUniformDiscountBox)->text() : QStringLiteral("1");
             w.keep = rule != QLatin1String("1");
         }
@@ -362,11 +363,11 @@ DocSettingWrite settingWrite(const QWidget *root, const SettingRow &r, const QSt
         break;
     case SettingKind::Whole:
         // the sizes are written whatever they are: the sale reads them as saved
-        w.row.sz = settingValue(root, r);
+        w.row.sz = settingText(settingValue(root, r));
         w.keep = true;
         break;
     default:
-        w.row.sz = settingValue(root, r);
+        w.row.sz = settingText(settingValue(root, r));
         w.keep = w.row.sz != r.defaultValue;
         break;
     }

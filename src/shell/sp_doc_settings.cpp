@@ -127,11 +127,15 @@ void writeDocSettings(QSqlDatabase db, const QString &prefix, const QList<DocSet
             exec(db, QStringLiteral("delete from %1 where gjz = :k").arg(t), {{"k", key}});
             continue;
         }
+        // an existing row takes only the columns this write sets
+        QString set = QStringLiteral("mc = excluded.mc");
+        for (const auto &[column, value] : {std::pair{"bt", &w.row.bt}, {"sz", &w.row.sz}, {"cs", &w.row.cs}})
+            if (!value->isNull())
+                set += QStringLiteral(", %1 = excluded.%1").arg(QLatin1String(column));
         exec(db,
              QStringLiteral("insert into %1 (gjz, mc, bt, sz, cs) values (:k, :mc, :bt, :sz, :cs) "
-                            "on conflict (gjz) do update set mc = excluded.mc, %2sz = excluded.sz%3")
-                 .arg(t, w.valueOnly ? QString() : QStringLiteral("bt = excluded.bt, "),
-                      w.valueOnly ? QString() : QStringLiteral(", cs = excluded.cs")),
+                            "on conflict (gjz) do update set %2")
+                 .arg(t, set),
              {{"k", key},
               {"mc", w.row.mc},
               {"bt", textOrNull(w.row.bt)},

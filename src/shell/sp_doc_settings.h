@@ -70,15 +70,20 @@ private:
 
 /// One option as a settings window leaves it: kept (its row written with
 /// `row`) or dropped (its row deleted).
+/// One settings row to write. A kept row that already exists gets `mc` and
+/// the columns of `row` that are set (not null): a writer that owns only
+/// the flag (a ticked 联系人) or only the value (the POS button sizes) leaves
+/// the others as they are; an empty text is a value and is stored. A new
+/// row leaves the unset columns NULL.
 struct DocSettingWrite {
     QString item;
     bool keep = false;
     DocSettingRow row;
-    /// A kept row that already exists gets only `mc` and `sz`; its `bt` and
-    /// `cs` stay (a new row leaves them NULL). For writers that own only the
-    /// value, such as the POS button sizes.
-    bool valueOnly = false;
 };
+
+/// `text` as a value a write sets: null (no widget, nothing chosen) becomes
+/// the empty text, which a write stores in place of what was there.
+inline QString settingText(const QString &text) { return text.isNull() ? QStringLiteral("") : text; }
 
 /// The refusal of a typed uniform discount rate (rule "2"), or empty when it is
 /// a number from 0 to 1. The rate is stored as typed.

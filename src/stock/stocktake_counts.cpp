@@ -72,7 +72,12 @@ void StocktakeCounts::settle(bool priceRead)
             values << m_lines->valueAt(target, i);
         m_original.insert(target, values);
     }
-    const double earlier = m_counted.contains(target) ? m_lines->num(QStringLiteral("pdsl")) : 0.0;
+    // a line still at its book figures (counted = book, as the fill left it)
+    // takes the count; one counted already — by hand, by an earlier import
+    // or earlier in this run — adds it, so two scanners' files sum up
+    const double book = qv::roundByMask(m_lines->num(QStringLiteral("kcsl")), cur_sz.sl);
+    const double now = qv::roundByMask(m_lines->num(QStringLiteral("pdsl")), cur_sz.sl);
+    const double earlier = m_counted.contains(target) || now != book ? now : 0.0;
     m_lines->edit();
     m_lines->setValue(QStringLiteral("pdsl"), qv::roundByMask(earlier + count, cur_sz.sl));
     if (priceRead)

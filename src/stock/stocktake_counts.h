@@ -2,9 +2,10 @@
 // Counts read from a file (the scanner's file, a workbook of counts) taken
 // into a stocktake's lines. A stocktake holds one line per stock key — the
 // goods and its warehouse-kept attribute values; the save refuses a second —
-// so a count of a goods the lines hold already goes onto that line, and a
-// goods counted on several records of one run adds them up there; only goods
-// the lines lack get a line. A run that fails or is stopped puts the lines
+// so a count of a goods the lines hold already goes onto that line — in
+// place of the book quantity the fill preset, added to a count taken
+// already — and a goods counted on several records adds them up there; only
+// goods the lines lack get a line. A run that fails or is stopped puts the lines
 // back as they were.
 #include <QHash>
 #include <QSet>
@@ -35,10 +36,13 @@ public:
 
     /// Right after a record's line was appended and posted (the current
     /// row): when an earlier line has the same key, the record's count goes
-    /// there — it replaces the count of a line from before the run and adds
-    /// to one this run counted — with its price when `priceRead` (the file
-    /// gave one), and the appended line is removed.
+    /// there — it replaces the count of a line still at its book figures
+    /// (counted = book quantity) and adds to one counted already, by hand,
+    /// by an earlier run or by this one — with its price when `priceRead`
+    /// (the file gave one), and the appended line is removed.
     void settle(bool priceRead);
+    /// The lines this run counted on, its own new lines included.
+    int countedLines() const { return int(m_counted.size()); }
     /// Removes the lines this run appended and gives the lines it counted
     /// on their earlier values.
     void undo();

@@ -568,7 +568,8 @@ ScannerRun pd_dr(QSqlDatabase db, const ScannerSettings &s, qv::Dataset *lines, 
                 if (!step())
                     throw RunFailure{};
             }
-            return {QStringLiteral("导入成功,共导入%1行数据").arg(added), added};
+            // the lines counted: records of one goods sum on its one line
+            return {QStringLiteral("导入成功,共导入%1行数据").arg(counts.countedLines()), counts.countedLines()};
         });
     }
 

@@ -13,9 +13,12 @@
 
 #include "documents/doc_query_dialog.h"
 #include "documents/doc_settlement_part.h"
+#include "finance/offset_family.h"
+#include "finance/offset_side.h"
 #include "finance/sp_yfcyfgl.h"
 #include "shell/checked_date_edit.h"
 #include "shell/cur_sz.h"
+#include "shell/cur_user.h"
 
 #include <QAction>
 #include <QLabel>
@@ -170,25 +173,89 @@ TEST_F(OffsetWindow, RefusedSavesWriteNothing)
     EXPECT_EQ(value("select count(*) from sp_fkdjl02b"), "0");
 }
 
-// With the setting "2" the advance prints right after its offsets are saved.
-TEST_F(OffsetWindow, PrintsAfterSavingWhenSet)
+// The header is only shown: an advance whose partner or handler was stopped
+// since, or whose payment method left its register, still takes its offsets.
+struct StaleHeaderCase {
+    const char *name;
+    const char *change; ///< SQL run before 冲款
+};
+
+class OffsetStaleHeader : public OffsetWindow, public ::testing::WithParamInterface<StaleHeaderCase> {};
+
+TEST_P(OffsetStaleHeader, OffsetsSaved)
 {
-    run("insert into sp_kdszb (gjz, mc, bt, sz) values ('yfcyfgl_bcwdjh', '保存完单据后', 'N', '2')");
-    qv::ReportHost host(nullptr);
-    qv::setReportHost(&host);
+    run("insert into sp_ryb (rybh, ryxm) values ('R01', '经办甲'); insert into sp_zffsb (zffs) values ('转帐');"
+        "update sp_fkdb set jbrbh = 'R01', jbrxm = '经办甲', zffs = '转帐' where djbh = 'YF1'");
+    run(GetParam().change);
     auto list = std::make_unique<Tsp_yfcyfgl_frm>();
-    QStringList texts;
     apply(*list, [&](Tsp_yfcyfglck_frm &w) {
         addLine(w, QStringLiteral("CJ1"));
-        rec().onModal = [&](QDialog *) {
-            texts = host.frxReport1->prepare().texts();
-            return 0;
-        };
+        addLine(w, QStringLiteral("CJ2"));
+        part(w).settlement().setThisTime(1, 100);
+        rec().clear();
         w.SpeedButton2Click();
+        EXPECT_EQ(rec().texts(), QStringList{});
     });
+    EXPECT_EQ(documents(), (QStringList{"CJ1=500Y", "CJ2=120N", "CT1=0N"}));
+    EXPECT_EQ(state(), "600N=管理员");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Header, OffsetStaleHeader,
+    ::testing::Values(StaleHeaderCase{"StoppedPartner", "update sp_wldwb set ty = 'Y' where wldwbh = 'S01'"},
+                      StaleHeaderCase{"StoppedHandler", "update sp_ryb set ryty = 'Y' where rybh = 'R01'"},
+                      StaleHeaderCase{"DeletedPaymentMethod", "delete from sp_zffsb where zffs = '转帐'"}),
+    [](const ::testing::TestParamInfo<StaleHeaderCase> &info) { return std::string(info.param.name); });
+
+// With the setting "2" the advance prints right after its offsets are saved,
+// for an operator who may print; one without the print right saves and
+// nothing prints.
+TEST_F(OffsetWindow, PrintsAfterSavingWhenSetAndAllowed)
+{
+    run("insert into sp_kdszb (gjz, mc, bt, sz) values ('yfcyfgl_bcwdjh', '保存完单据后', 'N', '2')");
+    const qv::DocKind kind = qv::finance::offsetKind(qv::finance::offsetPaymentSide());
+    const QString browse = kind.approveRight.chopped(3) + QStringLiteral("k4z_2/");
+    struct Operator {
+        const char *czybh, *czyxm;
+        QString rights;
+        bool prints;
+    };
+    const Operator operators[] = {
+        {"00000", "管理员", {}, true},
+        {"00002", "冲款员", kind.approveRight + "_2/" + browse, false},
+        {"00003", "打印员", kind.approveRight + "_2/" + browse + kind.printRight + "_2/", true},
+    };
+    qv::ReportHost host(nullptr);
+    qv::setReportHost(&host);
+    for (const Operator &o : operators) {
+        SCOPED_TRACE(o.czybh);
+        run("delete from sp_fkdjl02b; update sp_cgjhb set yje = case djbh when 'CJ2' then 20 else 0 end, sfcw = 'N';"
+            "update sp_fkdb set ycje = 0, sfone = 'N', ckrxm = null where djbh = 'YF1'");
+        cur_user.czybh = QString::fromLatin1(o.czybh);
+        cur_user.czyxm = QString::fromUtf8(o.czyxm);
+        cur_user.czyqx = o.rights;
+        auto list = std::make_unique<Tsp_yfcyfgl_frm>();
+        QStringList texts;
+        bool previewed = false;
+        apply(*list, [&](Tsp_yfcyfglck_frm &w) {
+            addLine(w, QStringLiteral("CJ1"));
+            rec().onModal = [&](QDialog *) {
+                previewed = true;
+                texts = host.frxReport1->prepare().texts();
+                return 0;
+            };
+            rec().clear();
+            w.SpeedButton2Click();
+            EXPECT_EQ(rec().texts(), QStringList{});
+        });
+        EXPECT_EQ(previewed, o.prints);
+        if (o.prints)
+            EXPECT_TRUE(texts.join('|').contains(QStringLiteral("YF1"))) << texts.join('|').toStdString();
+        EXPECT_EQ(state(), "500N=" + QString::fromUtf8(o.czyxm));
+    }
     qv::setReportHost(nullptr);
-    EXPECT_TRUE(texts.join('|').contains(QStringLiteral("YF1"))) << texts.join('|').toStdString();
-    EXPECT_EQ(state(), "500N=管理员");
+    cur_user.czybh = QStringLiteral("00000");
+    cur_user.czyqx.clear();
 }
 
 // The receipt side: its own list, words and documents.

@@ -774,18 +774,19 @@ struct ImportCase {
     QStringList lines;         ///< the lines after the run (one line XC1 / CJ1 was there before)
 };
 
-class VoucherImport : public VoucherPickers, public ::testing::WithParamInterface<ImportCase> {};
+class VoucherImport : public VoucherPickers, public ::testing::WithParamInterface<ImportCase> {
+protected:
+    /// Runs the import of `config` over the rows of `c` into lines holding XC1 / CJ1.
+    void importCase(const ImportCase &c, const qv::docs::SettlementImportConfig &config);
+};
 
-TEST_P(VoucherImport, Case)
+void VoucherImport::importCase(const ImportCase &c, const qv::docs::SettlementImportConfig &config)
 {
-    const ImportCase &c = GetParam();
     const Side s = side(c.sales);
     auto lines = linesFor(s, s.partner);
     const QString before = c.sales ? QStringLiteral("XC1") : QStringLiteral("CJ1");
     ASSERT_EQ(lines->addByNumber(before), "");
     const QStringList kept = linesOf(*lines);
-    const qv::docs::SettlementImportConfig config =
-        c.sales ? qv::finance::receiptImport() : qv::finance::paymentImport();
     // the titles in another order than the dialog names them, with the count row of a grid export below
     const QString path = m_home + QStringLiteral("/vouchers.xlsx");
     {
@@ -807,6 +808,21 @@ TEST_P(VoucherImport, Case)
     dialog.SpeedButton1Click();
     EXPECT_EQ(rec().texts(), QStringList{QString::fromUtf8(c.message)});
     EXPECT_EQ(linesOf(*lines), c.lines.isEmpty() ? kept : kept + c.lines);
+}
+
+TEST_P(VoucherImport, Case)
+{
+    const ImportCase &c = GetParam();
+    importCase(c, c.sales ? qv::finance::receiptImport() : qv::finance::paymentImport());
+}
+
+// The voucher import ends at a "记录数" row (the case above); the offsets'
+// import skips it and reads the rows below.
+TEST_F(VoucherImport, OffsetsReadPastTheCountRow)
+{
+    importCase({"Offsets", false, {{"CT1", "-400", ""}, {"", "", "记录数"}, {"CH1", "-300", "换"}}, "数据导入成功!",
+                {"CT1|-500|-100|-400|-400|0", "CH1|-300|0|-300|-300|0"}},
+               qv::finance::offsetImport(qv::finance::offsetPaymentSide()));
 }
 
 INSTANTIATE_TEST_SUITE_P(

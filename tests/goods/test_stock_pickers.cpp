@@ -130,24 +130,33 @@ TEST_F(StockPickers, StocktakeLineTakesTheChosenStockRow)
         EXPECT_EQ(at(0, field), QString::fromUtf8(value)) << field;
 }
 
-TEST_F(StockPickers, StockPriceComesFromTheCallersWarehouseElseTheRows)
+// Price source "8" takes the stock cost of the caller's warehouse only: a
+// caller without a warehouse, whose picker lists every warehouse's rows, gets
+// no line priced from the row's warehouse (the cost lookup's refusal).
+TEST_F(StockPickers, StockPriceComesFromTheCallersWarehouseOnly)
 {
     target.pricing.priceSource = QStringLiteral("8");
     struct Case {
-        const char *callerCk, *rowCk, *colour, *dj;
+        const char *callerCk, *rowCk, *colour, *dj; ///< dj nullptr: no line
     };
     const Case cases[] = {
-        {"", "分仓", "红", "2.4"},          // no caller warehouse: the row's own warehouse
-        {"", "总仓", "蓝", "1.685714"},     // weighted over the goods' rows in 总仓
-        {"总仓", "总仓", "红", "1.685714"}, // the caller's warehouse
+        {"总仓", "总仓", "红", "1.685714"}, // weighted over the goods' rows in 总仓
+        {"", "分仓", "红", nullptr},        // no caller warehouse: refused, not 分仓's 2.4
+        {"", "总仓", "蓝", nullptr},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.rowCk);
+        SCOPED_TRACE(std::string(c.callerCk) + "/" + c.rowCk);
         lines.removeAll();
+        rec().clear();
         Tsp_spkcselect_frm *p = stockPicker(2, QString::fromUtf8(c.callerCk));
         ASSERT_TRUE(standOn(p->ADOQuery4, QString::fromUtf8(c.rowCk), QStringLiteral("SP0001"),
                             QString::fromUtf8(c.colour)));
         p->SpeedButton55Click();
+        if (!c.dj) {
+            EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("没有这个仓库:,取不到库存成本价!")});
+            EXPECT_EQ(lines.recordCount(), 0);
+            continue;
+        }
         EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join(QLatin1Char('|')).toStdString();
         ASSERT_EQ(lines.recordCount(), 1);
         EXPECT_EQ(at(0, "dj"), QString::fromUtf8(c.dj));

@@ -6,6 +6,7 @@
 #include "login/settings_store.h"
 #include "login/sp_xtcssz.h"
 #include "login/system_settings.h"
+#include "platform/db/db.h"
 #include "shell/setting_binder.h"
 #include "support/harness.h"
 
@@ -86,7 +87,8 @@ TEST_F(SystemSettingRows, ASavedRowReachesCurSzAndTheDefaultDeletesIt)
 
         saveGlobalSettings(db(), {{key, c.sz, QString::fromUtf8(c.mc), std::nullopt}});
         EXPECT_EQ(stored(), QStringList{QStringLiteral("%1=%2=%3").arg(key).arg(c.sz).arg(QString::fromUtf8(c.mc))});
-        EXPECT_TRUE(c.applied(cur_sz));
+        // a switch the menus were built from waits for the restart
+        EXPECT_EQ(c.applied(cur_sz), !d->restart);
 
         // the key's default, as its window would save it
         const GlobalSetting back = d->textValue ? GlobalSetting{key, 0, d->defaultValue, std::nullopt}
@@ -95,6 +97,24 @@ TEST_F(SystemSettingRows, ASavedRowReachesCurSzAndTheDefaultDeletesIt)
         EXPECT_EQ(stored(), QStringList{});
         EXPECT_FALSE(c.applied(cur_sz));
     }
+}
+
+// Switches changed at another workstation do not reach this one when it
+// saves a setting of its own: they stay as its login loaded them.
+TEST_F(SystemSettingRows, ASaveKeepsTheRestartSwitchesOfTheLogin)
+{
+    load_global_settings(db());
+    const Tsp_sz login = cur_sz;
+    qv::exec(db(), QStringLiteral("insert into sp_szb (gjz, sz, mc) values ('bbmc', 0, '多种交易币别'),"
+                                  " ('xsyj', 0, '统计销售业绩'), ('posxs', 0, '统计POS销售')"));
+    saveGlobalSettings(db(), {{QStringLiteral("sn"), 4, QString(), std::nullopt}});
+    EXPECT_EQ(cur_sz.sl, "0.####");
+    EXPECT_EQ(cur_sz.bbmc, login.bbmc);
+    EXPECT_EQ(cur_sz.xsyj, login.xsyj);
+    EXPECT_EQ(cur_sz.posxs, login.posxs);
+    EXPECT_EQ(login.bbmc + login.xsyj + login.posxs, 3); // the fresh account set's: all on
+    load_global_settings(db()); // the restart
+    EXPECT_EQ(cur_sz.bbmc + cur_sz.xsyj + cur_sz.posxs, 0);
 }
 
 TEST_F(SystemSettingRows, TheModuleSwitchesRoundTripThroughTheirTickBoxes)

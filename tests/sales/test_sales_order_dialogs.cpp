@@ -71,6 +71,20 @@ TEST_F(SalesOrderDialogs, SettingsAtTheirDefaultsLeaveNoRow)
     EXPECT_EQ(rec().texts(), QStringList{"这个客户编号已经被停用,不能再用!"});
 }
 
+// A save writes only the columns its rows set: ticking 联系人 stores its
+// flag and leaves the row's stored value and parameter as they were.
+TEST_F(SalesOrderDialogs, SaveKeepsTheColumnsARowDoesNotSet)
+{
+    setting("lxr", "N", "张三", "p");
+    Tsp_xsddglsz_frm dlg;
+    dlg.FormShow();
+    dlg.checkBox("CheckBox4")->setChecked(true);
+    dlg.SpeedButton1Click();
+    EXPECT_EQ(rec().texts(), QStringList{"数据保存成功!"});
+    EXPECT_EQ(rows("select bt || '=' || coalesce(sz, '~') || '=' || coalesce(cs, '~') from sp_kdszb where gjz = 'xsddgl_lxr'"),
+              QStringList{"Y=张三=p"});
+}
+
 // 统一折扣为 writes its discount; a new line takes it, a goods never
 // discounted keeps 1.
 TEST_F(SalesOrderDialogs, UniformDiscountReachesNewLinesButNeverDiscountedGoods)

@@ -257,8 +257,9 @@ TEST_F(PartnerStockWindow, HeaderCaptionsCarryTheirNames)
 }
 
 // What follows a save: "1" starts a new document in mode add and does
-// nothing in mode update; "2" prints the saved document, also for an
-// operator who may not print from the window.
+// nothing in mode update; "2" prints the saved document only for an
+// operator who may print: one without the print right saves and nothing
+// prints.
 TEST_F(PartnerStockWindow, AfterTheSave)
 {
     setting("jcdgl_bcwdjh", "N", "1");
@@ -296,7 +297,8 @@ TEST_F(PartnerStockWindow, AfterTheSave)
     qv::setReportHost(nullptr);
     const QString djbh = qvtest::boxText(*w, "Edit6");
     EXPECT_FALSE(djbh.isEmpty());
-    EXPECT_TRUE(printed.join('|').contains(djbh)) << printed.join('|').toStdString();
+    EXPECT_EQ(printed, QStringList{});
+    EXPECT_EQ(documents("jcd"), "2");
 }
 
 // 打印 from a saved window while the list stands on no document reloads the

@@ -283,12 +283,13 @@ TEST_F(StocktakeImport, TitlesAndWorkbooks)
     EXPECT_EQ(rec().texts(), QStringList{"数据导入成功!"});
     ASSERT_EQ(w->lines()->lines()->recordCount(), 2) << "G1 counted on its line";
     w->lines()->lines()->last();
-    EXPECT_DOUBLE_EQ(w->lines()->lines()->num("pdsl"), 5);
+    EXPECT_DOUBLE_EQ(w->lines()->lines()->num("pdsl"), 7) << "added to the 2 counted before";
 }
 
-// A goods the lines hold takes the sheet's count on its line (its earlier
-// count replaced, the rows of one goods summed, the sheet's price taken when
-// ticked); a goods the lines lack gets one line however many rows count it.
+// A goods the lines hold takes the sheet's count on its line (added to the
+// count an earlier workbook took, the rows of one goods summed, the sheet's
+// price taken when ticked); a goods the lines lack gets one line however
+// many rows count it.
 TEST_F(StocktakeImport, CountsOnTheGoodsLine)
 {
     auto w = window();
@@ -303,7 +304,7 @@ TEST_F(StocktakeImport, CountsOnTheGoodsLine)
                               {"A120", "", "", "1", "1", "", ""}}),
            true);
     EXPECT_EQ(rec().texts(), QStringList{"数据导入成功!"});
-    EXPECT_EQ(lines(*w), (QStringList{"G1=100=5.5=-94.5=2=200=11=-189=18=190=", "G2=5=1=-4=1.5=7.5=1.5=-6=0=0=",
+    EXPECT_EQ(lines(*w), (QStringList{"G1=100=6.5=-93.5=2=200=13=-187=18=190=", "G2=5=1=-4=1.5=7.5=1.5=-6=0=0=",
                                       "A120=0=3=3=1=0=3=3=0=0="}));
     rec().clear();
     w->SpeedButton2Click();

@@ -188,13 +188,13 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"Tab", "1001\t12", "制表符(\t)", false, 1, 2, 0, 0, "导入成功,共导入1行数据", {"1001=6999=12=5=7=2"}},
         ImportCase{"LeadingDelimiter", ",1001,12", "逗号(,)", false, 2, 3, 0, 0, "导入成功,共导入1行数据",
                    {"1001=6999=12=5=7=2"}},
-        // a goods counted on two records: one line with their sum
+        // a goods counted on two records: one line with their sum, one line counted
         ImportCase{"BlankLinesAndPaddedNumber", "编号,数量\r\n\r\n 1001 ,3\r\n\r\n1001,4\r\n", "逗号(,)", true, 1, 2, 0, 0,
-                   "导入成功,共导入2行数据", {"1001=6999=7=5=2=2"}},
+                   "导入成功,共导入1行数据", {"1001=6999=7=5=2=2"}},
         // the batch tells stock keys apart: each sums on its own line, the
         // price of the last record taken
         ImportCase{"SumsPerBatch", "1001,B-1,3,1\n1001,,2,0\n1001,B-1,1.5,4\n", "逗号(,)", false, 1, 3, 2, 4,
-                   "导入成功,共导入3行数据", {"1001=B-1=4.5=40=-35.5=4", "1001==2=5=-3=0"}},
+                   "导入成功,共导入2行数据", {"1001=B-1=4.5=40=-35.5=4", "1001==2=5=-3=0"}},
         ImportCase{"OnlyAHeader", "编号,数量\r\n", "逗号(,)", true, 1, 2, 0, 0, "导入成功,共导入0行数据", {}},
         ImportCase{"NegativeCountKept", "1001,-3", "逗号(,)", false, 1, 2, 0, 0, "导入成功,共导入1行数据",
                    {"1001=6999=-3=5=-8=2"}},
@@ -739,15 +739,26 @@ TEST_F(ScannerWindows, CountsOnTheFilledLines)
     EXPECT_EQ(importKeepingLines("G2,1\n1001,2\nX99,4\n"), QStringList{"文本的第3行:商品信息中没有商品编号为:X99的信息!"});
     EXPECT_EQ(scannerCounts(ds), filled);
 
-    EXPECT_EQ(importKeepingLines("G1,40\n1001,36\nG1,3\n"), QStringList{"导入成功,共导入3行数据"});
+    EXPECT_EQ(importKeepingLines("G1,40\n1001,36\nG1,3\n"), QStringList{"导入成功,共导入2行数据"});
     EXPECT_EQ(scannerCounts(ds), (QStringList{"1001=36=31", "G1=43=-57", "G2=5=0"}));
+
+    // a second scanner's file adds to the lines counted already (G1 by the
+    // first file, 1001 retyped by hand), replaces the count of a line still
+    // at its book figures (G2) and adds a line for a goods the lines lack
+    // (A120); the message counts lines, not records
+    ds->moveTo(0);
+    ds->edit();
+    ds->setValue("pdsl", 9);
+    ds->post();
+    EXPECT_EQ(importKeepingLines("G1,7\n1001,1\nG2,2\nA120,4\nG1,1\n"), QStringList{"导入成功,共导入4行数据"});
+    EXPECT_EQ(scannerCounts(ds), (QStringList{"1001=10=5", "G1=51=-49", "G2=2=-3", "A120=4=4"}));
 
     rec().clear();
     w->SpeedButton2Click(); // 保存
     EXPECT_EQ(rec().texts(), QStringList{});
     EXPECT_EQ(value("select string_agg(spbh || '=' || trim_scale(pdsl) || '=' || trim_scale(sysl), ',' order by spbh)"
                     " from sp_sppdjlb"),
-              "1001=36=31,G1=43=-57,G2=5=0");
+              "1001=10=5,A120=4=4,G1=51=-49,G2=2=-3");
 }
 
 TEST_F(ScannerWindows, EditWindowMenu)
