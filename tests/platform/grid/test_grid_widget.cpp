@@ -1225,11 +1225,13 @@ TEST(GridExportNames, ExtensionRuleAndFilters)
         EXPECT_EQ(qv::exportFileName(c.in, c.format, c.bothExcel), c.out);
     const QStringList all = qv::exportFilters(false);
     ASSERT_EQ(all.size(), 6);
-    EXPECT_EQ(qv::exportFilters(true), QStringList{all.first()});
-    EXPECT_EQ(qv::exportFormatOfFilter(all[0]), qv::ExportFormat::Excel);
+    EXPECT_EQ(all.first(), QStringLiteral("Microsoft Excel(*.xls)")); // the workbook first, as the export offers it
+    EXPECT_EQ(qv::exportFilters(true), QStringList{all.last()});
+    EXPECT_EQ(qv::exportFormatOfFilter(all[0]), qv::ExportFormat::Xls);
+    EXPECT_EQ(qv::exportFormatOfFilter(all[1]), qv::ExportFormat::Text);
     EXPECT_EQ(qv::exportFormatOfFilter(all[2]), qv::ExportFormat::Html);
     EXPECT_EQ(qv::exportFormatOfFilter(all[4]), qv::ExportFormat::Rtf);
-    EXPECT_EQ(qv::exportFormatOfFilter(all[5]), qv::ExportFormat::Xls);
+    EXPECT_EQ(qv::exportFormatOfFilter(all[5]), qv::ExportFormat::Excel);
     for (const char *name : {"a.xls", "a.XLS", "/t/b.Xls"})
         EXPECT_EQ(qv::excelFormatOfName(QString::fromLatin1(name)), qv::ExportFormat::Xls) << name;
     for (const char *name : {"a.xlsx", "a.XLSX", "a.xls.bak.xlsx"})
