@@ -88,8 +88,9 @@ inline int runOnScratchDatabase(int &argc, char **argv, const std::function<bool
 class Operator : public qv::MessageService {
 public:
     void info(const QString &text, QWidget *) override { lastInfo += text + QLatin1Char(' '); }
-    bool question(const QString &, const QString &, QWidget *) override { return true; }
+    bool question(const QString &, const QString &, bool, QWidget *) override { return true; }
     int exec(QDialog *) override { return 0; }
+    void error(const QString &text, QWidget *) override { lastInfo += text + QLatin1Char(' '); }
     QString lastInfo;
 };
 inline Operator *g_operator = nullptr;

@@ -182,11 +182,16 @@ struct DocListConfig {
     QString paymentCaption = QStringLiteral("收款类别");
     /// Where the third grid holds second goods lines (DocKind::lineTable2),
     /// the lines grid's own caption (the assembly's "出库商品"): the lines
-    /// stand in group box GroupBox1 with it and the second lines in
-    /// GroupBox2 with paymentCaption, the two boxes of one height. Each line
-    /// grid is exported as its caption + "信息", with pictures (N64, N641)
-    /// and without (N63, N631). Empty: the lines are "商品" and no box.
+    /// stand in group box GroupBox1 with it (unless linesBox names another)
+    /// and the second lines in GroupBox2 with paymentCaption, the two boxes
+    /// of one height. Each line grid is exported as its caption + "信息",
+    /// with pictures (N64, N641) and without (N63, N631). Empty: the lines
+    /// are "商品".
     QString linesCaption;
+    /// The caption of the group box GroupBox1 the lines grid stands in (the
+    /// counter sales' "商品明细"; 190 pixels high like the grid alone). Empty:
+    /// linesCaption where the list has second lines, else no box.
+    QString linesBox;
     /// The column the payment rows are ordered by.
     QString paymentOrder = QStringLiteral("id");
     /// The column the lines grid is ordered by (then `id`, where the line
@@ -270,7 +275,8 @@ struct DocQueryRow {
     /// the window holds, such as this computer's shifts), after `items`.
     std::function<QStringList()> listItems{};
     bool upperCase = false;       ///< typed letters become capitals, the value is taken in capitals
-    bool readOnly = false;        ///< shows what the picker chose
+    bool readOnly = false;        ///< shows what the picker chose (read-only on aqua)
+    bool blueText = false;        ///< a read-only box's text in blue (blue on aqua)
     bool currency = false;        ///< hidden while currencies are off (cur_sz.bbmc ≠ 1)
     QString labelName{};            ///< the caption's object name where a window names it ("Label93")
     QString toName{};               ///< DateRange: the second box ("DateTimePicker2")

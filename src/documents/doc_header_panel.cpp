@@ -1,4 +1,5 @@
 #include "documents/doc_header_panel.h"
+#include "platform/ui/aqua_box.h"
 
 #include "platform/core/format.h"
 #include "platform/ui/flow_layout.h"
@@ -70,9 +71,9 @@ QLineEdit *makeLineEdit(const HeaderField &f, QWidget *host, QObject *watcher)
     e->setReadOnly(readOnly);
     // the document number: bold blue on the aqua of every box the program fills
     if (f.kind == FieldKind::Number)
-        e->setStyleSheet(QStringLiteral("QLineEdit { background: aqua; color: blue; font-weight: bold; }"));
+        qv::aquaBox(e, Qt::blue, true);
     else if (readOnly)
-        e->setStyleSheet(QStringLiteral("QLineEdit { background: aqua; }"));
+        qv::aquaBox(e);
     if (f.kind == FieldKind::Staff || f.kind == FieldKind::Party)
         e->installEventFilter(watcher);
     return e;

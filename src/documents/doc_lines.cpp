@@ -49,7 +49,6 @@ namespace qv::docs {
 
 namespace {
 
-const QString kRefusalPrefix = QStringLiteral("发生如下异常：\n");
 
 } // namespace
 
@@ -754,7 +753,7 @@ bool DocLines::postPending(bool showRefusal)
     // each post tells its refusal; the line stays in edit and the grid takes
     // the focus back, where Esc reverts it
     if (showRefusal) {
-        qv::showInfo(kRefusalPrefix + message, d->parent);
+        qv::showError(message, d->parent);
         d->grid->setFocus();
     }
     return false;
@@ -1192,9 +1191,9 @@ void DocLines::SpeedButton7Click()
             }
         }
     } catch (const qv::DbError &e) {
-        qv::showInfo(kRefusalPrefix + e.message, d->parent);
+        qv::showError(e.message, d->parent);
     } catch (const qv::DatasetError &e) {
-        qv::showInfo(kRefusalPrefix + e.message, d->parent);
+        qv::showError(e.message, d->parent);
     }
     // the box keeps the focus with its text selected: the next scan replaces it
     box->setFocus();

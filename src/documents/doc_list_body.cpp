@@ -159,8 +159,11 @@ DocListBody::DocListBody(const DocFamily &family, QWidget *parent) : QWidget(par
     };
     // second goods lines with a caption of their own: two boxes of one height
     const bool twoBoxes = d->lines2_() && !d->family.list.linesCaption.isEmpty();
-    if (twoBoxes) {
-        auto *box = groupBox(d->family.list.linesCaption, "GroupBox1", 190);
+    const QString linesBox = !d->family.list.linesBox.isEmpty() ? d->family.list.linesBox
+                             : twoBoxes                         ? d->family.list.linesCaption
+                                                                : QString();
+    if (!linesBox.isEmpty() && d->lines_()) {
+        auto *box = groupBox(linesBox, "GroupBox1", 190);
         DBGridEh2 = newListGrid(box, "DBGridEh2", d->lines);
         box->layout()->addWidget(DBGridEh2);
         lay->addWidget(box);

@@ -473,12 +473,9 @@ void DocListWindow::get_mx() { listBody->get_mx(); }
 
 void DocListWindow::SpeedButton66Click()
 {
-    try {
-        reopenHeader(d->config().recentSql, d->fixedParams());
-    } catch (const std::exception &) {
-        ensureConnected();
-        showInfo(kLoadError, this);
-    }
+    // 最近 catches nothing: a failure reaches the error display (the button's
+    // guard) with the database's own text
+    reopenHeader(d->config().recentSql, d->fixedParams());
 }
 
 void DocListWindow::SpeedButton1Click()

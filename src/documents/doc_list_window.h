@@ -145,7 +145,7 @@ public:
 
     qv::DataGrid *DBGridEh1 = nullptr;
     qv::DataGrid *DBGridEh2 = nullptr;
-    /// The lines' group box where DocListConfig::linesCaption names one.
+    /// The lines' group box where DocListConfig::linesBox (or linesCaption beside second lines) names one.
     QWidget *GroupBox1 = nullptr;
     /// The payments grid (null without a payment table) and its group box,
     /// named GroupBox2 beside a lines box, else GroupBox3.

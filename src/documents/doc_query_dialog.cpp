@@ -1,4 +1,5 @@
 #include "documents/doc_query_dialog.h"
+#include "platform/ui/aqua_box.h"
 
 #include "documents/doc_running.h"
 #include "goods/goods_conditions.h"
@@ -188,7 +189,7 @@ DocQueryDialog::DocQueryDialog(const QString &name, const DocQueryConfig &config
             if (row.upperCase)
                 upperCase(edit);
             if (row.readOnly) // a picked name: its code is kept apart
-                goods::aquaBox(edit);
+                qv::aquaBox(edit, row.blueText ? QColor(Qt::blue) : QColor());
             edit->setText(row.start);
             box = edit;
         }

@@ -6,6 +6,7 @@
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "platform/ui/aqua_box.h"
 #include "platform/ui/combo_drop_down.h"
 #include "registers/sp_bm.h"
 #include "shell/cur_sz.h"
@@ -160,8 +161,8 @@ DocSettingsDialog::DocSettingsDialog(const DocSettingsConfig &config, QWidget *p
             defaults->addWidget(b, defaultRow, 2);
         }
         if (!r.nameBox.isEmpty()) {
-            auto *name = named(new QLineEdit(defaultsGroup), r.nameBox);
-            name->setReadOnly(true);
+            // the picked staff's or partner's name: read-only on aqua
+            auto *name = qv::aquaBox(named(new QLineEdit(defaultsGroup), r.nameBox));
             defaults->addWidget(name, defaultRow, 3);
         }
         ++defaultRow;
@@ -189,6 +190,11 @@ DocSettingsDialog::DocSettingsDialog(const DocSettingsConfig &config, QWidget *p
     connect(quit, &QToolButton::clicked, this, &DocSettingsDialog::SpeedButton2Click);
     connect(help, &QToolButton::clicked, this, &DocSettingsDialog::SpeedButton_helpClick);
     new DialogKeys(this, [this] { SpeedButton1Click(); }, [this] { reject(); });
+    // The ▼ pickers and the bottom buttons are speed buttons, never a stop of
+    // Tab: the cursor goes group by group through the boxes and choices only;
+    // a click and Alt+Y / Alt+Q / Alt+K still reach them.
+    for (QToolButton *b : findChildren<QToolButton *>())
+        b->setFocusPolicy(Qt::NoFocus);
 }
 
 DocSettingsDialog::~DocSettingsDialog() { freePickers(); }

@@ -306,7 +306,7 @@ bool SettlementLinesPart::commitPendingEdit(bool showRefusal)
         message = e.message;
     }
     if (showRefusal) {
-        qv::showInfo(message, d->window);
+        qv::showError(message, d->window);
         d->grid->setFocus(); // the line stays in edit, where Esc reverts it
     }
     return false;

@@ -23,7 +23,7 @@
 #include "shell/scoped_context.h"
 #include "shell/sp_doc_settings.h"
 #include "shell/sp_grid_public.h"
-#include "shell/sp_main.h"
+#include "shell/handler_guard.h"
 #include "shell/sp_rights.h"
 #include "shell/sp_tssx_public.h"
 #include "shell/tool_bar.h"
@@ -53,7 +53,6 @@ const QString kAskDone = QStringLiteral("真的要标识此单据为完成状态
 const QString kDoneFailed = QStringLiteral("处理数据时出现错误!");
 const QString kDoneError = QStringLiteral("处理完成时出现错误,可能是数据库连接中断引起的!");
 const QString kNothingToLook = QStringLiteral("没有要查看的数据!");
-const QString kUncaught = QStringLiteral("发生如下异常：");
 
 // Header columns copied into an empty partner: the contact's, then the terms.
 const char *const kContactCopies[] = {"lxr_bm", "lxr_lxdh", "lxr_shouji"};
@@ -69,21 +68,7 @@ QString textAt(const Dataset &ds, int row, const char *field)
 }
 
 /// The application's general handling of an error raised while a line is filled or posted.
-void reportError(const std::exception &e, QWidget *parent)
-{
-    if (sp_main_frm && sp_main_frm->str_con == QLatin1String("Y")) {
-        sp_main_frm->ApplicationEvents1Exception(e);
-        return;
-    }
-    QString text;
-    if (const auto *ds = dynamic_cast<const DatasetError *>(&e))
-        text = ds->message;
-    else if (const auto *db = dynamic_cast<const DbError *>(&e))
-        text = db->message;
-    else
-        text = QString::fromUtf8(e.what());
-    showInfo(kUncaught + QLatin1Char('\n') + text, parent);
-}
+void reportError(const std::exception &e, QWidget *parent) { reportUncaught(e, parent); }
 
 double rounded(const QString &mask, double v)
 {

@@ -35,13 +35,6 @@ QLineEdit *newEdit(QWidget *owner, const char *name)
     return e;
 }
 
-QLineEdit *aquaBox(QLineEdit *box)
-{
-    box->setReadOnly(true);
-    box->setStyleSheet(QStringLiteral("QLineEdit { background: aqua; }"));
-    return box;
-}
-
 QComboBox *newCombo(QWidget *owner, const char *name, const QStringList &items)
 {
     auto *c = new QComboBox(owner);

@@ -21,9 +21,6 @@ namespace qv::goods {
 
 /// An empty box with its object name.
 QLineEdit *newEdit(QWidget *owner, const char *name);
-/// Makes `box` one the program fills (a picked name, a looked-up value):
-/// read-only on aqua. Returns `box`.
-QLineEdit *aquaBox(QLineEdit *box);
 /// An editable combo box with its object name and items.
 QComboBox *newCombo(QWidget *owner, const char *name, const QStringList &items = {});
 /// Fills `box` from the first column of `sql` and leaves it empty; a failing

@@ -1,4 +1,5 @@
 #include "goods/link_register_edit.h"
+#include "platform/ui/aqua_box.h"
 
 #include "goods/goods_conditions.h"
 #include "goods/link_register.h"
@@ -60,14 +61,14 @@ LinkEditDialog::LinkEditDialog(const LinkRegisterConfig &config, const QString &
                    .replace(QLatin1String("%3"), config.itemNoColumn);
     SpeedButton_help->hide();
     auto edit = [this](const char *name) { return qv::goods::newEdit(this, name); };
-    Edit3 = aquaBox(edit("Edit3"));
-    Edit4 = aquaBox(edit("Edit4"));
+    Edit3 = qv::aquaBox(edit("Edit3"));
+    Edit4 = qv::aquaBox(edit("Edit4"));
     Edit50 = edit("Edit50");
     SpeedButton6 = qv::toolButton(this, QStringLiteral("SpeedButton6"), QStringLiteral("▼"));
-    Edit51 = aquaBox(edit("Edit51"));
-    Edit52 = aquaBox(edit("Edit52"));
-    Edit53 = aquaBox(edit("Edit53"));
-    Edit54 = aquaBox(edit("Edit54"));
+    Edit51 = qv::aquaBox(edit("Edit51"));
+    Edit52 = qv::aquaBox(edit("Edit52"));
+    Edit53 = qv::aquaBox(edit("Edit53"));
+    Edit54 = qv::aquaBox(edit("Edit54"));
     SpeedButton3 = qv::toolButton(this, QStringLiteral("SpeedButton3"), QStringLiteral("▼"));
     ComboBox71 = qv::goods::newCombo(this, "ComboBox71");
     SpeedButton71 = qv::toolButton(this, QStringLiteral("SpeedButton71"), QStringLiteral("▼"));

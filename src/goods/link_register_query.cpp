@@ -1,4 +1,5 @@
 #include "goods/link_register_query.h"
+#include "platform/ui/aqua_box.h"
 
 #include "goods/link_register.h"
 #include "goods/sp_spselect.h"
@@ -23,7 +24,7 @@ LinkQueryDialog::LinkQueryDialog(const LinkRegisterConfig &config, QWidget *pare
     Edit21 = newEdit(this, "Edit21");
     SpeedButton6 = qv::toolButton(this, QStringLiteral("SpeedButton6"), QStringLiteral("▼"));
     Edit22 = newEdit(this, "Edit22");
-    Edit23 = aquaBox(newEdit(this, "Edit23"));
+    Edit23 = qv::aquaBox(newEdit(this, "Edit23"));
     SpeedButton4 = qv::toolButton(this, QStringLiteral("SpeedButton4"), QStringLiteral("▼"));
     ComboBox22 = newCombo(this, "ComboBox22");
     Edit1 = newEdit(this, "Edit1");

@@ -41,15 +41,9 @@ Tsp_sp_tssx_find_frm::Tsp_sp_tssx_find_frm(QWidget *parent) : QWidget(parent)
     for (const char *f : fields)
         ClientDataSet1.addField(QString::fromUtf8(f), qv::FieldType::String, QString(), 100);
     ClientDataSet1.createDataset();
-    // a refusal of the row check reaches the operator as an error nothing
-    // caught does, whoever posts the row (确定, the grid leaving it)
-    ClientDataSet1.beforePost = [this](qv::Dataset &ds) {
-        try {
-            ClientDataSet1BeforePost(ds);
-        } catch (const qv::DatasetError &e) {
-            throw qv::DatasetError(QStringLiteral("发生如下异常：\n") + e.message);
-        }
-    };
+    // a refusal of the row check reaches the operator through the error
+    // display, whoever posts the row (确定 here, the grid leaving it there)
+    ClientDataSet1.beforePost = [this](qv::Dataset &ds) { ClientDataSet1BeforePost(ds); };
     ClientDataSet1.field(QStringLiteral("zdmc"))->setOnChange([this](qv::Dataset &ds, qv::Field &) {
         m_nameChanged = true;
         if (!ds.value(QStringLiteral("zdmc")).toString().isEmpty())
@@ -181,7 +175,7 @@ bool Tsp_sp_tssx_find_frm::postPending()
         ClientDataSet1.post();
         return true;
     } catch (const qv::DatasetError &e) {
-        qv::showInfo(e.message, this);
+        qv::showError(e.message, this);
         return false;
     }
 }

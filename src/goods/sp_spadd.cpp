@@ -1,4 +1,5 @@
 #include "goods/sp_spadd.h"
+#include "platform/ui/aqua_box.h"
 
 #include "goods/sp_gqt.h"
 #include "goods/sp_spselect02.h"
@@ -208,7 +209,7 @@ void Tsp_spadd_frm::DateTimePicker44Change()
                                   DateTimePicker44->date().toString(QStringLiteral("yyyy-MM-dd")));
         ClientDataSet44->post();
     } catch (const qv::DatasetError &e) {
-        qv::showInfo(e.message, this);
+        qv::showError(e.message, this);
     }
 }
 
@@ -327,8 +328,7 @@ void Tsp_spadd_frm::FormShow()
             flbh.clear();
             if (cur_sz.spbh == 1) {
                 Label6->setStyleSheet(QStringLiteral("color: blue"));
-                Edit1->setStyleSheet(QStringLiteral("background: aqua"));
-                Edit1->setReadOnly(true);
+                qv::aquaBox(Edit1);
             }
             setWindowTitle(QStringLiteral("添加商品信息"));
             CheckBox33->setVisible(true);
@@ -674,7 +674,7 @@ bool Tsp_spadd_frm::checkTabs()
         try {
             ClientDataSet44->post();
         } catch (const std::exception &e) {
-            qv::showInfo(QStringLiteral("发生如下异常：\n") + QString::fromUtf8(e.what()), this);
+            qv::showError(QString::fromUtf8(e.what()), this);
             return false;
         }
     }

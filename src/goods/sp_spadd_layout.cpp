@@ -1,6 +1,7 @@
 // The goods edit window's construction: its boxes, tabs and picture slots
 // with their object names, and the connections to its handlers.
 #include "goods/sp_spadd.h"
+#include "platform/ui/aqua_box.h"
 
 #include "goods/goods_record.h"
 #include "goods/sp_spselect02.h"
@@ -44,8 +45,7 @@ QLineEdit *lineEdit(QWidget *parent, const QString &name, bool readOnly = false)
     auto *e = new QLineEdit(parent);
     e->setObjectName(name);
     if (readOnly) {
-        e->setReadOnly(true);
-        e->setStyleSheet(QStringLiteral("background: aqua"));
+        qv::aquaBox(e);
         // a name the program fills in shows its start, not its tail
         QObject::connect(e, &QLineEdit::textChanged, e, [e] {
             if (!e->hasFocus())

@@ -144,7 +144,7 @@ void Tsp_spadd_frm::linkSave(bool customer)
             return refuse(QStringLiteral("这个") + who + QStringLiteral("编号已经被停用,不能再用!"), bh);
         t.shownOnly[0]->setText(partner->name);
     } catch (const qv::DbError &e) {
-        qv::showInfo(QStringLiteral("发生如下异常：\n") + e.message, this);
+        qv::showError(e.message, this);
         return;
     }
     if (dj->text().trimmed().isEmpty())

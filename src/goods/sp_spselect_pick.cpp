@@ -8,6 +8,7 @@
 #include "platform/db/db.h"
 #include "platform/db/refusal.h"
 #include "shell/doc_line_pricer.h"
+#include "shell/handler_guard.h"
 #include "shell/sp_public_unit.h"
 #include "shell/sp_tssx_public.h"
 
@@ -296,12 +297,9 @@ bool writePickedGoods(const qv::docs::PickTarget &target, const qv::Dataset &goo
         if (post)
             lines->post();
         return true;
-    } catch (const qv::DbError &e) {
-        qv::showInfo(e.message, parent);
-    } catch (const qv::DatasetError &e) {
-        qv::showInfo(e.message, parent);
     } catch (const std::exception &e) {
-        qv::showInfo(QString::fromUtf8(e.what()), parent);
+        // a failed write is no refusal of the picker's: the error display shows it
+        qv::reportUncaught(e, parent);
     }
     return false;
 }

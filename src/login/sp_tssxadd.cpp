@@ -1,4 +1,5 @@
 #include "login/sp_tssxadd.h"
+#include "platform/ui/aqua_box.h"
 
 #include "login/sp_tssx.h"
 #include "platform/core/format.h"
@@ -109,8 +110,7 @@ Tsp_tssxadd_frm::Tsp_tssxadd_frm(QWidget *parent)
       SpeedButton2(button(this, "SpeedButton2", QStringLiteral("退出&Q"))) {
   setObjectName(QStringLiteral("sp_tssxadd_frm"));
   Edit10->setObjectName(QStringLiteral("Edit10"));
-  Edit10->setReadOnly(true);
-  Edit10->setStyleSheet(QStringLiteral("background: aqua"));
+  qv::aquaBox(Edit10);
   Edit11->setObjectName(QStringLiteral("Edit11"));
   CheckBox11->setObjectName(QStringLiteral("CheckBox11"));
   Label1->setObjectName(QStringLiteral("Label1"));
@@ -318,7 +318,7 @@ void Tsp_tssxadd_frm::saveAdd() {
                 "添加特殊属性会改变数据的存储结构,"
                 "\r建议您先备份数据库且确保只有您一人登录软件,\r"
                 "以防添加特殊属性失败时可以恢复数据库,\r真的要添加特殊属性?"),
-            this))
+            false, this)) // Enter answers No: the tables change only on a deliberate Yes
       return;
     ss_str = QStringLiteral("N");
   }

@@ -1,10 +1,12 @@
 #include "partners/sp_ry.h"
+#include "platform/ui/aqua_box.h"
 
 #include "partners/sp_rydr.h"
 #include "partners/sp_ryadd.h"
 #include "partners/sp_rysz.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/ui/combo_drop_down.h"
 #include "registers/sp_bm.h"
 #include "shell/pickers.h"
 #include "shell/sql_where.h"
@@ -104,14 +106,14 @@ Tsp_ryfind_frm::Tsp_ryfind_frm(QWidget *parent) : RegisterQueryDialog(QStringLit
     Edit20 = edit("Edit20");
     Edit21 = edit("Edit21");
     Edit25 = edit("Edit25");
-    Edit25->setReadOnly(true);
-    Edit25->setStyleSheet(QStringLiteral("background: aqua"));
+    qv::aquaBox(Edit25);
     Edit26 = edit("Edit26");
     Edit1 = edit("Edit1");
     ComboBox3 = new QComboBox(this);
     ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
     ComboBox3->setEditable(true);
     ComboBox3->addItems({QString(), QStringLiteral("Y"), QStringLiteral("N")});
+    qv::dropDownOnTyping(ComboBox3, 20);
     SpeedButton4 = qv::toolButton(this, QStringLiteral("SpeedButton4"), QStringLiteral("▼"));
     SpeedButton4->setToolTip(QStringLiteral("选择"));
     int row = 0;

@@ -1,4 +1,5 @@
 #include "partners/sp_ryadd.h"
+#include "platform/ui/aqua_box.h"
 
 #include "partners/register_numbering.h"
 #include "platform/core/messages.h"
@@ -52,8 +53,7 @@ Tsp_ryadd_frm::Tsp_ryadd_frm(QWidget *parent)
     Edit20 = edit("Edit20");
     Edit21 = edit("Edit21");
     Edit25 = edit("Edit25");
-    Edit25->setReadOnly(true);
-    Edit25->setStyleSheet(QStringLiteral("background: aqua"));
+    qv::aquaBox(Edit25);
     SpeedButton4 = new QToolButton(this);
     SpeedButton4->setObjectName(QStringLiteral("SpeedButton4"));
     SpeedButton4->setText(QStringLiteral("▼"));
@@ -135,8 +135,7 @@ void Tsp_ryadd_frm::modeShown()
     const bool automatic = qv::staffNumbering().automatic();
     if (lx == QLatin1String("add") && automatic) {
         Label1->setStyleSheet(QStringLiteral("color: blue"));
-        Edit20->setReadOnly(true);
-        Edit20->setStyleSheet(QStringLiteral("background: aqua"));
+        qv::aquaBox(Edit20);
     }
     if (lx == QLatin1String("update")) {
         Label1->setEnabled(false);

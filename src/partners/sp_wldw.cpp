@@ -1,4 +1,5 @@
 #include "partners/sp_wldw.h"
+#include "platform/ui/aqua_box.h"
 
 #include "partners/sp_rydr.h"
 #include "partners/sp_ry.h"
@@ -384,10 +385,8 @@ Tsp_wldwfind_frm::Tsp_wldwfind_frm(QWidget *parent) : RegisterQueryDialog(QStrin
     auto edit = [this](const char *name, bool readOnly = false) {
         auto *e = new QLineEdit(this);
         e->setObjectName(QString::fromUtf8(name));
-        if (readOnly) {
-            e->setReadOnly(true);
-            e->setStyleSheet(QStringLiteral("background: aqua"));
-        }
+        if (readOnly)
+            qv::aquaBox(e);
         return e;
     };
     auto combo = [this](const char *name, const QStringList &items) {

@@ -1,4 +1,5 @@
 #include "partners/sp_wldwadd.h"
+#include "platform/ui/aqua_box.h"
 
 #include "partners/register_numbering.h"
 #include "partners/sp_ry.h"
@@ -86,10 +87,8 @@ Tsp_wldwadd_frm::Tsp_wldwadd_frm(QWidget *parent)
     auto edit = [this](const char *name, bool readOnly = false) {
         auto *e = new QLineEdit(this);
         e->setObjectName(QString::fromUtf8(name));
-        if (readOnly) {
-            e->setReadOnly(true);
-            e->setStyleSheet(QStringLiteral("background: aqua"));
-        }
+        if (readOnly)
+            qv::aquaBox(e);
         return e;
     };
     auto combo = [this](const char *name, const QStringList &items = {}) {
@@ -619,8 +618,7 @@ void Tsp_wldwadd_frm::modeShown()
     GroupBox1->setVisible(cur_sz.xsyj == 1);
     if (lx == QLatin1String("add") && qv::partnerNumbering().automatic()) {
         Label50->setStyleSheet(QStringLiteral("color: blue"));
-        Edit50->setReadOnly(true);
-        Edit50->setStyleSheet(QStringLiteral("background: aqua"));
+        qv::aquaBox(Edit50);
     }
     if (lx == QLatin1String("update")) {
         Label50->setEnabled(false);

@@ -1,4 +1,5 @@
 #include "pos/member_entry.h"
+#include "platform/ui/aqua_box.h"
 
 #include "partners/sp_wldw.h"
 #include "platform/core/format.h"
@@ -28,10 +29,8 @@ QLineEdit *box(QWidget *parent, const char *name, bool readOnly = false)
 {
     auto *e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
-    if (readOnly) {
-        e->setReadOnly(true);
-        e->setStyleSheet(QStringLiteral("QLineEdit { background: aqua; }"));
-    }
+    if (readOnly)
+        qv::aquaBox(e);
     return e;
 }
 

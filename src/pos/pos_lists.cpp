@@ -436,6 +436,8 @@ DocFamily counterFamily(const ListShape &s)
     DocListConfig &l = f.list;
     l.lineAttributeMode = QStringLiteral("djhz");
     l.paymentOrder = QStringLiteral("sklb");
+    if (s.sale)
+        l.linesBox = QStringLiteral("商品明细");
     l.itemWord = kind.name;
     l.reportKey = s.sale ? QStringLiteral("sp_posxs_frm") : QStringLiteral("sp_posxs_hycz_frm");
     l.designCaption = s.sale ? QStringLiteral("POS销售") : QStringLiteral("POS销售-会员充值");

@@ -3,6 +3,7 @@
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/ui/combo_drop_down.h"
 #include "pos/sp_sdxx.h"
 #include "shell/checked_date_edit.h"
 #include "shell/pickers.h"
@@ -233,7 +234,7 @@ ShiftOpeningDialog::ShiftOpeningDialog(ShiftScope scope, QWidget *parent)
         ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
         ComboBox1->setEditable(true);
         ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-        ComboBox1->setMaxVisibleItems(20);
+        qv::dropDownOnTyping(ComboBox1, 20);
         grid->addWidget(ComboBox1, 2, 1);
     }
     DateTimePicker1 = new QDateEdit(this);
@@ -246,7 +247,7 @@ ShiftOpeningDialog::ShiftOpeningDialog(ShiftScope scope, QWidget *parent)
     ComboBox11->setObjectName(QStringLiteral("ComboBox11"));
     ComboBox11->setEditable(true);
     ComboBox11->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox11->setMaxVisibleItems(20);
+    qv::dropDownOnTyping(ComboBox11, 20);
     grid->addWidget(redLabel(QStringLiteral("班次名称"), this), 4, 0);
     grid->addWidget(ComboBox11, 4, 1);
     Edit12 = lineEdit(this, "Edit12", true);

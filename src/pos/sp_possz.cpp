@@ -1,4 +1,5 @@
 #include "pos/sp_possz.h"
+#include "platform/ui/aqua_box.h"
 
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
@@ -61,9 +62,7 @@ QLineEdit *readOnlyBox(QWidget *owner, const QString &name)
 {
     auto *e = new QLineEdit(owner);
     e->setObjectName(name);
-    e->setReadOnly(true);
-    e->setStyleSheet(QStringLiteral("background-color: aqua"));
-    return e;
+    return qv::aquaBox(e);
 }
 
 /// Edits the local row of `where` (a key column and value) or appends it.

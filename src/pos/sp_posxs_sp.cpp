@@ -1,4 +1,5 @@
 #include "pos/sp_posxs_sp.h"
+#include "platform/ui/bare_dialog.h"
 
 #include "platform/core/messages.h"
 #include "platform/core/password.h"
@@ -47,8 +48,6 @@ Tsp_posxs_sp_frm::Tsp_posxs_sp_frm(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("sp_posxs_sp_frm"));
     setWindowTitle(QStringLiteral("锁屏"));
-    // A title without any of its buttons: there is no way out but the password.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto *grid = new QGridLayout(this);
     Label2 = new QLabel(QStringLiteral("处于锁屏状态中"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
@@ -80,6 +79,8 @@ Tsp_posxs_sp_frm::Tsp_posxs_sp_frm(QWidget *parent) : QDialog(parent)
     buttons->addStretch(1);
     buttons->addWidget(SpeedButton1);
     grid->addLayout(buttons, 4, 0, 1, 2);
+    // a title without any of its buttons: there is no way out but the password
+    qv::withoutTitleButtons(this);
 }
 
 void Tsp_posxs_sp_frm::FormShow()

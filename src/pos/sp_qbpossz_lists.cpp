@@ -1,4 +1,5 @@
 #include "pos/sp_qbpossz_lists.h"
+#include "platform/ui/aqua_box.h"
 
 #include "platform/core/messages.h"
 #include "pos/pos_hotkey.h"
@@ -116,8 +117,7 @@ KeyedEditWindow::KeyedEditWindow(KeyedList list, QWidget *parent)
     Label6->setObjectName(QStringLiteral("Label10"));
     Label6->setStyleSheet(list == KeyedList::Buttons ? QStringLiteral("color: blue") : QStringLiteral("color: red"));
     if (list == KeyedList::Buttons) {
-        Edit1->setReadOnly(true);
-        Edit1->setStyleSheet(QStringLiteral("background-color: aqua"));
+        qv::aquaBox(Edit1);
     }
     HotKey1 = new QKeySequenceEdit(this);
     HotKey1->setObjectName(QStringLiteral("HotKey1"));

@@ -1,4 +1,5 @@
 #include "pos/sp_sdxx.h"
+#include "platform/ui/aqua_box.h"
 
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
@@ -302,8 +303,7 @@ void Tsp_sdxxadd_frm::modeShown()
     const bool add = lx == QLatin1String("add");
     const bool update = lx == QLatin1String("update");
     if (add) {
-        Edit20->setReadOnly(automatic);
-        Edit20->setStyleSheet(automatic ? QStringLiteral("background-color: aqua") : QString());
+        qv::setAquaBox(Edit20, automatic);
         Label1->setStyleSheet(automatic ? QStringLiteral("color: blue") : QString());
     }
     Label1->setEnabled(!update);

@@ -1,4 +1,5 @@
 #include "reports/report_window.h"
+#include "platform/ui/aqua_box.h"
 
 #include "documents/doc_family_descriptor.h"
 #include "login/login_state.h"
@@ -494,7 +495,7 @@ ReportQueryDialog::ReportQueryDialog(const ReportDecl &decl, Run run, QWidget *p
         case ReportBoxKind::Industry: {
             const bool region = box.kind == ReportBoxKind::Region;
             const QString name = region ? QStringLiteral("Edit60") : QStringLiteral("Edit61");
-            QLineEdit *edit = goods::aquaBox(goods::newEdit(this, name.toLatin1().constData()));
+            QLineEdit *edit = qv::aquaBox(goods::newEdit(this, name.toLatin1().constData()));
             if (box.keysIgnored)
                 edit->setProperty(qv::kKeysIgnored, true);
             m_own.insert(name, edit);

@@ -56,6 +56,8 @@ struct StockKind {
     bool partner = false;
     /// The header keeps the partner's own document number (wldwdh).
     bool partnerNumber = false;
+    /// The picked names (分类名称, the department) in blue on aqua.
+    bool bluePicked = false;
 };
 
 GoodsLineTables stockTables(const StockKind &k)
@@ -81,9 +83,12 @@ QList<DocQueryRow> stockQueryRows(const StockKind &k, const QString &goods)
 {
     const QList<DocQueryRow> goodsRows =
         goodsReportRows(goods, QStringLiteral("SpeedButton6"), QStringLiteral("SpeedButton8"));
-    return goodsRows
-           + QList<DocQueryRow>{{.name = "Edit61", .caption = "单据编号", .column = "a.djbh", .upperCase = true}}
-           + k.headerBoxes + stateReportRows() + QList<DocQueryRow>{dateReportRow(k.date), attributeReportRow()};
+    QList<DocQueryRow> rows =
+        goodsRows + QList<DocQueryRow>{{.name = "Edit61", .caption = "单据编号", .column = "a.djbh", .upperCase = true}}
+        + k.headerBoxes + stateReportRows() + QList<DocQueryRow>{dateReportRow(k.date), attributeReportRow()};
+    for (DocQueryRow &row : rows)
+        row.blueText = k.bluePicked && row.readOnly;
+    return rows;
 }
 
 /// What both reports of a kind share: names, rights by node with k1…k6, the
@@ -228,7 +233,8 @@ StockKind slipReportKind(const Slip &s)
     StockKind k{.code = QString::fromLatin1(s.code),
                 .name = QString::fromUtf8(s.name),
                 .date = QString::fromUtf8(s.date),
-                .warehouse = QString::fromUtf8(s.warehouse)};
+                .warehouse = QString::fromUtf8(s.warehouse),
+                .bluePicked = true};
     DocQueryRow warehouse = qv::docs::warehouseQueryRow(k.warehouse);
     warehouse.column = QStringLiteral("a.ckmc");
     if (!s.department) {
@@ -319,9 +325,13 @@ QList<ReportDecl> partnerStockReports()
     static const QStringList staffFirst{QStringLiteral("sp_zsdhz_frm"), QStringLiteral("sp_hzdhz_frm"),
                                         QStringLiteral("sp_wfjgrkhz_frm"), QStringLiteral("sp_wfjgckhz_frm")};
     for (ReportDecl &d : out) {
-        if (d.name.endsWith(QLatin1String("mx_frm")) || staffFirst.contains(d.name))
+        const bool detail = d.name.endsWith(QLatin1String("mx_frm"));
+        if (detail || staffFirst.contains(d.name))
             d.tabOrder = {QStringLiteral("Edit57"), QStringLiteral("Edit58"), QStringLiteral("Edit55"),
                           QStringLiteral("Edit56")};
+        // the detail dialogs show the picked category in blue on aqua
+        for (DocQueryRow &row : d.queryRows)
+            row.blueText = detail && row.name == QLatin1String("Edit54");
     }
     return out;
 }

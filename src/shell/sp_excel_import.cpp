@@ -158,7 +158,8 @@ void ExcelImportDialog::SpeedButton1Click()
     const Workbook book = Workbook::open(path, &error);
     const Sheet sheet = book.isOpen() ? book.sheet(0, &error) : Sheet();
     if (sheet.isNull()) {
-        showInfo(error, this);
+        // a workbook that cannot be read: the reader's own text, through the error display
+        showError(error, this);
         return;
     }
     const int rows = sheet.rowCount();

@@ -335,7 +335,7 @@ bool choose_picture(PictureImage *image)
         img = QImage::fromData(bytes);
     }
     if (img.isNull()) {
-        showInfo(QStringLiteral("发生如下异常：") + QStringLiteral("图片格式不正确!"));
+        showError(QStringLiteral("图片格式不正确!"));
         return false;
     }
     image->setPicture(img, bytes);

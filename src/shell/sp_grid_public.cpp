@@ -15,6 +15,7 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -373,11 +374,59 @@ void set_coded_field(qv::Dataset *dataset, const QString &field, const QStringLi
 
 // --- read-only forms ------------------------------------------------------------------
 
+namespace {
+
+/// The key handling set_form_readonly takes from a box. The box keeps what it
+/// does by itself (moving the cursor, selecting, copying); no handler of the
+/// window hears its keys: not the window's event filters on the box (installed
+/// before this one, so asked after it), not the window's plain-key shortcuts
+/// (Esc, Enter, F1 …; Ctrl and Alt keys still reach the buttons), not the
+/// window behind the box.
+class KeysRemoved : public QObject {
+public:
+    using QObject::QObject;
+    static void install(QWidget *box, QObject *owner)
+    {
+        if (box->property(kProperty).toBool())
+            return;
+        box->setProperty(kProperty, true);
+        box->installEventFilter(new KeysRemoved(owner));
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            if (static_cast<QKeyEvent *>(event)->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+                return false;
+            event->accept(); // the key stays with the box: no shortcut runs
+            return true;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            watched->event(event); // the box's own handling, and nothing else:
+            event->accept();       // a key the box ignores goes no further up
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    static constexpr const char *kProperty = "qvKeysRemoved";
+};
+
+} // namespace
+
 bool set_form_readonly(QWidget *form)
 {
     try {
         const QList<QWidget *> widgets = form->findChildren<QWidget *>();
         for (QWidget *w : widgets) {
+            if (qobject_cast<QLineEdit *>(w) || qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)
+                || qobject_cast<QComboBox *>(w) || qobject_cast<QDateTimeEdit *>(w) || qobject_cast<QCheckBox *>(w)
+                || qobject_cast<DataGrid *>(w))
+                KeysRemoved::install(w, form);
             if (auto *e = qobject_cast<QLineEdit *>(w)) {
                 if (qobject_cast<QComboBox *>(e->parentWidget()) || qobject_cast<QAbstractSpinBox *>(e->parentWidget()))
                     continue; // the edit part of another input

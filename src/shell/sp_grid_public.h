@@ -90,8 +90,11 @@ QString get_text_date(const qv::Field &field, const QVariant &value); ///< "yyyy
 
 /// Makes every input of the form read-only or disabled and drops its change
 /// handlers (edit windows opened to look); grids become read-only, datasets
-/// lose their after-scroll and before-post hooks. The caller re-enables the
-/// buttons it keeps.
+/// lose their after-scroll and before-post hooks. The boxes and grids lose
+/// their key handling: a key does what the box itself does with it (moving,
+/// selecting, copying) and nothing else, so Esc, Enter and F1 in a box do
+/// nothing (no look-up, no closing, no help); Ctrl and Alt keys still reach
+/// the window's buttons. The caller re-enables the buttons it keeps.
 bool set_form_readonly(QWidget *form);
 
 // --- dataset tests (whole dataset, controls disabled) -------------------------------

@@ -1,4 +1,5 @@
 #include "shell/sp_jdt.h"
+#include "platform/ui/bare_dialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,7 +17,7 @@
 Tsp_jdt_frm *sp_jdt_frm = nullptr;
 
 Tsp_jdt_frm::Tsp_jdt_frm(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), Label1(new QLabel(this)),
+    : QDialog(parent), Label1(new QLabel(this)),
       Animate1(new QProgressBar(this)), ProgressBar1(new QProgressBar(this)), SpeedButton2(new QToolButton(this))
 {
     setObjectName(QStringLiteral("sp_jdt_frm"));
@@ -47,6 +48,7 @@ Tsp_jdt_frm::Tsp_jdt_frm(QWidget *parent)
     buttons->addWidget(SpeedButton2);
     buttons->addStretch();
     layout->addLayout(buttons);
+    qv::withoutTitleButtons(this); // no close button, under any window manager
     setFixedSize(360, sizeHint().height());
 }
 

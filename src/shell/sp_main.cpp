@@ -1,4 +1,5 @@
 #include "shell/sp_main.h"
+#include "shell/handler_guard.h"
 
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
@@ -71,8 +72,6 @@ const QStringList Tsp_main_frm::textEditorPrograms = {
 namespace {
 
 const QString kExitQuestion = QStringLiteral("真的要退出本系统吗?");
-const QString kLostConnection = QStringLiteral("数据库连接因网络问题已经中断,请重试：");
-const QString kUncaught = QStringLiteral("发生如下异常：");
 const QString kShowBar = QStringLiteral("显示导航栏");
 const QString kHideBar = QStringLiteral("隐藏导航栏");
 
@@ -486,24 +485,7 @@ void Tsp_main_frm::ApplicationEvents1Exception(const std::exception &e)
 {
     if (str_con != QLatin1String("Y"))
         return;
-    QString text;
-    if (const auto *db = dynamic_cast<const qv::DbError *>(&e)) {
-        if (db->connectionLost()) {
-            if (!qv::ensureConnected(qv::kConnAccountSet)) {
-                const QString why = QSqlDatabase::contains(qv::kConnAccountSet)
-                    ? qv::conn(qv::kConnAccountSet).lastError().text()
-                    : db->message;
-                qv::showInfo(kLostConnection + QLatin1Char('\n') + why, this);
-            }
-            return;
-        }
-        text = db->message;
-    } else if (const auto *proc = dynamic_cast<const qv::ProcError *>(&e)) {
-        text = proc->text;
-    } else {
-        text = QString::fromUtf8(e.what());
-    }
-    qv::showInfo(kUncaught + QLatin1Char('\n') + text, this);
+    qv::reportUncaught(e, this);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "shell/sp_record_edit.h"
+#include "shell/sp_grid_public.h"
 
 #include "platform/core/messages.h"
 #include "platform/ui/box_order.h"
@@ -128,20 +129,16 @@ void RecordEditDialog::FormShow()
     SpeedButton1->setVisible(!look);
     SpeedButton57->setVisible(look);
     SpeedButton58->setVisible(look);
-    const QList<QWidget *> inputs = findChildren<QWidget *>();
-    for (QWidget *w : inputs) {
-        if (w == m_buttons || m_buttons->isAncestorOf(w) || w == m_buttons)
-            continue;
-        if (auto *e = qobject_cast<QLineEdit *>(w)) {
-            if (look)
-                e->setReadOnly(true);
-        } else if (auto *m = qobject_cast<QPlainTextEdit *>(w)) {
-            m->setReadOnly(look);
-        } else if (qobject_cast<QCheckBox *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w)
-                   || qobject_cast<QToolButton *>(w)) {
-            if (look)
-                w->setEnabled(false);
-        }
+    if (look) {
+        // every box read-only and without its handlers (F1's name look-up,
+        // Enter, Esc, leaving a box); the browse buttons, 帮助 and 退出 stay
+        set_form_readonly(this);
+        for (QToolButton *b : {SpeedButton_help, SpeedButton57, SpeedButton58, SpeedButton2})
+            b->setEnabled(true);
+    } else {
+        const QList<QPlainTextEdit *> memos = findChildren<QPlainTextEdit *>();
+        for (QPlainTextEdit *m : memos)
+            m->setReadOnly(false);
     }
     modeShown();
     if (look)

@@ -1,4 +1,5 @@
 #include "shell/sp_reportsave.h"
+#include "platform/ui/bare_dialog.h"
 
 #include "platform/core/desktop.h"
 #include "platform/core/messages.h"
@@ -32,8 +33,6 @@ Tsp_reportsave_frm::Tsp_reportsave_frm(QWidget *owner, bool &bb_save) : QDialog(
 {
     setObjectName(QStringLiteral("sp_reportsave_frm"));
     setWindowTitle(QStringLiteral("保存报表"));
-    // fixed dialog without a close button
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     SaveDialog1 = new QFileDialog(this);
     SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
@@ -61,6 +60,7 @@ Tsp_reportsave_frm::Tsp_reportsave_frm(QWidget *owner, bool &bb_save) : QDialog(
     connect(Button2, &QPushButton::clicked, this, &Tsp_reportsave_frm::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &Tsp_reportsave_frm::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &Tsp_reportsave_frm::Button4Click);
+    qv::withoutTitleButtons(this); // a fixed dialog whose title bar has no buttons
 }
 
 Tsp_reportsave_frm::~Tsp_reportsave_frm() = default;

@@ -88,7 +88,9 @@ docs::DocFamily slipFamily(const Slip &slip)
     docs::StandardSettings settings =
         stockSettingsStart(f.kind, warehouse, QString::fromLatin1(slip.defaultPrice));
     if (slip.department) {
-        own << docs::departmentQueryRow(QString::fromUtf8(slip.department));
+        docs::DocQueryRow department = docs::departmentQueryRow(QString::fromUtf8(slip.department));
+        department.blueText = true; // the picked department in blue on aqua
+        own << department;
         settings.department = true;
         settings.departmentItem = QStringLiteral("bmmc");
         settings.departmentCaption = QString::fromUtf8(slip.department);

@@ -1,4 +1,5 @@
 #include "stock/sp_ckandspflselect.h"
+#include "platform/ui/aqua_box.h"
 
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
@@ -63,8 +64,7 @@ Tsp_ckandspflselect_frm::Tsp_ckandspflselect_frm(QWidget *parent) : PickerDialog
     auto *row = new QHBoxLayout;
     Edit23 = new QLineEdit(this);
     Edit23->setObjectName(QStringLiteral("Edit23"));
-    Edit23->setReadOnly(true);
-    Edit23->setStyleSheet(QStringLiteral("QLineEdit { background: aqua; }"));
+    qv::aquaBox(Edit23);
     row->addWidget(Edit23);
     SpeedButton23 = new QToolButton(this);
     SpeedButton23->setObjectName(QStringLiteral("SpeedButton23"));

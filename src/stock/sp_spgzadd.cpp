@@ -1,4 +1,5 @@
 #include "stock/sp_spgzadd.h"
+#include "platform/ui/aqua_box.h"
 
 #include "goods/sp_sp01.h"
 #include "goods/sp_spselect.h"
@@ -38,10 +39,8 @@ QLineEdit *box(QWidget *owner, const char *name, bool readOnly = false)
 {
     auto *e = new QLineEdit(owner);
     e->setObjectName(QString::fromLatin1(name));
-    if (readOnly) {
-        e->setReadOnly(true);
-        e->setStyleSheet(QStringLiteral("background: aqua"));
-    }
+    if (readOnly)
+        qv::aquaBox(e);
     return e;
 }
 
@@ -290,8 +289,7 @@ void Tsp_spgzadd_frm::modeShown()
     if (add) {
         const bool drawn = qv::structureNumbering().automatic();
         Label20->setStyleSheet(drawn ? QStringLiteral("color: blue") : QStringLiteral("color: red"));
-        Edit20->setReadOnly(drawn);
-        Edit20->setStyleSheet(drawn ? QStringLiteral("background: aqua") : QString());
+        qv::setAquaBox(Edit20, drawn);
         SpeedButton1->setEnabled(!lines->lines()->isEmpty());
     } else {
         Label20->setEnabled(false);

@@ -1,4 +1,5 @@
 #include "stock/sp_spgzfind.h"
+#include "platform/ui/aqua_box.h"
 
 #include "goods/sp_spselect.h"
 #include "registers/sp_fl.h"
@@ -21,8 +22,7 @@ Tsp_spgzfind_frm::Tsp_spgzfind_frm(QWidget *parent) : GoodsQueryDialog(QStringLi
     SpeedButton6 = qv::toolButton(this, QStringLiteral("SpeedButton6"), QStringLiteral("▼"));
     Edit22 = newEdit(this, "Edit22");
     Edit23 = newEdit(this, "Edit23");
-    Edit23->setReadOnly(true);
-    Edit23->setStyleSheet(QStringLiteral("background: aqua"));
+    qv::aquaBox(Edit23);
     SpeedButton4 = qv::toolButton(this, QStringLiteral("SpeedButton4"), QStringLiteral("▼"));
     ComboBox22 = newCombo(this, "ComboBox22");
     grid().add("构造编号", Edit1);

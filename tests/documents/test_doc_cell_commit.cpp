@@ -285,7 +285,7 @@ TEST_F(CellCommit, ARefusedCellStopsTheActionAndQuestionsSeeTheTypedValue)
             EXPECT_EQ(qv::docs::LineScheme::priced().negativePrice,
                       QStringLiteral("必须为不能小于零的小数类型的单价!"));
             const Refused refusals[] = {
-                {"sl", "ss", QStringLiteral("\"ss\"不是有效的数字!")},
+                {"sl", "ss", QStringLiteral("发生如下异常：\n\"ss\"不是有效的数字!")},
                 {"dj", "-1", QStringLiteral("发生如下异常：\n") + w.config().lines.scheme.negativePrice},
             };
             for (const Refused &r : refusals) {

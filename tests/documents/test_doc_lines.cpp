@@ -977,7 +977,9 @@ TEST_F(DocLinesTest, TypedQuantitiesAndPricesAreNumbersOrRefused)
             QLineEdit editor;
             editor.setText(QString::fromUtf8(c.typed));
             g->itemDelegate()->setModelData(&editor, g->gridModel(), g->gridModel()->index(0, col->index()));
-            EXPECT_EQ(rec().texts().join(QLatin1Char('|')), QString::fromUtf8(c.message));
+            // a refused text reaches the error display
+            EXPECT_EQ(rec().texts().join(QLatin1Char('|')),
+                      *c.message ? QStringLiteral("发生如下异常：\n") + QString::fromUtf8(c.message) : QString());
             EXPECT_DOUBLE_EQ(n(field), *c.message ? before : c.stored);
         }
     }
@@ -1011,7 +1013,7 @@ TEST_F(DocLinesTest, NumbersReachingOneTrillionAreRefusedAtTheCell)
         type(t.field, t.text);
         ASSERT_TRUE(dl->postPending());
         if (t.refusal) {
-            EXPECT_EQ(rec().texts(), QStringList{QString::fromUtf8(t.refusal) + tooLarge});
+            EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("发生如下异常：\n") + QString::fromUtf8(t.refusal) + tooLarge});
             EXPECT_DOUBLE_EQ(n(t.field), before);
         } else {
             EXPECT_EQ(rec().texts(), QStringList{});

@@ -2,9 +2,12 @@
 // links, attribute values and pictures; its checks and refusals.
 #include "goods_fixture.h"
 
+#include "documents/doc_list_window.h"
 #include "goods/goods_store.h"
+#include "purchase/purchase_families.h"
 #include "platform/grid/datagrid.h"
 #include "shell/cur_sz.h"
+#include "shell/handler_guard.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
@@ -15,6 +18,9 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+
+#include <functional>
+#include <stdexcept>
 
 using qvtest::child;
 
@@ -357,6 +363,62 @@ TEST_F(GoodsSave, AttributeValuesAreCheckedRowByRow)
     win->ClientDataSet44->edit();
     win->ClientDataSet44->setValue(QStringLiteral("zdnr"), QStringLiteral("2024-5-1"));
     EXPECT_THROW(win->ClientDataSet44->post(), qv::DatasetError);
+}
+
+// Errors that no handler of a window catches, and the refusals a window
+// leaves to them, reach the one error display: an error box reading
+// "发生如下异常：", a line break and the text, never the information box.
+TEST_F(GoodsSave, UncaughtErrorsAndLeftRefusalsReachTheErrorDisplay)
+{
+    defineAttributes();
+    open(QStringLiteral("add"));
+    struct Case {
+        const char *place;
+        std::function<void()> raise;
+        QString text; ///< after "发生如下异常：\n"
+    };
+    const QList<Case> cases{
+        {"goods window: an attribute value the grid posts",
+         [this] {
+             qv::DataGrid *grid = win->DBGridEh44;
+             grid->setCurrentIndex(grid->gridModel()->index(0, 1));
+             grid->gridModel()->setData(grid->gridModel()->index(0, 1), QStringLiteral("1x"), Qt::EditRole);
+             grid->setCurrentIndex(grid->gridModel()->index(1, 1)); // leaving the row posts it
+             win->ClientDataSet44->cancel();
+         },
+         QStringLiteral("重量,1x,请输入小数类型!")},
+        {"a button's handler: a database error",
+         [this] {
+             qv::runGuarded(win, [] { qv::exec(qv::conn(), QStringLiteral("select no_such_column from sp_spb")); });
+         },
+         {}},
+        {"a button's handler: any other error",
+         [this] { qv::runGuarded(win, [] { throw std::runtime_error("出错了"); }); }, QStringLiteral("出错了")},
+        {"a document list's 最近 when its table cannot be read",
+         [this] {
+             qv::docs::DocListWindow list(qv::purchase::orderFamily());
+             qv::execScript(db(), QStringLiteral("alter table sp_cgddb rename to sp_cgddb_away"));
+             list.SpeedButton66->click();
+             qv::execScript(db(), QStringLiteral("alter table sp_cgddb_away rename to sp_cgddb"));
+         },
+         {}},
+        {"a posting function's answer nobody caught",
+         [this] { qv::reportUncaught(qv::ProcError(QStringLiteral("库存不足")), win); }, QStringLiteral("库存不足")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.place);
+        rec().clear();
+        c.raise();
+        ASSERT_EQ(rec().messages.size(), 1) << rec().texts().join('|').toStdString();
+        const qv::Message &m = rec().messages.first();
+        EXPECT_EQ(m.kind, qv::Message::Error);
+        EXPECT_EQ(m.caption, qv::kErrorCaption);
+        EXPECT_TRUE(m.text.startsWith(QStringLiteral("发生如下异常：\n"))) << m.text.toStdString();
+        if (!c.text.isEmpty())
+            EXPECT_EQ(m.text, QStringLiteral("发生如下异常：\n") + c.text);
+        else
+            EXPECT_GT(m.text.size(), QStringLiteral("发生如下异常：\n").size());
+    }
 }
 
 TEST_F(GoodsSave, AFailureInsideTheTransactionRollsEverythingBack)

@@ -158,13 +158,15 @@ TEST_F(GridRoutines, ColumnsDialogListsEditsSavesAndRestores)
     EXPECT_EQ(dlg.DBGridEh1->columnByField("zdkd")->pickList().size(), 38);
     EXPECT_TRUE(dlg.DBGridEh1->columnByField("zdmc")->isReadOnly());
 
-    // widths: 999 is taken, 1000 and -1 are refused when the row is posted
+    // widths: 999 is taken, 1000 and -1 are refused when the row is posted,
+    // the refusal raised through the error display
     struct Case {
         int width;
         QString message;
     };
-    for (const Case &c : {Case{1000, QStringLiteral("列宽度不能大于999!")},
-                          Case{-1, QStringLiteral("必须为不能小于零的整数类型的列宽度!")}, Case{999, QString()}}) {
+    for (const Case &c : {Case{1000, QStringLiteral("发生如下异常：\n列宽度不能大于999!")},
+                          Case{-1, QStringLiteral("发生如下异常：\n必须为不能小于零的整数类型的列宽度!")},
+                          Case{999, QString()}}) {
         list->moveTo(2);
         list->setValue("zdkd", c.width);
         rec().clear();
@@ -488,13 +490,13 @@ TEST_F(GridRoutines, ExportButtonAppliesTheExtensionRuleAndAsksBeforeOverwriting
     // success told once
     struct Excel {
         const char *typed;
-        int filter; // 0 .xlsx, 5 .xls
+        int filter; // 0 .xls (offered first), 5 .xlsx
         const char *written;
         bool xls; // an Excel 97-2003 compound file
     } excel[] = {
-        {"/book.XLSX", 0, "/book.XLSX", false}, {"/x.XLS", 0, "/x.XLS", true},
-        {"/plain", 0, "/plain.xlsx", false},    {"/old", 5, "/old.xls", true},
-        {"/new.xlsx", 5, "/new.xlsx", false},
+        {"/book.XLSX", 5, "/book.XLSX", false}, {"/x.XLS", 5, "/x.XLS", true},
+        {"/plain", 5, "/plain.xlsx", false},    {"/old", 0, "/old.xls", true},
+        {"/new.xlsx", 0, "/new.xlsx", false},   {"/first", 0, "/first.xls", true},
     };
     for (const Excel &c : excel) {
         SCOPED_TRACE(c.typed);
@@ -644,7 +646,7 @@ TEST_F(GridRoutines, AListWindowShowsAQueryWithFootersFormatsLayoutAndExport)
         list.grab().save(shots + QStringLiteral("/grid_window_scrolled.png"));
     }
 
-    chooseFile(m_home + QStringLiteral("/list"), 0);
+    chooseFile(m_home + QStringLiteral("/list"), 5);
     export_grid(QStringLiteral("N"), list.windowTitle(), nullptr, g);
     EXPECT_EQ(rec().last(), QStringLiteral("数据导出成功!"));
     EXPECT_GT(QFileInfo(m_home + QStringLiteral("/list.xlsx")).size(), 4000);

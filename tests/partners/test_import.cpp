@@ -128,6 +128,18 @@ TEST_F(ImportTest, FileChecksAndSheetShape)
         runStaff(c.path);
         EXPECT_EQ(rec().texts(), c.messages) << c.path.toStdString();
     }
+    // a workbook that cannot be read: the reader's own text through the error display
+    const QString damaged = m_home + "/damaged.xlsx";
+    QFile d(damaged);
+    ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+    d.write("not a workbook");
+    d.close();
+    rec().clear();
+    runStaff(damaged);
+    ASSERT_EQ(rec().messages.size(), 1);
+    EXPECT_EQ(rec().messages.first().kind, qv::Message::Error);
+    EXPECT_TRUE(rec().last().startsWith(QStringLiteral("发生如下异常：\n"))) << rec().last().toStdString();
+    EXPECT_GT(rec().last().size(), QStringLiteral("发生如下异常：\n").size());
     EXPECT_EQ(rows("select count(*) from sp_ryb"), QStringList{"0"});
 }
 

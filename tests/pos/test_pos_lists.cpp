@@ -23,6 +23,10 @@
 #include "pos/pos_lists.h"
 #include "pos/pos_save.h"
 #include "pos/sp_posgl.h"
+#include "pos/sp_posxs_bb.h"
+#include "purchase/purchase_families.h"
+#include "stock/assembly.h"
+#include "documents/doc_list_body.h"
 #include "shell/localdb.h"
 #include "shell/sp_report_services.h"
 
@@ -33,6 +37,7 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -421,6 +426,59 @@ TEST_F(PosListDb, LayoutKeysAreTheWindowsOwn)
     EXPECT_EQ(mine->N9->text(), "中间网格");
     EXPECT_EQ(mine->N631->text(), "本机POS销售单收款类别");
     EXPECT_EQ(all->N60->text(), "全部POS销售单打印");
+}
+
+// The group boxes around a list's lower grids, as each family declares them:
+// the counter sale lists (this POS, all POS and the shift's list) box their
+// lines under "商品明细" above the payments' "收款类别"; the assembly boxes its
+// two line sets; a recharge list boxes its payments only, a purchase order
+// list nothing.
+TEST_F(PosListDb, LowerGridsStandInTheBoxesTheirFamilyDeclares)
+{
+    struct Case {
+        const char *list;
+        std::function<std::unique_ptr<QWidget>()> make;
+        const char *linesBox;    ///< GroupBox1's caption; null: the lines grid stands alone
+        const char *secondName;  ///< the lower box's name; null: none
+        const char *secondTitle;
+    };
+    auto body = [](const qv::docs::DocFamily &f) {
+        return [&f] { return std::unique_ptr<QWidget>(new qv::docs::DocListBody(f)); };
+    };
+    const Case cases[] = {
+        {"本机POS销售单", body(qv::pos::posSaleListFamily()), "商品明细", "GroupBox3", "收款类别"},
+        {"全部POS销售单", body(qv::pos::allPosSaleListFamily()), "商品明细", "GroupBox3", "收款类别"},
+        {"本班销售单", [] { return std::unique_ptr<QWidget>(new Tsp_posxs_bbposgl_frm); }, "商品明细", "GroupBox3",
+         "收款类别"},
+        {"本机POS充值单", body(qv::pos::posRechargeListFamily()), nullptr, "GroupBox3", "收款类别"},
+        {"组装与拆卸", body(qv::stock::assemblyFamily()), "出库商品", "GroupBox2", "入库商品"},
+        {"采购订单", body(qv::purchase::orderFamily()), nullptr, nullptr, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.list);
+        std::unique_ptr<QWidget> w = c.make();
+        auto *lines = w->findChild<qv::DataGrid *>(QStringLiteral("DBGridEh2"));
+        ASSERT_NE(lines, nullptr);
+        auto *box = w->findChild<QGroupBox *>(QStringLiteral("GroupBox1"));
+        if (c.linesBox) {
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->title(), QString::fromUtf8(c.linesBox));
+            EXPECT_EQ(lines->parentWidget(), box);
+            EXPECT_EQ(box->height(), 190);
+        } else {
+            EXPECT_EQ(box, nullptr);
+            EXPECT_EQ(qobject_cast<QGroupBox *>(lines->parentWidget()), nullptr);
+        }
+        auto *lower = c.secondName ? w->findChild<QGroupBox *>(QString::fromLatin1(c.secondName)) : nullptr;
+        if (c.secondName) {
+            ASSERT_NE(lower, nullptr);
+            EXPECT_EQ(lower->title(), QString::fromUtf8(c.secondTitle));
+            EXPECT_EQ(w->findChild<qv::DataGrid *>(QStringLiteral("DBGridEh3"))->parentWidget(), lower);
+        } else {
+            EXPECT_EQ(w->findChild<QGroupBox *>(QStringLiteral("GroupBox3")), nullptr);
+            EXPECT_EQ(w->findChild<QGroupBox *>(QStringLiteral("GroupBox2")), nullptr);
+        }
+    }
 }
 
 // The conditions of the all-POS sale dialog on stored headers.

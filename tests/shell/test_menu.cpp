@@ -1,12 +1,20 @@
 // The action table, the menu, its trimming, the navigation tree and the small commands.
 #include "shell_fixture.h"
 
+#include "platform/ui/bare_dialog.h"
+#include "platform/ui/message_boxes.h"
+#include "pos/sp_posxs_sp.h"
+#include "shell/sp_jdt.h"
+#include "shell/sp_reportsave.h"
 #include "platform/core/paths.h"
 #include "shell/help_window.h"
 #include "shell/menutable.h"
 #include "platform/dataset/dataset.h"
 #include "shell/sp_lxwm.h"
 
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -506,6 +514,65 @@ TEST_F(MenuTest, ErrorsAreSilentUntilTheFirstShowingThenReported)
     main->ApplicationEvents1Exception(std::runtime_error("出错了"));
     main->ApplicationEvents1Exception(qv::ProcError("库存不足"));
     EXPECT_EQ(rec().texts(), (QStringList{"发生如下异常：\n出错了", "发生如下异常：\n库存不足"}));
+    for (const qv::Message &m : rec().messages)
+        EXPECT_EQ(m.kind, qv::Message::Error) << m.text.toStdString();
+}
+
+// The fixed dialogs whose title bar has no buttons ask the window manager
+// for no title bar at all (openbox draws close, minimise and maximise on any
+// titled window) and draw their caption themselves.
+TEST_F(MenuTest, DialogsWithoutTitleButtonsDrawTheirOwnCaption)
+{
+    bool saved = false;
+    Tsp_reportsave_frm save(nullptr, saved);
+    Tsp_jdt_frm progress;
+    Tsp_posxs_sp_frm lock;
+    for (QDialog *d : std::initializer_list<QDialog *>{&save, &progress, &lock}) {
+        SCOPED_TRACE(d->objectName().toStdString());
+        const Qt::WindowFlags f = d->windowFlags();
+        EXPECT_TRUE(f & Qt::CustomizeWindowHint);
+        for (const Qt::WindowType hint : {Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
+                                          Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
+            EXPECT_FALSE(f & hint) << hint;
+        d->show();
+        qvtest::pump();
+        qvtest::screenShot(QStringLiteral("bare_") + d->objectName());
+        QLabel *strip = qv::captionStrip(d);
+        ASSERT_NE(strip, nullptr);
+        EXPECT_EQ(strip->text(), d->windowTitle());
+        EXPECT_EQ(strip->geometry().top(), 1);
+        EXPECT_GE(strip->width(), d->width() - 2);
+        // the dialog's own controls stand below the caption
+        for (QWidget *child : d->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (child->isVisible()
+                && (child->inherits("QAbstractButton") || child->inherits("QLineEdit") || child->inherits("QProgressBar")))
+                EXPECT_GT(child->geometry().top(), strip->geometry().bottom()) << child->objectName().toStdString();
+        d->hide();
+    }
+    EXPECT_EQ(qv::captionStrip(&save)->text(), "保存报表");
+    EXPECT_EQ(qv::captionStrip(&progress)->text(), "进度");
+}
+
+// The boxes the service shows: the error display with the error icon under
+// "错误" and 确定; a question with 否 preselected answers No to Enter.
+TEST_F(MenuTest, TheErrorBoxAndAQuestionsPreselectedAnswer)
+{
+    const auto error = qv::makeErrorBox(QStringLiteral("发生如下异常：\n出错了"), nullptr);
+    EXPECT_EQ(error->icon(), QMessageBox::Critical);
+    EXPECT_EQ(error->windowTitle(), "错误");
+    EXPECT_EQ(error->text(), "发生如下异常：\n出错了");
+    ASSERT_NE(error->button(QMessageBox::Ok), nullptr);
+    EXPECT_EQ(error->button(QMessageBox::Ok)->text(), "确定");
+    error->show();
+    qvtest::screenShot(QStringLiteral("error_box"));
+    error->hide();
+    for (const bool yes : {true, false}) {
+        const auto question = qv::makeMessageBox(QStringLiteral("真的要添加特殊属性?"), qv::kInfoCaption, true, nullptr, yes);
+        question->show();
+        qvtest::pump();
+        QTest::keyClick(question.get(), Qt::Key_Return);
+        EXPECT_EQ(question->result(), int(yes ? QMessageBox::Yes : QMessageBox::No)) << yes;
+    }
 }
 
 TEST_F(MenuTest, ALostConnectionThatCannotBeReopenedIsReported)
@@ -519,6 +586,7 @@ TEST_F(MenuTest, ALostConnectionThatCannotBeReopenedIsReported)
     main->ApplicationEvents1Exception(qv::DbError("server closed the connection unexpectedly", "select 1", "08006"));
     qv::closeConnection(qv::kConnAccountSet);
     ASSERT_EQ(rec().messages.size(), 1);
+    EXPECT_EQ(rec().messages.first().kind, qv::Message::Error);
     EXPECT_TRUE(rec().last().startsWith("数据库连接因网络问题已经中断,请重试：\n")) << rec().last().toStdString();
     EXPECT_GT(rec().last().size(), QString("数据库连接因网络问题已经中断,请重试：\n").size());
 }

@@ -15,6 +15,9 @@
 #include "documents/doc_lines.h"
 #include "documents/doc_state.h"
 #include "platform/db/db.h"
+#include "reports/report_registry.h"
+#include "reports/report_window.h"
+#include "stock/partner_stock.h"
 #include "stock/stock_moves.h"
 
 #include <QComboBox>
@@ -22,6 +25,7 @@
 #include <QString>
 
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -66,7 +70,7 @@ protected:
     {
         QStringList out;
         for (const qv::Message &m : rec().messages)
-            if (m.kind != qv::Message::Info)
+            if (m.kind == qv::Message::Question || m.kind == qv::Message::Confirm)
                 out << m.text;
         return out;
     }
@@ -122,3 +126,29 @@ protected:
     template <class Window> std::unique_ptr<Window> addWindow() { return qvtest::addWindow<Window>(rec()); }
     static QString box(QWidget &window, const char *name) { return qvtest::boxText(window, name); }
 };
+
+/// The family of the stock move with the partner `code` ("jrd", "zsd" …),
+/// made once per test program.
+inline const qv::docs::DocFamily &partnerMoveFamily(const char *code)
+{
+    static std::map<std::string, qv::docs::DocFamily> made;
+    auto it = made.find(code);
+    if (it == made.end())
+        it = made.emplace(code, qv::stock::partnerStockFamily(*qv::stock::partnerStockMove(QString::fromLatin1(code))))
+                 .first;
+    return it->second;
+}
+
+/// The report window captioned `caption`, holding its query dialog (查询
+/// made it; the recorder closed it at once).
+inline std::unique_ptr<QWidget> reportWithQuery(const QString &caption)
+{
+    for (const qv::reports::ReportDecl &d : qv::reports::declaredReports())
+        if (d.caption == caption) {
+            auto w = std::make_unique<qv::reports::ReportWindow>(d);
+            w->SpeedButton1Click();
+            return w;
+        }
+    ADD_FAILURE() << "no report " << caption.toStdString();
+    return std::make_unique<QWidget>();
+}

@@ -8,9 +8,12 @@
 #include "documents/doc_settings_dialog.h"
 #include "goods/sp_spadd.h"
 #include "login/sp_userenter.h"
+#include "partners/sp_ry.h"
+#include "pos/sp_poskb.h"
 #include "pos/sp_possz.h"
 #include "registers/sp_bbyhl.h"
 #include "reports/report_registry.h"
+#include "sales/quotation_kind.h"
 #include "reports/report_window.h"
 #include "stock/partner_stock.h"
 #include "stock/slips.h"
@@ -50,30 +53,6 @@ std::unique_ptr<QWidget> docQuery(const qv::docs::DocFamily &family)
     return std::make_unique<qv::docs::DocQueryDialog>(family, [](const QString &, const QVariantMap &) {});
 }
 
-const qv::docs::DocFamily &partnerFamily(const char *code)
-{
-    static std::map<std::string, qv::docs::DocFamily> made;
-    auto it = made.find(code);
-    if (it == made.end())
-        it = made.emplace(code, qv::stock::partnerStockFamily(*qv::stock::partnerStockMove(QString::fromLatin1(code))))
-                 .first;
-    return it->second;
-}
-
-/// The report window captioned `caption`, holding its query dialog (查询
-/// made it; the recorder closed it at once).
-std::unique_ptr<QWidget> reportQuery(const char *caption)
-{
-    for (const qv::reports::ReportDecl &d : qv::reports::declaredReports())
-        if (d.caption == QString::fromUtf8(caption)) {
-            auto w = std::make_unique<qv::reports::ReportWindow>(d);
-            w->SpeedButton1Click();
-            return w;
-        }
-    ADD_FAILURE() << "no report " << caption;
-    return std::make_unique<QWidget>();
-}
-
 class DropDownOnTyping : public StockMoveDb {
 protected:
     void SetUp() override
@@ -81,7 +60,8 @@ protected:
         StockMoveDb::SetUp();
         run("insert into sp_kctzyyb (kctzyy) values ('报损'), ('盘亏');"
             "insert into sp_dwb (dwmc) values ('瓶'), ('箱');"
-            "update sp_ckb set sfpd = 'Y';");
+            "update sp_ckb set sfpd = 'Y';"
+            "insert into sp_bcmcb (bcmc, kssj, jssj) values ('早班', '08:00', '14:00'), ('晚班', '14:00', '22:00');");
     }
     void TearDown() override
     {
@@ -157,16 +137,39 @@ TEST_F(DropDownOnTyping, EveryDeclaredBoxOpensItsListAtTheFirstCharacter)
          {"ComboBox1"}, "门", 20},
         {"slip edit window", [] { return docEdit(qv::stock::slipFamily(qv::stock::slips()[0])); }, {"ComboBox120"},
          "主", 20},
-        {"borrowing edit window", [] { return docEdit(partnerFamily("jrd")); },
+        {"borrowing edit window", [] { return docEdit(partnerMoveFamily("jrd")); },
          {"ComboBox120", "ComboBox92", "ComboBox93"}, "月", 20},
-        {"borrowing settings", [] { return docSettings(partnerFamily("jrd")); },
+        {"borrowing settings", [] { return docSettings(partnerMoveFamily("jrd")); },
          {"ComboBox120", "ComboBox2", "ComboBox93"}, "人", 20},
-        {"gift edit window", [] { return docEdit(partnerFamily("zsd")); }, {"ComboBox120", "ComboBox92", "ComboBox93"},
+        {"gift edit window", [] { return docEdit(partnerMoveFamily("zsd")); }, {"ComboBox120", "ComboBox92", "ComboBox93"},
          "门", 20},
-        {"gift list query dialog", [] { return docQuery(partnerFamily("zsd")); }, {"ComboBox120"}, "门", 20},
-        {"borrowing detail report query", [] { return reportQuery("借入单明细表"); }, {"ComboBox120"}, "主", 20},
-        {"gift detail report query", [] { return reportQuery("赠送单明细表"); }, {"ComboBox120"}, "主", 20},
-        {"purchase daily report query, 审核", [] { return reportQuery("采购进货日报表"); }, {"ComboBox51"}, "N", 20},
+        {"gift list query dialog", [] { return docQuery(partnerMoveFamily("zsd")); }, {"ComboBox120"}, "门", 20},
+        {"borrowing detail report query", [] { return reportWithQuery(QStringLiteral("借入单明细表")); }, {"ComboBox120"}, "主", 20},
+        {"gift detail report query", [] { return reportWithQuery(QStringLiteral("赠送单明细表")); }, {"ComboBox120"}, "主", 20},
+        {"purchase daily report query, 审核", [] { return reportWithQuery(QStringLiteral("采购进货日报表")); }, {"ComboBox51"}, "N", 20},
+        {"goods sales ranking query", [] { return reportWithQuery(QStringLiteral("商品销售量排行榜")); }, {"ComboBox120"}, "主", 20},
+        {"staff query dialog, 停用", [] { return std::unique_ptr<QWidget>(new Tsp_ryfind_frm); }, {"ComboBox3"}, "N",
+         20},
+        {"shift opening of this POS, 班次名称",
+         [] {
+             auto w = std::make_unique<Tsp_poskbadd_frm>();
+             // the shop's shifts, as this POS's settings would give them
+             if (w->ComboBox11->count() == 0)
+                 w->ComboBox11->addItems({QStringLiteral("早班"), QStringLiteral("晚班")});
+             return std::unique_ptr<QWidget>(std::move(w));
+         },
+         {"ComboBox11"}, "晚", 20},
+        {"shift opening of all POS, POS机号",
+         [] {
+             auto w = std::make_unique<Tsp_qbposkbadd_frm>();
+             // the POS numbers the window lists when it is shown to add
+             if (w->ComboBox1->count() == 0)
+                 w->ComboBox1->addItems({QStringLiteral("01"), QStringLiteral("02")});
+             return std::unique_ptr<QWidget>(std::move(w));
+         },
+         {"ComboBox1"}, "0", 20},
+        {"shift opening of all POS, 班次名称", [] { return std::unique_ptr<QWidget>(new Tsp_qbposkbadd_frm); },
+         {"ComboBox11"}, "早", 20},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.window);
@@ -189,7 +192,8 @@ TEST_F(DropDownOnTyping, EveryDeclaredBoxOpensItsListAtTheFirstCharacter)
 // cell's editor with its list dropped down.
 TEST_F(DropDownOnTyping, UnitCellOfTheLinesOpensItsListAtTheFirstCharacter)
 {
-    const qv::docs::DocFamily *families[] = {&qv::stock::otherReceiptFamily(), &partnerFamily("jrd")};
+    const qv::docs::DocFamily *families[] = {&qv::stock::otherReceiptFamily(), &partnerMoveFamily("jrd"),
+                                             &partnerMoveFamily("zsd"), &qv::sales::quotationFamily()};
     for (const qv::docs::DocFamily *family : families) {
         SCOPED_TRACE(family->kind.name.toStdString());
         std::unique_ptr<QWidget> w = docEdit(*family);

@@ -191,16 +191,17 @@ TEST_F(SlipDialogs, SettingsRoundTrip)
 }
 
 // 默认项 of the settings window in tab order: the handler, the warehouse,
-// then the department of the kinds that have one, the quantity last; the
-// rows are still written handler, department, warehouse.
+// then the department of the kinds that have one, the quantity last (the ▼
+// pickers beside them are speed buttons, no stop of Tab); the rows are still
+// written handler, department, warehouse.
 TEST_F(SlipDialogs, SettingsDefaultsInTheirOrder)
 {
     struct Case {
         const Slip &kind;
         const char *order;
     };
-    const Case cases[] = {{usage(), "Edit1,SpeedButton5,Edit2,ComboBox120,Edit25,SpeedButton11,Edit92"},
-                          {production(), "Edit1,SpeedButton5,Edit2,ComboBox120,Edit92"}};
+    const Case cases[] = {{usage(), "Edit1,Edit2,ComboBox120,Edit25,Edit92"},
+                          {production(), "Edit1,Edit2,ComboBox120,Edit92"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.kind.name);
         DocSettingsDialog dlg(family(c.kind).settings);

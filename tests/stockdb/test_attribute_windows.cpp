@@ -143,6 +143,9 @@ TEST_F(AttributeWindows, AddCreatesTheColumnsAndTheRowAndRefreshesTheList) {
   EXPECT_EQ(rec().texts(),
             (QStringList{kAddWarning, QStringLiteral("还要添加数据吗?"),
                          QStringLiteral("还要添加数据吗?")}));
+  // the warning's preselected answer is No: Enter adds nothing
+  EXPECT_FALSE(rec().messages.first().defaultYes);
+  EXPECT_TRUE(rec().messages.at(1).defaultYes);
 
   const QVariantMap weight = definition(QStringLiteral("zd0001"));
   EXPECT_EQ(weight.value("zdmc").toString(), QStringLiteral("重量"));

@@ -12,6 +12,9 @@
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QThread>
+#include <QProcess>
+#include <QGuiApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -25,6 +28,18 @@
 #include <QTabBar>
 
 namespace qvtest {
+
+void screenShot(const QString &name)
+{
+    const QString dir = qEnvironmentVariable("QV_SHOT_DIR");
+    if (dir.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    pump(10);
+    QThread::msleep(400); // the window manager frames the new window
+    pump(10);
+    QProcess::execute(QStringLiteral("import"),
+                      {QStringLiteral("-window"), QStringLiteral("root"), dir + QLatin1Char('/') + name + QStringLiteral(".png")});
+}
 
 void pump(int times)
 {

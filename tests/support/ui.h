@@ -31,6 +31,10 @@ T *child(QObject *parent, const QString &name)
 
 /// Processes pending events (deferred deletes included).
 void pump(int times = 3);
+/// With QV_SHOT_DIR set and a real display (QT_QPA_PLATFORM=xcb), the whole
+/// screen as the window manager draws it, saved as QV_SHOT_DIR/<name>.png
+/// (for looking at a window by eye); nothing otherwise.
+void screenShot(const QString &name);
 
 /// What is wrong with the layout of shown window `window`, one line each: the
 /// window reaching past its screen's available area, a visible control cut
@@ -106,11 +110,11 @@ private:
 class RacingRecorder : public qv::MessageRecorder {
 public:
     std::function<void(const QString &)> onQuestion;
-    bool question(const QString &text, const QString &caption, QWidget *parent) override
+    bool question(const QString &text, const QString &caption, bool defaultYes, QWidget *parent) override
     {
         if (onQuestion)
             onQuestion(text);
-        return MessageRecorder::question(text, caption, parent);
+        return MessageRecorder::question(text, caption, defaultYes, parent);
     }
 };
 

@@ -12,12 +12,13 @@ namespace {
 class LogService : public MessageService {
 public:
     void info(const QString &text, QWidget *) override { qInfo().noquote() << kInfoCaption << text; }
-    bool question(const QString &text, const QString &caption, QWidget *) override
+    bool question(const QString &text, const QString &caption, bool, QWidget *) override
     {
         qWarning().noquote() << caption << text << "(no one to answer: No)";
         return false;
     }
     int exec(QDialog *) override { return 0; }
+    void error(const QString &text, QWidget *) override { qWarning().noquote() << kErrorCaption << text; }
 };
 
 std::function<std::unique_ptr<MessageService>()> &defaultService()
@@ -64,8 +65,23 @@ void setDefaultMessageService(std::function<std::unique_ptr<MessageService>()> m
 }
 
 void showInfo(const QString &text, QWidget *parent) { messages().info(text, parent); }
-bool askYesNo(const QString &text, QWidget *parent) { return messages().question(text, kInfoCaption, parent); }
-bool askConfirm(const QString &text, QWidget *parent) { return messages().question(text, kConfirmCaption, parent); }
+bool askYesNo(const QString &text, QWidget *parent) { return messages().question(text, kInfoCaption, true, parent); }
+bool askYesNo(const QString &text, bool defaultYes, QWidget *parent)
+{
+    return messages().question(text, kInfoCaption, defaultYes, parent);
+}
+bool askConfirm(const QString &text, QWidget *parent)
+{
+    return messages().question(text, kConfirmCaption, true, parent);
+}
 int showModal(QDialog *dialog) { return messages().exec(dialog); }
+void showError(const QString &text, QWidget *parent)
+{
+    messages().error(kUncaughtPrefix + QLatin1Char('\n') + text, parent);
+}
+void showConnectionLost(const QString &why, QWidget *parent)
+{
+    messages().error(kConnectionLostPrefix + QLatin1Char('\n') + why, parent);
+}
 
 } // namespace qv

@@ -11,10 +11,11 @@ namespace qv {
 
 /// One message seen by the operator (for the test recorder).
 struct Message {
-    enum Kind { Info, Question, Confirm };
+    enum Kind { Info, Question, Confirm, Error };
     Kind kind;
     QString caption;
     QString text;
+    bool defaultYes = true; ///< a question's preselected answer
 };
 
 /// Where every message box and modal window of the program goes through.
@@ -27,10 +28,14 @@ public:
     virtual ~MessageService() = default;
     /// Information box, caption "信息框", one OK button.
     virtual void info(const QString &text, QWidget *parent) = 0;
-    /// Yes/No question, caption "信息框" (or the caption given). True on Yes.
-    virtual bool question(const QString &text, const QString &caption, QWidget *parent) = 0;
+    /// Yes/No question, caption "信息框" (or the caption given), 是 the
+    /// button Enter presses unless `defaultYes` is false. True on Yes.
+    virtual bool question(const QString &text, const QString &caption, bool defaultYes, QWidget *parent) = 0;
     /// Shows a modal window and returns its result code.
     virtual int exec(QDialog *dialog) = 0;
+    /// Error box, caption "错误", the error icon and one OK button: the
+    /// application's error display (showError, showConnectionLost).
+    virtual void error(const QString &text, QWidget *parent) = 0;
 };
 
 /// The installed service. Until a program installs one, messages go to the
@@ -45,11 +50,24 @@ void setDefaultMessageService(std::function<std::unique_ptr<MessageService>()> m
 // Shorthands used by every window.
 void showInfo(const QString &text, QWidget *parent = nullptr);
 bool askYesNo(const QString &text, QWidget *parent = nullptr);
+/// The same question with 否 as the answer Enter gives (a warning whose
+/// default is not to go on).
+bool askYesNo(const QString &text, bool defaultYes, QWidget *parent);
 /// The overwrite-question style with the caption "确认框".
 bool askConfirm(const QString &text, QWidget *parent = nullptr);
 int showModal(QDialog *dialog);
+/// The application's error display, for an error no handler of a window
+/// catches and for the refusals a window leaves to it: an error box reading
+/// "发生如下异常：", a line break, then `text`.
+void showError(const QString &text, QWidget *parent = nullptr);
+/// The same box when a lost connection could not be opened again:
+/// "数据库连接因网络问题已经中断,请重试：", a line break, then `why`.
+void showConnectionLost(const QString &why, QWidget *parent = nullptr);
 
 inline const QString kInfoCaption = QStringLiteral("信息框");
 inline const QString kConfirmCaption = QStringLiteral("确认框");
+inline const QString kErrorCaption = QStringLiteral("错误");
+inline const QString kUncaughtPrefix = QStringLiteral("发生如下异常：");
+inline const QString kConnectionLostPrefix = QStringLiteral("数据库连接因网络问题已经中断,请重试：");
 
 } // namespace qv

@@ -585,7 +585,7 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
     if (role == Qt::EditRole && !lastError().isEmpty()) {
         m_grid->m_cellRefused = true;
         if (m_grid->m_tellCellRefusal)
-            showInfo(lastError(), m_grid);
+            showError(lastError(), m_grid);
     }
     return false;
 }
@@ -1414,9 +1414,10 @@ void DataGrid::postLine()
     try {
         m_ds->post();
     } catch (const DatasetError &e) {
-        showInfo(e.message, this);
+        showError(e.message, this);
     } catch (const std::exception &e) { // from a hook: the line stays in edit
         qWarning("line post failed: %s", e.what());
+        showError(QString::fromUtf8(e.what()), this);
     }
 }
 
@@ -1864,7 +1865,7 @@ void DataGrid::applySort()
     try {
         m_ds->setSort(sortText());
     } catch (const DatasetError &e) {
-        showInfo(e.message, this);
+        showError(e.message, this);
     }
 }
 
@@ -1953,7 +1954,7 @@ void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
         m_ds->moveTo(current.row());
     } catch (const DatasetError &e) {
         // the row could not be posted: stay on it
-        showInfo(e.message, this);
+        showError(e.message, this);
         QTimer::singleShot(0, this, [this, previous] {
             if (previous.isValid() && m_model && previous.row() < m_model->rowCount()) {
                 m_syncing = true;
@@ -1998,7 +1999,7 @@ void DataGrid::keyPressEvent(QKeyEvent *e)
                 return;
             }
         } catch (const DatasetError &err) {
-            showInfo(err.message, this);
+            showError(err.message, this);
             return;
         }
     }

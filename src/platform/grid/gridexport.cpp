@@ -18,8 +18,8 @@ namespace qv {
 
 namespace {
 
-const QString kFilterExcel = QStringLiteral("Microsoft Excel(*.xlsx)");
-const QString kFilterXls = QStringLiteral("Microsoft Excel 97-2003(*.xls)");
+const QString kFilterExcel = QStringLiteral("Microsoft Excel 2007(*.xlsx)");
+const QString kFilterXls = QStringLiteral("Microsoft Excel(*.xls)");
 const QString kFilterText = QStringLiteral("文本文件(*.txt)");
 const QString kFilterHtml = QStringLiteral("网页(*.htm *.html)");
 const QString kFilterCsv = QStringLiteral("Comma Separated Value(*.csv)");
@@ -102,9 +102,10 @@ QString numberFormatOf(const QString &text, bool integerField)
 
 QStringList exportFilters(bool excelOnly)
 {
+    // a workbook with pictures is written as .xlsx, the pictures inside
     if (excelOnly)
         return {kFilterExcel};
-    return {kFilterExcel, kFilterText, kFilterHtml, kFilterCsv, kFilterRtf, kFilterXls};
+    return {kFilterXls, kFilterText, kFilterHtml, kFilterCsv, kFilterRtf, kFilterExcel};
 }
 
 ExportFormat exportFormatOfFilter(const QString &filter)

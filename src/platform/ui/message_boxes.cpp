@@ -24,10 +24,15 @@ public:
         const KeepOpenerActive keep(parent);
         makeMessageBox(text, kInfoCaption, false, parent)->exec();
     }
-    bool question(const QString &text, const QString &caption, QWidget *parent) override
+    bool question(const QString &text, const QString &caption, bool defaultYes, QWidget *parent) override
     {
         const KeepOpenerActive keep(parent);
-        return makeMessageBox(text, caption, true, parent)->exec() == QMessageBox::Yes;
+        return makeMessageBox(text, caption, true, parent, defaultYes)->exec() == QMessageBox::Yes;
+    }
+    void error(const QString &text, QWidget *parent) override
+    {
+        const KeepOpenerActive keep(parent);
+        makeErrorBox(text, parent)->exec();
     }
     int exec(QDialog *dialog) override
     {
@@ -98,13 +103,22 @@ KeepOpenerActive::~KeepOpenerActive()
 
 std::unique_ptr<MessageService> messageBoxService() { return std::make_unique<BoxService>(); }
 
-std::unique_ptr<QMessageBox> makeMessageBox(const QString &text, const QString &caption, bool question, QWidget *parent)
+std::unique_ptr<QMessageBox> makeErrorBox(const QString &text, QWidget *parent)
+{
+    std::unique_ptr<QMessageBox> box = makeMessageBox(text, kErrorCaption, false, parent);
+    box->setIcon(QMessageBox::Critical);
+    return box;
+}
+
+std::unique_ptr<QMessageBox> makeMessageBox(const QString &text, const QString &caption, bool question, QWidget *parent,
+                                            bool defaultYes)
 {
     auto box = std::make_unique<QMessageBox>(QMessageBox::Information, caption, text,
                                              question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent);
     if (question) {
         box->button(QMessageBox::Yes)->setText(QStringLiteral("是"));
         box->button(QMessageBox::No)->setText(QStringLiteral("否"));
+        box->setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
     } else {
         box->button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     }

@@ -44,6 +44,9 @@ private:
 /// `question`) 是 and 否; never narrower than its caption needs in the
 /// title bar (titleWidth).
 std::unique_ptr<QMessageBox> makeMessageBox(const QString &text, const QString &caption, bool question,
-                                            QWidget *parent);
+                                            QWidget *parent, bool defaultYes = true);
+/// The application's error display: `text` under "错误" with the error
+/// icon and 确定.
+std::unique_ptr<QMessageBox> makeErrorBox(const QString &text, QWidget *parent);
 
 } // namespace qv

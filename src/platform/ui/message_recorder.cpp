@@ -11,10 +11,17 @@ void MessageRecorder::info(const QString &text, QWidget *)
         onInfo(text);
 }
 
-bool MessageRecorder::question(const QString &text, const QString &caption, QWidget *)
+bool MessageRecorder::question(const QString &text, const QString &caption, bool defaultYes, QWidget *)
 {
-    messages.append({caption == kConfirmCaption ? Message::Confirm : Message::Question, caption, text});
+    messages.append({caption == kConfirmCaption ? Message::Confirm : Message::Question, caption, text, defaultYes});
     return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
+}
+
+void MessageRecorder::error(const QString &text, QWidget *)
+{
+    messages.append({Message::Error, kErrorCaption, text});
+    if (onInfo)
+        onInfo(text);
 }
 
 int MessageRecorder::exec(QDialog *dialog)

@@ -18,14 +18,16 @@ public:
     /// Called instead of a modal loop; returns the dialog result. When unset,
     /// the dialog is rejected at once.
     std::function<int(QDialog *)> onModal;
-    /// Called with each information message once it is recorded, while the
+    /// Called with each information or error message once it is recorded, while the
     /// box would be open (a test may do what the box does: take the focus).
     std::function<void(const QString &)> onInfo;
     QStringList modalClasses;     ///< class names of dialogs shown modally
 
     void info(const QString &text, QWidget *parent) override;
-    bool question(const QString &text, const QString &caption, QWidget *parent) override;
+    bool question(const QString &text, const QString &caption, bool defaultYes, QWidget *parent) override;
     int exec(QDialog *dialog) override;
+    /// Recorded as Message::Error under "错误"; texts() holds it too.
+    void error(const QString &text, QWidget *parent) override;
 
     QStringList texts() const;
     QString last() const { return messages.isEmpty() ? QString() : messages.last().text; }

@@ -98,7 +98,7 @@ TEST_F(EditorCommit, AButtonsPressTakesTheCellBeingTyped)
         {"click", Click, 1, "5", "苹果=5", "", false, "苹果=5"},
         {"text", Click, 0, "pear", "pear=2", "", false, "pear=2"},
         {"mnemonic", Mnemonic, 1, "7", "苹果=7", "", false, "苹果=7"},
-        {"refused", Click, 1, "abc", "", "\"abc\"不是有效的数字!", false, "苹果=2"},
+        {"refused", Click, 1, "abc", "", "发生如下异常：\n\"abc\"不是有效的数字!", false, "苹果=2"},
         {"other window", OtherWindowsButton, 1, "9", "", "", true, "苹果=2"},
         {"cancel", CancelAfter, 1, "8", "", "", false, "苹果=2"},
     };

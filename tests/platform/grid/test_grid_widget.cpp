@@ -39,6 +39,13 @@ using qv::FooterCell;
 
 namespace {
 
+/// What the grid shows for a refused cell text `message` (empty: nothing):
+/// the error display's text.
+QString refusalShown(const char *message)
+{
+    return *message ? QStringLiteral("发生如下异常：\n") + QString::fromUtf8(message) : QString();
+}
+
 // The parts of a zip package, read with zlib (QuaZip cannot share a process
 // with libxlsxwriter: both export minizip's names).
 QMap<QString, QByteArray> unzipAll(const QString &file)
@@ -432,7 +439,7 @@ TEST_F(GridTest, EditingPostsWhenTheRowChangesAndARefusalKeepsTheRow)
 
     grid.gridModel()->setData(grid.gridModel()->index(1, 2), QStringLiteral("-1"));
     grid.setCurrentIndex(grid.gridModel()->index(2, 2));
-    EXPECT_EQ(rec().last(), QStringLiteral("数量不能小于零!"));
+    EXPECT_EQ(rec().last(), QStringLiteral("发生如下异常：\n数量不能小于零!")); // the error display
     EXPECT_EQ(ds.currentRow(), 1);
     qvtest::pump();
     EXPECT_EQ(grid.currentIndex().row(), 1) << "the view goes back to the refused row";
@@ -521,7 +528,7 @@ TEST_F(GridTest, LeavingAColumnOrTheGridPostsTheLineWhenItsDatasetHasAHook)
         ds.edit();
         ds.setValue("sl", -1);
         g->setCurrentIndex(g->gridModel()->index(0, je));
-        EXPECT_EQ(rec().texts(), c.posts ? QStringList{"数量不能小于零!"} : QStringList()) << c.name;
+        EXPECT_EQ(rec().texts(), c.posts ? QStringList{"发生如下异常：\n数量不能小于零!"} : QStringList()) << c.name;
         EXPECT_TRUE(ds.isEditing()) << c.name << ": the refused line stays in edit";
         ds.cancel();
         ds.beforePost = nullptr;
@@ -568,7 +575,7 @@ TEST_F(GridTest, TypedNumbersAreTakenWholeOrRefusedWithTheCellsMessage)
             QLineEdit editor;
             editor.setText(QString::fromUtf8(c.typed));
             delegate->setModelData(&editor, grid.gridModel(), cell);
-            EXPECT_EQ(rec().texts().join(QLatin1Char('|')), QString::fromUtf8(c.message));
+            EXPECT_EQ(rec().texts().join(QLatin1Char('|')), refusalShown(c.message));
             EXPECT_EQ(ds.currentRow(), 1);
             EXPECT_DOUBLE_EQ(ds.num("sl"), c.stored);
             ds.cancel();
@@ -663,7 +670,7 @@ TEST_F(GridTest, CommitEditorTakesTheOpenCellAsLeavingItWould)
         QTest::keyClicks(editor, QString::fromUtf8(c.typed));
         EXPECT_EQ(grid.commitEditor(), c.taken);
         EXPECT_EQ(grid.openEditor(), nullptr);
-        EXPECT_EQ(rec().texts().join(QLatin1Char('|')), QString::fromUtf8(c.message));
+        EXPECT_EQ(rec().texts().join(QLatin1Char('|')), refusalShown(c.message));
         EXPECT_EQ(ds.text(grid.column(c.column)->fieldName()), QString::fromUtf8(c.stored));
         ds.cancel();
     }
@@ -1225,11 +1232,13 @@ TEST(GridExportNames, ExtensionRuleAndFilters)
         EXPECT_EQ(qv::exportFileName(c.in, c.format, c.bothExcel), c.out);
     const QStringList all = qv::exportFilters(false);
     ASSERT_EQ(all.size(), 6);
-    EXPECT_EQ(qv::exportFilters(true), QStringList{all.first()});
-    EXPECT_EQ(qv::exportFormatOfFilter(all[0]), qv::ExportFormat::Excel);
+    EXPECT_EQ(all.first(), QStringLiteral("Microsoft Excel(*.xls)")); // the workbook first, as the export offers it
+    EXPECT_EQ(qv::exportFilters(true), QStringList{all.last()});
+    EXPECT_EQ(qv::exportFormatOfFilter(all[0]), qv::ExportFormat::Xls);
+    EXPECT_EQ(qv::exportFormatOfFilter(all[1]), qv::ExportFormat::Text);
     EXPECT_EQ(qv::exportFormatOfFilter(all[2]), qv::ExportFormat::Html);
     EXPECT_EQ(qv::exportFormatOfFilter(all[4]), qv::ExportFormat::Rtf);
-    EXPECT_EQ(qv::exportFormatOfFilter(all[5]), qv::ExportFormat::Xls);
+    EXPECT_EQ(qv::exportFormatOfFilter(all[5]), qv::ExportFormat::Excel);
     for (const char *name : {"a.xls", "a.XLS", "/t/b.Xls"})
         EXPECT_EQ(qv::excelFormatOfName(QString::fromLatin1(name)), qv::ExportFormat::Xls) << name;
     for (const char *name : {"a.xlsx", "a.XLSX", "a.xls.bak.xlsx"})
