@@ -20,6 +20,9 @@
 #include "platform/grid/datagrid.h"
 #include "platform/ui/text_bound.h"
 #include "purchase/sp_cgddgladd.h"
+#include "registers/sp_bm.h"
+#include "registers/sp_zhxx.h"
+#include "registers/tree_register.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -130,6 +133,8 @@ TEST_F(TextLengthsTest, EveryBoxTakesAtMostItsColumnsLength)
         return std::unique_ptr<QWidget>(std::move(w));
     };
     auto order = [this] { return std::unique_ptr<QWidget>(open<Tsp_cgddgladd_frm>("add")); };
+    auto account = [] { return std::unique_ptr<QWidget>(std::make_unique<Tsp_zhxxadd_frm>()); };
+    auto departments = [] { return std::unique_ptr<QWidget>(std::make_unique<Tsp_bm_frm>()); };
     const Place places[] = {
         {"company 公司名称", company, "Edit1", 100},
         {"company 备注", company, "Memo1", 250},
@@ -142,6 +147,9 @@ TEST_F(TextLengthsTest, EveryBoxTakesAtMostItsColumnsLength)
         {"staff 人员姓名", person, "Edit21", 100},
         {"purchase order 备注", order, "Edit10", 250},
         {"purchase order 供应商编号", order, "Edit3", 100},
+        {"account register 账户名称 (a flat register's name)", account, "Edit1", 100},
+        {"account register 备注", account, "Memo1", 250},
+        {"department tree 名称", departments, "Edit1", 100},
     };
     for (const Place &p : places) {
         SCOPED_TRACE(p.what);
