@@ -285,8 +285,8 @@ TEST_F(TextLengthsTest, TheDatabaseRefusesALongerTextOnAnyPath)
             ADD_FAILURE() << "a longer text was stored";
         } catch (const qv::DbError &e) {
             EXPECT_EQ(e.sqlState, "23514");
-            EXPECT_TRUE(e.message.contains(QStringLiteral("%1_%2_len").arg(c.table, c.column)))
-                << e.message.toStdString();
+            // the operator reads it in words, naming the bound
+            EXPECT_EQ(e.message, QStringLiteral("文字超过了允许的长度,不能保存!(%1_%2_len)").arg(c.table, c.column));
         }
         EXPECT_NO_THROW(qv::exec(db(), insert, {{"n", c.bound}}));
     }
