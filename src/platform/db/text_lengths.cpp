@@ -49,12 +49,13 @@ int textLength(const QString &table, const QString &column)
         QHash<QString, int> read;
         try {
             // asked first, so that a missing list fails no open transaction; an
-            // account set without one yet (before its upgrade) is asked again
-            if (!scalar(db, QStringLiteral("select to_regclass('qv_text_lengths') is not null")).toBool())
-                return 0;
-            QSqlQuery q = exec(db, QStringLiteral("select tbl, col, len from qv_text_lengths"));
-            while (q.next())
-                read.insert(keyOf(q.value(0).toString(), q.value(1).toString()), q.value(2).toInt());
+            // account set without one yet (before its upgrade) has no lengths
+            // until the script runner has applied its scripts
+            if (scalar(db, QStringLiteral("select to_regclass('qv_text_lengths') is not null")).toBool()) {
+                QSqlQuery q = exec(db, QStringLiteral("select tbl, col, len from qv_text_lengths"));
+                while (q.next())
+                    read.insert(keyOf(q.value(0).toString(), q.value(1).toString()), q.value(2).toInt());
+            }
         } catch (const DbError &) {
             return 0; // asked again next time
         }
@@ -62,6 +63,14 @@ int textLength(const QString &table, const QString &column)
         l.database = database;
     }
     return l.lengths.value(keyOf(table, column));
+}
+
+void forgetTextLengths()
+{
+    LengthList &l = list();
+    QMutexLocker lock(&l.mutex);
+    l.database.clear();
+    l.lengths.clear();
 }
 
 QString textTooLongText(const QString &what, int length)

@@ -13,9 +13,14 @@ namespace qv {
 /// The greatest length of the text column `column` of `table` (names compared
 /// case-insensitively), 0 when the column is not listed. Reads the list on
 /// the account-set connection the first time it is asked after that
-/// connection was opened on another database; answers 0 while the account set
-/// is not open or has no list (an older account set before its upgrade).
+/// connection was opened on another database (or the scripts were applied);
+/// answers 0 while the account set is not open or has no list (an older
+/// account set before its upgrade). Only that first ask runs statements.
 int textLength(const QString &table, const QString &column);
+
+/// Forgets the list read (the script runner changed an account set): the
+/// next textLength reads it again.
+void forgetTextLengths();
 
 /// The refusal of a text longer than its column: `what` + "的长度不能超过" + n + "个字符!".
 QString textTooLongText(const QString &what, int length);
