@@ -20,6 +20,7 @@
 #include "platform/ui/combo_drop_down.h"
 #include "platform/ui/header_scroll_area.h"
 #include "platform/ui/tool_button.h"
+#include "platform/ui/text_bound.h"
 #include "platform/ui/window_placement.h"
 #include "shell/cur_sz.h"
 #include "shell/cur_user.h"
@@ -209,6 +210,13 @@ void DocEditWindow::buildHeader(QVBoxLayout *main)
         updateShownFields();
         applyColumnRules();
     });
+    // the boxes typed into take at most their header column's length (a
+    // contact's box holds "name[id]", longer than its column: not bound)
+    for (const HeaderField &f : d->config.fields)
+        if (!f.column.isEmpty() && !f.numeric
+            && (f.kind == FieldKind::Text || f.kind == FieldKind::Staff || f.kind == FieldKind::Party
+                || f.kind == FieldKind::Register))
+            qv::boundToColumn(d->header.box(f.name), d->config.kind.headerTable, f.column);
     if (d->config.comboDropDownRows > 0)
         for (const HeaderField &f : d->config.fields)
             if (QComboBox *c = d->header.combo(f.name))

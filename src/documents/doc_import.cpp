@@ -212,6 +212,8 @@ bool DocImportDialog::importRow(QSqlDatabase db, const qv::ImportRow &row)
         return false;
     const QString r = rowText(row.number);
     const bool byNumber = RadioButton1->isChecked();
+    for (const auto &[title, column] : {std::pair{kBarcode, "sptxm"}, std::pair{kRemark, "bz"}})
+        qv::importTextLength(row, r + QLatin1Char(':'), title, m_target.lines->textTable(), QString::fromLatin1(column));
 
     qv::Dataset goods;
     openRowGoods(goods, db, byNumber ? number : name, byNumber, r);

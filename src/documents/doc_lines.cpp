@@ -202,6 +202,8 @@ void DocLines::Private::makeBar(const DocLinesConfig &config, QWidget *parent)
 
 void DocLines::Private::addLineFields(const DocLinesConfig &config)
 {
+    // the grid's text cells take at most their line column's length
+    lines->setTextTable(config.kind.lineTable);
     for (const DocLineField &f : config.fields) {
         if ((f.sourceLink && !config.sourceLink) || (f.name == QLatin1String("zk") && !config.discountColumn))
             continue;

@@ -12,6 +12,7 @@
 #include "shell/cur_user.h"
 #include "shell/pickers.h"
 #include "shell/query_helpers.h"
+#include "platform/ui/text_bound.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -99,6 +100,10 @@ LinkEditDialog::LinkEditDialog(const LinkRegisterConfig &config, const QString &
 
     connect(SpeedButton6, &QToolButton::clicked, this, &LinkEditDialog::SpeedButton6Click);
     connect(SpeedButton71, &QToolButton::clicked, this, &LinkEditDialog::SpeedButton71Click);
+    qv::boundToColumn(Edit50, config.table, QStringLiteral("spbh"));
+    qv::boundToColumn(ComboBox71, config.table, QStringLiteral("jydw"));
+    qv::boundToColumn(Edit82, config.table, config.itemNoColumn);
+    qv::boundToColumn(Memo3, config.table, QStringLiteral("bz"));
     watchInputs();
 
     // The partner the links are entered for.

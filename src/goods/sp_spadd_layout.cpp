@@ -20,6 +20,7 @@
 #include "shell/query_helpers.h"
 #include "shell/sp_goods_picture.h"
 #include "shell/sp_grid_public.h"
+#include "platform/ui/text_bound.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -298,6 +299,10 @@ QWidget *Tsp_spadd_frm::buildHeader()
     connect(ComboBox1, &QComboBox::currentTextChanged, this, &Tsp_spadd_frm::ComboBox1Change);
     m_suggest = new qv::NameSuggestions(Edit2, DBGridEh1, ADOQuery2, QStringLiteral("spmc"), qv::goods::nameSuggestionsStatement());
     m_suggest->setFloating(true);
+    qv::boundToColumns(w, QStringLiteral("sp_spb"),
+                       {{"Edit1", "spbh"}, {"Edit2", "spmc"}, {"Edit3", "spgg"}, {"Edit89", "sptxm"},
+                        {"ComboBox1", "spdwmc"}, {"Edit86", "mrgysbh"}, {"Edit87", "mrgysmc"},
+                        {"Memo4", "spms"}, {"Memo1", "spbz"}});
     for (QWidget *x : std::initializer_list<QWidget *>{Edit1, Edit2, Edit3, Edit5, Edit6, Edit7, Edit8, Edit9, Edit12,
                                                        Edit15, Edit16, Edit17, Edit85, Edit86, Edit87, Edit88,
                                                        CheckBox1, CheckBox2, CheckBox3, ComboBox1, Memo1, Memo4})

@@ -45,6 +45,16 @@ Tsp_spdr_frm::Tsp_spdr_frm(QWidget *parent)
                          QStringLiteral("3.部分没有导入进来的资料可以用系统的修改功能来修"), QStringLiteral("改。")},
                         parent)
 {
+    boundTitles(QStringLiteral("sp_spb"), {{"商品编号", "spbh"},
+                                           {"商品名称", "spmc"},
+                                           {"商品规格", "spgg"},
+                                           {"分类名称", "spflmc"},
+                                           {"库存单位", "spdwmc"},
+                                           {"条码", "sptxm"},
+                                           {"商品描述", "spms"},
+                                           {"备注", "spbz"},
+                                           {"默认供应商编号", "mrgysbh"},
+                                           {"默认供应商名称", "mrgysmc"}});
 }
 
 void Tsp_spdr_frm::execute(qv::Dataset *goods, QWidget *parent)

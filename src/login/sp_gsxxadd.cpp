@@ -7,6 +7,7 @@
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/tool_button.h"
+#include "platform/ui/text_bound.h"
 #include "shell/name_suggestions.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_grid_public.h"
@@ -73,7 +74,6 @@ Tsp_gsxxadd_frm::Tsp_gsxxadd_frm(QWidget *parent) : QDialog(parent) {
   for (int i = 0; i < 7; ++i) {
     auto *e = new QLineEdit(this);
     e->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
-    e->setMaxLength(100);
     *edits[i] = e;
     const int row = i < 6 ? i / 2 : 3;
     const int col = i < 6 ? (i % 2) * 2 : 0;
@@ -133,6 +133,10 @@ Tsp_gsxxadd_frm::Tsp_gsxxadd_frm(QWidget *parent) : QDialog(parent) {
   auto *lay = new QVBoxLayout(this);
   lay->addLayout(grid);
   lay->addLayout(bottom);
+  qv::boundToColumns(this, QStringLiteral("sp_gsxxb"),
+                     {{"Edit1", "gsmc"}, {"Edit2", "frdb"}, {"Edit3", "lxdh"},
+                      {"Edit4", "gscz"}, {"Edit5", "gsdz"}, {"Edit6", "yzbm"},
+                      {"Edit7", "gswz"}, {"Memo1", "bz"}});
 }
 
 void Tsp_gsxxadd_frm::showEvent(QShowEvent *event) {

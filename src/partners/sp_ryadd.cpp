@@ -9,6 +9,7 @@
 #include "shell/name_suggestions.h"
 #include "shell/sp_register_rows.h"
 #include "platform/grid/datagrid.h"
+#include "platform/ui/text_bound.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -81,6 +82,8 @@ Tsp_ryadd_frm::Tsp_ryadd_frm(QWidget *parent)
     lay->addLayout(grid);
     lay->addWidget(buttonBar());
     connect(SpeedButton4, &QToolButton::clicked, this, &Tsp_ryadd_frm::SpeedButton4Click);
+    qv::boundToColumns(this, QStringLiteral("sp_ryb"),
+                       {{"Edit20", "rybh"}, {"Edit21", "ryxm"}, {"Edit25", "rybm"}, {"Edit26", "ryzw"}, {"Memo1", "rybz"}});
     watchInputs();
     // the look-up list of names like the typed one, against duplicates
     DBGridEh1 = new qv::DataGrid(this);

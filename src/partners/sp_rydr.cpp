@@ -38,6 +38,8 @@ Tsp_rydr_frm::Tsp_rydr_frm(QWidget *parent)
                          QStringLiteral("2.选择姓名重复提示,本系统已经存在相同姓名时将提"), QStringLiteral("示是否导入。")},
                         parent)
 {
+    boundTitles(QStringLiteral("sp_ryb"), {{"人员编号", "rybh"}, {"人员姓名", "ryxm"}, {"所在部门", "rybm"},
+                                           {"职位名称", "ryzw"}, {"备注", "rybz"}});
 }
 
 QStringList Tsp_rydr_frm::titles() const
@@ -105,6 +107,17 @@ Tsp_wldwdr_frm::Tsp_wldwdr_frm(QWidget *parent)
                          QStringLiteral("3.部分没有导入进来的资料可以用系统的修改功能来修"), QStringLiteral("改。")},
                         parent)
 {
+    boundTitles(QStringLiteral("sp_wldwb"),
+                {{"往来单位编号", "wldwbh"}, {"往来单位名称", "wldwmc"}, {"分类名称", "flmc"}, {"邮编", "yb"},
+                 {"地址", "dz"}, {"座机", "dh"}, {"手机", "shouji"}, {"传真", "cz"}, {"企业性质", "qyxz"},
+                 {"企业规模", "qygm"}, {"所在地区", "dqmc"}, {"所属行业", "hymc"}, {"往来单位来源", "wldwly"},
+                 {"交易状态", "jyzt"}, {"结帐方式", "jzfs"}, {"交易币别", "bbmc"}, {"旺旺", "wangwang"},
+                 {"E_mail", "e_mail"}, {"会员卡号", "hykh"}, {"会员等级", "hydj"}, {"经营产品", "jycp"},
+                 {"备注", "bz"}});
+    boundTitles(QStringLiteral("sp_wldw_lxrb"),
+                {{"联系人姓名", "xm"}, {"联系人部门", "bm"}, {"联系人职位", "zw"}, {"联系人性别", "xb"},
+                 {"联系人座机", "lxdh"}, {"联系人手机", "shouji"}, {"联系人旺旺", "wangwang"},
+                 {"联系人E_mail", "e_mail"}, {"联系人备注", "bz"}});
 }
 
 QStringList Tsp_wldwdr_frm::titles() const

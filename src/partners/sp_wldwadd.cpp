@@ -25,6 +25,7 @@
 #include "shell/sp_detail_grid.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_register_rows.h"
+#include "platform/ui/text_bound.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -295,6 +296,7 @@ Tsp_wldwadd_frm::Tsp_wldwadd_frm(QWidget *parent)
         p4->addWidget(contactBoxes[i].second, i / 2, last ? 1 : (i % 2) * 2 + 1, 1, last ? 3 : 1);
     }
     contacts = new qv::DetailGridPanel(page);
+    contacts->ClientDataSet1.setTextTable(QStringLiteral("sp_wldw_lxrb"));
     contacts->DBGridEh2->addColumn(QStringLiteral("xm"), QStringLiteral("姓名"), 60);
     contacts->DBGridEh2->addColumn(QStringLiteral("bm"), QStringLiteral("部门"), 60);
     contacts->DBGridEh2->addColumn(QStringLiteral("zw"), QStringLiteral("职位"), 60);
@@ -346,6 +348,16 @@ Tsp_wldwadd_frm::Tsp_wldwadd_frm(QWidget *parent)
         if (ComboBox77->hasFocus())
             ComboBox77Change();
     });
+    qv::boundToColumns(
+        this, QStringLiteral("sp_wldwb"),
+        {{"Edit50", "wldwbh"},   {"Edit51", "wldwmc"},     {"Edit3", "flmc"},      {"Edit55", "yb"},
+         {"Edit52", "dz"},       {"Edit53", "dh"},         {"Edit88", "shouji"},   {"Edit54", "cz"},
+         {"Edit89", "wangwang"}, {"Edit90", "e_mail"},     {"ComboBox51", "qyxz"}, {"ComboBox50", "qygm"},
+         {"Edit60", "dqmc"},     {"Edit63", "hymc"},       {"ComboBox61", "wldwly"}, {"ComboBox63", "jyzt"},
+         {"ComboBox60", "jzfs"}, {"ComboBox87", "bbmc"},   {"Edit61", "zrbh"},     {"Edit62", "zrxm"},
+         {"Edit4", "kfybh"},     {"Edit5", "kfyxm"},       {"Edit64", "gdybh"},    {"Edit65", "gdyxm"},
+         {"Edit66", "ywybh"},    {"Edit67", "ywyxm"},      {"Edit25", "bmmc"},     {"Memo1", "jycp"},
+         {"Memo2", "bz"},        {"Edit77", "hykh"},       {"ComboBox77", "hydj"}});
     watchInputs();
     // the look-up list of names like the typed one, against duplicates
     DBGridEh1 = new qv::DataGrid(this);

@@ -11,6 +11,8 @@
 #include "shell/sp_grid_public.h"
 #include "shell/sp_record_edit.h"
 #include "shell/sp_rights.h"
+#include "platform/db/refusal.h"
+#include "platform/ui/text_bound.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -430,6 +432,7 @@ FlatEditWindow::FlatEditWindow(const FlatRegisterConfig &config, QWidget *parent
     Label6->setObjectName(QStringLiteral("Label6"));
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
+    boundToColumn(Edit1, config.table, config.nameColumn);
     m_fields->addWidget(Label6, 0, 0);
     m_fields->addWidget(Edit1, 0, 1);
     lay->addLayout(m_fields);

@@ -1,6 +1,7 @@
 #include "registers/sp_zhxx.h"
 
 #include "registers/register_common.h"
+#include "platform/ui/text_bound.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -67,6 +68,7 @@ Tsp_zhxxadd_frm::Tsp_zhxxadd_frm(QWidget *parent) : qv::FlatEditWindow(zhxxRegis
     saveOnEnter(Edit3);
     saveOnEnter(Edit4);
     Memo1->installEventFilter(this);
+    qv::boundToColumns(this, QStringLiteral("sp_zhxxb"), {{"Edit2", "zh"}, {"Edit3", "khr"}, {"Edit4", "khh"}, {"Memo1", "bz"}});
 }
 
 bool Tsp_zhxxadd_frm::eventFilter(QObject *watched, QEvent *event)

@@ -7,6 +7,7 @@
 #include "shell/sp_code_tree.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_rights.h"
+#include "platform/ui/text_bound.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -96,6 +97,7 @@ TreeRegisterBody::TreeRegisterBody(const TreeRegisterConfig &config, bool picker
     Label2->setStyleSheet(QStringLiteral("color: red"));
     Edit1 = new QLineEdit(namePanel);
     Edit1->setObjectName(QStringLiteral("Edit1"));
+    boundToColumn(Edit1, config.table, config.nameColumn);
     nameLay->addWidget(Label2);
     nameLay->addWidget(Edit1);
     barLay->addWidget(namePanel);

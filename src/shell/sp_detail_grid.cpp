@@ -3,6 +3,7 @@
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "shell/query_helpers.h"
+#include "platform/ui/text_bound.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -121,8 +122,12 @@ void DetailGridPanel::loadFrom(Dataset &source)
 void DetailGridPanel::showRow()
 {
     const bool has = ClientDataSet1.isOpen() && ClientDataSet1.currentRow() >= 0;
-    for (const Binding &b : m_bindings)
+    for (const Binding &b : m_bindings) {
+        // a box takes at most its field's length (the dataset's text table)
+        if (const Field *f = ClientDataSet1.field(b.field); f && f->type() == FieldType::String && f->size() > 0)
+            setTextBound(b.box, f->size());
         setBoxText(b.box, has ? ClientDataSet1.str(b.field) : QString());
+    }
 }
 
 void DetailGridPanel::setIdle(bool idle)

@@ -3,6 +3,7 @@
 #include "platform/core/desktop.h"
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
+#include "platform/db/text_lengths.h"
 #include "platform/excel/workbook_reader.h"
 #include "shell/sp_jdt.h"
 
@@ -123,6 +124,26 @@ QString ExcelImportDialog::refusalText(int rowNumber, const QString &message) co
 
 bool ExcelImportDialog::duplicateQuestionOn() const { return CheckBox2->isChecked(); }
 
+void ExcelImportDialog::boundTitles(const QString &table,
+                                    std::initializer_list<std::pair<const char *, const char *>> titleColumns)
+{
+    for (const auto &[title, column] : titleColumns)
+        m_boundTitles.append({QString::fromUtf8(title), table, QString::fromUtf8(column)});
+}
+
+void ExcelImportDialog::checkTextLengths(const ImportRow &row) const
+{
+    for (const BoundTitle &b : m_boundTitles)
+        importTextLength(row, QString(), b.title, b.table, b.column);
+}
+
+void importTextLength(const ImportRow &row, const QString &lead, const QString &title, const QString &table,
+                      const QString &column)
+{
+    if (const int length = textLength(table, column); length > 0 && textCharacters(row.value(title)) > length)
+        throw Refusal(lead + textTooLongText(title, length));
+}
+
 bool ExcelImportDialog::askSkipDuplicate(const QString &question) { return askYesNo(question, this); }
 
 void ExcelImportDialog::reopenTarget()
@@ -209,6 +230,7 @@ void ExcelImportDialog::SpeedButton1Click()
                 try {
                     // a skipped row (no number and no name, a duplicate passed
                     // over) takes no step of the bar
+                    checkTextLengths(row);
                     if (!importRow(db, row))
                         continue;
                 } catch (const Refusal &refusal) {

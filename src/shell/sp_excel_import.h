@@ -19,6 +19,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class QCheckBox;
 class QLabel;
@@ -53,6 +55,11 @@ QString importFlag(const QString &text, const QString &n, const QString &what);
 /// A number cell that may not be below zero (nor above `max` when it is not
 /// negative); refused when it is no number.
 double importNumber(const QString &text, const QString &n, const QString &what, double max = -1);
+
+/// Refuses a row whose cell under `title` is longer than `column` of `table`
+/// (qv::textLength): qv::Refusal(lead + title + "的长度不能超过N个字符!").
+void importTextLength(const ImportRow &row, const QString &lead, const QString &title, const QString &table,
+                      const QString &column);
 
 class ExcelImportDialog : public QDialog {
     Q_OBJECT
@@ -99,11 +106,21 @@ protected:
     /// The duplicate-name question of a row (after CheckBox2); true = skip.
     bool askSkipDuplicate(const QString &question);
     bool duplicateQuestionOn() const;
+    /// The sheet's text columns stored in `table` (title, column): a cell
+    /// longer than its column's length (qv::textLength) refuses its row with
+    /// title + "的长度不能超过N个字符!" before importRow sees the row.
+    void boundTitles(const QString &table, std::initializer_list<std::pair<const char *, const char *>> titleColumns);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void reopenTarget();
+    /// Refuses a cell of `row` longer than its bound title's column.
+    void checkTextLengths(const ImportRow &row) const;
+    struct BoundTitle {
+        QString title, table, column;
+    };
+    QList<BoundTitle> m_boundTitles;
 };
 
 } // namespace qv

@@ -3,6 +3,7 @@
 #include "platform/core/format.h"
 #include "platform/core/typed_number.h"
 #include "platform/db/db.h"
+#include "platform/db/text_lengths.h"
 
 #include <QCollator>
 #include <QCollatorSortKey>
@@ -291,6 +292,19 @@ double RowRef::num(const QString &field) const { return value(field).toDouble();
 Dataset::Dataset(QObject *parent) : QObject(parent) {}
 Dataset::~Dataset() { dropPending(); }
 
+void Dataset::setTextTable(const QString &table)
+{
+    m_textTable = table;
+    for (auto &f : m_fields)
+        takeTextLength(f.get());
+}
+
+void Dataset::takeTextLength(Field *f) const
+{
+    if (!m_textTable.isEmpty() && f->type() == FieldType::String && f->size() <= 0)
+        f->setSize(qv::textLength(m_textTable, f->name()));
+}
+
 void Dataset::dropPending()
 {
     if (m_pending)
@@ -306,6 +320,7 @@ Field *Dataset::addField(const QString &name, FieldType type, const QString &lab
     Field *f = m_fields.back().get();
     f->setLabel(label);
     f->setSize(size);
+    takeTextLength(f);
     // rows already there get a null value for the new column
     for (auto &r : m_store) {
         r->values.resize(int(m_fields.size()));
@@ -374,6 +389,7 @@ QVector<int> Dataset::fieldsOf(const QSqlRecord &rec)
         if (i < 0) {
             m_fields.emplace_back(new Field(this, sf.name(), typeOf(sf), int(m_fields.size())));
             i = int(m_fields.size()) - 1;
+            takeTextLength(m_fields.back().get());
         }
         map[c] = i;
     }
@@ -399,6 +415,10 @@ void Dataset::open(QSqlDatabase db, const QString &sql, const QVariantMap &param
     // a rerun of this dataset's own query needs none of its unread rows
     if (m_pending && m_connection == db.connectionName())
         dropPending();
+    // the text lengths are read (once per account set) before this query's
+    // rows wait on the connection: a statement after it would drop them
+    if (!m_textTable.isEmpty())
+        qv::textLength(m_textTable, QStringLiteral("id"));
     QSqlQuery q = qv::exec(db, sql, params); // throws DbError before anything changes
     beginReset();
     clearRows();

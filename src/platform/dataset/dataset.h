@@ -96,7 +96,9 @@ public:
     /// Called after a value of this field was set on the current row.
     void setOnChange(OnChange handler) { m_onChange = std::move(handler); }
 
-    int size() const { return m_size; } ///< text length, informational
+    /// The greatest text length (0: unbounded): the grid's cell editor takes
+    /// no more. Set by the declaration or from the dataset's text table.
+    int size() const { return m_size; }
     void setSize(int size) { m_size = size; }
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool on) { m_readOnly = on; }
@@ -194,6 +196,11 @@ public:
     bool isOpen() const { return m_state != Inactive; }
     /// Rows fetched per block when loading lazily (default 512).
     void setFetchBlock(int rows) { m_fetchBlock = qMax(1, rows); }
+    /// The table whose text columns the fields stand for: every text field
+    /// without a size of its own, now and added later (declared or made by a
+    /// query), takes the length of its same-named column (qv::textLength).
+    void setTextTable(const QString &table);
+    QString textTable() const { return m_textTable; }
 
     // --- lazy loading -----------------------------------------------------
     bool canFetchMore() const { return bool(m_pending); }
@@ -377,6 +384,8 @@ private:
     int m_disabled = 0;
     bool m_dirtyWhileDisabled = false;
     int m_fetchBlock = 512;
+    QString m_textTable;
+    void takeTextLength(Field *f) const;
     QString m_sql;
     QVariantMap m_params;
     QString m_connection;

@@ -3,6 +3,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/phase_clock.h"
 #include "platform/db/db.h"
+#include "platform/db/text_lengths.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -237,6 +238,8 @@ QStringList applyAll(QSqlDatabase db, const QString &dir, const QString &seedDir
     }
     PhaseTimer timed("commit");
     tx.commit();
+    if (!applied.isEmpty())
+        forgetTextLengths(); // a script may have listed or changed lengths
     return applied;
 }
 

@@ -377,6 +377,8 @@ public:
         if (!c->pickList().isEmpty()) {
             auto *combo = new QComboBox(parent);
             combo->setEditable(true);
+            if (f->size() > 0 && f->type() == FieldType::String)
+                combo->lineEdit()->setMaxLength(f->size());
             combo->addItems(c->pickList());
             combo->setMaxVisibleItems(qMax(1, c->dropDownRows()));
             combo->setFrame(false);

@@ -1,0 +1,90 @@
+#include "platform/db/text_lengths.h"
+
+#include "platform/db/db.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QSqlQuery>
+
+namespace qv {
+
+namespace {
+
+struct LengthList {
+    QMutex mutex;
+    QString database; ///< the account set the list was read from ("" : none yet)
+    QHash<QString, int> lengths; ///< "table.column" in lower case
+};
+
+LengthList &list()
+{
+    static LengthList l;
+    return l;
+}
+
+QString keyOf(const QString &table, const QString &column)
+{
+    return table.toLower() + QLatin1Char('.') + column.toLower();
+}
+
+/// Which account set an open connection reaches.
+QString databaseOf(const QSqlDatabase &db)
+{
+    return db.hostName() + QLatin1Char(':') + QString::number(db.port()) + QLatin1Char('/') + db.databaseName();
+}
+
+} // namespace
+
+int textLength(const QString &table, const QString &column)
+{
+    if (table.isEmpty() || column.isEmpty())
+        return 0;
+    LengthList &l = list();
+    QMutexLocker lock(&l.mutex);
+    QSqlDatabase db = QSqlDatabase::database(kConnAccountSet, false);
+    if (!db.isValid() || !db.isOpen() || db.driverName() != QLatin1String("QPSQL"))
+        return 0;
+    const QString database = databaseOf(db);
+    if (database != l.database) {
+        QHash<QString, int> read;
+        try {
+            // asked first, so that a missing list fails no open transaction; an
+            // account set without one yet (before its upgrade) has no lengths
+            // until the script runner has applied its scripts
+            if (scalar(db, QStringLiteral("select to_regclass('qv_text_lengths') is not null")).toBool()) {
+                QSqlQuery q = exec(db, QStringLiteral("select tbl, col, len from qv_text_lengths"));
+                while (q.next())
+                    read.insert(keyOf(q.value(0).toString(), q.value(1).toString()), q.value(2).toInt());
+            }
+        } catch (const DbError &) {
+            return 0; // asked again next time
+        }
+        l.lengths = std::move(read);
+        l.database = database;
+    }
+    return l.lengths.value(keyOf(table, column));
+}
+
+void forgetTextLengths()
+{
+    LengthList &l = list();
+    QMutexLocker lock(&l.mutex);
+    l.database.clear();
+    l.lengths.clear();
+}
+
+QString textTooLongText(const QString &what, int length)
+{
+    return what + QStringLiteral("的长度不能超过%1个字符!").arg(length);
+}
+
+int textCharacters(const QString &text)
+{
+    int n = 0;
+    for (int i = 0; i < text.size(); ++i, ++n)
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+    return n;
+}
+
+} // namespace qv

@@ -1,0 +1,318 @@
+// Text lengths: every box, grid cell and imported cell takes at most its
+// column's length, and the database refuses a longer text on any path. The
+// places: the company's, a partner's, a goods item's and a staff member's
+// edit windows, an order's header and its lines grid, the goods import, and
+// direct statements; the upgrade of an older account set keeps a text that
+// was longer, cut in place and whole in qv_text_overflow.
+#include "purchase/purchase_edit_fixture.h"
+#include "shell/cur_sz.h"
+#include "support/ui.h"
+
+#include "documents/doc_lines.h"
+#include "goods/sp_spadd.h"
+#include "goods/sp_spdr.h"
+#include "login/sp_gsxxadd.h"
+#include "partners/sp_ryadd.h"
+#include "partners/sp_wldwadd.h"
+#include "platform/dataset/dataset.h"
+#include "platform/db/text_lengths.h"
+#include "platform/excel/xlsx_writer.h"
+#include "platform/grid/datagrid.h"
+#include "platform/ui/text_bound.h"
+#include "purchase/sp_cgddgladd.h"
+#include "registers/sp_bm.h"
+#include "registers/sp_zhxx.h"
+#include "registers/tree_register.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+/// 20 000 characters, as the operator pasted them.
+const QString kPasted = QString(20000, QChar(0x5907)); // 备
+
+class TextLengthsTest : public PurchaseEditDb {
+protected:
+    /// Pastes `text` into `box` (a line edit, an editable combo box or a memo)
+    /// through the clipboard, and answers what the box holds.
+    static QString paste(QWidget *box, const QString &text)
+    {
+        QApplication::clipboard()->setText(text);
+        if (auto *c = qobject_cast<QComboBox *>(box)) {
+            c->lineEdit()->clear();
+            c->lineEdit()->paste();
+            return c->currentText();
+        }
+        if (auto *e = qobject_cast<QLineEdit *>(box)) {
+            e->clear();
+            e->paste();
+            return e->text();
+        }
+        if (auto *m = qobject_cast<QPlainTextEdit *>(box)) {
+            m->clear();
+            m->paste();
+            return m->toPlainText();
+        }
+        ADD_FAILURE() << "no text box " << box->objectName().toStdString();
+        return {};
+    }
+
+    QString xlsx(const QList<QStringList> &cells)
+    {
+        const QString path = m_home + QStringLiteral("/lengths.xlsx");
+        qv::XlsxWriter w(path);
+        for (int r = 0; r < cells.size(); ++r)
+            for (int c = 0; c < cells[r].size(); ++c)
+                if (!cells[r][c].isEmpty())
+                    w.writeString(r, c, cells[r][c]);
+        EXPECT_TRUE(w.save()) << w.error().toStdString();
+        return path;
+    }
+};
+
+TEST_F(TextLengthsTest, TheListGivesEachColumnItsLength)
+{
+    EXPECT_EQ(qv::textLength("sp_cgddb", "bz"), 250);
+    EXPECT_EQ(qv::textLength("SP_CGDDJLB", "BZ"), 250); // names in any case
+    EXPECT_EQ(qv::textLength("sp_wldwb", "bz"), 1000);  // the partner's remark is longer
+    EXPECT_EQ(qv::textLength("sp_spb", "spmc"), 100);
+    EXPECT_EQ(qv::textLength("sp_spb", "spflbh"), 250);
+    EXPECT_EQ(qv::textLength("sp_spb", "spcbj"), 0);    // a number
+    EXPECT_EQ(qv::textLength("sp_kdszb", "cs"), 0);     // a settings value: unbounded
+    EXPECT_EQ(qv::textLength("no_such_table", "bz"), 0);
+    // every listed column is held by the database: one constraint each
+    EXPECT_EQ(value("select count(*) from qv_text_lengths l"
+                    " where to_regclass(l.tbl) is not null and not exists (select 1 from pg_constraint k"
+                    " where k.conname = l.tbl || '_' || l.col || '_len')"),
+              "0");
+}
+
+TEST_F(TextLengthsTest, EveryBoxTakesAtMostItsColumnsLength)
+{
+    qv::Dataset companies, partners, staff;
+    companies.open(db(), "select * from sp_gsxxb");
+    partners.open(db(), "select * from sp_wldwb");
+    staff.open(db(), "select * from sp_ryb");
+    struct Place {
+        const char *what;
+        std::function<std::unique_ptr<QWidget>()> open;
+        const char *box;
+        int bound;
+    };
+    auto company = [&] {
+        auto w = std::make_unique<Tsp_gsxxadd_frm>();
+        w->lx = "add";
+        w->ADOQuery_gd_temp = &companies;
+        w->FormShow();
+        return std::unique_ptr<QWidget>(std::move(w));
+    };
+    auto partner = [&] {
+        auto w = std::make_unique<Tsp_wldwadd_frm>();
+        w->lx = "add";
+        w->ADOQuery_gd_temp = &partners;
+        w->FormShow();
+        return std::unique_ptr<QWidget>(std::move(w));
+    };
+    auto goods = [] {
+        auto w = std::make_unique<Tsp_spadd_frm>();
+        w->lx = "add";
+        return std::unique_ptr<QWidget>(std::move(w));
+    };
+    auto person = [&] {
+        auto w = std::make_unique<Tsp_ryadd_frm>();
+        w->lx = "add";
+        w->ADOQuery_gd_temp = &staff;
+        w->FormShow();
+        return std::unique_ptr<QWidget>(std::move(w));
+    };
+    auto order = [this] { return std::unique_ptr<QWidget>(open<Tsp_cgddgladd_frm>("add")); };
+    auto account = [] { return std::unique_ptr<QWidget>(std::make_unique<Tsp_zhxxadd_frm>()); };
+    auto departments = [] { return std::unique_ptr<QWidget>(std::make_unique<Tsp_bm_frm>()); };
+    const Place places[] = {
+        {"company 公司名称", company, "Edit1", 100},
+        {"company 备注", company, "Memo1", 250},
+        {"partner 往来单位名称", partner, "Edit51", 100},
+        {"partner 结帐方式 (a drop-down typed into)", partner, "ComboBox60", 100},
+        {"partner 备注", partner, "Memo2", 1000},
+        {"partner contact 姓名", partner, "DBEdit1", 100},
+        {"goods 商品名称", goods, "Edit2", 100},
+        {"goods 商品描述", goods, "Memo4", 1000},
+        {"staff 人员姓名", person, "Edit21", 100},
+        {"purchase order 备注", order, "Edit10", 250},
+        {"purchase order 供应商编号", order, "Edit3", 100},
+        {"account register 账户名称 (a flat register's name)", account, "Edit1", 100},
+        {"account register 备注", account, "Memo1", 250},
+        {"department tree 名称", departments, "Edit1", 100},
+    };
+    for (const Place &p : places) {
+        SCOPED_TRACE(p.what);
+        std::unique_ptr<QWidget> w = p.open();
+        auto *box = w->findChild<QWidget *>(QString::fromLatin1(p.box));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(qv::textBound(box), p.bound);
+        EXPECT_EQ(paste(box, kPasted).size(), p.bound);
+        EXPECT_EQ(paste(box, QStringLiteral("短")), QStringLiteral("短")); // a short text is left alone
+    }
+    // a box of a number is left alone
+    auto w = open<Tsp_cgddgladd_frm>("add");
+    EXPECT_EQ(qv::textBound(edit(w.get(), "Edit77")), 0);
+}
+
+TEST_F(TextLengthsTest, AMemoCutsWhatCameInLastAndKeepsWhatWasThere)
+{
+    QPlainTextEdit memo;
+    qv::setTextBound(&memo, 10);
+    memo.setPlainText(QStringLiteral("abcdef"));
+    QTextCursor c = memo.textCursor();
+    c.setPosition(3);
+    memo.setTextCursor(c);
+    memo.insertPlainText(QStringLiteral("123456789")); // typed or pasted in the middle
+    EXPECT_EQ(memo.toPlainText(), QStringLiteral("abc1234def"));
+    memo.setPlainText(QString(30, QLatin1Char('x'))); // a load cuts the end
+    EXPECT_EQ(memo.toPlainText().size(), 10);
+}
+
+TEST_F(TextLengthsTest, AnOrdersRemarkAndLineRemarkAreStoredAtTheirLength)
+{
+    auto w = open<Tsp_cgddgladd_frm>("add");
+    paste(edit(w.get(), "Edit10"), kPasted);
+    addLine(*w, "G1", 1, 5);
+    // the lines grid: the remark cell's editor takes 250 characters
+    qv::DataGrid *grid = w->lines()->grid();
+    const QModelIndex cell = grid->gridModel()->index(0, grid->columnByField("bz")->index());
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(paste(editor, kPasted).size(), 250);
+    grid->commitEditor();
+    EXPECT_EQ(w->lines()->lines()->str("bz").size(), 250);
+    w->SpeedButton2Click();
+    ASSERT_EQ(rec().texts(), QStringList{});
+    EXPECT_EQ(rows("select char_length(h.bz), char_length(l.bz) from sp_cgddb h join sp_cgddjlb l using (djbh)"),
+              QStringList{"250=250"});
+}
+
+TEST_F(TextLengthsTest, TheCompanysRemarkIsStoredAtItsLength)
+{
+    qv::Dataset companies;
+    companies.open(db(), "select * from sp_gsxxb");
+    Tsp_gsxxadd_frm w;
+    w.lx = "add";
+    w.ADOQuery_gd_temp = &companies;
+    w.FormShow();
+    w.Edit1->setText("长备注公司");
+    paste(w.Memo1, kPasted);
+    rec().answers = {false};
+    w.SpeedButton1Click();
+    EXPECT_EQ(rows("select char_length(bz) from sp_gsxxb where gsmc = '长备注公司'"), QStringList{"250"});
+}
+
+TEST_F(TextLengthsTest, AnImportRefusesTheRowWithALongerText)
+{
+    run("insert into sp_dwb (dwmc) values ('瓶')");
+    cur_sz.spbh = 0; // numbers from the sheet
+    // the template's columns; the rows fill the first four (number, name, unit, remark)
+    const QStringList titles{"商品编号", "商品名称", "库存单位", "备注", "商品规格", "分类名称", "成本价", "进价",
+                             "报价", "最低报价", "批发价", "零售价", "折扣(0到1)", "不打折", "不积分", "条码",
+                             "商品描述", "库存上限", "库存下限", "合理库存量", "默认供应商编号", "默认供应商名称"};
+    struct Case {
+        const char *what;
+        QStringList row3;
+        QString message; ///< empty: both rows stored
+    };
+    const Case cases[] = {
+        {"a name at its length", {"N3", QString(100, QChar(0x540D)), "瓶", ""}, {}},
+        {"a name one longer", {"N3", QString(101, QChar(0x540D)), "瓶", ""},
+         "Excel第3行:商品名称的长度不能超过100个字符!"},
+        {"a remark one longer", {"N3", "乙", "瓶", QString(1001, QLatin1Char('r'))},
+         "Excel第3行:备注的长度不能超过1000个字符!"},
+        {"a number one longer", {QString(101, QLatin1Char('9')), "乙", "瓶", ""},
+         "Excel第3行:商品编号的长度不能超过100个字符!"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        run("delete from sp_spb where spbh in ('N2', 'N3')");
+        rec().clear();
+        qv::Dataset goods;
+        goods.open(db(), "select * from sp_spb");
+        Tsp_spdr_frm dlg;
+        dlg.ADOQuery_gd_temp = &goods;
+        dlg.CheckBox2->setChecked(false);
+        dlg.Edit20->setText(xlsx({titles, {"N2", "甲", "瓶", ""}, c.row3}));
+        dlg.SpeedButton1Click();
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(rec().texts(), QStringList{"数据导入成功!"});
+            EXPECT_EQ(value("select count(*) from sp_spb where spbh in ('N2', 'N3')"), "2");
+        } else {
+            EXPECT_EQ(rec().texts(), QStringList{c.message});
+            EXPECT_EQ(value("select count(*) from sp_spb where spbh in ('N2', 'N3')"), "0"); // all or nothing
+        }
+    }
+}
+
+TEST_F(TextLengthsTest, TheDatabaseRefusesALongerTextOnAnyPath)
+{
+    struct Case {
+        const char *table;
+        const char *column;
+        int bound;
+        const char *others; ///< the row's other columns
+        const char *values; ///< and their values
+    };
+    const Case cases[] = {
+        {"sp_gsxxb", "bz", 250, "gsmc", "'甲'"},
+        {"sp_cgddb", "bz", 250, "djbh", "'CD1'"},
+        {"sp_cgddjlb", "bz", 250, "djbh", "'CD1'"},
+        {"sp_spb", "spmc", 100, "spbh", "'P1'"},
+        {"sp_wldwb", "wldwmc", 100, "wldwbh", "'W1'"},
+        {"sp_wldwb", "bz", 1000, "wldwbh, wldwmc", "'W2', '乙'"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.column);
+        const QString insert = QStringLiteral("insert into %1 (%2, %3) values (%4, repeat('x', :n))")
+                                   .arg(QString::fromLatin1(c.table), QString::fromLatin1(c.others),
+                                        QString::fromLatin1(c.column), QString::fromUtf8(c.values));
+        try {
+            qv::exec(db(), insert, {{"n", c.bound + 1}});
+            ADD_FAILURE() << "a longer text was stored";
+        } catch (const qv::DbError &e) {
+            EXPECT_EQ(e.sqlState, "23514");
+            // the operator reads it in words, naming the bound
+            EXPECT_EQ(e.message, QStringLiteral("文字超过了允许的长度,不能保存!(%1_%2_len)").arg(c.table, c.column));
+        }
+        EXPECT_NO_THROW(qv::exec(db(), insert, {{"n", c.bound}}));
+    }
+    // the bound leaves citext alone: other capitals still compare equal
+    EXPECT_EQ(value("select count(*) from sp_spb where spmc = upper(repeat('x', 100))::citext"), "1");
+    EXPECT_EQ(value("select count(*) from sp_spb where spmc like 'XX%'"), "1");
+}
+
+TEST_F(TextLengthsTest, AnOlderAccountSetsLongerTextsAreKeptAsideAndCut)
+{
+    // an account set from before the bound, holding a longer remark
+    run("alter table sp_gsxxb drop constraint sp_gsxxb_bz_len;"
+        "alter table sp_spb drop constraint sp_spb_spmc_len, drop constraint sp_spb_spms_len;"
+        "insert into sp_gsxxb (gsmc, bz) values ('旧公司', repeat('备', 20000));"
+        "insert into sp_spb (spbh, spmc, spms) values ('OLD', repeat('n', 120), repeat('d', 50))");
+    run("select text_lengths_apply()"); // what the upgrade's follow-up runs
+    EXPECT_EQ(rows("select char_length(bz) from sp_gsxxb where gsmc = '旧公司'"), QStringList{"250"});
+    EXPECT_EQ(rows("select char_length(spmc), char_length(spms) from sp_spb where spbh = 'OLD'"),
+              QStringList{"100=50"});
+    EXPECT_EQ(rows("select tbl, col, len, char_length(row_data ->> col) from qv_text_overflow order by id"),
+              (QStringList{"sp_gsxxb=bz=250=20000", "sp_spb=spmc=100=120"}));
+    // bound again, and the cut row can be changed (an approval updates its row)
+    EXPECT_EQ(value("select count(*) from pg_constraint where conname in ('sp_gsxxb_bz_len', 'sp_spb_spmc_len',"
+                    " 'sp_spb_spms_len')"),
+              "3");
+    EXPECT_NO_THROW(run("update sp_gsxxb set frdb = '王' where gsmc = '旧公司'"));
+}
+
+} // namespace
