@@ -11,7 +11,6 @@
 #include "shell/sp_grid_public.h"
 #include "shell/sp_record_edit.h"
 #include "shell/sp_rights.h"
-#include "platform/db/refusal.h"
 #include "platform/ui/text_bound.h"
 
 #include <QApplication>
