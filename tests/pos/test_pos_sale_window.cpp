@@ -526,6 +526,10 @@ TEST_F(SaleWindowPayTest, PaymentButtonsStandOnTheCounterScreens)
 {
     setIdentity();
     openShift();
+    // captions with long key texts, which fit their buttons wrapped or smaller
+    run("update sp_pos_anszb set kjj = '24644', kjj_ch = 'Ctrl+Shift+D' where ansz = '删单';"
+        "update sp_pos_anszb set kjj = '57467', kjj_ch = 'Ctrl+Shift+Alt+F12' where ansz = '会员充值';"
+        "update sp_pos_sklbb set kjj = '57466', kjj_ch = 'Ctrl+Shift+Alt+F11' where sklb = '会员卡'");
     struct Case {
         QSize size;
         int buttons;
@@ -566,6 +570,19 @@ TEST_F(SaleWindowPayTest, PaymentButtonsStandOnTheCounterScreens)
             EXPECT_EQ(w->childAt(at.center()), b) << b->objectName().toStdString();
         }
         EXPECT_EQ(shown, c.payments);
+        // every caption stands whole inside its button, in at least 6 points
+        for (QToolButton *b : w->functionButtons + w->paymentButtons) {
+            const QFontMetrics fm(b->font());
+            const QStringList lines = b->text().split(QLatin1Char('\n'));
+            for (const QString &line : lines)
+                EXPECT_LE(fm.horizontalAdvance(line), b->width() - 8) << b->objectName().toStdString() << " " << line.toStdString();
+            EXPECT_LE(lines.size() * fm.lineSpacing(), b->height() - 6) << b->objectName().toStdString();
+            EXPECT_GE(b->font().pointSize(), 6);
+        }
+        const QToolButton *drop = buttonNamed(w->functionButtons, QStringLiteral("删单"));
+        ASSERT_NE(drop, nullptr);
+        // wrapped, nothing of it lost
+        EXPECT_EQ(drop->text().remove(QLatin1Char('\n')), QStringLiteral("删单[Ctrl+Shift+D]"));
         for (QToolButton *b : std::as_const(w->functionButtons)) {
             w->ScrollBox21->ensureWidgetVisible(b, 0, 0);
             const QRect at(b->mapTo(w->ScrollBox21->viewport(), QPoint(0, 0)), b->size());
