@@ -45,15 +45,10 @@ constexpr std::array kNamedKeys{
 // numbers them. Its other keys (Enter, and Home … Delete without Num Lock)
 // share the codes of the main keys.
 constexpr int kVkNumpad0 = 0x60;
-struct KeypadKey {
-    Qt::Key key;
-    int vk;
-    const char *name;
-};
 constexpr std::array kKeypadKeys{
-    KeypadKey{Qt::Key_Asterisk, 0x6A, "Num *"}, KeypadKey{Qt::Key_Plus, 0x6B, "Num +"},
-    KeypadKey{Qt::Key_Minus, 0x6D, "Num -"},    KeypadKey{Qt::Key_Period, 0x6E, "Num ."},
-    KeypadKey{Qt::Key_Comma, 0x6E, "Num ."},    KeypadKey{Qt::Key_Slash, 0x6F, "Num /"},
+    KeyName{Qt::Key_Asterisk, 0x6A, "Num *"}, KeyName{Qt::Key_Plus, 0x6B, "Num +"},
+    KeyName{Qt::Key_Minus, 0x6D, "Num -"},    KeyName{Qt::Key_Period, 0x6E, "Num ."},
+    KeyName{Qt::Key_Comma, 0x6E, "Num ."},    KeyName{Qt::Key_Slash, 0x6F, "Num /"},
 };
 
 constexpr int kVkEscape = 0x1B;
@@ -64,7 +59,7 @@ int vkOf(Qt::Key key, bool keypad)
     if (keypad) {
         if (key >= Qt::Key_0 && key <= Qt::Key_9)
             return kVkNumpad0 + (key - Qt::Key_0);
-        for (const KeypadKey &k : kKeypadKeys)
+        for (const KeyName &k : kKeypadKeys)
             if (k.key == key)
                 return k.vk;
     }
@@ -94,7 +89,7 @@ Qt::Key keyOf(int vk, bool *keypad = nullptr)
     };
     if (vk >= kVkNumpad0 && vk <= kVkNumpad0 + 9)
         return onKeypad(Qt::Key(Qt::Key_0 + (vk - kVkNumpad0)));
-    for (const KeypadKey &k : kKeypadKeys)
+    for (const KeyName &k : kKeypadKeys)
         if (k.vk == vk)
             return onKeypad(k.key);
     if (vk >= 'A' && vk <= 'Z')
@@ -113,7 +108,7 @@ QString nameOf(int vk)
 {
     if (vk >= kVkNumpad0 && vk <= kVkNumpad0 + 9)
         return QStringLiteral("Num %1").arg(vk - kVkNumpad0);
-    for (const KeypadKey &k : kKeypadKeys)
+    for (const KeyName &k : kKeypadKeys)
         if (k.vk == vk)
             return QString::fromLatin1(k.name);
     if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))

@@ -755,7 +755,8 @@ TEST_F(SaleWindowPayTest, AfterASplitPaymentTheNextScanMakesALine)
     driver.setInterval(10);
     QObject::connect(&driver, &QTimer::timeout, [&] {
         auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!modal || !modal->isVisible())
+        // keys go to the dialog once it is the active window, as the cashier's do
+        if (!modal || !modal->isVisible() || QApplication::activeWindow() != modal)
             return;
         if (++polls > 500) { // a step that never came: end every loop
             ADD_FAILURE() << "stuck at step " << step << " in " << modal->metaObject()->className() << " "

@@ -138,7 +138,12 @@ namespace {
 /// window while it opened; ends itself a moment after the first showing.
 class KeepMaximised : public QObject {
 public:
-    explicit KeepMaximised(QWidget *window) : QObject(window), m_window(window) { window->installEventFilter(this); }
+    explicit KeepMaximised(QWidget *window) : QObject(window), m_window(window)
+    {
+        setObjectName(QString::fromLatin1(kName));
+        window->installEventFilter(this);
+    }
+    static constexpr const char *kName = "qv_keep_maximised";
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -178,7 +183,7 @@ private:
 void openMaximised(QWidget *window)
 {
     window->setWindowState((window->windowState() & ~Qt::WindowFullScreen) | Qt::WindowMaximized);
-    if (!window->findChild<KeepMaximised *>(QString(), Qt::FindDirectChildrenOnly))
+    if (!window->findChild<QObject *>(QString::fromLatin1(KeepMaximised::kName), Qt::FindDirectChildrenOnly))
         new KeepMaximised(window);
 }
 
