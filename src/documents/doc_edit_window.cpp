@@ -300,7 +300,7 @@ int DocEditWindow::run()
     if (!FormShow())
         return QDialog::Rejected;
     if (mode() != EditMode::Look)
-        setWindowState(windowState() | Qt::WindowMaximized);
+        qv::openMaximised(this);
     return qv::showModal(this);
 }
 

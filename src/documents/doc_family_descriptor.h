@@ -226,6 +226,14 @@ struct DocListConfig {
     /// row meets, never a list without the condition.
     std::function<bool(DocListConfig &config)> scope;
     QString scopeFailure;
+    /// A 全部 whose statement fails tells the database's own error (the
+    /// program's standard error box); otherwise it stays silent.
+    bool allFailureShown = false;
+    /// 设计 when the current document's lines cannot be read: empty goes no
+    /// further and says nothing; `designLinesFailure` is told and 设计 ends;
+    /// `designDespiteLines` opens the designer all the same.
+    QString designLinesFailure;
+    bool designDespiteLines = false;
 };
 
 // --- the query dialog ---------------------------------------------------------------

@@ -482,6 +482,10 @@ void DocListWindow::SpeedButton1Click()
 {
     try {
         reopenHeader(d->config().allSql, d->fixedParams());
+    } catch (const DbError &e) {
+        ensureConnected();
+        if (d->config().allFailureShown)
+            showInfo(e.message, this);
     } catch (const std::exception &) {
         ensureConnected();
     }
@@ -694,7 +698,10 @@ void DocListWindow::N61Click()
         get_mx();
     } catch (const std::exception &) {
         ensureConnected();
-        return;
+        if (!d->config().designLinesFailure.isEmpty())
+            showInfo(d->config().designLinesFailure, this);
+        if (!d->config().designDespiteLines)
+            return;
     }
     const std::optional<qv::ReportJob> job = documentPrintJob();
     if (!job)

@@ -1,6 +1,9 @@
 #include "pos/pos_hotkey.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QKeySequenceEdit>
 #include <QObject>
 #include <QShortcut>
 #include <QWidget>
@@ -38,11 +41,28 @@ constexpr std::array kNamedKeys{
 };
 // clang-format on
 
+// The keypad's own keys: digits VK_NUMPAD0..9, then * + - . / as Windows
+// numbers them. Its other keys (Enter, and Home … Delete without Num Lock)
+// share the codes of the main keys.
+constexpr int kVkNumpad0 = 0x60;
+constexpr std::array kKeypadKeys{
+    KeyName{Qt::Key_Asterisk, 0x6A, "Num *"}, KeyName{Qt::Key_Plus, 0x6B, "Num +"},
+    KeyName{Qt::Key_Minus, 0x6D, "Num -"},    KeyName{Qt::Key_Period, 0x6E, "Num ."},
+    KeyName{Qt::Key_Comma, 0x6E, "Num ."},    KeyName{Qt::Key_Slash, 0x6F, "Num /"},
+};
+
 constexpr int kVkEscape = 0x1B;
 constexpr int kVkF12 = 0x7B;
 
-int vkOf(Qt::Key key)
+int vkOf(Qt::Key key, bool keypad)
 {
+    if (keypad) {
+        if (key >= Qt::Key_0 && key <= Qt::Key_9)
+            return kVkNumpad0 + (key - Qt::Key_0);
+        for (const KeyName &k : kKeypadKeys)
+            if (k.key == key)
+                return k.vk;
+    }
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
         return 'A' + (key - Qt::Key_A);
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
@@ -57,8 +77,21 @@ int vkOf(Qt::Key key)
     return 0;
 }
 
-Qt::Key keyOf(int vk)
+/// The key of a code's low byte; `keypad` tells a key of the keypad.
+Qt::Key keyOf(int vk, bool *keypad = nullptr)
 {
+    if (keypad)
+        *keypad = false;
+    const auto onKeypad = [keypad](Qt::Key key) {
+        if (keypad)
+            *keypad = true;
+        return key;
+    };
+    if (vk >= kVkNumpad0 && vk <= kVkNumpad0 + 9)
+        return onKeypad(Qt::Key(Qt::Key_0 + (vk - kVkNumpad0)));
+    for (const KeyName &k : kKeypadKeys)
+        if (k.vk == vk)
+            return onKeypad(k.key);
     if (vk >= 'A' && vk <= 'Z')
         return Qt::Key(Qt::Key_A + (vk - 'A'));
     if (vk >= '0' && vk <= '9')
@@ -73,6 +106,11 @@ Qt::Key keyOf(int vk)
 
 QString nameOf(int vk)
 {
+    if (vk >= kVkNumpad0 && vk <= kVkNumpad0 + 9)
+        return QStringLiteral("Num %1").arg(vk - kVkNumpad0);
+    for (const KeyName &k : kKeypadKeys)
+        if (k.vk == vk)
+            return QString::fromLatin1(k.name);
     if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))
         return QString(QChar(vk));
     if (vk >= 0x70 && vk <= 0x87)
@@ -83,11 +121,75 @@ QString nameOf(int vk)
     return {};
 }
 
+const char *const kHotKeyCode = "qv_hot_key_code";
+
+/// Hands a window's hot keys to its shortcuts before the box with the focus
+/// sees them. A line box claims every key it can type or edit with (letters,
+/// digits, Space, Delete, Home, arrows …) through the shortcut override, and
+/// a shortcut of such a key would never act; a hot key acts whatever box has
+/// the focus, so the override of a key that is one of the window's hot keys
+/// is refused here. One per window, watching the application's events for
+/// the widgets of its window.
+class HotKeyOverride : public QObject {
+public:
+    explicit HotKeyOverride(QWidget *window) : QObject(window), m_window(window)
+    {
+        setObjectName(QStringLiteral("qv_hot_key_override"));
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType()
+            || static_cast<QWidget *>(watched)->window() != m_window)
+            return false;
+        const int code = hotKeyCode(static_cast<QKeyEvent *>(event)->keyCombination());
+        if (code == 0)
+            return false;
+        for (const QShortcut *s : m_window->findChildren<QShortcut *>(Qt::FindDirectChildrenOnly))
+            if (s->isEnabled() && s->property(kHotKeyCode).toInt() == code) {
+                event->ignore(); // not claimed: the shortcut takes the key
+                return true;
+            }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
+/// Takes a keypad key into a hot-key box as the keypad's own key: the box
+/// itself keeps the key and drops the keypad flag, so the keypad's + would be
+/// stored as no key at all.
+class KeypadKeys : public QObject {
+public:
+    explicit KeypadKeys(QKeySequenceEdit *edit) : QObject(edit), m_edit(edit) { edit->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_edit || event->type() != QEvent::KeyPress)
+            return false;
+        const QKeyCombination key = static_cast<QKeyEvent *>(event)->keyCombination();
+        if (!key.keyboardModifiers().testFlag(Qt::KeypadModifier))
+            return false;
+        const int code = hotKeyCode(key);
+        if (code == 0 || !hotKeyCombination(code).keyboardModifiers().testFlag(Qt::KeypadModifier))
+            return false; // Enter, or Home … Delete without Num Lock: the main keys' codes
+        m_edit->setKeySequence(QKeySequence(hotKeyCombination(code)));
+        return true;
+    }
+
+private:
+    QKeySequenceEdit *m_edit;
+};
+
 } // namespace
 
 int hotKeyCode(QKeyCombination key)
 {
-    const int vk = vkOf(key.key());
+    const int vk = vkOf(key.key(), key.keyboardModifiers().testFlag(Qt::KeypadModifier));
     if (vk == 0)
         return 0;
     const Qt::KeyboardModifiers m = key.keyboardModifiers();
@@ -97,10 +199,13 @@ int hotKeyCode(QKeyCombination key)
 
 QKeyCombination hotKeyCombination(int code)
 {
-    const Qt::Key key = keyOf(code & 0xFF);
+    bool keypad = false;
+    const Qt::Key key = keyOf(code & 0xFF, &keypad);
     if (code <= 0 || code >= 65536 || key == Qt::Key_unknown)
         return QKeyCombination(Qt::Key_unknown);
     Qt::KeyboardModifiers m;
+    if (keypad)
+        m |= Qt::KeypadModifier;
     if (code & kHotKeyShift)
         m |= Qt::ShiftModifier;
     if (code & kHotKeyCtrl)
@@ -149,11 +254,19 @@ bool addHotKey(QWidget *window, const QString &kjj, QList<QShortcut *> &keys, co
     for (const QShortcut *s : keys)
         if (s->key() == sequence)
             return false;
+    if (!window->findChild<HotKeyOverride *>(QStringLiteral("qv_hot_key_override"), Qt::FindDirectChildrenOnly))
+        new HotKeyOverride(window);
     auto *s = new QShortcut(sequence, window);
     s->setContext(Qt::WindowShortcut);
+    s->setProperty(kHotKeyCode, code);
     QObject::connect(s, &QShortcut::activated, window, [pressed, code] { pressed(code); });
     keys << s;
     return true;
+}
+
+void takeKeypadKeys(QKeySequenceEdit *edit)
+{
+    new KeypadKeys(edit);
 }
 
 HotKeyPause::HotKeyPause(QObject *window) : m_window(window)

@@ -3,7 +3,9 @@
 // decimal text of its code: the Windows virtual-key code of the key plus 8192
 // for Shift, 16384 for Ctrl and 32768 for Alt (Ctrl+F1 = 16496). It is shown
 // as the modifiers in the order Ctrl, Shift, Alt, each followed by "+", then
-// the key's name ("F1", "Esc", "Page Up", "A" …).
+// the key's name ("F1", "Esc", "Page Up", "A" …). The keypad's digits and
+// * + - . / have codes of their own (96 … 111, "Num 0", "Num +" …); its
+// other keys share those of the main keys.
 #include <QKeyCombination>
 #include <QList>
 #include <QPointer>
@@ -11,6 +13,7 @@
 
 #include <functional>
 
+class QKeySequenceEdit;
 class QShortcut;
 class QWidget;
 
@@ -31,12 +34,19 @@ QString hotKeyText(int code);
 QString hotKeyRefusal(int code);
 
 /// Registers the stored code `kjj` (decimal text) as a shortcut of `window`,
-/// acting while that window is the active window, and adds it to `keys`;
+/// acting while that window is the active window, and adds it to `keys`. It
+/// acts whatever box of the window has the focus: a plain key (a letter,
+/// Space, Delete, an arrow) set up as a hot key runs its function instead of
+/// typing into the box;
 /// `pressed` gets the code. A text that is no code, 0, a code without a key
 /// and a key that `keys` holds already (one key set up twice) are skipped:
 /// false. Two shortcuts of one key in one window would both stay silent, so
 /// the first one registered keeps the key.
 bool addHotKey(QWidget *window, const QString &kjj, QList<QShortcut *> &keys, const std::function<void(int)> &pressed);
+
+/// Makes a hot-key box take a keypad key as the keypad's own (Num +, Num 1 …)
+/// rather than as the main key or none.
+void takeKeypadKeys(QKeySequenceEdit *edit);
 
 /// A window whose hot keys are its own shortcuts: all_kjj registers them,
 /// clearHotKeys drops them.

@@ -12,6 +12,7 @@
 #include "shell/pickers.h"
 #include "shell/sp_pos_identity.h"
 #include "shell/sp_public_unit.h"
+#include "shell/sp_register_browser.h"
 #include "shell/sp_report_services.h"
 
 #include <tuple>
@@ -446,6 +447,9 @@ DocFamily counterFamily(const ListShape &s)
     l.tools = counterTools(s.sale);
     l.gridPair = s.sale ? QStringLiteral("l1") : QStringLiteral("k9");
     l.settingsPair = l.gridPair; // no 设置 button
+    l.designLinesFailure = QStringLiteral("查询明细信息时出现错误!");
+    // the recharges of all POS tell a failed 全部; the other counter lists stay silent
+    l.allFailureShown = s.allPos && !s.sale;
     if (!s.allPos) {
         l.scope = thisPosScope;
         l.scopeFailure = QStringLiteral("获取本机POS信息时出现错误!");
@@ -509,16 +513,21 @@ const DocFamily &allPosRechargeListFamily()
 
 void reprintReceipt(docs::DocListWindow *list, ReceiptKind kind)
 {
-    reprintReceipt(list->headerQuery(), kind, list, true);
+    reprintReceipt(list->DBGridEh1, list->headerQuery(), kind, list, true);
 }
 
-void reprintReceipt(qv::Dataset *h, ReceiptKind kind, QWidget *parent, bool preview)
+void reprintReceipt(qv::DataGrid *grid, qv::Dataset *h, ReceiptKind kind, QWidget *parent, bool preview)
 {
     if (!h->isOpen() || h->isEmpty() || h->currentRow() < 0)
         return;
     ReceiptValues again;
     again.reprint = true;
     again.preview = preview;
+    if (kind == ReceiptKind::Recharge && grid) {
+        const ReportBinding headers = gridReportBinding(grid, *h);
+        again.lines = headers.data;
+        again.grid = headers.grid;
+    }
     if (ReportHost *host = reportHostFor(parent))
         printPosReceipt(*host, kind, h->str(QStringLiteral("djbh")), again, parent);
 }

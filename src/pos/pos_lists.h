@@ -16,6 +16,10 @@
 #include <optional>
 #include <utility>
 
+namespace qv {
+class DataGrid;
+}
+
 namespace qv::pos {
 
 // Grid columns of the counter documents, shared by every list over them
@@ -91,7 +95,11 @@ const docs::DocFamily &allPosRechargeListFamily();
 void reprintReceipt(docs::DocListWindow *list, ReceiptKind kind);
 /// The receipt of `headers`' current document (nothing without one), told
 /// over `parent`: printed on this computer's receipt printer (the shift
-/// lists at the counter), or shown in the print view (`preview`).
-void reprintReceipt(qv::Dataset *headers, ReceiptKind kind, QWidget *parent, bool preview = false);
+/// lists at the counter), or shown in the print view (`preview`). A recharge
+/// receipt binds the header rows of `grid` (the list's header grid over
+/// `headers`, its current row the document) as its dataset, so a template
+/// prints the header's fields.
+void reprintReceipt(qv::DataGrid *grid, qv::Dataset *headers, ReceiptKind kind, QWidget *parent,
+                    bool preview = false);
 
 } // namespace qv::pos

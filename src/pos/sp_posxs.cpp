@@ -10,6 +10,7 @@
 #include "pos/pos_hotkey.h"
 #include "pos/pos_sale_dialogs.h"
 #include "pos/pos_sale_tools.h"
+#include "pos/sp_posxs_sk.h"
 #include "shell/doc_line_pricer.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_main.h"
@@ -639,6 +640,7 @@ void Tsp_posxs_frm::layoutButtons()
         b->setFont(f);
         b->setCursor(Qt::PointingHandCursor);
         b->setGeometry(at.x(), at.y(), w, h);
+        qv::pos::fitButtonCaption(b);
         b->show(); // laid out again on a shown window too
         return b;
     };
@@ -1147,10 +1149,26 @@ void Tsp_posxs_frm::runPaymentType(const QString &sklb, qv::pos::PaymentStart ho
                 return;
             }
         }
-        if (const qv::pos::PaymentAction &start = qv::pos::paymentStart())
+        if (const qv::pos::PaymentAction &start = qv::pos::paymentStart()) {
             start(*this, sklb, how);
+            activateAgain();
+        }
     } catch (...) {
+        activateAgain();
     }
+}
+
+void Tsp_posxs_frm::activateAgain()
+{
+    // The payment's dialogs close one after the other (the entry dialog,
+    // then the payment dialog); a window manager then activates a window of
+    // its choice, and the scanner's next code would reach no box. The sale
+    // window asks for the activation itself: the focus it gets back is the
+    // box clearall chose, or the one it had.
+    if (!isVisible() || m_closing)
+        return;
+    raise();
+    activateWindow();
 }
 
 // --- the stock-info dialog ---------------------------------------------------------

@@ -175,6 +175,8 @@ public:
 
     /// The cursor to the box where the next goods are awaited.
     void focusEntry();
+    /// Makes the window the active one again after a payment's dialogs.
+    void activateAgain();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -132,6 +132,12 @@ bool PosShiftList::FormCreate()
         openShift(QString());
         m_body->applyColumnRules(true);
         m_body->setupFooters();
+        // of the lines only zk shows thousands separators here: dj and jf keep
+        // their own formats (jf's sum stays in the footer)
+        if (DBGridEh2)
+            for (const QString &field : {QStringLiteral("dj"), QStringLiteral("jf")})
+                if (qv::DataGridColumn *c = DBGridEh2->columnByField(field))
+                    c->setDisplayFormat(QString());
     } catch (const std::exception &) {
         ensureConnected();
         showInfo(kCreateError, this);
@@ -207,7 +213,7 @@ void PosShiftList::SpeedButton1Click()
     selectSearch();
 }
 
-void PosShiftList::SpeedButton4Click() { reprintReceipt(headerQuery(), m_shape.receipt, this); }
+void PosShiftList::SpeedButton4Click() { reprintReceipt(DBGridEh1, headerQuery(), m_shape.receipt, this); }
 
 void PosShiftList::make_focus(int key)
 {

@@ -90,9 +90,9 @@ void holdSaleClick(PosSaleHost &host)
 void recallSaleClick(PosSaleHost &host)
 {
     QWidget *parent = host.saleWidget();
-    const QString prep = prepareHeldSales(qv::conn(), qv::conn(qv::kConnLocalPos));
-    if (!prep.isEmpty()) {
-        qv::showInfo(prep, parent);
+    // the recall tells a failed rebuild of the held lines in its own words
+    if (!prepareHeldSales(qv::conn(), qv::conn(qv::kConnLocalPos)).isEmpty()) {
+        qv::showInfo(kMsgHeldFailed, parent);
         return;
     }
     if (host.saleLines().recordCount() > 0) {

@@ -13,6 +13,7 @@
 #include "shell/sp_grid_public.h"
 #include "shell/sp_report_services.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -69,7 +70,78 @@ QToolButton *qv::pos::payTypeButton(QWidget *panel, const PosPayType &type, cons
     f.setBold(true);
     b->setFont(f);
     b->setGeometry(place);
+    qv::pos::fitButtonCaption(b);
     return b;
+}
+
+namespace {
+
+/// One caption line broken into lines no wider than `room`: after a "+" of
+/// a key text ("[Ctrl+", "Shift+D]") where it can, else between characters.
+QStringList wrapCaptionLine(const QString &line, const QFontMetrics &fm, int room)
+{
+    if (fm.horizontalAdvance(line) <= room)
+        return {line};
+    QStringList pieces;
+    QString piece;
+    for (const QChar c : line) {
+        piece += c;
+        if (c == QLatin1Char('+')) {
+            pieces << piece;
+            piece.clear();
+        }
+    }
+    if (!piece.isEmpty())
+        pieces << piece;
+    QStringList out;
+    QString current;
+    const auto add = [&](const QString &text) {
+        if (current.isEmpty() || fm.horizontalAdvance(current + text) <= room) {
+            current += text;
+            return;
+        }
+        out << current;
+        current = text;
+    };
+    for (const QString &p : std::as_const(pieces)) {
+        if (fm.horizontalAdvance(p) <= room) {
+            add(p);
+            continue;
+        }
+        for (const QChar c : p)
+            add(QString(c));
+    }
+    if (!current.isEmpty())
+        out << current;
+    return out;
+}
+
+} // namespace
+
+void qv::pos::fitButtonCaption(QToolButton *button)
+{
+    // the button's frame and the text's margins take a few pixels each side
+    const int room = button->width() - 8;
+    const int height = button->height() - 6;
+    const QString text = button->text();
+    QFont font = button->font();
+    const int largest = font.pointSize() > 0 ? font.pointSize() : 10;
+    constexpr int kSmallest = 6;
+    for (int size = largest; size >= kSmallest; --size) {
+        font.setPointSize(size);
+        const QFontMetrics fm(font);
+        QStringList lines;
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            lines << wrapCaptionLine(line, fm, room);
+        bool fits = lines.size() * fm.lineSpacing() <= height;
+        for (const QString &line : std::as_const(lines))
+            fits = fits && fm.horizontalAdvance(line) <= room;
+        if (fits || size == kSmallest) {
+            button->setFont(font);
+            button->setText(lines.join(QLatin1Char('\n')));
+            return;
+        }
+    }
 }
 
 // --- payment dialog -------------------------------------------------------------------------
@@ -131,6 +203,8 @@ Tsp_posxs_sk_frm::Tsp_posxs_sk_frm(qv::pos::PosSaleHost &host, Payment::Variant 
         if (reductions || qstrcmp(field, "jm") != 0)
             DBGridEh1->addColumn(QLatin1String(field), QString::fromUtf8(title), 70);
     DBGridEh1->setReadOnly(true);
+    // "记录数" above the count, the sums in the row below
+    DBGridEh1->setFooterRowCount(2);
     set_field_formats(ClientDataSet1, QStringLiteral("je"), QStringLiteral("je,jm,ys,sje,zlje"));
     setup_grid(DBGridEh1, QString(), QStringLiteral("cli"), false);
     add_count_footer(DBGridEh1, false);
@@ -198,6 +272,12 @@ void Tsp_posxs_sk_frm::payTypeClick(const QString &type)
     e->setWindowTitle(type);
     if (e->FormShow())
         qv::showModal(e);
+    // the next type is chosen here by its hot key: a split payment's dialog
+    // is the active window again once the entry dialog is gone
+    if (isVisible()) {
+        raise();
+        activateWindow();
+    }
 }
 
 void Tsp_posxs_sk_frm::payDirect(const QString &type)

@@ -29,6 +29,11 @@ namespace qv::pos {
 /// hand cursor, the type's name (with its key text in brackets below) and the
 /// name as hint, at `place` (left, top, width, height).
 QToolButton *payTypeButton(QWidget *panel, const PosPayType &type, const QRect &place);
+/// Fits the caption of a counter button into the button: a line too wide is
+/// broken after a "+" of its key text (or between characters), and the font
+/// shrinks from its size down to 6 points until every line fits. Call it
+/// once the button has its size, font and caption.
+void fitButtonCaption(QToolButton *button);
 /// A named line box of the payment and recharge dialogs.
 QLineEdit *paymentBox(QWidget *parent, const char *name, bool readOnly);
 /// Whether `key` is Return or the keypad's Enter.

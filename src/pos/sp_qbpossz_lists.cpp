@@ -121,6 +121,7 @@ KeyedEditWindow::KeyedEditWindow(KeyedList list, QWidget *parent)
     }
     HotKey1 = new QKeySequenceEdit(this);
     HotKey1->setObjectName(QStringLiteral("HotKey1"));
+    takeKeypadKeys(HotKey1);
     // one chord only: a second key replaces the first
     connect(HotKey1, &QKeySequenceEdit::keySequenceChanged, this, [this](const QKeySequence &seq) {
         if (seq.count() > 1)

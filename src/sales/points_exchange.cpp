@@ -217,6 +217,8 @@ const docs::DocFamily &pointsGoodsFamily()
         f.edit = pointsGoodsEditConfig;
         f.query = pointsGoodsQuery();
         f.settings = pointsGoodsSettings();
+        // 设计 opens the designer even when the lines cannot be read
+        f.list.designDespiteLines = true;
         // seven titles with 原价, no stock price, a 记录数 row skipped; a
         // negative quantity is left to the line post, which refuses it
         f.import = {QStringLiteral("sp_djdr_jfdhsp_frm"),

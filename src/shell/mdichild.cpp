@@ -131,6 +131,24 @@ void MdiChild::closeOnEscape(QWidget *w)
     w->installEventFilter(this);
 }
 
+bool MdiChild::event(QEvent *event)
+{
+    // A window of the frame placed inside another one (a page of a window of
+    // pages) has no MDI area that ever deactivates it: as a sub-window it
+    // would take the focus back to its own box whenever the main window is
+    // activated again (after any dialog), and the window holding it would
+    // come to the front over the one the operator works in. Such a page
+    // keeps only a plain widget's share of the activation.
+    if ((event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) && isEmbedded())
+        return QWidget::event(event);
+    return QMdiSubWindow::event(event);
+}
+
+bool MdiChild::isEmbedded() const
+{
+    return !mdiArea() && !isWindow();
+}
+
 bool MdiChild::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape

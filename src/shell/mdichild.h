@@ -93,7 +93,10 @@ protected:
     virtual void closing() {}
 
     void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    /// Placed inside another window as a plain widget (a page), not in an MDI area.
+    bool isEmbedded() const;
 
 private:
     void attachToMainWindow();

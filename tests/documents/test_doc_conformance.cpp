@@ -501,6 +501,15 @@ TEST_P(FamilyConformance, EditWindowFitsTheScreenInEveryMode)
                               .arg(d->frameGeometry().width())
                               .arg(d->frameGeometry().height());
         }
+        // 添加 and 修改 stay maximised though a window manager maps them at
+        // their natural size first
+        if (auto *edit = qobject_cast<DocEditWindow *>(d); edit && edit->mode() != EditMode::Look) {
+            d->overrideWindowState(Qt::WindowNoState);
+            d->resize(563, 569);
+            qvtest::pump();
+            if (!(d->windowState() & Qt::WindowMaximized))
+                faults << QStringLiteral("not maximised again after the window manager's first word");
+        }
         // as a window manager leaves it: maximised below the tab strip, or
         // 查看's size with its title bar inside it
         const bool maximised = d->windowState() & Qt::WindowMaximized;

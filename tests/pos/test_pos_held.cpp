@@ -258,13 +258,19 @@ TEST_F(HeldSaleTest, ANewSignatureRebuildsTheLineTableAndAFailureKeepsTheHeldSal
     EXPECT_FALSE(columns().contains("zd0004"));
     EXPECT_EQ(signature(local()), QStringLiteral("v2"));
 
-    // through 取单: a template gone fails the rebuild with the message, and
-    // the check runs again next time
+    // through 取单: a template gone fails the rebuild, told in the recall's
+    // own words, and the check runs again next time; 挂单 tells the error
     qv::exec(local(), "alter table sp_pos_posjlb_mb rename to sp_pos_posjlb_old");
     qv::pos::heldSalesCheck() = {};
     rec().clear();
     EXPECT_EQ(recallByKeys({}), -1);
-    ASSERT_EQ(rec().texts().size(), 1);
+    EXPECT_EQ(rec().texts(), QStringList{qv::pos::kMsgHeldFailed});
+    EXPECT_EQ(qv::pos::kMsgHeldFailed, QStringLiteral("处理数据时出现错误!"));
+    EXPECT_TRUE(qv::pos::heldSalesCheck().pending);
+    rec().clear();
+    rec().answers = {true};
+    qv::pos::holdSaleClick(host);
+    ASSERT_EQ(rec().texts().size(), 2);
     EXPECT_TRUE(rec().last().startsWith(qv::pos::kMsgHeldRebuildFailed)) << rec().last().toStdString();
     EXPECT_TRUE(qv::pos::heldSalesCheck().pending);
     EXPECT_EQ(localCount("sp_pos_posb"), 1);

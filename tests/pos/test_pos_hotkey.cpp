@@ -31,6 +31,17 @@ TEST(PosHotKey, CodesAndTextsBothWays)
         {QKeyCombination(Qt::ControlModifier, Qt::Key_Escape), 16411, "Ctrl+Esc"},
         {QKeyCombination(Qt::Key_F12), 123, "F12"},
         {QKeyCombination(Qt::Key_Z), 90, "Z"},
+        {QKeyCombination(Qt::Key_Space), 32, "Space"},
+        {QKeyCombination(Qt::Key_Delete), 46, "Delete"},
+        {QKeyCombination(Qt::Key_Minus), 189, "-"},
+        // the keypad's own keys
+        {QKeyCombination(Qt::KeypadModifier, Qt::Key_Asterisk), 106, "Num *"},
+        {QKeyCombination(Qt::KeypadModifier, Qt::Key_Plus), 107, "Num +"},
+        {QKeyCombination(Qt::KeypadModifier, Qt::Key_Minus), 109, "Num -"},
+        {QKeyCombination(Qt::KeypadModifier, Qt::Key_Slash), 111, "Num /"},
+        {QKeyCombination(Qt::KeypadModifier, Qt::Key_0), 96, "Num 0"},
+        {QKeyCombination(Qt::KeypadModifier, Qt::Key_7), 103, "Num 7"},
+        {QKeyCombination(Qt::KeypadModifier | Qt::ControlModifier, Qt::Key_Plus), 16491, "Ctrl+Num +"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(hotKeyCode(c.key), c.code) << c.text;
@@ -42,6 +53,12 @@ TEST(PosHotKey, CodesAndTextsBothWays)
     EXPECT_EQ(hotKeyText(0), QString());
     EXPECT_EQ(hotKeyText(16384 + 0xFF), QString());
     EXPECT_EQ(hotKeyCombination(70000).key(), Qt::Key_unknown);
+    // the keypad's Enter and its keys without Num Lock are the main keys
+    EXPECT_EQ(hotKeyCode(QKeyCombination(Qt::KeypadModifier, Qt::Key_Enter)), 13);
+    EXPECT_EQ(hotKeyCode(QKeyCombination(Qt::KeypadModifier, Qt::Key_Home)), 36);
+    EXPECT_EQ(hotKeyCode(QKeyCombination(Qt::KeypadModifier, Qt::Key_Delete)), 46);
+    // the main keyboard's + and * have no code of their own (Shift and a key)
+    EXPECT_EQ(hotKeyCode(QKeyCombination(Qt::Key_Plus)), 0);
 }
 
 TEST(PosHotKey, EscAndF12AloneAreKeptForTheSale)

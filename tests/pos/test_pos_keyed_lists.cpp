@@ -111,6 +111,26 @@ TEST_F(KeyedListsTest, HotKeyTakenThroughTheEditWindowAndUniquePerTable)
               QStringList{"16497=Ctrl+F2=null"});
     EXPECT_EQ(buttons().ADOQuery1.str("kjj_ch"), "Ctrl+F2");
 
+    // the keypad's + and * typed into the box are stored as the keypad's keys
+    // and read back into the box as such
+    struct KeypadCase {
+        const char *ansz;
+        Qt::Key key;
+        const char *stored;
+    };
+    const KeypadCase keypad[] = {{"删行", Qt::Key_Plus, "107=Num +"}, {"删单", Qt::Key_Asterisk, "106=Num *"}};
+    for (const KeypadCase &k : keypad) {
+        ASSERT_TRUE(buttons().ADOQuery1.locate("ansz", {QString::fromUtf8(k.ansz)}));
+        edit([&] { buttons().SpeedButton3Click(); },
+             [&](KeyedEditWindow &e) { QTest::keyClick(e.HotKey1, k.key, Qt::KeypadModifier); });
+        EXPECT_EQ(rows(QStringLiteral("select kjj, kjj_ch from sp_pos_anszb where ansz = '%1'").arg(QString::fromUtf8(k.ansz))),
+                  QStringList{QString::fromUtf8(k.stored)});
+        edit([&] { buttons().SpeedButton3Click(); }, [&](KeyedEditWindow &e) {
+            EXPECT_EQ(e.HotKey1->keySequence(), QKeySequence(QKeyCombination(Qt::KeypadModifier, k.key)));
+        });
+    }
+    EXPECT_EQ(rec().texts(), QStringList{});
+
     struct Case {
         const char *what;
         std::function<void(KeyedEditWindow &)> fill;

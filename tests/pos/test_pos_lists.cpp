@@ -21,6 +21,7 @@
 #include "platform/report/report_preview.h"
 #include "pos/pos_kinds.h"
 #include "pos/pos_lists.h"
+#include "pos/pos_receipt_template.h"
 #include "pos/pos_save.h"
 #include "pos/sp_posgl.h"
 #include "pos/sp_posxs_bb.h"
@@ -567,9 +568,10 @@ TEST_F(PosListDb, PrintShowsTheReceiptInThePrintView)
     host.receiptPdfFile = pdf;
     const QString djbh = sale();
     const QString topUp = recharge();
-    // the card paid 10 of the sale, the recharge added 120: the balance now
+    const QString later = recharge(); // listed first, above topUp
+    // the card paid 10 of the sale, the recharges added 120 each: the balance now
     const QString balance = rows("select trim_scale(hysyje) from sp_wldw_hysyjeb").value(0);
-    ASSERT_EQ(balance, "210");
+    ASSERT_EQ(balance, "330");
     QStringList shown;
     rec().onModal = [&](QDialog *d) {
         if (auto *preview = qobject_cast<qv::ReportPreview *>(d))
@@ -591,10 +593,14 @@ TEST_F(PosListDb, PrintShowsTheReceiptInThePrintView)
     EXPECT_TRUE(shown.contains(QStringLiteral("60"))) << shown.join('|').toStdString();
     previewed({QStringLiteral("0001"), balance});
 
+    // the header rows are the recharge receipt's dataset: a template's field
+    // of the header prints the current recharge's, not the first row's
+    qvtest::addHeaderTotalText(db(), QStringLiteral("sp_posxs_hycz_frm"));
+    run("update sp_pos_hyczjlb set hjje = 999 where djbh = '" + later + "'");
     Tsp_poshyczgl_frm *r = open<Tsp_poshyczgl_frm>();
     ASSERT_TRUE(standOn(r, topUp));
     r->N60->trigger();
-    previewed({topUp, QStringLiteral("100"), QStringLiteral("20"), balance});
+    previewed({topUp, QStringLiteral("100"), QStringLiteral("20"), balance, QStringLiteral("总额120")});
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(rec().texts(), QStringList{});
 
@@ -702,6 +708,56 @@ TEST_F(PosListDb, ButtonsFollowTheRightsOfTheirList)
     EXPECT_EQ(shownButtons(open<Tsp_poshyczgl_frm>()), (QStringList{"SpeedButton_help", "SpeedButton13"}));
     EXPECT_EQ(shownButtons(open<Tsp_qbposgl_frm>()),
               (QStringList{"SpeedButton60", "SpeedButton_help", "SpeedButton13"}));
+}
+
+// A 全部 that fails: the recharges of all POS tell the database's error, the
+// other counter lists stay silent. 设计 when the current document's lines or
+// payments cannot be read: "查询明细信息时出现错误!" and no designer.
+TEST_F(PosListDb, FailedAllAndDesignWithoutLines)
+{
+    qv::ReportHost host(nullptr);
+    qv::setReportHost(&host);
+    const QString djbh = sale();
+    const QString topUp = recharge();
+    struct Case {
+        const char *what;
+        std::function<DocListWindow *()> open;
+        bool recharges;
+        bool told; ///< a failed 全部 is told
+    };
+    const Case cases[] = {
+        {"本机POS销售单", [this] { return open<Tsp_posgl_frm>(); }, false, false},
+        {"全部POS销售单", [this] { return open<Tsp_qbposgl_frm>(); }, false, false},
+        {"本机POS充值单", [this] { return open<Tsp_poshyczgl_frm>(); }, true, false},
+        {"全部POS充值单", [this] { return open<Tsp_qbposhyczgl_frm>(); }, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        DocListWindow *w = c.open();
+        ASSERT_TRUE(standOn(w, c.recharges ? topUp : djbh));
+        const QString table = w->family().kind.headerTable;
+        // the lines and payments of the current document cannot be read
+        const char *detail = c.recharges ? "sp_pos_hyczjlskb" : "sp_posjlb";
+        run(QStringLiteral("alter table %1 rename to detail_away").arg(QLatin1String(detail)));
+        w->last_mx_djbh.clear();
+        rec().clear();
+        w->N61->trigger();
+        EXPECT_EQ(rec().texts(), QStringList{"查询明细信息时出现错误!"});
+        EXPECT_EQ(rec().modalClasses, QStringList());
+        run(QStringLiteral("alter table detail_away rename to %1").arg(QLatin1String(detail)));
+
+        run("alter table " + table + " rename to header_away");
+        rec().clear();
+        w->SpeedButton1Click();
+        if (c.told) {
+            ASSERT_EQ(rec().texts().size(), 1);
+            EXPECT_TRUE(rec().texts().constFirst().contains(table)) << rec().texts().constFirst().toStdString();
+        } else {
+            EXPECT_EQ(rec().texts(), QStringList());
+        }
+        run("alter table header_away rename to " + table);
+    }
+    qv::setReportHost(nullptr);
 }
 
 } // namespace

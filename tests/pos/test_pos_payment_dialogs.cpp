@@ -186,7 +186,9 @@ TEST_F(PosPayDialogs, SplitCardThenCash)
     for (int row = 0; row < pay.DBGridEh1->footerRowCount(); ++row)
         for (int column : {0, 1, 4})
             footers << pay.DBGridEh1->footerText(column, row);
-    EXPECT_EQ(footers.join('|'), QStringLiteral("记录数:1|30.00|30.00"));
+    // two footer rows: "记录数" above the count, the sums in the second row
+    ASSERT_EQ(pay.DBGridEh1->footerRowCount(), 2);
+    EXPECT_EQ(footers.join('|'), QStringLiteral("记录数|合计|合计|1|30.00|30.00"));
     EXPECT_TRUE(rows("select djbh from sp_posb").isEmpty());
     typeAmounts({QStringLiteral("57.5")});
     pay.payTypeClick(QStringLiteral("现金"));

@@ -27,7 +27,10 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -523,6 +526,10 @@ TEST_F(SaleWindowPayTest, PaymentButtonsStandOnTheCounterScreens)
 {
     setIdentity();
     openShift();
+    // captions with long key texts, which fit their buttons wrapped or smaller
+    run("update sp_pos_anszb set kjj = '24644', kjj_ch = 'Ctrl+Shift+D' where ansz = '删单';"
+        "update sp_pos_anszb set kjj = '57467', kjj_ch = 'Ctrl+Shift+Alt+F12' where ansz = '会员充值';"
+        "update sp_pos_sklbb set kjj = '57466', kjj_ch = 'Ctrl+Shift+Alt+F11' where sklb = '会员卡'");
     struct Case {
         QSize size;
         int buttons;
@@ -563,6 +570,19 @@ TEST_F(SaleWindowPayTest, PaymentButtonsStandOnTheCounterScreens)
             EXPECT_EQ(w->childAt(at.center()), b) << b->objectName().toStdString();
         }
         EXPECT_EQ(shown, c.payments);
+        // every caption stands whole inside its button, in at least 6 points
+        for (QToolButton *b : w->functionButtons + w->paymentButtons) {
+            const QFontMetrics fm(b->font());
+            const QStringList lines = b->text().split(QLatin1Char('\n'));
+            for (const QString &line : lines)
+                EXPECT_LE(fm.horizontalAdvance(line), b->width() - 8) << b->objectName().toStdString() << " " << line.toStdString();
+            EXPECT_LE(lines.size() * fm.lineSpacing(), b->height() - 6) << b->objectName().toStdString();
+            EXPECT_GE(b->font().pointSize(), 6);
+        }
+        const QToolButton *drop = buttonNamed(w->functionButtons, QStringLiteral("删单"));
+        ASSERT_NE(drop, nullptr);
+        // wrapped, nothing of it lost
+        EXPECT_EQ(drop->text().remove(QLatin1Char('\n')), QStringLiteral("删单[Ctrl+Shift+D]"));
         for (QToolButton *b : std::as_const(w->functionButtons)) {
             w->ScrollBox21->ensureWidgetVisible(b, 0, 0);
             const QRect at(b->mapTo(w->ScrollBox21->viewport(), QPoint(0, 0)), b->size());
@@ -645,6 +665,145 @@ TEST_F(SaleWindowPayTest, MemberCardAndLineEditFromTheButtons)
               QStringLiteral("YA2店长"));
     EXPECT_EQ(w->Label255->text(), qv::pos::totalAmountText(262.5));
     EXPECT_EQ(w->dl_czybh, QStringLiteral("A2"));
+}
+
+// Hot keys act whatever box holds the cursor: with the cursor in the
+// barcode box, a plain key set up as a hot key (Delete, Space, a letter, the
+// keypad's + and *) runs its function and types nothing into the box, as an
+// F-key and Ctrl+letter do; a key that is no hot key still types.
+TEST_F(SaleWindowPayTest, HotKeysRunTheirFunctionsWithTheCursorInTheBarcodeBox)
+{
+    run("update sp_pos_anszb set kjj = '46', kjj_ch = 'Delete' where ansz = '删行';"
+        "update sp_pos_anszb set kjj = '32', kjj_ch = 'Space' where ansz = '删单';"
+        "update sp_pos_anszb set kjj = '107', kjj_ch = 'Num +' where ansz = '商品编号框';"
+        "update sp_pos_anszb set kjj = '106', kjj_ch = 'Num *' where ansz = '会员卡';"
+        "update sp_pos_anszb set kjj = '90', kjj_ch = 'Z' where ansz = '整单折扣';"
+        "update sp_pos_anszb set kjj = '16465', kjj_ch = 'Ctrl+Q' where ansz = '积分兑换';"
+        "update sp_pos_sklbb set kjj = '116', kjj_ch = 'F5' where sklb = '现金'");
+    auto w = ready();
+    EXPECT_EQ(w->hotKeyCount(), 7);
+    struct Case {
+        const char *what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QStringList texts;      ///< the messages and questions it brings
+        QStringList modals;     ///< the dialogs it opens
+        int linesRemoved;       ///< lines it takes away
+        const char *focus;      ///< the box with the cursor afterwards
+        const char *boxText;    ///< the barcode box's text afterwards
+    };
+    const Case cases[] = {
+        {"Delete: 删行", Qt::Key_Delete, Qt::NoModifier, {}, {}, 1, "Edit202", "12"},
+        {"Space: 删单", Qt::Key_Space, Qt::NoModifier, {"要删除这次的单据吗?"}, {}, 0, "Edit202", "12"},
+        {"keypad +: 商品编号框", Qt::Key_Plus, Qt::KeypadModifier, {}, {}, 0, "Edit201", "12"},
+        {"keypad *: 会员卡", Qt::Key_Asterisk, Qt::KeypadModifier, {"会员卡请在开单前操作!"}, {}, 0, "Edit202", "12"},
+        {"Z: 整单折扣", Qt::Key_Z, Qt::NoModifier, {"整单折扣请在开单前操作!"}, {}, 0, "Edit202", "12"},
+        {"Ctrl+Q: 积分兑换", Qt::Key_Q, Qt::ControlModifier, {"积分兑换只能用于有会员卡号的客户!"}, {}, 0, "Edit202", "12"},
+        {"F5: 现金", Qt::Key_F5, Qt::NoModifier, {}, {"Tsp_posxs_sk_sklb_frm"}, 0, "Edit202", "12"},
+        {"A, no hot key, types", Qt::Key_A, Qt::NoModifier, {}, {}, 0, "Edit202", "a12"},
+        {"main +, not the keypad's, types", Qt::Key_Plus, Qt::ShiftModifier, {}, {}, 0, "Edit202", "+12"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        while (w->ClientDataSet1.recordCount() < 2)
+            type(*w, w->Edit202, QStringLiteral("690875"));
+        QApplication::setActiveWindow(w.get());
+        w->Edit202->setFocus();
+        qvtest::pump();
+        w->Edit202->setText(QStringLiteral("12"));
+        w->Edit202->setCursorPosition(0);
+        rec().clear();
+        rec().answers = {false, false};
+        rec().onModal = nullptr;
+        ASSERT_EQ(QApplication::focusWidget(), w->Edit202);
+        QTest::keyClick(w->Edit202, c.key, c.modifiers);
+        EXPECT_EQ(rec().texts(), c.texts);
+        EXPECT_EQ(rec().modalClasses, c.modals);
+        EXPECT_EQ(w->ClientDataSet1.recordCount(), 2 - c.linesRemoved);
+        EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
+                  QString::fromLatin1(c.focus));
+        EXPECT_EQ(w->Edit202->text(), QString::fromLatin1(c.boxText));
+        EXPECT_EQ(w->hotKeyCount(), 7);
+    }
+}
+
+// A sale paid in two types through 更多收款 from the keyboard, with the real
+// modal loops: F9, 购物卷 (F2) 20 Enter, 现金 (F1) Enter. Though another
+// window takes the activation when the payment dialog closes (as a window
+// manager may), the sale window is the active window afterwards with the
+// cursor in the barcode box, and the next scanned code makes a line.
+TEST_F(SaleWindowPayTest, AfterASplitPaymentTheNextScanMakesALine)
+{
+    run("update sp_pos_sklbb set kjj = '120', kjj_ch = 'F9' where sklb = '更多收款';"
+        "update sp_pos_sklbb set kjj = '112', kjj_ch = 'F1' where sklb = '现金';"
+        "update sp_pos_sklbb set kjj = '113', kjj_ch = 'F2' where sklb = '购物卷'");
+    auto w = ready();
+    QWidget other;
+    other.setObjectName(QStringLiteral("other"));
+    other.show();
+    w->activateWindow();
+    QApplication::setActiveWindow(w.get());
+    w->Edit202->setFocus();
+    qvtest::pump();
+    type(*w, w->Edit202, QStringLiteral("690875"));
+    ASSERT_EQ(w->ClientDataSet1.recordCount(), 1);
+
+    rec().onModal = [](QDialog *d) { return d->exec(); };
+    int step = 0;
+    int polls = 0;
+    QTimer driver;
+    driver.setInterval(10);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        // keys go to the dialog once it is the active window, as the cashier's do
+        if (!modal || !modal->isVisible() || QApplication::activeWindow() != modal)
+            return;
+        if (++polls > 500) { // a step that never came: end every loop
+            ADD_FAILURE() << "stuck at step " << step << " in " << modal->metaObject()->className() << " "
+                          << modal->windowTitle().toStdString() << " focus "
+                          << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
+            modal->reject();
+            return;
+        }
+        auto *pay = qobject_cast<Tsp_posxs_sk_frm *>(modal);
+        auto *entry = qobject_cast<Tsp_posxs_sk_sklb_frm *>(modal);
+        QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : modal;
+        std::function<void()> act;
+        if (step == 0 && pay) {
+            // the window manager's choice when the payment dialog goes
+            QObject::connect(pay, &QDialog::finished, &other, [&other] {
+                other.activateWindow();
+                QApplication::setActiveWindow(&other);
+            });
+            act = [focus] { QTest::keyClick(focus, Qt::Key_F2); };
+        } else if (step == 1 && entry && entry->windowTitle() == QStringLiteral("购物卷")) {
+            act = [entry] {
+                QTest::keyClicks(entry->Edit26, QStringLiteral("20"));
+                QTest::keyClick(entry->Edit26, Qt::Key_Return);
+            };
+        } else if (step == 2 && pay && pay->ClientDataSet1->recordCount() == 1) {
+            act = [focus] { QTest::keyClick(focus, Qt::Key_F1); };
+        } else if (step == 3 && entry && entry->windowTitle() == QStringLiteral("现金")) {
+            act = [entry] { QTest::keyClick(entry->Edit26, Qt::Key_Return); };
+        }
+        if (!act)
+            return;
+        ++step;
+        QTimer::singleShot(0, modal, act);
+    });
+    driver.start();
+    QTest::keyClick(w->Edit202, Qt::Key_F9);
+    driver.stop();
+    EXPECT_EQ(step, 4);
+    EXPECT_EQ(rows("select sklb || trim_scale(je) from sp_posskb order by id"),
+              (QStringList{"购物卷20", "现金67.5"}));
+    EXPECT_EQ(w->ClientDataSet1.recordCount(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == w.get(); }, 1000));
+    ASSERT_EQ(QApplication::focusWidget(), w->Edit202);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("690875"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(w->ClientDataSet1.recordCount(), 1);
+    EXPECT_EQ(rec().texts(), QStringList());
 }
 
 } // namespace

@@ -359,6 +359,8 @@ TEST_F(ShiftListTest, F9PrintsWithoutPrintView)
     const QString topUp = recharge();
     const QString balance = rows("select trim_scale(hysyje) from sp_wldw_hysyjeb").value(0);
     ASSERT_EQ(balance, "220.5");
+    // the recharge receipt prints a field of its header row
+    qvtest::addHeaderTotalText(db(), QStringLiteral("sp_posxs_hycz_frm"));
 
     struct Case {
         std::function<PosShiftList *()> open;
@@ -366,7 +368,7 @@ TEST_F(ShiftListTest, F9PrintsWithoutPrintView)
     };
     const Case cases[] = {
         {[this] { return list<Tsp_posxs_bbposgl_frm>(); }, {"A0001", "K1", balance}},
-        {[this] { return list<Tsp_posxs_bbhyczgl_frm>(); }, {topUp, "100", "20", balance}},
+        {[this] { return list<Tsp_posxs_bbhyczgl_frm>(); }, {topUp, "100", "20", balance, "总额120"}},
     };
     for (const Case &c : cases) {
         PosShiftList *l = c.open();
@@ -383,6 +385,31 @@ TEST_F(ShiftListTest, F9PrintsWithoutPrintView)
         EXPECT_EQ(int(QApplication::topLevelWidgets().size()), windows);
         EXPECT_EQ(rec().texts(), QStringList{});
     }
+}
+
+// This shift's sale list: of the lines only zk shows thousands separators;
+// dj and jf keep their own formats, and jf's sum stays in the footer.
+TEST_F(ShiftListTest, OnlyTheLinesDiscountShowsThousandsSeparators)
+{
+    setCounterIdentity();
+    PosShiftList *l = list<Tsp_posxs_bbposgl_frm>();
+    ASSERT_NE(l->DBGridEh2, nullptr);
+    const auto format = [l](const char *field) {
+        const qv::DataGridColumn *c = l->DBGridEh2->columnByField(QString::fromLatin1(field));
+        return c ? c->displayFormat() : QStringLiteral("<none>");
+    };
+    EXPECT_TRUE(format("zk").startsWith(QStringLiteral("###,##0"))) << format("zk").toStdString();
+    EXPECT_EQ(format("dj"), QString());
+    EXPECT_EQ(format("jf"), QString());
+    int jf = -1;
+    for (int c = 0; c < l->DBGridEh2->columnCount(); ++c)
+        if (l->DBGridEh2->column(c)->fieldName() == QLatin1String("jf"))
+            jf = c;
+    ASSERT_GE(jf, 0);
+    bool summed = false;
+    for (int row = 0; row < l->DBGridEh2->footerRowCount(); ++row)
+        summed = summed || l->DBGridEh2->footerText(jf, row) == QStringLiteral("0");
+    EXPECT_TRUE(summed);
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "sales/sp_xsthgladd.h"
 #include "shell/checked_date_edit.h"
 #include "shell/option_flags.h"
+#include "shell/sp_report_services.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -130,6 +131,25 @@ TEST_F(PointsGoods, ReversalClearsTheApproverAndAStaleRowIsRefused)
     EXPECT_EQ(rec().texts(),
               (QStringList{QStringLiteral("审核过的单据不能修改!"), kDelete, QStringLiteral("审核过的单据不能删除!")}));
     EXPECT_EQ(value(QStringLiteral("select count(*) from sp_jfdhspjlb")), QStringLiteral("1"));
+}
+
+// 设计 opens the designer even when the offer's lines cannot be read, and
+// says nothing of it.
+TEST_F(PointsGoods, DesignOpensThoughTheLinesCannotBeRead)
+{
+    qv::ReportHost host(nullptr);
+    qv::setReportHost(&host);
+    offer(QStringLiteral("PJ2612010001"), QStringLiteral("NN"), QStringLiteral("500"), QStringLiteral("null"),
+          QStringLiteral("null"), {{"G1", "2"}});
+    Tsp_jfdhspgl_frm *w = open();
+    run(QStringLiteral("alter table sp_jfdhspjlb rename to lines_away"));
+    w->last_mx_djbh.clear();
+    rec().clear();
+    w->N61Click();
+    run(QStringLiteral("alter table lines_away rename to sp_jfdhspjlb"));
+    EXPECT_EQ(rec().texts(), QStringList());
+    EXPECT_EQ(rec().modalClasses, QStringList{QStringLiteral("qv::ReportDesigner")});
+    qv::setReportHost(nullptr);
 }
 
 // --- the save ---------------------------------------------------------------------------------

@@ -28,6 +28,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QDialog>
 #include <QGroupBox>
 #include <QKeySequenceEdit>
 #include <QMdiArea>
@@ -501,6 +502,35 @@ TEST_F(LayoutTest, ToolRowsWrapAndBoxesKeepTheirLeastWidth)
     EXPECT_GE(unit->width(), qv::boxMinimumWidth(unit));
     EXPECT_GT(qv::boxMinimumWidth(unit), unit->minimumSizeHint().width()) << "a unit's one character is not the least";
     EXPECT_EQ(unit->maxVisibleItems(), 20) << "a dropped list shows 20 entries";
+}
+
+// A window opened maximised stays maximised whatever the window manager does
+// first: a maximised state it takes away as the window opens (the window at
+// 563 × 569) is asked for again; a change the program makes, and one the
+// window manager makes after the opening, stay.
+TEST_F(LayoutTest, AWindowOpenedMaximisedIsMaximisedAgainAfterTheWindowManagersFirstWord)
+{
+    QDialog edit;
+    edit.resize(563, 569);
+    qv::openMaximised(&edit);
+    edit.show();
+    qvtest::pump();
+    ASSERT_TRUE(edit.windowState() & Qt::WindowMaximized);
+    // the window manager's word: not maximised, at the natural size
+    edit.overrideWindowState(Qt::WindowNoState);
+    edit.resize(563, 569);
+    qvtest::pump();
+    EXPECT_TRUE(edit.windowState() & Qt::WindowMaximized);
+    // the program's own change stays
+    edit.setWindowState(Qt::WindowNoState);
+    qvtest::pump();
+    EXPECT_FALSE(edit.windowState() & Qt::WindowMaximized);
+    // after the opening the window manager's word stays too
+    edit.setWindowState(Qt::WindowMaximized);
+    QTest::qWait(1700);
+    edit.overrideWindowState(Qt::WindowNoState);
+    qvtest::pump();
+    EXPECT_FALSE(edit.windowState() & Qt::WindowMaximized);
 }
 
 } // namespace

@@ -22,6 +22,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 #include <functional>
 
@@ -285,11 +287,40 @@ TEST_F(MdiTest, AnUnreadableTxFileKeepsTheStartPageClosed)
 // A query dialog or a message opened from the window in front closes back to
 // it: with the real boxes and modal loops, while another window's box had
 // or takes the focus behind the modal window (a window refreshing itself
-// meanwhile), the opener is the active window afterwards and holds the focus.
+// meanwhile), the opener is the active window afterwards and holds the focus;
+// also while a window of pages is open whose pages are windows of the frame
+// placed inside it, one with its box focused (库存报警信息).
+/// A window of pages whose pages are windows of the frame placed inside it
+/// (库存报警信息), with a focused box on its page.
+MdiChild *sp_kcbj_pages_frm = nullptr;
+
+QLineEdit *openPagesWindow()
+{
+    MdiChild *pages = MdiChild::showOrActivate(sp_kcbj_pages_frm, QStringLiteral("sp_kcbj_frm"),
+                                               QStringLiteral("库存报警信息"));
+    auto *tabs = new QTabWidget(pages->body());
+    auto *lay = new QVBoxLayout(pages->body());
+    lay->addWidget(tabs);
+    auto *sheet = new QWidget(tabs);
+    auto *sheetLay = new QVBoxLayout(sheet);
+    tabs->addTab(sheet, QStringLiteral("库存数量小于库存下限"));
+    auto *page = new MdiChild(QStringLiteral("sp_kcbj1_frm"), QStringLiteral("库存报警信息"));
+    page->setParent(sheet);
+    page->setWindowFlags(Qt::Widget | Qt::FramelessWindowHint);
+    sheetLay->addWidget(page);
+    auto *grid = new QLineEdit(page->body());
+    grid->setObjectName(QStringLiteral("DBGridEh1"));
+    page->show();
+    grid->setFocus();
+    return grid;
+}
+
 TEST_F(MdiTest, TheWindowThatOpensAModalWindowIsInFrontWhenItCloses)
 {
     showMain();
     main->activateWindow();
+    QLineEdit *alarmGrid = openPagesWindow(); // open from the start, behind the others
+    qvtest::pump();
     main->cggl_cgjhglExecute(); // A
     auto *boxOfA = new QLineEdit(sp_cgjhgl_stub_frm->body());
     boxOfA->setObjectName(QStringLiteral("Edit1"));
@@ -353,8 +384,11 @@ TEST_F(MdiTest, TheWindowThatOpensAModalWindowIsInFrontWhenItCloses)
         EXPECT_EQ(main->mdiArea()->activeSubWindow(), b);
         EXPECT_EQ(currentTab(), "销售退货管理");
         EXPECT_FALSE(boxOfA->hasFocus());
+        EXPECT_FALSE(alarmGrid->hasFocus());
     }
     qv::installMessageService(std::move(recorder));
+    sp_kcbj_pages_frm->close();
+    qvtest::pump();
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "platform/ui/window_placement.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QWindowStateChangeEvent>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPointer>
@@ -128,6 +130,61 @@ void placeOpeningWindow(QWidget *window)
     frame.moveLeft(qMax(area.left(), qMin(frame.left(), area.right() - frame.width() + 1)));
     frame.moveTop(qMax(area.top(), qMin(frame.top(), area.bottom() - frame.height() + 1)));
     window->move(frame.topLeft());
+}
+
+namespace {
+
+/// Asks again for the maximised state that the window system took from a
+/// window while it opened; ends itself a moment after the first showing.
+class KeepMaximised : public QObject {
+public:
+    explicit KeepMaximised(QWidget *window) : QObject(window), m_window(window)
+    {
+        setObjectName(QString::fromLatin1(kName));
+        window->installEventFilter(this);
+    }
+    static constexpr const char *kName = "qv_keep_maximised";
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_window)
+            return false;
+        if (event->type() == QEvent::Show && !m_shown.isValid()) {
+            m_shown.start();
+            // the window system's own answers come within this time
+            QTimer::singleShot(kOpening, this, &QObject::deleteLater);
+            return false;
+        }
+        if (event->type() != QEvent::WindowStateChange)
+            return false;
+        // a change the window system made (not one the program asked for)
+        const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+        if (!change->isOverride() && !event->spontaneous())
+            return false;
+        if (m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+            return false;
+        QPointer<QWidget> w = m_window;
+        QTimer::singleShot(0, m_window, [w] {
+            if (w && w->isVisible() && !(w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+                w->setWindowState(w->windowState() | Qt::WindowMaximized);
+        });
+        return false;
+    }
+
+private:
+    static constexpr int kOpening = 1500;
+    QWidget *m_window;
+    QElapsedTimer m_shown;
+};
+
+} // namespace
+
+void openMaximised(QWidget *window)
+{
+    window->setWindowState((window->windowState() & ~Qt::WindowFullScreen) | Qt::WindowMaximized);
+    if (!window->findChild<QObject *>(QString::fromLatin1(KeepMaximised::kName), Qt::FindDirectChildrenOnly))
+        new KeepMaximised(window);
 }
 
 void useWindowPlacement()

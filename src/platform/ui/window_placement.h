@@ -31,6 +31,13 @@ QSize frameExtent(const QWidget *window);
 /// caption, the icon and the bar's buttons).
 int titleWidth(const QWidget *window);
 
+/// Opens top-level `window` maximised, whatever the window system does
+/// first: a window manager may map it at its natural size, or take the
+/// maximised state back before the window is drawn; until a moment after its
+/// first showing such a change is answered by asking for the maximised state
+/// again. A change the program or, later, the operator makes stays.
+void openMaximised(QWidget *window);
+
 /// Places every dialog and top-level window as it opens (placeOpeningWindow),
 /// a maximised or full-screen window aside. Installed once on the application.
 void useWindowPlacement();
