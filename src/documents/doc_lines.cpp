@@ -41,6 +41,7 @@
 #include <QMenu>
 #include <QScopeGuard>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 
@@ -249,6 +250,7 @@ void DocLines::Private::makeGrid(const DocLinesConfig &config, QWidget *parent)
     }
     grid->setFrozenColumns(2);
     grid->setAllowInsert(true);
+    grid->setRowHighlight(config.rowHighlight);
 }
 
 DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : DocLinesPart(parent), d(new Private)
@@ -327,7 +329,10 @@ DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : DocLinesPart
         case Qt::Key_Up:
         case Qt::Key_Right:
         case Qt::Key_Down:
+            // the key's data changes (the post of the line left, then the
+            // move) make the goods view follow; the last is the line moved to
             d->navKey = true;
+            QTimer::singleShot(0, this, [this] { d->navKey = false; });
             break;
         case Qt::Key_Escape:
             if (d->lines->isEditing())
@@ -1293,9 +1298,9 @@ void DocLines::setLineCheckOn(bool on)
 
 void DocLines::DataSource2DataChange()
 {
+    // only the changes a navigation key makes: typing does not refresh the view
     if (d->navKey)
         followCurrentLine();
-    d->navKey = false;
 }
 
 void DocLines::followCurrentLine()
