@@ -75,6 +75,27 @@ private:
     QWidget *m_button;
 };
 
+/// Runs `released` when a key is released over the watched widget (the
+/// lines grid, its editors' releases coming on to it): a navigation key's
+/// handling is over.
+class KeyReleased : public QObject {
+public:
+    KeyReleased(QWidget *watched, QObject *owner, std::function<void()> released)
+        : QObject(owner), m_released(std::move(released))
+    {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyRelease)
+            m_released();
+        return false;
+    }
+
+private:
+    std::function<void()> m_released;
+};
+
 bool isEmptyText(const QVariant &v)
 {
     return v.isNull() || v.toString().trimmed().isEmpty();
@@ -330,7 +351,9 @@ DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : DocLinesPart
         case Qt::Key_Right:
         case Qt::Key_Down:
             // the key's data changes (the post of the line left, then the
-            // move) make the goods view follow; the last is the line moved to
+            // move) make the goods view follow, the last to the line moved
+            // to; the key's release ends them (or, when the release goes
+            // elsewhere, the next turn of the event loop)
             d->navKey = true;
             QTimer::singleShot(0, this, [this] { d->navKey = false; });
             break;
@@ -344,6 +367,7 @@ DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : DocLinesPart
             break;
         }
     });
+    new KeyReleased(d->grid, this, [this] { d->navKey = false; });
     connect(d->grid, &QAbstractItemView::pressed, this, [this](const QModelIndex &) { followCurrentLine(); });
     // the line bar
     d->boxKeys = new BoxKeys([this] { SpeedButton7Click(); }, [this] { emit closeRequested(); }, this);
