@@ -116,6 +116,15 @@ protected:
 
 // --- a read-only grid's cell text --------------------------------------------------
 
+/// The purchase receipt list, shown: `grid` its documents (DBGridEh1) or lines (DBGridEh2).
+template <int N>
+std::unique_ptr<QWidget> purchaseListGrid(GridFrameRules &, DataGrid *&grid)
+{
+    auto w = std::make_unique<Tsp_cgjhgl_frm>();
+    grid = w->findChild<DataGrid *>(QStringLiteral("DBGridEh%1").arg(N));
+    return w;
+}
+
 struct ReadOnlyGridCase {
     const char *name;
     /// Opens the window shown; `grid` is the read-only grid to click in.
@@ -125,18 +134,10 @@ struct ReadOnlyGridCase {
 
 const ReadOnlyGridCase kReadOnlyGrids[] = {
     {"采购进货管理: the documents",
-     [](GridFrameRules &, DataGrid *&grid) {
-         auto w = std::make_unique<Tsp_cgjhgl_frm>();
-         grid = w->findChild<DataGrid *>(QStringLiteral("DBGridEh1"));
-         return std::unique_ptr<QWidget>(std::move(w));
-     },
+     purchaseListGrid<1>,
      "djbh"},
     {"采购进货管理: the lines",
-     [](GridFrameRules &, DataGrid *&grid) {
-         auto w = std::make_unique<Tsp_cgjhgl_frm>();
-         grid = w->findChild<DataGrid *>(QStringLiteral("DBGridEh2"));
-         return std::unique_ptr<QWidget>(std::move(w));
-     },
+     purchaseListGrid<2>,
      "spmc"},
     {"往来单位选择",
      [](GridFrameRules &, DataGrid *&grid) {
@@ -397,31 +398,29 @@ std::unique_ptr<QWidget> purchaseReportWindow(const char *name, DataGrid *&grid)
     return w;
 }
 
+/// A new edit window of class `Window` (mode "add") with the lines G1 and G2
+/// added through its line bar; `grid` is its lines grid.
+template <class Window>
+std::unique_ptr<QWidget> editWindowWithTwoLines(GridFrameRules &f, DataGrid *&grid)
+{
+    auto w = qvtest::addWindow<Window>(f.recorder());
+    for (const char *code : {"G1", "G2"}) {
+        w->lines()->codeBox()->setText(QString::fromLatin1(code));
+        w->lines()->SpeedButton7Click();
+    }
+    grid = w->lines()->grid();
+    return std::unique_ptr<QWidget>(std::move(w));
+}
+
 const MovableGridCase kMovableGrids[] = {
     {"采购进货管理: the documents", "sp_cgjhgl_frm",
-     [](GridFrameRules &, DataGrid *&grid) {
-         auto w = std::make_unique<Tsp_cgjhgl_frm>();
-         grid = w->findChild<DataGrid *>(QStringLiteral("DBGridEh1"));
-         return std::unique_ptr<QWidget>(std::move(w));
-     }},
+     purchaseListGrid<1>},
     {"采购进货管理: the lines", "sp_cgjhgl_frmmx",
-     [](GridFrameRules &, DataGrid *&grid) {
-         auto w = std::make_unique<Tsp_cgjhgl_frm>();
-         grid = w->findChild<DataGrid *>(QStringLiteral("DBGridEh2"));
-         return std::unique_ptr<QWidget>(std::move(w));
-     }},
+     purchaseListGrid<2>},
     {"采购进货明细表", "sp_cgjhmx_frm",
      [](GridFrameRules &, DataGrid *&grid) { return purchaseReportWindow("sp_cgjhmx_frm", grid); }},
     {"添加采购进货: the lines being typed", "sp_cgjhgl_frmmx",
-     [](GridFrameRules &f, DataGrid *&grid) {
-         auto w = qvtest::addWindow<Tsp_cgjhgladd_frm>(f.recorder());
-         for (const char *code : {"G1", "G2"}) {
-             w->lines()->codeBox()->setText(QString::fromLatin1(code));
-             w->lines()->SpeedButton7Click();
-         }
-         grid = w->lines()->grid();
-         return std::unique_ptr<QWidget>(std::move(w));
-     }},
+     editWindowWithTwoLines<Tsp_cgjhgladd_frm>},
 };
 
 TEST_F(GridFrameRules, ADraggedTitleMovesItsColumnOutsideTheFrozenOnesAndTheLayoutKeepsIt)
@@ -521,11 +520,7 @@ struct MarkedRowCase {
 
 const MarkedRowCase kMarkedRows[] = {
     {"采购进货管理: the documents",
-     [](GridFrameRules &, DataGrid *&grid) {
-         auto w = std::make_unique<Tsp_cgjhgl_frm>();
-         grid = w->findChild<DataGrid *>(QStringLiteral("DBGridEh1"));
-         return std::unique_ptr<QWidget>(std::move(w));
-     },
+     purchaseListGrid<1>,
      {.select = true}},
     {"采购进货明细表",
      [](GridFrameRules &, DataGrid *&grid) { return purchaseReportWindow("sp_cgjhmx_frm", grid); },
@@ -552,15 +547,7 @@ const MarkedRowCase kMarkedRows[] = {
      },
      {.select = true}},
     {"添加赠品: the lines being typed",
-     [](GridFrameRules &f, DataGrid *&grid) {
-         auto w = qvtest::addWindow<Tsp_zpgladd_frm>(f.recorder());
-         for (const char *code : {"G1", "G2"}) {
-             w->lines()->codeBox()->setText(QString::fromLatin1(code));
-             w->lines()->SpeedButton7Click();
-         }
-         grid = w->lines()->grid();
-         return std::unique_ptr<QWidget>(std::move(w));
-     },
+     editWindowWithTwoLines<Tsp_zpgladd_frm>,
      {.highlight = true}},
 };
 
