@@ -125,6 +125,19 @@ std::unique_ptr<QWidget> purchaseListGrid(GridFrameRules &, DataGrid *&grid)
     return w;
 }
 
+/// The declared report `name` over every row, shown; `grid` its grid.
+std::unique_ptr<QWidget> purchaseReportWindow(const char *name, DataGrid *&grid)
+{
+    qv::reports::ReportDecl decl;
+    for (const qv::reports::ReportDecl &d : qv::reports::declaredReports())
+        if (d.name == QLatin1String(name))
+            decl = d;
+    auto w = std::make_unique<qv::reports::ReportWindow>(decl);
+    w->reopen(decl.statement(QString())); // every row
+    grid = w->DBGridEh1;
+    return w;
+}
+
 struct ReadOnlyGridCase {
     const char *name;
     /// Opens the window shown; `grid` is the read-only grid to click in.
@@ -147,16 +160,7 @@ const ReadOnlyGridCase kReadOnlyGrids[] = {
      },
      "wldwmc"},
     {"采购进货明细表",
-     [](GridFrameRules &, DataGrid *&grid) {
-         qv::reports::ReportDecl decl;
-         for (const qv::reports::ReportDecl &d : qv::reports::declaredReports())
-             if (d.name == QLatin1String("sp_cgjhmx_frm"))
-                 decl = d;
-         auto w = std::make_unique<qv::reports::ReportWindow>(decl);
-         w->reopen(decl.statement(QString())); // every line
-         grid = w->DBGridEh1;
-         return std::unique_ptr<QWidget>(std::move(w));
-     },
+     [](GridFrameRules &, DataGrid *&grid) { return purchaseReportWindow("sp_cgjhmx_frm", grid); },
      "spmc"},
 };
 
@@ -385,18 +389,6 @@ struct MovableGridCase {
     /// Opens the window shown; `grid` is the grid whose titles are dragged.
     std::function<std::unique_ptr<QWidget>(GridFrameRules &, DataGrid *&grid)> open;
 };
-
-std::unique_ptr<QWidget> purchaseReportWindow(const char *name, DataGrid *&grid)
-{
-    qv::reports::ReportDecl decl;
-    for (const qv::reports::ReportDecl &d : qv::reports::declaredReports())
-        if (d.name == QLatin1String(name))
-            decl = d;
-    auto w = std::make_unique<qv::reports::ReportWindow>(decl);
-    w->reopen(decl.statement(QString())); // every row
-    grid = w->DBGridEh1;
-    return w;
-}
 
 /// A new edit window of class `Window` (mode "add") with the lines G1 and G2
 /// added through its line bar; `grid` is its lines grid.
