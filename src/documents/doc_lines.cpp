@@ -42,6 +42,7 @@
 #include <QMenu>
 #include <QScopeGuard>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 
@@ -72,6 +73,27 @@ public:
 
 private:
     QWidget *m_button;
+};
+
+/// Runs `released` when a key is released over the watched widget (the
+/// lines grid, its editors' releases coming on to it): a navigation key's
+/// handling is over.
+class KeyReleased : public QObject {
+public:
+    KeyReleased(QWidget *watched, QObject *owner, std::function<void()> released)
+        : QObject(owner), m_released(std::move(released))
+    {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyRelease)
+            m_released();
+        return false;
+    }
+
+private:
+    std::function<void()> m_released;
 };
 
 bool isEmptyText(const QVariant &v)
@@ -251,6 +273,7 @@ void DocLines::Private::makeGrid(const DocLinesConfig &config, QWidget *parent)
     }
     grid->setFrozenColumns(2);
     grid->setAllowInsert(true);
+    grid->setRowHighlight(config.rowHighlight);
 }
 
 DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : DocLinesPart(parent), d(new Private)
@@ -329,7 +352,12 @@ DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : DocLinesPart
         case Qt::Key_Up:
         case Qt::Key_Right:
         case Qt::Key_Down:
+            // the key's data changes (the post of the line left, then the
+            // move) make the goods view follow, the last to the line moved
+            // to; the key's release ends them (or, when the release goes
+            // elsewhere, the next turn of the event loop)
             d->navKey = true;
+            QTimer::singleShot(0, this, [this] { d->navKey = false; });
             break;
         case Qt::Key_Escape:
             if (d->lines->isEditing())
@@ -341,6 +369,7 @@ DocLines::DocLines(const DocLinesConfig &config, QWidget *parent) : DocLinesPart
             break;
         }
     });
+    new KeyReleased(d->grid, this, [this] { d->navKey = false; });
     connect(d->grid, &QAbstractItemView::pressed, this, [this](const QModelIndex &) { followCurrentLine(); });
     // the line bar
     d->boxKeys = new BoxKeys([this] { SpeedButton7Click(); }, [this] { emit closeRequested(); }, this);
@@ -1295,9 +1324,9 @@ void DocLines::setLineCheckOn(bool on)
 
 void DocLines::DataSource2DataChange()
 {
+    // only the changes a navigation key makes: typing does not refresh the view
     if (d->navKey)
         followCurrentLine();
-    d->navKey = false;
 }
 
 void DocLines::followCurrentLine()

@@ -139,6 +139,9 @@ struct DocLinesConfig {
     bool negativeAllowed = true; ///< false: negative quantity and amount are refused at post
     bool stockPrice = true;      ///< price source "8" (stock cost of the document's warehouse)
     bool discountColumn = true;  ///< false: lines without a discount (no zk field or column)
+    /// The grid marks the current line as a whole (DataGrid::setRowHighlight):
+    /// its cells on a light tint, the cell being typed into selected.
+    bool rowHighlight = false;
     /// Lines whose source number (yddh) begins with this prefix may not be
     /// edited: such an edit is cancelled with `lockedSourceMessage` (the
     /// points-exchange lines "PJ…" of a shipment). Empty: every line may be.

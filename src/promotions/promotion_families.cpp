@@ -180,6 +180,7 @@ docs::DocEditConfig editConfigOf(const Twin &t, const DocKind &kind, const docs:
         c.lines.goodsPickerMode = 1;
     }
     c.lines.defaultQuantity = QStringLiteral("1");
+    c.lines.rowHighlight = true;
     const QString n = QStringLiteral("N");
     c.fixedColumns = {{QStringLiteral("sfsh"), n}, {QStringLiteral("sfzf"), n}};
     c.askNegative = false;

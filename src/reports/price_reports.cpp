@@ -26,18 +26,19 @@ struct PriceSide {
     const char *date;       ///< "进货日期"
     const char *helpFolder; ///< "采购管理\\采购分析\\"
     const char *discount;   ///< "cgjhgl_zk"
+    bool rowSelectOnClick;  ///< the purchase reports' click marks the row
 };
 
 const PriceSide &purchaseSide()
 {
     static const PriceSide side{purchaseReceiptTables(), "CJ", "供应商", "入库仓库", "进货日期", "采购管理\\采购分析\\",
-                                "cgjhgl_zk"};
+                                "cgjhgl_zk", true};
     return side;
 }
 const PriceSide &salesSide()
 {
     static const PriceSide side{shipmentLineTables(), "XC", "客户", "出库仓库", "出货日期", "销售管理\\销售分析\\",
-                                "xschgl_zk"};
+                                "xschgl_zk", false};
     return side;
 }
 
@@ -71,6 +72,7 @@ ReportDecl priceReport(const PriceSide &side, const char *name, const char *capt
     ReportDecl d = namedReport(QString::fromLatin1(name), QString::fromUtf8(caption), QString::fromLatin1(action),
                                QString::fromUtf8(side.helpFolder), rights.node);
     d.rights = rights;
+    d.rowSelectOnClick = side.rowSelectOnClick;
     d.fixedCondition = QStringLiteral("b.sl > 0 and %1 and a.sfsh = 'Y' and a.sfzf = 'N'").arg(kindPrefixTest());
     d.fixedValues = {kindPrefixValue(QString::fromLatin1(side.prefix))};
     d.discountSetting = QString::fromLatin1(side.discount);
@@ -339,6 +341,7 @@ ReportDecl purchasePlanReport()
         namedReport(QStringLiteral("sp_spcgjhfxb_frm"), QStringLiteral("商品采购计划分析表"),
                     QStringLiteral("cggl_spcgjhfxb"), QStringLiteral("采购管理\\采购分析\\"), QStringLiteral("04a7"));
     d.rights = fRights("04a7", "f");
+    d.rowSelectOnClick = true;
     d.speed = ReportSpeed::Grouped;
     d.grouped = true;
     d.columns = {{"spbh", "商品编号", 60},

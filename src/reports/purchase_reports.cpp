@@ -73,6 +73,7 @@ ReportDecl purchaseReport(const char *name, const char *caption, const char *act
     d.currencyStripped = {QStringLiteral("avgwqsdj"), QStringLiteral("sumwqsje"), QStringLiteral("avgyqsdj"),
                           QStringLiteral("sumyqsje")};
     d.currencyStrip = 3; // "本位币"
+    d.rowSelectOnClick = true; // a click marks its whole row until the cursor moves
     return d;
 }
 

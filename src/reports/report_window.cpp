@@ -831,6 +831,8 @@ ReportWindow::ReportWindow(const ReportDecl &decl)
     DBGridEh1 = new DataGrid(area);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     DBGridEh1->setReadOnly(true);
+    DBGridEh1->setRowHighlight(true);
+    DBGridEh1->setRowSelectOnClick(decl.rowSelectOnClick);
     DBGridEh1->setFooterRowCount(2);
     DBGridEh1->setDataset(&ADOQuery1);
     areaLay->addWidget(DBGridEh1, 1);

@@ -350,6 +350,10 @@ struct ReportDecl {
     /// Row colours after those of `rowColours`, in order (the last match wins).
     QList<RowColourRule> colourRules;
     int frozen = 2;
+    /// A click on a cell marks its whole row until the cursor or the rows
+    /// change (DataGrid::setRowSelectOnClick); the current row is marked by
+    /// row highlight in every report.
+    bool rowSelectOnClick = false;
     /// The goods view Panel99 beside the grid (false: none at all).
     bool goodsView = true;
 

@@ -308,6 +308,7 @@ docs::DocEditConfig stocktakeEditConfig()
     c.lines.defaultPriceSource = QStringLiteral("8");
     c.lines.defaultQuantity = QStringLiteral("0");
     c.lines.goodsPickerMode = 4; // append; the ellipsis replaces in 104
+    c.lines.rowHighlight = true;
     c.lines.itemTable.clear();
     c.lines.attributeMode = QStringLiteral("djhz");
     c.lines.quantityFields = kQuantities;

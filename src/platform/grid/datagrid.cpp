@@ -56,6 +56,8 @@ public:
     GridHeader(DataGrid *grid, QWidget *parent) : QHeaderView(Qt::Horizontal, parent), m_grid(grid)
     {
         setSectionsClickable(true);
+        // a title dragged sideways moves its column (DataGrid::titleDragged)
+        setSectionsMovable(true);
         setHighlightSections(false);
         setDefaultAlignment(Qt::AlignCenter);
         // the house look of every grid: blue titles on sky-blue fixed cells; a
@@ -420,10 +422,15 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
         const QString text = index.data(Qt::EditRole).toString();
-        if (auto *combo = qobject_cast<QComboBox *>(editor))
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
             combo->setEditText(text);
-        else if (auto *edit = qobject_cast<QLineEdit *>(editor))
+            // selected whole, as the view selects a line editor's text: a
+            // key that opens the editor replaces the value, it does not add to it
+            if (QLineEdit *edit = combo->lineEdit())
+                edit->selectAll();
+        } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
             edit->setText(text);
+        }
     }
 
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
@@ -473,6 +480,12 @@ QString DataGridColumn::flatTitle() const
     if (bar >= 0)
         t.remove(bar, 1);
     return t;
+}
+
+void DataGridColumn::setReadOnly(bool on)
+{
+    m_readOnly = on;
+    m_grid->viewport()->update(); // its edit buttons come and go with it
 }
 
 void DataGridColumn::setAlwaysShowEditButton(bool on)
@@ -568,6 +581,8 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
             }
         }
     }
+    if (role == Qt::BackgroundRole && m_grid->m_rowHighlight && index.row() == m_grid->currentIndex().row())
+        return m_grid->rowHighlightColor();
     if (role == Qt::BackgroundRole && c->color().isValid())
         return c->color();
     if (role == Qt::FontRole && c->isBold()) {
@@ -646,6 +661,7 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
         if (logical >= 0 && logical < columnCount() && column(logical)->titleButton())
             toggleSortMarker(logical, QApplication::keyboardModifiers() & Qt::ControlModifier);
     });
+    connect(m_header, &QHeaderView::sectionMoved, this, &DataGrid::titleDragged);
     connect(m_header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
         if (m_rebuilding || logical < 0 || logical >= columnCount() || isColumnHidden(logical))
             return;
@@ -721,6 +737,11 @@ void DataGrid::setDataset(Dataset *ds)
             closeCellTextEditor();
     });
     m_dsConnections << connect(ds, &Dataset::aboutToReset, this, &DataGrid::closeCellTextEditor);
+    // a row marked by a click stays marked until the cursor or the rows change
+    for (auto signal : {&Dataset::currentChanged, &Dataset::rowChanged})
+        m_dsConnections << connect(ds, signal, this, &DataGrid::endClickedRowSelect);
+    for (auto signal : {&Dataset::reset, &Dataset::rowsInserted, &Dataset::rowsRemoved})
+        m_dsConnections << connect(ds, signal, this, &DataGrid::endClickedRowSelect);
     m_dsConnections << connect(ds, &Dataset::rowsInserted, this, &DataGrid::closeCellTextEditor);
     m_dsConnections << connect(ds, &Dataset::rowsRemoved, this, &DataGrid::closeCellTextEditor);
     m_dsConnections << connect(ds, &Dataset::rowChanged, this, [this](int row) {
@@ -776,10 +797,51 @@ void DataGrid::moveColumn(int from, int to)
 {
     if (from < 0 || from >= columnCount() || to < 0 || to >= columnCount() || from == to)
         return;
+    const int current = currentColumnIndex();
+    const DataGridColumn *currentColumn = current >= 0 && current < columnCount() ? column(current) : nullptr;
+    closeCellTextEditor(); // it stands on a cell of the columns as they were
     auto c = std::move(m_columns[size_t(from)]);
     m_columns.erase(m_columns.begin() + from);
     m_columns.insert(m_columns.begin() + to, std::move(c));
     rebuildModelColumns();
+    if (currentColumn && currentColumn->index() != currentColumnIndex() && currentColumn->isVisible()) {
+        m_syncing = true; // the same row: nothing to post or move
+        setCurrentColumn(currentColumn->index());
+        m_syncing = false;
+    }
+}
+
+int DataGrid::dropPosition(int from, int to) const
+{
+    const int frozen = frozenCount();
+    if (from < 0 || from >= columnCount() || to < 0 || to >= columnCount() || frozen == 0)
+        return to;
+    // the position of the last frozen column among all columns, hidden ones counted
+    const QList<DataGridColumn *> vis = visibleColumns();
+    const int lastFrozen = vis[frozen - 1]->index();
+    const int pos = int(vis.indexOf(m_columns[size_t(from)].get()));
+    if (pos >= 0 && pos < frozen) // a frozen column: among the frozen ones
+        return qMin(to, lastFrozen);
+    // another column (hidden ones too): after the frozen ones
+    return qMax(to, from < lastFrozen ? lastFrozen : lastFrozen + 1);
+}
+
+void DataGrid::titleDragged(int logical, int oldVisual, int newVisual)
+{
+    if (m_undoingTitleDrag || m_rebuilding)
+        return;
+    // the header keeps its sections in the columns' order (the model's
+    // columns are the grid's, in display order): its own move is undone and
+    // the column moved instead, as 网格列 moves it
+    m_undoingTitleDrag = true;
+    m_header->moveSection(newVisual, oldVisual);
+    m_undoingTitleDrag = false;
+    Q_ASSERT(logical == oldVisual);
+    const int to = dropPosition(oldVisual, newVisual);
+    if (to == oldVisual)
+        return;
+    moveColumn(oldVisual, to);
+    emit columnMoved(oldVisual, to);
 }
 
 QList<DataGridColumn *> DataGrid::visibleColumns() const
@@ -990,6 +1052,7 @@ void DataGrid::setReadOnly(bool on)
         closeCellTextEditor();
     m_readOnly = on;
     setEditTriggers(on ? NoEditTriggers : (DoubleClicked | EditKeyPressed | AnyKeyPressed | SelectedClicked));
+    viewport()->update(); // the edit buttons come and go with it
 }
 
 void DataGrid::setRowTextColor(std::function<QColor(int)> color)
@@ -1000,7 +1063,52 @@ void DataGrid::setRowTextColor(std::function<QColor(int)> color)
 
 void DataGrid::setRowSelect(bool on)
 {
-    setSelectionBehavior(on ? SelectRows : SelectItems);
+    m_rowSelect = on;
+    setSelectionBehavior(on || m_clickedRowSelected ? SelectRows : SelectItems);
+}
+
+void DataGrid::setRowHighlight(bool on)
+{
+    m_rowHighlight = on;
+    viewport()->update();
+}
+
+QColor DataGrid::rowHighlightColor() const
+{
+    // a quarter of the selection colour over the cells' own
+    const QColor base = palette().color(QPalette::Base);
+    const QColor mark = palette().color(QPalette::Active, QPalette::Highlight);
+    return QColor((3 * base.red() + mark.red()) / 4, (3 * base.green() + mark.green()) / 4,
+                  (3 * base.blue() + mark.blue()) / 4);
+}
+
+void DataGrid::setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags flags)
+{
+    // a key's move computes its selection before the move and applies it
+    // after: a row whose click mark the move ended gets the cell only
+    if (selectionBehavior() == SelectItems)
+        flags &= ~QItemSelectionModel::SelectionFlags(QItemSelectionModel::Rows);
+    QTableView::setSelection(rect, flags);
+}
+
+void DataGrid::setRowSelectOnClick(bool on)
+{
+    m_rowSelectOnClick = on;
+    if (!on)
+        endClickedRowSelect();
+}
+
+void DataGrid::endClickedRowSelect()
+{
+    if (!m_clickedRowSelected)
+        return;
+    m_clickedRowSelected = false;
+    if (m_rowSelect)
+        return;
+    setSelectionBehavior(SelectItems);
+    // the row's other cells lose their mark; the current cell keeps its own
+    if (selectionModel() && currentIndex().isValid())
+        selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
 }
 
 // --- the cell editor -----------------------------------------------------------
@@ -1254,7 +1362,15 @@ void DataGrid::mouseReleaseEvent(QMouseEvent *e)
     m_pressedCell = QPersistentModelIndex();
     QPointer<DataGrid> self(this);
     QTableView::mouseReleaseEvent(e); // the window's click handlers run here
-    if (!self || e->button() != Qt::LeftButton || !m_readOnly || !pressed.isValid() || !m_ds)
+    if (!self || e->button() != Qt::LeftButton || !pressed.isValid() || !m_ds)
+        return;
+    if (m_rowSelectOnClick && indexAt(pos) == pressed && currentIndex().row() == pressed.row()
+        && m_ds->currentRow() == pressed.row() && selectionModel()) {
+        m_clickedRowSelected = true;
+        setSelectionBehavior(SelectRows);
+        selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    if (!m_readOnly)
         return;
     // the click stayed on the cell, the cursor moved there, and no handler
     // took the focus elsewhere
@@ -1935,6 +2051,8 @@ void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
     if (m_textEditor && current != m_textCell)
         closeCellTextEditor();
     QTableView::currentChanged(current, previous);
+    if (m_rowHighlight && current.row() != previous.row())
+        viewport()->update(); // the tint leaves one row for another
     if (m_syncing || !m_ds)
         return;
     if (current.isValid() && previous.isValid() && current.column() != previous.column()) {

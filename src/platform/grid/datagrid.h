@@ -88,7 +88,7 @@ public:
     bool isVisible() const { return m_visible; }
     void setVisible(bool on);
     bool isReadOnly() const { return m_readOnly; }
-    void setReadOnly(bool on) { m_readOnly = on; }
+    void setReadOnly(bool on);
     /// Cell background; invalid: the grid's own.
     QColor color() const { return m_color; }
     void setColor(const QColor &c);
@@ -184,8 +184,13 @@ public:
     DataGridColumn *column(int index) const { return m_columns[size_t(index)].get(); }
     /// The column bound to a field (case-insensitive), or nullptr.
     DataGridColumn *columnByField(const QString &field) const;
-    /// Moves a column to a position (display order).
+    /// Moves a column to a position (display order); the current cell stays
+    /// on its column. Dragging a title does the same (see columnMoved()).
     void moveColumn(int from, int to);
+    /// Where a title dragged from `from` and dropped at `to` lands: frozen
+    /// columns stay among the frozen ones and the others after them, so a
+    /// drag moves no column into or out of the frozen area.
+    int dropPosition(int from, int to) const;
     /// Columns shown, in display order.
     QList<DataGridColumn *> visibleColumns() const;
     int visibleColumnCount() const { return int(visibleColumns().size()); }
@@ -206,8 +211,27 @@ public:
     int scrolledOffColumns() const { return m_scrolledOff; }
     void setReadOnly(bool on);
     bool isReadOnly() const { return m_readOnly; }
-    /// Whole-row selection (list windows) instead of single cells.
+    // --- the current row marked as a whole ----------------------------------
+    // Three ways, as a window declares: whole-row selection (the row in the
+    // selection colour, no cell of it set apart: lists, registers, pickers),
+    // row highlight (every cell of the current row on a light tint of the
+    // selection colour, the current cell selected: grids whose cells are typed
+    // into or read one by one), and whole-row selection switched on by a click
+    // on a cell until the current row or the rows change. They combine, and
+    // the read-only cell editor works under each.
+
+    /// Whole-row selection instead of single cells.
     void setRowSelect(bool on);
+    bool rowSelect() const { return m_rowSelect; }
+    /// Row highlight: the current row's cells drawn on rowHighlightColor().
+    void setRowHighlight(bool on);
+    bool rowHighlight() const { return m_rowHighlight; }
+    /// The tint of the current row's cells under row highlight.
+    QColor rowHighlightColor() const;
+    /// A click on a cell switches whole-row selection on; a change of the
+    /// current row or of the rows switches it off again.
+    void setRowSelectOnClick(bool on);
+    bool rowSelectOnClick() const { return m_rowSelectOnClick; }
     /// Insert key and Down on the last row add rows.
     void setAllowInsert(bool on) { m_allowInsert = on; }
     /// The text colour of every cell of a row (invalid: the default), drawn
@@ -348,6 +372,9 @@ signals:
     void keyDown(QKeyEvent *event);
     /// The sort markers changed by a title click.
     void sortMarkingChanged();
+    /// A column was moved by dragging its title (display order, hidden
+    /// columns counted).
+    void columnMoved(int from, int to);
     /// The current column changed (the previous one is left).
     void columnExited(int oldColumn);
     /// Focus left the grid (its editors included).
@@ -372,6 +399,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags flags) override;
     void updateEditorGeometries() override;
 
 private:
@@ -411,6 +439,10 @@ private:
     void backgroundFetch();
     int footerHeight() const;
     void applySort();
+    /// A title dragged by the operator: the header's move undone, the column moved.
+    void titleDragged(int logical, int oldVisual, int newVisual);
+    /// Switches the clicked row's whole-row selection off again.
+    void endClickedRowSelect();
     QString footerText(int column, int footerRow, bool complete);
     /// Whether the cell's `text` is drawn cut or as "###" and so belongs in its tooltip.
     bool cellTextCut(const QModelIndex &index, const QString &text) const;
@@ -450,6 +482,11 @@ private:
     bool m_readOnly = false;
     bool m_sortLocal = false;
     bool m_allowInsert = false;
+    bool m_rowSelect = false;
+    bool m_rowHighlight = false;
+    bool m_rowSelectOnClick = false;
+    bool m_clickedRowSelected = false; ///< whole-row selection switched on by a click
+    bool m_undoingTitleDrag = false;
     bool m_syncing = false;
     bool m_rebuilding = false;
     bool m_inGeometry = false;
