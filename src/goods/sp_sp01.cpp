@@ -21,6 +21,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTabWidget>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -777,9 +778,18 @@ Tsp_sp01_frm *addGoodsView(QWidget *parent, QWidget *&panel, const QString &pane
     panel->setFixedWidth(315);
     auto *lay = new QVBoxLayout(panel);
     lay->setContentsMargins(0, 0, 0, 0);
-    auto *view = new Tsp_sp01_frm(panel);
+    // the view scrolls in its own area rather than hold its window taller
+    // than the screen, as beside the document lines
+    auto *scroll = new QScrollArea(panel);
+    scroll->setObjectName(panelName + QStringLiteral("_scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *view = new Tsp_sp01_frm(scroll);
     view->setObjectName(viewName);
-    lay->addWidget(view);
+    scroll->setWidget(view);
+    scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    lay->addWidget(scroll);
     return view;
 }
 

@@ -4,6 +4,7 @@
 // edit windows, an order's header and its lines grid, the goods import, and
 // direct statements; the upgrade of an older account set keeps a text that
 // was longer, cut in place and whole in qv_text_overflow.
+#include "support/sheets.h"
 #include "purchase/purchase_edit_fixture.h"
 #include "shell/cur_sz.h"
 #include "support/ui.h"
@@ -66,14 +67,7 @@ protected:
 
     QString xlsx(const QList<QStringList> &cells)
     {
-        const QString path = m_home + QStringLiteral("/lengths.xlsx");
-        qv::XlsxWriter w(path);
-        for (int r = 0; r < cells.size(); ++r)
-            for (int c = 0; c < cells[r].size(); ++c)
-                if (!cells[r][c].isEmpty())
-                    w.writeString(r, c, cells[r][c]);
-        EXPECT_TRUE(w.save()) << w.error().toStdString();
-        return path;
+        return qvtest::writeXlsx(m_home + QStringLiteral("/lengths.xlsx"), cells.value(0), cells.mid(1));
     }
 };
 
