@@ -376,12 +376,13 @@ QString ReportPreview::askOpenFile(const QString &filter)
 }
 
 namespace {
-const QString kPreparedFilter = QStringLiteral("报表文件 (*.qvr)");
+// prepared pages, not a template (templates are .qvr)
+const QString kPreparedFilter = QStringLiteral("预览报表文件 (*.qvp)");
 }
 
 void ReportPreview::saveClick()
 {
-    const QString file = askFile(kPreparedFilter, QStringLiteral("qvr"));
+    const QString file = askFile(kPreparedFilter, QStringLiteral("qvp"));
     if (!file.isEmpty())
         savePrepared(file);
 }

@@ -136,7 +136,7 @@ TEST_F(ReportWindows, PreviewFindsSavesOpensAndOutlinesThePages)
     outline->setCurrentItem(outline->topLevelItem(1));
     EXPECT_EQ(preview.pageIndex(), 1);
 
-    const QString file = QDir(m_home).filePath("pages.qvr");
+    const QString file = QDir(m_home).filePath("pages.qvp");
     rec().onModal = [&](QDialog *d) {
         qobject_cast<QFileDialog *>(d)->selectFile(file);
         return int(QDialog::Accepted);
