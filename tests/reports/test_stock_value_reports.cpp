@@ -138,8 +138,21 @@ TEST_F(StockValueReports, AlarmFirstRowsTreeAndDialog)
     w->TreeDblClick();
     EXPECT_EQ(w->ADOQuery1.recordCount(), 101);
 
-    query(w, [](ReportQueryDialog &d) { d.lineEdit(QStringLiteral("Edit32"))->setText(QStringLiteral("00001")); });
-    EXPECT_EQ(rows(w, {"spbh"}), QStringList{"Z050"});
+    // the extra barcode condition, from a recorder with nothing left over
+    rec().clear();
+    QStringList dialogs;
+    rec().onModal = [&dialogs](QDialog *d) {
+        dialogs << d->objectName();
+        if (auto *q = qobject_cast<ReportQueryDialog *>(d)) {
+            q->lineEdit(QStringLiteral("Edit32"))->setText(QStringLiteral("00001"));
+            q->SpeedButton1Click();
+        }
+        return 0;
+    };
+    w->SpeedButton1Click();
+    rec().onModal = nullptr;
+    EXPECT_EQ(rows(w, {"spbh"}), QStringList{"Z050"})
+        << "dialogs " << dialogs.join(',').toStdString() << "; messages " << rec().texts().join('|').toStdString();
     // a failing double click keeps the rows with the message
     EXPECT_GT(qvtest::terminateSessions(db()), 0);
     rec().clear();
