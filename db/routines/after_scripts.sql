@@ -8,6 +8,8 @@ begin
   perform doc_posting_generate();
   -- the print templates of report keys declared since (report_window_templates.sql)
   perform report_window_templates_ship();
+  -- the print templates of the windows that print their own list (window_templates.sql)
+  perform window_print_templates_ship();
   -- the text columns' lengths listed since (text_lengths.sql)
   perform text_lengths_apply();
 end;

@@ -70,6 +70,11 @@ struct DocListConfig {
     /// The same statement returning no rows (no current header).
     QString emptyLinesSql;
     QString headerAmountFields;  ///< amount format ("yje" of receipts, not shown)
+    /// The labels under which a print template sees fields that no column
+    /// shows and whose label is the family's own (yje: 已付总额 or 已收总额);
+    /// the other fields take their column's title or the shared labels
+    /// (shell/field_labels.h).
+    QHash<QString, QString> fieldLabels;
     QString headerCommonFields;  ///< common format (zk, hsl)
     QString headerSumFields;     ///< footer sums in the amount format
     /// Quantity format (zsl); the summed ones footer sums, the others 千分位.

@@ -611,10 +611,10 @@ qv::ReportJob DocListWindow::printJob()
     job.caption = d->config().designCaption.isEmpty() ? windowTitle() : d->config().designCaption;
     job.window = this;
     if (d->config().printHeaderAsLines) {
-        job.lines = gridReportBinding(DBGridEh1, *d->header);
+        job.lines = gridReportBinding(DBGridEh1, *d->header, d->config().fieldLabels);
     } else {
-        job.lines = gridReportBinding(DBGridEh2, *d->lines);
-        job.header = gridReportBinding(DBGridEh1, *d->header);
+        job.lines = gridReportBinding(DBGridEh2, *d->lines, d->config().fieldLabels);
+        job.header = gridReportBinding(DBGridEh1, *d->header, d->config().fieldLabels);
         if (d->lines2_() && DBGridEh3)
             job.lines2 = gridReportBinding(DBGridEh3, *d->payments);
     }

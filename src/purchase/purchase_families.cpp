@@ -36,6 +36,7 @@ const DocFamily &receiptFamily()
         f.headerColumns = receiptHeaderColumns();
         f.lineColumns = receiptLineColumns();
         f.list.headerAmountFields = QStringLiteral("yje"); // paid so far: printed, not shown
+        f.list.fieldLabels = {{QStringLiteral("yje"), QStringLiteral("已付总额")}};
         f.edit = receiptEditConfig;
         f.query = receiptQuery();
         f.settings = receiptSettings();
@@ -61,6 +62,7 @@ DocFamily answerFamily(const DocKind &kind, const char *menuAction, const Receip
     f.headerColumns = receiptTableHeaderColumns(words);
     f.lineColumns = receiptLineColumns();
     f.list.headerAmountFields = QStringLiteral("yje"); // received so far: printed, not shown
+    f.list.fieldLabels = {{QStringLiteral("yje"), QStringLiteral("已收总额")}};
     f.edit = edit;
     f.query = receiptTableQuery(kind, words);
     f.settings = returnSettings(kind);

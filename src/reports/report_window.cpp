@@ -1792,16 +1792,14 @@ void ReportWindow::SpeedButton1Click()
 qv::ReportJob ReportWindow::printJob()
 {
     qv::ReportJob job = gridPrintJob(m_decl.name, m_decl.caption, this, DBGridEh1, ADOQuery1);
-    // The fields reach a template under their declared titles, whatever the
-    // column rules made of a grid title ("本位币未去税|金额" while currencies are off).
+    // The fields reach a template under their declared titles, a two-level
+    // title with its "|", whatever the column rules made of a grid title
+    // ("本位币未去税|金额" while currencies are off and the grid reads "未去税|金额").
     QStringList &labels = job.lines->data.labels;
     for (const ReportColumn &c : std::as_const(m_decl.columns)) {
         const qsizetype i = job.lines->data.fields.indexOf(c.field);
-        if (i >= 0 && i < labels.size()) {
-            QString title = c.title;
-            const qsizetype bar = title.indexOf(QLatin1Char('|'));
-            labels[i] = bar < 0 ? title : title.remove(bar, 1);
-        }
+        if (i >= 0 && i < labels.size())
+            labels[i] = c.title;
     }
     return job;
 }

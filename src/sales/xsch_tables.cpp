@@ -119,6 +119,7 @@ const docs::DocColumns &shipmentLineColumns()
 void shipmentTableListRules(docs::DocListConfig &list)
 {
     list.headerAmountFields = QStringLiteral("yje");
+    list.fieldLabels = {{QStringLiteral("yje"), QStringLiteral("已收金额")}};
     list.lineCommonFields = QStringLiteral("jf");
     list.headerColumnRules = [](DataGrid *headers) {
         if (cur_sz.jf_kyyzf_xschb == QLatin1String("Y"))

@@ -1,4 +1,5 @@
 #include "shell/sp_register_browser.h"
+#include "shell/field_labels.h"
 
 #include "platform/ui/tool_button.h"
 #include "shell/dialog_keys.h"
@@ -657,12 +658,16 @@ void RegisterBrowser::SpeedButton6Click()
     PopupMenu1->popup(SpeedButton6->mapToGlobal(QPoint(0, SpeedButton6->height())));
 }
 
-ReportBinding gridReportBinding(DataGrid *grid, const Dataset &rows)
+ReportBinding gridReportBinding(DataGrid *grid, const Dataset &rows, const QHash<QString, QString> &labelsOfFamily)
 {
-    // Every field of the rows reaches the template, not only the grid's
-    // columns: a template may print a number or code no column shows. A
-    // field a column shows goes under the column's title, the others under
-    // their own names; the grid's columns come first, in its order.
+    // Every field of the rows reaches the template under its display label,
+    // not only the grid's columns: a template may print a number or code no
+    // column shows. The label of a field a column shows is the column's
+    // title as declared (a two-level title keeps its "|"); the others take
+    // the label their family or the shared table declares, else their own
+    // name. The grid's columns come first, in its order. A template that
+    // names a field by its name, or a two-level title without its "|", still
+    // finds it (ReportDataset::fieldOfAlias).
     QStringList fields, labels;
     GridColumns cols;
     const auto taken = [&fields](const QString &f) { return fields.contains(f, Qt::CaseInsensitive); };
@@ -673,13 +678,21 @@ ReportBinding gridReportBinding(DataGrid *grid, const Dataset &rows)
         if (c->fieldName().isEmpty() || taken(c->fieldName()))
             continue;
         fields << c->fieldName();
-        labels << c->flatTitle();
+        labels << (c->title().isEmpty() ? c->fieldName() : c->title());
     }
-    for (int i = 0; i < rows.fieldCount(); ++i)
-        if (const QString f = rows.fieldAt(i)->name(); !taken(f)) {
-            fields << f;
-            labels << f;
-        }
+    for (int i = 0; i < rows.fieldCount(); ++i) {
+        const Field *field = rows.fieldAt(i);
+        const QString f = field->name();
+        if (taken(f))
+            continue;
+        QString label = labelsOfFamily.value(f);
+        if (label.isEmpty() && field->label() != f)
+            label = field->label();
+        if (label.isEmpty())
+            label = declaredFieldLabel(f);
+        fields << f;
+        labels << (label.isEmpty() ? f : label);
+    }
     // one model over every field, kept beside the grid for its later prints
     const QString name = QStringLiteral("qv_reportFields");
     auto *model = grid->findChild<DatasetModel *>(name, Qt::FindDirectChildrenOnly);

@@ -20,6 +20,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QHash>
 #include <QPointer>
 #include <QStandardItemModel>
 
@@ -43,8 +44,11 @@ class SqlWhere;
 struct ReportJob;
 struct ReportBinding;
 
-/// A grid's rows and visible columns as a report dataset ("N" aliases).
-ReportBinding gridReportBinding(DataGrid *grid, const Dataset &rows);
+/// A grid's rows and visible columns as a report dataset ("N" aliases): every
+/// field under its display label (the column's title, else `labelsOfFamily`,
+/// else the shared declared label, else its name).
+ReportBinding gridReportBinding(DataGrid *grid, const Dataset &rows,
+                                const QHash<QString, QString> &labelsOfFamily = {});
 /// The print job of a window that prints one grid: its rows as "明细" and
 /// the operator's name in YMemo18, under the report key `key`.
 ReportJob gridPrintJob(const QString &key, const QString &caption, QWidget *window, DataGrid *grid,

@@ -112,6 +112,10 @@ bool ReportHost::report_LoadFromFile(Report *frxReport, ReportDataset *frxDBData
         showInfo(QStringLiteral("查询报表时出现错误,可能是数据库连接中断引起的!"), m_main);
         return false;
     }
+    // A key without a template of its own prints the sample page of the
+    // window's own rows, never whatever template was loaded last.
+    if (!found)
+        frxReport->resetToSample();
     if (found) {
         try {
             frxReport->loadFromBytes(bytes);

@@ -82,8 +82,9 @@ public:
     /// Result of the report-save dialog.
     bool bb_save = false;
 
-    /// Loads the template of `str_name` into `frxReport` (when the key has a
-    /// row) and binds up to three datasets; false after a message when the
+    /// Loads the template of `str_name` into `frxReport` and binds up to three
+    /// datasets; a key without a row prints the sample page of the bound
+    /// rows, never the template loaded before; false after a message when the
     /// template cannot be read, false without one on other errors.
     bool report_LoadFromFile(Report *frxReport, ReportDataset *frxDBDataset01, const QString &str_name,
                              const QString &str_data01, const ReportSource &DataSet_temp01,

@@ -20,6 +20,7 @@
 #include "platform/grid/datagrid.h"
 #include "shell/actionregistry.h"
 #include "shell/menutable.h"
+#include "shell/sp_report_services.h"
 #include "support/ui.h"
 
 #include <QAction>
@@ -336,6 +337,30 @@ TEST_P(FamilyConformance, TemplateMenuRightsAndLineIndexExist)
                         .arg(k.lineTable, leading)),
               "1")
         << k.lineTable.toStdString();
+}
+
+// The list's print hands a template every field of its header and lines
+// under a label, never under its bare column name: the grid's title where a
+// column shows the field (a two-level title with its "|"), else the label the
+// family or the shared table declares. Only keys no operator reads have none.
+TEST_P(FamilyConformance, PrintTemplatesSeeEveryFieldUnderItsLabel)
+{
+    qv::docs::DocListWindow list(*family);
+    const qv::ReportJob job = list.printJob();
+    static const QStringList unlabelled = {"id", "ydid", "sfcw", "sfone", "sftwo", "sfthree", "dj_id"};
+    for (const auto *binding : {&job.lines, &job.header, &job.lines2}) {
+        if (!binding->has_value())
+            continue;
+        const qv::ReportSource &data = (*binding)->data;
+        ASSERT_EQ(data.fields.size(), data.labels.size());
+        for (qsizetype i = 0; i < data.fields.size(); ++i) {
+            const QString &field = data.fields.at(i);
+            if (unlabelled.contains(field, Qt::CaseInsensitive))
+                continue;
+            EXPECT_NE(data.labels.at(i).compare(field, Qt::CaseInsensitive), 0)
+                << family->listName.toStdString() << ": " << field.toStdString() << " has no label";
+        }
+    }
 }
 
 TEST_P(FamilyConformance, QueryDialogAndSettingsWindowOpenAndClose)

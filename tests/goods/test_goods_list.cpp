@@ -6,10 +6,13 @@
 #include "goods/sp_sp_tssx_find.h"
 #include "goods/sp_spfind.h"
 #include "platform/grid/datagrid.h"
+#include "platform/report/report.h"
 #include "shell/cur_user.h"
 #include "shell/sp_code_tree.h"
 #include "shell/sp_rights.h"
 #include "shell/checked_date_edit.h"
+#include "shell/sp_report_services.h"
+#include "support/ui.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
@@ -260,6 +263,65 @@ TEST_F(GoodsList, AddChangeLookAndDeleteThroughTheEditWindow)
 }
 
 // --- query dialog ----------------------------------------------------------------------
+
+// 商品打印 prints the goods list with its own template, not the one another
+// window loaded last; every window that prints its own list finds its
+// template in a new account set, and an account set made before those
+// templates shipped gets them when it is brought up to date.
+TEST_F(GoodsList, PrintsItsOwnTemplateAndEveryListKeyHasOne)
+{
+    // the windows that print their own list (the document lists and report
+    // windows are walked by their own table tests)
+    const QStringList keys = {"sp_sp_frm",     "sp_ry_frm",       "sp_wldw_frm",  "sp_wldw_frmlxr",
+                              "sp_spkc_frm",   "sp_spkc2_frm",    "sp_txm_frm",   "sp_txm_frm_bq",
+                              "sp_spgz_frm",   "sp_jfgl_frm",     "sp_khyegl_frm", "sp_jftz_frm",
+                              "sp_khcz_frm",   "sp_jflsls_frm",   "sp_khczyxflslsb_frm"};
+    const auto missing = [this, &keys] {
+        QStringList out;
+        for (const QString &k : keys)
+            if (qv::scalar(db(), QStringLiteral("select count(*) from sp_reportb where bbbh = :k"), {{"k", k}}).toInt()
+                != 1)
+                out << k;
+        return out;
+    };
+    EXPECT_EQ(missing(), QStringList{});
+    qv::exec(db(), QStringLiteral("delete from sp_reportb where bbbh in ('sp_sp_frm', 'sp_ry_frm', 'sp_wldw_frm',"
+                                  " 'sp_spkc_frm', 'sp_spkc2_frm')"));
+    qv::exec(db(), QStringLiteral("select qv_scripts_applied()"));
+    EXPECT_EQ(missing(), QStringList{});
+
+    seed();
+    qv::ReportHost host(nullptr);
+    qv::setReportHost(&host);
+    openList();
+    // another window's template is the last one loaded
+    qv::ReportTemplate other;
+    qv::ReportBand title;
+    title.type = qv::BandType::ReportTitle;
+    title.name = QStringLiteral("ReportTitle1");
+    title.height = 10;
+    qv::ReportObject text;
+    text.name = QStringLiteral("Other");
+    text.rect = QRectF(0, 0, 80, 8);
+    text.text = QStringLiteral("别的报表");
+    title.objects << text;
+    other.bands << title;
+    host.frxReport1->setTemplate(other);
+    const auto print = [&] { return qvtest::printedTexts(rec(), host, [this] { list->N60Click(); }); };
+    // with its own template
+    QStringList texts = print();
+    for (const char *s : {"商品信息", "商品编号", "A1", "可乐", "B2"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(s))) << s << " in " << texts.join('|').toStdString();
+    // a key without a template prints the list's own rows, never the one held
+    host.frxReport1->setTemplate(other);
+    qv::exec(db(), QStringLiteral("delete from sp_reportb where bbbh = 'sp_sp_frm'"));
+    texts = print();
+    qv::setReportHost(nullptr);
+    EXPECT_FALSE(texts.contains(QStringLiteral("别的报表")));
+    for (const char *s : {"商品编号", "A1", "可乐"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(s))) << s << " in " << texts.join('|').toStdString();
+    EXPECT_EQ(rec().texts(), QStringList{});
+}
 
 class GoodsQuery : public GoodsList {
 protected:

@@ -323,41 +323,54 @@ TEST_F(PurchaseList, PrintShowsTheDocumentWithItsTotalInWords)
     EXPECT_FALSE(texts.contains(QStringLiteral("CD2612010002")));
 }
 
-// A template prints any field of the header and the lines, also one that no
-// grid column shows: the operator's number and the lines' category code.
-TEST_F(PurchaseList, TemplatesPrintFieldsThatNoGridShows)
+// A template sees every field of the header and the lines under its label,
+// whether a grid shows the field or not (经办人编号 and 分类编号 show in none);
+// a template written for the bare field names still prints them.
+TEST_F(PurchaseList, TemplatesPrintFieldsThatNoGridShowsUnderTheirLabels)
 {
     qv::ReportHost host(nullptr);
     qv::setReportHost(&host);
     saveDoc(QStringLiteral("sp_cgdd"), QStringLiteral("CD2612010001"), {{"G1", "瓶", "10", "100.5"}});
-    run(QStringLiteral("update sp_cgddb set czybh = 'OP77'; update sp_cgddjlb set spflbh = 'FL09'"));
+    run(QStringLiteral("update sp_cgddb set czybh = 'OP77', jbrbh = 'ST05'; update sp_cgddjlb set spflbh = 'FL09'"));
     qv::ReportTemplate t = qv::ReportTemplate::fromBytes(
         qv::scalar(db(), QStringLiteral("select zdybb from sp_reportb where bbbh = 'sp_cgddgl_frm'")).toByteArray());
-    bool header = false, lines = false;
+    struct Added {
+        const char *name, *text;
+        bool header;
+    };
+    const Added added[] = {{"HandlerNo", "经办[主.\"经办人编号\"]", true},
+                           {"OperatorNo", "操作员[主.\"操作员编号\"]", true},
+                           {"OldOperatorNo", "旧名[主.\"czybh\"]", true},
+                           {"CategoryNo", "类别[明细.\"分类编号\"]", false},
+                           {"OldCategoryNo", "旧类别[spflbh]", false}};
+    int placed = 0;
     for (qv::ReportBand &b : t.bands) {
-        qv::ReportObject o;
-        o.rect = QRectF(150, 0, 30, 5);
-        if (!header && b.type == qv::BandType::PageHeader) {
-            o.name = QStringLiteral("OperatorNo");
-            o.text = QStringLiteral("操作员[主.\"czybh\"]");
-            b.objects << o;
-            header = true;
-        } else if (!lines && b.type == qv::BandType::Data && b.dataset == QStringLiteral("明细")) {
-            o.name = QStringLiteral("CategoryNo");
-            o.text = QStringLiteral("类别[spflbh]");
-            b.objects << o;
-            lines = true;
-        }
+        const bool header = b.type == qv::BandType::PageHeader;
+        const bool lines = b.type == qv::BandType::Data && b.dataset == QStringLiteral("明细");
+        if (!header && !lines)
+            continue;
+        double x = 0;
+        for (const Added &a : added)
+            if (a.header == header) {
+                qv::ReportObject o;
+                o.rect = QRectF(x, 0, 30, 5);
+                x += 32;
+                o.name = QString::fromLatin1(a.name);
+                o.text = QString::fromUtf8(a.text);
+                b.objects << o;
+                ++placed;
+            }
     }
-    ASSERT_TRUE(header && lines);
+    ASSERT_EQ(placed, 5);
     qv::exec(db(), QStringLiteral("update sp_reportb set zdybb = :t where bbbh = 'sp_cgddgl_frm'"), {{"t", t.toBytes()}});
     orders = new Tsp_cgddgl_frm;
     ASSERT_TRUE(orders->headerQuery()->locate(QStringLiteral("djbh"), {QStringLiteral("CD2612010001")}));
     EXPECT_EQ(orders->DBGridEh1->columnByField(QStringLiteral("czybh")), nullptr);
+    EXPECT_EQ(orders->DBGridEh1->columnByField(QStringLiteral("jbrbh")), nullptr);
     EXPECT_EQ(orders->DBGridEh2->columnByField(QStringLiteral("spflbh")), nullptr);
     const QStringList texts = printed(host, orders);
     qv::setReportHost(nullptr);
-    for (const char *s : {"操作员OP77", "类别FL09"})
+    for (const char *s : {"经办ST05", "操作员OP77", "旧名OP77", "类别FL09", "旧类别FL09"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(s))) << s << " in " << texts.join('|').toStdString();
 }
 

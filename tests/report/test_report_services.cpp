@@ -144,7 +144,7 @@ protected:
     QStandardItemModel *lines = nullptr;
 };
 
-TEST_F(ReportServices, LoadsTheKeysTemplateOrKeepsTheOneHeld)
+TEST_F(ReportServices, LoadsTheKeysTemplateOrTheSamplePageOfTheRows)
 {
     // no row: the sample page, built from the bound lines
     ASSERT_TRUE(load("sp_none_frm"));
@@ -156,9 +156,12 @@ TEST_F(ReportServices, LoadsTheKeysTemplateOrKeepsTheOneHeld)
     ASSERT_TRUE(load("SP_CGJHGL_FRM")); // keys compare without case
     EXPECT_FALSE(host->frxReport1->isSample());
     EXPECT_EQ(host->frxReport1->findObject("Title")->text, QStringLiteral("采购进货单"));
-    // a key without a row keeps the template the report holds
+    // a key without a row prints the sample page of its own rows, never the
+    // template another window loaded before
     ASSERT_TRUE(load("sp_other_frm"));
-    EXPECT_EQ(host->frxReport1->findObject("Title")->text, QStringLiteral("采购进货单"));
+    EXPECT_TRUE(host->frxReport1->isSample());
+    EXPECT_EQ(host->frxReport1->findObject("Title"), nullptr);
+    EXPECT_TRUE(host->frxReport1->prepare().texts().contains(QStringLiteral("螺母")));
     // the datasets not handed in are switched off
     EXPECT_TRUE(host->frxDBDataset1->isEnabled());
     EXPECT_FALSE(host->frxDBDataset2->isEnabled());

@@ -6,6 +6,7 @@
 // export, the menu.
 #include "reports/report_fixture.h"
 
+#include "platform/report/report_dataset.h"
 #include "reports/stock_reports.h"
 #include "shell/checked_date_edit.h"
 #include "shell/sp_report_services.h"
@@ -100,7 +101,17 @@ TEST_F(PartnerStockReports, DetailValues)
             EXPECT_FALSE(shown(w, "bbmc"));
             w->SpeedButton_wglClick();
         }
-        EXPECT_EQ(printLabel(w, "sumwqsje"), QStringLiteral("本位币未去税金额"));
+        EXPECT_EQ(printLabel(w, "sumwqsje"), QStringLiteral("本位币未去税|金额"));
+        // a template written for the title without its "|" still finds the field
+        const qv::ReportJob job = w->printJob();
+        qv::ReportDataset lines(QStringLiteral("明细"));
+        lines.bind(job.lines->data);
+        for (qsizetype i = 0; i < job.lines->data.fields.size(); ++i)
+            lines.addAlias(job.lines->data.fields.at(i), job.lines->data.labels.at(i));
+        const int column = lines.columnOf(QStringLiteral("本位币未去税|金额"));
+        EXPECT_GE(column, 0);
+        EXPECT_EQ(lines.columnOf(QStringLiteral("本位币未去税金额")), column);
+        EXPECT_EQ(lines.columnOf(QStringLiteral("sumwqsje")), column);
     }
 }
 

@@ -102,6 +102,14 @@ PreparedReport Report::prepare() const
     return prepareReport(m_tmpl, datasets(), m_masks ? m_masks() : ReportMasks());
 }
 
+void Report::resetToSample()
+{
+    m_tmpl = sampleTemplate({});
+    m_sample = true;
+    m_modified = false;
+    emit templateChanged();
+}
+
 void Report::refreshSample()
 {
     if (!m_sample)

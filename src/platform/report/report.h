@@ -40,6 +40,9 @@ public:
     /// Rebuilds the sample page from the bound "明细" dataset (only while the
     /// report holds the sample).
     void refreshSample();
+    /// Drops the template held and takes the sample page again (a key
+    /// without a template of its own).
+    void resetToSample();
 
     /// Replaces the template; throws ReportError and keeps the old one when
     /// the bytes are not a template.

@@ -68,6 +68,16 @@ QString ReportDataset::fieldOfAlias(const QString &name) const
     for (const QString &f : m_fields)
         if (f.compare(name, Qt::CaseInsensitive) == 0)
             return f;
+    // a template written when two-level titles reached it without their "|"
+    // ("本位币未去税金额" for "本位币未去税|金额")
+    const QString flat = name.trimmed();
+    for (const QString &a : m_aliases) {
+        const int eq = a.indexOf(QLatin1Char('='));
+        const QString alias = a.mid(eq + 1);
+        if (alias.contains(QLatin1Char('|'))
+            && QString(alias).remove(QLatin1Char('|')).trimmed().compare(flat, Qt::CaseInsensitive) == 0)
+            return a.left(eq);
+    }
     return QString();
 }
 

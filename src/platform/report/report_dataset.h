@@ -63,7 +63,8 @@ public:
     /// names when there are no aliases).
     QStringList displayNames() const;
     /// The field an alias stands for (its alias list entry, else a field of
-    /// that name); empty when neither exists.
+    /// that name, else an alias that reads `name` once its "|" is taken out);
+    /// empty when none exists.
     QString fieldOfAlias(const QString &name) const;
 
     /// Model column of an alias or field name, -1 when unknown or disabled.
