@@ -17,6 +17,8 @@
 #include "shell/sp_jdt.h"
 #include "stock/partner_stock.h"
 
+#include <QApplication>
+#include <QTest>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QToolButton>
@@ -321,8 +323,15 @@ TEST_F(PartnerStockDialogs, QueryDialogDrawnByKind)
             EXPECT_EQ(b->autoRaise(), c.giftOrProcessing) << name;
             EXPECT_EQ(b->cursor().shape(), c.giftOrProcessing ? Qt::PointingHandCursor : Qt::ArrowCursor) << name;
         }
-        EXPECT_EQ(qvtest::typingOpensList(d->comboBox(QStringLiteral("ComboBox51")), QStringLiteral("Y")),
-                  c.giftOrProcessing);
+        QComboBox *approved = d->comboBox(QStringLiteral("ComboBox51"));
+        if (c.giftOrProcessing) {
+            EXPECT_TRUE(qvtest::typingOpensList(approved, QStringLiteral("Y")));
+        } else {
+            approved->lineEdit()->setFocus();
+            QTest::keyClicks(approved->lineEdit(), QStringLiteral("Y"));
+            qvtest::pump();
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a list dropped down";
+        }
         rec().clear();
     }
 }

@@ -6,6 +6,7 @@
 #include "support/ui.h"
 
 #include "shell/cur_sz.h"
+#include "shell/sp_public_unit.h"
 #include "stock/sp_ckandspflselect.h"
 #include "stock/sp_sppdgl.h"
 #include "stock/sp_sppdgladd.h"
@@ -324,12 +325,18 @@ TEST_F(StocktakeWindows, TypedAndAddedGoodsTakeTheBookFigures)
 
 // A batch kept per warehouse: G1 has 100 at 2 of batch P2 and 40 at 2.5 of
 // P1 in 主仓库; its extra barcodes B-1, B-2 and B-9 carry P1, P2 and P9 (no
-// stock of P9 there).
+// stock of P9 there). A main window (not shown) holds the definitions the
+// edit window's lines take their attribute columns from.
 class StocktakeBatches : public StocktakeWindows {
 protected:
     void SetUp() override
     {
         StocktakeWindows::SetUp();
+        m_end = Tsp_main_frm::endApplication;
+        Tsp_main_frm::endApplication = [] {};
+        m_sql = tssx_sql;
+        m_main = new Tsp_main_frm;
+        sp_main_frm = m_main;
         defineBatch();
         run("update sp_spkcb set zd0001 = 'P2' where ckbh = '01' and spbh = 'G1';"
             "insert into sp_spkcb (ckbh, spbh, kcsl, kcdj, zd0001) values ('01', 'G1', 40, 2.5, 'P1');"
@@ -340,8 +347,18 @@ protected:
     void TearDown() override
     {
         dropBatch();
+        delete m_main;
+        sp_main_frm = nullptr;
+        qvtest::pump();
+        Tsp_main_frm::endApplication = m_end;
+        tssx_sql = m_sql;
         StocktakeWindows::TearDown();
     }
+
+private:
+    Tsp_main_frm *m_main = nullptr;
+    std::function<void()> m_end;
+    std::array<QString, 8> m_sql;
 };
 
 // 增行 with an extra barcode adds a line of the barcode's variant: its batch
