@@ -1084,7 +1084,10 @@ bool DocLines::fillScratch(const qv::Dataset &goods, qv::Dataset *stock, const Q
     PickTarget target = pickTarget(d->config.scheme.postFillMode);
     target.lines = &scratch;
     target.barcode = barcode;
-    const bool ok = qv::goods::writePickedGoods(target, goods, stock, d->parent);
+    // a row given as `stock` is an extra barcode's: the goods with the
+    // barcode's warehouse-kept attribute values, the variant to write
+    const bool ok = stock ? qv::goods::writeBarcodeVariant(target, *stock, d->parent)
+                          : qv::goods::writePickedGoods(target, goods, nullptr, d->parent);
     return ok && scratch.isEditing();
 }
 

@@ -171,7 +171,7 @@ SettlementPicker::SettlementPicker(const SettlementPickerConfig &config, const S
         m_lineGrids[t]->setMinimumHeight(248);
         for (DataGrid *g : {m_headerGrids[t], m_lineGrids[t]}) {
             g->setReadOnly(true);
-            g->setRowSelect(true);
+            g->setRowHighlight(true); // the current row tinted, its cell selected
             closeOnEscape(g, this);
         }
         m_headerGrids[t]->setFooterRowCount(1);

@@ -21,6 +21,13 @@ namespace {
 // attribute columns checked when the definitions were loaded.
 const QString kSqlStockRows = QStringLiteral("select * from sp_spkcb where ckbh = :ckbh and spbh = :spbh order by spbh");
 
+// The stock row of an extra barcode's variant: the one whose warehouse-kept
+// attribute values are the barcode's (a missing value equal to an empty one,
+// as the stock key compares them).
+const QString kSqlBarcodeStockRow =
+    QStringLiteral("select hh.* from sp_spkcb as hh inner join sp_sp_sptxmb as hi on hi.spbh = hh.spbh"
+                   " where hh.ckbh = :ckbh and hh.spbh = :spbh and hi.sptxm = :sptxm");
+
 enum class Handling { Append, Replace, Posting, None };
 enum class FieldSet { A, B, C, D, None };
 
@@ -299,6 +306,39 @@ bool writePickedGoods(const qv::docs::PickTarget &target, const qv::Dataset &goo
         return true;
     } catch (const std::exception &e) {
         // a failed write is no refusal of the picker's: the error display shows it
+        qv::reportUncaught(e, parent);
+    }
+    return false;
+}
+
+bool writeBarcodeVariant(const qv::docs::PickTarget &target, const qv::Dataset &variant, QWidget *parent)
+{
+    const ModeRule *rule = nullptr;
+    for (const ModeRule &r : kModes)
+        if (r.mode == target.mode)
+            rule = &r;
+    auto *row = const_cast<qv::Dataset *>(&variant);
+    if (!rule || rule->set != FieldSet::C)
+        return writePickedGoods(target, variant, row, parent);
+    qv::Dataset *lines = target.lines;
+    if (!lines)
+        return true;
+    try {
+        qv::Dataset stock;
+        stock.open(qv::conn(), kSqlBarcodeStockRow + tssx_sql[7] + QStringLiteral(" order by hh.id limit 1"),
+                   {{"ckbh", target.stocktakeWarehouse},
+                    {"spbh", variant.value(QStringLiteral("spbh"))},
+                    {"sptxm", target.barcode}});
+        LineWriter w(variant, target);
+        if (!w.begin(rule->handling))
+            return true;
+        w.fieldSetC(stock.isEmpty() ? nullptr : &stock);
+        // the barcode's own values, also where no stock row holds them yet
+        copy_tssx_values(QStringLiteral("djhz"), row, lines);
+        if (rule->handling != Handling::Posting)
+            lines->post();
+        return true;
+    } catch (const std::exception &e) {
         qv::reportUncaught(e, parent);
     }
     return false;

@@ -43,6 +43,15 @@ Tsp goodsPickOf(const qv::Dataset &goods);
 bool writePickedGoods(const qv::docs::PickTarget &target, const qv::Dataset &goods, qv::Dataset *stock,
                       QWidget *parent = nullptr);
 
+/// Writes the goods of an extra barcode (target.barcode) into target.lines
+/// by target.mode: `variant` is the goods row with the barcode's
+/// warehouse-kept attribute values. The document modes write it as
+/// writePickedGoods with the row as the stock row; the stocktake modes write
+/// one line of that variant, with the book figures of the warehouse's stock
+/// row holding the barcode's values (0 without one) and those values
+/// (copy_tssx_values mode "djhz"). False as writePickedGoods.
+bool writeBarcodeVariant(const qv::docs::PickTarget &target, const qv::Dataset &variant, QWidget *parent = nullptr);
+
 /// Fills the line being appended or edited in target.lines as a stocktake
 /// line of the current goods of `goods` and the stock row `stock` (null: the
 /// goods has none in the warehouse, its book figures 0), as the picker's

@@ -158,7 +158,7 @@ FlatRegisterPanel::FlatRegisterPanel(const FlatRegisterConfig &config, bool pick
     DBGridEh1 = new DataGrid(this);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     DBGridEh1->setReadOnly(true);
-    DBGridEh1->setRowSelect(true);
+    DBGridEh1->setRowHighlight(true); // list and picker alike: the current row tinted
     DBGridEh1->setFooterRowCount(2);
     declareFlatFields(m_config, ADOQuery1);
     DBGridEh1->setDataset(&ADOQuery1);

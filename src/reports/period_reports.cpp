@@ -186,9 +186,13 @@ ReportDecl salesStatisticsReport(const ReportDecl &shipments, const Names &n,
         else if (row.name == QLatin1String("ComboBox120"))
             row.pickerName = QStringLiteral("SpeedButton81");
     }
-    // their fourth row: the warehouse list, 客户单号%, 源单单号% and 结帐方式; 审核, 作废 and 销售单据 below
-    d.tabOrder = salesAnalysisTabOrder() << QStringLiteral("ComboBox51") << QStringLiteral("ComboBox52")
-                                         << QStringLiteral("ComboBox78");
+    // the handler's boxes before the customer's; their fourth row: the
+    // warehouse list, 客户单号%, 源单单号% and 结帐方式; 审核, 作废 and 销售单据 below
+    QStringList order = salesAnalysisTabOrder();
+    const qsizetype customer = order.indexOf(QStringLiteral("Edit55"));
+    order.move(order.indexOf(QStringLiteral("Edit57")), customer);
+    order.move(order.indexOf(QStringLiteral("Edit58")), customer + 1);
+    d.tabOrder = order << QStringLiteral("ComboBox51") << QStringLiteral("ComboBox52") << QStringLiteral("ComboBox78");
     return d;
 }
 

@@ -320,18 +320,20 @@ QList<ReportDecl> partnerStockReports()
     for (const StockMove &m : qv::stock::partnerStockMoves())
         rows << &m;
     QList<ReportDecl> out = kindReports(rows, moveKind);
-    // the detail dialogs take the staff boxes before the partner's, and so
-    // do the summary dialogs of the gifts and outside processing
-    static const QStringList staffFirst{QStringLiteral("sp_zsdhz_frm"), QStringLiteral("sp_hzdhz_frm"),
-                                        QStringLiteral("sp_wfjgrkhz_frm"), QStringLiteral("sp_wfjgckhz_frm")};
+    // the summary dialogs of the gifts and outside processing are their
+    // detail dialogs with another statement; the loans' summary dialogs are
+    // laid out on their own
+    static const QStringList asDetail{QStringLiteral("sp_zsdhz_frm"), QStringLiteral("sp_hzdhz_frm"),
+                                      QStringLiteral("sp_wfjgrkhz_frm"), QStringLiteral("sp_wfjgckhz_frm")};
     for (ReportDecl &d : out) {
-        const bool detail = d.name.endsWith(QLatin1String("mx_frm"));
-        if (detail || staffFirst.contains(d.name))
+        const bool detailLayout = d.name.endsWith(QLatin1String("mx_frm")) || asDetail.contains(d.name);
+        // the staff boxes before the partner's
+        if (detailLayout)
             d.tabOrder = {QStringLiteral("Edit57"), QStringLiteral("Edit58"), QStringLiteral("Edit55"),
                           QStringLiteral("Edit56")};
-        // the detail dialogs show the picked category in blue on aqua
+        // the picked category in blue on aqua
         for (DocQueryRow &row : d.queryRows)
-            row.blueText = detail && row.name == QLatin1String("Edit54");
+            row.blueText = detailLayout && row.name == QLatin1String("Edit54");
     }
     return out;
 }

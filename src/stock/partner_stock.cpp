@@ -1,8 +1,10 @@
 #include "stock/partner_stock.h"
 
 #include "documents/doc_family_dialogs.h"
+#include "documents/doc_query_dialog.h"
 
 #include <QMap>
+#include <QToolButton>
 
 namespace qv::stock {
 
@@ -20,6 +22,18 @@ StockMove partnerMove(const char *code, const char *name, const char *prefix, co
                      .defaultPrice = defaultPrice, .countRowEnds = true};
 }
 
+/// A borrowing or lending kind: its lines grid highlights the current line;
+/// its list query's boxes do not drop down while typing (Enter in 审核 runs
+/// 确定 rather than picking from an opened list) and its buttons are the
+/// dialogs' usual ones.
+StockMove borrowing(StockMove move)
+{
+    move.linesHighlighted = true;
+    move.queryDropsOnTyping = false;
+    move.queryFlatButtons = false;
+    return move;
+}
+
 /// Gives the columns of `columns` named in `widths` their width.
 template <typename Column> void setWidths(QList<Column> &columns, const QMap<QString, int> &widths)
 {
@@ -32,10 +46,10 @@ template <typename Column> void setWidths(QList<Column> &columns, const QMap<QSt
 const QList<StockMove> &partnerStockMoves()
 {
     static const QList<StockMove> moves{
-        partnerMove("jrd", "借入单", "KJ", "06b2f1", "kcgl_jrdgl", "借入日期", "入库仓库", 1, "2"),
-        partnerMove("jrghd", "借入归还单", "KK", "06b3f1", "kcgl_jrghdgl", "归还日期", "出库仓库", -1, "2"),
-        partnerMove("jcd", "借出单", "KD", "06b4f1", "kcgl_jcdgl", "借出日期", "出库仓库", -1, "6"),
-        partnerMove("jcghd", "借出归还单", "KE", "06b5f1", "kcgl_jcghdgl", "归还日期", "入库仓库", 1, "6"),
+        borrowing(partnerMove("jrd", "借入单", "KJ", "06b2f1", "kcgl_jrdgl", "借入日期", "入库仓库", 1, "2")),
+        borrowing(partnerMove("jrghd", "借入归还单", "KK", "06b3f1", "kcgl_jrghdgl", "归还日期", "出库仓库", -1, "2")),
+        borrowing(partnerMove("jcd", "借出单", "KD", "06b4f1", "kcgl_jcdgl", "借出日期", "出库仓库", -1, "6")),
+        borrowing(partnerMove("jcghd", "借出归还单", "KE", "06b5f1", "kcgl_jcghdgl", "归还日期", "入库仓库", 1, "6")),
         partnerMove("zsd", "赠送单", "KZ", "06b6f1", "kcgl_zsdgl", "赠送日期", "出库仓库", -1, "6"),
         partnerMove("hzd", "获赠单", "KH", "06b7f1", "kcgl_hzdgl", "获赠日期", "入库仓库", 1, "2"),
         partnerMove("wfjgrk", "外发加工入库", "KW", "06a7f1", "kcgl_wfjgrkgl", "入库日期", "入库仓库", 1, "2"),
@@ -97,6 +111,17 @@ docs::DocFamily partnerStockFamily(const StockMove &move)
         return c;
     });
     f.kind.importLines = importLines;
+    if (move.queryFlatButtons) {
+        // the frame's dialog with 确定 and 退出 as flat buttons under a hand cursor
+        f.makeQueryDialog = [name = f.queryName, query = f.query](docs::DocQueryDialog::Run run, QWidget *parent) {
+            auto *d = new docs::DocQueryDialog(name, query, std::move(run), parent);
+            for (QToolButton *b : {d->SpeedButton1, d->SpeedButton2}) {
+                b->setAutoRaise(true);
+                b->setCursor(Qt::PointingHandCursor);
+            }
+            return d;
+        };
+    }
     // the lists keep the address, the phones and the barcode narrower
     setWidths(f.headerColumns,
               {{QStringLiteral("dz"), 120}, {QStringLiteral("dh"), 100}, {QStringLiteral("lxr_lxdh"), 100}});

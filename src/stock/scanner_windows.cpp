@@ -158,7 +158,7 @@ void addScannerMenu(docs::DocEditWindow *window)
         if (!lines->commitPendingEdit(true))
             return;
         qv::Dataset *ds = lines->lines();
-        // No keeps the lines: a counted goods among them takes its count on its line
+        // No keeps the lines; the file's records come after them, one line each
         if (ds->recordCount() > 0 && qv::askYesNo(QStringLiteral("目前网格中有数据,是否清空目前的数据?"), window))
             ds->removeAll();
         ScannerRun run;

@@ -229,6 +229,7 @@ DocEditConfig stockMoveEditConfig(const StockMove &move)
     // the warehouse and what follows it stand after the staff boxes, before the number
     docs::insertFieldsAfter(c.fields, QStringLiteral("Edit2"), boxes);
     c.lines.defaultPriceSource = QString::fromLatin1(move.defaultPrice);
+    c.lines.rowHighlight = move.linesHighlighted;
     // every kind's header drop-downs open on typing, 20 rows
     c.comboDropDownRows = 20;
     switch (move.shape) {
@@ -280,9 +281,9 @@ docs::DocQueryConfig stockMoveQuery(const StockMove &move)
                << docs::flagQueryRows();
     } else {
         // loans, gifts and outside processing: the two flags before the
-        // warehouse, the goods of the lines after it; the lists open on typing
+        // warehouse, the goods of the lines after it
         c.rows << docs::flagQueryRows() << docs::warehouseQueryRow(warehouse) << docs::goodsQueryRows(partner);
-        c.comboDropDownRows = 20;
+        c.comboDropDownRows = move.queryDropsOnTyping ? 20 : 0;
     }
     c.rows << docs::dateRangeRow("DateTimePicker1", "DateTimePicker2", move.date, "kdrq");
     return c;

@@ -59,6 +59,13 @@ struct StockMove {
     bool contactWord = true;
     const char *workbook = nullptr; ///< the line import's template; null: the name + ".xls"
     bool countRowEnds = false;      ///< a "记录数" row ends the imported rows; false: it is skipped
+    /// The edit window's lines grid highlights the current line (DocLinesConfig::rowHighlight).
+    bool linesHighlighted = false;
+    /// A kind with partner and without category: its list query's drop-down
+    /// boxes open as the operator types, 20 rows (stockMoveQuery), and its
+    /// 确定 and 退出 are flat buttons with a hand cursor (partnerStockFamily).
+    bool queryDropsOnTyping = true;
+    bool queryFlatButtons = true;
     /// The kind as registered, with the hooks of its named windows; null:
     /// the kind follows from this row alone (stockMoveKind).
     const DocKind &(*kind)() = nullptr;

@@ -15,7 +15,6 @@
 #include "stock/sp_sppdgladd.h"
 #include "stock/sp_sppdglfind.h"
 #include "stock/sp_sppdglsz.h"
-#include "stock/stocktake_counts.h"
 #include "shell/pickers.h"
 
 #include <QSqlQuery>
@@ -178,6 +177,21 @@ using docs::DocColumn;
 using docs::FieldKind;
 using docs::HeaderField;
 
+const QString kPerWarehouse = QStringLiteral("在单据中录入(仓库要区分)");
+
+/// The key the save's duplicate check compares: the goods number and the
+/// line's value of each attribute kept per warehouse (an empty value one
+/// blank), letter case ignored as the stock rows ignore it.
+QString stocktakeLineKey(const QVariantMap &line, const QStringList &perWarehouse)
+{
+    QString key = line.value(QStringLiteral("spbh")).toString().trimmed().toUpper();
+    for (const QString &zd : perWarehouse) {
+        const QString v = line.value(zd).toString();
+        key += QLatin1Char('+') + (v.isEmpty() ? QStringLiteral(" ") : v.toUpper());
+    }
+    return key;
+}
+
 /// A read-only text box the scope fills.
 HeaderField scopeField(const char *name, const char *caption, const char *column, int width)
 {
@@ -237,7 +251,10 @@ std::optional<qv::Refusal> checkStocktakeLines(const QList<QVariantMap> &lines, 
                                                const QString &spflbh)
 {
     try {
-        const QStringList perWarehouse = perWarehouseAttributes();
+        QStringList perWarehouse;
+        for (const qv::login::SpecialAttribute &a : qv::login::loaded_special_attributes())
+            if (a.sjlrfs == kPerWarehouse)
+                perWarehouse << a.zdbh;
         QSet<QString> keys;
         for (int i = 0; i < lines.size(); ++i) {
             const QVariantMap &line = lines[i];

@@ -5,10 +5,7 @@
 #include "documents/doc_standard_rows.h"
 #include "goods/sp_spselect_pick.h"
 #include "goods/stocktake_figures.h"
-#include "stock/sp_djdr_sppd.h"
 #include "platform/db/refusal.h"
-
-#include <QCheckBox>
 
 #include <optional>
 
@@ -105,30 +102,3 @@ docs::DocImportConfig stocktakeImport()
 }
 
 } // namespace qv::stock
-
-void Tsp_djdr_sppd_frm::beginRun(QSqlDatabase db)
-{
-    DocImportDialog::beginRun(db);
-    m_counts.emplace(target().lines);
-}
-
-bool Tsp_djdr_sppd_frm::importRow(QSqlDatabase db, const qv::ImportRow &row)
-{
-    const bool imported = DocImportDialog::importRow(db, row);
-    if (imported && m_counts)
-        m_counts->settle(CheckBox2->isChecked());
-    return imported;
-}
-
-void Tsp_djdr_sppd_frm::runEnded(bool kept)
-{
-    DocImportDialog::runEnded(kept);
-    if (!kept && m_counts) {
-        try {
-            m_counts->undo();
-        } catch (const std::exception &) {
-            // the lines dataset reports its own state on its next use
-        }
-    }
-    m_counts.reset();
-}

@@ -11,7 +11,6 @@
 #include "shell/cur_sz.h"
 #include "shell/sp_doc_settings.h"
 #include "shell/sp_grid_public.h"
-#include "stock/stocktake_counts.h"
 
 #include <QDir>
 #include <QFile>
@@ -457,18 +456,21 @@ std::optional<double> numberField(const QString &text, const QString &mask)
     return roundByMask(v, mask);
 }
 
-/// Runs the reading of the records into the lines of `counts`: a failure
-/// or a stop gives the lines back as they were, its message (none after a
-/// stop) the run's.
-ScannerRun readRecords(StocktakeCounts &counts, const std::function<ScannerRun()> &read)
+/// Runs the reading of the records into `lines`: a failure or a stop
+/// removes the lines this run appended (those before it stay as they
+/// were), its message (none after a stop) the run's.
+ScannerRun readRecords(qv::Dataset *lines, const std::function<ScannerRun()> &read)
 {
+    const int before = lines->recordCount();
     try {
         return read();
     } catch (const RunFailure &f) {
-        counts.undo();
+        keep_first_rows(before, lines);
         return {f.message};
     } catch (const std::exception &) {
-        counts.undo();
+        if (lines->isEditing())
+            lines->cancel();
+        keep_first_rows(before, lines);
         return {kImportFailed};
     }
 }
@@ -517,8 +519,7 @@ ScannerRun pd_dr(QSqlDatabase db, const ScannerSettings &s, qv::Dataset *lines, 
             text.removeLast(); // the end of the last line
         if (progress.start)
             progress.start(int(text.size()));
-        StocktakeCounts counts(lines);
-        return readRecords(counts, [&]() -> ScannerRun {
+        return readRecords(lines, [&]() -> ScannerRun {
             for (int i = 0; i < text.size(); ++i) {
                 const int L = i + 1;
                 QString line = text[i];
@@ -563,13 +564,11 @@ ScannerRun pd_dr(QSqlDatabase db, const ScannerSettings &s, qv::Dataset *lines, 
                 if (!count || (run.dj > 0 && !price))
                     throw RunFailure{kImportFailed}; // fewer fields than the mapped columns
                 run.addLine(field, QStringLiteral("文本的第%1行").arg(L), price.value_or(0), *count);
-                counts.settle(run.dj > 0);
                 ++added;
                 if (!step())
                     throw RunFailure{};
             }
-            // the lines counted: records of one goods sum on its one line
-            return {QStringLiteral("导入成功,共导入%1行数据").arg(counts.countedLines()), counts.countedLines()};
+            return {QStringLiteral("导入成功,共导入%1行数据").arg(added), added};
         });
     }
 
@@ -583,8 +582,7 @@ ScannerRun pd_dr(QSqlDatabase db, const ScannerSettings &s, qv::Dataset *lines, 
         return {};
     if (progress.start)
         progress.start(sheet.rowCount() - (first - 1));
-    StocktakeCounts counts(lines);
-    return readRecords(counts, [&]() -> ScannerRun {
+    return readRecords(lines, [&]() -> ScannerRun {
         for (int R = first; R <= sheet.rowCount(); ++R) {
             const auto field = [&sheet, R](int col) {
                 return col > 0 ? sheet.cellText(R - 1, col - 1).trimmed() : QString();
@@ -615,7 +613,6 @@ ScannerRun pd_dr(QSqlDatabase db, const ScannerSettings &s, qv::Dataset *lines, 
             if (!count)
                 throw RunFailure{where + QString::number(run.pdsl) + QStringLiteral("列:盘点数量不是小数类型!")};
             run.addLine(field, where, price, *count);
-            counts.settle(run.dj > 0);
             ++added;
             if (!step())
                 throw RunFailure{};

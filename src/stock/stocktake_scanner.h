@@ -97,15 +97,16 @@ struct ScannerProgress {
 
 /// Reads the scanner's file of the import settings `s` into `lines` (a
 /// stocktake's lines dataset). Each record whose goods number is found
-/// gives a count of its stock key, taken as StocktakeCounts takes it (onto
-/// the line the lines hold already; one line however many records count
-/// it); a new line has the record's barcode and warehouse-kept attribute
-/// values (those of its extra barcode where not in the record), the price from
-/// the file or by `priceSource` ("1" … "8", "8" by cur_sz.spcbjsfs and the
+/// appends one line after those the lines hold, which stay as they were:
+/// two records of one goods give two lines (the save refuses the second).
+/// A line has the record's barcode and warehouse-kept attribute values
+/// (those of its extra barcode where not in the record), the price from the
+/// file or by `priceSource` ("1" … "8", "8" by cur_sz.spcbjsfs and the
 /// stock row), the book figures of warehouse `ckbh`'s stock row matching
 /// them and the figures computed from them. A failure or a stop after
-/// reading began gives the lines back as they were. Database errors before
-/// reading propagate.
+/// reading began removes the lines this run appended. The text format's
+/// message counts the lines appended. Database errors before reading
+/// propagate.
 ScannerRun pd_dr(QSqlDatabase db, const ScannerSettings &s, qv::Dataset *lines, const QString &ckbh,
                  const QString &priceSource, const ScannerProgress &progress = {});
 

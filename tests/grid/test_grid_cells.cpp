@@ -29,6 +29,9 @@
 #include "shell/sp_xslsz.h"
 #include "reports/report_registry.h"
 #include "reports/report_window.h"
+#include "registers/sp_rklb.h"
+#include "stock/partner_stock.h"
+#include "stock/stock_moves.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
@@ -510,6 +513,35 @@ struct MarkedRowCase {
     RowMark mark;
 };
 
+/// A new edit window of the stock-with-partner kind `code` (mode "add") with
+/// the lines G1 and G2; `grid` is its lines grid.
+std::function<std::unique_ptr<QWidget>(GridFrameRules &, DataGrid *&)> partnerStockWindowWithTwoLines(const char *code)
+{
+    return [code](GridFrameRules &f, DataGrid *&grid) -> std::unique_ptr<QWidget> {
+        auto w = std::make_unique<qv::docs::DocEditWindow>(
+            qv::stock::stockMoveEditConfig(*qv::stock::partnerStockMove(QString::fromLatin1(code))),
+            QStringLiteral("add"));
+        w->lx = QStringLiteral("add");
+        EXPECT_TRUE(w->FormShow()) << f.recorder().texts().join('|').toStdString();
+        for (const char *goods : {"G1", "G2"}) {
+            w->lines()->codeBox()->setText(QString::fromLatin1(goods));
+            w->lines()->SpeedButton7Click();
+        }
+        grid = w->lines()->grid();
+        return w;
+    };
+}
+
+/// A voucher's document picker (`config`) on its first tab, every document listed.
+std::unique_ptr<QWidget> settlementPicker(const qv::docs::SettlementPickerConfig &config, DataGrid *&grid)
+{
+    auto p = std::make_unique<qv::docs::SettlementPicker>(config, qv::docs::SettlementPickTarget{});
+    p->openLists();
+    p->reopenHeaders(0, p->headerStatement(0, QString(), false));
+    grid = p->headerGrid(0);
+    return std::unique_ptr<QWidget>(std::move(p));
+}
+
 const MarkedRowCase kMarkedRows[] = {
     {"采购进货管理: the documents",
      purchaseListGrid<1>,
@@ -528,19 +560,37 @@ const MarkedRowCase kMarkedRows[] = {
          return purchaseReportWindow("sp_gysjyfxb_frm", grid);
      },
      {.highlight = true}},
+    // the document pickers of the vouchers highlight their rows, none selects them whole
     {"采购单据 (the payment voucher's document picker)",
+     [](GridFrameRules &, DataGrid *&grid) { return settlementPicker(qv::finance::purchaseDocumentPicker(), grid); },
+     {.highlight = true}},
+    {"销售单据 (the receipt voucher's document picker)",
      [](GridFrameRules &, DataGrid *&grid) {
-         auto p = std::make_unique<qv::docs::SettlementPicker>(qv::finance::purchaseDocumentPicker(),
-                                                               qv::docs::SettlementPickTarget{});
-         p->openLists();
-         p->reopenHeaders(0, p->headerStatement(0, QString(), false));
-         grid = p->headerGrid(0);
+         qv::execScript(qv::conn(qv::kConnAccountSet), QStringLiteral(
+             "insert into sp_xschb (djbh, kdrq, ckbh, ckmc, wldwbh, wldwmc, ze, czyxm, czrq) values"
+             " ('XC0001', current_date, '01', '主仓库', 'K01', '客户乙', 10, '管理员', now()),"
+             " ('XC0002', current_date, '01', '主仓库', 'K01', '客户乙', 20, '管理员', now())"));
+         return settlementPicker(qv::finance::salesDocumentPicker(), grid);
+     },
+     {.highlight = true}},
+    // the flat registers' lists and pickers, the category pickers among them
+    {"入库类别 (the other receipt's category picker)",
+     [](GridFrameRules &, DataGrid *&grid) {
+         qv::execScript(qv::conn(qv::kConnAccountSet),
+                        QStringLiteral("insert into sp_rklbb (rklb) values ('采购入库'), ('盘盈入库')"));
+         auto p = std::make_unique<Tsp_rklbselect_frm>();
+         p->frame()->SpeedButton1Click(); // 全部
+         grid = p->frame()->DBGridEh1;
          return std::unique_ptr<QWidget>(std::move(p));
      },
-     {.select = true}},
+     {.highlight = true}},
     {"添加赠品: the lines being typed",
      editWindowWithTwoLines<Tsp_zpgladd_frm>,
      {.highlight = true}},
+    {"添加借出单: the lines being typed", partnerStockWindowWithTwoLines("jcd"), {.highlight = true}},
+    {"添加借入归还单: the lines being typed", partnerStockWindowWithTwoLines("jrghd"), {.highlight = true}},
+    // the gift and outside-processing lines leave the row unmarked
+    {"添加赠送单: the lines being typed", partnerStockWindowWithTwoLines("zsd"), {}},
 };
 
 TEST_F(GridFrameRules, TheCurrentRowIsMarkedAsAWholeAsTheWindowDeclares)
@@ -557,7 +607,10 @@ TEST_F(GridFrameRules, TheCurrentRowIsMarkedAsAWholeAsTheWindowDeclares)
         ASSERT_GE(ds->recordCount(), 2) << rec().texts().join('|').toStdString();
         QItemSelectionModel *sel = grid->selectionModel();
         const QList<DataGridColumn *> shownColumns = grid->visibleColumns();
-        const int col = shownColumns.at(2)->index();
+        ASSERT_FALSE(shownColumns.isEmpty());
+        // the third column, or the last of a narrower grid (a register of names)
+        const qsizetype place = qMin<qsizetype>(2, shownColumns.size() - 1);
+        const int col = shownColumns.at(place)->index();
         // the marks the grid shows on `row`, the current one
         auto checkMarks = [&](int row, bool clicked) {
             SCOPED_TRACE(row);
@@ -592,9 +645,11 @@ TEST_F(GridFrameRules, TheCurrentRowIsMarkedAsAWholeAsTheWindowDeclares)
             EXPECT_EQ(grid->cellTextEditor()->text(), grid->cellText(1, col));
         }
         // a move sideways keeps the clicked row marked; the cursor leaving it ends that
-        QTest::keyClick(grid, Qt::Key_Right);
-        ASSERT_EQ(grid->currentIndex().column(), shownColumns.at(3)->index());
-        checkMarks(1, c.mark.onClick);
+        if (place + 1 < shownColumns.size()) {
+            QTest::keyClick(grid, Qt::Key_Right);
+            ASSERT_EQ(grid->currentIndex().column(), shownColumns.at(place + 1)->index());
+            checkMarks(1, c.mark.onClick);
+        }
         QTest::keyClick(grid, Qt::Key_Up);
         checkMarks(0, false);
         EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();

@@ -8,11 +8,14 @@
 
 #include "platform/report/report_dataset.h"
 #include "reports/stock_reports.h"
+#include "platform/ui/aqua_box.h"
+#include "stock/partner_stock.h"
 #include "shell/checked_date_edit.h"
 #include "shell/sp_report_services.h"
 #include "shell/sp_tssx_public.h"
 
 #include <QAction>
+#include <QLineEdit>
 
 void qv_register_reports_windows();
 
@@ -257,6 +260,38 @@ TEST_F(PartnerStockReports, DialogConditions)
     rec().clear();
     query(issue, [](ReportQueryDialog &d) { type(d, "ComboBox120", "\\甲仓"); });
     EXPECT_EQ(rec().texts(), QStringList{"出库仓库不规范!"});
+}
+
+// The category box shows the picked category in blue on aqua, and the staff
+// boxes come before the partner's, in every detail dialog and in the summary
+// dialogs of the gifts and outside processing (their detail dialogs with
+// another statement); the loans' summary dialogs keep plain aqua and their
+// own order.
+TEST_F(PartnerStockReports, CategoryBoxAndStaffOrderFollowTheDetailDialog)
+{
+    const QStringList loans{"jrd", "jrghd", "jcd", "jcghd"};
+    const QStringList boxes{"Edit55", "Edit56", "Edit57", "Edit58"};
+    int seen = 0;
+    for (const qv::stock::StockMove &m : qv::stock::partnerStockMoves()) {
+        for (const bool detail : {true, false}) {
+            const QString code = QString::fromLatin1(m.code);
+            const QString name = QStringLiteral("sp_%1%2_frm").arg(code, detail ? "mx" : "hz");
+            SCOPED_TRACE(name.toStdString());
+            const bool asDetail = detail || !loans.contains(code);
+            ReportWindow *w = open(name.toLatin1().constData());
+            query(w, [&](ReportQueryDialog &d) {
+                ++seen;
+                QLineEdit *category = d.lineEdit(QStringLiteral("Edit54"));
+                ASSERT_NE(category, nullptr);
+                EXPECT_TRUE(qv::isAquaBox(category));
+                EXPECT_EQ(category->styleSheet().contains(QStringLiteral("color: #0000ff")), asDetail)
+                    << category->styleSheet().toStdString();
+                if (asDetail)
+                    EXPECT_EQ(tabOrder(&d, boxes), QStringLiteral("Edit57,Edit58,Edit55,Edit56"));
+            });
+        }
+    }
+    EXPECT_EQ(seen, 16);
 }
 
 // The dialogs' drop-downs open their list as the operator types, 20 rows high.

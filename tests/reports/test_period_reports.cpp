@@ -350,6 +350,16 @@ TEST_F(PeriodReports, SalesStatisticsFigures)
     EXPECT_FALSE(sql.contains(QStringLiteral(" where "))) << sql.toStdString();
     EXPECT_EQ(rows(summary, {"spbh", "zd0001", "sumsl"}), (QStringList{"G1|A|6", "G2|B|3"}));
     EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
+
+    // both dialogs take the handler's boxes before the customer's
+    for (const char *name : {"sp_xscthhmx_frm", "sp_xscthhhz_frm"}) {
+        ReportWindow *w = open(name);
+        query(w);
+        ASSERT_NE(w->queryDialog(), nullptr) << name;
+        EXPECT_EQ(tabOrder(w->queryDialog(), {"Edit61", "ComboBox93", "Edit55", "Edit56", "Edit57", "Edit58", "ComboBox120"}),
+                  QStringLiteral("Edit61,ComboBox93,Edit57,Edit58,Edit55,Edit56,ComboBox120"))
+            << name;
+    }
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include "documents/doc_edit_window.h"
 #include "documents/doc_lines.h"
 #include "documents/doc_state.h"
+#include "login/login_state.h"
+#include "shell/sp_main.h"
 #include "platform/db/db.h"
 #include "reports/report_registry.h"
 #include "reports/report_window.h"
@@ -65,6 +67,22 @@ protected:
     }
 
     QString value(const QString &sql) { return rows(sql).value(0); }
+    /// Defines zd0001 批次, a text attribute kept per warehouse, and loads
+    /// the definitions as a login does; dropBatch() takes them away again
+    /// (they are the process's: none for the next test).
+    /// With a main window the windows made afterwards show the column too.
+    void defineBatch()
+    {
+        qv::callPosting(db(), QStringLiteral("spsx_cj"), {"zd0001", "文字(100以内)", "ck"});
+        run("insert into sp_sp_columnb (zdbh, zdmc, zdnx, nx, zdcd, xskd, bt, sjlrfs) values"
+            " ('zd0001', '批次', 'nvarchar', '文字(100以内)', 100, 90, 'N', '在单据中录入(仓库要区分)')");
+        qv::login::load_special_attributes(db(), sp_main_frm ? sp_main_frm->ClientDataSet_all : nullptr);
+    }
+    void dropBatch()
+    {
+        run("delete from sp_sp_columnb");
+        qv::login::load_special_attributes(db(), sp_main_frm ? sp_main_frm->ClientDataSet_all : nullptr);
+    }
     /// The questions the operator was asked since the recorder was cleared.
     QStringList questions()
     {

@@ -24,6 +24,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -184,6 +186,43 @@ TEST_F(DropDownOnTyping, EveryDeclaredBoxOpensItsListAtTheFirstCharacter)
             box->window()->show();
             EXPECT_EQ(qvtest::dropDownOnTypingFaults(box, QString::fromUtf8(c.typed), c.rows), QString());
         }
+        rec().clear();
+    }
+}
+
+// The borrowing and lending list queries keep their lists closed while the
+// operator types: "Y" typed into 审核 and Enter runs 确定 with that value,
+// where an opened list would have taken the Enter for its pick.
+TEST_F(DropDownOnTyping, BorrowingQueriesKeepTheirListsClosedWhileTyping)
+{
+    for (const char *code : {"jrd", "jrghd", "jcd", "jcghd"}) {
+        SCOPED_TRACE(code);
+        QVariantMap ran;
+        int runs = 0;
+        qv::docs::DocQueryDialog d(partnerMoveFamily(code), [&](const QString &, const QVariantMap &params) {
+            ++runs;
+            ran = params;
+        });
+        d.show();
+        for (QComboBox *box : d.findChildren<QComboBox *>()) {
+            if (!box->isEditable() || !box->isVisible())
+                continue;
+            SCOPED_TRACE(box->objectName().toStdString());
+            box->setEditText(QString());
+            box->lineEdit()->setFocus();
+            QTest::keyClicks(box->lineEdit(), QStringLiteral("Y"));
+            qvtest::pump();
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a list dropped down";
+            EXPECT_FALSE(box->view()->isVisible());
+        }
+        auto *approved = d.findChild<QComboBox *>(QStringLiteral("ComboBox51"));
+        ASSERT_NE(approved, nullptr);
+        approved->setEditText(QString());
+        approved->lineEdit()->setFocus();
+        QTest::keyClicks(approved->lineEdit(), QStringLiteral("Y"));
+        QTest::keyClick(approved->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(runs, 1);
+        EXPECT_TRUE(ran.values().contains(QVariant(QStringLiteral("Y")))) << rec().texts().join('|').toStdString();
         rec().clear();
     }
 }

@@ -17,8 +17,11 @@
 #include "shell/sp_jdt.h"
 #include "stock/partner_stock.h"
 
+#include <QApplication>
+#include <QTest>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -296,6 +299,41 @@ TEST_F(PartnerStockDialogs, QueryConditions)
     gifts->show();
     EXPECT_TRUE(qvtest::typingOpensList(gifts->comboBox(QStringLiteral("ComboBox120")), QStringLiteral("主")));
     EXPECT_TRUE(qvtest::typingOpensList(gifts->comboBox(QStringLiteral("ComboBox51")), QStringLiteral("Y")));
+}
+
+// The list query of each kind as its dialog is drawn: those of the gifts
+// and outside processing drop their lists while the operator types, 20 rows,
+// and their 确定 and 退出 are flat buttons with a hand cursor; those of the
+// loans do neither.
+TEST_F(PartnerStockDialogs, QueryDialogDrawnByKind)
+{
+    const struct {
+        const char *code;
+        bool giftOrProcessing;
+    } cases[] = {{"jrd", false}, {"jrghd", false}, {"jcd", false},   {"jcghd", false},
+                 {"zsd", true},  {"hzd", true},    {"wfjgrk", true}, {"wfjgck", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        std::unique_ptr<qv::docs::DocQueryDialog> d(
+            qv::docs::makeQueryDialog(family(c.code), [](const QString &, const QVariantMap &) {}, nullptr));
+        d->show();
+        for (const char *name : {"SpeedButton1", "SpeedButton2"}) {
+            auto *b = d->findChild<QToolButton *>(QString::fromLatin1(name));
+            ASSERT_NE(b, nullptr) << name;
+            EXPECT_EQ(b->autoRaise(), c.giftOrProcessing) << name;
+            EXPECT_EQ(b->cursor().shape(), c.giftOrProcessing ? Qt::PointingHandCursor : Qt::ArrowCursor) << name;
+        }
+        QComboBox *approved = d->comboBox(QStringLiteral("ComboBox51"));
+        if (c.giftOrProcessing) {
+            EXPECT_TRUE(qvtest::typingOpensList(approved, QStringLiteral("Y")));
+        } else {
+            approved->lineEdit()->setFocus();
+            QTest::keyClicks(approved->lineEdit(), QStringLiteral("Y"));
+            qvtest::pump();
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a list dropped down";
+        }
+        rec().clear();
+    }
 }
 
 // 查询 of the list: the dialog kept with its entries for the list's next

@@ -178,11 +178,11 @@ class StocktakeImport : public StocktakeDialogsDb {
 protected:
     const QStringList titles{"商品编号", "商品名称", "库存单位", "盘点数量", "单价", "备注", "条码"};
 
-    /// A stocktake of 主仓库 by goods (no lines filled).
-    std::unique_ptr<Tsp_sppdgladd_frm> window()
+    /// A stocktake of 主仓库 by goods (no lines filled) or of another type.
+    std::unique_ptr<Tsp_sppdgladd_frm> window(const QString &type = qv::stock::kByGoods)
     {
         auto w = addWindow<Tsp_sppdgladd_frm>();
-        EXPECT_TRUE(qv::stock::startStocktakeOn(w.get(), {"01", qv::stock::kByGoods, {}}, QStringLiteral("主仓库"), {}));
+        EXPECT_TRUE(qv::stock::startStocktakeOn(w.get(), {"01", type, {}}, QStringLiteral("主仓库"), {}));
         return w;
     }
     /// 导入 of `w`: the workbook `path`, matched by number (or name), the
@@ -281,39 +281,53 @@ TEST_F(StocktakeImport, TitlesAndWorkbooks)
     rec().clear();
     import(*w, xls, false);
     EXPECT_EQ(rec().texts(), QStringList{"数据导入成功!"});
-    ASSERT_EQ(w->lines()->lines()->recordCount(), 2) << "G1 counted on its line";
+    ASSERT_EQ(w->lines()->lines()->recordCount(), 3) << "G1 again on a line of its own";
     w->lines()->lines()->last();
-    EXPECT_DOUBLE_EQ(w->lines()->lines()->num("pdsl"), 7) << "added to the 2 counted before";
+    EXPECT_DOUBLE_EQ(w->lines()->lines()->num("pdsl"), 5);
 }
 
-// A goods the lines hold takes the sheet's count on its line (added to the
-// count an earlier workbook took, the rows of one goods summed, the sheet's
-// price taken when ticked); a goods the lines lack gets one line however
-// many rows count it.
-TEST_F(StocktakeImport, CountsOnTheGoodsLine)
+// Every sheet row appends a line after those the window holds, which stay
+// as they were: a filled line (G1) and one whose count was typed equal to
+// its book figure (G2) keep theirs when the sheet names their goods. The
+// same workbook read twice gives two lines per goods; the save refuses the
+// second with the goods' number and writes nothing.
+TEST_F(StocktakeImport, RowsAppendBesideTheHeldLines)
 {
-    auto w = window();
-    import(*w, qvtest::writeXlsx(m_home + "/first.xlsx", titles, {{"G1", "", "", "1", "", "", ""}, {"G2", "", "", "1", "", "", ""}}),
-           false);
+    auto w = window(qv::stock::kWholeWarehouse);
+    qv::Dataset *ds = w->lines()->lines();
+    ASSERT_EQ(ds->recordCount(), 2);
+    ds->moveTo(1);
+    ASSERT_EQ(ds->str("spbh"), "G2");
+    ds->edit();
+    ds->setValue("pdsl", 5);
+    ds->post();
+    const QStringList held = lines(*w);
+    ASSERT_EQ(held, (QStringList{"G1=100=100=0=2.1=210=210=0=18=199.5=", "G2=5=5=0=1.5=7.5=7.5=0=0=0="}));
+
+    const QString book = qvtest::writeXlsx(m_home + "/counts.xlsx", titles,
+                                           {{"G1", "", "", "1", "", "", ""},
+                                            {"G2", "", "", "2", "", "", ""},
+                                            {"A120", "", "", "3", "", "", ""}});
+    const QStringList appended{"G1=100=1=-99=2.1=210=2.1=-207.9=18=199.5=", "G2=5=2=-3=1.5=7.5=3=-4.5=0=0=",
+                               "A120=0=3=3=1=0=3=3=0=0="};
     rec().clear();
-    import(*w,
-           qvtest::writeXlsx(m_home + "/second.xlsx", titles,
-                             {{"G1", "", "", "3", "2", "", ""},
-                              {"A120", "", "", "2", "1", "", ""},
-                              {"G1", "", "", "2.5", "2", "", ""},
-                              {"A120", "", "", "1", "1", "", ""}}),
-           true);
+    import(*w, book, false);
     EXPECT_EQ(rec().texts(), QStringList{"数据导入成功!"});
-    EXPECT_EQ(lines(*w), (QStringList{"G1=100=6.5=-93.5=2=200=13=-187=18=190=", "G2=5=1=-4=1.5=7.5=1.5=-6=0=0=",
-                                      "A120=0=3=3=1=0=3=3=0=0="}));
+    EXPECT_EQ(lines(*w), held + appended);
+
+    rec().clear();
+    import(*w, book, false);
+    EXPECT_EQ(rec().texts(), QStringList{"数据导入成功!"});
+    EXPECT_EQ(lines(*w), held + appended + appended);
+
     rec().clear();
     w->SpeedButton2Click();
-    EXPECT_EQ(rec().texts(), QStringList{});
+    EXPECT_EQ(rec().texts(), QStringList{"网格中的商品编号G1重复,请删除后再保存!"});
+    EXPECT_EQ(value("select count(*) from sp_sppdb"), "0");
 }
 
-// A refused row ends the run with its message and gives the lines back as
-// they were: the lines the run added go, the counts it took on earlier
-// lines return to theirs.
+// A refused row ends the run with its message and removes the lines the
+// run appended; the lines held before it stay as they were.
 TEST_F(StocktakeImport, ARefusedRowUndoesTheRun)
 {
     struct Case {

@@ -150,17 +150,11 @@ protected:
     void SetUp() override
     {
         StocktakeDb::SetUp();
-        // a batch kept per warehouse
-        qv::callPosting(db(), QStringLiteral("spsx_cj"), {"zd0001", "文字(100以内)", "ck"});
-        run("insert into sp_sp_columnb (zdbh, zdmc, nx, sjlrfs) values"
-            " ('zd0001', '批次', '文字(100以内)', '在单据中录入(仓库要区分)')");
-        qv::login::load_special_attributes(db(), nullptr);
+        defineBatch();
     }
     void TearDown() override
     {
-        // the attributes are the process's: none for the next test
-        run("delete from sp_sp_columnb");
-        qv::login::load_special_attributes(db(), nullptr);
+        dropBatch();
         StocktakeDb::TearDown();
     }
 };

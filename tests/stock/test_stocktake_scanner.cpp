@@ -11,6 +11,7 @@
 #include "platform/excel/workbook_reader.h"
 #include "platform/excel/xls_writer.h"
 #include "shell/cur_sz.h"
+#include "shell/sp_grid_public.h"
 #include "stock/sp_sppdgladd.h"
 #include "stock/sp_sppdgladd_cpdqdrsz.h"
 #include "stock/sp_sppdgladd_dcdpdq.h"
@@ -188,13 +189,13 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"Tab", "1001\t12", "制表符(\t)", false, 1, 2, 0, 0, "导入成功,共导入1行数据", {"1001=6999=12=5=7=2"}},
         ImportCase{"LeadingDelimiter", ",1001,12", "逗号(,)", false, 2, 3, 0, 0, "导入成功,共导入1行数据",
                    {"1001=6999=12=5=7=2"}},
-        // a goods counted on two records: one line with their sum, one line counted
+        // a goods counted on two records: two lines, counted by the message
         ImportCase{"BlankLinesAndPaddedNumber", "编号,数量\r\n\r\n 1001 ,3\r\n\r\n1001,4\r\n", "逗号(,)", true, 1, 2, 0, 0,
-                   "导入成功,共导入1行数据", {"1001=6999=7=5=2=2"}},
-        // the batch tells stock keys apart: each sums on its own line, the
-        // price of the last record taken
-        ImportCase{"SumsPerBatch", "1001,B-1,3,1\n1001,,2,0\n1001,B-1,1.5,4\n", "逗号(,)", false, 1, 3, 2, 4,
-                   "导入成功,共导入2行数据", {"1001=B-1=4.5=40=-35.5=4", "1001==2=5=-3=0"}},
+                   "导入成功,共导入2行数据", {"1001=6999=3=5=-2=2", "1001=6999=4=5=-1=2"}},
+        // one line per record, whatever its stock key: each with its own
+        // batch's book figures and its own price
+        ImportCase{"OneLinePerRecord", "1001,B-1,3,1\n1001,,2,0\n1001,B-1,1.5,4\n", "逗号(,)", false, 1, 3, 2, 4,
+                   "导入成功,共导入3行数据", {"1001=B-1=3=40=-37=1", "1001==2=5=-3=0", "1001=B-1=1.5=40=-38.5=4"}},
         ImportCase{"OnlyAHeader", "编号,数量\r\n", "逗号(,)", true, 1, 2, 0, 0, "导入成功,共导入0行数据", {}},
         ImportCase{"NegativeCountKept", "1001,-3", "逗号(,)", false, 1, 2, 0, 0, "导入成功,共导入1行数据",
                    {"1001=6999=-3=5=-8=2"}},
@@ -299,7 +300,8 @@ INSTANTIATE_TEST_SUITE_P(
         BookCase{"HeaderAndRows", {{"编号", "数量", "单价"}, {" 1001 ", 12.0, QVariant()}, {QVariant(), 3.0}, {"G2", "4", 1.5}},
                  true, "数据导入成功!", {"1001=6999=12=5=7=0", "G2=6902=4=5=-1=1.5"}},
         BookCase{"WithoutHeader", {{"1001", 2.0, 1.0}}, false, "数据导入成功!", {"1001=6999=2=5=-3=1"}},
-        BookCase{"RowsOfOneGoodsSum", {{"1001", 2.0, 1.0}, {"1001", 3.0, 2.0}}, false, "数据导入成功!", {"1001=6999=5=5=0=2"}},
+        BookCase{"RowsOfOneGoodsRepeatTheLine", {{"1001", 2.0, 1.0}, {"1001", 3.0, 2.0}}, false, "数据导入成功!",
+                 {"1001=6999=2=5=-3=1", "1001=6999=3=5=-2=2"}},
         BookCase{"HeaderWithoutData", {{"编号", "数量", "单价"}}, true, "", {}},
         BookCase{"OneColumn", {{"编号"}, {"1001"}}, true, "", {}},
         BookCase{"UnknownGoods", {{"h"}, {"1001", 1.0}, {"X9", 1.0}}, true,
@@ -715,18 +717,28 @@ QStringList scannerCounts(qv::Dataset *ds)
     return out;
 }
 
-// No to the question keeps the whole warehouse's lines: a counted goods
-// takes its count on its line (two records of one goods sum), the others
-// stay as they were, and the stocktake saves. A run that fails gives the
-// lines back as they were.
-TEST_F(ScannerWindows, CountsOnTheFilledLines)
+// No to the question keeps the whole warehouse's lines: every record of the
+// file appends a line after them, and no line held before changes — neither
+// a filled line nor one whose count was typed equal to its book figure. A
+// run that fails gives the grid back as it was. The same file imported
+// twice gives two lines per goods; the save refuses them until the operator
+// removes one.
+TEST_F(ScannerWindows, RecordsAppendBesideTheHeldLines)
 {
     saveMenuSettings();
     auto w = addWindow<Tsp_sppdgladd_frm>();
     ASSERT_TRUE(qv::stock::startStocktakeOn(w.get(), {"01", qv::stock::kWholeWarehouse, ""}, "主仓库", ""));
     qv::Dataset *ds = w->lines()->lines();
-    const QStringList filled{"1001=5=0", "G1=100=0", "G2=5=0"};
-    ASSERT_EQ(scannerCounts(ds), filled);
+    ASSERT_EQ(scannerCounts(ds), (QStringList{"1001=5=0", "G1=100=0", "G2=5=0"}));
+    // typed by hand: 1001's count equal to its book figure, G2's below it
+    for (const auto &[row, count] : {std::pair{0, 5}, std::pair{2, 3}}) {
+        ds->moveTo(row);
+        ds->edit();
+        ds->setValue("pdsl", count);
+        ds->post();
+    }
+    const QStringList held{"1001=5=0", "G1=100=0", "G2=3=-2"};
+    ASSERT_EQ(scannerCounts(ds), held);
 
     // 从盘点枪导入 of `file`, No to the question: the messages shown after it
     const auto importKeepingLines = [&](const char *file) {
@@ -737,28 +749,30 @@ TEST_F(ScannerWindows, CountsOnTheFilledLines)
         return rec().texts().mid(1);
     };
     EXPECT_EQ(importKeepingLines("G2,1\n1001,2\nX99,4\n"), QStringList{"文本的第3行:商品信息中没有商品编号为:X99的信息!"});
-    EXPECT_EQ(scannerCounts(ds), filled);
+    EXPECT_EQ(scannerCounts(ds), held);
 
-    EXPECT_EQ(importKeepingLines("G1,40\n1001,36\nG1,3\n"), QStringList{"导入成功,共导入2行数据"});
-    EXPECT_EQ(scannerCounts(ds), (QStringList{"1001=36=31", "G1=43=-57", "G2=5=0"}));
+    EXPECT_EQ(importKeepingLines("G1,40\n1001,36\nG1,3\n"), QStringList{"导入成功,共导入3行数据"});
+    EXPECT_EQ(scannerCounts(ds), held + QStringList({"G1=40=-60", "1001=36=31", "G1=3=-97"}));
+    const auto save = [&] {
+        rec().clear();
+        w->SpeedButton2Click(); // 保存
+        return rec().texts();
+    };
+    EXPECT_EQ(save(), QStringList{"网格中的商品编号G1重复,请删除后再保存!"});
+    EXPECT_EQ(value("select count(*) from sp_sppdb"), "0");
 
-    // a second scanner's file adds to the lines counted already (G1 by the
-    // first file, 1001 retyped by hand), replaces the count of a line still
-    // at its book figures (G2) and adds a line for a goods the lines lack
-    // (A120); the message counts lines, not records
-    ds->moveTo(0);
-    ds->edit();
-    ds->setValue("pdsl", 9);
-    ds->post();
-    EXPECT_EQ(importKeepingLines("G1,7\n1001,1\nG2,2\nA120,4\nG1,1\n"), QStringList{"导入成功,共导入4行数据"});
-    EXPECT_EQ(scannerCounts(ds), (QStringList{"1001=10=5", "G1=51=-49", "G2=2=-3", "A120=4=4"}));
+    keep_first_rows(3, ds);
+    for (int run = 0; run < 2; ++run)
+        EXPECT_EQ(importKeepingLines("G2,2\n1001,4\n"), QStringList{"导入成功,共导入2行数据"});
+    EXPECT_EQ(scannerCounts(ds), held + QStringList({"G2=2=-3", "1001=4=-1", "G2=2=-3", "1001=4=-1"}));
+    EXPECT_EQ(save(), QStringList{"网格中的商品编号G2重复,请删除后再保存!"});
 
-    rec().clear();
-    w->SpeedButton2Click(); // 保存
-    EXPECT_EQ(rec().texts(), QStringList{});
+    // the operator keeps the lines held before: they save as typed
+    keep_first_rows(3, ds);
+    EXPECT_EQ(save(), QStringList{});
     EXPECT_EQ(value("select string_agg(spbh || '=' || trim_scale(pdsl) || '=' || trim_scale(sysl), ',' order by spbh)"
                     " from sp_sppdjlb"),
-              "1001=10=5,A120=4=4,G1=51=-49,G2=2=-3");
+              "1001=5=0,G1=100=0,G2=3=-2");
 }
 
 TEST_F(ScannerWindows, EditWindowMenu)

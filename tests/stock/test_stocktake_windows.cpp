@@ -6,6 +6,7 @@
 #include "support/ui.h"
 
 #include "shell/cur_sz.h"
+#include "shell/sp_public_unit.h"
 #include "stock/sp_ckandspflselect.h"
 #include "stock/sp_sppdgl.h"
 #include "stock/sp_sppdgladd.h"
@@ -320,6 +321,83 @@ TEST_F(StocktakeWindows, TypedAndAddedGoodsTakeTheBookFigures)
         rec().onModal = nullptr;
     }
     cur_sz.spcbjsfs = savedMethod;
+}
+
+// A batch kept per warehouse: G1 has 100 at 2 of batch P2 and 40 at 2.5 of
+// P1 in 主仓库; its extra barcodes B-1, B-2 and B-9 carry P1, P2 and P9 (no
+// stock of P9 there). A main window (not shown) holds the definitions the
+// edit window's lines take their attribute columns from.
+class StocktakeBatches : public StocktakeWindows {
+protected:
+    void SetUp() override
+    {
+        StocktakeWindows::SetUp();
+        m_end = Tsp_main_frm::endApplication;
+        Tsp_main_frm::endApplication = [] {};
+        m_sql = tssx_sql;
+        m_main = new Tsp_main_frm;
+        sp_main_frm = m_main;
+        defineBatch();
+        run("update sp_spkcb set zd0001 = 'P2' where ckbh = '01' and spbh = 'G1';"
+            "insert into sp_spkcb (ckbh, spbh, kcsl, kcdj, zd0001) values ('01', 'G1', 40, 2.5, 'P1');"
+            "insert into sp_sp_sptxmb (spbh, sptxm, zd0001) values ('G1', 'B-1', 'P1'), ('G1', 'B-2', 'P2'),"
+            " ('G1', 'B-9', 'P9')");
+        qv::login::load_special_attributes(db(), nullptr); // the extra barcodes' values
+    }
+    void TearDown() override
+    {
+        dropBatch();
+        delete m_main;
+        sp_main_frm = nullptr;
+        qvtest::pump();
+        Tsp_main_frm::endApplication = m_end;
+        tssx_sql = m_sql;
+        StocktakeWindows::TearDown();
+    }
+
+private:
+    Tsp_main_frm *m_main = nullptr;
+    std::function<void()> m_end;
+    std::array<QString, 8> m_sql;
+};
+
+// 增行 with an extra barcode adds a line of the barcode's variant: its batch
+// and the book figures of the stock row of that batch, whichever row the
+// warehouse lists first or last; a batch without a stock row there counts
+// against 0. The lines save as the variants they are.
+TEST_F(StocktakeBatches, ExtraBarcodeAddsItsVariant)
+{
+    auto w = addWindow<Tsp_sppdgladd_frm>();
+    answerScope(QStringLiteral("主仓库"), 2); // 按仓库的商品编号盘点: no lines filled
+    w->SpeedButton1Click();
+    rec().onModal = [](QDialog *d) {
+        ADD_FAILURE() << "no picker for an extra barcode: " << d->metaObject()->className();
+        return 0;
+    };
+    qv::Dataset *ds = w->lines()->lines();
+    ASSERT_EQ(ds->recordCount(), 0);
+    rec().clear();
+    for (const char *barcode : {"B-1", "B-2", "B-9"}) {
+        w->lines()->barcodeBox()->setText(QString::fromLatin1(barcode));
+        w->lines()->SpeedButton7Click();
+    }
+    EXPECT_EQ(rec().texts(), QStringList{});
+    QStringList got;
+    for (int r = 0; r < ds->recordCount(); ++r) {
+        ds->moveTo(r);
+        QStringList v{ds->str("spbh"), ds->str("zd0001")};
+        for (const char *f : {"kcsl", "kcdj", "pdsl", "sysl"})
+            v << QString::number(ds->num(QString::fromLatin1(f)));
+        got << v.join('=');
+    }
+    EXPECT_EQ(got, (QStringList{"G1=P1=40=2.5=40=0", "G1=P2=100=2=100=0", "G1=P9=0=0=0=0"}));
+    rec().onModal = nullptr;
+
+    rec().clear();
+    w->SpeedButton2Click(); // 保存: three stock keys, no duplicate
+    EXPECT_EQ(rec().texts(), QStringList{});
+    EXPECT_EQ(value("select string_agg(zd0001 || '=' || trim_scale(kcsl), ',' order by zd0001) from sp_sppdjlb"),
+              "P1=40,P2=100,P9=0");
 }
 
 // 审核 in the list refuses a negative count with the list's text and stands
