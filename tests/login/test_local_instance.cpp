@@ -3,6 +3,7 @@
 // password-checking login on it for the manual mode. One instance serves the
 // suite (initdb takes seconds); it is stopped and removed at the end.
 #include "fixture.h"
+#include "support/local_instance.h"
 
 #include "platform/core/paths.h"
 #include "platform/db/localcluster.h"
@@ -56,12 +57,7 @@ protected:
     static void TearDownTestSuite()
     {
         qputenv("QUORVANE_HOME", suiteHome().toLocal8Bit());
-        const QString dir = localInstanceDir();
-        const QString socket = localSocketDir();
-        stopLocalInstance();
-        QDir(dir).removeRecursively();
-        if (socket != dir)
-            QDir(socket).removeRecursively();
+        qvtest::removeLocalInstance();
         parentFolder().reset();
         setLocalInstanceThrowAway(false);
     }
@@ -74,6 +70,22 @@ protected:
     }
 
     QString stored(const QString &name) { return qv::Registry(names.registryKey()).readString(name); }
+    /// Starts the instance and catalogues an account set of this system named
+    /// after it + `suffix`; the maintenance database's parameters.
+    qv::ConnParams startWithAccountSet(const char *suffix)
+    {
+        qv::ConnParams local;
+        QString error;
+        EXPECT_TRUE(startLocalInstance(&local, &error)) << error.toStdString();
+        {
+            QSqlDatabase a = qv::openPg(QStringLiteral("local_admin"), local);
+            createCatalogue(a);
+            catalogueAccountSet(a, {names.xtmc + QLatin1String(suffix), QStringLiteral("账套"), names.xtmc, names.xtbb,
+                                    QString()});
+        }
+        qv::closeConnection(QStringLiteral("local_admin"));
+        return local;
+    }
     logintest::FlowGuard guard;
     const SystemNames &names = guard.names;
 };
@@ -237,16 +249,7 @@ TEST_F(LocalInstance, OtherComputersLogInOverTheNetworkWithThePassword)
 // connection starts it again on the next start.
 TEST_F(LocalInstance, TheManualModeReachesTheInstanceByItsSocket)
 {
-    qv::ConnParams local;
-    QString error;
-    ASSERT_TRUE(startLocalInstance(&local, &error)) << error.toStdString();
-    {
-        QSqlDatabase a = qv::openPg(QStringLiteral("local_admin"), local);
-        createCatalogue(a);
-        catalogueAccountSet(a, {names.xtmc + QStringLiteral("_own"), QStringLiteral("账套"), names.xtmc, names.xtbb,
-                                QString()});
-    }
-    qv::closeConnection(QStringLiteral("local_admin"));
+    startWithAccountSet("_own");
     stopLocalInstance();
 
     showConnectionWindow();
@@ -399,16 +402,7 @@ TEST_F(LocalInstance, WrongPasswordIsRefusedWithTheModesMessage)
 // 手动连接 selected it starts nothing.
 TEST_F(LocalInstance, TheSecondPageStartsTheInstanceMadeHere)
 {
-    qv::ConnParams local;
-    QString error;
-    ASSERT_TRUE(startLocalInstance(&local, &error)) << error.toStdString();
-    {
-        QSqlDatabase a = qv::openPg(QStringLiteral("local_admin"), local);
-        createCatalogue(a);
-        catalogueAccountSet(a, {names.xtmc + QStringLiteral("_page2"), QStringLiteral("账套"), names.xtmc, names.xtbb,
-                                QString()});
-    }
-    qv::closeConnection(QStringLiteral("local_admin"));
+    startWithAccountSet("_page2");
     const QString password = localInstancePassword();
     struct Case {
         const char *mode;
@@ -473,12 +467,7 @@ protected:
         m_others.clear();
         qv::closeConnection(qv::kConnCatalogue);
         qv::closeConnection(qv::kConnAccountSet);
-        const QString dir = localInstanceDir();
-        const QString socket = localSocketDir();
-        stopLocalInstance();
-        QDir(dir).removeRecursively();
-        if (socket != dir)
-            QDir(socket).removeRecursively();
+        qvtest::removeLocalInstance();
         m_parent.reset();
         setLocalInstanceThrowAway(false);
         UiTest::TearDown();
