@@ -32,6 +32,7 @@
 #include "shell/sp_public_unit.h"
 #include "shell/startup.h"
 #include "support/free_port.h"
+#include "support/local_instance.h"
 
 #include <benchmark/benchmark.h>
 
@@ -95,12 +96,7 @@ public:
 void removeInstance(const QString &dataDir)
 {
     qputenv("QUORVANE_HOME", dataDir.toLocal8Bit());
-    const QString dir = localInstanceDir();
-    const QString socket = localSocketDir();
-    stopLocalInstance();
-    QDir(dir).removeRecursively();
-    if (socket != dir)
-        QDir(socket).removeRecursively();
+    qvtest::removeLocalInstance();
 }
 
 // ---------------------------------------------------------------------------

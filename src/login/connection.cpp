@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostInfo>
+#include <QNetworkInterface>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
@@ -193,7 +195,9 @@ QString localSocketDir() { return socketDirFor(localInstanceDir()); }
 
 void setLocalInstanceThrowAway(bool on) { g_throwAway = on; }
 
-int localInstancePort() { return g_port; }
+int localInstancePort() { return LocalCluster::keptPort(localInstanceDir(), g_port); }
+
+bool localInstanceListening() { return LocalCluster::keptListening(localInstanceDir()); }
 
 void setLocalInstancePort(int port) { g_port = port; }
 
@@ -253,8 +257,10 @@ bool splitSocketFile(const QString &server, QString *folder, int *port)
     return true;
 }
 
-bool startLocalInstance(ConnParams *params, QString *error, const Notify &step)
+bool startLocalInstance(ConnParams *params, QString *error, const Notify &step, bool *created)
 {
+    if (created)
+        *created = false;
     const QString dir = localInstanceDir();
     const QString socketDir = localSocketDir();
     uid_t uid = ::geteuid();
@@ -280,6 +286,9 @@ bool startLocalInstance(ConnParams *params, QString *error, const Notify &step)
     LocalCluster cluster(dir, localInstancePort());
     cluster.setThrowAway(g_throwAway);
     cluster.setNetworkLogin(kLocalInstanceNetworkUser, password);
+    // another program on the port must not leave this computer without its database
+    cluster.setPortFallback(true);
+    const bool fresh = !cluster.isInitialised();
     if (socketDir != dir) {
         if (!preparePrivateDir(socketDir, uid, gid, error))
             return false;
@@ -294,7 +303,44 @@ bool startLocalInstance(ConnParams *params, QString *error, const Notify &step)
         return false;
     }
     *params = cluster.params(kMaintenanceDb);
+    if (created)
+        *created = fresh;
     return true;
+}
+
+QString sharingNote(bool withFile)
+{
+    const QString password = localInstancePassword();
+    if (password.isEmpty())
+        return {};
+    QStringList addresses;
+    for (const QHostAddress &a : QNetworkInterface::allAddresses())
+        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
+            addresses << a.toString();
+    addresses << QHostInfo::localHostName();
+    const int port = localInstancePort();
+    QStringList lines;
+    if (localInstanceListening()) {
+        lines << QStringLiteral("其它电脑共用本机自动连接的数据库时,在那台电脑的[连接其它电脑的数据库]页输入:")
+              << QStringLiteral("ip地址或域名 %1").arg(addresses.join(QStringLiteral("、")))
+              << QStringLiteral("端口号 %1,登录名 %2,登录名密码 %3").arg(port).arg(kLocalInstanceNetworkUser, password);
+        if (port != g_port)
+            lines << QStringLiteral("(端口号%1已被其它程序占用,本机的数据库用端口号%2。)").arg(g_port).arg(port);
+    } else {
+        lines << QStringLiteral("端口号%1起的%2个端口都已被其它程序占用,本机自动连接的数据库暂时只供本机使用,"
+                                "其它电脑连接不上;空出端口号%3后,数据库下次启动时即可供其它电脑连接")
+                     .arg(port)
+                     .arg(LocalCluster::kPortTries)
+                     .arg(port)
+              << QStringLiteral("(ip地址或域名 %1,端口号 %2,登录名 %3,登录名密码 %4)。")
+                     .arg(addresses.join(QStringLiteral("、")))
+                     .arg(port)
+                     .arg(kLocalInstanceNetworkUser, password);
+    }
+    if (withFile)
+        lines << QStringLiteral("登录名密码保存在文件 %1 中(只有本机的这个用户能读)。")
+                     .arg(QDir::toNativeSeparators(localInstancePasswordFile()));
+    return lines.join(QLatin1Char('\n'));
 }
 
 void stopLocalInstance()
@@ -319,6 +365,28 @@ ConnParams paramsFor(const Tserver &server, const QString &database)
     return p;
 }
 
+namespace {
+
+// This computer serves its automatic database whichever server a connection
+// names (after a reboot another page may name it by address and port): the
+// instance made here is started when down. Nothing is made, and a failure
+// leaves the connection to go on and say what it finds.
+void startMadeInstance()
+{
+    if (!LocalCluster(localInstanceDir()).isInitialised() || LocalCluster(localInstanceDir()).isRunning())
+        return;
+    bool started = false;
+    QString error;
+    ConnParams p;
+    qv::runWithProgress(kProgressCaption, kStepStart, [&](const qv::ProgressStep &step) {
+        started = startLocalInstance(&p, &error, step);
+    });
+    if (!started)
+        qWarning("local database instance in %s: %s", qPrintable(localInstanceDir()), qPrintable(error));
+}
+
+} // namespace
+
 MasterConnection connectMaster(const ServerChoice &choice, const Notify &notify, const SystemNames &names,
                                const QString &scripts)
 {
@@ -332,6 +400,8 @@ MasterConnection connectMaster(const ServerChoice &choice, const Notify &notify,
     // the manual mode may name the local instance by its socket: it is started as in the automatic mode
     const bool ownInstance =
         automatic || (choice.mode == kModeManualLocal && choice.server.trimmed() == localInstanceSocket());
+    if (!ownInstance && choice.thisComputerIsServer)
+        startMadeInstance();
     ConnParams p;
     // the automatic mode's first account set, when the worker could build or check it
     std::optional<Outcome> ensured;
@@ -345,7 +415,7 @@ MasterConnection connectMaster(const ServerChoice &choice, const Notify &notify,
                 qv::runOnInterfaceThread([&] { notify(text); });
         };
         qv::runWithProgress(kProgressCaption, kStepConnect, [&](const qv::ProgressStep &step) {
-            started = startLocalInstance(&p, &error, step);
+            started = startLocalInstance(&p, &error, step, automatic ? &r.created : nullptr);
             if (!started || !automatic)
                 return;
             const QString name = QStringLiteral("qv_first_start");

@@ -71,8 +71,10 @@ QString localSocketDir();
 /// The socket folder for an instance folder: itself, or /tmp/quorvane-<uid>-<hash
 /// of the data folder> when its socket path would pass 107 bytes.
 QString socketDirFor(const QString &instanceDir);
-/// The port of the local instance: kLocalInstancePort unless set (tests take
-/// a free one, as several instances may run on one computer).
+/// The port of the local instance: the one its last start took (the next
+/// free one when kLocalInstancePort was taken by another program), before
+/// its first start kLocalInstancePort unless set (tests take a free one, as
+/// several instances may run on one computer).
 int localInstancePort();
 void setLocalInstancePort(int port);
 /// The local instance's socket file: its name in the instance box.
@@ -82,6 +84,14 @@ QString localInstanceSocket();
 QString localInstancePasswordFile();
 /// That password, or empty when the instance never started here.
 QString localInstancePassword();
+/// False when the instance's last start found its port and the next ones
+/// taken and left it on its socket alone (see localInstancePort).
+bool localInstanceListening();
+/// What other computers type to share the automatic database of this
+/// computer: its addresses, the port, the login and the password (or, when
+/// the instance listens on no address, why they cannot yet); `withFile` adds
+/// where the password is kept. Empty before the instance was made here.
+QString sharingNote(bool withFile = false);
 /// The socket files of the PostgreSQL servers running on this computer found
 /// in `folders` (the standard socket folders when empty), in name order.
 QStringList serverSockets(const QStringList &folders = {});
@@ -94,11 +104,14 @@ bool splitSocketFile(const QString &server, QString *folder, int *port);
 /// its port as kLocalInstanceNetworkUser with the password of this
 /// installation (made on first use, kept in localInstancePasswordFile). An
 /// instance made or started by an older program is brought up to this.
+/// When kLocalInstancePort (or the port it took before) is taken by another
+/// program it starts on the next free port, or on its socket alone.
 /// Returns the parameters to reach its maintenance database through the
 /// socket, or sets *error (technical text) and returns false.
 /// `step` (optional, any thread) hears kStepInitialise / kStepStart before
-/// those steps run. Blocks: the windows call it through runWithProgress.
-bool startLocalInstance(ConnParams *params, QString *error, const Notify &step = {});
+/// those steps run; `created` (optional) tells whether this start made the
+/// instance. Blocks: the windows call it through runWithProgress.
+bool startLocalInstance(ConnParams *params, QString *error, const Notify &step = {}, bool *created = nullptr);
 /// Stops the local instance when it runs (tests; the program leaves it running).
 void stopLocalInstance();
 /// Test clusters skip fsync (never for an operator's data).
@@ -114,6 +127,9 @@ struct ServerChoice {
     QString login;
     QString password; ///< in clear
     QString port;     ///< mode 3 only; mode 2 uses kDefaultServerPort
+    /// 自动连接 is selected on the first page, whichever page connects: the
+    /// instance made here is started (when down) before any connection.
+    bool thisComputerIsServer = false;
 };
 
 /// Result of connectMaster: on success `server` is what cur_server receives
@@ -121,12 +137,15 @@ struct ServerChoice {
 struct MasterConnection {
     Outcome outcome;
     Tserver server;
+    bool created = false; ///< the automatic mode made the local instance
 };
 
 /// Opens ADOConnection3 on the chosen server's maintenance database, as the
 /// connect button does: starts the local instance in the automatic mode, and
 /// in the manual mode when the instance box names its socket (with one retry
-/// after `notify` told the operator), runs ensureFirstAccountSet there in the
+/// after `notify` told the operator); with `thisComputerIsServer` any mode
+/// first starts the instance made here when it is down (failures are left to
+/// the connection itself); runs ensureFirstAccountSet there in the
 /// automatic mode, and requires a catalogued account set of this system and
 /// version. A server named by its socket file is reached on that socket's port.
 /// On failure ADOConnection3 is closed and nothing is stored.

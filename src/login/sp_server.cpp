@@ -16,11 +16,9 @@
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHostInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QNetworkInterface>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -130,10 +128,11 @@ Tsp_server_frm::Tsp_server_frm(QWidget *parent) : QWidget(parent, Qt::Window)
     Memo2 = note(TabSheet2, "Memo2",
                  {QStringLiteral("连接其它电脑的数据库,可以让多台电脑共用一套数据。"),
                   QStringLiteral("请输入那台电脑的ip地址或域名、端口号、登录名与登录名密码进行连接。"),
-                  QStringLiteral("本软件在那台电脑上自动创建的数据库,端口号为%1,登录名为%2,")
-                      .arg(localInstancePort())
+                  QStringLiteral("本软件在那台电脑上自动创建的数据库,端口号一般为%1,登录名为%2,")
+                      .arg(kLocalInstancePort)
                       .arg(kLocalInstanceNetworkUser),
-                  QStringLiteral("登录名密码显示在那台电脑的连接窗口第一页上。")});
+                  QStringLiteral("端口号与登录名密码在那台电脑第一次自动连接时显示,"),
+                  QStringLiteral("登录名密码保存在那台电脑数据文件夹的sa_password.txt中。")});
     Edit2 = lineEdit(TabSheet2, "Edit2");
     Edit3 = lineEdit(TabSheet2, "Edit3");
     Edit21 = lineEdit(TabSheet2, "Edit21");
@@ -244,22 +243,9 @@ void Tsp_server_frm::get_server()
 
 void Tsp_server_frm::showSharing()
 {
-    const QString password = localInstancePassword();
-    sharingNote->setVisible(!password.isEmpty());
-    if (password.isEmpty())
-        return;
-    QStringList addresses;
-    for (const QHostAddress &a : QNetworkInterface::allAddresses())
-        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
-            addresses << a.toString();
-    addresses << QHostInfo::localHostName();
-    sharingNote->setPlainText(
-        QStringList{QStringLiteral("其它电脑共用本机自动连接的数据库时,在那台电脑的[连接其它电脑的数据库]页输入:"),
-                    QStringLiteral("ip地址或域名 %1").arg(addresses.join(QStringLiteral("、"))),
-                    QStringLiteral("端口号 %1,登录名 %2,登录名密码 %3")
-                        .arg(localInstancePort())
-                        .arg(kLocalInstanceNetworkUser, password)}
-            .join(QLatin1Char('\n')));
+    const QString note = qv::login::sharingNote();
+    sharingNote->setVisible(!note.isEmpty());
+    sharingNote->setPlainText(note);
 }
 
 void Tsp_server_frm::RadioButton1Click() { Panel4->setVisible(false); }
@@ -381,8 +367,13 @@ void Tsp_server_frm::SpeedButton1Click()
         qv::showInfo(failure, this);
         return;
     }
+    choice.thisComputerIsServer = RadioButton1->isChecked();
 
     const MasterConnection result = connectMaster(choice, [this](const QString &text) { qv::showInfo(text, this); });
+    // the one time the operator hears what other computers type: this window
+    // is not shown again once the connection is stored
+    if (result.created)
+        qv::showInfo(qv::login::sharingNote(true), this);
     if (!result.outcome.ok) {
         qv::showInfo(result.outcome.message, this);
         return;

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QKeySequenceEdit>
+#include <QLineEdit>
 #include <QObject>
 #include <QShortcut>
 #include <QWidget>
@@ -123,13 +124,19 @@ QString nameOf(int vk)
 
 const char *const kHotKeyCode = "qv_hot_key_code";
 
-/// Hands a window's hot keys to its shortcuts before the box with the focus
-/// sees them. A line box claims every key it can type or edit with (letters,
-/// digits, Space, Delete, Home, arrows …) through the shortcut override, and
-/// a shortcut of such a key would never act; a hot key acts whatever box has
-/// the focus, so the override of a key that is one of the window's hot keys
-/// is refused here. One per window, watching the application's events for
-/// the widgets of its window.
+/// Hands a window's hot keys to their functions before the box with the
+/// focus sees them. A line box claims every key it can type or edit with
+/// (letters, digits, Space, Delete, Home, arrows …) through the shortcut
+/// override, and a shortcut of such a key would never act; a hot key acts
+/// whatever box has the focus, so the override of a key that is one of the
+/// window's hot keys is refused here and its shortcut takes it.
+/// The keypad's own keys (Num *, Num + …) cannot go that way: the X keyboard
+/// map leaves the keypad flag out of the keys it offers the shortcuts, so a
+/// shortcut of a keypad key never matches there and the press would reach the
+/// box (a "*" typed into the barcode box). Their override is claimed instead,
+/// on every platform, and their press runs the hot key here, whichever widget
+/// of the window it reaches (a box, a button, a grid or its editor). One per
+/// window, watching the application's events for the widgets of its window.
 class HotKeyOverride : public QObject {
 public:
     explicit HotKeyOverride(QWidget *window) : QObject(window), m_window(window)
@@ -141,30 +148,55 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType()
+        const bool override = event->type() == QEvent::ShortcutOverride;
+        if ((!override && event->type() != QEvent::KeyPress) || !watched->isWidgetType()
             || static_cast<QWidget *>(watched)->window() != m_window)
             return false;
-        const int code = hotKeyCode(static_cast<QKeyEvent *>(event)->keyCombination());
-        if (code == 0)
+        const QKeyCombination key = static_cast<QKeyEvent *>(event)->keyCombination();
+        QShortcut *s = shortcutOf(hotKeyCode(key));
+        if (!s)
             return false;
-        for (const QShortcut *s : m_window->findChildren<QShortcut *>(Qt::FindDirectChildrenOnly))
-            if (s->isEnabled() && s->property(kHotKeyCode).toInt() == code) {
-                event->ignore(); // not claimed: the shortcut takes the key
-                return true;
-            }
-        return false;
+        const bool keypad = hotKeyCombination(s->property(kHotKeyCode).toInt())
+                                .keyboardModifiers()
+                                .testFlag(Qt::KeypadModifier);
+        if (override) {
+            // refused: the shortcut takes the key; claimed: the press comes here
+            event->setAccepted(keypad);
+            return true;
+        }
+        // a press of a hot key that no shortcut took: the keypad's keys, and
+        // any key a platform's shortcut matching passed over
+        emit s->activated();
+        return true;
     }
 
 private:
+    QShortcut *shortcutOf(int code) const
+    {
+        if (code == 0)
+            return nullptr;
+        for (QShortcut *s : m_window->findChildren<QShortcut *>(Qt::FindDirectChildrenOnly))
+            if (s->isEnabled() && s->property(kHotKeyCode).toInt() == code)
+                return s;
+        return nullptr;
+    }
+
     QWidget *m_window;
 };
 
 /// Takes a keypad key into a hot-key box as the keypad's own key: the box
 /// itself keeps the key and drops the keypad flag, so the keypad's + would be
-/// stored as no key at all.
+/// stored as no key at all. And shows the key by the names the lists show
+/// ("Num *", "Delete", "Space", "Ctrl+Shift+D") instead of Qt's ("Num+*",
+/// "Del", the translated "空格"), during capture and when set.
 class KeypadKeys : public QObject {
 public:
-    explicit KeypadKeys(QKeySequenceEdit *edit) : QObject(edit), m_edit(edit) { edit->installEventFilter(this); }
+    explicit KeypadKeys(QKeySequenceEdit *edit) : QObject(edit), m_edit(edit)
+    {
+        edit->installEventFilter(this);
+        if (auto *text = edit->findChild<QLineEdit *>())
+            connect(text, &QLineEdit::textChanged, this, [this, text] { showName(text); });
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -182,6 +214,18 @@ protected:
     }
 
 private:
+    /// The box's text as the box wrote it, replaced by the name of its last
+    /// key when that key has a code (a key without one keeps Qt's text).
+    void showName(QLineEdit *text)
+    {
+        const QKeySequence seq = m_edit->keySequence();
+        if (seq.isEmpty())
+            return;
+        const QString name = hotKeyText(hotKeyCode(seq[seq.count() - 1]));
+        if (!name.isEmpty() && text->text() != name)
+            text->setText(name);
+    }
+
     QKeySequenceEdit *m_edit;
 };
 

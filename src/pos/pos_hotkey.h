@@ -35,9 +35,10 @@ QString hotKeyRefusal(int code);
 
 /// Registers the stored code `kjj` (decimal text) as a shortcut of `window`,
 /// acting while that window is the active window, and adds it to `keys`. It
-/// acts whatever box of the window has the focus: a plain key (a letter,
-/// Space, Delete, an arrow) set up as a hot key runs its function instead of
-/// typing into the box;
+/// acts whatever widget of the window has the focus (a box, a button, a grid
+/// or its editor): a plain key (a letter, Space, Delete, an arrow, the
+/// keypad's * and +, as X brings them too) set up as a hot key runs its
+/// function instead of typing into the box;
 /// `pressed` gets the code. A text that is no code, 0, a code without a key
 /// and a key that `keys` holds already (one key set up twice) are skipped:
 /// false. Two shortcuts of one key in one window would both stay silent, so
@@ -45,7 +46,9 @@ QString hotKeyRefusal(int code);
 bool addHotKey(QWidget *window, const QString &kjj, QList<QShortcut *> &keys, const std::function<void(int)> &pressed);
 
 /// Makes a hot-key box take a keypad key as the keypad's own (Num +, Num 1 …)
-/// rather than as the main key or none.
+/// rather than as the main key or none, and show its key as the lists show
+/// it (hotKeyText: "Num *", "Delete", "Space"), while the key is captured and
+/// when the box is set.
 void takeKeypadKeys(QKeySequenceEdit *edit);
 
 /// A window whose hot keys are its own shortcuts: all_kjj registers them,

@@ -3,6 +3,7 @@
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/ui/aqua_box.h"
 #include "platform/ui/combo_drop_down.h"
 #include "pos/sp_sdxx.h"
 #include "shell/checked_date_edit.h"
@@ -72,12 +73,12 @@ QString timeText(const QVariant &v)
     return v.isNull() || !t.isValid() ? QString() : t.toString(QStringLiteral("HH:mm:ss"));
 }
 
+/// A box; a read-only one is filled by the dialog and shaded as such.
 QLineEdit *lineEdit(QWidget *owner, const char *name, bool readOnly)
 {
     auto *e = new QLineEdit(owner);
     e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(readOnly);
-    return e;
+    return readOnly ? qv::aquaBox(e) : e;
 }
 
 QLabel *redLabel(const QString &text, QWidget *owner)

@@ -76,17 +76,25 @@ QToolButton *qv::pos::payTypeButton(QWidget *panel, const PosPayType &type, cons
 
 namespace {
 
-/// One caption line broken into lines no wider than `room`: after a "+" of
-/// a key text ("[Ctrl+", "Shift+D]") where it can, else between characters.
-QStringList wrapCaptionLine(const QString &line, const QFontMetrics &fm, int room)
+/// One caption line broken into lines no wider than `room`: before a "[" and
+/// after a "+" outside the brackets; a bracketed key text ("[Ctrl+Shift+D]")
+/// stays whole, and so does any piece too wide, unless `breakAnywhere` (the
+/// smallest font has failed) lets it break between characters.
+QStringList wrapCaptionLine(const QString &line, const QFontMetrics &fm, int room, bool breakAnywhere)
 {
     if (fm.horizontalAdvance(line) <= room)
         return {line};
     QStringList pieces;
     QString piece;
+    bool inKey = false;
     for (const QChar c : line) {
+        if (c == QLatin1Char('[') && !piece.isEmpty()) {
+            pieces << piece;
+            piece.clear();
+        }
         piece += c;
-        if (c == QLatin1Char('+')) {
+        inKey = (inKey || c == QLatin1Char('[')) && c != QLatin1Char(']');
+        if (c == QLatin1Char('+') && (!inKey || breakAnywhere)) {
             pieces << piece;
             piece.clear();
         }
@@ -104,7 +112,7 @@ QStringList wrapCaptionLine(const QString &line, const QFontMetrics &fm, int roo
         current = text;
     };
     for (const QString &p : std::as_const(pieces)) {
-        if (fm.horizontalAdvance(p) <= room) {
+        if (fm.horizontalAdvance(p) <= room || !breakAnywhere) {
             add(p);
             continue;
         }
@@ -127,19 +135,26 @@ void qv::pos::fitButtonCaption(QToolButton *button)
     QFont font = button->font();
     const int largest = font.pointSize() > 0 ? font.pointSize() : 10;
     constexpr int kSmallest = 6;
+    // the largest font whose lines fit with each key text whole; only when
+    // none does, the smallest with the key text broken too
     for (int size = largest; size >= kSmallest; --size) {
         font.setPointSize(size);
         const QFontMetrics fm(font);
-        QStringList lines;
-        for (const QString &line : text.split(QLatin1Char('\n')))
-            lines << wrapCaptionLine(line, fm, room);
-        bool fits = lines.size() * fm.lineSpacing() <= height;
-        for (const QString &line : std::as_const(lines))
-            fits = fits && fm.horizontalAdvance(line) <= room;
-        if (fits || size == kSmallest) {
-            button->setFont(font);
-            button->setText(lines.join(QLatin1Char('\n')));
-            return;
+        const bool last = size == kSmallest;
+        for (const bool breakAnywhere : {false, true}) {
+            if (breakAnywhere && !last)
+                break;
+            QStringList lines;
+            for (const QString &line : text.split(QLatin1Char('\n')))
+                lines << wrapCaptionLine(line, fm, room, breakAnywhere);
+            bool fits = lines.size() * fm.lineSpacing() <= height;
+            for (const QString &line : std::as_const(lines))
+                fits = fits && fm.horizontalAdvance(line) <= room;
+            if (fits || breakAnywhere) {
+                button->setFont(font);
+                button->setText(lines.join(QLatin1Char('\n')));
+                return;
+            }
         }
     }
 }

@@ -89,9 +89,9 @@ public:
 
     FlowGuard()
     {
-        if (qv::login::localInstancePort() == qv::login::kLocalInstancePort)
-            if (const int port = qvtest::freeTcpPort())
-                qv::login::setLocalInstancePort(port);
+        static const int port = qvtest::freeTcpPort(); // once: the suites' instances keep theirs
+        if (port)
+            qv::login::setLocalInstancePort(port);
         m_saved = qv::login::flow();
         qv::login::flow().showLoginWindow = [this] { ++loginShown; };
         qv::login::flow().endProgram = [this] { ++programEnded; };

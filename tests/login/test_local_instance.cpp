@@ -3,6 +3,7 @@
 // password-checking login on it for the manual mode. One instance serves the
 // suite (initdb takes seconds); it is stopped and removed at the end.
 #include "fixture.h"
+#include "support/local_instance.h"
 
 #include "platform/core/paths.h"
 #include "platform/db/localcluster.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTcpServer>
 #include <QTimer>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -21,6 +23,7 @@
 #include <QThread>
 
 #include <memory>
+#include <vector>
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -54,12 +57,7 @@ protected:
     static void TearDownTestSuite()
     {
         qputenv("QUORVANE_HOME", suiteHome().toLocal8Bit());
-        const QString dir = localInstanceDir();
-        const QString socket = localSocketDir();
-        stopLocalInstance();
-        QDir(dir).removeRecursively();
-        if (socket != dir)
-            QDir(socket).removeRecursively();
+        qvtest::removeLocalInstance();
         parentFolder().reset();
         setLocalInstanceThrowAway(false);
     }
@@ -72,6 +70,22 @@ protected:
     }
 
     QString stored(const QString &name) { return qv::Registry(names.registryKey()).readString(name); }
+    /// Starts the instance and catalogues an account set of this system named
+    /// after it + `suffix`; the maintenance database's parameters.
+    qv::ConnParams startWithAccountSet(const char *suffix)
+    {
+        qv::ConnParams local;
+        QString error;
+        EXPECT_TRUE(startLocalInstance(&local, &error)) << error.toStdString();
+        {
+            QSqlDatabase a = qv::openPg(QStringLiteral("local_admin"), local);
+            createCatalogue(a);
+            catalogueAccountSet(a, {names.xtmc + QLatin1String(suffix), QStringLiteral("账套"), names.xtmc, names.xtbb,
+                                    QString()});
+        }
+        qv::closeConnection(QStringLiteral("local_admin"));
+        return local;
+    }
     logintest::FlowGuard guard;
     const SystemNames &names = guard.names;
 };
@@ -112,7 +126,10 @@ TEST_F(LocalInstance, FirstStartCreatesTheAccountSetAndTheNextStartReusesIt)
     qvtest::pump();
     for (QWidget *top : QApplication::topLevelWidgets())
         EXPECT_FALSE(top->isVisible() && top->objectName() == QLatin1String("sp_jdt_frm")) << "progress window left open";
-    ASSERT_EQ(rec().texts(), QStringList{kFirstRun});
+    // the instance was made: the operator hears once what other computers type and where the password is
+    ASSERT_EQ(rec().texts().size(), 2) << rec().texts().join('|').toStdString();
+    EXPECT_EQ(rec().texts().first(), kFirstRun);
+    const QString made = rec().texts().last();
     ASSERT_EQ(sp_server_frm, nullptr);
 
     // where the instance lives and who owns it
@@ -140,6 +157,10 @@ TEST_F(LocalInstance, FirstStartCreatesTheAccountSetAndTheNextStartReusesIt)
     EXPECT_EQ(password.size(), 16);
     ASSERT_EQ(::stat(QFile::encodeName(localInstancePasswordFile()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_TRUE(made.contains(QStringLiteral("端口号 %1,登录名 sa,登录名密码 %2").arg(localInstancePort()).arg(password)))
+        << made.toStdString();
+    EXPECT_TRUE(made.contains(localInstancePasswordFile())) << made.toStdString();
+    EXPECT_FALSE(made.contains(QStringLiteral("占用"))) << made.toStdString();
 
     // the first account set is listed and opens
     ASSERT_NE(sp_zt_select_frm, nullptr);
@@ -228,16 +249,7 @@ TEST_F(LocalInstance, OtherComputersLogInOverTheNetworkWithThePassword)
 // connection starts it again on the next start.
 TEST_F(LocalInstance, TheManualModeReachesTheInstanceByItsSocket)
 {
-    qv::ConnParams local;
-    QString error;
-    ASSERT_TRUE(startLocalInstance(&local, &error)) << error.toStdString();
-    {
-        QSqlDatabase a = qv::openPg(QStringLiteral("local_admin"), local);
-        createCatalogue(a);
-        catalogueAccountSet(a, {names.xtmc + QStringLiteral("_own"), QStringLiteral("账套"), names.xtmc, names.xtbb,
-                                QString()});
-    }
-    qv::closeConnection(QStringLiteral("local_admin"));
+    startWithAccountSet("_own");
     stopLocalInstance();
 
     showConnectionWindow();
@@ -382,6 +394,172 @@ TEST_F(LocalInstance, WrongPasswordIsRefusedWithTheModesMessage)
     EXPECT_EQ(stored(kRegLogin), QStringLiteral("qv_pwtest"));
     EXPECT_EQ(stored(kRegPassword), logintest::scrambled(QStringLiteral("Right-pw1")));
     EXPECT_FALSE(logintest::registryBytes().contains("Right-pw1"));
+}
+
+// With 自动连接 selected on the first page (as the window opens), a
+// connection through the second page to this computer's address and port
+// starts the instance made here when it is down (after a reboot); with
+// 手动连接 selected it starts nothing.
+TEST_F(LocalInstance, TheSecondPageStartsTheInstanceMadeHere)
+{
+    startWithAccountSet("_page2");
+    const QString password = localInstancePassword();
+    struct Case {
+        const char *mode;
+        bool automatic;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {"手动连接 selected", false, {QStringLiteral("连接失败,请输入正确的数据,确保与其它电脑的网络是连通的!")}},
+        {"自动连接 selected", true, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        qv::closeConnection(qv::kConnCatalogue);
+        stopLocalInstance();
+        ASSERT_FALSE(qv::LocalCluster(localInstanceDir()).isRunning());
+        showConnectionWindow();
+        Tsp_server_frm *w = sp_server_frm;
+        if (!c.automatic)
+            child<QRadioButton>(w, QStringLiteral("RadioButton2"))->click();
+        child<QTabWidget>(w, QStringLiteral("PageControl1"))->setCurrentIndex(1);
+        child<QLineEdit>(w, QStringLiteral("Edit2"))->setText(QStringLiteral("127.0.0.1"));
+        child<QLineEdit>(w, QStringLiteral("Edit3"))->setText(QString::number(localInstancePort()));
+        child<QLineEdit>(w, QStringLiteral("Edit21"))->setText(QStringLiteral("sa"));
+        child<QLineEdit>(w, QStringLiteral("Edit4"))->setText(password);
+        rec().clear();
+        w->SpeedButton1Click();
+        qvtest::pump();
+        EXPECT_EQ(rec().texts(), c.texts);
+        EXPECT_EQ(qv::LocalCluster(localInstanceDir()).isRunning(), c.automatic);
+        EXPECT_EQ(sp_server_frm == nullptr, c.automatic);
+        if (c.automatic) {
+            EXPECT_EQ(stored(kRegMode), kModeOtherComputer);
+            EXPECT_EQ(stored(kRegDataSource), QStringLiteral("127.0.0.1"));
+            EXPECT_EQ(stored(kRegPort), QString::number(localInstancePort()));
+        } else {
+            delete sp_server_frm;
+        }
+    }
+    qv::exec(qv::conn(qv::kConnCatalogue), QStringLiteral("delete from wqx_sp_ztglb where yycx = :x"),
+             {{"x", names.xtmc}});
+}
+
+} // namespace
+
+namespace {
+
+using namespace qv::login;
+using qvtest::child;
+
+/// A data folder of its own, where the program never ran, and other programs
+/// holding ports the automatic instance would take.
+class PortTaken : public qvtest::UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp(); // a fresh data folder
+        m_parent = std::make_unique<logintest::InstanceParentFolder>();
+        setLocalInstanceThrowAway(true);
+    }
+    void TearDown() override
+    {
+        m_others.clear();
+        qv::closeConnection(qv::kConnCatalogue);
+        qv::closeConnection(qv::kConnAccountSet);
+        qvtest::removeLocalInstance();
+        m_parent.reset();
+        setLocalInstanceThrowAway(false);
+        UiTest::TearDown();
+    }
+    /// Another program listens on every address at `count` ports from `first`
+    /// (a port someone else holds already is taken as well).
+    void takePorts(int first, int count)
+    {
+        for (int port = first; port < first + count; ++port) {
+            auto server = std::make_unique<QTcpServer>();
+            if (server->listen(QHostAddress::Any, quint16(port)))
+                m_others.push_back(std::move(server));
+            ASSERT_FALSE(qv::LocalCluster::tcpPortFree(port)) << port;
+        }
+    }
+    void freePorts() { m_others.clear(); }
+    /// Another computer's login as sa at this computer's address and `port`.
+    static bool reachable(int port)
+    {
+        qv::ConnParams remote;
+        remote.host = QStringLiteral("127.0.0.1");
+        remote.port = port;
+        remote.user = QStringLiteral("sa");
+        remote.password = localInstancePassword();
+        remote.database = QStringLiteral("postgres");
+        bool in = false;
+        try {
+            in = qv::scalar(qv::openPg(QStringLiteral("remote"), remote), QStringLiteral("select 1")).toInt() == 1;
+        } catch (const qv::DbError &) {
+        }
+        qv::closeConnection(QStringLiteral("remote"));
+        return in;
+    }
+    QString stored(const QString &name) { return qv::Registry(guard.names.registryKey()).readString(name); }
+
+    logintest::FlowGuard guard;
+
+private:
+    std::unique_ptr<logintest::InstanceParentFolder> m_parent;
+    std::vector<std::unique_ptr<QTcpServer>> m_others;
+};
+
+// The instance's port is taken by another program: 自动连接 still makes and
+// starts the automatic database, on the next free port, connects to it and
+// says once which port other computers type. Stopped (a reboot) while every
+// port it may take is taken, it starts again on its socket alone, the program
+// connects, and the note says other computers cannot; once its port is free
+// the next start listens on it again.
+TEST_F(PortTaken, TheAutomaticInstanceTakesTheNextFreePortOrItsSocketAlone)
+{
+    const int wanted = localInstancePort();
+    takePorts(wanted, 1);
+    showConnectionWindow();
+    sp_server_frm->SpeedButton1Click();
+    qvtest::pump();
+    ASSERT_EQ(rec().texts().size(), 2) << rec().texts().join('|').toStdString();
+    EXPECT_EQ(rec().texts().first(), logintest::kFirstRun);
+    ASSERT_EQ(sp_server_frm, nullptr) << "not connected";
+    ASSERT_NE(sp_zt_select_frm, nullptr);
+    const int used = localInstancePort();
+    EXPECT_GT(used, wanted);
+    EXPECT_LT(used, wanted + qv::LocalCluster::kPortTries);
+    EXPECT_TRUE(localInstanceListening());
+    const QString note = rec().texts().last();
+    EXPECT_TRUE(note.contains(QStringLiteral("端口号 %1,登录名 sa,登录名密码 %2").arg(used).arg(localInstancePassword())))
+        << note.toStdString();
+    EXPECT_TRUE(note.contains(QStringLiteral("端口号%1已被其它程序占用,本机的数据库用端口号%2").arg(wanted).arg(used)))
+        << note.toStdString();
+    EXPECT_TRUE(note.contains(localInstancePasswordFile())) << note.toStdString();
+    EXPECT_EQ(stored(kRegMode), kModeAutomatic);
+    EXPECT_EQ(stored(kRegPort), QString::number(used));
+    EXPECT_TRUE(reachable(used));
+
+    // a reboot with every port it may take held by others
+    qv::closeConnection(qv::kConnCatalogue);
+    stopLocalInstance();
+    takePorts(used, qv::LocalCluster::kPortTries);
+    const StoredResult again = connectStored();
+    ASSERT_EQ(again.status, StoredResult::Connected) << again.error.toStdString();
+    EXPECT_EQ(localInstancePort(), used);
+    EXPECT_FALSE(localInstanceListening());
+    EXPECT_TRUE(sharingNote().contains(QStringLiteral("其它电脑连接不上"))) << sharingNote().toStdString();
+
+    // its port free again: the next start listens there (a running instance is restarted)
+    freePorts();
+    qv::closeConnection(qv::kConnCatalogue);
+    qv::ConnParams local;
+    QString error;
+    ASSERT_TRUE(startLocalInstance(&local, &error)) << error.toStdString();
+    EXPECT_EQ(local.port, used);
+    EXPECT_TRUE(localInstanceListening());
+    EXPECT_TRUE(reachable(used));
 }
 
 } // namespace

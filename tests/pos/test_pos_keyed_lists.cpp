@@ -127,6 +127,8 @@ TEST_F(KeyedListsTest, HotKeyTakenThroughTheEditWindowAndUniquePerTable)
                   QStringList{QString::fromUtf8(k.stored)});
         edit([&] { buttons().SpeedButton3Click(); }, [&](KeyedEditWindow &e) {
             EXPECT_EQ(e.HotKey1->keySequence(), QKeySequence(QKeyCombination(Qt::KeypadModifier, k.key)));
+            // shown as the lists show it
+            EXPECT_EQ(e.HotKey1->findChild<QLineEdit *>()->text(), QString::fromUtf8(k.stored).section('=', 1));
         });
     }
     EXPECT_EQ(rec().texts(), QStringList{});

@@ -578,11 +578,19 @@ TEST_F(SaleWindowPayTest, PaymentButtonsStandOnTheCounterScreens)
                 EXPECT_LE(fm.horizontalAdvance(line), b->width() - 8) << b->objectName().toStdString() << " " << line.toStdString();
             EXPECT_LE(lines.size() * fm.lineSpacing(), b->height() - 6) << b->objectName().toStdString();
             EXPECT_GE(b->font().pointSize(), 6);
+            // a line break comes before the key text's "[", never inside it
+            // unless the key text is wider than the button even in 6 points
+            const QString flat = b->text().remove(QLatin1Char('\n'));
+            const QString key = flat.mid(flat.indexOf(QLatin1Char('[')));
+            if (flat.contains(QLatin1Char('[')) && fm.horizontalAdvance(key) <= b->width() - 8)
+                EXPECT_TRUE(lines.contains(key)) << b->text().toStdString();
         }
         const QToolButton *drop = buttonNamed(w->functionButtons, QStringLiteral("删单"));
         ASSERT_NE(drop, nullptr);
         // wrapped, nothing of it lost
         EXPECT_EQ(drop->text().remove(QLatin1Char('\n')), QStringLiteral("删单[Ctrl+Shift+D]"));
+        if (c.buttons == 100) // broken before the "[" only
+            EXPECT_EQ(drop->text(), QStringLiteral("删单\n[Ctrl+Shift+D]"));
         for (QToolButton *b : std::as_const(w->functionButtons)) {
             w->ScrollBox21->ensureWidgetVisible(b, 0, 0);
             const QRect at(b->mapTo(w->ScrollBox21->viewport(), QPoint(0, 0)), b->size());
@@ -724,6 +732,57 @@ TEST_F(SaleWindowPayTest, HotKeysRunTheirFunctionsWithTheCursorInTheBarcodeBox)
                   QString::fromLatin1(c.focus));
         EXPECT_EQ(w->Edit202->text(), QString::fromLatin1(c.boxText));
         EXPECT_EQ(w->hotKeyCount(), 7);
+    }
+}
+
+// The keypad's * (修改数量) and + (现金), pressed as the X server brings them,
+// run their function wherever the cursor is: in the barcode box, in the
+// goods-number box and in the lines grid reached by Down; nothing is typed
+// and the grid starts no editor.
+TEST_F(SaleWindowPayTest, KeypadHotKeysActFromEveryBoxAsXDeliversThem)
+{
+    run("update sp_pos_anszb set kjj = '106', kjj_ch = 'Num *' where ansz = '修改数量';"
+        "update sp_pos_sklbb set kjj = '107', kjj_ch = 'Num +' where sklb = '现金'");
+    auto w = ready();
+    type(*w, w->Edit202, QStringLiteral("690875"));
+    ASSERT_EQ(w->ClientDataSet1.recordCount(), 1);
+    struct Place {
+        const char *what;
+        std::function<QWidget *()> reach;
+    };
+    const Place places[] = {
+        {"条码", [&w] { return static_cast<QWidget *>(w->Edit202); }},
+        {"商品编号", [&w] { return static_cast<QWidget *>(w->Edit201); }},
+        {"lines grid by Down", [&w] {
+             w->Edit202->setFocus();
+             QTest::keyClick(w->Edit202, Qt::Key_Down);
+             return static_cast<QWidget *>(w->DBGridEh1);
+         }},
+    };
+    for (const Place &p : places) {
+        SCOPED_TRACE(p.what);
+        QApplication::setActiveWindow(w.get());
+        w->Edit201->clear();
+        w->Edit202->clear();
+        QWidget *focus = p.reach();
+        focus->setFocus();
+        qvtest::pump();
+        ASSERT_EQ(QApplication::focusWidget(), focus);
+        QStringList captions;
+        rec().clear();
+        rec().onModal = [&captions](QDialog *d) {
+            captions << d->windowTitle();
+            return int(QDialog::Rejected);
+        };
+        qvtest::keypadClickAsX(focus, Qt::Key_Asterisk, QStringLiteral("*"));
+        qvtest::keypadClickAsX(focus, Qt::Key_Plus, QStringLiteral("+"));
+        EXPECT_EQ(rec().modalClasses, (QStringList{"Tsp_posxs_xgslselect_frm", "Tsp_posxs_sk_sklb_frm"}));
+        EXPECT_EQ(captions.value(1), QStringLiteral("现金"));
+        EXPECT_EQ(w->Edit201->text() + w->Edit202->text(), QString());
+        // a character typed into the grid would have opened a cell editor
+        for (const QWidget *editor : w->DBGridEh1->viewport()->findChildren<QWidget *>())
+            EXPECT_FALSE(editor->isVisible()) << editor->metaObject()->className();
+        EXPECT_EQ(lineValue(*w, 0, "sl"), QStringLiteral("1"));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "pos/sp_poskb.h"
 #include "platform/grid/datagrid.h"
+#include "platform/ui/aqua_box.h"
 #include "pos/sp_posjbadd.h"
 #include "shell/localdb.h"
 
@@ -70,6 +71,12 @@ TEST_F(ShiftWindowTest, ThisPosOpensTheProposedShiftOnce)
         EXPECT_EQ(w->DateTimePicker1->date(), QDate(2025, 2, 10));
         EXPECT_EQ(w->ComboBox11->currentText(), "晚班");
         EXPECT_EQ(w->Edit12->text(), "14:00:00");
+        // the boxes the dialog fills are read-only and shaded; 开班零钱 is typed
+        for (QLineEdit *box : {w->Edit20, w->Edit21, w->Edit22, w->Edit12, w->Edit13}) {
+            EXPECT_TRUE(qv::isAquaBox(box)) << box->objectName().toStdString();
+            EXPECT_TRUE(box->isReadOnly()) << box->objectName().toStdString();
+        }
+        EXPECT_FALSE(qv::isAquaBox(w->Edit23));
         for (const Case &c : cases) {
             rec().clear();
             w->Edit23->setText(QString::fromUtf8(c.je));
@@ -110,6 +117,10 @@ TEST_F(ShiftWindowTest, AnyPosChecksTheShopAndThePosNumber)
     };
     withEdit<Tsp_qbposkbadd_frm>(p, &qv::FlatRegisterPanel::SpeedButton2Click, [&](Tsp_qbposkbadd_frm *w) {
         EXPECT_EQ(w->windowTitle(), "添加全部POS开班");
+        // here the shop number is typed; the name and the times stay read-only and shaded
+        EXPECT_FALSE(qv::isAquaBox(w->Edit20) || w->Edit20->isReadOnly());
+        for (QLineEdit *box : {w->Edit21, w->Edit12, w->Edit13})
+            EXPECT_TRUE(qv::isAquaBox(box) && box->isReadOnly()) << box->objectName().toStdString();
         for (const Case &c : cases) {
             rec().clear();
             w->Edit20->setText(QString::fromUtf8(c.shop));

@@ -25,6 +25,8 @@
 #include <QMdiSubWindow>
 #include <QPaintEngine>
 #include <QScreen>
+#include <QShortcutEvent>
+#include <QTest>
 #include <QTabBar>
 
 namespace qvtest {
@@ -47,6 +49,34 @@ void pump(int times)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
+}
+
+namespace {
+
+/// Swallows the shortcut events of keypad keys: under X no shortcut of a
+/// keypad key ever matches (the keyboard map offers the shortcut map the key
+/// without its keypad flag), while the offscreen platform offers the key as
+/// it is.
+class NoKeypadShortcuts : public QObject {
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::Shortcut)
+            return false;
+        const QKeySequence key = static_cast<QShortcutEvent *>(event)->key();
+        return !key.isEmpty() && key[0].keyboardModifiers().testFlag(Qt::KeypadModifier);
+    }
+};
+
+} // namespace
+
+void keypadClickAsX(QWidget *focus, Qt::Key key, const QString &text)
+{
+    NoKeypadShortcuts x;
+    qApp->installEventFilter(&x);
+    QTest::sendKeyEvent(QTest::Press, focus, key, text, Qt::KeypadModifier);
+    QTest::sendKeyEvent(QTest::Release, focus, key, text, Qt::KeypadModifier);
+    qApp->removeEventFilter(&x);
 }
 
 QString dropDownOnTypingFaults(QComboBox *combo, const QString &typed, int rows)

@@ -31,6 +31,13 @@ T *child(QObject *parent, const QString &name)
 
 /// Processes pending events (deferred deletes included).
 void pump(int times = 3);
+/// A press of a keypad key (KeypadModifier, `key`, `text`) on the focus widget
+/// `focus` as an X server brings it: the shortcut map finds no shortcut of a
+/// keypad key there (the X keyboard map offers it the key without its keypad
+/// flag), which the offscreen platform does. Here such a shortcut's event is
+/// swallowed, so a key the program leaves to the shortcut map does nothing
+/// (under X the box would get it and type it).
+void keypadClickAsX(QWidget *focus, Qt::Key key, const QString &text);
 /// With QV_SHOT_DIR set and a real display (QT_QPA_PLATFORM=xcb), the whole
 /// screen as the window manager draws it, saved as QV_SHOT_DIR/<name>.png
 /// (for looking at a window by eye); nothing otherwise.

@@ -12,10 +12,13 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <netinet/in.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -202,14 +205,117 @@ bool LocalCluster::start(const StageReport &stage)
     bool rulesChanged = false;
     if (network && !writeHostRules(&rulesChanged))
         return false;
-    if (isRunning())
-        return !network || bringUpToDate(bin, true, rulesChanged);
+    if (isRunning()) {
+        // a running server keeps the port and addresses it was started with
+        const QStringList lines = pidFileLines(m_dir + QStringLiteral("/data"));
+        bool ok = false;
+        const int port = lines.value(3).trimmed().toInt(&ok);
+        if (ok && port > 0 && port <= 65535)
+            m_port = port;
+        m_listening = !lines.value(5).trimmed().isEmpty();
+        if (network && !bringUpToDate(bin, true, rulesChanged))
+            return false;
+        keepPort();
+        return true;
+    }
+    m_listening = network;
+    if (network && m_portFallback)
+        choosePort();
     if (stage)
         stage(Stage::Starting);
     PhaseTimer timed("server start");
-    if (!startServer(bin))
+    if (!startServer(bin)) {
+        // the port was taken between the look and the start: this computer still gets its server
+        if (!m_portFallback || !m_listening || !m_error.contains(QLatin1String("could not create any TCP/IP sockets")))
+            return false;
+        m_listening = false;
+        if (!startServer(bin))
+            return false;
+    }
+    if (network && !bringUpToDate(bin, false, false))
         return false;
-    return !network || bringUpToDate(bin, false, false);
+    keepPort();
+    return true;
+}
+
+namespace {
+
+// True when a TCP socket of `family` can be bound to every address at `port`
+// as the server binds it (address reuse on, IPv6 without IPv4); a family the
+// system lacks binds nothing and stands in no one's way.
+bool bindable(int family, int port)
+{
+    const int fd = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return errno == EAFNOSUPPORT;
+    const int one = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    bool bound = false;
+    if (family == AF_INET6) {
+        ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &one, sizeof one);
+        sockaddr_in6 a{};
+        a.sin6_family = AF_INET6;
+        a.sin6_addr = in6addr_any;
+        a.sin6_port = htons(quint16(port));
+        bound = ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
+    } else {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_ANY);
+        a.sin_port = htons(quint16(port));
+        bound = ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
+    }
+    ::close(fd);
+    return bound;
+}
+
+QString portFile(const QString &dir) { return dir + QStringLiteral("/port"); }
+
+QStringList portFileLines(const QString &dir)
+{
+    QFile f(portFile(dir));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(f.read(100)).split(QLatin1Char('\n'));
+}
+
+const QString kSocketOnly = QStringLiteral("socket only");
+
+} // namespace
+
+bool LocalCluster::tcpPortFree(int port)
+{
+    return port > 0 && port <= 65535 && bindable(AF_INET, port) && bindable(AF_INET6, port);
+}
+
+int LocalCluster::keptPort(const QString &dir, int fallback)
+{
+    bool ok = false;
+    const int port = portFileLines(dir).value(0).trimmed().toInt(&ok);
+    return ok && port > 0 && port <= 65535 ? port : fallback;
+}
+
+bool LocalCluster::keptListening(const QString &dir) { return portFileLines(dir).value(1).trimmed() != kSocketOnly; }
+
+void LocalCluster::choosePort()
+{
+    for (int port = m_port; port < m_port + kPortTries && port <= 65535; ++port)
+        if (tcpPortFree(port)) {
+            m_port = port;
+            m_listening = true;
+            return;
+        }
+    // every port taken: the first one names the socket, and nothing listens on the network
+    m_listening = false;
+}
+
+void LocalCluster::keepPort() const
+{
+    if (!m_portFallback)
+        return;
+    QFile f(portFile(m_dir));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(QString::number(m_port).toLatin1() + '\n' + (m_listening ? QByteArray() : kSocketOnly.toLatin1() + '\n'));
 }
 
 namespace {
@@ -303,8 +409,10 @@ bool LocalCluster::bringUpToDate(const QString &bin, bool wasRunning, bool rules
         QSqlDatabase db = openPg(name, params(QStringLiteral("postgres")));
         if (wasRunning) {
             // a server an older program started listens on no address
+            // (with the port fallback, one left on its socket because its port was taken: once the port is free)
             restart = scalar(db, QStringLiteral("select current_setting('listen_addresses')")).toString()
-                      != QLatin1String("*");
+                          != QLatin1String("*")
+                      && (!m_portFallback || tcpPortFree(m_port));
             if (!restart && rulesChanged)
                 scalar(db, QStringLiteral("select pg_reload_conf()"));
         }
@@ -342,6 +450,7 @@ bool LocalCluster::bringUpToDate(const QString &bin, bool wasRunning, bool rules
     closeConnection(name);
     if (!restart)
         return true;
+    m_listening = true;
     stop();
     return startServer(bin) && bringUpToDate(bin, false, false);
 }
@@ -373,7 +482,7 @@ bool LocalCluster::startServer(const QString &bin)
     // each of its thousands of files. fsync stays on.
     const QString postgres = bin + QStringLiteral("/postgres");
     QStringList args{QStringLiteral("-D"), m_dir + QStringLiteral("/data"), QStringLiteral("-p"), QString::number(m_port)};
-    QStringList settings{QStringLiteral("listen_addresses=") + (m_networkUser.isEmpty() ? QString() : QStringLiteral("*")),
+    QStringList settings{QStringLiteral("listen_addresses=") + (m_listening ? QStringLiteral("*") : QString()),
                          QStringLiteral("unix_socket_directories=") + socketDir(),
                          QStringLiteral("max_connections=100"), QStringLiteral("wal_level=minimal"),
                          QStringLiteral("max_wal_senders=0"), QStringLiteral("recovery_init_sync_method=syncfs")};

@@ -48,6 +48,25 @@ public:
         m_networkPassword = std::move(password);
     }
 
+    /// With setNetworkLogin: when the port is taken by another program
+    /// (another instance, another server), start() takes the next free one
+    /// of the following kPortTries; when none is free the server listens on
+    /// no address and is reached on its socket alone. The port taken is kept
+    /// beside data/ (keptPort) and tried first at the next start, so other
+    /// computers keep finding it. A server found running keeps its port, and
+    /// one listening on no address is restarted to listen once its port is free.
+    void setPortFallback(bool on) { m_portFallback = on; }
+    static constexpr int kPortTries = 20;
+    /// The port start() last kept in `dir`, or `fallback`.
+    static int keptPort(const QString &dir, int fallback);
+    /// False when start() last left the server of `dir` on its socket alone
+    /// (every port tried was taken).
+    static bool keptListening(const QString &dir);
+    /// True when the TCP port can be bound on every address (no program listens on it).
+    static bool tcpPortFree(int port);
+    /// After start(): the server listens on the network.
+    bool listening() const { return m_listening; }
+
     /// Puts the socket in another folder than the instance folder (a socket
     /// path may not exceed 107 bytes). Empty: the instance folder.
     void setSocketDir(QString dir) { m_socketDir = std::move(dir); }
@@ -75,6 +94,9 @@ private:
     /// wanted (started by an older program), reloads changed rules, and
     /// gives the network login its role and password.
     bool bringUpToDate(const QString &bin, bool wasRunning, bool rulesChanged);
+    /// With the port fallback: the port to start on and whether to listen.
+    void choosePort();
+    void keepPort() const;
     QString m_networkUser;
     QString m_networkPassword;
     QString m_dir;
@@ -82,6 +104,8 @@ private:
     int m_port;
     QString m_error;
     bool m_throwAway = false;
+    bool m_portFallback = false;
+    bool m_listening = false;
 };
 
 } // namespace qv
