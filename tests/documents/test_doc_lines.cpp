@@ -821,13 +821,7 @@ TEST_F(DocLinesTest, AStockPriceThatCannotBeHadCancelsThePostedLine)
 TEST_F(DocLinesTest, KeysAndTheGoodsViewFrame)
 {
     make();
-    auto *view = new Tsp_sp01_frm(host.get());
-    qv::docs::DocLinesContext context;
-    context.warehouse = [this] { return warehouse; };
-    context.documentNumber = [this] { return number; };
-    context.headerDiscount = discount;
-    context.goodsView = view;
-    dl->setContext(context);
+    Tsp_sp01_frm *view = withGoodsView();
     QSignalSpy close(dl, &DocLines::closeRequested);
 
     // Enter in either box adds, Esc asks to close
@@ -878,13 +872,7 @@ TEST_F(DocLinesTest, KeysAndTheGoodsViewFrame)
 TEST_F(DocLinesTest, TheGoodsViewFollowsTheLineLeftAfterADelete)
 {
     make();
-    auto *view = new Tsp_sp01_frm(host.get());
-    qv::docs::DocLinesContext context;
-    context.warehouse = [this] { return warehouse; };
-    context.documentNumber = [this] { return number; };
-    context.headerDiscount = discount;
-    context.goodsView = view;
-    dl->setContext(context);
+    Tsp_sp01_frm *view = withGoodsView();
     for (const char *code : {"G1", "G2", "G3"}) {
         dl->codeBox()->setText(QString::fromLatin1(code));
         dl->SpeedButton7Click();

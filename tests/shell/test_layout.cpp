@@ -263,13 +263,29 @@ TEST_F(LayoutTest, EveryWindowOpensInsideTheScreenAndItsDialogsTabInScreenOrder)
         if (!qvtest::toolBarButtons(d).isEmpty())
             barsLooked << d->objectName();
         faults << qvtest::toolBarLookFaults(d, d->objectName());
-        if (!centredOn(d, d->parentWidget() && d->parentWidget()->window()->isVisible()
-                              ? d->parentWidget()->window()->frameGeometry()
-                              : screen))
-            faults << QStringLiteral("%1 not centred").arg(QString::fromLatin1(d->metaObject()->className()));
+        const QWidget *on = d->parentWidget() && d->parentWidget()->window()->isVisible() ? d->parentWidget()->window()
+                                                                                           : nullptr;
+        if (!centredOn(d, on ? on->frameGeometry() : screen)) {
+            const QRect at = d->frameGeometry(), of = on ? on->frameGeometry() : screen;
+            faults << QStringLiteral("%1 not centred: %2,%3 %4x%5 on %6 %7,%8 %9x%10")
+                          .arg(QString::fromLatin1(d->metaObject()->className()))
+                          .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())
+                          .arg(on ? QString::fromLatin1(on->metaObject()->className()) : QStringLiteral("the screen"))
+                          .arg(of.x()).arg(of.y()).arg(of.width()).arg(of.height());
+        }
         if (isFrameDialog(d)) {
             faults << tabWalkFaults(d);
             ++walked;
+        }
+        if (d->objectName().contains(QLatin1String("select")))
+            pickersLooked << d->objectName();
+        // the pickers each document window opens for its lines
+        if (auto *edit = qobject_cast<qv::docs::DocEditWindow *>(d)) {
+            const QString cls = QString::fromLatin1(d->metaObject()->className());
+            if (!pickersOpened.contains(cls)) {
+                pickersOpened << cls;
+                openLinePickers(edit);
+            }
         }
         // every caption of its tool bars whole, on both screens
         const QRect geometry = d->geometry();
@@ -283,16 +299,6 @@ TEST_F(LayoutTest, EveryWindowOpensInsideTheScreenAndItsDialogsTabInScreenOrder)
                 d->setWindowState(state);
             }
         });
-        if (d->objectName().contains(QLatin1String("select")))
-            pickersLooked << d->objectName();
-        // the pickers each document window opens for its lines
-        if (auto *edit = qobject_cast<qv::docs::DocEditWindow *>(d)) {
-            const QString cls = QString::fromLatin1(d->metaObject()->className());
-            if (!pickersOpened.contains(cls)) {
-                pickersOpened << cls;
-                openLinePickers(edit);
-            }
-        }
         d->hide();
         return int(QDialog::Rejected);
     };
@@ -312,11 +318,19 @@ TEST_F(LayoutTest, EveryWindowOpensInsideTheScreenAndItsDialogsTabInScreenOrder)
         if (!qvtest::toolBarButtons(sub).isEmpty())
             barsLooked << name;
         faults << qvtest::toolBarLookFaults(sub, name);
-        faults << toolBarFaultsAtBothWidths(sub, name, [this](int width) {
-            main->setWindowState(width ? Qt::WindowNoState : Qt::WindowMaximized);
-            if (width)
+        const QRect mainGeometry = main->geometry();
+        const Qt::WindowStates mainState = main->windowState();
+        faults << toolBarFaultsAtBothWidths(sub, name, [this, mainGeometry, mainState](int width) {
+            if (width) {
+                main->setWindowState(Qt::WindowNoState);
                 main->setGeometry(0, 0, width, 768);
+            } else {
+                main->setGeometry(mainGeometry);
+                main->setWindowState(mainState);
+            }
         });
+        if (main->geometry() != mainGeometry) // the windows opened next centre on it as before
+            faults << name + QStringLiteral(": the main window not restored after narrowing");
         // 添加, 修改, 查看 and 查询 open the window's edit window in each of
         // its modes (修改 and 查看 on the list's first row) and its query dialog
         for (QToolButton *b : sub->findChildren<QToolButton *>())
