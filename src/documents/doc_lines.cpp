@@ -1255,6 +1255,7 @@ void DocLines::SpeedButton10Click()
                     d->lines->remove();
                 }
         }
+        followCurrentLine(); // the deleted goods leaves the view with its line
     }
     updateButtons();
 }
@@ -1271,6 +1272,7 @@ void DocLines::SpeedButton_delallClick()
     d->lines->cancel();
     d->lines->removeAll();
     ClientDataSet1AfterDelete();
+    followCurrentLine();
 }
 
 void DocLines::SpeedButton8Click()
@@ -1337,7 +1339,8 @@ void DocLines::followCurrentLine()
     if (!d->context.goodsView || cur_sz.spxjl == 0)
         return;
     try {
-        const QString spbh = d->lines->isOpen() ? d->lines->str(QStringLiteral("spbh")) : QString();
+        const QString spbh = d->lines->isOpen() && d->lines->currentRow() >= 0 ? d->lines->str(QStringLiteral("spbh"))
+                                                                                : QString();
         d->context.goodsView->setGoods(spbh);
     } catch (const std::exception &) {
     }

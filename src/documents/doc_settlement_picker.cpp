@@ -111,10 +111,8 @@ SettlementPicker::SettlementPicker(const SettlementPickerConfig &config, const S
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
 
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    bar->setFixedHeight(45);
-    auto *barLay = new QHBoxLayout(bar);
+    auto *bar = newToolRow(this, QStringLiteral("ToolBar1"));
+    auto *barLay = static_cast<QHBoxLayout *>(bar->layout());
     SpeedButton66 = addToolButton(bar, "SpeedButton66", "最近&U");
     SpeedButton1 = addToolButton(bar, "SpeedButton1", "全部&A");
     SpeedButton10 = addToolButton(bar, "SpeedButton10", "未完成&B");

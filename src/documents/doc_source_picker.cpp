@@ -204,10 +204,8 @@ SourcePicker::SourcePicker(const SourcePickerConfig &config, QWidget *parent) : 
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
 
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("Panel1"));
-    bar->setFixedHeight(45);
-    auto *barLay = new QHBoxLayout(bar);
+    auto *bar = newToolRow(this, QStringLiteral("Panel1"));
+    auto *barLay = static_cast<QHBoxLayout *>(bar->layout());
     SpeedButton66 = addToolButton(bar, "SpeedButton66", "最近&U");
     SpeedButton1 = addToolButton(bar, "SpeedButton1", "全部&A");
     const bool whole = bool(config.wholeDocument);

@@ -116,11 +116,9 @@ GoodsLinePicker::GoodsLinePicker(const GoodsLinePickerConfig &config, QWidget *p
     else
         outer->addLayout(lay);
 
-    auto *bar = new QWidget(page);
-    bar->setObjectName(QStringLiteral("Panel1"));
+    auto *bar = newToolRow(page, QStringLiteral("Panel1"));
     bar->setFocusPolicy(Qt::StrongFocus);
-    bar->setFixedHeight(45);
-    auto *barLay = new QHBoxLayout(bar);
+    auto *barLay = static_cast<QHBoxLayout *>(bar->layout());
     SpeedButton1 = addToolButton(bar, "SpeedButton1", "全部&A");
     SpeedButton55 = addToolButton(bar, "SpeedButton55", "选中&S");
     SpeedButton2 = addToolButton(bar, "SpeedButton2", "查询&F");

@@ -16,6 +16,7 @@
 #include "shell/sp_register_browser.h"
 #include "shell/sp_report_services.h"
 #include "shell/sp_rights.h"
+#include "shell/tool_bar.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -58,6 +59,7 @@ Tsp_sp_frm::Tsp_sp_frm() : MdiChild(kWindowName, kCaption), GoodsBrowser(this, f
     N60 = item(PopupMenu1, "N60", "商品打印");
     N61 = item(PopupMenu1, "N61", "商品设计");
     N611 = item(PopupMenu1, "N611", "商品设计(恢复初始报表)");
+    qv::addMenuSeparators(PopupMenu1, {QStringLiteral("N61")}); // print apart from the designs
     PopupMenu20 = menu("PopupMenu20");
     N63 = item(PopupMenu20, "N63", "商品信息(无默认图)");
     N64 = item(PopupMenu20, "N64", "商品信息(有默认图)");

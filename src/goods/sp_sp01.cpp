@@ -117,11 +117,16 @@ DetailPanelBase::DetailPanelBase(QWidget *parent) : QWidget(parent)
         auto *sheet = new QWidget;
         sheet->setObjectName(QStringLiteral("TabSheet%1").arg(sheets[p]));
         auto *g = new QGridLayout(sheet);
+        g->setContentsMargins(2, 2, 2, 2);
+        g->setSpacing(2);
         for (int i = 0; i < 6; ++i) {
             const int slot = 2 + p * 6 + i;
             auto *panel = new qv::PicturePanel(QStringLiteral("Panel%1").arg(10 + slot),
                                                QStringLiteral("Image%1").arg(10 + slot), sheet);
-            panel->setFixedSize(100, 71);
+            // three to a row, each up to 100 × 71: narrower where the goods
+            // view's panel of 315 pixels also holds its scroll bar
+            panel->setMinimumSize(84, 60);
+            panel->setMaximumSize(100, 71);
             g->addWidget(panel, i / 3, i % 3);
             picturePanels.append(panel);
         }
@@ -534,6 +539,8 @@ void GoodsListDetail::gqt_show()
 Tsp_sp01_frm::Tsp_sp01_frm(QWidget *parent) : DetailPanelBase(parent)
 {
     setObjectName(QStringLiteral("sp_sp01_frm1"));
+    // a window opened to look still hands the frame its goods: the frame keeps following
+    markEmbeddedFrame(this);
     ClientDataSet33 = new qv::Dataset(this);
 
     PageControl1 = new QTabWidget(this);
@@ -544,7 +551,9 @@ Tsp_sp01_frm::Tsp_sp01_frm(QWidget *parent) : DetailPanelBase(parent)
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
     PageControl2 = new QTabWidget(TabSheet1);
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
-    (new QVBoxLayout(TabSheet1))->addWidget(PageControl2);
+    auto *inner = new QVBoxLayout(TabSheet1);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->addWidget(PageControl2);
     TabSheet7 = new QWidget;
     TabSheet7->setObjectName(QStringLiteral("TabSheet7"));
     auto *form = new QFormLayout(TabSheet7);
@@ -579,7 +588,9 @@ Tsp_sp01_frm::Tsp_sp01_frm(QWidget *parent) : DetailPanelBase(parent)
     PageControl1->addTab(TabSheet4, QStringLiteral("条码信息"));
     TabSheet2 = new QWidget;
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-    (new QVBoxLayout(TabSheet2))->addWidget(PageControl3);
+    auto *pictures = new QVBoxLayout(TabSheet2);
+    pictures->setContentsMargins(0, 0, 0, 0);
+    pictures->addWidget(PageControl3);
     PageControl1->addTab(TabSheet2, QStringLiteral("高清图"));
 
     Panel11Area = new QWidget(this);

@@ -5,6 +5,7 @@
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
 #include "shell/cur_sz.h"
+#include "shell/sp_grid_public.h"
 #include "shell/sp_main.h"
 #include "shell/sp_tssx_public.h"
 
@@ -37,6 +38,7 @@ QString operatorSql(const QString &fh)
 Tsp_sp_tssx_find_frm::Tsp_sp_tssx_find_frm(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("sp_sp_tssx_find_frm1"));
+    markEmbeddedFrame(this);
     const char *fields[] = {"yh", "yhnb", "zdmc", "fh", "fhnb", "zdnr", "zdnrnb", "nx", "zdnx", "cyz", "zdbh", "sjlrfs"};
     for (const char *f : fields)
         ClientDataSet1.addField(QString::fromUtf8(f), qv::FieldType::String, QString(), 100);

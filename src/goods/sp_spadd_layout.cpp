@@ -411,6 +411,7 @@ QWidget *Tsp_spadd_frm::buildLinkTab(bool customer)
     });
     connect(bh, &QLineEdit::editingFinished, this, [this, customer] { linkPartnerExit(customer); });
     t.ds->afterScroll = [this, customer](qv::Dataset &) { showLinkRow(customer); };
+    keepFollowingInLookMode(t.ds); // the boxes show the row the grid stands on, also when only looking
     for (QWidget *x : std::initializer_list<QWidget *>{bh, mc, dj, lh, unit, memo})
         x->installEventFilter(this);
     setTabEditing(t, false);
@@ -478,6 +479,7 @@ QWidget *Tsp_spadd_frm::buildUnitTab()
         fillUnitLists(true);
     });
     ClientDataSet23->afterScroll = [this](qv::Dataset &) { showUnitRow(); };
+    keepFollowingInLookMode(ClientDataSet23);
     for (QWidget *x : std::initializer_list<QWidget *>{Edit94, Edit96, ComboBox95})
         x->installEventFilter(this);
     setTabEditing(t, false);

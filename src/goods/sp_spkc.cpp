@@ -20,6 +20,7 @@
 #include "shell/sp_rights.h"
 #include "shell/sp_tssx_public.h"
 #include "shell/sql_where.h"
+#include "shell/tool_bar.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -184,6 +185,9 @@ Tsp_spkc_frm::Tsp_spkc_frm() : MdiChild(kWindowName, kCaption)
     N211 = item(PopupMenu11, "N211", kByWarehouseName + QStringLiteral("打印"));
     N212 = item(PopupMenu11, "N212", kByWarehouseName + QStringLiteral("设计"));
     N2121 = item(PopupMenu11, "N2121", kByWarehouseName + QStringLiteral("设计(恢复初始报表)"));
+    // each tab's print apart from its designs
+    qv::addMenuSeparators(PopupMenu1, {QStringLiteral("N202")});
+    qv::addMenuSeparators(PopupMenu11, {QStringLiteral("N212")});
     PopupMenu20 = menu("PopupMenu20");
     N301 = item(PopupMenu20, "N301", kAllName + QStringLiteral("(无默认图)"));
     N302 = item(PopupMenu20, "N302", kAllName + QStringLiteral("(有默认图)"));

@@ -1,5 +1,6 @@
 #include "login/sp_tssxadd.h"
 #include "platform/ui/aqua_box.h"
+#include "platform/ui/tool_button.h"
 
 #include "login/sp_tssx.h"
 #include "platform/core/format.h"
@@ -71,11 +72,9 @@ QComboBox *combo(QWidget *parent, const char *name) {
   return c;
 }
 
+/// The window's speed buttons, in the tool-bar look of the record windows.
 QToolButton *button(QWidget *parent, const char *name, const QString &text) {
-  auto *b = new QToolButton(parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setText(text);
-  return b;
+  return qv::toolBarButton(parent, QString::fromLatin1(name), text);
 }
 
 void setComboText(QComboBox *c, const QString &text) {

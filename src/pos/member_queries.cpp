@@ -11,6 +11,7 @@
 #include "shell/name_list_condition.h"
 #include "shell/pickers.h"
 #include "shell/query_helpers.h"
+#include "shell/sp_grid_public.h"
 #include "shell/sql_where.h"
 
 #include <QComboBox>
@@ -145,6 +146,8 @@ MemberQueryDialog::MemberQueryDialog(const QString &name, const QString &table, 
     lay->addLayout(grid);
     lay->addWidget(buttonBar());
     watchInputs();
+    // the card only ever shows: Esc in any box closes it, read-only as it is
+    keepLookModeKeys(this, {Qt::Key_Escape});
 }
 
 QWidget *MemberQueryDialog::box(const QString &name) const
@@ -282,6 +285,8 @@ MemberCard::MemberCard(const QString &caption, const QString &helpTopic, const Q
     lay->addLayout(grid);
     lay->addWidget(buttonBar());
     watchInputs();
+    // the card only ever shows: Esc in any box closes it, read-only as it is
+    keepLookModeKeys(this, {Qt::Key_Escape});
 }
 
 void MemberCard::loadRecord()

@@ -2,7 +2,9 @@
 
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/ui/tool_button.h"
 #include "shell/query_helpers.h"
+#include "shell/tool_bar.h"
 #include "platform/ui/text_bound.h"
 
 #include <QComboBox>
@@ -53,16 +55,18 @@ DetailGridPanel::DetailGridPanel(QWidget *parent) : QWidget(parent)
 {
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
-    auto *bar = new QHBoxLayout;
-    SpeedButton8 = toolButton(this, QStringLiteral("SpeedButton8"), QStringLiteral("添加&N"));
-    SpeedButton9 = toolButton(this, QStringLiteral("SpeedButton9"), QStringLiteral("修改&E"));
-    SpeedButton10 = toolButton(this, QStringLiteral("SpeedButton10"), QStringLiteral("删除&D"));
-    SpeedButton11 = toolButton(this, QStringLiteral("SpeedButton11"), QStringLiteral("保存&S"));
-    SpeedButton12 = toolButton(this, QStringLiteral("SpeedButton12"), QStringLiteral("取消&C"));
+    // the panel's speed buttons, in the tool-bar look of the window's own buttons
+    QWidget *toolBar = newToolRow(this, QStringLiteral("ToolBar4"));
+    auto *bar = static_cast<QHBoxLayout *>(toolBar->layout());
+    SpeedButton8 = toolBarButton(toolBar, QStringLiteral("SpeedButton8"), QStringLiteral("添加&N"));
+    SpeedButton9 = toolBarButton(toolBar, QStringLiteral("SpeedButton9"), QStringLiteral("修改&E"));
+    SpeedButton10 = toolBarButton(toolBar, QStringLiteral("SpeedButton10"), QStringLiteral("删除&D"));
+    SpeedButton11 = toolBarButton(toolBar, QStringLiteral("SpeedButton11"), QStringLiteral("保存&S"));
+    SpeedButton12 = toolBarButton(toolBar, QStringLiteral("SpeedButton12"), QStringLiteral("取消&C"));
     for (QToolButton *b : {SpeedButton8, SpeedButton9, SpeedButton10, SpeedButton11, SpeedButton12})
         bar->addWidget(b);
     bar->addStretch();
-    lay->addLayout(bar);
+    lay->addWidget(toolBar);
     DBGridEh2 = new DataGrid(this);
     DBGridEh2->setObjectName(QStringLiteral("DBGridEh2"));
     DBGridEh2->setReadOnly(true);

@@ -384,18 +384,29 @@ namespace {
 /// window behind the box.
 class KeysRemoved : public QObject {
 public:
-    using QObject::QObject;
-    static void install(QWidget *box, QObject *owner)
+    KeysRemoved(QObject *owner, QList<int> kept) : QObject(owner), m_kept(std::move(kept)) {}
+    static void install(QWidget *box, QObject *owner, const QList<int> &kept)
     {
         if (box->property(kProperty).toBool())
             return;
         box->setProperty(kProperty, true);
-        box->installEventFilter(new KeysRemoved(owner));
+        box->installEventFilter(new KeysRemoved(owner, kept));
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            // a key the window declared goes on to the window's own handling
+            if (m_kept.contains(static_cast<QKeyEvent *>(event)->key()))
+                return false;
+            break;
+        default:
+            return false;
+        }
         switch (event->type()) {
         case QEvent::ShortcutOverride:
             if (static_cast<QKeyEvent *>(event)->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
@@ -414,19 +425,50 @@ protected:
 
 private:
     static constexpr const char *kProperty = "qvKeysRemoved";
+    QList<int> m_kept;
 };
 
+constexpr const char *kEmbeddedFrame = "qvEmbeddedFrame";
+constexpr const char *kFollowsInLookMode = "qvFollowsInLookMode";
+constexpr const char *kLookModeKeys = "qvLookModeKeys";
+
 } // namespace
+
+void markEmbeddedFrame(QWidget *frame)
+{
+    frame->setProperty(kEmbeddedFrame, true);
+}
+
+bool insideEmbeddedFrame(const QObject *w, const QObject *form)
+{
+    for (const QObject *p = w ? w->parent() : nullptr; p && p != form; p = p->parent())
+        if (p->property(kEmbeddedFrame).toBool())
+            return true;
+    return false;
+}
+
+void keepFollowingInLookMode(Dataset *dataset)
+{
+    dataset->setProperty(kFollowsInLookMode, true);
+}
+
+void keepLookModeKeys(QWidget *form, const QList<int> &keys)
+{
+    form->setProperty(kLookModeKeys, QVariant::fromValue(keys));
+}
 
 bool set_form_readonly(QWidget *form)
 {
     try {
+        const QList<int> keptKeys = form->property(kLookModeKeys).value<QList<int>>();
         const QList<QWidget *> widgets = form->findChildren<QWidget *>();
         for (QWidget *w : widgets) {
+            if (insideEmbeddedFrame(w, form))
+                continue;
             if (qobject_cast<QLineEdit *>(w) || qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)
                 || qobject_cast<QComboBox *>(w) || qobject_cast<QDateTimeEdit *>(w) || qobject_cast<QCheckBox *>(w)
                 || qobject_cast<DataGrid *>(w))
-                KeysRemoved::install(w, form);
+                KeysRemoved::install(w, form, keptKeys);
             if (auto *e = qobject_cast<QLineEdit *>(w)) {
                 if (qobject_cast<QComboBox *>(e->parentWidget()) || qobject_cast<QAbstractSpinBox *>(e->parentWidget()))
                     continue; // the edit part of another input
@@ -460,7 +502,10 @@ bool set_form_readonly(QWidget *form)
         }
         const QList<Dataset *> sets = form->findChildren<Dataset *>();
         for (Dataset *ds : sets) {
-            ds->afterScroll = nullptr;
+            if (insideEmbeddedFrame(ds, form))
+                continue;
+            if (!ds->property(kFollowsInLookMode).toBool())
+                ds->afterScroll = nullptr;
             ds->beforePost = nullptr;
         }
         return true;

@@ -95,7 +95,27 @@ QString get_text_date(const qv::Field &field, const QVariant &value); ///< "yyyy
 /// selecting, copying) and nothing else, so Esc, Enter and F1 in a box do
 /// nothing (no look-up, no closing, no help); Ctrl and Alt keys still reach
 /// the window's buttons. The caller re-enables the buttons it keeps.
+///
+/// What a window declares beforehand stays:
+/// - the insides of an embedded frame (markEmbeddedFrame): the goods view
+///   beside a document's lines keeps loading the goods the window hands it;
+/// - a dataset whose current row the window shows in boxes
+///   (keepFollowingInLookMode): its after-scroll hook stays, so the boxes
+///   follow the grid;
+/// - keys the window still answers in look mode (keepLookModeKeys): Esc
+///   that closes a view dialog reaches the window's own handling.
 bool set_form_readonly(QWidget *form);
+
+/// `frame` is a frame embedded in windows: set_form_readonly leaves it and
+/// everything inside it alone.
+void markEmbeddedFrame(QWidget *frame);
+/// Whether `w` stands inside a frame marked by markEmbeddedFrame below `form`.
+bool insideEmbeddedFrame(const QObject *w, const QObject *form);
+/// The after-scroll hook of `dataset` only shows the current row: it stays
+/// in look mode.
+void keepFollowingInLookMode(qv::Dataset *dataset);
+/// Keys (Qt::Key) that keep the handling of `form` in look mode.
+void keepLookModeKeys(QWidget *form, const QList<int> &keys);
 
 // --- dataset tests (whole dataset, controls disabled) -------------------------------
 

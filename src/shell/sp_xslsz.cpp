@@ -2,7 +2,9 @@
 
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/ui/tool_button.h"
 #include "shell/sp_grid_public.h"
+#include "shell/tool_bar.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -19,12 +21,10 @@ const QString kSaveLayout = QStringLiteral(
     "on conflict (jmbh) do update set jmmc = excluded.jmmc, nr = excluded.nr");
 const QString kDeleteLayout = QStringLiteral("delete from sp_jmwgxslb where jmbh = :jmbh");
 
+/// A speed button of the dialog's tool bar, in the one tool-bar look.
 QToolButton *button(QWidget *parent, const char *name, const QString &text)
 {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QToolButton *b = qv::toolBarButton(parent, QString::fromLatin1(name), text);
     b->setFocusPolicy(Qt::NoFocus); // as a speed button: the grid keeps its edit
     return b;
 }
@@ -85,13 +85,14 @@ Tsp_xslsz_frm::Tsp_xslsz_frm(QWidget *parent)
     connect(SpeedButton_ok, &QToolButton::clicked, this, &Tsp_xslsz_frm::SpeedButton_okClick);
     connect(SpeedButton_cancel, &QToolButton::clicked, this, &Tsp_xslsz_frm::SpeedButton_cancelClick);
 
-    auto *bar = new QHBoxLayout;
+    QWidget *toolBar = qv::newToolRow(this, QStringLiteral("ToolBar1"));
+    auto *bar = static_cast<QHBoxLayout *>(toolBar->layout());
     for (QToolButton *b : {SpeedButton3, SpeedButton1, SpeedButton2, SpeedButton_ok, SpeedButton_cancel, SpeedButton4,
                            SpeedButton5, SpeedButton6})
         bar->addWidget(b);
     bar->addStretch();
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(bar);
+    layout->addWidget(toolBar);
     layout->addWidget(DBGridEh1);
     setFixedSize(600, 460);
 }

@@ -24,7 +24,13 @@ Tsp_zjm_frm::Tsp_zjm_frm() : MdiChild(QStringLiteral("sp_zjm_frm"), QStringLiter
     setWindowFlags(windowFlags() & ~(Qt::WindowMinMaxButtonsHint | Qt::WindowSystemMenuHint));
     auto *outer = new QHBoxLayout(body());
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(qv::programPicture("Image1", QStringLiteral("images/zjm_left.png")));
+    // the pictures follow the window rather than hold it larger than the
+    // main window's area: the left one keeps its width and stretches down,
+    // the background fills the rest
+    QLabel *image1 = qv::programPicture("Image1", QStringLiteral("images/zjm_left.png"));
+    image1->setFixedWidth(image1->sizeHint().width());
+    image1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
+    outer->addWidget(image1);
     auto *right = new QVBoxLayout;
     outer->addLayout(right, 1);
 
@@ -63,7 +69,9 @@ Tsp_zjm_frm::Tsp_zjm_frm() : MdiChild(QStringLiteral("sp_zjm_frm"), QStringLiter
     connect(m_check, &QCheckBox::clicked, this, &Tsp_zjm_frm::CheckBox1Click);
     grid->addWidget(m_check);
     right->addWidget(m_box);
-    right->addWidget(qv::programPicture("Image2", QStringLiteral("images/zjm_bg.png")), 1);
+    QLabel *image2 = qv::programPicture("Image2", QStringLiteral("images/zjm_bg.png"));
+    image2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    right->addWidget(image2, 1);
 
     m_box->hide();
     if (reminderWanted(cur_user.czybh, txFile()))

@@ -4,6 +4,7 @@
 #include "platform/ui/tool_button.h"
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QLayout>
 #include <QMenu>
 #include <QToolButton>
@@ -24,6 +25,16 @@ QWidget *newToolBar(QWidget *owner)
     // the tools go on to a second row where the window is too narrow for one
     auto *lay = new FlowLayout(bar);
     lay->setContentsMargins(0, 0, 0, 0);
+    return bar;
+}
+
+QWidget *newToolRow(QWidget *owner, const QString &name)
+{
+    auto *bar = new QWidget(owner);
+    bar->setObjectName(name);
+    bar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto *lay = new QHBoxLayout(bar);
+    lay->setContentsMargins(4, 2, 4, 2);
     return bar;
 }
 

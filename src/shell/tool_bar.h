@@ -19,6 +19,11 @@ QToolButton *addToolButton(QWidget *bar, const char *name, const char *caption);
 /// tools wrap onto a further row in a narrow window), its buttons to be
 /// appended with addToolButton.
 QWidget *newToolBar(QWidget *owner);
+/// A tool bar `name` of `owner` whose tools stay in one row (a QHBoxLayout,
+/// the pickers' bars with their check boxes after the buttons). It is as
+/// high as its buttons, glyph above caption, and no higher: never a fixed
+/// height that would cut the captions.
+QWidget *newToolRow(QWidget *owner, const QString &name);
 /// A pop-up menu `name` owned by `owner`.
 QMenu *newPopupMenu(QWidget *owner, const char *name);
 /// An item `name` with `caption` appended to `menu`.

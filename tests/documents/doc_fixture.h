@@ -7,6 +7,7 @@
 #include "stockdb/attribute_fixture.h"
 
 #include "documents/doc_lines.h"
+#include "goods/sp_sp01.h"
 #include "goods/sp_spselect.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
@@ -94,6 +95,19 @@ protected:
         dl->openEmpty();
         dl->setEditable(true);
         return dl;
+    }
+
+    /// A goods view frame beside the lines, handed to the editor as its context's view.
+    Tsp_sp01_frm *withGoodsView()
+    {
+        auto *view = new Tsp_sp01_frm(host.get());
+        qv::docs::DocLinesContext context;
+        context.warehouse = [this] { return warehouse; };
+        context.documentNumber = [this] { return number; };
+        context.headerDiscount = discount;
+        context.goodsView = view;
+        dl->setContext(context);
+        return view;
     }
 
     /// The add step with `code` in the goods-number box and `barcode` in the barcode box.

@@ -821,13 +821,7 @@ TEST_F(DocLinesTest, AStockPriceThatCannotBeHadCancelsThePostedLine)
 TEST_F(DocLinesTest, KeysAndTheGoodsViewFrame)
 {
     make();
-    auto *view = new Tsp_sp01_frm(host.get());
-    qv::docs::DocLinesContext context;
-    context.warehouse = [this] { return warehouse; };
-    context.documentNumber = [this] { return number; };
-    context.headerDiscount = discount;
-    context.goodsView = view;
-    dl->setContext(context);
+    Tsp_sp01_frm *view = withGoodsView();
     QSignalSpy close(dl, &DocLines::closeRequested);
 
     // Enter in either box adds, Esc asks to close
@@ -871,6 +865,35 @@ TEST_F(DocLinesTest, KeysAndTheGoodsViewFrame)
     EXPECT_DOUBLE_EQ(n("je"), 1.5);
     QTest::keyClick(grid, Qt::Key_Escape);
     EXPECT_EQ(close.count(), 2);
+}
+
+// 删行 and 删除全部: the goods view leaves the deleted goods for the line that
+// becomes current, or for none.
+TEST_F(DocLinesTest, TheGoodsViewFollowsTheLineLeftAfterADelete)
+{
+    make();
+    Tsp_sp01_frm *view = withGoodsView();
+    for (const char *code : {"G1", "G2", "G3"}) {
+        dl->codeBox()->setText(QString::fromLatin1(code));
+        dl->SpeedButton7Click();
+    }
+    ASSERT_EQ(codes(), (QStringList{"G1", "G2", "G3"}));
+    ds().moveTo(1);
+    view->setGoods(QStringLiteral("G2"));
+    rec().answers = {true};
+    dl->SpeedButton10Click();
+    ASSERT_EQ(codes(), (QStringList{"G1", "G3"}));
+    EXPECT_EQ(view->currentGoods(), ds().str(QStringLiteral("spbh")));
+    EXPECT_NE(view->currentGoods(), QStringLiteral("G2"));
+    ds().moveTo(1);
+    view->setGoods(QStringLiteral("G3"));
+    rec().answers = {true};
+    dl->SpeedButton10Click(); // the last line: the one before it becomes current
+    ASSERT_EQ(codes(), QStringList{"G1"});
+    EXPECT_EQ(view->currentGoods(), QStringLiteral("G1"));
+    rec().answers = {true};
+    dl->SpeedButton_delallClick();
+    EXPECT_EQ(view->currentGoods(), QString());
 }
 
 // The line bar, left to right: the two boxes (each beside its caption), then

@@ -16,7 +16,9 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QHBoxLayout>
 #include <QMenu>
+#include <QScrollArea>
 #include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTest>
@@ -342,4 +344,36 @@ TEST_F(GoodsListPanel, GridColumnsMenuOffersEveryDetailGrid)
                                  "sp_sp_frmdtxm"}));
     EXPECT_EQ(grids, (QList<qv::DataGrid *>{list.DBGridEh1, list.detail->DBGridEh9, list.detail->DBGridEh5,
                                             list.detail->DBGridEh3, list.detail->DBGridEh23, list.detail->DBGridEh20}));
+}
+
+// The goods view beside a list stands in its panel of 315 pixels: on every
+// page, with its scroll bar shown, nothing of it reaches past the panel's
+// right edge.
+TEST_F(GoodsPanel, TheViewFitsItsPanelOnEveryPage)
+{
+    QWidget host;
+    auto *lay = new QHBoxLayout(&host);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addStretch(1);
+    QWidget *panel = nullptr;
+    Tsp_sp01_frm *view = qv::goods::addGoodsView(&host, panel);
+    lay->addWidget(panel);
+    host.resize(900, 300); // low: the view scrolls
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    view->setGoods(QStringLiteral("A1"));
+    auto *scroll = panel->findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(panel->width(), 315);
+    for (QWidget *page : {view->TabSheet1, view->TabSheet3, view->TabSheet4, view->TabSheet2}) {
+        view->PageControl1->setCurrentWidget(page);
+        qvtest::pump();
+        const int room = scroll->viewport()->width();
+        EXPECT_LE(view->width(), room) << page->objectName().toStdString();
+        QStringList past;
+        for (QWidget *w : view->findChildren<QWidget *>())
+            if (w->isVisible() && w->mapTo(scroll->viewport(), QPoint(w->width(), 0)).x() > room)
+                past << w->objectName() + QLatin1Char(' ') + QString::fromLatin1(w->metaObject()->className());
+        EXPECT_TRUE(past.isEmpty()) << page->objectName().toStdString() << ": " << past.join(", ").toStdString();
+    }
 }

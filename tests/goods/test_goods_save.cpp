@@ -650,3 +650,34 @@ TEST_F(GoodsSave, EnterSavesFromTheSaveOptionBoxesButNotFromTheBarcode)
         qv::execScript(db(), QStringLiteral("update sp_spb set sptxm = null"));
     }
 }
+
+// 查看商品信息 walks the opener's goods: the link and unit tabs' boxes show
+// the first row of the goods shown (or nothing), as their grids do, and they
+// follow a row chosen in the grid.
+TEST_F(GoodsSave, LookModeTabBoxesFollowTheGoodsShown)
+{
+    qv::execScript(db(), QStringLiteral(
+        "insert into sp_spb (spbh, spmc, spdwmc) values ('A1', '可乐', '个'), ('A2', '雪碧', '个'), ('A3', '芬达', '个');"
+        "insert into sp_sp_khb (spbh, khbh, spdj, jydw, khlh, bz) values"
+        " ('A3', 'K01', 3.5, '箱', 'KH-3', '三号'), ('A1', 'K01', 9, '个', 'KH-1', '一号');"
+        "insert into sp_sp_gysb (spbh, gysbh, spdj, jydw, gyslh, bz) values ('A3', 'G01', 2.25, '箱', 'GY-3', '');"
+        "insert into sp_sp_dwb (spbh, dwmc, snone, sntwo) values ('A3', '箱', 1, 12), ('A1', 'KG', 2, 5);"));
+    login();
+    open(QStringLiteral("look"), goodsRows(QStringLiteral("A3")));
+    ASSERT_EQ(win->Edit1->text(), QStringLiteral("A3"));
+    auto shown = [this] {
+        return QStringList{win->Edit13->text(), win->Edit14->text(), win->Edit81->text(), win->ComboBox71->currentText(),
+                           win->Edit10->text(), win->Edit91->text(), win->Edit94->text(), win->ComboBox95->currentText(),
+                           win->Edit96->text()};
+    };
+    EXPECT_EQ(shown(), (QStringList{"K01", "客户乙", "3.5", "箱", "G01", "2.25", "1", "箱", "12"}));
+    win->SpeedButton58Click(); // A2: no links, no units
+    ASSERT_EQ(win->Edit1->text(), QStringLiteral("A2"));
+    EXPECT_EQ(shown(), (QStringList{"", "", "", "", "", "", "", "", ""}));
+    win->SpeedButton58Click(); // A1
+    ASSERT_EQ(win->Edit1->text(), QStringLiteral("A1"));
+    EXPECT_EQ(shown(), (QStringList{"K01", "客户乙", "9", "个", "", "", "2", "KG", "5"}));
+    // the boxes still read-only
+    EXPECT_TRUE(win->Edit13->isReadOnly());
+    EXPECT_FALSE(win->ComboBox95->isEnabled());
+}

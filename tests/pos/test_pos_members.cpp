@@ -14,11 +14,14 @@
 #include "shell/cur_user.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTest>
 #include <QToolButton>
 
 #include <functional>
@@ -555,6 +558,60 @@ TEST_F(MemberTest, BatchDeleteIsOneSetBasedDeleteThatKeepsConcurrentRows)
     balances.SpeedButton1Click();
     EXPECT_EQ(rec().last(), "数据删除成功,目前剩下0笔数据!");
     EXPECT_EQ(rows("select count(*) from sp_wldw_hyczyxflsb"), QStringList{"0"});
+}
+
+} // namespace
+
+namespace {
+
+// The account cards only show: Esc in any of their boxes closes them, other
+// keys in the read-only boxes do nothing.
+TEST_F(MemberTest, EscInAnyBoxClosesTheAccountCards)
+{
+    struct Case {
+        const char *caption;
+        std::function<qv::MemberCard *()> make;
+    };
+    const QList<Case> cases{{"查看客户余额", [] { return new Tsp_khyegladd_frm; }},
+                            {"查看客户积分", [] { return new Tsp_jfgladd_frm; }}};
+    qv::Dataset rows;
+    rows.open(db(), QStringLiteral("select a.*, b.kyjf, b.yyjf, b.jycs, c.hysyje, c.hyljczje, c.hyljczcs, c.zjczrq"
+                                   " from sp_wldwb a join sp_wldw_jfb b on b.wldwbh = a.wldwbh"
+                                   " join sp_wldw_hysyjeb c on c.wldwbh = a.wldwbh order by a.wldwbh"));
+    ASSERT_GT(rows.recordCount(), 1);
+    for (const Case &c : cases) {
+        for (const char *box : {"Edit50", "Edit51", "Edit9"}) {
+            SCOPED_TRACE(std::string(c.caption) + " " + box);
+            std::unique_ptr<qv::MemberCard> card(c.make());
+            rows.first();
+            card->lx = QStringLiteral("look");
+            card->ADOQuery_gd_temp = &rows;
+            card->FormShow();
+            card->show();
+            qvtest::pump();
+            EXPECT_EQ(card->windowTitle(), QString::fromUtf8(c.caption));
+            auto *edit = card->findChild<QLineEdit *>(QString::fromLatin1(box));
+            ASSERT_NE(edit, nullptr);
+            EXPECT_TRUE(edit->isReadOnly());
+            const QString text = edit->text();
+            edit->setFocus();
+            for (const auto key : {Qt::Key_Return, Qt::Key_F1, Qt::Key_Delete}) {
+                QTest::keyClick(edit, key);
+                qvtest::pump();
+                EXPECT_TRUE(card->isVisible()) << QKeySequence(key).toString().toStdString();
+            }
+            EXPECT_EQ(edit->text(), text);
+            QTest::keyClick(edit, Qt::Key_Escape);
+            qvtest::pump();
+            EXPECT_FALSE(card->isVisible());
+            EXPECT_EQ(card->result(), int(QDialog::Rejected));
+            // the browse buttons still move through the list
+            EXPECT_TRUE(card->SpeedButton58->isEnabled());
+        }
+    }
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (t->objectName() == QLatin1String("HelpWindow"))
+            t->close();
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "purchase/sp_cgjhgladd.h"
 #include "purchase/sp_cgsqgladd.h"
 #include "shell/checked_date_edit.h"
+#include "platform/grid/datagrid.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -23,6 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include <functional>
@@ -415,6 +418,43 @@ TEST_F(PurchaseEditTest, LookModeReadsLinesByNumberAndStopsAtAnotherKind)
     w->SpeedButton58Click();
     EXPECT_EQ(rec().texts(), QStringList{"下一笔不是采购进货单!"});
     EXPECT_EQ(value("select count(*) from sp_cgjhb"), "3");
+}
+
+// A document only looked at still shows the goods of the line clicked beside
+// the lines: its data and its stock, not only its number.
+TEST_F(PurchaseEditTest, LookModeGoodsViewFollowsTheLineClicked)
+{
+    cur_sz.spxjl = 1;
+    cur_sz.spxjl_spxx = 1;
+    cur_sz.spxjl_kcxx = 1;
+    run("insert into sp_spkcb (ckbh, spbh, kcsl) values ('01', 'G2', 7), ('02', 'G2', 5), ('01', 'G1', 3)");
+    saveDoc("sp_cgjh", "CJ2612010001", {{"G1", "瓶", "1", "2"}, {"G2", "瓶", "2", "4"}});
+    qv::Dataset header;
+    header.open(db(), "select * from sp_cgjhb");
+    auto w = open<Tsp_cgjhgladd_frm>("look", &header);
+    w->resize(1200, 700);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    auto *view = w->findChild<Tsp_sp01_frm *>("sp_sp01_frm1");
+    ASSERT_NE(view, nullptr);
+    qv::DataGrid *grid = w->lines()->grid();
+    auto click = [grid](int row) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          grid->visualRect(grid->model()->index(row, 1)).center());
+    };
+    click(1);
+    EXPECT_EQ(view->currentGoods(), "G2");
+    EXPECT_EQ(view->Edit2->text(), "雪碧");
+    view->PageControl1->setCurrentWidget(view->TabSheet3);
+    EXPECT_DOUBLE_EQ(view->ADOQuery9->sum("sumkcsl"), 12);
+    click(0);
+    EXPECT_EQ(view->currentGoods(), "G1");
+    EXPECT_DOUBLE_EQ(view->ADOQuery9->sum("sumkcsl"), 3);
+    view->PageControl1->setCurrentWidget(view->TabSheet1);
+    EXPECT_EQ(view->Edit2->text(), "可乐");
+    // the window itself stays read-only
+    EXPECT_TRUE(w->lines()->codeBox()->isReadOnly());
+    EXPECT_TRUE(edit(w.get(), "Edit3")->isReadOnly());
 }
 
 TEST_F(PurchaseEditTest, ClosingWithUnsavedWorkAsksFirst)

@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QShortcut>
 #include <QTest>
@@ -132,6 +133,82 @@ TEST_F(LookModeKeys, EscEnterAndF1InAReadOnlyBoxDoNothing)
         EXPECT_EQ(c.faults(), QString());
         rec().clear();
     }
+}
+
+} // namespace
+
+namespace {
+
+// What a window declares keeps working in look mode: the insides of an
+// embedded frame, the boxes that show a dataset's current row, the keys the
+// window still answers. Everything else loses its handling as before.
+TEST_F(LookModeKeys, AWindowsDeclarationsKeepFollowing)
+{
+    QDialog w;
+    auto *lay = new QVBoxLayout(&w);
+    auto *own = new QLineEdit(&w);
+    lay->addWidget(own);
+    auto *frame = new QWidget(&w);
+    markEmbeddedFrame(frame);
+    auto *inner = new QLineEdit(new QWidget(frame)); // a box deeper inside the frame
+    auto *innerRows = new qv::Dataset(frame);
+    lay->addWidget(frame);
+    auto *shown = new qv::Dataset(&w);
+    auto *other = new qv::Dataset(&w);
+    keepFollowingInLookMode(shown);
+    int ownChanges = 0, innerChanges = 0, shownScrolls = 0, otherScrolls = 0, innerScrolls = 0;
+    QObject::connect(own, &QLineEdit::textChanged, own, [&] { ++ownChanges; });
+    QObject::connect(inner, &QLineEdit::textChanged, inner, [&] { ++innerChanges; });
+    for (auto [ds, count] : {std::pair{shown, &shownScrolls}, {other, &otherScrolls}, {innerRows, &innerScrolls}}) {
+        ds->addField(QStringLiteral("a"), qv::FieldType::String);
+        ds->createDataset();
+        ds->append();
+        ds->post();
+        ds->append();
+        ds->post();
+        ds->afterScroll = [count](qv::Dataset &) { ++*count; };
+    }
+    keepLookModeKeys(&w, {Qt::Key_Escape});
+    // the window's own key handling on its box: Esc closes, Enter confirms
+    int closed = 0, entered = 0;
+    struct Keys : QObject {
+        int *closed, *entered;
+        Keys(QObject *p, int *c, int *e) : QObject(p), closed(c), entered(e) {}
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() != QEvent::KeyPress)
+                return false;
+            const int key = static_cast<QKeyEvent *>(e)->key();
+            if (key == Qt::Key_Escape)
+                ++*closed;
+            if (key == Qt::Key_Return)
+                ++*entered;
+            return true;
+        }
+    };
+    own->installEventFilter(new Keys(&w, &closed, &entered));
+
+    ASSERT_TRUE(set_form_readonly(&w));
+    w.show();
+    qvtest::pump();
+
+    own->setText(QStringLiteral("x"));
+    inner->setText(QStringLiteral("y"));
+    EXPECT_EQ(ownChanges, 0) << "the window's own box lost its change handler";
+    EXPECT_EQ(innerChanges, 1) << "the frame's box kept it";
+    EXPECT_TRUE(own->isReadOnly());
+    EXPECT_FALSE(inner->isReadOnly());
+    for (qv::Dataset *ds : {shown, other, innerRows})
+        ds->first();
+    EXPECT_EQ(shownScrolls, 1);
+    EXPECT_EQ(otherScrolls, 0);
+    EXPECT_EQ(innerScrolls, 1);
+
+    own->setFocus();
+    QTest::keyClick(own, Qt::Key_Return);
+    QTest::keyClick(own, Qt::Key_Escape);
+    EXPECT_EQ(entered, 0) << "Enter is not declared";
+    EXPECT_EQ(closed, 1) << "Esc is";
 }
 
 } // namespace

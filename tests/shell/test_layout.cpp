@@ -5,6 +5,9 @@
 #include "shell_fixture.h"
 #include "tool_bar_checks.h"
 
+#include "documents/doc_edit_window.h"
+#include "documents/doc_lines.h"
+#include "documents/doc_settlement_part.h"
 #include "goods/sp_spadd.h"
 #include "login/sp_mmsrjm.h"
 #include "login/sp_server.h"
@@ -26,17 +29,20 @@
 #include "stock/sp_spgzselect.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDialog>
 #include <QGroupBox>
 #include <QKeySequenceEdit>
+#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
@@ -152,6 +158,44 @@ bool isFrameDialog(QDialog *d)
            || qobject_cast<qv::RecordEditDialog *>(d) || qobject_cast<qv::RegisterQueryDialog *>(d);
 }
 
+/// Opens the pickers a document edit window offers for its lines, as the
+/// operator does from the line bar: 商品信息 and every item of 其它信息 (the
+/// source documents, links, stock, recent prices), or a voucher's document
+/// picker. Each opens modally, where the walk looks at it.
+void openLinePickers(qv::docs::DocEditWindow *w)
+{
+    QList<qv::docs::DocLines *> parts;
+    if (auto *lines = qobject_cast<qv::docs::DocLines *>(w->linesPart()))
+        parts << lines;
+    if (w->lines2())
+        parts << w->lines2();
+    for (qv::docs::DocLines *lines : parts) {
+        if (auto *goods = lines->lineBar()->findChild<QToolButton *>(QStringLiteral("SpeedButton8"));
+            goods && goods->isEnabled())
+            goods->click();
+        for (QAction *a : lines->sourceMenu()->actions())
+            if (a->isEnabled() && a->isVisible() && !a->isSeparator() && !a->menu())
+                a->trigger();
+    }
+    if (auto *vouchers = qobject_cast<qv::docs::SettlementLinesPart *>(w->linesPart()))
+        vouchers->SpeedButton8Click();
+}
+
+/// The tool-bar faults of `window` at its size now and, narrowed, at the
+/// width of a 1024 × 768 screen: captions cut, buttons out of the look.
+QStringList toolBarFaultsAtBothWidths(QWidget *window, const QString &name, const std::function<void(int)> &narrow)
+{
+    QStringList faults = qvtest::toolCaptionFaults(window, name + QStringLiteral(" (1366)"));
+    if (window->width() > 1024) {
+        narrow(1024);
+        qvtest::pump();
+        faults << qvtest::toolCaptionFaults(window, name + QStringLiteral(" (1024)"));
+        narrow(0);
+        qvtest::pump();
+    }
+    return faults;
+}
+
 /// The window's middle is its parent's (the screen's without one), within a pixel.
 bool centredOn(const QWidget *w, const QRect &on)
 {
@@ -208,7 +252,8 @@ TEST_F(LayoutTest, EveryWindowOpensInsideTheScreenAndItsDialogsTabInScreenOrder)
     const QRect screen = main->screen()->availableGeometry();
     ASSERT_EQ(screen.size(), QSize(1366, 768));
 
-    QStringList faults, barsLooked;
+    QStringList faults, barsLooked, pickersLooked;
+    QSet<QString> pickersOpened;
     int walked = 0;
     rec().onModal = [&](QDialog *d) {
         d->show();
@@ -218,14 +263,42 @@ TEST_F(LayoutTest, EveryWindowOpensInsideTheScreenAndItsDialogsTabInScreenOrder)
         if (!qvtest::toolBarButtons(d).isEmpty())
             barsLooked << d->objectName();
         faults << qvtest::toolBarLookFaults(d, d->objectName());
-        if (!centredOn(d, d->parentWidget() && d->parentWidget()->window()->isVisible()
-                              ? d->parentWidget()->window()->frameGeometry()
-                              : screen))
-            faults << QStringLiteral("%1 not centred").arg(QString::fromLatin1(d->metaObject()->className()));
+        const QWidget *on = d->parentWidget() && d->parentWidget()->window()->isVisible() ? d->parentWidget()->window()
+                                                                                           : nullptr;
+        if (!centredOn(d, on ? on->frameGeometry() : screen)) {
+            const QRect at = d->frameGeometry(), of = on ? on->frameGeometry() : screen;
+            faults << QStringLiteral("%1 not centred: %2,%3 %4x%5 on %6 %7,%8 %9x%10")
+                          .arg(QString::fromLatin1(d->metaObject()->className()))
+                          .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())
+                          .arg(on ? QString::fromLatin1(on->metaObject()->className()) : QStringLiteral("the screen"))
+                          .arg(of.x()).arg(of.y()).arg(of.width()).arg(of.height());
+        }
         if (isFrameDialog(d)) {
             faults << tabWalkFaults(d);
             ++walked;
         }
+        if (d->objectName().contains(QLatin1String("select")))
+            pickersLooked << d->objectName();
+        // the pickers each document window opens for its lines
+        if (auto *edit = qobject_cast<qv::docs::DocEditWindow *>(d)) {
+            const QString cls = QString::fromLatin1(d->metaObject()->className());
+            if (!pickersOpened.contains(cls)) {
+                pickersOpened << cls;
+                openLinePickers(edit);
+            }
+        }
+        // every caption of its tool bars whole, on both screens
+        const QRect geometry = d->geometry();
+        const Qt::WindowStates state = d->windowState();
+        faults << toolBarFaultsAtBothWidths(d, d->objectName(), [d, geometry, state](int width) {
+            if (width) {
+                d->setWindowState(Qt::WindowNoState);
+                d->resize(width, geometry.height());
+            } else {
+                d->setGeometry(geometry);
+                d->setWindowState(state);
+            }
+        });
         d->hide();
         return int(QDialog::Rejected);
     };
@@ -245,6 +318,19 @@ TEST_F(LayoutTest, EveryWindowOpensInsideTheScreenAndItsDialogsTabInScreenOrder)
         if (!qvtest::toolBarButtons(sub).isEmpty())
             barsLooked << name;
         faults << qvtest::toolBarLookFaults(sub, name);
+        const QRect mainGeometry = main->geometry();
+        const Qt::WindowStates mainState = main->windowState();
+        faults << toolBarFaultsAtBothWidths(sub, name, [this, mainGeometry, mainState](int width) {
+            if (width) {
+                main->setWindowState(Qt::WindowNoState);
+                main->setGeometry(0, 0, width, 768);
+            } else {
+                main->setGeometry(mainGeometry);
+                main->setWindowState(mainState);
+            }
+        });
+        if (main->geometry() != mainGeometry) // the windows opened next centre on it as before
+            faults << name + QStringLiteral(": the main window not restored after narrowing");
         // 添加, 修改, 查看 and 查询 open the window's edit window in each of
         // its modes (修改 and 查看 on the list's first row) and its query dialog
         for (QToolButton *b : sub->findChildren<QToolButton *>())
@@ -263,6 +349,11 @@ TEST_F(LayoutTest, EveryWindowOpensInsideTheScreenAndItsDialogsTabInScreenOrder)
                              "sp_sp_frm",        // the goods browser
                              "sp_xsddmx_frm"})    // a report window
         EXPECT_TRUE(barsLooked.contains(QString::fromLatin1(kind))) << kind << " not looked at";
+    // and the pickers of each kind: a source document, a voucher's documents,
+    // stock lines, the goods
+    for (const char *picker : {"sp_cgddglselect_frm", "sp_cgjhglselect04_frm", "sp_kcbjselect_frm", "sp_spkcselect_frm",
+                               "sp_spselect_frm"})
+        EXPECT_TRUE(pickersLooked.contains(QString::fromLatin1(picker))) << picker << " not looked at";
     rec().onModal = nullptr;
     main->N4Click();
     qvtest::pump();

@@ -18,9 +18,11 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -393,3 +395,28 @@ TEST_F(MdiTest, TheWindowThatOpensAModalWindowIsInFrontWhenItCloses)
 
 } // namespace
 
+
+namespace {
+
+// The start page fills the main window on a 1366 × 768 screen, with the
+// reminder shown or not, and no scroll bar: its pictures follow the window.
+TEST_F(MdiTest, TheStartPageFitsTheScreenWithoutScrollBars)
+{
+    for (const char *czybh : {"00000", "00001"}) {
+        SCOPED_TRACE(czybh);
+        cur_user.czybh = QString::fromLatin1(czybh);
+        main->showMaximized();
+        qvtest::pump();
+        main->N4Click(); // 关闭全部子窗体: a fresh start page for this operator
+        qvtest::pump();
+        ASSERT_NE(sp_zjm_frm, nullptr);
+        QMdiArea *area = main->mdiArea();
+        EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+        auto *left = qvtest::child<QLabel>(sp_zjm_frm, "Image1");
+        EXPECT_EQ(left->width(), 220);
+        EXPECT_LE(sp_zjm_frm->frameGeometry().height(), area->viewport()->height() + 1);
+    }
+}
+
+} // namespace

@@ -4,7 +4,9 @@
 // apart, the columns drawn bold and the olive multi-choice buttons, and the
 // register trees' pictures.
 #include "shell_fixture.h"
+#include "tool_bar_checks.h"
 
+#include "login/sp_tssxadd.h"
 #include "login/sp_userenter.h"
 
 #include "platform/dataset/dataset.h"
@@ -12,6 +14,9 @@
 #include "platform/ui/tool_button.h"
 #include "shell/menutable.h"
 #include "shell/sp_code_tree.h"
+#include "shell/sp_detail_grid.h"
+#include "shell/sp_xslsz.h"
+#include "shell/tool_bar.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -21,6 +26,11 @@
 #include <QStandardItemModel>
 #include <QToolButton>
 #include <QTreeView>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -79,7 +89,11 @@ TEST(ToolGlyphs, CaptionsTakeTheGlyphOfTheirVerbFromTheTheme)
         {"库存信息的网格列&T", "view-form-table"}, {"帮助&K", "help-contents"}, {"退出&Q", "application-exit"},
         {"退出Q", "application-exit"},   {"开新单&N", "document-new"},      {"保存&S", "document-save"},
         {"上一笔&F", "go-previous"},     {"下一笔&N", "go-next"},           {"邮件设置&C", "configure"},
-        {"▼", ""},                        {"多仓库", ""},                     {"反选", ""},
+        {"▼", ""},                        {"多仓库", ""},                     {"反选", "edit-select"},
+        {"反选&F", "edit-select"},        {"打开", "document-open"},          {"查找", "edit-find"},
+        {"大纲", "view-list-tree"},       {"预览", "document-print-preview"}, {"图片", "insert-image"},
+        {"文本", "insert-text"},          {"线", "insert-horizontal-rule"},   {"矩形", "draw-rectangle"},
+        {"条码", "view-barcode"},         {"添加区", "document-new"},         {"打印条码", "document-print"},
     };
     for (const Case &c : cases) {
         const QString caption = QString::fromUtf8(c.caption);
@@ -128,6 +142,10 @@ TEST_F(ToolBarTest, PopUpMenusDrawTheirSeparatorsWhereTheWindowsSetTheirItemsApa
         {"jcxx_ryxx", "PopupMenu1", print},
         {"kcgl_spkccbfxb", "PopupMenu1", print},
         {"kcgl_spkccbfxb", "PopupMenu20", {QStringLiteral("N64")}},
+        // the goods browser and the stock window: print | designs, each tab's menu
+        {"jcxx_spxx", "PopupMenu1", print},
+        {"kcgl_spkc", "PopupMenu1", {QStringLiteral("N202")}},
+        {"kcgl_spkc", "PopupMenu11", {QStringLiteral("N212")}},
     };
     for (const Case &c : cases) {
         QWidget *w = openWindow(main, c.action);
@@ -292,6 +310,68 @@ TEST(RegisterTreePictures, RootAndEntriesShowTheirPicturesAndAnEntryOpensWhenSel
     EXPECT_NE(entrySelected, entryNormal) << "an entry shows picture 5 when selected";
     EXPECT_EQ(entryNormal, qv::themeGlyph(QStringLiteral("folder")).pixmap(16).toImage());
     EXPECT_EQ(entrySelected, qv::themeGlyph(QStringLiteral("folder-open")).pixmap(16).toImage());
+}
+
+} // namespace
+
+namespace {
+
+// The speed buttons of the attribute window, the grid-columns dialog and the
+// contacts panel of the partner window are buttons of the one tool-bar look,
+// each with the picture of its caption where the theme has one.
+TEST_F(ToolBarTest, DialogSpeedButtonsWearTheToolBarLook)
+{
+    struct Case {
+        const char *window;
+        std::function<QWidget *()> make;
+        QStringList buttons;
+    };
+    const QList<Case> cases{
+        {"添加特殊属性", [] { return new Tsp_tssxadd_frm; },
+         {"SpeedButton_help", "SpeedButton57", "SpeedButton1", "SpeedButton58", "SpeedButton2"}},
+        {"网格列", [] { return new Tsp_xslsz_frm; },
+         {"SpeedButton3", "SpeedButton1", "SpeedButton2", "SpeedButton_ok", "SpeedButton_cancel", "SpeedButton4",
+          "SpeedButton5", "SpeedButton6"}},
+        {"联系人", [] { return new qv::DetailGridPanel; },
+         {"SpeedButton8", "SpeedButton9", "SpeedButton10", "SpeedButton11", "SpeedButton12"}},
+    };
+    for (const Case &c : cases) {
+        std::unique_ptr<QWidget> w(c.make());
+        for (const QString &name : c.buttons) {
+            auto *b = w->findChild<QToolButton *>(name);
+            ASSERT_NE(b, nullptr) << c.window << ' ' << name.toStdString();
+            EXPECT_TRUE(qv::hasToolBarLook(b)) << c.window << ' ' << name.toStdString();
+            EXPECT_FALSE(b->icon().isNull()) << c.window << ' ' << name.toStdString();
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The walk's check of cut captions: a glyph above its caption in a bar held
+// lower than the two need is cut; the same bar as high as its buttons is not.
+TEST(ToolGlyphs, ACaptionInABarTooLowForItIsCut)
+{
+    for (const bool fixed : {true, false}) {
+        QWidget window;
+        auto *lay = new QVBoxLayout(&window);
+        QWidget *bar = qv::newToolRow(&window, QStringLiteral("Panel1"));
+        if (fixed)
+            bar->setFixedHeight(45); // the pickers' bar before
+        auto *row = static_cast<QHBoxLayout *>(bar->layout());
+        QToolButton *b = qv::toolBarButton(bar, QStringLiteral("SpeedButton10"), QStringLiteral("未完成&B"));
+        row->addWidget(b);
+        row->addStretch();
+        lay->addWidget(bar);
+        lay->addStretch();
+        window.resize(400, 300);
+        window.show();
+        qvtest::pump();
+        EXPECT_EQ(qvtest::captionCut(b), fixed) << b->height();
+        EXPECT_EQ(qvtest::toolCaptionFaults(&window, QStringLiteral("bar")).size(), fixed ? 1 : 0);
+    }
 }
 
 } // namespace

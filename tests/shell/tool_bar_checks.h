@@ -3,8 +3,11 @@
 // whole menu use it).
 #include "platform/ui/tool_button.h"
 
+#include <QFontMetrics>
+#include <QRegion>
 #include <QString>
 #include <QStringList>
+#include <QStyle>
 #include <QToolButton>
 #include <QWidget>
 
@@ -32,6 +35,38 @@ inline QStringList toolBarLookFaults(QWidget *window, const QString &name)
     for (QToolButton *b : toolBarButtons(window))
         if (!qv::hasToolBarLook(b))
             faults << name + QStringLiteral(": ") + b->objectName() + QLatin1Char(' ') + b->text();
+    return faults;
+}
+
+/// Whether the caption of `b`, a glyph above a caption, shows whole: the
+/// text's width and height fit in the part of the button its parents show,
+/// below the glyph, inside the button's frame, where the style draws it.
+inline bool captionCut(const QToolButton *b)
+{
+    if (!b->isVisible() || b->text().isEmpty() || b->toolButtonStyle() != Qt::ToolButtonTextUnderIcon)
+        return false;
+    const QSize text = QFontMetrics(b->font()).size(Qt::TextShowMnemonic, b->text());
+    const int frame = b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+    QRect shown = b->visibleRegion().boundingRect();
+    if (shown.isEmpty())
+        shown = QRect(); // wholly hidden by its parents
+    QRect room = shown.adjusted(frame, frame, -frame, -frame);
+    if (!b->icon().isNull())
+        room.setTop(room.top() + b->iconSize().height() + 4 - 1); // the glyph's place above the text
+    return room.width() < text.width() || room.height() < text.height();
+}
+
+/// "name: button caption WxH" for each shown glyph-above-caption button of
+/// `window` (any bar, the pickers' too) whose caption is cut.
+inline QStringList toolCaptionFaults(QWidget *window, const QString &name)
+{
+    QStringList faults;
+    for (QToolButton *b : window->findChildren<QToolButton *>())
+        if (b->window() == window->window() && captionCut(b))
+            faults << QStringLiteral("%1: %2 %3 cut at %4x%5")
+                          .arg(name, b->objectName(), b->text())
+                          .arg(b->width())
+                          .arg(b->height());
     return faults;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/report/report_designer.h"
 
+#include "platform/ui/tool_button.h"
+
 #include "platform/core/desktop.h"
 #include "platform/core/messages.h"
 #include "platform/report/barcode.h"
@@ -404,8 +406,8 @@ ReportDesigner::ReportDesigner(Report *report, SaveFunction save, QWidget *paren
     resize(1200, 820);
 
     auto *bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("DesignerTools"));
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     auto action = [&](const char *name, const QString &text) {
         QAction *a = bar->addAction(text);
         a->setObjectName(QLatin1String(name));
@@ -450,6 +452,15 @@ ReportDesigner::ReportDesigner(Report *report, SaveFunction save, QWidget *paren
     QAction *deleteAct = action("ActDelete", QStringLiteral("删除"));
     bar->addSeparator();
     QAction *closeAct = action("ActClose", QStringLiteral("关闭"));
+    // the program's one tool-bar look, glyph above caption, on every tool
+    for (QAction *a : bar->actions()) {
+        auto *b = qobject_cast<QToolButton *>(bar->widgetForAction(a));
+        if (!b)
+            continue;
+        if (!a->text().isEmpty())
+            a->setIcon(qv::themeGlyph(qv::toolGlyphName(a->text())));
+        qv::applyToolBarLook(b);
+    }
     connect(saveAct, &QAction::triggered, this, [this] { saveClick(); });
     connect(previewAct, &QAction::triggered, this, &ReportDesigner::previewClick);
     connect(setupAct, &QAction::triggered, this, &ReportDesigner::pageSetupClick);

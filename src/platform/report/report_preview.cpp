@@ -382,7 +382,7 @@ const QString kPreparedFilter = QStringLiteral("预览报表文件 (*.qvp)");
 
 void ReportPreview::saveClick()
 {
-    const QString file = askFile(kPreparedFilter, QStringLiteral("qvp"));
+    const QString file = askFile(kPreparedFilter, QStringLiteral("qvp"), QStringLiteral("保存"));
     if (!file.isEmpty())
         savePrepared(file);
 }
@@ -502,9 +502,9 @@ void ReportPreview::pageSetupClick()
     prepare();
 }
 
-QString ReportPreview::askFile(const QString &filter, const QString &suffix)
+QString ReportPreview::askFile(const QString &filter, const QString &suffix, const QString &caption)
 {
-    QFileDialog dialog(this, QStringLiteral("导出"), dialogDir(), filter);
+    QFileDialog dialog(this, caption, dialogDir(), filter);
     dialog.setObjectName(QStringLiteral("ExportDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -93,7 +93,8 @@ private:
     void fillOutline();
     QString askOpenFile(const QString &filter);
     void updatePageControls();
-    QString askFile(const QString &filter, const QString &suffix);
+    /// The save dialog, captioned `caption` (the exports' "导出", the prepared report's "保存").
+    QString askFile(const QString &filter, const QString &suffix, const QString &caption = QStringLiteral("导出"));
     void zoomChosen(int index);
 
     QPointer<Report> m_report;

@@ -56,6 +56,7 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("关闭"), QStringLiteral("application-exit")},
         {QStringLiteral("保存"), QStringLiteral("document-save")},
         {QStringLiteral("确定"), QStringLiteral("dialog-ok")},
+        {QStringLiteral("確定"), QStringLiteral("dialog-ok")},
         {QStringLiteral("选中"), QStringLiteral("dialog-ok")},
         {QStringLiteral("选中全部"), QStringLiteral("edit-select-all")},
         {QStringLiteral("全选"), QStringLiteral("edit-select-all")},
@@ -74,6 +75,26 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("其它信息"), QStringLiteral("document-properties")},
         {QStringLiteral("未完成"), QStringLiteral("view-filter")},
         {QStringLiteral("恢复初始"), QStringLiteral("document-revert")},
+        {QStringLiteral("打开"), QStringLiteral("document-open")},
+        {QStringLiteral("查找"), QStringLiteral("edit-find")},
+        {QStringLiteral("大纲"), QStringLiteral("view-list-tree")},
+        {QStringLiteral("反选"), QStringLiteral("edit-select")},
+        {QStringLiteral("预览"), QStringLiteral("document-print-preview")},
+    };
+    return table;
+}
+
+/// Captions that are a glyph only as a whole: the report designer's object
+/// tools. They take no part in the ends-with and begins-with rules, so
+/// "导出图片" stays an export.
+const QHash<QString, QString> &wholeCaptionTable()
+{
+    static const QHash<QString, QString> table = {
+        {QStringLiteral("文本"), QStringLiteral("insert-text")},
+        {QStringLiteral("线"), QStringLiteral("insert-horizontal-rule")},
+        {QStringLiteral("矩形"), QStringLiteral("draw-rectangle")},
+        {QStringLiteral("图片"), QStringLiteral("insert-image")},
+        {QStringLiteral("条码"), QStringLiteral("view-barcode")},
     };
     return table;
 }
@@ -112,6 +133,8 @@ QString toolGlyphName(const QString &caption)
         return {};
     const QHash<QString, QString> &table = glyphTable();
     if (auto it = table.constFind(verb); it != table.cend())
+        return it.value();
+    if (auto it = wholeCaptionTable().constFind(verb); it != wholeCaptionTable().cend())
         return it.value();
     // the verb a caption ends with ("批量删除"), else the one it begins with ("导出图片")
     for (bool atEnd : {true, false}) {

@@ -268,9 +268,16 @@ void fitToScreen(QWidget *window, int minWidth, int minHeight)
 {
     if (const QScreen *s = screenOf(window, nullptr)) {
         const QRect r = s->availableGeometry();
-        window->resize(qMin(r.width(), qMax(minWidth, r.width() - 100)),
-                       qMin(r.height(), qMax(minHeight, r.height() - 100)));
-        window->move(r.center() - window->rect().center());
+        // a layout that needs more than the size asked for gets it here, not
+        // when shown, so the window is centred at the size it shows
+        const QSize asked(qMin(r.width(), qMax(minWidth, r.width() - 100)),
+                          qMin(r.height(), qMax(minHeight, r.height() - 100)));
+        window->resize(asked.expandedTo(window->minimumSizeHint()).boundedTo(r.size()));
+        // move() places the frame: a window shown before (a picker kept for
+        // its next use) has one, and its middle is the frame's
+        const QRect frame = window->frameGeometry(), inner = window->geometry();
+        const QSize framed = window->size() + QSize(frame.width() - inner.width(), frame.height() - inner.height());
+        window->move(r.center() - QRect(QPoint(0, 0), framed).center());
     }
 }
 

@@ -1,4 +1,5 @@
 // The preview and the designer, driven through their widgets.
+#include "platform/ui/tool_button.h"
 #include "platform/report/report_designer.h"
 #include "platform/report/report_preview.h"
 #include "platform/report/report_render.h"
@@ -20,6 +21,7 @@
 #include <QPrinter>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -137,13 +139,22 @@ TEST_F(ReportWindows, PreviewFindsSavesOpensAndOutlinesThePages)
     EXPECT_EQ(preview.pageIndex(), 1);
 
     const QString file = QDir(m_home).filePath("pages.qvp");
+    QString saveCaption;
     rec().onModal = [&](QDialog *d) {
+        saveCaption = d->windowTitle();
         qobject_cast<QFileDialog *>(d)->selectFile(file);
         return int(QDialog::Accepted);
     };
     qvtest::child<QToolButton>(&preview, "ToolSave")->click();
     rec().onModal = nullptr;
     ASSERT_TRUE(QFile::exists(file));
+    EXPECT_EQ(saveCaption, QStringLiteral("保存"));
+    // every tool of the bar shows its picture above its caption
+    for (const char *tool : {"ToolPrint", "ToolOpen", "ToolSave", "ToolFind", "ToolOutline", "ToolFirst", "ToolClose"}) {
+        auto *b = qvtest::child<QToolButton>(&preview, tool);
+        EXPECT_FALSE(b->icon().isNull()) << tool;
+        EXPECT_TRUE(qv::hasToolBarLook(b)) << tool;
+    }
 
     // another report's preview opens the file: the same pages, the same texts
     model->removeRows(0, model->rowCount());
@@ -181,6 +192,24 @@ void mouse(QWidget *w, QEvent::Type type, const QPointF &pos, Qt::MouseButtons b
 {
     QMouseEvent e(type, pos, w->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
+}
+
+// The designer's tool bar wears the program's one look: each tool a picture
+// above its caption.
+TEST_F(ReportWindows, DesignerToolsShowTheirPictures)
+{
+    ReportDesigner designer(&report, {});
+    auto *bar = designer.findChild<QToolBar *>("ToolBar1");
+    ASSERT_NE(bar, nullptr);
+    int tools = 0;
+    for (QToolButton *b : bar->findChildren<QToolButton *>()) {
+        if (b->text().isEmpty())
+            continue; // the bar's own extension arrow
+        ++tools;
+        EXPECT_FALSE(b->icon().isNull()) << b->text().toStdString();
+        EXPECT_TRUE(qv::hasToolBarLook(b)) << b->text().toStdString();
+    }
+    EXPECT_EQ(tools, 11); // 保存 预览 页面设置 | 文本 线 矩形 图片 条码 | 添加区 删除 | 关闭
 }
 
 TEST_F(ReportWindows, DesignerAddsObjectsWithAToolAndAClick)
