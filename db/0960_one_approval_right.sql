@@ -7,23 +7,21 @@
 do $$
 declare
   r record;
+  h record;
   gone integer;
 begin
   for r in select * from (values ('05a2f1k5z', '69y3k9i2r'), ('05a3f1k5z', '29w1s6s4i')) as v (old, code) loop
-    update sp_czyb
-       set czyqx = regexp_replace(regexp_replace(czyqx, '(^|/)' || r.code || '_[^/]*(/|$)', '\1'),
-                                  '(^|/)' || r.old || '_[^/]*',
-                                  '\1' || r.code || '_' ||
-                                  case when czyqx ~ ('(^|/)(' || r.old || '|' || r.code || ')_[^1/]')
-                                       then '2' else '1' end)
-     where czyqx ~ ('(^|/)' || r.old || '_');
-    update sp_jsqxb
-       set jsqx = regexp_replace(regexp_replace(jsqx, '(^|/)' || r.code || '_[^/]*(/|$)', '\1'),
-                                 '(^|/)' || r.old || '_[^/]*',
-                                 '\1' || r.code || '_' ||
-                                 case when jsqx ~ ('(^|/)(' || r.old || '|' || r.code || ')_[^1/]')
-                                      then '2' else '1' end)
-     where jsqx ~ ('(^|/)' || r.old || '_');
+    -- rights strings first: who held either code holds the kept one
+    for h in select * from (values ('sp_czyb', 'czyqx'), ('sp_jsqxb', 'jsqx')) as t (tbl, col) loop
+      execute format(
+        'update %1$I set %2$I = regexp_replace(regexp_replace(%2$I, ''(^|/)'' || $2 || ''_[^/]*(/|$)'', ''\1''),'
+        '                                      ''(^|/)'' || $1 || ''_[^/]*'','
+        '                                      ''\1'' || $2 || ''_'' ||'
+        '                                      case when %2$I ~ (''(^|/)('' || $1 || ''|'' || $2 || '')_[^1/]'')'
+        '                                           then ''2'' else ''1'' end)'
+        ' where %2$I ~ (''(^|/)'' || $1 || ''_'')', h.tbl, h.col)
+        using r.old, r.code;
+    end loop;
 
     continue when not exists (select 1 from sp_xtqxb where qxbh = r.old);
     delete from sp_xtqxb where qxbh = r.code returning px into gone;
