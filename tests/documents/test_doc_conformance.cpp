@@ -305,7 +305,8 @@ TEST_P(FamilyConformance, TemplateMenuRightsAndLineIndexExist)
     // the frame's layout tests its pairs; a declared tool bar only those it names
     if (family->list.tools.isEmpty()) {
         for (int i = 1; i <= 9; ++i)
-            codes << node + QStringLiteral("k%1z").arg(i);
+            if (i != 5) // k5 is the list's 审核: approveRight, above
+                codes << node + QStringLiteral("k%1z").arg(i);
         for (const QString &pair : {family->list.settingsPair, family->list.gridPair})
             codes << node + pair + QLatin1Char('z');
     }

@@ -129,7 +129,7 @@ TEST_F(GoodsSettings, TypedDefaultPageIsNotAddedToTheList)
     w.show();
     w.ComboBox120->setFocus();
     w.ComboBox120->lineEdit()->clear();
-    QTest::keyClicks(w.ComboBox120->lineEdit(), QStringLiteral("别的"));
+    w.ComboBox120->lineEdit()->insert(QStringLiteral("别的")); // typed
     QTest::keyClick(w.ComboBox120->lineEdit(), Qt::Key_Return);
     QStringList items;
     for (int i = 0; i < w.ComboBox120->count(); ++i)
