@@ -21,7 +21,7 @@ language plpgsql stable as $$
 declare
   s jsonb;
 begin
-  select to_jsonb(v) - array['side', 'wrong_type', 'total', 'date', 'offset_kind'] into s
+  select to_jsonb(v) - array['side', 'wrong_type', 'total', 'date', 'offset_kind', 'offset_title'] into s
     from voucher_sides as v where v.side = p_side;
   if s is null then
     raise exception '单据类型"%"不正确!', coalesce(p_side, '');

@@ -10,10 +10,11 @@
 -- advance voucher, so the two orders never cross.
 
 -- The side's tables and texts: voucher_side with the offsets' own words
--- (wrong_type, total, date of the side's voucher_sides row).
+-- (wrong_type, total, date, offset_title of the side's voucher_sides row).
 create or replace function offset_side(p_side text) returns jsonb
 language sql stable as $$
-  select voucher_side(p_side) || (select jsonb_build_object('wrong_type', v.wrong_type, 'total', v.total, 'date', v.date)
+  select voucher_side(p_side) || (select jsonb_build_object('wrong_type', v.wrong_type, 'total', v.total, 'date', v.date,
+                                                            'offset_title', v.offset_title)
                                     from voucher_sides as v where v.side = p_side)
 $$;
 
@@ -97,6 +98,18 @@ begin
       raise exception '%', why;
     end if;
   end if;
+  perform offset_book_documents(p_side, p_djbh, p_sign, null);
+end;
+$$;
+
+-- The update of offset_book over the documents of p_djbh's saved offsets;
+-- p_dh given: over that document alone (the search for the document a
+-- failed update stopped at, offset_failed_document).
+create or replace function offset_book_documents(p_side text, p_djbh text, p_sign integer, p_dh text) returns void
+language plpgsql as $$
+declare
+  s jsonb := offset_side(p_side);
+begin
   execute format(
     'update %1$I as h'
     '   set yje = doc_amount_round(coalesce(h.yje, 0) + $2 * l.x),'
@@ -105,9 +118,30 @@ begin
     '                             then ''Y'' else ''N'' end'
     '                   else doc_settled(h.ze, doc_amount_round(coalesce(h.yje, 0) + $2 * l.x)) end'
     '  from (select o.dh, sum(case when o.dh ~* $3 then -coalesce(o.bckje, 0) else coalesce(o.bckje, 0) end) as x'
-    '          from %2$I as o where o.djbh = $1::citext and coalesce(o.dh, '''') <> '''' group by o.dh) as l'
+    '          from %2$I as o where o.djbh = $1::citext and coalesce(o.dh, '''') <> '''''
+    '           and ($4::citext is null or o.dh = $4::citext) group by o.dh) as l'
     ' where h.djbh = l.dh', s->>'docs', s->>'offsets')
-    using p_djbh, p_sign, s->>'negated';
+    using p_djbh, p_sign, s->>'negated', p_dh;
+end;
+$$;
+
+-- The first document of the lines p_lines (in grid order) whose share of
+-- adding p_djbh's saved offsets fails, each tried on its own; NULL when none
+-- does. Run only after the update of them all failed, inside the failed save,
+-- which is then rolled back whole.
+create or replace function offset_failed_document(p_side text, p_djbh text, p_lines jsonb) returns text
+language plpgsql as $$
+declare
+  d text;
+begin
+  for d in select l.dh from offset_rows(p_lines) as l where l.dh is not null group by l.dh order by min(l.n) loop
+    begin
+      perform offset_book_documents(p_side, p_djbh, 1, d);
+    exception when others then
+      return d;
+    end;
+  end loop;
+  return null;
 end;
 $$;
 
@@ -201,20 +235,41 @@ begin
   end if;
 
   perform offset_book(p_side, p_djbh, -1);
-  execute format(
-    'delete from %I as o where o.djbh = $1::citext'
-    '   and not exists (select 1 from offset_rows($2) as l where l.id = o.id)', s->>'offsets')
-    using p_djbh, p_lines;
-  execute format(
-    'with kept as ('
-    '  update %1$I as o set dh = l.dh, rq = l.rq, ze = l.ze, yje = l.yje, wje = l.wje, bckje = l.bckje,'
-    '         hsje = l.hsje, bz = l.bz'
-    '    from offset_rows($2) as l where o.id = l.id and o.djbh = $1::citext returning o.id)'
-    ' insert into %1$I (djbh, dh, rq, ze, yje, wje, bckje, hsje, bz)'
-    ' select $1, l.dh, l.rq, l.ze, l.yje, l.wje, l.bckje, l.hsje, l.bz from offset_rows($2) as l'
-    '  where l.id is null or l.id not in (select kept.id from kept) order by l.n', s->>'offsets')
-    using v->>'djbh', p_lines;
-  perform offset_book(p_side, p_djbh, 1);
+  -- a write the database refuses names what failed: the offset lines, or the
+  -- first document whose paid amount could not be changed; this function's
+  -- own refusals (P0001) pass as they are
+  begin
+    execute format(
+      'delete from %I as o where o.djbh = $1::citext'
+      '   and not exists (select 1 from offset_rows($2) as l where l.id = o.id)', s->>'offsets')
+      using p_djbh, p_lines;
+    execute format(
+      'with kept as ('
+      '  update %1$I as o set dh = l.dh, rq = l.rq, ze = l.ze, yje = l.yje, wje = l.wje, bckje = l.bckje,'
+      '         hsje = l.hsje, bz = l.bz'
+      '    from offset_rows($2) as l where o.id = l.id and o.djbh = $1::citext returning o.id)'
+      ' insert into %1$I (djbh, dh, rq, ze, yje, wje, bckje, hsje, bz)'
+      ' select $1, l.dh, l.rq, l.ze, l.yje, l.wje, l.bckje, l.hsje, l.bz from offset_rows($2) as l'
+      '  where l.id is null or l.id not in (select kept.id from kept) order by l.n', s->>'offsets')
+      using v->>'djbh', p_lines;
+  exception when others then
+    if sqlstate = 'P0001' then
+      raise;
+    end if;
+    raise exception '保存%记录时出现错误!', s->>'offset_title' using detail = sqlerrm;
+  end;
+  begin
+    perform offset_book(p_side, p_djbh, 1);
+  exception when others then
+    if sqlstate = 'P0001' then
+      raise;
+    end if;
+    why := offset_failed_document(p_side, p_djbh, p_lines);
+    if why is null then
+      raise;
+    end if;
+    raise exception '保存%时出现错误!', word || why using detail = sqlerrm;
+  end;
   execute format(
     'update %I set ycje = $2, sfone = case when $2 = $3 then ''Y'' else ''N'' end,'
     '       ckrbh = $4, ckrxm = $5, ckrq = clock_timestamp()::timestamp(3)'

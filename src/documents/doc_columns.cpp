@@ -102,6 +102,23 @@ DocColumns withColumnAfter(const DocColumns &columns, const QString &field, cons
     return out;
 }
 
+QString plainFieldsOf(const DocColumns &columns)
+{
+    QStringList out;
+    for (const DocColumn &c : columns)
+        if (c.plain)
+            out << c.field;
+    return out.join(QLatin1Char(','));
+}
+
+QString withoutFields(const QString &fields, const QString &left)
+{
+    QStringList out = fields.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString &f : left.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        out.removeAll(f);
+    return out.join(QLatin1Char(','));
+}
+
 QString joinFields(const QString &a, const QString &b)
 {
     QStringList out = a.split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -124,6 +141,7 @@ GridFormats gridFormatsOf(const DocColumns &headers, const DocColumns &lines)
     f.lineAmounts = fieldsOf(lines, ColumnFormat::Amount);
     f.lineCommon = fieldsOf(lines, ColumnFormat::Common);
     f.lineCommonSums = fieldsOf(lines, ColumnFormat::Common, true);
+    f.linePlain = plainFieldsOf(lines);
     return f;
 }
 

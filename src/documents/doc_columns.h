@@ -28,6 +28,9 @@ struct DocColumn {
     /// A coded column: its stored integer n shown as (*codes)[n], sorted by
     /// the stored value; null: shown as stored.
     const QStringList *codes = nullptr;
+    /// A number shown in its format alone, without 千分位's thousands
+    /// separators (the vouchers' 面值).
+    bool plain = false;
 };
 
 using DocColumns = QList<DocColumn>;
@@ -35,6 +38,10 @@ using DocColumns = QList<DocColumn>;
 /// "ze,cxyje": the fields of `columns` with `format` (only the summed ones
 /// with `summedOnly`), in their order.
 QString fieldsOf(const DocColumns &columns, ColumnFormat format, bool summedOnly = false);
+/// The fields of `columns` declared plain, in their order.
+QString plainFieldsOf(const DocColumns &columns);
+/// "a,b,c" less the fields of "b": "a,c".
+QString withoutFields(const QString &fields, const QString &left);
 /// `columns` less the fields named in `left`.
 DocColumns withoutColumns(const DocColumns &columns, const QStringList &left);
 /// `columns` with `column` inserted after the column of `field` (at the end
@@ -76,6 +83,10 @@ struct GridFormats {
     /// Line columns in the common format whose footer sums them (合计; the
     /// other common ones 千分位).
     QString lineCommonSums;
+    /// Line columns shown in their format without 千分位 (DocColumn::plain).
+    QString linePlain;
+    /// The line prices that take 千分位: linePrices less linePlain.
+    QString separatedLinePrices() const { return withoutFields(linePrices, linePlain); }
 };
 GridFormats gridFormatsOf(const DocColumns &headers, const DocColumns &lines);
 

@@ -168,7 +168,8 @@ struct HeaderField {
     /// Shown only while one of these conditions holds (empty: always). The
     /// window shows and hides the field (caption, box, picker button) as the
     /// lines and the fields named change; a hidden field is not checked and
-    /// saves empty, its text kept in the box.
+    /// saves empty, its text kept in the box. Hidden, it keeps its place in
+    /// its row, so the boxes after it never move.
     QList<FieldCondition> shownWhen{};
     /// The box turns what is typed into upper case (a document number).
     bool upperCase = false;

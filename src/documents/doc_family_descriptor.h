@@ -84,6 +84,8 @@ struct DocListConfig {
     QString linePriceFields, lineAmountFields, lineCommonFields;
     /// Line fields in the common format summed in the footer (合计).
     QString lineCommonSumFields;
+    /// Line fields shown in their format without 千分位 (DocColumn::plain).
+    QString linePlainFields;
     /// The header flag of done documents ("sfone", "sftwo", "sfcw"): rows
     /// whose flag is "Y" green, and lines whose remaining quantity hssl is not
     /// above 0 green. Empty: neither colour.

@@ -191,6 +191,15 @@ void DocHeaderPanel::build(QWidget *window, QVBoxLayout *main, const QString &mo
             m_buttons.insert(f.button, b);
             line->addWidget(b);
         }
+        // a field shown by a condition keeps its place while hidden: the
+        // boxes after it never move under the operator's mouse
+        if (!f.shownWhen.isEmpty())
+            for (QWidget *w : {static_cast<QWidget *>(label), box, static_cast<QWidget *>(m_buttons.value(f.button))})
+                if (w) {
+                    QSizePolicy p = w->sizePolicy();
+                    p.setRetainSizeWhenHidden(true);
+                    w->setSizePolicy(p);
+                }
         cell->addLayout(line);
         // beside a taller box (a group of choices) the caption stays on its box
         cell->addStretch(1);

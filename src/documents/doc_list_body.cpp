@@ -66,6 +66,7 @@ GridFormats formatsOf(const DocListConfig &c)
     f.lineAmounts = c.lineAmountFields;
     f.lineCommon = c.lineCommonFields;
     f.lineCommonSums = c.lineCommonSumFields;
+    f.linePlain = c.linePlainFields;
     return f;
 }
 
@@ -104,7 +105,7 @@ void setupDocGrids(DataGrid *headers, DataGrid *lines, const GridFormats &f)
     set_footer_format(headers, QStringLiteral("千分位"), plainQuantities.join(QLatin1Char(',')), cur_sz.sl);
     set_footer_format(lines, QStringLiteral("合计"), f.lineQuantities, cur_sz.sl);
     set_footer_format(lines, QStringLiteral("合计"), f.lineAmounts, cur_sz.je);
-    set_footer_format(lines, QStringLiteral("千分位"), f.linePrices, cur_sz.dj);
+    set_footer_format(lines, QStringLiteral("千分位"), f.separatedLinePrices(), cur_sz.dj);
     set_footer_format(lines, QStringLiteral("千分位"), f.lineCommon, cur_sz.common);
     set_footer_format(lines, QStringLiteral("合计"), f.lineCommonSums, cur_sz.common);
 }
@@ -289,7 +290,7 @@ void DocListBody::setupFooters()
         add_count_footer(DBGridEh3, false);
         set_footer_format(DBGridEh3, QStringLiteral("合计"), formats.lineQuantities, cur_sz.sl);
         set_footer_format(DBGridEh3, QStringLiteral("合计"), formats.lineAmounts, cur_sz.je);
-        set_footer_format(DBGridEh3, QStringLiteral("千分位"), formats.linePrices, cur_sz.dj);
+        set_footer_format(DBGridEh3, QStringLiteral("千分位"), formats.separatedLinePrices(), cur_sz.dj);
     } else if (DBGridEh3) {
         setup_grid(DBGridEh3, QString(), QStringLiteral("ado"), true);
         add_count_footer(DBGridEh3, false);
@@ -458,6 +459,7 @@ DocListConfig listConfigOf(const DocFamily &family)
     c.lineAmountFields = joinFields(f.lineAmounts, c.lineAmountFields);
     c.lineCommonFields = joinFields(f.lineCommon, c.lineCommonFields);
     c.lineCommonSumFields = joinFields(f.lineCommonSums, c.lineCommonSumFields);
+    c.linePlainFields = joinFields(f.linePlain, c.linePlainFields);
     return c;
 }
 

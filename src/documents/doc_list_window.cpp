@@ -300,7 +300,7 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
 
     // rights: the administrator keeps everything
     if (cur_user.czybh != kAdminOperator) {
-        const QString node = d->family.kind.approveRight.left(d->family.kind.approveRight.size() - 3); // "04a3f1"
+        const QString &node = d->family.kind.rightsNode; // "04a3f1"
         auto right = [&node](const QString &pair) {
             return has_right(cur_user.czyqx, node + pair + QLatin1Char('z'));
         };
@@ -310,7 +310,7 @@ bool DocListWindow::FormCreate(const DocListConfig &config)
         const bool browse = right(QStringLiteral("k4"));
         for (QToolButton *b : {SpeedButton66, SpeedButton1, SpeedButton5, SpeedButton82})
             b->setVisible(browse);
-        SpeedButton60->setVisible(right(QStringLiteral("k5")));
+        SpeedButton60->setVisible(has_right(cur_user.czyqx, d->family.kind.approveRight));
         SpeedButton7->setVisible(right(QStringLiteral("k6")));
         SpeedButton8->setVisible(right(QStringLiteral("k7")));
         const bool print = right(QStringLiteral("k8")), design = right(QStringLiteral("k9"));

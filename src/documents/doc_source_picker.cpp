@@ -258,7 +258,7 @@ SourcePicker::SourcePicker(const SourcePickerConfig &config, QWidget *parent) : 
         g->setReadOnly(true);
         g->setRowSelect(false);
     }
-    DBGridEh1->setFooterRowCount(1);
+    DBGridEh1->setFooterRowCount(config.headerFooterRows);
     DBGridEh2->setFooterRowCount(2);
     sp_sp01_frm1 = qv::goods::addGoodsView(body, Panel99);
     body->setStretchFactor(0, 1);

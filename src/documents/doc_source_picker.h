@@ -124,6 +124,10 @@ struct SourcePickerConfig {
     /// documents grid takes the focus; a failure while showing says
     /// "启动时出现错误!".
     bool keepsList = false;
+    /// Footer rows of the documents grid: 1 puts the count with its label
+    /// and the sums in one row; 2 "记录数" and "合计" over the count and the
+    /// sums (the shipment-copy picker). The lines grid always has two.
+    int headerFooterRows = 1;
 };
 
 /// What a source line gives the new line: quantity and amount.

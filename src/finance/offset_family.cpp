@@ -292,6 +292,13 @@ docs::DocFamily offsetFamily(const OffsetSide &side, const OffsetWindows &window
         if (c.field == QLatin1String("ze"))
             c.title = side.totalWord();
     }
+    // the advances show their currency between the type and the total
+    const auto currency = std::find_if(header.cbegin(), header.cend(),
+                                       [](const docs::DocColumn &c) { return c.field == QLatin1String("bbmc"); });
+    if (currency != header.cend()) {
+        const docs::DocColumn bbmc = *currency;
+        header = docs::withColumnAfter(docs::withoutColumns(header, {bbmc.field}), QStringLiteral("lx"), bbmc);
+    }
     int at = 0;
     while (at < header.size() && header[at].field != QLatin1String("ze"))
         ++at;

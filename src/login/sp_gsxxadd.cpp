@@ -88,7 +88,6 @@ Tsp_gsxxadd_frm::Tsp_gsxxadd_frm(QWidget *parent) : QDialog(parent) {
   DBGridEh1->setMaximumHeight(130);
   m_names = new qv::NameSuggestions(Edit1, DBGridEh1, ADOQuery2,
                                     QStringLiteral("gsmc"), kSqlSimilar);
-  m_names->setLiteral(true);
   Edit1->installEventFilter(this);
   grid->addWidget(DBGridEh1, 5, 1, 1, 3);
 

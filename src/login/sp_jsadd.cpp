@@ -37,7 +37,6 @@ Tsp_jsadd_frm::Tsp_jsadd_frm(Tsp_qxsz_frm *owner, QWidget *parent) : QDialog(par
     DBGridEh1->addColumn(QStringLiteral("jsmc"), QStringLiteral("角色名称"), 200);
     DBGridEh1->setMaximumHeight(130);
     m_names = new qv::NameSuggestions(Edit1, DBGridEh1, ADOQuery1, QStringLiteral("jsmc"), kSqlSimilar);
-    m_names->setLiteral(true);
 
     SpeedButton1 = qv::toolButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("确定&Y"));
     SpeedButton2 = qv::toolButton(this, QStringLiteral("SpeedButton2"), QStringLiteral("退出&Q"));

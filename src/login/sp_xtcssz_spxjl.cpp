@@ -55,6 +55,7 @@ Tsp_xtcssz_spxjl_frm::Tsp_xtcssz_spxjl_frm(QWidget *parent)
     ComboBox120 = new QComboBox(this);
     ComboBox120->setObjectName(QStringLiteral("ComboBox120"));
     ComboBox120->setEditable(true);
+    ComboBox120->setInsertPolicy(QComboBox::NoInsert); // typed text is checked, never added to the list
     for (const char *n : kPageNames)
         ComboBox120->addItem(QString::fromUtf8(n));
     SpeedButton_wgl = toolButton(this, QStringLiteral("SpeedButton_wgl"), QStringLiteral("库存信息的网格列&T"));

@@ -85,7 +85,7 @@ const Twin &voucher()
 {
     static const Twin t{"gwj", "购物卷", "PG", "05b4f2k1", "xsgl_gwjgl", "购物卷说明",
                         {},
-                        {{"mz", "面值", 70, ColumnFormat::Price}},
+                        {{.field = "mz", .title = "面值", .width = 70, .format = ColumnFormat::Price, .plain = true}},
                         false, false, false};
     return t;
 }

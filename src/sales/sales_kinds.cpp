@@ -14,7 +14,7 @@ const DocKind &orderKind()
     static const DocKind k = [] {
         DocKind k = kindOf(
             {.code = "xsdd", .name = "销售订单", .prefix = "XD", .module = "销售管理", .rights = "05a2f1"});
-        k.windowApproveRight = QStringLiteral("69y3k9i2r"); // the edit window's and the pickers' 审核
+        k.approveRight = QStringLiteral("69y3k9i2r"); // the list's, the edit window's and the pickers' 审核
         k.executedColumn = QStringLiteral("chsl");
         k.voucher = std::make_shared<docs::VoucherPolicy>(receiptVoucher(QStringLiteral("预收款")));
         k.openEditWindow = docs::editWindowOf(sp_xsddgladd_frm);

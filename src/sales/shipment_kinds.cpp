@@ -13,7 +13,7 @@ const DocKind &shipmentKind()
 {
     static const DocKind k = [] {
         DocKind k = shipmentTableKind("xsch", "销售出货", "XC", "05a3f1");
-        k.windowApproveRight = QStringLiteral("29w1s6s4i"); // the edit window's and the pickers' 审核
+        k.approveRight = QStringLiteral("29w1s6s4i"); // the list's, the edit window's and the pickers' 审核
         k.openEditWindow = docs::editWindowOf(sp_xschgladd_frm);
         k.stockSign = -1;
         k.voucher = std::make_shared<docs::VoucherPolicy>(shipmentReceiptPolicy());

@@ -14,6 +14,7 @@ qv::docs::SourcePickerConfig shipmentCopyConfig()
     SourcePickerConfig c = sourcePickerOf(qv::sales::shipmentFamily(), true);
     c.headerColumns = qv::sales::shipmentPickerHeaderColumns(false); // with the done flag, without the mailing columns
     c.makeQueryDialog = pickerQueryOf<Tsp_xschglselect_xschfind_frm>();
+    c.headerFooterRows = 2;
     return c;
 }
 

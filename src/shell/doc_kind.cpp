@@ -20,6 +20,7 @@ DocKind kindOf(const KindConventions &c)
     k.listWindow = QStringLiteral("Tsp_%1gl_frm").arg(c.code);
     k.editWindow = QStringLiteral("Tsp_%1gladd_frm").arg(c.code);
     k.importWindow = QStringLiteral("Tsp_djdr_%1_frm").arg(c.code);
+    k.rightsNode = c.rights;
     k.approveRight = c.rights + QStringLiteral("k5z");
     k.printRight = c.rights + QStringLiteral("k8z");
     k.linesLayoutKey = QStringLiteral("sp_%1gl_frmmx").arg(c.code);

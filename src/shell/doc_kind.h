@@ -42,9 +42,18 @@ struct DocKind {
     QString listWindow;    ///< "Tsp_cgjhgl_frm"
     QString editWindow;    ///< "Tsp_cgjhgladd_frm"
     QString importWindow;  ///< "Tsp_djdr_cgjh_frm"
-    QString approveRight;  ///< right code of 审核 in the list window
+    /// The list window's rights node ("04a3f1"): its buttons test node +
+    /// pair + "z" (k1z 添加 … l6z 网格列). Empty: the family declares its
+    /// tool bar with a node of its own.
+    QString rightsNode;
+    /// Right code of 审核 in the list window; by default node + "k5z". A kind
+    /// whose approval has a code of its own ("69y3k9i2r" of sales orders)
+    /// sets it here, and the edit window and the pickers test the same code.
+    QString approveRight;
     /// The right code of 审核 in the edit window and the source-line pickers
-    /// when the kind names one of its own ("73i7l0b8p"); empty: approveRight.
+    /// when it differs from the list's ("73i7l0b8p" of purchase orders, whose
+    /// list approves by "04a2f1k5z"); empty: approveRight, one right for every
+    /// place the document is approved.
     QString windowApproveRight;
     QString printRight;    ///< right code of 打印
     QString linesLayoutKey; ///< grid layout key of the edit window's lines
@@ -119,10 +128,10 @@ struct DocKind {
 
     /// A LIKE pattern that selects this family's rows in shared tables ("CJ%").
     QString numberPattern() const { return prefix + QLatin1Char('%'); }
-    /// Draws the next document number (prefix, yymmdd, four digits) inside the
     /// The code the edit window and the pickers test for 审核.
     QString editApproveRight() const { return windowApproveRight.isEmpty() ? approveRight : windowApproveRight; }
 
+    /// Draws the next document number (prefix, yymmdd, four digits) inside the
     /// caller's transaction; empty on failure.
     QString drawNumber(QSqlDatabase db, const QDateTime &when = QDateTime()) const
     {

@@ -103,16 +103,23 @@ void Tsp_spfkcstx_frm::addAttributeColumns()
     }
 }
 
-void Tsp_spfkcstx_frm::showRows(const QList<QSqlRecord> &rows)
+QString Tsp_spfkcstx_frm::showRows(const QList<QSqlRecord> &rows)
 {
     m_goOn = true;
     ADOQuery1->close();
     ADOQuery1->openRecords(rows);
     if (!set_field_formats(ADOQuery1, QStringLiteral("sl"), kQuantities))
-        throw qv::DatasetError(QStringLiteral("设置小数点位数时出现错误,可能是数据库连接中断引起的!"));
-    setup_grid(DBGridEh1, QString(), QStringLiteral("cli"), true);
-    add_count_footer(DBGridEh1, false);
-    set_footer_format(DBGridEh1, QStringLiteral("合计"), kQuantities, cur_sz.sl);
+        return QStringLiteral("设置小数点位数时出现错误,可能是数据库连接中断引起的!");
+    bool sorted = false;
+    try {
+        sorted = setup_grid(DBGridEh1, QString(), QStringLiteral("cli"), true);
+    } catch (const std::exception &) {
+    }
+    if (!sorted)
+        return QStringLiteral("设置排序时出现错误,可能是数据库连接中断引起的!");
+    if (!add_count_footer(DBGridEh1, false) || !set_footer_format(DBGridEh1, QStringLiteral("合计"), kQuantities, cur_sz.sl))
+        return QStringLiteral("设置合计时出现错误,可能是数据库连接中断引起的!");
+    return {};
 }
 
 void Tsp_spfkcstx_frm::showEvent(QShowEvent *event)
@@ -162,7 +169,13 @@ bool confirm_negative_stock(const QList<QSqlRecord> &rows)
             sp_spfkcstx_frm = new Tsp_spfkcstx_frm(sp_main_frm);
         if (sp_spfkcstx_frm->layoutFailed())
             return false; // the window has said so
-        sp_spfkcstx_frm->showRows(rows);
+        // a step of the showing that fails says which and closes the window;
+        // the operator saw no list, so the operation stops
+        const QString failed = sp_spfkcstx_frm->showRows(rows);
+        if (!failed.isEmpty()) {
+            qv::showInfo(failed);
+            return false;
+        }
         qv::showModal(sp_spfkcstx_frm);
         return sp_spfkcstx_frm->goOn();
     } catch (const std::exception &) {

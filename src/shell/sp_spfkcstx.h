@@ -27,8 +27,9 @@ public:
 
     /// Puts the rows of the check into ADOQuery1 and prepares the grid:
     /// quantities in cur_sz.sl, title sorting, the count and sum footers.
-    /// Throws DatasetError.
-    void showRows(const QList<QSqlRecord> &rows);
+    /// Answers the message of the step that failed ("设置小数点位数…",
+    /// "设置排序…", "设置合计…时出现错误,…"), empty when all went well.
+    QString showRows(const QList<QSqlRecord> &rows);
 
     /// The answer of the showing: false only after 否.
     bool goOn() const { return m_goOn; }

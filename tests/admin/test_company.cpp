@@ -216,9 +216,10 @@ TEST_F(Company, F1ListsSimilarNamesAndEnterTakesOne) {
   EXPECT_TRUE(w.DBGridEh1->isHidden());
   EXPECT_EQ(count(QStringLiteral("select count(*) from sp_gsxxb")),
             4); // Enter on the drop-down saves nothing
-  w.Edit1->setText(QStringLiteral("%_"));
+  w.Edit1->setText(QStringLiteral("南_公"));
   QTest::keyClick(w.Edit1, Qt::Key_F1);
-  EXPECT_EQ(w.ADOQuery2->recordCount(), 1); // typed literally
+  ASSERT_EQ(w.ADOQuery2->recordCount(), 1); // a typed _ is a wildcard
+  EXPECT_EQ(w.ADOQuery2->text(QStringLiteral("gsmc")), QStringLiteral("南方公司"));
   QTest::keyClick(w.Edit1, Qt::Key_F2);
   EXPECT_TRUE(w.DBGridEh1->isHidden());
   EXPECT_TRUE(rec().texts().isEmpty());

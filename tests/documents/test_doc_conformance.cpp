@@ -300,14 +300,14 @@ TEST_P(FamilyConformance, TemplateMenuRightsAndLineIndexExist)
     // the list's node ("04a3f1"): the menu item, its buttons and the family's pairs;
     // a declared tool bar names its node itself
     const QString declared = family->list.rightsNode;
-    if (declared.isEmpty())
-        ASSERT_TRUE(k.approveRight.endsWith(QLatin1String("k5z"))) << k.approveRight.toStdString();
-    const QString node = declared.isEmpty() ? k.approveRight.chopped(3) : declared;
+    const QString node = declared.isEmpty() ? k.rightsNode : declared;
+    ASSERT_FALSE(node.isEmpty());
     QStringList codes{node + QLatin1Char('z'), k.approveRight, k.editApproveRight(), k.printRight};
     // the frame's layout tests its pairs; a declared tool bar only those it names
     if (family->list.tools.isEmpty()) {
         for (int i = 1; i <= 9; ++i)
-            codes << node + QStringLiteral("k%1z").arg(i);
+            if (i != 5) // k5 is the list's 审核: approveRight, above
+                codes << node + QStringLiteral("k%1z").arg(i);
         for (const QString &pair : {family->list.settingsPair, family->list.gridPair})
             codes << node + pair + QLatin1Char('z');
     }
@@ -361,6 +361,33 @@ TEST_P(FamilyConformance, PrintTemplatesSeeEveryFieldUnderItsLabel)
                 << family->listName.toStdString() << ": " << field.toStdString() << " has no label";
         }
     }
+}
+
+// One right approves a document wherever it is approved: the list's 审核
+// tests the code the edit window and the pickers test. Only the purchase
+// orders and requisitions give their lists a code apart (their windows'
+// "73i7l0b8p" and "68l2b3g6h", their lists node + k5).
+TEST_P(FamilyConformance, ListAndWindowApproveByOneRight)
+{
+    if (!family->list.tools.isEmpty())
+        GTEST_SKIP() << "a declared tool bar names its rights itself";
+    const qv::DocKind &k = family->kind;
+    static const QStringList listsApart = {QStringLiteral("cgdd"), QStringLiteral("cgsq")};
+    const bool apart = listsApart.contains(k.code);
+    EXPECT_EQ(k.approveRight != k.editApproveRight(), apart) << k.approveRight.toStdString();
+    if (apart)
+        EXPECT_EQ(k.approveRight, k.rightsNode + QStringLiteral("k5z"));
+
+    const QString admin = cur_user.czybh;
+    cur_user.czybh = QStringLiteral("00001");
+    for (const QString &code : {k.approveRight, k.editApproveRight()}) {
+        cur_user.czyqx = code + QStringLiteral("_2/");
+        DocListWindow list(*family);
+        EXPECT_EQ(list.SpeedButton60->isHidden(), code != k.approveRight) << code.toStdString();
+        EXPECT_TRUE(list.SpeedButton7->isHidden()) << "反审 is k6 alone";
+    }
+    cur_user.czybh = admin;
+    cur_user.czyqx.clear();
 }
 
 TEST_P(FamilyConformance, QueryDialogAndSettingsWindowOpenAndClose)

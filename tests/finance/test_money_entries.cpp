@@ -78,7 +78,7 @@ TEST_F(MoneyEntries, ARowAddedGetsItsFunctionsAndAMissingRoutineIsRefused)
          {"hycz_two_fs(a text)=integer", "hycz_two_sh(a text)=integer", "hycz_two_zf(a text)=integer"}},
         {"voucher side", "insert into voucher_sides select 'qkd', 'QK', head, lines, offsets, docs, orders, negated,"
                          " word, advance, \"offset\", at_least, name, amount, open, wrong_type, total, date, 'qkcq',"
-                         " order_word from voucher_sides where side = 'skd'",
+                         " order_word, offset_title from voucher_sides where side = 'skd'",
          "ok", "select 'qkd' || x from unnest(array['_sh', '_zf', '_lock']) as x union all select 'qkcq_fs'",
          {"qkcq_fs(a text)=integer", "qkd_lock(p_djbh text)=jsonb", "qkd_sh(a text)=integer",
           "qkd_zf(a text)=integer"}},
@@ -96,7 +96,8 @@ TEST_F(MoneyEntries, ARowAddedGetsItsFunctionsAndAMissingRoutineIsRefused)
     }
     // the added side's step is the vouchers' own: a number of another prefix is not its voucher
     run("insert into voucher_sides select 'qkd', 'QK', head, lines, offsets, docs, orders, negated, word, advance,"
-        " \"offset\", at_least, name, amount, open, wrong_type, total, date, 'qkcq', order_word from voucher_sides"
+        " \"offset\", at_least, name, amount, open, wrong_type, total, date, 'qkcq', order_word, offset_title"
+        " from voucher_sides"
         " where side = 'skd';"
         "select doc_posting_generate()");
     EXPECT_EQ(attempt("select qkd_sh('YS1')"), "没有要审核的数据!");

@@ -149,6 +149,25 @@ TEST_F(OffsetWindow, ApplyRemoveAndFinishFromTheList)
     EXPECT_EQ(rec().texts(), QStringList{"此单据已经处于完成状态了!"});
 }
 
+// The advances' upper grid in its order on both sides: the currency between
+// the type and the total, the offset state after the total.
+TEST_F(OffsetWindow, AdvanceColumnsInTheirOrder)
+{
+    const QStringList expected = {
+        "djbh",   "kdrq",   "wldwbh", "wldwmc",     "lx",    "bbmc",  "ze",    "ycje",  "sfone", "ckrxm",
+        "ckrq",   "zffs",   "zhmc",   "ysdh",       "dz",    "yb",    "dh",    "shouji", "zk",   "cz",
+        "lxr_xm", "lxr_bm", "lxr_lxdh", "lxr_shouji", "sfsh", "shrxm", "sfzf", "zfrxm", "jbrxm", "czyxm",
+        "czrq",   "shrq",   "zfrq",   "dddh",       "djlx",  "yddh",  "bz"};
+    std::unique_ptr<qv::docs::DocListWindow> lists[] = {std::make_unique<Tsp_yfcyfgl_frm>(),
+                                                        std::make_unique<Tsp_yscysgl_frm>()};
+    for (const auto &list : lists) {
+        QStringList shown;
+        for (int i = 0; i < list->DBGridEh1->columnCount(); ++i)
+            shown << list->DBGridEh1->column(i)->fieldName();
+        EXPECT_EQ(shown, expected) << list->objectName().toStdString();
+    }
+}
+
 // The save's refusals keep the window open and write nothing: a total above
 // the advance (checked before the transaction) and a voucher reversed at
 // another workstation (found on the locked row).
@@ -171,6 +190,45 @@ TEST_F(OffsetWindow, RefusedSavesWriteNothing)
     });
     EXPECT_EQ(documents(), (QStringList{"CJ1=0N", "CJ2=20N", "CT1=0N"}));
     EXPECT_EQ(value("select count(*) from sp_fkdjl02b"), "0");
+}
+
+// A save the database fails tells the operator what failed, keeps the window
+// open and writes nothing: a document's paid amount names the document, the
+// offset lines their records, the advance's own row the save.
+TEST_F(OffsetWindow, FailedSaveNamesWhatFailed)
+{
+    struct Case {
+        const char *refused; ///< the constraint that fails the write
+        const char *message;
+    };
+    static const Case kCases[] = {
+        {"alter table sp_cgjhb add constraint refused check (djbh <> 'CJ2' or yje <= 100)", "保存采购单据CJ2时出现错误!"},
+        {"alter table sp_fkdjl02b add constraint refused check (bckje < 400)", "保存预付冲应付记录时出现错误!"},
+        {"alter table sp_fkdb add constraint refused check (coalesce(ycje, 0) < 700)", "保存数据时出现错误!"},
+    };
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.message);
+        run(c.refused);
+        auto list = std::make_unique<Tsp_yfcyfgl_frm>();
+        apply(*list, [&](Tsp_yfcyfglck_frm &w) {
+            addLine(w, QStringLiteral("CJ1"));
+            addLine(w, QStringLiteral("CJ2"));
+            part(w).settlement().setThisTime(1, 200);
+            rec().clear();
+            w.SpeedButton2Click();
+            EXPECT_EQ(rec().texts(), QStringList{QString::fromUtf8(c.message)});
+            EXPECT_TRUE(qvtest::child<QWidget>(&w, QStringLiteral("SpeedButton2"))->isEnabled());
+        });
+        EXPECT_EQ(documents(), (QStringList{"CJ1=0N", "CJ2=20N", "CT1=0N"}));
+        EXPECT_EQ(value("select coalesce(trim_scale(ycje), 0) || sfone || coalesce(ckrxm, '-') from sp_fkdb"
+                        " where djbh = 'YF1'"),
+                  "0N-");
+        EXPECT_EQ(value("select count(*) from sp_fkdjl02b"), "0");
+        list.reset();
+        run("alter table sp_cgjhb drop constraint if exists refused;"
+            "alter table sp_fkdjl02b drop constraint if exists refused;"
+            "alter table sp_fkdb drop constraint if exists refused");
+    }
 }
 
 // The header is only shown: an advance whose partner or handler was stopped

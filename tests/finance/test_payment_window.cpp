@@ -83,6 +83,42 @@ TEST_F(PaymentWindow, KindAndLinesShapeTheWindow)
     EXPECT_EQ(part(*w).lines()->recordCount(), 1);
 }
 
+// The header keeps its layout while 总额 and 采购订单号 come and go: adding a
+// document hides 总额 and an advance shows 采购订单号, and no other box or
+// caption moves under the mouse (备注 stays in its row).
+TEST_F(PaymentWindow, HeaderBoxesStayWhereTheyAreWhenTotalAndOrderComeAndGo)
+{
+    auto w = addWindow();
+    w->resize(1366, 700);
+    w->show();
+    fill(*w, QStringLiteral("应付款"));
+    const QStringList boxes = {"DateTimePicker1", "Edit1",      "Edit2",      "Edit69",     "Edit6",
+                               "Edit3",           "Edit4",      "ComboBox51", "Edit10",     "ComboBox67",
+                               "ComboBox68",      "ComboBox75", "ComboBox93"};
+    auto places = [&] {
+        qvtest::pump();
+        QStringList out;
+        for (const QString &name : boxes) {
+            auto *b = qvtest::child<QWidget>(w.get(), name);
+            const QRect r(b->mapTo(w.get(), QPoint(0, 0)), b->size());
+            out << QStringLiteral("%1 %2,%3 %4x%5").arg(name).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+            if (QLabel *caption = w->captionOf(name))
+                out << QStringLiteral("%1 caption %2,%3").arg(name).arg(caption->mapTo(w.get(), QPoint(0, 0)).x())
+                           .arg(caption->mapTo(w.get(), QPoint(0, 0)).y());
+        }
+        return out;
+    };
+    const QStringList before = places();
+    ASSERT_TRUE(shown(*w, "Edit70"));
+    addLine(*w, QStringLiteral("CJ1"));
+    ASSERT_EQ(part(*w).lines()->recordCount(), 1) << rec().texts().join('|').toStdString();
+    EXPECT_FALSE(shown(*w, "Edit70"));
+    EXPECT_EQ(places(), before);
+    w->setHeaderValue(QStringLiteral("lx"), QStringLiteral("预付款"));
+    EXPECT_TRUE(shown(*w, "Edit76"));
+    EXPECT_EQ(places(), before);
+}
+
 // The save's checks in their order, each case on a fresh window filled
 // correctly and then spoilt in one place; nothing is written by a refusal.
 TEST_F(PaymentWindow, SaveChecksInOrder)

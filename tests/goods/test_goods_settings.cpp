@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -117,6 +118,28 @@ TEST_F(GoodsSettings, WizardSettingsRowsAndPreview)
     EXPECT_TRUE(w.CheckBox5->isChecked());
     EXPECT_FALSE(w.sp_sp01_frm1->isPageVisible(2));
     EXPECT_TRUE(w.sp_sp01_frm1->isPageVisible(1));
+}
+
+// A page typed into 默认显示页 and confirmed by Enter joins no list: the
+// four pages stay the items, and the save refuses the typed one.
+TEST_F(GoodsSettings, TypedDefaultPageIsNotAddedToTheList)
+{
+    qv_register_goods_windows();
+    Tsp_xtcssz_spxjl_frm w;
+    w.show();
+    w.ComboBox120->setFocus();
+    w.ComboBox120->lineEdit()->clear();
+    w.ComboBox120->lineEdit()->insert(QStringLiteral("别的")); // typed
+    QTest::keyClick(w.ComboBox120->lineEdit(), Qt::Key_Return);
+    QStringList items;
+    for (int i = 0; i < w.ComboBox120->count(); ++i)
+        items << w.ComboBox120->itemText(i);
+    EXPECT_EQ(items, (QStringList{"商品信息", "库存信息", "条码信息", "高清图"}));
+    rec().clear();
+    w.ComboBox120->setCurrentText(QStringLiteral("别的"));
+    w.SpeedButton1Click();
+    EXPECT_EQ(rec().texts(), QStringList{"没有这个默认显示页,请从下拉框中选择!"});
+    EXPECT_EQ(w.ComboBox120->count(), 4);
 }
 
 TEST_F(GoodsSettings, SystemSettingsHubOpensBothWindows)

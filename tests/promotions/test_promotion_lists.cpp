@@ -222,6 +222,30 @@ TEST_F(PromotionLists, FootersAndEditButtons)
     EXPECT_EQ(headers->footerText(zsl, 0), QString()); // 千分位, not summed
 }
 
+// The lines' prices: the vouchers' 面值 in the price format alone, the
+// special prices' (and the goods promotions') prices with 千分位.
+TEST_F(PromotionLists, VoucherFaceValueWithoutThousandsSeparators)
+{
+    struct Case {
+        int kind;
+        const char *field;
+        const char *shown;
+    };
+    static const Case kCases[] = {{1, "mz", "1234.50"}, {2, "dj", "1,234.50"}, {3, "ydj", "1,234.50"}};
+    for (const Case &c : kCases) {
+        const PromotionKindCase &k = allKinds()[c.kind];
+        SCOPED_TRACE(k.code);
+        document(k, QStringLiteral("P%12612010001").arg(c.kind), QStringLiteral("NN"), QStringLiteral("1234.5"));
+        run(QStringLiteral("update %1 set %2 = 1234.5").arg(QLatin1String(k.lines), QLatin1String(c.field)));
+        qv::docs::DocListWindow *w = open(k);
+        ASSERT_GT(w->lineQuery()->recordCount(), 0);
+        qv::DataGrid *lines = w->DBGridEh2;
+        const int col = lines->columnByField(QString::fromLatin1(c.field))->index();
+        EXPECT_EQ(lines->cellText(0, col), QString::fromUtf8(c.shown));
+        EXPECT_EQ(lines->footerText(col, 1), QString()) << "a price is not summed";
+    }
+}
+
 // Printing leaves the capital memo YMemo88 as the template has it: a
 // template whose remark caption is named YMemo88 still prints "备注：".
 TEST_F(PromotionLists, PrintLeavesTheCapitalMemo)

@@ -150,4 +150,45 @@ TEST_F(NameSuggestionsTest, F2AnEmptyF1AndAClickOnTheWindowHideTheListInEveryHos
     EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
 }
 
+// "%" and "_" typed into a name box keep their LIKE meaning in every F1 list
+// the registers' drop-down serves, the company's and the role's included.
+TEST_F(NameSuggestionsTest, TypedPercentAndUnderscoreAreWildcards)
+{
+    run("insert into sp_zffsb (zffs) values ('现金一付'), ('现金二付'), ('刷卡')");
+    run("insert into sp_gsxxb (gsmc) values ('南方一公司'), ('南方二公司'), ('北方')");
+    run("insert into sp_jsqxb (jsmc) values ('收银一员'), ('收银二员'), ('仓管')");
+    Tsp_zffsadd_frm flat(nullptr);
+    Tsp_gsxxadd_frm company;
+    Tsp_jsadd_frm role(nullptr);
+    for (QWidget *w : std::initializer_list<QWidget *>{&flat, &company, &role}) {
+        w->resize(640, 480);
+        w->show();
+    }
+    qvtest::pump();
+    struct Host {
+        const char *name;
+        QLineEdit *edit;
+        qv::DataGrid *list;
+        const char *typed;
+        int listed;
+    };
+    const Host hosts[] = {
+        {"flat register, _", flat.Edit1, flat.DBGridEh1, "现金_付", 2},
+        {"flat register, %", flat.Edit1, flat.DBGridEh1, "金%付", 2},
+        {"company, _", company.Edit1, company.DBGridEh1, "南方_公司", 2},
+        {"company, %", company.Edit1, company.DBGridEh1, "南%司", 2},
+        {"role, _", role.Edit1, role.DBGridEh1, "收银_员", 2},
+        {"role, %", role.Edit1, role.DBGridEh1, "收%员", 2},
+    };
+    for (const Host &h : hosts) {
+        SCOPED_TRACE(h.name);
+        h.edit->setText(QString::fromUtf8(h.typed));
+        QTest::keyClick(h.edit, Qt::Key_F1);
+        EXPECT_FALSE(h.list->isHidden());
+        EXPECT_EQ(h.list->dataset()->recordCount(), h.listed);
+        QTest::keyClick(h.edit, Qt::Key_F2);
+    }
+    EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
+}
+
 } // namespace

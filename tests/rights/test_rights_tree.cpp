@@ -1,5 +1,6 @@
 #include "login/login_state.h"
 #include "platform/db/db.h"
+#include "platform/db/scripts.h"
 #include "shell/sp_main_menu.h"
 #include "support/harness.h"
 
@@ -124,17 +125,79 @@ TEST_F(RightsTree, NodesCarryTheirCaptions)
         {"04z", "采购管理"}, {"04a3z", "采购进货"}, {"05b4f1z", "赠品"},
         {"04a3f1k5z", "审核"}, // purchase receipt approve, also tested by its edit window and picker
         {"04a3f1k8z", "打印"},
-        {"04a2f1k5z", "审核"}, {"04a1f1k5z", "审核"}, {"05a2f1k5z", "审核"}, {"05a3f1k5z", "审核"},
+        {"04a2f1k5z", "审核"}, {"04a1f1k5z", "审核"},
+        // the sales-order and shipment lists approve by their windows' codes: one row each
+        {"69y3k9i2r", "审核"}, {"29w1s6s4i", "审核"}, {"05a2f1k5z", ""}, {"05a3f1k5z", ""},
         {"05a3f1l3z", "发邮件"}, {"05a3f1l6z", "网格列"},
         {"03a3f8k8z", "导出(有默认图)"}, {"03a3f8k7z", "导出(无默认图)"},
         {"06c5f6z", "批量删除"}, {"07a4f1k1z", "冲款"}, {"05b3f6k1z", "商品销售"},
         {"05b4f1k1p5z", "审核"}, {"05b4f4k1q4z", "网格列"}, {"09a6f2z", "导出"},
         {"73i7l0b8p", "审核(编辑窗口、选单)"}, {"68l2b3g6h", "审核(编辑窗口、选单)"},
-        {"69y3k9i2r", "审核(编辑窗口、选单)"}, {"29w1s6s4i", "审核(编辑窗口、选单)"},
     };
     const QHash<QString, QString> tree = captions();
     for (const Caption &c : kCases)
         EXPECT_EQ(tree.value(QString::fromLatin1(c.code)), QString::fromUtf8(c.caption)) << c.code;
+    // the lists' approvals stand where every list's 审核 stands: fifth under the list's node
+    EXPECT_EQ(qvtest::rowsOf(db(), QStringLiteral("select r.qxbh || ' ' || (r.pxbh = n.pxbh || '05') from sp_xtqxb as r"
+                                  " join sp_xtqxb as n on n.qxbh = case r.qxbh when '69y3k9i2r' then '05a2f1z'"
+                                  " else '05a3f1z' end where r.qxbh in ('69y3k9i2r', '29w1s6s4i') order by r.px")),
+              (QStringList{"69y3k9i2r true", "29w1s6s4i true"}));
+}
+
+// An account set from before one right per approval: the sales-order and
+// shipment lists' 审核 had codes of their own beside the windows' rows. The
+// upgrade leaves the tree a new account set has, and every operator and role
+// keeps the approvals they held by either code.
+TEST_F(RightsTree, UpgradeFoldsTheListApprovalIntoTheWindowCode)
+{
+    const std::vector<Node> fresh = all();
+    // the tree as it was: the lists' own rows, then the windows' rows added after them
+    qv::execScript(db(), QStringLiteral("update sp_xtqxb set qxbh = '05a2f1k5z' where qxbh = '69y3k9i2r';"
+                                        "update sp_xtqxb set qxbh = '05a3f1k5z' where qxbh = '29w1s6s4i';"
+                                        "delete from qv_schema_scripts where script in"
+                                        " ('0950_window_approval_rights.sql', '0960_one_approval_right.sql')"));
+    struct Case {
+        const char *before;
+        const char *after;
+    };
+    static const Case kOperators[] = {
+        {"05a2f1k5z_2/", "69y3k9i2r_2/"},                                       // the list's right alone
+        {"05a2f1k5z_1/69y3k9i2r_2/", "69y3k9i2r_2/"},                           // the window's alone
+        {"05a2f1k5z_1/69y3k9i2r_1/", "69y3k9i2r_1/"},                           // neither
+        {"05a2f1k4z_2/05a2f1k5z_2/05a2f1k6z_1/69y3k9i2r_1/", "05a2f1k4z_2/69y3k9i2r_2/05a2f1k6z_1/"},
+        {"69y3k9i2r_2/05a2f1k8z_2/", "69y3k9i2r_2/05a2f1k8z_2/"},               // new already: untouched
+        {"05a3f1k5z_2/05a3f1l1z_1/29w1s6s4i_1/05a2f1k5z_1/", "29w1s6s4i_2/05a3f1l1z_1/69y3k9i2r_1/"},
+        {"05a3f1k5z_1/", "29w1s6s4i_1/"},
+        {"", ""},
+    };
+    int n = 0;
+    for (const Case &c : kOperators) {
+        const QString czybh = QStringLiteral("9%1").arg(++n, 4, 10, QLatin1Char('0'));
+        qv::exec(db(), QStringLiteral("insert into sp_czyb (czybh, czyxm, czyqx) values (:b, :b, :q)"),
+                 {{"b", czybh}, {"q", QString::fromLatin1(c.before)}});
+        qv::exec(db(), QStringLiteral("insert into sp_jsqxb (jsmc, jsqx) values (:b, :q)"),
+                 {{"b", czybh}, {"q", QString::fromLatin1(c.before)}});
+    }
+    const QStringList applied = qv::applyScripts(db(), QStringLiteral(QV_SOURCE_DIR "/db"));
+    EXPECT_TRUE(applied.contains(QStringLiteral("0960_one_approval_right.sql"))) << applied.join(' ').toStdString();
+
+    const std::vector<Node> upgraded = all();
+    ASSERT_EQ(upgraded.size(), fresh.size());
+    for (size_t i = 0; i < fresh.size(); ++i) {
+        EXPECT_EQ(upgraded[i].px, fresh[i].px) << i;
+        EXPECT_EQ(upgraded[i].pxbh, fresh[i].pxbh) << fresh[i].code.toStdString();
+        EXPECT_EQ(upgraded[i].code, fresh[i].code) << fresh[i].pxbh.toStdString();
+        EXPECT_EQ(upgraded[i].caption, fresh[i].caption) << fresh[i].code.toStdString();
+    }
+    n = 0;
+    for (const Case &c : kOperators) {
+        const QString czybh = QStringLiteral("9%1").arg(++n, 4, 10, QLatin1Char('0'));
+        SCOPED_TRACE(c.before);
+        EXPECT_EQ(qvtest::rowsOf(db(), QStringLiteral("select czyqx from sp_czyb where czybh = '%1'").arg(czybh)),
+                  QStringList{QString::fromLatin1(c.after)});
+        EXPECT_EQ(qvtest::rowsOf(db(), QStringLiteral("select jsqx from sp_jsqxb where jsmc = '%1'").arg(czybh)),
+                  QStringList{QString::fromLatin1(c.after)});
+    }
 }
 
 // With goods pictures switched off the rights window reads the tree through

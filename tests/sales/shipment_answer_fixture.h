@@ -257,9 +257,10 @@ protected:
     }
 
     /// The picker's 审核 is the shipment list's approval: the same receipt
-    /// voucher; shown by the shipment windows' approval code (29w1s6s4i), not
-    /// by the family's own nor the shipment list's 审核; 查看 opens the
-    /// shipment window.
+    /// voucher; shown by the one shipment approval code (29w1s6s4i) the list
+    /// and the windows share, not by the family's own 审核 nor by the code
+    /// the shipment list had before (05a3f1k5z); 查看 opens the shipment
+    /// window.
     void expectPickerApprovesAShipmentAsTheShipmentListDoes()
     {
         shipment(QStringLiteral("XC2612010001"), QStringLiteral("NN"), {{"G1", "2", "3", "1", "0"}});

@@ -63,6 +63,15 @@ TEST_F(ShipmentCopy, CopiesOwnLinesOfShipmentsOnlyAndFillsAnEmptyCustomerOnce)
         EXPECT_TRUE(p->DBGridEh1->columnByField("sfone"));
         for (const char *mailing : {"e_mail", "fyj", "fdx"})
             EXPECT_EQ(p->DBGridEh1->columnByField(mailing), nullptr) << mailing;
+        // the shipments' footer has two rows: 记录数 and 合计 over the count and the sums
+        qv::DataGrid *headers = p->DBGridEh1;
+        EXPECT_EQ(headers->footerRowCount(), 2);
+        const int first = headers->visibleColumns().first()->index();
+        const int ze = headers->columnByField("ze")->index();
+        EXPECT_EQ(headers->footerText(first, 0), "记录数");
+        EXPECT_EQ(headers->footerText(first, 1), "1");
+        EXPECT_EQ(headers->footerText(ze, 0), "合计");
+        EXPECT_EQ(headers->footerText(ze, 1), headers->cellText(0, ze));
         p->SpeedButton2Click(); // 选中全部
         return 0;
     };

@@ -273,9 +273,15 @@ TEST_F(ShipmentList, MenuColumnsAndRights)
         EXPECT_EQ(shown, g.shown);
         EXPECT_TRUE(w->SpeedButton66->isHidden());
     }
-    cur_user.czyqx = QStringLiteral("05a3f1k5z_2/");
+    // one right approves a shipment wherever it is approved: the list's 审核
+    // tests the code of the edit window and the pickers
+    cur_user.czyqx = QStringLiteral("29w1s6s4i_2/");
     w = open();
-    EXPECT_FALSE(w->SpeedButton60->isHidden()) << "approval is 05a3f1k5z";
+    EXPECT_FALSE(w->SpeedButton60->isHidden()) << "approval is 29w1s6s4i";
+    cur_user.czyqx = QStringLiteral("05a3f1k5z_2/05a3f1k6z_2/");
+    w = open();
+    EXPECT_TRUE(w->SpeedButton60->isHidden()) << "05a3f1k5z approves nothing";
+    EXPECT_FALSE(w->SpeedButton7->isHidden()) << "反审 stays k6";
     cur_user.czybh = QStringLiteral("00000");
     cur_user.czyqx.clear();
 

@@ -186,6 +186,24 @@ TEST_F(NegativeStock, YesEnterAndEscGoOn)
     EXPECT_EQ(rec().modalClasses.size(), 3);
 }
 
+// A step of the window's showing that fails says which step and closes the
+// window; the operator saw no list, so the operation stops. A stored layout
+// that hides every column leaves the count footer no column.
+TEST_F(NegativeStock, FailedFootersSayTheirStepAndStop)
+{
+    stock(QStringLiteral("SP001"), QStringLiteral("红"), 8);
+    document(QStringLiteral("XC001"));
+    line(QStringLiteral("XC001"), QStringLiteral("SP001"), QStringLiteral("件"), 10, QStringLiteral("红"));
+    QString hidden;
+    for (const char *f : {"ckmc", "spbh", "spmc", "spdwmc", "kcsl", "sumsl", "hkcsl", "zd0001"})
+        hidden += QStringLiteral(";%1/000800").arg(QLatin1String(f));
+    qv::exec(db(), QStringLiteral("insert into sp_jmwgxslb (jmbh, nr) values ('sp_spfkcstx_frm', :nr)"), {{"nr", hidden}});
+    EXPECT_FALSE(check(QStringLiteral("XC001"), QStringLiteral("-")));
+    EXPECT_EQ(rec().texts(), QStringList{"设置合计时出现错误,可能是数据库连接中断引起的!"});
+    EXPECT_TRUE(rec().modalClasses.isEmpty()) << "the window closes unseen";
+    EXPECT_EQ(sp_spfkcstx_frm, nullptr);
+}
+
 TEST_F(NegativeStock, SwitchedOffAnswersTrueWithoutAQuery)
 {
     cur_sz.spfkcstx = 0;
