@@ -240,7 +240,7 @@ TEST_F(HandoverListTest, ThisPosIsReadAtEachQuery)
     EXPECT_EQ(posShown(), QStringList{"01"});
 
     const auto posIs = [](const char *posjh) {
-        qv::exec(qv::conn(qv::kConnLocalPos), "update sp_pos_szb set nr01 = :p where bs = 'posjh'", {{"p", posjh}});
+        qv::exec(qv::conn(qv::kConnLocalPos), "update sp_pos_szb set nr01 = :p where bs = 'posjh'", {{"p", QString::fromLatin1(posjh)}});
         return load_pos_settings();
     };
     const std::pair<const char *, std::function<void()>> steps[] = {
