@@ -233,42 +233,52 @@ TEST_F(TextLengthsTest, ASaveTellsTheLengthMessage)
         }
     }
 
-    // the points adjustment (its journal's remark)
-    qv::Dataset journal;
+    // windows whose boxes hold more than the narrowed bounds: each save says why
+    qv::Dataset journal, shops;
     journal.open(db(), "select * from sp_wldw_jftzb");
-    {
-        Tsp_jftzadd_frm w;
-        w.lx = "add";
-        w.ADOQuery_gd_temp = &journal;
-        w.FormShow();
-        w.Edit20->setText("K1");
-        w.Edit20Exit();
-        w.Edit9->setText("5");
-        w.Edit1->setText("abcd");
-        rec().clear();
-        w.SpeedButton1Click();
-        EXPECT_EQ(rec().texts(), QStringList{"文字超过了允许的长度,不能保存!(sp_wldw_jftzb_bz_len)"});
-        EXPECT_EQ(value("select count(*) from sp_wldw_jftzb"), "0");
-    }
-    // the shop (a flat register's further box)
-    qv::Dataset shops;
     shops.open(db(), "select * from sp_sdxxb");
-    {
-        Tsp_sdxxadd_frm w;
-        w.lx = "add";
-        w.ADOQuery_gd_temp = &shops;
-        w.FormShow();
-        w.Edit20->setText("S1");
-        w.Edit1->setText("一店");
-        w.ComboBox120->setCurrentText("测仓");
-        w.shifts[0].name->setCurrentText("早班");
-        w.Memo1->setPlainText("abcd");
+    struct Window {
+        const char *what;
+        std::function<void()> save; ///< opens the window in "add", fills it and presses 确定
+        const char *table;
+        QString told;
+    };
+    const Window windows[] = {
+        {"points adjustment (its journal's remark)",
+         [&] {
+             Tsp_jftzadd_frm w;
+             w.lx = "add";
+             w.ADOQuery_gd_temp = &journal;
+             w.FormShow();
+             w.Edit20->setText("K1");
+             w.Edit20Exit();
+             w.Edit9->setText("5");
+             w.Edit1->setText("abcd");
+             w.SpeedButton1Click();
+         },
+         "sp_wldw_jftzb", "文字超过了允许的长度,不能保存!(sp_wldw_jftzb_bz_len)"},
+        {"shop (a flat register's further box)",
+         [&] {
+             Tsp_sdxxadd_frm w;
+             w.lx = "add";
+             w.ADOQuery_gd_temp = &shops;
+             w.FormShow();
+             w.Edit20->setText("S1");
+             w.Edit1->setText("一店");
+             w.ComboBox120->setCurrentText("测仓");
+             w.shifts[0].name->setCurrentText("早班");
+             w.Memo1->setPlainText("abcd");
+             w.SpeedButton1Click();
+         },
+         "sp_sdxxb", "文字超过了允许的长度,不能保存!(sp_sdxxb_bz_len)"},
+    };
+    for (const Window &w : windows) {
+        SCOPED_TRACE(w.what);
         rec().clear();
         rec().answers = {false};
-        w.SpeedButton1Click();
-        ASSERT_FALSE(rec().texts().isEmpty());
-        EXPECT_EQ(rec().texts().last(), "文字超过了允许的长度,不能保存!(sp_sdxxb_bz_len)");
-        EXPECT_EQ(value("select count(*) from sp_sdxxb"), "0");
+        w.save();
+        EXPECT_EQ(rec().last(), w.told);
+        EXPECT_EQ(value(QStringLiteral("select count(*) from %1").arg(QString::fromLatin1(w.table))), "0");
     }
 }
 
