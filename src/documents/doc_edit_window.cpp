@@ -17,6 +17,7 @@
 #include "platform/core/phase_clock.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
+#include "platform/db/text_lengths.h"
 #include "platform/ui/combo_drop_down.h"
 #include "platform/ui/header_scroll_area.h"
 #include "platform/ui/tool_button.h"
@@ -807,7 +808,7 @@ bool DocEditWindow::saveShown(DocDraft &draft)
         qWarning().noquote() << "save failed:" << e.message << e.sqlState << e.statement;
         if (e.connectionLost())
             qv::ensureConnected(); // for the next attempt
-        return saveFailed(QStringLiteral("保存数据时出现错误!"));
+        return saveFailed(qv::saveFailureText(e, QStringLiteral("保存数据时出现错误!")));
     }
     applyDraft(before, draft);
     d->money.showPointsRead(d->look.points);

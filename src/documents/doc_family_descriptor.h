@@ -157,6 +157,10 @@ struct DocListConfig {
     /// only rows meeting it.
     QString headerCondition;
     QVariantMap headerParams;
+    /// When set, the values of `headerCondition` are read from it at each
+    /// opening, 最近 and 全部 instead of `headerParams` (this computer's shop
+    /// and POS as they are at that moment).
+    std::function<QVariantMap()> headerParamsNow;
     /// The statement of the rows the list opens on (bound from
     /// `headerParams`); empty: 最近's.
     QString openingSql;
@@ -318,6 +322,10 @@ struct DocQueryConfig {
     /// prefix of a table shared by several families).
     QString fixedCondition{};
     QVariantList fixedValues{};
+    /// When set, the values of `fixedCondition` are read from it at each 确定
+    /// instead of `fixedValues` (this computer's shop and POS as they are
+    /// then, not as they were when the dialog was made).
+    std::function<QVariantList()> fixedValuesNow{};
     QList<DocQueryRow> rows{};
     /// The group 执行情况 (全部/已完成/未完成) on this flag column ("sfone",
     /// or qualified by its table's alias: "a.sfone"); empty: no group.

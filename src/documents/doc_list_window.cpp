@@ -54,7 +54,11 @@ struct DocListWindow::Private {
     qv::Dataset *payments = nullptr;
     QWidget *toolBar = nullptr;
     DocListConfig &config() { return body->config(); }
-    QVariantMap fixedParams() const { return body->config().headerParams; }
+    QVariantMap fixedParams() const
+    {
+        const DocListConfig &c = body->config();
+        return c.headerParamsNow ? c.headerParamsNow() : c.headerParams;
+    }
     bool lines_() const { return body->hasLines(); }
     bool payments_() const { return body->hasPayments(); }
     bool lines2_() const { return body->hasSecondLines(); }

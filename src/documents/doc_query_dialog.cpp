@@ -458,7 +458,7 @@ bool DocQueryDialog::rowCondition(const DocQueryRow &row, SqlWhere &where)
 bool DocQueryDialog::buildConditions(SqlWhere &where)
 {
     if (!m_config.fixedCondition.isEmpty())
-        where.raw(m_config.fixedCondition, m_config.fixedValues);
+        where.raw(m_config.fixedCondition, m_config.fixedValuesNow ? m_config.fixedValuesNow() : m_config.fixedValues);
     for (const DocQueryRow &row : std::as_const(m_config.rows))
         if (!rowCondition(row, where))
             return false;

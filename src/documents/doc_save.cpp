@@ -4,6 +4,7 @@
 
 #include "platform/core/format.h"
 #include "platform/db/db.h"
+#include "platform/db/text_lengths.h"
 #include "platform/db/prepared.h"
 #include "platform/db/refusal.h"
 
@@ -254,7 +255,10 @@ qv::Refusal explained(QSqlDatabase db, const FailedSave &f)
                                 {"fresh", orNull(f.fresh)}});
         if (q.next()) {
             const QString step = q.value(0).toString();
-            const QString reason = q.value(2).toString();
+            // a text longer than its column is told in the database's words
+            QString reason = q.value(2).toString();
+            if (const QString words = qv::textTooLongMessage(reason); !words.isEmpty())
+                reason = words;
             if (step == QLatin1String("number")) {
                 qWarning().noquote() << "drawing a number failed:" << reason;
                 return qv::Refusal(QStringLiteral("生成编号时出现错误!"));

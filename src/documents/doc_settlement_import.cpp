@@ -27,6 +27,12 @@ SettlementImportDialog::SettlementImportDialog(const SettlementImportConfig &con
     // no options: the documents are found by number only
     if (auto *options = findChild<QGroupBox *>())
         options->hide();
+    // a cell longer than its line column refuses its row, as in every import
+    if (const QString table = target.lines ? target.lines->dataset()->textTable() : QString(); !table.isEmpty()) {
+        const QByteArray number = config.numberTitle.toUtf8();
+        const QByteArray remark = kRemark.toUtf8();
+        boundTitles(table, {{number.constData(), "dh"}, {remark.constData(), "bz"}});
+    }
 }
 
 QStringList SettlementImportDialog::titles() const

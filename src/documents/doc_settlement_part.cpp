@@ -86,6 +86,8 @@ SettlementLinesPart::SettlementLinesPart(const SettlementPartConfig &config, Doc
     d->config = config;
     d->window = window;
     d->lines = std::make_unique<SettlementLines>(config.settlement);
+    // cells and imported cells take at most their line column's length
+    d->lines->dataset()->setTextTable(config.lineTable);
     SettlementLines &s = *d->lines;
     s.partner = [this] { return d->header(d->config.partnerColumn); };
     s.isAdvance = [this] {

@@ -132,7 +132,7 @@ bool GoodsQueryDialog::eventFilter(QObject *watched, QEvent *event)
 
 void GoodsQueryDialog::pickCategory(QLineEdit *box)
 {
-    if (const auto picked = qv::pick(sp_flselect_frm)) {
+    if (const auto picked = qv::pick(sp_flselect_frm, pickers())) {
         flbh = picked->flbh;
         box->setText(picked->flmc);
     }
@@ -152,6 +152,8 @@ void pickGoodsNumber(QLineEdit *box)
 void GoodsQueryDialog::pickGoods(QLineEdit *box)
 {
     m_usedGoodsPicker = true;
+    // freed with the dialog's other pickers when it closes
+    pickers().add(&sp_spselect_frm, freeSpselect);
     pickGoodsNumber(box);
 }
 

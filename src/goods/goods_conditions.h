@@ -73,9 +73,10 @@ protected:
     /// `query`; the attribute rows are hidden when none is on offer.
     void finishLayout(std::function<void()> query);
     /// ▼ category: the chosen category's name into `box`, its code into flbh.
+    /// The picker is freed when the dialog closes (pickers()).
     void pickCategory(QLineEdit *box);
     /// ▼ goods: the goods picker in its query mode, the chosen number into
-    /// `box`; the caller's line mode is kept.
+    /// `box`; the caller's line mode is kept. Freed when the dialog closes.
     void pickGoods(QLineEdit *box);
     /// The category subtree of flbh when `box` shows a category.
     void categoryCondition(SqlWhere &where, const QString &column, const QLineEdit *box) const;

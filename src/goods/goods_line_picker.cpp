@@ -220,12 +220,25 @@ bool GoodsLinePicker::FormCreate()
 void GoodsLinePicker::FormShow()
 {
     qv::fitToScreen(this);
-    // Every showing lists what the posting functions keep now.
+    // A picker that keeps its list shows what it showed at its last closing.
+    if (m_config.keepsList)
+        return;
     try {
         reload(true, SqlWhere());
     } catch (const std::exception &) {
         rows.close();
         showInfo(kLoadError, this);
+    }
+}
+
+void GoodsLinePicker::openAtCreation()
+{
+    try {
+        reload(true, SqlWhere());
+    } catch (const std::exception &) {
+        rows.close();
+        showInfo(kLoadError, this);
+        QTimer::singleShot(0, this, &QDialog::reject);
     }
 }
 

@@ -12,8 +12,11 @@
 //                                    the tree or the query dialog in `where`
 //   fixedConditions(where)          conditions every reload keeps (default none)
 //   writesMode(mode), lineRule()    which of the target's modes write and how (default: 1, 2, 4)
-//   makeQueryDialog()               its 查询 dialog, kept until the picker closes
-// The frame reloads the first hundred rows at every showing.
+//   makeQueryDialog()               its 查询 dialog, freed when the picker closes
+// A showing reads the first hundred rows afresh, unless the picker keeps its
+// list (GoodsLinePickerConfig::keepsList): then the picker reads its list when
+// it is made (openAtCreation) and a showing finds the list, its filter and
+// its row as the last closing left them.
 #include "goods/sp_spselect_pick.h"
 #include "platform/dataset/dataset.h"
 
@@ -72,6 +75,13 @@ struct GoodsLinePickerConfig {
     /// The message of a failing 全部 or tree reload; empty: "出现错误,可能是
     /// 数据库连接中断引起的!".
     QString reloadFailure;
+    /// The picker is made once and only hidden on close: its list is read
+    /// when it is made, and later showings keep the list, its filter (全部,
+    /// the tree, a query) and its current row; stock posted meanwhile shows
+    /// after 全部, the tree or a query. Callers refill it themselves where
+    /// the list belongs to a partner (another supplier or customer). False:
+    /// every showing reads the first hundred rows afresh.
+    bool keepsList = false;
 };
 
 class GoodsLinePicker : public QDialog {
@@ -83,7 +93,8 @@ public:
     /// Columns, formats, layout, tree, grid set-up. False after a failure (its
     /// message shown); the picker then closes as soon as it is shown.
     bool FormCreate();
-    /// Each showing: the size, then the first hundred rows.
+    /// Each showing: the size, then the first hundred rows unless the picker
+    /// keeps its list.
     void FormShow();
     /// FormShow, then the picker modally (through the message service).
     int run();
@@ -130,6 +141,10 @@ public:
 
 protected:
     virtual void fixedConditions(qv::SqlWhere &) const {}
+    /// For a picker that keeps its list, called by its constructor: the first
+    /// hundred rows; a failure shows "出现错误,可能是数据库连接中断引起的!" and
+    /// the picker closes as soon as it is shown.
+    void openAtCreation();
     virtual bool writesMode(int mode) const { return mode == 1 || mode == 2 || mode == 4; }
     virtual GoodsLineRule lineRule() const = 0;
     virtual QDialog *makeQueryDialog() = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/core/format.h"
 #include "platform/db/refusal.h"
+#include "platform/db/text_lengths.h"
 #include "shell/cur_sz.h"
 #include "shell/cur_user.h"
 #include "shell/sp_numbering.h"
@@ -430,9 +431,9 @@ QString writeGoods(QSqlDatabase db, const GoodsRecord &r)
         // Another workstation saved the same number meanwhile: the unique index answers.
         if (e.sqlState == QLatin1String("23505") && e.message.contains(QLatin1String("sp_spb_spbh")))
             throw Refusal(kDuplicateNumber);
-        throw Refusal(failure);
-    } catch (const std::exception &) {
-        throw Refusal(failure);
+        throw Refusal(saveFailureText(e, failure));
+    } catch (const std::exception &e) {
+        throw Refusal(saveFailureText(e, failure));
     }
     return spbh;
 }

@@ -7,6 +7,7 @@
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/text_lengths.h"
 #include "registers/sp_dw.h"
 #include "shell/cur_sz.h"
 #include "shell/cur_user.h"
@@ -309,8 +310,8 @@ bool LinkEditDialog::saveAdd()
         qv::Transaction t(qv::conn());
         qv::exec(qv::conn(), m_sqlInsert, values(price));
         t.commit();
-    } catch (const std::exception &) {
-        qv::showInfo(kSaveError, this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::saveFailureText(e, kSaveError), this);
         return false;
     }
     return true;
@@ -339,8 +340,8 @@ bool LinkEditDialog::saveUpdate()
         update.insert(QStringLiteral("id"), m_id);
         qv::exec(qv::conn(), m_sqlUpdate, update);
         t.commit();
-    } catch (const std::exception &) {
-        qv::showInfo(kSaveError, this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::saveFailureText(e, kSaveError), this);
         return false;
     }
     m_spbh = Edit50->text();

@@ -47,13 +47,6 @@ LinkQueryDialog::LinkQueryDialog(const LinkRegisterConfig &config, QWidget *pare
     fillUnits(ComboBox22);
 }
 
-LinkQueryDialog::~LinkQueryDialog()
-{
-    qv::freePicker(sp_flselect_frm);
-    if (m_usedGoodsPicker)
-        freeSpselect();
-}
-
 void LinkQueryDialog::SpeedButton4Click() { pickCategory(Edit23); }
 
 void LinkQueryDialog::SpeedButton6Click() { pickGoods(Edit21); }

@@ -12,7 +12,6 @@ class LinkQueryDialog : public GoodsQueryDialog {
     Q_OBJECT
 public:
     LinkQueryDialog(const LinkRegisterConfig &config, QWidget *parent = nullptr);
-    ~LinkQueryDialog() override;
 
     /// 确定: the conditions, then the register's list; "查询过程中出现错误!" on a failure.
     void SpeedButton1Click();

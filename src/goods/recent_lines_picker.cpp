@@ -4,7 +4,6 @@
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
-#include "platform/ui/window_placement.h"
 #include "shell/handler_guard.h"
 #include "shell/picker_context.h"
 #include "shell/sp_grid_public.h"
@@ -28,6 +27,7 @@ GoodsLinePickerConfig frameConfig(const RecentLinesConfig &recent)
     c.attributeMode = QStringLiteral("sp");
     c.findMode = QStringLiteral("sp");
     c.reloadFailure = recent.queryFailure;
+    c.keepsList = true;
     // Width 0: a field without a column; the date column is added by the picker.
     c.columns = {
         {"spbh", "商品编号", 60},
@@ -134,12 +134,6 @@ bool RecentLinesPicker::discountShown() const
     return column && column->isVisible();
 }
 
-int RecentLinesPicker::execute()
-{
-    qv::fitToScreen(this);
-    return qv::showModal(this);
-}
-
 bool RecentLinesPicker::writesMode(int mode) const
 {
     return mode == 1;
@@ -198,7 +192,7 @@ int runRecentLines(const RecentLinesConfig &config, const RecentLinesCall &call,
         qv::docs::PickTarget target = call.target;
         target.mode = 1;
         picker->setTarget(target);
-        result = picker->execute();
+        result = picker->run();
     });
     partner_filter.wldwlh = QStringLiteral("Y");
     return result;

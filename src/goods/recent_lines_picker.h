@@ -78,8 +78,6 @@ public:
     /// (frozen columns: none, then two when more than three stay visible).
     void setDiscountShown(bool shown);
     bool discountShown() const;
-    /// Size, then the picker modally; the list stays as it is.
-    int execute();
 
     qv::Dataset &ADOQuery1 = rows;
     qv::DataGrid *&DBGridEh1 = grid;

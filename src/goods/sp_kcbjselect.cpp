@@ -27,6 +27,7 @@ qv::goods::GoodsLinePickerConfig pickerConfig()
     c.findMode = QStringLiteral("sp");
     c.quantityField = QStringLiteral("sumkcsl");
     c.pageCaption = QStringLiteral("     库存数量小于库存下限     ");
+    c.keepsList = true;
     // The upper limit comes before the lower one; width 0: a field without a column.
     c.columns = {
         {"spbh", "商品编号", 60},           {"spmc", "商品名称", 150},       {"spgg", "商品规格", 80},
@@ -69,7 +70,10 @@ QString upperAlarmRule() { return QStringLiteral("hh.spkcsx>0 and coalesce(b.sum
 
 } // namespace qv::goods
 
-Tsp_kcbjselect_frm::Tsp_kcbjselect_frm(QWidget *parent) : GoodsLinePicker(pickerConfig(), parent) {}
+Tsp_kcbjselect_frm::Tsp_kcbjselect_frm(QWidget *parent) : GoodsLinePicker(pickerConfig(), parent)
+{
+    openAtCreation();
+}
 
 QString Tsp_kcbjselect_frm::statement(bool firstHundred, const qv::SqlWhere &where) const
 {

@@ -5,8 +5,9 @@
 // purchase document being edited, its PickTarget's lines.
 //
 // One instance lives in sp_kcbjselect_frm (kcbjselectInstance()); closing
-// only hides it, and each showing lists the first hundred goods afresh, so
-// stock posted meanwhile is seen.
+// only hides it. It keeps its list: the first hundred goods are read when it
+// is made, and a later showing finds the last list, filter and row; stock
+// posted meanwhile shows after 全部, the tree or a query.
 #include "goods/goods_line_picker.h"
 
 class Tsp_kcbjselect_frm : public qv::goods::GoodsLinePicker {

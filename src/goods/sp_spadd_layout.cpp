@@ -378,6 +378,12 @@ QWidget *Tsp_spadd_frm::buildLinkTab(bool customer)
     t.shownOnly = {mc};
     t.unit = unit;
     t.memo = memo;
+    // the link's typed boxes take at most its table's lengths
+    const QString linkTable = customer ? QStringLiteral("sp_sp_khb") : QStringLiteral("sp_sp_gysb");
+    qv::boundToColumn(bh, linkTable, who + QStringLiteral("bh"));
+    qv::boundToColumn(lh, linkTable, who + QStringLiteral("lh"));
+    qv::boundToColumn(unit, linkTable, QStringLiteral("jydw"));
+    qv::boundToColumn(memo, linkTable, QStringLiteral("bz"));
     if (customer) {
         SpeedButton20 = b[0], SpeedButton21 = b[1], SpeedButton22 = b[2], SpeedButton23 = b[3], SpeedButton24 = b[4],
         SpeedButton25 = b[5];
@@ -468,6 +474,7 @@ QWidget *Tsp_spadd_frm::buildUnitTab()
     t.pickers = {SpeedButton95};
     t.editables = {Edit94, Edit96};
     t.unit = ComboBox95;
+    qv::boundToColumn(ComboBox95, QStringLiteral("sp_sp_dwb"), QStringLiteral("dwmc"));
     connect(b[0], &QToolButton::clicked, this, &Tsp_spadd_frm::SpeedButton50Click);
     connect(b[1], &QToolButton::clicked, this, &Tsp_spadd_frm::SpeedButton51Click);
     connect(b[2], &QToolButton::clicked, this, &Tsp_spadd_frm::SpeedButton52Click);

@@ -106,13 +106,6 @@ Tsp_spfind_frm::Tsp_spfind_frm(QWidget *parent) : GoodsQueryDialog(QStringLitera
     fillUnits(ComboBox22);
 }
 
-Tsp_spfind_frm::~Tsp_spfind_frm()
-{
-    qv::freePicker(sp_flselect_frm);
-    qv::freePicker(sp_wldwselect_frm);
-    qv::freePicker(sp_ryselect_frm);
-}
-
 void Tsp_spfind_frm::firstShow()
 {
     flbh.clear();
@@ -141,25 +134,25 @@ void Tsp_spfind_frm::SpeedButton4Click() { pickCategory(Edit23); }
 
 void Tsp_spfind_frm::SpeedButton3Click()
 {
-    if (const auto picked = qv::pick(sp_wldwselect_frm))
+    if (const auto picked = qv::pick(sp_wldwselect_frm, pickers()))
         Edit24->setText(picked->wldwbh);
 }
 
 void Tsp_spfind_frm::SpeedButton7Click()
 {
-    if (const auto picked = qv::pick(sp_wldwselect_frm))
+    if (const auto picked = qv::pick(sp_wldwselect_frm, pickers()))
         Edit27->setText(picked->wldwbh);
 }
 
 void Tsp_spfind_frm::SpeedButton5Click()
 {
-    if (const auto picked = qv::pick(sp_ryselect_frm))
+    if (const auto picked = qv::pick(sp_ryselect_frm, pickers()))
         Edit40->setText(picked->rybh);
 }
 
 void Tsp_spfind_frm::SpeedButton6Click()
 {
-    if (const auto picked = qv::pick(sp_ryselect_frm))
+    if (const auto picked = qv::pick(sp_ryselect_frm, pickers()))
         Edit42->setText(picked->rybh);
 }
 

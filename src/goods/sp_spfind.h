@@ -13,7 +13,6 @@ class Tsp_spfind_frm : public qv::goods::GoodsQueryDialog {
     Q_OBJECT
 public:
     explicit Tsp_spfind_frm(QWidget *parent = nullptr);
-    ~Tsp_spfind_frm() override;
 
     /// 确定: as the frame's, with a failing query reported as "查询过程中出现错误!".
     void SpeedButton1Click();

@@ -5,6 +5,7 @@
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/text_lengths.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/tool_button.h"
 #include "shell/cur_sz.h"
@@ -450,7 +451,7 @@ QString saveFailure(const qv::DbError &e, const QString &spbh)
 {
     if (e.sqlState == QLatin1String("23505"))
         return QStringLiteral("商品编号") + spbh + QStringLiteral("的条码已经存在了!");
-    return QStringLiteral("保存数据时出现错误!");
+    return qv::saveFailureText(e, QStringLiteral("保存数据时出现错误!"));
 }
 
 } // namespace

@@ -40,12 +40,6 @@ Tsp_txmfind_frm::Tsp_txmfind_frm(QWidget *parent) : GoodsQueryDialog(QStringLite
     fillUnits(ComboBox50);
 }
 
-Tsp_txmfind_frm::~Tsp_txmfind_frm()
-{
-    qv::freePicker(sp_flselect_frm);
-    freeSpselect();
-}
-
 void Tsp_txmfind_frm::firstShow() { flbh.clear(); }
 
 void Tsp_txmfind_frm::SpeedButton6Click() { pickGoods(Edit50); }

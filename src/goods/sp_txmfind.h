@@ -9,7 +9,6 @@ class Tsp_txmfind_frm : public qv::goods::GoodsQueryDialog {
     Q_OBJECT
 public:
     explicit Tsp_txmfind_frm(QWidget *parent = nullptr);
-    ~Tsp_txmfind_frm() override;
 
     /// 确定: the register's full list narrowed by the filled boxes.
     void SpeedButton1Click();

@@ -12,7 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-std::function<std::optional<QString>(QWidget *)> Tsp_czrzfind_frm::staffPicker;
+std::function<std::optional<QString>(qv::PickerRegistry &)> Tsp_czrzfind_frm::staffPicker;
 
 Tsp_czrzfind_frm::Tsp_czrzfind_frm(qv::QueryRunner openLog, QWidget *parent)
     : QDialog(parent), m_openLog(std::move(openLog)) {
@@ -96,6 +96,11 @@ void Tsp_czrzfind_frm::keyPressEvent(QKeyEvent *event) {
   QDialog::keyPressEvent(event); // Esc rejects
 }
 
+void Tsp_czrzfind_frm::done(int r) {
+  m_pickers.freeAll();
+  QDialog::done(r);
+}
+
 void Tsp_czrzfind_frm::SpeedButton1Click() {
   qv::SqlWhere where;
   where.equals(QStringLiteral("czybh"), Edit5->text());
@@ -119,6 +124,6 @@ void Tsp_czrzfind_frm::SpeedButton1Click() {
 void Tsp_czrzfind_frm::SpeedButton4Click() {
   if (!staffPicker)
     return;
-  if (const auto rybh = staffPicker(this))
+  if (const auto rybh = staffPicker(m_pickers))
     Edit5->setText(*rybh);
 }

@@ -4,6 +4,7 @@
 // date range whose last day is included whole.
 #include <QDialog>
 
+#include "shell/pickers.h"
 #include "shell/query_helpers.h"
 
 #include <functional>
@@ -25,11 +26,12 @@ public:
   void SpeedButton4Click(); ///< ▼: the staff picker puts a person's number into
                             ///< 操作员编号
 
-  /// Shows the staff picker (Tsp_ryselect_frm) modally, owned by `owner` (so
-  /// it is kept between showings and freed with the dialog), and answers the
-  /// chosen person's number, nothing on a cancel. The staff windows install it
-  /// (qv_register_partners_windows); the login folder cannot reach them.
-  static std::function<std::optional<QString>(QWidget *owner)> staffPicker;
+  /// Shows the staff picker (Tsp_ryselect_frm) modally, registered with
+  /// `pickers` (the dialog's: freed each time the dialog closes), and answers
+  /// the chosen person's number, nothing on a cancel. The staff windows
+  /// install it (qv_register_partners_windows); the login folder cannot reach
+  /// them.
+  static std::function<std::optional<QString>(qv::PickerRegistry &pickers)> staffPicker;
 
   QLineEdit *Edit5, *Edit6, *Edit1, *Edit12, *Edit2;
   qv::CheckedDateEdit *DateTimePicker1, *DateTimePicker2;
@@ -38,8 +40,11 @@ public:
 protected:
   void showEvent(QShowEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
+  /// Frees the staff picker, then closes; the boxes keep their entries.
+  void done(int r) override;
 
 private:
   qv::QueryRunner m_openLog;
+  qv::PickerRegistry m_pickers;
   bool m_shownOnce = false;
 };

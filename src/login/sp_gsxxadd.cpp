@@ -5,6 +5,7 @@
 #include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
+#include "platform/db/text_lengths.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/tool_button.h"
 #include "platform/ui/text_bound.h"
@@ -229,7 +230,7 @@ void Tsp_gsxxadd_frm::SpeedButton1Click() {
     }
   } catch (const qv::DbError &e) {
     // another workstation took the name between the test and the save
-    qv::showInfo(e.sqlState == QLatin1String("23505") ? kDuplicate : kSaveError,
+    qv::showInfo(e.sqlState == QLatin1String("23505") ? kDuplicate : qv::saveFailureText(e, kSaveError),
                  this);
     Edit1->setFocus();
     return;

@@ -1,11 +1,13 @@
 #include "login/sp_tssxadd.h"
 #include "platform/ui/aqua_box.h"
 #include "platform/ui/tool_button.h"
+#include "platform/ui/text_bound.h"
 
 #include "login/sp_tssx.h"
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/text_lengths.h"
 #include "shell/cur_sz.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_main.h"
@@ -111,6 +113,7 @@ Tsp_tssxadd_frm::Tsp_tssxadd_frm(QWidget *parent)
   Edit10->setObjectName(QStringLiteral("Edit10"));
   qv::aquaBox(Edit10);
   Edit11->setObjectName(QStringLiteral("Edit11"));
+  qv::boundToColumn(Edit11, QStringLiteral("sp_sp_columnb"), QStringLiteral("zdmc"));
   CheckBox11->setObjectName(QStringLiteral("CheckBox11"));
   Label1->setObjectName(QStringLiteral("Label1"));
   Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -390,8 +393,8 @@ void Tsp_tssxadd_frm::saveAdd() {
       QSqlQuery q = qv::exec(db, kInsert, row);
       if (q.next())
         id = q.value(0);
-    } catch (const qv::DbError &) {
-      return kRecordError;
+    } catch (const qv::DbError &e) {
+      return qv::saveFailureText(e, kRecordError);
     }
     return std::nullopt;
   });
@@ -475,8 +478,8 @@ void Tsp_tssxadd_frm::saveUpdate() {
       QSqlQuery q = qv::exec(db, kUpdate, row);
       if (q.numRowsAffected() != 1)
         return kRecordError; // the definition is gone
-    } catch (const qv::DbError &) {
-      return kRecordError;
+    } catch (const qv::DbError &e) {
+      return qv::saveFailureText(e, kRecordError);
     }
     return std::nullopt;
   });

@@ -11,6 +11,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/phase_clock.h"
 #include "platform/db/db.h"
+#include "platform/db/text_lengths.h"
 #include "platform/ui/combo_drop_down.h"
 #include "shell/login_context.h"
 #include "shell/program_picture.h"
@@ -355,6 +356,16 @@ void Tsp_userenter_frm::SpeedButton1Click()
         return fail(nullptr, kMsgLogFailed);
     }
 
+    // texts an upgrade of the account set cut: told to the administrator once
+    QString cutTexts;
+    if (cur_user.czybh == kAdminOperator) {
+        try {
+            cutTexts = qv::cutTextsNotice(db);
+        } catch (const std::exception &e) {
+            qWarning("login: cut texts: %s", e.what());
+        }
+    }
+
     if (sp_main_frm) {
         // 12. status bar
         const StoredConnection stored = readStoredConnection();
@@ -375,6 +386,8 @@ void Tsp_userenter_frm::SpeedButton1Click()
     q_d = QStringLiteral("Y");
     if (showMainWindow)
         showMainWindow();
+    if (!cutTexts.isEmpty())
+        qv::showInfo(cutTexts);
     close();
 }
 

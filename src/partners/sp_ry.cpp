@@ -135,11 +135,9 @@ Tsp_ryfind_frm::Tsp_ryfind_frm(QWidget *parent) : RegisterQueryDialog(QStringLit
     watchInputs();
 }
 
-Tsp_ryfind_frm::~Tsp_ryfind_frm() { qv::freePicker(sp_bmselect_frm); }
-
 void Tsp_ryfind_frm::SpeedButton4Click()
 {
-    if (const auto bm = qv::pick(sp_bmselect_frm)) {
+    if (const auto bm = qv::pick(sp_bmselect_frm, pickers())) {
         bmbh = bm->bmbh;
         Edit25->setText(bm->bmmc);
     }

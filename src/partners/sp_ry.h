@@ -33,7 +33,6 @@ class Tsp_ryfind_frm : public qv::RegisterQueryDialog {
     Q_OBJECT
 public:
     explicit Tsp_ryfind_frm(QWidget *parent = nullptr);
-    ~Tsp_ryfind_frm() override;
     void SpeedButton4Click(); ///< ▼ department
 
     QLineEdit *Edit20, *Edit21, *Edit25, *Edit26, *Edit1;

@@ -4,6 +4,7 @@
 #include "partners/register_numbering.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/text_lengths.h"
 #include "registers/sp_bm.h"
 #include "shell/pickers.h"
 #include "shell/name_suggestions.h"
@@ -233,10 +234,10 @@ bool Tsp_ryadd_frm::saveAdd()
             Edit20->setFocus();
             return false;
         }
-        qv::showInfo(kSaveFailed, this);
+        qv::showInfo(qv::saveFailureText(e, kSaveFailed), this);
         return false;
-    } catch (const std::exception &) {
-        qv::showInfo(kSaveFailed, this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::saveFailureText(e, kSaveFailed), this);
         return false;
     }
     return true;
@@ -278,8 +279,8 @@ bool Tsp_ryadd_frm::saveUpdate()
         const QVariantMap stored = qv::updateRowById(db, QStringLiteral("sp_ryb"), ds.value(QStringLiteral("id")), v);
         tx.commit();
         qv::showStoredRow(ADOQuery_gd_temp, stored, false);
-    } catch (const std::exception &) {
-        qv::showInfo(kSaveFailed, this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::saveFailureText(e, kSaveFailed), this);
         return false;
     }
     return true;

@@ -551,44 +551,35 @@ Tsp_wldwfind_frm::Tsp_wldwfind_frm(QWidget *parent) : RegisterQueryDialog(QStrin
         DateTimePicker2->setEnabled(on);
     });
     connect(SpeedButton15, &QToolButton::clicked, this, [this] {
-        if (const auto picked = qv::pick(sp_wldwflselect_frm)) {
+        if (const auto picked = qv::pick(sp_wldwflselect_frm, pickers())) {
             flbh = picked->flbh;
             Edit3->setText(picked->flmc);
         }
     });
     connect(SpeedButton4, &QToolButton::clicked, this, [this] {
-        if (const auto picked = qv::pick(sp_dqselect_frm)) {
+        if (const auto picked = qv::pick(sp_dqselect_frm, pickers())) {
             dqbh = picked->dqbh;
             Edit60->setText(picked->dqmc);
         }
     });
     connect(SpeedButton3, &QToolButton::clicked, this, [this] {
-        if (const auto picked = qv::pick(sp_hyselect_frm)) {
+        if (const auto picked = qv::pick(sp_hyselect_frm, pickers())) {
             hybh = picked->hybh;
             Edit61->setText(picked->hymc);
         }
     });
     connect(SpeedButton17, &QToolButton::clicked, this, [this] {
-        if (const auto picked = qv::pick(sp_bmselect_frm)) {
+        if (const auto picked = qv::pick(sp_bmselect_frm, pickers())) {
             bmbh = picked->bmbh;
             Edit25->setText(picked->bmmc);
         }
     });
     for (auto [button, box] : {std::pair{SpeedButton14, Edit66}, std::pair{SpeedButton5, Edit40}, std::pair{SpeedButton6, Edit42}})
-        connect(button, &QToolButton::clicked, this, [box] {
-            if (const auto picked = qv::pick(sp_ryselect_frm))
+        connect(button, &QToolButton::clicked, this, [this, box] {
+            if (const auto picked = qv::pick(sp_ryselect_frm, pickers()))
                 box->setText(picked->rybh);
         });
     watchInputs();
-}
-
-Tsp_wldwfind_frm::~Tsp_wldwfind_frm()
-{
-    qv::freePicker(sp_wldwflselect_frm);
-    qv::freePicker(sp_dqselect_frm);
-    qv::freePicker(sp_hyselect_frm);
-    qv::freePicker(sp_ryselect_frm);
-    qv::freePicker(sp_bmselect_frm);
 }
 
 void Tsp_wldwfind_frm::firstShow()

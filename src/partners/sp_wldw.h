@@ -75,7 +75,6 @@ class Tsp_wldwfind_frm : public qv::RegisterQueryDialog {
     Q_OBJECT
 public:
     explicit Tsp_wldwfind_frm(QWidget *parent = nullptr);
-    ~Tsp_wldwfind_frm() override;
 
     QLineEdit *Edit50, *Edit51, *Edit3, *Edit52, *Edit53, *Edit54, *Edit55, *Edit56, *Edit57, *Edit1, *Edit2, *Edit60,
         *Edit61, *Edit7, *Edit8, *Edit80, *Edit81, *Edit88, *Edit89, *Edit90, *Edit66, *Edit67, *Edit25, *Edit94, *Edit95,

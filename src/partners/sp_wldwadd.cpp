@@ -6,6 +6,7 @@
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/text_lengths.h"
 #include "platform/grid/datagrid.h"
 #include "registers/sp_bbyhl.h"
 #include "registers/sp_bm.h"
@@ -828,13 +829,13 @@ bool Tsp_wldwadd_frm::saveAdd()
             qv::showInfo(card ? kDuplicateCard : kDuplicateCode, this);
             (card ? Edit77 : Edit50)->setFocus();
         } else {
-            qv::showInfo(kSaveFailed, this);
+            qv::showInfo(qv::saveFailureText(e, kSaveFailed), this);
         }
         if (automatic)
             Edit50->clear();
         return false;
-    } catch (const std::exception &) {
-        qv::showInfo(kSaveFailed, this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::saveFailureText(e, kSaveFailed), this);
         return false;
     }
     qv::showStoredRow(ADOQuery_gd_temp, stored, true);
@@ -853,9 +854,9 @@ bool Tsp_wldwadd_frm::saveUpdate()
         v.insert(QStringLiteral("xg_rq"), qv::serverNow(db));
         try {
             contacts->ClientDataSet1.applyUpdates(db, QStringLiteral("sp_wldw_lxrb"), {QStringLiteral("id")});
-        } catch (const std::exception &) {
+        } catch (const std::exception &e) {
             tx.rollback();
-            qv::showInfo(QStringLiteral("保存联系人时出现错误!"), this);
+            qv::showInfo(qv::saveFailureText(e, QStringLiteral("保存联系人时出现错误!")), this);
             return false;
         }
         stored = qv::updateRowById(db, QStringLiteral("sp_wldwb"), ADOQuery_gd_temp->value(QStringLiteral("id")), v);
@@ -865,11 +866,11 @@ bool Tsp_wldwadd_frm::saveUpdate()
             qv::showInfo(kDuplicateCard, this);
             Edit77->setFocus();
         } else {
-            qv::showInfo(kSaveFailed, this);
+            qv::showInfo(qv::saveFailureText(e, kSaveFailed), this);
         }
         return false;
-    } catch (const std::exception &) {
-        qv::showInfo(kSaveFailed, this);
+    } catch (const std::exception &e) {
+        qv::showInfo(qv::saveFailureText(e, kSaveFailed), this);
         return false;
     }
     contacts->ClientDataSet1.commitUpdates();

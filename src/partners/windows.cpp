@@ -10,8 +10,8 @@ void qv_register_partners_windows()
     qv::registerMdiWindow(QStringLiteral("jcxx_ryxx"), sp_ry_frm);
     qv::registerMdiWindow(QStringLiteral("jcxx_wldwxx"), sp_wldw_frm);
     // The operation log's query dialog picks an operator number among the staff.
-    Tsp_czrzfind_frm::staffPicker = [](QWidget *owner) -> std::optional<QString> {
-        if (const auto staff = qv::pick(sp_ryselect_frm, owner))
+    Tsp_czrzfind_frm::staffPicker = [](qv::PickerRegistry &pickers) -> std::optional<QString> {
+        if (const auto staff = qv::pick(sp_ryselect_frm, pickers))
             return staff->rybh;
         return std::nullopt;
     };

@@ -5,6 +5,8 @@
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/db/text_lengths.h"
+#include "platform/ui/text_bound.h"
 #include "shell/cur_sz.h"
 #include "shell/cur_user.h"
 #include "shell/pickers.h"
@@ -76,6 +78,8 @@ MemberEntryDialog::MemberEntryDialog(const MemberEntryConfig &config, QWidget *p
     form->addRow(QStringLiteral("备注"), Edit1);
     lay->addLayout(form);
     lay->addWidget(buttonBar());
+    // the typed customer number and the remark take at most the journal's lengths
+    boundToColumns(this, config.journal, {{"Edit20", "wldwbh"}, {"Edit1", "bz"}});
     CheckBox34->hide();
     connect(Edit20, &QLineEdit::editingFinished, this, &MemberEntryDialog::Edit20Exit);
     connect(SpeedButton20, &QToolButton::clicked, this, &MemberEntryDialog::SpeedButton20Click);
@@ -282,8 +286,8 @@ bool MemberEntryDialog::saveAdd()
     } catch (const ProcError &e) {
         showInfo(e.text, this);
         return false;
-    } catch (const std::exception &) {
-        showInfo(QStringLiteral("保存数据时出现错误!"), this);
+    } catch (const std::exception &e) {
+        showInfo(saveFailureText(e, QStringLiteral("保存数据时出现错误!")), this);
         return false;
     }
     // the journal shows the new row first, as its newest

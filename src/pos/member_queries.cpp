@@ -64,13 +64,13 @@ MemberQueryDialog::MemberQueryDialog(const QString &name, const QString &table, 
             grid->addWidget(b, line, 2);
             if (r.kind == MemberQueryRow::Partner) {
                 connect(b, &QToolButton::clicked, this, [this, e] {
-                    if (const auto picked = qv::pick(sp_wldwselect_frm, this))
+                    if (const auto picked = qv::pick(sp_wldwselect_frm, pickers()))
                         e->setText(picked->wldwbh);
                 });
             } else {
                 e->setReadOnly(true);
                 connect(b, &QToolButton::clicked, this, [this, e] {
-                    if (const auto picked = qv::pick(sp_wldwflselect_frm, this)) {
+                    if (const auto picked = qv::pick(sp_wldwflselect_frm, pickers())) {
                         m_category = picked->flbh;
                         e->setText(picked->flmc);
                     }
@@ -110,16 +110,21 @@ MemberQueryDialog::MemberQueryDialog(const QString &name, const QString &table, 
             auto *b = toolButton(this, r.names.value(1), kinds ? QStringLiteral("多类型") : QStringLiteral("多操作"));
             grid->addWidget(c, line, 1);
             grid->addWidget(b, line, 2);
-            // each chooser is made on first use over the box's entries and kept
+            // each chooser is made on first use over the box's entries and
+            // freed with the pickers when the dialog closes
             connect(b, &QToolButton::clicked, this, [this, c, kinds] {
                 if (kinds) {
-                    if (!m_kinds)
+                    if (!m_kinds) {
                         m_kinds = new Tsp_find_djlx_select_frm(comboItems(c), this);
+                        pickers().add(&m_kinds, [chooser = m_kinds] { delete chooser.data(); });
+                    }
                     if (const auto names = qv::pickWith(m_kinds.data()))
                         c->setEditText(*names);
                 } else {
-                    if (!m_operations)
+                    if (!m_operations) {
                         m_operations = new Tsp_find_cz_select_frm(comboItems(c), this);
+                        pickers().add(&m_operations, [chooser = m_operations] { delete chooser.data(); });
+                    }
                     if (const auto names = qv::pickWith(m_operations.data()))
                         c->setEditText(*names);
                 }

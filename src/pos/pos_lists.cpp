@@ -150,32 +150,44 @@ const QStringList &saleKindTitles()
 
 // --- scope --------------------------------------------------------------------------------
 
+QVariantList thisPosValues()
+{
+    // NULL equals nothing: an identity without shop or POS lists no row
+    if (access_pos.sdbh.isEmpty() || access_pos.posjh.isEmpty())
+        return {QVariant(QMetaType::fromType<QString>()), QVariant(QMetaType::fromType<QString>())};
+    return {access_pos.sdbh, access_pos.posjh};
+}
+
 std::pair<QString, QVariantList> thisPosCondition(const QString &alias)
 {
-    if (access_pos.sdbh.isEmpty() || access_pos.posjh.isEmpty())
-        return {QStringLiteral("1 = 2"), {}};
     return {QStringLiteral("%1sdbh = :%2 and %1posjh = :%3").arg(alias, QStringLiteral("%1"), QStringLiteral("%2")),
-            {access_pos.sdbh, access_pos.posjh}};
+            thisPosValues()};
+}
+
+void limitToThisPos(DocListConfig &config)
+{
+    // the list's statements take named values, read at each 最近 and 全部
+    config.headerCondition = QStringLiteral("sdbh = :scope_sdbh and posjh = :scope_posjh");
+    config.headerParams.clear();
+    config.headerParamsNow = [] {
+        const QVariantList values = thisPosValues();
+        return QVariantMap{{QStringLiteral("scope_sdbh"), values.at(0)}, {QStringLiteral("scope_posjh"), values.at(1)}};
+    };
 }
 
 bool thisPosScope(DocListConfig &config)
 {
     if (!load_pos_settings())
         return false;
-    // the list's statements take named values
-    const auto [condition, values] = thisPosCondition();
-    config.headerCondition = condition;
-    config.headerParams.clear();
-    if (!values.isEmpty()) {
-        config.headerCondition = condition.arg(QStringLiteral("sdbh"), QStringLiteral("posjh"));
-        config.headerParams = {{QStringLiteral("sdbh"), values.at(0)}, {QStringLiteral("posjh"), values.at(1)}};
-    }
+    limitToThisPos(config);
     return true;
 }
 
 DocQueryConfig thisPosQuery(DocQueryConfig query)
 {
-    std::tie(query.fixedCondition, query.fixedValues) = thisPosCondition();
+    query.fixedCondition = thisPosCondition().first;
+    query.fixedValues.clear();
+    query.fixedValuesNow = thisPosValues;
     return query;
 }
 

@@ -37,17 +37,24 @@ docs::DocColumns paymentColumns(bool reduction);
 /// 积分兑换商品, 特价商品, 商品促销 (5).
 const QStringList &saleKindTitles();
 
-/// This computer's shop and POS (access_pos as loaded) as a condition on the
-/// header's columns (`alias`: "a." or empty), its values bound as ":%1" and
-/// ":%2"; an identity without shop or POS gives a condition no row meets.
+/// This computer's shop and POS as access_pos holds them now; both NULL when
+/// either is empty, so the condition below meets no row.
+QVariantList thisPosValues();
+/// This computer's shop and POS (access_pos as it is now) as a condition on
+/// the header's columns (`alias`: "a." or empty), its values bound as ":%1"
+/// and ":%2"; an identity without shop or POS gives a condition no row meets.
 /// The one scope of the counter's lists, their dialogs and the POS reports.
 std::pair<QString, QVariantList> thisPosCondition(const QString &alias = {});
 
-/// The scope of this computer's shop and POS as a list condition: read from
-/// the local POS database; an identity without shop or POS gives a condition
-/// no row meets. False when the local settings cannot be read.
+/// The scope of this computer's shop and POS as a list condition: access_pos
+/// is read from the local POS database when the list opens, and its values
+/// at each opening, 最近 and 全部 (new POS settings saved meanwhile count).
+/// False when the local settings cannot be read.
 bool thisPosScope(docs::DocListConfig &config);
-/// `query` limited to this computer's shop and POS (access_pos as loaded).
+/// The list's rows limited to this computer's shop and POS, the values read
+/// at each opening, 最近 and 全部 (thisPosScope without reading access_pos).
+void limitToThisPos(docs::DocListConfig &config);
+/// `query` limited to this computer's shop and POS, read at each 确定.
 docs::DocQueryConfig thisPosQuery(docs::DocQueryConfig query);
 
 /// How a dialog over the counter documents names its boxes.

@@ -3,6 +3,7 @@
 #include "documents/doc_save.h"
 #include "platform/core/format.h"
 #include "platform/db/db.h"
+#include "platform/db/text_lengths.h"
 #include "pos/pos_kinds.h"
 #include "shell/login_context.h"
 
@@ -241,7 +242,7 @@ void writeHeader(const std::function<void()> &write, const char *what)
         if (e.connectionLost())
             throw;
         qWarning().noquote() << "writing a" << what << "failed:" << e.message << e.statement;
-        throw qv::Refusal(kHeaderFailed);
+        throw qv::Refusal(qv::saveFailureText(e, kHeaderFailed));
     }
 }
 
@@ -275,7 +276,7 @@ PosSaved saveOnce(QSqlDatabase db, const qv::LoginContext &login, const QString 
         }
     } catch (const qv::DbError &e) {
         qWarning().noquote() << "saving at the counter failed:" << e.message << e.statement;
-        throw qv::Refusal(kSaveFailed);
+        throw qv::Refusal(qv::saveFailureText(e, kSaveFailed));
     }
 }
 

@@ -2,8 +2,9 @@
 // The lists of counter documents (销售管理 > POS管理): 本机POS销售单
 // Tsp_posgl_frm, 全部POS销售单 Tsp_qbposgl_frm, 本机POS充值单
 // Tsp_poshyczgl_frm and 全部POS充值单 Tsp_qbposhyczgl_frm, with their query
-// dialogs. All of it comes from the families (pos_lists.cpp); the dialogs of
-// this POS keep this computer's shop and POS as read when they are made.
+// dialogs. All of it comes from the families (pos_lists.cpp); the lists and
+// dialogs of this POS take this computer's shop and POS as access_pos holds
+// them at each 最近, 全部 and 确定.
 #include "pos/pos_lists.h"
 
 class Tsp_posgl_frm : public qv::docs::DocListWindow {

@@ -29,7 +29,6 @@ const QString kReverseFailed = QStringLiteral("反审数据时出现错误,可�
 const QString kLinesFailed = QStringLiteral("查询明细信息时出现错误!");
 const QString kStepFailed = QStringLiteral("出现错误,可能是数据库连接中断引起的!");
 /// The rows of this computer's shop and POS number.
-const QString kThisPosRows = QStringLiteral("sdbh = :scope_sdbh and posjh = :scope_posjh");
 
 bool thisPos(ShiftScope scope) { return scope == ShiftScope::ThisPos; }
 
@@ -365,9 +364,9 @@ docs::DocFamily makeFamily(ShiftScope scope)
     f.list.settingsPair = QStringLiteral("k9");
     f.list.gridPair = QStringLiteral("k9");
     if (thisPos(scope)) {
-        // no rows until the window opens with this computer's identity
-        f.list.headerCondition = QStringLiteral("1 = 2");
-        f.query.fixedCondition = QStringLiteral("1 = 2");
+        // this computer's shop and POS as they are at each 最近, 全部 and 确定
+        limitToThisPos(f.list);
+        f.query = thisPosQuery(f.query);
         // this computer's identity is read before the window opens
         f.openList = [] {
             if (!load_pos_settings()) {
@@ -391,20 +390,6 @@ const docs::DocFamily &handoverFamily(ShiftScope scope)
     return thisPos(scope) ? here : any;
 }
 
-docs::DocFamily openedHandoverFamily(ShiftScope scope)
-{
-    docs::DocFamily f = handoverFamily(scope);
-    if (!thisPos(scope))
-        return f;
-    if (access_pos.sdbh.isEmpty() || access_pos.posjh.isEmpty())
-        return f; // nothing without this computer's shop and POS number
-    f.list.headerCondition = kThisPosRows;
-    f.query.fixedCondition = QStringLiteral("sdbh = :%1 and posjh = :%2");
-    f.list.headerParams = {{QStringLiteral("scope_sdbh"), access_pos.sdbh},
-                           {QStringLiteral("scope_posjh"), access_pos.posjh}};
-    f.query.fixedValues = {access_pos.sdbh, access_pos.posjh};
-    return f;
-}
 
 void handOverCurrent(DocListWindow *list, ShiftScope scope)
 {

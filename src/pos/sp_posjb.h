@@ -12,11 +12,6 @@ namespace qv::pos {
 
 /// The registered family of the list (its rows not yet scoped).
 const qv::docs::DocFamily &handoverFamily(ShiftScope scope);
-/// The family a list window opens with: "this POS" scoped to this
-/// computer's shop and POS number as load_pos_settings left them (no rows
-/// without them).
-qv::docs::DocFamily openedHandoverFamily(ShiftScope scope);
-
 /// The tool bar's steps on the list's current shift (public for the tests):
 /// 交班 (the dialog in "add" mode), 查看, 删除 of the handover, 审核, 反审.
 /// Each refusal shows its message; the row is shown as stored afterwards.
@@ -31,13 +26,13 @@ void reverseCurrent(qv::docs::DocListWindow *list);
 class Tsp_posjb_frm : public qv::docs::DocListWindow {
     Q_OBJECT
 public:
-    Tsp_posjb_frm() : DocListWindow(qv::pos::openedHandoverFamily(qv::pos::ShiftScope::ThisPos)) {}
+    Tsp_posjb_frm() : DocListWindow(qv::pos::handoverFamily(qv::pos::ShiftScope::ThisPos)) {}
 };
 
 class Tsp_qbposjb_frm : public qv::docs::DocListWindow {
     Q_OBJECT
 public:
-    Tsp_qbposjb_frm() : DocListWindow(qv::pos::openedHandoverFamily(qv::pos::ShiftScope::AllPos)) {}
+    Tsp_qbposjb_frm() : DocListWindow(qv::pos::handoverFamily(qv::pos::ShiftScope::AllPos)) {}
 };
 
 inline Tsp_posjb_frm *sp_posjb_frm = nullptr;

@@ -3,6 +3,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/ui/text_bound.h"
 #include "platform/ui/tool_button.h"
 #include "pos/sp_bcmc.h"
 #include "shell/query_helpers.h"
@@ -199,6 +200,10 @@ Tsp_sdxxadd_frm::Tsp_sdxxadd_frm(QWidget *parent) : qv::FlatEditWindow(sdxxRegis
     for (const SdxxSlot &s : shifts)
         for (QWidget *w : std::initializer_list<QWidget *>{s.name, s.start, s.end})
             saveOnEnter(w);
+    // every box typed into takes at most its column's length
+    qv::boundToColumns(this, QStringLiteral("sp_sdxxb"),
+                       {{"Edit20", "sdbh"}, {"ComboBox120", "ckmc"}, {"ComboBox11", "bcmc01"}, {"ComboBox21", "bcmc02"},
+                        {"ComboBox31", "bcmc03"}, {"ComboBox41", "bcmc04"}, {"Memo1", "bz"}});
 
     // The numbering as stored now: another workstation may have changed it.
     try {

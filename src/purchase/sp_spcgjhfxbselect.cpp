@@ -7,7 +7,6 @@
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
-#include "platform/ui/window_placement.h"
 #include "shell/cur_sz.h"
 #include "shell/pickers.h"
 #include "shell/query_helpers.h"
@@ -33,6 +32,7 @@ qv::goods::GoodsLinePickerConfig pickerConfig()
     c.attributeMode = QStringLiteral("sp");
     c.findMode = QStringLiteral("sp");
     c.quantityField = QStringLiteral("cysl");
+    c.keepsList = true;
     // Width 0: a field without a column.
     c.columns = {
         {"spbh", "商品编号", 60},
@@ -117,12 +117,6 @@ void Tsp_spcgjhfxbselect_frm::loadSupplier(const QString &supplier)
     gysbh = supplier;
     // A supplier's list is whole; without one the first hundred goods of any supplier.
     reload(supplier.isEmpty(), qv::SqlWhere());
-}
-
-int Tsp_spcgjhfxbselect_frm::execute()
-{
-    qv::fitToScreen(this);
-    return qv::showModal(this);
 }
 
 bool Tsp_spcgjhfxbselect_frm::writesMode(int mode) const
@@ -239,7 +233,7 @@ int runPlanPicker(const qv::docs::PickTarget &target)
         // A purchase document takes priced lines.
         qv::docs::PickTarget priced = target;
         priced.mode = 1;
-        result = sp_spcgjhfxbselect_frm->execute(priced);
+        result = sp_spcgjhfxbselect_frm->run(priced);
     } catch (const std::exception &) {
         // the picker shows its own failures
     }

@@ -7,10 +7,10 @@
 // supplier is the goods' default supplier and holds a link for it, the line
 // is in the link's trading unit and price at discount 1.
 //
-// One instance lives in sp_spcgjhfxbselect_frm. The list is loaded when the
-// picker is created and when a caller's supplier differs from the one it was
-// filled for (runPlanPicker), by 全部, the tree and the query dialog; showing
-// alone does not reload it.
+// One instance lives in sp_spcgjhfxbselect_frm. It keeps its list
+// (GoodsLinePickerConfig::keepsList): the list is loaded when the picker is
+// created and when a caller's supplier differs from the one it was filled for
+// (runPlanPicker), by 全部, the tree and the query dialog.
 #include "goods/goods_line_picker.h"
 #include "goods/stock_query_dialog.h"
 
@@ -26,15 +26,6 @@ public:
 
     /// Refills the list for `supplier` as at creation. Throws qv::DbError.
     void loadSupplier(const QString &supplier);
-    /// Size, then the picker modally; the list stays as it is.
-    int execute();
-    /// The same for `target`.
-    int execute(const qv::docs::PickTarget &target)
-    {
-        setTarget(target);
-        return execute();
-    }
-
     void SpeedButton3Click(); ///< 选中全部
 
     QString gysbh; ///< the document's supplier the list was filled for

@@ -2,6 +2,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/db/refusal.h"
+#include "platform/db/text_lengths.h"
 #include "platform/ui/box_order.h"
 #include "platform/ui/tool_button.h"
 #include "registers/register_common.h"
@@ -638,7 +639,7 @@ bool FlatEditWindow::saveAdd()
             if (!codeConstraint().isEmpty() && reg::isUniqueViolation(e, codeConstraint()))
                 continue;
             if (!explainFailure(e))
-                showInfo(reg::kSaveError, this);
+                showInfo(saveFailureText(e, reg::kSaveError), this);
             return false;
         }
     }
@@ -693,7 +694,7 @@ bool FlatEditWindow::saveUpdate()
             showInfo(m_config.duplicateMessage(), this);
             Edit1->setFocus();
         } else if (!explainFailure(e)) {
-            showInfo(reg::kSaveError, this);
+            showInfo(saveFailureText(e, reg::kSaveError), this);
         }
         return false;
     }

@@ -4,6 +4,7 @@
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/ui/combo_drop_down.h"
+#include "platform/ui/text_bound.h"
 #include "registers/register_common.h"
 #include "shell/cur_sz.h"
 
@@ -48,6 +49,7 @@ QComboBox *flagBox(QWidget *owner)
     c->setEditable(true);
     c->addItems({QStringLiteral("Y"), QStringLiteral("N")});
     c->setInsertPolicy(QComboBox::NoInsert);
+    qv::boundToColumn(c, QStringLiteral("sp_bbyhlb"), QStringLiteral("bwb"));
     qv::dropDownOnTyping(c, 20);
     c->setCurrentIndex(-1);
     c->setEditText(QString());

@@ -1,6 +1,7 @@
 #include "registers/tree_register.h"
 
 #include "platform/core/messages.h"
+#include "platform/db/text_lengths.h"
 #include "platform/ui/tool_button.h"
 #include "registers/register_common.h"
 #include "shell/cur_user.h"
@@ -280,8 +281,8 @@ void TreeRegisterBody::addEntry(bool below)
         node->setEditable(false);
         QStandardItem *parentItem = below ? sel : (sel->parent() ? sel->parent() : m_model.item(0));
         parentItem->appendRow(node);
-    } catch (const std::exception &) {
-        showInfo(reg::kSaveError, this);
+    } catch (const std::exception &e) {
+        showInfo(saveFailureText(e, reg::kSaveError), this);
         return;
     }
     TreeView1->expandAll();
@@ -321,8 +322,8 @@ void TreeRegisterBody::SpeedButton3Click()
             exec(db, q.userRename, {{"name", name}, {"code", s}});
         exec(db, q.rename, {{"name", name}, {"code", s}});
         tx.commit();
-    } catch (const std::exception &) {
-        showInfo(reg::kSaveError, this);
+    } catch (const std::exception &e) {
+        showInfo(saveFailureText(e, reg::kSaveError), this);
         return;
     }
     selectedItem()->setText(name);

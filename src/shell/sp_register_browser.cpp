@@ -157,6 +157,12 @@ void RegisterQueryDialog::SpeedButton1Click()
 
 void RegisterQueryDialog::SpeedButton2Click() { reject(); }
 
+void RegisterQueryDialog::done(int r)
+{
+    m_pickers.freeAll();
+    QDialog::done(r);
+}
+
 // --- browser ---------------------------------------------------------------------------
 
 QString RegisterBrowserConfig::statement(const QString &where, int limit) const

@@ -17,6 +17,7 @@
 #include "platform/grid/datagrid.h"
 #include "shell/mdichild.h"
 #include "shell/picker_dialog.h"
+#include "shell/pickers.h"
 
 #include <QColor>
 #include <QDialog>
@@ -71,8 +72,14 @@ public:
     void SpeedButton1Click();
     void SpeedButton2Click();
     QToolButton *SpeedButton1, *SpeedButton2;
+    /// The pickers the dialog opened (qv::pick(instance, pickers())): freed at
+    /// each closing, so the next showing reads their lists afresh (a category
+    /// added meanwhile appears); the dialog itself and its boxes stay.
+    PickerRegistry &pickers() { return m_pickers; }
 
 protected:
+    /// Frees the pickers, then closes.
+    void done(int r) override;
     /// Adds the filled boxes to `where`; false after a refusal (its message shown).
     virtual bool buildConditions(SqlWhere &where) = 0;
     /// First showing: start values of the boxes.
@@ -88,6 +95,7 @@ private:
     QString m_select, m_orderBy;
     QWidget *m_buttons;
     bool m_first = true;
+    PickerRegistry m_pickers;
 };
 
 struct BrowserColumn {

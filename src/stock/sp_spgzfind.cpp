@@ -38,12 +38,6 @@ Tsp_spgzfind_frm::Tsp_spgzfind_frm(QWidget *parent) : GoodsQueryDialog(QStringLi
     fillUnits(ComboBox22);
 }
 
-Tsp_spgzfind_frm::~Tsp_spgzfind_frm()
-{
-    qv::freePicker(sp_flselect_frm);
-    freeSpselect();
-}
-
 void Tsp_spgzfind_frm::firstShow() { flbh.clear(); }
 
 void Tsp_spgzfind_frm::SpeedButton6Click() { pickGoods(Edit21); }

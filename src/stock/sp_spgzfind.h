@@ -10,7 +10,6 @@ class Tsp_spgzfind_frm : public qv::goods::GoodsQueryDialog {
     Q_OBJECT
 public:
     explicit Tsp_spgzfind_frm(QWidget *parent = nullptr);
-    ~Tsp_spgzfind_frm() override;
 
     void SpeedButton6Click(); ///< ▼ goods (goods picker, mode 0)
     void SpeedButton4Click(); ///< ▼ category

@@ -221,9 +221,12 @@ TEST_F(OperationLog, StaffButtonFillsTheNumberAndTheGridFreezesTwoColumns) {
     EXPECT_EQ(f->Edit5->text(), QString::fromLatin1(c.number));
   }
   rec().onModal = nullptr;
-  // one picker kept by the dialog, freed with it when the log closes
+  // one picker kept while the dialog is open, freed each time it closes;
+  // the dialog keeps its entries
   ASSERT_NE(sp_ryselect_frm, nullptr);
-  EXPECT_EQ(sp_ryselect_frm->parentWidget(), f);
+  f->reject();
+  EXPECT_EQ(sp_ryselect_frm, nullptr);
+  EXPECT_EQ(f->Edit5->text(), QStringLiteral("2001"));
   delete sp_czrz_frm;
   EXPECT_EQ(sp_ryselect_frm, nullptr);
   EXPECT_TRUE(rec().texts().isEmpty())

@@ -95,12 +95,15 @@ protected:
         qv::docs::SettlementPickerConfig picker;
         qv::docs::SettlementConfig lines;
         QString partner;
+        QString lineTable;
     };
     static Side side(bool sales)
     {
         if (sales)
-            return {qv::finance::salesDocumentPicker(), qv::finance::receiptSettlement(), QStringLiteral("K01")};
-        return {qv::finance::purchaseDocumentPicker(), qv::finance::paymentSettlement(), QStringLiteral("G01")};
+            return {qv::finance::salesDocumentPicker(), qv::finance::receiptSettlement(), QStringLiteral("K01"),
+                    QStringLiteral("sp_skdjlb")};
+        return {qv::finance::purchaseDocumentPicker(), qv::finance::paymentSettlement(), QStringLiteral("G01"),
+                QStringLiteral("sp_fkdjlb")};
     }
 
     /// A picker over `lines` as a voucher of `partner` opens it in `mode`.
@@ -135,6 +138,8 @@ protected:
     static std::unique_ptr<SettlementLines> linesFor(const Side &s, const QString &partner)
     {
         auto lines = std::make_unique<SettlementLines>(s.lines);
+        // the voucher's line table, as the voucher window's lines part sets it
+        lines->dataset()->setTextTable(s.lineTable);
         lines->partner = [partner] { return partner; };
         lines->isAdvance = [] { return false; };
         return lines;
@@ -843,7 +848,11 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"PurchaseReturnsAndExchangesNegated", false, {{"CT1", "-400", ""}, {"CH1", "-300", "换"}},
                    "数据导入成功!", {"CT1|-500|-100|-400|-400|0", "CH1|-300|0|-300|-300|0"}},
         ImportCase{"PurchaseAnotherSupplier", false, {{"CJ2", "1", ""}},
-                   "Excel表的第2行:采购单据:CJ2不是属于此往来单位的!", {}}),
+                   "Excel表的第2行:采购单据:CJ2不是属于此往来单位的!", {}},
+        ImportCase{"NumberLongerThanItsColumn", true, {{"XH1", "1", ""}, {QString(101, QLatin1Char('X')), "1", ""}},
+                   "Excel表的第3行:销售单据的长度不能超过100个字符!", {}},
+        ImportCase{"RemarkLongerThanItsColumn", false, {{"CT1", "-400", QString(251, QLatin1Char('r'))}},
+                   "Excel表的第2行:备注的长度不能超过250个字符!", {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The workbooks the import's instructions name carry the titles it reads.

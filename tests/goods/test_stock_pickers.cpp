@@ -267,9 +267,15 @@ TEST_F(StockPickers, AlarmPickerListsGoodsBelowTheirLowerLimit)
     p->SpeedButton55Click();
     EXPECT_EQ(lines.recordCount(), 1);
 
-    // Stock posted meanwhile shows at the next opening.
+    // Stock posted meanwhile: a later opening keeps the last list and its
+    // row; 全部 reads the stock again.
+    ASSERT_TRUE(p->ADOQuery1.locate(QStringLiteral("spbh"), {QStringLiteral("SP0003")}));
     qv::execScript(db(), QStringLiteral("update sp_spkcb set kcsl = 8 where ckbh = '02' and spbh = 'SP0001'"));
+    p->reject();
     p->FormShow();
+    EXPECT_EQ(listing(p->ADOQuery1, "sumkcsl"), QStringList({"SP0001=9", "SP0003=1", "SP0005=0"}));
+    EXPECT_EQ(p->ADOQuery1.str(QStringLiteral("spbh")), QStringLiteral("SP0003"));
+    p->SpeedButton1Click();
     EXPECT_EQ(listing(p->ADOQuery1, "sumkcsl"), QStringList({"SP0003=1", "SP0005=0"}));
 
     rec().onModal = [&](QDialog *d) {
@@ -284,5 +290,11 @@ TEST_F(StockPickers, AlarmPickerListsGoodsBelowTheirLowerLimit)
         return 0;
     };
     p->SpeedButton2Click();
+    EXPECT_EQ(listing(p->ADOQuery1, "sumkcsl"), QStringList({"SP0005=0"}));
+    // The query's filter is kept too; the query dialog lasts one opening.
+    ASSERT_NE(p->queryDialog(), nullptr);
+    p->reject();
+    EXPECT_EQ(p->queryDialog(), nullptr);
+    p->FormShow();
     EXPECT_EQ(listing(p->ADOQuery1, "sumkcsl"), QStringList({"SP0005=0"}));
 }

@@ -9,9 +9,11 @@
 #include "pos/sp_posjbadd.h"
 #include "pos/sp_sdxx.h"
 #include "shell/actionregistry.h"
+#include "shell/sp_pos_identity.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QToolButton>
 
 void qv_register_pos_windows();
@@ -211,6 +213,50 @@ TEST_F(HandoverListTest, QueryDialogsOfferTheirOwnShiftNames)
         offered.removeAll(QString());
         EXPECT_EQ(offered, names) << list->windowTitle().toStdString();
     }
+}
+
+// New POS settings saved while 本机POS交班 and its query dialog are open:
+// 最近, 全部 and 确定 take the POS as it is then (the dialog was made before).
+TEST_F(HandoverListTest, ThisPosIsReadAtEachQuery)
+{
+    qv::actionOpener("xsgl_posjb")();
+    ASSERT_NE(sp_posjb_frm, nullptr);
+    qv::docs::DocListWindow *w = sp_posjb_frm;
+    auto posShown = [w] {
+        QStringList out;
+        qv::Dataset *h = w->headerQuery();
+        for (int r = 0; r < h->recordCount(); ++r)
+            out << h->valueAt(r, h->fieldIndex("posjh")).toString();
+        return out;
+    };
+    QPointer<qv::docs::DocQueryDialog> find;
+    rec().onModal = [&find](QDialog *d) {
+        find = qobject_cast<qv::docs::DocQueryDialog *>(d);
+        return int(QDialog::Rejected);
+    };
+    w->SpeedButton5Click();
+    rec().onModal = nullptr;
+    ASSERT_TRUE(find);
+    EXPECT_EQ(posShown(), QStringList{"01"});
+
+    const auto posIs = [](const char *posjh) {
+        qv::exec(qv::conn(qv::kConnLocalPos), "update sp_pos_szb set nr01 = :p where bs = 'posjh'", {{"p", QString::fromLatin1(posjh)}});
+        return load_pos_settings();
+    };
+    const std::pair<const char *, std::function<void()>> steps[] = {
+        {"最近", [w] { w->SpeedButton66Click(); }},
+        {"全部", [w] { w->SpeedButton1Click(); }},
+        {"确定", [&find] { find->SpeedButton1Click(); }},
+    };
+    for (const auto &[what, step] : steps) {
+        ASSERT_TRUE(posIs("01"));
+        w->SpeedButton66Click();
+        ASSERT_EQ(posShown(), QStringList{"01"});
+        ASSERT_TRUE(posIs("02"));
+        step();
+        EXPECT_EQ(posShown(), QStringList{"02"}) << what;
+    }
+    EXPECT_EQ(rec().texts(), QStringList{});
 }
 
 // The shifts stand with their money after the shift's name; a shift's lines,

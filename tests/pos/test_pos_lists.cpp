@@ -29,6 +29,7 @@
 #include "stock/assembly.h"
 #include "documents/doc_list_body.h"
 #include "shell/localdb.h"
+#include "shell/sp_pos_identity.h"
 #include "shell/sp_report_services.h"
 
 #include <QAction>
@@ -160,6 +161,16 @@ protected:
         auto *w = new W;
         windows.emplace_back(w);
         return w;
+    }
+
+    /// The numbers the list shows, in its order.
+    static QStringList listed(DocListWindow *w)
+    {
+        QStringList out;
+        qv::Dataset *h = w->headerQuery();
+        for (h->first(); !h->eof(); h->next())
+            out << h->str(QStringLiteral("djbh"));
+        return out;
     }
 
     static bool standOn(DocListWindow *w, const QString &djbh)
@@ -389,13 +400,6 @@ TEST_F(PosListDb, ScopeOfThisComputer)
 {
     const QString mine = sale(), other = sale("S2", "01"), third = sale("S1", "1");
     const QString myRecharge = recharge(), otherRecharge = recharge("S2", "02");
-    auto listed = [](DocListWindow *w) {
-        QStringList out;
-        qv::Dataset *h = w->headerQuery();
-        for (h->first(); !h->eof(); h->next())
-            out << h->str(QStringLiteral("djbh"));
-        return out;
-    };
     EXPECT_EQ(listed(open<Tsp_posgl_frm>()), QStringList{mine});
     EXPECT_EQ(listed(open<Tsp_poshyczgl_frm>()), QStringList{myRecharge});
     EXPECT_EQ(listed(open<Tsp_qbposgl_frm>()), (QStringList{third, other, mine}));
@@ -413,6 +417,57 @@ TEST_F(PosListDb, ScopeOfThisComputer)
     EXPECT_FALSE(r->DBGridEh2->isVisibleTo(r));
     EXPECT_FALSE(r->N63->isVisible());
     EXPECT_TRUE(r->N631->isVisible());
+    EXPECT_EQ(rec().texts(), QStringList{});
+}
+
+// New POS settings saved while a this-POS list and its dialog are open (the
+// settings window reloads access_pos): 最近, 全部 and the dialog's 确定 each
+// take the shop and POS as they are then, and an identity without a shop
+// lists nothing; the dialog was made under the old identity.
+TEST_F(PosListDb, ThisPosScopeIsReadAtEachQuery)
+{
+    const QString mine = sale(), other = sale("S2", "02");
+    const QString myRecharge = recharge(), otherRecharge = recharge("S2", "02");
+    QStringList got;
+    const auto into = [this, &got](const QString &sql, const QVariantMap &params) { got = numbers(sql, params); };
+    struct Place {
+        const char *what;
+        DocListWindow *list;
+        std::unique_ptr<qv::docs::DocQueryDialog> dialog;
+        QString mine, other;
+    };
+    Place places[] = {
+        {"本机POS销售单", open<Tsp_posgl_frm>(), std::make_unique<Tsp_posglfind_frm>(into), mine, other},
+        {"本机POS充值单", open<Tsp_poshyczgl_frm>(), std::make_unique<Tsp_poshyczglfind_frm>(into), myRecharge,
+         otherRecharge},
+    };
+    struct Step {
+        const char *what;
+        std::function<QStringList(Place &)> run;
+    };
+    const Step steps[] = {
+        {"最近", [&](Place &p) { p.list->SpeedButton66Click(); return listed(p.list); }},
+        {"全部", [&](Place &p) { p.list->SpeedButton1Click(); return listed(p.list); }},
+        {"确定", [&](Place &p) {
+             got.clear();
+             EXPECT_TRUE(p.dialog->SpeedButton1Click());
+             return got;
+         }},
+    };
+    for (Place &p : places)
+        EXPECT_EQ(listed(p.list), QStringList{p.mine}) << p.what;
+
+    setIdentity(QStringLiteral("S2"), QStringLiteral("02"));
+    ASSERT_TRUE(load_pos_settings());
+    for (Place &p : places)
+        for (const Step &step : steps)
+            EXPECT_EQ(step.run(p), QStringList{p.other}) << p.what << " " << step.what;
+
+    setIdentity(QString(), QStringLiteral("02"));
+    ASSERT_TRUE(load_pos_settings());
+    for (Place &p : places)
+        for (const Step &step : steps)
+            EXPECT_EQ(step.run(p), QStringList{}) << p.what << " " << step.what;
     EXPECT_EQ(rec().texts(), QStringList{});
 }
 

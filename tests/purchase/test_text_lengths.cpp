@@ -1,9 +1,12 @@
 // Text lengths: every box, grid cell and imported cell takes at most its
 // column's length, and the database refuses a longer text on any path. The
-// places: the company's, a partner's, a goods item's and a staff member's
-// edit windows, an order's header and its lines grid, the goods import, and
-// direct statements; the upgrade of an older account set keeps a text that
-// was longer, cut in place and whole in qv_text_overflow.
+// places: the company's, a partner's, a goods item's (its link tabs too) and a
+// staff member's edit windows, the shop, the points and recharge entries, the
+// attribute definition, an order's header and its lines grid, the barcode
+// window's cells, the goods import, and direct statements; a save tells the
+// database's length message, never a generic one; the upgrade of an older
+// account set keeps a text that was longer, cut in place and whole in
+// qv_text_overflow, and tells the administrator once.
 #include "support/sheets.h"
 #include "purchase/purchase_edit_fixture.h"
 #include "shell/cur_sz.h"
@@ -12,9 +15,13 @@
 #include "documents/doc_lines.h"
 #include "goods/sp_spadd.h"
 #include "goods/sp_spdr.h"
+#include "goods/sp_txmadd.h"
 #include "login/sp_gsxxadd.h"
+#include "login/sp_tssxadd.h"
 #include "partners/sp_ryadd.h"
 #include "partners/sp_wldwadd.h"
+#include "pos/member_entry.h"
+#include "pos/sp_sdxx.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/text_lengths.h"
 #include "platform/excel/xlsx_writer.h"
@@ -129,6 +136,10 @@ TEST_F(TextLengthsTest, EveryBoxTakesAtMostItsColumnsLength)
     auto order = [this] { return std::unique_ptr<QWidget>(open<Tsp_cgddgladd_frm>("add")); };
     auto account = [] { return std::unique_ptr<QWidget>(std::make_unique<Tsp_zhxxadd_frm>()); };
     auto departments = [] { return std::unique_ptr<QWidget>(std::make_unique<Tsp_bm_frm>()); };
+    auto shop = [] { return std::unique_ptr<QWidget>(std::make_unique<Tsp_sdxxadd_frm>()); };
+    auto points = [] { return std::unique_ptr<QWidget>(std::make_unique<Tsp_jftzadd_frm>()); };
+    auto recharge = [] { return std::unique_ptr<QWidget>(std::make_unique<Tsp_khczadd_frm>()); };
+    auto attribute = [] { return std::unique_ptr<QWidget>(std::make_unique<Tsp_tssxadd_frm>()); };
     const Place places[] = {
         {"company 公司名称", company, "Edit1", 100},
         {"company 备注", company, "Memo1", 250},
@@ -144,6 +155,22 @@ TEST_F(TextLengthsTest, EveryBoxTakesAtMostItsColumnsLength)
         {"account register 账户名称 (a flat register's name)", account, "Edit1", 100},
         {"account register 备注", account, "Memo1", 250},
         {"department tree 名称", departments, "Edit1", 100},
+        {"goods 客户--商品关联 客户编号", goods, "Edit13", 100},
+        {"goods 客户--商品关联 客户料号", goods, "Edit82", 100},
+        {"goods 客户--商品关联 交易单位", goods, "ComboBox71", 100},
+        {"goods 客户--商品关联 备注", goods, "Memo3", 250},
+        {"goods 供应商--商品关联 供应商料号", goods, "Edit92", 100},
+        {"goods 供应商--商品关联 备注", goods, "Memo2", 250},
+        {"goods 多单位 单位", goods, "ComboBox95", 100},
+        {"shop 商店编号 (a flat register's further box)", shop, "Edit20", 100},
+        {"shop 所属仓库", shop, "ComboBox120", 100},
+        {"shop 早班 班次名称", shop, "ComboBox11", 100},
+        {"shop 备注", shop, "Memo1", 250},
+        {"points adjustment 客户编号", points, "Edit20", 100},
+        {"points adjustment 备注", points, "Edit1", 1000},
+        {"recharge 客户编号", recharge, "Edit20", 100},
+        {"recharge 备注", recharge, "Edit1", 1000},
+        {"attribute definition 特殊属性名称", attribute, "Edit11", 100},
     };
     for (const Place &p : places) {
         SCOPED_TRACE(p.what);
@@ -157,6 +184,102 @@ TEST_F(TextLengthsTest, EveryBoxTakesAtMostItsColumnsLength)
     // a box of a number is left alone
     auto w = open<Tsp_cgddgladd_frm>("add");
     EXPECT_EQ(qv::textBound(edit(w.get(), "Edit77")), 0);
+}
+
+// A grid's cells take their column's length: the barcode window's goods
+// number and barcode.
+TEST_F(TextLengthsTest, TheBarcodeWindowsCellsTakeTheirColumnsLength)
+{
+    Tsp_txmadd_frm w;
+    ASSERT_TRUE(w.created());
+    for (const char *field : {"spbh", "sptxm"}) {
+        SCOPED_TRACE(field);
+        const qv::Field *f = w.ClientDataSet1.field(QString::fromLatin1(field));
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->size(), qv::textLength("sp_sp_sptxmb", QString::fromLatin1(field)));
+        EXPECT_EQ(f->size(), 100);
+    }
+}
+
+// A save that the database refuses for a text longer than its column tells
+// the database's message, whatever the window's own message for a failed
+// save is; any other failure keeps the window's message. The bounds are
+// narrowed under the windows' boxes, as another program or an older box
+// could leave them.
+TEST_F(TextLengthsTest, ASaveTellsTheLengthMessage)
+{
+    run("insert into sp_wldwb (wldwbh, wldwmc) values ('K1', '客户');"
+        "insert into sp_ckb (ckbh, ckmc) values ('W9', '测仓');"
+        "insert into sp_bcmcb (bcmc, kssj, jssj) values ('早班', '08:00', '14:00');"
+        "insert into sp_wldw_jfb (wldwbh, kyjf) values ('K1', 0);"
+        "alter table sp_wldw_jftzb drop constraint sp_wldw_jftzb_bz_len,"
+        " add constraint sp_wldw_jftzb_bz_len check (char_length(bz::text) <= 3);"
+        "alter table sp_sdxxb drop constraint sp_sdxxb_bz_len,"
+        " add constraint sp_sdxxb_bz_len check (char_length(bz::text) <= 3)");
+    // the helper every save uses: the length message, any other failure the window's own
+    const std::pair<const char *, QString> failures[] = {
+        {"insert into sp_sdxxb (sdbh, sdmc, bz) values ('S9', '店', 'abcd')",
+         "文字超过了允许的长度,不能保存!(sp_sdxxb_bz_len)"},
+        {"insert into sp_wldwb (wldwbh, wldwmc) values ('K1', '重复')", "保存数据时出现错误!"},
+    };
+    for (const auto &[statement, told] : failures) {
+        SCOPED_TRACE(statement);
+        try {
+            qv::exec(db(), QString::fromUtf8(statement));
+            ADD_FAILURE() << "stored";
+        } catch (const qv::DbError &e) {
+            EXPECT_EQ(qv::textTooLong(e), told != QStringLiteral("保存数据时出现错误!"));
+            EXPECT_EQ(qv::saveFailureText(e, "保存数据时出现错误!"), told);
+        }
+    }
+
+    // windows whose boxes hold more than the narrowed bounds: each save says why
+    qv::Dataset journal, shops;
+    journal.open(db(), "select * from sp_wldw_jftzb");
+    shops.open(db(), "select * from sp_sdxxb");
+    struct Window {
+        const char *what;
+        std::function<void()> save; ///< opens the window in "add", fills it and presses 确定
+        const char *table;
+        QString told;
+    };
+    const Window windows[] = {
+        {"points adjustment (its journal's remark)",
+         [&] {
+             Tsp_jftzadd_frm w;
+             w.lx = "add";
+             w.ADOQuery_gd_temp = &journal;
+             w.FormShow();
+             w.Edit20->setText("K1");
+             w.Edit20Exit();
+             w.Edit9->setText("5");
+             w.Edit1->setText("abcd");
+             w.SpeedButton1Click();
+         },
+         "sp_wldw_jftzb", "文字超过了允许的长度,不能保存!(sp_wldw_jftzb_bz_len)"},
+        {"shop (a flat register's further box)",
+         [&] {
+             Tsp_sdxxadd_frm w;
+             w.lx = "add";
+             w.ADOQuery_gd_temp = &shops;
+             w.FormShow();
+             w.Edit20->setText("S1");
+             w.Edit1->setText("一店");
+             w.ComboBox120->setCurrentText("测仓");
+             w.shifts[0].name->setCurrentText("早班");
+             w.Memo1->setPlainText("abcd");
+             w.SpeedButton1Click();
+         },
+         "sp_sdxxb", "文字超过了允许的长度,不能保存!(sp_sdxxb_bz_len)"},
+    };
+    for (const Window &w : windows) {
+        SCOPED_TRACE(w.what);
+        rec().clear();
+        rec().answers = {false};
+        w.save();
+        EXPECT_EQ(rec().last(), w.told);
+        EXPECT_EQ(value(QStringLiteral("select count(*) from %1").arg(QString::fromLatin1(w.table))), "0");
+    }
 }
 
 TEST_F(TextLengthsTest, AMemoCutsWhatCameInLastAndKeepsWhatWasThere)
@@ -307,6 +430,12 @@ TEST_F(TextLengthsTest, AnOlderAccountSetsLongerTextsAreKeptAsideAndCut)
                     " 'sp_spb_spms_len')"),
               "3");
     EXPECT_NO_THROW(run("update sp_gsxxb set frdb = '王' where gsmc = '旧公司'"));
+    // the administrator is told once how many texts were cut and where the whole ones are
+    EXPECT_EQ(qv::cutTextsNotice(db()),
+              "账套升级时有2条记录的文字超过了允许的长度,已截短保存:sp_gsxxb.bz(1条),sp_spb.spmc(1条)。\n"
+              "完整的文字保存在本账套的数据表qv_text_overflow中。");
+    EXPECT_EQ(qv::cutTextsNotice(db()), QString());
+    EXPECT_EQ(value("select count(*) from qv_text_overflow where told_at is null"), "0");
 }
 
 } // namespace

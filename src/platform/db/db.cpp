@@ -1,4 +1,5 @@
 #include "platform/db/db.h"
+#include "platform/db/text_lengths.h"
 
 #include "platform/db/prepared.h"
 #include "platform/core/phase_clock.h"
@@ -42,11 +43,9 @@ DbError makeError(const QSqlError &e, const QString &sql)
         text = e.driverText();
     // a text longer than its column (the check constraints "<table>_<column>_len",
     // db/routines/text_lengths.sql) reaches the operator in words
-    static const QRegularExpression tooLong(QStringLiteral("\"([a-z0-9_]+_len)\""));
     if (e.nativeErrorCode() == QLatin1String("23514"))
-        if (const QRegularExpressionMatch m = tooLong.match(text); m.hasMatch())
-            return DbError(QStringLiteral("文字超过了允许的长度,不能保存!(%1)").arg(m.captured(1)), sql,
-                           e.nativeErrorCode());
+        if (const QString words = textTooLongMessage(text); !words.isEmpty())
+            return DbError(words, sql, e.nativeErrorCode());
     return DbError(firstLine(text), sql, e.nativeErrorCode());
 }
 

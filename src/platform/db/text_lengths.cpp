@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace qv {
@@ -73,6 +74,30 @@ void forgetTextLengths()
     l.lengths.clear();
 }
 
+namespace {
+
+const QString kTextTooLongLead = QStringLiteral("文字超过了允许的长度,不能保存!");
+
+} // namespace
+
+QString textTooLongMessage(const QString &serverText)
+{
+    static const QRegularExpression tooLong(QStringLiteral("\"([a-z0-9_]+_len)\""));
+    const QRegularExpressionMatch m = tooLong.match(serverText);
+    return m.hasMatch() ? kTextTooLongLead + QStringLiteral("(%1)").arg(m.captured(1)) : QString();
+}
+
+bool textTooLong(const DbError &e)
+{
+    return e.sqlState == QLatin1String("23514") && e.message.startsWith(kTextTooLongLead);
+}
+
+QString saveFailureText(const std::exception &e, const QString &otherwise)
+{
+    const auto *db = dynamic_cast<const DbError *>(&e);
+    return db && textTooLong(*db) ? db->message : otherwise;
+}
+
 QString textTooLongText(const QString &what, int length)
 {
     return what + QStringLiteral("的长度不能超过%1个字符!").arg(length);
@@ -85,6 +110,27 @@ int textCharacters(const QString &text)
         if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
             ++i;
     return n;
+}
+
+QString cutTextsNotice(QSqlDatabase db)
+{
+    if (!scalar(db, QStringLiteral("select to_regclass('qv_text_overflow') is not null")).toBool())
+        return {};
+    QSqlQuery q = exec(db, QStringLiteral("with told as (update qv_text_overflow set told_at = clock_timestamp()"
+                                          " where told_at is null returning tbl, col)"
+                                          " select tbl || '.' || col, count(*) from told group by 1 order by 1"));
+    QStringList places;
+    qint64 total = 0;
+    while (q.next()) {
+        places << QStringLiteral("%1(%2条)").arg(q.value(0).toString()).arg(q.value(1).toLongLong());
+        total += q.value(1).toLongLong();
+    }
+    if (total == 0)
+        return {};
+    return QStringLiteral("账套升级时有%1条记录的文字超过了允许的长度,已截短保存:%2。\n"
+                          "完整的文字保存在本账套的数据表qv_text_overflow中。")
+        .arg(total)
+        .arg(places.join(QStringLiteral(",")));
 }
 
 } // namespace qv

@@ -8,7 +8,11 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <exception>
+
 namespace qv {
+
+class DbError;
 
 /// The greatest length of the text column `column` of `table` (names compared
 /// case-insensitively), 0 when the column is not listed. Reads the list on
@@ -27,5 +31,24 @@ QString textTooLongText(const QString &what, int length);
 
 /// The length of `text` as the database counts it (characters, not UTF-16 units).
 int textCharacters(const QString &text);
+
+/// The operator's words for a server text naming a "<table>_<column>_len"
+/// constraint ("文字超过了允许的长度,不能保存!(<constraint>)"); empty for any
+/// other text. DbError carries them as its message.
+QString textTooLongMessage(const QString &serverText);
+/// A text longer than its column refused by its "<table>_<column>_len"
+/// constraint: `e.message` is then "文字超过了允许的长度,不能保存!(…)".
+bool textTooLong(const DbError &e);
+/// The message of a failed save: the database's own words when a text was
+/// longer than its column (never hidden behind a generic message), `otherwise`
+/// for any other failure.
+QString saveFailureText(const std::exception &e, const QString &otherwise);
+
+/// The notice of texts an upgrade cut to their lengths and not told yet:
+/// how many, in which columns, and that the whole texts are kept in the
+/// account set's table qv_text_overflow; the rows are marked told in the same
+/// statement, so the notice comes once. Empty when there is nothing to tell
+/// (or the account set has no such table yet). Throws qv::DbError.
+QString cutTextsNotice(QSqlDatabase db);
 
 } // namespace qv
