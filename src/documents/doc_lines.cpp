@@ -587,7 +587,7 @@ bool DocLines::markRequired()
 
 bool DocLines::loadLayout()
 {
-    return load_grid_layout(d->config.kind.linesLayoutKey, d->grid, false);
+    return load_grid_layout(d->config.kind.linesLayoutKey, d->grid, d->config.layoutKeepsVisibility);
 }
 
 bool DocLines::setFormats()
@@ -837,7 +837,7 @@ DocLines::Private::GoodsLookup DocLines::Private::lookUpGoods(DocLines &q, bool 
                 if (goods.str(QStringLiteral("spty")) == QLatin1String("Y"))
                     throw qv::DatasetError(QStringLiteral("此商品信息已停用!"));
                 try {
-                    if (!q.warehouseAttributes().isEmpty())
+                    if (q.picksVariant())
                         q.fillFromPicker(lines_sql::goodsExactly(), {{"spbh", code}});
                     else
                         q.fillLine(goods, nullptr, QString());
@@ -1070,6 +1070,11 @@ QStringList DocLines::warehouseAttributes()
     return out;
 }
 
+bool DocLines::picksVariant()
+{
+    return d->config.pickWarehouseVariant && !warehouseAttributes().isEmpty();
+}
+
 // --- filling lines from goods ------------------------------------------------------------------
 
 // Lines are filled from a goods row by the goods picker's own line writer
@@ -1171,7 +1176,7 @@ void DocLines::SpeedButton7Click()
         d->code->setFocus();
         return;
     }
-    const bool perWarehouse = !warehouseAttributes().isEmpty();
+    const bool perWarehouse = picksVariant();
     QLineEdit *box = code.isEmpty() ? d->barcode : d->code;
     try {
         if (!code.isEmpty()) {

@@ -197,6 +197,9 @@ DocListWindow::DocListWindow(const DocFamily &family)
     closeOnEscape(DBGridEh2);
     if (DBGridEh3)
         closeOnEscape(DBGridEh3);
+    // second lines (a kind's lineTable2) are goods lines too: a click shows their goods
+    if (DBGridEh3 && secondLinesQuery())
+        connect(DBGridEh3, &QAbstractItemView::clicked, this, [this](const QModelIndex &) { DBGridEh3CellClick(); });
 
     if (!FormCreate(listConfigOf(family)))
         QTimer::singleShot(0, this, &QWidget::close);
@@ -857,10 +860,22 @@ void DocListWindow::SpeedButton_helpClick() { openHelpTopic(d->family.kind.helpT
 
 void DocListWindow::DBGridEh2CellClick()
 {
-    if (cur_sz.spxjl == 0 || !d->config().goodsLines)
+    if (d->config().goodsLines)
+        showLineGoods(d->lines);
+}
+
+void DocListWindow::DBGridEh3CellClick()
+{
+    if (qv::Dataset *lines = secondLinesQuery())
+        showLineGoods(lines);
+}
+
+void DocListWindow::showLineGoods(const qv::Dataset *lines)
+{
+    if (cur_sz.spxjl == 0)
         return;
-    const QString spbh = d->lines->isOpen() && d->lines->currentRow() >= 0 ? d->lines->str(QStringLiteral("spbh"))
-                                                                          : QString();
+    const QString spbh =
+        lines->isOpen() && lines->currentRow() >= 0 ? lines->str(QStringLiteral("spbh")) : QString();
     if (sp_sp01_frm1->Edit1->text() != spbh)
         sp_sp01_frm1->setGoods(spbh);
 }

@@ -207,7 +207,8 @@ SavedStructure saveGoodsStructure(QSqlDatabase db, const StructureDraft &draft, 
                  QStringLiteral("已经存在商品编号") + out.spbh + QStringLiteral("的构造明细了,是否真的要保存?")}))
         throw Refusal(QString());
 
-    // the transaction: the number, the header (locked in mode "update"), the components
+    // the transaction: the number (the header locked in mode "update"), the
+    // components, the header
     const QVariantMap header{{QStringLiteral("spbh"), out.spbh},    {QStringLiteral("spdwmc"), out.spdwmc},
                              {QStringLiteral("sl"), decimalText(quantity, cur_sz.sl)},
                              {QStringLiteral("bz"), draft.bz},      {QStringLiteral("rbh"), cur_user.czybh},
@@ -219,15 +220,8 @@ SavedStructure saveGoodsStructure(QSqlDatabase db, const StructureDraft &draft, 
             if (out.gzbh.isEmpty())
                 throw Refusal(QStringLiteral("生成编号时出现错误!"));
         }
-        QVariantMap h = header;
-        h.insert(QStringLiteral("gzbh"), out.gzbh);
-        if (draft.update) {
-            if (!exists(db, sql::lockStructure, {{QStringLiteral("gzbh"), out.gzbh}}))
-                throw Refusal(kDeletedElsewhere);
-            exec(db, sql::updateHeader, h);
-        } else {
-            exec(db, sql::insertHeader, h);
-        }
+        if (draft.update && !exists(db, sql::lockStructure, {{QStringLiteral("gzbh"), out.gzbh}}))
+            throw Refusal(kDeletedElsewhere);
 
         QList<const StructureLine *> fresh, changed;
         QList<double> freshQ, changedQ;
@@ -241,12 +235,24 @@ SavedStructure saveGoodsStructure(QSqlDatabase db, const StructureDraft &draft, 
                 changedQ << quantities[i];
             }
         }
-        if (draft.update && !draft.removedLineIds.isEmpty())
-            exec(db, sql::deleteLines, {{"gzbh", out.gzbh}, {"ids", idArray(draft.removedLineIds)}});
-        if (!changed.isEmpty())
-            exec(db, sql::updateLines, {{"gzbh", out.gzbh}, {"rows", linesJson(changed, changedQ, true)}});
-        if (!fresh.isEmpty())
-            exec(db, sql::insertLines, {{"gzbh", out.gzbh}, {"rows", linesJson(fresh, freshQ, false)}});
+        try {
+            if (draft.update && !draft.removedLineIds.isEmpty())
+                exec(db, sql::deleteLines, {{"gzbh", out.gzbh}, {"ids", idArray(draft.removedLineIds)}});
+            if (!changed.isEmpty())
+                exec(db, sql::updateLines, {{"gzbh", out.gzbh}, {"rows", linesJson(changed, changedQ, true)}});
+            if (!fresh.isEmpty())
+                exec(db, sql::insertLines, {{"gzbh", out.gzbh}, {"rows", linesJson(fresh, freshQ, false)}});
+        } catch (const DbError &) {
+            // the components go in one statement: a new structure's failure
+            // names its first component, the one being written
+            throw Refusal(draft.update ? QStringLiteral("保存明细时出现错误!")
+                                       : QStringLiteral("保存商品编号") + draft.lines.value(0).spbh
+                                             + QStringLiteral("时出现错误!"));
+        }
+
+        QVariantMap h = header;
+        h.insert(QStringLiteral("gzbh"), out.gzbh);
+        exec(db, draft.update ? sql::updateHeader : sql::insertHeader, h);
         tx.commit();
     } catch (const DbError &e) {
         if (e.sqlState == QLatin1String("23505"))

@@ -1,5 +1,6 @@
 #include "stock/sp_spgzadd.h"
 #include "platform/ui/aqua_box.h"
+#include "platform/ui/text_bound.h"
 
 #include "goods/sp_sp01.h"
 #include "goods/sp_spselect.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QSet>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -63,6 +65,10 @@ docs::DocLinesConfig structureLinesConfig()
     c.kind.headerTable = QStringLiteral("sp_spgzb");
     c.kind.lineTable = QStringLiteral("sp_spgzjlb");
     c.kind.linesLayoutKey = QStringLiteral("sp_spgz_frmmx");
+    // the layout is the list's lower grid's: a column hidden there stays here
+    c.layoutKeepsVisibility = true;
+    // a single match is added at once: the components carry no warehouse variant
+    c.pickWarehouseVariant = false;
     docs::LineScheme scheme;
     scheme.pricedLines = false;
     c.unpriced(scheme);
@@ -156,14 +162,26 @@ Tsp_spgzadd_frm::Tsp_spgzadd_frm(QWidget *parent)
         if (QWidget *w = lines->lineBar()->findChild<QWidget *>(QString::fromLatin1(name)))
             w->hide();
 
+    // the components stand on the page 商品构造明细, the goods view beside it
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    auto *page = new QVBoxLayout(TabSheet1);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(lines->grid());
+    PageControl1->addTab(TabSheet1, QStringLiteral("商品构造明细"));
+
     auto *lay = new QVBoxLayout(this);
     lay->addWidget(header);
     lay->addWidget(lines->lineBar());
     auto *middle = new QHBoxLayout;
-    middle->addWidget(lines->grid(), 1);
+    middle->addWidget(PageControl1, 1);
     middle->addWidget(Panel99);
     lay->addLayout(middle, 1);
     lay->addWidget(buttonBar());
+    qv::boundToColumns(this, QStringLiteral("sp_spgzb"),
+                       {{"Edit20", "gzbh"}, {"Edit21", "spbh"}, {"ComboBox70", "spdwmc"}, {"Edit27", "bz"}});
 
     // 确定 is this window's 保存; 退出 keeps its place
     SpeedButton1->setText(QStringLiteral("保存&S"));
