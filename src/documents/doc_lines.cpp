@@ -50,6 +50,15 @@ namespace qv::docs {
 
 namespace {
 
+// A single goods match goes through the picker, whose stock tab chooses the
+// warehouse-distinguished variant, where the lines carry such attributes;
+// lines of the attributes entered with the goods only (mode "sp": a goods
+// structure's components) have no variant and take the goods at once.
+bool picksVariant(const DocLinesConfig &config, const QStringList &warehouseAttributes)
+{
+    return config.attributeMode != QLatin1String("sp") && !warehouseAttributes.isEmpty();
+}
+
 
 } // namespace
 
@@ -587,7 +596,7 @@ bool DocLines::markRequired()
 
 bool DocLines::loadLayout()
 {
-    return load_grid_layout(d->config.kind.linesLayoutKey, d->grid, d->config.layoutKeepsVisibility);
+    return load_grid_layout(d->config.kind.linesLayoutKey, d->grid, false);
 }
 
 bool DocLines::setFormats()
@@ -837,7 +846,7 @@ DocLines::Private::GoodsLookup DocLines::Private::lookUpGoods(DocLines &q, bool 
                 if (goods.str(QStringLiteral("spty")) == QLatin1String("Y"))
                     throw qv::DatasetError(QStringLiteral("此商品信息已停用!"));
                 try {
-                    if (q.picksVariant())
+                    if (picksVariant(config, q.warehouseAttributes()))
                         q.fillFromPicker(lines_sql::goodsExactly(), {{"spbh", code}});
                     else
                         q.fillLine(goods, nullptr, QString());
@@ -1070,11 +1079,6 @@ QStringList DocLines::warehouseAttributes()
     return out;
 }
 
-bool DocLines::picksVariant()
-{
-    return d->config.pickWarehouseVariant && !warehouseAttributes().isEmpty();
-}
-
 // --- filling lines from goods ------------------------------------------------------------------
 
 // Lines are filled from a goods row by the goods picker's own line writer
@@ -1176,7 +1180,7 @@ void DocLines::SpeedButton7Click()
         d->code->setFocus();
         return;
     }
-    const bool perWarehouse = picksVariant();
+    const bool perWarehouse = picksVariant(d->config, warehouseAttributes());
     QLineEdit *box = code.isEmpty() ? d->barcode : d->code;
     try {
         if (!code.isEmpty()) {

@@ -212,9 +212,6 @@ private:
     void followCurrentLine();
     void updateButtons();
     static QStringList warehouseAttributes();
-    /// A single goods match goes through the picker to choose its variant
-    /// (DocLinesConfig::pickWarehouseVariant and warehouse attributes defined).
-    bool picksVariant();
     bool fillScratch(const qv::Dataset &goods, qv::Dataset *stock, const QString &barcode, qv::Dataset &scratch);
     void copyLine(const qv::Dataset &scratch);
     void fillLine(const qv::Dataset &goods, qv::Dataset *stock, const QString &barcode);

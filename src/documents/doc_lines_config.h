@@ -142,16 +142,6 @@ struct DocLinesConfig {
     /// The grid marks the current line as a whole (DataGrid::setRowHighlight):
     /// its cells on a light tint, the cell being typed into selected.
     bool rowHighlight = false;
-    /// The stored layout of the lines grid (kind.linesLayoutKey) brings its
-    /// widths and order but hides no column: lines whose layout is shared with
-    /// a list's grid, where a column hidden there must stay to be typed into.
-    bool layoutKeepsVisibility = false;
-    /// A goods with warehouse-distinguished attributes is taken through the
-    /// goods picker even on a single match (its stock tab chooses the
-    /// variant: 增行 by number or barcode, a number typed into the grid).
-    /// False: the goods row fills the line at once (lines that carry only the
-    /// attributes entered with the goods).
-    bool pickWarehouseVariant = true;
     /// Lines whose source number (yddh) begins with this prefix may not be
     /// edited: such an edit is cancelled with `lockedSourceMessage` (the
     /// points-exchange lines "PJ…" of a shipment). Empty: every line may be.

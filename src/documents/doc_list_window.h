@@ -129,11 +129,7 @@ public:
     void SpeedButton_fdxClick();
     void SpeedButton_helpClick();
     void DBGridEh1DblClick();
-    /// A click in the lines (DBGridEh2) or in the second lines (DBGridEh3):
-    /// the goods view shows the clicked line's goods (cleared when the lines
-    /// are closed).
     void DBGridEh2CellClick();
-    void DBGridEh3CellClick();
     /// What 打印, 设计 and 恢复 hand to the report services.
     qv::ReportJob printJob();
     /// printJob() with the memos the current document prints empty (the
@@ -186,8 +182,6 @@ private:
     /// Enables each mailing button while a window is registered under its name.
     void updateMailButtons();
     void popupUnder(QMenu *menu, QToolButton *button);
-    /// The goods view takes the current line's goods of `lines`.
-    void showLineGoods(const qv::Dataset *lines);
     struct Private;
     Private *d;
 };

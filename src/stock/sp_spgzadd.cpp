@@ -14,6 +14,7 @@
 #include "shell/cur_sz.h"
 #include "shell/pickers.h"
 #include "shell/query_helpers.h"
+#include "shell/sp_grid_public.h"
 #include "shell/sp_tssx_public.h"
 #include "stock/goods_structure_list.h"
 
@@ -65,10 +66,9 @@ docs::DocLinesConfig structureLinesConfig()
     c.kind.headerTable = QStringLiteral("sp_spgzb");
     c.kind.lineTable = QStringLiteral("sp_spgzjlb");
     c.kind.linesLayoutKey = QStringLiteral("sp_spgz_frmmx");
-    // the layout is the list's lower grid's: a column hidden there stays here
-    c.layoutKeepsVisibility = true;
-    // a single match is added at once: the components carry no warehouse variant
-    c.pickWarehouseVariant = false;
+    // the components carry the attributes entered with the goods, no
+    // warehouse variant: a single match is added at once
+    c.attributeMode = QStringLiteral("sp");
     docs::LineScheme scheme;
     scheme.pricedLines = false;
     c.unpriced(scheme);
@@ -205,7 +205,9 @@ Tsp_spgzadd_frm::Tsp_spgzadd_frm(QWidget *parent)
     } catch (const std::exception &) {
         qv::showInfo(QStringLiteral("加载商品列时出现错误,可能是数据库连接中断引起的!"), this);
     }
-    if (!lines->loadLayout())
+    // the layout is the list's lower grid's: widths and order, but a column
+    // hidden there stays here to be typed into
+    if (!load_grid_layout(lines->config().kind.linesLayoutKey, lines->grid(), true))
         qv::showInfo(QStringLiteral("加载网格列时出现错误,可能是数据库连接中断引起的!"), this);
     lines->setFormats();
     lines->setupGrid();

@@ -495,7 +495,8 @@ TEST_F(AssemblyEdit, AClickInEitherLineGridShowsItsGoods)
         QStringList seen;
         for (qv::DataGrid *grid : {list.DBGridEh3, list.DBGridEh2}) {
             ASSERT_NE(grid, nullptr);
-            const QModelIndex cell = grid->model()->index(0, 1);
+            const QModelIndex cell = grid->indexAt(QPoint(10, 5)); // the first line's first column shown
+            ASSERT_TRUE(cell.isValid()) << grid->objectName().toStdString();
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
             seen << grid->objectName() + QLatin1Char('=') + list.sp_sp01_frm1->Edit1->text();
         }

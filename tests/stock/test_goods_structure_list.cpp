@@ -321,10 +321,10 @@ TEST_F(StructureListWindow, PrintAndDesignStopWhenTheComponentsCannotBeRead)
     };
     const std::pair<const char *, void (Tsp_spgz_frm::*)()> items[] = {{"N60", &Tsp_spgz_frm::N60Click},
                                                                         {"N61", &Tsp_spgz_frm::N61Click}};
+    QSqlDatabase other = openSecond(QStringLiteral("killer"));
     for (const auto &[name, handler] : items) {
         ASSERT_TRUE(b->ADOQuery1.locate("gzbh", {"GZ0001"})) << name;
         ASSERT_EQ(componentsOf(w, "GZ0001"), "P1=2,P2=0.5") << name;
-        QSqlDatabase other = openSecond(QStringLiteral("killer"));
         ASSERT_GT(qvtest::terminateSessions(other), 0);
         // the move's own read fails unseen: the grid still holds GZ0001's components
         ASSERT_TRUE(b->ADOQuery1.locate("gzbh", {"GZ0100"})) << name;
