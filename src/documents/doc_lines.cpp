@@ -50,6 +50,15 @@ namespace qv::docs {
 
 namespace {
 
+// A single goods match goes through the picker, whose stock tab chooses the
+// warehouse-distinguished variant, where the lines carry such attributes;
+// lines of the attributes entered with the goods only (mode "sp": a goods
+// structure's components) have no variant and take the goods at once.
+bool picksVariant(const DocLinesConfig &config, const QStringList &warehouseAttributes)
+{
+    return config.attributeMode != QLatin1String("sp") && !warehouseAttributes.isEmpty();
+}
+
 
 } // namespace
 
@@ -837,7 +846,7 @@ DocLines::Private::GoodsLookup DocLines::Private::lookUpGoods(DocLines &q, bool 
                 if (goods.str(QStringLiteral("spty")) == QLatin1String("Y"))
                     throw qv::DatasetError(QStringLiteral("此商品信息已停用!"));
                 try {
-                    if (!q.warehouseAttributes().isEmpty())
+                    if (picksVariant(config, q.warehouseAttributes()))
                         q.fillFromPicker(lines_sql::goodsExactly(), {{"spbh", code}});
                     else
                         q.fillLine(goods, nullptr, QString());
@@ -1174,7 +1183,7 @@ void DocLines::SpeedButton7Click()
         d->code->setFocus();
         return;
     }
-    const bool perWarehouse = !warehouseAttributes().isEmpty();
+    const bool perWarehouse = picksVariant(d->config, warehouseAttributes());
     QLineEdit *box = code.isEmpty() ? d->barcode : d->code;
     try {
         if (!code.isEmpty()) {

@@ -41,6 +41,19 @@ namespace qv::docs {
 
 namespace {
 
+// A click in a goods-line grid: the goods view takes the clicked line's goods
+// (cleared when the lines are closed).
+void showLineGoods(Tsp_sp01_frm *view, const qv::Dataset *lines)
+{
+    if (cur_sz.spxjl == 0 || !view || !lines)
+        return;
+    const QString spbh =
+        lines->isOpen() && lines->currentRow() >= 0 ? lines->str(QStringLiteral("spbh")) : QString();
+    if (view->Edit1->text() != spbh)
+        view->setGoods(spbh);
+}
+
+
 const QString kLoadError = QStringLiteral("出现错误,可能是数据库连接中断引起的!");
 bool isYes(const QVariant &v) { return v.toString().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0; }
 
@@ -201,6 +214,10 @@ DocListWindow::DocListWindow(const DocFamily &family)
     closeOnEscape(DBGridEh2);
     if (DBGridEh3)
         closeOnEscape(DBGridEh3);
+    // second lines (a kind's lineTable2) are goods lines too: a click shows their goods
+    if (DBGridEh3 && secondLinesQuery())
+        connect(DBGridEh3, &QAbstractItemView::clicked, this,
+                [this](const QModelIndex &) { showLineGoods(sp_sp01_frm1, secondLinesQuery()); });
 
     if (!FormCreate(listConfigOf(family)))
         QTimer::singleShot(0, this, &QWidget::close);
@@ -861,12 +878,8 @@ void DocListWindow::SpeedButton_helpClick() { openHelpTopic(d->family.kind.helpT
 
 void DocListWindow::DBGridEh2CellClick()
 {
-    if (cur_sz.spxjl == 0 || !d->config().goodsLines)
-        return;
-    const QString spbh = d->lines->isOpen() && d->lines->currentRow() >= 0 ? d->lines->str(QStringLiteral("spbh"))
-                                                                          : QString();
-    if (sp_sp01_frm1->Edit1->text() != spbh)
-        sp_sp01_frm1->setGoods(spbh);
+    if (d->config().goodsLines)
+        showLineGoods(sp_sp01_frm1, d->lines);
 }
 
 QColor DocListWindow::headerRowColor(int row) const { return listBody->headerRowColor(row); }

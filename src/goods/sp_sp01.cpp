@@ -28,7 +28,17 @@ namespace {
 
 // Every statement of the panel, with bound parameters.
 const QString kSqlGoods = QStringLiteral("select * from sp_spb where spbh = :spbh limit 1");
-const QString kSqlPictureRow = QStringLiteral("select * from sp_sp_gqtb where spbh = :spbh limit 1");
+// The pictures are read as they are shown: the default picture alone, one
+// page of six, the addresses as one row of short columns; never the whole row.
+const QString kSqlDefaultPicture = QStringLiteral("select t01 from sp_sp_gqtb where spbh = :spbh limit 1");
+const QString kSqlDefaultAddress = QStringLiteral("select wz01 from sp_sp_gqtb where spbh = :spbh limit 1");
+const QString kSqlAddresses = QStringLiteral(
+    "select wz01, wz02, wz03, wz04, wz05, wz06, wz07, wz08, wz09, wz10,"
+    " wz11, wz12, wz13, wz14, wz15, wz16, wz17, wz18, wz19 from sp_sp_gqtb where spbh = :spbh limit 1");
+const QString kSqlPicturePages[3] = {
+    QStringLiteral("select t02, t03, t04, t05, t06, t07 from sp_sp_gqtb where spbh = :spbh limit 1"),
+    QStringLiteral("select t08, t09, t10, t11, t12, t13 from sp_sp_gqtb where spbh = :spbh limit 1"),
+    QStringLiteral("select t14, t15, t16, t17, t18, t19 from sp_sp_gqtb where spbh = :spbh limit 1")};
 const QString kSqlBarcodes = QStringLiteral("select * from sp_sp_sptxmb where spbh = :spbh order by sptxm");
 const QString kSqlNoBarcodes = QStringLiteral("select * from sp_sp_sptxmb where 1 = 2 order by sptxm");
 const QString kSqlCustomerLinks = QStringLiteral(
@@ -209,16 +219,17 @@ void DetailPanelBase::loadDefaultPicture(const QString &spbh)
     try {
         if (cur_sz.wz == 0 || cur_sz.wz == 1) {
             ++m_queries;
-            QSqlQuery q = qv::exec(qv::conn(), kSqlPictureRow, {{"spbh", spbh}});
+            QSqlQuery q = qv::exec(qv::conn(), cur_sz.wz == 1 ? kSqlDefaultAddress : kSqlDefaultPicture,
+                                   {{"spbh", spbh}});
             const bool found = q.next();
             if (cur_sz.wz == 1) {
                 // The download shows "正在加载图片" on the panel until it ends.
-                Ttpthread::create(false, slotImage(1), found ? q.value(QStringLiteral("wz01")).toString() : QString());
+                Ttpthread::create(false, slotImage(1), found ? q.value(0).toString() : QString());
                 return;
             }
-            if (!found || q.value(QStringLiteral("t01")).isNull())
+            if (!found || q.value(0).isNull())
                 return;
-            const QByteArray bytes = q.value(QStringLiteral("t01")).toByteArray();
+            const QByteArray bytes = q.value(0).toByteArray();
             const QImage img = QImage::fromData(bytes, "JPEG");
             if (img.isNull())
                 throw std::runtime_error("picture");
@@ -235,16 +246,18 @@ void DetailPanelBase::loadDefaultPicture(const QString &spbh)
 QStringList DetailPanelBase::readAddresses(const QString &spbh)
 {
     ++m_queries;
-    QSqlQuery q = qv::exec(qv::conn(), kSqlPictureRow, {{"spbh", spbh}});
+    QSqlQuery q = qv::exec(qv::conn(), kSqlAddresses, {{"spbh", spbh}});
     const bool found = q.next();
     QStringList urls;
     for (int slot = 1; slot <= 19; ++slot)
-        urls << (found ? q.value(QStringLiteral("wz") + slotText(slot)).toString() : QString());
+        urls << (found ? q.value(slot - 1).toString() : QString());
     return urls;
 }
 
 void DetailPanelBase::loadPicturePage(int page, const QString &spbh, const QStringList &urls)
 {
+    if (page < 0 || page > 2)
+        return; // not a picture page
     QString &mark = *pageMark(page);
     if (!mark.isEmpty() && mark == spbh)
         return;
@@ -255,11 +268,11 @@ void DetailPanelBase::loadPicturePage(int page, const QString &spbh, const QStri
     try {
         if (cur_sz.wz == 0) {
             ++m_queries;
-            QSqlQuery q = qv::exec(qv::conn(), kSqlPictureRow, {{"spbh", spbh}});
+            QSqlQuery q = qv::exec(qv::conn(), kSqlPicturePages[page], {{"spbh", spbh}});
             if (!q.next())
                 return;
             for (int n = 0; n < 6; ++n) {
-                const QVariant v = q.value(QStringLiteral("t") + slotText(first + n));
+                const QVariant v = q.value(n);
                 if (v.isNull())
                     continue;
                 const QImage img = QImage::fromData(v.toByteArray(), "JPEG");

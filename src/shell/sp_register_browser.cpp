@@ -568,7 +568,7 @@ void RegisterBrowser::openEdit(const QString &lx)
         if (lx == QLatin1String("look"))
             fitToScreenLess(w, QSize(100, 50));
         else
-            w->setWindowState(w->windowState() | Qt::WindowMaximized);
+            openMaximised(w);
     }
     w->FormShow();
     showModal(w);

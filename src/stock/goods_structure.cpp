@@ -104,6 +104,27 @@ QString linesJson(const QList<const StructureLine *> &lines, const QList<double>
     return QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
 }
 
+/// The first of a new structure's components the database refuses: after a
+/// failed save, tried one at a time in a transaction that is rolled back (a
+/// failure only; the save writes them in one statement). The first component
+/// when none is refused alone or the connection is gone.
+QString refusedComponent(QSqlDatabase db, const QString &gzbh, const QList<const StructureLine *> &lines,
+                         const QList<double> &quantities)
+{
+    try {
+        Transaction probe(db);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            try {
+                exec(db, sql::insertLines, {{"gzbh", gzbh}, {"rows", linesJson({lines[i]}, {quantities[i]}, false)}});
+            } catch (const DbError &) {
+                return lines[i]->spbh;
+            }
+        }
+    } catch (const DbError &) {
+    }
+    return lines.isEmpty() ? QString() : lines.first()->spbh;
+}
+
 QString idArray(const QList<qint64> &ids)
 {
     QStringList parts;
@@ -207,11 +228,25 @@ SavedStructure saveGoodsStructure(QSqlDatabase db, const StructureDraft &draft, 
                  QStringLiteral("已经存在商品编号") + out.spbh + QStringLiteral("的构造明细了,是否真的要保存?")}))
         throw Refusal(QString());
 
-    // the transaction: the number, the header (locked in mode "update"), the components
+    // the transaction: the number (the header locked in mode "update"), the
+    // components, the header
     const QVariantMap header{{QStringLiteral("spbh"), out.spbh},    {QStringLiteral("spdwmc"), out.spdwmc},
                              {QStringLiteral("sl"), decimalText(quantity, cur_sz.sl)},
                              {QStringLiteral("bz"), draft.bz},      {QStringLiteral("rbh"), cur_user.czybh},
                              {QStringLiteral("rxm"), cur_user.czyxm}};
+    QList<const StructureLine *> fresh, changed;
+    QList<double> freshQ, changedQ;
+    for (qsizetype i = 0; i < draft.lines.size(); ++i) {
+        const StructureLine &l = draft.lines[i];
+        if (!draft.update || l.id == 0) {
+            fresh << &l;
+            freshQ << quantities[i];
+        } else if (l.changed) {
+            changed << &l;
+            changedQ << quantities[i];
+        }
+    }
+    bool componentsFailed = false;
     try {
         Transaction tx(db);
         if (drawn) {
@@ -219,36 +254,29 @@ SavedStructure saveGoodsStructure(QSqlDatabase db, const StructureDraft &draft, 
             if (out.gzbh.isEmpty())
                 throw Refusal(QStringLiteral("生成编号时出现错误!"));
         }
+        if (draft.update && !exists(db, sql::lockStructure, {{QStringLiteral("gzbh"), out.gzbh}}))
+            throw Refusal(kDeletedElsewhere);
+        try {
+            if (draft.update && !draft.removedLineIds.isEmpty())
+                exec(db, sql::deleteLines, {{"gzbh", out.gzbh}, {"ids", idArray(draft.removedLineIds)}});
+            if (!changed.isEmpty())
+                exec(db, sql::updateLines, {{"gzbh", out.gzbh}, {"rows", linesJson(changed, changedQ, true)}});
+            if (!fresh.isEmpty())
+                exec(db, sql::insertLines, {{"gzbh", out.gzbh}, {"rows", linesJson(fresh, freshQ, false)}});
+        } catch (const DbError &) {
+            componentsFailed = true;
+            throw;
+        }
         QVariantMap h = header;
         h.insert(QStringLiteral("gzbh"), out.gzbh);
-        if (draft.update) {
-            if (!exists(db, sql::lockStructure, {{QStringLiteral("gzbh"), out.gzbh}}))
-                throw Refusal(kDeletedElsewhere);
-            exec(db, sql::updateHeader, h);
-        } else {
-            exec(db, sql::insertHeader, h);
-        }
-
-        QList<const StructureLine *> fresh, changed;
-        QList<double> freshQ, changedQ;
-        for (qsizetype i = 0; i < draft.lines.size(); ++i) {
-            const StructureLine &l = draft.lines[i];
-            if (!draft.update || l.id == 0) {
-                fresh << &l;
-                freshQ << quantities[i];
-            } else if (l.changed) {
-                changed << &l;
-                changedQ << quantities[i];
-            }
-        }
-        if (draft.update && !draft.removedLineIds.isEmpty())
-            exec(db, sql::deleteLines, {{"gzbh", out.gzbh}, {"ids", idArray(draft.removedLineIds)}});
-        if (!changed.isEmpty())
-            exec(db, sql::updateLines, {{"gzbh", out.gzbh}, {"rows", linesJson(changed, changedQ, true)}});
-        if (!fresh.isEmpty())
-            exec(db, sql::insertLines, {{"gzbh", out.gzbh}, {"rows", linesJson(fresh, freshQ, false)}});
+        exec(db, draft.update ? sql::updateHeader : sql::insertHeader, h);
         tx.commit();
     } catch (const DbError &e) {
+        // rolled back: the components' failure told as the operator knows them
+        if (componentsFailed)
+            throw Refusal(draft.update ? QStringLiteral("保存明细时出现错误!")
+                                       : QStringLiteral("保存商品编号") + refusedComponent(db, out.gzbh, fresh, freshQ)
+                                             + QStringLiteral("时出现错误!"));
         if (e.sqlState == QLatin1String("23505"))
             throw Refusal(kDuplicateNumber, QStringLiteral("Edit20"));
         throw;

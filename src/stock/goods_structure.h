@@ -59,8 +59,10 @@ struct SavedStructure {
 /// second structure of the product) go to `ask`, and a "no" ends with a
 /// Refusal of empty text. In mode "update" the header row is locked inside
 /// the transaction and only the changed components are written (insert, update
-/// by id, delete by id). Throws Refusal; DbError for a failure the operator
-/// sees as "保存数据时出现错误!".
+/// by id, delete by id). Throws Refusal, also for components the database
+/// did not take ("保存商品编号" + the component refused + "时出现错误!" for a new
+/// structure, "保存明细时出现错误!" in mode "update"); DbError for another
+/// failure, which the operator sees as "保存数据时出现错误!".
 SavedStructure saveGoodsStructure(QSqlDatabase db, const StructureDraft &draft, const docs::DocAnswerer &ask);
 
 /// Deletes a structure with its components in one transaction (nothing else

@@ -314,21 +314,37 @@ Tsp_spgz_frm::Tsp_spgz_frm() : RegisterListWindow(qv::stock::structureBrowserCon
 
 qv::ReportJob Tsp_spgz_frm::printJob()
 {
-    get_mx();
     qv::ReportJob job = m_browser->printJob();
     job.header = job.lines;
     job.lines = qv::gridReportBinding(DBGridEh2, ClientDataSet1);
     return job;
 }
 
+bool Tsp_spgz_frm::componentsRead()
+{
+    try {
+        get_mx();
+        return true;
+    } catch (const std::exception &) {
+        // the components shown may be another structure's: nothing is printed
+        qv::ensureConnected();
+        qv::showInfo(QStringLiteral("查询出现错误,可能是数据库连接中断引起的!"), this);
+        return false;
+    }
+}
+
 void Tsp_spgz_frm::N60Click()
 {
+    if (!componentsRead())
+        return;
     if (qv::ReportHost *h = qv::reportHostFor(this))
         h->print(printJob());
 }
 
 void Tsp_spgz_frm::N61Click()
 {
+    if (!componentsRead())
+        return;
     if (qv::ReportHost *h = qv::reportHostFor(this))
         h->design(printJob());
 }
@@ -355,6 +371,8 @@ void Tsp_spgz_frm::N63Click()
         get_mx();
         export_grid(QStringLiteral("N"), N63->text(), nullptr, DBGridEh2);
     } catch (const std::exception &) {
+        // unread components are not exported; the failure itself is not reported
+        qv::ensureConnected();
     }
 }
 
@@ -364,6 +382,7 @@ void Tsp_spgz_frm::N64Click()
         get_mx();
         export_grid(QStringLiteral("Y"), N64->text(), nullptr, DBGridEh2);
     } catch (const std::exception &) {
+        qv::ensureConnected();
         qv::showInfo(QStringLiteral("数据导出时发生错误!"), this);
     }
 }
@@ -378,4 +397,4 @@ void Tsp_spgz_frm::N9Click()
     show_grid_columns(DBGridEh2, QStringLiteral("sp_spgz_frmmx"), windowTitle());
 }
 
-void Tsp_spgz_frm::get_mx() { qv::stock::readComponents(m_browser->ADOQuery1, ClientDataSet1, last_mx_gzbh, false); }
+void Tsp_spgz_frm::get_mx() { qv::stock::loadComponents(m_browser->ADOQuery1, ClientDataSet1, last_mx_gzbh, false); }

@@ -50,12 +50,14 @@ class Tsp_spgz_frm : public qv::RegisterListWindow, public qv::stock::StructureH
 public:
     Tsp_spgz_frm();
     /// Makes ClientDataSet1 hold the components of the current structure
-    /// (read once per structure).
+    /// (read once per structure). Throws qv::DbError: the handlers that read
+    /// first (print, design, export) stop on it; the moves of the structures
+    /// read through readComponents and leave the components as they were.
     void get_mx();
     qv::Dataset &components() override { return ClientDataSet1; }
 
     /// The template's data: the current structure as "主" (the upper grid),
-    /// its components as "明细" (the lower grid).
+    /// its components as "明细" (the lower grid), as they stand.
     qv::ReportJob printJob();
     void N60Click();  ///< print
     void N61Click();  ///< design
@@ -68,6 +70,13 @@ public:
     void N9Click();   ///< grid columns of the lower grid
 
     qv::Dataset ClientDataSet1;
+
+private:
+    /// get_mx before a print or design; a failure says
+    /// "查询出现错误,可能是数据库连接中断引起的!" and answers false.
+    bool componentsRead();
+
+public:
     qv::DataGrid *DBGridEh2;
     QWidget *Panel99;           ///< right of the lists; hidden when the login shows no goods frame
     Tsp_sp01_frm *sp_sp01_frm1; ///< the goods of the structure or component clicked

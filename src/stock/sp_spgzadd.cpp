@@ -1,5 +1,6 @@
 #include "stock/sp_spgzadd.h"
 #include "platform/ui/aqua_box.h"
+#include "platform/ui/text_bound.h"
 
 #include "goods/sp_sp01.h"
 #include "goods/sp_spselect.h"
@@ -13,6 +14,7 @@
 #include "shell/cur_sz.h"
 #include "shell/pickers.h"
 #include "shell/query_helpers.h"
+#include "shell/sp_grid_public.h"
 #include "shell/sp_tssx_public.h"
 #include "stock/goods_structure_list.h"
 
@@ -25,6 +27,7 @@
 #include <QLineEdit>
 #include <QSet>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -63,6 +66,9 @@ docs::DocLinesConfig structureLinesConfig()
     c.kind.headerTable = QStringLiteral("sp_spgzb");
     c.kind.lineTable = QStringLiteral("sp_spgzjlb");
     c.kind.linesLayoutKey = QStringLiteral("sp_spgz_frmmx");
+    // the components carry the attributes entered with the goods, no
+    // warehouse variant: a single match is added at once
+    c.attributeMode = QStringLiteral("sp");
     docs::LineScheme scheme;
     scheme.pricedLines = false;
     c.unpriced(scheme);
@@ -156,14 +162,26 @@ Tsp_spgzadd_frm::Tsp_spgzadd_frm(QWidget *parent)
         if (QWidget *w = lines->lineBar()->findChild<QWidget *>(QString::fromLatin1(name)))
             w->hide();
 
+    // the components stand on the page 商品构造明细, the goods view beside it
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    auto *page = new QVBoxLayout(TabSheet1);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(lines->grid());
+    PageControl1->addTab(TabSheet1, QStringLiteral("商品构造明细"));
+
     auto *lay = new QVBoxLayout(this);
     lay->addWidget(header);
     lay->addWidget(lines->lineBar());
     auto *middle = new QHBoxLayout;
-    middle->addWidget(lines->grid(), 1);
+    middle->addWidget(PageControl1, 1);
     middle->addWidget(Panel99);
     lay->addLayout(middle, 1);
     lay->addWidget(buttonBar());
+    qv::boundToColumns(this, QStringLiteral("sp_spgzb"),
+                       {{"Edit20", "gzbh"}, {"Edit21", "spbh"}, {"ComboBox70", "spdwmc"}, {"Edit27", "bz"}});
 
     // 确定 is this window's 保存; 退出 keeps its place
     SpeedButton1->setText(QStringLiteral("保存&S"));
@@ -187,7 +205,9 @@ Tsp_spgzadd_frm::Tsp_spgzadd_frm(QWidget *parent)
     } catch (const std::exception &) {
         qv::showInfo(QStringLiteral("加载商品列时出现错误,可能是数据库连接中断引起的!"), this);
     }
-    if (!lines->loadLayout())
+    // the layout is the list's lower grid's: widths and order, but a column
+    // hidden there stays here to be typed into
+    if (!load_grid_layout(lines->config().kind.linesLayoutKey, lines->grid(), true))
         qv::showInfo(QStringLiteral("加载网格列时出现错误,可能是数据库连接中断引起的!"), this);
     lines->setFormats();
     lines->setupGrid();

@@ -14,6 +14,7 @@
 
 class QComboBox;
 class QLabel;
+class QTabWidget;
 class Tsp_sp01_frm;
 class QLineEdit;
 class QToolButton;
@@ -44,6 +45,8 @@ public:
     QComboBox *ComboBox70;
     QToolButton *SpeedButton21, *SpeedButton70;
     qv::docs::DocLines *lines;
+    QTabWidget *PageControl1; ///< one page, 商品构造明细 (TabSheet1), holding the components' grid
+    QWidget *TabSheet1;
     QWidget *Panel99;           ///< beside the components; hidden when the login shows no goods frame
     Tsp_sp01_frm *sp_sp01_frm1; ///< the goods of the component clicked or moved to
     bool saved = false; ///< a save succeeded while the window was open

@@ -128,7 +128,7 @@ Tsp_spgzselect_frm::Tsp_spgzselect_frm(QWidget *parent) : RegisterPicker(qv::sto
 
 void Tsp_spgzselect_frm::get_mx()
 {
-    qv::stock::readComponents(m_browser->ADOQuery1, ClientDataSet1, last_mx_gzbh, true);
+    qv::stock::loadComponents(m_browser->ADOQuery1, ClientDataSet1, last_mx_gzbh, true);
 }
 
 void Tsp_spgzselect_frm::FormShow()

@@ -49,6 +49,8 @@ class Tsp_spgzselect_frm : public qv::RegisterPicker, public qv::stock::Structur
 public:
     explicit Tsp_spgzselect_frm(QWidget *parent = nullptr);
 
+    /// The components of the current structure; throws qv::DbError (选中
+    /// stops on it, the moves of the list read through readComponents).
     void get_mx();
     void FormShow() override; ///< the picker's frame, then the cursor in 构造编号%
     /// 选中 (SpeedButton55; also a double click or Enter in the list).

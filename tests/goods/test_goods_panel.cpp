@@ -15,6 +15,11 @@
 #include "shell/sp_xslsz.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QLineEdit>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -123,6 +128,110 @@ TEST_F(GoodsPanel, FollowsTheWizardSettings)
     off.setGoods(QStringLiteral("A1"));
     EXPECT_EQ(off.queryCount(), 0);
     EXPECT_TRUE(off.Edit2->text().isEmpty());
+}
+
+// --- what the pictures cost ----------------------------------------------------------------------
+
+// Nineteen pictures that do not compress, stored out of line: the blocks the
+// server reads of the picture table's out-of-line storage measure the
+// picture bytes a statement fetched.
+class GoodsPicturesRead : public GoodsFixture {
+protected:
+    void SetUp() override
+    {
+        GoodsFixture::SetUp();
+        qv::execScript(db(), QStringLiteral("insert into sp_spb (spbh, spmc, spdwmc) values ('B1', '相机', '台')"));
+        QStringList columns, values;
+        QVariantMap params;
+        for (int slot = 1; slot <= 19; ++slot) {
+            columns << QStringLiteral("t%1").arg(slot, 2, 10, QLatin1Char('0'));
+            values << QStringLiteral(":t%1").arg(slot);
+            params.insert(QStringLiteral("t%1").arg(slot), noise(quint32(slot)));
+        }
+        qv::exec(db(),
+                 QStringLiteral("insert into sp_sp_gqtb (spbh, %1) values ('B1', %2)")
+                     .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))),
+                 params);
+        login();
+        cur_sz.sptp = 1;
+        cur_sz.spxjl = 1;
+        cur_sz.spxjl_gqt = 1;
+    }
+
+    /// A JPEG of random pixels (about 60 KB).
+    static QByteArray noise(quint32 seed)
+    {
+        QImage img(200, 150, QImage::Format_RGB32);
+        QRandomGenerator random(seed);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                img.setPixel(x, y, 0xff000000u | (random.generate() & 0xffffffu));
+        QByteArray out;
+        QBuffer buf(&out);
+        buf.open(QIODevice::WriteOnly);
+        img.save(&buf, "JPEG", 90);
+        return out;
+    }
+
+    /// The picture table's out-of-line blocks read or found in the buffers
+    /// so far, this session's counts flushed first.
+    qint64 pictureBlocks()
+    {
+        qv::exec(db(), QStringLiteral("select pg_stat_force_next_flush()"));
+        qv::exec(db(), QStringLiteral("select pg_stat_clear_snapshot()"));
+        return qv::scalar(db(), QStringLiteral("select coalesce(toast_blks_read, 0) + coalesce(toast_blks_hit, 0)"
+                                               " from pg_statio_user_tables where relname = 'sp_sp_gqtb'"))
+            .toLongLong();
+    }
+
+    /// The blocks a hand-written select of `columns` of B1 reads.
+    qint64 blocksOf(const QString &columns)
+    {
+        if (columns.isEmpty())
+            return 0;
+        const qint64 before = pictureBlocks();
+        QSqlQuery q = qv::exec(db(), QStringLiteral("select %1 from sp_sp_gqtb where spbh = 'B1'").arg(columns));
+        while (q.next())
+            for (int c = 0; c < q.record().count(); ++c)
+                (void)q.value(c).toByteArray();
+        return pictureBlocks() - before;
+    }
+};
+
+// A change of goods reads the pictures on screen and no other: the default
+// picture, and the six of the picture page shown; the addresses as short
+// columns only.
+TEST_F(GoodsPicturesRead, AGoodsChangeReadsOnlyThePicturesShown)
+{
+    const struct Case {
+        int wz;
+        bool picturesTab;
+        int page;
+        const char *columns; ///< what is shown
+        QList<int> filled;   ///< slots showing a picture
+    } cases[] = {
+        {0, false, 0, "t01", {1}},
+        {0, true, 0, "t01, t02, t03, t04, t05, t06, t07", {1, 2, 7}},
+        {0, true, 2, "t01, t14, t15, t16, t17, t18, t19", {1, 14, 19}},
+        {1, true, 0, "", {}},
+    };
+    const qint64 whole = blocksOf(QStringLiteral("*"));
+    ASSERT_GT(whole, 19 * 4) << "the pictures are stored out of line";
+    for (const Case &c : cases) {
+        cur_sz.wz = c.wz;
+        Tsp_sp01_frm panel;
+        panel.show();
+        panel.PageControl1->setCurrentWidget(c.picturesTab ? panel.TabSheet2 : panel.TabSheet1);
+        panel.PageControl3->setCurrentIndex(c.page);
+        const qint64 before = pictureBlocks();
+        panel.setGoods(QStringLiteral("B1"));
+        const qint64 read = pictureBlocks() - before;
+        const qint64 shown = blocksOf(QString::fromLatin1(c.columns));
+        EXPECT_NEAR(double(read), double(shown), 2.0 + shown / 20.0) << c.columns << " of " << whole;
+        for (int slot : c.filled)
+            EXPECT_FALSE(panel.slotImage(slot)->isEmpty()) << c.columns << " slot " << slot;
+    }
+    cur_sz.wz = 0;
 }
 
 // --- the detail area of the goods list window and the pickers ---------------------------------------

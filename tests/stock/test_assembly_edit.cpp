@@ -7,6 +7,7 @@
 // stock documents' (主仓库 01 holds G1 100 and G2 5; G1 箱 = 12 瓶).
 #include "stock_fixture.h"
 
+#include "goods/sp_sp01.h"
 #include "platform/core/format.h"
 #include "platform/grid/datagrid.h"
 #include "shell/cur_sz.h"
@@ -20,6 +21,7 @@
 
 #include <QAction>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSqlRecord>
 #include <QTest>
@@ -471,6 +473,37 @@ TEST_F(AssemblyEdit, ListShowsStepsPrintsAndDeletesBothLineSets)
     EXPECT_EQ(value("select (select count(*) from sp_zzycxb) || '/' || (select count(*) from sp_zzycxjlb) || '/'"
                     " || (select count(*) from sp_zzycxjl02b)"),
               "0/0/0");
+}
+
+// A click in either line grid of the list shows the clicked line's goods in
+// the goods view: the OUT lines and the IN lines alike.
+TEST_F(AssemblyEdit, AClickInEitherLineGridShowsItsGoods)
+{
+    DocDraft d = typed({assemblyLine("G1", "瓶", 6, 2)}, {assemblyLine("G2", "瓶", 3, 4)});
+    ASSERT_FALSE(saveAssembly(d));
+    const int spxjl = cur_sz.spxjl;
+    for (const int shown : {1, 0}) {
+        SCOPED_TRACE(shown);
+        cur_sz.spxjl = shown;
+        Tsp_zzycxgl_frm list;
+        list.resize(1200, 760);
+        list.show();
+        list.SpeedButton66Click();
+        ASSERT_TRUE(list.headerQuery()->locate("djbh", {d.djbh}));
+        list.get_mx();
+        qvtest::pump();
+        QStringList seen;
+        for (qv::DataGrid *grid : {list.DBGridEh3, list.DBGridEh2}) {
+            ASSERT_NE(grid, nullptr);
+            const QModelIndex cell = grid->indexAt(QPoint(10, 5)); // the first line's first column shown
+            ASSERT_TRUE(cell.isValid()) << grid->objectName().toStdString();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+            seen << grid->objectName() + QLatin1Char('=') + list.sp_sp01_frm1->Edit1->text();
+        }
+        EXPECT_EQ(seen, shown ? QStringList({"DBGridEh3=G2", "DBGridEh2=G1"})
+                              : QStringList({"DBGridEh3=", "DBGridEh2="}));
+    }
+    cur_sz.spxjl = spxjl;
 }
 
 // The list's two line grids stand in boxes of their own captions and are

@@ -84,9 +84,15 @@ TEST_F(GoodsStructureDb, AutomaticNumbersSkipTypedOnesAndManualNumbersAreTrimmed
                     " || (cj_rq = xg_rq) || '=' || xg_rxm from sp_spgzb where gzbh = 'GZ00001'"),
               "AB01=台=1=00000=管理员=true=管理员");
 
-    // a failed save gives its number back: the next one is drawn again
+    // a failed save gives its number back: the next one is drawn again; a
+    // component refused is named
     run("alter table sp_spgzjlb add constraint no_more check (spbh <> 'P2') not valid");
-    EXPECT_THROW(qv::stock::saveGoodsStructure(db(), draft(), ask), qv::DbError);
+    try {
+        qv::stock::saveGoodsStructure(db(), draft(), ask);
+        ADD_FAILURE() << "saved a component the database refuses";
+    } catch (const qv::Refusal &r) {
+        EXPECT_EQ(r.text, "保存商品编号P2时出现错误!");
+    }
     run("alter table sp_spgzjlb drop constraint no_more");
     EXPECT_EQ(qv::stock::saveGoodsStructure(db(), draft(), ask).gzbh, "GZ00004");
 }

@@ -302,6 +302,52 @@ TEST_F(StructureListWindow, PrintExportAndColumnsOfBothGrids)
     }
 }
 
+// 打印 and 设计 read the components of the current structure first: when that
+// read fails (the session dropped) they say so and show nothing, rather than
+// the components last read, another structure's, under this one's header.
+TEST_F(StructureListWindow, PrintAndDesignStopWhenTheComponentsCannotBeRead)
+{
+    Tsp_spgz_frm *w = open();
+    ASSERT_NE(w, nullptr);
+    qv::RegisterBrowser *b = w->frame();
+    qv::ReportHost host(nullptr);
+    qv::setReportHost(&host);
+    int shown = 0;
+    QString printed;
+    rec().onModal = [&](QDialog *) {
+        ++shown;
+        printed = host.frxReport1->prepare().texts().join(QLatin1Char('|'));
+        return 0;
+    };
+    const std::pair<const char *, void (Tsp_spgz_frm::*)()> items[] = {{"N60", &Tsp_spgz_frm::N60Click},
+                                                                        {"N61", &Tsp_spgz_frm::N61Click}};
+    QSqlDatabase other = openSecond(QStringLiteral("killer"));
+    for (const auto &[name, handler] : items) {
+        ASSERT_TRUE(b->ADOQuery1.locate("gzbh", {"GZ0001"})) << name;
+        ASSERT_EQ(componentsOf(w, "GZ0001"), "P1=2,P2=0.5") << name;
+        ASSERT_GT(qvtest::terminateSessions(other), 0);
+        // the move's own read fails unseen: the grid still holds GZ0001's components
+        ASSERT_TRUE(b->ADOQuery1.locate("gzbh", {"GZ0100"})) << name;
+        ASSERT_EQ(w->last_mx_gzbh, "GZ0001") << name;
+        rec().clear();
+        shown = 0;
+        (w->*handler)();
+        EXPECT_EQ(rec().texts(), QStringList{"查询出现错误,可能是数据库连接中断引起的!"}) << name;
+        EXPECT_EQ(shown, 0) << name << " showed " << printed.toStdString();
+    }
+    // the connection is back: the next print reads and shows GZ0100's components
+    rec().clear();
+    w->N60Click();
+    rec().onModal = nullptr;
+    qv::setReportHost(nullptr);
+    EXPECT_TRUE(rec().messages.isEmpty()) << rec().texts().join(' ').toStdString();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(w->last_mx_gzbh, "GZ0100");
+    EXPECT_TRUE(printed.contains(QStringLiteral("GZ0100"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("GZ0001"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("电风扇"))) << printed.toStdString();
+}
+
 // An operator's rights show the buttons of the table; the quick search is
 // always there.
 TEST_F(StructureListWindow, RightsShowTheirButtons)

@@ -8,6 +8,8 @@
 #include "support/ui.h"
 
 #include "goods/sp_sp01.h"
+#include "login/login_state.h"
+#include "platform/ui/text_bound.h"
 #include "platform/grid/datagrid.h"
 #include "stock/goods_structure_list.h"
 #include "stock/sp_slselect.h"
@@ -225,6 +227,134 @@ TEST_F(StructureWindows, UpdateWritesTheChangedComponentsOnly)
     EXPECT_EQ(openers.str("bz"), "改过");
 }
 
+// The components stand on the page 商品构造明细. Their grid takes the widths
+// and order stored for the list's lower grid but shows every column: a 数量
+// or 单位 hidden in the list is still there to type into; the list keeps
+// hiding them.
+TEST_F(StructureWindows, ComponentsStandOnTheirPageWithEveryColumnShown)
+{
+    run("insert into sp_jmwgxslb (jmbh, nr) values ('sp_spgz_frmmx', ';spbh/000901;sl/000700;spdwmc/000650')");
+    for (const char *lx : {"add", "update", "look"}) {
+        auto w = window(lx, "H1");
+        ASSERT_EQ(w->PageControl1->count(), 1) << lx;
+        EXPECT_EQ(w->PageControl1->tabText(0), "商品构造明细") << lx;
+        EXPECT_TRUE(w->TabSheet1->isAncestorOf(w->lines->grid())) << lx;
+        qv::DataGrid *g = w->lines->grid();
+        QStringList columns;
+        for (const char *f : {"spbh", "sl", "spdwmc"}) {
+            const qv::DataGridColumn *c = g->columnByField(QString::fromLatin1(f));
+            ASSERT_NE(c, nullptr) << f;
+            columns << QStringLiteral("%1/%2/%3").arg(f).arg(c->width()).arg(c->isVisible() ? "shown" : "hidden");
+        }
+        EXPECT_EQ(columns, (QStringList{"spbh/90/shown", "sl/70/shown", "spdwmc/65/shown"})) << lx;
+    }
+    Tsp_spgz_frm list;
+    for (const char *f : {"sl", "spdwmc"}) {
+        const qv::DataGridColumn *c = list.DBGridEh2->columnByField(QString::fromLatin1(f));
+        ASSERT_NE(c, nullptr) << f;
+        EXPECT_FALSE(c->isVisible()) << f << " is hidden in the list";
+    }
+}
+
+// The boxes take no more than their columns hold, so a save never meets the
+// database's length check.
+TEST_F(StructureWindows, BoxesTakeTheirColumnsLengths)
+{
+    auto w = window("add");
+    QStringList bounds;
+    for (QWidget *box : std::initializer_list<QWidget *>{w->Edit20, w->Edit21, w->ComboBox70, w->Edit27})
+        bounds << box->objectName() + QLatin1Char('=') + QString::number(qv::textBound(box));
+    EXPECT_EQ(bounds, (QStringList{"Edit20=100", "Edit21=100", "ComboBox70=100", "Edit27=1000"}));
+    w->Edit27->setText(QString(1001, QLatin1Char('x')));
+    EXPECT_EQ(w->Edit27->text().size(), 1000);
+}
+
+// A save whose components the database does not take names them, and
+// writes nothing: a new structure its first component's number, a changed
+// one "保存明细时出现错误!"; a header refused is the general message.
+TEST_F(StructureWindows, AFailedSaveNamesWhatFailed)
+{
+    run("create function qv_test_refuse() returns trigger language plpgsql as $$"
+        " begin raise exception 'refused'; end $$");
+    const struct Case {
+        const char *lx, *gzbh, *table, *message;
+    } cases[] = {
+        {"add", "", "sp_spgzjlb", "保存商品编号P1时出现错误!"},
+        {"update", "H2", "sp_spgzjlb", "保存明细时出现错误!"},
+        {"add", "", "sp_spgzb", "保存数据时出现错误!"},
+        {"update", "H2", "sp_spgzb", "保存数据时出现错误!"},
+    };
+    const QString all = "select (select string_agg(gzbh || spbh || sl::float8, ',' order by gzbh) from sp_spgzb)"
+                        " || '|' || (select string_agg(gzbh || spbh || sl::float8, ',' order by id) from sp_spgzjlb)";
+    const QString before = value(all);
+    for (const Case &c : cases) {
+        run(QStringLiteral("create trigger qv_test_refuse before insert or update or delete on %1"
+                           " for each statement execute function qv_test_refuse()")
+                .arg(QString::fromLatin1(c.table)));
+        auto w = window(c.lx, c.gzbh);
+        if (QLatin1String(c.lx) == QLatin1String("add")) {
+            w->Edit20->setText("N9");
+            w->Edit21->setText("P2");
+            w->Edit21Exit();
+            addLine(*w, "P1", 2);
+            addLine(*w, "AB01", 1);
+        } else {
+            qv::Dataset &ds = *w->lines->lines();
+            ds.first();
+            ds.edit();
+            ds.setValue("sl", 5);
+            ds.post();
+        }
+        rec().clear();
+        w->SpeedButton1Click();
+        EXPECT_EQ(rec().texts(), QStringList{QString::fromUtf8(c.message)}) << c.lx << c.table;
+        EXPECT_NE(w->result(), int(QDialog::Accepted)) << c.lx << c.table;
+        EXPECT_TRUE(w->SpeedButton1->isEnabled()) << "the entries stay for another try";
+        run(QStringLiteral("drop trigger qv_test_refuse on %1").arg(QString::fromLatin1(c.table)));
+        EXPECT_EQ(value(all), before) << c.lx << c.table;
+    }
+}
+
+// A goods number or barcode with one match adds its component at once, also
+// while warehouse-distinguished attributes are defined (the documents then
+// choose the variant in the picker; a structure's components have none).
+TEST_F(StructureWindows, OneMatchIsAddedAtOnceWhateverTheWarehouseAttributes)
+{
+    qv::callPosting(db(), QStringLiteral("spsx_cj"), {"zd0001", "文字(100以内)", "ck"});
+    run("insert into sp_sp_columnb (zdbh, zdmc, zdnx, nx, sjlrfs) values"
+        " ('zd0001', '批次', 'nvarchar', '文字(100以内)', '在单据中录入(仓库要区分)')");
+    qv::login::load_special_attributes(db(), nullptr);
+    // the attributes are the process's: none for the next test
+    struct Forget {
+        ~Forget()
+        {
+            qv::exec(qv::conn(), QStringLiteral("delete from sp_sp_columnb"));
+            qv::login::load_special_attributes(qv::conn(), nullptr);
+        }
+    } forget;
+
+    auto w = window("add");
+    int modals = 0;
+    rec().onModal = [&modals](QDialog *) {
+        ++modals;
+        return int(QDialog::Rejected);
+    };
+    w->lines->codeBox()->setText("P1");
+    w->lines->SpeedButton7Click();
+    w->lines->codeBox()->clear();
+    w->lines->barcodeBox()->setText("6903");
+    w->lines->SpeedButton7Click();
+    // typed into the grid
+    qv::Dataset &ds = *w->lines->lines();
+    ds.append();
+    ds.setValue("spbh", "AB01");
+    EXPECT_TRUE(w->lines->postPending(false));
+    rec().onModal = nullptr;
+    EXPECT_EQ(modals, 0);
+    EXPECT_EQ(linesOf(*w), QStringList({"P1=电机=0=个", "P2=导线=0=米", "AB01=风扇=0=台"}));
+    EXPECT_TRUE(rec().messages.isEmpty()) << rec().texts().join(' ').toStdString();
+}
+
 // Mode "look": read-only, the opener's components, 上一笔/下一笔 walk the
 // opener's rows; closing asks nothing.
 TEST_F(StructureWindows, LookShowsTheOpenersComponentsAndWalksItsRows)
@@ -385,8 +515,9 @@ TEST_F(StructureWindows, TheGoodsViewFollowsAClickInEitherGrid)
     EXPECT_TRUE(pickerOff.Panel99->isHidden());
 }
 
-// 添加 and 修改 open the edit window maximised, 查看 the screen less 100
-// wide and 50 high: from the list and from the picker.
+// 添加 and 修改 open the edit window maximised (as the document windows: a
+// window manager taking the state back as it opens is answered), 查看 the
+// screen less 100 wide and 50 high: from the list and from the picker.
 TEST_F(StructureWindows, TheEditWindowFillsTheScreen)
 {
     Tsp_spgz_frm list;
@@ -401,7 +532,14 @@ TEST_F(StructureWindows, TheEditWindowFillsTheScreen)
             if (!e)
                 return int(QDialog::Rejected);
             if (e->windowState() & Qt::WindowMaximized) {
-                seen << e->lx + QStringLiteral(":max");
+                e->show();
+                qvtest::pump();
+                // the window manager's first word: not maximised
+                e->overrideWindowState(Qt::WindowNoState);
+                qvtest::pump();
+                seen << e->lx + ((e->windowState() & Qt::WindowMaximized) ? QStringLiteral(":max")
+                                                                           : QStringLiteral(":lost"));
+                e->hide();
             } else {
                 e->show(); // sized again as it shows
                 qvtest::pump();
