@@ -97,6 +97,7 @@ docs::DocFamily partnerStockFamily(const StockMove &move)
         return c;
     });
     f.kind.importLines = importLines;
+    f.list.borderIcons = false;
     // the lists keep the address, the phones and the barcode narrower
     setWidths(f.headerColumns,
               {{QStringLiteral("dz"), 120}, {QStringLiteral("dh"), 100}, {QStringLiteral("lxr_lxdh"), 100}});
