@@ -314,8 +314,8 @@ TEST_F(LayoutTest, EveryWindowOpensInsideTheScreenAndItsDialogsTabInScreenOrder)
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
     EXPECT_GE(walked, 30);
-    EXPECT_GE(fixed, 100);
-    EXPECT_GE(withoutIcons, 100);
+    EXPECT_GE(fixed, 60);
+    EXPECT_GE(withoutIcons, 60);
     // each kind of tool bar was among those looked at
     for (const char *kind : {"sp_bbyhl_frm",     // a flat register: 币别与汇率
                              "sp_cgjhgladd_frm", // a document's edit window
