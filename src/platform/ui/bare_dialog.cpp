@@ -46,7 +46,12 @@ private:
 /// need more room (setDialogBorder).
 class FixedSize : public QObject {
 public:
-    explicit FixedSize(QWidget *dialog) : QObject(dialog), m_dialog(dialog) { dialog->installEventFilter(this); }
+    explicit FixedSize(QWidget *dialog) : QObject(dialog), m_dialog(dialog)
+    {
+        setObjectName(QLatin1String(kName));
+        dialog->installEventFilter(this);
+    }
+    static constexpr const char *kName = "qv_fixed_size";
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -83,7 +88,8 @@ void setDialogBorder(QWidget *dialog, DialogBorder border)
         // the close box and the window menu; no minimise, maximise or help button
         dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                                | Qt::WindowCloseButtonHint);
-        if (!dialog->findChild<FixedSize *>(QString(), Qt::FindDirectChildrenOnly))
+        // by name: the class has no meta-object of its own to find it by
+        if (!dialog->findChild<QObject *>(QLatin1String(FixedSize::kName), Qt::FindDirectChildrenOnly))
             new FixedSize(dialog);
     }
 }
