@@ -63,6 +63,9 @@ struct ListTool {
 /// below name fields formatted beyond the family's columns, which bring
 /// their own formats and sums (listConfigOf joins both).
 struct DocListConfig {
+    /// The list window's sub-window shows its own title-bar buttons; false:
+    /// none (MdiChild::withoutBorderIcons).
+    bool borderIcons = true;
     QString recentSql;      ///< 最近 (also the query opened at creation)
     QString allSql;         ///< 全部
     /// Lines of one document, bound :djbh, ordered by id.

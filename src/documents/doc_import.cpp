@@ -1,4 +1,5 @@
 #include "documents/doc_import.h"
+#include "platform/ui/bare_dialog.h"
 #include "documents/doc_checks.h"
 
 #include "platform/core/format.h"
@@ -72,6 +73,7 @@ DocImportDialog::DocImportDialog(const DocImportConfig &config, QWidget *parent)
                         parent),
       m_config(config)
 {
+    qv::setDialogBorder(this, qv::DialogBorder::Fixed);
     setObjectName(config.windowName);
     countRowEnds = config.countRowEnds;
     Label1->setStyleSheet(QStringLiteral("color: red"));

@@ -96,6 +96,8 @@ DocListWindow::DocListWindow(const DocFamily &family)
     : MdiChild(family.listName, family.listCaption), listBody(new DocListBody(family)),
       last_mx_djbh(listBody->last_mx_djbh), d(new Private)
 {
+    if (!family.list.borderIcons)
+        withoutBorderIcons();
     d->family = family;
     d->body = listBody;
     d->header = listBody->headerQuery();

@@ -1,4 +1,5 @@
 #include "documents/doc_settings_dialog.h"
+#include "platform/ui/bare_dialog.h"
 
 #include "partners/sp_ry.h"
 #include "partners/sp_wldw.h"
@@ -110,6 +111,7 @@ QList<const DocSettingsRow *> defaultsOrder(const QList<DocSettingsRow> &rows)
 DocSettingsDialog::DocSettingsDialog(const DocSettingsConfig &config, QWidget *parent)
     : QDialog(parent), m_config(config)
 {
+    qv::setDialogBorder(this, qv::DialogBorder::Fixed);
     setWindowTitle(QStringLiteral("设置"));
     qv::help::setWindowTopic(this, config.helpTopic); // 帮助 and F1
     auto *root = new QVBoxLayout(this);

@@ -1,6 +1,7 @@
 // The goods edit window's construction: its boxes, tabs and picture slots
 // with their object names, and the connections to its handlers.
 #include "goods/sp_spadd.h"
+#include "platform/ui/bare_dialog.h"
 #include "platform/ui/aqua_box.h"
 
 #include "goods/goods_record.h"
@@ -70,6 +71,7 @@ QComboBox *unitCombo(QWidget *parent, const QString &name)
 
 Tsp_spadd_frm::Tsp_spadd_frm(QWidget *parent) : QDialog(parent)
 {
+    qv::setDialogBorder(this, qv::DialogBorder::Fixed); // 882 × 568, the window menu only
     setObjectName(QStringLiteral("sp_spadd_frm"));
     resize(882, 568); // grows to what its boxes need
     ADOQuery2 = new qv::Dataset(this);

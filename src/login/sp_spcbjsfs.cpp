@@ -1,4 +1,5 @@
 #include "login/sp_spcbjsfs.h"
+#include "platform/ui/bare_dialog.h"
 
 #include "login/settings_store.h"
 #include "platform/core/messages.h"
@@ -43,6 +44,7 @@ Tsp_spcbjsfs_frm::Tsp_spcbjsfs_frm(QWidget *parent)
     : SettingsDialog(QStringLiteral("sp_spcbjsfs_frm"), kCaption, parent),
       ComboBox1(new QComboBox(this)), ClientDataSet1(new qv::Dataset(this)),
       DBGridEh1(new qv::DataGrid(this)) {
+    qv::setDialogBorder(this, qv::DialogBorder::Fixed);
   ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
   ComboBox1->setEditable(true);
   ComboBox1->addItems(kMethods);

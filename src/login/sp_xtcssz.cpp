@@ -1,4 +1,5 @@
 #include "login/sp_xtcssz.h"
+#include "platform/ui/bare_dialog.h"
 
 #include "login/settings_store.h"
 #include "login/sp_gsxx.h"
@@ -57,6 +58,7 @@ template <class T> void showSettingsWindow(T *&instance, QWidget *parent) {
 
 Tsp_xtcssz_frm::Tsp_xtcssz_frm(QWidget *parent)
     : SettingsDialog(QStringLiteral("sp_xtcssz_frm"), kCaption, parent) {
+    qv::setDialogBorder(this, qv::DialogBorder::Fixed);
   using qv::toolButton;
   auto *switchGroup = new QGroupBox(this);
   auto *sl = new QVBoxLayout(switchGroup);

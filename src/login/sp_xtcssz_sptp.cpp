@@ -1,4 +1,5 @@
 #include "login/sp_xtcssz_sptp.h"
+#include "platform/ui/bare_dialog.h"
 
 #include "platform/core/desktop.h"
 #include "login/settings_store.h"
@@ -44,6 +45,7 @@ QString withoutTrailingSeparators(QString s)
 Tsp_xtcssz_sptp_frm::Tsp_xtcssz_sptp_frm(QWidget *parent)
     : SettingsDialog(QStringLiteral("sp_xtcssz_sptp_frm"), kCaption, parent)
 {
+    qv::setDialogBorder(this, qv::DialogBorder::Fixed);
     using qv::toolButton;
     CheckBox2 = new QCheckBox(QStringLiteral("商品无图片"), this);
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));

@@ -1,4 +1,5 @@
 #include "login/sp_xtcssz_spxjl.h"
+#include "platform/ui/bare_dialog.h"
 
 #include "login/goods_preview.h"
 #include "login/settings_store.h"
@@ -39,6 +40,7 @@ const char *const kPageNames[4] = {"商品信息", "库存信息", "条码信息
 Tsp_xtcssz_spxjl_frm::Tsp_xtcssz_spxjl_frm(QWidget *parent)
     : SettingsDialog(QStringLiteral("sp_xtcssz_spxjl_frm"), kCaption, parent)
 {
+    qv::setDialogBorder(this, qv::DialogBorder::Fixed);
     using qv::toolButton;
     auto box = [this](const char *name, const char *caption) {
         auto *c = new QCheckBox(QString::fromUtf8(caption), this);

@@ -1,4 +1,5 @@
 #include "login/sp_xtcssz_xsws.h"
+#include "platform/ui/bare_dialog.h"
 
 #include "login/settings_store.h"
 #include "platform/core/messages.h"
@@ -27,6 +28,7 @@ const Places kPlaces[] = {{"sn", "数量"}, {"dj", "单价"}, {"ze", "金额"}};
 
 Tsp_xtcssz_xsws_frm::Tsp_xtcssz_xsws_frm(QWidget *parent)
     : SettingsDialog(QStringLiteral("sp_xtcssz_xsws_frm"), kCaption, parent) {
+    qv::setDialogBorder(this, qv::DialogBorder::Fixed);
   auto edit = [this](const char *name) {
     auto *e = new QLineEdit(this);
     e->setObjectName(QString::fromLatin1(name));

@@ -1,4 +1,5 @@
 #include "messaging/send_settings_dialog.h"
+#include "platform/ui/bare_dialog.h"
 
 #include "messaging/send_placeholders.h"
 #include "messaging/sms_gateway.h"
@@ -138,9 +139,9 @@ const SendSettingsForm *sendSettingsForm(const QString &bh)
 SendSettingsDialog::SendSettingsDialog(const SendSettingsForm &form, QWidget *parent)
     : QDialog(parent), m_form(form)
 {
+    qv::setDialogBorder(this, qv::DialogBorder::Fixed);
     setObjectName(form.className.mid(1));
     setWindowTitle(QStringLiteral("设置"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     ClientDataSet1.addField(QStringLiteral("mc"), FieldType::String, QStringLiteral("参数名称"), 50);
     ClientDataSet1.createDataset();

@@ -1,4 +1,5 @@
 #include "partners/sp_rysz.h"
+#include "platform/ui/bare_dialog.h"
 
 #include "login/settings_store.h"
 #include "platform/core/messages.h"
@@ -29,6 +30,7 @@ bool asciiLetterOrDigit(QChar c)
 RegisterNumberingDialog::RegisterNumberingDialog(const RegisterNumbering &numbering, QWidget *parent)
     : QDialog(parent), m_numbering(numbering)
 {
+    qv::setDialogBorder(this, qv::DialogBorder::Fixed);
     setWindowTitle(QStringLiteral("设置"));
     auto *lay = new QGridLayout(this);
     CheckBox1 = new QCheckBox(numbering.checkCaption, this);

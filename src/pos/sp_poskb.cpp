@@ -1,4 +1,5 @@
 #include "pos/sp_poskb.h"
+#include "platform/ui/bare_dialog.h"
 
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
@@ -201,6 +202,7 @@ ShiftOpeningDialog::ShiftOpeningDialog(ShiftScope scope, QWidget *parent)
                        parent),
       m_scope(scope), m_slots(qv::pos::shiftSlotsOf(access_pos))
 {
+    qv::setDialogBorder(this, qv::DialogBorder::Fixed);
     const bool thisPos = scope == ShiftScope::ThisPos;
     setObjectName(thisPos ? QStringLiteral("sp_poskbadd_frm") : QStringLiteral("sp_qbposkbadd_frm"));
     askAddMore = false;

@@ -1,4 +1,5 @@
 #include "pos/sp_possz.h"
+#include "platform/ui/bare_dialog.h"
 #include "platform/ui/aqua_box.h"
 
 #include "platform/core/messages.h"
@@ -89,6 +90,7 @@ void upsertLocal(const QString &table, const QString &keyColumn, const QString &
 
 Tsp_possz_frm::Tsp_possz_frm(QWidget *parent) : QDialog(parent)
 {
+    qv::setDialogBorder(this, qv::DialogBorder::Fixed);
     setObjectName(QStringLiteral("sp_possz_frm"));
     setWindowTitle(QStringLiteral("本机POS设置"));
     auto *lay = new QVBoxLayout(this);

@@ -1,4 +1,5 @@
 #include "pos/sp_qbpossz.h"
+#include "platform/ui/bare_dialog.h"
 
 #include "platform/ui/tool_button.h"
 #include "pos/sp_qbpossz_lists.h"
@@ -75,6 +76,7 @@ const QList<qv::SettingRow> &Tsp_qbpossz_frm::rows()
 
 Tsp_qbpossz_frm::Tsp_qbpossz_frm(QWidget *parent) : QDialog(parent)
 {
+    qv::setDialogBorder(this, qv::DialogBorder::Fixed);
     setObjectName(QStringLiteral("sp_qbpossz_frm"));
     setWindowTitle(QStringLiteral("POS设置"));
     auto *lay = new QVBoxLayout(this);
@@ -275,6 +277,7 @@ QList<qv::SettingRow> Tsp_qbpossz_andx_frm::rows(Kind kind)
 
 Tsp_qbpossz_andx_frm::Tsp_qbpossz_andx_frm(Kind kind, QWidget *parent) : QDialog(parent), m_rows(rows(kind))
 {
+    qv::setDialogBorder(this, qv::DialogBorder::Fixed);
     setObjectName(kind == Buttons ? QStringLiteral("sp_qbpossz_ansz_andx_frm") : QStringLiteral("sp_qbpossz_sklb_andx_frm"));
     setWindowTitle(QStringLiteral("按钮大小"));
 

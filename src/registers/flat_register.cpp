@@ -1,4 +1,5 @@
 #include "registers/flat_register.h"
+#include "platform/ui/bare_dialog.h"
 
 #include "platform/core/messages.h"
 #include "platform/db/refusal.h"
@@ -379,6 +380,7 @@ void FlatRegisterPanel::SpeedButton_wglClick()
 
 FlatListWindow::FlatListWindow(const FlatRegisterConfig &config) : MdiChild(config.unit + QStringLiteral("_frm"), config.title)
 {
+    withoutBorderIcons();
     auto *lay = new QVBoxLayout(body());
     lay->setContentsMargins(0, 0, 0, 0);
     m_panel = new FlatRegisterPanel(config, false, body());
@@ -424,6 +426,7 @@ void FlatPicker::done(int r)
 
 FlatEditWindow::FlatEditWindow(const FlatRegisterConfig &config, QWidget *parent) : QDialog(parent), m_config(config)
 {
+    qv::setDialogBorder(this, qv::DialogBorder::Fixed);
     setObjectName(config.unit + QStringLiteral("add_frm"));
     resize(470, 259);
     auto *lay = new QVBoxLayout(this);
@@ -785,6 +788,7 @@ bool FlatEditWindow::eventFilter(QObject *watched, QEvent *event)
 
 FlatQueryDialog::FlatQueryDialog(const FlatRegisterConfig &config, QWidget *parent) : QDialog(parent), m_config(config)
 {
+    qv::setDialogBorder(this, qv::DialogBorder::Fixed);
     setObjectName(config.unit + QStringLiteral("find_frm"));
     resize(436, 259);
     auto *lay = new QVBoxLayout(this);
@@ -892,6 +896,7 @@ FlatChooser::FlatChooser(const QString &name, const QString &caption, const QStr
                          const QString &nameColumn, const QString &label, QWidget *parent)
     : PickerDialog(parent), m_nameColumn(nameColumn)
 {
+    qv::setDialogBorder(this, qv::DialogBorder::Fixed);
     setObjectName(name);
     setWindowTitle(caption);
     auto *lay = new QVBoxLayout(this);

@@ -404,6 +404,7 @@ bool TreeRegisterBody::eventFilter(QObject *watched, QEvent *event)
 TreeRegisterWindow::TreeRegisterWindow(const QString &name, const TreeRegisterConfig &config)
     : MdiChild(name, config.caption)
 {
+    withoutBorderIcons();
     auto *lay = new QVBoxLayout(body());
     lay->setContentsMargins(0, 0, 0, 0);
     m_body = new TreeRegisterBody(config, false, body());

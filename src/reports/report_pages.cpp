@@ -132,6 +132,7 @@ void freeItemChoosers(QWidget *dialog)
 ReportPagesWindow::ReportPagesWindow(const QList<ReportDecl> &pages)
     : MdiChild(pages.value(0).name, pages.value(0).caption), m_pages(pages)
 {
+    withoutBorderIcons();
     setDeclaredClass(QStringLiteral("T") + objectName());
     // F1 on any page opens the window's topic
     qv::help::setWindowTopic(this, m_pages.value(0).helpFolder + m_pages.value(0).caption);

@@ -796,6 +796,7 @@ ReportWindow::ReportWindow(const ReportDecl &decl)
       m_connection(QStringLiteral("qv_report_%1").arg(++g_reportConnections)),
       m_footerConnection(m_connection + QStringLiteral("_footers"))
 {
+    withoutBorderIcons(); // the report window frame: single border, no border icons
     setObjectName(decl.name);
     setDeclaredClass(QStringLiteral("T") + decl.name); // one frame class serves every report
     qv::help::setWindowTopic(this, decl.helpFolder + decl.caption); // 帮助 and F1

@@ -31,6 +31,9 @@ MdiChild::MdiChild(const QString &name, const QString &caption) : m_body(new QWi
 
 MdiChild::~MdiChild()
 {
+    // the sub-window's own destructor still changes its state: no slot of
+    // this class may run then
+    disconnect(this, &QMdiSubWindow::windowStateChanged, this, nullptr);
     liveChildren().removeOne(this);
     if (m_clearInstance)
         m_clearInstance();
@@ -121,6 +124,20 @@ void MdiChild::closeEvent(QCloseEvent *event)
         m_clearInstance = nullptr;
     }
     QMdiSubWindow::closeEvent(event);
+}
+
+void MdiChild::withoutBorderIcons()
+{
+    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+                   & ~(Qt::WindowMinMaxButtonsHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                       | Qt::WindowShadeButtonHint | Qt::WindowContextHelpButtonHint));
+}
+
+bool MdiChild::hasBorderIcons() const
+{
+    const Qt::WindowFlags f = windowFlags();
+    return !f.testFlag(Qt::CustomizeWindowHint)
+           || (f & (Qt::WindowMinMaxButtonsHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint));
 }
 
 void MdiChild::closeOnEscape(QWidget *w)

@@ -83,6 +83,13 @@ public:
     /// Makes Esc in `w` (the window's main grid or tree) close the window.
     void closeOnEscape(QWidget *w);
 
+    /// Declares the window one without border icons: its sub-window shows no
+    /// minimise, maximise or close button of its own (the main window's tab
+    /// strip and the window's own 退出 close it).
+    void withoutBorderIcons();
+    /// Whether the sub-window shows its own title-bar buttons.
+    bool hasBorderIcons() const;
+
 protected:
     // Hooks for derived windows (the frame's own work runs around them).
     /// After each activation (the window is maximised and announced). Default: nothing.

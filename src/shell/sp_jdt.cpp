@@ -1,5 +1,7 @@
 #include "shell/sp_jdt.h"
 #include "platform/ui/bare_dialog.h"
+#include "platform/ui/window_placement.h"
+#include "shell/main_window_host.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -50,6 +52,9 @@ Tsp_jdt_frm::Tsp_jdt_frm(QWidget *parent)
     layout->addLayout(buttons);
     qv::withoutTitleButtons(this); // no close button, under any window manager
     setFixedSize(360, sizeHint().height());
+    // opens in the middle of the main window, not of the screen
+    if (qv::MainWindowHost *host = qv::mainWindowHost())
+        qv::centreOnOwner(this, host->hostWidget());
 }
 
 void Tsp_jdt_frm::SpeedButton2Click() { temp_stop = QStringLiteral("Y"); }
@@ -72,11 +77,8 @@ namespace qv {
 ProgressRun::ProgressRun(int maximum)
 {
     delete sp_jdt_frm;
-    QWidget *active = QApplication::activeWindow();
     // a window of its own: its owner is disabled below, which would disable a child
     sp_jdt_frm = new Tsp_jdt_frm(nullptr);
-    if (active)
-        sp_jdt_frm->move(active->geometry().center() - sp_jdt_frm->rect().center());
     sp_jdt_frm->ProgressBar1->setRange(0, qMax(1, maximum));
     sp_jdt_frm->ProgressBar1->setValue(0);
     const QList<QWidget *> tops = QApplication::topLevelWidgets();
@@ -136,8 +138,6 @@ void runWithProgress(const QString &caption, const QString &firstStep, const std
     dialog->ProgressBar1->hide();
     dialog->SpeedButton2->hide();
     dialog->setFixedSize(360, dialog->sizeHint().height());
-    if (QWidget *active = QApplication::activeWindow())
-        dialog->move(active->geometry().center() - dialog->rect().center());
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->show();
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);

@@ -1,4 +1,5 @@
 #include "shell/sp_lxwm.h"
+#include "platform/ui/bare_dialog.h"
 
 #include "platform/core/paths.h"
 #include "platform/core/settings.h"
@@ -53,10 +54,10 @@ QLabel *label(const char *name, const QString &text)
 
 Tsp_lxwm_frm::Tsp_lxwm_frm(QWidget *parent) : QDialog(parent)
 {
+    qv::setDialogBorder(this, qv::DialogBorder::Fixed);
     setObjectName(QStringLiteral("sp_lxwm_frm"));
     setWindowTitle(QStringLiteral("联系我们"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    setWindowFlag(Qt::WindowStaysOnTopHint);
     const VendorInfo v = vendorInfo();
 
     auto *outer = new QVBoxLayout(this);

@@ -1,5 +1,6 @@
 #include "shell/sp_register_browser.h"
 #include "shell/field_labels.h"
+#include "platform/ui/bare_dialog.h"
 
 #include "platform/ui/tool_button.h"
 #include "shell/dialog_keys.h"
@@ -71,6 +72,7 @@ RegisterQueryDialog::RegisterQueryDialog(const QString &table, QWidget *parent)
     : QDialog(parent), m_select(QStringLiteral("select * from ") + table), m_orderBy(QStringLiteral("id desc")),
       m_buttons(new QWidget(this))
 {
+    qv::setDialogBorder(this, qv::DialogBorder::Fixed); // every query dialog: a fixed size, the close box only
     auto *lay = new QHBoxLayout(m_buttons);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addStretch();

@@ -1,4 +1,5 @@
 #include "shell/sp_spfkcstx.h"
+#include "platform/ui/bare_dialog.h"
 
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
@@ -30,6 +31,7 @@ Tsp_spfkcstx_frm::Tsp_spfkcstx_frm(QWidget *parent)
       SpeedButton3(new QToolButton(this)), SpeedButton_wgl(new QToolButton(this)), DBGridEh1(new qv::DataGrid(this)),
       Button1(new QPushButton(this)), Button2(new QPushButton(this))
 {
+    qv::setDialogBorder(this, qv::DialogBorder::Fixed);
     setObjectName(kFormName);
     setWindowTitle(kCaption);
     ADOQuery1->setObjectName(QStringLiteral("ADOQuery1"));

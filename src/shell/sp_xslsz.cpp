@@ -1,4 +1,5 @@
 #include "shell/sp_xslsz.h"
+#include "platform/ui/bare_dialog.h"
 
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
@@ -42,6 +43,7 @@ Tsp_xslsz_frm::Tsp_xslsz_frm(QWidget *parent)
       SpeedButton5(button(this, "SpeedButton5", QStringLiteral("下移&X"))),
       SpeedButton6(button(this, "SpeedButton6", QStringLiteral("恢复初始&M")))
 {
+    qv::setDialogBorder(this, qv::DialogBorder::Fixed);
     setObjectName(QStringLiteral("sp_xslsz_frm"));
     setWindowTitle(QStringLiteral("网格列"));
     ClientDataSet1->setObjectName(QStringLiteral("ClientDataSet1"));

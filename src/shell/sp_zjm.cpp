@@ -21,7 +21,7 @@ Tsp_zjm_frm *sp_zjm_frm = nullptr;
 
 Tsp_zjm_frm::Tsp_zjm_frm() : MdiChild(QStringLiteral("sp_zjm_frm"), QStringLiteral("主界面"))
 {
-    setWindowFlags(windowFlags() & ~(Qt::WindowMinMaxButtonsHint | Qt::WindowSystemMenuHint));
+    withoutBorderIcons();
     auto *outer = new QHBoxLayout(body());
     outer->setContentsMargins(0, 0, 0, 0);
     // the pictures follow the window rather than hold it larger than the

@@ -122,6 +122,7 @@ docs::DocFamily partnerStockFamily(const StockMove &move)
             return d;
         };
     }
+    f.list.borderIcons = false;
     // the lists keep the address, the phones and the barcode narrower
     setWidths(f.headerColumns,
               {{QStringLiteral("dz"), 120}, {QStringLiteral("dh"), 100}, {QStringLiteral("lxr_lxdh"), 100}});

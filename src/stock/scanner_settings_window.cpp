@@ -1,4 +1,5 @@
 #include "stock/scanner_settings_window.h"
+#include "platform/ui/bare_dialog.h"
 
 #include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
@@ -45,10 +46,10 @@ QToolButton *bottomButton(QWidget *parent, const char *name, const char *caption
 
 ScannerSettingsWindow::ScannerSettingsWindow(ScannerFile file, QWidget *parent) : QDialog(parent), m_file(file)
 {
+    qv::setDialogBorder(this, qv::DialogBorder::Fixed);
     const bool out = exportFile();
     setObjectName(out ? QStringLiteral("sp_sppdgladd_dcdpdq_frm") : QStringLiteral("sp_sppdgladd_cpdqdrsz_frm"));
     setWindowTitle(out ? QStringLiteral("导出到盘点枪设置") : QStringLiteral("从盘点枪导入设置"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
     resize(605, 431);
 
     auto *top = new QGridLayout;

@@ -83,6 +83,7 @@ docs::DocFamily slipFamily(const Slip &slip)
                                         slip.warehouse, department);
     // the frame's edit window opened by the list, under the kind's declared edit class
     f.edit = [&slip] { return slipEditConfig(slip); };
+    f.list.borderIcons = false;
     const QString warehouse = QString::fromUtf8(slip.warehouse);
     QList<docs::DocQueryRow> own;
     docs::StandardSettings settings =

@@ -1,4 +1,5 @@
 #include "stock/sp_ckandspflselect.h"
+#include "platform/ui/bare_dialog.h"
 #include "platform/ui/aqua_box.h"
 
 #include "platform/core/messages.h"
@@ -28,6 +29,7 @@ const QString kWarehouse = QStringLiteral("select ckbh, sfpd from sp_ckb where c
 
 Tsp_ckandspflselect_frm::Tsp_ckandspflselect_frm(QWidget *parent) : PickerDialog(parent)
 {
+    qv::setDialogBorder(this, qv::DialogBorder::Fixed);
     setObjectName(QStringLiteral("sp_ckandspflselect_frm"));
     setWindowTitle(QStringLiteral("选择"));
     auto *lay = new QVBoxLayout(this);

@@ -1,4 +1,5 @@
 #include "stock/sp_slselect.h"
+#include "platform/ui/bare_dialog.h"
 
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
@@ -15,6 +16,7 @@
 
 Tsp_slselect_frm::Tsp_slselect_frm(const QString &proposed, QWidget *parent) : QDialog(parent)
 {
+    qv::setDialogBorder(this, qv::DialogBorder::Fixed);
     setObjectName(QStringLiteral("sp_slselect_frm"));
     setWindowTitle(QStringLiteral("请输入数量"));
     auto *lay = new QGridLayout(this);

@@ -152,6 +152,7 @@ const docs::DocFamily &stocktakeFamily()
         f.headerColumns = stocktakeHeaderColumns();
         f.lineColumns = stocktakeLineColumns();
         f.list.lineAttributeMode = QStringLiteral("djhz");
+        f.list.borderIcons = false; // a fixed-border MDI child without border icons
         f.list.capitalTotal.lineField = QStringLiteral("pdje");
         // the approval refuses a negative count with the list's own text and
         // stands on the line

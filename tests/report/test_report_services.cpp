@@ -391,7 +391,8 @@ TEST_F(ReportServices, LocalSaveEnsuresTheExtensionAndAsksBeforeOverwriting)
 TEST_F(ReportServices, ShippedNumberTextsTakeTheAccountSetsMasksUnlessTheOperatorGaveAFormat)
 {
     auto looks = [](const QByteArray &bytes, const char *name) {
-        const ReportObject *o = ReportTemplate::fromBytes(bytes).findObject(QLatin1String(name));
+        const ReportTemplate t = ReportTemplate::fromBytes(bytes); // findObject points into it
+        const ReportObject *o = t.findObject(QLatin1String(name));
         return o ? QStringLiteral("%1|%2").arg(o->format).arg(int(o->mask)) : QStringLiteral("none");
     };
     const QByteArray shipped = row("sp_cgjhgl_frm")["mrbb"].toByteArray();

@@ -2,6 +2,7 @@
 // rights strings it stores for operators and roles, a role copied onto an
 // operator, and an operator created from a staff member who then logs in with
 // the rights given here.
+#include <functional>
 #include "login/login_state.h"
 #include "login/sp_jsadd.h"
 #include "login/sp_mmsrjm.h"
@@ -192,18 +193,22 @@ TEST_F(RightsWindow, TheAdministratorAndTheAdministratorRoleCannotBeChangedOrDel
 {
     addOperator(QStringLiteral("1004"), QStringLiteral("孙八"), QStringLiteral(""));
     open();
-    struct Case {
-        void (Tsp_qxsz_frm::*click)();
+    // each handler called in a lambda: a call through a member-function
+    // pointer on a fixture member is compiled wrongly under the undefined
+    // behaviour sanitizer (the fixture is read through a wrong address)
+    Tsp_qxsz_frm *window = w;
+    const struct Case {
+        std::function<void()> click;
         const char *message;
     } cases[] = {
-        {&Tsp_qxsz_frm::SpeedButton2Click, "管理员不能被修改!"},
-        {&Tsp_qxsz_frm::SpeedButton3Click, "管理员不能被删除!"},
-        {&Tsp_qxsz_frm::SpeedButton32Click, "管理员不能被修改!"},
-        {&Tsp_qxsz_frm::SpeedButton33Click, "管理员不能被删除!"},
+        {[window] { window->SpeedButton2Click(); }, "管理员不能被修改!"},
+        {[window] { window->SpeedButton3Click(); }, "管理员不能被删除!"},
+        {[window] { window->SpeedButton32Click(); }, "管理员不能被修改!"},
+        {[window] { window->SpeedButton33Click(); }, "管理员不能被删除!"},
     };
     for (const Case &c : cases) {
         rec().clear();
-        (w->*c.click)();
+        c.click();
         EXPECT_EQ(rec().texts(), QStringList{QString::fromUtf8(c.message)});
     }
     EXPECT_FALSE(w->SpeedButton4->isEnabled());

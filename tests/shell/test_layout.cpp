@@ -24,9 +24,26 @@
 #include "registers/sp_hydj.h"
 #include "shell/cur_user.h"
 #include "shell/menutable.h"
+#include "shell/sp_jdt.h"
+#include "shell/sp_lxwm.h"
+#include "shell/sp_spfkcstx.h"
+#include "shell/sp_xslsz.h"
+#include "shell/sp_zjm.h"
+#include "login/sp_spcbjsfs.h"
+#include "login/sp_xtcssz.h"
+#include "login/sp_xtcssz_xsws.h"
+#include "stock/sp_slselect.h"
+#include "documents/doc_import.h"
+#include "documents/doc_settings_dialog.h"
+#include "platform/ui/bare_dialog.h"
+#include "registers/tree_register.h"
+#include "reports/report_window.h"
 #include "shell/sp_record_edit.h"
 #include "shell/sp_register_browser.h"
 #include "stock/sp_spgzselect.h"
+
+#include <functional>
+#include <memory>
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -35,6 +52,7 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QKeySequenceEdit>
+#include <QLabel>
 #include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -203,6 +221,44 @@ bool centredOn(const QWidget *w, const QRect &on)
     return qAbs(d.x()) <= 1 && qAbs(d.y()) <= 1;
 }
 
+/// What is wrong with a dialog's border: a frame dialog that is not a fixed
+/// one; a fixed one the operator can resize or maximise, or whose title bar
+/// offers more than the close box.
+QStringList borderFaults(QDialog *d)
+{
+    const QString name = QString::fromLatin1(d->metaObject()->className());
+    const bool frame = qobject_cast<qv::RegisterQueryDialog *>(d) || qobject_cast<qv::docs::DocSettingsDialog *>(d)
+                       || qobject_cast<qv::docs::DocImportDialog *>(d) || qobject_cast<qv::FlatEditWindow *>(d)
+                       || qobject_cast<qv::FlatQueryDialog *>(d) || qobject_cast<qv::FlatChooser *>(d);
+    QStringList faults;
+    if (frame && qv::dialogBorder(d) != qv::DialogBorder::Fixed)
+        faults << name + QStringLiteral(" not a fixed dialog");
+    if (qv::dialogBorder(d) != qv::DialogBorder::Fixed)
+        return faults;
+    const Qt::WindowFlags f = d->windowFlags();
+    if (f & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint))
+        faults << name + QStringLiteral(" offers minimise or maximise");
+    if (!(f & Qt::WindowCloseButtonHint))
+        faults << name + QStringLiteral(" has no close box");
+    if (d->isVisible() && d->minimumSize() != d->maximumSize())
+        faults << name + QStringLiteral(" can be resized");
+    return faults;
+}
+
+/// An MDI child declared without border icons that shows them, or one of
+/// the frames whose windows have none.
+QStringList borderIconFaults(QMdiSubWindow *sub)
+{
+    auto *child = qobject_cast<MdiChild *>(sub);
+    if (!child)
+        return {};
+    const bool none = qobject_cast<Tsp_zjm_frm *>(child) || qobject_cast<qv::FlatListWindow *>(child)
+                      || qobject_cast<qv::TreeRegisterWindow *>(child) || qobject_cast<qv::reports::ReportWindow *>(child);
+    if (none && child->hasBorderIcons())
+        return {child->objectName() + QStringLiteral(" shows border icons")};
+    return {};
+}
+
 TEST_F(LayoutTest, MembershipDiscountTypedAfterTabIsSaved)
 {
     auto *edit = static_cast<Tsp_hydjadd_frm *>(hydjRegisterConfig().makeEdit(nullptr));
@@ -254,7 +310,7 @@ TEST_F(LayoutTest, EveryWindowOpensInsideTheScreenAndItsDialogsTabInScreenOrder)
 
     QStringList faults, barsLooked, pickersLooked;
     QSet<QString> pickersOpened;
-    int walked = 0;
+    int walked = 0, fixed = 0, withoutIcons = 0;
     rec().onModal = [&](QDialog *d) {
         d->show();
         qvtest::pump();
@@ -263,16 +319,15 @@ TEST_F(LayoutTest, EveryWindowOpensInsideTheScreenAndItsDialogsTabInScreenOrder)
         if (!qvtest::toolBarButtons(d).isEmpty())
             barsLooked << d->objectName();
         faults << qvtest::toolBarLookFaults(d, d->objectName());
-        const QWidget *on = d->parentWidget() && d->parentWidget()->window()->isVisible() ? d->parentWidget()->window()
-                                                                                           : nullptr;
-        if (!centredOn(d, on ? on->frameGeometry() : screen)) {
-            const QRect at = d->frameGeometry(), of = on ? on->frameGeometry() : screen;
-            faults << QStringLiteral("%1 not centred: %2,%3 %4x%5 on %6 %7,%8 %9x%10")
+        if (!centredOn(d, screen)) {
+            const QRect at = d->frameGeometry();
+            faults << QStringLiteral("%1 not centred on the screen: %2,%3 %4x%5")
                           .arg(QString::fromLatin1(d->metaObject()->className()))
-                          .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())
-                          .arg(on ? QString::fromLatin1(on->metaObject()->className()) : QStringLiteral("the screen"))
-                          .arg(of.x()).arg(of.y()).arg(of.width()).arg(of.height());
+                          .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height());
         }
+        faults << borderFaults(d);
+        if (qv::dialogBorder(d) == qv::DialogBorder::Fixed)
+            ++fixed;
         if (isFrameDialog(d)) {
             faults << tabWalkFaults(d);
             ++walked;
@@ -313,7 +368,9 @@ TEST_F(LayoutTest, EveryWindowOpensInsideTheScreenAndItsDialogsTabInScreenOrder)
         QMdiSubWindow *sub = main->mdiArea()->activeSubWindow();
         if (!sub)
             continue;
-        faults << qvtest::layoutFaults(sub);
+        faults << qvtest::layoutFaults(sub) << borderIconFaults(sub);
+        if (auto *child = qobject_cast<MdiChild *>(sub); child && !child->hasBorderIcons())
+            ++withoutIcons;
         const QString name = sub->widget()->objectName().remove(QLatin1String("_body"));
         if (!qvtest::toolBarButtons(sub).isEmpty())
             barsLooked << name;
@@ -341,6 +398,8 @@ TEST_F(LayoutTest, EveryWindowOpensInsideTheScreenAndItsDialogsTabInScreenOrder)
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
     EXPECT_GE(walked, 30);
+    EXPECT_GE(fixed, 60);
+    EXPECT_GE(withoutIcons, 60);
     // each kind of tool bar was among those looked at
     for (const char *kind : {"sp_bbyhl_frm",     // a flat register: 币别与汇率
                              "sp_cgjhgladd_frm", // a document's edit window
@@ -444,8 +503,9 @@ TEST_F(LayoutTest, NamedWindowsOpenCentredAndWholeOnTheScreen)
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
-TEST_F(LayoutTest, ADialogLargerThanTheScreenShrinksAndCentresOnItsParent)
+TEST_F(LayoutTest, ADialogLargerThanTheScreenShrinksAndCentresOnTheScreen)
 {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QWidget parent;
     parent.setGeometry(100, 100, 600, 400);
     parent.show();
@@ -464,9 +524,107 @@ TEST_F(LayoutTest, ADialogLargerThanTheScreenShrinksAndCentresOnItsParent)
         SCOPED_TRACE(c.size.width());
         const QSize frame = d.frameGeometry().size() - d.size();
         EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(d.frameGeometry()));
-        if (c.size.width() < 600)
-            EXPECT_TRUE(centredOn(&d, parent.frameGeometry()));
+        if (c.size.width() < 1366)
+            EXPECT_TRUE(centredOn(&d, screen));
         EXPECT_EQ(d.frameGeometry().size(), (c.size + frame).boundedTo(QSize(1366, 768)));
+    }
+}
+
+// The dialogs a fixed size is declared for keep it: the operator can
+// neither resize nor maximise them, and their title bar offers the close box
+// only (or no button at all where the window has none); a fixed dialog still
+// grows when its boxes come to need more room.
+TEST_F(LayoutTest, FixedDialogsKeepTheirSizeAndOfferOnlyTheCloseBox)
+{
+    struct Case {
+        const char *what;
+        std::function<QDialog *()> make;
+        qv::DialogBorder border;
+    };
+    const Case cases[] = {
+        {"contact", [] { return new Tsp_lxwm_frm; }, qv::DialogBorder::Fixed},
+        {"grid columns", [] { return new Tsp_xslsz_frm; }, qv::DialogBorder::Fixed},
+        {"negative stock warning", [] { return new Tsp_spfkcstx_frm; }, qv::DialogBorder::Fixed},
+        {"quantity prompt", [] { return new Tsp_slselect_frm(QStringLiteral("1")); }, qv::DialogBorder::Fixed},
+        {"decimal places", [] { return new Tsp_xtcssz_xsws_frm; }, qv::DialogBorder::Fixed},
+        {"cost method", [] { return new Tsp_spcbjsfs_frm; }, qv::DialogBorder::Fixed},
+        {"system settings", [] { return new Tsp_xtcssz_frm; }, qv::DialogBorder::Fixed},
+        {"goods edit window", [] { return new Tsp_spadd_frm(nullptr); }, qv::DialogBorder::Fixed},
+        {"progress", [] { return new Tsp_jdt_frm(nullptr); }, qv::DialogBorder::Bare},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<QDialog> d(c.make());
+        EXPECT_EQ(qv::dialogBorder(d.get()), c.border);
+        d->show();
+        qvtest::pump();
+        EXPECT_EQ(borderFaults(d.get()), QStringList());
+        const QSize shown = d->size();
+        d->resize(shown + QSize(80, 60)); // as a window manager's resize would ask
+        qvtest::pump();
+        EXPECT_EQ(d->size(), shown);
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(d->frameGeometry()));
+        d->hide();
+    }
+    // boxes shown later widen a fixed dialog; nothing is cut
+    QDialog grows;
+    auto *lay = new QVBoxLayout(&grows);
+    lay->addWidget(new QLabel(QStringLiteral("短")));
+    qv::setDialogBorder(&grows, qv::DialogBorder::Fixed);
+    grows.show();
+    qvtest::pump();
+    const int before = grows.width();
+    auto *wide = new QLabel(QString(80, QChar(0x5B57)));
+    lay->addWidget(wide);
+    qvtest::pump();
+    EXPECT_GE(grows.width(), wide->sizeHint().width());
+    EXPECT_GT(grows.width(), before);
+    EXPECT_EQ(grows.minimumSize(), grows.maximumSize());
+}
+
+// Windows open centred on the screen's available area, whatever window
+// opened them (a picker from a dialog standing aside, a dialog of a window
+// that is not maximised), unless declared to open on their owner: the
+// progress dialogs open on the main window.
+TEST_F(LayoutTest, WindowsOpenCentredOnTheScreenUnlessDeclaredOnTheirOwner)
+{
+    showMain();
+    main->showNormal();
+    main->setGeometry(30, 40, 640, 420);
+    QDialog opener(main);
+    opener.setGeometry(800, 300, 320, 200);
+    opener.show();
+    qvtest::pump();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_FALSE(centredOn(main, screen));
+    struct Case {
+        const char *what;
+        std::function<QWidget *()> make;
+        QWidget *centredOnOwner; ///< null: on the screen
+    };
+    const Case cases[] = {
+        {"a dialog of a dialog", [&] { return new QDialog(&opener); }, nullptr},
+        {"a picker opened from a dialog", [&] { return new Tsp_spgzselect_frm(&opener); }, nullptr},
+        {"a dialog of the main window", [&] { return new QDialog(main); }, nullptr},
+        {"a window without a parent", [] { return new QDialog; }, nullptr},
+        {"the progress dialog", [] { return new Tsp_jdt_frm(nullptr); }, main},
+        {"a dialog declared on the dialog that opens it",
+         [&] {
+             auto *d = new QDialog(&opener);
+             qv::centreOnOwner(d, &opener);
+             return d;
+         },
+         &opener},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<QWidget> w(c.make());
+        EXPECT_EQ(qv::declaredCentring(w.get()), c.centredOnOwner ? qv::Centring::Owner : qv::Centring::Screen);
+        w->show();
+        qvtest::pump();
+        EXPECT_TRUE(centredOn(w.get(), c.centredOnOwner ? c.centredOnOwner->frameGeometry() : screen))
+            << w->frameGeometry().center().x() << "," << w->frameGeometry().center().y();
+        w->hide();
     }
 }
 

@@ -170,9 +170,12 @@ TEST_F(MdiTest, CloseAllLeavesOnlyAFreshStartPage)
     cur_user.czybh = "00000";
     showMain();
     QPointer<Tsp_zjm_frm> firstStart = sp_zjm_frm;
-    for (auto open : {&Tsp_main_frm::cggl_cgjhglExecute, &Tsp_main_frm::xsgl_xsthglExecute,
-                      &Tsp_main_frm::cggl_cgjhmxExecute, &Tsp_main_frm::cwgl_fkdglExecute})
-        (main->*open)(nullptr);
+    // called one by one, not through member-function pointers on the
+    // fixture's window (compiled wrongly under the undefined behaviour sanitizer)
+    main->cggl_cgjhglExecute(nullptr);
+    main->xsgl_xsthglExecute(nullptr);
+    main->cggl_cgjhmxExecute(nullptr);
+    main->cwgl_fkdglExecute(nullptr);
     ASSERT_EQ(main->tabStrip()->count(), 5);
 
     main->N4Click();

@@ -3,6 +3,7 @@
 // in one transaction, refreshes the list, and closing the list after a change
 // restarts the program; the definitions loaded again bring the new column into
 // a document-line dataset and its grid.
+#include <functional>
 #include "attribute_fixture.h"
 
 #include "login/sp_tssx.h"
@@ -412,12 +413,16 @@ TEST_F(AttributeWindows, ModifyChangesOnlyTheEditableColumns) {
 }
 
 TEST_F(AttributeWindows, LookBrowsesReadOnlyAndEmptyListsRefuse) {
-  for (auto [button, text] :
-       {std::pair{&Tsp_tssx_frm::SpeedButton5Click, "没有要修改的数据!"},
-        std::pair{&Tsp_tssx_frm::SpeedButton82Click, "没有要查看的数据!"},
-        std::pair{&Tsp_tssx_frm::SpeedButton6Click, "没有要删除的数据!"}}) {
+  // handlers called in lambdas, not through member-function pointers on a
+  // fixture member (compiled wrongly under the undefined behaviour sanitizer)
+  Tsp_tssx_frm *window = list;
+  const std::pair<std::function<void()>, const char *> refusals[] = {
+      {[window] { window->SpeedButton5Click(); }, "没有要修改的数据!"},
+      {[window] { window->SpeedButton82Click(); }, "没有要查看的数据!"},
+      {[window] { window->SpeedButton6Click(); }, "没有要删除的数据!"}};
+  for (const auto &[button, text] : refusals) {
     rec().clear();
-    (list->*button)();
+    button();
     EXPECT_EQ(rec().texts(), QStringList{QString::fromUtf8(text)});
     EXPECT_TRUE(rec().modalClasses.isEmpty());
   }

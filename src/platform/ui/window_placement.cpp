@@ -31,6 +31,17 @@ void setPaneWidths(QSplitter *splitter, const QList<int> &widths)
 namespace {
 
 const char *const kPlaced = "qv_placed";
+const char *const kOwnerName = "qv_centre_owner";
+
+/// The owner a window was declared to open centred on (centreOnOwner).
+class CentreOwner : public QObject {
+public:
+    CentreOwner(QWidget *window, QWidget *owner) : QObject(window), owner(owner)
+    {
+        setObjectName(QString::fromLatin1(kOwnerName));
+    }
+    QPointer<QWidget> owner;
+};
 
 const QScreen *screenOf(const QWidget *window, const QWidget *parent)
 {
@@ -103,12 +114,31 @@ QSize frameExtent(const QWidget *window)
     return own;
 }
 
+void centreOnOwner(QWidget *window, QWidget *owner)
+{
+    auto *declared = window->findChild<CentreOwner *>(QString::fromLatin1(kOwnerName), Qt::FindDirectChildrenOnly);
+    if (!declared)
+        declared = new CentreOwner(window, owner);
+    declared->owner = owner;
+}
+
+Centring declaredCentring(const QWidget *window, QWidget **owner)
+{
+    const auto *declared =
+        window->findChild<CentreOwner *>(QString::fromLatin1(kOwnerName), Qt::FindDirectChildrenOnly);
+    if (owner)
+        *owner = declared && declared->owner ? declared->owner->window() : nullptr;
+    return declared ? Centring::Owner : Centring::Screen;
+}
+
 void placeOpeningWindow(QWidget *window)
 {
+    QWidget *owner = nullptr;
+    declaredCentring(window, &owner);
+    if (owner && (owner == window || !owner->isVisible()))
+        owner = nullptr;
     QWidget *parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
-    if (parent && !parent->isVisible())
-        parent = nullptr;
-    const QScreen *s = screenOf(window, parent);
+    const QScreen *s = screenOf(window, owner ? owner : parent);
     if (!s)
         return;
     const QRect area = s->availableGeometry();
@@ -124,7 +154,7 @@ void placeOpeningWindow(QWidget *window)
     QRect frame(window->pos(), window->size() + frameExtra);
     if (!window->property(kPlaced).toBool()) {
         window->setProperty(kPlaced, true);
-        frame.moveCenter(parent ? parent->frameGeometry().center() : area.center());
+        frame.moveCenter(owner ? owner->frameGeometry().center() : area.center());
     }
     // inside the screen, the title bar first
     frame.moveLeft(qMax(area.left(), qMin(frame.left(), area.right() - frame.width() + 1)));

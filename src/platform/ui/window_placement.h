@@ -17,9 +17,21 @@ void setPaneWidths(QSplitter *splitter, const QList<int> &widths);
 /// Fits a window about to open into the available area of its screen (never
 /// larger; the window's minimum size gives way), widens it to its caption
 /// where it can be resized (titleWidth) and, on its first showing,
-/// centres it on its parent window (on the screen when it has none); a window
-/// shown again stays where it was, inside the screen.
+/// centres it where it is declared to open (centreOnOwner; the screen's
+/// available area unless declared otherwise, whatever window opened it); a
+/// window shown again stays where it was, inside the screen.
 void placeOpeningWindow(QWidget *window);
+
+/// Where a window opens centred on its first showing.
+enum class Centring {
+    Screen, ///< the available area of the screen (every window unless declared)
+    Owner,  ///< the window declared its owner (centreOnOwner), while it is shown
+};
+/// Declares that `window` opens centred on `owner`'s window (the screen when
+/// `owner` is gone or hidden by then).
+void centreOnOwner(QWidget *window, QWidget *owner);
+/// Where `window` is declared to open, and on which owner.
+Centring declaredCentring(const QWidget *window, QWidget **owner = nullptr);
 
 /// The title bar and borders the window system puts round top-level
 /// `window`: its own where the window system has told them, else those of a

@@ -242,7 +242,8 @@ TEST_F(ReportWindows, DesignerAddsObjectsWithAToolAndAClick)
     EXPECT_EQ(designer.selectedObject(), before);
     EXPECT_FALSE(report.isSample());
     EXPECT_TRUE(report.isModified());
-    const PreparedItem *printed = report.prepare().pages.first().find("Barcode1");
+    const PreparedReport prepared = report.prepare(); // `printed` points into it
+    const PreparedItem *printed = prepared.pages.first().find("Barcode1");
     ASSERT_NE(printed, nullptr);
     EXPECT_EQ(printed->kind, PreparedItem::Bars);
     EXPECT_FALSE(printed->image.isNull());
