@@ -13,6 +13,7 @@
 #include "shell/sp_grid_public.h"
 #include "stock/stocktake_counts.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -738,10 +739,13 @@ ScannerRun pd_dc(QSqlDatabase db, const ScannerSettings &s, const QString &ckbh,
             }
             sheet << cells;
         }
+        // told as the grids' Excel export tells it, never the writer's own words
         QString error;
-        if (!writeXls(path, sheet, &error))
-            return {error};
-        return {QStringLiteral("导出成功,路径在") + path, int(rows.size())};
+        if (!writeXls(path, sheet, &error)) {
+            qWarning().noquote() << "scanner workbook not written:" << path << error;
+            return {kExcelExportFailed};
+        }
+        return {kExportDone, int(rows.size())};
     }
 
     QFile file(path);
