@@ -363,6 +363,10 @@ struct DocSettingsConfig {
     /// The combo boxes open their list as the operator types into them, this
     /// many rows high; 0 leaves them to open on their button only.
     int comboDropDownRows = 0;
+    /// The names looked up on leaving 经办人编号 / 往来单位编号: a failing
+    /// look-up empties the name without a word, unless the family leaves it
+    /// to the error display (the borrowing and lending documents).
+    qv::OnFailure nameLookupFailure = qv::OnFailure::ignored();
 };
 
 // --- the line import ----------------------------------------------------------------

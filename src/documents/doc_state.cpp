@@ -404,7 +404,7 @@ DocStepResult runStep(QSqlDatabase db, const qv::LoginContext &login, const DocK
         // the lines that could not
         if (readsLinesWithRow(kind)) {
             try {
-                readHeaderRow(db, kind.headerTable, djbh);
+                (void)readHeaderRow(db, kind.headerTable, djbh);
                 return refused(ctx, QStringLiteral("查询明细信息时出现错误!"));
             } catch (const DbError &) {
             }

@@ -163,7 +163,7 @@ Tsp_cgjhgladd_frm *receipt(ErrorDisplayTest &t)
     w->lx = QStringLiteral("add");
     EXPECT_TRUE(w->FormShow());
     if (auto *c = w->findChild<QComboBox *>(QStringLiteral("ComboBox120")))
-        c->setCurrentText(QStringLiteral("主仓"));
+        c->setEditText(QStringLiteral("主仓"));
     return w;
 }
 
@@ -245,7 +245,8 @@ TEST_F(ErrorDisplayTest, EachPlaceTellsAFailureAsItsWindowDoes)
              w->Edit3Exit();
              auto *contacts = w->findChild<QComboBox *>(QStringLiteral("ComboBox51"));
              EXPECT_GT(contacts->count(), 0);
-             return [contacts] { contacts->setCurrentIndex(contacts->count() - 1); };
+             contacts->setEditText(contacts->itemText(contacts->count() - 1));
+             return [w] { w->ComboBox51Change(); };
          }},
         {"save: the handler's check", "sp_ryb", Told::ErrorDisplay, "",
          [](T &t) -> std::function<void()> {
@@ -259,7 +260,8 @@ TEST_F(ErrorDisplayTest, EachPlaceTellsAFailureAsItsWindowDoes)
              box(w, "Edit3")->setText(QStringLiteral("S01"));
              w->Edit3Exit();
              auto *contacts = w->findChild<QComboBox *>(QStringLiteral("ComboBox51"));
-             contacts->setCurrentIndex(contacts->count() - 1);
+             contacts->setEditText(contacts->itemText(contacts->count() - 1));
+             w->ComboBox51Change();
              // another supplier typed: the contact list no longer speaks for it
              box(w, "Edit3")->setText(QStringLiteral("S02"));
              return [w] { w->SpeedButton2Click(); };
