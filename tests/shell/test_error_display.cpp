@@ -80,11 +80,13 @@ protected:
         return {};
     }
 
+public:
     template <class W> W *keep(W *w)
     {
         windows.emplace_back(w);
         return w;
     }
+    QSqlDatabase database() const { return db(); }
 
     qv::Dataset rows;
     std::vector<std::unique_ptr<QObject>> windows;
@@ -269,7 +271,7 @@ TEST_F(ErrorDisplayTest, EachPlaceTellsAFailureAsItsWindowDoes)
         // 审核 of a shipment whose lines cannot be read
         {"approval without lines", "sp_xschjlb", Told::Info, "查询明细信息时出现错误!",
          [](T &t) -> std::function<void()> {
-             t.rows.open(t.db(), QStringLiteral("select * from sp_xschb"));
+             t.rows.open(t.database(), QStringLiteral("select * from sp_xschb"));
              return [&t] {
                  qv::docs::runDocStep(qv::sales::shipmentKind(), qv::docs::DocStep::Approve, &t.rows, nullptr);
              };
