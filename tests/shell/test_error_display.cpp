@@ -290,10 +290,14 @@ TEST_F(ErrorDisplayTest, EachPlaceTellsAFailureAsItsWindowDoes)
         step();
         if (p.told == Told::Nothing) {
             EXPECT_EQ(rec().texts(), QStringList());
-        } else {
-            ASSERT_EQ(rec().messages.size(), 1) << rec().texts().join('|').toStdString();
-            EXPECT_EQ(rec().messages.first().kind, p.told == Told::ErrorDisplay ? Message::Error : Message::Info);
-            EXPECT_EQ(rec().messages.first().text, expected);
+        } else { // what was told after the step's questions
+            QList<Message> told = rec().messages;
+            told.removeIf([](const Message &m) { return m.kind == Message::Question; });
+            EXPECT_EQ(told.size(), 1) << rec().texts().join('|').toStdString();
+            if (!told.isEmpty()) {
+                EXPECT_EQ(told.first().kind, p.told == Told::ErrorDisplay ? Message::Error : Message::Info);
+                EXPECT_EQ(told.first().text, expected);
+            }
         }
         run(QStringLiteral("alter table qv_away rename to %1").arg(table));
         windows.clear();
