@@ -383,8 +383,16 @@ private:
                             && m_look.contactIds.contains(*id);
         if (listed)
             return;
-        QSqlQuery q =
-            qv::exec(m_db, QStringLiteral("select wldwbh, xm from sp_wldw_lxrb where id = :id limit 1"), {{"id", *id}});
+        // the contact step catches its own errors: a failing read says so in its words
+        QSqlQuery q;
+        try {
+            q = qv::exec(m_db, QStringLiteral("select wldwbh, xm from sp_wldw_lxrb where id = :id limit 1"),
+                         {{"id", *id}});
+        } catch (const qv::DbError &e) {
+            if (e.connectionLost())
+                qv::ensureConnected();
+            refuse(QStringLiteral("分解联系人编号时出现错误!"), f->name);
+        }
         if (!q.next() || !party || q.value(0).toString().compare(partnerCode, Qt::CaseInsensitive) != 0)
             refuse(missing, f->name);
         // without the list the text must be the contact as a list shows it

@@ -614,7 +614,7 @@ void DocEditWindow::Edit3Exit()
     try {
         supplierLookup();
     } catch (const qv::DbError &e) {
-        qv::showInfo(e.message, this);
+        qv::reportUncaught(e, this); // not caught here: the error display
     }
 }
 
@@ -800,8 +800,8 @@ bool DocEditWindow::saveShown(DocDraft &draft)
         refusal = saveDraft(qv::conn(), qv::currentLogin(), d->config, draft, windowAnswerer(this), &d->look, &run);
     } catch (const qv::DbError &e) {
         applyDraft(before, draft);
-        if (!run.checked) {
-            qv::showInfo(e.message, this);
+        if (!run.checked) { // a check's look-up: not caught by the save
+            qv::reportUncaught(e, this);
             return false;
         }
         d->money.showPointsRead(d->look.points);

@@ -10,6 +10,7 @@
 #include "documents/doc_columns.h"
 #include "documents/doc_edit_config.h"
 #include "documents/doc_state.h"
+#include "platform/core/on_failure.h"
 #include "shell/doc_kind.h"
 #include "shell/login_context.h"
 #include "shell/setting_row.h"
@@ -240,9 +241,13 @@ struct DocListConfig {
     /// row meets, never a list without the condition.
     std::function<bool(DocListConfig &config)> scope;
     QString scopeFailure;
-    /// A 全部 whose statement fails tells the database's own error (the
-    /// program's standard error box); otherwise it stays silent.
-    bool allFailureShown = false;
+    /// A 全部 whose statement fails: silent, unless the list leaves it to the
+    /// error display (the database's own text in the standard error box).
+    /// 最近 never catches: its failure always reaches the error display.
+    qv::OnFailure allFailure = qv::OnFailure::ignored();
+    /// 导出 of the list (N62) when something escapes export_grid (which tells
+    /// its own failures): the error display, or nothing where declared.
+    qv::OnFailure listExportFailure = qv::OnFailure::errorDisplay();
     /// 设计 when the current document's lines cannot be read: empty goes no
     /// further and says nothing; `designLinesFailure` is told and 设计 ends;
     /// `designDespiteLines` opens the designer all the same.
@@ -376,6 +381,10 @@ struct DocSettingsConfig {
     /// The combo boxes open their list as the operator types into them, this
     /// many rows high; 0 leaves them to open on their button only.
     int comboDropDownRows = 0;
+    /// The names looked up on leaving 经办人编号 / 往来单位编号: a failing
+    /// look-up empties the name without a word, unless the family leaves it
+    /// to the error display (the borrowing and lending documents).
+    qv::OnFailure nameLookupFailure = qv::OnFailure::ignored();
 };
 
 // --- the line import ----------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "documents/doc_member.h"
 #include "documents/doc_pickers.h"
 #include "platform/core/messages.h"
+#include "shell/handler_guard.h"
 #include "platform/db/db.h"
 #include "shell/cur_sz.h"
 #include "shell/login_context.h"
@@ -43,7 +44,7 @@ void DocPartnerGroup::staffLeft(QWidget *parent)
     try {
         m_panel.setText(*name, m_look.lookUpStaff(qv::conn(), box->text().trimmed()).name);
     } catch (const qv::DbError &e) {
-        qv::showInfo(e.message, parent);
+        qv::reportUncaught(e, parent); // not caught here: the error display
     }
 }
 
@@ -166,7 +167,7 @@ void DocPartnerGroup::contactChosen(QWidget *parent)
             if (f.kind == FieldKind::ContactCopy)
                 m_panel.setText(f, row ? row->value(f.source).toString() : QString());
     } catch (const qv::DbError &e) {
-        qv::showInfo(e.message, parent);
+        qv::reportUncaught(e, parent); // not caught here: the error display
     }
 }
 

@@ -503,15 +503,7 @@ void DocListWindow::SpeedButton66Click()
 
 void DocListWindow::SpeedButton1Click()
 {
-    try {
-        reopenHeader(d->config().allSql, d->fixedParams());
-    } catch (const DbError &e) {
-        ensureConnected();
-        if (d->config().allFailureShown)
-            showInfo(e.message, this);
-    } catch (const std::exception &) {
-        ensureConnected();
-    }
+    runReporting(this, d->config().allFailure, [this] { reopenHeader(d->config().allSql, d->fixedParams()); });
 }
 
 void DocListWindow::SpeedButton5Click() { openQueryDialog(); }
@@ -741,7 +733,8 @@ void DocListWindow::N611Click()
 
 void DocListWindow::N62Click()
 {
-    export_grid(QStringLiteral("N"), d->word() + QStringLiteral("列表"), nullptr, DBGridEh1);
+    runReporting(this, d->config().listExportFailure,
+                 [this] { export_grid(QStringLiteral("N"), d->word() + QStringLiteral("列表"), nullptr, DBGridEh1); });
 }
 
 void DocListWindow::N63Click()

@@ -12,6 +12,7 @@
 #include "registers/sp_bm.h"
 #include "shell/cur_sz.h"
 #include "shell/dialog_keys.h"
+#include "shell/handler_guard.h"
 #include "shell/pickers.h"
 #include "shell/help_window.h"
 #include "shell/setting_binder.h"
@@ -384,18 +385,18 @@ void DocSettingsDialog::nameLookUp(const QString &item)
         return;
     const QString code = boxText(*it);
     QString found;
-    try {
-        if (!code.isEmpty()) {
-            const bool staff = it->kind == SettingKind::Staff;
+    if (!code.isEmpty()) {
+        const bool staff = it->kind == SettingKind::Staff;
+        const bool read = runReporting(this, m_config.nameLookupFailure, [&] {
             QSqlQuery q = qv::exec(conn(),
                                    staff ? QStringLiteral("select ryxm from sp_ryb where rybh = :v limit 1")
                                          : QStringLiteral("select wldwmc from sp_wldwb where wldwbh = :v limit 1"),
                                    {{"v", code}});
             if (q.next())
                 found = q.value(0).toString();
-        }
-    } catch (const DbError &) {
-        found.clear();
+        });
+        if (!read)
+            found.clear();
     }
     name->setText(found);
 }

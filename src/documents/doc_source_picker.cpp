@@ -400,13 +400,9 @@ void SourcePicker::reopenHeaders(const QString &sql, const QVariantMap &params)
     get_mx();
 }
 
-void SourcePicker::showHeaders(const QString &sql, const QVariantMap &params, const QString &failure)
+void SourcePicker::showHeaders(const QString &sql, const QVariantMap &params, const OnFailure &failure)
 {
-    try {
-        reopenHeaders(sql, params);
-    } catch (const std::exception &) {
-        showInfo(failure.isEmpty() ? kLoadError : failure, this);
-    }
+    runReporting(this, failure, [&] { reopenHeaders(sql, params); });
 }
 
 void SourcePicker::setTarget(DocEditWindow *window)
@@ -482,7 +478,7 @@ void SourcePicker::followLine()
 
 void SourcePicker::SpeedButton66Click()
 {
-    showHeaders(headerStatement(QString(), true), {});
+    showHeaders(headerStatement(QString(), true), {}, m_config.recentFailure);
 }
 
 void SourcePicker::SpeedButton1Click()
@@ -492,11 +488,7 @@ void SourcePicker::SpeedButton1Click()
 
 void SourcePicker::SpeedButton10Click()
 {
-    try {
-        showHeaders(headerStatement(openCondition(), false), {});
-    } catch (const std::exception &) {
-        showInfo(kLoadError, this);
-    }
+    showHeaders(headerStatement(openCondition(), false), {}, OnFailure::message(kLoadError));
 }
 
 bool SourcePicker::checkTake()

@@ -26,6 +26,7 @@
 #include "platform/dataset/dataset.h"
 #include "shell/actionregistry.h"
 #include "shell/doc_kind.h"
+#include "shell/handler_guard.h"
 #include "shell/pickers.h"
 
 #include <QDialog>
@@ -116,9 +117,11 @@ struct SourcePickerConfig {
     /// The documents listed at opening and by 全部 (" where …"); empty: the
     /// open ones (openCondition), and 全部 lists every document.
     QString listCondition{};
-    /// Shown when 全部 cannot read the documents; empty: the picker's load
-    /// failure ("出现错误,可能是数据库连接中断引起的!").
-    QString allFailure{};
+    /// 最近 and 全部 when they cannot read the documents: the picker's load
+    /// failure ("出现错误,可能是数据库连接中断引起的!") unless declared otherwise
+    /// (the number-choice order pickers ignore them).
+    qv::OnFailure recentFailure = qv::OnFailure::message(QStringLiteral("出现错误,可能是数据库连接中断引起的!"));
+    qv::OnFailure allFailure = recentFailure;
     /// Showings after the first keep the list, its filter and its current
     /// row (the documents are read only while the list is not open); the
     /// documents grid takes the focus; a failure while showing says
@@ -219,7 +222,7 @@ protected:
     void done(int r) override;
 
 private:
-    void showHeaders(const QString &sql, const QVariantMap &params, const QString &failure = {});
+    void showHeaders(const QString &sql, const QVariantMap &params, const qv::OnFailure &failure);
     bool checkTake();
     /// Why the current line may not be taken by 选中 (empty: it may);
     /// 选中全部 skips such lines silently.

@@ -214,12 +214,17 @@ QList<QSqlRecord> recordsOfJson(const QString &json)
 /// questions) and, when the check is on, the goods the step would leave
 /// below zero (the negative-stock question): the questions cost no statement
 /// of their own.
+bool readsLinesWithRow(const DocKind &kind)
+{
+    // nothing to read with the row: no sign questions and no stock check
+    return kind.movesStock
+           && (kind.negativeLineQuestions != DocKind::NegativeLineQuestions::None || kind.negativeStockCheck);
+}
+
 QVariantMap readStepRow(DocStepContext &ctx)
 {
     const DocKind &kind = *ctx.kind;
-    // nothing to read with the row: no sign questions and no stock check
-    if (!kind.movesStock
-        || (kind.negativeLineQuestions == DocKind::NegativeLineQuestions::None && !kind.negativeStockCheck))
+    if (!readsLinesWithRow(kind))
         return readHeaderRow(ctx.db, kind.headerTable, ctx.djbh);
     QString shortStock = QStringLiteral("null");
     const QList<NegativeStockSource> sources = stepStockSources(*ctx.login, kind, ctx.step);
@@ -391,7 +396,19 @@ DocStepResult runStep(QSqlDatabase db, const qv::LoginContext &login, const DocK
         ctx.row = readStepRow(ctx);
     } catch (const DbError &e) {
         qWarning().noquote() << "step failed:" << e.message << e.sqlState << e.statement;
-        ensureConnected();
+        if (e.connectionLost()) {
+            ensureConnected();
+            return refused(ctx, failureText(step));
+        }
+        // the row read with its lines: when the row alone can be read, it was
+        // the lines that could not
+        if (readsLinesWithRow(kind)) {
+            try {
+                (void)readHeaderRow(db, kind.headerTable, djbh);
+                return refused(ctx, QStringLiteral("查询明细信息时出现错误!"));
+            } catch (const DbError &) {
+            }
+        }
         return refused(ctx, failureText(step));
     }
     if (ctx.row.isEmpty())

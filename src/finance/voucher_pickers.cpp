@@ -133,6 +133,9 @@ docs::SourcePickerConfig orderPicker(const docs::DocFamily &family, const QStrin
     docs::SourcePickerConfig c = docs::sourcePickerOf(family);
     c.windowName = windowName;
     c.numberChoice = true;
+    // 最近 and 全部 say nothing when they fail
+    c.recentFailure = qv::OnFailure::ignored();
+    c.allFailure = qv::OnFailure::ignored();
     c.makeQueryDialog = [&family, queryName](docs::SourcePicker *picker) -> QDialog * {
         auto *find = new docs::DocQueryDialog(
             family, queryName, QString(),

@@ -14,6 +14,7 @@
 #include "platform/ui/box_width.h"
 #include "platform/ui/tool_button.h"
 #include "platform/ui/window_placement.h"
+#include "shell/handler_guard.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_code_tree.h"
 #include "shell/sp_grid_public.h"
@@ -300,14 +301,17 @@ void LinkRegisterWindow::currentGoodsChanged()
     sp_sp01_frm1->setGoods(spbh);
 }
 
+void LinkRegisterWindow::reloadAll(const qv::SqlWhere &where, const qv::OnFailure &failure)
+{
+    if (!qv::runReporting(this, failure, [&] { reload(where, false); }))
+        ADOQuery1.close();
+}
+
+// 全部 and the tree catch nothing (the error display); the search says
+// "查询过程中出现错误!"
 void LinkRegisterWindow::SpeedButton1Click()
 {
-    try {
-        reload(partnerWhere(m_config, wldwbh), false);
-    } catch (const std::exception &) {
-        ADOQuery1.close();
-        qv::showInfo(kSearchError, this);
-    }
+    reloadAll(partnerWhere(m_config, wldwbh), qv::OnFailure::errorDisplay());
 }
 
 void LinkRegisterWindow::SpeedButton20Click()
@@ -317,12 +321,7 @@ void LinkRegisterWindow::SpeedButton20Click()
     where.contains(QStringLiteral("hh.spmc"), Edit2->text());
     barcodeCondition(where, QStringLiteral("hh."), Edit3->text());
     where.contains(QStringLiteral("b.") + m_config.itemNoColumn, Edit4->text());
-    try {
-        reload(where, false);
-    } catch (const std::exception &) {
-        ADOQuery1.close();
-        qv::showInfo(kSearchError, this);
-    }
+    reloadAll(where, qv::OnFailure::message(kSearchError));
 }
 
 void LinkRegisterWindow::TreeView1DblClick()
@@ -332,12 +331,7 @@ void LinkRegisterWindow::TreeView1DblClick()
     qv::SqlWhere where = partnerWhere(m_config, wldwbh);
     if (code != qv::kTreeRootCode)
         where.startsWith(QStringLiteral("hh.spflbh"), code);
-    try {
-        reload(where, false);
-    } catch (const std::exception &) {
-        ADOQuery1.close();
-        qv::showInfo(kSearchError, this);
-    }
+    reloadAll(where, qv::OnFailure::errorDisplay());
 }
 
 void LinkRegisterWindow::SpeedButton5Click()

@@ -18,6 +18,7 @@
 // writes into that target's lines and nowhere else.
 #include "platform/dataset/dataset.h"
 #include "shell/doc_pick_target.h"
+#include "shell/handler_guard.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -147,6 +148,9 @@ protected:
 
 private:
     void reload(const qv::SqlWhere &where, bool top100);
+    /// All rows meeting `where`; a failure leaves the grid empty and is told
+    /// as `failure` says.
+    void reloadAll(const qv::SqlWhere &where, const qv::OnFailure &failure);
     void openEdit(const QString &lx);
     void currentGoodsChanged();
     const LinkRegisterConfig &m_config;

@@ -9,6 +9,7 @@
 #include "platform/grid/datagrid.h"
 #include "shell/cur_sz.h"
 #include "shell/cur_user.h"
+#include "shell/handler_guard.h"
 #include "shell/sql_where.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_grid_public.h"
@@ -277,13 +278,11 @@ void Tsp_txm_frm::SpeedButton4Click()
     }
     if (!qv::askYesNo(QStringLiteral("真的要删除这条数据吗?"), this))
         return;
-    try {
+    // not caught: a failing delete reaches the error display, the list keeps its rows
+    qv::runGuarded(this, [this] {
         qv::exec(qv::conn(), kSqlDelete, {{"id", ADOQuery1.value(QStringLiteral("id"))}});
         ADOQuery1.refresh();
-    } catch (const qv::DbError &e) {
-        // the list keeps its rows
-        qv::showInfo(e.message, this);
-    }
+    });
 }
 
 void Tsp_txm_frm::SpeedButton5Click()

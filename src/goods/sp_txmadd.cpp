@@ -10,6 +10,7 @@
 #include "platform/ui/tool_button.h"
 #include "shell/cur_sz.h"
 #include "shell/cur_user.h"
+#include "shell/handler_guard.h"
 #include "shell/picker_context.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_grid_public.h"
@@ -146,7 +147,7 @@ Tsp_txmadd_frm::Tsp_txmadd_frm(QWidget *parent)
             reject();
         }
     });
-    DBGridEh1->setLinePost([this] { postLine(); }); // a look-up that fails is told as such
+    DBGridEh1->setLinePost([this] { postLine(); });
     connect(&ClientDataSet1, &qv::Dataset::stateChanged, this, [this](qv::Dataset::State s) {
         if (s == qv::Dataset::Edit)
             m_startSpbh = ClientDataSet1.str(QStringLiteral("spbh"));
@@ -272,15 +273,9 @@ bool Tsp_txmadd_frm::postLine()
 {
     if (!ClientDataSet1.isEditing())
         return true;
-    try {
-        ClientDataSet1.post();
-        return true;
-    } catch (const qv::DatasetError &e) {
-        qv::showInfo(e.message, this);
-    } catch (const qv::DbError &) {
-        qv::showInfo(QStringLiteral("出现错误,可能是数据库连接中断引起的!"), this);
-    }
-    return false;
+    // a refused line (or a failing goods look-up) reaches the error display
+    // from every path that posts: typing, the buttons, the save
+    return qv::runReporting(this, qv::OnFailure::errorDisplay(), [this] { ClientDataSet1.post(); });
 }
 
 void Tsp_txmadd_frm::ClientDataSet1BeforePost(qv::Dataset &ds)

@@ -1,5 +1,6 @@
 #include "login/sp_gsxxfind.h"
 
+#include "shell/handler_guard.h"
 #include "shell/sql_where.h"
 #include "shell/query_helpers.h"
 #include "platform/core/messages.h"
@@ -66,16 +67,14 @@ void Tsp_gsxxfind_frm::SpeedButton1Click() {
   qv::SqlWhere where;
   for (int i = 0; i < 8; ++i)
     where.contains(QString::fromLatin1(kBoxes[i].column), edits[i]->text());
-  try {
+  // catches nothing: a failure leaves the list closed and reaches the error display
+  qv::runGuarded(this, [&] {
     ADOQuery_gd_temp->close();
     ADOQuery_gd_temp->open(qv::conn(qv::kConnAccountSet),
                            QStringLiteral("select * from sp_gsxxb") +
                                where.text() + QStringLiteral(" order by gsmc"),
                            where.params());
-  } catch (const std::exception &) {
-    // the query failing leaves the list closed; say so rather than nothing
-    qv::showInfo(QStringLiteral("查询过程中出现错误!"), this);
-  }
+  });
 }
 
 void Tsp_gsxxfind_frm::keyPressEvent(QKeyEvent *event) {

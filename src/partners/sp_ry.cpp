@@ -97,6 +97,7 @@ std::any Tsp_ryselect_frm::takeChoice(const qv::Dataset &ds)
 Tsp_ryfind_frm::Tsp_ryfind_frm(QWidget *parent) : RegisterQueryDialog(QStringLiteral("sp_ryb"), parent)
 {
     setWindowTitle(QStringLiteral("查询人员信息"));
+    queryFailure = qv::OnFailure::errorDisplay();
     auto *grid = new QGridLayout;
     auto edit = [this](const char *name) {
         auto *e = new QLineEdit(this);

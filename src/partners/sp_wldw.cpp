@@ -360,6 +360,7 @@ std::any Tsp_wldwselect_frm::takeChoice(const qv::Dataset &ds)
 Tsp_wldwfind_frm::Tsp_wldwfind_frm(QWidget *parent) : RegisterQueryDialog(QStringLiteral("sp_wldwb"), parent)
 {
     setWindowTitle(QStringLiteral("查询往来单位信息"));
+    queryFailure = qv::OnFailure::errorDisplay();
     auto *grid = new QGridLayout;
     int row = 0, col = 0;
     auto next = [&] { // three boxes a row: the dialog fits a 1366-pixel screen

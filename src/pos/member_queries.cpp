@@ -402,7 +402,9 @@ Tsp_jfglfind_frm::Tsp_jfglfind_frm(QWidget *parent)
 Tsp_khyeglfind_frm::Tsp_khyeglfind_frm(QWidget *parent)
     : MemberQueryDialog(QStringLiteral("sp_khyeglfind_frm"), QStringLiteral("sp_wldwb"),
                         accountRows() << R{R::Range, "b.hysyje", "客户余额", {"Edit44", "Edit45"}, {}, "je"}, parent)
-{}
+{
+    queryFailure = qv::OnFailure::errorDisplay();
+}
 
 Tsp_jftzfind_frm::Tsp_jftzfind_frm(QWidget *parent)
     : MemberQueryDialog(QStringLiteral("sp_jftzfind_frm"), QStringLiteral("sp_wldw_jftzb"),
@@ -419,7 +421,9 @@ Tsp_khczfind_frm::Tsp_khczfind_frm(QWidget *parent)
                                       << R{R::Dates, "kdrq", "充值日期", {"DateTimePicker1", "DateTimePicker2"}}
                                       << R{R::Dates, "czrq", "操作日期", {"DateTimePicker5", "DateTimePicker6"}},
                         parent)
-{}
+{
+    queryFailure = qv::OnFailure::errorDisplay();
+}
 
 Tsp_jflslsfind_frm::Tsp_jflslsfind_frm(QWidget *parent)
     : MemberQueryDialog(QStringLiteral("sp_jflslsfind_frm"), QStringLiteral("sp_wldw_jflslsb"),

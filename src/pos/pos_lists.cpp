@@ -460,8 +460,12 @@ DocFamily counterFamily(const ListShape &s)
     l.gridPair = s.sale ? QStringLiteral("l1") : QStringLiteral("k9");
     l.settingsPair = l.gridPair; // no 设置 button
     l.designLinesFailure = QStringLiteral("查询明细信息时出现错误!");
-    // the recharges of all POS tell a failed 全部; the other counter lists stay silent
-    l.allFailureShown = s.allPos && !s.sale;
+    // the recharges of all POS leave a failed 全部 to the error display; the
+    // other counter lists stay silent, the sale lists' export too
+    if (s.allPos && !s.sale)
+        l.allFailure = qv::OnFailure::errorDisplay();
+    if (s.sale)
+        l.listExportFailure = qv::OnFailure::ignored();
     if (!s.allPos) {
         l.scope = thisPosScope;
         l.scopeFailure = QStringLiteral("获取本机POS信息时出现错误!");

@@ -323,6 +323,9 @@ docs::DocFamily makeFamily(ShiftScope scope)
     f.list.capitalTotal.lineField = QStringLiteral("ss");
     f.list.capitalTotal.headerField = QStringLiteral("ss");
     f.list.rightsNode = thisPos(scope) ? QStringLiteral("05b3f8") : QStringLiteral("05b3g3");
+    // all POS: a failing 全部 reaches the error display; this POS ignores it
+    if (!thisPos(scope))
+        f.list.allFailure = qv::OnFailure::errorDisplay();
     // approved blue, handed over green, open shifts in the grid's font
     f.list.headerColour = [](const qv::Dataset *h, int row) {
         const auto flag = [h, row](const char *field) {

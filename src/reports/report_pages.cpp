@@ -4,6 +4,7 @@
 #include "platform/db/db.h"
 #include "registers/sp_find_select.h"
 #include "shell/code_tree_view.h"
+#include "shell/handler_guard.h"
 #include "shell/help_window.h"
 #include "shell/pickers.h"
 #include "shell/sp_code_tree.h"
@@ -79,12 +80,8 @@ void ReportWindow::TreeDblClick()
             where.raw(t.column + QStringLiteral(" = :%1"), {name});
         }
     }
-    try {
-        reopen(m_decl.statement(where.text()), where.params());
-    } catch (const std::exception &) {
-        ensureConnected();
-        showInfo(QStringLiteral("查询过程中出现错误!"), this);
-    }
+    // not caught by the window: a failure reaches the error display
+    qv::runGuarded(this, [&] { reopen(m_decl.statement(where.text()), where.params()); });
 }
 
 // --- value lists with item-list choosers -----------------------------------------------------

@@ -1726,13 +1726,9 @@ void ReportWindow::buttonClick(const QString &name)
         showModal(d.get());
         return;
     }
-    try {
-        const auto &statement = it->statement ? it->statement : m_decl.statement;
-        reopen(limited(statement(it->where), it->limit));
-    } catch (const std::exception &) {
-        ensureConnected();
-        showInfo(m_decl.queryFailure, this);
-    }
+    // not caught by the window (全部): a failure reaches the error display
+    const auto &statement = it->statement ? it->statement : m_decl.statement;
+    runGuarded(this, [&] { reopen(limited(statement(it->where), it->limit)); });
 }
 
 QToolButton *ReportWindow::button(const QString &name) const

@@ -271,7 +271,7 @@ qv::docs::SourcePickerConfig pointsPickerConfig(Tsp_jfdhspglselect_frm *picker)
     c.doneColumn.clear();
     c.stepKind = nullptr;
     c.listCondition = QStringLiteral(" where ") + qv::docs::runningCondition();
-    c.allFailure = QStringLiteral("查询时出现错误!");
+    c.allFailure = qv::OnFailure::message(QStringLiteral("查询时出现错误!"));
     c.keepsList = true;
     c.makeQueryDialog = qv::docs::pickerQueryOf<Tsp_jfdhspglselectfind_frm>();
     c.wholeDocument.headerPoints = QStringLiteral("jf");

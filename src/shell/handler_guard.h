@@ -4,6 +4,7 @@
 // shows its own text; anything else is an error no handler caught and goes to
 // the application's error display (reportUncaught).
 #include "platform/core/messages.h"
+#include "platform/core/on_failure.h"
 #include "platform/db/db.h"
 #include "platform/db/refusal.h"
 #include "platform/dataset/dataset.h"
@@ -50,18 +51,49 @@ inline void reportUncaught(const std::exception &e, QWidget *parent)
     }
 }
 
-/// Runs `handler` for a button of `parent`.
-inline void runGuarded(QWidget *parent, const std::function<void()> &handler)
+/// Tells the error `e` of a step of `parent` as `policy` says.
+inline void reportFailure(const std::exception &e, QWidget *parent, const OnFailure &policy)
+{
+    const auto *refusal = dynamic_cast<const Refusal *>(&e);
+    switch (policy.kind()) {
+    case OnFailure::Kind::Ignored:
+        if (const auto *db = dynamic_cast<const DbError *>(&e); db && db->connectionLost())
+            ensureConnected(kConnAccountSet);
+        return;
+    case OnFailure::Kind::Message:
+        if (const auto *db = dynamic_cast<const DbError *>(&e); db && db->connectionLost())
+            ensureConnected(kConnAccountSet); // for the next attempt
+        showInfo(refusal ? refusal->text : policy.text(), parent);
+        return;
+    case OnFailure::Kind::ErrorDisplay:
+        if (refusal)
+            showInfo(refusal->text, parent);
+        else if (const auto *proc = dynamic_cast<const ProcError *>(&e))
+            showInfo(proc->text, parent);
+        else
+            reportUncaught(e, parent);
+        return;
+    }
+}
+
+/// Runs `step` for `parent`; an error it throws is told as `policy` says.
+/// True when the step went through.
+inline bool runReporting(QWidget *parent, const OnFailure &policy, const std::function<void()> &step)
 {
     try {
-        handler();
-    } catch (const Refusal &r) {
-        showInfo(r.text, parent);
-    } catch (const ProcError &e) {
-        showInfo(e.text, parent);
+        step();
+        return true;
     } catch (const std::exception &e) {
-        reportUncaught(e, parent);
+        reportFailure(e, parent, policy);
     }
+    return false;
+}
+
+/// Runs `handler` for a button of `parent`: what it does not catch goes to
+/// the error display.
+inline void runGuarded(QWidget *parent, const std::function<void()> &handler)
+{
+    runReporting(parent, OnFailure::errorDisplay(), handler);
 }
 
 /// A slot that runs `handler` guarded (for connect()).

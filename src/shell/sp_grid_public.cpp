@@ -664,7 +664,7 @@ void export_grid(const QString &with_pictures, const QString &name, QFileDialog 
         QString error;
         if (!qv::exportGridAsText(grid, format, file, &error))
             throw std::runtime_error(error.toStdString());
-        qv::showInfo(QStringLiteral("数据导出成功!"), grid);
+        qv::showInfo(kExportDone, grid);
     } catch (...) {
         qv::showInfo(QStringLiteral("数据导出时发生错误!"), grid);
     }
@@ -713,7 +713,7 @@ void export_grid_excel(const QString &with_pictures, const QString &file, DataGr
         progress.reset();
         switch (r.outcome) {
         case qv::XlsxExportResult::Done:
-            qv::showInfo(QStringLiteral("数据导出成功!"), grid);
+            qv::showInfo(kExportDone, grid);
             break;
         case qv::XlsxExportResult::Abandoned:
             break;
@@ -721,11 +721,11 @@ void export_grid_excel(const QString &with_pictures, const QString &file, DataGr
             qv::showInfo(r.error + QStringLiteral(",出现错误!"), grid);
             break;
         case qv::XlsxExportResult::Failed:
-            qv::showInfo(QStringLiteral("出现错误,可能是因为您没有安装Microsoft Office 办公软件!"), grid);
+            qv::showInfo(kExcelExportFailed, grid);
             break;
         }
     } catch (...) {
         progress.reset();
-        qv::showInfo(QStringLiteral("出现错误,可能是因为您没有安装Microsoft Office 办公软件!"), grid);
+        qv::showInfo(kExcelExportFailed, grid);
     }
 }

@@ -141,6 +141,10 @@ void export_grid(const QString &with_pictures, const QString &name, QFileDialog 
 /// ends so (without pictures), as .xlsx otherwise; reports its own outcome.
 void export_grid_excel(const QString &with_pictures, const QString &file, qv::DataGrid *grid,
                        const QString &with_header, const QString &with_footers);
+/// export_grid_excel's outcome messages, for the exports that write their
+/// workbook their own way and tell it in the same words.
+inline const QString kExportDone = QStringLiteral("数据导出成功!");
+inline const QString kExcelExportFailed = QStringLiteral("出现错误,可能是因为您没有安装Microsoft Office 办公软件!");
 
 /// Fetches the goods picture of a goods number into images/<spbh>.jpg of the
 /// data folder; false when that failed. Installed by the goods-picture

@@ -149,12 +149,10 @@ void RegisterQueryDialog::SpeedButton1Click()
         return;
     if (!ADOQuery_gd_temp)
         return;
-    try {
+    runReporting(this, queryFailure, [&] {
         ADOQuery_gd_temp->open(conn(), QStringLiteral("%1%2 order by %3").arg(m_select, where.text(), m_orderBy),
                                where.params());
-    } catch (const std::exception &) {
-        showInfo(QStringLiteral("查询过程中出现错误!"), this);
-    }
+    });
 }
 
 void RegisterQueryDialog::SpeedButton2Click() { reject(); }

@@ -15,6 +15,7 @@
 // settings, batch delete) come from its factories.
 #include "platform/dataset/dataset.h"
 #include "platform/grid/datagrid.h"
+#include "shell/handler_guard.h"
 #include "shell/mdichild.h"
 #include "shell/picker_dialog.h"
 #include "shell/pickers.h"
@@ -70,6 +71,9 @@ public:
     void setStatement(const QString &select, const QString &orderBy);
     /// 确定: builds the conditions (false after a refusal) and reopens the rows.
     void SpeedButton1Click();
+    /// A reopening that fails: "查询过程中出现错误!" unless the dialog
+    /// leaves it to the error display (the staff, partner and member queries).
+    OnFailure queryFailure = OnFailure::message(QStringLiteral("查询过程中出现错误!"));
     void SpeedButton2Click();
     QToolButton *SpeedButton1, *SpeedButton2;
     /// The pickers the dialog opened (qv::pick(instance, pickers())): freed at

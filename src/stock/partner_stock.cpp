@@ -123,6 +123,8 @@ docs::DocFamily partnerStockFamily(const StockMove &move)
         };
     }
     f.list.borderIcons = false;
+    // the settings window's name look-ups leave their failures to the error display
+    f.settings.nameLookupFailure = qv::OnFailure::errorDisplay();
     // the lists keep the address, the phones and the barcode narrower
     setWidths(f.headerColumns,
               {{QStringLiteral("dz"), 120}, {QStringLiteral("dh"), 100}, {QStringLiteral("lxr_lxdh"), 100}});

@@ -4,6 +4,7 @@
 #include "documents/doc_state.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "shell/handler_guard.h"
 #include "shell/sp_register_rows.h"
 
 Tsp_pdkqygb_frm *sp_pdkqygb_frm = nullptr;
@@ -84,7 +85,7 @@ void switchStocktake(RegisterBrowser &browser, bool open)
         stored = switched ? docs::rowOf(q)
                           : docs::readHeaderRow(conn(), QStringLiteral("sp_ckb"), QStringLiteral("ckbh"), ckbh, false);
     } catch (const DbError &e) {
-        showInfo(e.message, &browser);
+        reportUncaught(e, &browser); // no handler of its own: the error display
         return;
     }
     if (stored.isEmpty()) { // deleted at another workstation

@@ -12,6 +12,7 @@
 #include "shell/sp_doc_settings.h"
 #include "shell/sp_grid_public.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -735,10 +736,13 @@ ScannerRun pd_dc(QSqlDatabase db, const ScannerSettings &s, const QString &ckbh,
             }
             sheet << cells;
         }
+        // told as the grids' Excel export tells it, never the writer's own words
         QString error;
-        if (!writeXls(path, sheet, &error))
-            return {error};
-        return {QStringLiteral("导出成功,路径在") + path, int(rows.size())};
+        if (!writeXls(path, sheet, &error)) {
+            qWarning().noquote() << "scanner workbook not written:" << path << error;
+            return {kExcelExportFailed};
+        }
+        return {kExportDone, int(rows.size())};
     }
 
     QFile file(path);

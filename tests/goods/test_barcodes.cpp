@@ -63,7 +63,9 @@ TEST_F(Barcodes, LineCheckRefusesUnknownDisabledGoodsAndNegativePrices)
         ds.append();
         ds.setValue(QStringLiteral("spbh"), QString::fromLatin1(r.spbh));
         EXPECT_FALSE(edit->postLine());
-        EXPECT_EQ(rec().last(), QString::fromUtf8(r.message));
+        // a refused line reaches the error display, whoever posted it
+        EXPECT_EQ(rec().last(), qv::kUncaughtPrefix + QLatin1Char('\n') + QString::fromUtf8(r.message));
+        EXPECT_EQ(rec().messages.last().kind, qv::Message::Error);
         EXPECT_TRUE(ds.isEditing()); // the line stays for correction
         ds.cancel();
     }
@@ -74,7 +76,7 @@ TEST_F(Barcodes, LineCheckRefusesUnknownDisabledGoodsAndNegativePrices)
     ds.edit();
     ds.setValue(QStringLiteral("dj"), -0.01);
     EXPECT_FALSE(edit->postLine());
-    EXPECT_EQ(rec().last(), QStringLiteral("必须为不能小于零的小数类型的单价!"));
+    EXPECT_EQ(rec().last(), qv::kUncaughtPrefix + QStringLiteral("\n必须为不能小于零的小数类型的单价!"));
     ds.setValue(QStringLiteral("dj"), QVariant());
     ASSERT_TRUE(edit->postLine());
     EXPECT_EQ(ds.text(QStringLiteral("dj")), QStringLiteral("0.00"));

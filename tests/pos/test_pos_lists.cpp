@@ -765,7 +765,7 @@ TEST_F(PosListDb, ButtonsFollowTheRightsOfTheirList)
               (QStringList{"SpeedButton60", "SpeedButton_help", "SpeedButton13"}));
 }
 
-// A 全部 that fails: the recharges of all POS tell the database's error, the
+// A 全部 that fails: the recharges of all POS leave it to the error display, the
 // other counter lists stay silent. 设计 when the current document's lines or
 // payments cannot be read: "查询明细信息时出现错误!" and no designer.
 TEST_F(PosListDb, FailedAllAndDesignWithoutLines)
@@ -804,8 +804,10 @@ TEST_F(PosListDb, FailedAllAndDesignWithoutLines)
         run("alter table " + table + " rename to header_away");
         rec().clear();
         w->SpeedButton1Click();
-        if (c.told) {
+        if (c.told) { // the standard error box, not 信息框
             ASSERT_EQ(rec().texts().size(), 1);
+            EXPECT_EQ(rec().messages.constFirst().kind, qv::Message::Error);
+            EXPECT_TRUE(rec().texts().constFirst().startsWith(qv::kUncaughtPrefix));
             EXPECT_TRUE(rec().texts().constFirst().contains(table)) << rec().texts().constFirst().toStdString();
         } else {
             EXPECT_EQ(rec().texts(), QStringList());

@@ -364,11 +364,19 @@ TEST_F(PurchasePlan, FirstHundredAllAndRights)
     query(w);
     EXPECT_EQ(w->ADOQuery1.recordCount(), 114);
 
+    // not caught by the window: a lost connection is opened again without a
+    // word, any other failure reaches the error display
     EXPECT_GT(qvtest::terminateSessions(db()), 0);
     rec().clear();
     w->buttonClick(QStringLiteral("SpeedButton11"));
-    EXPECT_EQ(rec().texts(), QStringList{"查询过程中出现错误!"});
+    EXPECT_EQ(rec().texts(), QStringList());
     EXPECT_EQ(w->ADOQuery1.recordCount(), 114);
+    run("alter table sp_spb rename to sp_spb_away");
+    w->buttonClick(QStringLiteral("SpeedButton11"));
+    ASSERT_EQ(rec().messages.size(), 1);
+    EXPECT_EQ(rec().messages.first().kind, qv::Message::Error);
+    EXPECT_TRUE(rec().last().contains(QStringLiteral("sp_spb"))) << rec().last().toStdString();
+    run("alter table sp_spb_away rename to sp_spb");
 
     window.reset();
     cur_user.czybh = QStringLiteral("00009");

@@ -403,7 +403,11 @@ TEST_F(FrameTest, OpeningLimitButtonsGoodsViewAndAttributeMode)
     EXPECT_EQ(numbers(w), (QStringList{"CH1", "CJ1", "CT1", "XC1"}));
     rec().clear();
     w->buttonClick("SpeedButton12");
-    EXPECT_EQ(rec().texts(), QStringList{"查询过程中出现错误!"});
+    // a declared button catches nothing: the error display with the server's text
+    ASSERT_EQ(rec().messages.size(), 1);
+    EXPECT_EQ(rec().messages.first().kind, qv::Message::Error);
+    EXPECT_TRUE(rec().last().startsWith("发生如下异常：\n")) << rec().last().toStdString();
+    EXPECT_TRUE(rec().last().contains("nosuchcolumn")) << rec().last().toStdString();
     EXPECT_EQ(numbers(w), (QStringList{"CH1", "CJ1", "CT1", "XC1"}));
 
     sp_main_frm->tssx_bs = "sp";

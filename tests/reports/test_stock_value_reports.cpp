@@ -153,12 +153,16 @@ TEST_F(StockValueReports, AlarmFirstRowsTreeAndDialog)
     rec().onModal = nullptr;
     EXPECT_EQ(rows(w, {"spbh"}), QStringList{"Z050"})
         << "dialogs " << dialogs.join(',').toStdString() << "; messages " << rec().texts().join('|').toStdString();
-    // a failing double click keeps the rows with the message
-    EXPECT_GT(qvtest::terminateSessions(db()), 0);
+    // a failing double click is not caught: the error display tells the
+    // server's text and the rows stay
+    run("alter table sp_spb rename column spflbh to spflbh_away");
     rec().clear();
     w->TreeDblClick();
-    EXPECT_EQ(rec().texts(), QStringList{"查询过程中出现错误!"});
+    ASSERT_EQ(rec().messages.size(), 1);
+    EXPECT_EQ(rec().messages.first().kind, qv::Message::Error);
+    EXPECT_TRUE(rec().last().startsWith(QStringLiteral("发生如下异常：\n"))) << rec().last().toStdString();
     EXPECT_EQ(rows(w, {"spbh"}), QStringList{"Z050"});
+    run("alter table sp_spb rename column spflbh_away to spflbh");
 }
 
 // --- stock history ledger --------------------------------------------------------------------

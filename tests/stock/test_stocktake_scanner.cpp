@@ -418,7 +418,7 @@ TEST_F(ScannerExport, WorkbookReadsBack)
     ScannerSettings s = exportSettings({"spbh:2", "spmc:0", "kcsl:0"});
     s.wjgs = qv::stock::kScannerExcel;
     const ScannerRun r = qv::stock::pd_dc(db(), s, "01", "8");
-    EXPECT_EQ(r.message, "导出成功,路径在" + dir.filePath("goods.xls"));
+    EXPECT_EQ(r.message, "数据导出成功!"); // the Excel export's own words
     QString error;
     const qv::Sheet sheet = qv::Workbook::open(dir.filePath("goods.xls"), &error).sheet(0, &error);
     ASSERT_FALSE(sheet.isNull()) << error.toStdString();

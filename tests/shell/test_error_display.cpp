@@ -1,0 +1,329 @@
+// Where a failing statement ends up, place by place: the application's error
+// display ("发生如下异常：", a line break and the database's own text), the
+// window's own words in 信息框, or nothing at all. Each place's statement is
+// made to fail by moving its table out of the way after the window was made.
+#include "shell_fixture.h"
+#include "support/admin_fixture.h"
+
+#include "documents/doc_source_picker.h"
+#include "documents/doc_window_answers.h"
+#include "finance/voucher_pickers.h"
+#include "goods/link_register.h"
+#include "goods/sp_txm.h"
+#include "login/sp_gsxxfind.h"
+#include "partners/sp_ry.h"
+#include "partners/sp_wldw.h"
+#include "pos/member_queries.h"
+#include "pos/sp_posgl.h"
+#include "pos/sp_posjb.h"
+#include "purchase/sp_cgjhgladd.h"
+#include "reports/report_registry.h"
+#include "reports/report_window.h"
+#include "sales/sales_families.h"
+#include "sales/shipment_kinds.h"
+#include "stock/sp_pdkqygb.h"
+#include "stock/stocktake_scanner.h"
+
+#include "platform/db/db.h"
+#include "platform/ui/message_recorder.h"
+#include "shell/login_context.h"
+#include "shell/sp_grid_public.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTreeView>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using qv::Message;
+
+class ErrorDisplayTest : public qvtest::AdminDbTest {
+protected:
+    void SetUp() override
+    {
+        AdminDbTest::SetUp();
+        m_pos = std::make_unique<LocalPosDatabase>(m_home);
+        cur_sz.je = QStringLiteral("0.00");
+        qv::execScript(db(), QStringLiteral(
+            "insert into sp_ryb (rybh, ryxm, ryty) values ('R1', '张三', 'N');"
+            "insert into sp_wldwb (wldwbh, wldwmc, ty) values ('S01', '供应商甲', 'N'), ('S02', '供应商乙', 'N');"
+            "insert into sp_wldw_lxrb (wldwbh, xm) values ('S01', '王五');"
+            "insert into sp_ckb (ckbh, ckmc, sfpd) values ('01', '主仓', 'N');"
+            "insert into sp_spb (spbh, spmc, spdwmc, spflbh, spflmc, spty) values ('G1', '笔', '个', '00000001', '文具', 'N');"
+            "insert into sp_sp_sptxmb (spbh, sptxm, czyxm) values ('G1', '770099', '李四');"
+            "insert into sp_sp_gysb (gysbh, spbh, spdj, czyxm) values ('S01', 'G1', 1, '李四');"
+            "insert into sp_xschb (djbh, sfsh, sfzf) values ('XC1', 'N', 'N');"));
+    }
+    void TearDown() override
+    {
+        windows.clear();
+        qv::goods::freeLinkPickers();
+        m_pos.reset();
+        AdminDbTest::TearDown();
+    }
+
+    /// What the error display shows for `sql` failing now.
+    QString uncaught(const QString &sql)
+    {
+        try {
+            qv::exec(db(), sql);
+        } catch (const qv::DbError &e) {
+            return qv::kUncaughtPrefix + QLatin1Char('\n') + e.message;
+        }
+        ADD_FAILURE() << "did not fail: " << sql.toStdString();
+        return {};
+    }
+
+public:
+    template <class W> W *keep(W *w)
+    {
+        windows.emplace_back(w);
+        return w;
+    }
+    QSqlDatabase database() const { return db(); }
+
+    qv::Dataset rows;
+    std::vector<std::unique_ptr<QObject>> windows;
+
+private:
+    std::unique_ptr<LocalPosDatabase> m_pos;
+};
+
+QLineEdit *box(QWidget *w, const char *name) { return w->findChild<QLineEdit *>(QString::fromLatin1(name)); }
+
+enum class Told { ErrorDisplay, Info, Nothing };
+
+struct Place {
+    const char *where;
+    const char *table; ///< moved away before the step
+    Told told;
+    const char *info;  ///< the text in 信息框 (Told::Info)
+    /// Makes the window (with its rows read) and answers the step to run.
+    std::function<std::function<void()>(ErrorDisplayTest &t)> open;
+};
+
+template <class D> std::function<std::function<void()>(ErrorDisplayTest &)> queryDialog()
+{
+    return [](ErrorDisplayTest &t) -> std::function<void()> {
+        auto *d = new D(nullptr);
+        t.windows.emplace_back(d);
+        d->ADOQuery_gd_temp = &t.rows;
+        return [d] { d->SpeedButton1Click(); };
+    };
+}
+
+/// The supplier S01's goods links, as the document windows share them.
+qv::goods::LinkRegisterWindow *supplierLinks()
+{
+    const qv::goods::LinkRegisterConfig &c = qv::goods::LinkRegisterConfig::supplier();
+    *c.shared = c.newWindow(QStringLiteral("S01"));
+    return *c.shared;
+}
+
+std::function<void()> onReport(ErrorDisplayTest &t, const char *name, bool tree)
+{
+    qv::reports::ReportDecl decl;
+    for (const qv::reports::ReportDecl &d : qv::reports::declaredReports())
+        if (d.name == QLatin1String(name))
+            decl = d;
+    auto *w = new qv::reports::ReportWindow(decl);
+    t.windows.emplace_back(w);
+    if (tree)
+        return [w] { w->TreeDblClick(); };
+    return [w] { w->buttonClick(QStringLiteral("SpeedButton11")); };
+}
+
+template <class W> std::function<std::function<void()>(ErrorDisplayTest &)> listAll()
+{
+    return [](ErrorDisplayTest &t) -> std::function<void()> {
+        auto *w = new W;
+        t.windows.emplace_back(w);
+        return [w] { w->SpeedButton1Click(); };
+    };
+}
+
+std::function<void()> picker(ErrorDisplayTest &t, const qv::docs::SourcePickerConfig &config, bool all)
+{
+    auto *p = new qv::docs::SourcePicker(config);
+    t.windows.emplace_back(p);
+    if (all)
+        return [p] { p->SpeedButton1Click(); };
+    return [p] { p->SpeedButton66Click(); };
+}
+
+/// A new purchase receipt with 主仓 as its warehouse.
+Tsp_cgjhgladd_frm *receipt(ErrorDisplayTest &t)
+{
+    auto *w = new Tsp_cgjhgladd_frm(QStringLiteral("add"));
+    t.windows.emplace_back(w);
+    w->lx = QStringLiteral("add");
+    EXPECT_TRUE(w->FormShow());
+    if (auto *c = w->findChild<QComboBox *>(QStringLiteral("ComboBox120")))
+        c->setEditText(QStringLiteral("主仓"));
+    return w;
+}
+
+TEST_F(ErrorDisplayTest, EachPlaceTellsAFailureAsItsWindowDoes)
+{
+    using T = ErrorDisplayTest;
+    const Place places[] = {
+        // the registers' query dialogs
+        {"staff query", "sp_ryb", Told::ErrorDisplay, "", queryDialog<Tsp_ryfind_frm>()},
+        {"partner query", "sp_wldwb", Told::ErrorDisplay, "", queryDialog<Tsp_wldwfind_frm>()},
+        {"member balance query", "sp_wldwb", Told::ErrorDisplay, "", queryDialog<Tsp_khyeglfind_frm>()},
+        {"member recharge journal query", "sp_wldw_hyczjlb", Told::ErrorDisplay, "", queryDialog<Tsp_khczfind_frm>()},
+        {"member history query", "sp_wldw_hyczyxflsb", Told::Info, "查询过程中出现错误!",
+         queryDialog<Tsp_khczyxflslsbfind_frm>()},
+        {"company query", "sp_gsxxb", Told::ErrorDisplay, "", queryDialog<Tsp_gsxxfind_frm>()},
+        // the supplier's goods links: 全部 and the tree leave it to the error display, the search says so
+        {"links 全部", "sp_sp_gysb", Told::ErrorDisplay, "",
+         [](T &) -> std::function<void()> {
+             auto *w = supplierLinks();
+             return [w] { w->SpeedButton1Click(); };
+         }},
+        {"links tree", "sp_sp_gysb", Told::ErrorDisplay, "",
+         [](T &) -> std::function<void()> {
+             auto *w = supplierLinks();
+             return [w] { w->TreeView1DblClick(); };
+         }},
+        {"links search", "sp_sp_gysb", Told::Info, "查询过程中出现错误!",
+         [](T &) -> std::function<void()> {
+             auto *w = supplierLinks();
+             return [w] { w->SpeedButton20Click(); };
+         }},
+        {"barcode delete", "sp_sp_sptxmb", Told::ErrorDisplay, "",
+         [](T &t) -> std::function<void()> {
+             auto *w = t.keep(new Tsp_txm_frm);
+             return [w] { w->SpeedButton4Click(); };
+         }},
+        {"stocktake opening", "sp_ckb", Told::ErrorDisplay, "",
+         [](T &t) -> std::function<void()> {
+             auto *w = t.keep(new Tsp_pdkqygb_frm);
+             return [w] { w->SpeedButton2Click(); };
+         }},
+        // reports: 全部 and the trees are not caught
+        {"stock alarm 全部", "sp_spb", Told::ErrorDisplay, "",
+         [](T &t) { return onReport(t, "sp_kcbj_frm", false); }},
+        {"stock alarm tree", "sp_spb", Told::ErrorDisplay, "", [](T &t) { return onReport(t, "sp_kcbj_frm", true); }},
+        {"stock cost 全部", "sp_spb", Told::ErrorDisplay, "",
+         [](T &t) { return onReport(t, "sp_spkccbfxb_frm", false); }},
+        {"stock cost tree", "sp_spb", Told::ErrorDisplay, "",
+         [](T &t) { return onReport(t, "sp_spkccbfxb_frm", true); }},
+        // the counter's lists: 全部
+        {"all-POS handovers 全部", "sp_poskbb", Told::ErrorDisplay, "", listAll<Tsp_qbposjb_frm>()},
+        {"this POS's handovers 全部", "sp_poskbb", Told::Nothing, "", listAll<Tsp_posjb_frm>()},
+        {"all-POS recharges 全部", "sp_pos_hyczjlb", Told::ErrorDisplay, "", listAll<Tsp_qbposhyczgl_frm>()},
+        {"this POS's recharges 全部", "sp_pos_hyczjlb", Told::Nothing, "", listAll<Tsp_poshyczgl_frm>()},
+        // the receipt voucher's order picker ignores 最近 and 全部; another picker says so
+        {"voucher order picker 最近", "sp_xsddb", Told::Nothing, "",
+         [](T &t) { return picker(t, qv::finance::salesOrderPicker(), false); }},
+        {"voucher order picker 全部", "sp_xsddb", Told::Nothing, "",
+         [](T &t) { return picker(t, qv::finance::salesOrderPicker(), true); }},
+        {"order picker 全部", "sp_xsddb", Told::Info, "出现错误,可能是数据库连接中断引起的!",
+         [](T &t) { return picker(t, qv::docs::sourcePickerOf(qv::sales::orderFamily()), true); }},
+        // a document's header look-ups and the save's checks before its transaction
+        {"leaving 经办人编号", "sp_ryb", Told::ErrorDisplay, "",
+         [](T &t) -> std::function<void()> {
+             Tsp_cgjhgladd_frm *w = receipt(t);
+             box(w, "Edit1")->setText(QStringLiteral("R1"));
+             return [w] { w->Edit1Exit(); };
+         }},
+        {"leaving 往来单位编号", "sp_wldwb", Told::ErrorDisplay, "",
+         [](T &t) -> std::function<void()> {
+             Tsp_cgjhgladd_frm *w = receipt(t);
+             box(w, "Edit3")->setText(QStringLiteral("S01"));
+             return [w] { w->Edit3Exit(); };
+         }},
+        {"choosing 联系人", "sp_wldw_lxrb", Told::ErrorDisplay, "",
+         [](T &t) -> std::function<void()> {
+             Tsp_cgjhgladd_frm *w = receipt(t);
+             box(w, "Edit3")->setText(QStringLiteral("S01"));
+             w->Edit3Exit();
+             auto *contacts = w->findChild<QComboBox *>(QStringLiteral("ComboBox51"));
+             EXPECT_GT(contacts->count(), 0);
+             contacts->setEditText(contacts->itemText(contacts->count() - 1));
+             return [w] { w->ComboBox51Change(); };
+         }},
+        {"save: the handler's check", "sp_ryb", Told::ErrorDisplay, "",
+         [](T &t) -> std::function<void()> {
+             Tsp_cgjhgladd_frm *w = receipt(t);
+             box(w, "Edit1")->setText(QStringLiteral("R1"));
+             return [w] { w->SpeedButton2Click(); };
+         }},
+        {"save: the contact's check", "sp_wldw_lxrb", Told::Info, "分解联系人编号时出现错误!",
+         [](T &t) -> std::function<void()> {
+             Tsp_cgjhgladd_frm *w = receipt(t);
+             box(w, "Edit3")->setText(QStringLiteral("S01"));
+             w->Edit3Exit();
+             auto *contacts = w->findChild<QComboBox *>(QStringLiteral("ComboBox51"));
+             contacts->setEditText(contacts->itemText(contacts->count() - 1));
+             w->ComboBox51Change();
+             // another supplier typed: the contact list no longer speaks for it
+             box(w, "Edit3")->setText(QStringLiteral("S02"));
+             return [w] { w->SpeedButton2Click(); };
+         }},
+        // 审核 of a shipment whose lines cannot be read
+        {"approval without lines", "sp_xschjlb", Told::Info, "查询明细信息时出现错误!",
+         [](T &t) -> std::function<void()> {
+             t.rows.open(t.database(), QStringLiteral("select * from sp_xschb"));
+             return [&t] {
+                 qv::docs::runDocStep(qv::sales::shipmentKind(), qv::docs::DocStep::Approve, &t.rows, nullptr);
+             };
+         }},
+    };
+    for (const Place &p : places) {
+        SCOPED_TRACE(p.where);
+        rec().clear();
+        const std::function<void()> step = p.open(*this);
+        const QString table = QString::fromLatin1(p.table);
+        run(QStringLiteral("alter table %1 rename to qv_away").arg(table));
+        const QString expected = p.told == Told::ErrorDisplay ? uncaught(QStringLiteral("select 1 from ") + table)
+                                 : p.told == Told::Info      ? QString::fromUtf8(p.info)
+                                                             : QString();
+        rec().clear();
+        step();
+        if (p.told == Told::Nothing) {
+            EXPECT_EQ(rec().texts(), QStringList());
+        } else { // what was told after the step's questions
+            QList<Message> told = rec().messages;
+            told.removeIf([](const Message &m) { return m.kind == Message::Question; });
+            EXPECT_EQ(told.size(), 1) << rec().texts().join('|').toStdString();
+            if (!told.isEmpty()) {
+                EXPECT_EQ(told.first().kind, p.told == Told::ErrorDisplay ? Message::Error : Message::Info);
+                EXPECT_EQ(told.first().text, expected);
+            }
+        }
+        run(QStringLiteral("alter table qv_away rename to %1").arg(table));
+        windows.clear();
+        qv::goods::freeLinkPickers();
+        rows.close();
+    }
+}
+
+// The scanner's Excel file tells its outcome in the Excel export's words,
+// never the writer's own.
+TEST_F(ErrorDisplayTest, ScannerWorkbookSpeaksAsTheExcelExport)
+{
+    QTemporaryDir dir;
+    qv::stock::ScannerSettings s;
+    s.wjmc = QStringLiteral("goods");
+    s.wjgs = qv::stock::kScannerExcel;
+    s.wjlj = dir.path();
+    for (qv::stock::ScannerColumn c : qv::stock::scannerDefaultColumns(qv::stock::ScannerFile::Export)) {
+        c.exported = c.lbh == QLatin1String("spbh");
+        s.columns << c;
+    }
+    EXPECT_EQ(qv::stock::pd_dc(db(), s, QStringLiteral("01"), QStringLiteral("8")).message, kExportDone);
+    // the workbook cannot be written where a folder stands under its name
+    ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("goods.xls"))));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("goods.xls")));
+    EXPECT_EQ(qv::stock::pd_dc(db(), s, QStringLiteral("01"), QStringLiteral("8")).message, kExcelExportFailed);
+}
+
+} // namespace
