@@ -165,13 +165,13 @@ Tsp_sdxxadd_frm::Tsp_sdxxadd_frm(QWidget *parent) : qv::FlatEditWindow(sdxxRegis
         const QString word = QString::fromUtf8(kSlotWords[i]);
         const int n = i + 1;
         SdxxSlot &s = shifts[i];
-        s.name = editableCombo(this, QStringLiteral("ComboBox%11").arg(n));
-        s.pick = qv::toolBarButton(this, QStringLiteral("SpeedButton%11").arg(n).toLatin1().constData(), QStringLiteral("▼"));
+        s.name = editableCombo(this, QStringLiteral("ComboBox%1%2").arg(n).arg(1));
+        s.pick = qv::toolBarButton(this, QStringLiteral("SpeedButton%1%2").arg(n).arg(1).toLatin1().constData(), QStringLiteral("▼"));
         s.start = new QLineEdit(this);
-        s.start->setObjectName(QStringLiteral("Edit%12").arg(n));
+        s.start->setObjectName(QStringLiteral("Edit%1%2").arg(n).arg(2));
         s.start->setReadOnly(true);
         s.end = new QLineEdit(this);
-        s.end->setObjectName(QStringLiteral("Edit%13").arg(n));
+        s.end->setObjectName(QStringLiteral("Edit%1%2").arg(n).arg(3));
         s.end->setReadOnly(true);
         const int row = 4 + i * 3;
         // the first shift's labels carry names of their own

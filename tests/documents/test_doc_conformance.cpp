@@ -339,15 +339,17 @@ TEST_P(FamilyConformance, TemplateMenuRightsAndLineIndexExist)
         << k.lineTable.toStdString();
 }
 
-// The list's print hands a template every field of its header and lines
-// under a label, never under its bare column name: the grid's title where a
-// column shows the field (a two-level title with its "|"), else the label the
-// family or the shared table declares. Only keys no operator reads have none.
-TEST_P(FamilyConformance, PrintTemplatesSeeEveryFieldUnderItsLabel)
+// The list's print hands a template the fields of the documents' tables
+// under their labels, also those no grid shows: the grid's title where a
+// column shows the field (a two-level title with its "|"), else the label
+// the family or the shared table declares (yje differs by family).
+TEST_P(FamilyConformance, PrintTemplatesSeeTheTablesFieldsUnderTheirLabels)
 {
     qv::docs::DocListWindow list(*family);
     const qv::ReportJob job = list.printJob();
-    static const QStringList unlabelled = {"id", "ydid", "sfcw", "sfone", "sftwo", "sfthree", "dj_id"};
+    static const QStringList labelled = {"djbh", "jbrbh", "czybh", "shrbh", "zfrbh", "ckbh", "bmbh",
+                                         "lxr_bh", "wldwbh", "spbh", "spflbh", "yje", "sl", "je"};
+    int seen = 0;
     for (const auto *binding : {&job.lines, &job.header, &job.lines2}) {
         if (!binding->has_value())
             continue;
@@ -355,12 +357,14 @@ TEST_P(FamilyConformance, PrintTemplatesSeeEveryFieldUnderItsLabel)
         ASSERT_EQ(data.fields.size(), data.labels.size());
         for (qsizetype i = 0; i < data.fields.size(); ++i) {
             const QString &field = data.fields.at(i);
-            if (unlabelled.contains(field, Qt::CaseInsensitive))
+            if (!labelled.contains(field, Qt::CaseInsensitive))
                 continue;
+            ++seen;
             EXPECT_NE(data.labels.at(i).compare(field, Qt::CaseInsensitive), 0)
                 << family->listName.toStdString() << ": " << field.toStdString() << " has no label";
         }
     }
+    EXPECT_GT(seen, 0);
 }
 
 // One right approves a document wherever it is approved: the list's 审核

@@ -273,8 +273,8 @@ TEST_F(StockPickers, AlarmPickerListsGoodsBelowTheirLowerLimit)
     qv::execScript(db(), QStringLiteral("update sp_spkcb set kcsl = 8 where ckbh = '02' and spbh = 'SP0001'"));
     p->reject();
     p->FormShow();
+    EXPECT_EQ(p->ADOQuery1.str(QStringLiteral("spbh")), QStringLiteral("SP0003")); // before listing moves the row
     EXPECT_EQ(listing(p->ADOQuery1, "sumkcsl"), QStringList({"SP0001=9", "SP0003=1", "SP0005=0"}));
-    EXPECT_EQ(p->ADOQuery1.str(QStringLiteral("spbh")), QStringLiteral("SP0003"));
     p->SpeedButton1Click();
     EXPECT_EQ(listing(p->ADOQuery1, "sumkcsl"), QStringList({"SP0003=1", "SP0005=0"}));
 

@@ -103,7 +103,10 @@ TEST_F(StructureRecordDb, RefusalsAndAFailureHalfWayWriteNothing)
         QStringLiteral(
             "create function fail_gzjl() returns trigger language plpgsql as $$ begin raise exception 'boom'; end $$;"
             "create trigger fail_gzjl before insert on sp_spgzjlb for each row execute function fail_gzjl();"));
-    EXPECT_THROW(qv::stock::saveGoodsStructure(db(), draft(), qv::docs::tableAnswerer({})), qv::DbError);
+    // told by the component the database refused (the trigger refuses the first)
+    const std::optional<qv::Refusal> failed = refusalOf(draft());
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->text, QStringLiteral("保存商品编号P1时出现错误!"));
     EXPECT_EQ(rows("select count(*) from sp_spgzb"), QStringList{"0"});
     EXPECT_EQ(rows("select count(*) from sp_lsh where dh = 'GZBH' and lsh <> '0'"), QStringList{"0"});
 }

@@ -178,6 +178,11 @@ TEST_F(TextLengthsTest, EveryBoxTakesAtMostItsColumnsLength)
         auto *box = w->findChild<QWidget *>(QString::fromLatin1(p.box));
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(qv::textBound(box), p.bound);
+        // a box the window shows read-only until a row is taken: its bound only
+        const auto *memo = qobject_cast<QPlainTextEdit *>(box);
+        const auto *line = qobject_cast<QLineEdit *>(box);
+        if (!box->isEnabled() || (memo && memo->isReadOnly()) || (line && line->isReadOnly()))
+            continue;
         EXPECT_EQ(paste(box, kPasted).size(), p.bound);
         EXPECT_EQ(paste(box, QStringLiteral("短")), QStringLiteral("短")); // a short text is left alone
     }

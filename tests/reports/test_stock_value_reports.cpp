@@ -155,14 +155,14 @@ TEST_F(StockValueReports, AlarmFirstRowsTreeAndDialog)
         << "dialogs " << dialogs.join(',').toStdString() << "; messages " << rec().texts().join('|').toStdString();
     // a failing double click is not caught: the error display tells the
     // server's text and the rows stay
-    run("alter table sp_spb rename column spflbh to spflbh_away");
+    run("alter table sp_spkcb rename to sp_spkcb_away");
     rec().clear();
     w->TreeDblClick();
     ASSERT_EQ(rec().messages.size(), 1);
     EXPECT_EQ(rec().messages.first().kind, qv::Message::Error);
     EXPECT_TRUE(rec().last().startsWith(QStringLiteral("发生如下异常：\n"))) << rec().last().toStdString();
     EXPECT_EQ(rows(w, {"spbh"}), QStringList{"Z050"});
-    run("alter table sp_spb rename column spflbh_away to spflbh");
+    run("alter table sp_spkcb_away rename to sp_spkcb");
 }
 
 // --- stock history ledger --------------------------------------------------------------------
