@@ -11,10 +11,10 @@
 // mode 0 plain, 1 STARTTLS, 2 implicit TLS.
 // The sending windows' runs, on an account set with 50 shipments of 20 lines:
 //   BM_MailRun            发送 of the shipment e-mail window (pause 0): per
-//                         document the lines read, the print to .xlsx and
+//                         document the lines read, the print to .xls and
 //                         .jpg, the mail, the fyj update
 //   BM_MailAttachments    the attachments' making alone: per document the
-//                         list on it, its lines, the print to .xlsx and .jpg
+//                         list on it, its lines, the print to .xls and .jpg
 //   BM_MailRunFloor       the same 50 messages, their attachments made
 //                         beforehand, by plain libcurl on one connection
 //   BM_SmsRun             发送 of the shipment SMS window (50 texts)
@@ -272,7 +272,7 @@ void BM_MailAttachments(benchmark::State &state)
             sp_xschgl_frm->get_mx();
             const std::optional<qv::ReportJob> job = sp_xschgl_frm->documentPrintJob();
             ok = ok && job
-                 && host->writeToFile(*job, qv::ReportFileFormat::Xlsx, g_dir->path() + QStringLiteral("/a.xlsx"))
+                 && host->writeToFile(*job, qv::ReportFileFormat::Xls, g_dir->path() + QStringLiteral("/a.xls"))
                  && host->writeToFile(*job, qv::ReportFileFormat::Jpeg, g_dir->path() + QStringLiteral("/a.jpg"));
         }
         if (!ok) {
@@ -292,7 +292,7 @@ void BM_MailRunFloor(benchmark::State &state)
     for (int i = 1; i <= kRunDocuments; ++i) {
         const QString djbh = QStringLiteral("XC24030100%1").arg(i, 2, 10, QLatin1Char('0'));
         qv::net::MailMessage m = benchMail();
-        for (const QString &suffix : {QStringLiteral(".xlsx"), QStringLiteral(".jpg")}) {
+        for (const QString &suffix : {QStringLiteral(".xls"), QStringLiteral(".jpg")}) {
             QFile f(qv::dataFile(QStringLiteral("append/") + djbh + suffix));
             if (!f.open(QIODevice::ReadOnly)) {
                 state.SkipWithError("no attachments: BM_MailRun makes them");

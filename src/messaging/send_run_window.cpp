@@ -139,7 +139,7 @@ public:
         const QDateTime now = QDateTime::currentDateTime();
         const QString subject = fill_placeholders(m_settings.fjzt, doc, m_form.words, now);
         const QString body = fill_placeholders(m_settings.fjzw, doc, m_form.words, now);
-        QString xlsx, jpg;
+        QString xls, jpg;
         if (m_excel || m_jpg) {
             try {
                 m_list->get_mx();
@@ -153,7 +153,7 @@ public:
             const std::optional<ReportJob> job = m_list->documentPrintJob();
             if (!job)
                 return Ended;
-            if (m_excel && !write(*job, ReportFileFormat::Xlsx, doc.djbh, QStringLiteral(".xlsx"), &xlsx)) {
+            if (m_excel && !write(*job, ReportFileFormat::Xls, doc.djbh, QStringLiteral(".xls"), &xls)) {
                 showInfo(QStringLiteral("生成单据编号") + doc.djbh + QStringLiteral("excel格式时出错!"), m_window);
                 return Ended;
             }
@@ -162,7 +162,7 @@ public:
                 return Ended;
             }
         }
-        return mail_send(m_settings.fjyxzh, address, xlsx, jpg, body, subject) ? Sent : Refused;
+        return mail_send(m_settings.fjyxzh, address, xls, jpg, body, subject) ? Sent : Refused;
     }
 
     QString failure() const override { return QStringLiteral("发送邮件时出现错误!"); }

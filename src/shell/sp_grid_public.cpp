@@ -654,7 +654,7 @@ void export_grid(const QString &with_pictures, const QString &name, QFileDialog 
             return;
         qv::rememberDialogDir(chosen.first());
         const qv::ExportFormat format = qv::exportFormatOfFilter(dialog->selectedNameFilter());
-        const QString file = qv::exportFileName(chosen.first(), format, !pictures);
+        const QString file = qv::exportFileName(chosen.first(), format);
         if (QFile::exists(file) && !qv::askConfirm(QStringLiteral("这个文件名已经存在,要覆盖吗?"), grid))
             return;
         if (format == qv::ExportFormat::Excel || format == qv::ExportFormat::Xls) {
@@ -706,7 +706,7 @@ void export_grid_excel(const QString &with_pictures, const QString &file, DataGr
             }
             return progress->step();
         };
-        // the workbook's form follows the file's name (an .xls is written without pictures)
+        // the workbook's form follows the file's name, the pictures in either
         const qv::XlsxExportResult r = qv::excelFormatOfName(file) == qv::ExportFormat::Xls
                                            ? qv::exportGridAsXls(grid, file, opt)
                                            : qv::exportGridAsXlsx(grid, file, opt);

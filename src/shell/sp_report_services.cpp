@@ -280,7 +280,7 @@ bool ReportHost::writeToFile(const ReportJob &job, ReportFileFormat format, cons
         return fail(QStringLiteral("报表不能生成(%1)").arg(QString::fromLocal8Bit(e.what())));
     }
     QString error;
-    const bool ok = format == ReportFileFormat::Xlsx ? exportXlsx(prepared, file, &error)
+    const bool ok = format == ReportFileFormat::Xls ? exportXls(prepared, file, &error)
                                                      : exportJpegStacked(prepared, file, 150, &error);
     return ok || fail(error);
 }

@@ -63,7 +63,7 @@ struct ReportJob {
 
 /// The files a prepared report is written to without a preview.
 enum class ReportFileFormat {
-    Xlsx, ///< the texts of all pages in one worksheet
+    Xls,  ///< the texts of all pages in one worksheet of an Excel 97-2003 workbook
     Jpeg, ///< one picture with every page, one below the other
 };
 

@@ -8,6 +8,7 @@
 #include "shell/sp_jdt.h"
 #include "shell/sp_xslsz.h"
 #include "support/harness.h"
+#include "support/sheets.h"
 #include "support/ui.h"
 
 #include <QCheckBox>
@@ -542,10 +543,41 @@ TEST_F(GridRoutines, ExcelExportWithPicturesAsksFetchesAndStopsOnAFailure)
     EXPECT_EQ(fetched, (QStringList{"001", "002", "003"}));
     EXPECT_EQ(rec().texts().value(1), QStringLiteral("处理商品编号为003的图片时出现错误!"));
     EXPECT_EQ(rec().texts().size(), 2) << "no success message";
-    EXPECT_FALSE(QFile::exists(file + ".xlsx"));
+    EXPECT_FALSE(QFile::exists(file + ".xls"));
     EXPECT_FALSE(stale.exists()) << "the picture cache starts empty";
     EXPECT_EQ(ds.currentRow(), 1);
     EXPECT_EQ(sp_jdt_frm, nullptr);
+
+    // every picture at hand: the two workbook forms offered, .xls first, and
+    // the .xls written with each row's picture from the cache at its row
+    setGoodsPictureFetch([&](const QString &spbh) {
+        QImage img(40, 30, QImage::Format_RGB32);
+        img.fill(spbh == QLatin1String("001") ? Qt::green : spbh == QLatin1String("002") ? Qt::red : Qt::blue);
+        return img.save(goodsPictureCacheFile(spbh));
+    });
+    QStringList filters;
+    rec().clear();
+    rec().onModal = [&](QDialog *d) {
+        auto *fd = qobject_cast<QFileDialog *>(d);
+        filters = fd->nameFilters();
+        fd->selectNameFilter(filters.value(0));
+        fd->selectFile(file);
+        return int(QDialog::Accepted);
+    };
+    export_grid(QStringLiteral("Y"), QStringLiteral("商品(有默认图)"), nullptr, grid);
+    EXPECT_EQ(filters, (QStringList{QStringLiteral("Microsoft Excel(*.xls)"), QStringLiteral("Microsoft Excel 2007(*.xlsx)")}));
+    EXPECT_EQ(rec().texts().value(1), QStringLiteral("数据导出成功!"));
+    const qvtest::XlsDrawing drawing = qvtest::xlsDrawing(file + ".xls");
+    ASSERT_TRUE(drawing.ok);
+    ASSERT_EQ(drawing.blips.size(), 3);
+    ASSERT_EQ(drawing.shapes.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QFile cached(goodsPictureCacheFile(QStringLiteral("00%1").arg(i + 1)));
+        ASSERT_TRUE(cached.open(QIODevice::ReadOnly));
+        EXPECT_EQ(drawing.blips[i].data, cached.readAll()) << i;
+        EXPECT_EQ(drawing.shapes[i].row, i + 1) << i;
+        EXPECT_EQ(drawing.shapes[i].col, grid->visibleColumns().size()) << "the column after the last";
+    }
 
     EXPECT_EQ(goodsPictureCacheFile(QStringLiteral("../x")), QString());
     EXPECT_EQ(goodsPictureCacheFile(QStringLiteral("a/b")), QString());

@@ -17,6 +17,7 @@
 #include "shell/cur_user.h"
 #include "shell/sp_jdt.h"
 #include "shell/sp_report_services.h"
+#include "support/sheets.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -186,7 +187,7 @@ TEST_F(SendWindows, AMailRunSendsEachTickedShipmentWithItsPrintedCopy)
     const QString outside = qv::dataFile(QStringLiteral("outside"));
     QDir().mkpath(append);
     QDir().mkpath(outside);
-    QFile(append + QStringLiteral("/old.xlsx")).open(QIODevice::WriteOnly);
+    QFile(append + QStringLiteral("/old.xls")).open(QIODevice::WriteOnly);
     QFile(outside + QStringLiteral("/keep.txt")).open(QIODevice::WriteOnly);
     ASSERT_TRUE(QFile::link(outside, append + QStringLiteral("/out")));
 
@@ -206,12 +207,17 @@ TEST_F(SendWindows, AMailRunSendsEachTickedShipmentWithItsPrintedCopy)
     EXPECT_EQ(mail.headers.value("subject"), QStringLiteral("出货单XC2403010001-客户A"));
     ASSERT_EQ(mail.parts.size(), 3);
     EXPECT_EQ(QString::fromUtf8(mail.parts[0].body), QStringLiteral("单据XC2403010001总额35"));
-    EXPECT_EQ(mail.parts[1].fileName, QStringLiteral("XC2403010001.xlsx"));
+    EXPECT_EQ(mail.parts[1].fileName, QStringLiteral("XC2403010001.xls"));
     EXPECT_EQ(mail.parts[2].fileName, QStringLiteral("XC2403010001.jpg"));
-    QFile sentXlsx(append + QStringLiteral("/XC2403010001.xlsx"));
-    ASSERT_TRUE(sentXlsx.open(QIODevice::ReadOnly));
-    EXPECT_EQ(mail.parts[1].body, sentXlsx.readAll());
-    const QStringList texts = sendWorkbookTexts(sentXlsx.fileName());
+    QFile sentXls(append + QStringLiteral("/XC2403010001.xls"));
+    ASSERT_TRUE(sentXls.open(QIODevice::ReadOnly));
+    EXPECT_EQ(mail.parts[1].body, sentXls.readAll());
+    // an Excel 97-2003 workbook: BIFF8 records (BOF of version 0x0600) in a compound file
+    EXPECT_TRUE(mail.parts[1].body.startsWith("\xD0\xCF\x11\xE0"));
+    const QByteArray stream = qvtest::xlsWorkbookStream(sentXls.fileName());
+    ASSERT_GE(stream.size(), 6);
+    EXPECT_EQ(stream.left(6), QByteArray("\x09\x08\x10\x00\x00\x06", 6));
+    const QStringList texts = sendWorkbookTexts(sentXls.fileName());
     for (const char *t : {"XC2403010001", "客户A", "可乐", "35", "叁拾伍"})
         EXPECT_TRUE(sendAnyContains(texts, QString::fromUtf8(t))) << t << " in " << texts.join('|').toStdString();
     EXPECT_FALSE(QImage::fromData(mail.parts[2].body, "JPEG").isNull());
@@ -229,7 +235,7 @@ TEST_F(SendWindows, AMailRunSendsEachTickedShipmentWithItsPrintedCopy)
     EXPECT_EQ(statuses(*w), QStringLiteral("Y|N|"));
     // only this run's files; nothing followed the link
     QStringList files = QDir(append).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
-    EXPECT_EQ(files, (QStringList{"XC2403010001.jpg", "XC2403010001.xlsx", "XC2403010002.jpg", "XC2403010002.xlsx"}));
+    EXPECT_EQ(files, (QStringList{"XC2403010001.jpg", "XC2403010001.xls", "XC2403010002.jpg", "XC2403010002.xls"}));
     EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/keep.txt")));
 }
 
@@ -258,7 +264,7 @@ TEST_F(SendWindows, PricesAreLeftOutOnlyOfTheCopyOfACustomerWithoutPrices)
         w->SpeedButton_okClick();
         EXPECT_TRUE(rec().last().startsWith(QStringLiteral("共需发送"))) << rec().texts().join('|').toStdString();
         const QStringList texts =
-            sendWorkbookTexts(qv::dataFile(QStringLiteral("append/%1.xlsx").arg(QString::fromLatin1(c.djbh))));
+            sendWorkbookTexts(qv::dataFile(QStringLiteral("append/%1.xls").arg(QString::fromLatin1(c.djbh))));
         EXPECT_TRUE(sendAnyContains(texts, QString::fromLatin1(c.djbh))) << texts.join('|').toStdString();
         for (const char *t : {"35", "叁拾伍"})
             EXPECT_EQ(sendAnyContains(texts, QString::fromUtf8(t)), c.prices) << t << " in " << texts.join('|').toStdString();
@@ -271,8 +277,8 @@ TEST_F(SendWindows, PricesAreLeftOutOnlyOfTheCopyOfACustomerWithoutPrices)
                                         "update sp_xschb set wldwbh = 'K2' where djbh = 'XC2403010001'"));
     auto w = sendWindow(QStringLiteral("Tsp_xschgl_fyj_frm"));
     w->SpeedButton_okClick();
-    const QStringList blanked = sendWorkbookTexts(qv::dataFile(QStringLiteral("append/XC2403010001.xlsx")));
-    const QStringList whole = sendWorkbookTexts(qv::dataFile(QStringLiteral("append/XC2403010002.xlsx")));
+    const QStringList blanked = sendWorkbookTexts(qv::dataFile(QStringLiteral("append/XC2403010001.xls")));
+    const QStringList whole = sendWorkbookTexts(qv::dataFile(QStringLiteral("append/XC2403010002.xls")));
     EXPECT_FALSE(sendAnyContains(blanked, QStringLiteral("叁拾伍"))) << blanked.join('|').toStdString();
     for (const char *t : {"70", "柒拾"})
         EXPECT_TRUE(sendAnyContains(whole, QString::fromUtf8(t))) << t << " in " << whole.join('|').toStdString();

@@ -12,6 +12,8 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace qvtest {
 
 /// Writes `titles` in row 1 and `rows` below them (empty cells left out) to
@@ -79,19 +81,25 @@ struct XlsLook {
         bool bold = false;
         QString numFormat;
         int align = 0;
+        int fontTwips = 0;
+        int valign = 0; ///< 0 top, 1 centre, 2 bottom
+        int borders = 0; ///< thin lines as XlsxCellFormat::Side
     };
     bool ok = false;
     QMap<QPair<int, int>, Cell> cells; ///< by (row, column)
     int frozenRows = 0, frozenColumns = 0;
     QMap<int, int> widths;
+    QMap<int, int> rowTwips; ///< the rows' own heights
+    QList<QPair<int, int>> merged; ///< merged ranges as (row, first column)…
+    QList<QPair<int, int>> mergedTo; ///< …and (row, last column)
 };
 
-inline XlsLook xlsLook(const QString &path)
+/// The "Workbook" stream of an .xls file (empty when it is no compound file).
+inline QByteArray xlsWorkbookStream(const QString &path)
 {
-    XlsLook look;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return look;
+        return {};
     const QByteArray data = file.readAll();
     auto u16 = [&data](qsizetype at) {
         return at + 2 <= data.size() ? qFromLittleEndian<quint16>(data.constData() + at) : 0;
@@ -100,7 +108,7 @@ inline XlsLook xlsLook(const QString &path)
         return at + 4 <= data.size() ? qFromLittleEndian<quint32>(data.constData() + at) : 0;
     };
     if (data.size() < 512 || !data.startsWith("\xD0\xCF\x11\xE0"))
-        return look;
+        return {};
     // the compound file: the sector table from the header's list, the
     // directory, the chain of the "Workbook" stream
     const qsizetype sector = qsizetype(1) << u16(0x1E);
@@ -123,11 +131,18 @@ inline XlsLook xlsLook(const QString &path)
             stream = chain(qFromLittleEndian<quint32>(dir.constData() + e + 116))
                          .left(qFromLittleEndian<quint32>(dir.constData() + e + 120));
     }
+    return stream;
+}
+
+inline XlsLook xlsLook(const QString &path)
+{
+    XlsLook look;
+    const QByteArray stream = xlsWorkbookStream(path);
     auto s16 = [&stream](qsizetype at) { return qFromLittleEndian<quint16>(stream.constData() + at); };
-    QList<int> fontWeights;
+    QList<int> fontWeights, fontHeights;
     QHash<int, QString> formats{{0, QString()}, {1, "0"}, {2, "0.00"}, {3, "#,##0"}, {4, "#,##0.00"}, {49, "@"}};
     struct Xf {
-        int font, format, align;
+        int font, format, align, valign, borders;
     };
     QList<Xf> xfs;
     int eofs = 0, paneRows = 0, paneColumns = 0;
@@ -139,10 +154,11 @@ inline XlsLook xlsLook(const QString &path)
         if (pos > stream.size())
             return look;
         auto cell = [&] {
-            const Xf x = xfs.value(s16(body + 4), Xf{0, 0, 0});
-            look.cells[{s16(body), s16(body + 2)}] = {fontWeights.value(x.font < 4 ? x.font : x.font - 1) >= 700,
+            const Xf x = xfs.value(s16(body + 4), Xf{0, 0, 0, 0, 0});
+            const int font = x.font < 4 ? x.font : x.font - 1;
+            look.cells[{s16(body), s16(body + 2)}] = {fontWeights.value(font) >= 700,
                                                       formats.value(x.format, QStringLiteral("#%1").arg(x.format)),
-                                                      x.align};
+                                                      x.align, fontHeights.value(font), x.valign, x.borders};
         };
         switch (type) {
         case 0x000A: // EOF of the globals, then of the sheet
@@ -150,6 +166,7 @@ inline XlsLook xlsLook(const QString &path)
             break;
         case 0x0031: // FONT
             fontWeights << s16(body + 6);
+            fontHeights << s16(body);
             break;
         case 0x041E: { // FORMAT: index, characters, flags, text
             const quint16 chars = s16(body + 2);
@@ -159,14 +176,32 @@ inline XlsLook xlsLook(const QString &path)
                      : QString::fromLatin1(stream.constData() + body + 5, chars);
             break;
         }
-        case 0x00E0: // XF
-            xfs << Xf{s16(body), s16(body + 2), stream.at(body + 6) & 7};
+        case 0x00E0: { // XF: the line styles of left, right, top, bottom in the nibbles at 10
+            const quint16 lines = s16(body + 10);
+            const int borders = ((lines & 0x000F) ? qv::XlsxCellFormat::BorderLeft : 0)
+                                | ((lines & 0x00F0) ? qv::XlsxCellFormat::BorderRight : 0)
+                                | ((lines & 0x0F00) ? qv::XlsxCellFormat::BorderTop : 0)
+                                | ((lines & 0xF000) ? qv::XlsxCellFormat::BorderBottom : 0);
+            xfs << Xf{s16(body), s16(body + 2), stream.at(body + 6) & 7, (stream.at(body + 6) >> 4) & 7, borders};
             break;
+        }
+        case 0x0201: // BLANK
         case 0x0203: // NUMBER
         case 0x0204: // LABEL
         case 0x00FD: // LABELSST
         case 0x027E: // RK
             cell();
+            break;
+        case 0x0208: // ROW: a height of its own when flagged
+            if (s16(body + 12) & 0x40)
+                look.rowTwips[s16(body)] = s16(body + 6) & 0x7FFF;
+            break;
+        case 0x00E5: // MERGEDCELLS
+            for (int i = 0; i < s16(body); ++i) {
+                const qsizetype r = body + 2 + 8 * i;
+                look.merged << QPair<int, int>{s16(r), s16(r + 4)};
+                look.mergedTo << QPair<int, int>{s16(r + 2), s16(r + 6)};
+            }
             break;
         case 0x007D: // COLINFO
             for (int c = s16(body); c <= s16(body + 2); ++c)
@@ -189,6 +224,118 @@ inline XlsLook xlsLook(const QString &path)
     }
     look.ok = eofs == 2;
     return look;
+}
+
+/// The pictures of an .xls workbook, read from its drawing records: the
+/// drawing group's store (MSODRAWINGGROUP and its CONTINUE records) in the
+/// globals, the picture shapes of the first sheet's drawing (its MSODRAWING
+/// records) with their store index and anchor, and the sheet's OBJ records.
+struct XlsDrawing {
+    struct Blip {
+        int type = 0; ///< 5 JPEG, 6 PNG
+        QByteArray data;
+        quint32 uses = 0;
+    };
+    struct Shape {
+        int blip = 0; ///< 1-based store index
+        int col = 0, row = 0, lastCol = 0, lastRow = 0;
+        int dxLast = 0, dyLast = 0; ///< 1/1024 of the last column, 1/256 of the last row
+    };
+    bool ok = false;
+    int groupRecords = 0, groupContinues = 0;
+    QList<Blip> blips;
+    QList<Shape> shapes;
+    int drawingRecords = 0;
+    QList<int> objectTypes;    ///< ot of each OBJ (8 a picture)
+    bool objectsFollowDrawings = true; ///< every OBJ right after an MSODRAWING
+};
+
+inline XlsDrawing xlsDrawing(const QString &path)
+{
+    XlsDrawing d;
+    const QByteArray stream = xlsWorkbookStream(path);
+    auto s16 = [&stream](qsizetype at) { return qFromLittleEndian<quint16>(stream.constData() + at); };
+    QByteArray group, drawing;
+    int eofs = 0;
+    quint16 previous = 0;
+    for (qsizetype pos = 0; pos + 4 <= stream.size() && eofs < 2;) {
+        const quint16 type = s16(pos), len = s16(pos + 2);
+        const qsizetype body = pos + 4;
+        pos = body + len;
+        if (pos > stream.size())
+            return d;
+        switch (type) {
+        case 0x000A:
+            ++eofs;
+            break;
+        case 0x00EB:
+            ++d.groupRecords;
+            group += stream.mid(body, len);
+            break;
+        case 0x003C: // CONTINUE, of the drawing group when it follows it
+            if (previous == 0x00EB) {
+                ++d.groupContinues;
+                group += stream.mid(body, len);
+            }
+            break;
+        case 0x00EC:
+            ++d.drawingRecords;
+            drawing += stream.mid(body, len);
+            break;
+        case 0x005D:
+            d.objectTypes << s16(body + 4);
+            d.objectsFollowDrawings = d.objectsFollowDrawings && previous == 0x00EC;
+            break;
+        default:
+            break;
+        }
+        if (type != 0x003C)
+            previous = type;
+    }
+    // the Office drawing records: containers (version 0xF) hold records
+    auto u16 = [](const QByteArray &b, qsizetype at) { return qFromLittleEndian<quint16>(b.constData() + at); };
+    auto u32 = [](const QByteArray &b, qsizetype at) { return qFromLittleEndian<quint32>(b.constData() + at); };
+    bool sound = true;
+    std::function<void(const QByteArray &, qsizetype, qsizetype)> walk = [&](const QByteArray &b, qsizetype from,
+                                                                             qsizetype to) {
+        for (qsizetype at = from; at + 8 <= to;) {
+            const int ver = u16(b, at) & 0xF, inst = u16(b, at) >> 4, type = u16(b, at + 2);
+            const qsizetype body = at + 8, end = body + qsizetype(u32(b, at + 4));
+            if (end > to) {
+                sound = false;
+                return;
+            }
+            if (ver == 0xF) {
+                walk(b, body, end);
+            } else if (type == 0xF007 && end - body >= 36 + 25) { // a store entry, its picture inside
+                XlsDrawing::Blip blip;
+                blip.type = inst;
+                blip.uses = u32(b, body + 24);
+                const qsizetype picture = body + 36;
+                blip.data = b.mid(picture + 8 + 17, qsizetype(u32(b, picture + 4)) - 17);
+                d.blips << blip;
+            } else if (type == 0xF00A && inst == 75) { // a picture shape
+                d.shapes << XlsDrawing::Shape{};
+            } else if (type == 0xF00B && !d.shapes.isEmpty()) {
+                for (int i = 0; i < inst; ++i)
+                    if ((u16(b, body + 6 * i) & 0x3FFF) == 0x0104)
+                        d.shapes.last().blip = int(u32(b, body + 6 * i + 2));
+            } else if (type == 0xF010 && !d.shapes.isEmpty() && end - body >= 18) {
+                XlsDrawing::Shape &s = d.shapes.last();
+                s.col = u16(b, body + 2);
+                s.row = u16(b, body + 6);
+                s.lastCol = u16(b, body + 10);
+                s.dxLast = u16(b, body + 12);
+                s.lastRow = u16(b, body + 14);
+                s.dyLast = u16(b, body + 16);
+            }
+            at = end;
+        }
+    };
+    walk(group, 0, group.size());
+    walk(drawing, 0, drawing.size());
+    d.ok = eofs == 2 && sound;
+    return d;
 }
 
 } // namespace qvtest

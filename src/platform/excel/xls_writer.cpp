@@ -2,8 +2,11 @@
 
 #include "platform/core/typed_number.h"
 
+#include <QBuffer>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QHash>
+#include <QImage>
 #include <QSaveFile>
 #include <QtEndian>
 
@@ -79,11 +82,11 @@ QByteArray bof(quint16 kind)
     return b;
 }
 
-// A FONT record: 10 points, plain or bold.
-QByteArray font(bool bold)
+// A FONT record: plain or bold, its height in twips (200: 10 points).
+QByteArray font(bool bold, quint16 twips = 200)
 {
     QByteArray b;
-    put16(b, 200);    // 10 points
+    put16(b, twips);
     put16(b, bold ? 0x0001 : 0); // the old bold flag; the weight below is what counts
     put16(b, 0x7FFF); // window text colour
     put16(b, bold ? 700 : 400);
@@ -97,7 +100,9 @@ QByteArray font(bool bold)
 }
 
 // Font indexes skip 4: the fifth FONT record is font 5.
-constexpr quint16 kBoldFont = 5;
+constexpr quint16 kFirstOwnFont = 5;
+
+quint16 fontTwips(double points) { return points > 0 ? quint16(qBound(20, qRound(points * 20), 8191)) : 200; }
 
 // The number formats Excel knows by index; any other gets a FORMAT record
 // from index 164 on.
@@ -113,21 +118,37 @@ int builtinFormat(const QString &code)
 constexpr int kFirstCustomFormat = 164;
 
 // An XF record: a style format (the 16 Excel expects first) or a cell
-// format with its font, number format and horizontal alignment.
-QByteArray xf(bool style, quint16 fontIndex = 0, quint16 numberFormat = 0, quint8 align = 0)
+// format with its font, number format, alignment (horizontal in bits 0-2,
+// vertical in bits 4-6) and thin black borders.
+QByteArray xf(bool style, quint16 fontIndex = 0, quint16 numberFormat = 0, quint8 align = 0x20, int borders = 0)
 {
     QByteArray b;
     put16(b, fontIndex);
     put16(b, numberFormat);
     put16(b, style ? 0xFFF5 : 0x0001); // style format / cell format of style 0, locked
-    b.append(char(0x20 | align)); // bottom aligned
+    b.append(char(align));
     b.append(char(0));
     b.append(char(0));
     // a style's flags say which attributes it leaves to the cells, a
     // cell's which of its own attributes count
     b.append(char(style ? 0xF4 : 0xFC));
-    put32(b, 0);
-    put32(b, 0);
+    // line styles (1 thin) left, right, top, bottom; colours 8 (black) left, right, then top, bottom
+    constexpr quint32 kThin = 1, kBlack = 8;
+    quint32 lines = 0, colours = 0;
+    if (borders & XlsxCellFormat::BorderLeft)
+        lines |= kThin | kBlack << 16;
+    if (borders & XlsxCellFormat::BorderRight)
+        lines |= kThin << 4 | kBlack << 23;
+    if (borders & XlsxCellFormat::BorderTop) {
+        lines |= kThin << 8;
+        colours |= kBlack;
+    }
+    if (borders & XlsxCellFormat::BorderBottom) {
+        lines |= kThin << 12;
+        colours |= kBlack << 7;
+    }
+    put32(b, lines);
+    put32(b, colours);
     put16(b, 0x20C0);
     return b;
 }
@@ -145,6 +166,20 @@ quint8 alignCode(XlsxCellFormat::Align a)
         break;
     }
     return 0;
+}
+
+quint8 valignCode(XlsxCellFormat::VAlign a)
+{
+    switch (a) {
+    case XlsxCellFormat::Top:
+        return 0;
+    case XlsxCellFormat::VCenter:
+        return 1;
+    case XlsxCellFormat::Bottom:
+    case XlsxCellFormat::VDefault:
+        break;
+    }
+    return 2;
 }
 
 // The compound file around one stream named "Workbook": the stream's
@@ -251,11 +286,9 @@ XlsWriter::XlsWriter(const QString &file, const QString &sheetName) : m_file(fil
 
 quint16 XlsWriter::formatIndex(const CellFormat &f)
 {
-    for (size_t i = 0; i < m_formats.size(); ++i) {
-        const CellFormat &k = m_formats[i];
-        if (k.bold == f.bold && k.numFormat == f.numFormat && k.align == f.align)
+    for (size_t i = 0; i < m_formats.size(); ++i)
+        if (m_formats[i] == f)
             return quint16(i);
-    }
     m_formats.push_back(f);
     return quint16(m_formats.size() - 1);
 }
@@ -269,31 +302,47 @@ bool XlsWriter::place(int row, int col)
     return true;
 }
 
+XlsWriter::Cell &XlsWriter::cell(int row, int col, Cell::Kind kind, const CellFormat &format)
+{
+    Cell &c = m_cells[quint32(row) * kMaxColumns + quint32(col)];
+    c = Cell{};
+    c.kind = kind;
+    c.format = formatIndex(format);
+    return c;
+}
+
 void XlsWriter::writeString(int row, int col, const QString &text, const CellFormat &format)
 {
-    if (!place(row, col))
-        return;
-    Cell &c = m_cells[quint32(row) * kMaxColumns + quint32(col)];
-    c.text = text.left(kMaxText);
-    c.isText = true;
-    c.format = formatIndex(format);
+    if (place(row, col))
+        cell(row, col, Cell::Text, format).text = text.left(kMaxText);
 }
 
 void XlsWriter::writeNumber(int row, int col, double value, const CellFormat &format)
 {
-    if (!place(row, col))
-        return;
-    Cell &c = m_cells[quint32(row) * kMaxColumns + quint32(col)];
-    c.text.clear();
-    c.isText = false;
-    c.number = value;
-    c.format = formatIndex(format);
+    if (place(row, col))
+        cell(row, col, Cell::Number, format).number = value;
+}
+
+void XlsWriter::writeBlank(int row, int col, const CellFormat &format)
+{
+    if (place(row, col))
+        cell(row, col, Cell::Blank, format);
 }
 
 void XlsWriter::writeDateTime(int row, int col, const QDateTime &value, const CellFormat &format)
 {
     const double days = double(QDate(1899, 12, 30).daysTo(value.date()));
     writeNumber(row, col, days + value.time().msecsSinceStartOfDay() / 86400000.0, format);
+}
+
+void XlsWriter::mergeRange(int row, int firstCol, int lastCol, const QString &text, const CellFormat &format)
+{
+    if (!place(row, firstCol) || !place(row, lastCol) || lastCol < firstCol)
+        return;
+    writeString(row, firstCol, text, format);
+    for (int c = firstCol + 1; c <= lastCol; ++c)
+        writeBlank(row, c, format);
+    m_merges.push_back({row, firstCol, lastCol});
 }
 
 void XlsWriter::setColumnWidth(int col, double width)
@@ -305,7 +354,13 @@ void XlsWriter::setColumnWidth(int col, double width)
 void XlsWriter::setRowFormat(int row, const CellFormat &format)
 {
     if (place(row, 0))
-        m_rowFormats[row] = formatIndex(format);
+        m_rows[row].format = formatIndex(format);
+}
+
+void XlsWriter::setRowHeight(int row, double points)
+{
+    if (place(row, 0))
+        m_rows[row].twips = qBound(0, qRound(points * 20), 8192);
 }
 
 void XlsWriter::freezePanes(int row, int col)
@@ -314,10 +369,221 @@ void XlsWriter::freezePanes(int row, int col)
     m_frozenColumns = qBound(0, col, kMaxColumns - 1);
 }
 
+bool XlsWriter::insertImage(int row, int col, const QString &imageFile, double xScale, double yScale)
+{
+    if (!place(row, col))
+        return false;
+    QFile file(imageFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_error = QStringLiteral("无法读取图片文件:") + imageFile;
+        return false;
+    }
+    Blip blip;
+    blip.data = file.readAll();
+    const QSizeF natural = imagePointSize(imageFile);
+    if (natural.isEmpty()) {
+        m_error = QStringLiteral("不是图片文件:") + imageFile;
+        return false;
+    }
+    // by content, not by name: JPEG and PNG as they are, any other picture as PNG
+    if (blip.data.startsWith("\x89PNG\r\n\x1A\n")) {
+        blip.png = true;
+    } else if (!blip.data.startsWith("\xFF\xD8\xFF")) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        if (!buffer.open(QIODevice::WriteOnly) || !QImage(imageFile).save(&buffer, "PNG")) {
+            m_error = QStringLiteral("不是图片文件:") + imageFile;
+            return false;
+        }
+        blip.data = png;
+        blip.png = true;
+    }
+    // one stored copy of each distinct picture, its shapes referring to it
+    blip.uid = QCryptographicHash::hash(blip.data, QCryptographicHash::Md4);
+    int index = -1;
+    for (size_t i = 0; i < m_blips.size() && index < 0; ++i)
+        if (m_blips[i].uid == blip.uid && m_blips[i].data == blip.data)
+            index = int(i);
+    if (index < 0) {
+        m_blips.push_back(std::move(blip));
+        index = int(m_blips.size() - 1);
+    }
+    ++m_blips[size_t(index)].uses;
+    // points to the 96-dpi pixels the sheet's widths and heights are measured in
+    m_pictures.push_back({row, col, index, natural.width() * xScale * 4 / 3, natural.height() * yScale * 4 / 3});
+    return true;
+}
+
 void XlsWriter::discard()
 {
     m_cells.clear();
+    m_pictures.clear();
+    m_blips.clear();
     m_discarded = true;
+}
+
+namespace {
+
+// An Office drawing record's header: version and instance, type, length.
+void artHeader(QByteArray &b, quint16 version, quint16 instance, quint16 type, quint32 length)
+{
+    put16(b, quint16(version | instance << 4));
+    put16(b, type);
+    put32(b, length);
+}
+
+QByteArray artRecord(quint16 version, quint16 instance, quint16 type, const QByteArray &body)
+{
+    QByteArray b;
+    artHeader(b, version, instance, type, quint32(body.size()));
+    return b + body;
+}
+
+// A record whose body passes the 8224 bytes a BIFF8 record holds goes on
+// in CONTINUE records.
+void longRecord(QByteArray &stream, quint16 type, const QByteArray &body)
+{
+    constexpr qsizetype kMaxBody = 8224;
+    for (qsizetype at = 0; at == 0 || at < body.size(); at += kMaxBody)
+        record(stream, at == 0 ? type : 0x003C, body.mid(at, kMaxBody));
+}
+
+constexpr quint32 kFirstShape = 1024; // the drawing's shape ids start at its cluster: 1024 for drawing 1
+constexpr quint16 kBlipJpeg = 5, kBlipPng = 6;
+
+} // namespace
+
+double XlsWriter::columnPixels(int col) const
+{
+    const auto it = m_widths.find(col);
+    return it == m_widths.end() ? 64 : int(it->second * 7 + 0.5) + 5; // Excel's default column: 64 pixels
+}
+
+double XlsWriter::rowPixels(int row) const
+{
+    const auto it = m_rows.find(row);
+    const int twips = it == m_rows.end() || it->second.twips < 0 ? 255 : it->second.twips;
+    return twips / 15.0; // 20 twips a point, 3/4 point a pixel
+}
+
+// The workbook's drawing group: the cluster of shape ids the sheet's drawing
+// uses and the store of the pictures, each with its JPEG or PNG bytes.
+QByteArray XlsWriter::drawingGroup() const
+{
+    const quint32 shapes = quint32(m_pictures.size()) + 1; // the pictures and their group
+    const quint32 clusters = (shapes + 1023) / 1024;
+    QByteArray dgg;
+    put32(dgg, kFirstShape + shapes); // the next free shape id
+    put32(dgg, clusters + 1);
+    put32(dgg, shapes);
+    put32(dgg, 1); // one drawing
+    for (quint32 c = 0; c < clusters; ++c) {
+        put32(dgg, 1);
+        put32(dgg, c + 1 < clusters ? 1024 : shapes - c * 1024);
+    }
+    QByteArray store;
+    for (const Blip &b : m_blips) {
+        QByteArray blipBody = b.uid;
+        blipBody.append(char(0xFF));
+        blipBody.append(b.data);
+        const QByteArray blip = artRecord(0, b.png ? 0x6E0 : 0x46A, b.png ? 0xF01E : 0xF01D, blipBody);
+        QByteArray fbse;
+        const quint8 type = b.png ? kBlipPng : kBlipJpeg;
+        fbse.append(char(type));
+        fbse.append(char(type));
+        fbse.append(b.uid);
+        put16(fbse, 0x00FF);
+        put32(fbse, quint32(blip.size()));
+        put32(fbse, b.uses);
+        put32(fbse, 0); // embedded here, no delay stream
+        fbse.append(QByteArray(4, '\0'));
+        fbse.append(blip);
+        store.append(artRecord(2, type, 0xF007, fbse));
+    }
+    QByteArray body = artRecord(0, 0, 0xF006, dgg);
+    body.append(artRecord(0xF, quint16(m_blips.size()), 0xF001, store));
+    return artRecord(0xF, 0, 0xF000, body);
+}
+
+// The sheet's drawing: one MSODRAWING per picture shape, each followed by
+// the OBJ record of its picture; the first opens the drawing and its group.
+void XlsWriter::writeDrawing(QByteArray &sheet) const
+{
+    std::vector<QByteArray> shapes;
+    quint32 shapeBytes = 0;
+    for (size_t i = 0; i < m_pictures.size(); ++i) {
+        const Picture &p = m_pictures[i];
+        QByteArray sp;
+        QByteArray fsp;
+        put32(fsp, kFirstShape + 1 + quint32(i));
+        put32(fsp, 0x0A00); // has an anchor, has a shape type
+        sp.append(artRecord(2, 75, 0xF00A, fsp)); // a picture frame
+        QByteArray opt;
+        put16(opt, 0x4104); // the picture: a store index
+        put32(opt, quint32(p.blip + 1));
+        sp.append(artRecord(3, 1, 0xF00B, opt));
+        // the bottom-right corner: the cell where the size runs out, and the
+        // remainder in 1/1024 of its width and 1/256 of its height
+        int col = p.col, row = p.row;
+        double w = p.widthPx, h = p.heightPx;
+        while (col < kMaxColumns - 1 && w >= columnPixels(col))
+            w -= columnPixels(col++);
+        while (row < kMaxRows - 1 && h >= rowPixels(row))
+            h -= rowPixels(row++);
+        QByteArray anchor;
+        put16(anchor, 0x0002); // moves with its cells, keeps its size
+        put16(anchor, quint16(p.col));
+        put16(anchor, 0);
+        put16(anchor, quint16(p.row));
+        put16(anchor, 0);
+        put16(anchor, quint16(col));
+        put16(anchor, quint16(qBound(0, qRound(w * 1024 / columnPixels(col)), 1023)));
+        put16(anchor, quint16(row));
+        put16(anchor, quint16(qBound(0, qRound(h * 256 / rowPixels(row)), 255)));
+        sp.append(artRecord(0, 0, 0xF010, anchor));
+        sp.append(artRecord(0, 0, 0xF011, {}));
+        shapes.push_back(artRecord(0xF, 0, 0xF004, sp));
+        shapeBytes += quint32(shapes.back().size());
+    }
+    QByteArray group;
+    group.append(artRecord(1, 0, 0xF009, QByteArray(16, '\0')));
+    {
+        QByteArray fsp;
+        put32(fsp, kFirstShape);
+        put32(fsp, 0x0005); // the group, the drawing's root
+        group.append(artRecord(2, 0, 0xF00A, fsp));
+    }
+    group = artRecord(0xF, 0, 0xF004, group);
+    const quint32 groupBytes = quint32(group.size()) + shapeBytes;
+
+    QByteArray first;
+    artHeader(first, 0xF, 0, 0xF002, 16 + 8 + groupBytes);
+    {
+        QByteArray fdg;
+        put32(fdg, quint32(m_pictures.size()) + 1);
+        put32(fdg, kFirstShape + quint32(m_pictures.size()));
+        first.append(artRecord(0, 1, 0xF008, fdg));
+    }
+    artHeader(first, 0xF, 0, 0xF003, groupBytes);
+    first.append(group);
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        longRecord(sheet, 0x00EC, i == 0 ? first + shapes[i] : shapes[i]);
+        QByteArray obj;
+        put16(obj, 0x0015); // the common object data: a picture
+        put16(obj, 18);
+        put16(obj, 8);
+        put16(obj, quint16(i + 1));
+        put16(obj, 0x6011); // locked, printed
+        obj.append(QByteArray(12, '\0'));
+        put16(obj, 0x0007); // clipboard format: neither metafile nor bitmap
+        put16(obj, 2);
+        put16(obj, 0xFFFF);
+        put16(obj, 0x0008); // picture flags: automatic size
+        put16(obj, 2);
+        put16(obj, 0x0001);
+        put32(obj, 0); // end
+        record(sheet, 0x005D, obj);
+    }
 }
 
 QByteArray XlsWriter::workbookStream() const
@@ -338,7 +604,23 @@ QByteArray XlsWriter::workbookStream() const
     }
     for (int i = 0; i < 4; ++i)
         record(globals, 0x0031, font(false));
-    record(globals, 0x0031, font(true)); // font 5
+    // the fonts of the cell formats: one per weight and size, from font 5 on
+    std::vector<std::pair<bool, quint16>> fonts;
+    std::vector<quint16> fontOf;
+    for (const CellFormat &f : m_formats) {
+        const std::pair<bool, quint16> key{f.bold, fontTwips(f.fontSize)};
+        if (!f.bold && key.second == 200) {
+            fontOf.push_back(0);
+            continue;
+        }
+        auto it = std::find(fonts.begin(), fonts.end(), key);
+        if (it == fonts.end()) {
+            fonts.push_back(key);
+            record(globals, 0x0031, font(key.first, key.second));
+            it = fonts.end() - 1;
+        }
+        fontOf.push_back(quint16(kFirstOwnFont + (it - fonts.begin())));
+    }
     // the number formats of the cell formats: Excel's own by index, the others numbered here
     QHash<QString, int> custom;
     std::vector<int> numberFormats;
@@ -359,9 +641,12 @@ QByteArray XlsWriter::workbookStream() const
     }
     for (int i = 0; i < 16; ++i)
         record(globals, 0x00E0, xf(true));
-    for (size_t i = 0; i < m_formats.size(); ++i)
+    for (size_t i = 0; i < m_formats.size(); ++i) {
+        const CellFormat &f = m_formats[i];
         record(globals, 0x00E0,
-               xf(false, m_formats[i].bold ? kBoldFont : 0, quint16(numberFormats[i]), alignCode(m_formats[i].align)));
+               xf(false, fontOf[i], quint16(numberFormats[i]),
+                  quint8(alignCode(f.align) | valignCode(f.valign) << 4), f.borders));
+    }
     {
         QByteArray b;
         put16(b, 0x8000); // built-in style "Normal" of format 0
@@ -377,6 +662,8 @@ QByteArray XlsWriter::workbookStream() const
         b.append(unicodeString(m_sheetName.left(31), 1));
         record(globals, 0x0085, b);
     }
+    if (!m_pictures.empty())
+        longRecord(globals, 0x00EB, drawingGroup()); // MSODRAWINGGROUP
     record(globals, 0x000A, {});
 
     int rows = 0, columns = 0;
@@ -407,18 +694,19 @@ QByteArray XlsWriter::workbookStream() const
         put16(b, 0);
         record(sheet, 0x0200, b); // DIMENSIONS
     }
-    for (const auto &[row, format] : m_rowFormats) {
+    for (const auto &[row, info] : m_rows) {
         const auto first = m_cells.lower_bound(quint32(row) * kMaxColumns);
         const auto end = m_cells.lower_bound(quint32(row + 1) * kMaxColumns);
         QByteArray b;
         put16(b, quint16(row));
         put16(b, first == end ? 0 : quint16(first->first % kMaxColumns));
         put16(b, first == end ? 0 : quint16(std::prev(end)->first % kMaxColumns + 1));
-        put16(b, 0x00FF); // the default height
+        put16(b, quint16(info.twips < 0 ? 0x00FF : info.twips));
         put16(b, 0);
         put16(b, 0);
-        put16(b, 0x0180); // the row has a format of its own
-        put16(b, quint16(kCellXf + format));
+        // a height of its own (0x40), a format of its own (0x80)
+        put16(b, quint16(0x0100 | (info.twips < 0 ? 0 : 0x40) | (info.format < 0 ? 0 : 0x80)));
+        put16(b, quint16(info.format < 0 ? 0x0F : kCellXf + info.format));
         record(sheet, 0x0208, b); // ROW
     }
     for (const auto &[key, cell] : m_cells) {
@@ -426,14 +714,22 @@ QByteArray XlsWriter::workbookStream() const
         put16(b, quint16(key / kMaxColumns));
         put16(b, quint16(key % kMaxColumns));
         put16(b, quint16(kCellXf + cell.format));
-        if (!cell.isText) {
+        switch (cell.kind) {
+        case Cell::Number:
             putDouble(b, cell.number);
             record(sheet, 0x0203, b); // NUMBER
-        } else {
+            break;
+        case Cell::Text:
             b.append(unicodeString(cell.text, 2));
             record(sheet, 0x0204, b); // LABEL
+            break;
+        case Cell::Blank:
+            record(sheet, 0x0201, b); // BLANK
+            break;
         }
     }
+    if (!m_pictures.empty())
+        writeDrawing(sheet);
     const bool frozen = m_frozenRows > 0 || m_frozenColumns > 0;
     {
         QByteArray b;
@@ -457,6 +753,19 @@ QByteArray XlsWriter::workbookStream() const
         b.append(char(m_frozenRows && m_frozenColumns ? 0 : m_frozenColumns ? 1 : 2));
         b.append(char(0));
         record(sheet, 0x0041, b); // PANE
+    }
+    // merged cells, at most 1026 ranges a record
+    for (size_t at = 0; at < m_merges.size(); at += 1026) {
+        const size_t n = std::min<size_t>(1026, m_merges.size() - at);
+        QByteArray b;
+        put16(b, quint16(n));
+        for (size_t i = at; i < at + n; ++i) {
+            put16(b, quint16(m_merges[i].row));
+            put16(b, quint16(m_merges[i].row));
+            put16(b, quint16(m_merges[i].firstCol));
+            put16(b, quint16(m_merges[i].lastCol));
+        }
+        record(sheet, 0x00E5, b); // MERGEDCELLS
     }
     record(sheet, 0x000A, {});
 

@@ -43,9 +43,15 @@ void *XlsxWriter::format(const CellFormat &f)
 {
     if (!d->book)
         return nullptr;
-    if (!f.bold && f.numFormat.isEmpty() && f.align == CellFormat::Default)
+    if (f.isPlain())
         return nullptr;
-    const QString key = QStringLiteral("%1|%2|%3").arg(int(f.bold)).arg(int(f.align)).arg(f.numFormat);
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
+                            .arg(int(f.bold))
+                            .arg(int(f.align))
+                            .arg(f.fontSize)
+                            .arg(int(f.valign))
+                            .arg(f.borders)
+                            .arg(f.numFormat);
     auto it = d->formats.find(key);
     if (it != d->formats.end())
         return it->second;
@@ -60,6 +66,22 @@ void *XlsxWriter::format(const CellFormat &f)
     case CellFormat::Right: format_set_align(fmt, LXW_ALIGN_RIGHT); break;
     case CellFormat::Default: break;
     }
+    if (f.fontSize > 0)
+        format_set_font_size(fmt, f.fontSize);
+    switch (f.valign) {
+    case CellFormat::Top: format_set_align(fmt, LXW_ALIGN_VERTICAL_TOP); break;
+    case CellFormat::VCenter: format_set_align(fmt, LXW_ALIGN_VERTICAL_CENTER); break;
+    case CellFormat::Bottom: format_set_align(fmt, LXW_ALIGN_VERTICAL_BOTTOM); break;
+    case CellFormat::VDefault: break;
+    }
+    if (f.borders & CellFormat::BorderLeft)
+        format_set_left(fmt, LXW_BORDER_THIN);
+    if (f.borders & CellFormat::BorderTop)
+        format_set_top(fmt, LXW_BORDER_THIN);
+    if (f.borders & CellFormat::BorderRight)
+        format_set_right(fmt, LXW_BORDER_THIN);
+    if (f.borders & CellFormat::BorderBottom)
+        format_set_bottom(fmt, LXW_BORDER_THIN);
     d->formats.emplace(key, fmt);
     return fmt;
 }
@@ -116,6 +138,13 @@ void XlsxWriter::setRowFormat(int row, const CellFormat &f)
 {
     if (isOpen())
         worksheet_set_row(d->sheet, lxw_row_t(row), LXW_DEF_ROW_HEIGHT, static_cast<lxw_format *>(format(f)));
+}
+
+void XlsxWriter::mergeRange(int row, int firstCol, int lastCol, const QString &text, const CellFormat &f)
+{
+    if (isOpen())
+        worksheet_merge_range(d->sheet, lxw_row_t(row), lxw_col_t(firstCol), lxw_row_t(row), lxw_col_t(lastCol),
+                              text.toUtf8().constData(), static_cast<lxw_format *>(format(f)));
 }
 
 void XlsxWriter::freezePanes(int row, int col)

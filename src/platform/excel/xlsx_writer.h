@@ -18,6 +18,15 @@ struct XlsxCellFormat {
     bool bold = false;
     QString numFormat;
     enum Align { Default, Left, Center, Right } align = Default;
+    /// Font size in points; 0 keeps the workbook's default size.
+    double fontSize = 0;
+    enum VAlign { VDefault, Top, VCenter, Bottom } valign = VDefault;
+    /// Thin border lines, a sum of the sides.
+    enum Side { BorderLeft = 1, BorderTop = 2, BorderRight = 4, BorderBottom = 8 };
+    int borders = 0;
+
+    bool operator==(const XlsxCellFormat &) const = default;
+    bool isPlain() const { return *this == XlsxCellFormat{}; }
 };
 
 class XlsxWriter {
@@ -43,6 +52,8 @@ public:
     /// Row height in points; the format (when given) applies to the row's empty cells.
     void setRowHeight(int row, double points);
     void setRowFormat(int row, const CellFormat &format);
+    /// Merges the cells from firstCol to lastCol of the row, `text` in the first.
+    void mergeRange(int row, int firstCol, int lastCol, const QString &text, const CellFormat &format);
     /// Freezes the rows above `row` and the columns left of `col`.
     void freezePanes(int row, int col);
     /// Embeds a picture (PNG, JPEG, BMP, GIF) with its top-left corner at the

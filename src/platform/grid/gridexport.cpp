@@ -12,7 +12,6 @@
 
 #include <cmath>
 #include <stdexcept>
-#include <type_traits>
 
 namespace qv {
 
@@ -102,9 +101,9 @@ QString numberFormatOf(const QString &text, bool integerField)
 
 QStringList exportFilters(bool excelOnly)
 {
-    // a workbook with pictures is written as .xlsx, the pictures inside
+    // the export with pictures: the two workbook forms, both holding them
     if (excelOnly)
-        return {kFilterExcel};
+        return {kFilterXls, kFilterExcel};
     return {kFilterXls, kFilterText, kFilterHtml, kFilterCsv, kFilterRtf, kFilterExcel};
 }
 
@@ -123,14 +122,15 @@ ExportFormat exportFormatOfFilter(const QString &filter)
     return ExportFormat::Excel;
 }
 
-QString exportFileName(const QString &name, ExportFormat format, bool bothExcel)
+QString exportFileName(const QString &name, ExportFormat format)
 {
     auto ends = [&](const char *ext) { return name.endsWith(QLatin1String(ext), Qt::CaseInsensitive); };
     switch (format) {
     case ExportFormat::Excel:
-        return ends(".xlsx") || (bothExcel && ends(".xls")) ? name : name + QStringLiteral(".xlsx");
     case ExportFormat::Xls:
-        return ends(".xls") || (bothExcel && ends(".xlsx")) ? name : name + QStringLiteral(".xls");
+        if (ends(".xls") || ends(".xlsx"))
+            return name;
+        return name + (format == ExportFormat::Xls ? QStringLiteral(".xls") : QStringLiteral(".xlsx"));
     case ExportFormat::Text:
         return ends(".txt") ? name : name + QStringLiteral(".txt");
     case ExportFormat::Csv:
@@ -319,14 +319,13 @@ XlsxExportResult walkRows(Dataset *ds, int rows, const XlsxExportOptions &opt,
 // XlsWriter, one interface): the bold frozen title row, text columns as
 // text, dates and times as Excel dates in the form the grid shows them,
 // numbers with the grid's decimals and grouping, widths that grow with the
-// texts, the footer rows ("记录数" and "合计" centred); the pictures in the
-// .xlsx alone. A writer that fails to save answers `saveFailure` with its
-// error.
+// texts, the footer rows ("记录数" and "合计" centred), and with
+// options.picture each row's picture at its cell of the column after the
+// last. A writer that fails to save answers `saveFailure` with its error.
 template <class Writer>
 XlsxExportResult writeWorkbook(Writer &xw, DataGrid *grid, const XlsxExportOptions &opt,
                                XlsxExportResult::Outcome saveFailure)
 {
-    constexpr bool pictures = std::is_same_v<Writer, XlsxWriter>;
     XlsxExportResult result;
     const Table t = tableOf(grid);
     const int n = int(t.cols.size());
@@ -341,7 +340,7 @@ XlsxExportResult writeWorkbook(Writer &xw, DataGrid *grid, const XlsxExportOptio
             widths[i] = qBound(10, int(t.cols[i]->title().size()) + 2, 40);
             xw.writeString(0, i, t.titles[i], bold);
         }
-        if (pictures && opt.picture)
+        if (opt.picture)
             xw.writeString(0, n, QStringLiteral("默认图"), bold);
         xw.setRowFormat(0, bold);
         xw.freezePanes(1, 0);
@@ -405,20 +404,18 @@ XlsxExportResult writeWorkbook(Writer &xw, DataGrid *grid, const XlsxExportOptio
             }
             xw.writeString(xr, i, text);
         }
-        if constexpr (pictures) {
-            if (!opt.picture)
-                return true;
-            QString pic;
-            if (!opt.picture(r, &pic))
-                return false;
-            if (!pic.isEmpty() && QFile::exists(pic)) {
-                const QSizeF natural = XlsxWriter::imagePointSize(pic);
-                const QSize want = exportPictureSize(natural);
-                if (!want.isEmpty()) {
-                    if (!xw.insertImage(xr, n, pic, want.width() / natural.width(), want.height() / natural.height()))
-                        throw std::runtime_error(xw.error().toStdString());
-                    xw.setRowHeight(xr, want.height() + 1);
-                }
+        if (!opt.picture)
+            return true;
+        QString pic;
+        if (!opt.picture(r, &pic))
+            return false;
+        if (!pic.isEmpty() && QFile::exists(pic)) {
+            const QSizeF natural = Writer::imagePointSize(pic);
+            const QSize want = exportPictureSize(natural);
+            if (!want.isEmpty()) {
+                if (!xw.insertImage(xr, n, pic, want.width() / natural.width(), want.height() / natural.height()))
+                    throw std::runtime_error(xw.error().toStdString());
+                xw.setRowHeight(xr, want.height() + 1);
             }
         }
         return true;

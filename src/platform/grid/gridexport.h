@@ -21,19 +21,18 @@ class DataGrid;
 /// Excel is the .xlsx workbook, Xls the Excel 97-2003 one.
 enum class ExportFormat { Excel, Xls, Text, Html, Csv, Rtf };
 
-/// The save dialog's filters (Qt name-filter strings), .xlsx first and
-/// .xls last; only .xlsx when excelOnly (the export with pictures, which .xls
-/// cannot hold).
+/// The save dialog's filters (Qt name-filter strings): .xls first, then
+/// text, HTML, CSV and RTF, .xlsx last; only the two workbook forms, .xls
+/// first, when excelOnly (the export with pictures).
 QStringList exportFilters(bool excelOnly);
 /// The format of a filter string from exportFilters().
 ExportFormat exportFormatOfFilter(const QString &filter);
 /// Adds the format's extension unless the name already ends with it in any
 /// letter case (".htm" or ".html" for HTML): "a.XLSX" stays, "a.xls.bak"
-/// becomes "a.xls.bak.xlsx". With `bothExcel` (both Excel filters were
-/// offered) an Excel name keeps either Excel extension the operator typed,
-/// "a.XLS" under the .xlsx filter too; excelFormatOfName() then tells which
-/// workbook to write.
-QString exportFileName(const QString &name, ExportFormat format, bool bothExcel = true);
+/// becomes "a.xls.bak.xlsx". An Excel name keeps either Excel extension the
+/// operator typed, "a.XLS" under the .xlsx filter too (both Excel filters are
+/// always offered); excelFormatOfName() then tells which workbook to write.
+QString exportFileName(const QString &name, ExportFormat format);
 /// Xls for a name ending in ".xls" in any letter case, Excel otherwise.
 ExportFormat excelFormatOfName(const QString &file);
 
@@ -59,8 +58,8 @@ struct XlsxExportResult {
 
 /// Writes the workbook; an abandoned or failed export leaves no file.
 XlsxExportResult exportGridAsXlsx(DataGrid *grid, const QString &file, const XlsxExportOptions &options);
-/// The same as an Excel 97-2003 workbook, in the same formats; options.picture
-/// is not used. More rows or columns than the format holds fail as RowFailed
+/// The same as an Excel 97-2003 workbook, in the same formats, the pictures
+/// included. More rows or columns than the format holds fail as RowFailed
 /// with the reason.
 XlsxExportResult exportGridAsXls(DataGrid *grid, const QString &file, const XlsxExportOptions &options);
 

@@ -51,5 +51,7 @@ QImage pageImage(const PreparedPage &page, int dpi);
 /// numbers as numbers (with the object's mask as the cell format), texts as
 /// texts; pictures and lines are left out. False, with *error, on failure.
 bool exportXlsx(const PreparedReport &report, const QString &file, QString *error = nullptr);
+/// The same sheet as an Excel 97-2003 workbook (.xls).
+bool exportXls(const PreparedReport &report, const QString &file, QString *error = nullptr);
 
 } // namespace qv

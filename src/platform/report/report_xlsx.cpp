@@ -1,14 +1,15 @@
-// The spreadsheet export: texts of the prepared pages placed into cells by
-// their positions (every distinct left edge is a column, every distinct top
-// edge of a page a row), numbers kept as numbers.
+// The spreadsheet exports (.xlsx and Excel 97-2003 .xls): texts of the
+// prepared pages placed into cells by their positions (every distinct left
+// edge is a column, every distinct top edge of a page a row), numbers kept
+// as numbers.
 #include "platform/core/format.h"
+#include "platform/excel/xls_writer.h"
+#include "platform/excel/xlsx_writer.h"
 #include "platform/report/report_render.h"
 
 #include <QHash>
 #include <QMap>
 #include <QSet>
-
-#include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cmath>
@@ -42,54 +43,40 @@ QString cellNumberFormat(const QString &mask)
     return QString();
 }
 
-class Formats {
-public:
-    explicit Formats(lxw_workbook *wb) : m_wb(wb) {}
-    lxw_format *get(const PreparedItem &it, const QString &numFormat)
-    {
-        const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
-                                .arg(it.font.bold)
-                                .arg(it.font.size)
-                                .arg(it.halign)
-                                .arg(it.valign)
-                                .arg(it.frame)
-                                .arg(numFormat)
-                                .arg(it.wordWrap);
-        if (lxw_format *f = m_cache.value(key))
-            return f;
-        lxw_format *f = workbook_add_format(m_wb);
-        if (it.font.bold)
-            format_set_bold(f);
-        format_set_font_size(f, it.font.size);
-        format_set_align(f, it.halign == Qt::AlignRight     ? LXW_ALIGN_RIGHT
-                            : it.halign == Qt::AlignHCenter ? LXW_ALIGN_CENTER
-                                                            : LXW_ALIGN_LEFT);
-        format_set_align(f, it.valign == Qt::AlignTop      ? LXW_ALIGN_VERTICAL_TOP
-                            : it.valign == Qt::AlignBottom ? LXW_ALIGN_VERTICAL_BOTTOM
-                                                           : LXW_ALIGN_VERTICAL_CENTER);
-        if (it.frame & FrameLeft)
-            format_set_left(f, LXW_BORDER_THIN);
-        if (it.frame & FrameTop)
-            format_set_top(f, LXW_BORDER_THIN);
-        if (it.frame & FrameRight)
-            format_set_right(f, LXW_BORDER_THIN);
-        if (it.frame & FrameBottom)
-            format_set_bottom(f, LXW_BORDER_THIN);
-        if (!numFormat.isEmpty())
-            format_set_num_format(f, numFormat.toUtf8().constData());
-        m_cache.insert(key, f);
-        return f;
-    }
-
-private:
-    lxw_workbook *m_wb;
-    QHash<QString, lxw_format *> m_cache;
-};
-
-} // namespace
-
-bool exportXlsx(const PreparedReport &report, const QString &file, QString *error)
+/// The cell format of a text object.
+XlsxCellFormat cellFormat(const PreparedItem &it, const QString &numFormat)
 {
+    XlsxCellFormat f;
+    f.bold = it.font.bold;
+    f.fontSize = it.font.size;
+    f.align = it.halign == Qt::AlignRight     ? XlsxCellFormat::Right
+              : it.halign == Qt::AlignHCenter ? XlsxCellFormat::Center
+                                              : XlsxCellFormat::Left;
+    f.valign = it.valign == Qt::AlignTop      ? XlsxCellFormat::Top
+               : it.valign == Qt::AlignBottom ? XlsxCellFormat::Bottom
+                                              : XlsxCellFormat::VCenter;
+    if (it.frame & FrameLeft)
+        f.borders |= XlsxCellFormat::BorderLeft;
+    if (it.frame & FrameTop)
+        f.borders |= XlsxCellFormat::BorderTop;
+    if (it.frame & FrameRight)
+        f.borders |= XlsxCellFormat::BorderRight;
+    if (it.frame & FrameBottom)
+        f.borders |= XlsxCellFormat::BorderBottom;
+    f.numFormat = numFormat;
+    return f;
+}
+
+/// The sheet of both workbook forms through their writer (XlsxWriter or
+/// XlsWriter, one interface).
+template <class Writer>
+bool writeReportSheet(Writer &w, const PreparedReport &report, QString *error)
+{
+    if (!w.isOpen()) {
+        if (error)
+            *error = w.error();
+        return false;
+    }
     // columns: every distinct left edge of a text over the whole report
     QList<int> columns;
     {
@@ -102,15 +89,6 @@ bool exportXlsx(const PreparedReport &report, const QString &file, QString *erro
         std::sort(columns.begin(), columns.end());
     }
 
-    const QByteArray path = file.toUtf8();
-    lxw_workbook *wb = workbook_new(path.constData());
-    if (!wb) {
-        if (error)
-            *error = QStringLiteral("不能写入文件 %1").arg(file);
-        return false;
-    }
-    lxw_worksheet *ws = workbook_add_worksheet(wb, nullptr);
-    Formats formats(wb);
     QMap<int, double> columnWidthMm; // widest text starting in a column that has no neighbour
     for (int c = 0; c + 1 < columns.size(); ++c)
         columnWidthMm[c] = (columns.at(c + 1) - columns.at(c)) / 2.0;
@@ -150,35 +128,46 @@ bool exportXlsx(const PreparedReport &report, const QString &file, QString *erro
                     break;
                 }
             const bool number = isNumber(it.value);
-            const QString numFormat = number ? cellNumberFormat(it.format) : QString();
-            lxw_format *f = formats.get(it, numFormat);
-            const QByteArray text = it.text.toUtf8();
+            const XlsxCellFormat f = cellFormat(it, number ? cellNumberFormat(it.format) : QString());
             for (int k = c; k <= lastCol; ++k)
                 used.insert({row, k});
             if (lastCol > c)
-                worksheet_merge_range(ws, row, c, row, lastCol, text.constData(), f);
+                w.mergeRange(row, c, lastCol, it.text, f);
             if (number) {
                 const double d = it.format.isEmpty() ? it.value.toDouble() : roundByMask(it.value.toDouble(), it.format);
-                worksheet_write_number(ws, row, c, d, f);
+                w.writeNumber(row, c, d, f);
             } else if (lastCol == c) {
-                worksheet_write_string(ws, row, c, text.constData(), f);
+                w.writeString(row, c, it.text, f);
             }
         }
         for (auto it = rowHeightMm.cbegin(); it != rowHeightMm.cend(); ++it)
-            worksheet_set_row(ws, it.key(), it.value() * 72.0 / 25.4, nullptr);
+            w.setRowHeight(it.key(), it.value() * 72.0 / 25.4);
         rowBase += int(rows.size());
     }
     // a spreadsheet column width unit is about 1.9 mm of the default font
     for (auto it = columnWidthMm.cbegin(); it != columnWidthMm.cend(); ++it)
-        worksheet_set_column(ws, it.key(), it.key(), qMax(1.0, it.value() / 1.9), nullptr);
+        w.setColumnWidth(it.key(), qMax(1.0, it.value() / 1.9));
 
-    const lxw_error err = workbook_close(wb);
-    if (err != LXW_NO_ERROR) {
+    if (!w.save()) {
         if (error)
-            *error = QStringLiteral("不能写入文件 %1: %2").arg(file, QString::fromUtf8(lxw_strerror(err)));
+            *error = w.error();
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool exportXlsx(const PreparedReport &report, const QString &file, QString *error)
+{
+    XlsxWriter w(file);
+    return writeReportSheet(w, report, error);
+}
+
+bool exportXls(const PreparedReport &report, const QString &file, QString *error)
+{
+    XlsWriter w(file);
+    return writeReportSheet(w, report, error);
 }
 
 } // namespace qv

@@ -1,12 +1,14 @@
 // The .xls writer, checked by reading its files back with the program's own
 // workbook reader: texts (Chinese, long, empty), numbers, missing cells, a
 // workbook large enough to need the extended sector table, and the format's
-// row limit; the cell formats, widths and frozen panes read from the records.
+// row limit; the cell formats, widths and frozen panes read from the records;
+// pictures read from the drawing records.
 #include "platform/excel/workbook_reader.h"
 #include "platform/excel/xls_writer.h"
 #include "support/sheets.h"
 
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -135,6 +137,146 @@ TEST(XlsWriter, RefusesMoreRowsThanTheFormatHolds)
     EXPECT_FALSE(qv::writeXls(dir.filePath("x.xls"), rows, &error));
     EXPECT_EQ(error, "数据超出了Excel 97-2003工作表的行数或列数!");
     EXPECT_FALSE(QFile::exists(dir.filePath("x.xls")));
+}
+
+// Pictures at their cells: each distinct picture stored once in the drawing
+// group (JPEG and PNG as their own bytes, any other picture as PNG), one
+// picture shape per insert anchored at its cell with its bottom-right corner
+// where its size runs out (the columns' widths and rows' heights as set), an
+// OBJ picture record after each drawing record; a store larger than one
+// record goes on in CONTINUE records; the cells still read back.
+TEST(XlsWriter, PicturesAnchoredAtTheirCells)
+{
+    QTemporaryDir dir;
+    // one pixel a point
+    auto picture = [&](const char *name, int w, int h, bool noisy) {
+        QImage img(w, h, QImage::Format_RGB32);
+        img.fill(Qt::blue);
+        for (int y = 0; noisy && y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                img.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * x + y * 7) % 256, (y * y * 53 + x) % 256));
+        img.setDotsPerMeterX(qRound(72 / 0.0254));
+        img.setDotsPerMeterY(qRound(72 / 0.0254));
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(img.save(path, nullptr, 100)) << name;
+        return path;
+    };
+    auto bytes = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QString plain = picture("a.jpg", 300, 100, false);
+    const QString noisy = picture("b.jpg", 200, 200, true);
+    const QString png = picture("c.png", 40, 30, false);
+    const QString bmp = picture("d.bmp", 20, 10, false);
+    ASSERT_GT(bytes(noisy).size(), 8224) << "the store passes one record";
+
+    const QString path = dir.filePath("pictures.xls");
+    qv::XlsWriter w(path, QStringLiteral("盘点"));
+    w.writeString(0, 0, QStringLiteral("商品编号"));
+    w.writeString(1, 0, QStringLiteral("G1"));
+    w.writeNumber(1, 1, 12.5);
+    w.setColumnWidth(1, 20); // 145 pixels; the others 64
+    w.setRowHeight(1, 41);   // 54.67 pixels; the others 17
+    struct Insert {
+        int row, col;
+        QString file;
+        double scale;
+    };
+    const Insert inserts[] = {{1, 2, plain, 0.4}, {2, 0, noisy, 1}, {5, 1, plain, 1}, {6, 1, png, 1}, {7, 1, bmp, 1}};
+    for (const Insert &i : inserts)
+        ASSERT_TRUE(w.insertImage(i.row, i.col, i.file, i.scale, i.scale)) << w.error().toStdString();
+    EXPECT_FALSE(w.insertImage(8, 1, dir.filePath("none.jpg"))) << "no such file";
+    QFile text(dir.filePath("text.jpg"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+    EXPECT_FALSE(w.insertImage(8, 1, text.fileName())) << "a file that is no picture";
+    ASSERT_TRUE(w.save()) << w.error().toStdString();
+
+    const qv::Sheet sheet = readBack(path);
+    ASSERT_FALSE(sheet.isNull());
+    EXPECT_EQ(sheet.cellValue(0, 0), QVariant(QStringLiteral("商品编号")));
+    EXPECT_EQ(sheet.cellValue(1, 1), QVariant(12.5));
+
+    const qvtest::XlsDrawing d = qvtest::xlsDrawing(path);
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.groupRecords, 1);
+    EXPECT_GE(d.groupContinues, 1);
+    ASSERT_EQ(d.blips.size(), 4) << "the first picture stored once";
+    EXPECT_EQ(d.blips[0].type, 5);
+    EXPECT_EQ(d.blips[0].data, bytes(plain));
+    EXPECT_EQ(d.blips[0].uses, 2u);
+    EXPECT_EQ(d.blips[1].type, 5);
+    EXPECT_EQ(d.blips[1].data, bytes(noisy));
+    EXPECT_EQ(d.blips[2].type, 6);
+    EXPECT_EQ(d.blips[2].data, bytes(png));
+    EXPECT_EQ(d.blips[3].type, 6) << "a BMP stored as PNG";
+    EXPECT_EQ(QImage::fromData(d.blips[3].data, "PNG").size(), QSize(20, 10));
+
+    struct Anchor {
+        int blip, col, row, lastCol, lastRow, dx, dy;
+    };
+    const Anchor anchors[] = {
+        // 120 x 40 points = 160 x 53.3 pixels: two 64-pixel columns and half a third; within the 41-point row
+        {1, 2, 1, 4, 1, 512, 250},
+        // 266.7 pixels: 64 + 145 + 57.7 of 64; 15 rows of 17 pixels and 11.7 of the next
+        {2, 0, 2, 2, 17, 923, 176},
+        // 300 x 100 points = 400 x 133.3 pixels from column 1: 145 + 64 × 3 + 63 of 64; 7 rows and 14.3 of 17
+        {1, 1, 5, 5, 12, 1008, 216},
+        {3, 1, 6, 1, 8, 377, 90}, // 53.3 x 40 pixels: within its column, 2 rows and 6 of 17
+    };
+    ASSERT_EQ(d.shapes.size(), 5);
+    for (int i = 0; i < 4; ++i) {
+        const Anchor &a = anchors[i];
+        const qvtest::XlsDrawing::Shape &s = d.shapes[i];
+        EXPECT_EQ(s.blip, a.blip) << i;
+        EXPECT_EQ(s.col, a.col) << i;
+        EXPECT_EQ(s.row, a.row) << i;
+        EXPECT_EQ(s.lastCol, a.lastCol) << i;
+        EXPECT_EQ(s.lastRow, a.lastRow) << i;
+        EXPECT_EQ(s.dxLast, a.dx) << i;
+        EXPECT_EQ(s.dyLast, a.dy) << i;
+    }
+    EXPECT_EQ(d.shapes[4].blip, 4);
+    EXPECT_EQ(std::tuple(d.shapes[4].col, d.shapes[4].row, d.shapes[4].lastCol, d.shapes[4].lastRow),
+              std::tuple(1, 7, 1, 7)) << "a small picture within its cell";
+    EXPECT_EQ(d.drawingRecords, 5);
+    EXPECT_EQ(d.objectTypes, QList<int>(5, 8)) << "an OBJ picture record per shape";
+    EXPECT_TRUE(d.objectsFollowDrawings);
+}
+
+// Merged cells, font sizes, vertical alignment, borders and row heights (the
+// report engine's sheet) read back from the records; the values as written.
+TEST(XlsWriter, MergedCellsBordersAndRowHeights)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("merged.xls");
+    qv::XlsWriter w(path, QStringLiteral("盘点"));
+    qv::XlsxCellFormat framed;
+    framed.fontSize = 14;
+    framed.bold = true;
+    framed.valign = qv::XlsxCellFormat::VCenter;
+    framed.borders = qv::XlsxCellFormat::BorderLeft | qv::XlsxCellFormat::BorderBottom;
+    w.mergeRange(0, 1, 3, QStringLiteral("销售出货单"), framed);
+    w.writeNumber(1, 0, 35, {});
+    w.setRowHeight(0, 24);
+    ASSERT_TRUE(w.save()) << w.error().toStdString();
+
+    const qv::Sheet sheet = readBack(path);
+    EXPECT_EQ(sheet.cellValue(0, 1), QVariant(QStringLiteral("销售出货单")));
+    EXPECT_FALSE(sheet.cellValue(0, 2).isValid()) << "the merged cells hold no value";
+    EXPECT_EQ(sheet.cellValue(1, 0), QVariant(35.0));
+    const qvtest::XlsLook look = qvtest::xlsLook(path);
+    ASSERT_TRUE(look.ok);
+    EXPECT_EQ(look.merged, (QList<QPair<int, int>>{{0, 1}}));
+    EXPECT_EQ(look.mergedTo, (QList<QPair<int, int>>{{0, 3}}));
+    EXPECT_EQ(look.rowTwips.value(0), 480);
+    EXPECT_TRUE(look.cells.value({0, 3}).bold) << "the merged cells carry the format";
+    EXPECT_EQ(look.cells.value({0, 1}).fontTwips, 280);
+    EXPECT_EQ(look.cells.value({0, 1}).valign, 1);
+    EXPECT_EQ(look.cells.value({0, 1}).borders, qv::XlsxCellFormat::BorderLeft | qv::XlsxCellFormat::BorderBottom);
+    EXPECT_EQ(look.cells.value({1, 0}).borders, 0);
 }
 
 } // namespace

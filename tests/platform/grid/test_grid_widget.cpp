@@ -1069,6 +1069,68 @@ TEST_F(GridTest, XlsExportWritesTitlesNumbersTextsAndFooters)
     EXPECT_EQ(ds.currentRow(), 1);
 }
 
+// The Excel 97-2003 form with pictures: the "默认图" title, each row's picture
+// in the workbook's drawing group (its JPEG bytes as they are) and anchored
+// at its cell of the picture column, its row one point higher than the
+// picture; a row without one gets none; the cells still read back.
+TEST_F(GridTest, XlsExportPutsEachRowsPictureAtItsCell)
+{
+    auto picture = [&](const char *name, int w, int h, Qt::GlobalColor colour) {
+        QImage img(w, h, QImage::Format_RGB32); // points at 72 dpi
+        img.fill(colour);
+        img.setDotsPerMeterX(qRound(72 / 0.0254));
+        img.setDotsPerMeterY(qRound(72 / 0.0254));
+        const QString path = dir() + QLatin1Char('/') + QString::fromLatin1(name);
+        EXPECT_TRUE(img.save(path));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return std::pair{path, f.readAll()};
+    };
+    const auto [wide, wideBytes] = picture("wide.jpg", 300, 100, Qt::red); // shown 360 x 120
+    const auto [square, squareBytes] = picture("square.jpg", 100, 100, Qt::blue);
+    const QString file = dir() + QStringLiteral("/pics.xls");
+    qv::XlsxExportOptions opt;
+    opt.picture = [&](int row, QString *p) {
+        *p = row == 0 ? wide : row == 1 ? square : QString();
+        return true;
+    };
+    const qv::XlsxExportResult res = qv::exportGridAsXls(&grid, file, opt);
+    ASSERT_EQ(res.outcome, qv::XlsxExportResult::Done) << res.error.toStdString();
+
+    QString error;
+    const qv::Sheet sheet = qv::Workbook::open(file, &error).sheet(0, &error);
+    ASSERT_FALSE(sheet.isNull()) << error.toStdString();
+    EXPECT_EQ(sheet.cellValue(0, 6), QVariant(QStringLiteral("默认图")));
+    EXPECT_EQ(sheet.cellValue(1, 0), QVariant(QStringLiteral("XC001")));
+    EXPECT_EQ(sheet.cellValue(1, 3), QVariant(1234.5));
+    EXPECT_EQ(sheet.cellValue(2, 1), QVariant(QStringLiteral("banana")));
+
+    const qvtest::XlsDrawing d = qvtest::xlsDrawing(file);
+    ASSERT_TRUE(d.ok);
+    ASSERT_EQ(d.blips.size(), 2);
+    EXPECT_EQ(d.blips[0].type, 5);
+    EXPECT_EQ(d.blips[0].data, wideBytes);
+    EXPECT_EQ(d.blips[1].type, 5);
+    EXPECT_EQ(d.blips[1].data, squareBytes);
+    ASSERT_EQ(d.shapes.size(), 2);
+    // 360 x 120 points = 480 x 160 pixels over 64-pixel columns: 7 and half of the next;
+    // 100 x 100 points = 133.3 pixels: 2 and 5.3 of 64; each within its row
+    const qvtest::XlsDrawing::Shape want[] = {{1, 6, 1, 13, 1, 512, 254}, {2, 6, 2, 8, 2, 85, 253}};
+    for (int i = 0; i < 2; ++i) {
+        const qvtest::XlsDrawing::Shape &s = d.shapes[i];
+        EXPECT_EQ(std::tuple(s.blip, s.col, s.row, s.lastCol, s.lastRow, s.dxLast, s.dyLast),
+                  std::tuple(want[i].blip, want[i].col, want[i].row, want[i].lastCol, want[i].lastRow, want[i].dxLast,
+                             want[i].dyLast))
+            << i;
+    }
+    EXPECT_EQ(d.objectTypes, (QList<int>{8, 8}));
+    EXPECT_TRUE(d.objectsFollowDrawings);
+    const qvtest::XlsLook look = qvtest::xlsLook(file);
+    EXPECT_EQ(look.rowTwips.value(1), 121 * 20) << "one point higher than its picture";
+    EXPECT_EQ(look.rowTwips.value(2), 101 * 20);
+    EXPECT_FALSE(look.rowTwips.contains(3)) << "a row without a picture keeps its height";
+}
+
 /// A grid that counts its layout passes (blocked nested ones included).
 class CountingGrid : public DataGrid {
 public:
@@ -1209,13 +1271,11 @@ TEST(GridExportNames, ExtensionRuleAndFilters)
     struct Case {
         qv::ExportFormat format;
         QString in, out;
-        bool bothExcel = true; // false: only .xlsx offered (the export with pictures)
     };
     const QList<Case> cases = {
         {qv::ExportFormat::Excel, QStringLiteral("/t/report.XLSX"), QStringLiteral("/t/report.XLSX")},
         {qv::ExportFormat::Excel, QStringLiteral("/t/report.xls.bak"), QStringLiteral("/t/report.xls.bak.xlsx")},
         {qv::ExportFormat::Excel, QStringLiteral("/t/x.XLS"), QStringLiteral("/t/x.XLS")},
-        {qv::ExportFormat::Excel, QStringLiteral("/t/x.XLS"), QStringLiteral("/t/x.XLS.xlsx"), false},
         {qv::ExportFormat::Excel, QStringLiteral("/t/x"), QStringLiteral("/t/x.xlsx")},
         {qv::ExportFormat::Xls, QStringLiteral("/t/report.xls.bak"), QStringLiteral("/t/report.xls.bak.xls")},
         {qv::ExportFormat::Xls, QStringLiteral("/t/report.XLS"), QStringLiteral("/t/report.XLS")},
@@ -1229,11 +1289,11 @@ TEST(GridExportNames, ExtensionRuleAndFilters)
         {qv::ExportFormat::Rtf, QStringLiteral("/t/a"), QStringLiteral("/t/a.rtf")},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(qv::exportFileName(c.in, c.format, c.bothExcel), c.out);
+        EXPECT_EQ(qv::exportFileName(c.in, c.format), c.out);
     const QStringList all = qv::exportFilters(false);
     ASSERT_EQ(all.size(), 6);
     EXPECT_EQ(all.first(), QStringLiteral("Microsoft Excel(*.xls)")); // the workbook first, as the export offers it
-    EXPECT_EQ(qv::exportFilters(true), QStringList{all.last()});
+    EXPECT_EQ(qv::exportFilters(true), (QStringList{all.first(), all.last()})) << "with pictures: .xls, then .xlsx";
     EXPECT_EQ(qv::exportFormatOfFilter(all[0]), qv::ExportFormat::Xls);
     EXPECT_EQ(qv::exportFormatOfFilter(all[1]), qv::ExportFormat::Text);
     EXPECT_EQ(qv::exportFormatOfFilter(all[2]), qv::ExportFormat::Html);

@@ -151,7 +151,9 @@ TEST_F(GroupedReport, RollPaperEndsTheLastPageAfterItsContent)
     EXPECT_TRUE(PageSetupDialog(report.tmpl().page).page() == report.tmpl().page);
 }
 
-TEST_F(GroupedReport, ExportsOneJpegPerPageAndValuesToXlsx)
+// Both workbook forms hold the same sheet: the values (numbers as numbers,
+// rounded by their masks) at the same cells.
+TEST_F(GroupedReport, ExportsOneJpegPerPageAndValuesToBothWorkbookForms)
 {
     const PreparedReport r = report.prepare();
     const QStringList files = exportJpeg(r, QDir(m_home).filePath("doc.jpg"), 100);
@@ -162,27 +164,41 @@ TEST_F(GroupedReport, ExportsOneJpegPerPageAndValuesToXlsx)
         EXPECT_EQ(reader.size(), QSize(591, 394)); // 150 x 100 mm at 100 dpi
     }
 
-    const QString xlsx = QDir(m_home).filePath("doc.xlsx");
-    ASSERT_TRUE(exportXlsx(r, xlsx));
-    QString error;
-    const Workbook book = Workbook::open(xlsx, &error);
-    ASSERT_TRUE(book.isOpen()) << error.toStdString();
-    const Sheet sheet = book.sheet(0, &error);
-    ASSERT_FALSE(sheet.isNull());
-    bool sawTotal = false, sawGoods = false, sawTitle = false;
-    for (int row = 0; row < sheet.rowCount(); ++row)
-        for (int col = 0; col < sheet.columnCount(); ++col) {
-            const QVariant v = sheet.cellValue(row, col);
-            if (v.typeId() == QMetaType::Double && qAbs(v.toDouble() - 106.88) < 1e-9)
-                sawTotal = true; // rounded by the object's mask, stored as a number
-            if (v.toString() == QStringLiteral("锤子"))
-                sawGoods = true;
-            if (v.toString() == QStringLiteral("单号:CG001"))
-                sawTitle = true;
-        }
-    EXPECT_TRUE(sawTotal);
-    EXPECT_TRUE(sawGoods);
-    EXPECT_TRUE(sawTitle);
+    const struct {
+        const char *name;
+        bool (*write)(const PreparedReport &, const QString &, QString *);
+    } forms[] = {{"doc.xlsx", exportXlsx}, {"doc.xls", exportXls}};
+    QList<QMap<QPair<int, int>, QVariant>> sheets;
+    for (const auto &form : forms) {
+        SCOPED_TRACE(form.name);
+        const QString file = QDir(m_home).filePath(QString::fromLatin1(form.name));
+        QString error;
+        ASSERT_TRUE(form.write(r, file, &error)) << error.toStdString();
+        const Workbook book = Workbook::open(file, &error);
+        ASSERT_TRUE(book.isOpen()) << error.toStdString();
+        const Sheet sheet = book.sheet(0, &error);
+        ASSERT_FALSE(sheet.isNull());
+        bool sawTotal = false, sawGoods = false, sawTitle = false;
+        QMap<QPair<int, int>, QVariant> values;
+        for (int row = 0; row < sheet.rowCount(); ++row)
+            for (int col = 0; col < sheet.columnCount(); ++col) {
+                const QVariant v = sheet.cellValue(row, col);
+                if (v.isValid())
+                    values[{row, col}] = v;
+                if (v.typeId() == QMetaType::Double && qAbs(v.toDouble() - 106.88) < 1e-9)
+                    sawTotal = true; // rounded by the object's mask, stored as a number
+                if (v.toString() == QStringLiteral("锤子"))
+                    sawGoods = true;
+                if (v.toString() == QStringLiteral("单号:CG001"))
+                    sawTitle = true;
+            }
+        EXPECT_TRUE(sawTotal);
+        EXPECT_TRUE(sawGoods);
+        EXPECT_TRUE(sawTitle);
+        sheets << values;
+    }
+    ASSERT_EQ(sheets.size(), 2);
+    EXPECT_EQ(sheets[0], sheets[1]) << "the same cells in both forms";
 }
 
 TEST_F(GroupedReport, FieldReferencesResolveByAliasFieldNameAndDataset)
