@@ -134,6 +134,27 @@ inline QByteArray xlsWorkbookStream(const QString &path)
     return stream;
 }
 
+/// Calls `each(type, body, length)` for the records of the workbook globals
+/// and the first sheet (up to their two EOF records). False when a record
+/// runs past the stream or the EOFs are missing.
+inline bool forEachXlsRecord(const QByteArray &stream,
+                             const std::function<void(quint16 type, qsizetype body, quint16 length)> &each)
+{
+    int eofs = 0;
+    for (qsizetype pos = 0; pos + 4 <= stream.size() && eofs < 2;) {
+        const quint16 type = qFromLittleEndian<quint16>(stream.constData() + pos);
+        const quint16 len = qFromLittleEndian<quint16>(stream.constData() + pos + 2);
+        const qsizetype body = pos + 4;
+        pos = body + len;
+        if (pos > stream.size())
+            return false;
+        if (type == 0x000A)
+            ++eofs;
+        each(type, body, len);
+    }
+    return eofs == 2;
+}
+
 inline XlsLook xlsLook(const QString &path)
 {
     XlsLook look;
@@ -145,14 +166,9 @@ inline XlsLook xlsLook(const QString &path)
         int font, format, align, valign, borders;
     };
     QList<Xf> xfs;
-    int eofs = 0, paneRows = 0, paneColumns = 0;
+    int paneRows = 0, paneColumns = 0;
     bool frozen = false;
-    for (qsizetype pos = 0; pos + 4 <= stream.size() && eofs < 2;) {
-        const quint16 type = s16(pos), len = s16(pos + 2);
-        const qsizetype body = pos + 4;
-        pos = body + len;
-        if (pos > stream.size())
-            return look;
+    const bool read = forEachXlsRecord(stream, [&](quint16 type, qsizetype body, quint16) {
         auto cell = [&] {
             const Xf x = xfs.value(s16(body + 4), Xf{0, 0, 0, 0, 0});
             const int font = x.font < 4 ? x.font : x.font - 1;
@@ -161,9 +177,6 @@ inline XlsLook xlsLook(const QString &path)
                                                       x.align, fontHeights.value(font), x.valign, x.borders};
         };
         switch (type) {
-        case 0x000A: // EOF of the globals, then of the sheet
-            ++eofs;
-            break;
         case 0x0031: // FONT
             fontWeights << s16(body + 6);
             fontHeights << s16(body);
@@ -217,12 +230,12 @@ inline XlsLook xlsLook(const QString &path)
         default:
             break;
         }
-    }
+    });
     if (frozen) {
         look.frozenRows = paneRows;
         look.frozenColumns = paneColumns;
     }
-    look.ok = eofs == 2;
+    look.ok = read;
     return look;
 }
 
@@ -256,18 +269,9 @@ inline XlsDrawing xlsDrawing(const QString &path)
     const QByteArray stream = xlsWorkbookStream(path);
     auto s16 = [&stream](qsizetype at) { return qFromLittleEndian<quint16>(stream.constData() + at); };
     QByteArray group, drawing;
-    int eofs = 0;
     quint16 previous = 0;
-    for (qsizetype pos = 0; pos + 4 <= stream.size() && eofs < 2;) {
-        const quint16 type = s16(pos), len = s16(pos + 2);
-        const qsizetype body = pos + 4;
-        pos = body + len;
-        if (pos > stream.size())
-            return d;
+    const bool read = forEachXlsRecord(stream, [&](quint16 type, qsizetype body, quint16 len) {
         switch (type) {
-        case 0x000A:
-            ++eofs;
-            break;
         case 0x00EB:
             ++d.groupRecords;
             group += stream.mid(body, len);
@@ -291,7 +295,7 @@ inline XlsDrawing xlsDrawing(const QString &path)
         }
         if (type != 0x003C)
             previous = type;
-    }
+    });
     // the Office drawing records: containers (version 0xF) hold records
     auto u16 = [](const QByteArray &b, qsizetype at) { return qFromLittleEndian<quint16>(b.constData() + at); };
     auto u32 = [](const QByteArray &b, qsizetype at) { return qFromLittleEndian<quint32>(b.constData() + at); };
@@ -334,7 +338,7 @@ inline XlsDrawing xlsDrawing(const QString &path)
     };
     walk(group, 0, group.size());
     walk(drawing, 0, drawing.size());
-    d.ok = eofs == 2 && sound;
+    d.ok = read && sound;
     return d;
 }
 
