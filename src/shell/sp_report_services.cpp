@@ -281,7 +281,7 @@ bool ReportHost::writeToFile(const ReportJob &job, ReportFileFormat format, cons
     }
     QString error;
     const bool ok = format == ReportFileFormat::Xls ? exportXls(prepared, file, &error)
-                                                     : exportJpegStacked(prepared, file, 150, &error);
+                                                    : exportJpegStacked(prepared, file, 150, &error);
     return ok || fail(error);
 }
 

@@ -565,7 +565,8 @@ TEST_F(GridRoutines, ExcelExportWithPicturesAsksFetchesAndStopsOnAFailure)
         return int(QDialog::Accepted);
     };
     export_grid(QStringLiteral("Y"), QStringLiteral("商品(有默认图)"), nullptr, grid);
-    EXPECT_EQ(filters, (QStringList{QStringLiteral("Microsoft Excel(*.xls)"), QStringLiteral("Microsoft Excel 2007(*.xlsx)")}));
+    EXPECT_EQ(filters,
+              (QStringList{QStringLiteral("Microsoft Excel(*.xls)"), QStringLiteral("Microsoft Excel 2007(*.xlsx)")}));
     EXPECT_EQ(rec().texts().value(1), QStringLiteral("数据导出成功!"));
     const qvtest::XlsDrawing drawing = qvtest::xlsDrawing(file + ".xls");
     ASSERT_TRUE(drawing.ok);

@@ -82,15 +82,15 @@ struct XlsLook {
         QString numFormat;
         int align = 0;
         int fontTwips = 0;
-        int valign = 0; ///< 0 top, 1 centre, 2 bottom
+        int valign = 0;  ///< 0 top, 1 centre, 2 bottom
         int borders = 0; ///< thin lines as XlsxCellFormat::Side
     };
     bool ok = false;
     QMap<QPair<int, int>, Cell> cells; ///< by (row, column)
     int frozenRows = 0, frozenColumns = 0;
     QMap<int, int> widths;
-    QMap<int, int> rowTwips; ///< the rows' own heights
-    QList<QPair<int, int>> merged; ///< merged ranges as (row, first column)…
+    QMap<int, int> rowTwips;         ///< the rows' own heights
+    QList<QPair<int, int>> merged;   ///< merged ranges as (row, first column)…
     QList<QPair<int, int>> mergedTo; ///< …and (row, last column)
 };
 
@@ -174,7 +174,10 @@ inline XlsLook xlsLook(const QString &path)
             const int font = x.font < 4 ? x.font : x.font - 1;
             look.cells[{s16(body), s16(body + 2)}] = {fontWeights.value(font) >= 700,
                                                       formats.value(x.format, QStringLiteral("#%1").arg(x.format)),
-                                                      x.align, fontHeights.value(font), x.valign, x.borders};
+                                                      x.align,
+                                                      fontHeights.value(font),
+                                                      x.valign,
+                                                      x.borders};
         };
         switch (type) {
         case 0x0031: // FONT
@@ -259,7 +262,7 @@ struct XlsDrawing {
     QList<Blip> blips;
     QList<Shape> shapes;
     int drawingRecords = 0;
-    QList<int> objectTypes;    ///< ot of each OBJ (8 a picture)
+    QList<int> objectTypes;            ///< ot of each OBJ (8 a picture)
     bool objectsFollowDrawings = true; ///< every OBJ right after an MSODRAWING
 };
 

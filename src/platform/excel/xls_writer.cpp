@@ -102,7 +102,10 @@ QByteArray font(bool bold, quint16 twips = 200)
 // Font indexes skip 4: the fifth FONT record is font 5.
 constexpr quint16 kFirstOwnFont = 5;
 
-quint16 fontTwips(double points) { return points > 0 ? quint16(qBound(20, qRound(points * 20), 8191)) : 200; }
+quint16 fontTwips(double points)
+{
+    return points > 0 ? quint16(qBound(20, qRound(points * 20), 8191)) : 200;
+}
 
 // The number formats Excel knows by index; any other gets a FORMAT record
 // from index 164 on.
@@ -153,33 +156,13 @@ QByteArray xf(bool style, quint16 fontIndex = 0, quint16 numberFormat = 0, quint
     return b;
 }
 
-quint8 alignCode(XlsxCellFormat::Align a)
+// The XF alignment byte: horizontal in bits 0-2 (0 general, 1 left, 2
+// centre, 3 right: the order of XlsxCellFormat::Align), vertical in bits 4-6
+// (0 top, 1 centre, 2 bottom, the default).
+quint8 alignment(const XlsxCellFormat &f)
 {
-    switch (a) {
-    case XlsxCellFormat::Left:
-        return 1;
-    case XlsxCellFormat::Center:
-        return 2;
-    case XlsxCellFormat::Right:
-        return 3;
-    case XlsxCellFormat::Default:
-        break;
-    }
-    return 0;
-}
-
-quint8 valignCode(XlsxCellFormat::VAlign a)
-{
-    switch (a) {
-    case XlsxCellFormat::Top:
-        return 0;
-    case XlsxCellFormat::VCenter:
-        return 1;
-    case XlsxCellFormat::Bottom:
-    case XlsxCellFormat::VDefault:
-        break;
-    }
-    return 2;
+    static constexpr quint8 vertical[] = {2, 0, 1, 2}; // VDefault, Top, VCenter, Bottom
+    return quint8(int(f.align) | vertical[int(f.valign)] << 4);
 }
 
 // The compound file around one stream named "Workbook": the stream's
@@ -516,7 +499,7 @@ void XlsWriter::writeDrawing(QByteArray &sheet) const
         QByteArray sp;
         QByteArray fsp;
         put32(fsp, kFirstShape + 1 + quint32(i));
-        put32(fsp, 0x0A00); // has an anchor, has a shape type
+        put32(fsp, 0x0A00);                       // has an anchor, has a shape type
         sp.append(artRecord(2, 75, 0xF00A, fsp)); // a picture frame
         QByteArray opt;
         put16(opt, 0x4104); // the picture: a store index
@@ -643,9 +626,7 @@ QByteArray XlsWriter::workbookStream() const
         record(globals, 0x00E0, xf(true));
     for (size_t i = 0; i < m_formats.size(); ++i) {
         const CellFormat &f = m_formats[i];
-        record(globals, 0x00E0,
-               xf(false, fontOf[i], quint16(numberFormats[i]),
-                  quint8(alignCode(f.align) | valignCode(f.valign) << 4), f.borders));
+        record(globals, 0x00E0, xf(false, fontOf[i], quint16(numberFormats[i]), alignment(f), f.borders));
     }
     {
         QByteArray b;

@@ -80,8 +80,8 @@ private:
         quint16 format = 0;
     };
     struct Row {
-        int format = -1;  ///< the empty cells' format, -1 none
-        int twips = -1;   ///< the height, -1 the default
+        int format = -1; ///< the empty cells' format, -1 none
+        int twips = -1;  ///< the height, -1 the default
     };
     /// A stored picture: JPEG or PNG bytes, used by `uses` shapes.
     struct Blip {

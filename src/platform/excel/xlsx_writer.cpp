@@ -69,10 +69,17 @@ void *XlsxWriter::format(const CellFormat &f)
     if (f.fontSize > 0)
         format_set_font_size(fmt, f.fontSize);
     switch (f.valign) {
-    case CellFormat::Top: format_set_align(fmt, LXW_ALIGN_VERTICAL_TOP); break;
-    case CellFormat::VCenter: format_set_align(fmt, LXW_ALIGN_VERTICAL_CENTER); break;
-    case CellFormat::Bottom: format_set_align(fmt, LXW_ALIGN_VERTICAL_BOTTOM); break;
-    case CellFormat::VDefault: break;
+    case CellFormat::Top:
+        format_set_align(fmt, LXW_ALIGN_VERTICAL_TOP);
+        break;
+    case CellFormat::VCenter:
+        format_set_align(fmt, LXW_ALIGN_VERTICAL_CENTER);
+        break;
+    case CellFormat::Bottom:
+        format_set_align(fmt, LXW_ALIGN_VERTICAL_BOTTOM);
+        break;
+    case CellFormat::VDefault:
+        break;
     }
     if (f.borders & CellFormat::BorderLeft)
         format_set_left(fmt, LXW_BORDER_THIN);

@@ -69,8 +69,7 @@ XlsxCellFormat cellFormat(const PreparedItem &it, const QString &numFormat)
 
 /// The sheet of both workbook forms through their writer (XlsxWriter or
 /// XlsWriter, one interface).
-template <class Writer>
-bool writeReportSheet(Writer &w, const PreparedReport &report, QString *error)
+template <class Writer> bool writeReportSheet(Writer &w, const PreparedReport &report, QString *error)
 {
     if (!w.isOpen()) {
         if (error)

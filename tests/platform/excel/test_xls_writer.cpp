@@ -240,7 +240,8 @@ TEST(XlsWriter, PicturesAnchoredAtTheirCells)
     }
     EXPECT_EQ(d.shapes[4].blip, 4);
     EXPECT_EQ(std::tuple(d.shapes[4].col, d.shapes[4].row, d.shapes[4].lastCol, d.shapes[4].lastRow),
-              std::tuple(1, 7, 1, 7)) << "a small picture within its cell";
+              std::tuple(1, 7, 1, 7))
+        << "a small picture within its cell";
     EXPECT_EQ(d.drawingRecords, 5);
     EXPECT_EQ(d.objectTypes, QList<int>(5, 8)) << "an OBJ picture record per shape";
     EXPECT_TRUE(d.objectsFollowDrawings);
