@@ -67,6 +67,11 @@ struct DocListConfig {
     /// The list window's sub-window shows its own title-bar buttons; false:
     /// none (MdiChild::withoutBorderIcons).
     bool borderIcons = true;
+    /// Every grid of the list (the headers, the lines, the payments or second
+    /// lines) marks its current row by row highlight (DataGrid::setRowHighlight:
+    /// the row's cells tinted, the current cell selected); false: whole-row
+    /// selection. A dialog hosting the family's body (DocListBody) shows the same.
+    bool rowHighlight = false;
     QString recentSql;      ///< 最近 (also the query opened at creation)
     QString allSql;         ///< 全部
     /// Lines of one document, bound :djbh, ordered by id.

@@ -77,12 +77,13 @@ void frozenRule(DataGrid *grid)
         grid->setFrozenColumns(2);
 }
 
-DataGrid *newListGrid(QWidget *parent, const char *objectName, qv::Dataset *ds)
+DataGrid *newListGrid(QWidget *parent, const char *objectName, qv::Dataset *ds, bool rowHighlight)
 {
     auto *g = new DataGrid(parent);
     g->setObjectName(QString::fromUtf8(objectName));
     g->setReadOnly(true);
-    g->setRowSelect(true);
+    g->setRowSelect(!rowHighlight);
+    g->setRowHighlight(rowHighlight);
     g->setFooterRowCount(2);
     g->setDataset(ds);
     return g;
@@ -148,7 +149,7 @@ DocListBody::DocListBody(const DocFamily &family, QWidget *parent) : QWidget(par
 
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
-    DBGridEh1 = newListGrid(this, "DBGridEh1", d->header);
+    DBGridEh1 = newListGrid(this, "DBGridEh1", d->header, d->config.rowHighlight);
     lay->addWidget(DBGridEh1, 1);
     auto groupBox = [this](const QString &title, const char *name, int height) {
         auto *box = new QGroupBox(title, this);
@@ -165,19 +166,19 @@ DocListBody::DocListBody(const DocFamily &family, QWidget *parent) : QWidget(par
                                                                 : QString();
     if (!linesBox.isEmpty() && d->lines_()) {
         auto *box = groupBox(linesBox, "GroupBox1", 190);
-        DBGridEh2 = newListGrid(box, "DBGridEh2", d->lines);
+        DBGridEh2 = newListGrid(box, "DBGridEh2", d->lines, d->config.rowHighlight);
         box->layout()->addWidget(DBGridEh2);
         lay->addWidget(box);
         GroupBox1 = box;
     } else {
-        DBGridEh2 = newListGrid(this, "DBGridEh2", d->lines);
+        DBGridEh2 = newListGrid(this, "DBGridEh2", d->lines, d->config.rowHighlight);
         DBGridEh2->setFixedHeight(d->payments_() ? 190 : 248);
         DBGridEh2->setVisible(d->lines_());
         lay->addWidget(DBGridEh2);
     }
     if (d->payments_()) {
         auto *box = groupBox(d->family.list.paymentCaption, twoBoxes ? "GroupBox2" : "GroupBox3", twoBoxes ? 190 : 150);
-        DBGridEh3 = newListGrid(box, "DBGridEh3", d->payments);
+        DBGridEh3 = newListGrid(box, "DBGridEh3", d->payments, d->config.rowHighlight);
         box->layout()->addWidget(DBGridEh3);
         lay->addWidget(box);
         GroupBox3 = box;

@@ -316,6 +316,7 @@ docs::DocFamily offsetFamily(const OffsetSide &side, const OffsetWindows &window
     f.lineColumns = lines;
 
     f.list.goodsLines = false;
+    f.list.rowHighlight = true;
     f.list.settingsPair = QStringLiteral("k8");
     f.list.gridPair = QStringLiteral("k9");
     f.list.capitalTotal.lineField = QStringLiteral("bckje");

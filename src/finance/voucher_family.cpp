@@ -322,6 +322,7 @@ docs::DocFamily voucherFamily(const VoucherSide &side, const qv::DocKind &kind, 
     f.headerColumns = voucherHeaderColumns(side);
     f.lineColumns = voucherLineColumns(side);
     f.list.goodsLines = false;
+    f.list.rowHighlight = true;
     f.list.settingsPair = QStringLiteral("l2");
     f.list.gridPair = QStringLiteral("l3");
     f.list.modifyQuestion = {QStringLiteral("djlx"), QStringLiteral("自动生成"),

@@ -101,7 +101,7 @@ GoodsBrowser::GoodsBrowser(QWidget *window, bool closeOnSearchError)
 
 GoodsBrowser::~GoodsBrowser() { delete m_find.data(); }
 
-void GoodsBrowser::buildBrowser(QWidget *parent, QVBoxLayout *lay, int treeWidth)
+void GoodsBrowser::buildBrowser(QWidget *parent, QVBoxLayout *lay, int treeWidth, bool rowHighlight)
 {
     auto *split = new QSplitter(parent);
     TreeView1 = new QTreeView(split);
@@ -112,7 +112,7 @@ void GoodsBrowser::buildBrowser(QWidget *parent, QVBoxLayout *lay, int treeWidth
     auto *right = new QSplitter(Qt::Vertical, split);
     DBGridEh1 = new qv::DataGrid(right);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
-    setupGoodsGrid(DBGridEh1, &ADOQuery1);
+    setupGoodsGrid(DBGridEh1, &ADOQuery1, rowHighlight);
     detail = new GoodsListDetail(right);
     detail->attachTo(&ADOQuery1, DBGridEh1);
     right->setStretchFactor(0, 3);

@@ -80,8 +80,10 @@ protected:
 
     /// Adds the tree beside the goods grid and its detail area to `lay`;
     /// `treeWidth` > 0 starts the tree at that width. Wires the tree's double click
-    /// and Enter in the search boxes.
-    void buildBrowser(QWidget *parent, QVBoxLayout *lay, int treeWidth = 0);
+    /// and Enter in the search boxes. `rowHighlight`: the goods grid marks its
+    /// current row by row highlight (the goods list); false: whole-row
+    /// selection (the pickers).
+    void buildBrowser(QWidget *parent, QVBoxLayout *lay, int treeWidth = 0, bool rowHighlight = false);
     /// The latest goods, attribute columns, formats, the grid layouts under
     /// `layoutKey` (the detail's barcode list under `barcodeKey`), the
     /// category tree and the grids' set-up; `beforeGridSetup` runs after the

@@ -56,10 +56,11 @@ QString likeContains(const QString &typed) { return QLatin1Char('%') + typed + Q
 
 } // namespace
 
-void setupGoodsGrid(DataGrid *grid, Dataset *rows)
+void setupGoodsGrid(DataGrid *grid, Dataset *rows, bool rowHighlight)
 {
     grid->setReadOnly(true);
-    grid->setRowSelect(true);
+    grid->setRowSelect(!rowHighlight);
+    grid->setRowHighlight(rowHighlight);
     grid->setFooterRowCount(2);
     grid->setDataset(rows);
     for (const Column &c : kColumns)

@@ -21,8 +21,9 @@ inline const QString kSqlWhere = QStringLiteral("select * from sp_spb%1 order by
 inline const QString kSqlCategories = QStringLiteral("select flbh, flmc from sp_flb order by flbh");
 
 /// A read-only goods grid on `rows`: the goods columns, two frozen, two
-/// footer rows, disabled goods (spty "Y") drawn in red.
-void setupGoodsGrid(DataGrid *grid, Dataset *rows);
+/// footer rows, disabled goods (spty "Y") drawn in red; the current row
+/// marked by row highlight (`rowHighlight`) or else by whole-row selection.
+void setupGoodsGrid(DataGrid *grid, Dataset *rows, bool rowHighlight = false);
 
 /// The search of the goods list by number, name and barcode (the goods' own
 /// or an extra one), each a literal "contains" match; empty boxes add

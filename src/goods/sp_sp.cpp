@@ -71,7 +71,7 @@ Tsp_sp_frm::Tsp_sp_frm() : MdiChild(kWindowName, kCaption), GoodsBrowser(this, f
     N5 = item(PopupMenu3, "N5", "多单位");
     N4 = item(PopupMenu3, "N4", "条码信息");
 
-    buildBrowser(body(), lay);
+    buildBrowser(body(), lay, 0, /*rowHighlight=*/true);
 
     connect(SpeedButton25, &QToolButton::clicked, this, [this] { Tsp_spdr_frm::execute(&ADOQuery1, this); });
     connect(SpeedButton66, &QToolButton::clicked, this, [this] { SpeedButton66Click(); });

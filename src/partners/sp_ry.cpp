@@ -42,6 +42,7 @@ const RegisterBrowserConfig &staffBrowserConfig()
         c.nameLabel = QStringLiteral("人员姓名%");
         c.printName = QStringLiteral("人员");
         c.helpTopic = QStringLiteral("基础信息\\人员\\人员信息");
+        c.rowHighlight = true; // the pickers show the list's grid
         c.noRowsToChange = QStringLiteral("没有数据!");
         c.noRowsToLook = QStringLiteral("没有数据!");
         c.columns = {{QStringLiteral("rybh"), QStringLiteral("人员编号"), 60}, {QStringLiteral("ryxm"), QStringLiteral("人员姓名"), 60},

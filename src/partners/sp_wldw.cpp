@@ -129,6 +129,7 @@ const RegisterBrowserConfig &partnerBrowserConfig()
         c.treeRoot = QStringLiteral("往来单位分类");
         c.treeColumn = QStringLiteral("flbh");
         c.treeEnterChooses = true;
+        c.rowHighlight = true; // the partner grid, in the list and the picker alike
         // 交易币别 while currencies are on, the salesmen and the department
         // while staff performance is on: in the list and the picker alike
         c.currencyColumn = QStringLiteral("bbmc");

@@ -173,6 +173,7 @@ const RegisterBrowserConfig &pointsAdjustmentsConfig()
     static const RegisterBrowserConfig c = [] {
         RegisterBrowserConfig c = memberWindow("sp_jftz_frm", "客户积分调整", "客户积分", "05b2f2");
         c.table = QStringLiteral("sp_wldw_jftzb");
+        c.rowHighlight = true;
         c.quickSearch = false;
         c.noRowsToLook = QStringLiteral("没有数据!");
         c.leaveOut = {T::Import, T::Change, T::Delete, T::Settings};

@@ -451,6 +451,7 @@ DocFamily counterFamily(const ListShape &s)
     l.paymentOrder = QStringLiteral("sklb");
     if (s.sale)
         l.linesBox = QStringLiteral("商品明细");
+    l.rowHighlight = s.sale; // the sale lists' three grids; the recharges select the whole row
     l.itemWord = kind.name;
     l.reportKey = s.sale ? QStringLiteral("sp_posxs_frm") : QStringLiteral("sp_posxs_hycz_frm");
     l.designCaption = s.sale ? QStringLiteral("POS销售") : QStringLiteral("POS销售-会员充值");

@@ -37,6 +37,7 @@ const DocFamily &receiptFamily()
         f.lineColumns = receiptLineColumns();
         f.list.headerAmountFields = QStringLiteral("yje"); // paid so far: printed, not shown
         f.list.fieldLabels = {{QStringLiteral("yje"), QStringLiteral("已付总额")}};
+        f.list.rowHighlight = true;
         f.edit = receiptEditConfig;
         f.query = receiptQuery();
         f.settings = receiptSettings();
@@ -63,6 +64,7 @@ DocFamily answerFamily(const DocKind &kind, const char *menuAction, const Receip
     f.lineColumns = receiptLineColumns();
     f.list.headerAmountFields = QStringLiteral("yje"); // received so far: printed, not shown
     f.list.fieldLabels = {{QStringLiteral("yje"), QStringLiteral("已收总额")}};
+    f.list.rowHighlight = true;
     f.edit = edit;
     f.query = receiptTableQuery(kind, words);
     f.settings = returnSettings(kind);
@@ -96,6 +98,7 @@ const DocFamily &orderFamily()
         f.lineColumns = orderLineColumns();
         f.list.headerAmountFields = QStringLiteral("cwyje"); // paid through vouchers: printed, not shown
         f.list.doneColumn = QStringLiteral("sfone");
+        f.list.rowHighlight = true;
         // the order list's l3 and l4 belong to its mailing buttons
         f.list.mailAction = QStringLiteral("Tsp_cgddgl_fyj_frm");
         f.list.smsAction = QStringLiteral("Tsp_cgddgl_fdx_frm");
@@ -122,6 +125,7 @@ const DocFamily &requisitionFamily()
         f.headerColumns = requisitionHeaderColumns();
         f.lineColumns = requisitionLineColumns();
         f.list.doneColumn = QStringLiteral("sfone");
+        f.list.rowHighlight = true;
         f.edit = requisitionEditConfig;
         f.query = requisitionQuery();
         f.settings = requisitionSettings();

@@ -76,6 +76,7 @@ const DocFamily &exchangeFamily()
         f.headerColumns = shipmentTableHeaderColumns(ShipmentTableWords::exchanged(), false);
         f.lineColumns = shipmentLineColumns();
         shipmentTableListRules(f.list);
+        f.list.rowHighlight = true; // as the shipment list
         f.list.printsCompanyContact = true; // YMemo38 telephone, YMemo62 fax, as the shipment prints them
         f.edit = exchangeEditConfig;
         f.query = shipmentTableQuery(exchangeKind(), ShipmentTableWords::exchanged());

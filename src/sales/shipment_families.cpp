@@ -24,6 +24,7 @@ const DocFamily &shipmentFamily()
         f.headerColumns = shipmentHeaderColumns();
         f.lineColumns = shipmentLineColumns();
         shipmentTableListRules(f.list);
+        f.list.rowHighlight = true;
         // l3 and l4 belong to the mailing buttons
         f.list.mailAction = QStringLiteral("Tsp_xschgl_fyj_frm");
         f.list.smsAction = QStringLiteral("Tsp_xschgl_fdx_frm");

@@ -286,7 +286,8 @@ RegisterBrowser::RegisterBrowser(const RegisterBrowserConfig &config, bool picke
     DBGridEh1 = new DataGrid(right);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     DBGridEh1->setReadOnly(true);
-    DBGridEh1->setRowSelect(true);
+    DBGridEh1->setRowSelect(!config.rowHighlight);
+    DBGridEh1->setRowHighlight(config.rowHighlight);
     DBGridEh1->setFooterRowCount(2);
     if (config.declareFields)
         config.declareFields(ADOQuery1);

@@ -199,6 +199,10 @@ struct RegisterBrowserConfig {
     /// wide and 50 high; false: the edit window at its own size.
     bool editFillsScreen = false;
     int frozenColumns = 2;
+    /// The list's grid marks its current row by row highlight (its cells
+    /// tinted, the current cell selected; DataGrid::setRowHighlight), in the
+    /// list and its picker alike; false: whole-row selection.
+    bool rowHighlight = false;
     /// Display formats ("common" → "zk,kyjf") and the footers' formats.
     QList<std::pair<QString, QString>> fieldFormats;
     QList<RegisterFooter> footers;

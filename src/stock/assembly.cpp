@@ -71,7 +71,7 @@ const StockMove &assemblyMove()
                              .sign = -1, .defaultPrice = "6", .documentWord = "组装与拆卸",
                              .workbook = "组装与拆卸单.xls",
                              // a "记录数" row is skipped and the rows after it still read
-                             .countRowEnds = false, .kind = assemblyKind};
+                             .countRowEnds = false, .listHighlighted = true, .kind = assemblyKind};
     return s;
 }
 

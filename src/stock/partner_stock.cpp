@@ -11,7 +11,8 @@ namespace qv::stock {
 namespace {
 
 /// A row of a kind without category or partner document number whose lines
-/// are never negative: what the eight differ in is named, the rest follows.
+/// are never negative and whose list highlights its current row: what the
+/// eight differ in is named, the rest follows.
 StockMove partnerMove(const char *code, const char *name, const char *prefix, const char *rights,
                       const char *menuAction, const char *date, const char *warehouse, int sign,
                       const char *defaultPrice)
@@ -19,7 +20,7 @@ StockMove partnerMove(const char *code, const char *name, const char *prefix, co
     // a "记录数" row ends the imported rows
     return StockMove{.code = code, .name = name, .prefix = prefix, .rights = rights, .menuAction = menuAction,
                      .date = date, .warehouse = warehouse, .shape = StockMove::Shape::Partner, .sign = sign,
-                     .defaultPrice = defaultPrice, .countRowEnds = true};
+                     .defaultPrice = defaultPrice, .countRowEnds = true, .listHighlighted = true};
 }
 
 /// A borrowing or lending kind: its lines grid highlights the current line;

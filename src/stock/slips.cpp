@@ -84,6 +84,7 @@ docs::DocFamily slipFamily(const Slip &slip)
     // the frame's edit window opened by the list, under the kind's declared edit class
     f.edit = [&slip] { return slipEditConfig(slip); };
     f.list.borderIcons = false;
+    f.list.rowHighlight = true;
     const QString warehouse = QString::fromUtf8(slip.warehouse);
     QList<docs::DocQueryRow> own;
     docs::StandardSettings settings =

@@ -109,6 +109,7 @@ RegisterBrowserConfig structureBrowserConfig()
     c.windowName = QStringLiteral("sp_spgz_frm");
     c.caption = QStringLiteral("商品构造表");
     c.table = QStringLiteral("sp_spgzb");
+    c.rowHighlight = true; // the picker has the list's layout
     c.selectSql = structureSelectSql(false);
     c.orderBy = QStringLiteral("a.id desc");
     c.rightsNode = QStringLiteral("06b8f4");
@@ -170,7 +171,7 @@ DataGrid *attachComponents(RegisterBrowser &b, Dataset &components, QString &las
     auto *grid = new DataGrid(b.belowGrid());
     grid->setObjectName(QStringLiteral("DBGridEh2"));
     grid->setReadOnly(true);
-    grid->setRowSelect(true);
+    grid->setRowHighlight(true); // as the structures above it
     grid->setFooterRowCount(2);
     declareColumns(components, kLineColumns);
     grid->setDataset(&components);

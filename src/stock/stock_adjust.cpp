@@ -29,7 +29,8 @@ const StockMove &StockMove::adjustment()
                              .pickSecond = docs::registerPick(sp_kctzyyselect_frm, &Tsp_kctzyy::kctzyy),
                              .chooseSeconds = docs::chooserPick(sp_find_kctzyy_select_frm),
                              .freeChooser = [] { qv::freePicker(sp_find_kctzyy_select_frm); },
-                             .documentWord = "库存调整单", .countRowEnds = true, .kind = stockAdjustmentKind};
+                             .documentWord = "库存调整单", .countRowEnds = true, .listHighlighted = true,
+                             .kind = stockAdjustmentKind};
     return s;
 }
 
@@ -39,7 +40,8 @@ const StockMove &StockMove::transfers()
                              .menuAction = "kcgl_spdbgl", .date = "调拨日期", .warehouse = "出库仓库",
                              .shape = Shape::Transfer, .second = "入库仓库", .secondColumn = "rkckmc",
                              .sign = -1, .defaultPrice = "6", .documentWord = "商品调拨单",
-                             .workbook = "商品调拨单.xls", .countRowEnds = true, .kind = stockTransferKind};
+                             .workbook = "商品调拨单.xls", .countRowEnds = true, .listHighlighted = true,
+                             .kind = stockTransferKind};
     return s;
 }
 

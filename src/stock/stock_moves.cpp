@@ -315,6 +315,7 @@ docs::DocFamily stockMoveListFamily(const StockMove &move, std::function<docs::D
         f.headerColumns = partnerColumns(move);
         f.lineColumns = docs::lineColumns("往来单位料号", nullptr, nullptr, false, false);
     }
+    f.list.rowHighlight = move.listHighlighted;
     f.edit = std::move(edit);
     return f;
 }

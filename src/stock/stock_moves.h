@@ -61,6 +61,9 @@ struct StockMove {
     bool countRowEnds = false;      ///< a "记录数" row ends the imported rows; false: it is skipped
     /// The edit window's lines grid highlights the current line (DocLinesConfig::rowHighlight).
     bool linesHighlighted = false;
+    /// The list's grids highlight the current row (DocListConfig::rowHighlight);
+    /// false: whole-row selection.
+    bool listHighlighted = false;
     /// A kind with partner and without category: its list query's drop-down
     /// boxes open as the operator types, 20 rows (stockMoveQuery), and its
     /// 确定 and 退出 are flat buttons with a hand cursor (partnerStockFamily).

@@ -20,7 +20,9 @@
 #include "platform/grid/datagrid.h"
 #include "documents/doc_settlement_picker.h"
 #include "finance/voucher_pickers.h"
+#include "goods/sp_sp.h"
 #include "goods/sp_sp01.h"
+#include "goods/sp_spselect.h"
 #include "login/login_state.h"
 #include "promotions/sp_zpgladd.h"
 #include "purchase/sp_cgjhgl.h"
@@ -542,10 +544,21 @@ std::unique_ptr<QWidget> settlementPicker(const qv::docs::SettlementPickerConfig
     return std::unique_ptr<QWidget>(std::move(p));
 }
 
+/// The goods window `Window` (the list or the picker), shown with every goods; `grid` its goods grid.
+template <class Window> std::unique_ptr<QWidget> goodsWindow(GridFrameRules &, DataGrid *&grid)
+{
+    auto w = std::make_unique<Window>();
+    grid = w->DBGridEh1;
+    return std::unique_ptr<QWidget>(std::move(w));
+}
+
 const MarkedRowCase kMarkedRows[] = {
-    {"采购进货管理: the documents",
-     purchaseListGrid<1>,
-     {.select = true}},
+    // the document lists and the registers whose grids say "row highlight"
+    {"采购进货管理: the documents", purchaseListGrid<1>, {.highlight = true}},
+    {"采购进货管理: the lines", purchaseListGrid<2>, {.highlight = true}},
+    {"商品信息: the goods list", goodsWindow<Tsp_sp_frm>, {.highlight = true}},
+    // a picker that says nothing of it keeps whole-row selection
+    {"商品信息: the goods picker", goodsWindow<Tsp_spselect_frm>, {.select = true}},
     {"采购进货明细表",
      [](GridFrameRules &, DataGrid *&grid) { return purchaseReportWindow("sp_cgjhmx_frm", grid); },
      {.highlight = true, .onClick = true}},
