@@ -112,7 +112,7 @@ QList<const DocSettingsRow *> defaultsOrder(const QList<DocSettingsRow> &rows)
 DocSettingsDialog::DocSettingsDialog(const DocSettingsConfig &config, QWidget *parent)
     : QDialog(parent), m_config(config)
 {
-    qv::setDialogBorder(this, qv::DialogBorder::Fixed);
+    qv::setDialogBorder(this, qv::DialogBorder::CloseOnly);
     setWindowTitle(QStringLiteral("设置"));
     qv::help::setWindowTopic(this, config.helpTopic); // 帮助 and F1
     auto *root = new QVBoxLayout(this);

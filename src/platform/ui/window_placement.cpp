@@ -32,6 +32,7 @@ namespace {
 
 const char *const kPlaced = "qv_placed";
 const char *const kOwnerName = "qv_centre_owner";
+const char *const kKept = "qv_open_where_moved";
 
 /// The owner a window was declared to open centred on (centreOnOwner).
 class CentreOwner : public QObject {
@@ -122,8 +123,15 @@ void centreOnOwner(QWidget *window, QWidget *owner)
     declared->owner = owner;
 }
 
+void openWhereMoved(QWidget *window) { window->setProperty(kKept, true); }
+
 Centring declaredCentring(const QWidget *window, QWidget **owner)
 {
+    if (window->property(kKept).toBool()) {
+        if (owner)
+            *owner = nullptr;
+        return Centring::Kept;
+    }
     const auto *declared =
         window->findChild<CentreOwner *>(QString::fromLatin1(kOwnerName), Qt::FindDirectChildrenOnly);
     if (owner)
@@ -134,7 +142,7 @@ Centring declaredCentring(const QWidget *window, QWidget **owner)
 void placeOpeningWindow(QWidget *window)
 {
     QWidget *owner = nullptr;
-    declaredCentring(window, &owner);
+    const Centring centring = declaredCentring(window, &owner);
     if (owner && (owner == window || !owner->isVisible()))
         owner = nullptr;
     QWidget *parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
@@ -154,7 +162,8 @@ void placeOpeningWindow(QWidget *window)
     QRect frame(window->pos(), window->size() + frameExtra);
     if (!window->property(kPlaced).toBool()) {
         window->setProperty(kPlaced, true);
-        frame.moveCenter(owner ? owner->frameGeometry().center() : area.center());
+        if (centring != Centring::Kept)
+            frame.moveCenter(owner ? owner->frameGeometry().center() : area.center());
     }
     // inside the screen, the title bar first
     frame.moveLeft(qMax(area.left(), qMin(frame.left(), area.right() - frame.width() + 1)));

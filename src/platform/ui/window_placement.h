@@ -26,10 +26,14 @@ void placeOpeningWindow(QWidget *window);
 enum class Centring {
     Screen, ///< the available area of the screen (every window unless declared)
     Owner,  ///< the window declared its owner (centreOnOwner), while it is shown
+    Kept,   ///< where the program moved it before its first showing (openWhereMoved)
 };
 /// Declares that `window` opens centred on `owner`'s window (the screen when
 /// `owner` is gone or hidden by then).
 void centreOnOwner(QWidget *window, QWidget *owner);
+/// Declares that `window` opens where the program moves it before its first
+/// showing (inside the screen), not centred.
+void openWhereMoved(QWidget *window);
 /// Where `window` is declared to open, and on which owner.
 Centring declaredCentring(const QWidget *window, QWidget **owner = nullptr);
 
