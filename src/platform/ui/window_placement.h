@@ -40,7 +40,8 @@ Centring declaredCentring(const QWidget *window, QWidget **owner = nullptr);
 /// The title bar and borders the window system puts round top-level
 /// `window`: its own where the window system has told them, else those of a
 /// window already shown (before its first showing a window knows none of its
-/// own); nothing on a screen without decorations.
+/// own); nothing on a screen without decorations, nor round a window
+/// without a title bar of the window manager's (it draws its own caption).
 QSize frameExtent(const QWidget *window);
 
 /// The width a window needs to show its caption whole in the title bar (the
