@@ -42,6 +42,9 @@
 #include "shell/sp_register_browser.h"
 #include "stock/sp_spgzselect.h"
 #include "finance/payment_family.h"
+#include "purchase/purchase_settings.h"
+#include "sales/quotation_kind.h"
+#include "stock/stocktake.h"
 #include "partners/sp_ry.h"
 #include "pos/sp_possz.h"
 #include "sales/sp_djdr_xsch.h"
@@ -633,6 +636,45 @@ TEST_F(LayoutTest, FixedDialogsKeepTheirSizeAndOfferOnlyTheCloseBox)
     EXPECT_GE(grows.width(), wide->sizeHint().width());
     EXPECT_GT(grows.width(), before);
     EXPECT_EQ(grows.minimumSize(), grows.maximumSize());
+}
+
+// Every family's settings window stands whole on the screen with its
+// buttons: groups together taller than the screen go into two columns.
+TEST_F(LayoutTest, SettingsWindowsStandWholeOnTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const std::function<qv::docs::DocSettingsConfig()> configs[] = {
+        [] { return qv::purchase::orderSettings(); },
+        [] { return qv::purchase::receiptSettings(); },
+        [] { return qv::sales::quotationSettings(); },
+        [] { return qv::finance::paymentSettings(); },
+        [] { return qv::stock::stocktakeSettings(); },
+    };
+    int columns = 0;
+    for (const auto &config : configs) {
+        qv::docs::DocSettingsDialog d(config());
+        SCOPED_TRACE(d.objectName().toStdString());
+        d.show();
+        qvtest::pump();
+        EXPECT_TRUE(screen.contains(d.frameGeometry()))
+            << d.frameGeometry().height() << " high on a screen " << screen.height() << " high";
+        EXPECT_EQ(qvtest::layoutFaults(&d), QStringList());
+        for (const char *name : {"SpeedButton1", "SpeedButton2"}) {
+            auto *b = qvtest::child<QToolButton>(&d, QString::fromLatin1(name));
+            ASSERT_NE(b, nullptr);
+            EXPECT_TRUE(d.rect().contains(QRect(b->mapTo(&d, QPoint()), b->size()))) << name;
+        }
+        // the groups stand in one column, or in two side by side
+        QSet<int> lefts;
+        for (QGroupBox *g : d.findChildren<QGroupBox *>(Qt::FindDirectChildrenOnly))
+            if (g->isVisible())
+                lefts << g->x();
+        EXPECT_LE(lefts.size(), 2);
+        columns = qMax(columns, int(lefts.size()));
+        d.hide();
+    }
+    // the purchase order's groups are taller together than the screen
+    EXPECT_EQ(columns, 2);
 }
 
 /// A dialog whose close event says whether it may close, as a window's
