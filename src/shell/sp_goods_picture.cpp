@@ -386,6 +386,10 @@ void show_picture_window(PictureImage *image, const QString &caption)
         sp_t008_frm->move(10, 20);
     }
     sp_t008_frm->hide();
+    // above the window whose picture it shows, even a modal one (which
+    // would otherwise cover it and take its clicks)
+    if (QWidget *owner = image->window(); owner != sp_t008_frm->parentWidget())
+        sp_t008_frm->setParent(owner, sp_t008_frm->windowFlags());
     sp_t008_frm->setWindowTitle(caption);
     sp_t008_frm->Image1->setPicture(image->image(), image->jpegBytes());
     // the window's client area is the picture; one larger than the screen

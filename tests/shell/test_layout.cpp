@@ -755,10 +755,15 @@ TEST_F(LayoutTest, ADrawnCloseBoxClosesThroughTheCloseEventAndTheCaptionMovesThe
 
 // The picture view opens at the top left (10, 20) with the picture as its
 // client area, which the operator cannot resize; a picture larger than the
-// screen is shown whole, smaller in proportion; the next picture sizes it anew.
+// screen is shown whole, smaller in proportion; the next picture sizes it
+// anew. It stands above the window whose picture it shows (a modal goods
+// edit window would cover it otherwise).
 TEST_F(LayoutTest, ThePictureViewIsTheSizeOfItsPicture)
 {
-    qv::PictureImage box;
+    QDialog owner;
+    auto *picturePanel = new QWidget(&owner);
+    auto *boxPtr = new qv::PictureImage(picturePanel);
+    qv::PictureImage &box = *boxPtr;
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     struct Case {
         QSize picture;
@@ -777,6 +782,8 @@ TEST_F(LayoutTest, ThePictureViewIsTheSizeOfItsPicture)
         Tsp_t008_frm *view = sp_t008_frm;
         EXPECT_EQ(view->windowTitle(), "A001");
         EXPECT_EQ(qv::dialogBorder(view), qv::DialogBorder::Fixed);
+        EXPECT_EQ(view->parentWidget(), &owner);
+        EXPECT_TRUE(view->isWindow());
         const QSize shown = c.shown.isEmpty() ? view->size() : c.shown;
         if (c.shown.isEmpty()) {
             EXPECT_EQ(view->frameGeometry().width(), screen.width());
