@@ -73,7 +73,7 @@ DocImportDialog::DocImportDialog(const DocImportConfig &config, QWidget *parent)
                         parent),
       m_config(config)
 {
-    qv::setDialogBorder(this, qv::DialogBorder::Fixed);
+    qv::setDialogBorder(this, qv::DialogBorder::CloseOnly);
     setObjectName(config.windowName);
     countRowEnds = config.countRowEnds;
     Label1->setStyleSheet(QStringLiteral("color: red"));

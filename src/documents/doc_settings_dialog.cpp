@@ -22,10 +22,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSqlQuery>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -107,12 +110,46 @@ QList<const DocSettingsRow *> defaultsOrder(const QList<DocSettingsRow> &rows)
     return out;
 }
 
+/// Stacks the groups top to bottom, in the order made (their tab order);
+/// groups too tall together for the screen go into two columns, the first
+/// groups on the left, so the buttons below them stay on the screen.
+void placeGroups(QVBoxLayout *root, const QList<QWidget *> &groups)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    // the caption, the buttons and the margins
+    const int room = screen ? screen->availableGeometry().height() - 120 : QWIDGETSIZE_MAX;
+    const int spacing = qMax(0, root->spacing());
+    int total = 0;
+    for (const QWidget *g : groups)
+        if (!g->isHidden())
+            total += g->sizeHint().height() + spacing;
+    if (total <= room) {
+        for (QWidget *g : groups)
+            root->addWidget(g);
+        return;
+    }
+    auto *columns = new QHBoxLayout;
+    auto *left = new QVBoxLayout, *right = new QVBoxLayout;
+    int height = 0;
+    for (QWidget *g : groups) {
+        const bool first = height < total / 2;
+        (first ? left : right)->addWidget(g);
+        if (!g->isHidden())
+            height += g->sizeHint().height() + spacing;
+    }
+    left->addStretch();
+    right->addStretch();
+    columns->addLayout(left);
+    columns->addLayout(right);
+    root->addLayout(columns);
+}
+
 } // namespace
 
 DocSettingsDialog::DocSettingsDialog(const DocSettingsConfig &config, QWidget *parent)
     : QDialog(parent), m_config(config)
 {
-    qv::setDialogBorder(this, qv::DialogBorder::Fixed);
+    qv::setDialogBorder(this, qv::DialogBorder::CloseOnly);
     setWindowTitle(QStringLiteral("设置"));
     qv::help::setWindowTopic(this, config.helpTopic); // 帮助 and F1
     auto *root = new QVBoxLayout(this);
@@ -121,8 +158,7 @@ DocSettingsDialog::DocSettingsDialog(const DocSettingsConfig &config, QWidget *p
     auto *required = new QGridLayout(requiredGroup);
     auto *defaultsGroup = named(new QGroupBox(QStringLiteral("默认项"), this), QStringLiteral("GroupBox3"));
     auto *defaults = new QGridLayout(defaultsGroup);
-    root->addWidget(requiredGroup);
-    root->addWidget(defaultsGroup);
+    QList<QWidget *> groups{requiredGroup, defaultsGroup};
     int requiredCount = 0, defaultRow = 0;
 
     // created group by group, top to bottom: the tab order follows
@@ -178,7 +214,8 @@ DocSettingsDialog::DocSettingsDialog(const DocSettingsConfig &config, QWidget *p
     for (const DocSettingsRow &r : std::as_const(m_config.rows))
         if (!hasDefaultBox(r.kind))
             if (QWidget *group = buildSettingWidget(r, this, [this] { set_discount_rule_state(); }))
-                root->addWidget(group);
+                groups << group;
+    placeGroups(root, groups);
 
     auto *buttons = new QHBoxLayout;
     QToolButton *help = toolButton(this, QStringLiteral("SpeedButton_help"), QStringLiteral("帮助&K"));

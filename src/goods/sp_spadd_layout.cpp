@@ -71,7 +71,7 @@ QComboBox *unitCombo(QWidget *parent, const QString &name)
 
 Tsp_spadd_frm::Tsp_spadd_frm(QWidget *parent) : QDialog(parent)
 {
-    qv::setDialogBorder(this, qv::DialogBorder::Fixed); // 882 × 568, the window menu only
+    qv::setDialogBorder(this, qv::DialogBorder::CloseOnly); // 882 × 568, the window menu only
     setObjectName(QStringLiteral("sp_spadd_frm"));
     resize(882, 568); // grows to what its boxes need
     ADOQuery2 = new qv::Dataset(this);

@@ -12,6 +12,7 @@
 #include "platform/core/phase_clock.h"
 #include "platform/db/db.h"
 #include "platform/db/text_lengths.h"
+#include "platform/ui/bare_dialog.h"
 #include "platform/ui/combo_drop_down.h"
 #include "shell/login_context.h"
 #include "shell/program_picture.h"
@@ -83,6 +84,7 @@ Tsp_userenter_frm::Tsp_userenter_frm(QWidget *parent)
     setObjectName(QStringLiteral("sp_userenter_frm"));
     setWindowTitle(QStringLiteral("操作员登录"));
     setFixedSize(450, 245);
+    qv::setDialogBorder(this, qv::DialogBorder::CloseOnly); // single border, the window menu only
     // the background picture, stretched over the whole window behind its boxes
     QLabel *background = qv::programPicture("Image1", QStringLiteral("images/dl_bg.png"), this);
     background->setGeometry(rect());

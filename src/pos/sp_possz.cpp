@@ -90,7 +90,7 @@ void upsertLocal(const QString &table, const QString &keyColumn, const QString &
 
 Tsp_possz_frm::Tsp_possz_frm(QWidget *parent) : QDialog(parent)
 {
-    qv::setDialogBorder(this, qv::DialogBorder::Fixed);
+    qv::setDialogBorder(this, qv::DialogBorder::CloseOnly);
     setObjectName(QStringLiteral("sp_possz_frm"));
     setWindowTitle(QStringLiteral("本机POS设置"));
     auto *lay = new QVBoxLayout(this);

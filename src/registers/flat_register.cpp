@@ -426,7 +426,7 @@ void FlatPicker::done(int r)
 
 FlatEditWindow::FlatEditWindow(const FlatRegisterConfig &config, QWidget *parent) : QDialog(parent), m_config(config)
 {
-    qv::setDialogBorder(this, qv::DialogBorder::Fixed);
+    qv::setDialogBorder(this, qv::DialogBorder::CloseOnly);
     setObjectName(config.unit + QStringLiteral("add_frm"));
     resize(470, 259);
     auto *lay = new QVBoxLayout(this);

@@ -5,6 +5,8 @@
 #include "platform/core/paths.h"
 #include "platform/db/db.h"
 #include "platform/net/net.h"
+#include "platform/ui/bare_dialog.h"
+#include "platform/ui/window_placement.h"
 #include "shell/sp_public_unit.h"
 
 #include <QApplication>
@@ -16,6 +18,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
@@ -382,12 +385,24 @@ void show_picture_window(PictureImage *image, const QString &caption)
         sp_t008_frm = new Tsp_t008_frm(nullptr);
         sp_t008_frm->move(10, 20);
     }
+    sp_t008_frm->hide();
+    // above the window whose picture it shows, even a modal one (which
+    // would otherwise cover it and take its clicks)
+    if (QWidget *owner = image->window(); owner != sp_t008_frm->parentWidget())
+        sp_t008_frm->setParent(owner, sp_t008_frm->windowFlags());
     sp_t008_frm->setWindowTitle(caption);
     sp_t008_frm->Image1->setPicture(image->image(), image->jpegBytes());
-    const QSize s = image->image().size();
-    sp_t008_frm->resize(s.width() + 6, s.height() + 25);
+    // the window's client area is the picture; one larger than the screen
+    // is shown smaller in proportion, whole
+    QSize s = image->image().size();
+    const QScreen *screen = sp_t008_frm->screen() ? sp_t008_frm->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QSize room = screen->availableGeometry().size() - frameExtent(sp_t008_frm);
+        if (s.width() > room.width() || s.height() > room.height())
+            s.scale(room, Qt::KeepAspectRatio);
+    }
+    sp_t008_frm->setFixedSize(s.expandedTo(QSize(1, 1)));
     sp_t008_frm->Image1->setGeometry(0, 0, s.width(), s.height());
-    sp_t008_frm->hide();
     sp_t008_frm->show();
     sp_t008_frm->raise();
 }
@@ -465,6 +480,8 @@ Tsp_t008_frm::Tsp_t008_frm(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("sp_t008_frm"));
     setWindowTitle(QStringLiteral("图"));
+    qv::setDialogBorder(this, qv::DialogBorder::Fixed); // single border: sized to its picture
+    qv::openWhereMoved(this);
     setAttribute(Qt::WA_DeleteOnClose);
     Panel7 = new QFrame(this);
     Panel7->setObjectName(QStringLiteral("Panel7"));

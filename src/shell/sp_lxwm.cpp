@@ -54,7 +54,7 @@ QLabel *label(const char *name, const QString &text)
 
 Tsp_lxwm_frm::Tsp_lxwm_frm(QWidget *parent) : QDialog(parent)
 {
-    qv::setDialogBorder(this, qv::DialogBorder::Fixed);
+    qv::setDialogBorder(this, qv::DialogBorder::CloseOnly);
     setObjectName(QStringLiteral("sp_lxwm_frm"));
     setWindowTitle(QStringLiteral("联系我们"));
     setWindowFlag(Qt::WindowStaysOnTopHint);

@@ -72,7 +72,7 @@ RegisterQueryDialog::RegisterQueryDialog(const QString &table, QWidget *parent)
     : QDialog(parent), m_select(QStringLiteral("select * from ") + table), m_orderBy(QStringLiteral("id desc")),
       m_buttons(new QWidget(this))
 {
-    qv::setDialogBorder(this, qv::DialogBorder::Fixed); // every query dialog: a fixed size, the close box only
+    qv::setDialogBorder(this, qv::DialogBorder::CloseOnly); // every query dialog: a fixed size, the close box only
     auto *lay = new QHBoxLayout(m_buttons);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addStretch();

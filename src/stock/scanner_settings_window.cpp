@@ -46,7 +46,7 @@ QToolButton *bottomButton(QWidget *parent, const char *name, const char *caption
 
 ScannerSettingsWindow::ScannerSettingsWindow(ScannerFile file, QWidget *parent) : QDialog(parent), m_file(file)
 {
-    qv::setDialogBorder(this, qv::DialogBorder::Fixed);
+    qv::setDialogBorder(this, qv::DialogBorder::CloseOnly);
     const bool out = exportFile();
     setObjectName(out ? QStringLiteral("sp_sppdgladd_dcdpdq_frm") : QStringLiteral("sp_sppdgladd_cpdqdrsz_frm"));
     setWindowTitle(out ? QStringLiteral("导出到盘点枪设置") : QStringLiteral("从盘点枪导入设置"));

@@ -29,7 +29,7 @@ const QString kWarehouse = QStringLiteral("select ckbh, sfpd from sp_ckb where c
 
 Tsp_ckandspflselect_frm::Tsp_ckandspflselect_frm(QWidget *parent) : PickerDialog(parent)
 {
-    qv::setDialogBorder(this, qv::DialogBorder::Fixed);
+    qv::setDialogBorder(this, qv::DialogBorder::CloseOnly);
     setObjectName(QStringLiteral("sp_ckandspflselect_frm"));
     setWindowTitle(QStringLiteral("选择"));
     auto *lay = new QVBoxLayout(this);

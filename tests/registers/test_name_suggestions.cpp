@@ -7,6 +7,7 @@
 #include "login/sp_gsxxadd.h"
 #include "login/sp_jsadd.h"
 #include "partners/sp_ryadd.h"
+#include "platform/ui/bare_dialog.h"
 #include "registers/sp_fl.h"
 #include "registers/sp_zffs.h"
 
@@ -67,12 +68,15 @@ TEST_F(NameSuggestionsTest, AFailedQueryHidesTheListInEveryHost)
 }
 
 /// A point of `window` where the press reaches no control: the window itself
-/// or a plain container or label under it.
+/// or a plain container or label under it, below a caption it draws itself.
 QPoint freeSpot(QWidget *window)
 {
     for (int y = 2; y < window->height(); y += 4)
         for (int x = 2; x < window->width(); x += 4) {
             QWidget *under = window->childAt(x, y);
+            // the caption a window draws itself is its title bar, not its own area
+            if (under && under == qv::captionStrip(window))
+                continue;
             if (!under || under->metaObject() == &QWidget::staticMetaObject || qobject_cast<QLabel *>(under))
                 return {x, y};
         }

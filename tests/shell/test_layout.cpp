@@ -41,6 +41,16 @@
 #include "shell/sp_record_edit.h"
 #include "shell/sp_register_browser.h"
 #include "stock/sp_spgzselect.h"
+#include "finance/payment_family.h"
+#include "purchase/purchase_settings.h"
+#include "sales/quotation_kind.h"
+#include "stock/stocktake.h"
+#include "partners/sp_ry.h"
+#include "pos/sp_possz.h"
+#include "sales/sp_djdr_xsch.h"
+#include "stock/scanner_settings_window.h"
+#include "stock/sp_ckandspflselect.h"
+#include "shell/sp_goods_picture.h"
 
 #include <functional>
 #include <memory>
@@ -49,6 +59,7 @@
 #include <QAction>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QGroupBox>
 #include <QKeySequenceEdit>
@@ -64,6 +75,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 
@@ -221,25 +233,38 @@ bool centredOn(const QWidget *w, const QRect &on)
     return qAbs(d.x()) <= 1 && qAbs(d.y()) <= 1;
 }
 
-/// What is wrong with a dialog's border: a frame dialog that is not a fixed
-/// one; a fixed one the operator can resize or maximise, or whose title bar
-/// offers more than the close box.
-QStringList borderFaults(QDialog *d)
+/// What is wrong with a dialog's border: a frame dialog not of its frame's
+/// kind; a fixed one the operator can resize or maximise, or whose title bar
+/// offers more than the close box; a close-only one that asks the window
+/// manager for a title bar (whose minimise openbox would draw) or draws no
+/// close box of its own.
+QStringList borderFaults(QWidget *d)
 {
     const QString name = QString::fromLatin1(d->metaObject()->className());
-    const bool frame = qobject_cast<qv::RegisterQueryDialog *>(d) || qobject_cast<qv::docs::DocSettingsDialog *>(d)
-                       || qobject_cast<qv::docs::DocImportDialog *>(d) || qobject_cast<qv::FlatEditWindow *>(d)
-                       || qobject_cast<qv::FlatQueryDialog *>(d) || qobject_cast<qv::FlatChooser *>(d);
+    const bool closeOnlyFrame = qobject_cast<qv::RegisterQueryDialog *>(d)
+                                || qobject_cast<qv::docs::DocSettingsDialog *>(d)
+                                || qobject_cast<qv::docs::DocImportDialog *>(d) || qobject_cast<qv::FlatEditWindow *>(d);
+    const bool fixedFrame = qobject_cast<qv::FlatQueryDialog *>(d) || qobject_cast<qv::FlatChooser *>(d);
+    const qv::DialogBorder border = qv::dialogBorder(d);
     QStringList faults;
-    if (frame && qv::dialogBorder(d) != qv::DialogBorder::Fixed)
+    if (closeOnlyFrame && border != qv::DialogBorder::CloseOnly)
+        faults << name + QStringLiteral(" not a close-only dialog");
+    if (fixedFrame && border != qv::DialogBorder::Fixed)
         faults << name + QStringLiteral(" not a fixed dialog");
-    if (qv::dialogBorder(d) != qv::DialogBorder::Fixed)
+    if (border != qv::DialogBorder::Fixed && border != qv::DialogBorder::CloseOnly)
         return faults;
     const Qt::WindowFlags f = d->windowFlags();
     if (f & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint))
         faults << name + QStringLiteral(" offers minimise or maximise");
-    if (!(f & Qt::WindowCloseButtonHint))
+    if (border == qv::DialogBorder::Fixed && !(f & Qt::WindowCloseButtonHint))
         faults << name + QStringLiteral(" has no close box");
+    if (border == qv::DialogBorder::CloseOnly) {
+        if (!(f & Qt::CustomizeWindowHint) || (f & (Qt::WindowTitleHint | Qt::WindowSystemMenuHint)))
+            faults << name + QStringLiteral(" asks the window manager for a title bar");
+        const QToolButton *close = qv::drawnCloseBox(d);
+        if (!close || (d->isVisible() && !close->isVisible()))
+            faults << name + QStringLiteral(" draws no close box");
+    }
     if (d->isVisible() && d->minimumSize() != d->maximumSize())
         faults << name + QStringLiteral(" can be resized");
     return faults;
@@ -326,7 +351,7 @@ TEST_F(LayoutTest, EveryWindowOpensInsideTheScreenAndItsDialogsTabInScreenOrder)
                           .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height());
         }
         faults << borderFaults(d);
-        if (qv::dialogBorder(d) == qv::DialogBorder::Fixed)
+        if (qv::dialogBorder(d) == qv::DialogBorder::Fixed || qv::dialogBorder(d) == qv::DialogBorder::CloseOnly)
             ++fixed;
         if (isFrameDialog(d)) {
             faults << tabWalkFaults(d);
@@ -532,30 +557,48 @@ TEST_F(LayoutTest, ADialogLargerThanTheScreenShrinksAndCentresOnTheScreen)
 
 // The dialogs a fixed size is declared for keep it: the operator can
 // neither resize nor maximise them, and their title bar offers the close box
-// only (or no button at all where the window has none); a fixed dialog still
-// grows when its boxes come to need more room.
+// only (or no button at all where the window has none). Where a window offers
+// only the close box or the system menu, it shows no minimise under any window
+// manager: its caption and close box are its own. A fixed dialog still grows
+// when its boxes come to need more room.
 TEST_F(LayoutTest, FixedDialogsKeepTheirSizeAndOfferOnlyTheCloseBox)
 {
     struct Case {
         const char *what;
-        std::function<QDialog *()> make;
+        std::function<QWidget *()> make;
         qv::DialogBorder border;
     };
     const Case cases[] = {
-        {"contact", [] { return new Tsp_lxwm_frm; }, qv::DialogBorder::Fixed},
+        {"contact", [] { return new Tsp_lxwm_frm; }, qv::DialogBorder::CloseOnly},
+        {"login", [] { return new Tsp_userenter_frm; }, qv::DialogBorder::CloseOnly},
+        {"flat register edit window", [] { return hydjRegisterConfig().makeEdit(nullptr); },
+         qv::DialogBorder::CloseOnly},
+        {"goods edit window", [] { return new Tsp_spadd_frm(nullptr); }, qv::DialogBorder::CloseOnly},
+        {"query dialog", [] { return new Tsp_ryfind_frm; },
+         qv::DialogBorder::CloseOnly},
+        {"settings", [] { return new qv::docs::DocSettingsDialog(qv::finance::paymentSettings()); },
+         qv::DialogBorder::CloseOnly},
+        {"line import", [] { return new qv::docs::DocImportDialog(qv::sales::shipmentImportConfig()); },
+         qv::DialogBorder::CloseOnly},
+        {"POS settings of this computer", [] { return new Tsp_possz_frm; }, qv::DialogBorder::CloseOnly},
+        {"stocktake scope", [] { return new Tsp_ckandspflselect_frm; }, qv::DialogBorder::CloseOnly},
+        {"scanner-file settings", [] { return new qv::stock::ScannerSettingsWindow(qv::stock::ScannerFile::Import); },
+         qv::DialogBorder::CloseOnly},
+        {"flat register query", [] { return new qv::FlatQueryDialog(hydjRegisterConfig(), nullptr); },
+         qv::DialogBorder::Fixed},
         {"grid columns", [] { return new Tsp_xslsz_frm; }, qv::DialogBorder::Fixed},
         {"negative stock warning", [] { return new Tsp_spfkcstx_frm; }, qv::DialogBorder::Fixed},
         {"quantity prompt", [] { return new Tsp_slselect_frm(QStringLiteral("1")); }, qv::DialogBorder::Fixed},
         {"decimal places", [] { return new Tsp_xtcssz_xsws_frm; }, qv::DialogBorder::Fixed},
         {"cost method", [] { return new Tsp_spcbjsfs_frm; }, qv::DialogBorder::Fixed},
         {"system settings", [] { return new Tsp_xtcssz_frm; }, qv::DialogBorder::Fixed},
-        {"goods edit window", [] { return new Tsp_spadd_frm(nullptr); }, qv::DialogBorder::Fixed},
         {"progress", [] { return new Tsp_jdt_frm(nullptr); }, qv::DialogBorder::Bare},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        std::unique_ptr<QDialog> d(c.make());
+        std::unique_ptr<QWidget> d(c.make());
         EXPECT_EQ(qv::dialogBorder(d.get()), c.border);
+        EXPECT_EQ(qv::drawnCloseBox(d.get()) != nullptr, c.border == qv::DialogBorder::CloseOnly);
         d->show();
         qvtest::pump();
         EXPECT_EQ(borderFaults(d.get()), QStringList());
@@ -564,6 +607,19 @@ TEST_F(LayoutTest, FixedDialogsKeepTheirSizeAndOfferOnlyTheCloseBox)
         qvtest::pump();
         EXPECT_EQ(d->size(), shown);
         EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(d->frameGeometry()));
+        if (c.border == qv::DialogBorder::CloseOnly) {
+            // its own caption across the top, the boxes below it
+            QLabel *strip = qv::captionStrip(d.get());
+            ASSERT_NE(strip, nullptr);
+            EXPECT_EQ(strip->text(), d->windowTitle());
+            EXPECT_GE(strip->width(), d->width() - 2);
+            EXPECT_EQ(qvtest::layoutFaults(d.get()), QStringList());
+            // a window manager that minimises it anyway (its window menu) sees it again
+            d->setWindowState(Qt::WindowMinimized);
+            qvtest::pump();
+            EXPECT_FALSE(d->windowState() & Qt::WindowMinimized);
+            EXPECT_TRUE(d->isVisible());
+        }
         d->hide();
     }
     // boxes shown later widen a fixed dialog; nothing is cut
@@ -580,6 +636,170 @@ TEST_F(LayoutTest, FixedDialogsKeepTheirSizeAndOfferOnlyTheCloseBox)
     EXPECT_GE(grows.width(), wide->sizeHint().width());
     EXPECT_GT(grows.width(), before);
     EXPECT_EQ(grows.minimumSize(), grows.maximumSize());
+}
+
+// Every family's settings window stands whole on the screen with its
+// buttons: groups together taller than the screen go into two columns.
+TEST_F(LayoutTest, SettingsWindowsStandWholeOnTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const std::function<qv::docs::DocSettingsConfig()> configs[] = {
+        [] { return qv::purchase::orderSettings(); },
+        [] { return qv::purchase::receiptSettings(); },
+        [] { return qv::sales::quotationSettings(); },
+        [] { return qv::finance::paymentSettings(); },
+        [] { return qv::stock::stocktakeSettings(); },
+    };
+    int columns = 0;
+    for (const auto &config : configs) {
+        qv::docs::DocSettingsDialog d(config());
+        SCOPED_TRACE(d.objectName().toStdString());
+        d.show();
+        qvtest::pump();
+        EXPECT_TRUE(screen.contains(d.frameGeometry()))
+            << d.frameGeometry().height() << " high on a screen " << screen.height() << " high";
+        EXPECT_EQ(qvtest::layoutFaults(&d), QStringList());
+        for (const char *name : {"SpeedButton1", "SpeedButton2"}) {
+            auto *b = qvtest::child<QToolButton>(&d, QString::fromLatin1(name));
+            ASSERT_NE(b, nullptr);
+            EXPECT_TRUE(d.rect().contains(QRect(b->mapTo(&d, QPoint()), b->size()))) << name;
+        }
+        // the groups stand in one column, or in two side by side
+        QSet<int> lefts;
+        for (QGroupBox *g : d.findChildren<QGroupBox *>(Qt::FindDirectChildrenOnly))
+            if (g->isVisible())
+                lefts << g->x();
+        EXPECT_LE(lefts.size(), 2);
+        columns = qMax(columns, int(lefts.size()));
+        d.hide();
+    }
+    // the purchase order's groups are taller together than the screen
+    EXPECT_EQ(columns, 2);
+}
+
+/// A dialog whose close event says whether it may close, as a window's
+/// close query does.
+class CloseQueryDialog : public QDialog {
+public:
+    int asked = 0;
+    bool mayClose = false;
+
+protected:
+    void closeEvent(QCloseEvent *e) override
+    {
+        ++asked;
+        if (mayClose)
+            QDialog::closeEvent(e);
+        else
+            e->ignore();
+    }
+};
+
+// The drawn close box closes a close-only window as the window manager's
+// close would: through its close event, so a dialog is rejected and one whose
+// close query refuses stays open; dragging the caption moves the window.
+TEST_F(LayoutTest, ADrawnCloseBoxClosesThroughTheCloseEventAndTheCaptionMovesTheWindow)
+{
+    const std::function<QDialog *()> places[] = {
+        [] { return new Tsp_lxwm_frm; },
+        [] { return new Tsp_ryfind_frm; },
+        [] { return hydjRegisterConfig().makeEdit(nullptr); },
+    };
+    for (const auto &make : places) {
+        std::unique_ptr<QDialog> d(make());
+        SCOPED_TRACE(d->metaObject()->className());
+        d->show();
+        qvtest::pump();
+        d->setResult(QDialog::Accepted);
+        QToolButton *close = qv::drawnCloseBox(d.get());
+        ASSERT_NE(close, nullptr);
+        // the box stands at the caption's right end, inside the window
+        EXPECT_EQ(close->parentWidget(), qv::captionStrip(d.get()));
+        EXPECT_GT(close->mapTo(d.get(), QPoint()).x(), d->width() / 2);
+        EXPECT_LE(close->mapTo(d.get(), QPoint(close->width(), 0)).x(), d->width());
+        QTest::mouseClick(close, Qt::LeftButton);
+        qvtest::pump();
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(d->result(), int(QDialog::Rejected));
+    }
+
+    CloseQueryDialog d;
+    d.setWindowTitle(QStringLiteral("查询"));
+    new QVBoxLayout(&d);
+    qv::setDialogBorder(&d, qv::DialogBorder::CloseOnly);
+    d.resize(300, 200);
+    d.show();
+    qvtest::pump();
+    QToolButton *close = qv::drawnCloseBox(&d);
+    ASSERT_NE(close, nullptr);
+    QTest::mouseClick(close, Qt::LeftButton);
+    qvtest::pump();
+    EXPECT_EQ(d.asked, 1);
+    EXPECT_TRUE(d.isVisible()) << "the close query refused";
+
+    QLabel *strip = qv::captionStrip(&d);
+    ASSERT_NE(strip, nullptr);
+    const QPoint before = d.pos();
+    QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(20, 5));
+    QTest::mouseMove(strip, QPoint(60, 35));
+    QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(60, 35));
+    qvtest::pump();
+    EXPECT_EQ(d.pos(), before + QPoint(40, 30));
+
+    d.mayClose = true;
+    QTest::mouseClick(close, Qt::LeftButton);
+    qvtest::pump();
+    EXPECT_EQ(d.asked, 2);
+    EXPECT_FALSE(d.isVisible());
+}
+
+// The picture view opens at the top left (10, 20) with the picture as its
+// client area, which the operator cannot resize; a picture larger than the
+// screen is shown whole, smaller in proportion; the next picture sizes it
+// anew. It stands above the window whose picture it shows (a modal goods
+// edit window would cover it otherwise).
+TEST_F(LayoutTest, ThePictureViewIsTheSizeOfItsPicture)
+{
+    QDialog owner;
+    auto *picturePanel = new QWidget(&owner);
+    auto *boxPtr = new qv::PictureImage(picturePanel);
+    qv::PictureImage &box = *boxPtr;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        QSize picture;
+        QSize shown; ///< empty: the screen's width, in proportion
+        QPoint at;   ///< inside the screen
+    };
+    const Case cases[] = {{{200, 150}, {200, 150}, {10, 20}}, {{90, 60}, {90, 60}, {10, 20}}, {{3000, 1000}, {}, {0, 20}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.picture.width());
+        QImage picture(c.picture, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        box.setPicture(picture);
+        qv::show_picture_window(&box, QStringLiteral("A001"));
+        qvtest::pump();
+        ASSERT_NE(sp_t008_frm, nullptr);
+        Tsp_t008_frm *view = sp_t008_frm;
+        EXPECT_EQ(view->windowTitle(), "A001");
+        EXPECT_EQ(qv::dialogBorder(view), qv::DialogBorder::Fixed);
+        EXPECT_EQ(view->parentWidget(), &owner);
+        EXPECT_TRUE(view->isWindow());
+        const QSize shown = c.shown.isEmpty() ? view->size() : c.shown;
+        if (c.shown.isEmpty()) {
+            EXPECT_EQ(view->frameGeometry().width(), screen.width());
+            EXPECT_NEAR(view->height(), view->width() / 3, 1);
+        }
+        EXPECT_EQ(view->size(), shown);
+        EXPECT_EQ(view->minimumSize(), view->maximumSize());
+        EXPECT_EQ(view->Image1->size(), shown);
+        EXPECT_TRUE(screen.contains(view->frameGeometry()));
+        EXPECT_EQ(view->frameGeometry().topLeft(), c.at);
+        view->resize(shown + QSize(50, 40));
+        qvtest::pump();
+        EXPECT_EQ(view->size(), shown) << "the operator cannot resize it";
+    }
+    delete sp_t008_frm;
+    EXPECT_EQ(sp_t008_frm, nullptr);
 }
 
 // Windows open centred on the screen's available area, whatever window

@@ -5,34 +5,131 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QToolButton>
 #include <QVariant>
+#include <QWindow>
 
 namespace qv {
 
 namespace {
 
 const char *const kStripName = "CaptionStrip";
+const char *const kCloseName = "CloseBox";
 const char *const kBorder = "qv_dialog_border";
+const char *const kStripColour = "#4a6ea9";
 
-/// Keeps the strip across the top and the frame round the dialog.
+/// The caption a drawn border shows across the window's top; dragging it
+/// moves the window (through the window manager where it can, else itself).
+class CaptionStrip : public QLabel {
+public:
+    CaptionStrip(const QString &text, QWidget *window) : QLabel(text, window)
+    {
+        setObjectName(QLatin1String(kStripName));
+        setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; font-weight: bold; padding: 3px 6px; }")
+                          .arg(QLatin1String(kStripColour)));
+    }
+
+    /// Adds the close box at the strip's right end.
+    void addCloseBox()
+    {
+        m_close = new QToolButton(this);
+        m_close->setObjectName(QLatin1String(kCloseName));
+        m_close->setText(QStringLiteral("×"));
+        m_close->setToolTip(QStringLiteral("关闭"));
+        m_close->setFocusPolicy(Qt::NoFocus);
+        m_close->setCursor(Qt::ArrowCursor);
+        m_close->setStyleSheet(QStringLiteral("QToolButton { color: white; border: none; font-weight: bold; }"
+                                              "QToolButton:hover { background: #c0392b; }"));
+        // as the window manager's close: the window's close event decides
+        connect(m_close, &QToolButton::clicked, this, [this] { window()->close(); });
+        const int side = sizeHint().height();
+        setContentsMargins(0, 0, side + side / 3, 0);
+        placeCloseBox();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QLabel::resizeEvent(e);
+        placeCloseBox();
+    }
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        if (e->button() != Qt::LeftButton) {
+            QLabel::mousePressEvent(e);
+            return;
+        }
+        QWidget *w = window();
+        m_dragging = false;
+        if (QWindow *handle = w->windowHandle(); handle && handle->startSystemMove())
+            return;
+        m_dragging = true;
+        m_grab = e->globalPosition().toPoint() - w->pos();
+    }
+    void mouseMoveEvent(QMouseEvent *e) override
+    {
+        if (m_dragging && (e->buttons() & Qt::LeftButton))
+            window()->move(e->globalPosition().toPoint() - m_grab);
+    }
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        m_dragging = false;
+        QLabel::mouseReleaseEvent(e);
+    }
+
+private:
+    void placeCloseBox()
+    {
+        if (!m_close)
+            return;
+        const int side = height() - 2;
+        m_close->setGeometry(width() - side - side / 3 - 1, 1, side + side / 3, side);
+    }
+    QToolButton *m_close = nullptr;
+    bool m_dragging = false;
+    QPoint m_grab;
+};
+
+/// Keeps the strip across the top and the frame round the window, and shows
+/// the window again when a window manager minimises it anyway.
 class StripKeeper : public QObject {
 public:
-    StripKeeper(QDialog *dialog, QLabel *strip, QFrame *frame) : QObject(dialog), m_strip(strip), m_frame(frame) {}
+    StripKeeper(QWidget *window, QLabel *strip, QFrame *frame) : QObject(window), m_strip(strip), m_frame(frame) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        // a plain widget here: events still come while the dialog is being destroyed
-        auto *dialog = static_cast<QWidget *>(watched);
+        // a plain widget here: events still come while the window is being destroyed
+        auto *window = static_cast<QWidget *>(watched);
         if (!m_strip || !m_frame)
             return false;
-        if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
-            m_frame->setGeometry(dialog->rect());
-            m_strip->setGeometry(1, 1, dialog->width() - 2, m_strip->sizeHint().height());
-        } else if (event->type() == QEvent::WindowTitleChange) {
-            m_strip->setText(dialog->windowTitle());
+        switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::Show:
+            m_frame->setGeometry(window->rect());
+            m_strip->setGeometry(1, 1, window->width() - 2, m_strip->sizeHint().height());
+            break;
+        case QEvent::WindowTitleChange:
+            m_strip->setText(window->windowTitle());
+            break;
+        case QEvent::WindowStateChange:
+            if (window->windowState() & Qt::WindowMinimized) {
+                QPointer<QWidget> w = window;
+                QTimer::singleShot(0, window, [w] {
+                    if (!w || !(w->windowState() & Qt::WindowMinimized))
+                        return;
+                    w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+                    w->show();
+                    w->raise();
+                    w->activateWindow();
+                });
+            }
+            break;
+        default:
+            break;
         }
         return false;
     }
@@ -79,18 +176,61 @@ private:
     bool m_fixed = false;
 };
 
+void keepFixedSize(QWidget *dialog)
+{
+    // by name: the class has no meta-object of its own to find it by
+    if (!dialog->findChild<QObject *>(QLatin1String(FixedSize::kName), Qt::FindDirectChildrenOnly))
+        new FixedSize(dialog);
+}
+
+/// A title bar of the window's own: no title bar from the window manager (so
+/// none of its buttons), a caption strip in the top margin, a thin frame.
+void drawOwnCaption(QWidget *window, bool closeBox)
+{
+    if (captionStrip(window))
+        return;
+    const Qt::WindowType type = window->windowType() == Qt::Window ? Qt::Window : Qt::Dialog;
+    window->setWindowFlags(type | Qt::CustomizeWindowHint);
+    auto *frame = new QFrame(window);
+    frame->setFrameShape(QFrame::Box);
+    frame->setStyleSheet(QStringLiteral("QFrame { color: %1; }").arg(QLatin1String(kStripColour)));
+    frame->lower();
+    auto *strip = new CaptionStrip(window->windowTitle(), window);
+    if (closeBox)
+        strip->addCloseBox();
+    const int height = strip->sizeHint().height();
+    QMargins m = window->contentsMargins();
+    m.setTop(m.top() + height + 1);
+    window->setContentsMargins(m);
+    // the strip stands above the client area a window fixed its size for
+    if (window->minimumSize() == window->maximumSize())
+        window->setFixedSize(window->width(), window->height() + height + 1);
+    window->installEventFilter(new StripKeeper(window, strip, frame));
+    strip->setGeometry(1, 1, window->width() - 2, height);
+    frame->setGeometry(window->rect());
+}
+
 } // namespace
 
 void setDialogBorder(QWidget *dialog, DialogBorder border)
 {
     dialog->setProperty(kBorder, int(border));
-    if (border == DialogBorder::Fixed) {
+    switch (border) {
+    case DialogBorder::Fixed:
         // the close box and the window menu; no minimise, maximise or help button
         dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                                | Qt::WindowCloseButtonHint);
-        // by name: the class has no meta-object of its own to find it by
-        if (!dialog->findChild<QObject *>(QLatin1String(FixedSize::kName), Qt::FindDirectChildrenOnly))
-            new FixedSize(dialog);
+        keepFixedSize(dialog);
+        break;
+    case DialogBorder::CloseOnly:
+        drawOwnCaption(dialog, true);
+        keepFixedSize(dialog);
+        break;
+    case DialogBorder::Bare:
+        drawOwnCaption(dialog, false);
+        break;
+    case DialogBorder::Sizeable:
+        break;
     }
 }
 
@@ -100,31 +240,17 @@ DialogBorder dialogBorder(const QWidget *dialog)
     return v.isValid() ? DialogBorder(v.toInt()) : DialogBorder::Sizeable;
 }
 
-void withoutTitleButtons(QDialog *dialog)
+void withoutTitleButtons(QDialog *dialog) { setDialogBorder(dialog, DialogBorder::Bare); }
+
+QLabel *captionStrip(const QWidget *window)
 {
-    // no title bar from the window manager, so none of its buttons
-    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
-    dialog->setProperty(kBorder, int(DialogBorder::Bare));
-    auto *frame = new QFrame(dialog);
-    frame->setFrameShape(QFrame::Box);
-    frame->setStyleSheet(QStringLiteral("QFrame { color: #4a6ea9; }"));
-    frame->lower();
-    auto *strip = new QLabel(dialog->windowTitle(), dialog);
-    strip->setObjectName(QLatin1String(kStripName));
-    strip->setStyleSheet(
-        QStringLiteral("QLabel { background: #4a6ea9; color: white; font-weight: bold; padding: 3px 6px; }"));
-    const int height = strip->sizeHint().height();
-    QMargins m = dialog->contentsMargins();
-    m.setTop(m.top() + height + 1);
-    dialog->setContentsMargins(m);
-    dialog->installEventFilter(new StripKeeper(dialog, strip, frame));
-    strip->setGeometry(1, 1, dialog->width() - 2, height);
-    frame->setGeometry(dialog->rect());
+    return window->findChild<QLabel *>(QLatin1String(kStripName), Qt::FindDirectChildrenOnly);
 }
 
-QLabel *captionStrip(const QDialog *dialog)
+QToolButton *drawnCloseBox(const QWidget *window)
 {
-    return dialog->findChild<QLabel *>(QLatin1String(kStripName), Qt::FindDirectChildrenOnly);
+    const QLabel *strip = captionStrip(window);
+    return strip ? strip->findChild<QToolButton *>(QLatin1String(kCloseName), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 } // namespace qv

@@ -1,6 +1,7 @@
 #include "platform/ui/window_placement.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QWindowStateChangeEvent>
 #include <QEvent>
@@ -32,6 +33,11 @@ namespace {
 
 const char *const kPlaced = "qv_placed";
 const char *const kOwnerName = "qv_centre_owner";
+const char *const kKept = "qv_open_where_moved";
+const char *const kPlacedAt = "qv_placed_at";
+const char *const kPlacedUntil = "qv_placed_until";
+/// How long after its placing a window manager may still move an opening window.
+constexpr qint64 kSettling = 1500;
 
 /// The owner a window was declared to open centred on (centreOnOwner).
 class CentreOwner : public QObject {
@@ -57,6 +63,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::Move && event->spontaneous() && watched->isWidgetType())
+            keepPlace(static_cast<QWidget *>(watched));
         if (event->type() != QEvent::Show || !watched->isWidgetType() || event->spontaneous())
             return false;
         auto *w = static_cast<QWidget *>(watched);
@@ -84,6 +92,28 @@ protected:
         }
         return false;
     }
+
+private:
+    /// A window manager still placing a window as it opens may drop a move
+    /// the program asked for meanwhile (openbox puts it where it stood when
+    /// it was mapped): until a moment after the opening, a window the window
+    /// system reports elsewhere than it was placed goes back to its place.
+    static void keepPlace(QWidget *w)
+    {
+        if (!w->isWindow() || !w->isVisible())
+            return;
+        const QVariant at = w->property(kPlacedAt), until = w->property(kPlacedUntil);
+        if (!at.isValid() || QDateTime::currentMSecsSinceEpoch() > until.toLongLong())
+            return;
+        const QPoint placed = at.toPoint();
+        if (w->pos() == placed)
+            return;
+        QPointer<QWidget> later = w;
+        QTimer::singleShot(0, w, [later, placed] {
+            if (later && later->isVisible() && later->pos() != placed)
+                later->move(placed);
+        });
+    }
 };
 
 } // namespace
@@ -102,7 +132,10 @@ int titleWidth(const QWidget *window)
 QSize frameExtent(const QWidget *window)
 {
     const QSize own = window->frameGeometry().size() - window->size();
-    if (own.width() > 0 || own.height() > 0 || (window->windowFlags() & Qt::FramelessWindowHint))
+    // a window without a title bar of the window manager's draws its own
+    const Qt::WindowFlags f = window->windowFlags();
+    const bool untitled = (f & Qt::FramelessWindowHint) || ((f & Qt::CustomizeWindowHint) && !(f & Qt::WindowTitleHint));
+    if (own.width() > 0 || own.height() > 0 || untitled)
         return own;
     for (const QWidget *w : QApplication::topLevelWidgets()) {
         if (w == window || !w->isVisible() || (w->windowFlags() & Qt::FramelessWindowHint))
@@ -122,8 +155,15 @@ void centreOnOwner(QWidget *window, QWidget *owner)
     declared->owner = owner;
 }
 
+void openWhereMoved(QWidget *window) { window->setProperty(kKept, true); }
+
 Centring declaredCentring(const QWidget *window, QWidget **owner)
 {
+    if (window->property(kKept).toBool()) {
+        if (owner)
+            *owner = nullptr;
+        return Centring::Kept;
+    }
     const auto *declared =
         window->findChild<CentreOwner *>(QString::fromLatin1(kOwnerName), Qt::FindDirectChildrenOnly);
     if (owner)
@@ -134,7 +174,7 @@ Centring declaredCentring(const QWidget *window, QWidget **owner)
 void placeOpeningWindow(QWidget *window)
 {
     QWidget *owner = nullptr;
-    declaredCentring(window, &owner);
+    const Centring centring = declaredCentring(window, &owner);
     if (owner && (owner == window || !owner->isVisible()))
         owner = nullptr;
     QWidget *parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
@@ -154,12 +194,15 @@ void placeOpeningWindow(QWidget *window)
     QRect frame(window->pos(), window->size() + frameExtra);
     if (!window->property(kPlaced).toBool()) {
         window->setProperty(kPlaced, true);
-        frame.moveCenter(owner ? owner->frameGeometry().center() : area.center());
+        if (centring != Centring::Kept)
+            frame.moveCenter(owner ? owner->frameGeometry().center() : area.center());
     }
     // inside the screen, the title bar first
     frame.moveLeft(qMax(area.left(), qMin(frame.left(), area.right() - frame.width() + 1)));
     frame.moveTop(qMax(area.top(), qMin(frame.top(), area.bottom() - frame.height() + 1)));
     window->move(frame.topLeft());
+    window->setProperty(kPlacedAt, frame.topLeft());
+    window->setProperty(kPlacedUntil, QDateTime::currentMSecsSinceEpoch() + kSettling);
 }
 
 namespace {

@@ -26,17 +26,22 @@ void placeOpeningWindow(QWidget *window);
 enum class Centring {
     Screen, ///< the available area of the screen (every window unless declared)
     Owner,  ///< the window declared its owner (centreOnOwner), while it is shown
+    Kept,   ///< where the program moved it before its first showing (openWhereMoved)
 };
 /// Declares that `window` opens centred on `owner`'s window (the screen when
 /// `owner` is gone or hidden by then).
 void centreOnOwner(QWidget *window, QWidget *owner);
+/// Declares that `window` opens where the program moves it before its first
+/// showing (inside the screen), not centred.
+void openWhereMoved(QWidget *window);
 /// Where `window` is declared to open, and on which owner.
 Centring declaredCentring(const QWidget *window, QWidget **owner = nullptr);
 
 /// The title bar and borders the window system puts round top-level
 /// `window`: its own where the window system has told them, else those of a
 /// window already shown (before its first showing a window knows none of its
-/// own); nothing on a screen without decorations.
+/// own); nothing on a screen without decorations, nor round a window
+/// without a title bar of the window manager's (it draws its own caption).
 QSize frameExtent(const QWidget *window);
 
 /// The width a window needs to show its caption whole in the title bar (the
