@@ -129,6 +129,8 @@ const RegisterBrowserConfig &partnerBrowserConfig()
         c.treeRoot = QStringLiteral("往来单位分类");
         c.treeColumn = QStringLiteral("flbh");
         c.treeEnterChooses = true;
+        // what escapes the dialogs the list opens is dropped
+        c.dialogFailure = qv::OnFailure::ignored();
         // 交易币别 while currencies are on, the salesmen and the department
         // while staff performance is on: in the list and the picker alike
         c.currencyColumn = QStringLiteral("bbmc");
