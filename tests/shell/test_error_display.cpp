@@ -9,6 +9,7 @@
 #include "documents/doc_window_answers.h"
 #include "finance/voucher_pickers.h"
 #include "goods/link_register.h"
+#include "goods/sp_spadd.h"
 #include "goods/sp_txm.h"
 #include "login/sp_gsxxfind.h"
 #include "partners/sp_ry.h"
@@ -340,6 +341,16 @@ TEST_F(ErrorDisplayTest, EachPlaceTellsAFailureAsItsWindowDoes)
              box(w, "Edit3")->setText(QStringLiteral("S01"));
              w->Edit3Exit();
              return lineSource(w, "供应商--商品最近进货记录");
+         }},
+        {"goods window's unit ▼", nullptr, Told::Nothing, "",
+         [](T &t) -> std::function<void()> {
+             auto *w = t.keep(new Tsp_spadd_frm);
+             return [w] { w->SpeedButton3Click(); };
+         }},
+        {"goods window's category ▼", nullptr, Told::Nothing, "",
+         [](T &t) -> std::function<void()> {
+             auto *w = t.keep(new Tsp_spadd_frm);
+             return [w] { w->SpeedButton4Click(); };
          }},
         {"list 添加", nullptr, Told::Nothing, "",
          [](T &t) -> std::function<void()> {
