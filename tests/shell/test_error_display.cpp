@@ -182,6 +182,15 @@ Tsp_xslsz_frm *gridColumnsWithWideRow(ErrorDisplayTest &t)
     return d;
 }
 
+/// A new window of class W (made without arguments) whose step is `handler`.
+template <class W, class H> std::function<std::function<void()>(ErrorDisplayTest &)> onNew(void (H::*handler)())
+{
+    return [handler](ErrorDisplayTest &t) -> std::function<void()> {
+        W *w = t.keep(new W);
+        return [w, handler] { (w->*handler)(); };
+    };
+}
+
 /// The line source of `w` under `caption` (其它信息's menu), run as the menu runs it.
 std::function<void()> lineSource(QWidget *w, const char *caption)
 {
@@ -342,31 +351,11 @@ TEST_F(ErrorDisplayTest, EachPlaceTellsAFailureAsItsWindowDoes)
              w->Edit3Exit();
              return lineSource(w, "供应商--商品最近进货记录");
          }},
-        {"goods window's unit ▼", nullptr, Told::Nothing, "",
-         [](T &t) -> std::function<void()> {
-             auto *w = t.keep(new Tsp_spadd_frm);
-             return [w] { w->SpeedButton3Click(); };
-         }},
-        {"goods window's category ▼", nullptr, Told::Nothing, "",
-         [](T &t) -> std::function<void()> {
-             auto *w = t.keep(new Tsp_spadd_frm);
-             return [w] { w->SpeedButton4Click(); };
-         }},
-        {"list 添加", nullptr, Told::Nothing, "",
-         [](T &t) -> std::function<void()> {
-             auto *w = t.keep(new Tsp_cgjhgl_frm);
-             return [w] { w->SpeedButton2Click(); };
-         }},
-        {"list 查询", nullptr, Told::Nothing, "",
-         [](T &t) -> std::function<void()> {
-             auto *w = t.keep(new Tsp_cgjhgl_frm);
-             return [w] { w->SpeedButton5Click(); };
-         }},
-        {"list 设置", nullptr, Told::Nothing, "",
-         [](T &t) -> std::function<void()> {
-             auto *w = t.keep(new Tsp_cgjhgl_frm);
-             return [w] { w->SpeedButton12Click(); };
-         }},
+        {"goods window's unit ▼", nullptr, Told::Nothing, "", onNew<Tsp_spadd_frm>(&Tsp_spadd_frm::SpeedButton3Click)},
+        {"goods window's category ▼", nullptr, Told::Nothing, "", onNew<Tsp_spadd_frm>(&Tsp_spadd_frm::SpeedButton4Click)},
+        {"list 添加", nullptr, Told::Nothing, "", onNew<Tsp_cgjhgl_frm>(&Tsp_cgjhgl_frm::SpeedButton2Click)},
+        {"list 查询", nullptr, Told::Nothing, "", onNew<Tsp_cgjhgl_frm>(&Tsp_cgjhgl_frm::SpeedButton5Click)},
+        {"list 设置", nullptr, Told::Nothing, "", onNew<Tsp_cgjhgl_frm>(&Tsp_cgjhgl_frm::SpeedButton12Click)},
         {"order picker 查看", nullptr, Told::Nothing, "",
          [](T &t) -> std::function<void()> {
              auto *p = new qv::docs::SourcePicker(qv::docs::sourcePickerOf(qv::sales::orderFamily()));
@@ -375,11 +364,7 @@ TEST_F(ErrorDisplayTest, EachPlaceTellsAFailureAsItsWindowDoes)
              EXPECT_GT(p->ADOQuery1.recordCount(), 0);
              return [p] { p->SpeedButton82Click(); };
          }},
-        {"recharge's customer ▼", nullptr, Told::Nothing, "",
-         [](T &t) -> std::function<void()> {
-             auto *w = t.keep(new Tsp_khczadd_frm);
-             return [w] { w->SpeedButton20Click(); };
-         }},
+        {"recharge's customer ▼", nullptr, Told::Nothing, "", onNew<Tsp_khczadd_frm>(&Tsp_khczadd_frm::SpeedButton20Click)},
         // a register list: the partners drop what escapes a dialog, the staff leave it to the error display
         {"partner list 添加", nullptr, Told::Nothing, "",
          [](T &t) -> std::function<void()> {
