@@ -33,6 +33,7 @@
 #include "shell/sp_grid_public.h"
 #include "shell/sp_rights.h"
 
+#include <memory>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDebug>
@@ -628,16 +629,22 @@ void DocEditWindow::ComboBox51Change() { d->partner.contactChosen(this); }
 
 // --- pickers --------------------------------------------------------------------------
 
+namespace {
+/// A header picker, and what its choice fills in, ends without a word when
+/// something fails: the header keeps what it had.
+const qv::OnFailure kPickerFailure = qv::OnFailure::ignored();
+} // namespace
+
 void DocEditWindow::SpeedButton5Click()
 {
     if (beginAction())
-        qv::runGuarded(this, [&] { d->partner.pickStaff(this, d->pickers); });
+        qv::runReporting(this, kPickerFailure, [&] { d->partner.pickStaff(this, d->pickers); });
 }
 
 void DocEditWindow::SpeedButton6Click()
 {
     if (beginAction())
-        qv::runGuarded(this, [&] {
+        qv::runReporting(this, kPickerFailure, [&] {
             if (d->partner.pickPartner(this, d->pickers))
                 jf_k();
         });
@@ -653,7 +660,7 @@ void DocEditWindow::pickerClick(const QString &button)
             field = &f;
     if (field && field->pickIn) {
         QString value;
-        qv::runGuarded(this, [&] {
+        qv::runReporting(this, kPickerFailure, [&] {
             if (field->pickIn(this, value))
                 d->setText(*field, value);
         });
@@ -662,7 +669,7 @@ void DocEditWindow::pickerClick(const QString &button)
     if (!field || !field->pick)
         return;
     QString name, code;
-    qv::runGuarded(this, [&] {
+    qv::runReporting(this, kPickerFailure, [&] {
         if (field->pick(d->pickers, name, code)) {
             if (field->kind == FieldKind::Department)
                 d->deptCode = code;
@@ -1011,6 +1018,7 @@ bool DocEditWindow::jf_k() { return d->money.showPoints(); }
 void runDocEditWindow(DocEditWindow *window, const QString &mode, qv::Dataset *header, qv::Dataset *lines,
                       DocListLink *list)
 {
+    const std::unique_ptr<DocEditWindow> owned(window); // freed also when it fails
     window->lx = mode;
     window->ADOQuery_gd_temp = header;
     window->ADOQuery_mx_temp = editModeFrom(mode) == EditMode::Look ? lines : nullptr;
@@ -1023,7 +1031,6 @@ void runDocEditWindow(DocEditWindow *window, const QString &mode, qv::Dataset *h
         qv::fitToScreenLess(window, QSize(100, 50));
     }
     window->run();
-    delete window;
 }
 
 } // namespace qv::docs

@@ -253,6 +253,10 @@ struct DocListConfig {
     /// 导出 of the list (N62) when something escapes export_grid (which tells
     /// its own failures): the error display, or nothing where declared.
     qv::OnFailure listExportFailure = qv::OnFailure::errorDisplay();
+    /// 添加, 修改 and 查看 (the edit window handed over), 查询, 设置 and the
+    /// mailing buttons: what escapes the window they open is dropped without a
+    /// word by default.
+    qv::OnFailure openFailure = qv::OnFailure::ignored();
     /// 设计 when the current document's lines cannot be read: empty goes no
     /// further and says nothing; `designLinesFailure` is told and 设计 ends;
     /// `designDespiteLines` opens the designer all the same.

@@ -25,6 +25,7 @@
 #include "shell/sp_tssx_public.h"
 #include "shell/tool_bar.h"
 
+#include <memory>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -817,21 +818,21 @@ void DocListWindow::SpeedButton12Click() { openSettings(); }
 
 namespace {
 
-/// Opens the window registered under `action`; what it throws is shown
-/// and the list stays as it is.
-void openRegistered(const QString &action, QWidget *parent)
+/// Opens the window registered under `action` (the mailing windows); what
+/// escapes it is told as `failure` says and the list stays as it is.
+void openRegistered(const QString &action, QWidget *parent, const OnFailure &failure)
 {
     if (action.isEmpty())
         return;
     if (const ActionOpener open = actionOpener(action))
-        runGuarded(parent, open);
+        runReporting(parent, failure, open);
 }
 
 } // namespace
 
-void DocListWindow::SpeedButton_fyjClick() { openRegistered(d->config().mailAction, this); }
+void DocListWindow::SpeedButton_fyjClick() { openRegistered(d->config().mailAction, this, d->config().openFailure); }
 
-void DocListWindow::SpeedButton_fdxClick() { openRegistered(d->config().smsAction, this); }
+void DocListWindow::SpeedButton_fdxClick() { openRegistered(d->config().smsAction, this, d->config().openFailure); }
 
 void DocListWindow::updateMailButtons()
 {
@@ -842,29 +843,34 @@ void DocListWindow::updateMailButtons()
 void DocListWindow::openEditWindow(const QString &mode)
 {
     qv::Dataset *lines = editModeFrom(mode) == EditMode::Look ? d->lines : nullptr;
-    if (d->family.kind.openEditWindow) {
-        d->family.kind.openEditWindow(mode, d->header, lines, this);
-        return;
-    }
-    if (!d->family.edit)
-        return;
-    runDocEditWindow(new DocEditWindow(d->family.edit(), mode, qv::modalParent()), mode, d->header, lines, this);
+    runReporting(this, d->config().openFailure, [&] {
+        if (d->family.kind.openEditWindow) {
+            d->family.kind.openEditWindow(mode, d->header, lines, this);
+            return;
+        }
+        if (!d->family.edit)
+            return;
+        runDocEditWindow(new DocEditWindow(d->family.edit(), mode, qv::modalParent()), mode, d->header, lines, this);
+    });
 }
 
 void DocListWindow::openQueryDialog()
 {
     const DocFamily &family = d->family;
-    runListQuery(
-        this, [this](const QString &sql, const QVariantMap &params) { reopenHeader(sql, params); },
-        [&family](DocQueryDialog::Run run, QWidget *parent) { return makeQueryDialog(family, std::move(run), parent); });
+    runReporting(this, d->config().openFailure, [&] {
+        runListQuery(
+            this, [this](const QString &sql, const QVariantMap &params) { reopenHeader(sql, params); },
+            [&family](DocQueryDialog::Run run, QWidget *parent) { return makeQueryDialog(family, std::move(run), parent); });
+    });
 }
 
 void DocListWindow::openSettings()
 {
-    DocSettingsDialog *w = makeSettingsDialog(d->family, this);
-    w->setListGrids(DBGridEh1, DBGridEh2);
-    qv::showModal(w);
-    delete w;
+    runReporting(this, d->config().openFailure, [this] {
+        std::unique_ptr<DocSettingsDialog> w(makeSettingsDialog(d->family, this));
+        w->setListGrids(DBGridEh1, DBGridEh2);
+        qv::showModal(w.get());
+    });
 }
 
 void DocListWindow::SpeedButton_helpClick() { openHelpTopic(d->family.kind.helpTopic); }

@@ -815,7 +815,8 @@ void SourcePicker::SpeedButton82Click()
         showInfo(kNothingToLook, this);
         return;
     }
-    runGuarded(this, [this] {
+    // what escapes the edit window looked through is dropped: the picker stays as it is
+    runReporting(this, OnFailure::ignored(), [this] {
         if (m_config.look)
             m_config.look(&ADOQuery1, &ClientDataSet1);
     });
@@ -893,7 +894,8 @@ void openSourcePicker(DocEditWindow *window, const std::function<SourcePicker *(
 {
     qv::ScopedContext context;
     context.set(partner_filter.wldwlh, QStringLiteral("N"));
-    qv::runGuarded(window, [&] { instance(window->pickers())->open(window); });
+    // a failure of the picker is dropped: the lines it already wrote stay
+    qv::runReporting(window, OnFailure::ignored(), [&] { instance(window->pickers())->open(window); });
 }
 
 } // namespace qv::docs

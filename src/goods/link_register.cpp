@@ -440,17 +440,15 @@ int runLinkPicker(const LinkRegisterConfig &config, QPointer<LinkRegisterWindow>
     int result = 0;
     // the picker writes the partner's article numbers itself
     partner_filter.wldwlh = QStringLiteral("N");
-    try {
+    // a failure of the picker (its list read again, its showing) is dropped:
+    // the lines it already wrote stay
+    qv::runReporting(parent, qv::OnFailure::ignored(), [&] {
         if (instance && instance->wldwbh != target.partner)
             instance->loadPartner(target.partner);
         if (!instance)
             instance = config.newWindow(target.partner);
         result = instance->run(target);
-    } catch (const qv::DbError &e) {
-        qv::showInfo(e.message, parent);
-    } catch (const std::exception &e) {
-        qv::showInfo(QString::fromUtf8(e.what()), parent);
-    }
+    });
     partner_filter.wldwlh = QStringLiteral("Y");
     return result;
 }

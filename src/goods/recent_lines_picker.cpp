@@ -179,8 +179,8 @@ int runRecentLines(const RecentLinesConfig &config, const RecentLinesCall &call,
     }
     QPointer<RecentLinesPicker> &picker = *config.shared;
     int result = 0;
-    // what the picker does not show itself is shown here; the flag is set back
-    qv::runGuarded(parent, [&] {
+    // what fails beyond the picker's own messages is dropped; the flag is set back
+    qv::runReporting(parent, qv::OnFailure::ignored(), [&] {
         if (picker && picker->partner() != partner)
             picker->loadPartner(partner);
         // The picker writes the partner's article numbers itself.

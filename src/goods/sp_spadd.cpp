@@ -5,6 +5,7 @@
 #include "goods/sp_spselect02.h"
 
 #include "platform/core/format.h"
+#include "shell/handler_guard.h"
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
 #include "platform/db/db.h"
@@ -515,19 +516,26 @@ void Tsp_spadd_frm::loadPictures(const QString &spbh)
 
 void Tsp_spadd_frm::SpeedButton2Click() { reject(); }
 
-void Tsp_spadd_frm::SpeedButton3Click()
+void Tsp_spadd_frm::pickUnit(QComboBox *box)
 {
-    if (const auto picked = qv::pick(sp_dwselect_frm))
-        ComboBox1->setCurrentText(picked->dwmc);
+    // a failing picker is dropped; the unit lists are read again whatever it did
+    qv::runReporting(this, qv::OnFailure::ignored(), [box] {
+        if (const auto picked = qv::pick(sp_dwselect_frm))
+            box->setCurrentText(picked->dwmc);
+    });
     fillUnitLists(true);
 }
 
+void Tsp_spadd_frm::SpeedButton3Click() { pickUnit(ComboBox1); }
+
 void Tsp_spadd_frm::SpeedButton4Click()
 {
-    if (const auto picked = qv::pick(sp_flselect_frm)) {
-        flbh = picked->flbh;
-        Edit12->setText(picked->flmc);
-    }
+    qv::runReporting(this, qv::OnFailure::ignored(), [this] {
+        if (const auto picked = qv::pick(sp_flselect_frm)) {
+            flbh = picked->flbh;
+            Edit12->setText(picked->flmc);
+        }
+    });
 }
 
 void Tsp_spadd_frm::SpeedButton6Click()

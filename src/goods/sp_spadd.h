@@ -199,6 +199,8 @@ private:
     /// Ribsetpage on its first tab shown (the attribute tab may be hidden).
     void showFirstTab();
     void fillUnitLists(bool keepTexts);
+    /// The unit picker for `box` (its failure dropped), then the unit lists read again.
+    void pickUnit(QComboBox *box);
     void openEmptyTabs();
     void setTabEditing(GoodsSubTab &tab, bool editing);
     void showLinkRow(bool customer);

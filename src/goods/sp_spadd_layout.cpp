@@ -412,11 +412,7 @@ QWidget *Tsp_spadd_frm::buildLinkTab(bool customer)
         } catch (const std::exception &) {
         }
     });
-    connect(unitBtn, &QToolButton::clicked, this, [this, unit] {
-        if (const auto picked = qv::pick(sp_dwselect_frm))
-            unit->setCurrentText(picked->dwmc);
-        fillUnitLists(true);
-    });
+    connect(unitBtn, &QToolButton::clicked, this, [this, unit] { pickUnit(unit); });
     connect(bh, &QLineEdit::editingFinished, this, [this, customer] { linkPartnerExit(customer); });
     t.ds->afterScroll = [this, customer](qv::Dataset &) { showLinkRow(customer); };
     keepFollowingInLookMode(t.ds); // the boxes show the row the grid stands on, also when only looking
@@ -482,11 +478,7 @@ QWidget *Tsp_spadd_frm::buildUnitTab()
     connect(b[2], &QToolButton::clicked, this, &Tsp_spadd_frm::SpeedButton52Click);
     connect(b[3], &QToolButton::clicked, this, &Tsp_spadd_frm::SpeedButton53Click);
     connect(b[4], &QToolButton::clicked, this, &Tsp_spadd_frm::SpeedButton54Click);
-    connect(SpeedButton95, &QToolButton::clicked, this, [this] {
-        if (const auto picked = qv::pick(sp_dwselect_frm))
-            ComboBox95->setCurrentText(picked->dwmc);
-        fillUnitLists(true);
-    });
+    connect(SpeedButton95, &QToolButton::clicked, this, [this] { pickUnit(ComboBox95); });
     ClientDataSet23->afterScroll = [this](qv::Dataset &) { showUnitRow(); };
     keepFollowingInLookMode(ClientDataSet23);
     for (QWidget *x : std::initializer_list<QWidget *>{Edit94, Edit96, ComboBox95})

@@ -130,6 +130,8 @@ const RegisterBrowserConfig &partnerBrowserConfig()
         c.treeColumn = QStringLiteral("flbh");
         c.treeEnterChooses = true;
         c.rowHighlight = true; // the partner grid, in the list and the picker alike
+        // what escapes the dialogs the list opens is dropped
+        c.dialogFailure = qv::OnFailure::ignored();
         // 交易币别 while currencies are on, the salesmen and the department
         // while staff performance is on: in the list and the picker alike
         c.currencyColumn = QStringLiteral("bbmc");

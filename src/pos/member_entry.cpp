@@ -140,10 +140,10 @@ void MemberEntryDialog::Edit20Exit()
 
 void MemberEntryDialog::SpeedButton20Click()
 {
-    const auto partner = qv::pick(sp_wldwselect_frm, this);
-    if (!partner)
-        return;
-    try {
+    try { // whatever fails here is dropped: the boxes keep what they had
+        const auto partner = qv::pick(sp_wldwselect_frm, this);
+        if (!partner)
+            return;
         Edit20->setText(partner->wldwbh);
         Edit21->setText(partner->wldwmc);
         Edit4->setText(partner->hykh);
@@ -152,7 +152,7 @@ void MemberEntryDialog::SpeedButton20Click()
             Edit6->setText(partner->bbmc);
         showAccount();
     } catch (const std::exception &) {
-        // the boxes keep what the picker gave
+        ensureConnected(kConnAccountSet);
     }
     Edit9->setFocus();
 }

@@ -11,6 +11,7 @@
 #include "pos/sp_posxs_spcx.h"
 #include "shell/cur_sz.h"
 #include "shell/doc_line_pricer.h"
+#include "shell/handler_guard.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_main.h"
 #include "shell/sp_tssx_public.h"
@@ -283,18 +284,11 @@ QString addPromotionPicks(qv::Dataset &saleLines, const qv::Dataset &header, qv:
 bool addKeepingRow(QWidget *parent, qv::Dataset &source, const std::function<void()> &add)
 {
     const int current = source.currentRow();
-    try {
-        add();
-    } catch (const qv::DatasetError &e) {
-        source.moveTo(current);
-        qv::showInfo(e.message, parent);
-        return false;
-    } catch (...) {
-        source.moveTo(current);
-        return false;
-    }
+    // whatever fails (a refused line too) ends the choice without a word: the
+    // lines posted before it stay on the sale and the chooser stays open
+    const bool added = qv::runReporting(parent, qv::OnFailure::ignored(), add);
     source.moveTo(current);
-    return true;
+    return added;
 }
 
 QString addActivityChoice(qv::Dataset &saleLines, const ActivityKind &kind, qv::Dataset &header, qv::Dataset &source,

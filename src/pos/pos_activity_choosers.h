@@ -76,8 +76,8 @@ QString addActivityChoice(qv::Dataset &saleLines, const ActivityKind &kind, qv::
                           qv::Dataset &source, const QString &posSl);
 
 /// Runs `add`, a choice appended to the sale from the rows of `source`, and
-/// puts `source` back on the row it was on; a refusal's text is shown over
-/// `parent`. True when the choice was added.
+/// puts `source` back on the row it was on; a failure (a refused line too)
+/// is dropped without a word. True when the choice was added.
 bool addKeepingRow(QWidget *parent, qv::Dataset &source, const std::function<void()> &add);
 
 /// The promotion type whose goods the cashier picks one unit at a time, up

@@ -12,6 +12,7 @@
 #include "pos/pos_sale_tools.h"
 #include "pos/sp_posxs_sk.h"
 #include "shell/doc_line_pricer.h"
+#include "shell/handler_guard.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_main.h"
 #include "shell/sp_numbering.h"
@@ -897,7 +898,7 @@ bool Tsp_posxs_frm::eventFilter(QObject *watched, QEvent *event)
             try {
                 ds.post();
             } catch (const qv::DatasetError &e) {
-                qv::showInfo(e.message, this);
+                qv::reportUncaught(e, this); // the line's refusal, as the grid shows it
             }
             return true;
         }
@@ -1092,7 +1093,7 @@ void Tsp_posxs_frm::SpeedButtonshClick()
     try {
         qv::pos::removeSaleLineOrBatch(ClientDataSet1);
     } catch (const qv::DatasetError &e) {
-        qv::showInfo(e.message, this);
+        qv::reportUncaught(e, this);
     }
 }
 

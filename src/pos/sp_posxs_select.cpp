@@ -284,9 +284,10 @@ void Tsp_posxs_xgslselect_frm::SpeedButton1Click()
         lines.setValue(lx + QStringLiteral("_czyxm"), st.dl_czymc);
         lines.post();
     } catch (const qv::DatasetError &e) {
-        // the line's own checks refused: it keeps its values, the dialog stays open
+        // the line's own checks refused: it keeps its values, the dialog stays
+        // open and the refusal goes on to the error display
         lines.cancel();
-        qv::showInfo(e.message, this);
+        qv::reportUncaught(e, this);
         selectEntry(Edit16);
         return;
     }

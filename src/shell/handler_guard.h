@@ -57,7 +57,9 @@ inline void reportFailure(const std::exception &e, QWidget *parent, const OnFail
     const auto *refusal = dynamic_cast<const Refusal *>(&e);
     switch (policy.kind()) {
     case OnFailure::Kind::Ignored:
-        if (const auto *db = dynamic_cast<const DbError *>(&e); db && db->connectionLost())
+        if (refusal) // the step's own message, not an error
+            showInfo(refusal->text, parent);
+        else if (const auto *db = dynamic_cast<const DbError *>(&e); db && db->connectionLost())
             ensureConnected(kConnAccountSet);
         return;
     case OnFailure::Kind::Message:

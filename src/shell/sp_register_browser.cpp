@@ -26,6 +26,7 @@
 #include "shell/sp_record_edit.h"
 #include "shell/sp_rights.h"
 
+#include <memory>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -560,20 +561,21 @@ void RegisterBrowser::openEdit(const QString &lx)
 {
     if (!m_config.makeEdit)
         return;
-    RecordEditDialog *w = m_config.makeEdit(this);
-    w->lx = lx;
-    w->ADOQuery_gd_temp = &ADOQuery1;
-    if (lx == QLatin1String("look") && m_config.prepareLook)
-        m_config.prepareLook(w);
-    if (m_config.editFillsScreen) {
-        if (lx == QLatin1String("look"))
-            fitToScreenLess(w, QSize(100, 50));
-        else
-            openMaximised(w);
-    }
-    w->FormShow();
-    showModal(w);
-    delete w;
+    runReporting(this, m_config.dialogFailure, [&] {
+        const std::unique_ptr<RecordEditDialog> w(m_config.makeEdit(this));
+        w->lx = lx;
+        w->ADOQuery_gd_temp = &ADOQuery1;
+        if (lx == QLatin1String("look") && m_config.prepareLook)
+            m_config.prepareLook(w.get());
+        if (m_config.editFillsScreen) {
+            if (lx == QLatin1String("look"))
+                fitToScreenLess(w.get(), QSize(100, 50));
+            else
+                openMaximised(w.get());
+        }
+        w->FormShow();
+        showModal(w.get());
+    });
 }
 
 void RegisterBrowser::SpeedButton2Click() { openEdit(QStringLiteral("add")); }
@@ -608,34 +610,37 @@ void RegisterBrowser::SpeedButton4Click()
 
 void RegisterBrowser::SpeedButton5Click()
 {
-    if (!m_find) {
-        if (!m_config.makeFind)
-            return;
-        m_find = m_config.makeFind(this);
-    }
-    m_find->ADOQuery_gd_temp = &ADOQuery1;
-    if (!m_config.selectSql.isEmpty())
-        m_find->setStatement(m_config.selectSql, m_config.orderBy);
-    showModal(m_find);
+    if (!m_find && !m_config.makeFind)
+        return;
+    runReporting(this, m_config.dialogFailure, [this] {
+        if (!m_find)
+            m_find = m_config.makeFind(this);
+        m_find->ADOQuery_gd_temp = &ADOQuery1;
+        if (!m_config.selectSql.isEmpty())
+            m_find->setStatement(m_config.selectSql, m_config.orderBy);
+        showModal(m_find);
+    });
 }
 
 void RegisterBrowser::SpeedButton25Click()
 {
     if (!m_config.makeImport)
         return;
-    ExcelImportDialog *d = m_config.makeImport(this);
-    d->ADOQuery_gd_temp = &ADOQuery1;
-    showModal(d);
-    delete d;
+    runReporting(this, m_config.dialogFailure, [this] {
+        const std::unique_ptr<ExcelImportDialog> d(m_config.makeImport(this));
+        d->ADOQuery_gd_temp = &ADOQuery1;
+        showModal(d.get());
+    });
 }
 
 void RegisterBrowser::SpeedButton12Click()
 {
     if (!m_config.makeSettings)
         return;
-    QDialog *d = m_config.makeSettings(this);
-    showModal(d);
-    delete d;
+    runReporting(this, m_config.dialogFailure, [this] {
+        const std::unique_ptr<QDialog> d(m_config.makeSettings(this));
+        showModal(d.get());
+    });
 }
 
 void RegisterBrowser::SpeedButton78Click()
@@ -645,8 +650,10 @@ void RegisterBrowser::SpeedButton78Click()
 
 void RegisterBrowser::SpeedButton_wglClick()
 {
-    show_grid_columns(DBGridEh1, m_config.windowName, m_config.caption);
-    applyColumnRules();
+    runReporting(this, m_config.dialogFailure, [this] {
+        show_grid_columns(DBGridEh1, m_config.windowName, m_config.caption);
+        applyColumnRules();
+    });
 }
 
 void RegisterBrowser::SpeedButton18Click()

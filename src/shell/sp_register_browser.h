@@ -215,6 +215,11 @@ struct RegisterBrowserConfig {
     /// Font colour of a row (invalid: the grid's own).
     std::function<QColor(const Dataset &, int row)> rowColor;
 
+    /// 添加, 修改, 查看, 查询, 导入, 设置 and 网格列: what escapes the dialog
+    /// they open (the dialogs tell their own failures); the error display
+    /// unless declared.
+    OnFailure dialogFailure = OnFailure::errorDisplay();
+
     std::function<RecordEditDialog *(QWidget *)> makeEdit;
     std::function<RegisterQueryDialog *(QWidget *)> makeFind;
     std::function<ExcelImportDialog *(QWidget *)> makeImport;

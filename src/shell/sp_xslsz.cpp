@@ -4,6 +4,7 @@
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/ui/tool_button.h"
+#include "shell/handler_guard.h"
 #include "shell/sp_grid_public.h"
 #include "shell/tool_bar.h"
 
@@ -143,17 +144,6 @@ void Tsp_xslsz_frm::FormShow()
     ClientDataSet1AfterScroll();
 }
 
-bool Tsp_xslsz_frm::postEdit()
-{
-    try {
-        ClientDataSet1->post();
-        return true;
-    } catch (const qv::DatasetError &e) {
-        qv::showInfo(e.message, this);
-        return false;
-    }
-}
-
 void Tsp_xslsz_frm::ClientDataSet1AfterScroll()
 {
     SpeedButton4->setEnabled(true);
@@ -197,9 +187,11 @@ void Tsp_xslsz_frm::SpeedButton2Click()
 
 void Tsp_xslsz_frm::SpeedButton3Click()
 {
-    if (!postEdit())
-        return;
-    export_grid(QStringLiteral("N"), QStringLiteral("网格列"), nullptr, DBGridEh1);
+    // a width the row refuses stops the export at the error display
+    qv::runGuarded(this, [this] {
+        ClientDataSet1->post();
+        export_grid(QStringLiteral("N"), QStringLiteral("网格列"), nullptr, DBGridEh1);
+    });
 }
 
 void Tsp_xslsz_frm::moveRow(int delta, const QString &errorText)

@@ -48,8 +48,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    /// Posts a pending edit; false (message shown) when it was refused.
-    bool postEdit();
     void ClientDataSet1AfterScroll();
     void moveRow(int delta, const QString &errorText);
     bool m_shown = false;

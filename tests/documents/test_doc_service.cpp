@@ -263,8 +263,8 @@ TEST_F(DocService, TheEditWindowPutsTheFocusOnTheRefusedBox)
     EXPECT_EQ(value("select count(*) from sp_cgjhb"), "0");
 }
 
-// A failure inside a picker, the 查看 of a source picker or an import is shown,
-// not dropped.
+// A refusal inside a picker or the 查看 of a source picker shows its own text
+// where their other failures are dropped; a failed import is shown.
 TEST_F(DocService, FailuresOfPickersLookAndImportAreShown)
 {
     DocEditConfig config = family("cgjh").edit();

@@ -158,8 +158,9 @@ TEST_F(ActivityFlowTest, PointsExchangeCarriesTheDocumentsPointsOnItsFirstLine)
     }
 }
 
-// A line refused in the middle of a choice ends it: the lines posted before
-// stay on the sale as one batch, the chooser stays open, "删行" takes them back.
+// A line refused in the middle of a choice ends it without a word: the lines
+// posted before stay on the sale as one batch, the chooser stays open, "删行"
+// takes them back.
 TEST_F(ActivityFlowTest, ARefusedLineKeepsTheLinesPostedBeforeAndTheChooserOpen)
 {
     auto w = openWindow();
@@ -176,7 +177,7 @@ TEST_F(ActivityFlowTest, ARefusedLineKeepsTheLinesPostedBeforeAndTheChooserOpen)
     ASSERT_EQ(chooser.ClientDataSet1.recordCount(), 2);
     rec().clear();
     EXPECT_FALSE(chooser.addgdposxs());
-    EXPECT_EQ(rec().texts(), QStringList{"尺已售完"});
+    EXPECT_EQ(rec().texts(), QStringList()) << "the choice ends without a word";
     ASSERT_EQ(lines.recordCount(), 1);
     EXPECT_EQ(at(*w, 0, "spbh"), QStringLiteral("G1"));
     EXPECT_EQ(at(*w, 0, "jf"), QStringLiteral("500"));

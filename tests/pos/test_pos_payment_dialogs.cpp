@@ -433,8 +433,8 @@ TEST_F(PosPayDialogs, LineEditRefusals)
 namespace {
 
 // Line edits go through the lines' posting rule: a typed amount stays, a
-// later quantity change recalculates it, a negative price is refused and the
-// line keeps its values with the dialog open.
+// later quantity change recalculates it, a negative price is refused at the
+// error display and the line keeps its values with the dialog open.
 TEST_F(PosPayDialogs, LineEditsFollowThePostingRule)
 {
     TestSaleHost host;
@@ -456,7 +456,10 @@ TEST_F(PosPayDialogs, LineEditsFollowThePostingRule)
     EXPECT_EQ(edit("xgje", "15"), QStringLiteral("/2/10/15"));
     EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
     EXPECT_EQ(edit("xgsl", "3"), QStringLiteral("/3/10/30"));
-    EXPECT_EQ(edit("xgdj", "-1"), QStringLiteral("必须为不能小于零的小数类型的单价!/3/10/30"));
+    // the line's refusal goes on to the error display
+    EXPECT_EQ(edit("xgdj", "-1"), QStringLiteral("发生如下异常：\n必须为不能小于零的小数类型的单价!/3/10/30"));
+    ASSERT_EQ(recorder().messages.size(), 1);
+    EXPECT_EQ(recorder().messages.first().kind, qv::Message::Error);
     EXPECT_NE(dialog.result(), int(QDialog::Accepted));
     EXPECT_EQ(host.lines.str(QStringLiteral("xgdj_bs")), QString());
     EXPECT_EQ(host.lines.state(), qv::Dataset::Browse);

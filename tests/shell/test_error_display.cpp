@@ -9,6 +9,7 @@
 #include "documents/doc_window_answers.h"
 #include "finance/voucher_pickers.h"
 #include "goods/link_register.h"
+#include "goods/sp_spadd.h"
 #include "goods/sp_txm.h"
 #include "login/sp_gsxxfind.h"
 #include "partners/sp_ry.h"
@@ -16,6 +17,8 @@
 #include "pos/member_queries.h"
 #include "pos/sp_posgl.h"
 #include "pos/sp_posjb.h"
+#include "pos/member_entry.h"
+#include "purchase/sp_cgjhgl.h"
 #include "purchase/sp_cgjhgladd.h"
 #include "reports/report_registry.h"
 #include "reports/report_window.h"
@@ -28,7 +31,9 @@
 #include "platform/ui/message_recorder.h"
 #include "shell/login_context.h"
 #include "shell/sp_grid_public.h"
+#include "shell/sp_xslsz.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -58,7 +63,8 @@ protected:
             "insert into sp_spb (spbh, spmc, spdwmc, spflbh, spflmc, spty) values ('G1', '笔', '个', '00000001', '文具', 'N');"
             "insert into sp_sp_sptxmb (spbh, sptxm, czyxm) values ('G1', '770099', '李四');"
             "insert into sp_sp_gysb (gysbh, spbh, spdj, czyxm) values ('S01', 'G1', 1, '李四');"
-            "insert into sp_xschb (djbh, sfsh, sfzf) values ('XC1', 'N', 'N');"));
+            "insert into sp_xschb (djbh, sfsh, sfzf) values ('XC1', 'N', 'N');"
+            "insert into sp_xsddb (djbh, wldwbh, sfsh, sfzf) values ('XD1', 'S01', 'Y', 'N');"));
     }
     void TearDown() override
     {
@@ -99,11 +105,18 @@ QLineEdit *box(QWidget *w, const char *name) { return w->findChild<QLineEdit *>(
 
 enum class Told { ErrorDisplay, Info, Nothing };
 
+/// The error a window that a step opens fails with (a Place without a table).
+const QString kWindowFailed = QStringLiteral("窗口出错");
+
 struct Place {
     const char *where;
-    const char *table; ///< moved away before the step
+    /// Moved away before the step; none: the window the step opens fails
+    /// (kWindowFailed) as it is shown, or the step is refused by itself.
+    const char *table;
     Told told;
-    const char *info;  ///< the text in 信息框 (Told::Info)
+    /// The text in 信息框 (Told::Info); without a table, the error's own
+    /// text at the error display (kWindowFailed when empty).
+    const char *info;
     /// Makes the window (with its rows read) and answers the step to run.
     std::function<std::function<void()>(ErrorDisplayTest &t)> open;
 };
@@ -155,6 +168,41 @@ std::function<void()> picker(ErrorDisplayTest &t, const qv::docs::SourcePickerCo
     if (all)
         return [p] { p->SpeedButton1Click(); };
     return [p] { p->SpeedButton66Click(); };
+}
+
+/// The grid-columns dialog with one column row whose width is typed as 1000.
+Tsp_xslsz_frm *gridColumnsWithWideRow(ErrorDisplayTest &t)
+{
+    auto *d = t.keep(new Tsp_xslsz_frm(nullptr));
+    d->FormShow();
+    d->ClientDataSet1->append();
+    d->ClientDataSet1->setValue(QStringLiteral("zdbh"), QStringLiteral("spbh"));
+    d->ClientDataSet1->setValue(QStringLiteral("zdmc"), QStringLiteral("商品编号"));
+    d->ClientDataSet1->setValue(QStringLiteral("zdkd"), 1000);
+    return d;
+}
+
+/// A new window of class W (made without arguments) whose step is `handler`.
+template <class W, class H> std::function<std::function<void()>(ErrorDisplayTest &)> onNew(void (H::*handler)())
+{
+    return [handler](ErrorDisplayTest &t) -> std::function<void()> {
+        W *w = t.keep(new W);
+        return [w, handler] { (w->*handler)(); };
+    };
+}
+
+/// The line source of `w` under `caption` (其它信息's menu), run as the menu runs it.
+std::function<void()> lineSource(QWidget *w, const char *caption)
+{
+    QAction *found = nullptr;
+    for (QAction *a : w->findChildren<QAction *>())
+        if (a->text() == QString::fromUtf8(caption))
+            found = a;
+    EXPECT_NE(found, nullptr) << caption;
+    return [found] {
+        if (found)
+            found->trigger();
+    };
 }
 
 /// A new purchase receipt with 主仓 as its warehouse.
@@ -268,6 +316,76 @@ TEST_F(ErrorDisplayTest, EachPlaceTellsAFailureAsItsWindowDoes)
              box(w, "Edit3")->setText(QStringLiteral("S02"));
              return [w] { w->SpeedButton2Click(); };
          }},
+        // a window a step opens fails: the header pickers, the lists' 添加, 查询
+        // and 设置, a source picker's 查看 and the recharge's customer picker
+        // drop it; the grid-columns dialog's 导出 leaves a refused width to the
+        // error display
+        {"edit window's staff ▼", nullptr, Told::Nothing, "",
+         [](T &t) -> std::function<void()> {
+             Tsp_cgjhgladd_frm *w = receipt(t);
+             return [w] { w->SpeedButton5Click(); };
+         }},
+        {"edit window's supplier ▼", nullptr, Told::Nothing, "",
+         [](T &t) -> std::function<void()> {
+             Tsp_cgjhgladd_frm *w = receipt(t);
+             return [w] { w->SpeedButton6Click(); };
+         }},
+        {"edit window's warehouse ▼", nullptr, Told::Nothing, "",
+         [](T &t) -> std::function<void()> {
+             Tsp_cgjhgladd_frm *w = receipt(t);
+             return [w] { w->pickerClick(QStringLiteral("SpeedButton120")); };
+         }},
+        {"edit window's 采购订单 lines", nullptr, Told::Nothing, "",
+         [](T &t) { return lineSource(receipt(t), "采购订单"); }},
+        {"edit window's supplier-goods links", nullptr, Told::Nothing, "",
+         [](T &t) -> std::function<void()> {
+             Tsp_cgjhgladd_frm *w = receipt(t);
+             box(w, "Edit3")->setText(QStringLiteral("S01"));
+             w->Edit3Exit();
+             return lineSource(w, "供应商--商品关联");
+         }},
+        {"edit window's recent receipts", nullptr, Told::Nothing, "",
+         [](T &t) -> std::function<void()> {
+             Tsp_cgjhgladd_frm *w = receipt(t);
+             box(w, "Edit3")->setText(QStringLiteral("S01"));
+             w->Edit3Exit();
+             return lineSource(w, "供应商--商品最近进货记录");
+         }},
+        {"goods window's unit ▼", nullptr, Told::Nothing, "", onNew<Tsp_spadd_frm>(&Tsp_spadd_frm::SpeedButton3Click)},
+        {"goods window's category ▼", nullptr, Told::Nothing, "", onNew<Tsp_spadd_frm>(&Tsp_spadd_frm::SpeedButton4Click)},
+        {"list 添加", nullptr, Told::Nothing, "", onNew<Tsp_cgjhgl_frm>(&Tsp_cgjhgl_frm::SpeedButton2Click)},
+        {"list 查询", nullptr, Told::Nothing, "", onNew<Tsp_cgjhgl_frm>(&Tsp_cgjhgl_frm::SpeedButton5Click)},
+        {"list 设置", nullptr, Told::Nothing, "", onNew<Tsp_cgjhgl_frm>(&Tsp_cgjhgl_frm::SpeedButton12Click)},
+        {"order picker 查看", nullptr, Told::Nothing, "",
+         [](T &t) -> std::function<void()> {
+             auto *p = new qv::docs::SourcePicker(qv::docs::sourcePickerOf(qv::sales::orderFamily()));
+             t.windows.emplace_back(p);
+             p->SpeedButton1Click();
+             EXPECT_GT(p->ADOQuery1.recordCount(), 0);
+             return [p] { p->SpeedButton82Click(); };
+         }},
+        {"recharge's customer ▼", nullptr, Told::Nothing, "", onNew<Tsp_khczadd_frm>(&Tsp_khczadd_frm::SpeedButton20Click)},
+        // a register list: the partners drop what escapes a dialog, the staff leave it to the error display
+        {"partner list 添加", nullptr, Told::Nothing, "",
+         [](T &t) -> std::function<void()> {
+             auto *w = t.keep(new Tsp_wldw_frm);
+             return [w] { w->frame()->SpeedButton2Click(); };
+         }},
+        {"partner list 查询", nullptr, Told::Nothing, "",
+         [](T &t) -> std::function<void()> {
+             auto *w = t.keep(new Tsp_wldw_frm);
+             return [w] { w->frame()->SpeedButton5Click(); };
+         }},
+        {"staff list 添加", nullptr, Told::ErrorDisplay, "",
+         [](T &t) -> std::function<void()> {
+             auto *w = t.keep(new Tsp_ry_frm);
+             return [w] { w->frame()->SpeedButton2Click(); };
+         }},
+        {"grid columns 导出 of a refused width", nullptr, Told::ErrorDisplay, "列宽度不能大于999!",
+         [](T &t) -> std::function<void()> {
+             Tsp_xslsz_frm *d = gridColumnsWithWideRow(t);
+             return [d] { d->SpeedButton3Click(); };
+         }},
         // 审核 of a shipment whose lines cannot be read
         {"approval without lines", "sp_xschjlb", Told::Info, "查询明细信息时出现错误!",
          [](T &t) -> std::function<void()> {
@@ -282,12 +400,22 @@ TEST_F(ErrorDisplayTest, EachPlaceTellsAFailureAsItsWindowDoes)
         rec().clear();
         const std::function<void()> step = p.open(*this);
         const QString table = QString::fromLatin1(p.table);
-        run(QStringLiteral("alter table %1 rename to qv_away").arg(table));
-        const QString expected = p.told == Told::ErrorDisplay ? uncaught(QStringLiteral("select 1 from ") + table)
-                                 : p.told == Told::Info      ? QString::fromUtf8(p.info)
-                                                             : QString();
+        QString expected = p.told == Told::Info ? QString::fromUtf8(p.info) : QString();
+        if (p.table) {
+            run(QStringLiteral("alter table %1 rename to qv_away").arg(table));
+            if (p.told == Told::ErrorDisplay)
+                expected = uncaught(QStringLiteral("select 1 from ") + table);
+        } else {
+            rec().onModal = [](QDialog *) -> int { throw qv::DbError(kWindowFailed, QString(), QStringLiteral("XX000")); };
+            if (p.told == Told::ErrorDisplay)
+                expected = qv::kUncaughtPrefix + QLatin1Char('\n') + (*p.info ? QString::fromUtf8(p.info) : kWindowFailed);
+        }
         rec().clear();
         step();
+        rec().onModal = nullptr;
+        if (!p.table && !*p.info) { // the failure came from the window the step opened
+            EXPECT_FALSE(rec().modalClasses.isEmpty());
+        }
         if (p.told == Told::Nothing) {
             EXPECT_EQ(rec().texts(), QStringList());
         } else { // what was told after the step's questions
@@ -299,7 +427,8 @@ TEST_F(ErrorDisplayTest, EachPlaceTellsAFailureAsItsWindowDoes)
                 EXPECT_EQ(told.first().text, expected);
             }
         }
-        run(QStringLiteral("alter table qv_away rename to %1").arg(table));
+        if (p.table)
+            run(QStringLiteral("alter table qv_away rename to %1").arg(table));
         windows.clear();
         qv::goods::freeLinkPickers();
         rows.close();

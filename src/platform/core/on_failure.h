@@ -13,7 +13,8 @@ namespace qv {
 /// - errorDisplay(): the step catches nothing; the error goes on to the
 ///   application's error display with its own text (reportUncaught), a
 ///   refusal or a posting function's answer to 信息框 as with runGuarded;
-/// - ignored(): nothing is said (a lost connection is still opened again).
+/// - ignored(): nothing is said (a lost connection is still opened again);
+///   a refusal, the step's own message, still shows its text.
 class OnFailure {
 public:
     enum class Kind { Message, ErrorDisplay, Ignored };
