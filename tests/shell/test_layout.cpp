@@ -814,8 +814,15 @@ TEST_F(LayoutTest, WindowsOpenCentredOnTheScreenUnlessDeclaredOnTheirOwner)
     QDialog opener(main);
     opener.setGeometry(800, 300, 320, 200);
     opener.show();
-    qvtest::pump();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // under a window manager (QT_QPA_PLATFORM=xcb) the frames come a moment
+    // later: each window is judged once its frame is there
+    const auto framed = [](const QWidget *w) {
+        return QTest::qWaitFor([w] { return w->frameGeometry().size() != w->size(); }, 2000);
+    };
+    framed(main);
+    framed(&opener);
+    qvtest::pump();
     ASSERT_FALSE(centredOn(main, screen));
     struct Case {
         const char *what;
@@ -841,6 +848,7 @@ TEST_F(LayoutTest, WindowsOpenCentredOnTheScreenUnlessDeclaredOnTheirOwner)
         std::unique_ptr<QWidget> w(c.make());
         EXPECT_EQ(qv::declaredCentring(w.get()), c.centredOnOwner ? qv::Centring::Owner : qv::Centring::Screen);
         w->show();
+        framed(w.get());
         qvtest::pump();
         EXPECT_TRUE(centredOn(w.get(), c.centredOnOwner ? c.centredOnOwner->frameGeometry() : screen))
             << w->frameGeometry().center().x() << "," << w->frameGeometry().center().y();

@@ -147,6 +147,35 @@ QSize frameExtent(const QWidget *window)
     return own;
 }
 
+namespace {
+
+/// Moves a window so that its frame stands at `frameTopLeft`. Until the
+/// window system has put its frame round a window, Qt takes a move as the
+/// place of the window's inside (the frame is not known yet): the inside then
+/// goes where its frame was foreseen, beside its border and below its title.
+void moveFrameTo(QWidget *window, const QPoint &frameTopLeft, const QSize &frameExtra)
+{
+    const QSize own = window->frameGeometry().size() - window->size();
+    if (own.isEmpty() && !frameExtra.isEmpty() && window->testAttribute(Qt::WA_WState_Created)) {
+        // where the inside stands in the frame of another window, else a
+        // border as wide as the sides below the title
+        const int border = frameExtra.width() / 2;
+        QPoint inside(border, frameExtra.height() - border);
+        for (const QWidget *w : QApplication::topLevelWidgets()) {
+            if (w == window || !w->isVisible() || (w->windowFlags() & Qt::FramelessWindowHint)
+                || w->frameGeometry().size() - w->size() != frameExtra)
+                continue;
+            inside = w->geometry().topLeft() - w->frameGeometry().topLeft();
+            break;
+        }
+        window->move(frameTopLeft + inside);
+        return;
+    }
+    window->move(frameTopLeft);
+}
+
+} // namespace
+
 void centreOnOwner(QWidget *window, QWidget *owner)
 {
     auto *declared = window->findChild<CentreOwner *>(QString::fromLatin1(kOwnerName), Qt::FindDirectChildrenOnly);
@@ -200,7 +229,7 @@ void placeOpeningWindow(QWidget *window)
     // inside the screen, the title bar first
     frame.moveLeft(qMax(area.left(), qMin(frame.left(), area.right() - frame.width() + 1)));
     frame.moveTop(qMax(area.top(), qMin(frame.top(), area.bottom() - frame.height() + 1)));
-    window->move(frame.topLeft());
+    moveFrameTo(window, frame.topLeft(), frameExtra);
     window->setProperty(kPlacedAt, frame.topLeft());
     window->setProperty(kPlacedUntil, QDateTime::currentMSecsSinceEpoch() + kSettling);
 }
@@ -299,9 +328,10 @@ public:
         m_settled = m_window->isVisible() && (own.width() > 0 || own.height() > 0);
         const QRect area = s->availableGeometry();
         m_window->resize((area.size() - m_less - frameExtent(m_window)).expandedTo(QSize(100, 100)));
-        QRect frame(QPoint(), m_window->size() + frameExtent(m_window));
+        const QSize frameExtra = frameExtent(m_window);
+        QRect frame(QPoint(), m_window->size() + frameExtra);
         frame.moveCenter(area.center());
-        m_window->move(frame.topLeft());
+        moveFrameTo(m_window, frame.topLeft(), frameExtra);
     }
 
 protected:
