@@ -24,6 +24,7 @@
 #include "purchase/sp_cgjhgl.h"
 #include "purchase/sp_cgjhgladd.h"
 #include "registers/sp_bm.h"
+#include "registers/sp_ck.h"
 #include "registers/tree_register.h"
 #include "reports/report_registry.h"
 #include "reports/report_window.h"
@@ -513,6 +514,17 @@ TEST_F(ErrorDisplayTest, EachPlaceTellsAFailureAsItsWindowDoes)
          [](T &t) -> std::function<void()> {
              TreeRegisterBody *b = departments(t);
              return [b] { b->SpeedButton4Click(); };
+         }},
+        {"warehouse 删除: the stock test", "sp_spkcb", Told::ErrorDisplay, "",
+         [](T &t) -> std::function<void()> {
+             auto *w = t.keep(new Tsp_ck_frm);
+             EXPECT_FALSE(w->frame()->ADOQuery1.isEmpty());
+             return [w] { w->frame()->SpeedButton4Click(); };
+         }},
+        {"warehouse 删除", "sp_ckb", Told::ErrorDisplay, "",
+         [](T &t) -> std::function<void()> {
+             auto *w = t.keep(new Tsp_ck_frm);
+             return [w] { w->frame()->SpeedButton4Click(); };
          }},
         {"staff list 删除", "sp_ryb", Told::ErrorDisplay, "",
          [](T &t) -> std::function<void()> {
