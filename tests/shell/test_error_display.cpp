@@ -488,6 +488,24 @@ TEST_F(ErrorDisplayTest, EachPlaceTellsAFailureAsItsWindowDoes)
              w->Edit2->setText(QStringLiteral("铅笔"));
              return [w] { w->SpeedButton1Click(); };
          }},
+        {"goods window's customer link 保存", "sp_wldwb", Told::ErrorDisplay, "",
+         [](T &t) -> std::function<void()> {
+             auto *w = t.keep(new Tsp_spadd_frm);
+             w->ADOQuery_gd_temp = &t.rows;
+             w->FormShow();
+             w->SpeedButton20Click();
+             w->Edit13->setText(QStringLiteral("S01"));
+             return [w] { w->SpeedButton23Click(); };
+         }},
+        {"goods window leaving 客户编号", "sp_wldwb", Told::ErrorDisplay, "",
+         [](T &t) -> std::function<void()> {
+             auto *w = t.keep(new Tsp_spadd_frm);
+             w->ADOQuery_gd_temp = &t.rows;
+             w->FormShow();
+             w->SpeedButton20Click();
+             w->Edit13->setText(QStringLiteral("S01"));
+             return [w] { w->linkPartnerExit(true); };
+         }},
         {"link dialog leaving 商品编号", "sp_spb", Told::ErrorDisplay, "",
          [](T &t) -> std::function<void()> {
              const qv::goods::LinkRegisterConfig &c = qv::goods::LinkRegisterConfig::supplier();
