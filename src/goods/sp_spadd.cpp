@@ -908,10 +908,13 @@ void Tsp_spadd_frm::Button7Click()
 {
     if (lx != kAdd)
         return;
-    Tsp_spselect02_frm *picker = spselect02Instance();
-    picker->setTarget(this, this);
-    goods_pick.sp_select_bs = 0;
-    picker->run();
+    // a failing picker is dropped like the window's other pickers; the copy tells its own failures
+    qv::runReporting(this, qv::OnFailure::ignored(), [this] {
+        Tsp_spselect02_frm *picker = spselect02Instance();
+        picker->setTarget(this, this);
+        goods_pick.sp_select_bs = 0;
+        picker->run();
+    });
 }
 
 bool Tsp_spadd_frm::copyTakesNumber() const { return !Edit1->isReadOnly() && Edit1->isEnabled(); }

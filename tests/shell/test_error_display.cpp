@@ -488,6 +488,13 @@ TEST_F(ErrorDisplayTest, EachPlaceTellsAFailureAsItsWindowDoes)
              w->Edit2->setText(QStringLiteral("铅笔"));
              return [w] { w->SpeedButton1Click(); };
          }},
+        {"goods window's 复制", nullptr, Told::Nothing, "",
+         [](T &t) -> std::function<void()> {
+             auto *w = t.keep(new Tsp_spadd_frm);
+             w->ADOQuery_gd_temp = &t.rows;
+             w->FormShow();
+             return [w] { w->Button7Click(); };
+         }},
         {"goods window's customer link 保存", "sp_wldwb", Told::ErrorDisplay, "",
          [](T &t) -> std::function<void()> {
              auto *w = t.keep(new Tsp_spadd_frm);
