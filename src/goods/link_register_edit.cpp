@@ -9,6 +9,7 @@
 #include "platform/db/db.h"
 #include "platform/db/text_lengths.h"
 #include "registers/sp_dw.h"
+#include "shell/handler_guard.h"
 #include "shell/cur_sz.h"
 #include "shell/cur_user.h"
 #include "shell/pickers.h"
@@ -171,7 +172,8 @@ void LinkEditDialog::fillGoods(const QString &spmc, const QString &spflmc, const
 void LinkEditDialog::Edit50Exit()
 {
     const QString spbh = Edit50->text();
-    try {
+    // not caught: a failing look-up reaches the error display, the boxes stay as they were
+    qv::runGuarded(this, [&] {
         if (!spbh.isEmpty()) {
             QSqlQuery q = qv::exec(qv::conn(), kSqlGoods, {{"spbh", spbh}});
             if (q.next()) {
@@ -180,11 +182,9 @@ void LinkEditDialog::Edit50Exit()
                 return;
             }
         }
-    } catch (const std::exception &) {
-        // an unreadable goods counts as none
-    }
-    fillGoods({}, {}, {}, {});
-    ComboBox71->setCurrentText(QString());
+        fillGoods({}, {}, {}, {});
+        ComboBox71->setCurrentText(QString());
+    });
 }
 
 void LinkEditDialog::SpeedButton6Click()

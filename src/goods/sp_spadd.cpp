@@ -556,12 +556,11 @@ void Tsp_spadd_frm::Edit86Exit()
         Edit87->clear();
         return;
     }
-    try {
+    // not caught: a failing look-up reaches the error display, the name stays as it was
+    qv::runGuarded(this, [&] {
         const auto partner = qv::goods::findPartner(qv::conn(), bh);
         Edit87->setText(partner ? partner->name : QString());
-    } catch (const qv::DbError &) {
-        Edit87->clear();
-    }
+    });
 }
 
 void Tsp_spadd_frm::ComboBox1Change() { Label88->setText(ComboBox1->currentText()); }
@@ -783,9 +782,10 @@ void Tsp_spadd_frm::SpeedButton1Click()
         showChecked(r);
         refuse(e);
         return;
-    } catch (const qv::DbError &) {
+    } catch (const qv::DbError &e) {
+        // not caught: a failing look-up of the checks reaches the error display
         showChecked(r);
-        qv::showInfo(kDbFailure, this);
+        qv::reportUncaught(e, this);
         return;
     }
     // the checks walked the attribute rows to the last
@@ -908,10 +908,13 @@ void Tsp_spadd_frm::Button7Click()
 {
     if (lx != kAdd)
         return;
-    Tsp_spselect02_frm *picker = spselect02Instance();
-    picker->setTarget(this, this);
-    goods_pick.sp_select_bs = 0;
-    picker->run();
+    // a failing picker is dropped like the window's other pickers; the copy tells its own failures
+    qv::runReporting(this, qv::OnFailure::ignored(), [this] {
+        Tsp_spselect02_frm *picker = spselect02Instance();
+        picker->setTarget(this, this);
+        goods_pick.sp_select_bs = 0;
+        picker->run();
+    });
 }
 
 bool Tsp_spadd_frm::copyTakesNumber() const { return !Edit1->isReadOnly() && Edit1->isEnabled(); }

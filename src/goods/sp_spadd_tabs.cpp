@@ -9,6 +9,7 @@
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "shell/handler_guard.h"
 #include "shell/cur_sz.h"
 #include "shell/cur_user.h"
 
@@ -144,7 +145,8 @@ void Tsp_spadd_frm::linkSave(bool customer)
             return refuse(QStringLiteral("这个") + who + QStringLiteral("编号已经被停用,不能再用!"), bh);
         t.shownOnly[0]->setText(partner->name);
     } catch (const qv::DbError &e) {
-        qv::showError(e.message, this);
+        // not caught by the tab: the error display (a lost connection is opened again)
+        qv::reportUncaught(e, this);
         return;
     }
     if (dj->text().trimmed().isEmpty())

@@ -20,6 +20,7 @@
 #include "shell/cur_sz.h"
 #include "shell/cur_user.h"
 #include "shell/dialog_keys.h"
+#include "shell/handler_guard.h"
 #include "shell/name_suggestions.h"
 #include "shell/pickers.h"
 #include "shell/query_helpers.h"
@@ -388,36 +389,49 @@ Tsp_wldwadd_frm::~Tsp_wldwadd_frm()
 
 // --- pickers and look-ups ----------------------------------------------------------
 
+void Tsp_wldwadd_frm::runPicker(const std::function<void()> &pick)
+{
+    qv::runReporting(this, qv::OnFailure::ignored(), pick);
+}
+
 void Tsp_wldwadd_frm::SpeedButton15Click()
 {
-    if (const auto picked = qv::pick(sp_wldwflselect_frm)) {
-        flbh = picked->flbh;
-        Edit3->setText(picked->flmc);
-    }
+    runPicker([this] {
+        if (const auto picked = qv::pick(sp_wldwflselect_frm)) {
+            flbh = picked->flbh;
+            Edit3->setText(picked->flmc);
+        }
+    });
 }
 
 void Tsp_wldwadd_frm::SpeedButton4Click()
 {
-    if (const auto picked = qv::pick(sp_dqselect_frm)) {
-        dqbh = picked->dqbh;
-        Edit60->setText(picked->dqmc);
-    }
+    runPicker([this] {
+        if (const auto picked = qv::pick(sp_dqselect_frm)) {
+            dqbh = picked->dqbh;
+            Edit60->setText(picked->dqmc);
+        }
+    });
 }
 
 void Tsp_wldwadd_frm::SpeedButton3Click()
 {
-    if (const auto picked = qv::pick(sp_hyselect_frm)) {
-        hybh = picked->hybh;
-        Edit63->setText(picked->hymc);
-    }
+    runPicker([this] {
+        if (const auto picked = qv::pick(sp_hyselect_frm)) {
+            hybh = picked->hybh;
+            Edit63->setText(picked->hymc);
+        }
+    });
 }
 
 void Tsp_wldwadd_frm::SpeedButton17Click()
 {
-    if (const auto picked = qv::pick(sp_bmselect_frm)) {
-        bmbh = picked->bmbh;
-        Edit25->setText(picked->bmmc);
-    }
+    runPicker([this] {
+        if (const auto picked = qv::pick(sp_bmselect_frm)) {
+            bmbh = picked->bmbh;
+            Edit25->setText(picked->bmmc);
+        }
+    });
 }
 
 void Tsp_wldwadd_frm::refill(QComboBox *box, const QString &sql)
@@ -434,42 +448,54 @@ void Tsp_wldwadd_frm::refill(QComboBox *box, const QString &sql)
     box->setCurrentText(text);
 }
 
+// The lists are read again after their picker, whatever it did (it may have added entries).
+
 void Tsp_wldwadd_frm::SpeedButton61Click()
 {
-    if (const auto picked = qv::pick(sp_wldwlyselect_frm))
-        ComboBox61->setCurrentText(picked->wldwly);
+    runPicker([this] {
+        if (const auto picked = qv::pick(sp_wldwlyselect_frm))
+            ComboBox61->setCurrentText(picked->wldwly);
+    });
     refill(ComboBox61, QStringLiteral("select wldwly from sp_wldwlyb order by wldwly"));
 }
 
 void Tsp_wldwadd_frm::SpeedButton60Click()
 {
-    if (const auto picked = qv::pick(sp_jzfsselect_frm))
-        ComboBox60->setCurrentText(picked->jzfs);
+    runPicker([this] {
+        if (const auto picked = qv::pick(sp_jzfsselect_frm))
+            ComboBox60->setCurrentText(picked->jzfs);
+    });
     refill(ComboBox60, QStringLiteral("select jzfs from sp_jzfsb order by jzfs"));
 }
 
 void Tsp_wldwadd_frm::SpeedButton87Click()
 {
-    if (const auto picked = qv::pick(sp_bbyhlselect_frm))
-        ComboBox87->setCurrentText(picked->bbmc);
+    runPicker([this] {
+        if (const auto picked = qv::pick(sp_bbyhlselect_frm))
+            ComboBox87->setCurrentText(picked->bbmc);
+    });
     refill(ComboBox87, QStringLiteral("select bbmc from sp_bbyhlb order by bbmc"));
 }
 
 void Tsp_wldwadd_frm::SpeedButton41Click()
 {
-    if (const auto picked = qv::pick(sp_hydjselect_frm)) {
-        ComboBox77->setCurrentText(picked->hydj);
-        Edit78->setText(picked->zk);
-    }
+    runPicker([this] {
+        if (const auto picked = qv::pick(sp_hydjselect_frm)) {
+            ComboBox77->setCurrentText(picked->hydj);
+            Edit78->setText(picked->zk);
+        }
+    });
     refill(ComboBox77, QStringLiteral("select hydj from sp_hydjb order by hydj"));
 }
 
 void Tsp_wldwadd_frm::salesmanPick(int n)
 {
-    if (const auto picked = qv::pick(sp_ryselect_frm)) {
-        salesCode[n]->setText(picked->rybh);
-        salesName[n]->setText(picked->ryxm);
-    }
+    runPicker([this, n] {
+        if (const auto picked = qv::pick(sp_ryselect_frm)) {
+            salesCode[n]->setText(picked->rybh);
+            salesName[n]->setText(picked->ryxm);
+        }
+    });
 }
 
 void Tsp_wldwadd_frm::salesmanExit(int n)
@@ -521,20 +547,20 @@ void Tsp_wldwadd_frm::fillLists()
 {
     auto fill = [](QComboBox *box, const QString &sql) {
         const QString text = box->currentText();
+        QSqlQuery q = qv::exec(qv::conn(), sql);
         box->clear();
-        try {
-            QSqlQuery q = qv::exec(qv::conn(), sql);
-            while (q.next())
-                box->addItem(q.value(0).toString());
-        } catch (const std::exception &) {
-            // an empty list; the save refuses what it cannot find
-        }
+        while (q.next())
+            box->addItem(q.value(0).toString());
         box->setCurrentText(text);
     };
+    // a failing list fails the showing, which closes the window with its message
     fill(ComboBox60, QStringLiteral("select jzfs from sp_jzfsb order by jzfs"));
     fill(ComboBox87, QStringLiteral("select bbmc from sp_bbyhlb order by bbmc"));
     fill(ComboBox61, QStringLiteral("select wldwly from sp_wldwlyb order by wldwly"));
-    fill(ComboBox77, QStringLiteral("select hydj from sp_hydjb order by hydj"));
+    // but the member levels are not needed to show the partner: that list stays empty
+    qv::runReporting(this, qv::OnFailure::ignored(),
+                     [&] { fill(ComboBox77, QStringLiteral("select hydj from sp_hydjb order by hydj")); });
+    m_listsFilled = true;
 }
 
 void Tsp_wldwadd_frm::loadRecord()
@@ -602,7 +628,9 @@ void Tsp_wldwadd_frm::startNew(bool keep)
     Edit50->clear();
     if (keep)
         return;
-    fillLists();
+    // the lists are read when the window shows; a new partner after a save only empties the boxes
+    if (!m_listsFilled)
+        fillLists();
     contacts->load(qv::conn(), QStringLiteral("select * from sp_wldw_lxrb where false"));
     const QList<QLineEdit *> edits = findChildren<QLineEdit *>();
     for (QLineEdit *e : edits)

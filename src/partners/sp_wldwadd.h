@@ -3,6 +3,8 @@
 // row of sp_wldwb with its contacts (sp_wldw_lxrb), saved in one transaction.
 #include "shell/sp_record_edit.h"
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -74,6 +76,9 @@ private:
     qv::NameSuggestions *m_names;
     bool checks(bool add, QVariantMap &values);
     void fillLists();
+    bool m_listsFilled = false; ///< the drop-down lists were read by the showing
+    /// Runs a register picker: what fails in it is dropped, the box keeps its value.
+    void runPicker(const std::function<void()> &pick);
     void refill(QComboBox *box, const QString &sql);
     bool validateContact();
 };

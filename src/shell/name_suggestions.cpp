@@ -3,6 +3,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "shell/handler_guard.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -68,10 +69,11 @@ void NameSuggestions::show()
         text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
             .replace(QLatin1Char('%'), QStringLiteral("\\%"))
             .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    try {
+    // not caught: a failing look-up reaches the error display, the box keeps its text
+    const bool read = runReporting(m_edit, OnFailure::errorDisplay(), [&] {
         m_rows->open(conn(kConnAccountSet), m_sql, {{"pattern", QLatin1Char('%') + text + QLatin1Char('%')}});
-    } catch (const std::exception &) {
-        // a lost connection leaves the box as it was
+    });
+    if (!read) {
         hide();
         return;
     }

@@ -27,7 +27,9 @@ public:
 
     /// The box's key: true when the drop-down used it.
     bool keyPressed(int key);
-    /// Lists the names like the typed text (hidden when none, or on a failure).
+    /// Lists the names like the typed text (hidden when none). A failing
+    /// query is not caught by the window: it reaches the error display
+    /// (reportUncaught) and the list is hidden; the box keeps its text.
     void show();
     void hide();
     /// Copies the current name into the box and hides the list.

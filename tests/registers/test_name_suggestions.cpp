@@ -1,7 +1,7 @@
 // The drop-down of similar names shared by the flat and tree register edit
 // boxes, the company edit window and the role dialog: navigation, taking a
-// name, what hides it, and a failed query that must leave the box usable
-// instead of escaping the key handler.
+// name, what hides it, and a failed query that goes to the error display and
+// leaves the box usable instead of escaping the key handler.
 #include "registers_fixture.h"
 
 #include "login/sp_gsxxadd.h"
@@ -58,6 +58,7 @@ TEST_F(NameSuggestionsTest, AFailedQueryHidesTheListInEveryHost)
     run("alter table sp_zffsb rename to sp_zffsb_gone");
     run("alter table sp_flb rename to sp_flb_gone");
     run("alter table sp_gsxxb rename to sp_gsxxb_gone");
+    rec().clear();
     EXPECT_NO_THROW(EXPECT_TRUE(flat.Edit1KeyDown(Qt::Key_F1)));
     EXPECT_NO_THROW(EXPECT_TRUE(tree.frame()->Edit1KeyDown(Qt::Key_F1)));
     QTest::keyClick(company.Edit1, Qt::Key_F1);
@@ -65,6 +66,15 @@ TEST_F(NameSuggestionsTest, AFailedQueryHidesTheListInEveryHost)
     EXPECT_TRUE(tree.frame()->DBGridEh1->isHidden());
     EXPECT_TRUE(company.DBGridEh1->isHidden());
     EXPECT_EQ(flat.Edit1->text(), "现");
+    // the windows catch nothing: each failure reaches the error display with the server's text
+    ASSERT_EQ(rec().messages.size(), 3) << rec().texts().join('|').toStdString();
+    const QStringList tables{"sp_zffsb", "sp_flb", "sp_gsxxb"};
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+        const qv::Message &m = rec().messages.at(i);
+        EXPECT_EQ(m.kind, qv::Message::Error);
+        EXPECT_TRUE(m.text.startsWith(qv::kUncaughtPrefix + QLatin1Char('\n'))) << m.text.toStdString();
+        EXPECT_TRUE(m.text.contains(tables.at(i))) << m.text.toStdString();
+    }
 }
 
 /// A point of `window` where the press reaches no control: the window itself

@@ -9,17 +9,23 @@
 #include "documents/doc_window_answers.h"
 #include "finance/voucher_pickers.h"
 #include "goods/link_register.h"
+#include "goods/link_register_edit.h"
 #include "goods/sp_spadd.h"
 #include "goods/sp_txm.h"
 #include "login/sp_gsxxfind.h"
+#include "login/sp_qxsz.h"
 #include "partners/sp_ry.h"
 #include "partners/sp_wldw.h"
+#include "partners/sp_wldwadd.h"
 #include "pos/member_queries.h"
 #include "pos/sp_posgl.h"
 #include "pos/sp_posjb.h"
 #include "pos/member_entry.h"
 #include "purchase/sp_cgjhgl.h"
 #include "purchase/sp_cgjhgladd.h"
+#include "registers/sp_bm.h"
+#include "registers/sp_ck.h"
+#include "registers/tree_register.h"
 #include "reports/report_registry.h"
 #include "reports/report_window.h"
 #include "sales/sales_families.h"
@@ -29,6 +35,7 @@
 
 #include "platform/db/db.h"
 #include "platform/ui/message_recorder.h"
+#include "shell/handler_guard.h"
 #include "shell/login_context.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_xslsz.h"
@@ -38,6 +45,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTreeView>
 
@@ -47,6 +55,7 @@
 namespace {
 
 using qv::Message;
+using qv::TreeRegisterBody;
 
 class ErrorDisplayTest : public qvtest::AdminDbTest {
 protected:
@@ -214,6 +223,33 @@ Tsp_cgjhgladd_frm *receipt(ErrorDisplayTest &t)
     EXPECT_TRUE(w->FormShow());
     if (auto *c = w->findChild<QComboBox *>(QStringLiteral("ComboBox120")))
         c->setEditText(QStringLiteral("主仓"));
+    return w;
+}
+
+/// A new partner edit window in mode "add", as the partner list opens it.
+Tsp_wldwadd_frm *partnerWindow(ErrorDisplayTest &t)
+{
+    auto *w = t.keep(new Tsp_wldwadd_frm);
+    w->lx = QStringLiteral("add");
+    w->ADOQuery_gd_temp = &t.rows;
+    return w;
+}
+
+/// The department register with the department 销售部 (00000001) selected.
+TreeRegisterBody *departments(ErrorDisplayTest &t)
+{
+    qv::exec(t.database(), QStringLiteral("insert into sp_bmb (bmbh, bmmc) values ('00000001', '销售部') on conflict do nothing"));
+    auto *w = t.keep(new Tsp_bm_frm);
+    EXPECT_TRUE(w->frame()->selectCode(QStringLiteral("00000001")));
+    return w->frame();
+}
+
+/// The rights window with the operator 0001 current.
+Tsp_qxsz_frm *rightsWindow(ErrorDisplayTest &t)
+{
+    qv::exec(t.database(), QStringLiteral("insert into sp_czyb (czybh, czyxm) values ('0001', '张三') on conflict do nothing"));
+    auto *w = t.keep(new Tsp_qxsz_frm);
+    EXPECT_TRUE(w->ClientDataSet1->locate(QStringLiteral("czybh"), {QStringLiteral("0001")}));
     return w;
 }
 
@@ -394,6 +430,144 @@ TEST_F(ErrorDisplayTest, EachPlaceTellsAFailureAsItsWindowDoes)
                  qv::docs::runDocStep(qv::sales::shipmentKind(), qv::docs::DocStep::Approve, &t.rows, nullptr);
              };
          }},
+        // the registers' edit windows and the rights window: the partner edit
+        // window's lists, pickers and look-ups, the goods window's supplier, the
+        // supplier-goods link dialog, the department tree, the staff list's delete
+        {"partner window's lists", "sp_jzfsb", Told::Info, "出现错误,可能是数据库连接中断引起的!",
+         [](T &t) -> std::function<void()> {
+             Tsp_wldwadd_frm *w = partnerWindow(t);
+             return [w] { w->FormShow(); };
+         }},
+        {"partner window's member levels", "sp_hydjb", Told::Nothing, "",
+         [](T &t) -> std::function<void()> {
+             Tsp_wldwadd_frm *w = partnerWindow(t);
+             return [w] { w->FormShow(); };
+         }},
+        {"partner window's region ▼", nullptr, Told::Nothing, "",
+         [](T &t) -> std::function<void()> {
+             Tsp_wldwadd_frm *w = partnerWindow(t);
+             w->FormShow();
+             return [w] { w->SpeedButton4Click(); };
+         }},
+        {"partner window's salesman ▼", nullptr, Told::Nothing, "",
+         [](T &t) -> std::function<void()> {
+             Tsp_wldwadd_frm *w = partnerWindow(t);
+             w->FormShow();
+             return [w] { w->salesmanPick(0); };
+         }},
+        {"partner window's settlement ▼, its list read again", nullptr, Told::Nothing, "",
+         [](T &t) -> std::function<void()> {
+             Tsp_wldwadd_frm *w = partnerWindow(t);
+             w->FormShow();
+             return [w] { w->SpeedButton60Click(); };
+         }},
+        {"partner window leaving 业务员编号", "sp_ryb", Told::ErrorDisplay, "",
+         [](T &t) -> std::function<void()> {
+             Tsp_wldwadd_frm *w = partnerWindow(t);
+             w->FormShow();
+             box(w, "Edit61")->setText(QStringLiteral("R1"));
+             return [w] { w->salesmanExit(0); };
+         }},
+        {"partner window's similar names (F1)", "sp_wldwb", Told::ErrorDisplay, "",
+         [](T &t) -> std::function<void()> {
+             Tsp_wldwadd_frm *w = partnerWindow(t);
+             w->FormShow();
+             w->Edit51->setText(QStringLiteral("供应商"));
+             return [w] { QTest::keyClick(w->Edit51, Qt::Key_F1); };
+         }},
+        {"goods window leaving 默认供应商编号", "sp_wldwb", Told::ErrorDisplay, "",
+         [](T &t) -> std::function<void()> {
+             auto *w = t.keep(new Tsp_spadd_frm);
+             w->Edit86->setText(QStringLiteral("S01"));
+             return [w] { w->Edit86Exit(); };
+         }},
+        {"goods window's 确定: the checks' look-ups", "sp_spb", Told::ErrorDisplay, "",
+         [](T &t) -> std::function<void()> {
+             auto *w = t.keep(new Tsp_spadd_frm);
+             w->Edit1->setText(QStringLiteral("G9"));
+             w->Edit2->setText(QStringLiteral("铅笔"));
+             return [w] { w->SpeedButton1Click(); };
+         }},
+        {"goods window's 复制", nullptr, Told::Nothing, "",
+         [](T &t) -> std::function<void()> {
+             auto *w = t.keep(new Tsp_spadd_frm);
+             w->ADOQuery_gd_temp = &t.rows;
+             w->FormShow();
+             return [w] { w->Button7Click(); };
+         }},
+        {"goods window's customer link 保存", "sp_wldwb", Told::ErrorDisplay, "",
+         [](T &t) -> std::function<void()> {
+             auto *w = t.keep(new Tsp_spadd_frm);
+             w->ADOQuery_gd_temp = &t.rows;
+             w->FormShow();
+             w->SpeedButton20Click();
+             w->Edit13->setText(QStringLiteral("S01"));
+             return [w] { w->SpeedButton23Click(); };
+         }},
+        {"goods window leaving 客户编号", "sp_wldwb", Told::ErrorDisplay, "",
+         [](T &t) -> std::function<void()> {
+             auto *w = t.keep(new Tsp_spadd_frm);
+             w->ADOQuery_gd_temp = &t.rows;
+             w->FormShow();
+             w->SpeedButton20Click();
+             w->Edit13->setText(QStringLiteral("S01"));
+             return [w] { w->linkPartnerExit(true); };
+         }},
+        {"link dialog leaving 商品编号", "sp_spb", Told::ErrorDisplay, "",
+         [](T &t) -> std::function<void()> {
+             const qv::goods::LinkRegisterConfig &c = qv::goods::LinkRegisterConfig::supplier();
+             auto *d = t.keep(c.newEditDialog(QStringLiteral("S01"), nullptr));
+             d->lx = QStringLiteral("add");
+             d->ADOQuery_gd_temp = &t.rows;
+             d->FormShow();
+             box(d, "Edit50")->setText(QStringLiteral("G1"));
+             return [d] { d->Edit50Exit(); };
+         }},
+        {"department 添加", "sp_bmb", Told::ErrorDisplay, "",
+         [](T &t) -> std::function<void()> {
+             TreeRegisterBody *b = departments(t);
+             b->Edit1->setText(QStringLiteral("采购部"));
+             return [b] { b->SpeedButton1Click(); };
+         }},
+        {"department rename", "sp_bmb", Told::ErrorDisplay, "",
+         [](T &t) -> std::function<void()> {
+             TreeRegisterBody *b = departments(t);
+             b->Edit1->setText(QStringLiteral("采购部"));
+             return [b] { b->SpeedButton3Click(); };
+         }},
+        {"department 删除", "sp_bmb", Told::ErrorDisplay, "",
+         [](T &t) -> std::function<void()> {
+             TreeRegisterBody *b = departments(t);
+             return [b] { b->SpeedButton4Click(); };
+         }},
+        {"warehouse 删除: the stock test", "sp_spkcb", Told::ErrorDisplay, "",
+         [](T &t) -> std::function<void()> {
+             auto *w = t.keep(new Tsp_ck_frm);
+             EXPECT_FALSE(w->frame()->ADOQuery1.isEmpty());
+             return [w] { w->frame()->SpeedButton4Click(); };
+         }},
+        {"warehouse 删除", "sp_ckb", Told::ErrorDisplay, "",
+         [](T &t) -> std::function<void()> {
+             auto *w = t.keep(new Tsp_ck_frm);
+             return [w] { w->frame()->SpeedButton4Click(); };
+         }},
+        {"staff list 删除", "sp_ryb", Told::ErrorDisplay, "",
+         [](T &t) -> std::function<void()> {
+             auto *w = t.keep(new Tsp_ry_frm);
+             EXPECT_FALSE(w->frame()->ADOQuery1.isEmpty());
+             return [w] { w->frame()->SpeedButton4Click(); };
+         }},
+        {"rights window's operator 删除", "sp_czyb", Told::ErrorDisplay, "",
+         [](T &t) -> std::function<void()> {
+             Tsp_qxsz_frm *w = rightsWindow(t);
+             return [w] { w->SpeedButton3Click(); };
+         }},
+        {"rights window's operator 保存", "sp_czyb", Told::ErrorDisplay, "",
+         [](T &t) -> std::function<void()> {
+             Tsp_qxsz_frm *w = rightsWindow(t);
+             w->SpeedButton2Click();
+             return [w] { w->SpeedButton4Click(); };
+         }},
     };
     for (const Place &p : places) {
         SCOPED_TRACE(p.where);
@@ -411,7 +585,13 @@ TEST_F(ErrorDisplayTest, EachPlaceTellsAFailureAsItsWindowDoes)
                 expected = qv::kUncaughtPrefix + QLatin1Char('\n') + (*p.info ? QString::fromUtf8(p.info) : kWindowFailed);
         }
         rec().clear();
-        step();
+        try {
+            step();
+        } catch (const std::exception &e) {
+            // a handler's error that no one caught: the application's event
+            // handling takes it to the error display
+            qv::reportUncaught(e, nullptr);
+        }
         rec().onModal = nullptr;
         if (!p.table && !*p.info) { // the failure came from the window the step opened
             EXPECT_FALSE(rec().modalClasses.isEmpty());
