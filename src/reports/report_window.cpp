@@ -1760,6 +1760,12 @@ QColor ReportWindow::rowColour(const qv::Dataset &ds, int row) const
 
 void ReportWindow::SpeedButton1Click()
 {
+    // what escapes the dialog (its 确定 tells its own failures) is dropped
+    runReporting(this, OnFailure::ignored(), [this] { openQueryDialog(); });
+}
+
+void ReportWindow::openQueryDialog()
+{
     if (!m_query) {
         if (sp_main_frm && !m_decl.queryAttributeMode.isEmpty())
             sp_main_frm->tssx_bs = m_decl.queryAttributeMode;
@@ -1862,9 +1868,13 @@ void ReportWindow::N64Click()
 
 void ReportWindow::SpeedButton_wglClick()
 {
-    show_grid_columns(DBGridEh1, m_decl.name, m_decl.caption);
-    if (m_decl.reapplyRules)
-        applyColumnRules();
+    // a rule that cannot be read again (the discount setting) is dropped:
+    // the columns stay as the dialog left them
+    runReporting(this, OnFailure::ignored(), [this] {
+        show_grid_columns(DBGridEh1, m_decl.name, m_decl.caption);
+        if (m_decl.reapplyRules)
+            applyColumnRules();
+    });
 }
 
 void ReportWindow::SpeedButton82Click()

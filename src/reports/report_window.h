@@ -579,14 +579,14 @@ public:
 
     const ReportDecl &declaration() const { return m_decl; }
 
-    void SpeedButton1Click();   ///< 查询: the query dialog, made on first use
+    void SpeedButton1Click();   ///< 查询: the query dialog, made on first use; what escapes it is dropped
     void N60Click();            ///< 打印
     void N61Click();            ///< 设计
     void N611Click();           ///< 设计(恢复初始报表)
     void SpeedButton78Click();  ///< 导出: the picture split or the direct export
     void N63Click();            ///< 导出 (无默认图)
     void N64Click();            ///< 导出 (有默认图)
-    void SpeedButton_wglClick(); ///< 网格列, then the column rules again
+    void SpeedButton_wglClick(); ///< 网格列, then the column rules again; a failure is dropped
     void SpeedButton_helpClick();
     /// A clicked row: the goods view follows its spbh (while cur_sz.spxjl is not 0).
     void DBGridEh1CellClick();
@@ -663,6 +663,8 @@ protected:
 private:
     bool FormCreate();
     void applyRights();
+    /// 查询's work: the dialog made on first use, then shown.
+    void openQueryDialog();
     /// The declared trees in Panel4 at the left of `area`, and their loading.
     void addTrees(QWidget *area);
     void loadTrees();

@@ -152,6 +152,21 @@ std::function<void()> onReport(ErrorDisplayTest &t, const char *name, bool tree)
     return [w] { w->buttonClick(QStringLiteral("SpeedButton11")); };
 }
 
+/// The report window `name` whose step is `handler`.
+std::function<std::function<void()>(ErrorDisplayTest &)> onReportWindow(const char *name,
+                                                                        void (qv::reports::ReportWindow::*handler)())
+{
+    return [name, handler](ErrorDisplayTest &t) -> std::function<void()> {
+        qv::reports::ReportDecl decl;
+        for (const qv::reports::ReportDecl &d : qv::reports::declaredReports())
+            if (d.name == QLatin1String(name))
+                decl = d;
+        EXPECT_FALSE(decl.name.isEmpty()) << name;
+        auto *w = t.keep(new qv::reports::ReportWindow(decl));
+        return [w, handler] { (w->*handler)(); };
+    };
+}
+
 template <class W> std::function<std::function<void()>(ErrorDisplayTest &)> listAll()
 {
     return [](ErrorDisplayTest &t) -> std::function<void()> {
@@ -394,6 +409,11 @@ TEST_F(ErrorDisplayTest, EachPlaceTellsAFailureAsItsWindowDoes)
                  qv::docs::runDocStep(qv::sales::shipmentKind(), qv::docs::DocStep::Approve, &t.rows, nullptr);
              };
          }},
+        // report windows (purchase, sales, stock, POS reports): 查询 and 网格列 drop what escapes them
+        {"report 查询", nullptr, Told::Nothing, "",
+         onReportWindow("sp_cgjhmx_frm", &qv::reports::ReportWindow::SpeedButton1Click)},
+        {"report 网格列's discount column", "sp_kdszb", Told::Nothing, "",
+         onReportWindow("sp_cgjhmx_frm", &qv::reports::ReportWindow::SpeedButton_wglClick)},
     };
     for (const Place &p : places) {
         SCOPED_TRACE(p.where);
