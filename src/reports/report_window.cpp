@@ -1889,9 +1889,11 @@ void ReportWindow::SpeedButton82Click()
         : look.open == ReportLook::ByPrefix
             ? qv::docs::familyOfNumber(ADOQuery1.str(QStringLiteral("djbh")), look.table)
             : nullptr;
-    // another prefix opens nothing; the window steps through these rows
+    // another prefix opens nothing; the window steps through these rows;
+    // what escapes the edit window is dropped, the report stays as it is
     if (f && f->kind.openEditWindow)
-        f->kind.openEditWindow(QStringLiteral("look"), &ADOQuery1, nullptr, nullptr);
+        runReporting(this, OnFailure::ignored(),
+                     [&] { f->kind.openEditWindow(QStringLiteral("look"), &ADOQuery1, nullptr, nullptr); });
 }
 
 void ReportWindow::DBGridEh1DblClick()

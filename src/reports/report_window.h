@@ -591,7 +591,7 @@ public:
     /// A clicked row: the goods view follows its spbh (while cur_sz.spxjl is not 0).
     void DBGridEh1CellClick();
     /// 查看: the current row's document in mode "look" (ReportDecl::look);
-    /// "没有要查看的数据!" without rows.
+    /// "没有要查看的数据!" without rows; what escapes the edit window is dropped.
     void SpeedButton82Click();
     /// The grid's double click: 查看 while it is enabled (or visible, as declared).
     void DBGridEh1DblClick();

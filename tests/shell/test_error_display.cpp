@@ -44,6 +44,8 @@
 #include <memory>
 #include <vector>
 
+void qv_register_sales_windows();
+
 namespace {
 
 using qv::Message;
@@ -414,6 +416,16 @@ TEST_F(ErrorDisplayTest, EachPlaceTellsAFailureAsItsWindowDoes)
          onReportWindow("sp_cgjhmx_frm", &qv::reports::ReportWindow::SpeedButton1Click)},
         {"report 网格列's discount column", "sp_kdszb", Told::Nothing, "",
          onReportWindow("sp_cgjhmx_frm", &qv::reports::ReportWindow::SpeedButton_wglClick)},
+        {"receivables list 查看", nullptr, Told::Nothing, "",
+         [](T &t) -> std::function<void()> {
+             qv_register_sales_windows(); // the shipment's edit window
+             const std::function<void()> look =
+                 onReportWindow("sp_xsdjysklb_frm", &qv::reports::ReportWindow::SpeedButton82Click)(t);
+             auto *report = static_cast<qv::reports::ReportWindow *>(t.windows.back().get());
+             report->reopen(report->declaration().statement(QString())); // the shipment XC1
+             EXPECT_GT(report->ADOQuery1.recordCount(), 0);
+             return look;
+         }},
     };
     for (const Place &p : places) {
         SCOPED_TRACE(p.where);
