@@ -416,6 +416,15 @@ TEST_F(ErrorDisplayTest, EachPlaceTellsAFailureAsItsWindowDoes)
          onReportWindow("sp_cgjhmx_frm", &qv::reports::ReportWindow::SpeedButton1Click)},
         {"report 网格列's discount column", "sp_kdszb", Told::Nothing, "",
          onReportWindow("sp_cgjhmx_frm", &qv::reports::ReportWindow::SpeedButton_wglClick)},
+        {"report 确定", "sp_cgjhb", Told::Info, "查询过程中出现错误!",
+         [](T &t) -> std::function<void()> {
+             const std::function<void()> query =
+                 onReportWindow("sp_cgjhmx_frm", &qv::reports::ReportWindow::SpeedButton1Click)(t);
+             query(); // the dialog, made and shown
+             auto *report = static_cast<qv::reports::ReportWindow *>(t.windows.back().get());
+             EXPECT_NE(report->queryDialog(), nullptr);
+             return [report] { report->queryDialog()->SpeedButton1Click(); };
+         }},
         {"receivables list 查看", nullptr, Told::Nothing, "",
          [](T &t) -> std::function<void()> {
              qv_register_sales_windows(); // the shipment's edit window
