@@ -1857,8 +1857,9 @@ void ReportWindow::N63Click()
 
 void ReportWindow::N64Click()
 {
-    readAllRows();
     try {
+        // the rows not read yet are part of the export: their failure is the export's
+        readAllRows();
         export_grid(QStringLiteral("Y"), exportName() + QStringLiteral("(有默认图)"), nullptr, DBGridEh1);
     } catch (const std::exception &) {
         ensureConnected();

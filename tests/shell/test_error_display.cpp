@@ -425,6 +425,16 @@ TEST_F(ErrorDisplayTest, EachPlaceTellsAFailureAsItsWindowDoes)
              EXPECT_NE(report->queryDialog(), nullptr);
              return [report] { report->queryDialog()->SpeedButton1Click(); };
          }},
+        // the rows past the first block break (a division by zero at row 600) as the export reads them
+        {"report 导出 (有默认图) of rows not read yet", nullptr, Told::Info, "数据导出时发生错误!",
+         [](T &t) -> std::function<void()> {
+             const std::function<void()> exportPictures =
+                 onReportWindow("sp_cgjhmx_frm", &qv::reports::ReportWindow::N64Click)(t);
+             auto *report = static_cast<qv::reports::ReportWindow *>(t.windows.back().get());
+             report->reopen(QStringLiteral("select n::text as spbh, 1 / (600 - n) as sl from generate_series(1, 2000) as n"));
+             EXPECT_TRUE(report->canFetchMore());
+             return exportPictures;
+         }},
         {"receivables list 查看", nullptr, Told::Nothing, "",
          [](T &t) -> std::function<void()> {
              qv_register_sales_windows(); // the shipment's edit window
