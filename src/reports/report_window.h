@@ -132,8 +132,8 @@ struct SettingHiddenColumn {
 };
 
 /// A tool button declared before 查询 that runs the report over its own
-/// where part ("SpeedButton11" "全部&A"). A failure shows
-/// "查询过程中出现错误!" and leaves the rows as they were.
+/// where part ("SpeedButton11" "全部&A"). A failure is not caught (the
+/// error display) and leaves the rows as they were.
 struct ReportButton {
     QString name;    ///< "SpeedButton11"
     QString caption; ///< "全部&A"
@@ -161,7 +161,7 @@ enum class ReportTreeKind {
 
 /// A double click on any tree of the window runs the report's statement,
 /// without a row limit, over the selected node of every tree (a root adds
-/// nothing); a failure shows "查询过程中出现错误!" and leaves the rows.
+/// nothing); a failure is not caught (the error display) and leaves the rows.
 struct ReportTree {
     ReportTreeKind kind = ReportTreeKind::Category;
     QString name;   ///< "TreeView2"
@@ -443,7 +443,7 @@ struct ReportDecl {
     ReportLook look;
     /// The object name of 退出 (the document lists' "SpeedButton13").
     QString closeName = QStringLiteral("SpeedButton5");
-    /// The message of a query (确定, a declared button, the footers' figures)
+    /// The message of a query (确定, the footers' figures)
     /// that cannot be built or run ("查询过程时出现错误!" in the partner
     /// statements).
     QString queryFailure = QStringLiteral("查询过程中出现错误!");
