@@ -1760,6 +1760,12 @@ QColor ReportWindow::rowColour(const qv::Dataset &ds, int row) const
 
 void ReportWindow::SpeedButton1Click()
 {
+    // what escapes the dialog (its 确定 tells its own failures) is dropped
+    runReporting(this, OnFailure::ignored(), [this] { openQueryDialog(); });
+}
+
+void ReportWindow::openQueryDialog()
+{
     if (!m_query) {
         if (sp_main_frm && !m_decl.queryAttributeMode.isEmpty())
             sp_main_frm->tssx_bs = m_decl.queryAttributeMode;
@@ -1851,8 +1857,9 @@ void ReportWindow::N63Click()
 
 void ReportWindow::N64Click()
 {
-    readAllRows();
     try {
+        // the rows not read yet are part of the export: their failure is the export's
+        readAllRows();
         export_grid(QStringLiteral("Y"), exportName() + QStringLiteral("(有默认图)"), nullptr, DBGridEh1);
     } catch (const std::exception &) {
         ensureConnected();
@@ -1862,9 +1869,13 @@ void ReportWindow::N64Click()
 
 void ReportWindow::SpeedButton_wglClick()
 {
-    show_grid_columns(DBGridEh1, m_decl.name, m_decl.caption);
-    if (m_decl.reapplyRules)
-        applyColumnRules();
+    // a rule that cannot be read again (the discount setting) is dropped:
+    // the columns stay as the dialog left them
+    runReporting(this, OnFailure::ignored(), [this] {
+        show_grid_columns(DBGridEh1, m_decl.name, m_decl.caption);
+        if (m_decl.reapplyRules)
+            applyColumnRules();
+    });
 }
 
 void ReportWindow::SpeedButton82Click()
@@ -1879,9 +1890,11 @@ void ReportWindow::SpeedButton82Click()
         : look.open == ReportLook::ByPrefix
             ? qv::docs::familyOfNumber(ADOQuery1.str(QStringLiteral("djbh")), look.table)
             : nullptr;
-    // another prefix opens nothing; the window steps through these rows
+    // another prefix opens nothing; the window steps through these rows;
+    // what escapes the edit window is dropped, the report stays as it is
     if (f && f->kind.openEditWindow)
-        f->kind.openEditWindow(QStringLiteral("look"), &ADOQuery1, nullptr, nullptr);
+        runReporting(this, OnFailure::ignored(),
+                     [&] { f->kind.openEditWindow(QStringLiteral("look"), &ADOQuery1, nullptr, nullptr); });
 }
 
 void ReportWindow::DBGridEh1DblClick()

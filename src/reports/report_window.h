@@ -132,8 +132,8 @@ struct SettingHiddenColumn {
 };
 
 /// A tool button declared before 查询 that runs the report over its own
-/// where part ("SpeedButton11" "全部&A"). A failure shows
-/// "查询过程中出现错误!" and leaves the rows as they were.
+/// where part ("SpeedButton11" "全部&A"). A failure is not caught (the
+/// error display) and leaves the rows as they were.
 struct ReportButton {
     QString name;    ///< "SpeedButton11"
     QString caption; ///< "全部&A"
@@ -161,7 +161,7 @@ enum class ReportTreeKind {
 
 /// A double click on any tree of the window runs the report's statement,
 /// without a row limit, over the selected node of every tree (a root adds
-/// nothing); a failure shows "查询过程中出现错误!" and leaves the rows.
+/// nothing); a failure is not caught (the error display) and leaves the rows.
 struct ReportTree {
     ReportTreeKind kind = ReportTreeKind::Category;
     QString name;   ///< "TreeView2"
@@ -443,7 +443,7 @@ struct ReportDecl {
     ReportLook look;
     /// The object name of 退出 (the document lists' "SpeedButton13").
     QString closeName = QStringLiteral("SpeedButton5");
-    /// The message of a query (确定, a declared button, the footers' figures)
+    /// The message of a query (确定, the footers' figures)
     /// that cannot be built or run ("查询过程时出现错误!" in the partner
     /// statements).
     QString queryFailure = QStringLiteral("查询过程中出现错误!");
@@ -579,19 +579,19 @@ public:
 
     const ReportDecl &declaration() const { return m_decl; }
 
-    void SpeedButton1Click();   ///< 查询: the query dialog, made on first use
+    void SpeedButton1Click();   ///< 查询: the query dialog, made on first use; what escapes it is dropped
     void N60Click();            ///< 打印
     void N61Click();            ///< 设计
     void N611Click();           ///< 设计(恢复初始报表)
     void SpeedButton78Click();  ///< 导出: the picture split or the direct export
     void N63Click();            ///< 导出 (无默认图)
     void N64Click();            ///< 导出 (有默认图)
-    void SpeedButton_wglClick(); ///< 网格列, then the column rules again
+    void SpeedButton_wglClick(); ///< 网格列, then the column rules again; a failure is dropped
     void SpeedButton_helpClick();
     /// A clicked row: the goods view follows its spbh (while cur_sz.spxjl is not 0).
     void DBGridEh1CellClick();
     /// 查看: the current row's document in mode "look" (ReportDecl::look);
-    /// "没有要查看的数据!" without rows.
+    /// "没有要查看的数据!" without rows; what escapes the edit window is dropped.
     void SpeedButton82Click();
     /// The grid's double click: 查看 while it is enabled (or visible, as declared).
     void DBGridEh1DblClick();
@@ -663,6 +663,8 @@ protected:
 private:
     bool FormCreate();
     void applyRights();
+    /// 查询's work: the dialog made on first use, then shown.
+    void openQueryDialog();
     /// The declared trees in Panel4 at the left of `area`, and their loading.
     void addTrees(QWidget *area);
     void loadTrees();

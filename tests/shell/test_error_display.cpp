@@ -52,6 +52,8 @@
 #include <memory>
 #include <vector>
 
+void qv_register_sales_windows();
+
 namespace {
 
 using qv::Message;
@@ -159,6 +161,21 @@ std::function<void()> onReport(ErrorDisplayTest &t, const char *name, bool tree)
     if (tree)
         return [w] { w->TreeDblClick(); };
     return [w] { w->buttonClick(QStringLiteral("SpeedButton11")); };
+}
+
+/// The report window `name` whose step is `handler`.
+std::function<std::function<void()>(ErrorDisplayTest &)> onReportWindow(const char *name,
+                                                                        void (qv::reports::ReportWindow::*handler)())
+{
+    return [name, handler](ErrorDisplayTest &t) -> std::function<void()> {
+        qv::reports::ReportDecl decl;
+        for (const qv::reports::ReportDecl &d : qv::reports::declaredReports())
+            if (d.name == QLatin1String(name))
+                decl = d;
+        EXPECT_FALSE(decl.name.isEmpty()) << name;
+        auto *w = t.keep(new qv::reports::ReportWindow(decl));
+        return [w, handler] { (w->*handler)(); };
+    };
 }
 
 template <class W> std::function<std::function<void()>(ErrorDisplayTest &)> listAll()
@@ -567,6 +584,40 @@ TEST_F(ErrorDisplayTest, EachPlaceTellsAFailureAsItsWindowDoes)
              Tsp_qxsz_frm *w = rightsWindow(t);
              w->SpeedButton2Click();
              return [w] { w->SpeedButton4Click(); };
+         }},
+        // report windows (purchase, sales, stock, POS reports): 查询 and 网格列 drop what escapes them
+        {"report 查询", nullptr, Told::Nothing, "",
+         onReportWindow("sp_cgjhmx_frm", &qv::reports::ReportWindow::SpeedButton1Click)},
+        {"report 网格列's discount column", "sp_kdszb", Told::Nothing, "",
+         onReportWindow("sp_cgjhmx_frm", &qv::reports::ReportWindow::SpeedButton_wglClick)},
+        {"report 确定", "sp_cgjhb", Told::Info, "查询过程中出现错误!",
+         [](T &t) -> std::function<void()> {
+             const std::function<void()> query =
+                 onReportWindow("sp_cgjhmx_frm", &qv::reports::ReportWindow::SpeedButton1Click)(t);
+             query(); // the dialog, made and shown
+             auto *report = static_cast<qv::reports::ReportWindow *>(t.windows.back().get());
+             EXPECT_NE(report->queryDialog(), nullptr);
+             return [report] { report->queryDialog()->SpeedButton1Click(); };
+         }},
+        // the rows past the first block break (a division by zero at row 600) as the export reads them
+        {"report 导出 (有默认图) of rows not read yet", nullptr, Told::Info, "数据导出时发生错误!",
+         [](T &t) -> std::function<void()> {
+             const std::function<void()> exportPictures =
+                 onReportWindow("sp_cgjhmx_frm", &qv::reports::ReportWindow::N64Click)(t);
+             auto *report = static_cast<qv::reports::ReportWindow *>(t.windows.back().get());
+             report->reopen(QStringLiteral("select n::text as spbh, 1 / (600 - n) as sl from generate_series(1, 2000) as n"));
+             EXPECT_TRUE(report->canFetchMore());
+             return exportPictures;
+         }},
+        {"receivables list 查看", nullptr, Told::Nothing, "",
+         [](T &t) -> std::function<void()> {
+             qv_register_sales_windows(); // the shipment's edit window
+             const std::function<void()> look =
+                 onReportWindow("sp_xsdjysklb_frm", &qv::reports::ReportWindow::SpeedButton82Click)(t);
+             auto *report = static_cast<qv::reports::ReportWindow *>(t.windows.back().get());
+             report->reopen(report->declaration().statement(QString())); // the shipment XC1
+             EXPECT_GT(report->ADOQuery1.recordCount(), 0);
+             return look;
          }},
     };
     for (const Place &p : places) {
