@@ -257,6 +257,12 @@ struct DocListConfig {
     /// mailing buttons: what escapes the window they open is dropped without a
     /// word by default.
     qv::OnFailure openFailure = qv::OnFailure::ignored();
+    /// 打印 (N60) when the current document's lines cannot be read: this
+    /// text is told and 打印 ends; empty: it ends without a word.
+    QString printLinesFailure = QStringLiteral("查询出现错误,可能是数据库连接中断引起的!");
+    /// 打印: what escapes it once the lines are read (the values printed
+    /// with them, the preview): the error display, or nothing where declared.
+    qv::OnFailure printFailure = qv::OnFailure::errorDisplay();
     /// 设计 when the current document's lines cannot be read: empty goes no
     /// further and says nothing; `designLinesFailure` is told and 设计 ends;
     /// `designDespiteLines` opens the designer all the same.

@@ -102,7 +102,7 @@ void SettlementImportDialog::runEnded(bool kept)
 
 void runSettlementImport(const SettlementImportConfig &config, const SettlementPickTarget &target, QWidget *parent)
 {
-    runGuarded(parent, [&] {
+    runReporting(parent, config.openFailure, [&] {
         SettlementImportDialog dialog(config, target, parent ? parent : qv::modalParent());
         showModal(&dialog);
     });

@@ -10,6 +10,7 @@
 // amount enter signed as the lines carry them (returns negated); the amount
 // cell is taken as written. Nothing is written to the database.
 #include "documents/doc_settlement_picker.h"
+#include "platform/core/on_failure.h"
 #include "shell/sp_excel_import.h"
 
 namespace qv::docs {
@@ -22,6 +23,9 @@ struct SettlementImportConfig {
     QString templateFile; ///< "收款单.xls", named in the instructions
     /// A "记录数" row ends the rows (false: it is skipped and the rows go on).
     bool countRowEnds = true;
+    /// What escapes the import window as it is made and shown: the error
+    /// display, or nothing (the advance offsets' 导入).
+    qv::OnFailure openFailure = qv::OnFailure::errorDisplay();
 };
 
 class SettlementImportDialog : public qv::ExcelImportDialog {

@@ -516,7 +516,8 @@ void SettlementPicker::SpeedButton82Click()
         showInfo(kNothingToLook, this);
         return;
     }
-    runGuarded(this, [&] {
+    // what escapes the window it opens is dropped; the picker stays as it was
+    runReporting(this, OnFailure::ignored(), [&] {
         // the all-documents tab hands no lines: the window reads them itself
         if (const DocFamily *f = familyOfNumber(q.str(QStringLiteral("djbh")), m_config.headerTable))
             f->kind.openEditWindow(QStringLiteral("look"), &q, t == 0 ? nullptr : m_lines[t], nullptr);

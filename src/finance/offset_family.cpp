@@ -323,6 +323,9 @@ docs::DocFamily offsetFamily(const OffsetSide &side, const OffsetWindows &window
     f.list.capitalTotal.headerField = QStringLiteral("ze");
     for (int i = 500; i <= 516; ++i)
         f.list.capitalTotal.hiddenWithoutLines << QStringLiteral("YMemo%1").arg(i);
+    // 打印 ends without a word, also when the offsets cannot be read
+    f.list.printLinesFailure.clear();
+    f.list.printFailure = qv::OnFailure::ignored();
     f.list.headerCondition = kAdvances;
     f.list.headerParams = {{QStringLiteral("lx"), side.voucher->advance()}};
     f.list.rightsNode = side.rightNode;

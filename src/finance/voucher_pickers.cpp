@@ -191,9 +191,10 @@ docs::SettlementImportConfig paymentImport()
 docs::SettlementImportConfig offsetImport(const OffsetSide &side)
 {
     const VoucherSide &v = *side.voucher;
-    // a "记录数" row is skipped and the rows below it still read
+    // a "记录数" row is skipped and the rows below it still read; what
+    // escapes the window as it opens is dropped
     return {side.importWindow, v.documentWord, QStringLiteral("本次冲款金额"), v.word(QStringLiteral("单")),
-            side.title + QStringLiteral(".xls"), false};
+            side.title + QStringLiteral(".xls"), false, qv::OnFailure::ignored()};
 }
 
 namespace {

@@ -334,29 +334,28 @@ qv::ReportJob Tsp_txm_frm::printJob(const QString &key)
     return job;
 }
 
-void Tsp_txm_frm::N601Click()
+// 打印 and 设计 say only that a template could not be loaded; what else
+// escapes them (the preview, the designer) ends the item without a word.
+void Tsp_txm_frm::printOrDesign(const QString &key, bool design)
 {
-    if (qv::ReportHost *h = qv::reportHostFor(this))
-        h->print(printJob(kWindowName));
+    qv::runReporting(this, qv::OnFailure::ignored(), [this, &key, design] {
+        qv::ReportHost *h = qv::reportHostFor(this);
+        if (!h)
+            return;
+        if (design)
+            h->design(printJob(key));
+        else
+            h->print(printJob(key));
+    });
 }
 
-void Tsp_txm_frm::N602Click()
-{
-    if (qv::ReportHost *h = qv::reportHostFor(this))
-        h->print(printJob(kLabelKey));
-}
+void Tsp_txm_frm::N601Click() { printOrDesign(kWindowName, false); }
 
-void Tsp_txm_frm::N604Click()
-{
-    if (qv::ReportHost *h = qv::reportHostFor(this))
-        h->design(printJob(kWindowName));
-}
+void Tsp_txm_frm::N602Click() { printOrDesign(kLabelKey, false); }
 
-void Tsp_txm_frm::N605Click()
-{
-    if (qv::ReportHost *h = qv::reportHostFor(this))
-        h->design(printJob(kLabelKey));
-}
+void Tsp_txm_frm::N604Click() { printOrDesign(kWindowName, true); }
+
+void Tsp_txm_frm::N605Click() { printOrDesign(kLabelKey, true); }
 
 void Tsp_txm_frm::N6041Click()
 {

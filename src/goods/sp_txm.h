@@ -58,6 +58,9 @@ public:
 
     /// What the print items hand to the report services for `key`.
     qv::ReportJob printJob(const QString &key);
+    /// Prints (or designs) the template `key`; a failure other than the
+    /// template's own loading is dropped.
+    void printOrDesign(const QString &key, bool design);
     Tsp_txmfind_frm *queryDialog() const;
 
     qv::Dataset ADOQuery1;

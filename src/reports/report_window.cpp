@@ -1760,6 +1760,7 @@ QColor ReportWindow::rowColour(const qv::Dataset &ds, int row) const
 
 void ReportWindow::SpeedButton1Click()
 {
+<<<<<<< HEAD
     // what escapes the dialog (its 确定 tells its own failures) is dropped
     runReporting(this, OnFailure::ignored(), [this] { openQueryDialog(); });
 }
@@ -1784,12 +1785,35 @@ void ReportWindow::openQueryDialog()
                     if (row.match == QueryMatch::DateRange) {
                         self->runSections(self->m_query->dateBox(row.name)->date(),
                                           self->m_query->dateBox(row.toName)->date());
+=======
+    // what escapes it is told as the report declares
+    qv::runReporting(this, m_decl.toolFailure, [this] {
+        if (!m_query) {
+            if (sp_main_frm && !m_decl.queryAttributeMode.isEmpty())
+                sp_main_frm->tssx_bs = m_decl.queryAttributeMode;
+            QPointer<ReportWindow> self(this);
+            m_query = new ReportQueryDialog(
+                m_decl,
+                [self](const QString &sql, const QVariantMap &params) {
+                    if (!self)
+                        return;
+                    if (!self->isClientTable()) {
+                        self->reopen(sql, params);
+>>>>>>> r1-p2
                         return;
                     }
-            },
-            this);
-    }
-    showModal(m_query);
+                    // a client table runs over the dialog's first date range
+                    for (const DocQueryRow &row : std::as_const(self->m_decl.queryRows))
+                        if (row.match == QueryMatch::DateRange) {
+                            self->runSections(self->m_query->dateBox(row.name)->date(),
+                                              self->m_query->dateBox(row.toName)->date());
+                            return;
+                        }
+                },
+                this);
+        }
+        showModal(m_query);
+    });
 }
 
 qv::ReportJob ReportWindow::printJob()
@@ -1809,28 +1833,34 @@ qv::ReportJob ReportWindow::printJob()
 
 void ReportWindow::N60Click()
 {
-    readAllRows();
-    qv::ReportJob job = printJob();
-    if (!m_decl.printMemos.isEmpty()) {
-        QList<std::pair<QString, QString>> memos;
-        for (const ReportMemo &m : std::as_const(m_decl.printMemos))
-            memos.append({m.name, m.value ? m.value(*this) : QString()});
-        job.setMemos = [base = job.setMemos, memos](ReportHost &h) {
-            if (base)
-                base(h);
-            for (const auto &[name, text] : memos)
-                h.report_savetext(h.frxReport1, name, text);
-        };
-    }
-    if (ReportHost *h = reportHostFor(this))
-        h->print(job);
+    // what escapes it is told as the report declares
+    qv::runReporting(this, m_decl.toolFailure, [this] {
+        readAllRows();
+        qv::ReportJob job = printJob();
+        if (!m_decl.printMemos.isEmpty()) {
+            QList<std::pair<QString, QString>> memos;
+            for (const ReportMemo &m : std::as_const(m_decl.printMemos))
+                memos.append({m.name, m.value ? m.value(*this) : QString()});
+            job.setMemos = [base = job.setMemos, memos](ReportHost &h) {
+                if (base)
+                    base(h);
+                for (const auto &[name, text] : memos)
+                    h.report_savetext(h.frxReport1, name, text);
+            };
+        }
+        if (ReportHost *h = reportHostFor(this))
+            h->print(job);
+    });
 }
 
 void ReportWindow::N61Click()
 {
-    readAllRows();
-    if (ReportHost *h = reportHostFor(this))
-        h->design(printJob());
+    // what escapes it is told as the report declares
+    qv::runReporting(this, m_decl.toolFailure, [this] {
+        readAllRows();
+        if (ReportHost *h = reportHostFor(this))
+            h->design(printJob());
+    });
 }
 
 void ReportWindow::N611Click()
@@ -1869,9 +1899,14 @@ void ReportWindow::N64Click()
 
 void ReportWindow::SpeedButton_wglClick()
 {
+<<<<<<< HEAD
     // a rule that cannot be read again (the discount setting) is dropped:
     // the columns stay as the dialog left them
     runReporting(this, OnFailure::ignored(), [this] {
+=======
+    // what escapes it is told as the report declares
+    qv::runReporting(this, m_decl.toolFailure, [this] {
+>>>>>>> r1-p2
         show_grid_columns(DBGridEh1, m_decl.name, m_decl.caption);
         if (m_decl.reapplyRules)
             applyColumnRules();

@@ -17,6 +17,7 @@
 //
 // docs/report-windows.md describes every option of the declaration.
 #include "documents/doc_query_dialog.h"
+#include "platform/core/on_failure.h"
 #include "platform/dataset/dataset.h"
 #include "platform/grid/datagrid.h"
 #include "shell/mdichild.h"
@@ -447,6 +448,10 @@ struct ReportDecl {
     /// that cannot be built or run ("查询过程时出现错误!" in the partner
     /// statements).
     QString queryFailure = QStringLiteral("查询过程中出现错误!");
+    /// What escapes 查询 (opening its dialog), 打印, 设计 and 网格列 (their
+    /// handlers run through it): the error display, or nothing where
+    /// declared (the advance offset reports).
+    qv::OnFailure toolFailure = qv::OnFailure::errorDisplay();
     /// The report's scope (none while `scope.condition` is unset).
     ReportScope scope{};
     /// Set (fields declared): the table is built on the client by the run

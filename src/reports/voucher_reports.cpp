@@ -177,6 +177,8 @@ ReportDecl offsetReport(const VoucherSide &s, bool detail)
     d.fixedCondition = QStringLiteral("a.lx = :%1 and a.sfsh = 'Y' and a.sfzf = 'N'");
     d.fixedValues = {s.advance()};
     d.executionColumn = QStringLiteral("a.sfone");
+    // 查询, 打印, 设计 and 网格列 end without a word when something escapes them
+    d.toolFailure = qv::OnFailure::ignored();
     return d;
 }
 

@@ -332,17 +332,30 @@ docs::DocFamily stockMoveFamily(const StockMove &move, std::function<docs::DocEd
     return f;
 }
 
+namespace {
+
+/// The other receipts and issues: their lists drop what escapes a print
+/// (the preview) once the lines are read.
+docs::DocFamily otherMoveFamily(const StockMove &move, std::function<docs::DocEditConfig()> edit)
+{
+    docs::DocFamily f = stockMoveFamily(move, std::move(edit));
+    f.list.printFailure = qv::OnFailure::ignored();
+    return f;
+}
+
+} // namespace
+
 const docs::DocFamily &otherReceiptFamily()
 {
     static const docs::DocFamily f = docs::withWindowClasses<Tsp_sprkglfind_frm, Tsp_sprkglsz_frm, Tsp_djdr_sprk_frm>(
-        stockMoveFamily(StockMove::receipt(), otherReceiptEditConfig), sp_sprkgl_frm);
+        otherMoveFamily(StockMove::receipt(), otherReceiptEditConfig), sp_sprkgl_frm);
     return f;
 }
 
 const docs::DocFamily &otherIssueFamily()
 {
     static const docs::DocFamily f = docs::withWindowClasses<Tsp_spckglfind_frm, Tsp_spckglsz_frm, Tsp_djdr_spck_frm>(
-        stockMoveFamily(StockMove::issue(), otherIssueEditConfig), sp_spckgl_frm);
+        otherMoveFamily(StockMove::issue(), otherIssueEditConfig), sp_spckgl_frm);
     return f;
 }
 

@@ -5,8 +5,10 @@
 #include "shell_fixture.h"
 #include "support/admin_fixture.h"
 
+#include "documents/doc_family.h"
 #include "documents/doc_source_picker.h"
 #include "documents/doc_window_answers.h"
+#include "finance/sp_yfcyfgl.h"
 #include "finance/voucher_pickers.h"
 #include "goods/link_register.h"
 #include "goods/link_register_edit.h"
@@ -29,8 +31,10 @@
 #include "reports/report_registry.h"
 #include "reports/report_window.h"
 #include "sales/sales_families.h"
+#include "sales/shipment_families.h"
 #include "sales/shipment_kinds.h"
 #include "stock/sp_pdkqygb.h"
+#include "stock/sp_sprkgl.h"
 #include "stock/stocktake_scanner.h"
 
 #include "platform/db/db.h"
@@ -38,6 +42,7 @@
 #include "shell/handler_guard.h"
 #include "shell/login_context.h"
 #include "shell/sp_grid_public.h"
+#include "shell/sp_report_services.h"
 #include "shell/sp_xslsz.h"
 
 #include <QAction>
@@ -75,10 +80,17 @@ protected:
             "insert into sp_sp_sptxmb (spbh, sptxm, czyxm) values ('G1', '770099', '李四');"
             "insert into sp_sp_gysb (gysbh, spbh, spdj, czyxm) values ('S01', 'G1', 1, '李四');"
             "insert into sp_xschb (djbh, sfsh, sfzf) values ('XC1', 'N', 'N');"
-            "insert into sp_xsddb (djbh, wldwbh, sfsh, sfzf) values ('XD1', 'S01', 'Y', 'N');"));
+            "insert into sp_xsddb (djbh, wldwbh, sfsh, sfzf) values ('XD1', 'S01', 'Y', 'N');"
+            "insert into sp_sprkb (djbh, sfsh, sfzf) values ('KR1', 'N', 'N');"
+            "insert into sp_fkdb (djbh, lx, sfsh, sfzf, sfone) values ('YF1', '预付款', 'Y', 'N', 'N');"));
+        // the print items reach their preview through the report host
+        m_host = std::make_unique<qv::ReportHost>(nullptr);
+        qv::setReportHost(m_host.get());
     }
     void TearDown() override
     {
+        qv::setReportHost(nullptr);
+        m_host.reset();
         windows.clear();
         qv::goods::freeLinkPickers();
         m_pos.reset();
@@ -110,6 +122,7 @@ public:
 
 private:
     std::unique_ptr<LocalPosDatabase> m_pos;
+    std::unique_ptr<qv::ReportHost> m_host;
 };
 
 QLineEdit *box(QWidget *w, const char *name) { return w->findChild<QLineEdit *>(QString::fromLatin1(name)); }
@@ -619,6 +632,64 @@ TEST_F(ErrorDisplayTest, EachPlaceTellsAFailureAsItsWindowDoes)
              EXPECT_GT(report->ADOQuery1.recordCount(), 0);
              return look;
          }},
+        // 打印 of the other receipts' and the advance offsets' lists drops a
+        // failing preview (the advance offsets also lines that cannot be
+        // read); the purchase receipts leave it to the error display
+        {"other receipts 打印", nullptr, Told::Nothing, "", onNew<Tsp_sprkgl_frm>(&qv::docs::DocListWindow::N60Click)},
+        {"other receipts 打印 without lines", "sp_sprkjlb", Told::Info, "查询出现错误,可能是数据库连接中断引起的!",
+         [](T &t) -> std::function<void()> {
+             auto *w = t.keep(new Tsp_sprkgl_frm);
+             return [w] {
+                 w->last_mx_djbh.clear(); // the lines are read again
+                 w->N60Click();
+             };
+         }},
+        {"purchase receipts 打印", nullptr, Told::ErrorDisplay, "",
+         onNew<Tsp_cgjhgl_frm>(&qv::docs::DocListWindow::N60Click)},
+        {"advance offsets 打印", nullptr, Told::Nothing, "", onNew<Tsp_yfcyfgl_frm>(&qv::docs::DocListWindow::N60Click)},
+        {"advance offsets 打印 without offsets", "sp_fkdjl02b", Told::Nothing, "",
+         [](T &t) -> std::function<void()> {
+             auto *w = t.keep(new Tsp_yfcyfgl_frm);
+             EXPECT_GT(w->headerQuery()->recordCount(), 0);
+             return [w] {
+                 w->last_mx_djbh.clear();
+                 w->N60Click();
+             };
+         }},
+        // the advance offset reports drop what escapes 查询 and 打印;
+        // the voucher reports leave it to the error display
+        {"advance offset report 查询", nullptr, Told::Nothing, "",
+         onReportWindow("sp_yfcyfmx_frm", &qv::reports::ReportWindow::SpeedButton1Click)},
+        {"advance offset report 打印", nullptr, Told::Nothing, "",
+         onReportWindow("sp_yfcyfmx_frm", &qv::reports::ReportWindow::N60Click)},
+        {"payment voucher report 查询", nullptr, Told::ErrorDisplay, "",
+         onReportWindow("sp_fkdmx_frm", &qv::reports::ReportWindow::SpeedButton1Click)},
+        {"payment voucher report 打印", nullptr, Told::ErrorDisplay, "",
+         onReportWindow("sp_fkdmx_frm", &qv::reports::ReportWindow::N60Click)},
+        // the vouchers' document pickers drop what escapes 查看
+        {"sales document picker 查看", nullptr, Told::Nothing, "",
+         [](T &t) -> std::function<void()> {
+             qv::docs::registerFamily(qv::sales::shipmentFamily()); // 查看 opens its window by the number
+             auto *p = t.keep(new qv::docs::SettlementPicker(qv::finance::salesDocumentPicker(), {}));
+             p->SpeedButton1Click();
+             EXPECT_GT(p->headers(0).recordCount(), 0);
+             return [p] { p->SpeedButton82Click(); };
+         }},
+        // 导入 of the advance offsets drops a failing import window; the
+        // payment voucher's leaves it to the error display
+        {"advance offsets 导入", nullptr, Told::Nothing, "",
+         [](T &) -> std::function<void()> {
+             return [] {
+                 qv::docs::runSettlementImport(qv::finance::offsetImport(qv::finance::offsetPaymentSide()), {},
+                                               nullptr);
+             };
+         }},
+        {"payment voucher 导入", nullptr, Told::ErrorDisplay, "",
+         [](T &) -> std::function<void()> {
+             return [] { qv::docs::runSettlementImport(qv::finance::paymentImport(), {}, nullptr); };
+         }},
+        // the barcode register's 打印 drops what escapes the preview
+        {"barcode 条码标签打印", nullptr, Told::Nothing, "", onNew<Tsp_txm_frm>(&Tsp_txm_frm::N602Click)},
     };
     for (const Place &p : places) {
         SCOPED_TRACE(p.where);
