@@ -1760,9 +1760,9 @@ QColor ReportWindow::rowColour(const qv::Dataset &ds, int row) const
 
 void ReportWindow::SpeedButton1Click()
 {
-<<<<<<< HEAD
-    // what escapes the dialog (its 确定 tells its own failures) is dropped
-    runReporting(this, OnFailure::ignored(), [this] { openQueryDialog(); });
+    // what escapes the dialog (its 确定 tells its own failures) is told as
+    // the report declares
+    runReporting(this, m_decl.toolFailure, [this] { openQueryDialog(); });
 }
 
 void ReportWindow::openQueryDialog()
@@ -1785,35 +1785,12 @@ void ReportWindow::openQueryDialog()
                     if (row.match == QueryMatch::DateRange) {
                         self->runSections(self->m_query->dateBox(row.name)->date(),
                                           self->m_query->dateBox(row.toName)->date());
-=======
-    // what escapes it is told as the report declares
-    qv::runReporting(this, m_decl.toolFailure, [this] {
-        if (!m_query) {
-            if (sp_main_frm && !m_decl.queryAttributeMode.isEmpty())
-                sp_main_frm->tssx_bs = m_decl.queryAttributeMode;
-            QPointer<ReportWindow> self(this);
-            m_query = new ReportQueryDialog(
-                m_decl,
-                [self](const QString &sql, const QVariantMap &params) {
-                    if (!self)
-                        return;
-                    if (!self->isClientTable()) {
-                        self->reopen(sql, params);
->>>>>>> r1-p2
                         return;
                     }
-                    // a client table runs over the dialog's first date range
-                    for (const DocQueryRow &row : std::as_const(self->m_decl.queryRows))
-                        if (row.match == QueryMatch::DateRange) {
-                            self->runSections(self->m_query->dateBox(row.name)->date(),
-                                              self->m_query->dateBox(row.toName)->date());
-                            return;
-                        }
-                },
-                this);
-        }
-        showModal(m_query);
-    });
+            },
+            this);
+    }
+    showModal(m_query);
 }
 
 qv::ReportJob ReportWindow::printJob()
@@ -1834,7 +1811,7 @@ qv::ReportJob ReportWindow::printJob()
 void ReportWindow::N60Click()
 {
     // what escapes it is told as the report declares
-    qv::runReporting(this, m_decl.toolFailure, [this] {
+    runReporting(this, m_decl.printFailure, [this] {
         readAllRows();
         qv::ReportJob job = printJob();
         if (!m_decl.printMemos.isEmpty()) {
@@ -1856,7 +1833,7 @@ void ReportWindow::N60Click()
 void ReportWindow::N61Click()
 {
     // what escapes it is told as the report declares
-    qv::runReporting(this, m_decl.toolFailure, [this] {
+    runReporting(this, m_decl.printFailure, [this] {
         readAllRows();
         if (ReportHost *h = reportHostFor(this))
             h->design(printJob());
@@ -1899,14 +1876,9 @@ void ReportWindow::N64Click()
 
 void ReportWindow::SpeedButton_wglClick()
 {
-<<<<<<< HEAD
-    // a rule that cannot be read again (the discount setting) is dropped:
-    // the columns stay as the dialog left them
-    runReporting(this, OnFailure::ignored(), [this] {
-=======
-    // what escapes it is told as the report declares
-    qv::runReporting(this, m_decl.toolFailure, [this] {
->>>>>>> r1-p2
+    // a rule that cannot be read again (the discount setting) is told as the
+    // report declares: dropped, the columns stay as the dialog left them
+    runReporting(this, m_decl.toolFailure, [this] {
         show_grid_columns(DBGridEh1, m_decl.name, m_decl.caption);
         if (m_decl.reapplyRules)
             applyColumnRules();

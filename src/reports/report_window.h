@@ -448,10 +448,13 @@ struct ReportDecl {
     /// that cannot be built or run ("查询过程时出现错误!" in the partner
     /// statements).
     QString queryFailure = QStringLiteral("查询过程中出现错误!");
-    /// What escapes 查询 (opening its dialog), 打印, 设计 and 网格列 (their
-    /// handlers run through it): the error display, or nothing where
-    /// declared (the advance offset reports).
-    qv::OnFailure toolFailure = qv::OnFailure::errorDisplay();
+    /// What escapes 查询 (opening its dialog) and 网格列: dropped, the window
+    /// stays as it was; the error display where declared (the payment and
+    /// receipt voucher reports).
+    qv::OnFailure toolFailure = qv::OnFailure::ignored();
+    /// What escapes 打印 and 设计: the error display; dropped where declared
+    /// (the advance offset reports).
+    qv::OnFailure printFailure = qv::OnFailure::errorDisplay();
     /// The report's scope (none while `scope.condition` is unset).
     ReportScope scope{};
     /// Set (fields declared): the table is built on the client by the run
@@ -584,14 +587,14 @@ public:
 
     const ReportDecl &declaration() const { return m_decl; }
 
-    void SpeedButton1Click();   ///< 查询: the query dialog, made on first use; what escapes it is dropped
+    void SpeedButton1Click();   ///< 查询: the query dialog, made on first use; what escapes it: toolFailure
     void N60Click();            ///< 打印
     void N61Click();            ///< 设计
     void N611Click();           ///< 设计(恢复初始报表)
     void SpeedButton78Click();  ///< 导出: the picture split or the direct export
     void N63Click();            ///< 导出 (无默认图)
     void N64Click();            ///< 导出 (有默认图)
-    void SpeedButton_wglClick(); ///< 网格列, then the column rules again; a failure is dropped
+    void SpeedButton_wglClick(); ///< 网格列, then the column rules again; a failure: toolFailure
     void SpeedButton_helpClick();
     /// A clicked row: the goods view follows its spbh (while cur_sz.spxjl is not 0).
     void DBGridEh1CellClick();
