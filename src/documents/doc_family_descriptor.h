@@ -257,6 +257,9 @@ struct DocListConfig {
     /// mailing buttons: what escapes the window they open is dropped without a
     /// word by default.
     qv::OnFailure openFailure = qv::OnFailure::ignored();
+    /// 打印 once the lines and the template are read (the preview and what
+    /// it prints): a failure ends it without a word by default.
+    qv::OnFailure printFailure = qv::OnFailure::ignored();
     /// 设计 when the current document's lines cannot be read: empty goes no
     /// further and says nothing; `designLinesFailure` is told and 设计 ends;
     /// `designDespiteLines` opens the designer all the same.

@@ -701,11 +701,13 @@ void DocListWindow::N60Click()
         showInfo(QStringLiteral("查询出现错误,可能是数据库连接中断引起的!"), this);
         return;
     }
-    const std::optional<qv::ReportJob> job = documentPrintJob();
-    if (!job)
-        return;
-    if (ReportHost *h = reportHostFor(this))
-        h->print(*job);
+    runReporting(this, d->config().printFailure, [this] {
+        const std::optional<qv::ReportJob> job = documentPrintJob();
+        if (!job)
+            return;
+        if (ReportHost *h = reportHostFor(this))
+            h->print(*job);
+    });
 }
 
 void DocListWindow::N61Click()

@@ -1760,6 +1760,11 @@ QColor ReportWindow::rowColour(const qv::Dataset &ds, int row) const
 
 void ReportWindow::SpeedButton1Click()
 {
+    runReporting(this, m_decl.queryButtonFailure, [this] { openQueryDialog(); });
+}
+
+void ReportWindow::openQueryDialog()
+{
     if (!m_query) {
         if (sp_main_frm && !m_decl.queryAttributeMode.isEmpty())
             sp_main_frm->tssx_bs = m_decl.queryAttributeMode;
@@ -1817,7 +1822,7 @@ void ReportWindow::N60Click()
         };
     }
     if (ReportHost *h = reportHostFor(this))
-        h->print(job);
+        runReporting(this, m_decl.printFailure, [h, &job] { h->print(job); });
 }
 
 void ReportWindow::N61Click()

@@ -17,6 +17,7 @@
 //
 // docs/report-windows.md describes every option of the declaration.
 #include "documents/doc_query_dialog.h"
+#include "platform/core/on_failure.h"
 #include "platform/dataset/dataset.h"
 #include "platform/grid/datagrid.h"
 #include "shell/mdichild.h"
@@ -447,6 +448,12 @@ struct ReportDecl {
     /// that cannot be built or run ("查询过程时出现错误!" in the partner
     /// statements).
     QString queryFailure = QStringLiteral("查询过程中出现错误!");
+    /// 查询 itself (the query dialog made and shown): what escapes the dialog
+    /// is dropped without a word; its 确定 tells its own failures.
+    qv::OnFailure queryButtonFailure = qv::OnFailure::ignored();
+    /// 打印 once the template is read (the preview and what it prints): a
+    /// failure ends it without a word.
+    qv::OnFailure printFailure = qv::OnFailure::ignored();
     /// The report's scope (none while `scope.condition` is unset).
     ReportScope scope{};
     /// Set (fields declared): the table is built on the client by the run
@@ -663,6 +670,8 @@ protected:
 private:
     bool FormCreate();
     void applyRights();
+    /// The query dialog, made on first use, shown modally.
+    void openQueryDialog();
     /// The declared trees in Panel4 at the left of `area`, and their loading.
     void addTrees(QWidget *area);
     void loadTrees();

@@ -31,6 +31,7 @@
 #include "platform/ui/message_recorder.h"
 #include "shell/login_context.h"
 #include "shell/sp_grid_public.h"
+#include "shell/sp_report_services.h"
 #include "shell/sp_xslsz.h"
 
 #include <QAction>
@@ -139,13 +140,19 @@ qv::goods::LinkRegisterWindow *supplierLinks()
     return *c.shared;
 }
 
-std::function<void()> onReport(ErrorDisplayTest &t, const char *name, bool tree)
+qv::reports::ReportDecl reportDecl(const char *name)
 {
     qv::reports::ReportDecl decl;
     for (const qv::reports::ReportDecl &d : qv::reports::declaredReports())
         if (d.name == QLatin1String(name))
             decl = d;
-    auto *w = new qv::reports::ReportWindow(decl);
+    EXPECT_EQ(decl.name, QLatin1String(name));
+    return decl;
+}
+
+std::function<void()> onReport(ErrorDisplayTest &t, const char *name, bool tree)
+{
+    auto *w = new qv::reports::ReportWindow(reportDecl(name));
     t.windows.emplace_back(w);
     if (tree)
         return [w] { w->TreeDblClick(); };
@@ -159,6 +166,23 @@ template <class W> std::function<std::function<void()>(ErrorDisplayTest &)> list
         t.windows.emplace_back(w);
         return [w] { w->SpeedButton1Click(); };
     };
+}
+
+/// The report services the print commands reach, for as long as it lives.
+struct PrintHost : qv::ReportHost {
+    PrintHost() : qv::ReportHost(nullptr) { qv::setReportHost(this); }
+    ~PrintHost() override { qv::setReportHost(nullptr); }
+};
+
+/// The all-POS handover list over one open shift, and `step` on it.
+std::function<void()> onShift(ErrorDisplayTest &t, void (*step)(qv::docs::DocListWindow *))
+{
+    qv::exec(t.database(), QStringLiteral("insert into sp_poskbb (sdbh, posjh, bcrq, bcmc) values ('001', '01', "
+                                          "current_date, '早班') on conflict do nothing"));
+    auto *w = t.keep(new Tsp_qbposjb_frm);
+    w->SpeedButton1Click();
+    EXPECT_EQ(w->headerQuery()->recordCount(), 1);
+    return [w, step] { step(w); };
 }
 
 std::function<void()> picker(ErrorDisplayTest &t, const qv::docs::SourcePickerConfig &config, bool all)
@@ -393,6 +417,37 @@ TEST_F(ErrorDisplayTest, EachPlaceTellsAFailureAsItsWindowDoes)
              return [&t] {
                  qv::docs::runDocStep(qv::sales::shipmentKind(), qv::docs::DocStep::Approve, &t.rows, nullptr);
              };
+         }},
+        // the handover lists: 交班 of a shift that cannot be read again and 查看 go
+        // without a word; a report's 查询 drops what escapes its dialog
+        {"all-POS 交班 of a shift not read again", "sp_poskbb", Told::Nothing, "",
+         [](T &t) { return onShift(t, [](qv::docs::DocListWindow *w) {
+             qv::pos::handOverCurrent(w, qv::pos::ShiftScope::AllPos);
+         }); }},
+        {"all-POS handover 查看", nullptr, Told::Nothing, "",
+         [](T &t) { return onShift(t, [](qv::docs::DocListWindow *w) {
+             qv::pos::lookAtCurrent(w, qv::pos::ShiftScope::AllPos);
+         }); }},
+        {"gift detail 查询", nullptr, Told::Nothing, "",
+         [](T &t) -> std::function<void()> {
+             auto *w = t.keep(new qv::reports::ReportWindow(reportDecl("sp_zpmx_frm")));
+             return [w] { w->SpeedButton1Click(); };
+         }},
+        // 打印 of a document list and of a report: what escapes the preview goes without a word
+        {"receipt list 打印", nullptr, Told::Nothing, "",
+         [](T &t) -> std::function<void()> {
+             t.keep(new PrintHost);
+             qv::exec(t.database(), QStringLiteral("insert into sp_cgjhb (djbh, sfsh, sfzf) values "
+                                                   "('CJ2612010001', 'N', 'N') on conflict do nothing"));
+             auto *w = t.keep(new Tsp_cgjhgl_frm);
+             EXPECT_EQ(w->headerQuery()->recordCount(), 1);
+             return [w] { w->N60Click(); };
+         }},
+        {"gift detail 打印", nullptr, Told::Nothing, "",
+         [](T &t) -> std::function<void()> {
+             t.keep(new PrintHost);
+             auto *w = t.keep(new qv::reports::ReportWindow(reportDecl("sp_zpmx_frm")));
+             return [w] { w->N60Click(); };
          }},
     };
     for (const Place &p : places) {
