@@ -18,18 +18,22 @@
 #include "pos/sp_posgl.h"
 #include "pos/sp_posjb.h"
 #include "pos/member_entry.h"
+#include "pos/sp_possz.h"
 #include "purchase/sp_cgjhgl.h"
 #include "purchase/sp_cgjhgladd.h"
+#include "registers/sp_hydj.h"
 #include "reports/report_registry.h"
 #include "reports/report_window.h"
 #include "sales/sales_families.h"
 #include "sales/shipment_kinds.h"
+#include "stock/sp_ckandspflselect.h"
 #include "stock/sp_pdkqygb.h"
 #include "stock/stocktake_scanner.h"
 
 #include "platform/db/db.h"
 #include "platform/ui/message_recorder.h"
 #include "shell/login_context.h"
+#include "shell/handler_guard.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_report_services.h"
 #include "shell/sp_xslsz.h"
@@ -165,6 +169,19 @@ template <class W> std::function<std::function<void()>(ErrorDisplayTest &)> list
         auto *w = new W;
         t.windows.emplace_back(w);
         return [w] { w->SpeedButton1Click(); };
+    };
+}
+
+/// `handler`, connected without a guard, as the application object handles
+/// what leaves it: the error display.
+std::function<void()> asTheApplication(QWidget *w, std::function<void()> handler)
+{
+    return [w, handler] {
+        try {
+            handler();
+        } catch (const std::exception &e) {
+            qv::reportUncaught(e, w);
+        }
     };
 }
 
@@ -448,6 +465,35 @@ TEST_F(ErrorDisplayTest, EachPlaceTellsAFailureAsItsWindowDoes)
              t.keep(new PrintHost);
              auto *w = t.keep(new qv::reports::ReportWindow(reportDecl("sp_zpmx_frm")));
              return [w] { w->N60Click(); };
+         }},
+        // handlers that catch nothing: the member levels' 删除, this computer's
+        // POS settings (the shop looked up on leaving its box and at 保存), the
+        // stocktake scope picker's 确定
+        {"member level 删除", "sp_hydjb", Told::ErrorDisplay, "",
+         [](T &t) -> std::function<void()> {
+             qv::exec(t.database(), QStringLiteral("insert into sp_hydjb (hydj, zk) values ('金卡', 0.9)"));
+             auto *w = t.keep(new Tsp_hydj_frm);
+             EXPECT_EQ(w->frame()->ADOQuery1.recordCount(), 1);
+             return asTheApplication(w, [w] { w->frame()->SpeedButton4Click(); });
+         }},
+        {"POS settings: leaving 商店编号", "sp_sdxxb", Told::ErrorDisplay, "",
+         [](T &t) -> std::function<void()> {
+             auto *w = t.keep(new Tsp_possz_frm);
+             w->Edit65->setText(QStringLiteral("001"));
+             return asTheApplication(w, [w] { w->Edit65Exit(); });
+         }},
+        {"POS settings 保存", "sp_sdxxb", Told::ErrorDisplay, "",
+         [](T &t) -> std::function<void()> {
+             auto *w = t.keep(new Tsp_possz_frm);
+             w->Edit65->setText(QStringLiteral("001"));
+             w->ComboBox1->setCurrentText(QStringLiteral("01"));
+             return asTheApplication(w, [w] { w->SpeedButton10Click(); });
+         }},
+        {"stocktake scope 确定", "sp_ckb", Told::ErrorDisplay, "",
+         [](T &t) -> std::function<void()> {
+             auto *w = t.keep(new Tsp_ckandspflselect_frm);
+             w->ComboBox1->setCurrentText(QStringLiteral("主仓"));
+             return asTheApplication(w, [w] { w->SpeedButton1Click(); });
          }},
     };
     for (const Place &p : places) {
