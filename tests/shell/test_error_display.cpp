@@ -19,6 +19,8 @@
 #include "pos/sp_posjb.h"
 #include "pos/member_entry.h"
 #include "pos/sp_possz.h"
+#include "pos/sp_posxs_sk.h"
+#include "pos/pos_sale_host_fixture.h"
 #include "purchase/sp_cgjhgl.h"
 #include "purchase/sp_cgjhgladd.h"
 #include "registers/sp_hydj.h"
@@ -494,6 +496,15 @@ TEST_F(ErrorDisplayTest, EachPlaceTellsAFailureAsItsWindowDoes)
              auto *w = t.keep(new Tsp_ckandspflselect_frm);
              w->ComboBox1->setCurrentText(QStringLiteral("主仓"));
              return asTheApplication(w, [w] { w->SpeedButton1Click(); });
+         }},
+        // the counter's payment dialog: 现金 drops what escapes the entry dialog
+        {"payment dialog's 现金", nullptr, Told::Nothing, "",
+         [](T &t) -> std::function<void()> {
+             auto host = std::make_shared<qvtest::TestSaleHost>();
+             host->addLine(1, 2, 2);
+             auto *pay = t.keep(new Tsp_posxs_sk_frm(*host));
+             pay->FormShow();
+             return [host, pay] { pay->payTypeClick(qv::pos::kPayCash); };
          }},
     };
     for (const Place &p : places) {
