@@ -9,6 +9,7 @@
 #include "pos/pos_lists.h"
 #include "pos/pos_shifts.h"
 #include "pos/sp_posjbadd.h"
+#include "shell/handler_guard.h"
 #include "shell/sp_pos_identity.h"
 #include "shell/sp_public_unit.h"
 
@@ -27,7 +28,6 @@ const QString kIdentityFailed = QStringLiteral("获取本机POS信息时出现�
 const QString kApproveFailed = QStringLiteral("审核数据时出现错误,可能是数据库连接中断引起的!");
 const QString kReverseFailed = QStringLiteral("反审数据时出现错误,可能是数据库连接中断引起的!");
 const QString kLinesFailed = QStringLiteral("查询明细信息时出现错误!");
-const QString kStepFailed = QStringLiteral("出现错误,可能是数据库连接中断引起的!");
 /// The rows of this computer's shop and POS number.
 
 bool thisPos(ShiftScope scope) { return scope == ShiftScope::ThisPos; }
@@ -134,22 +134,6 @@ qint64 currentShift(DocListWindow *list, const QString &none)
         return 0;
     }
     return h->value(QStringLiteral("id")).toLongLong();
-}
-
-/// Runs `work` on the shift: a refusal shows its text, a database failure
-/// the general message; true when it went through.
-template <class F> bool refusing(DocListWindow *list, F &&work)
-{
-    try {
-        work();
-        return true;
-    } catch (const qv::Refusal &r) {
-        qv::showInfo(r.text, list);
-    } catch (const qv::DbError &) {
-        qv::ensureConnected();
-        qv::showInfo(kStepFailed, list);
-    }
-    return false;
 }
 
 /// The shift as stored now in the list (gone: the list is read again).
@@ -399,8 +383,19 @@ void handOverCurrent(DocListWindow *list, ShiftScope scope)
     const qint64 id = currentShift(list, kNoShiftChosen);
     if (!id)
         return;
-    if (refusing(list, [id] { checkHandoverAllowed(qv::conn(), id); }))
+    // the row read again and the dialog opened: a refusal shows its text
+    // and the row as stored now; a failure goes as the list's openings go
+    // (without a word) and leaves the list as it is; the dialog tells what
+    // fails in its saving
+    try {
+        checkHandoverAllowed(qv::conn(), id);
         runDialog(list, scope, QStringLiteral("add"));
+    } catch (const qv::Refusal &r) {
+        qv::showInfo(r.text, list);
+    } catch (const std::exception &e) {
+        qv::reportFailure(e, list, handoverFamily(scope).list.openFailure);
+        return;
+    }
     showShift(list, id);
 }
 
@@ -408,7 +403,8 @@ void lookAtCurrent(DocListWindow *list, ShiftScope scope)
 {
     if (!currentShift(list, QStringLiteral("没有要查看的数据!")))
         return;
-    runDialog(list, scope, QStringLiteral("look"));
+    qv::runReporting(list, handoverFamily(scope).list.openFailure,
+                     [&] { runDialog(list, scope, QStringLiteral("look")); });
 }
 
 namespace {

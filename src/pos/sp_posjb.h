@@ -15,6 +15,8 @@ const qv::docs::DocFamily &handoverFamily(ShiftScope scope);
 /// The tool bar's steps on the list's current shift (public for the tests):
 /// 交班 (the dialog in "add" mode), 查看, 删除 of the handover, 审核, 反审.
 /// Each refusal shows its message; the row is shown as stored afterwards.
+/// A failure of 交班 (the row read again, the dialog) or of 查看 goes as the
+/// list's openFailure says (without a word) and leaves the list as it is.
 void handOverCurrent(qv::docs::DocListWindow *list, ShiftScope scope);
 void lookAtCurrent(qv::docs::DocListWindow *list, ShiftScope scope);
 void deleteCurrentHandover(qv::docs::DocListWindow *list);

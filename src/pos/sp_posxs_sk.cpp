@@ -28,6 +28,10 @@ namespace {
 
 constexpr int kPanelWidth = 606;
 
+/// 现金, 会员卡 and the other types of the payment dialog: a failure of the
+/// entry dialog they open is swallowed.
+const qv::OnFailure kEntryFailure = qv::OnFailure::ignored();
+
 using qv::pos::isEnterKey;
 
 QLineEdit *box(QWidget *parent, const char *name, bool readOnly)
@@ -280,13 +284,17 @@ void Tsp_posxs_sk_frm::payTypeClick(const QString &type)
         qv::showInfo(refusal, this);
         return;
     }
-    // the payment dialog's keys are off while the entry dialog is open
-    const qv::pos::HotKeyPause pause(this);
-    Tsp_posxs_sk_sklb_frm *e = entry();
-    e->sklb = type;
-    e->setWindowTitle(type);
-    if (e->FormShow())
-        qv::showModal(e);
+    // what escapes the entry dialog is dropped (its 确定 tells what fails in
+    // the saving); the payment stays as it stands
+    qv::runReporting(this, kEntryFailure, [&] {
+        // the payment dialog's keys are off while the entry dialog is open
+        const qv::pos::HotKeyPause pause(this);
+        Tsp_posxs_sk_sklb_frm *e = entry();
+        e->sklb = type;
+        e->setWindowTitle(type);
+        if (e->FormShow())
+            qv::showModal(e);
+    });
     // the next type is chosen here by its hot key: a split payment's dialog
     // is the active window again once the entry dialog is gone
     if (isVisible()) {

@@ -251,6 +251,8 @@ docs::DocFamily familyOfTwin(const Twin &t, const DocKind &kind)
     f.list.rightsNode = QString::fromLatin1(t.node);
     f.list.capitalTotal.printed = false;
     f.list.doneColumn.clear();
+    // 打印 ends without a word when the preview fails
+    f.list.printFailure = qv::OnFailure::ignored();
     f.query = queryOf(t, kind);
     f.settings = settingsOf(t, kind);
     return f;

@@ -65,6 +65,8 @@ DocFamily answerFamily(const DocKind &kind, const char *menuAction, const Receip
     f.list.headerAmountFields = QStringLiteral("yje"); // received so far: printed, not shown
     f.list.fieldLabels = {{QStringLiteral("yje"), QStringLiteral("已收总额")}};
     f.list.rowHighlight = true;
+    // 打印 ends without a word when the preview fails
+    f.list.printFailure = qv::OnFailure::ignored();
     f.edit = edit;
     f.query = receiptTableQuery(kind, words);
     f.settings = returnSettings(kind);

@@ -452,9 +452,10 @@ struct ReportDecl {
     /// stays as it was; the error display where declared (the payment and
     /// receipt voucher reports).
     qv::OnFailure toolFailure = qv::OnFailure::ignored();
-    /// What escapes 打印 and 设计: the error display; dropped where declared
-    /// (the advance offset reports).
-    qv::OnFailure printFailure = qv::OnFailure::errorDisplay();
+    /// What escapes 打印 and 设计 once the template is read (the preview and
+    /// what it prints): dropped; the error display where declared (the
+    /// payment and receipt voucher reports).
+    qv::OnFailure printFailure = qv::OnFailure::ignored();
     /// The report's scope (none while `scope.condition` is unset).
     ReportScope scope{};
     /// Set (fields declared): the table is built on the client by the run

@@ -155,8 +155,9 @@ ReportDecl voucherReport(const VoucherSide &s, bool detail)
     if (tailLast)
         d.queryRows << voucherTailRows(s, true);
     d.queryRows << dateReportRow(QString::fromUtf8(s.money) + QStringLiteral("日期"));
-    // what escapes 查询 and 网格列 is not caught
+    // what escapes 查询, 网格列, 打印 and 设计 is not caught
     d.toolFailure = qv::OnFailure::errorDisplay();
+    d.printFailure = qv::OnFailure::errorDisplay();
     return d;
 }
 
@@ -179,8 +180,6 @@ ReportDecl offsetReport(const VoucherSide &s, bool detail)
     d.fixedCondition = QStringLiteral("a.lx = :%1 and a.sfsh = 'Y' and a.sfzf = 'N'");
     d.fixedValues = {s.advance()};
     d.executionColumn = QStringLiteral("a.sfone");
-    // 打印 and 设计 end without a word when something escapes them
-    d.printFailure = qv::OnFailure::ignored();
     return d;
 }
 

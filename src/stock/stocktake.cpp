@@ -154,6 +154,8 @@ const docs::DocFamily &stocktakeFamily()
         f.list.lineAttributeMode = QStringLiteral("djhz");
         f.list.borderIcons = false; // a fixed-border MDI child without border icons
         f.list.capitalTotal.lineField = QStringLiteral("pdje");
+        // 打印 ends without a word when the preview fails
+        f.list.printFailure = qv::OnFailure::ignored();
         // the approval refuses a negative count with the list's own text and
         // stands on the line
         f.list.approveLineFloor = {QStringLiteral("pdsl"), QStringLiteral("0"),

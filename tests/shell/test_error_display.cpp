@@ -23,16 +23,22 @@
 #include "pos/sp_posgl.h"
 #include "pos/sp_posjb.h"
 #include "pos/member_entry.h"
+#include "pos/sp_possz.h"
+#include "pos/sp_posxs_sk.h"
+#include "pos/pos_sale_host_fixture.h"
 #include "purchase/sp_cgjhgl.h"
+#include "purchase/sp_cgthgl.h"
 #include "purchase/sp_cgjhgladd.h"
 #include "registers/sp_bm.h"
 #include "registers/sp_ck.h"
 #include "registers/tree_register.h"
+#include "registers/sp_hydj.h"
 #include "reports/report_registry.h"
 #include "reports/report_window.h"
 #include "sales/sales_families.h"
 #include "sales/shipment_families.h"
 #include "sales/shipment_kinds.h"
+#include "stock/sp_ckandspflselect.h"
 #include "stock/sp_pdkqygb.h"
 #include "stock/sp_sprkgl.h"
 #include "stock/stocktake_scanner.h"
@@ -41,6 +47,7 @@
 #include "platform/ui/message_recorder.h"
 #include "shell/handler_guard.h"
 #include "shell/login_context.h"
+#include "shell/handler_guard.h"
 #include "shell/sp_grid_public.h"
 #include "shell/sp_report_services.h"
 #include "shell/sp_xslsz.h"
@@ -163,13 +170,19 @@ qv::goods::LinkRegisterWindow *supplierLinks()
     return *c.shared;
 }
 
-std::function<void()> onReport(ErrorDisplayTest &t, const char *name, bool tree)
+qv::reports::ReportDecl reportDecl(const char *name)
 {
     qv::reports::ReportDecl decl;
     for (const qv::reports::ReportDecl &d : qv::reports::declaredReports())
         if (d.name == QLatin1String(name))
             decl = d;
-    auto *w = new qv::reports::ReportWindow(decl);
+    EXPECT_EQ(decl.name, QLatin1String(name));
+    return decl;
+}
+
+std::function<void()> onReport(ErrorDisplayTest &t, const char *name, bool tree)
+{
+    auto *w = new qv::reports::ReportWindow(reportDecl(name));
     t.windows.emplace_back(w);
     if (tree)
         return [w] { w->TreeDblClick(); };
@@ -198,6 +211,36 @@ template <class W> std::function<std::function<void()>(ErrorDisplayTest &)> list
         t.windows.emplace_back(w);
         return [w] { w->SpeedButton1Click(); };
     };
+}
+
+/// `handler`, connected without a guard, as the application object handles
+/// what leaves it: the error display.
+std::function<void()> asTheApplication(QWidget *w, std::function<void()> handler)
+{
+    return [w, handler] {
+        try {
+            handler();
+        } catch (const std::exception &e) {
+            qv::reportUncaught(e, w);
+        }
+    };
+}
+
+/// The report services the print commands reach, for as long as it lives.
+struct PrintHost : qv::ReportHost {
+    PrintHost() : qv::ReportHost(nullptr) { qv::setReportHost(this); }
+    ~PrintHost() override { qv::setReportHost(nullptr); }
+};
+
+/// The all-POS handover list over one open shift, and `step` on it.
+std::function<void()> onShift(ErrorDisplayTest &t, void (*step)(qv::docs::DocListWindow *))
+{
+    qv::exec(t.database(), QStringLiteral("insert into sp_poskbb (sdbh, posjh, bcrq, bcmc) values ('001', '01', "
+                                          "current_date, '早班') on conflict do nothing"));
+    auto *w = t.keep(new Tsp_qbposjb_frm);
+    w->SpeedButton1Click();
+    EXPECT_EQ(w->headerQuery()->recordCount(), 1);
+    return [w, step] { step(w); };
 }
 
 std::function<void()> picker(ErrorDisplayTest &t, const qv::docs::SourcePickerConfig &config, bool all)
@@ -690,6 +733,75 @@ TEST_F(ErrorDisplayTest, EachPlaceTellsAFailureAsItsWindowDoes)
          }},
         // the barcode register's 打印 drops what escapes the preview
         {"barcode 条码标签打印", nullptr, Told::Nothing, "", onNew<Tsp_txm_frm>(&Tsp_txm_frm::N602Click)},
+        // the handover lists: 交班 of a shift that cannot be read again and 查看 go
+        // without a word; a report's 查询 drops what escapes its dialog
+        {"all-POS 交班 of a shift not read again", "sp_poskbb", Told::Nothing, "",
+         [](T &t) { return onShift(t, [](qv::docs::DocListWindow *w) {
+             qv::pos::handOverCurrent(w, qv::pos::ShiftScope::AllPos);
+         }); }},
+        {"all-POS handover 查看", nullptr, Told::Nothing, "",
+         [](T &t) { return onShift(t, [](qv::docs::DocListWindow *w) {
+             qv::pos::lookAtCurrent(w, qv::pos::ShiftScope::AllPos);
+         }); }},
+        {"gift detail 查询", nullptr, Told::Nothing, "",
+         [](T &t) -> std::function<void()> {
+             auto *w = t.keep(new qv::reports::ReportWindow(reportDecl("sp_zpmx_frm")));
+             return [w] { w->SpeedButton1Click(); };
+         }},
+        // 打印 of a document list and of a report: what escapes the preview goes without a word
+        {"purchase return list 打印", nullptr, Told::Nothing, "",
+         [](T &t) -> std::function<void()> {
+             t.keep(new PrintHost);
+             qv::exec(t.database(), QStringLiteral("insert into sp_cgjhb (djbh, sfsh, sfzf) values "
+                                                   "('CT2612010001', 'N', 'N') on conflict do nothing"));
+             auto *w = t.keep(new Tsp_cgthgl_frm);
+             EXPECT_EQ(w->headerQuery()->recordCount(), 1);
+             return [w] { w->N60Click(); };
+         }},
+        {"gift detail 打印", nullptr, Told::Nothing, "",
+         [](T &t) -> std::function<void()> {
+             t.keep(new PrintHost);
+             auto *w = t.keep(new qv::reports::ReportWindow(reportDecl("sp_zpmx_frm")));
+             return [w] { w->N60Click(); };
+         }},
+        // handlers that catch nothing: the member levels' 删除, this computer's
+        // POS settings (the shop looked up on leaving its box and at 保存), the
+        // stocktake scope picker's 确定
+        {"member level 删除", "sp_hydjb", Told::ErrorDisplay, "",
+         [](T &t) -> std::function<void()> {
+             qv::exec(t.database(), QStringLiteral("insert into sp_hydjb (hydj, zk) values ('金卡', 0.9)"));
+             auto *w = t.keep(new Tsp_hydj_frm);
+             EXPECT_EQ(w->frame()->ADOQuery1.recordCount(), 1);
+             return asTheApplication(w, [w] { w->frame()->SpeedButton4Click(); });
+         }},
+        {"POS settings: leaving 商店编号", "sp_sdxxb", Told::ErrorDisplay, "",
+         [](T &t) -> std::function<void()> {
+             auto *w = t.keep(new Tsp_possz_frm);
+             w->Edit65->setText(QStringLiteral("001"));
+             return asTheApplication(w, [w] { w->Edit65Exit(); });
+         }},
+        {"POS settings 保存", "sp_sdxxb", Told::ErrorDisplay, "",
+         [](T &t) -> std::function<void()> {
+             auto *w = t.keep(new Tsp_possz_frm);
+             w->Edit65->setText(QStringLiteral("001"));
+             w->ComboBox1->setCurrentText(QStringLiteral("01"));
+             return asTheApplication(w, [w] { w->SpeedButton10Click(); });
+         }},
+        {"stocktake scope 确定", "sp_ckb", Told::ErrorDisplay, "",
+         [](T &t) -> std::function<void()> {
+             auto *w = t.keep(new Tsp_ckandspflselect_frm);
+             w->ComboBox1->setCurrentText(QStringLiteral("主仓"));
+             return asTheApplication(w, [w] { w->SpeedButton1Click(); });
+         }},
+        // the counter's payment dialog: 现金 drops what escapes the entry dialog
+        {"payment dialog's 现金", nullptr, Told::Nothing, "",
+         [](T &t) -> std::function<void()> {
+             auto host = std::make_shared<qvtest::TestSaleHost>();
+             host->addLine(1, 2, 2);
+             auto *pay = t.keep(new Tsp_posxs_sk_frm(*host));
+             pay->FormShow();
+             return [host, pay] { pay->payTypeClick(qv::pos::kPayCash); };
+         }},
     };
     for (const Place &p : places) {
         SCOPED_TRACE(p.where);
