@@ -18,8 +18,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-/// Tsp_public_cndj_frm: the scrambler class; methods keep no state and do not
-/// touch their instance, so they may be called through the global pointer.
+/// Tsp_public_cndj_frm: the scrambler class; methods keep no state, so any
+/// instance serves (callers use a temporary; the global stays empty).
 class PK_QUORVANE01_D7_EXPORT Tsp_public_cndj_frm {
 public:
     /// Scrambled form: "0" + two upper-case hex digits per GBK byte.

@@ -180,13 +180,13 @@ TEST(PosHotKey, KeypadHotKeysActInEveryKindOfFocus)
     w.pressed.clear();
     QTest::keyClick(w.box, Qt::Key_Asterisk, Qt::ShiftModifier);
     qvtest::keypadClickAsX(w.box, Qt::Key_Minus, QStringLiteral("-"));
-    EXPECT_EQ(w.pressed, QList<int>());
+    EXPECT_TRUE(w.pressed.isEmpty()) << w.pressed.size(); // (an empty QList's == hands memcmp a null pointer)
     EXPECT_EQ(w.box->text(), QStringLiteral("*-"));
     // a hot key switched off runs nothing and its key types again
     w.box->clear();
     w.keys.first()->setEnabled(false);
     qvtest::keypadClickAsX(w.box, Qt::Key_Asterisk, QStringLiteral("*"));
-    EXPECT_EQ(w.pressed, QList<int>());
+    EXPECT_TRUE(w.pressed.isEmpty()) << w.pressed.size(); // (an empty QList's == hands memcmp a null pointer)
     EXPECT_EQ(w.box->text(), QStringLiteral("*"));
 }
 

@@ -3,7 +3,12 @@
 
 namespace {
 
-const Tsp_public_cndj_frm &S() { return *sp_public_cndj_frm; } // never created: methods must not touch it
+// the methods keep no state: any instance serves, as the callers' temporaries do
+const Tsp_public_cndj_frm &S()
+{
+    static const Tsp_public_cndj_frm scrambler;
+    return scrambler;
+}
 
 TEST(Scrambler, EmptyTextStaysEmpty)
 {

@@ -691,7 +691,12 @@ DataGrid::~DataGrid()
         disconnect(c);
     m_fetchTimer.stop();
     disconnect(m_focusConnection);
-    delete m_textEditor; // its events come to the grid's filter
+    // its events come to the grid's filter until it is gone: taken off
+    // first, so the filter never sees a half-destroyed editor
+    if (QLineEdit *editor = m_textEditor.data()) {
+        editor->removeEventFilter(this);
+        delete editor;
+    }
     // the header and the model call back into the grid:
     // take them down while its members still exist
     m_header->detach();
