@@ -326,6 +326,17 @@ Tsp_qxsz_frm *rightsWindow(ErrorDisplayTest &t)
     return w;
 }
 
+/// The goods window on its customer-link tab, a link to S01 being typed.
+Tsp_spadd_frm *goodsCustomerLink(ErrorDisplayTest &t)
+{
+    auto *w = t.keep(new Tsp_spadd_frm);
+    w->ADOQuery_gd_temp = &t.rows;
+    w->FormShow();
+    w->SpeedButton20Click();
+    w->Edit13->setText(QStringLiteral("S01"));
+    return w;
+}
+
 TEST_F(ErrorDisplayTest, EachPlaceTellsAFailureAsItsWindowDoes)
 {
     using T = ErrorDisplayTest;
@@ -570,20 +581,12 @@ TEST_F(ErrorDisplayTest, EachPlaceTellsAFailureAsItsWindowDoes)
          }},
         {"goods window's customer link 保存", "sp_wldwb", Told::ErrorDisplay, "",
          [](T &t) -> std::function<void()> {
-             auto *w = t.keep(new Tsp_spadd_frm);
-             w->ADOQuery_gd_temp = &t.rows;
-             w->FormShow();
-             w->SpeedButton20Click();
-             w->Edit13->setText(QStringLiteral("S01"));
+             Tsp_spadd_frm *w = goodsCustomerLink(t);
              return [w] { w->SpeedButton23Click(); };
          }},
         {"goods window leaving 客户编号", "sp_wldwb", Told::ErrorDisplay, "",
          [](T &t) -> std::function<void()> {
-             auto *w = t.keep(new Tsp_spadd_frm);
-             w->ADOQuery_gd_temp = &t.rows;
-             w->FormShow();
-             w->SpeedButton20Click();
-             w->Edit13->setText(QStringLiteral("S01"));
+             Tsp_spadd_frm *w = goodsCustomerLink(t);
              return [w] { w->linkPartnerExit(true); };
          }},
         {"link dialog leaving 商品编号", "sp_spb", Told::ErrorDisplay, "",
