@@ -213,25 +213,6 @@ template <class W> std::function<std::function<void()>(ErrorDisplayTest &)> list
     };
 }
 
-/// `handler`, connected without a guard, as the application object handles
-/// what leaves it: the error display.
-std::function<void()> asTheApplication(QWidget *w, std::function<void()> handler)
-{
-    return [w, handler] {
-        try {
-            handler();
-        } catch (const std::exception &e) {
-            qv::reportUncaught(e, w);
-        }
-    };
-}
-
-/// The report services the print commands reach, for as long as it lives.
-struct PrintHost : qv::ReportHost {
-    PrintHost() : qv::ReportHost(nullptr) { qv::setReportHost(this); }
-    ~PrintHost() override { qv::setReportHost(nullptr); }
-};
-
 /// The all-POS handover list over one open shift, and `step` on it.
 std::function<void()> onShift(ErrorDisplayTest &t, void (*step)(qv::docs::DocListWindow *))
 {
@@ -754,7 +735,6 @@ TEST_F(ErrorDisplayTest, EachPlaceTellsAFailureAsItsWindowDoes)
         // 打印 of a document list and of a report: what escapes the preview goes without a word
         {"purchase return list 打印", nullptr, Told::Nothing, "",
          [](T &t) -> std::function<void()> {
-             t.keep(new PrintHost);
              qv::exec(t.database(), QStringLiteral("insert into sp_cgjhb (djbh, sfsh, sfzf) values "
                                                    "('CT2612010001', 'N', 'N') on conflict do nothing"));
              auto *w = t.keep(new Tsp_cgthgl_frm);
@@ -763,7 +743,6 @@ TEST_F(ErrorDisplayTest, EachPlaceTellsAFailureAsItsWindowDoes)
          }},
         {"gift detail 打印", nullptr, Told::Nothing, "",
          [](T &t) -> std::function<void()> {
-             t.keep(new PrintHost);
              auto *w = t.keep(new qv::reports::ReportWindow(reportDecl("sp_zpmx_frm")));
              return [w] { w->N60Click(); };
          }},
@@ -775,26 +754,26 @@ TEST_F(ErrorDisplayTest, EachPlaceTellsAFailureAsItsWindowDoes)
              qv::exec(t.database(), QStringLiteral("insert into sp_hydjb (hydj, zk) values ('金卡', 0.9)"));
              auto *w = t.keep(new Tsp_hydj_frm);
              EXPECT_EQ(w->frame()->ADOQuery1.recordCount(), 1);
-             return asTheApplication(w, [w] { w->frame()->SpeedButton4Click(); });
+             return [w] { w->frame()->SpeedButton4Click(); };
          }},
         {"POS settings: leaving 商店编号", "sp_sdxxb", Told::ErrorDisplay, "",
          [](T &t) -> std::function<void()> {
              auto *w = t.keep(new Tsp_possz_frm);
              w->Edit65->setText(QStringLiteral("001"));
-             return asTheApplication(w, [w] { w->Edit65Exit(); });
+             return [w] { w->Edit65Exit(); };
          }},
         {"POS settings 保存", "sp_sdxxb", Told::ErrorDisplay, "",
          [](T &t) -> std::function<void()> {
              auto *w = t.keep(new Tsp_possz_frm);
              w->Edit65->setText(QStringLiteral("001"));
              w->ComboBox1->setCurrentText(QStringLiteral("01"));
-             return asTheApplication(w, [w] { w->SpeedButton10Click(); });
+             return [w] { w->SpeedButton10Click(); };
          }},
         {"stocktake scope 确定", "sp_ckb", Told::ErrorDisplay, "",
          [](T &t) -> std::function<void()> {
              auto *w = t.keep(new Tsp_ckandspflselect_frm);
              w->ComboBox1->setCurrentText(QStringLiteral("主仓"));
-             return asTheApplication(w, [w] { w->SpeedButton1Click(); });
+             return [w] { w->SpeedButton1Click(); };
          }},
         // the counter's payment dialog: 现金 drops what escapes the entry dialog
         {"payment dialog's 现金", nullptr, Told::Nothing, "",
