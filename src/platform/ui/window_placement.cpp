@@ -129,13 +129,21 @@ int titleWidth(const QWidget *window)
     return QFontMetrics(font).horizontalAdvance(window->windowTitle()) + buttons;
 }
 
+namespace {
+
+/// A window without a title bar of the window manager's draws its own.
+bool drawsOwnTitle(const QWidget *window)
+{
+    const Qt::WindowFlags f = window->windowFlags();
+    return (f & Qt::FramelessWindowHint) || ((f & Qt::CustomizeWindowHint) && !(f & Qt::WindowTitleHint));
+}
+
+} // namespace
+
 QSize frameExtent(const QWidget *window)
 {
     const QSize own = window->frameGeometry().size() - window->size();
-    // a window without a title bar of the window manager's draws its own
-    const Qt::WindowFlags f = window->windowFlags();
-    const bool untitled = (f & Qt::FramelessWindowHint) || ((f & Qt::CustomizeWindowHint) && !(f & Qt::WindowTitleHint));
-    if (own.width() > 0 || own.height() > 0 || untitled)
+    if (own.width() > 0 || own.height() > 0 || drawsOwnTitle(window))
         return own;
     for (const QWidget *w : QApplication::topLevelWidgets()) {
         if (w == window || !w->isVisible() || (w->windowFlags() & Qt::FramelessWindowHint))
@@ -200,6 +208,33 @@ Centring declaredCentring(const QWidget *window, QWidget **owner)
     return declared ? Centring::Owner : Centring::Screen;
 }
 
+namespace {
+
+/// A window placed while no window of the program had a frame (the first
+/// one) was centred by its inside: the window system frames it without
+/// moving it, so no event tells; it is placed again, by its frame, as soon
+/// as the frame is known, while it is still opening.
+void placeAgainWhenFramed(QWidget *window)
+{
+    auto *poll = new QTimer(window);
+    poll->setInterval(20);
+    QPointer<QWidget> w = window;
+    const qint64 until = QDateTime::currentMSecsSinceEpoch() + kSettling;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, w, until] {
+        const bool over = QDateTime::currentMSecsSinceEpoch() > until;
+        if (w && !over && w->frameGeometry().size() == w->size())
+            return;
+        poll->deleteLater();
+        if (!w || over || !w->isVisible() || (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            return;
+        w->setProperty(kPlaced, false);
+        placeOpeningWindow(w);
+    });
+    poll->start();
+}
+
+} // namespace
+
 void placeOpeningWindow(QWidget *window)
 {
     QWidget *owner = nullptr;
@@ -232,6 +267,8 @@ void placeOpeningWindow(QWidget *window)
     moveFrameTo(window, frame.topLeft(), frameExtra);
     window->setProperty(kPlacedAt, frame.topLeft());
     window->setProperty(kPlacedUntil, QDateTime::currentMSecsSinceEpoch() + kSettling);
+    if (frameExtra.isEmpty() && !drawsOwnTitle(window) && window->testAttribute(Qt::WA_WState_Created))
+        placeAgainWhenFramed(window);
 }
 
 namespace {
