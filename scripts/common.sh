@@ -15,7 +15,7 @@ fi
 PACKAGES=(build-essential cmake ninja-build ccache pkg-config qt6-base-dev qt6-base-dev-tools
   libqt6sql6-psql libqt6sql6-sqlite qt6-qpa-plugins libgl-dev postgresql libxlsxwriter-dev
   libquazip1-qt6-dev libfreexl-dev libcurl4-openssl-dev libzxing-dev libsodium-dev libgtest-dev
-  libgmock-dev libbenchmark-dev fonts-noto-cjk zlib1g-dev qt6-translations-l10n oxygen-icon-theme zbar-tools mold)
+  libgmock-dev libbenchmark-dev fonts-noto-cjk zlib1g-dev qt6-translations-l10n oxygen-icon-theme zbar-tools mold openssl)
 
 qv_install() {
   local missing=()

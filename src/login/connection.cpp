@@ -303,6 +303,7 @@ bool startLocalInstance(ConnParams *params, QString *error, const Notify &step, 
         return false;
     }
     *params = cluster.params(kMaintenanceDb);
+    params->user = kLocalInstanceUser;
     if (created)
         *created = fresh;
     return true;
@@ -524,6 +525,7 @@ StoredResult connectStored(const SystemNames &names)
         if (automatic) {
             cur_server.DataSource = p.host;
             cur_server.dkh = QString::number(p.port);
+            cur_server.dlm = p.user; // an older program stored the server's own login
         }
     }
     try {

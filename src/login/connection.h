@@ -25,12 +25,14 @@ inline const QString kModeOtherComputer = QStringLiteral("3");
 constexpr int kLocalInstancePort = 7878;
 /// PostgreSQL's standard port, used for the servers of this computer.
 constexpr int kDefaultServerPort = 5432;
-/// Login of the local instance on this computer (it trusts its private
-/// socket: no password).
-inline const QString kLocalInstanceUser = QStringLiteral("postgres");
 /// Login of the local instance for other computers, with the password of
-/// this installation (localInstancePassword).
+/// this installation (localInstancePassword). It owns the account sets and
+/// is no superuser.
 inline const QString kLocalInstanceNetworkUser = QStringLiteral("sa");
+/// Login of the local instance on this computer (it trusts its private
+/// socket: no password): the same as other computers', so that whatever this
+/// computer makes they may use, and nothing more.
+inline const QString kLocalInstanceUser = kLocalInstanceNetworkUser;
 
 // ---------------------------------------------------------------------------
 // The stored connection (registry stand-in, key systemNames().registryKey())

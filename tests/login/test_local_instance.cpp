@@ -5,6 +5,8 @@
 #include "fixture.h"
 #include "support/local_instance.h"
 
+#include "login/sp_sjqk.h"
+
 #include "platform/core/paths.h"
 #include "platform/db/localcluster.h"
 #include "shell/sp_public_unit.h"
@@ -70,6 +72,25 @@ protected:
     }
 
     QString stored(const QString &name) { return qv::Registry(names.registryKey()).readString(name); }
+    /// The instance's own superuser on its socket (the program never logs in so).
+    static qv::ConnParams serverAdmin(const QString &database = QStringLiteral("postgres"))
+    {
+        qv::LocalCluster cluster(localInstanceDir(), localInstancePort());
+        if (localSocketDir() != localInstanceDir())
+            cluster.setSocketDir(localSocketDir());
+        return cluster.params(database);
+    }
+    /// Another computer's login as sa over the network.
+    static qv::ConnParams remoteSa(const QString &database = QStringLiteral("postgres"))
+    {
+        qv::ConnParams remote;
+        remote.host = QStringLiteral("127.0.0.1");
+        remote.port = localInstancePort();
+        remote.user = QStringLiteral("sa");
+        remote.password = localInstancePassword();
+        remote.database = database;
+        return remote;
+    }
     /// Starts the instance and catalogues an account set of this system named
     /// after it + `suffix`; the maintenance database's parameters.
     qv::ConnParams startWithAccountSet(const char *suffix)
@@ -148,7 +169,7 @@ TEST_F(LocalInstance, FirstStartCreatesTheAccountSetAndTheNextStartReusesIt)
     // the stored connection: the local socket, no password
     EXPECT_EQ(stored(kRegMode), QStringLiteral("1"));
     EXPECT_EQ(stored(kRegDataSource), localSocketDir());
-    EXPECT_EQ(stored(kRegLogin), QStringLiteral("postgres"));
+    EXPECT_EQ(stored(kRegLogin), QStringLiteral("sa"));
     EXPECT_EQ(stored(kRegPassword), QString());
     EXPECT_EQ(stored(kRegPort), QString::number(localInstancePort()));
 
@@ -244,6 +265,115 @@ TEST_F(LocalInstance, OtherComputersLogInOverTheNetworkWithThePassword)
     }
 }
 
+// Another computer's sa, over the network and encrypted, makes an account
+// set, logs in, approves a document, brings the account set up to date and
+// clears its data; beyond the databases it can do nothing: no server
+// programs or files, no server settings, no roles.
+TEST_F(LocalInstance, TheNetworkLoginRunsAccountSetsAndNothingBeyond)
+{
+    qv::ConnParams local;
+    QString error;
+    ASSERT_TRUE(startLocalInstance(&local, &error)) << error.toStdString();
+    EXPECT_EQ(local.user, QStringLiteral("sa")) << "this computer uses the same login";
+    const QString sjkmc = names.xtmc + QStringLiteral("_remote");
+    try {
+        QSqlDatabase master = qv::openPg(QStringLiteral("remote_master"), remoteSa());
+        EXPECT_EQ(qv::scalar(master, QStringLiteral("select ssl from pg_stat_ssl where pid = pg_backend_pid()"))
+                      .toString(),
+                  QStringLiteral("true"));
+        if (!catalogueExists(master))
+            createCatalogue(master);
+        createAccountSet(master, remoteSa(), {sjkmc, QStringLiteral("远程账套"), names.xtmc, names.xtbb, QString()});
+        EXPECT_EQ(findAccountSet(master, names, QStringLiteral("远程账套")), sjkmc);
+    } catch (const qv::DbError &e) {
+        ADD_FAILURE() << e.message.toStdString();
+    }
+    qv::closeConnection(QStringLiteral("remote_master"));
+
+    // the login opens it as the program does, a changed routine brought up to date by sa
+    Tserver server;
+    server.DataSource = QStringLiteral("127.0.0.1");
+    server.dkh = QString::number(localInstancePort());
+    server.dlm = QStringLiteral("sa");
+    server.Password = logintest::scrambled(localInstancePassword());
+    {
+        QSqlDatabase db = qv::openPg(QStringLiteral("remote_set"), remoteSa(sjkmc));
+        qv::exec(db, QStringLiteral("update qv_schema_routines set hash = 'changed' where file = 'steps.sql'"));
+    }
+    qv::closeConnection(QStringLiteral("remote_set"));
+    const Outcome opened = openAccountSet(server, sjkmc);
+    ASSERT_TRUE(opened.ok) << opened.message.toStdString();
+    QSqlDatabase db = qv::conn(qv::kConnAccountSet);
+    EXPECT_NE(qv::scalar(db, QStringLiteral("select hash from qv_schema_routines where file = 'steps.sql'")).toString(),
+              QStringLiteral("changed"));
+    EXPECT_EQ(qv::scalar(db, QStringLiteral("select czyxm from sp_czyb where czybh = '00000'")).toString(),
+              QStringLiteral("管理员"));
+
+    // a purchase receipt approved as the program approves it
+    qv::execScript(db, QStringLiteral(
+                           "insert into sp_cgjhb (djbh, kdrq, ckbh, ckmc, wldwbh, wldwmc)"
+                           " values ('CJ2612170001', '2026-12-17', 'CK0001', '总仓', '00001', '恒丰食品贸易有限公司');"
+                           "insert into sp_cgjhjlb (djbh, spbh, spdwmc, sl, dj, je)"
+                           " values ('CJ2612170001', '00001', '个', 10, 3.5, 35)"));
+    {
+        qv::Transaction tx(db);
+        qv::exec(db, QStringLiteral("select * from doc_step_run(null::sp_cgjhb, 'CJ2612170001', 'sh', 'cgjh_sh',"
+                                    " cast(:user as jsonb), '', null, cast(:money as jsonb))"),
+                 {{"user", QStringLiteral(R"({"czybh":"00000","czyxm":"管理员"})")},
+                  {"money", QStringLiteral(R"({"scale":2})")}});
+        tx.commit();
+    }
+    EXPECT_EQ(qvtest::rowsOf(db, QStringLiteral("select sfsh, shrxm from sp_cgjhb")),
+              QStringList{QStringLiteral("Y=管理员")});
+
+    // every item of the data clearing
+    QList<ClearItem> items;
+    QSqlQuery q = qv::exec(db, QStringLiteral("select qkmc, bm from sp_sjqkb order by px, id"));
+    while (q.next())
+        items.append({q.value(0).toString(), q.value(1).toString()});
+    ASSERT_FALSE(items.isEmpty());
+    try {
+        clearServerData(db, items, {});
+    } catch (const qv::DbError &e) {
+        ADD_FAILURE() << e.message.toStdString();
+    }
+    EXPECT_EQ(qv::scalar(db, QStringLiteral("select count(*) from sp_cgjhb")).toInt(), 0);
+
+    // nothing beyond the databases
+    qv::execScript(db, QStringLiteral("create temporary table qv_out (line text)"));
+    const char *refused[] = {
+        "copy qv_out from program 'id'",
+        "copy (select 1) to program 'cat'",
+        "copy (select 1) to '/tmp/qv_sa_wrote'",
+        "select pg_read_file('PG_VERSION')",
+        "select pg_ls_dir('.')",
+        "alter system set work_mem = '8MB'",
+        "select pg_reload_conf()",
+        "create role qv_other",
+        "alter role sa superuser",
+        "grant pg_execute_server_program to sa",
+        "grant pg_read_server_files to sa",
+    };
+    for (const char *sql : refused) {
+        SCOPED_TRACE(sql);
+        QString state = QStringLiteral("ran");
+        try {
+            qv::execScript(db, QString::fromLatin1(sql));
+        } catch (const qv::DbError &e) {
+            state = e.sqlState;
+        }
+        EXPECT_EQ(state, QStringLiteral("42501")) << "refused for want of the privilege";
+    }
+    db = QSqlDatabase();
+    qv::closeConnection(qv::kConnAccountSet);
+    {
+        QSqlDatabase master = qv::openPg(QStringLiteral("remote_master"), remoteSa());
+        qv::exec(master, QStringLiteral("delete from wqx_sp_ztglb where sjkmc = :s"), {{"s", sjkmc}});
+        qv::execScript(master, QStringLiteral("drop database %1 with (force)").arg(qv::quoteIdent(sjkmc)));
+    }
+    qv::closeConnection(QStringLiteral("remote_master"));
+}
+
 // On this computer the manual mode names the instance by its socket file: the
 // connection starts it when it is down, reaches it there, and the stored
 // connection starts it again on the next start.
@@ -274,17 +404,33 @@ TEST_F(LocalInstance, TheManualModeReachesTheInstanceByItsSocket)
 }
 
 // An instance made and left running by an older program (no network rules,
-// no sa, listening on no address, no password file) is brought up to this
-// when the program starts it, with its data.
+// no sa, listening on no address, no password file, every database and
+// table the server's own login's) is brought up to this when the program
+// starts it, with its data.
 TEST_F(LocalInstance, AnOlderProgramsInstanceIsBroughtUpToDate)
 {
     qv::ConnParams local;
     QString error;
     ASSERT_TRUE(startLocalInstance(&local, &error)) << error.toStdString();
     {
-        QSqlDatabase db = qv::openPg(QStringLiteral("older"), local);
-        for (const char *sql : {"drop database if exists qv_older", "drop role if exists sa", "create database qv_older"})
+        QSqlDatabase db = qv::openPg(QStringLiteral("older"), serverAdmin());
+        qv::execScript(db, QStringLiteral("drop database if exists qv_older"));
+        // what sa owns goes back to the server's login, in every database
+        QStringList databases;
+        QSqlQuery q = qv::exec(db, QStringLiteral("select datname from pg_database where datallowconn"));
+        while (q.next())
+            databases << q.value(0).toString();
+        for (const QString &database : databases) {
+            qv::execScript(qv::openPg(QStringLiteral("older_each"), serverAdmin(database)),
+                           QStringLiteral("reassign owned by sa to postgres; drop owned by sa"));
+            qv::closeConnection(QStringLiteral("older_each"));
+        }
+        for (const char *sql : {"drop role sa", "create database qv_older"})
             qv::execScript(db, QString::fromLatin1(sql));
+        qv::execScript(qv::openPg(QStringLiteral("older_each"), serverAdmin(QStringLiteral("qv_older"))),
+                       QStringLiteral("create table t (id bigint generated by default as identity, a text);"
+                                      "create function f() returns integer language sql as 'select 1'"));
+        qv::closeConnection(QStringLiteral("older_each"));
     }
     qv::closeConnection(QStringLiteral("older"));
     stopLocalInstance();
@@ -311,15 +457,20 @@ TEST_F(LocalInstance, AnOlderProgramsInstanceIsBroughtUpToDate)
     EXPECT_FALSE(rules.contains(QStringLiteral("trust\nhost"))) << rules.toStdString();
     EXPECT_TRUE(rules.contains(QStringLiteral("host all sa 0.0.0.0/0 scram-sha-256"))) << rules.toStdString();
 
-    qv::ConnParams remote;
-    remote.host = QStringLiteral("127.0.0.1");
-    remote.port = localInstancePort();
-    remote.user = QStringLiteral("sa");
-    remote.password = password;
-    remote.database = QStringLiteral("qv_older");
+    // sa is no superuser now, and owns the database and what it holds
     try {
-        QSqlDatabase db = qv::openPg(QStringLiteral("remote"), remote);
+        QSqlDatabase db = qv::openPg(QStringLiteral("remote"), remoteSa(QStringLiteral("qv_older")));
         EXPECT_EQ(qv::scalar(db, QStringLiteral("select current_database()")).toString(), QStringLiteral("qv_older"));
+        EXPECT_EQ(qvtest::rowsOf(db, QStringLiteral("select rolsuper, rolcreatedb, rolcreaterole from pg_roles"
+                                                     " where rolname = current_user")),
+                  QStringList{QStringLiteral("false=true=false")});
+        qv::execScript(db, QStringLiteral("alter table t add column b text; insert into t (a) values ('x');"
+                                          "create or replace function f() returns integer language sql as 'select 2'"));
+        EXPECT_EQ(qv::scalar(db, QStringLiteral("select f() + count(*) from t")).toInt(), 3);
+        EXPECT_EQ(qv::scalar(db, QStringLiteral("select pg_get_userbyid(datdba) from pg_database"
+                                                " where datname = current_database()"))
+                      .toString(),
+                  QStringLiteral("sa"));
     } catch (const qv::DbError &e) {
         ADD_FAILURE() << e.message.toStdString();
     }
@@ -333,9 +484,10 @@ TEST_F(LocalInstance, AnOlderProgramsInstanceIsBroughtUpToDate)
 
 TEST_F(LocalInstance, WrongPasswordIsRefusedWithTheModesMessage)
 {
-    qv::ConnParams admin;
+    qv::ConnParams local;
     QString error;
-    ASSERT_TRUE(startLocalInstance(&admin, &error)) << error.toStdString();
+    ASSERT_TRUE(startLocalInstance(&local, &error)) << error.toStdString();
+    const qv::ConnParams admin = serverAdmin();
     {
         QSqlDatabase a = qv::openPg(QStringLiteral("local_admin"), admin);
         qv::execScript(a, QStringLiteral("drop role if exists qv_pwtest; create role qv_pwtest login password 'Right-pw1'"));

@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QSysInfo>
 #include <QThread>
 
 #include <arpa/inet.h>
@@ -205,6 +207,9 @@ bool LocalCluster::start(const StageReport &stage)
     bool rulesChanged = false;
     if (network && !writeHostRules(&rulesChanged))
         return false;
+    // a running server takes it up at its next start
+    if (network)
+        ensureCertificate();
     if (isRunning()) {
         // a running server keeps the port and addresses it was started with
         const QStringList lines = pidFileLines(m_dir + QStringLiteral("/data"));
@@ -400,6 +405,203 @@ bool LocalCluster::writeHostRules(bool *changed)
     return true;
 }
 
+namespace {
+
+// Binds the network login's name for the statements below (they read it with current_setting).
+void bindNetworkUser(QSqlDatabase db, const QString &user)
+{
+    exec(db, QStringLiteral("select set_config('quorvane.network_user', :u, false)"), {{"u", user}});
+}
+
+// Run as the instance's own superuser in one database: everything it owns
+// there outside the system's schemas and the extensions' members (tables
+// with their indexes and sequences, views, routines, types, schemas) goes to
+// the network login, which then may use and change it all without being a
+// superuser. Objects that follow another (an identity column's sequence, an
+// array or row type) move with it.
+const QString kHandObjectsOver = QStringLiteral(R"(do $$
+declare
+  owner text := current_setting('quorvane.network_user');
+  me oid := (select r.oid from pg_roles as r where r.rolname = current_user);
+  stmt text;
+begin
+  for stmt in
+    select format('alter %s %s owner to %I',
+                  case c.relkind when 'S' then 'sequence' when 'v' then 'view' when 'm' then 'materialized view'
+                                 when 'f' then 'foreign table' when 'c' then 'type' else 'table' end,
+                  c.oid::regclass, owner)
+      from pg_class as c join pg_namespace as n on n.oid = c.relnamespace
+     where c.relowner = me and c.relkind in ('r', 'p', 'v', 'm', 'S', 'f', 'c')
+       and n.nspname !~ '^pg_' and n.nspname <> 'information_schema'
+       and not exists (select 1 from pg_depend as d
+                        where d.classid = 'pg_class'::regclass and d.objid = c.oid and d.deptype in ('e', 'a', 'i'))
+    union all
+    select format('alter %s %s owner to %I',
+                  case p.prokind when 'p' then 'procedure' when 'a' then 'aggregate' else 'function' end,
+                  p.oid::regprocedure, owner)
+      from pg_proc as p join pg_namespace as n on n.oid = p.pronamespace
+     where p.proowner = me and n.nspname !~ '^pg_' and n.nspname <> 'information_schema'
+       and not exists (select 1 from pg_depend as d
+                        where d.classid = 'pg_proc'::regclass and d.objid = p.oid and d.deptype = 'e')
+    union all
+    select format('alter type %s owner to %I', t.oid::regtype, owner)
+      from pg_type as t join pg_namespace as n on n.oid = t.typnamespace
+     where t.typowner = me and t.typtype in ('b', 'd', 'e', 'r') and t.typrelid = 0
+       and n.nspname !~ '^pg_' and n.nspname <> 'information_schema'
+       and not exists (select 1 from pg_type as e where e.typarray = t.oid)
+       and not exists (select 1 from pg_depend as d
+                        where d.classid = 'pg_type'::regclass and d.objid = t.oid and d.deptype in ('e', 'i'))
+    union all
+    select format('alter schema %I owner to %I', n.nspname, owner)
+      from pg_namespace as n
+     where n.nspowner = me and n.nspname !~ '^pg_' and n.nspname <> 'information_schema'
+       and not exists (select 1 from pg_depend as d
+                        where d.classid = 'pg_namespace'::regclass and d.objid = n.oid and d.deptype = 'e')
+  loop
+    execute stmt;
+  end loop;
+end $$)");
+
+} // namespace
+
+void LocalCluster::giveNetworkLoginItsRole(QSqlDatabase db)
+{
+    QSqlQuery q = exec(db,
+                       QStringLiteral("select coalesce(rolpassword, ''),"
+                                      " rolsuper or rolcreaterole or rolreplication or rolbypassrls"
+                                      " or not rolcreatedb or not rolcanlogin"
+                                      " or exists (select 1 from pg_auth_members as m where m.member = a.oid)"
+                                      " from pg_authid as a where rolname::text = :u"),
+                       {{"u", m_networkUser}});
+    const bool exists = q.next();
+    const bool passwordRight = exists && verifierMatches(q.value(0).toString(), m_networkPassword);
+    if (exists && passwordRight && !q.value(1).toBool())
+        return;
+    QString verifier;
+    if (!passwordRight) {
+        quint32 random[4];
+        QRandomGenerator::system()->fillRange(random);
+        const QByteArray salt(reinterpret_cast<const char *>(random), sizeof random);
+        verifier = scramVerifier(m_networkPassword, salt, 4096);
+    }
+    // The login may make, own and use databases and nothing beyond them: no
+    // superuser (server files and programs, server settings), no other
+    // roles, no membership lending it more. The role's name and verifier
+    // reach the statement as bound values.
+    Transaction t(db);
+    exec(db, QStringLiteral("select set_config('quorvane.network_user', :u, true),"
+                            " set_config('quorvane.network_verifier', :v, true)"),
+         {{"u", m_networkUser}, {"v", verifier}});
+    execScript(db, QStringLiteral(
+                       "do $$ declare"
+                       "  u text := current_setting('quorvane.network_user');"
+                       "  r regrole;"
+                       " begin"
+                       " if not exists (select 1 from pg_roles where rolname::text = u) then"
+                       "  execute format('create role %I', u);"
+                       " end if;"
+                       " execute format('alter role %I login nosuperuser createdb nocreaterole noreplication nobypassrls', u);"
+                       " if current_setting('quorvane.network_verifier') <> '' then"
+                       "  execute format('alter role %I password %L', u, current_setting('quorvane.network_verifier'));"
+                       " end if;"
+                       " for r in select m.roleid::regrole from pg_auth_members as m"
+                       "  where m.member = (select oid from pg_roles where rolname::text = u) loop"
+                       "  execute format('revoke %s from %I', r, u);"
+                       " end loop;"
+                       " end $$"));
+    t.commit();
+}
+
+void LocalCluster::handDatabasesOver(QSqlDatabase db)
+{
+    bindNetworkUser(db, m_networkUser);
+    // the catalogue database: the login makes its table (and the text type
+    // the table needs) and owns it; the database itself stays the server's
+    execScript(db, QStringLiteral(
+                       "do $$ declare u text := current_setting('quorvane.network_user'); d text; begin"
+                       " execute format('grant create on database %I to %I', current_database(), u);"
+                       " if to_regnamespace('public') is not null then"
+                       "  execute format('grant create on schema public to %I', u);"
+                       " end if;"
+                       " for d in select d.datname from pg_database as d"
+                       "  where d.datallowconn and not d.datistemplate and d.datname <> current_database()"
+                       "  and d.datdba <> (select r.oid from pg_roles as r where r.rolname::text = u) loop"
+                       "  execute format('alter database %I owner to %I', d, u);"
+                       " end loop;"
+                       " end $$"));
+    execScript(db, kHandObjectsOver);
+    // every account set (made by an older program, or on the socket as the
+    // server's own login) then hands over what it holds
+    QStringList others;
+    QSqlQuery q = exec(db, QStringLiteral("select datname from pg_database"
+                                          " where datallowconn and not datistemplate and datname <> current_database()"
+                                          " order by datname"));
+    while (q.next())
+        others << q.value(0).toString();
+    static std::atomic<int> serial{0};
+    for (const QString &database : others) {
+        const QString name = QStringLiteral("qv_local_hand_over_%1").arg(++serial);
+        try {
+            QSqlDatabase other = openPg(name, params(database));
+            bindNetworkUser(other, m_networkUser);
+            execScript(other, kHandObjectsOver);
+        } catch (const DbError &e) {
+            // the others still go over; this one at the next start
+            qWarning("local database instance: handing %s over: %s", qPrintable(database), qPrintable(e.message));
+        }
+        closeConnection(name);
+    }
+}
+
+namespace {
+
+QString certificateFile(const QString &dir) { return dir + QStringLiteral("/data/server.crt"); }
+QString keyFile(const QString &dir) { return dir + QStringLiteral("/data/server.key"); }
+
+} // namespace
+
+bool LocalCluster::hasCertificate() const
+{
+    return QFile::exists(certificateFile(m_dir)) && QFile::exists(keyFile(m_dir));
+}
+
+void LocalCluster::ensureCertificate()
+{
+    if (hasCertificate())
+        return;
+    const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+    if (openssl.isEmpty()) {
+        qWarning("local database instance: openssl not found, the network login goes unencrypted");
+        return;
+    }
+    // Made by the server's own user (the key must be its), self-signed:
+    // other computers' default (sslmode "prefer") encrypts without asking
+    // who signed it. An elliptic-curve key takes a moment where RSA takes seconds.
+    QFile::remove(certificateFile(m_dir));
+    QFile::remove(keyFile(m_dir));
+    QString host = QSysInfo::machineHostName().trimmed();
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9.-]{1,64}$"));
+    if (!plain.match(host).hasMatch())
+        host = QStringLiteral("quorvane");
+    QString out;
+    const bool made =
+        run(openssl,
+            {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+             QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+             QStringLiteral("-keyout"), keyFile(m_dir), QStringLiteral("-out"), certificateFile(m_dir),
+             QStringLiteral("-days"), QStringLiteral("36500"), QStringLiteral("-subj"), QStringLiteral("/CN=") + host,
+             QStringLiteral("-batch")},
+            60000, &out);
+    // the server refuses a key others may read
+    const bool keyPrivate = QFile::setPermissions(keyFile(m_dir), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!made || !keyPrivate || !hasCertificate()) {
+        qWarning("local database instance: no certificate made, the network login goes unencrypted: %s",
+                 qPrintable(out.trimmed()));
+        QFile::remove(certificateFile(m_dir));
+        QFile::remove(keyFile(m_dir));
+    }
+}
+
 bool LocalCluster::bringUpToDate(const QString &bin, bool wasRunning, bool rulesChanged)
 {
     static std::atomic<int> serial{0};
@@ -417,29 +619,13 @@ bool LocalCluster::bringUpToDate(const QString &bin, bool wasRunning, bool rules
                 scalar(db, QStringLiteral("select pg_reload_conf()"));
         }
         if (!restart) {
-            const QVariant stored = scalar(
-                db, QStringLiteral("select coalesce(rolpassword, '') from pg_authid where rolname::text = :u"),
-                {{"u", m_networkUser}});
-            if (!stored.isValid() || !verifierMatches(stored.toString(), m_networkPassword)) {
-                quint32 random[4];
-                QRandomGenerator::system()->fillRange(random);
-                const QByteArray salt(reinterpret_cast<const char *>(random), sizeof random);
-                // the role's name and verifier reach the statement as bound values
-                Transaction t(db);
-                exec(db, QStringLiteral("select set_config('quorvane.network_user', :u, true),"
-                                        " set_config('quorvane.network_verifier', :v, true)"),
-                     {{"u", m_networkUser}, {"v", scramVerifier(m_networkPassword, salt, 4096)}});
-                execScript(db, QStringLiteral(
-                                   "do $$ begin"
-                                   " if not exists (select 1 from pg_roles"
-                                   "  where rolname::text = current_setting('quorvane.network_user')) then"
-                                   "  execute format('create role %I', current_setting('quorvane.network_user'));"
-                                   " end if;"
-                                   " execute format('alter role %I login superuser password %L',"
-                                   "  current_setting('quorvane.network_user'),"
-                                   "  current_setting('quorvane.network_verifier'));"
-                                   " end $$"));
-                t.commit();
+            giveNetworkLoginItsRole(db);
+            try {
+                handDatabasesOver(db);
+            } catch (const DbError &e) {
+                // this computer still gets its server; the next start tries again
+                qWarning("local database instance: handing the databases to %s: %s", qPrintable(m_networkUser),
+                         qPrintable(e.message));
             }
         }
     } catch (const DbError &e) {
@@ -486,6 +672,9 @@ bool LocalCluster::startServer(const QString &bin)
                          QStringLiteral("unix_socket_directories=") + socketDir(),
                          QStringLiteral("max_connections=100"), QStringLiteral("wal_level=minimal"),
                          QStringLiteral("max_wal_senders=0"), QStringLiteral("recovery_init_sync_method=syncfs")};
+    // other computers' connections are encrypted when they ask (libpq does by default)
+    if (!m_networkUser.isEmpty() && hasCertificate())
+        settings << QStringLiteral("ssl=on");
     if (m_throwAway)
         settings << QStringLiteral("fsync=off") << QStringLiteral("synchronous_commit=off")
                  << QStringLiteral("full_page_writes=off");

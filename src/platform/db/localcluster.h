@@ -39,9 +39,13 @@ public:
     /// Lets other computers in: the server listens on every address at
     /// port(), and pg_hba admits network connections of `user` only, with
     /// `password` (scram-sha-256); no other network rule stays. start() makes
-    /// `user` a login superuser with that password, brings an instance made
+    /// `user` a login with that password that may create and own databases
+    /// but is no superuser, hands it every database but the catalogue's
+    /// (`postgres`, where it may make and owns the catalogue), offers TLS
+    /// with a certificate made for the installation, brings an instance made
     /// or started before up to this (its rules written, a running server
-    /// restarted when it does not listen yet) and leaves its data alone.
+    /// restarted when it does not listen yet, its login demoted, TLS from the
+    /// server's next start) and leaves its data alone.
     void setNetworkLogin(QString user, QString password)
     {
         m_networkUser = std::move(user);
@@ -94,6 +98,18 @@ private:
     /// wanted (started by an older program), reloads changed rules, and
     /// gives the network login its role and password.
     bool bringUpToDate(const QString &bin, bool wasRunning, bool rulesChanged);
+    /// The network login's role: a login with its password that may create
+    /// databases and nothing beyond (an older program's superuser is demoted).
+    void giveNetworkLoginItsRole(QSqlDatabase db);
+    /// Hands every database but the catalogue's, and what the server's own
+    /// login owns in each, to the network login, which then runs every
+    /// account set without being a superuser; in the catalogue database
+    /// (`db`) it may make and owns the catalogue.
+    void handDatabasesOver(QSqlDatabase db);
+    /// With the network login: the server's certificate and key (made for
+    /// the installation when missing), so that other computers encrypt.
+    void ensureCertificate();
+    bool hasCertificate() const;
     /// With the port fallback: the port to start on and whether to listen.
     void choosePort();
     void keepPort() const;
