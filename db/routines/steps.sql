@@ -234,6 +234,7 @@ declare
   guard text := '';
   ret integer;
   v_now timestamp(3);
+  stepped boolean;
   h jsonb;
   booked jsonb; -- the row the voucher's booking left
 begin
@@ -241,6 +242,9 @@ begin
   if p_step is null or p_step not in ('sh', 'fs', 'zf') then
     raise exception '操作"%"不正确!', coalesce(p_step, '');
   end if;
+  -- one reading of the server's clock serves every time and date the step
+  -- writes: the approver's or voider's time and the automatic voucher's
+  v_now := clock_timestamp()::timestamp(3);
   if not guarded then
     if to_regprocedure(format('%I(text)', doc_step_name(p_proc))) is null then
       raise exception '过程"%"不存在!', p_proc;
@@ -256,19 +260,18 @@ begin
     end if;
   end if;
   set_cols := case p_step
-    when 'sh' then 'shrbh = $2, shrxm = $3, shrq = clock_timestamp()::timestamp(3)'
+    when 'sh' then 'shrbh = $2, shrxm = $3, shrq = $4'
     when 'fs' then 'shrbh = null, shrxm = null, shrq = null'
-    else 'zfrbh = $2, zfrxm = $3, zfrq = clock_timestamp()::timestamp(3)' end;
+    else 'zfrbh = $2, zfrxm = $3, zfrq = $4' end;
   if guarded then
     set_cols := case p_step when 'sh' then 'sfsh = ''Y'', ' when 'fs' then 'sfsh = ''N'', '
                             else 'sfzf = ''Y'', ' end || set_cols;
     guard := case p_step when 'sh' then ' and sfsh = ''N'' and sfzf = ''N'''
                          else ' and sfsh = ''Y'' and sfzf = ''N''' end;
   end if;
-  execute format('update %I set %s where djbh = $1::citext%s returning clock_timestamp()::timestamp(3)',
-                 head, set_cols, guard)
-    into v_now using p_djbh, p_user->>'czybh', p_user->>'czyxm';
-  if v_now is null then
+  execute format('update %I set %s where djbh = $1::citext%s returning true', head, set_cols, guard)
+    into stepped using p_djbh, p_user->>'czybh', p_user->>'czyxm', v_now;
+  if stepped is null then
     -- changed or deleted on another workstation since it was read
     execute format('select to_jsonb(h) from %I as h where h.djbh = $1::citext', head) into h using p_djbh;
     perform doc_check_step(h, p_step);

@@ -57,6 +57,25 @@ protected:
     Tsp_cgsqgl_frm *requisitions = nullptr;
 };
 
+// One reading of the server's clock serves the approval's time and the
+// automatic voucher's times and date, however long the step's statements take
+// (a trigger makes the header's update slow).
+TEST_F(PurchaseApproval, OneServerTimeServesTheApprovalAndItsVoucher)
+{
+    saveDoc(QStringLiteral("sp_cgjh"), QStringLiteral("CJ2612010001"), {{"G1", "瓶", "10", "100"}});
+    setPayment(QStringLiteral("sp_cgjhb"), QStringLiteral("CJ2612010001"), QStringLiteral("100"), QStringLiteral("40"));
+    qv::execScript(db(), QStringLiteral(
+                             "create function qv_test_slow() returns trigger language plpgsql as"
+                             " $$ begin perform pg_sleep(0.02); return new; end $$;"
+                             "create trigger qv_test_slow before update on sp_cgjhb"
+                             " for each row execute function qv_test_slow()"));
+    Tsp_cgjhgl_frm *w = openReceipts();
+    w->SpeedButton60Click();
+    EXPECT_EQ(rows(QStringLiteral("select h.sfsh, v.czrq = h.shrq, v.shrq = h.shrq, v.kdrq = date_trunc('day', h.shrq)"
+                                  " from sp_cgjhb as h join sp_fkdb as v on v.djbh = h.cwdh")),
+              QStringList{QStringLiteral("Y=true=true=true")});
+}
+
 TEST_F(PurchaseApproval, PaidReceiptGetsAPayableVoucherThatReversalRemoves)
 {
     saveDoc(QStringLiteral("sp_cgjh"), QStringLiteral("CJ2612010001"), {{"G1", "瓶", "10", "100"}});
