@@ -78,9 +78,9 @@ QString sms_gateway_url(const QString &base, const QString &path, QString *error
 
 QString sms_failure_text(const QString &message, const SmsReply &reply)
 {
-    if (reply.status != SmsReply::FailedRequest || reply.error.isEmpty())
-        return message;
-    return message + QLatin1Char('\n') + reply.error;
+    if (reply.status == SmsReply::FailedRequest && !reply.error.isEmpty())
+        qWarning("SMS gateway: %s", qPrintable(reply.error));
+    return message;
 }
 
 SmsReply judge_balance_reply(const QByteArray &body)

@@ -25,8 +25,8 @@ struct SmsReply {
     QString error;   ///< FailedRequest: why, for the operator (never the password)
 };
 
-/// `message`, and below it why the request failed when the reply says so
-/// (no gateway address, a refused address, the connection's own error).
+/// The operator's `message` as it stands; why the request failed (no gateway
+/// address, a refused address, the connection's own error) goes to the log.
 QString sms_failure_text(const QString &message, const SmsReply &reply);
 
 /// The base address read from the registry (trimmed).

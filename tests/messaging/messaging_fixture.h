@@ -22,6 +22,31 @@
 
 #include <memory>
 
+/// The program's warnings while it lives (the log an operator's message
+/// leaves its reason in); the handler before it still hears them.
+class WarningLog {
+public:
+    WarningLog() { s_previous = qInstallMessageHandler(&WarningLog::hear); s_lines().clear(); }
+    ~WarningLog() { qInstallMessageHandler(s_previous); }
+    QStringList lines() const { return s_lines(); }
+    void clear() { s_lines().clear(); }
+
+private:
+    static QStringList &s_lines()
+    {
+        static QStringList lines;
+        return lines;
+    }
+    static void hear(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (type == QtWarningMsg)
+            s_lines() << text;
+        if (s_previous)
+            s_previous(type, context, text);
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
 class MessagingTest : public qvtest::DbTest {
 protected:
     void SetUp() override

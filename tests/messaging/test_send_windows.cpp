@@ -433,15 +433,12 @@ TEST_F(SendWindows, AnSmsRunChecksTheBalanceAndSendsOneTextPerDocument)
         if (c.dropSecond)
             gateway.dropFrom(3);
         rec().clear();
+        WarningLog log;
         w->SpeedButton_okClick();
-        QStringList shown = rec().texts();
-        if (c.dropSecond && !shown.isEmpty()) { // the connection's own words below the message
-            const qsizetype below = shown.last().indexOf(QLatin1Char('\n'));
-            EXPECT_GT(below, 0);
-            EXPECT_FALSE(shown.last().mid(below + 1).trimmed().isEmpty());
-            shown.last().truncate(below);
-        }
-        EXPECT_EQ(shown, c.texts);
+        // the message exactly; the connection's own words go to the log
+        EXPECT_EQ(rec().texts(), c.texts);
+        EXPECT_EQ(log.lines().filter(QStringLiteral("SMS gateway: ")).size(), c.dropSecond ? 1 : 0)
+            << log.lines().join('|').toStdString();
         EXPECT_EQ(marks(QStringLiteral("fdx")), QString::fromLatin1(c.fdx));
         const QList<qvtest::HttpRecord> seen = gateway.requests();
         ASSERT_GE(seen.size(), 1);
@@ -463,10 +460,11 @@ TEST_F(SendWindows, AnSmsRunChecksTheBalanceAndSendsOneTextPerDocument)
     settings(QStringLiteral("xschgl_fdx"), 0, QStringLiteral("pw&1"));
     auto w = sendWindow(QStringLiteral("Tsp_xschgl_fdx_frm"));
     rec().clear();
+    WarningLog log;
     w->SpeedButton_okClick();
-    EXPECT_EQ(rec().texts(),
-              (QStringList{kSmsQuestion, QStringLiteral("查询剩余短信数量时发生错误!\n"
-                                                        "没有设置短信网关地址(registry.ini 中 [sms] 的 gateway)!")}));
+    EXPECT_EQ(rec().texts(), (QStringList{kSmsQuestion, QStringLiteral("查询剩余短信数量时发生错误!")}));
+    EXPECT_TRUE(log.lines().join('|').contains(QStringLiteral("没有设置短信网关地址(registry.ini 中 [sms] 的 gateway)!")))
+        << log.lines().join('|').toStdString();
     EXPECT_EQ(marks(QStringLiteral("fdx")), QStringLiteral("-|-|-"));
 }
 

@@ -29,11 +29,12 @@ TEST_F(MessagingTest, TheBalanceQueryJudgesTheGatewaysReply)
         {"no tags", 200, "<returnstatus>Sucess</returnstatus>", false, "查询失败,请检查发送设置是否正确!"},
         {"send spelling", 200, "<returnstatus>Success</returnstatus><overage>5</overage>", false,
          "查询失败,请检查发送设置是否正确!"},
+        // the message exactly; the connection's own words go to the log
         {"server error", 500, "<returnstatus>Sucess</returnstatus><overage>1</overage>", false,
-         "出现错误,请检查发送设置是否正确!\nHTTP 500"},
-        // the connection's own words below the message ("*": any)
-        {"dropped", 200, "", true, "出现错误,请检查发送设置是否正确!\n*"},
+         "出现错误,请检查发送设置是否正确!"},
+        {"dropped", 200, "", true, "出现错误,请检查发送设置是否正确!"},
     };
+    WarningLog log;
     auto w = open(QStringLiteral("xschgl_fdx"));
     w->Edit1->setText(QStringLiteral("门店一"));
     w->Edit2->setText(QStringLiteral("p&ss=1 +"));
@@ -45,15 +46,14 @@ TEST_F(MessagingTest, TheBalanceQueryJudgesTheGatewaysReply)
         gateway.setDropConnection(c.drop);
         setGateway(gateway.url());
         rec().clear();
+        log.clear();
         w->SpeedButton11Click();
-        QStringList shown = rec().texts();
-        QString expected = QString::fromUtf8(c.message);
-        if (expected.endsWith(QLatin1String("\n*")) && shown.size() == 1) {
-            expected.chop(1);
-            EXPECT_GT(shown[0].size(), expected.size()) << "a reason below the message";
-            shown[0].truncate(expected.size());
-        }
-        EXPECT_EQ(shown, QStringList{expected});
+        EXPECT_EQ(rec().texts(), QStringList{QString::fromUtf8(c.message)});
+        const bool failedRequest = c.status != 200 || c.drop;
+        EXPECT_EQ(log.lines().filter(QStringLiteral("SMS gateway: ")).size(), failedRequest ? 1 : 0)
+            << log.lines().join('|').toStdString();
+        if (c.status == 500)
+            EXPECT_TRUE(log.lines().join('|').contains(QStringLiteral("HTTP 500")));
         const QList<qvtest::HttpRecord> seen = gateway.requests();
         ASSERT_EQ(seen.size(), 1);
         EXPECT_EQ(seen[0].method, "POST");
@@ -65,12 +65,14 @@ TEST_F(MessagingTest, TheBalanceQueryJudgesTheGatewaysReply)
         // The password as typed: nothing was saved.
         EXPECT_EQ(seen[0].body, "account=%E9%97%A8%E5%BA%97%E4%B8%80&password=p%26ss%3D1%20%2B&userid=77");
     }
-    // no gateway address: nothing is asked and the message says so below the usual text
+    // no gateway address: nothing is asked, the usual message, the reason in the log
     setGateway(QString());
     rec().clear();
+    log.clear();
     w->SpeedButton11Click();
-    EXPECT_EQ(rec().texts(),
-              QStringList{kRequestError + QStringLiteral("\n没有设置短信网关地址(registry.ini 中 [sms] 的 gateway)!")});
+    EXPECT_EQ(rec().texts(), QStringList{kRequestError});
+    EXPECT_TRUE(log.lines().join('|').contains(QStringLiteral("没有设置短信网关地址(registry.ini 中 [sms] 的 gateway)!")))
+        << log.lines().join('|').toStdString();
     EXPECT_EQ(value(QStringLiteral("select count(*) from sp_fsb")), QStringLiteral("0"));
 }
 
