@@ -46,14 +46,19 @@ QString writeBytes(const QString &file, const QByteArray &bytes)
 
 } // namespace
 
-TEST_F(MessagingTest, TheMailboxTestLogsInOverVerifiedTls)
+// "SSL连接" ticked: TLS from the first byte with the certificate verified.
+// Unticked: STARTTLS where the server offers it, whoever signed its
+// certificate (a plain connection would not ask either), else plain.
+TEST_F(MessagingTest, TheMailboxTestLogsInOverTlsVerifiedWhenTicked)
 {
     const MailboxCase cases[] = {
         {"plain server", FakeSmtpOptions::Plain, false, nullptr, "secret", false, true},
         {"STARTTLS offered", FakeSmtpOptions::StartTls, false, nullptr, "secret", false, true},
         {"implicit TLS", FakeSmtpOptions::Implicit, true, nullptr, "secret", false, true},
-        {"untrusted certificate", FakeSmtpOptions::Implicit, true, nullptr, "secret", true, false},
-        {"untrusted on STARTTLS", FakeSmtpOptions::StartTls, false, nullptr, "secret", true, false},
+        {"untrusted certificate, ticked", FakeSmtpOptions::Implicit, true, nullptr, "secret", true, false},
+        {"untrusted on STARTTLS, unticked", FakeSmtpOptions::StartTls, false, nullptr, "secret", true, true},
+        {"untrusted on STARTTLS, ticked", FakeSmtpOptions::StartTls, true, nullptr, "secret", true, false},
+        {"plain server, untrusted authority, unticked", FakeSmtpOptions::Plain, false, nullptr, "secret", true, true},
         {"wrong password", FakeSmtpOptions::Plain, false, nullptr, "wrong", false, false},
         {"port abc", FakeSmtpOptions::Plain, false, "abc", "secret", false, false},
         {"port 70000", FakeSmtpOptions::Plain, false, "70000", "secret", false, false},
@@ -81,7 +86,7 @@ TEST_F(MessagingTest, TheMailboxTestLogsInOverVerifiedTls)
             EXPECT_EQ(seen[0].startedTls, c.server == FakeSmtpOptions::StartTls);
         }
         for (const qvtest::SmtpRecord &r : seen) {
-            if (c.otherAuthority) {
+            if (c.otherAuthority && c.ssl) {
                 EXPECT_TRUE(r.loginPassword.isEmpty()) << "the password went to an unverified server";
             }
         }
@@ -180,6 +185,35 @@ TEST_F(MessagingTest, OneMailCarriesItsRecipientsSubjectBodyAndAttachmentsInOrde
     EXPECT_FALSE(mail_send(QStringLiteral("sales@example.test"), QStringLiteral("a@x.test"),
                            m_home + QStringLiteral("/missing.xls"), QString(), body, subject));
     EXPECT_EQ(server.sessions()[0].messages.size(), 2);
+}
+
+// A mail server with a certificate of its own sends with "SSL连接" unticked
+// (over STARTTLS) and refuses the connection with it ticked.
+TEST_F(MessagingTest, AnUntrustedServerSendsUntickedAndIsRefusedTicked)
+{
+    qv::net::setTrustFile(qvtest::testCertificates().otherCaFile);
+    for (const auto &[tls, ssl] : {std::pair{FakeSmtpOptions::StartTls, "N"}, std::pair{FakeSmtpOptions::Implicit, "Y"}}) {
+        SCOPED_TRACE(ssl);
+        FakeSmtpOptions o;
+        o.tls = tls;
+        FakeSmtp server(o);
+        const bool connected = mail_connect(QStringLiteral("127.0.0.1"), server.port(), QString::fromLatin1(ssl),
+                                            QStringLiteral("sales"), QStringLiteral("secret"));
+        const bool sent = connected && mail_send(QStringLiteral("sales@example.test"), QStringLiteral("a@x.test"),
+                                                 QString(), QString(), QStringLiteral("正文"), QStringLiteral("主题"));
+        if (tls == FakeSmtpOptions::StartTls) {
+            EXPECT_TRUE(sent);
+            ASSERT_EQ(server.sessions().size(), 1);
+            EXPECT_TRUE(server.sessions()[0].startedTls);
+            EXPECT_TRUE(server.sessions()[0].tlsAtLogin);
+            EXPECT_EQ(server.sessions()[0].messages.size(), 1);
+        } else {
+            EXPECT_FALSE(connected);
+            for (const qvtest::SmtpRecord &r : server.sessions())
+                EXPECT_TRUE(r.loginPassword.isEmpty()) << "the password went to an unverified server";
+        }
+        qv::messaging::mail_session().close();
+    }
 }
 
 TEST_F(MessagingTest, TheWindowsStayLiveWhileTheServerIsSlow)

@@ -184,6 +184,14 @@ bool SmtpSession::open(const SmtpLogin &login)
     curl_easy_setopt(c, CURLOPT_URL, s.url.constData());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     curl_easy_setopt(c, CURLOPT_USE_SSL, long(login.implicitTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    if (!login.implicitTls) {
+        // Asked for a plain connection: STARTTLS where offered still hides
+        // the login and the mail from the wire, whoever signed the server's
+        // certificate (a mail server's own certificate would otherwise make
+        // it unusable, which a plain connection is not).
+        curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 0L);
+        curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 0L);
+    }
     curl_easy_setopt(c, CURLOPT_USERNAME, s.user.constData());
     curl_easy_setopt(c, CURLOPT_PASSWORD, s.password.constData());
     curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(kTimeLimitSeconds));

@@ -13,8 +13,9 @@
 namespace qv::net {
 
 /// Where and how to log in. implicitTls: TLS from the first byte
-/// (smtps://); otherwise smtp://, upgraded with STARTTLS whenever the server
-/// offers it (plain text only where it does not).
+/// (smtps://) with the server's certificate verified; otherwise smtp://,
+/// upgraded with STARTTLS whenever the server offers it, its certificate
+/// taken as it is (plain text only where it does not).
 struct SmtpLogin {
     QString host;
     int port = 25;
