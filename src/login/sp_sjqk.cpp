@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -392,10 +393,11 @@ void Tsp_sjqk_frm::SpeedButton4Click() {
       if (follow.deleteRedEz)
         QFile::remove(qv::dataFile(QStringLiteral("RedEZ.ini")));
       if (follow.deletePictureFolder && !cur_sz.lj.isEmpty()) {
+        // a link named sp_picture goes as a link: what it points to is not ours
         const QString folder =
             QDir(cur_sz.lj).filePath(QStringLiteral("sp_picture"));
-        if (QDir(folder).exists())
-          Tsp_main_frm::DelDirectory(folder);
+        if (QFileInfo(folder).isSymLink() || QDir(folder).exists())
+          qv::removeFolder(folder);
       }
       if (follow.clearLocalPos && QSqlDatabase::contains(qv::kConnLocalPos) &&
           qv::conn(qv::kConnLocalPos).isOpen())

@@ -249,11 +249,11 @@ bool reset_attachment_folder()
 {
     const QString dir = attachment_folder();
     const QFileInfo info(dir);
-    if (info.isSymLink() || (info.exists() && !info.isDir()))
-        QFile::remove(dir); // the link itself, not what it points to
-    else if (info.isDir())
-        QDir(dir).removeRecursively(); // removes links inside without following them
-    return QDir().mkpath(dir) && QDir(dir).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    if (info.exists() && !info.isDir() && !info.isSymLink())
+        QFile::remove(dir);
+    else
+        removeFolder(dir);
+    return makePrivateFolder(dir) && QDir(dir).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 // --- the window ---------------------------------------------------------------------------

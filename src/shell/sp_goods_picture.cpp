@@ -152,9 +152,7 @@ QString picture_cache_dir() { return dataFile(QStringLiteral("images")); }
 
 void reset_picture_cache(int recreate)
 {
-    QDir dir(picture_cache_dir());
-    if (dir.exists())
-        dir.removeRecursively();
+    removeFolder(picture_cache_dir());
     if (recreate == 1)
         QDir().mkpath(picture_cache_dir());
 }

@@ -683,7 +683,7 @@ void export_grid_excel(const QString &with_pictures, const QString &file, DataGr
         const int rows = ds && ds->isOpen() ? ds->recordCount() : 0;
         if (pictures) {
             QDir images(qv::dataFile(QStringLiteral("images")));
-            images.removeRecursively();
+            qv::removeFolder(images.absolutePath());
             QDir().mkpath(images.absolutePath());
             const int spbhIndex = ds ? ds->fieldIndex(QStringLiteral("spbh")) : -1;
             opt.picture = [ds, spbhIndex, grid](int row, QString *pic) {

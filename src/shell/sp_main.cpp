@@ -444,12 +444,10 @@ void Tsp_main_frm::end_soft()
 
 bool Tsp_main_frm::DelDirectory(const QString &Source)
 {
-    if (Source.trimmed().isEmpty())
-        return false;
     const QFileInfo fi(Source);
-    if (!fi.isDir() || fi.canonicalFilePath() == QDir::rootPath())
+    if (!fi.isDir())
         return false;
-    return QDir(fi.absoluteFilePath()).removeRecursively();
+    return qv::removeFolder(Source);
 }
 
 bool Tsp_main_frm::SelectDirectoryA(const QString &Caption, const QString &Root, QString &Directory)

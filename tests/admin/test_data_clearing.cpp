@@ -5,7 +5,9 @@
 #include "login/sp_sjqk.h"
 #include "platform/core/paths.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardItem>
 #include <QStandardItemModel>
 
@@ -290,6 +292,35 @@ TEST_F(DataClearing,
           .toString(),
       QStringLiteral("initial"));
   EXPECT_FALSE(QFile::exists(qv::dataFile(QStringLiteral("RedEZ.ini"))));
+}
+
+// 商品信息 takes the shared picture folder's sp_picture away: a real folder
+// with its pictures, a symbolic link as a link (what it points to stays).
+TEST_F(DataClearing, ThePictureFolderGoesAndALinkGoesAsALink) {
+  for (const bool asLink : {false, true}) {
+    SCOPED_TRACE(asLink ? "link" : "folder");
+    const QString shared = qvtest::tempDir() + QStringLiteral("/share/");
+    const QString elsewhere = qvtest::tempDir() + QStringLiteral("/elsewhere");
+    QDir().mkpath(elsewhere + QStringLiteral("/SP0001"));
+    QFile(elsewhere + QStringLiteral("/SP0001/SP0001-01.jpg")).open(QIODevice::WriteOnly);
+    QDir().mkpath(shared);
+    const QString pictures = shared + QStringLiteral("sp_picture");
+    if (asLink) {
+      ASSERT_TRUE(QFile::link(elsewhere, pictures));
+    } else {
+      QDir().mkpath(pictures + QStringLiteral("/SP0002"));
+      QFile(pictures + QStringLiteral("/SP0002/SP0002-01.jpg")).open(QIODevice::WriteOnly);
+    }
+    cur_sz.lj = shared;
+    rec().clear();
+    Tsp_sjqk_frm *w = open();
+    tickOnly(w, {QStringLiteral("商品信息")});
+    w->SpeedButton4Click();
+    EXPECT_EQ(rec().last(), QStringLiteral("数据清空完毕!"));
+    EXPECT_FALSE(QFileInfo(pictures).exists() || QFileInfo(pictures).isSymLink());
+    EXPECT_TRUE(QFile::exists(elsewhere + QStringLiteral("/SP0001/SP0001-01.jpg")));
+    delete sp_sjqk_frm;
+  }
 }
 
 TEST_F(DataClearing, RightAfterOpeningEverythingGoesButTemplatesAndSettings) {

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace qv {
@@ -16,16 +18,54 @@ QString programDir()
     return QDir::currentPath();
 }
 
+namespace {
+
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+} // namespace
+
+bool makePrivateFolder(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return true;
+    const QString parent = info.absolutePath();
+    return (QFileInfo(parent).isDir() || QDir().mkpath(parent)) && QDir().mkdir(info.absoluteFilePath(), kOwnerOnly);
+}
+
+bool removeFolder(const QString &path)
+{
+    if (path.trimmed().isEmpty())
+        return false;
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return QFile::remove(info.absoluteFilePath()); // the link itself, not what it points to
+    if (!info.isDir() || info.canonicalFilePath() == QDir::rootPath())
+        return false;
+    // QDir removes the links below as links; only the folder it starts from it would follow
+    return QDir(info.absoluteFilePath()).removeRecursively();
+}
+
 QString dataDir()
 {
     QString dir = qEnvironmentVariable("QUORVANE_HOME");
+    bool ours = false;
     if (dir.isEmpty()) {
         dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
         if (dir.isEmpty())
             dir = QDir::homePath() + QStringLiteral("/.local/share");
         dir += QStringLiteral("/quorvane");
+        ours = true;
     }
-    QDir().mkpath(dir);
+    const QFileInfo before(dir);
+    if (!before.exists()) {
+        makePrivateFolder(dir);
+    } else if (ours && before.isDir() && !before.isSymLink() && before.isWritable()
+               && (before.permissions() & ~(kOwnerOnly | QFileDevice::ReadUser | QFileDevice::WriteUser
+                                            | QFileDevice::ExeUser))) {
+        // made open by an older program
+        QFile::setPermissions(dir, kOwnerOnly);
+    }
     return QDir(dir).absolutePath();
 }
 
