@@ -156,7 +156,7 @@ QString stateUpdateSql(const QString &table, DocStep step, bool guarded)
     QString guard;
     switch (step) {
     case DocStep::Approve:
-        set = QStringLiteral("shrbh = :czybh, shrxm = :czyxm, shrq = clock_timestamp()::timestamp(3)");
+        set = QStringLiteral("shrbh = :czybh, shrxm = :czyxm, shrq = qv_clock.qv_now");
         if (guarded) {
             set.prepend(QStringLiteral("sfsh = 'Y', "));
             guard = QStringLiteral(" and sfsh = 'N' and sfzf = 'N'");
@@ -171,7 +171,7 @@ QString stateUpdateSql(const QString &table, DocStep step, bool guarded)
         break;
     case DocStep::Void:
     case DocStep::Delete: // deleteStep writes no flags
-        set = QStringLiteral("zfrbh = :czybh, zfrxm = :czyxm, zfrq = clock_timestamp()::timestamp(3)");
+        set = QStringLiteral("zfrbh = :czybh, zfrxm = :czyxm, zfrq = qv_clock.qv_now");
         if (guarded) {
             set.prepend(QStringLiteral("sfzf = 'Y', "));
             guard = QStringLiteral(" and sfsh = 'Y' and sfzf = 'N'");
@@ -179,8 +179,10 @@ QString stateUpdateSql(const QString &table, DocStep step, bool guarded)
         break;
     }
     // the updated row comes back (locked by the update): no second read;
-    // the server's clock of the step comes with it
-    return QStringLiteral("update %1 set %2 where djbh = :djbh%3 returning *, clock_timestamp()::timestamp(3) as qv_now")
+    // the server's clock of the step, read once, comes with it and serves
+    // every time the step writes (the approver's, the voucher's)
+    return QStringLiteral("update %1 set %2 from (select clock_timestamp()::timestamp(3) as qv_now) as qv_clock"
+                          " where djbh = :djbh%3 returning %1.*, qv_clock.qv_now")
         .arg(quoteIdent(table), set, guard);
 }
 

@@ -467,6 +467,29 @@ TEST_F(DocSteps, AStepWithItsVoucherIsOneCallAfterItsQuestions)
     }
 }
 
+// A step with work of the program's own in its transaction: one reading of
+// the server's clock serves the approver's time and the voucher's, however
+// long the header's update takes (a trigger makes it slow).
+TEST_F(DocSteps, AStepsOwnWorkTakesTheStepsOneServerTime)
+{
+    const qv::DocKind &kind = family("cgjh").kind;
+    ASSERT_TRUE(kind.voucher);
+    const QString djbh = save("cgjh", draftOf(family("cgjh").edit(), "4"));
+    qv::execScript(db(), QStringLiteral("create function qv_test_slow() returns trigger language plpgsql as"
+                                        " $$ begin perform pg_sleep(0.02); return new; end $$;"
+                                        "create trigger qv_test_slow before update on sp_cgjhb"
+                                        " for each row execute function qv_test_slow()"));
+    DocStepHooks hooks = docStepHooks(kind, DocStep::Approve);
+    hooks.inTransaction = [&kind](DocStepContext &ctx) { writeAutoVoucher(ctx, *kind.voucher); };
+    const DocStepResult r =
+        runStep(db(), qv::currentLogin(), kind, DocStep::Approve, djbh, tableAnswerer({}, true), hooks);
+    ASSERT_TRUE(r.done) << r.message.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("select v.czrq = h.shrq, v.shrq = h.shrq, v.kdrq = date_trunc('day', h.shrq)"
+                                  " from sp_cgjhb as h join sp_fkdb as v on v.djbh = h.cwdh where h.djbh = '%1'")
+                       .arg(djbh)),
+              QStringList{QStringLiteral("true=true=true")});
+}
+
 // Two callers approving one document: the second, which read the row before
 // the first approved it, is refused and nothing is posted twice.
 TEST_F(DocSteps, TwoCallersApprovingOneDocumentPostOnce)
