@@ -441,6 +441,10 @@ TEST_F(LocalInstance, AnOlderProgramsInstanceIsBroughtUpToDate)
         hba.write("local all all trust\nhost all all 127.0.0.1/32 trust\nhost all all ::1/128 trust\n");
     }
     ASSERT_TRUE(QFile::remove(localInstancePasswordFile()));
+    // nor a certificate
+    const QString key = localInstanceDir() + QStringLiteral("/data/server.key");
+    ASSERT_TRUE(QFile::remove(key));
+    ASSERT_TRUE(QFile::remove(localInstanceDir() + QStringLiteral("/data/server.crt")));
     qv::LocalCluster older(localInstanceDir(), localInstancePort());
     if (localSocketDir() != localInstanceDir())
         older.setSocketDir(localSocketDir());
@@ -457,10 +461,15 @@ TEST_F(LocalInstance, AnOlderProgramsInstanceIsBroughtUpToDate)
     EXPECT_FALSE(rules.contains(QStringLiteral("trust\nhost"))) << rules.toStdString();
     EXPECT_TRUE(rules.contains(QStringLiteral("host all sa 0.0.0.0/0 scram-sha-256"))) << rules.toStdString();
 
-    // sa is no superuser now, and owns the database and what it holds
+    // sa is no superuser now, owns the database and what it holds, and its
+    // connection is encrypted with the certificate made for the instance
+    EXPECT_EQ(QFile::permissions(key) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     try {
         QSqlDatabase db = qv::openPg(QStringLiteral("remote"), remoteSa(QStringLiteral("qv_older")));
         EXPECT_EQ(qv::scalar(db, QStringLiteral("select current_database()")).toString(), QStringLiteral("qv_older"));
+        EXPECT_EQ(qv::scalar(db, QStringLiteral("select ssl from pg_stat_ssl where pid = pg_backend_pid()")).toString(),
+                  QStringLiteral("true"));
         EXPECT_EQ(qvtest::rowsOf(db, QStringLiteral("select rolsuper, rolcreatedb, rolcreaterole from pg_roles"
                                                      " where rolname = current_user")),
                   QStringList{QStringLiteral("false=true=false")});
