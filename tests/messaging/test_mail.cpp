@@ -216,6 +216,29 @@ TEST_F(MessagingTest, AnUntrustedServerSendsUntickedAndIsRefusedTicked)
     }
 }
 
+// STARTTLS offered but no TLS to be had: "SSL连接" unticked, the plain
+// connection the operator asked for.
+TEST_F(MessagingTest, ABrokenStartTlsFallsBackToThePlainConnectionUnticked)
+{
+    FakeSmtpOptions o;
+    o.tls = FakeSmtpOptions::StartTls;
+    o.brokenStartTls = true;
+    FakeSmtp server(o);
+    auto w = open(QStringLiteral("xschgl_fyj"));
+    typeMailbox(*w, QStringLiteral("sales@example.test"), QStringLiteral("secret"), QString::number(server.port()),
+                false);
+    rec().clear();
+    w->SpeedButton11Click();
+    EXPECT_EQ(rec().texts(), QStringList{kOk});
+    const QList<qvtest::SmtpRecord> seen = server.sessions();
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_TRUE(seen[0].startedTls);
+    EXPECT_FALSE(seen[0].loggedIn);
+    EXPECT_FALSE(seen[1].startedTls);
+    EXPECT_TRUE(seen[1].loggedIn);
+    EXPECT_FALSE(seen[1].tlsAtLogin);
+}
+
 TEST_F(MessagingTest, TheWindowsStayLiveWhileTheServerIsSlow)
 {
     FakeSmtpOptions o;

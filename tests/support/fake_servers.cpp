@@ -250,6 +250,11 @@ void FakeSmtp::Impl::serve(qintptr fd)
         } else if (verb == "STARTTLS" && options.tls == FakeSmtpOptions::StartTls && !s->isEncrypted()) {
             record(index, [&](SmtpRecord &r) { r.startedTls = true; });
             s->write("220 2.0.0 go ahead\r\n");
+            if (options.brokenStartTls) {
+                s->flush();
+                s->abort(); // the handshake meets a closed connection
+                return;
+            }
             s->flush();
             conn->buffer.clear();
             s->startServerEncryption();

@@ -36,6 +36,7 @@ struct FakeSmtpOptions {
     QString password = QStringLiteral("secret");
     QStringList refusedRecipients;
     int greetingDelayMs = 0; ///< before the greeting (after the TLS handshake)
+    bool brokenStartTls = false; ///< StartTls: STARTTLS is offered and accepted, but no TLS follows
     bool keepMessages = true; ///< false: messages are accepted and dropped (benchmarks)
 };
 

@@ -199,7 +199,14 @@ bool SmtpSession::open(const SmtpLogin &login)
     // Connecting runs the greeting, EHLO, STARTTLS and the login; NOOP is the
     // command that makes libcurl do so without sending a mail.
     curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "NOOP");
-    const CURLcode rc = curl_easy_perform(c);
+    CURLcode rc = curl_easy_perform(c);
+    if (rc == CURLE_SSL_CONNECT_ERROR && !login.implicitTls) {
+        // STARTTLS offered but no TLS to be had with it: the plain connection
+        // that was asked for
+        curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_NONE));
+        s.errors[0] = 0;
+        rc = curl_easy_perform(c);
+    }
     curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, nullptr);
     if (rc != CURLE_OK) {
         s.error = detail::errorText(rc, s.errors);

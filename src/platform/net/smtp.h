@@ -15,7 +15,7 @@ namespace qv::net {
 /// Where and how to log in. implicitTls: TLS from the first byte
 /// (smtps://) with the server's certificate verified; otherwise smtp://,
 /// upgraded with STARTTLS whenever the server offers it, its certificate
-/// taken as it is (plain text only where it does not).
+/// taken as it is (plain text where it does not, or where no TLS follows).
 struct SmtpLogin {
     QString host;
     int port = 25;
