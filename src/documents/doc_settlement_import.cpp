@@ -24,6 +24,7 @@ SettlementImportDialog::SettlementImportDialog(const SettlementImportConfig &con
 {
     setObjectName(config.windowName);
     countRowEnds = config.countRowEnds;
+    unreadableText = config.unreadableText;
     // no options: the documents are found by number only
     if (auto *options = findChild<QGroupBox *>())
         options->hide();

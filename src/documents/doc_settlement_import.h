@@ -26,6 +26,8 @@ struct SettlementImportConfig {
     /// What escapes the import window as it is made and shown: the error
     /// display, or nothing (the advance offsets' 导入).
     qv::OnFailure openFailure = qv::OnFailure::errorDisplay();
+    /// The message of a workbook that cannot be read (empty: the reader's own text).
+    QString unreadableText;
 };
 
 class SettlementImportDialog : public qv::ExcelImportDialog {

@@ -176,16 +176,20 @@ QString chooseOrderNumber(const docs::SourcePickerConfig &config, const QString 
     return picker.chooseNumber(partner);
 }
 
+// A workbook the receipt and payment imports cannot read is told as any
+// other failure of theirs.
 docs::SettlementImportConfig receiptImport()
 {
     return {QStringLiteral("sp_djdr_skd_frm"), QStringLiteral("销售单据"), QStringLiteral("本次收款金额"),
-            QStringLiteral("收款单"), QStringLiteral("收款单.xls")};
+            QStringLiteral("收款单"), QStringLiteral("收款单.xls"), true, qv::OnFailure::errorDisplay(),
+            qv::kImportFailedText};
 }
 
 docs::SettlementImportConfig paymentImport()
 {
     return {QStringLiteral("sp_djdr_fkd_frm"), QStringLiteral("采购单据"), QStringLiteral("本次付款金额"),
-            QStringLiteral("付款单"), QStringLiteral("付款单.xls")};
+            QStringLiteral("付款单"), QStringLiteral("付款单.xls"), true, qv::OnFailure::errorDisplay(),
+            qv::kImportFailedText};
 }
 
 docs::SettlementImportConfig offsetImport(const OffsetSide &side)
@@ -194,7 +198,7 @@ docs::SettlementImportConfig offsetImport(const OffsetSide &side)
     // a "记录数" row is skipped and the rows below it still read; what
     // escapes the window as it opens is dropped
     return {side.importWindow, v.documentWord, QStringLiteral("本次冲款金额"), v.word(QStringLiteral("单")),
-            side.title + QStringLiteral(".xls"), false, qv::OnFailure::ignored()};
+            side.title + QStringLiteral(".xls"), false, qv::OnFailure::ignored(), QString()};
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "goods/sp_spdr.h"
+#include "goods/goods_import_titles.h"
 
 #include "partners/register_numbering.h"
 #include "platform/core/format.h"
@@ -40,7 +41,7 @@ double amount(const QString &text, const QString &n, const QString &what, const 
 Tsp_spdr_frm::Tsp_spdr_frm(QWidget *parent)
     : ExcelImportDialog(QStringLiteral("导入商品信息"), QStringLiteral("名称重复提示"),
                         {QStringLiteral("1.标准的Excel格式在本系统目录的excel文件夹里面,名"),
-                         QStringLiteral("称为:商品信息.xlsx,请按里面格式填写相关信息。"),
+                         QStringLiteral("称为:商品信息.xls,请按里面格式填写相关信息。"),
                          QStringLiteral("2.选择名称重复提示,本系统已经存在相同名称时将提"), QStringLiteral("示是否导入。"),
                          QStringLiteral("3.部分没有导入进来的资料可以用系统的修改功能来修"), QStringLiteral("改。")},
                         parent)
@@ -72,15 +73,7 @@ void Tsp_spdr_frm::execute(qv::Dataset *goods, QWidget *parent)
     qv::showModal(sp_spdr_frm);
 }
 
-QStringList Tsp_spdr_frm::titles() const
-{
-    return {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("商品规格"), QStringLiteral("分类名称"),
-            QStringLiteral("库存单位"), QStringLiteral("成本价"), QStringLiteral("进价"), QStringLiteral("报价"),
-            QStringLiteral("最低报价"), QStringLiteral("批发价"), QStringLiteral("零售价"), QStringLiteral("折扣(0到1)"),
-            QStringLiteral("不打折"), QStringLiteral("不积分"), QStringLiteral("条码"), QStringLiteral("商品描述"),
-            QStringLiteral("备注"), QStringLiteral("库存上限"), QStringLiteral("库存下限"), QStringLiteral("合理库存量"),
-            QStringLiteral("默认供应商编号"), QStringLiteral("默认供应商名称")};
-}
+QStringList Tsp_spdr_frm::titles() const { return qv::goodsImportTitles(); }
 
 void Tsp_spdr_frm::beginRun(QSqlDatabase db)
 {

@@ -1,5 +1,6 @@
 #include "partners/sp_rydr.h"
 
+#include "partners/register_import_titles.h"
 #include "partners/register_numbering.h"
 #include "platform/core/format.h"
 #include "shell/cur_sz.h"
@@ -34,7 +35,7 @@ QVariant numberValue(const QString &text, const QString &n, const QString &what,
 Tsp_rydr_frm::Tsp_rydr_frm(QWidget *parent)
     : ExcelImportDialog(QStringLiteral("导入人员信息"), QStringLiteral("姓名重复提示"),
                         {QStringLiteral("1.标准的Excel格式在本系统目录的excel文件夹里面,名"),
-                         QStringLiteral("称为:人员信息.xlsx,请按里面格式填写相关信息。"),
+                         QStringLiteral("称为:人员信息.xls,请按里面格式填写相关信息。"),
                          QStringLiteral("2.选择姓名重复提示,本系统已经存在相同姓名时将提"), QStringLiteral("示是否导入。")},
                         parent)
 {
@@ -42,11 +43,7 @@ Tsp_rydr_frm::Tsp_rydr_frm(QWidget *parent)
                                            {"职位名称", "ryzw"}, {"备注", "rybz"}});
 }
 
-QStringList Tsp_rydr_frm::titles() const
-{
-    return {QStringLiteral("人员编号"), QStringLiteral("人员姓名"), QStringLiteral("所在部门"), QStringLiteral("职位名称"),
-            QStringLiteral("备注")};
-}
+QStringList Tsp_rydr_frm::titles() const { return qv::staffImportTitles(); }
 
 bool Tsp_rydr_frm::importRow(QSqlDatabase db, const ImportRow &row)
 {
@@ -102,7 +99,7 @@ bool Tsp_rydr_frm::importRow(QSqlDatabase db, const ImportRow &row)
 Tsp_wldwdr_frm::Tsp_wldwdr_frm(QWidget *parent)
     : ExcelImportDialog(QStringLiteral("导入往来单位信息"), QStringLiteral("名称重复提示"),
                         {QStringLiteral("1.标准的Excel格式在本系统目录的excel文件夹里面,名称"),
-                         QStringLiteral("为:往来单位信息.xlsx,请按里面格式填写相关信息。"),
+                         QStringLiteral("为:往来单位信息.xls,请按里面格式填写相关信息。"),
                          QStringLiteral("2.选择名称重复提示,本系统已经存在相同名称时将提示"), QStringLiteral("是否导入。"),
                          QStringLiteral("3.部分没有导入进来的资料可以用系统的修改功能来修"), QStringLiteral("改。")},
                         parent)
@@ -120,20 +117,7 @@ Tsp_wldwdr_frm::Tsp_wldwdr_frm(QWidget *parent)
                  {"联系人E_mail", "e_mail"}, {"联系人备注", "bz"}});
 }
 
-QStringList Tsp_wldwdr_frm::titles() const
-{
-    return {QStringLiteral("往来单位编号"), QStringLiteral("往来单位名称"), QStringLiteral("分类名称"), QStringLiteral("邮编"),
-            QStringLiteral("地址"), QStringLiteral("座机"), QStringLiteral("手机"), QStringLiteral("传真"),
-            QStringLiteral("企业性质"), QStringLiteral("企业规模"), QStringLiteral("大概人数"), QStringLiteral("注册资金"),
-            QStringLiteral("所在地区"), QStringLiteral("所属行业"), QStringLiteral("往来单位来源"), QStringLiteral("交易状态"),
-            QStringLiteral("结帐方式"), QStringLiteral("税率(%)"), QStringLiteral("交易币别"), QStringLiteral("旺旺"),
-            QStringLiteral("E_mail"), QStringLiteral("会员卡号"), QStringLiteral("会员等级"), QStringLiteral("折扣(0到1)"),
-            QStringLiteral("销售出货从客户余额扣除"), QStringLiteral("销售出货允许透支交易"), QStringLiteral("POS销售允许透支交易"),
-            QStringLiteral("出货单不打印单价与金额"), QStringLiteral("出生日期"), QStringLiteral("经营产品"), QStringLiteral("备注"),
-            QStringLiteral("联系人姓名"), QStringLiteral("联系人部门"), QStringLiteral("联系人职位"), QStringLiteral("联系人性别"),
-            QStringLiteral("联系人座机"), QStringLiteral("联系人手机"), QStringLiteral("联系人旺旺"), QStringLiteral("联系人E_mail"),
-            QStringLiteral("联系人备注")};
-}
+QStringList Tsp_wldwdr_frm::titles() const { return qv::partnerImportTitles(); }
 
 void Tsp_wldwdr_frm::beginRun(QSqlDatabase db) { m_now = qv::serverNow(db); }
 

@@ -25,6 +25,7 @@ namespace qv {
 
 namespace {
 const QString kCountRow = QStringLiteral("记录数");
+const QString kImportFilter = QStringLiteral("Microsoft Excel(*.xls)");
 const QRegularExpression kNumberedItem(QStringLiteral("^\\d+\\."));
 } // namespace
 
@@ -107,12 +108,24 @@ bool ExcelImportDialog::eventFilter(QObject *watched, QEvent *event)
 
 void ExcelImportDialog::SpeedButton4Click()
 {
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("打开"), qv::dialogDir(),
-                                                      QStringLiteral("Microsoft Excel(*.xls *.xlsx)"));
+    QFileDialog dialog(this, QStringLiteral("打开"), qv::dialogDir(), kImportFilter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (showModal(&dialog) != QDialog::Accepted)
+        return;
+    const QString file = dialog.selectedFiles().value(0);
     if (file.isEmpty())
         return;
     qv::rememberDialogDir(file);
     Edit20->setText(file);
+}
+
+bool isImportWorkbookPath(const QString &path)
+{
+    // ".xls" in any letter case; a later form (.xlsx), a further extension or
+    // "xls" without its dot is no workbook an import reads
+    return path.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive);
 }
 
 void ExcelImportDialog::SpeedButton2Click() { close(); }
@@ -170,8 +183,7 @@ void ExcelImportDialog::SpeedButton1Click()
         Edit20->setFocus();
         return;
     }
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix != QLatin1String("xls") && suffix != QLatin1String("xlsx")) {
+    if (!isImportWorkbookPath(path)) {
         showInfo(QStringLiteral("路径所指向的文件不是Excel表!"), this);
         return;
     }
@@ -179,8 +191,12 @@ void ExcelImportDialog::SpeedButton1Click()
     const Workbook book = Workbook::open(path, &error);
     const Sheet sheet = book.isOpen() ? book.sheet(0, &error) : Sheet();
     if (sheet.isNull()) {
-        // a workbook that cannot be read: the reader's own text, through the error display
-        showError(error, this);
+        // a workbook that cannot be read: the reader's own text through the
+        // error display, or the import's own message where it has one
+        if (unreadableText.isEmpty())
+            showError(error, this);
+        else
+            showInfo(unreadableText, this);
         return;
     }
     const int rows = sheet.rowCount();
@@ -247,7 +263,7 @@ void ExcelImportDialog::SpeedButton1Click()
             if (failure.isEmpty() && !stopped)
                 tx.commit();
         } catch (const std::exception &) {
-            failure = QStringLiteral("导入数据时出现错误!");
+            failure = kImportFailedText;
         }
         if (ADOQuery_gd_temp)
             ADOQuery_gd_temp->enableControls();

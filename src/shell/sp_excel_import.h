@@ -1,6 +1,7 @@
 #pragma once
 // The register import frame: a small dialog that reads the first worksheet of
-// an .xls or .xlsx workbook, finds the register's columns by their titles in
+// an .xls workbook (a path ending in ".xls" in any letter case; any other,
+// .xlsx included, is "路径所指向的文件不是Excel表!"), finds the register's columns by their titles in
 // row 1, checks and writes each following row in one transaction and
 // commits only when every row passed ("记录数", the count row of a grid
 // export, ends the data). A refused row rolls the whole run back and names
@@ -61,6 +62,13 @@ double importNumber(const QString &text, const QString &n, const QString &what, 
 void importTextLength(const ImportRow &row, const QString &lead, const QString &title, const QString &table,
                       const QString &column);
 
+/// The message of a run that failed for an unexpected reason.
+inline const QString kImportFailedText = QStringLiteral("导入数据时出现错误!");
+
+/// Whether an import reads the workbook at `path`: it ends in ".xls", in any
+/// letter case (the ▼ offers "Microsoft Excel(*.xls)").
+bool isImportWorkbookPath(const QString &path);
+
 class ExcelImportDialog : public QDialog {
     Q_OBJECT
 public:
@@ -87,6 +95,9 @@ public:
     /// A row whose first cell reads "记录数" (the count row of the program's
     /// own exports) ends the rows; false: it is skipped and the rows go on.
     bool countRowEnds = true;
+    /// The message of a workbook that cannot be read; empty: the reader's
+    /// own text through the error display.
+    QString unreadableText;
 
 protected:
     /// The titles row 1 must hold (compared exactly after trimming).

@@ -7,6 +7,7 @@
 #include "platform/db/db.h"
 #include "platform/grid/gridexport.h"
 #include "shell/cur_sz.h"
+#include "shell/sp_goods_picture.h"
 #include "shell/sp_jdt.h"
 
 #include <QAbstractButton>
@@ -96,12 +97,6 @@ double numberOf(const QVariant &v)
 }
 
 QString formatWith(const QString &mask, const QVariant &v) { return qv::formatFloat(mask, numberOf(v)); }
-
-GoodsPictureFetch &pictureFetch()
-{
-    static GoodsPictureFetch fetch;
-    return fetch;
-}
 
 } // namespace
 
@@ -613,14 +608,11 @@ void keep_first_rows(int n, Dataset *dataset)
 
 // --- export -------------------------------------------------------------------------------
 
-void setGoodsPictureFetch(GoodsPictureFetch fetch) { pictureFetch() = std::move(fetch); }
-
 QString goodsPictureCacheFile(const QString &spbh)
 {
-    if (spbh.isEmpty() || spbh.contains(QLatin1Char('/')) || spbh.contains(QLatin1Char('\\'))
-        || spbh.contains(QChar(0)) || spbh == QLatin1String(".") || spbh == QLatin1String(".."))
+    if (!qv::goodsNumberIsSafePath(spbh))
         return {};
-    return qv::dataFile(QStringLiteral("images/") + spbh + QStringLiteral(".jpg"));
+    return qv::picture_cache_dir() + QLatin1Char('/') + spbh + QStringLiteral(".jpg");
 }
 
 void export_grid(const QString &with_pictures, const QString &name, QFileDialog *dialog, DataGrid *grid)
@@ -682,16 +674,15 @@ void export_grid_excel(const QString &with_pictures, const QString &file, DataGr
     try {
         const int rows = ds && ds->isOpen() ? ds->recordCount() : 0;
         if (pictures) {
-            QDir images(qv::dataFile(QStringLiteral("images")));
-            qv::removeFolder(images.absolutePath());
-            QDir().mkpath(images.absolutePath());
+            // the cache starts empty and each row's default picture is fetched
+            // into it from where the goods keep their pictures
+            qv::reset_picture_cache(1);
             const int spbhIndex = ds ? ds->fieldIndex(QStringLiteral("spbh")) : -1;
             opt.picture = [ds, spbhIndex, grid](int row, QString *pic) {
                 if (spbhIndex < 0)
                     throw std::runtime_error("spbh");
                 const QString spbh = ds->valueAt(row, spbhIndex).toString();
-                const GoodsPictureFetch &fetch = pictureFetch();
-                if (fetch && !fetch(spbh)) {
+                if (!qv::cache_goods_picture(spbh)) {
                     qv::showInfo(QStringLiteral("处理商品编号为%1的图片时出现错误!").arg(spbh), grid);
                     return false;
                 }

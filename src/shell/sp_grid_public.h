@@ -133,12 +133,18 @@ void keep_first_rows(int n, qv::Dataset *dataset);
 // --- export ------------------------------------------------------------------------
 
 /// The export button: with_pictures "Y" asks first and offers only Excel
-/// (.xlsx) with a picture per row; otherwise the operator picks Excel (.xlsx
-/// or .xls, either kept when typed), text, HTML, CSV or RTF. The file name offered is name + today as yyyymmdd. dialog
-/// may be null (a dialog is made for the call); it is shown through qv::showModal.
+/// (.xls first, then .xlsx) with a picture per row; otherwise the operator
+/// picks Excel (.xls or .xlsx, either kept when typed), text, HTML, CSV or
+/// RTF. The file name offered is name + today as yyyymmdd. dialog may be null
+/// (a dialog is made for the call); it is shown through qv::showModal.
 void export_grid(const QString &with_pictures, const QString &name, QFileDialog *dialog, qv::DataGrid *grid);
 /// Writes the workbook with the progress dialog, as .xls when the file's name
-/// ends so (without pictures), as .xlsx otherwise; reports its own outcome.
+/// ends so, as .xlsx otherwise; reports its own outcome. With pictures the
+/// picture cache is emptied first and each row's default picture is fetched
+/// into it (qv::cache_goods_picture: the database, the web address or the
+/// shared folder, as the account set keeps pictures) and placed in the cell
+/// after the last column; a failed fetch shows "处理商品编号为…的图片时出现错误!"
+/// and abandons the export.
 void export_grid_excel(const QString &with_pictures, const QString &file, qv::DataGrid *grid,
                        const QString &with_header, const QString &with_footers);
 /// export_grid_excel's outcome messages, for the exports that write their
@@ -146,11 +152,6 @@ void export_grid_excel(const QString &with_pictures, const QString &file, qv::Da
 inline const QString kExportDone = QStringLiteral("数据导出成功!");
 inline const QString kExcelExportFailed = QStringLiteral("出现错误,可能是因为您没有安装Microsoft Office 办公软件!");
 
-/// Fetches the goods picture of a goods number into images/<spbh>.jpg of the
-/// data folder; false when that failed. Installed by the goods-picture
-/// routines; until then the cache is used as it is.
-using GoodsPictureFetch = std::function<bool(const QString &spbh)>;
-void setGoodsPictureFetch(GoodsPictureFetch fetch);
 /// images/<spbh>.jpg in the data folder (goods numbers that could leave the
 /// folder give an empty path).
 QString goodsPictureCacheFile(const QString &spbh);

@@ -12,7 +12,7 @@
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/refusal.h"
-#include "platform/excel/xlsx_writer.h"
+#include "platform/excel/xls_writer.h"
 #include "platform/grid/datagrid.h"
 #include "shell/cur_sz.h"
 #include "shell/picker_context.h"
@@ -109,9 +109,9 @@ TEST_F(DocLinesTest, PickedAndImportedLinesArePricedAlike)
         {"1", "1", "1", 2.1, 1},   {"2", "2", "0.85", 2.6, 0.85}, {"3", "3", "1", 3, 0.9}, {"4", "4", "1", 2.8, 0.8},
         {"5", "3", "1", 3.2, 0.9}, {"6", "4", "1", 3.5, 0.8},     {"7", "1", "1", 0, 1},   {"8", "3", "1", 2.25, 0.9},
     };
-    const QString path = m_home + QStringLiteral("/lines.xlsx");
+    const QString path = m_home + QStringLiteral("/lines.xls");
     {
-        qv::XlsxWriter w(path);
+        qv::XlsWriter w(path);
         const QStringList titles = qv::docs::DocImportDialog::columnTitles();
         for (int c = 0; c < titles.size(); ++c)
             w.writeString(0, c, titles[c]);

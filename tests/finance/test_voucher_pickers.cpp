@@ -34,7 +34,7 @@
 #include "finance/voucher_pickers.h"
 #include "goods/sp_sp01.h"
 #include "platform/excel/workbook_reader.h"
-#include "platform/excel/xlsx_writer.h"
+#include "platform/excel/xls_writer.h"
 #include "shell/checked_date_edit.h"
 #include "platform/grid/datagrid.h"
 
@@ -793,9 +793,9 @@ void VoucherImport::importCase(const ImportCase &c, const qv::docs::SettlementIm
     ASSERT_EQ(lines->addByNumber(before), "");
     const QStringList kept = linesOf(*lines);
     // the titles in another order than the dialog names them, with the count row of a grid export below
-    const QString path = m_home + QStringLiteral("/vouchers.xlsx");
+    const QString path = m_home + QStringLiteral("/vouchers.xls");
     {
-        qv::XlsxWriter w(path);
+        qv::XlsWriter w(path);
         const QStringList titles{QStringLiteral("备注"), config.amountTitle, config.numberTitle};
         for (int col = 0; col < 3; ++col)
             w.writeString(0, col, titles[col]);

@@ -3,7 +3,8 @@
 
 #include "goods/sp_spdr.h"
 #include "platform/excel/workbook_reader.h"
-#include "platform/excel/xlsx_writer.h"
+#include "platform/excel/xls_writer.h"
+#include "support/sheets.h"
 #include "shell/cur_sz.h"
 
 #include <QCheckBox>
@@ -39,10 +40,10 @@ protected:
         goodsRows();
     }
 
-    QString xlsx(const QList<QStringList> &cells, const QString &name = QStringLiteral("goods.xlsx"))
+    QString book(const QList<QStringList> &cells, const QString &name = QStringLiteral("goods.xls"))
     {
         const QString path = m_home + QLatin1Char('/') + name;
-        qv::XlsxWriter w(path);
+        qv::XlsWriter w(path);
         for (int r = 0; r < cells.size(); ++r)
             for (int c = 0; c < cells[r].size(); ++c)
                 if (!cells[r][c].isEmpty())
@@ -76,7 +77,7 @@ TEST_F(GoodsImportTest, WritesTheGoodsRowsWithLookupsRoundingAndFixedValues)
             out << cells.value(t);
         return out;
     };
-    const QString path = xlsx(
+    const QString path = book(
         {titles,
          row({{"商品编号", "X1"}, {"商品名称", "可乐"}, {"商品规格", "330ml"}, {"分类名称", "饮料"}, {"库存单位", "个"},
               {"成本价", "1.005"}, {"进价", "2"}, {"零售价", "3.456"}, {"折扣(0到1)", "0.855"}, {"不打折", "y"},
@@ -108,7 +109,7 @@ TEST_F(GoodsImportTest, WritesTheGoodsRowsWithLookupsRoundingAndFixedValues)
     // a sheet's count row in column 1 ends the data
     rec().clear();
     cur_sz.spbh = 0;
-    import(xlsx({kTitles, sheetRow({{"商品编号", "M1"}, {"商品名称", "芬达"}, {"库存单位", "KG"}}),
+    import(book({kTitles, sheetRow({{"商品编号", "M1"}, {"商品名称", "芬达"}, {"库存单位", "KG"}}),
                  sheetRow({{"商品编号", "记录数"}, {"商品名称", "1"}}),
                  sheetRow({{"商品编号", "M2"}, {"商品名称", "不读"}})}));
     EXPECT_EQ(rec().texts(), QStringList{"数据导入成功!"});
@@ -121,7 +122,7 @@ TEST_F(GoodsImportTest, WritesTheGoodsRowsWithLookupsRoundingAndFixedValues)
 TEST_F(GoodsImportTest, DrawnNumbersNamedInTheClosingMessage)
 {
     const QString head = "数据导入成功!\n商品编号为自动编号,Excel表中的商品编号没有使用,新商品的编号如下:";
-    import(xlsx({kTitles, sheetRow({{"商品编号", "10001"}, {"商品名称", "甲"}, {"库存单位", "个"}}),
+    import(book({kTitles, sheetRow({{"商品编号", "10001"}, {"商品名称", "甲"}, {"库存单位", "个"}}),
                  sheetRow({{"商品名称", "乙"}, {"库存单位", "个"}}),
                  sheetRow({{"商品编号", "SP0003"}, {"商品名称", "丙"}, {"库存单位", "个"}}),
                  sheetRow({{"商品编号", "10002"}, {"商品名称", "丁"}, {"库存单位", "个"}})}));
@@ -131,7 +132,7 @@ TEST_F(GoodsImportTest, DrawnNumbersNamedInTheClosingMessage)
     QList<QStringList> sheet{kTitles};
     for (int i = 1; i <= 12; ++i)
         sheet << sheetRow({{"商品编号", QString::number(20000 + i)}, {"商品名称", "货" + QString::number(i)}, {"库存单位", "个"}});
-    import(xlsx(sheet, "long.xlsx"));
+    import(book(sheet, "long.xls"));
     QString expected = head;
     for (int i = 1; i <= 10; ++i)
         expected += QString("\n%1 → SP%2").arg(20000 + i).arg(4 + i, 4, 10, QChar('0'));
@@ -140,7 +141,7 @@ TEST_F(GoodsImportTest, DrawnNumbersNamedInTheClosingMessage)
     // typed numbers are used as they stand: nothing to name
     rec().clear();
     cur_sz.spbh = 0;
-    import(xlsx({kTitles, sheetRow({{"商品编号", "10001"}, {"商品名称", "戊"}, {"库存单位", "个"}})}, "manual.xlsx"));
+    import(book({kTitles, sheetRow({{"商品编号", "10001"}, {"商品名称", "戊"}, {"库存单位", "个"}})}, "manual.xls"));
     EXPECT_EQ(rec().texts(), QStringList{"数据导入成功!"});
     EXPECT_EQ(select("select spmc from sp_spb where spbh = '10001'"), QStringList{"戊"});
 }
@@ -186,7 +187,7 @@ TEST_F(GoodsImportTest, RefusedRowNamesItsSheetRowAndStoresNothing)
         Cells bad{{"商品编号", "B1"}, {"商品名称", "乙"}, {"库存单位", "个"}};
         for (auto it = c.cells.cbegin(); it != c.cells.cend(); ++it)
             bad.insert(it.key(), it.value());
-        import(xlsx({kTitles, sheetRow({{"商品编号", "A1"}, {"商品名称", "甲"}, {"库存单位", "个"}}), sheetRow(bad)}));
+        import(book({kTitles, sheetRow({{"商品编号", "A1"}, {"商品名称", "甲"}, {"库存单位", "个"}}), sheetRow(bad)}));
         EXPECT_EQ(rec().texts(), QStringList{c.message}) << c.message.toStdString();
         EXPECT_EQ(select("select spbh from sp_spb"), QStringList{"OLD1"});
         EXPECT_EQ(rows.recordCount(), 1) << c.message.toStdString();
@@ -199,7 +200,7 @@ TEST_F(GoodsImportTest, DuplicateNameQuestion)
 {
     qv::execScript(db(), "insert into sp_spb (spbh, spmc, spdwmc) values ('OLD1', '可乐', '个')");
     const QString question = "系统已经存在一个商品名称为:可乐的信息了,系统将省略这条商品信息,确定吗?";
-    const QString sheet = xlsx({kTitles, sheetRow({{"商品名称", "可乐"}, {"库存单位", "个"}}),
+    const QString sheet = book({kTitles, sheetRow({{"商品名称", "可乐"}, {"库存单位", "个"}}),
                                 sheetRow({{"商品名称", "可乐"}, {"库存单位", "箱"}})});
     // Yes skips the row, No imports it under the same name
     rec().answers = {true, false};
@@ -217,7 +218,7 @@ TEST_F(GoodsImportTest, DuplicateNameQuestion)
     // within one sheet the second row sees the first, already written in the run
     rec().clear();
     rec().answers = {true};
-    import(xlsx({kTitles, sheetRow({{"商品名称", "新品"}, {"库存单位", "个"}}),
+    import(book({kTitles, sheetRow({{"商品名称", "新品"}, {"库存单位", "个"}}),
                  sheetRow({{"商品名称", "新品"}, {"库存单位", "个"}})}));
     EXPECT_EQ(rec().texts(), (QStringList{"系统已经存在一个商品名称为:新品的信息了,系统将省略这条商品信息,确定吗?",
                                           "数据导入成功!"}));
@@ -226,7 +227,7 @@ TEST_F(GoodsImportTest, DuplicateNameQuestion)
 
 TEST_F(GoodsImportTest, ListButtonOpensTheDialogOnTheListRowsAndFreesIt)
 {
-    const QString path = xlsx({kTitles, sheetRow({{"商品名称", "雪碧"}, {"库存单位", "个"}})});
+    const QString path = book({kTitles, sheetRow({{"商品名称", "雪碧"}, {"库存单位", "个"}})});
     QString caption, memo;
     rec().onModal = [&](QDialog *d) {
         auto *dlg = qobject_cast<Tsp_spdr_frm *>(d);
@@ -246,7 +247,7 @@ TEST_F(GoodsImportTest, ListButtonOpensTheDialogOnTheListRowsAndFreesIt)
     Tsp_spdr_frm::execute(&rows, nullptr);
     EXPECT_EQ(sp_spdr_frm, nullptr);
     EXPECT_EQ(caption, QStringLiteral("导入商品信息"));
-    EXPECT_TRUE(memo.contains("商品信息.xlsx")) << memo.toStdString();
+    EXPECT_TRUE(memo.contains("商品信息.xls")) << memo.toStdString();
     EXPECT_EQ(rec().texts(), QStringList{"数据导入成功!"});
     ASSERT_EQ(rows.recordCount(), 1);
     EXPECT_EQ(rows.str("spmc"), QStringLiteral("雪碧"));
@@ -276,14 +277,8 @@ TEST_F(GoodsImportTest, ReadsXlsWorkbooksWithNumberCells)
 
 TEST(GoodsImportTemplate, CarriesTheTitlesTheImportRequires)
 {
-    QString error;
-    const qv::Sheet sheet =
-        qv::Workbook::open(QStringLiteral(QV_SOURCE_DIR) + "/program/files/excel/商品信息.xlsx", &error).sheet(0, &error);
-    ASSERT_FALSE(sheet.isNull()) << error.toStdString();
-    QStringList titles;
-    for (int col = 0; col < sheet.columnCount(); ++col)
-        titles << sheet.cellText(0, col);
-    EXPECT_EQ(titles, kTitles);
+    // written at build time into the program folder's excel/
+    EXPECT_EQ(qvtest::templateTitles("商品信息.xls"), kTitles);
 }
 
 } // namespace

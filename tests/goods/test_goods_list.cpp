@@ -12,11 +12,14 @@
 #include "shell/sp_rights.h"
 #include "shell/checked_date_edit.h"
 #include "shell/sp_report_services.h"
+#include "support/sheets.h"
 #include "support/ui.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -194,6 +197,76 @@ TEST_F(GoodsList, ButtonsFollowTheOperatorsRights)
         if (auto *b = list->findChild<QToolButton *>(name)) {
             EXPECT_FALSE(b->isHidden()) << name.toStdString();
         }
+    }
+}
+
+// 导出 → 商品信息(有默认图): each row's default picture, fetched from where
+// the account set keeps pictures, sits in the cell after the row's last
+// column, in both workbook forms; a goods without a picture has none.
+TEST_F(GoodsList, ExportWithDefaultPicturesCarriesEachGoodsPictureAtItsRow)
+{
+    seed();
+    struct Case {
+        int wz; // 0 in the database, 2 files in the shared folder
+        const char *suffix;
+    } cases[] = {{0, ".xls"}, {0, ".xlsx"}, {2, ".xls"}, {2, ".xlsx"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.wz) + c.suffix);
+        cur_sz.wz = c.wz;
+        qv::execScript(db(), QStringLiteral("delete from sp_sp_gqtb"));
+        QDir(cur_sz.lj).removeRecursively();
+        // A2 and B2 carry a picture each, of their own size
+        const QHash<QString, QByteArray> pictures{{QStringLiteral("A2"), jpeg(30, 20, Qt::green)},
+                                                  {QStringLiteral("B2"), jpeg(24, 18, Qt::blue)}};
+        for (auto it = pictures.begin(); it != pictures.end(); ++it) {
+            if (c.wz == 0) {
+                qv::exec(db(), QStringLiteral("insert into sp_sp_gqtb (spbh, t01) values (:s, :t)"),
+                         {{"s", it.key()}, {"t", it.value()}});
+            } else {
+                const QString file = qv::shared_picture_file(it.key(), it.key() + QStringLiteral("-01"));
+                QDir().mkpath(QFileInfo(file).absolutePath());
+                QFile f(file);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(it.value());
+            }
+        }
+        openList();
+        ASSERT_EQ(goodsNumbers(list->ADOQuery1), (QStringList{"B2", "B1", "A2", "A1"}));
+        const QString file = m_home + QStringLiteral("/goods") + QString::fromLatin1(c.suffix);
+        QFile::remove(file);
+        rec().clear();
+        rec().answers = {true};
+        rec().onModal = [&](QDialog *d) {
+            auto *fd = qobject_cast<QFileDialog *>(d);
+            if (!fd)
+                return int(QDialog::Rejected);
+            fd->selectNameFilter(fd->nameFilters().value(QString::fromLatin1(c.suffix) == ".xls" ? 0 : 1));
+            fd->selectFile(file);
+            return int(QDialog::Accepted);
+        };
+        list->N64->trigger();
+        EXPECT_EQ(rec().texts(), (QStringList{QStringLiteral("您将导出带有图片的4笔数据,可能需要的时间较长,真的要导出吗?"),
+                                              QStringLiteral("数据导出成功!")}));
+        // rows 2 and 4 of the sheet (B2 and A2 under the title row), in the
+        // column after the grid's visible ones
+        const int pictureColumn = int(list->DBGridEh1->visibleColumns().size());
+        QList<std::tuple<int, int, QByteArray>> found;
+        if (QString::fromLatin1(c.suffix) == ".xls") {
+            const qvtest::XlsDrawing drawing = qvtest::xlsDrawing(file);
+            ASSERT_TRUE(drawing.ok);
+            for (const qvtest::XlsDrawing::Shape &shape : drawing.shapes)
+                found.append({shape.row, shape.col, drawing.blips.value(shape.blip - 1).data});
+        } else {
+            for (const qvtest::XlsxPicture &p : qvtest::xlsxPictures(file))
+                found.append({p.row, p.col, p.data});
+        }
+        EXPECT_EQ(found, (QList<std::tuple<int, int, QByteArray>>{
+                             {1, pictureColumn, pictures.value(QStringLiteral("B2"))},
+                             {3, pictureColumn, pictures.value(QStringLiteral("A2"))}}));
+        QString error;
+        const qv::Sheet sheet = qv::Workbook::open(file, &error).sheet(0, &error);
+        ASSERT_FALSE(sheet.isNull()) << error.toStdString();
+        EXPECT_EQ(sheet.cellText(0, pictureColumn), QStringLiteral("默认图"));
     }
 }
 

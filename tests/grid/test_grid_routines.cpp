@@ -11,6 +11,7 @@
 #include "support/sheets.h"
 #include "support/ui.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -55,7 +56,6 @@ protected:
     void TearDown() override
     {
         cur_sz = saved;
-        setGoodsPictureFetch(nullptr);
         DbTest::TearDown();
     }
     QStringList fieldOrder() const
@@ -519,17 +519,15 @@ TEST_F(GridRoutines, ExportButtonAppliesTheExtensionRuleAndAsksBeforeOverwriting
 
 TEST_F(GridRoutines, ExcelExportWithPicturesAsksFetchesAndStopsOnAFailure)
 {
+    // the rows' default pictures come from where the account set keeps them,
+    // through the goods pictures' own cache routine: here web addresses, the
+    // third unreachable
+    cur_sz.wz = 1;
+    qv::exec(db(), QStringLiteral("insert into sp_sp_gqtb (spbh, wz01) values ('003', 'http://127.0.0.1:1/none.jpg')"));
     QDir().mkpath(qv::dataFile(QStringLiteral("images")));
     QFile stale(goodsPictureCacheFile(QStringLiteral("old")));
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.close();
-    QStringList fetched;
-    setGoodsPictureFetch([&](const QString &spbh) {
-        fetched << spbh;
-        QImage img(40, 30, QImage::Format_RGB32);
-        img.fill(Qt::green);
-        return spbh == QLatin1String("003") ? false : img.save(goodsPictureCacheFile(spbh));
-    });
     const QString file = m_home + QStringLiteral("/pics");
     chooseFile(file, 0);
     rec().answers = {false};
@@ -540,7 +538,6 @@ TEST_F(GridRoutines, ExcelExportWithPicturesAsksFetchesAndStopsOnAFailure)
     rec().clear();
     ds.moveTo(1);
     export_grid(QStringLiteral("Y"), QStringLiteral("商品(有默认图)"), nullptr, grid);
-    EXPECT_EQ(fetched, (QStringList{"001", "002", "003"}));
     EXPECT_EQ(rec().texts().value(1), QStringLiteral("处理商品编号为003的图片时出现错误!"));
     EXPECT_EQ(rec().texts().size(), 2) << "no success message";
     EXPECT_FALSE(QFile::exists(file + ".xls"));
@@ -548,13 +545,21 @@ TEST_F(GridRoutines, ExcelExportWithPicturesAsksFetchesAndStopsOnAFailure)
     EXPECT_EQ(ds.currentRow(), 1);
     EXPECT_EQ(sp_jdt_frm, nullptr);
 
-    // every picture at hand: the two workbook forms offered, .xls first, and
-    // the .xls written with each row's picture from the cache at its row
-    setGoodsPictureFetch([&](const QString &spbh) {
+    // pictures in the database: the two workbook forms offered, .xls first,
+    // and the .xls written with each row's picture at its row
+    cur_sz.wz = 0;
+    const std::pair<const char *, Qt::GlobalColor> pictures[] = {{"001", Qt::green}, {"002", Qt::red}, {"003", Qt::blue}};
+    for (const auto &[spbh, colour] : pictures) {
         QImage img(40, 30, QImage::Format_RGB32);
-        img.fill(spbh == QLatin1String("001") ? Qt::green : spbh == QLatin1String("002") ? Qt::red : Qt::blue);
-        return img.save(goodsPictureCacheFile(spbh));
-    });
+        img.fill(colour);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        img.save(&buffer, "JPEG");
+        qv::exec(db(), QStringLiteral("insert into sp_sp_gqtb (spbh, t01) values (:s, :t)"
+                                      " on conflict (spbh) do update set t01 = excluded.t01"),
+                 {{"s", QString::fromLatin1(spbh)}, {"t", jpeg}});
+    }
     QStringList filters;
     rec().clear();
     rec().onModal = [&](QDialog *d) {

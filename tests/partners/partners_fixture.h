@@ -4,7 +4,7 @@
 #include "support/admin_fixture.h"
 #include "support/ui.h"
 
-#include "platform/excel/xlsx_writer.h"
+#include "platform/excel/xls_writer.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -12,11 +12,11 @@
 
 class PartnersTest : public qvtest::AdminDbTest {
 protected:
-    /// An .xlsx workbook of text cells (row 0 the titles).
-    QString xlsx(const QString &name, const QList<QStringList> &cells)
+    /// An .xls workbook of text cells (row 0 the titles).
+    QString book(const QString &name, const QList<QStringList> &cells)
     {
         const QString path = m_home + QLatin1Char('/') + name;
-        qv::XlsxWriter w(path);
+        qv::XlsWriter w(path);
         for (int r = 0; r < cells.size(); ++r)
             for (int c = 0; c < cells[r].size(); ++c)
                 if (!cells[r][c].isEmpty())

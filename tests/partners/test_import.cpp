@@ -1,8 +1,9 @@
-// The register imports: staff and partners from .xlsx and .xls workbooks.
+// The register imports: staff and partners from .xls workbooks (ours and xlwt's).
 #include "partners_fixture.h"
 
 #include "partners/sp_rydr.h"
 #include "platform/excel/workbook_reader.h"
+#include "support/sheets.h"
 #include "shell/cur_sz.h"
 #include "shell/sp_jdt.h"
 
@@ -55,7 +56,7 @@ TEST_F(ImportTest, StaffRowsAreNumberedAndShownInTheList)
 {
     cur_sz.ry_qz = "RY";
     cur_sz.ry_lshws = 3;
-    runStaff(xlsx("staff.xlsx", {{"备注", "人员姓名", "人员编号", "所在部门", "职位名称", "多余"},
+    runStaff(book("staff.xls", {{"备注", "人员姓名", "人员编号", "所在部门", "职位名称", "多余"},
                                  {"老员工", "张三", "00000", "销售部", "经理", "x"},
                                  {"", "", "", "", "", ""},
                                  {"", "李四", "", "", "", ""},
@@ -86,7 +87,7 @@ TEST_F(ImportTest, StaffRefusalsNameTheRowAndStoreNothing)
     };
     for (const auto &c : cases) {
         rec().clear();
-        runStaff(xlsx("bad.xlsx", {kStaffTitles, {"A1", "张三", "", "", ""}, c.bad}));
+        runStaff(book("bad.xls", {kStaffTitles, {"A1", "张三", "", "", ""}, c.bad}));
         EXPECT_EQ(rec().texts(), QStringList{QString::fromUtf8(c.message)});
         EXPECT_EQ(rows("select rybh from sp_ryb"), QStringList{"A9"});
         EXPECT_EQ(target.recordCount(), 1);
@@ -98,7 +99,7 @@ TEST_F(ImportTest, DuplicateNameQuestionSkipsOnYes)
 {
     run("insert into sp_ryb (rybh, ryxm) values ('00009', '张三')");
     rec().answers = {true, false};
-    runStaff(xlsx("dup.xlsx", {kStaffTitles, {"", "张三", "", "", ""}, {"", "张三", "", "", "第二"}}));
+    runStaff(book("dup.xls", {kStaffTitles, {"", "张三", "", "", ""}, {"", "张三", "", "", "第二"}}));
     EXPECT_EQ(rec().texts(), (QStringList{"系统已经存在一个人员姓名为:张三的信息了,系统将省略这条人员信息,确定吗?",
                                           "系统已经存在一个人员姓名为:张三的信息了,系统将省略这条人员信息,确定吗?",
                                           "数据导入成功!"}));
@@ -117,11 +118,11 @@ TEST_F(ImportTest, FileChecksAndSheetShape)
         QStringList messages;
     } cases[] = {
         {"", {"文件所在路径不能为空!"}},
-        {m_home + "/none.xlsx", {"路径所指向的文件不存在!"}},
+        {m_home + "/none.xls", {"路径所指向的文件不存在!"}},
         {notExcel, {"路径所指向的文件不是Excel表!"}},
-        {xlsx("titles.xlsx", {kStaffTitles}), {}},
-        {xlsx("onecol.xlsx", {{"人员姓名"}, {"张三"}}), {}},
-        {xlsx("cols.xlsx", {{"人员编号", "人员姓名", "所在部门", "职位"}, {"1", "a", "", ""}}), {"Excel的列不规范!"}},
+        {book("titles.xls", {kStaffTitles}), {}},
+        {book("onecol.xls", {{"人员姓名"}, {"张三"}}), {}},
+        {book("cols.xls", {{"人员编号", "人员姓名", "所在部门", "职位"}, {"1", "a", "", ""}}), {"Excel的列不规范!"}},
     };
     for (const auto &c : cases) {
         rec().clear();
@@ -129,7 +130,7 @@ TEST_F(ImportTest, FileChecksAndSheetShape)
         EXPECT_EQ(rec().texts(), c.messages) << c.path.toStdString();
     }
     // a workbook that cannot be read: the reader's own text through the error display
-    const QString damaged = m_home + "/damaged.xlsx";
+    const QString damaged = m_home + "/damaged.xls";
     QFile d(damaged);
     ASSERT_TRUE(d.open(QIODevice::WriteOnly));
     d.write("not a workbook");
@@ -147,7 +148,7 @@ TEST_F(ImportTest, StopButtonRollsBackWithoutMessage)
 {
     Tsp_rydr_frm dlg;
     dlg.ADOQuery_gd_temp = &target;
-    dlg.Edit20->setText(xlsx("stop.xlsx", {kStaffTitles, {"", "甲", "", "", ""}, {"", "乙", "", "", ""}, {"", "丙", "", "", ""}}));
+    dlg.Edit20->setText(book("stop.xls", {kStaffTitles, {"", "甲", "", "", ""}, {"", "乙", "", "", ""}, {"", "丙", "", "", ""}}));
     dlg.afterRow = [](int number) {
         if (number == 3 && sp_jdt_frm)
             sp_jdt_frm->SpeedButton2Click();
@@ -167,7 +168,7 @@ TEST_F(ImportTest, PartnersWithContactsAndLookups)
     partners.open(db(), "select * from sp_wldwb order by id desc");
     Tsp_wldwdr_frm dlg;
     dlg.ADOQuery_gd_temp = &partners;
-    dlg.Edit20->setText(xlsx("wldw.xlsx",
+    dlg.Edit20->setText(book("wldw.xls",
                              {partnerTitles(),
                               partnerRow({{"往来单位名称", "甲公司"}, {"分类名称", "批发客户"}, {"所在地区", "华东"},
                                           {"大概人数", "12.3456789"}, {"税率(%)", "1000"}, {"会员卡号", "K1"},
@@ -211,7 +212,7 @@ TEST_F(ImportTest, PartnerRefusalsInTheirOrder)
         QMap<QString, QString> cells = c.cells;
         cells.insert("往来单位名称", "丙");
         Tsp_wldwdr_frm dlg;
-        dlg.Edit20->setText(xlsx("bad.xlsx", {partnerTitles(), partnerRow(cells)}));
+        dlg.Edit20->setText(book("bad.xls", {partnerTitles(), partnerRow(cells)}));
         dlg.SpeedButton1Click();
         EXPECT_EQ(rec().texts(), QStringList{c.message});
     }
@@ -222,7 +223,7 @@ TEST_F(ImportTest, PartnerRefusalsInTheirOrder)
 TEST_F(ImportTest, RepeatedCardInOneSheetRollsBackTheWholeRun)
 {
     Tsp_wldwdr_frm dlg;
-    dlg.Edit20->setText(xlsx("card.xlsx", {partnerTitles(),
+    dlg.Edit20->setText(book("card.xls", {partnerTitles(),
                                            partnerRow({{"往来单位名称", "甲"}, {"会员卡号", "M1"}, {"联系人姓名", "甲联"}}),
                                            partnerRow({{"往来单位名称", "乙"}, {"会员卡号", "M1"}})}));
     dlg.SpeedButton1Click();
@@ -258,20 +259,9 @@ namespace {
 
 TEST(ImportTemplates, CarryTheTitlesTheImportsRequire)
 {
-    const QString dir = QStringLiteral(QV_SOURCE_DIR) + "/program/files/excel/";
-    const struct {
-        QString file;
-        QStringList titles;
-    } cases[] = {{dir + "人员信息.xlsx", kStaffTitles}, {dir + "往来单位信息.xlsx", partnerTitles()}};
-    for (const auto &c : cases) {
-        QString error;
-        const qv::Sheet sheet = qv::Workbook::open(c.file, &error).sheet(0, &error);
-        ASSERT_FALSE(sheet.isNull()) << error.toStdString();
-        QStringList titles;
-        for (int col = 0; col < sheet.columnCount(); ++col)
-            titles << sheet.cellText(0, col);
-        EXPECT_EQ(titles, c.titles);
-    }
+    // written at build time into the program folder's excel/
+    EXPECT_EQ(qvtest::templateTitles("人员信息.xls"), kStaffTitles);
+    EXPECT_EQ(qvtest::templateTitles("往来单位信息.xls"), partnerTitles());
 }
 
 } // namespace

@@ -123,7 +123,7 @@ TEST_F(PromotionImports, RowsByKind)
         const ImportKind &k = importKind(c.kind);
         for (const bool xls : {false, true}) {
             const QString path = xls ? qvtest::writeXls(dir.filePath(QStringLiteral("a.xls")), c.titles, c.rows)
-                                     : qvtest::writeXlsx(dir.filePath(QStringLiteral("a.xlsx")), c.titles, c.rows);
+                                     : qvtest::writeBook(dir.filePath(QStringLiteral("a.xls")), c.titles, c.rows);
             if (path.isEmpty())
                 continue; // no python3-xlwt here
             auto w = k.window(rec());
@@ -134,7 +134,7 @@ TEST_F(PromotionImports, RowsByKind)
             dlg->Edit20->setText(path);
             dlg->CheckBox2->setChecked(c.priceTicked);
             dlg->SpeedButton1Click();
-            EXPECT_EQ(rec().texts(), QStringList{c.message}) << (xls ? "xls" : "xlsx");
+            EXPECT_EQ(rec().texts(), QStringList{c.message}) << (xls ? "xlwt" : "own writer");
             QStringList got;
             qv::Dataset *ds = w->lines()->lines();
             for (int i = 0; i < ds->recordCount(); ++i) {
@@ -144,7 +144,7 @@ TEST_F(PromotionImports, RowsByKind)
                     values << ds->text(f);
                 got << values.join(QLatin1Char('='));
             }
-            EXPECT_EQ(got, c.lines) << (xls ? "xls" : "xlsx");
+            EXPECT_EQ(got, c.lines) << (xls ? "xlwt" : "own writer");
         }
     }
 }

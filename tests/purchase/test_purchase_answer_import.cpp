@@ -40,7 +40,7 @@ protected:
 
     QString sheet(const char *name, const QList<QStringList> &rows)
     {
-        return qvtest::writeXlsx(m_home + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".xlsx"),
+        return qvtest::writeBook(m_home + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".xls"),
                                  kTitles, rows);
     }
 
@@ -109,7 +109,7 @@ TEST_F(AnswerImport, ReturnsAndExchangesTakeTheReceiptsLinesButNoNegativeQuantit
         EXPECT_EQ(rec().texts(), QStringList{"Excel表的第3行:折扣不能大于1!"});
         EXPECT_EQ(lines.recordCount(), 0);
     }
-    // an .xls workbook reads as the .xlsx one
+    // a workbook made by another program (xlwt) reads as our own
     const QString xls = qvtest::writeXls(m_home + QStringLiteral("/good.xls"), kTitles,
                                          {{"G1", "", "", "", "2.5", "0.9", "首批", ""}, {"G2", "", "", "4", "1.5", "", "", ""}});
     if (!xls.isEmpty()) {

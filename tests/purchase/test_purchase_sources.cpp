@@ -10,7 +10,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/settings.h"
 #include "platform/excel/workbook_reader.h"
-#include "platform/excel/xlsx_writer.h"
+#include "platform/excel/xls_writer.h"
 #include "platform/grid/datagrid.h"
 #include "purchase/sp_djdr_cgdd.h"
 #include "purchase/sp_djdr_cgjh.h"
@@ -79,10 +79,10 @@ protected:
         return out;
     }
 
-    /// An .xlsx sheet: the titles (in `titles` order), then the rows.
-    QString xlsx(const QStringList &titles, const QList<QStringList> &rows, const QString &name = "lines.xlsx")
+    /// An .xls sheet: the titles (in `titles` order), then the rows.
+    QString book(const QStringList &titles, const QList<QStringList> &rows, const QString &name = "lines.xls")
     {
-        return qvtest::writeXlsx(m_home + QLatin1Char('/') + name, titles, rows);
+        return qvtest::writeBook(m_home + QLatin1Char('/') + name, titles, rows);
     }
 
     /// Runs one import of `path` with the options given.
@@ -122,7 +122,7 @@ TEST_F(PurchaseSources, ImportAppendsEveryRowUpToTheCountRow)
     existingLine();
     // Titles padded and in another order, an extra column; a blank row; "记录数" ends the data.
     const QStringList titles{" 数量 ", "条码", "商品编号", "多余", "商品名称", "单位", "单价", "折扣", "备注 "};
-    const QString path = xlsx(titles, {
+    const QString path = book(titles, {
         {"2", "", "G1", "x", "", "", "10.5", "0.8", "首批"},
         {"", "", "", "", "", "", "", "", ""},
         {"-3", "BC9", "G2", "", "", "半打", "2", "", ""},
@@ -173,7 +173,7 @@ TEST_F(PurchaseSources, ImportRefusesABadRowAndLeavesTheDocumentAsItWas)
         existingLine();
         rec().clear();
         const QStringList good{"G1", "", "", "1", "2", "1", "", ""};
-        const QString path = xlsx(kSourceTitles, {good, good, good, c.row});
+        const QString path = book(kSourceTitles, {good, good, good, c.row});
         if (c.order)
             import<Tsp_djdr_cgdd_frm>(path);
         else
@@ -194,7 +194,7 @@ TEST_F(PurchaseSources, ImportChecksThePathAndTheTitles)
         {QString(), "文件所在路径不能为空!"},
         {m_home + "/none.xls", "路径所指向的文件不存在!"},
         {other.fileName(), "路径所指向的文件不是Excel表!"},
-        {xlsx(noBarcode, {{"G1", "", "", "1", "", "", ""}}), "Excel的列不规范!"},
+        {book(noBarcode, {{"G1", "", "", "1", "", "", ""}}), "Excel的列不规范!"},
     };
     for (const auto &[path, message] : cases) {
         rec().clear();
@@ -211,7 +211,7 @@ TEST_F(PurchaseSources, ImportByNameWithSystemPriceAndDiscount)
     target.pricing.quantity = QStringLiteral("3");
     header.setText(QStringLiteral("0.9"));
     run(QStringLiteral("update sp_spb set spbdz = 'Y' where spbh = 'G2'"));
-    const QString path = xlsx(kSourceTitles, {
+    const QString path = book(kSourceTitles, {
         {"", "可乐", "", "", "99", "0.5", "", ""},
         {"", "雪碧", "", "2", "", "", "", ""},
     });
@@ -223,7 +223,7 @@ TEST_F(PurchaseSources, ImportByNameWithSystemPriceAndDiscount)
 TEST_F(PurchaseSources, ImportStopRemovesTheLinesOfTheRun)
 {
     existingLine();
-    const QString path = xlsx(kSourceTitles, {{"G1", "", "", "1", "", "", "", ""}, {"G2", "", "", "1", "", "", "", ""}});
+    const QString path = book(kSourceTitles, {{"G1", "", "", "1", "", "", "", ""}, {"G2", "", "", "1", "", "", "", ""}});
     Tsp_djdr_cgsq_frm dlg;
     dlg.setTarget(callerTarget());
     dlg.Edit20->setText(path);

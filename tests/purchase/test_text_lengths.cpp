@@ -24,7 +24,7 @@
 #include "pos/sp_sdxx.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/text_lengths.h"
-#include "platform/excel/xlsx_writer.h"
+#include "platform/excel/xls_writer.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/text_bound.h"
 #include "purchase/sp_cgddgladd.h"
@@ -72,9 +72,9 @@ protected:
         return {};
     }
 
-    QString xlsx(const QList<QStringList> &cells)
+    QString book(const QList<QStringList> &cells)
     {
-        return qvtest::writeXlsx(m_home + QStringLiteral("/lengths.xlsx"), cells.value(0), cells.mid(1));
+        return qvtest::writeBook(m_home + QStringLiteral("/lengths.xls"), cells.value(0), cells.mid(1));
     }
 };
 
@@ -368,7 +368,7 @@ TEST_F(TextLengthsTest, AnImportRefusesTheRowWithALongerText)
         Tsp_spdr_frm dlg;
         dlg.ADOQuery_gd_temp = &goods;
         dlg.CheckBox2->setChecked(false);
-        dlg.Edit20->setText(xlsx({titles, {"N2", "甲", "瓶", ""}, c.row3}));
+        dlg.Edit20->setText(book({titles, {"N2", "甲", "瓶", ""}, c.row3}));
         dlg.SpeedButton1Click();
         if (c.message.isEmpty()) {
             EXPECT_EQ(rec().texts(), QStringList{"数据导入成功!"});

@@ -8,7 +8,7 @@
 
 #include "documents/doc_lines.h"
 #include "platform/dataset/dataset.h"
-#include "platform/excel/xlsx_writer.h"
+#include "platform/excel/xls_writer.h"
 #include "sales/sp_djdr_xsdd.h"
 #include "sales/sp_xsbjglfind.h"
 #include "sales/sp_xsddgladd.h"
@@ -256,7 +256,7 @@ TEST_F(SalesOrderDialogs, OrderImportIsAllOrNothing)
     w->lines()->codeBox()->setText("G2");
     w->lines()->SpeedButton7Click();
     const QStringList titles{"商品编号", "商品名称", "单位", "数量", "单价", "折扣", "备注", "条码"};
-    auto sheet = [&](const QList<QStringList> &rows) { return qvtest::writeXlsx(m_home + "/lines.xlsx", titles, rows); };
+    auto sheet = [&](const QList<QStringList> &rows) { return qvtest::writeBook(m_home + "/lines.xls", titles, rows); };
     auto import = [&](const QString &path) {
         Tsp_djdr_xsdd_frm dlg;
         dlg.setTarget(w->lines()->pickTarget(1)); // the window's lines, priced as the window prices

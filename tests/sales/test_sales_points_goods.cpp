@@ -375,7 +375,7 @@ TEST_F(PointsGoods, ImportRows)
         SCOPED_TRACE(c.name);
         for (const bool xls : {false, true}) {
             const QString path = xls ? qvtest::writeXls(dir.filePath(QStringLiteral("a.xls")), c.titles, c.rows)
-                                     : qvtest::writeXlsx(dir.filePath(QStringLiteral("a.xlsx")), c.titles, c.rows);
+                                     : qvtest::writeBook(dir.filePath(QStringLiteral("a.xls")), c.titles, c.rows);
             if (path.isEmpty())
                 continue; // no python3-xlwt here
             auto w = addWindow<Tsp_jfdhspgladd_frm>();
@@ -393,7 +393,7 @@ TEST_F(PointsGoods, ImportRows)
                 ds->moveTo(i);
                 got << ds->str("spbh") + "=" + QString::number(ds->num("sl")) + "=" + QString::number(ds->num("dj"));
             }
-            EXPECT_EQ(got, c.lines) << (xls ? "xls" : "xlsx");
+            EXPECT_EQ(got, c.lines) << (xls ? "xlwt" : "own writer");
             delete dlg;
         }
     }

@@ -12,7 +12,7 @@
 #include "documents/doc_lines.h"
 #include "platform/dataset/dataset.h"
 #include "platform/excel/workbook_reader.h"
-#include "platform/excel/xlsx_writer.h"
+#include "platform/excel/xls_writer.h"
 #include "sales/exchange_families.h"
 #include "sales/return_families.h"
 #include "sales/sp_djdr_xsch.h"
@@ -51,10 +51,10 @@ protected:
         SalesDb::TearDown();
     }
 
-    /// An .xlsx sheet of the eight titles and `rows`.
+    /// An .xls sheet of the eight titles and `rows`.
     QString sheet(const QList<QStringList> &rows)
     {
-        return qvtest::writeXlsx(m_home + QStringLiteral("/lines.xlsx"), kTitles, rows);
+        return qvtest::writeBook(m_home + QStringLiteral("/lines.xls"), kTitles, rows);
     }
 
     /// A new shipment to K01 holding one line of G2 entered from the main

@@ -240,9 +240,9 @@ TEST_F(AssemblyListDialogs, ImportIntoEitherGrid)
     };
     for (const bool xls : {false, true})
         for (const Case &c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (xls ? " (.xls)" : " (.xlsx)"));
+            SCOPED_TRACE(std::string(c.name) + (xls ? " (xlwt)" : " (own writer)"));
             const QString path = xls ? qvtest::writeXls(m_home + "/lines.xls", titles, c.rows)
-                                     : qvtest::writeXlsx(m_home + "/lines.xlsx", titles, c.rows);
+                                     : qvtest::writeBook(m_home + "/lines.xls", titles, c.rows);
             rec().clear();
             auto w = addWindow<Tsp_zzycxgladd_frm>();
             qvtest::child<QComboBox>(w.get(), "ComboBox120")->setEditText("主仓库");

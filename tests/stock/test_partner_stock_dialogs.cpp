@@ -13,7 +13,7 @@
 #include "documents/doc_settings_dialog.h"
 #include "platform/core/paths.h"
 #include "platform/core/settings.h"
-#include "platform/excel/xlsx_writer.h"
+#include "platform/excel/xls_writer.h"
 #include "shell/sp_jdt.h"
 #include "stock/partner_stock.h"
 
@@ -379,7 +379,7 @@ protected:
 
     QString sheet(const QList<QStringList> &rows, const QStringList &head = {})
     {
-        return qvtest::writeXlsx(m_home + "/lines.xlsx", head.isEmpty() ? titles : head, rows);
+        return qvtest::writeBook(m_home + "/lines.xls", head.isEmpty() ? titles : head, rows);
     }
     /// Imports `path` into `w` by goods number (by name when `byName`),
     /// prices from the workbook when `prices`.
@@ -498,13 +498,13 @@ TEST_F(PartnerStockImport, AllOrNothing)
     rec().answers = {true};
 }
 
-// A sheet whose titles begin at B3 imports all its rows; an .xls workbook
-// imports as an .xlsx one; the options chosen are shown again next time.
+// A sheet whose titles begin at B3 imports all its rows; an xlwt-made
+// workbook imports as our own; the options chosen are shown again next time.
 TEST_F(PartnerStockImport, WorkbooksAndOptions)
 {
-    const QString shifted = m_home + "/shifted.xlsx";
+    const QString shifted = m_home + "/shifted.xls";
     {
-        qv::XlsxWriter x(shifted);
+        qv::XlsWriter x(shifted);
         for (int c = 0; c < titles.size(); ++c)
             x.writeString(2, c + 1, titles[c]);
         x.writeString(3, 1, "G1");

@@ -332,7 +332,7 @@ TEST_F(SlipDialogs, ImportAllOrNothing)
                      {{"s", QString::fromLatin1(c.setting)}});
         const QStringList columns = c.columns.isEmpty() ? titles : c.columns;
         const QString path = c.xls ? qvtest::writeXls(m_home + "/lines.xls", columns, c.rows)
-                                   : qvtest::writeXlsx(m_home + "/lines.xlsx", columns, c.rows);
+                                   : qvtest::writeBook(m_home + "/lines.xls", columns, c.rows);
         ASSERT_FALSE(path.isEmpty());
         auto w = std::make_unique<qv::docs::DocEditWindow>(qv::stock::slipEditConfig(materials()),
                                                            QStringLiteral("add"));

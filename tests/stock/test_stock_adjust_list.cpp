@@ -329,7 +329,7 @@ TEST_F(StockAdjustWindows, ImportAllOrNothing)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = qvtest::writeXlsx(m_home + "/lines.xlsx", titles, c.rows);
+        const QString path = qvtest::writeBook(m_home + "/lines.xls", titles, c.rows);
         rec().clear();
         auto w = window(c.transfer);
         qvtest::child<QComboBox>(w.get(), "ComboBox120")->setEditText("主仓库");

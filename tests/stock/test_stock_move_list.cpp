@@ -9,7 +9,7 @@
 #include "support/ui.h"
 
 #include "platform/excel/workbook_reader.h"
-#include "platform/excel/xlsx_writer.h"
+#include "platform/excel/xls_writer.h"
 #include "platform/grid/datagrid.h"
 #include "platform/report/report.h"
 #include "registers/sp_rklb.h"
@@ -320,12 +320,12 @@ TEST_F(StockMoveList, SettingsRoundTrip)
 }
 
 // The line import: seven titles without 折扣, all or nothing with the row's
-// message, from an .xlsx and an .xls workbook; a "记录数" row is passed over.
+// message, from .xls workbooks of our writer and of xlwt; a "记录数" row is passed over.
 class StockMoveImport : public StockMoveList {
 protected:
     const QStringList titles{"商品编号", "商品名称", "单位", "数量", "单价", "备注", "条码"};
 
-    QString xlsx(const QList<QStringList> &rows) { return qvtest::writeXlsx(m_home + "/lines.xlsx", titles, rows); }
+    QString book(const QList<QStringList> &rows) { return qvtest::writeBook(m_home + "/lines.xls", titles, rows); }
     QString xls(const QList<QStringList> &rows) { return qvtest::writeXls(m_home + "/lines.xls", titles, rows); }
     void import(qv::docs::DocEditWindow &w, qv::docs::DocImportDialog &dlg, const QString &path)
     {
@@ -347,7 +347,7 @@ TEST_F(StockMoveImport, SevenTitlesAllOrNothing)
         EXPECT_EQ(dlg.CheckBox3, nullptr);
         EXPECT_FALSE(dlg.Memo1->toPlainText().contains("折扣"));
         EXPECT_TRUE(dlg.Memo1->toPlainText().contains("其它入库.xls"));
-        import(*w, dlg, xlsx({{"G1", "", "", "2", "3", "", ""}, {"G9", "", "", "1", "", "", ""}}));
+        import(*w, dlg, book({{"G1", "", "", "2", "3", "", ""}, {"G9", "", "", "1", "", "", ""}}));
     }
     EXPECT_EQ(rec().texts(),
               QStringList{"Excel表的第3行:商品信息中没有商品编号为:G9的信息,请先将它加入到商品信息界面中!"});
@@ -355,7 +355,7 @@ TEST_F(StockMoveImport, SevenTitlesAllOrNothing)
     rec().clear();
     {
         Tsp_djdr_sprk_frm dlg;
-        import(*w, dlg, xlsx({{"G1", "", "箱", "2", "30", "甲", ""}, {"记录数", "", "", "", "", "", ""},
+        import(*w, dlg, book({{"G1", "", "箱", "2", "30", "甲", ""}, {"记录数", "", "", "", "", "", ""},
                               {"G2", "", "", "1", "", "", "X1"}}));
     }
     EXPECT_EQ(rec().texts(), QStringList{"数据导入成功!"});
@@ -370,8 +370,8 @@ TEST_F(StockMoveImport, SevenTitlesAllOrNothing)
     // a sheet whose used range starts at B1: every row and column still read
     rec().clear();
     {
-        const QString shifted = m_home + "/shifted.xlsx";
-        qv::XlsxWriter x(shifted);
+        const QString shifted = m_home + "/shifted.xls";
+        qv::XlsWriter x(shifted);
         for (int c = 0; c < titles.size(); ++c)
             x.writeString(0, c + 1, titles[c]);
         const QList<QStringList> rows{{"G2", "", "", "1", "", "", "Y1"}, {"G2", "", "", "2", "", "", "Y2"}};

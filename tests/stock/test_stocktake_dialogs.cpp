@@ -245,7 +245,7 @@ TEST_F(StocktakeImport, LinesFromTheSheet)
         SCOPED_TRACE(c.name);
         auto w = window();
         rec().clear();
-        import(*w, qvtest::writeXlsx(m_home + "/counts.xlsx", titles, c.rows), c.priceFromSheet, c.byName);
+        import(*w, qvtest::writeBook(m_home + "/counts.xls", titles, c.rows), c.priceFromSheet, c.byName);
         EXPECT_EQ(rec().texts(), QStringList{"数据导入成功!"});
         EXPECT_EQ(lines(*w), c.expected);
     }
@@ -257,18 +257,18 @@ TEST_F(StocktakeImport, TitlesAndWorkbooks)
 {
     auto w = window();
     const QStringList shuffled{"条码", "盘点数量", "商品名称", "单价", "商品编号", "备注", "库存单位"};
-    import(*w, qvtest::writeXlsx(m_home + "/a.xlsx", shuffled, {{"", "7", "", "", "G2", "", ""}}), false);
+    import(*w, qvtest::writeBook(m_home + "/a.xls", shuffled, {{"", "7", "", "", "G2", "", ""}}), false);
     EXPECT_EQ(rec().texts(), QStringList{"数据导入成功!"});
     EXPECT_EQ(lines(*w), QStringList{"G2=5=7=2=1.5=7.5=10.5=3=0=0="});
 
     rec().clear();
-    import(*w, qvtest::writeXlsx(m_home + "/b.xlsx", titles.mid(0, 6), {{"G1", "", "", "1", "", ""}}), false);
+    import(*w, qvtest::writeBook(m_home + "/b.xls", titles.mid(0, 6), {{"G1", "", "", "1", "", ""}}), false);
     EXPECT_EQ(rec().texts(), QStringList{"Excel的列不规范!"});
     EXPECT_EQ(w->lines()->lines()->recordCount(), 1);
 
     rec().clear();
     import(*w,
-           qvtest::writeXlsx(m_home + "/c.xlsx", titles,
+           qvtest::writeBook(m_home + "/c.xls", titles,
                              {{"G1", "", "", "2", "", "", ""}, {"记录数", "", "", "", "", "", ""},
                               {"G9", "", "", "1", "", "", ""}}),
            false);
@@ -304,7 +304,7 @@ TEST_F(StocktakeImport, RowsAppendBesideTheHeldLines)
     const QStringList held = lines(*w);
     ASSERT_EQ(held, (QStringList{"G1=100=100=0=2.1=210=210=0=18=199.5=", "G2=5=5=0=1.5=7.5=7.5=0=0=0="}));
 
-    const QString book = qvtest::writeXlsx(m_home + "/counts.xlsx", titles,
+    const QString book = qvtest::writeBook(m_home + "/counts.xls", titles,
                                            {{"G1", "", "", "1", "", "", ""},
                                             {"G2", "", "", "2", "", "", ""},
                                             {"A120", "", "", "3", "", "", ""}});
@@ -346,7 +346,7 @@ TEST_F(StocktakeImport, ARefusedRowUndoesTheRun)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         auto w = window();
-        import(*w, qvtest::writeXlsx(m_home + "/before.xlsx", titles,
+        import(*w, qvtest::writeBook(m_home + "/before.xls", titles,
                                      {{"G2", "", "", "1", "", "", ""}, {"G1", "", "", "7", "", "", ""}}),
                true);
         ASSERT_EQ(w->lines()->lines()->recordCount(), 2);
@@ -355,7 +355,7 @@ TEST_F(StocktakeImport, ARefusedRowUndoesTheRun)
             rows << QStringList{"G1", "", "", QString::number(i), "", "", ""};
         rows << c.bad;
         rec().clear();
-        import(*w, qvtest::writeXlsx(m_home + "/counts.xlsx", titles, rows), true);
+        import(*w, qvtest::writeBook(m_home + "/counts.xls", titles, rows), true);
         EXPECT_EQ(rec().texts(), QStringList{QString::fromUtf8(c.message)});
         EXPECT_EQ(lines(*w), (QStringList{"G2=5=1=-4=0=0=0=0=0=0=", "G1=100=7=-93=0=0=0=0=18=0="}));
     }

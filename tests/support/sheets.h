@@ -1,7 +1,10 @@
 #pragma once
 // Workbook fixtures of the import tests: a sheet of titles and rows written
-// as .xlsx (libxlsxwriter) or as .xls (python3-xlwt, a test-only package).
+// as .xls (the imports' form: the program's own writer, or python3-xlwt, a
+// test-only package, for a file made elsewhere) or as .xlsx (libxlsxwriter);
+// readers of the workbooks' records and pictures.
 #include "platform/excel/workbook_reader.h"
+#include "platform/excel/xls_writer.h"
 #include "platform/excel/xlsx_writer.h"
 
 #include <QFile>
@@ -10,17 +13,102 @@
 #include <QProcess>
 #include <QStringList>
 #include <QtEndian>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include <zlib.h>
+
 namespace qvtest {
 
-/// Writes `titles` in row 1 and `rows` below them (empty cells left out) to
-/// the .xlsx file `path`; returns `path`.
-inline QString writeXlsx(const QString &path, const QStringList &titles, const QList<QStringList> &rows)
+// The parts of a zip package, read with zlib (QuaZip cannot share a process
+// with libxlsxwriter: both export minizip's names).
+inline QMap<QString, QByteArray> unzipAll(const QString &file)
 {
-    qv::XlsxWriter w(path);
+    QMap<QString, QByteArray> out;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    const QByteArray z = f.readAll();
+    auto u16 = [&](qsizetype at) { return quint32(quint8(z[at])) | quint32(quint8(z[at + 1])) << 8; };
+    auto u32 = [&](qsizetype at) { return u16(at) | u16(at + 2) << 16; };
+    qsizetype eocd = z.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    if (eocd < 0)
+        return out;
+    const quint32 entries = u16(eocd + 10);
+    qsizetype at = u32(eocd + 16);
+    for (quint32 i = 0; i < entries && u32(at) == 0x02014b50; ++i) {
+        const quint32 method = u16(at + 10), csize = u32(at + 20), usize = u32(at + 24);
+        const quint32 nlen = u16(at + 28), xlen = u16(at + 30), clen = u16(at + 32), local = u32(at + 42);
+        const QString name = QString::fromUtf8(z.mid(at + 46, nlen));
+        const qsizetype data = local + 30 + u16(local + 26) + u16(local + 28);
+        QByteArray bytes;
+        if (method == 0) {
+            bytes = z.mid(data, csize);
+        } else {
+            bytes.resize(usize);
+            z_stream s{};
+            inflateInit2(&s, -MAX_WBITS);
+            s.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(z.constData() + data));
+            s.avail_in = csize;
+            s.next_out = reinterpret_cast<Bytef *>(bytes.data());
+            s.avail_out = usize;
+            inflate(&s, Z_FINISH);
+            inflateEnd(&s);
+        }
+        out.insert(name, bytes);
+        at += 46 + nlen + xlen + clen;
+    }
+    return out;
+}
+
+/// The pictures of an .xlsx workbook's first sheet: the cell of each
+/// picture's top-left corner and its bytes, in the drawing's order.
+struct XlsxPicture {
+    int row = 0, col = 0;
+    QByteArray data;
+};
+inline QList<XlsxPicture> xlsxPictures(const QString &path)
+{
+    const QMap<QString, QByteArray> parts = unzipAll(path);
+    QHash<QString, QString> targets; // relation id -> part
+    QXmlStreamReader rels(parts.value(QStringLiteral("xl/drawings/_rels/drawing1.xml.rels")));
+    while (!rels.atEnd())
+        if (rels.readNext() == QXmlStreamReader::StartElement && rels.name() == QLatin1String("Relationship"))
+            targets.insert(rels.attributes().value(QLatin1String("Id")).toString(),
+                           QStringLiteral("xl/") + rels.attributes().value(QLatin1String("Target")).toString().mid(3));
+    QList<XlsxPicture> out;
+    QXmlStreamReader x(parts.value(QStringLiteral("xl/drawings/drawing1.xml")));
+    bool from = false;
+    XlsxPicture pic;
+    while (!x.atEnd()) {
+        const QXmlStreamReader::TokenType t = x.readNext();
+        if (t == QXmlStreamReader::EndElement && x.name() == QLatin1String("from"))
+            from = false;
+        if (t != QXmlStreamReader::StartElement)
+            continue;
+        if (x.name() == QLatin1String("from"))
+            from = true;
+        else if (from && x.name() == QLatin1String("col"))
+            pic.col = x.readElementText().toInt();
+        else if (from && x.name() == QLatin1String("row"))
+            pic.row = x.readElementText().toInt();
+        else if (x.name() == QLatin1String("blip")) {
+            pic.data = parts.value(targets.value(x.attributes().value(QLatin1String("r:embed")).toString()));
+            out << pic;
+            pic = {};
+        }
+    }
+    return out;
+}
+
+/// Writes `titles` in row 1 and `rows` below them (empty cells left out) as
+/// text cells with `Writer` (qv::XlsxWriter or qv::XlsWriter); returns `path`.
+template <class Writer>
+QString writeSheet(const QString &path, const QStringList &titles, const QList<QStringList> &rows)
+{
+    Writer w(path);
     for (int c = 0; c < titles.size(); ++c)
         w.writeString(0, c, titles[c]);
     for (int r = 0; r < rows.size(); ++r)
@@ -29,6 +117,19 @@ inline QString writeXlsx(const QString &path, const QStringList &titles, const Q
                 w.writeString(r + 1, c, rows[r][c]);
     EXPECT_TRUE(w.save()) << w.error().toStdString();
     return path;
+}
+
+/// The sheet as an .xlsx workbook (libxlsxwriter).
+inline QString writeXlsx(const QString &path, const QStringList &titles, const QList<QStringList> &rows)
+{
+    return writeSheet<qv::XlsxWriter>(path, titles, rows);
+}
+
+/// The sheet as the .xls workbook the imports read, by the program's own
+/// writer (no test-only package needed).
+inline QString writeBook(const QString &path, const QStringList &titles, const QList<QStringList> &rows)
+{
+    return writeSheet<qv::XlsWriter>(path, titles, rows);
 }
 
 /// The same as an .xls workbook (text cells); empty when python3-xlwt is missing.
@@ -56,12 +157,12 @@ inline QString writeXls(const QString &path, const QStringList &titles, const QL
 }
 
 /// The titles in row 1 of the first sheet of the program's template
-/// workbook `name` (program/files/excel).
+/// workbook `name` (excel/ of the program folder as the build lays it out).
 inline QStringList templateTitles(const char *name)
 {
     QString error;
     const qv::Sheet sheet =
-        qv::Workbook::open(QStringLiteral(QV_SOURCE_DIR) + "/program/files/excel/" + QString::fromUtf8(name), &error)
+        qv::Workbook::open(QStringLiteral(QV_BIN_DIR) + "/excel/" + QString::fromUtf8(name), &error)
             .sheet(0, &error);
     EXPECT_FALSE(sheet.isNull()) << name << error.toStdString();
     QStringList titles;

@@ -23,7 +23,12 @@ constexpr quint32 kDifatSector = 0xFFFFFFFCu;
 constexpr int kSector = 512;
 constexpr int kMaxRows = 65536;
 constexpr int kMaxColumns = 256;
+// A short string of the globals (a font's or sheet's name, a number format)
 constexpr int kMaxText = 255;
+// A cell's text: the shared-string table holds up to this many characters
+constexpr int kMaxCellText = 32767;
+// The body of one BIFF8 record; longer data goes on in CONTINUE records
+constexpr qsizetype kMaxBody = 8224;
 // The first cell format after the 16 style formats Excel expects.
 constexpr quint16 kCellXf = 16;
 
@@ -296,8 +301,13 @@ XlsWriter::Cell &XlsWriter::cell(int row, int col, Cell::Kind kind, const CellFo
 
 void XlsWriter::writeString(int row, int col, const QString &text, const CellFormat &format)
 {
-    if (place(row, col))
-        cell(row, col, Cell::Text, format).text = text.left(kMaxText);
+    if (place(row, col)) {
+        // never half a surrogate pair at the end
+        int keep = int(std::min<qsizetype>(text.size(), kMaxCellText));
+        if (keep < text.size() && keep > 0 && text.at(keep - 1).isHighSurrogate())
+            --keep;
+        cell(row, col, Cell::Text, format).text = text.left(keep);
+    }
 }
 
 void XlsWriter::writeNumber(int row, int col, double value, const CellFormat &format)
@@ -426,9 +436,55 @@ QByteArray artRecord(quint16 version, quint16 instance, quint16 type, const QByt
 // in CONTINUE records.
 void longRecord(QByteArray &stream, quint16 type, const QByteArray &body)
 {
-    constexpr qsizetype kMaxBody = 8224;
     for (qsizetype at = 0; at == 0 || at < body.size(); at += kMaxBody)
         record(stream, at == 0 ? type : 0x003C, body.mid(at, kMaxBody));
+}
+
+// The shared-string table (SST) of the workbook's texts, in CONTINUE
+// records where it passes one record's body, then its index (EXTSST). A
+// string's header (length, flags) is never split; where its characters run
+// on into a CONTINUE record, that record starts with the flags byte again.
+// The index names, for every `dsst`-th string, where it starts: its
+// position in the stream and its offset in the record holding it.
+void sharedStrings(QByteArray &stream, const QStringList &strings, quint32 total)
+{
+    std::vector<QByteArray> bodies(1);
+    put32(bodies[0], total);
+    put32(bodies[0], quint32(strings.size()));
+    const quint16 dsst = quint16(std::max<qsizetype>(8, (strings.size() + 127) / 128));
+    std::vector<std::pair<size_t, qsizetype>> buckets; // (record, offset in its body)
+    for (qsizetype i = 0; i < strings.size(); ++i) {
+        const QString &text = strings[i];
+        if (bodies.back().size() + 3 + (text.isEmpty() ? 0 : 2) > kMaxBody)
+            bodies.emplace_back();
+        if (i % dsst == 0)
+            buckets.emplace_back(bodies.size() - 1, bodies.back().size());
+        put16(bodies.back(), quint16(text.size()));
+        bodies.back().append(char(1)); // UTF-16
+        for (qsizetype at = 0; at < text.size();) {
+            if (bodies.back().size() + 2 > kMaxBody) {
+                bodies.emplace_back();
+                bodies.back().append(char(1));
+            }
+            const qsizetype n = std::min<qsizetype>(text.size() - at, (kMaxBody - bodies.back().size()) / 2);
+            for (qsizetype k = at; k < at + n; ++k)
+                put16(bodies.back(), text.at(k).unicode());
+            at += n;
+        }
+    }
+    std::vector<qsizetype> starts; // each record's position in the stream
+    for (size_t r = 0; r < bodies.size(); ++r) {
+        starts.push_back(stream.size());
+        record(stream, r == 0 ? 0x00FC : 0x003C, bodies[r]);
+    }
+    QByteArray ext;
+    put16(ext, dsst);
+    for (const auto &[r, offset] : buckets) {
+        put32(ext, quint32(starts[r] + 4 + offset));
+        put16(ext, quint16(4 + offset));
+        put16(ext, 0);
+    }
+    record(stream, 0x00FF, ext);
 }
 
 constexpr quint32 kFirstShape = 1024; // the drawing's shape ids start at its cluster: 1024 for drawing 1
@@ -645,6 +701,20 @@ QByteArray XlsWriter::workbookStream() const
     }
     if (!m_pictures.empty())
         longRecord(globals, 0x00EB, drawingGroup()); // MSODRAWINGGROUP
+    // the texts of the cells, each distinct one once, in the cells' order
+    QHash<QString, quint32> stringIndex;
+    QStringList strings;
+    quint32 textCells = 0;
+    for (const auto &[key, cell] : m_cells) {
+        if (cell.kind != Cell::Text)
+            continue;
+        ++textCells;
+        if (!stringIndex.contains(cell.text)) {
+            stringIndex.insert(cell.text, quint32(strings.size()));
+            strings << cell.text;
+        }
+    }
+    sharedStrings(globals, strings, textCells);
     record(globals, 0x000A, {});
 
     int rows = 0, columns = 0;
@@ -701,8 +771,8 @@ QByteArray XlsWriter::workbookStream() const
             record(sheet, 0x0203, b); // NUMBER
             break;
         case Cell::Text:
-            b.append(unicodeString(cell.text, 2));
-            record(sheet, 0x0204, b); // LABEL
+            put32(b, stringIndex.value(cell.text));
+            record(sheet, 0x00FD, b); // LABELSST
             break;
         case Cell::Blank:
             record(sheet, 0x0201, b); // BLANK

@@ -37,8 +37,9 @@ public:
     bool isOpen() const { return true; }
     QString error() const { return m_error; }
 
-    // Rows and columns count from 0. A text is cut to the 255 characters a
-    // BIFF8 text cell holds. A cell outside the format's 65536 rows and 256
+    // Rows and columns count from 0. A text is kept whole up to the 32767
+    // characters a BIFF8 cell holds (the workbook's shared-string table
+    // carries the texts). A cell outside the format's 65536 rows and 256
     // columns makes save() fail.
     void writeString(int row, int col, const QString &text, const CellFormat &format = {});
     void writeNumber(int row, int col, double value, const CellFormat &format = {});
@@ -124,8 +125,8 @@ private:
 
 /// Writes `rows` (row 0 is the sheet's row 1) into one worksheet named
 /// `sheetName`: a number (double, int, …) as a number cell, a null or
-/// invalid value as no cell, anything else as its text (cut to the 255
-/// characters a BIFF8 text cell holds). An existing file is replaced. False
+/// invalid value as no cell, anything else as its text (up to the 32767
+/// characters a BIFF8 cell holds). An existing file is replaced. False
 /// with *error set when the rows pass the format's 65536 rows or 256
 /// columns or the file cannot be written.
 bool writeXls(const QString &path, const QList<QVariantList> &rows, QString *error,

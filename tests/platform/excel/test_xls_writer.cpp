@@ -9,6 +9,9 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -45,12 +48,94 @@ TEST(XlsWriter, CellsReadBack)
     EXPECT_EQ(sheet.cellValue(1, 2), QVariant(12.5));
     EXPECT_FALSE(sheet.cellValue(2, 1).isValid()) << "a null value writes no cell";
     EXPECT_EQ(sheet.cellValue(2, 2), QVariant(-3.0));
-    EXPECT_EQ(sheet.cellText(3, 1), QString(255, QChar(u'货'))) << "a text cell holds 255 characters";
+    EXPECT_EQ(sheet.cellText(3, 1), longName) << "a text past 255 characters stays whole";
     EXPECT_EQ(sheet.cellText(3, 2), "6901234567890");
 
     // writing again replaces the file
     ASSERT_TRUE(qv::writeXls(path, {{QStringLiteral("x")}}, &error, QStringLiteral("盘点")));
     EXPECT_EQ(readBack(path).rowCount(), 1);
+}
+
+// Long texts go through the shared-string table: a 1000-character text, a
+// Chinese text of more than one record's 8224 bytes (its characters run on
+// into CONTINUE records, each starting with the flags byte again), texts
+// repeated (stored once) and one past the 32767 characters a cell holds, read
+// back whole by our reader and by an outside one (python3-xlrd, a test-only
+// package; that half is skipped where it is missing).
+TEST(XlsWriter, LongTextsGoThroughTheSharedStringTable)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("long.xls");
+    QString latin;
+    for (int i = 0; i < 1000; ++i)
+        latin += QChar(u'a' + i % 26);
+    QString chinese;
+    for (int i = 0; i < 6000; ++i)
+        chinese += QChar(char16_t(0x4E00 + i % 2000));
+    const QString tooLong = QString(40000, QChar(u'长'));
+    qv::XlsWriter w(path, QStringLiteral("盘点"));
+    // short texts first, so the long one starts inside a record and breaks mid-string
+    for (int r = 0; r < 300; ++r)
+        w.writeString(r, 0, QStringLiteral("商品描述%1").arg(r));
+    w.writeString(300, 0, latin);
+    w.writeString(301, 0, chinese);
+    w.writeString(302, 0, chinese + chinese);
+    w.writeString(303, 0, latin); // the same text again
+    w.writeString(304, 0, tooLong);
+    w.writeString(305, 0, QString());
+    w.writeNumber(305, 1, 7);
+    ASSERT_TRUE(w.save()) << w.error().toStdString();
+
+    QStringList expected;
+    for (int r = 0; r < 300; ++r)
+        expected << QStringLiteral("商品描述%1").arg(r);
+    expected << latin << chinese << chinese + chinese << latin << tooLong.left(32767) << QString();
+    const qv::Sheet sheet = readBack(path);
+    ASSERT_FALSE(sheet.isNull());
+    ASSERT_EQ(sheet.rowCount(), 306);
+    for (int r = 0; r < expected.size(); ++r)
+        ASSERT_EQ(sheet.cellText(r, 0), expected[r]) << "row " << r << ": " << sheet.cellText(r, 0).size();
+
+    // the records: SST with its CONTINUE records and EXTSST right after it,
+    // every text cell a LABELSST
+    const QByteArray stream = qvtest::xlsWorkbookStream(path);
+    QList<quint16> globals;
+    int labels = 0, sharedLabels = 0, eofs = 0;
+    ASSERT_TRUE(qvtest::forEachXlsRecord(stream, [&](quint16 type, qsizetype, quint16 length) {
+        EXPECT_LE(length, 8224);
+        if (eofs == 0 && (type == 0x00FC || type == 0x003C || type == 0x00FF))
+            globals << type;
+        labels += type == 0x0204;
+        sharedLabels += type == 0x00FD;
+        eofs += type == 0x000A;
+    }));
+    ASSERT_GE(globals.size(), 3);
+    EXPECT_EQ(globals.first(), 0x00FC);
+    EXPECT_EQ(globals.last(), 0x00FF);
+    EXPECT_EQ(globals.count(0x003C), globals.size() - 2) << "the table's CONTINUE records follow it";
+    EXPECT_EQ(labels, 0);
+    EXPECT_EQ(sharedLabels, 306);
+
+    // an outside reader: each cell of column A as JSON
+    const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                             : QStringLiteral("python3");
+    QProcess p;
+    p.start(python, {QStringLiteral("-c"),
+                     QStringLiteral("import sys, json, xlrd\n"
+                                    "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                                    "sys.stdout.buffer.write(json.dumps([s.cell_value(r, 0) for r in range(s.nrows)])"
+                                    ".encode('utf-8'))\n"),
+                     path});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+        GTEST_SKIP() << "python3 did not run";
+    const QByteArray err = p.readAllStandardError();
+    if (p.exitCode() != 0 && err.contains("No module named"))
+        GTEST_SKIP() << "python3-xlrd missing";
+    ASSERT_EQ(p.exitCode(), 0) << err.toStdString();
+    const QJsonArray cells = QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+    ASSERT_EQ(cells.size(), expected.size());
+    for (int r = 0; r < expected.size(); ++r)
+        EXPECT_EQ(cells[r].toString(), expected[r]) << "row " << r << ": " << cells[r].toString().size();
 }
 
 // About 9 MB of records: more FAT sectors than the header lists, so the

@@ -12,8 +12,6 @@
 #include "support/sheets.h"
 #include "support/ui.h"
 
-#include <zlib.h>
-
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
@@ -46,46 +44,7 @@ QString refusalShown(const char *message)
     return *message ? QStringLiteral("发生如下异常：\n") + QString::fromUtf8(message) : QString();
 }
 
-// The parts of a zip package, read with zlib (QuaZip cannot share a process
-// with libxlsxwriter: both export minizip's names).
-QMap<QString, QByteArray> unzipAll(const QString &file)
-{
-    QMap<QString, QByteArray> out;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return out;
-    const QByteArray z = f.readAll();
-    auto u16 = [&](qsizetype at) { return quint32(quint8(z[at])) | quint32(quint8(z[at + 1])) << 8; };
-    auto u32 = [&](qsizetype at) { return u16(at) | u16(at + 2) << 16; };
-    qsizetype eocd = z.lastIndexOf(QByteArray("PK\x05\x06", 4));
-    if (eocd < 0)
-        return out;
-    const quint32 entries = u16(eocd + 10);
-    qsizetype at = u32(eocd + 16);
-    for (quint32 i = 0; i < entries && u32(at) == 0x02014b50; ++i) {
-        const quint32 method = u16(at + 10), csize = u32(at + 20), usize = u32(at + 24);
-        const quint32 nlen = u16(at + 28), xlen = u16(at + 30), clen = u16(at + 32), local = u32(at + 42);
-        const QString name = QString::fromUtf8(z.mid(at + 46, nlen));
-        const qsizetype data = local + 30 + u16(local + 26) + u16(local + 28);
-        QByteArray bytes;
-        if (method == 0) {
-            bytes = z.mid(data, csize);
-        } else {
-            bytes.resize(usize);
-            z_stream s{};
-            inflateInit2(&s, -MAX_WBITS);
-            s.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(z.constData() + data));
-            s.avail_in = csize;
-            s.next_out = reinterpret_cast<Bytef *>(bytes.data());
-            s.avail_out = usize;
-            inflate(&s, Z_FINISH);
-            inflateEnd(&s);
-        }
-        out.insert(name, bytes);
-        at += 46 + nlen + xlen + clen;
-    }
-    return out;
-}
+using qvtest::unzipAll;
 
 QString readZipEntry(const QString &zip, const QString &name) { return QString::fromUtf8(unzipAll(zip).value(name)); }
 
