@@ -865,12 +865,19 @@ TEST_F(LayoutTest, TheFirstDragOfADialogJustShownMovesItByTheDrag)
         [] { return new Tsp_ryfind_frm; },
         [] { return new Tsp_xtcssz_xsws_frm; },
     };
+    // opened modally over a window, as a list opens its query dialog
+    QWidget owner;
+    owner.setGeometry(100, 80, 900, 600);
+    owner.show();
+    QTest::qWaitForWindowExposed(&owner, 2000);
     for (const auto &make : dialogs) {
         std::unique_ptr<QDialog> d(make());
         SCOPED_TRACE(d->metaObject()->className());
+        d->setParent(&owner, d->windowFlags());
+        d->setWindowModality(Qt::ApplicationModal);
         d->show();
         QTest::qWaitForWindowExposed(d.get(), 2000);
-        QTest::qWait(400); // the window manager's placing settles
+        // dragged at once, while the window manager may still be placing it
         qvtest::pump();
         QLabel *strip = qv::captionStrip(d.get());
         ASSERT_NE(strip, nullptr);

@@ -75,6 +75,11 @@ protected:
             keepPlace(static_cast<QWidget *>(watched));
         if (event->type() == QEvent::WindowStateChange && watched->isWidgetType())
             takeTheScreensPlace(static_cast<QWidget *>(watched));
+        // the operator has the window: a move now is theirs (a drag of its
+        // caption), not the window manager's placing
+        if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType())
+            if (QWidget *w = static_cast<QWidget *>(watched)->window(); w->property(kPlacedAt).isValid())
+                w->setProperty(kPlacedAt, QVariant());
         if (event->type() != QEvent::Show || !watched->isWidgetType() || event->spontaneous())
             return false;
         auto *w = static_cast<QWidget *>(watched);
@@ -123,7 +128,8 @@ private:
     /// A window manager still placing a window as it opens may drop a move
     /// the program asked for meanwhile (openbox puts it where it stood when
     /// it was mapped): until a moment after the opening, a window the window
-    /// system reports elsewhere than it was placed goes back to its place.
+    /// system reports elsewhere than it was placed goes back to its place,
+    /// until the operator presses a button in it (their drag is theirs).
     static void keepPlace(QWidget *w)
     {
         if (!w->isWindow() || !w->isVisible() || fillsTheScreen(w))
