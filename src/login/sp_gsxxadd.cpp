@@ -1,4 +1,5 @@
 #include "login/sp_gsxxadd.h"
+#include "platform/ui/bare_dialog.h"
 
 #include "login/login_state.h"
 #include "login/settings_dialog.h"
@@ -67,6 +68,7 @@ Tsp_gsxxadd_frm::Tsp_gsxxadd_frm(QWidget *parent) : QDialog(parent) {
   using qv::toolBarButton;
   setObjectName(QStringLiteral("sp_gsxxadd_frm"));
   setWindowTitle(QStringLiteral("添加公司信息"));
+  qv::setDialogBorder(this, qv::DialogBorder::CloseOnly); // a dialog border with only the close box
   QLineEdit **edits[] = {&Edit1, &Edit2, &Edit3, &Edit4,
                          &Edit5, &Edit6, &Edit7};
   const char *labels[] = {"公司名称", "法人代表", "联系电话", "公司传真",

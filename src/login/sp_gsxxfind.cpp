@@ -1,4 +1,5 @@
 #include "login/sp_gsxxfind.h"
+#include "platform/ui/bare_dialog.h"
 
 #include "shell/handler_guard.h"
 #include "shell/sql_where.h"
@@ -31,6 +32,7 @@ Tsp_gsxxfind_frm::Tsp_gsxxfind_frm(QWidget *parent) : QDialog(parent) {
   using qv::toolButton;
   setObjectName(QStringLiteral("sp_gsxxfind_frm"));
   setWindowTitle(QStringLiteral("查询公司信息"));
+  qv::setDialogBorder(this, qv::DialogBorder::Fixed);
   QLineEdit **edits[] = {&Edit1, &Edit2, &Edit3, &Edit4,
                          &Edit5, &Edit6, &Edit7, &Edit8};
   auto *grid = new QGridLayout;

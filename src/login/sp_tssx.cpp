@@ -1,4 +1,5 @@
 #include "login/sp_tssx.h"
+#include "platform/ui/bare_dialog.h"
 
 #include "login/sp_tssxadd.h"
 #include "login/sp_tssxfind.h"
@@ -103,6 +104,7 @@ Tsp_tssx_frm::Tsp_tssx_frm(QWidget *parent)
   sp_tssx_frm = this;
   setObjectName(kFormName);
   setWindowTitle(kCaption);
+  qv::setDialogBorder(this, qv::DialogBorder::Fixed); // opened modally from the settings: no minimise
   ADOQuery1->setObjectName(QStringLiteral("ADOQuery1"));
   DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
   DBGridEh1->setDataset(ADOQuery1);

@@ -1,4 +1,5 @@
 #include "login/sp_tssxadd.h"
+#include "platform/ui/bare_dialog.h"
 #include "platform/ui/aqua_box.h"
 #include "platform/ui/tool_button.h"
 #include "platform/ui/text_bound.h"
@@ -110,6 +111,7 @@ Tsp_tssxadd_frm::Tsp_tssxadd_frm(QWidget *parent)
           button(this, "SpeedButton_help", QStringLiteral("帮助&K"))),
       SpeedButton2(button(this, "SpeedButton2", QStringLiteral("退出&Q"))) {
   setObjectName(QStringLiteral("sp_tssxadd_frm"));
+  qv::setDialogBorder(this, qv::DialogBorder::Fixed);
   Edit10->setObjectName(QStringLiteral("Edit10"));
   qv::aquaBox(Edit10);
   Edit11->setObjectName(QStringLiteral("Edit11"));

@@ -1,4 +1,5 @@
 #include "login/sp_tssxfind.h"
+#include "platform/ui/bare_dialog.h"
 
 #include "shell/sql_where.h"
 #include "shell/sp_tssx_defs.h"
@@ -49,6 +50,7 @@ Tsp_tssxfind_frm::Tsp_tssxfind_frm(qv::QueryRunner loadList, QWidget *parent)
       SpeedButton2(new QToolButton(this)), m_loadList(std::move(loadList)) {
   setObjectName(QStringLiteral("sp_tssxfind_frm"));
   setWindowTitle(QStringLiteral("查询特殊属性"));
+  qv::setDialogBorder(this, qv::DialogBorder::Fixed);
   SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
   SpeedButton1->setText(QStringLiteral("确定&Y"));
   SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));

@@ -1,4 +1,5 @@
 #include "login/sp_zt_select.h"
+#include "platform/ui/bare_dialog.h"
 
 #include "login/connection.h"
 #include "login/login_flow.h"
@@ -27,6 +28,7 @@ Tsp_zt_select_frm::Tsp_zt_select_frm(QWidget *parent) : QWidget(parent, Qt::Wind
 {
     setObjectName(QStringLiteral("sp_zt_select_frm"));
     setWindowTitle(QStringLiteral("数据库信息"));
+    qv::setDialogBorder(this, qv::DialogBorder::Fixed);
     setAttribute(Qt::WA_DeleteOnClose);
 
     ADOQuery1 = new QStandardItemModel(0, 3, this);
@@ -158,8 +160,10 @@ void Tsp_zt_select_frm::fitColumns()
     const QMargins m = layout()->contentsMargins();
     const int need =
         total + 2 * DBGridEh1->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + m.left() + m.right();
-    if (need > width())
+    if (need > width()) {
+        setMinimumWidth(need); // a fixed dialog grows to it
         resize(need, height());
+    }
 }
 
 int Tsp_zt_select_frm::currentRow() const

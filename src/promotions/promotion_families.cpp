@@ -248,6 +248,7 @@ docs::DocFamily familyOfTwin(const Twin &t, const DocKind &kind)
     f.headerColumns = headerColumnsOf(t);
     f.lineColumns = lineColumnsOf(t);
     f.list.tools = promotionTools();
+    f.list.borderIcons = false; // single border, no border icons
     f.list.rightsNode = QString::fromLatin1(t.node);
     f.list.capitalTotal.printed = false;
     f.list.doneColumn.clear();

@@ -1,4 +1,5 @@
 #include "shell/sp_excel_import.h"
+#include "platform/ui/bare_dialog.h"
 
 #include "platform/core/desktop.h"
 #include "platform/core/format.h"
@@ -45,6 +46,7 @@ ExcelImportDialog::ExcelImportDialog(const QString &caption, const QString &dupl
     : QDialog(parent)
 {
     setWindowTitle(caption);
+    qv::setDialogBorder(this, qv::DialogBorder::Fixed); // every import: a dialog border
     auto *lay = new QGridLayout(this);
     Label1 = new QLabel(QStringLiteral("文件所在路径(Excel格式)"), this);
     Label1->setObjectName(QStringLiteral("Label1"));

@@ -393,13 +393,16 @@ void show_picture_window(PictureImage *image, const QString &caption)
     // the window's client area is the picture; one larger than the screen
     // is shown smaller in proportion, whole
     QSize s = image->image().size();
+    // its drawn caption and frame stand round the client area
+    const QMargins m = sp_t008_frm->contentsMargins();
+    const QSize border(m.left() + m.right(), m.top() + m.bottom());
     const QScreen *screen = sp_t008_frm->screen() ? sp_t008_frm->screen() : QGuiApplication::primaryScreen();
     if (screen) {
-        const QSize room = screen->availableGeometry().size() - frameExtent(sp_t008_frm);
+        const QSize room = screen->availableGeometry().size() - frameExtent(sp_t008_frm) - border;
         if (s.width() > room.width() || s.height() > room.height())
             s.scale(room, Qt::KeepAspectRatio);
     }
-    sp_t008_frm->setFixedSize(s.expandedTo(QSize(1, 1)));
+    sp_t008_frm->setFixedSize(s.expandedTo(QSize(1, 1)) + border);
     sp_t008_frm->Image1->setGeometry(0, 0, s.width(), s.height());
     sp_t008_frm->show();
     sp_t008_frm->raise();

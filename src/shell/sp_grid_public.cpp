@@ -6,6 +6,7 @@
 #include "platform/core/paths.h"
 #include "platform/db/db.h"
 #include "platform/grid/gridexport.h"
+#include "platform/ui/bare_dialog.h"
 #include "shell/cur_sz.h"
 #include "shell/sp_goods_picture.h"
 #include "shell/sp_jdt.h"
@@ -452,13 +453,16 @@ void keepLookModeKeys(QWidget *form, const QList<int> &keys)
     form->setProperty(kLookModeKeys, QVariant::fromValue(keys));
 }
 
+// The window's drawn caption (qv::partOfDrawnCaption) is its border, not an
+// input: its close box, Alt+F4 and window menu close it in every mode.
 bool set_form_readonly(QWidget *form)
 {
     try {
         const QList<int> keptKeys = form->property(kLookModeKeys).value<QList<int>>();
         const QList<QWidget *> widgets = form->findChildren<QWidget *>();
         for (QWidget *w : widgets) {
-            if (insideEmbeddedFrame(w, form))
+            // the drawn caption is the border: its close box closes in every mode
+            if (insideEmbeddedFrame(w, form) || qv::partOfDrawnCaption(w))
                 continue;
             if (qobject_cast<QLineEdit *>(w) || qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)
                 || qobject_cast<QComboBox *>(w) || qobject_cast<QDateTimeEdit *>(w) || qobject_cast<QCheckBox *>(w)

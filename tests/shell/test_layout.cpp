@@ -51,6 +51,20 @@
 #include "stock/scanner_settings_window.h"
 #include "stock/sp_ckandspflselect.h"
 #include "shell/sp_goods_picture.h"
+#include "shell/sp_grid_public.h"
+#include "goods/sp_spdr.h"
+#include "login/sp_gsxxadd.h"
+#include "login/sp_gsxxfind.h"
+#include "login/sp_tssx.h"
+#include "login/sp_tssxadd.h"
+#include "login/sp_tssxfind.h"
+#include "login/sp_xtcssz_sptp.h"
+#include "login/sp_xtcssz_spxjl.h"
+#include "messaging/send_settings_dialog.h"
+#include "partners/sp_rydr.h"
+#include "partners/sp_rysz.h"
+#include "pos/sp_poskb.h"
+#include "pos/sp_qbpossz.h"
 
 #include <functional>
 #include <memory>
@@ -70,7 +84,11 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QStandardPaths>
+#include <QShowEvent>
 #include <QSet>
 #include <QTableView>
 #include <QTest>
@@ -137,7 +155,10 @@ void layoutTab(QWidget *window)
 /// the first.
 QStringList tabWalkFaults(QWidget *window)
 {
+    // a window manager activates a window a moment later: until then the
+    // focus stays in the window that had it
     window->activateWindow();
+    QTest::qWaitForWindowActive(window, 2000);
     qvtest::pump();
     QList<QWidget *> boxes;
     for (QWidget *w : window->findChildren<QWidget *>())
@@ -148,16 +169,22 @@ QStringList tabWalkFaults(QWidget *window)
     QWidget *first = boxes.first();
     first->setFocus(Qt::TabFocusReason);
     QList<QWidget *> met{first};
+    QStringList faults;
+    const QString name = QString::fromLatin1(window->metaObject()->className());
     for (int step = 0; step < 120; ++step) {
         layoutTab(window);
         QWidget *now = QApplication::focusWidget();
         if (!now || now == first)
             break;
+        // Tab never leads out of the window (nor does the window lose the focus)
+        if (!window->isAncestorOf(now)) {
+            faults << QStringLiteral("%1: Tab from %2 left the window for %3")
+                          .arg(name, layoutName(met.last()), layoutName(now));
+            break;
+        }
         if (met.last() != now)
             met << now;
     }
-    QStringList faults;
-    const QString name = QString::fromLatin1(window->metaObject()->className());
     for (QWidget *w : boxes)
         if (met.count(w) != 1)
             faults << QStringLiteral("%1: %2 met %3 times").arg(name, layoutName(w)).arg(met.count(w));
@@ -256,15 +283,12 @@ QStringList borderFaults(QWidget *d)
     const Qt::WindowFlags f = d->windowFlags();
     if (f & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint))
         faults << name + QStringLiteral(" offers minimise or maximise");
-    if (border == qv::DialogBorder::Fixed && !(f & Qt::WindowCloseButtonHint))
-        faults << name + QStringLiteral(" has no close box");
-    if (border == qv::DialogBorder::CloseOnly) {
-        if (!(f & Qt::CustomizeWindowHint) || (f & (Qt::WindowTitleHint | Qt::WindowSystemMenuHint)))
-            faults << name + QStringLiteral(" asks the window manager for a title bar");
-        const QToolButton *close = qv::drawnCloseBox(d);
-        if (!close || (d->isVisible() && !close->isVisible()))
-            faults << name + QStringLiteral(" draws no close box");
-    }
+    // a window manager's title bar would offer minimise (openbox does on every one)
+    if (!(f & Qt::CustomizeWindowHint) || (f & (Qt::WindowTitleHint | Qt::WindowSystemMenuHint)))
+        faults << name + QStringLiteral(" asks the window manager for a title bar");
+    const QToolButton *close = qv::drawnCloseBox(d);
+    if (!close || (d->isVisible() && !close->isVisible()))
+        faults << name + QStringLiteral(" draws no close box");
     if (d->isVisible() && d->minimumSize() != d->maximumSize())
         faults << name + QStringLiteral(" can be resized");
     return faults;
@@ -592,13 +616,33 @@ TEST_F(LayoutTest, FixedDialogsKeepTheirSizeAndOfferOnlyTheCloseBox)
         {"decimal places", [] { return new Tsp_xtcssz_xsws_frm; }, qv::DialogBorder::Fixed},
         {"cost method", [] { return new Tsp_spcbjsfs_frm; }, qv::DialogBorder::Fixed},
         {"system settings", [] { return new Tsp_xtcssz_frm; }, qv::DialogBorder::Fixed},
+        {"goods pictures", [] { return new Tsp_xtcssz_sptp_frm; }, qv::DialogBorder::Fixed},
+        {"goods wizard settings", [] { return new Tsp_xtcssz_spxjl_frm; }, qv::DialogBorder::Fixed},
+        {"special attributes", [] { return new Tsp_tssx_frm; }, qv::DialogBorder::Fixed},
+        {"special attribute edit", [] { return new Tsp_tssxadd_frm; }, qv::DialogBorder::Fixed},
+        {"special attribute query", [] { return new Tsp_tssxfind_frm([](const QString &, const QVariantMap &) {}); },
+         qv::DialogBorder::Fixed},
+        {"account sets", [] { return new Tsp_zt_select_frm; }, qv::DialogBorder::Fixed},
+        {"company edit", [] { return new Tsp_gsxxadd_frm; }, qv::DialogBorder::CloseOnly},
+        {"company query", [] { return new Tsp_gsxxfind_frm; }, qv::DialogBorder::Fixed},
+        {"staff numbering", [] { return new Tsp_rysz_frm; }, qv::DialogBorder::Fixed},
+        {"register import", [] { return new Tsp_rydr_frm; }, qv::DialogBorder::Fixed},
+        {"goods import", [] { return new Tsp_spdr_frm; }, qv::DialogBorder::Fixed},
+        {"shift opening", [] { return new Tsp_poskbadd_frm; }, qv::DialogBorder::Fixed},
+        {"POS settings", [] { return new Tsp_qbpossz_frm; }, qv::DialogBorder::Fixed},
+        {"mail settings",
+         [] {
+             return new qv::messaging::SendSettingsDialog(
+                 *qv::messaging::sendSettingsForm(QStringLiteral("cgddgl_fyj")));
+         },
+         qv::DialogBorder::Fixed},
         {"progress", [] { return new Tsp_jdt_frm(nullptr); }, qv::DialogBorder::Bare},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         std::unique_ptr<QWidget> d(c.make());
         EXPECT_EQ(qv::dialogBorder(d.get()), c.border);
-        EXPECT_EQ(qv::drawnCloseBox(d.get()) != nullptr, c.border == qv::DialogBorder::CloseOnly);
+        EXPECT_EQ(qv::drawnCloseBox(d.get()) != nullptr, c.border != qv::DialogBorder::Bare);
         d->show();
         qvtest::pump();
         EXPECT_EQ(borderFaults(d.get()), QStringList());
@@ -607,7 +651,7 @@ TEST_F(LayoutTest, FixedDialogsKeepTheirSizeAndOfferOnlyTheCloseBox)
         qvtest::pump();
         EXPECT_EQ(d->size(), shown);
         EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(d->frameGeometry()));
-        if (c.border == qv::DialogBorder::CloseOnly) {
+        if (c.border != qv::DialogBorder::Bare) {
             // its own caption across the top, the boxes below it
             QLabel *strip = qv::captionStrip(d.get());
             ASSERT_NE(strip, nullptr);
@@ -739,18 +783,160 @@ TEST_F(LayoutTest, ADrawnCloseBoxClosesThroughTheCloseEventAndTheCaptionMovesThe
 
     QLabel *strip = qv::captionStrip(&d);
     ASSERT_NE(strip, nullptr);
-    const QPoint before = d.pos();
-    QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(20, 5));
-    QTest::mouseMove(strip, QPoint(60, 35));
-    QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(60, 35));
-    qvtest::pump();
-    EXPECT_EQ(d.pos(), before + QPoint(40, 30));
+    // the strip's own events move it where no window manager does (under one,
+    // TheFirstDragOfADialogJustShownMovesItByTheDrag drags with the pointer)
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        const QPoint before = d.pos();
+        QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(20, 5));
+        QTest::mouseMove(strip, QPoint(60, 35));
+        QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(60, 35));
+        qvtest::pump();
+        EXPECT_EQ(d.pos(), before + QPoint(40, 30));
+    }
 
     d.mayClose = true;
     QTest::mouseClick(close, Qt::LeftButton);
     qvtest::pump();
     EXPECT_EQ(d.asked, 2);
     EXPECT_FALSE(d.isVisible());
+}
+
+/// Where the window system shows top-level `w`: its X window's place on the
+/// screen (xdotool) under X, else the program's own.
+QPoint shownAt(QWidget *w, const QString &xdotool)
+{
+    if (xdotool.isEmpty())
+        return w->pos();
+    QProcess p;
+    p.start(xdotool, {QStringLiteral("getwindowgeometry"), QString::number(w->winId())});
+    QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 3000);
+    const QRegularExpression at(QStringLiteral("Position: (-?\\d+),(-?\\d+)"));
+    const QRegularExpressionMatch m = at.match(QString::fromLocal8Bit(p.readAllStandardOutput()));
+    return m.hasMatch() ? QPoint(m.captured(1).toInt(), m.captured(2).toInt()) : QPoint(-9999, -9999);
+}
+
+/// Drags `strip` of its window from `local` by `by` with the left button:
+/// under X the window system's own pointer (xdotool, placed by the X
+/// window itself, not by where the program believes it stands), else the
+/// strip's events.
+void dragCaption(QWidget *strip, const QPoint &local, const QPoint &by, const QString &xdotool)
+{
+    if (xdotool.isEmpty()) {
+        QTest::mousePress(strip, Qt::LeftButton, {}, local);
+        QTest::mouseMove(strip, local + by);
+        QTest::mouseRelease(strip, Qt::LeftButton, {}, local + by);
+        qvtest::pump();
+        return;
+    }
+    const auto run = [&](const QStringList &args) {
+        QProcess p;
+        p.start(xdotool, args);
+        // the program answers the press (its window asks the window manager to move) meanwhile
+        QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 3000);
+        QTest::qWait(150);
+    };
+    const QPoint inWindow = strip->mapTo(strip->window(), local);
+    run({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(strip->window()->winId()),
+         QString::number(inWindow.x()), QString::number(inWindow.y())});
+    run({QStringLiteral("mousedown"), QStringLiteral("1")});
+    for (int step = 0; step < 5; ++step)
+        run({QStringLiteral("mousemove_relative"), QStringLiteral("--"), QString::number(by.x() / 5),
+             QString::number(by.y() / 5)});
+    run({QStringLiteral("mouseup"), QStringLiteral("1")});
+    QTest::qWait(300);
+    qvtest::pump();
+}
+
+// Dragging the drawn caption moves the window by the drag, the first drag
+// of a dialog just shown too (under openbox the first one had jumped by the
+// dialog's own place: the window manager was told the pointer stood where
+// the program wrongly believed the window was). Under Xvfb with openbox
+// (QT_QPA_PLATFORM=xcb) the real pointer drags (xdotool); offscreen the
+// strip's events.
+TEST_F(LayoutTest, TheFirstDragOfADialogJustShownMovesItByTheDrag)
+{
+    QString xdotool;
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        if (xdotool.isEmpty())
+            GTEST_SKIP() << "no xdotool to drive the pointer";
+    }
+    const std::function<QDialog *()> dialogs[] = {
+        [] { return new Tsp_ryfind_frm; },
+        [] { return new Tsp_xtcssz_xsws_frm; },
+    };
+    // opened modally over a window, as a list opens its query dialog
+    QWidget owner;
+    owner.setGeometry(100, 80, 900, 600);
+    owner.show();
+    QTest::qWaitForWindowExposed(&owner, 2000);
+    for (const auto &make : dialogs) {
+        std::unique_ptr<QDialog> d(make());
+        SCOPED_TRACE(d->metaObject()->className());
+        d->setParent(&owner, d->windowFlags());
+        d->setWindowModality(Qt::ApplicationModal);
+        d->show();
+        QTest::qWaitForWindowExposed(d.get(), 2000);
+        // dragged at once, while the window manager may still be placing it
+        qvtest::pump();
+        QLabel *strip = qv::captionStrip(d.get());
+        ASSERT_NE(strip, nullptr);
+        for (const QPoint by : {QPoint(-50, -50), QPoint(30, 20)}) {
+            const QPoint before = shownAt(d.get(), xdotool);
+            dragCaption(strip, QPoint(40, strip->height() / 2), by, xdotool);
+            QTest::qWaitFor([&] { return shownAt(d.get(), xdotool) == before + by; }, 1000);
+            const QPoint after = shownAt(d.get(), xdotool);
+            EXPECT_EQ(after, before + by) << "from " << before.x() << "," << before.y() << " to " << after.x() << ","
+                                          << after.y();
+        }
+    }
+}
+
+// The drawn caption is the window's border, not one of its inputs: in look
+// mode (every input read-only, every button of the form disabled) its close
+// box, and Alt+F4 from a read-only box, still close the window as a window
+// manager's close would. 会员等级 → 查看 and a fixed dialog made read-only.
+TEST_F(LayoutTest, TheDrawnCloseBoxAndAltF4CloseAWindowInLookMode)
+{
+    const std::function<QDialog *()> looks[] = {
+        [] {
+            auto *edit = static_cast<qv::FlatEditWindow *>(hydjRegisterConfig().makeEdit(nullptr));
+            edit->lx = QStringLiteral("look");
+            edit->FormShow();
+            return edit;
+        },
+        [] {
+            auto *d = new Tsp_gsxxfind_frm;
+            set_form_readonly(d);
+            return d;
+        },
+    };
+    for (const bool byKey : {false, true}) {
+        for (const auto &make : looks) {
+            std::unique_ptr<QDialog> d(make());
+            SCOPED_TRACE(testing::Message() << d->metaObject()->className() << (byKey ? " Alt+F4" : " close box"));
+            d->show();
+            d->activateWindow();
+            QTest::qWaitForWindowActive(d.get(), 2000);
+            qvtest::pump();
+            QToolButton *close = qv::drawnCloseBox(d.get());
+            ASSERT_NE(close, nullptr);
+            EXPECT_TRUE(close->isEnabled());
+            QLineEdit *box = nullptr;
+            for (QLineEdit *e : d->findChildren<QLineEdit *>())
+                if (!box && e->isVisible() && e->isReadOnly())
+                    box = e;
+            ASSERT_NE(box, nullptr) << "a box read-only in look mode";
+            if (byKey) {
+                box->setFocus();
+                QTest::keyClick(box, Qt::Key_F4, Qt::AltModifier);
+            } else {
+                QTest::mouseClick(close, Qt::LeftButton);
+            }
+            qvtest::pump();
+            EXPECT_FALSE(d->isVisible());
+        }
+    }
 }
 
 // The picture view opens at the top left (10, 20) with the picture as its
@@ -784,19 +970,22 @@ TEST_F(LayoutTest, ThePictureViewIsTheSizeOfItsPicture)
         EXPECT_EQ(qv::dialogBorder(view), qv::DialogBorder::Fixed);
         EXPECT_EQ(view->parentWidget(), &owner);
         EXPECT_TRUE(view->isWindow());
-        const QSize shown = c.shown.isEmpty() ? view->size() : c.shown;
+        // the client area below its drawn caption is the picture
+        const QSize client = view->contentsRect().size();
+        const QSize shown = c.shown.isEmpty() ? client : c.shown;
         if (c.shown.isEmpty()) {
             EXPECT_EQ(view->frameGeometry().width(), screen.width());
-            EXPECT_NEAR(view->height(), view->width() / 3, 1);
+            EXPECT_NEAR(client.height(), client.width() / 3, 1);
         }
-        EXPECT_EQ(view->size(), shown);
+        EXPECT_EQ(client, shown);
         EXPECT_EQ(view->minimumSize(), view->maximumSize());
         EXPECT_EQ(view->Image1->size(), shown);
         EXPECT_TRUE(screen.contains(view->frameGeometry()));
         EXPECT_EQ(view->frameGeometry().topLeft(), c.at);
-        view->resize(shown + QSize(50, 40));
+        const QSize whole = view->size();
+        view->resize(whole + QSize(50, 40));
         qvtest::pump();
-        EXPECT_EQ(view->size(), shown) << "the operator cannot resize it";
+        EXPECT_EQ(view->size(), whole) << "the operator cannot resize it";
     }
     delete sp_t008_frm;
     EXPECT_EQ(sp_t008_frm, nullptr);
@@ -853,6 +1042,58 @@ TEST_F(LayoutTest, WindowsOpenCentredOnTheScreenUnlessDeclaredOnTheirOwner)
         EXPECT_TRUE(centredOn(w.get(), c.centredOnOwner ? c.centredOnOwner->frameGeometry() : screen))
             << w->frameGeometry().center().x() << "," << w->frameGeometry().center().y();
         w->hide();
+    }
+}
+
+/// A window that takes a state as it shows, as the counter's sale window
+/// goes full screen in its showing.
+class StateOnShowDialog : public QDialog {
+public:
+    Qt::WindowState onShow = Qt::WindowNoState;
+
+protected:
+    void showEvent(QShowEvent *e) override
+    {
+        QDialog::showEvent(e);
+        if (onShow != Qt::WindowNoState && !e->spontaneous())
+            setWindowState(windowState() | onShow);
+    }
+};
+
+// A window maximised or full screen keeps the screen's geometry: the
+// placing of its earlier size (centred) is not applied after the state
+// changed, whether it changed as the window showed or later.
+TEST_F(LayoutTest, AWindowMaximisedOrFullScreenKeepsTheScreensGeometry)
+{
+    for (const Qt::WindowState state : {Qt::WindowFullScreen, Qt::WindowMaximized}) {
+        for (const bool asItShows : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (state == Qt::WindowFullScreen ? "full screen" : "maximised")
+                                            << (asItShows ? " as it shows" : " after showing"));
+            StateOnShowDialog d;
+            new QVBoxLayout(&d);
+            d.resize(796, 512);
+            if (asItShows)
+                d.onShow = state;
+            d.show();
+            if (!asItShows) {
+                qvtest::pump();
+                d.setWindowState(state);
+            }
+            const QScreen *screen = d.screen();
+            ASSERT_NE(screen, nullptr);
+            const QRect want = state == Qt::WindowFullScreen ? screen->geometry() : screen->availableGeometry();
+            const auto at = [&] { return state == Qt::WindowFullScreen ? d.geometry() : d.frameGeometry(); };
+            QTest::qWaitFor([&] { return at().size() == want.size(); }, 2000);
+            // the placing's later turns (its timers, a window manager's late moves) come and go
+            QTest::qWait(100);
+            qvtest::pump();
+            EXPECT_TRUE(d.windowState() & state);
+            // at the screen's corner (the offscreen platform's own frame
+            // margins may stand 2 pixels in), at the screen's size
+            EXPECT_LE((at().topLeft() - want.topLeft()).manhattanLength(), 4)
+                << at().x() << "," << at().y() << " (the centring of its earlier size: 285,128)";
+            EXPECT_EQ(at().size(), want.size());
+        }
     }
 }
 

@@ -553,6 +553,32 @@ TEST_F(MenuTest, DialogsWithoutTitleButtonsDrawTheirOwnCaption)
     EXPECT_EQ(qv::captionStrip(&progress)->text(), "进度");
 }
 
+// 保存报表 closes by 退出 only: not by Esc from any of its buttons, nor by a
+// window manager's close (Alt+F4); 退出 closes it unsaved.
+TEST_F(MenuTest, TheReportSaveDialogClosesByItsQuitButtonOnly)
+{
+    bool saved = true;
+    Tsp_reportsave_frm save(nullptr, saved);
+    save.show();
+    save.activateWindow();
+    qvtest::pump();
+    for (QPushButton *b : {save.Button1, save.Button2, save.Button3, save.Button4}) {
+        b->setFocus();
+        QTest::keyClick(b, Qt::Key_Escape);
+        qvtest::pump();
+        EXPECT_TRUE(save.isVisible()) << "Esc on " << b->objectName().toStdString();
+    }
+    QTest::keyClick(&save, Qt::Key_Escape);
+    EXPECT_FALSE(save.close()) << "a window manager's close";
+    qvtest::pump();
+    EXPECT_TRUE(save.isVisible());
+    EXPECT_TRUE(saved);
+    save.Button4->click();
+    qvtest::pump();
+    EXPECT_FALSE(save.isVisible());
+    EXPECT_FALSE(saved);
+}
+
 // The boxes the service shows: the error display with the error icon under
 // "错误" and 确定; a question with 否 preselected answers No to Enter.
 TEST_F(MenuTest, TheErrorBoxAndAQuestionsPreselectedAnswer)

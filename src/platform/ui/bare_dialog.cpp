@@ -4,9 +4,12 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QContextMenuEvent>
 #include <QLayout>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QVariant>
@@ -55,6 +58,24 @@ protected:
     {
         QLabel::resizeEvent(e);
         placeCloseBox();
+    }
+    /// The window menu of a window with a close box: 关闭 (Alt+F4).
+    void contextMenuEvent(QContextMenuEvent *e) override
+    {
+        if (!m_close) {
+            QLabel::contextMenuEvent(e);
+            return;
+        }
+        QMenu menu(this);
+        menu.setObjectName(QStringLiteral("WindowMenu"));
+        QAction *close = menu.addAction(QStringLiteral("关闭(&C)"));
+        close->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+        QPointer<QWidget> w = window();
+        connect(close, &QAction::triggered, this, [w] {
+            if (w)
+                w->close();
+        });
+        menu.exec(e->globalPos());
     }
     void mousePressEvent(QMouseEvent *e) override
     {
@@ -196,8 +217,14 @@ void drawOwnCaption(QWidget *window, bool closeBox)
     frame->setStyleSheet(QStringLiteral("QFrame { color: %1; }").arg(QLatin1String(kStripColour)));
     frame->lower();
     auto *strip = new CaptionStrip(window->windowTitle(), window);
-    if (closeBox)
+    if (closeBox) {
         strip->addCloseBox();
+        // the window manager's Alt+F4, also where none takes it (a window
+        // manager that does sends the close as its own)
+        auto *altF4 = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), window);
+        altF4->setContext(Qt::WindowShortcut);
+        QObject::connect(altF4, &QShortcut::activated, window, [window] { window->close(); });
+    }
     const int height = strip->sizeHint().height();
     QMargins m = window->contentsMargins();
     m.setTop(m.top() + height + 1);
@@ -217,11 +244,8 @@ void setDialogBorder(QWidget *dialog, DialogBorder border)
     dialog->setProperty(kBorder, int(border));
     switch (border) {
     case DialogBorder::Fixed:
-        // the close box and the window menu; no minimise, maximise or help button
-        dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                               | Qt::WindowCloseButtonHint);
-        keepFixedSize(dialog);
-        break;
+        // a dialog border: the close box and the window menu, nothing else,
+        // which only a caption of its own gives under every window manager
     case DialogBorder::CloseOnly:
         drawOwnCaption(dialog, true);
         keepFixedSize(dialog);
@@ -245,6 +269,19 @@ void withoutTitleButtons(QDialog *dialog) { setDialogBorder(dialog, DialogBorder
 QLabel *captionStrip(const QWidget *window)
 {
     return window->findChild<QLabel *>(QLatin1String(kStripName), Qt::FindDirectChildrenOnly);
+}
+
+bool partOfDrawnCaption(const QWidget *widget)
+{
+    if (!widget || widget->isWindow())
+        return false;
+    const QLabel *strip = captionStrip(widget->window());
+    if (!strip)
+        return false;
+    for (const QWidget *w = widget; w && !w->isWindow(); w = w->parentWidget())
+        if (w == strip)
+            return true;
+    return false;
 }
 
 QToolButton *drawnCloseBox(const QWidget *window)

@@ -11,6 +11,7 @@
 #include <QSplitter>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace qv {
 
@@ -56,6 +57,13 @@ const QScreen *screenOf(const QWidget *window, const QWidget *parent)
     return window->screen() ? window->screen() : QGuiApplication::primaryScreen();
 }
 
+/// A maximised or full-screen window keeps the geometry the window system
+/// gave it: no placing moves it (its earlier size centred).
+bool fillsTheScreen(const QWidget *w)
+{
+    return w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+}
+
 class Placement : public QObject {
 public:
     using QObject::QObject;
@@ -65,12 +73,18 @@ protected:
     {
         if (event->type() == QEvent::Move && event->spontaneous() && watched->isWidgetType())
             keepPlace(static_cast<QWidget *>(watched));
+        if (event->type() == QEvent::WindowStateChange && watched->isWidgetType())
+            takeTheScreensPlace(static_cast<QWidget *>(watched));
+        // the operator has the window: a move now is theirs (a drag of its
+        // caption), not the window manager's placing
+        if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType())
+            if (QWidget *w = static_cast<QWidget *>(watched)->window(); w->property(kPlacedAt).isValid())
+                w->setProperty(kPlacedAt, QVariant());
         if (event->type() != QEvent::Show || !watched->isWidgetType() || event->spontaneous())
             return false;
         auto *w = static_cast<QWidget *>(watched);
         const Qt::WindowType type = w->windowType();
-        if (w->isWindow() && (type == Qt::Window || type == Qt::Dialog)
-            && !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        if (w->isWindow() && (type == Qt::Window || type == Qt::Dialog) && !fillsTheScreen(w)) {
             const bool first = !w->property(kPlaced).toBool();
             placeOpeningWindow(w);
             // a window that fills its boxes as it shows settles its size a
@@ -94,13 +108,31 @@ protected:
     }
 
 private:
+    /// A window placed as it showed that goes maximised or full screen
+    /// before the window system shows it (the counter's sale window, in its
+    /// own showing) would be shown at the place of its earlier size with
+    /// the screen's size: it stands where the state puts it instead.
+    static void takeTheScreensPlace(QWidget *w)
+    {
+        if (!w->isWindow() || !fillsTheScreen(w) || !w->property(kPlaced).toBool()
+            || (w->windowHandle() && w->windowHandle()->isVisible()))
+            return;
+        const QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+        if (!s)
+            return;
+        const bool full = w->windowState() & Qt::WindowFullScreen;
+        w->move((full ? s->geometry() : s->availableGeometry()).topLeft());
+        w->setProperty(kPlacedAt, QVariant());
+    }
+
     /// A window manager still placing a window as it opens may drop a move
     /// the program asked for meanwhile (openbox puts it where it stood when
     /// it was mapped): until a moment after the opening, a window the window
-    /// system reports elsewhere than it was placed goes back to its place.
+    /// system reports elsewhere than it was placed goes back to its place,
+    /// until the operator presses a button in it (their drag is theirs).
     static void keepPlace(QWidget *w)
     {
-        if (!w->isWindow() || !w->isVisible())
+        if (!w->isWindow() || !w->isVisible() || fillsTheScreen(w))
             return;
         const QVariant at = w->property(kPlacedAt), until = w->property(kPlacedUntil);
         if (!at.isValid() || QDateTime::currentMSecsSinceEpoch() > until.toLongLong())
@@ -110,7 +142,7 @@ private:
             return;
         QPointer<QWidget> later = w;
         QTimer::singleShot(0, w, [later, placed] {
-            if (later && later->isVisible() && later->pos() != placed)
+            if (later && later->isVisible() && !fillsTheScreen(later) && later->pos() != placed)
                 later->move(placed);
         });
     }
@@ -225,7 +257,7 @@ void placeAgainWhenFramed(QWidget *window)
         if (w && !over && w->frameGeometry().size() == w->size())
             return;
         poll->deleteLater();
-        if (!w || over || !w->isVisible() || (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        if (!w || over || !w->isVisible() || fillsTheScreen(w))
             return;
         w->setProperty(kPlaced, false);
         placeOpeningWindow(w);
@@ -237,6 +269,9 @@ void placeAgainWhenFramed(QWidget *window)
 
 void placeOpeningWindow(QWidget *window)
 {
+    // also when it came to fill the screen since it was asked to open
+    if (fillsTheScreen(window))
+        return;
     QWidget *owner = nullptr;
     const Centring centring = declaredCentring(window, &owner);
     if (owner && (owner == window || !owner->isVisible()))
