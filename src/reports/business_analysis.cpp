@@ -312,6 +312,7 @@ ReportDecl businessAnalysisReport()
 {
     ReportDecl d = namedReport(QStringLiteral("sp_jyfxbb_frm"), QStringLiteral("经营分析报表"),
                                QStringLiteral("cwgl_jyfxbb"), QStringLiteral("财务管理\\"), QStringLiteral("07b4"));
+    d.listsDropOnTyping = TypingDrop::all();
     d.rights.query = QStringLiteral("f1");
     d.rights.print = QStringLiteral("f2");
     d.rights.design = QStringLiteral("f3");

@@ -158,8 +158,10 @@ QStringList kindAfterSettlement()
 ReportDecl financeNamed(const char *code, const char *caption, const char *node)
 {
     const QString c = QString::fromLatin1(code);
-    return namedReport(QStringLiteral("sp_%1_frm").arg(c), u(caption), QStringLiteral("cwgl_") + c,
-                       QStringLiteral("财务管理\\"), QString::fromLatin1(node));
+    ReportDecl d = namedReport(QStringLiteral("sp_%1_frm").arg(c), u(caption), QStringLiteral("cwgl_") + c,
+                               QStringLiteral("财务管理\\"), QString::fromLatin1(node));
+    d.listsDropOnTyping = TypingDrop::all();
+    return d;
 }
 
 /// The five commands of the document lists: 查询 (and 查看) f1, 打印 f2,

@@ -176,6 +176,7 @@ ReportDecl salesReport(const char *name, const char *caption, const char *action
     ReportDecl d = namedReport(QString::fromLatin1(name), QString::fromUtf8(caption), QString::fromLatin1(action),
                                QString::fromUtf8(folder), QString::fromLatin1(node));
     d.fixedCondition = QStringLiteral("a.sfsh = 'Y' and a.sfzf = 'N'");
+    d.listsDropOnTyping = TypingDrop::all();
     d.queryRows = salesQueryRows(goods, department);
     // the model dialog's rows of four; after 结帐方式 the salesman boxes (the
     // department box in the department dialogs) and 销售单据, then the dates

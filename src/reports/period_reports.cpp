@@ -118,6 +118,8 @@ ReportDecl periodReport(const ReportDecl &summary, const Names &n, const char *h
     DocQueryRow approved = stateReportRows().first();
     approved.labelName = QStringLiteral("Label5");
     d.queryRows = {approved};
+    // 审核 drops its list as it is typed into, whatever the summary's lists do
+    d.listsDropOnTyping.boxes << approved.name;
     d.tabOrder.clear(); // the small dialog has its own order
     if (shape.warehouse)
         d.queryRows << *shape.warehouse;

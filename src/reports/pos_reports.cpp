@@ -269,8 +269,10 @@ QStringList collectionTabOrder(const QList<DocQueryRow> &rows)
 
 ReportDecl named(const PosWindow &w, const char *folder)
 {
-    return namedReport(QString::fromLatin1(w.name), QString::fromUtf8(w.caption), QString::fromLatin1(w.action),
-                       QString::fromUtf8(folder), QString::fromLatin1(w.node));
+    ReportDecl d = namedReport(QString::fromLatin1(w.name), QString::fromUtf8(w.caption),
+                               QString::fromLatin1(w.action), QString::fromUtf8(folder), QString::fromLatin1(w.node));
+    d.listsDropOnTyping = TypingDrop::all(); // as every finance and stock report dialog
+    return d;
 }
 
 /// 查询, 打印, 设计, 导出 (at once, no pictures) and 网格列 as k1 … k5.

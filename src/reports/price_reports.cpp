@@ -27,18 +27,19 @@ struct PriceSide {
     const char *helpFolder; ///< "采购管理\\采购分析\\"
     const char *discount;   ///< "cgjhgl_zk"
     bool rowSelectOnClick;  ///< the purchase reports' click marks the row
+    bool dropsOnTyping;     ///< the sales dialogs' lists drop down as the operator types
 };
 
 const PriceSide &purchaseSide()
 {
     static const PriceSide side{purchaseReceiptTables(), "CJ", "供应商", "入库仓库", "进货日期", "采购管理\\采购分析\\",
-                                "cgjhgl_zk", true};
+                                "cgjhgl_zk", true, false};
     return side;
 }
 const PriceSide &salesSide()
 {
     static const PriceSide side{shipmentLineTables(), "XC", "客户", "出库仓库", "出货日期", "销售管理\\销售分析\\",
-                                "xschgl_zk", false};
+                                "xschgl_zk", false, true};
     return side;
 }
 
@@ -73,6 +74,8 @@ ReportDecl priceReport(const PriceSide &side, const char *name, const char *capt
                                QString::fromUtf8(side.helpFolder), rights.node);
     d.rights = rights;
     d.rowSelectOnClick = side.rowSelectOnClick;
+    if (side.dropsOnTyping)
+        d.listsDropOnTyping = TypingDrop::all();
     d.fixedCondition = QStringLiteral("b.sl > 0 and %1 and a.sfsh = 'Y' and a.sfzf = 'N'").arg(kindPrefixTest());
     d.fixedValues = {kindPrefixValue(QString::fromLatin1(side.prefix))};
     d.discountSetting = QString::fromLatin1(side.discount);

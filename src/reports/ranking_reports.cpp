@@ -25,6 +25,7 @@ ReportDecl ranking(const char *name, const char *caption, const char *action, co
 {
     ReportDecl d = namedReport(QString::fromLatin1(name), QString::fromUtf8(caption), QString::fromLatin1(action),
                                QString::fromUtf8(kRankings), QString::fromLatin1(node));
+    d.listsDropOnTyping = TypingDrop::all();
     d.fixedCondition = QStringLiteral("a.sfsh = 'Y' and a.sfzf = 'N'");
     d.queryAttributeMode = QString(); // no attribute rows: tssx_bs stays
     DocQueryRow warehouse = qv::docs::warehouseQueryRow(QStringLiteral("出库仓库"));
@@ -128,6 +129,7 @@ ReportDecl tradeReport(const char *name, const char *caption, const char *action
                                QString::fromUtf8(folder), rights.node);
     fiveCodeReport(d);
     d.rights = rights;
+    d.listsDropOnTyping = TypingDrop::all();
     d.speed = ReportSpeed::Trade;
     d.grouped = true;
     d.reapplyRules = true; // the currency column hidden again after 网格列

@@ -450,7 +450,7 @@ ReportQueryDialog::ReportQueryDialog(const ReportDecl &decl, Run run, QWidget *p
         datesToday();
     }
     if (m_boxes.isEmpty()) {
-        dropListsOnTyping();
+        dropListsOnTyping(decl.listsDropOnTyping);
         return;
     }
     // the report's own boxes, label and box side by side, under the family rows
@@ -541,14 +541,14 @@ ReportQueryDialog::ReportQueryDialog(const ReportDecl &decl, Run run, QWidget *p
     if (auto *lay = qobject_cast<QVBoxLayout *>(layout()))
         lay->insertLayout(1, grid);
     watchInputs(); // Enter in the new boxes runs 确定 too
-    dropListsOnTyping();
+    dropListsOnTyping(decl.listsDropOnTyping);
 }
 
-void ReportQueryDialog::dropListsOnTyping()
+void ReportQueryDialog::dropListsOnTyping(const TypingDrop &drop)
 {
     // the boxes are the dialog's own children; the attribute rows keep their pick lists
     for (QComboBox *box : findChildren<QComboBox *>(Qt::FindDirectChildrenOnly))
-        if (box->isEditable())
+        if (box->isEditable() && drop.drops(box->objectName()))
             qv::dropDownOnTyping(box, 20);
 }
 

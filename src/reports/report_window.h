@@ -331,6 +331,16 @@ struct ReportMemo {
     std::function<QString(const ReportWindow &)> value;
 };
 
+/// Which lists of a report's query dialog drop down as the operator types
+/// in their box (20 items high); the others open by their button or Alt+Down
+/// only, and Enter in their box runs 确定 at once.
+struct TypingDrop {
+    bool every = false;    ///< every editable list of the dialog
+    QStringList boxes{};   ///< else these boxes only ("ComboBox51")
+    static TypingDrop all() { return {.every = true}; }
+    bool drops(const QString &box) const { return every || boxes.contains(box); }
+};
+
 struct ReportDecl {
     QString name;       ///< "sp_xsbjmx_frm": object name, template key and grid layout key
     QString caption;    ///< "销售报价明细表"
@@ -409,6 +419,9 @@ struct ReportDecl {
     QList<ReportButton> buttons;
     /// The dialog's boxes beyond `queryRows`, after them.
     QList<ReportBox> boxes;
+    /// The lists of the dialog that drop down while typing (none: plain
+    /// drop-downs).
+    TypingDrop listsDropOnTyping{};
     /// The report's speed class.
     ReportSpeed speed = ReportSpeed::Lines;
     /// The report is one row per group, a small result (some thousand rows):
@@ -557,9 +570,9 @@ protected:
     void done(int r) override;
 
 private:
-    /// The dialog's combo boxes drop their lists down as the operator
+    /// The combo boxes `drop` names drop their lists down as the operator
     /// types, 20 items high; Enter in an open list takes the item.
-    void dropListsOnTyping();
+    void dropListsOnTyping(const TypingDrop &drop);
     bool boxCondition(const ReportBox &box, qv::SqlWhere &where);
     bool runTreePicker(ReportBoxKind kind, QString &code, QString &name);
     /// The period boxes on today, or on the first of this month.

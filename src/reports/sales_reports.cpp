@@ -108,6 +108,7 @@ ReportDecl salesReport(const qv::DocKind &kind, const char *name, const char *ca
     d.currencyStripped = {QStringLiteral("avgwqsdj"), QStringLiteral("sumwqsje"), QStringLiteral("avgyqsdj"),
                           QStringLiteral("sumyqsje")};
     d.currencyStrip = 3; // "本位币"
+    d.listsDropOnTyping = TypingDrop::all();
     return d;
 }
 
@@ -345,6 +346,8 @@ ReportDecl quotationExecutionReport()
                                    "xsgl_xsbjzxmx", "05a1f4",
                                    {{"ddsl", "已订数量", 70}, {"hssl", "还剩数量", 70}, {"sfone", "已完成", 50}},
                                    withExecuted(quotationLineTables(), {QStringLiteral("ddsl")}, true));
+    // a sales report's dialog, not the quotation reports'
+    d.listsDropOnTyping = TypingDrop::all();
     // the execution dialog names its pickers as the other sales dialogs do
     d.queryRows =
         documentReportRows(goodsReportRows(QStringLiteral("b."), QStringLiteral("SpeedButton6"),

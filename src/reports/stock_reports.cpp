@@ -322,11 +322,14 @@ QList<ReportDecl> partnerStockReports()
     QList<ReportDecl> out = kindReports(rows, moveKind);
     // the summary dialogs of the gifts and outside processing are their
     // detail dialogs with another statement; the loans' summary dialogs are
-    // laid out on their own
+    // laid out on their own, with plain lists where the detail dialogs' lists
+    // drop down as the operator types
     static const QStringList asDetail{QStringLiteral("sp_zsdhz_frm"), QStringLiteral("sp_hzdhz_frm"),
                                       QStringLiteral("sp_wfjgrkhz_frm"), QStringLiteral("sp_wfjgckhz_frm")};
     for (ReportDecl &d : out) {
         const bool detailLayout = d.name.endsWith(QLatin1String("mx_frm")) || asDetail.contains(d.name);
+        if (detailLayout)
+            d.listsDropOnTyping = TypingDrop::all();
         // the staff boxes before the partner's
         if (detailLayout)
             d.tabOrder = {QStringLiteral("Edit57"), QStringLiteral("Edit58"), QStringLiteral("Edit55"),

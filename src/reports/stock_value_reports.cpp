@@ -90,6 +90,7 @@ ReportDecl alarmPage(const char *name, const char *caption, const char *page, co
     ReportDecl d = namedReport(QString::fromUtf8(name), QString::fromUtf8(caption), QStringLiteral("kcgl_kcbj"),
                                kHelpFolder, QStringLiteral("06c4"));
     d.rights = stockRights("06c4");
+    d.listsDropOnTyping = TypingDrop::all();
     d.pageOf = QStringLiteral("sp_kcbj_frm");
     d.pageCaption = QStringLiteral("     %1     ").arg(QString::fromUtf8(page));
     d.exportName = QString::fromUtf8(page);
@@ -196,6 +197,7 @@ ReportDecl stockHistoryReport()
     ReportDecl d = namedReport(QStringLiteral("sp_spkclsls_frm"), QStringLiteral("商品库存历史流水表"),
                                QStringLiteral("kcgl_spkclsls"), kHelpFolder, QStringLiteral("06c5"));
     d.rights = stockRights("06c5");
+    d.listsDropOnTyping = TypingDrop::all();
     d.rights.columns = QStringLiteral("f7");
     d.columns = {{"ckmc", "仓库名称", 80},       {"czrq", "操作日期", 130},       {"djlx", "单据类型", 80},
                  {"djbh", "单据编号", 100},      {"kdrq", "单据日期", 80},        {"cz", "操作", 40},
@@ -242,6 +244,7 @@ ReportDecl stockCostReport()
     ReportDecl d = namedReport(QStringLiteral("sp_spkccbfxb_frm"), QStringLiteral("商品库存成本分析表"),
                                QStringLiteral("kcgl_spkccbfxb"), kHelpFolder, QStringLiteral("06c3"));
     d.rights = stockRights("06c3");
+    d.listsDropOnTyping = TypingDrop::all();
     d.speed = ReportSpeed::Grouped;
     d.columns = {{"ckmc", "仓库名称", 80},      {"spbh", "商品编号", 60},       {"spmc", "商品名称", 150},
                  {"spgg", "商品规格", 80},      {"spflmc", "分类名称", 80},     {"spdwmc", "库存单位", 60},

@@ -281,3 +281,66 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<OpenEditorCase> &info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+/// A window that discards: a cell typed, its editor open, and the button
+/// that closes without saving.
+struct DiscardCase {
+    const char *name;
+    OpenEditorTarget (OpenEditorSave::*open)();
+    const char *discardButton;
+    const char *typed;
+    bool refusedFirst; ///< the typed text is refused as the row is left first
+    const char *query; ///< what stays stored
+    const char *stored;
+};
+
+void PrintTo(const DiscardCase &c, std::ostream *os) { *os << c.name; }
+
+class OpenEditorDiscard : public OpenEditorSave {};
+
+/// Buttons that close without saving (退出, 取消) leave the open cell editor
+/// uncommitted: nothing is told, nothing stored, the window closes; a text
+/// refused once as the row was left is not refused a second time.
+TEST_F(OpenEditorDiscard, ADiscardingButtonLeavesTheOpenEditorUncommitted)
+{
+    const DiscardCase cases[] = {
+        {"GridColumnsRefusedWidth", &OpenEditorSave::gridColumns, "SpeedButton_cancel", "1000", true,
+         "select count(*) from sp_jmwgxslb where jmbh = 'sp_test_frm'", "0"},
+        {"GridColumnsNotANumber", &OpenEditorSave::gridColumns, "SpeedButton_cancel", "abc", false,
+         "select count(*) from sp_jmwgxslb where jmbh = 'sp_test_frm'", "0"},
+        {"GridColumnsWidth", &OpenEditorSave::gridColumns, "SpeedButton_cancel", "123", false,
+         "select count(*) from sp_jmwgxslb where jmbh = 'sp_test_frm'", "0"},
+        {"ScannerColumn", &OpenEditorSave::scannerImport, "SpeedButton2", "2", false,
+         "select count(*) from sp_kdszb where gjz like 'sppdgladd_cpdqdrsz_wgl%' and mc = 'pdsl'", "0"},
+    };
+    for (const DiscardCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const OpenEditorTarget t = (this->*c.open)();
+        ASSERT_NE(t.grid, nullptr) << rec().texts().join('|').toStdString();
+        auto *discard = t.window->findChild<QAbstractButton *>(QString::fromLatin1(c.discardButton));
+        ASSERT_NE(discard, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(t.window));
+        QApplication::setActiveWindow(t.window);
+        rec().clear();
+        typeInto(t, QString::fromUtf8(c.typed));
+        if (c.refusedFirst) {
+            // leaving the row posts it: refused, the row and its editor stay
+            const QModelIndex other = t.grid->gridModel()->index(t.row + 1, t.grid->currentIndex().column());
+            t.grid->setCurrentIndex(other);
+            qvtest::pump();
+            EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("发生如下异常：\n列宽度不能大于999!")});
+            EXPECT_EQ(t.grid->currentIndex().row(), t.row);
+            rec().clear();
+        }
+        QTest::mouseClick(discard, Qt::LeftButton);
+        qvtest::pump();
+        EXPECT_EQ(rec().texts(), QStringList()) << "nothing told";
+        EXPECT_FALSE(t.window->isVisible()) << "closed";
+        EXPECT_EQ(qv::scalar(db(), QString::fromUtf8(c.query)).toString(), QString::fromUtf8(c.stored));
+        owned.reset();
+    }
+}
+
+} // namespace

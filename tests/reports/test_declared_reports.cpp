@@ -18,6 +18,10 @@
 #include "shell/sp_tssx_public.h"
 
 #include <QSet>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCompleter>
+#include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 
@@ -349,3 +353,92 @@ TEST_F(DeclaredReports, EveryReportOpensQueriesAndPrints)
 }
 
 } // namespace
+
+namespace {
+
+/// Whether `combo` drops its list down as the operator types.
+bool dropsOnTyping(const QComboBox *combo)
+{
+    const QCompleter *c = combo->completer();
+    return c && c->completionMode() == QCompleter::UnfilteredPopupCompletion;
+}
+
+} // namespace
+
+// The query dialogs drop their lists while the operator types only where the
+// report says so: the sales reports and analyses, the finance, stock-value
+// and POS reports, the loans' detail dialogs and both dialogs of gifts and
+// outside processing, and 审核 alone in the daily and monthly reports. The
+// others have plain drop-downs: typing "Y" into 审核 opens nothing and the
+// first Enter runs 确定.
+TEST_F(DeclaredReports, QueryListsDropWhileTypingWhereTheReportSaysSo)
+{
+    qv_register_reports_windows();
+    qv::ReportHost host(nullptr);
+    qv::setReportHost(&host);
+    struct Case {
+        const char *report;
+        bool every;            ///< every editable list drops
+        QStringList dropping;  ///< else these alone
+    };
+    const Case cases[] = {
+        {"sp_cgjhmx_frm", false, {}},             // purchase receipt detail
+        {"sp_spcgjgfxb_frm", false, {}},          // purchase price analysis
+        {"sp_cgjhrbb_frm", false, {"ComboBox51"}}, // purchase daily report: 审核
+        {"sp_xsddrbb_frm", true, {}},             // sales order daily report
+        {"sp_xsbjzxmx_frm", true, {}},            // quotation execution (a sales report)
+        {"sp_spxsjgfxb_frm", true, {}},           // sales price analysis
+        {"sp_zpmx_frm", false, {}},               // promotion detail
+        {"sp_zzycxmx_frm", false, {}},            // assembly detail
+        {"sp_lydmx_frm", false, {}},              // slip detail
+        {"sp_sprkmx_frm", false, {}},             // other receipts detail
+        {"sp_jrdmx_frm", true, {}},               // loan detail
+        {"sp_jrdhz_frm", false, {}},              // loan summary
+        {"sp_zsdmx_frm", true, {}},               // gift detail
+        {"sp_zsdhz_frm", true, {}},               // gift summary
+        {"sp_posxsspmxb_frm", true, {}},          // POS sales goods detail
+        {"sp_spkclsls_frm", true, {}},            // stock history ledger
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.report);
+        const qv::reports::ReportDecl *d = qv::reports::findReport(QString::fromLatin1(c.report));
+        ASSERT_NE(d, nullptr);
+        ReportWindow *w = openFromMenu(*d);
+        ASSERT_NE(w, nullptr);
+        query(w);
+        ReportQueryDialog *q = w->queryDialog();
+        ASSERT_NE(q, nullptr);
+        int lists = 0;
+        for (QComboBox *combo : q->findChildren<QComboBox *>(Qt::FindDirectChildrenOnly)) {
+            if (!combo->isEditable())
+                continue;
+            ++lists;
+            const bool declared = c.every || c.dropping.contains(combo->objectName());
+            EXPECT_EQ(dropsOnTyping(combo), declared) << combo->objectName().toStdString();
+            if (declared)
+                EXPECT_EQ(combo->completer()->maxVisibleItems(), 20);
+        }
+        EXPECT_GT(lists, 0);
+        // 审核: typing "Y" opens its list only where it drops; Enter runs 确定
+        // at once where it does not
+        QComboBox *approved = q->comboBox(QStringLiteral("ComboBox51"));
+        if (!approved)
+            continue;
+        q->show();
+        qvtest::pump();
+        approved->setEditText(QString());
+        approved->lineEdit()->setFocus();
+        QTest::keyClick(approved->lineEdit(), Qt::Key_Y);
+        qvtest::pump();
+        QAbstractItemView *popup = dropsOnTyping(approved) ? approved->completer()->popup() : approved->view();
+        const bool open = popup->isVisible();
+        EXPECT_EQ(open, dropsOnTyping(approved));
+        const int runs = q->runs();
+        QTest::keyClick(open ? static_cast<QWidget *>(popup) : approved->lineEdit(),
+                        Qt::Key_Return);
+        qvtest::pump();
+        EXPECT_EQ(q->runs(), open ? runs : runs + 1) << "the first Enter";
+        EXPECT_EQ(approved->currentText(), QStringLiteral("Y"));
+        q->hide();
+    }
+}

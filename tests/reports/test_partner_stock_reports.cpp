@@ -294,16 +294,20 @@ TEST_F(PartnerStockReports, CategoryBoxAndStaffOrderFollowTheDetailDialog)
     EXPECT_EQ(seen, 16);
 }
 
-// The dialogs' drop-downs open their list as the operator types, 20 rows high.
+// The detail dialogs' drop-downs (and both dialogs of gifts and outside
+// processing) open their list as the operator types, 20 rows high; the
+// loans' summary dialogs have plain drop-downs.
 TEST_F(PartnerStockReports, DialogDropDownsOpenOnTyping)
 {
-    for (const char *name : {"sp_jrdmx_frm", "sp_jcdhz_frm"}) {
+    for (const auto &[name, drops] :
+         {std::pair{"sp_jrdmx_frm", true}, std::pair{"sp_zsdhz_frm", true}, std::pair{"sp_jcdhz_frm", false}}) {
         ReportWindow *w = open(name);
-        query(w, [name](ReportQueryDialog &d) {
+        query(w, [name, drops](ReportQueryDialog &d) {
             d.show();
-            EXPECT_TRUE(qvtest::typingOpensList(d.comboBox(QStringLiteral("ComboBox120")), QStringLiteral("甲")))
+            EXPECT_EQ(qvtest::typingOpensList(d.comboBox(QStringLiteral("ComboBox120")), QStringLiteral("甲")), drops)
                 << name;
-            EXPECT_TRUE(qvtest::typingOpensList(d.comboBox(QStringLiteral("ComboBox51")), QStringLiteral("Y"))) << name;
+            EXPECT_EQ(qvtest::typingOpensList(d.comboBox(QStringLiteral("ComboBox51")), QStringLiteral("Y")), drops)
+                << name;
         });
     }
 }

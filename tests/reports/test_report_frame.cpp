@@ -780,13 +780,14 @@ TEST_F(FrameTest, PeriodBoxAlwaysAppliesAndEnterRunsTheQuery)
     EXPECT_EQ(numbers(w), QStringList{"XT1"});
 }
 
-// The dialog's lists drop down as the operator types, 20 items high, in the
-// family rows and in the report's own boxes: Enter in the open list takes the
-// item and runs nothing, the next Enter runs 确定 with it.
+// A dialog declared to drop its lists as the operator types drops them, 20
+// items high, in the family rows and in the report's own boxes: Enter in the
+// open list takes the item and runs nothing, the next Enter runs 确定 with it.
 TEST_F(FrameTest, ListsDropDownOnTypingAndEnterTakesTheItemFirst)
 {
     ReportDecl d = documents();
     d.queryRows = qv::reports::stateReportRows();
+    d.listsDropOnTyping = qv::reports::TypingDrop::all();
     ReportWindow *w = openWindow(d);
     query(w);
     ASSERT_EQ(numbers(w).size(), 6);

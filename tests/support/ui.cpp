@@ -92,7 +92,9 @@ QString dropDownOnTypingFaults(QComboBox *combo, const QString &typed, int rows)
     }
     pump();
     QCompleter *completer = combo->completer();
-    if (!completer || !completer->popup()->isVisible())
+    // an editable box's own completer (inline) has no list of its own
+    QAbstractItemView *list = completer ? completer->popup() : nullptr;
+    if (!list || !list->isVisible())
         faults << QStringLiteral("the list did not drop down");
     if (completer && completer->maxVisibleItems() != rows)
         faults << QStringLiteral("the list shows %1 rows").arg(completer->maxVisibleItems());
@@ -100,8 +102,8 @@ QString dropDownOnTypingFaults(QComboBox *combo, const QString &typed, int rows)
         faults << QStringLiteral("the box shows %1 rows").arg(combo->maxVisibleItems());
     if (!combo->currentText().startsWith(typed))
         faults << QStringLiteral("the box holds '%1'").arg(combo->currentText());
-    if (completer)
-        completer->popup()->hide();
+    if (list)
+        list->hide();
     return faults.join(QLatin1Char('\n'));
 }
 

@@ -601,7 +601,8 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
         return true;
     if (role == Qt::EditRole && !lastError().isEmpty()) {
         m_grid->m_cellRefused = true;
-        if (m_grid->m_tellCellRefusal)
+        // an editor closing with its window (退出, 取消) goes untold
+        if (m_grid->m_tellCellRefusal && !m_grid->window()->isHidden())
             showError(lastError(), m_grid);
     }
     return false;
@@ -679,7 +680,9 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
             if (now)
                 closeCellTextEditor();
             emit exited();
-            if (postsLineOnExit())
+            // a window going away takes its line with it: whoever closes it
+            // to keep the line (its save) has posted it first
+            if (postsLineOnExit() && !window()->isHidden())
                 postLine();
         }
     });

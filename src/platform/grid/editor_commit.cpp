@@ -30,6 +30,8 @@ protected:
             return false;
         if (type == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
             return false;
+        if (discardsTyping(button))
+            return false;
         // a button of the cell's own editor belongs to the typing
         for (QWidget *w = button->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
             if (qobject_cast<DataGrid *>(w))
@@ -59,6 +61,19 @@ bool cellTakesTyping(const DataGrid *grid, const QModelIndex &cell)
     const DataGridColumn *column = grid->column(cell.column());
     const Field *field = column->field();
     return !column->isReadOnly() && field && !field->isReadOnly();
+}
+
+bool discardsTyping(const QAbstractButton *button)
+{
+    QString caption = button->text();
+    caption.remove(QLatin1Char('&'));
+    caption = caption.trimmed();
+    // the key letter after the caption: "退出Q", "取消(C)"
+    if (caption.endsWith(QLatin1Char(')')) && caption.size() >= 3 && caption.at(caption.size() - 3) == QLatin1Char('('))
+        caption.chop(3);
+    while (!caption.isEmpty() && caption.back().unicode() < 128 && caption.back().isLetter())
+        caption.chop(1);
+    return caption == QStringLiteral("退出") || caption == QStringLiteral("取消");
 }
 
 QWidget *editingScope(QWidget *widget)

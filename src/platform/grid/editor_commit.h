@@ -10,8 +10,12 @@
 // cancel button still cancels it. A text the field refuses ("abc" in a number
 // cell) is told and the press goes no further, so the handler does not run on
 // the old value. A read-only grid's text editor holds nothing to take.
+// Buttons that close without keeping what was typed (退出, 取消) take nothing:
+// the text being typed goes with the window, unchecked and untold (a window
+// that asks about unsaved work takes it itself, silently, before it asks).
 #include <QList>
 
+class QAbstractButton;
 class QModelIndex;
 class QWidget;
 
@@ -34,6 +38,10 @@ QList<DataGrid *> gridsWithOpenEditor(QWidget *scope);
 /// (DataGrid::commitEditor). False when a text was refused: told unless
 /// `tellRefusal` is false.
 bool commitGridEditors(QWidget *scope, bool tellRefusal = true);
+
+/// Whether `button` closes its window without keeping what was typed: its
+/// caption, without its mnemonic, is 退出 or 取消 ("退出&Q", "退出Q", "取消").
+bool discardsTyping(const QAbstractButton *button);
 
 /// Installs the rule above once for the application; every DataGrid calls it.
 void installButtonsCommitEditors();

@@ -1,5 +1,7 @@
 #include "platform/ui/window_placement.h"
 
+#include "platform/ui/window_position.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -368,6 +370,7 @@ void useWindowPlacement()
         return;
     placement = new Placement(qApp);
     qApp->installEventFilter(placement);
+    keepNativePlacesTrue(); // the places it sets, as Qt maps points by them
 }
 
 void centreOnScreen(QWidget *window)
