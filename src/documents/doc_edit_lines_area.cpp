@@ -220,10 +220,13 @@ void DocEditLinesArea::addSources(DocEditWindow *window, const DocEditConfig &co
                 handler = hook(s.open);
                 break;
             }
+            // a pending line the rules refuse ends the source-document and
+            // copy items without a message; the other sources tell it
+            const bool tell = s.from != LineSource::From::SourceDocuments && s.from != LineSource::From::Copy;
             if (handler)
-                l->addSource(s.caption, s.name, handler);
+                l->addSource(s.caption, s.name, handler, tell);
             else
-                l->addWaitingSource(s.caption, s.name, s.caption);
+                l->addWaitingSource(s.caption, s.name, s.caption, tell);
         }
     if (const auto import = config.kind.importLines)
         for (DocLines *l : editors())

@@ -1,6 +1,5 @@
 #include "documents/doc_edit_window.h"
 
-#include <QScopeGuard>
 
 #include "documents/doc_draft.h"
 #include "documents/doc_edit_lines_area.h"
@@ -76,9 +75,6 @@ struct DocEditWindow::Private {
     QString afterSave = QStringLiteral("3");
     QString deptCode;
     bool saved = false;
-    /// A new document's header as its settings left it: typed values the
-    /// close would lose differ from it.
-    QHash<QString, QString> cleanHeader;
     qv::PickerRegistry pickers; ///< every picker the window opened, freed when it closes
 
     QString text(const HeaderField &f) const { return header.text(f); }
@@ -441,10 +437,6 @@ void DocEditWindow::showOptionalFields()
 void DocEditWindow::get_dj_sz()
 {
     const bool add = mode() == EditMode::Add;
-    const auto clean = qScopeGuard([this, add] {
-        if (add)
-            d->cleanHeader = d->header.values();
-    });
     for (const HeaderField &f : d->config.fields)
         if (!f.item.isEmpty() && !f.alwaysRequired)
             d->header.setCaptionColour(f.name, Qt::blue);
@@ -552,6 +544,10 @@ bool DocEditWindow::get_data()
         if (!f.shownWhen.isEmpty() && d->header.box(f.name)->isHidden())
             d->setText(f, QString());
     jf_k();
+    // a goods view following a line goes on with a line of the document now
+    // shown (上一笔, 下一笔): never a goods of the document before
+    if (d->area.goodsView && d->area.lines && !d->area.goodsView->currentGoods().isEmpty())
+        d->area.lines->followCurrentLine();
     return true;
 }
 
@@ -999,11 +995,9 @@ void DocEditWindow::done(int result)
         d->area.part->commitPendingEdit(false);
         if (d->area.lines2)
             d->area.lines2->commitPendingEdit(false);
-        // an enabled 保存 is unsaved work, and so is a new document's typed
-        // header while its lines are still empty and 保存 waits for them
-        const bool unsaved = (d->btnSave->isEnabled() && d->btnSave->isVisibleTo(this))
-                             || (mode() == EditMode::Add && !d->saved && d->btnSave->isVisibleTo(this)
-                                 && d->header.values() != d->cleanHeader);
+        // only an enabled 保存 is unsaved work: a new document's header
+        // without a line leaves 保存 disabled and closes without a question
+        const bool unsaved = d->btnSave->isEnabled() && d->btnSave->isVisibleTo(this);
         if (unsaved && !qv::askYesNo(QStringLiteral("数据没有保存,真的要退出吗?"), this))
             return;
     }

@@ -353,6 +353,10 @@ struct DocQueryConfig {
     /// The group 执行情况 (全部/已完成/未完成) on this flag column ("sfone",
     /// or qualified by its table's alias: "a.sfone"); empty: no group.
     QString executionColumn{};
+    /// The group stands among the rows, in the cell after the row of this
+    /// box, and takes the focus there ("Edit77": the advance offsets');
+    /// empty: below the rows.
+    QString executionAfter{};
     /// The first showing ticks both boxes of each date range (otherwise they
     /// start unticked).
     bool datesTicked = false;

@@ -289,14 +289,6 @@ QString DocHeaderPanel::value(const HeaderField &f) const
     return {};
 }
 
-QHash<QString, QString> DocHeaderPanel::values() const
-{
-    QHash<QString, QString> out;
-    for (const HeaderField &f : m_fields)
-        out.insert(f.name, value(f));
-    return out;
-}
-
 void DocHeaderPanel::setValue(const HeaderField &f, const QString &value) const
 {
     QWidget *w = m_boxes.value(f.name);

@@ -63,8 +63,6 @@ public:
     /// The box as a draft takes it: dates yyyy-MM-dd (unticked: empty), a
     /// moment in ISO form, texts as typed, flags "Y"/"N".
     QString value(const HeaderField &f) const;
-    /// Every field's value by its object name.
-    QHash<QString, QString> values() const;
     /// Like setText, a date box taking yyyy-MM-dd (an invalid one unticks it).
     void setValue(const HeaderField &f, const QString &value) const;
     /// Replaces the items of a drop-down, keeping its text.

@@ -507,7 +507,8 @@ LinePicker linePicker(const QString &name)
     return linePickers().value(name);
 }
 
-void DocLines::addWaitingSource(const QString &caption, const QString &objectName, const QString &picker)
+void DocLines::addWaitingSource(const QString &caption, const QString &objectName, const QString &picker,
+                                bool showRefusal)
 {
     const LinePicker open = linePicker(picker);
     auto *host = dynamic_cast<DocLinesHost *>(parent());
@@ -515,7 +516,7 @@ void DocLines::addWaitingSource(const QString &caption, const QString &objectNam
     addSource(caption, objectName, [open, window] {
         if (open && window)
             open(window);
-    });
+    }, showRefusal);
     if (QAction *a = d->menu->findChild<QAction *>(objectName))
         a->setEnabled(open && window);
 }

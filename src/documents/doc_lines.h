@@ -100,8 +100,9 @@ public:
     /// A source whose picker another part of the program provides (积分兑换):
     /// shown disabled until a picker is registered under `picker`
     /// (registerLinePicker), then opening that picker for the edit window
-    /// that holds these lines.
-    void addWaitingSource(const QString &caption, const QString &objectName, const QString &picker);
+    /// that holds these lines. A refused pending line is told when `showRefusal` (addSource).
+    void addWaitingSource(const QString &caption, const QString &objectName, const QString &picker,
+                          bool showRefusal = true);
     /// 导入&R (SpeedButton34) runs this after posting the pending line; the
     /// import takes pickTarget() as the document it imports into.
     void setImporter(std::function<void()> importer);
@@ -197,6 +198,9 @@ public:
     /// The amount rule: quantity and price rounded to their formats, times
     /// the unrounded discount, rounded to the amount format.
     static double lineAmount(double quantity, double price, double discount);
+    /// The goods view beside the lines shows the current line's goods (none
+    /// without a current line); nothing without a view or with it switched off.
+    void followCurrentLine();
 
 private:
     void ClientDataSet1BeforePost();
@@ -209,7 +213,6 @@ private:
     void ClientDataSet1AfterPost();
     void ClientDataSet1AfterDelete();
     void DataSource2DataChange();
-    void followCurrentLine();
     void updateButtons();
     static QStringList warehouseAttributes();
     bool fillScratch(const qv::Dataset &goods, qv::Dataset *stock, const QString &barcode, qv::Dataset &scratch);

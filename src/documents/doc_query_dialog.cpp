@@ -72,6 +72,13 @@ public:
         place(m_cells.size() - 1);
         return l;
     }
+    /// A cell that is one widget over the label's, box's and button's columns
+    /// (a group of choices carrying its own caption).
+    void addWhole(QWidget *w)
+    {
+        m_cells << Cell{nullptr, w, nullptr};
+        place(m_cells.size() - 1);
+    }
     /// Puts a cell right after the one whose box is `after` (last when no box
     /// has that name), the cells behind it one place on, in the grid and in
     /// the focus chain.
@@ -108,6 +115,10 @@ private:
     {
         const int row = int(i / 4), col = int(i % 4) * 3;
         const Cell &c = m_cells.at(i);
+        if (!c.label) {
+            m_grid->addWidget(c.box, row, col, 1, 3);
+            return;
+        }
         m_grid->addWidget(c.label, row, col);
         m_grid->addWidget(c.box, row, col + 1);
         if (c.extra)
@@ -136,6 +147,28 @@ DocQueryDialog::DocQueryDialog(const QString &name, const DocQueryConfig &config
     setWindowTitle(QStringLiteral("查询"));
     m_cells = std::make_unique<Cells>(this);
     Cells &cells = *m_cells;
+    // the group 执行情况: among the rows where the configuration places it
+    // (made there, so it takes the focus in its place), else below them
+    QGroupBox *execution = nullptr;
+    auto makeExecution = [this, &execution] {
+        execution = new QGroupBox(m_config.executionCaption, this);
+        execution->setObjectName(QStringLiteral("GroupBox1"));
+        auto *groupLay = new QHBoxLayout(execution);
+        for (int i = 0; i < 3; ++i) {
+            auto *b = new QRadioButton(m_config.executionCaptions.value(i), execution);
+            b->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
+            groupLay->addWidget(b);
+            m_execution << b;
+        }
+        m_execution[0]->setChecked(true);
+    };
+    const auto executionHere = [this, &execution, &cells, &makeExecution](const QString &after) {
+        if (execution || m_config.executionColumn.isEmpty() || m_config.executionAfter.isEmpty()
+            || after != m_config.executionAfter)
+            return;
+        makeExecution();
+        cells.addWhole(execution);
+    };
     for (const DocQueryRow &row : std::as_const(m_config.rows)) {
         if (row.match == QueryMatch::Attributes) {
             // The rows offer the attributes of the mode the main window names when they are made.
@@ -211,6 +244,7 @@ DocQueryDialog::DocQueryDialog(const QString &name, const DocQueryConfig &config
             if (button)
                 button->hide();
         }
+        executionHere(row.name);
     }
 
     auto *lay = new QVBoxLayout(this);
@@ -221,18 +255,9 @@ DocQueryDialog::DocQueryDialog(const QString &name, const DocQueryConfig &config
         if (m_attributes->attributeNames().isEmpty())
             m_attributePanel->hide();
     }
-    if (!m_config.executionColumn.isEmpty()) {
-        auto *group = new QGroupBox(m_config.executionCaption, this);
-        group->setObjectName(QStringLiteral("GroupBox1"));
-        auto *groupLay = new QHBoxLayout(group);
-        for (int i = 0; i < 3; ++i) {
-            auto *b = new QRadioButton(m_config.executionCaptions.value(i), group);
-            b->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
-            groupLay->addWidget(b);
-            m_execution << b;
-        }
-        m_execution[0]->setChecked(true);
-        lay->addWidget(group);
+    if (!m_config.executionColumn.isEmpty() && !execution) {
+        makeExecution();
+        lay->addWidget(execution);
     }
     if (!m_config.runningCaption.isEmpty()) {
         // the first group of the dialog takes the first names

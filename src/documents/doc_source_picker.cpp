@@ -77,8 +77,9 @@ double rounded(const QString &mask, double v)
 
 /// Appends a line to `lines` from the current line of `source`: the copied
 /// columns, then what `fill` sets, then the attribute values; posts it
-/// through the lines' own rules. A refusal drops the line (the lines posted
-/// before it stay) and is shown: false.
+/// through the lines' own rules. A refusal is shown and leaves the line
+/// unposted in the edit window for the operator to correct (the lines posted
+/// before it stay): false.
 bool appendTaken(Dataset &source, Dataset *lines, QWidget *parent, const std::function<void()> &before,
                  const std::function<void()> &fill)
 {
@@ -95,8 +96,6 @@ bool appendTaken(Dataset &source, Dataset *lines, QWidget *parent, const std::fu
         copy_tssx_values(QStringLiteral("djmx"), &source, lines);
         lines->post();
     } catch (const std::exception &e) {
-        if (lines->state() == Dataset::Insert)
-            lines->cancel();
         reportError(e, parent);
         return false;
     }

@@ -262,6 +262,7 @@ docs::DocQueryConfig offsetQuery(const OffsetSide &side, const qv::DocKind &kind
         q.rows.move(kindRow - q.rows.cbegin(), original - q.rows.cbegin() + 1);
     q.rows << docs::dateRangeRow("DateTimePicker5", "DateTimePicker6", "冲款日期", "ckrq");
     q.executionColumn = QStringLiteral("sfone");
+    q.executionAfter = QStringLiteral("Edit77"); // between 源单单号% and 交易币别
     q.datesOfTheYear = true;
     return q;
 }

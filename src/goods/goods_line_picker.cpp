@@ -297,7 +297,7 @@ void GoodsLinePicker::TreeView1DblClick()
     if (code != kTreeRootCode)
         where.startsWith(QStringLiteral("hh.spflbh"), code);
     try {
-        reload(false, where);
+        reload(m_config.treeFirstHundred, where);
     } catch (const std::exception &) {
         rows.close();
         showInfo(reloadFailure(), this);

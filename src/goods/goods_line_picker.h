@@ -82,6 +82,9 @@ struct GoodsLinePickerConfig {
     /// the list belongs to a partner (another supplier or customer). False:
     /// every showing reads the first hundred rows afresh.
     bool keepsList = false;
+    /// A double click in the category tree reads the first hundred rows of
+    /// the category (the purchase plan's picker); false: all of them.
+    bool treeFirstHundred = false;
 };
 
 class GoodsLinePicker : public QDialog {

@@ -190,8 +190,8 @@ void MemberQueryDialog::hideEvent(QHideEvent *event)
 
 bool MemberQueryDialog::buildConditions(SqlWhere &where)
 {
-    // the number boxes first: each filled one must be a number, rewritten in
-    // its format; the amount or points range is checked before the discount
+    // the number boxes first: each filled one must be a number, the amount or
+    // points bounds rewritten in their format; they are checked before the discount
     QHash<QString, QVariant> bounds;
     QList<MemberQueryRow> numberRows;
     for (const MemberQueryRow &r : std::as_const(m_rows))
@@ -206,7 +206,10 @@ bool MemberQueryDialog::buildConditions(SqlWhere &where)
             if (!e || e->text().trimmed().isEmpty())
                 continue;
             bool ok = false;
-            const double v = roundByMask(parseNumber(e->text(), &ok), maskOf(r.mask));
+            // the discount bounds are used as typed; the others in their format
+            const bool discount = r.kind == MemberQueryRow::Discount;
+            const double typed = parseNumber(e->text(), &ok);
+            const double v = discount ? typed : roundByMask(typed, maskOf(r.mask));
             QString refusal;
             if (!ok)
                 refusal = QStringLiteral("您输入的不是小数类型的") + r.label + QLatin1Char('!');
@@ -219,7 +222,8 @@ bool MemberQueryDialog::buildConditions(SqlWhere &where)
                 e->setFocus();
                 return false;
             }
-            e->setText(formatFloat(maskOf(r.mask), v));
+            if (!discount)
+                e->setText(formatFloat(maskOf(r.mask), v));
             bounds.insert(n, v);
         }
     }

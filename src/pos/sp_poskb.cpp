@@ -525,6 +525,13 @@ ShiftQueryDialog::ShiftQueryDialog(ShiftScope scope, QWidget *parent)
 
 ShiftQueryDialog::~ShiftQueryDialog() { delete m_shopPicker; }
 
+void ShiftQueryDialog::done(int r)
+{
+    delete m_shopPicker;
+    m_shopPicker = nullptr;
+    qv::FlatQueryDialog::done(r);
+}
+
 void ShiftQueryDialog::showEvent(QShowEvent *event)
 {
     if (m_first) {

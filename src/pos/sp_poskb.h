@@ -88,6 +88,8 @@ public:
 protected:
     bool buildCondition(QStringList &conditions, QVariantMap &params) override;
     void showEvent(QShowEvent *event) override;
+    /// Closing frees the shop picker: the next choice reads the shops afresh.
+    void done(int r) override;
 
 private:
     bool m_first = true;

@@ -33,6 +33,7 @@ qv::goods::GoodsLinePickerConfig pickerConfig()
     c.findMode = QStringLiteral("sp");
     c.quantityField = QStringLiteral("cysl");
     c.keepsList = true;
+    c.treeFirstHundred = true;
     // Width 0: a field without a column.
     c.columns = {
         {"spbh", "商品编号", 60},

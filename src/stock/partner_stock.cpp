@@ -35,6 +35,14 @@ StockMove borrowing(StockMove move)
     return move;
 }
 
+/// A gift or outside-processing kind: its list's 打印 drops what escapes it
+/// once the lines are read, as the other receipts' and issues' lists do.
+StockMove quietPrint(StockMove move)
+{
+    move.printDropsFailures = true;
+    return move;
+}
+
 /// Gives the columns of `columns` named in `widths` their width.
 template <typename Column> void setWidths(QList<Column> &columns, const QMap<QString, int> &widths)
 {
@@ -51,10 +59,12 @@ const QList<StockMove> &partnerStockMoves()
         borrowing(partnerMove("jrghd", "借入归还单", "KK", "06b3f1", "kcgl_jrghdgl", "归还日期", "出库仓库", -1, "2")),
         borrowing(partnerMove("jcd", "借出单", "KD", "06b4f1", "kcgl_jcdgl", "借出日期", "出库仓库", -1, "6")),
         borrowing(partnerMove("jcghd", "借出归还单", "KE", "06b5f1", "kcgl_jcghdgl", "归还日期", "入库仓库", 1, "6")),
-        partnerMove("zsd", "赠送单", "KZ", "06b6f1", "kcgl_zsdgl", "赠送日期", "出库仓库", -1, "6"),
-        partnerMove("hzd", "获赠单", "KH", "06b7f1", "kcgl_hzdgl", "获赠日期", "入库仓库", 1, "2"),
-        partnerMove("wfjgrk", "外发加工入库", "KW", "06a7f1", "kcgl_wfjgrkgl", "入库日期", "入库仓库", 1, "2"),
-        partnerMove("wfjgck", "外发加工出库", "KQ", "06a6f1", "kcgl_wfjgckgl", "出库日期", "出库仓库", -1, "6"),
+        quietPrint(partnerMove("zsd", "赠送单", "KZ", "06b6f1", "kcgl_zsdgl", "赠送日期", "出库仓库", -1, "6")),
+        quietPrint(partnerMove("hzd", "获赠单", "KH", "06b7f1", "kcgl_hzdgl", "获赠日期", "入库仓库", 1, "2")),
+        quietPrint(
+            partnerMove("wfjgrk", "外发加工入库", "KW", "06a7f1", "kcgl_wfjgrkgl", "入库日期", "入库仓库", 1, "2")),
+        quietPrint(
+            partnerMove("wfjgck", "外发加工出库", "KQ", "06a6f1", "kcgl_wfjgckgl", "出库日期", "出库仓库", -1, "6")),
     };
     return moves;
 }
@@ -124,6 +134,8 @@ docs::DocFamily partnerStockFamily(const StockMove &move)
         };
     }
     f.list.borderIcons = false;
+    if (move.printDropsFailures)
+        f.list.printFailure = qv::OnFailure::ignored();
     // the settings window's name look-ups leave their failures to the error display
     f.settings.nameLookupFailure = qv::OnFailure::errorDisplay();
     // the lists keep the address, the phones and the barcode narrower

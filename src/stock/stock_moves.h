@@ -69,6 +69,9 @@ struct StockMove {
     /// 确定 and 退出 are flat buttons with a hand cursor (partnerStockFamily).
     bool queryDropsOnTyping = true;
     bool queryFlatButtons = true;
+    /// The list's 打印 drops what escapes it once the lines are read (the
+    /// preview) without a word; false: the error display tells it.
+    bool printDropsFailures = false;
     /// The kind as registered, with the hooks of its named windows; null:
     /// the kind follows from this row alone (stockMoveKind).
     const DocKind &(*kind)() = nullptr;

@@ -16,8 +16,10 @@
 #include "platform/grid/datagrid.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
 
@@ -442,10 +444,10 @@ TEST_F(CellCommit, ARefusedLineIsToldOncePerPost)
     EXPECT_GT(families, 0);
 }
 
-// Closing a new document asks while there is work to lose: a typed header
-// without any line counts (保存 still waits for a line); No keeps the window
-// open with its values, a header left as it came closes without a question.
-TEST_F(CellCommit, ATypedHeaderWithoutLinesIsAskedAboutOnClose)
+// Closing a new document with its header typed and no line asks nothing:
+// 保存 still waits for a line, so nothing counts as unsaved work; Esc in a
+// header box closes the window at once, in every family's window.
+TEST_F(CellCommit, ATypedHeaderWithoutLinesClosesWithoutAQuestion)
 {
     int families = 0;
     for (const DocFamily *f : qv::docs::registeredFamilies()) {
@@ -467,20 +469,61 @@ TEST_F(CellCommit, ATypedHeaderWithoutLinesIsAskedAboutOnClose)
             ASSERT_TRUE(box);
             box->setFocus();
             ASSERT_TRUE(w.setHeaderValue(QStringLiteral("bz"), QStringLiteral("明早送到")));
-            rec().clear();
-            rec().answers = {false};
-            QTest::keyClick(box, Qt::Key_Escape);
-            EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("数据没有保存,真的要退出吗?")});
-            EXPECT_EQ(closed, 0);
-            EXPECT_EQ(w.headerValue(QStringLiteral("bz")), QStringLiteral("明早送到"));
-            w.setHeaderValue(QStringLiteral("bz"), QString());
+            EXPECT_FALSE(w.findChild<QWidget *>(QStringLiteral("SpeedButton2"))->isEnabled());
             rec().clear();
             QTest::keyClick(box, Qt::Key_Escape);
-            EXPECT_EQ(rec().texts(), QStringList{}) << "nothing typed stays";
+            EXPECT_EQ(rec().texts(), QStringList{});
             EXPECT_EQ(closed, 1);
         });
     }
     EXPECT_GT(families, 0);
+}
+
+// A pending line its rules refuse: the source-document and copy items of
+// 其它信息 drop the refusal without a message and open nothing; the other
+// sources tell it and open nothing either. The line stays in edit.
+TEST_F(CellCommit, ARefusedPendingLineEndsTheSourcesQuietlyOnlyForSourceDocumentsAndCopies)
+{
+    run("insert into sp_wldwb (wldwbh, wldwmc, ty) values ('S01', '供货甲', 'N')");
+    struct Source {
+        const char *family, *item;
+        bool told;
+    };
+    // the receipt's 采购订单 (N2) and 采购进货 (N6), the order's 采购申请 (N2)
+    // and 采购订单 (N4); 供应商--商品关联 (MenuItem2) and 商品库存信息 (N3) tell the refusal
+    const Source sources[] = {{"CJ", "N2", false}, {"CD", "N2", false},       {"CJ", "N6", false},
+                              {"CD", "N4", false}, {"CJ", "MenuItem2", true}, {"CJ", "N3", true}};
+    for (const Source &s : sources) {
+        SCOPED_TRACE(std::string(s.family) + " " + s.item);
+        const DocFamily *family = nullptr;
+        for (const DocFamily *f : qv::docs::registeredFamilies())
+            if (f->kind.prefix == QLatin1String(s.family))
+                family = f;
+        ASSERT_TRUE(family);
+        qv::docs::DocListWindow list(*family);
+        inEditWindow(list, false, [&](DocEditWindow &w) {
+            w.setHeaderValue(QStringLiteral("wldwbh"), QStringLiteral("S01"));
+            startDocument(w, 2, 3);
+            QAction *item = w.lines()->sourceMenu()->findChild<QAction *>(QString::fromLatin1(s.item));
+            ASSERT_TRUE(item);
+            qv::Dataset *ds = w.lines()->lines();
+            ds->edit(); // the line being typed, not posted yet
+            ds->setValue(QStringLiteral("dj"), -1);
+            QStringList opened;
+            rec().onModal = [&opened](QDialog *d) {
+                opened << QString::fromLatin1(d->metaObject()->className());
+                return 0;
+            };
+            rec().clear();
+            item->trigger();
+            rec().onModal = nullptr;
+            const QStringList told{QStringLiteral("发生如下异常：\n") + w.config().lines.scheme.negativePrice};
+            EXPECT_EQ(rec().texts(), s.told ? told : QStringList{});
+            EXPECT_EQ(opened, QStringList{});
+            EXPECT_TRUE(w.lines()->lines()->isEditing());
+            w.lines()->lines()->cancel();
+        });
+    }
 }
 
 // Enter in a header's partner box looks the partner up as leaving the box

@@ -485,6 +485,93 @@ TEST_P(FamilyConformance, DeclaredLineSourcesOpenPickersTheWindowFrees)
         EXPECT_TRUE(p.isNull()) << "a picker outlived its edit window";
 }
 
+// Closing an edit window opened by the list asks "数据没有保存,真的要退出吗?"
+// exactly while 保存 is enabled and shown: a new document with its header
+// typed and no line leaves 保存 disabled (goods lines need a line first) and
+// closes without a question; a line makes it unsaved work, and No keeps the
+// window open with the line; 修改 asks at once.
+TEST_P(FamilyConformance, ClosingAsksOnlyWhileSaveIsEnabled)
+{
+    if (!family->edit)
+        GTEST_SKIP() << "the counter writes these documents: no edit window to close";
+    const QString question = QStringLiteral("数据没有保存,真的要退出吗?");
+    const QString key = saveOne();
+    ASSERT_FALSE(key.isEmpty());
+    DocListWindow list(*family);
+    list.SpeedButton1Click(); // 全部: the saved document is the current row
+    const bool approved = headerRow(key).value(QStringLiteral("sfsh")).toString() == QLatin1String("Y");
+    const DocDraft typed = draftOf(family->edit());
+    QStringList faults;
+    int edits = 0;
+    rec().onModal = [&](QDialog *d) {
+        auto *w = qobject_cast<DocEditWindow *>(d);
+        if (!w)
+            return int(QDialog::Rejected); // a scope asked before the window
+        ++edits;
+        int finished = 0;
+        QObject::connect(w, &QDialog::finished, [&finished] { ++finished; });
+        auto *save = w->widget<QWidget>(QStringLiteral("SpeedButton2"));
+        auto shownSave = [&] { return save->isEnabled() && save->isVisibleTo(w); };
+        const QString mode = w->lx;
+        auto close = [&](bool answer) {
+            rec().messages.clear();
+            rec().answers = {answer};
+            w->SpeedButton4Click();
+            const bool asked = rec().texts().contains(question);
+            rec().answers.clear();
+            return asked;
+        };
+        if (mode == QLatin1String("add")) {
+            // the header as an operator types it, the staff and partner looked up
+            for (const HeaderField &f : w->config().fields)
+                if (!typed.values.value(f.name).isEmpty() && !f.column.isEmpty())
+                    w->setHeaderValue(f.column, typed.values.value(f.name));
+            w->Edit1Exit();
+            w->Edit3Exit();
+            const bool goodsLines = w->lines() && !w->config().newDocument;
+            if (goodsLines && shownSave())
+                faults << mode + QStringLiteral(": 保存 enabled by the header alone");
+            const bool expected = shownSave();
+            if (close(false) != expected)
+                faults << mode + QStringLiteral(": header only, asked %1 while 保存 %2")
+                                     .arg(!expected)
+                                     .arg(expected ? "enabled" : "disabled");
+            if (!expected) {
+                if (finished != 1)
+                    faults << mode + QStringLiteral(": header only, not closed");
+                return int(QDialog::Rejected);
+            }
+            if (finished != 0)
+                faults << mode + QStringLiteral(": closed though No was answered");
+        }
+        if (mode == QLatin1String("add") && w->lines()) {
+            for (DocLines *l : {w->lines(), w->lines2()}) {
+                if (!l)
+                    continue;
+                l->codeBox()->setText(QStringLiteral("G1"));
+                l->SpeedButton7Click();
+            }
+            if (!shownSave())
+                faults << mode + QStringLiteral(": 保存 disabled with a line: ") + rec().texts().join('|');
+        }
+        if (!close(false))
+            faults << mode + QStringLiteral(": unsaved work closed without the question");
+        if (finished != 0)
+            faults << mode + QStringLiteral(": closed though No was answered");
+        if (w->lines() && mode == QLatin1String("add") && w->lines()->lines()->recordCount() != 1)
+            faults << mode + QStringLiteral(": the line went with the No");
+        if (!close(true) || finished != 1)
+            faults << mode + QStringLiteral(": Yes did not close");
+        return int(QDialog::Rejected);
+    };
+    list.SpeedButton2Click();
+    if (!approved) // 修改 refuses an approved document
+        list.SpeedButton3Click();
+    rec().onModal = nullptr;
+    EXPECT_EQ(edits, approved ? 1 : 2) << rec().texts().join('|').toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
 /// The room a window manager takes from a 1366 × 768 screen: a title bar, and
 /// the main window's tab strip above the windows.
 constexpr int kTitleBar = 30;

@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -458,18 +459,41 @@ TEST_F(OffsetWindow, SettingsShowTheirOneOption)
         EXPECT_TRUE(qvtest::child<QRadioButton>(&settings, QString::fromLatin1(radio))->isVisible()) << radio;
 }
 
-// The advances' query dialog takes its boxes in the order 原始单号, 单据类型,
-// 采购订单号, 源单单号.
-TEST_F(OffsetWindow, QueryDialogTakesTheKindAfterTheOriginalNumber)
+// Both sides' query dialogs take their boxes in the order 原始单号, 单据类型,
+// 采购订单号, 源单单号, the group 执行情况, 交易币别, the dates: the group
+// stands in the rows between 源单单号% and 交易币别, where the focus meets it.
+TEST_F(OffsetWindow, QueryDialogTakesTheKindAfterTheOriginalNumberAndTheGroupBeforeTheCurrency)
 {
-    Tsp_yfcyfglfind_frm dialog([](const QString &, const QVariantMap &) {});
-    const QStringList boxes{"Edit69", "ComboBox76", "Edit76", "Edit77"};
-    QStringList order;
-    QWidget *w = qvtest::child<QWidget>(&dialog, QStringLiteral("Edit69"));
-    for (int i = 0; w && i < 200 && order.size() < boxes.size(); ++i, w = w->nextInFocusChain())
-        if (boxes.contains(w->objectName()) && !order.contains(w->objectName()))
-            order << w->objectName();
-    EXPECT_EQ(order, boxes);
+    cur_sz.bbmc = 1;
+    const auto none = [](const QString &, const QVariantMap &) {};
+    std::unique_ptr<QWidget> dialogs[] = {std::make_unique<Tsp_yfcyfglfind_frm>(none),
+                                          std::make_unique<Tsp_yscysglfind_frm>(none)};
+    for (const std::unique_ptr<QWidget> &dialog : dialogs) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        dialog->show();
+        const QStringList boxes{"Edit69",       "ComboBox76",   "Edit76",       "Edit77",
+                                "RadioButton1", "RadioButton2", "RadioButton3", "ComboBox93", "DateTimePicker1"};
+        QStringList order;
+        QWidget *w = qvtest::child<QWidget>(dialog.get(), QStringLiteral("Edit69"));
+        for (int i = 0; w && i < 200 && order.size() < boxes.size(); ++i, w = w->nextInFocusChain())
+            if (boxes.contains(w->objectName()) && !order.contains(w->objectName()))
+                order << w->objectName();
+        EXPECT_EQ(order, boxes);
+        // on the screen: after 源单单号% in reading order, before 交易币别
+        auto at = [&dialog](const char *name) {
+            const QWidget *c = qvtest::child<QWidget>(dialog.get(), QString::fromLatin1(name));
+            const QPoint p = c->mapTo(dialog.get(), QPoint(0, 0));
+            return std::pair{p.y() + c->height() / 2, p.x()};
+        };
+        const auto source = at("Edit77"), group = at("GroupBox1"), currency = at("ComboBox93");
+        const auto rowOf = [](std::pair<int, int> p) { return p.first; };
+        EXPECT_TRUE(rowOf(group) > rowOf(source) + 5 || (std::abs(rowOf(group) - rowOf(source)) <= 5
+                                                          && group.second > source.second));
+        EXPECT_TRUE(rowOf(currency) > rowOf(group) + 5 || (std::abs(rowOf(currency) - rowOf(group)) <= 5
+                                                            && currency.second > group.second));
+        // the group is one cell of the rows, not a band below them
+        EXPECT_LT(rowOf(group), at("DateTimePicker5").first);
+    }
 }
 
 // The advances' query dialog first shows this year, 1 January to 31

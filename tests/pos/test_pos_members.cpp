@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QKeySequence>
+#include <QHash>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -226,6 +227,25 @@ TEST_F(MemberTest, QueryDialogsBindTheirConditions)
          {"1200", "C0012"},
          {}},
         {"discount above 1", maker<Tsp_jfgl_frm>(), {text("Edit95", "1.2")}, "wldwbh", {}, "折扣(0到1)不能大于1!"},
+        // the discount bounds are used as typed, never rounded to a format first
+        {"discount from 0.9500001 as typed",
+         maker<Tsp_jfgl_frm>(),
+         {text("Edit95", "0.9500001")},
+         "wldwbh",
+         {},
+         {}},
+        {"discount to 0.9500001 as typed",
+         maker<Tsp_khyegl_frm>(),
+         {text("Edit96", "0.9500001")},
+         "wldwbh",
+         {"C0300", "1200", "C0012"},
+         {}},
+        {"discount just above 1 as typed",
+         maker<Tsp_khyegl_frm>(),
+         {text("Edit95", "1.0000001")},
+         "wldwbh",
+         {},
+         "折扣(0到1)不能大于1!"},
         {"discount below 0", maker<Tsp_khyegl_frm>(), {text("Edit96", "-0.1")}, "wldwbh", {}, "折扣(0到1)不能小于零!"},
         {"the points range is checked before the discount",
          maker<Tsp_jfgl_frm>(),
@@ -292,7 +312,13 @@ TEST_F(MemberTest, QueryDialogsBindTheirConditions)
         rec().clear();
         for (const Fill &f : c.fill)
             f(d);
+        QHash<QString, QString> typed; // the discount boxes keep what was typed
+        for (const char *n : {"Edit95", "Edit96"})
+            if (auto *e = qobject_cast<QLineEdit *>(d->box(QString::fromLatin1(n))))
+                typed.insert(QString::fromLatin1(n), e->text());
         d->SpeedButton1Click();
+        for (auto it = typed.cbegin(); it != typed.cend(); ++it)
+            EXPECT_EQ(qobject_cast<QLineEdit *>(d->box(it.key()))->text(), it.value()) << c.what;
         if (c.refusal.isEmpty()) {
             EXPECT_TRUE(rec().texts().isEmpty()) << c.what << rec().texts().join('|').toStdString();
             EXPECT_EQ(column(b->ADOQuery1, c.field), c.found) << c.what;

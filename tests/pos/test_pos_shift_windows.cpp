@@ -7,6 +7,7 @@
 #include "platform/grid/datagrid.h"
 #include "platform/ui/aqua_box.h"
 #include "pos/sp_posjbadd.h"
+#include "pos/sp_sdxx.h"
 #include "shell/localdb.h"
 
 #include <QApplication>
@@ -195,6 +196,39 @@ TEST_F(ShiftWindowTest, AnyPosKeysFollowTheirBoxes)
             c.box->hidePopup();
         EXPECT_EQ(p->ADOQuery1.recordCount(), c.found < 0 ? 2 : c.found) << c.text;
     }
+}
+
+// The query dialog of all POS frees its shop picker when it closes: the next
+// choice reads the shops afresh, a shop added meanwhile among them.
+TEST_F(ShiftWindowTest, AnyPosQueryFreesItsShopPickerOnClosing)
+{
+    ShiftQueryDialog find(qv::pos::ShiftScope::AllPos, nullptr);
+    QStringList offered;
+    rec().onModal = [&](QDialog *d) {
+        auto *shops = dynamic_cast<Tsp_sdxxselect_frm *>(d);
+        if (!shops)
+            return int(QDialog::Rejected);
+        qv::Dataset &ds = shops->frame()->ADOQuery1;
+        QStringList codes;
+        for (int r = 0; r < ds.recordCount(); ++r)
+            codes << ds.valueAt(r, ds.fieldIndex("sdbh")).toString();
+        codes.sort();
+        offered << codes.join(',');
+        EXPECT_TRUE(ds.locate("sdbh", {"S1"}));
+        shops->SpeedButton10Click();
+        return int(QDialog::Accepted);
+    };
+    find.show();
+    find.SpeedButton5Click();
+    EXPECT_EQ(find.EditShop->text(), "S1");
+    EXPECT_EQ(find.findChildren<Tsp_sdxxselect_frm *>().size(), 1);
+    run("insert into sp_sdxxb (sdbh, sdmc, sdty) values ('S2', '二店', 'N')");
+    find.reject(); // 退出, Esc and the close box
+    EXPECT_EQ(find.findChildren<Tsp_sdxxselect_frm *>().size(), 0);
+    find.show();
+    find.SpeedButton5Click();
+    rec().onModal = nullptr;
+    EXPECT_EQ(offered, (QStringList{"S1,S9", "S1,S2,S9"}));
 }
 
 /// The lines of the dialog as "sklb=hjje=ys=ss=cy=cyyy", sorted (the

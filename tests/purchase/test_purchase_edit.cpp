@@ -457,6 +457,64 @@ TEST_F(PurchaseEditTest, LookModeGoodsViewFollowsTheLineClicked)
     EXPECT_TRUE(edit(w.get(), "Edit3")->isReadOnly());
 }
 
+// 采购进货管理 → 查看: the goods view beside the lines never shows a goods of
+// another document than the one shown. After 上一笔 and 下一笔 it follows the
+// current line of the document now shown (its first), and stays empty while
+// no line was clicked.
+TEST_F(PurchaseEditTest, LookModeGoodsViewFollowsTheDocumentStepped)
+{
+    cur_sz.spxjl = 1;
+    cur_sz.spxjl_spxx = 1;
+    cur_sz.spxjl_kcxx = 1;
+    run("insert into sp_spb (spbh, spmc, spdwmc) values ('G3', '芬达', '瓶'), ('G5', '橙汁', '瓶');"
+        "insert into sp_spkcb (ckbh, spbh, kcsl) values ('01', 'G5', 47), ('01', 'G3', 2)");
+    saveDoc("sp_cgjh", "CJ2612010001", {{"G3", "瓶", "1", "2"}, {"G1", "瓶", "1", "2"}});
+    saveDoc("sp_cgjh", "CJ2612010002", {{"G1", "瓶", "1", "2"}, {"G5", "瓶", "2", "4"}});
+    Tsp_cgjhgl_frm list;
+    list.SpeedButton1Click(); // 全部
+    qv::Dataset *header = list.headerQuery();
+    header->first();
+    ASSERT_EQ(header->str("djbh"), "CJ2612010002");
+    QStringList seen;
+    rec().onModal = [&](QDialog *d) {
+        auto *w = qobject_cast<Tsp_cgjhgladd_frm *>(d);
+        if (!w)
+            return 0;
+        w->resize(1200, 700);
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        auto *view = w->findChild<Tsp_sp01_frm *>("sp_sp01_frm1");
+        if (!view)
+            return 0;
+        qv::DataGrid *grid = w->lines()->grid();
+        auto click = [grid](int row) {
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              grid->visualRect(grid->model()->index(row, 1)).center());
+        };
+        auto shown = [&] {
+            view->PageControl1->setCurrentWidget(view->TabSheet3);
+            seen << w->findChild<QLineEdit *>("Edit6")->text() + " " + view->currentGoods() + " "
+                        + QString::number(view->ADOQuery9->isOpen() ? view->ADOQuery9->sum("sumkcsl") : -1);
+        };
+        seen << "opened " + view->currentGoods();
+        click(1); // 00005 of the first document shown
+        shown();
+        w->SpeedButton58Click(); // 下一笔
+        shown();
+        click(1);
+        shown();
+        w->SpeedButton57Click(); // 上一笔
+        shown();
+        w->SpeedButton59Click();
+        return 0;
+    };
+    list.SpeedButton82Click(); // 查看
+    rec().onModal = nullptr;
+    EXPECT_EQ(seen, (QStringList{"opened ", "CJ2612010002 G5 47", "CJ2612010001 G3 2", "CJ2612010001 G1 0",
+                                 "CJ2612010002 G1 0"}))
+        << rec().texts().join('|').toStdString();
+}
+
 TEST_F(PurchaseEditTest, ClosingWithUnsavedWorkAsksFirst)
 {
     saveDoc("sp_cgjh", "CJ2612010001", {{"G1", "瓶", "1", "2"}});
@@ -473,20 +531,15 @@ TEST_F(PurchaseEditTest, ClosingWithUnsavedWorkAsksFirst)
     w->SpeedButton4Click();
     EXPECT_EQ(finished, 1);
 
-    // a new document without lines: a typed header is unsaved work too (保存
-    // waits for a line), a header left as it came closes without a question
+    // a new document with its header typed and no line: 保存 is still
+    // disabled, so the window closes without a question
     rec().clear();
     auto fresh = open<Tsp_cgjhgladd_frm>("add");
     int freshFinished = 0;
     QObject::connect(fresh.get(), &QDialog::finished, [&] { ++freshFinished; });
-    edit(fresh.get(), "Edit3")->setText("S01");
-    rec().answers = {false};
-    fresh->SpeedButton4Click();
-    EXPECT_EQ(rec().texts(), QStringList{"数据没有保存,真的要退出吗?"});
-    EXPECT_EQ(freshFinished, 0);
-    EXPECT_EQ(edit(fresh.get(), "Edit3")->text(), "S01");
-    edit(fresh.get(), "Edit3")->clear();
-    rec().clear();
+    fillReceipt(*fresh);
+    edit(fresh.get(), "Edit10")->setText("首批");
+    EXPECT_FALSE(qvtest::child<QToolButton>(fresh.get(), "SpeedButton2")->isEnabled());
     fresh->SpeedButton4Click();
     EXPECT_EQ(rec().texts(), QStringList{});
     EXPECT_EQ(freshFinished, 1);

@@ -19,6 +19,7 @@
 #include "purchase/sp_spcgjhfxbselect.h"
 #include "shell/sp_jdt.h"
 
+#include <QTreeView>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
@@ -359,6 +360,10 @@ TEST_F(PlanPicker, ListsGoodsBelowTheirReasonableStockForTheSupplierOrAny)
     EXPECT_EQ(p->ADOQuery1.recordCount(), 100);
     p->SpeedButton1Click();
     EXPECT_EQ(p->ADOQuery1.recordCount(), 124);
+    // a double click in the category tree keeps the first hundred
+    p->TreeView1->setCurrentIndex(p->TreeView1->model()->index(0, 0));
+    p->TreeView1DblClick();
+    EXPECT_EQ(p->ADOQuery1.recordCount(), 100);
 }
 
 TEST_F(PlanPicker, ChosenLinesTakeTheTradeUnitOnlyFromTheirDefaultSupplier)

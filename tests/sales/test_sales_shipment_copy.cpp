@@ -104,4 +104,47 @@ TEST_F(ShipmentCopy, CopiesOwnLinesOfShipmentsOnlyAndFillsAnEmptyCustomerOnce)
     EXPECT_EQ(w->headerValue("lxr_bm"), "仓库");
 }
 
+// A copied row the shipment's line checks refuse stops the copy there: its
+// refusal is shown, the row stays unposted in the shipment for the operator
+// to correct, the rows before it stay, no further row is copied and the
+// picker stays open.
+TEST_F(ShipmentCopy, ARefusedRowStaysUnpostedForCorrection)
+{
+    saveDoc("sp_xsch", "XC2612010001", {{"G1", "瓶", "6", "15"}, {"G2", "瓶", "1", "-2"}, {"G1", "瓶", "2", "5"}},
+            "K03");
+    auto w = std::make_unique<Tsp_xschgladd_frm>("add");
+    w->lx = "add";
+    ASSERT_TRUE(w->FormShow()) << rec().texts().join('|').toStdString();
+    w->lines()->openEmpty();
+    QAction *n4 = w->lines()->sourceMenu()->findChild<QAction *>("N4");
+    ASSERT_TRUE(n4);
+    int result = -1;
+    rec().onModal = [&](QDialog *d) {
+        auto *p = qobject_cast<Tsp_xschglselect_xsch_frm *>(d);
+        if (!p)
+            return 0;
+        p->CheckBox1->setChecked(false); // one choice closes the picker: the refusal keeps it open
+        p->SpeedButton2Click();          // 选中全部
+        result = p->result();
+        return 0;
+    };
+    n4->trigger();
+    rec().onModal = nullptr;
+    EXPECT_EQ(rec().texts(), QStringList{QStringLiteral("发生如下异常：\n")
+                                         + w->config().lines.scheme.negativePrice});
+    EXPECT_NE(result, int(QDialog::Accepted));
+    qv::Dataset *lines = w->lines()->lines();
+    ASSERT_EQ(lines->recordCount(), 2);
+    EXPECT_TRUE(lines->isEditing());
+    EXPECT_EQ(lines->str("spbh"), "G2");
+    EXPECT_EQ(lines->num("dj"), -2);
+    // corrected, it posts like any typed line
+    lines->setValue("dj", 2);
+    lines->setValue("je", 2);
+    lines->post();
+    lines->first();
+    EXPECT_EQ(lines->str("spbh"), "G1");
+    EXPECT_EQ(lines->num("sl"), 6);
+}
+
 } // namespace

@@ -408,9 +408,32 @@ TEST_F(StructureWindows, TheGoodsFrameFollowsTheComponentClickedOrMovedTo)
     EXPECT_FALSE(off->Panel99->isVisible());
 }
 
-// Leaving unsaved work asks first; 否 keeps the window open.
+// Leaving unsaved work asks first; 否 keeps the window open. Unsaved work is
+// an enabled 保存: a new structure with its header typed and no line closes
+// without a question, 修改 asks at once.
 TEST_F(StructureWindows, ClosingUnsavedWorkAsks)
 {
+    const struct {
+        const char *mode, *gzbh;
+        bool header, asked;
+    } cases[] = {{"add", "", false, false}, {"add", "", true, false}, {"update", "H1", false, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + (c.header ? " with a header" : ""));
+        auto typed = window(c.mode, c.gzbh);
+        if (c.header) {
+            typed->Edit21->setText("P1");
+            typed->Edit26->setText("2");
+            typed->Edit27->setText("试制");
+        }
+        typed->setResult(-1);
+        rec().clear();
+        rec().answers = {false};
+        typed->reject();
+        EXPECT_EQ(rec().texts(), c.asked ? QStringList{"数据没有保存,真的要退出吗?"} : QStringList{});
+        EXPECT_EQ(typed->result(), c.asked ? -1 : int(QDialog::Rejected));
+    }
+    rec().clear();
+
     auto w = window("add");
     addLine(*w, "P1", 1);
     w->setResult(-1);

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -392,6 +393,32 @@ TEST_F(PartnerStockList, PrintShowsTheDocumentWithItsCapitalTotal)
         EXPECT_FALSE(shows(first, t)) << t << " in " << first.join('|').toStdString();
     const QStringList second = printed("KD2");
     EXPECT_TRUE(shows(second, "零元")) << second.join('|').toStdString();
+    qv::setReportHost(nullptr);
+}
+
+// The gifts' and outside processing's 打印 drop what escapes the print once
+// the lines are read (here the preview failing) without a word, as the other
+// receipts and issues do.
+TEST_F(PartnerStockList, PrintDropsAFailureAfterTheLinesAreRead)
+{
+    qv::ReportHost host(nullptr);
+    qv::setReportHost(&host);
+    for (const char *code : {"zsd", "hzd", "wfjgrk", "wfjgck"}) {
+        SCOPED_TRACE(code);
+        document(code, "K1", {{"G1", "5", "10"}});
+        DocListWindow *w = open(code);
+        ASSERT_TRUE(w->headerQuery()->locate("djbh", {QStringLiteral("K1")}));
+        int previews = 0;
+        rec().onModal = [&previews](QDialog *) -> int {
+            ++previews;
+            throw std::runtime_error("the preview failed");
+        };
+        rec().clear();
+        w->N60Click();
+        rec().onModal = nullptr;
+        EXPECT_EQ(previews, 1);
+        EXPECT_EQ(rec().texts(), QStringList{});
+    }
     qv::setReportHost(nullptr);
 }
 
