@@ -77,6 +77,12 @@ DocImportDialog::DocImportDialog(const DocImportConfig &config, QWidget *parent)
     setObjectName(config.windowName);
     countRowEnds = config.countRowEnds;
     Label1->setStyleSheet(QStringLiteral("color: red"));
+    // the note on the dialog's own grey, the buttons flat (raised under the mouse)
+    QPalette note = Memo1->palette();
+    note.setColor(QPalette::Base, palette().color(QPalette::Window));
+    Memo1->setPalette(note);
+    for (QToolButton *b : {SpeedButton4, SpeedButton1, SpeedButton2})
+        b->setAutoRaise(true);
     auto *options = findChild<QGroupBox *>();
     auto *lay = qobject_cast<QVBoxLayout *>(options->layout());
     RadioButton1 = new QRadioButton(QStringLiteral("以商品编号导入"), options);

@@ -200,9 +200,12 @@ DocSettingsDialog::DocSettingsDialog(const DocSettingsConfig &config, QWidget *p
             defaults->addWidget(b, defaultRow, 2);
         }
         if (!r.nameBox.isEmpty()) {
-            // the picked staff's or partner's name: read-only on aqua
+            // the picked staff's or partner's name: read-only on aqua, under its caption
             auto *name = qv::aquaBox(named(new QLineEdit(defaultsGroup), r.nameBox));
-            defaults->addWidget(name, defaultRow, 3);
+            auto *caption = new QLabel(r.nameLabel, defaultsGroup);
+            caption->setBuddy(name);
+            defaults->addWidget(caption, defaultRow, 3);
+            defaults->addWidget(name, defaultRow, 4);
         }
         ++defaultRow;
     }

@@ -28,7 +28,7 @@ DocSettingsConfig standardSettings(const StandardSettings &shape)
     QList<DocSettingsRow> &r = c.rows;
     r << DocSettingsRow{.item = "jbr", .kind = SettingKind::Staff, .caption = "经办人", .requiredName = "CheckBox1",
                         .requiredCaption = "经办人", .widget = "Edit1", .label = "经办人编号",
-                        .pickerName = "SpeedButton5", .nameBox = "Edit2"};
+                        .pickerName = "SpeedButton5", .nameBox = "Edit2", .nameLabel = "经办人姓名"};
     if (shape.department)
         r << DocSettingsRow{.item = shape.departmentItem, .kind = SettingKind::Department,
                             .caption = shape.departmentCaption, .requiredName = "CheckBox2",
@@ -37,11 +37,12 @@ DocSettingsConfig standardSettings(const StandardSettings &shape)
     if (!shape.warehouseCaption.isEmpty())
         r << DocSettingsRow{.item = "ckmc", .kind = SettingKind::Register, .caption = shape.warehouseCaption,
                             .widget = "ComboBox120", .label = shape.warehouseCaption, .listSql = kWarehouseSql,
-                            .optionalList = true};
+                            .optionalList = shape.warehouseListOptional};
     if (shape.partner) {
     r << DocSettingsRow{.item = "wldw", .kind = SettingKind::Partner, .caption = partner, .requiredName = "CheckBox3",
                         .requiredCaption = partner, .widget = "Edit3", .label = partner + QStringLiteral("编号"),
-                        .pickerName = "SpeedButton6", .nameBox = "Edit4"}
+                        .pickerName = "SpeedButton6", .nameBox = "Edit4",
+                        .nameLabel = partner + QStringLiteral("名称")}
       << DocSettingsRow{.item = "lxr", .kind = SettingKind::Flag, .caption = "联系人", .requiredName = "CheckBox4",
                         .requiredCaption = "联系人"}
       << DocSettingsRow{.item = "hsl", .kind = SettingKind::Rate, .caption = "税率(%)", .requiredName = "CheckBox5",

@@ -32,6 +32,9 @@ struct StandardSettings {
     QString helpTopic{};
     PartnerWords words{};
     QString warehouseCaption{}; ///< "出库仓库": its default; empty: none
+    /// A warehouse list that cannot be read leaves the box without a list and
+    /// the window open; false: the window tells the failure and closes.
+    bool warehouseListOptional = true;
     bool department = false;    ///< the department: required and default (its code kept)
     QString departmentItem = QStringLiteral("sqbm");
     QString departmentCaption = QStringLiteral("申请部门");

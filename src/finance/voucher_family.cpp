@@ -266,10 +266,10 @@ docs::DocSettingsConfig voucherSettings(const VoucherSide &side, const qv::DocKi
     c.rows = {
         {.item = "jbr", .kind = SettingKind::Staff, .caption = "经办人", .requiredName = "CheckBox1",
          .requiredCaption = "经办人", .widget = "Edit1", .label = "经办人编号", .pickerName = "SpeedButton5",
-         .nameBox = "Edit2"},
+         .nameBox = "Edit2", .nameLabel = "经办人姓名"},
         {.item = "wldw", .kind = SettingKind::Partner, .caption = words.partner, .requiredName = "CheckBox3",
          .requiredCaption = words.partner, .widget = "Edit3", .label = words.partner + QStringLiteral("编号"),
-         .pickerName = "SpeedButton6", .nameBox = "Edit4"},
+         .pickerName = "SpeedButton6", .nameBox = "Edit4", .nameLabel = words.partner + QStringLiteral("名称")},
         {.item = "lxr", .kind = SettingKind::Flag, .caption = "联系人", .requiredName = "CheckBox4",
          .requiredCaption = "联系人"},
         {.item = "zffs", .kind = SettingKind::Register, .caption = "支付方式", .requiredName = "CheckBox67",

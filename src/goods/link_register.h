@@ -60,6 +60,9 @@ struct LinkRegisterConfig {
     QString stopped;            ///< "这个客户编号已经被停用,不能再用!"
     QString lookupError;        ///< "查询客户时出现错误!"
     QString iniSection;         ///< RedEZ.ini section of 连续选择 ("kh_spgl")
+    /// The edit dialog shows a ▼ beside 库存单位 that opens nothing (the
+    /// supplier's dialog has one, the customer's none).
+    bool stockUnitButton = false;
     QString addRight = QStringLiteral("03a3f1k1z");    ///< 添加 (the goods register's)
     QString changeRight = QStringLiteral("03a3f1k2z"); ///< 修改
     /// The instance the document windows share.

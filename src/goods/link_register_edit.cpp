@@ -72,7 +72,8 @@ LinkEditDialog::LinkEditDialog(const LinkRegisterConfig &config, const QString &
     Edit52 = qv::aquaBox(edit("Edit52"));
     Edit53 = qv::aquaBox(edit("Edit53"));
     Edit54 = qv::aquaBox(edit("Edit54"));
-    SpeedButton3 = qv::toolButton(this, QStringLiteral("SpeedButton3"), QStringLiteral("▼"));
+    if (config.stockUnitButton)
+        SpeedButton3 = qv::toolButton(this, QStringLiteral("SpeedButton3"), QStringLiteral("▼"));
     ComboBox71 = qv::goods::newCombo(this, "ComboBox71");
     SpeedButton71 = qv::toolButton(this, QStringLiteral("SpeedButton71"), QStringLiteral("▼"));
     Edit81 = edit("Edit81");

@@ -28,7 +28,8 @@ public:
     QLineEdit *Edit3, *Edit4, *Edit50, *Edit51, *Edit52, *Edit53, *Edit54, *Edit81, *Edit82;
     QComboBox *ComboBox71;
     QPlainTextEdit *Memo3;
-    QToolButton *SpeedButton3, *SpeedButton6, *SpeedButton71;
+    QToolButton *SpeedButton3 = nullptr; ///< the inert ▼ beside 库存单位 (stockUnitButton)
+    QToolButton *SpeedButton6, *SpeedButton71;
 
 protected:
     void loadRecord() override;

@@ -32,6 +32,7 @@ const LinkRegisterConfig &LinkRegisterConfig::supplier()
         r.stopped = QStringLiteral("这个供应商编号已经被停用,不能再用!");
         r.lookupError = QStringLiteral("查询供应商时出现错误!");
         r.iniSection = QStringLiteral("gys_spgl");
+        r.stockUnitButton = true;
         r.shared = &sp_gys_spglselect_frm;
         r.newWindow = [](const QString &partner) -> LinkRegisterWindow * {
             return new Tsp_gys_spglselect_frm(partner);

@@ -246,7 +246,12 @@ void Tsp_spadd_frm::fillUnitLists(bool keepTexts)
     try {
         names = qv::goods::unitNames(qv::conn());
     } catch (const qv::DbError &) {
-        qv::showInfo(keepTexts ? QStringLiteral("查询数据时出现错误!") : QStringLiteral("添加单位时出现错误!"), this);
+        // the refill after the unit picker leaves the window open; the first
+        // fill, as the window shows, closes it
+        if (keepTexts)
+            qv::showInfo(QStringLiteral("查询数据时出现错误!"), this);
+        else
+            requestClose(QStringLiteral("添加单位时出现错误!"));
         return;
     }
     for (QComboBox *c : {ComboBox1, ComboBox71, ComboBox81, ComboBox95}) {
@@ -308,8 +313,11 @@ void Tsp_spadd_frm::FormShow()
             requestClose(QStringLiteral("添加特殊属性时错误,可能是数据库连接中断引起的!"));
             return;
         }
-        if (lx == kAdd || lx == kUpdate)
+        if (lx == kAdd || lx == kUpdate) {
             fillUnitLists(false);
+            if (m_closeRequested)
+                return;
+        }
         if (lx == kUpdate || lx == kLook) {
             if (goodsRows()->isEmpty()) {
                 requestClose(lx == kUpdate ? QStringLiteral("没有要修改的数据!") : QStringLiteral("没有要查看的数据!"));
@@ -401,13 +409,17 @@ void Tsp_spadd_frm::get_data()
     m_readCustomers = linkRows(ClientDataSet5, true);
     m_readSuppliers = linkRows(ClientDataSet3, false);
     m_readUnits = unitRowsOf(ClientDataSet23);
-    if (cur_sz.sptp != 0) {
+    if (cur_sz.sptp != 0 && cur_sz.wz == 0) {
         try {
             loadPictures(spbh);
         } catch (const qv::DbError &) {
             requestClose(QStringLiteral("加截商品图片信息时失败!"));
             return;
         }
+    } else if (cur_sz.sptp != 0) {
+        // addresses and files have no message of their own: a failure reaches
+        // the caller (showing or browsing), which tells it and closes
+        loadPictures(spbh);
     }
     try {
         fillHeader(*rows, true);

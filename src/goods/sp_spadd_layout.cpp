@@ -163,9 +163,8 @@ Tsp_spadd_frm::Tsp_spadd_frm(QWidget *parent) : QDialog(parent)
     const std::pair<const char *, qv::DataGrid *> layouts[] = {
         {"sp_sp_frmkhspgl", DBGridEh5}, {"sp_sp_frmgysspgl", DBGridEh3}, {"sp_sp_frmddw", DBGridEh23}};
     for (const auto &[key, grid] : layouts) {
-        if (!qv::ensureConnected())
-            break;
-        if (!load_grid_layout(QString::fromLatin1(key), grid, true)) {
+        // a connection that cannot be opened again fails as the layout would
+        if (!qv::ensureConnected() || !load_grid_layout(QString::fromLatin1(key), grid, true)) {
             qv::showInfo(QStringLiteral("加载网格列时出现错误,可能是数据库连接中断引起的!"), this);
             break;
         }

@@ -499,11 +499,4 @@ bool set_display_formats(const DisplayFormats &formats)
 
 QString company_status_text() { return QStringLiteral("公司名称:") + cur_company.gsmc; }
 
-void reload_company(const Tsp_gsxx &company)
-{
-    cur_company = company;
-    if (sp_main_frm)
-        sp_main_frm->setStatusText(0, company_status_text());
-}
-
 } // namespace qv::login

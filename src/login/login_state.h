@@ -116,8 +116,5 @@ bool set_display_formats(const DisplayFormats &formats);
 
 /// The main window's status-bar field of the company: "公司名称:" + its name.
 QString company_status_text();
-/// The company in use was edited: cur_company takes `company` (prints read it
-/// when they run) and the main window's status bar shows its name.
-void reload_company(const Tsp_gsxx &company);
 
 } // namespace qv::login

@@ -8,6 +8,7 @@
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/tool_button.h"
+#include "shell/handler_guard.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_grid_public.h"
 
@@ -61,8 +62,9 @@ Tsp_gsxx_frm::Tsp_gsxx_frm(QWidget *parent)
           &Tsp_gsxx_frm::SpeedButton2Click);
   connect(SpeedButton3, &QToolButton::clicked, this,
           &Tsp_gsxx_frm::SpeedButton3Click);
+  // a failing delete is not caught by the window: it reaches the error display
   connect(SpeedButton4, &QToolButton::clicked, this,
-          &Tsp_gsxx_frm::SpeedButton4Click);
+          qv::guarded(this, [this] { SpeedButton4Click(); }));
   connect(SpeedButton5, &QToolButton::clicked, this,
           &Tsp_gsxx_frm::SpeedButton5Click);
   connect(SpeedButton82, &QToolButton::clicked, this,
@@ -76,7 +78,7 @@ Tsp_gsxx_frm::Tsp_gsxx_frm(QWidget *parent)
   DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
   DBGridEh1->setDataset(ADOQuery1);
   DBGridEh1->setReadOnly(true);
-  DBGridEh1->setRowSelect(true);
+  DBGridEh1->setRowHighlight(true); // the current row tinted, as every register list
   DBGridEh1->setFooterRowCount(2);
   DBGridEh1->addColumn(QStringLiteral("gsmc"), QStringLiteral("公司名称"), 150);
   DBGridEh1->addColumn(QStringLiteral("gsdz"), QStringLiteral("公司地址"), 150);
@@ -116,6 +118,7 @@ bool Tsp_gsxx_frm::FormCreate() {
     QTimer::singleShot(0, this, &QDialog::reject);
     return false;
   }
+  DBGridEh1->setFrozenColumns(2);
   try {
     ADOQuery1->open(qv::conn(qv::kConnAccountSet), kSqlFirst);
     setup_grid(DBGridEh1, QString(), QStringLiteral("ado"), true);
@@ -174,14 +177,10 @@ void Tsp_gsxx_frm::SpeedButton4Click() {
   }
   if (!qv::askYesNo(QStringLiteral("真的要删除这条数据吗?"), this))
     return;
-  try {
-    qv::exec(qv::conn(qv::kConnAccountSet),
-             QStringLiteral("delete from sp_gsxxb where id = :id"),
-             {{"id", ADOQuery1->value(QStringLiteral("id"))}});
-    ADOQuery1->refresh();
-  } catch (const std::exception &) {
-    qv::showInfo(kConnError, this);
-  }
+  qv::exec(qv::conn(qv::kConnAccountSet),
+           QStringLiteral("delete from sp_gsxxb where id = :id"),
+           {{"id", ADOQuery1->value(QStringLiteral("id"))}});
+  ADOQuery1->refresh();
 }
 
 void Tsp_gsxx_frm::SpeedButton5Click() {

@@ -1,7 +1,6 @@
 #include "login/sp_gsxxadd.h"
 #include "platform/ui/bare_dialog.h"
 
-#include "login/login_state.h"
 #include "login/settings_dialog.h"
 #include "platform/core/messages.h"
 #include "platform/dataset/dataset.h"
@@ -88,11 +87,11 @@ Tsp_gsxxadd_frm::Tsp_gsxxadd_frm(QWidget *parent) : QDialog(parent) {
   DBGridEh1 = new qv::DataGrid(this);
   DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
   DBGridEh1->addColumn(QStringLiteral("gsmc"), QStringLiteral("公司名称"), 200);
-  DBGridEh1->setMaximumHeight(130);
+  // the list floats over the boxes below, just under the name box and as wide
   m_names = new qv::NameSuggestions(Edit1, DBGridEh1, ADOQuery2,
                                     QStringLiteral("gsmc"), kSqlSimilar);
+  m_names->setFloating(true);
   Edit1->installEventFilter(this);
-  grid->addWidget(DBGridEh1, 5, 1, 1, 3);
 
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -209,8 +208,6 @@ void Tsp_gsxxadd_frm::SpeedButton1Click() {
                      {QStringLiteral("gswz"), Edit7->text()},
                      {QStringLiteral("bz"), Memo1->toPlainText()}};
   QVariant id;
-  const QString before =
-      add ? QString() : ADOQuery_gd_temp->str(QStringLiteral("gsmc"));
   try {
     const bool renamed =
         add || upperAscii(name) !=
@@ -237,11 +234,7 @@ void Tsp_gsxxadd_frm::SpeedButton1Click() {
     Edit1->setFocus();
     return;
   }
-  // the company in use shows its new name and contacts at once
-  if (!add && !cur_company.gsmc.isEmpty() &&
-      before.compare(cur_company.gsmc, Qt::CaseInsensitive) == 0)
-    qv::login::reload_company(
-        Tsp_gsxx{name, Edit5->text(), Edit3->text(), Edit4->text()});
+  // cur_company stays as the login read it: the changes reach it at the next login
   // the list shows the saved row
   try {
     if (ADOQuery_gd_temp) {

@@ -3,6 +3,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/password.h"
 #include "platform/db/db.h"
+#include "platform/ui/password_box.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -60,7 +61,7 @@ QLineEdit *PasswordDialog::addPasswordBox(const char *name, const QString &capti
 {
     auto *e = new QLineEdit(this);
     e->setObjectName(QString::fromLatin1(name));
-    e->setEchoMode(QLineEdit::Password);
+    qv::passwordBox(e);
     e->installEventFilter(this);
     m_grid->addWidget(new QLabel(caption, this), m_rows, 0);
     m_grid->addWidget(e, m_rows, 1);

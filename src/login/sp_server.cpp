@@ -7,6 +7,7 @@
 #include "scrambler/sp_public_cndj.h"
 #include "shell/query_helpers.h"
 #include "shell/sp_public_unit.h"
+#include "platform/ui/password_box.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -42,7 +43,7 @@ QLineEdit *lineEdit(QWidget *parent, const char *name, bool password = false)
     auto *e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
     if (password)
-        e->setEchoMode(QLineEdit::Password);
+        qv::passwordBox(e);
     return e;
 }
 

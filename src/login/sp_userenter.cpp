@@ -19,6 +19,7 @@
 #include "shell/sp_main.h"
 #include "shell/sp_public_unit.h"
 #include "shell/sp_rights.h"
+#include "platform/ui/password_box.h"
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
@@ -114,7 +115,7 @@ Tsp_userenter_frm::Tsp_userenter_frm(QWidget *parent)
     Edit1->setObjectName(QStringLiteral("Edit1"));
     password_EDT = new QLineEdit(this);
     password_EDT->setObjectName(QStringLiteral("password_EDT"));
-    password_EDT->setEchoMode(QLineEdit::Password);
+    qv::passwordBox(password_EDT);
 
     SpeedButton1 = new QPushButton(QStringLiteral("确定&Y"), this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));

@@ -9,6 +9,7 @@
 #include "platform/grid/datagrid.h"
 #include "scrambler/sp_public_cndj.h"
 #include "shell/sp_grid_public.h"
+#include "platform/ui/password_box.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -90,10 +91,8 @@ QLineEdit *edit(const char *name, QWidget *parent, bool password = false)
 {
     auto *e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
-    if (password) {
-        e->setEchoMode(QLineEdit::Password);
-        e->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-    }
+    if (password)
+        qv::passwordBox(e);
     return e;
 }
 

@@ -373,15 +373,30 @@ Tsp_wldwfind_frm::Tsp_wldwfind_frm(QWidget *parent) : RegisterQueryDialog(QStrin
             ++row;
         }
     };
-    auto place = [&](const QString &label, QWidget *a, QWidget *b = nullptr, QWidget *c = nullptr) {
+    auto place = [&](const QString &label, QWidget *a, QWidget *b = nullptr) {
         auto *caption = new QLabel(label, this);
         grid->addWidget(caption, row, col);
         auto *h = new QHBoxLayout;
         h->addWidget(a, 1);
         if (b)
             h->addWidget(b, b->inherits("QToolButton") ? 0 : 1);
-        if (c)
-            h->addWidget(c, 1);
+        grid->addLayout(h, row, col + 1);
+        next();
+        return caption;
+    };
+    // a range: its two boxes with "到" between them and the unit, if any, after them
+    auto range = [&](const QString &label, QWidget *from, QWidget *to, const QString &unit = QString(),
+                     QWidget *lead = nullptr) {
+        auto *caption = new QLabel(label, this);
+        grid->addWidget(caption, row, col);
+        auto *h = new QHBoxLayout;
+        if (lead)
+            h->addWidget(lead);
+        h->addWidget(from, 1);
+        h->addWidget(new QLabel(QStringLiteral("到"), this));
+        h->addWidget(to, 1);
+        if (!unit.isEmpty())
+            h->addWidget(new QLabel(unit, this));
         grid->addLayout(h, row, col + 1);
         next();
         return caption;
@@ -498,15 +513,15 @@ Tsp_wldwfind_frm::Tsp_wldwfind_frm(QWidget *parent) : RegisterQueryDialog(QStrin
     place(QStringLiteral("邮编%"), Edit55);
     place(QStringLiteral("企业性质"), ComboBox51);
     place(QStringLiteral("企业规模"), ComboBox50);
-    place(QStringLiteral("大概人数"), Edit56, Edit57);
-    place(QStringLiteral("注册资金"), Edit1, Edit2);
+    range(QStringLiteral("大概人数"), Edit56, Edit57, QStringLiteral("人"));
+    range(QStringLiteral("注册资金"), Edit1, Edit2, QStringLiteral("万"));
     place(QStringLiteral("所在地区"), Edit60, SpeedButton4);
     place(QStringLiteral("所属行业"), Edit61, SpeedButton3);
     place(QStringLiteral("往来单位来源"), ComboBox53);
     place(QStringLiteral("交易状态"), ComboBox55);
     place(QStringLiteral("结帐方式"), ComboBox52);
     QLabel *Label87 = place(QStringLiteral("交易币别"), ComboBox87);
-    place(QStringLiteral("税率(%)"), Edit7, Edit8);
+    range(QStringLiteral("税率(%)"), Edit7, Edit8);
     place(QStringLiteral("经营产品%"), Edit80);
     place(QStringLiteral("备注%"), Edit81);
     place(QStringLiteral("停用"), ComboBox56);
@@ -522,18 +537,18 @@ Tsp_wldwfind_frm::Tsp_wldwfind_frm(QWidget *parent) : RegisterQueryDialog(QStrin
     QLabel *Label49 = place(QStringLiteral("所属部门"), Edit25, SpeedButton17);
     place(QStringLiteral("会员卡号%"), Edit94);
     place(QStringLiteral("会员等级"), ComboBox94);
-    place(QStringLiteral("折扣(0到1)"), Edit95, Edit96);
+    range(QStringLiteral("折扣(0到1)"), Edit95, Edit96);
     place(QStringLiteral("创建人编号"), Edit40, SpeedButton5);
     place(QStringLiteral("创建人姓名%"), Edit41);
     place(QStringLiteral("修改人编号"), Edit42, SpeedButton6);
     place(QStringLiteral("修改人姓名%"), Edit43);
-    place(QStringLiteral("创建日期"), DateTimePicker17, DateTimePicker18);
-    place(QStringLiteral("修改日期"), DateTimePicker19, DateTimePicker20);
-    place(QStringLiteral("注册日期"), DateTimePicker7, DateTimePicker8);
-    place(QStringLiteral("开发日期"), DateTimePicker9, DateTimePicker10);
-    place(QStringLiteral("成交日期"), DateTimePicker11, DateTimePicker12);
-    place(QStringLiteral("终止日期"), DateTimePicker13, DateTimePicker14);
-    place(QStringLiteral(""), CheckBox1, DateTimePicker1, DateTimePicker2);
+    range(QStringLiteral("创建日期"), DateTimePicker17, DateTimePicker18);
+    range(QStringLiteral("修改日期"), DateTimePicker19, DateTimePicker20);
+    range(QStringLiteral("注册日期"), DateTimePicker7, DateTimePicker8);
+    range(QStringLiteral("开发日期"), DateTimePicker9, DateTimePicker10);
+    range(QStringLiteral("成交日期"), DateTimePicker11, DateTimePicker12);
+    range(QStringLiteral("终止日期"), DateTimePicker13, DateTimePicker14);
+    range(QString(), DateTimePicker1, DateTimePicker2, QString(), CheckBox1);
 
     Label87->setObjectName(QStringLiteral("Label87"));
     Label40->setObjectName(QStringLiteral("Label40"));

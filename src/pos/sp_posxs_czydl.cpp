@@ -6,6 +6,7 @@
 #include "shell/cur_user.h"
 #include "shell/handler_guard.h"
 #include "shell/sp_rights.h"
+#include "platform/ui/password_box.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -65,7 +66,7 @@ Tsp_posxs_czydl_frm::Tsp_posxs_czydl_frm(QWidget *parent) : QDialog(parent)
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit2 = new QLineEdit(this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setEchoMode(QLineEdit::Password);
+    qv::passwordBox(Edit2);
     grid->addWidget(new QLabel(QStringLiteral("操作员编号"), this), 0, 0);
     grid->addWidget(Edit1, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("密码"), this), 1, 0);

@@ -6,6 +6,7 @@
 #include "platform/db/db.h"
 #include "shell/cur_user.h"
 #include "shell/handler_guard.h"
+#include "platform/ui/password_box.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -70,7 +71,7 @@ Tsp_posxs_sp_frm::Tsp_posxs_sp_frm(QWidget *parent) : QDialog(parent)
     Edit1 = box("Edit1", QStringLiteral("密码"), 3);
     Edit4->setReadOnly(true);
     Edit5->setReadOnly(true);
-    Edit1->setEchoMode(QLineEdit::Password);
+    qv::passwordBox(Edit1);
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setText(QStringLiteral("确定&Y"));

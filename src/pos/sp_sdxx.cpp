@@ -102,6 +102,7 @@ const qv::FlatRegisterConfig &sdxxRegisterConfig()
         s.redFlagField = QStringLiteral("sdty");
         s.gridLayout = true;
         s.pickerUsesListLayout = true;
+        s.frozenColumns = 2; // 商店编号 and 商店名称
         s.exportButton = true;
         s.suggestionColumns = {{QStringLiteral("sdmc"), QStringLiteral("商店名称"), 117},
                                {QStringLiteral("sdbh"), QStringLiteral("商店编号"), 101}};
@@ -136,10 +137,7 @@ const qv::FlatRegisterConfig &sdxxRegisterConfig()
     return config;
 }
 
-Tsp_sdxx_frm::Tsp_sdxx_frm() : qv::FlatListWindow(sdxxRegisterConfig())
-{
-    frame()->DBGridEh1->setFrozenColumns(2);
-}
+Tsp_sdxx_frm::Tsp_sdxx_frm() : qv::FlatListWindow(sdxxRegisterConfig()) {}
 
 // --- edit window ------------------------------------------------------------------------------
 

@@ -241,6 +241,8 @@ bool FlatRegisterPanel::FormCreate()
             return false;
         }
     }
+    if (m_config.frozenColumns > 0)
+        DBGridEh1->setFrozenColumns(m_config.frozenColumns);
     if (m_config.prepare && !m_config.prepare(this))
         return false;
     try {

@@ -72,6 +72,9 @@ struct FlatRegisterConfig {
     bool trimName = false;
     /// The picker takes the saved column layout of the list window's name.
     bool pickerUsesListLayout = false;
+    /// The first columns that stay in place as the list and the picker
+    /// scroll sideways (after the saved layout); 0: none.
+    int frozenColumns = 0;
     /// The columns of the edit window's similar-names list, the name among
     /// them; empty: the name alone.
     QList<FlatColumn> suggestionColumns;

@@ -144,27 +144,39 @@ ReportPagesWindow::ReportPagesWindow(const QList<ReportDecl> &pages)
         auto *sheetLay = new QVBoxLayout(sheet);
         sheetLay->setContentsMargins(0, 0, 0, 0);
         PageControl1->addTab(sheet, m_pages[i].pageCaption);
-        m_windows << nullptr;
+        auto *page = new ReportWindow(m_pages[i]);
+        page->setParent(sheet);
+        page->setWindowFlags(Qt::Widget | Qt::FramelessWindowHint);
+        // 退出, Esc and a failed creation close the window, not the page alone
+        page->installEventFilter(this);
+        // 帮助 and F1 on every page open the window's topic
+        qv::help::setWindowTopic(page, qv::help::windowTopic(this));
+        sheetLay->addWidget(page);
+        page->show();
+        m_windows << page;
+        m_read << false;
     }
-    TabSheetShow(0);
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) { TabSheetShow(index); });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (isVisible())
+            TabSheetShow(index);
+    });
+}
+
+void ReportPagesWindow::showEvent(QShowEvent *event)
+{
+    MdiChild::showEvent(event);
+    TabSheetShow(PageControl1->currentIndex());
 }
 
 void ReportPagesWindow::TabSheetShow(int index)
 {
-    if (index < 0 || index >= m_pages.size() || m_windows[index])
+    if (index < 0 || index >= m_pages.size() || m_read[index] || !m_windows[index])
         return;
-    QWidget *sheet = PageControl1->widget(index);
-    auto *page = new ReportWindow(m_pages[index]);
-    page->setParent(sheet);
-    page->setWindowFlags(Qt::Widget | Qt::FramelessWindowHint);
-    // 退出, Esc and a failed creation close the window, not the page alone
-    page->installEventFilter(this);
-    // 帮助 and F1 on every page open the window's topic
-    qv::help::setWindowTopic(page, qv::help::windowTopic(this));
-    sheet->layout()->addWidget(page);
-    page->show();
-    m_windows[index] = page;
+    // not caught by the window: a failure reaches the error display, the page stays empty
+    qv::runGuarded(this, [this, index] {
+        m_windows[index]->openFirstRows();
+        m_read[index] = true;
+    });
 }
 
 ReportWindow *ReportPagesWindow::page(const QString &name) const
@@ -179,8 +191,10 @@ ReportWindow *ReportPagesWindow::showPage(const QString &name)
 {
     for (int i = 0; i < m_pages.size(); ++i)
         if (m_pages[i].name == name) {
+            const bool switched = PageControl1->currentIndex() != i;
             PageControl1->setCurrentIndex(i);
-            TabSheetShow(i);
+            if (!switched || !isVisible()) // no tab change has read it
+                TabSheetShow(i);
             return m_windows[i];
         }
     return nullptr;

@@ -887,6 +887,12 @@ ReportWindow::ReportWindow(const ReportDecl &decl)
         QTimer::singleShot(0, this, &QWidget::close);
 }
 
+void ReportWindow::openFirstRows()
+{
+    reopen(limited(m_decl.statement(m_decl.firstRows.isEmpty() ? kEmptyReport : m_decl.firstRows),
+                   m_decl.firstRowsLimit));
+}
+
 ReportWindow::~ReportWindow()
 {
     settleRows(true);
@@ -938,9 +944,10 @@ bool ReportWindow::FormCreate()
         // field, so the formats find them; a client table declares its own
         if (isClientTable())
             createClientTable();
+        else if (!m_decl.pageOf.isEmpty())
+            reopen(m_decl.statement(kEmptyReport)); // a page reads its first rows when first shown
         else
-            reopen(limited(m_decl.statement(m_decl.firstRows.isEmpty() ? kEmptyReport : m_decl.firstRows),
-                           m_decl.firstRowsLimit));
+            openFirstRows();
         if (!m_decl.attributeMode.isEmpty())
             add_tssx_columns(m_decl.attributeMode, &ADOQuery1, DBGridEh1, QStringLiteral("N"), QStringLiteral("N"));
         const ReportFormats &f = m_decl.formats;

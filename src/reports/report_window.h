@@ -638,6 +638,10 @@ public:
     /// of the window; it returns when both are in. The other rows come as
     /// the grid scrolls to them.
     void reopen(const QString &sql, const QVariantMap &params = {});
+    /// The rows the window opens with (ReportDecl::firstRows, at most
+    /// firstRowsLimit); throws as reopen. A page of a window of pages opens
+    /// empty and reads them when its tab is first shown.
+    void openFirstRows();
     /// Whether rows of the statement are still unread; the next block of them.
     bool canFetchMore() const { return m_more; }
     void fetchMoreRows();

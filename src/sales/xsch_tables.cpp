@@ -163,6 +163,7 @@ docs::DocSettingsConfig shipmentTableSettings(const qv::DocKind &kind, const Shi
     s.helpTopic = kind.helpTopic;
     s.words = docs::customerWords();
     s.warehouseCaption = QString::fromUtf8(shape.warehouse);
+    s.warehouseListOptional = false; // a failing list closes the window after its message
     s.defaultPrice = QStringLiteral("6");
     s.stockCost = true;
     s.moneySwitch = true;

@@ -47,6 +47,7 @@ struct SettingRow {
     QString label{};           ///< the box's caption ("经办人编号"); for a group its caption ("单价")
     QString pickerName{};      ///< "SpeedButton5"
     QString nameBox{};         ///< the read-only name beside the number ("Edit2")
+    QString nameLabel{};       ///< that name's caption ("经办人姓名")
     QString listSql{};         ///< Register: the list's statement (first column)
     bool optionalList = false; ///< a failing list is passed over (the window works without it)
     QStringList items{};       ///< Register: fixed items instead of listSql (收款类型)

@@ -222,10 +222,10 @@ bool add_count_footer(DataGrid *grid, bool first_column_of_all)
             return false;
         const int rows = grid->footerRowCount();
         if (rows <= 1) {
-            // one footer row: the count carries its label ("记录数:5")
+            // one footer row: the count alone ("5")
             grid->setFooterRowCount(1);
             target->clearFooters();
-            target->addFooter(footer(FooterCell::RecordCount, Qt::AlignRight, kCountLabel));
+            target->addFooter(footer(FooterCell::RecordCount, Qt::AlignRight));
         } else if (rows == 2) {
             target->clearFooters();
             target->addFooter(footer(FooterCell::StaticText, Qt::AlignCenter, kCountLabel));

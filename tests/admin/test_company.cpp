@@ -10,6 +10,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/grid/datagrid.h"
 #include "shell/sp_public_unit.h"
+#include "platform/ui/message_recorder.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -115,38 +116,64 @@ TEST_F(Company, UpdateSkipsTheTestForACaseOnlyRenameAndWalksOn) {
       QStringLiteral("010-1"));
 }
 
-// Saving the company in use puts its new name and contacts into cur_company,
-// which prints read, and the status bar at once; another company's save
-// leaves them.
-TEST_F(Company, SavingTheCompanyInUseReloadsIt) {
+// Saving the company in use leaves cur_company, which prints read, and the
+// status bar as the login read them: the changes reach them at the next login.
+TEST_F(Company, SavingTheCompanyInUseReachesItAtTheNextLogin) {
   const Tsp_gsxx saved = cur_company;
-  cur_company = Tsp_gsxx{QStringLiteral("ACME"), {}, {}, {}};
-  main->setStatusText(0, QStringLiteral("公司名称:ACME"));
+  cur_company = Tsp_gsxx{QStringLiteral("Acme"), QStringLiteral("杭州"), {}, {}};
+  main->setStatusText(0, QStringLiteral("公司名称:Acme"));
   Tsp_gsxx_frm list;
   list.ADOQuery1->first(); // Acme, the one in use
   onEdit([](Tsp_gsxxadd_frm *w) {
-    w->Edit1->setText(QStringLiteral("Acme 华东"));
     w->Edit3->setText(QStringLiteral("021-1"));
-    w->Edit4->setText(QStringLiteral("021-2"));
     w->Edit5->setText(QStringLiteral("上海"));
     w->SpeedButton1Click();
   });
   list.SpeedButton3Click();
-  EXPECT_EQ(QStringList({cur_company.gsmc, cur_company.gsdz, cur_company.lxdh,
-                         cur_company.gscz}),
-            QStringList({"Acme 华东", "上海", "021-1", "021-2"}));
-  EXPECT_EQ(main->statusText(0), QStringLiteral("公司名称:Acme 华东"));
-
-  list.ADOQuery1->locate(QStringLiteral("gsmc"), {QStringLiteral("北方公司")});
-  onEdit([](Tsp_gsxxadd_frm *w) {
-    w->Edit1->setText(QStringLiteral("北方分公司"));
-    w->SpeedButton1Click();
-  });
-  list.SpeedButton3Click();
-  EXPECT_EQ(cur_company.gsmc, QStringLiteral("Acme 华东"));
-  EXPECT_EQ(main->statusText(0), QStringLiteral("公司名称:Acme 华东"));
-  EXPECT_EQ(names(), (QStringList{"Acme 华东", "北方分公司"}));
+  EXPECT_EQ(QStringList({cur_company.gsmc, cur_company.gsdz, cur_company.lxdh}),
+            QStringList({"Acme", "杭州", ""}));
+  EXPECT_EQ(main->statusText(0), QStringLiteral("公司名称:Acme"));
+  EXPECT_EQ(qv::scalar(db(), QStringLiteral("select gsdz || '/' || lxdh from "
+                                            "sp_gsxxb where gsmc = 'Acme'"))
+                .toString(),
+            QStringLiteral("上海/021-1"));
   cur_company = saved;
+}
+
+// As every register list: the current row tinted, the first two columns
+// frozen; a delete the database refuses reaches the error display (the
+// handler the button runs catches nothing) and the row stays.
+TEST_F(Company, ListTintsItsRowAndLeavesAFailingDeleteToTheErrorDisplay) {
+  Tsp_gsxx_frm list;
+  EXPECT_TRUE(list.DBGridEh1->rowHighlight());
+  EXPECT_FALSE(list.DBGridEh1->rowSelect());
+  EXPECT_EQ(list.DBGridEh1->frozenColumns(), 2);
+  list.ADOQuery1->first();
+  qv::execScript(db(), QStringLiteral(
+      "create function qv_refuse() returns trigger language plpgsql as "
+      "$$ begin raise exception 'company in use'; end $$;"
+      "create trigger qv_refuse before delete on sp_gsxxb for each row "
+      "execute function qv_refuse()"));
+  rec().answers = {true};
+  list.SpeedButton4->click();
+  ASSERT_EQ(rec().messages.size(), 2) << rec().texts().join('|').toStdString();
+  EXPECT_EQ(rec().messages.last().kind, qv::Message::Error);
+  EXPECT_TRUE(rec().last().startsWith(qv::kUncaughtPrefix + QLatin1Char('\n')));
+  EXPECT_TRUE(rec().last().contains(QStringLiteral("company in use"))) << rec().last().toStdString();
+  EXPECT_EQ(names().size(), 2);
+}
+
+// The F1 list of similar names opens just under the name box, as wide.
+TEST_F(Company, SimilarNamesOpenUnderTheNameBox) {
+  Tsp_gsxxadd_frm w;
+  w.lx = QStringLiteral("add");
+  w.show();
+  w.Edit1->setText(QStringLiteral("公司"));
+  QTest::keyClick(w.Edit1, Qt::Key_F1);
+  ASSERT_TRUE(w.DBGridEh1->isVisible());
+  EXPECT_EQ(w.DBGridEh1->parentWidget(), w.Edit1->parentWidget());
+  EXPECT_EQ(w.DBGridEh1->geometry().topLeft(), w.Edit1->geometry().bottomLeft() + QPoint(0, 1));
+  EXPECT_EQ(w.DBGridEh1->width(), w.Edit1->width());
 }
 
 TEST_F(Company, EmptyListDeleteAndLook) {

@@ -216,6 +216,16 @@ TEST_P(GoodsLinks, AddRefusesInOrderAndAsksBeforeASecondLinkOfTheSameGoods)
     EXPECT_EQ(links(QStringLiteral("G02")).last(), QStringLiteral("SP0001/0/个/Z-1"));
 }
 
+// Only the supplier's dialog shows a ▼ beside 库存单位 (one that opens
+// nothing); the customer's has the box alone.
+TEST_P(GoodsLinks, StockUnitButtonOnlyOnTheSupplierDialog)
+{
+    auto d = dialog(QStringLiteral("add"), reg());
+    const bool supplier = &cfg() == &LinkRegisterConfig::supplier();
+    EXPECT_EQ(d->findChild<QToolButton *>(QStringLiteral("SpeedButton3")) != nullptr, supplier);
+    EXPECT_EQ(d->SpeedButton3 != nullptr, supplier);
+}
+
 TEST_P(GoodsLinks, AnUnknownOrDisabledSupplierGetsNoLink)
 {
     for (const char *gys : {"X01", "NOPE"}) {

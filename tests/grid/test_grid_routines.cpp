@@ -308,7 +308,7 @@ TEST_F(GridRoutines, FootersFormatsAndSortingOnARealQuery)
     EXPECT_TRUE(three.column(0)->footers().isEmpty());
     EXPECT_TRUE(three.column(1)->footers().isEmpty());
 
-    // one footer row: the count with its label and the sum side by side
+    // one footer row: the count alone (no label) and the sum side by side
     DataGrid one;
     one.setDataset(&ds);
     one.addColumn(QStringLiteral("djbh"))->setVisible(false);
@@ -317,10 +317,10 @@ TEST_F(GridRoutines, FootersFormatsAndSortingOnARealQuery)
     ASSERT_TRUE(add_count_footer(&one, false));
     ASSERT_TRUE(set_footer_format(&one, QStringLiteral("合计"), QStringLiteral("ze"), cur_sz.je));
     EXPECT_EQ(one.footerRowCount(), 1);
-    EXPECT_EQ(one.footerText(1, 0), QStringLiteral("记录数:3"));
+    EXPECT_EQ(one.footerText(1, 0), QStringLiteral("3"));
     EXPECT_EQ(one.footerText(2, 0), QStringLiteral("2,300"));
     ASSERT_TRUE(add_count_footer(&one, true));
-    EXPECT_EQ(one.footerText(0, 0), QStringLiteral("记录数:3"));
+    EXPECT_EQ(one.footerText(0, 0), QStringLiteral("3"));
 }
 
 TEST_F(GridRoutines, MasksComeFromTheSettingsWhenShown)

@@ -134,7 +134,7 @@ TEST_F(PartnerTest, ContactsAddedChangedAndDeletedInOneSave)
     ASSERT_EQ(c.recordCount(), 2);
     // the contact grid counts its rows and sorts by its titles
     qv::DataGrid *grid = w->contacts->DBGridEh2;
-    EXPECT_EQ(grid->footerText(0, 0), "记录数:2");
+    EXPECT_EQ(grid->footerText(0, 0), "2");
     EXPECT_TRUE(grid->column(0)->titleButton());
     // a bad contact is refused and keeps editing
     w->contacts->SpeedButton8Click();
@@ -337,7 +337,7 @@ TEST_F(PartnerTest, PickerAndListShareColumnRulesAndTheContactGrid)
             EXPECT_TRUE(shown[0]->titleButton());
             qv::Dataset &rows = *contacts->dataset();
             EXPECT_EQ(rows.recordCount(), 2);
-            EXPECT_EQ(contacts->footerText(shown[0]->index(), 0), QStringLiteral("记录数:2"));
+            EXPECT_EQ(contacts->footerText(shown[0]->index(), 0), QStringLiteral("2"));
             // a title click sorts the contacts by 备注
             contacts->toggleSortMarker(shown[0]->index());
             rows.first();
@@ -402,6 +402,53 @@ TEST_F(PartnerTest, PickerAnswersThePartner)
     picker.run();
     ASSERT_TRUE(picker.answer<Twldw>());
     EXPECT_EQ(picker.answer<Twldw>()->wldwbh, "K1");
+}
+
+/// The widgets of the row layout holding `w`, in order: a box by its object
+/// name, a caption by its text.
+QStringList rowOf(QLayout *layout, QWidget *w)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (QLayout *inner = item->layout()) {
+            if (const QStringList found = rowOf(inner, w); !found.isEmpty())
+                return found;
+            if (inner->indexOf(w) >= 0) {
+                QStringList out;
+                for (int j = 0; j < inner->count(); ++j)
+                    if (QWidget *x = inner->itemAt(j)->widget())
+                        out << (qobject_cast<QLabel *>(x) ? qobject_cast<QLabel *>(x)->text() : x->objectName());
+                return out;
+            }
+        }
+    }
+    return {};
+}
+
+// Every range of the query dialog reads "from 到 to", the head count in 人 and
+// the registered capital in 万.
+TEST_F(PartnerTest, QueryRangesCarryTheirWords)
+{
+    Tsp_wldwfind_frm find;
+    const QStringList rows[] = {
+        {"Edit56", "到", "Edit57", "人"},
+        {"Edit1", "到", "Edit2", "万"},
+        {"Edit7", "到", "Edit8"},
+        {"Edit95", "到", "Edit96"},
+        {"DateTimePicker17", "到", "DateTimePicker18"},
+        {"DateTimePicker19", "到", "DateTimePicker20"},
+        {"DateTimePicker7", "到", "DateTimePicker8"},
+        {"DateTimePicker9", "到", "DateTimePicker10"},
+        {"DateTimePicker11", "到", "DateTimePicker12"},
+        {"DateTimePicker13", "到", "DateTimePicker14"},
+        {"CheckBox1", "DateTimePicker1", "到", "DateTimePicker2"},
+    };
+    for (const QStringList &expected : rows) {
+        QWidget *box = find.findChild<QWidget *>(expected.first());
+        ASSERT_NE(box, nullptr) << expected.first().toStdString();
+        EXPECT_EQ(rowOf(find.layout(), box), expected);
+    }
+    EXPECT_EQ(find.CheckBox1->text(), QStringLiteral("生日"));
 }
 
 TEST_F(PartnerTest, QueryConditionsOnTheDatabase)

@@ -287,6 +287,23 @@ TEST_F(ShopTest, OptionalButtonsTakeTheRightsAfterBrowsing)
     }
 }
 
+// The list and its picker keep 商店编号 and 商店名称 in place as they scroll
+// sideways, also over a saved column layout.
+TEST_F(ShopTest, ListAndPickerFreezeNumberAndName)
+{
+    run("insert into sp_jmwgxslb (jmbh, nr) values ('sp_sdxx_frm', 'sdmc/001001;sdbh/000801;')");
+    Tsp_sdxx_frm list;
+    Tsp_sdxxselect_frm picker(nullptr);
+    for (qv::DataGrid *g : {list.frame()->DBGridEh1, picker.frame()->DBGridEh1}) {
+        EXPECT_EQ(g->frozenColumns(), 2);
+        QStringList frozen;
+        for (int i = 0; i < 2; ++i)
+            frozen << g->column(i)->fieldName();
+        frozen.sort();
+        EXPECT_EQ(frozen, (QStringList{"sdbh", "sdmc"}));
+    }
+}
+
 TEST_F(ShopTest, NumberingSettingsChecks)
 {
     struct Case {

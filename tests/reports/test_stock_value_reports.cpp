@@ -72,7 +72,8 @@ protected:
 
 // Both pages as tables: the lower limit met by a missing stock row and by a
 // negative total, the upper limit only when set, totals over warehouses; a
-// disabled goods red; the second page made only when its tab is shown.
+// disabled goods red; both pages made with the window, the first one's rows
+// read when the window shows, the second one's when its tab is first shown.
 TEST_F(StockValueReports, AlarmPagesListTheirGoods)
 {
     run("insert into sp_spb (spbh, spmc, spdwmc, spflbh, spty, spkcxx, spkcsx) values"
@@ -86,7 +87,11 @@ TEST_F(StockValueReports, AlarmPagesListTheirGoods)
     EXPECT_EQ(p->PageControl1->tabText(1), QStringLiteral("     库存数量大于库存上限     "));
     ReportWindow *lower = p->page(QStringLiteral("sp_kcbj_frm"));
     ASSERT_NE(lower, nullptr);
-    EXPECT_EQ(p->page(QStringLiteral("sp_kcbj2_frm")), nullptr) << "the second tab runs nothing before it is shown";
+    ReportWindow *upperMade = p->page(QStringLiteral("sp_kcbj2_frm"));
+    ASSERT_NE(upperMade, nullptr) << "both pages are made with the window";
+    EXPECT_EQ(lower->ADOQuery1.recordCount(), 0) << "nothing runs before the window is shown";
+    p->show();
+    EXPECT_EQ(upperMade->ADOQuery1.recordCount(), 0) << "the second tab runs nothing before it is shown";
     const QStringList fields{"spbh", "sumkcsl", "cysl"};
     EXPECT_EQ(rows(lower, fields), (QStringList{"A1|0|5", "A2|-2|2", "A6|0|1"}));
     EXPECT_EQ(lower->rowColour(lower->ADOQuery1, 2), QColor(Qt::red));
@@ -94,7 +99,7 @@ TEST_F(StockValueReports, AlarmPagesListTheirGoods)
     EXPECT_EQ(lower->N63->text(), QStringLiteral("库存数量小于库存下限(无默认图)"));
 
     ReportWindow *upper = p->showPage(QStringLiteral("sp_kcbj2_frm"));
-    ASSERT_NE(upper, nullptr);
+    ASSERT_EQ(upper, upperMade);
     EXPECT_EQ(rows(upper, fields), QStringList{"A5|20|5"});
     // back and forth runs nothing again: the rows stay as they were read
     run("update sp_spkcb set kcsl = 100 where spbh = 'A5' and ckbh = '02'");
@@ -106,7 +111,6 @@ TEST_F(StockValueReports, AlarmPagesListTheirGoods)
     EXPECT_EQ(qv::help::windowTopic(lower), qv::help::windowTopic(upper));
     // 退出 on a page closes the window
     QPointer<ReportPagesWindow> guard(p);
-    p->show();
     upper->SpeedButton5->click();
     qvtest::pump();
     EXPECT_TRUE(guard.isNull() || !guard->isVisible());
@@ -123,7 +127,7 @@ TEST_F(StockValueReports, AlarmFirstRowsTreeAndDialog)
         " from generate_series(1, 101) as g;"
         "insert into sp_sp_sptxmb (spbh, sptxm) values ('Z050', '6900001')");
     ReportPagesWindow *p = alarms();
-    ReportWindow *w = p->page(QStringLiteral("sp_kcbj_frm"));
+    ReportWindow *w = p->showPage(QStringLiteral("sp_kcbj_frm"));
     EXPECT_EQ(w->ADOQuery1.recordCount(), 100);
     EXPECT_EQ(rows(w, {"spbh"}).last(), QStringLiteral("Z100"));
     w->buttonClick(QStringLiteral("SpeedButton11"));

@@ -15,6 +15,12 @@
 #include "goods/sp_spadd.h"
 #include "goods/sp_txm.h"
 #include "login/sp_gsxxfind.h"
+#include "login/sp_gsxx.h"
+#include "purchase/sp_cgjhglsz.h"
+#include "reports/report_pages.h"
+#include "documents/doc_settings_dialog.h"
+#include "sales/return_families.h"
+#include "shell/cur_sz.h"
 #include "login/sp_qxsz.h"
 #include "partners/sp_ry.h"
 #include "partners/sp_wldw.h"
@@ -318,6 +324,39 @@ Tsp_spadd_frm *goodsCustomerLink(ErrorDisplayTest &t)
     return w;
 }
 
+/// A step that shows the settings window `d` (its rows read as it shows)
+/// and then finds it closed or still open.
+std::function<void()> showSettings(qv::docs::DocSettingsDialog *d, bool closes)
+{
+    return [d, closes] {
+        d->show();
+        qvtest::pump();
+        EXPECT_EQ(d->isVisible(), !closes);
+    };
+}
+
+/// A new goods window over the goods G1 in mode `lx`, made as its list makes it.
+Tsp_spadd_frm *goodsWindow(ErrorDisplayTest &t, const QString &lx)
+{
+    t.rows.open(t.database(), QStringLiteral("select * from sp_spb where spbh = 'G1'"));
+    auto *w = t.keep(new Tsp_spadd_frm);
+    w->lx = lx;
+    w->ADOQuery_gd_temp = &t.rows;
+    return w;
+}
+
+/// The stock alarm window; `step` runs on it and finds it still open.
+std::function<void()> onAlarms(ErrorDisplayTest &t, std::function<void(qv::reports::ReportPagesWindow *)> step)
+{
+    QList<qv::reports::ReportDecl> pages{reportDecl("sp_kcbj_frm"), reportDecl("sp_kcbj2_frm")};
+    auto *w = t.keep(new qv::reports::ReportPagesWindow(pages));
+    return [w, step] {
+        step(w);
+        qvtest::pump();
+        EXPECT_TRUE(w->isVisible()) << "a failing tab leaves the window open";
+    };
+}
+
 TEST_F(ErrorDisplayTest, EachPlaceTellsAFailureAsItsWindowDoes)
 {
     using T = ErrorDisplayTest;
@@ -494,6 +533,80 @@ TEST_F(ErrorDisplayTest, EachPlaceTellsAFailureAsItsWindowDoes)
              return [&t] {
                  qv::docs::runDocStep(qv::sales::shipmentKind(), qv::docs::DocStep::Approve, &t.rows, nullptr);
              };
+         }},
+        // failures while a window shows: the goods window's unit lists close it,
+        // its grid layouts leave it open, a failing picture-address read reaches
+        // the showing's own message; a settings window closes where its warehouse
+        // list must be read; a stock alarm tab tells the error's own text and the
+        // window stays
+        {"goods window's unit lists", "sp_dwb", Told::Info, "添加单位时出现错误!",
+         [](T &t) -> std::function<void()> {
+             Tsp_spadd_frm *w = goodsWindow(t, QStringLiteral("add"));
+             return [w] {
+                 w->FormShow();
+                 EXPECT_TRUE(w->closeRequested());
+             };
+         }},
+        {"goods window's grid layouts", "sp_jmwgxslb", Told::Info, "加载网格列时出现错误,可能是数据库连接中断引起的!",
+         [](T &t) -> std::function<void()> {
+             return [&t] {
+                 Tsp_spadd_frm *w = goodsWindow(t, QStringLiteral("add"));
+                 EXPECT_FALSE(w->closeRequested());
+             };
+         }},
+        {"goods window's grid layouts without a connection", nullptr, Told::Info,
+         "加载网格列时出现错误,可能是数据库连接中断引起的!",
+         [](T &t) -> std::function<void()> {
+             return [&t] {
+                 // the account set's connection closed and not to be opened again
+                 QSqlDatabase db = QSqlDatabase::database(qv::kConnAccountSet, false);
+                 const QString name = db.databaseName();
+                 db.close();
+                 db.setDatabaseName(QStringLiteral("qv_no_such_account_set"));
+                 auto *w = t.keep(new Tsp_spadd_frm);
+                 db.setDatabaseName(name);
+                 EXPECT_TRUE(db.open());
+                 EXPECT_FALSE(w->closeRequested());
+             };
+         }},
+        {"goods window's picture addresses", "sp_sp_gqtb", Told::Info, "出现错误,可能是数据库连接中断引起的!",
+         [](T &t) -> std::function<void()> {
+             Tsp_spadd_frm *w = goodsWindow(t, QStringLiteral("update"));
+             return [w] {
+                 const Tsp_sz kept = cur_sz;
+                 cur_sz.sptp = 1;
+                 cur_sz.wz = 1; // pictures by address
+                 w->FormShow();
+                 cur_sz = kept;
+                 EXPECT_TRUE(w->closeRequested());
+             };
+         }},
+        {"sales return settings' warehouse list", "sp_ckb", Told::Info, "出现错误,可能是数据库连接中断引起的!",
+         [](T &t) {
+             return showSettings(t.keep(new qv::docs::DocSettingsDialog(qv::sales::returnFamily())), true);
+         }},
+        {"shipment settings' warehouse list", "sp_ckb", Told::Info, "出现错误,可能是数据库连接中断引起的!",
+         [](T &t) {
+             return showSettings(t.keep(new qv::docs::DocSettingsDialog(qv::sales::shipmentFamily())), true);
+         }},
+        {"purchase receipt settings' warehouse list", "sp_ckb", Told::Nothing, "",
+         [](T &t) { return showSettings(t.keep(new Tsp_cgjhglsz_frm), false); }},
+        {"stock alarm's first tab", "sp_spb", Told::ErrorDisplay, "",
+         [](T &t) { return onAlarms(t, [](qv::reports::ReportPagesWindow *w) { w->show(); }); }},
+        {"stock alarm's second tab", "sp_spb", Told::ErrorDisplay, "",
+         [](T &t) -> std::function<void()> {
+             const std::function<void()> tab = onAlarms(t, [](qv::reports::ReportPagesWindow *w) {
+                 w->showPage(QStringLiteral("sp_kcbj2_frm"));
+             });
+             static_cast<qv::reports::ReportPagesWindow *>(t.windows.back().get())->show(); // the first tab read
+             return tab;
+         }},
+        {"company list 删除", "sp_gsxxb", Told::ErrorDisplay, "",
+         [](T &t) -> std::function<void()> {
+             qv::exec(t.database(), QStringLiteral("insert into sp_gsxxb (gsmc) values ('甲公司')"));
+             auto *w = t.keep(new Tsp_gsxx_frm);
+             EXPECT_GT(w->ADOQuery1->recordCount(), 0);
+             return [w] { w->SpeedButton4Click(); };
          }},
         // the registers' edit windows and the rights window: the partner edit
         // window's lists, pickers and look-ups, the goods window's supplier, the

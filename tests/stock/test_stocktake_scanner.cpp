@@ -20,6 +20,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QTest>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -604,6 +606,88 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WriteFailureCase{"FixedKey", "sppdgladd\\_cpdqdrsz\\_lfgf", "保存数据时出现错误!"},
                       WriteFailureCase{"ColumnRow", "sppdgladd\\_cpdqdrsz\\_wgl%", "保存网络列时出现错误!"}),
     [](const ::testing::TestParamInfo<WriteFailureCase> &info) { return std::string(info.param.name); });
+
+/// The row of `lbh` among the window's column rows.
+int scannerRow(qv::Dataset *ds, const char *lbh)
+{
+    for (int row = 0; row < ds->recordCount(); ++row)
+        if (ds->valueAt(row, ds->fieldIndex(QStringLiteral("lbh"))).toString() == QLatin1String(lbh))
+            return row;
+    return -1;
+}
+
+/// How many dark (text) pixels the cell of `row` in column `field` shows
+/// left of its ▼, as the grid is drawn on the screen.
+int inkBesideTheButton(qv::DataGrid *grid, int row, const char *field)
+{
+    const QModelIndex cell = grid->gridModel()->index(row, grid->columnByField(QString::fromLatin1(field))->index());
+    const QRect button = grid->editButtonRect(cell);
+    EXPECT_FALSE(button.isEmpty());
+    QRect text = grid->visualRect(cell);
+    text.setRight(button.left() - 1);
+    const QImage shot = grid->viewport()->grab().toImage();
+    int ink = 0;
+    for (int y = text.top(); y <= text.bottom(); ++y)
+        for (int x = text.left(); x <= text.right(); ++x)
+            if (QColor(shot.pixel(x, y)).lightness() < 110)
+                ++ink;
+    return ink;
+}
+
+// 从盘点枪导入设置: a column number chosen with the cell's ▼ is seen beside
+// the ▼ once the cell is left, is saved, and is seen again when the window
+// opens anew; a row without a number shows nothing there.
+TEST_F(ScannerWindows, ChosenColumnNumbersStayInSight)
+{
+    const std::pair<const char *, const char *> chosen[] = {{"spbh", "1"}, {"pdsl", "2"}};
+    {
+        Tsp_sppdgladd_cpdqdrsz_frm w;
+        w.show();
+        qvtest::pump();
+        w.Edit20->setText("scan");
+        w.ComboBox1->setCurrentText(qv::stock::kScannerText);
+        w.Edit181->setText(dir.path());
+        w.ComboBox2->setCurrentText("|");
+        qv::DataGrid *grid = w.DBGridEh1;
+        for (const auto &[lbh, number] : chosen) {
+            const int row = scannerRow(w.ClientDataSet1, lbh);
+            ASSERT_GE(row, 0) << lbh;
+            const QModelIndex cell = grid->gridModel()->index(row, grid->columnByField("wjddjl")->index());
+            grid->setFocus();
+            grid->setCurrentIndex(cell);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->editButtonRect(cell).center());
+            auto *combo = qobject_cast<QComboBox *>(grid->openEditor());
+            ASSERT_NE(combo, nullptr) << lbh;
+            QAbstractItemView *list = combo->view();
+            const int item = combo->findText(QString::fromLatin1(number));
+            ASSERT_GE(item, 0);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              list->visualRect(list->model()->index(item, 0)).center());
+            // leaving the row ends the cell's editing
+            grid->setCurrentIndex(grid->gridModel()->index(row == 0 ? 1 : 0, 0));
+            qvtest::pump();
+            EXPECT_EQ(grid->openEditor(), nullptr) << lbh;
+            EXPECT_EQ(cell.data().toString(), QString::fromLatin1(number)) << lbh;
+            EXPECT_GT(inkBesideTheButton(grid, row, "wjddjl"), 0) << lbh;
+        }
+        EXPECT_EQ(inkBesideTheButton(grid, scannerRow(w.ClientDataSet1, "sptxm"), "wjddjl"), 0);
+        rec().clear();
+        w.SpeedButton1Click();
+        EXPECT_EQ(rec().texts(), QStringList{"数据保存成功!"});
+    }
+    EXPECT_EQ(rows("select sz from sp_kdszb where gjz like 'sppdgladd\\_cpdqdrsz\\_wgl%' and sz like '%/_' order by sz"),
+              (QStringList{"商品编号/1", "盘点数量/2"}));
+    Tsp_sppdgladd_cpdqdrsz_frm again;
+    again.show();
+    qvtest::pump();
+    for (const auto &[lbh, number] : chosen) {
+        const int row = scannerRow(again.ClientDataSet1, lbh);
+        const QModelIndex cell =
+            again.DBGridEh1->gridModel()->index(row, again.DBGridEh1->columnByField("wjddjl")->index());
+        EXPECT_EQ(cell.data().toString(), QString::fromLatin1(number)) << lbh;
+        EXPECT_GT(inkBesideTheButton(again.DBGridEh1, row, "wjddjl"), 0) << lbh;
+    }
+}
 
 TEST_F(ScannerWindows, ColumnNumbersRefusedAtPost)
 {

@@ -419,6 +419,21 @@ public:
         }
     }
 
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        // a cell's text stands left of its edit button, never under it (a
+        // number, aligned right, would vanish under the button); the editor
+        // still takes the whole cell
+        const QRect button = m_grid->editButtonRect(index);
+        if (button.isEmpty() || !option.rect.intersects(button)) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem left = option;
+        left.rect.setRight(button.left() - 1);
+        QStyledItemDelegate::paint(painter, left, index);
+    }
+
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
         const QString text = index.data(Qt::EditRole).toString();
