@@ -1,7 +1,8 @@
 // report_templates: writes the shipped print template of every declared
 // report window (db/routines/report_window_templates.sql) from the
 // declarations: each key's caption, its columns and titles while they fit
-// the page, and the total of its first summed column. With --check it
+// the page (wide enough for their titles at their own size where the page
+// has the room), and the total of its first summed column. With --check it
 // compares instead and fails on a difference, so a declaration without its
 // template fails the build's tests.
 //
@@ -48,9 +49,23 @@ QString formatOf(const ReportDecl &d, const QString &field)
     return QString();
 }
 
-/// The width a title needs on one printed line: 2.5 mm a full-width
-/// character, half that for the others.
+/// The width a title needs on one printed line in the titles' font (9 pt
+/// bold): a full-width character one em (9 pt, 3.175 mm), the others at most
+/// 0.6 em, with the text's margins in its box (0.5 mm each side) and the
+/// engine's 2 % for the rounding of advances (textFits in report_render.cpp).
 int titleWidth(const QString &text)
+{
+    constexpr double kEmMm = 9 * 25.4 / 72;
+    double ems = 0;
+    for (const QChar ch : text)
+        ems += ch.unicode() < 0x2e80 ? 0.6 : 1.0;
+    return qCeil(ems * kEmMm / 0.98 + 1.0);
+}
+
+/// The least width of a title the page has no room for at its own size: 2.5
+/// mm a full-width character, half that for the others; the engine prints
+/// it smaller to fit (fittedFontSize).
+int compactTitleWidth(const QString &text)
 {
     double units = 0;
     for (const QChar ch : text)
@@ -63,7 +78,7 @@ int titleWidth(const QString &text)
 /// is its lower level; the group's title above stands over the run of its
 /// columns, which together are never narrower than it needs (the last one
 /// takes what is missing).
-QList<int> printWidths(const ReportDecl &d)
+QList<int> printWidths(const ReportDecl &d, int (*titleWidth)(const QString &))
 {
     QList<int> widths;
     for (const qv::reports::ReportColumn &c : d.columns) {
@@ -99,19 +114,26 @@ QString templateRow(const ReportDecl &d)
     auto printedTitle = [&d](const qv::reports::ReportColumn &c) {
         return d.printTwoLevelTitles ? c.title : QString(c.title).remove(QLatin1Char('|'));
     };
-    const QList<int> widths = printWidths(d);
+    // the page and the columns on it as the compact titles decide them; then
+    // the titles at their own size where those columns leave the room
+    QList<int> widths = printWidths(d, compactTitleWidth);
     int total = 0;
     for (const int w : widths)
         total += w;
     const bool portrait = total <= kPortraitWidth;
     const int room = portrait ? kPortraitWidth : kLandscapeWidth;
+    qsizetype shown = 0;
+    for (int used = 0; shown < widths.size() && used + widths.at(shown) <= room; ++shown)
+        used += widths.at(shown);
+    const QList<int> whole = printWidths(d, titleWidth);
+    int wholeUsed = 0;
+    for (qsizetype i = 0; i < shown; ++i)
+        wholeUsed += whole.at(i);
+    if (wholeUsed <= room)
+        widths = whole;
     QJsonArray columns;
-    int used = 0;
-    for (qsizetype i = 0; i < d.columns.size(); ++i) {
+    for (qsizetype i = 0; i < shown; ++i) {
         const qv::reports::ReportColumn &c = d.columns.at(i);
-        if (used + widths.at(i) > room)
-            break;
-        used += widths.at(i);
         columns.append(QJsonArray{c.field, printedTitle(c), widths.at(i), formatOf(d, c.field)});
     }
     // the options go with the columns as one object

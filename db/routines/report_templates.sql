@@ -1,6 +1,7 @@
 -- The shipped print template of a report window: the company name (YMemo100)
 -- and the report's title over the column titles, the report rows from
--- "明细" by field name, the total of the report's main amount, and the
+-- "明细" by field name, the total of the report's main amount (none when
+-- `total_field` is null and no column is summed), and the
 -- operator who prints (YMemo18) with the page number at the foot. `cols`
 -- lists the columns as [field, title, width, format]; they stand side by
 -- side from the left margin. A quantity, price or amount column (and the
@@ -38,10 +39,7 @@ select format($tpl${
 %11$s    {"type": "data", "name": "DetailData1", "height": 6, "dataset": "明细", "objects": [
 %5$s
     ]},
-    {"type": "summary", "name": "ReportSummary1", "height": 8, "objects": [
-%12$s
-    ]},
-    {"type": "pageFooter", "name": "PageFooter1", "height": 8, "objects": [
+%12$s    {"type": "pageFooter", "name": "PageFooter1", "height": 8, "objects": [
       {"type": "text", "name": "Memo95", "x": 0, "y": 1, "w": 18, "h": 5, "text": "制表人："},
       {"type": "text", "name": "YMemo18", "x": 18, "y": 1, "w": 50, "h": 5},
       {"type": "text", "name": "PageNumber", "x": 70, "y": 1, "w": %7$s, "h": 5, "text": "第[PAGE#]页 共[TOTALPAGES#]页", "halign": "right"}
@@ -56,13 +54,19 @@ select format($tpl${
     ]},
 $grp$, to_json('[' || group_field || ']'), paper_width - 20) end,
           -- the summary: one total of the main amount, or, with "sums", the
-          -- total of each summed column under that column, as the grid's footer
-          case when jsonb_array_length(opt.sums) = 0 then
-            format('      {"type": "text", "name": "Memo90", "x": 0, "y": 1, "w": 22, "h": 6, "text": "合计金额："},' || E'\n'
-                   || '      {"type": "text", "name": "Memo91", "x": 22, "y": 1, "w": 40, "h": 6, "text": "[SUM(%s)]", %s}',
-                   total_field,
+          -- total of each summed column under that column, as the grid's
+          -- footer; a window that sums nothing prints no total line
+          case when jsonb_array_length(opt.sums) > 0 then
+            format(E'    {"type": "summary", "name": "ReportSummary1", "height": 8, "objects": [\n%s\n    ]},\n',
+                   parts.sums)
+               when total_field is not null then
+            format(E'    {"type": "summary", "name": "ReportSummary1", "height": 8, "objects": [\n'
+                   || '      {"type": "text", "name": "Memo90", "x": 0, "y": 1, "w": 22, "h": 6, "text": "合计金额："},' || E'\n'
+                   || '      {"type": "text", "name": "Memo91", "x": 22, "y": 1, "w": 40, "h": 6, "text": %s, %s}'
+                   || E'\n    ]},\n',
+                   to_json('[SUM(' || total_field || ')]'),
                    coalesce('"mask": ' || to_json(report_mask_kind('[SUM(' || total_field || ')]')), '"format": "0.00"'))
-          else parts.sums end)
+               else '' end)
   from (select case when jsonb_typeof(cols) = 'object' then cols -> 'columns' else cols end as columns,
                coalesce((cols ->> 'twoLevel')::boolean, false) as two_level,
                case when jsonb_typeof(cols -> 'memos') = 'array' then cols -> 'memos' else '[]'::jsonb end as memos,

@@ -1,5 +1,7 @@
 #include "documents/doc_family.h"
 
+#include "shell/field_labels.h"
+
 #include <map>
 
 namespace qv::docs {
@@ -21,6 +23,18 @@ void registerFamily(const DocFamily &family)
     bool added = false;
     storeFamily(family, &added);
     const QString code = family.kind.code;
+    // the labels print templates see the family's fields under, also in the
+    // windows that show its tables without being its list (report windows)
+    qv::declareFamilyFieldLabels(code, [code] {
+        const DocFamily *now = findFamily(code);
+        if (!now)
+            return QHash<QString, QString>();
+        const FamilyFieldLabels labels = familyFieldLabels(*now);
+        QHash<QString, QString> all = labels.payments;
+        all.insert(labels.lines);
+        all.insert(labels.header);
+        return all;
+    });
     if (added) {
         // the statement check reads the configuration registered at the time it runs
         registerDocFamily([code]() -> DocEditConfig {

@@ -64,6 +64,41 @@ QList<const DocFamily *> registeredFamilies()
     return out;
 }
 
+namespace {
+
+/// `label` for `field` in `labels` unless one is there already; field names
+/// as the datasets spell them (lower case).
+void addLabel(QHash<QString, QString> &labels, const QString &field, QString label)
+{
+    label.remove(QLatin1Char('|'));
+    label = label.trimmed();
+    if (field.isEmpty() || label.isEmpty() || label.compare(field, Qt::CaseInsensitive) == 0)
+        return;
+    labels.insert(field.toLower(), labels.value(field.toLower(), label));
+}
+
+void addColumns(QHash<QString, QString> &labels, const DocColumns &columns)
+{
+    for (const DocColumn &c : columns)
+        addLabel(labels, c.field, c.title);
+}
+
+} // namespace
+
+FamilyFieldLabels familyFieldLabels(const DocFamily &family)
+{
+    FamilyFieldLabels out;
+    for (auto it = family.list.fieldLabels.cbegin(); it != family.list.fieldLabels.cend(); ++it)
+        addLabel(out.header, it.key(), it.value());
+    addColumns(out.header, family.headerColumns);
+    if (family.edit)
+        for (const HeaderField &f : family.edit().fields)
+            addLabel(out.header, f.column, f.caption);
+    addColumns(out.lines, family.lineColumns);
+    addColumns(out.payments, family.paymentColumns);
+    return out;
+}
+
 bool numberHasPrefix(const QString &djbh, const QString &prefix)
 {
     return djbh.startsWith(prefix, Qt::CaseInsensitive);

@@ -80,9 +80,10 @@ struct DocListConfig {
     QString emptyLinesSql;
     QString headerAmountFields;  ///< amount format ("yje" of receipts, not shown)
     /// The labels under which a print template sees fields that no column
-    /// shows and whose label is the family's own (yje: 已付总额 or 已收总额);
-    /// the other fields take their column's title or the shared labels
-    /// (shell/field_labels.h).
+    /// shows and no edit-window caption names, whose label is the family's
+    /// own (yje: 已付总额 or 已收总额); the other fields take their column's
+    /// title, their edit-window caption (familyFieldLabels) or the shared
+    /// labels (shell/field_labels.h).
     QHash<QString, QString> fieldLabels;
     QString headerCommonFields;  ///< common format (zk, hsl)
     QString headerSumFields;     ///< footer sums in the amount format
@@ -540,6 +541,16 @@ const DocFamily &storeFamily(const DocFamily &family, bool *added = nullptr);
 const DocFamily *findFamily(const QString &code);
 /// Every registered family, ordered by code.
 QList<const DocFamily *> registeredFamilies();
+
+/// The display labels a family declares for the fields of its datasets, by
+/// field name: for the header the list's explicit labels
+/// (DocListConfig::fieldLabels), then its header columns' titles (a two-level
+/// title without its "|"), then its edit window's captions of the columns its
+/// fields store; for the lines and the payments their columns' titles.
+struct FamilyFieldLabels {
+    QHash<QString, QString> header, lines, payments;
+};
+FamilyFieldLabels familyFieldLabels(const DocFamily &family);
 /// Saves `draft` as a document of `family` without a window: through its
 /// declared model save, or saveDraft over its edit configuration.
 std::optional<qv::Refusal> saveFamilyDraft(QSqlDatabase db, const qv::LoginContext &login, const DocFamily &family,

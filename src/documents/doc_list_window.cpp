@@ -626,13 +626,15 @@ qv::ReportJob DocListWindow::printJob()
     job.key = d->config().reportKey.isEmpty() ? objectName() : d->config().reportKey;
     job.caption = d->config().designCaption.isEmpty() ? windowTitle() : d->config().designCaption;
     job.window = this;
+    // every field under the label its family declares where no column shows it
+    const FamilyFieldLabels labels = familyFieldLabels(d->family);
     if (d->config().printHeaderAsLines) {
-        job.lines = gridReportBinding(DBGridEh1, *d->header, d->config().fieldLabels);
+        job.lines = gridReportBinding(DBGridEh1, *d->header, labels.header);
     } else {
-        job.lines = gridReportBinding(DBGridEh2, *d->lines, d->config().fieldLabels);
-        job.header = gridReportBinding(DBGridEh1, *d->header, d->config().fieldLabels);
+        job.lines = gridReportBinding(DBGridEh2, *d->lines, labels.lines);
+        job.header = gridReportBinding(DBGridEh1, *d->header, labels.header);
         if (d->lines2_() && DBGridEh3)
-            job.lines2 = gridReportBinding(DBGridEh3, *d->payments);
+            job.lines2 = gridReportBinding(DBGridEh3, *d->payments, labels.lines); // a second line table
     }
     const DocListConfig::CapitalTotal &capital = d->config().capitalTotal;
     const bool anyLine = d->lines->isOpen() && !d->lines->isEmpty();

@@ -7,6 +7,7 @@
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "platform/ui/window_placement.h"
 #include "shell/cur_sz.h"
 #include "shell/cur_user.h"
 #include "shell/handler_guard.h"
@@ -84,7 +85,9 @@ Tsp_txm_frm::Tsp_txm_frm() : MdiChild(kWindowName, kCaption)
     N63 = item(PopupMenu20, "N63");
     N64 = item(PopupMenu20, "N64");
 
-    auto *split = new QSplitter(Qt::Vertical, body());
+    // the goods view beside the list, as in the other goods windows: below
+    // it, the view's height left the list one row
+    auto *split = new QSplitter(Qt::Horizontal, body());
     DBGridEh1 = new qv::DataGrid(split);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     DBGridEh1->setReadOnly(true);
@@ -101,15 +104,8 @@ Tsp_txm_frm::Tsp_txm_frm() : MdiChild(kWindowName, kCaption)
     DBGridEh1->setDataset(&ADOQuery1);
     for (const Column &c : kColumns)
         DBGridEh1->addColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.title), c.width);
-    Panel99 = new QWidget(split);
-    Panel99->setObjectName(QStringLiteral("Panel99"));
-    auto *detailLay = new QVBoxLayout(Panel99);
-    detailLay->setContentsMargins(0, 0, 0, 0);
-    sp_sp01_frm1 = new Tsp_sp01_frm(Panel99);
-    sp_sp01_frm1->setObjectName(QStringLiteral("sp_sp01_frm1"));
-    detailLay->addWidget(sp_sp01_frm1);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
+    sp_sp01_frm1 = qv::goods::addGoodsView(split, Panel99);
+    qv::setPaneWidths(split, {0, 315});
     lay->addWidget(split, 1);
 
     connect(SpeedButton66, &QToolButton::clicked, this, &Tsp_txm_frm::SpeedButton66Click);

@@ -4,6 +4,7 @@
 #include "platform/core/format.h"
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
+#include "platform/ui/box_width.h"
 #include "registers/sp_find_select.h"
 #include "registers/sp_wldwfl.h"
 #include "shell/checked_date_edit.h"
@@ -284,6 +285,9 @@ MemberCard::MemberCard(const QString &caption, const QString &helpTopic, const Q
         auto *e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(b.name));
         e->setReadOnly(true);
+        // a date with its time shows whole, from its first digit
+        if (QByteArrayView(b.kind) == "time")
+            setTypicalContent(e, kTypicalDateTime);
         auto *label = new QLabel(QString::fromUtf8(b.label), this);
         grid->addWidget(label, i / 2, (i % 2) * 2);
         grid->addWidget(e, i / 2, (i % 2) * 2 + 1);

@@ -1,6 +1,9 @@
 #include "shell/field_labels.h"
 
 #include <QHash>
+#include <QSet>
+
+#include <map>
 
 namespace qv {
 
@@ -41,8 +44,61 @@ const QHash<QString, QString> &labels()
     return t;
 }
 
+/// The families' declarations, by family code, and the labels they gave
+/// when last read (each field's label where every family declaring it agrees).
+struct FamilyLabels {
+    std::map<QString, std::function<QHash<QString, QString>()>> declared;
+    QHash<QString, QString> agreed;
+    bool read = true;
+};
+
+FamilyLabels &familyLabels()
+{
+    static FamilyLabels families;
+    return families;
+}
+
+const QHash<QString, QString> &agreedFamilyLabels()
+{
+    FamilyLabels &f = familyLabels();
+    if (f.read)
+        return f.agreed;
+    QHash<QString, QString> agreed;
+    QSet<QString> disputed;
+    for (const auto &[code, labelsOf] : f.declared) {
+        const QHash<QString, QString> declared = labelsOf ? labelsOf() : QHash<QString, QString>();
+        for (auto it = declared.cbegin(); it != declared.cend(); ++it) {
+            const QString name = it.key().toLower();
+            if (disputed.contains(name) || it.value().isEmpty())
+                continue;
+            const QString was = agreed.value(name);
+            if (was.isEmpty()) {
+                agreed.insert(name, it.value());
+            } else if (was != it.value()) {
+                agreed.remove(name);
+                disputed.insert(name);
+            }
+        }
+    }
+    f.agreed = agreed;
+    f.read = true;
+    return f.agreed;
+}
+
 } // namespace
 
-QString declaredFieldLabel(const QString &field) { return labels().value(field.toLower()); }
+QString declaredFieldLabel(const QString &field)
+{
+    const QString name = field.toLower();
+    if (const auto it = labels().constFind(name); it != labels().cend())
+        return it.value();
+    return agreedFamilyLabels().value(name);
+}
+
+void declareFamilyFieldLabels(const QString &family, std::function<QHash<QString, QString>()> labels)
+{
+    familyLabels().declared[family] = std::move(labels);
+    familyLabels().read = false;
+}
 
 } // namespace qv

@@ -7,6 +7,7 @@
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/ui/flow_layout.h"
+#include "platform/ui/tool_button.h"
 #include "shell/sp_jdt.h"
 #include "shell/sp_main.h"
 
@@ -96,9 +97,7 @@ void addScannerMenu(docs::DocEditWindow *window)
     if (!lines)
         return;
     QWidget *bar = lines->lineBar();
-    auto *button = new QToolButton(bar);
-    button->setObjectName(QStringLiteral("SpeedButton3"));
-    button->setText(QStringLiteral("盘点枪&E"));
+    QToolButton *button = qv::toolBarButton(bar, QStringLiteral("SpeedButton3"), QStringLiteral("盘点枪&E"));
     auto *menu = new QMenu(button);
     menu->setObjectName(QStringLiteral("PopupMenu1"));
     const auto item = [menu](const char *name, const char *caption) {

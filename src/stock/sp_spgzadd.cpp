@@ -9,6 +9,7 @@
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/db/refusal.h"
+#include "platform/db/text_lengths.h"
 #include "platform/grid/datagrid.h"
 #include "registers/sp_dw.h"
 #include "shell/cur_sz.h"
@@ -437,8 +438,9 @@ bool Tsp_spgzadd_frm::save()
             lines->lines()->moveTo(r.line);
         if (QWidget *w = r.field.isEmpty() ? nullptr : findChild<QWidget *>(r.field))
             w->setFocus();
-    } catch (const std::exception &) {
-        qv::showInfo(QStringLiteral("保存数据时出现错误!"), this);
+    } catch (const std::exception &e) {
+        // a header text longer than its column is told as such
+        qv::showInfo(qv::saveFailureText(e, QStringLiteral("保存数据时出现错误!")), this);
     }
     return false;
 }

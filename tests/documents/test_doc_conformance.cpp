@@ -20,6 +20,7 @@
 #include "platform/grid/datagrid.h"
 #include "shell/actionregistry.h"
 #include "shell/menutable.h"
+#include "platform/report/report_dataset.h"
 #include "shell/sp_report_services.h"
 #include "support/ui.h"
 
@@ -362,6 +363,50 @@ TEST_P(FamilyConformance, PrintTemplatesSeeTheTablesFieldsUnderTheirLabels)
             ++seen;
             EXPECT_NE(data.labels.at(i).compare(field, Qt::CaseInsensitive), 0)
                 << family->listName.toStdString() << ": " << field.toStdString() << " has no label";
+        }
+    }
+    EXPECT_GT(seen, 0);
+}
+
+// Every field the family declares reaches a template under its declared
+// label: its list's column titles (a two-level title without its "|"), its
+// edit window's captions of the columns its fields store ("cxyje" 付款金额,
+// "cwdh" 付款单号 of a receipt), its own labels; the one declared first wins
+// (familyFieldLabels). A template finds each by that label and by the
+// field's own name, as templates written before did.
+TEST_P(FamilyConformance, PrintTemplatesSeeEveryDeclaredFieldUnderItsDeclaredLabel)
+{
+    qv::docs::DocListWindow list(*family);
+    const qv::ReportJob job = list.printJob();
+    const qv::docs::FamilyFieldLabels declared = qv::docs::familyFieldLabels(*family);
+    const bool headerAsLines = !job.header.has_value();
+    const struct {
+        const std::optional<qv::ReportBinding> *binding;
+        const QHash<QString, QString> *labels;
+    } parts[] = {{&job.header, &declared.header},
+                 {&job.lines, headerAsLines ? &declared.header : &declared.lines},
+                 {&job.lines2, &declared.lines}};
+    int seen = 0;
+    for (const auto &part : parts) {
+        if (!part.binding->has_value())
+            continue;
+        const qv::ReportSource &data = (**part.binding).data;
+        qv::ReportDataset ds(QStringLiteral("明细"));
+        ds.bind(data);
+        for (qsizetype i = 0; i < data.fields.size(); ++i)
+            ds.addAlias(data.fields.at(i), data.labels.at(i));
+        for (qsizetype i = 0; i < data.fields.size(); ++i) {
+            const QString &field = data.fields.at(i);
+            const QString want = part.labels->value(field.toLower());
+            if (want.isEmpty())
+                continue;
+            ++seen;
+            const QString label = data.labels.at(i);
+            SCOPED_TRACE(family->listName.toStdString() + ": " + field.toStdString());
+            EXPECT_EQ(QString(label).remove(QLatin1Char('|')), want);
+            if (data.labels.count(label) == 1)
+                EXPECT_EQ(ds.fieldOfAlias(label), field) << "by its label";
+            EXPECT_EQ(ds.fieldOfAlias(field).toLower(), field.toLower()) << "by its own name";
         }
     }
     EXPECT_GT(seen, 0);

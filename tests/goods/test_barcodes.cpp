@@ -9,6 +9,7 @@
 #include "goods/sp_txmsz.h"
 #include "platform/grid/datagrid.h"
 #include "shell/picker_context.h"
+#include "support/ui.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -405,4 +406,28 @@ TEST_F(Barcodes, PriceSettingStoresItsRowAndTheSource)
     }
     openRegister();
     EXPECT_EQ(listed(QStringLiteral("dj")), (QStringList{QStringLiteral("8.00"), QStringLiteral("4.25")}));
+}
+
+// The goods view stands beside the list, as in the other goods windows, so
+// that the list keeps the window's height (below it, the view left the list
+// one row); with the view off the list takes the width.
+TEST_F(Barcodes, TheGoodsViewStandsBesideTheListThatKeepsTheHeight)
+{
+    struct KeepSetting {
+        int was = cur_sz.spxjl;
+        ~KeepSetting() { cur_sz.spxjl = was; }
+    } keep;
+    cur_sz.spxjl = 1;
+    openRegister();
+    reg->resize(1000, 600);
+    reg->show();
+    qvtest::pump();
+    ASSERT_TRUE(reg->Panel99->isVisible());
+    const QRect grid(reg->DBGridEh1->mapTo(reg, QPoint(0, 0)), reg->DBGridEh1->size());
+    const QRect view(reg->Panel99->mapTo(reg, QPoint(0, 0)), reg->Panel99->size());
+    EXPECT_GE(view.left(), grid.right()) << "beside, not below";
+    EXPECT_EQ(view.top(), grid.top());
+    EXPECT_EQ(reg->Panel99->width(), 315);
+    EXPECT_GT(grid.height(), 600 / 2) << "the list keeps the window's height";
+    reg->hide();
 }

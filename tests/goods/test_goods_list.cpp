@@ -5,6 +5,7 @@
 #include "goods/sp_sp.h"
 #include "goods/sp_sp_tssx_find.h"
 #include "goods/sp_spfind.h"
+#include "platform/db/scripts.h"
 #include "platform/grid/datagrid.h"
 #include "platform/report/report.h"
 #include "shell/cur_user.h"
@@ -394,6 +395,49 @@ TEST_F(GoodsList, PrintsItsOwnTemplateAndEveryListKeyHasOne)
     for (const char *s : {"商品编号", "A1", "可乐"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(s))) << s << " in " << texts.join('|').toStdString();
     EXPECT_EQ(rec().texts(), QStringList{});
+}
+
+// A window that sums nothing prints no total line: no shipped template ends
+// in an empty "合计金额：" ([SUM()] with no field), the goods list prints none,
+// and an account set whose templates had one loses it at its upgrade (in
+// its current and its initial template), keeping every other object.
+TEST_F(GoodsList, AWindowThatSumsNothingPrintsNoTotalLine)
+{
+    const QString emptyTotals = QStringLiteral(
+        "select coalesce(string_agg(bbbh, ',' order by bbbh), '') from sp_reportb"
+        " where position(convert_to('[SUM()]', 'UTF8') in coalesce(zdybb, ''::bytea)) > 0"
+        "    or position(convert_to('[SUM()]', 'UTF8') in coalesce(mrbb, ''::bytea)) > 0");
+    EXPECT_EQ(value(emptyTotals).toString(), QString());
+
+    // the registers' templates as they shipped before: the summary held the empty total
+    const QString objects = QStringLiteral(
+        "select string_agg(o ->> 'name', ',' order by b.n, o.n) from sp_reportb,"
+        " jsonb_array_elements(convert_from(%1, 'UTF8')::jsonb -> 'bands') with ordinality as b(v, n),"
+        " jsonb_array_elements(b.v -> 'objects') with ordinality as o(o, n) where bbbh = 'sp_ry_frm'");
+    const QString before = value(objects.arg(QStringLiteral("zdybb"))).toString();
+    qv::execScript(db(), "update sp_reportb set zdybb = convert_to(jsonb_set(t, '{bands}', (t -> 'bands') || jsonb_build_array("
+        "  jsonb_build_object('type', 'summary', 'name', 'ReportSummary1', 'height', 8, 'objects', jsonb_build_array("
+        "    jsonb_build_object('type', 'text', 'name', 'Memo90', 'text', '合计金额：'),"
+        "    jsonb_build_object('type', 'text', 'name', 'Memo91', 'text', '[SUM()]', 'format', '0.00')))))::text, 'UTF8')"
+        " from (select bbbh as k, convert_from(zdybb, 'UTF8')::jsonb as t from sp_reportb) as x"
+        " where bbbh = x.k and bbbh in ('sp_sp_frm', 'sp_ry_frm', 'sp_wldw_frm', 'sp_spkc_frm', 'sp_spkc2_frm');"
+        "update sp_reportb set mrbb = zdybb where bbbh in ('sp_sp_frm', 'sp_ry_frm');"
+        "delete from qv_schema_scripts where script = '0980_empty_print_totals.sql'");
+    EXPECT_EQ(value(emptyTotals).toString(), QStringLiteral("sp_ry_frm,sp_sp_frm,sp_spkc2_frm,sp_spkc_frm,sp_wldw_frm"));
+    const QStringList applied = qv::applyScripts(db(), QStringLiteral(QV_SOURCE_DIR "/db"));
+    EXPECT_TRUE(applied.contains(QStringLiteral("0980_empty_print_totals.sql"))) << applied.join(' ').toStdString();
+    EXPECT_EQ(value(emptyTotals).toString(), QString());
+    EXPECT_EQ(value(objects.arg(QStringLiteral("zdybb"))).toString(), before) << "every other object stays";
+    EXPECT_EQ(value(objects.arg(QStringLiteral("mrbb"))).toString(), before);
+
+    seed();
+    qv::ReportHost host(nullptr);
+    qv::setReportHost(&host);
+    openList();
+    const QStringList texts = qvtest::printedTexts(rec(), host, [this] { list->N60Click(); });
+    qv::setReportHost(nullptr);
+    EXPECT_TRUE(texts.contains(QStringLiteral("A1"))) << texts.join('|').toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("合计金额："))) << texts.join('|').toStdString();
 }
 
 class GoodsQuery : public GoodsList {

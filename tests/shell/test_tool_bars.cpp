@@ -94,6 +94,9 @@ TEST(ToolGlyphs, CaptionsTakeTheGlyphOfTheirVerbFromTheTheme)
         {"大纲", "view-list-tree"},       {"预览", "document-print-preview"}, {"图片", "insert-image"},
         {"文本", "insert-text"},          {"线", "insert-horizontal-rule"},   {"矩形", "draw-rectangle"},
         {"条码", "view-barcode"},         {"添加区", "document-new"},         {"打印条码", "document-print"},
+        // the buttons of their own beside buttons with glyphs
+        {"开启盘点&N", "media-playback-start"}, {"盘点枪&E", "scanner"},   {"采购单据", "document-multiple"},
+        {"销售单据", "document-multiple"}, {"交班&N", "system-switch-user"}, {"按钮大小&H", "zoom-fit-best"},
     };
     for (const Case &c : cases) {
         const QString caption = QString::fromUtf8(c.caption);

@@ -271,27 +271,38 @@ TEST_F(StructureWindows, BoxesTakeTheirColumnsLengths)
 
 // A save whose components the database does not take names them, and
 // writes nothing: a new structure its first component's number, a changed
-// one "保存明细时出现错误!"; a header refused is the general message.
+// one "保存明细时出现错误!"; a header refused is the general message, or the
+// length message when its remark is longer than its column takes (the bound
+// narrowed under the window's box, as another program could leave it).
 TEST_F(StructureWindows, AFailedSaveNamesWhatFailed)
 {
     run("create function qv_test_refuse() returns trigger language plpgsql as $$"
         " begin raise exception 'refused'; end $$");
     const struct Case {
         const char *lx, *gzbh, *table, *message;
+        bool tooLong = false; ///< refused by the remark's length, not by a trigger
     } cases[] = {
         {"add", "", "sp_spgzjlb", "保存商品编号P1时出现错误!"},
         {"update", "H2", "sp_spgzjlb", "保存明细时出现错误!"},
         {"add", "", "sp_spgzb", "保存数据时出现错误!"},
         {"update", "H2", "sp_spgzb", "保存数据时出现错误!"},
+        {"add", "", "sp_spgzb", "文字超过了允许的长度,不能保存!(sp_spgzb_bz_len)", true},
+        {"update", "H2", "sp_spgzb", "文字超过了允许的长度,不能保存!(sp_spgzb_bz_len)", true},
     };
+    // new and changed rows only: the rows there keep their remarks
+    run("alter table sp_spgzb drop constraint sp_spgzb_bz_len,"
+        " add constraint sp_spgzb_bz_len check (char_length(bz::text) <= 3) not valid");
     const QString all = "select (select string_agg(gzbh || spbh || sl::float8, ',' order by gzbh) from sp_spgzb)"
                         " || '|' || (select string_agg(gzbh || spbh || sl::float8, ',' order by id) from sp_spgzjlb)";
     const QString before = value(all);
     for (const Case &c : cases) {
-        run(QStringLiteral("create trigger qv_test_refuse before insert or update or delete on %1"
-                           " for each statement execute function qv_test_refuse()")
-                .arg(QString::fromLatin1(c.table)));
+        if (!c.tooLong)
+            run(QStringLiteral("create trigger qv_test_refuse before insert or update or delete on %1"
+                               " for each statement execute function qv_test_refuse()")
+                    .arg(QString::fromLatin1(c.table)));
         auto w = window(c.lx, c.gzbh);
+        if (c.tooLong)
+            w->Edit27->setText(QStringLiteral("abcd"));
         if (QLatin1String(c.lx) == QLatin1String("add")) {
             w->Edit20->setText("N9");
             w->Edit21->setText("P2");
@@ -310,7 +321,8 @@ TEST_F(StructureWindows, AFailedSaveNamesWhatFailed)
         EXPECT_EQ(rec().texts(), QStringList{QString::fromUtf8(c.message)}) << c.lx << c.table;
         EXPECT_NE(w->result(), int(QDialog::Accepted)) << c.lx << c.table;
         EXPECT_TRUE(w->SpeedButton1->isEnabled()) << "the entries stay for another try";
-        run(QStringLiteral("drop trigger qv_test_refuse on %1").arg(QString::fromLatin1(c.table)));
+        if (!c.tooLong)
+            run(QStringLiteral("drop trigger qv_test_refuse on %1").arg(QString::fromLatin1(c.table)));
         EXPECT_EQ(value(all), before) << c.lx << c.table;
     }
 }

@@ -103,7 +103,8 @@ QString withVariableLabels(QString text)
 }
 
 /// How an object looks in the designer: its expressions shown as typed, the
-/// system variables by name.
+/// system variables by name; a text without expressions (a column title) in
+/// the size it prints with, shrunk as the print shrinks it to fit its box.
 PreparedItem designItem(const ReportObject &o)
 {
     PreparedItem it = preparedLook(o);
@@ -114,6 +115,8 @@ PreparedItem designItem(const ReportObject &o)
     case ObjectType::Text:
         it.kind = PreparedItem::Text;
         it.text = shown;
+        if (o.field.isEmpty() && (o.literal || !o.text.contains(QLatin1Char('['))))
+            it.font.size = fittedFontSize(it);
         break;
     case ObjectType::Line:
         it.kind = PreparedItem::Line;
@@ -484,10 +487,15 @@ ReportDesigner::ReportDesigner(Report *report, SaveFunction save, QWidget *paren
     m_props->horizontalHeader()->setStretchLastSection(true);
     m_props->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
+    // the field list takes the height the properties leave: the properties
+    // of a text fit in about 16 rows, a dataset has dozens of fields
     auto *side = new QSplitter(Qt::Vertical, this);
+    side->setObjectName(QStringLiteral("SideSplitter"));
     side->addWidget(m_fields);
     side->addWidget(m_props);
+    side->setStretchFactor(0, 3);
     side->setStretchFactor(1, 2);
+    side->setSizes({430, 290});
     auto *split = new QSplitter(Qt::Horizontal, this);
     split->addWidget(scroll);
     split->addWidget(side);

@@ -50,11 +50,15 @@ protected:
 
 int widthForText(const QLineEdit *box, const QString &sample)
 {
-    // as QLineEdit::sizeHint measures its own width, with the sample for text
+    // as QLineEdit lays out its text when it decides whether to scroll it:
+    // the sample's advance, a pixel for the cursor and the font's greatest
+    // overhang on either side (a CJK font's glyphs reach past their advance),
+    // inside the text's side margins and the frame
     const QFontMetrics fm = box->fontMetrics();
     const QMargins tm = box->textMargins();
-    const int cursor = 2; // the text's side margins inside the frame
-    const int w = fm.horizontalAdvance(sample) + 2 * cursor + tm.left() + tm.right() + 1;
+    const int margin = 2; // the text's side margins inside the frame
+    const int overhang = qMax(0, -fm.minLeftBearing()) + qMax(0, -fm.minRightBearing());
+    const int w = fm.horizontalAdvance(sample) + 1 + overhang + 2 * margin + tm.left() + tm.right();
     const int h = qMax(fm.height(), 14) + 2 + tm.top() + tm.bottom();
     QStyleOptionFrame opt;
     opt.initFrom(box);

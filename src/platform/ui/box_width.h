@@ -13,6 +13,7 @@ namespace qv {
 inline const QString kTypicalCode = QStringLiteral("000000000000");     ///< a goods or document number
 inline const QString kTypicalName = QString(8, QChar(0x6C49));          ///< a goods name of eight characters
 inline const QString kTypicalBarcode = QStringLiteral("0000000000000"); ///< EAN-13
+inline const QString kTypicalDateTime = QStringLiteral("0000-00-00 00:00:00"); ///< a date with its time
 /// What every box shows whole at the least: a staff or partner number, a
 /// person's name, a unit, a warehouse (four characters of a name are wider
 /// than the six digits of a code).

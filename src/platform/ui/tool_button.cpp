@@ -80,6 +80,12 @@ const QHash<QString, QString> &glyphTable()
         {QStringLiteral("大纲"), QStringLiteral("view-list-tree")},
         {QStringLiteral("反选"), QStringLiteral("edit-select")},
         {QStringLiteral("预览"), QStringLiteral("document-print-preview")},
+        {QStringLiteral("开启盘点"), QStringLiteral("media-playback-start")},
+        {QStringLiteral("盘点枪"), QStringLiteral("scanner")},
+        {QStringLiteral("采购单据"), QStringLiteral("document-multiple")},
+        {QStringLiteral("销售单据"), QStringLiteral("document-multiple")},
+        {QStringLiteral("交班"), QStringLiteral("system-switch-user")},
+        {QStringLiteral("按钮大小"), QStringLiteral("zoom-fit-best")},
     };
     return table;
 }

@@ -212,6 +212,23 @@ TEST_F(ReportWindows, DesignerToolsShowTheirPictures)
     EXPECT_EQ(tools, 11); // 保存 预览 页面设置 | 文本 线 矩形 图片 条码 | 添加区 删除 | 关闭
 }
 
+// The field list takes most of the side's height: a dataset has dozens of
+// fields, a text's properties fit in fewer rows.
+TEST_F(ReportWindows, DesignerFieldListTakesMostOfTheSide)
+{
+    ReportDesigner designer(&report, {});
+    designer.resize(1200, 700);
+    designer.show();
+    qvtest::pump();
+    auto *fields = qvtest::child<QTreeWidget>(&designer, "FieldTree");
+    auto *props = qvtest::child<QWidget>(&designer, "PropertyTable");
+    ASSERT_NE(fields, nullptr);
+    ASSERT_NE(props, nullptr);
+    EXPECT_GT(fields->height(), props->height());
+    EXPECT_GE(fields->height(), 700 / 2);
+    designer.hide();
+}
+
 TEST_F(ReportWindows, DesignerAddsObjectsWithAToolAndAClick)
 {
     ReportDesigner designer(&report, {});
