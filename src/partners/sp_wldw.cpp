@@ -365,6 +365,7 @@ Tsp_wldwfind_frm::Tsp_wldwfind_frm(QWidget *parent) : RegisterQueryDialog(QStrin
     setWindowTitle(QStringLiteral("查询往来单位信息"));
     queryFailure = qv::OnFailure::errorDisplay();
     auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(4); // the ranges' "到" and units still fit a 1366-pixel screen
     int row = 0, col = 0;
     auto next = [&] { // three boxes a row: the dialog fits a 1366-pixel screen
         col += 2;
@@ -390,6 +391,7 @@ Tsp_wldwfind_frm::Tsp_wldwfind_frm(QWidget *parent) : RegisterQueryDialog(QStrin
         auto *caption = new QLabel(label, this);
         grid->addWidget(caption, row, col);
         auto *h = new QHBoxLayout;
+        h->setSpacing(2);
         if (lead)
             h->addWidget(lead);
         h->addWidget(from, 1);
@@ -563,6 +565,7 @@ Tsp_wldwfind_frm::Tsp_wldwfind_frm(QWidget *parent) : RegisterQueryDialog(QStrin
             w->hide();
 
     auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(6, 6, 6, 6);
     lay->addLayout(grid);
     lay->addWidget(buttonBar());
     connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) {

@@ -449,6 +449,7 @@ TEST_F(PartnerTest, QueryRangesCarryTheirWords)
         EXPECT_EQ(rowOf(find.layout(), box), expected);
     }
     EXPECT_EQ(find.CheckBox1->text(), QStringLiteral("生日"));
+    EXPECT_LE(find.sizeHint().width(), 1366) << "three boxes a row fit a 1366-pixel screen";
 }
 
 TEST_F(PartnerTest, QueryConditionsOnTheDatabase)
