@@ -362,6 +362,14 @@ TEST_F(LayoutTest, EveryWindowOpensInsideTheScreenAndItsDialogsTabInScreenOrder)
     int walked = 0, fixed = 0, withoutIcons = 0;
     rec().onModal = [&](QDialog *d) {
         d->show();
+        // under a window manager the window is framed and activated a moment later
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            QTest::qWaitForWindowExposed(d, 2000);
+            d->activateWindow();
+            QTest::qWaitForWindowActive(d, 1000);
+            // its size and place as the window system tells them
+            QTest::qWaitFor([d] { return d->frameGeometry().width() > 1; }, 1000);
+        }
         qvtest::pump();
         faults << qvtest::layoutFaults(d);
         // every tool bar wears the one look, the edit windows' too
@@ -435,6 +443,8 @@ TEST_F(LayoutTest, EveryWindowOpensInsideTheScreenAndItsDialogsTabInScreenOrder)
                 main->setWindowState(mainState);
             }
         });
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) // the window manager answers a moment later
+            QTest::qWaitFor([&] { return main->geometry() == mainGeometry; }, 1000);
         if (main->geometry() != mainGeometry) // the windows opened next centre on it as before
             faults << name + QStringLiteral(": the main window not restored after narrowing");
         // 添加, 修改, 查看 and 查询 open the window's edit window in each of
