@@ -33,6 +33,14 @@ namespace {
 
 constexpr int kRowsMeasured = 200; // the first page tells the widths
 
+/// Whether `grid`'s window is being hidden or closed: hidden already, not
+/// yet taken off the screen.
+bool windowGoingAway(const QWidget *grid)
+{
+    const QWidget *w = grid->window();
+    return w->isHidden() && w->testAttribute(Qt::WA_WState_Visible);
+}
+
 QString upperTitle(const QString &t)
 {
     const int bar = int(t.indexOf(QLatin1Char('|')));
@@ -617,7 +625,7 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
     if (role == Qt::EditRole && !lastError().isEmpty()) {
         m_grid->m_cellRefused = true;
         // an editor closing with its window (退出, 取消) goes untold
-        if (m_grid->m_tellCellRefusal && !m_grid->window()->isHidden())
+        if (m_grid->m_tellCellRefusal && !windowGoingAway(m_grid))
             showError(lastError(), m_grid);
     }
     return false;
@@ -697,7 +705,7 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
             emit exited();
             // a window going away takes its line with it: whoever closes it
             // to keep the line (its save) has posted it first
-            if (postsLineOnExit() && !window()->isHidden())
+            if (postsLineOnExit() && !windowGoingAway(this))
                 postLine();
         }
     });

@@ -4,6 +4,8 @@
 #include "platform/grid/datagrid.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemDelegate>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
@@ -12,6 +14,19 @@
 namespace qv {
 
 namespace {
+
+/// Closes `grid`'s open cell editor without taking its text, as its view
+/// closes an editor left by Esc (nothing written).
+void discardEditor(DataGrid *grid)
+{
+    QWidget *editor = grid->openEditor();
+    QAbstractItemView *view = nullptr;
+    for (QWidget *w = editor ? editor->parentWidget() : nullptr; w && !view; w = w->parentWidget())
+        view = qobject_cast<QAbstractItemView *>(w);
+    if (view)
+        QMetaObject::invokeMethod(view, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget *, editor),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+}
 
 /// The application's filter: a press on a button commits the open cell
 /// editors of the button's window before the button sees it.
@@ -30,8 +45,13 @@ protected:
             return false;
         if (type == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
             return false;
-        if (discardsTyping(button))
+        if (discardsTyping(button)) {
+            // what is being typed goes unchecked: the editors close without it
+            for (const QPointer<DataGrid> grid : gridsWithOpenEditor(editingScope(button)))
+                if (grid)
+                    discardEditor(grid);
             return false;
+        }
         // a button of the cell's own editor belongs to the typing
         for (QWidget *w = button->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
             if (qobject_cast<DataGrid *>(w))

@@ -11,8 +11,9 @@
 // cell) is told and the press goes no further, so the handler does not run on
 // the old value. A read-only grid's text editor holds nothing to take.
 // Buttons that close without keeping what was typed (退出, 取消) take nothing:
-// the text being typed goes with the window, unchecked and untold (a window
-// that asks about unsaved work takes it itself, silently, before it asks).
+// their press closes the open editors without their text, unchecked and
+// untold (a window that asks about unsaved work takes the typed cell itself,
+// silently, before it asks).
 #include <QList>
 
 class QAbstractButton;
