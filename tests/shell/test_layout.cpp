@@ -559,6 +559,14 @@ TEST_F(LayoutTest, NamedWindowsOpenCentredAndWholeOnTheScreen)
         EXPECT_GE(box->width(), qv::titleWidth(box.get()));
         if (text == longText)
             EXPECT_GT(box->width(), qv::titleWidth(box.get()) + 100);
+        // its title bar holds the close box only, which closes it
+        EXPECT_EQ(qv::dialogBorder(box.get()), qv::DialogBorder::CloseOnly);
+        EXPECT_TRUE(qv::drawsOwnTitle(box.get()));
+        QToolButton *close = qv::drawnCloseBox(box.get());
+        ASSERT_NE(close, nullptr);
+        close->click();
+        qvtest::pump();
+        EXPECT_FALSE(box->isVisible());
         box->hide();
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
