@@ -328,6 +328,9 @@ Tsp_wldwadd_frm::Tsp_wldwadd_frm(QWidget *parent)
     add_count_footer(contacts->DBGridEh2, false);
 
     auto *lay = new QVBoxLayout(this);
+    // rows closer than the style's spacing: with the window manager's title
+    // bar the dialog still fits a 768-pixel screen
+    lay->setSpacing(qMin(lay->spacing(), 4));
     auto *top = new QHBoxLayout;
     top->addLayout(panel1, 3);
     top->addWidget(GroupBox1, 2);

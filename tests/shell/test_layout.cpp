@@ -256,7 +256,7 @@ QStringList toolBarFaultsAtBothWidths(QWidget *window, const QString &name, cons
 /// The window's middle is its parent's (the screen's without one), within a pixel.
 bool centredOn(const QWidget *w, const QRect &on)
 {
-    const QPoint d = w->frameGeometry().center() - on.center();
+    const QPoint d = qv::outerGeometry(w).center() - on.center();
     return qAbs(d.x()) <= 1 && qAbs(d.y()) <= 1;
 }
 
@@ -368,7 +368,9 @@ TEST_F(LayoutTest, EveryWindowOpensInsideTheScreenAndItsDialogsTabInScreenOrder)
             d->activateWindow();
             QTest::qWaitForWindowActive(d, 1000);
             // its size and place as the window system tells them
-            QTest::qWaitFor([d] { return d->frameGeometry().width() > 1; }, 1000);
+            // a window with a title bar of the window manager's once it has its frame
+            if (!qv::drawsOwnTitle(d))
+                QTest::qWaitFor([d] { return qv::outerGeometry(d).size() != d->size(); }, 1000);
         }
         qvtest::pump();
         faults << qvtest::layoutFaults(d);
@@ -377,7 +379,7 @@ TEST_F(LayoutTest, EveryWindowOpensInsideTheScreenAndItsDialogsTabInScreenOrder)
             barsLooked << d->objectName();
         faults << qvtest::toolBarLookFaults(d, d->objectName());
         if (!centredOn(d, screen)) {
-            const QRect at = d->frameGeometry();
+            const QRect at = qv::outerGeometry(d);
             faults << QStringLiteral("%1 not centred on the screen: %2,%3 %4x%5")
                           .arg(QString::fromLatin1(d->metaObject()->className()))
                           .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height());
@@ -557,6 +559,14 @@ TEST_F(LayoutTest, NamedWindowsOpenCentredAndWholeOnTheScreen)
         EXPECT_GE(box->width(), qv::titleWidth(box.get()));
         if (text == longText)
             EXPECT_GT(box->width(), qv::titleWidth(box.get()) + 100);
+        // its title bar holds the close box only, which closes it
+        EXPECT_EQ(qv::dialogBorder(box.get()), qv::DialogBorder::CloseOnly);
+        EXPECT_TRUE(qv::drawsOwnTitle(box.get()));
+        QToolButton *close = qv::drawnCloseBox(box.get());
+        ASSERT_NE(close, nullptr);
+        close->click();
+        qvtest::pump();
+        EXPECT_FALSE(box->isVisible());
         box->hide();
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();

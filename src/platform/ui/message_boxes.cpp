@@ -1,6 +1,7 @@
 #include "platform/ui/message_boxes.h"
 
 #include "platform/core/messages.h"
+#include "platform/ui/bare_dialog.h"
 #include "platform/ui/window_placement.h"
 
 #include <QApplication>
@@ -129,6 +130,8 @@ std::unique_ptr<QMessageBox> makeMessageBox(const QString &text, const QString &
     if (auto *grid = qobject_cast<QGridLayout *>(box->layout()))
         grid->addItem(new QSpacerItem(titleWidth(box.get()), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
                       grid->rowCount(), 0, 1, grid->columnCount());
+    // a message box's title bar holds the close box only, under every window manager
+    setDialogBorder(box.get(), DialogBorder::CloseOnly);
     return box;
 }
 

@@ -99,7 +99,7 @@ protected:
                     const QScreen *s = later ? later->screen() : nullptr;
                     if (later && later->isVisible()
                         && (later->size() != shown
-                            || (s && !s->availableGeometry().contains(later->frameGeometry())))) {
+                            || (s && !s->availableGeometry().contains(outerGeometry(later))))) {
                         later->setProperty(kPlaced, false);
                         placeOpeningWindow(later);
                     }
@@ -163,26 +163,29 @@ int titleWidth(const QWidget *window)
     return QFontMetrics(font).horizontalAdvance(window->windowTitle()) + buttons;
 }
 
-namespace {
-
-/// A window without a title bar of the window manager's draws its own.
 bool drawsOwnTitle(const QWidget *window)
 {
     const Qt::WindowFlags f = window->windowFlags();
     return (f & Qt::FramelessWindowHint) || ((f & Qt::CustomizeWindowHint) && !(f & Qt::WindowTitleHint));
 }
 
-} // namespace
+QRect outerGeometry(const QWidget *window)
+{
+    const QRect frame = window->frameGeometry(), inside = window->geometry();
+    if (!frame.contains(inside))
+        return inside;
+    return frame;
+}
 
 QSize frameExtent(const QWidget *window)
 {
-    const QSize own = window->frameGeometry().size() - window->size();
+    const QSize own = outerGeometry(window).size() - window->size();
     if (own.width() > 0 || own.height() > 0 || drawsOwnTitle(window))
         return own;
     for (const QWidget *w : QApplication::topLevelWidgets()) {
         if (w == window || !w->isVisible() || (w->windowFlags() & Qt::FramelessWindowHint))
             continue;
-        const QSize other = w->frameGeometry().size() - w->size();
+        const QSize other = outerGeometry(w).size() - w->size();
         if (other.width() > 0 || other.height() > 0)
             return other;
     }
@@ -197,7 +200,7 @@ namespace {
 /// goes where its frame was foreseen, beside its border and below its title.
 void moveFrameTo(QWidget *window, const QPoint &frameTopLeft, const QSize &frameExtra)
 {
-    const QSize own = window->frameGeometry().size() - window->size();
+    const QSize own = outerGeometry(window).size() - window->size();
     if (own.isEmpty() && !frameExtra.isEmpty() && window->testAttribute(Qt::WA_WState_Created)) {
         // where the inside stands in the frame of another window, else a
         // border as wide as the sides below the title
@@ -205,9 +208,9 @@ void moveFrameTo(QWidget *window, const QPoint &frameTopLeft, const QSize &frame
         QPoint inside(border, frameExtra.height() - border);
         for (const QWidget *w : QApplication::topLevelWidgets()) {
             if (w == window || !w->isVisible() || (w->windowFlags() & Qt::FramelessWindowHint)
-                || w->frameGeometry().size() - w->size() != frameExtra)
+                || outerGeometry(w).size() - w->size() != frameExtra)
                 continue;
-            inside = w->geometry().topLeft() - w->frameGeometry().topLeft();
+            inside = w->geometry().topLeft() - outerGeometry(w).topLeft();
             break;
         }
         window->move(frameTopLeft + inside);
@@ -256,7 +259,7 @@ void placeAgainWhenFramed(QWidget *window)
     const qint64 until = QDateTime::currentMSecsSinceEpoch() + kSettling;
     QObject::connect(poll, &QTimer::timeout, poll, [poll, w, until] {
         const bool over = QDateTime::currentMSecsSinceEpoch() > until;
-        if (w && !over && w->frameGeometry().size() == w->size())
+        if (w && !over && outerGeometry(w).size() == w->size())
             return;
         poll->deleteLater();
         if (!w || over || !w->isVisible() || fillsTheScreen(w))
@@ -296,7 +299,7 @@ void placeOpeningWindow(QWidget *window)
     if (!window->property(kPlaced).toBool()) {
         window->setProperty(kPlaced, true);
         if (centring != Centring::Kept)
-            frame.moveCenter(owner ? owner->frameGeometry().center() : area.center());
+            frame.moveCenter(owner ? outerGeometry(owner).center() : area.center());
     }
     // inside the screen, the title bar first
     frame.moveLeft(qMax(area.left(), qMin(frame.left(), area.right() - frame.width() + 1)));
@@ -378,7 +381,7 @@ void centreOnScreen(QWidget *window)
     const QScreen *s = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!s)
         return;
-    QRect frame = window->frameGeometry();
+    QRect frame = outerGeometry(window);
     frame.moveCenter(s->availableGeometry().center());
     window->move(frame.topLeft());
 }
@@ -399,7 +402,7 @@ public:
         const QScreen *s = screenOf(m_window, nullptr);
         if (!s)
             return;
-        const QSize own = m_window->frameGeometry().size() - m_window->size();
+        const QSize own = outerGeometry(m_window).size() - m_window->size();
         m_settled = m_window->isVisible() && (own.width() > 0 || own.height() > 0);
         const QRect area = s->availableGeometry();
         m_window->resize((area.size() - m_less - frameExtent(m_window)).expandedTo(QSize(100, 100)));
@@ -420,7 +423,7 @@ protected:
         if (t == QEvent::Show)
             QTimer::singleShot(0, this, [this] { apply(); });
         else if (!m_settled && m_window->isVisible() && (t == QEvent::Move || t == QEvent::Resize)
-                 && m_window->frameGeometry().size() != m_window->size())
+                 && outerGeometry(m_window).size() != m_window->size())
             QTimer::singleShot(0, this, [this] {
                 if (!m_settled)
                     apply();
@@ -453,7 +456,7 @@ void fitToScreen(QWidget *window, int minWidth, int minHeight)
         window->resize(asked.expandedTo(window->minimumSizeHint()).boundedTo(r.size()));
         // move() places the frame: a window shown before (a picker kept for
         // its next use) has one, and its middle is the frame's
-        const QRect frame = window->frameGeometry(), inner = window->geometry();
+        const QRect frame = outerGeometry(window), inner = window->geometry();
         const QSize framed = window->size() + QSize(frame.width() - inner.width(), frame.height() - inner.height());
         window->move(r.center() - QRect(QPoint(0, 0), framed).center());
     }

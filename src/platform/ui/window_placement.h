@@ -1,6 +1,7 @@
 #pragma once
 // How windows and their panes take the screen.
 #include <QList>
+#include <QRect>
 #include <QSize>
 
 class QSplitter;
@@ -43,6 +44,17 @@ Centring declaredCentring(const QWidget *window, QWidget **owner = nullptr);
 /// own); nothing on a screen without decorations, nor round a window
 /// without a title bar of the window manager's (it draws its own caption).
 QSize frameExtent(const QWidget *window);
+
+/// Where top-level `window` stands with its frame: the frame the window
+/// system drew round it, or the window itself where what Qt tells of the
+/// frame cannot be one (under openbox Qt may keep the margins it read while
+/// the frame was still 1x1, and a window without a title bar of the window
+/// manager's then reports a 1x1 frame).
+QRect outerGeometry(const QWidget *window);
+
+/// Whether `window` has no title bar of the window manager's (it draws its
+/// own caption, or none).
+bool drawsOwnTitle(const QWidget *window);
 
 /// The width a window needs to show its caption whole in the title bar (the
 /// caption, the icon and the bar's buttons).
