@@ -260,6 +260,20 @@ bool centredOn(const QWidget *w, const QRect &on)
     return qAbs(d.x()) <= 1 && qAbs(d.y()) <= 1;
 }
 
+/// Shows top-level `w` as the operator meets it: under a window manager,
+/// once framed, placed and active.
+void showSettled(QWidget *w)
+{
+    w->show();
+    w->activateWindow();
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        QTest::qWaitForWindowExposed(w, 2000);
+        QTest::qWaitForWindowActive(w, 1000);
+        QTest::qWaitFor([w] { return qv::openingSettled(w); }, 3000);
+    }
+    qvtest::pump();
+}
+
 /// What is wrong with a dialog's border: a frame dialog not of its frame's
 /// kind; a fixed one the operator can resize or maximise, or whose title bar
 /// offers more than the close box; a close-only one that asks the window
@@ -314,9 +328,7 @@ TEST_F(LayoutTest, MembershipDiscountTypedAfterTabIsSaved)
     std::unique_ptr<QDialog> owner(edit);
     edit->lx = QStringLiteral("add");
     edit->FormShow();
-    edit->show();
-    edit->activateWindow();
-    qvtest::pump();
+    showSettled(edit);
     edit->Edit1->setFocus(Qt::TabFocusReason);
     edit->Edit1->insert(QStringLiteral("银卡")); // typed through the input method
     QTest::keyClick(edit->Edit1, Qt::Key_Tab);
@@ -332,9 +344,7 @@ TEST_F(LayoutTest, TimeBoxesTakeTypedDigitsWhereverTheyAreEntered)
     Tsp_bcmcadd_frm edit;
     edit.lx = QStringLiteral("add");
     edit.FormShow();
-    edit.show();
-    edit.activateWindow();
-    qvtest::pump();
+    showSettled(&edit);
     // by Tab from the name, and by a click anywhere in the box
     edit.Edit1->setFocus(Qt::TabFocusReason);
     QTest::keyClick(edit.Edit1, Qt::Key_Tab);
@@ -367,10 +377,8 @@ TEST_F(LayoutTest, EveryWindowOpensInsideTheScreenAndItsDialogsTabInScreenOrder)
             QTest::qWaitForWindowExposed(d, 2000);
             d->activateWindow();
             QTest::qWaitForWindowActive(d, 1000);
-            // its size and place as the window system tells them
-            // a window with a title bar of the window manager's once it has its frame
-            if (!qv::drawsOwnTitle(d))
-                QTest::qWaitFor([d] { return qv::outerGeometry(d).size() != d->size(); }, 1000);
+            // judged where it stands once framed and placed, as the operator sees it
+            QTest::qWaitFor([d] { return qv::openingSettled(d); }, 3000);
         }
         qvtest::pump();
         faults << qvtest::layoutFaults(d);
@@ -484,8 +492,7 @@ TEST_F(LayoutTest, NamedWindowsOpenCentredAndWholeOnTheScreen)
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QStringList faults;
     const auto check = [&](QWidget *w) {
-        w->show();
-        qvtest::pump();
+        showSettled(w);
         faults << qvtest::layoutFaults(w);
         if (!centredOn(w, screen))
             faults << QStringLiteral("%1 not centred").arg(QString::fromLatin1(w->metaObject()->className()));
@@ -588,14 +595,14 @@ TEST_F(LayoutTest, ADialogLargerThanTheScreenShrinksAndCentresOnTheScreen)
         QDialog d(&parent);
         d.resize(c.size);
         d.move(c.moved);
-        d.show();
-        qvtest::pump();
+        showSettled(&d);
         SCOPED_TRACE(c.size.width());
-        const QSize frame = d.frameGeometry().size() - d.size();
-        EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(d.frameGeometry()));
+        const QRect outer = qv::outerGeometry(&d);
+        const QSize frame = outer.size() - d.size();
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(outer));
         if (c.size.width() < 1366)
             EXPECT_TRUE(centredOn(&d, screen));
-        EXPECT_EQ(d.frameGeometry().size(), (c.size + frame).boundedTo(QSize(1366, 768)));
+        EXPECT_EQ(outer.size(), (c.size + frame).boundedTo(QSize(1366, 768)));
     }
 }
 

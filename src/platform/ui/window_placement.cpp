@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QWindowStateChangeEvent>
 #include <QEvent>
+#include <QMargins>
 #include <QFontMetrics>
 #include <QPointer>
 #include <QScreen>
@@ -14,6 +15,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#include <optional>
 
 namespace qv {
 
@@ -39,6 +42,8 @@ const char *const kOwnerName = "qv_centre_owner";
 const char *const kKept = "qv_open_where_moved";
 const char *const kPlacedAt = "qv_placed_at";
 const char *const kPlacedUntil = "qv_placed_until";
+const char *const kPlacedFrame = "qv_placed_frame";
+const char *const kCentred = "qv_placed_centred";
 /// How long after its placing a window manager may still move an opening window.
 constexpr qint64 kSettling = 1500;
 
@@ -66,6 +71,8 @@ bool fillsTheScreen(const QWidget *w)
     return w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
 }
 
+bool settleOpeningWindow(QWidget *w);
+
 class Placement : public QObject {
 public:
     using QObject::QObject;
@@ -77,6 +84,12 @@ protected:
             keepPlace(static_cast<QWidget *>(watched));
         if (event->type() == QEvent::WindowStateChange && watched->isWidgetType())
             takeTheScreensPlace(static_cast<QWidget *>(watched));
+        // framed and shown: the frame the window system drew is known now
+        if (event->type() == QEvent::Expose && watched->isWindowType()) {
+            auto *handle = static_cast<QWindow *>(watched);
+            if (handle->isExposed() && handle->handle())
+                settleOpeningWindow(QWidget::find(handle->winId()));
+        }
         // the operator has the window: a move now is theirs (a drag of its
         // caption), not the window manager's placing
         if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType())
@@ -86,6 +99,11 @@ protected:
             return false;
         auto *w = static_cast<QWidget *>(watched);
         const Qt::WindowType type = w->windowType();
+        // nor does Qt centre a dialog filling the screen on its owner as it
+        // shows: that move would reach the window system before the window's
+        // size, at the size the native window was made with
+        if (w->isWindow() && fillsTheScreen(w))
+            w->setAttribute(Qt::WA_Moved);
         if (w->isWindow() && (type == Qt::Window || type == Qt::Dialog) && !fillsTheScreen(w)) {
             const bool first = !w->property(kPlaced).toBool();
             placeOpeningWindow(w);
@@ -130,23 +148,13 @@ private:
     /// A window manager still placing a window as it opens may drop a move
     /// the program asked for meanwhile (openbox puts it where it stood when
     /// it was mapped): until a moment after the opening, a window the window
-    /// system reports elsewhere than it was placed goes back to its place,
-    /// until the operator presses a button in it (their drag is theirs).
+    /// system reports elsewhere than it was placed goes back to its place
+    /// (settleOpeningWindow), until the operator presses a button in it
+    /// (their drag is theirs).
     static void keepPlace(QWidget *w)
     {
-        if (!w->isWindow() || !w->isVisible() || fillsTheScreen(w))
-            return;
-        const QVariant at = w->property(kPlacedAt), until = w->property(kPlacedUntil);
-        if (!at.isValid() || QDateTime::currentMSecsSinceEpoch() > until.toLongLong())
-            return;
-        const QPoint placed = at.toPoint();
-        if (w->pos() == placed)
-            return;
-        QPointer<QWidget> later = w;
-        QTimer::singleShot(0, w, [later, placed] {
-            if (later && later->isVisible() && !fillsTheScreen(later) && later->pos() != placed)
-                later->move(placed);
-        });
+        if (w->isWindow())
+            settleOpeningWindow(w);
     }
 };
 
@@ -169,57 +177,122 @@ bool drawsOwnTitle(const QWidget *window)
     return (f & Qt::FramelessWindowHint) || ((f & Qt::CustomizeWindowHint) && !(f & Qt::WindowTitleHint));
 }
 
+namespace {
+
+/// The frame the window system tells round a window it shows, where it
+/// tells one.
+std::optional<QMargins> shownFrame(const QWidget *window)
+{
+    const QWindow *handle = window->isWindow() ? window->windowHandle() : nullptr;
+    if (!handle || !handle->handle() || !handle->isExposed())
+        return std::nullopt;
+    const QMargins m = handle->frameMargins();
+    if (m.isNull() || m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0)
+        return std::nullopt;
+    return m;
+}
+
+} // namespace
+
 QRect outerGeometry(const QWidget *window)
 {
     const QRect frame = window->frameGeometry(), inside = window->geometry();
+    // the window system's own word on a window it shows: Qt's record of the
+    // frame in the widget is read once as the window is framed and may stay
+    // empty after
+    if (const auto m = shownFrame(window))
+        return inside.marginsAdded(*m);
     if (!frame.contains(inside))
         return inside;
     return frame;
 }
 
-QSize frameExtent(const QWidget *window)
+namespace {
+
+/// The frame round `w` as Qt tells it: the border on each side, the title
+/// bar in the top one.
+QMargins frameMargins(const QWidget *w)
 {
-    const QSize own = outerGeometry(window).size() - window->size();
-    if (own.width() > 0 || own.height() > 0 || drawsOwnTitle(window))
-        return own;
-    for (const QWidget *w : QApplication::topLevelWidgets()) {
-        if (w == window || !w->isVisible() || (w->windowFlags() & Qt::FramelessWindowHint))
-            continue;
-        const QSize other = outerGeometry(w).size() - w->size();
-        if (other.width() > 0 || other.height() > 0)
-            return other;
-    }
+    const QRect outer = outerGeometry(w), inside = w->geometry();
+    return {inside.left() - outer.left(), inside.top() - outer.top(), outer.right() - inside.right(),
+            outer.bottom() - inside.bottom()};
+}
+
+QSize extentOf(const QMargins &m) { return {m.left() + m.right(), m.top() + m.bottom()}; }
+
+/// Where the frame of top-level `w` stands: Qt's own account of it (which
+/// also knows a window moved before its native window was made, whose place
+/// is its frame's), or the window system's word where Qt has none.
+QPoint framePlace(const QWidget *w)
+{
+    return shownFrame(w) ? outerGeometry(w).topLeft() : w->pos();
+}
+
+/// The frame of a window with a title bar of the window manager's, as it
+/// stands neither maximised nor full screen (the last one seen; none before).
+std::optional<QMargins> &seenFrame()
+{
+    static std::optional<QMargins> seen;
+    return seen;
+}
+
+/// The frame round `w` once the window system has told it (nothing
+/// before); a window standing at its own size also teaches the frame of the
+/// windows opened after it.
+std::optional<QMargins> toldFrame(const QWidget *w)
+{
+    const QMargins own = frameMargins(w);
+    if (own.isNull())
+        return std::nullopt;
+    if (!drawsOwnTitle(w) && !fillsTheScreen(w))
+        seenFrame() = own;
     return own;
 }
 
-namespace {
+/// The frame the window system puts round `window`: its own once told,
+/// else the one foreseen (frameExtent).
+QMargins foreseenFrame(const QWidget *window)
+{
+    if (drawsOwnTitle(window))
+        return frameMargins(window);
+    if (const auto own = toldFrame(window))
+        return *own;
+    // a maximised window's frame has no borders: it foretells nothing of a
+    // window opening at its own size
+    for (const QWidget *w : QApplication::topLevelWidgets())
+        if (w != window && w->isVisible() && !drawsOwnTitle(w) && !fillsTheScreen(w))
+            toldFrame(w);
+    return seenFrame().value_or(QMargins());
+}
 
 /// Moves a window so that its frame stands at `frameTopLeft`. Until the
 /// window system has put its frame round a window, Qt takes a move as the
 /// place of the window's inside (the frame is not known yet): the inside then
-/// goes where its frame was foreseen, beside its border and below its title.
-void moveFrameTo(QWidget *window, const QPoint &frameTopLeft, const QSize &frameExtra)
+/// goes where it will stand in the frame foreseen, beside its border and
+/// below its title.
+void moveFrameTo(QWidget *window, const QPoint &frameTopLeft, const QMargins &foreseen)
 {
-    const QSize own = outerGeometry(window).size() - window->size();
-    if (own.isEmpty() && !frameExtra.isEmpty() && window->testAttribute(Qt::WA_WState_Created)) {
-        // where the inside stands in the frame of another window, else a
-        // border as wide as the sides below the title
-        const int border = frameExtra.width() / 2;
-        QPoint inside(border, frameExtra.height() - border);
-        for (const QWidget *w : QApplication::topLevelWidgets()) {
-            if (w == window || !w->isVisible() || (w->windowFlags() & Qt::FramelessWindowHint)
-                || outerGeometry(w).size() - w->size() != frameExtra)
-                continue;
-            inside = w->geometry().topLeft() - outerGeometry(w).topLeft();
-            break;
-        }
-        window->move(frameTopLeft + inside);
+    // before the native window is made, Qt has the window manager put the
+    // frame where it is asked
+    if (!window->testAttribute(Qt::WA_WState_Created)) {
+        window->move(frameTopLeft);
         return;
     }
-    window->move(frameTopLeft);
+    // Qt moves the native window at the size it has on record, which for a
+    // window made before it was last sized is the old one until the window
+    // shows: the window system would take that size and tell it back
+    if (QWindow *handle = window->windowHandle(); handle && handle->handle() && handle->size() != window->size())
+        handle->resize(window->size());
+    // the inside's place, by the frame told or else foreseen (what Qt has
+    // in the widget of the frame may be empty: a move would take the frame
+    // for the inside)
+    const QMargins m = drawsOwnTitle(window) ? frameMargins(window) : toldFrame(window).value_or(foreseen);
+    window->setGeometry(QRect(frameTopLeft + QPoint(m.left(), m.top()), window->size()));
 }
 
 } // namespace
+
+QSize frameExtent(const QWidget *window) { return extentOf(foreseenFrame(window)); }
 
 void centreOnOwner(QWidget *window, QWidget *owner)
 {
@@ -247,30 +320,94 @@ Centring declaredCentring(const QWidget *window, QWidget **owner)
 
 namespace {
 
-/// A window placed while no window of the program had a frame (the first
-/// one) was centred by its inside: the window system frames it without
-/// moving it, so no event tells; it is placed again, by its frame, as soon
-/// as the frame is known, while it is still opening.
-void placeAgainWhenFramed(QWidget *window)
+/// The frame an opening window was placed by (placeOpeningWindow).
+QMargins placedFrame(const QWidget *w)
 {
+    const QRect f = w->property(kPlacedFrame).toRect(); // left, top, right, bottom
+    return {f.x(), f.y(), f.width(), f.height()};
+}
+
+/// Whether a window is still opening: placed a moment ago, and not yet
+/// taken by the operator.
+bool stillOpening(const QWidget *w)
+{
+    return w->isVisible() && !fillsTheScreen(w) && w->property(kPlacedAt).isValid()
+           && QDateTime::currentMSecsSinceEpoch() <= w->property(kPlacedUntil).toLongLong();
+}
+
+/// A window is placed as it shows, before the window system has framed it,
+/// by the frame foreseen (that of the windows framed before it; none for the
+/// program's first). While the window manager takes it over, the places Qt
+/// reads of it are passing ones (the frame still at the screen's corner, or
+/// the inside where the frame will be): the window is judged once it is
+/// shown with its frame told. One framed otherwise than foreseen is placed
+/// again as it was placed (centred by its true frame, or kept inside the
+/// screen); one standing elsewhere goes back to its place. Answers whether
+/// the window stands settled (openingSettled).
+bool settleOpeningWindow(QWidget *w)
+{
+    if (!w || openingSettled(w))
+        return true;
+    const QWindow *handle = w->windowHandle();
+    if (!handle || !handle->isExposed())
+        return false;
+    if (!drawsOwnTitle(w)) {
+        const auto told = toldFrame(w);
+        if (!told)
+            return false;
+        if (*told != placedFrame(w)) {
+            w->setProperty(kPlaced, !w->property(kCentred).toBool());
+            placeOpeningWindow(w);
+            return openingSettled(w);
+        }
+    }
+    // a moment later: a move still on its way from the window system is not undone
+    QPointer<QWidget> later = w;
+    QTimer::singleShot(0, w, [later] {
+        if (!later || !stillOpening(later))
+            return;
+        const QPoint placed = later->property(kPlacedAt).toPoint();
+        if (framePlace(later) != placed)
+            moveFrameTo(later, placed, placedFrame(later));
+    });
+    return false;
+}
+
+/// Judges an opening window until it stands settled: when it is exposed or
+/// moved (Placement), and every few milliseconds, for a window system that
+/// tells its frame or place without an event.
+void settleWhenShown(QWidget *window)
+{
+    static const QString kName = QStringLiteral("qv_settling");
+    if (window->findChild<QTimer *>(kName, Qt::FindDirectChildrenOnly))
+        return;
     auto *poll = new QTimer(window);
+    poll->setObjectName(kName);
     poll->setInterval(20);
     QPointer<QWidget> w = window;
-    const qint64 until = QDateTime::currentMSecsSinceEpoch() + kSettling;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, w, until] {
-        const bool over = QDateTime::currentMSecsSinceEpoch() > until;
-        if (w && !over && outerGeometry(w).size() == w->size())
-            return;
-        poll->deleteLater();
-        if (!w || over || !w->isVisible() || fillsTheScreen(w))
-            return;
-        w->setProperty(kPlaced, false);
-        placeOpeningWindow(w);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, w] {
+        if (settleOpeningWindow(w))
+            poll->deleteLater();
     });
     poll->start();
 }
 
 } // namespace
+
+bool openingSettled(const QWidget *window)
+{
+    if (!stillOpening(window))
+        return true;
+    const QWindow *handle = window->windowHandle();
+    if (!handle || !handle->isExposed())
+        return false;
+    if (!drawsOwnTitle(window)) {
+        const auto told = toldFrame(window);
+        if (!told || *told != placedFrame(window))
+            return false;
+    }
+    return framePlace(window) == window->property(kPlacedAt).toPoint();
+}
 
 void placeOpeningWindow(QWidget *window)
 {
@@ -286,7 +423,8 @@ void placeOpeningWindow(QWidget *window)
     if (!s)
         return;
     const QRect area = s->availableGeometry();
-    const QSize frameExtra = frameExtent(window);
+    const QMargins foreseen = foreseenFrame(window);
+    const QSize frameExtra = extentOf(foreseen);
     const QSize room = area.size() - frameExtra;
     if (window->minimumWidth() > room.width() || window->minimumHeight() > room.height())
         window->setMinimumSize(window->minimumSize().boundedTo(room));
@@ -295,20 +433,25 @@ void placeOpeningWindow(QWidget *window)
         window->resize(qMin(titleWidth(window), qMin(window->maximumWidth(), room.width())), window->height());
     if (window->width() > room.width() || window->height() > room.height())
         window->resize(window->size().boundedTo(room));
-    QRect frame(window->pos(), window->size() + frameExtra);
+    QRect frame(framePlace(window), window->size() + frameExtra);
+    bool centred = false;
     if (!window->property(kPlaced).toBool()) {
         window->setProperty(kPlaced, true);
-        if (centring != Centring::Kept)
+        if (centring != Centring::Kept) {
             frame.moveCenter(owner ? outerGeometry(owner).center() : area.center());
+            centred = true;
+        }
     }
     // inside the screen, the title bar first
     frame.moveLeft(qMax(area.left(), qMin(frame.left(), area.right() - frame.width() + 1)));
     frame.moveTop(qMax(area.top(), qMin(frame.top(), area.bottom() - frame.height() + 1)));
-    moveFrameTo(window, frame.topLeft(), frameExtra);
+    moveFrameTo(window, frame.topLeft(), foreseen);
     window->setProperty(kPlacedAt, frame.topLeft());
     window->setProperty(kPlacedUntil, QDateTime::currentMSecsSinceEpoch() + kSettling);
-    if (frameExtra.isEmpty() && !drawsOwnTitle(window) && window->testAttribute(Qt::WA_WState_Created))
-        placeAgainWhenFramed(window);
+    window->setProperty(kPlacedFrame, QRect(foreseen.left(), foreseen.top(), foreseen.right(), foreseen.bottom()));
+    window->setProperty(kCentred, centred);
+    if (window->testAttribute(Qt::WA_WState_Created) && !settleOpeningWindow(window))
+        settleWhenShown(window);
 }
 
 namespace {
@@ -405,11 +548,11 @@ public:
         const QSize own = outerGeometry(m_window).size() - m_window->size();
         m_settled = m_window->isVisible() && (own.width() > 0 || own.height() > 0);
         const QRect area = s->availableGeometry();
-        m_window->resize((area.size() - m_less - frameExtent(m_window)).expandedTo(QSize(100, 100)));
-        const QSize frameExtra = frameExtent(m_window);
-        QRect frame(QPoint(), m_window->size() + frameExtra);
+        const QMargins foreseen = foreseenFrame(m_window);
+        m_window->resize((area.size() - m_less - extentOf(foreseen)).expandedTo(QSize(100, 100)));
+        QRect frame(QPoint(), m_window->size() + extentOf(foreseen));
         frame.moveCenter(area.center());
-        moveFrameTo(m_window, frame.topLeft(), frameExtra);
+        moveFrameTo(m_window, frame.topLeft(), foreseen);
     }
 
 protected:
@@ -459,6 +602,11 @@ void fitToScreen(QWidget *window, int minWidth, int minHeight)
         const QRect frame = outerGeometry(window), inner = window->geometry();
         const QSize framed = window->size() + QSize(frame.width() - inner.width(), frame.height() - inner.height());
         window->move(r.center() - QRect(QPoint(0, 0), framed).center());
+        // a window kept hidden for its next use is centred again as it shows,
+        // by the frame it gets then (Qt's record of the place of a window
+        // whose native window is made anew may carry the old frame)
+        if (!window->isVisible())
+            window->setProperty(kPlaced, false);
     }
 }
 

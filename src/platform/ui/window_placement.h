@@ -23,6 +23,13 @@ void setPaneWidths(QSplitter *splitter, const QList<int> &widths);
 /// window shown again stays where it was, inside the screen.
 void placeOpeningWindow(QWidget *window);
 
+/// Whether top-level `window` stands where it was placed as it opened: shown
+/// by the window system, with the frame it was placed by, at its place. Also
+/// when the placing is over: a moment after the opening, or once the
+/// operator has pressed a button in the window (a drag of theirs is theirs),
+/// or for a window not shown or filling the screen.
+bool openingSettled(const QWidget *window);
+
 /// Where a window opens centred on its first showing.
 enum class Centring {
     Screen, ///< the available area of the screen (every window unless declared)
@@ -39,17 +46,20 @@ void openWhereMoved(QWidget *window);
 Centring declaredCentring(const QWidget *window, QWidget **owner = nullptr);
 
 /// The title bar and borders the window system puts round top-level
-/// `window`: its own where the window system has told them, else those of a
-/// window already shown (before its first showing a window knows none of its
-/// own); nothing on a screen without decorations, nor round a window
-/// without a title bar of the window manager's (it draws its own caption).
+/// `window`: its own where the window system has told them, else those of
+/// the last window framed at its own size (a maximised one has no borders;
+/// before its first showing a window knows none of its own); nothing on a
+/// screen without decorations, nor round a window without a title bar of
+/// the window manager's (it draws its own caption).
 QSize frameExtent(const QWidget *window);
 
 /// Where top-level `window` stands with its frame: the frame the window
-/// system drew round it, or the window itself where what Qt tells of the
-/// frame cannot be one (under openbox Qt may keep the margins it read while
-/// the frame was still 1x1, and a window without a title bar of the window
-/// manager's then reports a 1x1 frame).
+/// system drew round it as Qt records it, or as the window system tells it
+/// where Qt's record stayed empty (Qt reads it once, as the window is framed,
+/// and openbox may frame it later); the window itself where what Qt tells
+/// of the frame cannot be one (under openbox Qt may keep the margins it read
+/// while the frame was still 1x1, and a window without a title bar of the
+/// window manager's then reports a 1x1 frame).
 QRect outerGeometry(const QWidget *window);
 
 /// Whether `window` has no title bar of the window manager's (it draws its
@@ -81,7 +91,8 @@ void centreOnScreen(QWidget *window);
 void fitToScreenLess(QWidget *window, const QSize &less);
 
 /// Sizes a picker or browser window to the screen less 100 pixels each way
-/// (at least `minWidth` × `minHeight`) and centres it.
+/// (at least `minWidth` × `minHeight`) and centres it; a hidden one is
+/// centred again as it shows, by its frame then.
 void fitToScreen(QWidget *window, int minWidth = 400, int minHeight = 300);
 
 } // namespace qv
