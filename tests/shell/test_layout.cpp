@@ -990,9 +990,9 @@ TEST_F(LayoutTest, ThePictureViewIsTheSizeOfItsPicture)
         picture.fill(Qt::darkCyan);
         box.setPicture(picture);
         qv::show_picture_window(&box, QStringLiteral("A001"));
-        qvtest::pump();
         ASSERT_NE(sp_t008_frm, nullptr);
         Tsp_t008_frm *view = sp_t008_frm;
+        showSettled(view);
         EXPECT_EQ(view->windowTitle(), "A001");
         EXPECT_EQ(qv::dialogBorder(view), qv::DialogBorder::Fixed);
         EXPECT_EQ(view->parentWidget(), &owner);
@@ -1001,14 +1001,14 @@ TEST_F(LayoutTest, ThePictureViewIsTheSizeOfItsPicture)
         const QSize client = view->contentsRect().size();
         const QSize shown = c.shown.isEmpty() ? client : c.shown;
         if (c.shown.isEmpty()) {
-            EXPECT_EQ(view->frameGeometry().width(), screen.width());
+            EXPECT_EQ(qv::outerGeometry(view).width(), screen.width());
             EXPECT_NEAR(client.height(), client.width() / 3, 1);
         }
         EXPECT_EQ(client, shown);
         EXPECT_EQ(view->minimumSize(), view->maximumSize());
         EXPECT_EQ(view->Image1->size(), shown);
-        EXPECT_TRUE(screen.contains(view->frameGeometry()));
-        EXPECT_EQ(view->frameGeometry().topLeft(), c.at);
+        EXPECT_TRUE(screen.contains(qv::outerGeometry(view)));
+        EXPECT_EQ(qv::outerGeometry(view).topLeft(), c.at);
         const QSize whole = view->size();
         view->resize(whole + QSize(50, 40));
         qvtest::pump();
@@ -1032,9 +1032,10 @@ TEST_F(LayoutTest, WindowsOpenCentredOnTheScreenUnlessDeclaredOnTheirOwner)
     opener.show();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     // under a window manager (QT_QPA_PLATFORM=xcb) the frames come a moment
-    // later: each window is judged once its frame is there
+    // later: each window is judged once framed and placed
     const auto framed = [](const QWidget *w) {
-        return QTest::qWaitFor([w] { return w->frameGeometry().size() != w->size(); }, 2000);
+        return QTest::qWaitFor(
+            [w] { return qv::outerGeometry(w).size() != w->size() && qv::openingSettled(w); }, 2000);
     };
     framed(main);
     framed(&opener);
@@ -1066,8 +1067,8 @@ TEST_F(LayoutTest, WindowsOpenCentredOnTheScreenUnlessDeclaredOnTheirOwner)
         w->show();
         framed(w.get());
         qvtest::pump();
-        EXPECT_TRUE(centredOn(w.get(), c.centredOnOwner ? c.centredOnOwner->frameGeometry() : screen))
-            << w->frameGeometry().center().x() << "," << w->frameGeometry().center().y();
+        EXPECT_TRUE(centredOn(w.get(), c.centredOnOwner ? qv::outerGeometry(c.centredOnOwner) : screen))
+            << qv::outerGeometry(w.get()).center().x() << "," << qv::outerGeometry(w.get()).center().y();
         w->hide();
     }
 }
@@ -1154,9 +1155,8 @@ TEST_F(LayoutTest, AWindowTallerThanTheScreenGivesUpItsGridThenScrollsItsHeader)
             d.setWindowState(Qt::WindowMaximized);
         else
             d.resize(800, 1000);
-        d.show();
-        qvtest::pump();
-        EXPECT_TRUE(screen.contains(d.frameGeometry()));
+        showSettled(&d);
+        EXPECT_TRUE(screen.contains(qv::outerGeometry(&d)));
         EXPECT_EQ(qvtest::layoutFaults(&d), QStringList());
         EXPECT_TRUE(money->isVisible());
         EXPECT_EQ(header->verticalScrollBar()->isVisible(), c.scrolls);

@@ -44,6 +44,8 @@ const char *const kPlacedAt = "qv_placed_at";
 const char *const kPlacedUntil = "qv_placed_until";
 const char *const kPlacedFrame = "qv_placed_frame";
 const char *const kCentred = "qv_placed_centred";
+const char *const kMoving = "qv_placing_move";
+const char *const kUnshown = "qv_not_yet_shown";
 /// How long after its placing a window manager may still move an opening window.
 constexpr qint64 kSettling = 1500;
 
@@ -72,6 +74,9 @@ bool fillsTheScreen(const QWidget *w)
 }
 
 bool settleOpeningWindow(QWidget *w);
+void settleSoon(QWidget *w);
+bool stillOpening(const QWidget *w);
+QPoint framePlace(const QWidget *w);
 
 class Placement : public QObject {
 public:
@@ -82,13 +87,21 @@ protected:
     {
         if (event->type() == QEvent::Move && event->spontaneous() && watched->isWidgetType())
             keepPlace(static_cast<QWidget *>(watched));
+        // the program's own move of a window still opening: its place now,
+        // kept as the placing's was (and the placing's own moves aside)
+        if (event->type() == QEvent::Move && !event->spontaneous() && watched->isWidgetType())
+            if (auto *w = static_cast<QWidget *>(watched);
+                w->isWindow() && !w->property(kMoving).toBool() && stillOpening(w))
+                w->setProperty(kPlacedAt, framePlace(w));
         if (event->type() == QEvent::WindowStateChange && watched->isWidgetType())
             takeTheScreensPlace(static_cast<QWidget *>(watched));
         // framed and shown: the frame the window system drew is known now
         if (event->type() == QEvent::Expose && watched->isWindowType()) {
             auto *handle = static_cast<QWindow *>(watched);
-            if (handle->isExposed() && handle->handle())
-                settleOpeningWindow(QWidget::find(handle->winId()));
+            if (QWidget *w = handle->isExposed() && handle->handle() ? QWidget::find(handle->winId()) : nullptr) {
+                w->setProperty(kUnshown, QVariant());
+                settleSoon(w);
+            }
         }
         // the operator has the window: a move now is theirs (a drag of its
         // caption), not the window manager's placing
@@ -99,6 +112,10 @@ protected:
             return false;
         auto *w = static_cast<QWidget *>(watched);
         const Qt::WindowType type = w->windowType();
+        // shown again, a window is told exposed by what Qt heard of its last showing
+        // until the window system answers this one
+        if (w->isWindow())
+            w->setProperty(kUnshown, true);
         // nor does Qt centre a dialog filling the screen on its owner as it
         // shows: that move would reach the window system before the window's
         // size, at the size the native window was made with
@@ -154,7 +171,7 @@ private:
     static void keepPlace(QWidget *w)
     {
         if (w->isWindow())
-            settleOpeningWindow(w);
+            settleSoon(w);
     }
 };
 
@@ -287,7 +304,9 @@ void moveFrameTo(QWidget *window, const QPoint &frameTopLeft, const QMargins &fo
     // in the widget of the frame may be empty: a move would take the frame
     // for the inside)
     const QMargins m = drawsOwnTitle(window) ? frameMargins(window) : toldFrame(window).value_or(foreseen);
+    window->setProperty(kMoving, true);
     window->setGeometry(QRect(frameTopLeft + QPoint(m.left(), m.top()), window->size()));
+    window->setProperty(kMoving, false);
 }
 
 } // namespace
@@ -335,6 +354,17 @@ bool stillOpening(const QWidget *w)
            && QDateTime::currentMSecsSinceEpoch() <= w->property(kPlacedUntil).toLongLong();
 }
 
+/// The frame round an opening window once the window system shows it with
+/// its frame told (a window drawing its own caption: the one it was placed
+/// by); nothing before.
+std::optional<QMargins> frameOnceShown(const QWidget *w)
+{
+    const QWindow *handle = w->windowHandle();
+    if (!handle || !handle->isExposed() || w->property(kUnshown).toBool())
+        return std::nullopt;
+    return drawsOwnTitle(w) ? placedFrame(w) : toldFrame(w);
+}
+
 /// A window is placed as it shows, before the window system has framed it,
 /// by the frame foreseen (that of the windows framed before it; none for the
 /// program's first). While the window manager takes it over, the places Qt
@@ -348,18 +378,13 @@ bool settleOpeningWindow(QWidget *w)
 {
     if (!w || openingSettled(w))
         return true;
-    const QWindow *handle = w->windowHandle();
-    if (!handle || !handle->isExposed())
+    const auto frame = frameOnceShown(w);
+    if (!frame)
         return false;
-    if (!drawsOwnTitle(w)) {
-        const auto told = toldFrame(w);
-        if (!told)
-            return false;
-        if (*told != placedFrame(w)) {
-            w->setProperty(kPlaced, !w->property(kCentred).toBool());
-            placeOpeningWindow(w);
-            return openingSettled(w);
-        }
+    if (*frame != placedFrame(w)) {
+        w->setProperty(kPlaced, !w->property(kCentred).toBool());
+        placeOpeningWindow(w);
+        return openingSettled(w);
     }
     // a moment later: a move still on its way from the window system is not undone
     QPointer<QWidget> later = w;
@@ -392,21 +417,21 @@ void settleWhenShown(QWidget *window)
     poll->start();
 }
 
+/// Judges an opening window now, and goes on until it stands settled.
+void settleSoon(QWidget *w)
+{
+    if (w && !settleOpeningWindow(w))
+        settleWhenShown(w);
+}
+
 } // namespace
 
 bool openingSettled(const QWidget *window)
 {
     if (!stillOpening(window))
         return true;
-    const QWindow *handle = window->windowHandle();
-    if (!handle || !handle->isExposed())
-        return false;
-    if (!drawsOwnTitle(window)) {
-        const auto told = toldFrame(window);
-        if (!told || *told != placedFrame(window))
-            return false;
-    }
-    return framePlace(window) == window->property(kPlacedAt).toPoint();
+    const auto frame = frameOnceShown(window);
+    return frame && *frame == placedFrame(window) && framePlace(window) == window->property(kPlacedAt).toPoint();
 }
 
 void placeOpeningWindow(QWidget *window)
@@ -450,8 +475,8 @@ void placeOpeningWindow(QWidget *window)
     window->setProperty(kPlacedUntil, QDateTime::currentMSecsSinceEpoch() + kSettling);
     window->setProperty(kPlacedFrame, QRect(foreseen.left(), foreseen.top(), foreseen.right(), foreseen.bottom()));
     window->setProperty(kCentred, centred);
-    if (window->testAttribute(Qt::WA_WState_Created) && !settleOpeningWindow(window))
-        settleWhenShown(window);
+    if (window->testAttribute(Qt::WA_WState_Created))
+        settleSoon(window);
 }
 
 namespace {
