@@ -99,6 +99,10 @@ protected:
         if (event->type() == QEvent::Expose && watched->isWindowType()) {
             auto *handle = static_cast<QWindow *>(watched);
             if (QWidget *w = handle->isExposed() && handle->handle() ? QWidget::find(handle->winId()) : nullptr) {
+                // the window manager's placing runs from the showing on the
+                // screen (on a busy machine well after the placing)
+                if (w->property(kUnshown).toBool() && w->property(kPlacedAt).isValid())
+                    w->setProperty(kPlacedUntil, QDateTime::currentMSecsSinceEpoch() + kSettling);
                 w->setProperty(kUnshown, QVariant());
                 settleSoon(w);
             }
