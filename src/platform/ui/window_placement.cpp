@@ -85,8 +85,13 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // a window manager still placing a window as it opens may drop a
+        // move the program asked for meanwhile (openbox puts it where it
+        // stood when it was mapped): the window is judged again
+        // (settleOpeningWindow)
         if (event->type() == QEvent::Move && event->spontaneous() && watched->isWidgetType())
-            keepPlace(static_cast<QWidget *>(watched));
+            if (auto *w = static_cast<QWidget *>(watched); w->isWindow())
+                settleSoon(w);
         // the program's own move of a window still opening: its place now,
         // kept as the placing's was (and the placing's own moves aside)
         if (event->type() == QEvent::Move && !event->spontaneous() && watched->isWidgetType())
@@ -120,8 +125,8 @@ protected:
         // until the window system answers this one
         if (w->isWindow())
             w->setProperty(kUnshown, true);
-        // nor does Qt centre a dialog filling the screen on its owner as it
-        // shows: that move would reach the window system before the window's
+        // Qt does not centre a dialog filling the screen on its owner as it
+        // shows either: that move would reach the window system before the window's
         // size, at the size the native window was made with
         if (w->isWindow() && fillsTheScreen(w))
             w->setAttribute(Qt::WA_Moved);
@@ -164,18 +169,6 @@ private:
         const bool full = w->windowState() & Qt::WindowFullScreen;
         w->move((full ? s->geometry() : s->availableGeometry()).topLeft());
         w->setProperty(kPlacedAt, QVariant());
-    }
-
-    /// A window manager still placing a window as it opens may drop a move
-    /// the program asked for meanwhile (openbox puts it where it stood when
-    /// it was mapped): until a moment after the opening, a window the window
-    /// system reports elsewhere than it was placed goes back to its place
-    /// (settleOpeningWindow), until the operator presses a button in it
-    /// (their drag is theirs).
-    static void keepPlace(QWidget *w)
-    {
-        if (w->isWindow())
-            settleSoon(w);
     }
 };
 
