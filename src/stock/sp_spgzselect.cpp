@@ -167,13 +167,18 @@ void Tsp_spgzselect_frm::SpeedButton10Click()
             return;
         liv_sl = *prompt.liv_sl;
     }
+    // a line that could not be added ends the choice here, its message told:
+    // the picker stays open for the operator to read it and choose again
+    bool written = false;
     try {
-        qv::stock::writeStructureLines(qv::conn(), gzbh, liv_sl, targets, this);
+        written = qv::stock::writeStructureLines(qv::conn(), gzbh, liv_sl, targets, this);
     } catch (const qv::Refusal &r) {
         qv::showInfo(r.text, this);
     } catch (const std::exception &) {
         qv::showInfo(QStringLiteral("查询明细信息时出现错误!"), this);
     }
+    if (!written)
+        return;
     if (!CheckBox1->isHidden() && !CheckBox1->isChecked())
         accept();
 }

@@ -782,4 +782,44 @@ TEST_F(StructurePickerWindow, ContinuousChoiceIsRemembered)
     p.CheckBox1Click();
 }
 
+// Unticked 连续选择: a line that cannot be added ends the choice with its
+// message and the picker stays open; the lines already added stay.
+TEST_F(StructurePickerWindow, AFailedChoiceKeepsThePickerOpen)
+{
+    const struct Case {
+        const char *why, *source, *warehouse;
+        bool refuseP2; ///< the caller's line rules refuse the component P2
+        QStringList product, parts;
+        const char *told; ///< empty: the stock price's own message
+    } cases[] = {
+        {"a component the caller's lines refuse", "6", "材料库", true, {"AB01=1=99=99"}, {"P1=2=30=60"},
+         "添加商品编号P2时出现错误!"},
+        {"no stock price without a warehouse", "8", "", false, {"AB01=1=48=48"}, {}, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        product.removeAll();
+        parts.removeAll();
+        parts.beforePost = nullptr;
+        if (c.refuseP2)
+            parts.beforePost = [](qv::Dataset &ds) {
+                if (ds.str("spbh") == QLatin1String("P2"))
+                    throw qv::DatasetError(QStringLiteral("refused"));
+            };
+        Tsp_spgzselect_frm p;
+        p.CheckBox1->setChecked(false);
+        p.targets = targets(QString::fromUtf8(c.source));
+        p.targets.parts.warehouse = QString::fromUtf8(c.warehouse);
+        rec().clear();
+        choose(p, "H1", "1");
+        EXPECT_EQ(linesOf(product), c.product);
+        EXPECT_EQ(linesOf(parts), c.parts);
+        ASSERT_EQ(rec().texts().size(), 1) << rec().texts().join('|').toStdString();
+        if (*c.told)
+            EXPECT_EQ(rec().texts().first(), QString::fromUtf8(c.told));
+        EXPECT_NE(p.result(), int(QDialog::Accepted)) << "the picker stays open";
+    }
+    parts.beforePost = nullptr;
+}
+
 } // namespace
