@@ -109,6 +109,12 @@ bool GoodsSubTab::editing() const { return ds && ds->isEditing(); }
 
 qv::PictureImage *Tsp_spadd_frm::slotImage(int slot) const { return picturePanels.at(slot - 1)->image(); }
 
+void Tsp_spadd_frm::captionEmptySlots()
+{
+    for (qv::PicturePanel *p : picturePanels)
+        p->setCaption(p->image()->isEmpty() ? QStringLiteral("无图") : QString());
+}
+
 qv::Dataset *Tsp_spadd_frm::goodsRows()
 {
     if (ADOQuery_gd_temp)
@@ -518,10 +524,12 @@ void Tsp_spadd_frm::loadPictures(const QString &spbh)
             slotImage(slot)->setPicture(img, bytes);
             qv::fit_picture(slotImage(slot));
         }
+        captionEmptySlots();
         return;
     }
     for (int slot = 1; slot <= 19; ++slot)
         qv::load_picture_file(slotImage(slot), qv::shared_picture_file(spbh, spbh + QLatin1Char('-') + slotText(slot)));
+    captionEmptySlots();
 }
 
 // --- header helpers ------------------------------------------------------------------------------
@@ -650,12 +658,14 @@ void Tsp_spadd_frm::addPicture(int slot)
 {
     pictures_changed = QStringLiteral("Y");
     qv::choose_picture(slotImage(slot));
+    captionEmptySlots();
 }
 
 void Tsp_spadd_frm::deletePicture(int slot)
 {
     pictures_changed = QStringLiteral("Y");
     qv::clear_picture(slotImage(slot));
+    captionEmptySlots();
 }
 
 void Tsp_spadd_frm::showHdViewer(int page)
@@ -953,6 +963,7 @@ void Tsp_spadd_frm::clearForNext()
     } else {
         for (qv::PicturePanel *p : picturePanels)
             p->image()->clearPicture();
+        captionEmptySlots();
     }
     for (qv::Dataset *ds : {ClientDataSet3, ClientDataSet5, ClientDataSet23}) {
         ds->removeAll();

@@ -174,6 +174,8 @@ public:
     // pictures
     void addPicture(int slot);
     void deletePicture(int slot);
+    /// Each empty slot's panel reads "无图", a slot holding a picture none.
+    void captionEmptySlots();
     void clickPicture(int slot);
     /// 查看图片 of the URL pages (Button29, Button30, Button33): the HD viewer on `page`.
     void showHdViewer(int page);

@@ -100,6 +100,7 @@ Tsp_spadd_frm::Tsp_spadd_frm(QWidget *parent) : QDialog(parent)
     Ribsetpage->addTab(TabSheet23, QStringLiteral("多单位"));
     TabSheet3 = buildPictureTab();
     Ribsetpage->addTab(TabSheet3, QStringLiteral("高清图"));
+    captionEmptySlots(); // a new goods starts with every slot empty
 
     using qv::toolButton;
     SpeedButton_help = qv::toolBarButton(this, QStringLiteral("SpeedButton_help"), QStringLiteral("帮助&K"));

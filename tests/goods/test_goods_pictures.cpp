@@ -207,3 +207,40 @@ TEST_F(GoodsPictures, HdViewerDownloadsThePageOfTheAddressesAsTyped)
     delete sp_gqt_frm;
     sp_gqt_frm = nullptr;
 }
+
+// The edit window's empty slots read "无图": all nineteen in a new goods, a
+// slot whose picture was deleted, the empty slots of a goods read back; a
+// slot holding a picture reads nothing. Pictures in the database and in the
+// shared folder alike.
+TEST_F(GoodsPictures, EveryEmptySlotReadsNoPicture)
+{
+    const QString file = writeFile(QStringLiteral("p.jpg"), jpeg());
+    qv::pictureOpenChooser = [file](QWidget *) { return file; };
+    auto captions = [this] {
+        QString out;
+        for (qv::PicturePanel *p : win->picturePanels)
+            out += p->caption() == QStringLiteral("无图") ? QLatin1Char('-') : p->caption().isEmpty() ? QLatin1Char('P') : QLatin1Char('?');
+        return out;
+    };
+    for (int wz : {0, 2}) {
+        SCOPED_TRACE(wz);
+        cur_sz.wz = wz;
+        open(QStringLiteral("add"));
+        ASSERT_EQ(win->picturePanels.size(), 19);
+        EXPECT_EQ(captions(), QString(19, QLatin1Char('-')));
+        win->addPicture(1);
+        win->addPicture(5);
+        EXPECT_EQ(captions(), QStringLiteral("P---P--------------"));
+        rec().answers = {true};
+        win->deletePicture(5);
+        EXPECT_EQ(captions(), QStringLiteral("P------------------"));
+        win->addPicture(19);
+        fillHeader(QStringLiteral("可乐%1").arg(wz));
+        rec().answers = {false}; // no further goods
+        win->SpeedButton1Click();
+        const QString spbh = value(QStringLiteral("select spbh from sp_spb order by id desc limit 1")).toString();
+        open(QStringLiteral("update"), goodsRows(spbh));
+        EXPECT_EQ(win->Edit1->text(), spbh);
+        EXPECT_EQ(captions(), QStringLiteral("P-----------------P"));
+    }
+}
