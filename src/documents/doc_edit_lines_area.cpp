@@ -220,9 +220,10 @@ void DocEditLinesArea::addSources(DocEditWindow *window, const DocEditConfig &co
                 handler = hook(s.open);
                 break;
             }
-            // a pending line the rules refuse ends the source-document and
-            // copy items without a message; the other sources tell it
-            const bool tell = s.from != LineSource::From::SourceDocuments && s.from != LineSource::From::Copy;
+            // a pending line the rules refuse: told, unless the family's
+            // source-document and copy items drop it
+            const bool fromDocuments = s.from == LineSource::From::SourceDocuments || s.from == LineSource::From::Copy;
+            const bool tell = !(fromDocuments && config.sourcesDropPendingRefusal);
             if (handler)
                 l->addSource(s.caption, s.name, handler, tell);
             else

@@ -22,6 +22,19 @@ DocEditConfig purchaseConfig(const qv::DocKind &kind, const QString &dateCaption
 
 namespace {
 
+/// The receipt, the order and the requisition: a refused pending line ends
+/// their source-document and copy items without a word.
+DocEditConfig purchaseDocumentConfig(const qv::DocKind &kind, const QString &dateCaption)
+{
+    DocEditConfig c = purchaseConfig(kind, dateCaption);
+    c.sourcesDropPendingRefusal = true;
+    return c;
+}
+
+} // namespace
+
+namespace {
+
 QList<HeaderField> paymentGroup(MoneyRule rule) { return qv::docs::moneyGroup(qv::docs::PartyRole::supplier(), rule); }
 
 /// 采购计划分析表: goods below their reasonable stock.
@@ -73,7 +86,7 @@ HeaderField plannedArrival()
 
 DocEditConfig receiptEditConfig()
 {
-    DocEditConfig c = purchaseConfig(receiptKind(), QStringLiteral("进货日期"));
+    DocEditConfig c = purchaseDocumentConfig(receiptKind(), QStringLiteral("进货日期"));
     qv::docs::insertFieldsAfter(c.fields, QStringLiteral("Edit2"),
                 {qv::docs::warehouseField(QStringLiteral("入库仓库")), supplierNumber(), paymentTerm()});
     c.fields << paymentGroup(MoneyRule::WithinTotal);
@@ -93,7 +106,7 @@ DocEditConfig receiptEditConfig()
 
 DocEditConfig orderEditConfig()
 {
-    DocEditConfig c = purchaseConfig(orderKind(), QStringLiteral("订单日期"));
+    DocEditConfig c = purchaseDocumentConfig(orderKind(), QStringLiteral("订单日期"));
     HeaderField deposit = headerField(QStringLiteral("Edit77"), QStringLiteral("所需订金"), QStringLiteral("sxdj"),
                                       FieldKind::Money, 1);
     deposit.money = MoneyRule::NotAboveTotal;
@@ -112,7 +125,7 @@ DocEditConfig orderEditConfig()
 
 DocEditConfig requisitionEditConfig()
 {
-    DocEditConfig c = purchaseConfig(requisitionKind(), QStringLiteral("申请日期"));
+    DocEditConfig c = purchaseDocumentConfig(requisitionKind(), QStringLiteral("申请日期"));
     qv::docs::insertFieldsAfter(
         c.fields, QStringLiteral("Edit2"),
         {qv::docs::departmentField(QStringLiteral("申请部门"), QStringLiteral("sqbm")), plannedArrival()});

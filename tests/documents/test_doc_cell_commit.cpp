@@ -479,10 +479,11 @@ TEST_F(CellCommit, ATypedHeaderWithoutLinesClosesWithoutAQuestion)
     EXPECT_GT(families, 0);
 }
 
-// A pending line its rules refuse: the source-document and copy items of
-// 其它信息 drop the refusal without a message and open nothing; the other
-// sources tell it and open nothing either. The line stays in edit.
-TEST_F(CellCommit, ARefusedPendingLineEndsTheSourcesQuietlyOnlyForSourceDocumentsAndCopies)
+// A pending line its rules refuse: the purchase receipt's and order's
+// source-document and copy items of 其它信息 drop the refusal without a
+// message and open nothing; every other source, and those items of the
+// other families, tell it and open nothing either. The line stays in edit.
+TEST_F(CellCommit, ARefusedPendingLineEndsTheSourcesQuietlyOnlyWhereTheFamilySaysSo)
 {
     run("insert into sp_wldwb (wldwbh, wldwmc, ty) values ('S01', '供货甲', 'N')");
     struct Source {
@@ -490,9 +491,14 @@ TEST_F(CellCommit, ARefusedPendingLineEndsTheSourcesQuietlyOnlyForSourceDocument
         bool told;
     };
     // the receipt's 采购订单 (N2) and 采购进货 (N6), the order's 采购申请 (N2)
-    // and 采购订单 (N4); 供应商--商品关联 (MenuItem2) and 商品库存信息 (N3) tell the refusal
-    const Source sources[] = {{"CJ", "N2", false}, {"CD", "N2", false},       {"CJ", "N6", false},
-                              {"CD", "N4", false}, {"CJ", "MenuItem2", true}, {"CJ", "N3", true}};
+    // and 采购订单 (N4); 供应商--商品关联 (MenuItem2) and 商品库存信息 (N3) tell the refusal;
+    // the purchase return's 采购进货, the sales return's and exchange's 销售出货,
+    // the shipment's 销售订单 and 销售出货, the sales order's 销售报价 and 销售订单 tell it
+    const Source sources[] = {{"CJ", "N2", false}, {"CD", "N2", false}, {"CJ", "N6", false},
+                              {"CD", "N4", false}, {"CJ", "MenuItem2", true}, {"CJ", "N3", true},
+                              {"CT", "N2", true},  {"CH", "N2", true},  {"XT", "N1", true},
+                              {"XH", "N1", true},  {"XC", "N1", true},  {"XC", "N4", true},
+                              {"XD", "N1", true},  {"XD", "N2", true}};
     for (const Source &s : sources) {
         SCOPED_TRACE(std::string(s.family) + " " + s.item);
         const DocFamily *family = nullptr;
