@@ -134,8 +134,6 @@ docs::DocFamily partnerStockFamily(const StockMove &move)
         };
     }
     f.list.borderIcons = false;
-    if (move.printDropsFailures)
-        f.list.printFailure = qv::OnFailure::ignored();
     // the settings window's name look-ups leave their failures to the error display
     f.settings.nameLookupFailure = qv::OnFailure::errorDisplay();
     // the lists keep the address, the phones and the barcode narrower

@@ -160,7 +160,8 @@ const StockMove &StockMove::receipt()
                              .pickSecond = docs::registerPick(sp_rklbselect_frm, &Tsp_rklb::rklb),
                              .chooseSeconds = docs::chooserPick(sp_find_rklb_select_frm),
                              .freeChooser = [] { qv::freePicker(sp_find_rklb_select_frm); },
-                             .documentWord = "其它入库单", .partnerNumber = true, .kind = otherReceiptKind};
+                             .documentWord = "其它入库单", .partnerNumber = true, .printDropsFailures = true,
+                             .kind = otherReceiptKind};
     return m;
 }
 
@@ -174,7 +175,7 @@ const StockMove &StockMove::issue()
                              .chooseSeconds = docs::chooserPick(sp_find_cklb_select_frm),
                              .freeChooser = [] { qv::freePicker(sp_find_cklb_select_frm); },
                              .documentWord = "其它出库单", .partnerNumber = true, .contactWord = false,
-                             .kind = otherIssueKind};
+                             .printDropsFailures = true, .kind = otherIssueKind};
     return m;
 }
 
@@ -316,6 +317,8 @@ docs::DocFamily stockMoveListFamily(const StockMove &move, std::function<docs::D
         f.lineColumns = docs::lineColumns("往来单位料号", nullptr, nullptr, false, false);
     }
     f.list.rowHighlight = move.listHighlighted;
+    if (move.printDropsFailures)
+        f.list.printFailure = qv::OnFailure::ignored();
     f.edit = std::move(edit);
     return f;
 }
@@ -332,30 +335,17 @@ docs::DocFamily stockMoveFamily(const StockMove &move, std::function<docs::DocEd
     return f;
 }
 
-namespace {
-
-/// The other receipts and issues: their lists drop what escapes a print
-/// (the preview) once the lines are read.
-docs::DocFamily otherMoveFamily(const StockMove &move, std::function<docs::DocEditConfig()> edit)
-{
-    docs::DocFamily f = stockMoveFamily(move, std::move(edit));
-    f.list.printFailure = qv::OnFailure::ignored();
-    return f;
-}
-
-} // namespace
-
 const docs::DocFamily &otherReceiptFamily()
 {
     static const docs::DocFamily f = docs::withWindowClasses<Tsp_sprkglfind_frm, Tsp_sprkglsz_frm, Tsp_djdr_sprk_frm>(
-        otherMoveFamily(StockMove::receipt(), otherReceiptEditConfig), sp_sprkgl_frm);
+        stockMoveFamily(StockMove::receipt(), otherReceiptEditConfig), sp_sprkgl_frm);
     return f;
 }
 
 const docs::DocFamily &otherIssueFamily()
 {
     static const docs::DocFamily f = docs::withWindowClasses<Tsp_spckglfind_frm, Tsp_spckglsz_frm, Tsp_djdr_spck_frm>(
-        otherMoveFamily(StockMove::issue(), otherIssueEditConfig), sp_spckgl_frm);
+        stockMoveFamily(StockMove::issue(), otherIssueEditConfig), sp_spckgl_frm);
     return f;
 }
 

@@ -20,6 +20,7 @@
 #include "reports/report_pages.h"
 #include "documents/doc_settings_dialog.h"
 #include "sales/return_families.h"
+#include "sales/sp_xsthgl.h"
 #include "shell/cur_sz.h"
 #include "login/sp_qxsz.h"
 #include "partners/sp_ry.h"
@@ -46,6 +47,8 @@
 #include "sales/shipment_kinds.h"
 #include "stock/sp_ckandspflselect.h"
 #include "stock/sp_pdkqygb.h"
+#include "stock/sp_kctzgl.h"
+#include "stock/sp_spdbgl.h"
 #include "stock/sp_sprkgl.h"
 #include "stock/stocktake_scanner.h"
 
@@ -772,10 +775,15 @@ TEST_F(ErrorDisplayTest, EachPlaceTellsAFailureAsItsWindowDoes)
              EXPECT_GT(report->ADOQuery1.recordCount(), 0);
              return look;
          }},
-        // 打印 of the other receipts' and the advance offsets' lists drops a
-        // failing preview (the advance offsets also lines that cannot be
-        // read); the purchase receipts leave it to the error display
+        // 打印 of the other receipts', the stock adjustments', the transfers'
+        // and the advance offsets' lists drops a failing preview (the advance
+        // offsets also lines that cannot be read); the purchase receipts and
+        // the sales returns leave it to the error display
         {"other receipts 打印", nullptr, Told::Nothing, "", onNew<Tsp_sprkgl_frm>(&qv::docs::DocListWindow::N60Click)},
+        {"stock adjustments 打印", nullptr, Told::Nothing, "", onNew<Tsp_kctzgl_frm>(&qv::docs::DocListWindow::N60Click)},
+        {"transfers 打印", nullptr, Told::Nothing, "", onNew<Tsp_spdbgl_frm>(&qv::docs::DocListWindow::N60Click)},
+        {"sales returns 打印", nullptr, Told::ErrorDisplay, "",
+         onNew<Tsp_xsthgl_frm>(&qv::docs::DocListWindow::N60Click)},
         {"other receipts 打印 without lines", "sp_sprkjlb", Told::Info, "查询出现错误,可能是数据库连接中断引起的!",
          [](T &t) -> std::function<void()> {
              auto *w = t.keep(new Tsp_sprkgl_frm);
