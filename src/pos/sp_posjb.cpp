@@ -296,6 +296,8 @@ docs::DocFamily makeFamily(ShiftScope scope)
     f.queryName = name + QStringLiteral("find_frm");
     f.headerColumns = headerColumns(scope);
     f.lineColumns = lineColumns();
+    // printed, not shown; the handing-over operator's number has no label
+    f.list.fieldLabels = {{QStringLiteral("kbybh"), QStringLiteral("开班员编号")}};
     f.query = handoverQuery(scope);
     f.settings.helpTopic = f.kind.helpTopic;
     f.model = handoverModel();

@@ -1,0 +1,161 @@
+// The labels a document list's print template sees its fields under, held
+// against the documents' own field tables: each row below is written from a
+// family's table of fields and captions, not from the family's declaration,
+// so a label declared wrong (or not at all: the raw field name) fails here.
+#include "doc_service_fixture.h"
+
+#include "documents/doc_list_window.h"
+#include "platform/report/report_dataset.h"
+#include "shell/sp_report_services.h"
+
+#include <QHash>
+
+#include <utility>
+
+namespace {
+
+using namespace qv::docs;
+
+class PrintLabels : public DocServiceDb {};
+
+/// The labels the print job of `family`'s list gives the fields of its
+/// header ("主") and its lines ("明细"), by field name in lower case.
+struct PrintedLabels {
+    QHash<QString, QString> header, lines;
+};
+
+PrintedLabels printedLabels(const DocFamily &family)
+{
+    DocListWindow list(family);
+    const qv::ReportJob job = list.printJob();
+    PrintedLabels out;
+    for (auto [binding, labels] : {std::pair{&job.header, &out.header}, std::pair{&job.lines, &out.lines}}) {
+        if (!binding->has_value())
+            continue;
+        const qv::ReportSource &data = (**binding).data;
+        for (qsizetype i = 0; i < data.fields.size(); ++i)
+            labels->insert(data.fields.at(i).toLower(), QString(data.labels.at(i)).remove(QLatin1Char('|')));
+    }
+    return out;
+}
+
+/// One field of a family's table: the family's code, its header ("主") or
+/// lines ("明细"), the field and the caption the table gives it (the field's
+/// own name where the table gives none).
+struct LabelRow {
+    const char *family;
+    bool header;
+    const char *field, *label;
+};
+
+constexpr bool H = true, L = false;
+
+// clang-format off
+const LabelRow kRows[] = {
+    // purchase receipts, orders and requisitions: their header and line tables
+    {"cgjh", H, "djbh", "单据编号"}, {"cgjh", H, "kdrq", "进货日期"}, {"cgjh", H, "czrq", "操作日期"},
+    {"cgjh", H, "jbrbh", "经办人编号"}, {"cgjh", H, "jbrxm", "经办人"}, {"cgjh", H, "wldwbh", "供应商编号"},
+    {"cgjh", H, "wldwmc", "供应商名称"}, {"cgjh", H, "dz", "地址"}, {"cgjh", H, "yb", "邮编"},
+    {"cgjh", H, "dh", "座机"}, {"cgjh", H, "cz", "传真"}, {"cgjh", H, "shouji", "手机"}, {"cgjh", H, "zk", "折扣"},
+    {"cgjh", H, "lxr_bh", "联系人编号"}, {"cgjh", H, "lxr_xm", "联系人"}, {"cgjh", H, "lxr_bm", "联系人部门"},
+    {"cgjh", H, "lxr_lxdh", "联系人座机"}, {"cgjh", H, "lxr_shouji", "联系人手机"}, {"cgjh", H, "hsl", "税率(%)"},
+    {"cgjh", H, "jzfs", "结帐方式"}, {"cgjh", H, "bbmc", "交易币别"}, {"cgjh", H, "fkqx", "付款期限"},
+    {"cgjh", H, "ckbh", "仓库编号"}, {"cgjh", H, "ckmc", "入库仓库"}, {"cgjh", H, "wldwdh", "供应商单号"},
+    {"cgjh", H, "zffs", "支付方式"}, {"cgjh", H, "zhmc", "帐户名称"}, {"cgjh", H, "cxyje", "付款金额"},
+    {"cgjh", H, "cwdh", "付款单号"}, {"cgjh", H, "yje", "已付总额"}, {"cgjh", H, "czybh", "操作员编号"},
+    {"cgjh", H, "czyxm", "操作员"}, {"cgjh", H, "sfsh", "审核"}, {"cgjh", H, "shrbh", "审核人编号"},
+    {"cgjh", H, "shrxm", "审核人"}, {"cgjh", H, "shrq", "审核日期"}, {"cgjh", H, "sfzf", "作废"},
+    {"cgjh", H, "zfrbh", "作废人编号"}, {"cgjh", H, "zfrxm", "作废人"}, {"cgjh", H, "zfrq", "作废日期"},
+    {"cgjh", H, "bz", "备注"}, {"cgjh", H, "ze", "总额"}, {"cgjh", H, "sfone", "已完成"},
+    {"cgjh", L, "djbh", "单据编号"}, {"cgjh", L, "spbh", "商品编号"}, {"cgjh", L, "spmc", "商品名称"},
+    {"cgjh", L, "spgg", "商品规格"}, {"cgjh", L, "sptxm", "条码"}, {"cgjh", L, "spdwmc", "单位"},
+    {"cgjh", L, "spflbh", "分类编号"}, {"cgjh", L, "spflmc", "分类名称"}, {"cgjh", L, "sl", "数量"},
+    {"cgjh", L, "dj", "单价"}, {"cgjh", L, "zk", "折扣"}, {"cgjh", L, "je", "金额"}, {"cgjh", L, "bz", "备注"},
+    {"cgjh", L, "wldwlh", "供应商料号"}, {"cgjh", L, "yddh", "源单单号"}, {"cgjh", L, "thsl", "已退数量"},
+    {"cgjh", L, "hhsl", "已换数量"},
+    {"cgdd", H, "kdrq", "订单日期"}, {"cgdd", H, "jhdhrq", "计划到货日期"}, {"cgdd", H, "fkqx", "付款期限"},
+    {"cgdd", H, "sxdj", "所需订金"}, {"cgdd", H, "cxyje", "付款金额"}, {"cgdd", H, "cwdh", "付款单号"},
+    {"cgdd", H, "fyj", "发邮件"}, {"cgdd", H, "fdx", "发短信"}, {"cgdd", H, "sfone", "已完成"},
+    {"cgdd", L, "jhsl", "已进数量"}, {"cgdd", L, "wldwlh", "供应商料号"}, {"cgdd", L, "yddh", "源单单号"},
+    {"cgsq", H, "kdrq", "申请日期"}, {"cgsq", H, "bmbh", "部门编号"}, {"cgsq", H, "bmmc", "申请部门"},
+    {"cgsq", H, "jhdhrq", "计划到货日期"}, {"cgsq", L, "ddsl", "已订数量"},
+    // purchase returns and exchanges: their list's header fields
+    {"cgth", H, "kdrq", "退货日期"}, {"cgth", H, "fkqx", "收款期限"}, {"cgth", H, "cxyje", "收款金额"},
+    {"cgth", H, "cwdh", "付款单号"}, {"cgth", H, "wldwdh", "供应商单号"}, {"cgth", H, "ckbh", "仓库编号"},
+    {"cgth", H, "ckmc", "出库仓库"}, {"cgth", H, "yje", "已收总额"}, {"cgth", H, "sfcw", "sfcw"},
+    {"cgth", L, "wldwlh", "供应商料号"}, {"cgth", L, "yddh", "源单单号"},
+    {"cghh", H, "kdrq", "换货日期"}, {"cghh", H, "ckmc", "出库仓库"}, {"cghh", H, "cxyje", "收款金额"},
+    // sales orders, shipments, returns and exchanges
+    {"xsdd", H, "kdrq", "订单日期"}, {"xsdd", H, "wldwbh", "客户编号"}, {"xsdd", H, "wldwmc", "客户名称"},
+    {"xsdd", H, "wldwdh", "客户单号"}, {"xsdd", H, "fkqx", "出货期限"}, {"xsdd", H, "sxdj", "所需订金"},
+    {"xsdd", H, "cxyje", "收款金额"}, {"xsdd", H, "cwdh", "收款单号"}, {"xsdd", H, "bmmc", "所属部门"},
+    {"xsdd", H, "sfone", "已完成"}, {"xsdd", H, "zrbh", "业务员1编号"}, {"xsdd", H, "ywybh", "业务员4编号"},
+    {"xsch", H, "kdrq", "出货日期"}, {"xsch", H, "fkqx", "收款期限"}, {"xsch", H, "ckmc", "出库仓库"},
+    {"xsch", H, "wldwdh", "客户单号"}, {"xsch", H, "hysyje", "客户余额"}, {"xsch", H, "czkh", "从客户余额扣除"},
+    {"xsch", H, "xsch_y", "允许透支交易"}, {"xsch", H, "bmmc", "所属部门"}, {"xsch", H, "cxyje", "收款金额"},
+    {"xsch", H, "jfzfje", "积分支付金额"}, {"xsch", H, "yje", "已收金额"}, {"xsch", H, "fyj", "发邮件"},
+    {"xsch", H, "fdx", "发短信"}, {"xsch", H, "kfybh", "业务员2编号"}, {"xsch", H, "gdybh", "业务员3编号"},
+    {"xsch", L, "wldwlh", "客户料号"}, {"xsch", L, "yddh", "源单单号"}, {"xsch", L, "thsl", "已退数量"},
+    {"xsth", H, "kdrq", "退货日期"}, {"xsth", H, "fkqx", "付款期限"}, {"xsth", H, "ckmc", "入库仓库"},
+    {"xsth", H, "cxyje", "付款金额"},
+    {"xshh", H, "kdrq", "换货日期"}, {"xshh", H, "fkqx", "收款期限"}, {"xshh", H, "ckmc", "出库仓库"},
+    {"xshh", H, "cxyje", "收款金额"},
+    // stock adjustments (every labelled field) and transfers; the receiving
+    // warehouse's number has no label
+    {"kctz", H, "djbh", "单据编号"}, {"kctz", H, "kdrq", "调整日期"}, {"kctz", H, "czrq", "操作日期"},
+    {"kctz", H, "jbrbh", "经办人编号"}, {"kctz", H, "jbrxm", "经办人"}, {"kctz", H, "czybh", "操作员编号"},
+    {"kctz", H, "czyxm", "操作员"}, {"kctz", H, "shrbh", "审核人编号"}, {"kctz", H, "shrxm", "审核人"},
+    {"kctz", H, "sfsh", "审核"}, {"kctz", H, "shrq", "审核日期"}, {"kctz", H, "zfrbh", "作废人编号"},
+    {"kctz", H, "zfrxm", "作废人"}, {"kctz", H, "sfzf", "作废"}, {"kctz", H, "zfrq", "作废日期"},
+    {"kctz", H, "bz", "备注"}, {"kctz", H, "ze", "总额"}, {"kctz", H, "ckbh", "仓库编号"},
+    {"kctz", H, "ckmc", "调整仓库"}, {"kctz", H, "kctzyy", "库存调整原因"},
+    {"kctz", L, "djbh", "单据编号"}, {"kctz", L, "spbh", "商品编号"}, {"kctz", L, "spmc", "商品名称"},
+    {"kctz", L, "sptxm", "条码"}, {"kctz", L, "spdwmc", "单位"}, {"kctz", L, "spflbh", "分类编号"},
+    {"kctz", L, "spflmc", "分类名称"}, {"kctz", L, "sl", "数量"}, {"kctz", L, "dj", "单价"},
+    {"kctz", L, "je", "金额"}, {"kctz", L, "bz", "备注"}, {"kctz", L, "spgg", "商品规格"},
+    {"spdb", H, "kdrq", "调拨日期"}, {"spdb", H, "ckbh", "仓库编号"}, {"spdb", H, "ckmc", "出库仓库"},
+    {"spdb", H, "rkckmc", "入库仓库"}, {"spdb", H, "rkckbh", "rkckbh"},
+    // other receipts and issues
+    {"sprk", H, "kdrq", "入库日期"}, {"sprk", H, "ckmc", "入库仓库"}, {"sprk", H, "rklb", "入库类别"},
+    {"sprk", H, "wldwdh", "往来单位单号"}, {"sprk", L, "wldwlh", "往来单位料号"},
+    {"spck", H, "kdrq", "出库日期"}, {"spck", H, "ckmc", "出库仓库"}, {"spck", H, "cklb", "出库类别"},
+    // stocktake lines
+    {"sppd", L, "spdwmc", "库存单位"}, {"sppd", L, "kcsl", "库存数量"}, {"sppd", L, "pdsl", "盘点数量"},
+    {"sppd", L, "sysl", "损溢数量"}, {"sppd", L, "kcje", "库存金额"}, {"sppd", L, "pdje", "盘点金额"},
+    {"sppd", L, "syje", "损溢金额"}, {"sppd", L, "qcsl", "期初数量"}, {"sppd", L, "rksl", "入库数量"},
+    {"sppd", L, "cksl", "出库数量"}, {"sppd", L, "qcje", "期初金额"}, {"sppd", L, "rkje", "入库金额"},
+    {"sppd", L, "ckje", "出库金额"}, {"sppd", L, "qcdj", "期初单价"}, {"sppd", L, "kcdj", "库存单价"},
+    // this POS's shift handovers; the handing-over operator's number has no title
+    {"posjb", H, "sdbh", "商店编号"}, {"posjb", H, "posjh", "POS机号"}, {"posjb", H, "bcrq", "班次日期"},
+    {"posjb", H, "je", "开班零钱"}, {"posjb", H, "kbybh", "开班员编号"}, {"posjb", H, "kbyxm", "开班员"},
+    {"posjb", H, "cj_kbrq", "开班日期"}, {"posjb", H, "jbbs", "是否交班"}, {"posjb", H, "jbybh", "jbybh"},
+    {"posjb", H, "jbyxm", "交班员"}, {"posjb", H, "gxyblq", "给下一班零钱"},
+    // the counter's recharges of all POS, printed as the detail band
+    {"qbposxs_hycz", L, "syybh", "收银员编号"}, {"qbposxs_hycz", L, "syyxm", "收银员"},
+    {"qbposxs_hycz", L, "ckmc", "商店所属仓库"}, {"qbposxs_hycz", L, "hykh", "会员卡号"},
+};
+// clang-format on
+
+// Every row: the family's print template sees the field under the caption
+// of its table, or under its own name where the table gives none.
+TEST_F(PrintLabels, EachFieldUnderTheCaptionOfItsTable)
+{
+    QHash<QString, PrintedLabels> printed; // each family's list made once
+    for (const LabelRow &r : kRows) {
+        const QString code = QString::fromLatin1(r.family);
+        SCOPED_TRACE(std::string(r.family) + (r.header ? " 主 " : " 明细 ") + r.field);
+        if (!printed.contains(code)) {
+            const DocFamily *family = findFamily(code);
+            ASSERT_NE(family, nullptr);
+            printed.insert(code, printedLabels(*family));
+        }
+        const PrintedLabels &p = printed[code];
+        const QHash<QString, QString> &labels = r.header ? p.header : p.lines;
+        const QString field = QString::fromLatin1(r.field);
+        ASSERT_TRUE(labels.contains(field)) << "the template sees the field";
+        EXPECT_EQ(labels.value(field), QString::fromUtf8(r.label));
+    }
+    EXPECT_GE(printed.size(), 14);
+}
+
+} // namespace
