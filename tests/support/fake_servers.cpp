@@ -154,6 +154,28 @@ void closeWhenIdle(QTcpSocket *s)
     idle->start();
 }
 
+/// A socket on `fd` that can turn to TLS with the test certificate, owned by
+/// `context` and gone when the client leaves or idles, and a fresh record of
+/// it at the end of `sessions` (its index in *index); null when the
+/// descriptor cannot be taken.
+template <class Record> QSslSocket *openSession(QObject *context, qintptr fd, QMutex &lock, QList<Record> &sessions, int *index)
+{
+    auto *s = new QSslSocket(context);
+    if (!s->setSocketDescriptor(fd)) {
+        delete s;
+        return nullptr;
+    }
+    {
+        QMutexLocker l(&lock);
+        *index = int(sessions.size());
+        sessions.append(Record());
+    }
+    QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+    closeWhenIdle(s);
+    s->setSslConfiguration(serverTls());
+    return s;
+}
+
 } // namespace
 
 const TestCertificates &testCertificates()
@@ -180,20 +202,10 @@ struct FakeSmtp::Impl {
 
 void FakeSmtp::Impl::serve(qintptr fd)
 {
-    auto *s = new QSslSocket(context);
-    if (!s->setSocketDescriptor(fd)) {
-        delete s;
+    int index = 0;
+    QSslSocket *s = openSession(context, fd, lock, sessions, &index);
+    if (!s)
         return;
-    }
-    int index;
-    {
-        QMutexLocker l(&lock);
-        index = int(sessions.size());
-        sessions.append(SmtpRecord());
-    }
-    QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-    closeWhenIdle(s);
-    s->setSslConfiguration(serverTls());
     QObject::connect(s, &QSslSocket::sslErrors, s, [s](const QList<QSslError> &) { s->ignoreSslErrors(); });
 
     enum State { Command, AuthWait, Data };
@@ -377,20 +389,10 @@ constexpr quint32 kGssRequest = 80877104;
 
 void FakePostgres::Impl::serve(qintptr fd)
 {
-    auto *s = new QSslSocket(context);
-    if (!s->setSocketDescriptor(fd)) {
-        delete s;
+    int index = 0;
+    QSslSocket *s = openSession(context, fd, lock, sessions, &index);
+    if (!s)
         return;
-    }
-    int index;
-    {
-        QMutexLocker l(&lock);
-        index = int(sessions.size());
-        sessions.append(PostgresRecord());
-    }
-    QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-    closeWhenIdle(s);
-    s->setSslConfiguration(serverTls());
     struct Conn {
         QByteArray buffer;
         bool started = false; ///< the startup message came
