@@ -23,6 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -257,10 +258,12 @@ bool splitSocketFile(const QString &server, QString *folder, int *port)
     return true;
 }
 
-bool startLocalInstance(ConnParams *params, QString *error, const Notify &step, bool *created)
+bool startLocalInstance(ConnParams *params, QString *error, const Notify &step, bool *created, int *movedFrom)
 {
     if (created)
         *created = false;
+    if (movedFrom)
+        *movedFrom = 0;
     const QString dir = localInstanceDir();
     const QString socketDir = localSocketDir();
     uid_t uid = ::geteuid();
@@ -306,10 +309,12 @@ bool startLocalInstance(ConnParams *params, QString *error, const Notify &step, 
     params->user = kLocalInstanceUser;
     if (created)
         *created = fresh;
+    if (movedFrom)
+        *movedFrom = cluster.movedFrom();
     return true;
 }
 
-QString sharingNote(bool withFile)
+QString sharingNote(bool withFile, int movedFrom)
 {
     const QString password = localInstancePassword();
     if (password.isEmpty())
@@ -322,10 +327,15 @@ QString sharingNote(bool withFile)
     const int port = localInstancePort();
     QStringList lines;
     if (localInstanceListening()) {
+        if (movedFrom > 0 && movedFrom != port)
+            lines << QStringLiteral("端口号%1已被其它程序占用,本机自动连接的数据库这次启动时改用端口号%2,"
+                                    "共用它的其它电脑要改用新的端口号连接。")
+                         .arg(movedFrom)
+                         .arg(port);
         lines << QStringLiteral("其它电脑共用本机自动连接的数据库时,在那台电脑的[连接其它电脑的数据库]页输入:")
               << QStringLiteral("ip地址或域名 %1").arg(addresses.join(QStringLiteral("、")))
               << QStringLiteral("端口号 %1,登录名 %2,登录名密码 %3").arg(port).arg(kLocalInstanceNetworkUser, password);
-        if (port != g_port)
+        if (port != g_port && movedFrom <= 0)
             lines << QStringLiteral("(端口号%1已被其它程序占用,本机的数据库用端口号%2。)").arg(g_port).arg(port);
     } else {
         lines << QStringLiteral("端口号%1起的%2个端口都已被其它程序占用,本机自动连接的数据库暂时只供本机使用,"
@@ -363,7 +373,32 @@ ConnParams paramsFor(const Tserver &server, const QString &database)
     p.user = server.dlm;
     p.password = unscramble(server.Password);
     p.database = database;
+    p.requireTls = passesTheNetwork(p.host);
     return p;
+}
+
+bool passesTheNetwork(const QString &host)
+{
+    // libpq reaches a host named by a path on its Unix socket, an empty one on the default socket
+    return !host.isEmpty() && !host.startsWith(QLatin1Char('/')) && !host.startsWith(QLatin1Char('@'));
+}
+
+QString unsafeServerMessage(const QString &error)
+{
+    // libpq's own words, as it says them in English and in Chinese; any
+    // other wording falls to the page's general message (nothing was sent either way)
+    static const QStringList noTls{QStringLiteral("server does not support SSL"), QStringLiteral("服务器不支持 SSL")};
+    static const QStringList noBinding{QStringLiteral("channel binding required"),
+                                       QStringLiteral("channel binding is required, but server"),
+                                       QStringLiteral("需要通道绑定"), QStringLiteral("服务器的身份验证请求需要但不支持通道绑定")};
+    auto says = [&error](const QStringList &words) {
+        return std::any_of(words.cbegin(), words.cend(), [&error](const QString &w) { return error.contains(w); });
+    };
+    if (says(noTls))
+        return kMsgServerOffersNoTls;
+    if (says(noBinding))
+        return kMsgServerAsksPasswordInClear;
+    return {};
 }
 
 namespace {
@@ -372,18 +407,21 @@ namespace {
 // names (after a reboot another page may name it by address and port): the
 // instance made here is started when down. Nothing is made, and a failure
 // leaves the connection to go on and say what it finds.
-void startMadeInstance()
+// Returns the port the instance moved from (startLocalInstance).
+int startMadeInstance()
 {
     if (!LocalCluster(localInstanceDir()).isInitialised() || LocalCluster(localInstanceDir()).isRunning())
-        return;
+        return 0;
     bool started = false;
+    int movedFrom = 0;
     QString error;
     ConnParams p;
     qv::runWithProgress(kProgressCaption, kStepStart, [&](const qv::ProgressStep &step) {
-        started = startLocalInstance(&p, &error, step);
+        started = startLocalInstance(&p, &error, step, nullptr, &movedFrom);
     });
     if (!started)
         qWarning("local database instance in %s: %s", qPrintable(localInstanceDir()), qPrintable(error));
+    return movedFrom;
 }
 
 } // namespace
@@ -402,7 +440,7 @@ MasterConnection connectMaster(const ServerChoice &choice, const Notify &notify,
     const bool ownInstance =
         automatic || (choice.mode == kModeManualLocal && choice.server.trimmed() == localInstanceSocket());
     if (!ownInstance && choice.thisComputerIsServer)
-        startMadeInstance();
+        r.movedFrom = startMadeInstance();
     ConnParams p;
     // the automatic mode's first account set, when the worker could build or check it
     std::optional<Outcome> ensured;
@@ -416,7 +454,9 @@ MasterConnection connectMaster(const ServerChoice &choice, const Notify &notify,
                 qv::runOnInterfaceThread([&] { notify(text); });
         };
         qv::runWithProgress(kProgressCaption, kStepConnect, [&](const qv::ProgressStep &step) {
-            started = startLocalInstance(&p, &error, step, automatic ? &r.created : nullptr);
+            started = startLocalInstance(&p, &error, step, automatic ? &r.created : nullptr, &r.movedFrom);
+            if (r.created)
+                r.movedFrom = 0; // nobody dialled the instance made now
             if (!started || !automatic)
                 return;
             const QString name = QStringLiteral("qv_first_start");
@@ -464,11 +504,13 @@ MasterConnection connectMaster(const ServerChoice &choice, const Notify &notify,
             if (!ok || p.port <= 0 || p.port > 65535)
                 return fail(failure);
         }
+        p.requireTls = passesTheNetwork(p.host);
         try {
             openPg(kConnCatalogue, p);
         } catch (const DbError &e) {
             qWarning("connecting to %s:%d: %s", qPrintable(p.host), p.port, qPrintable(e.message));
-            return fail(failure);
+            const QString unsafe = p.requireTls ? unsafeServerMessage(e.detail) : QString();
+            return fail(unsafe.isEmpty() ? failure : unsafe);
         }
     }
 
@@ -517,7 +559,7 @@ StoredResult connectStored(const SystemNames &names)
             started = startLocalInstance(&p, &r.error);
         } else {
             qv::runWithProgress(kProgressCaption, kStepStart, [&](const qv::ProgressStep &step) {
-                started = startLocalInstance(&p, &r.error, step);
+                started = startLocalInstance(&p, &r.error, step, nullptr, &r.movedFrom);
             });
         }
         if (!started)

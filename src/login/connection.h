@@ -93,7 +93,10 @@ bool localInstanceListening();
 /// computer: its addresses, the port, the login and the password (or, when
 /// the instance listens on no address, why they cannot yet); `withFile` adds
 /// where the password is kept. Empty before the instance was made here.
-QString sharingNote(bool withFile = false);
+/// `movedFrom`: the port the instance left at this start because another
+/// program held it (startLocalInstance), said first, as the other computers
+/// dial it still.
+QString sharingNote(bool withFile = false, int movedFrom = 0);
 /// The socket files of the PostgreSQL servers running on this computer found
 /// in `folders` (the standard socket folders when empty), in name order.
 QStringList serverSockets(const QStringList &folders = {});
@@ -112,8 +115,11 @@ bool splitSocketFile(const QString &server, QString *folder, int *port);
 /// socket, or sets *error (technical text) and returns false.
 /// `step` (optional, any thread) hears kStepInitialise / kStepStart before
 /// those steps run; `created` (optional) tells whether this start made the
-/// instance. Blocks: the windows call it through runWithProgress.
-bool startLocalInstance(ConnParams *params, QString *error, const Notify &step = {}, bool *created = nullptr);
+/// instance; `movedFrom` (optional) gets the port it kept before when this
+/// start found that taken and moved (0 when it kept its port). Blocks: the
+/// windows call it through runWithProgress.
+bool startLocalInstance(ConnParams *params, QString *error, const Notify &step = {}, bool *created = nullptr,
+                        int *movedFrom = nullptr);
 /// Stops the local instance when it runs (tests; the program leaves it running).
 void stopLocalInstance();
 /// Test clusters skip fsync (never for an operator's data).
@@ -140,6 +146,9 @@ struct MasterConnection {
     Outcome outcome;
     Tserver server;
     bool created = false; ///< the automatic mode made the local instance
+    /// The instance made here (not made now) moved from this port at this
+    /// start: the other computers must be told (sharingNote); else 0.
+    int movedFrom = 0;
 };
 
 /// Opens ADOConnection3 on the chosen server's maintenance database, as the
@@ -154,8 +163,20 @@ struct MasterConnection {
 MasterConnection connectMaster(const ServerChoice &choice, const Notify &notify,
                                const SystemNames &names = systemNames(), const QString &scripts = scriptsDir());
 
-/// Connection parameters for a database of the server in `server`.
+/// Connection parameters for a database of the server in `server`; a server
+/// reached over the network must encrypt and bind the password to it
+/// (passesTheNetwork), whichever page chose it.
 ConnParams paramsFor(const Tserver &server, const QString &database);
+/// True when a connection to `host` goes over TCP (a host name or address,
+/// the computer's own loopback too: any local program may hold a port), not
+/// a Unix socket (a path): such a connection requires TLS and SCRAM with
+/// channel binding (ConnParams::requireTls).
+bool passesTheNetwork(const QString &host);
+/// The operator's text for a connection that requireTls refused because of
+/// the server (it offers no TLS, or asks for the password in clear or
+/// without channel binding) — the password was not sent; empty for any
+/// other failure. `error`: DbError::detail.
+QString unsafeServerMessage(const QString &error);
 
 /// Result of connectStored.
 struct StoredResult {
@@ -167,6 +188,7 @@ struct StoredResult {
     Status status = NoStoredConnection;
     StoredConnection stored; ///< the values read (Initial Catalog, Showing …)
     QString error;           ///< technical text when ConnectFailed
+    int movedFrom = 0;       ///< as MasterConnection::movedFrom
 };
 
 /// Start-up: reads the stored connection into cur_server and opens
@@ -187,6 +209,10 @@ inline const QString kMsgLocalRetryFailed =
     QStringLiteral("连接失败,可能是登录名密码不正确,或未正常开启<<迷你SQL2000>>!");
 inline const QString kMsgManualFailed = QStringLiteral("连接失败,如不知道怎么处理,可以跟我们的客服联系!");
 inline const QString kMsgOtherFailed = QStringLiteral("连接失败,请输入正确的数据,确保与其它电脑的网络是连通的!");
+inline const QString kMsgServerOffersNoTls =
+    QStringLiteral("连接失败,数据库服务器不提供加密连接,为了安全,登录名密码没有发送!");
+inline const QString kMsgServerAsksPasswordInClear =
+    QStringLiteral("连接失败,数据库服务器要求不加密(或没有通道绑定)地验证登录名密码,为了安全,登录名密码没有发送!");
 inline const QString kMsgAccountSetConnectFailed = QStringLiteral("数据库连接失败!");
 inline const QString kMsgAccountSetUpdateFailed = QStringLiteral("更新数据库时出现错误,");
 

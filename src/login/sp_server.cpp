@@ -372,9 +372,10 @@ void Tsp_server_frm::SpeedButton1Click()
 
     const MasterConnection result = connectMaster(choice, [this](const QString &text) { qv::showInfo(text, this); });
     // the one time the operator hears what other computers type: this window
-    // is not shown again once the connection is stored
-    if (result.created)
-        qv::showInfo(qv::login::sharingNote(true), this);
+    // is not shown again once the connection is stored; and once more when
+    // the instance had to leave the port they dial
+    if (result.created || result.movedFrom)
+        qv::showInfo(qv::login::sharingNote(true, result.movedFrom), this);
     if (!result.outcome.ok) {
         qv::showInfo(result.outcome.message, this);
         return;

@@ -453,6 +453,9 @@ void choose_first_window()
     }
     try {
         const StoredResult stored = connectStored(names);
+        // the other computers dial the port the instance had to leave: told once, at this start
+        if (stored.movedFrom)
+            qv::showInfo(sharingNote(true, stored.movedFrom));
         if (stored.status != StoredResult::Connected) {
             showConnectionWindow();
             return;

@@ -6,6 +6,7 @@
 #include "support/local_instance.h"
 
 #include "login/sp_sjqk.h"
+#include "login/sp_userenter.h"
 
 #include "platform/core/paths.h"
 #include "platform/db/localcluster.h"
@@ -598,6 +599,19 @@ TEST_F(LocalInstance, TheSecondPageStartsTheInstanceMadeHere)
             EXPECT_EQ(stored(kRegMode), kModeOtherComputer);
             EXPECT_EQ(stored(kRegDataSource), QStringLiteral("127.0.0.1"));
             EXPECT_EQ(stored(kRegPort), QString::number(localInstancePort()));
+            // encrypted, the password proven by SCRAM bound to the TLS channel (required, so it was);
+            // and so the stored connection reconnects
+            for (int start = 0; start < 2; ++start) {
+                QSqlDatabase master = qv::conn(qv::kConnCatalogue);
+                EXPECT_TRUE(master.connectOptions().contains(QStringLiteral("channel_binding=require")));
+                EXPECT_EQ(qv::scalar(master, QStringLiteral("select ssl from pg_stat_ssl where pid = pg_backend_pid()"))
+                              .toString(),
+                          QStringLiteral("true"));
+                master = QSqlDatabase();
+                qv::closeConnection(qv::kConnCatalogue);
+                const StoredResult again = connectStored();
+                ASSERT_EQ(again.status, StoredResult::Connected) << again.error.toStdString();
+            }
         } else {
             delete sp_server_frm;
         }
@@ -721,6 +735,65 @@ TEST_F(PortTaken, TheAutomaticInstanceTakesTheNextFreePortOrItsSocketAlone)
     EXPECT_EQ(local.port, used);
     EXPECT_TRUE(localInstanceListening());
     EXPECT_TRUE(reachable(used));
+}
+
+// A later start finds the kept port held by another program: the instance
+// moves, and the operator hears once, at that start, the new port with what
+// other computers type and where the password is; the next start on the same
+// port says nothing. The same from the connection window's 自动连接.
+TEST_F(PortTaken, AMovedPortIsToldOnceAtTheStartWhereItMoved)
+{
+    showConnectionWindow();
+    sp_server_frm->SpeedButton1Click();
+    qvtest::pump();
+    ASSERT_EQ(sp_server_frm, nullptr) << rec().texts().join('|').toStdString();
+    const int first = localInstancePort();
+    const QString password = localInstancePassword();
+    auto restart = [this] {
+        delete sp_zt_select_frm;
+        qv::closeConnection(qv::kConnCatalogue);
+        stopLocalInstance();
+        rec().clear();
+    };
+    auto toldMove = [&password](const QString &note, int from, int to) {
+        EXPECT_TRUE(note.startsWith(QStringLiteral("端口号%1已被其它程序占用").arg(from))) << note.toStdString();
+        EXPECT_TRUE(note.contains(QStringLiteral("改用端口号%1").arg(to))) << note.toStdString();
+        EXPECT_TRUE(note.contains(QStringLiteral("端口号 %1,登录名 sa,登录名密码 %2").arg(to).arg(password)))
+            << note.toStdString();
+        EXPECT_TRUE(note.contains(localInstancePasswordFile())) << note.toStdString();
+    };
+
+    // the program's next start (the stored connection)
+    restart();
+    takePorts(first, 1);
+    choose_first_window();
+    qvtest::pump();
+    const int moved = localInstancePort();
+    EXPECT_NE(moved, first);
+    EXPECT_TRUE(localInstanceListening());
+    EXPECT_TRUE(reachable(moved));
+    ASSERT_EQ(rec().texts().size(), 1) << rec().texts().join('|').toStdString();
+    toldMove(rec().texts().first(), first, moved);
+    ASSERT_NE(sp_zt_select_frm, nullptr) << "the start goes on";
+
+    // the start after: the same port, nothing said
+    restart();
+    choose_first_window();
+    qvtest::pump();
+    EXPECT_EQ(localInstancePort(), moved);
+    EXPECT_EQ(rec().texts(), QStringList());
+
+    // moved again, connecting through the window's 自动连接
+    restart();
+    takePorts(moved, 1);
+    showConnectionWindow();
+    sp_server_frm->SpeedButton1Click();
+    qvtest::pump();
+    const int third = localInstancePort();
+    EXPECT_NE(third, moved);
+    ASSERT_EQ(rec().texts().size(), 2) << rec().texts().join('|').toStdString();
+    EXPECT_EQ(rec().texts().first(), logintest::kFirstRun);
+    toldMove(rec().texts().last(), moved, third);
 }
 
 } // namespace

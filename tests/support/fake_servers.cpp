@@ -154,6 +154,28 @@ void closeWhenIdle(QTcpSocket *s)
     idle->start();
 }
 
+/// A socket on `fd` that can turn to TLS with the test certificate, owned by
+/// `context` and gone when the client leaves or idles, and a fresh record of
+/// it at the end of `sessions` (its index in *index); null when the
+/// descriptor cannot be taken.
+template <class Record> QSslSocket *openSession(QObject *context, qintptr fd, QMutex &lock, QList<Record> &sessions, int *index)
+{
+    auto *s = new QSslSocket(context);
+    if (!s->setSocketDescriptor(fd)) {
+        delete s;
+        return nullptr;
+    }
+    {
+        QMutexLocker l(&lock);
+        *index = int(sessions.size());
+        sessions.append(Record());
+    }
+    QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+    closeWhenIdle(s);
+    s->setSslConfiguration(serverTls());
+    return s;
+}
+
 } // namespace
 
 const TestCertificates &testCertificates()
@@ -180,20 +202,10 @@ struct FakeSmtp::Impl {
 
 void FakeSmtp::Impl::serve(qintptr fd)
 {
-    auto *s = new QSslSocket(context);
-    if (!s->setSocketDescriptor(fd)) {
-        delete s;
+    int index = 0;
+    QSslSocket *s = openSession(context, fd, lock, sessions, &index);
+    if (!s)
         return;
-    }
-    int index;
-    {
-        QMutexLocker l(&lock);
-        index = int(sessions.size());
-        sessions.append(SmtpRecord());
-    }
-    QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-    closeWhenIdle(s);
-    s->setSslConfiguration(serverTls());
     QObject::connect(s, &QSslSocket::sslErrors, s, [s](const QList<QSslError> &) { s->ignoreSslErrors(); });
 
     enum State { Command, AuthWait, Data };
@@ -336,6 +348,132 @@ bool FakeSmtp::waitForMessages(int n, int ms) const
     while (count() < n && t.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return count() >= n;
+}
+
+// --- PostgreSQL -------------------------------------------------------------------
+
+struct FakePostgres::Impl {
+    FakePostgresOptions options;
+    mutable QMutex lock;
+    QList<PostgresRecord> sessions;
+    QObject *context = nullptr;
+
+    template <class F> void record(int index, F f)
+    {
+        QMutexLocker l(&lock);
+        f(sessions[index]);
+    }
+    void serve(qintptr fd);
+};
+
+namespace {
+
+QByteArray int32(quint32 v)
+{
+    const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    return QByteArray(b, 4);
+}
+
+quint32 readInt32(const QByteArray &b, qsizetype at)
+{
+    return (quint32(uchar(b[at])) << 24) | (quint32(uchar(b[at + 1])) << 16) | (quint32(uchar(b[at + 2])) << 8)
+           | quint32(uchar(b[at + 3]));
+}
+
+QByteArray message(char type, const QByteArray &body) { return type + int32(quint32(body.size() + 4)) + body; }
+
+constexpr quint32 kTlsRequest = 80877103;
+constexpr quint32 kGssRequest = 80877104;
+
+} // namespace
+
+void FakePostgres::Impl::serve(qintptr fd)
+{
+    int index = 0;
+    QSslSocket *s = openSession(context, fd, lock, sessions, &index);
+    if (!s)
+        return;
+    struct Conn {
+        QByteArray buffer;
+        bool started = false; ///< the startup message came
+    };
+    auto conn = std::make_shared<Conn>();
+    QObject::connect(s, &QSslSocket::readyRead, s, [this, s, conn, index] {
+        conn->buffer += s->readAll();
+        for (;;) {
+            QByteArray &b = conn->buffer;
+            if (!conn->started) {
+                // length, then a code: the TLS or GSS request, or the startup (protocol 3.0)
+                if (b.size() < 8 || b.size() < qsizetype(readInt32(b, 0)))
+                    return;
+                const qsizetype length = readInt32(b, 0);
+                const quint32 code = readInt32(b, 4);
+                const QByteArray body = b.mid(8, length - 8);
+                b.remove(0, length);
+                if (code == kGssRequest) {
+                    s->write("N");
+                } else if (code == kTlsRequest) {
+                    record(index, [](PostgresRecord &r) { r.tlsAsked = true; });
+                    s->write(options.tls ? "S" : "N");
+                    if (options.tls) {
+                        s->flush();
+                        s->startServerEncryption();
+                        return;
+                    }
+                } else {
+                    conn->started = true;
+                    const QList<QByteArray> words = body.split('\0');
+                    const qsizetype user = words.indexOf("user");
+                    record(index, [&](PostgresRecord &r) {
+                        r.encrypted = s->isEncrypted();
+                        r.user = user >= 0 ? words.value(user + 1) : QByteArray();
+                    });
+                    QByteArray request = int32(quint32(options.authRequest));
+                    if (options.authRequest == 5)
+                        request += QByteArray("salt", 4);
+                    if (options.authRequest == 10)
+                        for (const QByteArray &m : options.saslMechanisms.split(' '))
+                            request += m + '\0';
+                    if (options.authRequest == 10)
+                        request += '\0';
+                    s->write(message('R', request));
+                }
+                continue;
+            }
+            // a message: its type, then its length (itself included)
+            if (b.size() < 5 || b.size() < 1 + qsizetype(readInt32(b, 1)))
+                return;
+            const char type = b.at(0);
+            const QByteArray body = b.mid(5, readInt32(b, 1) - 4);
+            b.remove(0, 1 + readInt32(b, 1));
+            record(index, [&](PostgresRecord &r) {
+                r.messageTypes += type;
+                if (type == 'p')
+                    r.passwordMessages.append(body);
+            });
+            if (type == 'p') {
+                s->write(message('E', QByteArray("SFATAL\0C28P01\0Mpassword authentication failed\0\0", 47)));
+                s->disconnectFromHost();
+                return;
+            }
+        }
+    });
+}
+
+FakePostgres::FakePostgres(const FakePostgresOptions &options) : d(std::make_unique<Impl>())
+{
+    d->options = options;
+    if (options.tls)
+        testCertificates();
+    d->context = listenOnThread(m_thread, d.get(), m_port);
+}
+
+FakePostgres::~FakePostgres() { stopThread(m_thread, d->context); }
+
+QList<PostgresRecord> FakePostgres::sessions() const
+{
+    QMutexLocker l(&d->lock);
+    return d->sessions;
 }
 
 // --- HTTP ---------------------------------------------------------------------------

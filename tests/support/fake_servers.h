@@ -103,6 +103,41 @@ private:
     quint16 m_port = 0;
 };
 
+/// A listener on a PostgreSQL port that speaks just enough of the protocol
+/// to ask a client for its password: it answers the TLS request ('S' and a
+/// handshake with the test certificate, or 'N'), takes the startup message
+/// and sends one authentication request; a password message is answered
+/// with a login failure.
+struct FakePostgresOptions {
+    bool tls = true;        ///< offers TLS when asked
+    int authRequest = 3;    ///< 3 clear-text password, 5 MD5, 10 SASL
+    QByteArray saslMechanisms = "SCRAM-SHA-256"; ///< offered with 10
+};
+
+/// One connection as the listener saw it.
+struct PostgresRecord {
+    bool tlsAsked = false;   ///< the client sent the TLS request
+    bool encrypted = false;  ///< the startup came over TLS
+    QByteArray user;         ///< of the startup message
+    QByteArray messageTypes; ///< the type bytes of the messages after the startup, in order
+    QList<QByteArray> passwordMessages; ///< the bodies of the 'p' messages
+};
+
+class FakePostgres {
+public:
+    explicit FakePostgres(const FakePostgresOptions &options = {});
+    ~FakePostgres();
+    quint16 port() const { return m_port; }
+    QList<PostgresRecord> sessions() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> d;
+    QThread *m_thread = nullptr;
+    quint16 m_port = 0;
+};
+
 /// The parts of a received mail: headers (names in lower case, values
 /// unfolded, encoded words decoded) and the decoded bodies of its MIME parts.
 struct MailPart {

@@ -360,8 +360,14 @@ QSqlDatabase openPg(const QString &name, const ConnParams &p)
                                         " -c tcp_keepalives_idle=5 -c tcp_keepalives_interval=2"
                                         " -c tcp_keepalives_count=3'")
                              .arg(p.connectTimeout));
-    if (!db.open())
-        throw makeError(db.lastError(), QStringLiteral("connect"));
+    // fixed words of the driver's options, no typed text among them
+    if (p.requireTls)
+        db.setConnectOptions(db.connectOptions() + QStringLiteral(" sslmode=require channel_binding=require"));
+    if (!db.open()) {
+        DbError e = makeError(db.lastError(), QStringLiteral("connect"));
+        e.detail = db.lastError().databaseText();
+        throw e;
+    }
     return db;
 }
 

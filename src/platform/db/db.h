@@ -31,6 +31,11 @@ struct ConnParams {
     QString password;
     QString database;
     int connectTimeout = 5; ///< seconds before a connection attempt gives up
+    /// The connection is refused unless it is encrypted (TLS) and the
+    /// password is proven by SCRAM bound to that TLS channel: no server (and
+    /// nobody in between) can ask for the password in clear. For network
+    /// connections; a Unix socket carries no TLS.
+    bool requireTls = false;
 };
 
 /// A database failure, with the statement and SQLSTATE for the log/tests.
@@ -40,6 +45,8 @@ public:
     QString message;   ///< the server's own text (first line, without "ERROR:")
     QString statement;
     QString sqlState;
+    /// A failed connection: the driver's whole text (one line for each address tried).
+    QString detail;
     bool connectionLost() const; ///< SQLSTATE class 08 or a dropped socket
 };
 

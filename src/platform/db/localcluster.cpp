@@ -306,6 +306,8 @@ void LocalCluster::choosePort()
 {
     for (int port = m_port; port < m_port + kPortTries && port <= 65535; ++port)
         if (tcpPortFree(port)) {
+            if (port != m_port)
+                m_movedFrom = m_port;
             m_port = port;
             m_listening = true;
             return;

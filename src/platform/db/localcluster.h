@@ -70,6 +70,9 @@ public:
     static bool tcpPortFree(int port);
     /// After start(): the server listens on the network.
     bool listening() const { return m_listening; }
+    /// After start(): the port it was given (the kept one) when another
+    /// program held it and the server moved to port(); 0 when it kept it.
+    int movedFrom() const { return m_movedFrom; }
 
     /// Puts the socket in another folder than the instance folder (a socket
     /// path may not exceed 107 bytes). Empty: the instance folder.
@@ -122,6 +125,7 @@ private:
     bool m_throwAway = false;
     bool m_portFallback = false;
     bool m_listening = false;
+    int m_movedFrom = 0;
 };
 
 } // namespace qv
