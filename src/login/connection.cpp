@@ -320,8 +320,18 @@ QString sharingNote(bool withFile)
             addresses << a.toString();
     addresses << QHostInfo::localHostName();
     const int port = localInstancePort();
+    // what other computers type once they can
+    const QString later = QStringLiteral("(ip地址或域名 %1,端口号 %2,登录名 %3,登录名密码 %4)。")
+                              .arg(addresses.join(QStringLiteral("、")))
+                              .arg(port)
+                              .arg(kLocalInstanceNetworkUser, password);
     QStringList lines;
-    if (localInstanceListening()) {
+    if (!LocalCluster::hasCertificate(localInstanceDir())) {
+        // other computers come in over TLS alone
+        lines << QStringLiteral("本机自动连接的数据库没有加密证书(生成证书要用openssl程序),其它电脑连接不上,"
+                                "暂时只供本机使用;装好openssl后再启动本软件,即可供其它电脑连接")
+              << later;
+    } else if (localInstanceListening()) {
         lines << QStringLiteral("其它电脑共用本机自动连接的数据库时,在那台电脑的[连接其它电脑的数据库]页输入:")
               << QStringLiteral("ip地址或域名 %1").arg(addresses.join(QStringLiteral("、")))
               << QStringLiteral("端口号 %1,登录名 %2,登录名密码 %3").arg(port).arg(kLocalInstanceNetworkUser, password);
@@ -333,10 +343,7 @@ QString sharingNote(bool withFile)
                      .arg(port)
                      .arg(LocalCluster::kPortTries)
                      .arg(port)
-              << QStringLiteral("(ip地址或域名 %1,端口号 %2,登录名 %3,登录名密码 %4)。")
-                     .arg(addresses.join(QStringLiteral("、")))
-                     .arg(port)
-                     .arg(kLocalInstanceNetworkUser, password);
+              << later;
     }
     if (withFile)
         lines << QStringLiteral("登录名密码保存在文件 %1 中(只有本机的这个用户能读)。")

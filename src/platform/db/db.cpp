@@ -316,6 +316,33 @@ void forgetStatements(const QString &connectionName)
 }
 
 namespace {
+
+// A word of the server's command-line options: a space or backslash in it
+// stands behind a backslash.
+QString escapedOption(const QString &word)
+{
+    QString out;
+    for (const QChar c : word) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
+// A value inside single quotes of a connection string: a quote or backslash
+// stands behind a backslash.
+QString quotedConnValue(const QString &value)
+{
+    QString out;
+    for (const QChar c : value) {
+        if (c == QLatin1Char('\'') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
 } // namespace
 
 DbError::DbError(const QString &msg, const QString &stmt, const QString &state)
@@ -355,11 +382,14 @@ QSqlDatabase openPg(const QString &name, const ConnParams &p)
     // settings travel as session options, so they hold for any server, not
     // only the program's own instance; Unix-socket connections ignore the
     // keepalive ones.
+    QString options = QStringLiteral("-c client_connection_check_interval=2000 -c tcp_keepalives_idle=5"
+                                     " -c tcp_keepalives_interval=2 -c tcp_keepalives_count=3");
+    for (const QString &setting : p.settings)
+        options += QStringLiteral(" -c ") + escapedOption(setting);
     db.setConnectOptions(QStringLiteral("connect_timeout=%1 keepalives=1 keepalives_idle=5 keepalives_interval=2"
-                                        " keepalives_count=3 options='-c client_connection_check_interval=2000"
-                                        " -c tcp_keepalives_idle=5 -c tcp_keepalives_interval=2"
-                                        " -c tcp_keepalives_count=3'")
-                             .arg(p.connectTimeout));
+                                        " keepalives_count=3 options='%2'")
+                             .arg(p.connectTimeout)
+                             .arg(quotedConnValue(options)));
     if (!db.open())
         throw makeError(db.lastError(), QStringLiteral("connect"));
     return db;

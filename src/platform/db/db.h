@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <initializer_list>
@@ -31,6 +32,10 @@ struct ConnParams {
     QString password;
     QString database;
     int connectTimeout = 5; ///< seconds before a connection attempt gives up
+    /// Server settings ("name=value") the session starts with. They travel in
+    /// the connection's options, so they beat what the database or the login
+    /// has set for itself.
+    QStringList settings;
 };
 
 /// A database failure, with the statement and SQLSTATE for the log/tests.
