@@ -317,26 +317,14 @@ void forgetStatements(const QString &connectionName)
 
 namespace {
 
-// A word of the server's command-line options: a space or backslash in it
-// stands behind a backslash.
-QString escapedOption(const QString &word)
+// `text` with each of `special` behind a backslash: a word of the server's
+// command-line options (a space or backslash escaped), a value inside single
+// quotes of a connection string (a quote or backslash escaped).
+QString escaped(const QString &text, QStringView special)
 {
     QString out;
-    for (const QChar c : word) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\\'))
-            out += QLatin1Char('\\');
-        out += c;
-    }
-    return out;
-}
-
-// A value inside single quotes of a connection string: a quote or backslash
-// stands behind a backslash.
-QString quotedConnValue(const QString &value)
-{
-    QString out;
-    for (const QChar c : value) {
-        if (c == QLatin1Char('\'') || c == QLatin1Char('\\'))
+    for (const QChar c : text) {
+        if (special.contains(c))
             out += QLatin1Char('\\');
         out += c;
     }
@@ -385,11 +373,11 @@ QSqlDatabase openPg(const QString &name, const ConnParams &p)
     QString options = QStringLiteral("-c client_connection_check_interval=2000 -c tcp_keepalives_idle=5"
                                      " -c tcp_keepalives_interval=2 -c tcp_keepalives_count=3");
     for (const QString &setting : p.settings)
-        options += QStringLiteral(" -c ") + escapedOption(setting);
+        options += QStringLiteral(" -c ") + escaped(setting, u" \\");
     db.setConnectOptions(QStringLiteral("connect_timeout=%1 keepalives=1 keepalives_idle=5 keepalives_interval=2"
                                         " keepalives_count=3 options='%2'")
                              .arg(p.connectTimeout)
-                             .arg(quotedConnValue(options)));
+                             .arg(escaped(options, u"'\\")));
     if (!db.open())
         throw makeError(db.lastError(), QStringLiteral("connect"));
     return db;
