@@ -686,6 +686,33 @@ TEST_F(LocalInstance, AnOlderInstanceWithoutTlsIsEncryptedWithoutARestart)
     EXPECT_TRUE(sharingNote().contains(QStringLiteral("登录名 sa,登录名密码"))) << sharingNote().toStdString();
 }
 
+// A server this program started while no certificate could be made was told
+// "ssl off" on its command line, which no reload changes: once the
+// certificate is made it is started again, encrypted.
+TEST_F(LocalInstance, AServerStartedWithoutACertificateIsEncryptedOnceItHasOne)
+{
+    const StoredResult first = startTheProgram();
+    ASSERT_EQ(first.status, StoredResult::Connected) << first.error.toStdString();
+    stopLocalInstance();
+    const QString data = localInstanceDir() + QStringLiteral("/data");
+    ASSERT_TRUE(QFile::remove(data + QStringLiteral("/server.key")));
+    ASSERT_TRUE(QFile::remove(data + QStringLiteral("/server.crt")));
+    const QByteArray path = qgetenv("PATH");
+    const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
+    qputenv("PATH", qvtest::tempDir().toLocal8Bit());
+    StoredResult again = startTheProgram();
+    EXPECT_EQ(again.status, StoredResult::Connected) << again.error.toStdString();
+    const qint64 pid = serverPid();
+    EXPECT_EQ(saOverTheNetwork("prefer"), QStringLiteral("refused"));
+
+    qputenv("PATH", path);
+    again = startTheProgram();
+    EXPECT_EQ(again.status, StoredResult::Connected) << again.error.toStdString();
+    EXPECT_NE(serverPid(), pid);
+    EXPECT_EQ(saOverTheNetwork("prefer"), QStringLiteral("encrypted"));
+    EXPECT_EQ(saOverTheNetwork("disable"), QStringLiteral("refused"));
+}
+
 // On this computer the manual mode names the instance by its socket file: the
 // connection starts it when it is down, reaches it there, and the stored
 // connection starts it again on the next start.
