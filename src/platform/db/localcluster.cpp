@@ -591,7 +591,7 @@ void LocalCluster::ensureCertificate()
         return;
     const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
     if (openssl.isEmpty()) {
-        qWarning("local database instance: openssl not found, the network login goes unencrypted");
+        qWarning("local database instance: openssl not found, no certificate: other computers cannot log in");
         return;
     }
     // Made by the server's own user (the key must be its), self-signed:
@@ -615,7 +615,7 @@ void LocalCluster::ensureCertificate()
     // the server refuses a key others may read
     const bool keyPrivate = QFile::setPermissions(keyFile(m_dir), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!made || !keyPrivate || !hasCertificate()) {
-        qWarning("local database instance: no certificate made, the network login goes unencrypted: %s",
+        qWarning("local database instance: no certificate made, other computers cannot log in: %s",
                  qPrintable(out.trimmed()));
         QFile::remove(certificateFile(m_dir));
         QFile::remove(keyFile(m_dir));
