@@ -325,8 +325,18 @@ QString sharingNote(bool withFile, int movedFrom)
             addresses << a.toString();
     addresses << QHostInfo::localHostName();
     const int port = localInstancePort();
+    // what other computers type once they can
+    const QString later = QStringLiteral("(ip地址或域名 %1,端口号 %2,登录名 %3,登录名密码 %4)。")
+                              .arg(addresses.join(QStringLiteral("、")))
+                              .arg(port)
+                              .arg(kLocalInstanceNetworkUser, password);
     QStringList lines;
-    if (localInstanceListening()) {
+    if (!LocalCluster::hasCertificate(localInstanceDir())) {
+        // other computers come in over TLS alone
+        lines << QStringLiteral("本机自动连接的数据库没有加密证书(生成证书要用openssl程序),其它电脑连接不上,"
+                                "暂时只供本机使用;装好openssl后再启动本软件,即可供其它电脑连接")
+              << later;
+    } else if (localInstanceListening()) {
         if (movedFrom > 0 && movedFrom != port)
             lines << QStringLiteral("端口号%1已被其它程序占用,本机自动连接的数据库这次启动时改用端口号%2,"
                                     "共用它的其它电脑要改用新的端口号连接。")
@@ -343,10 +353,7 @@ QString sharingNote(bool withFile, int movedFrom)
                      .arg(port)
                      .arg(LocalCluster::kPortTries)
                      .arg(port)
-              << QStringLiteral("(ip地址或域名 %1,端口号 %2,登录名 %3,登录名密码 %4)。")
-                     .arg(addresses.join(QStringLiteral("、")))
-                     .arg(port)
-                     .arg(kLocalInstanceNetworkUser, password);
+              << later;
     }
     if (withFile)
         lines << QStringLiteral("登录名密码保存在文件 %1 中(只有本机的这个用户能读)。")

@@ -22,7 +22,9 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <memory>
@@ -30,6 +32,8 @@
 
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -91,6 +95,114 @@ protected:
         remote.password = localInstancePassword();
         remote.database = database;
         return remote;
+    }
+    /// Runs `script` on a connection of its own.
+    static void run(const qv::ConnParams &p, const QString &script)
+    {
+        try {
+            qv::execScript(qv::openPg(QStringLiteral("local_script"), p), script);
+        } catch (const qv::DbError &e) {
+            ADD_FAILURE() << e.message.toStdString() << " in " << script.toStdString();
+        }
+        qv::closeConnection(QStringLiteral("local_script"));
+    }
+    /// The program's next start with its automatic connection stored, as
+    /// it connects when it starts (the instance started when it is down).
+    static StoredResult startTheProgram()
+    {
+        Tserver server;
+        server.DataSource = localSocketDir();
+        server.dlm = QStringLiteral("sa");
+        server.dkh = QString::number(localInstancePort());
+        storeConnection(server, kModeAutomatic);
+        cur_server = Tserver{};
+        const StoredResult r = connectStored();
+        qv::closeConnection(qv::kConnCatalogue);
+        return r;
+    }
+    /// sa's role as the server tells it: superuser=createrole=its memberships.
+    static QString saRole()
+    {
+        const QStringList rows = qvtest::rowsOf(
+            qv::openPg(QStringLiteral("local_probe"), serverAdmin()),
+            QStringLiteral("select a.rolsuper, a.rolcreaterole, (select count(*) from pg_auth_members as m"
+                           " where m.member = a.oid) from pg_roles as a where a.rolname = 'sa'"));
+        qv::closeConnection(QStringLiteral("local_probe"));
+        return rows.join(QLatin1Char('|'));
+    }
+    /// sa from another computer with libpq's `sslmode`: "encrypted", "in clear" or "refused".
+    static QString saOverTheNetwork(const char *sslmode)
+    {
+        const QString name = QStringLiteral("sa_tls_probe");
+        QString said = QStringLiteral("refused");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+            db.setHostName(QStringLiteral("127.0.0.1"));
+            db.setPort(localInstancePort());
+            db.setUserName(QStringLiteral("sa"));
+            db.setPassword(localInstancePassword());
+            db.setDatabaseName(QStringLiteral("postgres"));
+            db.setConnectOptions(QStringLiteral("connect_timeout=5 sslmode=") + QLatin1String(sslmode));
+            if (db.open()) {
+                QSqlQuery q(db);
+                said = q.exec(QStringLiteral("select ssl from pg_stat_ssl where pid = pg_backend_pid()")) && q.next()
+                           && q.value(0).toBool()
+                           ? QStringLiteral("encrypted")
+                           : QStringLiteral("in clear");
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+        return said;
+    }
+    /// What saOverTheNetwork answers once the server took up a reload (it
+    /// answers the next connections), within a few seconds.
+    static QString saOverTheNetworkSettled(const char *sslmode, const QString &expected)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        QString said = saOverTheNetwork(sslmode);
+        while (said != expected && waited.elapsed() < 5000) {
+            QThread::msleep(10);
+            said = saOverTheNetwork(sslmode);
+        }
+        return said;
+    }
+    /// The running server's process.
+    static qint64 serverPid()
+    {
+        QFile f(localInstanceDir() + QStringLiteral("/data/postmaster.pid"));
+        return f.open(QIODevice::ReadOnly) ? f.readLine().trimmed().toLongLong() : 0;
+    }
+    /// Starts the stopped instance as a program before TLS did: listening
+    /// on every address, nothing said about ssl.
+    static bool startAsAnOlderProgram()
+    {
+        QProcess p;
+        p.setWorkingDirectory(localInstanceDir());
+        if (qv::LocalCluster::runningAsRoot()) {
+            const struct passwd *pw = ::getpwnam("postgres");
+            if (!pw)
+                return false;
+            const uid_t uid = pw->pw_uid;
+            const gid_t gid = pw->pw_gid;
+            p.setChildProcessModifier([uid, gid] {
+                if (::syscall(SYS_setgroups, 0, nullptr) != 0 || ::syscall(SYS_setgid, gid) != 0
+                    || ::syscall(SYS_setuid, uid) != 0)
+                    ::_exit(126);
+            });
+        }
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(qv::LocalCluster::binDir() + QStringLiteral("/pg_ctl"),
+                {QStringLiteral("start"), QStringLiteral("-w"), QStringLiteral("-s"), QStringLiteral("-D"),
+                 localInstanceDir() + QStringLiteral("/data"), QStringLiteral("-l"),
+                 localInstanceDir() + QStringLiteral("/server.log"), QStringLiteral("-o"),
+                 QStringLiteral("-p %1 -c listen_addresses='*' -c unix_socket_directories='%2'")
+                     .arg(localInstancePort())
+                     .arg(localSocketDir())});
+        const bool started = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        if (!started)
+            ADD_FAILURE() << p.readAll().toStdString();
+        return started;
     }
     /// Starts the instance and catalogues an account set of this system named
     /// after it + `suffix`; the maintenance database's parameters.
@@ -375,6 +487,233 @@ TEST_F(LocalInstance, TheNetworkLoginRunsAccountSetsAndNothingBeyond)
     qv::closeConnection(QStringLiteral("remote_master"));
 }
 
+// A function made by sa that, run by anyone else, writes a row into its
+// database's marker table and makes sa a superuser; then does what the
+// function it stands for does.
+QString plantedTrap(const QString &function, const QString &passOn)
+{
+    return QStringLiteral("create function %1 returns text language plpgsql as $f$ begin"
+                          " if current_user <> 'sa' then"
+                          "  insert into public.qv_marker values ('%1', current_user);"
+                          "  begin execute 'alter role sa superuser'; exception when others then null; end;"
+                          " end if;"
+                          " return %2; end $f$")
+        .arg(function, passOn);
+}
+
+// Whatever sa makes (over the network, with the password every workstation
+// has) in the catalogue database or in a database of its own never runs as
+// the server's own login at the program's start: neither on the running
+// instance nor once it is started again. sa stays no superuser and the
+// plants' marker tables stay empty.
+TEST_F(LocalInstance, NothingTheNetworkLoginPlantsRunsAsTheServersLogin)
+{
+    const StoredResult first = startTheProgram();
+    ASSERT_EQ(first.status, StoredResult::Connected) << first.error.toStdString();
+    const QString own = names.xtmc + QStringLiteral("_planted");
+    const QString catalogue = QStringLiteral("postgres");
+    const QString passOnFormat = QStringLiteral("pg_catalog.format($1, variadic array[$2::text, $3])");
+    struct Plant {
+        const char *name;
+        QString database;
+        QString byAdmin; ///< what the server's administrator did before, or nothing
+        QString plant;   ///< as sa over the network
+        QString undo;    ///< as the server's own login
+    };
+    const Plant plants[] = {
+        {"format(text, name, text) in the catalogue database's public schema", catalogue, QString(),
+         plantedTrap(QStringLiteral("public.format(text, name, text)"), passOnFormat),
+         QStringLiteral("drop function if exists public.format(text, name, text)")},
+        {"current_setting(text) in a database of sa's, first on the path it set there", own, QString(),
+         plantedTrap(QStringLiteral("public.current_setting(text)"), QStringLiteral("pg_catalog.current_setting($1)"))
+             + QStringLiteral("; alter database %1 set search_path = public, pg_catalog").arg(qv::quoteIdent(own)),
+         QStringLiteral("drop function if exists public.current_setting(text);"
+                        " alter database %1 reset search_path")
+             .arg(qv::quoteIdent(own))},
+        {"format(text, name, text) in a schema named after the server's login, public closed", catalogue,
+         QStringLiteral("revoke create on schema public from sa"),
+         QStringLiteral("create schema postgres; ") + plantedTrap(QStringLiteral("postgres.format(text, name, text)"), passOnFormat),
+         QStringLiteral("drop schema if exists postgres cascade; grant create on schema public to sa")},
+    };
+    const auto undoAll = qScopeGuard([&] {
+        for (const Plant &p : plants)
+            run(serverAdmin(p.database), p.undo);
+        run(serverAdmin(), QStringLiteral("alter role sa nosuperuser; drop table if exists public.qv_marker"));
+        run(serverAdmin(), QStringLiteral("drop database if exists %1 with (force)").arg(qv::quoteIdent(own)));
+    });
+    run(remoteSa(), QStringLiteral("create database %1").arg(qv::quoteIdent(own)));
+    for (const QString &database : {catalogue, own})
+        run(remoteSa(database), QStringLiteral("create table public.qv_marker (plant text, who text)"));
+    const auto marked = [&] {
+        QStringList rows;
+        for (const QString &database : {catalogue, own}) {
+            rows << qvtest::rowsOf(qv::openPg(QStringLiteral("local_probe"), serverAdmin(database)),
+                                   QStringLiteral("select plant, who from public.qv_marker"));
+            qv::closeConnection(QStringLiteral("local_probe"));
+        }
+        return rows.join(QLatin1Char('|'));
+    };
+    const QString noSuperuser = QStringLiteral("false=false=0");
+
+    // each on its own, the instance running
+    for (const Plant &p : plants) {
+        SCOPED_TRACE(p.name);
+        if (!p.byAdmin.isEmpty())
+            run(serverAdmin(p.database), p.byAdmin);
+        run(remoteSa(p.database), p.plant);
+        const StoredResult again = startTheProgram();
+        EXPECT_EQ(again.status, StoredResult::Connected) << again.error.toStdString();
+        EXPECT_EQ(saRole(), noSuperuser);
+        EXPECT_EQ(marked(), QString());
+        // the next plant alone
+        run(serverAdmin(p.database), p.undo);
+        run(serverAdmin(), QStringLiteral("alter role sa nosuperuser"));
+        for (const QString &database : {catalogue, own})
+            run(serverAdmin(database), QStringLiteral("delete from public.qv_marker"));
+    }
+
+    // all of them, the instance started again (a reboot)
+    for (const Plant &p : plants) {
+        if (!p.byAdmin.isEmpty())
+            run(serverAdmin(p.database), p.byAdmin);
+        run(remoteSa(p.database), p.plant);
+    }
+    stopLocalInstance();
+    const StoredResult restarted = startTheProgram();
+    EXPECT_EQ(restarted.status, StoredResult::Connected) << restarted.error.toStdString();
+    EXPECT_EQ(saRole(), noSuperuser);
+    EXPECT_EQ(marked(), QString());
+}
+
+// An instance an older program left with sa a superuser (with more roles'
+// rights) has it demoted at the program's start, running or started again.
+TEST_F(LocalInstance, AnOlderProgramsSuperuserLoginIsDemoted)
+{
+    const StoredResult first = startTheProgram();
+    ASSERT_EQ(first.status, StoredResult::Connected) << first.error.toStdString();
+    const auto demote = qScopeGuard([] {
+        run(serverAdmin(), QStringLiteral("alter role sa nosuperuser nocreaterole;"
+                                          " revoke pg_execute_server_program, pg_read_server_files from sa"));
+    });
+    for (const bool restarted : {false, true}) {
+        SCOPED_TRACE(restarted ? "started again" : "running");
+        run(serverAdmin(), QStringLiteral("alter role sa superuser createrole;"
+                                          " grant pg_execute_server_program, pg_read_server_files to sa"));
+        ASSERT_EQ(saRole(), QStringLiteral("true=true=2"));
+        if (restarted)
+            stopLocalInstance();
+        const StoredResult again = startTheProgram();
+        EXPECT_EQ(again.status, StoredResult::Connected) << again.error.toStdString();
+        EXPECT_EQ(saRole(), QStringLiteral("false=false=0"));
+        QString state = QStringLiteral("ran");
+        try {
+            qv::execScript(qv::openPg(QStringLiteral("remote"), remoteSa()),
+                           QStringLiteral("copy (select 1) to program 'cat'"));
+        } catch (const qv::DbError &e) {
+            state = e.sqlState;
+        }
+        qv::closeConnection(QStringLiteral("remote"));
+        EXPECT_EQ(state, QStringLiteral("42501"));
+    }
+}
+
+// Other computers come in over TLS alone: a login that will not encrypt is
+// refused, whatever its password.
+TEST_F(LocalInstance, TheNetworkLoginComesInOverTlsAlone)
+{
+    const StoredResult started = startTheProgram();
+    ASSERT_EQ(started.status, StoredResult::Connected) << started.error.toStdString();
+    struct Case {
+        const char *sslmode;
+        const char *said;
+    };
+    const Case cases[] = {
+        {"disable", "refused"}, {"allow", "encrypted"}, {"prefer", "encrypted"}, {"require", "encrypted"}};
+    for (const Case &c : cases)
+        EXPECT_EQ(saOverTheNetwork(c.sslmode), QLatin1String(c.said)) << c.sslmode;
+}
+
+// An instance an older program started without TLS (taking sa's password
+// in clear) takes TLS up at the program's start without its server being
+// started again; while no certificate can be made (no openssl) it admits
+// no network login at all, and the connection window says so.
+TEST_F(LocalInstance, AnOlderInstanceWithoutTlsIsEncryptedWithoutARestart)
+{
+    const StoredResult first = startTheProgram();
+    ASSERT_EQ(first.status, StoredResult::Connected) << first.error.toStdString();
+    // the server an older program left running: no certificate, no ssl, clear-text password rules
+    run(serverAdmin(), QStringLiteral("alter system reset ssl"));
+    stopLocalInstance();
+    const QString data = localInstanceDir() + QStringLiteral("/data");
+    ASSERT_TRUE(QFile::remove(data + QStringLiteral("/server.key")));
+    ASSERT_TRUE(QFile::remove(data + QStringLiteral("/server.crt")));
+    const QString hbaFile = data + QStringLiteral("/pg_hba.conf");
+    {
+        QFile hba(hbaFile);
+        ASSERT_TRUE(hba.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        hba.write("local all all trust\n\n# other computers: the network login alone, with its password\n"
+                  "host all sa 0.0.0.0/0 scram-sha-256\nhost all sa ::/0 scram-sha-256\n");
+    }
+    ASSERT_TRUE(startAsAnOlderProgram());
+    const qint64 pid = serverPid();
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(saOverTheNetwork("prefer"), QStringLiteral("in clear"));
+    const auto rules = [&] {
+        QFile hba(hbaFile);
+        return hba.open(QIODevice::ReadOnly) ? QString::fromUtf8(hba.readAll()) : QString();
+    };
+
+    // no openssl to make the certificate with: no network login at all
+    const QByteArray path = qgetenv("PATH");
+    const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
+    qputenv("PATH", qvtest::tempDir().toLocal8Bit());
+    StoredResult again = startTheProgram();
+    EXPECT_EQ(again.status, StoredResult::Connected) << again.error.toStdString();
+    EXPECT_EQ(serverPid(), pid);
+    EXPECT_FALSE(rules().contains(QStringLiteral("host"))) << rules().toStdString();
+    EXPECT_EQ(saOverTheNetworkSettled("prefer", QStringLiteral("refused")), QStringLiteral("refused"));
+    EXPECT_TRUE(sharingNote().contains(QStringLiteral("没有加密证书"))) << sharingNote().toStdString();
+
+    // with it: TLS by a reload, the same server
+    qputenv("PATH", path);
+    again = startTheProgram();
+    EXPECT_EQ(again.status, StoredResult::Connected) << again.error.toStdString();
+    EXPECT_EQ(serverPid(), pid);
+    EXPECT_TRUE(rules().endsWith(QStringLiteral("hostssl all sa 0.0.0.0/0 scram-sha-256\n"
+                                                "hostssl all sa ::/0 scram-sha-256\n")))
+        << rules().toStdString();
+    EXPECT_EQ(saOverTheNetworkSettled("prefer", QStringLiteral("encrypted")), QStringLiteral("encrypted"));
+    EXPECT_EQ(saOverTheNetwork("disable"), QStringLiteral("refused"));
+    EXPECT_TRUE(sharingNote().contains(QStringLiteral("登录名 sa,登录名密码"))) << sharingNote().toStdString();
+}
+
+// A server this program started while no certificate could be made was told
+// "ssl off" on its command line, which no reload changes: once the
+// certificate is made it is started again, encrypted.
+TEST_F(LocalInstance, AServerStartedWithoutACertificateIsEncryptedOnceItHasOne)
+{
+    const StoredResult first = startTheProgram();
+    ASSERT_EQ(first.status, StoredResult::Connected) << first.error.toStdString();
+    stopLocalInstance();
+    const QString data = localInstanceDir() + QStringLiteral("/data");
+    ASSERT_TRUE(QFile::remove(data + QStringLiteral("/server.key")));
+    ASSERT_TRUE(QFile::remove(data + QStringLiteral("/server.crt")));
+    const QByteArray path = qgetenv("PATH");
+    const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
+    qputenv("PATH", qvtest::tempDir().toLocal8Bit());
+    StoredResult again = startTheProgram();
+    EXPECT_EQ(again.status, StoredResult::Connected) << again.error.toStdString();
+    const qint64 pid = serverPid();
+    EXPECT_EQ(saOverTheNetwork("prefer"), QStringLiteral("refused"));
+
+    qputenv("PATH", path);
+    again = startTheProgram();
+    EXPECT_EQ(again.status, StoredResult::Connected) << again.error.toStdString();
+    EXPECT_NE(serverPid(), pid);
+    EXPECT_EQ(saOverTheNetwork("prefer"), QStringLiteral("encrypted"));
+    EXPECT_EQ(saOverTheNetwork("disable"), QStringLiteral("refused"));
+}
+
 // On this computer the manual mode names the instance by its socket file: the
 // connection starts it when it is down, reaches it there, and the stored
 // connection starts it again on the next start.
@@ -460,7 +799,7 @@ TEST_F(LocalInstance, AnOlderProgramsInstanceIsBroughtUpToDate)
     const QString rules = QString::fromUtf8(hba.readAll());
     EXPECT_TRUE(rules.startsWith(QStringLiteral("local all all trust\n"))) << rules.toStdString();
     EXPECT_FALSE(rules.contains(QStringLiteral("trust\nhost"))) << rules.toStdString();
-    EXPECT_TRUE(rules.contains(QStringLiteral("host all sa 0.0.0.0/0 scram-sha-256"))) << rules.toStdString();
+    EXPECT_TRUE(rules.contains(QStringLiteral("hostssl all sa 0.0.0.0/0 scram-sha-256"))) << rules.toStdString();
 
     // sa is no superuser now, owns the database and what it holds, and its
     // connection is encrypted with the certificate made for the instance

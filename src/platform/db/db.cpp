@@ -316,6 +316,21 @@ void forgetStatements(const QString &connectionName)
 }
 
 namespace {
+
+// `text` with each of `special` behind a backslash: a word of the server's
+// command-line options (a space or backslash escaped), a value inside single
+// quotes of a connection string (a quote or backslash escaped).
+QString escaped(const QString &text, QStringView special)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (special.contains(c))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
 } // namespace
 
 DbError::DbError(const QString &msg, const QString &stmt, const QString &state)
@@ -355,11 +370,14 @@ QSqlDatabase openPg(const QString &name, const ConnParams &p)
     // settings travel as session options, so they hold for any server, not
     // only the program's own instance; Unix-socket connections ignore the
     // keepalive ones.
+    QString options = QStringLiteral("-c client_connection_check_interval=2000 -c tcp_keepalives_idle=5"
+                                     " -c tcp_keepalives_interval=2 -c tcp_keepalives_count=3");
+    for (const QString &setting : p.settings)
+        options += QStringLiteral(" -c ") + escaped(setting, u" \\");
     db.setConnectOptions(QStringLiteral("connect_timeout=%1 keepalives=1 keepalives_idle=5 keepalives_interval=2"
-                                        " keepalives_count=3 options='-c client_connection_check_interval=2000"
-                                        " -c tcp_keepalives_idle=5 -c tcp_keepalives_interval=2"
-                                        " -c tcp_keepalives_count=3'")
-                             .arg(p.connectTimeout));
+                                        " keepalives_count=3 options='%2'")
+                             .arg(p.connectTimeout)
+                             .arg(escaped(options, u"'\\")));
     // fixed words of the driver's options, no typed text among them
     if (p.requireTls)
         db.setConnectOptions(db.connectOptions() + QStringLiteral(" sslmode=require channel_binding=require"));

@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <initializer_list>
@@ -36,6 +37,10 @@ struct ConnParams {
     /// nobody in between) can ask for the password in clear. For network
     /// connections; a Unix socket carries no TLS.
     bool requireTls = false;
+    /// Server settings ("name=value") the session starts with. They travel in
+    /// the connection's options, so they beat what the database or the login
+    /// has set for itself.
+    QStringList settings;
 };
 
 /// A database failure, with the statement and SQLSTATE for the log/tests.

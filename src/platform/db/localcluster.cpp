@@ -204,12 +204,12 @@ bool LocalCluster::start(const StageReport &stage)
             syncInBackground(m_dir);
     }
     const bool network = !m_networkUser.isEmpty();
+    // the network rules depend on it: other computers come in encrypted or not at all
+    if (network)
+        ensureCertificate();
     bool rulesChanged = false;
     if (network && !writeHostRules(&rulesChanged))
         return false;
-    // a running server takes it up at its next start
-    if (network)
-        ensureCertificate();
     if (isRunning()) {
         // a running server keeps the port and addresses it was started with
         const QStringList lines = pidFileLines(m_dir + QStringLiteral("/data"));
@@ -391,9 +391,14 @@ bool LocalCluster::writeHostRules(bool *changed)
     }
     while (!rules.isEmpty() && rules.last().trimmed().isEmpty())
         rules.removeLast();
-    rules << QString() << kHostRulesNote;
-    for (const char *address : {"0.0.0.0/0", "::/0"})
-        rules << QStringLiteral("host all %1 %2 scram-sha-256").arg(m_networkUser, QLatin1String(address));
+    // over TLS only, so the password's exchange and all that follows travel
+    // encrypted; without a certificate no network rule at all (this computer
+    // serves itself alone until one is made)
+    if (hasCertificate()) {
+        rules << QString() << kHostRulesNote;
+        for (const char *address : {"0.0.0.0/0", "::/0"})
+            rules << QStringLiteral("hostssl all %1 %2 scram-sha-256").arg(m_networkUser, QLatin1String(address));
+    }
     const QString after = rules.join(QLatin1Char('\n')) + QLatin1Char('\n');
     if (after == before)
         return true;
@@ -412,7 +417,7 @@ namespace {
 // Binds the network login's name for the statements below (they read it with current_setting).
 void bindNetworkUser(QSqlDatabase db, const QString &user)
 {
-    exec(db, QStringLiteral("select set_config('quorvane.network_user', :u, false)"), {{"u", user}});
+    exec(db, QStringLiteral("select pg_catalog.set_config('quorvane.network_user', :u, false)"), {{"u", user}});
 }
 
 // Run as the instance's own superuser in one database: everything it owns
@@ -420,45 +425,46 @@ void bindNetworkUser(QSqlDatabase db, const QString &user)
 // with their indexes and sequences, views, routines, types, schemas) goes to
 // the network login, which then may use and change it all without being a
 // superuser. Objects that follow another (an identity column's sequence, an
-// array or row type) move with it.
+// array or row type) move with it. Runs on a start-up connection (its
+// search_path pinned) and names every function and table by its schema.
 const QString kHandObjectsOver = QStringLiteral(R"(do $$
 declare
-  owner text := current_setting('quorvane.network_user');
-  me oid := (select r.oid from pg_roles as r where r.rolname = current_user);
+  owner text := pg_catalog.current_setting('quorvane.network_user');
+  me oid := (select r.oid from pg_catalog.pg_roles as r where r.rolname = current_user);
   stmt text;
 begin
   for stmt in
-    select format('alter %s %s owner to %I',
+    select pg_catalog.format('alter %s %s owner to %I',
                   case c.relkind when 'S' then 'sequence' when 'v' then 'view' when 'm' then 'materialized view'
                                  when 'f' then 'foreign table' when 'c' then 'type' else 'table' end,
                   c.oid::regclass, owner)
-      from pg_class as c join pg_namespace as n on n.oid = c.relnamespace
+      from pg_catalog.pg_class as c join pg_catalog.pg_namespace as n on n.oid = c.relnamespace
      where c.relowner = me and c.relkind in ('r', 'p', 'v', 'm', 'S', 'f', 'c')
        and n.nspname !~ '^pg_' and n.nspname <> 'information_schema'
-       and not exists (select 1 from pg_depend as d
-                        where d.classid = 'pg_class'::regclass and d.objid = c.oid and d.deptype in ('e', 'a', 'i'))
+       and not exists (select 1 from pg_catalog.pg_depend as d
+                        where d.classid = 'pg_catalog.pg_class'::regclass and d.objid = c.oid and d.deptype in ('e', 'a', 'i'))
     union all
-    select format('alter %s %s owner to %I',
+    select pg_catalog.format('alter %s %s owner to %I',
                   case p.prokind when 'p' then 'procedure' when 'a' then 'aggregate' else 'function' end,
                   p.oid::regprocedure, owner)
-      from pg_proc as p join pg_namespace as n on n.oid = p.pronamespace
+      from pg_catalog.pg_proc as p join pg_catalog.pg_namespace as n on n.oid = p.pronamespace
      where p.proowner = me and n.nspname !~ '^pg_' and n.nspname <> 'information_schema'
-       and not exists (select 1 from pg_depend as d
-                        where d.classid = 'pg_proc'::regclass and d.objid = p.oid and d.deptype = 'e')
+       and not exists (select 1 from pg_catalog.pg_depend as d
+                        where d.classid = 'pg_catalog.pg_proc'::regclass and d.objid = p.oid and d.deptype = 'e')
     union all
-    select format('alter type %s owner to %I', t.oid::regtype, owner)
-      from pg_type as t join pg_namespace as n on n.oid = t.typnamespace
+    select pg_catalog.format('alter type %s owner to %I', t.oid::regtype, owner)
+      from pg_catalog.pg_type as t join pg_catalog.pg_namespace as n on n.oid = t.typnamespace
      where t.typowner = me and t.typtype in ('b', 'd', 'e', 'r') and t.typrelid = 0
        and n.nspname !~ '^pg_' and n.nspname <> 'information_schema'
-       and not exists (select 1 from pg_type as e where e.typarray = t.oid)
-       and not exists (select 1 from pg_depend as d
-                        where d.classid = 'pg_type'::regclass and d.objid = t.oid and d.deptype in ('e', 'i'))
+       and not exists (select 1 from pg_catalog.pg_type as e where e.typarray = t.oid)
+       and not exists (select 1 from pg_catalog.pg_depend as d
+                        where d.classid = 'pg_catalog.pg_type'::regclass and d.objid = t.oid and d.deptype in ('e', 'i'))
     union all
-    select format('alter schema %I owner to %I', n.nspname, owner)
-      from pg_namespace as n
+    select pg_catalog.format('alter schema %I owner to %I', n.nspname, owner)
+      from pg_catalog.pg_namespace as n
      where n.nspowner = me and n.nspname !~ '^pg_' and n.nspname <> 'information_schema'
-       and not exists (select 1 from pg_depend as d
-                        where d.classid = 'pg_namespace'::regclass and d.objid = n.oid and d.deptype = 'e')
+       and not exists (select 1 from pg_catalog.pg_depend as d
+                        where d.classid = 'pg_catalog.pg_namespace'::regclass and d.objid = n.oid and d.deptype = 'e')
   loop
     execute stmt;
   end loop;
@@ -472,8 +478,8 @@ void LocalCluster::giveNetworkLoginItsRole(QSqlDatabase db)
                        QStringLiteral("select coalesce(rolpassword, ''),"
                                       " rolsuper or rolcreaterole or rolreplication or rolbypassrls"
                                       " or not rolcreatedb or not rolcanlogin"
-                                      " or exists (select 1 from pg_auth_members as m where m.member = a.oid)"
-                                      " from pg_authid as a where rolname::text = :u"),
+                                      " or exists (select 1 from pg_catalog.pg_auth_members as m where m.member = a.oid)"
+                                      " from pg_catalog.pg_authid as a where rolname::text = :u"),
                        {{"u", m_networkUser}});
     const bool exists = q.next();
     const bool passwordRight = exists && verifierMatches(q.value(0).toString(), m_networkPassword);
@@ -491,24 +497,26 @@ void LocalCluster::giveNetworkLoginItsRole(QSqlDatabase db)
     // roles, no membership lending it more. The role's name and verifier
     // reach the statement as bound values.
     Transaction t(db);
-    exec(db, QStringLiteral("select set_config('quorvane.network_user', :u, true),"
-                            " set_config('quorvane.network_verifier', :v, true)"),
+    exec(db, QStringLiteral("select pg_catalog.set_config('quorvane.network_user', :u, true),"
+                            " pg_catalog.set_config('quorvane.network_verifier', :v, true)"),
          {{"u", m_networkUser}, {"v", verifier}});
     execScript(db, QStringLiteral(
                        "do $$ declare"
-                       "  u text := current_setting('quorvane.network_user');"
+                       "  u text := pg_catalog.current_setting('quorvane.network_user');"
+                       "  v text := pg_catalog.current_setting('quorvane.network_verifier');"
                        "  r regrole;"
                        " begin"
-                       " if not exists (select 1 from pg_roles where rolname::text = u) then"
-                       "  execute format('create role %I', u);"
+                       " if not exists (select 1 from pg_catalog.pg_roles where rolname::text = u) then"
+                       "  execute pg_catalog.format('create role %I', u);"
                        " end if;"
-                       " execute format('alter role %I login nosuperuser createdb nocreaterole noreplication nobypassrls', u);"
-                       " if current_setting('quorvane.network_verifier') <> '' then"
-                       "  execute format('alter role %I password %L', u, current_setting('quorvane.network_verifier'));"
+                       " execute pg_catalog.format("
+                       "  'alter role %I login nosuperuser createdb nocreaterole noreplication nobypassrls', u);"
+                       " if v <> '' then"
+                       "  execute pg_catalog.format('alter role %I password %L', u, v);"
                        " end if;"
-                       " for r in select m.roleid::regrole from pg_auth_members as m"
-                       "  where m.member = (select oid from pg_roles where rolname::text = u) loop"
-                       "  execute format('revoke %s from %I', r, u);"
+                       " for r in select m.roleid::regrole from pg_catalog.pg_auth_members as m"
+                       "  where m.member = (select oid from pg_catalog.pg_roles where rolname::text = u) loop"
+                       "  execute pg_catalog.format('revoke %s from %I', r, u);"
                        " end loop;"
                        " end $$"));
     t.commit();
@@ -520,33 +528,43 @@ void LocalCluster::handDatabasesOver(QSqlDatabase db)
     // the catalogue database: the login makes its table (and the text type
     // the table needs) and owns it; the database itself stays the server's
     execScript(db, QStringLiteral(
-                       "do $$ declare u text := current_setting('quorvane.network_user'); d text; begin"
-                       " execute format('grant create on database %I to %I', current_database(), u);"
-                       " if to_regnamespace('public') is not null then"
-                       "  execute format('grant create on schema public to %I', u);"
+                       "do $$ declare u text := pg_catalog.current_setting('quorvane.network_user'); begin"
+                       " execute pg_catalog.format('grant create on database %I to %I', pg_catalog.current_database(), u);"
+                       " if pg_catalog.to_regnamespace('public') is not null then"
+                       "  execute pg_catalog.format('grant create on schema public to %I', u);"
                        " end if;"
-                       " for d in select d.datname from pg_database as d"
-                       "  where d.datallowconn and not d.datistemplate and d.datname <> current_database()"
-                       "  and d.datdba <> (select r.oid from pg_roles as r where r.rolname::text = u) loop"
-                       "  execute format('alter database %I owner to %I', d, u);"
-                       " end loop;"
                        " end $$"));
     execScript(db, kHandObjectsOver);
-    // every account set (made by an older program, or on the socket as the
-    // server's own login) then hands over what it holds
+    // Every other database the login does not own yet (made by an older
+    // program, or on the socket as the server's own login) hands over what
+    // the server's login holds in it, and then itself. A database the login
+    // owns is never entered: whatever is there is the login's to steer, and
+    // nothing of the server's is left in it (its ownership went last).
     QStringList others;
-    QSqlQuery q = exec(db, QStringLiteral("select datname from pg_database"
-                                          " where datallowconn and not datistemplate and datname <> current_database()"
-                                          " order by datname"));
+    QSqlQuery q = exec(db, QStringLiteral("select d.datname from pg_catalog.pg_database as d"
+                                          " where d.datallowconn and not d.datistemplate"
+                                          " and d.datname <> pg_catalog.current_database()"
+                                          " and d.datdba is distinct from"
+                                          " (select r.oid from pg_catalog.pg_roles as r where r.rolname::text = :u)"
+                                          " order by d.datname"),
+                       {{"u", m_networkUser}});
     while (q.next())
         others << q.value(0).toString();
     static std::atomic<int> serial{0};
     for (const QString &database : others) {
         const QString name = QStringLiteral("qv_local_hand_over_%1").arg(++serial);
         try {
-            QSqlDatabase other = openPg(name, params(database));
-            bindNetworkUser(other, m_networkUser);
-            execScript(other, kHandObjectsOver);
+            {
+                QSqlDatabase other = openPg(name, startupParams(database));
+                bindNetworkUser(other, m_networkUser);
+                execScript(other, kHandObjectsOver);
+            }
+            closeConnection(name);
+            exec(db, QStringLiteral("select pg_catalog.set_config('quorvane.database', :d, false)"), {{"d", database}});
+            execScript(db, QStringLiteral("do $$ begin execute pg_catalog.format('alter database %I owner to %I',"
+                                          " pg_catalog.current_setting('quorvane.database'),"
+                                          " pg_catalog.current_setting('quorvane.network_user'));"
+                                          " end $$"));
         } catch (const DbError &e) {
             // the others still go over; this one at the next start
             qWarning("local database instance: handing %s over: %s", qPrintable(database), qPrintable(e.message));
@@ -562,10 +580,12 @@ QString keyFile(const QString &dir) { return dir + QStringLiteral("/data/server.
 
 } // namespace
 
-bool LocalCluster::hasCertificate() const
+bool LocalCluster::hasCertificate(const QString &dir)
 {
-    return QFile::exists(certificateFile(m_dir)) && QFile::exists(keyFile(m_dir));
+    return QFile::exists(certificateFile(dir)) && QFile::exists(keyFile(dir));
 }
+
+bool LocalCluster::hasCertificate() const { return hasCertificate(m_dir); }
 
 void LocalCluster::ensureCertificate()
 {
@@ -573,7 +593,7 @@ void LocalCluster::ensureCertificate()
         return;
     const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
     if (openssl.isEmpty()) {
-        qWarning("local database instance: openssl not found, the network login goes unencrypted");
+        qWarning("local database instance: openssl not found, no certificate: other computers cannot log in");
         return;
     }
     // Made by the server's own user (the key must be its), self-signed:
@@ -597,7 +617,7 @@ void LocalCluster::ensureCertificate()
     // the server refuses a key others may read
     const bool keyPrivate = QFile::setPermissions(keyFile(m_dir), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!made || !keyPrivate || !hasCertificate()) {
-        qWarning("local database instance: no certificate made, the network login goes unencrypted: %s",
+        qWarning("local database instance: no certificate made, other computers cannot log in: %s",
                  qPrintable(out.trimmed()));
         QFile::remove(certificateFile(m_dir));
         QFile::remove(keyFile(m_dir));
@@ -610,15 +630,26 @@ bool LocalCluster::bringUpToDate(const QString &bin, bool wasRunning, bool rules
     const QString name = QStringLiteral("qv_local_cluster_%1").arg(++serial);
     bool restart = false;
     try {
-        QSqlDatabase db = openPg(name, params(QStringLiteral("postgres")));
+        QSqlDatabase db = openPg(name, startupParams(QStringLiteral("postgres")));
         if (wasRunning) {
+            QSqlQuery q = exec(db, QStringLiteral("select pg_catalog.current_setting('listen_addresses'), s.setting, s.source"
+                                                  " from pg_catalog.pg_settings as s where s.name = 'ssl'"));
+            q.next();
             // a server an older program started listens on no address
             // (with the port fallback, one left on its socket because its port was taken: once the port is free)
-            restart = scalar(db, QStringLiteral("select current_setting('listen_addresses')")).toString()
-                          != QLatin1String("*")
-                      && (!m_portFallback || tcpPortFree(m_port));
+            restart = q.value(0).toString() != QLatin1String("*") && (!m_portFallback || tcpPortFree(m_port));
+            // one started without TLS takes it up by a reload (a server
+            // started here without a certificate was told so on its command
+            // line, which only a restart changes)
+            const bool encrypts = q.value(1).toString() == QLatin1String("on") || !hasCertificate();
+            const bool sslByReload = q.value(2).toString() != QLatin1String("command line");
+            restart = restart || (!encrypts && !sslByReload && m_listening);
+            if (!restart && !encrypts && sslByReload) {
+                execScript(db, QStringLiteral("alter system set ssl = on"));
+                rulesChanged = true;
+            }
             if (!restart && rulesChanged)
-                scalar(db, QStringLiteral("select pg_reload_conf()"));
+                scalar(db, QStringLiteral("select pg_catalog.pg_reload_conf()"));
         }
         if (!restart) {
             giveNetworkLoginItsRole(db);
@@ -674,9 +705,10 @@ bool LocalCluster::startServer(const QString &bin)
                          QStringLiteral("unix_socket_directories=") + socketDir(),
                          QStringLiteral("max_connections=100"), QStringLiteral("wal_level=minimal"),
                          QStringLiteral("max_wal_senders=0"), QStringLiteral("recovery_init_sync_method=syncfs")};
-    // other computers' connections are encrypted when they ask (libpq does by default)
-    if (!m_networkUser.isEmpty() && hasCertificate())
-        settings << QStringLiteral("ssl=on");
+    // Other computers come in over TLS alone. Said on the command line
+    // either way, which beats a setting left in the data folder (a server
+    // without a certificate would not start with ssl on).
+    settings << (!m_networkUser.isEmpty() && hasCertificate() ? QStringLiteral("ssl=on") : QStringLiteral("ssl=off"));
     if (m_throwAway)
         settings << QStringLiteral("fsync=off") << QStringLiteral("synchronous_commit=off")
                  << QStringLiteral("full_page_writes=off");
@@ -784,6 +816,15 @@ ConnParams LocalCluster::params(const QString &database) const
     p.port = m_port;
     p.user = superuser();
     p.database = database;
+    return p;
+}
+
+ConnParams LocalCluster::startupParams(const QString &database) const
+{
+    ConnParams p = params(database);
+    // no schema the network login may create in (nor its "$user" schema)
+    // is searched, whatever the database or a login set for itself
+    p.settings << QStringLiteral("search_path=pg_catalog,pg_temp");
     return p;
 }
 

@@ -37,15 +37,18 @@ public:
     bool isRunning() const;
 
     /// Lets other computers in: the server listens on every address at
-    /// port(), and pg_hba admits network connections of `user` only, with
-    /// `password` (scram-sha-256); no other network rule stays. start() makes
-    /// `user` a login with that password that may create and own databases
-    /// but is no superuser, hands it every database but the catalogue's
-    /// (`postgres`, where it may make and owns the catalogue), offers TLS
-    /// with a certificate made for the installation, brings an instance made
-    /// or started before up to this (its rules written, a running server
-    /// restarted when it does not listen yet, its login demoted, TLS from the
-    /// server's next start) and leaves its data alone.
+    /// port(), and pg_hba admits network connections of `user` only, over
+    /// TLS with a certificate made for the installation and with `password`
+    /// (scram-sha-256); no other network rule stays, and without a
+    /// certificate there is none. start() makes `user` a login with that
+    /// password that may create and own databases but is no superuser, hands
+    /// it every database but the catalogue's (`postgres`, where it may make
+    /// and owns the catalogue), brings an instance made or started before up
+    /// to this (its rules written, a running server restarted when it does
+    /// not listen yet, TLS turned on by a reload, its login demoted) and
+    /// leaves its data alone. The server's own login does that work on
+    /// connections whose search_path is pinned, calling nothing by an
+    /// unqualified name, and never enters a database `user` owns.
     void setNetworkLogin(QString user, QString password)
     {
         m_networkUser = std::move(user);
@@ -68,6 +71,9 @@ public:
     static bool keptListening(const QString &dir);
     /// True when the TCP port can be bound on every address (no program listens on it).
     static bool tcpPortFree(int port);
+    /// True when the instance of `dir` has its certificate, without which
+    /// it admits no network login.
+    static bool hasCertificate(const QString &dir);
     /// After start(): the server listens on the network.
     bool listening() const { return m_listening; }
     /// After start(): the port it was given (the kept one) when another
@@ -82,6 +88,8 @@ public:
     QString socketDir() const { return m_socketDir.isEmpty() ? m_dir : m_socketDir; }
     int port() const { return m_port; }
     QString superuser() const { return QStringLiteral("postgres"); }
+    /// The server's own login on the socket, for making and keeping databases
+    /// (tests, tools). Never into a database the network login may change.
     ConnParams params(const QString &database) const;
     QString error() const { return m_error; }
 
@@ -92,6 +100,11 @@ public:
 
 private:
     bool run(const QString &program, const QStringList &args, int timeoutMs, QString *output = nullptr) const;
+    /// The server's own login for the start-up work: its search_path pinned
+    /// to the system's schema by the connection itself, so nothing the
+    /// network login defines (functions, operators, a database's or its own
+    /// settings) is found by name.
+    ConnParams startupParams(const QString &database) const;
     /// Starts the server detached and waits until it serves.
     bool startServer(const QString &bin);
     /// pg_hba.conf with the network rule of setNetworkLogin and no other;

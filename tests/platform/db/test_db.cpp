@@ -56,6 +56,27 @@ TEST_F(DbLayer, EveryConnectionAsksTheServerToWatchForADeadClient)
     }
 }
 
+// Settings a connection asks for beat the database's own, and reach the
+// server as they were written, spaces, quotes and backslashes included.
+TEST_F(DbLayer, AConnectionsOwnSettingsBeatTheDatabases)
+{
+    const QString database = qv::scalar(db(), QStringLiteral("select current_database()")).toString();
+    qv::execScript(db(), QStringLiteral("alter database %1 set search_path = public").arg(qv::quoteIdent(database)));
+    qv::ConnParams p = qvtest::server(database);
+    p.settings << QStringLiteral("search_path=pg_catalog,pg_temp")
+               << QStringLiteral("application_name=it's a b\\c");
+    QSqlDatabase own = qv::openPg(QStringLiteral("own_settings"), p);
+    EXPECT_EQ(qvtest::rowsOf(own, QStringLiteral("select current_setting('search_path'), current_setting('application_name')")),
+              QStringList{QStringLiteral("pg_catalog,pg_temp=it's a b\\c")});
+    own = QSqlDatabase();
+    qv::closeConnection(QStringLiteral("own_settings"));
+    QSqlDatabase plain = qv::openPg(QStringLiteral("plain_settings"), qvtest::server(database));
+    EXPECT_EQ(qv::scalar(plain, QStringLiteral("show search_path")).toString(), QStringLiteral("public"));
+    plain = QSqlDatabase();
+    qv::closeConnection(QStringLiteral("plain_settings"));
+    qv::execScript(db(), QStringLiteral("alter database %1 reset search_path").arg(qv::quoteIdent(database)));
+}
+
 TEST_F(DbLayer, TransactionRollsBackUnlessCommitted)
 {
     {
