@@ -122,18 +122,6 @@ Tserver serverOf(const ConnParams &p, const QString &dataSource = QString())
     return s;
 }
 
-// Makes the store file private before anything is written into it.
-void makeStorePrivate()
-{
-    const QString file = Registry::fileName();
-    if (!QFile::exists(file)) {
-        QFile f(file);
-        if (f.open(QIODevice::WriteOnly))
-            f.close();
-    }
-    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -158,7 +146,6 @@ StoredConnection readStoredConnection(const SystemNames &names)
 
 void storeConnection(const Tserver &server, const QString &mode, const SystemNames &names)
 {
-    makeStorePrivate();
     Registry reg(names.registryKey());
     reg.writeString(kRegDataSource, server.DataSource);
     reg.writeString(kRegLogin, server.dlm);
@@ -169,7 +156,6 @@ void storeConnection(const Tserver &server, const QString &mode, const SystemNam
 
 void storeAccountSetChoice(const QString &ztmc, bool skipNextTime, const SystemNames &names)
 {
-    makeStorePrivate();
     Registry reg(names.registryKey());
     reg.writeString(kRegCatalog, ztmc);
     reg.writeString(kRegShowing, skipNextTime ? QStringLiteral("N") : QStringLiteral("Y"));
