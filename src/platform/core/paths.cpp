@@ -59,14 +59,14 @@ bool makePrivateFolder(const QString &path)
     // named by QUORVANE_HOME). A folder others rely on stays open: the root
     // folder and those right below it (/tmp, /var, /home …), a shared one
     // (sticky), the operating system's own.
-    const QString real = resolved(path);
-    if (real.count(QLatin1Char('/')) < 2 || isSystemFolder(real))
-        return true;
-    const int fd = ::open(QFile::encodeName(real).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     struct stat st {};
     if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0
-        && (st.st_mode & S_ISVTX) == 0)
-        ::fchmod(fd, st.st_mode & 07700);
+        && (st.st_mode & S_ISVTX) == 0) {
+        const QString real = resolved(path);
+        if (real.count(QLatin1Char('/')) >= 2 && !isSystemFolder(real))
+            ::fchmod(fd, st.st_mode & 07700);
+    }
     if (fd >= 0)
         ::close(fd);
     return true;
