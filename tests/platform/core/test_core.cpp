@@ -1,5 +1,6 @@
 #include "platform/core/codecs.h"
 #include "platform/core/messages.h"
+#include "platform/core/owned_folder.h"
 #include "platform/core/paths.h"
 #include "platform/core/settings.h"
 #include "support/harness.h"
@@ -159,6 +160,78 @@ TEST_F(UiTest, RemovingAFolderNeverFollowsALink)
         }
         EXPECT_TRUE(QFile::exists(target + QStringLiteral("/inner/keep.jpg")));
     }
+}
+
+// In a folder of one owner the program touches plain files of that owner
+// alone, and never through a link: a link (to a file or a folder), a pipe,
+// another user's file or another name of one is neither read, written nor
+// changed, and a link removed goes as a link. Run as root, the folder and its
+// files belong to another user, as the database server's do.
+TEST_F(UiTest, AnOwnedFolderIsNeverLeftThroughALink)
+{
+    const struct passwd *nobody = ::getpwnam("nobody");
+    const bool root = ::geteuid() == 0 && nobody;
+    const uid_t owner = root ? nobody->pw_uid : ::geteuid();
+    const QString dir = m_home + QStringLiteral("/owned");
+    const QString outside = m_home + QStringLiteral("/outside");
+    QDir().mkpath(dir + QStringLiteral("/sub"));
+    QDir().mkpath(outside);
+    auto write = [](const QString &file, const QByteArray &bytes) {
+        QFile f(file);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    const QString target = outside + QStringLiteral("/target");
+    ASSERT_TRUE(write(target, "outside\n"));
+    ASSERT_TRUE(write(dir + QStringLiteral("/plain"), "inside\n"));
+    ASSERT_TRUE(write(dir + QStringLiteral("/mine"), "mine\n"));
+    ASSERT_TRUE(QFile::link(target, dir + QStringLiteral("/link")));
+    ASSERT_TRUE(QFile::link(outside, dir + QStringLiteral("/folder-link")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir + QStringLiteral("/pipe")).constData(), 0600), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0644), 0);
+    // another name of this user's file: only root's is someone else's
+    if (root)
+        ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(dir + QStringLiteral("/second-name")).constData()), 0);
+    if (root)
+        for (const char *name : {"", "/sub", "/plain"})
+            ASSERT_EQ(::lchown(QFile::encodeName(dir + QLatin1String(name)).constData(), owner, nobody->pw_gid), 0);
+
+    const qv::OwnedFolder folder(dir, owner);
+    ASSERT_TRUE(folder.isOpen()) << folder.error().toStdString();
+    EXPECT_TRUE(folder.folder(QStringLiteral("sub")).isOpen());
+    EXPECT_FALSE(folder.folder(QStringLiteral("folder-link")).isOpen());
+    EXPECT_FALSE(folder.folder(QStringLiteral("..")).isOpen());
+    EXPECT_FALSE(qv::OwnedFolder(dir + QStringLiteral("/folder-link"), owner).isOpen());
+    const struct {
+        const char *name;
+        bool owned;       // read, written and its mode set as the owner's
+        bool readAsMine;  // read when a file of this user's with no other name counts too
+    } cases[] = {{"plain", true, true},        {"mine", !root, true},       {"link", false, false},
+                 {"pipe", false, false},       {"second-name", false, false}, {"missing", false, false},
+                 {"../outside/target", false, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QLatin1String(c.name);
+        QByteArray bytes;
+        EXPECT_EQ(folder.hasFile(name), c.owned);
+        EXPECT_EQ(folder.read(name, &bytes), c.owned);
+        EXPECT_EQ(folder.read(name, &bytes, 100, true), c.readAsMine);
+        EXPECT_EQ(folder.readTail(name, &bytes, 3), c.owned);
+        EXPECT_EQ(folder.setMode(name, 0600), c.owned);
+        EXPECT_EQ(folder.write(name, "written\n"), c.owned);
+        if (!c.owned)
+            EXPECT_FALSE(folder.error().isEmpty());
+    }
+    QByteArray bytes;
+    ASSERT_TRUE(folder.readTail(QStringLiteral("plain"), &bytes, 3));
+    EXPECT_EQ(bytes, QByteArray("en\n"));
+    EXPECT_TRUE(folder.error().contains(QStringLiteral("outside"))) << "names the file it refused";
+    EXPECT_TRUE(folder.remove(QStringLiteral("link")));
+    EXPECT_FALSE(QFileInfo(dir + QStringLiteral("/link")).isSymLink());
+    // what the links and the second name lead to stays as it was
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("outside\n"));
+    EXPECT_EQ(modeOf(target), 0644u);
 }
 
 TEST_F(UiTest, ProgramFolderIniIsRead)
