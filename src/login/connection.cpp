@@ -1,5 +1,6 @@
 #include "login/connection.h"
 
+#include "platform/core/owned_folder.h"
 #include "platform/core/paths.h"
 #include "platform/core/phase_clock.h"
 #include "platform/core/settings.h"
@@ -94,18 +95,18 @@ bool ensurePassword(QString *password, QString *error)
 
 // A folder only its owner can enter, owned by `uid`. An existing one is
 // accepted only when it is a real folder of that owner with no access for
-// others (someone else's folder in /tmp could carry a fake socket).
+// others (someone else's folder in /tmp could carry a fake socket); one made
+// here is given to `uid` without following a link in its place.
 bool preparePrivateDir(const QString &dir, uid_t uid, gid_t gid, QString *error)
 {
     const QByteArray path = QFile::encodeName(dir);
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
+    const bool made = ::mkdir(path.constData(), 0700) == 0;
+    if (!made && errno != EEXIST) {
         *error = QStringLiteral("cannot create %1: %2").arg(dir, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
-    if (::geteuid() == 0 && uid != 0)
-        (void)::chown(path.constData(), uid, gid);
-    struct stat st {};
-    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != uid || (st.st_mode & 077) != 0) {
+    const OwnedFolder folder = made ? OwnedFolder::claim(dir, uid, gid, 0700) : OwnedFolder(dir, uid);
+    if (!folder.isOpen() || (folder.mode() & 077) != 0) {
         *error = QStringLiteral("%1 is not a private folder of this user").arg(dir);
         return false;
     }
@@ -121,18 +122,6 @@ Tserver serverOf(const ConnParams &p, const QString &dataSource = QString())
     s.Password = scramble(p.password);
     s.dkh = QString::number(p.port);
     return s;
-}
-
-// Makes the store file private before anything is written into it.
-void makeStorePrivate()
-{
-    const QString file = Registry::fileName();
-    if (!QFile::exists(file)) {
-        QFile f(file);
-        if (f.open(QIODevice::WriteOnly))
-            f.close();
-    }
-    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 } // namespace
@@ -159,7 +148,6 @@ StoredConnection readStoredConnection(const SystemNames &names)
 
 void storeConnection(const Tserver &server, const QString &mode, const SystemNames &names)
 {
-    makeStorePrivate();
     Registry reg(names.registryKey());
     reg.writeString(kRegDataSource, server.DataSource);
     reg.writeString(kRegLogin, server.dlm);
@@ -170,7 +158,6 @@ void storeConnection(const Tserver &server, const QString &mode, const SystemNam
 
 void storeAccountSetChoice(const QString &ztmc, bool skipNextTime, const SystemNames &names)
 {
-    makeStorePrivate();
     Registry reg(names.registryKey());
     reg.writeString(kRegCatalog, ztmc);
     reg.writeString(kRegShowing, skipNextTime ? QStringLiteral("N") : QStringLiteral("Y"));
@@ -269,12 +256,14 @@ bool startLocalInstance(ConnParams *params, QString *error, const Notify &step, 
     uid_t uid = ::geteuid();
     gid_t gid = ::getegid();
     if (LocalCluster::runningAsRoot()) {
-        // root's home is closed to the postgres user: the instance lives where it can reach it
-        QDir().mkpath(QStringLiteral("/var/lib/quorvane"));
-        QFile::setPermissions(QStringLiteral("/var/lib/quorvane"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                  | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                                  | QFileDevice::ExeOther);
+        // root's home is closed to the postgres user: the instance lives where it can reach it,
+        // in a folder of root's own that no one else can write (the kept ports lie there too)
+        const QString instances = QStringLiteral("/var/lib/quorvane");
+        QDir().mkpath(instances);
+        if (const OwnedFolder parent = OwnedFolder::claim(instances, 0, 0, 0755); !parent.isOpen()) {
+            *error = parent.error();
+            return false;
+        }
         const struct passwd *pw = ::getpwnam("postgres");
         if (!pw) {
             *error = QStringLiteral("system user postgres not found");

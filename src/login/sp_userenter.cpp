@@ -341,6 +341,7 @@ void Tsp_userenter_frm::SpeedButton1Click()
 
     // 10. last operator; a file that cannot be written does not stop a valid login
     {
+        qv::makePrivateFile(userFile());
         QSaveFile f(userFile());
         if (!f.open(QIODevice::WriteOnly) || f.write(qv::toGbk(czybh + QStringLiteral("\r\n"))) < 0 || !f.commit())
             qWarning("login: cannot write %s", qPrintable(userFile()));

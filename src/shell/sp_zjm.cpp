@@ -97,6 +97,7 @@ void Tsp_zjm_frm::btnHideBarClick() { m_box->hide(); }
 
 void Tsp_zjm_frm::CheckBox1Click()
 {
+    qv::makePrivateFile(txFile());
     QSaveFile f(txFile());
     if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
         throw std::runtime_error(("cannot write tx.txt: " + f.errorString()).toStdString());

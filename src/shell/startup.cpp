@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "platform/core/messages.h"
+#include "platform/core/paths.h"
 #include "platform/core/phase_clock.h"
 #include "platform/db/db.h"
 #include "shell/localdb.h"
@@ -25,14 +26,6 @@ StartupResult fail(StartupOutcome outcome, const QString &message)
     if (!message.isEmpty())
         showInfo(message);
     return r;
-}
-
-/// The folder as the file system resolves it (an absent folder as written).
-QString resolved(const QString &path)
-{
-    const QFileInfo fi(path);
-    const QString canonical = fi.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : canonical;
 }
 
 struct Names {
@@ -82,7 +75,7 @@ StartupOutcome openLocalPos(const QString &programDir, const QString &dataDir, c
         if (!QFileInfo::exists(file))
             createLocalPosDatabase(file, scripts, xtmc, kXtbb);
         // the file has no password of its own: only its owner may read it (its journals take the same mode)
-        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        makePrivateFile(file);
         QSqlDatabase db = openSqlite(kConnLocalPos, file);
         bool sameVersion = false;
         {
@@ -104,18 +97,6 @@ StartupOutcome openLocalPos(const QString &programDir, const QString &dataDir, c
 
 } // namespace
 
-bool isSystemFolder(const QString &path)
-{
-    const QString p = resolved(path);
-    const QStringList parts = p.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    if (!p.startsWith(QLatin1Char('/')) || parts.isEmpty())
-        return false;
-    const QString top = parts.first();
-    static const QStringList systemTops = {QStringLiteral("usr"), QStringLiteral("bin"), QStringLiteral("sbin"),
-                                           QStringLiteral("boot"), QStringLiteral("etc")};
-    return systemTops.contains(top) || top.startsWith(QLatin1String("lib"));
-}
-
 QString applicationTitle(const QString &xtzwmc) { return xtzwmc + kXtbb + kProductTag; }
 
 std::unique_ptr<QLockFile> check_single_instance(const QString &dataDir, const QString &xtmc)
@@ -125,6 +106,7 @@ std::unique_ptr<QLockFile> check_single_instance(const QString &dataDir, const Q
     // A lock left by a copy that died is taken over (QLockFile checks the process).
     if (!lock->tryLock(0))
         return nullptr;
+    makePrivateFile(lock->fileName());
     return lock;
 }
 

@@ -59,10 +59,6 @@ struct StartupResult {
 /// success it stays open as ADOConnection4).
 StartupResult startUp(const QString &programDir, const QString &dataDir);
 
-/// True when `path` lies inside /usr, /bin, /sbin, /lib*, /boot or /etc
-/// (symbolic links resolved).
-bool isSystemFolder(const QString &path);
-
 /// The application title: xtzwmc + xtbb + the product tag (same for every copy).
 QString applicationTitle(const QString &xtzwmc);
 

@@ -25,8 +25,10 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QThread>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -957,6 +959,178 @@ TEST_F(LocalInstance, TheSecondPageStartsTheInstanceMadeHere)
     }
     qv::exec(qv::conn(qv::kConnCatalogue), QStringLiteral("delete from wqx_sp_ztglb where yycx = :x"),
              {{"x", names.xtmc}});
+}
+
+// What a file of root's is: its bytes, mode, owner and last change.
+struct RootFileState {
+    QByteArray bytes;
+    mode_t mode = 0;
+    uid_t uid = 0;
+    qint64 changed = 0;
+    bool operator==(const RootFileState &) const = default;
+};
+
+RootFileState rootFileState(const QString &file)
+{
+    RootFileState state;
+    struct stat st {};
+    if (::lstat(QFile::encodeName(file).constData(), &st) != 0)
+        return state;
+    state.mode = st.st_mode;
+    state.uid = st.st_uid;
+    state.changed = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    QFile f(file);
+    if (f.open(QIODevice::ReadOnly))
+        state.bytes = f.readAll();
+    return state;
+}
+
+// A symbolic link at `link` to `target` in place of the file there, made as
+// the server's user would make it.
+void plantLink(const QString &target, const QString &link)
+{
+    QFile::remove(link);
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0) << link.toStdString();
+    if (qv::LocalCluster::runningAsRoot())
+        ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), ::getpwnam("postgres")->pw_uid, ::getpwnam("postgres")->pw_gid), 0);
+}
+
+// The instance's folder belongs to the server's user (postgres when the
+// program runs as root), who may put a link wherever the program reads or
+// writes there: at every start the program reaches nothing through one. Each
+// link points at a file of this user's that the server's user cannot read,
+// holding bytes that would show (as the kept port, or in the start's error)
+// were the link followed. The file stays as it was, nothing of it is told, and
+// the program starts, or refuses saying which file it found so.
+TEST_F(LocalInstance, ALinkInTheInstanceFolderIsNeverFollowed)
+{
+    qv::ConnParams local;
+    QString error;
+    ASSERT_TRUE(startLocalInstance(&local, &error)) << error.toStdString();
+    const QString dir = localInstanceDir();
+    const int port = localInstancePort();
+
+    // an older program kept the port inside the folder: it still counts until the port is kept beside it
+    ASSERT_TRUE(QFile::remove(qv::LocalCluster::keptPortFile(dir)));
+    {
+        QFile older(dir + QStringLiteral("/port"));
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write(QByteArray::number(port + 1) + '\n');
+    }
+    EXPECT_EQ(localInstancePort(), port + 1);
+    ASSERT_TRUE(startLocalInstance(&local, &error)) << error.toStdString();
+    EXPECT_EQ(localInstancePort(), port); // the running server's, kept beside the folder now
+    EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/port")));
+
+    const QString secrets = qvtest::tempDir(); // this user's alone
+    const QString target = secrets + QStringLiteral("/target");
+    const QString targetFolder = secrets + QStringLiteral("/folder");
+    const QStringList targets{target, targetFolder + QStringLiteral("/pg_hba.conf")};
+    // each case meets the files as they were made
+    auto makeTargets = [&targets] {
+        for (const QString &file : targets) {
+            QDir().mkpath(QFileInfo(file).absolutePath());
+            QFile::remove(file);
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("4242\nnobody else's line\n");
+            f.close();
+            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
+        }
+    };
+    const QString data = dir + QStringLiteral("/data");
+    const QString realOpenssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+    const QByteArray path = qgetenv("PATH");
+    const QString tools = qvtest::tempDir();
+    ASSERT_EQ(::chmod(QFile::encodeName(tools).constData(), 0755), 0);
+
+    struct Case {
+        const char *place;   // the link, in the instance's folder
+        bool serverDown;     // the start that meets it starts the server
+        bool starts;         // else the start is refused, its error naming `refusal`
+        const char *refusal;
+        std::function<void()> plant, restore;
+    };
+    auto aside = [&](const QString &file) {
+        return [=] { ASSERT_EQ(::rename(QFile::encodeName(file).constData(), QFile::encodeName(file + ".aside").constData()), 0); };
+    };
+    auto back = [&](const QString &file) {
+        return [=] {
+            QFile::remove(file);
+            ASSERT_EQ(::rename(QFile::encodeName(file + ".aside").constData(), QFile::encodeName(file).constData()), 0);
+        };
+    };
+    const Case cases[] = {
+        {"port", false, true, "",
+         [&] {
+             QFile::remove(qv::LocalCluster::keptPortFile(dir));
+             plantLink(target, dir + QStringLiteral("/port"));
+             EXPECT_NE(localInstancePort(), 4242);
+         },
+         [&] { QFile::remove(dir + QStringLiteral("/port")); }},
+        {"data/pg_hba.conf", false, false, "/data/pg_hba.conf is a link, not followed",
+         [&] {
+             aside(data + QStringLiteral("/pg_hba.conf"))();
+             plantLink(target, data + QStringLiteral("/pg_hba.conf"));
+         },
+         back(data + QStringLiteral("/pg_hba.conf"))},
+        {"data", false, false, "/data is a link, not followed",
+         [&] {
+             aside(data)();
+             plantLink(targetFolder, data);
+         },
+         back(data)},
+        {"data/server.key", false, true, "",
+         [&] {
+             QFile::remove(data + QStringLiteral("/server.key"));
+             plantLink(target, data + QStringLiteral("/server.key"));
+         },
+         [] {}},
+        // the key turns into a link while the certificate is made
+        {"data/server.key, once made", false, true, "",
+         [&] {
+             QFile::remove(data + QStringLiteral("/server.crt"));
+             const QString script = tools + QStringLiteral("/openssl");
+             QFile f(script);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(QStringLiteral("#!/bin/sh\n\"%1\" \"$@\" || exit 1\nkey=\nprevious=\n"
+                                    "for a in \"$@\"; do [ \"$previous\" = -keyout ] && key=\"$a\"; previous=\"$a\"; done\n"
+                                    "rm -f \"$key\" && ln -s \"%2\" \"$key\"\n")
+                         .arg(realOpenssl, target)
+                         .toUtf8());
+             f.close();
+             ASSERT_EQ(::chmod(QFile::encodeName(script).constData(), 0755), 0);
+             qputenv("PATH", QFile::encodeName(tools) + ':' + path);
+         },
+         [&] { qputenv("PATH", path); }},
+        {"server.log", true, true, "", [&] { plantLink(target, dir + QStringLiteral("/server.log")); }, [] {}},
+        {"data/postmaster.pid", true, false, "could not open lock file \"postmaster.pid\"",
+         [&] { plantLink(target, data + QStringLiteral("/postmaster.pid")); },
+         [&] { QFile::remove(data + QStringLiteral("/postmaster.pid")); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.place);
+        makeTargets();
+        std::vector<RootFileState> before;
+        for (const QString &file : targets)
+            before.push_back(rootFileState(file));
+        qv::closeConnection(qv::kConnCatalogue);
+        if (c.serverDown)
+            stopLocalInstance();
+        c.plant();
+        error.clear();
+        const bool started = startLocalInstance(&local, &error);
+        c.restore();
+        EXPECT_EQ(started, c.starts) << error.toStdString();
+        if (!c.starts)
+            EXPECT_TRUE(error.contains(QLatin1String(c.refusal))) << error.toStdString();
+        EXPECT_FALSE(error.contains(QLatin1String("nobody else's"))) << error.toStdString();
+        for (qsizetype i = 0; i < targets.size(); ++i)
+            EXPECT_TRUE(rootFileState(targets.at(i)) == before.at(size_t(i))) << targets.at(i).toStdString();
+        // whatever the link did, the next start serves again, on the port it kept
+        ASSERT_TRUE(startLocalInstance(&local, &error)) << error.toStdString();
+        EXPECT_EQ(localInstancePort(), port);
+    }
 }
 
 } // namespace

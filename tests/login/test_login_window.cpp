@@ -9,16 +9,24 @@
 #include "login/sp_mmxg03.h"
 #include "login/sp_userenter.h"
 #include "platform/core/password.h"
+#include "shell/option_flags.h"
 #include "shell/sp_main.h"
 #include "shell/sp_public_unit.h"
+#include "shell/sp_zjm.h"
+#include "shell/startup.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QSet>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTreeWidget>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -312,6 +320,63 @@ TEST_F(Login, ClosingBeforeALoginEndsTheProgram)
     w->SpeedButton3Click();
     EXPECT_EQ(programEnded, 1);
     EXPECT_EQ(mainShown, 0);
+}
+
+// Every file the program writes in the data folder is its user's alone,
+// whether the program makes it or finds it left open by an older program, and
+// so is the data folder, whoever made it: each writer in turn, first on a
+// folder made open with none of the files, then with each file there, open.
+TEST_F(Login, TheFilesOfTheDataFolderAreItsOwnersAlone)
+{
+    qv::StartupResult started;
+    struct Case {
+        QStringList files;
+        std::function<void()> write;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("user.txt")},
+         [this] {
+             Tsp_userenter_frm *w = open();
+             type(QStringLiteral("00000"), QString());
+             w->SpeedButton1Click();
+             delete sp_userenter_frm;
+         }},
+        {{QStringLiteral("tx.txt")}, [] { Tsp_zjm_frm().CheckBox1Click(); }},
+        {{QStringLiteral("registry.ini")}, [] { storeAccountSetChoice(QStringLiteral("账套"), true); }},
+        {{QStringLiteral("RedEZ.ini")}, [] { qv::writeOptionFlag(QStringLiteral("sp"), QStringLiteral("bs"), false); }},
+        // the copy's lock and the counter's own database
+        {{QStringLiteral("quorvane.lock"), QStringLiteral("sp_data.pdb")},
+         [&started] { started = qv::startUp(qv::programDir(), qv::dataDir()); }},
+    };
+    auto modeOfFile = [](const QString &path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+    };
+    for (const bool leftOpen : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE((c.files.join(QLatin1Char(' ')) + (leftOpen ? " left open" : " made")).toStdString());
+            ASSERT_EQ(::chmod(QFile::encodeName(m_home).constData(), 0755), 0);
+            for (const QString &name : c.files) {
+                const QString file = m_home + QLatin1Char('/') + name;
+                if (leftOpen)
+                    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+                else
+                    ASSERT_FALSE(QFile::exists(file));
+            }
+            c.write();
+            EXPECT_EQ(modeOfFile(m_home), 0700u);
+            for (const QString &name : c.files)
+                EXPECT_EQ(modeOfFile(m_home + QLatin1Char('/') + name), 0600u) << name.toStdString();
+            if (started.instanceLock) {
+                // the lock goes with the copy that held it; the next round finds one a dead copy left
+                started = {};
+                qv::closeConnection(qv::kConnLocalPos);
+                QFile lock(m_home + QStringLiteral("/quorvane.lock"));
+                ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+                lock.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime);
+            }
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace qv {
 
 QString programDir()
@@ -22,22 +26,71 @@ namespace {
 
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
+/// The folder as the file system resolves it (an absent folder as written).
+QString resolved(const QString &path)
+{
+    const QFileInfo fi(path);
+    const QString canonical = fi.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : canonical;
+}
+
 } // namespace
+
+bool isSystemFolder(const QString &path)
+{
+    const QString p = resolved(path);
+    const QStringList parts = p.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (!p.startsWith(QLatin1Char('/')) || parts.isEmpty())
+        return false;
+    const QString top = parts.first();
+    static const QStringList systemTops = {QStringLiteral("usr"), QStringLiteral("bin"), QStringLiteral("sbin"),
+                                           QStringLiteral("boot"), QStringLiteral("etc")};
+    return systemTops.contains(top) || top.startsWith(QLatin1String("lib"));
+}
 
 bool makePrivateFolder(const QString &path)
 {
     const QFileInfo info(path);
-    if (info.isDir())
-        return true;
-    const QString parent = info.absolutePath();
-    return (QFileInfo(parent).isDir() || QDir().mkpath(parent)) && QDir().mkdir(info.absoluteFilePath(), kOwnerOnly);
+    if (!info.isDir()) {
+        const QString parent = info.absolutePath();
+        return (QFileInfo(parent).isDir() || QDir().mkpath(parent)) && QDir().mkdir(info.absoluteFilePath(), kOwnerOnly);
+    }
+    // One that was there before (made by the operator, an older program, or
+    // named by QUORVANE_HOME). A folder others rely on stays open: the root
+    // folder and those right below it (/tmp, /var, /home …), a shared one
+    // (sticky), the operating system's own.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0
+        && (st.st_mode & S_ISVTX) == 0) {
+        const QString real = resolved(path);
+        if (real.count(QLatin1Char('/')) >= 2 && !isSystemFolder(real))
+            ::fchmod(fd, st.st_mode & 07700);
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return true;
+}
+
+bool makePrivateFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    const bool ours = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+    const bool closed = ours && ((st.st_mode & 077) == 0 || ::fchmod(fd, st.st_mode & 0700) == 0);
+    ::close(fd);
+    return closed;
 }
 
 bool removeFolder(const QString &path)
 {
     if (path.trimmed().isEmpty())
         return false;
-    const QFileInfo info(path);
+    // "link/" would name the folder the link points to
+    const QFileInfo info(QDir::cleanPath(path));
     if (info.isSymLink())
         return QFile::remove(info.absoluteFilePath()); // the link itself, not what it points to
     if (!info.isDir() || info.canonicalFilePath() == QDir::rootPath())
@@ -49,23 +102,13 @@ bool removeFolder(const QString &path)
 QString dataDir()
 {
     QString dir = qEnvironmentVariable("QUORVANE_HOME");
-    bool ours = false;
     if (dir.isEmpty()) {
         dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
         if (dir.isEmpty())
             dir = QDir::homePath() + QStringLiteral("/.local/share");
         dir += QStringLiteral("/quorvane");
-        ours = true;
     }
-    const QFileInfo before(dir);
-    if (!before.exists()) {
-        makePrivateFolder(dir);
-    } else if (ours && before.isDir() && !before.isSymLink() && before.isWritable()
-               && (before.permissions() & ~(kOwnerOnly | QFileDevice::ReadUser | QFileDevice::WriteUser
-                                            | QFileDevice::ExeUser))) {
-        // made open by an older program
-        QFile::setPermissions(dir, kOwnerOnly);
-    }
+    makePrivateFolder(dir);
     return QDir(dir).absolutePath();
 }
 

@@ -7,14 +7,6 @@
 
 namespace qv {
 
-namespace {
-void makePrivate(const QString &file)
-{
-    if (QFile::exists(file))
-        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
-} // namespace
-
 Registry::Registry(const QString &keyPath) : m_group(keyPath) {}
 
 QString Registry::fileName() { return dataFile(QStringLiteral("registry.ini")); }
@@ -35,13 +27,11 @@ bool Registry::valueExists(const QString &name) const
 
 void Registry::writeString(const QString &name, const QString &value)
 {
-    {
-        QSettings s(fileName(), QSettings::IniFormat);
-        s.beginGroup(m_group);
-        s.setValue(name, value);
-        s.sync();
-    }
-    makePrivate(fileName());
+    makePrivateFile(fileName());
+    QSettings s(fileName(), QSettings::IniFormat);
+    s.beginGroup(m_group);
+    s.setValue(name, value);
+    s.sync();
 }
 
 void Registry::deleteValue(const QString &name)
@@ -61,6 +51,7 @@ QString readIni(const QString &file, const QString &section, const QString &key,
 
 void writeIni(const QString &file, const QString &section, const QString &key, const QString &value)
 {
+    makePrivateFile(file);
     QSettings s(file, QSettings::IniFormat);
     s.setValue(section + QLatin1Char('/') + key, value);
     s.sync();

@@ -23,7 +23,8 @@ private:
 /// Reads a key of an INI file (program-folder files such as sp_xtbb.dll, or
 /// RedEZ.ini in the data folder). Returns def when the file or key is missing.
 QString readIni(const QString &file, const QString &section, const QString &key, const QString &def = {});
-/// Writes a key of an INI file, creating it when missing.
+/// Writes a key of an INI file of the data folder, creating it (its owner's
+/// alone) when missing.
 void writeIni(const QString &file, const QString &section, const QString &key, const QString &value);
 
 } // namespace qv

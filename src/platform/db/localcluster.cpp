@@ -1,15 +1,18 @@
 #include "platform/db/localcluster.h"
 
+#include "platform/core/owned_folder.h"
 #include "platform/core/phase_clock.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageAuthenticationCode>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QThread>
@@ -50,8 +53,6 @@ QString LocalCluster::binDir()
     return {};
 }
 
-bool LocalCluster::isInitialised() const { return QFile::exists(m_dir + QStringLiteral("/data/PG_VERSION")); }
-
 namespace {
 
 // The identity the instance's programs run under when this process is root:
@@ -85,7 +86,19 @@ const ServerUser &serverUser()
     return user;
 }
 
+// The user the instance's folder belongs to: the server's when this process
+// is root, else this process's own.
+uid_t serverUid() { return LocalCluster::runningAsRoot() && serverUser().found ? serverUser().uid : ::geteuid(); }
+
+// The instance's folder and its data folder, never reached through a link:
+// when this process is root they belong to the server's user, who may put a
+// link anywhere in them (docs/files-and-folders.md).
+OwnedFolder instanceFolder(const QString &dir) { return OwnedFolder(dir, serverUid()); }
+OwnedFolder dataFolder(const QString &dir) { return instanceFolder(dir).folder(QStringLiteral("data")); }
+
 } // namespace
+
+bool LocalCluster::isInitialised() const { return dataFolder(m_dir).hasFile(QStringLiteral("PG_VERSION")); }
 
 bool LocalCluster::run(const QString &program, const QStringList &args, int timeoutMs, QString *output) const
 {
@@ -117,14 +130,14 @@ bool LocalCluster::run(const QString &program, const QStringList &args, int time
 
 namespace {
 
-// The lines of a running instance's postmaster.pid: its pid first, its state
-// ("starting", "ready", "stopping") last.
-QStringList pidFileLines(const QString &dataDir)
+// The lines of the postmaster.pid of instance `dir`'s running server: its pid
+// first, its state ("starting", "ready", "stopping") last.
+QStringList pidFileLines(const QString &dir)
 {
-    QFile f(dataDir + QStringLiteral("/postmaster.pid"));
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray text;
+    if (!dataFolder(dir).read(QStringLiteral("postmaster.pid"), &text, 4096))
         return {};
-    return QString::fromLocal8Bit(f.readAll()).split(QLatin1Char('\n'));
+    return QString::fromLocal8Bit(text).split(QLatin1Char('\n'));
 }
 
 // True when `pid` is alive and is the postmaster of `dataDir` (a stale pid
@@ -157,9 +170,8 @@ void syncInBackground(const QString &dir)
 
 bool LocalCluster::isRunning() const
 {
-    const QString data = m_dir + QStringLiteral("/data");
-    const QStringList lines = pidFileLines(data);
-    return !lines.isEmpty() && isPostmasterOf(lines.first().trimmed().toLongLong(), data);
+    const QStringList lines = pidFileLines(m_dir);
+    return !lines.isEmpty() && isPostmasterOf(lines.first().trimmed().toLongLong(), m_dir + QStringLiteral("/data"));
 }
 
 bool LocalCluster::start(const StageReport &stage)
@@ -171,20 +183,27 @@ bool LocalCluster::start(const StageReport &stage)
         return false;
     }
     QDir().mkpath(m_dir);
+    uid_t uid = ::geteuid();
+    gid_t gid = ::getegid();
     if (runningAsRoot()) {
-        if (struct passwd *pw = ::getpwnam("postgres")) {
-            if (::chown(QFile::encodeName(m_dir).constData(), pw->pw_uid, pw->pw_gid) != 0) {
-                m_error = QStringLiteral("cannot give the database folder to postgres");
-                return false;
-            }
-        } else {
+        if (!serverUser().found) {
             m_error = QStringLiteral("system user postgres not found");
             return false;
         }
+        uid = serverUser().uid;
+        gid = serverUser().gid;
     }
-    QFile::setPermissions(m_dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (const OwnedFolder folder = OwnedFolder::claim(m_dir, uid, gid, 0700); !folder.isOpen()) {
+        m_error = folder.error();
+        return false;
+    }
     QString out;
     if (!isInitialised()) {
+        // initdb makes the data folder or fills an empty one: never one reached through a link
+        if (const OwnedFolder data = dataFolder(m_dir); !data.isOpen() && QFileInfo(data.path()).isSymLink()) {
+            m_error = data.error();
+            return false;
+        }
         if (stage)
             stage(Stage::Initialising);
         PhaseTimer timed("initdb");
@@ -212,7 +231,7 @@ bool LocalCluster::start(const StageReport &stage)
         return false;
     if (isRunning()) {
         // a running server keeps the port and addresses it was started with
-        const QStringList lines = pidFileLines(m_dir + QStringLiteral("/data"));
+        const QStringList lines = pidFileLines(m_dir);
         bool ok = false;
         const int port = lines.value(3).trimmed().toInt(&ok);
         if (ok && port > 0 && port <= 65535)
@@ -274,19 +293,25 @@ bool bindable(int family, int port)
     return bound;
 }
 
-QString portFile(const QString &dir) { return dir + QStringLiteral("/port"); }
+// An older program kept the port inside the instance's folder.
+const QString kOlderPortFile = QStringLiteral("port");
 
 QStringList portFileLines(const QString &dir)
 {
-    QFile f(portFile(dir));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromLatin1(f.read(100)).split(QLatin1Char('\n'));
+    QByteArray text;
+    QFile f(LocalCluster::keptPortFile(dir));
+    if (f.open(QIODevice::ReadOnly))
+        text = f.read(100);
+    else
+        instanceFolder(dir).read(kOlderPortFile, &text, 100, true);
+    return QString::fromLatin1(text).split(QLatin1Char('\n'));
 }
 
 const QString kSocketOnly = QStringLiteral("socket only");
 
 } // namespace
+
+QString LocalCluster::keptPortFile(const QString &dir) { return QDir::cleanPath(dir) + QStringLiteral(".port"); }
 
 bool LocalCluster::tcpPortFree(int port)
 {
@@ -320,12 +345,17 @@ void LocalCluster::keepPort() const
 {
     if (!m_portFallback)
         return;
-    QFile f(portFile(m_dir));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(QString::number(m_port).toLatin1() + '\n' + (m_listening ? QByteArray() : kSocketOnly.toLatin1() + '\n'));
+    QSaveFile f(keptPortFile(m_dir));
+    if (f.open(QIODevice::WriteOnly)
+        && f.write(QString::number(m_port).toLatin1() + '\n' + (m_listening ? QByteArray() : kSocketOnly.toLatin1() + '\n'))
+               >= 0
+        && f.commit())
+        instanceFolder(m_dir).remove(kOlderPortFile);
 }
 
 namespace {
+
+const QString kHostRulesFile = QStringLiteral("pg_hba.conf");
 
 // The comment above the network rules in pg_hba.conf.
 const QString kHostRulesNote = QStringLiteral("# other computers: the network login alone, with its password");
@@ -374,13 +404,13 @@ bool verifierMatches(const QString &stored, const QString &password)
 bool LocalCluster::writeHostRules(bool *changed)
 {
     *changed = false;
-    QFile f(m_dir + QStringLiteral("/data/pg_hba.conf"));
-    if (!f.open(QIODevice::ReadOnly)) {
-        m_error = QStringLiteral("cannot read pg_hba.conf: ") + f.errorString();
+    const OwnedFolder data = dataFolder(m_dir);
+    QByteArray text;
+    if (!data.read(kHostRulesFile, &text)) {
+        m_error = QStringLiteral("cannot read pg_hba.conf: ") + data.error();
         return false;
     }
-    const QString before = QString::fromUtf8(f.readAll());
-    f.close();
+    const QString before = QString::fromUtf8(text);
     // the socket's rules stay; every network rule (initdb's trusting ones
     // for this computer too) gives way to the password login's
     QStringList rules;
@@ -403,11 +433,10 @@ bool LocalCluster::writeHostRules(bool *changed)
     if (after == before)
         return true;
     // written in place: the file keeps its owner (the postgres user when this runs as root)
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(after.toUtf8()) < 0) {
-        m_error = QStringLiteral("cannot write pg_hba.conf: ") + f.errorString();
+    if (!data.write(kHostRulesFile, after.toUtf8())) {
+        m_error = QStringLiteral("cannot write pg_hba.conf: ") + data.error();
         return false;
     }
-    f.close();
     *changed = true;
     return true;
 }
@@ -575,14 +604,17 @@ void LocalCluster::handDatabasesOver(QSqlDatabase db)
 
 namespace {
 
-QString certificateFile(const QString &dir) { return dir + QStringLiteral("/data/server.crt"); }
-QString keyFile(const QString &dir) { return dir + QStringLiteral("/data/server.key"); }
+const QString kCertificateFile = QStringLiteral("server.crt");
+const QString kKeyFile = QStringLiteral("server.key");
+QString certificateFile(const QString &dir) { return dir + QStringLiteral("/data/") + kCertificateFile; }
+QString keyFile(const QString &dir) { return dir + QStringLiteral("/data/") + kKeyFile; }
 
 } // namespace
 
 bool LocalCluster::hasCertificate(const QString &dir)
 {
-    return QFile::exists(certificateFile(dir)) && QFile::exists(keyFile(dir));
+    const OwnedFolder data = dataFolder(dir);
+    return data.hasFile(kCertificateFile) && data.hasFile(kKeyFile);
 }
 
 bool LocalCluster::hasCertificate() const { return hasCertificate(m_dir); }
@@ -599,8 +631,10 @@ void LocalCluster::ensureCertificate()
     // Made by the server's own user (the key must be its), self-signed:
     // other computers' default (sslmode "prefer") encrypts without asking
     // who signed it. An elliptic-curve key takes a moment where RSA takes seconds.
-    QFile::remove(certificateFile(m_dir));
-    QFile::remove(keyFile(m_dir));
+    // Whatever stands in their place (a link too) goes first.
+    const OwnedFolder data = dataFolder(m_dir);
+    data.remove(kCertificateFile);
+    data.remove(kKeyFile);
     QString host = QSysInfo::machineHostName().trimmed();
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9.-]{1,64}$"));
     if (!plain.match(host).hasMatch())
@@ -615,12 +649,12 @@ void LocalCluster::ensureCertificate()
              QStringLiteral("-batch")},
             60000, &out);
     // the server refuses a key others may read
-    const bool keyPrivate = QFile::setPermissions(keyFile(m_dir), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const bool keyPrivate = made && data.setMode(kKeyFile, 0600);
     if (!made || !keyPrivate || !hasCertificate()) {
         qWarning("local database instance: no certificate made, other computers cannot log in: %s",
-                 qPrintable(out.trimmed()));
-        QFile::remove(certificateFile(m_dir));
-        QFile::remove(keyFile(m_dir));
+                 qPrintable((made ? data.error() : out).trimmed()));
+        data.remove(kCertificateFile);
+        data.remove(kKeyFile);
     }
 }
 
@@ -718,8 +752,14 @@ bool LocalCluster::startServer(const QString &bin)
     // its own session, reparented to init, reading nothing and writing to
     // server.log. pg_ctl would cost two more programs (and a shell) before the
     // server's own start and looks whether it is up ten times a second.
-    const QString data = m_dir + QStringLiteral("/data");
-    const QString log = m_dir + QStringLiteral("/server.log");
+    const QString logName = QStringLiteral("server.log");
+    const QString log = m_dir + QLatin1Char('/') + logName;
+    // the log is the server's own file: whatever else stands in its place (a link) goes
+    const OwnedFolder folder = instanceFolder(m_dir);
+    if (!folder.hasFile(logName) && !folder.remove(logName)) {
+        m_error = folder.error();
+        return false;
+    }
     QList<QByteArray> texts{QFile::encodeName(postgres)};
     for (const QString &a : args)
         texts << QFile::encodeName(a);
@@ -754,7 +794,7 @@ bool LocalCluster::startServer(const QString &bin)
                     || ::syscall(SYS_setgid, user.gid) != 0 || ::syscall(SYS_setuid, user.uid) != 0))
                 ::_exit(126);
             const int in = ::open("/dev/null", O_RDONLY);
-            const int out = ::open(logFile.constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+            const int out = ::open(logFile.constData(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW, 0600);
             if (in < 0 || out < 0 || ::chdir(dir.constData()) != 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0
                 || ::dup2(out, 2) < 0)
                 ::_exit(126);
@@ -782,16 +822,16 @@ bool LocalCluster::startServer(const QString &bin)
     QElapsedTimer waited;
     waited.start();
     for (;;) {
-        const QStringList lines = pidFileLines(data);
+        const QStringList lines = pidFileLines(m_dir);
         if (lines.size() > 7 && lines.at(0).trimmed().toLongLong() == server
             && lines.at(7).trimmed() == QLatin1String("ready"))
             return true;
         if (!processRuns(server) || waited.elapsed() > 60000) {
-            QFile f(log);
-            const QString said = f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll().right(2000)) : QString();
+            QByteArray said;
+            folder.readTail(logName, &said, 2000);
             m_error = (processRuns(server) ? QStringLiteral("the server did not come up within 60 s: ")
                                            : QStringLiteral("the server stopped: "))
-                + said;
+                + QString::fromLocal8Bit(said);
             return false;
         }
         QThread::msleep(5);

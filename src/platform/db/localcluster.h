@@ -12,7 +12,9 @@ namespace qv {
 /// is its owner's alone), its output in server.log beside data/. By default it
 /// listens on no network address; setNetworkLogin opens it to other computers
 /// for one password login. When the program runs as root the instance runs as
-/// the "postgres" system user, so its folder must be one that user can reach.
+/// the "postgres" system user, so its folder must be one that user can reach;
+/// the program then reads and writes there only plain files of that user,
+/// never through a link (OwnedFolder).
 class LocalCluster {
 public:
     /// dir: the folder holding data/ and the socket. port names the socket file.
@@ -59,13 +61,17 @@ public:
     /// (another instance, another server), start() takes the next free one
     /// of the following kPortTries; when none is free the server listens on
     /// no address and is reached on its socket alone. The port taken is kept
-    /// beside data/ (keptPort) and tried first at the next start, so other
-    /// computers keep finding it. A server found running keeps its port, and
+    /// beside the instance's folder (keptPortFile: where the server's user,
+    /// who owns the folder, cannot write) and tried first at the next start,
+    /// so other computers keep finding it. A server found running keeps its port, and
     /// one listening on no address is restarted to listen once its port is free.
     void setPortFallback(bool on) { m_portFallback = on; }
     static constexpr int kPortTries = 20;
-    /// The port start() last kept in `dir`, or `fallback`.
+    /// The port start() last kept for `dir` (an older program's, kept inside
+    /// the folder, when it kept none beside it), or `fallback`.
     static int keptPort(const QString &dir, int fallback);
+    /// The file beside instance folder `dir` that keeps its port.
+    static QString keptPortFile(const QString &dir);
     /// False when start() last left the server of `dir` on its socket alone
     /// (every port tried was taken).
     static bool keptListening(const QString &dir);
