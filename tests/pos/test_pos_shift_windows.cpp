@@ -363,4 +363,52 @@ TEST_F(ShiftWindowTest, HandoverDifferenceFollowsEachCountAsTheCellIsLeft)
     EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
 }
 
+// 盘点金额 and 差异原因 take what is typed right after one click on the
+// cell: the first click into the grid, and a click on the cell already
+// selected (where the editor waits for a possible double click, and the keys
+// typed meanwhile had been lost).
+TEST_F(ShiftWindowTest, HandoverCellsTakeTypingAfterOneClick)
+{
+    run("delete from sp_pos_sklbb where sklb not in ('现金', '更多收款')");
+    qv::pos::openShift(db(), {"S1", "一店", "01", QDate(2025, 2, 10), "早班", "", "", "5"}, qv::pos::ShiftScope::AllPos);
+    const struct {
+        const char *field;
+        const char *typed;
+        const char *stored;
+        bool selected; ///< the cell was clicked before, a while ago
+    } cases[] = {
+        {"ss", "12", "12.00", false},
+        {"cyyy", "少找零", "少找零", false},
+        {"ss", "12", "12.00", true},
+        {"cyyy", "少找零", "少找零", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + (c.selected ? " selected before" : " first"));
+        qv::Dataset shifts;
+        shifts.open(db(), "select * from sp_poskbb order by id desc");
+        Tsp_posjbadd_frm w;
+        w.ADOQuery_gd_temp = &shifts;
+        ASSERT_TRUE(w.FormShow());
+        w.show();
+        QApplication::setActiveWindow(&w);
+        qv::DataGrid *grid = w.DBGridEh1;
+        qv::Dataset &lines = w.ClientDataSet1;
+        ASSERT_TRUE(lines.locate("sklb", {"现金"}));
+        const int row = lines.currentRow();
+        const QModelIndex cell = grid->gridModel()->index(row, grid->columnByField(c.field)->index());
+        QTest::mouseClick(w.Edit1, Qt::LeftButton);
+        if (c.selected)
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+        ASSERT_EQ(grid->currentIndex(), cell);
+        // each key to where the focus is then, as the keyboard sends it
+        for (const QChar ch : QString::fromUtf8(c.typed)) {
+            QWidget *to = QApplication::focusWidget() ? QApplication::focusWidget() : grid;
+            QTest::sendKeyEvent(QTest::Click, to, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+        grid->commitEditor();
+        EXPECT_EQ(lines.text(c.field), QString::fromUtf8(c.stored));
+    }
+}
+
 } // namespace
