@@ -83,20 +83,21 @@ void showNow(QWidget *w)
 testing::AssertionResult standsAbove(QWidget *top, QWidget *below)
 {
     const QString name = QString::fromLatin1(top->metaObject()->className()) + QLatin1Char(' ') + top->windowTitle();
+    if (underX()) {
+        QList<WId> order;
+        (void)QTest::qWaitFor(
+            [&] {
+                order = stackingOrder();
+                return order.indexOf(top->winId()) > order.indexOf(below->winId());
+            },
+            1000);
+        const qsizetype t = order.indexOf(top->winId()), b = order.indexOf(below->winId());
+        if (t < 0 || b < 0 || t < b)
+            return testing::AssertionFailure()
+                   << name.toStdString() << " stands at " << t << " in the stacking order, the sale window at " << b;
+    }
     if (!qv::ownedBy(top, below))
         return testing::AssertionFailure() << name.toStdString() << " does not belong to the sale window";
-    if (!underX())
-        return testing::AssertionSuccess();
-    QList<WId> order;
-    (void)QTest::qWaitFor(
-        [&] {
-            order = stackingOrder();
-            return order.indexOf(top->winId()) > order.indexOf(below->winId());
-        },
-        1000);
-    const qsizetype t = order.indexOf(top->winId()), b = order.indexOf(below->winId());
-    if (t < 0 || b < 0 || t < b)
-        return testing::AssertionFailure() << name.toStdString() << " stands at " << t << ", the sale window at " << b;
     return testing::AssertionSuccess();
 }
 
@@ -167,11 +168,11 @@ protected:
         SaleCounterTest::TearDown();
     }
 
-    /// The sale window as the counter meets it: full screen under a window
-    /// manager, active, the cursor in its entry box.
+    /// The sale window as the counter meets it: opened on the main window,
+    /// full screen under a window manager, active, the cursor in its entry box.
     std::unique_ptr<Tsp_posxs_frm> counter()
     {
-        std::unique_ptr<Tsp_posxs_frm> w = openSale();
+        std::unique_ptr<Tsp_posxs_frm> w = openSale(&mainWindow);
         w->activateWindow();
         if (underX()) {
             (void)QTest::qWaitForWindowExposed(w.get(), 2000);
