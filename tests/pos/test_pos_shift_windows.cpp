@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <memory>
+
 namespace {
 
 class ShiftWindowTest : public PosIdentityTest {
@@ -33,6 +35,21 @@ protected:
                  "insert into sp_pos_szb (bs, nr01, nr02, nr03, nr04, nr05, nr06, nr07, nr08, nr09, nr10)"
                  " values ('sdxx', 'S1', '一店', '', '', '早班', '08:00:00', '14:00:00', '晚班', '14:00:00', '22:00:00'),"
                  " ('posjh', '01', '', '', '', '', '', '', '', '', '')");
+    }
+    /// The handover of the newest shift (read into `shifts`), shown and
+    /// active, on its 现金 line; null when it does not open.
+    std::unique_ptr<Tsp_posjbadd_frm> openHandover(qv::Dataset &shifts)
+    {
+        shifts.open(db(), "select * from sp_poskbb order by id desc");
+        auto w = std::make_unique<Tsp_posjbadd_frm>();
+        w->ADOQuery_gd_temp = &shifts;
+        if (!w->FormShow())
+            return nullptr;
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        if (!w->ClientDataSet1.locate("sklb", {"现金"}))
+            return nullptr;
+        return w;
     }
 };
 
@@ -326,15 +343,11 @@ TEST_F(ShiftWindowTest, HandoverDifferenceFollowsEachCountAsTheCellIsLeft)
     run("insert into sp_posb (djbh, sdbh, posjh, bcrq, bcmc, sfsh) values ('XP1', 'S1', '01', '2025-02-10', '早班', 'Y')");
     run("insert into sp_posskb (djbh, sklb, je, ys) values ('XP1', '现金', 177.5, 177.5)");
     qv::Dataset shifts;
-    shifts.open(db(), "select * from sp_poskbb order by id desc");
-    Tsp_posjbadd_frm w;
-    w.ADOQuery_gd_temp = &shifts;
-    ASSERT_TRUE(w.FormShow());
-    w.show();
-    QApplication::setActiveWindow(&w);
+    const std::unique_ptr<Tsp_posjbadd_frm> shown = openHandover(shifts);
+    ASSERT_NE(shown, nullptr);
+    Tsp_posjbadd_frm &w = *shown;
     qv::DataGrid *grid = w.DBGridEh1;
     qv::Dataset &lines = w.ClientDataSet1;
-    ASSERT_TRUE(lines.locate("sklb", {"现金"}));
     const QModelIndex count = grid->gridModel()->index(lines.currentRow(), grid->columnByField("ss")->index());
     auto typeCount = [&](const QString &text) {
         grid->setFocus();
@@ -385,15 +398,11 @@ TEST_F(ShiftWindowTest, HandoverCellsTakeTypingAfterOneClick)
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.field) + (c.selected ? " selected before" : " first"));
         qv::Dataset shifts;
-        shifts.open(db(), "select * from sp_poskbb order by id desc");
-        Tsp_posjbadd_frm w;
-        w.ADOQuery_gd_temp = &shifts;
-        ASSERT_TRUE(w.FormShow());
-        w.show();
-        QApplication::setActiveWindow(&w);
+        const std::unique_ptr<Tsp_posjbadd_frm> shown = openHandover(shifts);
+        ASSERT_NE(shown, nullptr);
+        Tsp_posjbadd_frm &w = *shown;
         qv::DataGrid *grid = w.DBGridEh1;
         qv::Dataset &lines = w.ClientDataSet1;
-        ASSERT_TRUE(lines.locate("sklb", {"现金"}));
         const int row = lines.currentRow();
         const QModelIndex cell = grid->gridModel()->index(row, grid->columnByField(c.field)->index());
         QTest::mouseClick(w.Edit1, Qt::LeftButton);
