@@ -7,6 +7,7 @@
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "platform/ui/bare_dialog.h"
 #include "pos/sp_posxs.h"
 #include "pos/sp_posxs_spcx.h"
 #include "shell/cur_sz.h"
@@ -330,6 +331,7 @@ void showChooser(Tsp_posxs_frm &sale)
         }
     }
     dialog->FormShow();
+    fitToScreen(dialog); // before it shows: its size is fixed then
     showModal(dialog);
 }
 
@@ -523,6 +525,7 @@ Tsp_posxs_activityselect::Tsp_posxs_activityselect(Tsp_posxs_frm *sale, const qv
     using qv::pos::ActivityLayout;
     const bool twoGrids = kind.layout == ActivityLayout::DocumentsAndLines;
     setObjectName(QString::fromLatin1(kind.dialogName));
+    qv::setDialogBorder(this, qv::DialogBorder::CloseOnly);
     setWindowTitle(QString::fromUtf8(kind.caption));
     auto *root = new QVBoxLayout(this);
     auto *memo = new QPlainTextEdit(this);
@@ -676,8 +679,6 @@ bool Tsp_posxs_activityselect::eventFilter(QObject *watched, QEvent *event)
 void Tsp_posxs_activityselect::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        qv::fitToScreen(this);
     m_loadedValid = false;
     get_mx();
     DBGridEh1->setFocus();

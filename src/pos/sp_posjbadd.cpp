@@ -4,6 +4,7 @@
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "platform/ui/bare_dialog.h"
 #include "pos/pos_shifts.h"
 #include "shell/cur_sz.h"
 #include "shell/sp_grid_public.h"
@@ -55,6 +56,7 @@ qv::pos::HandoverLine lineOf(const qv::Dataset &ds)
 Tsp_posjbadd_frm::Tsp_posjbadd_frm(QWidget *parent, const QString &helpPage) : QDialog(parent), m_helpPage(helpPage)
 {
     setObjectName(QStringLiteral("sp_posjbadd_frm"));
+    qv::setDialogBorder(this, qv::DialogBorder::CloseOnly);
     setWindowTitle(QStringLiteral("交班"));
     auto *lay = new QVBoxLayout(this);
     auto *grid = new QGridLayout;

@@ -6,7 +6,9 @@
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "platform/ui/bare_dialog.h"
 #include "platform/ui/box_width.h"
+#include "platform/ui/window_placement.h"
 #include "pos/pos_hotkey.h"
 #include "pos/pos_sale_dialogs.h"
 #include "pos/pos_sale_tools.h"
@@ -32,7 +34,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -315,6 +316,9 @@ void Tsp_posxs_frm::buildUi()
     ScrollBox21 = new QScrollArea(this);
     ScrollBox21->setObjectName(QStringLiteral("ScrollBox21"));
     ScrollBox21->setFrameShape(QFrame::NoFrame);
+    // a click on a function button leaves the cursor in its box: the panel
+    // around the buttons takes no focus
+    ScrollBox21->setFocusPolicy(Qt::NoFocus);
     ScrollBox21->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ScrollBox21->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ScrollBox21->setWidget(Panel21);
@@ -1014,6 +1018,7 @@ void Tsp_posxs_frm::enterCode(bool byBarcode)
         return;
     }
     qv::pos::HotKeyPause pause(this);
+    qv::fitToScreen(dialog); // before it shows: its size is fixed then
     qv::showModal(dialog);
 }
 
@@ -1126,6 +1131,10 @@ void Tsp_posxs_frm::runFunction(const QString &name)
         action(*this);
     } catch (...) {
     }
+    // whatever the function did, by a click or its hot key, the next goods
+    // are awaited in the box they always are
+    if (isVisible() && !m_closing)
+        focusEntry();
 }
 
 void Tsp_posxs_frm::runPaymentType(const QString &sklb, qv::pos::PaymentStart how)
@@ -1196,6 +1205,7 @@ const QList<LinePickerColumn> kStockColumns = {
 Tsp_posxs_spkcselect_frm::Tsp_posxs_spkcselect_frm(Tsp_posxs_frm *sale) : QDialog(sale), m_sale(sale)
 {
     setObjectName(QStringLiteral("sp_posxs_spkcselect_frm"));
+    qv::setDialogBorder(this, qv::DialogBorder::CloseOnly);
     setWindowTitle(QStringLiteral("商品库存信息"));
     auto *root = new QVBoxLayout(this);
     auto *memo = new QPlainTextEdit(this);
@@ -1259,8 +1269,6 @@ bool Tsp_posxs_spkcselect_frm::setupGrid()
 void Tsp_posxs_spkcselect_frm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (QScreen *s = screen())
-        resize(s->size().width() - 100, s->size().height() - 100);
     DBGridEh1->setFocus();
 }
 

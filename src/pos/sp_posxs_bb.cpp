@@ -5,6 +5,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "platform/ui/bare_dialog.h"
 #include "pos/pos_lists.h"
 #include "pos/sp_posxs.h"
 #include "shell/handler_guard.h"
@@ -38,6 +39,7 @@ PosShiftList::PosShiftList(const docs::DocFamily &family, const ShiftListShape &
     : QDialog(parent), m_shape(shape), m_body(new docs::DocListBody(family, this))
 {
     setObjectName(QString::fromLatin1(shape.objectName));
+    qv::setDialogBorder(this, qv::DialogBorder::CloseOnly);
     setWindowTitle(QString::fromUtf8(shape.caption));
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(2, 2, 2, 2);

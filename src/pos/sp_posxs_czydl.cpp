@@ -3,6 +3,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/password.h"
 #include "platform/db/db.h"
+#include "platform/ui/bare_dialog.h"
 #include "shell/cur_user.h"
 #include "shell/handler_guard.h"
 #include "shell/sp_rights.h"
@@ -60,6 +61,7 @@ std::optional<PosActor> authorise(const QString &rightCode, QWidget *parent)
 Tsp_posxs_czydl_frm::Tsp_posxs_czydl_frm(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("sp_posxs_czydl_frm"));
+    qv::setDialogBorder(this, qv::DialogBorder::CloseOnly);
     setWindowTitle(QStringLiteral("当前操作员无权限,可使用有权限的操作员进行操作"));
     auto *grid = new QGridLayout(this);
     Edit1 = new QLineEdit(this);

@@ -6,6 +6,7 @@
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "platform/ui/bare_dialog.h"
 #include "pos/pos_held.h"
 #include "pos/pos_sale_host.h"
 #include "pos/pos_sale_lines.h"
@@ -99,8 +100,10 @@ void recallSaleClick(PosSaleHost &host)
         qv::showInfo(kMsgRecallHasLines, parent);
         return;
     }
-    if (Tsp_posxs_gdselect_frm *d = heldDialog(host))
+    if (Tsp_posxs_gdselect_frm *d = heldDialog(host)) {
+        qv::fitToScreen(d); // before it shows: its size is fixed then
         qv::showModal(d);
+    }
 }
 
 void registerHeldSales()
@@ -115,6 +118,7 @@ Tsp_posxs_gdselect_frm::Tsp_posxs_gdselect_frm(qv::pos::PosSaleHost &host)
     : QDialog(host.saleWidget()), m_host(host)
 {
     setObjectName(QStringLiteral("sp_posxs_gdselect_frm"));
+    qv::setDialogBorder(this, qv::DialogBorder::CloseOnly);
     setWindowTitle(QStringLiteral("挂单管理"));
     auto *root = new QVBoxLayout(this);
     auto *memo = new QPlainTextEdit(this);
@@ -201,7 +205,6 @@ void Tsp_posxs_gdselect_frm::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    qv::fitToScreen(this);
     if (!openHeaders())
         qv::showInfo(kShowFailed, this);
     DBGridEh1->setFocus();

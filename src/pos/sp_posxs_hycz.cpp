@@ -4,6 +4,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/typed_number.h"
 #include "platform/db/db.h"
+#include "platform/ui/bare_dialog.h"
 #include "pos/pos_authorise.h"
 #include "pos/pos_payment.h"
 #include "pos/pos_receipt.h"
@@ -105,6 +106,7 @@ Tsp_posxs_hyczselect_frm::Tsp_posxs_hyczselect_frm(qv::pos::PosSaleHost &host, c
     : QDialog(parent), pos_sk_hycz(afterPayment), m_host(host)
 {
     setObjectName(QStringLiteral("sp_posxs_hyczselect_frm"));
+    qv::setDialogBorder(this, qv::DialogBorder::CloseOnly);
     setWindowTitle(QStringLiteral("会员充值"));
     types = Payment(Payment::Variant::Recharge).offered(host.payTypes());
 

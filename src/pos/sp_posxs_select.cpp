@@ -5,6 +5,7 @@
 #include "platform/core/typed_number.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
+#include "platform/ui/bare_dialog.h"
 #include "pos/pos_activity_check.h"
 #include "pos/pos_authorise.h"
 #include "pos/pos_member_lookup.h"
@@ -102,6 +103,8 @@ PosEntryDialog::PosEntryDialog(qv::pos::PosSaleHost &host, const QString &name, 
     : QDialog(parent), m_host(host)
 {
     setObjectName(name);
+    // shown over the full-screen sale window: nothing to minimise it by
+    qv::setDialogBorder(this, qv::DialogBorder::CloseOnly);
 }
 
 void PosEntryDialog::finishLayout(QLayout *boxes)

@@ -5,6 +5,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "platform/ui/bare_dialog.h"
 #include "pos/pos_hotkey.h"
 #include "pos/pos_receipt.h"
 #include "shell/cur_sz.h"
@@ -169,6 +170,7 @@ Tsp_posxs_sk_frm::Tsp_posxs_sk_frm(qv::pos::PosSaleHost &host, Payment::Variant 
     : QDialog(parent), payment(variant), m_host(host)
 {
     setObjectName(QStringLiteral("sp_posxs_sk_frm"));
+    qv::setDialogBorder(this, qv::DialogBorder::CloseOnly);
     auto *layout = new QVBoxLayout(this);
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -433,6 +435,7 @@ bool Tsp_posxs_sk_frm::eventFilter(QObject *watched, QEvent *event)
 Tsp_posxs_sk_sklb_frm::Tsp_posxs_sk_sklb_frm(Tsp_posxs_sk_frm &pay) : QDialog(&pay), m_pay(pay)
 {
     setObjectName(QStringLiteral("sp_posxs_sk_sklb_frm"));
+    qv::setDialogBorder(this, qv::DialogBorder::CloseOnly);
     auto *grid = new QGridLayout(this);
     Edit25 = box(this, "Edit25", true);
     Edit26 = box(this, "Edit26", false);

@@ -4,6 +4,8 @@
 #include "platform/core/messages.h"
 #include "platform/db/db.h"
 #include "platform/grid/datagrid.h"
+#include "platform/ui/bare_dialog.h"
+#include "platform/ui/window_placement.h"
 #include "pos/sp_posxs.h"
 #include "shell/cur_sz.h"
 #include "shell/sp_amount_words.h"
@@ -16,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QVBoxLayout>
 
 Tsp_posxs_spcxselect_frm::Tsp_posxs_spcxselect_frm(Tsp_posxs_frm *sale)
@@ -37,6 +38,7 @@ bool Tsp_posxs_spcxselect_frm::addgdposxs()
             m_goods = new Tsp_posxs_spcxmxselect_frm(this, m_saleWindow);
         m_goods->Edit1->setText(qv::formatFloat(cur_sz.sl, ADOQuery1.num(QStringLiteral("zsl"))));
         m_goods->FormShow();
+        qv::fitToScreen(m_goods); // before it shows: its size is fixed then
         qv::showModal(m_goods);
         if (str_inter == QStringLiteral("Y"))
             accept();
@@ -93,6 +95,7 @@ Tsp_posxs_spcxmxselect_frm::Tsp_posxs_spcxmxselect_frm(Tsp_posxs_spcxselect_frm 
     : QDialog(promotions), m_promotions(promotions), m_sale(sale)
 {
     setObjectName(QStringLiteral("sp_posxs_spcxmxselect_frm"));
+    qv::setDialogBorder(this, qv::DialogBorder::CloseOnly);
     setWindowTitle(QStringLiteral("选择商品"));
     auto *root = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
@@ -230,7 +233,5 @@ bool Tsp_posxs_spcxmxselect_frm::eventFilter(QObject *watched, QEvent *event)
 void Tsp_posxs_spcxmxselect_frm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (QScreen *s = screen())
-        resize(s->size().width() - 100, s->size().height() - 100);
     DBGridEh2->setFocus();
 }

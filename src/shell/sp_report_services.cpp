@@ -5,6 +5,7 @@
 #include "platform/report/report_designer.h"
 #include "platform/report/report_preview.h"
 #include "platform/report/report_render.h"
+#include "platform/ui/window_owner.h"
 #include "shell/sp_public_unit.h"
 #include "shell/sp_reportsave.h"
 
@@ -109,7 +110,7 @@ bool ReportHost::report_LoadFromFile(Report *frxReport, ReportDataset *frxDBData
         }
     } catch (const std::exception &) {
         ensureConnected(kConnAccountSet);
-        showInfo(QStringLiteral("查询报表时出现错误,可能是数据库连接中断引起的!"), m_main);
+        showInfo(QStringLiteral("查询报表时出现错误,可能是数据库连接中断引起的!"), ownerFor(nullptr));
         return false;
     }
     // A key without a template of its own prints the sample page of the
@@ -121,7 +122,7 @@ bool ReportHost::report_LoadFromFile(Report *frxReport, ReportDataset *frxDBData
             frxReport->loadFromBytes(bytes);
         } catch (const std::exception &) {
             ensureConnected(kConnAccountSet);
-            showInfo(QStringLiteral("查询报表出现错误,可能是数据库连接中断引起的!"), m_main);
+            showInfo(QStringLiteral("查询报表出现错误,可能是数据库连接中断引起的!"), ownerFor(nullptr));
             return false;
         }
     }
@@ -182,8 +183,9 @@ bool ReportHost::frxDesigner1SaveReport(Report *Report, bool)
     if (design_report_id.isEmpty())
         return false;
     try {
+        // the designer saving is the window in front: the dialog belongs to it
         if (!sp_reportsave_frm)
-            sp_reportsave_frm = new Tsp_reportsave_frm(m_main, bb_save);
+            sp_reportsave_frm = new Tsp_reportsave_frm(ownerFor(nullptr), bb_save);
         sp_reportsave_frm->Report1 = Report;
         bb_save = true;
         const int result = showModal(sp_reportsave_frm);
@@ -196,16 +198,23 @@ bool ReportHost::frxDesigner1SaveReport(Report *Report, bool)
     }
 }
 
+QWidget *ReportHost::ownerFor(QWidget *opener) const
+{
+    if (QWidget *owner = owningWindow(opener))
+        return owner;
+    return m_main.data();
+}
+
 void ReportHost::preview(QWidget *parent)
 {
-    ReportPreview dialog(frxReport1, parent ? parent : m_main.data());
+    ReportPreview dialog(frxReport1, ownerFor(parent));
     showModal(&dialog);
 }
 
-void ReportHost::designer(std::function<void(QWidget *parent)> preview)
+void ReportHost::designer(std::function<void(QWidget *parent)> preview, QWidget *parent)
 {
     ReportDesigner dialog(frxReport1, [this](Report *r, bool saveAs) { return frxDesigner1SaveReport(r, saveAs); },
-                          m_main, std::move(preview));
+                          ownerFor(parent), std::move(preview));
     showModal(&dialog);
 }
 
@@ -294,7 +303,7 @@ void ReportHost::print(const ReportJob &job)
         return;
     }
     if (bindValues(job))
-        preview();
+        preview(job.window);
 }
 
 void ReportHost::design(const ReportJob &job)
@@ -307,7 +316,7 @@ void ReportHost::design(const ReportJob &job)
     }
     DesignScope scope(job.key, job.caption);
     try {
-        designer([this, job](QWidget *parent) { previewDesigned(job, parent); });
+        designer([this, job](QWidget *parent) { previewDesigned(job, parent); }, job.window);
     } catch (const std::exception &) {
         // the variables are emptied by the scope; the designer reports its own errors
     }

@@ -104,18 +104,24 @@ public:
     bool frxDesigner1SaveReport(Report *Report, bool SaveAs);
 
     /// Previews frxReport1 (a fresh preview of its current template and data)
-    /// over `parent` (the main window when null).
+    /// in a window belonging to the window of `parent` (ownerFor).
     void preview(QWidget *parent = nullptr);
-    /// Opens the designer on frxReport1 (modal); its 预览 calls `preview`
-    /// when set.
-    void designer(std::function<void(QWidget *parent)> preview = {});
+    /// Opens the designer on frxReport1 (modal), belonging to the window of
+    /// `parent` (ownerFor); its 预览 calls `preview` when set.
+    void designer(std::function<void(QWidget *parent)> preview = {}, QWidget *parent = nullptr);
+    /// The window a preview, designer or save dialog opened from `opener`
+    /// belongs to, so it stands above it (also above a window filling the
+    /// screen): the window holding `opener`, else the window in front, else
+    /// the main window.
+    QWidget *ownerFor(QWidget *opener) const;
     /// Puts what a print of `job` shows into frxReport1's named texts: the
     /// company name (YMemo100), then the job's own (amount in words …), then
     /// those it reads (readMemos). The one routine for printing and for the
     /// designer's preview; false when readMemos stopped it.
     bool bindValues(const ReportJob &job);
 
-    /// 打印, 设计 and 设计(恢复初始报表) of a printing window.
+    /// 打印, 设计 and 设计(恢复初始报表) of a printing window; the preview,
+    /// the designer and the messages belong to job.window.
     void print(const ReportJob &job);
     void design(const ReportJob &job);
     void restoreInitial(const ReportJob &job);

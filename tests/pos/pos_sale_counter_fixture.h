@@ -15,11 +15,13 @@
 
 class SaleCounterTest : public PosIdentityTest {
 protected:
-    std::unique_ptr<Tsp_posxs_frm> openSale()
+    /// The sale window, on `parent` (the main window, as the program opens
+    /// it) or on its own.
+    std::unique_ptr<Tsp_posxs_frm> openSale(QWidget *parent = nullptr)
     {
         if (!m_counterReady)
             readyCounter();
-        auto w = std::make_unique<Tsp_posxs_frm>();
+        auto w = std::make_unique<Tsp_posxs_frm>(parent);
         EXPECT_TRUE(w->isOpened()) << rec().texts().join('|').toStdString();
         w->show();
         qvtest::pump();

@@ -632,7 +632,8 @@ TEST_F(PosPayDialogs, SaleWindowActions)
     const auto keys = [](QWidget *w) {
         QStringList out;
         for (QShortcut *s : w->findChildren<QShortcut *>())
-            out << s->key().toString();
+            if (s->key() != QKeySequence(Qt::ALT | Qt::Key_F4)) // the drawn caption's close, no hot key
+                out << s->key().toString();
         return out;
     };
     QStringList keysWhileEntering;

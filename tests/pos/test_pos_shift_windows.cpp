@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <memory>
+
 namespace {
 
 class ShiftWindowTest : public PosIdentityTest {
@@ -33,6 +35,21 @@ protected:
                  "insert into sp_pos_szb (bs, nr01, nr02, nr03, nr04, nr05, nr06, nr07, nr08, nr09, nr10)"
                  " values ('sdxx', 'S1', '一店', '', '', '早班', '08:00:00', '14:00:00', '晚班', '14:00:00', '22:00:00'),"
                  " ('posjh', '01', '', '', '', '', '', '', '', '', '')");
+    }
+    /// The handover of the newest shift (read into `shifts`), shown and
+    /// active, on its 现金 line; null when it does not open.
+    std::unique_ptr<Tsp_posjbadd_frm> openHandover(qv::Dataset &shifts)
+    {
+        shifts.open(db(), "select * from sp_poskbb order by id desc");
+        auto w = std::make_unique<Tsp_posjbadd_frm>();
+        w->ADOQuery_gd_temp = &shifts;
+        if (!w->FormShow())
+            return nullptr;
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        if (!w->ClientDataSet1.locate("sklb", {"现金"}))
+            return nullptr;
+        return w;
     }
 };
 
@@ -326,15 +343,11 @@ TEST_F(ShiftWindowTest, HandoverDifferenceFollowsEachCountAsTheCellIsLeft)
     run("insert into sp_posb (djbh, sdbh, posjh, bcrq, bcmc, sfsh) values ('XP1', 'S1', '01', '2025-02-10', '早班', 'Y')");
     run("insert into sp_posskb (djbh, sklb, je, ys) values ('XP1', '现金', 177.5, 177.5)");
     qv::Dataset shifts;
-    shifts.open(db(), "select * from sp_poskbb order by id desc");
-    Tsp_posjbadd_frm w;
-    w.ADOQuery_gd_temp = &shifts;
-    ASSERT_TRUE(w.FormShow());
-    w.show();
-    QApplication::setActiveWindow(&w);
+    const std::unique_ptr<Tsp_posjbadd_frm> shown = openHandover(shifts);
+    ASSERT_NE(shown, nullptr);
+    Tsp_posjbadd_frm &w = *shown;
     qv::DataGrid *grid = w.DBGridEh1;
     qv::Dataset &lines = w.ClientDataSet1;
-    ASSERT_TRUE(lines.locate("sklb", {"现金"}));
     const QModelIndex count = grid->gridModel()->index(lines.currentRow(), grid->columnByField("ss")->index());
     auto typeCount = [&](const QString &text) {
         grid->setFocus();
@@ -361,6 +374,50 @@ TEST_F(ShiftWindowTest, HandoverDifferenceFollowsEachCountAsTheCellIsLeft)
     EXPECT_EQ(lines.text("ss"), "180.00");
     EXPECT_EQ(lines.text("cy"), "-2.50");
     EXPECT_TRUE(rec().texts().isEmpty()) << rec().texts().join('|').toStdString();
+}
+
+// 盘点金额 and 差异原因 take what is typed right after one click on the
+// cell: the first click into the grid, and a click on the cell already
+// selected (where the editor waits for a possible double click, and the keys
+// typed meanwhile had been lost).
+TEST_F(ShiftWindowTest, HandoverCellsTakeTypingAfterOneClick)
+{
+    run("delete from sp_pos_sklbb where sklb not in ('现金', '更多收款')");
+    qv::pos::openShift(db(), {"S1", "一店", "01", QDate(2025, 2, 10), "早班", "", "", "5"}, qv::pos::ShiftScope::AllPos);
+    const struct {
+        const char *field;
+        const char *typed;
+        const char *stored;
+        bool selected; ///< the cell was clicked before, a while ago
+    } cases[] = {
+        {"ss", "12", "12.00", false},
+        {"cyyy", "少找零", "少找零", false},
+        {"ss", "12", "12.00", true},
+        {"cyyy", "少找零", "少找零", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + (c.selected ? " selected before" : " first"));
+        qv::Dataset shifts;
+        const std::unique_ptr<Tsp_posjbadd_frm> shown = openHandover(shifts);
+        ASSERT_NE(shown, nullptr);
+        Tsp_posjbadd_frm &w = *shown;
+        qv::DataGrid *grid = w.DBGridEh1;
+        qv::Dataset &lines = w.ClientDataSet1;
+        const int row = lines.currentRow();
+        const QModelIndex cell = grid->gridModel()->index(row, grid->columnByField(c.field)->index());
+        QTest::mouseClick(w.Edit1, Qt::LeftButton);
+        if (c.selected)
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+        ASSERT_EQ(grid->currentIndex(), cell);
+        // each key to where the focus is then, as the keyboard sends it
+        for (const QChar ch : QString::fromUtf8(c.typed)) {
+            QWidget *to = QApplication::focusWidget() ? QApplication::focusWidget() : grid;
+            QTest::sendKeyEvent(QTest::Click, to, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+        grid->commitEditor();
+        EXPECT_EQ(lines.text(c.field), QString::fromUtf8(c.stored));
+    }
 }
 
 } // namespace

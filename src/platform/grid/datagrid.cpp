@@ -681,6 +681,13 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
     m_fetchTimer.setSingleShot(true);
     m_fetchTimer.setInterval(0);
     connect(&m_fetchTimer, &QTimer::timeout, this, &DataGrid::backgroundFetch);
+    m_clickEditTimer.setSingleShot(true);
+    connect(&m_clickEditTimer, &QTimer::timeout, this, [this] {
+        const QModelIndex cell = m_clickEditCell;
+        m_clickEditCell = QPersistentModelIndex();
+        if (cell.isValid() && cell == currentIndex() && state() != EditingState)
+            edit(cell);
+    });
     connect(m_header, &QHeaderView::sectionClicked, this, [this](int logical) {
         if (logical >= 0 && logical < columnCount() && column(logical)->titleButton())
             toggleSortMarker(logical, QApplication::keyboardModifiers() & Qt::ControlModifier);
@@ -1413,6 +1420,24 @@ void DataGrid::mouseReleaseEvent(QMouseEvent *e)
 
 bool DataGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
+    // A click on the cell already selected (any cell of a selected row) opens
+    // its editor only when no double click follows. Qt waits for that with a
+    // timer of its own and refuses every key typed meanwhile, so the text
+    // typed right after the click was lost. The grid waits itself: a key
+    // typed meanwhile opens the editor with it, a double click opens it.
+    const EditTrigger last = m_lastEditTrigger;
+    m_lastEditTrigger = trigger;
+    if (trigger == SelectedClicked) {
+        // the release after a double click, or an editor open already
+        if (last == DoubleClicked || state() == EditingState || !(editTriggers() & SelectedClicked)
+            || !index.isValid() || !(model()->flags(index) & Qt::ItemIsEditable))
+            return false;
+        m_clickEditCell = index;
+        m_clickEditTimer.start(QApplication::doubleClickInterval());
+        return true;
+    }
+    m_clickEditTimer.stop();
+    m_clickEditCell = QPersistentModelIndex();
     const bool opened = QTableView::edit(index, trigger, event);
     if (opened)
         fitEditorBesideButton();

@@ -497,6 +497,11 @@ private:
     std::function<void()> m_linePost;
     std::function<QColor(int)> m_rowTextColor;
     QTimer m_fetchTimer;
+    /// A click on the cell already selected opens its editor once no double
+    /// click followed (edit); a key typed meanwhile opens it at once.
+    QTimer m_clickEditTimer;
+    QPersistentModelIndex m_clickEditCell;
+    EditTrigger m_lastEditTrigger = NoEditTriggers;
     QList<QMetaObject::Connection> m_dsConnections;
     QMetaObject::Connection m_focusConnection;
     /// Text widths already measured, per font: fitting columns to rows asks

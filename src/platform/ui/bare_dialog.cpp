@@ -1,4 +1,5 @@
 #include "platform/ui/bare_dialog.h"
+#include "platform/ui/window_owner.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -137,17 +138,7 @@ protected:
             m_strip->setText(window->windowTitle());
             break;
         case QEvent::WindowStateChange:
-            if (window->windowState() & Qt::WindowMinimized) {
-                QPointer<QWidget> w = window;
-                QTimer::singleShot(0, window, [w] {
-                    if (!w || !(w->windowState() & Qt::WindowMinimized))
-                        return;
-                    w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
-                    w->show();
-                    w->raise();
-                    w->activateWindow();
-                });
-            }
+            showAgainWhenMinimised(window);
             break;
         default:
             break;

@@ -2,6 +2,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/ui/bare_dialog.h"
+#include "platform/ui/window_owner.h"
 #include "platform/ui/window_placement.h"
 
 #include <QApplication>
@@ -23,21 +24,31 @@ public:
     void info(const QString &text, QWidget *parent) override
     {
         const KeepOpenerActive keep(parent);
-        makeMessageBox(text, kInfoCaption, false, parent)->exec();
+        shown(makeMessageBox(text, kInfoCaption, false, parent).get());
     }
     bool question(const QString &text, const QString &caption, bool defaultYes, QWidget *parent) override
     {
         const KeepOpenerActive keep(parent);
-        return makeMessageBox(text, caption, true, parent, defaultYes)->exec() == QMessageBox::Yes;
+        return shown(makeMessageBox(text, caption, true, parent, defaultYes).get()) == QMessageBox::Yes;
     }
     void error(const QString &text, QWidget *parent) override
     {
         const KeepOpenerActive keep(parent);
-        makeErrorBox(text, parent)->exec();
+        shown(makeErrorBox(text, parent).get());
     }
     int exec(QDialog *dialog) override
     {
         const KeepOpenerActive keep(dialog->parentWidget());
+        return shown(dialog);
+    }
+
+private:
+    /// Every modal window, box or dialog, stands above the window in front
+    /// (which it blocks) and never stays minimised.
+    static int shown(QDialog *dialog)
+    {
+        belongToWindowInFront(dialog);
+        keepFromMinimised(dialog);
         return dialog->exec();
     }
 };

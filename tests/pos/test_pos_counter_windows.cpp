@@ -1,0 +1,416 @@
+// The windows the counter opens over its full-screen sale window: every
+// print and design item, the program's modal windows whatever their parent,
+// and every dialog of the sale stand above the sale window (offscreen: by
+// their owners; under X with a window manager, QT_QPA_PLATFORM=xcb, also in
+// its stacking order); the sale's dialogs carry the close box only and none
+// stays minimised; after a function, by a click or after its dialog, the
+// next scan goes into the sale.
+#include "pos_sale_counter_fixture.h"
+
+#include "platform/report/report_designer.h"
+#include "platform/report/report_preview.h"
+#include "platform/ui/bare_dialog.h"
+#include "platform/ui/message_boxes.h"
+#include "platform/ui/window_owner.h"
+#include "platform/ui/window_placement.h"
+#include "pos/pos_activity_choosers.h"
+#include "pos/sp_posjbadd.h"
+#include "pos/sp_posxs_bb.h"
+#include "pos/sp_posxs_czydl.h"
+#include "pos/sp_posxs_gd.h"
+#include "pos/sp_posxs_hycz.h"
+#include "pos/sp_posxs_sk.h"
+#include "pos/sp_posxs_spcx.h"
+#include "shell/cur_sz.h"
+#include "shell/sp_public_unit.h"
+#include "shell/sp_report_services.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+
+namespace {
+
+bool underX() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+/// The window manager's stacking order, bottom first (_NET_CLIENT_LIST_STACKING).
+QList<WId> stackingOrder()
+{
+    QProcess p;
+    p.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    p.waitForFinished(2000);
+    QList<WId> ids;
+    const QString out = QString::fromLatin1(p.readAllStandardOutput());
+    static const QRegularExpression hex(QStringLiteral("0x[0-9a-fA-F]+"));
+    for (auto it = hex.globalMatch(out); it.hasNext();)
+        ids << WId(it.next().captured(0).toULongLong(nullptr, 16));
+    return ids;
+}
+
+/// The window's state as the window system keeps it ("Normal", "Iconic").
+QString windowSystemState(QWidget *w)
+{
+    QProcess p;
+    p.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w->winId()), QStringLiteral("WM_STATE")});
+    p.waitForFinished(2000);
+    static const QRegularExpression state(QStringLiteral("window state: (\\w+)"));
+    return state.match(QString::fromLatin1(p.readAllStandardOutput())).captured(1);
+}
+
+/// Shows `w` as a modal window shows, and waits for the window system.
+void showNow(QWidget *w)
+{
+    if (!w->isVisible())
+        w->show();
+    if (underX()) {
+        (void)QTest::qWaitForWindowExposed(w, 2000);
+        (void)QTest::qWaitFor([w] { return stackingOrder().contains(w->winId()); }, 2000);
+    }
+    qvtest::pump();
+}
+
+/// Whether `top`, shown, stands above `below`: by its owners, and under X in
+/// the window manager's stacking order.
+testing::AssertionResult standsAbove(QWidget *top, QWidget *below)
+{
+    const QString name = QString::fromLatin1(top->metaObject()->className()) + QLatin1Char(' ') + top->windowTitle();
+    if (underX()) {
+        QList<WId> order;
+        (void)QTest::qWaitFor(
+            [&] {
+                order = stackingOrder();
+                return order.indexOf(top->winId()) > order.indexOf(below->winId());
+            },
+            1000);
+        const qsizetype t = order.indexOf(top->winId()), b = order.indexOf(below->winId());
+        if (t < 0 || b < 0 || t < b)
+            return testing::AssertionFailure()
+                   << name.toStdString() << " stands at " << t << " in the stacking order, the sale window at " << b;
+    }
+    if (!qv::ownedBy(top, below))
+        return testing::AssertionFailure() << name.toStdString() << " does not belong to the sale window";
+    return testing::AssertionSuccess();
+}
+
+/// Minimises `w` as the operator could (under X through the window manager,
+/// xdotool windowminimize) and tells whether it is on the screen again a
+/// moment later.
+testing::AssertionResult staysOnScreenWhenMinimised(QWidget *w)
+{
+    const QString name = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->windowTitle();
+    if (underX()) {
+        const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        if (xdotool.isEmpty())
+            return testing::AssertionSuccess() << "no xdotool";
+        QProcess::execute(xdotool, {QStringLiteral("windowminimize"), QString::number(w->winId())});
+        QTest::qWait(150); // the window manager's answer, then ours
+        (void)QTest::qWaitFor([w] { return windowSystemState(w) == QLatin1String("Normal"); }, 1000);
+        const QString state = windowSystemState(w);
+        if (state != QLatin1String("Normal"))
+            return testing::AssertionFailure() << name.toStdString() << " stayed " << state.toStdString();
+    } else {
+        w->setWindowState(w->windowState() | Qt::WindowMinimized);
+        qvtest::pump();
+    }
+    if (!w->isVisible() || (w->windowState() & Qt::WindowMinimized))
+        return testing::AssertionFailure() << name.toStdString() << " stayed minimised";
+    return testing::AssertionSuccess();
+}
+
+/// What keeps a dialog over the sale window from being only closed: a
+/// title bar of the window manager's (with its minimise), or no close box.
+QStringList closeOnlyFaults(QWidget *d)
+{
+    const QString name = QString::fromLatin1(d->metaObject()->className()) + QLatin1Char(' ') + d->windowTitle();
+    const qv::DialogBorder border = qv::dialogBorder(d);
+    if (border == qv::DialogBorder::Bare) // the lock screen: no button at all
+        return {};
+    QStringList faults;
+    if (border != qv::DialogBorder::CloseOnly && border != qv::DialogBorder::Fixed)
+        faults << name + QStringLiteral(": the window manager's title bar");
+    if (d->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint))
+        faults << name + QStringLiteral(": minimise or maximise");
+    if (!qv::drawnCloseBox(d))
+        faults << name + QStringLiteral(": no close box");
+    return faults;
+}
+
+class CounterWindowsTest : public SaleCounterTest {
+protected:
+    void SetUp() override
+    {
+        SaleCounterTest::SetUp();
+        m_previousHost = qv::reportHost();
+        qv::setReportHost(&host);
+        cur_sz.sl = QStringLiteral("0.##");
+        cur_sz.dj = QStringLiteral("0.##");
+        cur_sz.common = QStringLiteral("0.##");
+        run("insert into sp_spb (spbh, spmc, spdwmc, sptxm, sppfj, spsj, spbdz, spty) values"
+            " ('G1', '笔', '个', '690001', 8, 10, 'Y', 'N'), ('G2', '尺', '把', '690002', 4, 2.5, 'Y', 'N')");
+        // the program's main window, which the report host knew as its owner
+        mainWindow.setWindowTitle(QStringLiteral("主窗口"));
+        mainWindow.resize(400, 300);
+        mainWindow.show();
+        qvtest::pump();
+    }
+    void TearDown() override
+    {
+        qv::setReportHost(m_previousHost);
+        SaleCounterTest::TearDown();
+    }
+
+    /// The sale window as the counter meets it: opened on the main window,
+    /// full screen under a window manager, active, the cursor in its entry box.
+    std::unique_ptr<Tsp_posxs_frm> counter()
+    {
+        std::unique_ptr<Tsp_posxs_frm> w = openSale(&mainWindow);
+        w->activateWindow();
+        if (underX()) {
+            (void)QTest::qWaitForWindowExposed(w.get(), 2000);
+            (void)QTest::qWaitForWindowActive(w.get(), 2000);
+            (void)QTest::qWaitFor([&w] { return bool(w->windowState() & Qt::WindowFullScreen); }, 2000);
+        }
+        qvtest::pump();
+        return w;
+    }
+
+    /// A code scanned into wherever the cursor of the sale window stands.
+    static void scan(Tsp_posxs_frm &w, const char *code)
+    {
+        QWidget *box = underX() ? QApplication::focusWidget() : w.focusWidget();
+        ASSERT_NE(box, nullptr);
+        QTest::keyClicks(box, QString::fromLatin1(code));
+        QTest::keyClick(box, Qt::Key_Return);
+        qvtest::pump();
+    }
+
+    QWidget mainWindow;
+    qv::ReportHost host{&mainWindow};
+
+private:
+    qv::ReportHost *m_previousHost = nullptr;
+};
+
+// 打印 ▾ of the sale window: each item's window (the preview, the designer)
+// belongs to the sale window and stands above it, whole on the screen; once
+// closed, the scanner's next code is a line of the sale.
+TEST_F(CounterWindowsTest, PrintAndDesignItemsOpenAboveTheSaleWindow)
+{
+    const struct {
+        const char *action;
+        const char *window;
+    } items[] = {
+        {"N60", "qv::ReportPreview"},
+        {"N61", "qv::ReportDesigner"},
+        {"N70", "qv::ReportPreview"},
+        {"N71", "qv::ReportDesigner"},
+    };
+    std::unique_ptr<Tsp_posxs_frm> w = counter();
+    for (const auto &item : items) {
+        SCOPED_TRACE(item.action);
+        QAction *entry = w->printMenu->findChild<QAction *>(QString::fromLatin1(item.action));
+        if (!entry)
+            for (QAction *a : w->printMenu->actions())
+                if (a->objectName() == QLatin1String(item.action))
+                    entry = a;
+        ASSERT_NE(entry, nullptr);
+        QStringList opened;
+        rec().onModal = [&](QDialog *d) {
+            opened << QString::fromLatin1(d->metaObject()->className());
+            showNow(d);
+            EXPECT_TRUE(standsAbove(d, w.get()));
+            if (underX())
+                (void)QTest::qWaitFor([d] { return qv::openingSettled(d); }, 3000);
+            // whole on the screen, its frame too (a 768-pixel screen included)
+            const QRect screen = d->screen()->availableGeometry();
+            EXPECT_TRUE(screen.contains(qv::outerGeometry(d)))
+                << qv::outerGeometry(d).y() << "+" << qv::outerGeometry(d).height() << " on " << screen.height();
+            d->hide();
+            return int(QDialog::Rejected);
+        };
+        const int before = w->ClientDataSet1.recordCount();
+        entry->trigger();
+        rec().onModal = nullptr;
+        EXPECT_EQ(opened, QStringList{QString::fromLatin1(item.window)}) << rec().texts().join('|').toStdString();
+        if (underX())
+            (void)QTest::qWaitForWindowActive(w.get(), 2000);
+        scan(*w, "690001");
+        EXPECT_EQ(w->ClientDataSet1.recordCount(), before + 1) << rec().texts().join('|').toStdString();
+    }
+}
+
+// The program's modal windows shown through its message boxes and modal
+// loop while the sale window is in front: whatever their parent (a picker
+// kept by the main window, a box without one), each stands above the sale
+// window, and one minimised is shown again.
+TEST_F(CounterWindowsTest, ModalWindowsStandAboveTheWindowInFront)
+{
+    std::unique_ptr<Tsp_posxs_frm> w = counter();
+    const auto previous = qv::installMessageService(qv::messageBoxService());
+    const auto restore = qScopeGuard([&] { qv::installMessageService(nullptr); });
+    QDialog picker(&mainWindow); // as the shared pickers are made, on the main window
+    picker.setWindowTitle(QStringLiteral("选择"));
+    picker.resize(300, 200);
+    qv::ReportPreview preview(host.frxReport1, &mainWindow);
+    const struct {
+        const char *name;
+        std::function<void()> open;
+    } cases[] = {
+        {"a picker of the main window", [&] { qv::showModal(&picker); }},
+        {"a preview of the main window", [&] { qv::showModal(&preview); }},
+        {"a message without a parent", [] { qv::showInfo(QStringLiteral("信息")); }},
+        {"a question on the main window", [&] { qv::askYesNo(QStringLiteral("问题"), &mainWindow); }},
+        {"an error on the main window", [&] { qv::showError(QStringLiteral("错误"), &mainWindow); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // the sale window in front again, as the window manager makes it
+        // when the window above it closes
+        w->activateWindow();
+        if (underX())
+            (void)QTest::qWaitForWindowActive(w.get(), 2000);
+        qvtest::pump();
+        ASSERT_EQ(qv::windowInFront(), w.get());
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            QWidget *shown = QApplication::activeModalWidget();
+            ASSERT_NE(shown, nullptr);
+            ASSERT_NE(shown, w.get());
+            seen = true;
+            showNow(shown);
+            EXPECT_TRUE(standsAbove(shown, w.get()));
+            EXPECT_TRUE(staysOnScreenWhenMinimised(shown));
+            if (auto *d = qobject_cast<QDialog *>(shown))
+                d->reject();
+        });
+        c.open();
+        EXPECT_TRUE(seen);
+        qvtest::pump();
+    }
+}
+
+// Every dialog the sale window opens, by its function buttons, its tools
+// and its payment types, then the dialogs those open: the close box only
+// (the lock screen none), and none stays minimised over the sale.
+TEST_F(CounterWindowsTest, DialogsOverTheSaleWindowOfferOnlyTheCloseBox)
+{
+    qv::pos::registerActivityChoosers();
+    qv::pos::registerHeldSales();
+    qv::pos::registerShiftLists();
+    qv::pos::registerCounterRecharge();
+    std::unique_ptr<Tsp_posxs_frm> w = counter();
+    QStringList seen, faults;
+    rec().onModal = [&](QDialog *d) {
+        const QString name = QString::fromLatin1(d->metaObject()->className());
+        if (qobject_cast<qv::ReportPreview *>(d) || qobject_cast<qv::ReportDesigner *>(d))
+            return int(QDialog::Rejected); // the report windows: above, by the test before
+        seen << name;
+        faults << closeOnlyFaults(d);
+        showNow(d);
+        EXPECT_TRUE(staysOnScreenWhenMinimised(d)) << name.toStdString();
+        d->hide();
+        return int(QDialog::Rejected);
+    };
+    // without lines (the member card, the whole-order discount, the held
+    // sales), then with one (the line edits, the payment); a member for 积分兑换
+    rec().defaultAnswer = false; // 删单 and the like keep the sale
+    for (int pass = 0; pass < 2; ++pass) {
+        const auto ready = [&] {
+            w->clearall();
+            w->Label208->setText(QStringLiteral("C1"));
+            if (pass == 1) {
+                w->Edit202->setText(QStringLiteral("690001"));
+                w->enterCode(true);
+                ASSERT_EQ(w->ClientDataSet1.recordCount(), 1);
+            }
+        };
+        for (QToolButton *b : w->functionButtons) {
+            ready();
+            w->runFunction(b->objectName());
+        }
+        for (QToolButton *b : w->paymentButtons) {
+            ready();
+            w->runPaymentType(b->objectName(), qv::pos::PaymentStart::Button);
+        }
+        for (QToolButton *b : {w->SpeedButton5, w->SpeedButton7, w->SpeedButton1}) {
+            ready();
+            w->runFunction(b->text());
+        }
+    }
+    // a goods number that two goods match: the stock dialog
+    w->Edit201->setText(QStringLiteral("G"));
+    w->enterCode(false);
+    rec().onModal = nullptr;
+
+    // what those dialogs open in their turn, made as they make them
+    Tsp_posxs_sk_frm pay(*w, qv::pos::Payment::Variant::Sale, w.get());
+    Tsp_posxs_sk_sklb_frm cash(pay);
+    cash.setWindowTitle(QStringLiteral("现金"));
+    Tsp_posxs_czydl_frm authorise(w.get());
+    Tsp_posxs_spcxselect_frm promotions(w.get());
+    Tsp_posxs_spcxmxselect_frm goods(&promotions, w.get());
+    Tsp_posjbadd_frm handover(w.get());
+    for (QDialog *d : std::initializer_list<QDialog *>{&cash, &authorise, &goods, &handover}) {
+        seen << QString::fromLatin1(d->metaObject()->className());
+        faults << closeOnlyFaults(d);
+        showNow(d);
+        EXPECT_TRUE(staysOnScreenWhenMinimised(d)) << d->metaObject()->className();
+        d->hide();
+    }
+    seen.removeDuplicates();
+    seen.sort();
+    EXPECT_EQ(seen, (QStringList{"Tsp_posjbadd_frm", "Tsp_posxs_bbhyczgl_frm", "Tsp_posxs_bbposgl_frm",
+                                 "Tsp_posxs_czydl_frm", "Tsp_posxs_gdselect_frm", "Tsp_posxs_gwjselect_frm",
+                                 "Tsp_posxs_hyczselect_frm", "Tsp_posxs_hykselect_frm", "Tsp_posxs_jfdhspselect_frm",
+                                 "Tsp_posxs_sk_frm", "Tsp_posxs_sk_sklb_frm", "Tsp_posxs_sp_frm",
+                                 "Tsp_posxs_spcxmxselect_frm", "Tsp_posxs_spcxselect_frm", "Tsp_posxs_spkcselect_frm",
+                                 "Tsp_posxs_tjspselect_frm", "Tsp_posxs_xgslselect_frm", "Tsp_posxs_zdzkselect_frm",
+                                 "Tsp_posxs_zpselect_frm"}));
+    EXPECT_EQ(faults, QStringList{});
+}
+
+// A click on a function button and its dialog closed: the cursor waits in
+// the box the settings name (the barcode box, or the goods-number box with
+// pos_gbwz "1"), so the scanner's next code is a line of the sale.
+TEST_F(CounterWindowsTest, AClickedFunctionLeavesTheCursorInTheEntryBox)
+{
+    const struct {
+        const char *gbwz;
+        const char *box;
+        const char *code;
+    } settings[] = {{"2", "Edit202", "690001"}, {"1", "Edit201", "G2"}};
+    for (const auto &s : settings) {
+        SCOPED_TRACE(s.gbwz);
+        run("delete from sp_pos_kdszb where gjz = 'pos_gbwz';"
+            "insert into sp_pos_kdszb (gjz, sz) values ('pos_gbwz', '" + QString::fromLatin1(s.gbwz) + "')");
+        std::unique_ptr<Tsp_posxs_frm> w = counter();
+        for (const char *function : {"整单折扣", "会员卡", "删单"}) {
+            SCOPED_TRACE(function);
+            QToolButton *b = w->findChild<QToolButton *>(QString::fromUtf8(function));
+            ASSERT_NE(b, nullptr);
+            rec().onModal = [](QDialog *) { return int(QDialog::Rejected); };
+            rec().answers = {true};
+            QTest::mouseClick(b, Qt::LeftButton);
+            rec().onModal = nullptr;
+            qvtest::pump();
+            if (underX())
+                (void)QTest::qWaitForWindowActive(w.get(), 2000);
+            EXPECT_EQ(w->focusWidget() ? w->focusWidget()->objectName() : QString(), QLatin1String(s.box));
+            const int before = w->ClientDataSet1.recordCount();
+            scan(*w, s.code);
+            EXPECT_EQ(w->ClientDataSet1.recordCount(), before + 1) << rec().texts().join('|').toStdString();
+            w->clearall();
+        }
+    }
+}
+
+} // namespace
